@@ -1,0 +1,63 @@
+#pragma once
+// One static record per registered class: name, class ID, parent, factory.
+#include <cstdint>
+#include <string>
+
+class RuntimeClass {
+public:
+    // Creates a default-constructed instance, converted to the root class of its
+    // tree (BasicLink* or RPC*) before it becomes a void*.
+    typedef void* (*Factory)();
+
+    std::wstring name;
+    uint32_t classID;
+    int32_t index = -1;
+    Factory factory;
+    RuntimeClass* nextClass = nullptr;
+    RuntimeClass* parentClass;
+
+    // A root class passes its own record as the parent.
+    RuntimeClass(const wchar_t* name, uint32_t classID, RuntimeClass* parent, Factory factory);
+    // Registers under the hashed name "_" + 8 lowercase hex digits of the ID.
+    RuntimeClass(uint32_t classID, RuntimeClass* parent, Factory factory);
+    virtual ~RuntimeClass() = default;
+
+    bool isDerivedFrom(const RuntimeClass* record) const;
+    void* createObject() const;
+};
+
+// h := 33 * h + c over the wide characters, 32-bit unsigned.
+constexpr uint32_t hashClassName(const wchar_t* name) {
+    uint32_t h = 0;
+    for (; *name; ++name) h = 33u * h + static_cast<uint32_t>(*name);
+    return h;
+}
+
+// Declares the class record and getRuntimeClass inside a class body.
+#define OQA_DECLARE_CLASS()                 \
+public:                                     \
+    static RuntimeClass classRecord;        \
+    virtual RuntimeClass* getRuntimeClass() const
+
+// Registers a class under its own name with the hash of the name as ID.
+#define OQA_IMPLEMENT_CLASS(Cls, ParentRecord, FactoryFn)                                  \
+    RuntimeClass Cls::classRecord(L## #Cls, hashClassName(L## #Cls), ParentRecord, FactoryFn); \
+    RuntimeClass* Cls::getRuntimeClass() const { return &Cls::classRecord; }
+
+// Registers a class under its own name with a stated ID.
+#define OQA_IMPLEMENT_CLASS_ID(Cls, ID, ParentRecord, FactoryFn)        \
+    RuntimeClass Cls::classRecord(L## #Cls, ID, ParentRecord, FactoryFn); \
+    RuntimeClass* Cls::getRuntimeClass() const { return &Cls::classRecord; }
+
+// Registers a class under the hashed name "_xxxxxxxx" of its ID.
+#define OQA_IMPLEMENT_HASHED_CLASS(Cls, ID, ParentRecord, FactoryFn)   \
+    RuntimeClass Cls::classRecord(ID, ParentRecord, FactoryFn);          \
+    RuntimeClass* Cls::getRuntimeClass() const { return &Cls::classRecord; }
+
+// A root class names itself as its parent.
+#define OQA_ROOT(Cls) (&Cls::classRecord)
+#define OQA_PARENT(Cls) (&Cls::classRecord)
+#define OQA_NO_FACTORY nullptr
+// Factory for classes of the BasicLink tree.
+#define OQA_LINK_FACTORY(Cls) \
+    ([]() -> void* { return static_cast<void*>(static_cast<BasicLink*>(new Cls())); })

@@ -1,0 +1,9 @@
+#pragma once
+// Packed colour: bytes in memory order red, green, blue, alpha
+// (as an integer: alpha in the top byte, red in the low byte).
+#include <cstdint>
+
+void lerpColor(uint32_t* result, uint32_t a, uint32_t b, float t);
+// Any output may be null and is then skipped.
+void colorToHsv(uint32_t color, float* hue, float* saturation, float* value, float* alpha);
+uint32_t hsvToColor(float hue, float saturation, float value, float alpha);

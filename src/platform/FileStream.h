@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+#include "platform/Stream.h"
+
+// A file of the disk: mode bit 1 reads ("rb"), else bit 2 writes ("wb").
+class FileStream : public Stream {
+public:
+    enum { MODE_READ = 1, MODE_WRITE = 2 };
+
+    bool isOpen = false;
+
+    FileStream(const std::wstring& path, int mode);
+    ~FileStream() override;
+
+    int read(void* buffer, int count) override;
+    void seek(int offset) override;
+    void write(const void* bytes, int count);
+    void writeString(const char* utf8);
+    void writeLine(const std::wstring& text);
+    void writeWideLine(const std::wstring& text);
+    void flush();
+    // Closes the file now; later calls behave as on a stream that did not open.
+    void close();
+    // The C library's error number right after a failed open (0 when it opened).
+    int openErrno = 0;
+
+private:
+    FILE* file = nullptr;
+};

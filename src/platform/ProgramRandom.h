@@ -1,0 +1,12 @@
+#pragma once
+// The program-wide linear congruential generator, for randomness that need not
+// agree between peers: x := x * 214013 + 2531011, a draw is x >> 16.
+#include <cstdint>
+
+extern uint32_t programRandomState;
+
+void seedProgramRandom(uint32_t seed);
+// Advances the state once and answers x >> 16 (0 to 65535).
+uint32_t programRandom();
+// A draw as a fraction in [0, 1).
+float programRandomFraction();
