@@ -17,6 +17,11 @@ public:
     static std::wstring getCrashScreenshotPath();
 };
 
+// Installed by the graphics service: the crash screenshot, and leaving full
+// screen with the window and GL context released before the box shows.
+extern bool (*oqaCrashScreenshotHook)(const std::wstring& path);
+extern void (*oqaReleasePresentationHook)();
+
 // "Error: %s\n Function: %s()\n File: %s\n Line: %d"
 [[noreturn]] void oqaFatal(const char* function, const char* file, int line, const wchar_t* format, ...);
 // "Error: %s\n Statement: %s\n Function: %s()\n File: %s\n Line: %d"
