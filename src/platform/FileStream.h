@@ -13,6 +13,8 @@ public:
 
     FileStream(const std::wstring& path, int mode);
     ~FileStream() override;
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
 
     int read(void* buffer, int count) override;
     void seek(int offset) override;

@@ -1,5 +1,6 @@
 #include "platform/WideText.h"
 
+#include <cstdint>
 #include <cwchar>
 #include <cwctype>
 
@@ -75,17 +76,17 @@ std::wstring getFileName(const std::wstring& path) {
 }
 
 std::vector<std::wstring> splitString(const std::wstring& text, wchar_t separator) {
-    std::vector<std::wstring> pieces;
+    std::vector<std::wstring> fields;
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != separator) continue;
-        std::wstring piece = text.substr(start, i - start);
-        if (separator == L'\n' && !piece.empty() && piece.back() == L'\r') piece.pop_back();
-        pieces.push_back(std::move(piece));
+        std::wstring field = text.substr(start, i - start);
+        if (separator == L'\n' && !field.empty() && field.back() == L'\r') field.pop_back();
+        fields.push_back(std::move(field));
         start = i + 1;
     }
-    if (start < text.size()) pieces.push_back(text.substr(start));
-    return pieces;
+    if (start < text.size()) fields.push_back(text.substr(start));
+    return fields;
 }
 
 int parseInt(const std::wstring& text) {

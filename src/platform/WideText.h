@@ -22,7 +22,7 @@ void toUpperCase(std::wstring& text);
 void trimString(std::wstring& text);
 // The part after the last '\' or '/'.
 std::wstring getFileName(const std::wstring& path);
-// Pieces between separators; a closing separator adds no empty piece; at LF a
+// Fields between separators; a closing separator adds no empty field; at LF a
 // CR before it is dropped.
 std::vector<std::wstring> splitString(const std::wstring& text, wchar_t separator);
 

@@ -31,6 +31,7 @@ void ErrorManager::error(const wchar_t* format, ...) {
     va_end(args);
 
     if (bReporting) {
+        if (OQA && OQA->pLogger) OQA->pLogger->flush();
         fprintf(stdout, "*** ERROR *** %s\n", wideToUtf8(message).c_str());
         forceExit();
     }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+class RuntimeClassManager;
+
 class RuntimeClass {
 public:
     // Creates a default-constructed instance, converted to the root class of its
@@ -20,6 +22,11 @@ public:
     RuntimeClass(const wchar_t* name, uint32_t classID, RuntimeClass* parent, Factory factory);
     // Registers under the hashed name "_" + 8 lowercase hex digits of the ID.
     RuntimeClass(uint32_t classID, RuntimeClass* parent, Factory factory);
+    // The same two, adding the record to the given registry instead of the
+    // program's one (for tools and tests that keep a registry of their own).
+    RuntimeClass(RuntimeClassManager* registry, const wchar_t* name, uint32_t classID, RuntimeClass* parent,
+                 Factory factory);
+    RuntimeClass(RuntimeClassManager* registry, uint32_t classID, RuntimeClass* parent, Factory factory);
     virtual ~RuntimeClass() = default;
 
     bool isDerivedFrom(const RuntimeClass* record) const;

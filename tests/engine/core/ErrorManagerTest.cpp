@@ -10,6 +10,11 @@
 
 namespace {
 
+void assertNotCreateWad() {
+    bool bCreateWad = true;
+    OQA_ASSERT(!bCreateWad);
+}
+
 void startBareEngineWithLog() {
     Oqa* engine = new Oqa(Oqa::BareTag{});
     engine->pLogger = new Logger();
@@ -40,11 +45,10 @@ TEST(ErrorManager, AssertionUsesStatementForm) {
     TempHome home;
     ChildResult r = runInChild([] {
         startBareEngineWithLog();
-        bool bCreateWad = true;
-        OQA_ASSERT(!bCreateWad);
+        assertNotCreateWad();
     });
     EXPECT_EQ(r.exitStatus, 255);
-    EXPECT_NE(r.output.find("*** ERROR *** Error: Assertion failed.\n Statement: !bCreateWad\n Function: TestBody()"),
+    EXPECT_NE(r.output.find("*** ERROR *** Error: Assertion failed.\n Statement: !bCreateWad\n Function: assertNotCreateWad()"),
               std::string::npos)
         << r.output;
 }

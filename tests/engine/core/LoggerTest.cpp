@@ -44,8 +44,8 @@ TEST(Logger, HeaderAndTimePrefixes) {
         } steps[] = {
             {10.0, L"same millisecond"},
             {12.5, L"after 2.5 s"},
-            {12.5004, L"less than a millisecond"},
-            {12.5124, L"Error: a\n Function: b()"},
+            {12.50048828125, L"less than a millisecond"},
+            {12.51611328125, L"Error: a\n Function: b()"},
         };
         for (const Step& s : steps) {
             fakeNow = s.now;
@@ -68,7 +68,7 @@ TEST(Logger, HeaderAndTimePrefixes) {
     EXPECT_EQ(l[6], "\tsame millisecond");
     EXPECT_EQ(l[7], "+2500\tafter 2.5 s");
     EXPECT_EQ(l[8], "\tless than a millisecond");
-    EXPECT_EQ(l[9], "+12\tError: a");
+    EXPECT_EQ(l[9], "+15\tError: a");
     EXPECT_EQ(l[10], " Function: b()");
 }
 

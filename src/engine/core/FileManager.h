@@ -1,0 +1,58 @@
+#pragma once
+// The one gate through which the program reads its data files: the disk,
+// relative to the current folder, or the mounted data archives.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/NameHash.h"
+#include "engine/core/RuntimeClass.h"
+
+class Stream;
+
+// Where one archive entry lives.
+struct WadRecord {
+    std::wstring name;
+    std::wstring archivePath;
+    uint32_t offset = 0;      // from the start of the archive file
+    uint32_t size = 0;        // length of the contents
+    uint32_t storedSize = 0;  // bytes stored at the offset; differs from size when compressed
+};
+
+class FileManager {
+    OQA_DECLARE_CLASS();
+
+public:
+    // While set, every operation uses the disk.
+    bool bBypassWad = false;
+    // Fixed at construction.
+    bool bCreateWad = false;
+    bool bUseWad = true;
+
+    FileManager();
+    virtual ~FileManager() = default;
+    FileManager(const FileManager&) = delete;
+    FileManager& operator=(const FileManager&) = delete;
+
+    // The returned stream belongs to the caller; outSize (optional) receives
+    // the number of bytes to read. Each ends the program when the file is missing.
+    Stream* open(const std::wstring& name, int* outSize = nullptr);
+    Stream* openDisk(const std::wstring& name, int* outSize = nullptr);
+    Stream* openWad(const std::wstring& name, int* outSize = nullptr);
+
+    // The name, or "override.hq2x/" + name when the hq2x setting is 2 and that file exists.
+    std::wstring getDiskPath(const std::wstring& name) const;
+
+    bool exists(const std::wstring& name) const;
+    bool existsOnDisk(const std::wstring& name) const;
+    // End the program when the file is missing.
+    void verifyFile(const std::wstring& name) const;
+    void verifyFileDisk(const std::wstring& name) const;
+    void verifyFileWad(const std::wstring& name) const;
+
+private:
+    bool usesDisk() const { return bBypassWad || !bUseWad; }
+
+    // Every mounted entry by name.
+    std::unordered_map<std::wstring, WadRecord, NameHash> directory{NAME_MAP_BUCKETS};
+};

@@ -1,0 +1,49 @@
+#pragma once
+// A small text file of [sections] and key=value lines held in memory, with
+// typed access to the values. Every value is stored as text.
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/NameHash.h"
+
+class ByteBuffer;
+
+class MemoryIniFile {
+public:
+    typedef std::unordered_map<std::wstring, std::wstring, NameHash> KeyMap;
+    typedef std::unordered_map<std::wstring, KeyMap, NameHash> SectionMap;
+
+    // Where save writes; empty for an ini built from bytes.
+    std::wstring fileName;
+    SectionMap sections{NAME_MAP_BUCKETS};
+
+    // Loads and parses the file when the file manager finds it; otherwise empty.
+    explicit MemoryIniFile(const std::wstring& fileName);
+    explicit MemoryIniFile(const ByteBuffer& bytes);
+    virtual ~MemoryIniFile() = default;
+
+    // Adds the sections and keys of the text; a key already present keeps its value.
+    void parse(const ByteBuffer& bytes);
+
+    // Every operation that names a section creates it, empty, when missing.
+    bool exists(const std::wstring& section, const std::wstring& key);
+    // Ends the program when the key is missing; so do the typed getters.
+    std::wstring getString(const std::wstring& section, const std::wstring& key);
+    int getInt(const std::wstring& section, const std::wstring& key);
+    double getDouble(const std::wstring& section, const std::wstring& key);
+    // True exactly when the value starts with 'Y'.
+    bool getBool(const std::wstring& section, const std::wstring& key);
+
+    void setString(const std::wstring& section, const std::wstring& key, const std::wstring& value);
+    void setInt(const std::wstring& section, const std::wstring& key, int value);
+    void setDouble(const std::wstring& section, const std::wstring& key, double value);
+    void setBool(const std::wstring& section, const std::wstring& key, bool value);
+    void removeKey(const std::wstring& section, const std::wstring& key);
+
+    // Writes the file name (UTF-8 with its mark) through a temporary file in
+    // the same folder; nothing happens when it cannot be written.
+    void save();
+
+private:
+    KeyMap& findSection(const std::wstring& section);
+};

@@ -1,0 +1,53 @@
+#include "engine/gfx/Vector.h"
+
+#include <cmath>
+
+#include "engine/gfx/Matrix.h"
+
+Vector transformPoint(Vector v, const Matrix& mat) {
+    const float* m = mat.m;
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12],
+            m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13],
+            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14]};
+}
+
+Vector rotateZ(Vector v, float angle) {
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    return {c * v.x - s * v.y, s * v.x + c * v.y, v.z};
+}
+
+Vector rotateYX(Vector v, float angleY, float angleX) {
+    const float cx = std::cos(angleX);
+    const float sx = std::sin(angleX);
+    const float y1 = cx * v.y - sx * v.z;
+    const float z1 = sx * v.y + cx * v.z;
+
+    const float cy = std::cos(angleY);
+    const float sy = std::sin(angleY);
+    return {cy * v.x + sy * z1, y1, -sy * v.x + cy * z1};
+}
+
+bool isWithinDistance(Vector a, Vector b, float radius) {
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const float dz = b.z - a.z;
+    return radius * radius > dx * dx + dy * dy + dz * dz;
+}
+
+Vector crossProduct(Vector a, Vector b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+Vector multiplyComponents(Vector a, Vector b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+
+Vector normalizeVector(Vector v) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (length == 0.0f) {
+        return {};
+    }
+    const float inverse = 1.0f / length;
+    return {v.x * inverse, v.y * inverse, v.z * inverse};
+}
