@@ -84,3 +84,7 @@ void FileStream::writeWideLine(const std::wstring& text) {
 void FileStream::flush() {
     if (isOpen) fflush(file);
 }
+
+void FileStream::setLineBuffered() {
+    if (isOpen) setvbuf(file, nullptr, _IOLBF, BUFSIZ);
+}

@@ -23,6 +23,8 @@ public:
     void writeLine(const std::wstring& text);
     void writeWideLine(const std::wstring& text);
     void flush();
+    // Each line reaches the disk when it is written (for logs).
+    void setLineBuffered();
     // Closes the file now; later calls behave as on a stream that did not open.
     void close();
     // The C library's error number right after a failed open (0 when it opened).

@@ -17,6 +17,9 @@ Logger::Logger() {
     previousLineTime = 0;
     file = new FileStream(logPath, FileStream::MODE_WRITE);
     if (file->isOpen) {
+        // Line by line, so that a running program's log can be read and a
+        // crash loses nothing.
+        file->setLineBuffered();
         static const unsigned char mark[3] = {0xEF, 0xBB, 0xBF};
         file->write(mark, 3);
     } else {
@@ -46,7 +49,9 @@ void Logger::printfV(const wchar_t* format, va_list args) {
     std::wstring text = formatStringV(format, args);
     double now = clock();
     std::wstring line;
-    uint32_t ms = previousLineTime > 0 ? static_cast<uint32_t>(static_cast<int32_t>((now - previousLineTime) * 1000.0)) : 0;
+    // A clock that stepped back (SDL's ticks restart after SDL_Quit) gives no prefix.
+    double elapsed = previousLineTime > 0 ? (now - previousLineTime) * 1000.0 : 0.0;
+    int32_t ms = elapsed > 0 && elapsed < 2147483647.0 ? static_cast<int32_t>(elapsed) : 0;
     if (ms != 0)
         line = formatString(L"+%lu\t%s", static_cast<unsigned long>(ms), text.c_str());
     else

@@ -1,15 +1,360 @@
 #include "engine/core/Oqa.h"
 
+#include <SDL.h>
+
+#include "engine/audio/OqaAudio.h"
+#include "engine/core/Console.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/ErrorManager.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/MemoryFile.h"
+#include "engine/core/MemoryIniFile.h"
+#include "engine/core/OqaBase.h"
+#include "engine/core/OqaInput.h"
+#include "engine/core/PointerEventManager.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/TimeKeeper.h"
+#include "engine/gfx/Context.h"
+#include "engine/gfx/FontGDI.h"
+#include "engine/gfx/GraphicsCounters.h"
+#include "engine/gfx/OqaGraphics.h"
+#include "engine/language/Language.h"
+#include "engine/net/OqaNetwork.h"
+#include "platform/Platform.h"
+#include "platform/ProgramRandom.h"
+#include "platform/WideText.h"
+
 Oqa* OQA = nullptr;
 
 OQA_IMPLEMENT_CLASS_ID(Oqa, 0x00015f01u, OQA_ROOT(Oqa), OQA_NO_FACTORY)
 
-Oqa::Oqa(BareTag) { OQA = this; }
+void (*Oqa::sleep)(int ms) = sleepMilliseconds;
+
+namespace {
+const wchar_t* const SECTION = L"Oqa";
+// The value of the user key debugCode that unlocks debugging, unless the
+// static configuration names another one.
+const int DEFAULT_DEBUG_UNLOCK_CODE = 40962;
+
+template <class Setter, class Getter, class T>
+T readKey(MemoryIniFile* ini, const wchar_t* key, T fallback, Setter set, Getter get) {
+    if (!ini->exists(SECTION, key)) (ini->*set)(SECTION, key, fallback);
+    return (ini->*get)(SECTION, key);
+}
+}  // namespace
+
+std::wstring Oqa::getStaticConfigPath() { return getApplicationFolder() + OQA_PRODUCT_ID L".cfg.static"; }
+
+std::wstring Oqa::getUserConfigPath() { return getUserDataFolder() + OQA_PRODUCT_ID L".cfg"; }
+
+Oqa::Oqa(BareTag) : bBare(true) { OQA = this; }
+
+Oqa::Oqa() {
+    // 1. Members have their initial values; the engine is reachable from here on.
+    OQA = this;
+
+    // 2. The program-wide generator starts from the whole seconds of SDL's ticks.
+    seedProgramRandom(static_cast<uint32_t>(SDL_GetTicks64() / 1000));
+
+    // 3. The log, with the version and SDL lines.
+    pLogger = new Logger();
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    SDL_version compiled;
+    SDL_VERSION(&compiled);
+    pLogger->printf(L"--- %s engine log ---", OQA_PRODUCT_ID);
+    pLogger->printf(L"Version: OqaUXX build %s %s", utf8ToWide(__TIME__).c_str(), utf8ToWide(__DATE__).c_str());
+    pLogger->printf(L"Using SDL linked version: %d.%d.%d", linked.major, linked.minor, linked.patch);
+    pLogger->printf(L"Using SDL compiled version: %d.%d.%d", compiled.major, compiled.minor, compiled.patch);
+    char* base = SDL_GetBasePath();
+    pLogger->printf(L"SDL_GetBasePath: %s", utf8ToWide(base ? base : "").c_str());
+    SDL_free(base);
+    char* pref = SDL_GetPrefPath("org", "app");
+    pLogger->printf(L"SDL_GetPrefPath: %s", utf8ToWide(pref ? pref : "").c_str());
+    SDL_free(pref);
+    pLogger->printf(L"Starting SDL...");
+
+    // 4. SDL video.
+    OQA_ASSERT_MSG(SDL_Init(SDL_INIT_VIDEO) == 0, utf8ToWide(SDL_GetError()).c_str());
+    pLogger->printf(L"Ok.");
+
+    // 5. Error manager, time keeper, file manager.
+    pErrorManager = new ErrorManager();
+    pTimeKeeper = new TimeKeeper();
+    pFileManager = new FileManager();
+
+    // 6. and 7. The configuration files.
+    readStaticConfiguration();
+    readUserConfiguration();
+
+    // 8. The services.
+    pResourceManager = new ResourceManager();
+    pPointerEventManager = new PointerEventManager();
+    pInput = new OqaInput();
+    pGraphics = new OqaGraphics();
+    pInput->centerPointer();
+    pAudio = new OqaAudio();
+    pSystemFont = new FontGDI();
+    pConsole = new Console();
+    pNetwork = new OqaNetwork();
+    pLanguage = new Language();
+
+    // 9. and 10.
+    frameLimiter.setPeriod(0.001);
+    OQA_LOG(L"Started.");
+}
+
+void Oqa::readStaticConfiguration() {
+    std::wstring path = getStaticConfigPath();
+    pFileManager->bBypassWad = true;
+    pFileManager->verifyFile(path);
+    MemoryIniFile config(path);
+    pFileManager->bBypassWad = false;
+    singleLanguage = config.getInt(L"Language", L"singleLanguage");
+    bHoliday = config.getBool(L"Edition", L"bHoliday");
+    ditherDepth = config.getInt(L"Graphics", L"ditherDepth");
+    hq2x = config.getInt(L"Graphics", L"hq2x");
+    languageMask = config.getString(L"Language", L"languageMask");
+    debugUnlockCode = config.exists(L"Oqa", L"debugUnlockCode") ? config.getInt(L"Oqa", L"debugUnlockCode")
+                                                                 : DEFAULT_DEBUG_UNLOCK_CODE;
+    oqaLogFn(L"Oqa", L"HQ2X: %d", hq2x);
+}
+
+void Oqa::readUserConfiguration() {
+    pFileManager->bBypassWad = true;
+    pUserConfig = new MemoryIniFile(getUserConfigPath());
+    pFileManager->bBypassWad = false;
+    MemoryIniFile* c = pUserConfig;
+    readKey(c, L"warning", std::wstring(L"Do NOT modify this file unless you are explicitly instructed to do so!"),
+            &MemoryIniFile::setString, &MemoryIniFile::getString);
+    debugLevel = readKey(c, L"debugLevel", 0, &MemoryIniFile::setInt, &MemoryIniFile::getInt);
+    int debugCode = readKey(c, L"debugCode", 1, &MemoryIniFile::setInt, &MemoryIniFile::getInt);
+    maxFrameDuration = readKey(c, L"maxFrameDuration", 0.5, &MemoryIniFile::setDouble, &MemoryIniFile::getDouble);
+    defaultLanguage = readKey(c, L"defaultLanguage", -2, &MemoryIniFile::setInt, &MemoryIniFile::getInt);
+    bTickWhilePaused = readKey(c, L"bTickWhilePaused", false, &MemoryIniFile::setBool, &MemoryIniFile::getBool);
+    bEnableDelayedLoad = readKey(c, L"bEnableDelayedLoad", true, &MemoryIniFile::setBool, &MemoryIniFile::getBool);
+    if (debugCode == debugUnlockCode) {
+        bReleaseMode = false;
+    } else {
+        bReleaseMode = true;
+        debugLevel = 0;
+    }
+}
 
 Oqa::~Oqa() {
+    if (bBare) {
+        if (OQA == this) OQA = nullptr;
+        return;
+    }
+    // 1. Refuse mode changes from now on.
+    OQA_LOG(L"Initiating shutdown...");
+    bShuttingDown = true;
+    // 2. Frame statistics.
+    if (frameCount > 0)
+        OQA_LOG(L"Rendered %d frames, avg=%.1lfms.", frameCount,
+                static_cast<double>(static_cast<float>(totalFrameTime * 1000.0 / frameCount)));
+    // 3. Settings.
+    saveSettings();
+    // 4. The services in the reverse order of creation.
+    auto step = [](int n) { oqaLogFn(L"~Oqa", L"%d...", n); };
+    step(1); delete pLanguage; pLanguage = nullptr;
+    step(2); delete pNetwork; pNetwork = nullptr;
+    step(3); delete pConsole; pConsole = nullptr;
+    step(4); delete pSystemFont; pSystemFont = nullptr;
+    step(5); delete pAudio; pAudio = nullptr;
+    step(6); delete pGraphics; pGraphics = nullptr;
+    step(7); delete pInput; pInput = nullptr;
+    step(8); delete pPointerEventManager; pPointerEventManager = nullptr;
+    step(9); delete pResourceManager; pResourceManager = nullptr;
+    step(10); delete pUserConfig; pUserConfig = nullptr;
+    step(11); delete pFileManager; pFileManager = nullptr;
+    step(12); delete pTimeKeeper; pTimeKeeper = nullptr;
+    step(13); delete pErrorManager; pErrorManager = nullptr;
+    step(14); SDL_Quit();
+    // 5. The log goes last.
+    OQA_LOG(L"Done. Clean exit.");
+    delete pLogger;
+    pLogger = nullptr;
     if (OQA == this) OQA = nullptr;
+}
+
+void Oqa::saveSettings() {
+    if (pGraphics) pGraphics->saveSettings();
+    if (!pUserConfig) return;
+    pUserConfig->setInt(SECTION, L"defaultLanguage", defaultLanguage);
+    bool saved = pFileManager ? pFileManager->bBypassWad : false;
+    if (pFileManager) pFileManager->bBypassWad = true;
+    pUserConfig->save();
+    if (pFileManager) pFileManager->bBypassWad = saved;
 }
 
 double Oqa::getFrameTime() const { return frameLimiter.frameTime; }
 
-double Oqa::getFrameDelta() const { return frameLimiter.frameTime - frameLimiter.previousFrameTime; }
+double Oqa::getFrameDelta() const {
+    double d = frameLimiter.frameTime - frameLimiter.previousFrameTime;
+    if (!bReleaseMode && pInput) {
+        if (pInput->keyState[DIK_F11]) return d * 5.0;
+        if (pInput->keyState[DIK_F10]) return d / 10.0;
+    }
+    return d;
+}
+
+void Oqa::handleEvent(const SDL_Event& event) {
+    if (pInput) pInput->processEvent(event);
+}
+
+void Oqa::notifyObjects(int oldMode, int newMode) {
+    OQA_LOG(L"Notifying %d objects.", static_cast<int>(allObjectsList.getChildCount()));
+    for (BasicLink* link = allObjectsList.firstChild; link;) {
+        BasicLink* following = link->next;
+        if (!link->bDestroyRequested && !link->bInactive)
+            static_cast<OwnerLink*>(link)->owner->onOQAmodeChange(oldMode, newMode);
+        link = following;
+    }
+}
+
+void Oqa::changeOQAmode(int requested) {
+    double now = pTimeKeeper ? pTimeKeeper->getTime() : 0.0;
+    OQA_LOG(L"Change request from %d to %d (t=%.3lf).", oqaMode, requested, now);
+    if (bShuttingDown) {
+        OQA_LOG(L"Shutdown in progress -- ignoring.");
+        return;
+    }
+    while (oqaMode != requested) {
+        int oldMode = oqaMode;
+        oqaMode = oldMode < requested ? oldMode + 1 : oldMode - 1;
+        OQA_LOG(L"Changing mode from %d to %d.", oldMode, oqaMode);
+        if (pAudio) pAudio->onOQAmodeChange(oldMode, oqaMode);
+        if (pGraphics) pGraphics->onOQAmodeChange(oldMode, oqaMode);
+        if (pInput) pInput->onOQAmodeChange(oldMode, oqaMode);
+        notifyObjects(oldMode, oqaMode);
+    }
+    OQA_LOG(L"Mode change complete.");
+}
+
+void Oqa::onLowMemoryWarning() {
+    OQA_LOG(L"Received memory warning.");
+    if (oqaMode == MODE_RELEASED) return;
+    int textures = textureBytes, sounds = soundBytes, streams = streamBytes;
+    OQA_LOG(L"Using %dK textures, %dK sounds, %dK streams (approx.).", textures / 1024, sounds / 1024,
+            streams / 1024);
+    double start = pTimeKeeper->getTime();
+    OQA_LOG(L"Notifying %d objects.", static_cast<int>(allObjectsList.getChildCount()));
+    for (BasicLink* link = allObjectsList.firstChild; link;) {
+        BasicLink* following = link->next;
+        if (!link->bDestroyRequested && !link->bInactive) static_cast<OwnerLink*>(link)->owner->onLowMemory();
+        link = following;
+    }
+    OQA_LOG(L"Handled memory warning in %.3lf ms.", (pTimeKeeper->getTime() - start) * 1000.0);
+    OQA_LOG(L"Now using %dK textures, %dK sounds, %dK streams.", textureBytes / 1024, soundBytes / 1024,
+            streamBytes / 1024);
+    OQA_LOG(L"Purged %dK textures, %dK sounds, %dK streams.", (textures - textureBytes) / 1024,
+            (sounds - soundBytes) / 1024, (streams - streamBytes) / 1024);
+}
+
+void Oqa::frame(Context* root) {
+    // 1. The mode gate.
+    bool bFullScreen = pGraphics && pGraphics->bFullScreen;
+    if (oqaMode == MODE_OK && !bHasFocus) {
+        changeOQAmode(MODE_INACTIVE);
+        return;
+    }
+    if (oqaMode == MODE_INACTIVE && bHasFocus) {
+        changeOQAmode(MODE_OK);
+        return;
+    }
+    if (oqaMode == MODE_INACTIVE && !bHasFocus) {
+        if (bFullScreen) {
+            changeOQAmode(MODE_RELEASED);
+            return;
+        }
+        if (!bTickWhilePaused) sleep(500);
+    } else if (oqaMode == MODE_RELEASED) {
+        if (!bHasFocus) {
+            sleep(100);
+            return;
+        }
+        if (pGraphics && pGraphics->restorePresentation(true)) {
+            changeOQAmode(MODE_INACTIVE);
+        } else {
+            OQA_LOG(L"restorePresentation() failed. Aborting...");
+            sleep(1000);
+        }
+        return;
+    }
+
+    // 2. Whether this frame ticks.
+    bool bTicking = oqaMode == MODE_OK || (oqaMode == MODE_INACTIVE && bTickWhilePaused);
+
+    // 3. Per-frame counters.
+    renderablesConsidered = renderablesDrawn = vertices = texturesUsed = texelsUsed = 0;
+    collisions = vbufferWrites = updateVisuals = invXforms = 0;
+
+    // 4. Tick.
+    if (bTicking) {
+        ++frameCount;
+        if (pInput) pInput->update();
+        if (pAudio) pAudio->collectFinishedChannels();
+        markTickStart = pTimeKeeper->getTime();
+        if (lastFrameStart == 0) lastFrameStart = markTickStart;
+        if (root) {
+            root->tickContext(0, 0);
+            if (pPointerEventManager) pPointerEventManager->update(root);
+        }
+        markRootTicked = pTimeKeeper->getTime();
+        if (pConsole) pConsole->tickContext(0, 0);
+        markConsoleTicked = pTimeKeeper->getTime();
+    }
+
+    // 5. Render.
+    if (pGraphics) pGraphics->setInitialFrameRenderState();
+    if (root) root->renderContext();
+
+    // 6. Statistics, screenshot, console.
+    if (bTicking) {
+        markRenderEnd = pTimeKeeper->getTime();
+        double interval = markRenderEnd - lastFrameStart;
+        double work = markRenderEnd - markTickStart;
+        lastFrameStart = markRenderEnd;
+        totalFrameTime += work;
+        fps = 1.0 / (interval > 0.00001 ? interval : 0.00001);
+        int slot = frameCount % HISTORY_LENGTH;
+        frameTimeHistory[slot] = static_cast<int>((work > 0.00001 ? work : 0.00001) * 1000.0);
+        textureHistory[slot] = textureBytes;
+        imageHistory[slot] = memoryImageFileBytes;
+        soundHistory[slot] = soundBytes;
+        streamHistory[slot] = streamBytes;
+        if (pConsole) pConsole->renderContext();
+    }
+
+    // 7. Present.
+    markPresentStart = pTimeKeeper->getTime();
+    if (pGraphics) pGraphics->present();
+
+    // 8. Pacing.
+    if (bTicking) {
+        markWaitStart = pTimeKeeper->getTime();
+        frameLimiter.wait();
+        markWaitEnd = pTimeKeeper->getTime();
+    }
+
+    // 9. to 12. Every frame past the gate.
+    if (pInput) pInput->typedChar = 0;
+    if (frameCount % 1000 == 0) glErrorCount = 0;
+    if (pGraphics && pGraphics->firstGLError != 0) {
+        OQA_LOG(L"WARNING: Frame %d OpenGL error is %s!", frameCount,
+                ErrorManager::getGLErrorName(pGraphics->firstGLError).c_str());
+        if (glErrorCount >= 10) OQA_FATAL(L"Excessive OpenGL errors.");
+        ++glErrorCount;
+        int noted = textureBytes;
+        changeOQAmode(MODE_RELEASED);
+        OQA_LOG(L"Purged %dK textures.", (noted - textureBytes) / 1024);
+        pGraphics->firstGLError = 0;
+    }
+    if (bRestartPresentation) {
+        // Meant for the running mode; a presentation released already stays so.
+        changeOQAmode(MODE_RELEASED);
+        bRestartPresentation = false;
+    }
+}

@@ -21,6 +21,7 @@ class FontGDI;
 class PointerEventManager;
 class Language;
 class Context;
+union SDL_Event;
 
 enum OqaMode { MODE_RELEASED = 1, MODE_INACTIVE = 2, MODE_OK = 3 };
 
@@ -59,21 +60,67 @@ public:
     bool bHasFocus = true;
     bool bRestartPresentation = false;
     int frameCount = 0;
+    // Per-frame counters, zeroed at the start of every frame.
+    int renderablesConsidered = 0;
+    int renderablesDrawn = 0;
+    int vertices = 0;
+    int texturesUsed = 0;
+    int texelsUsed = 0;
+    int collisions = 0;
+    int vbufferWrites = 0;
+    int updateVisuals = 0;
+    int invXforms = 0;
+    enum { HISTORY_LENGTH = 512 };
+    int frameTimeHistory[HISTORY_LENGTH] = {};
+    int textureHistory[HISTORY_LENGTH] = {};
+    int imageHistory[HISTORY_LENGTH] = {};
+    int soundHistory[HISTORY_LENGTH] = {};
+    int streamHistory[HISTORY_LENGTH] = {};
     OwnerLink allObjectsList{nullptr};
     double lastFrameStart = 0;
     double totalFrameTime = 0;
     Context* currentContext = nullptr;
     int oqaMode = MODE_OK;
+    // The debugCode value that turns release behaviour off (static configuration).
+    int debugUnlockCode = 40962;
 
+    // Starts SDL video and every service, reads both configuration files.
+    Oqa();
     // Only stores itself in the engine pointer and sets the members' initial
-    // values; no service is created. For tests and tools that need an engine
-    // around a few services of their own.
+    // values; no service is created and the destructor only clears the engine
+    // pointer. For tests and tools that need an engine around a few services.
     struct BareTag {};
     explicit Oqa(BareTag);
+    // The shutdown: saves the settings and deletes the services in reverse order.
     virtual ~Oqa();
+
+    void saveSettings();
+    // One frame: mode gate, tick, render, present, pacing, OpenGL error watch.
+    void frame(Context* root);
+    void changeOQAmode(int requested);
+    void onLowMemoryWarning();
+    void handleEvent(const SDL_Event& event);
 
     double getFrameTime() const;
     double getFrameDelta() const;
+
+    // The static configuration's file name and the value that unlocks debugging.
+    static std::wstring getStaticConfigPath();
+    static std::wstring getUserConfigPath();
+
+    // Sleeps of the mode gate; tests replace it.
+    static void (*sleep)(int ms);
+
+private:
+    bool bBare = false;
+    int glErrorCount = 0;
+    // Timing marks of the last frames, for the debug overlays.
+    double markTickStart = 0, markRootTicked = 0, markConsoleTicked = 0, markRenderEnd = 0;
+    double markPresentStart = 0, markWaitStart = 0, markWaitEnd = 0;
+
+    void readStaticConfiguration();
+    void readUserConfiguration();
+    void notifyObjects(int oldMode, int newMode);
 };
 
 // The one engine; null before it is built and after it is deleted.

@@ -46,6 +46,7 @@ TEST(Logger, HeaderAndTimePrefixes) {
             {12.5, L"after 2.5 s"},
             {12.50048828125, L"less than a millisecond"},
             {12.51611328125, L"Error: a\n Function: b()"},
+            {0.5, L"clock stepped back"},
         };
         for (const Step& s : steps) {
             fakeNow = s.now;
@@ -57,7 +58,7 @@ TEST(Logger, HeaderAndTimePrefixes) {
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log.substr(0, 3), "\xEF\xBB\xBF");
     std::vector<std::string> l = lines(log.substr(3));
-    ASSERT_EQ(l.size(), 11u) << log;
+    ASSERT_EQ(l.size(), 12u) << log;
     EXPECT_EQ(l[0], "\tApplication: QV5demo v5.05.zb 64bit ");
     EXPECT_EQ(l[1].rfind("\tCurrent directory: ", 0), 0u);
     EXPECT_EQ(l[2], "\tCommand-line parameter: [-x]");
@@ -70,6 +71,7 @@ TEST(Logger, HeaderAndTimePrefixes) {
     EXPECT_EQ(l[8], "\tless than a millisecond");
     EXPECT_EQ(l[9], "+15\tError: a");
     EXPECT_EQ(l[10], " Function: b()");
+    EXPECT_EQ(l[11], "\tclock stepped back");
 }
 
 TEST(Logger, CrashLogIsByteCopyAndLaterLinesAreDropped) {

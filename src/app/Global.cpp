@@ -1,0 +1,27 @@
+#include "app/Global.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/RuntimeClassManager.h"
+#include "engine/gfx/Context.h"
+
+Global* GLOBAL = nullptr;
+bool bRestartRequested = false;
+
+OQA_IMPLEMENT_CLASS(Global, OQA_ROOT(Global), OQA_NO_FACTORY)
+
+Global::Global() {}
+
+Global::~Global() {}
+
+void Global::initPreLoader() {
+    RuntimeClassManager* m = RuntimeClassManager::getInstance();
+    m->buildClassArray();
+    OQA_ASSERT(!m->bBadClasses);
+    pContextManager = createContextManager();
+}
+
+void Global::saveUserData() {
+    if (OQA && !OQA->bShuttingDown) OQA->saveSettings();
+}

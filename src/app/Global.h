@@ -1,0 +1,33 @@
+#pragma once
+// The application object: owner of the screen stack and the user data.
+#include <string>
+
+#include "engine/core/RuntimeClass.h"
+
+class ContextManager;
+
+class Global {
+    OQA_DECLARE_CLASS();
+
+public:
+    ContextManager* pContextManager = nullptr;
+    // A web address stored by a menu link, opened after shutdown.
+    std::wstring pendingUrl;
+
+    Global();
+    virtual ~Global();
+
+    // Checks the class registry, then builds the first screens.
+    virtual void initPreLoader();
+    // Saves profiles and configuration and the engine's settings.
+    virtual void saveUserData();
+
+protected:
+    // The screen stack; the game's application object supplies and deletes it.
+    virtual ContextManager* createContextManager() = 0;
+};
+
+// The one application object; null before the first frame and after shutdown.
+extern Global* GLOBAL;
+// Set by a menu to have the engine and the application object rebuilt.
+extern bool bRestartRequested;

@@ -1,0 +1,27 @@
+#pragma once
+// A small state machine carried by every engine object: the current state,
+// the time spent in it, and an optional target that takes over after a delay.
+#include <cstdint>
+
+class StateBase {
+public:
+    int32_t state = 0;
+    // Seconds since the current state began.
+    double timeInState = 0;
+    // Seconds until stateGoto takes over; 0 or less: nothing pending.
+    double stateLeft = 0;
+    // The pending target, or the last target once it took over.
+    int32_t stateGoto = 0;
+
+    virtual ~StateBase() = default;
+    // Advances timeInState and counts down a pending change.
+    virtual void updateState(double time, double delta);
+    // Runs each time a change takes effect through gotoState or updateState.
+    virtual void onStateTimeout() {}
+
+    // Goes to the state now (delay 0 or less) or after the delay. Without
+    // force, a state that is already the target is left alone.
+    void gotoState(int32_t newState, bool force = false, double delay = 0);
+    // Records the target only.
+    void setGotoState(int32_t newState) { stateGoto = newState; }
+};

@@ -1,0 +1,3 @@
+#include "engine/gfx/FontGDI.h"
+
+OQA_IMPLEMENT_CLASS(FontGDI, OQA_PARENT(OqaBase), OQA_NO_FACTORY)

@@ -1,0 +1,4 @@
+#include "engine/gfx/GraphicsCounters.h"
+
+int textureBytes = 0;
+int memoryImageFileBytes = 0;

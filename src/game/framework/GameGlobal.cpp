@@ -1,0 +1,12 @@
+#include "game/framework/GameGlobal.h"
+
+#include "menu/ContextManager.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(GameGlobal, hashClassName(L"GameGlobal"), OQA_PARENT(Global), OQA_NO_FACTORY)
+
+ContextManager* GameGlobal::createContextManager() { return new ContextManager(); }
+
+GameGlobal::~GameGlobal() {
+    delete pContextManager;
+    pContextManager = nullptr;
+}

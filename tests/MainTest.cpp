@@ -1,0 +1,115 @@
+// Runs the real executable headless and checks what it wrote.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/TempHome.h"
+
+namespace {
+
+struct Program {
+    pid_t pid = -1;
+    std::string outputPath;
+
+    Program(const TempHome& home, const std::string& outputFile) : outputPath(outputFile) {
+        pid = fork();
+        if (pid == 0) {
+            FILE* out = fopen(outputPath.c_str(), "w");
+            if (out) {
+                dup2(fileno(out), 1);
+                dup2(fileno(out), 2);
+            }
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            setenv("HOME", home.path().c_str(), 1);
+            setenv("XDG_DATA_HOME", (home.path() + "/.local/share").c_str(), 1);
+            execl(OQA_EXECUTABLE, OQA_EXECUTABLE, "-from-test", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+
+    // Exit status, or -1 when it did not exit by itself in time.
+    int waitForExit(int seconds) {
+        for (int i = 0; i < seconds * 10; ++i) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+};
+
+bool waitForText(const std::string& path, const std::string& text, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (readFileBytes(path).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(Program, StartsHeadlessAndShutsDownCleanlyOnSigterm) {
+    TempHome home;
+    std::string folder = home.userDataFolder();
+    std::string mkdir = "mkdir -p '" + folder + "'";
+    ASSERT_EQ(system(mkdir.c_str()), 0);
+    writeFileBytes(folder + "QV5demo.cfg",
+                   "[OqaGraphics]\nbFullScreen=No\nvideoModeWidth=640\nvideoModeHeight=384\n");
+    std::string logPath = folder + "QV5demo.log";
+
+    Program program(home, home.path() + "/output.txt");
+    ASSERT_GT(program.pid, 0);
+    bool bEntered = waitForText(logPath, "createOQA(): Entering game loop.", 120);
+    kill(program.pid, SIGTERM);
+    int status = program.waitForExit(60);
+    std::string log = readFileBytes(logPath);
+    ASSERT_TRUE(bEntered) << log << readFileBytes(program.outputPath);
+    EXPECT_EQ(status, 0) << readFileBytes(program.outputPath);
+
+    const char* expected[] = {
+        "Application: QV5demo v5.05.zb 64bit ",
+        "Command-line parameter: [-from-test]",
+        "Using SDL compiled version: ",
+        "Starting SDL...",
+        "ErrorManager(): Starting...",
+        "TimeKeeper(): Started.",
+        "FileManager(): Starting...",
+        "Oqa(): HQ2X: 0",
+        "OqaGraphics(): ",
+        "OqaAudio(): Started.",
+        "Oqa(): Started.",
+        "createOQA(): Entering game loop.",
+        "deleteOQA(): OQA shutting down...",
+        "~Oqa(): Initiating shutdown...",
+    };
+    size_t at = 0;
+    for (const char* line : expected) {
+        size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << log;
+        at = found;
+    }
+    for (int step = 1; step <= 14; ++step) {
+        std::string line = "~Oqa(): " + std::to_string(step) + "...\n";
+        size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << log;
+        at = found;
+    }
+    EXPECT_NE(log.find("~Oqa(): Done. Clean exit.\n", at), std::string::npos) << log;
+    EXPECT_EQ(log.find("OpenGL error"), std::string::npos) << log;
+
+    std::string config = readFileBytes(folder + "QV5demo.cfg");
+    const char* keys[] = {"[Oqa]", "debugLevel=0", "debugCode=1", "maxFrameDuration=0.50000000",
+                          "defaultLanguage=-2", "bTickWhilePaused=No", "bEnableDelayedLoad=Yes",
+                          "[OqaInput]", "bTrackKeyboard=Yes", "repeatDelay=0.25000000",
+                          "[OqaAudio]", "frequency=22050", "[OqaNetwork]", "bEmulateLocalhost=Yes",
+                          "[OqaGraphics]", "bFullScreen=No", "videoModeWidth=640"};
+    for (const char* key : keys) EXPECT_NE(config.find(key), std::string::npos) << key << "\n" << config;
+}
