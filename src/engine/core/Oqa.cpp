@@ -206,12 +206,7 @@ void Oqa::handleEvent(const SDL_Event& event) {
 
 void Oqa::notifyObjects(int oldMode, int newMode) {
     OQA_LOG(L"Notifying %d objects.", static_cast<int>(allObjectsList.getChildCount()));
-    for (BasicLink* link = allObjectsList.firstChild; link;) {
-        BasicLink* following = link->next;
-        if (!link->bDestroyRequested && !link->bInactive)
-            static_cast<OwnerLink*>(link)->owner->onOQAmodeChange(oldMode, newMode);
-        link = following;
-    }
+    forEachLiveObject([=](OqaBase* object) { object->onOQAmodeChange(oldMode, newMode); });
 }
 
 void Oqa::changeOQAmode(int requested) {
@@ -241,11 +236,7 @@ void Oqa::onLowMemoryWarning() {
             streams / 1024);
     double start = pTimeKeeper->getTime();
     OQA_LOG(L"Notifying %d objects.", static_cast<int>(allObjectsList.getChildCount()));
-    for (BasicLink* link = allObjectsList.firstChild; link;) {
-        BasicLink* following = link->next;
-        if (!link->bDestroyRequested && !link->bInactive) static_cast<OwnerLink*>(link)->owner->onLowMemory();
-        link = following;
-    }
+    forEachLiveObject([](OqaBase* object) { object->onLowMemory(); });
     OQA_LOG(L"Handled memory warning in %.3lf ms.", (pTimeKeeper->getTime() - start) * 1000.0);
     OQA_LOG(L"Now using %dK textures, %dK sounds, %dK streams.", textureBytes / 1024, soundBytes / 1024,
             streamBytes / 1024);

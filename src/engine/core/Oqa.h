@@ -104,6 +104,18 @@ public:
     double getFrameTime() const;
     double getFrameDelta() const;
 
+    // Calls fn with the owner of every entry of allObjectsList whose link is
+    // neither marked for destruction nor inactive, in list order; the next
+    // entry is read first, so an object may leave the list on the way.
+    template <class Fn>
+    void forEachLiveObject(Fn fn) {
+        for (BasicLink* link = allObjectsList.firstChild; link;) {
+            BasicLink* following = link->next;
+            if (!link->bDestroyRequested && !link->bInactive) fn(static_cast<OwnerLink*>(link)->owner);
+            link = following;
+        }
+    }
+
     // The static configuration's file name and the value that unlocks debugging.
     static std::wstring getStaticConfigPath();
     static std::wstring getUserConfigPath();

@@ -243,11 +243,7 @@ void OqaInput::setInputMode(int mode) {
     pointerMotion = Vector{0, 0, 0};
     if (mode == 1) warpMouseToPointer();
     OQA_LOG(L"Notifying %d objects.", static_cast<int>(OQA->allObjectsList.getChildCount()));
-    for (BasicLink* link = OQA->allObjectsList.firstChild; link;) {
-        BasicLink* following = link->next;
-        if (!link->bDestroyRequested && !link->bInactive) static_cast<OwnerLink*>(link)->owner->onInputModeChange();
-        link = following;
-    }
+    OQA->forEachLiveObject([](OqaBase* object) { object->onInputModeChange(); });
 }
 
 void OqaInput::setPointerPosition(float x, float y, float z) {

@@ -1,0 +1,168 @@
+// Engine modes and the frame's mode gate, on a bare engine with a real log,
+// time keeper and console but no window.
+#include "engine/core/Oqa.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Console.h"
+#include "engine/core/Logger.h"
+#include "engine/core/OqaBase.h"
+#include "engine/core/TimeKeeper.h"
+#include "engine/gfx/Context.h"
+#include "support/TempHome.h"
+
+namespace {
+
+std::vector<std::string> events;
+std::vector<int> sleeps;
+
+class Listener : public OqaBase {
+public:
+    std::string name;
+    explicit Listener(std::string n) : name(std::move(n)) {}
+    void onOQAmodeChange(int oldMode, int newMode) override {
+        events.push_back(name + ":" + std::to_string(oldMode) + "->" + std::to_string(newMode));
+    }
+};
+
+class CountingContext : public Context {
+public:
+    int ticks = 0, renders = 0;
+    void tickContext(double, double) override { ++ticks; }
+    void renderContext() override { ++renders; }
+};
+
+double fakeNow = 0;
+double fakeClock() { return fakeNow += 0.001; }
+void fakeSleep(int) {}
+void recordSleep(int ms) { sleeps.push_back(ms); }
+
+class OqaTest : public testing::Test {
+protected:
+    TempHome home;
+    Oqa engine{Oqa::BareTag{}};
+    TimeKeeper::Clock savedClock = TimeKeeper::clock;
+    TimeKeeper::Sleep savedSleep = TimeKeeper::sleep;
+    void (*savedGateSleep)(int) = Oqa::sleep;
+
+    void SetUp() override {
+        events.clear();
+        sleeps.clear();
+        TimeKeeper::clock = fakeClock;
+        TimeKeeper::sleep = fakeSleep;
+        Oqa::sleep = recordSleep;
+        engine.pLogger = new Logger();
+        engine.pTimeKeeper = new TimeKeeper();
+        engine.frameLimiter.setPeriod(0.001);
+    }
+    void TearDown() override {
+        delete engine.pTimeKeeper;
+        delete engine.pLogger;
+        TimeKeeper::clock = savedClock;
+        TimeKeeper::sleep = savedSleep;
+        Oqa::sleep = savedGateSleep;
+    }
+    std::string log() {
+        engine.pLogger->flush();
+        return readFileBytes(home.userDataFolder() + "QV5demo.log");
+    }
+};
+
+}  // namespace
+
+TEST_F(OqaTest, ModeWalkStepsOneAtATimeAndNotifiesEveryLiveObject) {
+    Listener a("a"), b("b"), skipped("skipped");
+    skipped.ownerLink.bInactive = true;
+    engine.changeOQAmode(MODE_RELEASED);
+    EXPECT_EQ(engine.oqaMode, MODE_RELEASED);
+    std::vector<std::string> expected = {"a:3->2", "b:3->2", "a:2->1", "b:2->1"};
+    EXPECT_EQ(events, expected);
+    std::string text = log();
+    size_t at = text.find("changeOQAmode(): Change request from 3 to 1 (t=");
+    ASSERT_NE(at, std::string::npos) << text;
+    for (const char* line : {"Changing mode from 3 to 2.", "Notifying ", "Changing mode from 2 to 1.",
+                             "Mode change complete."}) {
+        at = text.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << text;
+    }
+
+    events.clear();
+    engine.changeOQAmode(MODE_OK);
+    expected = {"a:1->2", "b:1->2", "a:2->3", "b:2->3"};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(OqaTest, SameModeAndShutdownNotifyNobody) {
+    Listener a("a");
+    engine.changeOQAmode(MODE_OK);
+    EXPECT_TRUE(events.empty());
+    engine.bShuttingDown = true;
+    engine.changeOQAmode(MODE_INACTIVE);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(engine.oqaMode, MODE_OK);
+    EXPECT_NE(log().find("changeOQAmode(): Shutdown in progress -- ignoring."), std::string::npos);
+}
+
+TEST_F(OqaTest, TimeKeeperDiscardsTheTimeSpentWithoutFocus) {
+    double before = engine.pTimeKeeper->getTime();
+    engine.changeOQAmode(MODE_INACTIVE);
+    fakeNow += 60.0;
+    engine.changeOQAmode(MODE_OK);
+    EXPECT_LT(engine.pTimeKeeper->getTime() - before, 1.0);
+}
+
+TEST_F(OqaTest, FrameGateByModeAndFocus) {
+    struct Case {
+        int mode;
+        bool bFocus;
+        bool bTickWhilePaused;
+        int expectedMode;
+        int ticks;
+        int renders;
+        std::vector<int> sleeps;
+    } cases[] = {
+        {MODE_OK, true, false, MODE_OK, 1, 1, {}},
+        {MODE_OK, false, false, MODE_INACTIVE, 0, 0, {}},
+        {MODE_INACTIVE, true, false, MODE_OK, 0, 0, {}},
+        {MODE_INACTIVE, false, false, MODE_INACTIVE, 0, 1, {500}},
+        {MODE_INACTIVE, false, true, MODE_INACTIVE, 1, 1, {}},
+        {MODE_RELEASED, false, false, MODE_RELEASED, 0, 0, {100}},
+        // Without a graphics service the restore fails and is retried later.
+        {MODE_RELEASED, true, false, MODE_RELEASED, 0, 0, {1000}},
+    };
+    for (const Case& c : cases) {
+        CountingContext root;
+        sleeps.clear();
+        engine.oqaMode = c.mode;
+        engine.bHasFocus = c.bFocus;
+        engine.bTickWhilePaused = c.bTickWhilePaused;
+        int frames = engine.frameCount;
+        engine.frame(&root);
+        EXPECT_EQ(engine.oqaMode, c.expectedMode) << c.mode << c.bFocus;
+        EXPECT_EQ(root.ticks, c.ticks) << c.mode << c.bFocus;
+        EXPECT_EQ(root.renders, c.renders) << c.mode << c.bFocus;
+        EXPECT_EQ(engine.frameCount - frames, c.ticks) << c.mode << c.bFocus;
+        EXPECT_EQ(sleeps, c.sleeps) << c.mode << c.bFocus;
+    }
+}
+
+TEST_F(OqaTest, RestartPresentationWalksDownToReleased) {
+    CountingContext root;
+    engine.bRestartPresentation = true;
+    engine.frame(&root);
+    EXPECT_EQ(engine.oqaMode, MODE_RELEASED);
+    EXPECT_FALSE(engine.bRestartPresentation);
+    EXPECT_EQ(root.renders, 1);
+}
+
+TEST_F(OqaTest, TickedFramesKeepStatistics) {
+    CountingContext root;
+    for (int i = 0; i < 3; ++i) engine.frame(&root);
+    EXPECT_EQ(engine.frameCount, 3);
+    EXPECT_GT(engine.fps, 0.0);
+    EXPECT_GT(engine.totalFrameTime, 0.0);
+    EXPECT_GT(engine.frameTimeHistory[3], 0);
+}
