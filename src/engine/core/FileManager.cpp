@@ -7,6 +7,9 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/SealedBlock.h"
+#include "engine/core/WadDirectoryReader.h"
+#include "engine/core/WadFormat.h"
 #include "platform/ByteBuffer.h"
 #include "platform/FileStream.h"
 #include "platform/MemoryStream.h"
@@ -17,9 +20,12 @@ OQA_IMPLEMENT_CLASS(FileManager, OQA_ROOT(FileManager), OQA_NO_FACTORY)
 
 namespace {
 
-const wchar_t* const HQ2X_OVERRIDE_FOLDER = L"override.hq2x/";
-
+// The hq2x names are read only when the setting, which needs the engine, is 2.
 int hq2xSetting() { return OQA ? OQA->hq2x : 0; }
+
+// The static configuration's constants, or their built-in values without an engine.
+uint8_t wadNameMask() { return OQA ? static_cast<uint8_t>(OQA->wadNameMask) : WAD_DEFAULT_NAME_MASK; }
+bool releaseMode() { return OQA ? OQA->bReleaseMode : true; }
 
 std::wstring errnoText(int number) { return utf8ToWide(strerror(number)); }
 
@@ -60,25 +66,39 @@ Stream* FileManager::openWad(const std::wstring& name, int* outSize) {
     if (found == directory.end()) OQA_FATAL(L"WAD entry %s not found.", name.c_str());
     const WadRecord& record = found->second;
 
-    // Stored whole: the archive's own stream, at the entry.
+    // The archive may have changed since it was mounted: check the entry again.
     Stream* archive = openDisk(record.archivePath);
+    WadEntry entry;
+    entry.offset = record.offset;
+    entry.size = record.size;
+    entry.storedSize = record.storedSize;
+    if (!WadFormat::entryFits(entry, static_cast<uint32_t>(archive->size))) {
+        const int archiveLength = archive->size;
+        delete archive;
+        OQA_FATAL(L"WAD %s is damaged: entry %s at offset %u with %u stored bytes does not fit the file of %d bytes.",
+                  record.archivePath.c_str(), name.c_str(), record.offset, record.storedSize, archiveLength);
+    }
+
+    // Stored whole: the archive's own stream, at the entry.
     archive->seek(static_cast<int>(record.offset));
     if (record.storedSize == record.size) {
         if (outSize) *outSize = static_cast<int>(record.size);
         return archive;
     }
 
-    // Compressed: inflate into a memory stream. A short read leaves the zlib
-    // stream incomplete, which the inflate check below catches.
+    // Compressed: inflate into a memory stream.
     ByteBuffer compressed(static_cast<int>(record.storedSize));
     const int bytesRead = compressed.length > 0 ? archive->read(compressed.data, compressed.length) : 0;
     delete archive;
+    if (bytesRead != static_cast<int>(record.storedSize))
+        OQA_FATAL(L"Short read of WAD entry %s from %s (%d of %u bytes).", name.c_str(), record.archivePath.c_str(),
+                  bytesRead, record.storedSize);
 
     MemoryStream* memory = new MemoryStream(static_cast<int>(record.size));
     Bytef* uncompressedData = memory->buffer;
     uLongf uncompressedSize = static_cast<uLongf>(memory->size);  // 0 when the allocation failed
     const Bytef* compressedData = compressed.data;
-    const uLong compressedSize = bytesRead > 0 ? static_cast<uLong>(bytesRead) : 0;
+    const uLong compressedSize = static_cast<uLong>(bytesRead);
     OQA_ASSERT(uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == Z_OK);
     const uLongf correctUncompressedSize = record.size;
     OQA_ASSERT(correctUncompressedSize==uncompressedSize);
@@ -89,9 +109,82 @@ Stream* FileManager::openWad(const std::wstring& name, int* outSize) {
     return memory;
 }
 
+void FileManager::useWad(const std::wstring& archivePath) {
+    // 1. The hq2x data set lives in an archive of its own.
+    std::wstring path = archivePath;
+    if (hq2xSetting() == 2) path += OQA->hq2xArchiveSuffix;
+
+    // 2. and 3. A record named like the archive marks it mounted.
+    archiveName = path;
+    if (directory.count(path) != 0) return;
+
+    // 4.
+    WadRecord self;
+    self.name = path;
+    self.archivePath = path;
+    directory.emplace(path, self);
+
+    // 5. and 6. The directory, every entry checked against the archive's length.
+    Stream* archive = openDisk(path);
+    WadDirectoryReader reader;
+    const bool bRead = reader.read(*archive, wadNameMask());
+    delete archive;
+    if (reader.problem == WadDirectoryReader::PROBLEM_VERSION) {
+        const int32_t wadVersion = reader.version;
+        OQA_ASSERT(wadVersion==WAD_VERSION);
+    }
+    if (!bRead) OQA_FATAL(L"WAD %s is damaged: %s.", path.c_str(), reader.problemText.c_str());
+
+    // 7. The archive mounted first keeps a name.
+    const bool bListContents = !releaseMode();
+    for (const WadEntry& entry : reader.entries) {
+        WadRecord record;
+        record.name = utf8ToWide(entry.name);
+        record.archivePath = path;
+        record.offset = entry.offset;
+        record.size = entry.size;
+        record.storedSize = entry.storedSize;
+        directory.emplace(record.name, record);
+        if (bListContents)
+            OQA_LOG(L"%s WAD contents: %s @ %d (%d/%d bytes) %s", path.c_str(), record.name.c_str(),
+                    static_cast<int>(entry.offset), static_cast<int>(entry.storedSize), static_cast<int>(entry.size),
+                    entry.isCompressed() ? L"COMPRESSED" : L"OK");
+    }
+}
+
+void FileManager::saveSealed(const std::wstring& folder, const std::wstring& name, const std::wstring& keyText,
+                             const void* data, int length) {
+    if (length <= 0) return;
+    const std::wstring path = folder + L"/" + name;
+    SealedBlock block;
+    if (OQA) {
+        block.productId = OQA->sealedProductId;
+        block.version = OQA->sealedVersion;
+    }
+    if (!block.seal(data, length, SealedBlock::makeKey(name, keyText)) || !block.writeToFile(path))
+        OQA_LOG(L"Sealed file %s not saved: %s.", path.c_str(), SealedBlock::describe(block.problem));
+}
+
+bool FileManager::loadSealed(const std::wstring& folder, const std::wstring& name, const std::wstring& keyText,
+                             void* buffer, int length) {
+    if (length == 0) return true;
+    if (!buffer || length < 0) return false;
+    const std::wstring path = folder + L"/" + name;
+    SealedBlock block;
+    if (!block.readFromFile(path, SealedBlock::makeKey(name, keyText), length)) {
+        // A missing file is the normal first start; anything else is damage.
+        if (block.problem != SealedBlock::PROBLEM_NO_FILE)
+            OQA_LOG(L"Sealed file %s not loaded: %s.", path.c_str(), SealedBlock::describe(block.problem));
+        return false;
+    }
+    if (block.size() != length) return false;
+    memcpy(buffer, block.contents.data, static_cast<size_t>(length));
+    return true;
+}
+
 std::wstring FileManager::getDiskPath(const std::wstring& name) const {
     if (hq2xSetting() == 2) {
-        const std::wstring overridePath = HQ2X_OVERRIDE_FOLDER + name;
+        const std::wstring overridePath = OQA->hq2xOverrideFolder + name;
         if (opensForReading(overridePath, nullptr)) return overridePath;
     }
     return name;

@@ -50,6 +50,21 @@ public:
     void verifyFileDisk(const std::wstring& name) const;
     void verifyFileWad(const std::wstring& name) const;
 
+    // Mounts an archive; entries already mounted keep their records. Ends the
+    // program when the archive is missing or damaged.
+    void useWad(const std::wstring& archivePath);
+    // Path of the archive mounted last.
+    std::wstring archiveName;
+
+    // Sealed user files at folder + "/" + name, on the disk. Nothing is
+    // written when length is 0, and the old file stays when writing fails.
+    void saveSealed(const std::wstring& folder, const std::wstring& name, const std::wstring& keyText,
+                    const void* data, int length);
+    // True when the buffer was filled; a damaged file is reported in the log,
+    // left as it is, and the buffer is untouched.
+    bool loadSealed(const std::wstring& folder, const std::wstring& name, const std::wstring& keyText, void* buffer,
+                    int length);
+
 private:
     bool usesDisk() const { return bBypassWad || !bUseWad; }
 

@@ -7,6 +7,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/KeyCodes.h"
 #include "engine/core/Logger.h"
 #include "engine/core/MemoryFile.h"
 #include "engine/core/MemoryIniFile.h"
@@ -43,6 +44,19 @@ T readKey(MemoryIniFile* ini, const wchar_t* key, T fallback, Setter set, Getter
     return (ini->*get)(SECTION, key);
 }
 }  // namespace
+
+void Oqa::readFileManagerConstants(MemoryIniFile& config) {
+    const wchar_t* const section = L"FileManager";
+    if (config.exists(section, L"wadNameMask")) wadNameMask = config.getInt(section, L"wadNameMask");
+    if (config.exists(section, L"hq2xArchiveSuffix")) hq2xArchiveSuffix = config.getString(section, L"hq2xArchiveSuffix");
+    if (config.exists(section, L"hq2xOverrideFolder"))
+        hq2xOverrideFolder = config.getString(section, L"hq2xOverrideFolder");
+    if (config.exists(section, L"sealedProductId")) sealedProductId = config.getString(section, L"sealedProductId");
+    if (config.exists(section, L"sealedVersion")) sealedVersion = config.getString(section, L"sealedVersion");
+    // A scrambled name is recognised by its first byte's top bit.
+    if (wadNameMask < 0x80 || wadNameMask > 0xFF)
+        OQA_FATAL(L"wadNameMask %d must lie between 128 and 255.", wadNameMask);
+}
 
 std::wstring Oqa::getStaticConfigPath() { return getApplicationFolder() + OQA_PRODUCT_ID L".cfg.static"; }
 
@@ -118,6 +132,7 @@ void Oqa::readStaticConfiguration() {
     languageMask = config.getString(L"Language", L"languageMask");
     debugUnlockCode = config.exists(L"Oqa", L"debugUnlockCode") ? config.getInt(L"Oqa", L"debugUnlockCode")
                                                                  : DEFAULT_DEBUG_UNLOCK_CODE;
+    readFileManagerConstants(config);
     oqaLogFn(L"Oqa", L"HQ2X: %d", hq2x);
 }
 
@@ -316,6 +331,13 @@ void Oqa::frame(Context* root) {
         imageHistory[slot] = memoryImageFileBytes;
         soundHistory[slot] = soundBytes;
         streamHistory[slot] = streamBytes;
+        if (pInput && pGraphics && pInput->isKeyDown(DIK_F9)) {
+            int64_t now = 0;
+            getCurrentTime(&now);
+            pGraphics->saveScreenshot(formatString(L"%s%s %s %.3lf.%s", getUserDataFolder().c_str(),
+                                                   OQA_PRODUCT_ID, formatDateTime(now).c_str(),
+                                                   pTimeKeeper->getTime(), L"jpg"));
+        }
         if (pConsole) pConsole->renderContext();
     }
 

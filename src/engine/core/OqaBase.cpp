@@ -1,7 +1,14 @@
 #include "engine/core/OqaBase.h"
 
 #include "engine/core/ErrorManager.h"
+#include "engine/core/Event.h"
+#include "engine/core/ObjectReference.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/PropertyContainer.h"
+#include "engine/core/PropertyInt.h"
+#include "engine/gfx/Context.h"
+#include "engine/net/Packet.h"
+#include "platform/WideText.h"
 
 OQA_IMPLEMENT_CLASS(OqaBase, OQA_PARENT(BasicLink), OQA_LINK_FACTORY(OqaBase))
 
@@ -24,6 +31,14 @@ struct ChildWalk {
 };
 
 ChildWalk* ChildWalk::innermost = nullptr;
+
+// Moves the running walks past a node that leaves its list.
+void leaveChildWalks(const BasicLink* node) {
+    for (ChildWalk* walk = ChildWalk::innermost; walk; walk = walk->outer) {
+        if (walk->current == node) walk->current = nullptr;
+        if (walk->following == node) walk->following = node->parent ? node->next : nullptr;
+    }
+}
 
 // Visits each child that is neither inactive nor marked for destruction, and
 // deletes each child marked before or during its visit. Touches nothing of the
@@ -50,16 +65,16 @@ OqaBase::OqaBase() {
 }
 
 OqaBase::~OqaBase() {
-    for (ChildWalk* walk = ChildWalk::innermost; walk; walk = walk->outer) {
-        if (walk->current == this) walk->current = nullptr;
-        if (walk->following == this) walk->following = parent ? next : nullptr;
-    }
+    leaveChildWalks(this);
     // 1. A registered object while a role is current is a fatal error; joins
     //    with the network roles.
     // 2. Children, last first.
     while (lastChild) lastChild->requestDelete();
     // 3. Out of the engine's list; BasicLink's destructor takes it out of its parent.
     if (ownerLink.parent) ownerLink.parent->unlinkChild(&ownerLink);
+    // 4. Every reference still here becomes NULL and its holder is told, in
+    //    the order the references were set.
+    referrers.clearReferences();
 }
 
 // Without a network role the object goes at once; the role's net-delete joins
@@ -75,19 +90,87 @@ void OqaBase::render() {
     walkChildren(this, [](OqaBase* child) { child->render(); });
 }
 
+OqaBase* OqaBase::pick(int* counter) {
+    if (bDisabled) return nullptr;
+    OqaBase* result = nullptr;
+    for (BasicLink* link = lastChild; link; link = link->prev) {
+        OqaBase* child = static_cast<OqaBase*>(link);
+        if (child->bDestroyRequested || child->bInactive) continue;
+        result = child->pick(counter);
+        if (result && (*counter)-- <= 0) return result;
+    }
+    if (isUnderPointer() && (*counter)-- <= 0) return this;
+    return result;
+}
+
+bool OqaBase::previewEvent(Event* event) {
+    if (bDisabled) return true;
+    OqaBase* parentObject = getParentObject();
+    if (parentObject && parentObject->previewEvent(event)) return true;
+    return handlePreviewEvent(event);
+}
+
+bool OqaBase::bubbleEvent(Event* event) {
+    if (bDisabled) return false;
+    if (handleBubbledEvent(event)) return true;
+    OqaBase* parentObject = getParentObject();
+    return parentObject && parentObject->bubbleEvent(event);
+}
+
+bool OqaBase::handlePreviewEvent(Event* event) {
+    return pEventDelegate && pEventDelegate->handlePreviewEvent(event);
+}
+
+bool OqaBase::handleEvent(Event* event) { return pEventDelegate && pEventDelegate->handleEvent(event); }
+
+bool OqaBase::handleBubbledEvent(Event* event) {
+    return pEventDelegate && pEventDelegate->handleBubbledEvent(event);
+}
+
 void OqaBase::onOQAmodeChange(int, int) {}
 
 void OqaBase::local_deleteChildren() { destroyChildren(); }
 
 void OqaBase::local_addChild(OqaBase* object) {
-    if (!object) return;
+    if (object) adoptChild(object);
+}
+
+void OqaBase::adoptChild(OqaBase* object) {
     // An object still in another list leaves it first.
-    if (object->parent) object->parent->unlinkChild(object);
+    if (object->parent) {
+        leaveChildWalks(object);
+        object->parent->unlinkChild(object);
+    }
     appendChild(object);
 }
 
 void OqaBase::local_removeChild(OqaBase* object) {
     if (object && object->parent == this) unlinkChild(object);
+}
+
+OqaBase* OqaBase::getParentObject() const { return dynamic_cast<OqaBase*>(parent); }
+
+Context* OqaBase::findContext() {
+    for (OqaBase* object = this; object; object = object->getParentObject())
+        if (object->getRuntimeClass()->isDerivedFrom(&Context::classRecord)) return static_cast<Context*>(object);
+    OQA_FATAL(L"Could not find any Context object.");
+}
+
+void OqaBase::notifyReferrers() {
+    // A holder may clear or move its reference: the next one is taken first,
+    // and references moved to the end are not visited twice.
+    ObjectReference* last = static_cast<ObjectReference*>(referrers.lastChild);
+    for (ObjectReference* ref = referrers.getFirst(); ref;) {
+        ObjectReference* following = ref == last ? nullptr : ref->getNextReferrer();
+        if (!ref->bDestroyRequested && !ref->bInactive) {
+            Event event;
+            event.type = EVENT_REFERRER_NOTICE;
+            event.sender = this;
+            event.param1 = reinterpret_cast<intptr_t>(ref);
+            dispatchEvent(OQA->pPointerEventManager, &event, ref->holder);
+        }
+        ref = following;
+    }
 }
 
 bool OqaBase::isDisabledInChain() const {
@@ -107,6 +190,78 @@ bool OqaBase::isDescendantOf(const OqaBase* object) const {
 
 void OqaBase::destroyChildren() {
     while (lastChild) lastChild->requestDelete();
+}
+
+void OqaBase::addPropertiesTo(PropertyContainer* container) {
+    container->appendChild(new PropertyInt(
+        L"objectUID", Property::PROPERTY_NOT_REPLICATED | Property::PROPERTY_NO_LOCAL_COPY, &objectUID));
+    PropertyContainer* states = new PropertyContainer(L"StateBase", 0);
+    StateBase::addPropertiesTo(states);
+    container->appendChild(states);
+}
+
+PropertyContainer* OqaBase::makePropertyTree() {
+    PropertyContainer* tree = new PropertyContainer(
+        formatString(L"%s (%08lx)", getRuntimeClass()->name.c_str(),
+                     static_cast<unsigned long>(reinterpret_cast<uintptr_t>(this))),
+        0);
+    addPropertiesTo(tree);
+    return tree;
+}
+
+void OqaBase::netSerialize(Packet& packet) {
+    // 1. The values, in the order addPropertiesTo appended them.
+    PropertyContainer* tree = makePropertyTree();
+    tree->netSerializeProperty(packet);
+    delete tree;
+    // 2. The marker, least significant byte first. Packets come from files
+    //    and peers as well as from this program, so a wrong one marks the
+    //    packet malformed instead of stopping the program.
+    if (packet.flags & PACKET_PERSISTENT) {
+        uint8_t marker[4];
+        for (int i = 0; i < 4; ++i) marker[i] = static_cast<uint8_t>(NETSERIALIZE_MARKER >> (8 * i));
+        packet.doBytes(marker, 4);
+        if (!packet.bWriting && !packet.hasError()) {
+            uint32_t read = 0;
+            for (int i = 0; i < 4; ++i) read |= uint32_t{marker[i]} << (8 * i);
+            if (read != NETSERIALIZE_MARKER) packet.setError(L"marker==0xfefdfcfb");
+        }
+        if (packet.hasError()) return;
+    }
+    // 3. and 4. The child list.
+    netSerializeChildren(packet, false);
+}
+
+void OqaBase::netSerializeState(Packet& packet) { netSerializeChildren(packet, true); }
+
+void OqaBase::netSerializeChildren(Packet& packet, bool bStateList) {
+    bool hasChildren = firstChild != nullptr;
+    packet.doBool(&hasChildren);
+    if (!hasChildren) return;
+    if (packet.bWriting) {
+        // Destruction and inactivity do not matter here.
+        const bool network = (packet.flags & PACKET_NETWORK) != 0;
+        for (BasicLink* link = firstChild; link; link = link->next) {
+            OqaBase* child = static_cast<OqaBase*>(link);
+            const bool listed = bStateList ? child->objectUID > 0
+                                           : !child->bTransient && (!network || child->objectUID > 0);
+            if (listed) packet.doPointer2(&child);
+        }
+        OqaBase* end = nullptr;
+        packet.doPointer2(&end);
+        return;
+    }
+    // Every reference takes at least one byte, so the list ends with the input.
+    for (;;) {
+        OqaBase* child = nullptr;
+        if (!packet.doPointer2(&child) || !child) return;  // NULL, or the packet is malformed
+        if (isDescendantOf(child)) {
+            // This object or one of its ancestors: the tree would become a cycle.
+            packet.setError(L"child is the object itself or one of its ancestors");
+            return;
+        }
+        adoptChild(child);
+    }
 }
 
 // The senders run their handlers here; sending to the peers joins with the

@@ -1,11 +1,39 @@
 #pragma once
-// The engine's index of named resources.
+// The engine's index of named resources: name to object and object back to
+// name. It neither creates nor deletes resources; names are never removed.
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/NameHash.h"
 #include "engine/core/RuntimeClass.h"
+
+class OqaBase;
 
 class ResourceManager {
     OQA_DECLARE_CLASS();
 
 public:
     ResourceManager();
-    virtual ~ResourceManager() = default;
+    // The resources stay alive.
+    virtual ~ResourceManager();
+
+    // A name added twice is a fatal assertion. A resource added under a
+    // second name keeps its first name in the reverse index.
+    void addResource(const std::wstring& name, OqaBase* resource);
+    // NULL for an unknown name, or a fatal error when bReport is set.
+    OqaBase* find(const std::wstring& name, bool bReport) const;
+    // The first name the resource was added under; empty when never added.
+    std::wstring getName(const OqaBase* resource) const;
+    // Number of names added.
+    int getCount() const { return count; }
+
+private:
+    // The pointer value is the hash.
+    struct PointerHash {
+        size_t operator()(const OqaBase* p) const noexcept { return reinterpret_cast<size_t>(p); }
+    };
+
+    std::unordered_map<std::wstring, OqaBase*, NameHash> byName{NAME_MAP_BUCKETS};
+    std::unordered_map<const OqaBase*, std::wstring, PointerHash> byResource{NAME_MAP_BUCKETS};
+    int count = 0;
 };

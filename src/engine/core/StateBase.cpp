@@ -1,5 +1,9 @@
 #include "engine/core/StateBase.h"
 
+#include "engine/core/PropertyContainer.h"
+#include "engine/core/PropertyDouble.h"
+#include "engine/core/PropertyInt.h"
+
 void StateBase::updateState(double, double delta) {
     timeInState += delta;
     if (stateLeft > 0) {
@@ -22,4 +26,11 @@ void StateBase::gotoState(int32_t newState, bool force, double delay) {
         timeInState = 0;
         onStateTimeout();
     }
+}
+
+void StateBase::addPropertiesTo(PropertyContainer* container) {
+    container->appendChild(new PropertyInt(L"state", 0, &state));
+    container->appendChild(new PropertyDouble(L"timeInState", Property::PROPERTY_HALF_FLOAT, &timeInState));
+    container->appendChild(new PropertyDouble(L"stateLeft", Property::PROPERTY_NOT_REPLICATED, &stateLeft));
+    container->appendChild(new PropertyInt(L"stateGoto", Property::PROPERTY_NOT_REPLICATED, &stateGoto));
 }

@@ -3,6 +3,8 @@
 // the time spent in it, and an optional target that takes over after a delay.
 #include <cstdint>
 
+class PropertyContainer;
+
 class StateBase {
 public:
     int32_t state = 0;
@@ -18,6 +20,9 @@ public:
     virtual void updateState(double time, double delta);
     // Runs each time a change takes effect through gotoState or updateState.
     virtual void onStateTimeout() {}
+    // Appends "state", "timeInState", "stateLeft" and "stateGoto"; the last two
+    // never travel.
+    virtual void addPropertiesTo(PropertyContainer* container);
 
     // Goes to the state now (delay 0 or less) or after the delay. Without
     // force, a state that is already the target is left alone.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
@@ -12,6 +14,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/gfx/GLCheck.h"
 #include "engine/gfx/Matrix.h"
+#include "engine/gfx/MemoryImageFile.h"
 #include "engine/gfx/TextureFilterListener.h"
 #include "engine/gfx/VideoMode.h"
 #include "platform/Platform.h"
@@ -54,6 +57,21 @@ void releasePresentationOnFatalError() {
     graphics->releasePresentation();
 }
 
+// The crash screenshot of the fatal-error report.
+bool saveCrashScreenshot(const std::wstring& path) {
+    OqaGraphics* graphics = OQA ? OQA->pGraphics : nullptr;
+    if (!graphics) return false;
+    graphics->saveScreenshot(path);
+    return true;
+}
+
+bool endsWith(const std::wstring& text, const wchar_t* ending) {
+    const std::wstring tail(ending);
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+constexpr int SCREENSHOT_JPEG_QUALITY = 60;
+
 }  // namespace
 
 OqaGraphics::OqaGraphics() {
@@ -62,6 +80,7 @@ OqaGraphics::OqaGraphics() {
     OQA_LOG(L"Starting...");
     if (!OQA->pGraphics) OQA->pGraphics = this;
     oqaReleasePresentationHook = releasePresentationOnFatalError;
+    oqaCrashScreenshotHook = saveCrashScreenshot;
 
     // 2. and 3. Logical screen and settings.
     readSettings();
@@ -131,6 +150,8 @@ OqaGraphics::~OqaGraphics() {
     releasePresentation();
     if (oqaReleasePresentationHook == releasePresentationOnFatalError && OQA && OQA->pGraphics == this)
         oqaReleasePresentationHook = nullptr;
+    if (oqaCrashScreenshotHook == saveCrashScreenshot && OQA && OQA->pGraphics == this)
+        oqaCrashScreenshotHook = nullptr;
     if (OQA && OQA->pGraphics == this) OQA->pGraphics = nullptr;
     // videoModes deletes its modes as it goes.
 }
@@ -410,6 +431,53 @@ void OqaGraphics::saveSettings() {
 void OqaGraphics::present() {
     OQA_GL(glFlush());
     if (windowHandle) SDL_GL_SwapWindow(windowHandle);
+}
+
+MemoryImageFile* OqaGraphics::grabFrame() {
+    if (!windowHandle || !glContext || windowWidth <= 0 || windowHeight <= 0) return nullptr;
+
+    // 1. and 2. The frame being drawn: the back buffer, OpenGL's default read
+    //    buffer in a double-buffered context. Rows come bottom up.
+    MemoryImageFile* picture = new MemoryImageFile(windowWidth, windowHeight);
+    // Rows packed as the picture holds them, whatever was set before.
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, windowWidth, windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture->pixels);
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        OQA_LOG(L"Read-back failed: %s", ErrorManager::getGLErrorName(error).c_str());
+        delete picture;
+        return nullptr;
+    }
+
+    // 3. Upright: row i and row height - 1 - i trade places; an odd middle
+    //    row stays.
+    const size_t rowBytes = static_cast<size_t>(windowWidth) * 4;
+    uint8_t* row = new (std::nothrow) uint8_t[rowBytes];
+    OQA_ASSERT(row != nullptr);
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(picture->pixels);
+    for (int i = 0; i < windowHeight / 2; ++i) {
+        uint8_t* a = bytes + i * rowBytes;
+        uint8_t* b = bytes + (windowHeight - 1 - i) * rowBytes;
+        memcpy(row, a, rowBytes);
+        memcpy(a, b, rowBytes);
+        memcpy(b, row, rowBytes);
+    }
+    delete[] row;
+    return picture;
+}
+
+void OqaGraphics::saveScreenshot(const std::wstring& path) {
+    const bool bTga = endsWith(path, L".tga");
+    const bool bJpg = endsWith(path, L".jpg");
+    if (!bTga && !bJpg) return;
+    MemoryImageFile* picture = grabFrame();
+    if (!picture) return;
+    if (bTga)
+        picture->saveTGA(path);
+    else
+        picture->saveJPG(path, SCREENSHOT_JPEG_QUALITY);
+    delete picture;
 }
 
 Vector OqaGraphics::screenToViewport(float x, float y) const {

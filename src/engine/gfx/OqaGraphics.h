@@ -12,6 +12,7 @@
 
 struct SDL_Window;
 class Matrix;
+class MemoryImageFile;
 
 // Whole window pixels, y counted from the window's top (top < bottom).
 struct PixelRect {
@@ -97,6 +98,13 @@ public:
                                       bool bilinearFilter, bool useVSync);
     void saveSettings();
     void present();
+    // The window's pixels read back from the frame being drawn, rows top
+    // down, owned by the caller; null when there is nothing to read or the
+    // read-back failed.
+    MemoryImageFile* grabFrame();
+    // Writes the frame by the path's ending: ".jpg" as a JPEG of quality 60,
+    // ".tga" as a TGA; any other ending, or a failed read-back, writes nothing.
+    void saveScreenshot(const std::wstring& path);
 
     // Logical point to window pixels and back; logical y = 0 is the
     // viewport's bottom edge. Points outside land on the border.

@@ -1,0 +1,13 @@
+// libFuzzer target for the TGA reader; see ImageReaderFuzz.h for the checks.
+#include <cstdio>
+#include <cstdlib>
+
+#include "ImageReaderFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (const char* failure = imagefuzz::runTgaReader(data, size)) {
+        std::fprintf(stderr, "TGA reader check failed: %s\n", failure);
+        std::abort();
+    }
+    return 0;
+}

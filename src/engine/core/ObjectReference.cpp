@@ -1,0 +1,22 @@
+#include "engine/core/ObjectReference.h"
+
+#include "engine/core/Event.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/OqaBase.h"
+
+ObjectReference::~ObjectReference() { setTarget(nullptr); }
+
+void ObjectReference::setTarget(OqaBase* object) {
+    OqaBase* old = target;
+    if (old) old->referrers.unlinkChild(this);
+    target = object;
+    if (object) {
+        object->referrers.appendChild(this);
+        return;
+    }
+    if (!old) return;
+    Event event;
+    event.type = EVENT_REFERENCE_CLEARED;
+    event.param1 = reinterpret_cast<intptr_t>(this);
+    dispatchEvent(OQA ? OQA->pPointerEventManager : nullptr, &event, holder);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// An engine object holding a plain pointer to another object, so that the
+// pointer can be published, replicated and edited. Nothing clears it when
+// the object it points at dies.
+#include "engine/core/OqaBase.h"
+
+class OqaBasePointer : public OqaBase {
+    OQA_DECLARE_CLASS();
+
+public:
+    OqaBase* pObject = nullptr;
+
+    OqaBasePointer() = default;
+    explicit OqaBasePointer(OqaBase* object) : pObject(object) {}
+
+    // OqaBase's properties, then the PropertyPointer "pObject".
+    void addPropertiesTo(PropertyContainer* container) override;
+};
