@@ -3,8 +3,15 @@
 #include "engine/core/Event.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaBase.h"
+#include "engine/net/Packet.h"
 
 ObjectReference::~ObjectReference() { setTarget(nullptr); }
+
+void ObjectReference::serialize(Packet& packet) {
+    OqaBase* object = target;
+    packet.doPointer2(&object);
+    if (!packet.bWriting) setTarget(object);
+}
 
 void ObjectReference::setTarget(OqaBase* object) {
     OqaBase* old = target;

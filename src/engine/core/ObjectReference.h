@@ -5,6 +5,7 @@
 #include "engine/core/BasicLink.h"
 
 class OqaBase;
+class Packet;
 
 class ObjectReference : public BasicLink {
 public:
@@ -20,6 +21,9 @@ public:
     // Leaves the old target's referrers and joins the new one's at the end.
     // Becoming NULL from a target sends EVENT_REFERENCE_CLEARED to the holder.
     void setTarget(OqaBase* object);
+    // Writes the target as an object reference, or reads one and applies it
+    // as setTarget does, event included. A malformed packet reads NULL.
+    void serialize(Packet& packet);
     ObjectReference* getNextReferrer() const { return static_cast<ObjectReference*>(next); }
 };
 

@@ -2,8 +2,14 @@
 
 #include "engine/core/PropertyContainer.h"
 #include "engine/core/PropertyPointer.h"
+#include "engine/net/Packet.h"
 
 OQA_IMPLEMENT_CLASS(OqaBasePointer, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(OqaBasePointer))
+
+void OqaBasePointer::netSerializeState(Packet& packet) {
+    OqaBase::netSerializeState(packet);
+    packet.doPointer2(&pObject);
+}
 
 void OqaBasePointer::addPropertiesTo(PropertyContainer* container) {
     OqaBase::addPropertiesTo(container);

@@ -13,6 +13,8 @@ public:
     OqaBasePointer() = default;
     explicit OqaBasePointer(OqaBase* object) : pObject(object) {}
 
+    // The child list as OqaBase writes it, then pObject as an object reference.
+    void netSerializeState(Packet& packet) override;
     // OqaBase's properties, then the PropertyPointer "pObject".
     void addPropertiesTo(PropertyContainer* container) override;
 };

@@ -1,5 +1,6 @@
 #include "engine/core/Property.h"
 
+#include "engine/net/Packet.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_CLASS_ID(Property, 0x27124125, OQA_PARENT(OqaBase), OQA_NO_FACTORY)
@@ -13,6 +14,13 @@ std::wstring Property::getValueString() { return L""; }
 void Property::setValueString(const std::wstring&) {}
 
 std::wstring Property::toString() { return formatString(L"%s:%s", name.c_str(), getValueString().c_str()); }
+
+void Property::netSerialize(Packet& packet) {
+    if ((flags & PROPERTY_NOT_REPLICATED) && (packet.flags & PACKET_NETWORK)) return;
+    if ((flags & PROPERTY_NO_LOCAL_COPY) && (packet.flags & PACKET_LOCAL)) return;
+    for (BasicLink* link = firstChild; link; link = link->next)
+        if (!link->bDestroyRequested && !link->bInactive) static_cast<Property*>(link)->netSerialize(packet);
+}
 
 Property* Property::findFlag10() {
     for (BasicLink* link = lastChild; link; link = link->prev) {

@@ -47,6 +47,12 @@ public:
     // "name:value".
     virtual std::wstring toString();
 
+    // As an object tree a property writes no values (they travel through
+    // netSerializeProperty): it passes the packet on to its live children,
+    // unless it is not replicated and the packet is a network one, or has no
+    // local copy and the packet is a local one.
+    void netSerialize(Packet& packet) override;
+
     // Depth first, later children before earlier ones and this property last:
     // the first one flagged PROPERTY_CONSTRUCTOR, or NULL.
     Property* findFlag10();

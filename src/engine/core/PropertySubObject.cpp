@@ -9,8 +9,9 @@ OQA_IMPLEMENT_CLASS_ID(PropertySubObject, 0x755d50e6, OQA_PARENT(Property), OQA_
 PropertySubObject::PropertySubObject(const std::wstring& name, int32_t flags, OqaBase* subObject)
     : Property(name, flags), subObject(subObject) {}
 
-void PropertySubObject::netSerializeProperty(Packet&) {
-    // The sub-object's own netSerialize joins with the object-level serialiser.
+void PropertySubObject::netSerializeProperty(Packet& packet) {
+    // Writer and reader both view a member of the owner; a NULL one carries nothing.
+    if (subObject) subObject->netSerialize(packet);
 }
 
 std::wstring PropertySubObject::getValueString() {

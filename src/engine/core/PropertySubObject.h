@@ -12,6 +12,7 @@ public:
 
     PropertySubObject(const std::wstring& name, int32_t flags, OqaBase* subObject);
 
+    // The sub-object's own netSerialize.
     void netSerializeProperty(Packet& packet) override;
     // "sub(address)".
     std::wstring getValueString() override;

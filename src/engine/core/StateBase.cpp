@@ -3,6 +3,7 @@
 #include "engine/core/PropertyContainer.h"
 #include "engine/core/PropertyDouble.h"
 #include "engine/core/PropertyInt.h"
+#include "engine/net/Packet.h"
 
 void StateBase::updateState(double, double delta) {
     timeInState += delta;
@@ -26,6 +27,12 @@ void StateBase::gotoState(int32_t newState, bool force, double delay) {
         timeInState = 0;
         onStateTimeout();
     }
+}
+
+void StateBase::serializeState(Packet& packet) {
+    packet.doInt(&state);
+    packet.doInt(&stateGoto);
+    packet.doHalfDouble(&timeInState);
 }
 
 void StateBase::addPropertiesTo(PropertyContainer* container) {

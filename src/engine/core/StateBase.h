@@ -3,6 +3,7 @@
 // the time spent in it, and an optional target that takes over after a delay.
 #include <cstdint>
 
+class Packet;
 class PropertyContainer;
 
 class StateBase {
@@ -29,4 +30,7 @@ public:
     void gotoState(int32_t newState, bool force = false, double delay = 0);
     // Records the target only.
     void setGotoState(int32_t newState) { stateGoto = newState; }
+    // state and stateGoto as signed integers, then timeInState as a half
+    // float; stateLeft stays on this machine.
+    void serializeState(Packet& packet);
 };

@@ -1,0 +1,60 @@
+#pragma once
+// A packet that stores a whole object graph: a reference is a local index
+// valid only inside this packet, an object is written in full at its first
+// reference, and reading re-creates every object through its class's
+// factory. Saved games, scenery levels and the editor's object copies use it.
+//
+// Bytes read back are outside input: only registered, creatable engine
+// object classes are built, indices must appear in the order the writer
+// handed them out, and nesting is bounded. Anything else marks the packet
+// malformed (the sticky error of Packet) and the reference reads as NULL.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/net/Packet.h"
+
+class LocalPacket : public Packet {
+public:
+    // Objects nested deeper than this (each defined inside the previous
+    // one's state) make a packet malformed, so bytes cannot exhaust the stack.
+    static constexpr int32_t maxNesting = 1024;
+
+    // Objects go through netSerializeState (true) or netSerialize (false).
+    bool bSerializeState = true;
+    std::unordered_map<OqaBase*, int32_t> objectToIndex;
+    std::unordered_map<int32_t, OqaBase*> indexToObject;
+    // 0 always means NULL.
+    int32_t nextIndex = 1;
+
+    // Installed by the network role: registers an object read with its UID
+    // bit set under a new UID (NetRole::registerObject with no given UID).
+    // NULL (the default) or no current role: the object stays unregistered.
+    static void (*registerRestoredObject)(OqaBase* object);
+
+    // PACKET_LOCAL is added to the flags; a negative size: DEFAULTSIZE.
+    explicit LocalPacket(int32_t flags = 0, int32_t size = -1);
+    ~LocalPacket() override = default;
+
+    // Index 0 is NULL; a known object is its bare index; a new one is its
+    // index, class, state and UID bit.
+    bool doPointer2(OqaBase** object) override;
+    // Declares an object written inline under a local index: writing writes
+    // a new index (or 0 when it already has one), reading enters it.
+    void doLocalObjectID(OqaBase* object);
+    // netPostReplicate on every object read, then netPostReplicateLate on
+    // every one. Nothing runs for a malformed packet.
+    void finishRead();
+
+private:
+    // Objects built by the reference being read at the outermost level.
+    std::vector<OqaBase*> created;
+    int32_t nesting = 0;
+
+    bool writeReference(OqaBase* object);
+    bool readReference(OqaBase** object);
+    OqaBase* readNewObject(int32_t index);
+    // After a malformed read: deletes the objects of `created` that nothing
+    // outside the packet took over.
+    void discardCreated();
+};

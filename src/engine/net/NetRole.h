@@ -1,0 +1,195 @@
+#pragma once
+// This machine's part in a networked game, the server's or a client's: the
+// map from network UID to object, the hand-out of UIDs, the four commands that
+// create, name, copy and call objects on the peers, the shared random
+// generator, the network tick and the outgoing packet of a tick.
+//
+// Exactly one role is current (THEROLE) while a role is constructed, ticked,
+// rendered, or writes or processes a state packet.
+//
+// Packets from peers are outside input: a malformed one (short, unknown
+// class, unknown UID, an object of the wrong kind, UIDs out of step) never
+// stops the program. The server drops the peer that sent it; a client ends
+// its game with EXIT_MALFORMED. Both log why.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/net/NetHost.h"
+#include "engine/net/NetRandom.h"
+#include "engine/net/Packet.h"
+
+class RPC;
+
+// The commands of a payload, each opened by a 2-bit code.
+enum class RoleCommand : uint8_t {
+    SPAWNOBJ = 0,    // class, UID: the receiver hands out the same UID
+    SPAWNNAMED = 1,  // class, UID: registered under that UID
+    COPYOBJ = 2,     // UID, the object's state
+    RPC = 3,         // the record's class, target and arguments
+};
+
+class NetRole : public NetHost {
+public:
+    enum ExitReason {
+        EXIT_NONE = 0,
+        EXIT_USERQUIT = 1,
+        EXIT_DISCONNECTED = 2,
+        EXIT_GAMEOVER = 3,
+        EXIT_PLAYBACKFINISHED = 4,
+        EXIT_EMERGENCY = 7,
+        // A client received a malformed packet or its world diverged.
+        EXIT_MALFORMED = 8,
+    };
+    // Class indices the remote-call counters can hold.
+    static constexpr int RPCCOUNT = 1536;
+    static constexpr int COUNTERS = 7;
+    // Size of the outgoing packet.
+    static constexpr int32_t OUTPACKETSIZE = 262144;
+    // Received UIDs are kept far below the top of their range, so that
+    // handing them out never overflows.
+    static constexpr int32_t MAXOBJECTUID = 0x40000000;
+
+    // Language string IDs of the exit texts.
+    enum {
+        QUITDISCONNECTED = 651,
+        QUITUSERQUIT = 652,
+        QUITGAMEOVER = 653,
+        QUITPLAYBACKFINISHED = 654,
+        QUITEMERGENCY = 655,
+        QUITUNKNOWN = 656,
+    };
+
+    // The running code runs on the server / on the clients.
+    bool bExecutesOnServer = false;
+    bool bExecutesOnClient = false;
+    // The object under UID 1, also the role's child.
+    OqaBase* root = nullptr;
+    // The generator every peer runs in step.
+    NetRandom netRandom;
+    // The next UID to hand out.
+    int32_t nextObjectUID;
+    // An extra client in the same process; read by the game only.
+    bool bSecondaryClient = false;
+    int32_t exitReason = EXIT_NONE;
+    // Game code asserts it before creating and registering an object.
+    bool bAllowNewObjectRegistations = true;
+    // Growth of the engine counters during the last tick and render:
+    // renderables visible and total, vertices, vertex-buffer writes, visual
+    // updates, matrix inversions, collision checks.
+    int32_t tickCounters[COUNTERS] = {};
+    int32_t renderCounters[COUNTERS] = {};
+    std::unordered_map<int32_t, OqaBase*> objectMap;
+    // Collects the commands of one network tick.
+    Packet* outPacket;
+    bool bNetTick = false;
+    int32_t netTickCount = 0;
+    double roleTime = 0;
+    double lastDelta = 0;
+    double nextNetTickTime = 0;
+    double netTickPeriod;
+    // COPYOBJ carries netSerializeState (true) or netSerialize.
+    bool bSerializeState = true;
+    // RPC commands queued in this and in the previous network tick, by class index.
+    int32_t rpcCount[RPCCOUNT] = {};
+    int32_t rpcCountLast[RPCCOUNT] = {};
+
+    // Becomes the current role.
+    NetRole(const std::wstring& identity, const std::wstring& playerName, int32_t gameType, bool bServer,
+            double version, double netTickPeriod);
+    // The registered objects leave the replicated world with the role: their
+    // UIDs are cleared, those outside the role's tree are deleted, and the
+    // tree goes with the role's children.
+    ~NetRole() override;
+
+    // The current role, or NULL (also without an engine or network service).
+    static NetRole* getCurrent();
+    bool isServer() const { return bServer; }
+
+    // uid 0 or less: the next UID. On a server outside code that runs on
+    // the clients too, SPAWNOBJ is queued. UID 1 makes the object the root.
+    void registerObject(OqaBase* o, int32_t uid);
+    // Fatal when absent.
+    OqaBase* findObject(int32_t uid);
+    // NULL when absent.
+    OqaBase* lookupObject(int32_t uid) const;
+    void unregisterObject(OqaBase* o);
+
+    // One command each; NULL target: outPacket.
+    void sendSpawnObject(OqaBase* o, Packet* target = nullptr);
+    void sendSpawnNamed(OqaBase* o, Packet* target = nullptr);
+    void sendCopyObject(OqaBase* o, Packet* target = nullptr);
+    // Every registered object by ascending UID: all SPAWNNAMED, then all COPYOBJ.
+    void writeFullState(Packet* target = nullptr);
+    void queueRPC(RPC* call, Packet* target = nullptr);
+    // netPostReplicateLate on every registered object.
+    void postReplicateAll();
+
+    static int getExitReasonTextID(int32_t reason);
+    std::wstring getExitReasonText() const;
+
+    // Sends outPacket to every live node and rewinds it.
+    void flushOutgoing();
+    void clearOutgoing();
+    void onBeforeAddNode(Packet* packet, const std::wstring& name) override;
+
+    // A payload from a peer; a malformed one is rejected (see above).
+    void processPacket(Packet* packet) override;
+    // Executes a packet's commands with the role current. bFromPeer: a
+    // payload from another machine, where a server accepts only remote calls
+    // that a client may request. False when the packet was rejected.
+    bool executePacket(Packet* packet, bool bFromPeer);
+    // One command; false stops the packet (its error flag says whether it
+    // was malformed).
+    virtual bool processCommand(RoleCommand code, Packet* packet, bool bFromClient);
+
+    // Once per frame: the network tick's traffic and the object tree.
+    void tick(double time, double delta) override;
+    void render() override;
+
+    // Logs the registered objects.
+    void dumpObjectMap();
+
+    // "S      ", "     C " or "???    " for the current role.
+    static const wchar_t* getRoleTag();
+    // A console line "tag function |   message".
+    static void consoleLine(const wchar_t* function, const std::wstring& message);
+
+private:
+    // Resolves UIDs in packets read while this role is current.
+    class ObjectResolver : public PacketObjectResolver {
+    public:
+        explicit ObjectResolver(NetRole* role) : role(role) {}
+        OqaBase* findObject(int32_t uid) override { return role->lookupObject(uid); }
+
+    private:
+        NetRole* role;
+    };
+
+    ObjectResolver objectResolver{this};
+    // Why the packet being executed was rejected, when it is more than the
+    // packet's own error.
+    std::wstring commandError;
+
+    static PacketObjectResolver* currentResolver();
+    static bool sharedDrawAllowed();
+    // Marks the packet malformed with a reason for the log.
+    void failPacket(Packet* packet, const std::wstring& reason);
+    void rejectPacket(Packet* packet);
+    bool spawnObject(Packet* packet, bool bNamed);
+    bool copyObject(Packet* packet);
+    bool executeCall(Packet* packet, bool bFromClient);
+    void readEngineCounters(int32_t* counters) const;
+};
+
+// Makes a role current for its lifetime and restores the previous one.
+class RoleScope {
+public:
+    explicit RoleScope(NetRole* role);
+    ~RoleScope();
+    RoleScope(const RoleScope&) = delete;
+    RoleScope& operator=(const RoleScope&) = delete;
+
+private:
+    NetRole* previous;
+};
