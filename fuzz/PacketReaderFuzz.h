@@ -342,8 +342,11 @@ inline void drawValue(Value& v, World& world, int flags, uint32_t& rng) {
     switch (v.op) {
         case OP_RESOURCE: v.object = which < 2 ? world.objects[which].get() : nullptr; break;
         case OP_POINTER:
-            if ((flags & PACKET_LOCAL) && pick(2)) {
-                v.object = reinterpret_cast<OqaBase*>(static_cast<uintptr_t>(nextRandom(rng)));
+            // A raw pointer in a local packet reads back only as an object alive
+            // in the reading process; seeds are read in another world, so they
+            // carry NULL there, and mutated bytes give strangers to refuse.
+            if (flags & PACKET_LOCAL) {
+                v.object = nullptr;
                 break;
             }
             [[fallthrough]];

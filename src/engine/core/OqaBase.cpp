@@ -1,12 +1,22 @@
 #include "engine/core/OqaBase.h"
 
+#include "engine/core/AddChildRPC.h"
+#include "engine/core/DeleteChildrenRPC.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Event.h"
+#include "engine/core/GotoStateRPC.h"
+#include "engine/core/NetRootObject.h"
 #include "engine/core/ObjectReference.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/PropertyContainer.h"
+#include "engine/core/PostReplicateLateRPC.h"
+#include "engine/core/PostReplicateRPC.h"
 #include "engine/core/PropertyInt.h"
+#include "engine/core/RPC.h"
+#include "engine/core/RemoveChildRPC.h"
+#include "engine/core/SetStateRPC.h"
 #include "engine/gfx/Context.h"
+#include "engine/net/NetRole.h"
 #include "engine/net/Packet.h"
 #include "platform/WideText.h"
 
@@ -66,8 +76,10 @@ OqaBase::OqaBase() {
 
 OqaBase::~OqaBase() {
     leaveChildWalks(this);
-    // 1. A registered object while a role is current is a fatal error; joins
-    //    with the network roles.
+    // 1. Registered objects leave through requestDelete, whose net-delete
+    //    unregisters them first.
+    if (isValidUID() && NetRole::getCurrent())
+        OQA_FATAL(L"Deletion of registered object %d is not allowed (use NETDELETE instead).", objectUID);
     // 2. Children, last first.
     while (lastChild) lastChild->requestDelete();
     // 3. Out of the engine's list; BasicLink's destructor takes it out of its parent.
@@ -77,9 +89,19 @@ OqaBase::~OqaBase() {
     referrers.clearReferences();
 }
 
-// Without a network role the object goes at once; the role's net-delete joins
-// with the network roles.
-void OqaBase::requestDelete() { delete this; }
+// A registered object goes on every peer through the root's net-delete;
+// anything else goes at once.
+void OqaBase::requestDelete() {
+    NetRole* role = NetRole::getCurrent();
+    if (isValidUID() && role) {
+        if (NetRootObject* root = dynamic_cast<NetRootObject*>(role->root)) {
+            root->netDelete(this);
+            return;
+        }
+        role->unregisterObject(this);
+    }
+    delete this;
+}
 
 void OqaBase::tick(double time, double delta) {
     updateState(time, delta);
@@ -264,15 +286,42 @@ void OqaBase::netSerializeChildren(Packet& packet, bool bStateList) {
     }
 }
 
-// The senders run their handlers here; sending to the peers joins with the
-// network roles.
-void OqaBase::deleteChildren() { local_deleteChildren(); }
-void OqaBase::addChild(OqaBase* object) { local_addChild(object); }
-void OqaBase::removeChild(OqaBase* object) { local_removeChild(object); }
-void OqaBase::netPostReplicateAll() { netPostReplicate(); }
-void OqaBase::netPostReplicateLateAll() { netPostReplicateLate(); }
-void OqaBase::setState(int32_t newState) { local_setState(newState); }
-void OqaBase::gotoState(int32_t newState, double delay) { local_gotoState(newState, delay); }
+// The senders: each call goes to the peers that run it and runs here when
+// this side runs it (at once when no role is current).
+void OqaBase::deleteChildren() {
+    DeleteChildrenRPC call(this);
+    call.call();
+}
+
+void OqaBase::addChild(OqaBase* object) {
+    AddChildRPC call(this, object);
+    call.call();
+}
+
+void OqaBase::removeChild(OqaBase* object) {
+    RemoveChildRPC call(this, object);
+    call.call();
+}
+
+void OqaBase::netPostReplicateAll() {
+    PostReplicateRPC call(this);
+    call.call();
+}
+
+void OqaBase::netPostReplicateLateAll() {
+    PostReplicateLateRPC call(this);
+    call.call();
+}
+
+void OqaBase::setState(int32_t newState) {
+    SetStateRPC call(this, newState);
+    call.call();
+}
+
+void OqaBase::gotoState(int32_t newState, double delay) {
+    GotoStateRPC call(this, newState, delay);
+    call.call();
+}
 
 void OqaBase::local_setState(int32_t newState) {
     state = newState;
@@ -284,8 +333,8 @@ void OqaBase::local_gotoState(int32_t newState, double delay) {
         StateBase::gotoState(newState, false, 0);
         return;
     }
-    // Server-only and client-only blocks; both run while no role is current,
-    // the role checks join with the network roles.
-    StateBase::gotoState(newState, false, delay);
-    setGotoState(newState);
+    // Only the server counts the delay down; clients record the target and
+    // learn of the change from the server. Without a role both blocks run.
+    serverOnly([&] { StateBase::gotoState(newState, false, delay); });
+    clientOnly([&] { setGotoState(newState); });
 }

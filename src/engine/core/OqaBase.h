@@ -87,6 +87,8 @@ public:
     // the state properties. Subclasses append their own after calling this.
     void addPropertiesTo(PropertyContainer* container) override;
 
+    // Registered with the network role.
+    bool isValidUID() const { return objectUID > 0; }
     // The parent as an engine object; NULL at the root.
     OqaBase* getParentObject() const;
     // This object or the nearest ancestor that is a Context; fatal without one.

@@ -15,6 +15,11 @@ RPC::RPC(int flags)
 
 void RPC::netSerialize(Packet& packet) {
     packet.doPointer2(&target);
+    if (!packet.bWriting && target && !target->getRuntimeClass()->isDerivedFrom(getTargetClass())) {
+        packet.setError(L"remote call on an object of the wrong class");
+        target = nullptr;
+        return;
+    }
     // The argument properties carry the wire form and the class checks.
     PropertyContainer arguments(L"", 0);
     addArgumentsTo(&arguments);
@@ -24,6 +29,8 @@ void RPC::netSerialize(Packet& packet) {
 void RPC::addArgumentsTo(PropertyContainer*) {}
 
 void RPC::execute() {}
+
+RuntimeClass* RPC::getTargetClass() const { return &OqaBase::classRecord; }
 
 bool RPC::executeRemotely() {
     NetRole* role = NetRole::getCurrent();

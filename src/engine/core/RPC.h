@@ -47,6 +47,8 @@ public:
     virtual void addArgumentsTo(PropertyContainer* container);
     // Calls the target's handler with the arguments; nothing here.
     virtual void execute();
+    // The class a received target must have; OqaBase here.
+    virtual RuntimeClass* getTargetClass() const;
 
     // Whether the call must be queued for other peers. A client making a call
     // that only the server may make, outside code running with the server's

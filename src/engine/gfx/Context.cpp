@@ -1,21 +1,119 @@
 #include "engine/gfx/Context.h"
 
 #include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/Matrix.h"
+#include "engine/gfx/OqaGraphics.h"
 
 OQA_IMPLEMENT_CLASS_ID(Context, 0x30726545u, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(Context))
 
-void Context::tickContext(double, double) {
-    Context* saved = OQA->currentContext;
-    OQA->currentContext = this;
-    double delta = OQA->getFrameDelta();
-    if (delta > OQA->maxFrameDuration) delta = OQA->maxFrameDuration;
-    tick(OQA->getFrameTime(), delta);
-    OQA->currentContext = saved;
+namespace {
+
+// Sets the engine's current context for a scope and restores the previous one.
+class CurrentContextScope {
+public:
+    explicit CurrentContextScope(Context* context) : saved(OQA->currentContext) { OQA->currentContext = context; }
+    ~CurrentContextScope() { OQA->currentContext = saved; }
+    CurrentContextScope(const CurrentContextScope&) = delete;
+    CurrentContextScope& operator=(const CurrentContextScope&) = delete;
+
+private:
+    Context* saved;
+};
+
+}  // namespace
+
+Context::Context() : pCamera(new Camera()) {}
+
+Context::~Context() {
+    delete pCamera;
+    pCamera = nullptr;
 }
 
-void Context::renderContext() {
-    Context* saved = OQA->currentContext;
-    OQA->currentContext = this;
-    render();
-    OQA->currentContext = saved;
+void Context::tick(double, double) {
+    // 1. The context linked before this one.
+    if (pBefore) pBefore->tick(time, delta);
+
+    {
+        // 2. This context is current until its own part is done.
+        CurrentContextScope current(this);
+
+        // 3. The engine's frame time, limited, then scaled.
+        delta = OQA->getFrameDelta();
+        if (delta > OQA->maxFrameDuration) delta = OQA->maxFrameDuration;
+        delta *= timeScale;
+        time += delta;
+
+        // 4. The time limit asks for closing; the context goes on ticking.
+        if (timeLimit != 0.0 && time > timeLimit) bCloseRequested = true;
+
+        // 5. The camera, then the pointer seen through it.
+        if (pCamera) {
+            pCamera->tick(time, delta);
+            updatePointerPosition();
+        }
+
+        // 6. The contents.
+        tickContents(time, delta);
+
+        // 7. Camera effects act on the moved contents.
+        if (pCamera) pCamera->postTick(time, delta);
+
+        // 8. The previous current context comes back.
+    }
+
+    // 9. The context linked after this one.
+    if (pAfter) pAfter->tick(time, delta);
+}
+
+void Context::render() {
+    // 1. The context linked before this one.
+    if (pBefore) pBefore->render();
+
+    {
+        // 2. This context is current until its own part is done.
+        CurrentContextScope current(this);
+        // Without an OpenGL context (tools, headless runs) only the contents are walked.
+        OqaGraphics* graphics = OQA->pGraphics;
+        if (graphics && !graphics->glContext) graphics = nullptr;
+
+        // 3. Clear unless the colour is all zero.
+        if (clearColor != 0 && graphics) graphics->clearDevice(clearColor);
+
+        // 4. to 7. The contents under this context's camera, then the projection as it was.
+        Matrix savedView;
+        if (graphics) graphics->getViewTransform(&savedView);
+        if (pCamera && graphics) pCamera->render();
+        renderContents();
+        if (graphics) graphics->setViewTransform(&savedView);
+    }
+
+    // 8. The context linked after this one.
+    if (pAfter) pAfter->render();
+}
+
+void Context::tickContext(double time_, double delta_) { tick(time_, delta_); }
+
+void Context::renderContext() { render(); }
+
+void Context::onActivate(bool) {}
+
+void Context::onDeactivate(bool) {}
+
+void Context::tickContents(double time_, double delta_) { OqaBase::tick(time_, delta_); }
+
+void Context::renderContents() { OqaBase::render(); }
+
+void Context::updatePointerPosition() {
+    if (!pCamera) return;
+    const Vector screen = OQA->pInput ? OQA->pInput->pointer : Vector();
+    prevPointerPos = pointerPos;
+    pointerPos = pCamera->screenToWorld(screen.x, screen.y, 0.0f);
+    pointerDelta = pointerPos - prevPointerPos;
+}
+
+Vector Context::convertPointFrom(const Context* other, float x, float y, float z) const {
+    const Vector screen = other->pCamera->worldToScreen(x, y, z);
+    return pCamera->screenToWorld(screen.x, screen.y, z);
 }

@@ -1,8 +1,11 @@
 #include "engine/gfx/Matrix.h"
 
+#include <GL/gl.h>
+
 #include <cmath>
 #include <utility>
 
+#include "engine/gfx/GLCheck.h"
 #include "engine/gfx/Vector.h"
 
 namespace {
@@ -107,6 +110,13 @@ void Matrix::setViewRotation(const Vector& eye, const Vector& target, const Vect
     m[2] = -f.x;
     m[6] = -f.y;
     m[10] = -f.z;
+}
+
+void Matrix::lookAt(const Vector& eyes, const Vector& target, const Vector& up) {
+    Matrix m;
+    m.setViewRotation(eyes, target, up);
+    OQA_GL(glMultMatrixf(m.m));
+    OQA_GL(glTranslatef(-eyes.x,-eyes.y,-eyes.z));
 }
 
 bool invertMatrix(Matrix* pOut, const Matrix& source) {

@@ -30,6 +30,10 @@ public:
     // with f = normalize(target - eye), s = normalize(f x up), u = s x f.
     // The rest is the identity.
     void setViewRotation(const Vector& eye, const Vector& target, const Vector& up);
+
+    // Multiplies the current OpenGL matrix by the view from eyes towards
+    // target: the view rotation, then a translation by -eyes.
+    static void lookAt(const Vector& eyes, const Vector& target, const Vector& up);
 };
 
 static_assert(sizeof(Matrix) == 64, "Matrix is a plain block of 16 floats");

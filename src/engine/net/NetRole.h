@@ -167,15 +167,21 @@ private:
     };
 
     ObjectResolver objectResolver{this};
+    // Roles alive; the hooks of packets and the shared generator are
+    // installed while there is one.
+    static int liveRoles;
     // Why the packet being executed was rejected, when it is more than the
     // packet's own error.
     std::wstring commandError;
 
     static PacketObjectResolver* currentResolver();
     static bool sharedDrawAllowed();
+    // An object restored from a local packet with its UID bit set.
+    static void registerRestored(OqaBase* o);
     // Marks the packet malformed with a reason for the log.
     void failPacket(Packet* packet, const std::wstring& reason);
-    void rejectPacket(Packet* packet);
+    // Logs why; drops the peer on the server, ends the game on a client.
+    void rejectPacket(Packet* packet, bool bFromPeer);
     bool spawnObject(Packet* packet, bool bNamed);
     bool copyObject(Packet* packet);
     bool executeCall(Packet* packet, bool bFromClient);

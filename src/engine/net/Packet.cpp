@@ -530,8 +530,20 @@ bool Packet::doPointer(OqaBase** object) {
     // The pointer value itself: only meaningful inside this process.
     uint64_t value = reinterpret_cast<uintptr_t>(*object);
     doBytes(&value, 8);
-    if (!bWriting) *object = reinterpret_cast<OqaBase*>(static_cast<uintptr_t>(value));
-    return *object != nullptr;
+    if (bWriting) return *object != nullptr;
+    // Bytes read back name an object only when it is alive in this process.
+    *object = nullptr;
+    if (bError || value == 0) return false;
+    OqaBase* found = nullptr;
+    OQA->forEachLiveObject([&](OqaBase* candidate) {
+        if (reinterpret_cast<uintptr_t>(candidate) == value) found = candidate;
+    });
+    if (!found) {
+        setError(L"raw pointer names no live object");
+        return false;
+    }
+    *object = found;
+    return true;
 }
 
 void Packet::doResourcePointer2(OqaBase** resource) {

@@ -1,6 +1,16 @@
 #include "engine/gfx/Rect.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Oqa.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/Matrix.h"
+#include "engine/gfx/OqaGraphics.h"
+#include "support/HeadlessDevice.h"
 
 TEST(Rect, ClampPointMovesThePointInside) {
     const Rect box(-10.0f, 20.0f, 30.0f, -5.0f);
@@ -29,5 +39,80 @@ TEST(Rect, ClampPointMovesThePointInside) {
         c.rect.clampPoint(&x, &y);
         EXPECT_EQ(x, c.expectedX);
         EXPECT_EQ(y, c.expectedY);
+    }
+}
+
+namespace {
+
+// A window of 800 x 480 pixels under a camera that shows the logical screen
+// of 800 x 480 at one pixel per unit: world (x, y) is pixel (x + 400, y + 240).
+const char* const WINDOWED_800 =
+    "[OqaGraphics]\nvideoModeWidth=800\nvideoModeHeight=480\nbFullScreen=No\n[OqaInput]\nbTrackJoystick=No\n";
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Window pixel, y counted from the bottom row.
+Rgb pixelAt(int x, int y) {
+    unsigned char p[4] = {};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+}
+
+}  // namespace
+
+TEST(RectDevice, DrawsBoxesOutlinesAndLinesInWorldUnits) {
+    const std::string reason = HeadlessDevice::unavailableReason();
+    if (!reason.empty()) GTEST_SKIP() << reason;
+    HeadlessDevice device(WINDOWED_800);
+    OqaGraphics graphics;
+    ASSERT_EQ(graphics.viewport.width(), 800);
+    Camera camera;
+
+    const uint32_t RED = 0xFF0000FFu, BLUE = 0xFFFF0000u;
+    struct Probe {
+        int x, y;
+        Rgb expected;
+    };
+    struct Case {
+        const char* name;
+        void (*draw)(uint32_t, uint32_t);
+        std::vector<Probe> probes;
+    };
+    // Lines run along pixel centres: world y 10.5 is pixel row 250.
+    const Case cases[] = {
+        {"filled box",
+         [](uint32_t a, uint32_t) { Rect(-100, 50, 100, -50).drawFilled(a); },
+         {{400, 240, {255, 0, 0}}, {301, 191, {255, 0, 0}}, {299, 240, {0, 0, 0}}, {400, 291, {0, 0, 0}}}},
+        {"outline",
+         [](uint32_t a, uint32_t) { Rect(-100.5f, 50.5f, 99.5f, -49.5f).drawOutline(a); },
+         {{400, 290, {255, 0, 0}}, {299, 240, {255, 0, 0}}, {499, 240, {255, 0, 0}}, {400, 240, {0, 0, 0}}}},
+        {"line from start to end colour",
+         [](uint32_t a, uint32_t b) { Rect(-300, 10.5f, 300, 10.5f).drawLine(a, b); },
+         {{101, 250, {255, 0, 0}}, {400, 250, {128, 0, 128}}, {698, 250, {0, 0, 255}}}},
+        {"end colour 0: one colour",
+         [](uint32_t a, uint32_t) { Rect(-300, 10.5f, 300, 10.5f).drawLine(a, 0); },
+         {{101, 250, {255, 0, 0}}, {400, 250, {255, 0, 0}}, {698, 250, {255, 0, 0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        graphics.setInitialFrameRenderState();
+        graphics.clearDevice(0xFF000000u);
+        camera.render();
+        // The world transform in force is not the one the rectangle uses.
+        Matrix shifted;
+        shifted.translate(123, 45, 0);
+        graphics.setWorldTransform(&shifted);
+        const int writes = OQA->vbufferWrites;
+        c.draw(RED, BLUE);
+        EXPECT_EQ(OQA->vbufferWrites, writes + 1);
+        for (const Probe& p : c.probes) {
+            const Rgb actual = pixelAt(p.x, p.y);
+            EXPECT_NEAR(actual.r, p.expected.r, 4) << "at " << p.x << ", " << p.y;
+            EXPECT_NEAR(actual.g, p.expected.g, 4) << "at " << p.x << ", " << p.y;
+            EXPECT_NEAR(actual.b, p.expected.b, 4) << "at " << p.x << ", " << p.y;
+        }
+        EXPECT_EQ(graphics.firstGLError, 0u);
     }
 }

@@ -497,6 +497,28 @@ TEST_F(PacketTest, RawPointersTravelOnlyInLocalPackets) {
     }
 }
 
+// A raw pointer read back names only an object alive in this process.
+TEST_F(PacketTest, RawPointersReadBackOnlyAsLiveObjects) {
+    Packet p(PACKET_LOCAL, 0);
+    OqaBase* object = crate.get();
+    p.doPointer(&object);
+    Bytes alive = written(p);
+    Bytes stranger = alive;
+    stranger[0] ^= 0x40;  // an address no object has
+
+    auto good = reader(alive, PACKET_LOCAL);
+    OqaBase* read = nullptr;
+    EXPECT_TRUE(good->doPointer(&read));
+    EXPECT_EQ(read, crate.get());
+    EXPECT_FALSE(good->hasError());
+
+    auto bad = reader(stranger, PACKET_LOCAL);
+    read = crate.get();
+    EXPECT_FALSE(bad->doPointer(&read));
+    EXPECT_EQ(read, nullptr);
+    EXPECT_TRUE(bad->hasError());
+}
+
 // Every malformed input marks the packet, yields zero, and every later read
 // yields zero as well.
 TEST_F(PacketTest, MalformedInputYieldsZeroAndStickyError) {

@@ -1,0 +1,568 @@
+#include "engine/gfx/Texture.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/MemoryFile.h"
+#include "engine/core/MemoryIniFile.h"
+#include "engine/core/Oqa.h"
+#include "engine/gfx/GLCheck.h"
+#include "engine/gfx/GraphicsCounters.h"
+#include "engine/gfx/MemoryImageFile.h"
+#include "engine/gfx/OqaGraphics.h"
+#include "engine/gfx/Quad.h"
+#include "engine/gfx/TextureTiling.h"
+#include "platform/WideText.h"
+
+OQA_IMPLEMENT_CLASS(Texture, OQA_PARENT(OqaBase), OQA_NO_FACTORY)
+
+namespace {
+
+constexpr int32_t PRELOAD_VERSION = 1;
+constexpr int PRELOAD_HEADER_BYTES = 20;
+constexpr int PRELOAD_SKIN_BYTES = 24;
+// The largest padded texture the black strips are written for.
+constexpr int32_t MAX_PADDED_SIZE = 1024;
+
+// Sets the file manager's bypass flag for a scope, then puts it back.
+class BypassScope {
+public:
+    BypassScope(FileManager* files, bool bBypass) : files(files) {
+        if (!files) return;
+        saved = files->bBypassWad;
+        files->bBypassWad = bBypass;
+    }
+    ~BypassScope() {
+        if (files) files->bBypassWad = saved;
+    }
+    BypassScope(const BypassScope&) = delete;
+    BypassScope& operator=(const BypassScope&) = delete;
+
+private:
+    FileManager* files;
+    bool saved = false;
+};
+
+int32_t readInt32(const uint8_t* p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+void writeInt32(std::vector<uint8_t>& out, int32_t value) {
+    const uint32_t v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// At least one skin, every rectangle non-empty and inside the picture.
+bool validateAtlas(const AtlasDescription& atlas, std::wstring* reason) {
+    if (atlas.pictureWidth <= 0 || atlas.pictureHeight <= 0) {
+        *reason = formatString(L"picture size %dx%d", atlas.pictureWidth, atlas.pictureHeight);
+        return false;
+    }
+    if (atlas.skins.empty()) {
+        *reason = L"no skin";
+        return false;
+    }
+    for (size_t i = 0; i < atlas.skins.size(); ++i) {
+        const AtlasSkinRecord& s = atlas.skins[i];
+        const bool bInside = s.width > 0 && s.height > 0 && s.left >= 0 && s.top >= 0 &&
+                             int64_t(s.left) + s.width <= atlas.pictureWidth &&
+                             int64_t(s.top) + s.height <= atlas.pictureHeight;
+        if (!bInside) {
+            *reason = formatString(L"skin %d (%d,%d %dx%d) is not inside the %dx%d picture", int(i), s.left, s.top,
+                                   s.width, s.height, atlas.pictureWidth, atlas.pictureHeight);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Number of sections holding at least one key.
+int countSections(const MemoryIniFile& ini) {
+    int n = 0;
+    for (const auto& section : ini.sections)
+        if (!section.second.empty()) ++n;
+    return n;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+void Texture::initFields(const std::wstring& file, int32_t creationFlags) {
+    name.clear();
+    fileName = file;
+    flags = creationFlags;
+    bBypassWad = OQA->pFileManager && OQA->pFileManager->bBypassWad;
+    glTexHandle = 0;
+    tileContainer = new OqaBase();
+    appendChild(tileContainer);
+}
+
+Texture::Texture(const std::wstring& file, int32_t creationFlags) {
+    // 1. Fields and the tile container.
+    initFields(file, creationFlags);
+
+    // 2. The atlas record.
+    AtlasDescription atlas;
+    loadAtlasDescription(fileName, &atlas);
+
+    // 3.-4. Alpha and the real size.
+    hasAlpha = (flags & FLAG_FORCE_ALPHA) || atlas.bHasAlpha;
+    createEmptyTexture(atlas.pictureWidth, atlas.pictureHeight, flags, true);
+
+    const bool bFits = realWidth >= atlas.pictureWidth && realHeight >= atlas.pictureHeight;
+    if (bFits) {
+        // 5. One texture holds the picture.
+        createSkins(atlas);
+    } else if (flags & FLAG_HALVE_TO_FIT) {
+        // 6. Halved until it fits; the skins keep the full-size coordinates.
+        int32_t w = atlas.pictureWidth, h = atlas.pictureHeight;
+        while (w > realWidth || h > realHeight) {
+            w /= 2;
+            h /= 2;
+            scaleFactor *= 2;
+        }
+        width *= scaleFactor;
+        height *= scaleFactor;
+        createSkins(atlas);
+    } else {
+        // 7. Split into tiles.
+        createSkins(atlas);
+        TextureTiling(atlas.pictureWidth, atlas.pictureHeight, realWidth, realHeight, getTexelsPerUnit())
+            .split(this);
+    }
+
+    // 8. The kept picture, loaded now or on demand.
+    if (flags & FLAG_KEEP_SOURCE) pSavedSourceData = new MemoryImageFile(fileName, true);
+
+    // 9. Upload now, or only check the file and upload on first use.
+    if (OQA->bEnableDelayedLoad) {
+        OQA_ASSERT(OQA->pFileManager != nullptr);
+        OQA->pFileManager->verifyFile(fileName);
+    } else {
+        unpurge();
+    }
+}
+
+Texture::Texture(int32_t reqWidth, int32_t reqHeight, int32_t creationFlags) {
+    initFields(std::wstring(), creationFlags);
+    bBypassWad = false;
+    // A blank picture that is drawn into is transparent where nothing is drawn.
+    hasAlpha = true;
+    createEmptyTexture(reqWidth, reqHeight, flags, true);
+    OQA_ASSERT(realWidth>=requestedWidth);
+    OQA_ASSERT(realHeight>=requestedHeight);
+    if (flags & FLAG_KEEP_SOURCE) {
+        pSavedSourceData = new MemoryImageFile(realWidth, realHeight);
+        pSavedSourceData->clear(nullptr, false);
+    }
+    skins.push_back(makeQuad(ImageRect{0, 0, requestedHeight, requestedWidth}));
+}
+
+Texture::Texture(MemoryImageFile* image, int32_t creationFlags) {
+    initFields(std::wstring(), creationFlags);
+    bBypassWad = false;
+    OQA_ASSERT(image != nullptr);
+    image->unpurge();
+    OQA_ASSERT(image->pixels != nullptr);
+    pSavedSourceData = new MemoryImageFile(image->width, image->height);
+    pSavedSourceData->blit(image, nullptr, nullptr);
+    pSavedSourceData->bHasAlpha = image->bHasAlpha;
+    hasAlpha = (flags & FLAG_FORCE_ALPHA) || image->bHasAlpha;
+    createEmptyTexture(image->width, image->height, flags, true);
+    OQA_ASSERT(realWidth>=requestedWidth);
+    OQA_ASSERT(realHeight>=requestedHeight);
+    skins.push_back(makeQuad(ImageRect{0, 0, requestedHeight, requestedWidth}));
+}
+
+Texture::Texture() { OQA_FATAL(L"Empty constructor called (tried to serialize?)"); }
+
+Texture::~Texture() {
+    delete pSavedSourceData;
+    pSavedSourceData = nullptr;
+    // Grids go before the tiles that own their cells (the tile container is a child).
+    for (Skin* skin : skins) delete skin;
+    skins.clear();
+    purge();
+}
+
+// ---------------------------------------------------------------------------
+// Atlas
+
+void Texture::loadAtlasDescription(const std::wstring& file, AtlasDescription* out) {
+    FileManager* files = OQA->pFileManager;
+    OQA_ASSERT(files != nullptr);
+    *out = AtlasDescription();
+
+    // 1. From the archive: the compiled record.
+    if (files->bUseWad && !files->bBypassWad) {
+        const std::wstring preloadName = file + L".ini.preload";
+        MemoryFile preload(preloadName, false);
+        std::wstring reason;
+        if (!parsePreload(preload.bytes.data, preload.bytes.length, preloadName, out, &reason))
+            OQA_FATAL(L"Preload file '%s' is damaged: %s.", preloadName.c_str(), reason.c_str());
+        return;
+    }
+
+    // 2. From the disk: the picture's header, then its description.
+    {
+        MemoryImageFile picture(file, false);
+        out->pictureWidth = picture.width;
+        out->pictureHeight = picture.height;
+        out->bHasAlpha = picture.bHasAlpha;
+    }
+    const std::wstring iniName = file + L".ini";
+    if (files->exists(iniName)) {
+        std::unique_ptr<MemoryIniFile> ini;
+        {
+            BypassScope bypass(files, true);
+            ini.reset(new MemoryIniFile(iniName));
+        }
+        // Sections are counted before any lookup, which may add empty ones.
+        const int count = countSections(*ini);
+        for (int i = 0; i < count; ++i) {
+            const std::wstring section = formatString(L"Skin %d", i);
+            AtlasSkinRecord r{};
+            r.left = ini->getInt(section, L"left");
+            r.top = ini->getInt(section, L"top");
+            r.width = ini->getInt(section, L"width");
+            r.height = ini->getInt(section, L"height");
+            r.originAdjustX = ini->exists(section, L"origin_adjust_x") ? ini->getInt(section, L"origin_adjust_x") : 0;
+            r.originAdjustY = ini->exists(section, L"origin_adjust_y") ? ini->getInt(section, L"origin_adjust_y") : 0;
+            out->skins.push_back(r);
+        }
+    } else {
+        out->skins.push_back(AtlasSkinRecord{0, 0, out->pictureWidth, out->pictureHeight, 0, 0});
+    }
+    std::wstring reason;
+    if (!validateAtlas(*out, &reason))
+        OQA_FATAL(L"Atlas description '%s' is damaged: %s.", iniName.c_str(), reason.c_str());
+}
+
+bool Texture::parsePreload(const uint8_t* bytes, int length, const std::wstring&, AtlasDescription* out,
+                           std::wstring* reason) {
+    *out = AtlasDescription();
+    if (!bytes || length < PRELOAD_HEADER_BYTES) {
+        *reason = formatString(L"%d bytes, shorter than its header", length);
+        return false;
+    }
+    const int32_t version = readInt32(bytes);
+    if (version != PRELOAD_VERSION) {
+        *reason = formatString(L"version %d", version);
+        return false;
+    }
+    out->pictureWidth = readInt32(bytes + 4);
+    out->pictureHeight = readInt32(bytes + 8);
+    out->bHasAlpha = bytes[12] != 0;
+    const int32_t count = readInt32(bytes + 16);
+    const int room = (length - PRELOAD_HEADER_BYTES) / PRELOAD_SKIN_BYTES;
+    if (count < 1 || count > room || PRELOAD_HEADER_BYTES + count * PRELOAD_SKIN_BYTES != length) {
+        *reason = formatString(L"skin count %d does not match its %d bytes", count, length);
+        return false;
+    }
+    out->skins.resize(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* p = bytes + PRELOAD_HEADER_BYTES + i * PRELOAD_SKIN_BYTES;
+        AtlasSkinRecord& r = out->skins[static_cast<size_t>(i)];
+        r.left = readInt32(p);
+        r.top = readInt32(p + 4);
+        r.width = readInt32(p + 8);
+        r.height = readInt32(p + 12);
+        r.originAdjustX = readInt32(p + 16);
+        r.originAdjustY = readInt32(p + 20);
+    }
+    return validateAtlas(*out, reason);
+}
+
+std::vector<uint8_t> Texture::buildPreload(const AtlasDescription& atlas) {
+    std::vector<uint8_t> out;
+    out.reserve(PRELOAD_HEADER_BYTES + atlas.skins.size() * PRELOAD_SKIN_BYTES);
+    writeInt32(out, PRELOAD_VERSION);
+    writeInt32(out, atlas.pictureWidth);
+    writeInt32(out, atlas.pictureHeight);
+    out.push_back(atlas.bHasAlpha ? 1 : 0);
+    out.insert(out.end(), 3, 0);
+    writeInt32(out, static_cast<int32_t>(atlas.skins.size()));
+    for (const AtlasSkinRecord& r : atlas.skins) {
+        for (int32_t v : {r.left, r.top, r.width, r.height, r.originAdjustX, r.originAdjustY}) writeInt32(out, v);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Skins
+
+Quad* Texture::makeQuad(const ImageRect& texelRect) {
+    Quad* quad = new Quad();
+    quad->pTexture = this;
+    quad->texelRect = texelRect;
+    quad->uv = pixelRectToUV(texelRect);
+    quad->updateSizeFromTexture();
+    return quad;
+}
+
+void Texture::createSkins(const AtlasDescription& atlas) {
+    const double texelsPerUnit = getTexelsPerUnit();
+    for (const AtlasSkinRecord& r : atlas.skins) {
+        Quad* quad = makeQuad(ImageRect{r.left, r.top, r.top + r.height, r.left + r.width});
+        // Odd sizes move half a texel toward the right and bottom edges, so
+        // texels fall on whole positions; then the atlas adjustments.
+        double x = 0.0, y = 0.0;
+        if (r.width & 1) x += -0.5 / texelsPerUnit;
+        if (r.height & 1) y += 0.5 / texelsPerUnit;
+        x -= r.originAdjustX / texelsPerUnit;
+        y += r.originAdjustY / texelsPerUnit;
+        quad->origin = Vector(static_cast<float>(x), static_cast<float>(y), 0.0f);
+        skins.push_back(quad);
+    }
+}
+
+UVRect Texture::pixelRectToUV(const ImageRect& rect) const {
+    const float across = static_cast<float>(getTexelsPerUnit()) * static_cast<float>(width);
+    const float down = static_cast<float>(getTexelsPerUnit()) * static_cast<float>(height);
+    UVRect uv;
+    uv.uLeft = across != 0.0f ? rect.left / across : 0.0f;
+    uv.uRight = across != 0.0f ? rect.right / across : 0.0f;
+    uv.vTop = down != 0.0f ? rect.top / down : 0.0f;
+    uv.vBottom = down != 0.0f ? rect.bottom / down : 0.0f;
+    return uv;
+}
+
+// ---------------------------------------------------------------------------
+// OpenGL texture
+
+int32_t Texture::nextPowerOfTwo(int32_t n) {
+    int32_t p = 1;
+    while (p < n && p < (1 << 30)) p <<= 1;
+    return p;
+}
+
+int32_t Texture::getTexelsPerUnit() { return std::max(1, OQA->hq2x); }
+
+void Texture::createEmptyTexture(int32_t reqWidth, int32_t reqHeight, int32_t creationFlags, bool bSizesOnly) {
+    // 1. The requested size.
+    requestedWidth = width = realWidth = reqWidth;
+    requestedHeight = height = realHeight = reqHeight;
+
+    // 2. The 256 x 256 simulation: whole blocks of 256, capped.
+    int32_t w = reqWidth, h = reqHeight;
+    if (OQA->pGraphics && OQA->pGraphics->bSimulate256x256TextureHW) {
+        w = ((w - 1) / 256) * 256 + 256;
+        h = ((h - 1) / 256) * 256 + 256;
+        const int32_t cap = ((creationFlags & FLAG_CAP_512) ? 512 : 256) * getTexelsPerUnit();
+        w = std::min(w, cap);
+        h = std::min(h, cap);
+    }
+
+    // 3. Powers of two.
+    realWidth = nextPowerOfTwo(w);
+    realHeight = nextPowerOfTwo(h);
+
+    // 4. The OpenGL texture.
+    if (!bSizesOnly) {
+        const bool bPadded = realWidth > requestedWidth || realHeight > requestedHeight;
+        // Checked before anything is created: the strips are 1024 texels at most.
+        if (bPadded) OQA_ASSERT(realWidth<=1024 && realHeight<=1024);
+
+        OQA_GL(glGenTextures(1,&glTexHandle));
+        textureBytes += realWidth * realHeight * 4;
+        OQA_GL(glBindTexture(GL_TEXTURE_2D,glTexHandle));
+        if (OQA->pGraphics) OQA->pGraphics->setTextureRenderState();
+
+        const GLint requestedFormat = GL_RGBA8;
+        OQA_GL(glTexImage2D( GL_TEXTURE_2D, 0, requestedFormat, realWidth, realHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, NULL ));
+
+        // Transparent black along the far edges, so a padded picture filtered
+        // at its edge blends with nothing visible (repeat wraps to them).
+        if (bPadded) {
+            static const uint32_t black[MAX_PADDED_SIZE] = {};
+            OQA_GL(glPixelStorei(GL_UNPACK_ROW_LENGTH, 1));
+            if (realHeight > requestedHeight)
+                OQA_GL(glTexSubImage2D( GL_TEXTURE_2D, 0, 0, realHeight-1, realWidth, 1, GL_RGBA, GL_UNSIGNED_BYTE, black ));
+            if (realWidth > requestedWidth)
+                OQA_GL(glTexSubImage2D( GL_TEXTURE_2D, 0, realWidth-1, 0, 1, realHeight, GL_RGBA, GL_UNSIGNED_BYTE, black ));
+            OQA_GL(glPixelStorei(GL_UNPACK_ROW_LENGTH, 0));
+        }
+    }
+
+    // 5. Logical size.
+    scaleFactor = 1;
+    width = realWidth / getTexelsPerUnit();
+    height = realHeight / getTexelsPerUnit();
+}
+
+bool Texture::hasLiveHandle() const { return glTexHandle != 0 && glIsTexture(glTexHandle) == GL_TRUE; }
+
+bool Texture::hasTiles() const { return tileContainer && tileContainer->firstChild != nullptr; }
+
+bool Texture::isResident() const {
+    if (!hasTiles()) return hasLiveHandle();
+    for (const Texture* tile : getTiles())
+        if (!tile->hasLiveHandle()) return false;
+    return true;
+}
+
+std::vector<Texture*> Texture::getTiles() const {
+    std::vector<Texture*> tiles;
+    if (!tileContainer) return tiles;
+    for (BasicLink* link = tileContainer->firstChild; link; link = link->next) {
+        if (link->bDestroyRequested || link->bInactive) continue;
+        if (Texture* tile = dynamic_cast<Texture*>(link)) tiles.push_back(tile);
+    }
+    return tiles;
+}
+
+Texture* Texture::getOwner() {
+    if (parent && parent->parent)
+        if (Texture* owner = dynamic_cast<Texture*>(parent->parent))
+            if (owner->tileContainer == parent) return owner;
+    return this;
+}
+
+void Texture::useTexture() {
+    unpurge();
+    OQA_GL(glBindTexture(GL_TEXTURE_2D, glTexHandle));
+    if (lastUsedFrame < OQA->frameCount) {
+        ++OQA->texturesUsed;
+        OQA->texelsUsed += realWidth * realHeight;
+        lastUsedFrame = OQA->frameCount;
+    }
+}
+
+void Texture::unpurge() {
+    // A missing tile rebuilds its whole picture.
+    Texture* texture = this;
+    while (!texture->isResident()) {
+        Texture* owner = texture->getOwner();
+        if (owner != texture) {
+            texture = owner;
+            continue;
+        }
+        texture->createGLTextures();
+        texture->uploadImage();
+        break;
+    }
+}
+
+void Texture::createGLTextures() {
+    if (hasLiveHandle()) return;
+    if (!hasTiles()) createEmptyTexture(requestedWidth, requestedHeight, flags, false);
+    for (Texture* tile : getTiles()) tile->createGLTextures();
+}
+
+void Texture::uploadImage() {
+    // 1. Nothing to upload, or nowhere to upload it.
+    if (fileName.empty() && !pSavedSourceData) return;
+    if (!hasTiles() && !hasLiveHandle()) return;
+
+    // 2. The picture.
+    std::unique_ptr<MemoryImageFile> loaded;
+    MemoryImageFile* picture = nullptr;
+    if (fileName.empty()) {
+        picture = getSavedSourceData();
+    } else {
+        BypassScope bypass(OQA->pFileManager, bBypassWad);
+        loaded.reset(new MemoryImageFile(fileName, false));
+        picture = loaded.get();
+        // The skins and tiles were cut from the atlas's size.
+        if (picture->width != requestedWidth || picture->height != requestedHeight)
+            OQA_FATAL(L"Picture '%s' is %dx%d, its atlas says %dx%d.", fileName.c_str(), picture->width,
+                      picture->height, requestedWidth, requestedHeight);
+    }
+
+    if (picture->width <= realWidth && picture->height <= realHeight) {
+        // 3. It fits.
+        copyImageData(picture, nullptr, nullptr);
+    } else if (flags & FLAG_HALVE_TO_FIT) {
+        // 4. Halved until it fits.
+        OQA_ASSERT(loaded != nullptr);
+        while (picture->width > realWidth || picture->height > realHeight) {
+            picture->halveSize();
+            scaleFactor *= 2;
+        }
+        width *= scaleFactor;
+        height *= scaleFactor;
+        copyImageData(picture, nullptr, nullptr);
+    } else {
+        // 5. Into the tiles.
+        TextureTiling(picture->width, picture->height, realWidth, realHeight, getTexelsPerUnit())
+            .upload(this, picture);
+    }
+}
+
+void Texture::copyImageData(MemoryImageFile* sourceData, const ImageRect* sourceRect, const ImagePoint* destPoint) {
+    // 1. The OpenGL texture, rebuilt when missing.
+    unpurge();
+    if (!hasLiveHandle()) return;
+    OQA_ASSERT(sourceData != nullptr && sourceData->pixels != nullptr);
+
+    // 2. Bind.
+    OQA_GL(glBindTexture(GL_TEXTURE_2D,glTexHandle));
+
+    // 3. The rectangle: the whole picture by default.
+    const ImageRect whole{0, 0, sourceData->height, sourceData->width};
+    if (!sourceRect) {
+        sourceRect = &whole;
+    } else {
+        OQA_ASSERT(scaleFactor==1);
+    }
+
+    // 4. Nothing for an empty or inverted rectangle.
+    if (sourceRect->width() <= 0 || sourceRect->height() <= 0) return;
+
+    // 5. Where it goes; it must fit the texture and lie inside the picture.
+    const ImagePoint corner{sourceRect->left, sourceRect->top};
+    if (!destPoint) destPoint = &corner;
+    OQA_ASSERT(destPoint->x+sourceRect->width()<=realWidth && destPoint->y+sourceRect->height()<=realHeight);
+    OQA_ASSERT(destPoint->x >= 0 && destPoint->y >= 0);
+    OQA_ASSERT(sourceRect->left >= 0 && sourceRect->top >= 0 && sourceRect->right <= sourceData->width &&
+               sourceRect->bottom <= sourceData->height);
+
+    // 6. Upload the rows of the rectangle.
+    OQA_GL(glPixelStorei(GL_UNPACK_ROW_LENGTH, sourceData->width));
+    OQA_GL(glPixelStorei(GL_UNPACK_SKIP_ROWS , sourceRect->top));
+    OQA_GL(glPixelStorei(GL_UNPACK_SKIP_PIXELS , sourceRect->left));
+    OQA_GL(glTexSubImage2D( GL_TEXTURE_2D, 0, destPoint->x, destPoint->y, sourceRect->width(), sourceRect->height(), GL_RGBA, GL_UNSIGNED_BYTE, sourceData->pixels ));
+    OQA_GL(glPixelStorei(GL_UNPACK_ROW_LENGTH, 0));
+    OQA_GL(glPixelStorei(GL_UNPACK_SKIP_ROWS , 0));
+    OQA_GL(glPixelStorei(GL_UNPACK_SKIP_PIXELS , 0));
+}
+
+MemoryImageFile* Texture::getSavedSourceData() {
+    OQA_ASSERT(pSavedSourceData!=NULL);
+    pSavedSourceData->unpurge();
+    return pSavedSourceData;
+}
+
+void Texture::purge() {
+    if (glTexHandle == 0) return;
+    if (hasLiveHandle()) OQA_GL(glDeleteTextures(1,&glTexHandle));
+    textureBytes -= realWidth * realHeight * 4;
+    glTexHandle = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Engine notifications
+
+void Texture::onOQAmodeChange(int oldMode, int newMode) {
+    OqaBase::onOQAmodeChange(oldMode, newMode);
+    if (oldMode == MODE_INACTIVE && newMode == MODE_RELEASED) purge();
+}
+
+void Texture::onLowMemory() {
+    OqaBase::onLowMemory();
+    // Textures used in this or the previous frame stay.
+    if (lastUsedFrame < OQA->frameCount - 1) purge();
+}
+
+void Texture::onTextureFilterChanged() {
+    if (!hasLiveHandle()) return;
+    OQA_GL(glBindTexture(GL_TEXTURE_2D, glTexHandle));
+    OQA->pGraphics->setTextureRenderState();
+}

@@ -1,0 +1,101 @@
+#include "engine/gfx/VertexBuffer.h"
+
+#include <GL/gl.h>
+
+#include <new>
+#include <vector>
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Oqa.h"
+#include "engine/gfx/GLCheck.h"
+#include "engine/gfx/OqaGraphics.h"
+#include "engine/gfx/Texture.h"
+
+OQA_IMPLEMENT_CLASS(VertexBuffer, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(VertexBuffer))
+
+namespace {
+
+// Debug flags of the engine that draw textured geometry a second time.
+constexpr int DEBUG_OUTLINE = 0x08;
+constexpr int DEBUG_WHITE_OVERLAY = 0x40;
+constexpr uint32_t WHITE_OVERLAY_COLOR = 0x40FFFFFFu;
+
+const GLenum PRIMITIVE_MODES[] = {GL_POINTS,    GL_LINES,          GL_LINE_STRIP,
+                                  GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
+
+}  // namespace
+
+VertexBuffer::VertexBuffer(int32_t count) { resize(count); }
+
+VertexBuffer::~VertexBuffer() { delete[] data; }
+
+void VertexBuffer::resize(int32_t count) {
+    if (count == vertexCount) return;
+    delete[] data;
+    data = nullptr;
+    vertexCount = count;
+    if (count > 0) {
+        data = new (std::nothrow) Vertex[static_cast<size_t>(count)];
+        OQA_ASSERT(data != nullptr);
+    }
+}
+
+void VertexBuffer::markWritten() { ++OQA->vbufferWrites; }
+
+void VertexBuffer::setColor(uint32_t color) {
+    for (int32_t i = 0; i < vertexCount; ++i) data[i].color = color;
+    markWritten();
+}
+
+void VertexBuffer::draw(Texture* texture, int32_t primitiveKind, int32_t startAt, int32_t length) {
+    // 1. Nothing to draw, nothing counted.
+    if (vertexCount < 1) return;
+
+    // 2. The OpenGL mode, checked before any state changes.
+    if (primitiveKind < 0 || primitiveKind > PRIM_TRIANGLE_FAN) OQA_FATAL(L"Unknown primitive type %d", primitiveKind);
+    const GLenum glPrimitiveType = PRIMITIVE_MODES[primitiveKind];
+
+    // 3. How many vertices.
+    if (length < 0) length = vertexCount - startAt;
+    OQA->vertices += length;
+
+    // 4. Texture state: an opaque picture is drawn as it is, without blending
+    //    and without the vertex colour.
+    const bool bOpaque = texture && !texture->hasAlpha;
+    if (!texture) {
+        OQA_GL(glDisable(GL_TEXTURE_2D));
+    } else {
+        texture->useTexture();
+        if (bOpaque) {
+            OQA->pGraphics->useAlphaBlend(false);
+            OQA_GL(glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE));
+        }
+    }
+
+    // 5. Submit.
+    OQA_GL(glInterleavedArrays(GL_T2F_C4UB_V3F,0,data));
+    OQA_GL(glDrawArrays(glPrimitiveType,startAt,length));
+
+    // 6. Put the texture state back.
+    if (!texture) {
+        OQA_GL(glEnable(GL_TEXTURE_2D));
+        return;
+    }
+    if (bOpaque) {
+        OQA->pGraphics->useAlphaBlend(true);
+        OQA_GL(glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE));
+    }
+
+    // 7. Debug overlays of textured geometry.
+    if (OQA->debugLevel & DEBUG_WHITE_OVERLAY) {
+        // Every vertex gets its own colour back; the overlay is not counted
+        // as a write.
+        std::vector<uint32_t> savedColors(static_cast<size_t>(vertexCount));
+        for (int32_t i = 0; i < vertexCount; ++i) savedColors[static_cast<size_t>(i)] = data[i].color;
+        setColor(WHITE_OVERLAY_COLOR);
+        draw(nullptr, primitiveKind, startAt, length);
+        for (int32_t i = 0; i < vertexCount; ++i) data[i].color = savedColors[static_cast<size_t>(i)];
+        --OQA->vbufferWrites;
+    }
+    if (OQA->debugLevel & DEBUG_OUTLINE) draw(nullptr, PRIM_LINE_STRIP, startAt, length);
+}

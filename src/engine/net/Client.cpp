@@ -1,0 +1,56 @@
+#include "engine/net/Client.h"
+
+#include "engine/core/KeyCodes.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
+#include "platform/WideText.h"
+
+namespace {
+// OqaInput's modifier state while Control and Alt are held.
+constexpr int kControlAlt = 4;
+// Pushes the next CONNECT out of reach once the server has accepted.
+constexpr double kNeverAgain = 999999.0;
+}  // namespace
+
+Client::Client(const std::wstring& identity_, const std::wstring& playerName_, int32_t gameType_, double version_,
+               double netTickPeriod_)
+    : NetRole(identity_, playerName_, gameType_, false, version_, netTickPeriod_) {
+    maxNodes = 1;
+}
+
+Client::~Client() { OQA_LOG(L"CLIENT stop"); }
+
+void Client::start(const NetAddress& address) {
+    serverAddress = address;
+    consoleLine(L"start", formatString(L"Connecting to %s", serverAddress.toString().c_str()));
+}
+
+void Client::tick(double time, double delta) {
+    NetRole::tick(time, delta);
+    if (time > nextConnectTime && getNodeCount() == 0) {
+        sendConnect(serverAddress);
+        nextConnectTime = time + CONNECTINTERVAL;
+    }
+    OqaInput* input = OQA->pInput;
+    if (input && input->isKeyDown(DIK_X) && input->modifierState == kControlAlt) exitReason = EXIT_EMERGENCY;
+}
+
+void Client::onConnect(Node* node) {
+    NetRole::onConnect(node);
+    nextConnectTime += kNeverAgain;
+}
+
+void Client::onDisconnect(Node*) { exitReason = EXIT_DISCONNECTED; }
+
+void Client::processPacket(Packet* packet) {
+    RoleScope scope(this);
+    const bool bProcessed = executePacket(packet, true);
+    if (bFirstPacket && bProcessed) {
+        // Once the whole initial state is there.
+        postReplicateAll();
+        bFirstPacket = false;
+    }
+}
+
+void Client::onConnectionFailed(const std::wstring& reason) { NetRole::onConnectionFailed(reason); }

@@ -1,0 +1,39 @@
+#pragma once
+// A client's role: connects to a server, receives the world and thereafter
+// mirrors it. The game derives its client role from it.
+#include <cstdint>
+#include <string>
+
+#include "engine/net/NetAddress.h"
+#include "engine/net/NetRole.h"
+
+class Client : public NetRole {
+public:
+    // Seconds between CONNECT datagrams.
+    static constexpr double CONNECTINTERVAL = 1.0;
+
+    NetAddress serverAddress;
+    // When the next CONNECT goes out.
+    double nextConnectTime = 0;
+    // No packet has been processed yet.
+    bool bFirstPacket = true;
+
+    // One node: the server.
+    Client(const std::wstring& identity, const std::wstring& playerName, int32_t gameType, double version,
+           double netTickPeriod);
+    ~Client() override;
+
+    // Stores the address; CONNECT datagrams follow from the tick.
+    void start(const NetAddress& address);
+
+    // The role's tick, then a CONNECT once a second until the server has
+    // accepted, then the emergency keys (Control, Alt and X).
+    void tick(double time, double delta) override;
+    // Ends the CONNECT datagrams.
+    void onConnect(Node* node) override;
+    // The server went away.
+    void onDisconnect(Node* node) override;
+    // After the very first packet, netPostReplicateLate on every object once.
+    void processPacket(Packet* packet) override;
+    void onConnectionFailed(const std::wstring& reason) override;
+};

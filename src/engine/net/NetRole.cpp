@@ -1,0 +1,467 @@
+#include "engine/net/NetRole.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/NetRootObject.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/RPC.h"
+#include "engine/core/RuntimeClass.h"
+#include "engine/core/RuntimeClassManager.h"
+#include "engine/language/Language.h"
+#include "engine/net/LocalPacket.h"
+#include "engine/net/OqaNetwork.h"
+#include "platform/ProgramRandom.h"
+#include "platform/WideText.h"
+
+namespace {
+
+// Buckets of a new object map.
+constexpr size_t kMapBuckets = 193;
+// A stall longer than this many periods restarts the network tick schedule.
+constexpr double kMaxMissedTicks = 100;
+// The error a packet is marked with when it contradicts this peer's world.
+const wchar_t* const kDiverged = L"inconsistent with this peer's world";
+
+PacketObjectResolver* noResolver() { return nullptr; }
+
+const wchar_t* commandName(RoleCommand code) {
+    switch (code) {
+        case RoleCommand::SPAWNOBJ: return L"SPAWNOBJ";
+        case RoleCommand::SPAWNNAMED: return L"SPAWNNAMED";
+        case RoleCommand::COPYOBJ: return L"COPYOBJ";
+        case RoleCommand::RPC: return L"RPC";
+    }
+    return L"?";
+}
+
+void writeCode(Packet* packet, RoleCommand code) {
+    uint8_t bits = static_cast<uint8_t>(code);
+    packet->doBits(&bits, 2);
+}
+
+}  // namespace
+
+int NetRole::liveRoles = 0;
+
+NetRole::NetRole(const std::wstring& identity_, const std::wstring& playerName_, int32_t gameType_, bool bServer_,
+                 double version_, double netTickPeriod_)
+    : NetHost(identity_, playerName_, gameType_, bServer_, version_),
+      nextObjectUID(static_cast<int32_t>(programRandom() & 0xFF) + 2),
+      outPacket(new Packet(PACKET_NETWORK, OUTPACKETSIZE)),
+      netTickPeriod(netTickPeriod_) {
+    objectMap.max_load_factor(1.0f);
+    objectMap.rehash(kMapBuckets);
+
+    RuntimeClassManager::getInstance()->buildClassArray();
+    OQA_ASSERT(RuntimeClassManager::getInstance()->classArray.size()<RPCCOUNT);
+
+    // While roles exist, packets resolve UIDs through the current role,
+    // objects restored from local packets register with it, and shared draws
+    // need code that runs on every peer.
+    if (liveRoles++ == 0) {
+        Packet::currentObjectResolver = currentResolver;
+        NetRandom::drawAllowed = sharedDrawAllowed;
+        LocalPacket::registerRestoredObject = registerRestored;
+    }
+
+    OQA_ASSERT(OQA!=NULL && OQA->pNetwork!=NULL);
+    THEROLE = this;
+}
+
+NetRole::~NetRole() {
+    // The registered objects leave the replicated world, so that their
+    // deletion below (or with the role's children) is a plain one.
+    std::vector<OqaBase*> orphans;
+    for (const auto& entry : objectMap)
+        if (!entry.second->parent) orphans.push_back(entry.second);
+    for (const auto& entry : objectMap) entry.second->objectUID = -1;
+    objectMap.clear();
+    root = nullptr;
+    for (OqaBase* orphan : orphans) delete orphan;
+
+    delete outPacket;
+    outPacket = nullptr;
+    if (getCurrent() == this) THEROLE = nullptr;
+    if (--liveRoles == 0) {
+        Packet::currentObjectResolver = noResolver;
+        NetRandom::drawAllowed = NetRandom::allowAlways;
+        LocalPacket::registerRestoredObject = nullptr;
+    }
+}
+
+NetRole* NetRole::getCurrent() { return (OQA && OQA->pNetwork) ? THEROLE : nullptr; }
+
+PacketObjectResolver* NetRole::currentResolver() {
+    NetRole* role = getCurrent();
+    return role ? &role->objectResolver : nullptr;
+}
+
+void NetRole::registerRestored(OqaBase* o) {
+    if (NetRole* role = getCurrent()) role->registerObject(o, 0);
+}
+
+bool NetRole::sharedDrawAllowed() {
+    NetRole* role = getCurrent();
+    return role && role->bExecutesOnServer && role->bExecutesOnClient;
+}
+
+// --- Registration ------------------------------------------------------------
+
+void NetRole::registerObject(OqaBase* o, int32_t uid) {
+    OQA_ASSERT(!o->isValidUID());
+    const int32_t id = uid > 0 ? uid : nextObjectUID++;
+    o->objectUID = id;
+    objectMap.emplace(id, o);
+    if (bServer && !bExecutesOnClient) sendSpawnObject(o);
+    if (uid == 1) {
+        OQA_ASSERT(root==NULL);
+        root = o;
+        appendChild(o);
+    }
+}
+
+OqaBase* NetRole::findObject(int32_t uid) {
+    OqaBase* o = lookupObject(uid);
+    if (!o) OQA_FATAL(L"Could not find object ID %d", uid);
+    return o;
+}
+
+OqaBase* NetRole::lookupObject(int32_t uid) const {
+    auto found = objectMap.find(uid);
+    return found == objectMap.end() ? nullptr : found->second;
+}
+
+void NetRole::unregisterObject(OqaBase* o) {
+    if (!o) return;
+    OQA_ASSERT(o->isValidUID());
+    auto found = objectMap.find(o->objectUID);
+    if (found != objectMap.end() && found->second == o) objectMap.erase(found);
+    o->objectUID = -1;
+    if (o == root) root = nullptr;
+}
+
+// --- Commands out ------------------------------------------------------------
+
+void NetRole::sendSpawnObject(OqaBase* o, Packet* target) {
+    Packet* packet = target ? target : outPacket;
+    writeCode(packet, RoleCommand::SPAWNOBJ);
+    RuntimeClass* record = o->getRuntimeClass();
+    packet->doClassID(&record);
+    uint32_t uid = static_cast<uint32_t>(o->objectUID);
+    packet->doUInt(&uid);
+}
+
+void NetRole::sendSpawnNamed(OqaBase* o, Packet* target) {
+    Packet* packet = target ? target : outPacket;
+    writeCode(packet, RoleCommand::SPAWNNAMED);
+    RuntimeClass* record = o->getRuntimeClass();
+    packet->doClassID(&record);
+    uint32_t uid = static_cast<uint32_t>(o->objectUID);
+    packet->doUInt(&uid);
+}
+
+void NetRole::sendCopyObject(OqaBase* o, Packet* target) {
+    Packet* packet = target ? target : outPacket;
+    writeCode(packet, RoleCommand::COPYOBJ);
+    uint32_t uid = static_cast<uint32_t>(o->objectUID);
+    packet->doUInt(&uid);
+    if (bSerializeState)
+        o->netSerializeState(*packet);
+    else
+        o->netSerialize(*packet);
+}
+
+void NetRole::writeFullState(Packet* target) {
+    RoleScope scope(this);
+    std::vector<int32_t> uids;
+    uids.reserve(objectMap.size());
+    for (const auto& entry : objectMap) uids.push_back(entry.first);
+    std::sort(uids.begin(), uids.end());
+    // Every object exists on the receiving side before any state that may
+    // refer to it is read.
+    for (int32_t uid : uids) sendSpawnNamed(objectMap[uid], target);
+    for (int32_t uid : uids) sendCopyObject(objectMap[uid], target);
+}
+
+void NetRole::queueRPC(RPC* call, Packet* target) {
+    Packet* packet = target ? target : outPacket;
+    writeCode(packet, RoleCommand::RPC);
+    RuntimeClass* record = call->getRuntimeClass();
+    packet->doClassID(&record);
+    call->netSerialize(*packet);
+    if (record->index >= 0 && record->index < RPCCOUNT) ++rpcCount[record->index];
+}
+
+void NetRole::postReplicateAll() {
+    // A handler may register or delete objects: walk a snapshot of live ones.
+    std::vector<int32_t> uids;
+    uids.reserve(objectMap.size());
+    for (const auto& entry : objectMap) uids.push_back(entry.first);
+    std::sort(uids.begin(), uids.end());
+    for (int32_t uid : uids)
+        if (OqaBase* o = lookupObject(uid)) o->netPostReplicateLate();
+}
+
+// --- Exit reasons ------------------------------------------------------------
+
+int NetRole::getExitReasonTextID(int32_t reason) {
+    switch (reason) {
+        case EXIT_USERQUIT: return QUITUSERQUIT;
+        case EXIT_DISCONNECTED: return QUITDISCONNECTED;
+        case EXIT_GAMEOVER: return QUITGAMEOVER;
+        case EXIT_PLAYBACKFINISHED: return QUITPLAYBACKFINISHED;
+        case EXIT_EMERGENCY: return QUITEMERGENCY;
+        default: return QUITUNKNOWN;
+    }
+}
+
+std::wstring NetRole::getExitReasonText() const {
+    if (!OQA || !OQA->pLanguage) return L"";
+    return OQA->pLanguage->getText(getExitReasonTextID(exitReason));
+}
+
+// --- Outgoing packet ---------------------------------------------------------
+
+void NetRole::flushOutgoing() {
+    sendToAll(outPacket);
+    outPacket->rewindToWrite();
+}
+
+void NetRole::clearOutgoing() { outPacket->rewindToWrite(); }
+
+void NetRole::onBeforeAddNode(Packet*, const std::wstring&) {
+    // What was collected before the join reaches only the old peers; the
+    // newcomer gets it as part of its initial state.
+    flushOutgoing();
+}
+
+// --- Commands in -------------------------------------------------------------
+
+void NetRole::processPacket(Packet* packet) { executePacket(packet, true); }
+
+bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
+    OQA_ASSERT(!packet->bWriting);
+    RoleScope scope(this);
+    commandError.clear();
+    const bool bFromClient = bFromPeer && bServer;
+    while (!packet->hasError() && packet->remaining() > 0) {
+        uint8_t code = 0;
+        packet->doBits(&code, 2);
+        if (packet->hasError()) break;
+        if (!processCommand(static_cast<RoleCommand>(code), packet, bFromClient)) break;
+    }
+    if (!packet->hasError()) return true;
+    rejectPacket(packet, bFromPeer);
+    return false;
+}
+
+bool NetRole::processCommand(RoleCommand code, Packet* packet, bool bFromClient) {
+    if (bFromClient && code != RoleCommand::RPC) {
+        // The rest of the packet cannot be told apart from this command.
+        OQA_LOG(L"Dropped %s from the client at %s with the rest of its packet: clients may only make remote calls.",
+                commandName(code), packet->address.toString().c_str());
+        return false;
+    }
+    switch (code) {
+        case RoleCommand::SPAWNOBJ: return spawnObject(packet, false);
+        case RoleCommand::SPAWNNAMED: return spawnObject(packet, true);
+        case RoleCommand::COPYOBJ: return copyObject(packet);
+        case RoleCommand::RPC: return executeCall(packet, bFromClient);
+    }
+    return false;
+}
+
+bool NetRole::spawnObject(Packet* packet, bool bNamed) {
+    RuntimeClass* record = nullptr;
+    packet->doClassID(&record);
+    uint32_t wireUID = 0;
+    packet->doUInt(&wireUID);
+    if (packet->hasError()) return false;
+
+    if (!record->factory || !record->isDerivedFrom(&OqaBase::classRecord)) {
+        failPacket(packet, formatString(L"Class %s cannot be spawned.", record->name.c_str()));
+        return false;
+    }
+    if (wireUID == 0 || wireUID >= static_cast<uint32_t>(MAXOBJECTUID)) {
+        failPacket(packet, formatString(L"Object %s has the UID %u.", record->name.c_str(), wireUID));
+        return false;
+    }
+    const int32_t uid = static_cast<int32_t>(wireUID);
+    if (!bNamed && uid != nextObjectUID) {
+        failPacket(packet, formatString(L"Object %s ID should be %d, but is %d.", record->name.c_str(), uid,
+                                        nextObjectUID));
+        return false;
+    }
+    if (uid == 1 && !record->isDerivedFrom(&NetRootObject::classRecord)) {
+        failPacket(packet, formatString(L"Root object of class %s.", record->name.c_str()));
+        return false;
+    }
+    if (lookupObject(uid)) {
+        failPacket(packet, formatString(L"Object ID %d is registered twice.", uid));
+        return false;
+    }
+    // Factories of tree classes hand out BasicLink pointers.
+    OqaBase* o = static_cast<OqaBase*>(static_cast<BasicLink*>(record->createObject()));
+    registerObject(o, bNamed ? uid : 0);
+    return true;
+}
+
+bool NetRole::copyObject(Packet* packet) {
+    uint32_t wireUID = 0;
+    packet->doUInt(&wireUID);
+    if (packet->hasError()) return false;
+    OqaBase* o = wireUID > 0 && wireUID < static_cast<uint32_t>(MAXOBJECTUID)
+                     ? lookupObject(static_cast<int32_t>(wireUID))
+                     : nullptr;
+    if (!o) {
+        failPacket(packet, formatString(L"Could not find object ID %u", wireUID));
+        return false;
+    }
+    if (bSerializeState)
+        o->netSerializeState(*packet);
+    else
+        o->netSerialize(*packet);
+    if (packet->hasError()) return false;
+    o->netPostReplicate();
+    return true;
+}
+
+bool NetRole::executeCall(Packet* packet, bool bFromClient) {
+    RuntimeClass* record = nullptr;
+    packet->doClassID(&record);
+    if (packet->hasError()) return false;
+    if (!record->factory || !record->isDerivedFrom(&RPC::classRecord)) {
+        failPacket(packet, formatString(L"Class %s is not a remote call.", record->name.c_str()));
+        return false;
+    }
+    std::unique_ptr<RPC> call(static_cast<RPC*>(record->createObject()));
+    call->netSerialize(*packet);
+    if (packet->hasError()) return false;
+    if (!call->target) {
+        failPacket(packet, formatString(L"Remote call %s without a target.", record->name.c_str()));
+        return false;
+    }
+    if (bFromClient && !call->bCallableFromClient) {
+        OQA_LOG(L"Dropped the remote call %s from the client at %s: clients may not request it.",
+                record->name.c_str(), packet->address.toString().c_str());
+        return true;
+    }
+    call->executeLocally();
+    return true;
+}
+
+void NetRole::failPacket(Packet* packet, const std::wstring& reason) {
+    if (commandError.empty()) commandError = reason;
+    packet->setError(kDiverged);
+}
+
+void NetRole::rejectPacket(Packet* packet, bool bFromPeer) {
+    std::wstring reason = commandError;
+    if (reason.empty()) reason = packet->getErrorReason() ? packet->getErrorReason() : L"malformed";
+    if (!bFromPeer) {
+        OQA_LOG(L"Rejected a state packet: %s.", reason.c_str());
+    } else if (bServer) {
+        OQA_LOG(L"Dropping the client at %s: malformed packet (%s).", packet->address.toString().c_str(),
+                reason.c_str());
+        dropNode(packet->sender);
+    } else {
+        OQA_LOG(L"Leaving the game: malformed packet from the server (%s).", reason.c_str());
+        if (exitReason == EXIT_NONE) exitReason = EXIT_MALFORMED;
+    }
+}
+
+// --- Frame -------------------------------------------------------------------
+
+void NetRole::readEngineCounters(int32_t* counters) const {
+    counters[0] = OQA->renderablesDrawn;
+    counters[1] = OQA->renderablesConsidered;
+    counters[2] = OQA->vertices;
+    counters[3] = OQA->vbufferWrites;
+    counters[4] = OQA->updateVisuals;
+    counters[5] = OQA->invXforms;
+    counters[6] = OQA->collisions;
+}
+
+void NetRole::tick(double, double) {
+    // 1. Counters before; the role becomes current.
+    int32_t before[COUNTERS];
+    readEngineCounters(before);
+    THEROLE = this;
+
+    // 2. The role's own time.
+    lastDelta = OQA->getFrameDelta();
+    roleTime += lastDelta;
+
+    // 3. At most one network tick per frame; after a long stall the schedule
+    //    restarts instead of catching up.
+    bNetTick = false;
+    if (roleTime >= nextNetTickTime) {
+        bNetTick = true;
+        ++netTickCount;
+        if (netTickPeriod <= 0)
+            nextNetTickTime = roleTime;
+        else if (roleTime - nextNetTickTime > kMaxMissedTicks * netTickPeriod)
+            nextNetTickTime = roleTime + netTickPeriod;
+        else
+            while (nextNetTickTime <= roleTime) nextNetTickTime += netTickPeriod;
+        service();
+    }
+
+    // 4. The object tree, every frame.
+    OqaBase::tick(roleTime, lastDelta);
+
+    // 5. The tick's commands leave together.
+    if (bNetTick) {
+        flushOutgoing();
+        std::memcpy(rpcCountLast, rpcCount, sizeof rpcCount);
+        std::memset(rpcCount, 0, sizeof rpcCount);
+    }
+
+    // 6. No role is current between frames.
+    THEROLE = nullptr;
+    int32_t after[COUNTERS];
+    readEngineCounters(after);
+    for (int i = 0; i < COUNTERS; ++i) tickCounters[i] = after[i] - before[i];
+}
+
+void NetRole::render() {
+    int32_t before[COUNTERS];
+    readEngineCounters(before);
+    THEROLE = this;
+    OqaBase::render();
+    THEROLE = nullptr;
+    int32_t after[COUNTERS];
+    readEngineCounters(after);
+    for (int i = 0; i < COUNTERS; ++i) renderCounters[i] = after[i] - before[i];
+}
+
+// --- Diagnostics -------------------------------------------------------------
+
+void NetRole::dumpObjectMap() {
+    OQA_LOG(L"Starting dump..");
+    OQA_LOG(L"Map size: %d", static_cast<int>(objectMap.size()));
+    for (const auto& entry : objectMap)
+        OQA_LOG(L"Object ID %d (%08lx) (class=%s)", entry.first,
+                static_cast<unsigned long>(reinterpret_cast<uintptr_t>(entry.second)),
+                entry.second->getRuntimeClass()->name.c_str());
+    OQA_LOG(L"Dump done.");
+}
+
+const wchar_t* NetRole::getRoleTag() {
+    NetRole* role = getCurrent();
+    if (!role) return L"???    ";
+    return role->bServer ? L"S      " : L"     C ";
+}
+
+void NetRole::consoleLine(const wchar_t* function, const std::wstring& message) {
+    oqaLog(L"%s %s |   %s", getRoleTag(), function, message.c_str());
+}
+
+RoleScope::RoleScope(NetRole* role) : previous(NetRole::getCurrent()) { THEROLE = role; }
+
+RoleScope::~RoleScope() { THEROLE = previous; }

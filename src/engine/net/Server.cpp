@@ -1,0 +1,64 @@
+#include "engine/net/Server.h"
+
+#include "engine/core/Logger.h"
+#include "engine/core/NetRootObject.h"
+#include "platform/ProgramRandom.h"
+
+namespace {
+// The first four bytes of a connection-level datagram.
+constexpr uint32_t kDatagramMarker = 0xFEFDFCFBu;
+}  // namespace
+
+Server::Server(const std::wstring& identity_, const std::wstring& playerName_, int32_t gameType_,
+               int32_t maxClients, double version_, double netTickPeriod_)
+    : NetRole(identity_, playerName_, gameType_, true, version_, netTickPeriod_) {
+    maxNodes = maxClients;
+    do {
+        const uint32_t s1 = programRandom();
+        const uint32_t s2 = programRandom();
+        hostUID = (s2 << 16) | s1;
+    } while (hostUID == kDatagramMarker);
+}
+
+Server::~Server() { OQA_LOG(L"SERVER stop"); }
+
+bool Server::start(Packet* savedState) {
+    RoleScope scope(this);
+    if (!savedState) {
+        NetRootObject* created = createRoot();
+        registerObject(created, 1);
+        created->start();
+        created->netPostReplicate();
+        return true;
+    }
+    bAllowNewObjectRegistations = false;
+    const bool bRestored = executePacket(savedState, false);
+    bAllowNewObjectRegistations = true;
+    if (bRestored) postReplicateAll();
+    return bRestored;
+}
+
+Packet* Server::saveState(int32_t packetFlags) {
+    RoleScope scope(this);
+    Packet* packet = new Packet(packetFlags, SAVESTATESIZE);
+    writeFullState(packet);
+    packet->rewindToRead();
+    return packet;
+}
+
+void Server::onConnect(Node* node) {
+    // 1.-3. The complete state to the new node alone.
+    Packet* state = new Packet(PACKET_NETWORK, OUTPACKETSIZE);
+    writeFullState(state);
+    sendToNode(node, state);
+    OQA_LOG(L"Sending initial client state: %d bytes", state->usedLength());
+    delete state;
+    // 4. What the root creates in answer goes out with the next network tick.
+    if (NetRootObject* rootObject = getRoot()) rootObject->server_playerConnected(node);
+}
+
+void Server::onDisconnect(Node* node) {
+    if (NetRootObject* rootObject = getRoot()) rootObject->server_playerDisconnected(node);
+}
+
+NetRootObject* Server::getRoot() const { return dynamic_cast<NetRootObject*>(root); }

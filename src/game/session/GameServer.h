@@ -1,0 +1,22 @@
+#pragma once
+// The game's server role.
+#include <cstdint>
+#include <string>
+
+#include "engine/net/Server.h"
+
+class GameServer : public Server {
+public:
+    // The screen that owns the role.
+    OqaBase* owner;
+
+    // Network games (type 2 and up) tick the network every 0.05 s, games on
+    // one machine every 0.001 s.
+    GameServer(const std::wstring& identity, const std::wstring& playerName, int32_t gameType, int32_t maxClients,
+               OqaBase* owner, double version);
+
+    // A new MyRootObject.
+    NetRootObject* createRoot() override;
+
+    static double getNetTickPeriod(int32_t gameType);
+};

@@ -1,0 +1,305 @@
+// Payloads from peers are outside input: whatever they hold, the program goes
+// on. A client that receives a malformed payload ends its game; a server
+// drops the client that sent it; both log why.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/NetRootObject.h"
+#include "engine/core/PropertyInt.h"
+#include "engine/core/SetStateRPC.h"
+#include "engine/net/Packet.h"
+#include "game/session/GameClient.h"
+#include "game/session/GameServer.h"
+#include "game/session/MyRootObject.h"
+#include "support/ProbeObject.h"
+#include "support/RolePair.h"
+
+namespace {
+
+// Writes role commands by hand.
+struct Craft {
+    Packet packet{PACKET_NETWORK};
+
+    Craft& code(RoleCommand c) {
+        uint8_t bits = static_cast<uint8_t>(c);
+        packet.doBits(&bits, 2);
+        return *this;
+    }
+    Craft& type(RuntimeClass* record) {
+        packet.doClassID(&record);
+        return *this;
+    }
+    Craft& unsignedInt(uint32_t value) {
+        packet.doUInt(&value);
+        return *this;
+    }
+    Craft& signedInt(int32_t value) {
+        packet.doInt(&value);
+        return *this;
+    }
+    Craft& flag(bool value) {
+        packet.doBool(&value);
+        return *this;
+    }
+    // A ProbeRPC3 as its sender would write it, whatever the classes.
+    Craft& probeCall(OqaBase* target, OqaBase* other) {
+        code(RoleCommand::RPC).type(&ProbeRPC3::classRecord);
+        ProbeRPC3 call;
+        call.target = target;
+        call.other = other;
+        call.tag = 5;
+        call.netSerialize(packet);
+        return *this;
+    }
+};
+
+// A joined pair with one probe on both sides, a log, and a server that
+// notes the clients it drops.
+struct WatchedServer : GameServer {
+    int disconnects = 0;
+    WatchedServer() : GameServer(L"QV5demo", L"Host", 0, 4, nullptr, 5.05) {}
+    void onDisconnect(Node* node) override {
+        ++disconnects;
+        GameServer::onDisconnect(node);
+    }
+};
+
+struct Session {
+    RolePair pair;
+    ProbeObject* probe = new ProbeObject();
+
+    static RolePair::Options options() {
+        RolePair::Options o;
+        o.bLog = true;
+        o.makeServer = [] { return new WatchedServer(); };
+        return o;
+    }
+
+    explicit Session(bool bJoin = true) : pair(options()) {
+        if (!bJoin) return;
+        EXPECT_TRUE(pair.join());
+        probe->value = 42;
+        RolePair::as(pair.server, [&] {
+            pair.server->registerObject(probe, 0);
+            pair.server->root->addChild(probe);
+            pair.server->sendCopyObject(probe);
+        });
+        EXPECT_TRUE(pair.deliverToClient());
+    }
+    WatchedServer* server() { return static_cast<WatchedServer*>(pair.server); }
+    ProbeObject* twin() { return dynamic_cast<ProbeObject*>(pair.client->lookupObject(probe->objectUID)); }
+    bool logHas(const std::string& text) { return pair.readLog().find(text) != std::string::npos; }
+};
+
+}  // namespace
+
+TEST(MalformedPacket, ClientEndsItsGameAndGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<void(Craft&, Session&)> build;
+        // Bytes handed over; negative: all.
+        int32_t length;
+        std::string reason;
+        bool bJoin = true;
+    };
+    const Case cases[] = {
+        {"short spawn",
+         [](Craft& c, Session&) { c.code(RoleCommand::SPAWNOBJ).type(&ProbeObject::classRecord); }, -1,
+         "packet too short"},
+        {"class index past the registry",
+         [](Craft& c, Session& s) {
+             c.code(RoleCommand::SPAWNOBJ).unsignedInt(100000).unsignedInt(s.pair.client->nextObjectUID);
+         },
+         -1, "unknown class"},
+        {"spawn of a class without factory",
+         [](Craft& c, Session& s) {
+             c.code(RoleCommand::SPAWNOBJ).type(&PropertyInt::classRecord).unsignedInt(s.pair.client->nextObjectUID);
+         },
+         -1, "Class PropertyInt cannot be spawned."},
+        {"spawn of a remote-call class",
+         [](Craft& c, Session& s) {
+             c.code(RoleCommand::SPAWNOBJ).type(&SetStateRPC::classRecord).unsignedInt(s.pair.client->nextObjectUID);
+         },
+         -1, "Class _21ae2a05 cannot be spawned."},
+        {"spawn out of step",
+         [](Craft& c, Session& s) {
+             c.code(RoleCommand::SPAWNOBJ).type(&ProbeObject::classRecord).unsignedInt(s.pair.client->nextObjectUID + 5);
+         },
+         -1, "Object ProbeObject ID should be"},
+        {"UID named twice",
+         [](Craft& c, Session& s) {
+             c.code(RoleCommand::SPAWNNAMED).type(&ProbeObject::classRecord).unsignedInt(s.probe->objectUID);
+         },
+         -1, "is registered twice.)."},
+        {"UID 0 named",
+         [](Craft& c, Session&) { c.code(RoleCommand::SPAWNNAMED).type(&ProbeObject::classRecord).unsignedInt(0); },
+         -1, "Object ProbeObject has the UID 0."},
+        {"root of the wrong class",
+         [](Craft& c, Session&) { c.code(RoleCommand::SPAWNNAMED).type(&ProbeObject::classRecord).unsignedInt(1); },
+         -1, "Root object of class ProbeObject.", false},
+        {"copy of an unknown UID", [](Craft& c, Session&) { c.code(RoleCommand::COPYOBJ).unsignedInt(999); }, -1,
+         "Could not find object ID 999"},
+        {"child that does not exist",
+         [](Craft& c, Session& s) {
+             c.code(RoleCommand::COPYOBJ).unsignedInt(s.probe->objectUID).flag(true).unsignedInt(999);
+         },
+         -1, "unknown object"},
+        {"state cut short",
+         [](Craft& c, Session& s) { c.code(RoleCommand::COPYOBJ).unsignedInt(s.probe->objectUID).flag(false); }, -1,
+         "packet too short"},
+        {"root state with an impossible next UID",
+         [](Craft& c, Session&) { c.code(RoleCommand::COPYOBJ).unsignedInt(1).flag(false).unsignedInt(0); }, -1,
+         "next object UID out of range"},
+        {"call of a class that is no call",
+         [](Craft& c, Session& s) {
+             c.code(RoleCommand::RPC).type(&ProbeObject::classRecord).unsignedInt(s.probe->objectUID);
+         },
+         -1, "Class ProbeObject is not a remote call."},
+        {"call on an unknown target",
+         [](Craft& c, Session&) { c.code(RoleCommand::RPC).type(&ProbeRPC3::classRecord).unsignedInt(999); }, -1,
+         "unknown object"},
+        {"call without a target",
+         [](Craft& c, Session&) {
+             c.code(RoleCommand::RPC).type(&ProbeRPC3::classRecord).unsignedInt(0).signedInt(1).unsignedInt(0);
+         },
+         -1, "Remote call ProbeRPC3 without a target."},
+        {"call on a target of the wrong class",
+         [](Craft& c, Session& s) { c.probeCall(s.pair.server->root, nullptr); }, -1,
+         "remote call on an object of the wrong class"},
+        {"argument of the wrong class", [](Craft& c, Session& s) { c.probeCall(s.probe, s.pair.server->root); }, -1,
+         "Pointer to an object of the wrong class."},
+        {"call cut short", [](Craft& c, Session& s) { c.probeCall(s.probe, s.probe); }, 3, "packet too short"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session(c.bJoin);
+        Craft craft;
+        c.build(craft, session);
+        const size_t objects = session.pair.client->objectMap.size();
+        EXPECT_FALSE(RolePair::deliver(craft.packet, session.pair.client, c.length));
+        EXPECT_EQ(session.pair.client->exitReason, NetRole::EXIT_MALFORMED);
+        EXPECT_TRUE(session.logHas("Leaving the game: malformed packet from the server ("));
+        EXPECT_TRUE(session.logHas(c.reason)) << session.pair.readLog();
+        EXPECT_EQ(session.pair.client->objectMap.size(), objects);
+        if (c.bJoin) {
+            ASSERT_NE(session.twin(), nullptr);
+            EXPECT_TRUE(session.twin()->runs.empty());
+        }
+        EXPECT_EQ(NetRole::getCurrent(), nullptr);
+    }
+}
+
+TEST(MalformedPacket, WellFormedPayloadsAreAccepted) {
+    // The same kinds of commands, written right.
+    Session session;
+    Craft craft;
+    craft.probeCall(session.probe, session.probe);
+    craft.code(RoleCommand::COPYOBJ).unsignedInt(session.probe->objectUID).flag(false).signedInt(7);
+    EXPECT_TRUE(RolePair::deliver(craft.packet, session.pair.client));
+    EXPECT_EQ(session.pair.client->exitReason, NetRole::EXIT_NONE);
+    EXPECT_EQ(session.twin()->runs.size(), 1u);
+    EXPECT_EQ(session.twin()->value, 7);
+}
+
+TEST(MalformedPacket, ServerExecutesOnlyCallsAClientMayRequest) {
+    struct Case {
+        const char* name;
+        std::function<void(Craft&, Session&)> build;
+        std::string logged;
+        int32_t value;  // the probe's value afterwards
+        int32_t state;  // the probe's state afterwards
+        size_t runs;    // runs of the mode-5 call
+    };
+    const Case cases[] = {
+        {"state copy",
+         [](Craft& c, Session& s) {
+             c.code(RoleCommand::COPYOBJ).unsignedInt(s.probe->objectUID).flag(false).signedInt(7);
+         },
+         "Dropped COPYOBJ from the client at", 42, 0, 0},
+        {"spawn",
+         [](Craft& c, Session& s) {
+             c.code(RoleCommand::SPAWNOBJ).type(&ProbeObject::classRecord).unsignedInt(s.pair.server->nextObjectUID);
+         },
+         "Dropped SPAWNOBJ from the client at", 42, 0, 0},
+        {"call that only the server may make, then a request",
+         [](Craft& c, Session& s) {
+             c.code(RoleCommand::RPC).type(&SetStateRPC::classRecord);
+             SetStateRPC call(s.probe, 9);
+             call.netSerialize(c.packet);
+             c.code(RoleCommand::RPC).type(&ProbeRPC5::classRecord);
+             ProbeRPC5 request;
+             request.target = s.probe;
+             request.netSerialize(c.packet);
+         },
+         "Dropped the remote call _21ae2a05 from the client at", 42, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session;
+        Craft craft;
+        c.build(craft, session);
+        const size_t objects = session.pair.server->objectMap.size();
+        EXPECT_TRUE(RolePair::deliver(craft.packet, session.pair.server));
+        EXPECT_TRUE(session.logHas(c.logged)) << session.pair.readLog();
+        EXPECT_EQ(session.server()->disconnects, 0);
+        EXPECT_EQ(session.pair.server->objectMap.size(), objects);
+        EXPECT_EQ(session.probe->value, c.value);
+        EXPECT_EQ(session.probe->state, c.state);
+        EXPECT_EQ(session.probe->runs.size(), c.runs);
+    }
+}
+
+TEST(MalformedPacket, ServerDropsTheClientThatSentIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Craft&, Session&)> build;
+        int32_t length;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"request on an unknown target",
+         [](Craft& c, Session&) { c.code(RoleCommand::RPC).type(&ProbeRPC5::classRecord).unsignedInt(999); }, -1,
+         "unknown object"},
+        {"request cut short",
+         [](Craft& c, Session& s) {
+             c.code(RoleCommand::RPC).type(&ProbeRPC5::classRecord);
+             ProbeRPC5 request;
+             request.target = s.probe;
+             request.netSerialize(c.packet);
+         },
+         3, "packet too short"},
+        {"unknown class", [](Craft& c, Session&) { c.code(RoleCommand::RPC).unsignedInt(100000); }, -1,
+         "unknown class"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session;
+        Craft craft;
+        c.build(craft, session);
+        EXPECT_FALSE(RolePair::deliver(craft.packet, session.pair.server, c.length));
+        EXPECT_EQ(session.server()->disconnects, 1);
+        EXPECT_TRUE(session.logHas("Dropping the client at 0.0.0.0:0: malformed packet (" + c.reason))
+            << session.pair.readLog();
+        EXPECT_TRUE(session.probe->runs.empty());
+        EXPECT_EQ(session.pair.server->exitReason, NetRole::EXIT_NONE);
+    }
+}
+
+TEST(MalformedPacket, DivergentSavedStateIsRejected) {
+    Session session(false);
+    // The second SPAWNNAMED names a UID that is already registered.
+    Craft craft;
+    craft.code(RoleCommand::SPAWNNAMED).type(&MyRootObject::classRecord).unsignedInt(1);
+    craft.code(RoleCommand::SPAWNNAMED).type(&ProbeObject::classRecord).unsignedInt(300);
+    craft.code(RoleCommand::SPAWNNAMED).type(&ProbeObject::classRecord).unsignedInt(300);
+    std::unique_ptr<Packet> saved = RolePair::copyForReading(craft.packet);
+    GameServer* restored = new GameServer(L"QV5demo", L"Host", 0, 4, nullptr, 5.05);
+    EXPECT_FALSE(restored->start(saved.get()));
+    EXPECT_TRUE(restored->bAllowNewObjectRegistations);
+    EXPECT_EQ(restored->objectMap.size(), 2u);
+    EXPECT_TRUE(session.logHas("Rejected a state packet: Object ID 300 is registered twice."));
+    delete restored;
+}

@@ -1,0 +1,231 @@
+#include "engine/net/NetRole.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/NetRootObject.h"
+#include "engine/net/OqaNetwork.h"
+#include "game/session/GameClient.h"
+#include "game/session/GameServer.h"
+#include "platform/ProgramRandom.h"
+#include "support/ExpectFatal.h"
+#include "support/ProbeObject.h"
+#include "support/RolePair.h"
+
+namespace {
+
+// A bare engine with the network service and one server role (not started).
+struct LoneServer {
+    Oqa engine{Oqa::BareTag{}};
+    GameServer* server;
+
+    LoneServer() {
+        engine.pNetwork = new OqaNetwork();
+        server = new GameServer(L"QV5demo", L"Host", 2, 4, nullptr, 5.05);
+    }
+    ~LoneServer() {
+        delete server;
+        delete engine.pNetwork;
+    }
+};
+
+// One frame of the given length for the role's tick.
+void frame(Oqa& engine, NetRole* role, double delta) {
+    engine.frameLimiter.previousFrameTime = engine.frameLimiter.frameTime;
+    engine.frameLimiter.frameTime += delta;
+    role->tick(0, 0);
+}
+
+}  // namespace
+
+TEST(NetRole, FirstUIDComesFromTheProgramGenerator) {
+    for (uint32_t seed : {0u, 1u, 77u, 0xFFFFFFFFu, 123456789u}) {
+        seedProgramRandom(seed);
+        const uint32_t draw = programRandom();
+        seedProgramRandom(seed);
+        LoneServer lone;
+        EXPECT_EQ(lone.server->nextObjectUID, static_cast<int32_t>(draw & 0xFF) + 2);
+        EXPECT_GE(lone.server->nextObjectUID, 2);
+        EXPECT_LE(lone.server->nextObjectUID, 257);
+    }
+}
+
+TEST(NetRole, ConstructionMakesTheRoleCurrent) {
+    LoneServer lone;
+    EXPECT_EQ(NetRole::getCurrent(), lone.server);
+    EXPECT_EQ(lone.server->exitReason, NetRole::EXIT_NONE);
+    EXPECT_TRUE(lone.server->bAllowNewObjectRegistations);
+    EXPECT_FALSE(lone.server->bExecutesOnServer || lone.server->bExecutesOnClient);
+    EXPECT_DOUBLE_EQ(lone.server->netTickPeriod, 0.05);
+    delete lone.server;
+    lone.server = nullptr;
+    EXPECT_EQ(NetRole::getCurrent(), nullptr);
+}
+
+TEST(NetRole, GameTypeChoosesTheTickPeriod) {
+    struct Case {
+        int32_t gameType;
+        double period;
+    };
+    const Case cases[] = {{0, 0.001}, {1, 0.001}, {2, 0.05}, {3, 0.05}, {4, 0.05}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(GameServer::getNetTickPeriod(c.gameType), c.period);
+}
+
+TEST(NetRole, RegistrationHandsOutUIDsAndAnnouncesThem) {
+    LoneServer lone;
+    GameServer* server = lone.server;
+    ASSERT_TRUE(server->start());
+    ASSERT_NE(server->root, nullptr);
+    EXPECT_EQ(server->root->objectUID, 1);
+    EXPECT_EQ(server->root->parent, server);
+
+    server->clearOutgoing();
+    const int32_t first = server->nextObjectUID;
+    ProbeObject* a = new ProbeObject();
+    ProbeObject* b = new ProbeObject();
+    server->registerObject(a, 0);
+    server->registerObject(b, -3);
+    EXPECT_EQ(a->objectUID, first);
+    EXPECT_EQ(b->objectUID, first + 1);
+    EXPECT_EQ(server->findObject(first), a);
+    // Two SPAWNOBJ commands queued.
+    const int32_t twoSpawns = server->outPacket->usedLength();
+    EXPECT_GT(twoSpawns, 0);
+
+    // Inside code that runs on the clients too, nothing is announced.
+    ProbeObject* c = new ProbeObject();
+    server->bExecutesOnClient = true;
+    server->registerObject(c, 0);
+    server->bExecutesOnClient = false;
+    EXPECT_EQ(server->outPacket->usedLength(), twoSpawns);
+
+    server->unregisterObject(b);
+    EXPECT_EQ(b->objectUID, -1);
+    EXPECT_EQ(server->lookupObject(first + 1), nullptr);
+    server->unregisterObject(nullptr);
+    server->root->appendChild(a);
+    server->root->appendChild(b);
+    server->root->appendChild(c);
+}
+
+TEST(NetRole, RegistrationErrorsAreFatal) {
+    struct Case {
+        const char* name;
+        std::function<void(GameServer*)> run;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"second root",
+         [](GameServer* s) { s->registerObject(new ProbeObject(), 1); }, "root==NULL"},
+        {"registered twice",
+         [](GameServer* s) {
+             ProbeObject* o = new ProbeObject();
+             s->registerObject(o, 0);
+             s->registerObject(o, 0);
+         },
+         "!o->isValidUID()"},
+        {"unregistering an unregistered object", [](GameServer* s) { s->unregisterObject(new ProbeObject()); },
+         "o->isValidUID()"},
+        {"missing UID", [](GameServer* s) { s->findObject(99999); }, "Could not find object ID 99999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoneServer lone;
+        ASSERT_TRUE(lone.server->start());
+        EXPECT_FATAL(c.run(lone.server), regexLiteral(c.message));
+    }
+}
+
+TEST(NetRole, ExitReasonTexts) {
+    struct Case {
+        int32_t reason;
+        int textID;
+    };
+    const Case cases[] = {
+        {0, 656}, {1, 652}, {2, 651}, {3, 653}, {4, 654}, {5, 656}, {6, 656}, {7, 655}, {8, 656}, {-1, 656},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NetRole::getExitReasonTextID(c.reason), c.textID) << c.reason;
+}
+
+TEST(NetRole, NetworkTickSchedule) {
+    // A period of 1/16 s (exact in binary): a tick at time 0, then one per
+    // period, at most one per frame; a short stall drops the missed ticks and
+    // keeps the phase, a stall of more than 100 periods restarts the schedule
+    // one period after the current time.
+    struct Step {
+        double delta;
+        bool bNetTick;
+        double nextNetTickTime;
+    };
+    const Step steps[] = {
+        {0.0, true, 0.0625},       {0.03125, false, 0.0625}, {0.0625, true, 0.125},    {0.25, true, 0.375},
+        {0.015625, false, 0.375},  {0.015625, true, 0.4375}, {10.0, true, 10.4375},    {0.0625, true, 10.5},
+    };
+    LoneServer lone;
+    ASSERT_TRUE(lone.server->start());
+    lone.server->netTickPeriod = 0.0625;
+    int count = 0;
+    for (const Step& s : steps) {
+        frame(lone.engine, lone.server, s.delta);
+        SCOPED_TRACE(lone.server->roleTime);
+        EXPECT_EQ(lone.server->bNetTick, s.bNetTick);
+        EXPECT_DOUBLE_EQ(lone.server->nextNetTickTime, s.nextNetTickTime);
+        if (s.bNetTick) ++count;
+        EXPECT_EQ(lone.server->netTickCount, count);
+        EXPECT_EQ(NetRole::getCurrent(), nullptr);
+    }
+}
+
+TEST(NetRole, TickSendsTheCollectedCommandsOnNetworkTicksOnly) {
+    LoneServer lone;
+    GameServer* server = lone.server;
+    ASSERT_TRUE(server->start());
+    ProbeObject* probe = new ProbeObject();
+    RolePair::as(server, [&] {
+        server->registerObject(probe, 0);
+        server->root->appendChild(probe);
+    });
+    frame(lone.engine, server, 0.0);  // a network tick: the start's commands leave
+    EXPECT_EQ(server->outPacket->usedLength(), 0);
+
+    const int index = ProbeRPC3::classRecord.index;
+    RolePair::as(server, [&] { probe->probe(3, 1); });
+    EXPECT_EQ(server->rpcCount[index], 1);
+    frame(lone.engine, server, 0.01);  // no network tick: the call waits
+    EXPECT_GT(server->outPacket->usedLength(), 0);
+    EXPECT_EQ(server->rpcCountLast[index], 0);
+    frame(lone.engine, server, 0.05);  // network tick
+    EXPECT_EQ(server->outPacket->usedLength(), 0);
+    EXPECT_EQ(server->rpcCount[index], 0);
+    EXPECT_EQ(server->rpcCountLast[index], 1);
+    // The tree ticked every frame with the role's time.
+    EXPECT_NEAR(probe->timeInState, 0.06, 1e-12);
+    EXPECT_NEAR(server->roleTime, 0.06, 1e-12);
+    EXPECT_NEAR(server->lastDelta, 0.05, 1e-12);
+}
+
+TEST(NetRole, RoleScopeRestoresThePreviousRole) {
+    RolePair pair;
+    EXPECT_EQ(NetRole::getCurrent(), nullptr);
+    {
+        RoleScope outer(pair.server);
+        EXPECT_EQ(NetRole::getCurrent(), pair.server);
+        {
+            RoleScope inner(pair.client);
+            EXPECT_EQ(NetRole::getCurrent(), pair.client);
+        }
+        EXPECT_EQ(NetRole::getCurrent(), pair.server);
+    }
+    EXPECT_EQ(NetRole::getCurrent(), nullptr);
+}
+
+TEST(NetRole, DumpObjectMapLogsEveryObject) {
+    RolePair::Options options;
+    options.bLog = true;
+    RolePair pair(options);
+    pair.server->dumpObjectMap();
+    const std::string log = pair.readLog();
+    EXPECT_NE(log.find("dumpObjectMap(): Starting dump.."), std::string::npos);
+    EXPECT_NE(log.find("dumpObjectMap(): Map size: 1"), std::string::npos);
+    EXPECT_NE(log.find("(class=MyRootObject)"), std::string::npos);
+    EXPECT_NE(log.find("dumpObjectMap(): Dump done."), std::string::npos);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// A server role and a client role of the game in one process, on a bare
+// engine with the network service. Payloads travel by hand: deliverToClient
+// hands the server's outgoing packet to the client (deliverToServer the
+// other way), and join gives the client the state a joining client gets.
+// Outside these helpers no role is current.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Oqa.h"
+#include "engine/net/NetRole.h"
+#include "game/session/GameClient.h"
+#include "game/session/GameServer.h"
+
+class TempHome;
+
+class RolePair {
+public:
+    using ServerFactory = std::function<GameServer*()>;
+    using ClientFactory = std::function<GameClient*()>;
+
+    struct Options {
+        // A log file in a temporary user folder, read with readLog.
+        bool bLog = false;
+        // Game type of both roles.
+        int32_t gameType = 0;
+        // Roles of subclasses, for tests that watch them; NULL: the game's own.
+        ServerFactory makeServer;
+        ClientFactory makeClient;
+    };
+
+    Oqa engine{Oqa::BareTag{}};
+    // Started: its root exists.
+    GameServer* server = nullptr;
+    // Started, without the world until join.
+    GameClient* client = nullptr;
+
+    RolePair();
+    explicit RolePair(const Options& options);
+    ~RolePair();
+    RolePair(const RolePair&) = delete;
+    RolePair& operator=(const RolePair&) = delete;
+
+    // What a joining client gets: the server sends what it collected so far
+    // to its old peers (none here), the complete state goes to the client,
+    // then the root object hears of the new player. True when the client
+    // took the state.
+    bool join();
+    // The server's outgoing packet to the client, then the server's packet is
+    // emptied. True when the client took it without rejecting it.
+    bool deliverToClient();
+    // The client's outgoing packet to the server, the same way.
+    bool deliverToServer();
+    // Hands a written packet (its first `length` bytes; negative: all) to a
+    // role as a payload from its peer. True when the role took it.
+    static bool deliver(const Packet& written, NetRole* receiver, int32_t length = -1);
+    // A reading copy of a written packet's first `length` bytes (negative: all).
+    static std::unique_ptr<Packet> copyForReading(const Packet& written, int32_t length = -1);
+
+    // Runs fn with the role current.
+    template <class Fn>
+    static void as(NetRole* role, Fn fn) {
+        RoleScope scope(role);
+        fn();
+    }
+
+    // Both roles register the same UIDs, each with objects of the same class.
+    static testing::AssertionResult sameObjectMaps(const NetRole& a, const NetRole& b);
+
+    // The log so far (needs Options::bLog).
+    std::string readLog() const;
+
+private:
+    std::unique_ptr<TempHome> home;
+};
