@@ -119,7 +119,9 @@ void reportFrame(benchmark::State& state) {
 
 void BM_Tick2000(benchmark::State& state) {
     if (!scene()->bReady) return state.SkipWithError("no OpenGL window");
+    scene()->engine.updateVisuals = 0;
     for (auto _ : state) scene()->tick();
+    state.counters["updates"] = double(scene()->engine.updateVisuals) / double(state.iterations());
     state.SetItemsProcessed(int64_t(state.iterations()) * kRenderables);
 }
 BENCHMARK(BM_Tick2000)->Unit(benchmark::kMillisecond);

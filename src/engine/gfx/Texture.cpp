@@ -205,7 +205,7 @@ void Texture::loadAtlasDescription(const std::wstring& file, AtlasDescription* o
         const std::wstring preloadName = file + L".ini.preload";
         MemoryFile preload(preloadName, false);
         std::wstring reason;
-        if (!parsePreload(preload.bytes.data, preload.bytes.length, preloadName, out, &reason))
+        if (!parsePreload(preload.bytes.data, preload.bytes.length, out, &reason))
             OQA_FATAL(L"Preload file '%s' is damaged: %s.", preloadName.c_str(), reason.c_str());
         return;
     }
@@ -245,8 +245,7 @@ void Texture::loadAtlasDescription(const std::wstring& file, AtlasDescription* o
         OQA_FATAL(L"Atlas description '%s' is damaged: %s.", iniName.c_str(), reason.c_str());
 }
 
-bool Texture::parsePreload(const uint8_t* bytes, int length, const std::wstring&, AtlasDescription* out,
-                           std::wstring* reason) {
+bool Texture::parsePreload(const uint8_t* bytes, int length, AtlasDescription* out, std::wstring* reason) {
     *out = AtlasDescription();
     if (!bytes || length < PRELOAD_HEADER_BYTES) {
         *reason = formatString(L"%d bytes, shorter than its header", length);

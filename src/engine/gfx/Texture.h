@@ -120,8 +120,7 @@ public:
     // or the picture's header and its ".ini" description from the disk.
     static void loadAtlasDescription(const std::wstring& fileName, AtlasDescription* out);
     // Checks and decodes a preload file's bytes; false with a reason when damaged.
-    static bool parsePreload(const uint8_t* bytes, int length, const std::wstring& fileName, AtlasDescription* out,
-                             std::wstring* reason);
+    static bool parsePreload(const uint8_t* bytes, int length, AtlasDescription* out, std::wstring* reason);
     // The preload file's bytes for a description (what the data tools write).
     static std::vector<uint8_t> buildPreload(const AtlasDescription& atlas);
 

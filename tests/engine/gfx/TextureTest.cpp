@@ -261,8 +261,8 @@ TEST(TexturePreload, DamagedFilesAreRefusedWithAReason) {
         SCOPED_TRACE(c.what);
         AtlasDescription out;
         std::wstring reason;
-        const bool bParsed = Texture::parsePreload(c.bytes.empty() ? nullptr : c.bytes.data(), int(c.bytes.size()),
-                                                   L"x.preload", &out, &reason);
+        const bool bParsed =
+            Texture::parsePreload(c.bytes.empty() ? nullptr : c.bytes.data(), int(c.bytes.size()), &out, &reason);
         EXPECT_EQ(bParsed, c.bGood) << wideToUtf8(reason);
         EXPECT_EQ(reason.empty(), c.bGood);
         if (!c.bGood) continue;
