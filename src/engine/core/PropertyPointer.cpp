@@ -20,18 +20,16 @@ PropertyPointer::PropertyPointer(const std::wstring& name, int32_t flags, OqaBas
 
 void PropertyPointer::netSerializeProperty(Packet& packet) {
     OqaBase* pointer = *pData;
-    if (flags & PROPERTY_RAW_POINTER) {
+    if (flags & PROPERTY_RAW_POINTER)
         packet.doPointer(&pointer);
-    } else {
-        if (flags & PROPERTY_RESOURCE)
-            packet.doResourcePointer2(&pointer);
-        else
-            packet.doPointer2(&pointer);
-        // What a peer names must be of the field's class.
-        if (!packet.bWriting && !accepts(pointer)) {
-            packet.setError(L"Pointer to an object of the wrong class.");
-            pointer = nullptr;
-        }
+    else if (flags & PROPERTY_RESOURCE)
+        packet.doResourcePointer2(&pointer);
+    else
+        packet.doPointer2(&pointer);
+    // Whatever the bytes name must be of the field's class.
+    if (!packet.bWriting && !accepts(pointer)) {
+        packet.setError(L"Pointer to an object of the wrong class.");
+        pointer = nullptr;
     }
     setPointer(pointer);
 }

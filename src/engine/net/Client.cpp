@@ -52,5 +52,3 @@ void Client::processPacket(Packet* packet) {
         bFirstPacket = false;
     }
 }
-
-void Client::onConnectionFailed(const std::wstring& reason) { NetRole::onConnectionFailed(reason); }

@@ -35,5 +35,4 @@ public:
     void onDisconnect(Node* node) override;
     // After the very first packet, netPostReplicateLate on every object once.
     void processPacket(Packet* packet) override;
-    void onConnectionFailed(const std::wstring& reason) override;
 };

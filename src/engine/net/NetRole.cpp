@@ -27,8 +27,6 @@ constexpr double kMaxMissedTicks = 100;
 // The error a packet is marked with when it contradicts this peer's world.
 const wchar_t* const kDiverged = L"inconsistent with this peer's world";
 
-PacketObjectResolver* noResolver() { return nullptr; }
-
 const wchar_t* commandName(RoleCommand code) {
     switch (code) {
         case RoleCommand::SPAWNOBJ: return L"SPAWNOBJ";
@@ -47,6 +45,7 @@ void writeCode(Packet* packet, RoleCommand code) {
 }  // namespace
 
 int NetRole::liveRoles = 0;
+NetRole::Hooks NetRole::savedHooks;
 
 NetRole::NetRole(const std::wstring& identity_, const std::wstring& playerName_, int32_t gameType_, bool bServer_,
                  double version_, double netTickPeriod_)
@@ -54,6 +53,7 @@ NetRole::NetRole(const std::wstring& identity_, const std::wstring& playerName_,
       nextObjectUID(static_cast<int32_t>(programRandom() & 0xFF) + 2),
       outPacket(new Packet(PACKET_NETWORK, OUTPACKETSIZE)),
       netTickPeriod(netTickPeriod_) {
+    OQA_ASSERT(OQA!=NULL && OQA->pNetwork!=NULL);
     objectMap.max_load_factor(1.0f);
     objectMap.rehash(kMapBuckets);
 
@@ -64,12 +64,12 @@ NetRole::NetRole(const std::wstring& identity_, const std::wstring& playerName_,
     // objects restored from local packets register with it, and shared draws
     // need code that runs on every peer.
     if (liveRoles++ == 0) {
+        savedHooks = {Packet::currentObjectResolver, NetRandom::drawAllowed, LocalPacket::registerRestoredObject};
         Packet::currentObjectResolver = currentResolver;
         NetRandom::drawAllowed = sharedDrawAllowed;
         LocalPacket::registerRestoredObject = registerRestored;
     }
 
-    OQA_ASSERT(OQA!=NULL && OQA->pNetwork!=NULL);
     THEROLE = this;
 }
 
@@ -88,9 +88,9 @@ NetRole::~NetRole() {
     outPacket = nullptr;
     if (getCurrent() == this) THEROLE = nullptr;
     if (--liveRoles == 0) {
-        Packet::currentObjectResolver = noResolver;
-        NetRandom::drawAllowed = NetRandom::allowAlways;
-        LocalPacket::registerRestoredObject = nullptr;
+        Packet::currentObjectResolver = savedHooks.resolver;
+        NetRandom::drawAllowed = savedHooks.drawAllowed;
+        LocalPacket::registerRestoredObject = savedHooks.registerRestored;
     }
 }
 

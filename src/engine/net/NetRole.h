@@ -168,8 +168,14 @@ private:
 
     ObjectResolver objectResolver{this};
     // Roles alive; the hooks of packets and the shared generator are
-    // installed while there is one.
+    // installed while there is one, and put back after the last one.
+    struct Hooks {
+        PacketObjectResolver* (*resolver)();
+        bool (*drawAllowed)();
+        void (*registerRestored)(OqaBase*);
+    };
     static int liveRoles;
+    static Hooks savedHooks;
     // Why the packet being executed was rejected, when it is more than the
     // packet's own error.
     std::wstring commandError;

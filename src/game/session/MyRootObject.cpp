@@ -2,7 +2,8 @@
 
 #include "platform/ProgramRandom.h"
 
-OQA_IMPLEMENT_CLASS(MyRootObject, OQA_PARENT(NetRootObject), OQA_LINK_FACTORY(MyRootObject))
+OQA_IMPLEMENT_HASHED_CLASS(MyRootObject, hashClassName(L"MyRootObject"), OQA_PARENT(NetRootObject),
+                           OQA_LINK_FACTORY(MyRootObject))
 
 void MyRootObject::server_playerConnected(Node*) {
     const uint32_t high = programRandom();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/NetRootObject.h"
+#include "engine/net/LocalPacket.h"
 #include "engine/net/OqaNetwork.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
@@ -56,9 +57,15 @@ TEST(NetRole, ConstructionMakesTheRoleCurrent) {
     EXPECT_TRUE(lone.server->bAllowNewObjectRegistations);
     EXPECT_FALSE(lone.server->bExecutesOnServer || lone.server->bExecutesOnClient);
     EXPECT_DOUBLE_EQ(lone.server->netTickPeriod, 0.05);
+    // While a role lives, shared draws need code that runs on every peer.
+    auto* const drawCheckBefore = NetRandom::drawAllowed;
+    EXPECT_FALSE(NetRandom::drawAllowed());
+    lone.server->bExecutesOnServer = lone.server->bExecutesOnClient = true;
+    EXPECT_TRUE(NetRandom::drawAllowed());
     delete lone.server;
     lone.server = nullptr;
     EXPECT_EQ(NetRole::getCurrent(), nullptr);
+    EXPECT_NE(NetRandom::drawAllowed, drawCheckBefore);
 }
 
 TEST(NetRole, GameTypeChoosesTheTickPeriod) {
@@ -218,6 +225,13 @@ TEST(NetRole, RoleScopeRestoresThePreviousRole) {
     EXPECT_EQ(NetRole::getCurrent(), nullptr);
 }
 
+// Game classes register under "_" and the eight hex digits of their name's hash.
+static std::string formatClassName(const wchar_t* name) {
+    char text[32];
+    snprintf(text, sizeof text, "(class=_%08x)", hashClassName(name));
+    return text;
+}
+
 TEST(NetRole, DumpObjectMapLogsEveryObject) {
     RolePair::Options options;
     options.bLog = true;
@@ -226,6 +240,32 @@ TEST(NetRole, DumpObjectMapLogsEveryObject) {
     const std::string log = pair.readLog();
     EXPECT_NE(log.find("dumpObjectMap(): Starting dump.."), std::string::npos);
     EXPECT_NE(log.find("dumpObjectMap(): Map size: 1"), std::string::npos);
-    EXPECT_NE(log.find("(class=MyRootObject)"), std::string::npos);
+    EXPECT_NE(log.find(formatClassName(L"MyRootObject")), std::string::npos);
     EXPECT_NE(log.find("dumpObjectMap(): Dump done."), std::string::npos);
+}
+
+TEST(NetRole, ObjectsRestoredFromLocalPacketsRegisterWithTheRole) {
+    LoneServer lone;
+    GameServer* server = lone.server;
+    ASSERT_TRUE(server->start());
+    ProbeObject* original = new ProbeObject();
+    server->registerObject(original, 0);
+    server->root->appendChild(original);
+
+    LocalPacket out;
+    OqaBase* written = original;
+    out.doPointer2(&written);
+    LocalPacket in(0, 0);
+    out.appendTo(&in);
+    in.rewindToRead();
+    server->clearOutgoing();
+    const int32_t next = server->nextObjectUID;
+    OqaBase* read = nullptr;
+    ASSERT_TRUE(in.doPointer2(&read));
+    ASSERT_FALSE(in.hasError());
+    // A new UID from this role, announced to the clients.
+    EXPECT_EQ(read->objectUID, next);
+    EXPECT_EQ(server->lookupObject(next), read);
+    EXPECT_GT(server->outPacket->usedLength(), 0);
+    server->root->appendChild(read);
 }
