@@ -20,6 +20,7 @@
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/SkinGrid.h"
 #include "support/DiskEngine.h"
+#include "support/TextureFixtures.h"
 #include "support/ExpectFatal.h"
 #include "support/GraphicsScene.h"
 #include "support/HeadlessDevice.h"
@@ -32,28 +33,12 @@ uint32_t gradient(int x, int y) { return rgba(x & 0xFF, y & 0xFF, (x + y) & 0xFF
 
 Quad* quadOf(const Texture& t, size_t i) { return dynamic_cast<Quad*>(t.skins.at(i)); }
 
-// The texture's texels, read back from OpenGL, rows top first.
-std::vector<uint32_t> readTexels(Texture& t) {
-    std::vector<uint32_t> texels(static_cast<size_t>(t.realWidth) * t.realHeight);
-    glBindTexture(GL_TEXTURE_2D, t.glTexHandle);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    return texels;
-}
-
-// A bare engine reading the disk in a temporary folder, with delayed loading
-// so no texture reaches OpenGL, and the graphics settings without a window.
+// The windowless engine of the texture tests.
 class TextureAtlas : public testing::Test {
 protected:
-    DiskEngine disk;
-    OqaGraphics graphics{OqaGraphics::NoDeviceTag{}};
-
-    void SetUp() override {
-        disk.engine.pGraphics = &graphics;
-        disk.engine.hq2x = 1;
-        disk.engine.bEnableDelayedLoad = true;
-    }
-    void TearDown() override { disk.engine.pGraphics = nullptr; }
+    WindowlessTextureEngine windowless;
+    DiskEngine& disk = windowless.disk;
+    OqaGraphics& graphics = windowless.graphics;
 };
 
 // A real window; textures upload at once.

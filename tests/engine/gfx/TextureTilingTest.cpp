@@ -17,6 +17,7 @@
 #include "engine/gfx/Texture.h"
 #include "platform/WideText.h"
 #include "support/DiskEngine.h"
+#include "support/TextureFixtures.h"
 #include "support/GraphicsScene.h"
 #include "support/HeadlessDevice.h"
 #include "support/PictureFixtures.h"
@@ -26,26 +27,15 @@ namespace {
 // Every picture texel tells its own column (red and green) and row (blue).
 uint32_t position(int x, int y) { return rgba(x & 0xFF, x >> 8, y & 0xFF, 255); }
 
-std::vector<uint32_t> readTexels(Texture& t) {
-    std::vector<uint32_t> texels(static_cast<size_t>(t.realWidth) * t.realHeight);
-    glBindTexture(GL_TEXTURE_2D, t.glTexHandle);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    return texels;
-}
-
 class TextureTilingSplit : public testing::Test {
 protected:
-    DiskEngine disk;
-    OqaGraphics graphics{OqaGraphics::NoDeviceTag{}};
+    WindowlessTextureEngine windowless;
+    DiskEngine& disk = windowless.disk;
+    OqaGraphics& graphics = windowless.graphics;
 
     void SetUp() override {
-        disk.engine.pGraphics = &graphics;
-        disk.engine.hq2x = 1;
-        disk.engine.bEnableDelayedLoad = true;
         graphics.bSimulate256x256TextureHW = true;
     }
-    void TearDown() override { disk.engine.pGraphics = nullptr; }
 };
 
 }  // namespace
