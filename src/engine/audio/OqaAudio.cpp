@@ -25,13 +25,10 @@ void deviceCallback(void*, Uint8* stream, int length) { memset(stream, 0, static
 OqaAudio::OqaAudio() {
     OQA_LOG(L"Starting...");
     MemoryIniFile* config = OQA->pUserConfig;
-    if (!config->exists(SECTION, L"bNoAudio")) config->setBool(SECTION, L"bNoAudio", false);
-    bNoAudio = config->getBool(SECTION, L"bNoAudio");
+    bNoAudio = config->readBool(SECTION, L"bNoAudio", false);
     frequency = 22050;
-    if (!config->exists(SECTION, L"frequency")) config->setInt(SECTION, L"frequency", frequency);
-    frequency = config->getInt(SECTION, L"frequency");
-    if (!config->exists(SECTION, L"mixBufferDuration")) config->setDouble(SECTION, L"mixBufferDuration", 0.1);
-    mixBufferDuration = config->getDouble(SECTION, L"mixBufferDuration");
+    frequency = config->readInt(SECTION, L"frequency", frequency);
+    mixBufferDuration = config->readDouble(SECTION, L"mixBufferDuration", 0.1);
 
     if (bNoAudio) {
         OQA_LOG(L"Sound has been muted.");

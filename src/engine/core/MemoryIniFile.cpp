@@ -101,3 +101,24 @@ void MemoryIniFile::save() {
     renameFile(temporaryName, fileName);
     if (fileExists(temporaryName)) deleteFile(temporaryName);
 }
+
+std::wstring MemoryIniFile::readString(const std::wstring& section, const std::wstring& key,
+                                       const std::wstring& fallback) {
+    if (!exists(section, key)) setString(section, key, fallback);
+    return getString(section, key);
+}
+
+int MemoryIniFile::readInt(const std::wstring& section, const std::wstring& key, int fallback) {
+    if (!exists(section, key)) setInt(section, key, fallback);
+    return getInt(section, key);
+}
+
+double MemoryIniFile::readDouble(const std::wstring& section, const std::wstring& key, double fallback) {
+    if (!exists(section, key)) setDouble(section, key, fallback);
+    return getDouble(section, key);
+}
+
+bool MemoryIniFile::readBool(const std::wstring& section, const std::wstring& key, bool fallback) {
+    if (!exists(section, key)) setBool(section, key, fallback);
+    return getBool(section, key);
+}

@@ -40,6 +40,13 @@ public:
     void setBool(const std::wstring& section, const std::wstring& key, bool value);
     void removeKey(const std::wstring& section, const std::wstring& key);
 
+    // The services' convention: a missing key is first written with its
+    // default, then the value is read back.
+    std::wstring readString(const std::wstring& section, const std::wstring& key, const std::wstring& fallback);
+    int readInt(const std::wstring& section, const std::wstring& key, int fallback);
+    double readDouble(const std::wstring& section, const std::wstring& key, double fallback);
+    bool readBool(const std::wstring& section, const std::wstring& key, bool fallback);
+
     // Writes the file name (UTF-8 with its mark) through a temporary file in
     // the same folder; nothing happens when it cannot be written.
     void save();

@@ -37,12 +37,6 @@ const wchar_t* const SECTION = L"Oqa";
 // The value of the user key debugCode that unlocks debugging, unless the
 // static configuration names another one.
 const int DEFAULT_DEBUG_UNLOCK_CODE = 40962;
-
-template <class Setter, class Getter, class T>
-T readKey(MemoryIniFile* ini, const wchar_t* key, T fallback, Setter set, Getter get) {
-    if (!ini->exists(SECTION, key)) (ini->*set)(SECTION, key, fallback);
-    return (ini->*get)(SECTION, key);
-}
 }  // namespace
 
 void Oqa::readFileManagerConstants(MemoryIniFile& config) {
@@ -141,14 +135,13 @@ void Oqa::readUserConfiguration() {
     pUserConfig = new MemoryIniFile(getUserConfigPath());
     pFileManager->bBypassWad = false;
     MemoryIniFile* c = pUserConfig;
-    readKey(c, L"warning", std::wstring(L"Do NOT modify this file unless you are explicitly instructed to do so!"),
-            &MemoryIniFile::setString, &MemoryIniFile::getString);
-    debugLevel = readKey(c, L"debugLevel", 0, &MemoryIniFile::setInt, &MemoryIniFile::getInt);
-    int debugCode = readKey(c, L"debugCode", 1, &MemoryIniFile::setInt, &MemoryIniFile::getInt);
-    maxFrameDuration = readKey(c, L"maxFrameDuration", 0.5, &MemoryIniFile::setDouble, &MemoryIniFile::getDouble);
-    defaultLanguage = readKey(c, L"defaultLanguage", -2, &MemoryIniFile::setInt, &MemoryIniFile::getInt);
-    bTickWhilePaused = readKey(c, L"bTickWhilePaused", false, &MemoryIniFile::setBool, &MemoryIniFile::getBool);
-    bEnableDelayedLoad = readKey(c, L"bEnableDelayedLoad", true, &MemoryIniFile::setBool, &MemoryIniFile::getBool);
+    c->readString(SECTION, L"warning", L"Do NOT modify this file unless you are explicitly instructed to do so!");
+    debugLevel = c->readInt(SECTION, L"debugLevel", 0);
+    int debugCode = c->readInt(SECTION, L"debugCode", 1);
+    maxFrameDuration = c->readDouble(SECTION, L"maxFrameDuration", 0.5);
+    defaultLanguage = c->readInt(SECTION, L"defaultLanguage", -2);
+    bTickWhilePaused = c->readBool(SECTION, L"bTickWhilePaused", false);
+    bEnableDelayedLoad = c->readBool(SECTION, L"bEnableDelayedLoad", true);
     if (debugCode == debugUnlockCode) {
         bReleaseMode = false;
     } else {

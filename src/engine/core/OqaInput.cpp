@@ -27,16 +27,6 @@ float applyDeadZone(float c, double d) {
     return clampUnit(sign * static_cast<float>((std::fabs(c) - d) / (1.0 - d)));
 }
 
-void readBool(MemoryIniFile* config, const wchar_t* key, bool fallback, bool* out) {
-    if (!config->exists(SECTION, key)) config->setBool(SECTION, key, fallback);
-    *out = config->getBool(SECTION, key);
-}
-
-void readDouble(MemoryIniFile* config, const wchar_t* key, double fallback, double* out) {
-    if (!config->exists(SECTION, key)) config->setDouble(SECTION, key, fallback);
-    *out = config->getDouble(SECTION, key);
-}
-
 int currentFrame() { return OQA ? OQA->frameCount : 0; }
 }  // namespace
 
@@ -71,11 +61,11 @@ OqaInput::OqaInput() {
     fillScancodeTable(scancodeToKey);
 
     MemoryIniFile* config = OQA->pUserConfig;
-    readBool(config, L"bTrackKeyboard", true, &bTrackKeyboard);
-    readBool(config, L"bTrackJoystick", true, &bTrackJoystick);
-    readDouble(config, L"joystickDeadZone", 0.2, &joystickDeadZone);
-    readDouble(config, L"repeatRate", 0.1, &repeatRate);
-    readDouble(config, L"repeatDelay", 0.25, &repeatDelay);
+    bTrackKeyboard = config->readBool(SECTION, L"bTrackKeyboard", true);
+    bTrackJoystick = config->readBool(SECTION, L"bTrackJoystick", true);
+    joystickDeadZone = config->readDouble(SECTION, L"joystickDeadZone", 0.2);
+    repeatRate = config->readDouble(SECTION, L"repeatRate", 0.1);
+    repeatDelay = config->readDouble(SECTION, L"repeatDelay", 0.25);
 
     if (bTrackKeyboard) OQA_LOG(L"Grabbing keyboard.");
     if (bTrackJoystick) {

@@ -166,14 +166,10 @@ void OqaGraphics::readSettings() {
     MemoryIniFile* config = OQA ? OQA->pUserConfig : nullptr;
     const std::wstring& section = classRecord.name;
     auto readInt = [&](const wchar_t* key, int fallback) {
-        if (!config) return fallback;
-        if (!config->exists(section, key)) config->setInt(section, key, fallback);
-        return config->getInt(section, key);
+        return config ? config->readInt(section, key, fallback) : fallback;
     };
     auto readBool = [&](const wchar_t* key, bool fallback) {
-        if (!config) return fallback;
-        if (!config->exists(section, key)) config->setBool(section, key, fallback);
-        return config->getBool(section, key);
+        return config ? config->readBool(section, key, fallback) : fallback;
     };
     videoModeWidth = readInt(L"videoModeWidth", -1);
     videoModeHeight = readInt(L"videoModeHeight", -1);

@@ -25,12 +25,8 @@ OqaNetwork::OqaNetwork() {
     OQA_LOG(L"Starting...");
 
     // The configuration keeps the switch; a missing key is written with the default.
-    if (MemoryIniFile* config = OQA ? OQA->pUserConfig : nullptr) {
-        const std::wstring& section = classRecord.name;
-        if (!config->exists(section, L"bEmulateLocalhost"))
-            config->setBool(section, L"bEmulateLocalhost", bEmulateLocalhost);
-        bEmulateLocalhost = config->getBool(section, L"bEmulateLocalhost");
-    }
+    if (MemoryIniFile* config = OQA ? OQA->pUserConfig : nullptr)
+        bEmulateLocalhost = config->readBool(classRecord.name, L"bEmulateLocalhost", bEmulateLocalhost);
 
     OQA_LOG(L"Done.");
 }

@@ -101,6 +101,23 @@ TEST_F(MemoryIniFileTest, TypedGetters) {
     }
 }
 
+// A missing key is written with its default; a present one keeps its value.
+TEST_F(MemoryIniFileTest, ReadersWriteMissingDefaultsOnly) {
+    MemoryIniFile ini(bytesOf("[S]\nn=7\nd=1.5\nb=No\ns=kept\n"));
+    EXPECT_EQ(ini.readInt(L"S", L"n", 3), 7);
+    EXPECT_DOUBLE_EQ(ini.readDouble(L"S", L"d", 0.25), 1.5);
+    EXPECT_FALSE(ini.readBool(L"S", L"b", true));
+    EXPECT_EQ(ini.readString(L"S", L"s", L"default"), L"kept");
+
+    EXPECT_EQ(ini.readInt(L"T", L"n", 3), 3);
+    EXPECT_DOUBLE_EQ(ini.readDouble(L"T", L"d", 0.25), 0.25);
+    EXPECT_TRUE(ini.readBool(L"T", L"b", true));
+    EXPECT_EQ(ini.readString(L"T", L"s", L"default"), L"default");
+    EXPECT_EQ(ini.getString(L"T", L"n"), L"3");
+    EXPECT_EQ(ini.getString(L"T", L"d"), L"0.25000000");
+    EXPECT_EQ(ini.getString(L"T", L"b"), L"Yes");
+}
+
 TEST_F(MemoryIniFileTest, GetBoolIsTrueOnlyForAnUpperCaseY) {
     struct Case {
         const wchar_t* value;

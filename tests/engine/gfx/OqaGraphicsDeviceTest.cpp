@@ -20,50 +20,15 @@
 #include "engine/gfx/VideoMode.h"
 #include "platform/ByteBuffer.h"
 #include "support/ChildProcess.h"
+#include "support/HeadlessDevice.h"
 #include "support/TempHome.h"
 
 namespace {
 
-// Empty when this machine can give a window with an OpenGL context.
-std::string glUnavailableReason() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("SDL video: ") + SDL_GetError();
-    std::string reason;
-    SDL_Window* window = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL);
-    if (!window) {
-        reason = std::string("no window: ") + SDL_GetError();
-    } else {
-        SDL_GLContext context = SDL_GL_CreateContext(window);
-        if (!context)
-            reason = std::string("no OpenGL context: ") + SDL_GetError();
-        else
-            SDL_GL_DeleteContext(context);
-        SDL_DestroyWindow(window);
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return reason;
-}
-
 const char* const WINDOWED_320 = "[OqaGraphics]\nvideoModeWidth=320\nvideoModeHeight=200\nbFullScreen=No\n";
 
 // A bare engine with a log and a user configuration, SDL video running.
-struct DeviceEngine {
-    Oqa engine{Oqa::BareTag{}};
-    std::unique_ptr<MemoryIniFile> config;
-
-    explicit DeviceEngine(const char* configText) {
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        engine.pLogger = new Logger();
-        config.reset(new MemoryIniFile(ByteBuffer(configText, int(strlen(configText)))));
-        engine.pUserConfig = config.get();
-        engine.bReleaseMode = false;
-    }
-    ~DeviceEngine() {
-        engine.pUserConfig = nullptr;
-        delete engine.pLogger;
-        engine.pLogger = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-};
+using DeviceEngine = HeadlessDevice;
 
 struct Rgb {
     int r, g, b;
@@ -130,7 +95,7 @@ protected:
     std::unique_ptr<OqaGraphics> graphics;
 
     void SetUp() override {
-        std::string reason = glUnavailableReason();
+        std::string reason = HeadlessDevice::unavailableReason();
         if (!reason.empty()) GTEST_SKIP() << reason;
     }
     void TearDown() override {
