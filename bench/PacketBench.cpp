@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "engine/core/Oqa.h"
-#include "engine/core/OqaBase.h"
 #include "engine/core/ResourceManager.h"
-#include "engine/core/RuntimeClass.h"
-#include "engine/core/RuntimeClassManager.h"
-#include "engine/net/Packet.h"
+#include "engine/core/io/Packet.h"
+#include "engine/core/object/OqaBase.h"
+#include "engine/core/object/RuntimeClass.h"
+#include "engine/core/object/RuntimeClassManager.h"
 
 namespace {
 

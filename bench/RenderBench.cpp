@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/MemoryIniFile.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/io/MemoryIniFile.h"
 #include "engine/gfx/Context.h"
 #include "engine/gfx/MemoryImageFile.h"
 #include "engine/gfx/OqaGraphics.h"

@@ -24,12 +24,12 @@
 #include <vector>
 
 #include "engine/core/Oqa.h"
-#include "engine/core/OqaBase.h"
 #include "engine/core/ResourceManager.h"
-#include "engine/core/RuntimeClass.h"
-#include "engine/core/RuntimeClassManager.h"
-#include "engine/net/NetAddress.h"
-#include "engine/net/Packet.h"
+#include "engine/core/io/Packet.h"
+#include "engine/core/object/OqaBase.h"
+#include "engine/core/object/RuntimeClass.h"
+#include "engine/core/object/RuntimeClassManager.h"
+#include "platform/NetAddress.h"
 #include "platform/WideText.h"
 
 namespace packetfuzz {

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/SealedBlock.h"
-#include "engine/core/WadFormat.h"
+#include "engine/core/io/SealedBlock.h"
+#include "engine/core/io/WadFormat.h"
 #include "platform/Md5.h"
 
 namespace sealedfuzz {

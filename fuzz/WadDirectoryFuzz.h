@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/WadDirectoryReader.h"
-#include "engine/core/WadFormat.h"
+#include "engine/core/io/WadDirectoryReader.h"
+#include "engine/core/io/WadFormat.h"
 #include "platform/MemoryStream.h"
 
 namespace wadfuzz {

@@ -3,7 +3,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
-#include "engine/core/RuntimeClassManager.h"
+#include "engine/core/object/RuntimeClassManager.h"
 #include "engine/gfx/Context.h"
 
 Global* GLOBAL = nullptr;

@@ -2,7 +2,7 @@
 // The application object: owner of the screen stack and the user data.
 #include <string>
 
-#include "engine/core/RuntimeClass.h"
+#include "engine/core/object/RuntimeClass.h"
 
 class ContextManager;
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Logger.h"
-#include "engine/core/MemoryIniFile.h"
+#include "engine/core/io/MemoryIniFile.h"
 #include "platform/ByteBuffer.h"
 
 HeadlessDevice::HeadlessDevice(const char* configText) {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/core/MemoryIniFile.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
+#include "engine/core/io/MemoryIniFile.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "platform/ByteBuffer.h"
 

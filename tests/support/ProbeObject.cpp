@@ -1,8 +1,8 @@
 #include "support/ProbeObject.h"
 
-#include "engine/core/PropertyHelpers.h"
+#include "engine/core/io/Packet.h"
+#include "engine/core/property/PropertyHelpers.h"
 #include "engine/net/NetRole.h"
-#include "engine/net/Packet.h"
 
 OQA_IMPLEMENT_CLASS(ProbeObject, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(ProbeObject))
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/OqaBase.h"
-#include "engine/core/RPC.h"
+#include "engine/core/object/OqaBase.h"
+#include "engine/core/rpc/RPC.h"
 
 class NetRole;
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "engine/core/Logger.h"
-#include "engine/core/NetRootObject.h"
-#include "engine/net/NetAddress.h"
+#include "engine/core/io/Packet.h"
+#include "engine/net/NetRootObject.h"
 #include "engine/net/OqaNetwork.h"
-#include "engine/net/Packet.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
+#include "platform/NetAddress.h"
 #include "platform/WideText.h"
 #include "support/TempHome.h"
 

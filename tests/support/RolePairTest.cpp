@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/OqaBasePointer.h"
+#include "engine/core/object/OqaBasePointer.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 #include "support/ProbeObject.h"

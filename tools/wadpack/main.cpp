@@ -15,8 +15,8 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/core/WadWriter.h"
 #include "platform/WideText.h"
+#include "wadwriter/WadWriter.h"
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,8 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
-#include "engine/core/MemoryIniFile.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/io/MemoryIniFile.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_CLASS(OqaAudio, OQA_ROOT(OqaAudio), OQA_NO_FACTORY)

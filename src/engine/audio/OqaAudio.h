@@ -1,6 +1,6 @@
 #pragma once
 // The engine's audio service: settings, the SDL audio device and its pausing.
-#include "engine/core/RuntimeClass.h"
+#include "engine/core/object/RuntimeClass.h"
 
 struct SDL_AudioSpec;
 class SoundStream;

@@ -2,7 +2,7 @@
 // The one place where the program ends on an error it cannot handle.
 #include <string>
 
-#include "engine/core/RuntimeClass.h"
+#include "engine/core/object/RuntimeClass.h"
 
 class ErrorManager {
     OQA_DECLARE_CLASS();

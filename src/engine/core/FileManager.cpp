@@ -7,9 +7,10 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
-#include "engine/core/SealedBlock.h"
-#include "engine/core/WadDirectoryReader.h"
-#include "engine/core/WadFormat.h"
+#include "engine/core/io/MemoryIniFile.h"
+#include "engine/core/io/SealedBlock.h"
+#include "engine/core/io/WadDirectoryReader.h"
+#include "engine/core/io/WadFormat.h"
 #include "platform/ByteBuffer.h"
 #include "platform/FileStream.h"
 #include "platform/MemoryStream.h"
@@ -23,8 +24,6 @@ namespace {
 // The hq2x names are read only when the setting, which needs the engine, is 2.
 int hq2xSetting() { return OQA ? OQA->hq2x : 0; }
 
-// The static configuration's constants, or their built-in values without an engine.
-uint8_t wadNameMask() { return OQA ? static_cast<uint8_t>(OQA->wadNameMask) : WAD_DEFAULT_NAME_MASK; }
 bool releaseMode() { return OQA ? OQA->bReleaseMode : true; }
 
 std::wstring errnoText(int number) { return utf8ToWide(strerror(number)); }
@@ -37,6 +36,19 @@ bool opensForReading(const std::wstring& path, int* outErrno) {
 }
 
 }  // namespace
+
+void FileManager::readConstants(MemoryIniFile& config) {
+    const wchar_t* const section = L"FileManager";
+    if (config.exists(section, L"wadNameMask")) wadNameMask = config.getInt(section, L"wadNameMask");
+    if (config.exists(section, L"hq2xArchiveSuffix")) hq2xArchiveSuffix = config.getString(section, L"hq2xArchiveSuffix");
+    if (config.exists(section, L"hq2xOverrideFolder"))
+        hq2xOverrideFolder = config.getString(section, L"hq2xOverrideFolder");
+    if (config.exists(section, L"sealedProductId")) sealedProductId = config.getString(section, L"sealedProductId");
+    if (config.exists(section, L"sealedVersion")) sealedVersion = config.getString(section, L"sealedVersion");
+    // A scrambled name is recognised by its first byte's top bit.
+    if (wadNameMask < 0x80 || wadNameMask > 0xFF)
+        OQA_FATAL(L"wadNameMask %d must lie between 128 and 255.", wadNameMask);
+}
 
 FileManager::FileManager() {
     OQA_LOG(L"Starting...");
@@ -112,7 +124,7 @@ Stream* FileManager::openWad(const std::wstring& name, int* outSize) {
 void FileManager::useWad(const std::wstring& archivePath) {
     // 1. The hq2x data set lives in an archive of its own.
     std::wstring path = archivePath;
-    if (hq2xSetting() == 2) path += OQA->hq2xArchiveSuffix;
+    if (hq2xSetting() == 2) path += hq2xArchiveSuffix;
 
     // 2. and 3. A record named like the archive marks it mounted.
     archiveName = path;
@@ -127,7 +139,7 @@ void FileManager::useWad(const std::wstring& archivePath) {
     // 5. and 6. The directory, every entry checked against the archive's length.
     Stream* archive = openDisk(path);
     WadDirectoryReader reader;
-    const bool bRead = reader.read(*archive, wadNameMask());
+    const bool bRead = reader.read(*archive, static_cast<uint8_t>(wadNameMask));
     delete archive;
     if (reader.problem == WadDirectoryReader::PROBLEM_VERSION) {
         const int32_t wadVersion = reader.version;
@@ -158,8 +170,8 @@ void FileManager::saveSealed(const std::wstring& folder, const std::wstring& nam
     const std::wstring path = folder + L"/" + name;
     SealedBlock block;
     if (OQA) {
-        block.productId = OQA->sealedProductId;
-        block.version = OQA->sealedVersion;
+        block.productId = sealedProductId;
+        block.version = sealedVersion;
     }
     if (!block.seal(data, length, SealedBlock::makeKey(name, keyText)) || !block.writeToFile(path))
         OQA_LOG(L"Sealed file %s not saved: %s.", path.c_str(), SealedBlock::describe(block.problem));
@@ -184,7 +196,7 @@ bool FileManager::loadSealed(const std::wstring& folder, const std::wstring& nam
 
 std::wstring FileManager::getDiskPath(const std::wstring& name) const {
     if (hq2xSetting() == 2) {
-        const std::wstring overridePath = OQA->hq2xOverrideFolder + name;
+        const std::wstring overridePath = hq2xOverrideFolder + name;
         if (opensForReading(overridePath, nullptr)) return overridePath;
     }
     return name;

@@ -6,8 +6,11 @@
 #include <unordered_map>
 
 #include "engine/core/NameHash.h"
-#include "engine/core/RuntimeClass.h"
+#include "engine/core/io/WadFormat.h"
+#include "engine/core/object/RuntimeClass.h"
+#include "platform/Platform.h"
 
+class MemoryIniFile;
 class Stream;
 
 // Where one archive entry lives.
@@ -28,11 +31,22 @@ public:
     // Fixed at construction.
     bool bCreateWad = false;
     bool bUseWad = true;
+    // Constants of the data archives and the sealed files (static
+    // configuration, section FileManager, every key optional).
+    int wadNameMask = WAD_DEFAULT_NAME_MASK;
+    std::wstring hq2xArchiveSuffix = L".hq2x";
+    std::wstring hq2xOverrideFolder = L"override.hq2x/";
+    std::wstring sealedProductId = OQA_PRODUCT_ID;
+    std::wstring sealedVersion = OQA_VERSION;
 
     FileManager();
     virtual ~FileManager() = default;
     FileManager(const FileManager&) = delete;
     FileManager& operator=(const FileManager&) = delete;
+
+    // The section FileManager of the static configuration; a mask without its
+    // top bit set ends the program.
+    void readConstants(MemoryIniFile& config);
 
     // The returned stream belongs to the caller; outSize (optional) receives
     // the number of bytes to read. Each ends the program when the file is missing.

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <string>
 
-#include "engine/core/RuntimeClass.h"
+#include "engine/core/object/RuntimeClass.h"
 
 class FileStream;
 

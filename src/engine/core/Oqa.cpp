@@ -3,25 +3,24 @@
 #include <SDL.h>
 
 #include "engine/audio/OqaAudio.h"
-#include "engine/core/Console.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/core/Logger.h"
-#include "engine/core/MemoryFile.h"
-#include "engine/core/MemoryIniFile.h"
-#include "engine/core/OqaBase.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/PointerEventManager.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TimeKeeper.h"
+#include "engine/core/io/MemoryFile.h"
+#include "engine/core/io/MemoryIniFile.h"
+#include "engine/core/object/OqaBase.h"
+#include "engine/gfx/Console.h"
 #include "engine/gfx/Context.h"
 #include "engine/gfx/FontGDI.h"
 #include "engine/gfx/GraphicsCounters.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/language/Language.h"
-#include "engine/net/OqaNetwork.h"
 #include "platform/Platform.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
@@ -32,25 +31,14 @@ OQA_IMPLEMENT_CLASS_ID(Oqa, 0x00015f01u, OQA_ROOT(Oqa), OQA_NO_FACTORY)
 
 void (*Oqa::sleep)(int ms) = sleepMilliseconds;
 
+Oqa::NetworkHooks Oqa::networkHooks = {nullptr, nullptr};
+
 namespace {
 const wchar_t* const SECTION = L"Oqa";
 // The value of the user key debugCode that unlocks debugging, unless the
 // static configuration names another one.
 const int DEFAULT_DEBUG_UNLOCK_CODE = 40962;
 }  // namespace
-
-void Oqa::readFileManagerConstants(MemoryIniFile& config) {
-    const wchar_t* const section = L"FileManager";
-    if (config.exists(section, L"wadNameMask")) wadNameMask = config.getInt(section, L"wadNameMask");
-    if (config.exists(section, L"hq2xArchiveSuffix")) hq2xArchiveSuffix = config.getString(section, L"hq2xArchiveSuffix");
-    if (config.exists(section, L"hq2xOverrideFolder"))
-        hq2xOverrideFolder = config.getString(section, L"hq2xOverrideFolder");
-    if (config.exists(section, L"sealedProductId")) sealedProductId = config.getString(section, L"sealedProductId");
-    if (config.exists(section, L"sealedVersion")) sealedVersion = config.getString(section, L"sealedVersion");
-    // A scrambled name is recognised by its first byte's top bit.
-    if (wadNameMask < 0x80 || wadNameMask > 0xFF)
-        OQA_FATAL(L"wadNameMask %d must lie between 128 and 255.", wadNameMask);
-}
 
 std::wstring Oqa::getStaticConfigPath() { return getApplicationFolder() + OQA_PRODUCT_ID L".cfg.static"; }
 
@@ -105,7 +93,7 @@ Oqa::Oqa() {
     pAudio = new OqaAudio();
     pSystemFont = new FontGDI();
     pConsole = new Console();
-    pNetwork = new OqaNetwork();
+    if (networkHooks.create) pNetwork = networkHooks.create();
     pLanguage = new Language();
 
     // 9. and 10.
@@ -126,7 +114,7 @@ void Oqa::readStaticConfiguration() {
     languageMask = config.getString(L"Language", L"languageMask");
     debugUnlockCode = config.exists(L"Oqa", L"debugUnlockCode") ? config.getInt(L"Oqa", L"debugUnlockCode")
                                                                  : DEFAULT_DEBUG_UNLOCK_CODE;
-    readFileManagerConstants(config);
+    pFileManager->readConstants(config);
     oqaLogFn(L"Oqa", L"HQ2X: %d", hq2x);
 }
 
@@ -167,7 +155,7 @@ Oqa::~Oqa() {
     // 4. The services in the reverse order of creation.
     auto step = [](int n) { oqaLogFn(L"~Oqa", L"%d...", n); };
     step(1); delete pLanguage; pLanguage = nullptr;
-    step(2); delete pNetwork; pNetwork = nullptr;
+    step(2); if (pNetwork) networkHooks.destroy(pNetwork); pNetwork = nullptr;
     step(3); delete pConsole; pConsole = nullptr;
     step(4); delete pSystemFont; pSystemFont = nullptr;
     step(5); delete pAudio; pAudio = nullptr;

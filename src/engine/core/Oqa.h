@@ -3,9 +3,8 @@
 #include <string>
 
 #include "engine/core/FrameLimiter.h"
-#include "engine/core/OwnerLink.h"
-#include "engine/core/RuntimeClass.h"
-#include "engine/core/WadFormat.h"
+#include "engine/core/object/OwnerLink.h"
+#include "engine/core/object/RuntimeClass.h"
 #include "platform/Platform.h"
 
 class Logger;
@@ -85,13 +84,6 @@ public:
     int oqaMode = MODE_OK;
     // The debugCode value that turns release behaviour off (static configuration).
     int debugUnlockCode = 40962;
-    // Constants of the data archives and the sealed files (static
-    // configuration, section FileManager, every key optional).
-    int wadNameMask = WAD_DEFAULT_NAME_MASK;
-    std::wstring hq2xArchiveSuffix = L".hq2x";
-    std::wstring hq2xOverrideFolder = L"override.hq2x/";
-    std::wstring sealedProductId = OQA_PRODUCT_ID;
-    std::wstring sealedVersion = OQA_VERSION;
 
     // Starts SDL video and every service, reads both configuration files.
     Oqa();
@@ -104,9 +96,6 @@ public:
     virtual ~Oqa();
 
     void saveSettings();
-    // The section FileManager of the static configuration; a mask without its
-    // top bit set ends the program.
-    void readFileManagerConstants(MemoryIniFile& config);
     // One frame: mode gate, tick, render, present, pacing, OpenGL error watch.
     void frame(Context* root);
     void changeOQAmode(int requested);
@@ -134,6 +123,15 @@ public:
 
     // Sleeps of the mode gate; tests replace it.
     static void (*sleep)(int ms);
+
+    // The network service is made and deleted through these, which the
+    // network layer installs at static initialisation (core code includes
+    // no network header).
+    struct NetworkHooks {
+        OqaNetwork* (*create)();
+        void (*destroy)(OqaNetwork*);
+    };
+    static NetworkHooks networkHooks;
 
 private:
     bool bBare = false;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/KeyCodes.h"
-#include "engine/core/RuntimeClass.h"
+#include "engine/core/object/RuntimeClass.h"
 #include "engine/gfx/Vector.h"
 
 union SDL_Event;

@@ -1,6 +1,6 @@
 #pragma once
 // Dispatches pointer events to the objects under the pointer.
-#include "engine/core/OqaBase.h"
+#include "engine/core/object/OqaBase.h"
 
 class Context;
 

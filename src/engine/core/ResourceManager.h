@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/NameHash.h"
-#include "engine/core/RuntimeClass.h"
+#include "engine/core/object/RuntimeClass.h"
 
 class OqaBase;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's monotonic clock in seconds; leaves out the time the engine
 // spends paused (outside the running mode).
-#include "engine/core/OqaBase.h"
+#include "engine/core/object/OqaBase.h"
 
 class TimeKeeper : public OqaBase {
     OQA_DECLARE_CLASS();

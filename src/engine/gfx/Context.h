@@ -5,7 +5,7 @@
 // it ticks or draws it is the engine's currentContext.
 #include <cstdint>
 
-#include "engine/core/OqaBase.h"
+#include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Vector.h"
 
 class Camera;

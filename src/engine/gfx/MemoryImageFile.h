@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/MemoryFile.h"
+#include "engine/core/io/MemoryFile.h"
 
 class ImageCodec;
 

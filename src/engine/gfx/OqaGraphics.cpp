@@ -10,8 +10,8 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
-#include "engine/core/MemoryIniFile.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/io/MemoryIniFile.h"
 #include "engine/gfx/GLCheck.h"
 #include "engine/gfx/Matrix.h"
 #include "engine/gfx/MemoryImageFile.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/OqaBase.h"
-#include "engine/core/RuntimeClass.h"
+#include "engine/core/object/OqaBase.h"
+#include "engine/core/object/RuntimeClass.h"
 #include "engine/gfx/Vector.h"
 
 struct SDL_Window;

@@ -6,10 +6,11 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
-#include "engine/core/PropertyContainer.h"
-#include "engine/core/PropertyFloat.h"
-#include "engine/core/PropertyPointer.h"
-#include "engine/core/PropertyUColor.h"
+#include "engine/core/io/Packet.h"
+#include "engine/core/property/PropertyContainer.h"
+#include "engine/core/property/PropertyFloat.h"
+#include "engine/core/property/PropertyPointer.h"
+#include "engine/core/property/PropertyUColor.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Context.h"
 #include "engine/gfx/GLCheck.h"
@@ -17,7 +18,6 @@
 #include "engine/gfx/Rect.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/VertexBuffer.h"
-#include "engine/net/Packet.h"
 
 OQA_IMPLEMENT_CLASS_ID(Renderable, 0xca6316f4u, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(Renderable))
 

@@ -6,7 +6,7 @@
 // The matrices are computed on the CPU, so all of that works without OpenGL.
 #include <cstdint>
 
-#include "engine/core/OqaBase.h"
+#include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Matrix.h"
 #include "engine/gfx/Vector.h"
 

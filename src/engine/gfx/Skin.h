@@ -3,7 +3,7 @@
 // (x right, y up) with a size, a centre and an origin, drawn through its own
 // vertex buffer. The base class draws nothing; quads, grids, mesh and strip
 // skins fill in the drawing.
-#include "engine/core/OqaBase.h"
+#include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Vector.h"
 #include "engine/gfx/VertexBuffer.h"
 

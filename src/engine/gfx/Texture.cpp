@@ -7,9 +7,9 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FileManager.h"
-#include "engine/core/MemoryFile.h"
-#include "engine/core/MemoryIniFile.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/io/MemoryFile.h"
+#include "engine/core/io/MemoryIniFile.h"
 #include "engine/gfx/GLCheck.h"
 #include "engine/gfx/GraphicsCounters.h"
 #include "engine/gfx/MemoryImageFile.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/OqaBase.h"
+#include "engine/core/object/OqaBase.h"
 #include "engine/gfx/TextureFilterListener.h"
 
 class MemoryImageFile;

@@ -3,7 +3,7 @@
 // glInterleavedArrays and glDrawArrays. The owners write the vertices in place.
 #include <cstdint>
 
-#include "engine/core/OqaBase.h"
+#include "engine/core/object/OqaBase.h"
 
 class Texture;
 

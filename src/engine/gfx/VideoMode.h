@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/OqaBase.h"
+#include "engine/core/object/OqaBase.h"
 
 class VideoMode : public OqaBase {
 public:

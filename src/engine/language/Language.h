@@ -2,7 +2,7 @@
 // The text table of the program's languages with the current language.
 #include <string>
 
-#include "engine/core/RuntimeClass.h"
+#include "engine/core/object/RuntimeClass.h"
 
 class Language {
     OQA_DECLARE_CLASS();

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/net/NetAddress.h"
 #include "engine/net/NetRole.h"
+#include "platform/NetAddress.h"
 
 class Client : public NetRole {
 public:

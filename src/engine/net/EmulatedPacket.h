@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/OqaBase.h"
-#include "engine/net/NetAddress.h"
+#include "engine/core/object/OqaBase.h"
+#include "platform/NetAddress.h"
 
 class EmulatedPacket : public OqaBase {
 public:

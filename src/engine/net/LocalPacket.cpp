@@ -4,9 +4,9 @@
 #include <iterator>
 #include <unordered_set>
 
-#include "engine/core/BasicLink.h"
 #include "engine/core/ErrorManager.h"
-#include "engine/core/RuntimeClass.h"
+#include "engine/core/object/BasicLink.h"
+#include "engine/core/object/RuntimeClass.h"
 
 namespace {
 constexpr size_t kInitialBuckets = 193;

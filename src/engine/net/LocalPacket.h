@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/net/Packet.h"
+#include "engine/core/io/Packet.h"
 
 class LocalPacket : public Packet {
 public:

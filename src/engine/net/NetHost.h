@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/OqaBase.h"
+#include "engine/core/object/OqaBase.h"
 
 class NetAddress;
 class NetConnection;

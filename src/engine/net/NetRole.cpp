@@ -7,13 +7,13 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
-#include "engine/core/NetRootObject.h"
 #include "engine/core/Oqa.h"
-#include "engine/core/RPC.h"
-#include "engine/core/RuntimeClass.h"
-#include "engine/core/RuntimeClassManager.h"
+#include "engine/core/object/RuntimeClass.h"
+#include "engine/core/object/RuntimeClassManager.h"
+#include "engine/core/rpc/RPC.h"
 #include "engine/language/Language.h"
 #include "engine/net/LocalPacket.h"
+#include "engine/net/NetRootObject.h"
 #include "engine/net/OqaNetwork.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
@@ -64,10 +64,12 @@ NetRole::NetRole(const std::wstring& identity_, const std::wstring& playerName_,
     // objects restored from local packets register with it, and shared draws
     // need code that runs on every peer.
     if (liveRoles++ == 0) {
-        savedHooks = {Packet::currentObjectResolver, NetRandom::drawAllowed, LocalPacket::registerRestoredObject};
+        savedHooks = {Packet::currentObjectResolver, NetRandom::drawAllowed, LocalPacket::registerRestoredObject,
+                      RemoteCallRole::currentHook};
         Packet::currentObjectResolver = currentResolver;
         NetRandom::drawAllowed = sharedDrawAllowed;
         LocalPacket::registerRestoredObject = registerRestored;
+        RemoteCallRole::currentHook = currentCallRole;
     }
 
     THEROLE = this;
@@ -91,10 +93,13 @@ NetRole::~NetRole() {
         Packet::currentObjectResolver = savedHooks.resolver;
         NetRandom::drawAllowed = savedHooks.drawAllowed;
         LocalPacket::registerRestoredObject = savedHooks.registerRestored;
+        RemoteCallRole::currentHook = savedHooks.currentCallRole;
     }
 }
 
 NetRole* NetRole::getCurrent() { return (OQA && OQA->pNetwork) ? THEROLE : nullptr; }
+
+RemoteCallRole* NetRole::currentCallRole() { return getCurrent(); }
 
 PacketObjectResolver* NetRole::currentResolver() {
     NetRole* role = getCurrent();
@@ -195,6 +200,15 @@ void NetRole::queueRPC(RPC* call, Packet* target) {
     packet->doClassID(&record);
     call->netSerialize(*packet);
     if (record->index >= 0 && record->index < RPCCOUNT) ++rpcCount[record->index];
+}
+
+bool NetRole::netDeleteObject(OqaBase* object) {
+    if (NetRootObject* rootObject = dynamic_cast<NetRootObject*>(root)) {
+        rootObject->netDelete(object);
+        return true;
+    }
+    unregisterObject(object);
+    return false;
 }
 
 void NetRole::postReplicateAll() {

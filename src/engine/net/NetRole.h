@@ -15,9 +15,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/NetHost.h"
 #include "engine/net/NetRandom.h"
-#include "engine/net/Packet.h"
 
 class RPC;
 
@@ -29,7 +30,7 @@ enum class RoleCommand : uint8_t {
     RPC = 3,         // the record's class, target and arguments
 };
 
-class NetRole : public NetHost {
+class NetRole : public NetHost, public RemoteCallRole {
 public:
     enum ExitReason {
         EXIT_NONE = 0,
@@ -60,9 +61,6 @@ public:
         QUITUNKNOWN = 656,
     };
 
-    // The running code runs on the server / on the clients.
-    bool bExecutesOnServer = false;
-    bool bExecutesOnClient = false;
     // The object under UID 1, also the role's child.
     OqaBase* root = nullptr;
     // The generator every peer runs in step.
@@ -104,7 +102,7 @@ public:
 
     // The current role, or NULL (also without an engine or network service).
     static NetRole* getCurrent();
-    bool isServer() const { return bServer; }
+    bool isServer() const override { return bServer; }
 
     // uid 0 or less: the next UID. On a server outside code that runs on
     // the clients too, SPAWNOBJ is queued. UID 1 makes the object the root.
@@ -121,7 +119,10 @@ public:
     void sendCopyObject(OqaBase* o, Packet* target = nullptr);
     // Every registered object by ascending UID: all SPAWNNAMED, then all COPYOBJ.
     void writeFullState(Packet* target = nullptr);
-    void queueRPC(RPC* call, Packet* target = nullptr);
+    void queueRPC(RPC* call, Packet* target = nullptr) override;
+    // Through the root object's net-delete when the root is a NetRootObject;
+    // otherwise the object only leaves the role.
+    bool netDeleteObject(OqaBase* object) override;
     // netPostReplicateLate on every registered object.
     void postReplicateAll();
 
@@ -173,6 +174,7 @@ private:
         PacketObjectResolver* (*resolver)();
         bool (*drawAllowed)();
         void (*registerRestored)(OqaBase*);
+        RemoteCallRole* (*currentCallRole)();
     };
     static int liveRoles;
     static Hooks savedHooks;
@@ -182,6 +184,7 @@ private:
 
     static PacketObjectResolver* currentResolver();
     static bool sharedDrawAllowed();
+    static RemoteCallRole* currentCallRole();
     // An object restored from a local packet with its UID bit set.
     static void registerRestored(OqaBase* o);
     // Marks the packet malformed with a reason for the log.

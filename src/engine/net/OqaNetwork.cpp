@@ -4,10 +4,10 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
-#include "engine/core/MemoryIniFile.h"
 #include "engine/core/TimeKeeper.h"
+#include "engine/core/io/MemoryIniFile.h"
 #include "engine/net/EmulatedPacket.h"
-#include "engine/net/NetAddress.h"
+#include "platform/NetAddress.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_CLASS(OqaNetwork, OQA_ROOT(OqaNetwork), OQA_NO_FACTORY)
@@ -18,6 +18,11 @@ double timeNow() {
     OQA_ASSERT(OQA && OQA->pTimeKeeper);
     return OQA->pTimeKeeper->getTime();
 }
+
+// The engine makes its network service through these.
+[[maybe_unused]] const bool hooksInstalled = (Oqa::networkHooks = {[]() { return new OqaNetwork(); },
+                                                  [](OqaNetwork* network) { delete network; }},
+                             true);
 
 }  // namespace
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/BasicLink.h"
 #include "engine/core/Oqa.h"
-#include "engine/core/RuntimeClass.h"
+#include "engine/core/object/BasicLink.h"
+#include "engine/core/object/RuntimeClass.h"
 
 class NetAddress;
 class NetRole;

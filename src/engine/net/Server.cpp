@@ -1,7 +1,7 @@
 #include "engine/net/Server.h"
 
 #include "engine/core/Logger.h"
-#include "engine/core/NetRootObject.h"
+#include "engine/net/NetRootObject.h"
 #include "platform/ProgramRandom.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The game's root of the replicated tree.
-#include "engine/core/NetRootObject.h"
+#include "engine/net/NetRootObject.h"
 
 class MyRootObject : public NetRootObject {
     OQA_DECLARE_CLASS();

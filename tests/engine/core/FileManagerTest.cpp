@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "engine/core/Logger.h"
-#include "engine/core/MemoryIniFile.h"
 #include "engine/core/Oqa.h"
-#include "engine/core/WadFormat.h"
-#include "engine/core/WadWriter.h"
+#include "engine/core/io/MemoryIniFile.h"
+#include "engine/core/io/WadFormat.h"
 #include "platform/ByteBuffer.h"
 #include "platform/Platform.h"
 #include "platform/Stream.h"
 #include "platform/WideText.h"
 #include "support/DiskEngine.h"
 #include "support/ExpectFatal.h"
+#include "wadwriter/WadWriter.h"
 
 namespace {
 
@@ -390,10 +390,10 @@ TEST_F(FileManagerWadTest, ConstantsComeFromTheStaticConfiguration) {
         "[FileManager]\nwadNameMask=200\nhq2xArchiveSuffix=.big\nhq2xOverrideFolder=big/\n"
         "sealedProductId=Other\nsealedVersion=9.9\n";
     MemoryIniFile config(ByteBuffer(text.data(), static_cast<int>(text.size())));
-    disk.engine.readFileManagerConstants(config);
-    EXPECT_EQ(disk.engine.wadNameMask, 200);
-    EXPECT_EQ(disk.engine.sealedProductId, L"Other");
-    EXPECT_EQ(disk.engine.sealedVersion, L"9.9");
+    files.readConstants(config);
+    EXPECT_EQ(files.wadNameMask, 200);
+    EXPECT_EQ(files.sealedProductId, L"Other");
+    EXPECT_EQ(files.sealedVersion, L"9.9");
 
     // The mask reads the names of archives written with it; the suffix names the hq2x archive.
     writeArchive("data.dat.big", archiveBytes({{L"pic.tga", "masked", false}}, true, 200));
@@ -414,11 +414,10 @@ TEST_F(FileManagerWadTest, ConstantsComeFromTheStaticConfiguration) {
     EXPECT_STREQ(sealed.c_str() + 32, "9.9");
 
     // Without the keys the built-in values stay; a mask without its top bit is refused.
-    Oqa* engine = OQA;
     {
-        Oqa plain{Oqa::BareTag{}};
+        FileManager plain;
         MemoryIniFile empty(ByteBuffer("", 0));
-        plain.readFileManagerConstants(empty);
+        plain.readConstants(empty);
         EXPECT_EQ(plain.wadNameMask, WAD_DEFAULT_NAME_MASK);
         EXPECT_EQ(plain.hq2xArchiveSuffix, L".hq2x");
         EXPECT_EQ(plain.hq2xOverrideFolder, L"override.hq2x/");
@@ -426,10 +425,9 @@ TEST_F(FileManagerWadTest, ConstantsComeFromTheStaticConfiguration) {
         EXPECT_EQ(plain.sealedVersion, L"5.05");
         const std::string bad = "[FileManager]\nwadNameMask=16\n";
         MemoryIniFile badConfig(ByteBuffer(bad.data(), static_cast<int>(bad.size())));
-        EXPECT_FATAL(plain.readFileManagerConstants(badConfig),
+        EXPECT_FATAL(plain.readConstants(badConfig),
                      regexLiteral("Error: wadNameMask 16 must lie between 128 and 255."));
     }
-    OQA = engine;
 }
 
 // Sealed user files on the disk.

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Console.h"
 #include "engine/core/Logger.h"
-#include "engine/core/OqaBase.h"
 #include "engine/core/TimeKeeper.h"
+#include "engine/core/object/OqaBase.h"
+#include "engine/gfx/Console.h"
 #include "engine/gfx/Context.h"
 #include "support/TempHome.h"
 

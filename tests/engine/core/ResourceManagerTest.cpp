@@ -6,7 +6,7 @@
 
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
-#include "engine/core/OqaBase.h"
+#include "engine/core/object/OqaBase.h"
 #include "support/ExpectFatal.h"
 #include "support/TempHome.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../fuzz/ImageReaderFuzz.h"
+#include "fuzz/ImageReaderFuzz.h"
 #include "support/PictureFixtures.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
-#include "engine/core/MemoryIniFile.h"
 #include "engine/core/Oqa.h"
-#include "engine/core/OqaBase.h"
+#include "engine/core/io/MemoryIniFile.h"
+#include "engine/core/object/OqaBase.h"
 #include "engine/gfx/GLCheck.h"
 #include "engine/gfx/Matrix.h"
 #include "engine/gfx/OqaGraphics.h"

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/MemoryIniFile.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/io/MemoryIniFile.h"
 #include "engine/gfx/VideoMode.h"
 #include "platform/ByteBuffer.h"
 #include "platform/WideText.h"

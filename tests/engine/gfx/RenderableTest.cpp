@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/PropertyContainer.h"
+#include "engine/core/io/Packet.h"
+#include "engine/core/property/PropertyContainer.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Context.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Skin.h"
-#include "engine/net/Packet.h"
 #include "support/ExpectFatal.h"
 #include "support/HeadlessDevice.h"
 #include "support/LogicalScreen.h"

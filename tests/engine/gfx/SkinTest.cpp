@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/Oqa.h"
-#include "engine/core/RuntimeClass.h"
+#include "engine/core/object/RuntimeClass.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Quad.h"
 #include "support/HeadlessDevice.h"

@@ -13,19 +13,19 @@
 
 #include "engine/core/FileManager.h"
 #include "engine/core/Oqa.h"
-#include "engine/core/WadWriter.h"
 #include "engine/gfx/GraphicsCounters.h"
 #include "engine/gfx/MemoryImageFile.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/SkinGrid.h"
+#include "platform/WideText.h"
 #include "support/DiskEngine.h"
-#include "support/TextureFixtures.h"
 #include "support/ExpectFatal.h"
 #include "support/GraphicsScene.h"
 #include "support/HeadlessDevice.h"
 #include "support/PictureFixtures.h"
-#include "platform/WideText.h"
+#include "support/TextureFixtures.h"
+#include "wadwriter/WadWriter.h"
 
 namespace {
 

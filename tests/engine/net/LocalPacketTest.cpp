@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/BasicLink.h"
 #include "engine/core/Oqa.h"
-#include "engine/core/OqaBase.h"
-#include "engine/core/PropertyContainer.h"
-#include "engine/core/PropertyInt.h"
-#include "engine/core/PropertyPointer.h"
-#include "engine/core/RuntimeClass.h"
-#include "engine/core/RuntimeClassManager.h"
+#include "engine/core/object/BasicLink.h"
+#include "engine/core/object/OqaBase.h"
+#include "engine/core/object/RuntimeClass.h"
+#include "engine/core/object/RuntimeClassManager.h"
+#include "engine/core/property/PropertyContainer.h"
+#include "engine/core/property/PropertyInt.h"
+#include "engine/core/property/PropertyPointer.h"
 
 // A node with a value, a reference to any object, and counters of its
 // post-replication hooks.

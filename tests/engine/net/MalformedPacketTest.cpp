@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/NetRootObject.h"
-#include "engine/core/PropertyInt.h"
-#include "engine/core/SetStateRPC.h"
-#include "engine/net/Packet.h"
+#include "engine/core/io/Packet.h"
+#include "engine/core/property/PropertyInt.h"
+#include "engine/core/rpc/SetStateRPC.h"
+#include "engine/net/NetRootObject.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 #include "game/session/MyRootObject.h"

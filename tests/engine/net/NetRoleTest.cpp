@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/NetRootObject.h"
 #include "engine/net/LocalPacket.h"
+#include "engine/net/NetRootObject.h"
 #include "engine/net/OqaNetwork.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/core/Logger.h"
-#include "engine/core/MemoryIniFile.h"
 #include "engine/core/Oqa.h"
-#include "engine/core/RuntimeClassManager.h"
 #include "engine/core/TimeKeeper.h"
+#include "engine/core/io/MemoryIniFile.h"
+#include "engine/core/object/RuntimeClassManager.h"
 #include "engine/net/EmulatedPacket.h"
-#include "engine/net/NetAddress.h"
 #include "platform/ByteBuffer.h"
+#include "platform/NetAddress.h"
 #include "support/TempHome.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/core/KeyCodes.h"
-#include "engine/core/MemoryIniFile.h"
-#include "engine/core/NetRootObject.h"
 #include "engine/core/OqaInput.h"
-#include "engine/core/RandomSeedRPC.h"
-#include "engine/core/RuntimeClassManager.h"
+#include "engine/core/io/MemoryIniFile.h"
+#include "engine/core/object/RuntimeClassManager.h"
 #include "engine/net/Client.h"
+#include "engine/net/NetRootObject.h"
+#include "engine/net/RandomSeedRPC.h"
 #include "engine/net/Server.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"

@@ -1,9 +1,0 @@
-#include "engine/core/OwnerLink.h"
-
-OwnerLink::~OwnerLink() {
-    // Owns nothing: the members are parts of their objects, and each object
-    // leaves the list itself before it goes.
-    parent = nullptr;
-    firstChild = nullptr;
-    lastChild = nullptr;
-}

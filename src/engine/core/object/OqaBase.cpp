@@ -1,0 +1,333 @@
+#include "engine/core/object/OqaBase.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/io/Packet.h"
+#include "engine/core/object/Event.h"
+#include "engine/core/object/ObjectReference.h"
+#include "engine/core/property/PropertyContainer.h"
+#include "engine/core/property/PropertyInt.h"
+#include "engine/core/rpc/AddChildRPC.h"
+#include "engine/core/rpc/DeleteChildrenRPC.h"
+#include "engine/core/rpc/GotoStateRPC.h"
+#include "engine/core/rpc/PostReplicateLateRPC.h"
+#include "engine/core/rpc/PostReplicateRPC.h"
+#include "engine/core/rpc/RPC.h"
+#include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/core/rpc/RemoveChildRPC.h"
+#include "engine/core/rpc/SetStateRPC.h"
+#include "engine/gfx/Context.h"
+#include "platform/WideText.h"
+
+OQA_IMPLEMENT_CLASS(OqaBase, OQA_PARENT(BasicLink), OQA_LINK_FACTORY(OqaBase))
+
+namespace {
+
+// A walk over an object's children in progress, innermost first. An object
+// that goes while walks are running moves them past itself, so the child being
+// visited, or a later sibling, may be destroyed without the walk reading freed
+// memory.
+struct ChildWalk {
+    static ChildWalk* innermost;
+    BasicLink* current = nullptr;
+    BasicLink* following = nullptr;
+    ChildWalk* outer;
+
+    ChildWalk() : outer(innermost) { innermost = this; }
+    ~ChildWalk() { innermost = outer; }
+    ChildWalk(const ChildWalk&) = delete;
+    ChildWalk& operator=(const ChildWalk&) = delete;
+};
+
+ChildWalk* ChildWalk::innermost = nullptr;
+
+// Moves the running walks past a node that leaves its list.
+void leaveChildWalks(const BasicLink* node) {
+    for (ChildWalk* walk = ChildWalk::innermost; walk; walk = walk->outer) {
+        if (walk->current == node) walk->current = nullptr;
+        if (walk->following == node) walk->following = node->parent ? node->next : nullptr;
+    }
+}
+
+// Visits each child that is neither inactive nor marked for destruction, and
+// deletes each child marked before or during its visit. Touches nothing of the
+// parent after the walk, which may have gone with its children.
+template <typename Visit>
+void walkChildren(BasicLink* parent, Visit visit) {
+    ChildWalk walk;
+    for (walk.current = parent->firstChild; walk.current; walk.current = walk.following) {
+        walk.following = walk.current->next;
+        OqaBase* child = static_cast<OqaBase*>(walk.current);
+        if (!child->bDestroyRequested && !child->bInactive) {
+            visit(child);
+            if (!walk.current) continue;  // destroyed during its visit
+        }
+        if (child->bDestroyRequested) child->requestDelete();
+    }
+}
+
+}  // namespace
+
+OqaBase::OqaBase() {
+    OQA_ASSERT(OQA != nullptr);
+    OQA->allObjectsList.appendChild(&ownerLink);
+}
+
+OqaBase::~OqaBase() {
+    leaveChildWalks(this);
+    // 1. Registered objects leave through requestDelete, whose net-delete
+    //    unregisters them first.
+    if (isValidUID() && RemoteCallRole::getCurrent())
+        OQA_FATAL(L"Deletion of registered object %d is not allowed (use NETDELETE instead).", objectUID);
+    // 2. Children, last first.
+    while (lastChild) lastChild->requestDelete();
+    // 3. Out of the engine's list; BasicLink's destructor takes it out of its parent.
+    if (ownerLink.parent) ownerLink.parent->unlinkChild(&ownerLink);
+    // 4. Every reference still here becomes NULL and its holder is told, in
+    //    the order the references were set.
+    referrers.clearReferences();
+}
+
+// A registered object goes on every peer through the root's net-delete;
+// anything else goes at once.
+void OqaBase::requestDelete() {
+    RemoteCallRole* role = RemoteCallRole::getCurrent();
+    if (isValidUID() && role && role->netDeleteObject(this)) return;
+    delete this;
+}
+
+void OqaBase::tick(double time, double delta) {
+    updateState(time, delta);
+    walkChildren(this, [time, delta](OqaBase* child) { child->tick(time, delta); });
+}
+
+void OqaBase::render() {
+    walkChildren(this, [](OqaBase* child) { child->render(); });
+}
+
+OqaBase* OqaBase::pick(int* counter) {
+    if (bDisabled) return nullptr;
+    OqaBase* result = nullptr;
+    for (BasicLink* link = lastChild; link; link = link->prev) {
+        OqaBase* child = static_cast<OqaBase*>(link);
+        if (child->bDestroyRequested || child->bInactive) continue;
+        result = child->pick(counter);
+        if (result && (*counter)-- <= 0) return result;
+    }
+    if (isUnderPointer() && (*counter)-- <= 0) return this;
+    return result;
+}
+
+bool OqaBase::previewEvent(Event* event) {
+    if (bDisabled) return true;
+    OqaBase* parentObject = getParentObject();
+    if (parentObject && parentObject->previewEvent(event)) return true;
+    return handlePreviewEvent(event);
+}
+
+bool OqaBase::bubbleEvent(Event* event) {
+    if (bDisabled) return false;
+    if (handleBubbledEvent(event)) return true;
+    OqaBase* parentObject = getParentObject();
+    return parentObject && parentObject->bubbleEvent(event);
+}
+
+bool OqaBase::handlePreviewEvent(Event* event) {
+    return pEventDelegate && pEventDelegate->handlePreviewEvent(event);
+}
+
+bool OqaBase::handleEvent(Event* event) { return pEventDelegate && pEventDelegate->handleEvent(event); }
+
+bool OqaBase::handleBubbledEvent(Event* event) {
+    return pEventDelegate && pEventDelegate->handleBubbledEvent(event);
+}
+
+void OqaBase::onOQAmodeChange(int, int) {}
+
+void OqaBase::local_deleteChildren() { destroyChildren(); }
+
+void OqaBase::local_addChild(OqaBase* object) {
+    if (object) adoptChild(object);
+}
+
+void OqaBase::adoptChild(OqaBase* object) {
+    // An object still in another list leaves it first.
+    if (object->parent) {
+        leaveChildWalks(object);
+        object->parent->unlinkChild(object);
+    }
+    appendChild(object);
+}
+
+void OqaBase::local_removeChild(OqaBase* object) {
+    if (object && object->parent == this) unlinkChild(object);
+}
+
+OqaBase* OqaBase::getParentObject() const { return dynamic_cast<OqaBase*>(parent); }
+
+Context* OqaBase::findContext() {
+    for (OqaBase* object = this; object; object = object->getParentObject())
+        if (object->getRuntimeClass()->isDerivedFrom(&Context::classRecord)) return static_cast<Context*>(object);
+    OQA_FATAL(L"Could not find any Context object.");
+}
+
+void OqaBase::notifyReferrers() {
+    // A holder may clear or move its reference: the next one is taken first,
+    // and references moved to the end are not visited twice.
+    ObjectReference* last = static_cast<ObjectReference*>(referrers.lastChild);
+    for (ObjectReference* ref = referrers.getFirst(); ref;) {
+        ObjectReference* following = ref == last ? nullptr : ref->getNextReferrer();
+        if (!ref->bDestroyRequested && !ref->bInactive) {
+            Event event;
+            event.type = EVENT_REFERRER_NOTICE;
+            event.sender = this;
+            event.param1 = reinterpret_cast<intptr_t>(ref);
+            dispatchEvent(OQA->pPointerEventManager, &event, ref->holder);
+        }
+        ref = following;
+    }
+}
+
+bool OqaBase::isDisabledInChain() const {
+    for (const BasicLink* link = this; link; link = link->parent) {
+        const OqaBase* object = dynamic_cast<const OqaBase*>(link);
+        if (object && object->bDisabled) return true;
+    }
+    return false;
+}
+
+bool OqaBase::isDescendantOf(const OqaBase* object) const {
+    if (!object) return false;
+    for (const BasicLink* link = this; link; link = link->parent)
+        if (link == object) return true;
+    return false;
+}
+
+void OqaBase::destroyChildren() {
+    while (lastChild) lastChild->requestDelete();
+}
+
+void OqaBase::addPropertiesTo(PropertyContainer* container) {
+    container->appendChild(new PropertyInt(
+        L"objectUID", Property::PROPERTY_NOT_REPLICATED | Property::PROPERTY_NO_LOCAL_COPY, &objectUID));
+    PropertyContainer* states = new PropertyContainer(L"StateBase", 0);
+    StateBase::addPropertiesTo(states);
+    container->appendChild(states);
+}
+
+PropertyContainer* OqaBase::makePropertyTree() {
+    PropertyContainer* tree = new PropertyContainer(
+        formatString(L"%s (%08lx)", getRuntimeClass()->name.c_str(),
+                     static_cast<unsigned long>(reinterpret_cast<uintptr_t>(this))),
+        0);
+    addPropertiesTo(tree);
+    return tree;
+}
+
+void OqaBase::netSerialize(Packet& packet) {
+    // 1. The values, in the order addPropertiesTo appended them.
+    PropertyContainer* tree = makePropertyTree();
+    tree->netSerializeProperty(packet);
+    delete tree;
+    // 2. The marker, least significant byte first. Packets come from files
+    //    and peers as well as from this program, so a wrong one marks the
+    //    packet malformed instead of stopping the program.
+    if (packet.flags & PACKET_PERSISTENT) {
+        uint8_t marker[4];
+        for (int i = 0; i < 4; ++i) marker[i] = static_cast<uint8_t>(NETSERIALIZE_MARKER >> (8 * i));
+        packet.doBytes(marker, 4);
+        if (!packet.bWriting && !packet.hasError()) {
+            uint32_t read = 0;
+            for (int i = 0; i < 4; ++i) read |= uint32_t{marker[i]} << (8 * i);
+            if (read != NETSERIALIZE_MARKER) packet.setError(L"marker==0xfefdfcfb");
+        }
+        if (packet.hasError()) return;
+    }
+    // 3. and 4. The child list.
+    netSerializeChildren(packet, false);
+}
+
+void OqaBase::netSerializeState(Packet& packet) { netSerializeChildren(packet, true); }
+
+void OqaBase::netSerializeChildren(Packet& packet, bool bStateList) {
+    bool hasChildren = firstChild != nullptr;
+    packet.doBool(&hasChildren);
+    if (!hasChildren) return;
+    if (packet.bWriting) {
+        // Destruction and inactivity do not matter here.
+        const bool network = (packet.flags & PACKET_NETWORK) != 0;
+        for (BasicLink* link = firstChild; link; link = link->next) {
+            OqaBase* child = static_cast<OqaBase*>(link);
+            const bool listed = bStateList ? child->objectUID > 0
+                                           : !child->bTransient && (!network || child->objectUID > 0);
+            if (listed) packet.doPointer2(&child);
+        }
+        OqaBase* end = nullptr;
+        packet.doPointer2(&end);
+        return;
+    }
+    // Every reference takes at least one byte, so the list ends with the input.
+    for (;;) {
+        OqaBase* child = nullptr;
+        if (!packet.doPointer2(&child) || !child) return;  // NULL, or the packet is malformed
+        if (isDescendantOf(child)) {
+            // This object or one of its ancestors: the tree would become a cycle.
+            packet.setError(L"child is the object itself or one of its ancestors");
+            return;
+        }
+        adoptChild(child);
+    }
+}
+
+// The senders: each call goes to the peers that run it and runs here when
+// this side runs it (at once when no role is current).
+void OqaBase::deleteChildren() {
+    DeleteChildrenRPC call(this);
+    call.call();
+}
+
+void OqaBase::addChild(OqaBase* object) {
+    AddChildRPC call(this, object);
+    call.call();
+}
+
+void OqaBase::removeChild(OqaBase* object) {
+    RemoveChildRPC call(this, object);
+    call.call();
+}
+
+void OqaBase::netPostReplicateAll() {
+    PostReplicateRPC call(this);
+    call.call();
+}
+
+void OqaBase::netPostReplicateLateAll() {
+    PostReplicateLateRPC call(this);
+    call.call();
+}
+
+void OqaBase::setState(int32_t newState) {
+    SetStateRPC call(this, newState);
+    call.call();
+}
+
+void OqaBase::gotoState(int32_t newState, double delay) {
+    GotoStateRPC call(this, newState, delay);
+    call.call();
+}
+
+void OqaBase::local_setState(int32_t newState) {
+    state = newState;
+    timeInState = 0;
+}
+
+void OqaBase::local_gotoState(int32_t newState, double delay) {
+    if (delay == 0) {
+        StateBase::gotoState(newState, false, 0);
+        return;
+    }
+    // Only the server counts the delay down; clients record the target and
+    // learn of the change from the server. Without a role both blocks run.
+    serverOnly([&] { StateBase::gotoState(newState, false, delay); });
+    clientOnly([&] { setGotoState(newState); });
+}

@@ -1,0 +1,132 @@
+#pragma once
+// Base of every object of the engine's object model and of the game: a node
+// of the object tree that owns its children, a replicated object and a small
+// state machine.
+#include <cstdint>
+
+#include "engine/core/object/BasicLink.h"
+#include "engine/core/object/OwnerLink.h"
+#include "engine/core/object/ReferrerList.h"
+#include "engine/core/object/StateBase.h"
+
+class Context;
+struct Event;
+class Packet;
+class PropertyContainer;
+
+class OqaBase : public BasicLink, public StateBase {
+    OQA_DECLARE_CLASS();
+
+public:
+    bool bVisible = true;
+    // Takes no part in visibility, bounds and point tests.
+    bool bSkipVisibility = false;
+    // Receives no events; hides itself and its subtree from picking.
+    bool bDisabled = false;
+    // Never written into a child list.
+    bool bTransient = false;
+    // Network-wide identifier; -1: none.
+    int32_t objectUID = -1;
+    // Where the event handlers forward to.
+    OqaBase* pEventDelegate = nullptr;
+    // The references that point at this object, in the order they were set.
+    ReferrerList referrers;
+    // This object's entry in the engine's allObjectsList.
+    OwnerLink ownerLink{this};
+
+    // Needs the engine: the object enters its allObjectsList.
+    OqaBase();
+    // Children go last first, then the object leaves allObjectsList, every
+    // reference to it is cleared and it leaves its parent.
+    ~OqaBase() override;
+
+    void requestDelete() override;
+    // The state machine, then the children that are neither inactive nor
+    // marked for destruction; marked children are deleted on the way.
+    virtual void tick(double time, double delta);
+    // The same walk over the children, rendering them.
+    virtual void render();
+    // The object under the pointer, front to back: the children last first,
+    // then this object. Each hit takes the counter's value and decrements it;
+    // the first hit that took 0 or less is the answer. A disabled object hides
+    // its subtree.
+    virtual OqaBase* pick(int* counter);
+    virtual bool isUnderPointer() { return false; }
+    // Asks the parent first, so the root previews first; a disabled object
+    // swallows the event (answers handled).
+    virtual bool previewEvent(Event* event);
+    // This object's handler, then the parent's bubbleEvent; a disabled object
+    // stops the bubbling.
+    virtual bool bubbleEvent(Event* event);
+    // These three forward to pEventDelegate; false without one.
+    virtual bool handlePreviewEvent(Event* event);
+    virtual bool handleEvent(Event* event);
+    virtual bool handleBubbledEvent(Event* event);
+    virtual void onOQAmodeChange(int oldMode, int newMode);
+    virtual void onInputModeChange() {}
+    virtual void onLowMemory() {}
+    virtual void onPresentationRestored() {}
+    // Writes or reads the whole state: the property tree's values, a marker in
+    // persistent packets, then the child list. Children that are transient,
+    // or without UID in a network packet, are left out. A reader appends the
+    // listed objects as its last children. A bad marker, an unknown object or
+    // a child that would close a cycle marks the packet malformed; the caller
+    // checks the packet's error once at the end.
+    virtual void netSerialize(Packet& packet);
+    // The child list only, listing exactly the children with a UID above 0.
+    // Replicated classes call it first, then handle their own fields.
+    virtual void netSerializeState(Packet& packet);
+    // Run on every peer once a new object is built and set up.
+    virtual void netPostReplicate() {}
+    virtual void netPostReplicateLate() {}
+    // requestDelete on the last child until none is left.
+    virtual void local_deleteChildren();
+    virtual void local_addChild(OqaBase* object);
+    virtual void local_removeChild(OqaBase* object);
+    // A PropertyInt "objectUID" (flags 3), then the container "StateBase" with
+    // the state properties. Subclasses append their own after calling this.
+    void addPropertiesTo(PropertyContainer* container) override;
+
+    // Registered with the network role.
+    bool isValidUID() const { return objectUID > 0; }
+    // The parent as an engine object; NULL at the root.
+    OqaBase* getParentObject() const;
+    // This object or the nearest ancestor that is a Context; fatal without one.
+    Context* findContext();
+    // Sends EVENT_REFERRER_NOTICE to the holder of every active reference
+    // to this object, in list order.
+    void notifyReferrers();
+    bool isDisabledInChain() const;
+    // True when the object is this one or one of its ancestors.
+    bool isDescendantOf(const OqaBase* object) const;
+    // local_deleteChildren on this machine only.
+    void destroyChildren();
+    // Written after the property tree of a persistent packet.
+    static constexpr uint32_t NETSERIALIZE_MARKER = 0xFEFDFCFB;
+    // A new container named "ClassName (address)" filled by addPropertiesTo;
+    // the caller deletes it.
+    PropertyContainer* makePropertyTree();
+
+    // Tree changes for every peer.
+    void deleteChildren();
+    void addChild(OqaBase* object);
+    void removeChild(OqaBase* object);
+    void netPostReplicateAll();
+    void netPostReplicateLateAll();
+
+    // Sets the state at once on every peer; no hook, the target and the
+    // countdown stay as they are.
+    void setState(int32_t newState);
+    void local_setState(int32_t newState);
+    // Goes to the state on every peer; with a delay only the server counts
+    // it down, clients record the target.
+    void gotoState(int32_t newState, double delay);
+    void local_gotoState(int32_t newState, double delay);
+
+private:
+    // The has-children bool, then a reference per listed child and NULL.
+    // bStateList: list exactly the children with a UID above 0.
+    void netSerializeChildren(Packet& packet, bool bStateList);
+    // Leaves the old parent, if any, and becomes the last child here.
+    void adoptChild(OqaBase* object);
+};

@@ -1,0 +1,59 @@
+#pragma once
+// addPropertyTo (field, container, name): describes one field as a property
+// appended as the container's last child. Remote-call records describe their
+// arguments this way, with empty names. A field type without a description is
+// a fatal error when the description is built.
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/object/OqaBase.h"
+
+class PropertyContainer;
+
+// PropertyBool, flags 0.
+void addPropertyTo(bool* field, PropertyContainer* container, const std::wstring& name);
+// PropertyInt, flags 0.
+void addPropertyTo(int32_t* field, PropertyContainer* container, const std::wstring& name);
+// PropertyDWORD, flags 0.
+void addPropertyTo(uint32_t* field, PropertyContainer* container, const std::wstring& name);
+// PropertyFloat, half float on the wire.
+void addPropertyTo(float* field, PropertyContainer* container, const std::wstring& name);
+// PropertyDouble, half float on the wire.
+void addPropertyTo(double* field, PropertyContainer* container, const std::wstring& name);
+// PropertyPointer on a field that must point at an object of that class, flags 0.
+void addPointerPropertyTo(OqaBase** field, RuntimeClass* pointerClass, PropertyContainer* container,
+                          const std::wstring& name);
+// A container with that name holding PropertyFloat "x" and "y", each a half
+// float on the wire.
+void addVector2PropertyTo(float* x, float* y, PropertyContainer* container, const std::wstring& name);
+
+// A three-float vector: only x and y are described.
+template <class V>
+    requires requires(V& v) {
+        { v.x } -> std::same_as<float&>;
+        { v.y } -> std::same_as<float&>;
+        { v.z } -> std::same_as<float&>;
+    }
+void addPropertyTo(V* field, PropertyContainer* container, const std::wstring& name) {
+    addVector2PropertyTo(&field->x, &field->y, container, name);
+}
+
+// Pointers to engine objects are described with the pointed class's record;
+// every other type is unsupported.
+template <class T>
+void addPropertyTo(T* field, PropertyContainer* container, const std::wstring& name) {
+    using Pointed = std::remove_pointer_t<T>;
+    if constexpr (std::is_pointer_v<T> && std::is_base_of_v<OqaBase, Pointed>) {
+        // The field holds a Pointed*, which is an OqaBase* at the same address
+        // for the engine's single-inheritance object classes.
+        addPointerPropertyTo(reinterpret_cast<OqaBase**>(field), &Pointed::classRecord, container, name);
+    } else {
+        (void)field;
+        (void)container;
+        (void)name;
+        OQA_FATAL(L"Unsupported.");
+    }
+}

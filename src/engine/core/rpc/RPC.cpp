@@ -1,0 +1,106 @@
+#include "engine/core/rpc/RPC.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/io/Packet.h"
+#include "engine/core/object/OqaBase.h"
+#include "engine/core/property/PropertyContainer.h"
+#include "engine/core/rpc/RemoteCallRole.h"
+
+OQA_IMPLEMENT_CLASS_ID(RPC, 0x00016765, OQA_ROOT(RPC), OQA_RPC_FACTORY(RPC))
+
+RPC::RPC(int flags)
+    : bRunsOnServer((flags & RUNS_ON_SERVER) != 0),
+      bRunsOnClients((flags & RUNS_ON_CLIENTS) != 0),
+      bCallableFromClient((flags & CALLABLE_FROM_CLIENT) != 0) {}
+
+void RPC::netSerialize(Packet& packet) {
+    packet.doPointer2(&target);
+    if (!packet.bWriting && target && !target->getRuntimeClass()->isDerivedFrom(getTargetClass())) {
+        packet.setError(L"remote call on an object of the wrong class");
+        target = nullptr;
+        return;
+    }
+    // The argument properties carry the wire form and the class checks.
+    PropertyContainer arguments(L"", 0);
+    addArgumentsTo(&arguments);
+    arguments.netSerializeProperty(packet);
+}
+
+void RPC::addArgumentsTo(PropertyContainer*) {}
+
+void RPC::execute() {}
+
+RuntimeClass* RPC::getTargetClass() const { return &OqaBase::classRecord; }
+
+bool RPC::executeRemotely() {
+    RemoteCallRole* role = RemoteCallRole::getCurrent();
+    OQA_ASSERT(role!=NULL);
+    if (!bCallableFromClient && !role->isServer() && bRunsOnServer && !role->bExecutesOnServer) {
+        OQA_FATAL(L"Can't call '%s::%s' client-side.",
+                  target ? target->getRuntimeClass()->name.c_str() : L"NULL", getRuntimeClass()->name.c_str());
+    }
+    if (role->isServer()) return bRunsOnClients && !role->bExecutesOnClient;
+    return bCallableFromClient && bRunsOnServer && !role->bExecutesOnServer;
+}
+
+void RPC::send() {
+    if (!executeRemotely()) return;
+    if (!target || !target->isValidUID()) return;
+    RemoteCallRole::getCurrent()->queueRPC(this, nullptr);
+}
+
+void RPC::executeLocally() {
+    RemoteCallRole* role = RemoteCallRole::getCurrent();
+    OQA_ASSERT(role!=NULL);
+    bool onServer;
+    bool onClient;
+    if (role->isServer()) {
+        if (!bRunsOnServer) return;
+        onServer = true;
+        onClient = bRunsOnClients;
+    } else {
+        if (!bRunsOnClients) return;
+        onServer = bRunsOnServer;
+        onClient = true;
+    }
+    bSavedExecutesOnServer = role->bExecutesOnServer;
+    bSavedExecutesOnClient = role->bExecutesOnClient;
+    role->bExecutesOnServer = onServer;
+    role->bExecutesOnClient = onClient;
+    execute();
+    role->bExecutesOnServer = bSavedExecutesOnServer;
+    role->bExecutesOnClient = bSavedExecutesOnClient;
+}
+
+void RPC::call() {
+    if (!RemoteCallRole::getCurrent()) {
+        execute();
+        return;
+    }
+    send();
+    executeLocally();
+}
+
+ServerOnlyBlock::ServerOnlyBlock() : role(RemoteCallRole::getCurrent()) {
+    bRuns = !role || role->isServer();
+    if (role && bRuns) {
+        bSaved = role->bExecutesOnClient;
+        role->bExecutesOnClient = false;
+    }
+}
+
+ServerOnlyBlock::~ServerOnlyBlock() {
+    if (role && bRuns) role->bExecutesOnClient = bSaved;
+}
+
+ClientOnlyBlock::ClientOnlyBlock() : role(RemoteCallRole::getCurrent()) {
+    bRuns = !role || !role->isServer();
+    if (role && bRuns) {
+        bSaved = role->bExecutesOnServer;
+        role->bExecutesOnServer = false;
+    }
+}
+
+ClientOnlyBlock::~ClientOnlyBlock() {
+    if (role && bRuns) role->bExecutesOnServer = bSaved;
+}

@@ -1,0 +1,112 @@
+#pragma once
+// A remote call: one record class per remote method. The record holds the
+// target and the arguments, knows which sides run it, writes and reads itself
+// in a packet and, when executed, calls the target's local_ handler.
+//
+// A sender builds the record on the stack and calls call() (or send() and
+// executeLocally()). A receiving role creates the record through its class's
+// factory, reads it and runs executeLocally(). Around every execution the
+// role's bExecutesOnServer and bExecutesOnClient say on which sides the
+// running code runs; server-only and client-only blocks rest on them.
+#include "engine/core/object/RuntimeClass.h"
+
+class RemoteCallRole;
+class OqaBase;
+class Packet;
+class PropertyContainer;
+
+class RPC {
+    OQA_DECLARE_CLASS();
+
+public:
+    // Flag bits of the constructor.
+    enum {
+        RUNS_ON_SERVER = 1,
+        RUNS_ON_CLIENTS = 2,
+        // A client may make the call; it then goes to the server.
+        CALLABLE_FROM_CLIENT = 4,
+    };
+
+    bool bRunsOnServer;
+    bool bRunsOnClients;
+    bool bCallableFromClient;
+    // The object whose handler runs.
+    OqaBase* target = nullptr;
+    // The role's flags, kept during an execution.
+    bool bSavedExecutesOnServer = false;
+    bool bSavedExecutesOnClient = false;
+
+    explicit RPC(int flags = 0);
+    virtual ~RPC() = default;
+
+    // The target as an object reference, then the arguments in the order
+    // addArgumentsTo describes them. A reader checks each object argument
+    // against the class its property names.
+    virtual void netSerialize(Packet& packet);
+    // One property with an empty name per argument, in argument order.
+    virtual void addArgumentsTo(PropertyContainer* container);
+    // Calls the target's handler with the arguments; nothing here.
+    virtual void execute();
+    // The class a received target must have; OqaBase here.
+    virtual RuntimeClass* getTargetClass() const;
+
+    // Whether the call must be queued for other peers. A client making a call
+    // that only the server may make, outside code running with the server's
+    // authority, is a fatal error.
+    bool executeRemotely();
+    // Queues the call on the current role when it must travel. A target
+    // without a network UID is this machine's own object: nothing travels.
+    void send();
+    // Runs the call here when this side runs it, with the role's execution
+    // flags set for the duration and restored afterwards.
+    void executeLocally();
+    // send() then executeLocally() with a role current; execute() without one.
+    void call();
+};
+
+// Factory of a record class: a default-constructed record as an RPC*.
+#define OQA_RPC_FACTORY(Cls) ([]() -> void* { return static_cast<void*>(static_cast<RPC*>(new Cls())); })
+
+// Runs fn when no role is current or the current role is the server, with
+// the role's bExecutesOnClient cleared for the duration.
+class ServerOnlyBlock {
+public:
+    ServerOnlyBlock();
+    ~ServerOnlyBlock();
+    ServerOnlyBlock(const ServerOnlyBlock&) = delete;
+    ServerOnlyBlock& operator=(const ServerOnlyBlock&) = delete;
+    bool runs() const { return bRuns; }
+
+private:
+    RemoteCallRole* role;
+    bool bRuns;
+    bool bSaved = false;
+};
+
+// Runs fn when no role is current or the current role is a client, with the
+// role's bExecutesOnServer cleared for the duration.
+class ClientOnlyBlock {
+public:
+    ClientOnlyBlock();
+    ~ClientOnlyBlock();
+    ClientOnlyBlock(const ClientOnlyBlock&) = delete;
+    ClientOnlyBlock& operator=(const ClientOnlyBlock&) = delete;
+    bool runs() const { return bRuns; }
+
+private:
+    RemoteCallRole* role;
+    bool bRuns;
+    bool bSaved = false;
+};
+
+template <class Fn>
+void serverOnly(Fn fn) {
+    ServerOnlyBlock block;
+    if (block.runs()) fn();
+}
+
+template <class Fn>
+void clientOnly(Fn fn) {
+    ClientOnlyBlock block;
+    if (block.runs()) fn();
+}

@@ -1,0 +1,3 @@
+#include "engine/core/rpc/RemoteCallRole.h"
+
+RemoteCallRole* (*RemoteCallRole::currentHook)() = nullptr;

@@ -1,0 +1,32 @@
+#pragma once
+// What the object model and the remote calls need of the current network
+// role. The network layer's role implements it and installs the hook that
+// finds the current one, so that core code never includes the network layer.
+class OqaBase;
+class Packet;
+class RPC;
+
+class RemoteCallRole {
+public:
+    // The running code runs on the server / on the clients.
+    bool bExecutesOnServer = false;
+    bool bExecutesOnClient = false;
+
+    RemoteCallRole() = default;
+    RemoteCallRole(const RemoteCallRole&) = delete;
+    RemoteCallRole& operator=(const RemoteCallRole&) = delete;
+    virtual ~RemoteCallRole() = default;
+
+    virtual bool isServer() const = 0;
+    // Queues the call for the peers; NULL target: the role's outgoing packet.
+    virtual void queueRPC(RPC* call, Packet* target = nullptr) = 0;
+    // A registered object leaves the replicated world. True when it has been
+    // deleted on every peer; false when it only left the role and the caller
+    // deletes it.
+    virtual bool netDeleteObject(OqaBase* object) = 0;
+
+    // The current role, or NULL (also when no network service is up).
+    static RemoteCallRole* getCurrent() { return currentHook ? currentHook() : nullptr; }
+    // Installed by the network service while it exists.
+    static RemoteCallRole* (*currentHook)();
+};

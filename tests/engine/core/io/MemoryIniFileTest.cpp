@@ -1,0 +1,224 @@
+#include "engine/core/io/MemoryIniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/ByteBuffer.h"
+#include "platform/WideText.h"
+#include "support/DiskEngine.h"
+#include "support/ExpectFatal.h"
+
+namespace {
+
+ByteBuffer bytesOf(const std::string& text) { return ByteBuffer(text.data(), static_cast<int>(text.size())); }
+
+// UTF-16LE with its mark; the program's texts stay within U+FFFF.
+std::string utf16le(const std::wstring& text) {
+    std::string out = "\xFF\xFE";
+    for (wchar_t c : text) {
+        out += static_cast<char>(c & 0xFF);
+        out += static_cast<char>((c >> 8) & 0xFF);
+    }
+    return out;
+}
+
+class MemoryIniFileTest : public testing::Test {
+protected:
+    DiskEngine disk;
+};
+
+TEST_F(MemoryIniFileTest, ParsesLinesByTheTextRules) {
+    struct Case {
+        const char* text;
+        const wchar_t* section;
+        const wchar_t* key;
+        const wchar_t* value;
+        const wchar_t* absentKey;  // a key the text must not produce in that section
+    };
+    const Case cases[] = {
+        {"[S]\n  key = value  \n", L"S", L"key ", L" value", L"key"},
+        {"[S]\na=b=c\n", L"S", L"a", L"b=c", L"a=b"},
+        {"; note\nk=v\n", L" not", L"k", L"v", nullptr},
+        {"[Audio\nk=v\n", L"Audi", L"k", L"v", nullptr},
+        {"[S]\nx=1\nx=2\n", L"S", L"x", L"1", nullptr},
+        {"[S]\n=5\n", L"S", L"", L"5", nullptr},
+        {"[S]\nk=\n", L"S", L"k", L"", nullptr},
+        {"k=v\n[S]\nj=w\n", L"", L"k", L"v", L"j"},
+        {"x\nk=v\n", L"", L"k", L"v", nullptr},
+        {"\t[S] \n\n   \n\tk=v\t\n", L"S", L"k", L"v", nullptr},
+        {"[S]\nk=1\n[T]\nj=2\n[S]\nm=3\n", L"S", L"k", L"1", L"j"},
+        {"[S]\nk=1\n[T]\nj=2\n[S]\nm=3", L"S", L"m", L"3", nullptr},
+        {"[S]\r\nk=v\r\n", L"S", L"k", L"v", nullptr},
+        {"[s]\nK=v\n", L"s", L"K", L"v", L"k"},
+        {"\xEF\xBB\xBF[S]\nk=\xC3\xA9\n", L"S", L"k", L"\u00e9", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        MemoryIniFile ini(bytesOf(c.text));
+        EXPECT_TRUE(ini.fileName.empty());
+        ASSERT_TRUE(ini.exists(c.section, c.key));
+        EXPECT_EQ(ini.getString(c.section, c.key), c.value);
+        if (c.absentKey) {
+            EXPECT_FALSE(ini.exists(c.section, c.absentKey));
+        }
+    }
+}
+
+TEST_F(MemoryIniFileTest, LineEndsAndTextMarksDoNotChangeTheContents) {
+    const std::wstring text = L"top=1\n[Graphics]\nwidth=800\n name = x y \n[Audio]\nvolume=0.5\n[Graphics]\nwidth=9\n";
+    const MemoryIniFile reference(bytesOf(wideToUtf8(text)));
+    std::wstring crlf = text;
+    replaceAll(crlf, L"\n", L"\r\n");
+    const std::string variants[] = {
+        wideToUtf8(crlf),
+        "\xEF\xBB\xBF" + wideToUtf8(text),
+        utf16le(text),
+        utf16le(crlf),
+    };
+    for (const std::string& bytes : variants) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        EXPECT_EQ(MemoryIniFile(bytesOf(bytes)).sections, reference.sections);
+    }
+    EXPECT_EQ(reference.sections.size(), 3u);
+}
+
+TEST_F(MemoryIniFileTest, TypedGetters) {
+    MemoryIniFile ini(bytesOf("[S]\na=42\nb= -7\nc=abc\nd=3x\ne=2.5\nf=\n"));
+    struct Case {
+        const wchar_t* key;
+        int intValue;
+        double doubleValue;
+    };
+    const Case cases[] = {
+        {L"a", 42, 42.0}, {L"b", -7, -7.0}, {L"c", 0, 0.0}, {L"d", 3, 3.0}, {L"e", 2, 2.5}, {L"f", 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wideToUtf8(c.key));
+        EXPECT_EQ(ini.getInt(L"S", c.key), c.intValue);
+        EXPECT_DOUBLE_EQ(ini.getDouble(L"S", c.key), c.doubleValue);
+    }
+}
+
+// A missing key is written with its default; a present one keeps its value.
+TEST_F(MemoryIniFileTest, ReadersWriteMissingDefaultsOnly) {
+    MemoryIniFile ini(bytesOf("[S]\nn=7\nd=1.5\nb=No\ns=kept\n"));
+    EXPECT_EQ(ini.readInt(L"S", L"n", 3), 7);
+    EXPECT_DOUBLE_EQ(ini.readDouble(L"S", L"d", 0.25), 1.5);
+    EXPECT_FALSE(ini.readBool(L"S", L"b", true));
+    EXPECT_EQ(ini.readString(L"S", L"s", L"default"), L"kept");
+
+    EXPECT_EQ(ini.readInt(L"T", L"n", 3), 3);
+    EXPECT_DOUBLE_EQ(ini.readDouble(L"T", L"d", 0.25), 0.25);
+    EXPECT_TRUE(ini.readBool(L"T", L"b", true));
+    EXPECT_EQ(ini.readString(L"T", L"s", L"default"), L"default");
+    EXPECT_EQ(ini.getString(L"T", L"n"), L"3");
+    EXPECT_EQ(ini.getString(L"T", L"d"), L"0.25000000");
+    EXPECT_EQ(ini.getString(L"T", L"b"), L"Yes");
+}
+
+TEST_F(MemoryIniFileTest, GetBoolIsTrueOnlyForAnUpperCaseY) {
+    struct Case {
+        const wchar_t* value;
+        bool expected;
+    };
+    const Case cases[] = {
+        {L"Yes", true}, {L"Y", true},  {L"YES", true},  {L"yes", false},
+        {L"y", false},  {L"", false},  {L" Yes", false}, {L"No", false},
+    };
+    MemoryIniFile ini(ByteBuffer{});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wideToUtf8(c.value));
+        ini.setString(L"S", L"k", c.value);
+        EXPECT_EQ(ini.getBool(L"S", L"k"), c.expected);
+    }
+}
+
+TEST_F(MemoryIniFileTest, SettersWriteTheirTextForms) {
+    MemoryIniFile ini(bytesOf("[S]\nk=old\n"));
+    struct Case {
+        void (*set)(MemoryIniFile&);
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {[](MemoryIniFile& i) { i.setString(L"S", L"k", L"new"); }, L"new"},
+        {[](MemoryIniFile& i) { i.setInt(L"S", L"k", -12); }, L"-12"},
+        {[](MemoryIniFile& i) { i.setDouble(L"S", L"k", 0.25); }, L"0.25000000"},
+        {[](MemoryIniFile& i) { i.setDouble(L"S", L"k", 1.0 / 3.0); }, L"0.33333333"},
+        {[](MemoryIniFile& i) { i.setBool(L"S", L"k", true); }, L"Yes"},
+        {[](MemoryIniFile& i) { i.setBool(L"S", L"k", false); }, L"No"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wideToUtf8(c.text));
+        c.set(ini);
+        EXPECT_EQ(ini.getString(L"S", L"k"), c.text);
+        EXPECT_EQ(ini.sections[L"S"].size(), 1u);
+    }
+    ini.removeKey(L"S", L"k");
+    ini.removeKey(L"S", L"k");
+    EXPECT_FALSE(ini.exists(L"S", L"k"));
+}
+
+TEST_F(MemoryIniFileTest, MissingKeyIsFatal) {
+    MemoryIniFile ini(bytesOf("[s]\nother=1\n"));
+    const std::string report = regexLiteral("*** ERROR *** Error: Key 'k' could not be found in section 's'.\n"
+                                            " Function: getString()\n File: MemoryIniFile.cpp");
+    EXPECT_FATAL(ini.getString(L"s", L"k"), report);
+    EXPECT_FATAL(ini.getInt(L"s", L"k"), report);
+    EXPECT_FATAL(ini.getBool(L"s", L"k"), report);
+}
+
+TEST_F(MemoryIniFileTest, SaveAndReloadKeepEveryValue) {
+    MemoryIniFile ini(L"user.cfg");
+    EXPECT_TRUE(ini.sections.empty());  // no file yet
+    // Blanks inside survive; blanks at the ends of a line would be trimmed on reading.
+    ini.setString(L"Oqa", L"name", L" blank and = sign");
+    ini.setString(L"Oqa", L"unicode", L"\u00e9\u20ac");
+    ini.setInt(L"OqaInput", L"count", 3);
+    ini.setBool(L"OqaInput", L"bFlag", true);
+    ini.setString(L"", L"top", L"level");
+    ini.save();
+    EXPECT_FALSE(std::filesystem::exists("user.cfg.tmp"));
+
+    const std::string written = readFileBytes("user.cfg");
+    EXPECT_EQ(written.rfind("\xEF\xBB\xBF[", 0), 0u);
+    EXPECT_EQ(written.find('\r'), std::string::npos);
+    EXPECT_NE(written.find("\n[OqaInput]\n"), std::string::npos);
+    EXPECT_NE(written.find("\nname= blank and = sign\n"), std::string::npos);
+
+    const MemoryIniFile reloaded(L"user.cfg");
+    EXPECT_EQ(reloaded.sections, ini.sections);
+
+    // A second save replaces the file.
+    ini.removeKey(L"Oqa", L"unicode");
+    ini.save();
+    EXPECT_EQ(MemoryIniFile(L"user.cfg").sections, ini.sections);
+}
+
+TEST_F(MemoryIniFileTest, AskingForAMissingSectionWritesItEmpty) {
+    MemoryIniFile ini(L"new.cfg");
+    EXPECT_FALSE(ini.exists(L"New", L"anything"));
+    ini.save();
+    EXPECT_EQ(readFileBytes("new.cfg"), "\xEF\xBB\xBF[New]\n\n");
+}
+
+TEST_F(MemoryIniFileTest, FailedSaveWritesNothing) {
+    MemoryIniFile inFolder(L"nofolder/user.cfg");
+    inFolder.setInt(L"S", L"k", 1);
+    inFolder.save();
+    MemoryIniFile fromBytes(bytesOf("[S]\nk=1\n"));
+    fromBytes.save();
+    EXPECT_TRUE(std::filesystem::is_empty("."));
+}
+
+TEST_F(MemoryIniFileTest, ReadsThroughTheFileManager) {
+    writeFileBytes("static.cfg", "[Graphics]\nhq2x=2\n");
+    // With the bypass the disk file is read; without it the empty directory
+    // does not hold the name, and the ini starts empty.
+    EXPECT_EQ(MemoryIniFile(L"static.cfg").getInt(L"Graphics", L"hq2x"), 2);
+    disk.files.bBypassWad = false;
+    EXPECT_TRUE(MemoryIniFile(L"static.cfg").sections.empty());
+}
+
+}  // namespace

@@ -1,0 +1,829 @@
+#include "engine/core/io/Packet.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/object/OqaBase.h"
+#include "engine/core/object/RuntimeClass.h"
+#include "engine/core/object/RuntimeClassManager.h"
+#include "platform/Crc32.h"
+#include "platform/NetAddress.h"
+#include "support/ExpectFatal.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Objects by UID for the packets of a test.
+class MapResolver : public PacketObjectResolver {
+public:
+    std::vector<OqaBase*> objects;
+    OqaBase* findObject(int32_t uid) override {
+        for (OqaBase* object : objects)
+            if (object->objectUID == uid) return object;
+        return nullptr;
+    }
+};
+
+// A bare engine with a resource manager, two objects with UIDs 5 and 300
+// (the first also the resource "skin:hero") and the class array built.
+class PacketTest : public testing::Test {
+protected:
+    Oqa engine{Oqa::BareTag{}};
+    ResourceManager resources;
+    std::unique_ptr<OqaBase> hero = std::make_unique<OqaBase>();
+    std::unique_ptr<OqaBase> crate = std::make_unique<OqaBase>();
+    MapResolver resolver;
+
+    PacketTest() {
+        engine.pResourceManager = &resources;
+        hero->objectUID = 5;
+        crate->objectUID = 300;
+        resources.addResource(L"skin:hero", hero.get());
+        resolver.objects = {hero.get(), crate.get()};
+        RuntimeClassManager::getInstance()->buildClassArray();
+    }
+    ~PacketTest() override {
+        hero.reset();
+        crate.reset();
+        engine.pResourceManager = nullptr;
+    }
+
+    static Bytes written(const Packet& p) { return Bytes(p.buffer, p.cursor); }
+
+    // A packet in reading mode over the bytes.
+    std::unique_ptr<Packet> reader(const Bytes& bytes, int flags = 0) {
+        auto p = std::make_unique<Packet>(flags, static_cast<int32_t>(bytes.size()));
+        p->doBytes(const_cast<uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+        p->rewindToRead();
+        p->pObjectResolver = &resolver;
+        return p;
+    }
+};
+
+uint8_t masked(char c) { return static_cast<uint8_t>(c) ^ Packet::STRINGMASK; }
+
+TEST_F(PacketTest, UnsignedVarintBytes) {
+    struct Case {
+        uint32_t value;
+        Bytes bytes;
+    } cases[] = {
+        {0, {0x00}},
+        {127, {0x7F}},
+        {128, {0x80, 0x01}},
+        {300, {0xAC, 0x02}},
+        {0x7FFFFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0x07}},
+        {0xFFFFFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}},
+    };
+    for (const Case& c : cases) {
+        Packet p(0, 0);
+        uint32_t v = c.value;
+        p.doUInt(&v);
+        EXPECT_EQ(written(p), c.bytes) << c.value;
+        auto r = reader(c.bytes);
+        uint32_t back = 1;
+        r->doUInt(&back);
+        EXPECT_EQ(back, c.value);
+        EXPECT_FALSE(r->hasError());
+        EXPECT_EQ(r->remaining(), 0);
+    }
+}
+
+TEST_F(PacketTest, SignedVarintBytes) {
+    struct Case {
+        int32_t value;
+        Bytes bytes;
+    } cases[] = {
+        {0, {0x00}},
+        {63, {0x3F}},
+        {64, {0x80, 0x01}},
+        {100, {0xA4, 0x01}},
+        {-1, {0x41}},
+        {-64, {0xC0, 0x01}},
+        {INT_MAX, {0xBF, 0xFF, 0xFF, 0xFF, 0x0F}},
+        {INT_MIN, {0xC0, 0x80, 0x80, 0x80, 0x10}},
+    };
+    for (const Case& c : cases) {
+        Packet p(0, 0);
+        int32_t v = c.value;
+        p.doInt(&v);
+        EXPECT_EQ(written(p), c.bytes) << c.value;
+        auto r = reader(c.bytes);
+        int32_t back = 1;
+        r->doInt(&back);
+        EXPECT_EQ(back, c.value);
+        EXPECT_FALSE(r->hasError());
+        EXPECT_EQ(r->remaining(), 0);
+    }
+}
+
+TEST_F(PacketTest, HalfFloatBytesAndClamps) {
+    struct Case {
+        float written;
+        uint16_t code;
+        float read;
+    } cases[] = {
+        {1.0f, 0x3C00, 1.0f},
+        {2.5f, 0x4100, 2.5f},
+        {0.0f, 0x0000, 0.0f},
+        {-0.0f, 0x0000, 0.0f},                          // negative zero arrives as +0
+        {1e-9f, 0x0010, 3.0994415283203125e-05f},       // tiny: the lower clamp
+        {-1e-9f, 0x8010, -3.0994415283203125e-05f},     // negative tiny
+        {130000.0f, 0x7FEF, 129984.0f},                 // the upper clamp
+        {1e9f, 0x7FEF, 129984.0f},                      // huge
+        {-1e9f, 0xFFEF, -129984.0f},                    // negative huge
+        {65536.0f, 0x7C00, 65536.0f},                   // exponent 31 is an ordinary number
+        {1.0009765625f + 0.0009f, 0x3C01, 1.0009765625f},  // truncated, not rounded
+    };
+    for (const Case& c : cases) {
+        Packet p(0, 0);
+        float v = c.written;
+        p.doHalf(&v);
+        EXPECT_EQ(written(p), (Bytes{static_cast<uint8_t>(c.code), static_cast<uint8_t>(c.code >> 8)}))
+            << c.written;
+        auto r = reader(written(p));
+        float back = 7;
+        r->doHalf(&back);
+        EXPECT_EQ(back, c.read) << c.written;
+        EXPECT_FALSE(std::signbit(back) && back == 0.0f);
+        EXPECT_FALSE(r->hasError());
+    }
+}
+
+TEST_F(PacketTest, BitByteStandsWhereItWasOpened) {
+    Packet p(0, 0);
+    bool a = true, b = false, c = true;
+    int32_t five = 5;
+    p.doBool(&a);
+    p.doInt(&five);
+    p.doBool(&b);
+    p.doBool(&c);
+    EXPECT_EQ(written(p), (Bytes{0x05, 0x05}));
+
+    p.rewindToRead();
+    bool ra = false, rb = true, rc = false;
+    int32_t r5 = 0;
+    p.doBool(&ra);
+    p.doInt(&r5);
+    p.doBool(&rb);
+    p.doBool(&rc);
+    EXPECT_TRUE(ra);
+    EXPECT_EQ(r5, 5);
+    EXPECT_FALSE(rb);
+    EXPECT_TRUE(rc);
+    EXPECT_EQ(p.remaining(), 0);
+    EXPECT_FALSE(p.hasError());
+}
+
+TEST_F(PacketTest, NineBoolsTakeTwoBytes) {
+    const bool pattern[9] = {true, false, false, true, true, false, true, false, true};
+    Packet p(0, 0);
+    for (bool v : pattern) p.doBool(&v);
+    EXPECT_EQ(written(p), (Bytes{0x59, 0x01}));
+
+    // A bool after rewinding opens a new bit byte at the start.
+    p.rewindToRead();
+    for (bool expected : pattern) {
+        bool v = !expected;
+        p.doBool(&v);
+        EXPECT_EQ(v, expected);
+    }
+    EXPECT_EQ(p.remaining(), 0);
+}
+
+TEST_F(PacketTest, BitAndBitsChangeOnlyTheirBits) {
+    Packet p(0, 0);
+    uint8_t source = 0x0A;  // bits 1 and 3
+    p.doBit(&source, 3);
+    p.doBits(&source, 4);
+    EXPECT_EQ(written(p), (Bytes{0x01 | 0x0A << 1}));
+
+    p.rewindToRead();
+    uint8_t bit = 0xF0;
+    uint8_t bits = 0xF5;
+    p.doBit(&bit, 3);
+    p.doBits(&bits, 4);
+    EXPECT_EQ(bit, 0xF8);
+    EXPECT_EQ(bits, 0xFA);
+}
+
+TEST_F(PacketTest, StringBytes) {
+    const std::wstring longest(1023, L'x');
+    Bytes longestBytes = {0xFF, 0x07};
+    longestBytes.insert(longestBytes.end(), 1023, masked('x'));
+    struct Case {
+        std::wstring text;
+        Bytes bytes;
+    } cases[] = {
+        {L"", {0x00}},
+        {L"abc", {0x03, masked('a'), masked('b'), masked('c')}},
+        // Three 3-byte characters: nine bytes and the count.
+        {L"\u4e2d\u6587\u20ac", {0x09, 0xE4 ^ Packet::STRINGMASK, 0xB8 ^ Packet::STRINGMASK,
+                                 0xAD ^ Packet::STRINGMASK, 0xE6 ^ Packet::STRINGMASK, 0x96 ^ Packet::STRINGMASK,
+                                 0x87 ^ Packet::STRINGMASK, 0xE2 ^ Packet::STRINGMASK, 0x82 ^ Packet::STRINGMASK,
+                                 0xAC ^ Packet::STRINGMASK}},
+        {longest, longestBytes},
+    };
+    for (const Case& c : cases) {
+        Packet p(0, 0);
+        std::wstring v = c.text;
+        p.doUString(&v);
+        EXPECT_EQ(written(p), c.bytes) << c.text.size();
+        auto r = reader(c.bytes);
+        std::wstring back = L"?";
+        r->doUString(&back);
+        EXPECT_EQ(back, c.text);
+        EXPECT_FALSE(r->hasError());
+    }
+}
+
+TEST_F(PacketTest, WritingTooLongAStringIsFatal) {
+    std::wstring tooLong(1024, L'x');
+    // 342 three-byte characters: 1026 bytes.
+    std::wstring tooLongWide(342, L'\u20ac');
+    Packet p(0, 0);
+    EXPECT_FATAL(p.doUString(&tooLong), regexLiteral("Statement: length<BUFFERSIZE"));
+    EXPECT_FATAL(p.doUString(&tooLongWide), regexLiteral("Statement: length<BUFFERSIZE"));
+    // The maximum length is checked on reading only.
+    std::wstring five = L"abcde";
+    p.doUString(&five, 3);
+    EXPECT_EQ(p.usedLength(), 6);
+}
+
+TEST_F(PacketTest, NullReferencesAreOneZeroByte) {
+    Packet p(0, 0);
+    OqaBase* none = nullptr;
+    EXPECT_FALSE(p.doPointer2(&none));
+    EXPECT_EQ(written(p), (Bytes{0x00}));
+    p.doResourcePointer2(&none);
+    EXPECT_EQ(written(p), (Bytes{0x00, 0x00}));
+
+    p.rewindToRead();
+    OqaBase* a = hero.get();
+    OqaBase* b = hero.get();
+    EXPECT_FALSE(p.doPointer2(&a));
+    p.doResourcePointer2(&b);
+    EXPECT_EQ(a, nullptr);
+    EXPECT_EQ(b, nullptr);
+    EXPECT_FALSE(p.hasError());
+}
+
+TEST_F(PacketTest, FixedLayouts) {
+    struct Case {
+        const char* name;
+        int flags;
+        std::function<void(Packet&)> write;
+        Bytes bytes;
+    } cases[] = {
+        {"colour 0xAARRGGBB travels R G B A", 0,
+         [](Packet& p) {
+             uint32_t color = 0x11223344;
+             p.doColor(&color);
+         },
+         {0x22, 0x33, 0x44, 0x11}},
+        {"address: IP and port in host order", 0,
+         [](Packet& p) {
+             NetAddress a(0xC0A80114u, 0x1234);
+             p.doNetAddress(&a);
+         },
+         {0x14, 0x01, 0xA8, 0xC0, 0x34, 0x12}},
+        {"sequence header", 0,
+         [](Packet& p) {
+             p.sequence = 300;
+             p.bMoreFragments = true;
+             p.doSequenceHeader();
+         },
+         {0xAC, 0x02, 0x01}},
+        {"object by UID", 0,
+         [this](Packet& p) {
+             OqaBase* object = crate.get();
+             p.doPointer2(&object);
+         },
+         {0xAC, 0x02}},
+        {"resource by name", 0,
+         [this](Packet& p) {
+             OqaBase* skin = hero.get();
+             p.doResourcePointer2(&skin);
+         },
+         {0x09, masked('s'), masked('k'), masked('i'), masked('n'), masked(':'), masked('h'), masked('e'),
+          masked('r'), masked('o')}},
+        {"class by ID when persistent", PACKET_PERSISTENT,
+         [](Packet& p) {
+             RuntimeClass* record = &OqaBase::classRecord;
+             p.doClassID(&record);
+         },
+         {static_cast<uint8_t>(OqaBase::classRecord.classID), static_cast<uint8_t>(OqaBase::classRecord.classID >> 8),
+          static_cast<uint8_t>(OqaBase::classRecord.classID >> 16),
+          static_cast<uint8_t>(OqaBase::classRecord.classID >> 24)}},
+        {"class by index", 0,
+         [](Packet& p) {
+             RuntimeClass* record = &OqaBase::classRecord;
+             p.doClassID(&record);
+         },
+         {}},  // filled below
+    };
+    uint32_t index = static_cast<uint32_t>(OqaBase::classRecord.index);
+    Packet indexPacket(0, 0);
+    indexPacket.doUInt(&index);
+    cases[6].bytes = written(indexPacket);
+    ASSERT_GE(OqaBase::classRecord.index, 0);
+
+    for (const Case& c : cases) {
+        Packet p(c.flags, 0);
+        c.write(p);
+        EXPECT_EQ(written(p), c.bytes) << c.name;
+    }
+}
+
+TEST_F(PacketTest, EveryTypeRoundTrips) {
+    for (int flags : {0, int{PACKET_NETWORK}, int{PACKET_PERSISTENT}, int{PACKET_LOCAL}}) {
+        SCOPED_TRACE(flags);
+        uint8_t raw[5] = {1, 2, 0, 255, 128};
+        int32_t i = -123456;
+        uint32_t u = 2000000000u;
+        int32_t signedU = -2;
+        bool t = true, f = false;
+        uint8_t bitSource = 0x5A;
+        float half = -12.5f;
+        double halfDouble = 0.1;
+        float pair[2] = {0.5f, -1024.0f};
+        float hv2[3] = {3.0f, -4.0f, 9.0f};
+        float hv3[3] = {0.125f, 100.0f, -7.75f};
+        float v2[3] = {1.1f, -2.2f, 3.3f};
+        float v3[3] = {1e-20f, 3.4e38f, -0.0f};
+        double asFloat = 1.0 / 3.0;
+        uint32_t color = 0x80FF4020;
+        std::wstring text = L"H\u00e9llo \u4e16\u754c";
+        OqaBase* object = crate.get();
+        OqaBase* raw2 = hero.get();
+        OqaBase* skin = hero.get();
+        RuntimeClass* record = &OqaBase::classRecord;
+        NetAddress address(0x7F000001u, 23016);
+
+        Packet p(flags, 0);
+        p.pObjectResolver = &resolver;
+        p.doBytes(raw, 5);
+        p.doInt(&i);
+        p.doUInt(&u);
+        p.doUInt(&signedU);
+        p.doBool(&t);
+        p.doBool(&f);
+        p.doBits(&bitSource, 7);
+        p.doHalf(&half);
+        p.doHalfDouble(&halfDouble);
+        p.doHalfPair(pair);
+        p.doHalfVector2(hv2);
+        p.doHalfVector3(hv3);
+        p.doVector2(v2);
+        p.doVector3(v3);
+        p.doDoubleAsFloat(&asFloat);
+        p.doColor(&color);
+        p.doUString(&text, 8);
+        p.doPointer2(&object);
+        p.doPointer(&raw2);
+        p.doResourcePointer2(&skin);
+        p.doClassID(&record);
+        p.doNetAddress(&address);
+        p.sequence = 77;
+        p.bMoreFragments = true;
+        p.doSequenceHeader();
+
+        // The writer's own variables: converted or cleared where the encoding says so.
+        EXPECT_EQ(halfDouble, static_cast<double>(0.1f));
+        EXPECT_EQ(asFloat, static_cast<double>(1.0f / 3.0f));
+        EXPECT_EQ(hv2[2], 0.0f);
+        EXPECT_EQ(v2[2], 0.0f);
+
+        p.rewindToRead();
+        p.sequence = -1;
+        p.bMoreFragments = false;
+        uint8_t rraw[5] = {};
+        int32_t ri = 0, rSignedU = 0;
+        uint32_t ru = 0, rcolor = 0;
+        bool rt = false, rf = true;
+        uint8_t rbits = 0;
+        float rhalf = 0, rpair[2] = {}, rhv2[3] = {9, 9, 9}, rhv3[3] = {}, rv2[3] = {9, 9, 9}, rv3[3] = {};
+        double rhalfDouble = 0, rasFloat = 0;
+        std::wstring rtext;
+        OqaBase *robject = nullptr, *rraw2 = nullptr, *rskin = nullptr;
+        RuntimeClass* rrecord = nullptr;
+        NetAddress raddress;
+        p.doBytes(rraw, 5);
+        p.doInt(&ri);
+        p.doUInt(&ru);
+        p.doUInt(&rSignedU);
+        p.doBool(&rt);
+        p.doBool(&rf);
+        p.doBits(&rbits, 7);
+        p.doHalf(&rhalf);
+        p.doHalfDouble(&rhalfDouble);
+        p.doHalfPair(rpair);
+        p.doHalfVector2(rhv2);
+        p.doHalfVector3(rhv3);
+        p.doVector2(rv2);
+        p.doVector3(rv3);
+        p.doDoubleAsFloat(&rasFloat);
+        p.doColor(&rcolor);
+        p.doUString(&rtext, 8);
+        p.doPointer2(&robject);
+        p.doPointer(&rraw2);
+        p.doResourcePointer2(&rskin);
+        p.doClassID(&rrecord);
+        p.doNetAddress(&raddress);
+        p.doSequenceHeader();
+
+        EXPECT_FALSE(p.hasError()) << (p.getErrorReason() ? p.getErrorReason() : L"");
+        EXPECT_EQ(p.remaining(), 0);
+        EXPECT_EQ(std::memcmp(rraw, raw, 5), 0);
+        EXPECT_EQ(ri, i);
+        EXPECT_EQ(ru, u);
+        EXPECT_EQ(rSignedU, signedU);
+        EXPECT_TRUE(rt);
+        EXPECT_FALSE(rf);
+        EXPECT_EQ(rbits, 0x5A);
+        EXPECT_EQ(rhalf, -12.5f);
+        EXPECT_EQ(rhalfDouble, static_cast<double>(Packet::halfToFloat(Packet::floatToHalf(0.1f))));
+        EXPECT_EQ(rpair[0], 0.5f);
+        EXPECT_EQ(rpair[1], -1024.0f);
+        EXPECT_EQ(rhv2[0], 3.0f);
+        EXPECT_EQ(rhv2[1], -4.0f);
+        EXPECT_EQ(rhv2[2], 0.0f);
+        EXPECT_EQ(rhv3[0], 0.125f);
+        EXPECT_EQ(rhv3[1], 100.0f);
+        EXPECT_EQ(rhv3[2], -7.75f);
+        EXPECT_EQ(rv2[0], 1.1f);
+        EXPECT_EQ(rv2[1], -2.2f);
+        EXPECT_EQ(rv2[2], 0.0f);
+        EXPECT_EQ(std::memcmp(rv3, v3, sizeof v3), 0);
+        EXPECT_EQ(rasFloat, asFloat);
+        EXPECT_EQ(rcolor, color);
+        EXPECT_EQ(rtext, text);
+        EXPECT_EQ(robject, crate.get());
+        EXPECT_EQ(rraw2, hero.get());
+        EXPECT_EQ(rskin, hero.get());
+        EXPECT_EQ(rrecord, &OqaBase::classRecord);
+        EXPECT_EQ(raddress, address);
+        EXPECT_EQ(p.sequence, 77);
+        EXPECT_TRUE(p.bMoreFragments);
+    }
+}
+
+TEST_F(PacketTest, RawPointersTravelOnlyInLocalPackets) {
+    struct Case {
+        int flags;
+        bool bNoRawPointers;
+        int32_t bytes;
+    } cases[] = {
+        {PACKET_LOCAL, false, 8},
+        {PACKET_LOCAL, true, 2},  // UID 300
+        {PACKET_NETWORK, false, 2},
+    };
+    for (const Case& c : cases) {
+        Packet p(c.flags, 0);
+        p.bNoRawPointers = c.bNoRawPointers;
+        OqaBase* object = crate.get();
+        EXPECT_TRUE(p.doPointer(&object));
+        EXPECT_EQ(p.usedLength(), c.bytes) << c.flags << c.bNoRawPointers;
+    }
+}
+
+// A raw pointer read back names only an object alive in this process.
+TEST_F(PacketTest, RawPointersReadBackOnlyAsLiveObjects) {
+    Packet p(PACKET_LOCAL, 0);
+    OqaBase* object = crate.get();
+    p.doPointer(&object);
+    Bytes alive = written(p);
+    Bytes stranger = alive;
+    stranger[0] ^= 0x40;  // an address no object has
+
+    auto good = reader(alive, PACKET_LOCAL);
+    OqaBase* read = nullptr;
+    EXPECT_TRUE(good->doPointer(&read));
+    EXPECT_EQ(read, crate.get());
+    EXPECT_FALSE(good->hasError());
+
+    auto bad = reader(stranger, PACKET_LOCAL);
+    read = crate.get();
+    EXPECT_FALSE(bad->doPointer(&read));
+    EXPECT_EQ(read, nullptr);
+    EXPECT_TRUE(bad->hasError());
+}
+
+// Every malformed input marks the packet, yields zero, and every later read
+// yields zero as well.
+TEST_F(PacketTest, MalformedInputYieldsZeroAndStickyError) {
+    const uint32_t unknownIndex = static_cast<uint32_t>(RuntimeClassManager::getInstance()->classArray.size());
+    ASSERT_EQ(RuntimeClassManager::getInstance()->findClass(0xDEADBEEF), nullptr);
+    Packet indexPacket(0, 0);
+    uint32_t index = unknownIndex;
+    indexPacket.doUInt(&index);
+    Bytes unknownIndexBytes = written(indexPacket);
+    unknownIndexBytes.push_back(0x05);
+
+    struct Case {
+        const char* name;
+        int flags;
+        Bytes bytes;
+        // Reads and tells whether the values are zero.
+        std::function<bool(Packet&)> readIsZero;
+        const wchar_t* reason;
+    };
+    auto readInt = [](Packet& p) { int32_t v = 9; p.doInt(&v); return v == 0; };
+    auto readUInt = [](Packet& p) { uint32_t v = 9; p.doUInt(&v); return v == 0; };
+    auto readHalf = [](Packet& p) { float v = 9; p.doHalf(&v); return v == 0.0f; };
+    auto readString = [](Packet& p) { std::wstring s = L"x"; p.doUString(&s); return s.empty(); };
+    auto readString3 = [](Packet& p) { std::wstring s = L"x"; p.doUString(&s, 3); return s.empty(); };
+    auto readClass = [](Packet& p) {
+        RuntimeClass* r = &OqaBase::classRecord;
+        p.doClassID(&r);
+        return r == nullptr;
+    };
+    auto readObject = [](Packet& p) {
+        OqaBase* o = reinterpret_cast<OqaBase*>(uintptr_t{16});
+        return !p.doPointer2(&o) && o == nullptr;
+    };
+    auto readResource = [](Packet& p) {
+        OqaBase* o = reinterpret_cast<OqaBase*>(uintptr_t{16});
+        p.doResourcePointer2(&o);
+        return o == nullptr;
+    };
+    const Case cases[] = {
+        // Short.
+        {"int cut after a continuation", 0, {0x80}, readInt, L"packet too short"},
+        {"uint of nothing", 0, {}, readUInt, L"packet too short"},
+        {"half of one byte", 0, {0x00}, readHalf, L"packet too short"},
+        {"bool of nothing", 0, {},
+         [](Packet& p) { bool b = true; p.doBool(&b); return !b; }, L"packet too short"},
+        {"bytes past the end", 0, {1, 2},
+         [](Packet& p) { uint8_t b[4] = {9, 9, 9, 9}; p.doBytes(b, 4); return !b[0] && !b[1] && !b[2] && !b[3]; },
+         L"packet too short"},
+        {"colour of three bytes", 0, {1, 2, 3},
+         [](Packet& p) { uint32_t c = 9; p.doColor(&c); return c == 0; }, L"packet too short"},
+        {"vector of two floats", 0, Bytes(8, 0x41),
+         [](Packet& p) { float v[3] = {9, 9, 9}; p.doVector3(v); return !v[0] && !v[1] && !v[2]; },
+         L"packet too short"},
+        {"address of five bytes", 0, {1, 2, 3, 4, 5},
+         [](Packet& p) {
+             NetAddress a(1, 1);
+             p.doNetAddress(&a);
+             return a.getIP() == 0 && a.getPort() == 0;
+         },
+         L"packet too short"},
+        {"string shorter than its count", 0, {0x05, 0x01, 0x02}, readString, L"packet too short"},
+        {"class ID of three bytes", PACKET_PERSISTENT, {1, 2, 3}, readClass, L"packet too short"},
+        // Integers that do not fit.
+        {"uint of six bytes", 0, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}, readUInt, L"integer too long"},
+        {"int of six bytes", 0, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}, readInt, L"integer too long"},
+        {"uint over 32 bits", 0, {0xFF, 0xFF, 0xFF, 0xFF, 0x1F}, readUInt, L"integer out of range"},
+        {"int of +2^31", 0, {0x80, 0x80, 0x80, 0x80, 0x10}, readInt, L"integer out of range"},
+        // Bad string lengths.
+        {"string count 1024", 0, {0x80, 0x08}, readString, L"string too long"},
+        {"string count with the top bit", 0, {0x81, 0x80, 0x80, 0x80, 0x08, 0x00}, readString, L"string too long"},
+        {"string over its maximum", 0, {0x04, masked('a'), masked('b'), masked('c'), masked('d')}, readString3,
+         L"string over its maximum length"},
+        // Unknown classes.
+        {"class index past the array", 0, unknownIndexBytes, readClass, L"unknown class"},
+        {"unregistered class ID", PACKET_PERSISTENT, {0xEF, 0xBE, 0xAD, 0xDE, 0x05}, readClass, L"unknown class"},
+        // Half-float codes the writer never makes.
+        {"half above the upper clamp", 0, {0xF0, 0x7F}, readHalf, L"bad half float"},
+        {"half 0xFFFF", 0, {0xFF, 0xFF}, readHalf, L"bad half float"},
+        {"half below the lower clamp", 0, {0x0F, 0x00}, readHalf, L"bad half float"},
+        {"half negative zero", 0, {0x00, 0x80}, readHalf, L"bad half float"},
+        // Unknown references.
+        {"unknown object UID", 0, {0x63, 0x05}, readObject, L"unknown object"},
+        {"unknown resource name", 0, {0x02, masked('n'), masked('o'), 0x05}, readResource, L"unknown resource"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = reader(c.bytes, c.flags);
+        EXPECT_TRUE(c.readIsZero(*p));
+        EXPECT_TRUE(p->hasError());
+        EXPECT_STREQ(p->getErrorReason(), c.reason);
+        EXPECT_EQ(p->remaining(), 0);
+        // Sticky: a later read yields zero even where bytes were left.
+        EXPECT_TRUE(readInt(*p));
+        EXPECT_TRUE(readString(*p));
+        EXPECT_TRUE(p->hasError());
+    }
+}
+
+TEST_F(PacketTest, EdgeCodesStillRead) {
+    struct Case {
+        Bytes bytes;
+        float value;
+    } cases[] = {
+        {{0x10, 0x00}, 3.0994415283203125e-05f},
+        {{0x10, 0x80}, -3.0994415283203125e-05f},
+        {{0xEF, 0x7F}, 129984.0f},
+        {{0xEF, 0xFF}, -129984.0f},
+    };
+    for (const Case& c : cases) {
+        auto p = reader(c.bytes);
+        float v = 0;
+        p->doHalf(&v);
+        EXPECT_EQ(v, c.value);
+        EXPECT_FALSE(p->hasError());
+    }
+}
+
+TEST_F(PacketTest, UnknownObjectWithoutAnyResolver) {
+    auto p = reader({0x05});
+    p->pObjectResolver = nullptr;
+    OqaBase* o = nullptr;
+    EXPECT_FALSE(p->doPointer2(&o));
+    EXPECT_TRUE(p->hasError());
+
+    // The installed current resolver is used when the packet has none.
+    static MapResolver* installed = nullptr;
+    installed = &resolver;
+    PacketObjectResolver* (*previous)() = Packet::currentObjectResolver;
+    Packet::currentObjectResolver = []() -> PacketObjectResolver* { return installed; };
+    auto q = reader({0x05});
+    q->pObjectResolver = nullptr;
+    EXPECT_TRUE(q->doPointer2(&o));
+    EXPECT_EQ(o, hero.get());
+    Packet::currentObjectResolver = previous;
+}
+
+TEST_F(PacketTest, RewindsClearTheError) {
+    auto p = reader({0x80});
+    int32_t v;
+    p->doInt(&v);
+    ASSERT_TRUE(p->hasError());
+    p->rewindToWrite();
+    EXPECT_FALSE(p->hasError());
+    EXPECT_EQ(p->length, p->bufferSize);
+    p->bWriting = true;
+    int32_t seven = 7;
+    p->doInt(&seven);
+    p->rewindToRead();
+    p->doInt(&v);
+    EXPECT_EQ(v, 7);
+    EXPECT_FALSE(p->hasError());
+}
+
+TEST_F(PacketTest, WritingGrowsTheBuffer) {
+    struct Case {
+        int32_t size;
+        int32_t initial;
+    } cases[] = {{0, 0}, {3, 3}, {-1, Packet::DEFAULTSIZE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        Packet p(0, c.size);
+        EXPECT_EQ(p.bufferSize, c.initial);
+        // A bit byte opened early keeps its place while the buffer moves.
+        bool first = true;
+        p.doBool(&first);
+        const int32_t count = Packet::DEFAULTSIZE / 3;
+        for (int32_t k = 0; k < count; ++k) {
+            int32_t v = k * 1000;
+            p.doInt(&v);
+        }
+        bool second = true;
+        p.doBool(&second);
+        EXPECT_GT(p.bufferSize, c.initial);
+        EXPECT_EQ(p.length, p.bufferSize);
+
+        p.rewindToRead();
+        bool a = false, b = false;
+        p.doBool(&a);
+        int32_t v = 0;
+        bool allBack = true;
+        for (int32_t k = 0; k < count; ++k) {
+            p.doInt(&v);
+            allBack = allBack && v == k * 1000;
+        }
+        p.doBool(&b);
+        EXPECT_TRUE(allBack);
+        EXPECT_TRUE(a);
+        EXPECT_TRUE(b);
+        EXPECT_FALSE(p.hasError());
+        EXPECT_EQ(p.remaining(), 0);
+    }
+}
+
+TEST_F(PacketTest, ModesAndLengths) {
+    Packet p(0, 16);
+    EXPECT_TRUE(p.bWriting);
+    EXPECT_EQ(p.length, 16);
+    EXPECT_EQ(p.sequence, -1);
+    EXPECT_EQ(p.time, 0.0);
+    int32_t v = 300;
+    p.doInt(&v);
+    EXPECT_EQ(p.usedLength(), 2);
+    EXPECT_EQ(p.remaining(), 14);
+    p.rewindToRead();
+    EXPECT_FALSE(p.bWriting);
+    EXPECT_EQ(p.length, 2);
+    EXPECT_EQ(p.usedLength(), 2);
+    EXPECT_EQ(p.remaining(), 2);
+
+    Packet none(0, 0);
+    EXPECT_EQ(none.buffer, nullptr);
+    EXPECT_EQ(none.remaining(), 0);
+
+    EXPECT_FATAL(p.rewindToRead(), regexLiteral("Statement: bWriting"));
+}
+
+TEST_F(PacketTest, DerivedPackets) {
+    Packet p(PACKET_NETWORK, 0);
+    p.time = 2.5;
+    p.sequence = 9;
+    p.bMoreFragments = true;
+    p.bNoRawPointers = true;
+    const Bytes bytes = {1, 2, 3, 4, 5, 6};
+    p.doBytes(const_cast<uint8_t*>(bytes.data()), 6);
+    EXPECT_EQ(p.crc32(0, -1), computeCrc32(bytes.data(), 6));
+    EXPECT_EQ(p.crc32(2, 3), computeCrc32(bytes.data() + 2, 3));
+    p.rewindToRead();
+    bool bit;
+    p.doBool(&bit);  // opens a bit byte at byte 0
+
+    // Extracting from a packet being read: a reading packet of n bytes.
+    std::unique_ptr<Packet> part(p.extractPacket(3));
+    EXPECT_FALSE(part->bWriting);
+    EXPECT_EQ(part->length, 3);
+    EXPECT_EQ(part->bitMask, 0);
+    EXPECT_EQ(part->bitByte, nullptr);
+    EXPECT_EQ(Bytes(part->buffer, part->buffer + 3), (Bytes{2, 3, 4}));
+    EXPECT_EQ(part->flags, PACKET_NETWORK);
+    EXPECT_EQ(part->time, 2.5);
+    EXPECT_EQ(part->sequence, 9);
+    EXPECT_TRUE(part->bMoreFragments);
+    EXPECT_FALSE(part->bNoRawPointers);
+    EXPECT_EQ(p.remaining(), 2);
+
+    // Concatenating: the used bytes, then n bytes of the other's buffer.
+    std::unique_ptr<Packet> joined(part->concatenate(&p, 4, 2));
+    EXPECT_EQ(joined->bufferSize, 5);
+    EXPECT_EQ(Bytes(joined->buffer, joined->buffer + 5), (Bytes{2, 3, 4, 5, 6}));
+    EXPECT_EQ(joined->cursor, joined->buffer + 5);
+    EXPECT_FALSE(joined->hasError());
+
+    // Appending to an empty target takes the header and writes.
+    Packet target(0, 0);
+    target.bWriting = false;
+    target.length = 0;
+    part->appendTo(&target);
+    p.appendTo(&target);
+    EXPECT_TRUE(target.bWriting);
+    EXPECT_EQ(target.sequence, 9);
+    EXPECT_EQ(written(target), (Bytes{2, 3, 4, 1, 2, 3, 4, 5, 6}));
+
+    // Past the readable bytes: both malformed, the part holds zeros.
+    std::unique_ptr<Packet> tooFar(p.extractPacket(3));
+    EXPECT_TRUE(p.hasError());
+    EXPECT_TRUE(tooFar->hasError());
+    EXPECT_EQ(Bytes(tooFar->buffer, tooFar->buffer + 3), (Bytes{0, 0, 0}));
+    std::unique_ptr<Packet> outside(part->concatenate(&p, p.bufferSize - 1, 2));
+    EXPECT_TRUE(outside->hasError());
+    EXPECT_EQ(part->crc32(2, 5), 0u);
+    EXPECT_TRUE(part->hasError());
+}
+
+TEST_F(PacketTest, ProgramErrorsAreFatal) {
+    struct Case {
+        const char* statement;
+        std::function<void()> run;
+    };
+    OqaBase* noUid = hero.get();
+    const Case cases[] = {
+        {"objectUID>=0",
+         [&] {
+             Packet p(0, 0);
+             noUid->objectUID = -1;
+             p.doPointer2(&noUid);
+         }},
+        {"!name.empty()",
+         [&] {
+             Packet p(0, 0);
+             OqaBase* unnamed = crate.get();
+             p.doResourcePointer2(&unnamed);
+         }},
+        {"*_class!=NULL",
+         [] {
+             Packet p(0, 0);
+             RuntimeClass* none = nullptr;
+             p.doClassID(&none);
+         }},
+        {"n>=0 && n<=8",
+         [] {
+             Packet p(0, 0);
+             uint8_t byte = 0;
+             p.doBits(&byte, 9);
+         }},
+    };
+    for (const Case& c : cases) EXPECT_FATAL(c.run(), regexLiteral(std::string("Statement: ") + c.statement));
+}
+
+}  // namespace
