@@ -50,8 +50,9 @@ Oqa::Oqa() {
     // 1. Members have their initial values; the engine is reachable from here on.
     OQA = this;
 
-    // 2. The program-wide generator starts from the whole seconds of SDL's ticks.
-    seedProgramRandom(static_cast<uint32_t>(SDL_GetTicks64() / 1000));
+    // 2. The program-wide generator starts from the system's random source, so
+    //    that every run draws differently (lock-step draws use NetRandom).
+    seedProgramRandom(makeStartupSeed());
 
     // 3. The log, with the version and SDL lines.
     pLogger = new Logger();
