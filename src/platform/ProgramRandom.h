@@ -10,3 +10,14 @@ void seedProgramRandom(uint32_t seed);
 uint32_t programRandom();
 // A draw as a fraction in [0, 1).
 float programRandomFraction();
+
+// Where a start-up seed comes from, tried in this order: the kernel's random
+// source, then the random device, then the clock. A source that has nothing
+// answers false. Tests replace them.
+typedef bool (*SeedSource)(uint32_t* seed);
+extern SeedSource kernelSeedSource;
+extern SeedSource deviceSeedSource;
+extern uint32_t (*clockSeedSource)();
+
+// A seed that differs from run to run, so that two runs draw different numbers.
+uint32_t makeStartupSeed();

@@ -130,7 +130,7 @@ void FileManager::useWad(const std::wstring& archivePath) {
     archiveName = path;
     if (directory.count(path) != 0) return;
 
-    // 4.
+    // 4. Record the archive under its own name.
     WadRecord self;
     self.name = path;
     self.archivePath = path;

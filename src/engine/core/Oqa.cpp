@@ -35,9 +35,6 @@ Oqa::NetworkHooks Oqa::networkHooks = {nullptr, nullptr};
 
 namespace {
 const wchar_t* const SECTION = L"Oqa";
-// The value of the user key debugCode that unlocks debugging, unless the
-// static configuration names another one.
-const int DEFAULT_DEBUG_UNLOCK_CODE = 40962;
 }  // namespace
 
 std::wstring Oqa::getStaticConfigPath() { return getApplicationFolder() + OQA_PRODUCT_ID L".cfg.static"; }
@@ -50,8 +47,9 @@ Oqa::Oqa() {
     // 1. Members have their initial values; the engine is reachable from here on.
     OQA = this;
 
-    // 2. The program-wide generator starts from the whole seconds of SDL's ticks.
-    seedProgramRandom(static_cast<uint32_t>(SDL_GetTicks64() / 1000));
+    // 2. The program-wide generator starts from the system's random source, so
+    //    that every run draws differently (lock-step draws use NetRandom).
+    seedProgramRandom(makeStartupSeed());
 
     // 3. The log, with the version and SDL lines.
     pLogger = new Logger();
@@ -80,7 +78,7 @@ Oqa::Oqa() {
     pTimeKeeper = new TimeKeeper();
     pFileManager = new FileManager();
 
-    // 6. and 7. The configuration files.
+    // 6. and 7. The static configuration, then the user's.
     readStaticConfiguration();
     readUserConfiguration();
 
@@ -96,7 +94,7 @@ Oqa::Oqa() {
     if (networkHooks.create) pNetwork = networkHooks.create();
     pLanguage = new Language();
 
-    // 9. and 10.
+    // 9. and 10. Frame pacing from here on; the start-up is done.
     frameLimiter.setPeriod(0.001);
     OQA_LOG(L"Started.");
 }
@@ -107,29 +105,37 @@ void Oqa::readStaticConfiguration() {
     pFileManager->verifyFile(path);
     MemoryIniFile config(path);
     pFileManager->bBypassWad = false;
+    readStaticKeys(config);
+    pFileManager->readConstants(config);
+    oqaLogFn(L"Oqa", L"HQ2X: %d", hq2x);
+}
+
+void Oqa::readStaticKeys(MemoryIniFile& config) {
     singleLanguage = config.getInt(L"Language", L"singleLanguage");
     bHoliday = config.getBool(L"Edition", L"bHoliday");
     ditherDepth = config.getInt(L"Graphics", L"ditherDepth");
     hq2x = config.getInt(L"Graphics", L"hq2x");
     languageMask = config.getString(L"Language", L"languageMask");
-    debugUnlockCode = config.exists(L"Oqa", L"debugUnlockCode") ? config.getInt(L"Oqa", L"debugUnlockCode")
-                                                                 : DEFAULT_DEBUG_UNLOCK_CODE;
-    pFileManager->readConstants(config);
-    oqaLogFn(L"Oqa", L"HQ2X: %d", hq2x);
+    // Optional: without it the built-in unlock code stays.
+    if (config.exists(SECTION, L"debugUnlockCode")) debugUnlockCode = config.getInt(SECTION, L"debugUnlockCode");
 }
 
 void Oqa::readUserConfiguration() {
     pFileManager->bBypassWad = true;
     pUserConfig = new MemoryIniFile(getUserConfigPath());
     pFileManager->bBypassWad = false;
-    MemoryIniFile* c = pUserConfig;
-    c->readString(SECTION, L"warning", L"Do NOT modify this file unless you are explicitly instructed to do so!");
-    debugLevel = c->readInt(SECTION, L"debugLevel", 0);
-    int debugCode = c->readInt(SECTION, L"debugCode", 1);
-    maxFrameDuration = c->readDouble(SECTION, L"maxFrameDuration", 0.5);
-    defaultLanguage = c->readInt(SECTION, L"defaultLanguage", -2);
-    bTickWhilePaused = c->readBool(SECTION, L"bTickWhilePaused", false);
-    bEnableDelayedLoad = c->readBool(SECTION, L"bEnableDelayedLoad", true);
+    readUserKeys(*pUserConfig);
+}
+
+void Oqa::readUserKeys(MemoryIniFile& config) {
+    config.readString(SECTION, L"warning", L"Do NOT modify this file unless you are explicitly instructed to do so!");
+    debugLevel = config.readInt(SECTION, L"debugLevel", 0);
+    int debugCode = config.readInt(SECTION, L"debugCode", 1);
+    maxFrameDuration = config.readDouble(SECTION, L"maxFrameDuration", 0.5);
+    defaultLanguage = config.readInt(SECTION, L"defaultLanguage", -2);
+    bTickWhilePaused = config.readBool(SECTION, L"bTickWhilePaused", false);
+    bEnableDelayedLoad = config.readBool(SECTION, L"bEnableDelayedLoad", true);
+    // Any other code means release behaviour and no debug level; the file keeps its value.
     if (debugCode == debugUnlockCode) {
         bReleaseMode = false;
     } else {
@@ -333,7 +339,8 @@ void Oqa::frame(Context* root) {
         markWaitEnd = pTimeKeeper->getTime();
     }
 
-    // 9. to 12. Every frame past the gate.
+    // 9. to 12. Every frame past the gate: typed text, the OpenGL error
+    //    watch, a requested restart of the presentation.
     if (pInput) pInput->typedChar = 0;
     if (frameCount % 1000 == 0) glErrorCount = 0;
     if (pGraphics && pGraphics->firstGLError != 0) {

@@ -82,7 +82,8 @@ public:
     double totalFrameTime = 0;
     Context* currentContext = nullptr;
     int oqaMode = MODE_OK;
-    // The debugCode value that turns release behaviour off (static configuration).
+    // The user key debugCode turns release behaviour off when it equals this;
+    // the static configuration may name another value.
     int debugUnlockCode = 40962;
 
     // Starts SDL video and every service, reads both configuration files.
@@ -117,9 +118,15 @@ public:
         }
     }
 
-    // The static configuration's file name and the value that unlocks debugging.
+    // The full paths of the static configuration (beside the program) and of
+    // the user configuration (in the user data folder).
     static std::wstring getStaticConfigPath();
     static std::wstring getUserConfigPath();
+
+    // The engine's own keys of each configuration, read by the constructor
+    // once the file is open; tests give a bare engine their own text.
+    void readStaticKeys(MemoryIniFile& config);
+    void readUserKeys(MemoryIniFile& config);
 
     // Sleeps of the mode gate; tests replace it.
     static void (*sleep)(int ms);

@@ -120,7 +120,7 @@ OqaGraphics::OqaGraphics() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     restorePresentation(true);
 
-    // 11. and 12.
+    // 11. and 12. What the driver calls itself, for the log.
     struct GLString {
         GLenum id;
         const wchar_t* format;
@@ -353,7 +353,8 @@ bool OqaGraphics::restorePresentation(bool notify) {
     SDL_GL_GetDrawableSize(windowHandle, &w, &h);
     OQA_LOG(L"SDL_GL_GetDrawableSize = %dx%d", w, h);
 
-    // 6. and 7.
+    // 6. and 7. The scale for pixel-exact drawing, then the projection and
+    //    render state of the new context.
     updateRenderScale();
     setGlobalRenderState();
 
@@ -389,7 +390,7 @@ void OqaGraphics::changePresentationParameters(int width, int height, bool fullS
     if (width < 0) width = videoModeWidth;
     if (height < 0) height = videoModeHeight;
 
-    // 2. and 3.
+    // 2. and 3. Note what changes, then take the new settings.
     const bool bChanged = allowLetterbox != bAllowLetterbox || fullScreen != bFullScreen;
     const bool bFilterChanged = bilinearFilter != bBilinearFilter;
     const bool bSameSize = width == videoModeWidth && height == videoModeHeight;

@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/core/KeyCodes.h"
 #include "engine/core/Logger.h"
+#include "engine/core/OqaInput.h"
 #include "engine/core/TimeKeeper.h"
+#include "engine/core/io/MemoryIniFile.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Console.h"
 #include "engine/gfx/Context.h"
+#include "platform/ByteBuffer.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -34,6 +39,10 @@ public:
     void tickContext(double, double) override { ++ticks; }
     void renderContext() override { ++renders; }
 };
+
+MemoryIniFile iniFromText(const std::string& text) {
+    return MemoryIniFile(ByteBuffer(text.data(), static_cast<int>(text.size())));
+}
 
 double fakeNow = 0;
 double fakeClock() { return fakeNow += 0.001; }
@@ -165,4 +174,67 @@ TEST_F(OqaTest, TickedFramesKeepStatistics) {
     EXPECT_GT(engine.fps, 0.0);
     EXPECT_GT(engine.totalFrameTime, 0.0);
     EXPECT_GT(engine.frameTimeHistory[3], 0);
+}
+
+TEST(OqaConfiguration, DebugCodeUnlocksDebuggingOnlyWhenItMatches) {
+    const std::string requiredStaticKeys =
+        "[Language]\nsingleLanguage=-1\nlanguageMask=11\n[Edition]\nbHoliday=No\n"
+        "[Graphics]\nditherDepth=0\nhq2x=0\n";
+    struct Case {
+        const char* name;
+        const char* staticExtra;
+        const char* user;
+        bool bReleaseMode;
+        int debugLevel;
+        // The keys as the file will be saved: the level read stays, a missing code is written.
+        int savedDebugCode;
+        int savedDebugLevel;
+    } cases[] = {
+        {"matching", "", "[Oqa]\ndebugCode=40962\ndebugLevel=3\n", false, 3, 40962, 3},
+        {"other code", "", "[Oqa]\ndebugCode=1\ndebugLevel=3\n", true, 0, 1, 3},
+        {"no key", "", "[Oqa]\ndebugLevel=3\n", true, 0, 1, 3},
+        {"no section", "", "", true, 0, 1, 0},
+        {"custom code", "[Oqa]\ndebugUnlockCode=777\n", "[Oqa]\ndebugCode=777\ndebugLevel=2\n", false, 2, 777, 2},
+        {"built-in code replaced", "[Oqa]\ndebugUnlockCode=777\n", "[Oqa]\ndebugCode=40962\ndebugLevel=2\n",
+         true, 0, 40962, 2},
+    };
+    for (const Case& c : cases) {
+        Oqa bare{Oqa::BareTag{}};
+        MemoryIniFile staticConfig = iniFromText(requiredStaticKeys + c.staticExtra);
+        MemoryIniFile userConfig = iniFromText(c.user);
+        bare.readStaticKeys(staticConfig);
+        bare.readUserKeys(userConfig);
+        EXPECT_EQ(bare.bReleaseMode, c.bReleaseMode) << c.name;
+        EXPECT_EQ(bare.debugLevel, c.debugLevel) << c.name;
+        EXPECT_EQ(userConfig.getInt(L"Oqa", L"debugCode"), c.savedDebugCode) << c.name;
+        EXPECT_EQ(userConfig.getInt(L"Oqa", L"debugLevel"), c.savedDebugLevel) << c.name;
+    }
+}
+
+TEST_F(OqaTest, F10AndF11ScaleTheFrameStepOutsideReleaseMode) {
+    MemoryIniFile config = iniFromText("[OqaInput]\nbTrackJoystick=No\n");
+    engine.pUserConfig = &config;
+    OqaInput input;
+    engine.pInput = &input;
+    struct Case {
+        bool bReleaseMode;
+        bool bF10;
+        bool bF11;
+        double delta;
+    } cases[] = {
+        {false, false, false, 0.5}, {false, true, false, 0.05}, {false, false, true, 2.5},
+        {false, true, true, 2.5},   {true, false, false, 0.5},  {true, true, false, 0.5},
+        {true, false, true, 0.5},   {true, true, true, 0.5},
+    };
+    engine.frameLimiter.previousFrameTime = 2.5;
+    engine.frameLimiter.frameTime = 3.0;
+    for (const Case& c : cases) {
+        engine.bReleaseMode = c.bReleaseMode;
+        memset(input.keyState, 0, sizeof input.keyState);
+        input.keyState[DIK_F10] = c.bF10 ? 0x80 : 0;
+        input.keyState[DIK_F11] = c.bF11 ? 0x80 : 0;
+        EXPECT_DOUBLE_EQ(engine.getFrameDelta(), c.delta) << c.bReleaseMode << c.bF10 << c.bF11;
+    }
+    engine.pInput = nullptr;
+    engine.pUserConfig = nullptr;
 }
