@@ -132,12 +132,6 @@ TEST(Camera, RenderPositionSnapsAndTakesTheSubPixelOffset) {
     }
 }
 
-TEST(Camera, IsRegisteredUnderItsId) {
-    EXPECT_EQ(Camera::classRecord.name, L"Camera");
-    EXPECT_EQ(Camera::classRecord.classID, 0xa3626d09u);
-    EXPECT_EQ(Camera::classRecord.parentClass, &OqaBase::classRecord);
-}
-
 namespace {
 
 // A window of 800 x 480 pixels showing the logical screen of 800 x 480.

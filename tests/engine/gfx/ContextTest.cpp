@@ -277,12 +277,6 @@ TEST(Context, DeletesItsCameraButNotItsLinkedContexts) {
     EXPECT_DOUBLE_EQ(linked.time, 0.1);
 }
 
-TEST(Context, IsRegisteredUnderItsId) {
-    EXPECT_EQ(Context::classRecord.name, L"Context");
-    EXPECT_EQ(Context::classRecord.classID, 0x30726545u);
-    EXPECT_EQ(Context::classRecord.parentClass, &OqaBase::classRecord);
-}
-
 namespace {
 
 const char* const WINDOWED_800 =

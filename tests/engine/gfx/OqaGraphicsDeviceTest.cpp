@@ -21,6 +21,7 @@
 #include "platform/ByteBuffer.h"
 #include "support/ChildProcess.h"
 #include "support/HeadlessDevice.h"
+#include "support/LoggedEngine.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -107,10 +108,7 @@ protected:
         device->engine.bReleaseMode = bReleaseMode;
         graphics.reset(new OqaGraphics());
     }
-    std::string log() {
-        if (OQA && OQA->pLogger) OQA->pLogger->flush();
-        return readFileBytes(home.userDataFolder() + "QV5demo.log");
-    }
+    std::string log() { return LoggedEngine::logTextIn(home); }
     int count(const std::string& text) {
         std::string all = log();
         int n = 0;

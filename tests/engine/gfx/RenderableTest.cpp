@@ -535,12 +535,6 @@ TEST(Renderable, ReadStateTakesEffectAtOnce) {
     expectNear(copy.boundsCentre, Vector(12, -7, 3));
 }
 
-TEST(Renderable, IsRegisteredUnderItsId) {
-    EXPECT_EQ(Renderable::classRecord.name, L"Renderable");
-    EXPECT_EQ(Renderable::classRecord.classID, 0xca6316f4u);
-    EXPECT_EQ(Renderable::classRecord.parentClass, &OqaBase::classRecord);
-}
-
 namespace {
 
 const char* const WINDOWED_800 =

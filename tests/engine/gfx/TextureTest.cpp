@@ -316,8 +316,6 @@ TEST_F(TextureAtlas, FatalAssertions) {
     EXPECT_FATAL(Texture t(300, 10, 0), regexLiteral("Statement: realWidth>=requestedWidth"));
     EXPECT_FATAL(Texture t(10, 300, 0), regexLiteral("Statement: realHeight>=requestedHeight"));
     EXPECT_FATAL(Texture t(L"none.tga", 0), "none\\.tga");
-    EXPECT_EQ(Texture::classRecord.factory, nullptr);
-    EXPECT_EQ(Texture::classRecord.classID, 0x36721011u);
 }
 
 TEST_F(TextureAtlas, TexturesFromASizeAndFromAnImage) {

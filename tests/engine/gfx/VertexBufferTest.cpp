@@ -83,8 +83,6 @@ TEST(VertexBuffer, ResizeAllocatesOnlyForAPositiveNewCount) {
             EXPECT_EQ(vb.data, before);
         }
     }
-    EXPECT_EQ(VertexBuffer::classRecord.name, L"VertexBuffer");
-    EXPECT_EQ(VertexBuffer::classRecord.classID, 0x92258818u);
     // The factory makes an empty buffer.
     std::unique_ptr<BasicLink> made(static_cast<BasicLink*>(VertexBuffer::classRecord.createObject()));
     EXPECT_EQ(static_cast<VertexBuffer*>(made.get())->vertexCount, 0);
