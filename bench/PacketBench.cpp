@@ -188,11 +188,11 @@ void BM_DecodeIntegers(benchmark::State& state) {
     for (auto _ : state) {
         packet.rewindToWrite();
         packet.bWriting = false;
-        int32_t sum = 0;
+        uint32_t sum = 0;  // wraps: only there to keep the reads
         for (size_t k = 0; k < values.size(); ++k) {
             int32_t v;
             packet.doInt(&v);
-            sum += v;
+            sum += static_cast<uint32_t>(v);
         }
         benchmark::DoNotOptimize(sum);
     }

@@ -16,7 +16,6 @@
 #include "engine/gfx/Texture.h"
 #include "support/ExpectFatal.h"
 #include "support/GraphicsScene.h"
-#include "support/HeadlessDevice.h"
 #include "support/PictureFixtures.h"
 
 namespace {
@@ -52,7 +51,7 @@ protected:
     std::unique_ptr<GraphicsScene> scene;
 
     void SetUp() override {
-        const std::string reason = HeadlessDevice::unavailableReason();
+        const std::string reason = GraphicsScene::unavailableReason();
         if (!reason.empty()) GTEST_SKIP() << reason;
         scene = std::make_unique<GraphicsScene>();
         scene->beginFrame();
