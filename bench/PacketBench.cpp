@@ -15,6 +15,7 @@
 #include "engine/core/object/OqaBase.h"
 #include "engine/core/object/RuntimeClass.h"
 #include "engine/core/object/RuntimeClassManager.h"
+#include "support/UidTable.h"
 
 namespace {
 
@@ -22,11 +23,12 @@ constexpr int kObjects = 256;
 constexpr int kRecordsPerTick = 200;
 
 // Objects with UIDs 1 to kObjects, the first eight also known as resources.
-class BenchWorld : public PacketObjectResolver {
+class BenchWorld {
 public:
     Oqa engine{Oqa::BareTag{}};
     ResourceManager resources;
     std::vector<std::unique_ptr<OqaBase>> objects;
+    UidTable uids;
 
     BenchWorld() {
         engine.pResourceManager = &resources;
@@ -34,17 +36,17 @@ public:
         for (int k = 0; k < kObjects; ++k) {
             objects.push_back(std::make_unique<OqaBase>());
             objects.back()->objectUID = k + 1;
+            uids.add(objects.back().get());
             if (k < 8) resources.addResource(L"skin:" + std::to_wstring(k), objects.back().get());
         }
     }
-    ~BenchWorld() override {
+    ~BenchWorld() {
+        uids.clear();
         objects.clear();
         engine.pResourceManager = nullptr;
     }
-
-    OqaBase* findObject(int32_t uid) override {
-        return uid >= 1 && uid <= kObjects ? objects[static_cast<size_t>(uid - 1)].get() : nullptr;
-    }
+    BenchWorld(const BenchWorld&) = delete;
+    BenchWorld& operator=(const BenchWorld&) = delete;
 };
 
 struct Record {
@@ -132,7 +134,7 @@ void BM_DecodeTick(benchmark::State& state) {
     BenchWorld world;
     std::vector<Record> tick = makeTick(world);
     Packet packet(PACKET_NETWORK, -1);
-    packet.pObjectResolver = &world;
+    packet.pObjectResolver = &world.uids;
     for (Record& r : tick) r.serialize(packet);
     const int32_t used = packet.usedLength();
     std::vector<Record> decoded(kRecordsPerTick);
@@ -186,11 +188,11 @@ void BM_DecodeIntegers(benchmark::State& state) {
     for (auto _ : state) {
         packet.rewindToWrite();
         packet.bWriting = false;
-        int32_t sum = 0;
+        uint32_t sum = 0;  // wraps: only there to keep the reads
         for (size_t k = 0; k < values.size(); ++k) {
             int32_t v;
             packet.doInt(&v);
-            sum += v;
+            sum += static_cast<uint32_t>(v);
         }
         benchmark::DoNotOptimize(sum);
     }

@@ -31,6 +31,7 @@
 #include "engine/core/object/RuntimeClassManager.h"
 #include "platform/NetAddress.h"
 #include "platform/WideText.h"
+#include "support/UidTable.h"
 
 namespace packetfuzz {
 
@@ -92,9 +93,10 @@ struct Value {
 
 // Three objects with UIDs 1 to 3 and a resource manager that knows the first
 // two as "a" and "fuzzres"; the engine's resource manager is restored after.
-class World : public PacketObjectResolver {
+class World {
 public:
     std::unique_ptr<OqaBase> objects[3];
+    UidTable uids;
     ResourceManager resources;
     ResourceManager* previous;
 
@@ -102,17 +104,16 @@ public:
         for (int k = 0; k < 3; ++k) {
             objects[k] = std::make_unique<OqaBase>();
             objects[k]->objectUID = k + 1;
+            uids.add(objects[k].get());
         }
         resources.addResource(L"a", objects[0].get());
         resources.addResource(L"fuzzres", objects[1].get());
         OQA->pResourceManager = &resources;
         RuntimeClassManager::getInstance()->buildClassArray();
     }
-    ~World() override { OQA->pResourceManager = previous; }
+    ~World() { OQA->pResourceManager = previous; }
     World(const World&) = delete;
     World& operator=(const World&) = delete;
-
-    OqaBase* findObject(int32_t uid) override { return uid >= 1 && uid <= 3 ? objects[uid - 1].get() : nullptr; }
 };
 
 inline bool sameFloat(float a, float b) {
@@ -365,12 +366,12 @@ inline void drawValue(Value& v, World& world, int flags, uint32_t& rng) {
 inline std::vector<uint8_t> buildSeed(uint8_t flagBits, const std::vector<uint8_t>& script, uint32_t& rng) {
     World world;
     const size_t count = std::min<size_t>(script.size(), 31);
-    std::vector<uint8_t> input;
-    input.push_back(static_cast<uint8_t>((flagBits & 7) | count << FLAG_BITS));
-    input.insert(input.end(), script.begin(), script.begin() + static_cast<ptrdiff_t>(count));
+    std::vector<uint8_t> input(1 + count);
+    input[0] = static_cast<uint8_t>((flagBits & 7) | count << FLAG_BITS);
+    std::copy(script.begin(), script.begin() + static_cast<ptrdiff_t>(count), input.begin() + 1);
     const int flags = packetFlagsOf(flagBits);
     Packet packet(flags, 0);
-    packet.pObjectResolver = &world;
+    packet.pObjectResolver = &world.uids;
     for (size_t k = 0; k < count; ++k) {
         Value v;
         v.op = script[k] % OP_COUNT;
@@ -393,7 +394,7 @@ inline const char* runPacketReader(const uint8_t* data, size_t size, bool* malfo
     if (size == 0) return nullptr;
 
     Packet packet(input.flags, static_cast<int32_t>(input.payloadSize));
-    packet.pObjectResolver = &world;
+    packet.pObjectResolver = &world.uids;
     packet.doBytes(const_cast<uint8_t*>(input.payload), static_cast<int32_t>(input.payloadSize));
     packet.rewindToRead();
 
@@ -434,7 +435,7 @@ inline const char* runPacketReader(const uint8_t* data, size_t size, bool* malfo
 
     // 3. What was read, written again and read back, is the same.
     Packet again(input.flags, 0);
-    again.pObjectResolver = &world;
+    again.pObjectResolver = &world.uids;
     for (Value v : read) runOp(again, v);
     again.rewindToRead();
     for (const Value& expected : read) {

@@ -2,17 +2,33 @@
 
 #include <GL/gl.h>
 
-#include <vector>
+#include <cstdlib>
 
 #include "engine/gfx/OqaGraphics.h"
-#include "support/PictureFixtures.h"
+#include "engine/gfx/Texture.h"
 
 const char* const GraphicsScene::WINDOW_800x480 =
-    "[OqaGraphics]\nvideoModeWidth=800\nvideoModeHeight=480\nbFullScreen=No\nbBilinearFilter=No\n";
+    "[OqaGraphics]\nvideoModeWidth=800\nvideoModeHeight=480\nbFullScreen=No\nbBilinearFilter=No\n"
+    "[OqaInput]\nbTrackJoystick=No\n";
+const char* const GraphicsScene::WINDOW_320x200 =
+    "[OqaGraphics]\nvideoModeWidth=320\nvideoModeHeight=200\nbFullScreen=No\n[OqaInput]\nbTrackJoystick=No\n";
 
-GraphicsScene::GraphicsScene(const char* configText) : device(configText) {
+namespace {
+
+// The fresh folder comes before the device, whose log goes there.
+const char* makeHome(std::optional<TempHome>& home, const GraphicsScene::Setup& setup) {
+    if (setup.bFreshHome) home.emplace(true);
+    return setup.configText;
+}
+
+}  // namespace
+
+GraphicsScene::GraphicsScene(const char* configText) : GraphicsScene(Setup{configText}) {}
+
+GraphicsScene::GraphicsScene(const Setup& setup) : device(makeHome(home, setup)) {
     device.engine.pFileManager = &files;
     device.engine.hq2x = 1;
+    device.engine.bReleaseMode = setup.bReleaseMode;
     files.bBypassWad = true;
     graphics.reset(new OqaGraphics());
 }
@@ -32,9 +48,21 @@ uint32_t GraphicsScene::pixelAt(int x, int y) const {
                                                  graphics->logicalWidth;
     const int wy = (graphics->windowHeight - graphics->viewport.bottom) +
                    (y + graphics->logicalHeight / 2) * graphics->viewport.height() / graphics->logicalHeight;
+    return windowPixel(wx, wy);
+}
+
+uint32_t GraphicsScene::windowPixel(int x, int y) {
     uint8_t p[4] = {};
-    glReadPixels(wx, wy, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     return rgba(p[0], p[1], p[2], 255);
+}
+
+std::vector<uint32_t> GraphicsScene::texelsOf(Texture& t) {
+    std::vector<uint32_t> texels(static_cast<size_t>(t.realWidth) * t.realHeight);
+    glBindTexture(GL_TEXTURE_2D, t.glTexHandle);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    return texels;
 }
 
 void writeTgaPicture(const std::string& path, int width, int height,
@@ -48,4 +76,15 @@ void writeTgaPicture(const std::string& path, int width, int height,
     header.width = width;
     header.height = height;
     writeFileBytes(path, makeTga(header, pixels));
+}
+
+testing::AssertionResult sameColour(uint32_t actual, uint32_t expected, int tolerance) {
+    if (std::abs(redOf(actual) - redOf(expected)) <= tolerance &&
+        std::abs(greenOf(actual) - greenOf(expected)) <= tolerance &&
+        std::abs(blueOf(actual) - blueOf(expected)) <= tolerance)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "colour (" << redOf(actual) << "," << greenOf(actual) << ","
+                                       << blueOf(actual) << "), expected (" << redOf(expected) << ","
+                                       << greenOf(expected) << "," << blueOf(expected) << ") within "
+                                       << tolerance;
 }

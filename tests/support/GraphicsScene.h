@@ -1,33 +1,56 @@
 #pragma once
-// A real OpenGL window of 800 x 480 pixels, so one logical unit is one pixel
-// (nearest filtering, the 256 x 256 simulation on as by default),
-// over a bare engine whose file manager reads the disk in a fresh temporary
-// folder (HOME, XDG_DATA_HOME and the current folder). Textures made by a
-// test must be deleted before the scene.
+// A real OpenGL window (SDL's offscreen driver in headless runs) over a bare
+// engine with a log, whose file manager reads the disk, by default in a fresh
+// temporary folder (HOME, XDG_DATA_HOME and the current folder). The frame
+// and textures are read back and compared by colour. Textures made by a test
+// must be deleted before the scene.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/FileManager.h"
 #include "support/HeadlessDevice.h"
+#include "support/PictureFixtures.h"
 #include "support/TempHome.h"
 
 class OqaGraphics;
+class Texture;
 
 struct GraphicsScene {
+    // 800 x 480 pixels: one logical unit is one pixel (nearest filtering, the
+    // 256 x 256 simulation on as by default).
     static const char* const WINDOW_800x480;
+    // 320 x 192 pixels (the logical shape in 320 x 200): 0.4 pixels per unit.
+    static const char* const WINDOW_320x200;
 
-    TempHome home{true};
+    struct Setup {
+        const char* configText = WINDOW_800x480;
+        bool bReleaseMode = false;
+        // false: HOME, the user folder and the current folder stay as they
+        // are (a test that owns its TempHome, or a child process writing
+        // where its parent looks).
+        bool bFreshHome = true;
+    };
+
+    std::optional<TempHome> home;
     HeadlessDevice device;
     FileManager files;
     std::unique_ptr<OqaGraphics> graphics;
 
-    // Opens the window; the caller has checked HeadlessDevice::unavailableReason.
+    // Opens the window; the caller has checked unavailableReason.
     explicit GraphicsScene(const char* configText = WINDOW_800x480);
+    explicit GraphicsScene(const Setup& setup);
     ~GraphicsScene();
     GraphicsScene(const GraphicsScene&) = delete;
     GraphicsScene& operator=(const GraphicsScene&) = delete;
+
+    // Empty when this machine can open the scene; otherwise why not, for GTEST_SKIP.
+    static std::string unavailableReason() { return HeadlessDevice::unavailableReason(); }
 
     // Clears the frame to the colour and loads the identity model-view.
     void beginFrame(uint32_t clearColor = 0xFF000000u);
@@ -35,6 +58,11 @@ struct GraphicsScene {
     // middle), as bytes red, green, blue and an alpha of 255 (the frame's
     // alpha means nothing).
     uint32_t pixelAt(int x, int y) const;
+    // The frame's pixel in OpenGL's window coordinates (y from the bottom
+    // row), as pixelAt gives it.
+    static uint32_t windowPixel(int x, int y);
+    // A texture's texels, read back from OpenGL, rows top first.
+    static std::vector<uint32_t> texelsOf(Texture& texture);
 };
 
 // An uncompressed 32-bit TGA (rows stored bottom up), each pixel from the function as
@@ -46,3 +74,7 @@ void writeTgaPicture(const std::string& path, int width, int height,
 inline int redOf(uint32_t c) { return int(c & 0xFF); }
 inline int greenOf(uint32_t c) { return int((c >> 8) & 0xFF); }
 inline int blueOf(uint32_t c) { return int((c >> 16) & 0xFF); }
+
+// Red, green and blue each within the tolerance (alpha ignored); the failure
+// names both colours channel by channel.
+testing::AssertionResult sameColour(uint32_t actual, uint32_t expected, int tolerance = 0);

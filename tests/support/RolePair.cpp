@@ -11,6 +11,7 @@
 #include "game/session/GameServer.h"
 #include "platform/NetAddress.h"
 #include "platform/WideText.h"
+#include "support/LoggedEngine.h"
 #include "support/TempHome.h"
 
 RolePair::RolePair() : RolePair(Options{}) {}
@@ -98,5 +99,5 @@ testing::AssertionResult RolePair::sameObjectMaps(const NetRole& a, const NetRol
 
 std::string RolePair::readLog() const {
     if (!home) return "";
-    return readFileBytes(home->userDataFolder() + "QV5demo.log");
+    return LoggedEngine::logTextIn(*home);
 }

@@ -4,8 +4,9 @@
 
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
-#include "support/ChildProcess.h"
 #include "platform/WideText.h"
+#include "support/ChildProcess.h"
+#include "support/LoggedEngine.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST(ErrorManager, FatalErrorReportsLogsAndExits255) {
         << r.output;
     EXPECT_NE(r.output.find(" File: ErrorManagerTest.cpp\n Line: "), std::string::npos) << r.output;
 
-    std::string log = readFileBytes(home.userDataFolder() + "QV5demo.log");
+    std::string log = LoggedEngine::logTextIn(home);
     std::string crashLog = readFileBytes(home.userDataFolder() + "crash.QV5demo.log");
     EXPECT_NE(log.find("error(): Error: Failed to open file"), std::string::npos) << log;
     EXPECT_NE(log.find("error(): Forced exit.\n"), std::string::npos) << log;
@@ -82,7 +83,7 @@ TEST(ErrorManager, NestedFatalErrorLeavesAtOnce) {
     });
     EXPECT_EQ(r.exitStatus, 255);
     EXPECT_EQ(r.output, "*** ERROR *** second\n");
-    std::string log = readFileBytes(home.userDataFolder() + "QV5demo.log");
+    std::string log = LoggedEngine::logTextIn(home);
     EXPECT_NE(log.find("error(): first"), std::string::npos);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Oqa.h"
 #include "platform/Platform.h"
 #include "platform/WideText.h"
+#include "support/LoggedEngine.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST(Logger, HeaderAndTimePrefixes) {
         }
     }
     commandLineParameters.clear();
-    std::string log = readFileBytes(home.userDataFolder() + "QV5demo.log");
+    std::string log = LoggedEngine::logTextIn(home);
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log.substr(0, 3), "\xEF\xBB\xBF");
     std::vector<std::string> l = lines(log.substr(3));
@@ -63,7 +64,7 @@ TEST(Logger, HeaderAndTimePrefixes) {
     EXPECT_EQ(l[1].rfind("\tCurrent directory: ", 0), 0u);
     EXPECT_EQ(l[2], "\tCommand-line parameter: [-x]");
     EXPECT_EQ(l[3], "\tCommand-line parameter: [\xC3\xA9t\xC3\xA9]");
-    EXPECT_EQ(l[4], "\tLog file: " + home.userDataFolder() + "QV5demo.log");
+    EXPECT_EQ(l[4], "\tLog file: " + LoggedEngine::logPathIn(home));
     EXPECT_EQ(l[5].rfind("\tLog date: ", 0), 0u);
     EXPECT_EQ(l[5].substr(l[5].size() - 4), " UTC");
     EXPECT_EQ(l[6], "\tsame millisecond");
@@ -80,7 +81,7 @@ TEST(Logger, CrashLogIsByteCopyAndLaterLinesAreDropped) {
     logger.printf(L"%s(): %s", L"Oqa", L"Started.");
     logger.closeToCrashLog();
     logger.printf(L"after");
-    std::string log = readFileBytes(home.userDataFolder() + "QV5demo.log");
+    std::string log = LoggedEngine::logTextIn(home);
     EXPECT_EQ(readFileBytes(home.userDataFolder() + "crash.QV5demo.log"), log);
     EXPECT_NE(log.find("Oqa(): Started.\n"), std::string::npos);
     EXPECT_EQ(log.find("after"), std::string::npos);
@@ -103,6 +104,6 @@ TEST(Logger, FunctionFormThroughEngine) {
     OQA_LOG(L"value %d", 5);
     delete engine.pLogger;
     engine.pLogger = nullptr;
-    std::string log = readFileBytes(home.userDataFolder() + "QV5demo.log");
+    std::string log = LoggedEngine::logTextIn(home);
     EXPECT_NE(log.find("TestBody(): value 5\n"), std::string::npos) << log;
 }

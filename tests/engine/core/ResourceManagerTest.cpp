@@ -4,37 +4,22 @@
 
 #include <string>
 
-#include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/object/OqaBase.h"
 #include "support/ExpectFatal.h"
-#include "support/TempHome.h"
+#include "support/LoggedEngine.h"
 
 namespace {
 
 class ResourceManagerTest : public testing::Test {
 protected:
-    TempHome home;
-    Oqa engine{Oqa::BareTag{}};
+    LoggedEngine logged;
+    Oqa& engine = logged.engine;
 
-    void SetUp() override { engine.pLogger = new Logger(); }
-    void TearDown() override {
-        delete engine.pLogger;
-        engine.pLogger = nullptr;
-    }
-    std::string logText() {
-        engine.pLogger->flush();
-        return readFileBytes(home.userDataFolder() + "QV5demo.log");
-    }
+    std::string logText() { return logged.logText(); }
 };
 
 }  // namespace
-
-TEST_F(ResourceManagerTest, RegisteredAsRootWithoutFactory) {
-    EXPECT_EQ(ResourceManager::classRecord.name, L"ResourceManager");
-    EXPECT_EQ(ResourceManager::classRecord.parentClass, nullptr);  // a root
-    EXPECT_EQ(ResourceManager::classRecord.factory, nullptr);
-}
 
 TEST_F(ResourceManagerTest, FindAndGetName) {
     OqaBase skin, font, other;

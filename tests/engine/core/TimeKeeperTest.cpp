@@ -13,6 +13,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "platform/Platform.h"
+#include "support/LoggedEngine.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -194,7 +195,7 @@ TEST_F(TimeKeeperTest, LogLines) {
     }
     // The lines after the log's header, without their time prefixes.
     std::vector<std::string> lines;
-    const std::string log = readFileBytes(home.userDataFolder() + "QV5demo.log");
+    const std::string log = LoggedEngine::logTextIn(home);
     size_t start = log.find("TimeKeeper(): ");
     ASSERT_NE(start, std::string::npos) << log;
     start = log.rfind('\t', start) + 1;

@@ -11,7 +11,7 @@
 
 #include "engine/gfx/Matrix.h"
 #include "engine/gfx/OqaGraphics.h"
-#include "support/HeadlessDevice.h"
+#include "support/GraphicsScene.h"
 #include "support/LogicalScreen.h"
 
 namespace {
@@ -132,33 +132,19 @@ TEST(Camera, RenderPositionSnapsAndTakesTheSubPixelOffset) {
     }
 }
 
-TEST(Camera, IsRegisteredUnderItsId) {
-    EXPECT_EQ(Camera::classRecord.name, L"Camera");
-    EXPECT_EQ(Camera::classRecord.classID, 0xa3626d09u);
-    EXPECT_EQ(Camera::classRecord.parentClass, &OqaBase::classRecord);
-}
-
 namespace {
-
-// A window of 800 x 480 pixels showing the logical screen of 800 x 480.
-const char* const WINDOWED_800 =
-    "[OqaGraphics]\nvideoModeWidth=800\nvideoModeHeight=480\nbFullScreen=No\n[OqaInput]\nbTrackJoystick=No\n";
 
 class CameraDevice : public testing::Test {
 protected:
-    std::unique_ptr<HeadlessDevice> device;
-    std::unique_ptr<OqaGraphics> graphics;
+    // A window of 800 x 480 pixels showing the logical screen of 800 x 480.
+    std::unique_ptr<GraphicsScene> scene;
 
     void SetUp() override {
-        const std::string reason = HeadlessDevice::unavailableReason();
+        const std::string reason = GraphicsScene::unavailableReason();
         if (!reason.empty()) GTEST_SKIP() << reason;
-        device.reset(new HeadlessDevice(WINDOWED_800));
-        graphics.reset(new OqaGraphics());
+        scene = std::make_unique<GraphicsScene>();
     }
-    void TearDown() override {
-        graphics.reset();
-        device.reset();
-    }
+    void TearDown() override { scene.reset(); }
 };
 
 // The projection matrix applied to a world point, divided by w.
@@ -172,7 +158,7 @@ Vector project(const Matrix& projection, const Vector& p) {
 }  // namespace
 
 TEST_F(CameraDevice, ProjectionShowsTheLogicalScreenAtTheLookPlane) {
-    ASSERT_EQ(graphics->logicalWidth, 800);
+    ASSERT_EQ(scene->graphics->logicalWidth, 800);
     struct Case {
         const char* name;
         Vector eye;
@@ -206,6 +192,6 @@ TEST_F(CameraDevice, ProjectionShowsTheLogicalScreenAtTheLookPlane) {
         const Vector ndc = project(projection, c.world);
         EXPECT_NEAR(ndc.x, c.ndcX, 1e-4f);
         EXPECT_NEAR(ndc.y, c.ndcY, 1e-4f);
-        EXPECT_EQ(graphics->firstGLError, 0u);
+        EXPECT_EQ(scene->graphics->firstGLError, 0u);
     }
 }

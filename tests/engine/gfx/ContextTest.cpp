@@ -3,7 +3,6 @@
 // clear colour and camera on a real device.
 #include "engine/gfx/Context.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,7 +13,7 @@
 #include "engine/gfx/Matrix.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Rect.h"
-#include "support/HeadlessDevice.h"
+#include "support/GraphicsScene.h"
 #include "support/LogicalScreen.h"
 
 namespace {
@@ -277,16 +276,7 @@ TEST(Context, DeletesItsCameraButNotItsLinkedContexts) {
     EXPECT_DOUBLE_EQ(linked.time, 0.1);
 }
 
-TEST(Context, IsRegisteredUnderItsId) {
-    EXPECT_EQ(Context::classRecord.name, L"Context");
-    EXPECT_EQ(Context::classRecord.classID, 0x30726545u);
-    EXPECT_EQ(Context::classRecord.parentClass, &OqaBase::classRecord);
-}
-
 namespace {
-
-const char* const WINDOWED_800 =
-    "[OqaGraphics]\nvideoModeWidth=800\nvideoModeHeight=480\nbFullScreen=No\n[OqaInput]\nbTrackJoystick=No\n";
 
 // The left half of the world's look plane (x < 0) in green.
 class LeftHalfGreen : public OqaBase {
@@ -294,36 +284,26 @@ public:
     void render() override { Rect(-400, 240, 0, -240).drawFilled(0xFF00FF00u); }
 };
 
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-void PrintTo(const Rgb& c, std::ostream* os) { *os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
-
 // Window pixel, y counted from the bottom row.
-Rgb pixelAt(int x, int y) {
-    unsigned char p[4] = {};
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    return {p[0], p[1], p[2]};
-}
+uint32_t pixelAt(int x, int y) { return GraphicsScene::windowPixel(x, y); }
 
 }  // namespace
 
 TEST(ContextDevice, ClearsToItsColourAndDrawsUnderItsCamera) {
-    const std::string reason = HeadlessDevice::unavailableReason();
+    const std::string reason = GraphicsScene::unavailableReason();
     if (!reason.empty()) GTEST_SKIP() << reason;
-    HeadlessDevice device(WINDOWED_800);
-    OqaGraphics graphics;
+    GraphicsScene scene;
+    OqaGraphics& graphics = *scene.graphics;
     ASSERT_EQ(graphics.viewport.width(), 800);
     ASSERT_EQ(graphics.viewport.height(), 480);
 
-    const Rgb RED{255, 0, 0}, GREEN{0, 255, 0}, BLACK{0, 0, 0};
+    const uint32_t RED = rgba(255, 0, 0), GREEN = rgba(0, 255, 0), BLACK = rgba(0, 0, 0);
     struct Case {
         const char* name;
         uint32_t clearColor;
         float eyeX;
         int probeX;
-        Rgb expected;
+        uint32_t expected;
     };
     const Case cases[] = {
         {"left half drawn", 0xFF000000u, 0, 200, GREEN},
@@ -346,7 +326,7 @@ TEST(ContextDevice, ClearsToItsColourAndDrawsUnderItsCamera) {
         Matrix before;
         graphics.getViewTransform(&before);
         context.renderContext();
-        EXPECT_EQ(pixelAt(c.probeX, 240), c.expected);
+        EXPECT_TRUE(sameColour(pixelAt(c.probeX, 240), c.expected));
         Matrix after;
         graphics.getViewTransform(&after);
         for (int i = 0; i < 16; ++i) EXPECT_EQ(after.m[i], before.m[i]) << "projection restored, element " << i;

@@ -11,6 +11,7 @@
 #include "engine/gfx/GraphicsCounters.h"
 #include "support/DiskEngine.h"
 #include "support/ExpectFatal.h"
+#include "support/LoggedEngine.h"
 #include "support/PictureFixtures.h"
 
 namespace {
@@ -185,9 +186,7 @@ TEST_F(MemoryImageFileTest, HalveSizeAveragesBlocksAndDropsTheOddEdge) {
     // (1 + 2 + 3 + 4) / 4 = 2, (10 + 11 + 12 + 13) >> 2 = 11, alpha 3 >> 2 = 0.
     EXPECT_EQ(pixelsOf(*p), (std::vector<uint32_t>{rgba(2, 11, 255, 0), rgba(200, 200, 200, 200)}));
     EXPECT_EQ(memoryImageFileBytes, before - 60 + 8);
-    disk.engine.pLogger->flush();
-    EXPECT_NE(readFileBytes(disk.home.userDataFolder() + "QV5demo.log")
-                  .find("halveSize(): Halving texture size (original size: 5x3)"),
+    EXPECT_NE(LoggedEngine::logTextIn(disk.home).find("halveSize(): Halving texture size (original size: 5x3)"),
               std::string::npos);
     p.reset();
     delete disk.engine.pLogger;

@@ -20,32 +20,20 @@
 #include "engine/gfx/VideoMode.h"
 #include "platform/ByteBuffer.h"
 #include "support/ChildProcess.h"
-#include "support/HeadlessDevice.h"
+#include "support/GraphicsScene.h"
+#include "support/LoggedEngine.h"
 #include "support/TempHome.h"
 
 namespace {
 
-const char* const WINDOWED_320 = "[OqaGraphics]\nvideoModeWidth=320\nvideoModeHeight=200\nbFullScreen=No\n";
+const char* const WINDOWED_320 = GraphicsScene::WINDOW_320x200;
 
-// A bare engine with a log and a user configuration, SDL video running.
-using DeviceEngine = HeadlessDevice;
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-const Rgb RED{255, 0, 0};
-const Rgb BLACK{0, 0, 0};
-const Rgb WHITE{255, 255, 255};
-
-void PrintTo(const Rgb& c, std::ostream* os) { *os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+const uint32_t RED = rgba(255, 0, 0);
+const uint32_t BLACK = rgba(0, 0, 0);
+const uint32_t WHITE = rgba(255, 255, 255);
 
 // x, y in OpenGL's window coordinates: y counts from the bottom row.
-Rgb pixelAt(int x, int y) {
-    unsigned char p[4] = {};
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    return {p[0], p[1], p[2]};
-}
+uint32_t pixelAt(int x, int y) { return GraphicsScene::windowPixel(x, y); }
 
 // An untextured quad in world units on the plane z = 0.
 void drawQuad(float left, float bottom, float right, float top, unsigned char alpha) {
@@ -91,26 +79,19 @@ struct FilteredTexture : TextureFilterListener {
 class OqaGraphicsDevice : public testing::Test {
 protected:
     TempHome home;
-    std::unique_ptr<DeviceEngine> device;
-    std::unique_ptr<OqaGraphics> graphics;
+    std::unique_ptr<GraphicsScene> scene;
 
     void SetUp() override {
-        std::string reason = HeadlessDevice::unavailableReason();
+        std::string reason = GraphicsScene::unavailableReason();
         if (!reason.empty()) GTEST_SKIP() << reason;
     }
-    void TearDown() override {
-        graphics.reset();
-        device.reset();
-    }
+    void TearDown() override { scene.reset(); }
+    // The log goes to the fixture's folder, which outlives the scene.
     void start(const char* configText = WINDOWED_320, bool bReleaseMode = false) {
-        device.reset(new DeviceEngine(configText));
-        device->engine.bReleaseMode = bReleaseMode;
-        graphics.reset(new OqaGraphics());
+        scene = std::make_unique<GraphicsScene>(
+            GraphicsScene::Setup{.configText = configText, .bReleaseMode = bReleaseMode, .bFreshHome = false});
     }
-    std::string log() {
-        if (OQA && OQA->pLogger) OQA->pLogger->flush();
-        return readFileBytes(home.userDataFolder() + "QV5demo.log");
-    }
+    std::string log() { return LoggedEngine::logTextIn(home); }
     int count(const std::string& text) {
         std::string all = log();
         int n = 0;
@@ -128,7 +109,7 @@ TEST_F(OqaGraphicsDevice, OpensTheConfiguredWindow) {
     };
     for (const Case c : {Case{false, true}, Case{true, false}}) {
         start(WINDOWED_320, c.bReleaseMode);
-        OqaGraphics& g = *graphics;
+        OqaGraphics& g = *scene->graphics;
         EXPECT_EQ(OQA->pGraphics, &g);
         EXPECT_NE(g.windowHandle, nullptr);
         EXPECT_NE(g.glContext, nullptr);
@@ -151,9 +132,9 @@ TEST_F(OqaGraphicsDevice, OpensTheConfiguredWindow) {
                                  "OqaGraphics(): Sorted adapter modes:", "OqaGraphics(): OpenGL GL_VERSION: ",
                                  "restorePresentation(): Notifying ", "OqaGraphics(): Started."})
             EXPECT_EQ(count(line), 1) << line;
-        graphics.reset();
+        scene->graphics.reset();
         EXPECT_EQ(OQA->pGraphics, nullptr);
-        device.reset();
+        scene.reset();
     }
 }
 
@@ -161,75 +142,75 @@ TEST_F(OqaGraphicsDevice, FrameClearColourFollowsTheReleaseFlag) {
     start();
     struct Case {
         bool bReleaseMode;
-        Rgb colour;
+        uint32_t colour;
     };
     for (const Case c : {Case{false, RED}, Case{true, BLACK}}) {
         OQA->bReleaseMode = c.bReleaseMode;
-        graphics->setInitialFrameRenderState();
+        scene->graphics->setInitialFrameRenderState();
         for (int x : {0, 160, 319})
-            for (int y : {0, 96, 191}) EXPECT_EQ(pixelAt(x, y), c.colour) << x << "," << y;
+            for (int y : {0, 96, 191}) EXPECT_TRUE(sameColour(pixelAt(x, y), c.colour)) << x << "," << y;
     }
     // Red, green and blue come from the low three bytes.
-    graphics->clearDevice(0xFF402010u);
-    EXPECT_EQ(pixelAt(5, 5), (Rgb{0x10, 0x20, 0x40}));
-    graphics->present();
-    EXPECT_EQ(graphics->firstGLError, 0u);
+    scene->graphics->clearDevice(0xFF402010u);
+    EXPECT_TRUE(sameColour(pixelAt(5, 5), rgba(0x10, 0x20, 0x40)));
+    scene->graphics->present();
+    EXPECT_EQ(scene->graphics->firstGLError, 0u);
 }
 
 TEST_F(OqaGraphicsDevice, TheLogicalScreenFillsTheViewportYUp) {
     start();
-    graphics->setInitialFrameRenderState();
+    scene->graphics->setInitialFrameRenderState();
     // The logical screen is x -400..400, y -240..240 on z = 0: the quadrant of
     // positive x and y is the window's top right.
     drawQuad(0, 0, 400, 240, 255);
     struct Case {
         int x, y;
-        Rgb colour;
+        uint32_t colour;
     };
     const Case cases[] = {
         {240, 144, WHITE}, {317, 189, WHITE}, {162, 98, WHITE},
         {80, 144, RED},    {240, 48, RED},    {80, 48, RED},    {157, 93, RED},
     };
-    for (const Case& c : cases) EXPECT_EQ(pixelAt(c.x, c.y), c.colour) << c.x << "," << c.y;
+    for (const Case& c : cases) EXPECT_TRUE(sameColour(pixelAt(c.x, c.y), c.colour)) << c.x << "," << c.y;
 }
 
 TEST_F(OqaGraphicsDevice, DefaultsGoFullScreenWithBarsInTheClearColour) {
     // Release run: no small test modes, so the largest mode that fits is the desktop's.
     start("", true);
     OQA->bReleaseMode = false;
-    const OqaGraphics& g = *graphics;
+    const OqaGraphics& g = *scene->graphics;
     ASSERT_TRUE(g.bFullScreen);
     EXPECT_EQ(g.windowWidth, g.desktopWidth);
     EXPECT_EQ(g.windowHeight, g.desktopHeight);
     if (g.viewport.top < 2) GTEST_SKIP() << "the desktop has the logical shape: no bars to look at";
 
-    graphics->setInitialFrameRenderState();
+    scene->graphics->setInitialFrameRenderState();
     drawQuad(-400, -240, 400, 240, 255);
     // OpenGL rows count from the bottom: the bottom bar is rows 0 .. top - 1.
     const int middle = g.windowWidth / 2;
-    EXPECT_EQ(pixelAt(middle, 0), RED);
-    EXPECT_EQ(pixelAt(middle, g.viewport.top - 1), RED);
-    EXPECT_EQ(pixelAt(middle, g.viewport.top), WHITE);
-    EXPECT_EQ(pixelAt(middle, g.windowHeight / 2), WHITE);
-    EXPECT_EQ(pixelAt(middle, g.viewport.bottom - 1), WHITE);
-    EXPECT_EQ(pixelAt(middle, g.viewport.bottom), RED);
-    EXPECT_EQ(pixelAt(middle, g.windowHeight - 1), RED);
+    EXPECT_TRUE(sameColour(pixelAt(middle, 0), RED));
+    EXPECT_TRUE(sameColour(pixelAt(middle, g.viewport.top - 1), RED));
+    EXPECT_TRUE(sameColour(pixelAt(middle, g.viewport.top), WHITE));
+    EXPECT_TRUE(sameColour(pixelAt(middle, g.windowHeight / 2), WHITE));
+    EXPECT_TRUE(sameColour(pixelAt(middle, g.viewport.bottom - 1), WHITE));
+    EXPECT_TRUE(sameColour(pixelAt(middle, g.viewport.bottom), RED));
+    EXPECT_TRUE(sameColour(pixelAt(middle, g.windowHeight - 1), RED));
 }
 
 TEST_F(OqaGraphicsDevice, AlphaZeroWritesNothingWhileBlending) {
     start();
-    graphics->setInitialFrameRenderState();
+    scene->graphics->setInitialFrameRenderState();
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
     drawQuad(-400, -240, 400, 240, 0);
-    EXPECT_EQ(pixelAt(160, 96), RED);
+    EXPECT_TRUE(sameColour(pixelAt(160, 96), RED));
 
-    graphics->useAlphaBlend(false);
+    scene->graphics->useAlphaBlend(false);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
     drawQuad(-400, -240, 400, 240, 0);
-    EXPECT_EQ(pixelAt(160, 96), WHITE);
-    graphics->useAlphaBlend(true);
+    EXPECT_TRUE(sameColour(pixelAt(160, 96), WHITE));
+    scene->graphics->useAlphaBlend(true);
 }
 
 TEST_F(OqaGraphicsDevice, RestorePresentationRebuildsAndNotifiesLiveObjects) {
@@ -238,38 +219,38 @@ TEST_F(OqaGraphicsDevice, RestorePresentationRebuildsAndNotifiesLiveObjects) {
     inactive.bInactive = true;
     doomed.bDestroyRequested = true;
     for (int round = 1; round <= 2; ++round) {
-        const Uint32 before = SDL_GetWindowID(graphics->windowHandle);
-        EXPECT_TRUE(graphics->restorePresentation(true));
-        EXPECT_NE(graphics->windowHandle, nullptr);
-        EXPECT_NE(SDL_GetWindowID(graphics->windowHandle), before);
+        const Uint32 before = SDL_GetWindowID(scene->graphics->windowHandle);
+        EXPECT_TRUE(scene->graphics->restorePresentation(true));
+        EXPECT_NE(scene->graphics->windowHandle, nullptr);
+        EXPECT_NE(SDL_GetWindowID(scene->graphics->windowHandle), before);
         EXPECT_EQ(live.restored, round);
         // The new context has the frame state again.
-        graphics->setInitialFrameRenderState();
-        EXPECT_EQ(pixelAt(10, 10), RED);
+        scene->graphics->setInitialFrameRenderState();
+        EXPECT_TRUE(sameColour(pixelAt(10, 10), RED));
         EXPECT_TRUE(glIsEnabled(GL_BLEND));
     }
     EXPECT_EQ(inactive.restored, 0);
     EXPECT_EQ(doomed.restored, 0);
     EXPECT_EQ(count("restorePresentation(): Notifying "), 3);
 
-    EXPECT_TRUE(graphics->restorePresentation(false));
+    EXPECT_TRUE(scene->graphics->restorePresentation(false));
     EXPECT_EQ(live.restored, 2);
 
-    graphics->releasePresentation();
-    EXPECT_EQ(graphics->windowHandle, nullptr);
-    EXPECT_EQ(graphics->glContext, nullptr);
-    graphics->releasePresentation();
+    scene->graphics->releasePresentation();
+    EXPECT_EQ(scene->graphics->windowHandle, nullptr);
+    EXPECT_EQ(scene->graphics->glContext, nullptr);
+    scene->graphics->releasePresentation();
 }
 
 TEST_F(OqaGraphicsDevice, OpenGLErrorsAreLoggedAndTheFirstKept) {
     start();
-    EXPECT_EQ(graphics->firstGLError, 0u);
+    EXPECT_EQ(scene->graphics->firstGLError, 0u);
     OQA_GL(glEnable(0x1234));
     const int line = __LINE__ - 1;
     glMatrixMode(GL_PROJECTION);
     OQA_GL(glPopMatrix());
     glMatrixMode(GL_MODELVIEW);
-    EXPECT_EQ(graphics->firstGLError, unsigned(GL_INVALID_ENUM));
+    EXPECT_EQ(scene->graphics->firstGLError, unsigned(GL_INVALID_ENUM));
 
     const std::string first = "TestBody(): OpenGL error: GL_INVALID_ENUM\n Statement: glEnable(0x1234)\n"
                               " Function: TestBody()\n File: OqaGraphicsDeviceTest.cpp\n Line: " +
@@ -278,9 +259,9 @@ TEST_F(OqaGraphicsDevice, OpenGLErrorsAreLoggedAndTheFirstKept) {
     EXPECT_EQ(count("OpenGL error: GL_STACK_UNDERFLOW\n Statement: glPopMatrix()"), 1);
 
     // A call without error logs nothing.
-    graphics->firstGLError = 0;
-    graphics->resetWorldTransform();
-    EXPECT_EQ(graphics->firstGLError, 0u);
+    scene->graphics->firstGLError = 0;
+    scene->graphics->resetWorldTransform();
+    EXPECT_EQ(scene->graphics->firstGLError, 0u);
     EXPECT_EQ(count("OpenGL error"), 2);
 }
 
@@ -295,7 +276,7 @@ TEST_F(OqaGraphicsDevice, TransformsReachOpenGL) {
 
     // The projection shows the logical screen's corner (400, 240) at the top right.
     Matrix projection;
-    graphics->getViewTransform(&projection);
+    scene->graphics->getViewTransform(&projection);
     const float corner[4] = {400, 240, 0, 1};
     float clip[4] = {};
     for (int r = 0; r < 4; ++r)
@@ -306,22 +287,22 @@ TEST_F(OqaGraphicsDevice, TransformsReachOpenGL) {
     Matrix world;
     world.translate(10, 20, 0);
     world.rotateZ(0.5f);
-    graphics->setWorldTransform(&world);
+    scene->graphics->setWorldTransform(&world);
     EXPECT_TRUE(same(current(GL_MODELVIEW_MATRIX), world));
-    graphics->resetWorldTransform();
+    scene->graphics->resetWorldTransform();
     EXPECT_TRUE(same(current(GL_MODELVIEW_MATRIX), Matrix()));
 
     Matrix other;
     other.scale(2, 3, 4);
-    graphics->setViewTransform(&other);
+    scene->graphics->setViewTransform(&other);
     Matrix read;
-    graphics->getViewTransform(&read);
+    scene->graphics->getViewTransform(&read);
     EXPECT_TRUE(same(read, other));
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
-    graphics->setViewTransform(&projection);
-    EXPECT_EQ(graphics->firstGLError, 0u);
+    scene->graphics->setViewTransform(&projection);
+    EXPECT_EQ(scene->graphics->firstGLError, 0u);
 }
 
 TEST_F(OqaGraphicsDevice, FilterChangeReachesEveryTexture) {
@@ -329,7 +310,7 @@ TEST_F(OqaGraphicsDevice, FilterChangeReachesEveryTexture) {
     FilteredTexture a, b;
     ASSERT_EQ(a.filter(GL_TEXTURE_MAG_FILTER), GL_LINEAR);
     // Options with the same size and window settings: applied at once.
-    graphics->changePresentationParameters(-1, -1, false, true, false, false);
+    scene->graphics->changePresentationParameters(-1, -1, false, true, false, false);
     EXPECT_FALSE(OQA->bRestartPresentation);
     for (const FilteredTexture* t : {&a, &b}) {
         EXPECT_EQ(t->notified, 1);
@@ -337,10 +318,10 @@ TEST_F(OqaGraphicsDevice, FilterChangeReachesEveryTexture) {
         EXPECT_EQ(t->filter(GL_TEXTURE_MIN_FILTER), GL_NEAREST);
     }
     // The same setting again tells nobody.
-    graphics->changePresentationParameters(-1, -1, false, true, false, true);
+    scene->graphics->changePresentationParameters(-1, -1, false, true, false, true);
     EXPECT_EQ(a.notified, 1);
-    EXPECT_TRUE(graphics->bUseVSync);
-    graphics->changePresentationParameters(-1, -1, false, true, true, false);
+    EXPECT_TRUE(scene->graphics->bUseVSync);
+    scene->graphics->changePresentationParameters(-1, -1, false, true, true, false);
     for (const FilteredTexture* t : {&a, &b}) EXPECT_EQ(t->filter(GL_TEXTURE_MIN_FILTER), GL_LINEAR);
     EXPECT_FALSE(OQA->bRestartPresentation);
     EXPECT_EQ(count("Restarting to apply configuration."), 0);
@@ -361,27 +342,26 @@ TEST_F(OqaGraphicsDevice, NewVideoConfigurationRestartsThePresentation) {
     };
     for (const Case& c : cases) {
         start();
-        graphics->changePresentationParameters(c.width, c.height, c.fullScreen, c.allowLetterbox, true, false);
+        scene->graphics->changePresentationParameters(c.width, c.height, c.fullScreen, c.allowLetterbox, true, false);
         EXPECT_TRUE(OQA->bRestartPresentation) << c.name;
         EXPECT_EQ(count("changePresentationParameters(): Restarting to apply configuration."), 1) << c.name;
-        EXPECT_EQ(graphics->videoModeWidth, c.expectW) << c.name;
-        EXPECT_EQ(graphics->videoModeHeight, c.expectH) << c.name;
-        EXPECT_EQ(graphics->bFullScreen, c.fullScreen) << c.name;
-        EXPECT_EQ(graphics->bAllowLetterbox, c.allowLetterbox) << c.name;
+        EXPECT_EQ(scene->graphics->videoModeWidth, c.expectW) << c.name;
+        EXPECT_EQ(scene->graphics->videoModeHeight, c.expectH) << c.name;
+        EXPECT_EQ(scene->graphics->bFullScreen, c.fullScreen) << c.name;
+        EXPECT_EQ(scene->graphics->bAllowLetterbox, c.allowLetterbox) << c.name;
         // The running window is left as it is.
-        EXPECT_EQ(graphics->windowWidth, 320) << c.name;
-        graphics.reset();
-        device.reset();
+        EXPECT_EQ(scene->graphics->windowWidth, 320) << c.name;
+        scene->graphics.reset();
+        scene.reset();
     }
 }
 
 TEST_F(OqaGraphicsDevice, FatalErrorLeavesFullScreenAndReleasesTheWindow) {
     ChildResult r = runInChild([] {
         // The process ends inside: nothing here is deleted.
-        new DeviceEngine(WINDOWED_320);
-        OqaGraphics* graphics = new OqaGraphics();
+        GraphicsScene* scene = new GraphicsScene(GraphicsScene::Setup{.configText = WINDOWED_320, .bFreshHome = false});
         // As if the window were full screen: the report must leave it first.
-        graphics->bFullScreen = true;
+        scene->graphics->bFullScreen = true;
         OQA_FATAL(L"Lost the %s.", L"device");
     });
     EXPECT_EQ(r.exitStatus, 255);

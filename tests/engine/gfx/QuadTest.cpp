@@ -14,7 +14,7 @@
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/SkinGrid.h"
 #include "engine/gfx/Texture.h"
-#include "support/HeadlessDevice.h"
+#include "support/GraphicsScene.h"
 
 namespace {
 
@@ -230,30 +230,23 @@ TEST(Quad, AnchorsUseTheQuadSize) {
 
 namespace {
 
-// A 320 x 192 window shows the logical screen at 0.4 pixels per unit.
-const char* const WINDOWED_320 = "[OqaGraphics]\nvideoModeWidth=320\nvideoModeHeight=200\nbFullScreen=No\n";
-
 // Untextured skins drawn on a real device, read back from the frame.
 class SkinDrawing : public testing::Test {
 protected:
-    std::unique_ptr<HeadlessDevice> device;
-    std::unique_ptr<OqaGraphics> graphics;
+    std::unique_ptr<GraphicsScene> scene;
 
     void SetUp() override {
-        const std::string reason = HeadlessDevice::unavailableReason();
+        const std::string reason = GraphicsScene::unavailableReason();
         if (!reason.empty()) GTEST_SKIP() << reason;
-        device.reset(new HeadlessDevice(WINDOWED_320));
-        graphics.reset(new OqaGraphics());
-        ASSERT_EQ(graphics->windowWidth, 320);
-        ASSERT_EQ(graphics->windowHeight, 192);
-        graphics->setInitialFrameRenderState();
-        graphics->clearDevice(0xFF000000u);
-        graphics->resetWorldTransform();
+        // The logical screen at 0.4 pixels per unit.
+        scene = std::make_unique<GraphicsScene>(GraphicsScene::WINDOW_320x200);
+        ASSERT_EQ(scene->graphics->windowWidth, 320);
+        ASSERT_EQ(scene->graphics->windowHeight, 192);
+        scene->graphics->setInitialFrameRenderState();
+        scene->graphics->clearDevice(0xFF000000u);
+        scene->graphics->resetWorldTransform();
     }
-    void TearDown() override {
-        graphics.reset();
-        device.reset();
-    }
+    void TearDown() override { scene.reset(); }
     // The pixel showing world point (x, y): x from -400, y from 240 down.
     static uint32_t pixelAt(const MemoryImageFile& frame, float x, float y) {
         const int column = static_cast<int>((x + 400.0f) * 0.4f);
@@ -276,7 +269,7 @@ TEST_F(SkinDrawing, QuadDrawsInTheRenderableColourFromItsOrigin) {
     EXPECT_EQ(OQA->vertices, verticesBefore + 4);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(quad.vertexBuffer.data[i].color, 0xFF00FF00u) << i;
 
-    std::unique_ptr<MemoryImageFile> frame(graphics->grabFrame());
+    std::unique_ptr<MemoryImageFile> frame(scene->graphics->grabFrame());
     ASSERT_NE(frame, nullptr);
     struct Case {
         float x, y;
@@ -287,7 +280,7 @@ TEST_F(SkinDrawing, QuadDrawsInTheRenderableColourFromItsOrigin) {
         {-10, -50, 0u},        {100, 10, 0u},        {210, -50, 0u}, {100, -110, 0u},
     };
     for (const Case& c : cases) EXPECT_EQ(pixelAt(*frame, c.x, c.y), c.rgb) << "(" << c.x << ", " << c.y << ")";
-    EXPECT_EQ(graphics->firstGLError, 0u);
+    EXPECT_EQ(scene->graphics->firstGLError, 0u);
 }
 
 TEST_F(SkinDrawing, GridDrawsEveryCell) {
@@ -311,7 +304,7 @@ TEST_F(SkinDrawing, GridDrawsEveryCell) {
     grid.draw(&renderable);
     EXPECT_EQ(OQA->vertices, verticesBefore + 16);
 
-    std::unique_ptr<MemoryImageFile> frame(graphics->grabFrame());
+    std::unique_ptr<MemoryImageFile> frame(scene->graphics->grabFrame());
     ASSERT_NE(frame, nullptr);
     struct Case {
         float x, y;
@@ -322,5 +315,5 @@ TEST_F(SkinDrawing, GridDrawsEveryCell) {
         {-85, 0, 0u},          {85, 0, 0u},         {0, 90, 0u},           {0, -90, 0u},
     };
     for (const Case& c : cases) EXPECT_EQ(pixelAt(*frame, c.x, c.y), c.rgb) << "(" << c.x << ", " << c.y << ")";
-    EXPECT_EQ(graphics->firstGLError, 0u);
+    EXPECT_EQ(scene->graphics->firstGLError, 0u);
 }

@@ -1,6 +1,5 @@
 #include "engine/gfx/Rect.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +9,7 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Matrix.h"
 #include "engine/gfx/OqaGraphics.h"
-#include "support/HeadlessDevice.h"
+#include "support/GraphicsScene.h"
 
 TEST(Rect, ClampPointMovesThePointInside) {
     const Rect box(-10.0f, 20.0f, 30.0f, -5.0f);
@@ -46,27 +45,17 @@ namespace {
 
 // A window of 800 x 480 pixels under a camera that shows the logical screen
 // of 800 x 480 at one pixel per unit: world (x, y) is pixel (x + 400, y + 240).
-const char* const WINDOWED_800 =
-    "[OqaGraphics]\nvideoModeWidth=800\nvideoModeHeight=480\nbFullScreen=No\n[OqaInput]\nbTrackJoystick=No\n";
-
 struct Rgb {
     int r, g, b;
 };
 
-// Window pixel, y counted from the bottom row.
-Rgb pixelAt(int x, int y) {
-    unsigned char p[4] = {};
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    return {p[0], p[1], p[2]};
-}
-
 }  // namespace
 
 TEST(RectDevice, DrawsBoxesOutlinesAndLinesInWorldUnits) {
-    const std::string reason = HeadlessDevice::unavailableReason();
+    const std::string reason = GraphicsScene::unavailableReason();
     if (!reason.empty()) GTEST_SKIP() << reason;
-    HeadlessDevice device(WINDOWED_800);
-    OqaGraphics graphics;
+    GraphicsScene scene;
+    OqaGraphics& graphics = *scene.graphics;
     ASSERT_EQ(graphics.viewport.width(), 800);
     Camera camera;
 
@@ -108,10 +97,9 @@ TEST(RectDevice, DrawsBoxesOutlinesAndLinesInWorldUnits) {
         c.draw(RED, BLUE);
         EXPECT_EQ(OQA->vbufferWrites, writes + 1);
         for (const Probe& p : c.probes) {
-            const Rgb actual = pixelAt(p.x, p.y);
-            EXPECT_NEAR(actual.r, p.expected.r, 4) << "at " << p.x << ", " << p.y;
-            EXPECT_NEAR(actual.g, p.expected.g, 4) << "at " << p.x << ", " << p.y;
-            EXPECT_NEAR(actual.b, p.expected.b, 4) << "at " << p.x << ", " << p.y;
+            // Window pixel, y counted from the bottom row.
+            const uint32_t expected = rgba(p.expected.r, p.expected.g, p.expected.b);
+            EXPECT_TRUE(sameColour(GraphicsScene::windowPixel(p.x, p.y), expected, 4)) << "at " << p.x << ", " << p.y;
         }
         EXPECT_EQ(graphics.firstGLError, 0u);
     }

@@ -17,7 +17,6 @@
 #include "engine/gfx/SkinGrid.h"
 #include "engine/gfx/Texture.h"
 #include "support/GraphicsScene.h"
-#include "support/HeadlessDevice.h"
 #include "support/PictureFixtures.h"
 
 namespace {
@@ -52,7 +51,7 @@ Renderable* addRenderable(Context& context, Skin* skin, float x, float y, float 
 }  // namespace
 
 TEST(RenderFrame, QuadTilesAndGridReadBackAsDrawn) {
-    const std::string reason = HeadlessDevice::unavailableReason();
+    const std::string reason = GraphicsScene::unavailableReason();
     if (!reason.empty()) GTEST_SKIP() << reason;
     GraphicsScene scene;
     OqaGraphics& graphics = *scene.graphics;
@@ -115,9 +114,7 @@ TEST(RenderFrame, QuadTilesAndGridReadBackAsDrawn) {
         context->render();
         for (const Case& c : cases) {
             const uint32_t p = scene.pixelAt(c.x, c.y);
-            EXPECT_NEAR(redOf(p), redOf(c.expected), 1) << c.what;
-            EXPECT_NEAR(greenOf(p), greenOf(c.expected), 1) << c.what;
-            EXPECT_NEAR(blueOf(p), blueOf(c.expected), 1) << c.what;
+            EXPECT_TRUE(sameColour(p, c.expected, 1)) << c.what;
         }
         // The atlas (quad and grid) and the two tiles; 4 + 2 x 4 + 2 x 4 vertices.
         EXPECT_EQ(OQA->texturesUsed, 3);

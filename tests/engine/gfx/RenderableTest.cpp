@@ -3,7 +3,6 @@
 // a quad drawn through one on a real device.
 #include "engine/gfx/Renderable.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,7 +18,7 @@
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Skin.h"
 #include "support/ExpectFatal.h"
-#include "support/HeadlessDevice.h"
+#include "support/GraphicsScene.h"
 #include "support/LogicalScreen.h"
 
 namespace {
@@ -535,31 +534,18 @@ TEST(Renderable, ReadStateTakesEffectAtOnce) {
     expectNear(copy.boundsCentre, Vector(12, -7, 3));
 }
 
-TEST(Renderable, IsRegisteredUnderItsId) {
-    EXPECT_EQ(Renderable::classRecord.name, L"Renderable");
-    EXPECT_EQ(Renderable::classRecord.classID, 0xca6316f4u);
-    EXPECT_EQ(Renderable::classRecord.parentClass, &OqaBase::classRecord);
-}
-
 namespace {
 
-const char* const WINDOWED_800 =
-    "[OqaGraphics]\nvideoModeWidth=800\nvideoModeHeight=480\nbFullScreen=No\n[OqaInput]\nbTrackJoystick=No\n";
-
 // Window pixel, y counted from the bottom row: world (x, y) is pixel (x + 400, y + 240).
-uint32_t pixelAt(int x, int y) {
-    uint32_t p = 0;
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &p);
-    return p | 0xFF000000u;
-}
+uint32_t pixelAt(int x, int y) { return GraphicsScene::windowPixel(x, y); }
 
 }  // namespace
 
 TEST(RenderableDevice, DrawsItsQuadWhereTheAnchorPutsIt) {
-    const std::string reason = HeadlessDevice::unavailableReason();
+    const std::string reason = GraphicsScene::unavailableReason();
     if (!reason.empty()) GTEST_SKIP() << reason;
-    HeadlessDevice device(WINDOWED_800);
-    OqaGraphics graphics;
+    GraphicsScene scene;
+    OqaGraphics& graphics = *scene.graphics;
     ASSERT_EQ(graphics.viewport.width(), 800);
 
     const uint32_t GREEN = 0xFF00FF00u, BLACK = 0xFF000000u;

@@ -20,14 +20,14 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "platform/WideText.h"
 #include "support/ChildProcess.h"
-#include "support/HeadlessDevice.h"
+#include "support/GraphicsScene.h"
 #include "support/TempHome.h"
 
 namespace {
 
-// 320 x 192 window (the logical shape in 320 x 200); no joysticks.
-const char* const WINDOWED_320 =
-    "[OqaGraphics]\nvideoModeWidth=320\nvideoModeHeight=200\nbFullScreen=No\n[OqaInput]\nbTrackJoystick=No\n";
+// A 320 x 192 window (the logical shape in 320 x 200) writing into the
+// test's own user folder, which a child process shares.
+const GraphicsScene::Setup WINDOW_320 = {.configText = GraphicsScene::WINDOW_320x200, .bFreshHome = false};
 
 // The upper half of the logical screen in white over the red clear colour.
 void drawUpperHalfWhite() {
@@ -72,12 +72,8 @@ Decoded decodeFile(const std::string& path) {
     return d;
 }
 
-int channel(uint32_t pixel, int c) { return (pixel >> (8 * c)) & 0xFF; }
-
 void expectColour(uint32_t pixel, int r, int g, int b, const std::string& what) {
-    EXPECT_NEAR(channel(pixel, 0), r, 8) << what;
-    EXPECT_NEAR(channel(pixel, 1), g, 8) << what;
-    EXPECT_NEAR(channel(pixel, 2), b, 8) << what;
+    EXPECT_TRUE(sameColour(pixel, rgba(r, g, b), 8)) << what;
 }
 
 std::vector<std::string> filesIn(const std::string& folder) {
@@ -91,21 +87,14 @@ std::vector<std::string> filesIn(const std::string& folder) {
 class Screenshot : public testing::Test {
 protected:
     TempHome home;
-    std::unique_ptr<HeadlessDevice> device;
-    std::unique_ptr<OqaGraphics> graphics;
+    std::unique_ptr<GraphicsScene> scene;
 
     void SetUp() override {
-        const std::string reason = HeadlessDevice::unavailableReason();
+        const std::string reason = GraphicsScene::unavailableReason();
         if (!reason.empty()) GTEST_SKIP() << reason;
     }
-    void start() {
-        device.reset(new HeadlessDevice(WINDOWED_320));
-        graphics.reset(new OqaGraphics());
-    }
-    void TearDown() override {
-        graphics.reset();
-        device.reset();
-    }
+    void start() { scene = std::make_unique<GraphicsScene>(WINDOW_320); }
+    void TearDown() override { scene.reset(); }
     std::string folder() const { return home.userDataFolder(); }
     std::wstring widePath(const std::string& name) const { return utf8ToWide(folder() + name); }
 };
@@ -114,10 +103,10 @@ protected:
 
 TEST_F(Screenshot, IsAnUprightJpegOfTheWindowAtQuality60) {
     start();
-    ASSERT_EQ(graphics->windowWidth, 320);
-    ASSERT_EQ(graphics->windowHeight, 192);
+    ASSERT_EQ(scene->graphics->windowWidth, 320);
+    ASSERT_EQ(scene->graphics->windowHeight, 192);
     drawUpperHalfWhite();
-    graphics->saveScreenshot(widePath("shot.jpg"));
+    scene->graphics->saveScreenshot(widePath("shot.jpg"));
 
     const Decoded d = decodeFile(folder() + "shot.jpg");
     ASSERT_EQ(d.kind, "jpeg");
@@ -146,7 +135,7 @@ TEST_F(Screenshot, TheEndingChoosesTheWriter) {
         {"a.JPG", ""},         {"a.jpg.png", ""}, {"a.jpgx", ""},        {"no/folder/a.jpg", ""},
     };
     for (const Case& c : cases) {
-        graphics->saveScreenshot(widePath(c.name));
+        scene->graphics->saveScreenshot(widePath(c.name));
         const Decoded d = decodeFile(folder() + c.name);
         EXPECT_EQ(d.kind, c.kind) << c.name;
         if (d.kind.empty()) {
@@ -166,9 +155,9 @@ TEST_F(Screenshot, TheEndingChoosesTheWriter) {
 
 TEST_F(Screenshot, GrabFrameNeedsAWindow) {
     start();
-    graphics->releasePresentation();
-    EXPECT_EQ(graphics->grabFrame(), nullptr);
-    graphics->saveScreenshot(widePath("none.jpg"));
+    scene->graphics->releasePresentation();
+    EXPECT_EQ(scene->graphics->grabFrame(), nullptr);
+    scene->graphics->saveScreenshot(widePath("none.jpg"));
     EXPECT_EQ(readFileBytes(folder() + "none.jpg"), "");
 }
 
@@ -178,7 +167,7 @@ TEST_F(Screenshot, TheServiceOwnsTheCrashHook) {
     drawUpperHalfWhite();
     EXPECT_TRUE(oqaCrashScreenshotHook(widePath("hook.jpg")));
     EXPECT_EQ(decodeFile(folder() + "hook.jpg").kind, "jpeg");
-    graphics.reset();
+    scene->graphics.reset();
     EXPECT_EQ(oqaCrashScreenshotHook, nullptr);
 }
 
@@ -186,8 +175,7 @@ TEST_F(Screenshot, FatalErrorSavesTheCrashScreenshot) {
     // The device is made in the child: a fork does not carry the GL driver's threads.
     ChildResult r = runInChild([] {
         // The process ends inside: nothing here is deleted.
-        new HeadlessDevice(WINDOWED_320);
-        new OqaGraphics();
+        new GraphicsScene(WINDOW_320);
         drawUpperHalfWhite();
         OQA_FATAL(L"Lost the %s.", L"plot");
     });
@@ -202,7 +190,7 @@ TEST_F(Screenshot, FatalErrorSavesTheCrashScreenshot) {
 
 TEST_F(Screenshot, F9InTheFrameSavesOneScreenshotPerPress) {
     start();
-    Oqa& engine = device->engine;
+    Oqa& engine = scene->device.engine;
     engine.pTimeKeeper = new TimeKeeper();
     engine.frameLimiter.setPeriod(0.001);
     engine.pInput = new OqaInput();

@@ -13,7 +13,7 @@
 #include "engine/core/object/RuntimeClass.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Quad.h"
-#include "support/HeadlessDevice.h"
+#include "support/GraphicsScene.h"
 
 namespace {
 
@@ -184,11 +184,11 @@ TEST(Skin, RegisteredClasses) {
 }
 
 TEST(Skin, ApplyXformTranslatesByMinusOrigin) {
-    const std::string reason = HeadlessDevice::unavailableReason();
+    const std::string reason = GraphicsScene::unavailableReason();
     if (!reason.empty()) GTEST_SKIP() << reason;
-    HeadlessDevice device("[OqaGraphics]\nvideoModeWidth=320\nvideoModeHeight=200\nbFullScreen=No\n");
+    GraphicsScene scene(GraphicsScene::WINDOW_320x200);
     {
-        OqaGraphics graphics;
+        OqaGraphics& graphics = *scene.graphics;
         Skin skin;
         skin.size = {32.0f, 16.0f};
         skin.centre = {0.0f, 0.0f, 2.0f};

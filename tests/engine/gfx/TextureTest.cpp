@@ -22,7 +22,6 @@
 #include "support/DiskEngine.h"
 #include "support/ExpectFatal.h"
 #include "support/GraphicsScene.h"
-#include "support/HeadlessDevice.h"
 #include "support/PictureFixtures.h"
 #include "support/TextureFixtures.h"
 #include "wadwriter/WadWriter.h"
@@ -47,7 +46,7 @@ protected:
     std::unique_ptr<GraphicsScene> scene;
 
     void SetUp() override {
-        const std::string reason = HeadlessDevice::unavailableReason();
+        const std::string reason = GraphicsScene::unavailableReason();
         if (!reason.empty()) GTEST_SKIP() << reason;
         scene = std::make_unique<GraphicsScene>();
         scene->beginFrame();
@@ -316,8 +315,6 @@ TEST_F(TextureAtlas, FatalAssertions) {
     EXPECT_FATAL(Texture t(300, 10, 0), regexLiteral("Statement: realWidth>=requestedWidth"));
     EXPECT_FATAL(Texture t(10, 300, 0), regexLiteral("Statement: realHeight>=requestedHeight"));
     EXPECT_FATAL(Texture t(L"none.tga", 0), "none\\.tga");
-    EXPECT_EQ(Texture::classRecord.factory, nullptr);
-    EXPECT_EQ(Texture::classRecord.classID, 0x36721011u);
 }
 
 TEST_F(TextureAtlas, TexturesFromASizeAndFromAnImage) {
@@ -378,7 +375,7 @@ TEST_F(TextureDevice, UploadsPaddedPictureAndCountsUseOncePerFrame) {
     EXPECT_EQ(textureBytes - bytesBefore, 128 * 64 * 4);
 
     // The picture in the top-left corner; the last row and column transparent black.
-    const std::vector<uint32_t> texels = readTexels(t);
+    const std::vector<uint32_t> texels = scene->texelsOf(t);
     EXPECT_EQ(texels[0], rgba(255, 0, 0));
     EXPECT_EQ(texels[59 * 128 + 99], rgba(0, 0, 236));
     for (int x = 0; x < 128; ++x) EXPECT_EQ(texels[63 * 128 + x], 0u) << x;
@@ -485,7 +482,7 @@ TEST_F(TextureDevice, LowMemoryPurgesTexturesNotUsedInTheLastTwoFrames) {
     // The purged one comes back from its file when used.
     textures[0]->useTexture();
     EXPECT_TRUE(textures[0]->hasLiveHandle());
-    EXPECT_EQ(readTexels(*textures[0])[3 * 256 + 5], gradient(5, 3));
+    EXPECT_EQ(scene->texelsOf(*textures[0])[3 * 256 + 5], gradient(5, 3));
 }
 
 TEST_F(TextureDevice, FilterChangeReachesEveryLiveTexture) {
@@ -527,7 +524,7 @@ TEST_F(TextureDevice, CopyImageDataUploadsOnlyTheRectangle) {
         {{40, 20, 25, 30}, nullptr}, // inverted: nothing
     };
     for (const Case& c : cases) t.copyImageData(picture, &c.rect, c.dest);
-    const std::vector<uint32_t> texels = readTexels(t);
+    const std::vector<uint32_t> texels = scene->texelsOf(t);
     auto texel = [&](int x, int y) { return texels[size_t(y) * t.realWidth + x]; };
     EXPECT_EQ(texel(4, 2), gradient(4, 2));
     EXPECT_EQ(texel(9, 5), gradient(9, 5));

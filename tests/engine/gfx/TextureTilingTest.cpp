@@ -19,7 +19,6 @@
 #include "support/DiskEngine.h"
 #include "support/TextureFixtures.h"
 #include "support/GraphicsScene.h"
-#include "support/HeadlessDevice.h"
 #include "support/PictureFixtures.h"
 
 namespace {
@@ -164,7 +163,7 @@ TEST_F(TextureTilingSplit, AtlasRectanglesBecomeGridsOfCellQuads) {
 }
 
 TEST(TextureTilingDevice, TilesHoldThePictureWithRepeatedEdgesAndComeBackTogether) {
-    const std::string reason = HeadlessDevice::unavailableReason();
+    const std::string reason = GraphicsScene::unavailableReason();
     if (!reason.empty()) GTEST_SKIP() << reason;
     GraphicsScene scene;
     writeTgaPicture("pic.tga", 300, 200, position);
@@ -192,7 +191,7 @@ TEST(TextureTilingDevice, TilesHoldThePictureWithRepeatedEdgesAndComeBackTogethe
     auto check = [&](const char* when) {
         SCOPED_TRACE(when);
         std::vector<std::vector<uint32_t>> texels;
-        for (Texture* tile : tiles) texels.push_back(readTexels(*tile));
+        for (Texture* tile : tiles) texels.push_back(scene.texelsOf(*tile));
         for (const Case& c : cases)
             EXPECT_EQ(texels[size_t(c.tile)][size_t(c.texelY) * 256 + size_t(c.texelX)], c.expected)
                 << "tile " << c.tile << " texel " << c.texelX << "," << c.texelY;

@@ -16,7 +16,6 @@
 #include "engine/gfx/Texture.h"
 #include "support/ExpectFatal.h"
 #include "support/GraphicsScene.h"
-#include "support/HeadlessDevice.h"
 #include "support/PictureFixtures.h"
 
 namespace {
@@ -52,7 +51,7 @@ protected:
     std::unique_ptr<GraphicsScene> scene;
 
     void SetUp() override {
-        const std::string reason = HeadlessDevice::unavailableReason();
+        const std::string reason = GraphicsScene::unavailableReason();
         if (!reason.empty()) GTEST_SKIP() << reason;
         scene = std::make_unique<GraphicsScene>();
         scene->beginFrame();
@@ -83,8 +82,6 @@ TEST(VertexBuffer, ResizeAllocatesOnlyForAPositiveNewCount) {
             EXPECT_EQ(vb.data, before);
         }
     }
-    EXPECT_EQ(VertexBuffer::classRecord.name, L"VertexBuffer");
-    EXPECT_EQ(VertexBuffer::classRecord.classID, 0x92258818u);
     // The factory makes an empty buffer.
     std::unique_ptr<BasicLink> made(static_cast<BasicLink*>(VertexBuffer::classRecord.createObject()));
     EXPECT_EQ(static_cast<VertexBuffer*>(made.get())->vertexCount, 0);

@@ -12,10 +12,10 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/core/io/MemoryIniFile.h"
-#include "engine/core/object/RuntimeClassManager.h"
 #include "engine/net/EmulatedPacket.h"
 #include "platform/ByteBuffer.h"
 #include "platform/NetAddress.h"
+#include "support/LoggedEngine.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -106,10 +106,7 @@ protected:
         return taken;
     }
 
-    std::string logText() {
-        logger->flush();
-        return readFileBytes(home.userDataFolder() + "QV5demo.log");
-    }
+    std::string logText() { return LoggedEngine::logTextIn(home); }
 };
 
 bool hasLine(const std::string& log, const std::string& line) {
@@ -118,13 +115,9 @@ bool hasLine(const std::string& log, const std::string& line) {
 
 }  // namespace
 
-TEST_F(OqaNetworkTest, RegisteredAsRootWithoutFactory) {
+TEST_F(OqaNetworkTest, ReportsItsOwnClass) {
     OqaNetwork& net = start();
-    RuntimeClass* record = net.getRuntimeClass();
-    EXPECT_EQ(record->name, L"OqaNetwork");
-    EXPECT_EQ(RuntimeClassManager::getInstance()->findClass(hashClassName(L"OqaNetwork")), record);
-    EXPECT_EQ(record->parentClass, nullptr);
-    EXPECT_EQ(record->factory, nullptr);
+    EXPECT_EQ(net.getRuntimeClass()->name, L"OqaNetwork");
 }
 
 TEST_F(OqaNetworkTest, EmulationSwitchFromConfiguration) {

@@ -19,21 +19,11 @@
 #include "platform/Crc32.h"
 #include "platform/NetAddress.h"
 #include "support/ExpectFatal.h"
+#include "support/UidTable.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// Objects by UID for the packets of a test.
-class MapResolver : public PacketObjectResolver {
-public:
-    std::vector<OqaBase*> objects;
-    OqaBase* findObject(int32_t uid) override {
-        for (OqaBase* object : objects)
-            if (object->objectUID == uid) return object;
-        return nullptr;
-    }
-};
 
 // A bare engine with a resource manager, two objects with UIDs 5 and 300
 // (the first also the resource "skin:hero") and the class array built.
@@ -43,14 +33,15 @@ protected:
     ResourceManager resources;
     std::unique_ptr<OqaBase> hero = std::make_unique<OqaBase>();
     std::unique_ptr<OqaBase> crate = std::make_unique<OqaBase>();
-    MapResolver resolver;
+    UidTable resolver;
 
     PacketTest() {
         engine.pResourceManager = &resources;
         hero->objectUID = 5;
         crate->objectUID = 300;
         resources.addResource(L"skin:hero", hero.get());
-        resolver.objects = {hero.get(), crate.get()};
+        resolver.add(hero.get());
+        resolver.add(crate.get());
         RuntimeClassManager::getInstance()->buildClassArray();
     }
     ~PacketTest() override {
@@ -644,7 +635,7 @@ TEST_F(PacketTest, UnknownObjectWithoutAnyResolver) {
     EXPECT_TRUE(p->hasError());
 
     // The installed current resolver is used when the packet has none.
-    static MapResolver* installed = nullptr;
+    static UidTable* installed = nullptr;
     installed = &resolver;
     PacketObjectResolver* (*previous)() = Packet::currentObjectResolver;
     Packet::currentObjectResolver = []() -> PacketObjectResolver* { return installed; };

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "engine/core/property/PropertyUColor.h"
 #include "engine/core/property/PropertyUString.h"
 #include "platform/WideText.h"
+#include "support/UidTable.h"
 
 namespace {
 
@@ -174,15 +174,6 @@ std::string bytesOf(const Packet& packet, int32_t from = 0) {
     return text;
 }
 
-// Objects by UID, as a peer's network role finds them.
-struct MapResolver : PacketObjectResolver {
-    std::map<int32_t, OqaBase*> objects;
-    OqaBase* findObject(int32_t uid) override {
-        auto found = objects.find(uid);
-        return found == objects.end() ? nullptr : found->second;
-    }
-};
-
 // A local packet in miniature: objects travel as their position in a table
 // shared by writer and reader, so objects without a UID can be listed.
 struct TablePacket : Packet {
@@ -225,13 +216,13 @@ std::vector<std::string> childNames(const OqaBase& object) {
 class NetSerializeTest : public testing::Test {
 protected:
     Oqa engine{Oqa::BareTag{}};
-    MapResolver resolver;
+    UidTable resolver;
 
     // The peer's copy of an object: same UID, found through the resolver.
     template <class T = Named>
     T* peerObject(std::string name, int32_t uid) {
         T* object = new T(std::move(name), uid);
-        resolver.objects[uid] = object;
+        resolver.add(uid, object);
         return object;
     }
 };
@@ -245,10 +236,10 @@ TEST_F(NetSerializeTest, WholeTreeRoundTripsThroughNetworkPackets) {
     const int32_t flagSets[] = {PACKET_NETWORK, PACKET_NETWORK | PACKET_PERSISTENT};
     for (int32_t flags : flagSets) {
         SCOPED_TRACE(flags);
-        resolver.objects.clear();
+        resolver.clear();
         Named target("target", 20);
         Named peerTarget("peerTarget", 20);
-        resolver.objects[20] = &peerTarget;
+        resolver.add(20, &peerTarget);
         NetTestObject source;
         fill(source, &target);
         source.appendChild(new Named("a", 11));
@@ -472,7 +463,7 @@ TEST_F(NetSerializeTest, ReadingMalformedChildLists) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        resolver.objects.clear();
+        resolver.clear();
         Named* grand = peerObject("grand", 1);
         Named* parent = peerObject("parent", 2);
         Named* reader = peerObject("reader", 3);
@@ -638,10 +629,10 @@ TEST_F(NetSerializeTest, ReferencesRoundTrip) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        resolver.objects.clear();
+        resolver.clear();
         Named written("written", 5);
         Named peer("peer", 5);
-        if (!c.bUnknown) resolver.objects[5] = &peer;
+        if (!c.bUnknown) resolver.add(5, &peer);
         Named old("old", 9);
         std::vector<std::pair<int, intptr_t>> events;
         Named writerHolder("writerHolder"), readerHolder("readerHolder");

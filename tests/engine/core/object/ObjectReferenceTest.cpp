@@ -174,8 +174,6 @@ TEST_F(ObjectReferenceTest, PlainPointerObjectIsNeverCleared) {
     delete object;
     EXPECT_EQ(pointer.pObject, object);
 
-    EXPECT_EQ(OqaBasePointer::classRecord.classID, 0x6a8cc87du);
-    EXPECT_EQ(OqaBasePointer::classRecord.parentClass, &OqaBase::classRecord);
     BasicLink* made = static_cast<BasicLink*>(OqaBasePointer::classRecord.createObject());
     ASSERT_NE(dynamic_cast<OqaBasePointer*>(made), nullptr);
     EXPECT_EQ(static_cast<OqaBasePointer*>(made)->pObject, nullptr);

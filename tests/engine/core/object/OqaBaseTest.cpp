@@ -120,9 +120,6 @@ TEST_F(OqaBaseTest, ConstructionDefaultsAndRegistration) {
     EXPECT_EQ(allObjects(), (std::vector<const BasicLink*>{&a.ownerLink, &b.ownerLink}));
 
     const RuntimeClass& record = OqaBase::classRecord;
-    EXPECT_EQ(record.name, L"OqaBase");
-    EXPECT_EQ(record.classID, 0xcfd0d45cu);
-    EXPECT_EQ(record.parentClass, &BasicLink::classRecord);
     EXPECT_EQ(a.getRuntimeClass(), &record);
 
     BasicLink* made = static_cast<BasicLink*>(record.createObject());

@@ -46,23 +46,70 @@ TEST(RuntimeClass, HashClassNameKnownIds) {
     static_assert(hashClassName(L"BasicLink") == 0x1d88b430);
 }
 
-TEST(RuntimeClass, EngineRecordsAsRegistered) {
+// Every class the engine registers, found by its ID as a packet names it:
+// its name, its parent (NULL: a root) and whether the wire can create it.
+// The property classes and the skins have tables of their own.
+TEST(RuntimeClass, EngineClassesByNameAndId) {
     struct Case {
-        const RuntimeClass* record;
-        const wchar_t* name;
         uint32_t id;
+        const wchar_t* name;
+        const wchar_t* parent;
         bool hasFactory;
     };
     const Case cases[] = {
-        {&BasicLink::classRecord, L"BasicLink", 0x1d88b430, true},
-        {&TimeKeeper::classRecord, L"TimeKeeper", 0xc793726b, false},
+        // core
+        {0x00015f01, L"Oqa", nullptr, false},
+        {0xb95aee60, L"Logger", nullptr, false},
+        {0x2a617545, L"ErrorManager", nullptr, false},
+        {0xa220f4c3, L"ResourceManager", nullptr, false},
+        {0xca712211, L"OqaInput", nullptr, false},
+        {0x8bade65b, L"FileManager", nullptr, false},
+        {0xc793726b, L"TimeKeeper", nullptr, false},
+        {0x1e65917e, L"PointerEventManager", L"OqaBase", false},
+        // object
+        {0x1d88b430, L"BasicLink", nullptr, true},
+        {0xcfd0d45c, L"OqaBase", L"BasicLink", true},
+        {0x6a8cc87d, L"OqaBasePointer", L"OqaBase", true},
+        // remote-call records, known by their hashed names only
+        {0x00016765, L"RPC", nullptr, true},
+        {0xae3f6255, L"_ae3f6255", L"RPC", true},
+        {0x02468b57, L"_02468b57", L"RPC", true},
+        {0x98af025c, L"_98af025c", L"RPC", true},
+        {0x67719ab0, L"_67719ab0", L"RPC", true},
+        {0x9a4605a1, L"_9a4605a1", L"RPC", true},
+        {0x21ae2a05, L"_21ae2a05", L"RPC", true},
+        {0x7b13321b, L"_7b13321b", L"RPC", true},
+        {0x4472ef3a, L"_4472ef3a", L"RPC", true},
+        {0xcfad751b, L"_cfad751b", L"RPC", true},
+        // net
+        {0x9770210b, L"OqaNetwork", nullptr, false},
+        {0x04790976, L"_04790976", L"OqaBase", true},
+        // gfx
+        {0xcb87d912, L"OqaGraphics", nullptr, false},
+        {0xa3626d09, L"Camera", L"OqaBase", true},
+        {0x30726545, L"Context", L"OqaBase", true},
+        {0x307201d3, L"Console", L"Context", false},
+        {0xca6316f4, L"Renderable", L"OqaBase", true},
+        {0x92258818, L"VertexBuffer", L"OqaBase", true},
+        {0x36721011, L"Texture", L"OqaBase", false},
+        {0x1760950b, L"FontGDI", L"OqaBase", false},
+        // audio, language
+        {0xc9e40013, L"OqaAudio", nullptr, false},
+        {0x567d5ba4, L"Language", nullptr, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.record->name, c.name);
-        EXPECT_EQ(c.record->classID, c.id);
-        EXPECT_EQ(c.record->parentClass, nullptr) << "registered as a root";
-        EXPECT_EQ(c.record->factory != nullptr, c.hasFactory);
-        EXPECT_EQ(RuntimeClassManager::getInstance()->findClass(c.id), c.record);
+        SCOPED_TRACE(testing::Message() << std::hex << c.id);
+        const RuntimeClass* record = RuntimeClassManager::getInstance()->findClass(c.id);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->name, c.name);
+        EXPECT_EQ(record->classID, c.id);
+        if (c.parent) {
+            ASSERT_NE(record->parentClass, nullptr);
+            EXPECT_EQ(record->parentClass->name, c.parent);
+        } else {
+            EXPECT_EQ(record->parentClass, nullptr) << "registered as a root";
+        }
+        EXPECT_EQ(record->factory != nullptr, c.hasFactory);
     }
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -18,20 +17,12 @@
 #include "support/ExpectFatal.h"
 #include "support/ProbeObject.h"
 #include "support/RolePair.h"
+#include "support/UidTable.h"
 
 namespace {
 
-// Resolves UIDs from a fixed table.
-struct TableResolver : PacketObjectResolver {
-    std::map<int32_t, OqaBase*> objects;
-    OqaBase* findObject(int32_t uid) override {
-        auto found = objects.find(uid);
-        return found == objects.end() ? nullptr : found->second;
-    }
-};
-
 // The written packet as a reader, resolving through the table.
-std::unique_ptr<Packet> reread(const Packet& written, TableResolver* resolver = nullptr) {
+std::unique_ptr<Packet> reread(const Packet& written, UidTable* resolver = nullptr) {
     std::unique_ptr<Packet> in = RolePair::copyForReading(written);
     in->pObjectResolver = resolver;
     return in;
@@ -174,8 +165,7 @@ TEST(PropertyBases, ReferencesStayRegisteredWithTheirTargets) {
     first->objectUID = 5;
     second->objectUID = 6;
     stranger->objectUID = 7;
-    TableResolver resolver;
-    resolver.objects = {{5, first}, {6, second}, {7, stranger}};
+    UidTable resolver{{5, first}, {6, second}, {7, stranger}};
 
     ObjectRef<ProbeObject> reference(&holder);
     PropertyReference<ProbeObject> property(L"ref", 0, &reference);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "engine/core/Oqa.h"
@@ -23,6 +22,7 @@
 #include "engine/gfx/Vector.h"
 #include "platform/WideText.h"
 #include "support/ExpectFatal.h"
+#include "support/UidTable.h"
 
 namespace {
 
@@ -67,15 +67,6 @@ struct RecordingPointer : PropertyPointer {
     void setPointer(OqaBase* pointer) override {
         ++calls;
         PropertyPointer::setPointer(pointer);
-    }
-};
-
-// Objects by UID for pointer reads.
-struct MapResolver : PacketObjectResolver {
-    std::map<int32_t, OqaBase*> objects;
-    OqaBase* findObject(int32_t uid) override {
-        auto found = objects.find(uid);
-        return found == objects.end() ? nullptr : found->second;
     }
 };
 
@@ -325,8 +316,7 @@ TEST_F(PropertyKindsTest, PointersThroughPackets) {
     object.objectUID = 5;
     OqaBase wrongClass;
     wrongClass.objectUID = 6;
-    MapResolver resolver;
-    resolver.objects = {{5, &object}, {6, &wrongClass}};
+    UidTable resolver{{5, &object}, {6, &wrongClass}};
 
     struct Case {
         const char* label;
