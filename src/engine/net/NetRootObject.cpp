@@ -3,9 +3,8 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/property/PropertyContainer.h"
 #include "engine/core/property/PropertyInt.h"
-#include "engine/net/NetDeleteRPC.h"
 #include "engine/net/NetRole.h"
-#include "engine/net/RandomSeedRPC.h"
+#include "engine/net/NetRootObjectRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NetRootObject, 0x04790976, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(NetRootObject))
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/property/PropertyInt.h"
-#include "engine/core/rpc/SetStateRPC.h"
+#include "engine/core/rpc/OqaBaseRPCs.h"
 #include "engine/net/NetRootObject.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"

@@ -12,7 +12,7 @@
 #include "engine/core/object/RuntimeClassManager.h"
 #include "engine/net/Client.h"
 #include "engine/net/NetRootObject.h"
-#include "engine/net/RandomSeedRPC.h"
+#include "engine/net/NetRootObjectRPCs.h"
 #include "engine/net/Server.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"

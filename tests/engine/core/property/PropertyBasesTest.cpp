@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
@@ -13,7 +14,7 @@
 #include "engine/core/property/PropertyInt.h"
 #include "engine/core/property/PropertyRPCBase.h"
 #include "engine/core/property/PropertyReferenceBase.h"
-#include "engine/core/rpc/SetStateRPC.h"
+#include "engine/core/rpc/OqaBaseRPCs.h"
 #include "support/ExpectFatal.h"
 #include "support/ProbeObject.h"
 #include "support/RolePair.h"
@@ -224,7 +225,7 @@ TEST(PropertyBases, CallPropertiesHoldTheirRecord) {
     EXPECT_EQ(argument->name, L"");
     EXPECT_NE(dynamic_cast<PropertyInt*>(argument), nullptr);
     argument->setValueString(L"6");
-    EXPECT_EQ(property.record.newState, 6);
+    EXPECT_EQ(std::get<0>(property.record.arguments), 6);
     EXPECT_EQ(property.toString(), L"setState(:6)");
 
     // Without a role the call runs at once; with one it runs as this side runs it.

@@ -6,16 +6,9 @@
 #include <vector>
 
 #include "engine/core/object/RuntimeClassManager.h"
-#include "engine/core/rpc/AddChildRPC.h"
-#include "engine/core/rpc/DeleteChildrenRPC.h"
-#include "engine/core/rpc/GotoStateRPC.h"
-#include "engine/core/rpc/PostReplicateLateRPC.h"
-#include "engine/core/rpc/PostReplicateRPC.h"
-#include "engine/core/rpc/RemoveChildRPC.h"
-#include "engine/core/rpc/SetStateRPC.h"
-#include "engine/net/NetDeleteRPC.h"
+#include "engine/core/rpc/OqaBaseRPCs.h"
 #include "engine/net/NetRootObject.h"
-#include "engine/net/RandomSeedRPC.h"
+#include "engine/net/NetRootObjectRPCs.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 #include "support/ExpectFatal.h"

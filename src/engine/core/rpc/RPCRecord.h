@@ -1,0 +1,105 @@
+#pragma once
+// A remote-call record written as one declaration beside its owner:
+//
+//   OQA_RPC(SetStateRPC, OqaBase, local_setState, 0x21ae2a05,
+//           RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t);
+//
+// declares the record class SetStateRPC, registered under the hashed name
+// "_21ae2a05" of its class ID, with a constructor from (target, arguments...).
+// The arguments travel in order after the target: each is one property with
+// an empty name, described by addPropertyTo; an X* argument (X an engine
+// object class) by addPointerPropertyTo with X's record, so a received
+// object of another class is refused. Executing calls Owner::Handler on the
+// target with the arguments. A received target must be an Owner.
+//
+// The ID is any 32-bit constant; hashClassName(L"RPC_Owner_sender") gives
+// the one derived from a record name.
+//
+// The class record is an inline static member: every source file including
+// the declaration emits it, the linker keeps one, and it registers before
+// main whether or not the program ever builds the record itself.
+#include <cstddef>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "engine/core/object/OqaBase.h"
+#include "engine/core/object/RuntimeClass.h"
+#include "engine/core/property/PropertyHelpers.h"
+#include "engine/core/rpc/RPC.h"
+
+template <class Record, class Owner, int Flags, class... Args>
+class RPCRecord : public RPC {
+    template <class T>
+    static constexpr bool isObjectPointer =
+        std::is_pointer_v<T> && std::is_base_of_v<OqaBase, std::remove_cv_t<std::remove_pointer_t<T>>>;
+
+    // Object arguments are kept as OqaBase*, the field type the pointer
+    // property writes; the handler gets them back as their declared class.
+    template <class T>
+    using Stored = std::conditional_t<isObjectPointer<T>, OqaBase*, T>;
+
+    static_assert((std::is_same_v<Args, std::decay_t<Args>> && ...),
+                  "remote-call arguments are declared as plain value types");
+    static_assert(((!std::is_pointer_v<Args> || isObjectPointer<Args>) && ...),
+                  "a pointer argument must point at an engine object class");
+
+public:
+    // The arguments in declaration order; their properties point here.
+    std::tuple<Stored<Args>...> arguments;
+
+    RPCRecord() : RPC(Flags) {}
+    explicit(sizeof...(Args) == 0) RPCRecord(OqaBase* target_, Args... args) : RPC(Flags), arguments(args...) {
+        target = target_;
+    }
+
+    void addArgumentsTo(PropertyContainer* container) override {
+        addArguments(container, std::index_sequence_for<Args...>{});
+    }
+
+    RuntimeClass* getTargetClass() const override { return &Owner::classRecord; }
+
+    // The factory of the record's class.
+    static void* create() { return static_cast<void*>(static_cast<RPC*>(new Record())); }
+
+protected:
+    // fn(owner, arguments...) with the target as an Owner and each argument
+    // as its declared type.
+    template <class Fn>
+    void callHandler(Fn fn) {
+        callHandler(fn, std::index_sequence_for<Args...>{});
+    }
+
+private:
+    template <size_t... I>
+    void addArguments([[maybe_unused]] PropertyContainer* container, std::index_sequence<I...>) {
+        (addArgument<Args>(&std::get<I>(arguments), container), ...);
+    }
+
+    template <class T>
+    static void addArgument(Stored<T>* field, PropertyContainer* container) {
+        if constexpr (isObjectPointer<T>)
+            addPointerPropertyTo(field, &std::remove_cv_t<std::remove_pointer_t<T>>::classRecord, container, L"");
+        else
+            addPropertyTo(field, container, L"");
+    }
+
+    template <class Fn, size_t... I>
+    void callHandler(Fn& fn, std::index_sequence<I...>) {
+        fn(static_cast<Owner*>(target), static_cast<Args>(std::get<I>(arguments))...);
+    }
+};
+
+// One remote-call record: class name, owner class, handler (a member of the
+// owner), class ID, routing flags (RPC::RUNS_ON_SERVER, RUNS_ON_CLIENTS,
+// CALLABLE_FROM_CLIENT), then the argument types.
+#define OQA_RPC(Cls, Owner, Handler, ID, Flags, ...)                                                     \
+    class Cls final : public RPCRecord<Cls, Owner, (Flags)__VA_OPT__(, ) __VA_ARGS__> {                 \
+    public:                                                                                              \
+        using RPCRecord::RPCRecord;                                                                      \
+        [[gnu::used]] static inline RuntimeClass classRecord{(ID), &RPC::classRecord, &RPCRecord::create}; \
+        RuntimeClass* getRuntimeClass() const override { return &classRecord; }                         \
+        void execute() override {                                                                        \
+            callHandler([](Owner* owner, auto... args) { owner->Handler(args...); });                    \
+        }                                                                                                \
+    }

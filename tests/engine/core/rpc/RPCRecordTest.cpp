@@ -1,0 +1,185 @@
+#include "engine/core/rpc/RPCRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Oqa.h"
+#include "engine/core/io/Packet.h"
+#include "engine/core/object/RuntimeClassManager.h"
+#include "engine/core/property/PropertyContainer.h"
+#include "engine/core/rpc/OqaBaseRPCs.h"
+#include "engine/net/NetRootObject.h"
+#include "engine/net/NetRootObjectRPCs.h"
+#include "support/ProbeObject.h"
+#include "support/RolePair.h"
+
+namespace {
+
+// An object whose handlers note what they receive.
+class RecordOwner : public OqaBase {
+    OQA_DECLARE_CLASS();
+
+public:
+    struct Note {
+        int32_t count;
+        float scale;
+        double delay;
+        ProbeObject* probe;
+    };
+    std::vector<Note> notes;
+
+    void local_note(int32_t count, float scale, double delay, ProbeObject* probe) {
+        notes.push_back({count, scale, delay, probe});
+    }
+    void local_ping() {}
+};
+
+OQA_IMPLEMENT_CLASS(RecordOwner, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(RecordOwner))
+
+OQA_RPC(NoteRPC, RecordOwner, local_note, 0x5eed0001, RPC::RUNS_ON_SERVER | RPC::CALLABLE_FROM_CLIENT, int32_t,
+        float, double, ProbeObject*);
+// Never built by name anywhere: only its declaration registers it.
+OQA_RPC(PingRPC, RecordOwner, local_ping, 0x5eed0002, RPC::RUNS_ON_CLIENTS);
+
+// An owner and a probe registered on the server, both freed with the pair.
+struct Objects {
+    RolePair pair;
+    RecordOwner* owner = new RecordOwner();
+    ProbeObject* probe = new ProbeObject();
+
+    Objects() {
+        RolePair::as(pair.server, [&] {
+            pair.server->registerObject(owner, 0);
+            pair.server->registerObject(probe, 0);
+        });
+    }
+
+    // Reads the written record back into `into` on the server; the packet's error flag.
+    bool read(const Packet& written, RPC& into) {
+        bool bError = true;
+        RolePair::as(pair.server, [&] {
+            std::unique_ptr<Packet> reading = RolePair::copyForReading(written);
+            into.netSerialize(*reading);
+            bError = reading->hasError();
+        });
+        return bError;
+    }
+};
+
+int countRecords(uint32_t classID) {
+    int count = 0;
+    for (RuntimeClass* c = RuntimeClassManager::getInstance()->firstClass; c; c = c->nextClass)
+        if (c->classID == classID) ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST(RPCRecord, ArgumentsTravelInOrderAndReachTheHandler) {
+    Objects objects;
+    Packet written(PACKET_NETWORK);
+    NoteRPC(objects.owner, -7, 0.75f, -2.5, objects.probe).netSerialize(written);
+
+    // The target, then each argument in its own wire form.
+    Packet expected(PACKET_NETWORK);
+    OqaBase* target = objects.owner;
+    OqaBase* probe = objects.probe;
+    int32_t count = -7;
+    float scale = 0.75f;
+    double delay = -2.5;
+    expected.doPointer2(&target);
+    expected.doInt(&count);
+    expected.doHalf(&scale);
+    expected.doHalfDouble(&delay);
+    expected.doPointer2(&probe);
+    ASSERT_EQ(written.usedLength(), expected.usedLength());
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(written.buffer), written.usedLength()),
+              std::string(reinterpret_cast<char*>(expected.buffer), expected.usedLength()));
+
+    NoteRPC received;
+    ASSERT_FALSE(objects.read(written, received));
+    EXPECT_EQ(received.target, objects.owner);
+    received.execute();
+    ASSERT_EQ(objects.owner->notes.size(), 1u);
+    const RecordOwner::Note& note = objects.owner->notes[0];
+    EXPECT_EQ(note.count, -7);
+    EXPECT_EQ(note.scale, 0.75f);
+    EXPECT_EQ(note.delay, -2.5);
+    EXPECT_EQ(note.probe, objects.probe);
+}
+
+TEST(RPCRecord, ReceivedObjectsOfTheWrongClassAreRefused) {
+    struct Case {
+        const char* name;
+        bool bTargetIsProbe;    // otherwise the owner
+        bool bArgumentIsOwner;  // otherwise the probe
+        bool bNullArgument;
+        bool bError;
+    };
+    const Case cases[] = {
+        {"right classes", false, false, false, false},
+        {"no object", false, false, true, false},
+        {"argument of another class", false, true, false, true},
+        {"target of another class", true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Objects objects;
+        Packet written(PACKET_NETWORK);
+        NoteRPC sent(c.bTargetIsProbe ? static_cast<OqaBase*>(objects.probe) : objects.owner, 3, 1.0f, 2.0, nullptr);
+        // The sender writes whatever object it holds.
+        if (!c.bNullArgument)
+            std::get<3>(sent.arguments) = c.bArgumentIsOwner ? static_cast<OqaBase*>(objects.owner) : objects.probe;
+        sent.netSerialize(written);
+
+        NoteRPC received;
+        EXPECT_EQ(objects.read(written, received), c.bError);
+        if (c.bError) continue;
+        received.execute();
+        ASSERT_EQ(objects.owner->notes.size(), 1u);
+        EXPECT_EQ(objects.owner->notes[0].probe, c.bNullArgument ? nullptr : objects.probe);
+    }
+}
+
+TEST(RPCRecord, DeclarationGivesTheRegisteredClassFlagsAndTarget) {
+    struct Case {
+        uint32_t classID;
+        const wchar_t* name;
+        int flags;
+        RuntimeClass* targetClass;
+        unsigned argumentCount;
+    };
+    const Case cases[] = {
+        {0x5eed0001, L"_5eed0001", 5, &RecordOwner::classRecord, 4},
+        {0x5eed0002, L"_5eed0002", 2, &RecordOwner::classRecord, 0},
+        {0x21ae2a05, L"_21ae2a05", 3, &OqaBase::classRecord, 1},
+        {0x4472ef3a, L"_4472ef3a", 3, &NetRootObject::classRecord, 1},
+    };
+    // Property containers need an engine.
+    Oqa engine{Oqa::BareTag{}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.classID);
+        // One record per class, however many source files declare it.
+        EXPECT_EQ(countRecords(c.classID), 1);
+        RuntimeClass* record = RuntimeClassManager::getInstance()->findClass(c.classID);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->name, c.name);
+        EXPECT_EQ(record->parentClass, &RPC::classRecord);
+
+        std::unique_ptr<RPC> call(static_cast<RPC*>(record->createObject()));
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(call->getRuntimeClass(), record);
+        const int flags = (call->bRunsOnServer ? 1 : 0) | (call->bRunsOnClients ? 2 : 0) |
+                          (call->bCallableFromClient ? 4 : 0);
+        EXPECT_EQ(flags, c.flags);
+        EXPECT_EQ(call->getTargetClass(), c.targetClass);
+        EXPECT_EQ(call->target, nullptr);
+
+        PropertyContainer arguments(L"", 0);
+        call->addArgumentsTo(&arguments);
+        EXPECT_EQ(arguments.getChildCount(), c.argumentCount);
+    }
+}
