@@ -9,6 +9,8 @@
 Global* GLOBAL = nullptr;
 bool bRestartRequested = false;
 
+Global::ScreenStackHooks Global::screenStackHooks = {nullptr, nullptr};
+
 OQA_IMPLEMENT_CLASS(Global, OQA_ROOT(Global), OQA_NO_FACTORY)
 
 Global::Global() {}
@@ -24,4 +26,16 @@ void Global::initPreLoader() {
 
 void Global::saveUserData() {
     if (OQA && !OQA->bShuttingDown) OQA->saveSettings();
+}
+
+Context* Global::getRootContext() const {
+    if (!pContextManager) return nullptr;
+    OQA_ASSERT(screenStackHooks.asContext);
+    return screenStackHooks.asContext(pContextManager);
+}
+
+bool Global::haveMenusEnded() const {
+    if (!pContextManager) return false;
+    OQA_ASSERT(screenStackHooks.menusEnded);
+    return screenStackHooks.menusEnded(pContextManager);
 }

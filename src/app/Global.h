@@ -4,6 +4,7 @@
 
 #include "engine/core/object/RuntimeClass.h"
 
+class Context;
 class ContextManager;
 
 class Global {
@@ -21,6 +22,19 @@ public:
     virtual void initPreLoader();
     // Saves profiles and configuration and the engine's settings.
     virtual void saveUserData();
+
+    // The screen stack as the root context of every frame; null without one.
+    Context* getRootContext() const;
+    // True once the screen stack has ended the menus: the program quits.
+    bool haveMenusEnded() const;
+
+    // The screen stack's class belongs to the menu layer, which installs
+    // these at static initialisation (this layer includes no menu header).
+    struct ScreenStackHooks {
+        Context* (*asContext)(ContextManager* screens);
+        bool (*menusEnded)(const ContextManager* screens);
+    };
+    static ScreenStackHooks screenStackHooks;
 
 protected:
     // The screen stack; the game's application object supplies and deletes it.

@@ -6,8 +6,8 @@ class ContextManager : public Context {
     OQA_DECLARE_CLASS();
 
 public:
-    // Asks the program to end after the current frame.
-    bool bQuitRequested = false;
+    // The menus are over: the program ends after the current frame.
+    bool bMenusEnded = false;
 
     ContextManager() = default;
     ~ContextManager() override = default;

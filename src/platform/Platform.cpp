@@ -1,9 +1,7 @@
 #include "platform/Platform.h"
 
 #include <SDL.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,8 +10,6 @@
 
 #include "platform/FileStream.h"
 #include "platform/WideText.h"
-
-extern char** environ;
 
 std::wstring programName;
 std::vector<std::wstring> commandLineParameters;
@@ -156,16 +152,4 @@ std::wstring getCommandLineValue(const std::wstring& name) {
     for (size_t i = 0; i + 1 < commandLineParameters.size(); ++i)
         if (commandLineParameters[i] == name) return commandLineParameters[i + 1];
     return L"";
-}
-
-void openUrl(const std::wstring& url) {
-    // The address is one argument of xdg-open; no shell sees it.
-    std::string address = wideToUtf8(url);
-    char program[] = "xdg-open";
-    char* argv[] = {program, address.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
 }

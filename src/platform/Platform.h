@@ -35,5 +35,3 @@ void showFatalError(const std::wstring& text);
 [[noreturn]] void forceExit();
 bool hasCommandLineParameter(const std::wstring& text);
 std::wstring getCommandLineValue(const std::wstring& name);
-// Opens a web address in the user's browser (xdg-open, no shell).
-void openUrl(const std::wstring& url);

@@ -1,0 +1,164 @@
+#include "app/AppEntry.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+#include "app/Global.h"
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
+#include "platform/Platform.h"
+#include "platform/UrlOpener.h"
+#include "platform/WideText.h"
+
+AppEntry::AppEntry(GlobalFactory globalFactory, Hooks entryHooks)
+    : createGlobal(std::move(globalFactory)), hooks(std::move(entryHooks)) {
+    OQA_ASSERT(createGlobal);
+    if (!hooks.createEngine) hooks.createEngine = [] { return new Oqa(); };
+    if (!hooks.runFrame) hooks.runFrame = [](Oqa& engine, Context* root) { engine.frame(root); };
+}
+
+AppEntry::~AppEntry() { deleteOQA(); }
+
+int AppEntry::run(int argc, char** argv) {
+    storeArguments(argc, argv);
+    // Relative data paths resolve against the application folder.
+    setCurrentFolder(getBasePath());
+    runEventLoop();
+    openPendingUrlAtExit();
+    return 0;
+}
+
+void AppEntry::storeArguments(int argc, char** argv) {
+    if (argc > 0) programName = getFileName(utf8ToWide(argv[0]));
+    commandLineParameters.clear();
+    for (int i = 1; i < argc; ++i) commandLineParameters.push_back(utf8ToWide(argv[i]));
+}
+
+void AppEntry::runEventLoop() {
+    // A quit request waits for the queue to run empty and one more frame.
+    for (;;) {
+        SDL_Event event;
+        if (SDL_PollEvent(&event)) {
+            dispatch(event);
+            continue;
+        }
+        if (!createOQA()) bQuit = true;
+        if (bQuit) return;
+    }
+}
+
+void AppEntry::dispatch(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: bQuit = true; break;
+        case SDL_KEYDOWN:
+            if ((event.key.keysym.sym == SDLK_F4 || event.key.keysym.sym == SDLK_q) &&
+                (event.key.keysym.mod & (KMOD_ALT | KMOD_GUI)))
+                bQuit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) windowFocusGained();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) windowFocusLost();
+            break;
+        case SDL_MOUSEMOTION: onMouseMotion(event.motion.x, event.motion.y); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (int b = mouseButtonIndex(event.button.button); b >= 0)
+                onMouseButtonDown(event.button.x, event.button.y, b);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (int b = mouseButtonIndex(event.button.button); b >= 0)
+                onMouseButtonUp(event.button.x, event.button.y, b);
+            break;
+        // Only the vertical amount counts; the direction flag is not applied.
+        case SDL_MOUSEWHEEL: onMouseWheel(event.wheel.y * 120); break;
+        default: break;
+    }
+    if (OQA) OQA->handleEvent(event);
+}
+
+bool AppEntry::createOQA() {
+    // 1. Both objects on the first empty queue, and after a restart.
+    if (!OQA) {
+        Oqa* engine = hooks.createEngine();
+        OQA_ASSERT(engine && engine == OQA);
+        GLOBAL = createGlobal();
+        GLOBAL->initPreLoader();
+        OQA_LOG(L"Entering game loop.");
+    }
+    // 2. One frame.
+    hooks.runFrame(*OQA, GLOBAL->getRootContext());
+    // 3. The end of the menus outweighs a restart request of the same frame.
+    if (GLOBAL->haveMenusEnded()) return false;
+    // 4. A restart rebuilds both on the next empty queue.
+    if (bRestartRequested) {
+        deleteOQA();
+        bRestartRequested = false;
+    }
+    return true;
+}
+
+void AppEntry::deleteOQA() {
+    if (OQA) OQA_LOG(L"OQA shutting down...");
+    SDL_PauseAudio(1);
+    if (GLOBAL) {
+        delete GLOBAL;
+        GLOBAL = nullptr;
+    }
+    // The engine's destructor clears OQA.
+    if (OQA) delete OQA;
+}
+
+void AppEntry::openPendingUrlAtExit() {
+    if (!GLOBAL) return;
+    const std::wstring url = GLOBAL->pendingUrl;
+    // Checked while the log is still open, so a refusal can be told.
+    const std::wstring argument = UrlOpener::check(url, getApplicationFolder());
+    if (!url.empty() && argument.empty()) OQA_LOG(L"Refusing to open [%s].", url.c_str());
+    deleteOQA();
+    if (!argument.empty()) UrlOpener::launch(argument);
+}
+
+void AppEntry::windowFocusGained() {
+    if (!OQA) return;
+    OQA_LOG(L"Window focus gained.");
+    OQA->bHasFocus = true;
+}
+
+void AppEntry::windowFocusLost() {
+    if (!OQA) return;
+    OQA_LOG(L"Window focus lost.");
+    OQA->bHasFocus = false;
+}
+
+void AppEntry::onMouseButtonDown(int, int, int button) {
+    if (!OQA || !OQA->pInput) return;
+    OQA->pInput->setInputMode(1);
+    OQA->pInput->pressMouseButton(button);
+}
+
+void AppEntry::onMouseButtonUp(int, int, int button) {
+    if (!OQA || !OQA->pInput) return;
+    OQA->pInput->releaseMouseButton(button);
+}
+
+void AppEntry::onMouseMotion(int x, int y) {
+    if (!OQA || !OQA->pInput) return;
+    OQA->pInput->setInputMode(1);
+    OQA->pInput->setMousePosition(x, y);
+}
+
+void AppEntry::onMouseWheel(int delta) {
+    if (!OQA || !OQA->pInput) return;
+    OQA->pInput->addMouseWheel(delta);
+}
+
+int AppEntry::mouseButtonIndex(uint8_t button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
