@@ -365,9 +365,9 @@ inline void drawValue(Value& v, World& world, int flags, uint32_t& rng) {
 inline std::vector<uint8_t> buildSeed(uint8_t flagBits, const std::vector<uint8_t>& script, uint32_t& rng) {
     World world;
     const size_t count = std::min<size_t>(script.size(), 31);
-    std::vector<uint8_t> input;
-    input.push_back(static_cast<uint8_t>((flagBits & 7) | count << FLAG_BITS));
-    input.insert(input.end(), script.begin(), script.begin() + static_cast<ptrdiff_t>(count));
+    std::vector<uint8_t> input(1 + count);
+    input[0] = static_cast<uint8_t>((flagBits & 7) | count << FLAG_BITS);
+    std::copy_n(script.begin(), count, input.begin() + 1);
     const int flags = packetFlagsOf(flagBits);
     Packet packet(flags, 0);
     packet.pObjectResolver = &world;
