@@ -2,10 +2,10 @@
 // dummy audio unless the caller chose otherwise.
 #include <cstdlib>
 
-extern "C" const char* __asan_default_options() {
-    // Mesa's drivers leak at exit.
-    return "detect_leaks=0";
-}
+#ifdef OQA_LSAN_SUPPRESSIONS
+// Leak checks stay on; only the OpenGL driver's own leaks are ignored.
+extern "C" const char* __lsan_default_options() { return "suppressions=" OQA_LSAN_SUPPRESSIONS; }
+#endif
 
 namespace {
 struct HeadlessEnvironment {

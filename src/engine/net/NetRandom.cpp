@@ -60,11 +60,11 @@ uint32_t NetRandom::next() {
 }
 
 void NetRandom::checkDrawAllowed() {
-#ifndef NDEBUG
-    if (!drawAllowed())
-        oqaAssertFailed(L"Assertion failed.", "THEROLE->bExecutesOnServer && THEROLE->bExecutesOnClient", __func__,
-                        __FILE__, __LINE__);
-#endif
+    if constexpr (bChecksDraws) {
+        if (!drawAllowed())
+            oqaAssertFailed(L"Assertion failed.", "THEROLE->bExecutesOnServer && THEROLE->bExecutesOnClient", __func__,
+                            __FILE__, __LINE__);
+    }
 }
 
 int32_t NetRandom::getI(int32_t n) {

@@ -20,9 +20,16 @@ public:
     int32_t index;
     int32_t fill;
 
-    // Debug builds ask this before every draw through getI/getF; false means
-    // the draw happens in code that does not run identically on every peer.
-    // The network role installs its check; the default allows every draw.
+    // Whether getI/getF ask drawAllowed before every draw: debug builds only.
+#ifdef NDEBUG
+    static constexpr bool bChecksDraws = false;
+#else
+    static constexpr bool bChecksDraws = true;
+#endif
+
+    // Asked before every checked draw; false means the draw happens in code
+    // that does not run identically on every peer. The network role installs
+    // its check; the default allows every draw.
     static bool (*drawAllowed)();
     static bool allowAlways();
 

@@ -69,7 +69,8 @@ struct WatchedServer : GameServer {
 
 struct Session {
     RolePair pair;
-    ProbeObject* probe = new ProbeObject();
+    // Owned by the server's root once joined; none without a join.
+    ProbeObject* probe = nullptr;
 
     static RolePair::Options options() {
         RolePair::Options o;
@@ -81,6 +82,7 @@ struct Session {
     explicit Session(bool bJoin = true) : pair(options()) {
         if (!bJoin) return;
         EXPECT_TRUE(pair.join());
+        probe = new ProbeObject();
         probe->value = 42;
         RolePair::as(pair.server, [&] {
             pair.server->registerObject(probe, 0);

@@ -163,15 +163,11 @@ TEST_F(NetRandomTest, DrawCheckIsAskedOnEveryBoundedDraw) {
     r.getI(10);
     r.getF(0.0f);
     r.getF(2.0f);
-#ifndef NDEBUG
-    EXPECT_EQ(asked, 4);
-#else
-    EXPECT_EQ(asked, 0);
-#endif
+    EXPECT_EQ(asked, NetRandom::bChecksDraws ? 4 : 0);
 }
 
-#ifndef NDEBUG
 TEST_F(NetRandomDeathTest, DrawOutsidePeerIdenticalCodeIsFatal) {
+    if (!NetRandom::bChecksDraws) GTEST_SKIP() << "draws are checked in debug builds only";
     NetRandom::drawAllowed = [] { return false; };
     NetRandom r;
     const std::string statement = regexLiteral("THEROLE->bExecutesOnServer && THEROLE->bExecutesOnClient");
@@ -179,6 +175,5 @@ TEST_F(NetRandomDeathTest, DrawOutsidePeerIdenticalCodeIsFatal) {
     EXPECT_FATAL(r.getF(1.0f), statement);
     EXPECT_FATAL(r.getI(0), statement);
 }
-#endif
 
 }  // namespace

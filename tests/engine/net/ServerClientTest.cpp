@@ -11,6 +11,7 @@
 #include "engine/core/io/MemoryIniFile.h"
 #include "engine/core/object/RuntimeClassManager.h"
 #include "engine/net/Client.h"
+#include "engine/net/NetRandom.h"
 #include "engine/net/NetRootObject.h"
 #include "engine/net/NetRootObjectRPCs.h"
 #include "engine/net/Server.h"
@@ -236,6 +237,7 @@ TEST(ServerClient, SharedGeneratorsRunInStepAfterTheSeed) {
 }
 
 TEST(ServerClient, DrawingOutsideSharedCodeIsFatal) {
+    if (!NetRandom::bChecksDraws) GTEST_SKIP() << "draws are checked in debug builds only";
     RolePair pair;
     EXPECT_FATAL(RolePair::as(pair.server, [&] { pair.server->netRandom.getI(10); }),
                  regexLiteral("THEROLE->bExecutesOnServer && THEROLE->bExecutesOnClient"));
