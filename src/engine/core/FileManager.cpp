@@ -164,17 +164,18 @@ void FileManager::useWad(const std::wstring& archivePath) {
     }
 }
 
-void FileManager::saveSealed(const std::wstring& folder, const std::wstring& name, const std::wstring& keyText,
+bool FileManager::saveSealed(const std::wstring& folder, const std::wstring& name, const std::wstring& keyText,
                              const void* data, int length) {
-    if (length <= 0) return;
+    if (length == 0) return true;
     const std::wstring path = folder + L"/" + name;
     SealedBlock block;
     if (OQA) {
         block.productId = sealedProductId;
         block.version = sealedVersion;
     }
-    if (!block.seal(data, length, SealedBlock::makeKey(name, keyText)) || !block.writeToFile(path))
-        OQA_LOG(L"Sealed file %s not saved: %s.", path.c_str(), SealedBlock::describe(block.problem));
+    if (block.seal(data, length, SealedBlock::makeKey(name, keyText)) && block.writeToFile(path)) return true;
+    OQA_LOG(L"Sealed file %s not saved: %s.", path.c_str(), SealedBlock::describe(block.problem));
+    return false;
 }
 
 bool FileManager::loadSealed(const std::wstring& folder, const std::wstring& name, const std::wstring& keyText,

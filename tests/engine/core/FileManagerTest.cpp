@@ -446,7 +446,7 @@ protected:
 };
 
 TEST_F(FileManagerSealedTest, RoundTripThroughTheFile) {
-    files.saveSealed(folder, L"scores.dat", L"key text", record.data(), static_cast<int>(record.size()));
+    EXPECT_TRUE(files.saveSealed(folder, L"scores.dat", L"key text", record.data(), static_cast<int>(record.size())));
     EXPECT_TRUE(std::filesystem::exists(at("scores.dat")));
     EXPECT_FALSE(std::filesystem::exists(at("scores.dat.tmp")));
     std::vector<uint8_t> loaded(record.size(), 0xAB);
@@ -455,12 +455,12 @@ TEST_F(FileManagerSealedTest, RoundTripThroughTheFile) {
 
     // Saving again replaces the file.
     record[0] ^= 0xFF;
-    files.saveSealed(folder, L"scores.dat", L"key text", record.data(), static_cast<int>(record.size()));
+    EXPECT_TRUE(files.saveSealed(folder, L"scores.dat", L"key text", record.data(), static_cast<int>(record.size())));
     EXPECT_TRUE(files.loadSealed(folder, L"scores.dat", L"key text", loaded.data(), static_cast<int>(loaded.size())));
     EXPECT_EQ(loaded, record);
 
     // Length 0: nothing written, nothing read.
-    files.saveSealed(folder, L"none.dat", L"key text", record.data(), 0);
+    EXPECT_TRUE(files.saveSealed(folder, L"none.dat", L"key text", record.data(), 0));
     EXPECT_FALSE(std::filesystem::exists(at("none.dat")));
     EXPECT_TRUE(files.loadSealed(folder, L"none.dat", L"key text", loaded.data(), 0));
     EXPECT_EQ(loaded, record);
@@ -511,7 +511,7 @@ TEST_F(FileManagerSealedTest, FailedWriteKeepsWhatWasThere) {
     // A folder where the file should go: the rename fails and the folder stays.
     std::filesystem::create_directories(at("taken.dat"));
     ScopedLog log(disk);
-    files.saveSealed(folder, L"taken.dat", L"key text", record.data(), static_cast<int>(record.size()));
+    EXPECT_FALSE(files.saveSealed(folder, L"taken.dat", L"key text", record.data(), static_cast<int>(record.size())));
     EXPECT_TRUE(std::filesystem::is_directory(at("taken.dat")));
     EXPECT_FALSE(std::filesystem::exists(at("taken.dat.tmp")));
     const std::string text = log.text();
