@@ -111,8 +111,18 @@ Stream* FileManager::openWad(const std::wstring& name, int* outSize) {
     uLongf uncompressedSize = static_cast<uLongf>(memory->size);  // 0 when the allocation failed
     const Bytef* compressedData = compressed.data;
     const uLong compressedSize = static_cast<uLong>(bytesRead);
-    OQA_ASSERT(uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == Z_OK);
+    const int inflateResult = uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize);
+    if (inflateResult != Z_OK) {
+        OQA_LOG(L"WAD %s: entry %s does not inflate (zlib error %d).", record.archivePath.c_str(), name.c_str(),
+                inflateResult);
+        // The same call again, so that the assertion reports the statement.
+        uncompressedSize = static_cast<uLongf>(memory->size);
+        OQA_ASSERT(uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == Z_OK);
+    }
     const uLongf correctUncompressedSize = record.size;
+    if (correctUncompressedSize != uncompressedSize)
+        OQA_LOG(L"WAD %s: entry %s inflates to %lu bytes instead of %lu.", record.archivePath.c_str(), name.c_str(),
+                static_cast<unsigned long>(uncompressedSize), static_cast<unsigned long>(correctUncompressedSize));
     OQA_ASSERT(correctUncompressedSize==uncompressedSize);
     compressed.clear();
 

@@ -369,19 +369,25 @@ TEST_F(FileManagerWadTest, OpenChecksTheEntryAgainstTheArchiveItFinds) {
         const char* path;
         const std::vector<uint8_t>* bytes;
         const char* statement;
+        const char* logLine;
     };
     const Case cases[] = {
         {"garbled.dat", &garbled,
-         "Statement: uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == Z_OK"},
-        {"short.dat", &shortStream, "Statement: correctUncompressedSize==uncompressedSize"},
+         "Statement: uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == Z_OK",
+         "openWad(): WAD garbled.dat: entry packed.txt does not inflate (zlib error -3)."},
+        {"short.dat", &shortStream, "Statement: correctUncompressedSize==uncompressedSize",
+         "openWad(): WAD short.dat: entry packed.txt inflates to 400 bytes instead of 401."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         DiskEngine fresh;
+        ScopedLog log(fresh);
         writeArchive(c.path, *c.bytes);
         fresh.files.useWad(utf8ToWide(c.path));
         fresh.files.bBypassWad = false;
         EXPECT_FATAL(fresh.files.open(L"packed.txt"), regexLiteral(c.statement));
+        const std::string text = log.text();
+        EXPECT_NE(text.find(c.logLine), std::string::npos) << text;
     }
 }
 
