@@ -1,6 +1,7 @@
 #include "platform/FileStream.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -43,8 +44,13 @@ FileStream::FileStream(const std::wstring& path, int mode) {
 
 FileStream::~FileStream() { close(); }
 
+void FileStream::noteFailure() {
+    if (!bFailed) failErrno = errno != 0 ? errno : EIO;
+    bFailed = true;
+}
+
 void FileStream::close() {
-    if (file) fclose(file);
+    if (file && fclose(file) != 0) noteFailure();
     file = nullptr;
     isOpen = false;
 }
@@ -60,29 +66,34 @@ void FileStream::seek(int offset) {
 }
 
 void FileStream::write(const void* bytes, int count) {
-    if (isOpen && bytes && count > 0) fwrite(bytes, 1, static_cast<size_t>(count), file);
+    if (!isOpen || !bytes || count <= 0) return;
+    if (fwrite(bytes, 1, static_cast<size_t>(count), file) != static_cast<size_t>(count)) noteFailure();
 }
 
 void FileStream::writeString(const char* utf8) {
-    if (isOpen && utf8) fwrite(utf8, 1, strlen(utf8), file);
+    if (utf8) write(utf8, static_cast<int>(strlen(utf8)));
 }
 
 void FileStream::writeLine(const std::wstring& text) {
-    if (!isOpen) return;
     std::string line = wideToUtf8(text);
     line.push_back('\n');
-    fwrite(line.data(), 1, line.size(), file);
+    write(line.data(), static_cast<int>(line.size()));
 }
 
 void FileStream::writeWideLine(const std::wstring& text) {
-    if (!isOpen) return;
     const wchar_t newline = L'\n';
-    fwrite(text.c_str(), sizeof(wchar_t), wcslen(text.c_str()), file);
-    fwrite(&newline, sizeof(wchar_t), 1, file);
+    write(text.c_str(), static_cast<int>(wcslen(text.c_str()) * sizeof(wchar_t)));
+    write(&newline, sizeof(wchar_t));
 }
 
 void FileStream::flush() {
-    if (isOpen) fflush(file);
+    if (isOpen && fflush(file) != 0) noteFailure();
+}
+
+void FileStream::sync() {
+    if (!isOpen) return;
+    flush();
+    if (fsync(fileno(file)) != 0) noteFailure();
 }
 
 void FileStream::setLineBuffered() {

@@ -62,6 +62,10 @@ TEST_F(FileStreamTest, WriteThenReadBack) {
         out.write("ignored", 0);
         out.writeString("AB");
         out.flush();
+        out.sync();
+        out.close();
+        EXPECT_FALSE(out.bFailed);
+        EXPECT_EQ(out.failErrno, 0);
     }
     FileStream in(path("data.bin"), FileStream::MODE_READ);
     ASSERT_TRUE(in.isOpen);
@@ -139,4 +143,42 @@ TEST_F(FileStreamTest, NonAsciiPathIsUtf8OnDisk) {
         out.writeString("x");
     }
     EXPECT_EQ(fileBytes("\xC3\xA9t\xC3\xA9.txt"), "x");
+}
+
+TEST_F(FileStreamTest, FailedWritesAreRecordedWithTheirError) {
+    {
+        FileStream out(path("read.bin"), FileStream::MODE_WRITE);
+        out.writeString("old");
+    }
+    struct Case {
+        const char* what;
+        bool bFullDevice;  // else the file above, opened for reading
+        int count;
+        void (*finish)(FileStream&);
+        int error;
+    };
+    const Case cases[] = {
+        {"more than the buffer holds", true, 100000, [](FileStream&) {}, ENOSPC},
+        {"buffered bytes at the flush", true, 10, [](FileStream& s) { s.flush(); }, ENOSPC},
+        {"buffered bytes at the sync", true, 10, [](FileStream& s) { s.sync(); }, ENOSPC},
+        {"buffered bytes at the close", true, 10, [](FileStream& s) { s.close(); }, ENOSPC},
+        {"a stream opened for reading", false, 10, [](FileStream&) {}, EBADF},
+    };
+    const std::string bytes(100000, 'x');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileStream stream(c.bFullDevice ? L"/dev/full" : path("read.bin"),
+                          c.bFullDevice ? FileStream::MODE_WRITE : FileStream::MODE_READ);
+        if (!stream.isOpen) GTEST_SKIP() << "no /dev/full";
+        stream.write(bytes.data(), c.count);
+        c.finish(stream);
+        EXPECT_TRUE(stream.bFailed);
+        EXPECT_EQ(stream.failErrno, c.error);
+        // The first failure stays, whatever follows.
+        stream.flush();
+        stream.close();
+        EXPECT_TRUE(stream.bFailed);
+        EXPECT_EQ(stream.failErrno, c.error);
+    }
+    EXPECT_EQ(fileBytes("read.bin"), "old");
 }

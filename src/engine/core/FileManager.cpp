@@ -111,8 +111,18 @@ Stream* FileManager::openWad(const std::wstring& name, int* outSize) {
     uLongf uncompressedSize = static_cast<uLongf>(memory->size);  // 0 when the allocation failed
     const Bytef* compressedData = compressed.data;
     const uLong compressedSize = static_cast<uLong>(bytesRead);
-    OQA_ASSERT(uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == Z_OK);
+    const int inflateResult = uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize);
+    if (inflateResult != Z_OK) {
+        OQA_LOG(L"WAD %s: entry %s does not inflate (zlib error %d).", record.archivePath.c_str(), name.c_str(),
+                inflateResult);
+        // The same call again, so that the assertion reports the statement.
+        uncompressedSize = static_cast<uLongf>(memory->size);
+        OQA_ASSERT(uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == Z_OK);
+    }
     const uLongf correctUncompressedSize = record.size;
+    if (correctUncompressedSize != uncompressedSize)
+        OQA_LOG(L"WAD %s: entry %s inflates to %lu bytes instead of %lu.", record.archivePath.c_str(), name.c_str(),
+                static_cast<unsigned long>(uncompressedSize), static_cast<unsigned long>(correctUncompressedSize));
     OQA_ASSERT(correctUncompressedSize==uncompressedSize);
     compressed.clear();
 
@@ -164,17 +174,18 @@ void FileManager::useWad(const std::wstring& archivePath) {
     }
 }
 
-void FileManager::saveSealed(const std::wstring& folder, const std::wstring& name, const std::wstring& keyText,
+bool FileManager::saveSealed(const std::wstring& folder, const std::wstring& name, const std::wstring& keyText,
                              const void* data, int length) {
-    if (length <= 0) return;
+    if (length == 0) return true;
     const std::wstring path = folder + L"/" + name;
     SealedBlock block;
     if (OQA) {
         block.productId = sealedProductId;
         block.version = sealedVersion;
     }
-    if (!block.seal(data, length, SealedBlock::makeKey(name, keyText)) || !block.writeToFile(path))
-        OQA_LOG(L"Sealed file %s not saved: %s.", path.c_str(), SealedBlock::describe(block.problem));
+    if (block.seal(data, length, SealedBlock::makeKey(name, keyText)) && block.writeToFile(path)) return true;
+    OQA_LOG(L"Sealed file %s not saved: %s.", path.c_str(), SealedBlock::describe(block.problem));
+    return false;
 }
 
 bool FileManager::loadSealed(const std::wstring& folder, const std::wstring& name, const std::wstring& keyText,

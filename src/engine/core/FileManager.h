@@ -71,8 +71,9 @@ public:
     std::wstring archiveName;
 
     // Sealed user files at folder + "/" + name, on the disk. Nothing is
-    // written when length is 0, and the old file stays when writing fails.
-    void saveSealed(const std::wstring& folder, const std::wstring& name, const std::wstring& keyText,
+    // written when length is 0. False, logged, with the old file as it was,
+    // when the file could not be written.
+    bool saveSealed(const std::wstring& folder, const std::wstring& name, const std::wstring& keyText,
                     const void* data, int length);
     // True when the buffer was filled; a damaged file is reported in the log,
     // left as it is, and the buffer is untouched.

@@ -369,19 +369,25 @@ TEST_F(FileManagerWadTest, OpenChecksTheEntryAgainstTheArchiveItFinds) {
         const char* path;
         const std::vector<uint8_t>* bytes;
         const char* statement;
+        const char* logLine;
     };
     const Case cases[] = {
         {"garbled.dat", &garbled,
-         "Statement: uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == Z_OK"},
-        {"short.dat", &shortStream, "Statement: correctUncompressedSize==uncompressedSize"},
+         "Statement: uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == Z_OK",
+         "openWad(): WAD garbled.dat: entry packed.txt does not inflate (zlib error -3)."},
+        {"short.dat", &shortStream, "Statement: correctUncompressedSize==uncompressedSize",
+         "openWad(): WAD short.dat: entry packed.txt inflates to 400 bytes instead of 401."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         DiskEngine fresh;
+        ScopedLog log(fresh);
         writeArchive(c.path, *c.bytes);
         fresh.files.useWad(utf8ToWide(c.path));
         fresh.files.bBypassWad = false;
         EXPECT_FATAL(fresh.files.open(L"packed.txt"), regexLiteral(c.statement));
+        const std::string text = log.text();
+        EXPECT_NE(text.find(c.logLine), std::string::npos) << text;
     }
 }
 
@@ -446,7 +452,7 @@ protected:
 };
 
 TEST_F(FileManagerSealedTest, RoundTripThroughTheFile) {
-    files.saveSealed(folder, L"scores.dat", L"key text", record.data(), static_cast<int>(record.size()));
+    EXPECT_TRUE(files.saveSealed(folder, L"scores.dat", L"key text", record.data(), static_cast<int>(record.size())));
     EXPECT_TRUE(std::filesystem::exists(at("scores.dat")));
     EXPECT_FALSE(std::filesystem::exists(at("scores.dat.tmp")));
     std::vector<uint8_t> loaded(record.size(), 0xAB);
@@ -455,12 +461,12 @@ TEST_F(FileManagerSealedTest, RoundTripThroughTheFile) {
 
     // Saving again replaces the file.
     record[0] ^= 0xFF;
-    files.saveSealed(folder, L"scores.dat", L"key text", record.data(), static_cast<int>(record.size()));
+    EXPECT_TRUE(files.saveSealed(folder, L"scores.dat", L"key text", record.data(), static_cast<int>(record.size())));
     EXPECT_TRUE(files.loadSealed(folder, L"scores.dat", L"key text", loaded.data(), static_cast<int>(loaded.size())));
     EXPECT_EQ(loaded, record);
 
     // Length 0: nothing written, nothing read.
-    files.saveSealed(folder, L"none.dat", L"key text", record.data(), 0);
+    EXPECT_TRUE(files.saveSealed(folder, L"none.dat", L"key text", record.data(), 0));
     EXPECT_FALSE(std::filesystem::exists(at("none.dat")));
     EXPECT_TRUE(files.loadSealed(folder, L"none.dat", L"key text", loaded.data(), 0));
     EXPECT_EQ(loaded, record);
@@ -511,7 +517,7 @@ TEST_F(FileManagerSealedTest, FailedWriteKeepsWhatWasThere) {
     // A folder where the file should go: the rename fails and the folder stays.
     std::filesystem::create_directories(at("taken.dat"));
     ScopedLog log(disk);
-    files.saveSealed(folder, L"taken.dat", L"key text", record.data(), static_cast<int>(record.size()));
+    EXPECT_FALSE(files.saveSealed(folder, L"taken.dat", L"key text", record.data(), static_cast<int>(record.size())));
     EXPECT_TRUE(std::filesystem::is_directory(at("taken.dat")));
     EXPECT_FALSE(std::filesystem::exists(at("taken.dat.tmp")));
     const std::string text = log.text();

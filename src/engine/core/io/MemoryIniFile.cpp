@@ -4,9 +4,8 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/MemoryFile.h"
+#include "engine/core/io/SafeFileWriter.h"
 #include "platform/ByteBuffer.h"
-#include "platform/FileStream.h"
-#include "platform/Platform.h"
 #include "platform/WideText.h"
 
 MemoryIniFile::MemoryIniFile(const std::wstring& fileName) : fileName(fileName) {
@@ -83,23 +82,18 @@ void MemoryIniFile::setBool(const std::wstring& section, const std::wstring& key
 
 void MemoryIniFile::removeKey(const std::wstring& section, const std::wstring& key) { findSection(section).erase(key); }
 
-void MemoryIniFile::save() {
-    if (fileName.empty()) return;
-    // Written beside the target and renamed over it, so that a failed write
-    // never leaves a half file in its place.
-    const std::wstring temporaryName = fileName + L".tmp";
-    {
-        FileStream file(temporaryName, FileStream::MODE_WRITE);
-        if (!file.isOpen) return;
-        file.writeString("\xEF\xBB\xBF");
-        for (const auto& [section, keys] : sections) {
-            file.writeLine(L"[" + section + L"]");
-            for (const auto& [key, value] : keys) file.writeLine(key + L"=" + value);
-            file.writeLine(std::wstring());
-        }
+bool MemoryIniFile::save() {
+    if (fileName.empty()) return false;
+    std::wstring text;
+    for (const auto& [section, keys] : sections) {
+        text += L"[" + section + L"]\n";
+        for (const auto& [key, value] : keys) text += key + L"=" + value + L"\n";
+        text += L"\n";
     }
-    renameFile(temporaryName, fileName);
-    if (fileExists(temporaryName)) deleteFile(temporaryName);
+    SafeFileWriter file(fileName);
+    file.write("\xEF\xBB\xBF");
+    file.write(wideToUtf8(text));
+    return file.commit();
 }
 
 std::wstring MemoryIniFile::readString(const std::wstring& section, const std::wstring& key,

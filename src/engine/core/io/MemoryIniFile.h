@@ -47,9 +47,9 @@ public:
     double readDouble(const std::wstring& section, const std::wstring& key, double fallback);
     bool readBool(const std::wstring& section, const std::wstring& key, bool fallback);
 
-    // Writes the file name (UTF-8 with its mark) through a temporary file in
-    // the same folder; nothing happens when it cannot be written.
-    void save();
+    // Writes the file name (UTF-8 with its mark) through SafeFileWriter. False,
+    // with the old file as it was, when it cannot be written or has no name.
+    bool save();
 
 private:
     KeyMap& findSection(const std::wstring& section);

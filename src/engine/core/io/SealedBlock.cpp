@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/core/io/SafeFileWriter.h"
 #include "engine/core/io/WadFormat.h"
 #include "engine/core/object/RuntimeClass.h"
 #include "platform/FileStream.h"
@@ -83,20 +84,7 @@ bool SealedBlock::unseal(const void* bytes, int n, uint32_t key, int expectedLen
 bool SealedBlock::writeToFile(const std::wstring& path) {
     problem = PROBLEM_NONE;
     if (contents.length == 0) return fail(PROBLEM_EMPTY);
-    const std::wstring temporaryPath = path + L".tmp";
-    {
-        FileStream file(temporaryPath, FileStream::MODE_WRITE);
-        if (!file.isOpen) {
-            problem = PROBLEM_WRITE;
-            return false;
-        }
-        file.write(contents.data, contents.length);
-    }
-    // A full disk shows as a short file: keep the old one then.
-    const bool bComplete = FileStream(temporaryPath, FileStream::MODE_READ).size == contents.length;
-    if (bComplete) renameFile(temporaryPath, path);
-    if (fileExists(temporaryPath)) {
-        deleteFile(temporaryPath);
+    if (!SafeFileWriter::writeFile(path, contents.data, contents.length)) {
         problem = PROBLEM_WRITE;
         return false;
     }

@@ -59,8 +59,8 @@ public:
     bool seal(const void* data, int length, uint32_t key);
     // expectedLength > 0: any other record length is refused before inflating.
     bool unseal(const void* bytes, int n, uint32_t key, int expectedLength = 0);
-    // Writes the contents through a temporary file in the same folder renamed
-    // over the path; the old file stays when anything fails.
+    // Writes the contents through SafeFileWriter; the old file stays when
+    // anything fails.
     bool writeToFile(const std::wstring& path);
     bool readFromFile(const std::wstring& path, uint32_t key, int expectedLength = 0);
 

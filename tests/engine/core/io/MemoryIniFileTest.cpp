@@ -178,7 +178,7 @@ TEST_F(MemoryIniFileTest, SaveAndReloadKeepEveryValue) {
     ini.setInt(L"OqaInput", L"count", 3);
     ini.setBool(L"OqaInput", L"bFlag", true);
     ini.setString(L"", L"top", L"level");
-    ini.save();
+    EXPECT_TRUE(ini.save());
     EXPECT_FALSE(std::filesystem::exists("user.cfg.tmp"));
 
     const std::string written = readFileBytes("user.cfg");
@@ -192,7 +192,7 @@ TEST_F(MemoryIniFileTest, SaveAndReloadKeepEveryValue) {
 
     // A second save replaces the file.
     ini.removeKey(L"Oqa", L"unicode");
-    ini.save();
+    EXPECT_TRUE(ini.save());
     EXPECT_EQ(MemoryIniFile(L"user.cfg").sections, ini.sections);
 }
 
@@ -206,9 +206,9 @@ TEST_F(MemoryIniFileTest, AskingForAMissingSectionWritesItEmpty) {
 TEST_F(MemoryIniFileTest, FailedSaveWritesNothing) {
     MemoryIniFile inFolder(L"nofolder/user.cfg");
     inFolder.setInt(L"S", L"k", 1);
-    inFolder.save();
+    EXPECT_FALSE(inFolder.save());
     MemoryIniFile fromBytes(bytesOf("[S]\nk=1\n"));
-    fromBytes.save();
+    EXPECT_FALSE(fromBytes.save());
     EXPECT_TRUE(std::filesystem::is_empty("."));
 }
 
