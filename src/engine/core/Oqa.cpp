@@ -118,6 +118,7 @@ void Oqa::readStaticKeys(MemoryIniFile& config) {
     languageMask = config.getString(L"Language", L"languageMask");
     // Optional: without it the built-in unlock code stays.
     if (config.exists(SECTION, L"debugUnlockCode")) debugUnlockCode = config.getInt(SECTION, L"debugUnlockCode");
+    if (config.exists(SECTION, L"maxPeerObjects")) maxPeerObjects = config.getInt(SECTION, L"maxPeerObjects");
 }
 
 void Oqa::readUserConfiguration() {

@@ -85,6 +85,9 @@ public:
     // The user key debugCode turns release behaviour off when it equals this;
     // the static configuration may name another value.
     int debugUnlockCode = 40962;
+    // Registered objects a role may hold before a packet that spawns another
+    // is malformed; the static configuration may name another value.
+    int maxPeerObjects = 50000;
 
     // Starts SDL video and every service, reads both configuration files.
     Oqa();

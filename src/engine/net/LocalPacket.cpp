@@ -53,17 +53,24 @@ bool LocalPacket::writeReference(OqaBase* object) {
         return true;
     }
     // 3. New: mapped before its state, so references back to it inside the
-    //    state are bare indices.
+    //    state are bare indices. Objects a peer linked to each other can
+    //    nest deeper than a reader accepts; the writer stops there too.
+    if (nesting >= maxNesting) {
+        setError(kTooDeep);
+        return false;
+    }
     const int32_t index = nextIndex++;
     objectToIndex.emplace(object, index);
     uint32_t wire = static_cast<uint32_t>(index);
     doUInt(&wire);
     RuntimeClass* record = object->getRuntimeClass();
     doClassID(&record);
+    ++nesting;
     if (bSerializeState)
         object->netSerializeState(*this);
     else
         object->netSerialize(*this);
+    --nesting;
     bool hasUID = object->objectUID > 0;
     doBool(&hasUID);
     return true;

@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/BasicLink.h"
 
 class LocalPacket : public Packet {
 public:
     // Objects nested deeper than this (each defined inside the previous
-    // one's state) make a packet malformed, so bytes cannot exhaust the stack.
-    static constexpr int32_t maxNesting = 1024;
+    // one's state) make a packet malformed, so bytes cannot exhaust the
+    // stack; writing stops there as well. The depth limit of object trees.
+    static constexpr int32_t maxNesting = BasicLink::maxDepth;
 
     // Objects go through netSerializeState (true) or netSerialize (false).
     bool bSerializeState = true;

@@ -262,6 +262,8 @@ bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
     OQA_ASSERT(!packet->bWriting);
     RoleScope scope(this);
     commandError.clear();
+    Packet* const outer = executing;
+    executing = packet;
     const bool bFromClient = bFromPeer && bServer;
     while (!packet->hasError() && packet->remaining() > 0) {
         uint8_t code = 0;
@@ -269,6 +271,7 @@ bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
         if (packet->hasError()) break;
         if (!processCommand(static_cast<RoleCommand>(code), packet, bFromClient)) break;
     }
+    executing = outer;
     if (!packet->hasError()) return true;
     rejectPacket(packet, bFromPeer);
     return false;
@@ -319,6 +322,10 @@ bool NetRole::spawnObject(Packet* packet, bool bNamed) {
         failPacket(packet, formatString(L"Object ID %d is registered twice.", uid));
         return false;
     }
+    if (objectMap.size() >= static_cast<size_t>(std::max(OQA->maxPeerObjects, 0))) {
+        failPacket(packet, formatString(L"More than %d objects.", OQA->maxPeerObjects));
+        return false;
+    }
     // Factories of tree classes hand out BasicLink pointers.
     OqaBase* o = static_cast<OqaBase*>(static_cast<BasicLink*>(record->createObject()));
     registerObject(o, bNamed ? uid : 0);
@@ -366,6 +373,13 @@ bool NetRole::executeCall(Packet* packet, bool bFromClient) {
         return true;
     }
     call->executeLocally();
+    // A handler may have refused the command (refuseCommand).
+    return !packet->hasError();
+}
+
+bool NetRole::refuseCommand(const wchar_t* reason) {
+    if (!executing) return false;
+    failPacket(executing, reason);
     return true;
 }
 

@@ -8,7 +8,8 @@
 // rendered, or writes or processes a state packet.
 //
 // Packets from peers are outside input: a malformed one (short, unknown
-// class, unknown UID, an object of the wrong kind, UIDs out of step) never
+// class, unknown UID, an object of the wrong kind, UIDs out of step, a broken
+// object tree, more objects than Oqa::maxPeerObjects) never
 // stops the program. The server drops the peer that sent it; a client ends
 // its game with EXIT_MALFORMED. Both log why.
 #include <cstdint>
@@ -123,6 +124,8 @@ public:
     // Through the root object's net-delete when the root is a NetRootObject;
     // otherwise the object only leaves the role.
     bool netDeleteObject(OqaBase* object) override;
+    // Marks the packet being executed malformed; false outside executePacket.
+    bool refuseCommand(const wchar_t* reason) override;
     // netPostReplicateLate on every registered object.
     void postReplicateAll();
 
@@ -181,6 +184,8 @@ private:
     // Why the packet being executed was rejected, when it is more than the
     // packet's own error.
     std::wstring commandError;
+    // The packet executePacket is running; NULL outside it.
+    Packet* executing = nullptr;
 
     static PacketObjectResolver* currentResolver();
     static bool sharedDrawAllowed();

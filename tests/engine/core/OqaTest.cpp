@@ -211,6 +211,26 @@ TEST(OqaConfiguration, DebugCodeUnlocksDebuggingOnlyWhenItMatches) {
     }
 }
 
+TEST(OqaConfiguration, PeerObjectCapHasADefault) {
+    const std::string requiredStaticKeys =
+        "[Language]\nsingleLanguage=-1\nlanguageMask=11\n[Edition]\nbHoliday=No\n"
+        "[Graphics]\nditherDepth=0\nhq2x=0\n";
+    struct Case {
+        const char* name;
+        const char* staticExtra;
+        int maxPeerObjects;
+    } cases[] = {
+        {"missing", "", 50000},
+        {"named", "[Oqa]\nmaxPeerObjects=300\n", 300},
+    };
+    for (const Case& c : cases) {
+        Oqa bare{Oqa::BareTag{}};
+        MemoryIniFile staticConfig = iniFromText(requiredStaticKeys + c.staticExtra);
+        bare.readStaticKeys(staticConfig);
+        EXPECT_EQ(bare.maxPeerObjects, c.maxPeerObjects) << c.name;
+    }
+}
+
 TEST_F(OqaTest, F10AndF11ScaleTheFrameStepOutsideReleaseMode) {
     MemoryIniFile config = iniFromText("[OqaInput]\nbTrackJoystick=No\n");
     engine.pUserConfig = &config;

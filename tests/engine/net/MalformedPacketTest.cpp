@@ -2,18 +2,24 @@
 // on. A client that receives a malformed payload ends its game; a server
 // drops the client that sent it; both log why.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/OqaBasePointer.h"
 #include "engine/core/property/PropertyInt.h"
 #include "engine/core/rpc/OqaBaseRPCs.h"
 #include "engine/net/NetRootObject.h"
+#include "engine/net/NetRootObjectRPCs.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 #include "game/session/MyRootObject.h"
+#include "support/ChildProcess.h"
 #include "support/ProbeObject.h"
 #include "support/RolePair.h"
 
@@ -43,6 +49,28 @@ struct Craft {
     Craft& flag(bool value) {
         packet.doBool(&value);
         return *this;
+    }
+    // addChild and netDelete as their sender would write them.
+    Craft& addChild(OqaBase* parent, OqaBase* child) {
+        code(RoleCommand::RPC).type(&AddChildRPC::classRecord);
+        AddChildRPC call(parent, child);
+        call.netSerialize(packet);
+        return *this;
+    }
+    Craft& netDelete(OqaBase* root, OqaBase* object) {
+        code(RoleCommand::RPC).type(&NetDeleteRPC::classRecord);
+        NetDeleteRPC call(static_cast<NetRootObject*>(root), object);
+        call.netSerialize(packet);
+        return *this;
+    }
+    // `count` spawns of the class, with the UIDs the receiver hands out next.
+    std::vector<int32_t> spawn(RuntimeClass* record, int32_t nextUID, int count) {
+        std::vector<int32_t> uids;
+        for (int i = 0; i < count; ++i) {
+            code(RoleCommand::SPAWNOBJ).type(record).unsignedInt(static_cast<uint32_t>(nextUID + i));
+            uids.push_back(nextUID + i);
+        }
+        return uids;
     }
     // A ProbeRPC3 as its sender would write it, whatever the classes.
     Craft& probeCall(OqaBase* target, OqaBase* other) {
@@ -304,4 +332,121 @@ TEST(MalformedPacket, DivergentSavedStateIsRejected) {
     EXPECT_EQ(restored->objectMap.size(), 2u);
     EXPECT_TRUE(session.logHas("Rejected a state packet: Object ID 300 is registered twice."));
     delete restored;
+}
+
+// Object trees a hostile peer builds: cycles, chains past the depth limit,
+// more objects than the cap. The client ends its game with the malformed
+// reason; the server takes no tree change from a client and stays as it was.
+// Each case runs in a child process under a time limit and ticks the
+// receiver afterwards, so that a crash or a hang fails the case.
+TEST(MalformedPacket, HostileObjectTreesAreRefused) {
+    struct Case {
+        const char* name;
+        // nextUID: the first UID the receiver hands out.
+        std::function<void(Craft&, Session&, int32_t nextUID)> build;
+        std::string reason;
+        // Oqa::maxPeerObjects for the case; 0: the default.
+        int cap = 0;
+    };
+    const Case cases[] = {
+        {"object made its own parent, then net-deleted",
+         [](Craft& c, Session& s, int32_t) { c.addChild(s.probe, s.probe).netDelete(s.pair.server->root, s.probe); },
+         "the child is the parent itself or one of its ancestors"},
+        {"root and object made each other's parent, then the object copied",
+         [](Craft& c, Session& s, int32_t) {
+             c.addChild(s.probe, s.pair.server->root);
+             c.code(RoleCommand::COPYOBJ).unsignedInt(s.probe->objectUID).flag(false).signedInt(7);
+         },
+         "the child is the parent itself or one of its ancestors"},
+        {"chain of 1100 grown under the root",
+         [](Craft& c, Session& s, int32_t nextUID) {
+             std::vector<int32_t> uids = c.spawn(&ProbeObject::classRecord, nextUID, 1100);
+             c.code(RoleCommand::RPC).type(&AddChildRPC::classRecord).unsignedInt(s.probe->objectUID);
+             c.unsignedInt(static_cast<uint32_t>(uids[0]));
+             for (size_t i = 0; i + 1 < uids.size(); ++i)
+                 c.code(RoleCommand::RPC)
+                     .type(&AddChildRPC::classRecord)
+                     .unsignedInt(static_cast<uint32_t>(uids[i]))
+                     .unsignedInt(static_cast<uint32_t>(uids[i + 1]));
+         },
+         "the tree would be too deep"},
+        {"chain of 1100 grown upwards through child lists",
+         [](Craft& c, Session&, int32_t nextUID) {
+             std::vector<int32_t> uids = c.spawn(&ProbeObject::classRecord, nextUID, 1100);
+             for (size_t i = uids.size() - 1; i-- > 0;)
+                 c.code(RoleCommand::COPYOBJ)
+                     .unsignedInt(static_cast<uint32_t>(uids[i]))
+                     .flag(true)
+                     .unsignedInt(static_cast<uint32_t>(uids[i + 1]))
+                     .unsignedInt(0)
+                     .signedInt(0);
+         },
+         "object tree too deep"},
+        {"more objects than the cap",
+         [](Craft& c, Session&, int32_t nextUID) { c.spawn(&ProbeObject::classRecord, nextUID, 50); },
+         "More than 40 objects.", 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildResult client = runInChild([&] {
+            alarm(60);
+            Session session;
+            if (c.cap) session.pair.engine.maxPeerObjects = c.cap;
+            Craft craft;
+            c.build(craft, session, session.pair.client->nextObjectUID);
+            const bool bTaken = RolePair::deliver(craft.packet, session.pair.client);
+            session.pair.client->tick(0, 0);
+            const std::string log = session.pair.readLog();
+            printf("taken=%d exit=%d logged=%d\n", bTaken, session.pair.client->exitReason,
+                   log.find("Leaving the game: malformed packet from the server (" + c.reason + ")") !=
+                       std::string::npos);
+            if (log.find(c.reason) == std::string::npos) printf("%s", log.c_str());
+        });
+        EXPECT_EQ(client.exitStatus, 0);
+        EXPECT_EQ(client.output, "taken=0 exit=8 logged=1\n");
+
+        const ChildResult server = runInChild([&] {
+            alarm(60);
+            Session session;
+            if (c.cap) session.pair.engine.maxPeerObjects = c.cap;
+            const size_t objects = session.pair.server->objectMap.size();
+            Craft craft;
+            c.build(craft, session, session.pair.server->nextObjectUID);
+            RolePair::deliver(craft.packet, session.pair.server);
+            session.pair.server->tick(0, 0);
+            printf("objects=%d parent=%d\n", session.pair.server->objectMap.size() == objects,
+                   session.probe->parent == session.pair.server->root);
+        });
+        EXPECT_EQ(server.exitStatus, 0);
+        EXPECT_EQ(server.output, "objects=1 parent=1\n");
+    }
+}
+
+// A net-delete may name any replicated object: a reference to it, here an
+// OqaBasePointer the server set up, reads NULL afterwards, and the pointer's
+// state can still be written.
+TEST(MalformedPacket, NetDeleteClearsReferencesToTheObject) {
+    Session session;
+    const int32_t pointerUID = session.pair.client->nextObjectUID;
+    Craft craft;
+    craft.spawn(&OqaBasePointer::classRecord, pointerUID, 1);
+    craft.code(RoleCommand::COPYOBJ)
+        .unsignedInt(static_cast<uint32_t>(pointerUID))
+        .flag(false)
+        .unsignedInt(static_cast<uint32_t>(session.probe->objectUID));
+    ASSERT_TRUE(RolePair::deliver(craft.packet, session.pair.client));
+    auto* pointer = dynamic_cast<OqaBasePointer*>(session.pair.client->lookupObject(pointerUID));
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_NE(session.twin(), nullptr);
+    EXPECT_EQ(pointer->pObject.get(), session.twin());
+
+    Craft deletion;
+    deletion.netDelete(session.pair.server->root, session.probe);
+    EXPECT_TRUE(RolePair::deliver(deletion.packet, session.pair.client));
+    EXPECT_EQ(session.twin(), nullptr);
+    EXPECT_EQ(pointer->pObject.get(), nullptr);
+    Packet state(PACKET_NETWORK);
+    RolePair::as(session.pair.client, [&] { session.pair.client->sendCopyObject(pointer, &state); });
+    EXPECT_FALSE(state.hasError());
+    EXPECT_EQ(session.pair.client->exitReason, NetRole::EXIT_NONE);
 }

@@ -1,5 +1,6 @@
 #include "engine/core/object/BasicLink.h"
 
+#include "engine/core/ErrorManager.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_CLASS_ID(BasicLink, 0x1d88b430, OQA_ROOT(BasicLink), OQA_LINK_FACTORY(BasicLink))
@@ -11,7 +12,35 @@ BasicLink::~BasicLink() {
 
 void BasicLink::requestDelete() { delete this; }
 
+const wchar_t* BasicLink::whyCannotAdopt(const BasicLink* node) const {
+    int32_t depth = 0;
+    for (const BasicLink* link = this; link; link = link->parent) {
+        if (link == node) return L"the child is the parent itself or one of its ancestors";
+        if (++depth > maxDepth) break;
+    }
+    // depth counts this node too: the node would stand at that depth.
+    if (depth + node->height > maxDepth) return L"the tree would be too deep";
+    return nullptr;
+}
+
+int32_t BasicLink::getDepth() const {
+    int32_t depth = 0;
+    for (const BasicLink* link = parent; link && depth <= maxDepth; link = link->parent) ++depth;
+    return depth;
+}
+
+void BasicLink::checkAdoption(const BasicLink* node) const {
+    if (const wchar_t* reason = whyCannotAdopt(node)) OQA_FATAL(L"Cannot link a child: %s.", reason);
+}
+
+void BasicLink::raiseHeights(const BasicLink* node) {
+    // Adoption bounded the depth, so this walk ends within maxDepth steps.
+    int32_t below = node->height + 1;
+    for (BasicLink* link = this; link && link->height < below; link = link->parent, ++below) link->height = below;
+}
+
 void BasicLink::appendChild(BasicLink* node) {
+    checkAdoption(node);
     node->prev = lastChild;
     node->next = nullptr;
     if (lastChild)
@@ -20,9 +49,11 @@ void BasicLink::appendChild(BasicLink* node) {
         firstChild = node;
     lastChild = node;
     node->parent = this;
+    raiseHeights(node);
 }
 
 void BasicLink::prependChild(BasicLink* node) {
+    checkAdoption(node);
     node->prev = nullptr;
     node->next = firstChild;
     if (firstChild)
@@ -31,6 +62,7 @@ void BasicLink::prependChild(BasicLink* node) {
         lastChild = node;
     firstChild = node;
     node->parent = this;
+    raiseHeights(node);
 }
 
 void BasicLink::insertChildAfter(BasicLink* node, BasicLink* existing) {
@@ -39,11 +71,13 @@ void BasicLink::insertChildAfter(BasicLink* node, BasicLink* existing) {
         appendChild(node);
         return;
     }
+    checkAdoption(node);
     node->prev = existing;
     node->next = existing->next;
     existing->next->prev = node;
     existing->next = node;
     node->parent = this;
+    raiseHeights(node);
 }
 
 void BasicLink::insertChildBefore(BasicLink* node, BasicLink* existing) {
@@ -52,11 +86,13 @@ void BasicLink::insertChildBefore(BasicLink* node, BasicLink* existing) {
         prependChild(node);
         return;
     }
+    checkAdoption(node);
     node->next = existing;
     node->prev = existing->prev;
     existing->prev->next = node;
     existing->prev = node;
     node->parent = this;
+    raiseHeights(node);
 }
 
 BasicLink* BasicLink::unlinkChild(BasicLink* child) {

@@ -35,6 +35,10 @@ public:
 
     T* get() const { return static_cast<T*>(target); }
     void set(T* object) { setTarget(object); }
+    ObjectRef& operator=(T* object) {
+        setTarget(object);
+        return *this;
+    }
     T* operator->() const { return get(); }
     explicit operator bool() const { return target != nullptr; }
 };

@@ -141,10 +141,17 @@ void OqaBase::onOQAmodeChange(int, int) {}
 void OqaBase::local_deleteChildren() { destroyChildren(); }
 
 void OqaBase::local_addChild(OqaBase* object) {
-    if (object) adoptChild(object);
+    if (!object) return;
+    // From a peer, a child that breaks the tree makes its packet malformed.
+    if (const wchar_t* reason = whyCannotAdopt(object)) {
+        RemoteCallRole* role = RemoteCallRole::getCurrent();
+        if (role && role->refuseCommand(reason)) return;
+    }
+    adoptChild(object);
 }
 
 void OqaBase::adoptChild(OqaBase* object) {
+    if (const wchar_t* reason = whyCannotAdopt(object)) OQA_FATAL(L"Cannot adopt a child: %s.", reason);
     // An object still in another list leaves it first.
     if (object->parent) {
         leaveChildWalks(object);
@@ -192,7 +199,9 @@ bool OqaBase::isDisabledInChain() const {
 
 bool OqaBase::isDescendantOf(const OqaBase* object) const {
     if (!object) return false;
-    for (const BasicLink* link = this; link; link = link->parent)
+    // Bounded: a cycle made by writing the links directly ends the walk.
+    int32_t steps = 0;
+    for (const BasicLink* link = this; link && steps <= maxDepth; link = link->parent, ++steps)
         if (link == object) return true;
     return false;
 }
@@ -267,6 +276,10 @@ void OqaBase::netSerializeChildren(Packet& packet, bool bStateList) {
         if (isDescendantOf(child)) {
             // This object or one of its ancestors: the tree would become a cycle.
             packet.setError(L"child is the object itself or one of its ancestors");
+            return;
+        }
+        if (whyCannotAdopt(child)) {
+            packet.setError(L"object tree too deep");
             return;
         }
         adoptChild(child);

@@ -70,7 +70,8 @@ public:
     // persistent packets, then the child list. Children that are transient,
     // or without UID in a network packet, are left out. A reader appends the
     // listed objects as its last children. A bad marker, an unknown object or
-    // a child that would close a cycle marks the packet malformed; the caller
+    // a child that would close a cycle or make the tree deeper than
+    // BasicLink::maxDepth marks the packet malformed; the caller
     // checks the packet's error once at the end.
     virtual void netSerialize(Packet& packet);
     // The child list only, listing exactly the children with a UID above 0.
@@ -81,6 +82,9 @@ public:
     virtual void netPostReplicateLate() {}
     // requestDelete on the last child until none is left.
     virtual void local_deleteChildren();
+    // A child that cannot be adopted (BasicLink::whyCannotAdopt) is refused
+    // through the current role when a peer's command asked for it, and is a
+    // fatal error otherwise.
     virtual void local_addChild(OqaBase* object);
     virtual void local_removeChild(OqaBase* object);
     // A PropertyInt "objectUID" (flags 3), then the container "StateBase" with
@@ -97,7 +101,8 @@ public:
     // to this object, in list order.
     void notifyReferrers();
     bool isDisabledInChain() const;
-    // True when the object is this one or one of its ancestors.
+    // True when the object is this one or one of its ancestors (looked for
+    // up to maxDepth levels up).
     bool isDescendantOf(const OqaBase* object) const;
     // local_deleteChildren on this machine only.
     void destroyChildren();
@@ -127,6 +132,7 @@ private:
     // The has-children bool, then a reference per listed child and NULL.
     // bStateList: list exactly the children with a UID above 0.
     void netSerializeChildren(Packet& packet, bool bStateList);
-    // Leaves the old parent, if any, and becomes the last child here.
+    // Leaves the old parent, if any, and becomes the last child here; fatal
+    // when it cannot be adopted.
     void adoptChild(OqaBase* object);
 };

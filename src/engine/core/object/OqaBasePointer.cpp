@@ -2,16 +2,16 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/property/PropertyContainer.h"
-#include "engine/core/property/PropertyPointer.h"
+#include "engine/core/property/PropertyReferenceBase.h"
 
 OQA_IMPLEMENT_CLASS(OqaBasePointer, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(OqaBasePointer))
 
 void OqaBasePointer::netSerializeState(Packet& packet) {
     OqaBase::netSerializeState(packet);
-    packet.doPointer2(&pObject);
+    pObject.serialize(packet);
 }
 
 void OqaBasePointer::addPropertiesTo(PropertyContainer* container) {
     OqaBase::addPropertiesTo(container);
-    container->appendChild(new PropertyPointer(L"pObject", 0, &pObject, &OqaBase::classRecord));
+    container->appendChild(new PropertyReference<OqaBase>(L"pObject", 0, &pObject));
 }

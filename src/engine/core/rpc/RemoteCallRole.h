@@ -24,6 +24,11 @@ public:
     // deleted on every peer; false when it only left the role and the caller
     // deletes it.
     virtual bool netDeleteObject(OqaBase* object) = 0;
+    // A handler refuses the command it runs for. True when the command came
+    // from outside (a peer's or a saved packet being executed): that packet
+    // is marked malformed with the reason. False when this program's own
+    // code made the call; the caller treats it as a bug.
+    virtual bool refuseCommand(const wchar_t* /*reason*/) { return false; }
 
     // The current role, or NULL (also when no network service is up).
     static RemoteCallRole* getCurrent() { return currentHook ? currentHook() : nullptr; }

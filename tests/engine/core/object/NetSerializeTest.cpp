@@ -689,7 +689,7 @@ TEST_F(NetSerializeTest, OqaBasePointerStateRoundTrip) {
         OqaBasePointer reader(&pointed);
         reader.netSerializeState(packet);
         EXPECT_FALSE(packet.hasError());
-        EXPECT_EQ(reader.pObject, c.read);
+        EXPECT_EQ(reader.pObject.get(), c.read);
         EXPECT_EQ(reader.firstChild, c.bKid ? peerKid : nullptr);
         if (c.bKid) reader.unlinkChild(peerKid);
     }

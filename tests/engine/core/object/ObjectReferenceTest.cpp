@@ -12,6 +12,7 @@
 #include "engine/core/object/OqaBasePointer.h"
 #include "engine/core/property/PropertyContainer.h"
 #include "engine/core/property/PropertyPointer.h"
+#include "engine/core/property/PropertyReferenceBase.h"
 
 namespace {
 
@@ -168,15 +169,17 @@ TEST_F(ObjectReferenceTest, NotifyReferrersSkipsInactiveReferences) {
     h1.ref.bInactive = false;
 }
 
-TEST_F(ObjectReferenceTest, PlainPointerObjectIsNeverCleared) {
+TEST_F(ObjectReferenceTest, PointerObjectIsClearedWithItsTarget) {
     OqaBase* object = new OqaBase();
     OqaBasePointer pointer(object);
+    EXPECT_EQ(pointer.pObject.get(), object);
+    EXPECT_EQ(listOf(*object), (std::vector<const ObjectReference*>{&pointer.pObject}));
     delete object;
-    EXPECT_EQ(pointer.pObject, object);
+    EXPECT_EQ(pointer.pObject.get(), nullptr);
 
     BasicLink* made = static_cast<BasicLink*>(OqaBasePointer::classRecord.createObject());
     ASSERT_NE(dynamic_cast<OqaBasePointer*>(made), nullptr);
-    EXPECT_EQ(static_cast<OqaBasePointer*>(made)->pObject, nullptr);
+    EXPECT_EQ(static_cast<OqaBasePointer*>(made)->pObject.get(), nullptr);
     delete made;
 
     // Its pointer is published after the base's properties.
@@ -186,7 +189,8 @@ TEST_F(ObjectReferenceTest, PlainPointerObjectIsNeverCleared) {
     EXPECT_EQ(names, (std::vector<std::wstring>{L"objectUID", L"StateBase", L"pObject"}));
     auto* published = static_cast<PropertyPointer*>(tree->lastChild);
     EXPECT_EQ(published->flags, 0);
-    EXPECT_EQ(published->pData, &pointer.pObject);
+    EXPECT_EQ(published->pData, &pointer.pObject.target);
+    ASSERT_NE(dynamic_cast<PropertyReferenceBase*>(published), nullptr);
     EXPECT_EQ(published->pointerClass, &OqaBase::classRecord);
     delete tree;
 }
