@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/object/OwnerLink.h"
 #include "platform/ProgramRandom.h"
+#include "support/ExpectFatal.h"
 
 namespace {
 
@@ -289,4 +292,66 @@ TEST(OwnerLink, KeepsItsOwnerAndClassRecord) {
     OwnerLink link(nullptr);
     EXPECT_EQ(link.owner, nullptr);
     EXPECT_EQ(link.getRuntimeClass(), &BasicLink::classRecord);
+}
+
+TEST(BasicLink, LinksThatBreakTheTreeAreFatal) {
+    struct Case {
+        const char* name;
+        // Links b (a's child, c's parent) or a somewhere it cannot go.
+        std::function<void(BasicLink& a, BasicLink& b, BasicLink& c)> link;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"itself", [](BasicLink& a, BasicLink&, BasicLink&) { a.appendChild(&a); }, "itself"},
+        {"under its child", [](BasicLink& a, BasicLink& b, BasicLink&) { b.prependChild(&a); }, "ancestors"},
+        {"under its grandchild", [](BasicLink& a, BasicLink&, BasicLink& c) { c.insertChildAfter(&a, nullptr); },
+         "ancestors"},
+        {"before a sibling under its own child",
+         [](BasicLink& a, BasicLink& b, BasicLink& c) {
+             b.appendChild(new BasicLink());
+             c.insertChildBefore(&b, nullptr);
+             (void)a;
+         },
+         "ancestors"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto linkInto = [&c] {
+            BasicLink a;
+            BasicLink b;
+            BasicLink grandchild;
+            a.appendChild(&b);
+            b.appendChild(&grandchild);
+            c.link(a, b, grandchild);
+        };
+        EXPECT_FATAL(linkInto(), std::string("Cannot link a child: the child is the parent .*") + c.reason);
+    }
+}
+
+TEST(BasicLink, TreesStopAt1024LevelsBelowTheirRoot) {
+    // A chain of 1025 nodes, built from the leaf up so that only the heights
+    // tell how deep each subtree is.
+    std::vector<std::unique_ptr<BasicLink>> chain;
+    for (int i = 0; i < 1025; ++i) chain.push_back(std::make_unique<BasicLink>());
+    for (size_t i = chain.size() - 1; i-- > 0;) chain[i]->appendChild(chain[i + 1].get());
+    EXPECT_EQ(chain[0]->height, 1024);
+    EXPECT_EQ(chain[1024]->getDepth(), 1024);
+
+    BasicLink extra;
+    BasicLink top;
+    EXPECT_STREQ(chain[1024]->whyCannotAdopt(&extra), L"the tree would be too deep");
+    EXPECT_STREQ(top.whyCannotAdopt(chain[0].get()), L"the tree would be too deep");
+    EXPECT_EQ(chain[1023]->whyCannotAdopt(&extra), nullptr);
+    EXPECT_FATAL(chain[1024]->appendChild(&extra), "Cannot link a child: the tree would be too deep");
+
+    // Links written by hand into a cycle: the walks up still end.
+    BasicLink x, y;
+    x.parent = &y;
+    y.parent = &x;
+    EXPECT_EQ(x.getDepth(), 1025);
+    EXPECT_STREQ(x.whyCannotAdopt(&extra), L"the tree would be too deep");
+    x.parent = nullptr;
+    y.parent = nullptr;
+    // Unlinked one by one, so that no destructor walks the chain.
+    for (size_t i = chain.size() - 1; i > 0; --i) chain[i - 1]->unlinkChild(chain[i].get());
 }
