@@ -14,6 +14,7 @@
 #include "engine/language/Language.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRootObject.h"
+#include "engine/net/Node.h"
 #include "engine/net/OqaNetwork.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
@@ -117,17 +118,38 @@ bool NetRole::sharedDrawAllowed() {
 
 // --- Registration ------------------------------------------------------------
 
-void NetRole::registerObject(OqaBase* o, int32_t uid) {
+bool NetRole::registerObject(OqaBase* o, int32_t uid) {
     OQA_ASSERT(!o->isValidUID());
-    const int32_t id = uid > 0 ? uid : nextObjectUID++;
+    if (uid == 1) OQA_ASSERT(root==NULL);
+    const int32_t id = uid > 0 ? uid : nextObjectUID;
+    if (lookupObject(id)) {
+        refuseDuplicateUID(id, uid <= 0);
+        return false;
+    }
+    if (uid <= 0) ++nextObjectUID;
     o->objectUID = id;
     objectMap.emplace(id, o);
     if (bServer && !bExecutesOnClient) sendSpawnObject(o);
     if (uid == 1) {
-        OQA_ASSERT(root==NULL);
         root = o;
         appendChild(o);
     }
+    return true;
+}
+
+void NetRole::refuseDuplicateUID(int32_t uid, bool bHandedOut) {
+    const std::wstring reason = formatString(L"Object ID %d is registered twice.", uid);
+    // A client's UIDs and its counter all come from the server; a packet's
+    // UIDs come from its sender, and a restored state sets the counter too.
+    // Only a client cannot move the server's counter.
+    const bool bOutside = !bServer || (executingPacket && !(bHandedOut && bExecutingFromClient));
+    if (!bOutside) OQA_FATAL(L"duplicate object UID %d", uid);
+    if (executingPacket) {
+        failPacket(executingPacket, reason);
+        return;
+    }
+    OQA_LOG(L"Leaving the game: the server's world is inconsistent (%s).", reason.c_str());
+    if (exitReason == EXIT_NONE) exitReason = EXIT_MALFORMED;
 }
 
 OqaBase* NetRole::findObject(int32_t uid) {
@@ -262,16 +284,25 @@ bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
     OQA_ASSERT(!packet->bWriting);
     RoleScope scope(this);
     commandError.clear();
-    Packet* const outer = executing;
-    executing = packet;
     const bool bFromClient = bFromPeer && bServer;
+    // What the handlers may ask about the packet, kept for nested packets.
+    Packet* const outerPacket = executingPacket;
+    const bool bOuterFromClient = bExecutingFromClient;
+    const int64_t outerSender = senderConnectionID;
+    executingPacket = packet;
+    bExecutingFromClient = bFromClient;
+    senderConnectionID = bFromClient && packet->sender ? int64_t{packet->sender->connectionID} : -1;
+
     while (!packet->hasError() && packet->remaining() > 0) {
         uint8_t code = 0;
         packet->doBits(&code, 2);
         if (packet->hasError()) break;
         if (!processCommand(static_cast<RoleCommand>(code), packet, bFromClient)) break;
     }
-    executing = outer;
+
+    executingPacket = outerPacket;
+    bExecutingFromClient = bOuterFromClient;
+    senderConnectionID = outerSender;
     if (!packet->hasError()) return true;
     rejectPacket(packet, bFromPeer);
     return false;
@@ -328,8 +359,9 @@ bool NetRole::spawnObject(Packet* packet, bool bNamed) {
     }
     // Factories of tree classes hand out BasicLink pointers.
     OqaBase* o = static_cast<OqaBase*>(static_cast<BasicLink*>(record->createObject()));
-    registerObject(o, bNamed ? uid : 0);
-    return true;
+    if (registerObject(o, bNamed ? uid : 0)) return true;
+    delete o;
+    return false;
 }
 
 bool NetRole::copyObject(Packet* packet) {
@@ -378,8 +410,8 @@ bool NetRole::executeCall(Packet* packet, bool bFromClient) {
 }
 
 bool NetRole::refuseCommand(const wchar_t* reason) {
-    if (!executing) return false;
-    failPacket(executing, reason);
+    if (!executingPacket) return false;
+    failPacket(executingPacket, reason);
     return true;
 }
 

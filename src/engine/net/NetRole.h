@@ -92,6 +92,11 @@ public:
     // RPC commands queued in this and in the previous network tick, by class index.
     int32_t rpcCount[RPCCOUNT] = {};
     int32_t rpcCountLast[RPCCOUNT] = {};
+    // While the server executes a packet received from a node: that node's
+    // connection ID, so that handlers of client-requestable calls can check
+    // what the sender owns. -1 at every other time (on clients, during local
+    // calls, for a payload without a node, after the packet).
+    int64_t senderConnectionID = -1;
 
     // Becomes the current role.
     NetRole(const std::wstring& identity, const std::wstring& playerName, int32_t gameType, bool bServer,
@@ -107,7 +112,11 @@ public:
 
     // uid 0 or less: the next UID. On a server outside code that runs on
     // the clients too, SPAWNOBJ is queued. UID 1 makes the object the root.
-    void registerObject(OqaBase* o, int32_t uid);
+    // A UID that is already registered leaves the object unregistered and
+    // returns false: while a packet is executed, or on a client, the packet
+    // or the server is at fault (malformed); otherwise it is this program's
+    // bug and fatal ("duplicate object UID").
+    bool registerObject(OqaBase* o, int32_t uid);
     // Fatal when absent.
     OqaBase* findObject(int32_t uid);
     // NULL when absent.
@@ -184,8 +193,9 @@ private:
     // Why the packet being executed was rejected, when it is more than the
     // packet's own error.
     std::wstring commandError;
-    // The packet executePacket is running; NULL outside it.
-    Packet* executing = nullptr;
+    // The packet being executed, or NULL, and whether a client sent it.
+    Packet* executingPacket = nullptr;
+    bool bExecutingFromClient = false;
 
     static PacketObjectResolver* currentResolver();
     static bool sharedDrawAllowed();
@@ -194,6 +204,8 @@ private:
     static void registerRestored(OqaBase* o);
     // Marks the packet malformed with a reason for the log.
     void failPacket(Packet* packet, const std::wstring& reason);
+    // A registration under a UID that is taken (see registerObject).
+    void refuseDuplicateUID(int32_t uid, bool bHandedOut);
     // Logs why; drops the peer on the server, ends the game on a client.
     void rejectPacket(Packet* packet, bool bFromPeer);
     bool spawnObject(Packet* packet, bool bNamed);

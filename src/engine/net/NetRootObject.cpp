@@ -8,6 +8,11 @@
 
 OQA_IMPLEMENT_HASHED_CLASS(NetRootObject, 0x04790976, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(NetRootObject))
 
+namespace {
+// UIDs 0 and 1 are never handed out, and a counter near the top would overflow.
+bool isValidNextObjectUID(uint32_t next) { return next >= 2 && next < static_cast<uint32_t>(NetRole::MAXOBJECTUID); }
+}  // namespace
+
 void NetRootObject::start() {}
 void NetRootObject::server_playerConnected(Node*) {}
 void NetRootObject::server_playerDisconnected(Node*) {}
@@ -19,14 +24,24 @@ void NetRootObject::addPropertiesTo(PropertyContainer* container) {
             new PropertyInt(L"THEROLE->nextObjectUID", Property::PROPERTY_UNSIGNED, &role->nextObjectUID));
 }
 
-void NetRootObject::netSerializeState(Packet& packet) {
-    OqaBase::netSerializeState(packet);
+void NetRootObject::netSerialize(Packet& packet) {
+    NetRole* role = NetRole::getCurrent();
+    const int32_t before = role ? role->nextObjectUID : 0;
+    OqaBase::netSerialize(packet);
+    if (!role || packet.bWriting || packet.hasError()) return;
+    if (!isValidNextObjectUID(static_cast<uint32_t>(role->nextObjectUID))) {
+        role->nextObjectUID = before;
+        packet.setError(L"next object UID out of range");
+    }
+}
+
+void NetRootObject::netSerializeNextObjectUID(Packet& packet) {
     NetRole* role = NetRole::getCurrent();
     if (!role || packet.hasError()) return;
     uint32_t next = static_cast<uint32_t>(role->nextObjectUID);
     packet.doUInt(&next);
     if (packet.bWriting || packet.hasError()) return;
-    if (next < 2 || next >= static_cast<uint32_t>(NetRole::MAXOBJECTUID)) {
+    if (!isValidNextObjectUID(next)) {
         packet.setError(L"next object UID out of range");
         return;
     }

@@ -19,11 +19,13 @@ public:
     virtual void server_playerDisconnected(Node* node);
 
     // OqaBase's properties, then "THEROLE->nextObjectUID" (unsigned on the
-    // wire) on the current role's counter, when a role is current.
+    // wire) on the current role's counter, when a role is current. This is
+    // the root's only serialisation of the counter; the state a joining
+    // client receives is the game root's, which places it after its fields.
     void addPropertiesTo(PropertyContainer* container) override;
-    // The child list, then the current role's next UID, so that a client
-    // that receives the root hands out UIDs in step with the server.
-    void netSerializeState(Packet& packet) override;
+    // OqaBase's; a received counter out of range marks the packet
+    // malformed and leaves the role's counter as it was.
+    void netSerialize(Packet& packet) override;
 
     // Unregisters and destroys the object on every peer; the only way a
     // registered object goes while a role is current.
@@ -32,4 +34,10 @@ public:
     // Seeds every peer's shared generator with the same value.
     void seedRandom(uint32_t seed);
     void local_seedRandom(uint32_t seed);
+
+protected:
+    // The current role's next UID as an unsigned integer, for a subclass's
+    // state at the place its format gives it; a received value out of range
+    // marks the packet malformed. Nothing without a current role.
+    void netSerializeNextObjectUID(Packet& packet);
 };

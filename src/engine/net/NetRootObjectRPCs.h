@@ -9,6 +9,7 @@
 // netDelete: the object leaves the role and is destroyed; nothing for NULL.
 OQA_RPC(NetDeleteRPC, NetRootObject, local_netDelete, 0x4472ef3a, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
         OqaBase*);
-// seedRandom: seeds the current role's shared generator.
+// seedRandom: seeds the current role's shared generator; the seed travels
+// as 4 raw bytes.
 OQA_RPC(RandomSeedRPC, NetRootObject, local_seedRandom, 0xcfad751b, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-        uint32_t);
+        DWORDValue);

@@ -450,3 +450,66 @@ TEST(MalformedPacket, NetDeleteClearsReferencesToTheObject) {
     EXPECT_FALSE(state.hasError());
     EXPECT_EQ(session.pair.client->exitReason, NetRole::EXIT_NONE);
 }
+
+TEST(MalformedPacket, RegistrationUnderATakenUIDDropsThePeer) {
+    // A handler registers a new probe under the UID the call's tag names
+    // (or, for a tag of 0, under the role's next UID).
+    struct HookScope {
+        HookScope() {
+            ProbeObject::handlerHook = [](ProbeObject* self, int, int32_t tag) {
+                ProbeObject* made = new ProbeObject();
+                if (NetRole::getCurrent()->registerObject(made, tag))
+                    self->appendChild(made);
+                else
+                    delete made;
+            };
+        }
+        ~HookScope() { ProbeObject::handlerHook = nullptr; }
+    };
+    struct Case {
+        const char* name;
+        bool bToServer;
+        bool bHandedOut;  // the client's next UID is moved onto the probe's
+    };
+    const Case cases[] = {
+        {"client, UID from the server", false, false},
+        {"client, UID handed out in step with the server", false, true},
+        {"server, UID from a client's request", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session;
+        HookScope hook;
+        const int32_t taken = session.probe->objectUID;
+        if (c.bHandedOut) session.pair.client->nextObjectUID = taken;
+        Craft craft;
+        if (c.bToServer) {
+            ProbeRPC5 request;
+            request.target = session.probe;
+            request.tag = taken;
+            craft.code(RoleCommand::RPC).type(&ProbeRPC5::classRecord);
+            request.netSerialize(craft.packet);
+        } else {
+            ProbeRPC3 call;
+            call.target = session.probe;
+            call.tag = c.bHandedOut ? 0 : taken;
+            craft.code(RoleCommand::RPC).type(&ProbeRPC3::classRecord);
+            call.netSerialize(craft.packet);
+        }
+        NetRole* receiver = c.bToServer ? static_cast<NetRole*>(session.pair.server) : session.pair.client;
+        const size_t objects = receiver->objectMap.size();
+        const std::string reason = "Object ID " + std::to_string(taken) + " is registered twice.";
+        EXPECT_FALSE(RolePair::deliver(craft.packet, receiver));
+        EXPECT_EQ(receiver->objectMap.size(), objects);
+        EXPECT_EQ(receiver->lookupObject(taken)->getRuntimeClass(), &ProbeObject::classRecord);
+        if (c.bToServer) {
+            EXPECT_EQ(session.server()->disconnects, 1);
+            EXPECT_TRUE(session.logHas("Dropping the client at 0.0.0.0:0: malformed packet (" + reason))
+                << session.pair.readLog();
+        } else {
+            EXPECT_EQ(session.pair.client->exitReason, NetRole::EXIT_MALFORMED);
+            EXPECT_TRUE(session.logHas("Leaving the game: malformed packet from the server (" + reason))
+                << session.pair.readLog();
+        }
+    }
+}

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "engine/core/rpc/RPCRecord.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRootObject.h"
+#include "engine/net/Node.h"
 #include "engine/net/OqaNetwork.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
+#include "platform/NetAddress.h"
 #include "platform/ProgramRandom.h"
 #include "support/ExpectFatal.h"
 #include "support/ProbeObject.h"
@@ -28,6 +34,21 @@ struct LoneServer {
         delete engine.pNetwork;
     }
 };
+
+// Notes the sender's connection ID that the role shows each handler run.
+class SenderWatch : public OqaBase {
+    OQA_DECLARE_CLASS();
+
+public:
+    std::vector<int64_t> seen;
+    void local_note() { seen.push_back(NetRole::getCurrent()->senderConnectionID); }
+};
+
+OQA_IMPLEMENT_CLASS(SenderWatch, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(SenderWatch))
+
+// A request a client may make, and a call that runs everywhere.
+OQA_RPC(SenderRequestRPC, SenderWatch, local_note, 0x5eed0101, RPC::RUNS_ON_SERVER | RPC::CALLABLE_FROM_CLIENT);
+OQA_RPC(SenderBroadcastRPC, SenderWatch, local_note, 0x5eed0102, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
 
 // One frame of the given length for the role's tick.
 void frame(Oqa& engine, NetRole* role, double delta) {
@@ -130,6 +151,19 @@ TEST(NetRole, RegistrationErrorsAreFatal) {
              s->registerObject(o, 0);
          },
          "!o->isValidUID()"},
+        {"UID given twice",
+         [](GameServer* s) {
+             s->registerObject(new ProbeObject(), 600);
+             s->registerObject(new ProbeObject(), 600);
+         },
+         "duplicate object UID 600"},
+        {"UID handed out twice",
+         [](GameServer* s) {
+             s->registerObject(new ProbeObject(), 700);
+             s->nextObjectUID = 700;
+             s->registerObject(new ProbeObject(), 0);
+         },
+         "duplicate object UID 700"},
         {"unregistering an unregistered object", [](GameServer* s) { s->unregisterObject(new ProbeObject()); },
          "o->isValidUID()"},
         {"missing UID", [](GameServer* s) { s->findObject(99999); }, "Could not find object ID 99999"},
@@ -268,4 +302,68 @@ TEST(NetRole, ObjectsRestoredFromLocalPacketsRegisterWithTheRole) {
     EXPECT_EQ(server->lookupObject(next), read);
     EXPECT_GT(server->outPacket->usedLength(), 0);
     server->root->appendChild(read);
+}
+
+TEST(NetRole, SenderConnectionIDHoldsOnlyWhileTheServerExecutesAPeersPacket) {
+    RolePair pair;
+    SenderWatch* watch = new SenderWatch();
+    RolePair::as(pair.server, [&] {
+        pair.server->registerObject(watch, 0);
+        pair.server->root->addChild(watch);
+    });
+    ASSERT_TRUE(pair.join());
+    // A second client in the same process, with the same world.
+    std::unique_ptr<GameClient> second(new GameClient(L"QV5demo", L"Guest2", 0, nullptr, 5.05));
+    THEROLE = nullptr;
+    {
+        Packet state(PACKET_NETWORK, NetRole::OUTPACKETSIZE);
+        pair.server->writeFullState(&state);
+        ASSERT_TRUE(RolePair::deliver(state, second.get()));
+    }
+    EXPECT_EQ(pair.server->senderConnectionID, -1);
+
+    // Each client requests the call; its payload arrives from its own node.
+    const Node first(0x11223344u, L"Guest", NetAddress(L"127.0.0.1", 2));
+    const Node other(0xCAFEF00Du, L"Guest2", NetAddress(L"127.0.0.1", 3));
+    struct Case {
+        GameClient* client;
+        const Node* node;
+    };
+    const Case cases[] = {{pair.client, &first}, {second.get(), &other}};
+    for (const Case& c : cases) {
+        RolePair::as(c.client, [&] {
+            SenderRequestRPC(c.client->lookupObject(watch->objectUID)).call();
+            EXPECT_EQ(c.client->senderConnectionID, -1);
+        });
+        std::unique_ptr<Packet> payload = RolePair::copyForReading(*c.client->outPacket);
+        c.client->clearOutgoing();
+        payload->sender = const_cast<Node*>(c.node);
+        pair.server->processPacket(payload.get());
+        EXPECT_FALSE(payload->hasError());
+        EXPECT_EQ(pair.server->senderConnectionID, -1);
+    }
+    EXPECT_EQ(watch->seen, (std::vector<int64_t>{0x11223344, 0xCAFEF00D}));
+
+    // A rejected packet: the request runs, then a call of an unknown class.
+    RolePair::as(pair.client, [&] { SenderRequestRPC(pair.client->lookupObject(watch->objectUID)).call(); });
+    uint8_t code = static_cast<uint8_t>(RoleCommand::RPC);
+    uint32_t unknownClass = 100000;
+    pair.client->outPacket->doBits(&code, 2);
+    pair.client->outPacket->doUInt(&unknownClass);
+    std::unique_ptr<Packet> rejected = RolePair::copyForReading(*pair.client->outPacket);
+    pair.client->clearOutgoing();
+    rejected->sender = const_cast<Node*>(&first);
+    pair.server->processPacket(rejected.get());
+    EXPECT_TRUE(rejected->hasError());
+    EXPECT_EQ(pair.server->senderConnectionID, -1);
+    ASSERT_EQ(watch->seen.size(), 3u);
+    EXPECT_EQ(watch->seen[2], 0x11223344);
+
+    // The server's own call, and the same call run by a client from the server's packet.
+    RolePair::as(pair.server, [&] { SenderBroadcastRPC(watch).call(); });
+    SenderWatch* twin = dynamic_cast<SenderWatch*>(pair.client->lookupObject(watch->objectUID));
+    ASSERT_NE(twin, nullptr);
+    EXPECT_TRUE(pair.deliverToClient());
+    EXPECT_EQ(watch->seen.back(), -1);
+    EXPECT_EQ(twin->seen, (std::vector<int64_t>{-1}));
 }

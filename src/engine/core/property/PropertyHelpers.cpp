@@ -17,7 +17,12 @@ void addPropertyTo(int32_t* field, PropertyContainer* container, const std::wstr
 }
 
 void addPropertyTo(uint32_t* field, PropertyContainer* container, const std::wstring& name) {
-    container->appendChild(new PropertyDWORD(name, 0, field));
+    // A signed and an unsigned int may view each other's storage.
+    container->appendChild(new PropertyInt(name, 0, reinterpret_cast<int32_t*>(field)));
+}
+
+void addPropertyTo(DWORDValue* field, PropertyContainer* container, const std::wstring& name) {
+    container->appendChild(new PropertyDWORD(name, 0, &field->value));
 }
 
 void addPropertyTo(float* field, PropertyContainer* container, const std::wstring& name) {

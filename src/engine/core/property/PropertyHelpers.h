@@ -13,12 +13,26 @@
 
 class PropertyContainer;
 
+// A 32-bit value that travels as its 4 raw bytes (PropertyDWORD). A plain
+// unsigned int is an integer argument instead; this is how a record asks
+// for the raw form.
+struct DWORDValue {
+    uint32_t value = 0;
+
+    constexpr DWORDValue() = default;
+    constexpr DWORDValue(uint32_t v) : value(v) {}
+    constexpr operator uint32_t() const { return value; }
+};
+
 // PropertyBool, flags 0.
 void addPropertyTo(bool* field, PropertyContainer* container, const std::wstring& name);
 // PropertyInt, flags 0.
 void addPropertyTo(int32_t* field, PropertyContainer* container, const std::wstring& name);
-// PropertyDWORD, flags 0.
+// PropertyInt, flags 0, on the value's bits: a signed variable-length
+// integer on the wire, which carries every 32-bit value.
 void addPropertyTo(uint32_t* field, PropertyContainer* container, const std::wstring& name);
+// PropertyDWORD, flags 0.
+void addPropertyTo(DWORDValue* field, PropertyContainer* container, const std::wstring& name);
 // PropertyFloat, half float on the wire.
 void addPropertyTo(float* field, PropertyContainer* container, const std::wstring& name);
 // PropertyDouble, half float on the wire.

@@ -360,6 +360,7 @@ TEST_F(PropertyKindsTest, ArgumentDescriptions) {
         bool b = false;
         int32_t i = 0;
         uint32_t u = 0;
+        DWORDValue w;
         float f = 0;
         double d = 0;
         Vector v;
@@ -370,6 +371,7 @@ TEST_F(PropertyKindsTest, ArgumentDescriptions) {
     addPropertyTo(&args.b, &call, L"");
     addPropertyTo(&args.i, &call, L"");
     addPropertyTo(&args.u, &call, L"");
+    addPropertyTo(&args.w, &call, L"");
     addPropertyTo(&args.f, &call, L"");
     addPropertyTo(&args.d, &call, L"");
     addPropertyTo(&args.v, &call, L"at");
@@ -383,7 +385,8 @@ TEST_F(PropertyKindsTest, ArgumentDescriptions) {
     };
     const Case cases[] = {
         {&PropertyBool::classRecord, 0, L""},          {&PropertyInt::classRecord, 0, L"-3"},
-        {&PropertyDWORD::classRecord, 0, L"ff"},       {&PropertyFloat::classRecord, 4, L"0.5"},
+        {&PropertyInt::classRecord, 0, L"255"},        {&PropertyDWORD::classRecord, 0, L"ff"},
+        {&PropertyFloat::classRecord, 4, L"0.5"},
         {&PropertyDouble::classRecord, 4, L"2.5"},     {&PropertyContainer::classRecord, 0, L""},
         {&PropertyPointer::classRecord, 0, hexAddress(&skin)},
         {&PropertyPointer::classRecord, 0, L"font"},
@@ -399,20 +402,21 @@ TEST_F(PropertyKindsTest, ArgumentDescriptions) {
         link = link->next;
     }
     EXPECT_EQ(args.i, -3);
-    EXPECT_EQ(args.u, 0xffu);
+    EXPECT_EQ(args.u, 255u);
+    EXPECT_EQ(args.w.value, 0xffu);
     EXPECT_EQ(args.f, 0.5f);
     EXPECT_EQ(args.d, 2.5);
     EXPECT_EQ(args.target, &skin);
     EXPECT_EQ(args.any, &font);
-    EXPECT_EQ(static_cast<PropertyPointer*>(call.getChild(6))->pointerClass, &PropertyKindsTarget::classRecord);
+    EXPECT_EQ(static_cast<PropertyPointer*>(call.getChild(7))->pointerClass, &PropertyKindsTarget::classRecord);
 
     // The vector shows x and y, each a half float on the wire.
     args.v = Vector(1.5f, -2, 7);
-    Property* vector = static_cast<Property*>(call.getChild(5));
+    Property* vector = static_cast<Property*>(call.getChild(6));
     EXPECT_EQ(vector->toString(), L"at(x:1.5,y:-2.0)");
     EXPECT_EQ(static_cast<Property*>(vector->firstChild)->flags, 4);
     EXPECT_EQ(static_cast<Property*>(vector->lastChild)->flags, 4);
-    EXPECT_EQ(call.toString(), L"call(:false,:-3,:000000ff,:0.5,:2.5,at(x:1.5,y:-2.0),:PropertyKindsTarget-1,:OqaBase-1)");
+    EXPECT_EQ(call.toString(), L"call(:false,:-3,:255,:000000ff,:0.5,:2.5,at(x:1.5,y:-2.0),:PropertyKindsTarget-1,:OqaBase-1)");
 }
 
 TEST_F(PropertyKindsTest, UnsupportedArgumentTypeIsFatal) {

@@ -10,6 +10,8 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/RuntimeClassManager.h"
 #include "engine/core/property/PropertyContainer.h"
+#include "engine/core/property/PropertyDWORD.h"
+#include "engine/core/property/PropertyInt.h"
 #include "engine/core/rpc/OqaBaseRPCs.h"
 #include "engine/net/NetRootObject.h"
 #include "engine/net/NetRootObjectRPCs.h"
@@ -35,12 +37,17 @@ public:
         notes.push_back({count, scale, delay, probe});
     }
     void local_ping() {}
+    std::vector<uint32_t> counts;
+    void local_count(uint32_t value) { counts.push_back(value); }
 };
 
 OQA_IMPLEMENT_CLASS(RecordOwner, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(RecordOwner))
 
 OQA_RPC(NoteRPC, RecordOwner, local_note, 0x5eed0001, RPC::RUNS_ON_SERVER | RPC::CALLABLE_FROM_CLIENT, int32_t,
         float, double, ProbeObject*);
+// An unsigned int argument and a raw 32-bit one.
+OQA_RPC(CountRPC, RecordOwner, local_count, 0x5eed0003, RPC::RUNS_ON_CLIENTS, unsigned int);
+OQA_RPC(RawCountRPC, RecordOwner, local_count, 0x5eed0004, RPC::RUNS_ON_CLIENTS, DWORDValue);
 // Never built by name anywhere: only its declaration registers it.
 OQA_RPC(PingRPC, RecordOwner, local_ping, 0x5eed0002, RPC::RUNS_ON_CLIENTS);
 
@@ -181,5 +188,54 @@ TEST(RPCRecord, DeclarationGivesTheRegisteredClassFlagsAndTarget) {
         PropertyContainer arguments(L"", 0);
         call->addArgumentsTo(&arguments);
         EXPECT_EQ(arguments.getChildCount(), c.argumentCount);
+    }
+}
+
+TEST(RPCRecord, UnsignedIntIsAnIntegerAndDWORDTravelsRaw) {
+    // After the target: an unsigned int as a signed variable-length integer
+    // of its bits (PropertyInt), a DWORD as its 4 bytes (PropertyDWORD).
+    struct Case {
+        uint32_t value;
+        bool bRaw;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {0, false, {0x00}},
+        {127, false, {0xBF, 0x01}},
+        {128, false, {0x80, 0x02}},
+        {0xFFFFFFFFu, false, {0x41}},
+        {0, true, {0x00, 0x00, 0x00, 0x00}},
+        {127, true, {0x7F, 0x00, 0x00, 0x00}},
+        {128, true, {0x80, 0x00, 0x00, 0x00}},
+        {0xFFFFFFFFu, true, {0xFF, 0xFF, 0xFF, 0xFF}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + (c.bRaw ? " raw" : " int"));
+        Objects objects;
+        Packet written(PACKET_NETWORK);
+        std::unique_ptr<RPC> sent;
+        if (c.bRaw)
+            sent = std::make_unique<RawCountRPC>(objects.owner, c.value);
+        else
+            sent = std::make_unique<CountRPC>(objects.owner, c.value);
+        sent->netSerialize(written);
+
+        Packet target(PACKET_NETWORK);
+        OqaBase* owner = objects.owner;
+        target.doPointer2(&owner);
+        const std::vector<uint8_t> all(written.buffer, written.buffer + written.usedLength());
+        ASSERT_EQ(all.size(), target.usedLength() + c.bytes.size());
+        EXPECT_EQ(std::vector<uint8_t>(all.begin() + target.usedLength(), all.end()), c.bytes);
+
+        PropertyContainer arguments(L"", 0);
+        sent->addArgumentsTo(&arguments);
+        ASSERT_EQ(arguments.getChildCount(), 1u);
+        RuntimeClass* kind = static_cast<Property*>(arguments.firstChild)->getRuntimeClass();
+        EXPECT_EQ(kind, c.bRaw ? &PropertyDWORD::classRecord : &PropertyInt::classRecord);
+
+        std::unique_ptr<RPC> received(c.bRaw ? static_cast<RPC*>(new RawCountRPC()) : new CountRPC());
+        ASSERT_FALSE(objects.read(written, *received));
+        received->execute();
+        EXPECT_EQ(objects.owner->counts, std::vector<uint32_t>{c.value});
     }
 }
