@@ -5,7 +5,8 @@
 // bSerializeState; the rest is the payload:
 //   0  a client executes it as a packet from its server;
 //   1  a server executes it as a packet from its one node;
-//   2  the object-graph reader reads one object from it on the client;
+//   2  the object-graph reader reads one object from it on the server (a
+//      saved game is restored there);
 //   3  the client's root object reads its netSerialize from it.
 // Each run gets fresh roles and a small world: a server with its root (UID 1)
 // and two objects under it, and a client that received that world.
@@ -127,7 +128,7 @@ inline const char* runRoleReader(const uint8_t* data, size_t size, bool* malform
         }
         case OBJECT_GRAPH: {
             auto packet = readingPacket<LocalPacket>(0, data, size);
-            RoleScope scope(world.client.get());
+            RoleScope scope(world.server.get());
             OqaBase* read = nullptr;
             packet->doPointer2(&read);
             bMalformed = packet->hasError();

@@ -7,6 +7,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/object/BasicLink.h"
 #include "engine/core/object/RuntimeClass.h"
+#include "engine/net/NetRole.h"
 
 namespace {
 constexpr size_t kInitialBuckets = 193;
@@ -164,8 +165,9 @@ void LocalPacket::finishRead() {
 
 void LocalPacket::discardCreated() {
     // A parentless object goes with its subtree when that subtree holds only
-    // objects built here that no role registered. Anything attached to the
-    // caller's objects, or holding one, stays for the caller to discard.
+    // objects built here; those this read registered leave the role first.
+    // Anything attached to the caller's objects, or holding one, stays for
+    // the caller to discard.
     const std::unordered_set<const BasicLink*> mine(created.begin(), created.end());
     std::vector<OqaBase*> doomed;
     std::vector<OqaBase*> subtree;
@@ -178,7 +180,7 @@ void LocalPacket::discardCreated() {
         while (!pending.empty() && ownedHere) {
             BasicLink* link = pending.back();
             pending.pop_back();
-            ownedHere = mine.count(link) && static_cast<OqaBase*>(link)->objectUID <= 0;
+            ownedHere = mine.count(link) != 0;
             if (!ownedHere) break;
             subtree.push_back(static_cast<OqaBase*>(link));
             for (BasicLink* child = link->firstChild; child; child = child->next) pending.push_back(child);
@@ -189,6 +191,14 @@ void LocalPacket::discardCreated() {
     const std::unordered_set<OqaBase*> gone(doomed.begin(), doomed.end());
     for (auto it = indexToObject.begin(); it != indexToObject.end();)
         it = gone.count(it->second) ? indexToObject.erase(it) : std::next(it);
+    NetRole* role = NetRole::getCurrent();
+    for (OqaBase* object : doomed)
+        if (object->isValidUID()) {
+            if (role)
+                role->unregisterObject(object);
+            else
+                object->objectUID = -1;
+        }
     // Descendants stand after their ancestors in each subtree's list, so
     // deleting from the back frees leaves first and never recurses deeply.
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) delete *it;

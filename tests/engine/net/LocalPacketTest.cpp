@@ -257,6 +257,40 @@ TEST_F(LocalPacketTest, ObjectsWithUidAreRegisteredAfreshAndSetUpTwice) {
     delete root;
 }
 
+// A damaged saved game: the child registered before the read failed; the
+// whole read goes, the child leaving its registration first.
+TEST_F(LocalPacketTest, MalformedReadDiscardsWhatItRegistered) {
+    static std::vector<OqaBase*> registered;
+    registered.clear();
+    LocalPacket::registerRestoredObject = [](OqaBase* object) {
+        object->objectUID = 100 + static_cast<int32_t>(registered.size());
+        registered.push_back(object);
+    };
+    LocalPacketNode* root = node(1);
+    LocalPacketNode* kid = node(2);
+    root->objectUID = 7;
+    kid->objectUID = 8;
+    root->local_addChild(kid);
+    LocalPacket out;
+    OqaBase* ref = root;
+    out.doPointer2(&ref);
+    Bytes bytes = written(out);
+    root->objectUID = -1;
+    kid->objectUID = -1;
+    delete root;
+
+    bytes.pop_back();  // the root's UID bit
+    LocalPacket in;
+    fill(in, bytes);
+    const int before = liveObjects();
+    OqaBase* read = nullptr;
+    EXPECT_FALSE(in.doPointer2(&read));
+    EXPECT_TRUE(in.hasError());
+    EXPECT_EQ(read, nullptr);
+    EXPECT_EQ(registered.size(), 1u);
+    EXPECT_EQ(liveObjects(), before);
+}
+
 TEST_F(LocalPacketTest, DeepestAllowedNestingReadsBack) {
     LocalPacketNode* top = node(0);
     LocalPacketNode* leaf = top;

@@ -138,10 +138,6 @@ TEST(PacketFuzz, RoleReadersTakeOrReportMutatedPayloads) {
             mutate(input, rng);
             // The reader stays the seed's most of the time.
             if (!input.empty() && packetfuzz::nextRandom(rng) % 8 == 0) input[0] ^= 4;
-            // Mutated object graphs still leak objects that engine classes
-            // hand to the engine while they are read; only the libFuzzer
-            // target runs them until that is fixed.
-            if (!input.empty() && (input[0] & 3) == rolefuzz::OBJECT_GRAPH) continue;
             bool malformed = false;
             const char* failure = rolefuzz::runRoleReader(input.data(), input.size(), &malformed);
             ASSERT_EQ(failure, nullptr) << failure << " on " << hexOf(input);
