@@ -10,7 +10,8 @@
 // Checked on every input: the cursor never leaves the readable bytes, an
 // operation that runs on a malformed packet yields zero values, and a read
 // that ended cleanly survives a round trip: writing what was read and reading
-// it back gives the same values without an error.
+// it back gives the same values without an error; a raw float read cleanly is
+// finite.
 //
 // Needs an engine (OQA); the world of the run (three objects with UIDs 1-3, a
 // resource manager knowing two of them, the class array) is made per call.
@@ -279,6 +280,16 @@ inline bool sameValue(const Value& a, const Value& b) {
     }
 }
 
+// Whether the raw floats an operation read are finite (half floats always are).
+inline bool finiteRead(const Value& v) {
+    switch (v.op) {
+        case OP_VECTOR2:
+        case OP_VECTOR3: return std::isfinite(v.f[0]) && std::isfinite(v.f[1]) && std::isfinite(v.f[2]);
+        case OP_DOUBLE_AS_FLOAT: return std::isfinite(v.d);
+        default: return true;
+    }
+}
+
 inline bool cursorInside(const Packet& p) {
     return p.cursor >= p.buffer && p.cursor <= p.buffer + p.length && p.remaining() >= 0;
 }
@@ -410,6 +421,8 @@ inline const char* runPacketReader(const uint8_t* data, size_t size, bool* malfo
             if (!packet.getErrorReason()) return "error without a reason";
             if (packet.remaining() != 0) return "malformed packet not at its end";
             if (!readZero(v)) return "a failing read did not yield zero";
+        } else if (!finiteRead(v)) {
+            return "a raw float read that is not finite";
         }
         if (v.op == OP_STRING && wideToUtf8(v.s).size() >= static_cast<size_t>(Packet::BUFFERSIZE)) dirty = true;
         read.push_back(std::move(v));

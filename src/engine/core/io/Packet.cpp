@@ -11,7 +11,6 @@
 #include "engine/core/object/RuntimeClass.h"
 #include "engine/core/object/RuntimeClassManager.h"
 #include "platform/Crc32.h"
-#include "platform/WideText.h"
 
 static_assert(sizeof(float) == 4 && sizeof(uint32_t) == 4, "raw floats are 4 bytes");
 
@@ -27,6 +26,7 @@ const wchar_t* const kIntegerRange = L"integer out of range";
 const wchar_t* const kLongString = L"string too long";
 const wchar_t* const kStringMaximum = L"string over its maximum length";
 const wchar_t* const kBadHalf = L"bad half float";
+const wchar_t* const kNotFinite = L"float not finite";
 const wchar_t* const kUnknownClass = L"unknown class";
 const wchar_t* const kUnknownObject = L"unknown object";
 const wchar_t* const kUnknownResource = L"unknown resource";
@@ -36,8 +36,7 @@ const wchar_t* const kBadRange = L"range outside the packet";
 constexpr double kHalfMin = 3.1e-5;
 constexpr double kHalfMax = 130000.0;
 
-// Strings are converted through one buffer; bytes 0 to L-1 and a terminator.
-thread_local char stringBuffer[Packet::BUFFERSIZE];
+constexpr uint32_t kReplacementCharacter = 0xFFFD;
 
 PacketObjectResolver* noResolver() { return nullptr; }
 
@@ -161,34 +160,35 @@ void Packet::copyHeaderTo(Packet* target) const {
 }
 
 Packet* Packet::extractPacket(int32_t n) {
-    PACKET_ASSERT(n >= 0, "n>=0");
-    Packet* part = new Packet(flags, n);
-    copyHeaderTo(part);
-    part->length = n;
-    if (bError || n > remaining()) {
-        // Both malformed; the part holds only zeros.
+    // The range is checked before anything is allocated for it.
+    if (bError || n < 0 || n > remaining()) {
+        Packet* part = new Packet(flags, 0);
+        copyHeaderTo(part);
+        part->length = 0;
         setError(kBadRange);
         part->setError(kBadRange);
         return part;
     }
+    Packet* part = new Packet(flags, n);
+    copyHeaderTo(part);
+    part->length = n;
     if (n > 0) std::memcpy(part->buffer, cursor, static_cast<size_t>(n));
     cursor += n;
     return part;
 }
 
 Packet* Packet::concatenate(const Packet* other, int32_t offset, int32_t n) const {
-    PACKET_ASSERT(offset >= 0 && n >= 0, "offset>=0 && n>=0");
     const int32_t used = usedLength();
-    Packet* joined = new Packet(flags, used + n);
+    // 64-bit sums: neither end of the range nor the new size can wrap.
+    const bool bInside = offset >= 0 && n >= 0 && int64_t{offset} + n <= other->bufferSize &&
+                         int64_t{used} + n <= INT32_MAX;
+    const int32_t added = bInside ? n : 0;
+    Packet* joined = new Packet(flags, used + added);
     copyHeaderTo(joined);
     if (used > 0) std::memcpy(joined->buffer, buffer, static_cast<size_t>(used));
-    joined->cursor = joined->buffer + used + n;
-    if (int64_t{offset} + n > other->bufferSize) {
-        // The missing bytes stay zero.
-        joined->setError(kBadRange);
-        return joined;
-    }
-    if (n > 0) std::memcpy(joined->buffer + used, other->buffer + offset, static_cast<size_t>(n));
+    if (added > 0) std::memcpy(joined->buffer + used, other->buffer + offset, static_cast<size_t>(added));
+    joined->cursor = joined->buffer + used + added;
+    if (!bInside) joined->setError(kBadRange);
     return joined;
 }
 
@@ -288,33 +288,42 @@ void Packet::doInt(int32_t* value) {
         writeRaw(out, n + 1);
         return;
     }
+    // A local cursor: the members are read once and written once.
     *value = 0;
-    uint8_t byte;
-    if (!readRaw(&byte, 1)) return;
+    uint8_t* in = cursor;
+    const uint8_t* const end = buffer + length;
+    if (bError || in == end) return setError(kShort);
+    uint32_t byte = *in++;
     const bool negative = byte & 0x40;
     uint64_t magnitude = byte & 0x3F;
-    int shift = 6;
-    for (int count = 1; byte & 0x80; ++count, shift += 7) {
+    for (int count = 1, shift = 6; byte & 0x80; ++count, shift += 7) {
         if (count == 5) return setError(kLongInteger);
-        if (!readRaw(&byte, 1)) return;
+        if (in == end) return setError(kShort);
+        byte = *in++;
         magnitude |= uint64_t{byte & 0x7Fu} << shift;
     }
     // The most negative value is the only one of magnitude 2^31.
     if (magnitude > (negative ? 0x80000000u : 0x7FFFFFFFu)) return setError(kIntegerRange);
+    cursor = in;
     const uint32_t bits = negative ? 0u - static_cast<uint32_t>(magnitude) : static_cast<uint32_t>(magnitude);
     *value = static_cast<int32_t>(bits);
 }
 
 void Packet::readUIntRaw(uint32_t* value) {
     *value = 0;
+    uint8_t* in = cursor;
+    const uint8_t* const end = buffer + length;
+    if (bError) return setError(kShort);
     uint64_t result = 0;
-    uint8_t byte = 0x80;
+    uint32_t byte = 0x80;
     for (int count = 0, shift = 0; byte & 0x80; ++count, shift += 7) {
         if (count == 5) return setError(kLongInteger);
-        if (!readRaw(&byte, 1)) return;
+        if (in == end) return setError(kShort);
+        byte = *in++;
         result |= uint64_t{byte & 0x7Fu} << shift;
     }
     if (result > 0xFFFFFFFFu) return setError(kIntegerRange);
+    cursor = in;
     *value = static_cast<uint32_t>(result);
 }
 
@@ -383,6 +392,8 @@ void Packet::doHalf(float* value) {
         raw[0] = static_cast<uint8_t>(half);
         raw[1] = static_cast<uint8_t>(half >> 8);
         writeRaw(raw, 2);
+        // The sender goes on with what its peers read.
+        *value = halfToFloat(half);
         return;
     }
     *value = 0.0f;
@@ -395,9 +406,8 @@ void Packet::doHalf(float* value) {
 
 void Packet::doHalfDouble(double* value) {
     float f = static_cast<float>(*value);
-    if (bWriting) *value = f;
     doHalf(&f);
-    if (!bWriting) *value = f;
+    *value = f;
 }
 
 // A composite read that fails part-way yields zero in every component.
@@ -426,23 +436,32 @@ void Packet::doHalfVector3(float* xyz) {
     zeroFloatsOnError(xyz, 3);
 }
 
+void Packet::doFloat(float* value) {
+    if (bWriting) return writeRaw(value, 4);
+    // Infinity and not-a-number are never sent by a sound peer.
+    if (readRaw(value, 4) && !std::isfinite(*value)) {
+        *value = 0.0f;
+        setError(kNotFinite);
+    }
+}
+
 void Packet::doVector2(float* xyz) {
-    doBytes(&xyz[0], 4);
-    doBytes(&xyz[1], 4);
+    doFloat(&xyz[0]);
+    doFloat(&xyz[1]);
     xyz[2] = 0.0f;
     zeroFloatsOnError(xyz, 2);
 }
 
 void Packet::doVector3(float* xyz) {
-    doBytes(&xyz[0], 4);
-    doBytes(&xyz[1], 4);
-    doBytes(&xyz[2], 4);
+    doFloat(&xyz[0]);
+    doFloat(&xyz[1]);
+    doFloat(&xyz[2]);
     zeroFloatsOnError(xyz, 3);
 }
 
 void Packet::doDoubleAsFloat(double* value) {
     float f = static_cast<float>(*value);
-    doBytes(&f, 4);
+    doFloat(&f);
     *value = f;
 }
 
@@ -468,14 +487,43 @@ void Packet::doColor(uint32_t* color) {
 
 // --- Strings ---------------------------------------------------------------
 
+namespace {
+
+// UTF-8 bytes of a character as the writer encodes it: nothing above U+FFFF
+// travels, so those (and negative values) become U+FFFD.
+uint32_t encodableCharacter(wchar_t character) {
+    const uint32_t c = static_cast<uint32_t>(character);
+    return c > 0xFFFF ? kReplacementCharacter : c;
+}
+
+int utf8Size(uint32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : 3; }
+
+}  // namespace
+
 void Packet::doUString(std::wstring* text, int32_t maxLength) {
     if (bWriting) {
-        const std::string utf8 = wideToUtf8(*text);
-        uint32_t count = static_cast<uint32_t>(utf8.size());
-        PACKET_ASSERT(count < static_cast<uint32_t>(BUFFERSIZE), "length<BUFFERSIZE");
+        // 1. The byte count, then the masked bytes encoded straight into the buffer.
+        size_t size = 0;
+        for (wchar_t character : *text) size += static_cast<size_t>(utf8Size(encodableCharacter(character)));
+        PACKET_ASSERT(size < static_cast<size_t>(BUFFERSIZE), "length<BUFFERSIZE");
+        uint32_t count = static_cast<uint32_t>(size);
         doUInt(&count);
         reserve(static_cast<int32_t>(count));
-        for (uint32_t i = 0; i < count; ++i) *cursor++ = static_cast<uint8_t>(utf8[i]) ^ STRINGMASK;
+        uint8_t* out = cursor;
+        for (wchar_t character : *text) {
+            const uint32_t c = encodableCharacter(character);
+            if (c < 0x80) {
+                *out++ = static_cast<uint8_t>(c ^ STRINGMASK);
+            } else if (c < 0x800) {
+                *out++ = static_cast<uint8_t>((0xC0 | c >> 6) ^ STRINGMASK);
+                *out++ = static_cast<uint8_t>((0x80 | (c & 0x3F)) ^ STRINGMASK);
+            } else {
+                *out++ = static_cast<uint8_t>((0xE0 | c >> 12) ^ STRINGMASK);
+                *out++ = static_cast<uint8_t>((0x80 | ((c >> 6) & 0x3F)) ^ STRINGMASK);
+                *out++ = static_cast<uint8_t>((0x80 | (c & 0x3F)) ^ STRINGMASK);
+            }
+        }
+        cursor = out;
         return;
     }
     text->clear();
@@ -485,15 +533,45 @@ void Packet::doUString(std::wstring* text, int32_t maxLength) {
     // The count taken as unsigned: any top bit makes it too long.
     if (count >= static_cast<uint32_t>(BUFFERSIZE)) return setError(kLongString);
     const int32_t n = static_cast<int32_t>(count);
-    if (!readRaw(stringBuffer, n)) return;
-    for (int32_t i = 0; i < n; ++i) stringBuffer[i] = static_cast<char>(stringBuffer[i] ^ STRINGMASK);
-    stringBuffer[n] = 0;
-    // The text ends at the first zero byte, or at a sequence that decodes to 0.
-    std::wstring decoded = utf8ToWide(stringBuffer, std::strlen(stringBuffer));
-    const size_t zero = decoded.find(L'\0');
-    if (zero != std::wstring::npos) decoded.resize(zero);
-    if (maxLength >= 0 && decoded.size() > static_cast<size_t>(maxLength)) return setError(kStringMaximum);
-    *text = std::move(decoded);
+    if (n > remaining()) return setError(kShort);
+    const uint8_t* const bytes = cursor;
+    cursor += n;
+
+    // 2. The text ends at the first zero byte.
+    int32_t end = 0;
+    while (end < n && bytes[end] != STRINGMASK) ++end;
+
+    // 3. Decoded straight into the string. One- to three-byte sequences, their
+    // continuation bytes unchecked; a sequence cut short by the end is
+    // dropped; any other byte is one U+FFFD. A character of 0 ends the text.
+    text->resize(static_cast<size_t>(end));
+    wchar_t* out = text->data();
+    for (int32_t i = 0; i < end;) {
+        const uint32_t lead = bytes[i] ^ STRINGMASK;
+        uint32_t c;
+        if (lead < 0x80) {
+            c = lead;
+            i += 1;
+        } else if ((lead & 0xE0) == 0xC0) {
+            if (end - i < 2) break;
+            c = (lead & 0x1F) << 6 | ((bytes[i + 1] ^ STRINGMASK) & 0x3F);
+            i += 2;
+        } else if ((lead & 0xF0) == 0xE0) {
+            if (end - i < 3) break;
+            c = (lead & 0x0F) << 12 | ((bytes[i + 1] ^ STRINGMASK) & 0x3F) << 6 | ((bytes[i + 2] ^ STRINGMASK) & 0x3F);
+            i += 3;
+        } else {
+            c = kReplacementCharacter;
+            i += 1;
+        }
+        if (c == 0) break;
+        *out++ = static_cast<wchar_t>(c);
+    }
+    text->resize(static_cast<size_t>(out - text->data()));
+    if (maxLength >= 0 && text->size() > static_cast<size_t>(maxLength)) {
+        text->clear();
+        setError(kStringMaximum);
+    }
 }
 
 // --- References ------------------------------------------------------------

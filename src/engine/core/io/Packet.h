@@ -41,8 +41,9 @@ public:
     static constexpr int32_t BUFFERSIZE = 1024;
     // Buffer size for a negative size at construction.
     static constexpr int32_t DEFAULTSIZE = 0x40000;
-    // Every string byte on the wire is XORed with it.
-    static constexpr uint8_t STRINGMASK = 0xA7;
+    // Every string byte, on the wire as in saved games and level files, is
+    // XORed with it.
+    static constexpr uint8_t STRINGMASK = 0xAA;
 
     int32_t flags;
     bool bWriting = true;
@@ -93,12 +94,13 @@ public:
     void setError(const wchar_t* reason);
 
     // A new packet with the next n bytes at the cursor and this packet's
-    // header fields; the cursor advances by n. Past the readable bytes both
-    // packets are marked malformed and the new one holds zeros.
+    // header fields; the cursor advances by n. A negative n, or one past the
+    // readable bytes, marks both packets malformed and the new one is empty.
     Packet* extractPacket(int32_t n);
     // A new packet with this packet's used bytes followed by n bytes at the
     // offset of the other's buffer; its cursor stands after them. A range
-    // outside the other's buffer gives zeros and marks the new packet malformed.
+    // outside the other's buffer, or a size past INT32_MAX, adds nothing and
+    // marks the new packet malformed.
     Packet* concatenate(const Packet* other, int32_t offset, int32_t n) const;
     // Appends this packet's used bytes at the target's cursor; an empty
     // target first takes the header fields and turns to writing mode.
@@ -120,14 +122,19 @@ public:
     void doBit(uint8_t* byte, int i);
     // The low n bits (n at most 8), bit 0 first; reading changes only those.
     void doBits(uint8_t* byte, int n);
+    // On writing the variable becomes the value the half float decodes to, so
+    // the writer goes on with exactly the number its readers get; the same
+    // holds for every half-float operation below.
     void doHalf(float* value);
-    // On writing the variable becomes its float conversion.
     void doHalfDouble(double* value);
     // Two consecutive floats.
     void doHalfPair(float* pair);
     // x and y of three floats; z becomes 0 on both sides.
     void doHalfVector2(float* xyz);
     void doHalfVector3(float* xyz);
+    // A raw 4-byte float. Reading infinity or not-a-number marks the packet
+    // malformed; so do the vectors and doDoubleAsFloat.
+    void doFloat(float* value);
     void doVector2(float* xyz);
     void doVector3(float* xyz);
     // Both sides end up with the float value.

@@ -13,7 +13,7 @@ void PropertyFloat::netSerializeProperty(Packet& packet) {
     if (flags & PROPERTY_HALF_FLOAT)
         packet.doHalf(pData);
     else
-        packet.doBytes(pData, sizeof(float));
+        packet.doFloat(pData);
 }
 
 std::wstring PropertyFloat::getValueString() { return formatDecimal(*pData); }

@@ -62,8 +62,6 @@ protected:
     }
 };
 
-uint8_t masked(char c) { return static_cast<uint8_t>(c) ^ Packet::STRINGMASK; }
-
 TEST_F(PacketTest, UnsignedVarintBytes) {
     struct Case {
         uint32_t value;
@@ -151,6 +149,132 @@ TEST_F(PacketTest, HalfFloatBytesAndClamps) {
     }
 }
 
+// The writer's variable takes the value the readers decode, in every
+// half-float operation.
+TEST_F(PacketTest, HalfFloatWriterHoldsWhatReadersGet) {
+    struct Case {
+        const char* name;
+        float written;
+        uint16_t code;
+        float held;
+    } cases[] = {
+        {"0.1", 0.1f, 0x2E66, 0.0999755859375f},
+        {"1234.567", 1234.567f, 0x64D2, 1234.0f},
+        {"negative", -42.4242f, 0xD14D, -42.40625f},
+        {"subnormal", 1e-40f, 0x0010, 3.0994415283203125e-05f},
+        {"above the clamp", 1e6f, 0x7FEF, 129984.0f},
+    };
+    struct Op {
+        const char* name;
+        int count;  // halves written
+        std::function<void(Packet&, float*)> run;
+    } ops[] = {
+        {"doHalf", 1, [](Packet& p, float* v) { p.doHalf(v); }},
+        {"doHalfDouble", 1,
+         [](Packet& p, float* v) {
+             double d = p.bWriting ? static_cast<double>(*v) : 7.0;
+             p.doHalfDouble(&d);
+             *v = static_cast<float>(d);
+             // The double holds a float value exactly.
+             EXPECT_EQ(d, static_cast<double>(*v));
+         }},
+        {"doHalfPair", 2, [](Packet& p, float* v) { p.doHalfPair(v); }},
+        {"doHalfVector2", 2, [](Packet& p, float* v) { p.doHalfVector2(v); }},
+        {"doHalfVector3", 3, [](Packet& p, float* v) { p.doHalfVector3(v); }},
+    };
+    for (const Case& c : cases) {
+        for (const Op& op : ops) {
+            SCOPED_TRACE(testing::Message() << c.name << " " << op.name);
+            float mine[3] = {c.written, c.written, c.written};
+            Packet p(0, 0);
+            op.run(p, mine);
+            Bytes expected;
+            for (int k = 0; k < op.count; ++k) {
+                expected.push_back(static_cast<uint8_t>(c.code));
+                expected.push_back(static_cast<uint8_t>(c.code >> 8));
+            }
+            EXPECT_EQ(written(p), expected);
+
+            auto r = reader(written(p));
+            float theirs[3] = {7, 7, 7};
+            op.run(*r, theirs);
+            EXPECT_FALSE(r->hasError());
+            for (int k = 0; k < op.count; ++k) {
+                EXPECT_EQ(mine[k], c.held) << k;
+                EXPECT_EQ(theirs[k], c.held) << k;
+            }
+        }
+    }
+}
+
+// A raw float or a float-sized double that is not finite is a malformed
+// packet; every finite pattern, -0.0 included, reads back bit for bit.
+TEST_F(PacketTest, RawFloatsThatAreNotFiniteAreMalformed) {
+    struct Value {
+        const char* name;
+        Bytes bytes;  // little-endian float
+        bool bFinite;
+    } values[] = {
+        {"NaN", {0x00, 0x00, 0xC0, 0x7F}, false},
+        {"signalling NaN", {0x01, 0x00, 0x80, 0x7F}, false},
+        {"+inf", {0x00, 0x00, 0x80, 0x7F}, false},
+        {"-inf", {0x00, 0x00, 0x80, 0xFF}, false},
+        {"largest finite", {0xFF, 0xFF, 0x7F, 0x7F}, true},
+        {"-0.0", {0x00, 0x00, 0x00, 0x80}, true},
+    };
+    const Bytes one = {0x00, 0x00, 0x80, 0x3F};
+    // Each reader takes the value as its last float, after 1.0 where it has
+    // more; it tells the floats it read.
+    struct Reader {
+        const char* name;
+        int before;
+        std::function<std::vector<float>(Packet&)> read;
+    } readers[] = {
+        {"doFloat", 0, [](Packet& p) { float f = 7; p.doFloat(&f); return std::vector<float>{f}; }},
+        {"doVector2", 1,
+         [](Packet& p) {
+             float v[3] = {7, 7, 7};
+             p.doVector2(v);
+             return std::vector<float>{v[0], v[1], v[2]};
+         }},
+        {"doVector3", 2,
+         [](Packet& p) {
+             float v[3] = {7, 7, 7};
+             p.doVector3(v);
+             return std::vector<float>{v[0], v[1], v[2]};
+         }},
+        {"doDoubleAsFloat", 0,
+         [](Packet& p) {
+             double d = 7;
+             p.doDoubleAsFloat(&d);
+             return std::vector<float>{static_cast<float>(d)};
+         }},
+    };
+    for (const Reader& rd : readers) {
+        for (const Value& v : values) {
+            SCOPED_TRACE(testing::Message() << rd.name << " " << v.name);
+            Bytes bytes;
+            for (int k = 0; k < rd.before; ++k) bytes.insert(bytes.end(), one.begin(), one.end());
+            bytes.insert(bytes.end(), v.bytes.begin(), v.bytes.end());
+            auto p = reader(bytes);
+            const std::vector<float> got = rd.read(*p);
+            EXPECT_EQ(p->hasError(), !v.bFinite);
+            EXPECT_EQ(p->remaining(), 0);
+            if (!v.bFinite) {
+                EXPECT_STREQ(p->getErrorReason(), L"float not finite");
+                for (float f : got) EXPECT_EQ(f, 0.0f);
+                continue;
+            }
+            for (int k = 0; k < rd.before; ++k) EXPECT_EQ(got[static_cast<size_t>(k)], 1.0f);
+            uint32_t bits;
+            std::memcpy(&bits, &got[static_cast<size_t>(rd.before)], 4);
+            EXPECT_EQ(Bytes({static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                             static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)}),
+                      v.bytes);
+        }
+    }
+}
+
 TEST_F(PacketTest, BitByteStandsWhereItWasOpened) {
     Packet p(0, 0);
     bool a = true, b = false, c = true;
@@ -211,30 +335,76 @@ TEST_F(PacketTest, BitAndBitsChangeOnlyTheirBits) {
 TEST_F(PacketTest, StringBytes) {
     const std::wstring longest(1023, L'x');
     Bytes longestBytes = {0xFF, 0x07};
-    longestBytes.insert(longestBytes.end(), 1023, masked('x'));
+    longestBytes.insert(longestBytes.end(), 1023, 0xD2);
     struct Case {
+        const char* name;
         std::wstring text;
         Bytes bytes;
+        std::wstring read;
     } cases[] = {
-        {L"", {0x00}},
-        {L"abc", {0x03, masked('a'), masked('b'), masked('c')}},
+        {"empty", L"", {0x00}, L""},
+        {"ascii", L"abc", {0x03, 0xCB, 0xC8, 0xC9}, L"abc"},
+        {"two-byte character", L"\u00e9", {0x02, 0x69, 0x03}, L"\u00e9"},
+        {"three-byte character", L"\u20ac", {0x03, 0x48, 0x28, 0x06}, L"\u20ac"},
         // Three 3-byte characters: nine bytes and the count.
-        {L"\u4e2d\u6587\u20ac", {0x09, 0xE4 ^ Packet::STRINGMASK, 0xB8 ^ Packet::STRINGMASK,
-                                 0xAD ^ Packet::STRINGMASK, 0xE6 ^ Packet::STRINGMASK, 0x96 ^ Packet::STRINGMASK,
-                                 0x87 ^ Packet::STRINGMASK, 0xE2 ^ Packet::STRINGMASK, 0x82 ^ Packet::STRINGMASK,
-                                 0xAC ^ Packet::STRINGMASK}},
-        {longest, longestBytes},
+        {"three three-byte characters", L"\u4e2d\u6587\u20ac",
+         {0x09, 0x4E, 0x12, 0x07, 0x4C, 0x3C, 0x2D, 0x48, 0x28, 0x06}, L"\u4e2d\u6587\u20ac"},
+        // Nothing above U+FFFF travels: it is written as U+FFFD.
+        {"above U+FFFF", L"\U0001F600", {0x03, 0x45, 0x15, 0x17}, L"\ufffd"},
+        {"1023 bytes", longest, longestBytes, longest},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Packet p(0, 0);
         std::wstring v = c.text;
         p.doUString(&v);
-        EXPECT_EQ(written(p), c.bytes) << c.text.size();
+        EXPECT_EQ(written(p), c.bytes);
         auto r = reader(c.bytes);
+        std::wstring back = L"?";
+        r->doUString(&back);
+        EXPECT_EQ(back, c.read);
+        EXPECT_FALSE(r->hasError());
+        EXPECT_EQ(r->remaining(), 0);
+    }
+}
+
+// Wire bytes are given unmasked here and masked on the way in. A zero byte
+// or a sequence decoding to 0 ends the text; a sequence cut short by that end
+// is dropped; any other byte that starts no one-, two- or three-byte sequence
+// is one U+FFFD. Continuation bytes are not checked.
+TEST_F(PacketTest, BadUtf8SequencesDecodeAsBefore) {
+    struct Case {
+        const char* name;
+        Bytes utf8;
+        std::wstring text;
+    } cases[] = {
+        {"stray continuation byte", {'a', 0x80, 'b'}, L"a\ufffdb"},
+        {"lead byte 0xFF", {0xFF, 'a'}, L"\ufffda"},
+        {"four-byte sequence", {0xF0, 0x9F, 0x98, 0x80}, L"\ufffd\ufffd\ufffd\ufffd"},
+        {"two-byte lead at the end", {'a', 0xC3}, L"a"},
+        {"three-byte lead cut at the end", {'a', 0xE4, 0xB8}, L"a"},
+        {"lead cut by a zero byte", {'a', 0xC3, 0x00, 'b'}, L"a"},
+        {"zero byte ends the text", {'a', 0x00, 'b'}, L"a"},
+        {"overlong zero ends the text", {'a', 0xC0, 0x80, 'b'}, L"a"},
+        {"three-byte overlong zero", {'a', 0xE0, 0x80, 0x80, 'b'}, L"a"},
+        {"continuation not checked", {0xC1, 'A', 'b'}, L"Ab"},
+        {"overlong slash", {0xC0, 0xAF}, L"/"},
+        {"surrogate code point", {0xED, 0xA0, 0x80}, L"\xd800"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes wire = {static_cast<uint8_t>(c.utf8.size())};
+        for (uint8_t b : c.utf8) wire.push_back(b ^ 0xAA);
+        wire.push_back(0x05);
+        auto r = reader(wire);
         std::wstring back = L"?";
         r->doUString(&back);
         EXPECT_EQ(back, c.text);
         EXPECT_FALSE(r->hasError());
+        // The string takes all its bytes, whatever it decoded to.
+        int32_t after = 0;
+        r->doInt(&after);
+        EXPECT_EQ(after, 5);
     }
 }
 
@@ -306,8 +476,7 @@ TEST_F(PacketTest, FixedLayouts) {
              OqaBase* skin = hero.get();
              p.doResourcePointer2(&skin);
          },
-         {0x09, masked('s'), masked('k'), masked('i'), masked('n'), masked(':'), masked('h'), masked('e'),
-          masked('r'), masked('o')}},
+         {0x09, 0xD9, 0xC1, 0xC3, 0xC4, 0x90, 0xC2, 0xCF, 0xD8, 0xC5}},
         {"class by ID when persistent", PACKET_PERSISTENT,
          [](Packet& p) {
              RuntimeClass* record = &OqaBase::classRecord;
@@ -390,7 +559,7 @@ TEST_F(PacketTest, EveryTypeRoundTrips) {
         p.doSequenceHeader();
 
         // The writer's own variables: converted or cleared where the encoding says so.
-        EXPECT_EQ(halfDouble, static_cast<double>(0.1f));
+        EXPECT_EQ(halfDouble, 0.0999755859375);
         EXPECT_EQ(asFloat, static_cast<double>(1.0f / 3.0f));
         EXPECT_EQ(hv2[2], 0.0f);
         EXPECT_EQ(v2[2], 0.0f);
@@ -443,7 +612,7 @@ TEST_F(PacketTest, EveryTypeRoundTrips) {
         EXPECT_FALSE(rf);
         EXPECT_EQ(rbits, 0x5A);
         EXPECT_EQ(rhalf, -12.5f);
-        EXPECT_EQ(rhalfDouble, static_cast<double>(Packet::halfToFloat(Packet::floatToHalf(0.1f))));
+        EXPECT_EQ(rhalfDouble, 0.0999755859375);
         EXPECT_EQ(rpair[0], 0.5f);
         EXPECT_EQ(rpair[1], -1024.0f);
         EXPECT_EQ(rhv2[0], 3.0f);
@@ -580,7 +749,7 @@ TEST_F(PacketTest, MalformedInputYieldsZeroAndStickyError) {
         // Bad string lengths.
         {"string count 1024", 0, {0x80, 0x08}, readString, L"string too long"},
         {"string count with the top bit", 0, {0x81, 0x80, 0x80, 0x80, 0x08, 0x00}, readString, L"string too long"},
-        {"string over its maximum", 0, {0x04, masked('a'), masked('b'), masked('c'), masked('d')}, readString3,
+        {"string over its maximum", 0, {0x04, 0xCB, 0xC8, 0xC9, 0xCE}, readString3,
          L"string over its maximum length"},
         // Unknown classes.
         {"class index past the array", 0, unknownIndexBytes, readClass, L"unknown class"},
@@ -592,7 +761,7 @@ TEST_F(PacketTest, MalformedInputYieldsZeroAndStickyError) {
         {"half negative zero", 0, {0x00, 0x80}, readHalf, L"bad half float"},
         // Unknown references.
         {"unknown object UID", 0, {0x63, 0x05}, readObject, L"unknown object"},
-        {"unknown resource name", 0, {0x02, masked('n'), masked('o'), 0x05}, readResource, L"unknown resource"},
+        {"unknown resource name", 0, {0x02, 0xC4, 0xC5, 0x05}, readResource, L"unknown resource"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -771,15 +940,74 @@ TEST_F(PacketTest, DerivedPackets) {
     EXPECT_EQ(target.sequence, 9);
     EXPECT_EQ(written(target), (Bytes{2, 3, 4, 1, 2, 3, 4, 5, 6}));
 
-    // Past the readable bytes: both malformed, the part holds zeros.
+    // Past the readable bytes: both malformed, the part empty.
     std::unique_ptr<Packet> tooFar(p.extractPacket(3));
     EXPECT_TRUE(p.hasError());
     EXPECT_TRUE(tooFar->hasError());
-    EXPECT_EQ(Bytes(tooFar->buffer, tooFar->buffer + 3), (Bytes{0, 0, 0}));
+    EXPECT_EQ(tooFar->bufferSize, 0);
+    EXPECT_EQ(tooFar->length, 0);
+    int32_t fromPart = 9;
+    tooFar->doInt(&fromPart);
+    EXPECT_EQ(fromPart, 0);
     std::unique_ptr<Packet> outside(part->concatenate(&p, p.bufferSize - 1, 2));
     EXPECT_TRUE(outside->hasError());
     EXPECT_EQ(part->crc32(2, 5), 0u);
     EXPECT_TRUE(part->hasError());
+}
+
+// Sizes and offsets from outside are checked before anything is allocated
+// for them, in 64-bit arithmetic.
+TEST_F(PacketTest, DerivedPacketsRefuseHostileSizes) {
+    const Bytes bytes = {1, 2, 3, 4, 5, 6, 7, 8};
+    struct ExtractCase {
+        const char* name;
+        int32_t n;
+    } extracts[] = {
+        {"huge", INT32_MAX},
+        {"one past the end", 9},
+        {"negative", -1},
+        {"most negative", INT32_MIN},
+    };
+    for (const ExtractCase& c : extracts) {
+        SCOPED_TRACE(c.name);
+        auto p = reader(bytes);
+        std::unique_ptr<Packet> part(p->extractPacket(c.n));
+        EXPECT_TRUE(p->hasError());
+        EXPECT_TRUE(part->hasError());
+        EXPECT_EQ(part->bufferSize, 0);
+        EXPECT_EQ(part->length, 0);
+        EXPECT_EQ(p->remaining(), 0);
+    }
+
+    struct ConcatCase {
+        const char* name;
+        int32_t offset;
+        int32_t n;
+        bool bError;
+    } concats[] = {
+        {"the whole other", 0, 8, false},
+        {"huge n", 0, INT32_MAX, true},
+        {"offset INT32_MAX", INT32_MAX, 1, true},
+        {"both INT32_MAX", INT32_MAX, INT32_MAX, true},
+        {"one past the end", 7, 2, true},
+        {"negative offset", -1, 2, true},
+        {"offset INT32_MIN", INT32_MIN, 8, true},
+        {"negative n", 0, -1, true},
+        {"n INT32_MIN", 4, INT32_MIN, true},
+    };
+    for (const ConcatCase& c : concats) {
+        SCOPED_TRACE(c.name);
+        auto other = reader(bytes);
+        Packet head(0, 0);
+        int32_t three = 3;
+        head.doInt(&three);
+        std::unique_ptr<Packet> joined(head.concatenate(other.get(), c.offset, c.n));
+        EXPECT_EQ(joined->hasError(), c.bError);
+        Bytes expected = {0x03};
+        if (!c.bError) expected.insert(expected.end(), bytes.begin(), bytes.end());
+        EXPECT_EQ(joined->bufferSize, static_cast<int32_t>(expected.size()));
+        EXPECT_EQ(written(*joined), expected);
+    }
 }
 
 TEST_F(PacketTest, ProgramErrorsAreFatal) {

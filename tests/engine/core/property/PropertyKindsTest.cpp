@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/Oqa.h"
@@ -273,7 +274,7 @@ TEST_F(PropertyKindsTest, ValuesThroughPackets) {
         {"raw float", [](Fields& f) -> Property* { return new PropertyFloat(L"", 0, &f.f); },
          [](Fields& f) { f.f = 0.1f; }, same, L"cdcccc3d"},
         {"half float", [](Fields& f) -> Property* { return new PropertyFloat(L"", 4, &f.f); },
-         [](Fields& f) { f.f = 0.1f; }, [](Fields& f) { f.f = Packet::halfToFloat(Packet::floatToHalf(0.1f)); },
+         [](Fields& f) { f.f = 0.1f; }, [](Fields& f) { f.f = 0.0999755859375f; },
          L"662e"},
         {"double as float", [](Fields& f) -> Property* { return new PropertyDouble(L"", 0, &f.d); },
          [](Fields& f) { f.d = 0.1; }, [](Fields& f) { f.d = 0.1f; }, L"cdcccc3d"},
@@ -284,8 +285,7 @@ TEST_F(PropertyKindsTest, ValuesThroughPackets) {
         {"colour", [](Fields& f) -> Property* { return new PropertyUColor(L"", 0, &f.u); },
          [](Fields& f) { f.u = 0x80402010; }, same, L"40201080"},
         {"string", [](Fields& f) -> Property* { return new PropertyUString(L"", 0, &f.s); },
-         [](Fields& f) { f.s = L"ab"; }, same,
-         formatString(L"02%02x%02x", 'a' ^ Packet::STRINGMASK, 'b' ^ Packet::STRINGMASK)},
+         [](Fields& f) { f.s = L"ab"; }, same, L"02cbc8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -308,6 +308,41 @@ TEST_F(PropertyKindsTest, ValuesThroughPackets) {
         EXPECT_TRUE(target == expected) << wideToUtf8(reader->getValueString());
         delete writer;
         delete reader;
+    }
+}
+
+// The raw float kinds refuse infinity and not-a-number from a peer.
+TEST_F(PropertyKindsTest, RawFloatsThatAreNotFiniteAreRefused) {
+    struct Case {
+        const char* label;
+        bool bDouble;  // PropertyDouble, otherwise PropertyFloat; flags 0
+        uint32_t bits;
+        bool bError;
+        double value;  // what the field holds afterwards
+    };
+    const Case cases[] = {
+        {"float NaN", false, 0x7FC00000, true, 0.0},
+        {"float +inf", false, 0x7F800000, true, 0.0},
+        {"float -inf", false, 0xFF800000, true, 0.0},
+        {"float largest", false, 0x7F7FFFFF, false, 3.4028234663852886e38},
+        {"double NaN", true, 0x7FC00000, true, 0.0},
+        {"double -inf", true, 0xFF800000, true, 0.0},
+        {"double largest", true, 0x7F7FFFFF, false, 3.4028234663852886e38},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Packet packet(PACKET_NETWORK, 64);
+        uint32_t bits = c.bits;
+        packet.doBytes(&bits, 4);
+        packet.rewindToRead();
+        Fields target;
+        target.f = 7;
+        target.d = 7;
+        std::unique_ptr<Property> reader(c.bDouble ? static_cast<Property*>(new PropertyDouble(L"", 0, &target.d))
+                                                   : new PropertyFloat(L"", 0, &target.f));
+        reader->netSerializeProperty(packet);
+        EXPECT_EQ(packet.hasError(), c.bError);
+        EXPECT_EQ(c.bDouble ? target.d : static_cast<double>(target.f), c.value);
     }
 }
 

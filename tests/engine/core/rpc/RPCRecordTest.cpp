@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +52,9 @@ OQA_RPC(CountRPC, RecordOwner, local_count, 0x5eed0003, RPC::RUNS_ON_CLIENTS, un
 OQA_RPC(RawCountRPC, RecordOwner, local_count, 0x5eed0004, RPC::RUNS_ON_CLIENTS, DWORDValue);
 // Never built by name anywhere: only its declaration registers it.
 OQA_RPC(PingRPC, RecordOwner, local_ping, 0x5eed0002, RPC::RUNS_ON_CLIENTS);
+// Run by the server and every client alike.
+OQA_RPC(NoteEverywhereRPC, RecordOwner, local_note, 0x5eed0005, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
+        int32_t, float, double, ProbeObject*);
 
 // An owner and a probe registered on the server, both freed with the pair.
 struct Objects {
@@ -237,5 +242,32 @@ TEST(RPCRecord, UnsignedIntIsAnIntegerAndDWORDTravelsRaw) {
         ASSERT_FALSE(objects.read(written, *received));
         received->execute();
         EXPECT_EQ(objects.owner->counts, std::vector<uint32_t>{c.value});
+    }
+}
+
+// Float arguments travel as half floats: the server runs the call with the
+// very numbers the client decodes, not with the ones it was given.
+TEST(RPCRecord, HalfFloatArgumentsRunAlikeOnEveryPeer) {
+    RolePair pair;
+    ASSERT_TRUE(pair.join());
+    pair.server->clearOutgoing();
+    RecordOwner* onServer = new RecordOwner();
+    RolePair::as(pair.server, [&] {
+        pair.server->registerObject(onServer, 0);
+        pair.server->root->addChild(onServer);
+    });
+    ASSERT_TRUE(pair.deliverToClient());
+    auto* onClient = dynamic_cast<RecordOwner*>(pair.client->lookupObject(onServer->objectUID));
+    ASSERT_NE(onClient, nullptr);
+
+    RolePair::as(pair.server, [&] { NoteEverywhereRPC(onServer, 1, 0.1f, 1234.567, nullptr).call(); });
+    ASSERT_TRUE(pair.deliverToClient());
+
+    ASSERT_EQ(onServer->notes.size(), 1u);
+    ASSERT_EQ(onClient->notes.size(), 1u);
+    for (const RecordOwner* owner : {onServer, onClient}) {
+        const RecordOwner::Note& note = owner->notes[0];
+        EXPECT_EQ(std::bit_cast<uint32_t>(note.scale), 0x3DCCC000u);  // 0.0999755859375
+        EXPECT_EQ(std::bit_cast<uint64_t>(note.delay), 0x4093480000000000u);  // 1234.0
     }
 }
