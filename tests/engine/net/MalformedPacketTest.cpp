@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -12,6 +13,8 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/OqaBasePointer.h"
+#include "engine/core/property/PropertyContainer.h"
+#include "engine/core/property/PropertyFloat.h"
 #include "engine/core/property/PropertyInt.h"
 #include "engine/core/rpc/OqaBaseRPCs.h"
 #include "engine/net/NetRootObject.h"
@@ -22,6 +25,23 @@
 #include "support/ChildProcess.h"
 #include "support/ProbeObject.h"
 #include "support/RolePair.h"
+
+// A call with a 4-byte float argument, which a client may request.
+class RawFloatRPC : public RPC {
+    OQA_DECLARE_CLASS();
+
+public:
+    float speed = 0;
+    static int runs;
+    RawFloatRPC() : RPC(RUNS_ON_SERVER | RUNS_ON_CLIENTS | CALLABLE_FROM_CLIENT) {}
+    void addArgumentsTo(PropertyContainer* container) override {
+        container->appendChild(new PropertyFloat(L"", 0, &speed));
+    }
+    void execute() override { ++runs; }
+    RuntimeClass* getTargetClass() const override { return &ProbeObject::classRecord; }
+};
+int RawFloatRPC::runs = 0;
+OQA_IMPLEMENT_HASHED_CLASS(RawFloatRPC, 0x5eed0201, OQA_PARENT(RPC), OQA_RPC_FACTORY(RawFloatRPC))
 
 namespace {
 
@@ -510,6 +530,51 @@ TEST(MalformedPacket, RegistrationUnderATakenUIDDropsThePeer) {
             EXPECT_EQ(session.pair.client->exitReason, NetRole::EXIT_MALFORMED);
             EXPECT_TRUE(session.logHas("Leaving the game: malformed packet from the server (" + reason))
                 << session.pair.readLog();
+        }
+    }
+}
+
+// NaN fails every comparison a bounds or hit test makes, and an infinite
+// value hits everything: neither side takes one from the other.
+TEST(MalformedPacket, NonFiniteFloatsAreRefusedOnEitherSide) {
+    // The largest finite value goes through, as a control.
+    for (bool bToServer : {false, true}) {
+        Session session;
+        RawFloatRPC::runs = 0;
+        Craft craft;
+        RawFloatRPC call;
+        call.target = session.probe;
+        call.speed = 3.4028235e38f;
+        craft.code(RoleCommand::RPC).type(&RawFloatRPC::classRecord);
+        call.netSerialize(craft.packet);
+        EXPECT_TRUE(RolePair::deliver(craft.packet, bToServer ? static_cast<NetRole*>(session.pair.server)
+                                                              : session.pair.client));
+        EXPECT_EQ(RawFloatRPC::runs, 1);
+    }
+    const float values[] = {NAN, INFINITY, -INFINITY};
+    for (float value : values) {
+        for (bool bToServer : {false, true}) {
+            SCOPED_TRACE(testing::Message() << value << (bToServer ? " to the server" : " to the client"));
+            Session session;
+            RawFloatRPC::runs = 0;
+            Craft craft;
+            RawFloatRPC call;
+            call.target = session.probe;
+            call.speed = value;
+            craft.code(RoleCommand::RPC).type(&RawFloatRPC::classRecord);
+            call.netSerialize(craft.packet);
+            NetRole* receiver = bToServer ? static_cast<NetRole*>(session.pair.server) : session.pair.client;
+            EXPECT_FALSE(RolePair::deliver(craft.packet, receiver));
+            EXPECT_EQ(RawFloatRPC::runs, 0);
+            if (bToServer) {
+                EXPECT_EQ(session.server()->disconnects, 1);
+                EXPECT_TRUE(session.logHas("Dropping the client at 0.0.0.0:0: malformed packet (float not finite"))
+                    << session.pair.readLog();
+            } else {
+                EXPECT_EQ(session.pair.client->exitReason, NetRole::EXIT_MALFORMED);
+                EXPECT_TRUE(session.logHas("Leaving the game: malformed packet from the server (float not finite"))
+                    << session.pair.readLog();
+            }
         }
     }
 }
