@@ -176,10 +176,12 @@ TEST_F(OqaTest, TickedFramesKeepStatistics) {
     EXPECT_GT(engine.frameTimeHistory[3], 0);
 }
 
+// The keys every static configuration must have.
+const std::string requiredStaticKeys =
+    "[Language]\nsingleLanguage=-1\nlanguageMask=11\n[Edition]\nbHoliday=No\n"
+    "[Graphics]\nditherDepth=0\nhq2x=0\n";
+
 TEST(OqaConfiguration, DebugCodeUnlocksDebuggingOnlyWhenItMatches) {
-    const std::string requiredStaticKeys =
-        "[Language]\nsingleLanguage=-1\nlanguageMask=11\n[Edition]\nbHoliday=No\n"
-        "[Graphics]\nditherDepth=0\nhq2x=0\n";
     struct Case {
         const char* name;
         const char* staticExtra;
@@ -212,9 +214,6 @@ TEST(OqaConfiguration, DebugCodeUnlocksDebuggingOnlyWhenItMatches) {
 }
 
 TEST(OqaConfiguration, PeerObjectCapHasADefault) {
-    const std::string requiredStaticKeys =
-        "[Language]\nsingleLanguage=-1\nlanguageMask=11\n[Edition]\nbHoliday=No\n"
-        "[Graphics]\nditherDepth=0\nhq2x=0\n";
     struct Case {
         const char* name;
         const char* staticExtra;

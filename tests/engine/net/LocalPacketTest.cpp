@@ -87,6 +87,18 @@ protected:
         return out;
     }
 
+    // Restored objects with a UID register as 100, 101 ... in the order
+    // they complete; the list holds them in that order.
+    static const std::vector<OqaBase*>& registerFrom100() {
+        static std::vector<OqaBase*> registered;
+        registered.clear();
+        LocalPacket::registerRestoredObject = [](OqaBase* object) {
+            object->objectUID = 100 + static_cast<int32_t>(registered.size());
+            registered.push_back(object);
+        };
+        return registered;
+    }
+
     static LocalPacketNode* node(int32_t value) {
         auto* n = new LocalPacketNode;
         n->value = value;
@@ -214,12 +226,7 @@ TEST_F(LocalPacketTest, GraphWithCyclesAndSharedObjectsRoundTrips) {
 }
 
 TEST_F(LocalPacketTest, ObjectsWithUidAreRegisteredAfreshAndSetUpTwice) {
-    static std::vector<OqaBase*> registered;
-    registered.clear();
-    LocalPacket::registerRestoredObject = [](OqaBase* object) {
-        object->objectUID = 100 + static_cast<int32_t>(registered.size());
-        registered.push_back(object);
-    };
+    const std::vector<OqaBase*>& registered = registerFrom100();
     LocalPacketNode* root = node(1);
     LocalPacketNode* kid = node(2);
     LocalPacketNode* local = node(3);
@@ -260,12 +267,7 @@ TEST_F(LocalPacketTest, ObjectsWithUidAreRegisteredAfreshAndSetUpTwice) {
 // A damaged saved game: the child registered before the read failed; the
 // whole read goes, the child leaving its registration first.
 TEST_F(LocalPacketTest, MalformedReadDiscardsWhatItRegistered) {
-    static std::vector<OqaBase*> registered;
-    registered.clear();
-    LocalPacket::registerRestoredObject = [](OqaBase* object) {
-        object->objectUID = 100 + static_cast<int32_t>(registered.size());
-        registered.push_back(object);
-    };
+    const std::vector<OqaBase*>& registered = registerFrom100();
     LocalPacketNode* root = node(1);
     LocalPacketNode* kid = node(2);
     root->objectUID = 7;
