@@ -115,6 +115,8 @@ void OqaInput::processEvent(const SDL_Event& event) {
             if (scancode < 0 || scancode >= SCANCODE_COUNT) return;
             int k = scancodeToKey[scancode];
             if (k == 0) return;
+            // SDL's own repeats change nothing; getRepeatedKey times repeats.
+            if (event.type == SDL_KEYDOWN && event.key.repeat) return;
             if (event.type == SDL_KEYUP) {
                 liveKeyState[k] = 0;
                 return;
