@@ -13,6 +13,7 @@
 
 #include "engine/core/KeyCodes.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/TouchPoint.h"
 #include "engine/core/io/MemoryIniFile.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "platform/ByteBuffer.h"
@@ -612,4 +613,109 @@ TEST(OqaInput, MouseModePointer) {
     EXPECT_EQ(in.pointer.x, 200.0f);
     EXPECT_EQ(in.pointerMotion.x, -200.0f);
     EXPECT_EQ(in.pointerMotion.z, 0.0f);
+}
+
+// A click made at the pointer: down in the next frame, up and clicked in the
+// one after, gone in the third; in touch mode the pointer follows it.
+TEST(OqaInput, ClickAtPointer) {
+    InputRig rig;
+    OqaInput& in = *rig.input;
+    in.setInputMode(2);
+    in.setPointerPosition(400, 100, 7);
+    in.clickAtPointer();
+    TouchPoint* point = in.getPointer(0);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->tag, -1);
+    EXPECT_EQ(point->position.z, 0.0f);
+    struct Step {
+        bool bDown, bPressed, bUp, bClicked, bExists;
+    } steps[] = {{true, true, false, false, true}, {false, false, true, true, true}, {false, false, false, false, false}};
+    for (const Step& s : steps) {
+        rig.frame();
+        EXPECT_EQ(in.isPointerDown(0), s.bDown);
+        EXPECT_EQ(in.isAnyPointerDown(), s.bDown);
+        EXPECT_EQ(in.isPointerPressed(0), s.bPressed);
+        EXPECT_EQ(in.isPointerUp(0), s.bUp);
+        EXPECT_EQ(in.isAnyPointerUp(), s.bUp);
+        EXPECT_EQ(in.isPointerClicked(0), s.bClicked);
+        EXPECT_FALSE(in.isPointerDragged(0));
+        EXPECT_EQ(in.getPointer(0) != nullptr, s.bExists);
+        EXPECT_EQ(in.pointer.x, 400.0f);
+    }
+}
+
+// A point fed like the mouse: pressed, held, moved beyond 20 pixels, released.
+TEST(OqaInput, TouchPointDragAndVelocity) {
+    InputRig rig;
+    OqaInput& in = *rig.input;
+    in.setInputMode(2);
+    TouchPoint* point = in.addPointer();
+    point->downFrame = 1;
+    point->position = point->pressPosition = point->previousPosition = Vector{100, 0, 0};
+    rig.frame();
+    EXPECT_TRUE(in.isPointerDown(0));
+    EXPECT_EQ(in.pointer.x, 50.0f);  // the logical position of the first point
+    rig.frame();
+    EXPECT_TRUE(in.isPointerPressed(0));
+    EXPECT_FALSE(in.isPointerDragged(0));
+    // 30 pixels in 0.1 s: 15 logical units in 0.1 s.
+    point->moveFrame = 3;
+    point->previousTime = 0;
+    point->time = 0.1;
+    point->previousPosition = point->position;
+    point->position = Vector{130, 0, 0};
+    rig.frame();
+    EXPECT_TRUE(in.isPointerDragged(0));
+    EXPECT_NEAR(point->velocity.x, 150.0f, 1e-3);
+    EXPECT_EQ(point->motion.x, 15.0f);
+    EXPECT_EQ(in.pointerMotion.x, 15.0f);
+    point->upFrame = 4;
+    rig.frame();
+    EXPECT_TRUE(in.isPointerUp(0));
+    EXPECT_FALSE(in.isPointerClicked(0)) << "a dragged point is no click";
+}
+
+TEST(OqaInput, TouchPointQueries) {
+    InputRig rig;
+    OqaInput& in = *rig.input;
+    TouchPoint* a = in.addPointer();
+    TouchPoint* b = in.addPointer();
+    TouchPoint* c = in.addPointer();
+    EXPECT_EQ(b->id, a->id + 1);
+    EXPECT_EQ(c->id, b->id + 1);
+    a->usage = 2;
+    b->usage = 2;
+    c->usage = 5;
+    b->tag = 9;
+    c->tag = 9;
+    EXPECT_EQ(in.getPointer(1), b);
+    EXPECT_EQ(in.countPointersWithUsage(2), 2);
+    EXPECT_EQ(in.findPointerByTag(9), b);
+    EXPECT_EQ(in.findPointerByTag(4), nullptr);
+    in.setPointerHandled(2, a);
+    EXPECT_EQ(in.getPointerHandled(2), a);
+    // Out of range, and points marked for deletion or inactive, are not there.
+    for (int n : {-1, 3, 100}) {
+        EXPECT_EQ(in.getPointer(n), nullptr) << n;
+        EXPECT_FALSE(in.isPointerPressed(n)) << n;
+        EXPECT_EQ(in.getPointerHandled(n), nullptr) << n;
+        in.setPointerHandled(n, a);
+    }
+    b->bDestroyRequested = true;
+    c->bInactive = true;
+    EXPECT_EQ(in.getPointer(1), c);
+    EXPECT_EQ(in.countPointersWithUsage(2), 1);
+    EXPECT_EQ(in.countPointersWithUsage(5), 0);
+    EXPECT_EQ(in.findPointerByTag(9), nullptr);
+}
+
+TEST(OqaInput, FocusLossDeletesTouchPoints) {
+    InputRig rig;
+    OqaInput& in = *rig.input;
+    in.addPointer();
+    in.addPointer();
+    in.onOQAmodeChange(2, 1);
+    EXPECT_NE(in.getPointer(1), nullptr);
+    in.onOQAmodeChange(3, 2);
+    EXPECT_EQ(in.getPointer(0), nullptr);
 }
