@@ -719,3 +719,38 @@ TEST(OqaInput, FocusLossDeletesTouchPoints) {
     in.onOQAmodeChange(3, 2);
     EXPECT_EQ(in.getPointer(0), nullptr);
 }
+
+// A virtual device attached before start-up is opened and its axis reaches the
+// direction keys; one attached later is not opened.
+TEST(OqaInput, VirtualJoystick) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 1);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    {
+        InputRig rig("[OqaInput]\n");
+        OqaInput& in = *rig.input;
+        EXPECT_EQ(in.joystickCount, 1);
+        EXPECT_GE(in.instanceId[0], 0);
+        EXPECT_TRUE(rig.logged.logContains("OqaInput(): System has 1 joysticks.")) << rig.logged.logText();
+        EXPECT_TRUE(rig.logged.logContains("OqaInput(): Opening joystick 0."));
+        SDL_Joystick* stick = SDL_JoystickFromInstanceID(in.instanceId[0]);
+        ASSERT_NE(stick, nullptr);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_JoystickSetVirtualAxis(stick, 0, 32767);
+        SDL_JoystickSetVirtualButton(stick, 2, 1);
+        SDL_JoystickUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) rig.send(e);
+        rig.frame();
+        EXPECT_TRUE(in.isKeyDown(259)) << "right";
+        EXPECT_TRUE(in.isKeyDown(274)) << "button 2";
+
+        int later = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 1);
+        EXPECT_GE(later, 0);
+        while (SDL_PollEvent(&e)) rig.send(e);
+        EXPECT_EQ(in.joystickCount, 1);
+        SDL_JoystickDetachVirtual(later);
+    }
+    SDL_JoystickDetachVirtual(device);
+    while (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
