@@ -9,6 +9,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
+#include "engine/core/TouchPoint.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "platform/WideText.h"
@@ -132,21 +133,54 @@ void AppEntry::windowFocusLost() {
     OQA->bHasFocus = false;
 }
 
-void AppEntry::onMouseButtonDown(int, int, int button) {
+void AppEntry::onMouseButtonDown(int x, int y, int button) {
     if (!OQA || !OQA->pInput) return;
-    OQA->pInput->setInputMode(1);
-    OQA->pInput->pressMouseButton(button);
+    OqaInput& input = *OQA->pInput;
+    input.setInputMode(1);
+    input.pressMouseButton(button);
+    if (button != 0 || input.inputMode != 1) return;
+    // A left press starts the one touch point of the mouse afresh.
+    for (BasicLink* link = input.touchList->firstChild; link; link = link->next) link->bDestroyRequested = true;
+    TouchPoint* point = input.addPointer();
+    point->time = point->previousTime = OqaInput::now();
+    point->downFrame = OQA->frameCount + 1;
+    point->tag = 0;
+    point->position.x = static_cast<float>(x);
+    point->position.y = static_cast<float>(y);
+    point->pressPosition = point->previousPosition = point->position;
 }
 
-void AppEntry::onMouseButtonUp(int, int, int button) {
+void AppEntry::onMouseButtonUp(int x, int y, int button) {
     if (!OQA || !OQA->pInput) return;
-    OQA->pInput->releaseMouseButton(button);
+    OqaInput& input = *OQA->pInput;
+    input.releaseMouseButton(button);
+    // Only the left button holds the touch point.
+    TouchPoint* point = input.getPointer(0);
+    if (button != 0 || input.inputMode != 1 || !point) return;
+    point->previousTime = point->time;
+    point->time = OqaInput::now();
+    point->upFrame = OQA->frameCount + 1;
+    point->tag = -1;
+    point->position.x = static_cast<float>(x);
+    point->position.y = static_cast<float>(y);
 }
 
 void AppEntry::onMouseMotion(int x, int y) {
     if (!OQA || !OQA->pInput) return;
-    OQA->pInput->setInputMode(1);
-    OQA->pInput->setMousePosition(x, y);
+    OqaInput& input = *OQA->pInput;
+    input.setInputMode(1);
+    input.setMousePosition(x, y);
+    TouchPoint* point = input.getPointer(0);
+    if (input.inputMode != 1 || !point) return;
+    // The first move event of a frame keeps where the frame started.
+    if (point->moveFrame != OQA->frameCount + 1) {
+        point->moveFrame = OQA->frameCount + 1;
+        point->previousTime = point->time;
+        point->previousPosition = point->position;
+    }
+    point->time = OqaInput::now();
+    point->position.x = static_cast<float>(x);
+    point->position.y = static_cast<float>(y);
 }
 
 void AppEntry::onMouseWheel(int delta) {

@@ -17,6 +17,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
+#include "engine/core/TouchPoint.h"
 #include "engine/core/io/MemoryIniFile.h"
 #include "menu/ContextManager.h"
 #include "platform/ByteBuffer.h"
@@ -336,6 +337,55 @@ TEST(AppEntry, MouseButtonIndices) {
         for (int n = 0; n < 4; ++n) EXPECT_EQ(input.buttonState[n], n == c.index ? 2 : 0) << n;
         for (int k = 0; k < KEYCODE_COUNT; ++k) EXPECT_EQ(input.liveKeyState[k], 0) << k;
     }
+}
+
+// The left button and the motion feed touch point 0 in mouse mode, stamped
+// with the number of the frame that will see them.
+TEST(AppEntry, LeftButtonFeedsTouchPoint) {
+    EntryRig rig;
+    ASSERT_TRUE(rig.entry.createOQA());
+    OqaInput& input = EntryRig::input();
+    OQA->frameCount = 7;
+    rig.entry.dispatch(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));  // at (10, 20)
+    TouchPoint* point = input.getPointer(0);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->downFrame, 8);
+    EXPECT_EQ(point->upFrame, -1);
+    EXPECT_EQ(point->tag, 0);
+    EXPECT_EQ(point->position, (Vector{10, 20, 0}));
+    EXPECT_EQ(point->pressPosition, (Vector{10, 20, 0}));
+
+    rig.entry.dispatch(motionEvent(40, 50));
+    rig.entry.dispatch(motionEvent(45, 55));
+    EXPECT_EQ(point->moveFrame, 8);
+    EXPECT_EQ(point->previousPosition, (Vector{10, 20, 0})) << "the first move of the frame keeps the start";
+    EXPECT_EQ(point->position, (Vector{45, 55, 0}));
+
+    // Only the left button releases it.
+    rig.entry.dispatch(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT));
+    EXPECT_EQ(point->upFrame, -1);
+    rig.entry.dispatch(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT));
+    EXPECT_EQ(point->upFrame, 8);
+    EXPECT_EQ(point->tag, -1);
+    EXPECT_EQ(point->position, (Vector{10, 20, 0}));
+
+    // A new press replaces it.
+    rig.entry.dispatch(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
+    EXPECT_NE(input.getPointer(0), point);
+    EXPECT_TRUE(point->bDestroyRequested);
+    EXPECT_EQ(input.getPointer(1), nullptr);
+}
+
+// Without a press in mouse mode a release only releases the button.
+TEST(AppEntry, ReleaseWithoutTouchPoint) {
+    EntryRig rig;
+    ASSERT_TRUE(rig.entry.createOQA());
+    OqaInput& input = EntryRig::input();
+    input.buttonState[0] = 1;
+    rig.entry.dispatch(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT));
+    EXPECT_EQ(input.buttonState[0], 0);
+    EXPECT_EQ(input.getPointer(0), nullptr);
+    EXPECT_EQ(input.inputMode, 0);
 }
 
 // A restart request deletes the application object, then the engine, after

@@ -8,6 +8,8 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/TimeKeeper.h"
+#include "engine/core/TouchPoint.h"
 #include "engine/core/io/MemoryIniFile.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/OqaGraphics.h"
@@ -115,6 +117,8 @@ void OqaInput::processEvent(const SDL_Event& event) {
             if (scancode < 0 || scancode >= SCANCODE_COUNT) return;
             int k = scancodeToKey[scancode];
             if (k == 0) return;
+            // SDL's own repeats change nothing; getRepeatedKey times repeats.
+            if (event.type == SDL_KEYDOWN && event.key.repeat) return;
             if (event.type == SDL_KEYUP) {
                 liveKeyState[k] = 0;
                 return;
@@ -206,6 +210,8 @@ void OqaInput::update() {
         pointer.x = p.x;
         pointer.y = p.y;
         pointer.z = static_cast<float>(wheelTotal);
+    } else if (inputMode == 2) {
+        if (TouchPoint* first = getPointer(0)) pointer = first->screenPosition;
     }
     pointerMotion = pointer - previous;
 
@@ -313,4 +319,106 @@ Vector OqaInput::getJoystickDirection(int j) const {
     Vector a = getJoystickAnalogue(j);
     Vector p = getJoystickPad(j);
     return Vector{clampUnit(a.x + p.x), clampUnit(a.y + p.y), 0.0f};
+}
+
+TouchPoint* OqaInput::getPointer(int n) const {
+    if (n < 0) return nullptr;
+    for (BasicLink* link = touchList->firstChild; link; link = link->next) {
+        if (link->bDestroyRequested) continue;
+        if (n-- == 0) return static_cast<TouchPoint*>(link);
+    }
+    return nullptr;
+}
+
+bool OqaInput::isPointerDown(int n) const {
+    TouchPoint* p = getPointer(n);
+    return p && p->down;
+}
+
+bool OqaInput::isPointerPressed(int n) const {
+    TouchPoint* p = getPointer(n);
+    return p && p->held;
+}
+
+bool OqaInput::isPointerUp(int n) const {
+    TouchPoint* p = getPointer(n);
+    return p && p->up;
+}
+
+bool OqaInput::isPointerClicked(int n) const {
+    TouchPoint* p = getPointer(n);
+    return p && p->clicked;
+}
+
+bool OqaInput::isPointerDragged(int n) const {
+    TouchPoint* p = getPointer(n);
+    return p && p->dragged;
+}
+
+OqaBase* OqaInput::getPointerHandled(int n) const {
+    TouchPoint* p = getPointer(n);
+    return p ? p->handled : nullptr;
+}
+
+void OqaInput::setPointerHandled(int n, OqaBase* object) {
+    if (TouchPoint* p = getPointer(n)) p->handled = object;
+}
+
+namespace {
+// Calls fn with every touch point that is neither marked for deletion nor
+// inactive until fn answers true; answers whether it did.
+template <class Fn>
+bool anyLivePoint(const OqaBase* list, Fn fn) {
+    for (BasicLink* link = list->firstChild; link; link = link->next)
+        if (!link->bDestroyRequested && !link->bInactive && fn(static_cast<TouchPoint*>(link))) return true;
+    return false;
+}
+}  // namespace
+
+bool OqaInput::isAnyPointerDown() const {
+    return anyLivePoint(touchList, [](TouchPoint* p) { return p->down != 0; });
+}
+
+bool OqaInput::isAnyPointerUp() const {
+    return anyLivePoint(touchList, [](TouchPoint* p) { return p->up != 0; });
+}
+
+int OqaInput::countPointersWithUsage(int value) const {
+    int count = 0;
+    anyLivePoint(touchList, [&count, value](TouchPoint* p) {
+        if (p->usage == value) ++count;
+        return false;
+    });
+    return count;
+}
+
+TouchPoint* OqaInput::findPointerByTag(int value) const {
+    TouchPoint* found = nullptr;
+    anyLivePoint(touchList, [&found, value](TouchPoint* p) {
+        if (p->tag == value) found = p;
+        return found != nullptr;
+    });
+    return found;
+}
+
+TouchPoint* OqaInput::addPointer() {
+    TouchPoint* p = new TouchPoint();
+    touchList->appendChild(p);
+    return p;
+}
+
+double OqaInput::now() {
+    if (!OQA) return 0;
+    return OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : OQA->getFrameTime();
+}
+
+void OqaInput::clickAtPointer() {
+    Vector window = pointer;
+    if (OQA->pGraphics) window = OQA->pGraphics->screenToViewport(pointer.x, pointer.y);
+    window.z = 0;
+    TouchPoint* p = addPointer();
+    p->time = p->previousTime = now();
+    p->downFrame = p->upFrame = currentFrame() + 1;
+    p->tag = -1;
+    p->position = p->previousPosition = p->pressPosition = window;
 }

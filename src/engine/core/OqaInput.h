@@ -9,6 +9,7 @@
 
 union SDL_Event;
 class OqaBase;
+class TouchPoint;
 
 class OqaInput {
     OQA_DECLARE_CLASS();
@@ -72,6 +73,27 @@ public:
     bool isMouseButtonDown(int n) const;
     bool isMouseButtonPressed(int n) const;
     bool isMouseButtonUp(int n) const;
+
+    // Touch point n counted from the oldest, leaving out those marked for
+    // deletion; NULL or false when there is no n-th one.
+    TouchPoint* getPointer(int n) const;
+    bool isPointerDown(int n) const;
+    bool isPointerPressed(int n) const;
+    bool isPointerUp(int n) const;
+    bool isPointerClicked(int n) const;
+    bool isPointerDragged(int n) const;
+    OqaBase* getPointerHandled(int n) const;
+    void setPointerHandled(int n, OqaBase* object);
+    bool isAnyPointerDown() const;
+    bool isAnyPointerUp() const;
+    int countPointersWithUsage(int value) const;
+    TouchPoint* findPointerByTag(int value) const;
+    // A touch point at the pointer that goes down and up in the next frame.
+    void clickAtPointer();
+    // Appends a new touch point to the list.
+    TouchPoint* addPointer();
+    // The engine clock's time, for the points' time stamps.
+    static double now();
 
     Vector getJoystickAnalogue(int j) const;
     Vector getJoystickPad(int j) const;
