@@ -6,6 +6,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/object/Event.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 
 OQA_IMPLEMENT_CLASS(PointerEventManager, OQA_PARENT(OqaBase), OQA_NO_FACTORY)
 
@@ -47,8 +48,11 @@ void PointerEventManager::update(OqaBase* root) {
     OqaInput* input = OQA->pInput;
     if (!input || !root) return;
 
-    // 1. The dispatch role is kept but not yet made current: core has no
-    //    hook to set the network role.
+    // 1. The dispatch role is current while the events go out; the role
+    //    current before comes back at the end.
+    RemoteCallRole* previousRole = RemoteCallRole::getCurrent();
+    RemoteCallRole* role = dynamic_cast<RemoteCallRole*>(dispatchRole.get());
+    if (role) RemoteCallRole::makeCurrent(role);
 
     // 2. The object under the pointer; Tab held picks the second one.
     int counter = input->isKeyPressed(DIK_TAB) ? 1 : 0;
@@ -81,4 +85,7 @@ void PointerEventManager::update(OqaBase* root) {
 
     // 8. Keys and typed characters.
     if (input->getRepeatedKey() != 0 || input->typedChar != 0) sendPointerEvent(EVENT_KEY);
+
+    // 9. The role current before.
+    if (role) RemoteCallRole::makeCurrent(previousRole);
 }

@@ -9,8 +9,7 @@ class PointerEventManager : public OqaBase {
     OQA_DECLARE_CLASS();
 
 public:
-    // A network role made current during the update (not yet applied, see
-    // update).
+    // A network role made current during the update.
     ObjectRef<OqaBase> dispatchRole{this};
     // The virtual pointer at the latest press.
     Vector pressPoint{0, 0, 0};

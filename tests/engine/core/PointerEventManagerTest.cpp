@@ -13,8 +13,10 @@
 #include "engine/core/OqaInput.h"
 #include "engine/core/io/MemoryIniFile.h"
 #include "engine/core/object/Event.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "platform/ByteBuffer.h"
 #include "support/LoggedEngine.h"
+#include "support/RolePair.h"
 
 namespace {
 
@@ -355,4 +357,36 @@ TEST_F(PointerEventManagerTest, ObjectsAskTheManagerForHoverAndFocus) {
     EXPECT_FALSE(nodes["b"]->hasFocus());
     EXPECT_FALSE(nodes["root"]->hasFocusWithin());
     logged.engine.pPointerEventManager = &manager;
+}
+
+TEST(PointerEventManagerRole, DispatchRoleIsCurrentOnlyWhileTheEventsGoOut) {
+    RolePair pair;
+    const char* text = "[OqaInput]\nbTrackJoystick=No\n";
+    MemoryIniFile config(ByteBuffer(text, int(strlen(text))));
+    pair.engine.pUserConfig = &config;
+    pair.engine.pInput = new OqaInput();
+    {
+        PointerEventManager manager;
+        RemoteCallRole* seen = nullptr;
+        struct Seer : OqaBase {
+            RemoteCallRole** seen;
+            bool handleEvent(Event*) override {
+                *seen = RemoteCallRole::getCurrent();
+                return true;
+            }
+        } seer;
+        seer.seen = &seen;
+        manager.pEventDelegate = &seer;
+        manager.dispatchRole = pair.client;
+        OqaBase root;
+        pair.engine.pInput->typedChar = 'k';
+        ASSERT_EQ(RemoteCallRole::getCurrent(), nullptr);
+        manager.update(&root);
+        EXPECT_EQ(seen, static_cast<RemoteCallRole*>(pair.client));
+        EXPECT_EQ(RemoteCallRole::getCurrent(), nullptr);
+        manager.pEventDelegate = nullptr;
+    }
+    delete pair.engine.pInput;
+    pair.engine.pInput = nullptr;
+    pair.engine.pUserConfig = nullptr;
 }
