@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/gfx/MemoryImageFile.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Texture.h"
 
@@ -87,4 +88,11 @@ testing::AssertionResult sameColour(uint32_t actual, uint32_t expected, int tole
                                        << blueOf(actual) << "), expected (" << redOf(expected) << ","
                                        << greenOf(expected) << "," << blueOf(expected) << ") within "
                                        << tolerance;
+}
+
+std::unique_ptr<Texture> solidTexture(uint32_t color, bool bHasAlpha) {
+    MemoryImageFile image(4, 4);
+    for (int i = 0; i < 16; ++i) image.pixels[i] = color;
+    image.bHasAlpha = bHasAlpha;
+    return std::make_unique<Texture>(&image, 0);
 }

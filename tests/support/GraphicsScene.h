@@ -70,6 +70,9 @@ struct GraphicsScene {
 void writeTgaPicture(const std::string& path, int width, int height,
                      const std::function<uint32_t(int x, int y)>& pixel);
 
+// A texture over a 4 x 4 picture of one colour.
+std::unique_ptr<Texture> solidTexture(uint32_t color, bool bHasAlpha);
+
 // Red, green, blue and alpha bytes of a pixel word.
 inline int redOf(uint32_t c) { return int(c & 0xFF); }
 inline int greenOf(uint32_t c) { return int((c >> 8) & 0xFF); }

@@ -24,6 +24,7 @@ OQA_IMPLEMENT_CLASS_ID(Renderable, 0xca6316f4u, OQA_PARENT(OqaBase), OQA_LINK_FA
 namespace {
 
 enum : int {
+    DEBUG_OUTLINE = 0x08,
     DEBUG_COLLISION_CIRCLES = 0x10,
     DEBUG_BOUNDS_CIRCLES = 0x20,
     DEBUG_WHITE_OVERLAY = 0x40,
@@ -227,10 +228,16 @@ void Renderable::render() {
     // 3. The texture environment for the colour.
     setRenderState();
 
-    // 4. Debug marking: objects whose transform changed this frame are highlighted.
+    // 4. Debug marking: objects whose transform changed this frame are
+    //    highlighted; outside release mode so are the object under the pointer
+    //    (with its collision circle) and the focus object (outlined).
     const int savedDebugLevel = OQA->debugLevel;
     if ((OQA->debugLevel & DEBUG_CHANGED_XFORM) && lastUpdateFrame == OQA->frameCount)
         OQA->debugLevel |= DEBUG_WHITE_OVERLAY;
+    if (!OQA->bReleaseMode) {
+        if (isUnderPointerTop()) OQA->debugLevel |= DEBUG_WHITE_OVERLAY | DEBUG_COLLISION_CIRCLES;
+        if (hasFocus()) OQA->debugLevel |= DEBUG_OUTLINE;
+    }
 
     // 5. The skin, under the world transform.
     graphics->setWorldTransform(&Xform);

@@ -66,11 +66,12 @@ NetRole::NetRole(const std::wstring& identity_, const std::wstring& playerName_,
     // need code that runs on every peer.
     if (liveRoles++ == 0) {
         savedHooks = {Packet::currentObjectResolver, NetRandom::drawAllowed, LocalPacket::registerRestoredObject,
-                      RemoteCallRole::currentHook};
+                      RemoteCallRole::currentHook, RemoteCallRole::makeCurrentHook};
         Packet::currentObjectResolver = currentResolver;
         NetRandom::drawAllowed = sharedDrawAllowed;
         LocalPacket::registerRestoredObject = registerRestored;
         RemoteCallRole::currentHook = currentCallRole;
+        RemoteCallRole::makeCurrentHook = makeCurrentCallRole;
     }
 
     THEROLE = this;
@@ -95,12 +96,17 @@ NetRole::~NetRole() {
         NetRandom::drawAllowed = savedHooks.drawAllowed;
         LocalPacket::registerRestoredObject = savedHooks.registerRestored;
         RemoteCallRole::currentHook = savedHooks.currentCallRole;
+        RemoteCallRole::makeCurrentHook = savedHooks.makeCurrentCallRole;
     }
 }
 
 NetRole* NetRole::getCurrent() { return (OQA && OQA->pNetwork) ? THEROLE : nullptr; }
 
 RemoteCallRole* NetRole::currentCallRole() { return getCurrent(); }
+
+void NetRole::makeCurrentCallRole(RemoteCallRole* role) {
+    if (OQA && OQA->pNetwork) THEROLE = dynamic_cast<NetRole*>(role);
+}
 
 PacketObjectResolver* NetRole::currentResolver() {
     NetRole* role = getCurrent();

@@ -187,6 +187,7 @@ private:
         bool (*drawAllowed)();
         void (*registerRestored)(OqaBase*);
         RemoteCallRole* (*currentCallRole)();
+        void (*makeCurrentCallRole)(RemoteCallRole*);
     };
     static int liveRoles;
     static Hooks savedHooks;
@@ -200,6 +201,7 @@ private:
     static PacketObjectResolver* currentResolver();
     static bool sharedDrawAllowed();
     static RemoteCallRole* currentCallRole();
+    static void makeCurrentCallRole(RemoteCallRole* role);
     // An object restored from a local packet with its UID bit set.
     static void registerRestored(OqaBase* o);
     // Marks the packet malformed with a reason for the log.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/PointerEventManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/property/PropertyContainer.h"
 #include "engine/gfx/Camera.h"
@@ -17,6 +18,7 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Skin.h"
+#include "engine/gfx/Texture.h"
 #include "support/ExpectFatal.h"
 #include "support/GraphicsScene.h"
 #include "support/LogicalScreen.h"
@@ -585,4 +587,55 @@ TEST(RenderableDevice, DrawsItsQuadWhereTheAnchorPutsIt) {
         EXPECT_EQ(graphics.firstGLError, 0u);
         r->pSkin = nullptr;
     }
+}
+
+TEST(RenderableDevice, MarksTheObjectUnderThePointerAndTheFocus) {
+    const std::string reason = GraphicsScene::unavailableReason();
+    if (!reason.empty()) GTEST_SKIP() << reason;
+    GraphicsScene scene;
+    OqaGraphics& graphics = *scene.graphics;
+    PointerEventManager manager;
+    OQA->pPointerEventManager = &manager;
+    std::unique_ptr<Texture> black = solidTexture(0xFF000000u, false);
+
+    struct Case {
+        const char* name;
+        bool bHover, bFocus, bReleaseMode;
+        int red;       // of a pixel inside the black quad, away from its diagonal
+        int vertices;  // 4 for the quad, 4 more for the overlay and for the outline, 64 for the circle
+    };
+    const Case cases[] = {
+        {"neither", false, false, false, 0, 4},
+        {"under the pointer: overlay and circle", true, false, false, 0x40, 72},
+        {"focus: outline", false, true, false, 0, 8},
+        {"both", true, true, false, 0x40, 76},
+        {"release mode marks nothing", true, true, true, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OQA->bReleaseMode = c.bReleaseMode;
+        Context context;
+        context.clearColor = 0xFF0000FFu;
+        Quad quad;
+        quad.setSize(100, 50);
+        quad.setOriginAlignment(7);
+        quad.pTexture = black.get();
+        Renderable* r = new Renderable();
+        context.addChild(r);
+        const Vector position{-300, 200, 0};
+        r->setTransform(&quad, &position, nullptr, nullptr, nullptr);
+        manager.hoverObject = c.bHover ? r : nullptr;
+        manager.focusObject = c.bFocus ? r : nullptr;
+
+        graphics.setInitialFrameRenderState();
+        OQA->vertices = 0;
+        context.renderContext();
+        // Quad pixels x 100..200, y 390..440; the diagonal runs through the middle.
+        EXPECT_NEAR(pixelAt(120, 430) & 0xFF, c.red, 2) << std::hex << pixelAt(120, 430);
+        EXPECT_EQ(OQA->vertices, c.vertices);
+        EXPECT_EQ(graphics.firstGLError, 0u);
+        r->pSkin = nullptr;
+    }
+    OQA->bReleaseMode = false;
+    OQA->pPointerEventManager = nullptr;
 }

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/core/Oqa.h"
-#include "engine/gfx/MemoryImageFile.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Texture.h"
 #include "support/ExpectFatal.h"
@@ -30,14 +29,6 @@ void fillSquare(VertexBuffer& vb, float left, float bottom, float side, uint32_t
     const float us[4] = {0, far, 0, far};
     const float vs[4] = {0, 0, far, far};
     for (int i = 0; i < 4; ++i) vb.data[i] = Vertex{us[i], vs[i], color, xs[i], ys[i], 0.0f};
-}
-
-// A texture over a 4 x 4 picture of one colour.
-std::unique_ptr<Texture> solidTexture(uint32_t color, bool bHasAlpha) {
-    MemoryImageFile image(4, 4);
-    for (int i = 0; i < 16; ++i) image.pixels[i] = color;
-    image.bHasAlpha = bHasAlpha;
-    return std::make_unique<Texture>(&image, 0);
 }
 
 GLint texEnvMode() {

@@ -1,19 +1,25 @@
 #include "engine/core/object/Event.h"
 
+#include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
 
 bool dispatchEvent(PointerEventManager* manager, Event* event, OqaBase* target) {
     event->manager = manager;
     event->target = target;
     if (!target) return false;
-    // Taken once: the target's own handler may delete it.
-    OqaBase* parent = target->getParentObject();
+    // Any handler may delete the target or its parent: both are watched
+    // through references and the walk stops when one of them goes.
+    ObjectRef<OqaBase> targetRef(nullptr);
+    targetRef.set(target);
+    ObjectRef<OqaBase> parentRef(nullptr);
+    parentRef.set(target->getParentObject());
     // 1. Previews, root first; a disabled ancestor answers handled.
-    if (parent && parent->previewEvent(event)) return true;
+    if (parentRef && parentRef->previewEvent(event)) return true;
     // 2. The target itself.
+    if (!targetRef) return false;
     if (!target->bDisabled && target->handleEvent(event)) return true;
     // 3. Bubbling, parent first.
-    return parent && parent->bubbleEvent(event);
+    return parentRef && parentRef->bubbleEvent(event);
 }
 
 bool sendEvent(PointerEventManager* manager, int type, OqaBase* sender, OqaBase* target) {

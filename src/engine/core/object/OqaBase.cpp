@@ -2,6 +2,7 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/PointerEventManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/Event.h"
 #include "engine/core/object/ObjectReference.h"
@@ -114,16 +115,22 @@ OqaBase* OqaBase::pick(int* counter) {
 
 bool OqaBase::previewEvent(Event* event) {
     if (bDisabled) return true;
+    // An ancestor's handler may delete this object.
+    ObjectRef<OqaBase> self(nullptr);
+    self.set(this);
     OqaBase* parentObject = getParentObject();
     if (parentObject && parentObject->previewEvent(event)) return true;
+    if (!self) return true;
     return handlePreviewEvent(event);
 }
 
 bool OqaBase::bubbleEvent(Event* event) {
     if (bDisabled) return false;
+    // The handler may delete this object or its parent.
+    ObjectRef<OqaBase> parentRef(nullptr);
+    parentRef.set(getParentObject());
     if (handleBubbledEvent(event)) return true;
-    OqaBase* parentObject = getParentObject();
-    return parentObject && parentObject->bubbleEvent(event);
+    return parentRef && parentRef->bubbleEvent(event);
 }
 
 bool OqaBase::handlePreviewEvent(Event* event) {
@@ -195,6 +202,21 @@ bool OqaBase::isDisabledInChain() const {
         if (object && object->bDisabled) return true;
     }
     return false;
+}
+
+bool OqaBase::isUnderPointerTop() const {
+    PointerEventManager* manager = OQA ? OQA->pPointerEventManager : nullptr;
+    return manager && manager->hoverObject.get() == this;
+}
+
+bool OqaBase::hasFocus() const {
+    PointerEventManager* manager = OQA ? OQA->pPointerEventManager : nullptr;
+    return manager && manager->focusObject.get() == this;
+}
+
+bool OqaBase::hasFocusWithin() const {
+    PointerEventManager* manager = OQA ? OQA->pPointerEventManager : nullptr;
+    return manager && manager->isFocusWithin(this);
 }
 
 bool OqaBase::isDescendantOf(const OqaBase* object) const {

@@ -101,6 +101,13 @@ public:
     // to this object, in list order.
     void notifyReferrers();
     bool isDisabledInChain() const;
+    // This object is the one the pointer event manager found under the
+    // pointer this frame.
+    bool isUnderPointerTop() const;
+    // This object is the focus object.
+    bool hasFocus() const;
+    // The focus object is this object or lies in its subtree.
+    bool hasFocusWithin() const;
     // True when the object is this one or one of its ancestors (looked for
     // up to maxDepth levels up).
     bool isDescendantOf(const OqaBase* object) const;

@@ -1,3 +1,4 @@
 #include "engine/core/rpc/RemoteCallRole.h"
 
 RemoteCallRole* (*RemoteCallRole::currentHook)() = nullptr;
+void (*RemoteCallRole::makeCurrentHook)(RemoteCallRole* role) = nullptr;

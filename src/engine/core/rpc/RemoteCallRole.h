@@ -34,4 +34,10 @@ public:
     static RemoteCallRole* getCurrent() { return currentHook ? currentHook() : nullptr; }
     // Installed by the network service while it exists.
     static RemoteCallRole* (*currentHook)();
+    // Makes a role current (NULL: none); no effect without the hook.
+    static void makeCurrent(RemoteCallRole* role) {
+        if (makeCurrentHook) makeCurrentHook(role);
+    }
+    // Installed with currentHook.
+    static void (*makeCurrentHook)(RemoteCallRole* role);
 };
