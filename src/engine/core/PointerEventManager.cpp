@@ -62,16 +62,16 @@ void PointerEventManager::update(OqaBase* root) {
     if (OqaBase* focus = focusObject.get(); focus && (focus->bInactive || focus->isDisabledInChain()))
         setFocus(nullptr);
 
-    // 4. A press moves the focus to what is under the pointer, or clears it.
-    //    The left mouse button stands for touch point 0.
-    if (input->isMouseButtonDown(0)) {
+    // 4. A press of touch point 0 moves the focus to what is under the
+    //    pointer, or clears it.
+    if (input->isPointerDown(0)) {
         pressPoint = input->pointer;
         OqaBase* hover = hoverObject.get();
         if (hover != focusObject.get() && !(hover && hover->isDisabledInChain())) setFocus(hover);
     }
 
     // 5. Click: a release near the press point.
-    if (input->isMouseButtonUp(0)) {
+    if (input->isPointerUp(0)) {
         Vector d = input->pointer - pressPoint;
         if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) < CLICK_DISTANCE) sendPointerEvent(EVENT_CLICK);
     }
@@ -81,7 +81,7 @@ void PointerEventManager::update(OqaBase* root) {
     if (motion.x != 0 || motion.y != 0 || motion.z != 0) sendPointerEvent(EVENT_POINTER_MOVED);
 
     // 7. Held.
-    if (input->isMouseButtonPressed(0)) sendPointerEvent(EVENT_POINTER_HELD);
+    if (input->isPointerPressed(0)) sendPointerEvent(EVENT_POINTER_HELD);
 
     // 8. Keys and typed characters.
     if (input->getRepeatedKey() != 0 || input->typedChar != 0) sendPointerEvent(EVENT_KEY);

@@ -11,6 +11,7 @@
 
 #include "engine/core/KeyCodes.h"
 #include "engine/core/OqaInput.h"
+#include "engine/core/TouchPoint.h"
 #include "engine/core/io/MemoryIniFile.h"
 #include "engine/core/object/Event.h"
 #include "engine/core/rpc/RemoteCallRole.h"
@@ -90,10 +91,17 @@ protected:
     void hover(const std::string& name) {
         for (auto& [n, p] : nodes) p->bUnder = n == name;
     }
-    // One frame: the left button, the pointer, a key held, a typed character.
+    // One frame: the left button with touch point 0, the pointer, a key
+    // held, a typed character.
     void frame(bool bButton, Vector pointer, int key = 0, int typed = 0) {
-        input->previousButtonHeld[0] = input->buttonHeld[0];
+        const bool bWasHeld = input->buttonHeld[0];
+        input->previousButtonHeld[0] = bWasHeld;
         input->buttonHeld[0] = bButton;
+        TouchPoint* point = input->getPointer(0);
+        if (!point) point = input->addPointer();
+        point->down = bButton && !bWasHeld;
+        point->held = bButton;
+        point->up = !bButton && bWasHeld;
         input->pointerMotion = pointer - input->pointer;
         input->pointer = pointer;
         memcpy(input->previousKeyState, input->keyState, sizeof input->keyState);
