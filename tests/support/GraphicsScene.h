@@ -81,3 +81,23 @@ inline int blueOf(uint32_t c) { return int((c >> 16) & 0xFF); }
 // Red, green and blue each within the tolerance (alpha ignored); the failure
 // names both colours channel by channel.
 testing::AssertionResult sameColour(uint32_t actual, uint32_t expected, int tolerance = 0);
+
+// Skips the running test where this machine cannot open the scene.
+#define SKIP_WITHOUT_WINDOW()                                                  \
+    do {                                                                       \
+        const std::string unavailable = GraphicsScene::unavailableReason();    \
+        if (!unavailable.empty()) GTEST_SKIP() << unavailable;                 \
+    } while (0)
+
+// A fixture with the default window open and a frame begun; skipped where
+// no window can be opened.
+class DrawingTest : public testing::Test {
+protected:
+    std::unique_ptr<GraphicsScene> scene;
+
+    void SetUp() override {
+        SKIP_WITHOUT_WINDOW();
+        scene = std::make_unique<GraphicsScene>();
+        scene->beginFrame();
+    }
+};

@@ -77,8 +77,7 @@ int countOf(const std::string& text, const std::string& part) {
 }  // namespace
 
 TEST(OqaFrame, OpenGLErrorsReleaseThePresentationAndTheEleventhIsFatal) {
-    const std::string reason = HeadlessDevice::unavailableReason();
-    if (!reason.empty()) GTEST_SKIP() << reason;
+    SKIP_WITHOUT_WINDOW();
     struct Case {
         const char* name;
         int firstFrameCount;

@@ -140,8 +140,7 @@ protected:
     std::unique_ptr<GraphicsScene> scene;
 
     void SetUp() override {
-        const std::string reason = GraphicsScene::unavailableReason();
-        if (!reason.empty()) GTEST_SKIP() << reason;
+        SKIP_WITHOUT_WINDOW();
         scene = std::make_unique<GraphicsScene>();
     }
     void TearDown() override { scene.reset(); }

@@ -290,8 +290,7 @@ uint32_t pixelAt(int x, int y) { return GraphicsScene::windowPixel(x, y); }
 }  // namespace
 
 TEST(ContextDevice, ClearsToItsColourAndDrawsUnderItsCamera) {
-    const std::string reason = GraphicsScene::unavailableReason();
-    if (!reason.empty()) GTEST_SKIP() << reason;
+    SKIP_WITHOUT_WINDOW();
     GraphicsScene scene;
     OqaGraphics& graphics = *scene.graphics;
     ASSERT_EQ(graphics.viewport.width(), 800);

@@ -82,8 +82,7 @@ protected:
     std::unique_ptr<GraphicsScene> scene;
 
     void SetUp() override {
-        std::string reason = GraphicsScene::unavailableReason();
-        if (!reason.empty()) GTEST_SKIP() << reason;
+        SKIP_WITHOUT_WINDOW();
     }
     void TearDown() override { scene.reset(); }
     // The log goes to the fixture's folder, which outlives the scene.

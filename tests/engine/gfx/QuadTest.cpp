@@ -236,8 +236,7 @@ protected:
     std::unique_ptr<GraphicsScene> scene;
 
     void SetUp() override {
-        const std::string reason = GraphicsScene::unavailableReason();
-        if (!reason.empty()) GTEST_SKIP() << reason;
+        SKIP_WITHOUT_WINDOW();
         // The logical screen at 0.4 pixels per unit.
         scene = std::make_unique<GraphicsScene>(GraphicsScene::WINDOW_320x200);
         ASSERT_EQ(scene->graphics->windowWidth, 320);

@@ -52,8 +52,7 @@ struct Rgb {
 }  // namespace
 
 TEST(RectDevice, DrawsBoxesOutlinesAndLinesInWorldUnits) {
-    const std::string reason = GraphicsScene::unavailableReason();
-    if (!reason.empty()) GTEST_SKIP() << reason;
+    SKIP_WITHOUT_WINDOW();
     GraphicsScene scene;
     OqaGraphics& graphics = *scene.graphics;
     ASSERT_EQ(graphics.viewport.width(), 800);

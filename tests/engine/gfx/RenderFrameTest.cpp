@@ -51,8 +51,7 @@ Renderable* addRenderable(Context& context, Skin* skin, float x, float y, float 
 }  // namespace
 
 TEST(RenderFrame, QuadTilesAndGridReadBackAsDrawn) {
-    const std::string reason = GraphicsScene::unavailableReason();
-    if (!reason.empty()) GTEST_SKIP() << reason;
+    SKIP_WITHOUT_WINDOW();
     GraphicsScene scene;
     OqaGraphics& graphics = *scene.graphics;
     ASSERT_TRUE(graphics.bSimulate256x256TextureHW);

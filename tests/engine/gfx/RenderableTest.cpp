@@ -544,8 +544,7 @@ uint32_t pixelAt(int x, int y) { return GraphicsScene::windowPixel(x, y); }
 }  // namespace
 
 TEST(RenderableDevice, DrawsItsQuadWhereTheAnchorPutsIt) {
-    const std::string reason = GraphicsScene::unavailableReason();
-    if (!reason.empty()) GTEST_SKIP() << reason;
+    SKIP_WITHOUT_WINDOW();
     GraphicsScene scene;
     OqaGraphics& graphics = *scene.graphics;
     ASSERT_EQ(graphics.viewport.width(), 800);
@@ -590,8 +589,7 @@ TEST(RenderableDevice, DrawsItsQuadWhereTheAnchorPutsIt) {
 }
 
 TEST(RenderableDevice, MarksTheObjectUnderThePointerAndTheFocus) {
-    const std::string reason = GraphicsScene::unavailableReason();
-    if (!reason.empty()) GTEST_SKIP() << reason;
+    SKIP_WITHOUT_WINDOW();
     GraphicsScene scene;
     OqaGraphics& graphics = *scene.graphics;
     PointerEventManager manager;

@@ -90,8 +90,7 @@ protected:
     std::unique_ptr<GraphicsScene> scene;
 
     void SetUp() override {
-        const std::string reason = GraphicsScene::unavailableReason();
-        if (!reason.empty()) GTEST_SKIP() << reason;
+        SKIP_WITHOUT_WINDOW();
     }
     void start() { scene = std::make_unique<GraphicsScene>(WINDOW_320); }
     void TearDown() override { scene.reset(); }

@@ -184,8 +184,7 @@ TEST(Skin, RegisteredClasses) {
 }
 
 TEST(Skin, ApplyXformTranslatesByMinusOrigin) {
-    const std::string reason = GraphicsScene::unavailableReason();
-    if (!reason.empty()) GTEST_SKIP() << reason;
+    SKIP_WITHOUT_WINDOW();
     GraphicsScene scene(GraphicsScene::WINDOW_320x200);
     {
         OqaGraphics& graphics = *scene.graphics;

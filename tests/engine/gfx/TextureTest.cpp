@@ -41,16 +41,8 @@ protected:
 };
 
 // A real window; textures upload at once.
-class TextureDevice : public testing::Test {
+class TextureDevice : public DrawingTest {
 protected:
-    std::unique_ptr<GraphicsScene> scene;
-
-    void SetUp() override {
-        const std::string reason = GraphicsScene::unavailableReason();
-        if (!reason.empty()) GTEST_SKIP() << reason;
-        scene = std::make_unique<GraphicsScene>();
-        scene->beginFrame();
-    }
     // The skin drawn at the logical origin with opaque white vertices.
     void drawSkin(Skin* skin) {
         skin->vertexBuffer.setColor(0xFFFFFFFFu);

@@ -163,8 +163,7 @@ TEST_F(TextureTilingSplit, AtlasRectanglesBecomeGridsOfCellQuads) {
 }
 
 TEST(TextureTilingDevice, TilesHoldThePictureWithRepeatedEdgesAndComeBackTogether) {
-    const std::string reason = GraphicsScene::unavailableReason();
-    if (!reason.empty()) GTEST_SKIP() << reason;
+    SKIP_WITHOUT_WINDOW();
     GraphicsScene scene;
     writeTgaPicture("pic.tga", 300, 200, position);
     auto owner = std::make_unique<Texture>(L"pic.tga", 0);

@@ -37,17 +37,7 @@ GLint texEnvMode() {
     return mode;
 }
 
-class VertexBufferDraw : public testing::Test {
-protected:
-    std::unique_ptr<GraphicsScene> scene;
-
-    void SetUp() override {
-        const std::string reason = GraphicsScene::unavailableReason();
-        if (!reason.empty()) GTEST_SKIP() << reason;
-        scene = std::make_unique<GraphicsScene>();
-        scene->beginFrame();
-    }
-};
+class VertexBufferDraw : public DrawingTest {};
 
 }  // namespace
 
