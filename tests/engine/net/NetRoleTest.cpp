@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/rpc/RPCRecord.h"
+#include "engine/language/Language.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRootObject.h"
 #include "engine/net/Node.h"
@@ -15,6 +16,7 @@
 #include "platform/NetAddress.h"
 #include "platform/ProgramRandom.h"
 #include "support/ExpectFatal.h"
+#include "support/LanguageRig.h"
 #include "support/ProbeObject.h"
 #include "support/RolePair.h"
 
@@ -185,6 +187,33 @@ TEST(NetRole, ExitReasonTexts) {
         {0, 656}, {1, 652}, {2, 651}, {3, 653}, {4, 654}, {5, 656}, {6, 656}, {7, 655}, {8, 656}, {-1, 656},
     };
     for (const Case& c : cases) EXPECT_EQ(NetRole::getExitReasonTextID(c.reason), c.textID) << c.reason;
+}
+
+// The texts come from the current language; before one is set, reading one is fatal.
+TEST(NetRole, ExitReasonTextsInTheCurrentLanguage) {
+    LoneServer lone;
+    Language language;
+    lone.engine.pLanguage = &language;
+    EXPECT_FATAL(lone.server->getExitReasonText(), "String 656 read before a language was set\\.");
+    language.setLanguage(0);
+    if (catalogueTextsPending()) {
+        lone.engine.pLanguage = nullptr;
+        GTEST_SKIP() << "IDs 443-1644 are still the pending placeholder block";
+    }
+    struct Case {
+        int32_t reason;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {0, L"Quit for an unknown reason."}, {1, L"User requested exit."},      {2, L"Disconnected from server."},
+        {3, L"Game over."},                  {4, L"Playback finished."},        {7, L"Emergency exit requested."},
+        {5, L"Quit for an unknown reason."}, {-1, L"Quit for an unknown reason."},
+    };
+    for (const Case& c : cases) {
+        lone.server->exitReason = c.reason;
+        EXPECT_EQ(lone.server->getExitReasonText(), c.text) << c.reason;
+    }
+    lone.engine.pLanguage = nullptr;
 }
 
 TEST(NetRole, NetworkTickSchedule) {

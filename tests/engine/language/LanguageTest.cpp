@@ -1,0 +1,307 @@
+// The language service: the name map, the construction check, choosing the
+// row, reading texts, and the key names it writes into the input layer.
+#include "engine/language/Language.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/ExpectFatal.h"
+#include "support/LanguageRig.h"
+
+namespace {
+
+std::wstring keyName(LanguageRig& rig, int code) { return rig.in().keyNames[code]; }
+
+}  // namespace
+
+TEST(Language, NamesMapToTheirIds) {
+    LanguageRig rig;
+    const Language& lang = rig.lang();
+    struct Case {
+        const wchar_t* name;
+        int id;
+    };
+    const Case cases[] = {
+        {L"NULL", 0},          {L"LANGUAGENAME", 1},  {L"DIK_ESCAPE", 14}, {L"DIK_MEDIASELECT", 157},
+        {L"DIK_JOYBUTTON31", 193}, {L"COUNTRYNONE", 202}, {L"COUNTRYAF", 203}, {L"COUNTRYCI", 255},
+        {L"COUNTRYZW", 442},
+    };
+    for (const Case& c : cases) {
+        auto it = lang.idsByName.find(c.name);
+        ASSERT_NE(it, lang.idsByName.end()) << c.name;
+        EXPECT_EQ(it->second, c.id) << c.name;
+    }
+    for (const wchar_t* missing : {L"null", L"dik_escape", L"Null", L"COUNTRY", L""}) {
+        EXPECT_FALSE(lang.hasString(missing)) << missing;
+    }
+    // Every ID has one name and every name one ID: 1,645 of each.
+    EXPECT_EQ(lang.idsByName.size(), 1645u);
+    for (int id = 0; id < 1645; ++id) EXPECT_EQ(lang.idsByName.at(Language::stringIdNames[id]), id);
+    EXPECT_GE(lang.idsByName.bucket_count(), 193u);
+    EXPECT_FLOAT_EQ(lang.idsByName.max_load_factor(), 1.0f);
+}
+
+TEST(Language, NamesOfTheUpperCatalogue) {
+    if (catalogueTextsPending()) GTEST_SKIP() << "IDs 443-1644 are still the pending placeholder block";
+    LanguageRig rig;
+    EXPECT_EQ(rig.lang().idsByName.at(L"CONFIRM"), 443);
+    EXPECT_EQ(rig.lang().idsByName.at(L"STEAM_PRESENSEMULTIPLAYER"), 1644);
+}
+
+TEST(Language, ConstructionFillsEveryRowAndChoosesNone) {
+    LanguageRig rig;
+    const Language& lang = rig.lang();
+    EXPECT_EQ(lang.currentLanguage, -1);
+    EXPECT_EQ(lang.rightToLeft, 0);
+    for (int row = 0; row < 10; ++row)
+        for (int id = 0; id < 1645; ++id) ASSERT_NE(lang.texts[row][id], nullptr) << row << " " << id;
+    // The empty texts of every row.
+    for (int row = 0; row < 10; ++row)
+        for (int id : {0, 8, 9, 10, 11}) EXPECT_TRUE(lang.texts[row][id]->empty()) << row << " " << id;
+    EXPECT_EQ(rig.logged.logText().find("missing"), std::string::npos);
+}
+
+TEST(Language, EnglishFactsAndTexts) {
+    LanguageRig rig;
+    Language& lang = rig.lang();
+    lang.setLanguage(0);
+    struct Case {
+        int id;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {0, L""},         {1, L"English"},        {2, L"en"},        {3, L"1252"},
+        {4, L"LTR"},      {5, L"Yes"},            {6, L","},         {7, L"."},
+        {12, L""},        {13, L"UNKNOWN"},       {14, L"Esc"},      {41, L"Enter"},
+        {84, L"Num 7"},   {67, L"Right Shift"},   {130, L"Prnt Scrn"}, {103, L"KANA"},
+        {157, L"MEDIASELECT"}, {158, L"JOYUP"},   {162, L"JOYBUTTON0"}, {193, L"JOYBUTTON31"},
+        {194, L"MOUSEUP"}, {198, L"MOUSE BUTTON 0"}, {134, L"\x05"}, {136, L"\x03"},
+        {137, L"\x04"},   {139, L"\x06"},
+        // Country number n is ID 202 + n.
+        {202 + 0, L"not specified"}, {202 + 1, L"Afghanistan"}, {255, L"Cote d'Ivoire"},
+        {202 + 240, L"Zimbabwe"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lang.getText(c.id), c.text) << c.id;
+}
+
+TEST(Language, ReadingWithoutALanguageOrOutOfRangeIsFatal) {
+    LanguageRig rig;
+    EXPECT_FATAL(rig.lang().getText(14), "String 14 read before a language was set\\.");
+    EXPECT_FATAL(rig.lang().getTextByString(L"DIK_ESCAPE", false), "String 14 read before a language was set\\.");
+    rig.lang().setLanguage(0);
+    for (int id : {-1, 1645, 100000})
+        EXPECT_FATAL(rig.lang().getText(id), regexLiteral("String ID " + std::to_string(id) + " is out of range (0 to 1644)."));
+}
+
+TEST(Language, SetLanguageFollowsTheMask) {
+    struct Case {
+        const wchar_t* mask;
+        int language;
+        int row;
+    };
+    const Case cases[] = {
+        {L"", -1, 0}, {L"", -2, 0}, {L"", 10, 0}, {L"", 5, 5}, {L"", 9, 9}, {L"", 0, 0},
+        {L"1010000000", 1, 0}, {L"1010000000", 2, 2},
+        {L"11", 5, 0}, {L"11", 1, 1},
+        // The fallback is row 0 even where the mask disables it.
+        {L"0100000000", 0, 0}, {L"0100000000", 3, 0}, {L"0100000000", 1, 1},
+        {L"1x11111111", 1, 0},
+    };
+    for (const Case& c : cases) {
+        LanguageRig rig;
+        rig.engine().languageMask = c.mask;
+        rig.lang().setLanguage(c.language);
+        EXPECT_EQ(rig.lang().currentLanguage, c.row) << "mask '" << std::string(c.mask, c.mask + wcslen(c.mask)) << "' language " << c.language;
+    }
+}
+
+TEST(Language, IsLanguageEnabled) {
+    struct Case {
+        const wchar_t* mask;
+        int language;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {L"", 10, true},           {L"", -1, true},           {L"", 3, true},
+        {L"1010000000", 1, false}, {L"1010000000", 2, true},  {L"1010000000", 0, true},
+        {L"11", 5, false},         {L"11", -1, false},        {L"11", 1, true},
+        {L"1x1", 1, false},        {L"1x1", 2, true},
+    };
+    LanguageRig rig;
+    for (const Case& c : cases) {
+        rig.engine().languageMask = c.mask;
+        EXPECT_EQ(rig.lang().isLanguageEnabled(c.language), c.enabled) << c.language;
+    }
+}
+
+TEST(Language, ReadingOrderMustBeExactlyRTL) {
+    struct Case {
+        const wchar_t* order;
+        int rightToLeft;
+    };
+    const Case cases[] = {{L"RTL", 1}, {L"rtl", 0}, {L"RTL ", 0}, {L"LTR", 0}, {L"", 0}};
+    for (const Case& c : cases) {
+        LanguageRig rig;
+        const std::wstring order = c.order;
+        rig.lang().texts[3][4] = &order;
+        rig.lang().setLanguage(3);
+        EXPECT_EQ(rig.lang().rightToLeft, c.rightToLeft) << c.rightToLeft;
+        // Back to a left-to-right row.
+        rig.lang().setLanguage(0);
+        EXPECT_EQ(rig.lang().rightToLeft, 0);
+    }
+}
+
+TEST(Language, ChoosingTheLanguageOfAStart) {
+    LanguageRig rig;
+    Language& lang = rig.lang();
+    // Rows 2 and 4 read as German and Spanish here, whatever the catalogue holds.
+    const std::wstring de = L"de", es = L"es";
+    lang.texts[2][2] = &de;
+    lang.texts[4][2] = &es;
+    struct Case {
+        const wchar_t* mask;
+        int singleLanguage;
+        int setting;
+        const wchar_t* system;
+        int chosen;
+    };
+    const Case cases[] = {
+        // Fixed: singleLanguage wins over the setting and the system language.
+        {L"", 4, -2, L"de_DE.UTF-8", 4},
+        {L"", 0, -1, L"de_DE.UTF-8", 0},
+        // Automatic (-2): the first enabled row with the system's code, else row 0.
+        {L"", -1, -2, L"de_DE.UTF-8", 2},
+        {L"", -1, -2, L"es", 4},
+        {L"1100000000", -1, -2, L"de_DE.UTF-8", 0},
+        {L"", -1, -2, L"ja_JP.UTF-8", 0},
+        {L"", -1, -2, L"", 0},
+        // Any other negative setting asks with the selection screen.
+        {L"", -1, -1, L"de_DE.UTF-8", -1},
+        {L"", -1, -7, L"de", -7},
+        // A stored row stays.
+        {L"", -1, 4, L"de", 4},
+    };
+    for (const Case& c : cases) {
+        rig.engine().languageMask = c.mask;
+        EXPECT_EQ(lang.chooseLanguage(c.singleLanguage, c.setting, c.system), c.chosen)
+            << c.singleLanguage << " " << c.setting;
+    }
+    // The selection screen's answer then goes to setLanguage.
+    rig.engine().languageMask = L"";
+    lang.setLanguage(lang.chooseLanguage(-1, 2, L"en"));
+    EXPECT_EQ(lang.currentLanguage, 2);
+    EXPECT_EQ(lang.getText(2), L"de");
+}
+
+TEST(Language, TextByName) {
+    LanguageRig rig;
+    Language& lang = rig.lang();
+    lang.setLanguage(0);
+    EXPECT_EQ(lang.getTextByString(L"NULL", false), L"");
+    EXPECT_EQ(lang.getTextByString(L"DIK_ESCAPE", false), L"Esc");
+    EXPECT_EQ(lang.getTextByString(L"COUNTRYZW", true), L"Zimbabwe");
+    EXPECT_EQ(lang.getTextByString(L"NO_SUCH_NAME", false), L"");
+    EXPECT_EQ(lang.getTextByString(L"dik_escape", false), L"");
+    EXPECT_FATAL(lang.getTextByString(L"NO_SUCH_NAME", true),
+                 "Unknown string identifier 'NO_SUCH_NAME'(.|\n)*Function: getTextByString\\(\\)");
+}
+
+TEST(Language, FormatsATextWithArguments) {
+    LanguageRig rig;
+    Language& lang = rig.lang();
+    const std::wstring hello = L"Hello, %s!", twice = L"%s and %d";
+    lang.texts[0][8] = &hello;
+    lang.texts[0][9] = &twice;
+    lang.setLanguage(0);
+    EXPECT_EQ(lang.formatText(8, L"Pilot"), L"Hello, Pilot!");
+    EXPECT_EQ(lang.formatText(9, L"\x00e1", 42), L"\x00e1 and 42");
+    // A text of the catalogue as the argument of a format.
+    EXPECT_EQ(lang.formatText(8, lang.getText(203).c_str()), L"Hello, Afghanistan!");
+}
+
+TEST(Language, HelloGreetsByName) {
+    if (catalogueTextsPending()) GTEST_SKIP() << "IDs 443-1644 are still the pending placeholder block";
+    LanguageRig rig;
+    rig.lang().setLanguage(0);
+    EXPECT_EQ(rig.lang().formatText(470, L"Pilot"), L"Hello, Pilot!");
+}
+
+TEST(Language, AMissingTextIsFatal) {
+    {
+        LanguageRig rig;
+        rig.lang().texts[3][14] = nullptr;
+        EXPECT_FATAL(rig.lang().checkTexts(),
+                     regexLiteral("String 14 ('Esc') is missing from language 3.") + "(.|\n)*Function: Language\\(\\)");
+    }
+    {
+        // Missing in row 0 itself: the ID's name stands in for its text.
+        LanguageRig rig;
+        rig.lang().texts[0][442] = nullptr;
+        EXPECT_FATAL(rig.lang().checkTexts(), regexLiteral("String 442 ('COUNTRYZW') is missing from language 0."));
+    }
+    {
+        // The first in row order, then ID order.
+        LanguageRig rig;
+        rig.lang().texts[5][3] = nullptr;
+        rig.lang().texts[2][900] = nullptr;
+        EXPECT_FATAL(rig.lang().checkTexts(), "String 900 \\(.*\\) is missing from language 2\\.");
+    }
+}
+
+TEST(Language, KeyNamesOfTheCurrentRow) {
+    LanguageRig rig;
+    rig.lang().setLanguage(0);
+    struct Case {
+        int code;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {0, L""},
+        {1, L"Esc"},                {28, L"Enter"},            {83, L"Num Del"},
+        {84, L"UNKNOWN-84"},        {85, L"UNKNOWN-85"},       {86, L"OEM 102"},
+        {125, L"F14"},              {126, L"F15"},             {183, L"Prnt Scrn"},
+        {200, L"\x05"},             {203, L"\x03"},            {205, L"\x04"},
+        {208, L"\x06"},             {237, L"MEDIASELECT"},     {238, L"UNKNOWN-238"},
+        {255, L"UNKNOWN-255"},
+        {256, L"(1) JOYUP"},        {259, L"(1) JOYRIGHT"},    {260, L"UNKNOWN-260"},
+        {271, L"UNKNOWN-271"},      {272, L"(1) JOYBUTTON0"},  {303, L"(1) JOYBUTTON31"},
+        {304, L"(2) JOYUP"},        {308, L"UNKNOWN-308"},     {320, L"(2) JOYBUTTON0"},
+        {373, L"(3) JOYBUTTON5"},   {447, L"(4) JOYBUTTON31"},
+        {448, L"MOUSEUP"},          {451, L"MOUSERIGHT"},      {452, L"MOUSE BUTTON 0"},
+        {455, L"MOUSE BUTTON 3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keyName(rig, c.code), c.name) << c.code;
+    // 144 keyboard codes carry a name of their own, the other 111 the default.
+    int named = 0;
+    for (int code = 1; code < 256; ++code)
+        if (keyName(rig, code) != L"UNKNOWN-" + std::to_wstring(code)) ++named;
+    EXPECT_EQ(named, 144);
+}
+
+TEST(Language, ASecondLanguageReplacesEveryKeyName) {
+    LanguageRig rig;
+    Language& lang = rig.lang();
+    // Row 2 gets words of its own for a few keys.
+    const std::wstring unknown = L"UNBEKANNT", escape = L"Esc\x00e4", button = L"KNOPF5", mouse = L"MAUS 0";
+    lang.texts[2][13] = &unknown;
+    lang.texts[2][14] = &escape;
+    lang.texts[2][167] = &button;
+    lang.texts[2][198] = &mouse;
+    lang.setLanguage(0);
+    EXPECT_EQ(keyName(rig, 84), L"UNKNOWN-84");
+    lang.setLanguage(2);
+    EXPECT_EQ(keyName(rig, 0), L"");
+    EXPECT_EQ(keyName(rig, 84), L"UNBEKANNT-84");
+    EXPECT_EQ(keyName(rig, 308), L"UNBEKANNT-308");
+    EXPECT_EQ(keyName(rig, 1), L"Esc\x00e4");
+    EXPECT_EQ(keyName(rig, 373), L"(3) KNOPF5");
+    EXPECT_EQ(keyName(rig, 452), L"MAUS 0");
+    for (int code = 0; code < KEYCODE_COUNT; ++code) EXPECT_EQ(keyName(rig, code).find(L"UNKNOWN"), std::wstring::npos) << code;
+    // And back: nothing of row 2 survives.
+    lang.setLanguage(0);
+    for (int code = 0; code < KEYCODE_COUNT; ++code) EXPECT_EQ(keyName(rig, code).find(L"UNBEKANNT"), std::wstring::npos) << code;
+    EXPECT_EQ(keyName(rig, 1), L"Esc");
+    EXPECT_EQ(keyName(rig, 373), L"(3) JOYBUTTON5");
+}

@@ -1,0 +1,200 @@
+// The catalogue as it stands in data/lang/, and the generator that turns it
+// into the language layer's tables.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tools/langgen/CatalogueSource.h"
+#include "tools/langgen/CatalogueValidator.h"
+
+using namespace langgen;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path DATA = fs::path(OQA_SOURCE_DIR) / "data" / "lang";
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+struct Sources {
+    IdTable ids;
+    RowFile english;
+};
+
+Sources readSources() {
+    Sources s;
+    std::vector<SourceError> errors;
+    EXPECT_TRUE(parseIdTable("ids.tsv", readText(DATA / "ids.tsv"), s.ids, errors));
+    s.english.code = "en";
+    EXPECT_TRUE(parseRowFile("en.txt", readText(DATA / "en.txt"), s.english, errors));
+    for (const SourceError& e : errors) ADD_FAILURE() << e.toString();
+    return s;
+}
+
+std::string describe(const std::vector<Finding>& findings, size_t limit = 40) {
+    std::string out;
+    for (size_t i = 0; i < findings.size() && i < limit; ++i) out += findings[i].toString() + "\n";
+    if (findings.size() > limit) out += "... " + std::to_string(findings.size() - limit) + " more\n";
+    return out;
+}
+
+// Runs the generator on a folder; its exit status and what it wrote to stderr.
+struct GeneratorRun {
+    int status;
+    std::string output;
+};
+
+GeneratorRun runGenerator(const fs::path& folder, const fs::path& output) {
+    const std::string command = std::string("\"") + OQA_LANGGEN + "\" \"" + folder.string() + "\" \"" +
+                                output.string() + "\" 2>&1";
+    GeneratorRun run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A copy of data/lang/ in a fresh temporary folder.
+struct SourceCopy {
+    fs::path folder;
+    explicit SourceCopy(const std::string& name) {
+        folder = fs::temp_directory_path() / ("oqa-langgen-" + name + "-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::copy_file(DATA / "ids.tsv", folder / "ids.tsv");
+        fs::copy_file(DATA / "en.txt", folder / "en.txt");
+    }
+    ~SourceCopy() { fs::remove_all(folder); }
+    // Replaces line `number` (from 1) of a file.
+    void replaceLine(const char* file, int number, const std::string& line) {
+        std::istringstream in(readText(folder / file));
+        std::string out, current;
+        for (int n = 1; std::getline(in, current); ++n) out += (n == number ? line : current) + (n == number && line.empty() ? "" : "\n");
+        writeText(folder / file, out);
+    }
+};
+
+}  // namespace
+
+TEST(CatalogueData, IdTableIsComplete) {
+    const Sources s = readSources();
+    const std::vector<Finding> findings = validateIdTable(s.ids);
+    EXPECT_TRUE(findings.empty()) << describe(findings);
+}
+
+TEST(CatalogueData, EnglishRowOfIds0To442) {
+    const Sources s = readSources();
+    std::vector<Finding> findings;
+    for (const Finding& f : validateEnglishRow(s.ids, s.english))
+        if (f.id <= 442) findings.push_back(f);
+    EXPECT_TRUE(findings.empty()) << describe(findings);
+}
+
+// The whole English row against every rule. While data/lang/ still holds the
+// placeholder block "# pending 443-1644" (empty texts named PENDING_443 ...),
+// this test FAILS by design, on the rules empty-texts, conversions,
+// percent-signs, line-breaks and icons for IDs 443 to 1644; it passes once
+// the texts of those IDs are merged in.
+TEST(CatalogueData, WholeEnglishRowFailsUntilTexts443To1644AreMerged) {
+    const Sources s = readSources();
+    const std::vector<Finding> findings = validateEnglishRow(s.ids, s.english);
+    EXPECT_TRUE(findings.empty()) << findings.size() << " finding(s):\n" << describe(findings);
+}
+
+TEST(CatalogueData, OtherRowFilesKeepTheirRules) {
+    const Sources s = readSources();
+    for (const auto& entry : fs::directory_iterator(DATA)) {
+        const std::string code = entry.path().stem().string();
+        if (entry.path().extension() != ".txt" || code == "en") continue;
+        RowFile row;
+        row.code = code;
+        std::vector<SourceError> errors;
+        ASSERT_TRUE(parseRowFile(entry.path().filename().string(), readText(entry.path()), row, errors));
+        const std::vector<Finding> findings = validateRow(s.ids, row);
+        EXPECT_TRUE(findings.empty()) << code << "\n" << describe(findings);
+    }
+}
+
+TEST(CatalogueGenerator, GeneratesTheTables) {
+    SourceCopy copy("good");
+    const fs::path output = copy.folder / "out" / "StringCatalogue.cpp";
+    const GeneratorRun run = runGenerator(copy.folder, output);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string text = readText(output);
+    EXPECT_NE(text.find("    L\"DIK_ESCAPE\",\n"), std::string::npos);
+    EXPECT_NE(text.find("    L\"Cote d'Ivoire\",\n"), std::string::npos);
+    // Control characters as octal escapes, a backslash escaped.
+    EXPECT_NE(text.find("    L\"\\005\",\n"), std::string::npos);
+    EXPECT_NE(text.find("    L\"\\\\\",\n"), std::string::npos);
+    // Rows without a file of their own hold the English texts.
+    EXPECT_NE(text.find("void fillLanguageEn(Language& language) { fillRow(language, 0, TEXTS_en); }"), std::string::npos);
+    EXPECT_NE(text.find("void fillLanguageNl(Language& language) { fillRow(language, 9, TEXTS_en); }"), std::string::npos);
+}
+
+TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
+    struct Case {
+        const char* what;
+        const char* file;
+        int line;         // the line replaced (0: none)
+        std::string text;  // its new text (empty: the line goes)
+        const char* message;
+    };
+    // Line 1 of both files is a comment: ID n stands on line n + 2.
+    const Case cases[] = {
+        {"malformed row line", "en.txt", 16, "DIK_ESCAPE Esc", "en.txt:16: malformed line: expected <NAME><TAB><text>"},
+        {"bad escape", "en.txt", 16, "DIK_ESCAPE\tEsc\\x", "en.txt:16: malformed text of DIK_ESCAPE: unknown escape \\x"},
+        {"name mismatch", "en.txt", 16, "DIK_ESC\tEsc", "en.txt:16: [row-lines] ID 14: name DIK_ESC where ID 14 is DIK_ESCAPE"},
+        {"missing ID", "ids.tsv", 16, "", "ids.tsv:16: [id-order] ID 15: expected ID 14 here"},
+        {"malformed ID line", "ids.tsv", 16, "14 DIK_ESCAPE", "ids.tsv:16: malformed line: expected <ID><TAB><NAME>"},
+        {"lower-case name", "ids.tsv", 16, "14\tdik_escape", "ids.tsv:16: [name-form] ID 14: name 'dik_escape'"},
+        {"rule broken", "en.txt", 16, "DIK_ESCAPE\t Esc", "en.txt:16: [spaces] ID 14: begins or ends with a space"},
+        {"outside the code page", "en.txt", 16, "DIK_ESCAPE\t\xD0\xAF", "en.txt:16: [code-page] ID 14: U+042F is outside code page 1252"},
+    };
+    for (const Case& c : cases) {
+        SourceCopy copy("bad");
+        copy.replaceLine(c.file, c.line, c.text);
+        const fs::path output = copy.folder / "StringCatalogue.cpp";
+        const GeneratorRun run = runGenerator(copy.folder, output);
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find((copy.folder / c.message).string()), std::string::npos) << c.what << "\n" << run.output;
+        EXPECT_FALSE(fs::exists(output)) << c.what;
+    }
+    {
+        SourceCopy copy("extra");
+        writeText(copy.folder / "ids.tsv", readText(copy.folder / "ids.tsv") + "1645\tEXTRA\n");
+        const GeneratorRun run = runGenerator(copy.folder, copy.folder / "out.cpp");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find("[id-count] ID 1645: extra ID: the last ID is 1644"), std::string::npos) << run.output;
+    }
+    {
+        SourceCopy copy("stray");
+        writeText(copy.folder / "english.txt", "");
+        const GeneratorRun run = runGenerator(copy.folder, copy.folder / "out.cpp");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find("english.txt: is no language row"), std::string::npos) << run.output;
+    }
+    {
+        SourceCopy copy("noenglish");
+        fs::remove(copy.folder / "en.txt");
+        const GeneratorRun run = runGenerator(copy.folder, copy.folder / "out.cpp");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find("en.txt: is missing: the English row is required"), std::string::npos) << run.output;
+    }
+}
