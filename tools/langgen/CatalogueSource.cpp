@@ -7,7 +7,10 @@ namespace langgen {
 
 std::string SourceError::toString() const {
     std::string out = file;
-    if (line > 0) out += ":" + std::to_string(line);
+    if (line > 0) {
+        out += ':';
+        out += std::to_string(line);
+    }
     return out + ": " + message;
 }
 

@@ -10,7 +10,10 @@ namespace langgen {
 
 std::string Finding::toString() const {
     std::string out = file;
-    if (line > 0) out += ":" + std::to_string(line);
+    if (line > 0) {
+        out += ':';
+        out += std::to_string(line);
+    }
     out += ": [" + rule + "] ";
     if (id >= 0) out += "ID " + std::to_string(id) + ": ";
     return out + message;
