@@ -1,5 +1,7 @@
 #include "app/SealedUserFile.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,12 @@
 namespace {
 
 FileManager* fileManager() { return OQA ? OQA->pFileManager : nullptr; }
+
+// Whether anything is there under the name, readable or not.
+bool isOnDisk(const std::wstring& path) {
+    struct stat info;
+    return lstat(wideToUtf8(path).c_str(), &info) == 0;
+}
 
 // The user data folder without its closing slash: the sealed files join
 // folder and name with one.
@@ -40,7 +48,7 @@ bool SealedUserFile::load(void* buffer, int length) {
     }
     // A missing file is a first start; one that is there holds what the
     // player had and must not be overwritten unseen.
-    bDamaged = fileExists(getFilePath());
+    bDamaged = isOnDisk(getFilePath());
     return false;
 }
 
@@ -55,7 +63,7 @@ bool SealedUserFile::save(const void* record, int length) {
         } else {
             const int number = errno;
             // Gone meanwhile: nothing left to keep.
-            if (fileExists(path)) {
+            if (isOnDisk(path)) {
                 OQA_LOG(L"Damaged file %s could not be kept as %s (%s); not saved.", path.c_str(), keptPath.c_str(),
                         utf8ToWide(strerror(number)).c_str());
                 return false;

@@ -305,6 +305,21 @@ TEST_F(GameConfigurationTest, DamagedFileIsKeptAsideAndReported) {
     EXPECT_EQ(again.soundVolume, 3);
 }
 
+// A file that cannot even be opened is still the player's: kept, not replaced.
+TEST_F(GameConfigurationTest, UnreadableFileIsKeptAside) {
+    writeFileBytes(hstPath(), "locked");
+    std::filesystem::permissions(hstPath(), std::filesystem::perms::none);
+    {
+        GameConfiguration config;
+        EXPECT_TRUE(config.isFileDamaged());
+    }
+    EXPECT_TRUE(std::filesystem::exists(hstPath() + ".damaged"));
+    std::filesystem::permissions(hstPath() + ".damaged", std::filesystem::perms::owner_all);
+    EXPECT_EQ(readFileBytes(hstPath() + ".damaged"), "locked");
+    GameConfiguration again;
+    EXPECT_FALSE(again.isFileDamaged());
+}
+
 // A save that cannot finish (the disk refuses the bytes before the rename)
 // leaves the file of the last save.
 TEST_F(GameConfigurationTest, InterruptedSaveLeavesTheOldFile) {
