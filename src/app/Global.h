@@ -14,6 +14,8 @@ public:
     ContextManager* pContextManager = nullptr;
     // A web address stored by a menu link, opened after shutdown.
     std::wstring pendingUrl;
+    // The hall of fame's highlighted row; -1: none.
+    int highlightedHighScore = -1;
 
     Global();
     virtual ~Global();

@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstring>
+#include <cwchar>
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
@@ -45,6 +47,16 @@ void FileManager::readConstants(MemoryIniFile& config) {
         hq2xOverrideFolder = config.getString(section, L"hq2xOverrideFolder");
     if (config.exists(section, L"sealedProductId")) sealedProductId = config.getString(section, L"sealedProductId");
     if (config.exists(section, L"sealedVersion")) sealedVersion = config.getString(section, L"sealedVersion");
+    if (config.exists(section, L"sealedKeyText")) sealedKeyText = config.getString(section, L"sealedKeyText");
+    if (config.exists(section, L"savegameKey")) {
+        const std::wstring text = config.getString(section, L"savegameKey");
+        wchar_t* end = nullptr;
+        errno = 0;
+        const unsigned long long value = wcstoull(text.c_str(), &end, 0);
+        if (text.empty() || *end != 0 || errno != 0 || value > 0xFFFFFFFFull)
+            OQA_FATAL(L"savegameKey '%s' must be a 32-bit number.", text.c_str());
+        savegameKey = static_cast<uint32_t>(value);
+    }
     // A scrambled name is recognised by its first byte's top bit.
     if (wadNameMask < 0x80 || wadNameMask > 0xFF)
         OQA_FATAL(L"wadNameMask %d must lie between 128 and 255.", wadNameMask);

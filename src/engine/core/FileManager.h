@@ -38,6 +38,10 @@ public:
     std::wstring hq2xOverrideFolder = L"override.hq2x/";
     std::wstring sealedProductId = OQA_PRODUCT_ID;
     std::wstring sealedVersion = OQA_VERSION;
+    // The digest keys of the user files: the key text of the sealed files
+    // and the key of the saved games (a number, decimal or "0x" hexadecimal).
+    std::wstring sealedKeyText = L"5.05";
+    uint32_t savegameKey = 0x9e7bd0c3u;
 
     FileManager();
     virtual ~FileManager() = default;

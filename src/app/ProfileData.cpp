@@ -1,0 +1,241 @@
+#include "app/ProfileData.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "app/ProfileManager.h"
+#include "app/RecordBytes.h"
+#include "engine/core/ErrorManager.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/io/SafeFileWriter.h"
+#include "engine/net/LocalPacket.h"
+#include "platform/Crc32.h"
+#include "platform/FileStream.h"
+#include "platform/Md5.h"
+#include "platform/Platform.h"
+#include "platform/ProgramRandom.h"
+#include "platform/Utf8Field.h"
+#include "platform/WideText.h"
+
+namespace {
+
+constexpr int DIGEST_SIZE = 16;
+
+uint32_t savegameKey() {
+    const FileManager* files = OQA ? OQA->pFileManager : nullptr;
+    return files ? files->savegameKey : 0x9e7bd0c3u;
+}
+
+Md5Digest savegameDigest(const void* payload, int length) {
+    return md5DigestSalted(static_cast<int32_t>(savegameKey()), payload, length);
+}
+
+int32_t clampInt(int32_t value, int32_t low, int32_t high) { return std::min(std::max(value, low), high); }
+
+}  // namespace
+
+// --- SpaceshipCustomizationData --------------------------------------------
+
+void SpaceshipCustomizationData::setDefaults() {
+    bodyColor = 0xff8a8883u;
+    cockpitColor = 0xffd4b176u;
+    fuselagePaintJob = 1;
+    fuselagePaintColor = 0xff3474b2u;
+    podsPaintJob = 0;
+    podsPaintColor = 0xff3474b2u;
+    wingPaintJob = 2;
+    wingPaintColor = 0xff3474b2u;
+    exhaustColor1 = 0xff0000ffu;
+    exhaustColor2 = 0xff007fffu;
+    paintOpacity = 2;
+    specular = 3;
+}
+
+void SpaceshipCustomizationData::write(RecordBytes out) const {
+    const uint32_t fields[] = {
+        bodyColor,      cockpitColor,
+        static_cast<uint32_t>(fuselagePaintJob), fuselagePaintColor,
+        static_cast<uint32_t>(podsPaintJob),     podsPaintColor,
+        static_cast<uint32_t>(wingPaintJob),     wingPaintColor,
+        exhaustColor1,  exhaustColor2,
+        static_cast<uint32_t>(paintOpacity),     static_cast<uint32_t>(specular),
+    };
+    static_assert(sizeof fields == SIZE);
+    for (int i = 0; i < SIZE / 4; i++) out.putU32(4 * i, fields[i]);
+}
+
+void SpaceshipCustomizationData::read(const RecordBytes& in) {
+    bodyColor = in.getU32(0);
+    cockpitColor = in.getU32(4);
+    fuselagePaintJob = in.getI32(8);
+    fuselagePaintColor = in.getU32(12);
+    podsPaintJob = in.getI32(16);
+    podsPaintColor = in.getU32(20);
+    wingPaintJob = in.getI32(24);
+    wingPaintColor = in.getU32(28);
+    exhaustColor1 = in.getU32(32);
+    exhaustColor2 = in.getU32(36);
+    paintOpacity = in.getI32(40);
+    specular = in.getI32(44);
+}
+
+// --- ProfileData -------------------------------------------------------------
+
+ProfileData::ProfileData() { reset(); }
+
+uint32_t ProfileData::drawNumber() {
+    uint32_t value = 0;
+    while (value == 0) value = makeStartupSeed();
+    return value;
+}
+
+uint32_t ProfileData::computeProductChecksum() {
+    const std::string id = wideToUtf8(OQA_PRODUCT_ID);
+    return computeCrc32(id.data(), static_cast<int>(id.size()));
+}
+
+void ProfileData::clear() {
+    memset(name, 0, sizeof name);
+    number = 0;
+    productChecksum = 0;
+    career.reset();
+    for (auto& difficultyStats : waveStats)
+        for (Stats& stats : difficultyStats) stats.reset();
+    for (Counter& counter : counters) counter.set(0);
+    std::fill(std::begin(unlockableObtained), std::end(unlockableObtained), false);
+    std::fill(std::begin(unlockableOn), std::end(unlockableOn), 0);
+    difficulty = 0;
+    highestPlanet = 0;
+    startingChapter = 0;
+    std::fill(std::begin(bSavedGame), std::end(bSavedGame), false);
+    savedLives = 0;
+    savedPowerLevel = 0;
+    paintJob = SpaceshipCustomizationData();
+}
+
+void ProfileData::reset() {
+    clear();
+    number = drawNumber();
+    productChecksum = computeProductChecksum();
+    startingChapter = 1;
+    paintJob.setDefaults();
+}
+
+std::wstring ProfileData::getName() const { return utf8CStringToWide(name, sizeof name); }
+
+void ProfileData::setName(const std::wstring& newName) { toUtf8Field256(name, newName); }
+
+void ProfileData::write(RecordBytes out) const {
+    out.putZeros(0, SIZE);
+    out.putBytes(NAME, name, sizeof name);
+    out.putU32(NUMBER, number);
+    out.putU32(PRODUCT_CHECKSUM, productChecksum);
+    career.write(out.sub(CAREER, Stats::SIZE));
+    for (int d = 0; d < NUM_DIFFICULTIES; d++)
+        for (int w = 0; w < NUM_WAVE_SLOTS; w++)
+            waveStats[d][w].write(out.sub(WAVE_STATS + (NUM_WAVE_SLOTS * d + w) * Stats::SIZE, Stats::SIZE));
+    for (int i = 0; i < NUM_COUNTERS; i++) counters[i].write(out, COUNTERS + COUNTER_SLOT * i, COUNTER_SLOT);
+    for (int i = 0; i < NUM_UNLOCKABLES; i++) {
+        out.putBool(UNLOCKABLE_OBTAINED + i, unlockableObtained[i]);
+        out.putI32(UNLOCKABLE_ON + 4 * i, unlockableOn[i]);
+    }
+    out.putI32(DIFFICULTY, difficulty);
+    out.putI32(HIGHEST_PLANET, highestPlanet);
+    out.putI32(STARTING_CHAPTER, startingChapter);
+    for (int kind = 0; kind < NUM_SAVEGAME_KINDS; kind++) out.putBool(SAVED_GAME + kind, bSavedGame[kind]);
+    out.putI32(SAVED_LIVES, savedLives);
+    out.putI32(SAVED_POWER_LEVEL, savedPowerLevel);
+    paintJob.write(out.sub(PAINT_JOB, SpaceshipCustomizationData::SIZE));
+}
+
+void ProfileData::read(const RecordBytes& in) {
+    in.getBytes(NAME, name, sizeof name);
+    number = in.getU32(NUMBER);
+    productChecksum = in.getU32(PRODUCT_CHECKSUM);
+    career.read(in.sub(CAREER, Stats::SIZE));
+    for (int d = 0; d < NUM_DIFFICULTIES; d++)
+        for (int w = 0; w < NUM_WAVE_SLOTS; w++)
+            waveStats[d][w].read(in.sub(WAVE_STATS + (NUM_WAVE_SLOTS * d + w) * Stats::SIZE, Stats::SIZE));
+    for (int i = 0; i < NUM_COUNTERS; i++) counters[i].read(in, COUNTERS + COUNTER_SLOT * i);
+    for (int i = 0; i < NUM_UNLOCKABLES; i++) {
+        unlockableObtained[i] = in.getBool(UNLOCKABLE_OBTAINED + i);
+        unlockableOn[i] = in.getI32(UNLOCKABLE_ON + 4 * i);
+    }
+    difficulty = in.getI32(DIFFICULTY);
+    highestPlanet = in.getI32(HIGHEST_PLANET);
+    startingChapter = in.getI32(STARTING_CHAPTER);
+    for (int kind = 0; kind < NUM_SAVEGAME_KINDS; kind++) bSavedGame[kind] = in.getBool(SAVED_GAME + kind);
+    savedLives = in.getI32(SAVED_LIVES);
+    savedPowerLevel = in.getI32(SAVED_POWER_LEVEL);
+    paintJob.read(in.sub(PAINT_JOB, SpaceshipCustomizationData::SIZE));
+}
+
+void ProfileData::bringIntoRange() {
+    name[sizeof name - 1] = 0;
+    for (int32_t& on : unlockableOn) on = on != 0 ? 1 : 0;
+    difficulty = clampInt(difficulty, 0, NUM_DIFFICULTIES - 1);
+    highestPlanet = clampInt(highestPlanet, 0, NUM_PLANETS - 1);
+    startingChapter = clampInt(startingChapter, 1, NUM_PLANETS);
+    savedLives = std::max(savedLives, 0);
+    savedPowerLevel = std::max(savedPowerLevel, 0);
+}
+
+// --- Saved games ---------------------------------------------------------------
+
+std::wstring ProfileData::getSavegameFile(int kind) const {
+    const std::wstring profiles = ProfileManager::getFilePath();
+    if (kind == SAVEGAME_PLANET) return formatString(L"%s.P%08x", profiles.c_str(), number);
+    if (kind == SAVEGAME_WAVE) return formatString(L"%s.W%08x", profiles.c_str(), number);
+    OQA_FATAL(L"Should not be here.");
+}
+
+bool ProfileData::saveGame(int kind, const Packet& packet) {
+    const std::wstring path = getSavegameFile(kind);
+    const int length = packet.usedLength();
+    const Md5Digest digest = savegameDigest(packet.buffer, length);
+    SafeFileWriter file(path);
+    file.write(digest.bytes, DIGEST_SIZE);
+    file.write(packet.buffer, length);
+    // The flag tells that the file holds a whole saved game.
+    if (!file.commit()) return false;
+    bSavedGame[kind] = true;
+    return true;
+}
+
+LocalPacket* ProfileData::loadSavegamePacket(int kind) const {
+    // 1. to 3. Nothing is looked at without the flag; no file, no game.
+    const std::wstring path = getSavegameFile(kind);
+    if (!bSavedGame[kind]) return nullptr;
+    FileStream file(path, FileStream::MODE_READ);
+    if (!file.isOpen) return nullptr;
+
+    // 4. to 6. The whole file.
+    OQA_LOG(L"Found saved game. Loading...");
+    std::vector<uint8_t> bytes;
+    if (file.size >= DIGEST_SIZE && file.size <= MAX_SAVEGAME_FILE_SIZE) {
+        bytes.resize(static_cast<size_t>(file.size));
+        if (file.read(bytes.data(), file.size) != file.size) bytes.clear();
+    }
+    file.close();
+    if (bytes.size() < DIGEST_SIZE) {
+        OQA_LOG(L"Invalid saved game. Discarding.");
+        return nullptr;
+    }
+
+    // 7. and 8. The payload, in a packet for reading, when its digest matches.
+    const int length = static_cast<int>(bytes.size()) - DIGEST_SIZE;
+    const uint8_t* payload = bytes.data() + DIGEST_SIZE;
+    const Md5Digest digest = savegameDigest(payload, length);
+    if (memcmp(digest.bytes, bytes.data(), DIGEST_SIZE) != 0) {
+        OQA_LOG(L"Corrupted saved game. Discarding.");
+        return nullptr;
+    }
+    LocalPacket* packet = new LocalPacket(0, length);
+    packet->doBytes(const_cast<uint8_t*>(payload), length);
+    packet->rewindToRead();
+    OQA_LOG(L"Done.");
+    return packet;
+}

@@ -1,0 +1,85 @@
+#include "app/Stats.h"
+
+#include <algorithm>
+
+#include "app/RecordBytes.h"
+#include "engine/core/ErrorManager.h"
+
+void Counter::write(RecordBytes& out, int offset, int slotSize) const {
+    out.putZeros(offset, slotSize);
+    out.putI32(offset, value);
+}
+
+void Counter::read(const RecordBytes& in, int offset) { value = in.getI32(offset); }
+
+Counter* Stats::summed(int i) {
+    Counter* const counters[NUM_SUMMED] = {
+        &shotsFired,      &shotsImpacted,  &satelliteShotsFired, &missilesUsed,  &livesLost,
+        &powerupsSpawned, &powerupsCollected, &foodSpawned,      &foodCollected, &coinsSpawned,
+        &coinsCollected,  &keysAvailable,  &keysSpawned,         &keysCollected, &enemiesSpawned,
+        &enemiesKilled,   &pairedA,        &pairedB,
+    };
+    OQA_ASSERT(i >= 0 && i < NUM_SUMMED);
+    return counters[i];
+}
+
+void Stats::reset() {
+    for (Counter* counter : {&score, &scoreBillions, &missionsFlown, &missionsCompleted, &wavesFlown, &largestMultikill})
+        counter->set(0);
+    for (int i = 0; i < NUM_SUMMED; i++) summed(i)->set(0);
+    playTime = 0;
+    std::fill(std::begin(totals), std::end(totals), 0);
+    std::fill(std::begin(floatTotals), std::end(floatTotals), 0.0);
+}
+
+void Stats::add(const Stats& other) {
+    // 1. The score, carrying into the billions.
+    score.add(other.score.get());
+    scoreBillions.add(other.scoreBillions.get());
+    if (score.get() > BILLION) {
+        score.add(-BILLION);
+        scoreBillions.add(1);
+    }
+    // 2. and 3.
+    missionsFlown.add(other.missionsFlown.get());
+    missionsCompleted.add(other.missionsCompleted.get());
+    wavesFlown.add(other.wavesFlown.get());
+    playTime += other.playTime;
+    for (int i = 0; i < NUM_SUMMED; i++) summed(i)->add(other.summed(i)->get());
+    // 4. Past a billion the pair is halved, keeping its ratio.
+    if (pairedA.get() > BILLION) {
+        pairedA.set(pairedA.get() / 2);
+        pairedB.set(pairedB.get() / 2);
+    }
+    // 5. and 6.
+    largestMultikill.set(std::max(largestMultikill.get(), other.largestMultikill.get()));
+    for (int i = 0; i < NUM_TOTALS; i++)
+        totals[i] = static_cast<int32_t>(static_cast<uint32_t>(totals[i]) + static_cast<uint32_t>(other.totals[i]));
+    for (int i = 0; i < NUM_FLOAT_TOTALS; i++) floatTotals[i] += other.floatTotals[i];
+}
+
+void Stats::write(RecordBytes out) const {
+    score.write(out, SCORE, COUNTER_SLOT);
+    scoreBillions.write(out, SCORE_BILLIONS, COUNTER_SLOT);
+    missionsFlown.write(out, MISSIONS_FLOWN, COUNTER_SLOT);
+    missionsCompleted.write(out, MISSIONS_COMPLETED, COUNTER_SLOT);
+    wavesFlown.write(out, WAVES_FLOWN, COUNTER_SLOT);
+    out.putF64(PLAY_TIME, playTime);
+    for (int i = 0; i < NUM_SUMMED; i++) summed(i)->write(out, SHOTS_FIRED + COUNTER_SLOT * i, COUNTER_SLOT);
+    largestMultikill.write(out, LARGEST_MULTIKILL, COUNTER_SLOT);
+    for (int i = 0; i < NUM_TOTALS; i++) out.putI32(TOTALS + 4 * i, totals[i]);
+    for (int i = 0; i < NUM_FLOAT_TOTALS; i++) out.putF64(FLOAT_TOTALS + 8 * i, floatTotals[i]);
+}
+
+void Stats::read(const RecordBytes& in) {
+    score.read(in, SCORE);
+    scoreBillions.read(in, SCORE_BILLIONS);
+    missionsFlown.read(in, MISSIONS_FLOWN);
+    missionsCompleted.read(in, MISSIONS_COMPLETED);
+    wavesFlown.read(in, WAVES_FLOWN);
+    playTime = in.getF64(PLAY_TIME);
+    for (int i = 0; i < NUM_SUMMED; i++) summed(i)->read(in, SHOTS_FIRED + COUNTER_SLOT * i);
+    largestMultikill.read(in, LARGEST_MULTIKILL);
+    for (int i = 0; i < NUM_TOTALS; i++) totals[i] = in.getI32(TOTALS + 4 * i);
+    for (int i = 0; i < NUM_FLOAT_TOTALS; i++) floatTotals[i] = in.getF64(FLOAT_TOTALS + 8 * i);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The statistics of play (272 bytes): a profile's career totals, each wave
+// slot of a profile, and what the running game collects.
+#include <cstdint>
+
+class RecordBytes;
+
+// A count kept in a slot of fixed size; a slot of zero bytes reads as 0. The
+// value is the slot's first 4 bytes, little-endian; the rest stays zero.
+class Counter {
+public:
+    int32_t get() const { return value; }
+    void set(int32_t newValue) { value = newValue; }
+    // Wraps around instead of overflowing.
+    void add(int32_t amount) { value = static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(amount)); }
+
+    void write(RecordBytes& out, int offset, int slotSize) const;
+    void read(const RecordBytes& in, int offset);
+
+private:
+    int32_t value = 0;
+};
+
+class Stats {
+public:
+    static constexpr int SIZE = 272;
+    static constexpr int COUNTER_SLOT = 8;
+    static constexpr int NUM_TOTALS = 14;
+    static constexpr int NUM_FLOAT_TOTALS = 2;
+    // The score's part below one billion carries into the billions above this.
+    static constexpr int32_t BILLION = 1000000000;
+    enum Offset {
+        SCORE = 0,
+        SCORE_BILLIONS = 8,
+        MISSIONS_FLOWN = 16,
+        MISSIONS_COMPLETED = 24,
+        WAVES_FLOWN = 32,
+        PLAY_TIME = 40,
+        SHOTS_FIRED = 48,
+        ENEMIES_KILLED = 168,
+        PAIRED_A = 176,
+        PAIRED_B = 184,
+        LARGEST_MULTIKILL = 192,
+        TOTALS = 200,
+        FLOAT_TOTALS = 256,
+        END = 272,
+    };
+
+    Counter score;
+    Counter scoreBillions;
+    Counter missionsFlown;
+    Counter missionsCompleted;
+    Counter wavesFlown;
+    // Seconds.
+    double playTime = 0;
+    Counter shotsFired;
+    Counter shotsImpacted;
+    Counter satelliteShotsFired;
+    Counter missilesUsed;
+    Counter livesLost;
+    Counter powerupsSpawned;
+    Counter powerupsCollected;
+    Counter foodSpawned;
+    Counter foodCollected;
+    Counter coinsSpawned;
+    Counter coinsCollected;
+    Counter keysAvailable;
+    Counter keysSpawned;
+    Counter keysCollected;
+    Counter enemiesSpawned;
+    Counter enemiesKilled;
+    // Two counts kept in proportion: both are halved once the first passes a billion.
+    Counter pairedA;
+    Counter pairedB;
+    Counter largestMultikill;
+    int32_t totals[NUM_TOTALS] = {};
+    double floatTotals[NUM_FLOAT_TOTALS] = {};
+
+    Stats() { reset(); }
+
+    void reset();
+    // Combines another record into this one.
+    void add(const Stats& other);
+
+    void write(RecordBytes out) const;
+    void read(const RecordBytes& in);
+
+private:
+    // The counters from shotsFired to pairedB, 8 bytes apart from offset 48.
+    static constexpr int NUM_SUMMED = (PAIRED_B - SHOTS_FIRED) / COUNTER_SLOT + 1;
+    Counter* summed(int i);
+    const Counter* summed(int i) const { return const_cast<Stats*>(this)->summed(i); }
+};
+static_assert(Stats::TOTALS + 4 * Stats::NUM_TOTALS == Stats::FLOAT_TOTALS);
+static_assert(Stats::FLOAT_TOTALS + 8 * Stats::NUM_FLOAT_TOTALS == Stats::END);
+static_assert(Stats::END == Stats::SIZE);
+static_assert(Stats::ENEMIES_KILLED == Stats::SHOTS_FIRED + 15 * Stats::COUNTER_SLOT);
+static_assert(Stats::PAIRED_A == Stats::ENEMIES_KILLED + Stats::COUNTER_SLOT);
+static_assert(Stats::LARGEST_MULTIKILL == Stats::PAIRED_B + Stats::COUNTER_SLOT);
