@@ -24,4 +24,3 @@ LanguageRig::~LanguageRig() {
     config.reset();
 }
 
-bool catalogueTextsPending() { return std::wstring(Language::stringIdNames[443]) == L"PENDING_443"; }

@@ -25,6 +25,3 @@ public:
     Language& lang() { return *language; }
 };
 
-// True while the catalogue still holds the placeholder lines of IDs 443 to
-// 1644 (names PENDING_443 ...), before their texts are merged in.
-bool catalogueTextsPending();

@@ -174,6 +174,10 @@ struct RowCheck {
         const int line = (id >= 0 && id < idCount && byId[id]) ? byId[id]->line : 0;
         findings.push_back({row.file, line, id, rule, message});
     }
+    // IDs that no text belongs to carry names of this prefix and may be empty.
+    bool isReserved(int id) const {
+        return id >= 0 && id < static_cast<int>(ids.entries.size()) && ids.entries[id].name.rfind("RESERVED_", 0) == 0;
+    }
     int codePage() const {
         const std::u32string* t = text(3);
         if (!t || t->empty() || t->size() > 4) return 0;
@@ -376,7 +380,7 @@ void checkEmptyTexts(const RowCheck& c, const char* rule) {
     const std::set<int> empty = englishEmpty();
     c.forEach([&](int id, const std::u32string& t) {
         const bool shouldBeEmpty = empty.count(id) != 0;
-        if (t.empty() && !shouldBeEmpty) c.report(id, rule, "is empty");
+        if (t.empty() && !shouldBeEmpty && !c.isReserved(id)) c.report(id, rule, "is empty");
         if (!t.empty() && shouldBeEmpty) c.report(id, rule, "must be empty");
     });
 }

@@ -24,10 +24,6 @@ const char* const FILL_NAMES[10] = {"fillLanguageEn", "fillLanguageFr", "fillLan
                                     "fillLanguageEs", "fillLanguagePl", "fillLanguageCs", "fillLanguageRu",
                                     "fillLanguagePt", "fillLanguageNl"};
 
-// Lines of the ID table still waiting for their texts carry names of this
-// prefix; what the rules find in them is reported without failing the build.
-const std::string PENDING_PREFIX = "PENDING_";
-
 // A wide string literal of the text. Printable ASCII stands as itself,
 // characters below 0x20 and 0x7F to 0x9F as three-digit octal escapes (which
 // cannot run into the next character), the rest as universal character names.
@@ -77,11 +73,6 @@ std::string generate(const IdTable& ids, const std::vector<const RowFile*>& rows
     return out.str();
 }
 
-bool isPending(const IdTable& ids, int id) {
-    if (id < 0 || id >= static_cast<int>(ids.entries.size()) || ids.entries[id].id != id) return false;
-    return ids.entries[id].name.rfind(PENDING_PREFIX, 0) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,21 +120,9 @@ int main(int argc, char** argv) {
         std::vector<Finding> more = r == 0 ? validateEnglishRow(ids, *rows[r]) : validateRow(ids, *rows[r]);
         findings.insert(findings.end(), more.begin(), more.end());
     }
-    int failures = 0;
-    int pending = 0;
-    for (const Finding& f : findings) {
-        if (isPending(ids, f.id)) {
-            ++pending;
-            continue;
-        }
-        std::fprintf(stderr, "%s\n", f.toString().c_str());
-        ++failures;
-    }
-    if (pending > 0)
-        std::fprintf(stderr, "langgen: warning: %d finding(s) in lines still marked %s* (not yet written)\n", pending,
-                     PENDING_PREFIX.c_str());
-    if (failures > 0) {
-        std::fprintf(stderr, "langgen: %d finding(s): the catalogue is not generated\n", failures);
+    for (const Finding& f : findings) std::fprintf(stderr, "%s\n", f.toString().c_str());
+    if (!findings.empty()) {
+        std::fprintf(stderr, "langgen: %zu finding(s): the catalogue is not generated\n", findings.size());
         return 1;
     }
 

@@ -43,7 +43,6 @@ TEST(Language, NamesMapToTheirIds) {
 }
 
 TEST(Language, NamesOfTheUpperCatalogue) {
-    if (catalogueTextsPending()) GTEST_SKIP() << "IDs 443-1644 are still the pending placeholder block";
     LanguageRig rig;
     EXPECT_EQ(rig.lang().idsByName.at(L"CONFIRM"), 443);
     EXPECT_EQ(rig.lang().idsByName.at(L"STEAM_PRESENSEMULTIPLAYER"), 1644);
@@ -222,7 +221,6 @@ TEST(Language, FormatsATextWithArguments) {
 }
 
 TEST(Language, HelloGreetsByName) {
-    if (catalogueTextsPending()) GTEST_SKIP() << "IDs 443-1644 are still the pending placeholder block";
     LanguageRig rig;
     rig.lang().setLanguage(0);
     EXPECT_EQ(rig.lang().formatText(470, L"Pilot"), L"Hello, Pilot!");

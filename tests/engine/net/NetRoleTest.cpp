@@ -196,10 +196,6 @@ TEST(NetRole, ExitReasonTextsInTheCurrentLanguage) {
     lone.engine.pLanguage = &language;
     EXPECT_FATAL(lone.server->getExitReasonText(), "String 656 read before a language was set\\.");
     language.setLanguage(0);
-    if (catalogueTextsPending()) {
-        lone.engine.pLanguage = nullptr;
-        GTEST_SKIP() << "IDs 443-1644 are still the pending placeholder block";
-    }
     struct Case {
         int32_t reason;
         const wchar_t* text;

@@ -107,12 +107,8 @@ TEST(CatalogueData, EnglishRowOfIds0To442) {
     EXPECT_TRUE(findings.empty()) << describe(findings);
 }
 
-// The whole English row against every rule. While data/lang/ still holds the
-// placeholder block "# pending 443-1644" (empty texts named PENDING_443 ...),
-// this test FAILS by design, on the rules empty-texts, conversions,
-// percent-signs, line-breaks and icons for IDs 443 to 1644; it passes once
-// the texts of those IDs are merged in.
-TEST(CatalogueData, WholeEnglishRowFailsUntilTexts443To1644AreMerged) {
+// The whole English row against every rule.
+TEST(CatalogueData, WholeEnglishRowKeepsItsRules) {
     const Sources s = readSources();
     const std::vector<Finding> findings = validateEnglishRow(s.ids, s.english);
     EXPECT_TRUE(findings.empty()) << findings.size() << " finding(s):\n" << describe(findings);
