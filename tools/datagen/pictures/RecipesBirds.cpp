@@ -330,26 +330,34 @@ void egg(Frame& f) {
 }
 
 void eggBreak(Frame& f) {
+    // The shell splits along a zigzag, the halves tip outwards and fade,
+    // the yolk spreads below.
     const double t = f.progress();
     const double cx = f.w / 2, cy = f.h / 2;
     const double rx = f.w * 0.3, ry = f.h * 0.4;
     cairo_t* cr = f.cr;
-    // Yolk spreading.
-    ellipsePath(cr, cx, cy + ry * 0.5, rx * (0.3 + t * 0.9), ry * (0.2 + t * 0.25));
-    setColor(cr, snow, 0.9 - t * 0.4);
-    cairo_fill(cr);
-    ellipsePath(cr, cx, cy + ry * 0.45, rx * (0.2 + t * 0.3), ry * 0.18);
-    fillOutlined(cr, yolk, 1.2, 1.0 - t * 0.5);
-    // Two shell halves flying apart.
+    if (t > 0) {
+        ellipsePath(cr, cx, cy + ry * 0.6, rx * (0.3 + t * 0.7), ry * (0.12 + t * 0.15));
+        setColor(cr, snow, 0.95);
+        cairo_fill(cr);
+        ellipsePath(cr, cx, cy + ry * 0.55, rx * (0.2 + t * 0.2), ry * (0.1 + t * 0.06));
+        fillOutlined(cr, yolk, 1.2);
+    }
     for (int side = -1; side <= 1; side += 2) {
         cairo_save(cr);
-        cairo_translate(cr, cx + side * t * rx * 0.9, cy - t * ry * 0.5);
-        cairo_rotate(cr, side * t * 1.2);
-        cairo_rectangle(cr, side < 0 ? -rx * 1.1 : 0, -ry * 1.1, rx * 1.1, ry * 2.2);
+        cairo_translate(cr, cx + side * t * rx * 0.7, cy + t * ry * 0.25);
+        cairo_rotate(cr, side * t * 0.9);
+        // Clip to this side of a zigzag through the middle.
+        cairo_move_to(cr, 0, -ry * 1.2);
+        for (int i = 0; i <= 6; ++i) cairo_line_to(cr, (i % 2 ? 1 : -1) * rx * 0.15, -ry + i * ry / 3);
+        cairo_line_to(cr, 0, ry * 1.2);
+        cairo_line_to(cr, side * rx * 1.3, ry * 1.2);
+        cairo_line_to(cr, side * rx * 1.3, -ry * 1.2);
+        cairo_close_path(cr);
         cairo_clip(cr);
         eggShape(cr, 0, 0, rx, ry);
-        cairo_move_to(cr, 0, -ry);
-        fillOutlined(cr, snow, 1.5, 1.0 - t * 0.6);
+        fillOutlined(cr, snow, 1.5, 1.0 - t * 0.5);
+        if (side < 0) highlight(cr, -rx * 0.35, -ry * 0.35, rx * 0.3, ry * 0.22, 0.6 * (1.0 - t * 0.5));
         cairo_restore(cr);
     }
 }

@@ -33,7 +33,7 @@ void explosion(Frame& f) {
     // From a white-yellow core to orange and red lobes, ending as dark smoke.
     const double t = f.progress();
     const double s = std::min(f.w, f.h) * 0.9;
-    const double r = s * (0.25 + 0.3 * std::sqrt(t));
+    const double r = s * (0.42 + 0.2 * std::sqrt(t));
     Rng rng(std::string(f.name));  // the same lumps in every frame, growing
     const double cx = f.w / 2, cy = f.h / 2;
     if (t > 0.45) lumps(f.cr, rng, cx, cy, r, mix(steel, ink, 0.5), std::min(1.0, (t - 0.45) * 2.5) * (1.2 - t), 7);
@@ -42,7 +42,7 @@ void explosion(Frame& f) {
     lumps(f.cr, fire, cx, cy, r * 0.95, blood, heat, 6);
     lumps(f.cr, fire, cx, cy, r * 0.8, ember, heat, 6);
     lumps(f.cr, fire, cx, cy, r * 0.55, yolk, std::max(0.0, heat * 1.3 - 0.3), 4);
-    if (t < 0.35) glow(f.cr, cx, cy, r * 0.7, yolk, 1.0 - t * 2.5);
+    if (t < 0.4) glow(f.cr, cx, cy, r * 0.8 * (0.6 + t), mix(yolk, white, 0.5), 1.0 - t * 2.2, 0.35);
 }
 
 void smoke(Frame& f) {

@@ -71,10 +71,10 @@ void paintMask(cairo_t* cr, double s, int part, int pattern) {
                 cairo_close_path(cr);
             }
             break;
-        case 2:  // the tips
-            cairo_rectangle(cr, -s * 0.5, -s * 0.5, s * 0.16, s);
-            cairo_rectangle(cr, s * 0.34, -s * 0.5, s * 0.16, s);
-            cairo_rectangle(cr, -s * 0.5, -s * 0.5, s, s * 0.1);
+        case 2:  // the nose, or the wing tips
+            cairo_rectangle(cr, -s * 0.5, -s * 0.5, s * 0.22, s);
+            cairo_rectangle(cr, s * 0.28, -s * 0.5, s * 0.22, s);
+            cairo_rectangle(cr, -s * 0.5, -s * 0.5, s, s * 0.3);
             break;
         default:  // checks
             for (int y = 0; y < 8; ++y)
@@ -92,6 +92,18 @@ void drawShip(cairo_t* cr, double s, int part, int pattern, bool bHen) {
     if (part == HULL) {
         wingsPath(cr, s);
         fillOutlined(cr, bHen ? mix(steel, brown, 0.5) : steel, ol);
+        // Sky accents along the wings.
+        cairo_save(cr);
+        wingsPath(cr, s);
+        cairo_clip(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, -s * 0.42, s * 0.24);
+        cairo_line_to(cr, 0, s * 0.0);
+        cairo_line_to(cr, s * 0.42, s * 0.24);
+        setColor(cr, sky);
+        cairo_set_line_width(cr, s * 0.05);
+        cairo_stroke(cr);
+        cairo_restore(cr);
         podsPath(cr, s);
         fillOutlined(cr, shade(steel, 0.8), ol);
         fuselagePath(cr, s);
