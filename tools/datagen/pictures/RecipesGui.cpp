@@ -346,8 +346,18 @@ void ladder(Frame& f) {
 }
 
 void keyIcon(Frame& f) {
-    Frame k{f.cr, 0, 1, f.w, f.h, 0, f.name, f.rng};
-    key(k);
+    // The key, upright and filling the icon.
+    cairo_t* cr = f.cr;
+    const double s = std::min(f.w, f.h);
+    cairo_translate(cr, f.w / 2, f.h / 2);
+    cairo_rotate(cr, -M_PI / 4);
+    ellipsePath(cr, 0, -s * 0.24, s * 0.18, s * 0.18);
+    cairo_rectangle(cr, -s * 0.06, -s * 0.1, s * 0.12, s * 0.5);
+    cairo_rectangle(cr, 0, s * 0.22, s * 0.18, s * 0.08);
+    fillOutlined(cr, yolk, 1.5);
+    ellipsePath(cr, 0, -s * 0.24, s * 0.07, s * 0.07);
+    setColor(cr, ink, 0.85);
+    cairo_fill(cr);
 }
 
 void ammo(Frame& f) {

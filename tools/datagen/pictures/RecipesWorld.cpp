@@ -111,21 +111,39 @@ void starfield(Frame& f) {
 }
 
 void galaxy(Frame& f) {
+    // A tilted spiral: a glowing core, a faint disc and three arms of stars
+    // fading from warm near the core to blue at the rim.
     cairo_t* cr = f.cr;
     Rng rng(f.name);
     const double c = f.w / 2;
-    glow(cr, c, c, c * 0.5, mix(yolk, snow, 0.5), 0.7, 0.1);
-    for (int arm = 0; arm < 2; ++arm) {
-        for (int i = 0; i < 900; ++i) {
-            const double t = rng.unit();
-            const double a = arm * M_PI + t * 3.5 + rng.range(-0.35, 0.35) * (1 - t * 0.5);
-            const double r = c * (0.08 + 0.8 * t);
-            const double x = c + std::cos(a) * r, y = c + std::sin(a) * r * 0.8;
-            ellipsePath(cr, x, y, 0.9, 0.9);
-            setColor(cr, mix(snow, rng.below(2) ? sky : violet, t), (1.1 - t) * 0.7);
+    const double tilt = 0.65;
+    cairo_save(cr);
+    cairo_translate(cr, c, c);
+    cairo_scale(cr, 1, tilt);
+    glow(cr, 0, 0, c * 0.9, mix(violet, night, 0.3), 0.35, 0.2);
+    cairo_restore(cr);
+    for (int arm = 0; arm < 3; ++arm) {
+        for (int i = 0; i < 700; ++i) {
+            const double t = std::pow(rng.unit(), 0.8);
+            const double spread = rng.range(-0.3, 0.3) * (0.4 + t);
+            const double a = arm * 2 * M_PI / 3 + t * 4.2 + spread;
+            const double r = c * (0.06 + 0.82 * t) + rng.range(-3, 3);
+            const double x = c + std::cos(a) * r, y = c + std::sin(a) * r * tilt;
+            const Rgb hue = mix(mix(yolk, snow, 0.6), mix(sky, white, 0.3), t);
+            ellipsePath(cr, x, y, 0.8, 0.8);
+            setColor(cr, hue, (1.05 - t) * 0.8);
             cairo_fill(cr);
         }
     }
+    for (int i = 0; i < 12; ++i) {  // a few bright stars of the arms
+        const double t = rng.range(0.2, 0.9), a = rng.below(3) * 2 * M_PI / 3 + t * 4.2;
+        glow(cr, c + std::cos(a) * c * 0.88 * t, c + std::sin(a) * c * 0.88 * t * tilt, 4, sky, 0.9);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, c, c);
+    cairo_scale(cr, 1, tilt);
+    glow(cr, 0, 0, c * 0.32, mix(yolk, snow, 0.4), 1.0, 0.15);
+    cairo_restore(cr);
 }
 
 void planet(Frame& f) {
@@ -334,7 +352,7 @@ void flag(Frame& f) {
 void logo(Frame& f) {
     if (f.variant == 0) {
         glow(f.cr, f.w / 2, f.h / 2, f.w * 0.45, violet, 0.25, 0.3);
-        logoText(f.cr, "VANTRELLE", f.w / 2, f.h / 2, f.h * 0.32, snow, violet);
+        logoText(f.cr, "VANTRELLE", f.w / 2, f.h / 2, f.h * 0.26, snow, violet);
         return;
     }
     logoText(f.cr, "QV5", f.w / 2, f.h * 0.5, f.h * 0.62, yolk, ember);
@@ -394,9 +412,13 @@ void terrainStrip(Frame& f) {
         cairo_stroke(cr);
         return;
     }
+    // The columns tile: the last height is the first.
     Rng rng(f.name);
+    double heights[9];
+    for (int i = 0; i < 8; ++i) heights[i] = f.h * (f.variant == 1 ? rng.range(0.1, 0.4) : rng.range(0.3, 0.6));
+    heights[8] = heights[0];
     cairo_move_to(cr, 0, f.h);
-    for (int i = 0; i <= 8; ++i) cairo_line_to(cr, f.w * i / 8, f.h * (f.variant == 1 ? rng.range(0.1, 0.4) : rng.range(0.3, 0.6)));
+    for (int i = 0; i <= 8; ++i) cairo_line_to(cr, f.w * i / 8, heights[i]);
     cairo_line_to(cr, f.w, f.h);
     cairo_close_path(cr);
     fillOutlined(cr, f.variant == 1 ? mix(brown, steel, 0.5) : mix(leaf, brown, 0.6), 1.5);
