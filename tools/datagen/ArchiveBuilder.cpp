@@ -1,7 +1,5 @@
 #include "ArchiveBuilder.h"
 
-#include <unordered_set>
-
 #include "PictureWriter.h"
 #include "platform/WideText.h"
 #include "wadwriter/WadWriter.h"
