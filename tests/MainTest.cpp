@@ -88,7 +88,7 @@ TEST(Program, StartsHeadlessAndShutsDownCleanlyOnSigterm) {
         "ErrorManager(): Starting...",
         "TimeKeeper(): Started.",
         "FileManager(): Starting...",
-        "Oqa(): HQ2X: 0",
+        "Oqa(): HQ2X: 1",
         "OqaGraphics(): ",
         "OqaAudio(): Started.",
         "Oqa(): Started.",

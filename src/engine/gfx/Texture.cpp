@@ -22,9 +22,6 @@ OQA_IMPLEMENT_CLASS(Texture, OQA_PARENT(OqaBase), OQA_NO_FACTORY)
 
 namespace {
 
-constexpr int32_t PRELOAD_VERSION = 1;
-constexpr int PRELOAD_HEADER_BYTES = 20;
-constexpr int PRELOAD_SKIN_BYTES = 24;
 // The largest padded texture the black strips are written for.
 constexpr int32_t MAX_PADDED_SIZE = 1024;
 
@@ -50,11 +47,6 @@ private:
 int32_t readInt32(const uint8_t* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                                 static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
-void writeInt32(std::vector<uint8_t>& out, int32_t value) {
-    const uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 // At least one skin, every rectangle non-empty and inside the picture.
@@ -277,21 +269,6 @@ bool Texture::parsePreload(const uint8_t* bytes, int length, AtlasDescription* o
         r.originAdjustY = readInt32(p + 20);
     }
     return validateAtlas(*out, reason);
-}
-
-std::vector<uint8_t> Texture::buildPreload(const AtlasDescription& atlas) {
-    std::vector<uint8_t> out;
-    out.reserve(PRELOAD_HEADER_BYTES + atlas.skins.size() * PRELOAD_SKIN_BYTES);
-    writeInt32(out, PRELOAD_VERSION);
-    writeInt32(out, atlas.pictureWidth);
-    writeInt32(out, atlas.pictureHeight);
-    out.push_back(atlas.bHasAlpha ? 1 : 0);
-    out.insert(out.end(), 3, 0);
-    writeInt32(out, static_cast<int32_t>(atlas.skins.size()));
-    for (const AtlasSkinRecord& r : atlas.skins) {
-        for (int32_t v : {r.left, r.top, r.width, r.height, r.originAdjustX, r.originAdjustY}) writeInt32(out, v);
-    }
-    return out;
 }
 
 // ---------------------------------------------------------------------------

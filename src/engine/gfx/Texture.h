@@ -10,6 +10,7 @@
 
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/TextureFilterListener.h"
+#include "engine/gfx/TexturePreload.h"
 
 class MemoryImageFile;
 class Quad;
@@ -17,20 +18,6 @@ class Skin;
 struct ImageRect;
 struct ImagePoint;
 struct UVRect;
-
-// The atlas of a picture: its size and alpha flag, then one record per skin.
-// The in-memory form of the preload file.
-struct AtlasSkinRecord {
-    int32_t left, top, width, height;
-    int32_t originAdjustX, originAdjustY;
-};
-
-struct AtlasDescription {
-    int32_t pictureWidth = 0;
-    int32_t pictureHeight = 0;
-    bool bHasAlpha = false;
-    std::vector<AtlasSkinRecord> skins;
-};
 
 class Texture : public OqaBase, public TextureFilterListener {
     OQA_DECLARE_CLASS();
@@ -121,8 +108,6 @@ public:
     static void loadAtlasDescription(const std::wstring& fileName, AtlasDescription* out);
     // Checks and decodes a preload file's bytes; false with a reason when damaged.
     static bool parsePreload(const uint8_t* bytes, int length, AtlasDescription* out, std::wstring* reason);
-    // The preload file's bytes for a description (what the data tools write).
-    static std::vector<uint8_t> buildPreload(const AtlasDescription& atlas);
 
     // A quad over a texel rectangle of this texture, its size and uv set.
     Quad* makeQuad(const ImageRect& texelRect);

@@ -162,7 +162,7 @@ TEST_F(TextureAtlas, PreloadFromTheArchiveGivesTheSameSkinsAsTheDescription) {
     atlas.pictureHeight = 32;
     atlas.bHasAlpha = false;
     atlas.skins = {{0, 0, 16, 16, 0, 0}, {16, 0, 15, 9, 2, 0}, {32, 8, 32, 24, 0, -3}};
-    const std::vector<uint8_t> preload = Texture::buildPreload(atlas);
+    const std::vector<uint8_t> preload = TexturePreload::build(atlas);
     ASSERT_EQ(preload.size(), 20u + 3 * 24);
 
     // The archive holds the picture and its preload file only, no description.
@@ -202,7 +202,7 @@ TEST(TexturePreload, DamagedFilesAreRefusedWithAReason) {
     good.pictureHeight = 20;
     good.bHasAlpha = true;
     good.skins = {{0, 0, 40, 20, 1, -1}, {10, 5, 30, 15, 0, 0}};
-    const std::vector<uint8_t> bytes = Texture::buildPreload(good);
+    const std::vector<uint8_t> bytes = TexturePreload::build(good);
 
     auto put = [](std::vector<uint8_t> b, size_t at, int32_t v) {
         for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(uint32_t(v) >> (8 * i));

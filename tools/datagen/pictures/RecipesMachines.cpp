@@ -1,0 +1,470 @@
+// Machines, saucers, bosses and creatures.
+#include <cmath>
+
+#include "Recipes.h"
+
+namespace datagen::recipes {
+
+namespace {
+
+using namespace palette;
+
+void rivets(cairo_t* cr, double x, double y, double w, double h) {
+    setColor(cr, ink, 0.7);
+    for (double px : {x + 3, x + w - 3})
+        for (double py : {y + 3, y + h - 3}) {
+            ellipsePath(cr, px, py, 1, 1);
+            cairo_fill(cr);
+        }
+}
+
+// A bevelled steel plate: light top edge, dark bottom edge.
+void plate(cairo_t* cr, double x, double y, double w, double h, double r, Rgb color = steel) {
+    roundedRectPath(cr, x, y, w, h, r);
+    fillOutlined(cr, color, 2);
+    cairo_move_to(cr, x + r, y + 2);
+    cairo_line_to(cr, x + w - r, y + 2);
+    setColor(cr, white, 0.5);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    if (w > 12 && h > 12) rivets(cr, x, y, w, h);
+}
+
+// A glowing window or core.
+void core(cairo_t* cr, double x, double y, double r, Rgb hue) {
+    ellipsePath(cr, x, y, r, r);
+    fillOutlined(cr, shade(hue, 0.6), 1.5);
+    glow(cr, x, y, r * 1.1, hue, 0.9, 0.3);
+}
+
+// Damage: cracks and scorch marks, more with each stage.
+void damage(cairo_t* cr, const char* name, int stage, double w, double h) {
+    Rng rng(std::string(name) + "damage" + std::to_string(stage));
+    for (int i = 0; i < stage * 2; ++i) {
+        const double x = rng.range(w * 0.2, w * 0.8), y = rng.range(h * 0.2, h * 0.8);
+        cairo_pattern_t* scorch = cairo_pattern_create_radial(x, y, 0, x, y, w * 0.12);
+        cairo_pattern_add_color_stop_rgba(scorch, 0, ink.r, ink.g, ink.b, 0.6);
+        cairo_pattern_add_color_stop_rgba(scorch, 1, ink.r, ink.g, ink.b, 0);
+        cairo_set_source(cr, scorch);
+        cairo_arc(cr, x, y, w * 0.12, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(scorch);
+        cairo_move_to(cr, x, y);
+        cairo_rel_line_to(cr, rng.range(-w * 0.15, w * 0.15), rng.range(-h * 0.15, h * 0.15));
+        cairo_rel_line_to(cr, rng.range(-w * 0.1, w * 0.1), rng.range(-h * 0.1, h * 0.1));
+        setColor(cr, ink, 0.9);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
+}
+
+void tentacle(cairo_t* cr, double w, double h, Rgb color, bool bMirror) {
+    if (bMirror) {
+        cairo_translate(cr, w, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    cairo_move_to(cr, 2, h * 0.15);
+    cairo_curve_to(cr, w * 0.5, h * 0.05, w * 0.7, h * 0.3, w - 2, h * 0.4);
+    cairo_line_to(cr, w - 2, h * 0.6);
+    cairo_curve_to(cr, w * 0.7, h * 0.7, w * 0.5, h * 0.95, 2, h * 0.85);
+    cairo_close_path(cr);
+    fillOutlined(cr, color, 1.5);
+}
+
+}  // namespace
+
+void machine(Frame& f) {
+    cairo_t* cr = f.cr;
+    const double w = f.w, h = f.h, s = std::min(w, h);
+    const double cx = w / 2, cy = h / 2;
+    switch (f.variant) {
+        case 0:  // dock: a ring station, two looks
+            plate(cr, w * 0.1, h * 0.3, w * 0.8, h * 0.4, h * 0.15);
+            core(cr, cx, cy, s * 0.15, f.index == 0 ? sky : leaf);
+            break;
+        case 1:  // armoured astronaut: body stages, side plates, limb
+            if (f.index <= 2) {
+                ellipsePath(cr, cx, cy, s * 0.3, s * 0.36);
+                fillOutlined(cr, snow, 2);
+                core(cr, cx, cy - s * 0.12, s * 0.12, sky);
+                damage(cr, f.name, f.index, w, h);
+            } else if (f.index <= 7) {
+                plate(cr, w * 0.25, h * 0.15, w * 0.5, h * 0.7, 6);
+            } else {
+                roundedRectPath(cr, w * 0.05, h * 0.4, w * 0.9, h * 0.2, h * 0.1);
+                fillOutlined(cr, snow, 2);
+            }
+            break;
+        case 2:  // fence endpoint
+            core(cr, cx, cy, s * 0.3, cyan);
+            break;
+        case 3:  // chaingun base, damage overlay, muzzle flash
+            if (f.index == 0) {
+                plate(cr, w * 0.15, h * 0.45, w * 0.7, h * 0.45, 8);
+                ellipsePath(cr, cx, h * 0.45, s * 0.22, s * 0.22);
+                fillOutlined(cr, shade(steel, 0.8), 2);
+            } else if (f.index == 1) {
+                damage(cr, f.name, 3, w, h);
+            } else {
+                starPath(cr, cx, cy, s * 0.45, s * 0.15, 6, 0);
+                setColor(cr, yolk, 0.8);
+                cairo_fill(cr);
+                glow(cr, cx, cy, s * 0.3, white);
+            }
+            break;
+        case 4:  // chaingun turret spinning
+            cairo_translate(cr, cx, cy);
+            cairo_rotate(cr, f.phase() * M_PI / 2);
+            for (int i = 0; i < 4; ++i) {
+                cairo_rotate(cr, M_PI / 2);
+                cairo_rectangle(cr, -s * 0.06, -s * 0.45, s * 0.12, s * 0.3);
+                fillOutlined(cr, shade(steel, 0.8), 1.5);
+            }
+            ellipsePath(cr, 0, 0, s * 0.22, s * 0.22);
+            fillOutlined(cr, steel, 2);
+            break;
+        case 5:  // barrier segments
+            plate(cr, w * 0.05, h * 0.25, w * 0.9, h * 0.5, 6, f.index < 3 ? steel : mix(steel, violet, 0.3));
+            core(cr, cx, cy, s * 0.1, f.index < 3 ? cyan : violet);
+            break;
+        case 6:  // damage LEDs: one more red light per stage
+            for (int i = 0; i < 4; ++i) {
+                ellipsePath(cr, w * (0.15 + i * 0.23), cy, h * 0.3, h * 0.3);
+                fillOutlined(cr, i < f.index ? blood : shade(leaf, 0.7), 1);
+            }
+            break;
+        case 7:  // barrier sphere
+            ellipsePath(cr, cx, cy, s * 0.42, s * 0.42);
+            fillOutlined(cr, steel, 2);
+            core(cr, cx, cy, s * 0.16, cyan);
+            damage(cr, f.name, f.index, w, h);
+            break;
+        case 8:  // safe box
+            plate(cr, w * 0.1, h * 0.1, w * 0.8, h * 0.8, 4, mix(steel, leaf, 0.2));
+            ellipsePath(cr, cx, cy, s * 0.16, s * 0.16);
+            fillOutlined(cr, yolk, 1.5);
+            damage(cr, f.name, f.index, w, h);
+            break;
+        case 9:  // torpedo: propeller frames, then the hull
+            if (f.index < f.count - 1) {
+                cairo_translate(cr, w * 0.12, cy);
+                cairo_scale(cr, 1, std::max(0.2, std::fabs(std::cos(f.phase() * M_PI))));
+                cairo_rectangle(cr, -2, -h * 0.45, 4, h * 0.9);
+                fillOutlined(cr, yolk, 1);
+            } else {
+                roundedRectPath(cr, w * 0.15, h * 0.2, w * 0.8, h * 0.6, h * 0.3);
+                fillOutlined(cr, mix(steel, ink, 0.3), 1.5);
+                core(cr, w * 0.8, cy, h * 0.15, blood);
+            }
+            break;
+        case 11:
+        case 12:
+        case 13:
+        case 14: {  // the hen battleship: front, back, cutscene frames, close-up
+            const bool bBack = f.variant == 12;
+            if (f.variant == 13 && (f.index == 1 || f.index == 3)) {
+                Frame feather{cr, 0, 1, w, h, 0, f.name, f.rng};
+                recipes::feather(feather);
+                break;
+            }
+            ellipsePath(cr, cx, cy, w * 0.46, h * 0.3);
+            fillOutlined(cr, steel, 2.5);
+            plate(cr, w * 0.25, h * 0.25, w * 0.5, h * 0.2, 6, shade(steel, 1.1));
+            for (int i = 0; i < 5; ++i) core(cr, w * (0.2 + i * 0.15), cy + h * 0.08, s * 0.05, bBack ? ember : cyan);
+            // Its hen head on the bridge.
+            if (!bBack) {
+                ellipsePath(cr, cx, h * 0.2, s * 0.14, s * 0.13);
+                fillOutlined(cr, snow, 2);
+                ellipsePath(cr, cx - s * 0.05, h * 0.19, s * 0.03, s * 0.03);
+                ellipsePath(cr, cx + s * 0.05, h * 0.19, s * 0.03, s * 0.03);
+                setColor(cr, ink);
+                cairo_fill(cr);
+                ellipsePath(cr, cx, h * 0.08, s * 0.05, s * 0.04);
+                fillOutlined(cr, blood, 1.5);
+            } else {
+                for (int side = -1; side <= 1; side += 2) glow(cr, cx + side * w * 0.3, cy + h * 0.3, s * 0.15, ember);
+            }
+            break;
+        }
+        case 15:  // satellite microgun barrels
+            cairo_translate(cr, cx, cy);
+            for (int i = 0; i < 3; ++i) {
+                const double a = f.phase() * 2 * M_PI / 3 + i * 2 * M_PI / 3;
+                cairo_rectangle(cr, std::cos(a) * s * 0.12 - 2, -s * 0.45, 4, s * 0.5);
+                fillOutlined(cr, steel, 1);
+            }
+            ellipsePath(cr, 0, s * 0.15, s * 0.25, s * 0.22);
+            fillOutlined(cr, steel, 1.5);
+            break;
+        case 17:  // satellite flu gun: pulsing green pod
+            ellipsePath(cr, cx, cy, s * 0.35, s * 0.3 * (0.9 + 0.1 * std::sin(f.phase() * 2 * M_PI)));
+            fillOutlined(cr, leaf, 1.5);
+            core(cr, cx, cy, s * 0.1, yolk);
+            break;
+        case 19:  // crab plates: intact, then damaged
+            plate(cr, w * 0.08, h * 0.15, w * 0.84, h * 0.7, 10, blood);
+            if (f.index >= 5) damage(cr, f.name, f.index - 4, w, h);
+            break;
+        case 20:
+            core(cr, cx, cy, s * 0.25, ember);
+            break;
+        case 21:
+            tentacle(cr, w, h, blood, f.index == 1);
+            break;
+        case 22: {  // ice cube
+            roundedRectPath(cr, w * 0.1, h * 0.1, w * 0.8, h * 0.8, 6);
+            setColor(cr, cyan, 0.45 + 0.1 * std::sin(f.phase() * 2 * M_PI));
+            cairo_fill_preserve(cr);
+            setColor(cr, snow, 0.9);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            highlight(cr, w * 0.35, h * 0.3, w * 0.2, h * 0.08, 0.7);
+            break;
+        }
+        case 23:  // sphere ship
+            ellipsePath(cr, cx, cy, s * 0.42, s * 0.42);
+            fillOutlined(cr, steel, 2);
+            ellipsePath(cr, cx, cy, s * 0.42, s * 0.1);
+            setColor(cr, ink, 0.5);
+            cairo_fill(cr);
+            core(cr, cx, cy - s * 0.15, s * 0.1, violet);
+            damage(cr, f.name, f.index, w, h);
+            break;
+        case 24:  // submarine
+            roundedRectPath(cr, w * 0.05, h * 0.35, w * 0.9, h * 0.5, h * 0.25);
+            fillOutlined(cr, yolk, 2);
+            plate(cr, w * 0.4, h * 0.12, w * 0.2, h * 0.3, 4, yolk);
+            for (int i = 0; i < 3; ++i) core(cr, w * (0.3 + i * 0.2), h * 0.6, h * 0.08, sky);
+            if (f.index == 1) damage(cr, f.name, 2, w, h);
+            break;
+        case 25:  // fan: blades turning, then the glow
+            if (f.index == f.count - 1) {
+                glow(cr, cx, cy, s * 0.5, cyan, 0.7);
+                break;
+            }
+            cairo_translate(cr, cx, cy);
+            cairo_rotate(cr, f.index * M_PI / 2 / (f.count - 1));
+            for (int i = 0; i < 4; ++i) {
+                cairo_rotate(cr, M_PI / 2);
+                ellipsePath(cr, 0, -s * 0.25, s * 0.09, s * 0.2);
+                fillOutlined(cr, steel, 1.5);
+            }
+            ellipsePath(cr, 0, 0, s * 0.08, s * 0.08);
+            fillOutlined(cr, shade(steel, 0.7), 1.5);
+            break;
+        case 26: {  // space burger
+            const double bob = std::sin(f.phase() * 2 * M_PI) * 2;
+            cairo_arc(cr, cx, cy + bob, w * 0.4, M_PI, 2 * M_PI);
+            cairo_close_path(cr);
+            fillOutlined(cr, mix(brown, yolk, 0.5), 2);
+            cairo_rectangle(cr, w * 0.1, cy + bob, w * 0.8, h * 0.1);
+            fillOutlined(cr, leaf, 1.5);
+            cairo_rectangle(cr, w * 0.1, cy + h * 0.1 + bob, w * 0.8, h * 0.12);
+            fillOutlined(cr, brown, 1.5);
+            roundedRectPath(cr, w * 0.1, cy + h * 0.22 + bob, w * 0.8, h * 0.15, 5);
+            fillOutlined(cr, mix(brown, yolk, 0.5), 2);
+            break;
+        }
+        case 27:  // fortune teller: a crystal ball on a stand
+            plate(cr, w * 0.25, h * 0.7, w * 0.5, h * 0.2, 4, violet);
+            ellipsePath(cr, cx, h * 0.42, s * 0.3, s * 0.3);
+            setColor(cr, violet, 0.4);
+            cairo_fill(cr);
+            glow(cr, cx, h * 0.42, s * 0.3 * (0.8 + 0.2 * std::sin(f.phase() * 2 * M_PI)), violet);
+            break;
+        case 30:  // the ice boss: body and limbs
+            if (f.index == 0) {
+                ellipsePath(cr, cx, cy, s * 0.42, s * 0.4);
+                fillOutlined(cr, mix(cyan, snow, 0.5), 2);
+                ellipsePath(cr, cx - s * 0.12, cy - s * 0.05, s * 0.06, s * 0.06);
+                ellipsePath(cr, cx + s * 0.12, cy - s * 0.05, s * 0.06, s * 0.06);
+                setColor(cr, blood);
+                cairo_fill(cr);
+            } else {
+                roundedRectPath(cr, w * 0.05, h * 0.4, w * 0.9, h * 0.2, h * 0.1);
+                fillOutlined(cr, mix(cyan, snow, 0.5), 2);
+            }
+            break;
+        case 31: {  // ice rock chunks
+            Rng rng(std::string(f.name) + std::to_string(f.index));
+            cairo_new_sub_path(cr);
+            for (int i = 0; i < 7; ++i) {
+                const double a = 2 * M_PI * i / 7, d = s * rng.range(0.28, 0.45);
+                cairo_line_to(cr, cx + std::cos(a) * d, cy + std::sin(a) * d);
+            }
+            cairo_close_path(cr);
+            fillOutlined(cr, mix(cyan, snow, 0.6), 1.5);
+            break;
+        }
+        default:  // bosses of the cave and the coop: big steel hulls
+            plate(cr, w * 0.08, h * 0.2, w * 0.84, h * 0.6, 16, f.variant == 28 ? mix(steel, yolk, 0.3) : mix(steel, brown, 0.4));
+            core(cr, cx, cy, s * 0.14, f.variant == 28 ? yolk : ember);
+            for (int side = -1; side <= 1; side += 2) core(cr, cx + side * w * 0.28, cy, s * 0.07, blood);
+            break;
+    }
+}
+
+void saucer(Frame& f) {
+    // Hull frames: the rim lights run around.
+    cairo_t* cr = f.cr;
+    const double w = f.w, h = f.h;
+    ellipsePath(cr, w / 2, h * 0.4, w * 0.2, h * 0.3);
+    setColor(cr, cyan, 0.35);
+    cairo_fill_preserve(cr);
+    setColor(cr, ink, 0.85);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    highlight(cr, w * 0.45, h * 0.25, w * 0.06, h * 0.08, 0.7);
+    ellipsePath(cr, w / 2, h * 0.6, w * 0.46, h * 0.2);
+    fillOutlined(cr, steel, 2);
+    for (int i = 0; i < 6; ++i) {
+        const double x = w * (0.15 + i * 0.14);
+        ellipsePath(cr, x, h * 0.63, 2.5, 2.5);
+        setColor(cr, (i + f.index) % 3 == 0 ? yolk : shade(yolk, 0.5));
+        cairo_fill(cr);
+    }
+}
+
+void creature(Frame& f) {
+    cairo_t* cr = f.cr;
+    const double w = f.w, h = f.h, s = std::min(w, h);
+    const double cx = w / 2, cy = h / 2;
+    const double wob = std::sin(f.phase() * 2 * M_PI);
+    switch (f.variant) {
+        case 0:  // special forces hen: a body in camouflage
+        case 3:
+            ellipsePath(cr, cx, cy, s * 0.36, s * 0.42);
+            fillOutlined(cr, f.variant == 0 ? mix(leaf, brown, 0.5) : mix(snow, violet, 0.3), 2);
+            if (f.variant == 0) {
+                Rng rng(f.name);
+                for (int i = 0; i < 6; ++i) {
+                    ellipsePath(cr, cx + rng.range(-s * 0.2, s * 0.2), cy + rng.range(-s * 0.25, s * 0.25), s * 0.08, s * 0.05);
+                    setColor(cr, shade(leaf, 0.5), 0.8);
+                    cairo_fill(cr);
+                }
+            } else if (f.index == 1) {
+                ellipsePath(cr, cx, cy + s * 0.1, s * 0.22, s * 0.2);
+                fillOutlined(cr, snow, 1.5);
+            }
+            break;
+        case 1:  // heads: hens with a helmet, or a bonnet
+        case 4: {
+            Frame head{cr, f.index * 4, 16, w, h, f.variant == 1 ? 1 : 0, f.name, f.rng};
+            henFace(head);
+            if (f.variant == 4) {
+                ellipsePath(cr, cx, cy - s * 0.3, s * 0.2, s * 0.08);
+                fillOutlined(cr, sky, 1.5);
+            }
+            break;
+        }
+        case 2:  // limbs, grenade, knife
+        case 5:
+        case 7:
+            if (f.variant == 2 && f.index == 3) {
+                ellipsePath(cr, cx, cy, h * 0.35, h * 0.4);
+                fillOutlined(cr, shade(leaf, 0.6), 1.5);
+            } else if (f.variant == 2 && f.index == 4) {
+                cairo_move_to(cr, w * 0.1, cy);
+                cairo_line_to(cr, w * 0.7, cy - h * 0.2);
+                cairo_line_to(cr, w * 0.9, cy);
+                cairo_line_to(cr, w * 0.7, cy + h * 0.1);
+                cairo_close_path(cr);
+                fillOutlined(cr, snow, 1.5);
+            } else {
+                roundedRectPath(cr, w * 0.05, h * 0.25, w * 0.9, h * 0.5, h * 0.25);
+                fillOutlined(cr, f.variant == 7 ? yolk : f.variant == 2 ? mix(leaf, brown, 0.5) : mix(snow, violet, 0.3), 1.5);
+                ellipsePath(cr, w * 0.9, cy, h * 0.2, h * 0.2);
+                fillOutlined(cr, ember, 1.2);
+            }
+            break;
+        case 6: {  // the emperor hen: big, golden, crowned, breathing
+            Frame hen{cr, f.index, f.count, w, h * (1.0 + 0.03 * wob), 2, f.name, f.rng};
+            bird(hen);
+            break;
+        }
+        case 8:
+        case 9:  // jellyfish
+            if (f.variant == 8 && f.index == 1) {
+                for (int i = 0; i < 5; ++i) {
+                    cairo_move_to(cr, w * 0.05, h * (0.2 + i * 0.15));
+                    cairo_curve_to(cr, w * 0.4, h * (0.1 + i * 0.15), w * 0.6, h * (0.3 + i * 0.15), w * 0.95, h * 0.5);
+                }
+                setColor(cr, violet, 0.8);
+                cairo_set_line_width(cr, 3);
+                cairo_stroke(cr);
+                break;
+            }
+            cairo_arc(cr, cx, cy + h * 0.15, s * 0.42, M_PI, 2 * M_PI);
+            cairo_close_path(cr);
+            setColor(cr, violet, 0.6);
+            cairo_fill_preserve(cr);
+            setColor(cr, ink, 0.85);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            glow(cr, cx, cy, s * 0.25, mix(violet, white, 0.4), 0.6);
+            break;
+        case 10:  // jellyfish tentacle
+            cairo_move_to(cr, 0, cy);
+            for (int i = 1; i <= 12; ++i) cairo_line_to(cr, w * i / 12, cy + std::sin(i * 0.9) * h * 0.3);
+            setColor(cr, violet, 0.8);
+            cairo_set_line_width(cr, h * 0.25);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke(cr);
+            break;
+        case 11:  // chef's apron, swaying
+            cairo_move_to(cr, cx - s * 0.2, h * 0.15);
+            cairo_line_to(cr, cx + s * 0.2, h * 0.15);
+            cairo_line_to(cr, cx + s * (0.32 + 0.04 * wob), h * 0.9);
+            cairo_line_to(cr, cx - s * (0.32 - 0.04 * wob), h * 0.9);
+            cairo_close_path(cr);
+            fillOutlined(cr, snow, 2);
+            cairo_rectangle(cr, cx - s * 0.1, h * 0.5, s * 0.2, s * 0.12);
+            fillOutlined(cr, blood, 1.2);
+            break;
+        case 12:  // a hen puppet on strings
+        case 13: {
+            for (int side = -1; side <= 1; side += 2) {
+                cairo_move_to(cr, cx + side * s * 0.2, 0);
+                cairo_line_to(cr, cx + side * s * 0.2, cy);
+            }
+            setColor(cr, snow, 0.7);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+            Frame hen{cr, f.index, f.count, w, h, 0, f.name, f.rng};
+            bird(hen);
+            if (f.variant == 13) glow(cr, cx, h * 0.9, s * 0.2, ember);
+            break;
+        }
+        case 15: {  // saucer pilots: a chick's head in a helmet
+            const Rgb body = f.index == 6 ? snow : (f.index / 2) % 3 == 0 ? yolk : (f.index / 2) % 3 == 1 ? leaf : violet;
+            ellipsePath(cr, cx, cy, s * 0.32, s * 0.32);
+            fillOutlined(cr, body, 1.5);
+            ellipsePath(cr, cx - s * 0.1, cy - s * 0.05, s * 0.07, s * 0.07);
+            ellipsePath(cr, cx + s * 0.1, cy - s * 0.05, s * 0.07, s * 0.07);
+            fillOutlined(cr, snow, 1.0);
+            ellipsePath(cr, cx - s * 0.1, cy - s * 0.02, s * 0.03, s * 0.03);
+            ellipsePath(cr, cx + s * 0.1, cy - s * 0.02, s * 0.03, s * 0.03);
+            setColor(cr, ink);
+            cairo_fill(cr);
+            if (f.index % 2 == 1) damage(cr, f.name, 1, w, h);
+            break;
+        }
+        case 16: {  // crystal: damage stages
+            cairo_move_to(cr, cx, h * 0.05);
+            cairo_line_to(cr, cx + s * 0.3, cy);
+            cairo_line_to(cr, cx, h * 0.95);
+            cairo_line_to(cr, cx - s * 0.3, cy);
+            cairo_close_path(cr);
+            fillOutlined(cr, violet, 2);
+            glow(cr, cx, cy, s * 0.2, mix(violet, white, 0.5), 0.7);
+            damage(cr, f.name, f.index, w, h);
+            break;
+        }
+        default:
+            ellipsePath(cr, cx, cy, s * 0.4, s * 0.4);
+            fillOutlined(cr, leaf, 2);
+            break;
+    }
+}
+
+}  // namespace datagen::recipes
