@@ -282,6 +282,17 @@ TEST(GenerateFonts, IconGlyphsStandForTheControlCodes) {
     }
 }
 
+TEST(GenerateFonts, NoBreakSpaceIsABlankGlyphOfItsOwn) {
+    for (int codePage : kCodePages) {
+        for (const FontCase& f : kTextFonts) {
+            SCOPED_TRACE(std::to_string(codePage) + " " + f.font);
+            const Glyph nbsp = FontPages(fontsOf(codePage), codePage, f.font, 0).at(0xA0);
+            EXPECT_FALSE(nbsp.hasInk());
+            EXPECT_GE(nbsp.skin.width, 2);
+        }
+    }
+}
+
 TEST(GenerateFonts, TinyFontSymbolPagesStayWithinTheirLimits) {
     const ArchiveContent& content = fontsOf(0);
     ASSERT_EQ(content.pictures.size(), 2u);

@@ -3,8 +3,9 @@
 namespace datagen::fonts {
 
 // The capital and small-letter rows are the fonts' accent lines: composed
-// accents sit one texel above them. The sizes are the smallest DejaVu Sans Bold
-// sizes whose capitals and small letters differ by those lines' distance.
+// accents sit one texel above them. Each font is rendered at the first size,
+// from the one given here up, whose capitals and small letters differ by
+// those lines' distance.
 const std::vector<FontStyle>& fontStyles() {
     static const std::vector<FontStyle> styles = {
         {"font-tiny", "DejaVuSansCondensed.ttf", 8 * 64, 1, 3, 1, 0, true},

@@ -7,7 +7,7 @@ namespace datagen::fonts {
 struct FontStyle {
     const char* fileName;   // page files "<fileName>-1.tga", "-2" ...
     const char* typeface;   // file in the DejaVu folder
-    int size64;             // pixel size in 1/64 texel
+    int size64;             // smallest pixel size to try, in 1/64 texel
     int capitalTopRow;      // first row with ink of the capitals (outline included)
     int lowercaseTopRow;    // first row with ink of the small letters
     int charSpacing;        // the font's extra advance after each glyph

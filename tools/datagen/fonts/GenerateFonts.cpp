@@ -30,7 +30,7 @@ GlyphImage positionGlyph(GlyphRenderer& renderer, const fonts::CodePageTable& ta
     if (position < kSpacePosition)
         return renderer.icon(position);
     if (position == kSpacePosition)
-        return GlyphImage{1, 1, std::vector<std::uint8_t>(4, 0)};  // skipped by the fonts
+        return renderer.dummy();  // skipped by the fonts
     if (position == kDotlessIPosition)
         return renderer.character(0x0131);  // the base of the composed i with accents
     const char32_t codePoint = table[position];

@@ -17,13 +17,24 @@ constexpr std::uint8_t kOutline[3] = {0x1b, 0x10, 0x30};
 
 GlyphRenderer::GlyphRenderer(const FontStyle& fontStyle, const std::string& typefaceFolder)
     : style(fontStyle), face(std::make_unique<FontFace>(typefaceFolder + "/" + fontStyle.typeface)) {
-    // The capitals' height sets the baseline: their top lies on the style's row.
-    int advance = 0;
-    const InkBounds capital = face->render('H', style.size64, 0, advance).inkBounds();
-    if (!capital.any)
-        throw std::runtime_error(std::string("the typeface has no capital H: ") + style.typeface);
-    capitalTop = style.capitalTopRow + style.outline;
-    baseline = capitalTop + (capital.bottom - capital.top);
+    // Find the size, in steps of a quarter texel up to a quarter larger, at
+    // which the small letters start the lines' distance below the capitals.
+    // The capitals' height then sets the baseline.
+    const int wanted = style.lowercaseTopRow - style.capitalTopRow;
+    for (int size = style.size64; size <= style.size64 * 5 / 4; size += 16) {
+        int advance = 0;
+        const InkBounds capital = face->render('H', size, 0, advance).inkBounds();
+        const InkBounds small = face->render('x', size, 0, advance).inkBounds();
+        if (!capital.any || !small.any)
+            break;
+        if (small.top - capital.top != wanted)
+            continue;
+        size64 = size;
+        capitalTop = style.capitalTopRow + style.outline;
+        baseline = capitalTop + (capital.bottom - capital.top);
+        return;
+    }
+    throw std::runtime_error(std::string("no size of ") + style.typeface + " fits the lines of " + style.fileName);
 }
 
 GlyphRenderer::~GlyphRenderer() = default;
@@ -46,14 +57,14 @@ GlyphImage GlyphRenderer::character(char32_t codePoint) {
         throw std::runtime_error(text);
     }
     int advance = 0;
-    CoveragePlane fill = face->render(codePoint, style.size64, baseline, advance);
+    CoveragePlane fill = face->render(codePoint, size64, baseline, advance);
     fill.squeezeAbove(style.outline, capitalTop);
     return finish(std::move(fill), advance, isAccent(codePoint));
 }
 
 GlyphImage GlyphRenderer::icon(int code) {
     int advance = 0;
-    CoveragePlane fill = drawIcon(code, *face, {capitalTop, baseline, style.size64}, advance);
+    CoveragePlane fill = drawIcon(code, *face, {capitalTop, baseline, size64}, advance);
     if (advance == 0)
         return blank();
     return finish(std::move(fill), advance, false);
@@ -61,7 +72,7 @@ GlyphImage GlyphRenderer::icon(int code) {
 
 GlyphImage GlyphRenderer::editorSymbol(int index) {
     int advance = 0;
-    CoveragePlane fill = drawEditorSymbol(index, *face, {capitalTop, baseline, style.size64}, advance);
+    CoveragePlane fill = drawEditorSymbol(index, *face, {capitalTop, baseline, size64}, advance);
     if (advance == 0)
         return blank();
     return finish(std::move(fill), advance, false);
@@ -69,13 +80,18 @@ GlyphImage GlyphRenderer::editorSymbol(int index) {
 
 GlyphImage GlyphRenderer::blank() {
     int advance = 0;
-    face->render(' ', style.size64, baseline, advance);
+    face->render(' ', size64, baseline, advance);
     return finish(CoveragePlane(), advance, false);
 }
 
 std::array<std::uint8_t, 3> GlyphRenderer::clearColour() const {
     const std::uint8_t* clear = style.outline > 0 ? kOutline : kFill;
     return {clear[0], clear[1], clear[2]};
+}
+
+GlyphImage GlyphRenderer::dummy() const {
+    const std::array<std::uint8_t, 3> clear = clearColour();
+    return GlyphImage{1, 1, {clear[0], clear[1], clear[2], 0}};
 }
 
 GlyphImage GlyphRenderer::finish(CoveragePlane fill, int advance, bool accent) const {

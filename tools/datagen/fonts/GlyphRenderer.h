@@ -25,7 +25,8 @@ struct GlyphImage {
 
 class GlyphRenderer {
 public:
-    // Throws std::runtime_error when the typeface cannot be opened.
+    // Throws std::runtime_error when the typeface cannot be opened or has no
+    // size near the style's that puts its small letters on the style's line.
     GlyphRenderer(const FontStyle& style, const std::string& typefaceFolder);
     ~GlyphRenderer();
     GlyphRenderer(const GlyphRenderer&) = delete;
@@ -41,6 +42,8 @@ public:
     GlyphImage editorSymbol(int index);
     // A glyph without ink, as wide as a space.
     GlyphImage blank();
+    // One transparent texel, for a position the fonts skip.
+    GlyphImage dummy() const;
 
     // The colour of transparent texels: the fill's, or the outline's in an
     // outlined font.
@@ -54,6 +57,7 @@ private:
 
     FontStyle style;
     std::unique_ptr<FontFace> face;
+    int size64 = 0;      // the pixel size used
     int capitalTop = 0;  // first row of the capitals' fill
     int baseline = 0;    // row just below the capitals' fill
 };

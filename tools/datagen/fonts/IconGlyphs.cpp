@@ -89,8 +89,8 @@ bool helpRing(double u, double v) {
 CoveragePlane drawIcon(int code, FontFace& face, const IconBox& box, int& advance) {
     advance = 0;
     switch (code) {
-    case 0x01: return fitSymbol(0x2713, face, box, 1.0, 1.3, advance);  // tick
-    case 0x02: return fitSymbol(0x2717, face, box, 1.0, 1.3, advance);  // cross
+    case 0x01: return fitSymbol(0x2714, face, box, 1.0, 1.3, advance);  // tick
+    case 0x02: return fitSymbol(0x2718, face, box, 1.0, 1.3, advance);  // cross
     case 0x03: return fitSymbol(0x2190, face, box, 0.8, 1.3, advance);  // arrow left
     case 0x04: return fitSymbol(0x2192, face, box, 0.8, 1.3, advance);  // arrow right
     case 0x05: return fitSymbol(0x2191, face, box, 1.0, 1.3, advance);  // arrow up
