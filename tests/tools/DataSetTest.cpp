@@ -18,6 +18,7 @@
 #include "platform/WideText.h"
 #include "support/DiskEngine.h"
 #include "support/TempHome.h"
+#include "tools/datagen/audio/SoundTable.h"
 
 namespace {
 
@@ -418,9 +419,6 @@ TEST_F(DataSet, ArchivesStayUnderTheirBudget) {
 }
 
 TEST_F(DataSet, MusicAndSoundsDecodeWithOneOrTwoChannels) {
-#ifdef OQA_DATAGEN_PENDING
-    GTEST_SKIP() << "the sound generator has not joined yet";
-#endif
     const char* const quoted[] = {
         "sfx/music/QV5Theme.ogg",    "sfx/music/QV5Boss.ogg",      "sfx/music/QV5Villain.ogg",
         "sfx/music/QV5Ingame1.ogg",  "sfx/music/QV5Ingame2.ogg",   "sfx/music/QV5Ingame3.ogg",
@@ -436,10 +434,19 @@ TEST_F(DataSet, MusicAndSoundsDecodeWithOneOrTwoChannels) {
     }
 }
 
+// Every sound and piece of music of the generator's table is in the main
+// archive, and every member of a sound group is a sound of the table.
+TEST_F(DataSet, EverySoundOfTheTableIsInTheArchive) {
+    for (const datagen::SoundRow& row : datagen::SoundTable::sounds()) EXPECT_TRUE(exists(row.file)) << row.name;
+    for (const datagen::MusicRow& row : datagen::SoundTable::music()) EXPECT_TRUE(exists(row.file)) << row.name;
+    for (const datagen::SoundGroupRow& group : datagen::SoundTable::groups()) {
+        EXPECT_GT(group.members, 0) << group.name;
+        for (int i = 1; i <= group.members; ++i)
+            EXPECT_NE(datagen::SoundTable::findSound(group.memberBase + std::to_string(i)), nullptr) << group.name << " " << i;
+    }
+}
+
 TEST_F(DataSet, FontPagesForEveryCodePage) {
-#ifdef OQA_DATAGEN_PENDING
-    GTEST_SKIP() << "the font generator has not joined yet";
-#endif
     const char* const fonts[] = {"font-tiny", "font-small", "font-small-outline", "font-medium", "font-large"};
     for (const char* codePage : {"1250", "1251", "1252"}) {
         for (const char* font : fonts) {
