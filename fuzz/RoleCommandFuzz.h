@@ -26,6 +26,7 @@
 #include "engine/core/object/OqaBase.h"
 #include "engine/net/Client.h"
 #include "engine/net/LocalPacket.h"
+#include "engine/net/NetConnection.h"
 #include "engine/net/NetRootObject.h"
 #include "engine/net/Node.h"
 #include "engine/net/OqaNetwork.h"
@@ -55,7 +56,9 @@ public:
     OqaNetwork* previousNetwork;
     std::unique_ptr<FuzzServer> server;
     std::unique_ptr<Client> client;
-    Node node{0x12345678u, L"Guest", NetAddress(L"127.0.0.1", 2)};
+    // The client's node on the server; the server owns it and deletes it
+    // when it drops it.
+    Node* node = nullptr;
 
     // Every world hands out the same UIDs, so seeds fit every run.
     static constexpr int32_t FIRSTUID = 100;
@@ -63,6 +66,8 @@ public:
     World() : previousNetwork(OQA->pNetwork) {
         OQA->pNetwork = new OqaNetwork();
         server = std::make_unique<FuzzServer>();
+        server->connection = new NetConnection(NetAddress(L"localhost", 0));
+        server->bOwnsConnection = true;
         server->nextObjectUID = FIRSTUID;
         server->start();
         for (int k = 0; k < 2; ++k) {
@@ -73,6 +78,14 @@ public:
         }
         server->clearOutgoing();
         client = std::make_unique<Client>(L"fuzz", L"Guest", 0, 1.0, 0.05);
+        client->connection = new NetConnection(NetAddress(L"localhost", 0));
+        client->bOwnsConnection = true;
+        node = new Node();
+        node->nodeUID = 0x12345678u;
+        node->name = L"Guest";
+        node->address = client->connection->address;
+        node->host = server.get();
+        server->nodes.appendChild(node);
         Packet state(PACKET_NETWORK, NetRole::OUTPACKETSIZE);
         server->writeFullState(&state);
         state.rewindToRead();
@@ -115,7 +128,7 @@ inline const char* runRoleReader(const uint8_t* data, size_t size, bool* malform
         case SERVER_PACKET: {
             NetRole* role = reader == CLIENT_PACKET ? static_cast<NetRole*>(world.client.get()) : world.server.get();
             auto packet = readingPacket<Packet>(PACKET_NETWORK, data, size);
-            packet->sender = &world.node;
+            packet->sender = world.node;
             const bool bTaken = role->executePacket(packet.get(), true);
             bMalformed = !bTaken;
             if (bTaken == packet->hasError()) return "the packet's error flag disagrees with the role";

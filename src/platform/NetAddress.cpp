@@ -27,35 +27,43 @@ void NetAddress::reset() {
     addr.sin_family = AF_INET;
 }
 
-void NetAddress::setBoth(const std::wstring& host, uint16_t port) {
+bool NetAddress::setBoth(const std::wstring& host, uint16_t port) {
     reset();
     if (host == L"localhost") {
         setIP(INADDR_LOOPBACK);
         setPort(port);
-        return;
+        return true;
     }
 
+    // IPv4 only; getaddrinfo is safe on any thread.
     std::string name = wideToUtf8(host);
-    hostent* hostEntry = gethostbyname(name.c_str());
-    if (!hostEntry || !hostEntry->h_addr_list || !hostEntry->h_addr_list[0]) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (name.empty() || getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || !found) {
         setBoth(L"localhost", 0);
-        return;
+        return false;
     }
-    if (hostEntry->h_addrtype != AF_INET || hostEntry->h_length != static_cast<int>(sizeof(addr.sin_addr))) {
+    bool bFound = false;
+    for (const addrinfo* entry = found; entry && !bFound; entry = entry->ai_next) {
+        if (entry->ai_family != AF_INET || !entry->ai_addr || entry->ai_addrlen < sizeof(sockaddr_in)) continue;
+        addr.sin_addr = reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr;
+        bFound = true;
+    }
+    freeaddrinfo(found);
+    if (!bFound) {
         setBoth(L"localhost", 0);
-        return;
+        return false;
     }
-    std::memcpy(&addr.sin_addr, hostEntry->h_addr_list[0], sizeof(addr.sin_addr));
     setPort(port);
+    return true;
 }
 
-void NetAddress::setFromText(const std::wstring& text) {
+bool NetAddress::setFromText(const std::wstring& text) {
     size_t colon = text.find(L':');
-    if (colon == std::wstring::npos) {
-        setBoth(text, 0);
-        return;
-    }
-    setBoth(text.substr(0, colon), static_cast<uint16_t>(parseInt(text.substr(colon + 1))));
+    if (colon == std::wstring::npos) return setBoth(text, 0);
+    return setBoth(text.substr(0, colon), static_cast<uint16_t>(parseInt(text.substr(colon + 1))));
 }
 
 void NetAddress::setIP(uint32_t ip) { addr.sin_addr.s_addr = htonl(ip); }

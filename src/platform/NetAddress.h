@@ -21,10 +21,11 @@ public:
     // "host:port", or "host" for port 0.
     explicit NetAddress(const std::wstring& text);
 
-    // "localhost" is 127.0.0.1 without a look-up; any other host is looked up,
-    // and one that cannot be found gives 127.0.0.1 port 0.
-    void setBoth(const std::wstring& host, uint16_t port);
-    void setFromText(const std::wstring& text);
+    // "localhost" is 127.0.0.1 without a look-up; any other host is looked up
+    // (IPv4). A host that cannot be found gives 127.0.0.1 port 0 and false,
+    // so that the caller can report it.
+    bool setBoth(const std::wstring& host, uint16_t port);
+    bool setFromText(const std::wstring& text);
 
     void setIP(uint32_t ip);
     void setPort(uint16_t port);

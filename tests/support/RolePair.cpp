@@ -5,7 +5,9 @@
 
 #include "engine/core/Logger.h"
 #include "engine/core/io/Packet.h"
+#include "engine/net/NetConnection.h"
 #include "engine/net/NetRootObject.h"
+#include "engine/net/Node.h"
 #include "engine/net/OqaNetwork.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
@@ -24,10 +26,12 @@ RolePair::RolePair(const Options& options) {
     engine.pNetwork = new OqaNetwork();
     server = options.makeServer ? options.makeServer()
                                 : new GameServer(L"QV5demo", L"Host", options.gameType, 4, nullptr, 5.05);
+    attachConnection(server);
     server->start();
     client = options.makeClient ? options.makeClient()
                                 : new GameClient(L"QV5demo", L"Guest", options.gameType, nullptr, 5.05);
-    client->start(NetAddress(L"127.0.0.1", 1));
+    attachConnection(client);
+    client->start(server->connection->address);
     THEROLE = nullptr;
 }
 
@@ -39,6 +43,21 @@ RolePair::~RolePair() {
     engine.pNetwork = nullptr;
     delete engine.pLogger;
     engine.pLogger = nullptr;
+}
+
+void RolePair::attachConnection(NetHost* role) {
+    role->connection = new NetConnection(NetAddress(L"localhost", 0));
+    role->bOwnsConnection = true;
+}
+
+Node* RolePair::makeNode(NetHost* host, uint32_t uid, const std::wstring& name, const NetAddress& address) {
+    Node* node = new Node();
+    node->nodeUID = uid;
+    node->name = name;
+    node->address = address;
+    node->host = host;
+    host->nodes.appendChild(node);
+    return node;
 }
 
 bool RolePair::join() {

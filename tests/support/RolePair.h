@@ -16,6 +16,8 @@
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 
+class NetAddress;
+class Node;
 class TempHome;
 
 class RolePair {
@@ -60,6 +62,14 @@ public:
     static bool deliver(const Packet& written, NetRole* receiver, int32_t length = -1);
     // A reading copy of a written packet's first `length` bytes (negative: all).
     static std::unique_ptr<Packet> copyForReading(const Packet& written, int32_t length = -1);
+
+    // Gives the role its own connection on the emulated localhost (ports 1,
+    // 2, ... in order), as a game's set-up does before starting a role.
+    static void attachConnection(NetHost* role);
+
+    // A peer node of the host, owned by it (the host deletes it when it
+    // drops the peer), as the handshake would have made it.
+    static Node* makeNode(NetHost* host, uint32_t uid, const std::wstring& name, const NetAddress& address);
 
     // Runs fn with the role current.
     template <class Fn>

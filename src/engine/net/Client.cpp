@@ -1,9 +1,11 @@
 #include "engine/net/Client.h"
 
+#include "engine/core/ErrorManager.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
+#include "engine/net/Node.h"
 #include "platform/WideText.h"
 
 namespace {
@@ -11,6 +13,8 @@ namespace {
 constexpr int kControlAlt = 4;
 // Pushes the next CONNECT out of reach once the server has accepted.
 constexpr double kNeverAgain = 999999.0;
+// A LAN client looks for its server at 255.255.255.255.
+constexpr uint32_t kBroadcastIP = 0xFFFFFFFFu;
 }  // namespace
 
 Client::Client(const std::wstring& identity_, const std::wstring& playerName_, int32_t gameType_, double version_,
@@ -22,6 +26,7 @@ Client::Client(const std::wstring& identity_, const std::wstring& playerName_, i
 Client::~Client() { OQA_LOG(L"CLIENT stop"); }
 
 void Client::start(const NetAddress& address) {
+    OQA_ASSERT(connection!=NULL);
     serverAddress = address;
     consoleLine(L"start", formatString(L"Connecting to %s", serverAddress.toString().c_str()));
 }
@@ -38,6 +43,7 @@ void Client::tick(double time, double delta) {
 
 void Client::onConnect(Node* node) {
     NetRole::onConnect(node);
+    if (serverAddress.getIP() == kBroadcastIP) serverAddress = node->address;
     nextConnectTime += kNeverAgain;
 }
 
@@ -51,4 +57,10 @@ void Client::processPacket(Packet* packet) {
         postReplicateAll();
         bFirstPacket = false;
     }
+}
+
+void Client::onConnectionFailed(const std::wstring& reason) { NetRole::onConnectionFailed(reason); }
+
+bool Client::isServerSource(const NetAddress& source, int32_t) {
+    return serverAddress.getIP() == kBroadcastIP || source == serverAddress;
 }

@@ -23,7 +23,8 @@ public:
            double netTickPeriod);
     ~Client() override;
 
-    // Stores the address; CONNECT datagrams follow from the tick.
+    // Stores the address; CONNECT datagrams follow from the tick. The
+    // connection must be attached first (fatal otherwise).
     void start(const NetAddress& address);
 
     // The role's tick, then a CONNECT once a second until the server has
@@ -35,4 +36,10 @@ public:
     void onDisconnect(Node* node) override;
     // After the very first packet, netPostReplicateLate on every object once.
     void processPacket(Packet* packet) override;
+    // A refusal; the game's client shows it.
+    void onConnectionFailed(const std::wstring& reason) override;
+    // ACCEPT and REFUSE count only from the server's address; while it is
+    // the broadcast address, from anyone, and the first server that
+    // accepts becomes the server's address.
+    bool isServerSource(const NetAddress& source, int32_t type) override;
 };

@@ -1,29 +1,529 @@
 #include "engine/net/NetHost.h"
 
+#include <cwchar>
+
 #include "engine/core/Logger.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/io/Packet.h"
+#include "engine/language/Language.h"
+#include "engine/net/NetConnection.h"
+#include "engine/net/Node.h"
+#include "engine/net/OqaNetwork.h"
+#include "platform/NetAddress.h"
+#include "platform/ProgramRandom.h"
+#include "platform/WideText.h"
+
+namespace {
+
+// The oldest build this one plays with, and the rounding of a float version.
+const wchar_t* const kMinimumVersion = L"5.03";
+constexpr double kVersionTolerance = 0.001;
+// A node whose name and all its numbered forms are taken.
+constexpr int kNameSuffixes = 15;
+
+bool isLive(const BasicLink* link) { return !link->bDestroyRequested && !link->bInactive; }
+
+// Raw little-endian 32 bits, checked like every other field.
+void doRaw32(Packet* packet, uint32_t* value) {
+    uint8_t bytes[4] = {static_cast<uint8_t>(*value), static_cast<uint8_t>(*value >> 8),
+                        static_cast<uint8_t>(*value >> 16), static_cast<uint8_t>(*value >> 24)};
+    packet->doBytes(bytes, 4);
+    if (!packet->bWriting)
+        *value = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+}
+
+}  // namespace
 
 NetHost::NetHost(const std::wstring& identity_, const std::wstring& playerName_, int32_t gameType_, bool bServer_,
                  double version_)
-    : gameType(gameType_), bServer(bServer_), identity(identity_), version(version_), playerName(playerName_) {
+    : gameType(gameType_),
+      bServer(bServer_),
+      sendPacket(new Packet(PACKET_NETWORK, SENDPACKETSIZE)),
+      identity(identity_),
+      version(version_),
+      playerName(playerName_) {
     OQA_LOG(L"Creating %s host...", bServer ? L"SERVER" : L"CLIENT");
 }
 
-NetHost::~NetHost() = default;
+NetHost::~NetHost() {
+    disconnectAll();
+    inQready.deleteAllChildren();
+    delete sendPacket;
+    if (bOwnsConnection) delete connection;
+    connection = nullptr;
+}
 
 void NetHost::onConnect(Node*) {}
 void NetHost::onDisconnect(Node*) {}
 void NetHost::processPacket(Packet*) {}
 void NetHost::onConnectionFailed(const std::wstring&) {}
 void NetHost::onBeforeAddNode(Packet*, const std::wstring&) {}
+bool NetHost::isServerSource(const NetAddress&, int32_t) { return true; }
 
-void NetHost::service() {}
+uint32_t NetHost::drawHostUID() {
+    uint32_t uid;
+    do uid = makeStartupSeed();
+    while (uid == DATAGRAMMARKER);
+    return uid;
+}
 
-void NetHost::sendToAll(Packet*) {}
+std::wstring NetHost::getText(int stringID) {
+    if (!OQA || !OQA->pLanguage) return L"";
+    return OQA->pLanguage->getText(stringID);
+}
 
-void NetHost::sendToNode(Node*, Packet*) {}
+// --- Service loop ------------------------------------------------------------
 
-void NetHost::sendConnect(const NetAddress&) {}
+void NetHost::service() {
+    // 1. Every waiting datagram.
+    if (connection) {
+        while (Packet* datagram = connection->receive()) {
+            serviceInPacket(datagram);
+            connection->releasePacket(datagram);
+        }
+    }
 
-void NetHost::dropNode(Node* node) { onDisconnect(node); }
+    // 2. Complete payloads, one at a time: handling one may drop its node
+    //    and with it the node's other payloads.
+    for (;;) {
+        BasicLink* link = inQready.firstChild;
+        while (link && !isLive(link)) link = link->next;
+        if (!link) break;
+        inQready.unlinkChild(link);
+        Packet* payload = static_cast<Packet*>(link);
+        processPacket(payload);
+        delete payload;
+    }
 
-int NetHost::getNodeCount() const { return gameType == 4 ? 1 : 0; }
+    // 3. Nodes fallen silent.
+    const double now = OqaNetwork::now();
+    for (BasicLink* link = nodes.firstChild; link;) {
+        BasicLink* following = link->next;
+        Node* node = static_cast<Node*>(link);
+        if (isLive(node) && now > node->lastReceiveTime + nodeTimeout) {
+            OQA_LOG(L"Node %s timed out.", node->address.toString().c_str());
+            dropNode(node);
+        }
+        link = following;
+    }
+}
+
+void NetHost::serviceInPacket(Packet* packet) {
+    if (packet->remaining() < 4) return;
+    uint32_t first = 0;
+    doRaw32(packet, &first);
+    if (first == DATAGRAMMARKER)
+        serviceInPacketSpecial(packet);
+    else
+        serviceInPacketNormal(packet, first);
+}
+
+// --- Connection-level datagrams ----------------------------------------------
+
+namespace {
+void consoleLine(bool bServer, const std::wstring& message) {
+    oqaLog(L"%s %s |   %s", bServer ? L"S      " : L"     C ", L"serviceInPacketSpecial", message.c_str());
+}
+}  // namespace
+
+bool NetHost::isCompatible(const std::wstring& other) const {
+    if (other.find(L"QV5") == std::wstring::npos) return false;
+    const bool bDemoThere = other.find(L"demo") != std::wstring::npos;
+    const bool bDemoHere = identity.find(L"demo") != std::wstring::npos;
+    return bDemoThere == bDemoHere;
+}
+
+void NetHost::serviceInPacketSpecial(Packet* packet) {
+    const NetAddress source = packet->address;
+    const wchar_t* const names[] = {L"CONNECT", L"ACCEPT", L"REFUSE", L"DISCONNECT"};
+    if (packet->remaining() < 4) {
+        OQA_LOG(L"WARNING: dropped a datagram without its type from %s.", source.toString().c_str());
+        return;
+    }
+    uint32_t rawType = 0;
+    doRaw32(packet, &rawType);
+    if (rawType > DISCONNECT) {
+        OQA_LOG(L"WARNING: dropped a datagram of unknown type %u from %s.", rawType, source.toString().c_str());
+        return;
+    }
+    const int32_t type = static_cast<int32_t>(rawType);
+    // After every read: a short or malformed datagram goes no further.
+    auto malformed = [&]() {
+        if (!packet->hasError()) return false;
+        oqaLogFn(L"serviceInPacketSpecial", L"WARNING: dropped a malformed %s datagram from %s (%s).", names[type],
+                 source.toString().c_str(), packet->getErrorReason() ? packet->getErrorReason() : L"malformed");
+        return true;
+    };
+    const double minimum = std::wcstod(kMinimumVersion, nullptr);
+
+    switch (type) {
+        case CONNECT: {
+            if (!bServer) return;
+            consoleLine(bServer, formatString(L"New Connect attempt from %s", source.toString().c_str()));
+            if (findNodeByAddress(source)) {
+                consoleLine(bServer, formatString(L"%s already exists", source.toString().c_str()));
+                return;
+            }
+            if (getNodeCount() >= maxNodes) {
+                consoleLine(bServer, formatString(L"Sending FULL to %s", source.toString().c_str()));
+                sendRefuse(source, getText(ERRORSERVERISFULL));
+                return;
+            }
+            std::wstring otherIdentity;
+            packet->doUString(&otherIdentity, MAXNAMELENGTH);
+            if (malformed()) return;
+            if (!isCompatible(otherIdentity)) {
+                sendRefuse(source, getText(ERRORINCOMPATIBLEGAME));
+                return;
+            }
+            double otherVersion = 0;
+            packet->doDoubleAsFloat(&otherVersion);
+            if (malformed()) return;
+            if (minimum > otherVersion + kVersionTolerance) {
+                sendRefuse(source, formatString(getText(ERRORMINVERSIONCLIENT).c_str(), kMinimumVersion, otherVersion));
+                return;
+            }
+            std::wstring name;
+            packet->doUString(&name, MAXNAMELENGTH);
+            if (malformed()) return;
+            consoleLine(bServer, L"Accepting connection...");
+            Node* node = addNode(packet, name);
+            sendAccept(node);
+            consoleLine(bServer, L"Done.");
+            onConnect(node);
+            return;
+        }
+        case ACCEPT: {
+            if (bServer) return;
+            if (!isServerSource(source, type)) {
+                OQA_LOG(L"WARNING: ignored an ACCEPT from %s, which is not the server.", source.toString().c_str());
+                return;
+            }
+            consoleLine(bServer, formatString(L"Connection acccepted by %s", source.toString().c_str()));
+            if (getNodeCount() >= maxNodes) return;
+            if (findNodeByAddress(source)) {
+                OQA_LOG(L"%s already exists", source.toString().c_str());
+                return;
+            }
+            std::wstring otherIdentity;
+            packet->doUString(&otherIdentity, MAXNAMELENGTH);
+            if (malformed()) return;
+            if (!isCompatible(otherIdentity)) {
+                sendRefuse(source, getText(ERRORINCOMPATIBLEGAME));
+                return;
+            }
+            double otherVersion = 0;
+            packet->doDoubleAsFloat(&otherVersion);
+            if (malformed()) return;
+            if (minimum > otherVersion + kVersionTolerance) {
+                onConnectionFailed(formatString(getText(ERRORMINVERSIONSERVER).c_str(), kMinimumVersion, otherVersion));
+                return;
+            }
+            uint32_t serverUID = 0;
+            uint32_t ownUID = 0;
+            doRaw32(packet, &serverUID);
+            doRaw32(packet, &ownUID);
+            if (malformed()) return;
+            if (serverUID == DATAGRAMMARKER || ownUID == DATAGRAMMARKER) {
+                OQA_LOG(L"WARNING: dropped an ACCEPT with the marker as host UID from %s.", source.toString().c_str());
+                return;
+            }
+            Node* node = addNode(packet, L"ServerPlayer");
+            node->nodeUID = serverUID;
+            hostUID = ownUID;
+            onConnect(node);
+            return;
+        }
+        case REFUSE: {
+            if (!bServer && !isServerSource(source, type)) {
+                OQA_LOG(L"WARNING: ignored a REFUSE from %s, which is not the server.", source.toString().c_str());
+                return;
+            }
+            std::wstring reason;
+            packet->doUString(&reason);
+            if (malformed()) return;
+            onConnectionFailed(reason);
+            return;
+        }
+        case DISCONNECT: {
+            oqaLogFn(L"serviceInPacketSpecial", L"%s: New DISCONNECT notify from %s", bServer ? L"SERVER" : L"CLIENT",
+                     source.toString().c_str());
+            if (packet->remaining() < 4) return;
+            uint32_t senderUID = 0;
+            doRaw32(packet, &senderUID);
+            // Address and port both: a datagram from elsewhere cannot end the peer.
+            for (BasicLink* link = nodes.firstChild; link; link = link->next) {
+                Node* node = static_cast<Node*>(link);
+                if (isLive(node) && node->nodeUID == senderUID && node->address == source) {
+                    dropNode(node);
+                    return;
+                }
+            }
+            return;
+        }
+    }
+}
+
+template <class Fields>
+void NetHost::sendSpecial(int32_t type, const NetAddress& destination, Fields fields) {
+    if (!connection) return;
+    Packet packet(PACKET_NETWORK, 0);
+    uint32_t marker = DATAGRAMMARKER;
+    uint32_t rawType = static_cast<uint32_t>(type);
+    doRaw32(&packet, &marker);
+    doRaw32(&packet, &rawType);
+    fields(packet);
+    connection->sendRaw(&packet, destination);
+}
+
+void NetHost::sendConnect(const NetAddress& serverAddress) {
+    sendSpecial(CONNECT, serverAddress, [&](Packet& packet) {
+        std::wstring ownIdentity = identity.substr(0, MAXNAMELENGTH);
+        std::wstring name = playerName.substr(0, MAXNAMELENGTH);
+        double ownVersion = version;
+        packet.doUString(&ownIdentity, MAXNAMELENGTH);
+        packet.doDoubleAsFloat(&ownVersion);
+        packet.doUString(&name, MAXNAMELENGTH);
+    });
+}
+
+void NetHost::sendAccept(Node* node) {
+    sendSpecial(ACCEPT, node->address, [&](Packet& packet) {
+        std::wstring ownIdentity = identity.substr(0, MAXNAMELENGTH);
+        double ownVersion = version;
+        uint32_t ownUID = hostUID;
+        uint32_t givenUID = node->nodeUID;
+        packet.doUString(&ownIdentity, MAXNAMELENGTH);
+        packet.doDoubleAsFloat(&ownVersion);
+        doRaw32(&packet, &ownUID);
+        doRaw32(&packet, &givenUID);
+    });
+}
+
+void NetHost::sendRefuse(const NetAddress& address, const std::wstring& reason) {
+    sendSpecial(REFUSE, address, [&](Packet& packet) {
+        std::wstring text = reason;
+        packet.doUString(&text);
+    });
+}
+
+void NetHost::sendDisconnect(Node* node) {
+    sendSpecial(DISCONNECT, node->address, [&](Packet& packet) {
+        uint32_t ownUID = hostUID;
+        doRaw32(&packet, &ownUID);
+    });
+}
+
+// --- Nodes -------------------------------------------------------------------
+
+Node* NetHost::addNode(Packet* packet, const std::wstring& name) {
+    onBeforeAddNode(packet, name);
+    Node* node = new Node();
+    node->host = this;
+    node->address = packet->address;
+    nodes.appendChild(node);
+
+    const std::wstring base = name.empty() ? std::wstring(L"Anonymous") : name;
+    std::wstring chosen = base;
+    for (int suffix = 1; isNameInUse(chosen) && suffix <= kNameSuffixes; ++suffix)
+        chosen = base + formatString(L"-%d", suffix);
+    node->name = chosen;
+    return node;
+}
+
+bool NetHost::isNameInUse(const std::wstring& name) {
+    for (BasicLink* link = nodes.firstChild; link; link = link->next)
+        if (isLive(link) && static_cast<Node*>(link)->name == name) return true;
+    return false;
+}
+
+Node* NetHost::findNodeByAddress(const NetAddress& address) {
+    for (BasicLink* link = nodes.firstChild; link; link = link->next)
+        if (isLive(link) && static_cast<Node*>(link)->address == address) return static_cast<Node*>(link);
+    return nullptr;
+}
+
+Node* NetHost::findNodeByUID(uint32_t uid) {
+    for (BasicLink* link = nodes.firstChild; link; link = link->next)
+        if (isLive(link) && static_cast<Node*>(link)->nodeUID == uid) return static_cast<Node*>(link);
+    return nullptr;
+}
+
+int NetHost::getNodeCount() const {
+    if (gameType == 4) return 1;
+    int count = 0;
+    for (const BasicLink* link = nodes.firstChild; link; link = link->next)
+        if (isLive(link)) ++count;
+    return count;
+}
+
+void NetHost::deleteNode(Node* node) {
+    for (BasicLink* link = inQready.firstChild; link;) {
+        BasicLink* following = link->next;
+        if (static_cast<Packet*>(link)->sender == node) delete link;
+        link = following;
+    }
+    delete node;
+}
+
+void NetHost::dropNode(Node* node) {
+    onDisconnect(node);
+    if (node) deleteNode(node);
+}
+
+void NetHost::disconnectAll() {
+    for (BasicLink* link = nodes.firstChild; link;) {
+        BasicLink* following = link->next;
+        Node* node = static_cast<Node*>(link);
+        if (isLive(node)) {
+            sendDisconnect(node);
+            // Virtual calls reach only this class's own operation here.
+            NetHost::onDisconnect(node);
+            deleteNode(node);
+        }
+        link = following;
+    }
+}
+
+// --- Sequenced datagrams -----------------------------------------------------
+
+void NetHost::sendToAll(Packet* payload) {
+    for (BasicLink* link = nodes.firstChild; link; link = link->next)
+        if (isLive(link)) sendToNode(static_cast<Node*>(link), payload);
+}
+
+void NetHost::sendToNode(Node* node, Packet* payload) {
+    if (!node) return;
+    const int32_t total = payload->usedLength();
+    const int32_t n = total / Node::MAXFRAGMENT + 1;
+    const int32_t piece = total / n + 1;
+    int32_t offset = 0;
+    do {
+        sendFragment(payload, node, offset, piece);
+        offset += piece;
+    } while (offset < total);
+}
+
+void NetHost::sendFragment(Packet* payload, Node* node, int32_t offset, int32_t length) {
+    // 1. The last fragment ends the payload.
+    const int32_t total = payload->usedLength();
+    bool bMore = true;
+    if (offset + length >= total) {
+        bMore = false;
+        length = total - offset;
+    }
+
+    // 2. Header: sender, sequence with the more bit, acknowledgement.
+    sendPacket->rewindToWrite();
+    uint32_t uid = hostUID;
+    doRaw32(sendPacket, &uid);
+    sendPacket->sequence = ++node->sequenceOut;
+    sendPacket->bMoreFragments = bMore;
+    sendPacket->doSequenceHeader();
+    int32_t ack = node->sequenceIn;
+    sendPacket->doUInt(&ack);
+
+    // 3. A resend request rides on the first fragment only.
+    if (offset == 0) {
+        int32_t request = node->getResendRequest();
+        if (request > 0) {
+            uint8_t bit = 0;
+            sendPacket->doBits(&bit, 1);
+            sendPacket->doUInt(&request);
+        }
+    }
+
+    // 4. The payload chunk: length and CRC-32 of the slice.
+    uint8_t bit = 1;
+    sendPacket->doBits(&bit, 1);
+    sendPacket->doUInt(&length);
+    uint32_t crc = payload->crc32(offset, length);
+    doRaw32(sendPacket, &crc);
+
+    // 5. Header and slice in one datagram, kept until acknowledged.
+    Packet* datagram = sendPacket->concatenate(payload, offset, length);
+    datagram->sequence = node->sequenceOut;
+    datagram->bMoreFragments = bMore;
+    if (connection) connection->sendRaw(datagram, node->address);
+    node->addUnacknowledged(datagram);
+}
+
+void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
+    const NetAddress source = packet->address;
+    // 1. The node with that UID at that IP.
+    Node* node = nullptr;
+    for (BasicLink* link = nodes.firstChild; link && !node; link = link->next) {
+        Node* candidate = static_cast<Node*>(link);
+        if (isLive(candidate) && candidate->nodeUID == senderUID && candidate->address.getIP() == source.getIP())
+            node = candidate;
+    }
+    if (!node) {
+        packet->sender = nullptr;
+        return;
+    }
+
+    // 2. Its port follows the peer.
+    packet->sender = node;
+    node->address.setPort(source.getPort());
+
+    auto drop = [&](const wchar_t* why) {
+        oqaLogFn(L"serviceInPacketNormal", L"Dropping the node %s: malformed datagram (%s).",
+                 source.toString().c_str(), why);
+        dropNode(node);
+    };
+
+    // 3. Old, repeated or far-ahead datagrams are ignored whole.
+    packet->doSequenceHeader();
+    if (packet->hasError()) return drop(L"short header");
+    const int32_t sequence = packet->sequence;
+    if (sequence <= node->sequenceIn) return;
+    if (sequence > node->sequenceIn + Node::RECEIVEWINDOW) return;
+
+    // 4. The acknowledgement: never past what was sent.
+    int32_t ack = 0;
+    packet->doUInt(&ack);
+    if (packet->hasError()) return drop(L"short header");
+    if (ack < 0 || ack > node->sequenceOut) return drop(L"acknowledgement of a datagram never sent");
+    if (ack > node->ackIn) node->ackIn = ack;
+    node->processAcknowledgement();
+
+    // 5. At most one resend request, then exactly one payload chunk.
+    bool bRequestSeen = false;
+    for (;;) {
+        uint8_t type = 0;
+        packet->doBits(&type, 1);
+        if (packet->hasError()) return drop(L"no payload chunk");
+        if (type == 0) {
+            if (bRequestSeen) return drop(L"two resend requests");
+            bRequestSeen = true;
+            NetStatistics* statistics = connection ? connection->getStatistics() : nullptr;
+            if (statistics) ++statistics->resendRequests;
+            int32_t requested = 0;
+            packet->doUInt(&requested);
+            if (packet->hasError()) return drop(L"short resend request");
+            Packet* kept = node->findUnacknowledged(requested);
+            if (kept && kept->time + 1.1 * node->ping < OqaNetwork::now() && connection) {
+                connection->sendRaw(kept, node->address);
+                ++connection->getStatistics()->resends;
+            }
+            continue;
+        }
+
+        int32_t length = 0;
+        uint32_t crc = 0;
+        packet->doUInt(&length);
+        doRaw32(packet, &crc);
+        if (packet->hasError()) return drop(L"short payload chunk");
+        if (length < 0 || length > Node::MAXFRAGMENT) return drop(L"fragment too long");
+        if (length != packet->remaining()) return drop(L"payload length does not match the datagram");
+        Packet* fragment = packet->extractPacket(length);
+        if (fragment->crc32(0, -1) != crc) {
+            oqaLogFn(L"serviceInPacketNormal", L"WARNING: received corrupt packet contents (from=%s, sequence=%d)",
+                     source.toString().c_str(), static_cast<int>(sequence));
+            delete fragment;
+            return;
+        }
+        if (!node->newIncoming(fragment)) return drop(L"payload too long");
+        return;
+    }
+}

@@ -1,11 +1,16 @@
 #pragma once
-// The base of the network roles: this machine's host in a game, holding the
-// connection and the peers. So far it carries only what the roles need; the
-// connection, the peer nodes and the handshake are not written yet, so
-// nothing is sent or received and the node list stays empty.
+// The base of the network roles: this machine's host in a game. Holds the
+// connection and the peer nodes, admits, refuses and releases peers with the
+// connection-level datagrams (CONNECT, ACCEPT, REFUSE, DISCONNECT) and
+// carries payloads to the peers in sequenced, fragmented datagrams.
+//
+// Every datagram is outside input: each field is read through the packet's
+// bounds checks; a short or malformed connection-level datagram is dropped
+// and logged, and a peer whose sequenced stream is malformed is dropped.
 #include <cstdint>
 #include <string>
 
+#include "engine/core/object/BasicLink.h"
 #include "engine/core/object/OqaBase.h"
 
 class NetAddress;
@@ -15,6 +20,21 @@ class Packet;
 
 class NetHost : public OqaBase {
 public:
+    // The first four bytes of a connection-level datagram.
+    static constexpr uint32_t DATAGRAMMARKER = 0xFEFDFCFBu;
+    enum DatagramType { CONNECT = 0, ACCEPT = 1, REFUSE = 2, DISCONNECT = 3 };
+    // Longest identity and player name in CONNECT and ACCEPT.
+    static constexpr int32_t MAXNAMELENGTH = 32;
+    // Size of the scratch packet of sequenced headers.
+    static constexpr int32_t SENDPACKETSIZE = 262144;
+    // Language string IDs of the refusal texts.
+    enum {
+        ERRORSERVERISFULL = 645,
+        ERRORINCOMPATIBLEGAME = 646,
+        ERRORMINVERSIONCLIENT = 647,
+        ERRORMINVERSIONSERVER = 648,
+    };
+
     // Set by the creator after construction.
     NetConnection* connection = nullptr;
     bool bOwnsConnection = false;
@@ -22,11 +42,17 @@ public:
     uint32_t hostUID = 0;
     // 0 and 1: games on one machine; 2 and up: network games; 4: playback.
     int32_t gameType;
+    // Node children, in order of creation.
+    BasicLink nodes;
     // Most peers accepted.
     int32_t maxNodes = 0;
     // Seconds of silence after which a node is dropped.
     double nodeTimeout = 5.0;
+    // Complete received payloads (Packet children) waiting for processPacket.
+    BasicLink inQready;
     bool bServer;
+    // Headers of sequenced datagrams.
+    Packet* sendPacket;
     // Sent in CONNECT and ACCEPT.
     std::wstring identity;
     double version;
@@ -34,6 +60,7 @@ public:
 
     NetHost(const std::wstring& identity, const std::wstring& playerName, int32_t gameType, bool bServer,
             double version);
+    // disconnectAll, then the owned connection goes.
     ~NetHost() override;
 
     // After a node was admitted.
@@ -46,18 +73,53 @@ public:
     virtual void onConnectionFailed(const std::wstring& reason);
     // Just before a node is created for the sender of a datagram.
     virtual void onBeforeAddNode(Packet* packet, const std::wstring& name);
+    // Every datagram received: connection-level or sequenced.
+    virtual void serviceInPacket(Packet* packet);
+    // Whether a client takes ACCEPT or REFUSE from the source; a client
+    // aimed at a broadcast address may adopt the first accepting server.
+    virtual bool isServerSource(const NetAddress& source, int32_t type);
 
-    // Takes in the waiting datagrams and hands complete payloads to
-    // processPacket; nothing arrives without a connection.
+    // Takes in the waiting datagrams, hands complete payloads to
+    // processPacket and drops nodes that have fallen silent.
     void service();
-    // The payload to every live node, or to one node.
-    void sendToAll(Packet* packet);
-    void sendToNode(Node* node, Packet* packet);
-    // A CONNECT datagram to the server.
+    void serviceInPacketSpecial(Packet* packet);
+    void serviceInPacketNormal(Packet* packet, uint32_t senderUID);
+
+    // The payload's used bytes to every live node, or to one node, in fragments.
+    void sendToAll(Packet* payload);
+    void sendToNode(Node* node, Packet* payload);
+    void sendFragment(Packet* payload, Node* node, int32_t offset, int32_t length);
+
     void sendConnect(const NetAddress& serverAddress);
-    // Ends the peer: onDisconnect, then the node goes. A NULL node (a payload
-    // handed over without a connection) only gets onDisconnect.
+    void sendAccept(Node* node);
+    void sendRefuse(const NetAddress& address, const std::wstring& reason);
+    void sendDisconnect(Node* node);
+
+    // A node for the datagram's sender, named after `name` (unique among
+    // the live nodes as far as a suffix -1 .. -15 goes).
+    Node* addNode(Packet* packet, const std::wstring& name);
+    // Ends the peer: onDisconnect, its waiting payloads and the node go. A
+    // NULL node (a payload handed over without a connection) only gets
+    // onDisconnect.
     void dropNode(Node* node);
-    // 1 in playback (game type 4), else the number of nodes.
+    // 1 in playback (game type 4), else the number of live nodes.
     int getNodeCount() const;
+    Node* findNodeByAddress(const NetAddress& address);
+    Node* findNodeByUID(uint32_t uid);
+    bool isNameInUse(const std::wstring& name);
+    // DISCONNECT to every live node, then the nodes go.
+    void disconnectAll();
+
+    // The received identity is of a build this one plays with.
+    bool isCompatible(const std::wstring& otherIdentity) const;
+    // A host UID from the system's random source, never the marker.
+    static uint32_t drawHostUID();
+    // The language text, "" without a language service.
+    static std::wstring getText(int stringID);
+
+private:
+    // A connection-level datagram with its fields written by `fields`.
+    template <class Fields>
+    void sendSpecial(int32_t type, const NetAddress& destination, Fields fields);
+    void deleteNode(Node* node);
 };

@@ -14,6 +14,7 @@
 #include "engine/language/Language.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRootObject.h"
+#include "engine/net/NetConnection.h"
 #include "engine/net/Node.h"
 #include "engine/net/OqaNetwork.h"
 #include "platform/ProgramRandom.h"
@@ -38,9 +39,11 @@ const wchar_t* commandName(RoleCommand code) {
     return L"?";
 }
 
-void writeCode(Packet* packet, RoleCommand code) {
+// Counted in the connection's current statistics sample.
+void writeCode(Packet* packet, RoleCommand code, NetConnection* connection) {
     uint8_t bits = static_cast<uint8_t>(code);
     packet->doBits(&bits, 2);
+    if (connection) ++connection->getStatistics()->commandCounts[bits];
 }
 
 }  // namespace
@@ -182,7 +185,7 @@ void NetRole::unregisterObject(OqaBase* o) {
 
 void NetRole::sendSpawnObject(OqaBase* o, Packet* target) {
     Packet* packet = target ? target : outPacket;
-    writeCode(packet, RoleCommand::SPAWNOBJ);
+    writeCode(packet, RoleCommand::SPAWNOBJ, connection);
     RuntimeClass* record = o->getRuntimeClass();
     packet->doClassID(&record);
     uint32_t uid = static_cast<uint32_t>(o->objectUID);
@@ -191,7 +194,7 @@ void NetRole::sendSpawnObject(OqaBase* o, Packet* target) {
 
 void NetRole::sendSpawnNamed(OqaBase* o, Packet* target) {
     Packet* packet = target ? target : outPacket;
-    writeCode(packet, RoleCommand::SPAWNNAMED);
+    writeCode(packet, RoleCommand::SPAWNNAMED, connection);
     RuntimeClass* record = o->getRuntimeClass();
     packet->doClassID(&record);
     uint32_t uid = static_cast<uint32_t>(o->objectUID);
@@ -200,7 +203,7 @@ void NetRole::sendSpawnNamed(OqaBase* o, Packet* target) {
 
 void NetRole::sendCopyObject(OqaBase* o, Packet* target) {
     Packet* packet = target ? target : outPacket;
-    writeCode(packet, RoleCommand::COPYOBJ);
+    writeCode(packet, RoleCommand::COPYOBJ, connection);
     uint32_t uid = static_cast<uint32_t>(o->objectUID);
     packet->doUInt(&uid);
     if (bSerializeState)
@@ -223,7 +226,7 @@ void NetRole::writeFullState(Packet* target) {
 
 void NetRole::queueRPC(RPC* call, Packet* target) {
     Packet* packet = target ? target : outPacket;
-    writeCode(packet, RoleCommand::RPC);
+    writeCode(packet, RoleCommand::RPC, connection);
     RuntimeClass* record = call->getRuntimeClass();
     packet->doClassID(&record);
     call->netSerialize(*packet);
@@ -297,7 +300,7 @@ bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
     const int64_t outerSender = senderConnectionID;
     executingPacket = packet;
     bExecutingFromClient = bFromClient;
-    senderConnectionID = bFromClient && packet->sender ? int64_t{packet->sender->connectionID} : -1;
+    senderConnectionID = bFromClient && packet->sender ? int64_t{packet->sender->nodeUID} : -1;
 
     while (!packet->hasError() && packet->remaining() > 0) {
         uint8_t code = 0;

@@ -1,4 +1,139 @@
 #include "engine/net/Node.h"
 
-Node::Node(uint32_t connectionID_, const std::wstring& playerName_, const NetAddress& address_)
-    : connectionID(connectionID_), playerName(playerName_), address(address_) {}
+#include <algorithm>
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/io/Packet.h"
+#include "engine/net/NetConnection.h"
+#include "engine/net/NetHost.h"
+#include "engine/net/OqaNetwork.h"
+
+namespace {
+bool isLive(const BasicLink* link) { return !link->bDestroyRequested && !link->bInactive; }
+Packet* asPacket(BasicLink* link) { return static_cast<Packet*>(link); }
+}  // namespace
+
+Node::Node() : nodeUID(NetHost::drawHostUID()), lastReceiveTime(OqaNetwork::now()) {}
+
+Node::~Node() {
+    inQarrived.deleteAllChildren();
+    inQcontiguous.deleteAllChildren();
+    outQunacked.deleteAllChildren();
+}
+
+int32_t Node::getResendRequest() {
+    if (!inQarrived.lastChild) return 0;
+    // Missing: sequenceIn + 1 .. the highest arrived, less what has arrived.
+    int32_t firstMissing = 0;
+    int32_t nextMissing = 0;
+    int32_t expected = sequenceIn + 1;
+    for (BasicLink* link = inQarrived.firstChild; link && !nextMissing; link = link->next) {
+        const int32_t arrived = asPacket(link)->sequence;
+        for (int32_t s = expected; s < arrived; ++s) {
+            if (!firstMissing) firstMissing = s;
+            if (s > lastResendRequest) {
+                nextMissing = s;
+                break;
+            }
+        }
+        expected = std::max(expected, arrived + 1);
+    }
+    lastResendRequest = nextMissing ? nextMissing : firstMissing;
+    return lastResendRequest;
+}
+
+void Node::processAcknowledgement() {
+    const double now = OqaNetwork::now();
+    bool bDeleted = false;
+    double smallest = 0;
+    while (outQunacked.firstChild && asPacket(outQunacked.firstChild)->sequence <= ackIn) {
+        Packet* datagram = asPacket(outQunacked.firstChild);
+        const double rtt = now - datagram->time;
+        if (!bDeleted || rtt < smallest) smallest = rtt;
+        bDeleted = true;
+        delete datagram;
+    }
+    if (bDeleted) ping = 0.1 * smallest + 0.9 * ping;
+}
+
+void Node::countOutOfOrder() {
+    if (host && host->connection) ++host->connection->getStatistics()->outOfOrder;
+}
+
+void Node::insertArrived(Packet* fragment) {
+    for (BasicLink* link = inQarrived.lastChild; link; link = link->prev) {
+        Packet* entry = asPacket(link);
+        if (entry->sequence == fragment->sequence) {
+            delete fragment;
+            return;
+        }
+        if (entry->sequence < fragment->sequence) {
+            if (link != inQarrived.lastChild) countOutOfOrder();
+            inQarrived.insertChildAfter(fragment, link);
+            return;
+        }
+    }
+    if (inQarrived.firstChild) countOutOfOrder();
+    inQarrived.prependChild(fragment);
+}
+
+bool Node::newIncoming(Packet* fragment) {
+    Packet* p = fragment;
+    OQA_ASSERT(p->sequence>sequenceIn);
+    insertArrived(p);
+    while (inQarrived.firstChild && asPacket(inQarrived.firstChild)->sequence == sequenceIn + 1) {
+        BasicLink* next = inQarrived.unlinkChild(inQarrived.firstChild);
+        inQcontiguous.appendChild(next);
+        ++sequenceIn;
+        lastReceiveTime = OqaNetwork::now();
+    }
+    return joinFragments();
+}
+
+bool Node::joinFragments() {
+    while (inQcontiguous.firstChild) {
+        // 1. The fragments of the first payload, when all are here.
+        int64_t total = 0;
+        int count = 0;
+        BasicLink* last = nullptr;
+        for (BasicLink* link = inQcontiguous.firstChild; link; link = link->next) {
+            total += asPacket(link)->usedLength();
+            ++count;
+            if (total > MAXPAYLOAD) return false;
+            if (!asPacket(link)->bMoreFragments) {
+                last = link;
+                break;
+            }
+        }
+        if (!last) return true;
+
+        // 2. One packet for the payload.
+        Packet* payload;
+        if (count == 1) {
+            payload = asPacket(inQcontiguous.unlinkChild(inQcontiguous.firstChild));
+        } else {
+            payload = new Packet(PACKET_NETWORK, static_cast<int32_t>(total));
+            for (int i = 0; i < count; ++i) {
+                Packet* fragment = asPacket(inQcontiguous.firstChild);
+                fragment->appendTo(payload);
+                delete fragment;
+            }
+            payload->rewindToRead();
+        }
+
+        // 3. To the host, in order of completion.
+        if (host)
+            host->inQready.appendChild(payload);
+        else
+            delete payload;
+    }
+    return true;
+}
+
+Packet* Node::findUnacknowledged(int32_t sequence) {
+    for (BasicLink* link = outQunacked.firstChild; link; link = link->next)
+        if (isLive(link) && asPacket(link)->sequence == sequence) return asPacket(link);
+    return nullptr;
+}
+
+void Node::addUnacknowledged(Packet* datagram) { outQunacked.appendChild(datagram); }

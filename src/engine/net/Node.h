@@ -1,21 +1,77 @@
 #pragma once
-// One peer of a host: the remote machine behind a connection. So far it holds
-// only what the roles read; the sequencing and the ping are not written yet.
+// A host's picture of one peer: its host UID, address and name, the sequence
+// numbers both ways, the ping, and the packets in flight. Received fragments
+// are put back in sequence, joined into payloads and handed to the host.
+//
+// Fragments are outside input: only sequence numbers inside the receive
+// window are taken, fragments are at most MAXFRAGMENT bytes and a payload at
+// most MAXPAYLOAD; anything else makes the peer's stream malformed.
 #include <cstdint>
 #include <string>
 
+#include "engine/core/object/BasicLink.h"
+#include "engine/core/object/OqaBase.h"
 #include "platform/NetAddress.h"
 
-class Node {
+class NetHost;
+class Packet;
+
+class Node : public OqaBase {
 public:
-    // The connection ID that no real connection has.
+    // The marker of connection-level datagrams, never a host UID.
     static constexpr uint32_t UNASSIGNEDCONNECTIONID = 0xFEFDFCFBu;
+    // Sequence numbers taken above sequenceIn.
+    static constexpr int32_t RECEIVEWINDOW = 1024;
+    // Largest fragment a sender cuts.
+    static constexpr int32_t MAXFRAGMENT = 512;
+    // Largest payload put back together.
+    static constexpr int32_t MAXPAYLOAD = 8 * 1024 * 1024;
 
-    // The remote machine's host UID.
-    uint32_t connectionID;
-    // The name the peer announced.
-    std::wstring playerName;
+    // The peer's host UID.
+    uint32_t nodeUID;
+    // Where the peer sends from.
     NetAddress address;
+    // The highest sequence the peer took in order from us.
+    int32_t ackIn = 0;
+    // The highest sequence taken in order from the peer.
+    int32_t sequenceIn = 0;
+    // Smoothed round trip, seconds.
+    double ping = 0.25;
+    // Of construction, then of the last fragment taken in order.
+    double lastReceiveTime;
+    std::wstring name;
+    // Fragments above sequenceIn, ascending, waiting for the gaps before them.
+    BasicLink inQarrived;
+    // Fragments taken in order, waiting for the rest of their payload.
+    BasicLink inQcontiguous;
+    // Datagrams sent and not yet acknowledged, ascending.
+    BasicLink outQunacked;
+    // The last sequence sent.
+    int32_t sequenceOut = 0;
+    // The sequence asked for last, 0 for none.
+    int32_t lastResendRequest = 0;
+    // The host that receives complete payloads (its inQready) and counts
+    // traffic in its connection's statistics; NULL: neither.
+    NetHost* host = nullptr;
 
-    Node(uint32_t connectionID, const std::wstring& playerName, const NetAddress& address);
+    // A random host UID, address 0.0.0.0:0, ping 0.25, received now.
+    Node();
+    ~Node() override;
+
+    // The sequence to ask the peer for, 0 for none.
+    int32_t getResendRequest();
+    // Drops acknowledged datagrams and updates the ping.
+    void processAcknowledgement();
+    // A fragment above sequenceIn (fatal otherwise) and inside the window;
+    // the node owns it from here. False when it makes the stream malformed
+    // (a payload past MAXPAYLOAD).
+    bool newIncoming(Packet* fragment);
+    void insertArrived(Packet* fragment);
+    // Hands completed payloads to the host. False as for newIncoming.
+    bool joinFragments();
+    Packet* findUnacknowledged(int32_t sequence);
+    void addUnacknowledged(Packet* datagram);
+
+private:
+    void countOutOfOrder();
 };

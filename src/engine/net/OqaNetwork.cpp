@@ -14,10 +14,7 @@ OQA_IMPLEMENT_CLASS(OqaNetwork, OQA_ROOT(OqaNetwork), OQA_NO_FACTORY)
 
 namespace {
 
-double timeNow() {
-    OQA_ASSERT(OQA && OQA->pTimeKeeper);
-    return OQA->pTimeKeeper->getTime();
-}
+double timeNow() { return OqaNetwork::now(); }
 
 // The engine makes its network service through these.
 [[maybe_unused]] const bool hooksInstalled = (Oqa::networkHooks = {[]() { return new OqaNetwork(); },
@@ -104,5 +101,13 @@ void OqaNetwork::flushEmulatedPackets(const NetAddress& address) {
 uint16_t OqaNetwork::allocateEmulatedPort() { return nextEmulatedPort++; }
 
 int OqaNetwork::getEmulatedQueueLength() const { return static_cast<int>(emulatedQueue.getChildCount()); }
+
+double OqaNetwork::now() { return OQA && OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : 0.0; }
+
+bool OqaNetwork::resolveAddress(const std::wstring& text, NetAddress& address) {
+    if (address.setFromText(text)) return true;
+    OQA_LOG(L"WARNING: could not resolve the host of %s.", text.c_str());
+    return false;
+}
 
 std::wstring OqaNetwork::getErrorText(int errorNumber) { return utf8ToWide(std::strerror(errorNumber)); }

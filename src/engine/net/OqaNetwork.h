@@ -50,6 +50,11 @@ public:
     uint16_t allocateEmulatedPort();
     int getEmulatedQueueLength() const;
 
+    // The time keeper's seconds; 0 without one.
+    static double now();
+    // Reads "host:port" (or "host", port 0) into the address; a host that
+    // cannot be resolved is logged and answers false.
+    static bool resolveAddress(const std::wstring& text, NetAddress& address);
     // The C library's text for an errno value.
     static std::wstring getErrorText(int errorNumber);
 

@@ -1,28 +1,20 @@
 #include "engine/net/Server.h"
 
+#include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/net/NetRootObject.h"
-#include "platform/ProgramRandom.h"
-
-namespace {
-// The first four bytes of a connection-level datagram.
-constexpr uint32_t kDatagramMarker = 0xFEFDFCFBu;
-}  // namespace
 
 Server::Server(const std::wstring& identity_, const std::wstring& playerName_, int32_t gameType_,
                int32_t maxClients, double version_, double netTickPeriod_)
     : NetRole(identity_, playerName_, gameType_, true, version_, netTickPeriod_) {
     maxNodes = maxClients;
-    do {
-        const uint32_t s1 = programRandom();
-        const uint32_t s2 = programRandom();
-        hostUID = (s2 << 16) | s1;
-    } while (hostUID == kDatagramMarker);
+    hostUID = drawHostUID();
 }
 
 Server::~Server() { OQA_LOG(L"SERVER stop"); }
 
 bool Server::start(Packet* savedState) {
+    OQA_ASSERT(connection!=NULL);
     RoleScope scope(this);
     if (!savedState) {
         NetRootObject* created = createRoot();

@@ -347,6 +347,7 @@ TEST(MalformedPacket, DivergentSavedStateIsRejected) {
     craft.code(RoleCommand::SPAWNNAMED).type(&ProbeObject::classRecord).unsignedInt(300);
     std::unique_ptr<Packet> saved = RolePair::copyForReading(craft.packet);
     GameServer* restored = new GameServer(L"QV5demo", L"Host", 0, 4, nullptr, 5.05);
+    RolePair::attachConnection(restored);
     EXPECT_FALSE(restored->start(saved.get()));
     EXPECT_TRUE(restored->bAllowNewObjectRegistations);
     EXPECT_EQ(restored->objectMap.size(), 2u);

@@ -30,6 +30,7 @@ struct LoneServer {
     LoneServer() {
         engine.pNetwork = new OqaNetwork();
         server = new GameServer(L"QV5demo", L"Host", 2, 4, nullptr, 5.05);
+        RolePair::attachConnection(server);
     }
     ~LoneServer() {
         delete server;
@@ -348,13 +349,13 @@ TEST(NetRole, SenderConnectionIDHoldsOnlyWhileTheServerExecutesAPeersPacket) {
     EXPECT_EQ(pair.server->senderConnectionID, -1);
 
     // Each client requests the call; its payload arrives from its own node.
-    const Node first(0x11223344u, L"Guest", NetAddress(L"127.0.0.1", 2));
-    const Node other(0xCAFEF00Du, L"Guest2", NetAddress(L"127.0.0.1", 3));
+    Node* first = RolePair::makeNode(pair.server, 0x11223344u, L"Guest", NetAddress(L"127.0.0.1", 2));
+    Node* other = RolePair::makeNode(pair.server, 0xCAFEF00Du, L"Guest2", NetAddress(L"127.0.0.1", 3));
     struct Case {
         GameClient* client;
         const Node* node;
     };
-    const Case cases[] = {{pair.client, &first}, {second.get(), &other}};
+    const Case cases[] = {{pair.client, first}, {second.get(), other}};
     for (const Case& c : cases) {
         RolePair::as(c.client, [&] {
             SenderRequestRPC(c.client->lookupObject(watch->objectUID)).call();
@@ -377,7 +378,8 @@ TEST(NetRole, SenderConnectionIDHoldsOnlyWhileTheServerExecutesAPeersPacket) {
     pair.client->outPacket->doUInt(&unknownClass);
     std::unique_ptr<Packet> rejected = RolePair::copyForReading(*pair.client->outPacket);
     pair.client->clearOutgoing();
-    rejected->sender = const_cast<Node*>(&first);
+    // The server drops (and deletes) the node that sent it.
+    rejected->sender = first;
     pair.server->processPacket(rejected.get());
     EXPECT_TRUE(rejected->hasError());
     EXPECT_EQ(pair.server->senderConnectionID, -1);

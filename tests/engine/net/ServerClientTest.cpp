@@ -14,6 +14,7 @@
 #include "engine/net/NetRandom.h"
 #include "engine/net/NetRootObject.h"
 #include "engine/net/NetRootObjectRPCs.h"
+#include "engine/net/OqaNetwork.h"
 #include "engine/net/Server.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
@@ -284,6 +285,7 @@ TEST(ServerClient, SavedStateRestoresTheWorld) {
     std::unique_ptr<Packet> saved(pair.server->saveState(PACKET_NETWORK));
 
     GameServer* restored = new GameServer(L"QV5demo", L"Host", 0, 4, nullptr, 5.05);
+    RolePair::attachConnection(restored);
     EXPECT_TRUE(restored->start(saved.get()));
     EXPECT_TRUE(restored->bAllowNewObjectRegistations);
     EXPECT_TRUE(RolePair::sameObjectMaps(*pair.server, *restored));
@@ -296,17 +298,39 @@ TEST(ServerClient, SavedStateRestoresTheWorld) {
     delete restored;
 }
 
-TEST(ServerClient, ServerHostUIDComesFromTwoDraws) {
-    for (uint32_t seed : {3u, 99u, 0xABCDEFu}) {
-        seedProgramRandom(seed);
-        programRandom();  // the role's first UID
-        const uint32_t s1 = programRandom();
-        const uint32_t s2 = programRandom();
-        seedProgramRandom(seed);
-        RolePair pair;
-        EXPECT_EQ(pair.server->hostUID, (s2 << 16) | s1);
-        EXPECT_NE(pair.server->hostUID, 0xFEFDFCFBu);
+// Host UIDs come from the system's random source, not from the program's
+// time-seeded generator; the datagram marker is drawn again.
+namespace {
+std::vector<uint32_t> kernelDraws;
+bool scriptedKernel(uint32_t* seed) {
+    if (kernelDraws.empty()) return false;
+    *seed = kernelDraws.front();
+    kernelDraws.erase(kernelDraws.begin());
+    return true;
+}
+}  // namespace
+
+TEST(ServerClient, ServerHostUIDComesFromTheSystemRandomSource) {
+    SeedSource saved = kernelSeedSource;
+    kernelSeedSource = scriptedKernel;
+    kernelDraws = {0xFEFDFCFBu, 0x12345678u};
+    seedProgramRandom(7);
+    {
+        Oqa engine{Oqa::BareTag{}};
+        engine.pNetwork = new OqaNetwork();
+        GameServer server(L"QV5demo", L"Host", 0, 4, nullptr, 5.05);
+        EXPECT_EQ(server.hostUID, 0x12345678u);
+        THEROLE = nullptr;
+        delete engine.pNetwork;
+        engine.pNetwork = nullptr;
     }
+    kernelSeedSource = saved;
+    // Two servers started from the same program seed still differ.
+    seedProgramRandom(7);
+    RolePair a;
+    seedProgramRandom(7);
+    RolePair b;
+    EXPECT_NE(a.server->hostUID, b.server->hostUID);
 }
 
 TEST(ServerClient, ClientConnectScheduleAndDisconnect) {
