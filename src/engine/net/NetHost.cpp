@@ -68,7 +68,7 @@ uint32_t NetHost::drawHostUID() {
 }
 
 std::wstring NetHost::getText(int stringID) {
-    if (!OQA || !OQA->pLanguage) return L"";
+    if (!OQA || !OQA->pLanguage || OQA->pLanguage->currentLanguage < 0) return L"";
     return OQA->pLanguage->getText(stringID);
 }
 

@@ -114,7 +114,8 @@ public:
     bool isCompatible(const std::wstring& otherIdentity) const;
     // A host UID from the system's random source, never the marker.
     static uint32_t drawHostUID();
-    // The language text, "" without a language service.
+    // The language text, "" without a language service or before a
+    // language is chosen.
     static std::wstring getText(int stringID);
 
 private:

@@ -82,7 +82,8 @@ bool Node::newIncoming(Packet* fragment) {
     OQA_ASSERT(p->sequence>sequenceIn);
     insertArrived(p);
     while (inQarrived.firstChild && asPacket(inQarrived.firstChild)->sequence == sequenceIn + 1) {
-        BasicLink* next = inQarrived.unlinkChild(inQarrived.firstChild);
+        BasicLink* next = inQarrived.firstChild;
+        inQarrived.unlinkChild(next);
         inQcontiguous.appendChild(next);
         ++sequenceIn;
         lastReceiveTime = OqaNetwork::now();
@@ -110,7 +111,8 @@ bool Node::joinFragments() {
         // 2. One packet for the payload.
         Packet* payload;
         if (count == 1) {
-            payload = asPacket(inQcontiguous.unlinkChild(inQcontiguous.firstChild));
+            payload = asPacket(inQcontiguous.firstChild);
+            inQcontiguous.unlinkChild(payload);
         } else {
             payload = new Packet(PACKET_NETWORK, static_cast<int32_t>(total));
             for (int i = 0; i < count; ++i) {

@@ -326,11 +326,13 @@ TEST(ServerClient, ServerHostUIDComesFromTheSystemRandomSource) {
     }
     kernelSeedSource = saved;
     // Two servers started from the same program seed still differ.
-    seedProgramRandom(7);
-    RolePair a;
-    seedProgramRandom(7);
-    RolePair b;
-    EXPECT_NE(a.server->hostUID, b.server->hostUID);
+    uint32_t uids[2];
+    for (uint32_t& uid : uids) {
+        seedProgramRandom(7);
+        RolePair pair;
+        uid = pair.server->hostUID;
+    }
+    EXPECT_NE(uids[0], uids[1]);
 }
 
 TEST(ServerClient, ClientConnectScheduleAndDisconnect) {

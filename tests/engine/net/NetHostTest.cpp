@@ -1,0 +1,311 @@
+#include "engine/net/NetHost.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/io/Packet.h"
+#include "engine/net/EmulatedPacket.h"
+#include "engine/net/NetConnection.h"
+#include "engine/net/Node.h"
+#include "platform/NetAddress.h"
+#include "platform/WideText.h"
+#include "support/NetworkRig.h"
+
+namespace {
+
+// A host on its own emulated connection that notes what it is told.
+class WatchedHost : public NetHost {
+public:
+    std::vector<std::wstring> failures;
+    int connects = 0;
+    int disconnects = 0;
+    bool bBroadcastClient = false;
+    NetAddress serverAddress;
+
+    WatchedHost(const std::wstring& identity, const std::wstring& name, bool bServer, double version,
+                int32_t maxNodes_)
+        : NetHost(identity, name, 2, bServer, version) {
+        maxNodes = maxNodes_;
+        if (bServer) hostUID = drawHostUID();
+        connection = new NetConnection(NetAddress(L"localhost", 0));
+        bOwnsConnection = true;
+    }
+    void onConnect(Node*) override { ++connects; }
+    void onDisconnect(Node*) override { ++disconnects; }
+    void onConnectionFailed(const std::wstring& reason) override { failures.push_back(reason); }
+    bool isServerSource(const NetAddress& source, int32_t) override {
+        return bServer || serverAddress.getIP() == 0xFFFFFFFFu || source == serverAddress;
+    }
+    Node* firstNode() const { return static_cast<Node*>(nodes.firstChild); }
+};
+
+std::unique_ptr<WatchedHost> makeServer(int32_t maxNodes = 4, double version = 5.05,
+                                        const std::wstring& identity = L"QV5demo") {
+    return std::make_unique<WatchedHost>(identity, L"Host", true, version, maxNodes);
+}
+
+std::unique_ptr<WatchedHost> makeClient(const std::wstring& name = L"Pilot", double version = 5.05,
+                                        const std::wstring& identity = L"QV5demo") {
+    return std::make_unique<WatchedHost>(identity, name, false, version, 1);
+}
+
+// CONNECT, the server's answer, the client's reading of it.
+void handshake(WatchedHost& server, WatchedHost& client) {
+    client.serverAddress = server.connection->address;
+    client.sendConnect(server.connection->address);
+    server.service();
+    client.service();
+}
+
+// A connection-level datagram from `from` to `to` with the bytes written by fn.
+template <class Fn>
+void sendCrafted(NetConnection& from, const NetAddress& to, Fn fn) {
+    Packet packet(PACKET_NETWORK, 64);
+    uint8_t marker[4] = {0xFB, 0xFC, 0xFD, 0xFE};
+    packet.doBytes(marker, 4);
+    fn(packet);
+    from.sendRaw(&packet, to);
+}
+
+void rawInt(Packet& p, uint32_t v) {
+    uint8_t bytes[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    p.doBytes(bytes, 4);
+}
+
+}  // namespace
+
+// Identity, version and room decide; the refusal texts are the server's.
+TEST(NetHost, HandshakeAdmitsOrRefuses) {
+    struct Case {
+        const wchar_t* serverIdentity;
+        double serverVersion;
+        const wchar_t* clientIdentity;
+        double clientVersion;
+        bool bAccepted;
+        const wchar_t* refusal;
+    };
+    const Case cases[] = {
+        {L"QV5demo", 5.05, L"QV5demo", 5.05, true, L""},
+        {L"QV5demo", 5.05, L"QV5demo", 5.03, true, L""},
+        {L"QV5", 5.05, L"QV5", 5.05, true, L""},
+        {L"QV5demo", 5.05, L"QV5", 5.05, false, L"Incompatible game."},
+        {L"QV5", 5.05, L"QV5demo", 5.05, false, L"Incompatible game."},
+        {L"QV5demo", 5.05, L"XYZdemo", 5.05, false, L"Incompatible game."},
+        {L"QV5demo", 5.05, L"QV5demo", 5.02, false, L"You need at least version 5.03 of the game (you have 5.02)."},
+        {L"QV5demo", 5.02, L"QV5demo", 5.05, false, L"Server must be at least version 5.03 of the game (it's 5.02)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wideToUtf8(std::wstring(c.clientIdentity) + L" to " + c.serverIdentity));
+        NetworkRig net;
+        auto server = makeServer(4, c.serverVersion, c.serverIdentity);
+        auto client = makeClient(L"Pilot", c.clientVersion, c.clientIdentity);
+        handshake(*server, *client);
+        EXPECT_EQ(client->getNodeCount(), c.bAccepted ? 1 : 0);
+        EXPECT_EQ(client->connects, c.bAccepted ? 1 : 0);
+        ASSERT_EQ(client->failures.size(), c.bAccepted ? 0u : 1u);
+        if (!c.bAccepted) EXPECT_EQ(client->failures[0], c.refusal);
+        if (c.bAccepted) {
+            // Each side knows the other's UID.
+            Node* onServer = server->firstNode();
+            ASSERT_NE(onServer, nullptr);
+            EXPECT_EQ(client->firstNode()->nodeUID, server->hostUID);
+            EXPECT_EQ(client->hostUID, onServer->nodeUID);
+            EXPECT_EQ(client->firstNode()->name, L"ServerPlayer");
+            EXPECT_EQ(onServer->name, L"Pilot");
+            EXPECT_EQ(onServer->address, client->connection->address);
+            EXPECT_EQ(server->connects, 1);
+        }
+    }
+}
+
+TEST(NetHost, FullServerRefusesAndIgnoresRepeatedConnect) {
+    NetworkRig net;
+    auto server = makeServer(1);
+    auto first = makeClient(L"A");
+    auto second = makeClient(L"B");
+    handshake(*server, *first);
+    ASSERT_EQ(server->getNodeCount(), 1);
+    handshake(*server, *second);
+    ASSERT_EQ(second->failures.size(), 1u);
+    EXPECT_EQ(second->failures[0], L"Server is full.");
+    EXPECT_TRUE(net.logHas("S       serviceInPacketSpecial |   Sending FULL to 127.0.0.1:3"));
+    // The connected client's own CONNECT again: no answer.
+    first->sendConnect(server->connection->address);
+    server->service();
+    EXPECT_EQ(net.network->getEmulatedQueueLength(), 0);
+    EXPECT_TRUE(net.logHas("serviceInPacketSpecial |   127.0.0.1:2 already exists"));
+    EXPECT_EQ(server->getNodeCount(), 1);
+}
+
+TEST(NetHost, NodeNamesAreMadeUnique) {
+    NetworkRig net;
+    auto server = makeServer(32);
+    struct Case {
+        const wchar_t* asked;
+        const wchar_t* given;
+    };
+    std::vector<Case> cases = {{L"Pilot", L"Pilot"}, {L"Pilot", L"Pilot-1"}, {L"", L"Anonymous"},
+                               {L"", L"Anonymous-1"}};
+    for (int i = 2; i <= 15; ++i) cases.push_back({L"Pilot", nullptr});
+    // With Pilot and Pilot-1 .. Pilot-15 taken, the last candidate anyway.
+    cases.push_back({L"Pilot", L"Pilot-15"});
+    uint16_t port = 100;
+    for (const Case& c : cases) {
+        Packet datagram(PACKET_NETWORK, 0);
+        datagram.address = NetAddress(0x0A000001u, port++);
+        Node* node = server->addNode(&datagram, c.asked);
+        if (c.given) EXPECT_EQ(node->name, c.given);
+    }
+}
+
+TEST(NetHost, DisconnectMatchesUidAddressAndPort) {
+    NetworkRig net;
+    auto server = makeServer();
+    auto client = makeClient();
+    handshake(*server, *client);
+    Node* node = server->firstNode();
+    ASSERT_NE(node, nullptr);
+    NetConnection stranger(NetAddress(L"localhost", 0));
+    struct Case {
+        NetConnection* from;
+        uint32_t uid;
+        bool bDropped;
+    };
+    const Case cases[] = {
+        {&stranger, node->nodeUID, false},         // same IP, another port
+        {client->connection, node->nodeUID + 1, false},
+        {client->connection, node->nodeUID, true},
+    };
+    for (const Case& c : cases) {
+        sendCrafted(*c.from, server->connection->address, [&](Packet& p) {
+            rawInt(p, NetHost::DISCONNECT);
+            rawInt(p, c.uid);
+        });
+        server->service();
+        EXPECT_EQ(server->getNodeCount(), c.bDropped ? 0 : 1);
+        EXPECT_EQ(server->disconnects, c.bDropped ? 1 : 0);
+    }
+    EXPECT_TRUE(net.logHas("SERVER: New DISCONNECT notify from 127.0.0.1:2"));
+}
+
+// A host going away tells its peers.
+TEST(NetHost, DestructionSendsDisconnect) {
+    NetworkRig net;
+    auto server = makeServer();
+    auto client = makeClient();
+    handshake(*server, *client);
+    client.reset();
+    server->service();
+    EXPECT_EQ(server->getNodeCount(), 0);
+    EXPECT_EQ(server->disconnects, 1);
+}
+
+// Short, cut or oversized fields are dropped with a log line and no answer.
+TEST(NetHost, MalformedConnectionDatagramsAreDropped) {
+    NetworkRig net;
+    auto server = makeServer();
+    NetConnection stranger(NetAddress(L"localhost", 0));
+    const std::wstring longName(40, L'x');
+    struct Case {
+        const char* name;
+        std::function<void(Packet&)> write;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"marker only", [](Packet&) {}, "WARNING: dropped a datagram without its type"},
+        {"unknown type", [](Packet& p) { rawInt(p, 4); }, "WARNING: dropped a datagram of unknown type 4"},
+        {"CONNECT without fields", [](Packet& p) { rawInt(p, NetHost::CONNECT); },
+         "WARNING: dropped a malformed CONNECT datagram"},
+        {"CONNECT without a name",
+         [](Packet& p) {
+             rawInt(p, NetHost::CONNECT);
+             std::wstring id = L"QV5demo";
+             double v = 5.05;
+             p.doUString(&id);
+             p.doDoubleAsFloat(&v);
+         },
+         "WARNING: dropped a malformed CONNECT datagram"},
+        {"CONNECT with a long name",
+         [&](Packet& p) {
+             rawInt(p, NetHost::CONNECT);
+             std::wstring id = L"QV5demo";
+             double v = 5.05;
+             std::wstring name = longName;
+             p.doUString(&id);
+             p.doDoubleAsFloat(&v);
+             p.doUString(&name);
+         },
+         "WARNING: dropped a malformed CONNECT datagram"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sendCrafted(stranger, server->connection->address, c.write);
+        server->service();
+        EXPECT_EQ(server->getNodeCount(), 0);
+        EXPECT_EQ(stranger.receive(), nullptr);
+        EXPECT_TRUE(net.logHas(c.logged));
+    }
+}
+
+// ACCEPT and REFUSE count only from the server; a broadcasting client
+// takes the first ACCEPT and keeps that server.
+TEST(NetHost, ClientTakesAnswersOnlyFromItsServer) {
+    NetworkRig net;
+    auto server = makeServer();
+    auto impostor = makeServer();
+    auto client = makeClient();
+    client->serverAddress = server->connection->address;
+    // The impostor answers a CONNECT the client never sent it.
+    client->sendConnect(impostor->connection->address);
+    impostor->service();
+    impostor->sendRefuse(client->connection->address, L"go away");
+    client->service();
+    EXPECT_EQ(client->getNodeCount(), 0);
+    EXPECT_TRUE(client->failures.empty());
+    EXPECT_TRUE(net.logHas("WARNING: ignored an ACCEPT from 127.0.0.1:2, which is not the server."));
+
+    auto lan = makeClient(L"Lan");
+    lan->serverAddress = NetAddress(0xFFFFFFFFu, 23016);
+    lan->sendConnect(impostor->connection->address);
+    impostor->service();
+    lan->service();
+    EXPECT_EQ(lan->getNodeCount(), 1);
+}
+
+// A lost ACCEPT: CONNECTs are ignored until the node times out, then the
+// next one is admitted afresh.
+TEST(NetHost, LostAcceptRecoversAfterTimeout) {
+    NetworkRig net;
+    auto server = makeServer();
+    auto client = makeClient();
+    client->sendConnect(server->connection->address);
+    server->service();
+    net.network->emulatedQueue.deleteAllChildren();
+    ASSERT_EQ(server->getNodeCount(), 1);
+    net.advance(4.0);
+    client->sendConnect(server->connection->address);
+    server->service();
+    EXPECT_EQ(server->getNodeCount(), 1);
+    EXPECT_EQ(client->getNodeCount(), 0);
+    net.advance(1.5);
+    server->service();
+    EXPECT_EQ(server->getNodeCount(), 0);
+    EXPECT_EQ(server->disconnects, 1);
+    EXPECT_TRUE(net.logHas("timed out"));
+    handshake(*server, *client);
+    EXPECT_EQ(client->getNodeCount(), 1);
+}
+
+TEST(NetHost, PlaybackCountsOneNode) {
+    NetworkRig net;
+    NetHost host(L"QV5demo", L"Me", 4, false, 5.05);
+    EXPECT_EQ(host.getNodeCount(), 1);
+    EXPECT_EQ(host.nodes.getChildCount(), 0u);
+}
+
+TEST(NetHost, HostUIDIsNeverTheMarker) {
+    for (int i = 0; i < 1000; ++i) EXPECT_NE(NetHost::drawHostUID(), 0xFEFDFCFBu);
+}

@@ -1,0 +1,354 @@
+#include "engine/net/Node.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/io/Packet.h"
+#include "engine/net/EmulatedPacket.h"
+#include "engine/net/NetConnection.h"
+#include "engine/net/NetHost.h"
+#include "engine/net/OqaNetwork.h"
+#include "platform/NetAddress.h"
+#include "support/NetworkRig.h"
+
+namespace {
+
+// A host on its own emulated connection; notes payloads and dropped nodes.
+class Peer : public NetHost {
+public:
+    std::vector<std::vector<uint8_t>> payloads;
+    int drops = 0;
+
+    explicit Peer(bool bServer) : NetHost(L"QV5demo", bServer ? L"Host" : L"Guest", 2, bServer, 5.05) {
+        maxNodes = 4;
+        hostUID = drawHostUID();
+        connection = new NetConnection(NetAddress(L"localhost", 0));
+        bOwnsConnection = true;
+    }
+    void processPacket(Packet* packet) override {
+        payloads.emplace_back(packet->buffer, packet->buffer + packet->usedLength());
+    }
+    void onDisconnect(Node*) override { ++drops; }
+    Node* node() const { return static_cast<Node*>(nodes.firstChild); }
+};
+
+// Two hosts that know each other, as after the handshake.
+struct Link {
+    NetworkRig net;
+    Peer a{true};
+    Peer b{false};
+    Link() {
+        Packet fromB(PACKET_NETWORK, 0);
+        fromB.address = b.connection->address;
+        a.addNode(&fromB, L"B")->nodeUID = b.hostUID;
+        Packet fromA(PACKET_NETWORK, 0);
+        fromA.address = a.connection->address;
+        b.addNode(&fromA, L"A")->nodeUID = a.hostUID;
+    }
+    // Queued datagrams, oldest first.
+    std::vector<EmulatedPacket*> queue() {
+        std::vector<EmulatedPacket*> out;
+        for (BasicLink* l = net.network->emulatedQueue.firstChild; l; l = l->next)
+            out.push_back(static_cast<EmulatedPacket*>(l));
+        return out;
+    }
+};
+
+// A payload of n bytes 0, 1, 2 ...
+std::unique_ptr<Packet> payloadOf(int32_t n, uint8_t first = 0) {
+    auto p = std::make_unique<Packet>(PACKET_NETWORK, n > 0 ? n : 1);
+    for (int32_t i = 0; i < n; ++i) {
+        uint8_t v = static_cast<uint8_t>(first + i);
+        p->doBytes(&v, 1);
+    }
+    return p;
+}
+
+// The fields of a sequenced datagram, read by their wire layout.
+struct Decoded {
+    uint32_t uid = 0;
+    int32_t sequence = 0;
+    bool bMore = false;
+    int32_t ack = 0;
+    int32_t request = 0;
+    int32_t length = 0;
+    int32_t bytesAfter = 0;
+};
+Decoded decode(const EmulatedPacket& d) {
+    Packet p(PACKET_NETWORK, d.length > 0 ? d.length : 1);
+    if (d.length) p.doBytes(const_cast<uint8_t*>(d.bytes.data()), d.length);
+    p.rewindToRead();
+    Decoded out;
+    uint8_t uid[4];
+    p.doBytes(uid, 4);
+    out.uid = uid[0] | uid[1] << 8 | uid[2] << 16 | uint32_t{uid[3]} << 24;
+    p.doSequenceHeader();
+    out.sequence = p.sequence;
+    out.bMore = p.bMoreFragments;
+    p.doUInt(&out.ack);
+    uint8_t type = 0;
+    p.doBits(&type, 1);
+    if (type == 0) {
+        p.doUInt(&out.request);
+        p.doBits(&type, 1);
+    }
+    p.doUInt(&out.length);
+    uint8_t crc[4];
+    p.doBytes(crc, 4);
+    out.bytesAfter = p.remaining();
+    EXPECT_FALSE(p.hasError());
+    return out;
+}
+
+// A fragment as the receiving side extracts it.
+Packet* fragment(int32_t sequence, bool bMore, int32_t n = 4) {
+    Packet* f = payloadOf(n).release();
+    f->rewindToRead();
+    f->sequence = sequence;
+    f->bMoreFragments = bMore;
+    return f;
+}
+
+}  // namespace
+
+// An empty payload: UID, sequence 1, bit byte 0x02, acknowledgement 0,
+// length 0 and the CRC-32 of nothing.
+TEST(Node, EmptyPayloadIsOneDatagram) {
+    Link link;
+    link.a.hostUID = 0x04030201u;
+    auto empty = payloadOf(0);
+    link.a.sendToNode(link.a.node(), empty.get());
+    auto queue = link.queue();
+    ASSERT_EQ(queue.size(), 1u);
+    const std::vector<uint8_t> expected = {0x01, 0x02, 0x03, 0x04, 0x01, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    EXPECT_EQ(queue[0]->bytes, expected);
+    EXPECT_EQ(link.a.node()->outQunacked.getChildCount(), 1u);
+}
+
+TEST(Node, PayloadsAreCutIntoFragments) {
+    struct Case {
+        int32_t size;
+        std::vector<int32_t> pieces;
+    };
+    const Case cases[] = {
+        {511, {511}}, {512, {257, 255}}, {1000, {501, 499}}, {1024, {342, 342, 340}}, {5000, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        Link link;
+        auto payload = payloadOf(c.size, 7);
+        link.a.sendToNode(link.a.node(), payload.get());
+        auto queue = link.queue();
+        if (!c.pieces.empty()) ASSERT_EQ(queue.size(), c.pieces.size());
+        for (size_t i = 0; i < queue.size(); ++i) {
+            const Decoded d = decode(*queue[i]);
+            if (!c.pieces.empty()) EXPECT_EQ(d.length, c.pieces[i]) << i;
+            EXPECT_LE(d.length, 512);
+            EXPECT_EQ(d.bytesAfter, d.length);
+            EXPECT_EQ(d.sequence, static_cast<int32_t>(i) + 1);
+            EXPECT_EQ(d.bMore, i + 1 < queue.size());
+            EXPECT_EQ(d.uid, link.a.hostUID);
+        }
+        // The receiver hands over one whole payload only after all fragments.
+        link.b.service();
+        ASSERT_EQ(link.b.payloads.size(), 1u);
+        EXPECT_EQ(link.b.payloads[0], std::vector<uint8_t>(payload->buffer, payload->buffer + c.size));
+        EXPECT_EQ(link.b.node()->sequenceIn, static_cast<int32_t>(queue.size()));
+    }
+}
+
+// 3, 1, 2 with sequenceIn 0: 3 waits; 1 is taken; 2 releases 2 and 3.
+TEST(Node, ArrivalsOutOfOrderAreReleasedInOrder) {
+    Link link;
+    Node* node = link.b.node();
+    node->newIncoming(fragment(3, false));
+    EXPECT_EQ(node->sequenceIn, 0);
+    EXPECT_EQ(node->inQarrived.getChildCount(), 1u);
+    node->newIncoming(fragment(1, false));
+    EXPECT_EQ(node->sequenceIn, 1);
+    EXPECT_EQ(link.b.inQready.getChildCount(), 1u);
+    node->newIncoming(fragment(2, false));
+    EXPECT_EQ(node->sequenceIn, 3);
+    EXPECT_EQ(node->inQarrived.getChildCount(), 0u);
+    EXPECT_EQ(link.b.inQready.getChildCount(), 3u);
+    EXPECT_EQ(link.b.connection->getStatistics()->outOfOrder, 2);
+    // A duplicate of a waiting fragment goes without counting.
+    node->newIncoming(fragment(6, false));
+    node->newIncoming(fragment(6, false));
+    EXPECT_EQ(node->inQarrived.getChildCount(), 1u);
+    EXPECT_EQ(link.b.connection->getStatistics()->outOfOrder, 2);
+}
+
+// With 4 and 7 arrived and sequenceIn 2: 3, 5, 6, 3, 5, 6 ...
+TEST(Node, ResendRequestsCycleThroughTheGaps) {
+    Link link;
+    Node* node = link.b.node();
+    EXPECT_EQ(node->getResendRequest(), 0);
+    node->sequenceIn = 2;
+    node->newIncoming(fragment(4, false));
+    node->newIncoming(fragment(7, false));
+    const int32_t expected[] = {3, 5, 6, 3, 5, 6, 3};
+    for (int32_t s : expected) EXPECT_EQ(node->getResendRequest(), s);
+}
+
+// With ping 0.25 and a smallest round trip of 0.05 the ping becomes 0.23.
+TEST(Node, PingAverage) {
+    Link link;
+    Node* node = link.a.node();
+    auto payload = payloadOf(10);
+    link.a.sendToNode(node, payload.get());
+    link.net.advance(0.02);
+    link.a.sendToNode(node, payload.get());
+    link.net.advance(0.05);
+    node->ackIn = 2;
+    node->processAcknowledgement();
+    EXPECT_NEAR(node->ping, 0.23, 1e-9);
+    EXPECT_EQ(node->outQunacked.getChildCount(), 0u);
+    // Nothing acknowledged: the ping stays.
+    node->processAcknowledgement();
+    EXPECT_NEAR(node->ping, 0.23, 1e-9);
+}
+
+// A lost fragment is asked for and sent again, once per 1.1 × ping.
+TEST(Node, LostFragmentIsResentOnRequest) {
+    Link link;
+    auto payload = payloadOf(1024);
+    link.a.sendToNode(link.a.node(), payload.get());
+    delete link.queue()[1];
+    link.b.service();
+    EXPECT_TRUE(link.b.payloads.empty());
+    auto empty = payloadOf(0);
+    // Two requests within 1.1 × ping: one resend.
+    link.b.sendToNode(link.b.node(), empty.get());
+    link.b.sendToNode(link.b.node(), empty.get());
+    link.net.advance(0.3);
+    link.a.service();
+    EXPECT_EQ(link.a.connection->getStatistics()->resendRequests, 2);
+    EXPECT_EQ(link.a.connection->getStatistics()->resends, 1);
+    link.b.service();
+    ASSERT_EQ(link.b.payloads.size(), 1u);
+    EXPECT_EQ(link.b.payloads[0].size(), 1024u);
+    EXPECT_EQ(link.b.payloads[0][400], static_cast<uint8_t>(400));
+}
+
+// A fragment whose CRC fails is logged, dropped and asked for again.
+TEST(Node, CorruptFragmentIsDroppedAndAskedFor) {
+    Link link;
+    auto payload = payloadOf(20);
+    link.a.sendToNode(link.a.node(), payload.get());
+    link.a.sendToNode(link.a.node(), payload.get());
+    EmulatedPacket* first = link.queue()[0];
+    first->bytes[first->length - 1] ^= 0xFF;
+    link.b.service();
+    EXPECT_EQ(link.b.payloads.size(), 0u);
+    EXPECT_TRUE(link.net.logHas("serviceInPacketNormal(): WARNING: received corrupt packet contents (from=127.0.0.1:1, sequence=1)"));
+    EXPECT_EQ(link.b.node()->getResendRequest(), 1);
+    EXPECT_EQ(link.b.drops, 0);
+}
+
+// A stream that our sender never produces drops the peer.
+TEST(Node, MalformedStreamDropsThePeer) {
+    struct Case {
+        const char* name;
+        std::function<void(EmulatedPacket&)> spoil;
+        const char* reason;
+    };
+    auto resize = [](EmulatedPacket& d, int32_t n) {
+        d.bytes.resize(static_cast<size_t>(n));
+        d.length = n;
+    };
+    const Case cases[] = {
+        {"cut inside the payload", [&](EmulatedPacket& d) { resize(d, d.length - 1); },
+         "payload length does not match the datagram"},
+        {"bytes after the payload", [&](EmulatedPacket& d) { resize(d, d.length + 3); },
+         "payload length does not match the datagram"},
+        {"cut inside the header", [&](EmulatedPacket& d) { resize(d, 5); }, "short header"},
+        // Acknowledges sequence 100: never sent.
+        {"acknowledgement of the future", [](EmulatedPacket& d) { d.bytes[6] = 100; },
+         "acknowledgement of a datagram never sent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Link link;
+        auto payload = payloadOf(20);
+        link.a.sendToNode(link.a.node(), payload.get());
+        c.spoil(*link.queue()[0]);
+        link.b.service();
+        EXPECT_EQ(link.b.drops, 1);
+        EXPECT_EQ(link.b.getNodeCount(), 0);
+        EXPECT_TRUE(link.net.logHas(std::string("Dropping the node 127.0.0.1:1: malformed datagram (") + c.reason));
+    }
+}
+
+// A fragment longer than any sender cuts, and a second resend request.
+TEST(Node, OversizedFragmentOrDoubleRequestDropsThePeer) {
+    for (int variant = 0; variant < 2; ++variant) {
+        Link link;
+        Packet d(PACKET_NETWORK, 2048);
+        uint32_t uid = link.a.hostUID;
+        uint8_t raw[4] = {uint8_t(uid), uint8_t(uid >> 8), uint8_t(uid >> 16), uint8_t(uid >> 24)};
+        d.doBytes(raw, 4);
+        d.sequence = 1;
+        d.bMoreFragments = false;
+        d.doSequenceHeader();
+        int32_t ack = 0;
+        d.doUInt(&ack);
+        uint8_t bit = 0;
+        int32_t request = 1;
+        if (variant == 1) {
+            d.doBits(&bit, 1);
+            d.doUInt(&request);
+            d.doBits(&bit, 1);
+            d.doUInt(&request);
+        }
+        bit = 1;
+        d.doBits(&bit, 1);
+        int32_t n = variant == 0 ? 600 : 4;
+        d.doUInt(&n);
+        uint32_t crc = 0;
+        d.doUInt(&crc);
+        std::vector<uint8_t> bytes(static_cast<size_t>(n));
+        d.doBytes(bytes.data(), n);
+        link.a.connection->sendRaw(&d, link.b.connection->address);
+        link.b.service();
+        EXPECT_EQ(link.b.drops, 1) << variant;
+        EXPECT_TRUE(link.net.logHas(variant == 0 ? "fragment too long" : "two resend requests"));
+    }
+}
+
+// Far ahead of the window: ignored, and no gap is asked for.
+TEST(Node, SequencesOutsideTheWindowAreIgnored) {
+    Link link;
+    auto payload = payloadOf(8);
+    link.a.node()->sequenceOut = 5000;
+    link.a.sendToNode(link.a.node(), payload.get());
+    link.b.service();
+    EXPECT_EQ(link.b.node()->inQarrived.getChildCount(), 0u);
+    EXPECT_EQ(link.b.node()->getResendRequest(), 0);
+    EXPECT_EQ(link.b.drops, 0);
+}
+
+// A payload that never ends stops at the cap and the peer is dropped.
+TEST(Node, ReassemblyHasASizeCap) {
+    Link link;
+    Node* node = link.b.node();
+    bool bTaken = true;
+    int32_t sequence = 0;
+    while (bTaken && sequence < 20000) bTaken = node->newIncoming(fragment(++sequence, true, 512));
+    EXPECT_FALSE(bTaken);
+    EXPECT_EQ(sequence, 8 * 1024 * 1024 / 512 + 1);
+}
+
+// A datagram from an unknown UID, or a known UID at another IP, is ignored.
+TEST(Node, DatagramsFromStrangersAreIgnored) {
+    Link link;
+    link.a.hostUID ^= 1;
+    auto payload = payloadOf(8);
+    link.a.sendToNode(link.a.node(), payload.get());
+    link.b.service();
+    EXPECT_EQ(link.b.node()->sequenceIn, 0);
+    EXPECT_EQ(link.b.drops, 0);
+}

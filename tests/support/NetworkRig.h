@@ -1,0 +1,34 @@
+#pragma once
+// A bare engine for network tests: a log in a temporary user folder, the
+// language service, a time keeper on a clock the test moves, and the network
+// service (localhost emulated unless told otherwise). `frame` advances the
+// clock and the engine's frame time together, as the main loop would.
+#include <string>
+
+#include "engine/core/TimeKeeper.h"
+#include "engine/net/OqaNetwork.h"
+#include "support/LanguageRig.h"
+
+class NetworkRig {
+public:
+    LanguageRig rig;
+    TimeKeeper* timeKeeper = nullptr;
+    OqaNetwork* network = nullptr;
+
+    explicit NetworkRig(bool bEmulateLocalhost = true);
+    ~NetworkRig();
+    NetworkRig(const NetworkRig&) = delete;
+    NetworkRig& operator=(const NetworkRig&) = delete;
+
+    Oqa& engine() { return rig.engine(); }
+    // The time keeper's seconds.
+    double now() const;
+    // Moves the clock (and the frame time) on by the seconds.
+    void advance(double seconds);
+    std::string logText() const { return rig.logged.logText(); }
+    bool logHas(const std::string& text) const { return logText().find(text) != std::string::npos; }
+
+private:
+    TimeKeeper::Clock savedClock;
+    TimeKeeper::Sleep savedSleep;
+};
