@@ -16,7 +16,12 @@
 double AudioEngine::now = 0;
 
 namespace {
-double testClock() { return AudioEngine::now; }
+// While the time keeper measures its resolution, every read moves the clock.
+bool bTicking = false;
+double testClock() {
+    if (bTicking) AudioEngine::now += 0.000001;
+    return AudioEngine::now;
+}
 void noSleep(int) { AudioEngine::now += 0.001; }
 TimeKeeper::Clock savedClock;
 TimeKeeper::Sleep savedSleep;
@@ -34,7 +39,9 @@ AudioEngine::AudioEngine(const char* configText, bool bPaused) {
     TimeKeeper::clock = testClock;
     TimeKeeper::sleep = noSleep;
     now = 100.0;
+    bTicking = true;
     timeKeeper.reset(new TimeKeeper());
+    bTicking = false;
     engine.pTimeKeeper = timeKeeper.get();
     audio = new OqaAudio();
     engine.pAudio = audio;
