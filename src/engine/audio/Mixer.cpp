@@ -35,7 +35,8 @@ int sampleBytes(SDL_AudioFormat format) {
     }
 }
 
-float clampUnit(float v) { return v < -1.0f ? -1.0f : v > 1.0f ? 1.0f : v; }
+// Not a number (from a damaged file) counts as silence.
+float clampUnit(float v) { return v > 1.0f ? 1.0f : v >= -1.0f ? v : v < -1.0f ? -1.0f : 0.0f; }
 
 void store16(uint8_t* out, int value, bool bBigEndian) {
     const uint16_t bits = static_cast<uint16_t>(value);
