@@ -47,6 +47,7 @@ GlyphFont::GlyphFont(int width, int height, int charSpacing) {
     font->charSpacing = charSpacing;
     font->fontUppercaseLineRaw = 1;
     font->fontLowercaseLineRaw = 3;
+    font->name = L"ascii";
     std::vector<GlyphSize> sizes;
     for (int c = '!'; c <= '~'; ++c)
         sizes.push_back({c == 'i' ? 2 : c == 'W' ? 7 : width, height, c >= 'a' && c <= 'z' ? 3 : 0});

@@ -73,24 +73,27 @@ FontCacheEntry* FontCache::createCacheTexture() {
     // 1. Rows per texture.
     const int rows = lineHeight > 0 ? textureSize / lineHeight : 0;
 
-    // 2. The texture, named after the cache and the number made before.
-    const int32_t flags = textureSize > 256 ? 12 : 8;
-    Texture* texture = new Texture(textureSize, textureSize, flags);
-    texture->name = formatString(L"FontCacheTex%s[%d]", name.c_str(), static_cast<int>(textures.getChildCount()));
-    textures.appendChild(texture);
-
-    // 3. Cleared and uploaded.
-    MemoryImageFile* image = texture->getSavedSourceData();
-    image->clear(nullptr, fillWhite != 0);
-    texture->copyImageData(image, nullptr, nullptr);
-
-    // 4. The rows.
     FontCacheEntry* result = nullptr;
-    for (int c = 0; c < rows; ++c) {
-        FontCacheEntry* e =
-            new FontCacheEntry(texture, ImageRect{0, c * lineHeight, (c + 1) * lineHeight, textureSize}, margin);
-        entries.appendChild(e);
-        if (!result) result = e;
+    if (rows > 0) {
+        // 2. The texture, named after the cache and the number made before.
+        const int32_t flags = textureSize > 256 ? 12 : 8;
+        Texture* texture = new Texture(textureSize, textureSize, flags);
+        texture->name =
+            formatString(L"FontCacheTex%s[%d]", name.c_str(), static_cast<int>(textures.getChildCount()));
+        textures.appendChild(texture);
+
+        // 3. Cleared and uploaded.
+        MemoryImageFile* image = texture->getSavedSourceData();
+        image->clear(nullptr, fillWhite != 0);
+        texture->copyImageData(image, nullptr, nullptr);
+
+        // 4. The rows.
+        for (int c = 0; c < rows; ++c) {
+            FontCacheEntry* e = new FontCacheEntry(
+                texture, ImageRect{0, c * lineHeight, (c + 1) * lineHeight, textureSize}, margin);
+            entries.appendChild(e);
+            if (!result) result = e;
+        }
     }
 
     // 5. A row higher than the texture is the program's own error.
