@@ -24,7 +24,7 @@ constexpr uint32_t OPAQUE_RED = 0xFF0000FFu;
 constexpr uint32_t HALF_RED = 0x800000FFu;
 constexpr int HISTORY = Oqa::HISTORY_LENGTH;
 // Units per megabyte in the memory graph.
-constexpr float MEGABYTE_UNITS = 2.0f;
+constexpr float MEGABYTE_UNITS = 10.0f;
 
 struct InstallHook {
     InstallHook() { Oqa::debugOverlayHook = &DebugOverlay::draw; }
