@@ -62,7 +62,7 @@ FontCacheEntry* FontCache::allocEntry() {
         if (!isLive(link)) continue;
         FontCacheEntry* e = static_cast<FontCacheEntry*>(link);
         if (e->bPrimaryLine && OQA->frameCount >= e->lastUsedFrame + cacheTTLframes) {
-            e->reset(fillWhite != 0);
+            e->reset();
             return e;
         }
     }

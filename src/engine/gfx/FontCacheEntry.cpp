@@ -45,13 +45,13 @@ void FontCacheEntry::draw(Renderable* renderable) {
     lastUsedFrame = OQA->frameCount;
 }
 
-void FontCacheEntry::reset(bool bFillWhite) {
-    quad->pTexture->getSavedSourceData()->clear(&area, bFillWhite);
+void FontCacheEntry::reset() {
+    quad->pTexture->getSavedSourceData()->clear(&area, true);
     text.clear();
     bPrimaryLine = 1;
     lastUsedFrame = -999;
     if (next) {
-        next->reset(bFillWhite);
+        next->reset();
         next = nullptr;
     }
 }

@@ -37,8 +37,9 @@ public:
 
     // Renders the row with the renderable's colour and transform; marks it used.
     void draw(Renderable* renderable);
-    // Clears the row in the kept image and frees it and every later row of its text.
-    void reset(bool bFillWhite);
+    // Clears the row in the kept image to transparent white and frees it and
+    // every later row of its text.
+    void reset();
     // Copies as many leading characters of the text as fit into the row and
     // uploads it; returns how many it took (at least one).
     int fillCacheFromFontQuad(const std::wstring& part, FontQuad* font);

@@ -82,11 +82,12 @@ TEST_F(FontCacheRows, RowsOfALineAndTheirSplit) {
     EXPECT_EQ(image->pixels[6], 0u);
     EXPECT_EQ(image->pixels[11 * image->width + 7], glyphColour(0, 'B' - '!'));
 
-    // Resetting the first row frees the chain.
-    first->reset(false);
+    // Resetting the first row frees the chain and clears it to transparent white.
+    first->reset();
     EXPECT_EQ(second->bPrimaryLine, 1);
     EXPECT_EQ(first->next, nullptr);
-    EXPECT_EQ(image->pixels[1], 0u);
+    EXPECT_EQ(image->pixels[1], 0x00FFFFFFu);
+    EXPECT_EQ(image->pixels[13 * image->width + 1], 0x00FFFFFFu);
 }
 
 TEST_F(FontCacheRows, RowsAreReusedAfterTheirTimeToLive) {
@@ -165,14 +166,22 @@ TEST_F(FontCacheRows, ReleaseAndLowMemoryDropEverything) {
     }
 }
 
-TEST_F(FontCacheRows, FillWhiteClearsRowsToTransparentWhite) {
+TEST_F(FontCacheRows, FillWhiteClearsNewTexturesAndFilledRows) {
+    // New textures: transparent white with fillWhite, zero without.
     FontCache white(L"white", 13, true);
-    FontCacheEntry* e = white.allocEntry();
-    MemoryImageFile* image = static_cast<Texture*>(white.textures.getChild(0))->getSavedSourceData();
-    EXPECT_EQ(image->pixels[5], 0x00FFFFFFu);
-    image->pixels[5] = 0xFF0000FFu;
-    e->reset(true);
-    EXPECT_EQ(image->pixels[5], 0x00FFFFFFu);
+    white.allocEntry();
+    EXPECT_EQ(static_cast<Texture*>(white.textures.getChild(0))->getSavedSourceData()->pixels[5], 0x00FFFFFFu);
+    FontCache zero(L"zero", 13, false);
+    zero.allocEntry();
+    EXPECT_EQ(static_cast<Texture*>(zero.textures.getChild(0))->getSavedSourceData()->pixels[5], 0u);
+    // A row filled for a bitmap font is cleared as the font's cacheFillWhite says.
+    font().getCacheEntry(L"A A A");
+    MemoryImageFile* image = cacheTexture(0)->getSavedSourceData();
+    EXPECT_EQ(image->pixels[8], 0u) << "under the space";
+    font().cacheFillWhite = 1;
+    OQA->frameCount += 5;
+    font().getCacheEntry(L"B B B");
+    EXPECT_EQ(image->pixels[8], 0x00FFFFFFu);
 }
 
 TEST(FontCache, RowHigherThanATextureIsFatal) {
