@@ -150,7 +150,32 @@ TEST(FontQuad, CodePointTableFileForKoreanAndJapanese) {
         auto three = makeGlyphPage("three.tga", 7, std::vector<GlyphSize>(3, {3, 4}));
         EXPECT_FATAL(font.addSourceTexture(three.get(), 258, false),
                      regexLiteral("nextSymbolToLoad+_pTexture->skins.size()<=codepage2unicodeEntries"));
+
+        // A numbered set by name: "fnt1", "fnt2" from index 0, "fntExtra1" from 256.
+        auto one = makeGlyphPage("one.tga", 1, std::vector<GlyphSize>(2, {3, 4}));
+        auto two = makeGlyphPage("two.tga", 2, std::vector<GlyphSize>(1, {3, 4}));
+        auto extra = makeGlyphPage("extra.tga", 3, std::vector<GlyphSize>(1, {3, 4}));
+        resources.addResource(L"fnt1", one.get());
+        resources.addResource(L"fnt2", two.get());
+        resources.addResource(L"fntExtra1", extra.get());
+        FontQuad set;
+        set.addSourceTextures(L"fnt");
+        EXPECT_EQ(set.name, L"fnt");
+        EXPECT_EQ(set.findSymbol(0xAC01)->pBaseQuad, one->skins[1]);
+        EXPECT_EQ(set.findSymbol(0xAC02)->pBaseQuad, two->skins[0]);
+        EXPECT_EQ(set.findSymbol(0xAC00 + 256)->pBaseQuad, extra->skins[0]);
+        EXPECT_EQ(set.nextSymbolToLoad, 257);
     }
+    // A table whose count claims more entries than its bytes hold.
+    MemoryFile shortLut;
+    const std::string claims = {0, 0, 0, 0, 9, 0, 0, 0, 1, 0, 0, 0};
+    shortLut.bytes = ByteBuffer(claims.data(), int(claims.size()));
+    resources.addResource(L"Japanese.codepointLUT", &shortLut);
+    ScopedFontLanguage japanese(L"Japanese");
+    FontQuad font;
+    auto page = makeGlyphPage("page.tga", 7, std::vector<GlyphSize>(1, {3, 4}));
+    EXPECT_FATAL(font.addSourceTexture(page.get(), 0, false),
+                 regexLiteral("Code-point table 'Japanese.codepointLUT' claims 9 entries in 12 bytes."));
     rig.disk.engine.pResourceManager = nullptr;
 }
 
