@@ -9,10 +9,13 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
+#include "engine/gfx/FontQuad.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Rect.h"
+#include "engine/gfx/Vector.h"
 #include "engine/gfx/VertexBuffer.h"
 #include "engine/net/OqaNetwork.h"
+#include "platform/WideText.h"
 
 NetConnection::NetConnection(const NetAddress& localAddress)
     : address(localAddress), receivePacket(new Packet(PACKET_NETWORK, RECEIVESIZE)) {
@@ -186,14 +189,24 @@ double NetConnection::buildTrafficGraph(VertexBuffer* buffer, int32_t NetStatist
     return max;
 }
 
-void NetConnection::drawTrafficGraph(FontQuad*, const std::wstring&, int32_t NetStatistics::*counter, float x0,
-                                     float y0, float x1, float y1) {
+void NetConnection::drawTrafficGraph(FontQuad* font, const std::wstring& caption, int32_t NetStatistics::*counter,
+                                     float x0, float y0, float x1, float y1) {
+    // 1. Two samples at least.
     if (getSampleCount() < 2) return;
+    // 2.-4. The frame and the line.
     VertexBuffer line;
-    buildTrafficGraph(&line, counter, x0, y0, x1, y1);
+    const double max = buildTrafficGraph(&line, counter, x0, y0, x1, y1);
     if (OQA && OQA->pGraphics) OQA->pGraphics->resetWorldTransform();
     Rect(x0, y0, x1, y1).drawOutline(GRAPHCOLOR);
     line.draw(nullptr, VertexBuffer::PRIM_LINE_STRIP);
-    // The labels (last complete second, the scale, the caption) need the
-    // font renderer.
+    if (!font) return;
+
+    // 5. The last complete second at its point, the scale at corner A, the
+    //    caption at the bottom left.
+    const NetStatistics* lastComplete = static_cast<const NetStatistics*>(samples.lastChild->prev);
+    const Vertex& at = line.data[line.vertexCount - 2];
+    font->drawText(LABELCOLOR, FontQuad::ALIGN_RIGHT | FontQuad::ALIGN_BOTTOM,
+                   formatString(L"%d", static_cast<int>(lastComplete->*counter)), Vector(at.x, at.y, 0));
+    font->drawText(LABELCOLOR, 3, formatString(L"%d", static_cast<int>(max)), Vector(x0, y0, 0));
+    font->drawText(LABELCOLOR, 0x22, caption, Vector(x0, y1, 0));
 }

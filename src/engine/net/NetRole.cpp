@@ -11,6 +11,9 @@
 #include "engine/core/object/RuntimeClass.h"
 #include "engine/core/object/RuntimeClassManager.h"
 #include "engine/core/rpc/RPC.h"
+#include "engine/gfx/FontQuad.h"
+#include "engine/gfx/Renderable.h"
+#include "engine/gfx/Vector.h"
 #include "engine/language/Language.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRootObject.h"
@@ -47,6 +50,12 @@ void writeCode(Packet* packet, RoleCommand code, NetConnection* connection) {
 }
 
 }  // namespace
+
+// The traffic graphs under the statistics text.
+constexpr float kGraphWidth = 98.0f;
+constexpr float kGraphStep = 100.0f;
+constexpr float kGraphHeight = 50.0f;
+constexpr float kGraphGap = 20.0f;
 
 int NetRole::liveRoles = 0;
 NetRole::Hooks NetRole::savedHooks;
@@ -529,6 +538,90 @@ const wchar_t* NetRole::getRoleTag() {
 
 void NetRole::consoleLine(const wchar_t* function, const std::wstring& message) {
     oqaLog(L"%s %s |   %s", getRoleTag(), function, message.c_str());
+}
+
+// --- Statistics display -------------------------------------------------------
+
+std::vector<NetRole::StatisticsLine> NetRole::getStatisticsLines(float x, float y) {
+    std::vector<StatisticsLine> lines;
+    // Each column goes down from the position.
+    auto column = [&lines](float columnX, float startY) {
+        return [&lines, columnX, y = startY](bool bSection, const std::wstring& text) mutable {
+            y -= bSection ? 20.0f : 10.0f;
+            lines.push_back({text, columnX, y});
+        };
+    };
+
+    // The engine counters, tick and render.
+    auto right = column(x + 150.0f, y);
+    right(true, L"OQA (tick/render)");
+    const wchar_t* const counterNames[COUNTERS] = {L"renderablesVisible", L"renderablesTotal", L"verticesTotal",
+                                                   L"vbufferWrites",      L"updateVisuals",    L"matrixInversions",
+                                                   L"collisionChecks"};
+    for (int i = 0; i < COUNTERS; ++i)
+        right(false, formatString(L"%s: %4d %4d", counterNames[i], tickCounters[i], renderCounters[i]));
+
+    auto left = column(x, y);
+    left(true, formatString(L"hostUID: %08x", hostUID));
+    const NetStatistics none;
+    const NetStatistics& totals = connection ? connection->statisticsTotals : none;
+    left(true, L"STATS (in/out)");
+    left(false, formatString(L"packets: %8d %8d", totals.packetsIn, totals.packetsOut));
+    left(false, formatString(L"bytes:   %8d %8d", totals.bytesIn, totals.bytesOut));
+    left(false, formatString(L"packetsLost: %d", totals.packetsLost));
+    left(false, formatString(L"resendRequests: %d", totals.resendRequests));
+    left(false, formatString(L"resends: %d", totals.resends));
+    left(false, formatString(L"outOfOrder: %d", totals.outOfOrder));
+    left(true, formatString(L"STATE: %d", state));
+    left(true, formatString(bServer ? L"--- SERVER objectMap (%d) ---" : L"--- CLIENT objectMap (%d) ---",
+                            static_cast<int>(objectMap.size())));
+    left(true, L"--- PACKET CONTENTS ---");
+    const wchar_t* const commandNames[] = {L"SPAWNOBJ: %d ", L"SPAWNNAMED: %d ", L"COPYOBJ: %d ", L"RPC: %d "};
+    for (int code = 0; code < 4; ++code) left(false, formatString(commandNames[code], totals.commandCounts[code]));
+    left(false, formatString(L"  -- inQsimulated %d",
+                             connection ? static_cast<int>(connection->inQsimulated.getChildCount()) : 0));
+    left(true, formatString(L"--- %d NODES ---", getNodeCount()));
+    for (BasicLink* link = nodes.firstChild; link; link = link->next) {
+        Node* node = static_cast<Node*>(link);
+        if (node->bDestroyRequested || node->bInactive) continue;
+        left(false, formatString(L"nodeUID: %08x (%s) ping: %.3lf", node->nodeUID, node->address.toString().c_str(),
+                                 node->ping));
+        left(false, formatString(L"  -- sequenceIn %d", node->sequenceIn));
+        left(false, formatString(L"  -- outQunacked %d", static_cast<int>(node->outQunacked.getChildCount())));
+        left(false, formatString(L"  -- inQarrived %d", static_cast<int>(node->inQarrived.getChildCount())));
+        left(false, formatString(L"  -- inQcontiguous %d", static_cast<int>(node->inQcontiguous.getChildCount())));
+    }
+    left(false, formatString(L"  -- inQready %d", static_cast<int>(inQready.getChildCount())));
+    left(true, L"OUTGOING RPCs");
+    const std::vector<RuntimeClass*>& classes = RuntimeClassManager::getInstance()->classArray;
+    for (int i = 0; i < RPCCOUNT && i < static_cast<int>(classes.size()); ++i)
+        if (rpcCountLast[i] > 0) left(false, formatString(L"%d x %s", rpcCountLast[i], classes[i]->name.c_str()));
+    return lines;
+}
+
+void NetRole::drawStatistics(FontQuad* font, const Vector& position) {
+    if (!font || !OQA || !(OQA->debugLevel & DEBUGSTATISTICS)) return;
+    const std::vector<StatisticsLine> lines = getStatisticsLines(position.x, position.y);
+    Renderable at;
+    at.bSkipVisibility = true;
+    float lowest = position.y;
+    for (const StatisticsLine& line : lines) {
+        at.position = Vector(line.x, line.y, 0.0f);
+        at.updateVisuals();
+        font->drawTextWith(&at, 0, line.text);
+        if (line.y < lowest) lowest = line.y;
+    }
+    if (!connection) return;
+    // Side by side below the text.
+    const float top = lowest - kGraphGap;
+    const std::pair<const wchar_t*, int32_t NetStatistics::*> graphs[] = {
+        {L"bytes in", &NetStatistics::bytesIn}, {L"bytes out", &NetStatistics::bytesOut},
+        {L"resends", &NetStatistics::resends}};
+    float left = position.x;
+    for (const auto& [caption, counter] : graphs) {
+        connection->drawTrafficGraph(font, caption, counter, left, top, left + kGraphWidth, top - kGraphHeight);
+        left += kGraphStep;
+    }
 }
 
 RoleScope::RoleScope(NetRole* role) : previous(NetRole::getCurrent()) { THEROLE = role; }

@@ -15,13 +15,16 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/NetHost.h"
 #include "engine/net/NetRandom.h"
 
+class FontQuad;
 class RPC;
+class Vector;
 
 // The commands of a payload, each opened by a 2-bit code.
 enum class RoleCommand : uint8_t {
@@ -162,6 +165,22 @@ public:
 
     // Logs the registered objects.
     void dumpObjectMap();
+
+    // One line of the statistics display and where it stands.
+    struct StatisticsLine {
+        std::wstring text;
+        float x, y;
+    };
+    // The debug level bit that shows the statistics display.
+    static constexpr int DEBUGSTATISTICS = 512;
+    // The display's text at a position: the engine counters in a column 150
+    // units to the right, the traffic, the objects, the nodes and the
+    // outgoing calls in a column at the position; each line 10 units below
+    // the previous one, 20 when it opens a section.
+    std::vector<StatisticsLine> getStatisticsLines(float x, float y);
+    // The lines, then the traffic graphs of bytes in, bytes out and resends
+    // side by side below them; only while the debug level has DEBUGSTATISTICS.
+    virtual void drawStatistics(FontQuad* font, const Vector& position);
 
     // "S      ", "     C " or "???    " for the current role.
     static const wchar_t* getRoleTag();
