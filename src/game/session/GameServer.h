@@ -9,6 +9,8 @@ class GameServer : public Server {
 public:
     // The screen that owns the role.
     OqaBase* owner;
+    // The last refusal as the owner's status console shows it, "" when none.
+    std::wstring failureText;
 
     // Network games (type 2 and up) tick the network every 0.05 s, games on
     // one machine every 0.001 s.
@@ -19,4 +21,8 @@ public:
     NetRootObject* createRoot() override;
 
     static double getNetTickPeriod(int32_t gameType);
+
+    // A refusal: the base operation, then the line "SERVER failure: <reason>"
+    // for the owner's status console (logged as well).
+    void onConnectionFailed(const std::wstring& reason) override;
 };

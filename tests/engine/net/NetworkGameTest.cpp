@@ -183,6 +183,26 @@ TEST(NetworkGame, LeavingIsHeardOnTheOtherSide) {
     EXPECT_EQ(game.client->exitReason, NetRole::EXIT_DISCONNECTED);
 }
 
+// A second client of a full server is refused and shows why.
+TEST(NetworkGame, RefusedClientShowsTheReason) {
+    NetworkRig net;
+    Game game(net, NetAddress(L"localhost", 0));
+    game.server->maxNodes = 1;
+    GameClient second(L"QV5demo", L"Late", kGameType, nullptr, 5.05);
+    RolePair::attachConnection(&second);
+    second.start(game.server->connection->address);
+    THEROLE = nullptr;
+    for (int f = 0; f < 5; ++f) {
+        game.frame();
+        second.tick(game.time, kFrame);
+    }
+    EXPECT_EQ(game.server->getNodeCount(), 1);
+    EXPECT_EQ(second.getNodeCount(), 0);
+    EXPECT_EQ(second.failureText, L"CLIENT failure: Server is full.");
+    EXPECT_TRUE(net.logHas("onConnectionFailed(): CLIENT failure: Server is full."));
+    EXPECT_TRUE(game.client->failureText.empty());
+}
+
 // A real UDP server in this process and a real UDP client in a child
 // process, on 127.0.0.1.
 TEST(NetworkGame, UdpServerAndClientInTwoProcesses) {
