@@ -106,7 +106,9 @@ TEST(NetHost, HandshakeAdmitsOrRefuses) {
         EXPECT_EQ(client->getNodeCount(), c.bAccepted ? 1 : 0);
         EXPECT_EQ(client->connects, c.bAccepted ? 1 : 0);
         ASSERT_EQ(client->failures.size(), c.bAccepted ? 0u : 1u);
-        if (!c.bAccepted) EXPECT_EQ(client->failures[0], c.refusal);
+        if (!c.bAccepted) {
+            EXPECT_EQ(client->failures[0], c.refusal);
+        }
         if (c.bAccepted) {
             // Each side knows the other's UID.
             Node* onServer = server->firstNode();
@@ -157,7 +159,9 @@ TEST(NetHost, NodeNamesAreMadeUnique) {
         Packet datagram(PACKET_NETWORK, 0);
         datagram.address = NetAddress(0x0A000001u, port++);
         Node* node = server->addNode(&datagram, c.asked);
-        if (c.given) EXPECT_EQ(node->name, c.given);
+        if (c.given) {
+            EXPECT_EQ(node->name, c.given);
+        }
     }
 }
 

@@ -203,6 +203,44 @@ TEST(NetworkGame, RefusedClientShowsTheReason) {
     EXPECT_TRUE(game.client->failureText.empty());
 }
 
+// A LAN client aimed at the broadcast address takes the first ACCEPT from
+// anyone; that sender is its server from then on.
+TEST(NetworkGame, BroadcastClientAdoptsTheFirstServerThatAccepts) {
+    NetworkRig net;
+    GameClient client(L"QV5demo", L"Guest", kGameType, nullptr, 5.05);
+    RolePair::attachConnection(&client);
+    client.start(NetAddress(0xFFFFFFFFu, 23016));
+    THEROLE = nullptr;
+    NetConnection lanServer(NetAddress(L"localhost", 0));
+    NetConnection stranger(NetAddress(L"localhost", 0));
+    auto send = [&](NetConnection& from, uint32_t type, const std::wstring& text) {
+        Packet p(PACKET_NETWORK, 64);
+        uint8_t head[8] = {0xFB, 0xFC, 0xFD, 0xFE, static_cast<uint8_t>(type), 0, 0, 0};
+        p.doBytes(head, 8);
+        std::wstring t = text;
+        p.doUString(&t);
+        if (type == 1) {
+            double version = 5.05;
+            p.doDoubleAsFloat(&version);
+            uint8_t uids[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+            p.doBytes(uids, 8);
+        }
+        from.sendRaw(&p, client.connection->address);
+    };
+    send(lanServer, 1, L"QV5demo");
+    client.service();
+    ASSERT_EQ(client.getNodeCount(), 1);
+    EXPECT_EQ(client.serverAddress, lanServer.address);
+    EXPECT_EQ(client.hostUID, 0x08070605u);
+    // Another host's refusal no longer counts.
+    send(stranger, 2, L"go away");
+    client.service();
+    EXPECT_TRUE(client.failureText.empty());
+    send(lanServer, 2, L"Server is full.");
+    client.service();
+    EXPECT_EQ(client.failureText, L"CLIENT failure: Server is full.");
+}
+
 // A real UDP server in this process and a real UDP client in a child
 // process, on 127.0.0.1.
 TEST(NetworkGame, UdpServerAndClientInTwoProcesses) {

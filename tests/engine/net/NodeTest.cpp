@@ -142,10 +142,14 @@ TEST(Node, PayloadsAreCutIntoFragments) {
         auto payload = payloadOf(c.size, 7);
         link.a.sendToNode(link.a.node(), payload.get());
         auto queue = link.queue();
-        if (!c.pieces.empty()) ASSERT_EQ(queue.size(), c.pieces.size());
+        if (!c.pieces.empty()) {
+            ASSERT_EQ(queue.size(), c.pieces.size());
+        }
         for (size_t i = 0; i < queue.size(); ++i) {
             const Decoded d = decode(*queue[i]);
-            if (!c.pieces.empty()) EXPECT_EQ(d.length, c.pieces[i]) << i;
+            if (!c.pieces.empty()) {
+                EXPECT_EQ(d.length, c.pieces[i]) << i;
+            }
             EXPECT_LE(d.length, 512);
             EXPECT_EQ(d.bytesAfter, d.length);
             EXPECT_EQ(d.sequence, static_cast<int32_t>(i) + 1);
