@@ -73,6 +73,13 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     return fclose(f) == 0 && ok;
 }
 
+// The engine's resource manager for the test's lifetime.
+struct ResourceScope {
+    ResourceManager resources;
+    ResourceScope() { OQA->pResourceManager = &resources; }
+    ~ResourceScope() { OQA->pResourceManager = nullptr; }
+};
+
 // Pixels in the logical box whose colour is far from the background.
 int litPixels(const GraphicsScene& scene, int left, int bottom, int right, int top) {
     int lit = 0;
@@ -95,8 +102,8 @@ TEST(EffectsFrame, ExplosionSmokeSparksAndFrameFromTheDataSet) {
     scene.files.bBypassWad = false;
 
     // The pictures the effects look up, under the names they use.
-    ResourceManager resources;
-    OQA->pResourceManager = &resources;
+    ResourceScope scope;
+    ResourceManager& resources = scope.resources;
     std::vector<std::unique_ptr<Texture>> textures;
     auto load = [&](const wchar_t* name, const wchar_t* file) {
         textures.emplace_back(new Texture(file, 0));
@@ -157,5 +164,4 @@ TEST(EffectsFrame, ExplosionSmokeSparksAndFrameFromTheDataSet) {
         EXPECT_TRUE(sameColour(scene.pixelAt(-395, 235), BACKGROUND, 4)) << "top-left corner";
         EXPECT_TRUE(sameColour(scene.pixelAt(395, -235), BACKGROUND, 4)) << "bottom-right corner";
     }
-    OQA->pResourceManager = nullptr;
 }

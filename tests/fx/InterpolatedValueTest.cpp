@@ -129,6 +129,27 @@ TEST(InterpolatedValue, AngleTakesTheShorterWayAndStoresTheWrappedTarget) {
     EXPECT_NEAR(v.to, -0.2831853f, 1e-5);
 }
 
+TEST(InterpolatedValue, AnglesCrossThePiSeamTheShortWay) {
+    LoggedEngine engine;
+    // 3.0 to -3.0 rad: 0.28 rad through pi, not 6 rad through 0.
+    InterpolatedValue v(1, true, true, 1.0f);
+    v.setValue(3.0f);
+    v.setTarget(-3.0f);
+    EXPECT_NEAR(v.to, 3.2831853f, 1e-5);
+    v.tick(0, 0.5);
+    EXPECT_NEAR(v.value, 3.1415927f, 1e-5);
+
+    InterpolatedAngle a(1, false);
+    a.setRange(true, -3.0f, 3.0f);
+    EXPECT_NEAR(a.from, 3.2831853f, 1e-5);
+    EXPECT_NEAR(a.to, 3.0f, 1e-5);
+    EXPECT_NEAR(a.getValue(0.5f), 3.1415927f, 1e-5);
+    // Relative ranges go on from there without a jump.
+    a.setRange(false, -2.9f, -3.1f);
+    EXPECT_NEAR(a.from, 3.3831853f, 1e-5);
+    EXPECT_NEAR(a.to, 3.1831853f, 1e-5);
+}
+
 TEST(InterpolatedValue, MoveTargetKeepsAnglesWithinHalfATurnOfTheOldTarget) {
     LoggedEngine engine;
     struct Case {
