@@ -40,6 +40,7 @@ TEST(Layering, IncludesGoOneWay) {
         {"engine", {"fx/", "app/", "menu/", "game/"}},
         {"fx", {"app/", "menu/", "game/"}},
         {"engine/core", {"engine/net/"}},
+        {"fx", {"app/", "menu/", "game/"}},
         {"app", {"menu/", "game/"}},
         {"menu", {"game/"}},
     };
