@@ -1,5 +1,5 @@
-// The fading renderable's alpha over its timeline, and the spark streak's
-// head and tail.
+// The fading renderable's alpha over its timeline beside a text label's, and
+// the spark streak's head and tail.
 #include "fx/FadeRenderable.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/gfx/Quad.h"
 #include "fx/SparkStreak.h"
+#include "fx/TextLabel.h"
 #include "support/LoggedEngine.h"
 
 TEST(FadeRenderable, DelayFadeInHoldFadeOutAndDelete) {
@@ -133,4 +134,31 @@ TEST(SparkStreak, FliesAlongItsAngle) {
     EXPECT_NEAR(spark.position.x, 0, 1e-4);
     EXPECT_NEAR(spark.position.y, 17.5f, 1e-4);  // 0.4375 of the length
     EXPECT_NEAR(spark.scale.x, 17.5f / 8, 1e-5);
+}
+
+TEST(FadeRenderable, FadesInStepWithATextLabelOfTheSameTimeline) {
+    LoggedEngine logged;
+    OqaBase layer;
+    FadeRenderable* fade = new FadeRenderable();
+    fade->lifetime = 2.0;
+    fade->fadeInTime = 0.5;
+    fade->fadeOutTime = 0.5;
+    TextLabel* label = new TextLabel(L"READY", nullptr, 0x00FFFFFFu, 0, 0, 0);
+    label->showTime = 2.0;
+    label->fadeInTime = 0.5;
+    label->fadeOutTime = 0.5;
+    layer.appendChild(fade);
+    layer.appendChild(label);
+
+    // Ticks of 0.25 s; alpha after each (values truncated).
+    const int alphas[] = {127, 255, 255, 255, 255, 255, 127, 0};
+    for (int i = 0; i < 8; ++i) {
+        layer.tick(0, 0.25);
+        SCOPED_TRACE(testing::Message() << "age " << 0.25 * (i + 1));
+        EXPECT_EQ(int(fade->color >> 24), alphas[i]);
+        EXPECT_EQ(int(label->color >> 24), alphas[i]);
+    }
+    // Both are over and leave on the next tick.
+    layer.tick(0, 0.25);
+    EXPECT_EQ(layer.getChildCount(), 0u);
 }
