@@ -39,6 +39,7 @@ TEST(Layering, IncludesGoOneWay) {
         {"platform", {"engine/", "fx/", "app/", "menu/", "game/"}},
         {"engine", {"fx/", "app/", "menu/", "game/"}},
         {"engine/core", {"engine/net/"}},
+        {"fx", {"app/", "menu/", "game/"}},
         {"app", {"menu/", "game/"}},
         {"menu", {"game/"}},
     };

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "engine/audio/Mixer.h"
+#include "engine/audio/SoundStream.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
@@ -18,8 +20,14 @@ int streamBytes = 0;
 namespace {
 const wchar_t* const SECTION = L"OqaAudio";
 
-// SDL's audio thread: the mix. Until channels exist the device plays silence.
-void deviceCallback(void*, Uint8* stream, int length) { memset(stream, 0, static_cast<size_t>(length)); }
+// SDL's audio thread, with the device lock held.
+void deviceCallback(void* userdata, Uint8* stream, int length) {
+    OqaAudio* audio = static_cast<OqaAudio*>(userdata);
+    if (audio->pMixer)
+        audio->pMixer->mix(stream, length);
+    else
+        memset(stream, 0, static_cast<size_t>(length));
+}
 }  // namespace
 
 OqaAudio::OqaAudio() {
@@ -33,7 +41,7 @@ OqaAudio::OqaAudio() {
     if (bNoAudio) {
         OQA_LOG(L"Sound has been muted.");
     } else {
-        OQA_ASSERT_MSG(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0, utf8ToWide(SDL_GetError()).c_str());
+        OQA_ASSERT_MSG(SDL_InitSubSystem(SDL_INIT_AUDIO)==0, utf8ToWide(SDL_GetError()).c_str());
         SDL_AudioSpec desired, obtained;
         memset(&desired, 0, sizeof desired);
         memset(&obtained, 0, sizeof obtained);
@@ -45,9 +53,10 @@ OqaAudio::OqaAudio() {
         desired.userdata = this;
         OQA_LOG(L"Desired audio spec:");
         dumpInfo(desired);
-        OQA_ASSERT(SDL_OpenAudio(&desired, &obtained) == 0);
+        OQA_ASSERT(SDL_OpenAudio(&desired,&obtained)==0);
         OQA_LOG(L"Obtained audio spec:");
         dumpInfo(obtained);
+        pMixer = new Mixer(obtained);
     }
     SDL_PauseAudio(0);
     OQA_LOG(L"Started.");
@@ -56,6 +65,18 @@ OqaAudio::OqaAudio() {
 OqaAudio::~OqaAudio() {
     if (OQA && OQA->pUserConfig) OQA->pUserConfig->setInt(SECTION, L"frequency", frequency);
     SDL_PauseAudio(1);
+    // The callback is not running while the device is paused; the lock
+    // covers the rest.
+    SDL_LockAudio();
+    Mixer* mixer = pMixer;
+    pMixer = nullptr;
+    SDL_UnlockAudio();
+    delete mixer;
+}
+
+Mixer* getAudioMixer() {
+    OqaAudio* audio = OQA ? OQA->pAudio : nullptr;
+    return audio && !audio->bNoAudio ? audio->pMixer : nullptr;
 }
 
 int OqaAudio::calcBufferSamples(double duration, int rate) {
@@ -68,7 +89,45 @@ void OqaAudio::onOQAmodeChange(int oldMode, int newMode) {
     if (oldMode == MODE_INACTIVE && newMode == MODE_OK) SDL_PauseAudio(0);
 }
 
-void OqaAudio::collectFinishedChannels() {}
+void OqaAudio::collectFinishedChannels() {
+    if (!bNoAudio && pMixer) pMixer->collectFinishedChannels();
+}
+
+void OqaAudio::setMusicVolume(float gain) {
+    if (!bNoAudio && pMixer) pMixer->musicVolume.store(gain);
+}
+
+void OqaAudio::setEffectsVolume(float gain) {
+    if (!bNoAudio && pMixer) pMixer->effectsVolume.store(gain);
+}
+
+void OqaAudio::stopAll() {
+    if (bNoAudio || !pMixer) return;
+    SDL_LockAudio();
+    pMixer->destroyChildren();
+    SDL_UnlockAudio();
+    pMusic = nullptr;
+}
+
+void OqaAudio::playMusic(SoundStream* stream) {
+    if (stream == pMusic) return;
+    if (pMusic) pMusic->stop();
+    pMusic = stream;
+    if (stream) stream->play(0.0f);
+}
+
+void OqaAudio::stopMusic() {
+    if (pMusic) pMusic->stop();
+    pMusic = nullptr;
+}
+
+void OqaAudio::fadeMusic(float volume, double seconds) {
+    if (!pMusic) return;
+    pMusic->setVolume(volume, seconds);
+    if (volume == 0.0f) pMusic = nullptr;
+}
+
+int OqaAudio::getNumChannels() const { return !bNoAudio && pMixer ? pMixer->getNumChannels() : 0; }
 
 void OqaAudio::dumpInfo(const SDL_AudioSpec& spec) {
     OQA_LOG(L"\tfreq: %d", spec.freq);

@@ -112,13 +112,23 @@ public:
     // Calls fn with the owner of every entry of allObjectsList whose link is
     // neither marked for destruction nor inactive, in list order; the next
     // entry is read first, so an object may leave the list on the way.
+    // An object that fn deletes (a sound deleting its decoder, say) moves the
+    // running walks past itself first.
     template <class Fn>
     void forEachLiveObject(Fn fn) {
+        LiveObjectWalk walk{nullptr, liveObjectWalks};
+        liveObjectWalks = &walk;
         for (BasicLink* link = allObjectsList.firstChild; link;) {
-            BasicLink* following = link->next;
+            walk.following = link->next;
             if (!link->bDestroyRequested && !link->bInactive) fn(static_cast<OwnerLink*>(link)->owner);
-            link = following;
+            link = walk.following;
         }
+        liveObjectWalks = walk.outer;
+    }
+    // Called by an object's entry as it leaves allObjectsList.
+    void leaveLiveObjectWalks(const BasicLink* entry) {
+        for (LiveObjectWalk* walk = liveObjectWalks; walk; walk = walk->outer)
+            if (walk->following == entry) walk->following = entry->next;
     }
 
     // The full paths of the static configuration (beside the program) and of
@@ -144,6 +154,12 @@ public:
     static NetworkHooks networkHooks;
 
 private:
+    // The walks of forEachLiveObject in progress, innermost first.
+    struct LiveObjectWalk {
+        BasicLink* following;
+        LiveObjectWalk* outer;
+    };
+    LiveObjectWalk* liveObjectWalks = nullptr;
     bool bBare = false;
     int glErrorCount = 0;
     // Timing marks of the last frames, for the debug overlays.

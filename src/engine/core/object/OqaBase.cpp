@@ -77,7 +77,10 @@ OqaBase::~OqaBase() {
     // 2. Children, last first.
     while (lastChild) lastChild->requestDelete();
     // 3. Out of the engine's list; BasicLink's destructor takes it out of its parent.
-    if (ownerLink.parent) ownerLink.parent->unlinkChild(&ownerLink);
+    if (ownerLink.parent) {
+        if (OQA) OQA->leaveLiveObjectWalks(&ownerLink);
+        ownerLink.parent->unlinkChild(&ownerLink);
+    }
     // 4. Every reference still here becomes NULL and its holder is told, in
     //    the order the references were set.
     referrers.clearReferences();

@@ -1,0 +1,87 @@
+// The whole way out: a sound started through the audio service reaches the
+// device, here SDL's disk driver writing the mixed 16-bit stereo samples to a file.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/Sound.h"
+#include "engine/audio/SoundChannel.h"
+#include "support/AudioEngine.h"
+#include "support/OggFixtures.h"
+#include "support/TempHome.h"
+
+namespace {
+
+// Sets an environment variable for the object's life.
+struct ScopedEnv {
+    std::string name, old;
+    bool bHad;
+    ScopedEnv(const char* n, const std::string& value) : name(n), bHad(getenv(n) != nullptr) {
+        if (bHad) old = getenv(n);
+        setenv(n, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (bHad)
+            setenv(name.c_str(), old.c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+};
+
+std::vector<short> readSamples(const std::string& path) {
+    const std::string bytes = readFileBytes(path);
+    std::vector<short> samples(bytes.size() / 2);
+    memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+TEST(OqaAudioDisk, SoundReachesTheOutputPannedAsAsked) {
+    TempHome output;
+    const std::string path = output.path() + "/out.raw";
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", path);
+    ScopedEnv delay("SDL_DISKAUDIODELAY", "5");
+
+    AudioEngine audio("", false);
+    audio.writeFile("tone.ogg", encodeOgg(1, 22050, sineFrames(1, 22050, 11025, 440.0, 0.6)));
+    Sound sound(L"tone.ogg", 0, 1);
+    {
+        SoundChannel channel(&sound);
+        channel.setPan(-1.0f, 0);
+        channel.start();
+    }
+
+    // Until the whole tone (half a second) and some silence have been written.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int loud = 0, lastLoud = -1;
+    std::vector<short> samples;
+    while (std::chrono::steady_clock::now() < deadline) {
+        samples = readSamples(path);
+        loud = 0;
+        for (size_t f = 0; f + 1 < samples.size(); f += 2)
+            if (std::abs(samples[f]) > 1000) {
+                ++loud;
+                lastLoud = static_cast<int>(f / 2);
+            }
+        if (loud > 0 && static_cast<int>(samples.size() / 2) > lastLoud + 4096) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    SDL_PauseAudio(1);
+    samples = readSamples(path);
+    ASSERT_GT(loud, 2000) << "the tone never reached the output";
+    short left = 0;
+    for (size_t f = 0; f + 1 < samples.size(); f += 2) {
+        ASSERT_EQ(samples[f + 1], 0) << "right side at frame " << f / 2;
+        left = std::max(left, samples[f]);
+    }
+    // 0.6 of the full scale of 32760.
+    EXPECT_NEAR(left, 19656, 1500);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "engine/audio/OqaAudio.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/Mixer.h"
+#include "engine/audio/Sound.h"
+#include "engine/audio/SoundChannel.h"
+#include "engine/audio/SoundStream.h"
+#include "engine/core/io/MemoryIniFile.h"
+#include "support/AudioEngine.h"
+#include "support/OggFixtures.h"
+
+namespace {
+
+TEST(OqaAudio, FreshConfigurationGetsItsDefaultsAndTheMixerTheObtainedSpec) {
+    AudioEngine audio;
+    EXPECT_EQ(audio.config->getString(L"OqaAudio", L"bNoAudio"), L"No");
+    EXPECT_EQ(audio.config->getInt(L"OqaAudio", L"frequency"), 22050);
+    EXPECT_DOUBLE_EQ(audio.config->getDouble(L"OqaAudio", L"mixBufferDuration"), 0.1);
+    ASSERT_NE(audio.mixer(), nullptr);
+    EXPECT_EQ(audio.mixer()->obtained.freq, 22050);
+    EXPECT_EQ(audio.mixer()->obtained.samples, 2048);
+    const std::string log = audio.logText();
+    EXPECT_NE(log.find("OqaAudio(): Obtained audio spec:"), std::string::npos);
+    EXPECT_NE(log.find("Mixer(): Allocating mix buffer: 4096 samples"), std::string::npos);
+    EXPECT_NE(log.find("dumpInfo(): \tformat: AUDIO_S16LSB"), std::string::npos);
+}
+
+TEST(OqaAudio, MutedServiceOpensNothingAndEveryCallDoesNothing) {
+    AudioEngine audio("[OqaAudio]\nbNoAudio=Yes\n");
+    audio.writeFile("music.ogg", encodeOgg(1, 22050, sineFrames(1, 22050, 2000, 440.0, 0.5)));
+    EXPECT_EQ(audio.mixer(), nullptr);
+    const std::string log = audio.logText();
+    const size_t muted = log.find("OqaAudio(): Sound has been muted.");
+    ASSERT_NE(muted, std::string::npos);
+    EXPECT_NE(log.find("OqaAudio(): Started.", muted), std::string::npos);
+    EXPECT_EQ(audio.config->getInt(L"OqaAudio", L"frequency"), 22050);
+
+    Sound sound(L"music.ogg", 0, 1);
+    SoundStream stream(L"music.ogg", 0);
+    EXPECT_EQ(sound.source, nullptr);
+    EXPECT_EQ(stream.source, nullptr);
+    EXPECT_EQ(stream.memoryFile.bytes.length, 0);
+    sound.play();
+    SoundChannel channel(&sound);
+    channel.start();
+    EXPECT_FALSE(channel.isPlaying());
+    audio.audio->playMusic(&stream);
+    EXPECT_EQ(audio.audio->pMusic, &stream);
+    EXPECT_FALSE(stream.isPlaying());
+    audio.audio->stopAll();
+    EXPECT_EQ(audio.audio->pMusic, &stream);  // stop all does nothing with audio off
+    audio.audio->setMusicVolume(0.5f);
+    audio.audio->collectFinishedChannels();
+    EXPECT_EQ(audio.audio->getNumChannels(), 0);
+}
+
+TEST(OqaAudio, VolumesReachTheMixerAndStopAllDeletesEveryChannel) {
+    AudioEngine audio;
+    audio.writeFile("a.ogg", encodeOgg(1, 22050, sineFrames(1, 22050, 2000, 440.0, 0.5)));
+    audio.writeFile("music.ogg", encodeOgg(1, 22050, sineFrames(1, 22050, 2000, 440.0, 0.5)));
+    audio.audio->setMusicVolume(0.25f);
+    audio.audio->setEffectsVolume(1.5f);
+    EXPECT_FLOAT_EQ(audio.mixer()->musicVolume.load(), 0.25f);
+    EXPECT_FLOAT_EQ(audio.mixer()->effectsVolume.load(), 1.5f);
+
+    Sound sound(L"a.ogg", Sound::FLAG_LOOP, 4);
+    SoundStream music(L"music.ogg", 0);
+    sound.play();
+    sound.play();
+    audio.audio->playMusic(&music);
+    EXPECT_EQ(audio.audio->getNumChannels(), 3);
+    audio.audio->stopAll();
+    EXPECT_EQ(audio.audio->getNumChannels(), 0);
+    EXPECT_EQ(audio.audio->pMusic, nullptr);
+    EXPECT_FALSE(music.isPlaying());
+}
+
+TEST(OqaAudio, ModeStepsPauseAndResumeTheDeviceKeepingEveryChannel) {
+    AudioEngine audio("", false);
+    audio.writeFile("a.ogg", encodeOgg(1, 22050, sineFrames(1, 22050, 2000, 440.0, 0.5)));
+    Sound sound(L"a.ogg", Sound::FLAG_LOOP, 1);
+    sound.play();
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+    audio.audio->onOQAmodeChange(3, 2);
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
+    audio.audio->onOQAmodeChange(2, 1);
+    audio.audio->onOQAmodeChange(1, 2);
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
+    audio.audio->onOQAmodeChange(2, 3);
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+    EXPECT_EQ(audio.mixer()->countChannels(sound.getSampleSource()), 1);
+}
+
+}  // namespace
