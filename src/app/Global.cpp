@@ -129,7 +129,6 @@ void Global::applyConfiguration(int width, int height) {
     static const int rates[3] = {11025, 22050, 44100};
     if (OqaAudio* audio = OQA->pAudio) {
         audio->frequency = rates[std::clamp(config.soundQuality, 0, 2)];
-#if __has_include("engine/audio/Sound.h")
         if (config.bMute) {
             audio->setEffectsVolume(0.0f);
             audio->setMusicVolume(0.0f);
@@ -137,7 +136,6 @@ void Global::applyConfiguration(int width, int height) {
             audio->setEffectsVolume(static_cast<float>(config.soundVolume) / 24.0f);
             audio->setMusicVolume(static_cast<float>(config.musicVolume) / 24.0f);
         }
-#endif
     }
 
     // 4. and 5. The presentation and the detail flag.

@@ -15,12 +15,10 @@
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
 #include "platform/WideText.h"
-#if __has_include("engine/audio/Sound.h")
 #include "engine/audio/OqaAudio.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundStream.h"
 #include "fx/SoundGroup.h"
-#endif
 #if __has_include("engine/gfx/FontQuad.h")
 #include "engine/gfx/FontQuad.h"
 #endif
@@ -62,7 +60,8 @@ void Loader::tickContents(double time, double delta) {
     Context::tickContents(time, delta);
     TimeKeeper* clock = OQA->pTimeKeeper;
     const double deadline = clock->getTime() + SLICE;
-    while (clock->getTime() < deadline) {
+    // At least one step per frame; a step that overruns the slice completes.
+    do {
         const int32_t s = loadStuff(false);
         progressBar->setFraction(static_cast<float>(s) / static_cast<float>(numSteps));
         if (bYield) {
@@ -71,10 +70,11 @@ void Loader::tickContents(double time, double delta) {
         }
         // A screen pushed by a step (or the close request of the last step)
         // stops loading at once.
-        if (GLOBAL->getActiveScreen() == this && !bCloseRequested) continue;
-        bYield = true;
-        break;
-    }
+        if (GLOBAL->getActiveScreen() != this || bCloseRequested) {
+            bYield = true;
+            break;
+        }
+    } while (clock->getTime() < deadline);
 }
 
 int32_t Loader::loadStuff(bool countOnly) {
@@ -99,11 +99,7 @@ void Loader::perform(int32_t number) {
         case ResourceManifest::NOTHING: break;
         case ResourceManifest::MUSIC: {
             const ResourceManifest::Music& row = ResourceManifest::music()[s.row];
-#if __has_include("engine/audio/Sound.h")
             GLOBAL->registerResource(row.name, new SoundStream(row.file, row.bLoops ? SoundStream::FLAG_LOOP : 0));
-#else
-            (void)row;
-#endif
             break;
         }
         case ResourceManifest::APPLY_CONFIGURATION:
@@ -113,9 +109,7 @@ void Loader::perform(int32_t number) {
             bYield = true;
             break;
         case ResourceManifest::START_MENU_MUSIC:
-#if __has_include("engine/audio/Sound.h")
-            OQA->pAudio->playMusic(findResource<SoundStream>(L"musicMenu"));
-#endif
+            if (OQA->pAudio) OQA->pAudio->playMusic(findResource<SoundStream>(L"musicMenu"));
             break;
         case ResourceManifest::PICTURE: {
             const ResourceManifest::Picture& row = ResourceManifest::pictures()[s.row];
@@ -141,12 +135,10 @@ void Loader::perform(int32_t number) {
                 soundGroupRes(row.name, row.groupBase, row.minInterval);
                 break;
             }
-#if __has_include("engine/audio/Sound.h")
             Sound* sound = new Sound(ResourceManifest::getFile(row), row.bLoops ? Sound::FLAG_LOOP : 0,
                                      row.maxPlaybacks);
             sound->minInterval = row.minInterval;
             GLOBAL->registerResource(row.name, sound);
-#endif
             break;
         }
         case ResourceManifest::LEVELS_ARCHIVE:
@@ -211,7 +203,6 @@ void Loader::settleLanguageMode() {
 }
 
 void Loader::soundGroupRes(const std::wstring& name, const std::wstring& memberBase, double minInterval) {
-#if __has_include("engine/audio/Sound.h")
     SoundGroup* group = new SoundGroup();
     group->minInterval = minInterval;
     GLOBAL->registerResource(name, group);
@@ -222,9 +213,6 @@ void Loader::soundGroupRes(const std::wstring& name, const std::wstring& memberB
     }
     OQA_ASSERT(i>0);
     OQA_LOG(L"Creating sound group '%s' (%d sounds).", name.c_str(), i);
-#else
-    (void)name, (void)memberBase, (void)minInterval;
-#endif
 }
 
 void Loader::fontRes(const std::wstring& resName, const std::wstring& prefix, const std::wstring& fontName,

@@ -35,7 +35,7 @@ bool firePressed() {
                           config.joystickBindings[GameConfiguration::JOY_FIRE][0],
                           config.joystickBindings[GameConfiguration::JOY_FIRE][1]};
     for (int code : codes)
-        if (code > 0 && code < OqaInput::SCANCODE_COUNT && input->isKeyDown(code)) return true;
+        if (code > 0 && code < KEYCODE_COUNT && input->isKeyDown(code)) return true;
     return input->isAnyPointerDown();
 }
 
