@@ -33,6 +33,8 @@ void (*Oqa::sleep)(int ms) = sleepMilliseconds;
 
 Oqa::NetworkHooks Oqa::networkHooks = {nullptr, nullptr};
 
+void (*Oqa::debugOverlayHook)() = nullptr;
+
 namespace {
 const wchar_t* const SECTION = L"Oqa";
 }  // namespace
@@ -327,6 +329,7 @@ void Oqa::frame(Context* root) {
                                                    pTimeKeeper->getTime(), L"jpg"));
         }
         if (pConsole) pConsole->renderContext();
+        if (debugLevel != 0 && debugOverlayHook) debugOverlayHook();
     }
 
     // 7. Present.

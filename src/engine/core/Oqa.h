@@ -153,6 +153,14 @@ public:
     };
     static NetworkHooks networkHooks;
 
+    // Draws the debug overlays of debugLevel after the console; the graphics
+    // layer installs it at static initialisation.
+    static void (*debugOverlayHook)();
+
+    // Timing marks of the last frames (TimeKeeper seconds), for the debug overlays.
+    double markTickStart = 0, markRootTicked = 0, markConsoleTicked = 0, markRenderEnd = 0;
+    double markPresentStart = 0, markWaitStart = 0, markWaitEnd = 0;
+
 private:
     // The walks of forEachLiveObject in progress, innermost first.
     struct LiveObjectWalk {
@@ -162,9 +170,6 @@ private:
     LiveObjectWalk* liveObjectWalks = nullptr;
     bool bBare = false;
     int glErrorCount = 0;
-    // Timing marks of the last frames, for the debug overlays.
-    double markTickStart = 0, markRootTicked = 0, markConsoleTicked = 0, markRenderEnd = 0;
-    double markPresentStart = 0, markWaitStart = 0, markWaitEnd = 0;
 
     void readStaticConfiguration();
     void readUserConfiguration();

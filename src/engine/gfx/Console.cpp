@@ -1,7 +1,138 @@
 #include "engine/gfx/Console.h"
 
+#include <cstdarg>
+#include <cwchar>
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/KeyCodes.h"
 #include "engine/core/Logger.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/FontGDI.h"
+#include "engine/gfx/OqaGraphics.h"
+#include "platform/WideText.h"
 
 OQA_IMPLEMENT_CLASS(Console, OQA_PARENT(Context), OQA_NO_FACTORY)
 
-Console::Console() { OQA_LOG(L"Started."); }
+namespace {
+
+constexpr uint32_t WHITE = 0xFFFFFFFFu;
+constexpr int BACKSPACE = 8;
+constexpr int RETURN = 13;
+
+}  // namespace
+
+Console::Console() {
+    OQA_LOG(L"Starting console...");
+    Console::onPresentationRestored();
+}
+
+Console::~Console() = default;
+
+void Console::onPresentationRestored() {
+    const OqaGraphics* graphics = OQA->pGraphics;
+    if (!pCamera || !graphics) return;
+    const int w = graphics->viewportWidth, h = graphics->viewportHeight;
+    pCamera->eye = Vector(0.0f, 0.0f, -static_cast<float>(w / 2));
+    pCamera->target.x = 0.0f;
+    pCamera->target.y = 0.0f;
+    pCamera->aspectRatio = w != 0 ? static_cast<float>(h) / static_cast<float>(w) : 0.0f;
+    pCamera->tick(0.0, 0.0);
+}
+
+void Console::printf(const wchar_t* format, ...) {
+    // 1. Where the view was.
+    const int previousScroll = scrollIndex;
+    const int previousCount = static_cast<int>(lines.size());
+
+    // 2. and 3. The line, also logged.
+    va_list args;
+    va_start(args, format);
+    lines.push_back(formatStringV(format, args));
+    va_end(args);
+    if (OQA && OQA->pLogger) OQA->pLogger->printf(L"> %s", lines.back().c_str());
+
+    // 4. A view on the newest line follows it.
+    if (previousScroll == previousCount - 1) ++scrollIndex;
+}
+
+void Console::executeCommand(const std::wstring& command) {
+    const wchar_t* line = command.c_str();
+    int number = 0;
+    double value = 0.0;
+    if (std::swscanf(line, L"debug %d", &number) == 1) {
+        OQA->debugLevel = number;
+    } else if (std::swscanf(line, L"fps %lf", &value) == 1) {
+        OQA->frameLimiter.setPeriod(value);
+    } else if (std::swscanf(line, L"fontcache %d", &number) == 1) {
+        if (OQA->pGraphics) OQA->pGraphics->bEnableFontCache = number != 0;
+    } else if (std::swscanf(line, L"rel %d", &number) == 1) {
+        OQA->bReleaseMode = number != 0;
+    } else if (command == L"crash") {
+        OQA_FATAL(L"Crash requested.");
+    } else if (command.empty()) {
+        // Nothing.
+    } else {
+        printf(L"Unknown command: %s", line);
+    }
+}
+
+void Console::tickContents(double time_, double delta_) {
+    Context::tickContents(time_, delta_);
+    OqaInput* input = OQA->pInput;
+    if (!input) return;
+
+    // 1. Open or close.
+    if (!OQA->bReleaseMode && input->keyState[DIK_LSHIFT] && input->isKeyDown(DIK_GRAVE)) {
+        bOpen = !bOpen;
+        return;
+    }
+
+    // 2. Closed: nothing else.
+    if (!bOpen) return;
+
+    // 3. Typing.
+    const int c = input->typedChar;
+    if (c == BACKSPACE) {
+        if (!inputLine.empty()) inputLine.pop_back();
+    } else if (c == RETURN) {
+        const std::wstring command = inputLine;
+        executeCommand(command);
+        inputLine.clear();
+    } else if (c != 0) {
+        inputLine.push_back(static_cast<wchar_t>(c));
+    }
+
+    // 4. One line per ticked frame while a scroll key is held.
+    const int count = static_cast<int>(lines.size());
+    if (input->keyState[DIK_PRIOR] && scrollIndex > 0)
+        --scrollIndex;
+    else if (input->keyState[DIK_NEXT] && scrollIndex < count - 1)
+        ++scrollIndex;
+}
+
+void Console::renderContents() {
+    Context::renderContents();
+    FontGDI* font = OQA->pSystemFont;
+    if (!bOpen || !font || !pCamera) return;
+    const int h = font->bitmapFontHeight;
+
+    // 1. and 2. From the bottom-left corner of what the camera sees at depth 0.
+    const Rect visible = pCamera->getVisibleRect(0.0f, pCamera->target.x, pCamera->target.y, pCamera->eye.z);
+    const int x = static_cast<int>(visible.left);
+    int y = static_cast<int>(visible.bottom) + h;
+
+    // 3. The input line; the cursor blinks every eighth of a second.
+    const bool bOdd = static_cast<long long>(OQA->getFrameTime() * 8.0) % 2 != 0;
+    font->drawText(WHITE, 0, formatString(bOdd ? L"> %s" : L"> %s_", inputLine.c_str()),
+                   Vector(static_cast<float>(x), static_cast<float>(y), 0.0f));
+
+    // 4. The lines above it, newest at the bottom.
+    int shown = 0;
+    for (int i = scrollIndex; i >= 0 && shown < visibleLines; --i, ++shown) {
+        y += h;
+        font->drawText(WHITE, 0, formatString(L"%s", lines[static_cast<size_t>(i)].c_str()),
+                       Vector(static_cast<float>(x), static_cast<float>(y), 0.0f));
+    }
+}
