@@ -76,15 +76,7 @@ void Global::initPreLoader() {
 
     // 2. The record sizes, outside release mode.
     if (!OQA->bReleaseMode && OQA->pConsole) {
-#if __has_include("engine/gfx/FontQuad.h")
         Console* console = OQA->pConsole;
-#else
-        struct {
-            void printf(const wchar_t* format, int value) {
-                OQA_LOG(L"> %s", formatString(format, value).c_str());
-            }
-        } consoleLines, *console = &consoleLines;
-#endif
         console->printf(L"sizeof(bool)=%d", static_cast<int>(sizeof(bool)));
         console->printf(L"sizeof(NetAddress)=%d", static_cast<int>(sizeof(NetAddress)));
         console->printf(L"sizeof(sockaddr_in)=%d", static_cast<int>(sizeof(sockaddr_in)));

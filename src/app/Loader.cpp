@@ -19,9 +19,7 @@
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundStream.h"
 #include "fx/SoundGroup.h"
-#if __has_include("engine/gfx/FontQuad.h")
 #include "engine/gfx/FontQuad.h"
-#endif
 
 namespace {
 
@@ -88,6 +86,10 @@ int32_t Loader::loadStuff(bool countOnly) {
     if (step < count) {
         ++step;
         perform(step);
+        // Outside release mode the log lists the steps.
+        if (!OQA->bReleaseMode)
+            OQA_LOG(L"Step %d of %d: %s.", step, count,
+                    ResourceManifest::describe(ResourceManifest::steps()[step - 1]).c_str());
         return step;
     }
     return count;
@@ -257,7 +259,6 @@ void Loader::fontRes(const std::wstring& resName, const std::wstring& prefix, co
 
 void Loader::buildFont(int row) {
     const ResourceManifest::Font& spec = ResourceManifest::fonts()[row];
-#if __has_include("engine/gfx/FontQuad.h")
     FontQuad* font = new FontQuad();
     // 1. Metrics and flags.
     font->spaceWidth = spec.spaceWidth;
@@ -280,7 +281,4 @@ void Loader::buildFont(int row) {
     font->finishLoading();
     GLOBAL->*spec.field = font;
     GLOBAL->registerResource(spec.name, font);
-#else
-    (void)spec;
-#endif
 }

@@ -513,3 +513,25 @@ std::wstring ResourceManifest::getFile(const Picture& row) {
 std::wstring ResourceManifest::getFile(const Sound& row) {
     return row.file ? std::wstring(row.file) : L"sfx/" + std::wstring(row.name) + L".ogg";
 }
+
+std::wstring ResourceManifest::describe(const Step& step) {
+    switch (step.kind) {
+        case NOTHING: return L"nothing";
+        case MUSIC: return L"music " + std::wstring(MUSIC_ROWS[step.row].name);
+        case APPLY_CONFIGURATION: return L"configuration applied";
+        case START_MENU_MUSIC: return L"menu music started";
+        case PICTURE: return L"picture " + std::wstring(PICTURE_ROWS[step.row].name);
+        case LANGUAGE_FLAGS: return L"language flags " + std::wstring(PICTURE_ROWS[step.row].name);
+        case SOUND:
+            return (SOUND_ROWS[step.row].groupBase ? L"sound group " : L"sound ") +
+                   std::wstring(SOUND_ROWS[step.row].name);
+        case LEVELS_ARCHIVE: return L"levels archive";
+        case LANGUAGE_MODE: return L"language mode";
+        case SET_LANGUAGE: return L"language set";
+        case FONT_PAGES: return L"font pages " + std::wstring(FONT_PAGE_ROWS[step.row].resourceBase);
+        case SYMBOL_PICTURE: return L"symbol picture " + std::wstring(SYMBOL_PICTURE_ROWS[step.row].name);
+        case FONT: return L"font " + std::wstring(FONT_ROWS[step.row].name);
+        case POST_LOADER: return L"menus";
+    }
+    return std::wstring();
+}

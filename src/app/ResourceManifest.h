@@ -101,6 +101,9 @@ public:
     static const std::vector<SymbolPicture>& symbolPictures();
     static const std::vector<Font>& fonts();
 
+    // What a step does, for the log: its kind and the name it registers.
+    static std::wstring describe(const Step& step);
+
     static std::wstring getFile(const Picture& row);
     static std::wstring getFile(const Sound& row);
 };

@@ -11,9 +11,7 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "menu/ContextLanguageSelect.h"
 #include "platform/WideText.h"
-#if __has_include("engine/gfx/FontQuad.h")
 #include "engine/gfx/FontQuad.h"
-#endif
 
 OQA_IMPLEMENT_CLASS_ID(ContextManager, 0xB4734C80u, OQA_PARENT(Context), OQA_NO_FACTORY)
 
@@ -138,14 +136,12 @@ void ContextManager::renderContents() {
         fpsNextUpdate = t + 0.125;
         fpsShown = static_cast<float>(OQA->fps);
     }
-#if __has_include("engine/gfx/FontQuad.h")
     const OqaGraphics* graphics = OQA->pGraphics;
     const int w = graphics ? graphics->logicalWidth : 0;
     const int h = graphics ? graphics->logicalHeight : 0;
     GLOBAL->fontSmall->drawText(0xFFFFFFFFu, FontQuad::ALIGN_RIGHT | FontQuad::NO_FONT_CACHE,
                                 formatString(L"%.1lf", static_cast<double>(fpsShown)),
                                 Vector(static_cast<float>(w / 2 - 2), static_cast<float>(h / 2 - 2), 0.0f));
-#endif
 }
 
 OqaBase* ContextManager::pick(int* counter) {

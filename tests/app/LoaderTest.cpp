@@ -11,6 +11,7 @@
 
 #include "app/PercentageBar.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/gfx/FontQuad.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
@@ -98,6 +99,21 @@ TEST(Loader, RegistersEveryResourceAndEndsInInitPostLoader) {
     EXPECT_NE(log.find("initPostLoader(): Global initialization complete at t="), std::string::npos) << log;
     EXPECT_NE(log.find("soundGroupRes(): Creating sound group 'explosionMetals' (2 sounds)."), std::string::npos);
     EXPECT_NE(log.find("soundGroupRes(): Creating sound group 'razizorPlucks' (6 sounds)."), std::string::npos);
+
+    // The five fonts, in their fields and by name.
+    FontQuad* const fonts[] = {rig.global->fontTiny, rig.global->fontSmall, rig.global->fontSmallOutline,
+                               rig.global->fontMedium, rig.global->fontLarge};
+    const wchar_t* const fontNames[] = {L"fontTiny", L"fontSmall", L"fontSmallOutline", L"fontMedium", L"fontLarge"};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(fonts[i], nullptr) << i;
+        EXPECT_EQ(rig.find<FontQuad>(fontNames[i]), fonts[i]);
+    }
+    EXPECT_EQ(rig.global->fontSmall->spaceWidth, 3);
+    EXPECT_EQ(rig.global->fontLarge->charSpacing, -2);
+    EXPECT_EQ(rig.global->fontLarge->bUseFontCache, 0);
+    EXPECT_EQ(rig.global->fontTiny->cacheFillWhite, 1);
+    EXPECT_NE(rig.global->fontSmall->findSymbol(L'A'), nullptr);
+    EXPECT_NE(log.find("loadStuff(): Step 444 of 444: menus."), std::string::npos);
 
     // "hud:3" is the fourth frame of "hud", anchored at its middle left.
     Texture* hud = rig.find<Texture>(L"hud");
@@ -211,4 +227,24 @@ TEST(Loader, FontWithoutWesternPagesIsFatal) {
             Loader::fontRes(L"missingTex", L"", L"font-missing", codePage);
         },
         regexLiteral("Could not find any 8-bit glyphs for font 'font-missing'"));
+}
+
+// Halfway, the bar's left half shows the bar frame and its right half the
+// background frame, on the loader's black.
+TEST(Loader, HalfwayTheBarIsHalfFull) {
+    SKIP_WITHOUT_WINDOW();
+    LoaderRig rig;
+    rig.start();
+    Loader* loader = rig.loader();
+    LoaderRig::advancePerRead = 1.0;
+    while (loader->step < 222) rig.frame();
+    ASSERT_EQ(loader->step, 222);
+    EXPECT_FLOAT_EQ(loader->progressBar->fraction, 0.5f);
+    const uint32_t filled = rig.scene.pixelAt(-32, 0);
+    const uint32_t empty = rig.scene.pixelAt(32, 0);
+    EXPECT_FALSE(sameColour(filled, empty, 8));
+    EXPECT_TRUE(sameColour(rig.scene.pixelAt(-48, 0), filled, 8));
+    EXPECT_TRUE(sameColour(rig.scene.pixelAt(48, 0), empty, 8));
+    EXPECT_TRUE(sameColour(rig.scene.pixelAt(-100, 0), 0xFF000000u));
+    EXPECT_TRUE(sameColour(rig.scene.pixelAt(0, 40), 0xFF000000u));
 }
