@@ -55,8 +55,13 @@ Global::Global() {
 }
 
 Global::~Global() {
-    // Nothing of the menu layer is built yet beyond the screen stack; the
-    // backdrop, layer and themes stay null until it is.
+    // The menus' objects, the screen stack with every screen still on it,
+    // then every resource; profiles and config save their files as members.
+    OqaBase** menuObjects[] = {&menuBackground, &menuLayer, &themeStandard, &themeMinimal};
+    for (OqaBase** object : menuObjects) {
+        delete *object;
+        *object = nullptr;
+    }
     if (pContextManager) {
         OQA_ASSERT(screenStackHooks.asContext);
         delete screenStackHooks.asContext(pContextManager);
@@ -65,7 +70,6 @@ Global::~Global() {
     delete rootContainer;
     rootContainer = nullptr;
     fontTiny = fontSmall = fontSmallOutline = fontMedium = fontLarge = nullptr;
-    // Then profiles and config save their files as members.
 }
 
 void Global::initPreLoader() {

@@ -122,6 +122,9 @@ TEST(Loader, RegistersEveryResourceAndEndsInInitPostLoader) {
     EXPECT_EQ(skin, hud->skins[3]);
     EXPECT_FLOAT_EQ(skin->origin.x, -skin->size.width / 2);
     EXPECT_FLOAT_EQ(skin->origin.y, 0.0f);
+    // The pictures of initPreLoader, skins by name.
+    EXPECT_EQ(rig.find<Skin>(L"mousePointer:0"), rig.find<Texture>(L"mousePointer")->skins[0]);
+    EXPECT_EQ(rig.find<Skin>(L"gui-game-progressBar:1"), rig.find<Texture>(L"gui-game-progressBar")->skins[1]);
     // The symbol pictures of the tiny font: registered, their skins not by name.
     EXPECT_NE(rig.resources->find(L"fontTinyGUIsymbolsTex", false), nullptr);
     EXPECT_EQ(rig.resources->find(L"fontTinyGUIsymbolsTex:0", false), nullptr);
@@ -247,4 +250,15 @@ TEST(Loader, HalfwayTheBarIsHalfFull) {
     EXPECT_TRUE(sameColour(rig.scene.pixelAt(48, 0), empty, 8));
     EXPECT_TRUE(sameColour(rig.scene.pixelAt(-100, 0), 0xFF000000u));
     EXPECT_TRUE(sameColour(rig.scene.pixelAt(0, 40), 0xFF000000u));
+}
+
+// With delayed loading the steps only verify most files: the bar is hidden.
+TEST(Loader, DelayedLoadingHidesTheBar) {
+    SKIP_WITHOUT_WINDOW();
+    LoaderRig rig;
+    rig.engine().bEnableDelayedLoad = true;
+    rig.start();
+    EXPECT_TRUE(rig.loader()->progressBar->bHidden);
+    EXPECT_EQ(rig.loader()->clearColor, 0xff000000u);
+    EXPECT_FALSE(rig.loader()->bCloseOnEscape);
 }
