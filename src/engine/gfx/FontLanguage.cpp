@@ -1,24 +1,39 @@
 #include "engine/gfx/FontLanguage.h"
 
+#include "engine/core/Oqa.h"
+#include "engine/language/Language.h"
+
 namespace {
 
 bool bOverridden = false;
 FontLanguage::Values overridden;
 
-// The current language's values. Until the language table answers them,
-// English ones: Western code page, composed accents, left to right.
-const FontLanguage::Values& current() {
-    static const FontLanguage::Values english;
-    return bOverridden ? overridden : english;
-}
+// IDs of the language facts the fonts read.
+constexpr int LANGUAGECODEPAGE = 3;
+constexpr int LANGUAGECOMPOSITECHARS = 5;
+
+// The engine's language table (reading a text before a language is set is
+// the table's own fatal error); without one, as in tools and engines made
+// without the language service, English values.
+const Language* language() { return OQA ? OQA->pLanguage : nullptr; }
+const FontLanguage::Values english;
 
 }  // namespace
 
-std::wstring FontLanguage::getCodePage() { return current().codePage; }
+std::wstring FontLanguage::getCodePage() {
+    if (bOverridden) return overridden.codePage;
+    return language() ? language()->getText(LANGUAGECODEPAGE) : english.codePage;
+}
 
-std::wstring FontLanguage::getCompositeChars() { return current().compositeChars; }
+std::wstring FontLanguage::getCompositeChars() {
+    if (bOverridden) return overridden.compositeChars;
+    return language() ? language()->getText(LANGUAGECOMPOSITECHARS) : english.compositeChars;
+}
 
-int FontLanguage::getRightToLeft() { return current().rightToLeft; }
+int FontLanguage::getRightToLeft() {
+    if (bOverridden) return overridden.rightToLeft;
+    return language() ? language()->rightToLeft : english.rightToLeft;
+}
 
 void FontLanguage::setOverride(const Values* values) {
     bOverridden = values != nullptr;
