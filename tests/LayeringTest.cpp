@@ -38,6 +38,7 @@ TEST(Layering, IncludesGoOneWay) {
     const Rule rules[] = {
         {"platform", {"engine/", "fx/", "app/", "menu/", "game/"}},
         {"engine", {"fx/", "app/", "menu/", "game/"}},
+        {"fx", {"app/", "menu/", "game/"}},
         {"engine/core", {"engine/net/"}},
         {"fx", {"app/", "menu/", "game/"}},
         {"app", {"menu/", "game/"}},

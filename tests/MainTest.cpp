@@ -1,10 +1,14 @@
 // Runs the real executable headless and checks what it wrote.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "support/TempHome.h"
@@ -14,6 +18,8 @@ namespace {
 struct Program {
     pid_t pid = -1;
     std::string outputPath;
+    // The child's resource use once it has exited.
+    rusage usage{};
 
     Program(const TempHome& home, const std::string& outputFile) : outputPath(outputFile) {
         pid = fork();
@@ -43,7 +49,7 @@ struct Program {
     int waitForExit(int seconds) {
         for (int i = 0; i < seconds * 10; ++i) {
             int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            if (wait4(pid, &status, WNOHANG, &usage) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         kill(pid, SIGKILL);
@@ -112,10 +118,76 @@ TEST(Program, StartsHeadlessAndShutsDownCleanlyOnSigterm) {
     EXPECT_EQ(log.find("OpenGL error"), std::string::npos) << log;
 
     std::string config = readFileBytes(folder + "QV5demo.cfg");
+    // The loader remembers the detected language (row 0 here) once it has
+    // reached the language step; a SIGTERM before that leaves "detect".
+    EXPECT_TRUE(config.find("defaultLanguage=-2\n") != std::string::npos ||
+                config.find("defaultLanguage=0\n") != std::string::npos)
+        << config;
     const char* keys[] = {"[Oqa]", "debugLevel=0", "debugCode=1", "maxFrameDuration=0.50000000",
-                          "defaultLanguage=-2", "bTickWhilePaused=No", "bEnableDelayedLoad=Yes",
+                          "bTickWhilePaused=No", "bEnableDelayedLoad=Yes",
                           "[OqaInput]", "bTrackKeyboard=Yes", "repeatDelay=0.25000000",
                           "[OqaAudio]", "frequency=22050", "[OqaNetwork]", "bEmulateLocalhost=Yes",
                           "[OqaGraphics]", "bFullScreen=No", "videoModeWidth=640"};
     for (const char* key : keys) EXPECT_NE(config.find(key), std::string::npos) << key << "\n" << config;
+}
+
+// With no menu screen built yet, the program loads everything and ends when
+// the loading screen leaves the stack.
+TEST(Program, LoadsEveryResourceAndEndsWhenNoScreenIsLeft) {
+    TempHome home;
+    std::string folder = home.userDataFolder();
+    std::string mkdir = "mkdir -p '" + folder + "'";
+    ASSERT_EQ(system(mkdir.c_str()), 0);
+    // The debug code unlocks the step lines of the log.
+    writeFileBytes(folder + "QV5demo.cfg",
+                   "[Oqa]\ndebugCode=40962\n[OqaGraphics]\nbFullScreen=No\nvideoModeWidth=640\nvideoModeHeight=384\n");
+    std::string logPath = folder + "QV5demo.log";
+
+    const auto started = std::chrono::steady_clock::now();
+    Program program(home, home.path() + "/output.txt");
+    ASSERT_GT(program.pid, 0);
+    int status = program.waitForExit(300);
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::string log = readFileBytes(logPath);
+    ASSERT_EQ(status, 0) << log << readFileBytes(program.outputPath);
+
+    std::vector<std::string> expected = {
+        "> sizeof(GameConfiguration)=3336",
+        "> sizeof(ProfileManager)=1100648",
+        "Loader(): Loading resources...",
+        "createOQA(): Entering game loop.",
+    };
+    for (int step = 2; step <= 444; ++step)
+        expected.push_back("loadStuff(): Step " + std::to_string(step) + " of 444: ");
+    expected.insert(expected.begin() + 4 + 428, "loadStuff(): Multilanguage mode (-2).");
+    const char* tail[] = {
+        "loadStuff(): Step 439 of 444: font fontTiny.",
+        "loadStuff(): Step 443 of 444: font fontLarge.",
+        "initPostLoader(): Global initialization complete at t=",
+        "loadStuff(): Step 444 of 444: menus.",
+        "deleteOQA(): OQA shutting down...",
+        "~Oqa(): Done. Clean exit.",
+    };
+    size_t at = 0;
+    for (const std::string& line : expected) {
+        size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << log;
+        at = found;
+    }
+    size_t tailAt = log.find("loadStuff(): Step 438 of 444: ");
+    for (const char* line : tail) {
+        size_t found = log.find(line, tailAt);
+        ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << log;
+        tailAt = found;
+    }
+    EXPECT_NE(log.find("Creating sound group 'eatLarges' (2 sounds)."), std::string::npos);
+    EXPECT_EQ(log.find("OpenGL error"), std::string::npos) << log;
+
+    // For the record, not asserted: the whole run, load included.
+    const long peakKb = program.usage.ru_maxrss;
+    const double cpuSeconds = program.usage.ru_utime.tv_sec + program.usage.ru_utime.tv_usec / 1e6 +
+                              program.usage.ru_stime.tv_sec + program.usage.ru_stime.tv_usec / 1e6;
+    RecordProperty("peakMemoryKb", std::to_string(peakKb));
+    RecordProperty("wallSeconds", std::to_string(wallSeconds));
+    printf("Start-up to exit: %.2f s wall, %.2f s processor, peak memory %ld KiB\n", wallSeconds, cpuSeconds, peakKb);
 }

@@ -1,13 +1,150 @@
 #include "menu/ContextManager.h"
 
-#include "app/Global.h"
+#include <string>
 
-OQA_IMPLEMENT_CLASS(ContextManager, OQA_PARENT(Context), OQA_NO_FACTORY)
+#include "app/Global.h"
+#include "engine/core/KeyCodes.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
+#include "engine/core/PointerEventManager.h"
+#include "engine/core/TimeKeeper.h"
+#include "engine/gfx/OqaGraphics.h"
+#include "menu/ContextLanguageSelect.h"
+#include "platform/WideText.h"
+#include "engine/gfx/FontQuad.h"
+
+OQA_IMPLEMENT_CLASS_ID(ContextManager, 0xB4734C80u, OQA_PARENT(Context), OQA_NO_FACTORY)
 
 namespace {
+
+constexpr int KEY_ESCAPE = 1;
+
+void clearPointerFocus() {
+    if (OQA->pPointerEventManager) OQA->pPointerEventManager->setFocus(nullptr);
+}
+
+// A new press of a primary-fire binding of either player, else a new touch or click.
+bool firePressed() {
+    const OqaInput* input = OQA->pInput;
+    if (!input) return false;
+    const GameConfiguration& config = GLOBAL->config;
+    const int codes[4] = {config.keyBindings[GameConfiguration::KEY_FIRE][0],
+                          config.keyBindings[GameConfiguration::KEY_FIRE][1],
+                          config.joystickBindings[GameConfiguration::JOY_FIRE][0],
+                          config.joystickBindings[GameConfiguration::JOY_FIRE][1]};
+    for (int code : codes)
+        if (code > 0 && code < KEYCODE_COUNT && input->isKeyDown(code)) return true;
+    return input->isAnyPointerDown();
+}
+
 // The application object reaches its screen stack through these.
 [[maybe_unused]] const bool screenStackHooksInstalled =
-    (Global::screenStackHooks = {[](ContextManager* screens) -> Context* { return screens; },
-                                 [](const ContextManager* screens) { return screens->bMenusEnded; }},
+    (Global::screenStackHooks = {
+         [](ContextManager* screens) -> Context* { return screens; },
+         [](const ContextManager* screens) { return screens->bMenusEnded; },
+         [](ContextManager* screens, Context* screen) { screens->push(screen); },
+         [](const ContextManager* screens) { return screens->getActive(); },
+         []() -> Context* { return new ContextLanguageSelect(); },
+         [](const std::wstring& isoCode) { return ContextLanguageSelect::isoCode2skinIndex(isoCode); },
+         []() { return autodetectLanguage(); },
+     },
      true);
+
 }  // namespace
+
+ContextManager::ContextManager() {
+    // The mouse pointer and the ring transition are the menu layer's; their
+    // layers are ready for them.
+    pPointerLayer = new Context();
+    pTransitionLayer = new Context();
+}
+
+ContextManager::~ContextManager() {
+    delete pTransitionLayer;
+    pTransitionLayer = nullptr;
+    delete pPointerLayer;
+    pPointerLayer = nullptr;
+}
+
+void ContextManager::push(Context* screen) {
+    screen->bCloseRequested = false;
+    appendChild(screen);
+}
+
+Context* ContextManager::getActive() const { return static_cast<Context*>(lastChild); }
+
+void ContextManager::tickContents(double time, double delta) {
+    // 1. Pop the closed screens; an empty stack ends the menus.
+    while (getActive() && getActive()->bCloseRequested) {
+        Context* closed = getActive();
+        unlinkChild(closed);
+        closed->onDeactivate(true);
+        clearPointerFocus();
+        pLastActive = nullptr;
+        if (closed->bDeleteOnClose) delete closed;
+    }
+    if (!getActive()) {
+        pActive = nullptr;
+        bMenusEnded = true;
+        return;
+    }
+
+    // 2. and 3. A new top is activated; the one it covers hears it.
+    pActive = getActive();
+    if (pActive != pLastActive) {
+        if (pLastActive) pLastActive->onDeactivate(false);
+        clearPointerFocus();
+        pActive->onActivate(pActive->bFirstActivation);
+        pActive->bFirstActivation = false;
+        pLastActive = pActive;
+    }
+
+    // 4. The layers, then the top screen only.
+    pPointerLayer->tickContext(time, delta);
+    pTransitionLayer->tickContext(time, delta);
+    pActive->tickContext(time, delta);
+
+    // 5. The back key. The Yes/No box of screens that ask first belongs to
+    // the message box screen, which is not built yet: such a screen stays.
+    OqaInput* input = OQA->pInput;
+    if (pActive->bCloseOnEscape && input && input->isKeyDown(KEY_ESCAPE) && !pActive->bConfirmEscape)
+        pActive->bCloseRequested = true;
+
+    // 6. Fire keys and touches.
+    if (pActive->bCloseOnAnyKey && firePressed()) pActive->bCloseRequested = true;
+
+    // 7. A Yes closes the screen beneath the box as well.
+    if (confirmAnswer == 0) {
+        if (pActive->prev) static_cast<Context*>(pActive->prev)->bCloseRequested = true;
+        confirmAnswer = -1;
+    }
+}
+
+void ContextManager::renderContents() {
+    // 1. and 2. The top screen.
+    if (!pActive) return;
+    pActive->renderContext();
+
+    // 3. and 4. The pointer while the window has the focus, then the transition.
+    if (pActive->bShowPointer && OQA->bHasFocus) pPointerLayer->renderContext();
+    pTransitionLayer->renderContext();
+
+    // 5. The frame-rate counter, at most eight changes a second.
+    if (pActive->bHideFps || !GLOBAL->config.bShowFps || !GLOBAL->fontSmall) return;
+    const double t = OQA->pTimeKeeper->getTime();
+    if (t > fpsNextUpdate) {
+        fpsNextUpdate = t + 0.125;
+        fpsShown = static_cast<float>(OQA->fps);
+    }
+    const OqaGraphics* graphics = OQA->pGraphics;
+    const int w = graphics ? graphics->logicalWidth : 0;
+    const int h = graphics ? graphics->logicalHeight : 0;
+    GLOBAL->fontSmall->drawText(0xFFFFFFFFu, FontQuad::ALIGN_RIGHT | FontQuad::NO_FONT_CACHE,
+                                formatString(L"%.1lf", static_cast<double>(fpsShown)),
+                                Vector(static_cast<float>(w / 2 - 2), static_cast<float>(h / 2 - 2), 0.0f));
+}
+
+OqaBase* ContextManager::pick(int* counter) {
+    Context* top = getActive();
+    return top ? top->pick(counter) : nullptr;
+}

@@ -1,5 +1,11 @@
 #pragma once
-// The screen stack: the root context of every frame.
+// The screen stack: the root context of every frame. Its children are the
+// screens, the last one the active screen; only that one is ticked, drawn
+// and picked. It pops screens that ask to close, closes screens on the back
+// key or a fire key, draws the frame-rate counter and ends the menus when
+// no screen is left.
+#include <cstdint>
+
 #include "engine/gfx/Context.h"
 
 class ContextManager : public Context {
@@ -8,7 +14,28 @@ class ContextManager : public Context {
 public:
     // The menus are over: the program ends after the current frame.
     bool bMenusEnded = false;
+    // Plain contexts drawn over the top screen: the shared mouse pointer's
+    // and the ring transition's; owned.
+    Context* pPointerLayer = nullptr;
+    Context* pTransitionLayer = nullptr;
+    // The screen activated last and the top seen by this tick; not owned.
+    Context* pLastActive = nullptr;
+    Context* pActive = nullptr;
+    float fpsShown = 0.0f;
+    double fpsNextUpdate = 0.0;
+    // The back-key confirmation's answer: -1 none, 0 Yes, 1 No.
+    int32_t confirmAnswer = -1;
 
-    ContextManager() = default;
-    ~ContextManager() override = default;
+    ContextManager();
+    ~ContextManager() override;
+
+    // Clears the screen's close request and makes it the top at the next tick.
+    void push(Context* screen);
+    // The top screen; null when the stack is empty.
+    Context* getActive() const;
+
+    void tickContents(double time, double delta) override;
+    void renderContents() override;
+    // Only the top screen's objects are found under the pointer.
+    OqaBase* pick(int* counter) override;
 };

@@ -61,6 +61,10 @@ public:
         pContextManager = nullptr;
     }
 
+    // The entry needs only the screen stack: no data archive, no loader.
+    void initPreLoader() override { pContextManager = createContextManager(); }
+    void createMainMenu() override {}
+
 protected:
     ContextManager* createContextManager() override { return new ContextManager(); }
 };

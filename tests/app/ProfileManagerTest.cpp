@@ -176,6 +176,7 @@ TEST_F(ProfileManagerTest, NameIsCutTo32CharactersWhenItsProfileBecomesCurrent) 
 TEST_F(ProfileManagerTest, ChangingProfileClearsTheHallOfFameHighlight) {
     struct TestGlobal : Global {
         ContextManager* createContextManager() override { return nullptr; }
+        void createMainMenu() override {}
     } global;
     Global* const saved = GLOBAL;
     GLOBAL = &global;

@@ -6,7 +6,6 @@ OQA_IMPLEMENT_HASHED_CLASS(GameGlobal, hashClassName(L"GameGlobal"), OQA_PARENT(
 
 ContextManager* GameGlobal::createContextManager() { return new ContextManager(); }
 
-GameGlobal::~GameGlobal() {
-    delete pContextManager;
-    pContextManager = nullptr;
-}
+GameGlobal::~GameGlobal() = default;
+
+void GameGlobal::createMainMenu() {}

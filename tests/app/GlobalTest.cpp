@@ -1,0 +1,168 @@
+// The application object's helpers: number and time texts, colours, the
+// table arcsine, angles and rays, and the braking distance.
+#include "app/Global.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "platform/ProgramRandom.h"
+#include "platform/WideText.h"
+#include "support/LanguageRig.h"
+
+namespace {
+
+constexpr float PI_F = 3.1415927f;
+
+struct HelperGlobal : Global {
+    void createMainMenu() override {}
+
+protected:
+    ContextManager* createContextManager() override { return nullptr; }
+};
+
+// English texts: "," between thousands, "." before decimals.
+struct GlobalTest : testing::Test {
+    LanguageRig rig;
+    HelperGlobal global;
+
+    GlobalTest() { rig.lang().setLanguage(0); }
+};
+
+}  // namespace
+
+TEST_F(GlobalTest, TextsOfNumbersAndTimes) {
+    struct Case {
+        std::wstring actual;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {Global::formatThousands(0), L"0"},
+        {Global::formatThousands(100), L"100"},
+        {Global::formatThousands(1000), L"1,000"},
+        {Global::formatThousands(999999), L"999,999"},
+        {Global::formatThousands(1234567), L"1,234,567"},
+        {Global::formatThousands(2147483647), L"2,147,483,647"},
+        {Global::formatTime(125.9), L"02:05"},
+        {Global::formatTime(0.0), L"00:00"},
+        {Global::formatTime(59.99), L"00:59"},
+        {Global::formatTime(6000.0), L"100:00"},
+        {Global::formatTenths(7), L"0.7%"},
+        {Global::formatTenths(123), L"12.3%"},
+        {Global::formatTenths(1000), L"100.0%"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+}
+
+TEST_F(GlobalTest, TableArcsine) {
+    struct Case {
+        float x;
+        float expected;
+        float tolerance;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 0.0f},        {0.5f, 0.5235988f, 0.0005f}, {-0.5f, 0.5235988f, 0.0005f},
+        {1.0f, 1.5707964f, 2e-6f}, {-1.0f, 1.5707964f, 2e-6f},   {0.9f, 1.1197695f, 0.003f},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(global.fastAsin(c.x), c.expected, c.tolerance) << c.x;
+    EXPECT_EQ(global.fastAsin(-0.5f), global.fastAsin(0.5f));
+    EXPECT_EQ(global.asinTable[255], std::asin(1.0f));
+}
+
+TEST(GlobalHelpers, AngleDeltaIsTheShortestSignedTurn) {
+    struct Case {
+        float from;
+        float to;
+        float expected;
+    };
+    const Case cases[] = {
+        {0.0f, PI_F, -PI_F},          {PI_F, 0.0f, PI_F},       {0.1f, 2 * PI_F - 0.1f, -0.2f},
+        {2 * PI_F - 0.1f, 0.1f, 0.2f}, {0.0f, 1.0f, 1.0f},       {1.0f, 0.0f, -1.0f},
+        {-0.5f, 0.5f, 1.0f},          {0.5f, -0.5f, -1.0f},     {1.0f, 1.0f, 0.0f},
+        {0.0f, -PI_F / 2, -PI_F / 2},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(Global::angleDelta(c.from, c.to), c.expected, 1e-5f) << c.from << " " << c.to;
+}
+
+TEST(GlobalHelpers, VividColoursAreNeverWhite) {
+    seedProgramRandom(12345);
+    const std::set<uint32_t> dark = {0, 32, 64, 96, 128};
+    for (int i = 0; i < 5000; ++i) {
+        const uint32_t c = Global::randomVividColor();
+        ASSERT_EQ(c >> 24, 255u);
+        int full = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const uint32_t channel = (c >> shift) & 0xFF;
+            if (channel == 255) ++full;
+            else ASSERT_EQ(dark.count(channel), 1u) << std::hex << c;
+        }
+        ASSERT_GE(full, 1) << std::hex << c;
+        ASSERT_LE(full, 2) << std::hex << c;
+    }
+}
+
+TEST(GlobalHelpers, RayLeavesTheRectangleOnTheRightEdge) {
+    const RectF rect{-100.0f, 50.0f, 200.0f, -50.0f};
+    struct Case {
+        Vector origin;
+        float angle;
+        Vector expected;
+    };
+    const Case cases[] = {
+        {Vector(0, 0, 7), 0.0f, Vector(200, 0, 7)},
+        {Vector(0, 0), PI_F / 2, Vector(0, 50)},
+        {Vector(0, 0), PI_F, Vector(-100, 0)},
+        {Vector(0, 0), -PI_F, Vector(-100, 0)},
+        {Vector(0, 0), -PI_F / 2, Vector(0, -50)},
+        {Vector(0, 0), PI_F / 4, Vector(50, 50)},
+        {Vector(0, 0), 2 * PI_F + PI_F / 2, Vector(0, 50)},
+        {Vector(150, 0), PI_F / 4, Vector(200, 50)},
+    };
+    for (const Case& c : cases) {
+        const Vector p = Global::rayToRectEdge(rect, c.origin, c.angle);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-3f) << c.angle;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-3f) << c.angle;
+        EXPECT_EQ(p.z, c.expected.z);
+    }
+}
+
+TEST(GlobalHelpers, ArrivalDistance) {
+    // Distance 100 at speed 10 braking at 2: 25 units of braking, 75 of cruise.
+    struct Case {
+        float distance, speed, deceleration, time;
+        float expected;
+        bool bReached;
+    };
+    const Case cases[] = {
+        {100, 10, 2, 1, 10, false},   {100, 10, 2, 7.5f, 75, false}, {100, 10, 2, 10, 93.75f, false},
+        {100, 10, 2, 12.5f, 100, true}, {100, 10, 2, 50, 100, true},
+        // Too short to reach full speed: ease-out over sqrt(2 D / a) = 2 s.
+        {4, 10, 2, 1, 3, false},      {4, 10, 2, 2, 4, true},        {4, 10, 2, 9, 4, true},
+    };
+    for (const Case& c : cases) {
+        bool reached = !c.bReached;
+        EXPECT_NEAR(Global::arrivalDistance(&reached, c.distance, c.speed, c.deceleration, c.time), c.expected, 1e-4f)
+            << c.distance << " " << c.time;
+        EXPECT_EQ(reached, c.bReached) << c.distance << " " << c.time;
+    }
+    EXPECT_NEAR(Global::arrivalDistance(nullptr, 4, 10, 2, 1), 3.0f, 1e-4f);
+}
+
+TEST(GlobalHelpers, SmallHelpers) {
+    EXPECT_EQ(Global::countBits(0), 0);
+    EXPECT_EQ(Global::countBits(0x0F0F), 8);
+    EXPECT_EQ(Global::countBits(-1), 32);
+    const Vector forward = Global::directionFromAngles(0.0f, 0.0f);
+    EXPECT_NEAR(forward.z, -1.0f, 1e-6f);
+    float yaw = 0, pitch = 0;
+    Global::anglesFromDirection(Global::directionFromAngles(0.7f, 0.3f), &yaw, &pitch);
+    EXPECT_NEAR(yaw, 0.7f, 1e-5f);
+    EXPECT_NEAR(pitch, 0.3f, 1e-5f);
+    seedProgramRandom(7);
+    for (int i = 0; i < 100; ++i) {
+        const Vector p = Global::randomPointOnCircle(Vector(10, 20, 3), 5.0f);
+        EXPECT_NEAR(std::hypot(p.x - 10, p.y - 20), 5.0f, 1e-4f);
+        EXPECT_EQ(p.z, 3.0f);
+    }
+}

@@ -1,0 +1,176 @@
+// The screen stack: pushing, activation, popping, the back key, fire keys,
+// the confirmation answer and the end of the menus.
+#include "menu/ContextManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Global.h"
+#include "engine/core/KeyCodes.h"
+#include "engine/core/OqaInput.h"
+#include "support/LanguageRig.h"
+
+namespace {
+
+// Notes what the stack does to it, into a shared journal.
+class ProbeScreen : public Context {
+public:
+    std::vector<std::string>* journal;
+    std::string name;
+    int ticks = 0;
+    // Runs inside its tick.
+    std::function<void()> onTick;
+
+    ProbeScreen(std::vector<std::string>* j, const char* n) : journal(j), name(n) {}
+    ~ProbeScreen() override { journal->push_back(name + " deleted"); }
+    void onActivate(bool bFirstTime) override { journal->push_back(name + (bFirstTime ? " first" : " again")); }
+    void onDeactivate(bool bClosing) override { journal->push_back(name + (bClosing ? " closed" : " covered")); }
+    void tickContents(double time, double delta) override {
+        ++ticks;
+        if (onTick) onTick();
+        Context::tickContents(time, delta);
+    }
+};
+
+struct StackGlobal : Global {
+    void createMainMenu() override {}
+
+protected:
+    ContextManager* createContextManager() override { return nullptr; }
+};
+
+struct ContextManagerTest : testing::Test {
+    LanguageRig rig;
+    StackGlobal global;
+    // Before the stack, which deletes the screens that write into it.
+    std::vector<std::string> journal;
+    ContextManager stack;
+
+    ContextManagerTest() { GLOBAL = &global; }
+    ~ContextManagerTest() override { GLOBAL = nullptr; }
+
+    ProbeScreen* screen(const char* name) {
+        auto* s = new ProbeScreen(&journal, name);
+        s->bDeleteOnClose = true;
+        return s;
+    }
+    // One frame with these keys going down.
+    void frame(std::initializer_list<int> keysDown = {}) {
+        OqaInput& input = rig.in();
+        for (int k = 0; k < KEYCODE_COUNT; ++k) input.previousKeyState[k] = input.keyState[k];
+        for (int k = 0; k < KEYCODE_COUNT; ++k) input.keyState[k] = 0;
+        for (int k : keysDown) input.keyState[k] = 1;
+        stack.tickContext(0, 0);
+    }
+    std::string said() {
+        std::string text;
+        for (const std::string& line : journal) text += line + "; ";
+        journal.clear();
+        return text;
+    }
+};
+
+}  // namespace
+
+TEST_F(ContextManagerTest, TheLastPushedIsTheTopAndOnlyItTicks) {
+    ProbeScreen* a = screen("a");
+    ProbeScreen* b = screen("b");
+    stack.push(a);
+    stack.push(b);
+    EXPECT_EQ(stack.getActive(), b);
+    frame();
+    EXPECT_EQ(said(), "b first; ");
+    EXPECT_EQ(a->ticks, 0);
+    EXPECT_EQ(b->ticks, 1);
+    b->bCloseRequested = true;
+    frame();
+    EXPECT_EQ(said(), "b closed; b deleted; a first; ");
+    EXPECT_EQ(a->ticks, 1);
+    EXPECT_FALSE(stack.bMenusEnded);
+    a->bCloseRequested = true;
+    frame();
+    EXPECT_EQ(said(), "a closed; a deleted; ");
+    EXPECT_TRUE(stack.bMenusEnded);
+    EXPECT_EQ(stack.getActive(), nullptr);
+}
+
+TEST_F(ContextManagerTest, AScreenThatClosesAndPushesLeavesWithTheNewOne) {
+    ProbeScreen* a = screen("a");
+    ProbeScreen* b = screen("b");
+    stack.push(a);
+    frame();
+    a->onTick = [&] {
+        a->bCloseRequested = true;
+        stack.push(b);
+        a->onTick = nullptr;
+    };
+    frame();
+    EXPECT_EQ(said(), "a first; ");
+    frame();
+    EXPECT_EQ(said(), "a covered; b first; ");
+    b->bCloseRequested = true;
+    frame();
+    EXPECT_EQ(said(), "b closed; b deleted; a closed; a deleted; ");
+    EXPECT_TRUE(stack.bMenusEnded);
+}
+
+TEST_F(ContextManagerTest, BackKeyAndFireKeys) {
+    struct Case {
+        bool bCloseOnEscape;
+        bool bCloseOnAnyKey;
+        int key;
+        bool bCloses;
+    };
+    const Case cases[] = {
+        {true, false, DIK_ESCAPE, true},  {false, false, DIK_ESCAPE, false}, {true, false, DIK_SPACE, false},
+        {true, true, DIK_SPACE, true},    {false, true, DIK_LSHIFT, true},   {false, true, 272, true},
+        {false, true, 320, true},         {false, true, DIK_RETURN, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ProbeScreen* base = screen("base");
+        ProbeScreen* top = screen("top");
+        base->bCloseOnEscape = false;
+        stack.push(base);
+        stack.push(top);
+        top->bCloseOnEscape = c.bCloseOnEscape;
+        top->bCloseOnAnyKey = c.bCloseOnAnyKey;
+        frame();
+        frame({c.key});
+        EXPECT_EQ(top->bCloseRequested, c.bCloses);
+        // Held down, the key is no new press for the screen beneath.
+        frame({c.key});
+        if (c.bCloses) {
+            EXPECT_EQ(stack.getActive(), base);
+        }
+        EXPECT_FALSE(base->bCloseRequested);
+        stack.deleteAllChildren();
+        stack.pLastActive = stack.pActive = nullptr;
+        said();
+    }
+}
+
+TEST_F(ContextManagerTest, YesOfTheConfirmationClosesTheAskingScreen) {
+    ProbeScreen* asking = screen("asking");
+    ProbeScreen* box = screen("box");
+    stack.push(asking);
+    stack.push(box);
+    frame();
+    box->onTick = [&] {
+        stack.confirmAnswer = 0;
+        box->bCloseRequested = true;
+    };
+    frame();
+    EXPECT_TRUE(asking->bCloseRequested);
+    EXPECT_EQ(stack.confirmAnswer, -1);
+    frame();
+    EXPECT_TRUE(stack.bMenusEnded);
+}
+
+TEST_F(ContextManagerTest, AnEmptyStackEndsTheMenusAtOnce) {
+    frame();
+    EXPECT_TRUE(stack.bMenusEnded);
+}
