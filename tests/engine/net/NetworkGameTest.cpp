@@ -2,6 +2,8 @@
 // emulated localhost (with loss and reordering injected into its queue) and
 // UDP between two processes.
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -243,6 +245,20 @@ TEST(NetworkGame, BroadcastClientAdoptsTheFirstServerThatAccepts) {
 
 // A real UDP server in this process and a real UDP client in a child
 // process, on 127.0.0.1.
+// Time as it passes, so that a process held back by a busy machine is not
+// timed out by a peer whose clock ran on without it.
+struct RealClock {
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    double time = 0;
+    double step() {
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - last).count();
+        last = now;
+        time += seconds;
+        return seconds;
+    }
+};
+
 TEST(NetworkGame, UdpServerAndClientInTwoProcesses) {
     int portPipe[2];
     ASSERT_EQ(pipe(portPipe), 0);
@@ -262,12 +278,12 @@ TEST(NetworkGame, UdpServerAndClientInTwoProcesses) {
                 client->bOwnsConnection = true;
                 client->start(NetAddress(0x7F000001u, port));
                 THEROLE = nullptr;
-                double time = 0;
+                RealClock clock;
                 // The server's world: five probes valued 1 to 5.
-                for (int f = 0; f < 2000 && status != 0; ++f) {
-                    net.advance(kFrame);
-                    time += kFrame;
-                    client->tick(time, kFrame);
+                while (status != 0 && clock.time < 30.0) {
+                    const double step = clock.step();
+                    net.advance(step);
+                    client->tick(clock.time, step);
                     int found = 0;
                     for (const auto& [uid, object] : client->objectMap)
                         if (auto* probe = dynamic_cast<ProbeObject*>(object))
@@ -305,11 +321,11 @@ TEST(NetworkGame, UdpServerAndClientInTwoProcesses) {
 
     int status = -1;
     bool bConnected = false;
-    double time = 0;
-    for (int f = 0; f < 4000; ++f) {
-        net.advance(kFrame);
-        time += kFrame;
-        server->tick(time, kFrame);
+    RealClock clock;
+    while (clock.time < 40.0) {
+        const double step = clock.step();
+        net.advance(step);
+        server->tick(clock.time, step);
         if (server->getNodeCount() == 1) bConnected = true;
         if (status == -1 && waitpid(child, &status, WNOHANG) == 0) status = -1;
         // After the child left, until its DISCONNECT has been taken in.
