@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/KeyCodes.h"
+#include "engine/core/OqaInput.h"
 #include "engine/net/NetConnection.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
@@ -46,6 +48,17 @@ int32_t intAt(const std::string& bytes, size_t offset) {
 
 void putInt(std::string& bytes, size_t offset, int32_t value) {
     for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
+}
+
+void appendDouble(std::string& bytes, double value) {
+    char raw[8];
+    std::memcpy(raw, &value, 8);
+    bytes.append(raw, 8);
+}
+
+void appendInt(std::string& bytes, int32_t value) {
+    bytes.append(4, '\0');
+    putInt(bytes, bytes.size() - 4, value);
 }
 
 // A server and a client on the emulated localhost; the client records.
@@ -249,4 +262,63 @@ TEST(Recording, DamagedRecordingsEndThePlayback) {
         EXPECT_TRUE(player.client.objectMap.empty());
         if (*c.logged) EXPECT_TRUE(net.logHas(c.logged)) << net.logText();
     }
+}
+
+namespace {
+
+// The recording of one probe with two empty records after the state, at the
+// times given after the state's.
+std::string withEmptyRecords(double after1, double after2) {
+    std::string bytes;
+    {
+        TempHome home;
+        NetworkRig net;
+        RecordedGame game(net);
+        game.spawn(7);
+        for (int f = 0; f < 10; ++f) game.frame();
+        game.client->startRecording(wide(home.path() + "/trace.qvr"));
+        game.client->stopRecording();
+        bytes = readFileBytes(home.path() + "/trace.qvr");
+    }
+    double t0 = 0;
+    std::memcpy(&t0, bytes.data() + kHeaderSize, 8);
+    appendDouble(bytes, t0 + after1);
+    appendInt(bytes, 0);
+    appendDouble(bytes, t0 + after2);
+    appendInt(bytes, 0);
+    return bytes;
+}
+
+}  // namespace
+
+// Zero-length records are empty packets, one per network tick when due.
+TEST(Recording, EmptyRecordsAreReplayedOnePerTick) {
+    TempHome home;
+    const std::string path = home.path() + "/empty.qvr";
+    writeFileBytes(path, withEmptyRecords(0.01, 0.02));
+    NetworkRig net;
+    Player player(net, path);
+    player.run(50);
+    EXPECT_EQ(player.client.exitReason, NetRole::EXIT_PLAYBACKFINISHED);
+    EXPECT_EQ(player.frames, 3);
+    EXPECT_EQ(player.client.objectMap.size(), 2u);  // root and probe
+}
+
+// Records far apart: F11 held skips the waits, one record per network tick.
+TEST(Recording, HeldF11SkipsTheWaits) {
+    TempHome home;
+    const std::string path = home.path() + "/slow.qvr";
+    writeFileBytes(path, withEmptyRecords(10.0, 20.0));
+    {
+        NetworkRig net;
+        Player player(net, path);
+        player.run(100);
+        EXPECT_EQ(player.client.exitReason, NetRole::EXIT_NONE);
+    }
+    NetworkRig net;
+    net.engine().pInput->keyState[DIK_F11] = 1;
+    Player player(net, path);
+    player.run(100);
+    EXPECT_EQ(player.client.exitReason, NetRole::EXIT_PLAYBACKFINISHED);
+    EXPECT_EQ(player.frames, 3);
 }
