@@ -252,7 +252,9 @@ TEST(Recording, DamagedRecordingsEndThePlayback) {
         SCOPED_TRACE(c.name);
         const std::string path = home.path() + "/damaged.qvr";
         std::filesystem::remove(path);
-        if (std::string(c.name) != "missing file") writeFileBytes(path, c.file);
+        if (std::string(c.name) != "missing file") {
+            writeFileBytes(path, c.file);
+        }
         NetworkRig net;
         Player player(net, path);
         player.run(20);
@@ -260,7 +262,9 @@ TEST(Recording, DamagedRecordingsEndThePlayback) {
         EXPECT_EQ(player.frames, 1);
         // The damage lies in the first record or before: nothing was built.
         EXPECT_TRUE(player.client.objectMap.empty());
-        if (*c.logged) EXPECT_TRUE(net.logHas(c.logged)) << net.logText();
+        if (*c.logged) {
+            EXPECT_TRUE(net.logHas(c.logged)) << net.logText();
+        }
     }
 }
 
