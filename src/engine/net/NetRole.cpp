@@ -18,6 +18,8 @@
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRootObject.h"
 #include "engine/net/NetConnection.h"
+#include "engine/net/NetPlayback.h"
+#include "engine/net/NetRecorder.h"
 #include "engine/net/Node.h"
 #include "engine/net/OqaNetwork.h"
 #include "platform/ProgramRandom.h"
@@ -90,6 +92,9 @@ NetRole::NetRole(const std::wstring& identity_, const std::wstring& playerName_,
 }
 
 NetRole::~NetRole() {
+    stopRecording();
+    delete netPlayback;
+    netPlayback = nullptr;
     // The registered objects leave the replicated world, so that their
     // deletion below (or with the role's children) is a plain one.
     std::vector<OqaBase*> orphans;
@@ -298,6 +303,32 @@ void NetRole::onBeforeAddNode(Packet*, const std::wstring&) {
 
 void NetRole::processPacket(Packet* packet) { executePacket(packet, true); }
 
+// --- Recording and playback --------------------------------------------------
+
+void NetRole::startRecording(const std::wstring& fileName) {
+    stopRecording();
+    netRecorder = new NetRecorder(fileName);
+    netRecorder->writeHeader(hostUID, netRandom, netTickPeriod);
+    Packet state(PACKET_NETWORK, OUTPACKETSIZE);
+    {
+        RoleScope scope(this);
+        writeFullState(&state);
+    }
+    state.time = OqaNetwork::now();
+    netRecorder->recordPacket(&state);
+}
+
+void NetRole::stopRecording() {
+    delete netRecorder;
+    netRecorder = nullptr;
+}
+
+void NetRole::startPlayback(const std::wstring& fileName) {
+    OQA_ASSERT(netPlayback==NULL);
+    netPlayback = new NetPlayback(fileName);
+    netPlayback->playbackHeader(&hostUID, &netTickPeriod, &netRandom);
+}
+
 bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
     OQA_ASSERT(!packet->bWriting);
     RoleScope scope(this);
@@ -307,6 +338,7 @@ bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
     Packet* const outerPacket = executingPacket;
     const bool bOuterFromClient = bExecutingFromClient;
     const int64_t outerSender = senderConnectionID;
+    if (bFromPeer && netRecorder) netRecorder->recordPacket(packet);
     executingPacket = packet;
     bExecutingFromClient = bFromClient;
     senderConnectionID = bFromClient && packet->sender ? int64_t{packet->sender->nodeUID} : -1;
@@ -487,7 +519,15 @@ void NetRole::tick(double, double) {
             nextNetTickTime = roleTime + netTickPeriod;
         else
             while (nextNetTickTime <= roleTime) nextNetTickTime += netTickPeriod;
-        service();
+        if (netPlayback) {
+            if (Packet* packet = netPlayback->nextPacket()) {
+                processPacket(packet);
+                delete packet;
+            }
+            if (netPlayback->bFinished && exitReason == EXIT_NONE) exitReason = EXIT_PLAYBACKFINISHED;
+        } else {
+            service();
+        }
     }
 
     // 4. The object tree, every frame.

@@ -23,6 +23,8 @@
 #include "engine/net/NetRandom.h"
 
 class FontQuad;
+class NetPlayback;
+class NetRecorder;
 class RPC;
 class Vector;
 
@@ -100,6 +102,10 @@ public:
     // what the sender owns. -1 at every other time (on clients, during local
     // calls, for a payload without a node, after the packet).
     int64_t senderConnectionID = -1;
+    // Records the packets processed while it exists.
+    NetRecorder* netRecorder = nullptr;
+    // Drives the role instead of the network while it exists.
+    NetPlayback* netPlayback = nullptr;
 
     // Becomes the current role.
     NetRole(const std::wstring& identity, const std::wstring& playerName, int32_t gameType, bool bServer,
@@ -148,6 +154,17 @@ public:
     void flushOutgoing();
     void clearOutgoing();
     void onBeforeAddNode(Packet* packet, const std::wstring& name) override;
+
+    // Replaces a running recording: the header, then the complete state as
+    // the first record. A file that cannot be written records nothing.
+    void startRecording(const std::wstring& fileName);
+    void stopRecording();
+    // Drives the role from a recording: the header's host UID, tick period
+    // and random state are restored, then one due record is processed per
+    // network tick; the network is not serviced. The game ends with
+    // EXIT_PLAYBACKFINISHED after the last record, or at once when the file
+    // cannot be opened or is damaged. One playback per role.
+    void startPlayback(const std::wstring& fileName);
 
     // A payload from a peer; a malformed one is rejected (see above).
     void processPacket(Packet* packet) override;
