@@ -9,6 +9,9 @@
 #include <string>
 #include <thread>
 
+// A local TCP port with nothing listening on it.
+int closedLoopbackPort();
+
 class LoopbackHttpServer {
 public:
     // holdMs < 0: never reply; keep the connection open until the client closes it.

@@ -1,5 +1,9 @@
 #include "support/NetworkRig.h"
 
+#include "engine/net/NetConnection.h"
+#include "game/session/GameClient.h"
+#include "game/session/GameServer.h"
+
 namespace {
 double fakeNow = 0;
 // The time keeper measures the clock's resolution at construction.
@@ -43,3 +47,17 @@ void NetworkRig::advance(double seconds) {
     engine().frameLimiter.previousFrameTime = engine().frameLimiter.frameTime;
     engine().frameLimiter.frameTime += seconds;
 }
+
+LocalGameRoles::LocalGameRoles(const NetAddress& local, int32_t gameType) {
+    server = std::make_unique<GameServer>(L"QV5demo", L"Host", gameType, 4, nullptr, 5.05);
+    server->connection = new NetConnection(local);
+    server->bOwnsConnection = true;
+    server->start();
+    client = std::make_unique<GameClient>(L"QV5demo", L"Guest", gameType, nullptr, 5.05);
+    client->connection = new NetConnection(local);
+    client->bOwnsConnection = true;
+    client->start(server->connection->address);
+    THEROLE = nullptr;
+}
+
+LocalGameRoles::~LocalGameRoles() { THEROLE = nullptr; }

@@ -3,11 +3,17 @@
 // language service, a time keeper on a clock the test moves, and the network
 // service (localhost emulated unless told otherwise). `frame` advances the
 // clock and the engine's frame time together, as the main loop would.
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/TimeKeeper.h"
 #include "engine/net/OqaNetwork.h"
 #include "support/LanguageRig.h"
+
+class GameClient;
+class GameServer;
+class NetAddress;
 
 class NetworkRig {
 public:
@@ -31,4 +37,17 @@ public:
 private:
     TimeKeeper::Clock savedClock;
     TimeKeeper::Sleep savedSleep;
+};
+
+// A game server ("Host", four players) and a game client ("Guest") of the
+// game type, each on its own connection at the address, the client started
+// towards the server. No role is current afterwards.
+struct LocalGameRoles {
+    std::unique_ptr<GameServer> server;
+    std::unique_ptr<GameClient> client;
+
+    LocalGameRoles(const NetAddress& local, int32_t gameType);
+    ~LocalGameRoles();
+    LocalGameRoles(const LocalGameRoles&) = delete;
+    LocalGameRoles& operator=(const LocalGameRoles&) = delete;
 };

@@ -27,19 +27,6 @@ struct TimeoutSetting {
     int saved;
 };
 
-// A local port with nothing listening on it.
-int closedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-    socklen_t len = sizeof(a);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
 }  // namespace
 
 TEST(HttpClientTest, ParsesUrls) {
@@ -189,7 +176,7 @@ TEST(HttpClientTest, NonHttpSchemeWithoutProxyAnswersTheEmptyResult) {
 
 TEST(HttpClientTest, RefusedConnectionRecordsTheError) {
     ProxySetting proxy(nullptr);
-    std::string url = "127.0.0.1:" + std::to_string(closedPort());
+    std::string url = "127.0.0.1:" + std::to_string(closedLoopbackPort());
     HttpResult result = httpRequest(url.c_str(), nullptr, httpGet, 0);
     EXPECT_EQ(result.errorCode, ECONNREFUSED);
     EXPECT_EQ(result.errorText, "Connection refused");

@@ -29,24 +29,11 @@ constexpr int32_t kGameType = 2;
 constexpr double kFrame = 0.05;
 
 // A server and a client role on connections of the rig's network service.
-struct Game {
+struct Game : LocalGameRoles {
     NetworkRig& net;
-    std::unique_ptr<GameServer> server;
-    std::unique_ptr<GameClient> client;
     double time = 0;
 
-    Game(NetworkRig& net_, const NetAddress& local) : net(net_) {
-        server = std::make_unique<GameServer>(L"QV5demo", L"Host", kGameType, 4, nullptr, 5.05);
-        server->connection = new NetConnection(local);
-        server->bOwnsConnection = true;
-        server->start();
-        client = std::make_unique<GameClient>(L"QV5demo", L"Guest", kGameType, nullptr, 5.05);
-        client->connection = new NetConnection(local);
-        client->bOwnsConnection = true;
-        client->start(server->connection->address);
-        THEROLE = nullptr;
-    }
-    ~Game() { THEROLE = nullptr; }
+    Game(NetworkRig& net_, const NetAddress& local) : LocalGameRoles(local, kGameType), net(net_) {}
 
     // `between` runs after each role's tick, on what it sent.
     template <class Fn>

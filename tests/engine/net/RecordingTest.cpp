@@ -62,26 +62,12 @@ void appendInt(std::string& bytes, int32_t value) {
 }
 
 // A server and a client on the emulated localhost; the client records.
-struct RecordedGame {
+struct RecordedGame : LocalGameRoles {
     NetworkRig& net;
-    std::unique_ptr<GameServer> server;
-    std::unique_ptr<GameClient> client;
     std::vector<ProbeObject*> probes;
     double time = 0;
 
-    explicit RecordedGame(NetworkRig& net_) : net(net_) {
-        const NetAddress local(L"localhost", 0);
-        server = std::make_unique<GameServer>(L"QV5demo", L"Host", kGameType, 4, nullptr, 5.05);
-        server->connection = new NetConnection(local);
-        server->bOwnsConnection = true;
-        server->start();
-        client = std::make_unique<GameClient>(L"QV5demo", L"Guest", kGameType, nullptr, 5.05);
-        client->connection = new NetConnection(local);
-        client->bOwnsConnection = true;
-        client->start(server->connection->address);
-        THEROLE = nullptr;
-    }
-    ~RecordedGame() { THEROLE = nullptr; }
+    explicit RecordedGame(NetworkRig& net_) : LocalGameRoles(NetAddress(L"localhost", 0), kGameType), net(net_) {}
 
     void frame() {
         net.advance(kFrame);

@@ -110,15 +110,7 @@ TEST(WebUploadTest, StatusCodesOutside200To299Fail) {
 
 TEST(WebUploadTest, RefusedConnectionFailsWithTheClientsError) {
     NoProxy noProxy;
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-    socklen_t len = sizeof(a);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    WebUpload job(L"127.0.0.1:" + std::to_wstring(ntohs(a.sin_port)), L"/qv5/careerupload.php");
+    WebUpload job(L"127.0.0.1:" + std::to_wstring(closedLoopbackPort()), L"/qv5/careerupload.php");
     job.start();
     EXPECT_EQ(pollUntilEnded(job), 2);
     EXPECT_EQ(job.getErrorText(), L"Request failed (error 111:Connection refused)");
