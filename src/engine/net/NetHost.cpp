@@ -155,6 +155,19 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
         return true;
     };
     const double minimum = std::wcstod(kMinimumVersion, nullptr);
+    // The peer's identity (an incompatible game is refused) and version, as
+    // CONNECT and ACCEPT both carry them; false when the datagram goes no further.
+    auto readIdentityAndVersion = [&](double* otherVersion) {
+        std::wstring otherIdentity;
+        packet->doUString(&otherIdentity, MAXNAMELENGTH);
+        if (malformed()) return false;
+        if (!isCompatible(otherIdentity)) {
+            sendRefuse(source, getText(ERRORINCOMPATIBLEGAME));
+            return false;
+        }
+        packet->doDoubleAsFloat(otherVersion);
+        return !malformed();
+    };
 
     switch (type) {
         case CONNECT: {
@@ -169,16 +182,8 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
                 sendRefuse(source, getText(ERRORSERVERISFULL));
                 return;
             }
-            std::wstring otherIdentity;
-            packet->doUString(&otherIdentity, MAXNAMELENGTH);
-            if (malformed()) return;
-            if (!isCompatible(otherIdentity)) {
-                sendRefuse(source, getText(ERRORINCOMPATIBLEGAME));
-                return;
-            }
             double otherVersion = 0;
-            packet->doDoubleAsFloat(&otherVersion);
-            if (malformed()) return;
+            if (!readIdentityAndVersion(&otherVersion)) return;
             if (minimum > otherVersion + kVersionTolerance) {
                 sendRefuse(source, formatString(getText(ERRORMINVERSIONCLIENT).c_str(), kMinimumVersion, otherVersion));
                 return;
@@ -205,16 +210,8 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
                 OQA_LOG(L"%s already exists", source.toString().c_str());
                 return;
             }
-            std::wstring otherIdentity;
-            packet->doUString(&otherIdentity, MAXNAMELENGTH);
-            if (malformed()) return;
-            if (!isCompatible(otherIdentity)) {
-                sendRefuse(source, getText(ERRORINCOMPATIBLEGAME));
-                return;
-            }
             double otherVersion = 0;
-            packet->doDoubleAsFloat(&otherVersion);
-            if (malformed()) return;
+            if (!readIdentityAndVersion(&otherVersion)) return;
             if (minimum > otherVersion + kVersionTolerance) {
                 onConnectionFailed(formatString(getText(ERRORMINVERSIONSERVER).c_str(), kMinimumVersion, otherVersion));
                 return;
