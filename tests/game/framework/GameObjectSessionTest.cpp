@@ -21,7 +21,10 @@ class Craft : public GameObject {
     OQA_DECLARE_CLASS();
 
 public:
+    int stateChanges = 0;
+
     void construct();
+    void local_onStateChange() override { ++stateChanges; }
     void local_construct() {
         CollisionCircle::create(this, Vector(0.0f, 0.0f), 10.0f);
         CollisionCircle::create(this, Vector(12.0f, 0.0f), 4.0f, [](CollisionCircle* c) { c->setPassive(true); });
@@ -143,5 +146,24 @@ TEST(GameObjectSession, MalformedCallsEndTheClientsGame) {
         EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_MALFORMED);
         EXPECT_EQ(twin->position, Vector(0, 0, 0));
         rig.step(3);
+    }
+}
+
+TEST(GameObjectSession, ScheduledStateChangesEveryPeerThenRunsTheHook) {
+    GameRig rig;
+    Craft* craft = nullptr;
+    rig.onServer([&] {
+        craft = createInOrder(new Craft(), GameRig::controllerOf(rig.server), [](Craft* k) { k->construct(); });
+        craft->scheduleState(5, 0.1);
+    });
+    rig.step(2);
+    Craft* twin = rig.twinOnClient(craft);
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->state, 0);
+    EXPECT_EQ(twin->stateChanges, 0);
+    rig.step(8);
+    for (Craft* peer : {craft, twin}) {
+        EXPECT_EQ(peer->state, 5);
+        EXPECT_EQ(peer->stateChanges, 1);
     }
 }

@@ -318,3 +318,64 @@ TEST(GameObject, RecordsDescribeTheirArguments) {
     EXPECT_EQ(GameController::classRecord.name, L"_ff6c9f1e");
     EXPECT_EQ(CollisionCircle::classRecord.name, L"_988f6700");
 }
+
+namespace {
+
+// Damage scaled by the hit circle's factor, as enemies take it.
+class Target : public GameObject {
+public:
+    int32_t taken = 0;
+    CollisionCircle* lastCircle = nullptr;
+    int takeDamage(GameObject*, int32_t amount, int32_t, bool, CollisionCircle* hitCircle, const Vector&) override {
+        lastCircle = hitCircle;
+        const int dealt = static_cast<int>(static_cast<float>(amount) * hitCircle->damageFactor);
+        taken += dealt;
+        return dealt;
+    }
+};
+
+}  // namespace
+
+TEST(GameObject, DamageGoesThroughTheCircleToItsOwnerOnly) {
+    Oqa engine{Oqa::BareTag{}};
+    // The circle sits in one object's container but is attached to another.
+    GameObject holder;
+    CollisionCircle* circle = new CollisionCircle();
+    holder.collisionCircles.appendChild(circle);
+    Target* owner = new Target();
+    owner->position = Vector(10, 20, 0);
+    owner->updateVisuals();
+    circle->attach(owner, Vector(1, 0, 0), 5.0f);
+    circle->setDamageFactor(0.5f);
+    EXPECT_EQ(circle->worldPosition, Vector(11, 20, 0));
+    EXPECT_EQ(circle->damageOwner(nullptr, 10, 1, false, Vector()), 5);
+    circle->broadcastDamage(nullptr, 20, 1, false, Vector());
+    EXPECT_EQ(owner->taken, 15);
+    EXPECT_EQ(owner->lastCircle, circle);
+
+    // The owner dies first: the circle keeps its place and takes no damage.
+    delete owner;
+    EXPECT_EQ(circle->pOwner.get(), nullptr);
+    ++engine.frameCount;
+    circle->updateWorldPosition();
+    EXPECT_EQ(circle->worldPosition, Vector(11, 20, 0));
+    EXPECT_EQ(circle->worldRadius, 5.0f);
+    EXPECT_EQ(circle->damageOwner(nullptr, 10, 1, false, Vector()), 0);
+    circle->broadcastDamage(nullptr, 10, 1, false, Vector());
+}
+
+TEST(GameObject, VisibilityIsComputedOncePerFrame) {
+    Oqa engine{Oqa::BareTag{}};
+    GameObject object;
+    // Outside a context everything is visible.
+    EXPECT_TRUE(object.isVisible());
+    object.bVisible = false;
+    EXPECT_FALSE(object.isVisible());
+    ++engine.frameCount;
+    EXPECT_TRUE(object.isVisible());
+    // Hidden: the flag stays as it is.
+    object.bHidden = true;
+    object.bVisible = false;
+    ++engine.frameCount;
+    EXPECT_FALSE(object.isVisible());
+}
