@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/RuntimeClassManager.h"
 #include "engine/core/property/PropertyBool.h"
@@ -378,4 +379,31 @@ TEST(GameObject, VisibilityIsComputedOncePerFrame) {
     object.bVisible = false;
     ++engine.frameCount;
     EXPECT_FALSE(object.isVisible());
+}
+
+TEST(GameObject, CircleDebugDrawingUsesTheDebugSkin) {
+    GameRig rig(GameRig::Setup{.joinFrames = 0});
+    Body* body = makeBody(rig, 5, 0, 0);
+    // The circle, and its damage factor as text when that is not 1.
+    struct Case {
+        float factor;
+        int drawn;
+    };
+    const Case cases[] = {{1.0f, 1}, {0.5f, 2}, {0.0f, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor);
+        rig.onServer([&] { body->circle()->setDamageFactor(c.factor); });
+        const int before = rig.engine.renderablesConsidered;
+        body->circle()->renderDebug();
+        EXPECT_EQ(rig.engine.renderablesConsidered, before + c.drawn);
+    }
+}
+
+TEST(GameObjectDeathTest, CircleDebugDrawingWithoutTheSkinIsFatal) {
+    Oqa engine{Oqa::BareTag{}};
+    ResourceManager resources;
+    engine.pResourceManager = &resources;
+    CollisionCircle circle;
+    EXPECT_FATAL(circle.renderDebug(), "Could not find resource 'debugCircle:0'\\.");
+    engine.pResourceManager = nullptr;
 }
