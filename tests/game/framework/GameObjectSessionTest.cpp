@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
@@ -12,6 +13,7 @@
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/GameObjectRPCs.h"
+#include "game/player/PlayerInfo.h"
 #include "support/GameRig.h"
 
 namespace {
@@ -110,41 +112,59 @@ TEST(GameObjectSession, ScriptedSequenceKeepsEveryPeerInLockStep) {
     EXPECT_EQ(late->exitReason, NetRole::EXIT_NONE);
 }
 
-// A server that names a non-circle in a crash call, or sends a half float
-// no writer makes: the client ends its game, nothing runs, nothing crashes.
-TEST(GameObjectSession, MalformedCallsEndTheClientsGame) {
+// A server that names a non-circle in a crash call or a circle list, or
+// sends a half float no writer makes: the client ends its game, nothing
+// runs, nothing crashes.
+TEST(GameObjectSession, MalformedCallsAndStatesEndTheClientsGame) {
+    enum Kind { CRASH_WITH_NON_CIRCLE, BAD_HALF, NON_CIRCLE_IN_CIRCLE_LIST };
     struct Case {
         const char* name;
-        bool bBadHalf;  // otherwise a non-circle in onCrash
+        Kind kind;
+        const char* reason;
     };
-    const Case cases[] = {{"onCrash naming a non-circle", false}, {"position past the half-float clamp", true}};
+    const Case cases[] = {
+        {"onCrash naming a non-circle", CRASH_WITH_NON_CIRCLE, "Pointer to an object of the wrong class."},
+        {"position past the half-float clamp", BAD_HALF, "bad half float"},
+        {"state listing a player record among the circles", NON_CIRCLE_IN_CIRCLE_LIST,
+         "A collision-circle list holds another object."},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameRig rig;
         Craft* craft = nullptr;
+        PlayerInfo* stray = new PlayerInfo();
         rig.onServer([&] {
             craft = createInOrder(new Craft(), GameRig::controllerOf(rig.server), [](Craft* k) { k->construct(); });
+            rig.server->registerObject(stray, 0);
         });
         rig.step(3);
         Craft* twin = rig.twinOnClient(craft);
         ASSERT_NE(twin, nullptr);
+        ASSERT_NE(rig.twinOnClient(stray), nullptr);
 
         Packet hostile(PACKET_NETWORK);
         rig.onServer([&] {
-            if (c.bBadHalf) {
+            if (c.kind == BAD_HALF) {
                 GameObjectSetPositionRPC call(craft, Vector(1, 1));
                 rig.server->queueRPC(&call, &hostile);
                 hostile.buffer[hostile.usedLength() - 1] = 0x7F;
                 hostile.buffer[hostile.usedLength() - 2] = 0xFF;
-            } else {
+            } else if (c.kind == CRASH_WITH_NON_CIRCLE) {
                 GameObjectOnCrashRPC call(craft, circleOf(craft, 0), nullptr);
                 std::get<1>(call.arguments) = craft;
                 rig.server->queueRPC(&call, &hostile);
+            } else {
+                craft->collisionCircles.appendChild(stray);
+                rig.server->sendCopyObject(craft, &hostile);
+                craft->collisionCircles.unlinkChild(stray);
             }
         });
         EXPECT_FALSE(RolePair::deliver(hostile, rig.client));
         EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_MALFORMED);
+        EXPECT_NE(rig.readLog().find(c.reason), std::string::npos) << rig.readLog();
         EXPECT_EQ(twin->position, Vector(0, 0, 0));
+        // Whatever the reader took in, only circles are walked as circles.
+        rig.onClient([&] { twin->updateVisuals(); });
         rig.step(3);
     }
 }
