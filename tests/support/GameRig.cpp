@@ -203,8 +203,10 @@ namespace {
 
 std::string uidList(const OqaBase& parent) {
     std::string out;
-    for (BasicLink* link = parent.firstChild; link; link = link->next)
-        out += " " + std::to_string(static_cast<OqaBase*>(link)->objectUID);
+    for (BasicLink* link = parent.firstChild; link; link = link->next) {
+        out += ' ';
+        out += std::to_string(static_cast<OqaBase*>(link)->objectUID);
+    }
     return out;
 }
 
