@@ -37,51 +37,6 @@ int32_t clampInt(int32_t value, int32_t low, int32_t high) { return std::min(std
 
 }  // namespace
 
-// --- SpaceshipCustomizationData --------------------------------------------
-
-void SpaceshipCustomizationData::setDefaults() {
-    bodyColor = 0xff8a8883u;
-    cockpitColor = 0xffd4b176u;
-    fuselagePaintJob = 1;
-    fuselagePaintColor = 0xff3474b2u;
-    podsPaintJob = 0;
-    podsPaintColor = 0xff3474b2u;
-    wingPaintJob = 2;
-    wingPaintColor = 0xff3474b2u;
-    exhaustColor1 = 0xff0000ffu;
-    exhaustColor2 = 0xff007fffu;
-    paintOpacity = 2;
-    specular = 3;
-}
-
-void SpaceshipCustomizationData::write(RecordBytes out) const {
-    const uint32_t fields[] = {
-        bodyColor,      cockpitColor,
-        static_cast<uint32_t>(fuselagePaintJob), fuselagePaintColor,
-        static_cast<uint32_t>(podsPaintJob),     podsPaintColor,
-        static_cast<uint32_t>(wingPaintJob),     wingPaintColor,
-        exhaustColor1,  exhaustColor2,
-        static_cast<uint32_t>(paintOpacity),     static_cast<uint32_t>(specular),
-    };
-    static_assert(sizeof fields == SIZE);
-    for (int i = 0; i < SIZE / 4; i++) out.putU32(4 * i, fields[i]);
-}
-
-void SpaceshipCustomizationData::read(const RecordBytes& in) {
-    bodyColor = in.getU32(0);
-    cockpitColor = in.getU32(4);
-    fuselagePaintJob = in.getI32(8);
-    fuselagePaintColor = in.getU32(12);
-    podsPaintJob = in.getI32(16);
-    podsPaintColor = in.getU32(20);
-    wingPaintJob = in.getI32(24);
-    wingPaintColor = in.getU32(28);
-    exhaustColor1 = in.getU32(32);
-    exhaustColor2 = in.getU32(36);
-    paintOpacity = in.getI32(40);
-    specular = in.getI32(44);
-}
-
 // --- ProfileData -------------------------------------------------------------
 
 ProfileData::ProfileData() { reset(); }

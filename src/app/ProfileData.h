@@ -5,32 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "app/SpaceshipCustomizationData.h"
 #include "app/Stats.h"
 
 class LocalPacket;
 class Packet;
 class RecordBytes;
-
-// The ship's paint job (48 bytes). Colours are 0xAABBGGRR.
-struct SpaceshipCustomizationData {
-    static constexpr int SIZE = 48;
-    uint32_t bodyColor = 0;
-    uint32_t cockpitColor = 0;
-    int32_t fuselagePaintJob = 0;
-    uint32_t fuselagePaintColor = 0;
-    int32_t podsPaintJob = 0;
-    uint32_t podsPaintColor = 0;
-    int32_t wingPaintJob = 0;
-    uint32_t wingPaintColor = 0;
-    uint32_t exhaustColor1 = 0;
-    uint32_t exhaustColor2 = 0;
-    int32_t paintOpacity = 0;
-    int32_t specular = 0;
-
-    void setDefaults();
-    void write(RecordBytes out) const;
-    void read(const RecordBytes& in);
-};
 
 class ProfileData {
 public:

@@ -87,7 +87,7 @@ TEST_F(ProfileManagerTest, FieldsTravelAtTheirOffsets) {
     bob.bSavedGame[1] = true;
     bob.savedLives = 0x66;
     bob.savedPowerLevel = 0x77;
-    bob.paintJob.specular = 0x88;
+    bob.paintJob.paintOpacity = 0x88;
 
     const std::vector<uint8_t> bytes = fileForm(*profiles);
     const RecordBytes in(const_cast<uint8_t*>(bytes.data()), 1100648);

@@ -3,7 +3,6 @@
 // a PNG for review, and checked where each of them stands.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -24,54 +23,12 @@
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
 #include "support/GraphicsScene.h"
+#include "support/PngFile.h"
 
 namespace {
 
 const std::string APP_DIR = OQA_APP_DIR;
 constexpr uint32_t BACKGROUND = 0xFF402010u;  // dark blue
-
-void putBigEndian(std::string& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out += char((v >> shift) & 0xFF);
-}
-
-void putChunk(std::string& out, const char* type, const std::string& data) {
-    putBigEndian(out, uint32_t(data.size()));
-    const std::string body = std::string(type, 4) + data;
-    out += body;
-    putBigEndian(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
-}
-
-// An RGB PNG of the frame, rows top first; false when it cannot be written.
-bool writePng(const std::string& path, int width, int height, const std::vector<uint32_t>& rowsBottomUp) {
-    std::string raw;
-    for (int y = height - 1; y >= 0; --y) {
-        raw += '\0';
-        for (int x = 0; x < width; ++x) {
-            const uint32_t c = rowsBottomUp[size_t(y) * size_t(width) + size_t(x)];
-            raw += char(c & 0xFF);
-            raw += char((c >> 8) & 0xFF);
-            raw += char((c >> 16) & 0xFF);
-        }
-    }
-    uLongf packedSize = compressBound(uLong(raw.size()));
-    std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
-                  uLong(raw.size()), 6) != Z_OK)
-        return false;
-    packed.resize(packedSize);
-    std::string header;
-    putBigEndian(header, uint32_t(width));
-    putBigEndian(header, uint32_t(height));
-    header += std::string("\x08\x02\x00\x00\x00", 5);
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    putChunk(png, "IHDR", header);
-    putChunk(png, "IDAT", packed);
-    putChunk(png, "IEND", "");
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = fwrite(png.data(), 1, png.size(), f) == png.size();
-    return fclose(f) == 0 && ok;
-}
 
 // The engine's resource manager for the test's lifetime.
 struct ResourceScope {

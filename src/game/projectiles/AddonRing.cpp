@@ -1,0 +1,38 @@
+#include "game/projectiles/AddonRing.h"
+
+#include <algorithm>
+
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPCRecord.h"
+#include "game/player/PlayerInfo.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(AddonRing, hashClassName(L"AddonRing"), OQA_PARENT(Addon), OQA_LINK_FACTORY(AddonRing))
+
+OQA_RPC(AddonRingConstructRPC, AddonRing, local_construct, hashClassName(L"RPC_AddonRing_construct"),
+        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, PlayerInfo*, double);
+
+AddonRing::AddonRing() {
+    bDrawBehind = true;
+    bProtectsOwner = true;
+}
+
+void AddonRing::construct(PlayerInfo* owner, double seconds) { AddonRingConstructRPC(this, owner, seconds).call(); }
+
+void AddonRing::local_construct(PlayerInfo* owner, double seconds) {
+    local_setPlayerOwner(owner);
+    remaining = seconds;
+    // The server never shows it.
+    serverOnly([&] { bHidden = true; });
+}
+
+void AddonRing::tick(double, double delta) {
+    remaining = std::max(0.0, remaining - delta);
+    serverOnly([&] {
+        if (remaining <= 0.0) bDestroyRequested = true;
+    });
+}
+
+void AddonRing::netSerializeState(Packet& packet) {
+    GameObject::netSerializeState(packet);
+    packet.doHalfDouble(&remaining);
+}

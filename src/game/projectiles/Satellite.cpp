@@ -1,0 +1,35 @@
+#include "game/projectiles/Satellite.h"
+
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPCRecord.h"
+#include "game/player/PlayerInfo.h"
+#include "game/projectiles/SatelliteDock.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(Satellite, hashClassName(L"Satellite"), OQA_PARENT(GameObject), OQA_LINK_FACTORY(Satellite))
+
+OQA_RPC(SatelliteDockRPC, Satellite, local_dock, hashClassName(L"RPC_Satellite_dock"),
+        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, SatelliteDock*);
+
+void Satellite::dock(SatelliteDock* newDock) { SatelliteDockRPC(this, newDock).call(); }
+
+void Satellite::local_dock(SatelliteDock* newDock) {
+    pDock.set(newDock);
+    if (newDock) {
+        local_setPlayerOwner(newDock->pOwner.get());
+    } else {
+        lifetime = 15.0;
+        local_setPlayerOwner(nullptr);
+    }
+}
+
+void Satellite::netSerializeState(Packet& packet) {
+    GameObject::netSerializeState(packet);
+    OqaBase* hosting = pDock.get();
+    packet.doPointer2(&hosting);
+    if (packet.bWriting) return;
+    if (hosting && !hosting->getRuntimeClass()->isDerivedFrom(&SatelliteDock::classRecord)) {
+        packet.setError(L"Pointer to an object of the wrong class.");
+        hosting = nullptr;
+    }
+    pDock.set(static_cast<SatelliteDock*>(hosting));
+}

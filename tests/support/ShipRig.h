@@ -1,0 +1,47 @@
+#pragma once
+// A windowless engine for the ship's picture, its flame and its speech
+// bubble: a logical 800 x 480 screen with text shadows on, an application
+// object in a temporary user folder (the current profile, the detail
+// setting) whose small font is a glyph font, and every picture they look up
+// by name, as a texture of identical 16 x 16 frames.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Global.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/gfx/OqaGraphics.h"
+#include "engine/gfx/Texture.h"
+#include "support/GlyphFont.h"
+#include "support/UserDataEngine.h"
+
+// An application object without screens; GLOBAL while it lives.
+struct TestGlobal : Global {
+    Global* const previous;
+    TestGlobal() : previous(GLOBAL) { GLOBAL = this; }
+    ~TestGlobal() override { GLOBAL = previous; }
+    void createMainMenu() override {}
+
+protected:
+    ContextManager* createContextManager() override { return nullptr; }
+};
+
+struct ShipRig {
+    UserDataEngine user;
+    OqaGraphics graphics{OqaGraphics::NoDeviceTag{}};
+    ResourceManager resources;
+    std::vector<std::unique_ptr<Texture>> textures;
+    GlyphFont glyphs{5, 8, 1};
+    std::unique_ptr<TestGlobal> global;
+
+    // Every ship layer gets that many frames.
+    explicit ShipRig(int shipFrames = 8);
+    ~ShipRig();
+    ShipRig(const ShipRig&) = delete;
+    ShipRig& operator=(const ShipRig&) = delete;
+
+    // The texture registered under the name; null when there is none.
+    Texture* frames(const std::wstring& name) const;
+    // Adds a texture of that many frames, and each frame as "name:index".
+    Texture* addFrames(const std::wstring& name, int count);
+};
