@@ -13,6 +13,8 @@ constexpr int TOUCH_INPUT_MODE = 2;
 }  // namespace
 
 MousePointer::MousePointer() {
+    // An engine without resources (a bare one) gives a pointer without picture.
+    if (!OQA->pResourceManager) return;
     pointerTexture = static_cast<Texture*>(OQA->pResourceManager->find(L"mousePointer", true));
     Skin* first = pointerTexture->skins.empty() ? nullptr : pointerTexture->skins[0];
     if (first != pSkin) {
@@ -42,7 +44,7 @@ void MousePointer::tick(double, double delta) {
     press = std::clamp(press + static_cast<float>((held ? 8.0 : -8.0) * delta), 0.0f, 1.0f);
 
     // 4. The frame.
-    const int frames = static_cast<int>(pointerTexture->skins.size());
+    const int frames = pointerTexture ? static_cast<int>(pointerTexture->skins.size()) : 0;
     if (frames == 0) return;
     const int index = static_cast<int>(press * static_cast<float>(frames - 1));
     Skin* skin = pointerTexture->skins[index];
