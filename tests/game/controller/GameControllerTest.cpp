@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
+
+#include "app/ProfileData.h"
+#include "engine/core/Oqa.h"
+#include "engine/net/LocalPacket.h"
 
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/Camera.h"
@@ -14,6 +20,8 @@
 #include "game/hud/ContextHud.h"
 #include "game/scenery/ContextBackground.h"
 #include "game/session/MyRootObject.h"
+#include "support/GameSession.h"
+#include "support/LoggedEngine.h"
 #include "support/RolePair.h"
 
 namespace {
@@ -114,4 +122,114 @@ TEST(GameController, SetWaveTable) {
         EXPECT_FLOAT_EQ(gc->waveProgress, c.waveProgress);
         EXPECT_FLOAT_EQ(gc->planetProgress, c.planetProgress);
     }
+}
+
+namespace {
+
+// An 800 x 480 screen without a window, for the game's cameras.
+struct Screen {
+    std::unique_ptr<OqaGraphics> graphics;
+    void open() {
+        graphics = std::make_unique<OqaGraphics>(OqaGraphics::NoDeviceTag{});
+        graphics->logicalWidth = 800;
+        graphics->logicalHeight = 480;
+        OQA->pGraphics = graphics.get();
+    }
+};
+
+}  // namespace
+
+TEST(GameController, StartingChapterZoomAndProfile) {
+    struct Case {
+        int chapter;
+        int32_t waveIndex, planet;
+        float zoom;
+    };
+    // Planets 0 and 4 are open space, planet 3 has a scenery level.
+    const Case cases[] = {{1, 0, 0, 3.0f}, {5, 40, 4, 3.0f}, {4, 30, 3, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chapter);
+        Screen screen;
+        GameSession game([&](ProfileData& profile) {
+            screen.open();
+            profile.startingChapter = c.chapter;
+            profile.difficulty = 2;
+            profile.unlockableOn[3] = 1;
+        });
+        GameController* gc = game.serverGame();
+        EXPECT_EQ(gc->waveIndex, c.waveIndex);
+        EXPECT_EQ(gc->planet, c.planet);
+        EXPECT_EQ(gc->waveInPlanet, 0);
+        EXPECT_EQ(gc->zoom, c.zoom);
+        EXPECT_EQ(gc->difficulty, 2);
+        EXPECT_TRUE(gc->unlockables[3] && gc->missionUnlockables[3]);
+        EXPECT_FALSE(gc->unlockables[11] || gc->missionUnlockables[11]);
+        // The world scale follows the play-field camera: the zoom.
+        EXPECT_FLOAT_EQ(gc->getWorldScale(), c.zoom);
+        float l, t, r, b;
+        gc->getPlayfieldBounds(&l, &t, &r, &b);
+        EXPECT_EQ(l, -400.0f * c.zoom);
+        EXPECT_EQ(t, 240.0f * c.zoom);
+        EXPECT_EQ(r, 400.0f * c.zoom);
+        EXPECT_EQ(b, -240.0f * c.zoom);
+        gc->visibleRect[3] = -240.0f;
+        EXPECT_FLOAT_EQ(gc->getGroundLevel(), -240.0f + (c.zoom + 1.0f) * 12.5f);
+        // The screen goes before the engine.
+        OQA->pGraphics = nullptr;
+        screen.graphics.reset();
+    }
+}
+
+TEST(GameController, TheHighestChapterRisesInLocalGamesOnly) {
+    struct Case {
+        int gameType;
+        int32_t highest;
+    };
+    const Case cases[] = {{0, 5}, {1, 5}, {2, 0}, {3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gameType);
+        GameSession game({}, c.gameType);
+        RolePair::as(game.pair->server, [&] { game.serverGame()->setWave(55); });
+        EXPECT_EQ(game.profile().highestPlanet, c.highest);
+        // Planet 12 is past the chapters.
+        RolePair::as(game.pair->server, [&] { game.serverGame()->setWave(120); });
+        EXPECT_EQ(game.profile().highestPlanet, c.highest);
+    }
+}
+
+TEST(GameController, ClampToShipRect) {
+    LoggedEngine engine;
+    GameController gc;
+    const float rect[4] = {-300, 200, 300, -200};
+    std::copy(rect, rect + 4, gc.shipRect);
+    struct Case {
+        Vector in, out;
+    };
+    const Case cases[] = {{Vector(-500, 300, 7), Vector(-300, 200, 7)},
+                          {Vector(10, -250, 0), Vector(10, -200, 0)},
+                          {Vector(350, 0, -1), Vector(300, 0, -1)},
+                          {Vector(5, 6, 0), Vector(5, 6, 0)}};
+    for (const Case& c : cases) {
+        Vector p = c.in;
+        gc.clampToShipRect(&p);
+        EXPECT_EQ(p.x, c.out.x);
+        EXPECT_EQ(p.y, c.out.y);
+        EXPECT_EQ(p.z, c.out.z);
+    }
+}
+
+TEST(GameController, TheWaveSaveCarriesTwoStatisticsRecordsMore) {
+    LoggedEngine engine;
+    GameController gc;
+    gc.planetStats.score.set(77);
+    LocalPacket wave, planet;
+    gc.serializeSavegame(0, wave);
+    gc.serializeSavegame(1, planet);
+    EXPECT_EQ(wave.usedLength(), planet.usedLength() + 544);
+    // Read back into another controller.
+    wave.rewindToRead();
+    GameController copy;
+    copy.serializeSavegame(0, wave);
+    EXPECT_EQ(copy.planetStats.score.get(), 77);
+    EXPECT_EQ(wave.remaining(), 0);
 }
