@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -232,4 +233,50 @@ TEST(GameController, TheWaveSaveCarriesTwoStatisticsRecordsMore) {
     copy.serializeSavegame(0, wave);
     EXPECT_EQ(copy.planetStats.score.get(), 77);
     EXPECT_EQ(wave.remaining(), 0);
+}
+
+TEST(GameController, ALateJoinerGetsTheSameTree) {
+    GameSession game;
+    Packet initial(PACKET_NETWORK, NetRole::OUTPACKETSIZE);
+    game.pair->server->writeFullState(&initial);
+    RecordProperty("initialStateBytes", initial.usedLength());
+    // The game runs on before the client joins.
+    RolePair::as(game.pair->server, [&] {
+        game.serverGame()->setWave(55);
+        game.serverGame()->playMusic(0);
+    });
+    ASSERT_TRUE(game.pair->join());
+    EXPECT_TRUE(RolePair::sameObjectMaps(*game.pair->server, *game.pair->client));
+    GameController* copy = game.clientGame();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->waveIndex, 55);
+    EXPECT_EQ(copy->planet, 5);
+    EXPECT_EQ(copy->zoom, game.serverGame()->zoom);
+    for (int order = 1; order <= 16; order++)
+        EXPECT_EQ(copy->getLayer(order)->objectUID, game.serverGame()->getLayer(order)->objectUID);
+    EXPECT_EQ(game.pair->client->nextObjectUID, game.pair->server->nextObjectUID);
+}
+
+TEST(GameController, AClientRefusesAStateOutOfRange) {
+    struct Case {
+        const char* name;
+        std::function<void(GameController&)> spoil;
+    };
+    const Case cases[] = {
+        {"difficulty 3", [](GameController& gc) { gc.difficulty = 3; }},
+        {"wave index 121", [](GameController& gc) { gc.waveIndex = 121; }},
+        {"planet 13", [](GameController& gc) { gc.planet = 13; }},
+        {"wave in planet 10", [](GameController& gc) { gc.waveInPlanet = 10; }},
+        {"scenery planet 12", [](GameController& gc) { gc.sceneryPlanet = 12; }},
+        {"music 9", [](GameController& gc) { gc.musicNumber = 9; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameSession game;
+        ASSERT_TRUE(game.pair->join());
+        c.spoil(*game.serverGame());
+        RolePair::as(game.pair->server, [&] { game.pair->server->sendCopyObject(game.serverGame()); });
+        EXPECT_FALSE(game.pair->deliverToClient());
+        EXPECT_EQ(game.pair->client->exitReason, NetRole::EXIT_MALFORMED);
+    }
 }
