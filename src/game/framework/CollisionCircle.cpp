@@ -5,7 +5,9 @@
 #include "app/Global.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/Skin.h"
@@ -266,8 +268,25 @@ void CollisionCircle::renderDebug() {
                                    worldPosition);
 }
 
+void CollisionCircle::local_addChild(OqaBase* object) {
+    if (!object) return;
+    RemoteCallRole* role = RemoteCallRole::getCurrent();
+    if (role && role->refuseCommand(L"a collision circle holds no children")) return;
+    OQA_FATAL(L"A collision circle holds no children.");
+}
+
 void CollisionCircle::netSerializeState(Packet& packet) {
-    OqaBase::netSerializeState(packet);
+    if (packet.bWriting) {
+        OqaBase::netSerializeState(packet);
+    } else {
+        // OqaBase's child list, which must be empty.
+        bool bHasChildren = false;
+        packet.doBool(&bHasChildren);
+        if (bHasChildren) {
+            packet.setError(L"A collision circle holds no children.");
+            return;
+        }
+    }
     OqaBase* owner = pOwner.get();
     packet.doPointer2(&owner);
     if (!packet.bWriting && owner && !owner->getRuntimeClass()->isDerivedFrom(&GameObject::classRecord)) {

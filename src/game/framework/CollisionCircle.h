@@ -89,7 +89,11 @@ public:
 
     // OqaBase's part, the owner, the three flags, offset, radius, damage
     // factor (raw) and the centre; a reader sets previousPosition to the centre.
+    // A circle holds no children: a listed child is malformed.
     void netSerializeState(Packet& packet) override;
+    // A circle holds no children: refused when a peer asks, fatal otherwise.
+    // (Its container is outside the tree, where the cycle test cannot see.)
+    void local_addChild(OqaBase* object) override;
 
     // The number of swept samples for a move of squared length m2 and a
     // diameter d (d > 0), capped at MAXSWEEPSAMPLES.

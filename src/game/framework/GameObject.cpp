@@ -89,11 +89,28 @@ void GameObject::netSerializeState(Packet& packet) {
         headingDir = Vector(std::cos(heading), std::sin(heading), 0.0f);
     }
     // 8. The circles.
-    collisionCircles.netSerializeState(packet);
-    if (!packet.bWriting) {
-        for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
-            if (!static_cast<OqaBase*>(link)->getRuntimeClass()->isDerivedFrom(&CollisionCircle::classRecord))
-                packet.setError(L"A collision-circle list holds another object.");
+    if (packet.bWriting)
+        collisionCircles.netSerializeState(packet);
+    else
+        readCircleList(packet);
+}
+
+void GameObject::readCircleList(Packet& packet) {
+    // OqaBase's child list, each entry checked before it is adopted: the
+    // container is outside the tree, so the tree's cycle test cannot see
+    // through it, and only circles (which hold nothing) may enter.
+    bool bHasChildren = false;
+    packet.doBool(&bHasChildren);
+    if (!bHasChildren) return;
+    for (;;) {
+        OqaBase* child = nullptr;
+        if (!packet.doPointer2(&child) || !child) return;
+        if (!child->getRuntimeClass()->isDerivedFrom(&CollisionCircle::classRecord)) {
+            packet.setError(L"A collision-circle list holds another object.");
+            return;
+        }
+        collisionCircles.local_addChild(child);
+        if (packet.hasError()) return;
     }
 }
 

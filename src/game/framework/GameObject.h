@@ -86,6 +86,10 @@ public:
     // The circle is live (neither destroy-requested nor inactive) and of the
     // circle class; the container's children come from peers too.
     static CollisionCircle* asLiveCircle(BasicLink* link);
+
+private:
+    // The circles' child list from a peer: only circles are adopted.
+    void readCircleList(Packet& packet);
 };
 
 // An entry of the controller's circle lists: an auto-clearing reference to

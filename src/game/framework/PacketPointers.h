@@ -11,7 +11,7 @@ void doTypedPointer(Packet& packet, T** field) {
     packet.doPointer2(&object);
     if (packet.bWriting) return;
     T* typed = dynamic_cast<T*>(object);
-    if (object && !typed) packet.setError(L"object reference of the wrong class");
+    if (object && !typed) packet.setError(L"Pointer to an object of the wrong class.");
     *field = packet.hasError() ? nullptr : typed;
 }
 

@@ -207,6 +207,11 @@ TEST(MalformedPacket, ClientEndsItsGameAndGoesOn) {
          },
          -1,
          "next object UID out of range"},
+        {"root state naming a controller of another class",
+         [](Craft& c, Session& s) {
+             c.code(RoleCommand::COPYOBJ).unsignedInt(1).flag(false).unsignedInt(s.probe->objectUID).unsignedInt(0).unsignedInt(0).unsignedInt(300);
+         },
+         -1, "Pointer to an object of the wrong class."},
         {"call of a class that is no call",
          [](Craft& c, Session& s) {
              c.code(RoleCommand::RPC).type(&ProbeObject::classRecord).unsignedInt(s.probe->objectUID);

@@ -15,8 +15,10 @@
 #include "game/controller/PauseOverlay.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
+#include "game/session/GameClient.h"
 #include "platform/NetAddress.h"
 #include "platform/ProgramRandom.h"
+#include "support/GameRig.h"
 #include "support/GameSession.h"
 #include "support/ProbeObject.h"
 
@@ -256,4 +258,28 @@ TEST(MyRootObject, DamagedSavesGiveANewGame) {
         EXPECT_FALSE(game.profile().bSavedGame[0]);
         EXPECT_NE(game.log().find("Savegame type 0 is damaged; discarded."), std::string::npos);
     }
+}
+
+// A new local game over the emulated localhost: the client connects and gets
+// a record; both peers and a late joiner hold the same tree.
+TEST(MyRootObject, ANewLocalGameOverTheConnection) {
+    GameRig rig;
+    MyRootObject* root = dynamic_cast<MyRootObject*>(rig.server->root);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->countPlayers(), 1);
+    rig.step(3);
+    EXPECT_TRUE(rig.inLockStep()) << GameRig::describeTree(rig.client, false);
+    rig.onClient([&] {
+        auto* mine = dynamic_cast<MyRootObject*>(rig.client->root);
+        ASSERT_NE(mine, nullptr);
+        PlayerInfo* local = mine->findLocalPlayerInfo();
+        ASSERT_NE(local, nullptr);
+        EXPECT_EQ(local->playerID, 0);
+        EXPECT_EQ(mine->gameController->objectUID, root->gameController->objectUID);
+    });
+    GameClient* late = rig.joinLateClient();
+    ASSERT_NE(late, nullptr);
+    EXPECT_TRUE(GameRig::sameTrees(*rig.server, *late, false));
+    EXPECT_EQ(root->countPlayers(), 2);
+    EXPECT_NE(rig.readLog().find("Player 'Guest' joined."), std::string::npos);
 }
