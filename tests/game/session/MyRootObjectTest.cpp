@@ -268,7 +268,7 @@ TEST(MyRootObject, ANewLocalGameOverTheConnection) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->countPlayers(), 1);
     rig.step(3);
-    EXPECT_TRUE(rig.inLockStep()) << GameRig::describeTree(rig.client, false);
+    EXPECT_TRUE(rig.inLockStep()) << GameRig::describeTree(*rig.client, false);
     rig.onClient([&] {
         auto* mine = dynamic_cast<MyRootObject*>(rig.client->root);
         ASSERT_NE(mine, nullptr);
