@@ -89,8 +89,8 @@ GameRig::GameRig(const Setup& setup) : RolePair(pairOptions(setup)), screen(engi
     global->fontTiny = global->fontSmall = global->fontSmallOutline = global->fontMedium = global->fontLarge =
         font->font.get();
 
-    // 4. The shell controller on the server, then the client joins.
-    if (setup.bShellController) {
+    // 4. The shell controller on the server when the root has made none, then the client joins.
+    if (setup.bShellController && !controllerOf(server)) {
         onServer([&] {
             MyRootObject* root = dynamic_cast<MyRootObject*>(server->root);
             GameController* controller = createInOrder(new GameController(), root, [](GameController*) {});

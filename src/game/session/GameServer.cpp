@@ -1,6 +1,13 @@
 #include "game/session/GameServer.h"
 
 #include "engine/core/Logger.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/gfx/FontQuad.h"
+#include "engine/gfx/OqaGraphics.h"
+#include "engine/gfx/Vector.h"
+#include "engine/language/Language.h"
 #include "platform/WideText.h"
 
 #include "game/session/MyRootObject.h"
@@ -10,6 +17,30 @@ GameServer::GameServer(const std::wstring& identity_, const std::wstring& player
     : Server(identity_, playerName_, gameType_, maxClients, version_, getNetTickPeriod(gameType_)), owner(owner_) {}
 
 NetRootObject* GameServer::createRoot() { return new MyRootObject(); }
+
+namespace {
+constexpr int KEY_F3 = 61;
+constexpr int GAME_INTERNET = 3;
+// String ID.
+constexpr int INVITINGPLAYERS = 659;
+}  // namespace
+
+void GameServer::render() {
+    if (OQA->bReleaseMode || !OQA->pInput || !OQA->pInput->isKeyPressed(KEY_F3)) return;
+    NetRole::render();
+    if (!root || !OQA->pResourceManager) return;
+    auto* font = dynamic_cast<FontQuad*>(OQA->pResourceManager->find(L"fontTiny", false));
+    const int w = OQA->pGraphics ? OQA->pGraphics->logicalWidth : 0;
+    const int h = OQA->pGraphics ? OQA->pGraphics->logicalHeight : 0;
+    if (font) drawStatistics(font, Vector(static_cast<float>(-(w / 2)), static_cast<float>(h / 2), 0.0f));
+}
+
+void GameServer::onDisconnect(Node* node) {
+    Server::onDisconnect(node);
+    if (!owner || gameType != GAME_INTERNET) return;
+    auto* rootObject = dynamic_cast<MyRootObject*>(root);
+    if (rootObject && OQA->pLanguage) rootObject->addSystemMessage(OQA->pLanguage->getText(INVITINGPLAYERS), false);
+}
 
 double GameServer::getNetTickPeriod(int32_t gameType) { return gameType >= 2 ? 0.05 : 0.001; }
 

@@ -19,6 +19,10 @@ public:
 
     // A new MyRootObject.
     NetRootObject* createRoot() override;
+    // Outside release mode, while F3 is held: the server's tree and statistics.
+    void render() override;
+    // The base, then in an internet game with an owner: "Inviting more players...".
+    void onDisconnect(Node* node) override;
 
     static double getNetTickPeriod(int32_t gameType);
 

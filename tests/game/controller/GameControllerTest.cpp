@@ -1,0 +1,282 @@
+// The game controller: its construction on every peer, its layers and
+// state, the wave table, zoom and bounds.
+#include "game/controller/GameController.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/ProfileData.h"
+#include "engine/core/Oqa.h"
+#include "engine/net/LocalPacket.h"
+
+#include "engine/core/io/Packet.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/OqaGraphics.h"
+#include "engine/gfx/Vector.h"
+#include "fx/ContextBlender.h"
+#include "game/hud/ContextHud.h"
+#include "game/scenery/ContextBackground.h"
+#include "game/session/MyRootObject.h"
+#include "support/GameSession.h"
+#include "support/LoggedEngine.h"
+#include "support/RolePair.h"
+
+namespace {
+
+MyRootObject* rootOf(NetRole* role) { return dynamic_cast<MyRootObject*>(role->root); }
+
+}  // namespace
+
+TEST(GameController, BothPeersHoldTheControllerContextsAndLayers) {
+    RolePair pair;
+    ASSERT_TRUE(pair.join());
+    EXPECT_TRUE(RolePair::sameObjectMaps(*pair.server, *pair.client));
+    for (NetRole* role : {static_cast<NetRole*>(pair.server), static_cast<NetRole*>(pair.client)}) {
+        SCOPED_TRACE(role->isServer() ? "server" : "client");
+        GameController* gc = rootOf(role)->gameController.get();
+        ASSERT_NE(gc, nullptr);
+        // Child order is drawing order: background, play field, foreground, HUD.
+        ASSERT_EQ(gc->getChildCount(), 4u);
+        EXPECT_EQ(gc->getChild(0), gc->contextBackground.get());
+        EXPECT_EQ(gc->getChild(1), gc->contextPlayfield.get());
+        EXPECT_EQ(gc->getChild(2), gc->contextForeground.get());
+        EXPECT_EQ(gc->getChild(3), gc->contextHud.get());
+        ASSERT_EQ(gc->contextPlayfield->getChildCount(), 16u);
+        for (int order = 1; order <= 16; order++)
+            EXPECT_EQ(gc->contextPlayfield->getChild(order - 1), gc->getLayer(order)) << order;
+        EXPECT_EQ(gc->getLayer(8), gc->layerEnemies.get());
+        EXPECT_EQ(gc->getLayer(13), gc->layerShips.get());
+        ASSERT_NE(gc->deferredEnemies.get(), nullptr);
+        EXPECT_EQ(gc->deferredEnemies->parent, nullptr);
+        EXPECT_EQ(gc->state, 1);
+    }
+    // The same UIDs on both sides.
+    GameController* a = rootOf(pair.server)->gameController.get();
+    GameController* b = rootOf(pair.client)->gameController.get();
+    EXPECT_EQ(a->objectUID, b->objectUID);
+    for (int order = 1; order <= 16; order++) EXPECT_EQ(a->getLayer(order)->objectUID, b->getLayer(order)->objectUID);
+}
+
+TEST(GameController, StateListsLayersSixFiveFourBetweenThreeAndSeven) {
+    RolePair pair;
+    GameController* gc = rootOf(pair.server)->gameController.get();
+    Packet state(PACKET_NETWORK);
+    RolePair::as(pair.server, [&] { gc->netSerializeState(state); });
+    std::unique_ptr<Packet> in = RolePair::copyForReading(state);
+    // The child list (none), then the state part.
+    bool hasChildren = true;
+    in->doBool(&hasChildren);
+    EXPECT_TRUE(hasChildren);
+    OqaBase* child = nullptr;
+    std::vector<int32_t> children;
+    RolePair::as(pair.server, [&] {
+        for (int i = 0; i < 4; i++) {
+            in->doPointer2(&child);
+            children.push_back(child ? child->objectUID : 0);
+        }
+        in->doPointer2(&child);
+        EXPECT_EQ(child, nullptr);
+        int32_t s = 0, g = 0;
+        float t = 0;
+        in->doInt(&s);
+        in->doInt(&g);
+        in->doHalf(&t);
+        const std::vector<OqaBase*> refs = {gc->contextBackground.get(), gc->contextForeground.get(),
+                                            gc->contextPlayfield.get(), gc->contextHud.get(),
+                                            gc->deferredEnemies.get()};
+        for (OqaBase* expected : refs) {
+            in->doPointer2(&child);
+            EXPECT_EQ(child, expected);
+        }
+        const int order[16] = {1, 2, 3, 6, 5, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+        for (int layer : order) {
+            in->doPointer2(&child);
+            EXPECT_EQ(child, gc->getLayer(layer)) << layer;
+        }
+    });
+    EXPECT_FALSE(in->hasError());
+}
+
+TEST(GameController, SetWaveTable) {
+    RolePair pair;
+    GameController* gc = rootOf(pair.server)->gameController.get();
+    struct Case {
+        int32_t index;
+        int32_t waveIndex, planet, waveInPlanet;
+        float waveProgress, planetProgress;
+    };
+    const Case cases[] = {
+        {-5, 0, 0, 0, 0.0f, 0.0f},
+        {500, 120, 12, 0, 1.0f, 1.0f},
+        {55, 55, 5, 5, 55.0f / 119.0f, 5.0f / 11.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        RolePair::as(pair.server, [&] { gc->setWave(c.index); });
+        EXPECT_EQ(gc->waveIndex, c.waveIndex);
+        EXPECT_EQ(gc->planet, c.planet);
+        EXPECT_EQ(gc->waveInPlanet, c.waveInPlanet);
+        EXPECT_FLOAT_EQ(gc->waveProgress, c.waveProgress);
+        EXPECT_FLOAT_EQ(gc->planetProgress, c.planetProgress);
+    }
+}
+
+namespace {
+
+// An 800 x 480 screen without a window, for the game's cameras.
+struct Screen {
+    std::unique_ptr<OqaGraphics> graphics;
+    void open() {
+        graphics = std::make_unique<OqaGraphics>(OqaGraphics::NoDeviceTag{});
+        graphics->logicalWidth = 800;
+        graphics->logicalHeight = 480;
+        OQA->pGraphics = graphics.get();
+    }
+};
+
+}  // namespace
+
+TEST(GameController, StartingChapterZoomAndProfile) {
+    struct Case {
+        int chapter;
+        int32_t waveIndex, planet;
+        float zoom;
+    };
+    // Planets 0 and 4 are open space, planet 3 has a scenery level.
+    const Case cases[] = {{1, 0, 0, 3.0f}, {5, 40, 4, 3.0f}, {4, 30, 3, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chapter);
+        Screen screen;
+        GameSession game([&](ProfileData& profile) {
+            screen.open();
+            profile.startingChapter = c.chapter;
+            profile.difficulty = 2;
+            profile.unlockableOn[3] = 1;
+        });
+        GameController* gc = game.serverGame();
+        EXPECT_EQ(gc->waveIndex, c.waveIndex);
+        EXPECT_EQ(gc->planet, c.planet);
+        EXPECT_EQ(gc->waveInPlanet, 0);
+        EXPECT_EQ(gc->zoom, c.zoom);
+        EXPECT_EQ(gc->difficulty, 2);
+        EXPECT_TRUE(gc->unlockables[3] && gc->missionUnlockables[3]);
+        EXPECT_FALSE(gc->unlockables[11] || gc->missionUnlockables[11]);
+        // The world scale follows the play-field camera: the zoom.
+        EXPECT_FLOAT_EQ(gc->getWorldScale(), c.zoom);
+        float l, t, r, b;
+        gc->getPlayfieldBounds(&l, &t, &r, &b);
+        EXPECT_EQ(l, -400.0f * c.zoom);
+        EXPECT_EQ(t, 240.0f * c.zoom);
+        EXPECT_EQ(r, 400.0f * c.zoom);
+        EXPECT_EQ(b, -240.0f * c.zoom);
+        gc->visibleRect[3] = -240.0f;
+        EXPECT_FLOAT_EQ(gc->getGroundLevel(), -240.0f + (c.zoom + 1.0f) * 12.5f);
+        // The screen goes before the engine.
+        OQA->pGraphics = nullptr;
+        screen.graphics.reset();
+    }
+}
+
+TEST(GameController, TheHighestChapterRisesInLocalGamesOnly) {
+    struct Case {
+        int gameType;
+        int32_t highest;
+    };
+    const Case cases[] = {{0, 5}, {1, 5}, {2, 0}, {3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gameType);
+        GameSession game({}, c.gameType);
+        RolePair::as(game.pair->server, [&] { game.serverGame()->setWave(55); });
+        EXPECT_EQ(game.profile().highestPlanet, c.highest);
+        // Planet 12 is past the chapters.
+        RolePair::as(game.pair->server, [&] { game.serverGame()->setWave(120); });
+        EXPECT_EQ(game.profile().highestPlanet, c.highest);
+    }
+}
+
+TEST(GameController, ClampToShipRect) {
+    LoggedEngine engine;
+    GameController gc;
+    const float rect[4] = {-300, 200, 300, -200};
+    std::copy(rect, rect + 4, gc.shipRect);
+    struct Case {
+        Vector in, out;
+    };
+    const Case cases[] = {{Vector(-500, 300, 7), Vector(-300, 200, 7)},
+                          {Vector(10, -250, 0), Vector(10, -200, 0)},
+                          {Vector(350, 0, -1), Vector(300, 0, -1)},
+                          {Vector(5, 6, 0), Vector(5, 6, 0)}};
+    for (const Case& c : cases) {
+        Vector p = c.in;
+        gc.clampToShipRect(&p);
+        EXPECT_EQ(p.x, c.out.x);
+        EXPECT_EQ(p.y, c.out.y);
+        EXPECT_EQ(p.z, c.out.z);
+    }
+}
+
+TEST(GameController, TheWaveSaveCarriesTwoStatisticsRecordsMore) {
+    LoggedEngine engine;
+    GameController gc;
+    gc.planetStats.score.set(77);
+    LocalPacket wave, planet;
+    gc.serializeSavegame(0, wave);
+    gc.serializeSavegame(1, planet);
+    EXPECT_EQ(wave.usedLength(), planet.usedLength() + 544);
+    // Read back into another controller.
+    wave.rewindToRead();
+    GameController copy;
+    copy.serializeSavegame(0, wave);
+    EXPECT_EQ(copy.planetStats.score.get(), 77);
+    EXPECT_EQ(wave.remaining(), 0);
+}
+
+TEST(GameController, ALateJoinerGetsTheSameTree) {
+    GameSession game;
+    Packet initial(PACKET_NETWORK, NetRole::OUTPACKETSIZE);
+    game.pair->server->writeFullState(&initial);
+    RecordProperty("initialStateBytes", initial.usedLength());
+    // The game runs on before the client joins.
+    RolePair::as(game.pair->server, [&] {
+        game.serverGame()->setWave(55);
+        game.serverGame()->playMusic(0);
+    });
+    ASSERT_TRUE(game.pair->join());
+    EXPECT_TRUE(RolePair::sameObjectMaps(*game.pair->server, *game.pair->client));
+    GameController* copy = game.clientGame();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->waveIndex, 55);
+    EXPECT_EQ(copy->planet, 5);
+    EXPECT_EQ(copy->zoom, game.serverGame()->zoom);
+    for (int order = 1; order <= 16; order++)
+        EXPECT_EQ(copy->getLayer(order)->objectUID, game.serverGame()->getLayer(order)->objectUID);
+    EXPECT_EQ(game.pair->client->nextObjectUID, game.pair->server->nextObjectUID);
+}
+
+TEST(GameController, AClientRefusesAStateOutOfRange) {
+    struct Case {
+        const char* name;
+        std::function<void(GameController&)> spoil;
+    };
+    const Case cases[] = {
+        {"difficulty 3", [](GameController& gc) { gc.difficulty = 3; }},
+        {"wave index 121", [](GameController& gc) { gc.waveIndex = 121; }},
+        {"planet 13", [](GameController& gc) { gc.planet = 13; }},
+        {"wave in planet 10", [](GameController& gc) { gc.waveInPlanet = 10; }},
+        {"scenery planet 12", [](GameController& gc) { gc.sceneryPlanet = 12; }},
+        {"music 9", [](GameController& gc) { gc.musicNumber = 9; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameSession game;
+        ASSERT_TRUE(game.pair->join());
+        c.spoil(*game.serverGame());
+        RolePair::as(game.pair->server, [&] { game.pair->server->sendCopyObject(game.serverGame()); });
+        EXPECT_FALSE(game.pair->deliverToClient());
+        EXPECT_EQ(game.pair->client->exitReason, NetRole::EXIT_MALFORMED);
+    }
+}

@@ -1,0 +1,49 @@
+// The in-game overlay base: a close request becomes a finish request to the
+// server on network ticks, after the continue delay only.
+#include "game/screens/ContextOverlay.h"
+
+#include <gtest/gtest.h>
+
+#include "game/player/PlayerInfo.h"
+#include "game/session/GameClient.h"
+#include "game/session/MyRootObject.h"
+#include "support/GameSession.h"
+
+TEST(ContextOverlay, ACloseRequestFinishesTheOverlayAfterTheDelay) {
+    GameSession game;
+    ASSERT_TRUE(game.pair->join());
+    auto* record = dynamic_cast<PlayerInfo*>(game.serverRoot()->playerInfoList->getChild(0));
+    record->newKey = 197;
+    game.tickServer();
+    record->newKey = 0;
+    ASSERT_TRUE(game.pair->deliverToClient());
+    GameClient* client = game.pair->client;
+    ContextOverlay* overlay = game.clientRoot()->contextOverlay.get();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_DOUBLE_EQ(overlay->continueDelay, 0.1);
+
+    // Too early: the request is dropped and both flags cleared.
+    overlay->timeInState = 0.05;
+    overlay->bCloseRequested = true;
+    client->bNetTick = true;
+    RolePair::as(client, [&] { overlay->tickContents(0, 0); });
+    EXPECT_FALSE(overlay->bCloseRequested);
+    EXPECT_EQ(client->outPacket->usedLength(), 0);
+
+    // Not on a network tick: it waits.
+    overlay->timeInState = 0.2;
+    overlay->bCloseRequested = true;
+    client->bNetTick = false;
+    RolePair::as(client, [&] { overlay->tickContents(0, 0); });
+    EXPECT_EQ(client->outPacket->usedLength(), 0);
+    EXPECT_TRUE(overlay->bCloseRequested);
+
+    // On the next network tick the request goes to the server, which closes it everywhere.
+    client->bNetTick = true;
+    RolePair::as(client, [&] { overlay->tickContents(0, 0); });
+    EXPECT_GT(client->outPacket->usedLength(), 0);
+    ASSERT_TRUE(game.pair->deliverToServer());
+    EXPECT_EQ(game.serverRoot()->contextOverlay.get(), nullptr);
+    ASSERT_TRUE(game.pair->deliverToClient());
+    EXPECT_EQ(game.clientRoot()->contextOverlay.get(), nullptr);
+}

@@ -1,0 +1,285 @@
+// The game's root: player slots, joins and leaves, the shared seed, the
+// pause overlay, finishing overlays, the tick gate and saved games.
+#include "game/session/MyRootObject.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/ProfileData.h"
+#include "engine/core/io/Packet.h"
+#include "engine/net/LocalPacket.h"
+#include "engine/net/Node.h"
+#include "game/controller/GameController.h"
+#include "game/controller/PauseOverlay.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/session/GameClient.h"
+#include "platform/NetAddress.h"
+#include "platform/ProgramRandom.h"
+#include "support/GameRig.h"
+#include "support/GameSession.h"
+#include "support/ProbeObject.h"
+
+namespace {
+
+PlayerInfo* recordAt(MyRootObject* root, int i) {
+    return dynamic_cast<PlayerInfo*>(root->playerInfoList->getChild(i));
+}
+
+Node* connect(GameSession& game, uint32_t uid, const std::wstring& name) {
+    Node* node = RolePair::makeNode(game.pair->server, uid, name, NetAddress(L"10.0.0.1", 1000 + uid));
+    RolePair::as(game.pair->server, [&] { game.serverRoot()->server_playerConnected(node); });
+    return node;
+}
+
+int countOverlays(NetRole& role) {
+    int n = 0;
+    for (const auto& entry : role.objectMap)
+        if (dynamic_cast<PauseOverlay*>(entry.second)) ++n;
+    return n;
+}
+
+// A save of the kind written as the game does: the controller's half, then the player's.
+void writeSave(ProfileData& profile, int kind, int32_t waveIndex, int32_t difficulty, int extraBytes = 0) {
+    GameController controller;
+    controller.waveIndex = waveIndex;
+    controller.planet = waveIndex / 10;
+    controller.waveInPlanet = waveIndex % 10;
+    controller.difficulty = difficulty;
+    PlayerInfo player;
+    player.score = 4321;
+    player.lives = 3;
+    player.missiles = 2;
+    LocalPacket packet;
+    controller.serializeSavegame(kind, packet);
+    player.serializeSavegame(kind, packet);
+    for (int i = 0; i < extraBytes; i++) {
+        uint8_t b = 7;
+        packet.doBytes(&b, 1);
+    }
+    ASSERT_TRUE(profile.saveGame(kind, packet));
+}
+
+}  // namespace
+
+TEST(MyRootObject, PlayerIDsFreeAgainAndASeventeenthIsRefused) {
+    GameSession game;
+    MyRootObject* root = game.serverRoot();
+    Node* first = connect(game, 101, L"A");
+    connect(game, 102, L"B");
+    EXPECT_EQ(recordAt(root, 0)->playerID, 0);
+    EXPECT_EQ(recordAt(root, 1)->playerID, 1);
+    EXPECT_EQ(root->countPlayers(), 2);
+    RolePair::as(game.pair->server, [&] { root->server_playerDisconnected(first); });
+    EXPECT_EQ(root->countPlayers(), 1);
+    connect(game, 103, L"C");
+    EXPECT_EQ(root->findPlayerInfoByConnection(103)->playerID, 0);
+    EXPECT_NE(game.log().find("Player 'C' joined."), std::string::npos);
+    EXPECT_NE(game.log().find("Player 'A' left."), std::string::npos);
+
+    for (uint32_t uid = 104; uid < 118; uid++) connect(game, uid, L"P");
+    EXPECT_EQ(root->countPlayers(), 16);
+    const int nodes = game.pair->server->getNodeCount();
+    // Its node is dropped as soon as it is made.
+    connect(game, 200, L"Seventeenth");
+    EXPECT_EQ(root->countPlayers(), 16);
+    EXPECT_EQ(root->findPlayerInfoByConnection(200), nullptr);
+    EXPECT_EQ(game.pair->server->getNodeCount(), nodes);
+    EXPECT_NE(game.log().find("No available player IDs!"), std::string::npos);
+    // A leaving connection without a record is only logged.
+    Node stranger;
+    stranger.nodeUID = 999;
+    RolePair::as(game.pair->server, [&] { root->server_playerDisconnected(&stranger); });
+    EXPECT_EQ(root->countPlayers(), 16);
+}
+
+TEST(MyRootObject, NamesAreCutAndCleaned) {
+    EXPECT_EQ(MyRootObject::cleanPlayerName(L"a\x1e{ff0000}b\tc"), L"a{ff0000}bc");
+    EXPECT_EQ(MyRootObject::cleanPlayerName(std::wstring(40, L'x')), std::wstring(32, L'x'));
+}
+
+TEST(MyRootObject, SharedSeedFromTwoGeneratorSteps) {
+    programRandomState = 0x12345678u;
+    EXPECT_EQ(MyRootObject::drawSharedSeed(), 0x5b3fb3e9u);
+    EXPECT_EQ(programRandomState, 0x5b3f58b2u);
+}
+
+TEST(MyRootObject, AJoinGivesARecordOnBothPeersAndEqualDraws) {
+    GameSession game;
+    ASSERT_TRUE(game.pair->join());
+    ASSERT_EQ(game.serverRoot()->countPlayers(), 1);
+    PlayerInfo* mine = game.serverRoot()->findPlayerInfoByConnection(game.pair->client->hostUID);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->name, L"Guest");
+    RolePair::as(game.pair->client, [&] {
+        PlayerInfo* local = game.clientRoot()->findLocalPlayerInfo();
+        ASSERT_NE(local, nullptr);
+        EXPECT_EQ(local->objectUID, mine->objectUID);
+        EXPECT_EQ(local->name, L"Guest");
+        ASSERT_NE(local->pPlayerObject.get(), nullptr);
+        EXPECT_EQ(local->pPlayerObject->parent, game.clientGame()->layerShips.get());
+    });
+    EXPECT_TRUE(RolePair::sameObjectMaps(*game.pair->server, *game.pair->client));
+    // Both generators restarted from the join's seed.
+    NetRandom a = game.pair->server->netRandom;
+    NetRandom b = game.pair->client->netRandom;
+    for (int i = 0; i < 5; i++) EXPECT_EQ(a.next(), b.next()) << i;
+}
+
+TEST(MyRootObject, NothingTicksWithoutACountedPlayer) {
+    GameSession game;
+    auto* probe = new ProbeObject();
+    game.serverRoot()->appendChild(probe);
+    const int state = game.serverGame()->state;
+    game.tickServer();
+    EXPECT_EQ(probe->timeInState, 0.0);
+    ASSERT_TRUE(game.pair->join());
+    game.tickServer(0.25);
+    EXPECT_EQ(probe->timeInState, 0.25);
+    EXPECT_EQ(game.serverGame()->state, state);
+}
+
+TEST(MyRootObject, PauseKeysOpenOneOverlayEverywhere) {
+    const int32_t keys[] = {1, 197, 279, 327};
+    for (int32_t key : keys) {
+        SCOPED_TRACE(key);
+        GameSession game;
+        ASSERT_TRUE(game.pair->join());
+        PlayerInfo* record = recordAt(game.serverRoot(), 0);
+        record->newKey = 57;
+        game.tickServer();
+        EXPECT_EQ(game.serverRoot()->contextOverlay.get(), nullptr);
+        record->newKey = key;
+        game.tickServer();
+        ASSERT_NE(game.serverRoot()->contextOverlay.get(), nullptr);
+        EXPECT_NE(dynamic_cast<PauseOverlay*>(game.serverRoot()->contextOverlay.get()), nullptr);
+        // The same key while it is shown opens no second one.
+        game.tickServer();
+        EXPECT_EQ(countOverlays(*game.pair->server), 1);
+        ASSERT_TRUE(game.pair->deliverToClient());
+        ASSERT_NE(game.clientRoot()->contextOverlay.get(), nullptr);
+        EXPECT_EQ(game.clientRoot()->contextOverlay->objectUID, game.serverRoot()->contextOverlay->objectUID);
+        EXPECT_EQ(countOverlays(*game.pair->client), 1);
+    }
+}
+
+TEST(MyRootObject, OnlyAPlayersRequestForTheShownOverlayFinishesIt) {
+    GameSession game;
+    ASSERT_TRUE(game.pair->join());
+    PlayerInfo* record = recordAt(game.serverRoot(), 0);
+    record->newKey = 1;
+    game.tickServer();
+    record->newKey = 0;
+    ASSERT_TRUE(game.pair->deliverToClient());
+    const int32_t uid = game.serverRoot()->contextOverlay->objectUID;
+    GameServer* server = game.pair->server;
+    Node* guest = RolePair::makeNode(server, game.pair->client->hostUID, L"Guest", NetAddress(L"10.0.0.2", 7));
+    Node* stranger = RolePair::makeNode(server, 4242, L"Stranger", NetAddress(L"10.0.0.3", 7));
+    // The client's request, as it arrives from a connection.
+    auto request = [&](int32_t overlayUID, Node* from) {
+        RolePair::as(game.pair->client, [&] { game.clientRoot()->finishOverlay(overlayUID); });
+        std::unique_ptr<Packet> payload = RolePair::copyForReading(*game.pair->client->outPacket);
+        game.pair->client->clearOutgoing();
+        payload->sender = from;
+        server->processPacket(payload.get());
+    };
+    request(uid + 1000, guest);
+    EXPECT_NE(game.serverRoot()->contextOverlay.get(), nullptr) << "a stale UID";
+    request(uid, stranger);
+    EXPECT_NE(game.serverRoot()->contextOverlay.get(), nullptr) << "a connection without a player";
+    EXPECT_NE(game.log().find("Request from a connection without a player dropped."), std::string::npos);
+    request(uid, guest);
+    EXPECT_EQ(game.serverRoot()->contextOverlay.get(), nullptr);
+    EXPECT_TRUE(record->bResetControls);
+    ASSERT_TRUE(game.pair->deliverToClient());
+    EXPECT_EQ(game.clientRoot()->contextOverlay.get(), nullptr);
+    EXPECT_EQ(countOverlays(*game.pair->client), 0);
+}
+
+TEST(MyRootObject, TheWaveSaveWinsAndTheClientTakesOverTheDummy) {
+    GameSession game([](ProfileData& profile) {
+        writeSave(profile, 1, 20, 1);
+        writeSave(profile, 0, 34, 2);
+    });
+    GameController* gc = game.serverGame();
+    EXPECT_EQ(gc->waveIndex, 34);
+    EXPECT_EQ(gc->difficulty, 2);
+    EXPECT_TRUE(gc->bResumed);
+    EXPECT_NE(game.log().find("start |   Found savegame type 0. "), std::string::npos);
+    PlayerInfo* dummy = recordAt(game.serverRoot(), 0);
+    ASSERT_NE(dummy, nullptr);
+    EXPECT_EQ(dummy->name, L"DummyPlayer");
+    EXPECT_EQ(dummy->connectionID, MyRootObject::UNASSIGNED_CONNECTION_ID);
+    EXPECT_EQ(dummy->score, 4321);
+    EXPECT_EQ(game.serverRoot()->countPlayers(), 0);
+    const int32_t uid = dummy->objectUID;
+    ASSERT_TRUE(game.pair->join());
+    EXPECT_EQ(game.serverRoot()->playerInfoList->getChildCount(), 1u);
+    EXPECT_EQ(dummy->objectUID, uid);
+    EXPECT_EQ(dummy->name, L"Guest");
+    EXPECT_EQ(dummy->connectionID, game.pair->client->hostUID);
+    EXPECT_EQ(dummy->score, 4321);
+    EXPECT_EQ(game.serverRoot()->countPlayers(), 1);
+}
+
+TEST(MyRootObject, DamagedSavesGiveANewGame) {
+    struct Case {
+        const char* name;
+        int extraBytes;
+        int32_t waveIndex, difficulty;
+        bool bCutLastByte;
+    };
+    const Case cases[] = {
+        {"a byte more", 1, 34, 1, false}, {"a byte less", 0, 34, 1, true}, {"difficulty 3", 0, 34, 3, false},
+        {"planet 12", 0, 120, 1, false},  {"wave 121", 0, 121, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameSession game([&](ProfileData& profile) {
+            if (!c.bCutLastByte) {
+                writeSave(profile, 0, c.waveIndex, c.difficulty, c.extraBytes);
+                return;
+            }
+            // The whole save but its last byte.
+            GameController controller;
+            PlayerInfo player;
+            LocalPacket whole;
+            controller.serializeSavegame(0, whole);
+            player.serializeSavegame(0, whole);
+            LocalPacket cut;
+            cut.doBytes(whole.buffer, whole.usedLength() - 1);
+            ASSERT_TRUE(profile.saveGame(0, cut));
+        });
+        EXPECT_FALSE(game.serverGame()->bResumed);
+        EXPECT_EQ(game.serverGame()->waveIndex, 0);
+        EXPECT_EQ(game.serverRoot()->playerInfoList->getChildCount(), 0u);
+        EXPECT_FALSE(game.profile().bSavedGame[0]);
+        EXPECT_NE(game.log().find("Savegame type 0 is damaged; discarded."), std::string::npos);
+    }
+}
+
+// A new local game over the emulated localhost: the client connects and gets
+// a record; both peers and a late joiner hold the same tree.
+TEST(MyRootObject, ANewLocalGameOverTheConnection) {
+    GameRig rig;
+    MyRootObject* root = dynamic_cast<MyRootObject*>(rig.server->root);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->countPlayers(), 1);
+    rig.step(3);
+    EXPECT_TRUE(rig.inLockStep()) << GameRig::describeTree(*rig.client, false);
+    rig.onClient([&] {
+        auto* mine = dynamic_cast<MyRootObject*>(rig.client->root);
+        ASSERT_NE(mine, nullptr);
+        PlayerInfo* local = mine->findLocalPlayerInfo();
+        ASSERT_NE(local, nullptr);
+        EXPECT_EQ(local->playerID, 0);
+        EXPECT_EQ(mine->gameController->objectUID, root->gameController->objectUID);
+    });
+    GameClient* late = rig.joinLateClient();
+    ASSERT_NE(late, nullptr);
+    EXPECT_TRUE(GameRig::sameTrees(*rig.server, *late, false));
+    EXPECT_EQ(root->countPlayers(), 2);
+    EXPECT_NE(rig.readLog().find("Player 'Guest' joined."), std::string::npos);
+}
