@@ -6,14 +6,13 @@
 #include "game/player/ControlHistoryEntry.h"
 #include "platform/Color.h"
 
-double PlayerControls::steeringRate(int sensitivity) {
-    return sensitivity * 0.25 * 8192.0 + 2048.0;
-}
+double PlayerControls::steeringRate(int sensitivity) { return sensitivity * 0.25 * 8192.0 + 2048.0; }
 
 float PlayerControls::brakeAxis(float velocity, double k, double dt, float maxSpeed) {
     double brake = 0.5 * k * dt;
     if (velocity > 0) return std::min(maxSpeed, static_cast<float>(std::max(0.0, velocity - brake)));
-    if (velocity < 0) return std::min(0.0f, static_cast<float>(std::max(static_cast<double>(-maxSpeed), velocity + brake)));
+    if (velocity < 0)
+        return std::min(0.0f, static_cast<float>(std::max(static_cast<double>(-maxSpeed), velocity + brake)));
     return velocity;
 }
 

@@ -6,11 +6,11 @@
 
 #include "app/Global.h"
 #include "app/ProfileData.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
-#include "engine/audio/Sound.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/core/TouchPoint.h"
@@ -20,44 +20,40 @@
 #include "engine/net/Node.h"
 #include "fx/DriftingTextLabel.h"
 #include "game/controller/GameController.h"
+#include "game/framework/CreateInOrder.h"
+#include "game/framework/GameObject.h"
+#include "game/framework/PacketPointers.h"
 #include "game/hud/BonusPopup.h"
 #include "game/hud/ContextHud.h"
 #include "game/player/ControlHistoryEntry.h"
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
-#include "game/framework/PacketPointers.h"
-#include "game/framework/CreateInOrder.h"
-#include "game/framework/GameObject.h"
 #include "game/session/MyRootObject.h"
 #include "menu/ContextManager.h"
 #include "platform/WideText.h"
 
-OQA_IMPLEMENT_HASHED_CLASS(PlayerInfo, hashClassName(L"PlayerInfo"), OQA_PARENT(OqaBase), OQA_LINK_FACTORY(PlayerInfo))
+OQA_IMPLEMENT_HASHED_CLASS(PlayerInfo, 0x42D74159u, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(PlayerInfo))
 
 namespace {
 
-
 // Colours travel with their first and third bytes exchanged.
-uint32_t swapRedBlue(uint32_t c) {
-    return (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu);
-}
+uint32_t swapRedBlue(uint32_t c) { return (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu); }
 
 constexpr int MAX_PLAYER_ID = 15;
 constexpr int GAME_LOCAL = 0;
 
-ProfileData* currentProfile() {
-    return GLOBAL ? &GLOBAL->profiles.profiles[GLOBAL->profiles.currentProfile] : nullptr;
-}
+ProfileData* currentProfile() { return GLOBAL ? &GLOBAL->profiles.profiles[GLOBAL->profiles.currentProfile] : nullptr; }
 
-int32_t saturate(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
+int32_t saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
 #define GC (GameController::getCurrent())
 
 static GameController* controller() { return GC; }
+
+// The engine's game time.
+static double engineTime() { return OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : OQA->getFrameTime(); }
 
 PlayerInfo::PlayerInfo() = default;
 
@@ -103,11 +99,15 @@ void PlayerInfo::setPaintColours(const uint32_t c[9]) {
     for (int i = 0; i < 9; ++i) w[i] = swapRedBlue(c[i]);
     PlayerInfoSetPaintColoursRPC(this, w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]).call();
 }
-void PlayerInfo::setPaintJobs(int32_t j0, int32_t j1, int32_t j2) { PlayerInfoSetPaintJobsRPC(this, j0, j1, j2).call(); }
+void PlayerInfo::setPaintJobs(int32_t j0, int32_t j1, int32_t j2) {
+    PlayerInfoSetPaintJobsRPC(this, j0, j1, j2).call();
+}
 void PlayerInfo::setRemoteAim(const Vector& a) { PlayerInfoSetRemoteAimRPC(this, a).call(); }
 void PlayerInfo::setPing(float seconds) { PlayerInfoSetPingRPC(this, seconds).call(); }
 void PlayerInfo::setLives(int32_t n) { PlayerInfoSetLivesRPC(this, n).call(); }
-void PlayerInfo::setExtraLife(int32_t next, int32_t interval) { PlayerInfoSetExtraLifeRPC(this, next, interval).call(); }
+void PlayerInfo::setExtraLife(int32_t next, int32_t interval) {
+    PlayerInfoSetExtraLifeRPC(this, next, interval).call();
+}
 void PlayerInfo::addScore(int32_t points) { PlayerInfoAddScoreRPC(this, points).call(); }
 void PlayerInfo::giveBonus(int32_t kind, int32_t amount) { PlayerInfoGiveBonusRPC(this, kind, amount).call(); }
 void PlayerInfo::setFood(int32_t n) { PlayerInfoSetFoodRPC(this, n).call(); }
@@ -118,7 +118,7 @@ void PlayerInfo::setMissiles(int32_t n) { PlayerInfoSetMissilesRPC(this, n).call
 void PlayerInfo::local_construct(uint32_t connectionID_, int32_t playerID_, const std::wstring& name_) {
     // 1. and 2. The extra-life steps of the difficulty.
     GameController* gc = GC;
-    if (gc) OQA_ASSERT(GC->difficulty<=2);
+    if (gc) OQA_ASSERT(GC->difficulty <= 2);
     static const int32_t thousands[3] = {1000, 3000, 10000};
     nextExtraLife = thousands[std::clamp(gc ? gc->difficulty : 0, 0, 2)] * 1000;
     extraLifeInterval = nextExtraLife;
@@ -229,13 +229,13 @@ void PlayerInfo::local_giveBonus(int32_t kind, int32_t amount) {
         bool bBracketed;
     };
     static const Row rows[NUM_BONUS_KINDS] = {
-        {0, 500, L"bonusBeep", 0x80FF8000u, false},        {50000, 0, L"extraLife", 0x800000FFu, false},
-        {0, 0, L"extraMissile", 0x800000FFu, false},       {100000, 0, L"bonusBeep", 0x80FFFFFFu, false},
-        {1000, 1000, L"bonusBeep", 0x800080FFu, false},    {1000, 100, L"bonusBeep", 0x800080FFu, false},
-        {0, 100, L"bonusBeep", 0x80FF00FFu, false},        {0, 0, L"bonusBeep", 0x80808080u, false},
-        {0, 0, L"bonusBeep", 0x8000FFFFu, false},          {0, 150, L"bonusBeep", 0x8000FF00u, false},
-        {0, 0, L"bonusBeep", 0x80FFFF00u, false},          {0, 0, L"bonusBeep", 0xCCFF0000u, true},
-        {0, 0, L"bonusBeep", 0xFF00D0FFu, true},           {0, 0, L"bonusBeep", 0xCC0080FFu, false},
+        {0, 500, L"bonusBeep", 0x80FF8000u, false},     {50000, 0, L"extraLife", 0x800000FFu, false},
+        {0, 0, L"extraMissile", 0x800000FFu, false},    {100000, 0, L"bonusBeep", 0x80FFFFFFu, false},
+        {1000, 1000, L"bonusBeep", 0x800080FFu, false}, {1000, 100, L"bonusBeep", 0x800080FFu, false},
+        {0, 100, L"bonusBeep", 0x80FF00FFu, false},     {0, 0, L"bonusBeep", 0x80808080u, false},
+        {0, 0, L"bonusBeep", 0x8000FFFFu, false},       {0, 150, L"bonusBeep", 0x8000FF00u, false},
+        {0, 0, L"bonusBeep", 0x80FFFF00u, false},       {0, 0, L"bonusBeep", 0xCCFF0000u, true},
+        {0, 0, L"bonusBeep", 0xFF00D0FFu, true},        {0, 0, L"bonusBeep", 0xCC0080FFu, false},
     };
     const Row& row = rows[kind];
     int64_t points = row.base + row.perAmount * amount;
@@ -273,7 +273,7 @@ void PlayerInfo::local_giveBonus(int32_t kind, int32_t amount) {
 }
 
 void PlayerInfo::countKill() {
-    lastKillTime = OQA->pTimeKeeper->getTime();
+    lastKillTime = engineTime();
     comboCount += 1;
     serverOnly([&] {
         GameController* gc = controller();
@@ -288,7 +288,7 @@ void PlayerInfo::tick(double /*time*/, double delta) {
         NetRole* role = NetRole::getCurrent();
         GameController* gc = controller();
         // 1. Multi-kill, once the player has gone a second without a kill.
-        if (OQA->pTimeKeeper->getTime() > lastKillTime + 1.0) {
+        if (engineTime() > lastKillTime + 1.0) {
             if (gc && gc->waveStats.missilesUsed.get() == 0) {
                 if (comboCount >= 4) giveBonus(6, comboCount);
                 if (comboCount > gc->waveStats.largestMultikill.get()) gc->waveStats.largestMultikill.set(comboCount);
@@ -396,7 +396,8 @@ void PlayerInfo::local_setPaintColours(uint32_t c0, uint32_t c1, uint32_t c2, ui
     for (uint32_t& v : c) v = swapRedBlue(v);
     colour = c[7];
     bPaintReceived = true;
-    if (PlayerObject* ship = pPlayerObject.get()) ship->setColours(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]);
+    if (PlayerObject* ship = pPlayerObject.get())
+        ship->setColours(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]);
 }
 
 void PlayerInfo::local_setPaintJobs(int32_t j0, int32_t j1, int32_t j2) {
@@ -432,9 +433,7 @@ void PlayerInfo::sendPaintRequests(int p) {
     requestPaintJobs(static_cast<int32_t>(f[2]), static_cast<int32_t>(f[4]), static_cast<int32_t>(f[6]));
 }
 
-static float length(const Vector& v) {
-    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-}
+static float length(const Vector& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 static bool held(const OqaInput* input, int code) {
     return code > 0 && code < KEYCODE_COUNT && input->isKeyPressed(code);
@@ -465,12 +464,12 @@ void PlayerInfo::tickOwner(double dt) {
         const int joystick = config.joystickNumbers[p];
         Vector d = input->getJoystickPad(joystick);
         using Cfg = GameConfiguration;
-        steerVelocity.x = PlayerControls::steerAxis(steerVelocity.x, d.x < 0 || held(input, config.keyBindings[Cfg::KEY_LEFT][p]),
-                                                    d.x > 0 || held(input, config.keyBindings[Cfg::KEY_RIGHT][p]), k, dt,
-                                                    maxSpeed);
-        steerVelocity.y = PlayerControls::steerAxis(steerVelocity.y, d.y < 0 || held(input, config.keyBindings[Cfg::KEY_DOWN][p]),
-                                                    d.y > 0 || held(input, config.keyBindings[Cfg::KEY_UP][p]), k, dt,
-                                                    maxSpeed);
+        steerVelocity.x =
+            PlayerControls::steerAxis(steerVelocity.x, d.x < 0 || held(input, config.keyBindings[Cfg::KEY_LEFT][p]),
+                                      d.x > 0 || held(input, config.keyBindings[Cfg::KEY_RIGHT][p]), k, dt, maxSpeed);
+        steerVelocity.y =
+            PlayerControls::steerAxis(steerVelocity.y, d.y < 0 || held(input, config.keyBindings[Cfg::KEY_DOWN][p]),
+                                      d.y > 0 || held(input, config.keyBindings[Cfg::KEY_UP][p]), k, dt, maxSpeed);
         Vector a = input->getJoystickAnalogue(joystick);
         ownerTarget += (steerVelocity + a * maxSpeed) * static_cast<float>(worldScale * dt);
 
@@ -529,7 +528,8 @@ void PlayerInfo::tickOwner(double dt) {
     // 14. Once per network tick: the record, then fresh latches.
     if (role->bNetTick) {
         controlHistory.push_back(std::make_unique<ControlHistoryEntry>(OQA->getFrameTime(), ownerTarget));
-        sendControls(ownerAim, ownerTarget, bFireLatch, bSatelliteFireLatch, bMissileLatch, newKeyLatch, typedCharLatch);
+        sendControls(ownerAim, ownerTarget, bFireLatch, bSatelliteFireLatch, bMissileLatch, newKeyLatch,
+                     typedCharLatch);
         bFireLatch = bSatelliteFireLatch = bMissileLatch = false;
         newKeyLatch = typedCharLatch = 0;
     }
@@ -545,8 +545,8 @@ void PlayerInfo::tickTouchPoints(GameController* gc, const GameConfiguration& co
         // 1. A new point finds its job, or waits for the next frame.
         if (point->usage == PlayerControls::TOUCH_UNCLASSIFIED)
             point->usage = PlayerControls::classifyTouch(w, touchMissileButtonPos, touchPauseButtonPos,
-                                                          touchFireButtonPos, config.touchFiringMethod,
-                                                          input->countPointersWithUsage(PlayerControls::TOUCH_STEER));
+                                                         touchFireButtonPos, config.touchFiringMethod,
+                                                         input->countPointersWithUsage(PlayerControls::TOUCH_STEER));
         switch (point->usage) {
             case PlayerControls::TOUCH_MENU:
                 if (point->down) newKeyLatch = DIK_ESCAPE;
@@ -557,11 +557,15 @@ void PlayerInfo::tickTouchPoints(GameController* gc, const GameConfiguration& co
             case PlayerControls::TOUCH_STEER:
                 ownerAim = w;
                 if (config.touchControlMethod == 1)
-                    ownerTarget += point->motion * (PlayerControls::dragFactor(config.touchDragSensitivity) * worldScale);
+                    ownerTarget +=
+                        point->motion * (PlayerControls::dragFactor(config.touchDragSensitivity) * worldScale);
                 if (config.touchFiringMethod == 0) bFireLatch = true;
                 break;
-            case PlayerControls::TOUCH_FIRE: bFireLatch = true; break;
-            default: break;
+            case PlayerControls::TOUCH_FIRE:
+                bFireLatch = true;
+                break;
+            default:
+                break;
         }
     }
 }

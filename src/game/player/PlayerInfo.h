@@ -165,8 +165,8 @@ public:
     void setPing(float seconds);
     void local_setPing(float seconds);
     // The owner's requests, run on the server for the owner only.
-    void sendControls(const Vector& aim, const Vector& target, bool fire, bool satellite, bool missile,
-                      int32_t newKey, int32_t typedChar);
+    void sendControls(const Vector& aim, const Vector& target, bool fire, bool satellite, bool missile, int32_t newKey,
+                      int32_t typedChar);
     void local_setControls(Vector aim, Vector target, bool fire, bool satellite, bool missile, int32_t newKey,
                            int32_t typedChar);
     // Cut to 40 characters.

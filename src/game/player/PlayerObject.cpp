@@ -20,7 +20,9 @@ void PlayerObject::construct(PlayerInfo* owner) { PlayerObjectConstructRPC(this,
 
 void PlayerObject::local_construct(PlayerInfo* owner) { playerOwner.set(owner); }
 
-void PlayerObject::installWeapon(int32_t type, int32_t level) { PlayerObjectInstallWeaponRPC(this, type, level).call(); }
+void PlayerObject::installWeapon(int32_t type, int32_t level) {
+    PlayerObjectInstallWeaponRPC(this, type, level).call();
+}
 
 void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
     weaponType = type;

@@ -41,7 +41,9 @@ public:
     // The game the root object builds, not the fixture's shell controller.
     PlayerRig() : PlayerRig(Setup{.bShellController = false}) {}
     explicit PlayerRig(const Setup& setup)
-        : GameRig(setup), bonusBeep(addSound(L"bonusBeep")), extraLife(addSound(L"extraLife")),
+        : GameRig(setup),
+          bonusBeep(addSound(L"bonusBeep")),
+          extraLife(addSound(L"extraLife")),
           extraMissile(addSound(L"extraMissile")) {
         addSound(L"speechBeep");
         addSound(L"messageBeep");
@@ -298,8 +300,12 @@ TEST(PlayerBonus, FourteenRows) {
         {8, 0, 0, "bonusBeep", 0x80FFFF00u, L"Super size me!", L""},
         {9, 10, 1500, "bonusBeep", 0x8000FF00u, L"Clean sweep", L"1,500"},
         {10, 0, 4000, "bonusBeep", 0x8000FFFFu, L"Early bird", L"4,000"},
-        {11, 3, 0, "bonusBeep", 0xCC0000FFu, L"Career medals awarded", L"(\x0C" L"3)"},
-        {12, 2, 0, "bonusBeep", 0xFFFFD000u, L"Key collected", L"(\x0C" L"2)"},
+        {11, 3, 0, "bonusBeep", 0xCC0000FFu, L"Career medals awarded",
+         L"(\x0C"
+         L"3)"},
+        {12, 2, 0, "bonusBeep", 0xFFFFD000u, L"Key collected",
+         L"(\x0C"
+         L"2)"},
         {13, 1, 0, "bonusBeep", 0xCCFF8000u, nullptr, L""},
     };
     PlayerRig rig;
@@ -307,7 +313,7 @@ TEST(PlayerBonus, FourteenRows) {
     rig.clientGC()->planet = 3;
     PlayerInfo* s = rig.serverRecord();
     for (const Case& c : cases) {
-        Sound* sound = std::string(c.sound) == "bonusBeep" ? rig.bonusBeep
+        Sound* sound = std::string(c.sound) == "bonusBeep"   ? rig.bonusBeep
                        : std::string(c.sound) == "extraLife" ? rig.extraLife
                                                              : rig.extraMissile;
         int before = rig.soundStarts(sound);
@@ -752,8 +758,14 @@ TEST(PlayerOwnership, ClientRequestsOnlyForItsOwnRecord) {
     };
     const uint32_t colours[9] = {1, 2, 3, 4, 5, 6, 7, 0xFF00FF00u, 9};
     const Case cases[] = {
-        {"sendControls", [](PlayerInfo* p) { p->sendControls({1, 2, 0}, {30, 40, 0}, true, false, false, 0, 0); },
-         [](PlayerInfo* p) { return p->target == Vector{30, 40, 0}; }, "local_setControls"},
+        {"sendControls",
+         [](PlayerInfo* p) {
+             p->sendControls({1, 2, 0}, {30, 40, 0}, true, false, false, 0, 0);
+         },
+         [](PlayerInfo* p) {
+             return p->target == Vector{30, 40, 0};
+         },
+         "local_setControls"},
         {"sendChatMessage", [](PlayerInfo* p) { p->sendChatMessage(L"hello"); },
          [](PlayerInfo* p) { return p->pPlayerObject && p->pPlayerObject->sayText == L"hello"; },
          "local_sendChatMessage"},
@@ -780,8 +792,10 @@ TEST(PlayerOwnership, ClientRequestsOnlyForItsOwnRecord) {
         });
         rig.step(4);
         // Chat and paint jobs show on the clients' ships.
-        PlayerInfo* ownView = c.function == std::string("local_setControls") || c.function == std::string("local_requestPaintColours")
-                                  ? own : rig.clientRecord();
+        PlayerInfo* ownView =
+            c.function == std::string("local_setControls") || c.function == std::string("local_requestPaintColours")
+                ? own
+                : rig.clientRecord();
         PlayerInfo* otherView = ownView == own ? other : rig.twinOnClient(other);
         EXPECT_TRUE(c.applied(ownView)) << c.name;
         EXPECT_FALSE(c.applied(otherView)) << c.name;
@@ -799,7 +813,13 @@ TEST(PlayerChat, LineCutAndCleaned) {
     EXPECT_NE(rig.readLog().find("Chat message: 0123456789012345678901234567890123456789\n"), std::string::npos);
     EXPECT_EQ(rig.readLog().find("456789X"), std::string::npos);
 
-    rig.onClient([&] { c->sendChatMessage(L"a\x01" L"b\x1f" L"c\x0a" L"d"); });
+    rig.onClient([&] {
+        c->sendChatMessage(
+            L"a\x01"
+            L"b\x1f"
+            L"c\x0a"
+            L"d");
+    });
     rig.step(4);
     EXPECT_EQ(c->pPlayerObject->sayText, L"abcd");
     EXPECT_NE(rig.readLog().find("Chat message: abcd\n"), std::string::npos);
