@@ -145,6 +145,8 @@ public:
     bool netDeleteObject(OqaBase* object) override;
     // Marks the packet being executed malformed; false outside executePacket.
     bool refuseCommand(const wchar_t* reason) override;
+    // A packet from a peer or a recording is being executed.
+    bool isExecutingPacket() const { return executingPacket != nullptr; }
     // netPostReplicateLate on every registered object.
     void postReplicateAll();
 

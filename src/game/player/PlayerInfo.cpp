@@ -1,60 +1,59 @@
 #include "game/player/PlayerInfo.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "app/Global.h"
 #include "app/ProfileData.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/TimeKeeper.h"
-#include "engine/core/io/Packet.h"
-#include "engine/core/rpc/RPCRecord.h"
+#include "engine/core/TouchPoint.h"
+#include "engine/language/Language.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
+#include "engine/net/Node.h"
 #include "fx/DriftingTextLabel.h"
 #include "game/controller/GameController.h"
+#include "game/framework/CreateInOrder.h"
+#include "game/framework/GameObject.h"
 #include "game/framework/PacketPointers.h"
+#include "game/hud/BonusPopup.h"
+#include "game/hud/ContextHud.h"
+#include "game/player/ControlHistoryEntry.h"
+#include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
 #include "game/session/MyRootObject.h"
+#include "menu/ContextManager.h"
 #include "platform/WideText.h"
-
-#undef THEROLE
-#define THEROLE (NetRole::getCurrent())
-#define GC (GameController::getCurrent())
 
 OQA_IMPLEMENT_HASHED_CLASS(PlayerInfo, 0x42D74159u, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(PlayerInfo))
 
 namespace {
 
-constexpr int FLAGS_ALL = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
-OQA_RPC(PlayerConstructRPC, PlayerInfo, local_construct, 0xf61b8701, FLAGS_ALL, DWORDValue, int32_t,
-        WideString<256>);
-OQA_RPC(SetIdentityRPC, PlayerInfo, local_setIdentity, 0x1dbc054d, FLAGS_ALL, DWORDValue, WideString<256>);
-OQA_RPC(SetLivesRPC, PlayerInfo, local_setLives, 0x39dc966b, FLAGS_ALL, int32_t);
-OQA_RPC(SetExtraLifeRPC, PlayerInfo, local_setExtraLife, 0x473fd708, FLAGS_ALL, int32_t, int32_t);
-OQA_RPC(AddScoreRPC, PlayerInfo, local_addScore, 0x2b6a1ce1, FLAGS_ALL, int32_t);
-OQA_RPC(GiveBonusRPC, PlayerInfo, local_giveBonus, 0x8221712e, FLAGS_ALL, int32_t, int32_t);
+// Colours travel with their first and third bytes exchanged.
+uint32_t swapRedBlue(uint32_t c) { return (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu); }
 
-constexpr int GAME_LOCAL = 0;
 constexpr int MAX_PLAYER_ID = 15;
-constexpr int32_t EXTRA_LIFE_THOUSANDS[3] = {1000, 3000, 10000};
+constexpr int GAME_LOCAL = 0;
 
-bool localGame() {
-    const NetRole* role = THEROLE;
-    return (role ? role->gameType : GAME_LOCAL) == GAME_LOCAL;
-}
+ProfileData* currentProfile() { return GLOBAL ? &GLOBAL->profiles.profiles[GLOBAL->profiles.currentProfile] : nullptr; }
 
-ProfileData* currentProfile() {
-    return GLOBAL ? &GLOBAL->profiles.profiles[GLOBAL->profiles.currentProfile] : nullptr;
-}
-
-bool missionHandicap(int index) {
-    const GameController* gc = GC;
-    return gc && gc->missionUnlockables[index];
-}
+int32_t saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
+
+#define GC (GameController::getCurrent())
+
+static GameController* controller() { return GC; }
+
+// The engine's game time.
+static double engineTime() { return OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : OQA->getFrameTime(); }
 
 PlayerInfo::PlayerInfo() = default;
 
@@ -63,78 +62,134 @@ PlayerInfo::~PlayerInfo() {
         pPlayerObject.set(nullptr);
         ship->requestDelete();
     }
+    controlHistory.clear();
 }
 
 bool PlayerInfo::isLocal() const {
-    const NetRole* role = THEROLE;
+    NetRole* role = NetRole::getCurrent();
     return role && role->hostUID == connectionID;
 }
 
-// --- Remote calls --------------------------------------------------------------------------
+// ---- senders
 
-void PlayerInfo::construct(uint32_t connection, int32_t id, const std::wstring& playerName) {
-    PlayerConstructRPC call(this, connection, id, WideString<256>(playerName.substr(0, 256)));
-    call.call();
+void PlayerInfo::construct(uint32_t connectionID_, int32_t playerID_, const std::wstring& name_) {
+    PlayerInfoConstructRPC(this, DWORDValue(connectionID_), playerID_, WideString<256>(name_)).call();
 }
+void PlayerInfo::setIdentity(uint32_t connectionID_, const std::wstring& name_) {
+    PlayerInfoSetIdentityRPC(this, DWORDValue(connectionID_), WideString<256>(name_)).call();
+}
+void PlayerInfo::sendControls(const Vector& aim_, const Vector& target_, bool fire, bool satellite, bool missile,
+                              int32_t newKey_, int32_t typedChar_) {
+    PlayerInfoSendControlsRPC(this, aim_, target_, fire, satellite, missile, newKey_, typedChar_).call();
+}
+void PlayerInfo::sendChatMessage(const std::wstring& text) {
+    PlayerInfoSendChatMessageRPC(this, WideString<MAX_CHAT_LENGTH>(text.substr(0, MAX_CHAT_LENGTH))).call();
+}
+void PlayerInfo::requestPaintColours(const uint32_t c[9]) {
+    // Each colour travels with its first and third bytes exchanged.
+    uint32_t w[9];
+    for (int i = 0; i < 9; ++i) w[i] = swapRedBlue(c[i]);
+    PlayerInfoRequestPaintColoursRPC(this, w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]).call();
+}
+void PlayerInfo::requestPaintJobs(int32_t j0, int32_t j1, int32_t j2) {
+    PlayerInfoRequestPaintJobsRPC(this, j0, j1, j2).call();
+}
+void PlayerInfo::setPaintColours(const uint32_t c[9]) {
+    uint32_t w[9];
+    for (int i = 0; i < 9; ++i) w[i] = swapRedBlue(c[i]);
+    PlayerInfoSetPaintColoursRPC(this, w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]).call();
+}
+void PlayerInfo::setPaintJobs(int32_t j0, int32_t j1, int32_t j2) {
+    PlayerInfoSetPaintJobsRPC(this, j0, j1, j2).call();
+}
+void PlayerInfo::setRemoteAim(const Vector& a) { PlayerInfoSetRemoteAimRPC(this, a).call(); }
+void PlayerInfo::setPing(float seconds) { PlayerInfoSetPingRPC(this, seconds).call(); }
+void PlayerInfo::setLives(int32_t n) { PlayerInfoSetLivesRPC(this, n).call(); }
+void PlayerInfo::setExtraLife(int32_t next, int32_t interval) {
+    PlayerInfoSetExtraLifeRPC(this, next, interval).call();
+}
+void PlayerInfo::addScore(int32_t points) { PlayerInfoAddScoreRPC(this, points).call(); }
+void PlayerInfo::giveBonus(int32_t kind, int32_t amount) { PlayerInfoGiveBonusRPC(this, kind, amount).call(); }
+void PlayerInfo::setFood(int32_t n) { PlayerInfoSetFoodRPC(this, n).call(); }
+void PlayerInfo::setMissiles(int32_t n) { PlayerInfoSetMissilesRPC(this, n).call(); }
 
-void PlayerInfo::local_construct(uint32_t connection, int32_t id, const std::wstring& playerName) {
+// ---- identity and score
+
+void PlayerInfo::local_construct(uint32_t connectionID_, int32_t playerID_, const std::wstring& name_) {
     // 1. and 2. The extra-life steps of the difficulty.
     GameController* gc = GC;
-    const int32_t level = gc ? gc->difficulty : 0;
-    if (gc) OQA_ASSERT(GC->difficulty<=2);
-    nextExtraLife = EXTRA_LIFE_THOUSANDS[std::clamp(level, 0, 2)] * 1000;
+    if (gc) OQA_ASSERT(GC->difficulty <= 2);
+    static const int32_t thousands[3] = {1000, 3000, 10000};
+    nextExtraLife = thousands[std::clamp(gc ? gc->difficulty : 0, 0, 2)] * 1000;
     extraLifeInterval = nextExtraLife;
-
     // 3. The one-life handicap.
-    if (missionHandicap(GameController::UNLOCKABLESCORING_ONELIFE)) lives = 1;
-
-    // 4. The identity.
-    connectionID = connection;
-    playerID = id;
-    name = MyRootObject::cleanPlayerName(playerName);
-
-    // 5. The ship, in the ship layer.
-    OQA_ASSERT(THEROLE!=NULL);
-    OQA_ASSERT(THEROLE->bAllowNewObjectRegistations);
-    auto* ship = new PlayerObject();
-    if (!THEROLE->registerObject(ship, 0)) {
-        delete ship;
-        return;
-    }
-    ship->netPostReplicateAll();
-    ship->netPostReplicateLateAll();
-    if (OqaBase* layer = gc ? gc->layerShips.get() : nullptr) layer->addChild(ship);
+    if (gc && gc->missionUnlockables[GameController::UNLOCKABLESCORING_ONELIFE]) lives = 1;
+    // 4.
+    connectionID = connectionID_;
+    playerID = playerID_;
+    name = MyRootObject::cleanPlayerName(name_);
+    // 5. The ship, made in the same order on every peer, with the first weapon.
+    auto* ship = createInOrder(new PlayerObject(), gc ? gc->layerShips.get() : nullptr,
+                               [&](PlayerObject* s) { s->construct(this); });
     pPlayerObject.set(ship);
+    ship->installWeapon(10, 0);
 }
 
-void PlayerInfo::setIdentity(uint32_t connection, const std::wstring& playerName) {
-    SetIdentityRPC call(this, connection, WideString<256>(playerName.substr(0, 256)));
-    call.call();
+void PlayerInfo::local_setIdentity(uint32_t connectionID_, const std::wstring& name_) {
+    connectionID = connectionID_;
+    name = MyRootObject::cleanPlayerName(name_);
 }
 
-void PlayerInfo::local_setIdentity(uint32_t connection, const std::wstring& playerName) {
-    connectionID = connection;
-    name = MyRootObject::cleanPlayerName(playerName);
+int32_t PlayerInfo::scorePercent(const bool* u) {
+    int32_t percent = 100;
+    if (u[GameController::UNLOCKABLESCORING_ONELIFE]) percent += 10;
+    if (u[GameController::UNLOCKABLESCORING_NOEXTRALIVES]) percent += 10;
+    if (u[GameController::UNLOCKABLESCORING_HALVEMISSILES]) percent += 10;
+    if (u[GameController::UNLOCKABLESCORING_NOPOWERUPS]) percent += 20;
+    return percent;
 }
 
-void PlayerInfo::setLives(int32_t value) {
-    SetLivesRPC call(this, value);
-    call.call();
-}
-
-void PlayerInfo::local_setLives(int32_t value) {
+void PlayerInfo::local_addScore(int32_t points) {
     if (bGameOver) return;
-    lives = value;
+    GameController* gc = controller();
+    const bool* mission = gc ? gc->missionUnlockables : nullptr;
+    // In 64 bits: points near the limit times the percent would overflow.
+    int64_t product = static_cast<int64_t>(points) * (mission ? scorePercent(mission) : 100);
+    int32_t credited = saturate(product / 100);
+    score = saturate(static_cast<int64_t>(score) + credited);
+    if (gc) gc->waveStats.score.add(credited);
+
+    if (!(mission && mission[GameController::UNLOCKABLESCORING_NOEXTRALIVES])) {
+        // The loop ends where the next threshold would pass the limit.
+        while (score >= nextExtraLife && extraLifeInterval > 0 &&
+               static_cast<int64_t>(nextExtraLife) + extraLifeInterval <= INT32_MAX) {
+            setExtraLife(nextExtraLife + extraLifeInterval, extraLifeInterval);
+            giveBonus(1, 0);
+            setLives(lives + 1);
+        }
+    }
+
+    clientOnly([&] {
+        if (product < 100 || !gc || !gc->unlockables[GameController::UNLOCKABLEPOINTSINDICATOR]) return;
+        PlayerObject* ship = pPlayerObject.get();
+        if (!ship || !GLOBAL || !GLOBAL->fontSmallOutline) return;
+        float s = gc->getWorldScale();
+        auto* label = new DriftingTextLabel(GLOBAL->fontSmallOutline, formatString(L"+%d", credited), 0xFF00FF00u,
+                                            ship->position.x, ship->position.y, ship->position.z, 0, 64 * s, 0, 0.75);
+        label->scale = Vector{s, s, 1};
+        if (OqaBase* layer = gc->layerEffectsFront.get()) layer->appendChild(label);
+    });
+}
+
+void PlayerInfo::local_setLives(int32_t n) {
+    if (bGameOver) return;
+    lives = n;
     serverOnly([&] {
+        NetRole* role = NetRole::getCurrent();
         ProfileData* profile = currentProfile();
-        if (localGame() && profile) profile->savedLives = lives;
+        if (role && role->gameType == GAME_LOCAL && profile) profile->savedLives = lives;
     });
     if (lives <= 0) bGameOver = true;
-}
-
-void PlayerInfo::setExtraLife(int32_t next, int32_t interval) {
-    SetExtraLifeRPC call(this, next, interval);
-    call.call();
 }
 
 void PlayerInfo::local_setExtraLife(int32_t next, int32_t interval) {
@@ -142,118 +197,389 @@ void PlayerInfo::local_setExtraLife(int32_t next, int32_t interval) {
     extraLifeInterval = interval;
 }
 
-void PlayerInfo::addScore(int32_t points) {
-    AddScoreRPC call(this, points);
-    call.call();
-}
-
-void PlayerInfo::local_addScore(int32_t points) {
-    // 1. A player out of lives scores no more.
-    if (bGameOver) return;
-
-    // 2. and 3. The handicaps add to the points.
-    int32_t percent = 100;
-    for (int handicap : {GameController::UNLOCKABLESCORING_ONELIFE, GameController::UNLOCKABLESCORING_NOEXTRALIVES,
-                         GameController::UNLOCKABLESCORING_HALVEMISSILES})
-        if (missionHandicap(handicap)) percent += 10;
-    if (missionHandicap(GameController::UNLOCKABLESCORING_NOPOWERUPS)) percent += 20;
-    const auto product = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(points) * percent));
-    const int32_t credited = product / 100;
-
-    // 4. The score and the wave's statistics.
-    score = static_cast<int32_t>(static_cast<uint32_t>(score) + static_cast<uint32_t>(credited));
-    GameController* gc = GC;
-    if (gc) gc->waveStats.score.add(credited);
-
-    // 5. Extra lives at every multiple of the first threshold.
-    if (!missionHandicap(GameController::UNLOCKABLESCORING_NOEXTRALIVES) && extraLifeInterval > 0) {
-        while (score >= nextExtraLife && !bGameOver) {
-            setExtraLife(nextExtraLife + extraLifeInterval, extraLifeInterval);
-            giveBonus(BONUS_EXTRALIFE, 0);
-            setLives(lives + 1);
-        }
+void PlayerInfo::local_setFood(int32_t n) {
+    food = n;
+    GameController* gc = controller();
+    int32_t threshold = gc && gc->missionUnlockables[GameController::UNLOCKABLESCORING_HALVEMISSILES] ? 100 : 50;
+    if (food >= threshold) {
+        setMissiles(missiles + 1);
+        giveBonus(2, 0);
+        food = 0;
     }
-
-    // 6. The points drift up from the ship.
-    clientOnly([&] {
-        PlayerObject* ship = pPlayerObject.get();
-        if (product < 100 || !ship || !gc || !gc->unlockables[GameController::UNLOCKABLEPOINTSINDICATOR]) return;
-        OqaBase* layer = gc->layerEffectsFront.get();
-        if (!layer || !GLOBAL || !GLOBAL->fontSmallOutline) return;
-        const float scale = gc->getWorldScale();
-        auto* label = new DriftingTextLabel(GLOBAL->fontSmallOutline, formatString(L"+%d", credited), 0xFF00FF00u,
-                                            ship->position.x, ship->position.y, ship->position.z, 0.0f,
-                                            64.0f * scale, 0.0f, 0.75);
-        label->setScale(scale);
-        layer->appendChild(label);
-    });
 }
 
-void PlayerInfo::giveBonus(int32_t kind, int32_t amount) {
-    GiveBonusRPC call(this, kind, amount);
-    call.call();
-}
+void PlayerInfo::local_setMissiles(int32_t n) { missiles = n; }
 
 void PlayerInfo::local_giveBonus(int32_t kind, int32_t amount) {
     if (kind < 0 || kind >= NUM_BONUS_KINDS) {
-        // A host's call is refused; the program's own is a bug.
-        const NetRole* role = THEROLE;
-        if (role && role->isClient()) {
-            OQA_LOG(L"Unknown bonus %d ignored.", kind);
+        NetRole* role = NetRole::getCurrent();
+        if (role && role->isExecutingPacket()) {
+            NetRole::consoleLine(L"local_giveBonus", formatString(L"Unknown bonus %d dropped.", kind));
             return;
         }
         OQA_FATAL(L"Unknown bonus");
     }
-    const GameController* gc = GC;
-    const int32_t planet = gc ? gc->planet : 0;
-    int32_t points = 0;
-    switch (kind) {
-        case 0: points = amount * 500; break;
-        case 1: points = 50000; break;
-        case 3: points = 100000; break;
-        case 4: points = amount * 1000 + 1000; break;
-        case 5: points = amount * 100 + 1000; break;
-        case 6: points = amount * 100; break;
-        case 9: points = amount * 150; break;
-        case 10: points = (planet + 1) * 1000; break;
-        default: break;
+    GameController* gc = controller();
+    // Per kind: points as a + b x amount, the sound, the colour as
+    // 0xAARRGGBB, and whether the subtitle is the amount in brackets.
+    struct Row {
+        int64_t base, perAmount;
+        const wchar_t* sound;
+        uint32_t argb;
+        bool bBracketed;
+    };
+    static const Row rows[NUM_BONUS_KINDS] = {
+        {0, 500, L"bonusBeep", 0x80FF8000u, false},     {50000, 0, L"extraLife", 0x800000FFu, false},
+        {0, 0, L"extraMissile", 0x800000FFu, false},    {100000, 0, L"bonusBeep", 0x80FFFFFFu, false},
+        {1000, 1000, L"bonusBeep", 0x800080FFu, false}, {1000, 100, L"bonusBeep", 0x800080FFu, false},
+        {0, 100, L"bonusBeep", 0x80FF00FFu, false},     {0, 0, L"bonusBeep", 0x80808080u, false},
+        {0, 0, L"bonusBeep", 0x8000FFFFu, false},       {0, 150, L"bonusBeep", 0x8000FF00u, false},
+        {0, 0, L"bonusBeep", 0x80FFFF00u, false},       {0, 0, L"bonusBeep", 0xCCFF0000u, true},
+        {0, 0, L"bonusBeep", 0xFF00D0FFu, true},        {0, 0, L"bonusBeep", 0xCC0080FFu, false},
+    };
+    const Row& row = rows[kind];
+    int64_t points = row.base + row.perAmount * amount;
+    if (kind == 10) points = static_cast<int64_t>((gc ? gc->planet : 0) + 1) * 1000;
+
+    std::wstring title;
+    if (kind == 4)
+        title = OQA->pLanguage->getTextByString(L"WEAPONNAME" + std::to_wstring(amount), false);
+    else if (kind == 13)
+        title = OQA->pLanguage->getTextByString(L"SATELLITENAME" + std::to_wstring(amount), false);
+    else
+        title = OQA->pLanguage->getText(BONUSNAME0 + kind);
+    std::wstring subtitle;
+    if (row.bBracketed) subtitle = L"(\x0C" + std::to_wstring(amount) + L")";
+
+    if (points > 0) {
+        int32_t credited = saturate(points);
+        addScore(credited);
+        if (subtitle.empty()) subtitle = Global::formatThousands(credited);
     }
-    if (points > 0) addScore(points);
+
     serverOnly([&] {
-        GameController* controller = GC;
-        if (localGame() && controller) ++controller->tallies[BONUS_TALLIES + kind];
+        NetRole* role = NetRole::getCurrent();
+        if (gc && role && role->gameType == GAME_LOCAL) gc->tallies[BONUS_TALLIES + kind] += 1;
+    });
+
+    clientOnly([&] {
+        if (!isLocal()) return;
+        ContextHud* hud = gc ? gc->contextHud.get() : nullptr;
+        // The popup's colour in the renderer's order.
+        uint32_t colour = (row.argb & 0xFF00FF00u) | ((row.argb & 0xFFu) << 16) | ((row.argb >> 16) & 0xFFu);
+        if (hud) hud->popupList.appendChild(new BonusPopup(title, subtitle, colour, hud->side));
+        playSound(static_cast<Sound*>(OQA->pResourceManager->find(row.sound, true)), 1.0f);
     });
 }
 
 void PlayerInfo::countKill() {
-    lastKillTime = OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : OQA->getFrameTime();
-    ++comboCount;
+    lastKillTime = engineTime();
+    comboCount += 1;
     serverOnly([&] {
-        const GameController* gc = GC;
-        if (gc && gc->waveStats.enemiesKilled.get() == 0 && gc->waveStats.playTime < 5.0)
-            giveBonus(BONUS_EARLYBIRD, 0);
+        GameController* gc = controller();
+        if (gc && gc->waveStats.enemiesKilled.get() == 0 && gc->waveStats.playTime < 5.0) giveBonus(10, 0);
     });
 }
 
-// --- State ---------------------------------------------------------------------------------
+// ---- tick
 
-void PlayerInfo::netSerializeState(Packet& packet) {
-    OqaBase::netSerializeState(packet);
-    packet.doBytes(&connectionID, 4);
-    doObjectRef(packet, pPlayerObject);
-    packet.doUString(&name);
-    packet.doInt(&playerID);
-    packet.doColor(&colour);
-    packet.doBool(&bGameOver);
-    for (int32_t* value : {&score, &lives, &food, &missiles, &nextExtraLife, &extraLifeInterval})
-        packet.doInt(value);
-    if (packet.bWriting) return;
-    name = MyRootObject::cleanPlayerName(name);
-    if (!packet.hasError() && (playerID < 0 || playerID > MAX_PLAYER_ID)) {
-        packet.setError(L"player ID out of range");
-        playerID = 0;
+void PlayerInfo::tick(double /*time*/, double delta) {
+    serverOnly([&] {
+        NetRole* role = NetRole::getCurrent();
+        GameController* gc = controller();
+        // 1. Multi-kill, once the player has gone a second without a kill.
+        if (engineTime() > lastKillTime + 1.0) {
+            if (gc && gc->waveStats.missilesUsed.get() == 0) {
+                if (comboCount >= 4) giveBonus(6, comboCount);
+                if (comboCount > gc->waveStats.largestMultikill.get()) gc->waveStats.largestMultikill.set(comboCount);
+            }
+            comboCount = 0;
+        }
+        // 2. The aim and the ping, every 10 and 20 network ticks.
+        if (role && role->bNetTick) {
+            if (role->netTickCount % 10 == 0) setRemoteAim(aim);
+            if (role->netTickCount % 20 == 0 && connectionID != NO_CONNECTION) {
+                if (Node* node = role->findNodeByUID(connectionID)) setPing(static_cast<float>(node->ping));
+            }
+        }
+        // 3.
+        resetControlEdges();
+    });
+    clientOnly([&] {
+        if (isLocal()) tickOwner(delta);
+    });
+}
+
+void PlayerInfo::resetControlEdges() {
+    if (!bResetControls && !(OQA->frameCount > lastControlFrame)) return;
+    bFirePressed = bFireReleased = false;
+    bSatelliteFirePressed = bSatelliteFireReleased = false;
+    bMissilePressed = bMissileReleased = false;
+    newKey = 0;
+    typedChar = 0;
+    bResetControls = false;
+}
+
+// ---- server copy of the controls
+
+bool PlayerInfo::isRequestFromOwner(const wchar_t* function) const {
+    NetRole* role = NetRole::getCurrent();
+    if (!role || role->senderConnectionID < 0) return true;
+    auto* root = dynamic_cast<MyRootObject*>(role->root);
+    if (root && root->findSendingPlayerInfo() == this) return true;
+    NetRole::consoleLine(function, formatString(L"Ignored: connection %lld does not own player %d.",
+                                                static_cast<long long>(role->senderConnectionID), playerID));
+    return false;
+}
+
+void PlayerInfo::local_setControls(Vector aim_, Vector target_, bool fire, bool satellite, bool missile,
+                                   int32_t newKey_, int32_t typedChar_) {
+    if (!isRequestFromOwner(L"local_setControls")) return;
+    int frame = OQA->frameCount;
+    // 1. The first record of a frame starts its edges; a later one keeps the
+    // frame's first key.
+    if (frame > lastControlFrame) {
+        bPrevFire = bFire;
+        bPrevSatelliteFire = bSatelliteFire;
+        bPrevMissile = bMissile;
+        newKey = newKey_;
+        typedChar = typedChar_;
+    } else if (newKey == 0) {
+        newKey = newKey_;
+        typedChar = typedChar_;
+    }
+    aim = aim_;
+    Vector d = target_ - target;
+    bTargetSteady = d.x * d.x + d.y * d.y + d.z * d.z < 1.0f;
+    target = target_;
+    auto edges = [](bool r, bool prev, bool& held, bool& pressed, bool& released) {
+        held = r;
+        pressed = r && !prev;
+        released = prev && !r;
+    };
+    edges(fire, bPrevFire, bFire, bFirePressed, bFireReleased);
+    edges(satellite, bPrevSatelliteFire, bSatelliteFire, bSatelliteFirePressed, bSatelliteFireReleased);
+    edges(missile, bPrevMissile, bMissile, bMissilePressed, bMissileReleased);
+    lastControlFrame = frame;
+}
+
+// ---- chat and paint
+
+void PlayerInfo::local_sendChatMessage(const std::wstring& text) {
+    if (!isRequestFromOwner(L"local_sendChatMessage")) return;
+    // No control character reaches the log, the consoles or the bubble.
+    std::wstring line;
+    for (wchar_t c : text)
+        if (static_cast<uint32_t>(c) >= 0x20) line += c;
+    NetRole::consoleLine(L"local_sendChatMessage", L"Chat message: " + line);
+    NetRole* role = NetRole::getCurrent();
+    if (auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr)
+        root->addSystemMessage(name + L": " + line, true);
+    if (PlayerObject* ship = pPlayerObject.get()) ship->say(0, line, 0.0);
+}
+
+void PlayerInfo::local_requestPaintColours(uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, uint32_t c5,
+                                           uint32_t c6, uint32_t c7, uint32_t c8) {
+    if (!isRequestFromOwner(L"local_requestPaintColours")) return;
+    // Passed on as they travel.
+    PlayerInfoSetPaintColoursRPC(this, c0, c1, c2, c3, c4, c5, c6, c7, c8).call();
+}
+
+void PlayerInfo::local_requestPaintJobs(int32_t j0, int32_t j1, int32_t j2) {
+    if (!isRequestFromOwner(L"local_requestPaintJobs")) return;
+    setPaintJobs(j0, j1, j2);
+}
+
+void PlayerInfo::local_setPaintColours(uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, uint32_t c5,
+                                       uint32_t c6, uint32_t c7, uint32_t c8) {
+    uint32_t c[9] = {c0, c1, c2, c3, c4, c5, c6, c7, c8};
+    for (uint32_t& v : c) v = swapRedBlue(v);
+    colour = c[7];
+    bPaintReceived = true;
+    if (PlayerObject* ship = pPlayerObject.get())
+        ship->setColours(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]);
+}
+
+void PlayerInfo::local_setPaintJobs(int32_t j0, int32_t j1, int32_t j2) {
+    if (PlayerObject* ship = pPlayerObject.get()) ship->setPaintJobs(j0, j1, j2);
+}
+
+void PlayerInfo::local_setRemoteAim(Vector a) { remoteAim = a; }
+void PlayerInfo::local_setPing(float seconds) { ping = seconds; }
+
+// ---- owner steps
+
+void PlayerInfo::sendPaintRequests(int p) {
+    ProfileData* profile = currentProfile();
+    if (!profile) return;
+    const SpaceshipCustomizationData& d = profile->paintJob;
+    uint32_t f[12] = {d.bodyColor,
+                      d.cockpitColor,
+                      static_cast<uint32_t>(d.fuselagePaintJob),
+                      d.fuselagePaintColor,
+                      static_cast<uint32_t>(d.podsPaintJob),
+                      d.podsPaintColor,
+                      static_cast<uint32_t>(d.wingPaintJob),
+                      d.wingPaintColor,
+                      d.exhaustColor1,
+                      d.exhaustColor2,
+                      static_cast<uint32_t>(d.paintOpacity),
+                      static_cast<uint32_t>(d.specular)};
+    // The second player on this machine flies the opposite hues.
+    if (p == 1)
+        for (int i : {0, 1, 3, 5, 7, 8, 9}) f[i] = PlayerControls::turnHue(f[i]);
+    const uint32_t colours[9] = {f[0], f[1], f[3], f[5], f[7], f[10], f[11], f[8], f[9]};
+    requestPaintColours(colours);
+    requestPaintJobs(static_cast<int32_t>(f[2]), static_cast<int32_t>(f[4]), static_cast<int32_t>(f[6]));
+}
+
+static float length(const Vector& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+static bool held(const OqaInput* input, int code) {
+    return code > 0 && code < KEYCODE_COUNT && input->isKeyPressed(code);
+}
+
+void PlayerInfo::tickOwner(double dt) {
+    NetRole* role = NetRole::getCurrent();
+    GameController* gc = controller();
+    OqaInput* input = OQA->pInput;
+    if (!role || !gc || !input || !GLOBAL) return;
+    const GameConfiguration& config = GLOBAL->config;
+    const int p = role->bSecondaryClient ? 1 : 0;
+    const float worldScale = gc->getWorldScale();
+    const bool bMouse = input->inputMode == 1, bTouch = input->inputMode == 2;
+
+    // 1. The paint job, once per network tick until the server's colours arrive.
+    if (!bPaintReceived && role->bNetTick) sendPaintRequests(p);
+    // 2.
+    if (bMouse && p == 0 && GLOBAL->pContextManager && GLOBAL->pContextManager->pPointerLayer)
+        ownerAim = GLOBAL->pContextManager->pPointerLayer->pointerPos;
+
+    // 3. An overlay or the chat entry holds the controls.
+    auto* root = dynamic_cast<MyRootObject*>(role->root);
+    const bool bHeld = root && (root->contextOverlay || root->chatEntry);
+    if (!bHeld) {
+        // 4. Keys and joystick.
+        const double k = PlayerControls::steeringRate(config.steeringSensitivity);
+        const int joystick = config.joystickNumbers[p];
+        Vector d = input->getJoystickPad(joystick);
+        using Cfg = GameConfiguration;
+        steerVelocity.x =
+            PlayerControls::steerAxis(steerVelocity.x, d.x < 0 || held(input, config.keyBindings[Cfg::KEY_LEFT][p]),
+                                      d.x > 0 || held(input, config.keyBindings[Cfg::KEY_RIGHT][p]), k, dt, maxSpeed);
+        steerVelocity.y =
+            PlayerControls::steerAxis(steerVelocity.y, d.y < 0 || held(input, config.keyBindings[Cfg::KEY_DOWN][p]),
+                                      d.y > 0 || held(input, config.keyBindings[Cfg::KEY_UP][p]), k, dt, maxSpeed);
+        Vector a = input->getJoystickAnalogue(joystick);
+        ownerTarget += (steerVelocity + a * maxSpeed) * static_cast<float>(worldScale * dt);
+
+        // 5. Buttons.
+        if (held(input, config.keyBindings[Cfg::KEY_FIRE][p]) || held(input, config.joystickBindings[Cfg::JOY_FIRE][p]))
+            bFireLatch = true;
+        if (held(input, config.keyBindings[Cfg::KEY_ALT_FIRE][p]) ||
+            held(input, config.joystickBindings[Cfg::JOY_ALT_FIRE][p]))
+            bSatelliteFireLatch = true;
+        if (held(input, config.keyBindings[Cfg::KEY_MISSILE][p]) ||
+            held(input, config.joystickBindings[Cfg::JOY_MISSILE][p]))
+            bMissileLatch = true;
+
+        // 6. The second player on this machine has no pointer, mouse or typing.
+        if (p == 0) {
+            // 7. Steering moves to the keys when they move the ship, to the
+            // pointer when a point goes down.
+            Vector analogue = a * maxSpeed;
+            if (bPointerSteering && (length(steerVelocity) > 1 || length(analogue) > 1)) bPointerSteering = false;
+            if (!bPointerSteering && input->isAnyPointerDown()) bPointerSteering = true;
+
+            // 8. Touch points.
+            if (bTouch) tickTouchPoints(gc, config, worldScale);
+
+            // 9. The pointer target.
+            if (bPointerSteering && (bMouse || config.touchControlMethod == 0)) {
+                touchOffset = bMouse ? 0.0f : 50.0f;
+                Vector q{ownerAim.x * worldScale, (ownerAim.y + touchOffset) * worldScale, ownerAim.z * worldScale};
+                double maxStep = bTouch ? worldScale * 1024.0 * dt : -1.0;
+                ownerTarget = PlayerControls::followPointer(ownerTarget, q, maxStep);
+            }
+
+            // 10. Mouse buttons, touch firing, the first new key and the typed character.
+            if (bMouse) {
+                auto button = [&](int action) {
+                    int n = config.mouseButtons[action];
+                    return n >= 0 && n < OqaInput::MOUSE_BUTTONS && input->isMouseButtonPressed(n);
+                };
+                if (button(0)) bFireLatch = true;
+                if (button(1)) bSatelliteFireLatch = true;
+                if (button(2)) bMissileLatch = true;
+            }
+            if (bTouch && bFireLatch) bSatelliteFireLatch = true;
+            if (newKeyLatch == 0) newKeyLatch = input->getNewKey();
+            if (typedCharLatch == 0) typedCharLatch = input->typedChar;
+        }
+        // 11.
+        if (config.bSatelliteAutofire && bFireLatch) bSatelliteFireLatch = true;
+    }
+    // 12.
+    gc->clampToShipRect(&ownerTarget);
+
+    // 13. Where the server's target stands now.
+    estimateServerTarget(role, dt);
+
+    // 14. Once per network tick: the record, then fresh latches.
+    if (role->bNetTick) {
+        controlHistory.push_back(std::make_unique<ControlHistoryEntry>(OQA->getFrameTime(), ownerTarget));
+        sendControls(ownerAim, ownerTarget, bFireLatch, bSatelliteFireLatch, bMissileLatch, newKeyLatch,
+                     typedCharLatch);
+        bFireLatch = bSatelliteFireLatch = bMissileLatch = false;
+        newKeyLatch = typedCharLatch = 0;
     }
 }
+
+void PlayerInfo::tickTouchPoints(GameController* gc, const GameConfiguration& config, float worldScale) {
+    ContextHud* hud = gc->contextHud.get();
+    OqaInput* input = OQA->pInput;
+    for (BasicLink* link = input->touchList ? input->touchList->firstChild : nullptr; link; link = link->next) {
+        if (link->bDestroyRequested || link->bInactive) continue;
+        auto* point = static_cast<TouchPoint*>(link);
+        Vector w = hud ? hud->screenToHud(point->screenPosition) : point->screenPosition;
+        // 1. A new point finds its job, or waits for the next frame.
+        if (point->usage == PlayerControls::TOUCH_UNCLASSIFIED)
+            point->usage = PlayerControls::classifyTouch(w, touchMissileButtonPos, touchPauseButtonPos,
+                                                         touchFireButtonPos, config.touchFiringMethod,
+                                                         input->countPointersWithUsage(PlayerControls::TOUCH_STEER));
+        switch (point->usage) {
+            case PlayerControls::TOUCH_MENU:
+                if (point->down) newKeyLatch = DIK_ESCAPE;
+                break;
+            case PlayerControls::TOUCH_MISSILE:
+                if (point->down) bMissileLatch = true;
+                break;
+            case PlayerControls::TOUCH_STEER:
+                ownerAim = w;
+                if (config.touchControlMethod == 1)
+                    ownerTarget +=
+                        point->motion * (PlayerControls::dragFactor(config.touchDragSensitivity) * worldScale);
+                if (config.touchFiringMethod == 0) bFireLatch = true;
+                break;
+            case PlayerControls::TOUCH_FIRE:
+                bFireLatch = true;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void PlayerInfo::estimateServerTarget(NetRole* role, double dt) {
+    // The node to the server; none, nothing to estimate.
+    auto* node = static_cast<Node*>(role->nodes.firstChild);
+    if (!node) return;
+    double now = OQA->getFrameTime();
+    PlayerControls::estimateTarget(controlHistory, now - node->ping, now, ownerTarget, dt, maxSpeed, estimatedTarget,
+                                   estimatedTargetDelta, estimatedVelocityX, estimatedVelocityY);
+}
+
+// ---- saved games and state
 
 void PlayerInfo::serializeSavegame(int kind, Packet& packet) {
     if (auto* local = dynamic_cast<LocalPacket*>(&packet)) local->doLocalObjectID(this);
@@ -269,4 +595,21 @@ void PlayerInfo::serializeSavegame(int kind, Packet& packet) {
     }
     packet.doInt(&missiles);
     if (PlayerObject* ship = pPlayerObject.get()) ship->serializeSavegame(kind, packet);
+}
+
+void PlayerInfo::netSerializeState(Packet& packet) {
+    OqaBase::netSerializeState(packet);
+    packet.doBytes(&connectionID, 4);
+    doObjectRef(packet, pPlayerObject);
+    packet.doUString(&name);
+    packet.doInt(&playerID);
+    packet.doColor(&colour);
+    packet.doBool(&bGameOver);
+    for (int32_t* value : {&score, &lives, &food, &missiles, &nextExtraLife, &extraLifeInterval}) packet.doInt(value);
+    if (packet.bWriting) return;
+    name = MyRootObject::cleanPlayerName(name);
+    if (!packet.hasError() && (playerID < 0 || playerID > MAX_PLAYER_ID)) {
+        packet.setError(L"player ID out of range");
+        playerID = 0;
+    }
 }

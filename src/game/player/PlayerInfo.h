@@ -1,13 +1,20 @@
 #pragma once
 // The replicated record of one player: the connection that owns the player,
 // the player slot, the name, the score with its extra-life threshold, lives,
-// food, missiles, the game-over flag, the kill combo and the ship.
+// food, missiles, the game-over flag, the kill combo and the ship; bonuses
+// with their popups and sounds, chat, the record's share of a saved game,
+// and the player's controls (the owner's steps and the server's copy).
 #include <cstdint>
 #include <string>
 
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
+#include "engine/gfx/Vector.h"
+#include "game/player/PlayerControls.h"
 
+class GameConfiguration;
+class GameController;
+class NetRole;
 class Packet;
 class PlayerObject;
 
@@ -20,11 +27,27 @@ public:
         BONUS_PECKINGORDER = 0,
         BONUS_EXTRALIFE = 1,
         BONUS_EXTRAMISSILE = 2,
+        BONUS_MAXPOWER = 3,
+        BONUS_WEAPON = 4,
+        BONUS_FIREPOWER = 5,
+        BONUS_MULTIKILL = 6,
+        BONUS_CHARITY = 7,
+        BONUS_SUPERSIZE = 8,
+        BONUS_CLEANSWEEP = 9,
         BONUS_EARLYBIRD = 10,
+        BONUS_MEDALS = 11,
+        BONUS_KEY = 12,
+        BONUS_SATELLITE = 13,
         NUM_BONUS_KINDS = 14,
     };
     // The first award tally of the bonuses (by kind).
     static constexpr int BONUS_TALLIES = 30;
+    // The connection ID of a record no machine owns.
+    static constexpr uint32_t NO_CONNECTION = 0xFEFDFCFBu;
+    // Longest chat line, in characters.
+    static constexpr int MAX_CHAT_LENGTH = 40;
+    // Text IDs.
+    enum { BONUSNAME0 = 1118 };
 
     // The owning machine's connection ID; 0xFEFDFCFB: none yet.
     uint32_t connectionID = 0;
@@ -46,23 +69,73 @@ public:
     // Seconds; as last broadcast by the server.
     float ping = 0.0f;
     bool bGameOver = false;
-    // The control edges gathered so far are dropped at the next tick.
+
+    // Controls, server copy. The edges gathered so far are dropped at the next tick.
     bool bResetControls = false;
-    // The key code that went down on the owner's machine, from its last control record.
+    // The owner's pointer (screen units) and the ship's target (world units).
+    Vector aim{0, 0, 0};
+    Vector target{0, 0, 0};
+    // The last record moved the target by less than 1 unit.
+    bool bTargetSteady = false;
+    // Held, went down, went up.
+    bool bFire = false, bFirePressed = false, bFireReleased = false;
+    bool bSatelliteFire = false, bSatelliteFirePressed = false, bSatelliteFireReleased = false;
+    bool bMissile = false, bMissilePressed = false, bMissileReleased = false;
+    // The first key that went down on the owner's machine, and the typed
+    // character, since the last record; 0: none.
     int32_t newKey = 0;
+    int32_t typedChar = 0;
+    // Owner side: the estimate of the server's target, its change in this
+    // frame and that change per second mapped to -1..1.
+    Vector estimatedTarget{0, 0, 0};
+    Vector estimatedTargetDelta{0, 0, 0};
+    float estimatedVelocityX = 0.0f;
+    float estimatedVelocityY = 0.0f;
+    // The owner's pointer as last broadcast by the server.
+    Vector remoteAim{0, 0, 0};
+    // Owner side: the pointer steers (else keys and joystick).
+    bool bPointerSteering = false;
+    float touchOffset = 0.0f;
+    // Server side: the engine frame of the last record, and the held states
+    // at the end of the previous frame that had one.
+    int32_t lastControlFrame = 0;
+    bool bPrevFire = false, bPrevSatelliteFire = false, bPrevMissile = false;
+    // Owner side: the targets sent, oldest first.
+    PlayerControls::History controlHistory;
+    Vector ownerAim{0, 0, 0};
+    Vector ownerTarget{0, 0, 0};
+    // Keyboard and joystick steering, screen units per second; z stays 0.
+    Vector steerVelocity{0, 0, 0};
+    // Set since the last record.
+    bool bFireLatch = false, bSatelliteFireLatch = false, bMissileLatch = false;
+    int32_t newKeyLatch = 0;
+    int32_t typedCharLatch = 0;
+    // Limit of steerVelocity per axis and scale of the analogue axes.
+    float maxSpeed = 512.0f;
+
     // Engine time of the last counted kill.
     double lastKillTime = 0;
     int32_t comboCount = 0;
+    // Owner side: the server's paint colours arrived; the requests stop.
+    bool bPaintReceived = false;
+    // Damage dealt since the owning machine's HUD last read it; neither
+    // replicated nor saved.
+    int32_t damageTally = 0;
 
     PlayerInfo();
     // Asks the ship to delete itself.
     ~PlayerInfo() override;
 
+    // Server: multi-kill, the aim and ping broadcasts, the control-edge
+    // reset. Client: the owner steps for this machine's record.
+    void tick(double time, double delta) override;
     // OqaBase's part, connectionID, ship, name, playerID, colour, bGameOver,
     // score, lives, food, missiles, nextExtraLife, extraLifeInterval. A
-    // client marks the packet malformed for a player ID outside 0 to 15.
+    // client marks the packet malformed for a player ID outside 0 to 15 or
+    // a ship that is not a PlayerObject.
     void netSerializeState(Packet& packet) override;
     // The record's half of a saved game; kind 0 wave save, 1 planet save.
+    // The same call writes and reads.
     virtual void serializeSavegame(int kind, Packet& packet);
     virtual void local_construct(uint32_t connectionID, int32_t playerID, const std::wstring& name);
 
@@ -71,7 +144,7 @@ public:
     // Called on every peer for each counted kill of the player.
     void countKill();
 
-    // Remote calls; every peer runs the handlers.
+    // Remote calls; every peer runs the handlers unless said.
     void construct(uint32_t connectionID, int32_t playerID, const std::wstring& name);
     void setIdentity(uint32_t connectionID, const std::wstring& name);
     void local_setIdentity(uint32_t connectionID, const std::wstring& name);
@@ -83,4 +156,47 @@ public:
     void local_addScore(int32_t points);
     void giveBonus(int32_t kind, int32_t amount);
     void local_giveBonus(int32_t kind, int32_t amount);
+    void setFood(int32_t food);
+    void local_setFood(int32_t food);
+    void setMissiles(int32_t missiles);
+    void local_setMissiles(int32_t missiles);
+    void setRemoteAim(const Vector& aim);
+    void local_setRemoteAim(Vector aim);
+    void setPing(float seconds);
+    void local_setPing(float seconds);
+    // The owner's requests, run on the server for the owner only.
+    void sendControls(const Vector& aim, const Vector& target, bool fire, bool satellite, bool missile, int32_t newKey,
+                      int32_t typedChar);
+    void local_setControls(Vector aim, Vector target, bool fire, bool satellite, bool missile, int32_t newKey,
+                           int32_t typedChar);
+    // Cut to 40 characters.
+    void sendChatMessage(const std::wstring& text);
+    void local_sendChatMessage(const std::wstring& text);
+    // Colours in the order of fields 0, 1, 3, 5, 7, 10, 11, 8, 9 of the paint job.
+    void requestPaintColours(const uint32_t colours[9]);
+    void local_requestPaintColours(uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, uint32_t c5,
+                                   uint32_t c6, uint32_t c7, uint32_t c8);
+    void requestPaintJobs(int32_t fuselage, int32_t pods, int32_t wing);
+    void local_requestPaintJobs(int32_t fuselage, int32_t pods, int32_t wing);
+    void setPaintColours(const uint32_t colours[9]);
+    void local_setPaintColours(uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, uint32_t c5,
+                               uint32_t c6, uint32_t c7, uint32_t c8);
+    void setPaintJobs(int32_t fuselage, int32_t pods, int32_t wing);
+    void local_setPaintJobs(int32_t fuselage, int32_t pods, int32_t wing);
+
+    // The scoring percent of a mission's unlock flags: 100 plus the handicaps.
+    static int32_t scorePercent(const bool* missionUnlockables);
+
+    // The owner steps of one tick, for this machine's record on a client.
+    void tickOwner(double delta);
+    // The server's control-edge reset.
+    void resetControlEdges();
+
+private:
+    // The owner's request came from the record's own connection or the
+    // server's own code; otherwise it is logged and ignored.
+    bool isRequestFromOwner(const wchar_t* function) const;
+    void sendPaintRequests(int p);
+    void tickTouchPoints(GameController* gc, const GameConfiguration& config, float worldScale);
+    void estimateServerTarget(NetRole* role, double delta);
 };

@@ -1,0 +1,13 @@
+#pragma once
+// One control record the owner sent: when, and the target it carried.
+#include "engine/core/object/OqaBase.h"
+#include "engine/gfx/Vector.h"
+
+class ControlHistoryEntry : public OqaBase {
+public:
+    // The engine's frame time when the record was sent.
+    double time = 0;
+    Vector target{0, 0, 0};
+
+    ControlHistoryEntry(double time_, const Vector& target_) : time(time_), target(target_) {}
+};
