@@ -415,16 +415,16 @@ void PlayerInfo::sendPaintRequests(int p) {
     const SpaceshipCustomizationData& d = profile->paintJob;
     uint32_t f[12] = {d.bodyColor,
                       d.cockpitColor,
-                      static_cast<uint32_t>(d.fuselagePaintJob),
-                      d.fuselagePaintColor,
-                      static_cast<uint32_t>(d.podsPaintJob),
-                      d.podsPaintColor,
-                      static_cast<uint32_t>(d.wingPaintJob),
-                      d.wingPaintColor,
+                      static_cast<uint32_t>(d.fuselagePaintjob),
+                      d.fuselageColor,
+                      static_cast<uint32_t>(d.podsPaintjob),
+                      d.podsColor,
+                      static_cast<uint32_t>(d.wingPaintjob),
+                      d.wingColor,
                       d.exhaustColor1,
                       d.exhaustColor2,
-                      static_cast<uint32_t>(d.paintOpacity),
-                      static_cast<uint32_t>(d.specular)};
+                      d.specular,
+                      d.paintOpacity};
     // The second player on this machine flies the opposite hues.
     if (p == 1)
         for (int i : {0, 1, 3, 5, 7, 8, 9}) f[i] = PlayerControls::turnHue(f[i]);
