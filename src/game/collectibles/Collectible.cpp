@@ -4,7 +4,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RemoteCallRole.h"
-#include "game/framework/TypedReference.h"
+#include "game/framework/PacketPointers.h"
 #include "game/player/PlayerInfo.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Collectible, 0xc634e482, OQA_PARENT(GameObject), OQA_LINK_FACTORY(Collectible))
@@ -21,7 +21,7 @@ void Collectible::local_setReservedPlayer(PlayerInfo* player) { reservedPlayer.s
 
 void Collectible::netSerializeState(Packet& packet) {
     GameObject::netSerializeState(packet);
-    serializeTypedReference(packet, reservedPlayer);
+    doObjectRef(packet, reservedPlayer);
 }
 
 void Collectible::placeAt(const Vector& where) {

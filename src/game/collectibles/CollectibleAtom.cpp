@@ -1,6 +1,6 @@
 #include "game/collectibles/CollectibleAtom.h"
 
-#include "engine/core/rpc/RPCRecord.h"
+#include "engine/core/rpc/RPCRecordCall.h"
 #include "game/controller/GameController.h"
 #include "game/player/PlayerInfo.h"
 
