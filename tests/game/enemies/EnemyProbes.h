@@ -59,6 +59,12 @@ public:
         classprop_numDamageStages = 4;
         maxHitPoints = 100;
     }
+    // As enemy classes do: full hit points in the construct step, so the
+    // first stage shown is 0.
+    void local_construct() override {
+        EnemyDamageStage::local_construct();
+        hitPoints = maxHitPoints;
+    }
     void onDamageStageChanged() override { ++changes; }
     void showDamageStage() override { ++shows; }
 };
