@@ -297,3 +297,27 @@ TEST(EnemySession, LeavingEnemyVanishesAfterTwoSecondsWithoutBlockers) {
     EXPECT_EQ(rig.server->lookupObject(bothUID), nullptr);
     EXPECT_TRUE(rig.inLockStep());
 }
+
+TEST(EnemySession, AutofireShotsReachTheClientWithoutZ) {
+    GameRig rig(fullGame());
+    ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(rig, enemyLayer(rig.server), 5);
+    rig.onServer([&] {
+        enemy->setAutofire(1, 3, 0.1, 0.1, 0.05, 0.0);
+        enemy->position = Vector(12.5f, -40.0f, 7.0f);
+        enemy->updateVisuals();
+    });
+    rig.step(20);
+    ProbeEnemy* twin = rig.twinOnClient(enemy);
+    ASSERT_NE(twin, nullptr);
+    ASSERT_FALSE(enemy->attackPositions.empty());
+    // The client runs the shots the server sent it, no more.
+    EXPECT_GE(twin->attackPositions.size() + 2, enemy->attackPositions.size());
+    ASSERT_FALSE(twin->attackPositions.empty());
+    for (const Vector& p : twin->attackPositions) {
+        EXPECT_FLOAT_EQ(p.x, 12.5f);
+        EXPECT_FLOAT_EQ(p.y, -40.0f);
+        EXPECT_EQ(p.z, 0.0f);
+    }
+    // The client's own timer never fires.
+    EXPECT_EQ(twin->nextFireTime, 0.0);
+}
