@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "EnemyProbes.h"
+#include "fx/DriftingTextLabel.h"
 #include "game/controller/GameController.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/navigation/Navigator.h"
@@ -320,4 +322,41 @@ TEST(EnemySession, AutofireShotsReachTheClientWithoutZ) {
     }
     // The client's own timer never fires.
     EXPECT_EQ(twin->nextFireTime, 0.0);
+}
+
+TEST(EnemySession, DamageNumbersOnlyOnClientsWithTheOption) {
+    GameRig rig(fullGame());
+    ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(rig, enemyLayer(rig.server), 100);
+    rig.step(2);
+    auto labels = [](NetRole* role) {
+        std::vector<DriftingTextLabel*> found;
+        OqaBase* layer = GameRig::controllerOf(role)->layerEffectsFront.get();
+        for (BasicLink* link = layer->firstChild; link; link = link->next)
+            if (auto* label = dynamic_cast<DriftingTextLabel*>(static_cast<OqaBase*>(link))) found.push_back(label);
+        return found;
+    };
+    // Without the option: nothing anywhere.
+    rig.onServer([&] { enemy->hit(nullptr, 10, 1, false); });
+    rig.step(2);
+    EXPECT_TRUE(labels(rig.server).empty());
+    EXPECT_TRUE(labels(rig.client).empty());
+    // With it: "-10" in red on the client only, drifting up.
+    onBothControllers(rig, [](GameController* gc) { gc->unlockables[13] = true; });
+    rig.onServer([&] { enemy->hit(nullptr, 10, 1, false); });
+    rig.step(1);
+    EXPECT_TRUE(labels(rig.server).empty());
+    const std::vector<DriftingTextLabel*> shown = labels(rig.client);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->text, L"-10");
+    EXPECT_EQ(shown[0]->color, 0xff0000ffu);
+    EXPECT_EQ(shown[0]->showTime, 0.75);
+    EXPECT_GT(shown[0]->velocity.y, 0.0f);
+    // A hit that does nothing shows nothing.
+    rig.onServer([&] {
+        enemy->immuneMask = 1;
+        enemy->hit(nullptr, 10, 1, false);
+    });
+    rig.twinOnClient(enemy)->immuneMask = 1;
+    rig.step(1);
+    EXPECT_EQ(labels(rig.client).size(), 1u);
 }
