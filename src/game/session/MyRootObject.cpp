@@ -1,5 +1,7 @@
 #include "game/session/MyRootObject.h"
 
+#include "engine/core/io/Packet.h"
+#include "game/controller/GameController.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(MyRootObject, hashClassName(L"MyRootObject"), OQA_PARENT(NetRootObject),
@@ -7,6 +9,15 @@ OQA_IMPLEMENT_HASHED_CLASS(MyRootObject, hashClassName(L"MyRootObject"), OQA_PAR
 
 void MyRootObject::netSerializeState(Packet& packet) {
     OqaBase::netSerializeState(packet);
+    OqaBase* controller = gameController.get();
+    packet.doPointer2(&controller);
+    if (!packet.bWriting) {
+        if (controller && !controller->getRuntimeClass()->isDerivedFrom(&GameController::classRecord)) {
+            packet.setError(L"Pointer to an object of the wrong class.");
+            controller = nullptr;
+        }
+        gameController.set(static_cast<GameController*>(controller));
+    }
     netSerializeNextObjectUID(packet);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/property/PropertyFloat.h"
 #include "engine/core/property/PropertyInt.h"
 #include "engine/core/property/PropertyPointer.h"
+#include "engine/core/property/PropertyUString.h"
 
 void addPropertyTo(bool* field, PropertyContainer* container, const std::wstring& name) {
     container->appendChild(new PropertyBool(name, 0, field));
@@ -23,6 +24,14 @@ void addPropertyTo(uint32_t* field, PropertyContainer* container, const std::wst
 
 void addPropertyTo(DWORDValue* field, PropertyContainer* container, const std::wstring& name) {
     container->appendChild(new PropertyDWORD(name, 0, &field->value));
+}
+
+void addPropertyTo(FullFloat* field, PropertyContainer* container, const std::wstring& name) {
+    container->appendChild(new PropertyFloat(name, 0, &field->value));
+}
+
+void addPropertyTo(std::wstring* field, PropertyContainer* container, const std::wstring& name) {
+    container->appendChild(new PropertyUString(name, 0, field));
 }
 
 void addPropertyTo(float* field, PropertyContainer* container, const std::wstring& name) {

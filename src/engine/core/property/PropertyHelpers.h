@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/object/OqaBase.h"
@@ -24,6 +25,30 @@ struct DWORDValue {
     constexpr operator uint32_t() const { return value; }
 };
 
+// A float that travels as its 4 raw bytes (PropertyFloat, flags 0); a plain
+// float argument travels as a half float.
+struct FullFloat {
+    float value = 0.0f;
+
+    constexpr FullFloat() = default;
+    constexpr FullFloat(float v) : value(v) {}
+    constexpr operator float() const { return value; }
+};
+
+// A wide string of at most MaxLength characters, UTF-8 on the wire
+// (PropertyUString).
+template <int32_t MaxLength>
+struct WideString {
+    static_assert(MaxLength > 0, "a string argument states its limit");
+    static constexpr int32_t maxLength = MaxLength;
+    std::wstring value;
+
+    WideString() = default;
+    WideString(std::wstring v) : value(std::move(v)) {}
+    WideString(const wchar_t* v) : value(v) {}
+    operator const std::wstring&() const { return value; }
+};
+
 // PropertyBool, flags 0.
 void addPropertyTo(bool* field, PropertyContainer* container, const std::wstring& name);
 // PropertyInt, flags 0.
@@ -33,6 +58,14 @@ void addPropertyTo(int32_t* field, PropertyContainer* container, const std::wstr
 void addPropertyTo(uint32_t* field, PropertyContainer* container, const std::wstring& name);
 // PropertyDWORD, flags 0.
 void addPropertyTo(DWORDValue* field, PropertyContainer* container, const std::wstring& name);
+// PropertyFloat, flags 0: the raw float.
+void addPropertyTo(FullFloat* field, PropertyContainer* container, const std::wstring& name);
+// PropertyUString, flags 0.
+void addPropertyTo(std::wstring* field, PropertyContainer* container, const std::wstring& name);
+template <int32_t MaxLength>
+void addPropertyTo(WideString<MaxLength>* field, PropertyContainer* container, const std::wstring& name) {
+    addPropertyTo(&field->value, container, name);
+}
 // PropertyFloat, half float on the wire.
 void addPropertyTo(float* field, PropertyContainer* container, const std::wstring& name);
 // PropertyDouble, half float on the wire.

@@ -13,13 +13,17 @@ RPC::RPC(int flags)
       bRunsOnClients((flags & RUNS_ON_CLIENTS) != 0),
       bCallableFromClient((flags & CALLABLE_FROM_CLIENT) != 0) {}
 
-void RPC::netSerialize(Packet& packet) {
+bool RPC::netSerializeTarget(Packet& packet) {
     packet.doPointer2(&target);
     if (!packet.bWriting && target && !target->getRuntimeClass()->isDerivedFrom(getTargetClass())) {
         packet.setError(L"remote call on an object of the wrong class");
         target = nullptr;
-        return;
     }
+    return !packet.hasError();
+}
+
+void RPC::netSerialize(Packet& packet) {
+    if (!netSerializeTarget(packet)) return;
     // The argument properties carry the wire form and the class checks.
     PropertyContainer arguments(L"", 0);
     addArgumentsTo(&arguments);

@@ -62,6 +62,11 @@ public:
     void executeLocally();
     // send() then executeLocally() with a role current; execute() without one.
     void call();
+
+protected:
+    // The target as an object reference; a received one of the wrong class
+    // marks the packet malformed. False when the packet is malformed.
+    bool netSerializeTarget(Packet& packet);
 };
 
 // Factory of a record class: a default-constructed record as an RPC*.

@@ -6,11 +6,12 @@
 //
 // declares the record class SetStateRPC, registered under the hashed name
 // "_21ae2a05" of its class ID, with a constructor from (target, arguments...).
-// The arguments travel in order after the target: each is one property with
-// an empty name, described by addPropertyTo; an X* argument (X an engine
-// object class) by addPointerPropertyTo with X's record, so a received
-// object of another class is refused. Executing calls Owner::Handler on the
-// target with the arguments. A received target must be an Owner.
+// The arguments travel in order after the target, each in the wire form of
+// its kind (RPCArgument.h), and are described by the same kind as one
+// property with an empty name; an X* argument (X an engine object class)
+// names X's record, so a received object of another class is refused.
+// Executing calls Owner::Handler on the target with the arguments. A
+// received target must be an Owner.
 //
 // The ID is any 32-bit constant; hashClassName(L"RPC_Owner_sender") gives
 // the one derived from a record name.
@@ -27,21 +28,16 @@
 #include "engine/core/object/RuntimeClass.h"
 #include "engine/core/property/PropertyHelpers.h"
 #include "engine/core/rpc/RPC.h"
+#include "engine/core/rpc/RPCArgument.h"
 
 template <class Record, class Owner, int Flags, class... Args>
 class RPCRecord : public RPC {
     template <class T>
-    static constexpr bool isObjectPointer =
-        std::is_pointer_v<T> && std::is_base_of_v<OqaBase, std::remove_cv_t<std::remove_pointer_t<T>>>;
-
-    // Object arguments are kept as OqaBase*, the field type the pointer
-    // property writes; the handler gets them back as their declared class.
-    template <class T>
-    using Stored = std::conditional_t<isObjectPointer<T>, OqaBase*, T>;
+    using Stored = typename RPCArgument<T>::Stored;
 
     static_assert((std::is_same_v<Args, std::decay_t<Args>> && ...),
                   "remote-call arguments are declared as plain value types");
-    static_assert(((!std::is_pointer_v<Args> || isObjectPointer<Args>) && ...),
+    static_assert(((!std::is_pointer_v<Args> || rpcargument::ObjectPointer<Args>) && ...),
                   "a pointer argument must point at an engine object class");
 
 public:
@@ -51,6 +47,12 @@ public:
     RPCRecord() : RPC(Flags) {}
     explicit(sizeof...(Args) == 0) RPCRecord(OqaBase* target_, Args... args) : RPC(Flags), arguments(args...) {
         target = target_;
+    }
+
+    // The target, then each argument in the wire form of its kind.
+    void netSerialize(Packet& packet) override {
+        if (!netSerializeTarget(packet)) return;
+        serializeArguments(packet, std::index_sequence_for<Args...>{});
     }
 
     void addArgumentsTo(PropertyContainer* container) override {
@@ -72,16 +74,13 @@ protected:
 
 private:
     template <size_t... I>
-    void addArguments([[maybe_unused]] PropertyContainer* container, std::index_sequence<I...>) {
-        (addArgument<Args>(&std::get<I>(arguments), container), ...);
+    void serializeArguments([[maybe_unused]] Packet& packet, std::index_sequence<I...>) {
+        (RPCArgument<Args>::serialize(packet, std::get<I>(arguments)), ...);
     }
 
-    template <class T>
-    static void addArgument(Stored<T>* field, PropertyContainer* container) {
-        if constexpr (isObjectPointer<T>)
-            addPointerPropertyTo(field, &std::remove_cv_t<std::remove_pointer_t<T>>::classRecord, container, L"");
-        else
-            addPropertyTo(field, container, L"");
+    template <size_t... I>
+    void addArguments([[maybe_unused]] PropertyContainer* container, std::index_sequence<I...>) {
+        (RPCArgument<Args>::describe(&std::get<I>(arguments), container), ...);
     }
 
     template <class Fn, size_t... I>

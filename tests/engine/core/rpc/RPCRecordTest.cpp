@@ -197,8 +197,8 @@ TEST(RPCRecord, DeclarationGivesTheRegisteredClassFlagsAndTarget) {
 }
 
 TEST(RPCRecord, UnsignedIntIsAnIntegerAndDWORDTravelsRaw) {
-    // After the target: an unsigned int as a signed variable-length integer
-    // of its bits (PropertyInt), a DWORD as its 4 bytes (PropertyDWORD).
+    // After the target: an unsigned int as an unsigned variable-length
+    // integer (described as PropertyInt), a DWORD as its 4 bytes (PropertyDWORD).
     struct Case {
         uint32_t value;
         bool bRaw;
@@ -206,9 +206,9 @@ TEST(RPCRecord, UnsignedIntIsAnIntegerAndDWORDTravelsRaw) {
     };
     const Case cases[] = {
         {0, false, {0x00}},
-        {127, false, {0xBF, 0x01}},
-        {128, false, {0x80, 0x02}},
-        {0xFFFFFFFFu, false, {0x41}},
+        {127, false, {0x7F}},
+        {128, false, {0x80, 0x01}},
+        {0xFFFFFFFFu, false, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}},
         {0, true, {0x00, 0x00, 0x00, 0x00}},
         {127, true, {0x7F, 0x00, 0x00, 0x00}},
         {128, true, {0x80, 0x00, 0x00, 0x00}},

@@ -1,0 +1,30 @@
+#pragma once
+// The one order in which game objects (and their circles) are created during
+// play, on every peer alike:
+//   1. a network role is current ("THEROLE!=NULL") and accepts new objects
+//      ("THEROLE->bAllowNewObjectRegistations"), both fatal assertions;
+//   2. the object is registered with the role and gets the next UID;
+//   3. construct: the class's construct call;
+//   4. the post-replication calls, netPostReplicateAll then netPostReplicateLateAll;
+//   5. configure: optional flag senders;
+//   6. addChild to the parent or layer, when there is one.
+// Code that runs on every peer creates the same objects in the same order,
+// so the UIDs agree.
+#include <functional>
+
+class OqaBase;
+
+void createInOrder(OqaBase* object, OqaBase* parent, const std::function<void()>& construct,
+                   const std::function<void()>& configure);
+
+// The same with the steps given the object as its class.
+template <class T, class Construct>
+T* createInOrder(T* object, OqaBase* parent, Construct&& construct,
+                 const std::function<void(T*)>& configure = {}) {
+    createInOrder(
+        object, parent, [&] { construct(object); },
+        [&] {
+            if (configure) configure(object);
+        });
+    return object;
+}

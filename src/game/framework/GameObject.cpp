@@ -1,0 +1,222 @@
+#include "game/framework/GameObject.h"
+
+#include <cmath>
+
+#include "engine/audio/Sound.h"
+#include "engine/audio/SoundChannel.h"
+#include "engine/audio/SoundStream.h"
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/io/Packet.h"
+#include "engine/net/NetRole.h"
+#include "game/controller/GameController.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/framework/GameObjectRPCs.h"
+#include "game/player/PlayerInfo.h"
+#include "platform/ProgramRandom.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(GameObject, hashClassName(L"GameObject"), OQA_PARENT(Renderable),
+                           OQA_LINK_FACTORY(GameObject))
+
+GameObject::~GameObject() {
+    playerOwner.setTarget(nullptr);
+    collisionCircles.destroyChildren();
+}
+
+CollisionCircle* GameObject::asLiveCircle(BasicLink* link) {
+    OqaBase* object = static_cast<OqaBase*>(link);
+    if (object->bDestroyRequested || object->bInactive) return nullptr;
+    if (!object->getRuntimeClass()->isDerivedFrom(&CollisionCircle::classRecord)) return nullptr;
+    return static_cast<CollisionCircle*>(object);
+}
+
+// --- Hooks ----------------------------------------------------------------------
+
+void GameObject::onStateTimeout() {
+    setState(state);
+    GameObjectOnStateChangeRPC(this).call();
+}
+
+int GameObject::takeDamage(GameObject*, int32_t, int32_t, bool, CollisionCircle*, const Vector&) { return 0; }
+
+void GameObject::local_setIntangible(bool bFlag) { bIntangible = bFlag; }
+
+void GameObject::local_onCrash(CollisionCircle*, CollisionCircle*) {}
+
+void GameObject::render() {
+    if (bRenderChildrenFirst) {
+        OqaBase::render();
+        Renderable::render();
+    } else {
+        Renderable::render();
+        OqaBase::render();
+    }
+}
+
+void GameObject::updateVisuals() {
+    Renderable::updateVisuals();
+    for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
+        if (CollisionCircle* circle = asLiveCircle(link)) circle->updateWorldPosition();
+}
+
+void GameObject::netSerializeState(Packet& packet) {
+    // 1. The child list.
+    OqaBase::netSerializeState(packet);
+    // 2. The owner.
+    OqaBase* owner = playerOwner.get();
+    packet.doPointer2(&owner);
+    if (!packet.bWriting && owner && !owner->getRuntimeClass()->isDerivedFrom(&PlayerInfo::classRecord)) {
+        packet.setError(L"Pointer to an object of the wrong class.");
+        owner = nullptr;
+    }
+    // 3.-5. Position, rotation about z, scale.
+    Vector newPosition(position.x, position.y, 0.0f);
+    float rotationZ = rotation.z;
+    Vector newScale(scale.x, scale.y, 1.0f);
+    packet.doHalfVector2(&newPosition.x);
+    packet.doHalf(&rotationZ);
+    packet.doHalf(&newScale.x);
+    packet.doHalf(&newScale.y);
+    // 6. Heading.
+    packet.doHalf(&heading);
+    // 7. Intangible.
+    packet.doBool(&bIntangible);
+    if (!packet.bWriting) {
+        playerOwner.set(static_cast<PlayerInfo*>(owner));
+        const Vector newRotation(0.0f, 0.0f, rotationZ);
+        newScale.z = 1.0f;
+        setTransform(nullptr, &newPosition, &newRotation, &newScale, nullptr);
+        headingDir = Vector(std::cos(heading), std::sin(heading), 0.0f);
+    }
+    // 8. The circles.
+    collisionCircles.netSerializeState(packet);
+    if (!packet.bWriting) {
+        for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
+            if (!static_cast<OqaBase*>(link)->getRuntimeClass()->isDerivedFrom(&CollisionCircle::classRecord))
+                packet.setError(L"A collision-circle list holds another object.");
+    }
+}
+
+// --- Points and owner ------------------------------------------------------------
+
+int32_t GameObject::calcFinalPoints(int32_t points_) {
+    GameController* GC = GameController::getCurrent();
+    OQA_ASSERT(GC!=NULL);
+    OQA_ASSERT(GC->difficulty<=2);
+    static const int32_t factors[] = {1, 3, 9};
+    const int32_t difficulty = GC->difficulty < 0 ? 0 : GC->difficulty;
+    return points_ * factors[difficulty];
+}
+
+PlayerInfo* GameObject::getPlayerOwner() {
+    PlayerInfo* owner = playerOwner.get();
+    if (!owner) oqaAssertFailed(L"Assertion failed.", "playerOwner!=NULL", __func__, __FILE__, __LINE__);
+    return owner;
+}
+
+// --- Remote calls -----------------------------------------------------------------
+
+void GameObject::setPlayerOwner(PlayerInfo* player) { GameObjectSetPlayerOwnerRPC(this, player).call(); }
+
+void GameObject::setIntangible(bool bFlag) { GameObjectSetIntangibleRPC(this, bFlag).call(); }
+
+void GameObject::setPosition(const Vector& newPosition) { GameObjectSetPositionRPC(this, newPosition).call(); }
+
+void GameObject::local_setPlayerOwner(PlayerInfo* player) { playerOwner.set(player); }
+
+void GameObject::local_setPosition(Vector newPosition) {
+    position = Vector(newPosition.x, newPosition.y, 0.0f);
+    updateVisuals();
+}
+
+void GameObject::scheduleState(int32_t newState, double delay) { gotoState(newState, delay); }
+
+// --- Circles ----------------------------------------------------------------------
+
+void GameObject::registerCollisionCircles(OqaBase* list) {
+    for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
+        if (CollisionCircle* circle = asLiveCircle(link)) list->appendChild(new CollisionCircleEntry(circle));
+}
+
+void GameObject::checkCrashCollisions() {
+    // 1. Server only.
+    NetRole* role = NetRole::getCurrent();
+    if (!role || !role->isServer())
+        oqaAssertFailed(L"Assertion failed.", "THEROLE->isServer()", __func__, __FILE__, __LINE__);
+    GameController* controller = GameController::getCurrent();
+    if (!controller) return;
+    // 2. Each enabled own circle against the enemy side, in list order.
+    for (BasicLink* own = collisionCircles.firstChild; own; own = own->next) {
+        CollisionCircle* circle = asLiveCircle(own);
+        if (!circle || !circle->bEnabled) continue;
+        for (BasicLink* link = controller->enemyCircles.firstChild; link; link = link->next) {
+            OqaBase* entryObject = static_cast<OqaBase*>(link);
+            if (entryObject->bDestroyRequested || entryObject->bInactive) continue;
+            CollisionCircleEntry* entry = dynamic_cast<CollisionCircleEntry*>(entryObject);
+            CollisionCircle* other = entry ? entry->circle.get() : nullptr;
+            if (!other || !other->bEnabled || !other->bOnScreen) continue;
+            GameObject* otherOwner = other->pOwner.get();
+            if (otherOwner && otherOwner->bIntangible) continue;
+            if (!circle->sweepHitsCircle(other)) continue;
+            // 3. The first hit only.
+            GameObjectOnCrashRPC(this, circle, other).call();
+            break;
+        }
+    }
+}
+
+bool GameObject::isVisible() {
+    if (!bHidden && OQA->frameCount != visibilityFrame) {
+        calcVisibility();
+        visibilityFrame = OQA->frameCount;
+    }
+    return bVisible;
+}
+
+// --- Entries ------------------------------------------------------------------------
+
+CollisionCircleEntry::CollisionCircleEntry(CollisionCircle* c) { circle.set(c); }
+
+// --- Sounds -------------------------------------------------------------------------
+
+namespace {
+
+// Runs fn unless the role is a server or the second local player's client,
+// with bExecutesOnServer cleared meanwhile.
+template <class Fn>
+void asSoundMaker(Fn fn) {
+    NetRole* role = NetRole::getCurrent();
+    if (role && (role->isServer() || role->bSecondaryClient)) return;
+    if (!role) {
+        fn();
+        return;
+    }
+    const bool bSaved = role->bExecutesOnServer;
+    role->bExecutesOnServer = false;
+    fn();
+    role->bExecutesOnServer = bSaved;
+}
+
+}  // namespace
+
+void playSound(Sound* sound, float volume) {
+    asSoundMaker([&] {
+        SoundChannel channel(sound);
+        channel.setVolume(volume, 0.0);
+        channel.start();
+    });
+}
+
+void playSoundAt(Sound* sound, const Vector& position, float minPitchOffset, float maxPitchOffset) {
+    asSoundMaker([&] {
+        SoundChannel channel(sound);
+        channel.setPanFromScreenX(position);
+        const float r = static_cast<float>(programRandom()) / 65536.0f;
+        channel.setFrequency(1.0f + minPitchOffset + r * (maxPitchOffset - minPitchOffset), 0.0);
+        channel.start();
+    });
+}
+
+void playStream(SoundStream* stream) {
+    asSoundMaker([&] { stream->play(0.0f); });
+}
