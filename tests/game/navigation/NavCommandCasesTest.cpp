@@ -1,0 +1,192 @@
+// The edge cases of the navigation commands, each run on a server and a
+// client that must agree bit for bit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "game/navigation/NavDelay.h"
+#include "game/navigation/NavGotoPoint.h"
+#include "game/navigation/NavLissajous.h"
+#include "game/navigation/NavRig.h"
+#include "game/navigation/NavSpin.h"
+#include "game/navigation/NavStatic.h"
+#include "game/navigation/Navigator.h"
+
+namespace {
+
+bool onServerNow() { return NetRole::getCurrent()->isServer(); }
+
+// What a case builds: the navigator and the command under test.
+struct Program {
+    Navigator* navigator = nullptr;
+    NavCommand* command = nullptr;
+};
+
+template <class T, class Construct>
+T* append(Navigator* navigator, Construct construct) {
+    T* command = NavRig::create<T>(construct);
+    navigator->appendCommand(command);
+    return command;
+}
+
+}  // namespace
+
+TEST(NavCommand, PartCases) {
+    struct Case {
+        const char* name;
+        // Builds on both peers; returns the command under test.
+        std::function<NavCommand*(Navigator*)> build;
+        double dt;
+        int frames;
+        // Checked on the server's objects; the client's must equal them.
+        std::function<void(const Program&)> check;
+    };
+    const Case cases[] = {
+        {"duration 0: done after one tick, where the previous left off",
+         [](Navigator* n) {
+             n->jumpTo(nullptr, Vector(3.0f, 4.0f), 0.5f);
+             return append<NavDelay>(n, [](NavDelay* c) { c->construct(0.0); });
+         },
+         0.125, 1,
+         [](const Program& p) {
+             EXPECT_TRUE(p.command->bFinished);
+             EXPECT_EQ(p.navigator->position, Vector(3.0f, 4.0f));
+             EXPECT_FLOAT_EQ(p.navigator->heading, 0.5f);
+         }},
+        {"negative duration: never done, elapsed stays 0",
+         [](Navigator* n) {
+             return append<NavStatic>(n, [](NavStatic* c) { c->construct(Vector(1.0f, 2.0f), 0.0f); });
+         },
+         0.125, 40,
+         [](const Program& p) {
+             EXPECT_FALSE(p.command->bFinished);
+             EXPECT_EQ(p.command->elapsed, 0.0);
+             EXPECT_EQ(p.navigator->currentCommand.get(), p.command);
+         }},
+        {"influence rate 0: the previous command's target stays",
+         [](Navigator* n) {
+             n->jumpTo(nullptr, Vector(3.0f, 4.0f), 0.0f);
+             NavCommand* c = append<NavStatic>(n, [](NavStatic* s) {
+                 s->construct(Vector(100.0f, 0.0f), 1.0f);
+                 s->setInfluence(1, 0.0f);
+             });
+             return c;
+         },
+         0.125, 4,
+         [](const Program& p) {
+             EXPECT_EQ(p.command->influence, 0.0f);
+             EXPECT_EQ(p.navigator->position, Vector(3.0f, 4.0f));
+         }},
+        {"point move to its own start: angle 0, done at the first step with time",
+         [](Navigator* n) {
+             n->jumpTo(nullptr, Vector(5.0f, 6.0f), 0.0f);
+             return append<NavGotoPoint>(n, [](NavGotoPoint* c) { c->construct(false, 100.0f, Vector(5.0f, 6.0f)); });
+         },
+         0.125, 1,
+         [](const Program& p) {
+             auto* move = static_cast<NavGotoPoint*>(p.command);
+             EXPECT_TRUE(move->bFinished);
+             EXPECT_EQ(move->progress, 1.0f);
+             EXPECT_EQ(move->targetAngle, 0.0f);
+             EXPECT_EQ(p.navigator->position, Vector(5.0f, 6.0f));
+         }},
+        {"zero length, a frame of no time: no progress, no NaN",
+         [](Navigator* n) {
+             n->jumpTo(nullptr, Vector(5.0f, 6.0f), 0.0f);
+             return append<NavGotoPoint>(n, [](NavGotoPoint* c) { c->construct(false, 100.0f, Vector(5.0f, 6.0f)); });
+         },
+         0.0, 2,
+         [](const Program& p) {
+             auto* move = static_cast<NavGotoPoint*>(p.command);
+             EXPECT_FALSE(move->bFinished);
+             EXPECT_EQ(move->progress, 0.0f);
+             EXPECT_EQ(p.navigator->position, Vector(5.0f, 6.0f));
+         }},
+        {"speed 0 over a zero length: never done",
+         [](Navigator* n) {
+             n->jumpTo(nullptr, Vector(5.0f, 6.0f), 0.0f);
+             return append<NavGotoPoint>(n, [](NavGotoPoint* c) { c->construct(false, 0.0f, Vector(5.0f, 6.0f)); });
+         },
+         0.125, 8,
+         [](const Program& p) {
+             auto* move = static_cast<NavGotoPoint*>(p.command);
+             EXPECT_FALSE(move->bFinished);
+             EXPECT_EQ(move->progressRate, 0.0f);
+         }},
+        {"spin at -1 rad/s from 0: 2 pi - 0.5 after 0.5 s",
+         [](Navigator* n) {
+             n->jumpTo(nullptr, Vector(), 0.0f);
+             return append<NavSpin>(n, [](NavSpin* c) { c->construct(-1.0f); });
+         },
+         0.125, 4,
+         [](const Program& p) {
+             EXPECT_FLOAT_EQ(p.command->targetAngle, 2.0f * 3.1415927f - 0.5f);
+             EXPECT_FLOAT_EQ(p.navigator->heading, 2.0f * 3.1415927f - 0.5f);
+         }},
+        {"Lissajous at phase 0.5: back at the centre",
+         [](Navigator* n) {
+             n->jumpTo(nullptr, Vector(40.0f, 30.0f), 0.0f);
+             return append<NavLissajous>(n, [](NavLissajous* c) { c->construct(8.0f, 0.5f, 0.0f, 0.0f); });
+         },
+         0.125, 8,
+         [](const Program& p) {
+             auto* figure = static_cast<NavLissajous*>(p.command);
+             EXPECT_EQ(figure->figurePhase, 0.5f);
+             EXPECT_NEAR(p.navigator->position.x, 40.0f, 1e-5f);
+             EXPECT_NEAR(p.navigator->position.y, 30.0f, 1e-5f);
+         }},
+        {"Lissajous at phase 0.125: a corner of the figure",
+         [](Navigator* n) {
+             n->jumpTo(nullptr, Vector(40.0f, 30.0f), 0.0f);
+             return append<NavLissajous>(n, [](NavLissajous* c) { c->construct(8.0f, 0.5f, 0.0f, 0.0f); });
+         },
+         0.125, 2,
+         // p = -0.125: (8 cos(-0.75 pi), 8 sin(-0.5 pi)) = (-5.656854, -8).
+         [](const Program& p) {
+             EXPECT_NEAR(p.navigator->position.x, 40.0f - 5.656854f, 1e-5f);
+             EXPECT_NEAR(p.navigator->position.y, 22.0f, 1e-5f);
+         }},
+        {"Lissajous decay 2: done after 1 / 2 s, shrunk to nothing",
+         [](Navigator* n) {
+             n->jumpTo(nullptr, Vector(40.0f, 30.0f), 0.0f);
+             return append<NavLissajous>(n, [](NavLissajous* c) { c->construct(8.0f, 0.75f, 2.0f, 0.0f); });
+         },
+         0.125, 4,
+         [](const Program& p) {
+             auto* figure = static_cast<NavLissajous*>(p.command);
+             EXPECT_EQ(figure->duration, 0.5);
+             EXPECT_TRUE(figure->bFinished);
+             EXPECT_EQ(figure->figureAmplitude.value, 0.0f);
+             EXPECT_EQ(p.navigator->position, Vector(40.0f, 30.0f));
+         }},
+        {"Lissajous decay 0: constant size, no end",
+         [](Navigator* n) {
+             return append<NavLissajous>(n, [](NavLissajous* c) { c->construct(8.0f, 0.75f, 0.0f, 0.0f); });
+         },
+         0.125, 40,
+         [](const Program& p) {
+             auto* figure = static_cast<NavLissajous*>(p.command);
+             EXPECT_LT(figure->duration, 0.0);
+             EXPECT_FALSE(figure->bFinished);
+             EXPECT_EQ(figure->figureAmplitude.value, 1.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavRig rig;
+        Program program;
+        rig.onBoth([&] {
+            Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
+            NavCommand* command = c.build(n);
+            if (onServerNow()) program = {n, command};
+        });
+        rig.watch(program.navigator);
+        for (int i = 0; i < c.frames; ++i) rig.frame(c.dt);
+        c.check(program);
+        Navigator* twin = rig.twin(program.navigator);
+        EXPECT_EQ(twin->position, program.navigator->position);
+        EXPECT_EQ(twin->heading, program.navigator->heading);
+        EXPECT_EQ(twin->facing, program.navigator->facing);
+    }
+}

@@ -1,0 +1,44 @@
+#include "game/navigation/NavRig.h"
+
+#include <gtest/gtest.h>
+
+NavRig::NavRig() {
+    EXPECT_TRUE(pair.join());
+    RolePair::as(pair.server, [&] {
+        probe = new ProbeObject();
+        pair.server->registerObject(probe, 0);
+    });
+    EXPECT_TRUE(pair.deliverToClient());
+    ProbeObject::handlerHook = [this](ProbeObject*, int, int32_t) {
+        if (pendingBuild) pendingBuild();
+    };
+}
+
+NavRig::~NavRig() { ProbeObject::handlerHook = nullptr; }
+
+void NavRig::onBoth(const std::function<void()>& build) {
+    pendingBuild = build;
+    RolePair::as(pair.server, [&] { probe->probe(3, 0); });
+    EXPECT_TRUE(pair.deliverToClient());
+    pendingBuild = nullptr;
+}
+
+void NavRig::onServer(const std::function<void()>& fn) {
+    RolePair::as(pair.server, fn);
+    EXPECT_TRUE(pair.deliverToClient());
+}
+
+void NavRig::watch(Navigator* serverNavigator) { watched.push_back(serverNavigator->objectUID); }
+
+void NavRig::frame(double dt) {
+    time += dt;
+    RolePair::as(pair.server, [&] {
+        for (int32_t uid : watched)
+            if (OqaBase* o = pair.server->lookupObject(uid)) o->tick(time, dt);
+    });
+    EXPECT_TRUE(pair.deliverToClient());
+    RolePair::as(pair.client, [&] {
+        for (int32_t uid : watched)
+            if (OqaBase* o = pair.client->lookupObject(uid)) o->tick(time, dt);
+    });
+}
