@@ -6,6 +6,9 @@
 #include <functional>
 
 #include "game/navigation/NavDelay.h"
+#include "game/navigation/NavGotoBezier.h"
+#include "game/navigation/NavGotoBezierFromHere.h"
+#include "game/navigation/NavGotoBezierWobble.h"
 #include "game/navigation/NavGotoPoint.h"
 #include "game/navigation/NavLissajous.h"
 #include "game/navigation/NavRig.h"
@@ -28,6 +31,39 @@ T* append(Navigator* navigator, Construct construct) {
     T* command = NavRig::create<T>(construct);
     navigator->appendCommand(command);
     return command;
+}
+
+// A Bezier move over straight chords through the knots (style 1), time-based
+// at `speed` over the range, with the easing; appended after a jump to the
+// origin.
+template <class T = NavGotoBezier>
+T* appendPathMove(Navigator* n, std::initializer_list<Vector> knots, bool bClosed, float start, float stop,
+                  int32_t easing, bool bTimeBased, float speed, Vector jump = Vector()) {
+    n->jumpTo(nullptr, jump, 0.0f);
+    T* move = NavRig::create<T>([&](T* c) { c->NavMove::construct(bTimeBased, speed); });
+    move->setStyle(1);
+    move->setCurveRange(start, stop);
+    move->setCurveEasing(easing);
+    for (const Vector& k : knots) move->addKnot(k, Vector());
+    if (bClosed) move->closeLoop();
+    n->appendCommand(move);
+    return move;
+}
+
+NavCommand* straight1000(Navigator* n, float start, float stop, int32_t easing, bool bTimeBased, float speed) {
+    return appendPathMove(n, {Vector(0.0f, 0.0f), Vector(1000.0f, 0.0f)}, false, start, stop, easing, bTimeBased,
+                          speed);
+}
+
+// A closed square of side 100: fraction 0.5 is its far corner.
+NavCommand* square100(Navigator* n, float stop, float speed) {
+    return appendPathMove(n, {Vector(0.0f, 0.0f), Vector(100.0f, 0.0f), Vector(100.0f, 100.0f), Vector(0.0f, 100.0f)},
+                          true, 0.0f, stop, 1, true, speed);
+}
+
+void expectAt(const Program& p, float x, float y) {
+    EXPECT_NEAR(p.navigator->position.x, x, 0.01f);
+    EXPECT_NEAR(p.navigator->position.y, y, 0.01f);
 }
 
 }  // namespace
@@ -170,6 +206,94 @@ TEST(NavCommand, PartCases) {
              EXPECT_LT(figure->duration, 0.0);
              EXPECT_FALSE(figure->bFinished);
              EXPECT_EQ(figure->figureAmplitude.value, 1.0f);
+         }},
+        {"range 0.25-0.75 at 0.5 per second: not done at 1.75 s",
+         [](Navigator* n) { return straight1000(n, 0.25f, 0.75f, 1, true, 0.5f); }, 0.25, 7,
+         [](const Program& p) {
+             EXPECT_FALSE(p.command->bFinished);
+             expectAt(p, 687.5f, 0.0f);
+         }},
+        {"range 0.25-0.75 at 0.5 per second: done on the step reaching 2 s",
+         [](Navigator* n) { return straight1000(n, 0.25f, 0.75f, 1, true, 0.5f); }, 0.25, 8,
+         [](const Program& p) {
+             EXPECT_TRUE(p.command->bFinished);
+             expectAt(p, 750.0f, 0.0f);
+         }},
+        {"speed 100 over a length of 1,000: rate 0.1, ten seconds",
+         [](Navigator* n) { return straight1000(n, 0.0f, 1.0f, 1, false, 100.0f); }, 0.5, 19,
+         [](const Program& p) {
+             EXPECT_NEAR(static_cast<NavMove*>(p.command)->progressRate, 0.1f, 1e-6f);
+             EXPECT_FALSE(p.command->bFinished);
+             expectAt(p, 950.0f, 0.0f);
+         }},
+        {"range 1 to 0: backwards, heading still the path's own",
+         [](Navigator* n) { return straight1000(n, 1.0f, 0.0f, 1, true, 0.5f); }, 0.25, 4,
+         [](const Program& p) {
+             expectAt(p, 500.0f, 0.0f);
+             EXPECT_EQ(p.navigator->heading, 0.0f);
+         }},
+        {"easing 0: stays at the start of the range",
+         [](Navigator* n) { return straight1000(n, 0.25f, 0.75f, 0, true, 0.5f); }, 0.25, 4,
+         [](const Program& p) { expectAt(p, 250.0f, 0.0f); }},
+        {"easing 7: at the stop halfway",
+         [](Navigator* n) { return straight1000(n, 0.25f, 0.75f, 7, true, 0.5f); }, 0.25, 4,
+         [](const Program& p) { expectAt(p, 750.0f, 0.0f); }},
+        {"easing 7: back at the start when done",
+         [](Navigator* n) { return straight1000(n, 0.25f, 0.75f, 7, true, 0.5f); }, 0.25, 8,
+         [](const Program& p) {
+             EXPECT_TRUE(p.command->bFinished);
+             expectAt(p, 250.0f, 0.0f);
+         }},
+        {"open path past its end: stays at the end",
+         [](Navigator* n) { return straight1000(n, 0.0f, 1.5f, 1, true, 1.0f); }, 0.25, 3,
+         [](const Program& p) { expectAt(p, 1000.0f, 0.0f); }},
+        {"closed path, stop 2: the far corner at 0.5",
+         [](Navigator* n) { return square100(n, 2.0f, 0.5f); }, 0.25, 2,
+         [](const Program& p) { expectAt(p, 100.0f, 100.0f); }},
+        {"closed path, stop 2: back at the start after one lap",
+         [](Navigator* n) { return square100(n, 2.0f, 0.5f); }, 0.25, 4,
+         [](const Program& p) {
+             EXPECT_FALSE(p.command->bFinished);
+             expectAt(p, 0.0f, 0.0f);
+         }},
+        {"closed path, stop 2: the far corner again in the second lap",
+         [](Navigator* n) { return square100(n, 2.0f, 0.5f); }, 0.25, 6,
+         [](const Program& p) { expectAt(p, 100.0f, 100.0f); }},
+        {"wobble with tilt 0: heading on the path, offset swung across",
+         [](Navigator* n) {
+             auto* w = appendPathMove<NavGotoBezierWobble>(n, {Vector(0.0f, 0.0f), Vector(1000.0f, 0.0f)}, false, 0.0f,
+                                                          1.0f, 0, true, 0.5f);
+             w->construct(true, 0.5f, 10.0f, 0.0, 0.0f, 0.0f);
+             return w;
+         },
+         0.25, 1,
+         [](const Program& p) {
+             expectAt(p, 0.0f, 10.0f);
+             EXPECT_EQ(p.navigator->heading, 0.0f);
+         }},
+        {"wobble with tilt 1: heading turned by the swing",
+         [](Navigator* n) {
+             auto* w = appendPathMove<NavGotoBezierWobble>(n, {Vector(0.0f, 0.0f), Vector(1000.0f, 0.0f)}, false, 0.0f,
+                                                          1.0f, 0, true, 0.5f);
+             w->construct(true, 0.5f, 10.0f, 0.0, 0.0f, 1.0f);
+             return w;
+         },
+         0.25, 1, [](const Program& p) { EXPECT_FLOAT_EQ(p.navigator->heading, 1.5707964f); }},
+        {"from here: the first knot moved to where the previous command left off",
+         [](Navigator* n) {
+             return appendPathMove<NavGotoBezierFromHere>(n, {Vector(0.0f, 0.0f), Vector(1000.0f, 0.0f)}, false, 0.0f,
+                                                         1.0f, 0, true, 0.5f, Vector(-100.0f, 50.0f));
+         },
+         0.25, 1, [](const Program& p) { expectAt(p, -100.0f, 50.0f); }},
+        {"point move at 100 per second: halfway after 0.5 s",
+         [](Navigator* n) {
+             n->jumpTo(nullptr, Vector(), 0.0f);
+             return append<NavGotoPoint>(n, [](NavGotoPoint* c) { c->construct(false, 100.0f, Vector(0.0f, 100.0f)); });
+         },
+         0.25, 2,
+         [](const Program& p) {
+             EXPECT_EQ(p.navigator->position, Vector(0.0f, 50.0f));
+             EXPECT_FLOAT_EQ(p.navigator->heading, 1.5707964f);
          }},
     };
     for (const Case& c : cases) {
