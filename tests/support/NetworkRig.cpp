@@ -4,25 +4,8 @@
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 
-namespace {
-double fakeNow = 0;
-// The time keeper measures the clock's resolution at construction.
-double readStep = 0;
-double fakeClock() {
-    const double t = fakeNow;
-    fakeNow += readStep;
-    return t;
-}
-void fakeSleep(int milliseconds) { fakeNow += milliseconds / 1000.0; }
-}  // namespace
-
-NetworkRig::NetworkRig(bool bEmulateLocalhost) : savedClock(TimeKeeper::clock), savedSleep(TimeKeeper::sleep) {
-    TimeKeeper::clock = fakeClock;
-    TimeKeeper::sleep = fakeSleep;
-    fakeNow = 1000.0;
-    readStep = 0.001;
-    timeKeeper = new TimeKeeper();
-    readStep = 0;
+NetworkRig::NetworkRig(bool bEmulateLocalhost) {
+    timeKeeper = clock.makeTimeKeeper();
     engine().pTimeKeeper = timeKeeper;
     network = new OqaNetwork();
     network->bEmulateLocalhost = bEmulateLocalhost;
@@ -36,14 +19,12 @@ NetworkRig::~NetworkRig() {
     delete network;
     engine().pTimeKeeper = nullptr;
     delete timeKeeper;
-    TimeKeeper::clock = savedClock;
-    TimeKeeper::sleep = savedSleep;
 }
 
 double NetworkRig::now() const { return timeKeeper->getTime(); }
 
 void NetworkRig::advance(double seconds) {
-    fakeNow += seconds;
+    clock.advance(seconds);
     engine().frameLimiter.previousFrameTime = engine().frameLimiter.frameTime;
     engine().frameLimiter.frameTime += seconds;
 }

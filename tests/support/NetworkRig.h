@@ -9,6 +9,7 @@
 
 #include "engine/core/TimeKeeper.h"
 #include "engine/net/OqaNetwork.h"
+#include "support/FakeClock.h"
 #include "support/LanguageRig.h"
 
 class GameClient;
@@ -17,6 +18,7 @@ class NetAddress;
 
 class NetworkRig {
 public:
+    FakeClock clock;
     LanguageRig rig;
     TimeKeeper* timeKeeper = nullptr;
     OqaNetwork* network = nullptr;
@@ -33,10 +35,6 @@ public:
     void advance(double seconds);
     std::string logText() const { return rig.logged.logText(); }
     bool logHas(const std::string& text) const { return logText().find(text) != std::string::npos; }
-
-private:
-    TimeKeeper::Clock savedClock;
-    TimeKeeper::Sleep savedSleep;
 };
 
 // A game server ("Host", four players) and a game client ("Guest") of the

@@ -20,7 +20,7 @@ RolePair::RolePair() : RolePair(Options{}) {}
 
 RolePair::RolePair(const Options& options) {
     if (options.bLog) {
-        home = std::make_unique<TempHome>();
+        home = std::make_unique<TempHome>(options.bChangeCurrentFolder);
         engine.pLogger = new Logger();
     }
     engine.pNetwork = new OqaNetwork();

@@ -28,6 +28,8 @@ public:
     struct Options {
         // A log file in a temporary user folder, read with readLog.
         bool bLog = false;
+        // With bLog: the temporary folder is also the current folder.
+        bool bChangeCurrentFolder = false;
         // Game type of both roles.
         int32_t gameType = 0;
         // Roles of subclasses, for tests that watch them; NULL: the game's own.
@@ -83,6 +85,8 @@ public:
 
     // The log so far (needs Options::bLog).
     std::string readLog() const;
+    // The temporary user folder (needs Options::bLog).
+    const TempHome* getHome() const { return home.get(); }
 
 private:
     std::unique_ptr<TempHome> home;

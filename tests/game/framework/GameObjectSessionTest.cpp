@@ -1,0 +1,106 @@
+// Game objects and their circles made, changed and deleted during play:
+// every peer ends with the same world.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+
+#include "engine/core/rpc/RPCRecord.h"
+#include "game/controller/GameController.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/framework/CreateInOrder.h"
+#include "game/framework/GameObject.h"
+#include "support/GameRig.h"
+
+namespace {
+
+// A game object whose construct call, run on every peer, gives it two circles.
+class Craft : public GameObject {
+    OQA_DECLARE_CLASS();
+
+public:
+    void construct();
+    void local_construct() {
+        CollisionCircle::create(this, Vector(0.0f, 0.0f), 10.0f);
+        CollisionCircle::create(this, Vector(12.0f, 0.0f), 4.0f, [](CollisionCircle* c) { c->setPassive(true); });
+    }
+};
+
+OQA_IMPLEMENT_CLASS_ID(Craft, 0x5eed2310, OQA_PARENT(GameObject), OQA_LINK_FACTORY(Craft))
+OQA_RPC(CraftConstructRPC, Craft, local_construct, 0x5eed2311, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
+
+void Craft::construct() { CraftConstructRPC(this).call(); }
+
+CollisionCircle* circleOf(GameObject* g, int n) { return static_cast<CollisionCircle*>(g->collisionCircles.getChild(n)); }
+
+}  // namespace
+
+TEST(GameObjectSession, ScriptedSequenceKeepsEveryPeerInLockStep) {
+    GameRig rig;
+    ASSERT_NE(GameRig::controllerOf(rig.client), nullptr);
+    ASSERT_TRUE(rig.inLockStep());
+
+    // Made, with its circles, on every peer.
+    Craft* craft = nullptr;
+    rig.onServer([&] {
+        craft = createInOrder(new Craft(), GameRig::controllerOf(rig.server), [](Craft* c) { c->construct(); });
+    });
+    rig.step(3);
+    ASSERT_EQ(craft->collisionCircles.getChildCount(), 2u);
+    Craft* twin = rig.twinOnClient(craft);
+    ASSERT_NE(twin, nullptr);
+    ASSERT_EQ(twin->collisionCircles.getChildCount(), 2u);
+    EXPECT_TRUE(circleOf(twin, 1)->bPassive);
+    EXPECT_EQ(circleOf(twin, 0)->pOwner.get(), twin);
+    EXPECT_TRUE(rig.inLockStep());
+
+    // Flags set and moved.
+    rig.onServer([&] {
+        circleOf(craft, 0)->setEnabled(false);
+        circleOf(craft, 1)->setDamageFactor(0.5f);
+        craft->setIntangible(true);
+        craft->setPosition(Vector(30.3f, -41.7f, 9.0f));
+    });
+    rig.step(3);
+    EXPECT_FALSE(circleOf(twin, 0)->bEnabled);
+    EXPECT_EQ(circleOf(twin, 1)->damageFactor, 0.5f);
+    EXPECT_TRUE(twin->bIntangible);
+    EXPECT_EQ(twin->position.z, 0.0f);
+    EXPECT_EQ(circleOf(twin, 1)->worldPosition.x, circleOf(craft, 1)->worldPosition.x);
+    EXPECT_TRUE(rig.inLockStep());
+
+    // A late joiner gets the same tree; its circles start without motion.
+    GameClient* late = rig.joinLateClient();
+    ASSERT_NE(late, nullptr);
+    EXPECT_TRUE(GameRig::sameTrees(*rig.server, *late, false));
+    Craft* lateTwin = rig.twinOnClient(craft, late);
+    ASSERT_NE(lateTwin, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const CollisionCircle* mine = circleOf(craft, i);
+        const CollisionCircle* theirs = circleOf(lateTwin, i);
+        EXPECT_EQ(theirs->pOwner.get(), lateTwin);
+        EXPECT_EQ(std::bit_cast<uint32_t>(theirs->worldPosition.x), std::bit_cast<uint32_t>(mine->worldPosition.x));
+        EXPECT_EQ(std::bit_cast<uint32_t>(theirs->worldPosition.y), std::bit_cast<uint32_t>(mine->worldPosition.y));
+        EXPECT_EQ(theirs->worldRadius, mine->worldRadius);
+        EXPECT_EQ(theirs->radius, mine->radius);
+        EXPECT_EQ(theirs->bEnabled, mine->bEnabled);
+        EXPECT_EQ(theirs->bPassive, mine->bPassive);
+        EXPECT_EQ(theirs->damageFactor, mine->damageFactor);
+        EXPECT_EQ(theirs->previousPosition, theirs->worldPosition);
+    }
+
+    // One circle deleted, then the object: gone everywhere.
+    rig.onServer([&] { circleOf(craft, 1)->requestDelete(); });
+    rig.step(3);
+    EXPECT_EQ(twin->collisionCircles.getChildCount(), 1u);
+    EXPECT_TRUE(rig.inLockStep());
+    const int32_t uid = craft->objectUID;
+    rig.onServer([&] { craft->requestDelete(); });
+    rig.step(3);
+    EXPECT_EQ(rig.client->lookupObject(uid), nullptr);
+    EXPECT_EQ(late->lookupObject(uid), nullptr);
+    EXPECT_TRUE(rig.inLockStep());
+    EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_NONE);
+    EXPECT_EQ(late->exitReason, NetRole::EXIT_NONE);
+}

@@ -1,0 +1,266 @@
+#include "support/GameRig.h"
+
+#include <SDL_audio.h>
+
+#include <bit>
+#include <cstring>
+#include <map>
+#include <sstream>
+
+#include "engine/audio/Mixer.h"
+#include "engine/audio/MixerChannel.h"
+#include "engine/audio/MixerOGGstatic.h"
+#include "engine/audio/OqaAudio.h"
+#include "engine/audio/Sound.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/TimeKeeper.h"
+#include "engine/core/io/MemoryFile.h"
+#include "engine/gfx/FontQuad.h"
+#include "engine/gfx/Skin.h"
+#include "engine/language/Language.h"
+#include "engine/net/NetConnection.h"
+#include "engine/net/OqaNetwork.h"
+#include "game/controller/GameController.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/framework/CreateInOrder.h"
+#include "game/framework/GameGlobal.h"
+#include "game/framework/GameObject.h"
+#include "game/session/MyRootObject.h"
+#include "platform/WideText.h"
+#include "support/GlyphFont.h"
+#include "support/OggFixtures.h"
+
+namespace {
+
+const char* const kConfig =
+    "[OqaInput]\nbTrackKeyboard=No\nbTrackJoystick=No\n"
+    "[OqaAudio]\nbNoAudio=Yes\n";
+
+RolePair::Options pairOptions(const GameRig::Setup& setup) {
+    RolePair::Options options;
+    options.bLog = true;
+    options.bChangeCurrentFolder = true;
+    options.gameType = setup.gameType;
+    return options;
+}
+
+}  // namespace
+
+GameRig::GameRig() : GameRig(Setup{}) {}
+
+GameRig::GameRig(const Setup& setup) : RolePair(pairOptions(setup)), screen(engine, 800, 480, kConfig) {
+    // 1. Clock, files and language.
+    timeKeeper = clock.makeTimeKeeper();
+    engine.pTimeKeeper = timeKeeper;
+    engine.pFileManager = &files;
+    files.bBypassWad = true;
+    engine.hq2x = 1;
+    engine.bEnableDelayedLoad = true;
+    language = std::make_unique<Language>();
+    engine.pLanguage = language.get();
+    language->setLanguage(0);
+
+    // 2. Audio without a device: a mixer nobody drains.
+    audio = new OqaAudio();
+    engine.pAudio = audio;
+    SDL_AudioSpec spec;
+    memset(&spec, 0, sizeof spec);
+    spec.freq = 22050;
+    spec.format = AUDIO_S16LSB;
+    spec.channels = 2;
+    spec.samples = 2048;
+    spec.size = 2048 * 4;
+    audio->pMixer = new Mixer(spec);
+    audio->frequency = spec.freq;
+
+    // 3. Resources and the application object with its fonts.
+    resources = new ResourceManager();
+    engine.pResourceManager = resources;
+    debugCircle = std::make_unique<Skin>();
+    debugCircle->size.width = 32.0f;
+    debugCircle->size.height = 32.0f;
+    resources->addResource(L"debugCircle:0", debugCircle.get());
+    global = new GameGlobal();
+    GLOBAL = global;
+    font = std::make_unique<GlyphFont>(5, 8, 1);
+    font->finish();
+    global->fontTiny = global->fontSmall = global->fontSmallOutline = global->fontMedium = global->fontLarge =
+        font->font.get();
+
+    // 4. The shell controller on the server, then the client joins.
+    if (setup.bShellController) {
+        onServer([&] {
+            MyRootObject* root = dynamic_cast<MyRootObject*>(server->root);
+            GameController* controller = createInOrder(new GameController(), root, [](GameController*) {});
+            root->gameController.set(controller);
+        });
+    }
+    if (setup.joinFrames > 0) stepUntilJoined(client, setup.joinFrames);
+}
+
+GameRig::~GameRig() {
+    // The roles and their worlds go first, while every service is there.
+    THEROLE = nullptr;
+    lateClients.clear();
+    delete client;
+    client = nullptr;
+    delete server;
+    server = nullptr;
+    THEROLE = nullptr;
+    global->fontTiny = global->fontSmall = global->fontSmallOutline = global->fontMedium = global->fontLarge =
+        nullptr;
+    font.reset();
+    GLOBAL = nullptr;
+    delete global;
+    engine.pResourceManager = nullptr;
+    delete resources;
+    debugCircle.reset();
+    sounds.clear();
+    engine.pAudio = nullptr;
+    delete audio;
+    engine.pLanguage = nullptr;
+    language.reset();
+    engine.pFileManager = nullptr;
+    engine.pTimeKeeper = nullptr;
+    delete timeKeeper;
+}
+
+// --- Frames -------------------------------------------------------------------------
+
+void GameRig::tickRoles() {
+    server->tick(time, FRAME);
+    client->tick(time, FRAME);
+    for (const std::unique_ptr<GameClient>& late : lateClients) late->tick(time, FRAME);
+    THEROLE = nullptr;
+}
+
+void GameRig::step(int n) {
+    for (int i = 0; i < n; ++i) {
+        clock.advance(FRAME);
+        engine.frameLimiter.previousFrameTime = engine.frameLimiter.frameTime;
+        engine.frameLimiter.frameTime += FRAME;
+        ++engine.frameCount;
+        time += FRAME;
+        tickRoles();
+    }
+}
+
+bool GameRig::stepUntilJoined(GameClient* which, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (!which->bFirstPacket && which->root) return true;
+        step();
+    }
+    return !which->bFirstPacket && which->root;
+}
+
+GameClient* GameRig::joinLateClient() {
+    auto late = std::make_unique<GameClient>(L"QV5demo", L"Late", server->gameType, nullptr, 5.05);
+    attachConnection(late.get());
+    late->start(server->connection->address);
+    THEROLE = nullptr;
+    GameClient* joined = late.get();
+    lateClients.push_back(std::move(late));
+    return stepUntilJoined(joined) ? joined : nullptr;
+}
+
+GameController* GameRig::controllerOf(NetRole* role) {
+    MyRootObject* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    return root ? root->gameController.get() : nullptr;
+}
+
+// --- Sounds -------------------------------------------------------------------------
+
+Sound* GameRig::addSound(const std::wstring& name) {
+    auto sound = std::make_unique<Sound>(name, 0, 64);
+    const std::string ogg = encodeOgg(1, 22050, sineFrames(1, 22050, 2205, 440.0, 0.5));
+    MemoryFile file;
+    file.bytes = ByteBuffer(ogg.data(), static_cast<int>(ogg.size()));
+    sound->source = new MixerOGGstatic(&file, false, 64);
+    resources->addResource(name, sound.get());
+    sounds.push_back(std::move(sound));
+    return sounds.back().get();
+}
+
+int GameRig::soundStarts(Sound* sound) const {
+    return audio->pMixer->countChannels(sound->getSampleSource());
+}
+
+std::vector<float> GameRig::soundRates(Sound* sound) const {
+    std::vector<float> rates;
+    const MixerOGG* source = sound->getSampleSource();
+    for (BasicLink* link = audio->pMixer->firstChild; link; link = link->next) {
+        MixerChannel* channel = static_cast<MixerChannel*>(link);
+        if (channel->source == source && channel->started)
+            rates.push_back(channel->rate / static_cast<float>(source->rate));
+    }
+    return rates;
+}
+
+// --- Lock-step check ----------------------------------------------------------------
+
+namespace {
+
+std::string uidList(const OqaBase& parent) {
+    std::string out;
+    for (BasicLink* link = parent.firstChild; link; link = link->next)
+        out += " " + std::to_string(static_cast<OqaBase*>(link)->objectUID);
+    return out;
+}
+
+std::string bitsOf(const Vector& v) {
+    std::ostringstream out;
+    out << std::hex << std::bit_cast<uint32_t>(v.x) << "," << std::bit_cast<uint32_t>(v.y) << ","
+        << std::bit_cast<uint32_t>(v.z);
+    return out.str();
+}
+
+}  // namespace
+
+std::string GameRig::describeTree(const NetRole& role, bool bPositions) {
+    // The containers that game objects embed, to name a circle's parent.
+    std::map<const OqaBase*, int32_t> circleLists;
+    for (const auto& [uid, object] : role.objectMap)
+        if (const GameObject* g = dynamic_cast<const GameObject*>(object)) circleLists[&g->collisionCircles] = uid;
+
+    std::map<int32_t, std::string> lines;
+    for (const auto& [uid, object] : role.objectMap) {
+        std::string line = std::to_string(uid) + " " + wideToUtf8(object->getRuntimeClass()->name) + " parent ";
+        const OqaBase* parent = object->getParentObject();
+        if (!parent)
+            line += "none";
+        else if (auto it = circleLists.find(parent); it != circleLists.end())
+            line += "circles of " + std::to_string(it->second);
+        else
+            line += std::to_string(parent->objectUID);
+        line += " children" + uidList(*object);
+        if (const GameObject* g = dynamic_cast<const GameObject*>(object)) {
+            line += " circles" + uidList(g->collisionCircles);
+            if (bPositions) line += " at " + bitsOf(g->position);
+        }
+        if (const CollisionCircle* c = dynamic_cast<const CollisionCircle*>(object); c && bPositions)
+            line += " centre " + bitsOf(c->worldPosition) + " radius " + std::to_string(c->worldRadius);
+        lines[uid] = line;
+    }
+    std::string out;
+    for (const auto& [uid, line] : lines) out += line + "\n";
+    return out;
+}
+
+testing::AssertionResult GameRig::sameTrees(const NetRole& a, const NetRole& b, bool bPositions) {
+    testing::AssertionResult maps = sameObjectMaps(a, b);
+    if (!maps) return maps;
+    const std::string first = describeTree(a, bPositions);
+    const std::string second = describeTree(b, bPositions);
+    if (first == second) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "trees differ:\n" << first << "---\n" << second;
+}
+
+testing::AssertionResult GameRig::inLockStep(bool bPositions) const {
+    testing::AssertionResult result = sameTrees(*server, *client, bPositions);
+    if (!result) return result;
+    for (const std::unique_ptr<GameClient>& late : lateClients) {
+        result = sameTrees(*server, *late, bPositions);
+        if (!result) return result;
+    }
+    return testing::AssertionSuccess();
+}

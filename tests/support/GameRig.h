@@ -1,0 +1,130 @@
+#pragma once
+// The game-test fixture: a GameServer and a GameClient of a local game in
+// one process, on a windowless engine at the logical 800 x 480 with input,
+// language, an audio service without a device, a log, a file manager on a
+// fresh temporary folder (also the current folder) and a clock the test
+// moves. The roles talk over the emulated localhost: step(n) runs n frames
+// of both (and of late clients). Hand delivery (RolePair::deliver) stays for
+// hostile payloads.
+//
+// Stubs stand in for the data set: the skin "debugCircle:0" (32 x 32), the
+// application object with its five fonts over one small generated font,
+// and sounds made by addSound whose starts soundStarts counts.
+//
+// The shell controller is made on the server, in the creation order, before
+// the client joins; the client has joined when the constructor returns.
+//
+//   GameRig rig;
+//   GameObject* g = nullptr;
+//   rig.onServer([&] { g = makeSomething(); });   // code with the server current
+//   rig.step(3);                                   // the client follows
+//   EXPECT_TRUE(rig.inLockStep());                 // same UIDs, classes, trees
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/FileManager.h"
+#include "support/FakeClock.h"
+#include "support/LogicalScreen.h"
+#include "support/RolePair.h"
+
+class GameController;
+class GameGlobal;
+class GlyphFont;
+class Language;
+class NetRole;
+class OqaAudio;
+class ResourceManager;
+class Skin;
+class Sound;
+class TimeKeeper;
+
+class GameRig : public RolePair {
+public:
+    struct Setup {
+        // Game type of every role (0: a local game).
+        int32_t gameType = 0;
+        // Make the shell controller on the server before the client joins.
+        bool bShellController = true;
+        // Frames the client may take to join; 0: it does not join yet.
+        int joinFrames = 200;
+    };
+
+    // Seconds of one frame.
+    static constexpr double FRAME = 0.02;
+
+    FakeClock clock;
+    TimeKeeper* timeKeeper = nullptr;
+    FileManager files;
+    LogicalScreenServices screen;
+    std::unique_ptr<Language> language;
+    OqaAudio* audio = nullptr;
+    ResourceManager* resources = nullptr;
+    GameGlobal* global = nullptr;
+    std::unique_ptr<GlyphFont> font;
+    std::unique_ptr<Skin> debugCircle;
+    std::vector<std::unique_ptr<Sound>> sounds;
+    // Clients that joined after the first one, by joinLateClient.
+    std::vector<std::unique_ptr<GameClient>> lateClients;
+    // Seconds of play so far.
+    double time = 0;
+
+    GameRig();
+    explicit GameRig(const Setup& setup);
+    ~GameRig();
+
+    // n frames: the clock, the engine's frame time and frame number move on,
+    // then the server, the client and every late client tick in that order.
+    void step(int n = 1);
+    // Steps until the client took the world, at most maxFrames; true when it did.
+    bool stepUntilJoined(GameClient* which, int maxFrames = 200);
+    // A new client that connects now and is stepped until it joined (NULL
+    // when it did not).
+    GameClient* joinLateClient();
+
+    // Runs fn with the role current.
+    template <class Fn>
+    void onServer(Fn fn) {
+        RolePair::as(server, fn);
+    }
+    template <class Fn>
+    void onClient(Fn fn, GameClient* which = nullptr) {
+        RolePair::as(which ? which : client, fn);
+    }
+
+    // The root's controller on a role (NULL when none).
+    static GameController* controllerOf(NetRole* role);
+    // The object with that UID on a role as T (NULL when absent or not a T).
+    template <class T>
+    static T* twin(NetRole* role, int32_t uid) {
+        return dynamic_cast<T*>(role->lookupObject(uid));
+    }
+    template <class T>
+    T* twinOnClient(const T* onServer, GameClient* which = nullptr) const {
+        return twin<T>(which ? which : client, onServer->objectUID);
+    }
+
+    // A stub sound registered under the name: a short tone, up to 64 plays at once.
+    Sound* addSound(const std::wstring& name);
+    // Plays of the sound started since it was made (none end: nothing mixes).
+    int soundStarts(Sound* sound) const;
+    // The rates (factors of the sound's own rate) of its started plays, oldest first.
+    std::vector<float> soundRates(Sound* sound) const;
+
+    // One line per registered object by ascending UID: class, parent (the
+    // parent's UID; for a game object's circles "circles of" its UID), the
+    // children's UIDs in order, and with bPositions the bits of a game
+    // object's position and a circle's centre, and its radius. (A circle's
+    // previous centre is this peer's own history: a state copy resets it.)
+    static std::string describeTree(const NetRole& role, bool bPositions);
+    // Both roles have the same UID -> class map and tree (and positions).
+    static testing::AssertionResult sameTrees(const NetRole& a, const NetRole& b, bool bPositions = true);
+    // The server and every client agree.
+    testing::AssertionResult inLockStep(bool bPositions = true) const;
+
+private:
+    void tickRoles();
+};
