@@ -2,6 +2,8 @@
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorHelperGrid, 0x5892d74du, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(EditorHelperGrid))
 
+OqaBase* (*EditorHelperGrid::loadedLevelMiscList)() = []() -> OqaBase* { return nullptr; };
+
 EditorHelperGrid::EditorHelperGrid() = default;
 
 EditorHelperGrid::~EditorHelperGrid() = default;
@@ -16,4 +18,8 @@ EditorHelperGrid* EditorHelperGrid::findInList(const OqaBase* list, int32_t uid)
         if (grid->editorObjectUID == uid) return grid;
     }
     return nullptr;
+}
+
+EditorHelperGrid* EditorHelperGrid::findInLoadedLevel(int32_t uid) {
+    return findInList(loadedLevelMiscList ? loadedLevelMiscList() : nullptr, uid);
 }

@@ -54,4 +54,10 @@ public:
     // The first active child of the list that is an editor grid with that
     // editor UID; null when there is none.
     static EditorHelperGrid* findInList(const OqaBase* list, int32_t uid);
+    // The same in the miscList of the level the running game has loaded.
+    static EditorHelperGrid* findInLoadedLevel(int32_t uid);
+
+    // Answers that miscList (NULL: no level loaded). The game's level
+    // loading installs it; the default answers NULL.
+    static OqaBase* (*loadedLevelMiscList)();
 };
