@@ -5,16 +5,21 @@
 #include <cmath>
 #include <functional>
 
+#include "game/framework/GameObject.h"
 #include "game/navigation/NavDelay.h"
+#include "game/navigation/NavFollowPath.h"
 #include "game/navigation/NavGotoBezier.h"
 #include "game/navigation/NavGotoBezierFromHere.h"
 #include "game/navigation/NavGotoBezierWobble.h"
 #include "game/navigation/NavGotoPoint.h"
 #include "game/navigation/NavLissajous.h"
+#include "game/navigation/NavPathPosition.h"
+#include "game/navigation/NavPathQueue.h"
 #include "game/navigation/NavRig.h"
 #include "game/navigation/NavSpin.h"
 #include "game/navigation/NavStatic.h"
 #include "game/navigation/Navigator.h"
+#include "game/paths/HelperBezierPath.h"
 
 namespace {
 
@@ -59,6 +64,36 @@ NavCommand* straight1000(Navigator* n, float start, float stop, int32_t easing, 
 NavCommand* square100(Navigator* n, float stop, float speed) {
     return appendPathMove(n, {Vector(0.0f, 0.0f), Vector(100.0f, 0.0f), Vector(100.0f, 100.0f), Vector(0.0f, 100.0f)},
                           true, 0.0f, stop, 1, true, speed);
+}
+
+// A shared straight path from (0, 0) to (1000, 0), without a moving phase.
+HelperBezierPath* sharedPath() {
+    HelperBezierPath* path = NavRig::create<HelperBezierPath>([](HelperBezierPath* h) { h->construct(1, 0.0f, 0.0f); });
+    path->addKnot(Vector(0.0f, 0.0f), Vector());
+    path->addKnot(Vector(1000.0f, 0.0f), Vector());
+    return path;
+}
+
+NavCommand* followPath(Navigator* n, float from, float to, bool bReverse) {
+    HelperBezierPath* path = sharedPath();
+    return append<NavFollowPath>(n, [&](NavFollowPath* c) {
+        c->construct(path, 1, true, from, to, 0.25f);
+        c->setReverseFacing(bReverse);
+    });
+}
+
+// Four game objects under one parent, the second marked for removal and
+// the third inactive; the navigator drives the one at `index`, queued on the
+// path from 0.1 at 0.2 apart.
+NavCommand* queueOnPath(Navigator* n, int index) {
+    HelperBezierPath* path = sharedPath();
+    OqaBase* parent = NavRig::create<OqaBase>([](OqaBase*) {});
+    std::vector<GameObject*> members;
+    for (int i = 0; i < 4; ++i) members.push_back(createInOrder(new GameObject(), parent, [](GameObject*) {}));
+    members[1]->bDestroyRequested = true;
+    members[2]->bInactive = true;
+    n->setOwner(members[index]);
+    return append<NavPathQueue>(n, [&](NavPathQueue* c) { c->construct(path, 0.1f, 0.2f); });
 }
 
 void expectAt(const Program& p, float x, float y) {
@@ -294,6 +329,36 @@ TEST(NavCommand, PartCases) {
          [](const Program& p) {
              EXPECT_EQ(p.navigator->position, Vector(0.0f, 50.0f));
              EXPECT_FLOAT_EQ(p.navigator->heading, 1.5707964f);
+         }},
+        {"follow a path at 0.25 per second: not done at 3.75 s",
+         [](Navigator* n) { return followPath(n, 0.0f, 1.0f, false); }, 0.25, 15,
+         [](const Program& p) {
+             EXPECT_FALSE(p.command->bFinished);
+             expectAt(p, 937.5f, 0.0f);
+         }},
+        {"follow a path at 0.25 per second: done after four seconds",
+         [](Navigator* n) { return followPath(n, 0.0f, 1.0f, false); }, 0.25, 16,
+         [](const Program& p) {
+             EXPECT_TRUE(p.command->bFinished);
+             expectAt(p, 1000.0f, 0.0f);
+         }},
+        {"follow a path from 1 to 0 facing backwards: facing the way it runs",
+         [](Navigator* n) { return followPath(n, 1.0f, 0.0f, true); }, 0.25, 8,
+         [](const Program& p) {
+             expectAt(p, 500.0f, 0.0f);
+             EXPECT_FLOAT_EQ(p.navigator->heading, 3.1415927f);
+         }},
+        {"path queue: the first live member takes the first slot",
+         [](Navigator* n) { return queueOnPath(n, 0); }, 0.125, 1,
+         [](const Program& p) {
+             EXPECT_FLOAT_EQ(static_cast<NavPathQueue*>(p.command)->fraction, 0.1f);
+             expectAt(p, 100.0f, 0.0f);
+         }},
+        {"path queue: a dead and an inactive sibling take no slot",
+         [](Navigator* n) { return queueOnPath(n, 3); }, 0.125, 1,
+         [](const Program& p) {
+             EXPECT_FLOAT_EQ(static_cast<NavPathQueue*>(p.command)->fraction, 0.3f);
+             expectAt(p, 300.0f, 0.0f);
          }},
     };
     for (const Case& c : cases) {

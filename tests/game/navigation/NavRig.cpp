@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 NavRig::NavRig() {
-    EXPECT_TRUE(pair.join());
     RolePair::as(pair.server, [&] {
         probe = new ProbeObject();
         pair.server->registerObject(probe, 0);

@@ -11,11 +11,12 @@
 #include "engine/net/NetRole.h"
 #include "game/navigation/Navigator.h"
 #include "support/ProbeObject.h"
-#include "support/RolePair.h"
+#include "game/framework/CreateInOrder.h"
+#include "support/GameRig.h"
 
 class NavRig {
 public:
-    RolePair pair;
+    GameRig pair;
     // The object whose every-peer call runs the builders.
     ProbeObject* probe = nullptr;
 
@@ -31,16 +32,10 @@ public:
     // the packet over.
     void onServer(const std::function<void()>& fn);
 
-    // The creation order: allocated, registered, its construct calls, the
-    // post-replication hooks. Inside onBoth.
+    // The creation order without a parent, inside onBoth.
     template <class T, class Construct>
     static T* create(Construct construct) {
-        T* object = new T();
-        NetRole::getCurrent()->registerObject(object, 0);
-        construct(object);
-        object->netPostReplicateAll();
-        object->netPostReplicateLateAll();
-        return object;
+        return createInOrder(new T(), nullptr, construct);
     }
 
     // The client's object under the server object's UID.
