@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/net/NetConnection.h"
+#include "engine/net/OqaNetwork.h"
+
 NavRig::NavRig() {
     RolePair::as(pair.server, [&] {
         probe = new ProbeObject();
@@ -13,7 +16,11 @@ NavRig::NavRig() {
     };
 }
 
-NavRig::~NavRig() { ProbeObject::handlerHook = nullptr; }
+NavRig::~NavRig() {
+    ProbeObject::handlerHook = nullptr;
+    THEROLE = nullptr;
+    late.clear();
+}
 
 void NavRig::onBoth(const std::function<void()>& build) {
     pendingBuild = build;
@@ -25,6 +32,19 @@ void NavRig::onBoth(const std::function<void()>& build) {
 void NavRig::onServer(const std::function<void()>& fn) {
     RolePair::as(pair.server, fn);
     EXPECT_TRUE(pair.deliverToClient());
+}
+
+GameClient* NavRig::joinLate() {
+    // A role becomes current when it is made; none is outside the helpers.
+    late.emplace_back(new GameClient(L"QV5demo", L"Late", 0, nullptr, 5.05));
+    GameClient* joiner = late.back().get();
+    RolePair::attachConnection(joiner);
+    joiner->start(pair.server->connection->address);
+    THEROLE = nullptr;
+    Packet state(PACKET_NETWORK, NetRole::OUTPACKETSIZE);
+    pair.server->writeFullState(&state);
+    EXPECT_TRUE(RolePair::deliver(state, joiner));
+    return joiner;
 }
 
 void NavRig::watch(Navigator* serverNavigator) { watched.push_back(serverNavigator->objectUID); }

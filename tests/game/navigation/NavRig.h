@@ -5,6 +5,7 @@
 // A frame ticks the server's navigators, hands its packet to the client and
 // ticks the client's, so both see every command change in the same frame.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/rpc/RPC.h"
@@ -49,6 +50,10 @@ public:
         return static_cast<T*>(pair.server->lookupObject(clientObject->objectUID));
     }
 
+    // A client that joins now: it takes the server's full state. The rig
+    // keeps it; frame() does not tick it.
+    GameClient* joinLate();
+
     // One frame of dt: the server's navigators, the packet, the client's.
     // The navigators are those the builders recorded with watch().
     void frame(double dt);
@@ -58,6 +63,7 @@ public:
     double time = 0.0;
 
 private:
+    std::vector<std::unique_ptr<GameClient>> late;
     std::vector<int32_t> watched;
     std::function<void()> pendingBuild;
 };
