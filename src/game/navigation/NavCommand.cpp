@@ -3,18 +3,17 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
-#include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/Interpolation.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/VertexBuffer.h"
 #include "game/framework/GameObject.h"
+#include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/Navigator.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavCommand, 0x75138ce4, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(NavCommand))
 
 namespace {
-constexpr int RUNS_EVERYWHERE = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
 
 // The facing of the formation's own navigator; 0 without one.
 float navigatorFacingOf(GameObject* formation) {
@@ -22,17 +21,6 @@ float navigatorFacingOf(GameObject* formation) {
     return 0.0f;
 }
 }  // namespace
-
-// begin: the start position and angle, then the start formation.
-OQA_RPC_CALL(NavBeginRPC, NavCommand, 0xf0b53558, RUNS_EVERYWHERE,
-             ([](NavCommand* c, Vector p, float a, GameObject* f) { c->local_begin(f, p, a); }), Vector, float,
-             GameObject*);
-OQA_RPC(NavSetNavigatorRPC, NavCommand, local_setNavigator, 0xe9e22dbe, RUNS_EVERYWHERE, Navigator*);
-OQA_RPC(NavSetAttachedFormationRPC, NavCommand, local_setAttachedFormation, 0x4204fe2b, RUNS_EVERYWHERE,
-        GameObject*);
-OQA_RPC(NavSetDurationRPC, NavCommand, local_setDuration, 0x1b87fdd9, RUNS_EVERYWHERE, double);
-OQA_RPC(NavRestartRPC, NavCommand, local_restart, 0x6d8ce2e9, RUNS_EVERYWHERE);
-OQA_RPC(NavSetInfluenceRPC, NavCommand, local_setInfluence, 0xf1124d25, RUNS_EVERYWHERE, int32_t, float);
 
 bool refuseFromPeer(const wchar_t* reason) {
     RemoteCallRole* role = RemoteCallRole::getCurrent();

@@ -4,34 +4,19 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
-#include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/gfx/Interpolation.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObject.h"
 #include "game/navigation/NavCommand.h"
 #include "game/navigation/NavStatic.h"
+#include "game/navigation/NavigatorRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Navigator, 0x7aa0cb6b, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(Navigator))
 
 namespace {
-constexpr int RUNS_EVERYWHERE = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
 constexpr float PI = 3.1415927f;
 constexpr float HALF_PI = 1.5707964f;
 }  // namespace
-
-OQA_RPC(NavigatorSetOwnerRPC, Navigator, local_setOwner, 0x98e01313, RUNS_EVERYWHERE, GameObject*);
-OQA_RPC(NavigatorClearCommandsRPC, Navigator, local_clearCommands, 0xee385d80, RUNS_EVERYWHERE);
-// jumpTo: the position and angle, then the formation.
-OQA_RPC_CALL(NavigatorJumpToRPC, Navigator, 0x42073fad, RUNS_EVERYWHERE,
-             ([](Navigator* n, Vector p, float a, GameObject* f) { n->local_jumpTo(f, p, a); }), Vector, float,
-             GameObject*);
-OQA_RPC(NavigatorSetLoopModeRPC, Navigator, local_setLoopMode, 0xb32cc7d9, RUNS_EVERYWHERE, int32_t);
-OQA_RPC(NavigatorSetOrientationRPC, Navigator, local_setOrientation, 0x1378ca46, RUNS_EVERYWHERE, int32_t);
-OQA_RPC(NavigatorSetCurrentCommandRPC, Navigator, local_setCurrentCommand, 0x789b7b31, RUNS_EVERYWHERE,
-        NavCommand*);
-OQA_RPC(NavigatorAppendCommandRPC, Navigator, local_appendCommand, 0xf5ee1196, RUNS_EVERYWHERE, NavCommand*);
-OQA_RPC(NavigatorSetPreviousCommandRPC, Navigator, local_setPreviousCommand, 0x25ac1621, RUNS_EVERYWHERE,
-        NavCommand*);
 
 Navigator::~Navigator() {
     if (NavCommand* previous = previousCommand.get()) {
@@ -183,7 +168,8 @@ void Navigator::local_clearCommands() {
 
 void Navigator::local_jumpTo(GameObject* formation, Vector newPosition, float angle) {
     clearCommands();
-    NavStatic* command = createInOrder(new NavStatic(), nullptr, [&](NavStatic* c) { c->construct(newPosition, angle); });
+    NavStatic* command =
+        createInOrder(new NavStatic(), nullptr, [&](NavStatic* c) { c->construct(newPosition, angle); });
     command->setAttachedFormation(formation);
     setPreviousCommand(command);
 }
