@@ -62,8 +62,8 @@ TEST(NavigationRecords, RefusedFromAServer) {
         {"blend curve 18", [](const Program& p) { NavSetInfluenceRPC(p.queued, 18, 1.0f).send(); }, true},
         {"a path move begun without segments",
          [](const Program& p) { NavBeginRPC(p.empty, Vector(), 0.0f, nullptr).send(); }, true},
-        {"a knot past the path cap", [](const Program& p) { NavGotoBezierAddKnotRPC(p.full, Vector(), Vector()).send(); },
-         true},
+        {"a knot past the path cap",
+         [](const Program& p) { NavGotoBezierAddKnotRPC(p.full, Vector(), Vector()).send(); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -104,7 +104,8 @@ TEST(NavCommand, FormationAndPathsThatGo) {
         bool bDone;
     };
     auto path = [] {
-        HelperBezierPath* p = NavRig::create<HelperBezierPath>([](HelperBezierPath* h) { h->construct(1, 0.0f, 0.0f); });
+        HelperBezierPath* p =
+            NavRig::create<HelperBezierPath>([](HelperBezierPath* h) { h->construct(1, 0.0f, 0.0f); });
         p->addKnot(Vector(0.0f, 0.0f), Vector());
         p->addKnot(Vector(1000.0f, 0.0f), Vector());
         return p;
