@@ -18,13 +18,6 @@ constexpr float PI = 3.1415927f;
 constexpr float HALF_PI = 1.5707964f;
 }  // namespace
 
-Navigator::~Navigator() {
-    if (NavCommand* previous = previousCommand.get()) {
-        previousCommand = nullptr;
-        previous->requestDelete();
-    }
-}
-
 void Navigator::tick(double time, double delta) {
     {
         ServerOnlyBlock block;
@@ -110,6 +103,7 @@ void Navigator::netSerializeState(Packet& packet) {
     serializeReference(packet, pOwner, &GameObject::classRecord);
     headingBlend.serialize(packet);
     serializeReference(packet, previousCommand, &NavCommand::classRecord);
+    if (!packet.bWriting && previousCommand) holdPrevious(previousCommand.get());
     serializeReference(packet, currentCommand, &NavCommand::classRecord);
     packet.doInt(&loopMode);
     packet.doInt(&orientation);
@@ -205,5 +199,12 @@ void Navigator::local_setPreviousCommand(NavCommand* command) {
         }
     }
     previousCommand = command;
+    if (command) holdPrevious(command);
     bResetHeadingBlend = true;
+}
+
+void Navigator::holdPrevious(NavCommand* command) {
+    if (command->parent == &previousSlot) return;
+    // From a peer, a command that would close a cycle is refused.
+    previousSlot.local_addChild(command);
 }

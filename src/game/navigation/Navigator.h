@@ -36,10 +36,14 @@ public:
     // Blends headings from the previous to the current command.
     InterpolatedAngle headingBlend{1, true};
     bool bResetHeadingBlend = true;
+    // Holds the previous command as its child, so that it is deleted with
+    // the navigator and is never a parentless object that a role going
+    // away would delete a second time.
+    OqaBase previousSlot;
 
     Navigator() = default;
-    // Deletes the previous command; the queued ones go as children.
-    ~Navigator() override;
+    // The previous command goes with previousSlot, the queued ones as children.
+    ~Navigator() override = default;
 
     // Called by the owner once per frame before it reads the outputs.
     void tick(double time, double delta) override;
@@ -74,6 +78,8 @@ public:
 private:
     // Steps 1 to 3 of the tick: finish, pick and begin commands.
     void server_advanceQueue();
+    // The previous command becomes previousSlot's child.
+    void holdPrevious(NavCommand* command);
     // facing from heading by the orientation mode.
     void updateFacing();
 };

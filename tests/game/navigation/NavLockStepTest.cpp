@@ -124,6 +124,7 @@ TEST(Navigator, ServerAndClientInLockStep) {
     }
     EXPECT_EQ(kinds, 13);
     EXPECT_TRUE(RolePair::sameObjectMaps(*rig.pair.server, *rig.pair.client));
+    EXPECT_TRUE(GameRig::sameTrees(*rig.pair.server, *rig.pair.client, false));
 }
 
 TEST(Navigator, LateJoinerHoldsTheSameProgram) {
@@ -145,4 +146,5 @@ TEST(Navigator, LateJoinerHoldsTheSameProgram) {
     EXPECT_EQ(lateNavigator->loopMode, navigator->loopMode);
     EXPECT_EQ(lateNavigator->orientation, 1);
     EXPECT_TRUE(RolePair::sameObjectMaps(*rig.pair.server, *late));
+    EXPECT_TRUE(GameRig::sameTrees(*rig.pair.server, *late, false));
 }
