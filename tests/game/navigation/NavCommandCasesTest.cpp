@@ -379,3 +379,38 @@ TEST(NavCommand, PartCases) {
         EXPECT_EQ(twin->facing, program.navigator->facing);
     }
 }
+
+TEST(NavSpin, ServerRealignsClientsEveryHundredthNetworkTick) {
+    NavRig rig;
+    Navigator* navigator = nullptr;
+    rig.onBoth([&] {
+        Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
+        n->jumpTo(nullptr, Vector(), 0.0f);
+        n->appendCommand(NavRig::create<NavSpin>([](NavSpin* c) { c->construct(1.0f); }));
+        if (onServerNow()) navigator = n;
+    });
+    rig.watch(navigator);
+    rig.frame(0.125);
+    NavCommand* spin = navigator->currentCommand.get();
+    NavCommand* twin = rig.twin(spin);
+    // The client's frames drifted by a quarter radian.
+    twin->targetAngle += 0.25f;
+    struct Case {
+        int32_t netTickCount;
+        bool bNetTick;
+        bool bRealigned;
+    };
+    for (const Case& c : {Case{100, false, false}, Case{99, true, false}, Case{100, true, true}}) {
+        SCOPED_TRACE(c.netTickCount);
+        rig.pair.server->bNetTick = c.bNetTick;
+        rig.pair.server->netTickCount = c.netTickCount;
+        RolePair::as(rig.pair.server, [&] { navigator->tick(0.0, 0.125); });
+        rig.pair.server->bNetTick = false;
+        EXPECT_TRUE(rig.pair.deliverToClient());
+        // Before its own step of this frame the client is a step (0.125)
+        // behind plus its drift; realigned it holds the server's angle, to
+        // half-float precision.
+        EXPECT_NEAR(twin->targetAngle, spin->targetAngle + (c.bRealigned ? 0.0f : 0.125f), 0.001f);
+        RolePair::as(rig.pair.client, [&] { rig.twin(navigator)->tick(0.0, 0.125); });
+    }
+}
