@@ -201,7 +201,11 @@ TEST(MalformedPacket, ClientEndsItsGameAndGoesOn) {
          [](Craft& c, Session& s) { c.code(RoleCommand::COPYOBJ).unsignedInt(s.probe->objectUID).flag(false); }, -1,
          "packet too short"},
         {"root state with an impossible next UID",
-         [](Craft& c, Session&) { c.code(RoleCommand::COPYOBJ).unsignedInt(1).flag(false).unsignedInt(0); }, -1,
+         [](Craft& c, Session&) {
+             // No child, no controller, player list or overlay, then UID 0.
+             c.code(RoleCommand::COPYOBJ).unsignedInt(1).flag(false).unsignedInt(0).unsignedInt(0).unsignedInt(0).unsignedInt(0);
+         },
+         -1,
          "next object UID out of range"},
         {"call of a class that is no call",
          [](Craft& c, Session& s) {
