@@ -4,9 +4,12 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/gfx/Camera.h"
 #include "engine/gfx/Interpolation.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/VertexBuffer.h"
+#include "game/controller/GameController.h"
+#include "game/editor/EditorLevel.h"
 #include "game/framework/GameObject.h"
 #include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/Navigator.h"
@@ -192,8 +195,11 @@ Vector NavCommand::formationToWorld(Vector point) {
 }
 
 bool findSceneryLookPoint(Vector* lookPoint) {
-    (void)lookPoint;
-    return false;
+    GameController* controller = GameController::getCurrent();
+    EditorLevel* level = controller ? controller->sceneryLevel : nullptr;
+    if (!level || !level->pCamera) return false;
+    *lookPoint = level->pCamera->target;
+    return true;
 }
 
 bool acceptSceneryLookPoint(Vector* lookPoint) {
