@@ -92,8 +92,8 @@ TEST(NavCommand, SceneryCases) {
          }},
         {"a path fixed in the scenery",
          [](Navigator* n) {
-             NavGotoBezierScenery* c =
-                 NavRig::create<NavGotoBezierScenery>([](NavGotoBezierScenery* s) { s->NavMove::construct(true, 0.0f); });
+             NavGotoBezierScenery* c = NavRig::create<NavGotoBezierScenery>(
+                 [](NavGotoBezierScenery* s) { s->NavMove::construct(true, 0.0f); });
              c->addKnot(Vector(0.0f, 0.0f), Vector());
              c->addKnot(Vector(100.0f, 0.0f), Vector());
              c->pathOrigin = Vector(100.0f, 10.0f);
