@@ -10,6 +10,7 @@
 #include "game/navigation/NavGotoBezierRPCs.h"
 #include "game/navigation/NavRig.h"
 #include "game/navigation/NavStatic.h"
+#include "game/navigation/NavStaticJITRPCs.h"
 #include "game/navigation/NavigatorRPCs.h"
 #include "support/ExpectFatal.h"
 
@@ -22,6 +23,7 @@ struct Program {
     NavStatic* foreign = nullptr;
     NavGotoBezier* empty = nullptr;
     NavGotoBezier* full = nullptr;
+    NavStaticJIT* scenic = nullptr;
 };
 
 // Two navigators, each with a static queued; a path move without knots and
@@ -36,6 +38,8 @@ Program build() {
     p.other->appendCommand(p.foreign);
     p.empty = NavRig::create<NavGotoBezier>([](NavGotoBezier* c) { c->NavMove::construct(true, 1.0f); });
     p.full = NavRig::create<NavGotoBezier>([](NavGotoBezier* c) { c->NavMove::construct(true, 1.0f); });
+    // Made, not constructed: there is no scenery level.
+    p.scenic = NavRig::create<NavStaticJIT>([](NavStaticJIT*) {});
     for (int i = 0; i <= BezierPath::maxPeerSegments; ++i)
         p.full->local_addKnot(Vector(static_cast<float>(i), 0.0f), Vector());
     return p;
@@ -62,6 +66,8 @@ TEST(NavigationRecords, RefusedFromAServer) {
         {"blend curve 18", [](const Program& p) { NavSetInfluenceRPC(p.queued, 18, 1.0f).send(); }, true},
         {"a path move begun without segments",
          [](const Program& p) { NavBeginRPC(p.empty, Vector(), 0.0f, nullptr).send(); }, true},
+        {"a scenery command without a scenery level",
+         [](const Program& p) { NavStaticJITConstructRPC(p.scenic, Vector(), 0.0f).send(); }, true},
         {"a knot past the path cap",
          [](const Program& p) { NavGotoBezierAddKnotRPC(p.full, Vector(), Vector()).send(); }, true},
     };
@@ -92,4 +98,6 @@ TEST(NavigationRecords, FatalInTheProgramsOwnCode) {
     Navigator navigator;
     NavStatic stranger;
     EXPECT_FATAL(navigator.setCurrentCommand(&stranger), "The current command must be queued in its navigator\\.");
+    NavStaticJIT scenic;
+    EXPECT_FATAL(scenic.construct(Vector(), 0.0f), "A scenery command needs a scenery level\\.");
 }
