@@ -261,6 +261,12 @@ TEST(NavCommand, PartCases) {
              EXPECT_FALSE(p.command->bFinished);
              expectAt(p, 950.0f, 0.0f);
          }},
+        {"speed 100 over a length of 1,000: done at ten seconds",
+         [](Navigator* n) { return straight1000(n, 0.0f, 1.0f, 1, false, 100.0f); }, 0.5, 20,
+         [](const Program& p) {
+             EXPECT_TRUE(p.command->bFinished);
+             expectAt(p, 1000.0f, 0.0f);
+         }},
         {"range 1 to 0: backwards, heading still the path's own",
          [](Navigator* n) { return straight1000(n, 1.0f, 0.0f, 1, true, 0.5f); }, 0.25, 4,
          [](const Program& p) {
