@@ -4,17 +4,17 @@
 
 #include <bit>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "engine/audio/Mixer.h"
 #include "engine/audio/MixerChannel.h"
-#include "engine/audio/MixerOGGstatic.h"
+#include "engine/audio/MixerOGG.h"
 #include "engine/audio/OqaAudio.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TimeKeeper.h"
-#include "engine/core/io/MemoryFile.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/Skin.h"
 #include "engine/language/Language.h"
@@ -72,6 +72,8 @@ GameRig::GameRig(const Setup& setup) : RolePair(pairOptions(setup)), screen(engi
     spec.size = 2048 * 4;
     audio->pMixer = new Mixer(spec);
     audio->frequency = spec.freq;
+    // Opened without a device; the mixer makes it an audio service.
+    audio->bNoAudio = false;
 
     // 3. Resources and the application object with its fonts.
     resources = new ResourceManager();
@@ -171,11 +173,10 @@ GameController* GameRig::controllerOf(NetRole* role) {
 // --- Sounds -------------------------------------------------------------------------
 
 Sound* GameRig::addSound(const std::wstring& name) {
-    auto sound = std::make_unique<Sound>(name, 0, 64);
+    // A short tone in a file of that name in the current folder.
     const std::string ogg = encodeOgg(1, 22050, sineFrames(1, 22050, 2205, 440.0, 0.5));
-    MemoryFile file;
-    file.bytes = ByteBuffer(ogg.data(), static_cast<int>(ogg.size()));
-    sound->source = new MixerOGGstatic(&file, false, 64);
+    std::ofstream(wideToUtf8(name), std::ios::binary).write(ogg.data(), static_cast<std::streamsize>(ogg.size()));
+    auto sound = std::make_unique<Sound>(name, 0, 64);
     resources->addResource(name, sound.get());
     sounds.push_back(std::move(sound));
     return sounds.back().get();

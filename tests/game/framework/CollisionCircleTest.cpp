@@ -4,8 +4,15 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Oqa.h"
+#include "engine/core/io/Packet.h"
+#include "game/framework/CollisionCircleRPCs.h"
+#include "game/framework/GameObject.h"
+#include "support/RolePair.h"
 
 namespace {
 
@@ -142,4 +149,84 @@ TEST(CollisionCircle, StaticOverlapsAreStrict) {
     EXPECT_TRUE(p.circle.overlaps(&p.target));
     EXPECT_FALSE(p.circle.overlapsPoint({7, 0}, 2.0f));
     EXPECT_TRUE(p.circle.overlapsPoint({6.99f, 0}, 2.0f));
+}
+
+TEST(CollisionCircle, RecordsOnTheWire) {
+    RolePair pair;
+    CollisionCircle* circle = new CollisionCircle();
+    GameObject* owner = new GameObject();
+    RolePair::as(pair.server, [&] {
+        pair.server->registerObject(circle, 0x50);
+        pair.server->registerObject(owner, 0x51);
+    });
+    struct Case {
+        const char* name;
+        std::unique_ptr<RPC> record;
+        std::vector<uint8_t> bytes;
+    };
+    Case cases[] = {
+        {"attach", std::make_unique<CircleAttachRPC>(circle, owner, Vector(1, -2, 9), 5.0f),
+         {0x50, 0x51, 0x00, 0x3C, 0x00, 0xC0, 0x00, 0x45}},
+        {"setEnabled", std::make_unique<CircleSetEnabledRPC>(circle, true), {0x50, 0x01}},
+        {"setPassive", std::make_unique<CircleSetPassiveRPC>(circle, false), {0x50, 0x00}},
+        {"setPrimary", std::make_unique<CircleSetPrimaryRPC>(circle, true), {0x50, 0x01}},
+        {"setDamageFactor", std::make_unique<CircleSetDamageFactorRPC>(circle, 0.5f), {0x50, 0x00, 0x38}},
+        {"broadcastDamage",
+         std::make_unique<CircleBroadcastDamageRPC>(circle, owner, -7, 0x41, true, Vector(3, 4, 0)),
+         {0x50, 0x51, 0x47, 0x81, 0x01, 0x01, 0x00, 0x42, 0x00, 0x44}},
+        {"broadcastDamage without attacker",
+         std::make_unique<CircleBroadcastDamageRPC>(circle, nullptr, 100, 0, false, Vector(0, -1, 0)),
+         {0x50, 0x00, 0xA4, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0xBC}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Packet written(PACKET_NETWORK);
+        c.record->netSerialize(written);
+        EXPECT_EQ(std::vector<uint8_t>(written.buffer, written.buffer + written.usedLength()), c.bytes);
+    }
+}
+
+TEST(CollisionCircle, StateOnTheWire) {
+    RolePair pair;
+    CollisionCircle* circle = new CollisionCircle();
+    GameObject* owner = new GameObject();
+    RolePair::as(pair.server, [&] {
+        pair.server->registerObject(circle, 0x50);
+        pair.server->registerObject(owner, 0x51);
+    });
+    owner->scale = Vector(2, 2, 1);
+    circle->pOwner.set(owner);
+    circle->bEnabled = false;
+    circle->bPassive = true;
+    circle->offset = Vector(1, 2, 3);
+    circle->radius = 5;
+    circle->damageFactor = 1.5f;
+    circle->worldPosition = Vector(-1, 0.5f, 7);
+    Packet written(PACKET_NETWORK);
+    circle->netSerializeState(written);
+    const std::vector<uint8_t> expected = {
+        0x08,                    // bits: no children, enabled 0, primary 0, passive 1
+        0x51,                    // owner
+        0x00, 0x3C, 0x00, 0x40,  // offset 1, 2
+        0x00, 0x45,              // radius 5
+        0x00, 0x00, 0xC0, 0x3F,  // damage factor 1.5, raw
+        0x00, 0xBC, 0x00, 0x38,  // centre -1, 0.5
+    };
+    EXPECT_EQ(std::vector<uint8_t>(written.buffer, written.buffer + written.usedLength()), expected);
+
+    // A reader starts without motion, with the radius from its owner's scale.
+    RolePair::as(pair.server, [&] {
+        CollisionCircle twin;
+        std::unique_ptr<Packet> reading = RolePair::copyForReading(written);
+        twin.netSerializeState(*reading);
+        ASSERT_FALSE(reading->hasError());
+        EXPECT_EQ(twin.pOwner.get(), owner);
+        EXPECT_FALSE(twin.bEnabled);
+        EXPECT_TRUE(twin.bPassive);
+        EXPECT_EQ(twin.offset, Vector(1, 2, 0));
+        EXPECT_EQ(twin.damageFactor, 1.5f);
+        EXPECT_EQ(twin.worldPosition, Vector(-1, 0.5f, 0));
+        EXPECT_EQ(twin.previousPosition, twin.worldPosition);
+        EXPECT_EQ(twin.worldRadius, 10.0f);
+    });
 }

@@ -5,11 +5,13 @@
 #include <bit>
 #include <cstdint>
 
+#include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/controller/GameController.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObject.h"
+#include "game/framework/GameObjectRPCs.h"
 #include "support/GameRig.h"
 
 namespace {
@@ -103,4 +105,43 @@ TEST(GameObjectSession, ScriptedSequenceKeepsEveryPeerInLockStep) {
     EXPECT_TRUE(rig.inLockStep());
     EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_NONE);
     EXPECT_EQ(late->exitReason, NetRole::EXIT_NONE);
+}
+
+// A server that names a non-circle in a crash call, or sends a half float
+// no writer makes: the client ends its game, nothing runs, nothing crashes.
+TEST(GameObjectSession, MalformedCallsEndTheClientsGame) {
+    struct Case {
+        const char* name;
+        bool bBadHalf;  // otherwise a non-circle in onCrash
+    };
+    const Case cases[] = {{"onCrash naming a non-circle", false}, {"position past the half-float clamp", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRig rig;
+        Craft* craft = nullptr;
+        rig.onServer([&] {
+            craft = createInOrder(new Craft(), GameRig::controllerOf(rig.server), [](Craft* k) { k->construct(); });
+        });
+        rig.step(3);
+        Craft* twin = rig.twinOnClient(craft);
+        ASSERT_NE(twin, nullptr);
+
+        Packet hostile(PACKET_NETWORK);
+        rig.onServer([&] {
+            if (c.bBadHalf) {
+                GameObjectSetPositionRPC call(craft, Vector(1, 1));
+                rig.server->queueRPC(&call, &hostile);
+                hostile.buffer[hostile.usedLength() - 1] = 0x7F;
+                hostile.buffer[hostile.usedLength() - 2] = 0xFF;
+            } else {
+                GameObjectOnCrashRPC call(craft, circleOf(craft, 0), nullptr);
+                std::get<1>(call.arguments) = craft;
+                rig.server->queueRPC(&call, &hostile);
+            }
+        });
+        EXPECT_FALSE(RolePair::deliver(hostile, rig.client));
+        EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_MALFORMED);
+        EXPECT_EQ(twin->position, Vector(0, 0, 0));
+        rig.step(3);
+    }
 }

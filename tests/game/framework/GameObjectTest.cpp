@@ -1,0 +1,320 @@
+#include "game/framework/GameObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/io/Packet.h"
+#include "engine/core/object/RuntimeClassManager.h"
+#include "engine/core/property/PropertyBool.h"
+#include "engine/core/property/PropertyContainer.h"
+#include "engine/core/property/PropertyFloat.h"
+#include "engine/core/property/PropertyInt.h"
+#include "engine/core/property/PropertyPointer.h"
+#include "engine/core/rpc/RPCRecord.h"
+#include "engine/gfx/Context.h"
+#include "engine/gfx/OqaGraphics.h"
+#include "engine/gfx/Quad.h"
+#include "game/controller/GameController.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/framework/CreateInOrder.h"
+#include "game/framework/GameObjectRPCs.h"
+#include "game/player/PlayerInfo.h"
+#include "support/ExpectFatal.h"
+#include "support/GameRig.h"
+#include "support/GraphicsScene.h"
+
+namespace {
+
+// A game object whose construct call, run on every peer, gives it one circle
+// of the radius; it notes the crashes it hears of.
+class Body : public GameObject {
+    OQA_DECLARE_CLASS();
+
+public:
+    std::vector<std::pair<CollisionCircle*, CollisionCircle*>> crashes;
+
+    void construct(float r);
+    void local_construct(float r) { CollisionCircle::create(this, Vector(0.0f, 0.0f), r); }
+    void local_onCrash(CollisionCircle* own, CollisionCircle* other) override { crashes.push_back({own, other}); }
+    CollisionCircle* circle() { return static_cast<CollisionCircle*>(collisionCircles.firstChild); }
+};
+
+OQA_IMPLEMENT_CLASS_ID(Body, 0x5eed2320, OQA_PARENT(GameObject), OQA_LINK_FACTORY(Body))
+OQA_RPC(BodyConstructRPC, Body, local_construct, 0x5eed2321, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, float);
+
+void Body::construct(float r) { BodyConstructRPC(this, r).call(); }
+
+// On the server: a body of radius r at (x, y), under the controller.
+Body* makeBody(GameRig& rig, float r, float x, float y) {
+    Body* body = nullptr;
+    rig.onServer([&] {
+        body = createInOrder(new Body(), GameRig::controllerOf(rig.server), [r](Body* b) { b->construct(r); });
+        body->setPosition(Vector(x, y));
+    });
+    return body;
+}
+
+void setVisibleRect(GameController* controller, float left, float top, float right, float bottom) {
+    controller->visibleRect[0] = left;
+    controller->visibleRect[1] = top;
+    controller->visibleRect[2] = right;
+    controller->visibleRect[3] = bottom;
+}
+
+}  // namespace
+
+TEST(GameObject, FinalPointsByDifficulty) {
+    GameRig rig(GameRig::Setup{.joinFrames = 0});
+    const int32_t expected[] = {10, 30, 90};
+    for (int32_t difficulty = 0; difficulty <= 2; ++difficulty) {
+        GameRig::controllerOf(rig.server)->difficulty = difficulty;
+        rig.onServer([&] { EXPECT_EQ(GameObject::calcFinalPoints(10), expected[difficulty]); });
+    }
+}
+
+TEST(GameObjectDeathTest, FatalAssertions) {
+    GameRig rig(GameRig::Setup{.joinFrames = 0});
+    GameRig::controllerOf(rig.server)->difficulty = 3;
+    EXPECT_FATAL(rig.onServer([] { GameObject::calcFinalPoints(10); }),
+                 "Assertion failed\\.\n Statement: GC->difficulty<=2");
+    GameObject loose;
+    EXPECT_FATAL(loose.getPlayerOwner(), "Statement: playerOwner!=NULL");
+    EXPECT_FATAL(rig.onClient([&] { loose.checkCrashCollisions(); }), "Statement: THEROLE->isServer\\(\\)");
+    EXPECT_FATAL(createInOrder(new GameObject(), nullptr, [](GameObject*) {}), "Statement: THEROLE!=NULL");
+    rig.server->bAllowNewObjectRegistations = false;
+    EXPECT_FATAL(rig.onServer([] { createInOrder(new GameObject(), nullptr, [](GameObject*) {}); }),
+                 "Statement: THEROLE->bAllowNewObjectRegistations");
+}
+
+TEST(GameObject, StateReadBackIsFlat) {
+    Oqa engine{Oqa::BareTag{}};
+    GameObject sent;
+    sent.position = Vector(12.5f, -3.25f, 5.0f);
+    sent.rotation = Vector(0.3f, 0.2f, 1.0f);
+    sent.scale = Vector(2.0f, 3.0f, 4.0f);
+    sent.heading = 0.5f;
+    sent.bIntangible = true;
+    Packet written(PACKET_NETWORK);
+    sent.netSerializeState(written);
+
+    GameObject received;
+    received.position.z = 7.0f;
+    received.rotation = Vector(1.0f, 1.0f, 0.0f);
+    std::unique_ptr<Packet> reading = RolePair::copyForReading(written);
+    received.netSerializeState(*reading);
+    ASSERT_FALSE(reading->hasError());
+    EXPECT_EQ(reading->remaining(), 0);
+    EXPECT_EQ(received.position, Vector(12.5f, -3.25f, 0.0f));
+    EXPECT_EQ(received.rotation, Vector(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(received.scale, Vector(2.0f, 3.0f, 1.0f));
+    EXPECT_EQ(received.heading, 0.5f);
+    EXPECT_FLOAT_EQ(received.headingDir.x, 0.87758256f);
+    EXPECT_FLOAT_EQ(received.headingDir.y, 0.47942554f);
+    EXPECT_EQ(received.headingDir.z, 0.0f);
+    EXPECT_TRUE(received.bIntangible);
+}
+
+TEST(GameObject, CrashTestIgnoresUnfitEntriesAndReportsTheFirstHit) {
+    GameRig rig;
+    GameController* controller = GameRig::controllerOf(rig.server);
+    setVisibleRect(controller, -400, 240, 400, -240);
+    Body* ship = makeBody(rig, 10, 395, 0);
+    // In list order: each of the first four would hit, but is unfit.
+    Body* offScreen = makeBody(rig, 5, 408, 0);
+    Body* disabled = makeBody(rig, 5, 395, 5);
+    Body* intangible = makeBody(rig, 5, 395, -5);
+    Body* deleted = makeBody(rig, 5, 390, 0);
+    Body* first = makeBody(rig, 5, 390, 3);
+    Body* second = makeBody(rig, 5, 392, -3);
+    rig.step(2);
+    rig.onServer([&] {
+        for (Body* enemy : {offScreen, disabled, intangible, deleted, first, second})
+            enemy->registerCollisionCircles(&controller->enemyCircles);
+        disabled->circle()->setEnabled(false);
+        intangible->setIntangible(true);
+        deleted->circle()->requestDelete();
+        // The ship stands still: its previous position becomes its position.
+        ship->setPosition(Vector(395, 0));
+    });
+    ASSERT_EQ(controller->enemyCircles.getChildCount(), 6u);
+    EXPECT_FALSE(offScreen->circle()->bOnScreen);
+    EXPECT_TRUE(first->circle()->bOnScreen);
+
+    rig.onServer([&] { ship->checkCrashCollisions(); });
+    ASSERT_EQ(ship->crashes.size(), 1u);
+    EXPECT_EQ(ship->crashes[0].first, ship->circle());
+    EXPECT_EQ(ship->crashes[0].second, first->circle());
+    // The call runs on the client too, with its own circles.
+    rig.step(2);
+    Body* twin = rig.twinOnClient(ship);
+    ASSERT_EQ(twin->crashes.size(), 1u);
+    EXPECT_EQ(twin->crashes[0].second, rig.twinOnClient(first)->circle());
+
+    // A disabled own circle never reports.
+    rig.onServer([&] {
+        ship->circle()->setEnabled(false);
+        ship->checkCrashCollisions();
+    });
+    EXPECT_EQ(ship->crashes.size(), 1u);
+}
+
+TEST(GameObject, CircleOnScreenAndPreviousPosition) {
+    GameRig rig(GameRig::Setup{.joinFrames = 0});
+    setVisibleRect(GameRig::controllerOf(rig.server), -400, 240, 400, -240);
+    struct Case {
+        const char* name;
+        float x, y;
+        bool bOnScreen;
+    };
+    // Radius 5.
+    const Case cases[] = {
+        {"touching the left edge", -405, 0, true},
+        {"just left of it", -405.25f, 0, false},
+        {"touching the right edge", 405, 0, true},
+        {"above the top", 0, 245.25f, false},
+        {"touching the bottom", 0, -245, true},
+        {"below the bottom", 0, -245.25f, false},
+    };
+    Body* body = makeBody(rig, 5, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.onServer([&] { body->setPosition(Vector(c.x, c.y)); });
+        EXPECT_EQ(body->circle()->bOnScreen, c.bOnScreen);
+    }
+    // Two moves in one frame keep the previous frame's position.
+    rig.onServer([&] { body->setPosition(Vector(10, 20)); });
+    rig.step();
+    rig.onServer([&] {
+        body->setPosition(Vector(30, 20));
+        body->setPosition(Vector(50, 20));
+    });
+    EXPECT_EQ(body->circle()->previousPosition, Vector(10, 20, 0));
+    EXPECT_EQ(body->circle()->worldPosition, Vector(50, 20, 0));
+}
+
+TEST(GameObject, SoundsByRole) {
+    GameRig rig;
+    Sound* sound = rig.addSound(L"beep");
+    struct Case {
+        const char* name;
+        int role;  // 0 server, 1 client, 2 second local client, 3 none
+        int starts;
+    };
+    const Case cases[] = {
+        {"server", 0, 0},
+        {"client", 1, 1},
+        {"second local client", 2, 0},
+        {"no role", 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = rig.soundStarts(sound);
+        auto play = [&] { playSound(sound, 0.5f); };
+        if (c.role == 0) rig.onServer(play);
+        if (c.role == 1) rig.onClient(play);
+        if (c.role == 2) {
+            rig.client->bSecondaryClient = true;
+            rig.onClient(play);
+            rig.client->bSecondaryClient = false;
+        }
+        if (c.role == 3) play();
+        EXPECT_EQ(rig.soundStarts(sound) - before, c.starts);
+    }
+    // The flag the sound functions clear is restored afterwards.
+    rig.client->bExecutesOnServer = true;
+    rig.onClient([&] { playSound(sound, 1.0f); });
+    EXPECT_TRUE(rig.client->bExecutesOnServer);
+}
+
+TEST(GameObject, PlaySoundAtDrawsARateInItsRange) {
+    GameRig rig;
+    Sound* sound = rig.addSound(L"chirp");
+    rig.onClient([&] {
+        for (int i = 0; i < 20; ++i) playSoundAt(sound, Vector(100, 0), -0.25f, 0.25f);
+    });
+    const std::vector<float> rates = rig.soundRates(sound);
+    ASSERT_EQ(rates.size(), 20u);
+    for (size_t i = 0; i < rates.size(); ++i) {
+        EXPECT_GE(rates[i], 0.75f);
+        EXPECT_LT(rates[i], 1.25f);
+        if (i > 0) {
+            EXPECT_NE(rates[i], rates[i - 1]);
+        }
+    }
+}
+
+TEST(GameObject, RecordsDescribeTheirArguments) {
+    GameRig rig(GameRig::Setup{.joinFrames = 0});
+    struct Arg {
+        RuntimeClass* kind;
+        int flags;
+        RuntimeClass* pointerClass;  // PropertyPointer only
+    };
+    const Arg pointerToPlayer{&PropertyPointer::classRecord, 0, &PlayerInfo::classRecord};
+    const Arg pointerToCircle{&PropertyPointer::classRecord, 0, &CollisionCircle::classRecord};
+    const Arg pointerToObject{&PropertyPointer::classRecord, 0, &GameObject::classRecord};
+    const Arg boolean{&PropertyBool::classRecord, 0, nullptr};
+    const Arg integer{&PropertyInt::classRecord, 0, nullptr};
+    const Arg halfFloat{&PropertyFloat::classRecord, 4, nullptr};
+    const Arg vector2{&PropertyContainer::classRecord, 0, nullptr};
+    struct Case {
+        const wchar_t* recordName;
+        std::vector<Arg> arguments;
+    };
+    const Case cases[] = {
+        {L"RPC_GameObject_setPlayerOwner", {pointerToPlayer}},
+        {L"RPC_GameObject_setIntangible", {boolean}},
+        {L"RPC_GameObject_setPosition", {vector2}},
+        {L"RPC_GameObject_onStateChange", {}},
+        {L"RPC_GameObject_onCrash", {pointerToCircle, pointerToCircle}},
+    };
+    struct IdCase {
+        uint32_t id;
+        std::vector<Arg> arguments;
+    };
+    std::vector<IdCase> all;
+    for (const Case& c : cases) all.push_back({hashClassName(c.recordName), c.arguments});
+    all.push_back({0x37802968, {pointerToObject, vector2, halfFloat}});
+    all.push_back({0x9CBDAD4B, {boolean}});
+    all.push_back({0x5B4FA9D5, {boolean}});
+    all.push_back({0xD9551433, {boolean}});
+    all.push_back({0xD03C4A96, {halfFloat}});
+    all.push_back({0x2377703A, {pointerToObject, integer, integer, boolean, vector2}});
+    for (const IdCase& c : all) {
+        SCOPED_TRACE(c.id);
+        RuntimeClass* record = RuntimeClassManager::getInstance()->findClass(c.id);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->parentClass, &RPC::classRecord);
+        std::unique_ptr<RPC> call(static_cast<RPC*>(record->createObject()));
+        EXPECT_TRUE(call->bRunsOnServer && call->bRunsOnClients && !call->bCallableFromClient);
+        PropertyContainer described(L"", 0);
+        call->addArgumentsTo(&described);
+        ASSERT_EQ(described.getChildCount(), c.arguments.size());
+        for (size_t i = 0; i < c.arguments.size(); ++i) {
+            auto* p = static_cast<Property*>(described.getChild(static_cast<int>(i)));
+            EXPECT_EQ(p->getRuntimeClass(), c.arguments[i].kind);
+            EXPECT_EQ(p->flags, c.arguments[i].flags);
+            EXPECT_EQ(p->name, L"");
+            if (c.arguments[i].pointerClass) {
+                EXPECT_EQ(static_cast<PropertyPointer*>(p)->pointerClass, c.arguments[i].pointerClass);
+            }
+            if (p->getRuntimeClass() == &PropertyContainer::classRecord) {
+                ASSERT_EQ(p->getChildCount(), 2u);
+                EXPECT_EQ(static_cast<Property*>(p->getChild(0))->name, L"x");
+                EXPECT_EQ(static_cast<Property*>(p->getChild(1))->name, L"y");
+                EXPECT_EQ(static_cast<Property*>(p->getChild(0))->flags, 4);
+            }
+        }
+    }
+    // The game's record IDs follow the same naming rule.
+    EXPECT_EQ(hashClassName(L"RPC_GameController_setWave"), 0x24bd01e0u);
+    EXPECT_EQ(hashClassName(L"RPC_GroupDelay_construct"), 0xf4410524u);
+    EXPECT_EQ(GameController::classRecord.name, L"_ff6c9f1e");
+    EXPECT_EQ(CollisionCircle::classRecord.name, L"_988f6700");
+}
