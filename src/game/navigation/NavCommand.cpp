@@ -10,7 +10,7 @@
 #include "engine/gfx/VertexBuffer.h"
 #include "game/controller/GameController.h"
 #include "game/editor/EditorLevel.h"
-#include "game/framework/GameObject.h"
+#include "game/enemies/Enemy.h"
 #include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/Navigator.h"
 
@@ -19,9 +19,9 @@ OQA_IMPLEMENT_HASHED_CLASS(NavCommand, 0x75138ce4, OQA_PARENT(OqaBase), OQA_LINK
 namespace {
 
 // The facing of the formation's own navigator; 0 without one.
-float navigatorFacingOf(GameObject* formation) {
-    (void)formation;
-    return 0.0f;
+float navigatorFacingOf(Enemy* formation) {
+    Navigator* navigator = formation->navigator.get();
+    return navigator ? navigator->facing : 0.0f;
 }
 }  // namespace
 
@@ -73,7 +73,7 @@ void NavCommand::netSerializeState(Packet& packet) {
     OqaBase::netSerializeState(packet);
     packet.doHalfVector2(&targetPosition.x);
     packet.doHalf(&targetAngle);
-    serializeReference(packet, pAttachedFormation, &GameObject::classRecord);
+    serializeReference(packet, pAttachedFormation, &Enemy::classRecord);
     serializeReference(packet, pNavigator, &Navigator::classRecord);
     serializeCurve(packet, &influenceInterpolation);
     packet.doHalf(&influenceRate);
@@ -84,21 +84,21 @@ void NavCommand::netSerializeState(Packet& packet) {
 
 void NavCommand::step(double, double) {}
 
-void NavCommand::local_begin(GameObject*, Vector, float) {}
+void NavCommand::local_begin(Enemy*, Vector, float) {}
 
 Vector NavCommand::getWorldTarget() {
-    if (GameObject* formation = pAttachedFormation.get()) return formation->local2world(targetPosition);
+    if (Enemy* formation = pAttachedFormation.get()) return formation->local2world(targetPosition);
     if (bHasCapturedXform) return transformPoint(targetPosition, capturedXform);
     return targetPosition;
 }
 
 float NavCommand::getWorldAngle() {
-    if (GameObject* formation = pAttachedFormation.get()) return targetAngle + navigatorFacingOf(formation);
+    if (Enemy* formation = pAttachedFormation.get()) return targetAngle + navigatorFacingOf(formation);
     if (bHasCapturedXform) return targetAngle + capturedFacing;
     return targetAngle;
 }
 
-void NavCommand::begin(GameObject* startFormation, Vector startPosition, float startAngle) {
+void NavCommand::begin(Enemy* startFormation, Vector startPosition, float startAngle) {
     NavBeginRPC call(this, startPosition, startAngle, startFormation);
     call.call();
 }
@@ -108,7 +108,7 @@ void NavCommand::setNavigator(Navigator* navigator) {
     call.call();
 }
 
-void NavCommand::setAttachedFormation(GameObject* formation) {
+void NavCommand::setAttachedFormation(Enemy* formation) {
     NavSetAttachedFormationRPC call(this, formation);
     call.call();
 }
@@ -130,7 +130,7 @@ void NavCommand::setInfluence(int32_t kind, float rate) {
 
 void NavCommand::local_setNavigator(Navigator* navigator) { pNavigator = navigator; }
 
-void NavCommand::local_setAttachedFormation(GameObject* formation) {
+void NavCommand::local_setAttachedFormation(Enemy* formation) {
     pAttachedFormation = formation;
     if (formation)
         captureFormation();
@@ -154,13 +154,13 @@ void NavCommand::local_setInfluence(int32_t kind, float rate) {
     influence = 0.0f;
 }
 
-GameObject* NavCommand::getOwner() const {
+Enemy* NavCommand::getOwner() const {
     Navigator* navigator = pNavigator.get();
     return navigator ? navigator->pOwner.get() : nullptr;
 }
 
 void NavCommand::captureFormation() {
-    GameObject* formation = pAttachedFormation.get();
+    Enemy* formation = pAttachedFormation.get();
     if (!formation) return;
     bHasCapturedXform = true;
     capturedXform = formation->Xform;
@@ -190,7 +190,7 @@ void NavCommand::drawDebugLine(const Vector* points, int count, int primitiveKin
 }
 
 Vector NavCommand::formationToWorld(Vector point) {
-    if (GameObject* formation = pAttachedFormation.get()) return formation->local2world(point);
+    if (Enemy* formation = pAttachedFormation.get()) return formation->local2world(point);
     return point;
 }
 

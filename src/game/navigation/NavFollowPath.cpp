@@ -4,7 +4,7 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "game/framework/GameObject.h"
+#include "game/enemies/Enemy.h"
 #include "game/navigation/NavMove.h"
 #include "game/navigation/NavPathPosition.h"
 #include "game/paths/HelperBezierPath.h"
@@ -24,8 +24,8 @@ OQA_RPC_CALL(NavFollowPathConstructRPC, NavFollowPath, 0xd0f96026, RUNS_EVERYWHE
 OQA_RPC(NavFollowPathSetReverseFacingRPC, NavFollowPath, local_setReverseFacing, 0x7c531415, RUNS_EVERYWHERE, bool);
 // Registered like the base's begin record; the navigator sends the base's.
 OQA_RPC_CALL(NavFollowPathBeginRPC, NavFollowPath, 0xfe91d332, RUNS_EVERYWHERE,
-             ([](NavFollowPath* c, Vector p, float a, GameObject* f) { c->local_begin(f, p, a); }), Vector, float,
-             GameObject*);
+             ([](NavFollowPath* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float,
+             Enemy*);
 
 void NavFollowPath::render() { NavPathPosition::drawHelperPath(this, pPath.get()); }
 
@@ -51,7 +51,7 @@ void NavFollowPath::step(double time, double delta) {
     if (pathProgress.progress >= 1.0f) bFinished = true;
 }
 
-void NavFollowPath::local_begin(GameObject*, Vector, float) {
+void NavFollowPath::local_begin(Enemy*, Vector, float) {
     pathProgress.setValue(fromFraction);
     pathProgress.setTarget(toFraction);
 }

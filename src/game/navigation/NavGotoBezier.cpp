@@ -6,7 +6,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/VertexBuffer.h"
-#include "game/framework/GameObject.h"
+#include "game/enemies/Enemy.h"
 #include "game/navigation/NavGotoBezierRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezier, 0xe47bb6ff, OQA_PARENT(NavMove), OQA_LINK_FACTORY(NavGotoBezier))
@@ -59,7 +59,7 @@ void NavGotoBezier::step(double time, double delta) {
     targetPosition = evaluatePath(getPathFraction(), &targetAngle);
 }
 
-void NavGotoBezier::local_begin(GameObject*, Vector, float) {
+void NavGotoBezier::local_begin(Enemy*, Vector, float) {
     if (!hasPath()) refuseFromPeer(L"a path move begins on a path without segments");
     progress = 0.0f;
     progressRate = rateForLength(std::fabs(double(stopCurveA) - double(startCurveA)) * double(path.totalLength));

@@ -7,7 +7,7 @@
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
-#include "game/framework/GameObject.h"
+#include "game/enemies/Enemy.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezierCustom, 0x097f367f, OQA_PARENT(NavGotoBezier),
                            OQA_LINK_FACTORY(NavGotoBezierCustom))
@@ -24,8 +24,8 @@ OQA_RPC_CALL(NavGotoBezierCustomConstructRPC, NavGotoBezierCustom, 0xdaecb927, R
              float, bool, FullFloat, FullFloat, FullFloat, FullFloat, float);
 // Registered like the base's begin record; the navigator sends the base's.
 OQA_RPC_CALL(NavGotoBezierCustomBeginRPC, NavGotoBezierCustom, 0x034a9d33, RUNS_EVERYWHERE,
-             ([](NavGotoBezierCustom* c, Vector p, float a, GameObject* f) { c->local_begin(f, p, a); }), Vector,
-             float, GameObject*);
+             ([](NavGotoBezierCustom* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector,
+             float, Enemy*);
 
 void NavGotoBezierCustom::netSerializeState(Packet& packet) {
     NavGotoBezier::netSerializeState(packet);
@@ -37,7 +37,7 @@ void NavGotoBezierCustom::netSerializeState(Packet& packet) {
     packet.doBool(&bAbsolute);
 }
 
-void NavGotoBezierCustom::local_begin(GameObject* startFormation, Vector startPosition, float startAngle) {
+void NavGotoBezierCustom::local_begin(Enemy* startFormation, Vector startPosition, float startAngle) {
     // 1. A fresh path.
     path.clear();
     // 2. The end point from the box, drawn alike on every peer.

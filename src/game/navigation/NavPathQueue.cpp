@@ -2,7 +2,7 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/framework/GameObject.h"
+#include "game/enemies/Enemy.h"
 #include "game/paths/HelperBezierPath.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavPathQueue, 0xc61b079c, OQA_PARENT(NavPathPosition), OQA_LINK_FACTORY(NavPathQueue))
@@ -17,7 +17,7 @@ void NavPathQueue::netSerializeState(Packet& packet) {
 }
 
 int NavPathQueue::getQueueIndex() const {
-    const GameObject* owner = getOwner();
+    const Enemy* owner = getOwner();
     if (!owner || !owner->parent) return 0;
     int index = 0;
     for (const BasicLink* child = owner->parent->firstChild; child; child = child->next) {
@@ -28,7 +28,7 @@ int NavPathQueue::getQueueIndex() const {
     return 0;
 }
 
-void NavPathQueue::local_begin(GameObject*, Vector, float) {
+void NavPathQueue::local_begin(Enemy*, Vector, float) {
     fraction = static_cast<float>(getQueueIndex()) * fractionSpacing + firstFraction;
 }
 

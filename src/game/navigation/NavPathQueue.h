@@ -14,7 +14,7 @@ public:
     // After the path position's fields: firstFraction, fractionSpacing (halves).
     void netSerializeState(Packet& packet) override;
     // fraction := the owner's slot, taken once.
-    void local_begin(GameObject* startFormation, Vector startPosition, float startAngle) override;
+    void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
     virtual void local_construct2(HelperBezierPath* path, float firstFraction, float fractionSpacing);
     void construct(HelperBezierPath* path, float firstFraction, float fractionSpacing);
 

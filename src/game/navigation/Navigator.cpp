@@ -5,8 +5,8 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/Interpolation.h"
+#include "game/enemies/Enemy.h"
 #include "game/framework/CreateInOrder.h"
-#include "game/framework/GameObject.h"
 #include "game/navigation/NavCommand.h"
 #include "game/navigation/NavStatic.h"
 #include "game/navigation/NavigatorRPCs.h"
@@ -100,7 +100,7 @@ void Navigator::render() {
 
 void Navigator::netSerializeState(Packet& packet) {
     OqaBase::netSerializeState(packet);
-    serializeReference(packet, pOwner, &GameObject::classRecord);
+    serializeReference(packet, pOwner, &Enemy::classRecord);
     headingBlend.serialize(packet);
     serializeReference(packet, previousCommand, &NavCommand::classRecord);
     if (!packet.bWriting && previousCommand) holdPrevious(previousCommand.get());
@@ -109,7 +109,7 @@ void Navigator::netSerializeState(Packet& packet) {
     packet.doInt(&orientation);
 }
 
-void Navigator::setOwner(GameObject* enemy) {
+void Navigator::setOwner(Enemy* enemy) {
     NavigatorSetOwnerRPC call(this, enemy);
     call.call();
 }
@@ -119,7 +119,7 @@ void Navigator::clearCommands() {
     call.call();
 }
 
-void Navigator::jumpTo(GameObject* formation, Vector newPosition, float angle) {
+void Navigator::jumpTo(Enemy* formation, Vector newPosition, float angle) {
     NavigatorJumpToRPC call(this, newPosition, angle, formation);
     call.call();
 }
@@ -149,7 +149,7 @@ void Navigator::setPreviousCommand(NavCommand* command) {
     call.call();
 }
 
-void Navigator::local_setOwner(GameObject* enemy) { pOwner = enemy; }
+void Navigator::local_setOwner(Enemy* enemy) { pOwner = enemy; }
 
 void Navigator::local_clearCommands() {
     deleteChildren();
@@ -160,7 +160,7 @@ void Navigator::local_clearCommands() {
     currentCommand = nullptr;
 }
 
-void Navigator::local_jumpTo(GameObject* formation, Vector newPosition, float angle) {
+void Navigator::local_jumpTo(Enemy* formation, Vector newPosition, float angle) {
     clearCommands();
     NavStatic* command =
         createInOrder(new NavStatic(), nullptr, [&](NavStatic* c) { c->construct(newPosition, angle); });

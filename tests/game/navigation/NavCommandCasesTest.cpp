@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "game/framework/GameObject.h"
+#include "game/enemies/Enemy.h"
 #include "game/navigation/NavDelay.h"
 #include "game/navigation/NavFollowPath.h"
 #include "game/navigation/NavGotoBezier.h"
@@ -82,14 +82,14 @@ NavCommand* followPath(Navigator* n, float from, float to, bool bReverse) {
     });
 }
 
-// Four game objects under one parent, the second marked for removal and
+// Four enemies under one parent, the second marked for removal and
 // the third inactive; the navigator drives the one at `index`, queued on the
 // path from 0.1 at 0.2 apart.
 NavCommand* queueOnPath(Navigator* n, int index) {
     HelperBezierPath* path = sharedPath();
     OqaBase* parent = NavRig::create<OqaBase>([](OqaBase*) {});
-    std::vector<GameObject*> members;
-    for (int i = 0; i < 4; ++i) members.push_back(createInOrder(new GameObject(), parent, [](GameObject*) {}));
+    std::vector<Enemy*> members;
+    for (int i = 0; i < 4; ++i) members.push_back(createInOrder(new Enemy(), parent, [](Enemy* e) { e->construct(); }));
     members[1]->bDestroyRequested = true;
     members[2]->bInactive = true;
     n->setOwner(members[index]);

@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "game/controller/GameController.h"
-#include "game/framework/GameObject.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyProbes.h"
+#include "game/navigation/NavAttack.h"
 #include "game/navigation/NavFollowPath.h"
 #include "game/navigation/NavKill.h"
 #include "game/navigation/NavPathPosition.h"
@@ -19,16 +21,16 @@ namespace {
 
 bool onServerNow() { return NetRole::getCurrent()->isServer(); }
 
-// A navigator driving a fresh game object, jumped to the point.
+// A navigator driving a fresh enemy, jumped to the point.
 Navigator* drivenObject(Vector at) {
-    GameObject* owner = createInOrder(new GameObject(), nullptr, [](GameObject*) {});
+    Enemy* owner = createInOrder(new Enemy(), nullptr, [](Enemy* e) { e->construct(); });
     Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
     n->setOwner(owner);
     n->jumpTo(nullptr, at, 0.0f);
     return n;
 }
 
-GameObject* ownerOf(Navigator* n) { return n->pOwner.get(); }
+Enemy* ownerOf(Navigator* n) { return n->pOwner.get(); }
 
 }  // namespace
 
@@ -92,6 +94,29 @@ TEST(NavKill, ClientWaitsForTheServer) {
     EXPECT_EQ(rig.twin(navigator)->position, Vector());
 }
 
+TEST(NavAttack, OrderedOnceByTheServerWhereThePreviousLeftOff) {
+    NavRig rig;
+    Navigator* navigator = nullptr;
+    rig.onBoth([&] {
+        ProbeEnemy* owner = createInOrder(new ProbeEnemy(), nullptr, [](ProbeEnemy* e) { e->construct(); });
+        Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
+        n->setOwner(owner);
+        n->jumpTo(nullptr, Vector(30.0f, 40.0f), 0.0f);
+        n->appendCommand(NavRig::create<NavAttack>([](NavAttack* a) { a->construct(2); }));
+        if (onServerNow()) navigator = n;
+    });
+    rig.watch(navigator);
+    for (int i = 0; i < 4; ++i) rig.frame(0.125);
+    for (Navigator* n : {navigator, rig.twin(navigator)}) {
+        auto* owner = static_cast<ProbeEnemy*>(n->pOwner.get());
+        ASSERT_EQ(owner->attackPositions.size(), 1u);
+        EXPECT_EQ(owner->attackPositions[0], Vector(30.0f, 40.0f));
+        // Without a duration it holds the queue.
+        EXPECT_EQ(n->position, Vector(30.0f, 40.0f));
+        EXPECT_FALSE(n->currentCommand->bFinished);
+    }
+}
+
 TEST(NavCommand, FormationAndPathsThatGo) {
     // Frames of 0.125 s: two frames, the object goes on the server's order,
     // two more frames.
@@ -100,6 +125,7 @@ TEST(NavCommand, FormationAndPathsThatGo) {
         // Builds the program; returns the object that goes.
         std::function<OqaBase*(Navigator*)> build;
         Vector position;
+        float heading;
         // The command is done and became the previous one.
         bool bDone;
     };
@@ -111,24 +137,26 @@ TEST(NavCommand, FormationAndPathsThatGo) {
         return p;
     };
     const Case cases[] = {
-        {"a formation that dies: the captured transform stays",
+        {"a formation that dies: the captured transform and facing stay",
          [](Navigator* n) {
-             GameObject* formation = createInOrder(new GameObject(), nullptr, [](GameObject*) {});
+             Enemy* formation = createInOrder(new Enemy(), nullptr, [](Enemy* e) { e->construct(); });
              formation->position = Vector(100.0f, 50.0f);
              formation->updateVisuals();
+             // Its own navigator faces half a radian round.
+             formation->navigator->facing = 0.5f;
              NavStatic* slot = NavRig::create<NavStatic>([](NavStatic* s) { s->construct(Vector(10.0f, 0.0f), 0.0f); });
              slot->setAttachedFormation(formation);
              n->appendCommand(slot);
              return formation;
          },
-         Vector(110.0f, 50.0f), false},
+         Vector(110.0f, 50.0f), 0.5f, false},
         {"a path position whose path goes: the last target stays",
          [path](Navigator* n) {
              HelperBezierPath* p = path();
              n->appendCommand(NavRig::create<NavPathPosition>([&](NavPathPosition* c) { c->construct(p, 0.5f); }));
              return p;
          },
-         Vector(500.0f, 0.0f), false},
+         Vector(500.0f, 0.0f), 0.0f, false},
         {"a path run whose path goes: the last target stays and the run ends",
          [path](Navigator* n) {
              HelperBezierPath* p = path();
@@ -136,7 +164,7 @@ TEST(NavCommand, FormationAndPathsThatGo) {
                  [&](NavFollowPath* c) { c->construct(p, 1, true, 0.0f, 1.0f, 1.0f); }));
              return p;
          },
-         Vector(250.0f, 0.0f), true},
+         Vector(250.0f, 0.0f), 0.0f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,6 +188,7 @@ TEST(NavCommand, FormationAndPathsThatGo) {
         rig.frame(0.125);
         for (Navigator* n : {navigator, rig.twin(navigator)}) {
             EXPECT_EQ(n->position, c.position);
+            EXPECT_EQ(n->heading, c.heading);
             EXPECT_EQ(n->previousCommand.get() != nullptr, c.bDone);
         }
         EXPECT_EQ(command->bFinished, c.bDone);

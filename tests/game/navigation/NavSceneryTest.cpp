@@ -8,7 +8,7 @@
 #include "engine/net/NetRandom.h"
 #include "game/controller/GameController.h"
 #include "game/editor/EditorLevel.h"
-#include "game/framework/GameObject.h"
+#include "game/enemies/Enemy.h"
 #include "game/navigation/NavGlueToScenery.h"
 #include "game/navigation/NavGotoBezierCustom.h"
 #include "game/navigation/NavGotoBezierGlued.h"
@@ -189,7 +189,7 @@ TEST(NavGotoBezierCustom, EndPointDrawnFromTheBox) {
         NavGotoBezierCustom* custom = nullptr;
         rig.onBoth([&] {
             GameController::getCurrent()->zoom = 3.0f;
-            GameObject* formation = createInOrder(new GameObject(), nullptr, [](GameObject*) {});
+            Enemy* formation = createInOrder(new Enemy(), nullptr, [](Enemy* e) { e->construct(); });
             Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
             // The previous command stands at (50, 60) in the formation's frame.
             n->jumpTo(formation, Vector(50.0f, 60.0f), 0.0f);
