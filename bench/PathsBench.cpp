@@ -1,5 +1,6 @@
-// Paths and lattices: evaluations along a 20-segment path, and animated
-// mesh lattices restored, waved and rebuilt every frame. Each benchmark
+// Paths and lattices: evaluations along a 20-segment path, animated mesh
+// lattices restored, waved and rebuilt every frame, and formation grids laid
+// out afresh every frame. Each benchmark
 // reports the heap allocations of its timed loop ("allocs"), which must be 0.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 
 #include "engine/core/Oqa.h"
 #include "game/paths/BezierPath.h"
+#include "game/paths/HelperGrid.h"
 #include "game/paths/MeshSkin.h"
 
 namespace {
@@ -72,6 +74,31 @@ void BM_Animate100Lattices16x4(benchmark::State& state) {
     state.counters["allocs"] = double(allocations.load() - before);
 }
 BENCHMARK(BM_Animate100Lattices16x4)->Unit(benchmark::kMicrosecond);
+
+// 20 formation grids of 10 x 10 with wave and ripple, rebuilt every frame.
+void BM_Rebuild20Grids10x10(benchmark::State& state) {
+    Oqa engine{Oqa::BareTag{}};
+    std::vector<std::unique_ptr<HelperGrid>> grids;
+    for (int i = 0; i < 20; ++i) {
+        grids.push_back(std::make_unique<HelperGrid>());
+        HelperGrid& g = *grids.back();
+        g.local_setGridSize(10, 10, 300, 200);
+        g.local_setWaveEffect(3.1415927, 0, 20, 0.785f, 0.785f, {1, 1}, {1, 1}, {1, 1}, {1, 1});
+        g.local_setRadialWaveEffect(3.1415927, {0, 0, 0}, float(i), 10, 100, -1, true);
+        g.local_rebuild();
+    }
+    const long before = allocations.load();
+    for (auto _ : state) {
+        for (auto& g : grids) {
+            g->postEffectWaveLocal_phase += 0.05f;
+            g->postEffectRippleLocal_phase += 0.05f;
+            g->local_rebuild();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs"] = double(allocations.load() - before);
+}
+BENCHMARK(BM_Rebuild20Grids10x10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

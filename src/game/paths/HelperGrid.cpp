@@ -1,0 +1,376 @@
+#include "game/paths/HelperGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Logger.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPCRecord.h"
+#include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/gfx/OqaGraphics.h"
+#include "engine/gfx/Skin.h"
+#include "engine/gfx/VertexBuffer.h"
+#include "game/editor/EditorHelperGrid.h"
+#include "game/navigation/Navigator.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(HelperGrid, 0x65229cc6u, OQA_PARENT(Enemy), OQA_LINK_FACTORY(HelperGrid))
+
+namespace {
+
+constexpr int DEBUG_GRIDS = 0x100;
+constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
+
+OQA_RPC(HelperGridApplyEditorSettingsRPC, HelperGrid, local_applyEditorSettings, 0xba2497cfu, EVERY_PEER, int32_t);
+OQA_RPC(HelperGridSetGridSizeRPC, HelperGrid, local_setGridSize, 0x4eed93d7u, EVERY_PEER, int32_t, int32_t, float,
+        float);
+OQA_RPC(HelperGridSetKnotOrientationRPC, HelperGrid, local_setKnotOrientation, 0x19e669eeu, EVERY_PEER, bool, bool);
+OQA_RPC(HelperGridSetRadialGridRPC, HelperGrid, local_setRadialGrid, 0x2b86acd8u, EVERY_PEER, float, float);
+OQA_RPC(HelperGridSetWaveEffectRPC, HelperGrid, local_setWaveEffect, 0xbebbcc3cu, EVERY_PEER, double, float, float,
+        float, float, Vector, Vector, Vector, Vector);
+OQA_RPC(HelperGridSetRadialWaveEffectRPC, HelperGrid, local_setRadialWaveEffect, 0xd4a9abd5u, EVERY_PEER, double,
+        Vector, float, float, float, float, bool);
+OQA_RPC(HelperGridSetThicknessOffCenterRPC, HelperGrid, local_setThicknessOffCenter, 0x1d419613u, EVERY_PEER, float);
+OQA_RPC(HelperGridSetSineProfileRPC, HelperGrid, local_setSineProfile, 0x9a12b5c6u, EVERY_PEER, float, float, float);
+OQA_RPC(HelperGridSetDeformBezierAlignmentRPC, HelperGrid, local_setDeformBezierAlignment, 0xba4cb688u, EVERY_PEER,
+        float);
+OQA_RPC(HelperGridRebuildRPC, HelperGrid, local_rebuild, 0x936a0c1du, EVERY_PEER);
+
+Vector toVector(const MeshSkin::Pair& p) { return {p.x, p.y, 0.0f}; }
+MeshSkin::Pair toPair(const Vector& v) { return {v.x, v.y}; }
+
+// fmod into 0..2 pi, in double precision.
+float wrapPhase(double x) {
+    const double twoPi = 6.2831855f;
+    double r = std::fmod(x, twoPi);
+    if (x < 0.0) r += twoPi;
+    return static_cast<float>(r);
+}
+
+void setVertex(Vertex& v, const Vector& p, uint32_t color) {
+    v.u = v.v = 0.0f;
+    v.color = color;
+    v.x = p.x;
+    v.y = p.y;
+    v.z = p.z;
+}
+
+}  // namespace
+
+HelperGrid::HelperGrid() : meshSkin(std::make_unique<MeshSkin>()) {
+    bCountedInStatistics = false;
+    bBlocksWaveEnd = false;
+}
+
+HelperGrid::~HelperGrid() { meshSkin.reset(); }
+
+// --- Remote calls ---------------------------------------------------------------
+
+void HelperGrid::applyEditorSettings(int32_t editorUID) { HelperGridApplyEditorSettingsRPC(this, editorUID).call(); }
+
+void HelperGrid::setGridSize(int32_t columns, int32_t rows, float width, float height) {
+    HelperGridSetGridSizeRPC(this, columns, rows, width, height).call();
+}
+
+void HelperGrid::setKnotOrientation(bool bColumnMajor, bool bInvert) {
+    HelperGridSetKnotOrientationRPC(this, bColumnMajor, bInvert).call();
+}
+
+void HelperGrid::setRadialGrid(float inner, float outer) { HelperGridSetRadialGridRPC(this, inner, outer).call(); }
+
+void HelperGrid::setWaveEffect(double timeFactor, float phase, float amplitude, float cycles1, float cycles2,
+                               const MeshSkin::Pair& tl, const MeshSkin::Pair& tr, const MeshSkin::Pair& bl,
+                               const MeshSkin::Pair& br) {
+    HelperGridSetWaveEffectRPC(this, timeFactor, phase, amplitude, cycles1, cycles2, toVector(tl), toVector(tr),
+                               toVector(bl), toVector(br))
+        .call();
+}
+
+void HelperGrid::setRadialWaveEffect(bool bPositiveOnly, double timeFactor, const Vector& center, float phase,
+                                     float amplitude, float waveLength, float decayDistance) {
+    HelperGridSetRadialWaveEffectRPC(this, timeFactor, center, phase, amplitude, waveLength, decayDistance,
+                                     bPositiveOnly)
+        .call();
+}
+
+void HelperGrid::setThicknessOffCenter(float factor) { HelperGridSetThicknessOffCenterRPC(this, factor).call(); }
+
+void HelperGrid::setSineProfile(float left, float right, float sineAmplitude) {
+    HelperGridSetSineProfileRPC(this, left, right, sineAmplitude).call();
+}
+
+void HelperGrid::setDeformBezierAlignment(float value) { HelperGridSetDeformBezierAlignmentRPC(this, value).call(); }
+
+void HelperGrid::rebuild() { HelperGridRebuildRPC(this).call(); }
+
+// --- Handlers -------------------------------------------------------------------
+
+void HelperGrid::local_applyEditorSettings(int32_t editorUID) {
+    // 1. The editor grid of the loaded level.
+    const EditorHelperGrid* e = EditorHelperGrid::findInLoadedLevel(editorUID);
+    if (!e) {
+        OQA_LOG(L"no editor grid with UID %d in the loaded level; the grid keeps its settings.", editorUID);
+        return;
+    }
+    // 2. Its values through this grid's own handlers, on this peer only.
+    local_setGridSize(e->knotsX, e->knotsY, e->gridWidth, e->gridHeight);
+    local_setKnotOrientation(e->bColumnMajorHeadings, e->bInvertHeadings);
+    if (e->bRadialGrid) local_setRadialGrid(e->radialGridRadiusInner, e->radialGridRadiusOuter);
+    if (e->postEffectWaveLocal_bEnable)
+        local_setWaveEffect(e->postEffectWaveLocal_timeFactor, e->postEffectWaveLocal_phase,
+                            e->postEffectWaveLocal_amplitude, e->postEffectWaveLocal_cycles1,
+                            e->postEffectWaveLocal_cycles2, toVector(e->postEffectWaveLocal_intensityTL),
+                            toVector(e->postEffectWaveLocal_intensityTR), toVector(e->postEffectWaveLocal_intensityBL),
+                            toVector(e->postEffectWaveLocal_intensityBR));
+    if (e->postEffectRippleLocal_bEnable)
+        local_setRadialWaveEffect(e->postEffectRippleLocal_timeFactor, e->postEffectRippleLocal_center,
+                                  e->postEffectRippleLocal_phase, e->postEffectRippleLocal_amplitude,
+                                  e->postEffectRippleLocal_waveLength, e->postEffectRippleLocal_decayDistance,
+                                  e->postEffectRippleLocal_bPositiveOnly);
+    if (e->thicknessOffCenter_bEnable) local_setThicknessOffCenter(e->thicknessOffCenter_factor);
+    if (e->thicknessBulge_bEnable)
+        local_setSineProfile(e->thicknessBulge_leftValue, e->thicknessBulge_rightValue,
+                             e->thicknessBulge_sineAmplitude);
+    local_setDeformBezierAlignment(e->deformBezierAlignment);
+    local_rebuild();
+}
+
+void HelperGrid::local_setGridSize(int32_t columns, int32_t rows, float width, float height) {
+    if (columns > maxPeerKnots || rows > maxPeerKnots) {
+        RemoteCallRole* role = RemoteCallRole::getCurrent();
+        if (role && role->refuseCommand(L"HelperGrid: too many knots")) return;
+    }
+    knotsX = columns;
+    knotsY = rows;
+    gridWidth = width;
+    gridHeight = height;
+}
+
+void HelperGrid::local_setKnotOrientation(bool bColumnMajor, bool bInvert) {
+    bColumnMajorHeadings = bColumnMajor;
+    bInvertHeadings = bInvert;
+}
+
+void HelperGrid::local_setRadialGrid(float inner, float outer) {
+    bRadialGrid = true;
+    radialGridRadiusInner = inner;
+    radialGridRadiusOuter = outer;
+}
+
+void HelperGrid::local_setWaveEffect(double timeFactor, float phase, float amplitude, float cycles1, float cycles2,
+                                     Vector tl, Vector tr, Vector bl, Vector br) {
+    postEffectWaveLocal_bEnable = true;
+    postEffectWaveLocal_timeFactor = timeFactor;
+    postEffectWaveLocal_phase = phase;
+    postEffectWaveLocal_amplitude = amplitude;
+    postEffectWaveLocal_cycles1 = cycles1;
+    postEffectWaveLocal_cycles2 = cycles2;
+    postEffectWaveLocal_intensityTL = toPair(tl);
+    postEffectWaveLocal_intensityTR = toPair(tr);
+    postEffectWaveLocal_intensityBL = toPair(bl);
+    postEffectWaveLocal_intensityBR = toPair(br);
+}
+
+void HelperGrid::local_setRadialWaveEffect(double timeFactor, Vector center, float phase, float amplitude,
+                                           float waveLength, float decayDistance, bool bPositiveOnly) {
+    postEffectRippleLocal_bEnable = true;
+    postEffectRippleLocal_timeFactor = timeFactor;
+    postEffectRippleLocal_center = center;
+    postEffectRippleLocal_phase = phase;
+    postEffectRippleLocal_amplitude = amplitude;
+    postEffectRippleLocal_waveLength = waveLength;
+    postEffectRippleLocal_decayDistance = decayDistance;
+    postEffectRippleLocal_bPositiveOnly = bPositiveOnly;
+}
+
+void HelperGrid::local_setThicknessOffCenter(float factor) {
+    thicknessOffCenter_bEnable = true;
+    thicknessOffCenter_factor = factor;
+}
+
+void HelperGrid::local_setSineProfile(float left, float right, float sineAmplitude) {
+    thicknessBulge_bEnable = true;
+    thicknessBulge_leftValue = left;
+    thicknessBulge_rightValue = right;
+    thicknessBulge_sineAmplitude = sineAmplitude;
+}
+
+void HelperGrid::local_setDeformBezierAlignment(float value) { deformBezierAlignment = value; }
+
+void HelperGrid::local_rebuild() {
+    // 1. Nothing below 2 x 2.
+    if (knotsX < 2 || knotsY < 2) return;
+    MeshSkin& m = *meshSkin;
+    // 2. The lattice at its size with unit thickness scales.
+    m.init(knotsX, knotsY);
+    m.setSize(gridWidth, gridHeight);
+    m.setAllColumnScales(1.0f);
+    // 3.-4. Thickness profiles.
+    if (thicknessBulge_bEnable)
+        m.applySineProfile(thicknessBulge_leftValue, thicknessBulge_rightValue, thicknessBulge_sineAmplitude);
+    if (thicknessOffCenter_bEnable) m.applyBalance(thicknessOffCenter_factor);
+    // 5. A ring, or a rectangle centred on the grid's origin.
+    if (bRadialGrid)
+        m.layoutRing(radialGridRadiusInner, radialGridRadiusOuter);
+    else
+        m.layoutRectangle(gridWidth, gridHeight);
+    // 6. The travelling wave.
+    if (postEffectWaveLocal_bEnable)
+        m.applyWave(postEffectWaveLocal_phase, postEffectWaveLocal_amplitude, postEffectWaveLocal_cycles1,
+                    postEffectWaveLocal_cycles2, postEffectWaveLocal_intensityTL, postEffectWaveLocal_intensityTR,
+                    postEffectWaveLocal_intensityBL, postEffectWaveLocal_intensityBR);
+    // 7. The ripple.
+    if (postEffectRippleLocal_bEnable)
+        m.applyRadialWave(postEffectRippleLocal_bPositiveOnly ? 1 : 0,
+                          {postEffectRippleLocal_center.x, postEffectRippleLocal_center.y},
+                          postEffectRippleLocal_center.z, postEffectRippleLocal_phase, postEffectRippleLocal_amplitude,
+                          postEffectRippleLocal_waveLength, postEffectRippleLocal_decayDistance);
+    bBuilt = true;
+}
+
+// --- Frame ----------------------------------------------------------------------
+
+float HelperGrid::getNavigatorFacing() const { return navigator ? navigator->facing : 0.0f; }
+
+void HelperGrid::tick(double time, double delta) {
+    // 1. The Enemy, then its navigator.
+    Enemy::tick(time, delta);
+    if (navigator) navigator->tick(time, delta);
+    // 2.-3. The effect phases, wrapped into 0..2 pi.
+    if (postEffectWaveLocal_bEnable)
+        postEffectWaveLocal_phase = wrapPhase(postEffectWaveLocal_phase + postEffectWaveLocal_timeFactor * delta);
+    if (postEffectRippleLocal_bEnable)
+        postEffectRippleLocal_phase = wrapPhase(postEffectRippleLocal_phase + postEffectRippleLocal_timeFactor * delta);
+    // 4.
+    local_rebuild();
+    // 5. Follow the navigator.
+    if (navigator) {
+        const Vector position = navigator->position;
+        const Vector rotation(0.0f, 0.0f, getNavigatorFacing());
+        setTransform(nullptr, &position, &rotation, nullptr, nullptr);
+    }
+}
+
+Vector HelperGrid::getKnotPosition(int32_t column, int32_t row, float* heading, bool bLocal) {
+    const MeshSkin& m = *meshSkin;
+    Vector p;
+    float h = 0.0f;
+    if (bBuilt) {
+        // 1. Clamped to the lattice as laid out.
+        const int32_t nx = m._knotsX, ny = m._knotsY;
+        column = std::clamp(column, 0, nx - 1);
+        row = std::clamp(row, 0, ny - 1);
+        // 2. Relative to the lattice's origin.
+        p = m.knotPosition(row, column) - m.origin;
+        // 3. The lattice's direction at the knot.
+        if (heading) {
+            Vector d;
+            if (bColumnMajorHeadings) {
+                const Vector a = m.knotPosition(std::max(row - 1, 0), column);
+                const Vector b = m.knotPosition(std::min(row + 1, ny - 1), column);
+                d = bInvertHeadings ? b - a : a - b;
+            } else {
+                const Vector a = m.knotPosition(row, std::max(column - 1, 0));
+                const Vector b = m.knotPosition(row, std::min(column + 1, nx - 1));
+                d = bInvertHeadings ? a - b : b - a;
+            }
+            h = std::atan2(d.y, d.x);
+        }
+    }
+    // 4. Local, or through the grid's transform.
+    if (!bLocal) {
+        p = local2world(p);
+        h += getNavigatorFacing();
+    }
+    if (heading) *heading = h;
+    return p;
+}
+
+// --- State ----------------------------------------------------------------------
+
+void HelperGrid::netSerializeState(Packet& packet) {
+    Enemy::netSerializeState(packet);
+    packet.doInt(&knotsX);
+    packet.doInt(&knotsY);
+    if (!packet.bWriting && (knotsX > maxPeerKnots || knotsY > maxPeerKnots)) {
+        packet.setError(L"HelperGrid: too many knots");
+        knotsX = knotsY = 0;
+    }
+    packet.doHalf(&gridWidth);
+    packet.doHalf(&gridHeight);
+    packet.doBool(&bColumnMajorHeadings);
+    packet.doBool(&bInvertHeadings);
+    packet.doBool(&bRadialGrid);
+    packet.doHalf(&radialGridRadiusInner);
+    packet.doHalf(&radialGridRadiusOuter);
+    packet.doBool(&postEffectWaveLocal_bEnable);
+    packet.doHalfDouble(&postEffectWaveLocal_timeFactor);
+    packet.doHalf(&postEffectWaveLocal_phase);
+    packet.doHalf(&postEffectWaveLocal_amplitude);
+    packet.doHalf(&postEffectWaveLocal_cycles1);
+    packet.doHalf(&postEffectWaveLocal_cycles2);
+    packet.doHalfPair(&postEffectWaveLocal_intensityTL.x);
+    packet.doHalfPair(&postEffectWaveLocal_intensityTR.x);
+    packet.doHalfPair(&postEffectWaveLocal_intensityBL.x);
+    packet.doHalfPair(&postEffectWaveLocal_intensityBR.x);
+    packet.doBool(&postEffectRippleLocal_bEnable);
+    packet.doHalfDouble(&postEffectRippleLocal_timeFactor);
+    packet.doHalfVector2(&postEffectRippleLocal_center.x);
+    packet.doHalf(&postEffectRippleLocal_phase);
+    packet.doHalf(&postEffectRippleLocal_amplitude);
+    packet.doHalf(&postEffectRippleLocal_waveLength);
+    packet.doHalf(&postEffectRippleLocal_decayDistance);
+    packet.doBool(&postEffectRippleLocal_bPositiveOnly);
+    packet.doBool(&thicknessOffCenter_bEnable);
+    packet.doHalf(&thicknessOffCenter_factor);
+    packet.doBool(&thicknessBulge_bEnable);
+    packet.doHalf(&thicknessBulge_leftValue);
+    packet.doHalf(&thicknessBulge_rightValue);
+    packet.doHalf(&thicknessBulge_sineAmplitude);
+    packet.doHalf(&postEffectWaveLocal_phase);
+    packet.doHalf(&postEffectRippleLocal_phase);
+}
+
+void HelperGrid::netPostReplicate() {
+    Enemy::netPostReplicate();
+    local_rebuild();
+}
+
+// --- Debug display ----------------------------------------------------------------
+
+void HelperGrid::render() {
+    if (!(OQA->debugLevel & DEBUG_GRIDS)) return;
+    // 1. The Enemy's debug display.
+    Enemy::render();
+    OqaGraphics* graphics = OQA->pGraphics;
+    if (!bBuilt || !graphics || !graphics->glContext) return;
+    const int32_t nx = meshSkin->_knotsX, ny = meshSkin->_knotsY;
+    // 2. Lines to the right and lower neighbours, in world coordinates.
+    graphics->resetWorldTransform();
+    VertexBuffer lines(4 * nx * ny);
+    VertexBuffer points(nx * ny);
+    int32_t k = 0;
+    for (int32_t r = 0; r < ny; ++r) {
+        for (int32_t c = 0; c < nx; ++c) {
+            const Vector here = getKnotPosition(c, r, nullptr, false);
+            setVertex(lines.data[4 * k], here, 0x40ffffffu);
+            setVertex(lines.data[4 * k + 1], getKnotPosition(std::min(c + 1, nx - 1), r, nullptr, false), 0x40ffffffu);
+            setVertex(lines.data[4 * k + 2], here, 0x40ffffffu);
+            setVertex(lines.data[4 * k + 3], getKnotPosition(c, std::min(r + 1, ny - 1), nullptr, false), 0x40ffffffu);
+            // 3. The knot as a white point.
+            setVertex(points.data[k], here, 0xffffffffu);
+            ++k;
+        }
+    }
+    lines.markWritten();
+    lines.draw(nullptr, VertexBuffer::PRIM_LINES);
+    points.markWritten();
+    points.draw(nullptr, VertexBuffer::PRIM_POINTS);
+    // 4. The grid's symbol at knot (0, 0).
+    Skin* symbol = static_cast<Skin*>(OQA->pResourceManager->find(L"editor_symbols:1", true));
+    Renderable stamp;
+    const Vector at = getKnotPosition(0, 0, nullptr, false);
+    stamp.setTransform(symbol, &at, nullptr, nullptr, nullptr);
+    stamp.render();
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The invisible formation lattice that carries a wave's enemies: knotsX x
+// knotsY knots laid out as a rectangle or a ring, animated by a travelling
+// wave and a ripple. Every peer lays it out afresh each frame from the same
+// replicated settings; riders ask it where their knot is.
+#include <cstdint>
+#include <memory>
+
+#include "engine/gfx/Vector.h"
+#include "game/enemies/Enemy.h"
+#include "game/paths/MeshSkin.h"
+
+class HelperGrid : public Enemy {
+    OQA_DECLARE_CLASS();
+
+public:
+    // Most knots a peer's state or calls may give each direction.
+    static constexpr int32_t maxPeerKnots = 256;
+
+    // The lattice; used for its layouts and deformations, never drawn.
+    std::unique_ptr<MeshSkin> meshSkin;
+    int32_t knotsX = 0;
+    int32_t knotsY = 0;
+    float gridWidth = 100.0f;
+    float gridHeight = 100.0f;
+    // Knot headings run along a column instead of a row; reversed.
+    bool bColumnMajorHeadings = false;
+    bool bInvertHeadings = false;
+    bool bRadialGrid = false;
+    float radialGridRadiusInner = 10.0f;
+    float radialGridRadiusOuter = 100.0f;
+    bool postEffectWaveLocal_bEnable = false;
+    double postEffectWaveLocal_timeFactor = 1.0;
+    // Radians, kept in 0..2 pi.
+    float postEffectWaveLocal_phase = 0.0f;
+    float postEffectWaveLocal_amplitude = 10.0f;
+    float postEffectWaveLocal_cycles1 = 6.2831855f;
+    float postEffectWaveLocal_cycles2 = 6.2831855f;
+    MeshSkin::Pair postEffectWaveLocal_intensityTL{1.0f, 1.0f};
+    MeshSkin::Pair postEffectWaveLocal_intensityTR{1.0f, 1.0f};
+    MeshSkin::Pair postEffectWaveLocal_intensityBL{1.0f, 1.0f};
+    MeshSkin::Pair postEffectWaveLocal_intensityBR{1.0f, 1.0f};
+    bool postEffectRippleLocal_bEnable = false;
+    double postEffectRippleLocal_timeFactor = 1.0;
+    Vector postEffectRippleLocal_center;
+    float postEffectRippleLocal_phase = 0.0f;
+    float postEffectRippleLocal_amplitude = 10.0f;
+    float postEffectRippleLocal_waveLength = 100.0f;
+    // 0 or below: no fading.
+    float postEffectRippleLocal_decayDistance = -1.0f;
+    bool postEffectRippleLocal_bPositiveOnly = true;
+    bool thicknessOffCenter_bEnable = false;
+    float thicknessOffCenter_factor = 0.0f;
+    bool thicknessBulge_bEnable = false;
+    float thicknessBulge_leftValue = 1.0f;
+    float thicknessBulge_rightValue = 1.0f;
+    float thicknessBulge_sineAmplitude = 0.1f;
+    // Which fraction of the lattice sits at the grid's position along a path.
+    float deformBezierAlignment = 0.5f;
+    // A lattice has been laid out since the grid was made.
+    bool bBuilt = false;
+
+    // Not counted in statistics; does not hold up the end of a wave.
+    HelperGrid();
+    ~HelperGrid() override;
+
+    // Advances the effect phases, rebuilds, follows the navigator.
+    void tick(double time, double delta) override;
+    // Debug display only (engine debug bit 0x100).
+    void render() override;
+    // The Enemy's state, then the settings and the two phases. More than
+    // maxPeerKnots either way marks the packet malformed.
+    void netSerializeState(Packet& packet) override;
+    // The Enemy's, then rebuild.
+    void netPostReplicate() override;
+
+    // Remote calls, run on the server and every client.
+    void applyEditorSettings(int32_t editorUID);
+    void setGridSize(int32_t columns, int32_t rows, float width, float height);
+    void setKnotOrientation(bool bColumnMajor, bool bInvert);
+    void setRadialGrid(float inner, float outer);
+    void setWaveEffect(double timeFactor, float phase, float amplitude, float cycles1, float cycles2,
+                       const MeshSkin::Pair& tl, const MeshSkin::Pair& tr, const MeshSkin::Pair& bl,
+                       const MeshSkin::Pair& br);
+    void setRadialWaveEffect(bool bPositiveOnly, double timeFactor, const Vector& center, float phase,
+                             float amplitude, float waveLength, float decayDistance);
+    void setThicknessOffCenter(float factor);
+    void setSineProfile(float left, float right, float sineAmplitude);
+    void setDeformBezierAlignment(float value);
+    void rebuild();
+
+    // Their handlers, in wire argument order. A UID that names no editor grid
+    // logs and changes nothing; a peer's size past maxPeerKnots is refused.
+    void local_applyEditorSettings(int32_t editorUID);
+    void local_setGridSize(int32_t columns, int32_t rows, float width, float height);
+    void local_setKnotOrientation(bool bColumnMajor, bool bInvert);
+    void local_setRadialGrid(float inner, float outer);
+    // The pairs travel as two-component vectors.
+    void local_setWaveEffect(double timeFactor, float phase, float amplitude, float cycles1, float cycles2,
+                             Vector tl, Vector tr, Vector bl, Vector br);
+    void local_setRadialWaveEffect(double timeFactor, Vector center, float phase, float amplitude, float waveLength,
+                                   float decayDistance, bool bPositiveOnly);
+    void local_setThicknessOffCenter(float factor);
+    void local_setSineProfile(float left, float right, float sineAmplitude);
+    void local_setDeformBezierAlignment(float value);
+    // Lays the lattice out now; nothing below 2 x 2.
+    void local_rebuild();
+
+    // A knot's position (clamped to the lattice) in the grid's local space or
+    // in the world, and with a heading pointer the lattice's direction there.
+    // Before the first layout: the grid's origin and heading 0.
+    Vector getKnotPosition(int32_t column, int32_t row, float* heading, bool bLocal);
+
+private:
+    // The navigator's stored facing angle; 0 without a navigator.
+    float getNavigatorFacing() const;
+};
