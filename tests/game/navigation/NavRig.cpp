@@ -47,7 +47,7 @@ GameClient* NavRig::joinLate() {
     return joiner;
 }
 
-void NavRig::watch(Navigator* serverNavigator) { watched.push_back(serverNavigator->objectUID); }
+void NavRig::watch(OqaBase* serverObject) { watched.push_back(serverObject->objectUID); }
 
 void NavRig::frame(double dt) {
     time += dt;

@@ -57,8 +57,9 @@ public:
     // One frame of dt: the server's navigators, the packet, the client's.
     // The navigators are those the builders recorded with watch().
     void frame(double dt);
-    // The navigator is ticked by frame() on both peers.
-    void watch(Navigator* serverNavigator);
+    // The object (a navigator, or a grid that ticks its own) is ticked by
+    // frame() on both peers.
+    void watch(OqaBase* serverObject);
 
     double time = 0.0;
 
