@@ -62,7 +62,8 @@ void setVertex(Vertex& v, const Vector& p, uint32_t color) {
 // NULL when it runs none or its path has no segment.
 NavGotoBezierOffset* findPathMove(Navigator* navigator) {
     if (!navigator) return nullptr;
-    NavCommand* command = navigator->currentCommand ? navigator->currentCommand.get() : navigator->previousCommand.get();
+    NavCommand* command =
+        navigator->currentCommand ? navigator->currentCommand.get() : navigator->previousCommand.get();
     if (!command || !command->getRuntimeClass()->isDerivedFrom(&NavGotoBezierOffset::classRecord)) return nullptr;
     auto* move = static_cast<NavGotoBezierOffset*>(command);
     return move->path.segments.isEmpty() ? nullptr : move;
