@@ -5,11 +5,17 @@
 
 #include <vector>
 
+#include "game/navigation/NavAttack.h"
 #include "game/navigation/NavDelay.h"
 #include "game/navigation/NavFollowPath.h"
 #include "game/navigation/NavGotoBezier.h"
+#include "game/navigation/NavGlueToGrid.h"
+#include "game/navigation/NavGlueToScenery.h"
+#include "game/navigation/NavGotoBezierCustom.h"
 #include "game/navigation/NavGotoBezierFromHere.h"
+#include "game/navigation/NavGotoBezierGlued.h"
 #include "game/navigation/NavGotoBezierOffset.h"
+#include "game/navigation/NavGotoBezierScenery.h"
 #include "game/navigation/NavGotoBezierWobble.h"
 #include "game/navigation/NavGotoPoint.h"
 #include "game/navigation/NavKill.h"
@@ -18,8 +24,10 @@
 #include "game/navigation/NavRig.h"
 #include "game/navigation/NavSpin.h"
 #include "game/navigation/NavStatic.h"
+#include "game/navigation/NavStaticJIT.h"
 #include "game/navigation/NavVelocity.h"
 #include "game/paths/HelperBezierPath.h"
+#include "game/paths/HelperGrid.h"
 
 namespace {
 
@@ -40,7 +48,7 @@ void curve(T* move) {
     move->addKnot(Vector(250.0f, 120.0f), Vector(0.0f, 100.0f));
 }
 
-// Every kind that needs neither an enemy nor a scenery level nor a grid.
+// Every kind, one after the other; the scenery levels exist (NavRig::lookAt).
 Navigator* everyKind() {
     Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
     HelperBezierPath* shared =
@@ -79,6 +87,25 @@ Navigator* everyKind() {
     append<NavPathPosition>(n, [&](NavPathPosition* c) { c->construct(shared, 0.3f); }, 0.3, 1, 5.0f);
     append<NavVelocity>(n, [](NavVelocity* c) { c->construct(false, Vector(50.0f, -20.0f)); }, 0.4);
     append<NavDelay>(n, [](NavDelay* c) { c->construct(0.3); });
+    append<NavAttack>(n, [](NavAttack* c) { c->construct(1); }, 0.1);
+    HelperGrid* grid = createInOrder(new HelperGrid(), nullptr, [](HelperGrid* h) { h->construct(); });
+    grid->setGridSize(4, 3, 120.0f, 60.0f);
+    grid->rebuild();
+    append<NavGlueToGrid>(n, [&](NavGlueToGrid* c) { c->construct(grid, 1, 2, false); }, 0.3, 1, 4.0f);
+    append<NavGlueToScenery>(n, [](NavGlueToScenery* c) { c->construct(0.5f); }, 0.3);
+    append<NavStaticJIT>(n, [](NavStaticJIT* c) { c->construct(Vector(40.0f, -30.0f), 0.25f); }, 0.3, 6, 3.0f);
+    append<NavGotoBezierScenery>(n, [](NavGotoBezierScenery* c) {
+        c->NavMove::construct(true, 1.0f);
+        c->pathOrigin = Vector(-20.0f, 15.0f);
+        curve(c);
+    });
+    append<NavGotoBezierGlued>(n, [](NavGotoBezierGlued* c) {
+        c->NavMove::construct(false, 400.0f);
+        c->bGlueLastPoint = true;
+        curve(c);
+    });
+    append<NavGotoBezierCustom>(
+        n, [](NavGotoBezierCustom* c) { c->construct(true, 1.5f, -0.5f, 0.5f, 0.5f, -0.5f, 60.0f); }, -1.0, 1, 2.0f);
     append<NavStatic>(n, [](NavStatic* c) { c->construct(Vector(), 1.0f); }, 0.2, 4, 2.0f);
     append<NavKill>(n, [](NavKill*) {});
     return n;
@@ -97,6 +124,7 @@ std::vector<int32_t> programOf(const Navigator* n) {
 
 TEST(Navigator, ServerAndClientInLockStep) {
     NavRig rig;
+    rig.lookAt(Vector());
     Navigator* navigator = nullptr;
     rig.onBoth([&] {
         Navigator* n = everyKind();
@@ -112,6 +140,8 @@ TEST(Navigator, ServerAndClientInLockStep) {
     for (int i = 0; i < 2000 && !(navigator->currentCommand && navigator->currentCommand->getRuntimeClass() ==
                                                                        &NavKill::classRecord);
          ++i) {
+        // The scenery scrolls up at 60 units per second on both peers.
+        rig.lookAt(Vector(0.0f, static_cast<float>(rig.time * 60.0)));
         rig.frame(frames[i % 5]);
         ASSERT_EQ(twin->position, navigator->position) << "frame " << i;
         ASSERT_EQ(twin->heading, navigator->heading) << "frame " << i;
@@ -122,13 +152,15 @@ TEST(Navigator, ServerAndClientInLockStep) {
             ++kinds;
         }
     }
-    EXPECT_EQ(kinds, 13);
+    EXPECT_EQ(kinds, 20);
     EXPECT_TRUE(RolePair::sameObjectMaps(*rig.pair.server, *rig.pair.client));
     EXPECT_TRUE(GameRig::sameTrees(*rig.pair.server, *rig.pair.client, false));
 }
 
 TEST(Navigator, LateJoinerHoldsTheSameProgram) {
     NavRig rig;
+    rig.lookAt(Vector());
+    rig.lookAt(Vector());
     Navigator* navigator = nullptr;
     rig.onBoth([&] {
         Navigator* n = everyKind();

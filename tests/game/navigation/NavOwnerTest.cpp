@@ -9,6 +9,7 @@
 #include "game/enemies/EnemyProbes.h"
 #include "game/navigation/NavAttack.h"
 #include "game/navigation/NavFollowPath.h"
+#include "game/navigation/NavGlueToGrid.h"
 #include "game/navigation/NavKill.h"
 #include "game/navigation/NavPathPosition.h"
 #include "game/navigation/NavRig.h"
@@ -16,6 +17,7 @@
 #include "game/navigation/NavVelocity.h"
 #include "game/navigation/Navigator.h"
 #include "game/paths/HelperBezierPath.h"
+#include "game/paths/HelperGrid.h"
 
 namespace {
 
@@ -193,4 +195,39 @@ TEST(NavCommand, FormationAndPathsThatGo) {
         }
         EXPECT_EQ(command->bFinished, c.bDone);
     }
+}
+
+TEST(NavGlueToGrid, OwnerRemovedTheServerTickAfterItsGridDies) {
+    NavRig rig;
+    Navigator* navigator = nullptr;
+    HelperGrid* grid = nullptr;
+    rig.onBoth([&] {
+        HelperGrid* g = createInOrder(new HelperGrid(), nullptr, [](HelperGrid* h) { h->construct(); });
+        // A 3 x 2 lattice of 200 x 100 centred on (0, 0), the knots
+        // clamped into it.
+        g->setGridSize(3, 2, 200.0f, 100.0f);
+        g->rebuild();
+        Navigator* n = drivenObject(Vector());
+        n->appendCommand(NavRig::create<NavGlueToGrid>([&](NavGlueToGrid* c) { c->construct(g, 7, 1, false); }));
+        if (onServerNow()) {
+            navigator = n;
+            grid = g;
+        }
+    });
+    // The grid follows its own (idle) navigator to the origin first.
+    rig.watch(grid);
+    rig.watch(navigator);
+    rig.frame(0.125);
+    const Vector knot = grid->getKnotPosition(2, 1, nullptr, false);
+    EXPECT_EQ(knot, Vector(100.0f, -50.0f, 0.0f));
+    EXPECT_EQ(navigator->position, knot);
+    EXPECT_EQ(rig.twin(navigator)->position, knot);
+    rig.onServer([&] { grid->requestDelete(); });
+    EXPECT_FALSE(ownerOf(navigator)->bDestroyRequested);
+    rig.frame(0.125);
+    EXPECT_TRUE(ownerOf(navigator)->bDestroyRequested);
+    // The client keeps the last target until the server's deletion arrives.
+    Navigator* twin = rig.twin(navigator);
+    EXPECT_FALSE(ownerOf(twin)->bDestroyRequested);
+    EXPECT_EQ(twin->position, knot);
 }

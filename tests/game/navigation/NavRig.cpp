@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gfx/Camera.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/OqaNetwork.h"
+#include "game/controller/GameController.h"
+#include "game/editor/EditorLevel.h"
 
 NavRig::NavRig() {
     RolePair::as(pair.server, [&] {
@@ -18,6 +21,14 @@ NavRig::NavRig() {
 
 NavRig::~NavRig() {
     ProbeObject::handlerHook = nullptr;
+    // The controller does not own its scenery level yet.
+    for (NetRole* role : {static_cast<NetRole*>(pair.server), static_cast<NetRole*>(pair.client)})
+        RolePair::as(role, [] {
+            if (GameController* controller = GameController::getCurrent()) {
+                delete controller->sceneryLevel;
+                controller->sceneryLevel = nullptr;
+            }
+        });
     THEROLE = nullptr;
     late.clear();
 }
@@ -32,6 +43,15 @@ void NavRig::onBoth(const std::function<void()>& build) {
 void NavRig::onServer(const std::function<void()>& fn) {
     RolePair::as(pair.server, fn);
     EXPECT_TRUE(pair.deliverToClient());
+}
+
+void NavRig::lookAt(Vector point) {
+    for (NetRole* role : {static_cast<NetRole*>(pair.server), static_cast<NetRole*>(pair.client)})
+        RolePair::as(role, [&] {
+            GameController* controller = GameController::getCurrent();
+            if (!controller->sceneryLevel) controller->sceneryLevel = new EditorLevel();
+            controller->sceneryLevel->pCamera->target = point;
+        });
 }
 
 GameClient* NavRig::joinLate() {

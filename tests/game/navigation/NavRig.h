@@ -50,6 +50,10 @@ public:
         return static_cast<T*>(pair.server->lookupObject(clientObject->objectUID));
     }
 
+    // The scenery level's camera looks at the point on both peers; the
+    // levels are made when missing and go with the rig.
+    void lookAt(Vector point);
+
     // A client that joins now: it takes the server's full state. The rig
     // keeps it; frame() does not tick it.
     GameClient* joinLate();

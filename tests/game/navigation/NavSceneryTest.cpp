@@ -4,10 +4,8 @@
 
 #include <functional>
 
-#include "engine/gfx/Camera.h"
 #include "engine/net/NetRandom.h"
 #include "game/controller/GameController.h"
-#include "game/editor/EditorLevel.h"
 #include "game/enemies/Enemy.h"
 #include "game/navigation/NavGlueToScenery.h"
 #include "game/navigation/NavGotoBezierCustom.h"
@@ -20,29 +18,6 @@
 namespace {
 
 bool onServerNow() { return NetRole::getCurrent()->isServer(); }
-
-// The scenery level of this peer's controller, made when missing.
-EditorLevel* sceneryLevel() {
-    GameController* controller = GameController::getCurrent();
-    if (!controller->sceneryLevel) controller->sceneryLevel = new EditorLevel();
-    return controller->sceneryLevel;
-}
-
-// Both peers' scenery levels go (the controller does not own them yet).
-void dropSceneryLevels(NavRig& rig) {
-    for (NetRole* role : {static_cast<NetRole*>(rig.pair.server), static_cast<NetRole*>(rig.pair.client)})
-        RolePair::as(role, [&] {
-            GameController* controller = GameController::getCurrent();
-            delete controller->sceneryLevel;
-            controller->sceneryLevel = nullptr;
-        });
-}
-
-// The scenery camera looks at the point on both peers.
-void lookAt(NavRig& rig, Vector point) {
-    for (NetRole* role : {static_cast<NetRole*>(rig.pair.server), static_cast<NetRole*>(rig.pair.client)})
-        RolePair::as(role, [&] { sceneryLevel()->pCamera->target = point; });
-}
 
 struct Program {
     Navigator* navigator = nullptr;
@@ -140,7 +115,7 @@ TEST(NavCommand, SceneryCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NavRig rig;
-        lookAt(rig, Vector());
+        rig.lookAt(Vector());
         Program program;
         rig.onBoth([&] {
             Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
@@ -148,15 +123,14 @@ TEST(NavCommand, SceneryCases) {
             if (onServerNow()) program = {n, command};
         });
         rig.watch(program.navigator);
-        lookAt(rig, c.before);
+        rig.lookAt(c.before);
         rig.frame(0.125);
-        lookAt(rig, c.after);
+        rig.lookAt(c.after);
         rig.frame(0.125);
         c.check(program);
         Navigator* twin = rig.twin(program.navigator);
         EXPECT_EQ(twin->position, program.navigator->position);
         EXPECT_EQ(twin->heading, program.navigator->heading);
-        dropSceneryLevels(rig);
     }
 }
 
