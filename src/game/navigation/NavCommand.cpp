@@ -3,36 +3,27 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
-#include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/gfx/Camera.h"
 #include "engine/gfx/Interpolation.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/VertexBuffer.h"
-#include "game/framework/GameObject.h"
+#include "game/controller/GameController.h"
+#include "game/editor/EditorLevel.h"
+#include "game/enemies/Enemy.h"
+#include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/Navigator.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavCommand, 0x75138ce4, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(NavCommand))
 
 namespace {
-constexpr int RUNS_EVERYWHERE = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
 
 // The facing of the formation's own navigator; 0 without one.
-float navigatorFacingOf(GameObject* formation) {
-    (void)formation;
-    return 0.0f;
+float navigatorFacingOf(Enemy* formation) {
+    Navigator* navigator = formation->navigator.get();
+    return navigator ? navigator->facing : 0.0f;
 }
 }  // namespace
-
-// begin: the start position and angle, then the start formation.
-OQA_RPC_CALL(NavBeginRPC, NavCommand, 0xf0b53558, RUNS_EVERYWHERE,
-             ([](NavCommand* c, Vector p, float a, GameObject* f) { c->local_begin(f, p, a); }), Vector, float,
-             GameObject*);
-OQA_RPC(NavSetNavigatorRPC, NavCommand, local_setNavigator, 0xe9e22dbe, RUNS_EVERYWHERE, Navigator*);
-OQA_RPC(NavSetAttachedFormationRPC, NavCommand, local_setAttachedFormation, 0x4204fe2b, RUNS_EVERYWHERE,
-        GameObject*);
-OQA_RPC(NavSetDurationRPC, NavCommand, local_setDuration, 0x1b87fdd9, RUNS_EVERYWHERE, double);
-OQA_RPC(NavRestartRPC, NavCommand, local_restart, 0x6d8ce2e9, RUNS_EVERYWHERE);
-OQA_RPC(NavSetInfluenceRPC, NavCommand, local_setInfluence, 0xf1124d25, RUNS_EVERYWHERE, int32_t, float);
 
 bool refuseFromPeer(const wchar_t* reason) {
     RemoteCallRole* role = RemoteCallRole::getCurrent();
@@ -82,7 +73,7 @@ void NavCommand::netSerializeState(Packet& packet) {
     OqaBase::netSerializeState(packet);
     packet.doHalfVector2(&targetPosition.x);
     packet.doHalf(&targetAngle);
-    serializeReference(packet, pAttachedFormation, &GameObject::classRecord);
+    serializeReference(packet, pAttachedFormation, &Enemy::classRecord);
     serializeReference(packet, pNavigator, &Navigator::classRecord);
     serializeCurve(packet, &influenceInterpolation);
     packet.doHalf(&influenceRate);
@@ -93,21 +84,21 @@ void NavCommand::netSerializeState(Packet& packet) {
 
 void NavCommand::step(double, double) {}
 
-void NavCommand::local_begin(GameObject*, Vector, float) {}
+void NavCommand::local_begin(Enemy*, Vector, float) {}
 
 Vector NavCommand::getWorldTarget() {
-    if (GameObject* formation = pAttachedFormation.get()) return formation->local2world(targetPosition);
+    if (Enemy* formation = pAttachedFormation.get()) return formation->local2world(targetPosition);
     if (bHasCapturedXform) return transformPoint(targetPosition, capturedXform);
     return targetPosition;
 }
 
 float NavCommand::getWorldAngle() {
-    if (GameObject* formation = pAttachedFormation.get()) return targetAngle + navigatorFacingOf(formation);
+    if (Enemy* formation = pAttachedFormation.get()) return targetAngle + navigatorFacingOf(formation);
     if (bHasCapturedXform) return targetAngle + capturedFacing;
     return targetAngle;
 }
 
-void NavCommand::begin(GameObject* startFormation, Vector startPosition, float startAngle) {
+void NavCommand::begin(Enemy* startFormation, Vector startPosition, float startAngle) {
     NavBeginRPC call(this, startPosition, startAngle, startFormation);
     call.call();
 }
@@ -117,7 +108,7 @@ void NavCommand::setNavigator(Navigator* navigator) {
     call.call();
 }
 
-void NavCommand::setAttachedFormation(GameObject* formation) {
+void NavCommand::setAttachedFormation(Enemy* formation) {
     NavSetAttachedFormationRPC call(this, formation);
     call.call();
 }
@@ -139,7 +130,7 @@ void NavCommand::setInfluence(int32_t kind, float rate) {
 
 void NavCommand::local_setNavigator(Navigator* navigator) { pNavigator = navigator; }
 
-void NavCommand::local_setAttachedFormation(GameObject* formation) {
+void NavCommand::local_setAttachedFormation(Enemy* formation) {
     pAttachedFormation = formation;
     if (formation)
         captureFormation();
@@ -163,13 +154,13 @@ void NavCommand::local_setInfluence(int32_t kind, float rate) {
     influence = 0.0f;
 }
 
-GameObject* NavCommand::getOwner() const {
+Enemy* NavCommand::getOwner() const {
     Navigator* navigator = pNavigator.get();
     return navigator ? navigator->pOwner.get() : nullptr;
 }
 
 void NavCommand::captureFormation() {
-    GameObject* formation = pAttachedFormation.get();
+    Enemy* formation = pAttachedFormation.get();
     if (!formation) return;
     bHasCapturedXform = true;
     capturedXform = formation->Xform;
@@ -199,13 +190,16 @@ void NavCommand::drawDebugLine(const Vector* points, int count, int primitiveKin
 }
 
 Vector NavCommand::formationToWorld(Vector point) {
-    if (GameObject* formation = pAttachedFormation.get()) return formation->local2world(point);
+    if (Enemy* formation = pAttachedFormation.get()) return formation->local2world(point);
     return point;
 }
 
 bool findSceneryLookPoint(Vector* lookPoint) {
-    (void)lookPoint;
-    return false;
+    GameController* controller = GameController::getCurrent();
+    EditorLevel* level = controller ? controller->sceneryLevel : nullptr;
+    if (!level || !level->pCamera) return false;
+    *lookPoint = level->pCamera->target;
+    return true;
 }
 
 bool acceptSceneryLookPoint(Vector* lookPoint) {

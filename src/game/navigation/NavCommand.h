@@ -10,7 +10,7 @@
 #include "engine/gfx/Matrix.h"
 #include "engine/gfx/Vector.h"
 
-class GameObject;
+class Enemy;
 class Navigator;
 
 class NavCommand : public OqaBase {
@@ -20,7 +20,7 @@ public:
     // In the attached formation's frame when one is (or was) attached.
     Vector targetPosition;
     float targetAngle = 0.0f;
-    ObjectRef<GameObject> pAttachedFormation{this};
+    ObjectRef<Enemy> pAttachedFormation{this};
     // Done: the server drops it at the navigator's next tick.
     bool bFinished = false;
     // The navigator must send begin once the command is current.
@@ -51,28 +51,28 @@ public:
     virtual void step(double time, double delta);
     // Run on every peer when the command becomes current, with where the
     // previous command left off (its frame) or the navigator's own outputs.
-    virtual void local_begin(GameObject* startFormation, Vector startPosition, float startAngle);
+    virtual void local_begin(Enemy* startFormation, Vector startPosition, float startAngle);
 
     // targetPosition / targetAngle in world terms.
     Vector getWorldTarget();
     float getWorldAngle();
 
     // Senders of the records; each runs its handler on every peer.
-    void begin(GameObject* startFormation, Vector startPosition, float startAngle);
+    void begin(Enemy* startFormation, Vector startPosition, float startAngle);
     void setNavigator(Navigator* navigator);
-    void setAttachedFormation(GameObject* formation);
+    void setAttachedFormation(Enemy* formation);
     void setDuration(double seconds);
     void restart();
     void setInfluence(int32_t kind, float rate);
 
     void local_setNavigator(Navigator* navigator);
-    void local_setAttachedFormation(GameObject* formation);
+    void local_setAttachedFormation(Enemy* formation);
     void local_setDuration(double seconds);
     void local_restart();
     void local_setInfluence(int32_t kind, float rate);
 
     // The navigator's owner, or NULL.
-    GameObject* getOwner() const;
+    Enemy* getOwner() const;
 
     // Debug drawing of paths (engine debug bit 0x100).
     static constexpr int DEBUG_NAVIGATION = 0x100;

@@ -2,7 +2,7 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/framework/GameObject.h"
+#include "game/enemies/Enemy.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGlueToScenery, 0xa840556e, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavGlueToScenery))
 
@@ -20,7 +20,7 @@ void NavGlueToScenery::step(double, double) {
     if (stepSceneryLookPoint(&lookPoint)) targetPosition = anchorPosition - (lookPoint - anchorLookPoint);
 }
 
-void NavGlueToScenery::local_begin(GameObject*, Vector startPosition, float startAngle) {
+void NavGlueToScenery::local_begin(Enemy*, Vector startPosition, float startAngle) {
     Vector lookPoint;
     if (!acceptSceneryLookPoint(&lookPoint)) return;
     targetPosition = startPosition;

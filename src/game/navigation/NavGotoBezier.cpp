@@ -4,27 +4,16 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
-#include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/VertexBuffer.h"
-#include "game/framework/GameObject.h"
+#include "game/enemies/Enemy.h"
+#include "game/navigation/NavGotoBezierRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezier, 0xe47bb6ff, OQA_PARENT(NavMove), OQA_LINK_FACTORY(NavGotoBezier))
 
 namespace {
-constexpr int RUNS_EVERYWHERE = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
 constexpr int DEBUG_POINTS = 32;
 }  // namespace
-
-OQA_RPC(NavGotoBezierSetStyleRPC, NavGotoBezier, local_setStyle, 0x2d9c8780, RUNS_EVERYWHERE, int32_t);
-OQA_RPC(NavGotoBezierAddKnotRPC, NavGotoBezier, local_addKnot, 0xbc4fe3d5, RUNS_EVERYWHERE, Vector, Vector);
-OQA_RPC(NavGotoBezierCloseLoopRPC, NavGotoBezier, local_closeLoop, 0x30f439d2, RUNS_EVERYWHERE);
-OQA_RPC(NavGotoBezierSetCurveRangeRPC, NavGotoBezier, local_setCurveRange, 0xe14729a4, RUNS_EVERYWHERE, float,
-        float);
-// Registered like the base's begin record; the navigator sends the base's.
-OQA_RPC_CALL(NavGotoBezierBeginRPC, NavGotoBezier, 0xa59a3db3, RUNS_EVERYWHERE,
-             ([](NavGotoBezier* c, Vector p, float a, GameObject* f) { c->local_begin(f, p, a); }), Vector, float,
-             GameObject*);
 
 void NavGotoBezier::render() {
     if (isDebugDrawing()) drawPath(Vector());
@@ -70,7 +59,7 @@ void NavGotoBezier::step(double time, double delta) {
     targetPosition = evaluatePath(getPathFraction(), &targetAngle);
 }
 
-void NavGotoBezier::local_begin(GameObject*, Vector, float) {
+void NavGotoBezier::local_begin(Enemy*, Vector, float) {
     if (!hasPath()) refuseFromPeer(L"a path move begins on a path without segments");
     progress = 0.0f;
     progressRate = rateForLength(std::fabs(double(stopCurveA) - double(startCurveA)) * double(path.totalLength));

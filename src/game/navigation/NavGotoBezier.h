@@ -29,7 +29,7 @@ public:
     // The move's step, then the target on the path at the eased fraction.
     void step(double time, double delta) override;
     // progress := 0; the rate from the speed and the length of the range.
-    void local_begin(GameObject* startFormation, Vector startPosition, float startAngle) override;
+    void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
 
     // The fraction of the path at which the command stands.
     float getPathFraction() const;

@@ -4,7 +4,7 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "game/framework/GameObject.h"
+#include "game/enemies/Enemy.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezierFromHere, 0xbf72c848, OQA_PARENT(NavGotoBezier),
                            OQA_LINK_FACTORY(NavGotoBezierFromHere))
@@ -19,15 +19,15 @@ OQA_RPC_CALL(NavGotoBezierFromHereConstructRPC, NavGotoBezierFromHere, 0x88b87ab
              float, bool, float);
 // Registered like the base's begin record; the navigator sends the base's.
 OQA_RPC_CALL(NavGotoBezierFromHereBeginRPC, NavGotoBezierFromHere, 0x73dfd7bc, RUNS_EVERYWHERE,
-             ([](NavGotoBezierFromHere* c, Vector p, float a, GameObject* f) { c->local_begin(f, p, a); }), Vector,
-             float, GameObject*);
+             ([](NavGotoBezierFromHere* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector,
+             float, Enemy*);
 
 void NavGotoBezierFromHere::netSerializeState(Packet& packet) {
     NavGotoBezier::netSerializeState(packet);
     packet.doHalf(&startTangentLength);
 }
 
-void NavGotoBezierFromHere::local_begin(GameObject* startFormation, Vector startPosition, float startAngle) {
+void NavGotoBezierFromHere::local_begin(Enemy* startFormation, Vector startPosition, float startAngle) {
     if (hasPath()) {
         const Vector offset(std::cos(startAngle) * startTangentLength, std::sin(startAngle) * startTangentLength,
                             0.0f);

@@ -2,7 +2,7 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "game/framework/GameObject.h"
+#include "game/enemies/Enemy.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezierGlued, 0x3af50f26, OQA_PARENT(NavGotoBezier),
                            OQA_LINK_FACTORY(NavGotoBezierGlued))
@@ -16,8 +16,8 @@ OQA_RPC_CALL(NavGotoBezierGluedConstructRPC, NavGotoBezierGlued, 0x1504f40e, RUN
              ([](NavGotoBezierGlued* c, float s, bool b) { c->local_construct(b, s); }), float, bool);
 // Registered like the base's begin record; the navigator sends the base's.
 OQA_RPC_CALL(NavGotoBezierGluedBeginRPC, NavGotoBezierGlued, 0x2346cf1a, RUNS_EVERYWHERE,
-             ([](NavGotoBezierGlued* c, Vector p, float a, GameObject* f) { c->local_begin(f, p, a); }), Vector,
-             float, GameObject*);
+             ([](NavGotoBezierGlued* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector,
+             float, Enemy*);
 
 void NavGotoBezierGlued::netSerializeState(Packet& packet) {
     NavGotoBezier::netSerializeState(packet);
@@ -27,7 +27,7 @@ void NavGotoBezierGlued::netSerializeState(Packet& packet) {
     packet.doHalfVector2(&anchorLookPoint.x);
 }
 
-void NavGotoBezierGlued::local_begin(GameObject* startFormation, Vector startPosition, float startAngle) {
+void NavGotoBezierGlued::local_begin(Enemy* startFormation, Vector startPosition, float startAngle) {
     Vector lookPoint;
     if (!acceptSceneryLookPoint(&lookPoint)) return;
     const Vector d = lookPoint - anchorLookPoint;

@@ -1,7 +1,7 @@
 #include "game/navigation/NavGotoBezierScenery.h"
 
 #include "engine/core/io/Packet.h"
-#include "game/framework/GameObject.h"
+#include "game/enemies/Enemy.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezierScenery, 0xcc52f230, OQA_PARENT(NavGotoBezier),
                            OQA_LINK_FACTORY(NavGotoBezierScenery))
@@ -23,7 +23,7 @@ void NavGotoBezierScenery::step(double time, double delta) {
     if (stepSceneryLookPoint(&lookPoint)) targetPosition += pathOrigin - lookPoint;
 }
 
-void NavGotoBezierScenery::local_begin(GameObject* startFormation, Vector startPosition, float startAngle) {
+void NavGotoBezierScenery::local_begin(Enemy* startFormation, Vector startPosition, float startAngle) {
     Vector lookPoint;
     if (!acceptSceneryLookPoint(&lookPoint)) return;
     NavGotoBezier::local_begin(startFormation, startPosition, startAngle);

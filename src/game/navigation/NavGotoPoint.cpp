@@ -6,7 +6,7 @@
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/gfx/Interpolation.h"
 #include "engine/gfx/VertexBuffer.h"
-#include "game/framework/GameObject.h"
+#include "game/enemies/Enemy.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoPoint, 0xfc110939, OQA_PARENT(NavMove), OQA_LINK_FACTORY(NavGotoPoint))
 
@@ -20,8 +20,8 @@ OQA_RPC_CALL(NavGotoPointConstructRPC, NavGotoPoint, 0xe8c8bc61, RUNS_EVERYWHERE
              Vector);
 // Registered like the base's begin record; the navigator sends the base's.
 OQA_RPC_CALL(NavGotoPointBeginRPC, NavGotoPoint, 0x06ab3a6d, RUNS_EVERYWHERE,
-             ([](NavGotoPoint* c, Vector p, float a, GameObject* f) { c->local_begin(f, p, a); }), Vector, float,
-             GameObject*);
+             ([](NavGotoPoint* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float,
+             Enemy*);
 
 void NavGotoPoint::render() {
     if (!isDebugDrawing()) return;
@@ -40,7 +40,7 @@ void NavGotoPoint::step(double time, double delta) {
     interpolateVector(&targetPosition, startPoint, targetPoint, 1, easedProgress());
 }
 
-void NavGotoPoint::local_begin(GameObject*, Vector startPosition, float) {
+void NavGotoPoint::local_begin(Enemy*, Vector startPosition, float) {
     progress = 0.0f;
     startPoint = startPosition;
     targetAngle = std::atan2(targetPoint.y - startPoint.y, targetPoint.x - startPoint.x);

@@ -4,7 +4,7 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "game/framework/GameObject.h"
+#include "game/enemies/Enemy.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavLissajous, 0x5134f380, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavLissajous))
 
@@ -19,8 +19,8 @@ OQA_RPC(NavLissajousConstructRPC, NavLissajous, local_construct, 0x25611968, RUN
         float);
 // Registered like the base's begin record; the navigator sends the base's.
 OQA_RPC_CALL(NavLissajousBeginRPC, NavLissajous, 0xbfb7ae74, RUNS_EVERYWHERE,
-             ([](NavLissajous* c, Vector p, float a, GameObject* f) { c->local_begin(f, p, a); }), Vector, float,
-             GameObject*);
+             ([](NavLissajous* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float,
+             Enemy*);
 
 void NavLissajous::netSerializeState(Packet& packet) {
     NavCommand::netSerializeState(packet);
@@ -45,7 +45,7 @@ void NavLissajous::step(double time, double delta) {
     targetPosition.z = centre.z;
 }
 
-void NavLissajous::local_begin(GameObject*, Vector startPosition, float startAngle) {
+void NavLissajous::local_begin(Enemy*, Vector startPosition, float startAngle) {
     centre = startPosition;
     targetAngle = startAngle;
     figurePhase = startPhase;

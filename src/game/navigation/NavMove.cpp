@@ -8,7 +8,7 @@
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/gfx/Interpolation.h"
 #include "fx/InterpolatedValue.h"
-#include "game/framework/GameObject.h"
+#include "game/enemies/Enemy.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavMove, 0xbc40355d, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavMove))
 
@@ -38,7 +38,7 @@ void NavMove::step(double, double delta) {
     if (progress > 1.0f) progress = 1.0f;
 }
 
-void NavMove::local_begin(GameObject*, Vector, float) { progress = 0.0f; }
+void NavMove::local_begin(Enemy*, Vector, float) { progress = 0.0f; }
 
 void NavMove::local_construct(bool bTimeBased_, float speed_) {
     speed = speed_;

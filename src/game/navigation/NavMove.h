@@ -24,7 +24,7 @@ public:
     // progress += progressRate * dt, finished at 1, clamped to 0..1.
     void step(double time, double delta) override;
     // progress := 0.
-    void local_begin(GameObject* startFormation, Vector startPosition, float startAngle) override;
+    void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
     virtual void local_construct(bool bTimeBased, float speed);
 
     void construct(bool bTimeBased, float speed);

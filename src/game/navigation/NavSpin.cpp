@@ -5,7 +5,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/net/NetRole.h"
-#include "game/framework/GameObject.h"
+#include "game/enemies/Enemy.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavSpin, 0x459503f4, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavSpin))
 
@@ -20,8 +20,8 @@ OQA_RPC(NavSpinConstructRPC, NavSpin, local_construct, 0x4b174adc, RUNS_EVERYWHE
 OQA_RPC(NavSpinSetAngleRPC, NavSpin, local_setAngle, 0x3aea0894, RPC::RUNS_ON_CLIENTS, float);
 // Registered like the base's begin record; the navigator sends the base's.
 OQA_RPC_CALL(NavSpinBeginRPC, NavSpin, 0xd57213e8, RUNS_EVERYWHERE,
-             ([](NavSpin* c, Vector p, float a, GameObject* f) { c->local_begin(f, p, a); }), Vector, float,
-             GameObject*);
+             ([](NavSpin* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float,
+             Enemy*);
 
 void NavSpin::netSerializeState(Packet& packet) {
     NavCommand::netSerializeState(packet);
@@ -40,7 +40,7 @@ void NavSpin::step(double, double delta) {
     });
 }
 
-void NavSpin::local_begin(GameObject*, Vector startPosition, float startAngle) {
+void NavSpin::local_begin(Enemy*, Vector startPosition, float startAngle) {
     targetPosition = startPosition;
     targetAngle = startAngle;
 }

@@ -1,12 +1,9 @@
 #include "game/navigation/NavStaticJIT.h"
 
 #include "engine/core/io/Packet.h"
-#include "engine/core/rpc/RPCRecord.h"
+#include "game/navigation/NavStaticJITRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavStaticJIT, 0x625e28b4, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavStaticJIT))
-
-OQA_RPC(NavStaticJITConstructRPC, NavStaticJIT, local_construct, 0x29e8c51c,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, Vector, float);
 
 void NavStaticJIT::netSerializeState(Packet& packet) {
     NavCommand::netSerializeState(packet);

@@ -5,7 +5,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "game/controller/GameController.h"
-#include "game/framework/GameObject.h"
+#include "game/enemies/Enemy.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavVelocity, 0xe0b1b0de, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavVelocity))
 
@@ -28,7 +28,7 @@ void NavVelocity::step(double, double delta) {
 }
 
 void NavVelocity::server_removeOutside() {
-    GameObject* owner = getOwner();
+    Enemy* owner = getOwner();
     GameController* controller = GameController::getCurrent();
     if (!owner || !controller || owner->isVisible()) return;
     const float left = controller->visibleRect[0], top = controller->visibleRect[1];
@@ -40,7 +40,7 @@ void NavVelocity::server_removeOutside() {
         owner->bDestroyRequested = true;
 }
 
-void NavVelocity::local_begin(GameObject*, Vector startPosition, float) {
+void NavVelocity::local_begin(Enemy*, Vector startPosition, float) {
     targetPosition = startPosition;
     targetAngle = std::atan2(velocity.y, velocity.x);
 }

@@ -4,41 +4,19 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
-#include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/gfx/Interpolation.h"
+#include "game/enemies/Enemy.h"
 #include "game/framework/CreateInOrder.h"
-#include "game/framework/GameObject.h"
 #include "game/navigation/NavCommand.h"
 #include "game/navigation/NavStatic.h"
+#include "game/navigation/NavigatorRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Navigator, 0x7aa0cb6b, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(Navigator))
 
 namespace {
-constexpr int RUNS_EVERYWHERE = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
 constexpr float PI = 3.1415927f;
 constexpr float HALF_PI = 1.5707964f;
 }  // namespace
-
-OQA_RPC(NavigatorSetOwnerRPC, Navigator, local_setOwner, 0x98e01313, RUNS_EVERYWHERE, GameObject*);
-OQA_RPC(NavigatorClearCommandsRPC, Navigator, local_clearCommands, 0xee385d80, RUNS_EVERYWHERE);
-// jumpTo: the position and angle, then the formation.
-OQA_RPC_CALL(NavigatorJumpToRPC, Navigator, 0x42073fad, RUNS_EVERYWHERE,
-             ([](Navigator* n, Vector p, float a, GameObject* f) { n->local_jumpTo(f, p, a); }), Vector, float,
-             GameObject*);
-OQA_RPC(NavigatorSetLoopModeRPC, Navigator, local_setLoopMode, 0xb32cc7d9, RUNS_EVERYWHERE, int32_t);
-OQA_RPC(NavigatorSetOrientationRPC, Navigator, local_setOrientation, 0x1378ca46, RUNS_EVERYWHERE, int32_t);
-OQA_RPC(NavigatorSetCurrentCommandRPC, Navigator, local_setCurrentCommand, 0x789b7b31, RUNS_EVERYWHERE,
-        NavCommand*);
-OQA_RPC(NavigatorAppendCommandRPC, Navigator, local_appendCommand, 0xf5ee1196, RUNS_EVERYWHERE, NavCommand*);
-OQA_RPC(NavigatorSetPreviousCommandRPC, Navigator, local_setPreviousCommand, 0x25ac1621, RUNS_EVERYWHERE,
-        NavCommand*);
-
-Navigator::~Navigator() {
-    if (NavCommand* previous = previousCommand.get()) {
-        previousCommand = nullptr;
-        previous->requestDelete();
-    }
-}
 
 void Navigator::tick(double time, double delta) {
     {
@@ -122,15 +100,16 @@ void Navigator::render() {
 
 void Navigator::netSerializeState(Packet& packet) {
     OqaBase::netSerializeState(packet);
-    serializeReference(packet, pOwner, &GameObject::classRecord);
+    serializeReference(packet, pOwner, &Enemy::classRecord);
     headingBlend.serialize(packet);
     serializeReference(packet, previousCommand, &NavCommand::classRecord);
+    if (!packet.bWriting && previousCommand) holdPrevious(previousCommand.get());
     serializeReference(packet, currentCommand, &NavCommand::classRecord);
     packet.doInt(&loopMode);
     packet.doInt(&orientation);
 }
 
-void Navigator::setOwner(GameObject* enemy) {
+void Navigator::setOwner(Enemy* enemy) {
     NavigatorSetOwnerRPC call(this, enemy);
     call.call();
 }
@@ -140,7 +119,7 @@ void Navigator::clearCommands() {
     call.call();
 }
 
-void Navigator::jumpTo(GameObject* formation, Vector newPosition, float angle) {
+void Navigator::jumpTo(Enemy* formation, Vector newPosition, float angle) {
     NavigatorJumpToRPC call(this, newPosition, angle, formation);
     call.call();
 }
@@ -170,7 +149,7 @@ void Navigator::setPreviousCommand(NavCommand* command) {
     call.call();
 }
 
-void Navigator::local_setOwner(GameObject* enemy) { pOwner = enemy; }
+void Navigator::local_setOwner(Enemy* enemy) { pOwner = enemy; }
 
 void Navigator::local_clearCommands() {
     deleteChildren();
@@ -181,9 +160,10 @@ void Navigator::local_clearCommands() {
     currentCommand = nullptr;
 }
 
-void Navigator::local_jumpTo(GameObject* formation, Vector newPosition, float angle) {
+void Navigator::local_jumpTo(Enemy* formation, Vector newPosition, float angle) {
     clearCommands();
-    NavStatic* command = createInOrder(new NavStatic(), nullptr, [&](NavStatic* c) { c->construct(newPosition, angle); });
+    NavStatic* command =
+        createInOrder(new NavStatic(), nullptr, [&](NavStatic* c) { c->construct(newPosition, angle); });
     command->setAttachedFormation(formation);
     setPreviousCommand(command);
 }
@@ -219,5 +199,12 @@ void Navigator::local_setPreviousCommand(NavCommand* command) {
         }
     }
     previousCommand = command;
+    if (command) holdPrevious(command);
     bResetHeadingBlend = true;
+}
+
+void Navigator::holdPrevious(NavCommand* command) {
+    if (command->parent == &previousSlot) return;
+    // From a peer, a command that would close a cycle is refused.
+    previousSlot.local_addChild(command);
 }

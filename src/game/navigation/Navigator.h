@@ -11,7 +11,7 @@
 #include "engine/gfx/Vector.h"
 #include "fx/InterpolatedAngle.h"
 
-class GameObject;
+class Enemy;
 class NavCommand;
 
 class Navigator : public OqaBase {
@@ -29,17 +29,21 @@ public:
     ObjectRef<NavCommand> currentCommand{this};
     // How facing follows heading (see getFacing).
     int32_t orientation = 5;
-    ObjectRef<GameObject> pOwner{this};
+    ObjectRef<Enemy> pOwner{this};
     // 0: run once; 1: repeat; N > 1: drop N - 1 commands, repeat the rest;
     // negative: counted down, never repeats.
     int32_t loopMode = 0;
     // Blends headings from the previous to the current command.
     InterpolatedAngle headingBlend{1, true};
     bool bResetHeadingBlend = true;
+    // Holds the previous command as its child, so that it is deleted with
+    // the navigator and is never a parentless object that a role going
+    // away would delete a second time.
+    OqaBase previousSlot;
 
     Navigator() = default;
-    // Deletes the previous command; the queued ones go as children.
-    ~Navigator() override;
+    // The previous command goes with previousSlot, the queued ones as children.
+    ~Navigator() override = default;
 
     // Called by the owner once per frame before it reads the outputs.
     void tick(double time, double delta) override;
@@ -53,18 +57,18 @@ public:
     float getFacing() const;
 
     // Senders; each handler runs on every peer.
-    void setOwner(GameObject* enemy);
+    void setOwner(Enemy* enemy);
     void clearCommands();
-    void jumpTo(GameObject* formation, Vector position, float angle);
+    void jumpTo(Enemy* formation, Vector position, float angle);
     void setLoopMode(int32_t mode);
     void setOrientation(int32_t mode);
     void setCurrentCommand(NavCommand* command);
     void appendCommand(NavCommand* command);
     void setPreviousCommand(NavCommand* command);
 
-    void local_setOwner(GameObject* enemy);
+    void local_setOwner(Enemy* enemy);
     void local_clearCommands();
-    void local_jumpTo(GameObject* formation, Vector position, float angle);
+    void local_jumpTo(Enemy* formation, Vector position, float angle);
     void local_setLoopMode(int32_t mode);
     void local_setOrientation(int32_t mode);
     void local_setCurrentCommand(NavCommand* command);
@@ -74,6 +78,8 @@ public:
 private:
     // Steps 1 to 3 of the tick: finish, pick and begin commands.
     void server_advanceQueue();
+    // The previous command becomes previousSlot's child.
+    void holdPrevious(NavCommand* command);
     // facing from heading by the orientation mode.
     void updateFacing();
 };

@@ -13,6 +13,8 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/VertexBuffer.h"
 #include "game/editor/EditorHelperGrid.h"
+#include "fx/InterpolatedValue.h"
+#include "game/navigation/NavGotoBezierOffset.h"
 #include "game/navigation/Navigator.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(HelperGrid, 0x65229cc6u, OQA_PARENT(Enemy), OQA_LINK_FACTORY(HelperGrid))
@@ -54,6 +56,17 @@ void setVertex(Vertex& v, const Vector& p, uint32_t color) {
     v.x = p.x;
     v.y = p.y;
     v.z = p.z;
+}
+
+// The path move with profiles the navigator runs (current, else previous);
+// NULL when it runs none or its path has no segment.
+NavGotoBezierOffset* findPathMove(Navigator* navigator) {
+    if (!navigator) return nullptr;
+    NavCommand* command =
+        navigator->currentCommand ? navigator->currentCommand.get() : navigator->previousCommand.get();
+    if (!command || !command->getRuntimeClass()->isDerivedFrom(&NavGotoBezierOffset::classRecord)) return nullptr;
+    auto* move = static_cast<NavGotoBezierOffset*>(command);
+    return move->path.segments.isEmpty() ? nullptr : move;
 }
 
 }  // namespace
@@ -210,8 +223,30 @@ void HelperGrid::local_rebuild() {
     if (thicknessBulge_bEnable)
         m.applySineProfile(thicknessBulge_leftValue, thicknessBulge_rightValue, thicknessBulge_sineAmplitude);
     if (thicknessOffCenter_bEnable) m.applyBalance(thicknessOffCenter_factor);
-    // 5. A ring, or a rectangle centred on the grid's origin.
-    if (bRadialGrid)
+    // 5. Along the navigator's path move, a ring, or a rectangle centred on
+    //    the grid's origin.
+    if (NavGotoBezierOffset* move = findPathMove(navigator.get())) {
+        const float length = move->path.totalLength;
+        const float s = move->getPathFraction() * length - deformBezierAlignment * gridWidth;
+        const float e = s + gridWidth;
+        // Each column's place on the path shapes its two half-heights.
+        for (int32_t c = 0; c < knotsX; ++c) {
+            const float f = static_cast<float>(c) / static_cast<float>(knotsX - 1);
+            const float h = length != 0.0f ? (s + f * (e - s)) / length : 0.0f;
+            if (move->offCenterInterpolation != 0) {
+                const float v = InterpolatedValue::interpolate(move->offCenterInterpolation, move->offCenterStart,
+                                                               move->offCenterStop, h);
+                m.scaleColumn(c, 1.0f - v, 1.0f + v);
+            }
+            if (move->squeezeInterpolation != 0) {
+                const float o = InterpolatedValue::interpolate(move->squeezeInterpolation, move->squeezeStart,
+                                                               move->squeezeStop, h);
+                m.scaleColumn(c, o, o);
+            }
+        }
+        m.layoutAlongPath(move->path, s, e, -999999.0f, 999999.0f);
+        m.setOriginOnCentreLine(deformBezierAlignment);
+    } else if (bRadialGrid)
         m.layoutRing(radialGridRadiusInner, radialGridRadiusOuter);
     else
         m.layoutRectangle(gridWidth, gridHeight);

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gfx/Camera.h"
+#include "engine/net/NetConnection.h"
+#include "engine/net/OqaNetwork.h"
+#include "game/controller/GameController.h"
+#include "game/editor/EditorLevel.h"
+
 NavRig::NavRig() {
-    EXPECT_TRUE(pair.join());
     RolePair::as(pair.server, [&] {
         probe = new ProbeObject();
         pair.server->registerObject(probe, 0);
@@ -14,7 +19,19 @@ NavRig::NavRig() {
     };
 }
 
-NavRig::~NavRig() { ProbeObject::handlerHook = nullptr; }
+NavRig::~NavRig() {
+    ProbeObject::handlerHook = nullptr;
+    // The controller does not own its scenery level yet.
+    for (NetRole* role : {static_cast<NetRole*>(pair.server), static_cast<NetRole*>(pair.client)})
+        RolePair::as(role, [] {
+            if (GameController* controller = GameController::getCurrent()) {
+                delete controller->sceneryLevel;
+                controller->sceneryLevel = nullptr;
+            }
+        });
+    THEROLE = nullptr;
+    late.clear();
+}
 
 void NavRig::onBoth(const std::function<void()>& build) {
     pendingBuild = build;
@@ -28,7 +45,29 @@ void NavRig::onServer(const std::function<void()>& fn) {
     EXPECT_TRUE(pair.deliverToClient());
 }
 
-void NavRig::watch(Navigator* serverNavigator) { watched.push_back(serverNavigator->objectUID); }
+void NavRig::lookAt(Vector point) {
+    for (NetRole* role : {static_cast<NetRole*>(pair.server), static_cast<NetRole*>(pair.client)})
+        RolePair::as(role, [&] {
+            GameController* controller = GameController::getCurrent();
+            if (!controller->sceneryLevel) controller->sceneryLevel = new EditorLevel();
+            controller->sceneryLevel->pCamera->target = point;
+        });
+}
+
+GameClient* NavRig::joinLate() {
+    // A role becomes current when it is made; none is outside the helpers.
+    late.emplace_back(new GameClient(L"QV5demo", L"Late", 0, nullptr, 5.05));
+    GameClient* joiner = late.back().get();
+    RolePair::attachConnection(joiner);
+    joiner->start(pair.server->connection->address);
+    THEROLE = nullptr;
+    Packet state(PACKET_NETWORK, NetRole::OUTPACKETSIZE);
+    pair.server->writeFullState(&state);
+    EXPECT_TRUE(RolePair::deliver(state, joiner));
+    return joiner;
+}
+
+void NavRig::watch(OqaBase* serverObject) { watched.push_back(serverObject->objectUID); }
 
 void NavRig::frame(double dt) {
     time += dt;

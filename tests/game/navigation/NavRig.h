@@ -5,17 +5,19 @@
 // A frame ticks the server's navigators, hands its packet to the client and
 // ticks the client's, so both see every command change in the same frame.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/rpc/RPC.h"
 #include "engine/net/NetRole.h"
 #include "game/navigation/Navigator.h"
 #include "support/ProbeObject.h"
-#include "support/RolePair.h"
+#include "game/framework/CreateInOrder.h"
+#include "support/GameRig.h"
 
 class NavRig {
 public:
-    RolePair pair;
+    GameRig pair;
     // The object whose every-peer call runs the builders.
     ProbeObject* probe = nullptr;
 
@@ -31,16 +33,10 @@ public:
     // the packet over.
     void onServer(const std::function<void()>& fn);
 
-    // The creation order: allocated, registered, its construct calls, the
-    // post-replication hooks. Inside onBoth.
+    // The creation order without a parent, inside onBoth.
     template <class T, class Construct>
     static T* create(Construct construct) {
-        T* object = new T();
-        NetRole::getCurrent()->registerObject(object, 0);
-        construct(object);
-        object->netPostReplicateAll();
-        object->netPostReplicateLateAll();
-        return object;
+        return createInOrder(new T(), nullptr, construct);
     }
 
     // The client's object under the server object's UID.
@@ -54,15 +50,25 @@ public:
         return static_cast<T*>(pair.server->lookupObject(clientObject->objectUID));
     }
 
+    // The scenery level's camera looks at the point on both peers; the
+    // levels are made when missing and go with the rig.
+    void lookAt(Vector point);
+
+    // A client that joins now: it takes the server's full state. The rig
+    // keeps it; frame() does not tick it.
+    GameClient* joinLate();
+
     // One frame of dt: the server's navigators, the packet, the client's.
     // The navigators are those the builders recorded with watch().
     void frame(double dt);
-    // The navigator is ticked by frame() on both peers.
-    void watch(Navigator* serverNavigator);
+    // The object (a navigator, or a grid that ticks its own) is ticked by
+    // frame() on both peers.
+    void watch(OqaBase* serverObject);
 
     double time = 0.0;
 
 private:
+    std::vector<std::unique_ptr<GameClient>> late;
     std::vector<int32_t> watched;
     std::function<void()> pendingBuild;
 };

@@ -1,0 +1,30 @@
+#include "game/navigation/NavAttack.h"
+
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPCRecord.h"
+#include "game/enemies/Enemy.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(NavAttack, 0x1e47c99d, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavAttack))
+
+OQA_RPC(NavAttackConstructRPC, NavAttack, local_construct, 0x8bf7f7c5, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
+        int32_t);
+
+void NavAttack::netSerializeState(Packet& packet) {
+    NavCommand::netSerializeState(packet);
+    packet.doInt(&attackType);
+}
+
+void NavAttack::local_begin(Enemy*, Vector startPosition, float startAngle) {
+    targetPosition = startPosition;
+    targetAngle = startAngle;
+    serverOnly([this] {
+        if (Enemy* owner = getOwner()) owner->attack(targetPosition, attackType);
+    });
+}
+
+void NavAttack::local_construct(int32_t type) { attackType = type; }
+
+void NavAttack::construct(int32_t type) {
+    NavAttackConstructRPC call(this, type);
+    call.call();
+}

@@ -1,0 +1,40 @@
+#include "game/navigation/NavGlueToGrid.h"
+
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPCRecord.h"
+#include "game/enemies/Enemy.h"
+#include "game/paths/HelperGrid.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(NavGlueToGrid, 0x9c17d91b, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavGlueToGrid))
+
+OQA_RPC(NavGlueToGridConstructRPC, NavGlueToGrid, local_construct, 0x7ab64ec3,
+        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, HelperGrid*, int32_t, int32_t, bool);
+
+void NavGlueToGrid::netSerializeState(Packet& packet) {
+    NavCommand::netSerializeState(packet);
+    serializeReference(packet, pGrid, &HelperGrid::classRecord);
+    packet.doInt(&knotX);
+    packet.doInt(&knotY);
+    packet.doBool(&bUseLocalCoordinates);
+}
+
+void NavGlueToGrid::step(double, double) {
+    serverOnly([this] {
+        Enemy* owner = getOwner();
+        if (!pGrid && owner) owner->bDestroyRequested = true;
+    });
+    if (HelperGrid* grid = pGrid.get())
+        targetPosition = grid->getKnotPosition(knotX, knotY, &targetAngle, bUseLocalCoordinates);
+}
+
+void NavGlueToGrid::local_construct(HelperGrid* grid, int32_t x, int32_t y, bool bLocal) {
+    pGrid = grid;
+    knotX = x;
+    knotY = y;
+    bUseLocalCoordinates = bLocal;
+}
+
+void NavGlueToGrid::construct(HelperGrid* grid, int32_t x, int32_t y, bool bLocal) {
+    NavGlueToGridConstructRPC call(this, grid, x, y, bLocal);
+    call.call();
+}

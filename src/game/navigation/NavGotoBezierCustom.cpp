@@ -1,0 +1,85 @@
+#include "game/navigation/NavGotoBezierCustom.h"
+
+#include <cmath>
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/net/NetRole.h"
+#include "game/controller/GameController.h"
+#include "game/enemies/Enemy.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezierCustom, 0x097f367f, OQA_PARENT(NavGotoBezier),
+                           OQA_LINK_FACTORY(NavGotoBezierCustom))
+
+namespace {
+constexpr int RUNS_EVERYWHERE = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
+}  // namespace
+
+// construct: speed, bTimeBased, the four bounds at full precision, the
+// tangent length.
+OQA_RPC_CALL(NavGotoBezierCustomConstructRPC, NavGotoBezierCustom, 0xdaecb927, RUNS_EVERYWHERE,
+             ([](NavGotoBezierCustom* c, float s, bool b, FullFloat x1, FullFloat y1, FullFloat x2, FullFloat y2,
+                 float length) { c->local_construct2(b, s, x1, y1, x2, y2, length); }),
+             float, bool, FullFloat, FullFloat, FullFloat, FullFloat, float);
+// Registered like the base's begin record; the navigator sends the base's.
+OQA_RPC_CALL(NavGotoBezierCustomBeginRPC, NavGotoBezierCustom, 0x034a9d33, RUNS_EVERYWHERE,
+             ([](NavGotoBezierCustom* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector,
+             float, Enemy*);
+
+void NavGotoBezierCustom::netSerializeState(Packet& packet) {
+    NavGotoBezier::netSerializeState(packet);
+    packet.doFloat(&targetBoxA[0]);
+    packet.doFloat(&targetBoxA[1]);
+    packet.doFloat(&targetBoxB[0]);
+    packet.doFloat(&targetBoxB[1]);
+    packet.doHalf(&tangentLength);
+    packet.doBool(&bAbsolute);
+}
+
+void NavGotoBezierCustom::local_begin(Enemy* startFormation, Vector startPosition, float startAngle) {
+    // 1. A fresh path.
+    path.clear();
+    // 2. The end point from the box, drawn alike on every peer.
+    NetRole* role = NetRole::getCurrent();
+    OQA_ASSERT(role != nullptr);
+    const float x1 = targetBoxA[0], y1 = targetBoxA[1], x2 = targetBoxB[0], y2 = targetBoxB[1];
+    Vector p;
+    p.x = x1 + role->netRandom.getF(x2 - x1);
+    p.y = y2 + role->netRandom.getF(y1 - y2);
+    // 3. Relative bounds span the visible play field from -1 to 1.
+    if (!bAbsolute) {
+        float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+        if (GameController* controller = GameController::getCurrent())
+            controller->getPlayfieldBounds(&left, &top, &right, &bottom);
+        p.x *= (right - left) / 2.0f;
+        p.y *= (top - bottom) / 2.0f;
+    }
+    // 4. The start counts only in the command's own frame.
+    const Vector s = startFormation == pAttachedFormation.get() ? startPosition : Vector();
+    // 5., 6. Leave along the start heading, arrive along the line from S to P.
+    const float a1 = std::atan2(p.y - s.y, p.x - s.x);
+    const float l = tangentLength;
+    local_addKnot(s, Vector(std::cos(startAngle) * l, std::sin(startAngle) * l, 0.0f));
+    local_addKnot(Vector(p.x, p.y, 0.0f), Vector(std::cos(a1) * l, std::sin(a1) * l, 0.0f));
+    // 7.
+    NavGotoBezier::local_begin(startFormation, startPosition, startAngle);
+}
+
+void NavGotoBezierCustom::local_construct2(bool bTimeBased_, float speed_, float x1, float y1, float x2, float y2,
+                                           float length) {
+    local_construct(bTimeBased_, speed_);
+    targetBoxA[0] = x1;
+    targetBoxA[1] = y1;
+    targetBoxB[0] = x2;
+    targetBoxB[1] = y2;
+    tangentLength = length;
+    bAbsolute = std::fabs(x1) > RELATIVE_LIMIT || std::fabs(y1) > RELATIVE_LIMIT || std::fabs(x2) > RELATIVE_LIMIT ||
+                std::fabs(y2) > RELATIVE_LIMIT;
+}
+
+void NavGotoBezierCustom::construct(bool bTimeBased_, float speed_, float x1, float y1, float x2, float y2,
+                                    float length) {
+    NavGotoBezierCustomConstructRPC call(this, speed_, bTimeBased_, x1, y1, x2, y2, length);
+    call.call();
+}
