@@ -648,7 +648,7 @@ TEST(PlayerControlsOwner, SecondLocalPlayerPaintIsHueTurned) {
     SpaceshipCustomizationData& paint = rig.global->profiles.profiles[rig.global->profiles.currentProfile].paintJob;
     paint.bodyColor = 0xFF0000FFu;
     paint.exhaustColor1 = 0xFF00FF00u;
-    paint.paintOpacity = 0x12345678;
+    paint.specular = 0x12345678;  // field 10
     rig.c->bPaintReceived = false;
     rig.owner(GameRig::FRAME, true);
     rig.step(3);
