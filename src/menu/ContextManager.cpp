@@ -10,6 +10,7 @@
 #include "engine/core/TimeKeeper.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "menu/ContextLanguageSelect.h"
+#include "menu/MousePointer.h"
 #include "platform/WideText.h"
 #include "engine/gfx/FontQuad.h"
 
@@ -53,9 +54,10 @@ bool firePressed() {
 }  // namespace
 
 ContextManager::ContextManager() {
-    // The mouse pointer and the ring transition are the menu layer's; their
-    // layers are ready for them.
+    // The one mouse pointer has a layer of its own; the ring transition's
+    // layer waits for it.
     pPointerLayer = new Context();
+    pPointerLayer->appendChild(new MousePointer());
     pTransitionLayer = new Context();
 }
 

@@ -11,6 +11,10 @@
 #include "app/Global.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/core/OqaInput.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/TouchPoint.h"
+#include "engine/gfx/Texture.h"
+#include "menu/MousePointer.h"
 #include "support/LanguageRig.h"
 
 namespace {
@@ -42,8 +46,20 @@ protected:
     ContextManager* createContextManager() override { return nullptr; }
 };
 
+// The pointer picture the stack's mouse pointer needs.
+struct PointerTexture {
+    ResourceManager resources;
+    Texture texture{4, 4, 0};
+    PointerTexture() {
+        OQA->pResourceManager = &resources;
+        resources.addResource(L"mousePointer", &texture);
+    }
+    ~PointerTexture() { OQA->pResourceManager = nullptr; }
+};
+
 struct ContextManagerTest : testing::Test {
     LanguageRig rig;
+    PointerTexture pointerTexture;
     StackGlobal global;
     // Before the stack, which deletes the screens that write into it.
     std::vector<std::string> journal;
@@ -173,4 +189,17 @@ TEST_F(ContextManagerTest, YesOfTheConfirmationClosesTheAskingScreen) {
 TEST_F(ContextManagerTest, AnEmptyStackEndsTheMenusAtOnce) {
     frame();
     EXPECT_TRUE(stack.bMenusEnded);
+}
+
+TEST_F(ContextManagerTest, KeepsOneMousePointerInItsPointerLayer) {
+    ASSERT_EQ(stack.pPointerLayer->getChildCount(), 1u);
+    auto* pointer = dynamic_cast<MousePointer*>(stack.pPointerLayer->getChild(0));
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(pointer->pSkin, pointerTexture.texture.skins[0]);
+    stack.push(screen("a"));
+    rig.in().inputMode = 1;
+    rig.in().addPointer()->held = 1;
+    rig.engine().frameLimiter.frameTime = 0.05;
+    frame();
+    EXPECT_FLOAT_EQ(pointer->press, 0.4f);
 }

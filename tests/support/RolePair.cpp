@@ -65,8 +65,13 @@ bool RolePair::join() {
     Packet state(PACKET_NETWORK, NetRole::OUTPACKETSIZE);
     server->writeFullState(&state);
     const bool bTaken = deliver(state, client);
-    as(server, [&] { server->getRoot()->server_playerConnected(nullptr); });
-    return bTaken;
+    // The guest as the server's handshake would know it.
+    Node guest;
+    guest.nodeUID = client->hostUID;
+    guest.name = client->playerName;
+    as(server, [&] { server->getRoot()->server_playerConnected(&guest); });
+    // What the root sent about the new player follows on the next network tick.
+    return deliverToClient() && bTaken;
 }
 
 bool RolePair::deliverToClient() {

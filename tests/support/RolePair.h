@@ -51,8 +51,8 @@ public:
 
     // What a joining client gets: the server sends what it collected so far
     // to its old peers (none here), the complete state goes to the client,
-    // then the root object hears of the new player. True when the client
-    // took the state.
+    // then the root object hears of the new player and what it sent goes to
+    // the client too. True when the client took both.
     bool join();
     // The server's outgoing packet to the client, then the server's packet is
     // emptied. True when the client took it without rejecting it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/object/OqaBasePointer.h"
+#include "engine/net/NetRootObject.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 #include "support/ProbeObject.h"
@@ -45,7 +46,10 @@ TEST(RolePair, ObjectMapComparison) {
 TEST(RolePair, DeliveryEmptiesTheSendersPacket) {
     RolePair pair;
     ASSERT_TRUE(pair.join());
-    EXPECT_GT(pair.server->outPacket->usedLength(), 0);  // the seed call
+    // The join delivered the seed call; a new one waits until delivered.
+    EXPECT_EQ(pair.server->outPacket->usedLength(), 0);
+    RolePair::as(pair.server, [&] { pair.server->getRoot()->seedRandom(5); });
+    EXPECT_GT(pair.server->outPacket->usedLength(), 0);
     EXPECT_TRUE(pair.deliverToClient());
     EXPECT_EQ(pair.server->outPacket->usedLength(), 0);
     EXPECT_EQ(NetRole::getCurrent(), nullptr);

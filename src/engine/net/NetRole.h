@@ -118,6 +118,7 @@ public:
     // The current role, or NULL (also without an engine or network service).
     static NetRole* getCurrent();
     bool isServer() const override { return bServer; }
+    bool isClient() const { return !bServer; }
 
     // uid 0 or less: the next UID. On a server outside code that runs on
     // the clients too, SPAWNOBJ is queued. UID 1 makes the object the root.

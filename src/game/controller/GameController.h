@@ -1,23 +1,181 @@
 #pragma once
-// The running game: one per game on every peer, replicated as one object.
+// The running game: its four contexts and sixteen object layers, the current
+// wave, the statistics and award tallies, the campaign position, difficulty
+// and unlockables, the camera zoom and scrolling direction, and the play-field
+// rectangles that the rest of the game tests against. One replicated
+// instance per game, the root object's gameController.
 #include <cstdint>
 
-#include "engine/core/object/OqaBase.h"
+#include "app/Stats.h"
+#include "engine/core/object/ObjectReference.h"
 #include "engine/gfx/Context.h"
+#include "fx/InterpolatedValue.h"
+#include "game/controller/PlanetData.h"
+
+class ContextBackground;
+class ContextBlender;
+class ContextHud;
+class EditorLevel;
+class Packet;
+class Vector;
+class Wave;
 
 class GameController : public Context {
     OQA_DECLARE_CLASS();
 
 public:
-    // CollisionCircleEntry children, one per circle of the enemy side.
+    static constexpr int NUM_UNLOCKABLES = 31;
+    static constexpr int NUM_TALLIES = 44;
+    static constexpr int NUM_LAYERS = 16;
+    static constexpr int MAX_WAVE_INDEX = 120;
+    // Unlockables the controller and the player record read.
+    enum {
+        UNLOCKABLEPROGRESSINDICATOR = 11,
+        UNLOCKABLEPOINTSINDICATOR = 12,
+        UNLOCKABLESCORING_ONELIFE = 19,
+        UNLOCKABLESCORING_NOEXTRALIVES = 20,
+        UNLOCKABLESCORING_HALVEMISSILES = 21,
+        UNLOCKABLESCORING_NOPOWERUPS = 22,
+    };
+    // Saved-game kinds.
+    enum { SAVEGAME_WAVE = 0, SAVEGAME_PLANET = 1 };
+
+    // Children of the controller, in drawing order: background, play field,
+    // foreground, HUD. References: a peer's delete clears them.
+    ObjectRef<ContextBackground> contextBackground{this};
+    ObjectRef<Context> contextForeground{this};
+    ObjectRef<ContextBlender> contextPlayfield{this};
+    ObjectRef<ContextHud> contextHud{this};
+    // Registered, outside the tree; deleted with the controller.
+    ObjectRef<Wave> currentWave{this};
+    // The sixteen layers, children of contextPlayfield in this (drawing) order.
+    ObjectRef<OqaBase> layerScenery1{this};
+    ObjectRef<OqaBase> layerScenery2{this};
+    ObjectRef<OqaBase> layerLevelHelpers{this};
+    ObjectRef<OqaBase> layerEffectsBack{this};
+    ObjectRef<OqaBase> layerCollectibles{this};
+    ObjectRef<OqaBase> layerEnemyBullets{this};
+    ObjectRef<OqaBase> layerWaveHelpers{this};
+    ObjectRef<OqaBase> layerEnemies{this};
+    ObjectRef<OqaBase> layerPlayerBullets{this};
+    ObjectRef<OqaBase> layerEffectsMiddle{this};
+    ObjectRef<OqaBase> layerSpare{this};
+    ObjectRef<OqaBase> layerSatellites{this};
+    ObjectRef<OqaBase> layerShips{this};
+    ObjectRef<OqaBase> layerEffectsFront{this};
+    ObjectRef<OqaBase> layerScenery3{this};
+    ObjectRef<OqaBase> layerScenery4{this};
+    // One entry per collision circle of each side.
     OqaBase enemyCircles;
-    // The same for the player side (ships, collectors).
     OqaBase playerCircles;
-    // The visible play field: left, top, right, bottom in world units (y up).
-    float visibleRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    // 0, 1 or 2.
+    // Left, top, right, bottom in world units (y up).
+    float visibleRect[4] = {};
+    float shipRect[4] = {};
+    // shipRect grown by 5 on every side.
+    float shipRectOuter[4] = {};
+    // visibleRect with every edge times 1.1.
+    float visibleRectWide[4] = {};
+    // The current profile's unlockables, and the copy in force for this mission.
+    bool unlockables[NUM_UNLOCKABLES] = {};
+    bool missionUnlockables[NUM_UNLOCKABLES] = {};
+    bool bReserved = false;
+    // Counted during the current frame.
+    int32_t blockingEnemies = 0;
+    int32_t leavingEnemies = 0;
+    double timeWithoutBlockers = 0;
+    Stats waveStats;
+    Stats planetStats;
+    Stats gameStats;
+    // Award tallies at the last planet save, and of the game so far.
+    int32_t savedTallies[NUM_TALLIES] = {};
+    int32_t tallies[NUM_TALLIES] = {};
+    // 0 to 119; 120 after the last wave.
+    int32_t waveIndex = 0;
+    // 0 to 11; 12 once the campaign is complete.
+    int32_t planet = 0;
+    int32_t waveInPlanet = 0;
     int32_t difficulty = 0;
+    float waveProgress = 0.0f;
+    float planetProgress = 0.0f;
+    // Raised on clients at each wave start; the client role restarts its
+    // crash traffic recording and clears it.
+    bool bRestartTrafficRecording = false;
+    bool bResumed = false;
+    // Owned.
+    EditorLevel* sceneryLevel = nullptr;
+    float railDistance = 0.0f;
+    // Divisor of the world scale.
+    float viewFactor = 1.0f;
+    PlanetData planetData;
+    // Registered holder of enemies that join the enemy layer at the next tick.
+    ObjectRef<OqaBase> deferredEnemies{this};
+    ObjectRef<OqaBase> heldObject{this};
+    // PlanetData numbering; 0 for none.
+    int32_t musicNumber = 0;
+    int32_t uncountedGame = 0;
+    // Direction of travel in radians.
+    InterpolatedValue scrollDirection{6, true, true, 1.0f};
+    float zoom = 1.0f;
+    // Server only; 0 = not armed.
+    double nextKeyGlowTime = 0;
+    int32_t sceneryPlanet = 0;
+    int32_t railNode = 0;
+    float railSegmentDistance = 0.0f;
+    float railSpeed = 0.0f;
+    float railTargetSpeed = 0.0f;
+    float railAcceleration = 0.0f;
+    bool bRailStopping = false;
+
+    GameController();
+    ~GameController() override;
+
+    // The full state: children, state, references, zoom, scrolling,
+    // unlockables, campaign position, music, rail. A client checks what it
+    // reads and marks the packet malformed when a value is out of range.
+    void netSerializeState(Packet& packet) override;
+    // Cameras; on clients the music, starfield style, scenery and level.
+    void netPostReplicate() override;
+    void onStateTimeout() override;
+
+    // The controller's half of a saved game (kind 0 wave save, 1 planet save).
+    virtual void serializeSavegame(int kind, Packet& packet);
+    virtual void local_construct();
+    // The game flow.
+    virtual void local_onStateChange();
+
+    // After a saved game was read in: resumed at the chapter banner.
+    void resumeSavedGame();
+    // (left, top, right, bottom) of the play field at the current zoom.
+    void getPlayfieldBounds(float* left, float* top, float* right, float* bottom) const;
+    // World units per screen pixel.
+    float getWorldScale() const;
+    float getGroundLevel() const;
+    float getScrollSpeedFactor() const;
+    void clampToShipRect(Vector* point) const;
+    bool isProgressIndicatorShown() const;
+    bool areTipsShown() const;
+    void gotoState(int32_t newState, double delay);
+    void setSceneryPlanet();
+
+    // Remote calls; every peer runs the handlers.
+    void construct();
+    void onStateChange();
+    void setWave(int32_t waveIndex);
+    void local_setWave(int32_t waveIndex);
+    void playMusic(int32_t music);
+    void local_playMusic(int32_t music);
+    void loadPlanetScenery();
+    void local_loadPlanetScenery();
+
+    // The layers in drawing order.
+    OqaBase* getLayer(int order) const;
 
     // The current role's root's controller; NULL without a role or a game.
     static GameController* getCurrent();
+
+private:
+    // Creates an object of T, registered with the current role.
+    template <class T>
+    T* createRegistered();
+    void placeCameras();
 };

@@ -1,15 +1,115 @@
 #include "game/session/GameClient.h"
 
+#include "app/Global.h"
+#include "engine/core/KeyCodes.h"
 #include "engine/core/Logger.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/gfx/Context.h"
+#include "engine/gfx/FontLanguage.h"
+#include "engine/gfx/FontQuad.h"
+#include "engine/gfx/OqaGraphics.h"
+#include "engine/gfx/Vector.h"
+#include "engine/language/Language.h"
+#include "engine/net/Node.h"
+#include "game/controller/GameController.h"
 #include "game/session/GameServer.h"
+#include "game/session/MyRootObject.h"
+#include "fx/TextLine.h"
+#include "menu/MessageConsole.h"
+#include "platform/Platform.h"
 #include "platform/WideText.h"
+
+namespace {
+constexpr int KEY_F2 = 60;
+// String IDs.
+constexpr int CONNECTEDTO = 649;
+constexpr int DISCONNECTEDFROM = 650;
+
+FontQuad* findFont(const wchar_t* name) {
+    return OQA->pResourceManager ? dynamic_cast<FontQuad*>(OQA->pResourceManager->find(name, false)) : nullptr;
+}
+
+std::wstring languageText(int id, const std::wstring& argument) {
+    if (!OQA->pLanguage) return argument;
+    return formatString(OQA->pLanguage->getText(id).c_str(), argument.c_str());
+}
+}  // namespace
 
 GameClient::GameClient(const std::wstring& identity_, const std::wstring& playerName_, int32_t gameType_,
                        OqaBase* owner_, double version_)
-    : Client(identity_, playerName_, gameType_, version_, GameServer::getNetTickPeriod(gameType_)), owner(owner_) {}
+    : Client(identity_, playerName_, gameType_, version_, GameServer::getNetTickPeriod(gameType_)), owner(owner_) {
+    const int w = OQA->pGraphics ? OQA->pGraphics->logicalWidth : 0;
+    const int h = OQA->pGraphics ? OQA->pGraphics->logicalHeight : 0;
+    statisticsPosition[1] = static_cast<float>(h / 2);
+
+    consoleContext = new Context();
+    console = new MessageConsole();
+    consoleContext->appendChild(console);
+    // Games on one machine keep their system messages to themselves.
+    console->hidden = gameType_ == 0 || gameType_ == 1;
+    if (FontQuad* font = GLOBAL && GLOBAL->fontSmall ? GLOBAL->fontSmall : findFont(L"fontSmall"))
+        console->setFont(font);
+    const bool rtl = FontLanguage::getRightToLeft() != 0;
+    console->position[0] = static_cast<float>(rtl ? -(w / 2) : w / 2);
+    console->position[1] = static_cast<float>(-(h / 2));
+    console->alignFlags = rtl ? 34 : 40;
+    console->maxLines = 4;
+    console->fadeTime = 4.0;
+    console->stackUpward = true;
+    console->dimOlderLines = true;
+}
+
+GameClient::~GameClient() {
+    delete consoleContext;
+    consoleContext = nullptr;
+    console = nullptr;
+    if (recordsCrashTraffic()) {
+        stopRecording();
+        deleteFile(getCrashTrafficPath());
+    }
+}
+
+std::wstring GameClient::getCrashTrafficPath() const { return getUserDataFolder() + L"crash." + identity + L".net"; }
+
+void GameClient::tick(double time, double delta) {
+    // 1. A new wave restarts the crash recording.
+    auto* rootObject = dynamic_cast<MyRootObject*>(root);
+    GameController* controller = rootObject ? rootObject->gameController.get() : nullptr;
+    if (controller && controller->bRestartTrafficRecording) {
+        if (recordsCrashTraffic()) startRecording(getCrashTrafficPath());
+        controller->bRestartTrafficRecording = false;
+    }
+    // 2. and 3.
+    Client::tick(time, delta);
+    if (consoleContext) consoleContext->tickContext(time, delta);
+}
+
+void GameClient::render() {
+    if (!OQA->bReleaseMode && OQA->pInput && OQA->pInput->isKeyPressed(KEY_F2)) return;
+    NetRole::render();
+    if (netPlayback) return;
+    if (root)
+        if (FontQuad* font = GLOBAL && GLOBAL->fontTiny ? GLOBAL->fontTiny : findFont(L"fontTiny"))
+            drawStatistics(font, Vector(statisticsPosition[0], statisticsPosition[1], statisticsPosition[2]));
+    if (consoleContext) consoleContext->renderContext();
+}
+
+void GameClient::onConnect(Node* node) {
+    Client::onConnect(node);
+    if (recordsCrashTraffic()) startRecording(getCrashTrafficPath());
+    if (console && node) console->addMessage(languageText(CONNECTEDTO, node->address.toString()));
+}
+
+void GameClient::onDisconnect(Node* node) {
+    Client::onDisconnect(node);
+    if (console && node) console->addMessage(languageText(DISCONNECTEDFROM, node->address.toString()));
+}
 
 void GameClient::onConnectionFailed(const std::wstring& reason) {
     Client::onConnectionFailed(reason);
+    if (console) console->addMessage(TextLine::cleanOutsideText(reason));
     failureText = formatString(L"%s failure: %s", L"CLIENT", reason.c_str());
     OQA_LOG(L"%s", failureText.c_str());
 }

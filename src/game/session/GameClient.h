@@ -1,22 +1,47 @@
 #pragma once
-// The game's client role.
+// The game's client role: a small message console for system messages, the
+// crash traffic recording of the session, the client's view with its
+// network statistics.
 #include <cstdint>
 #include <string>
 
 #include "engine/net/Client.h"
 
+class Context;
+class MessageConsole;
+
 class GameClient : public Client {
 public:
+    // Owned through consoleContext.
+    MessageConsole* console = nullptr;
+    // Where the network statistics are drawn.
+    float statisticsPosition[3] = {0.0f, 0.0f, 0.0f};
     // The object that owns the role.
     OqaBase* owner;
+    // Its only child is console; owned.
+    Context* consoleContext = nullptr;
     // The last refusal as the owner's status console shows it, "" when none.
     std::wstring failureText;
 
     // The network tick period as for GameServer.
     GameClient(const std::wstring& identity, const std::wstring& playerName, int32_t gameType, OqaBase* owner,
                double version);
+    // A clean end leaves no crash traffic file behind.
+    ~GameClient() override;
 
-    // A refusal: the base operation, then the line "CLIENT failure: <reason>"
-    // for the owner's status console (logged as well).
+    // Restarts the crash recording when the controller asks, then the
+    // role, then the console.
+    void tick(double time, double delta) override;
+    void render() override;
+    // Starts the crash recording; the console says where it is connected.
+    void onConnect(Node* node) override;
+    void onDisconnect(Node* node) override;
+    // A refusal: the base operation, the reason on the console, then the
+    // line "CLIENT failure: <reason>" for the owner's status console (logged as well).
     void onConnectionFailed(const std::wstring& reason) override;
+
+    // "crash.<identity>.net" in the user data folder.
+    std::wstring getCrashTrafficPath() const;
+    // The second local player's client neither records nor deletes the trace.
+    bool recordsCrashTraffic() const { return !bSecondaryClient; }
 };

@@ -1,28 +1,465 @@
 #include "game/session/MyRootObject.h"
 
-#include "engine/core/io/Packet.h"
-#include "game/controller/GameController.h"
-#include "platform/ProgramRandom.h"
+#include <memory>
 
-OQA_IMPLEMENT_HASHED_CLASS(MyRootObject, hashClassName(L"MyRootObject"), OQA_PARENT(NetRootObject),
-                           OQA_LINK_FACTORY(MyRootObject))
+#include "app/Global.h"
+#include "app/ProfileData.h"
+#include "engine/audio/Sound.h"
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/io/Packet.h"
+#include "engine/core/property/PropertyContainer.h"
+#include "engine/core/property/PropertyReferenceBase.h"
+#include "engine/core/rpc/RPCRecord.h"
+#include "engine/language/Language.h"
+#include "engine/net/LocalPacket.h"
+#include "engine/net/NetRole.h"
+#include "engine/net/Node.h"
+#include "fx/TextLine.h"
+#include "game/controller/GameController.h"
+#include "game/controller/PauseOverlay.h"
+#include "game/framework/PacketPointers.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/screens/ContextOverlay.h"
+#include "game/session/GameClient.h"
+#include "menu/MessageConsole.h"
+#include "platform/ProgramRandom.h"
+#include "platform/WideText.h"
+
+#undef THEROLE
+#define THEROLE (NetRole::getCurrent())
+
+OQA_IMPLEMENT_HASHED_CLASS(MyRootObject, 0xA0BBD901u, OQA_PARENT(NetRootObject), OQA_LINK_FACTORY(MyRootObject))
+
+namespace {
+
+OQA_RPC(SetContextOverlayRPC, MyRootObject, local_setContextOverlay, 0xc730e76f,
+        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, ContextOverlay*);
+OQA_RPC(CloseContextOverlayRPC, MyRootObject, local_closeContextOverlay, 0x71539314,
+        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
+OQA_RPC(FinishOverlayRPC, MyRootObject, local_finishOverlay, 0x3454081d,
+        RPC::RUNS_ON_SERVER | RPC::CALLABLE_FROM_CLIENT, int32_t);
+OQA_RPC(AddSystemMessageRPC, MyRootObject, local_addSystemMessage, 0x58a6fe57, RPC::RUNS_ON_CLIENTS,
+        WideString<256>, bool);
+
+constexpr int GAME_LOCAL = 0;
+constexpr int GAME_LAN = 2;
+constexpr int GAME_INTERNET = 3;
+constexpr int KEY_ESCAPE = 1;
+constexpr int KEY_PAUSE = 197;
+// String IDs.
+constexpr int PLAYERJOINED = 657;
+constexpr int PLAYERLEFT = 658;
+
+#define ASSERT_MAY_REGISTER()                             \
+    do {                                                  \
+        OQA_ASSERT(THEROLE!=NULL);                        \
+        OQA_ASSERT(THEROLE->bAllowNewObjectRegistations); \
+    } while (0)
+
+bool isLive(const BasicLink* link) { return !link->bDestroyRequested && !link->bInactive; }
+
+ProfileData* currentProfile() {
+    return GLOBAL ? &GLOBAL->profiles.profiles[GLOBAL->profiles.currentProfile] : nullptr;
+}
+
+std::wstring formatLanguageText(int id, const std::wstring& name) {
+    if (!OQA->pLanguage) return name;
+    return formatString(OQA->pLanguage->getText(id).c_str(), name.c_str());
+}
+
+// Registered with the current role; on failure the object is deleted and NULL returned.
+template <class T>
+T* registered(T* object) {
+    if (THEROLE->registerObject(object, 0)) return object;
+    delete object;
+    return nullptr;
+}
+
+}  // namespace
+
+MyRootObject::MyRootObject() = default;
+
+MyRootObject::~MyRootObject() {
+    if (ContextOverlay* overlay = contextOverlay.get()) {
+        contextOverlay.set(nullptr);
+        overlay->requestDelete();
+    }
+    delete chatEntry;
+    chatEntry = nullptr;
+}
+
+// --- Start ---------------------------------------------------------------------------------
+
+void MyRootObject::start() {
+    NetRootObject::start();
+
+    // 2. and 3. The player list.
+    ASSERT_MAY_REGISTER();
+    OqaBase* list = registered(new OqaBase());
+    if (!list) return;
+    addChild(list);
+    playerInfoList.set(list);
+
+    // 4. The controller.
+    ASSERT_MAY_REGISTER();
+    GameController* controller = registered(new GameController());
+    if (!controller) return;
+    gameController.set(controller);
+    controller->construct();
+    controller->netPostReplicateAll();
+    controller->netPostReplicateLateAll();
+    addChild(controller);
+
+    // 5. and 6. A local game resumes the wave save, else the planet save.
+    if (THEROLE->gameType != GAME_LOCAL) return;
+    if (!resumeSavegame(ProfileData::SAVEGAME_WAVE)) resumeSavegame(ProfileData::SAVEGAME_PLANET);
+}
+
+bool MyRootObject::isSavegameValid(int kind) const {
+    const ProfileData* profile = currentProfile();
+    std::unique_ptr<LocalPacket> packet(profile ? profile->loadSavegamePacket(kind) : nullptr);
+    if (!packet) return false;
+    // Read on scratch objects that no role knows.
+    GameController scratch;
+    scratch.serializeSavegame(kind, *packet);
+    PlayerInfo player;
+    auto* ship = new PlayerObject();
+    player.pPlayerObject.set(ship);
+    player.appendChild(ship);
+    player.serializeSavegame(kind, *packet);
+    const bool bInRange = scratch.difficulty >= 0 && scratch.difficulty <= 2 && scratch.waveIndex >= 0 &&
+                          scratch.waveIndex <= 120 && scratch.planet >= 0 && scratch.planet <= 11 &&
+                          scratch.waveInPlanet >= 0 && scratch.waveInPlanet <= 9;
+    return !packet->hasError() && packet->remaining() == 0 && bInRange;
+}
+
+bool MyRootObject::resumeSavegame(int kind) {
+    ProfileData* profile = currentProfile();
+    if (!profile || !profile->bSavedGame[kind]) return false;
+    if (!isSavegameValid(kind)) {
+        // A damaged save is dropped, so that the next start does not meet it.
+        profile->bSavedGame[kind] = false;
+        NetRole::consoleLine(L"start", formatString(L"Savegame type %d is damaged; discarded.", kind));
+        return false;
+    }
+    std::unique_ptr<LocalPacket> packet(profile->loadSavegamePacket(kind));
+    if (!packet) return false;
+
+    // 7. and 8. The controller's half.
+    NetRole::consoleLine(L"start", formatString(L"Found savegame type %d. ", kind));
+    GameController* controller = gameController.get();
+    controller->serializeSavegame(kind, *packet);
+    controller->resumeSavedGame();
+
+    // 9. The placeholder player the first client takes over.
+    ASSERT_MAY_REGISTER();
+    PlayerInfo* record = registered(new PlayerInfo());
+    if (!record) return true;
+    record->construct(UNASSIGNED_CONNECTION_ID, getAvailablePlayerID(), L"DummyPlayer");
+    record->netPostReplicateAll();
+    record->netPostReplicateLateAll();
+    playerInfoList->addChild(record);
+
+    // 10. and 11. The player's half, read to its end.
+    record->serializeSavegame(kind, *packet);
+    OQA_ASSERT_MSG(packet->remaining()==0, L"Assertion failed.");
+    return true;
+}
+
+// --- Players -------------------------------------------------------------------------------
+
+std::wstring MyRootObject::cleanPlayerName(const std::wstring& name) {
+    std::wstring clean = TextLine::cleanOutsideText(name);
+    if (clean.size() > static_cast<size_t>(MAX_NAME_LENGTH)) clean.resize(MAX_NAME_LENGTH);
+    return clean;
+}
+
+uint32_t MyRootObject::drawSharedSeed() {
+    const uint32_t x1 = programRandomState * 214013u + 2531011u;
+    const uint32_t x2 = x1 * 214013u + 2531011u;
+    programRandomState = x2;
+    return (x2 & 0xFFFF0000u) | (x1 >> 16);
+}
+
+void MyRootObject::server_playerConnected(Node* node) {
+    // Without a node no player can be named: only the generators restart.
+    if (!node) {
+        seedRandom(drawSharedSeed());
+        return;
+    }
+    const std::wstring name = cleanPlayerName(node->name);
+    OqaBase* list = playerInfoList.get();
+    if (!list) return;
+
+    // 1. A placeholder is taken over.
+    PlayerInfo* record = nullptr;
+    for (BasicLink* link = list->firstChild; link; link = link->next) {
+        auto* candidate = dynamic_cast<PlayerInfo*>(link);
+        if (candidate && isLive(link) && candidate->connectionID == UNASSIGNED_CONNECTION_ID) {
+            record = candidate;
+            record->setIdentity(node->nodeUID, name);
+            break;
+        }
+    }
+
+    // 2. Otherwise a new record, when a player ID is free.
+    if (!record) {
+        const int id = getAvailablePlayerID();
+        if (id < 0) {
+            NetRole::consoleLine(L"server_playerConnected",
+                                 formatString(L"No available player IDs! Player '%s' refused.", name.c_str()));
+            if (NetRole* role = THEROLE) role->dropNode(node);
+            return;
+        }
+        ASSERT_MAY_REGISTER();
+        record = registered(new PlayerInfo());
+        if (!record) return;
+        record->construct(node->nodeUID, id, name);
+        record->netPostReplicateAll();
+        record->netPostReplicateLateAll();
+        list->addChild(record);
+    }
+
+    // 3. to 5. The lines and a new shared seed.
+    NetRole::consoleLine(L"server_playerConnected", formatString(L"Player '%s' joined.", name.c_str()));
+    addSystemMessage(formatLanguageText(PLAYERJOINED, record->name), false);
+    seedRandom(drawSharedSeed());
+}
+
+void MyRootObject::server_playerDisconnected(Node* node) {
+    PlayerInfo* record = node ? findPlayerInfoByConnection(node->nodeUID) : nullptr;
+    if (!record) {
+        NetRole::consoleLine(L"server_playerDisconnected", L"A connection without a player left.");
+        return;
+    }
+    NetRole::consoleLine(L"server_playerDisconnected", formatString(L"Player '%s' left.", record->name.c_str()));
+    addSystemMessage(formatLanguageText(PLAYERLEFT, record->name), false);
+    record->requestDelete();
+}
+
+int MyRootObject::getAvailablePlayerID() const {
+    bool used[MAX_PLAYERS] = {};
+    if (const OqaBase* list = playerInfoList.get())
+        for (BasicLink* link = list->firstChild; link; link = link->next) {
+            const auto* record = dynamic_cast<PlayerInfo*>(link);
+            if (record && isLive(link) && record->playerID >= 0 && record->playerID < MAX_PLAYERS)
+                used[record->playerID] = true;
+        }
+    for (int id = 0; id < MAX_PLAYERS; id++)
+        if (!used[id]) return id;
+    return -1;
+}
+
+int MyRootObject::countPlayers() const {
+    int count = 0;
+    if (const OqaBase* list = playerInfoList.get())
+        for (BasicLink* link = list->firstChild; link; link = link->next) {
+            const auto* record = dynamic_cast<PlayerInfo*>(link);
+            if (record && isLive(link) && record->connectionID != UNASSIGNED_CONNECTION_ID) ++count;
+        }
+    return count;
+}
+
+PlayerInfo* MyRootObject::findPlayerInfoByConnection(uint32_t connectionID) const {
+    if (const OqaBase* list = playerInfoList.get())
+        for (BasicLink* link = list->firstChild; link; link = link->next) {
+            auto* record = dynamic_cast<PlayerInfo*>(link);
+            if (record && isLive(link) && record->connectionID == connectionID) return record;
+        }
+    return nullptr;
+}
+
+PlayerInfo* MyRootObject::findLocalPlayerInfo() const {
+    NetRole* role = THEROLE;
+    OQA_ASSERT(THEROLE->isClient());
+    return findPlayerInfoByConnection(role->hostUID);
+}
+
+PlayerInfo* MyRootObject::findSoloPlayerInfo() const {
+    OQA_ASSERT(THEROLE->gameType==GAME_LOCAL);
+    OQA_ASSERT(countPlayers()==1);
+    return dynamic_cast<PlayerInfo*>(playerInfoList->firstChild);
+}
+
+namespace {
+// The i-th live record of the list, counted from 0.
+PlayerInfo* liveRecordAt(const OqaBase* list, uint32_t i) {
+    for (BasicLink* link = list->firstChild; link; link = link->next) {
+        if (!isLive(link)) continue;
+        if (i-- == 0) return dynamic_cast<PlayerInfo*>(link);
+    }
+    return nullptr;
+}
+}  // namespace
+
+PlayerInfo* MyRootObject::findRandomPlayerInfo() const {
+    const OqaBase* list = playerInfoList.get();
+    const unsigned n = list ? list->getChildCount() : 0;
+    if (n == 0) return nullptr;
+    return liveRecordAt(list, THEROLE->netRandom.getI(n));
+}
+
+PlayerInfo* MyRootObject::findRandomPlayerInfo_local() const {
+    OQA_ASSERT(!(THEROLE->bExecutesOnServer && THEROLE->bExecutesOnClient));
+    const OqaBase* list = playerInfoList.get();
+    const unsigned n = list ? list->getChildCount() : 0;
+    if (n == 0) return nullptr;
+    return liveRecordAt(list, programRandom() % n);
+}
+
+bool MyRootObject::isSentByServer() {
+    const NetRole* role = THEROLE;
+    return role && role->isServer() && role->senderConnectionID < 0;
+}
+
+PlayerInfo* MyRootObject::findSendingPlayerInfo() const {
+    const NetRole* role = THEROLE;
+    if (!role || !role->isServer() || role->senderConnectionID < 0) return nullptr;
+    return findPlayerInfoByConnection(static_cast<uint32_t>(role->senderConnectionID));
+}
+
+// --- Frame ---------------------------------------------------------------------------------
+
+void MyRootObject::tick(double time, double delta) {
+    // 1. No counted player: nothing moves.
+    if (countPlayers() == 0) return;
+
+    // 2. and 3. The chat entry of network games closes on request.
+    NetRole* role = THEROLE;
+    const int gameType = role ? role->gameType : GAME_LOCAL;
+    clientOnly([&] {
+        if ((gameType == GAME_LAN || gameType == GAME_INTERNET) && chatEntry && chatEntry->bCloseRequested) {
+            delete chatEntry;
+            chatEntry = nullptr;
+        }
+    });
+    if (chatEntry) chatEntry->tickContext(time, delta);
+
+    // 4. An overlay holds the game still; the records keep running.
+    if (ContextOverlay* overlay = contextOverlay.get()) {
+        if (OqaBase* list = playerInfoList.get()) list->tick(time, delta);
+        clientOnly([&] { overlay->tickContext(time, delta); });
+    } else {
+        OqaBase::tick(time, delta);
+    }
+
+    // 5. The pause keys.
+    serverOnly([&] { testPauseKeys(); });
+}
+
+void MyRootObject::testPauseKeys() {
+    const OqaBase* list = playerInfoList.get();
+    if (!list) return;
+    for (BasicLink* link = list->firstChild; link; link = link->next) {
+        const auto* record = dynamic_cast<PlayerInfo*>(link);
+        if (!record || !isLive(link)) continue;
+        const int32_t key = record->newKey;
+        bool bPause = key == KEY_ESCAPE || key == KEY_PAUSE;
+        if (GLOBAL)
+            for (int player = 0; player < 2; player++) {
+                const int32_t binding = GLOBAL->config.joystickBindings[GameConfiguration::JOY_MENU][player];
+                if (binding != 0 && key == binding) bPause = true;
+            }
+        if (!bPause) continue;
+        if (contextOverlay) return;
+        ASSERT_MAY_REGISTER();
+        PauseOverlay* overlay = registered(new PauseOverlay());
+        if (overlay) setContextOverlay(overlay);
+        return;
+    }
+}
+
+void MyRootObject::render() {
+    const NetRole* role = THEROLE;
+    if (ContextOverlay* overlay = contextOverlay.get()) {
+        if (!(role && role->netPlayback)) overlay->renderContext();
+    } else {
+        OqaBase::render();
+    }
+    if (chatEntry) chatEntry->renderContext();
+}
+
+// --- State ---------------------------------------------------------------------------------
 
 void MyRootObject::netSerializeState(Packet& packet) {
     OqaBase::netSerializeState(packet);
-    OqaBase* controller = gameController.get();
-    packet.doPointer2(&controller);
-    if (!packet.bWriting) {
-        if (controller && !controller->getRuntimeClass()->isDerivedFrom(&GameController::classRecord)) {
-            packet.setError(L"Pointer to an object of the wrong class.");
-            controller = nullptr;
-        }
-        gameController.set(static_cast<GameController*>(controller));
-    }
+    doObjectRef(packet, gameController);
+    doObjectRef(packet, playerInfoList);
+    doObjectRef(packet, contextOverlay);
     netSerializeNextObjectUID(packet);
 }
 
-void MyRootObject::server_playerConnected(Node*) {
-    const uint32_t high = programRandom();
-    const uint32_t low = programRandom();
-    seedRandom((high << 16) | low);
+void MyRootObject::addPropertiesTo(PropertyContainer* container) {
+    NetRootObject::addPropertiesTo(container);
+    container->appendChild(new PropertyReference<GameController>(L"gameController", 0, &gameController));
+    container->appendChild(new PropertyReference<OqaBase>(L"playerInfoList", 0, &playerInfoList));
+    container->appendChild(new PropertyReference<ContextOverlay>(L"contextOverlay", 0, &contextOverlay));
+}
+
+// --- Remote calls --------------------------------------------------------------------------
+
+void MyRootObject::setContextOverlay(ContextOverlay* overlay) {
+    SetContextOverlayRPC call(this, overlay);
+    call.call();
+}
+
+void MyRootObject::local_setContextOverlay(ContextOverlay* overlay) {
+    clientOnly([&] {
+        if (overlay) overlay->onActivate(true);
+    });
+    contextOverlay.set(overlay);
+}
+
+void MyRootObject::closeContextOverlay() {
+    CloseContextOverlayRPC call(this);
+    call.call();
+}
+
+void MyRootObject::local_closeContextOverlay() {
+    clientOnly([&] {
+        if (ContextOverlay* overlay = contextOverlay.get()) overlay->onDeactivate(true);
+    });
+    if (ContextOverlay* overlay = contextOverlay.get()) {
+        contextOverlay.set(nullptr);
+        overlay->requestDelete();
+    }
+    serverOnly([&] {
+        if (const OqaBase* list = playerInfoList.get())
+            for (BasicLink* link = list->firstChild; link; link = link->next)
+                if (auto* record = dynamic_cast<PlayerInfo*>(link); record && isLive(link))
+                    record->bResetControls = true;
+    });
+}
+
+void MyRootObject::finishOverlay(int32_t overlayUID) {
+    FinishOverlayRPC call(this, overlayUID);
+    call.call();
+}
+
+void MyRootObject::local_finishOverlay(int32_t overlayUID) {
+    // Only a player of this game, or the server itself, continues an overlay.
+    if (!isSentByServer() && !findSendingPlayerInfo()) {
+        NetRole::consoleLine(L"local_finishOverlay", L"Request from a connection without a player dropped.");
+        return;
+    }
+    const ContextOverlay* overlay = contextOverlay.get();
+    if (overlay && overlay->objectUID == overlayUID) closeContextOverlay();
+}
+
+void MyRootObject::addSystemMessage(const std::wstring& text, bool beep) {
+    AddSystemMessageRPC call(this, WideString<256>(text.substr(0, 256)), beep);
+    call.call();
+}
+
+void MyRootObject::local_addSystemMessage(std::wstring text, bool beep) {
+    NetRole* role = THEROLE;
+    OQA_ASSERT(THEROLE->isClient());
+    if (auto* client = dynamic_cast<GameClient*>(role); client && client->console)
+        client->console->addMessage(TextLine::cleanOutsideText(text));
+    if (beep && OQA->pResourceManager)
+        static_cast<Sound*>(OQA->pResourceManager->find(L"messageBeep", true))->play();
 }

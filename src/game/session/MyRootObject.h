@@ -1,21 +1,94 @@
 #pragma once
-// The game's root of the replicated tree.
+// The game's root of the replicated tree: it starts a game (new, or resumed
+// from the current profile's saved game), hands out player slots, reacts to
+// players joining and leaving with records, messages and a new shared seed,
+// holds the game still while an overlay is shown, opens the pause overlay
+// and finds player records.
+#include <cstdint>
+#include <string>
+
 #include "engine/core/object/ObjectReference.h"
 #include "engine/net/NetRootObject.h"
 
+class Context;
+class ContextOverlay;
 class GameController;
+class LocalPacket;
+class PlayerInfo;
 
 class MyRootObject : public NetRootObject {
     OQA_DECLARE_CLASS();
 
 public:
-    // The running game; replicated. Clears itself when the controller dies.
-    ObjectRef<GameController> gameController{this};
+    static constexpr uint32_t UNASSIGNED_CONNECTION_ID = 0xFEFDFCFBu;
+    static constexpr int MAX_PLAYERS = 16;
+    // Connection names are cut to this many characters.
+    static constexpr int MAX_NAME_LENGTH = 32;
 
-    // OqaBase's state, then gameController, then the role's next object UID,
-    // which follows the root's object references once it has them. A
-    // controller reference to an object of another class is malformed.
-    void netSerializeState(Packet& packet) override;
-    // Every peer's shared generator restarts from one seed when a player joins.
+    // Children are the player records, in joining order.
+    ObjectRef<OqaBase> playerInfoList{this};
+    ObjectRef<GameController> gameController{this};
+    // The overlay shown, or NULL.
+    ObjectRef<ContextOverlay> contextOverlay{this};
+    // This machine's open chat entry; never replicated; owned.
+    Context* chatEntry = nullptr;
+
+    MyRootObject();
+    ~MyRootObject() override;
+
+    void start() override;
     void server_playerConnected(Node* node) override;
+    void server_playerDisconnected(Node* node) override;
+    // Nothing ticks without a counted player; an overlay holds the game still.
+    void tick(double time, double delta) override;
+    void render() override;
+    // OqaBase's state, gameController, playerInfoList, contextOverlay, then
+    // the role's next object UID.
+    void netSerializeState(Packet& packet) override;
+    void addPropertiesTo(PropertyContainer* container) override;
+
+    // The lowest player ID 0 to 15 that no live record holds; -1 when all
+    // are held.
+    int getAvailablePlayerID() const;
+    // Live records with a connection.
+    int countPlayers() const;
+    // This client's own record.
+    PlayerInfo* findLocalPlayerInfo() const;
+    PlayerInfo* findSoloPlayerInfo() const;
+    // Drawn with the role's shared generator.
+    PlayerInfo* findRandomPlayerInfo() const;
+    // Drawn with the program-wide generator.
+    PlayerInfo* findRandomPlayerInfo_local() const;
+    PlayerInfo* findPlayerInfoByConnection(uint32_t connectionID) const;
+    // The record owned by the connection that sent the packet being executed;
+    // NULL when the sender owns none, or when no peer sent it (the server's
+    // own code gives NULL too: check isSentByServer first).
+    PlayerInfo* findSendingPlayerInfo() const;
+    // The call being executed was made by the server's own code.
+    static bool isSentByServer();
+
+    // A connection's name as records and messages carry it.
+    static std::wstring cleanPlayerName(const std::wstring& name);
+    // The next shared seed from the program-wide generator's state, which
+    // advances by two steps.
+    static uint32_t drawSharedSeed();
+
+    // Remote calls.
+    void setContextOverlay(ContextOverlay* overlay);
+    void local_setContextOverlay(ContextOverlay* overlay);
+    void closeContextOverlay();
+    void local_closeContextOverlay();
+    void finishOverlay(int32_t overlayUID);
+    void local_finishOverlay(int32_t overlayUID);
+    void addSystemMessage(const std::wstring& text, bool beep);
+    void local_addSystemMessage(std::wstring text, bool beep);
+
+private:
+    // Checks a saved game's whole payload on scratch objects; false when it
+    // is damaged.
+    bool isSavegameValid(int kind) const;
+    // Resumes the kind's saved game; false when there is none or it is damaged.
+    bool resumeSavegame(int kind);
+    // The server's pause test.
+    void testPauseKeys();
 };

@@ -201,11 +201,12 @@ TEST(MalformedPacket, ClientEndsItsGameAndGoesOn) {
          [](Craft& c, Session& s) { c.code(RoleCommand::COPYOBJ).unsignedInt(s.probe->objectUID).flag(false); }, -1,
          "packet too short"},
         {"root state with an impossible next UID",
-         // No children, no controller, then the UID.
          [](Craft& c, Session&) {
-             c.code(RoleCommand::COPYOBJ).unsignedInt(1).flag(false).unsignedInt(0).unsignedInt(0);
+             // No child, no controller, player list or overlay, then UID 0.
+             c.code(RoleCommand::COPYOBJ).unsignedInt(1).flag(false).unsignedInt(0).unsignedInt(0).unsignedInt(0).unsignedInt(0);
          },
-         -1, "next object UID out of range"},
+         -1,
+         "next object UID out of range"},
         {"root state naming a controller of another class",
          [](Craft& c, Session& s) {
              c.code(RoleCommand::COPYOBJ).unsignedInt(1).flag(false).unsignedInt(s.probe->objectUID).unsignedInt(300);

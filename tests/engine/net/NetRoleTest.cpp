@@ -249,7 +249,8 @@ TEST(NetRole, TickSendsTheCollectedCommandsOnNetworkTicksOnly) {
     ProbeObject* probe = new ProbeObject();
     RolePair::as(server, [&] {
         server->registerObject(probe, 0);
-        server->root->appendChild(probe);
+        // Beside the game's root, which holds its game still without players.
+        server->appendChild(probe);
     });
     frame(lone.engine, server, 0.0);  // a network tick: the start's commands leave
     EXPECT_EQ(server->outPacket->usedLength(), 0);
@@ -299,7 +300,9 @@ TEST(NetRole, DumpObjectMapLogsEveryObject) {
     pair.server->dumpObjectMap();
     const std::string log = pair.readLog();
     EXPECT_NE(log.find("dumpObjectMap(): Starting dump.."), std::string::npos);
-    EXPECT_NE(log.find("dumpObjectMap(): Map size: 1"), std::string::npos);
+    // The root and the game it starts: player list, controller, four
+    // contexts, the deferred-enemy holder and sixteen layers.
+    EXPECT_NE(log.find("dumpObjectMap(): Map size: 24"), std::string::npos);
     EXPECT_NE(log.find(formatClassName(L"MyRootObject")), std::string::npos);
     EXPECT_NE(log.find("dumpObjectMap(): Dump done."), std::string::npos);
 }

@@ -51,8 +51,8 @@ TEST(NetRootObject, GameRootStateEndsWithTheNextObjectUID) {
         pair.server->nextObjectUID = 300;
         root.netSerializeState(state);
     });
-    // The empty child list, no controller, then 300 once.
-    EXPECT_EQ(bytesOf(state), (std::vector<uint8_t>{0x00, 0x00, 0xAC, 0x02}));
+    // The empty child list, no controller, player list or overlay, then 300 once.
+    EXPECT_EQ(bytesOf(state), (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x00, 0xAC, 0x02}));
 }
 
 TEST(NetRootObject, ReceivedNextObjectUIDIsChecked) {

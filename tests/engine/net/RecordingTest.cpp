@@ -291,7 +291,8 @@ TEST(Recording, EmptyRecordsAreReplayedOnePerTick) {
     player.run(50);
     EXPECT_EQ(player.client.exitReason, NetRole::EXIT_PLAYBACKFINISHED);
     EXPECT_EQ(player.frames, 3);
-    EXPECT_EQ(player.client.objectMap.size(), 2u);  // root and probe
+    // The root, the game's 23 objects, a player record with its ship, the probe.
+    EXPECT_EQ(player.client.objectMap.size(), 27u);
 }
 
 // Records far apart: F11 held skips the waits, one record per network tick.

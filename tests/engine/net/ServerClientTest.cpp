@@ -122,6 +122,8 @@ TEST(ServerClient, JoiningClientMirrorsTheWorld) {
 TEST(ServerClient, ObjectsCreatedInsideRemoteCallsGetEqualUIDs) {
     RolePair pair;
     ASSERT_TRUE(pair.join());
+    // The game's own objects.
+    const size_t game = pair.server->objectMap.size();
     ProbeObject* holder = spawnProbe(pair, 0);
     ASSERT_TRUE(pair.deliverToClient());
 
@@ -142,7 +144,7 @@ TEST(ServerClient, ObjectsCreatedInsideRemoteCallsGetEqualUIDs) {
     ASSERT_TRUE(pair.deliverToClient());
     ProbeObject::handlerHook = nullptr;
 
-    EXPECT_EQ(pair.server->objectMap.size(), 8u);
+    EXPECT_EQ(pair.server->objectMap.size(), game + 7u);
     EXPECT_TRUE(RolePair::sameObjectMaps(*pair.server, *pair.client));
     EXPECT_EQ(parentUIDs(*pair.server), parentUIDs(*pair.client));
     EXPECT_EQ(pair.client->nextObjectUID, pair.server->nextObjectUID);

@@ -1,0 +1,86 @@
+#include "game/navigation/NavFollowPath.h"
+
+#include <cmath>
+
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "game/framework/GameObject.h"
+#include "game/navigation/NavMove.h"
+#include "game/navigation/NavPathPosition.h"
+#include "game/paths/HelperBezierPath.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(NavFollowPath, 0x427d8f3e, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavFollowPath))
+
+namespace {
+constexpr int RUNS_EVERYWHERE = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
+constexpr float PI = 3.1415927f;
+}  // namespace
+
+// construct: the path, from, to, the easing, speed, bTimeBased.
+OQA_RPC_CALL(NavFollowPathConstructRPC, NavFollowPath, 0xd0f96026, RUNS_EVERYWHERE,
+             ([](NavFollowPath* c, HelperBezierPath* path, float from, float to, int32_t easing, float speed,
+                 bool b) { c->local_construct(path, easing, b, from, to, speed); }),
+             HelperBezierPath*, float, float, int32_t, float, bool);
+OQA_RPC(NavFollowPathSetReverseFacingRPC, NavFollowPath, local_setReverseFacing, 0x7c531415, RUNS_EVERYWHERE, bool);
+// Registered like the base's begin record; the navigator sends the base's.
+OQA_RPC_CALL(NavFollowPathBeginRPC, NavFollowPath, 0xfe91d332, RUNS_EVERYWHERE,
+             ([](NavFollowPath* c, Vector p, float a, GameObject* f) { c->local_begin(f, p, a); }), Vector, float,
+             GameObject*);
+
+void NavFollowPath::render() { NavPathPosition::drawHelperPath(this, pPath.get()); }
+
+void NavFollowPath::netSerializeState(Packet& packet) {
+    NavCommand::netSerializeState(packet);
+    serializeReference(packet, pPath, &HelperBezierPath::classRecord);
+    pathProgress.serializeWithCurve(packet);
+    packet.doHalf(&fromFraction);
+    packet.doHalf(&toFraction);
+    packet.doBool(&bReverseFacing);
+}
+
+void NavFollowPath::step(double time, double delta) {
+    // A frame of no time adds nothing, even at an unbounded rate.
+    if (delta != 0.0) pathProgress.tick(time, delta);
+    HelperBezierPath* path = pPath.get();
+    if (!path) {
+        bFinished = true;
+        return;
+    }
+    targetPosition = path->evaluateAt(pathProgress.value, &targetAngle);
+    if (bReverseFacing) targetAngle += PI;
+    if (pathProgress.progress >= 1.0f) bFinished = true;
+}
+
+void NavFollowPath::local_begin(GameObject*, Vector, float) {
+    pathProgress.setValue(fromFraction);
+    pathProgress.setTarget(toFraction);
+}
+
+void NavFollowPath::local_construct(HelperBezierPath* path, int32_t easing, bool bTimeBased, float from, float to,
+                                    float speed) {
+    if (!acceptCurve(easing)) return;
+    pPath = path;
+    fromFraction = from;
+    toFraction = to;
+    pathProgress.curve = easing;
+    if (bTimeBased) {
+        pathProgress.speed = speed;
+        return;
+    }
+    // World units per second over the run.
+    const double length = std::fabs(double(to) - double(from)) * (path ? double(path->path.totalLength) : 0.0);
+    pathProgress.speed = NavMove::rateOver(speed, length);
+}
+
+void NavFollowPath::construct(HelperBezierPath* path, int32_t easing, bool bTimeBased, float from, float to,
+                              float speed) {
+    NavFollowPathConstructRPC call(this, path, from, to, easing, speed, bTimeBased);
+    call.call();
+}
+
+void NavFollowPath::setReverseFacing(bool bReverse) {
+    NavFollowPathSetReverseFacingRPC call(this, bReverse);
+    call.call();
+}
+
+void NavFollowPath::local_setReverseFacing(bool bReverse) { bReverseFacing = bReverse; }

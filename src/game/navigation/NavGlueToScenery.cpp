@@ -1,0 +1,37 @@
+#include "game/navigation/NavGlueToScenery.h"
+
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPCRecord.h"
+#include "game/framework/GameObject.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(NavGlueToScenery, 0xa840556e, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavGlueToScenery))
+
+OQA_RPC(NavGlueToSceneryConstructRPC, NavGlueToScenery, local_construct, 0xb7b2b456,
+        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, float);
+
+void NavGlueToScenery::netSerializeState(Packet& packet) {
+    NavCommand::netSerializeState(packet);
+    packet.doHalfVector2(&anchorPosition.x);
+    packet.doHalfVector2(&anchorLookPoint.x);
+}
+
+void NavGlueToScenery::step(double, double) {
+    Vector lookPoint;
+    if (stepSceneryLookPoint(&lookPoint)) targetPosition = anchorPosition - (lookPoint - anchorLookPoint);
+}
+
+void NavGlueToScenery::local_begin(GameObject*, Vector startPosition, float startAngle) {
+    Vector lookPoint;
+    if (!acceptSceneryLookPoint(&lookPoint)) return;
+    targetPosition = startPosition;
+    targetAngle = startAngle;
+    anchorPosition = startPosition;
+    anchorLookPoint = lookPoint;
+}
+
+void NavGlueToScenery::local_construct(float angle) { targetAngle = angle; }
+
+void NavGlueToScenery::construct(float angle) {
+    NavGlueToSceneryConstructRPC call(this, angle);
+    call.call();
+}

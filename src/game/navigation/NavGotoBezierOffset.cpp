@@ -1,0 +1,60 @@
+#include "game/navigation/NavGotoBezierOffset.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/gfx/Interpolation.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezierOffset, 0x56db75a2, OQA_PARENT(NavGotoBezier),
+                           OQA_LINK_FACTORY(NavGotoBezierOffset))
+
+namespace {
+constexpr int RUNS_EVERYWHERE = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
+
+}  // namespace
+
+// Both: start, stop, then the curve.
+OQA_RPC_CALL(NavGotoBezierOffsetSetOffCenterRPC, NavGotoBezierOffset, 0xfc072063, RUNS_EVERYWHERE,
+             ([](NavGotoBezierOffset* c, float start, float stop, int32_t kind) {
+                 c->local_setOffCenter(kind, start, stop);
+             }),
+             float, float, int32_t);
+OQA_RPC_CALL(NavGotoBezierOffsetSetSqueezeRPC, NavGotoBezierOffset, 0x51c12fc9, RUNS_EVERYWHERE,
+             ([](NavGotoBezierOffset* c, float start, float stop, int32_t kind) {
+                 c->local_setSqueeze(kind, start, stop);
+             }),
+             float, float, int32_t);
+
+void NavGotoBezierOffset::netSerializeState(Packet& packet) {
+    NavGotoBezier::netSerializeState(packet);
+    packet.doHalf(&offCenterStart);
+    packet.doHalf(&offCenterStop);
+    serializeCurve(packet, &offCenterInterpolation);
+    packet.doHalf(&squeezeStart);
+    packet.doHalf(&squeezeStop);
+    serializeCurve(packet, &squeezeInterpolation);
+}
+
+void NavGotoBezierOffset::setOffCenter(int32_t interpolation, float start, float stop) {
+    NavGotoBezierOffsetSetOffCenterRPC call(this, start, stop, interpolation);
+    call.call();
+}
+
+void NavGotoBezierOffset::setSqueeze(int32_t interpolation, float start, float stop) {
+    NavGotoBezierOffsetSetSqueezeRPC call(this, start, stop, interpolation);
+    call.call();
+}
+
+void NavGotoBezierOffset::local_setOffCenter(int32_t interpolation, float start, float stop) {
+    if (!acceptCurve(interpolation)) return;
+    offCenterStart = start;
+    offCenterStop = stop;
+    offCenterInterpolation = interpolation;
+}
+
+void NavGotoBezierOffset::local_setSqueeze(int32_t interpolation, float start, float stop) {
+    if (!acceptCurve(interpolation)) return;
+    squeezeStart = start;
+    squeezeStop = stop;
+    squeezeInterpolation = interpolation;
+}

@@ -1,0 +1,59 @@
+#include "game/navigation/NavGotoPoint.h"
+
+#include <cmath>
+
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/gfx/Interpolation.h"
+#include "engine/gfx/VertexBuffer.h"
+#include "game/framework/GameObject.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(NavGotoPoint, 0xfc110939, OQA_PARENT(NavMove), OQA_LINK_FACTORY(NavGotoPoint))
+
+namespace {
+constexpr int RUNS_EVERYWHERE = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
+}  // namespace
+
+// construct: speed, bTimeBased, then the target.
+OQA_RPC_CALL(NavGotoPointConstructRPC, NavGotoPoint, 0xe8c8bc61, RUNS_EVERYWHERE,
+             ([](NavGotoPoint* c, float s, bool b, Vector t) { c->local_construct2(b, s, t); }), float, bool,
+             Vector);
+// Registered like the base's begin record; the navigator sends the base's.
+OQA_RPC_CALL(NavGotoPointBeginRPC, NavGotoPoint, 0x06ab3a6d, RUNS_EVERYWHERE,
+             ([](NavGotoPoint* c, Vector p, float a, GameObject* f) { c->local_begin(f, p, a); }), Vector, float,
+             GameObject*);
+
+void NavGotoPoint::render() {
+    if (!isDebugDrawing()) return;
+    const Vector points[2] = {startPoint, targetPoint};
+    drawDebugLine(points, 2, VertexBuffer::PRIM_LINES);
+}
+
+void NavGotoPoint::netSerializeState(Packet& packet) {
+    NavMove::netSerializeState(packet);
+    packet.doHalfVector2(&startPoint.x);
+    packet.doHalfVector2(&targetPoint.x);
+}
+
+void NavGotoPoint::step(double time, double delta) {
+    NavMove::step(time, delta);
+    interpolateVector(&targetPosition, startPoint, targetPoint, 1, easedProgress());
+}
+
+void NavGotoPoint::local_begin(GameObject*, Vector startPosition, float) {
+    progress = 0.0f;
+    startPoint = startPosition;
+    targetAngle = std::atan2(targetPoint.y - startPoint.y, targetPoint.x - startPoint.x);
+    const Vector d = targetPoint - startPoint;
+    progressRate = rateForLength(std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z));
+}
+
+void NavGotoPoint::local_construct2(bool bTimeBased_, float speed_, Vector target) {
+    local_construct(bTimeBased_, speed_);
+    targetPoint = target;
+}
+
+void NavGotoPoint::construct(bool bTimeBased_, float speed_, Vector target) {
+    NavGotoPointConstructRPC call(this, speed_, bTimeBased_, target);
+    call.call();
+}

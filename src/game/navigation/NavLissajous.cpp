@@ -1,0 +1,67 @@
+#include "game/navigation/NavLissajous.h"
+
+#include <cmath>
+
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "game/framework/GameObject.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(NavLissajous, 0x5134f380, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavLissajous))
+
+namespace {
+constexpr int RUNS_EVERYWHERE = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
+// Taken as single-precision constants, as the figure has always used them.
+constexpr float SIX_PI = 18.849556f;
+constexpr float FOUR_PI = 12.566371f;
+}  // namespace
+
+OQA_RPC(NavLissajousConstructRPC, NavLissajous, local_construct, 0x25611968, RUNS_EVERYWHERE, float, float, float,
+        float);
+// Registered like the base's begin record; the navigator sends the base's.
+OQA_RPC_CALL(NavLissajousBeginRPC, NavLissajous, 0xbfb7ae74, RUNS_EVERYWHERE,
+             ([](NavLissajous* c, Vector p, float a, GameObject* f) { c->local_begin(f, p, a); }), Vector, float,
+             GameObject*);
+
+void NavLissajous::netSerializeState(Packet& packet) {
+    NavCommand::netSerializeState(packet);
+    packet.doHalfVector2(&centre.x);
+    packet.doHalf(&figureSize);
+    packet.doHalf(&figureSpeed);
+    figureAmplitude.serialize(packet);
+    packet.doHalf(&startPhase);
+    packet.doHalf(&figurePhase);
+}
+
+void NavLissajous::step(double time, double delta) {
+    figureAmplitude.tick(time, delta);
+    const float sum = static_cast<float>(double(figurePhase) + double(figureSpeed) * delta);
+    float phase = std::fmod(sum, 1.0f);
+    if (sum < 0.0f) phase += 1.0f;
+    figurePhase = phase;
+    const double p = double(figurePhase) - 0.25;
+    const double s = double(figureSize) * double(figureAmplitude.value);
+    targetPosition.x = static_cast<float>(double(centre.x) + s * std::cos(double(SIX_PI) * p));
+    targetPosition.y = static_cast<float>(double(centre.y) + s * std::sin(double(FOUR_PI) * p));
+    targetPosition.z = centre.z;
+}
+
+void NavLissajous::local_begin(GameObject*, Vector startPosition, float startAngle) {
+    centre = startPosition;
+    targetAngle = startAngle;
+    figurePhase = startPhase;
+    figureAmplitude.setValue(1.0f);
+    figureAmplitude.setTarget(0.0f);
+}
+
+void NavLissajous::local_construct(float size, float speed, float decayRate, float phase) {
+    figureSize = size;
+    figureSpeed = speed;
+    startPhase = phase;
+    figureAmplitude.speed = decayRate;
+    if (decayRate != 0.0f) setDuration(1.0 / double(decayRate));
+}
+
+void NavLissajous::construct(float size, float speed, float decayRate, float phase) {
+    NavLissajousConstructRPC call(this, size, speed, decayRate, phase);
+    call.call();
+}

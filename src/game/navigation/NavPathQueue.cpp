@@ -1,0 +1,44 @@
+#include "game/navigation/NavPathQueue.h"
+
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPCRecord.h"
+#include "game/framework/GameObject.h"
+#include "game/paths/HelperBezierPath.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(NavPathQueue, 0xc61b079c, OQA_PARENT(NavPathPosition), OQA_LINK_FACTORY(NavPathQueue))
+
+OQA_RPC(NavPathQueueConstructRPC, NavPathQueue, local_construct2, 0x3bda8a04,
+        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, HelperBezierPath*, float, float);
+
+void NavPathQueue::netSerializeState(Packet& packet) {
+    NavPathPosition::netSerializeState(packet);
+    packet.doHalf(&firstFraction);
+    packet.doHalf(&fractionSpacing);
+}
+
+int NavPathQueue::getQueueIndex() const {
+    const GameObject* owner = getOwner();
+    if (!owner || !owner->parent) return 0;
+    int index = 0;
+    for (const BasicLink* child = owner->parent->firstChild; child; child = child->next) {
+        if (child->bDestroyRequested || child->bInactive) continue;
+        if (child == owner) return index;
+        ++index;
+    }
+    return 0;
+}
+
+void NavPathQueue::local_begin(GameObject*, Vector, float) {
+    fraction = static_cast<float>(getQueueIndex()) * fractionSpacing + firstFraction;
+}
+
+void NavPathQueue::local_construct2(HelperBezierPath* path, float first, float spacing) {
+    NavPathPosition::local_construct(path, 0.0f);
+    firstFraction = first;
+    fractionSpacing = spacing;
+}
+
+void NavPathQueue::construct(HelperBezierPath* path, float first, float spacing) {
+    NavPathQueueConstructRPC call(this, path, first, spacing);
+    call.call();
+}

@@ -1,0 +1,60 @@
+#include "game/navigation/NavSpin.h"
+
+#include <cmath>
+
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/net/NetRole.h"
+#include "game/framework/GameObject.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(NavSpin, 0x459503f4, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavSpin))
+
+namespace {
+constexpr int RUNS_EVERYWHERE = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
+constexpr float TWO_PI = 6.2831855f;
+// Network ticks between two corrections of the clients' angle.
+constexpr int32_t CORRECTION_TICKS = 100;
+}  // namespace
+
+OQA_RPC(NavSpinConstructRPC, NavSpin, local_construct, 0x4b174adc, RUNS_EVERYWHERE, float);
+OQA_RPC(NavSpinSetAngleRPC, NavSpin, local_setAngle, 0x3aea0894, RPC::RUNS_ON_CLIENTS, float);
+// Registered like the base's begin record; the navigator sends the base's.
+OQA_RPC_CALL(NavSpinBeginRPC, NavSpin, 0xd57213e8, RUNS_EVERYWHERE,
+             ([](NavSpin* c, Vector p, float a, GameObject* f) { c->local_begin(f, p, a); }), Vector, float,
+             GameObject*);
+
+void NavSpin::netSerializeState(Packet& packet) {
+    NavCommand::netSerializeState(packet);
+    packet.doHalf(&turnRate);
+}
+
+void NavSpin::step(double, double delta) {
+    float angle = static_cast<float>(double(targetAngle) + double(turnRate) * delta);
+    const bool bNegative = angle < 0.0f;
+    angle = std::fmod(angle, TWO_PI);
+    if (bNegative) angle += TWO_PI;
+    targetAngle = angle;
+    serverOnly([this] {
+        NetRole* role = NetRole::getCurrent();
+        if (role && role->bNetTick && role->netTickCount % CORRECTION_TICKS == 0) setAngle(targetAngle);
+    });
+}
+
+void NavSpin::local_begin(GameObject*, Vector startPosition, float startAngle) {
+    targetPosition = startPosition;
+    targetAngle = startAngle;
+}
+
+void NavSpin::local_construct(float rate) { turnRate = rate; }
+
+void NavSpin::construct(float rate) {
+    NavSpinConstructRPC call(this, rate);
+    call.call();
+}
+
+void NavSpin::setAngle(float angle) {
+    NavSpinSetAngleRPC call(this, angle);
+    call.call();
+}
+
+void NavSpin::local_setAngle(float angle) { targetAngle = angle; }

@@ -1,0 +1,56 @@
+#include "game/navigation/NavVelocity.h"
+
+#include <cmath>
+
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "game/controller/GameController.h"
+#include "game/framework/GameObject.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(NavVelocity, 0xe0b1b0de, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavVelocity))
+
+// construct: the velocity, then bRemoveOutside.
+OQA_RPC_CALL(NavVelocityConstructRPC, NavVelocity, 0x82ab5146, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
+             ([](NavVelocity* c, Vector v, bool b) { c->local_construct(b, v); }), Vector, bool);
+
+void NavVelocity::netSerializeState(Packet& packet) {
+    NavCommand::netSerializeState(packet);
+    packet.doHalfVector2(&velocity.x);
+    packet.doBool(&bRemoveOutside);
+}
+
+void NavVelocity::step(double, double delta) {
+    const float dt = static_cast<float>(delta);
+    targetPosition.x += velocity.x * dt;
+    targetPosition.y += velocity.y * dt;
+    targetPosition.z += velocity.z * dt;
+    if (bRemoveOutside) serverOnly([this] { server_removeOutside(); });
+}
+
+void NavVelocity::server_removeOutside() {
+    GameObject* owner = getOwner();
+    GameController* controller = GameController::getCurrent();
+    if (!owner || !controller || owner->isVisible()) return;
+    const float left = controller->visibleRect[0], top = controller->visibleRect[1];
+    const float right = controller->visibleRect[2], bottom = controller->visibleRect[3];
+    // Standing still counts as moving outward on every side.
+    const Vector& p = targetPosition;
+    if ((p.x > right && velocity.x >= 0.0f) || (p.x < left && velocity.x <= 0.0f) ||
+        (p.y > top && velocity.y >= 0.0f) || (p.y < bottom && velocity.y <= 0.0f))
+        owner->bDestroyRequested = true;
+}
+
+void NavVelocity::local_begin(GameObject*, Vector startPosition, float) {
+    targetPosition = startPosition;
+    targetAngle = std::atan2(velocity.y, velocity.x);
+}
+
+void NavVelocity::local_construct(bool bRemove, Vector newVelocity) {
+    bRemoveOutside = bRemove;
+    velocity = newVelocity;
+}
+
+void NavVelocity::construct(bool bRemove, Vector newVelocity) {
+    NavVelocityConstructRPC call(this, newVelocity, bRemove);
+    call.call();
+}

@@ -1,0 +1,210 @@
+#include "game/navigation/Navigator.h"
+
+#include <cmath>
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/io/Packet.h"
+#include "engine/gfx/Interpolation.h"
+#include "game/framework/CreateInOrder.h"
+#include "game/framework/GameObject.h"
+#include "game/navigation/NavCommand.h"
+#include "game/navigation/NavStatic.h"
+#include "game/navigation/NavigatorRPCs.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(Navigator, 0x7aa0cb6b, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(Navigator))
+
+namespace {
+constexpr float PI = 3.1415927f;
+constexpr float HALF_PI = 1.5707964f;
+}  // namespace
+
+void Navigator::tick(double time, double delta) {
+    {
+        ServerOnlyBlock block;
+        if (block.runs()) server_advanceQueue();
+    }
+    // 4. The previous command is the blend source.
+    if (NavCommand* previous = previousCommand.get()) {
+        previous->tick(time, delta);
+        position = previous->getWorldTarget();
+        heading = previous->getWorldAngle();
+    }
+    // 5. The current command, blended in while its influence grows.
+    if (NavCommand* current = currentCommand.get()) {
+        current->tick(time, delta);
+        // The tick may have let either command go.
+        current = currentCommand.get();
+        if (current) {
+            const Vector target = current->getWorldTarget();
+            const float angle = current->getWorldAngle();
+            if (current->influenceInterpolation != 0 && previousCommand) {
+                interpolateVector(&position, position, target, current->influenceInterpolation, current->influence);
+                headingBlend.curve = current->influenceInterpolation;
+                headingBlend.setRange(bResetHeadingBlend, heading, angle);
+                heading = headingBlend.getValue(current->influence);
+            } else {
+                position = target;
+                heading = angle;
+            }
+            bResetHeadingBlend = false;
+        }
+    }
+    updateFacing();
+}
+
+void Navigator::server_advanceQueue() {
+    // 1. A finished command leaves the queue and becomes the previous one.
+    NavCommand* current = currentCommand.get();
+    if (current && current->bFinished) {
+        removeChild(current);
+        setPreviousCommand(current);
+        if (!firstChild && loopMode != 0) setPreviousCommand(nullptr);
+    }
+    // 2. The first queued command becomes current.
+    NavCommand* first = static_cast<NavCommand*>(firstChild);
+    if (first != currentCommand.get()) setCurrentCommand(first);
+    // 3. It begins where the previous command left off, in that command's
+    //    frame, or at the navigator's own outputs.
+    current = currentCommand.get();
+    if (current && current->bBeginPending) {
+        if (NavCommand* previous = previousCommand.get())
+            current->begin(previous->pAttachedFormation.get(), previous->targetPosition, previous->targetAngle);
+        else
+            current->begin(nullptr, position, heading);
+        current->bBeginPending = false;
+    }
+}
+
+void Navigator::updateFacing() {
+    switch (orientation) {
+        case 0: facing = 0.0f; break;
+        case 1: facing = -0.5f * std::cos(heading); break;
+        case 2: facing = -0.25f * std::cos(heading); break;
+        case 3: facing = -0.125f * std::cos(heading); break;
+        case 4: facing = -0.0625f * std::cos(heading); break;
+        case 5:
+        case 6: facing = heading; break;
+        case 7: facing = heading + PI; break;
+        default: break;
+    }
+}
+
+float Navigator::getFacing() const {
+    if (orientation == 5 || orientation == 7) return facing - HALF_PI;
+    return facing;
+}
+
+void Navigator::render() {
+    if (NavCommand* current = currentCommand.get()) current->render();
+}
+
+void Navigator::netSerializeState(Packet& packet) {
+    OqaBase::netSerializeState(packet);
+    serializeReference(packet, pOwner, &GameObject::classRecord);
+    headingBlend.serialize(packet);
+    serializeReference(packet, previousCommand, &NavCommand::classRecord);
+    if (!packet.bWriting && previousCommand) holdPrevious(previousCommand.get());
+    serializeReference(packet, currentCommand, &NavCommand::classRecord);
+    packet.doInt(&loopMode);
+    packet.doInt(&orientation);
+}
+
+void Navigator::setOwner(GameObject* enemy) {
+    NavigatorSetOwnerRPC call(this, enemy);
+    call.call();
+}
+
+void Navigator::clearCommands() {
+    NavigatorClearCommandsRPC call(this);
+    call.call();
+}
+
+void Navigator::jumpTo(GameObject* formation, Vector newPosition, float angle) {
+    NavigatorJumpToRPC call(this, newPosition, angle, formation);
+    call.call();
+}
+
+void Navigator::setLoopMode(int32_t mode) {
+    NavigatorSetLoopModeRPC call(this, mode);
+    call.call();
+}
+
+void Navigator::setOrientation(int32_t mode) {
+    NavigatorSetOrientationRPC call(this, mode);
+    call.call();
+}
+
+void Navigator::setCurrentCommand(NavCommand* command) {
+    NavigatorSetCurrentCommandRPC call(this, command);
+    call.call();
+}
+
+void Navigator::appendCommand(NavCommand* command) {
+    NavigatorAppendCommandRPC call(this, command);
+    call.call();
+}
+
+void Navigator::setPreviousCommand(NavCommand* command) {
+    NavigatorSetPreviousCommandRPC call(this, command);
+    call.call();
+}
+
+void Navigator::local_setOwner(GameObject* enemy) { pOwner = enemy; }
+
+void Navigator::local_clearCommands() {
+    deleteChildren();
+    if (NavCommand* previous = previousCommand.get()) {
+        previousCommand = nullptr;
+        previous->requestDelete();
+    }
+    currentCommand = nullptr;
+}
+
+void Navigator::local_jumpTo(GameObject* formation, Vector newPosition, float angle) {
+    clearCommands();
+    NavStatic* command =
+        createInOrder(new NavStatic(), nullptr, [&](NavStatic* c) { c->construct(newPosition, angle); });
+    command->setAttachedFormation(formation);
+    setPreviousCommand(command);
+}
+
+void Navigator::local_setLoopMode(int32_t mode) { loopMode = mode; }
+
+void Navigator::local_setOrientation(int32_t mode) { orientation = mode; }
+
+void Navigator::local_setCurrentCommand(NavCommand* command) {
+    if (command && command->parent != this) {
+        if (refuseFromPeer(L"current command outside the navigator's queue")) return;
+        OQA_FATAL(L"The current command must be queued in its navigator.");
+    }
+    currentCommand = command;
+}
+
+void Navigator::local_appendCommand(NavCommand* command) {
+    if (!command) return;
+    addChild(command);
+    command->setNavigator(this);
+    command->restart();
+}
+
+void Navigator::local_setPreviousCommand(NavCommand* command) {
+    NavCommand* previous = previousCommand.get();
+    if (previous && previous != command) {
+        if (loopMode == 1) {
+            appendCommand(previous);
+        } else {
+            previousCommand = nullptr;
+            previous->requestDelete();
+            if (loopMode != 0) --loopMode;
+        }
+    }
+    previousCommand = command;
+    if (command) holdPrevious(command);
+    bResetHeadingBlend = true;
+}
+
+void Navigator::holdPrevious(NavCommand* command) {
+    if (command->parent == &previousSlot) return;
+    // From a peer, a command that would close a cycle is refused.
+    previousSlot.local_addChild(command);
+}

@@ -1,0 +1,45 @@
+#include "game/screens/ContextOverlay.h"
+
+#include "app/Global.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
+#include "engine/net/NetRole.h"
+#include "game/session/MyRootObject.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(ContextOverlay, 0x7ECAA5E7u, OQA_PARENT(Context), OQA_LINK_FACTORY(ContextOverlay))
+
+namespace {
+constexpr int KEY_ESCAPE = 1;
+
+bool continueKeyDown() {
+    const OqaInput* input = OQA->pInput;
+    if (!input) return false;
+    if (input->isKeyDown(KEY_ESCAPE)) return true;
+    if (!GLOBAL) return false;
+    for (int player = 0; player < 2; player++) {
+        const int code = GLOBAL->config.joystickBindings[GameConfiguration::JOY_MENU][player];
+        if (code > 0 && code < KEYCODE_COUNT && input->isKeyDown(code)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+void ContextOverlay::tickContents(double time, double delta) {
+    Context::tickContents(time, delta);
+    NetRole* role = NetRole::getCurrent();
+    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+
+    // 2. A continue key, unless the chat entry takes the keys; the second
+    // local player's copy takes none.
+    const bool bTakesKeys = !(root && root->chatEntry) && !(role && role->bSecondaryClient);
+    if (bTakesKeys && continueKeyDown()) bKeySeen = true;
+
+    // 3. The request window is the network tick.
+    if (!role || !role->bNetTick || !(bCloseRequested || bKeySeen)) return;
+    if (timeInState > continueDelay) {
+        if (root) root->finishOverlay(objectUID);
+        return;
+    }
+    bKeySeen = false;
+    bCloseRequested = false;
+}

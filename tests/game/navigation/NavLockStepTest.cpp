@@ -1,0 +1,150 @@
+// One program of every kind, built in a call that runs on both peers and
+// ticked with the same frame times: the client computes exactly what the
+// server does, and a client joining midway holds the same queue.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/navigation/NavDelay.h"
+#include "game/navigation/NavFollowPath.h"
+#include "game/navigation/NavGotoBezier.h"
+#include "game/navigation/NavGotoBezierFromHere.h"
+#include "game/navigation/NavGotoBezierOffset.h"
+#include "game/navigation/NavGotoBezierWobble.h"
+#include "game/navigation/NavGotoPoint.h"
+#include "game/navigation/NavKill.h"
+#include "game/navigation/NavLissajous.h"
+#include "game/navigation/NavPathPosition.h"
+#include "game/navigation/NavRig.h"
+#include "game/navigation/NavSpin.h"
+#include "game/navigation/NavStatic.h"
+#include "game/navigation/NavVelocity.h"
+#include "game/paths/HelperBezierPath.h"
+
+namespace {
+
+template <class T, class Construct>
+T* append(Navigator* n, Construct construct, double duration = -1.0, int32_t blend = 0, float rate = 0.0f) {
+    T* command = NavRig::create<T>(construct);
+    if (duration >= 0.0) command->setDuration(duration);
+    if (blend != 0) command->setInfluence(blend, rate);
+    n->appendCommand(command);
+    return command;
+}
+
+template <class T>
+void curve(T* move) {
+    move->setCurveEasing(6);
+    move->addKnot(Vector(-200.0f, 100.0f), Vector(80.0f, 40.0f));
+    move->addKnot(Vector(0.0f, -50.0f), Vector(60.0f, -90.0f));
+    move->addKnot(Vector(250.0f, 120.0f), Vector(0.0f, 100.0f));
+}
+
+// Every kind that needs neither an enemy nor a scenery level nor a grid.
+Navigator* everyKind() {
+    Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
+    HelperBezierPath* shared =
+        NavRig::create<HelperBezierPath>([](HelperBezierPath* h) { h->construct(0, 0.0f, 0.3f); });
+    shared->addKnot(Vector(-300.0f, -100.0f), Vector(100.0f, 0.0f));
+    shared->addKnot(Vector(300.0f, 100.0f), Vector(100.0f, 50.0f));
+    n->setOrientation(1);
+    n->jumpTo(nullptr, Vector(-300.0f, 100.0f), 0.3f);
+    append<NavGotoPoint>(n, [](NavGotoPoint* c) { c->construct(false, 200.0f, Vector(0.0f, 0.0f)); }, -1.0, 6, 2.0f);
+    append<NavGotoBezier>(n, [](NavGotoBezier* c) {
+        c->NavMove::construct(false, 300.0f);
+        c->setCurveRange(0.1f, 0.9f);
+        curve(c);
+    }, -1.0, 1, 3.0f);
+    append<NavGotoBezierWobble>(n, [](NavGotoBezierWobble* c) {
+        c->construct(true, 0.5f, 20.0f, 6.0, 0.25f, 0.5f);
+        curve(c);
+    });
+    append<NavGotoBezierFromHere>(n, [](NavGotoBezierFromHere* c) {
+        c->construct(true, 0.8f, 50.0f);
+        c->addKnot(Vector(), Vector());
+        curve(c);
+    }, -1.0, 2, 4.0f);
+    append<NavGotoBezierOffset>(n, [](NavGotoBezierOffset* c) {
+        c->NavMove::construct(true, 1.0f);
+        c->setStyle(2);
+        c->setOffCenter(1, -0.5f, 0.5f);
+        c->setSqueeze(4, 1.0f, 0.25f);
+        curve(c);
+        c->closeLoop();
+        c->setCurveRange(0.0f, 1.5f);
+    });
+    append<NavSpin>(n, [](NavSpin* c) { c->construct(2.0f); }, 0.5);
+    append<NavLissajous>(n, [](NavLissajous* c) { c->construct(30.0f, 1.0f, 2.0f, 0.1f); });
+    append<NavFollowPath>(n, [&](NavFollowPath* c) { c->construct(shared, 6, true, 0.0f, 1.0f, 1.0f); }, -1.0, 1, 4.0f);
+    append<NavPathPosition>(n, [&](NavPathPosition* c) { c->construct(shared, 0.3f); }, 0.3, 1, 5.0f);
+    append<NavVelocity>(n, [](NavVelocity* c) { c->construct(false, Vector(50.0f, -20.0f)); }, 0.4);
+    append<NavDelay>(n, [](NavDelay* c) { c->construct(0.3); });
+    append<NavStatic>(n, [](NavStatic* c) { c->construct(Vector(), 1.0f); }, 0.2, 4, 2.0f);
+    append<NavKill>(n, [](NavKill*) {});
+    return n;
+}
+
+// UIDs of the queue, then the current and the previous command.
+std::vector<int32_t> programOf(const Navigator* n) {
+    std::vector<int32_t> uids;
+    for (const BasicLink* c = n->firstChild; c; c = c->next) uids.push_back(static_cast<const OqaBase*>(c)->objectUID);
+    uids.push_back(n->currentCommand ? n->currentCommand->objectUID : 0);
+    uids.push_back(n->previousCommand ? n->previousCommand->objectUID : 0);
+    return uids;
+}
+
+}  // namespace
+
+TEST(Navigator, ServerAndClientInLockStep) {
+    NavRig rig;
+    Navigator* navigator = nullptr;
+    rig.onBoth([&] {
+        Navigator* n = everyKind();
+        if (NetRole::getCurrent()->isServer()) navigator = n;
+    });
+    rig.watch(navigator);
+    EXPECT_TRUE(RolePair::sameObjectMaps(*rig.pair.server, *rig.pair.client));
+    Navigator* twin = rig.twin(navigator);
+    // Uneven frames, the same on both sides, until the kill is running.
+    const double frames[] = {0.02, 0.017, 0.033, 0.016, 0.05};
+    int kinds = 0;
+    NavCommand* last = nullptr;
+    for (int i = 0; i < 2000 && !(navigator->currentCommand && navigator->currentCommand->getRuntimeClass() ==
+                                                                       &NavKill::classRecord);
+         ++i) {
+        rig.frame(frames[i % 5]);
+        ASSERT_EQ(twin->position, navigator->position) << "frame " << i;
+        ASSERT_EQ(twin->heading, navigator->heading) << "frame " << i;
+        ASSERT_EQ(twin->facing, navigator->facing) << "frame " << i;
+        ASSERT_EQ(twin->position.z, 0.0f);
+        if (navigator->currentCommand.get() != last) {
+            last = navigator->currentCommand.get();
+            ++kinds;
+        }
+    }
+    EXPECT_EQ(kinds, 13);
+    EXPECT_TRUE(RolePair::sameObjectMaps(*rig.pair.server, *rig.pair.client));
+    EXPECT_TRUE(GameRig::sameTrees(*rig.pair.server, *rig.pair.client, false));
+}
+
+TEST(Navigator, LateJoinerHoldsTheSameProgram) {
+    NavRig rig;
+    Navigator* navigator = nullptr;
+    rig.onBoth([&] {
+        Navigator* n = everyKind();
+        if (NetRole::getCurrent()->isServer()) navigator = n;
+    });
+    rig.watch(navigator);
+    // Into the third command, with a previous one and a queue behind it.
+    for (int i = 0; i < 150; ++i) rig.frame(0.02);
+    ASSERT_TRUE(navigator->previousCommand);
+    ASSERT_TRUE(navigator->firstChild);
+    GameClient* late = rig.joinLate();
+    auto* lateNavigator = dynamic_cast<Navigator*>(late->lookupObject(navigator->objectUID));
+    ASSERT_NE(lateNavigator, nullptr);
+    EXPECT_EQ(programOf(lateNavigator), programOf(navigator));
+    EXPECT_EQ(lateNavigator->loopMode, navigator->loopMode);
+    EXPECT_EQ(lateNavigator->orientation, 1);
+    EXPECT_TRUE(RolePair::sameObjectMaps(*rig.pair.server, *late));
+    EXPECT_TRUE(GameRig::sameTrees(*rig.pair.server, *late, false));
+}

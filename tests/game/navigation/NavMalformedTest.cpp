@@ -1,0 +1,95 @@
+// Navigation records a client cannot apply come from a hostile or broken
+// server: the client refuses the packet and ends its game, without a crash.
+// The program's own code meeting the same is a fatal error.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/Oqa.h"
+#include "game/navigation/NavCommandRPCs.h"
+#include "game/navigation/NavGotoBezierRPCs.h"
+#include "game/navigation/NavRig.h"
+#include "game/navigation/NavStatic.h"
+#include "game/navigation/NavigatorRPCs.h"
+#include "support/ExpectFatal.h"
+
+namespace {
+
+struct Program {
+    Navigator* navigator = nullptr;
+    Navigator* other = nullptr;
+    NavStatic* queued = nullptr;
+    NavStatic* foreign = nullptr;
+    NavGotoBezier* empty = nullptr;
+    NavGotoBezier* full = nullptr;
+};
+
+// Two navigators, each with a static queued; a path move without knots and
+// one with as many segments as a peer may send.
+Program build() {
+    Program p;
+    p.navigator = NavRig::create<Navigator>([](Navigator*) {});
+    p.other = NavRig::create<Navigator>([](Navigator*) {});
+    p.queued = NavRig::create<NavStatic>([](NavStatic* c) { c->construct(Vector(), 0.0f); });
+    p.foreign = NavRig::create<NavStatic>([](NavStatic* c) { c->construct(Vector(), 0.0f); });
+    p.navigator->appendCommand(p.queued);
+    p.other->appendCommand(p.foreign);
+    p.empty = NavRig::create<NavGotoBezier>([](NavGotoBezier* c) { c->NavMove::construct(true, 1.0f); });
+    p.full = NavRig::create<NavGotoBezier>([](NavGotoBezier* c) { c->NavMove::construct(true, 1.0f); });
+    for (int i = 0; i <= BezierPath::maxPeerSegments; ++i)
+        p.full->local_addKnot(Vector(static_cast<float>(i), 0.0f), Vector());
+    return p;
+}
+
+}  // namespace
+
+TEST(NavigationRecords, RefusedFromAServer) {
+    struct Case {
+        const char* name;
+        // Queues the record on the server without running it there.
+        std::function<void(const Program&)> send;
+        bool bRefused;
+    };
+    const Case cases[] = {
+        {"a current command in the queue",
+         [](const Program& p) { NavigatorSetCurrentCommandRPC(p.navigator, p.queued).send(); }, false},
+        {"a current command of another navigator",
+         [](const Program& p) { NavigatorSetCurrentCommandRPC(p.navigator, p.foreign).send(); }, true},
+        {"path style 2", [](const Program& p) { NavGotoBezierSetStyleRPC(p.empty, 2).send(); }, false},
+        {"path style 3", [](const Program& p) { NavGotoBezierSetStyleRPC(p.empty, 3).send(); }, true},
+        {"path style -1", [](const Program& p) { NavGotoBezierSetStyleRPC(p.empty, -1).send(); }, true},
+        {"blend curve 17", [](const Program& p) { NavSetInfluenceRPC(p.queued, 17, 1.0f).send(); }, false},
+        {"blend curve 18", [](const Program& p) { NavSetInfluenceRPC(p.queued, 18, 1.0f).send(); }, true},
+        {"a path move begun without segments",
+         [](const Program& p) { NavBeginRPC(p.empty, Vector(), 0.0f, nullptr).send(); }, true},
+        {"a knot past the path cap",
+         [](const Program& p) { NavGotoBezierAddKnotRPC(p.full, Vector(), Vector()).send(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavRig rig;
+        Program program;
+        rig.onBoth([&] {
+            Program p = build();
+            if (NetRole::getCurrent()->isServer()) program = p;
+        });
+        RolePair::as(rig.pair.server, [&] { c.send(program); });
+        EXPECT_EQ(rig.pair.deliverToClient(), !c.bRefused);
+        EXPECT_EQ(rig.pair.client->exitReason, c.bRefused ? NetRole::EXIT_MALFORMED : NetRole::EXIT_NONE);
+        // The client's objects are as they were or took the call.
+        NavGotoBezier* empty = rig.twin(program.empty);
+        EXPECT_GE(empty->style, 0);
+        EXPECT_LE(empty->style, 2);
+        EXPECT_LE(rig.twin(program.full)->path.getSegmentCount(), BezierPath::maxPeerSegments);
+    }
+}
+
+TEST(NavigationRecords, FatalInTheProgramsOwnCode) {
+    Oqa engine{Oqa::BareTag{}};
+    NavGotoBezier move;
+    EXPECT_FATAL(move.setStyle(3), "Should not be here\\.");
+    EXPECT_FATAL(move.setInfluence(18, 1.0f), "Unknown InterpolatedValue type \\(18\\)");
+    Navigator navigator;
+    NavStatic stranger;
+    EXPECT_FATAL(navigator.setCurrentCommand(&stranger), "The current command must be queued in its navigator\\.");
+}

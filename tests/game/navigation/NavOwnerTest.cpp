@@ -1,0 +1,167 @@
+// Commands that act on the navigator's owner or follow an attached
+// formation, on a server and a client.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "game/controller/GameController.h"
+#include "game/framework/GameObject.h"
+#include "game/navigation/NavFollowPath.h"
+#include "game/navigation/NavKill.h"
+#include "game/navigation/NavPathPosition.h"
+#include "game/navigation/NavRig.h"
+#include "game/navigation/NavStatic.h"
+#include "game/navigation/NavVelocity.h"
+#include "game/navigation/Navigator.h"
+#include "game/paths/HelperBezierPath.h"
+
+namespace {
+
+bool onServerNow() { return NetRole::getCurrent()->isServer(); }
+
+// A navigator driving a fresh game object, jumped to the point.
+Navigator* drivenObject(Vector at) {
+    GameObject* owner = createInOrder(new GameObject(), nullptr, [](GameObject*) {});
+    Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
+    n->setOwner(owner);
+    n->jumpTo(nullptr, at, 0.0f);
+    return n;
+}
+
+GameObject* ownerOf(Navigator* n) { return n->pOwner.get(); }
+
+}  // namespace
+
+TEST(NavVelocity, RemovalOutsideTheField) {
+    // The field is (-400, 240) to (400, -240); frames of 0.125 s.
+    struct Case {
+        const char* name;
+        Vector start;
+        Vector velocity;
+        bool bVisible;
+        bool bRemoved;
+    };
+    const Case cases[] = {
+        {"right of the field, moving away", Vector(500.0f, 0.0f), Vector(16.0f, 0.0f), false, true},
+        {"right of the field, coming back", Vector(500.0f, 0.0f), Vector(-16.0f, 0.0f), false, false},
+        {"below the field, coming back", Vector(0.0f, -300.0f), Vector(0.0f, 16.0f), false, false},
+        {"left of the field, standing still", Vector(-500.0f, 0.0f), Vector(), false, true},
+        {"above the field, standing still", Vector(0.0f, 300.0f), Vector(), false, true},
+        {"outside but still visible", Vector(500.0f, 0.0f), Vector(16.0f, 0.0f), true, false},
+        {"inside the field", Vector(0.0f, 0.0f), Vector(16.0f, 0.0f), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavRig rig;
+        Navigator* navigator = nullptr;
+        rig.onBoth([&] {
+            GameController* controller = GameController::getCurrent();
+            const float field[4] = {-400.0f, 240.0f, 400.0f, -240.0f};
+            for (int i = 0; i < 4; ++i) controller->visibleRect[i] = field[i];
+            Navigator* n = drivenObject(c.start);
+            // Visibility as the last culling left it.
+            ownerOf(n)->bHidden = true;
+            ownerOf(n)->bVisible = c.bVisible;
+            NavVelocity* drift = NavRig::create<NavVelocity>([&](NavVelocity* v) { v->construct(true, c.velocity); });
+            n->appendCommand(drift);
+            if (onServerNow()) navigator = n;
+        });
+        rig.watch(navigator);
+        rig.frame(0.125);
+        EXPECT_EQ(ownerOf(navigator)->bDestroyRequested, c.bRemoved);
+        // Only the server decides.
+        EXPECT_FALSE(ownerOf(rig.twin(navigator))->bDestroyRequested);
+    }
+}
+
+TEST(NavKill, ClientWaitsForTheServer) {
+    NavRig rig;
+    Navigator* navigator = nullptr;
+    rig.onBoth([&] {
+        Navigator* n = drivenObject(Vector(10.0f, 20.0f));
+        n->appendCommand(NavRig::create<NavKill>([](NavKill*) {}));
+        if (onServerNow()) navigator = n;
+    });
+    rig.watch(navigator);
+    for (int i = 0; i < 3; ++i) rig.frame(0.125);
+    EXPECT_TRUE(ownerOf(navigator)->bDestroyRequested);
+    EXPECT_FALSE(ownerOf(rig.twin(navigator))->bDestroyRequested);
+    // Its target is the origin of its frame and it never finishes.
+    EXPECT_EQ(navigator->position, Vector());
+    EXPECT_FALSE(navigator->currentCommand->bFinished);
+    EXPECT_EQ(rig.twin(navigator)->position, Vector());
+}
+
+TEST(NavCommand, FormationAndPathsThatGo) {
+    // Frames of 0.125 s: two frames, the object goes on the server's order,
+    // two more frames.
+    struct Case {
+        const char* name;
+        // Builds the program; returns the object that goes.
+        std::function<OqaBase*(Navigator*)> build;
+        Vector position;
+        // The command is done and became the previous one.
+        bool bDone;
+    };
+    auto path = [] {
+        HelperBezierPath* p =
+            NavRig::create<HelperBezierPath>([](HelperBezierPath* h) { h->construct(1, 0.0f, 0.0f); });
+        p->addKnot(Vector(0.0f, 0.0f), Vector());
+        p->addKnot(Vector(1000.0f, 0.0f), Vector());
+        return p;
+    };
+    const Case cases[] = {
+        {"a formation that dies: the captured transform stays",
+         [](Navigator* n) {
+             GameObject* formation = createInOrder(new GameObject(), nullptr, [](GameObject*) {});
+             formation->position = Vector(100.0f, 50.0f);
+             formation->updateVisuals();
+             NavStatic* slot = NavRig::create<NavStatic>([](NavStatic* s) { s->construct(Vector(10.0f, 0.0f), 0.0f); });
+             slot->setAttachedFormation(formation);
+             n->appendCommand(slot);
+             return formation;
+         },
+         Vector(110.0f, 50.0f), false},
+        {"a path position whose path goes: the last target stays",
+         [path](Navigator* n) {
+             HelperBezierPath* p = path();
+             n->appendCommand(NavRig::create<NavPathPosition>([&](NavPathPosition* c) { c->construct(p, 0.5f); }));
+             return p;
+         },
+         Vector(500.0f, 0.0f), false},
+        {"a path run whose path goes: the last target stays and the run ends",
+         [path](Navigator* n) {
+             HelperBezierPath* p = path();
+             n->appendCommand(NavRig::create<NavFollowPath>(
+                 [&](NavFollowPath* c) { c->construct(p, 1, true, 0.0f, 1.0f, 1.0f); }));
+             return p;
+         },
+         Vector(250.0f, 0.0f), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavRig rig;
+        Navigator* navigator = nullptr;
+        OqaBase* goner = nullptr;
+        rig.onBoth([&] {
+            Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
+            OqaBase* g = c.build(n);
+            if (onServerNow()) {
+                navigator = n;
+                goner = g;
+            }
+        });
+        rig.watch(navigator);
+        rig.frame(0.125);
+        rig.frame(0.125);
+        NavCommand* command = navigator->currentCommand.get();
+        rig.onServer([&] { goner->requestDelete(); });
+        rig.frame(0.125);
+        rig.frame(0.125);
+        for (Navigator* n : {navigator, rig.twin(navigator)}) {
+            EXPECT_EQ(n->position, c.position);
+            EXPECT_EQ(n->previousCommand.get() != nullptr, c.bDone);
+        }
+        EXPECT_EQ(command->bFinished, c.bDone);
+    }
+}
