@@ -21,6 +21,7 @@
 #include "game/scenery/ContextBackground.h"
 #include "game/session/MyRootObject.h"
 #include "game/waves/Wave.h"
+#include "platform/ProgramRandom.h"
 
 #undef THEROLE
 #define THEROLE (NetRole::getCurrent())
@@ -410,4 +411,40 @@ void GameController::serializeSavegame(int kind, Packet& packet) {
         packet.doBytes(stats, Stats::SIZE);
         if (!packet.bWriting) record->read(RecordBytes(stats, Stats::SIZE));
     }
+}
+
+// --- Enemy counters and the key-glow timer ----------------------------------------
+
+void GameController::updateEnemyCounters(double delta) {
+    if (blockingEnemies == 0)
+        timeWithoutBlockers += delta;
+    else
+        timeWithoutBlockers = 0.0;
+    blockingEnemies = 0;
+    leavingEnemies = 0;
+}
+
+bool GameController::isKeyGlowDue() {
+    // 1.-2. No glows in an uncounted game, none before the wait is over.
+    if (uncountedGame != 0) return false;
+    const double now = time;
+    if (now < nextKeyGlowTime) return false;
+    // 3. About one call in a hundred.
+    if (programRandom() % 100 != 0) return false;
+    // 4. A shorter wait with the gold paint job in a game on one machine.
+    NetRole* role = NetRole::getCurrent();
+    const bool bOneMachine = !role || role->gameType == 0 || role->gameType == 1;
+    const double factor = (bOneMachine && unlockables[28]) ? 0.75 : 1.0;
+    // 5.-6. The next wait: 30 s plus up to 60, 30 or 15 s by difficulty.
+    const float r = programRandomFraction();
+    const float range = difficulty == 0 ? 60.0f : (difficulty == 1 ? 30.0f : 15.0f);
+    const double previous = nextKeyGlowTime;
+    nextKeyGlowTime = now + factor * static_cast<double>(r * range + 30.0f);
+    // 7. The first pass only arms the timer.
+    return previous != 0.0;
+}
+
+void GameController::tickContents(double time_, double delta_) {
+    updateEnemyCounters(delta_);
+    Context::tickContents(time_, delta_);
 }

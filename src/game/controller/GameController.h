@@ -178,4 +178,17 @@ private:
     template <class T>
     T* createRegistered();
     void placeCameras();
+
+public:
+    // --- Enemy counters and the key-glow timer ---
+    // Step 2 of the frame, before the layers tick: the time without
+    // blocking enemies grows while none was counted in the previous frame
+    // and restarts otherwise; then both counts restart.
+    void updateEnemyCounters(double delta);
+    // Server: whether an enemy may start a key glow now. About one call in a
+    // hundred passes the draw once the wait is over; the first that passes
+    // only arms the timer.
+    bool isKeyGlowDue();
+    // The frame's enemy counters, then the contents.
+    void tickContents(double time, double delta) override;
 };

@@ -1,0 +1,498 @@
+#include "game/enemies/Enemy.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Global.h"
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/io/Packet.h"
+#include "engine/gfx/FontQuad.h"
+#include "engine/gfx/Skin.h"
+#include "engine/net/NetRole.h"
+#include "fx/DriftingTextLabel.h"
+#include "game/collectibles/CollectibleAtom.h"
+#include "game/collectibles/CollectibleCoin.h"
+#include "game/collectibles/CollectibleFood.h"
+#include "game/collectibles/CollectibleGift.h"
+#include "game/collectibles/CollectibleKey.h"
+#include "game/controller/GameController.h"
+#include "game/enemies/EnemyRPCs.h"
+#include "game/enemies/KeyGlow.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/framework/CreateInOrder.h"
+#include "game/framework/PacketPointers.h"
+#include "game/navigation/Navigator.h"
+#include "game/player/PlayerInfo.h"
+#include "game/session/MyRootObject.h"
+#include "game/waves/Wave.h"
+#include "platform/ProgramRandom.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(Enemy, hashClassName(L"Enemy"), OQA_PARENT(GameObject), OQA_LINK_FACTORY(Enemy))
+
+namespace {
+
+// The player records whose connection is assigned.
+int countPlayers() {
+    NetRole* role = NetRole::getCurrent();
+    MyRootObject* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    return root ? root->countPlayers() : 0;
+}
+
+// At least one, so that the damage divisor stays above zero in a game whose
+// players have not joined yet.
+int playersInGame() { return std::max(1, countPlayers()); }
+
+// A game on one machine: a solo or a two-players-on-one-computer role, or
+// no role at all.
+bool isGameOnOneMachine() {
+    NetRole* role = NetRole::getCurrent();
+    return !role || role->gameType == 0 || role->gameType == 1;
+}
+
+// Code running on the server whose calls travel to the clients (not a call
+// that every peer runs itself).
+bool isServerOnlySource() {
+    NetRole* role = NetRole::getCurrent();
+    return role && role->isServer() && !role->bExecutesOnClient;
+}
+
+bool isBossWave(const GameController* GC) { return GC->currentWave && GC->currentWave->bBossWave; }
+
+}  // namespace
+
+Enemy::Enemy() {
+    position = Vector(0.0f, -4096.0f, 0.0f);
+    if (OQA && (OQA->debugLevel & 0x100) && OQA->pResourceManager)
+        pSkin = static_cast<Skin*>(OQA->pResourceManager->find(L"debugGroup:0", true));
+    updateVisuals();
+}
+
+Enemy::~Enemy() {
+    // A teardown of the role clears every UID first and deletes the
+    // parentless objects itself: those are left to it.
+    auto release = [](ObjectReference& reference, bool bRegistered) {
+        OqaBase* object = reference.target;
+        reference.setTarget(nullptr);
+        if (object && (!bRegistered || object->isValidUID())) object->requestDelete();
+    };
+    release(keyGlow, false);
+    release(carried, true);
+    release(navigator, true);
+    group.setTarget(nullptr);
+}
+
+// --- Set-up ------------------------------------------------------------------------
+
+void Enemy::local_construct() {
+    // 1. The navigator, owned by this enemy on every peer.
+    Navigator* newNavigator = new Navigator();
+    createInOrder(
+        newNavigator, nullptr, [&](Navigator* n) { n->setOwner(this); });
+    navigator.set(newNavigator);
+    // 2. The drop container, registered only.
+    OqaBase* box = new OqaBase();
+    NetRole* role = NetRole::getCurrent();
+    OQA_ASSERT(role!=NULL);
+    OQA_ASSERT(role->bAllowNewObjectRegistations);
+    role->registerObject(box, 0);
+    carried.set(box);
+    // 3. The spawned count.
+    if (bCountedInStatistics)
+        if (GameController* GC = GameController::getCurrent()) GC->waveStats.enemiesSpawned.add(1);
+}
+
+void Enemy::netPostReplicate() {
+    if (GameController* GC = GameController::getCurrent()) registerCollisionCircles(&GC->enemyCircles);
+}
+
+void Enemy::netSerializeState(Packet& packet) {
+    GameObject::netSerializeState(packet);
+    doObjectRef(packet, group);
+    packet.doBool(&bBlocksWaveEnd);
+    packet.doBool(&bLeavesAtWaveEnd);
+    doObjectRef(packet, carried);
+    doObjectRef(packet, navigator);
+    packet.doInt(&hitPoints);
+    doObjectRef(packet, keyGlow);
+}
+
+void Enemy::setAutofire(int32_t newBurstCount, int32_t attackType, double minSeparation, double maxSeparation,
+                        double firstSeparation, double newBurstSeparation) {
+    burstCount = newBurstCount;
+    autoAttackType = attackType;
+    minFireSeparation = minSeparation;
+    maxFireSeparation = maxSeparation;
+    firstFireSeparation = firstSeparation;
+    burstSeparation = newBurstSeparation;
+}
+
+void Enemy::setCarried(int kind, int32_t count, float probability) {
+    OQA_ASSERT(kind>=0 && kind<NUM_CARRIED_KINDS);
+    carriedCount[kind] = count;
+    carriedProbability[kind] = probability;
+}
+
+int32_t Enemy::scaleByPlanet(int32_t base, int32_t perPlanet) {
+    GameController* GC = GameController::getCurrent();
+    OQA_ASSERT(GC!=NULL);
+    return base + perPlanet * GC->planet;
+}
+
+// --- Tick and drawing ----------------------------------------------------------------
+
+void Enemy::tick(double time, double delta) {
+    // 1. The wave-end counts of this frame.
+    GameController* GC = GameController::getCurrent();
+    if (GC) {
+        if (bBlocksWaveEnd) ++GC->blockingEnemies;
+        if (bLeavesAtWaveEnd) ++GC->leavingEnemies;
+    }
+    // 2. The server's decisions.
+    serverOnly([&] { server_tick(time); });
+    // 3. The glow follows.
+    if (KeyGlow* glow = keyGlow.get()) {
+        glow->position = position;
+        glow->updateVisuals();
+    }
+    // 4. State timer and children.
+    OqaBase::tick(time, delta);
+}
+
+void Enemy::server_tick(double time) {
+    GameController* GC = GameController::getCurrent();
+    // 1. Vanish once no blocker has been counted for more than 2 s.
+    if (bLeavesAtWaveEnd && GC && GC->blockingEnemies == 0 && GC->timeWithoutBlockers > 2.0) {
+        vanish();
+        bDestroyRequested = true;
+    } else if (!bDestroyRequested) {
+        // 2. Autofire.
+        server_autofire(time);
+    }
+    // 3. The key chance.
+    if (bMayCarryKey && !keyGlow && GC && GC->isKeyGlowDue()) {
+        createKeyGlow();
+        GC->waveStats.keysAvailable.add(1);
+    }
+}
+
+void Enemy::server_autofire(double time) {
+    if (minFireSeparation <= 0.0) return;
+    // A pause between bursts, in single precision.
+    auto randomSeparation = [this]() -> float {
+        const float r = programRandomFraction();
+        const float lo = static_cast<float>(minFireSeparation);
+        const float hi = static_cast<float>(maxFireSeparation);
+        return lo + (hi - lo) * r;
+    };
+    if (nextFireTime == 0.0) {
+        if (firstFireSeparation > 0.0)
+            nextFireTime = time + firstFireSeparation;
+        else
+            nextFireTime = time + 1.25 * static_cast<double>(randomSeparation());
+        return;
+    }
+    if (!(time > nextFireTime)) return;
+    attack(position, autoAttackType);
+    ++burstShotsFired;
+    if (burstShotsFired < burstCount) {
+        nextFireTime = time + burstSeparation;
+    } else {
+        nextFireTime = time + static_cast<double>(randomSeparation());
+        burstShotsFired = 0;
+    }
+}
+
+void Enemy::render() {
+    GameObject::render();
+    if (!OQA || !(OQA->debugLevel & 0x100)) return;
+    if (Navigator* nav = navigator.get()) nav->render();
+    if (FontQuad* font = GLOBAL ? GLOBAL->fontSmall : nullptr) {
+        wchar_t text[16];
+        std::swprintf(text, 16, L"%d", hitPoints);
+        font->drawText(0xff00ffffu, 0, text, position);
+    }
+}
+
+// --- Damage ---------------------------------------------------------------------------
+
+int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped,
+                      CollisionCircle* hitCircle, const Vector& hitPosition) {
+    // 1. The dead take nothing.
+    if (hitPoints <= 0) return 0;
+    GameController* GC = GameController::getCurrent();
+    OQA_ASSERT(GC!=NULL);
+    // 2.-4. The circle's factor and the masks.
+    const float factor = hitCircle ? hitCircle->damageFactor : 1.0f;
+    float d = static_cast<float>(amount) * factor;
+    if (damageType & immuneMask) d = 0.0f;
+    if (damageType & resistantMask) d = static_cast<float>(static_cast<double>(d) * 0.85);
+    if (damageType & vulnerableMask) d = d * 1.25f;
+    // 5. Difficulty.
+    d = d / static_cast<float>(GC->difficulty + 1);
+    // 6. Players.
+    d = static_cast<float>(static_cast<double>(d) / (1.0 + 0.3 * (playersInGame() - 1)));
+    // 7. The damage bonus of games on one machine.
+    if (isGameOnOneMachine() && GC->unlockables[30]) d = d * 1.2f;
+    // 8.-9. Truncated, then capped.
+    int32_t damage = static_cast<int32_t>(d);
+    if (bCapped && maxDamagePerHit > 0) damage = std::min(damage, maxDamagePerHit);
+    // 10.-11.
+    if (bCountedInStatistics) GC->waveStats.pairedB.add(std::min(hitPoints, damage));
+    hitPoints -= damage;
+    // A source that runs on the server alone: the clients get the new hit
+    // points before the calls below, so every peer keeps the same count.
+    if (isServerOnlySource()) setHitPoints(hitPoints, 0);
+    // 12.-13. The calls run here at once.
+    if (damage > 0)
+        onDamageTaken(attacker, hitPosition, hitPoints <= 0);
+    else
+        onZeroDamageTaken(attacker, hitPosition);
+    if (hitPoints <= 0) onDeath(attacker);
+    // 14. The damage number.
+    if (damage > 0 && GC->unlockables[13]) {
+        clientOnly([&] {
+            OqaBase* layer = GC->layerEffectsFront.get();
+            FontQuad* font = GLOBAL ? GLOBAL->fontSmallOutline : nullptr;
+            if (!layer || !font) return;
+            const float s = GC->getWorldScale();
+            wchar_t text[16];
+            std::swprintf(text, 16, L"-%d", damage);
+            DriftingTextLabel* label = new DriftingTextLabel(font, text, 0xff0000ffu, hitPosition.x, hitPosition.y,
+                                                             hitPosition.z, 0.0f, 64.0f * s, 0.0f, 0.75);
+            label->scale = Vector(s, s, 1.0f);
+            label->updateVisuals();
+            layer->appendChild(label);
+        });
+    }
+    return damage;
+}
+
+void Enemy::local_onDamageTaken(GameObject*, bool, const Vector&) {}
+
+void Enemy::local_onZeroDamageTaken(GameObject*, const Vector&) {}
+
+void Enemy::local_attack(const Vector&, int32_t) {}
+
+// --- Death ---------------------------------------------------------------------------
+
+void Enemy::local_onDeath(GameObject* killer) {
+    // 1. The server's consequences.
+    serverOnly([&] {
+        // The group's bookkeeping belongs to the enemy groups.
+        bDestroyRequested = true;
+        if (keyGlow) {
+            carriedProbability[4] = 1.0f;
+            carriedCount[4] = 1;
+        }
+        server_releaseCarried();
+    });
+    // 2. Points and the kill for the killer's player.
+    if (killer && killer->playerOwner) {
+        PlayerInfo* player = killer->playerOwner.get();
+        player->addScore(calcFinalPoints(points));
+        if (bCountedInStatistics) player->countKill();
+    }
+    // 3. The killed count.
+    if (bCountedInStatistics)
+        if (GameController* GC = GameController::getCurrent()) GC->waveStats.enemiesKilled.add(1);
+}
+
+// --- Drops ---------------------------------------------------------------------------
+
+void Enemy::server_releaseCarried() {
+    // 1. Nothing falls off screen.
+    if (!isVisible()) return;
+    OqaBase* box = carried.get();
+    GameController* GC = GameController::getCurrent();
+    OqaBase* layer = GC ? GC->layerCollectibles.get() : nullptr;
+    if (!box || !layer) return;
+    // 2. Rolled at death when nothing was handed over before.
+    if (!box->firstChild) server_calcCarried();
+    if (!box->firstChild) return;
+    // 3. Into the collectibles layer on every peer.
+    std::vector<OqaBase*> drops;
+    for (BasicLink* link = box->firstChild; link; link = link->next) drops.push_back(static_cast<OqaBase*>(link));
+    for (OqaBase* drop : drops) {
+        box->removeChild(drop);
+        layer->addChild(drop);
+    }
+}
+
+void Enemy::server_calcCarried() {
+    for (int k = 0; k < NUM_CARRIED_KINDS; ++k) {
+        if (carriedProbability[k] <= 0.0f) continue;
+        const float r = programRandomFraction();
+        if (!(carriedProbability[k] > r)) continue;
+        for (int32_t i = 0; i < carriedCount[k]; ++i) server_makeCarried(k);
+        // Kinds 0 to 3 are one group: the first that passes counts.
+        if (k <= 2) k = 3;
+    }
+}
+
+void Enemy::server_makeCarried(int kind) {
+    GameController* GC = GameController::getCurrent();
+    OQA_ASSERT(GC!=NULL);
+    OqaBase* box = carried.get();
+    if (!box) return;
+    const Vector where = position;
+    const int players = countPlayers();
+    auto keep = [this](OqaBase* object) { addCarried(object); };
+    static const int32_t FOOD_OF_KIND[NUM_CARRIED_KINDS] = {-1, -1, 1, -1, -1, 2, -1, -1, 9, 8, 7, 3, 4, 5, 6, -1, 0};
+    switch (kind) {
+        case 0: {
+            const int limit = players * (isBossWave(GC) ? 10 : 1);
+            if (GC->waveStats.powerupsSpawned.get() >= limit || GC->missionUnlockables[22]) return;
+            CollectibleAtom* atom = new CollectibleAtom();
+            createInOrder(atom, box, [&](CollectibleAtom* a) { a->construct(nullptr, where); });
+            return;
+        }
+        case 1: {
+            const int limit = players * (isBossWave(GC) ? 20 : 2);
+            if (GC->waveStats.powerupsSpawned.get() >= limit) return;
+            const int32_t weapon = randomGiftType(false);
+            CollectibleGift* gift = new CollectibleGift();
+            createInOrder(gift, box, [&](CollectibleGift* g) { g->construct(weapon, where); });
+            return;
+        }
+        case 3:
+            return;
+        case 4: {
+            CollectibleKey* key = new CollectibleKey();
+            createInOrder<CollectibleKey>(key, nullptr, [&](CollectibleKey* k) { k->construct(where); }, keep);
+            return;
+        }
+        case 6:
+        case 7: {
+            int32_t coinType = 2;
+            if (kind == 7) {
+                coinType = programRandomFraction() < 0.25f ? 1 : 0;
+                if (programRandomFraction() < 0.0625f) coinType = 2;
+            }
+            CollectibleCoin* coin = new CollectibleCoin();
+            createInOrder<CollectibleCoin>(coin, nullptr, [&](CollectibleCoin* c) { c->construct(coinType, where); }, keep);
+            return;
+        }
+        default: {
+            const int32_t foodType =
+                kind == 15 ? static_cast<int32_t>(3 + (programRandom() & 3)) : FOOD_OF_KIND[kind];
+            CollectibleFood* food = new CollectibleFood();
+            createInOrder<CollectibleFood>(food, nullptr, [&](CollectibleFood* f) { f->construct(foodType, where); }, keep);
+            return;
+        }
+    }
+}
+
+int32_t Enemy::randomGiftType(bool bUseNetRandom) {
+    GameController* GC = GameController::getCurrent();
+    OQA_ASSERT(GC!=NULL);
+    const int planet = GC->planet;
+    const bool bAll = GC->unlockables[15];
+    int32_t types[13];
+    int count = 0;
+    auto offer = [&](int32_t type, bool bAvailable) {
+        if (bAvailable) types[count++] = type;
+    };
+    offer(0, true);
+    offer(1, true);
+    offer(2, true);
+    offer(3, GC->unlockables[16] && (planet >= 4 || bAll));
+    offer(4, planet >= 1 || bAll);
+    offer(5, GC->unlockables[17] && (planet >= 4 || bAll));
+    offer(6, GC->unlockables[27] && (planet >= 4 || bAll));
+    offer(7, planet >= 3 || bAll);
+    offer(8, planet >= 3 || bAll);
+    offer(9, planet >= 2 || bAll);
+    offer(10, true);
+    offer(11, planet >= 2 || bAll);
+    offer(12, planet >= 1 || bAll);
+    NetRole* role = NetRole::getCurrent();
+    if (bUseNetRandom && role) return types[role->netRandom.getI(count)];
+    return types[programRandom() % static_cast<uint32_t>(count)];
+}
+
+int32_t Enemy::randomSatelliteType(bool bUseNetRandom) {
+    NetRole* role = NetRole::getCurrent();
+    if (bUseNetRandom && role) return role->netRandom.getI(4);
+    return static_cast<int32_t>(programRandom() & 3);
+}
+
+// --- Remote calls --------------------------------------------------------------------
+
+void Enemy::local_addCarried(OqaBase* object) {
+    if (OqaBase* box = carried.get()) box->local_addChild(object);
+}
+
+void Enemy::local_setHitPoints(int32_t newHitPoints, int32_t statisticsAmount) {
+    hitPoints = newHitPoints;
+    if (!bCountedInStatistics) return;
+    if (GameController* GC = GameController::getCurrent())
+        GC->waveStats.pairedA.add(statisticsAmount < 0 ? hitPoints : statisticsAmount);
+}
+
+void Enemy::local_setLeaveAtWaveEnd() {
+    bBlocksWaveEnd = false;
+    bLeavesAtWaveEnd = true;
+}
+
+void Enemy::local_createKeyGlow() {
+    GameController* GC = GameController::getCurrent();
+    OQA_ASSERT(GC!=NULL);
+    KeyGlow* glow = new KeyGlow();
+    const float size = keyGlowSize * scale.x;
+    createInOrder(glow, GC->layerWaveHelpers.get(), [&](KeyGlow* k) { k->construct(size); });
+    keyGlow.set(glow);
+}
+
+void Enemy::construct() {
+    EnemyConstructRPC call(this);
+    call.call();
+}
+
+void Enemy::addCarried(OqaBase* object) {
+    EnemyAddCarriedRPC call(this, static_cast<Collectible*>(object));
+    call.call();
+}
+
+void Enemy::setHitPoints(int32_t newHitPoints, int32_t statisticsAmount) {
+    EnemySetHitPointsRPC call(this, newHitPoints, statisticsAmount);
+    call.call();
+}
+
+void Enemy::setLeaveAtWaveEnd() {
+    EnemySetLeaveAtWaveEndRPC call(this);
+    call.call();
+}
+
+void Enemy::onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition) {
+    EnemyOnZeroDamageTakenRPC call(this, attacker, hitPosition);
+    call.call();
+}
+
+void Enemy::onDamageTaken(GameObject* attacker, const Vector& hitPosition, bool bDead) {
+    EnemyOnDamageTakenRPC call(this, attacker, hitPosition, bDead);
+    call.call();
+}
+
+void Enemy::createKeyGlow() {
+    EnemyCreateKeyGlowRPC call(this);
+    call.call();
+}
+
+void Enemy::onDeath(GameObject* killer) {
+    EnemyOnDeathRPC call(this, killer);
+    call.call();
+}
+
+void Enemy::vanish() {
+    EnemyVanishRPC call(this);
+    call.call();
+}
+
+void Enemy::attack(const Vector& where, int32_t attackType) {
+    EnemyAttackRPC call(this, where, attackType);
+    call.call();
+}

@@ -1,0 +1,131 @@
+#pragma once
+// Base of every opponent: hit points with the damage rule, a navigator that
+// moves it, membership in a group, the autofire timer, the drops it carries,
+// the key glow and the counts that let a wave end. The server decides deaths'
+// consequences, autofire, key glows and vanishing; every peer runs the visible
+// consequences through calls that run on the server and the clients.
+#include <cstdint>
+
+#include "engine/core/object/ObjectReference.h"
+#include "game/framework/GameObject.h"
+
+class KeyGlow;
+class Navigator;
+
+class Enemy : public GameObject {
+    OQA_DECLARE_CLASS();
+
+public:
+    // Drop kinds: 0 atom, 1 gift, 2 food 1, 3 nothing, 4 key, 5 food 2,
+    // 6 coin 2, 7 random coin, 8-14 food 9, 8, 7, 3, 4, 5, 6, 15 random
+    // food 3-6, 16 food 0.
+    static constexpr int NUM_CARRIED_KINDS = 17;
+
+    // Made by local_construct; deleted with the enemy.
+    ObjectRef<Navigator> navigator{this};
+    // The group the enemy belongs to (an enemy group is an enemy).
+    ObjectRef<Enemy> group{this};
+    // Counts in the game statistics, and its death as a player's kill.
+    bool bCountedInStatistics = true;
+    // May get a key glow; the glow's size, times the x scale.
+    bool bMayCarryKey = false;
+    float keyGlowSize = 0.0f;
+    // Keeps the wave from ending / leaves once no blocker is left.
+    bool bBlocksWaveEnd = true;
+    bool bLeavesAtWaveEnd = false;
+    // 0 or less is dead.
+    int32_t hitPoints = 0;
+    // Largest damage of one capped hit; 0 or less: no cap.
+    int32_t maxDamagePerHit = -1;
+    // Autofire: pauses between bursts (off while the minimum is 0 or less),
+    // the first delay (0 or less: random), shots per burst and their spacing,
+    // and the attack type of every shot.
+    double minFireSeparation = 0.0;
+    double maxFireSeparation = 0.0;
+    double firstFireSeparation = 0.0;
+    int32_t burstCount = 1;
+    double burstSeparation = 0.0;
+    int32_t autoAttackType = 0;
+    // Per drop kind: the chance it drops and how many objects it makes.
+    float carriedProbability[NUM_CARRIED_KINDS] = {};
+    int32_t carriedCount[NUM_CARRIED_KINDS] = {};
+    // Game time of the next shot; 0: not scheduled.
+    double nextFireTime = 0.0;
+    int32_t burstShotsFired = 0;
+    // Holds the drops until the enemy dies; made by local_construct.
+    ObjectRef<OqaBase> carried{this};
+    ObjectRef<KeyGlow> keyGlow{this};
+
+    // Placed at (0, -4096, 0); the skin "debugGroup:0" under debug bit 0x100.
+    Enemy();
+    // The key glow, the drop container and the navigator go too.
+    ~Enemy() override;
+
+    // Set-up on every peer: the navigator and the drop container, each
+    // registered in this order, and the spawned count.
+    virtual void local_construct();
+    // A hit that did damage / none.
+    virtual void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition);
+    virtual void local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition);
+    // Death on every peer: the server's consequences, points and counts.
+    virtual void local_onDeath(GameObject* killer);
+    // Leaves without dying.
+    virtual void local_vanish() {}
+    // One autofire shot; enemy kinds spawn their projectiles here.
+    virtual void local_attack(const Vector& position, int32_t attackType);
+    // Server: hands the carried drops to the collectibles layer.
+    virtual void server_releaseCarried();
+
+    void tick(double time, double delta) override;
+    void render() override;
+    // GameObject's state, group, the two wave-end flags, carried, navigator,
+    // hit points, key glow.
+    void netSerializeState(Packet& packet) override;
+    // The circles join the controller's enemy-circle list.
+    void netPostReplicate() override;
+    int takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped,
+                   CollisionCircle* hitCircle, const Vector& hitPosition) override;
+
+    // Remote calls, every peer.
+    void construct();
+    void addCarried(OqaBase* object);
+    void setHitPoints(int32_t newHitPoints, int32_t statisticsAmount);
+    void setLeaveAtWaveEnd();
+    void onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition);
+    void onDamageTaken(GameObject* attacker, const Vector& hitPosition, bool bDead);
+    void createKeyGlow();
+    void onDeath(GameObject* killer);
+    void vanish();
+    void attack(const Vector& position, int32_t attackType);
+
+    void local_addCarried(OqaBase* object);
+    // A negative statistics amount counts the new hit points.
+    void local_setHitPoints(int32_t newHitPoints, int32_t statisticsAmount);
+    void local_setLeaveAtWaveEnd();
+    // A glow of keyGlowSize times the x scale in the wave-helper layer.
+    void local_createKeyGlow();
+
+    // Local setters, no remote call: only the server's copy uses them.
+    void setAutofire(int32_t newBurstCount, int32_t attackType, double minSeparation, double maxSeparation,
+                     double firstSeparation, double newBurstSeparation);
+    void setCarried(int kind, int32_t count, float probability);
+
+    // base + perPlanet times the controller's planet.
+    static int32_t scaleByPlanet(int32_t base, int32_t perPlanet);
+    // A weapon type 0-12 among those the planet and the options allow; from
+    // the network generator when asked, else the program-wide one.
+    static int32_t randomGiftType(bool bUseNetRandom);
+    // 0-3.
+    static int32_t randomSatelliteType(bool bUseNetRandom);
+
+    // Server: rolls the drops into carried.
+    void server_calcCarried();
+
+private:
+    // Server part of the tick: vanish, else autofire; then the key chance.
+    void server_tick(double time);
+    // One step of the autofire timer at game time t.
+    void server_autofire(double time);
+    // One object of a drop kind, made into carried when its condition holds.
+    void server_makeCarried(int kind);
+};

@@ -1,0 +1,40 @@
+#include "game/enemies/EnemyDamageStage.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/io/Packet.h"
+#include "game/enemies/DamageStageRule.h"
+#include "game/enemies/EnemyDamageStageRPCs.h"
+#include "game/player/PlayerInfo.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(EnemyDamageStage, hashClassName(L"EnemyDamageStage"), OQA_PARENT(Enemy),
+                           OQA_LINK_FACTORY(EnemyDamageStage))
+
+void EnemyDamageStage::calcDamageStage() {
+    OQA_ASSERT(classprop_numDamageStages>0);
+    damageStage = DamageStageRule::stageFor(classprop_numDamageStages, maxHitPoints, hitPoints);
+}
+
+void EnemyDamageStage::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    Enemy::local_onDamageTaken(attacker, bDead, hitPosition);
+    // A killing hit changes no stage and shows nothing.
+    if (bDead) return;
+    const int32_t previous = damageStage;
+    calcDamageStage();
+    if (damageStage != previous) {
+        if (pointsPerStage > 0 && attacker && attacker->playerOwner)
+            attacker->playerOwner->addScore(calcFinalPoints(pointsPerStage));
+        onDamageStageChanged();
+    }
+    showDamageStage();
+}
+
+void EnemyDamageStage::netSerializeState(Packet& packet) {
+    Enemy::netSerializeState(packet);
+    packet.doInt(&maxHitPoints);
+}
+
+void EnemyDamageStage::netPostReplicate() {
+    Enemy::netPostReplicate();
+    calcDamageStage();
+    showDamageStage();
+}

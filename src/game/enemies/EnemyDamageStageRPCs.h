@@ -1,0 +1,12 @@
+#pragma once
+// The damage call of EnemyDamageStage: Enemy's arguments, the same handler.
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/gfx/Vector.h"
+#include "game/enemies/EnemyDamageStage.h"
+
+OQA_RPC_CALL(EnemyDamageStageOnDamageTakenRPC, EnemyDamageStage, hashClassName(L"RPC_EnemyDamageStage_onDamageTaken"),
+             RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
+             ([](EnemyDamageStage* e, GameObject* attacker, Vector at, bool bDead) {
+                 e->local_onDamageTaken(attacker, bDead, at);
+             }),
+             GameObject*, Vector, bool);

@@ -1,0 +1,133 @@
+// Every remote-call record of the enemies describes its arguments as one
+// unnamed property each, in wire order, and runs on the server and clients.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Oqa.h"
+#include "engine/core/object/RuntimeClassManager.h"
+#include "engine/core/property/PropertyBool.h"
+#include "engine/core/property/PropertyContainer.h"
+#include "engine/core/property/PropertyFloat.h"
+#include "engine/core/property/PropertyInt.h"
+#include "engine/core/property/PropertyPointer.h"
+#include "engine/core/rpc/RPC.h"
+#include "game/collectibles/Collectible.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyDamageStage.h"
+#include "game/enemies/KeyGlow.h"
+#include "game/framework/GameObject.h"
+
+namespace {
+
+// One letter per argument: B bool, I int, F float (flags 4), V 2-D vector,
+// G pointer to GameObject, C pointer to Collectible.
+void expectDescription(const PropertyContainer& arguments, const std::string& kinds) {
+    ASSERT_EQ(arguments.getChildCount(), kinds.size());
+    const BasicLink* link = arguments.firstChild;
+    for (char kind : kinds) {
+        const Property* p = static_cast<const Property*>(link);
+        link = link->next;
+        EXPECT_EQ(p->name, L"");
+        switch (kind) {
+            case 'B':
+                EXPECT_NE(dynamic_cast<const PropertyBool*>(p), nullptr);
+                EXPECT_EQ(p->flags, 0);
+                break;
+            case 'I':
+                EXPECT_NE(dynamic_cast<const PropertyInt*>(p), nullptr);
+                EXPECT_EQ(p->flags, 0);
+                break;
+            case 'F':
+                EXPECT_NE(dynamic_cast<const PropertyFloat*>(p), nullptr);
+                EXPECT_EQ(p->flags, 4);
+                break;
+            case 'V': {
+                ASSERT_NE(dynamic_cast<const PropertyContainer*>(p), nullptr);
+                EXPECT_EQ(p->flags, 0);
+                ASSERT_EQ(p->getChildCount(), 2u);
+                const Property* x = static_cast<const Property*>(p->firstChild);
+                const Property* y = static_cast<const Property*>(x->next);
+                EXPECT_NE(dynamic_cast<const PropertyFloat*>(x), nullptr);
+                EXPECT_NE(dynamic_cast<const PropertyFloat*>(y), nullptr);
+                EXPECT_EQ(x->name, L"x");
+                EXPECT_EQ(y->name, L"y");
+                EXPECT_EQ(x->flags, 4);
+                EXPECT_EQ(y->flags, 4);
+                break;
+            }
+            case 'G':
+            case 'C': {
+                const PropertyPointer* pointer = dynamic_cast<const PropertyPointer*>(p);
+                ASSERT_NE(pointer, nullptr);
+                EXPECT_EQ(p->flags, 0);
+                EXPECT_EQ(pointer->pointerClass,
+                          kind == 'G' ? &GameObject::classRecord : &Collectible::classRecord);
+                break;
+            }
+            default:
+                FAIL() << kind;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(EnemyRecords, ArgumentsDescribedInWireOrder) {
+    struct Case {
+        const wchar_t* recordName;
+        RuntimeClass* target;
+        const char* kinds;
+    };
+    const Case cases[] = {
+        {L"RPC_Enemy_construct", &Enemy::classRecord, ""},
+        {L"RPC_Enemy_addCarried", &Enemy::classRecord, "C"},
+        {L"RPC_Enemy_setHitPoints", &Enemy::classRecord, "II"},
+        {L"RPC_Enemy_setLeaveAtWaveEnd", &Enemy::classRecord, ""},
+        {L"RPC_Enemy_onZeroDamageTaken", &Enemy::classRecord, "GV"},
+        {L"RPC_Enemy_onDamageTaken", &Enemy::classRecord, "GVB"},
+        {L"RPC_Enemy_createKeyGlow", &Enemy::classRecord, ""},
+        {L"RPC_Enemy_onDeath", &Enemy::classRecord, "G"},
+        {L"RPC_Enemy_vanish", &Enemy::classRecord, ""},
+        {L"RPC_Enemy_attack", &Enemy::classRecord, "VI"},
+        {L"RPC_EnemyDamageStage_onDamageTaken", &EnemyDamageStage::classRecord, "GVB"},
+        {L"RPC_KeyGlow_construct", &KeyGlow::classRecord, "F"},
+        {L"RPC_KeyGlow_onStateChange", &KeyGlow::classRecord, ""},
+    };
+    Oqa engine{Oqa::BareTag{}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::wstring(c.recordName));
+        RuntimeClass* record = RuntimeClassManager::getInstance()->findClass(hashClassName(c.recordName));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->parentClass, &RPC::classRecord);
+        std::unique_ptr<RPC> call(static_cast<RPC*>(record->createObject()));
+        ASSERT_NE(call, nullptr);
+        EXPECT_TRUE(call->bRunsOnServer);
+        EXPECT_TRUE(call->bRunsOnClients);
+        EXPECT_FALSE(call->bCallableFromClient);
+        EXPECT_EQ(call->getTargetClass(), c.target);
+        PropertyContainer arguments(L"", 0);
+        call->addArgumentsTo(&arguments);
+        expectDescription(arguments, c.kinds);
+    }
+}
+
+TEST(EnemyRecords, ClassesRegisteredUnderTheirHashedNames) {
+    struct Case {
+        RuntimeClass* record;
+        const wchar_t* name;
+        RuntimeClass* parent;
+    };
+    const Case cases[] = {
+        {&Enemy::classRecord, L"_051ea89e", &GameObject::classRecord},
+        {&EnemyDamageStage::classRecord, L"_becee491", &Enemy::classRecord},
+        {&KeyGlow::classRecord, L"_819f3222", &GameObject::classRecord},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.record->name, c.name);
+        EXPECT_EQ(c.record->parentClass, c.parent);
+        EXPECT_NE(c.record->factory, nullptr) << std::wstring(c.name);
+    }
+}
