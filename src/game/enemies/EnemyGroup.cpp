@@ -2,20 +2,16 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
-#include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
+#include "game/enemies/EnemyGroupRPCs.h"
 #include "game/navigation/Navigator.h"
 #include "game/player/PlayerInfo.h"
 #include "game/session/MyRootObject.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EnemyGroup, 0x405bf20bu, OQA_PARENT(Enemy), OQA_LINK_FACTORY(EnemyGroup))
 
-OQA_RPC(EnemyGroupAddMemberRPC, EnemyGroup, local_addMember, 0x504bfbdcu, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-        Enemy*);
-OQA_RPC(EnemyGroupSetIntangibleRPC, EnemyGroup, local_setIntangible, 0x25b24b6fu,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, bool);
 
 EnemyGroup::EnemyGroup() {
     bCountedInStatistics = false;

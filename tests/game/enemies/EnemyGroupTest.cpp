@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/io/Packet.h"
+#include "game/enemies/EnemyGroupRPCs.h"
 #include "game/enemies/GroupDelay.h"
 #include "game/navigation/Navigator.h"
 #include "game/enemies/GroupRig.h"
@@ -185,4 +187,43 @@ TEST(EnemyGroup, AddMemberRefusesMembersAlreadyInAListAndCycles) {
     EXPECT_FATAL(rig.onServer([&] { inner->addMember(loose); }), "ancestors");
     EXPECT_FATAL(rig.onServer([&] { loose->addMember(inner); }), "already in a child list");
     EXPECT_FATAL(rig.onServer([&] { loose->addMember(loose); }), "ancestors");
+}
+
+// A host that adds a member already in a list, or a group to its own member:
+// the client ends its game, its tree unchanged.
+TEST(EnemyGroup, PeerAddMemberIntoAListOrACycleIsMalformed) {
+    struct Case {
+        const char* name;
+        bool bCycle;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"member already in a list", false, "the member is already in a child list"},
+        {"group added to its own member", true, "ancestors"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRig rig;
+        EnemyGroup* loose = nullptr;
+        EnemyGroup* inner = nullptr;
+        Enemy* member = nullptr;
+        rig.onServer([&] {
+            loose = makePlainGroup(nullptr);
+            inner = makePlainGroup(nullptr);
+            loose->addMember(inner);
+            member = fill(inner, 1)[0];
+        });
+        rig.step(2);
+        ASSERT_NE(rig.twinOnClient(member), nullptr);
+        Packet hostile(PACKET_NETWORK);
+        rig.onServer([&] {
+            EnemyGroupAddMemberRPC call(c.bCycle ? inner : loose, c.bCycle ? static_cast<Enemy*>(loose) : member);
+            rig.server->queueRPC(&call, &hostile);
+        });
+        EXPECT_FALSE(RolePair::deliver(hostile, rig.client));
+        EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_MALFORMED);
+        EXPECT_NE(rig.readLog().find(c.reason), std::string::npos) << rig.readLog();
+        EXPECT_EQ(rig.twinOnClient(member)->parent, rig.twinOnClient(inner));
+        EXPECT_EQ(rig.twinOnClient(loose)->parent, nullptr);
+    }
 }
