@@ -211,7 +211,7 @@ TEST(MalformedPacket, ClientEndsItsGameAndGoesOn) {
          [](Craft& c, Session& s) {
              c.code(RoleCommand::COPYOBJ).unsignedInt(1).flag(false).unsignedInt(s.probe->objectUID).unsignedInt(300);
          },
-         -1, "Pointer to an object of the wrong class."},
+         -1, "object reference of the wrong class"},
         {"call of a class that is no call",
          [](Craft& c, Session& s) {
              c.code(RoleCommand::RPC).type(&ProbeObject::classRecord).unsignedInt(s.probe->objectUID);
