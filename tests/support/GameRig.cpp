@@ -117,6 +117,7 @@ GameRig::~GameRig() {
     engine.pResourceManager = nullptr;
     delete resources;
     debugCircle.reset();
+    skins.clear();
     sounds.clear();
     engine.pAudio = nullptr;
     delete audio;
@@ -171,6 +172,15 @@ GameController* GameRig::controllerOf(NetRole* role) {
 }
 
 // --- Sounds -------------------------------------------------------------------------
+
+Skin* GameRig::addSkin(const std::wstring& name) {
+    auto skin = std::make_unique<Skin>();
+    skin->size.width = 32.0f;
+    skin->size.height = 32.0f;
+    resources->addResource(name, skin.get());
+    skins.push_back(std::move(skin));
+    return skins.back().get();
+}
 
 Sound* GameRig::addSound(const std::wstring& name) {
     // A short tone in a file of that name in the current folder.

@@ -67,6 +67,7 @@ public:
     std::unique_ptr<GlyphFont> font;
     std::unique_ptr<Skin> debugCircle;
     std::vector<std::unique_ptr<Sound>> sounds;
+    std::vector<std::unique_ptr<Skin>> skins;
     // Clients that joined after the first one, by joinLateClient.
     std::vector<std::unique_ptr<GameClient>> lateClients;
     // Seconds of play so far.
@@ -107,6 +108,9 @@ public:
         return twin<T>(which ? which : client, onServer->objectUID);
     }
 
+    // A stub skin (32 x 32, no drawing) registered under the name; it
+    // outlives the roles.
+    Skin* addSkin(const std::wstring& name);
     // A stub sound registered under the name: a short tone, up to 64 plays at once.
     Sound* addSound(const std::wstring& name);
     // Plays of the sound started since it was made (none end: nothing mixes).

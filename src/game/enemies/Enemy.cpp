@@ -20,6 +20,7 @@
 #include "game/collectibles/CollectibleGift.h"
 #include "game/collectibles/CollectibleKey.h"
 #include "game/controller/GameController.h"
+#include "game/enemies/EnemyGroup.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/KeyGlow.h"
 #include "game/framework/CollisionCircle.h"
@@ -282,7 +283,8 @@ void Enemy::local_attack(const Vector&, int32_t) {}
 void Enemy::local_onDeath(GameObject* killer) {
     // 1. The server's consequences.
     serverOnly([&] {
-        // The group's bookkeeping belongs to the enemy groups.
+        // The group's bookkeeping, while this is still its child.
+        if (EnemyGroup* owner = dynamic_cast<EnemyGroup*>(group.get())) owner->onMemberDeath(this);
         bDestroyRequested = true;
         if (keyGlow) {
             carriedProbability[4] = 1.0f;

@@ -1,0 +1,145 @@
+#include "game/enemies/EnemyGroup.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/net/NetRole.h"
+#include "game/controller/GameController.h"
+#include "game/enemies/EnemyGroupRPCs.h"
+#include "game/navigation/Navigator.h"
+#include "game/player/PlayerInfo.h"
+#include "game/session/MyRootObject.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(EnemyGroup, 0x405bf20bu, OQA_PARENT(Enemy), OQA_LINK_FACTORY(EnemyGroup))
+
+
+EnemyGroup::EnemyGroup() {
+    bCountedInStatistics = false;
+    bBlocksWaveEnd = false;
+}
+
+bool EnemyGroup::isEmpty() { return firstChild == nullptr; }
+
+void EnemyGroup::onMemberDeath(Enemy* member) {
+    if (member && member == firstChild)
+        ++orderedKills;
+    else
+        bKilledInOrder = false;
+}
+
+bool EnemyGroup::refuseMember(Enemy* member, OqaBase* container) {
+    const wchar_t* reason = nullptr;
+    if (!member)
+        reason = L"no member";
+    else if (member->parent)
+        reason = L"the member is already in a child list";
+    else
+        reason = container->whyCannotAdopt(member);
+    if (!reason) return false;
+    RemoteCallRole* role = RemoteCallRole::getCurrent();
+    if (role && role->refuseCommand(reason)) return true;
+    OQA_FATAL(L"addMember: %ls.", reason);
+    return true;
+}
+
+void EnemyGroup::local_addMember(Enemy* member) {
+    if (refuseMember(member, this)) return;
+    // 1-3. Last child, its group, the group's flag.
+    appendChild(member);
+    member->group.set(this);
+    member->local_setIntangible(bIntangible);
+}
+
+void EnemyGroup::addMember(Enemy* member) { EnemyGroupAddMemberRPC(this, member).call(); }
+
+void EnemyGroup::setLiveChildrenIntangible(OqaBase* container, bool bFlag) {
+    for (BasicLink* link = container ? container->firstChild : nullptr; link; link = link->next) {
+        if (link->bDestroyRequested || link->bInactive) continue;
+        if (GameObject* object = dynamic_cast<GameObject*>(static_cast<OqaBase*>(link)))
+            object->local_setIntangible(bFlag);
+    }
+}
+
+void EnemyGroup::local_setIntangible(bool bFlag) {
+    bIntangible = bFlag;
+    setLiveChildrenIntangible(this, bFlag);
+}
+
+void EnemyGroup::tick(double time, double delta) {
+    // 1-3. Follow the navigator.
+    if (Navigator* nav = navigator.get()) {
+        nav->tick(time, delta);
+        position = nav->position;
+        updateVisuals();
+        if (nav->orientation != 6) {
+            rotation.z = nav->facing + angleOffset;
+            updateVisuals();
+        }
+    }
+    // 4. The enemy's tick, which ticks the members.
+    Enemy::tick(time, delta);
+    // 5. The bonus and the removal, decided by the server.
+    ServerOnlyBlock server;
+    if (server.runs()) server_checkEmpty();
+}
+
+void EnemyGroup::server_checkEmpty() {
+    if (!bDieWhenEmpty || !isEmpty()) return;
+    if (bKillOrderBonus && bKilledInOrder && orderedKills > 3) {
+        NetRole* role = NetRole::getCurrent();
+        MyRootObject* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+        OqaBase* players = root ? root->playerInfoList.get() : nullptr;
+        for (BasicLink* link = players ? players->firstChild : nullptr; link; link = link->next) {
+            if (link->bDestroyRequested || link->bInactive) continue;
+            if (PlayerInfo* player = dynamic_cast<PlayerInfo*>(static_cast<OqaBase*>(link)))
+                player->giveBonus(0, orderedKills);
+        }
+    }
+    bDestroyRequested = true;
+}
+
+// --- Reserve of the group kinds ---------------------------------------------------
+
+OqaBase* EnemyGroup::createReserve() {
+    NetRole* const role = NetRole::getCurrent();
+    if (!role) oqaAssertFailed(L"Assertion failed.", "THEROLE!=NULL", "local_construct", __FILE__, __LINE__);
+    if (!role->bAllowNewObjectRegistations)
+        oqaAssertFailed(L"Assertion failed.", "THEROLE->bAllowNewObjectRegistations", "local_construct", __FILE__,
+                        __LINE__);
+    OqaBase* reserve = new OqaBase();
+    role->registerObject(reserve, 0);
+    return reserve;
+}
+
+void EnemyGroup::enterReserve(OqaBase* reserve, Enemy* member) {
+    if (!reserve) {
+        RemoteCallRole* role = RemoteCallRole::getCurrent();
+        if (role && role->refuseCommand(L"a member added before the group's construct call")) return;
+        OQA_FATAL(L"addMember: a member added before the group's construct call.");
+        return;
+    }
+    if (refuseMember(member, reserve)) return;
+    reserve->appendChild(member);
+    member->group.set(this);
+    member->local_setIntangible(true);
+}
+
+Enemy* EnemyGroup::firstReserved(OqaBase* reserve) {
+    for (BasicLink* link = reserve ? reserve->firstChild : nullptr; link; link = link->next)
+        if (Enemy* member = dynamic_cast<Enemy*>(static_cast<OqaBase*>(link))) return member;
+    return nullptr;
+}
+
+Enemy* EnemyGroup::server_releaseFirst(OqaBase* reserve) {
+    Enemy* member = firstReserved(reserve);
+    if (!member) return nullptr;
+    reserve->removeChild(member);
+    member->setIntangible(false);
+    addChild(member);
+    return member;
+}
+
+void EnemyGroup::countReserve(OqaBase* reserve) {
+    GameController* controller = GameController::getCurrent();
+    if (controller && reserve && reserve->firstChild) ++controller->blockingEnemies;
+}

@@ -1,0 +1,44 @@
+#include "game/enemies/EnemyGroupDamageStage.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "game/enemies/DamageStageRule.h"
+
+// Registered with EnemyGroup, its real base, as parent: class checks on a
+// group (a member's group, an addMember target) then accept the boss bodies.
+OQA_IMPLEMENT_HASHED_CLASS(EnemyGroupDamageStage, 0x972b4fdeu, OQA_PARENT(EnemyGroup),
+                           OQA_LINK_FACTORY(EnemyGroupDamageStage))
+
+OQA_RPC_CALL(EnemyGroupDamageStageOnDamageTakenRPC, EnemyGroupDamageStage, 0xb39809f0u,
+             RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
+             ([](EnemyGroupDamageStage* g, GameObject* attacker, Vector hitPosition, bool bDead) {
+                 g->local_onDamageTaken(attacker, bDead, hitPosition);
+             }),
+             GameObject*, Vector, bool);
+
+void EnemyGroupDamageStage::calcDamageStage() {
+    if (classprop_numDamageStages < 1)
+        oqaAssertFailed(L"Assertion failed.", "classprop_numDamageStages>0", "calcDamageStage", __FILE__, __LINE__);
+    damageStage = DamageStageRule::stageFor(classprop_numDamageStages, maxHitPoints, hitPoints);
+}
+
+void EnemyGroupDamageStage::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    Enemy::local_onDamageTaken(attacker, bDead, hitPosition);
+    if (bDead) return;
+    const int32_t previous = damageStage;
+    calcDamageStage();
+    if (damageStage != previous) onDamageStageChanged();
+    showDamageStage();
+}
+
+void EnemyGroupDamageStage::netSerializeState(Packet& packet) {
+    Enemy::netSerializeState(packet);
+    packet.doInt(&maxHitPoints);
+}
+
+void EnemyGroupDamageStage::netPostReplicate() {
+    Enemy::netPostReplicate();
+    calcDamageStage();
+    showDamageStage();
+}

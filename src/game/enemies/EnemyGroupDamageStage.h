@@ -1,0 +1,31 @@
+#pragma once
+// A group with hit points of its own whose appearance steps through equal
+// damage stages as they fall (boss bodies). No points for a stage.
+#include <cstdint>
+
+#include "game/enemies/EnemyGroup.h"
+
+class EnemyGroupDamageStage : public EnemyGroup {
+    OQA_DECLARE_CLASS();
+
+public:
+    // Set by each subclass's constructor; at least 1 when a stage is computed.
+    int32_t classprop_numDamageStages = 0;
+    int32_t maxHitPoints = 0;
+    int32_t damageStage = 0;
+
+    EnemyGroupDamageStage() = default;
+    ~EnemyGroupDamageStage() override = default;
+
+    // Subclass hooks; nothing here.
+    virtual void showDamageStage() {}
+    virtual void onDamageStageChanged() {}
+
+    // damageStage from hitPoints; fatal with fewer than one stage.
+    void calcDamageStage();
+    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    // Enemy's state, then maxHitPoints.
+    void netSerializeState(Packet& packet) override;
+    // Enemy's hook, then the stage computed and shown.
+    void netPostReplicate() override;
+};

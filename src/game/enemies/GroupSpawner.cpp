@@ -1,0 +1,214 @@
+#include "game/enemies/GroupSpawner.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/io/Packet.h"
+#include "engine/audio/Sound.h"
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/gfx/Skin.h"
+#include "engine/net/NetRole.h"
+#include "game/controller/GameController.h"
+#include "game/effects/FadingFlash.h"
+#include "game/effects/SmokeEmitter.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/framework/CreateInOrder.h"
+#include "game/framework/PacketPointers.h"
+#include "game/navigation/NavStatic.h"
+#include "game/navigation/Navigator.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(GroupSpawner, 0x528b366du, OQA_PARENT(EnemyGroup), OQA_LINK_FACTORY(GroupSpawner))
+
+OQA_RPC_CALL(GroupSpawnerConstructRPC, GroupSpawner, 0x0b890e15u, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
+             ([](GroupSpawner* s, double initial, double pause, double separation, int32_t perCycle, int32_t count) {
+                 s->local_construct(perCycle, count, initial, pause, separation);
+             }),
+             double, double, double, int32_t, int32_t);
+OQA_RPC(GroupSpawnerAddMemberRPC, GroupSpawner, local_addMember, 0xfcea08feu,
+        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, Enemy*);
+OQA_RPC(GroupSpawnerSetIntangibleRPC, GroupSpawner, local_setIntangible, 0x8c631791u,
+        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, bool);
+OQA_RPC(GroupSpawnerSetActiveLimitRPC, GroupSpawner, local_setActiveLimit, 0x356eb21cu,
+        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t, int32_t);
+OQA_RPC(GroupSpawnerSpawnEffectRPC, GroupSpawner, local_spawnEffect, 0x73ed9327u, RPC::RUNS_ON_CLIENTS);
+OQA_RPC(GroupSpawnerVanishRPC, GroupSpawner, local_vanish, 0x9cb42256u, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
+
+namespace {
+
+// Clients and no role; the server draws and shows nothing.
+bool isDisplayPeer() {
+    NetRole* role = NetRole::getCurrent();
+    return !role || !role->isServer();
+}
+
+}  // namespace
+
+GroupSpawner::GroupSpawner() {
+    // 1. A blocking enemy.
+    bBlocksWaveEnd = true;
+    // 2. Its own picture.
+    pSkin = static_cast<Skin*>(OQA->pResourceManager->find(L"spawner:0", true));
+    updateVisuals();
+    // 3. The portal, centred on the spawner's position. Its rippling mesh
+    // comes with the mesh skins.
+    portal.bSkipVisibility = true;
+    if (pSkin) portal.position = pSkin->origin;
+    portal.updateVisuals();
+}
+
+GroupSpawner::~GroupSpawner() {
+    OqaBase* reserve = pReserve.get();
+    pReserve.setTarget(nullptr);
+    if (reserve && reserve->isValidUID()) reserve->requestDelete();
+}
+
+void GroupSpawner::construct(int32_t perCycle, int32_t count, double initialDelay, double pause, double separation) {
+    GroupSpawnerConstructRPC(this, initialDelay, pause, separation, perCycle, count).call();
+}
+
+void GroupSpawner::local_construct(int32_t perCycle, int32_t count, double initialDelay, double pause,
+                                   double separation) {
+    // 1. Navigator and drop container.
+    Enemy::local_construct();
+    // 2. Timing.
+    if (count < 1) {
+        OQA_LOG(L"GroupSpawner: batch count %d taken as 1.", count);
+        count = 1;
+    }
+    timeToNextBatch = initialDelay;
+    pauseDelay = pause;
+    separationDelay = separation;
+    batchesPerCycle = perCycle;
+    batchCount = count;
+    // 3. The reserve.
+    pReserve.set(createReserve());
+    // 4. The portal's hit circle, radius 35 around the spawner's position.
+    const Vector offset = pSkin ? pSkin->origin : Vector();
+    CollisionCircle::create(this, offset, 35.0f);
+    // 5. Releasing.
+    StateBase::gotoState(1, true);
+}
+
+void GroupSpawner::setActiveLimit(int32_t threshold, int32_t maximum) {
+    GroupSpawnerSetActiveLimitRPC(this, threshold, maximum).call();
+}
+
+void GroupSpawner::local_setActiveLimit(int32_t threshold, int32_t maximum) {
+    resumeThreshold = threshold;
+    maxActive = maximum;
+    remainingToRelease = maximum;
+}
+
+void GroupSpawner::spawnEffect() { GroupSpawnerSpawnEffectRPC(this).call(); }
+
+void GroupSpawner::local_spawnEffect() {
+    if (!isDisplayPeer()) return;
+    GameController* controller = GameController::getCurrent();
+    const Vector at = navigator ? navigator->position : position;
+    if (controller && controller->layerEffectsMiddle) {
+        Skin* flare = static_cast<Skin*>(OQA->pResourceManager->find(L"flareSmall:0", true));
+        controller->layerEffectsMiddle->appendChild(new FadingFlash(flare, 0xff00ff80u, at.x, at.y, at.z, 4.0f, 4.0));
+    }
+    playSoundAt(static_cast<Sound*>(OQA->pResourceManager->find(L"spawnerSpawn", true)), position, 0.0f, 0.0f);
+}
+
+void GroupSpawner::local_vanish() {
+    if (!isDisplayPeer()) return;
+    GameController* controller = GameController::getCurrent();
+    if (controller && controller->layerEffectsFront)
+        controller->layerEffectsFront->appendChild(new SmokeEmitter(8, 0, 0xff008000u, 0xff00ff80u, nullptr, position,
+                                                                    boundsRadius, 2.0f * boundsRadius, 0.0f,
+                                                                    6.2831855f, 2.0, 4.0, 1.0f, 2.0f, nullptr,
+                                                                    nullptr));
+    playSound(static_cast<Sound*>(OQA->pResourceManager->find(L"vanish", true)), 1.0f);
+}
+
+void GroupSpawner::local_addMember(Enemy* member) { enterReserve(pReserve.get(), member); }
+
+void GroupSpawner::addMember(Enemy* member) { GroupSpawnerAddMemberRPC(this, member).call(); }
+
+void GroupSpawner::local_setIntangible(bool bFlag) {
+    EnemyGroup::local_setIntangible(bFlag);
+    setLiveChildrenIntangible(pReserve.get(), bFlag);
+}
+
+bool GroupSpawner::isEmpty() {
+    const Navigator* nav = navigator.get();
+    const bool bQueued = nav && (nav->currentCommand || nav->firstChild);
+    return !firstChild && !(pReserve && pReserve->firstChild) && !bQueued && !bLeavesAtWaveEnd;
+}
+
+void GroupSpawner::tick(double time, double delta) {
+    // 1. Waiting members block the wave's end.
+    countReserve(pReserve.get());
+    // 2. Releasing, on the server.
+    {
+        ServerOnlyBlock server;
+        if (server.runs()) server_releaseStep(delta);
+    }
+    // 3. The portal's ripple comes with the mesh skins.
+    // 4.
+    EnemyGroup::tick(time, delta);
+}
+
+void GroupSpawner::server_releaseStep(double delta) {
+    if (state == 2) {
+        const int32_t children = static_cast<int32_t>(getChildCount());
+        if (children <= resumeThreshold) {
+            remainingToRelease = maxActive - children;
+            OqaBase::gotoState(1, 0.0);
+        }
+        return;
+    }
+    if (state != 1) return;
+    timeToNextBatch -= delta;
+    if (timeToNextBatch > 0.0) return;
+    // 1. One batch from the portal.
+    bool bReleased = false;
+    Navigator* own = navigator.get();
+    for (int32_t i = 0; i < batchCount; ++i) {
+        Enemy* member = firstReserved(pReserve.get());
+        if (!member) break;
+        if (own && member->navigator) {
+            const Vector at = own->position;
+            const float angle = own->facing;
+            NavStatic* start = createInOrder(new NavStatic(), nullptr,
+                                             [&](NavStatic* s) { s->construct(at, angle); });
+            member->navigator->setPreviousCommand(start);
+        }
+        server_releaseFirst(pReserve.get());
+        --remainingToRelease;
+        bReleased = true;
+    }
+    // 2.
+    if (bReleased) spawnEffect();
+    // 3. The next batch of the cycle.
+    if (batchIndex + 1 < batchesPerCycle) {
+        ++batchIndex;
+        timeToNextBatch = separationDelay;
+    } else {
+        batchIndex = 0;
+        timeToNextBatch = pauseDelay;
+    }
+    // 4.
+    if (remainingToRelease <= 0) OqaBase::gotoState(2, 0.0);
+}
+
+void GroupSpawner::render() {
+    if (isDisplayPeer()) portal.render();
+    EnemyGroup::render();
+}
+
+void GroupSpawner::updateVisuals() {
+    EnemyGroup::updateVisuals();
+    if (isDisplayPeer()) {
+        portal.setMatrix(Xform);
+        portal.updateVisuals();
+    }
+}
+
+void GroupSpawner::netSerializeState(Packet& packet) {
+    Enemy::netSerializeState(packet);
+    doObjectRef(packet, pReserve);
+}

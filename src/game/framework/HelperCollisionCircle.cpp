@@ -1,0 +1,81 @@
+#include "game/framework/HelperCollisionCircle.h"
+
+#include "engine/core/Logger.h"
+#include "engine/core/rpc/RPCRecord.h"
+#include "game/controller/GameController.h"
+#include "game/editor/EditorHelperCircle.h"
+#include "game/editor/EditorLevel.h"
+#include "game/framework/CollisionCircle.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(HelperCollisionCircle, 0x7eb429beu, OQA_PARENT(GameObject),
+                           OQA_LINK_FACTORY(HelperCollisionCircle))
+
+OQA_RPC(HelperCollisionCircleConstructRPC, HelperCollisionCircle, local_construct, 0x0565ab26u,
+        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t);
+
+EditorLevel* HelperCollisionCircle::loadedLevel() {
+    GameController* controller = GameController::getCurrent();
+    return controller ? controller->sceneryLevel : nullptr;
+}
+
+void HelperCollisionCircle::construct(int32_t uid) { HelperCollisionCircleConstructRPC(this, uid).call(); }
+
+void HelperCollisionCircle::local_construct(int32_t uid) {
+    // 1. The editor circle in the loaded level.
+    EditorLevel* level = loadedLevel();
+    OqaBase* found = level ? EditorLevel::findObjectByUID(&level->collisionList, uid) : nullptr;
+    pEditorCircle = found && found->getRuntimeClass()->isDerivedFrom(&EditorHelperCircle::classRecord)
+                        ? static_cast<EditorHelperCircle*>(found)
+                        : nullptr;
+    if (!pEditorCircle)
+        OQA_LOG(L"HelperCollisionCircle: no editor circle %d in the loaded level; the circle stays disabled.", uid);
+    // 2-6. One passive circle of the editor circle's radius; without an
+    // editor circle it is still made, so that UIDs stay in step.
+    EditorHelperCircle* editorCircle = pEditorCircle;
+    CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), editorCircle ? editorCircle->circleRadius : 0.0f,
+                            [editorCircle](CollisionCircle* circle) {
+                                circle->setPassive(true);
+                                if (!editorCircle) circle->setEnabled(false);
+                            });
+}
+
+void HelperCollisionCircle::netPostReplicate() {
+    GameController* controller = GameController::getCurrent();
+    if (!controller) return;
+    registerCollisionCircles(&controller->enemyCircles);
+    registerCollisionCircles(&controller->playerCircles);
+}
+
+void HelperCollisionCircle::tick(double time, double delta) {
+    // 1. Follow the level as its camera moves.
+    EditorLevel* level = loadedLevel();
+    if (pEditorCircle && level) {
+        const Vector look = level->getLookPoint();
+        position = Vector(pEditorCircle->position.x - look.x, pEditorCircle->position.y - look.y,
+                          pEditorCircle->position.z - look.z);
+        updateVisuals();
+    }
+    // 2. The server removes it once wholly off the play field.
+    {
+        ServerOnlyBlock server;
+        GameController* controller = GameController::getCurrent();
+        if (server.runs()) {
+            if (!pEditorCircle) {
+                bDestroyRequested = true;
+            } else if (controller) {
+                const float r = pEditorCircle->circleRadius;
+                const float* rect = controller->visibleRect;
+                const float x = position.x;
+                const float y = position.y;
+                if (rect[0] > x + r || x - r > rect[2] || y - r > rect[1] || rect[3] > y + r) bDestroyRequested = true;
+            }
+        }
+    }
+    // 3.
+    GameObject::tick(time, delta);
+}
+
+void HelperCollisionCircle::netSerializeState(Packet& packet) {
+    GameObject::netSerializeState(packet);
+    EditorLevel::qv3SerializeEditorObject2(loadedLevel(), packet, &pEditorCircle);
+}

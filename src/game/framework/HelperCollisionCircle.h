@@ -1,0 +1,35 @@
+#pragma once
+// The in-game stand-in of a scenery level's editor circle: one passive
+// collision circle in both of the controller's circle lists, following the
+// scrolling level, removed by the server once wholly off the play field.
+#include <cstdint>
+
+#include "game/framework/GameObject.h"
+
+class EditorHelperCircle;
+class EditorLevel;
+
+class HelperCollisionCircle : public GameObject {
+    OQA_DECLARE_CLASS();
+
+public:
+    // In the controller's loaded level; not owned. NULL when no editor
+    // circle carries the UID: the object then waits for its removal.
+    EditorHelperCircle* pEditorCircle = nullptr;
+
+    HelperCollisionCircle() = default;
+    ~HelperCollisionCircle() override = default;
+
+    // Remote call, every peer: uid is the editor circle's editorObjectUID.
+    void construct(int32_t uid);
+    virtual void local_construct(int32_t uid);
+
+    void tick(double time, double delta) override;
+    // GameObject's state, then the editor circle as its editor UID.
+    void netSerializeState(Packet& packet) override;
+    // The circles into the enemy-circle list, then the player-circle list.
+    void netPostReplicate() override;
+
+    // The controller's loaded scenery level, NULL when none.
+    static EditorLevel* loadedLevel();
+};
