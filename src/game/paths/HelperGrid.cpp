@@ -7,6 +7,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPC.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/OqaGraphics.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr int DEBUG_GRIDS = 0x100;
 constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
 
+OQA_RPC(HelperGridBindToGroupRPC, HelperGrid, local_bindToGroup, 0x9b5b156eu, EVERY_PEER, EnemyGroup*);
 OQA_RPC(HelperGridApplyEditorSettingsRPC, HelperGrid, local_applyEditorSettings, 0xba2497cfu, EVERY_PEER, int32_t);
 OQA_RPC(HelperGridSetGridSizeRPC, HelperGrid, local_setGridSize, 0x4eed93d7u, EVERY_PEER, int32_t, int32_t, float,
         float);
@@ -76,9 +78,14 @@ HelperGrid::HelperGrid() : meshSkin(std::make_unique<MeshSkin>()) {
     bBlocksWaveEnd = false;
 }
 
-HelperGrid::~HelperGrid() { meshSkin.reset(); }
+HelperGrid::~HelperGrid() {
+    meshSkin.reset();
+    group.set(nullptr);
+}
 
 // --- Remote calls ---------------------------------------------------------------
+
+void HelperGrid::bindToGroup(EnemyGroup* target) { HelperGridBindToGroupRPC(this, target).call(); }
 
 void HelperGrid::applyEditorSettings(int32_t editorUID) { HelperGridApplyEditorSettingsRPC(this, editorUID).call(); }
 
@@ -118,6 +125,11 @@ void HelperGrid::setDeformBezierAlignment(float value) { HelperGridSetDeformBezi
 void HelperGrid::rebuild() { HelperGridRebuildRPC(this).call(); }
 
 // --- Handlers -------------------------------------------------------------------
+
+void HelperGrid::local_bindToGroup(EnemyGroup* target) {
+    group.set(target);
+    bBoundToGroup = true;
+}
 
 void HelperGrid::local_applyEditorSettings(int32_t editorUID) {
     // 1. The editor grid of the loaded level.
@@ -284,6 +296,11 @@ void HelperGrid::tick(double time, double delta) {
         const Vector position = navigator->position;
         const Vector rotation(0.0f, 0.0f, getNavigatorFacing());
         setTransform(nullptr, &position, &rotation, nullptr, nullptr);
+    }
+    // 6. The server removes a grid whose bound group is gone.
+    {
+        ServerOnlyBlock server;
+        if (server.runs() && bBoundToGroup && !group) bDestroyRequested = true;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/gfx/Vector.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyGroup.h"
 #include "game/paths/MeshSkin.h"
 
 class HelperGrid : public Enemy {
@@ -17,6 +18,11 @@ public:
     // Most knots a peer's state or calls may give each direction.
     static constexpr int32_t maxPeerKnots = 256;
 
+    // The group the grid serves (not the one it is a member of: that is
+    // Enemy::group, which this hides).
+    ObjectRef<EnemyGroup> group{this};
+    // Set by bindToGroup: losing the group removes the grid.
+    bool bBoundToGroup = false;
     // The lattice; used for its layouts and deformations, never drawn.
     std::unique_ptr<MeshSkin> meshSkin;
     int32_t knotsX = 0;
@@ -64,7 +70,9 @@ public:
     HelperGrid();
     ~HelperGrid() override;
 
-    // Advances the effect phases, rebuilds, follows the navigator.
+    // Advances the effect phases, rebuilds, follows the navigator. On the
+    // server (or with no role) a bound grid whose group is gone asks for its
+    // own deletion.
     void tick(double time, double delta) override;
     // Debug display only (engine debug bit 0x100).
     void render() override;
@@ -75,6 +83,7 @@ public:
     void netPostReplicate() override;
 
     // Remote calls, run on the server and every client.
+    void bindToGroup(EnemyGroup* group);
     void applyEditorSettings(int32_t editorUID);
     void setGridSize(int32_t columns, int32_t rows, float width, float height);
     void setKnotOrientation(bool bColumnMajor, bool bInvert);
@@ -89,6 +98,8 @@ public:
     void setDeformBezierAlignment(float value);
     void rebuild();
 
+    // Binds the grid to the group.
+    void local_bindToGroup(EnemyGroup* group);
     // Their handlers, in wire argument order. A UID that names no editor grid
     // logs and changes nothing; a peer's size past maxPeerKnots is refused.
     void local_applyEditorSettings(int32_t editorUID);
