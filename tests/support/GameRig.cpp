@@ -16,6 +16,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/gfx/FontQuad.h"
+#include "engine/gfx/Quad.h"
 #include "engine/gfx/Skin.h"
 #include "engine/language/Language.h"
 #include "engine/net/NetConnection.h"
@@ -180,6 +181,15 @@ Skin* GameRig::addSkin(const std::wstring& name) {
     resources->addResource(name, skin.get());
     skins.push_back(std::move(skin));
     return skins.back().get();
+}
+
+Quad* GameRig::addQuad(const std::wstring& name, float width, float height) {
+    auto quad = std::make_unique<Quad>();
+    quad->setSize(width, height);
+    Quad* out = quad.get();
+    resources->addResource(name, out);
+    skins.push_back(std::move(quad));
+    return out;
 }
 
 Sound* GameRig::addSound(const std::wstring& name) {

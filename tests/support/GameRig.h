@@ -37,6 +37,7 @@ class GlyphFont;
 class Language;
 class NetRole;
 class OqaAudio;
+class Quad;
 class ResourceManager;
 class Skin;
 class Sound;
@@ -111,6 +112,9 @@ public:
     // A stub skin (32 x 32, no drawing) registered under the name; it
     // outlives the roles.
     Skin* addSkin(const std::wstring& name);
+    // A stub picture of that size (no texture) registered under the name; it
+    // outlives the roles.
+    Quad* addQuad(const std::wstring& name, float width, float height);
     // A stub sound registered under the name: a short tone, up to 64 plays at once.
     Sound* addSound(const std::wstring& name);
     // Plays of the sound started since it was made (none end: nothing mixes).

@@ -7,6 +7,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/gfx/Quad.h"
 #include "engine/gfx/Skin.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
@@ -17,6 +18,7 @@
 #include "game/framework/PacketPointers.h"
 #include "game/navigation/NavStatic.h"
 #include "game/navigation/Navigator.h"
+#include "game/paths/MeshSkin.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(GroupSpawner, 0x528b366du, OQA_PARENT(EnemyGroup), OQA_LINK_FACTORY(GroupSpawner))
 
@@ -50,12 +52,26 @@ GroupSpawner::GroupSpawner() {
     // 2. Its own picture.
     pSkin = static_cast<Skin*>(OQA->pResourceManager->find(L"spawner:0", true));
     updateVisuals();
-    // 3. The portal, centred on the spawner's position. Its rippling mesh
-    // comes with the mesh skins.
+    // 3. The portal, centred on the spawner's position.
     portal.bSkipVisibility = true;
     if (pSkin) portal.position = pSkin->origin;
     portal.updateVisuals();
+    // 4. Its 7 x 7 lattice over "spawner:1", at rest in the picture's size.
+    OqaBase* picture = OQA->pResourceManager->find(L"spawner:1", true);
+    const Quad* quad = dynamic_cast<const Quad*>(picture);
+    if (picture && !quad) OQA_FATAL(L"The resource \"spawner:1\" is not a picture.");
+    auto* mesh = new MeshSkin();
+    mesh->init(7, 7);
+    if (quad) mesh->setFromQuad(quad, false, false, false);
+    mesh->layoutRectangle(-1.0f, -1.0f);
+    mesh->freezeGrid();
+    // 5. The portal owns the mesh.
+    portal.pSkin = mesh;
+    portal.bOwnsSkin = true;
+    portal.updateVisuals();
 }
+
+MeshSkin* GroupSpawner::portalMesh() const { return static_cast<MeshSkin*>(portal.pSkin); }
 
 GroupSpawner::~GroupSpawner() {
     OqaBase* reserve = pReserve.get();
@@ -147,7 +163,13 @@ void GroupSpawner::tick(double time, double delta) {
         ServerOnlyBlock server;
         if (server.runs()) server_releaseStep(delta);
     }
-    // 3. The portal's ripple comes with the mesh skins.
+    // 3. The portal ripples on clients.
+    if (isDisplayPeer()) {
+        MeshSkin* mesh = portalMesh();
+        mesh->unfreezeGrid();
+        mesh->applyRadialWave(0, {0.0f, 0.0f}, 0.0f, static_cast<float>(8.0 * time), 8.0f, 10.0f, 50.0f);
+        mesh->buildStripIndices();
+    }
     // 4.
     EnemyGroup::tick(time, delta);
 }

@@ -7,6 +7,8 @@
 #include "engine/gfx/Renderable.h"
 #include "game/enemies/EnemyGroup.h"
 
+class MeshSkin;
+
 class GroupSpawner : public EnemyGroup {
     OQA_DECLARE_CLASS();
 
@@ -23,9 +25,12 @@ public:
     int32_t resumeThreshold = 0;
     int32_t maxActive = 999;
     int32_t remainingToRelease = 999;
-    // The portal picture, drawn in the spawner's transform on clients.
-    // It draws nothing yet.
+    // The portal picture, drawn in the spawner's transform on clients: a
+    // 7 x 7 MeshSkin over "spawner:1" that it owns.
     Renderable portal;
+
+    // The portal's lattice.
+    MeshSkin* portalMesh() const;
 
     // A blocking enemy with the skin "spawner:0".
     GroupSpawner();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "game/enemies/GroupRig.h"
 #include "game/navigation/NavStatic.h"
 #include "game/navigation/Navigator.h"
+#include "game/paths/MeshSkin.h"
 
 using namespace grouprig;
 
@@ -24,6 +27,7 @@ struct SpawnerRig : GameRig {
 
     SpawnerRig() {
         addSkin(L"spawner:0");
+        addQuad(L"spawner:1", 64.0f, 48.0f);
         addSkin(L"flareSmall:0");
         spawnSound = addSound(L"spawnerSpawn");
         addSound(L"vanish");
@@ -159,4 +163,66 @@ TEST(GroupSpawner, ReleasedMemberStartsFromThePortal) {
         EXPECT_EQ(start->targetPosition.y, -40.0f);
     }
     EXPECT_TRUE(rig.inLockStep());
+}
+
+namespace {
+
+std::vector<Vector> portalKnots(const GroupSpawner* s) {
+    std::vector<Vector> out;
+    const MeshSkin* mesh = s->portalMesh();
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 7; ++c) out.push_back(mesh->knotPosition(r, c));
+    return out;
+}
+
+}  // namespace
+
+TEST(GroupSpawner, PortalIsASevenBySevenLatticeOverItsPicture) {
+    SpawnerRig rig;
+    GroupSpawner* s = rig.make(1, 1, 100.0, 1.0, 1.0, 1);
+    rig.step(1);
+    for (GroupSpawner* peer : {s, rig.twinOnClient(s)}) {
+        ASSERT_NE(peer, nullptr);
+        EXPECT_TRUE(peer->portal.bOwnsSkin);
+        const MeshSkin* mesh = dynamic_cast<const MeshSkin*>(peer->portal.pSkin);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->_knotsX, 7);
+        EXPECT_EQ(mesh->_knotsY, 7);
+        EXPECT_EQ(mesh->meshWidth, 64.0f);
+        EXPECT_EQ(mesh->meshHeight, 48.0f);
+        EXPECT_EQ(mesh->frozenGrid.size(), 49u);
+    }
+    // The server never ripples: its lattice keeps the rest shape.
+    const std::vector<Vector> rest = portalKnots(s);
+    struct Corner {
+        int index;
+        float x, y;
+    };
+    for (const Corner& c : {Corner{0, 0, 24}, Corner{6, 64, 24}, Corner{42, 0, -24}, Corner{48, 64, -24}}) {
+        EXPECT_EQ(rest[c.index].x, c.x) << c.index;
+        EXPECT_EQ(rest[c.index].y, c.y) << c.index;
+    }
+    rig.step(30);
+    EXPECT_EQ(portalKnots(s), rest);
+}
+
+TEST(GroupSpawner, ClientPortalRipplesWithoutAccumulating) {
+    SpawnerRig rig;
+    GroupSpawner* s = rig.make(1, 1, 100.0, 1.0, 1.0, 1);
+    rig.step(1);
+    const std::vector<Vector> rest = portalKnots(s);
+    GroupSpawner* twin = rig.twinOnClient(s);
+    ASSERT_NE(twin, nullptr);
+    float largest = 0.0f;
+    for (int f = 0; f < 40; ++f) {
+        rig.step(1);
+        const std::vector<Vector> now = portalKnots(twin);
+        for (size_t i = 0; i < now.size(); ++i) {
+            const float d = std::hypot(now[i].x - rest[i].x, now[i].y - rest[i].y);
+            // Amplitude 8: each frame starts again from the rest shape.
+            ASSERT_LE(d, 8.001f) << "frame " << f << " knot " << i;
+            largest = std::max(largest, d);
+        }
+    }
+    EXPECT_GT(largest, 0.5f);
 }
