@@ -221,9 +221,11 @@ std::vector<float> GameRig::soundRates(Sound* sound) const {
 
 namespace {
 
+// Registered children only: display-only effects exist on clients alone.
 std::string uidList(const OqaBase& parent) {
     std::string out;
     for (BasicLink* link = parent.firstChild; link; link = link->next) {
+        if (static_cast<OqaBase*>(link)->objectUID < 0) continue;
         out += ' ';
         out += std::to_string(static_cast<OqaBase*>(link)->objectUID);
     }

@@ -284,7 +284,7 @@ void Enemy::local_onDeath(GameObject* killer) {
     // 1. The server's consequences.
     serverOnly([&] {
         // The group's bookkeeping, while this is still its child.
-        if (EnemyGroup* owner = dynamic_cast<EnemyGroup*>(group.get())) owner->onMemberDeath(this);
+        if (EnemyGroup* owner = group.get()) owner->onMemberDeath(this);
         bDestroyRequested = true;
         if (keyGlow) {
             carriedProbability[4] = 1.0f;

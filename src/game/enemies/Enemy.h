@@ -11,6 +11,7 @@
 
 class KeyGlow;
 class Navigator;
+class EnemyGroup;
 
 class Enemy : public GameObject {
     OQA_DECLARE_CLASS();
@@ -23,8 +24,8 @@ public:
 
     // Made by local_construct; deleted with the enemy.
     ObjectRef<Navigator> navigator{this};
-    // The group the enemy belongs to (an enemy group is an enemy).
-    ObjectRef<Enemy> group{this};
+    // The group the enemy belongs to; a peer naming anything else is refused.
+    ObjectRef<EnemyGroup> group{this};
     // Counts in the game statistics, and its death as a player's kill.
     bool bCountedInStatistics = true;
     // May get a key glow; the glow's size, times the x scale.

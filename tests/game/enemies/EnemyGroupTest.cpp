@@ -50,6 +50,7 @@ TEST(EnemyGroup, OrderedKillsEarnEveryPlayerOneBonus) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameRig rig;
+        rig.addSound(L"bonusBeep");
         EnemyGroup* group = nullptr;
         std::vector<Enemy*> members;
         rig.onServer([&] {
@@ -84,6 +85,7 @@ TEST(EnemyGroup, OrderedKillsEarnEveryPlayerOneBonus) {
 
 TEST(EnemyGroup, EmptiedNestedGroupNeitherCountsNorBreaksTheOrder) {
     GameRig rig;
+    rig.addSound(L"bonusBeep");
     EnemyGroup* outer = nullptr;
     EnemyGroup* inner = nullptr;
     std::vector<Enemy*> members;
@@ -109,6 +111,7 @@ TEST(EnemyGroup, EmptiedNestedGroupNeitherCountsNorBreaksTheOrder) {
 
 TEST(EnemyGroup, IntangibilityReachesNestedMembersAndReserves) {
     GameRig rig;
+    rig.addSound(L"bonusBeep");
     EnemyGroup* outer = nullptr;
     EnemyGroup* inner = nullptr;
     GroupDelay* delay = nullptr;
@@ -154,6 +157,7 @@ TEST(EnemyGroup, RotationIsFacingPlusOffsetExceptInOrientationSix) {
     for (int32_t orientation : orientations) {
         SCOPED_TRACE(orientation);
         GameRig rig;
+        rig.addSound(L"bonusBeep");
         EnemyGroup* group = nullptr;
         rig.onServer([&] {
             group = makePlainGroup(GameRig::controllerOf(rig.server));
@@ -176,6 +180,7 @@ TEST(EnemyGroup, RotationIsFacingPlusOffsetExceptInOrientationSix) {
 
 TEST(EnemyGroup, AddMemberRefusesMembersAlreadyInAListAndCycles) {
     GameRig rig;
+    rig.addSound(L"bonusBeep");
     EnemyGroup* loose = nullptr;
     EnemyGroup* inner = nullptr;
     rig.onServer([&] {
@@ -204,6 +209,7 @@ TEST(EnemyGroup, PeerAddMemberIntoAListOrACycleIsMalformed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameRig rig;
+        rig.addSound(L"bonusBeep");
         EnemyGroup* loose = nullptr;
         EnemyGroup* inner = nullptr;
         Enemy* member = nullptr;
