@@ -142,26 +142,16 @@ void GameController::local_construct() {
         zoom = 3.0f;
 
     // 6. The contexts, in drawing order.
-    ASSERT_MAY_REGISTER();
-    auto* background = registered(new ContextBackground());
-    if (!background) return;
-    contextBackground.set(background);
-    addChild(background);
-    ASSERT_MAY_REGISTER();
-    auto* playfield = registered(new ContextBlender());
-    if (!playfield) return;
-    contextPlayfield.set(playfield);
-    addChild(playfield);
-    ASSERT_MAY_REGISTER();
-    auto* foreground = registered(new Context());
-    if (!foreground) return;
-    contextForeground.set(foreground);
-    addChild(foreground);
-    ASSERT_MAY_REGISTER();
-    auto* hud = registered(new ContextHud());
-    if (!hud) return;
-    contextHud.set(hud);
-    addChild(hud);
+    auto attach = [this](auto& ref, auto* object) {
+        ASSERT_MAY_REGISTER();
+        if (!registered(object)) return false;
+        ref.set(object);
+        addChild(object);
+        return true;
+    };
+    if (!attach(contextBackground, new ContextBackground()) || !attach(contextPlayfield, new ContextBlender()) ||
+        !attach(contextForeground, new Context()) || !attach(contextHud, new ContextHud()))
+        return;
 
     // 7. The holder of deferred enemies, outside the tree.
     ASSERT_MAY_REGISTER();
@@ -181,7 +171,7 @@ void GameController::local_construct() {
         auto* object = registered(new OqaBase());
         if (!object) return;
         layer->set(object);
-        playfield->addChild(object);
+        contextPlayfield->addChild(object);
     }
 
     // 9. The game flow starts.
