@@ -86,6 +86,21 @@ ContextBackground::ContextBackground() : starfield(std::make_unique<Starfield>(f
 
 ContextBackground::~ContextBackground() { sparks.deleteAllChildren(); }
 
+ContextBackground* ContextBackground::getCurrent() {
+    GameController* controller = GameController::getCurrent();
+    return controller ? controller->contextBackground.get() : nullptr;
+}
+
+float ContextBackground::getHyperspaceVisibility() {
+    const ContextBackground* background = getCurrent();
+    return background ? background->hyperspaceAmount.value : 0.0f;
+}
+
+bool ContextBackground::isUnderwater() {
+    const ContextBackground* background = getCurrent();
+    return background && background->sceneryKind == 2;
+}
+
 GameController* ContextBackground::getController() const { return dynamic_cast<GameController*>(parent); }
 
 float ContextBackground::getZoomDepthFactor(float zoom) const {
@@ -276,7 +291,8 @@ void ContextBackground::renderContents() {
     {
         ClientOnlyBlock block;
         if (block.runs() && !OQA->bReleaseMode && OQA->pInput && OQA->pInput->isKeyPressed(DIK_F3) && pCamera) {
-            pCamera->getVisibleRect(0.0f, pCamera->eye.x, pCamera->eye.y, pCamera->eye.z).drawFilled(0x80FF0000u);
+            if (OQA->pGraphics && OQA->pGraphics->glContext)
+                pCamera->getVisibleRect(0.0f, pCamera->eye.x, pCamera->eye.y, pCamera->eye.z).drawFilled(0x80FF0000u);
             return;
         }
     }
@@ -292,7 +308,7 @@ void ContextBackground::renderContents() {
             if (waterOverlay) waterOverlay->render();
             break;
         case 3:
-            if (OQA->pGraphics) OQA->pGraphics->clearDevice(0xFF000000u);
+            if (OQA->pGraphics && OQA->pGraphics->glContext) OQA->pGraphics->clearDevice(0xFF000000u);
             break;
         case 4:
             if (stormLayer) stormLayer->render();

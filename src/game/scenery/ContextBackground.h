@@ -73,6 +73,13 @@ public:
     // field, (zoom - 1) * 0.5 + 1; scenery kinds keep 1.
     float getZoomDepthFactor(float zoom) const;
 
+    // The background of the current role's game; NULL without one.
+    static ContextBackground* getCurrent();
+    // How far the current game's hyperspace starfield shows (0..1); 0 without a game.
+    static float getHyperspaceVisibility();
+    // The current game's background shows the underwater scenery (kind 2).
+    static bool isUnderwater();
+
 private:
     // The controller this background belongs to (its parent); NULL when none.
     GameController* getController() const;

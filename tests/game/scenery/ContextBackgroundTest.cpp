@@ -433,3 +433,23 @@ TEST(ContextBackground, EachKindDrawsItsOwnPicture) {
         });
     }
 }
+
+TEST(ContextBackground, CurrentGameAnswersHyperspaceAndUnderwater) {
+    BackgroundRig rig(1);
+    ContextBackground* bg = rig.clientBackground();
+    EXPECT_EQ(ContextBackground::getCurrent(), nullptr);
+    EXPECT_FALSE(ContextBackground::isUnderwater());
+    EXPECT_FLOAT_EQ(ContextBackground::getHyperspaceVisibility(), 0.0f);
+    rig.onClient([&] {
+        EXPECT_EQ(ContextBackground::getCurrent(), bg);
+        bg->local_setSceneryType(1);
+        bg->local_setScrollSpeed(true, 3000.0f);
+        EXPECT_FALSE(ContextBackground::isUnderwater());
+    });
+    rig.tickClient(bg, 10, 0.1);
+    rig.onClient([&] {
+        EXPECT_NEAR(ContextBackground::getHyperspaceVisibility(), 0.25f, 1e-4);
+        bg->local_setSceneryType(2);
+        EXPECT_TRUE(ContextBackground::isUnderwater());
+    });
+}
