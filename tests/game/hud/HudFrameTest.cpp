@@ -129,15 +129,23 @@ public:
         glFinish();
     }
 
-    // Pixels brighter than the starfield's dim stars inside the box.
-    int brightPixels(const Box& b) const {
+    // Pixels inside the box for which the test holds (bytes red, green, blue).
+    template <class Test>
+    int countPixels(const Box& b, Test test) const {
         std::vector<uint8_t> p(size_t(b.right - b.left) * size_t(b.top - b.bottom) * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(b.left + 400, b.bottom + 240, b.right - b.left, b.top - b.bottom, GL_RGBA, GL_UNSIGNED_BYTE,
                      p.data());
         int n = 0;
-        for (size_t i = 0; i < p.size(); i += 4) n += (p[i] + p[i + 1] + p[i + 2]) > 360;
+        for (size_t i = 0; i < p.size(); i += 4) n += test(int(p[i]), int(p[i + 1]), int(p[i + 2])) ? 1 : 0;
         return n;
+    }
+    // Pixels brighter than the starfield's dim stars.
+    int brightPixels(const Box& b) const {
+        return countPixels(b, [](int r, int g, int bl) { return r + g + bl > 360; });
+    }
+    int reddishPixels(const Box& b) const {
+        return countPixels(b, [](int r, int g, int bl) { return r > 140 && g < 110 && bl < 110; });
     }
     bool save(const std::string& path) const {
         std::vector<uint32_t> pixels(800 * 480);
@@ -246,7 +254,11 @@ TEST(HudFrame, ClientInPlayThenMirroredTouchLayout) {
     hud->messageLine2.showText(L"Wave 3", 30.0);
     f.rig.step(100);
     hud->popupList.appendChild(new BonusPopup(L"Extra life!", L"", 0xFF40C0FFu, hud->side));
-    f.rig.step(8);
+    f.rig.step(7);
+    // The destruction meter at 1,500 points in the last quarter second.
+    gc->unlockables[14] = true;
+    p->damageTally = 1500;
+    f.rig.step(1);
 
     f.draw();
     EXPECT_TRUE(f.save("/tmp/hud-frame-play.png"));
@@ -259,6 +271,9 @@ TEST(HudFrame, ClientInPlayThenMirroredTouchLayout) {
     // The progress bar across the top middle, the wave title in the centre.
     EXPECT_GT(f.brightPixels(Box{-60, 215, 60, 235}), 100) << "progress bar";
     EXPECT_GT(f.brightPixels(Box{-80, 30, 80, 70}), 100) << "wave title";
+    // The destruction meter at the left edge, three quarters full.
+    EXPECT_GT(f.reddishPixels(Box{-400, -60, -380, 30}), 300) << "destruction meter";
+    EXPECT_EQ(f.reddishPixels(Box{-400, 40, -380, 60}), 0) << "destruction meter's empty top";
     // The popup gliding in at the left edge below the panel.
     EXPECT_GT(f.brightPixels(Box{-400, 176, -300, 204}), 50) << "popup";
 
@@ -281,4 +296,12 @@ TEST(HudFrame, ClientInPlayThenMirroredTouchLayout) {
     EXPECT_GT(f.brightPixels(Box{-400, 180, -250, 240}), 100) << "pause and missile buttons at the top left";
     OQA->pInput->inputMode = 0;
     GLOBAL->config.touchFiringMethod = 0;
+
+    // The campaign counters of debug flag 0x100, centred below the bar.
+    const int without = f.brightPixels(Box{-120, 100, 120, 200});
+    OQA->debugLevel = 0x100;
+    f.draw();
+    OQA->debugLevel = 0;
+    EXPECT_TRUE(f.save("/tmp/hud-frame-debug.png"));
+    EXPECT_GT(f.brightPixels(Box{-120, 100, 120, 200}), without + 200) << "debug lines";
 }
