@@ -34,6 +34,7 @@
 #include "game/hud/ContextHud.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
+#include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
 #include "platform/ByteBuffer.h"
 #include "platform/WideText.h"
@@ -59,14 +60,15 @@ struct Box {
 // client joins and builds its world from them.
 class HudFrameRig {
 public:
-    GameRig rig{GameRig::Setup{.bShellController = false, .joinFrames = 0}};
+    GameRig rig;
     std::unique_ptr<MemoryIniFile> config;
     std::unique_ptr<OqaGraphics> graphics;
     FileManager files;
     ResourceManager resources;
     FontQuad* rigFont = nullptr;
 
-    HudFrameRig() {
+    explicit HudFrameRig(int32_t gameType = 0)
+        : rig(GameRig::Setup{.gameType = gameType, .bShellController = false, .joinFrames = 0}) {
         Oqa& engine = rig.engine;
         SDL_InitSubSystem(SDL_INIT_VIDEO);
         config = std::make_unique<MemoryIniFile>(ByteBuffer(WINDOW_CONFIG, int(strlen(WINDOW_CONFIG))));
@@ -304,4 +306,32 @@ TEST(HudFrame, ClientInPlayThenMirroredTouchLayout) {
     OQA->debugLevel = 0;
     EXPECT_TRUE(f.save("/tmp/hud-frame-debug.png"));
     EXPECT_GT(f.brightPixels(Box{-120, 100, 120, 200}), without + 200) << "debug lines";
+}
+
+TEST(HudFrame, NetworkGameScoreboard) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(APP_DIR + "/QV5demo.dat"));
+    ScopedFontLanguage western(L"1252");
+    HudFrameRig f(2);
+    GameClient* second = f.rig.joinLateClient();
+    ASSERT_NE(second, nullptr);
+    f.rig.step(5);
+    PlayerInfo* p = f.record();
+    ASSERT_NE(p, nullptr);
+    MyRootObject* root = static_cast<MyRootObject*>(f.rig.client->root);
+    int rows = 0;
+    for (BasicLink* l = root->playerInfoList->firstChild; l; l = l->next) {
+        auto* info = static_cast<PlayerInfo*>(l);
+        info->name = rows == 0 ? L"Ann" : L"Bartholomew the Magnificent of Far Away";
+        info->score = 1000 * (rows + 1);
+        info->colour = rows == 0 ? 0xFF4040FFu : 0xFF40FF40u;
+        ++rows;
+    }
+    ASSERT_EQ(rows, 2);
+    f.draw();
+    EXPECT_TRUE(f.save("/tmp/hud-frame-scoreboard.png"));
+    // The board in the top right corner, two rows under the title; the
+    // second name is cut before the values' column.
+    EXPECT_GT(f.brightPixels(Box{190, 150, 400, 240}), 300) << "scoreboard";
+    EXPECT_LT(f.brightPixels(Box{190, 60, 400, 140}), 80) << "below the board";
 }
