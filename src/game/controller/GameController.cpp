@@ -15,10 +15,13 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Vector.h"
+#include "engine/language/Language.h"
 #include "engine/net/NetRole.h"
 #include "fx/CameraMove.h"
 #include "fx/ContextBlender.h"
 #include "fx/ShakeCamera.h"
+#include "game/collectibles/CollectibleAtom.h"
+#include "game/collectibles/CollectibleGift.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/PacketPointers.h"
@@ -121,6 +124,7 @@ void GameController::setWave(int32_t index) {
 }
 
 void GameController::playMusic(int32_t music) {
+    if (music < 0 || music > 8) OQA_FATAL(L"Should not be here.");
     PlayMusicRPC call(this, music);
     call.call();
 }
@@ -217,6 +221,11 @@ void GameController::local_setWave(int32_t index) {
 }
 
 void GameController::local_playMusic(int32_t music) {
+    // A host's number outside the table is dropped, not fatal.
+    if (music < 0 || music > 8) {
+        OQA_LOG(L"GameController: unknown music %d dropped.", music);
+        return;
+    }
     musicNumber = music;
     clientOnly([&] {
         const NetRole* role = NetRole::getCurrent();
@@ -453,6 +462,8 @@ bool isMessenger(int32_t messenger) { return (messenger >= 1 && messenger <= 3) 
 
 void GameController::setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds) {
     if (!isMessenger(messenger)) OQA_FATAL(L"Unknown messenger.");
+    // An ID outside the table is fatal here, as reading its text would be.
+    if (textID > 0 && OQA->pLanguage) OQA->pLanguage->getText(textID);
     GameControllerSetMessageRPC call(this, messenger, textID, WideString<256>(text), seconds);
     call.call();
 }
@@ -463,14 +474,19 @@ void GameController::local_setMessage(int32_t messenger, int32_t textID, const s
         OQA_LOG(L"GameController: unknown messenger %d dropped.", messenger);
         return;
     }
-    (void)textID;
-    (void)text;
-    (void)seconds;
+    if (textID >= Language::STRING_COUNT) {
+        OQA_LOG(L"GameController: unknown text ID %d dropped.", textID);
+        return;
+    }
+    const std::wstring& shown = textID > 0 && OQA->pLanguage ? OQA->pLanguage->getText(textID) : text;
+    ContextHud* hud = contextHud.get();
+    if (TextDisplay* line = hud ? hud->getMessageLine(messenger) : nullptr) line->showText(shown, seconds);
 }
 
 void GameController::setMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textID,
                                          const std::wstring& text, float seconds) {
     if (!isMessenger(messenger)) OQA_FATAL(L"Unknown messenger.");
+    if (textID > 0 && OQA->pLanguage) OQA->pLanguage->getText(textID);
     GameControllerSetMessageForPlayerRPC call(this, DWORDValue(connectionID), messenger, textID,
                                               WideString<256>(text), seconds);
     call.call();
@@ -570,8 +586,7 @@ void GameController::local_setZoom(float newZoom, float speed) {
     zoom = newZoom;
     const float w = static_cast<float>(screenWidth());
     const ContextBackground* background = contextBackground.get();
-    const float factor =
-        background && background->sceneryKind == PlanetData::SCENERY_OPENSPACE ? (newZoom - 1.0f) * 0.5f + 1.0f : 1.0f;
+    const float factor = background ? background->getZoomDepthFactor(newZoom) : 1.0f;
     auto queueMove = [speed](Context* context, float depth) {
         auto* camera = context ? dynamic_cast<ShakeCamera*>(context->pCamera) : nullptr;
         if (!camera) return;
@@ -591,6 +606,7 @@ void GameController::setScrollDirection(float angle, float speed) {
 void GameController::local_setScrollDirection(float angle, float speed) {
     scrollDirection.speed = speed;
     scrollDirection.setTarget(angle);
+    if (ContextBackground* background = contextBackground.get()) background->setScrollDirection(angle);
 }
 
 void GameController::setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed,
@@ -645,6 +661,41 @@ void GameController::local_setAwardTallies(const int32_t* values) { std::copy(va
 
 // --- Drops ------------------------------------------------------------------------
 
-void GameController::dropPowerup(PlayerInfo*) {}
+namespace {
 
-void GameController::dropGift(int32_t) {}
+// Where a ray from the centre, within pi/8 of the scroll target, leaves the
+// play field grown by 50 units on every side. Draws from the network random.
+Vector dropPoint(const GameController& gc, NetRole* role) {
+    const float hw = static_cast<float>(screenWidth() / 2);
+    const float hh = static_cast<float>(screenHeight() / 2);
+    const float z = gc.zoom;
+    const RectF rect{-hw * z - 50.0f, hh * z + 50.0f, hw * z + 50.0f, -hh * z - 50.0f};
+    const float angle = gc.scrollDirection.to + role->netRandom.getF(0.7853982f) - 0.3926991f;
+    return Global::rayToRectEdge(rect, Vector(0.0f, 0.0f), angle);
+}
+
+}  // namespace
+
+void GameController::dropPowerup(PlayerInfo* reservedPlayer) {
+    OQA_ASSERT(THEROLE!=NULL);
+    const Vector point = dropPoint(*this, THEROLE);
+    OQA_ASSERT(THEROLE->bAllowNewObjectRegistations);
+    CollectibleAtom* atom = registered(new CollectibleAtom());
+    if (!atom) return;
+    atom->construct(reservedPlayer, point);
+    atom->netPostReplicateAll();
+    atom->netPostReplicateLateAll();
+    if (OqaBase* layer = layerCollectibles.get()) layer->addChild(atom);
+}
+
+void GameController::dropGift(int32_t weaponKind) {
+    OQA_ASSERT(THEROLE!=NULL);
+    const Vector point = dropPoint(*this, THEROLE);
+    OQA_ASSERT(THEROLE->bAllowNewObjectRegistations);
+    CollectibleGift* gift = registered(new CollectibleGift());
+    if (!gift) return;
+    gift->construct(weaponKind, point);
+    gift->netPostReplicateAll();
+    gift->netPostReplicateLateAll();
+    if (OqaBase* layer = layerCollectibles.get()) layer->addChild(gift);
+}
