@@ -20,7 +20,8 @@ Texture* addFrameTexture(ResourceManager& resources, std::vector<std::unique_ptr
                          const std::wstring& name, int count);
 
 // For an engine without resources or graphics (a bare engine that plays a
-// game): a resource list with the ship's pictures and a graphics service
+// game): a resource list with the ship's pictures (and the background's
+// starfields, which a game looks up once a resource list exists) and a graphics service
 // without device, each installed only where the engine has none, and taken
 // off again where it is still the engine's.
 class ShipPictureServices {

@@ -531,7 +531,8 @@ void PlayerObject::tickClientHalf(double time, double delta) {
     }
     const float sideways = vx * RIGHT[q].x + vy * RIGHT[q].y;
     const float forward = vx * FORWARD[q].x + vy * FORWARD[q].y;
-    const float b = 0.0f;  // second starfield visibility
+    const ContextBackground* background = gc ? gc->contextBackground.get() : nullptr;
+    const float b = background ? background->hyperspaceAmount.value : 0.0f;
     model.setExhaust(1 + 7 * b + 0.5f * std::fabs(sideways) + 0.5f * forward);
 
     // 13. The model.
@@ -652,6 +653,7 @@ void PlayerObject::explode() {
         }
     }
     playSoundAt(findResource<Sound>(L"explosionPlayer"), at, 0.0f, 0.0f);
+    if (gc) gc->shakeCamera(0.05f, 1.5f);
 }
 
 // --- States ---------------------------------------------------------------------------
@@ -669,6 +671,10 @@ void PlayerObject::local_onStateChange() {
             enterDeath();
             break;
         case STATE_OUTOFLIVES:
+            if (GameController* gc = GameController::getCurrent(); gc && gc->state == GC_PLAYING) {
+                if (PlayerInfo* owner = playerOwner.get())
+                    gc->setMessageForPlayer(owner->connectionID, 9, TIPZOMBIE, L"", 10.0f);
+            }
             break;
         default:
             break;
