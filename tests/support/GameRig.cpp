@@ -83,6 +83,8 @@ GameRig::GameRig(const Setup& setup) : RolePair(pairOptions(setup)), screen(engi
     debugCircle->size.width = 32.0f;
     debugCircle->size.height = 32.0f;
     resources->addResource(L"debugCircle:0", debugCircle.get());
+    // The level editor's marker pictures, which every editor object looks up.
+    for (int frame = 0; frame < 27; ++frame) addSkin(formatString(L"editor_icons:%d", frame));
     global = new GameGlobal();
     GLOBAL = global;
     font = std::make_unique<GlyphFont>(5, 8, 1);
