@@ -271,7 +271,8 @@ void EditorLevel::resetTriggers() {}
 int32_t EditorLevel::editorUIDOf(const OqaBase* object) {
     if (!object) return -1;
     const RuntimeClass* cls = object->getRuntimeClass();
-    if (cls->isDerivedFrom(&EditorObject::classRecord)) return static_cast<const EditorObject*>(object)->editorObjectUID;
+    if (cls->isDerivedFrom(&EditorObject::classRecord))
+        return static_cast<const EditorObject*>(object)->editorObjectUID;
     if (cls->isDerivedFrom(&EditorHelperGrid::classRecord))
         return static_cast<const EditorHelperGrid*>(object)->editorObjectUID;
     return -1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ int children(const OqaBase* layer) {
 void loadScenery(GameRig& rig, int planet) {
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)})
         GameRig::controllerOf(role)->sceneryPlanet = planet;
+    for (const std::unique_ptr<GameClient>& late : rig.lateClients)
+        GameRig::controllerOf(late.get())->sceneryPlanet = planet;
     rig.onServer([&] { GameRig::controllerOf(rig.server)->loadPlanetScenery(); });
     rig.step(3);
 }
@@ -82,21 +85,31 @@ TEST(GameControllerScenery, LevelLoadsOnEveryPeerAndLeavesWithOpenSpace) {
     EXPECT_EQ(count(log, "     C  local_loadPlanetScenery |   Level loaded in "), 1);
     EXPECT_TRUE(rig.inLockStep());
 
+    // A client joining now reads the level as it takes the world.
+    GameClient* late = rig.joinLateClient();
+    ASSERT_NE(late, nullptr);
+    GameController* lateController = GameRig::controllerOf(late);
+    ASSERT_NE(lateController->sceneryLevel, nullptr);
+    EXPECT_EQ(children(lateController->getLayer(16)), 1);
+    EXPECT_EQ(count(rig.readLog(), "Level loaded in "), 3);
+    EXPECT_TRUE(rig.inLockStep());
+
     // The same planet again keeps the level and logs nothing.
     EditorLevel* kept = GameRig::controllerOf(rig.client)->sceneryLevel;
     loadScenery(rig, PLANET_WATER);
     EXPECT_EQ(GameRig::controllerOf(rig.client)->sceneryLevel, kept);
-    EXPECT_EQ(count(rig.readLog(), "Level loaded in "), 2);
+    EXPECT_EQ(count(rig.readLog(), "Level loaded in "), 3);
 
     // Open space empties the scenery layers and the level helpers.
     GameRig::controllerOf(rig.client)->layerLevelHelpers->appendChild(new OqaBase());
     loadScenery(rig, PLANET_OPEN);
-    for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
+    for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client),
+                          static_cast<NetRole*>(late)}) {
         GameController* controller = GameRig::controllerOf(role);
         EXPECT_EQ(controller->sceneryLevel, nullptr);
         for (int order : {1, 2, 3, 15, 16}) EXPECT_EQ(children(controller->getLayer(order)), 0) << order;
     }
-    EXPECT_EQ(count(rig.readLog(), "Level loaded in "), 2);
+    EXPECT_EQ(count(rig.readLog(), "Level loaded in "), 3);
     EXPECT_TRUE(rig.inLockStep());
 }
 
