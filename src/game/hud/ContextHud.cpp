@@ -92,10 +92,7 @@ void stampText(FontQuad* font, uint32_t colour, int flags, const std::wstring& l
     font->drawTextWith(&stamp, flags, line);
 }
 
-// The ship's heat gauge (1 cool, 0 overheated), its overheat flag and its
-// primary weapon's power level.
-float heatGauge(const PlayerObject* ship) { return ship ? 1.0f : 1.0f; }
-bool isOverheated(const PlayerObject* ship) { return ship ? false : false; }
+// The power level of the ship's primary weapon; 0 without one.
 int32_t weaponPower(const PlayerObject* ship) {
     return ship && ship->primaryWeapon ? ship->primaryWeapon->powerLevel : 0;
 }
@@ -179,6 +176,12 @@ int32_t ContextHud::computeSide(bool bSecondLocalPlayer, int32_t direction, int3
     return s;
 }
 
+float ContextHud::heatFraction(float gauge, int k) {
+    const float heat = 1.0f - gauge;
+    const float f = (heat - 0.1f * static_cast<float>(k)) / (0.96f - 0.09f * static_cast<float>(k));
+    return std::clamp(f, 0.0f, 1.0f);
+}
+
 float ContextHud::destructionLevelFor(float rate) { return std::min(rate / 8000.0f + 0.025f, 1.0f); }
 
 std::wstring ContextHud::fitName(FontQuad* font, const std::wstring& name, float maxWidth) {
@@ -248,11 +251,10 @@ void ContextHud::tickContents(double time_, double delta_) {
 
     // 7. Heat gauge.
     if (ship) {
-        const float heat = 1.0f - heatGauge(ship);
-        const uint32_t colour = isOverheated(ship) ? 0xFF808080u : 0xFFFFFFFFu;
+        const uint32_t colour = ship->isOverheated() ? 0xFF808080u : 0xFFFFFFFFu;
         for (int k = 0; k < 5; k++) {
             if (!heatBars[k]) continue;
-            heatBars[k]->setFraction((heat - 0.1f * static_cast<float>(k)) / (0.96f - 0.09f * static_cast<float>(k)));
+            heatBars[k]->setFraction(heatFraction(ship->getHeat(), k));
             heatBars[k]->color = colour;
         }
     }
@@ -267,7 +269,7 @@ void ContextHud::tickContents(double time_, double delta_) {
 
     // 10. The overheat warning beeps once per fall below 0.15.
     if (ship) {
-        const float gauge = heatGauge(ship);
+        const float gauge = ship->getHeat();
         if (gauge > 0.3f) beepArmed = true;
         if (gauge < 0.15f && beepArmed) {
             if (auto* beep = dynamic_cast<Sound*>(findResource(L"overheatBeep"))) playSound(beep, 1.0f);

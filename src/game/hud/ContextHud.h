@@ -90,6 +90,8 @@ public:
     // two-player game on one computer.
     static int32_t computeSide(bool bSecondLocalPlayer, int32_t readingDirection, int32_t firingMode,
                                int32_t gameType);
+    // The fill of heat bar k (0..4) for the ship's heat gauge (1 cool, 0 overheated).
+    static float heatFraction(float gauge, int k);
     // The width of the destruction meter's level for damage per second.
     static float destructionLevelFor(float rate);
     // The text cut to what fits in maxWidth units, "..." appended when cut.

@@ -1,17 +1,19 @@
 // The HUD of a local game's client: its side, touch buttons and message
 // lines, the popup list's scrolling, the score count-up, the destruction
-// meter, the overheat beep, the scoreboard names and the silent server.
+// meter, the heat bars and the overheat beep, the scoreboard names and the silent server.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
+#include "engine/audio/Sound.h"
 #include "engine/core/Oqa.h"
 #include "engine/gfx/Vector.h"
 #include "game/controller/GameController.h"
 #include "game/hud/BonusPopup.h"
 #include "game/hud/ContextHud.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
 #include "game/session/MyRootObject.h"
 #include "support/GameRig.h"
 #include "support/GlyphFont.h"
@@ -285,4 +287,44 @@ TEST(HudRoles, NothingOnTheServerNorWithoutALocalRecord) {
     record->connectionID = owner;
     rig.step(1);
     EXPECT_GT(rig.popup(0)->timeInState, 0.0);
+}
+
+TEST(HudHeat, BarFractionsAtGaugeHalf) {
+    // The gauge is 1 when cool; bar k fills with (heat - 0.1 k) / (0.96 - 0.09 k).
+    const float expected[5] = {0.521f, 0.460f, 0.385f, 0.290f, 0.167f};
+    for (int k = 0; k < 5; ++k) EXPECT_NEAR(ContextHud::heatFraction(0.5f, k), expected[k], 0.0005f) << k;
+    struct Case {
+        float gauge;
+        int k;
+        float fraction;
+    };
+    for (const Case& c : {Case{1.0f, 0, 0.0f}, Case{1.0f, 4, 0.0f}, Case{0.0f, 0, 1.0f}, Case{0.0f, 4, 1.0f},
+                          Case{0.04f, 0, 1.0f}, Case{0.7f, 3, 0.0f}})
+        EXPECT_NEAR(ContextHud::heatFraction(c.gauge, c.k), c.fraction, 1e-6f) << c.gauge << " bar " << c.k;
+}
+
+TEST(HudHeat, OneBeepPerFallBelowAfterRisingAbove) {
+    HudRig rig;
+    Sound* beep = rig.addSound(L"overheatBeep");
+    PlayerInfo* record = rig.clientRecord();
+    ASSERT_NE(record, nullptr);
+    PlayerObject* ship = record->pPlayerObject.get();
+    ASSERT_NE(ship, nullptr);
+    ship->heatRecovery = 0;
+    rig.step(1);
+    // A cool ship at the start does not beep.
+    EXPECT_EQ(rig.soundStarts(beep), 0);
+    struct Case {
+        float gauge;
+        int beeps;
+    };
+    const Case cases[] = {
+        {0.5f, 0}, {0.14f, 1}, {0.1f, 1}, {0.2f, 1}, {0.12f, 1},  // not above 0.3 in between
+        {0.31f, 1}, {0.149f, 2}, {0.0f, 2}, {1.0f, 2}, {0.05f, 3},
+    };
+    for (const Case& c : cases) {
+        ship->heatReserve = static_cast<int32_t>(c.gauge * 1000000.0f);
+        rig.step(1);
+        EXPECT_EQ(rig.soundStarts(beep), c.beeps) << "gauge " << c.gauge;
+    }
 }

@@ -30,6 +30,7 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "game/controller/GameController.h"
+#include "app/PercentageBar.h"
 #include "game/hud/BonusPopup.h"
 #include "game/hud/ContextHud.h"
 #include "game/player/PlayerInfo.h"
@@ -255,6 +256,12 @@ TEST(HudFrame, ClientInPlayThenMirroredTouchLayout) {
     gc->waveStats.pairedB.set(400);
     hud->messageLine2.showText(L"Wave 3", 30.0);
     f.rig.step(100);
+    // The ship in play, half warm, holding its heat.
+    PlayerObject* ship = p->pPlayerObject.get();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->state, 3);
+    ship->heatRecovery = 0;
+    ship->heatReserve = 500000;
     hud->popupList.appendChild(new BonusPopup(L"Extra life!", L"", 0xFF40C0FFu, hud->side));
     f.rig.step(7);
     // The destruction meter at 1,500 points in the last quarter second.
@@ -273,6 +280,17 @@ TEST(HudFrame, ClientInPlayThenMirroredTouchLayout) {
     // The progress bar across the top middle, the wave title in the centre.
     EXPECT_GT(f.brightPixels(Box{-60, 215, 60, 235}), 100) << "progress bar";
     EXPECT_GT(f.brightPixels(Box{-80, 30, 80, 70}), 100) << "wave title";
+    // The heat bars right of the score panel: bar 0 about half full.
+    const float fractions[5] = {0.521f, 0.460f, 0.385f, 0.290f, 0.167f};
+    for (int k = 0; k < 5; ++k) {
+        ASSERT_TRUE(hud->heatBars[k]);
+        EXPECT_NEAR(hud->heatBars[k]->fraction, fractions[k], 0.0005f) << k;
+        EXPECT_EQ(hud->heatBars[k]->position.x, -232.0f);
+        EXPECT_EQ(hud->heatBars[k]->position.y, 224.0f);
+    }
+    auto lit = [](int r, int g, int b) { return r + g + b > 200; };
+    EXPECT_GT(f.countPixels(Box{-262, 218, -236, 230}, lit), 200) << "heat bars";
+    EXPECT_LT(f.countPixels(Box{-226, 216, -200, 232}, lit), 20) << "heat bars' cool end";
     // The destruction meter at the left edge, three quarters full.
     EXPECT_GT(f.reddishPixels(Box{-400, -60, -380, 30}), 300) << "destruction meter";
     EXPECT_EQ(f.reddishPixels(Box{-400, 40, -380, 60}), 0) << "destruction meter's empty top";
