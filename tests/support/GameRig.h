@@ -7,7 +7,8 @@
 // of both (and of late clients). Hand delivery (RolePair::deliver) stays for
 // hostile payloads.
 //
-// Stubs stand in for the data set: the skin "debugCircle:0" (32 x 32), the
+// Stubs stand in for the data set: the skins "debugCircle:0" and
+// "editor_icons:0" to ":26" (32 x 32), the
 // background's star and spark skins (32 x 32, by addSkin), the
 // application object with its five fonts over one small generated font,
 // and sounds made by addSound whose starts soundStarts counts.
@@ -42,6 +43,7 @@ class Quad;
 class ResourceManager;
 class Skin;
 class Sound;
+class Texture;
 class TimeKeeper;
 
 class GameRig : public RolePair {
@@ -70,6 +72,8 @@ public:
     std::unique_ptr<Skin> debugCircle;
     std::vector<std::unique_ptr<Sound>> sounds;
     std::vector<std::unique_ptr<Skin>> skins;
+    // The pictures a player's ship looks up (support/ShipRig.h), 8 frames a layer.
+    std::vector<std::unique_ptr<Texture>> shipPictures;
     // Clients that joined after the first one, by joinLateClient.
     std::vector<std::unique_ptr<GameClient>> lateClients;
     // Seconds of play so far.
@@ -116,7 +120,9 @@ public:
     // A stub picture of that size (no texture) registered under the name; it
     // outlives the roles.
     Quad* addQuad(const std::wstring& name, float width, float height);
-    // A stub sound registered under the name: a short tone, up to 64 plays at once.
+    // A stub sound registered under the name: a short tone, up to 64 plays
+    // at once; a name already registered returns its sound. The ship's
+    // "speechBeep", "overheat" and "explosionPlayer" are there from the start.
     Sound* addSound(const std::wstring& name);
     // Plays of the sound started since it was made (none end: nothing mixes).
     int soundStarts(Sound* sound) const;

@@ -8,36 +8,49 @@
 #include "app/RecordBytes.h"
 #include "engine/audio/OqaAudio.h"
 #include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/TimeKeeper.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Vector.h"
+#include "engine/language/Language.h"
 #include "engine/net/NetRole.h"
+#include "fx/CameraMove.h"
 #include "fx/ContextBlender.h"
+#include "fx/ShakeCamera.h"
+#include "game/collectibles/CollectibleAtom.h"
+#include "game/collectibles/CollectibleGift.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/framework/GameObject.h"
+#include "game/editor/ContextParallaxLayer.h"
+#include "game/editor/EditorHelperGrid.h"
+#include "game/editor/EditorLevel.h"
+#include "game/editor/LevelFile.h"
 #include "game/framework/PacketPointers.h"
 #include "game/hud/ContextHud.h"
 #include "game/scenery/ContextBackground.h"
 #include "game/session/MyRootObject.h"
 #include "game/waves/Wave.h"
 #include "platform/ProgramRandom.h"
+#include "platform/WideText.h"
 
 #undef THEROLE
 #define THEROLE (NetRole::getCurrent())
 
 OQA_IMPLEMENT_HASHED_CLASS(GameController, 0xFF6C9F1Eu, OQA_PARENT(Context), OQA_LINK_FACTORY(GameController))
+// The records register after the controller's own class.
+#include "game/controller/GameControllerRPCs.h"
 
 namespace {
 
-OQA_RPC(ConstructRPC, GameController, local_construct, 0xaf993106, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
-OQA_RPC(OnStateChangeRPC, GameController, local_onStateChange, 0xde571ec5,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
-OQA_RPC(SetWaveRPC, GameController, local_setWave, 0x24bd01e0, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t);
-OQA_RPC(PlayMusicRPC, GameController, local_playMusic, 0xf7af2f18, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-        int32_t);
-OQA_RPC(LoadPlanetSceneryRPC, GameController, local_loadPlanetScenery, 0xbb8a5bde,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
+using ConstructRPC = GameControllerConstructRPC;
+using OnStateChangeRPC = GameControllerOnStateChangeRPC;
+using SetWaveRPC = GameControllerSetWaveRPC;
+using PlayMusicRPC = GameControllerPlayMusicRPC;
+using LoadPlanetSceneryRPC = GameControllerLoadPlanetSceneryRPC;
 
 constexpr float HALF_PI = 1.5707964f;
 constexpr int GAME_LOCAL = 0;
@@ -87,6 +100,7 @@ GameController::~GameController() {
     deferredEnemies.set(nullptr);
     for (OqaBase* object : outside)
         if (object) object->requestDelete();
+    delete sceneryLevel;
     sceneryLevel = nullptr;
     if (OQA && OQA->pAudio) OQA->pAudio->stopAll();
 }
@@ -117,6 +131,7 @@ void GameController::setWave(int32_t index) {
 }
 
 void GameController::playMusic(int32_t music) {
+    if (music < 0 || music > 8) OQA_FATAL(L"Should not be here.");
     PlayMusicRPC call(this, music);
     call.call();
 }
@@ -180,7 +195,65 @@ void GameController::local_construct() {
 
 void GameController::local_onStateChange() {}
 
-void GameController::local_loadPlanetScenery() {}
+// --- Scenery loading ---
+
+namespace {
+// Grids find their editor settings in the level the running game has loaded.
+[[maybe_unused]] const bool gridLevelHookInstalled = [] {
+    EditorHelperGrid::loadedLevelMiscList = []() -> OqaBase* {
+        GameController* controller = GameController::getCurrent();
+        return controller && controller->sceneryLevel ? controller->sceneryLevel->miscList.get() : nullptr;
+    };
+    return true;
+}();
+}  // namespace
+
+void GameController::local_loadPlanetScenery() {
+    // 1. The level of this planet is there already.
+    if (sceneryLevel && sceneryLevel->planetIndex == sceneryPlanet) return;
+    // 2. to 4. The old scenery goes.
+    const double t0 = OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : OQA->getFrameTime();
+    unloadScenery();
+    // 5. Planets without a level end here.
+    if (sceneryPlanet < 0 || sceneryPlanet >= PlanetData::NUM_PLANETS) return;
+    const std::wstring path = planetData.getLevelFile(sceneryPlanet);
+    if (path.empty()) return;
+    // 6. to 8. The level, read as outside input: a bad one leaves the planet without scenery.
+    std::wstring reason;
+    EditorLevel* level = LevelFile::load(path, &reason);
+    if (!level) {
+        NetRole::consoleLine(L"local_loadPlanetScenery",
+                             formatString(L"Level %s not loaded: %s.", path.c_str(), reason.c_str()));
+        return;
+    }
+    sceneryLevel = level;
+    level->planetIndex = sceneryPlanet;
+    // 9. The layers into the play field, rear ones behind the play, front ones over it.
+    const ObjectRef<OqaBase>* targets[EditorLevel::NUM_LAYERS] = {&layerScenery1, &layerScenery2, &layerScenery3,
+                                                                  &layerScenery4};
+    for (int i = 0; i < EditorLevel::NUM_LAYERS; ++i) {
+        ContextParallaxLayer* layer = level->layers[i].get();
+        OqaBase* target = targets[i]->get();
+        if (!layer) continue;
+        level->unlinkChild(layer);
+        if (target)
+            target->appendChild(layer);
+        else
+            delete layer;
+    }
+    // 10. The time it took.
+    const double t1 = OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : OQA->getFrameTime();
+    NetRole::consoleLine(L"local_loadPlanetScenery", formatString(L"Level loaded in %.1lf msec.", (t1 - t0) * 1000.0));
+}
+
+void GameController::unloadScenery() {
+    for (const ObjectRef<OqaBase>* layer : {&layerScenery1, &layerScenery2, &layerScenery3, &layerScenery4,
+                                            &layerLevelHelpers})
+        if (OqaBase* object = layer->get()) object->destroyChildren();
+    delete sceneryLevel;
+    sceneryLevel = nullptr;
+}
+
 
 void GameController::onStateTimeout() {
     setState(state);
@@ -213,6 +286,11 @@ void GameController::local_setWave(int32_t index) {
 }
 
 void GameController::local_playMusic(int32_t music) {
+    // A host's number outside the table is dropped, not fatal.
+    if (music < 0 || music > 8) {
+        OQA_LOG(L"GameController: unknown music %d dropped.", music);
+        return;
+    }
     musicNumber = music;
     clientOnly([&] {
         const NetRole* role = NetRole::getCurrent();
@@ -437,4 +515,252 @@ bool GameController::isKeyGlowDue() {
 void GameController::tickContents(double time_, double delta_) {
     updateEnemyCounters(delta_);
     Context::tickContents(time_, delta_);
+}
+
+// --- Remote operations ------------------------------------------------------------
+
+namespace {
+
+bool isMessenger(int32_t messenger) { return (messenger >= 1 && messenger <= 3) || messenger == 9; }
+
+}  // namespace
+
+void GameController::setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds) {
+    if (!isMessenger(messenger)) OQA_FATAL(L"Unknown messenger.");
+    // An ID outside the table is fatal here, as reading its text would be.
+    if (textID > 0 && OQA->pLanguage) OQA->pLanguage->getText(textID);
+    GameControllerSetMessageRPC call(this, messenger, textID, WideString<256>(text), seconds);
+    call.call();
+}
+
+void GameController::local_setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds) {
+    // A host's value outside the table is dropped, not fatal.
+    if (!isMessenger(messenger)) {
+        OQA_LOG(L"GameController: unknown messenger %d dropped.", messenger);
+        return;
+    }
+    if (textID >= Language::STRING_COUNT) {
+        OQA_LOG(L"GameController: unknown text ID %d dropped.", textID);
+        return;
+    }
+    const std::wstring& shown = textID > 0 && OQA->pLanguage ? OQA->pLanguage->getText(textID) : text;
+    ContextHud* hud = contextHud.get();
+    if (TextDisplay* line = hud ? hud->getMessageLine(messenger) : nullptr) line->showText(shown, seconds);
+}
+
+void GameController::setMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textID,
+                                         const std::wstring& text, float seconds) {
+    if (!isMessenger(messenger)) OQA_FATAL(L"Unknown messenger.");
+    if (textID > 0 && OQA->pLanguage) OQA->pLanguage->getText(textID);
+    GameControllerSetMessageForPlayerRPC call(this, DWORDValue(connectionID), messenger, textID,
+                                              WideString<256>(text), seconds);
+    call.call();
+}
+
+void GameController::local_setMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textID,
+                                               const std::wstring& text, float seconds) {
+    const NetRole* role = NetRole::getCurrent();
+    if (!role || role->hostUID != connectionID) return;
+    local_setMessage(messenger, textID, text, seconds);
+}
+
+void GameController::damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask,
+                                      const Vector& position) {
+    GameControllerDamageAllEnemiesRPC call(this, attacker, amount, typeMask, Vector(position.x, position.y));
+    call.call();
+}
+
+void GameController::local_damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask,
+                                            Vector position) {
+    serverOnly([&] {
+        OQA_ASSERT(THEROLE->isServer());
+        // Adjacent circles of one owner take one hit between them.
+        GameObject* previousOwner = nullptr;
+        for (BasicLink* link = enemyCircles.firstChild; link;) {
+            BasicLink* following = link->next;
+            auto* entry = dynamic_cast<CollisionCircleEntry*>(link);
+            link = following;
+            if (!entry || entry->bDestroyRequested || entry->bInactive) continue;
+            CollisionCircle* circle = entry->circle.get();
+            if (!circle || !circle->bEnabled || !circle->bOnScreen) continue;
+            GameObject* owner = circle->pOwner.get();
+            if (!owner || owner->bIntangible) continue;
+            if (owner != previousOwner && !circle->bPassive)
+                circle->broadcastDamage(attacker, amount, static_cast<int32_t>(typeMask), true, position);
+            previousOwner = owner;
+        }
+    });
+}
+
+void GameController::stopMusic(float seconds) {
+    GameControllerStopMusicRPC call(this, seconds);
+    call.call();
+}
+
+void GameController::local_stopMusic(float seconds) {
+    clientOnly([&] {
+        if (OQA->pAudio) OQA->pAudio->fadeMusic(0.0f, seconds);
+    });
+    musicNumber = 0;
+}
+
+void GameController::emptyCall() {
+    GameControllerEmptyCallRPC call(this);
+    call.call();
+}
+
+void GameController::discardHeldObject() {
+    GameControllerDiscardHeldObjectRPC call(this);
+    call.call();
+}
+
+void GameController::local_discardHeldObject() {
+    OqaBase* held = heldObject.get();
+    if (!held) return;
+    held->requestDelete();
+    heldObject.set(nullptr);
+}
+
+void GameController::resetLevelTriggers() {
+    GameControllerResetLevelTriggersRPC call(this);
+    call.call();
+}
+
+void GameController::local_resetLevelTriggers() {}
+
+void GameController::shakeCamera(float strength, float seconds) {
+    GameControllerShakeCameraRPC call(this, strength, seconds);
+    call.call();
+}
+
+void GameController::local_shakeCamera(float strength, float seconds) {
+    clientOnly([&] {
+        for (Context* context : {static_cast<Context*>(contextBackground.get()),
+                                 static_cast<Context*>(contextPlayfield.get())})
+            if (auto* camera = context ? dynamic_cast<ShakeCamera*>(context->pCamera) : nullptr)
+                camera->shake(strength, seconds);
+    });
+}
+
+void GameController::setZoom(float newZoom, float speed) {
+    GameControllerSetZoomRPC call(this, FullFloat(newZoom), speed);
+    call.call();
+}
+
+void GameController::local_setZoom(float newZoom, float speed) {
+    zoom = newZoom;
+    const float w = static_cast<float>(screenWidth());
+    const ContextBackground* background = contextBackground.get();
+    const float factor = background ? background->getZoomDepthFactor(newZoom) : 1.0f;
+    auto queueMove = [speed](Context* context, float depth) {
+        auto* camera = context ? dynamic_cast<ShakeCamera*>(context->pCamera) : nullptr;
+        if (!camera) return;
+        auto* move = new CameraMove(0.0f, 0.0f, depth);
+        move->duration = 1.0 / static_cast<double>(speed);
+        camera->addChild(move);
+    };
+    queueMove(contextBackground.get(), -0.5f * w * factor);
+    queueMove(contextPlayfield.get(), -0.5f * w * newZoom);
+}
+
+void GameController::setScrollDirection(float angle, float speed) {
+    GameControllerSetScrollDirectionRPC call(this, FullFloat(angle), speed);
+    call.call();
+}
+
+void GameController::local_setScrollDirection(float angle, float speed) {
+    scrollDirection.speed = speed;
+    scrollDirection.setTarget(angle);
+    if (ContextBackground* background = contextBackground.get()) background->setScrollDirection(angle);
+}
+
+void GameController::setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed,
+                                           bool bBraking) {
+    GameControllerSetCameraRailPositionRPC call(this, node, segmentDistance, distance, speed, bBraking);
+    call.call();
+}
+
+void GameController::local_setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed,
+                                                 bool bBraking) {
+    railNode = node;
+    railSegmentDistance = segmentDistance;
+    railDistance = distance;
+    railSpeed = speed;
+    bRailStopping = bBraking;
+}
+
+void GameController::rewindCameraRail(int32_t waveInPlanetArg, double seconds) {
+    GameControllerRewindCameraRailRPC call(this, waveInPlanetArg, seconds);
+    call.call();
+}
+
+void GameController::local_rewindCameraRail(int32_t, double) {}
+
+void GameController::addEnemyDeferred(GameObject* object) {
+    GameControllerAddEnemyDeferredRPC call(this, object);
+    call.call();
+}
+
+void GameController::local_addEnemyDeferred(GameObject* object) {
+    OqaBase* holder = deferredEnemies.get();
+    if (!object || !holder) return;
+    holder->addChild(object);
+    object->setIntangible(true);
+}
+
+void GameController::setSavedAwardTallies(const int32_t* values) {
+    GameControllerSetSavedAwardTalliesRPC call(this, AwardTallies(values));
+    call.call();
+}
+
+void GameController::local_setSavedAwardTallies(const int32_t* values) {
+    std::copy(values, values + NUM_TALLIES, savedTallies);
+}
+
+void GameController::setAwardTallies(const int32_t* values) {
+    GameControllerSetAwardTalliesRPC call(this, AwardTallies(values));
+    call.call();
+}
+
+void GameController::local_setAwardTallies(const int32_t* values) { std::copy(values, values + NUM_TALLIES, tallies); }
+
+// --- Drops ------------------------------------------------------------------------
+
+namespace {
+
+// Where a ray from the centre, within pi/8 of the scroll target, leaves the
+// play field grown by 50 units on every side. Draws from the network random.
+Vector dropPoint(const GameController& gc, NetRole* role) {
+    const float hw = static_cast<float>(screenWidth() / 2);
+    const float hh = static_cast<float>(screenHeight() / 2);
+    const float z = gc.zoom;
+    const RectF rect{-hw * z - 50.0f, hh * z + 50.0f, hw * z + 50.0f, -hh * z - 50.0f};
+    const float angle = gc.scrollDirection.to + role->netRandom.getF(0.7853982f) - 0.3926991f;
+    return Global::rayToRectEdge(rect, Vector(0.0f, 0.0f), angle);
+}
+
+}  // namespace
+
+void GameController::dropPowerup(PlayerInfo* reservedPlayer) {
+    OQA_ASSERT(THEROLE!=NULL);
+    const Vector point = dropPoint(*this, THEROLE);
+    OQA_ASSERT(THEROLE->bAllowNewObjectRegistations);
+    CollectibleAtom* atom = registered(new CollectibleAtom());
+    if (!atom) return;
+    atom->construct(reservedPlayer, point);
+    atom->netPostReplicateAll();
+    atom->netPostReplicateLateAll();
+    if (OqaBase* layer = layerCollectibles.get()) layer->addChild(atom);
+}
+
+void GameController::dropGift(int32_t weaponKind) {
+    OQA_ASSERT(THEROLE!=NULL);
+    const Vector point = dropPoint(*this, THEROLE);
+    OQA_ASSERT(THEROLE->bAllowNewObjectRegistations);
+    CollectibleGift* gift = registered(new CollectibleGift());
+    if (!gift) return;
+    gift->construct(weaponKind, point);
+    gift->netPostReplicateAll();
+    gift->netPostReplicateLateAll();
+    if (OqaBase* layer = layerCollectibles.get()) layer->addChild(gift);
 }
