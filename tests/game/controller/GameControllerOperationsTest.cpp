@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/OqaAudio.h"
+#include "engine/audio/SoundStream.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/RuntimeClassManager.h"
 #include "engine/core/property/PropertyContainer.h"
@@ -23,12 +26,15 @@
 #include "game/controller/GameControllerRPCs.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/GameGlobal.h"
 #include "game/framework/GameObject.h"
 #include "game/hud/ContextHud.h"
 #include "game/session/TextDisplay.h"
 #include "game/scenery/ContextBackground.h"
 #include "support/ExpectFatal.h"
 #include "support/GameRig.h"
+#include "support/OggFixtures.h"
+#include "support/TempHome.h"
 
 namespace {
 
@@ -315,6 +321,48 @@ TEST(GameControllerOperationsDeathTest, TheSenderRefusesAnUnknownMessenger) {
     GameRig rig(fullGame());
     EXPECT_FATAL(rig.onServer([&] { serverGC(rig)->setMessage(4, 0, L"boo", 1.0f); }), "Unknown messenger\\.");
     EXPECT_FATAL(rig.onServer([&] { serverGC(rig)->playMusic(9); }), "Should not be here\\.");
+}
+
+TEST(GameControllerOperations, MusicKeepsPlayingForTheSameNumberAndRestartsAfterAStop) {
+    GameRig rig(fullGame());
+    rig.global->config.bPlanetMusic = true;
+    writeFileBytes(rig.getHome()->path() + "/game1.ogg", encodeOgg(1, 22050, sineFrames(1, 22050, 22050, 220.0, 0.5)));
+    SoundStream stream(L"game1.ogg", SoundStream::FLAG_LOOP);
+    rig.resources->addResource(L"musicGame1", &stream);
+
+    rig.onServer([&] { serverGC(rig)->playMusic(1); });
+    rig.step(2);
+    EXPECT_EQ(rig.audio->pMusic, &stream);
+    ASSERT_TRUE(stream.isPlaying());
+    const int first = stream.channelId;
+    // The same number again: the music goes on.
+    rig.onServer([&] { serverGC(rig)->playMusic(1); });
+    rig.step(2);
+    EXPECT_EQ(stream.channelId, first);
+    // After a stop it starts again from its beginning.
+    rig.onServer([&] { serverGC(rig)->stopMusic(0.5f); });
+    rig.step(2);
+    EXPECT_EQ(rig.audio->pMusic, nullptr);
+    EXPECT_EQ(clientGC(rig)->musicNumber, 0);
+    rig.onServer([&] { serverGC(rig)->playMusic(1); });
+    rig.step(2);
+    EXPECT_EQ(rig.audio->pMusic, &stream);
+    EXPECT_NE(stream.channelId, first);
+    EXPECT_EQ(clientGC(rig)->musicNumber, 1);
+    rig.audio->stopAll();
+}
+
+TEST(GameControllerOperations, WithoutInGameMusicOnlyTheNumberChanges) {
+    GameRig rig(fullGame());
+    rig.global->config.bPlanetMusic = false;
+    writeFileBytes(rig.getHome()->path() + "/game2.ogg", encodeOgg(1, 22050, sineFrames(1, 22050, 22050, 220.0, 0.5)));
+    SoundStream stream(L"game2.ogg", SoundStream::FLAG_LOOP);
+    rig.resources->addResource(L"musicGame2", &stream);
+    rig.onServer([&] { serverGC(rig)->playMusic(2); });
+    rig.step(2);
+    EXPECT_EQ(serverGC(rig)->musicNumber, 2);
+    EXPECT_EQ(clientGC(rig)->musicNumber, 2);
+    EXPECT_EQ(rig.audio->pMusic, nullptr);
 }
 
 // --- What a client drops from its host --------------------------------------------
