@@ -527,6 +527,7 @@ TEST(GameControllerOperations, AClientLogsAndDropsValuesOutsideItsTables) {
     GameControllerPlayMusicRPC music9(gc, 9);
     EXPECT_TRUE(sendToClient(rig, music9));
     EXPECT_EQ(clientGC(rig)->musicNumber, 2);
+
     const std::string log = rig.readLog();
     EXPECT_NE(log.find("unknown messenger 4 dropped"), std::string::npos) << log;
     EXPECT_NE(log.find("unknown text ID 5000 dropped"), std::string::npos) << log;
@@ -543,6 +544,12 @@ TEST(GameControllerOperations, AClientRefusesRecordsWithObjectsOfTheWrongClass) 
     GameControllerDamageAllEnemiesRPC damage(gc, nullptr, 1, 0, Vector());
     std::get<0>(damage.arguments) = gc->contextHud.get();
     EXPECT_FALSE(sendToClient(rig, damage));
+    // Numbers the play field cannot take.
+    GameControllerSetZoomRPC infiniteZoom(gc, FullFloat(INFINITY), 1.0f);
+    EXPECT_FALSE(sendToClient(rig, infiniteZoom));
+    GameControllerSetScrollDirectionRPC nanAngle(gc, FullFloat(NAN), 1.0f);
+    EXPECT_FALSE(sendToClient(rig, nanAngle));
+    EXPECT_EQ(clientGC(rig)->zoom, serverGC(rig)->zoom);
     // A target that is not the controller.
     GameControllerSetWaveRPC wave(gc->layerEnemies.get(), 3);
     EXPECT_FALSE(sendToClient(rig, wave));
