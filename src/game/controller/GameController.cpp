@@ -23,12 +23,13 @@
 #include "fx/ShakeCamera.h"
 #include "game/collectibles/CollectibleAtom.h"
 #include "game/collectibles/CollectibleGift.h"
-#include "game/framework/CollisionCircle.h"
-#include "game/framework/GameObject.h"
 #include "game/editor/ContextParallaxLayer.h"
+#include "game/editor/EditorCameraRailNode.h"
 #include "game/editor/EditorHelperGrid.h"
 #include "game/editor/EditorLevel.h"
 #include "game/editor/LevelFile.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/framework/GameObject.h"
 #include "game/framework/PacketPointers.h"
 #include "game/hud/ContextHud.h"
 #include "game/scenery/ContextBackground.h"
@@ -626,7 +627,9 @@ void GameController::resetLevelTriggers() {
     call.call();
 }
 
-void GameController::local_resetLevelTriggers() {}
+void GameController::local_resetLevelTriggers() {
+    if (sceneryLevel) sceneryLevel->resetTriggers();
+}
 
 void GameController::shakeCamera(float strength, float seconds) {
     GameControllerShakeCameraRPC call(this, strength, seconds);
@@ -674,27 +677,110 @@ void GameController::local_setScrollDirection(float angle, float speed) {
     if (ContextBackground* background = contextBackground.get()) background->setScrollDirection(angle);
 }
 
+namespace {
+
+// The rail node that is child number `index` of the level's rail list; NULL
+// past the end or for a child of another kind.
+EditorCameraRailNode* railNodeAt(const EditorLevel* level, int32_t index) {
+    const OqaBase* list = level ? level->cameraRailNodeList.get() : nullptr;
+    if (!list || index < 0) return nullptr;
+    BasicLink* link = list->firstChild;
+    for (int32_t i = 0; link && i < index; i++) link = link->next;
+    return dynamic_cast<EditorCameraRailNode*>(link);
+}
+
+// The child number of the node in its list.
+int32_t childIndexOf(const OqaBase* node) {
+    int32_t index = 0;
+    for (const BasicLink* link = node->prev; link; link = link->prev) index++;
+    return index;
+}
+
+}  // namespace
+
 void GameController::setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed,
                                            bool bBraking) {
+    OQA_ASSERT(railNodeAt(sceneryLevel, node)!=NULL);
     GameControllerSetCameraRailPositionRPC call(this, node, segmentDistance, distance, speed, bBraking);
     call.call();
 }
 
 void GameController::local_setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed,
                                                  bool bBraking) {
+    // A host's node outside this peer's rail is dropped, not fatal.
+    EditorCameraRailNode* current = railNodeAt(sceneryLevel, node);
+    if (!current) {
+        OQA_LOG(L"GameController: rail node %d dropped.", node);
+        return;
+    }
+    // 1. The position on the rail.
     railNode = node;
     railSegmentDistance = segmentDistance;
     railDistance = distance;
     railSpeed = speed;
     bRailStopping = bBraking;
+
+    // 2. and 3. The neighbours; node 0 is its own predecessor.
+    EditorCameraRailNode* before = railNodeAt(sceneryLevel, node <= 0 ? 0 : node - 1);
+    EditorCameraRailNode* after = railNodeAt(sceneryLevel, node + 1);
+    railTargetSpeed = current->cameraSpeed;
+    railAcceleration = current->cameraAcceleration;
+
+    // 4. Below -9 the direction follows the rail.
+    float direction = current->directionOfTravel;
+    if (direction < -9.0f) {
+        const Vector& from = after ? current->position : (before ? before->position : current->position);
+        const Vector& to = after ? after->position : current->position;
+        direction = std::atan2(to.y - from.y, to.x - from.x);
+    }
+
+    // 5. The scrolling direction and the zoom of the node.
+    setScrollDirection(direction, 1.0f);
+    setZoom(current->cameraZoomFactor, current->cameraZoomTimeFactor);
 }
 
 void GameController::rewindCameraRail(int32_t waveInPlanetArg, double seconds) {
+    OQA_ASSERT(sceneryLevel!=NULL);
     GameControllerRewindCameraRailRPC call(this, waveInPlanetArg, seconds);
     call.call();
 }
 
-void GameController::local_rewindCameraRail(int32_t, double) {}
+void GameController::local_rewindCameraRail(int32_t, double seconds) {
+    // 1. The node of the current wave; without one the call is dropped.
+    EditorCameraRailNode* target = sceneryLevel ? sceneryLevel->findCameraRailNode(waveInPlanet) : nullptr;
+    if (!target) {
+        OQA_LOG(L"GameController: rewind without a camera rail dropped.");
+        return;
+    }
+    float position = target->railDistance;
+    EditorCameraRailNode* start = nullptr;
+
+    // 2. Back along the rail until the time runs out.
+    double left = seconds;
+    EditorCameraRailNode* after = target;
+    for (BasicLink* link = target->prev; link; link = link->prev) {
+        auto* node = dynamic_cast<EditorCameraRailNode*>(link);
+        if (!node) break;
+        const double segmentTime = static_cast<double>(node->segmentLength / node->cameraSpeed);
+        if (segmentTime > left) {
+            position = after->railDistance - static_cast<float>(node->cameraSpeed * left);
+            start = node;
+            break;
+        }
+        left -= segmentTime;
+        after = node;
+    }
+    if (!start) position = after->railDistance;
+
+    // 3. The server moves the camera unless it is at most 200 units short.
+    serverOnly([&] {
+        const bool bClose = position <= railDistance && railDistance - position <= 200.0f;
+        resetLevelTriggers();
+        if (start && !bClose)
+            setCameraRailPosition(childIndexOf(start), position - start->railDistance, position, railTargetSpeed,
+                                  false);
+    });
+}
 
 void GameController::addEnemyDeferred(GameObject* object) {
     GameControllerAddEnemyDeferredRPC call(this, object);

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/OqaAudio.h"
+#include "engine/audio/SoundStream.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/RuntimeClassManager.h"
 #include "engine/core/property/PropertyContainer.h"
@@ -21,14 +24,19 @@
 #include "game/collectibles/CollectibleGift.h"
 #include "game/controller/GameController.h"
 #include "game/controller/GameControllerRPCs.h"
+#include "game/editor/EditorCameraRailNode.h"
+#include "game/editor/EditorLevel.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/GameGlobal.h"
 #include "game/framework/GameObject.h"
 #include "game/hud/ContextHud.h"
 #include "game/session/TextDisplay.h"
 #include "game/scenery/ContextBackground.h"
 #include "support/ExpectFatal.h"
 #include "support/GameRig.h"
+#include "support/OggFixtures.h"
+#include "support/TempHome.h"
 
 namespace {
 
@@ -62,6 +70,13 @@ GameRig::Setup fullGame() {
 
 GameController* serverGC(GameRig& rig) { return GameRig::controllerOf(rig.server); }
 GameController* clientGC(GameRig& rig) { return GameRig::controllerOf(rig.client); }
+
+// The server's pending packet with the record, handed to the client.
+template <class Record>
+bool sendToClient(GameRig& rig, Record& record) {
+    rig.onServer([&] { record.send(); });
+    return rig.deliverToClient();
+}
 
 // The last camera move queued on a context's camera.
 CameraMove* lastMove(Context* context) {
@@ -317,18 +332,189 @@ TEST(GameControllerOperationsDeathTest, TheSenderRefusesAnUnknownMessenger) {
     EXPECT_FATAL(rig.onServer([&] { serverGC(rig)->playMusic(9); }), "Should not be here\\.");
 }
 
-// --- What a client drops from its host --------------------------------------------
+TEST(GameControllerOperations, MusicKeepsPlayingForTheSameNumberAndRestartsAfterAStop) {
+    GameRig rig(fullGame());
+    rig.global->config.bPlanetMusic = true;
+    writeFileBytes(rig.getHome()->path() + "/game1.ogg", encodeOgg(1, 22050, sineFrames(1, 22050, 22050, 220.0, 0.5)));
+    SoundStream stream(L"game1.ogg", SoundStream::FLAG_LOOP);
+    rig.resources->addResource(L"musicGame1", &stream);
+
+    rig.onServer([&] { serverGC(rig)->playMusic(1); });
+    rig.step(2);
+    EXPECT_EQ(rig.audio->pMusic, &stream);
+    ASSERT_TRUE(stream.isPlaying());
+    const int first = stream.channelId;
+    // The same number again: the music goes on.
+    rig.onServer([&] { serverGC(rig)->playMusic(1); });
+    rig.step(2);
+    EXPECT_EQ(stream.channelId, first);
+    // After a stop it starts again from its beginning.
+    rig.onServer([&] { serverGC(rig)->stopMusic(0.5f); });
+    rig.step(2);
+    EXPECT_EQ(rig.audio->pMusic, nullptr);
+    EXPECT_EQ(clientGC(rig)->musicNumber, 0);
+    rig.onServer([&] { serverGC(rig)->playMusic(1); });
+    rig.step(2);
+    EXPECT_EQ(rig.audio->pMusic, &stream);
+    EXPECT_NE(stream.channelId, first);
+    EXPECT_EQ(clientGC(rig)->musicNumber, 1);
+    rig.audio->stopAll();
+}
+
+TEST(GameControllerOperations, WithoutInGameMusicOnlyTheNumberChanges) {
+    GameRig rig(fullGame());
+    rig.global->config.bPlanetMusic = false;
+    writeFileBytes(rig.getHome()->path() + "/game2.ogg", encodeOgg(1, 22050, sineFrames(1, 22050, 22050, 220.0, 0.5)));
+    SoundStream stream(L"game2.ogg", SoundStream::FLAG_LOOP);
+    rig.resources->addResource(L"musicGame2", &stream);
+    rig.onServer([&] { serverGC(rig)->playMusic(2); });
+    rig.step(2);
+    EXPECT_EQ(serverGC(rig)->musicNumber, 2);
+    EXPECT_EQ(clientGC(rig)->musicNumber, 2);
+    EXPECT_EQ(rig.audio->pMusic, nullptr);
+}
+
+// --- Camera rail ------------------------------------------------------------------
 
 namespace {
 
-// The server's pending packet with the record, handed to the client.
-template <class Record>
-bool sendToClient(GameRig& rig, Record& record) {
-    rig.onServer([&] { record.send(); });
-    return rig.deliverToClient();
+struct RailNode {
+    float x, y;
+    int32_t type;
+    float speed;
+    float direction;
+};
+
+// A level of those rail nodes, numbered as after loading.
+EditorLevel* railLevel(const std::vector<RailNode>& nodes) {
+    EditorLevel* level = new EditorLevel();
+    level->local_buildLevelStructure();
+    for (const RailNode& n : nodes) {
+        auto* node = new EditorCameraRailNode();
+        node->position = Vector(n.x, n.y, 0.0f);
+        node->nodeType = n.type;
+        node->cameraSpeed = n.speed;
+        node->cameraAcceleration = 7.0f;
+        node->cameraZoomFactor = 2.0f;
+        node->cameraZoomTimeFactor = 0.5f;
+        node->directionOfTravel = n.direction;
+        node->updateVisuals();
+        level->cameraRailNodeList->appendChild(node);
+    }
+    level->numberCameraRail();
+    return level;
+}
+
+// Both peers get their own copy of the level.
+void giveLevel(GameRig& rig, const std::vector<RailNode>& nodes) {
+    for (GameController* gc : {serverGC(rig), clientGC(rig)}) gc->sceneryLevel = railLevel(nodes);
 }
 
 }  // namespace
+
+TEST(GameControllerOperations, ARailPositionTakesTheNodesSpeedDirectionAndZoom) {
+    // Direction -10 follows the rail: towards the next node, at the last
+    // node from its predecessor; a set direction stays.
+    struct Case {
+        std::vector<RailNode> nodes;
+        int32_t node;
+        float direction;
+    };
+    const float automatic = -10.0f;
+    const Case cases[] = {
+        {{{0, 0, 2, 40, automatic}, {0, 300, 1, 60, automatic}, {300, 300, 2, 80, automatic}}, 0, 1.5707964f},
+        {{{0, 0, 2, 40, automatic}, {0, 300, 1, 60, automatic}, {300, 300, 2, 80, automatic}}, 1, 0.0f},
+        {{{0, 0, 2, 40, automatic}, {0, 300, 1, 60, automatic}, {300, 600, 2, 80, automatic}}, 2, 0.7853982f},
+        {{{0, 0, 2, 40, automatic}, {0, 300, 1, 60, 3.0f}, {300, 300, 2, 80, automatic}}, 1, 3.0f},
+        {{{50, 50, 2, 40, automatic}}, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node * 10 + static_cast<int>(c.nodes.size()));
+        GameRig rig(fullGame());
+        giveLevel(rig, c.nodes);
+        rig.onServer([&] { serverGC(rig)->setCameraRailPosition(c.node, 12.0f, 345.0f, 20.0f, true); });
+        rig.step(2);
+        for (GameController* gc : {serverGC(rig), clientGC(rig)}) {
+            EXPECT_EQ(gc->railNode, c.node);
+            EXPECT_EQ(gc->railSegmentDistance, 12.0f);
+            EXPECT_EQ(gc->railDistance, 345.0f);
+            EXPECT_EQ(gc->railSpeed, 20.0f);
+            EXPECT_TRUE(gc->bRailStopping);
+            EXPECT_EQ(gc->railTargetSpeed, c.nodes[static_cast<size_t>(c.node)].speed);
+            EXPECT_EQ(gc->railAcceleration, 7.0f);
+            EXPECT_NEAR(gc->scrollDirection.to, c.direction, 1e-5f);
+            EXPECT_EQ(gc->scrollDirection.speed, 1.0f);
+            EXPECT_EQ(gc->zoom, 2.0f);
+        }
+    }
+}
+
+TEST(GameControllerOperations, RewindPlacesTheCameraUnlessItIsUpTo200UnitsShort) {
+    // Rail: 0 -> 1000 -> 2000 at 100 units/s; the wave-1 node is the third.
+    // Eight seconds before it is 1200, on the segment from the second node.
+    const std::vector<RailNode> rail = {{0, 0, 2, 100, 0}, {1000, 0, 1, 100, 0}, {2000, 0, 2, 100, 0}};
+    struct Case {
+        float railDistance;
+        double seconds;
+        bool bMoves;
+        int32_t node;
+        float segmentDistance, position;
+    };
+    const Case cases[] = {
+        {1350.0f, 8.0, false, 0, 0, 0},       // 150 behind: stays
+        {1400.0f, 8.0, false, 0, 0, 0},       // 200 behind: stays
+        {1450.0f, 8.0, true, 1, 200, 1200},   // 250 behind
+        {1100.0f, 8.0, true, 1, 200, 1200},   // ahead of the camera
+        {1450.0f, 15.0, true, 0, 500, 500},   // back onto the first segment
+        {1450.0f, 25.0, false, 0, 0, 0},      // longer than the rail: no start node
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.railDistance << " " << c.seconds);
+        GameRig rig(fullGame());
+        giveLevel(rig, rail);
+        for (GameController* gc : {serverGC(rig), clientGC(rig)}) {
+            gc->waveInPlanet = 1;
+            gc->railNode = 1;
+            gc->railDistance = c.railDistance;
+            gc->railTargetSpeed = 100.0f;
+        }
+        rig.onServer([&] { serverGC(rig)->rewindCameraRail(1, c.seconds); });
+        rig.step(3);
+        for (GameController* gc : {serverGC(rig), clientGC(rig)}) {
+            if (c.bMoves) {
+                EXPECT_EQ(gc->railNode, c.node);
+                EXPECT_FLOAT_EQ(gc->railSegmentDistance, c.segmentDistance);
+                EXPECT_FLOAT_EQ(gc->railDistance, c.position);
+                EXPECT_EQ(gc->railSpeed, 100.0f);
+                EXPECT_FALSE(gc->bRailStopping);
+            } else {
+                EXPECT_EQ(gc->railNode, 1);
+                EXPECT_EQ(gc->railDistance, c.railDistance);
+            }
+        }
+    }
+}
+
+TEST(GameControllerOperations, AClientDropsRailCallsItsLevelCannotServe) {
+    GameRig rig(fullGame());
+    const std::vector<RailNode> rail = {{0, 0, 2, 100, 0}, {1000, 0, 1, 100, 0}};
+    serverGC(rig)->sceneryLevel = railLevel(rail);
+    GameController* gc = serverGC(rig);
+    // Node 5 of a two-node rail, and a client without a level at all.
+    GameControllerSetCameraRailPositionRPC outside(gc, 5, 0.0f, 10.0f, 1.0f, false);
+    EXPECT_TRUE(sendToClient(rig, outside));
+    GameControllerRewindCameraRailRPC rewind(gc, 0, 4.0);
+    EXPECT_TRUE(sendToClient(rig, rewind));
+    clientGC(rig)->sceneryLevel = railLevel(rail);
+    EXPECT_TRUE(sendToClient(rig, outside));
+    EXPECT_EQ(clientGC(rig)->railNode, 0);
+    EXPECT_EQ(clientGC(rig)->railDistance, 0.0f);
+    const std::string log = rig.readLog();
+    EXPECT_NE(log.find("rail node 5 dropped"), std::string::npos) << log;
+    EXPECT_NE(log.find("rewind without a camera rail dropped"), std::string::npos) << log;
+}
+
+// --- What a client drops from its host --------------------------------------------
 
 TEST(GameControllerOperations, AClientLogsAndDropsValuesOutsideItsTables) {
     GameRig rig(fullGame());
@@ -341,6 +527,7 @@ TEST(GameControllerOperations, AClientLogsAndDropsValuesOutsideItsTables) {
     GameControllerPlayMusicRPC music9(gc, 9);
     EXPECT_TRUE(sendToClient(rig, music9));
     EXPECT_EQ(clientGC(rig)->musicNumber, 2);
+
     const std::string log = rig.readLog();
     EXPECT_NE(log.find("unknown messenger 4 dropped"), std::string::npos) << log;
     EXPECT_NE(log.find("unknown text ID 5000 dropped"), std::string::npos) << log;
@@ -357,6 +544,12 @@ TEST(GameControllerOperations, AClientRefusesRecordsWithObjectsOfTheWrongClass) 
     GameControllerDamageAllEnemiesRPC damage(gc, nullptr, 1, 0, Vector());
     std::get<0>(damage.arguments) = gc->contextHud.get();
     EXPECT_FALSE(sendToClient(rig, damage));
+    // Numbers the play field cannot take.
+    GameControllerSetZoomRPC infiniteZoom(gc, FullFloat(INFINITY), 1.0f);
+    EXPECT_FALSE(sendToClient(rig, infiniteZoom));
+    GameControllerSetScrollDirectionRPC nanAngle(gc, FullFloat(NAN), 1.0f);
+    EXPECT_FALSE(sendToClient(rig, nanAngle));
+    EXPECT_EQ(clientGC(rig)->zoom, serverGC(rig)->zoom);
     // A target that is not the controller.
     GameControllerSetWaveRPC wave(gc->layerEnemies.get(), 3);
     EXPECT_FALSE(sendToClient(rig, wave));
