@@ -105,15 +105,26 @@ ContextHud::ContextHud()
       messageLine3(globalFont(&Global::fontMedium), true, 0x14, 0.0f, 10.0f, 0.0f),
       messageLine9(globalFont(&Global::fontSmall), false, 0x24, 0.0f, static_cast<float>(-(screenHeight() / 2)), 0.0f),
       destructionLabel(L"", globalFont(&Global::fontSmall), 0xFFFFFFFFu, 0.0f, 0.0f, 0.0f) {
-    const int w = screenWidth();
-    const int W2 = w / 2;
-    const int H2 = screenHeight() / 2;
-
     // 1. The members.
     for (int k = 0; k < 5; k++) heatBars[k] = makeBar(L"hudHeat", -1, k, false);
     progressBar = makeBar(L"percentageBar", 0, 1, false);
     destructionBar = makeBar(L"hudDestruction", 0, 1, true);
     destructionLabel.bDeleteWhenDone = 0;
+
+    // 2. to 8.
+    placeElements();
+
+    // 9.
+    crosshair.pSkin = findSkin(L"crosshair:0");
+    crosshair.color = 0x8000FF80u;
+}
+
+ContextHud::~ContextHud() = default;
+
+void ContextHud::placeElements() {
+    const int w = screenWidth();
+    const int W2 = w / 2;
+    const int H2 = screenHeight() / 2;
 
     // 2. The side of the corner elements.
     const NetRole* role = NetRole::getCurrent();
@@ -156,13 +167,7 @@ ContextHud::ContextHud()
     // 8.
     destructionLabel.flags = side < 0 ? 0x12 : 0x18;
     destructionLabel.bShadow = 0;
-
-    // 9.
-    crosshair.pSkin = findSkin(L"crosshair:0");
-    crosshair.color = 0x8000FF80u;
 }
-
-ContextHud::~ContextHud() = default;
 
 int32_t ContextHud::computeSide(bool bSecondLocalPlayer, int32_t direction, int32_t firingMode, int32_t gameType) {
     int32_t s = bSecondLocalPlayer ? 1 : -1;
@@ -195,6 +200,10 @@ TextDisplay* ContextHud::getMessageLine(int32_t messenger) {
         default:
             return nullptr;
     }
+}
+
+int32_t ContextHud::shownScore(const PlayerInfo* player) const {
+    return std::min(static_cast<int32_t>(displayedScore.value), player->score);
 }
 
 Vector ContextHud::screenToHud(const Vector& screen) const {
@@ -314,10 +323,11 @@ void ContextHud::tickDestructionMeter(PlayerInfo* player, GameController* gc) {
     }
     const float rate = 4.0f * sum;
 
-    // 4. The level jumps up and falls back to 0 in 0.25 s.
+    // 4. The level jumps up and falls back to 0 in 0.25 s. Without damage
+    // there is nothing to push it up: the 0.025 floor would hold it above 0.
     destructionLevel.tick(time, delta);
     const float level = destructionLevelFor(rate);
-    if (destructionLevel.value < level) {
+    if (rate > 0.0f && destructionLevel.value < level) {
         destructionLevel.setValue(level);
         destructionLevel.setTarget(0.0f);
     }
@@ -376,8 +386,7 @@ void ContextHud::renderContents() {
 
     // 5. Score, counting up and stopping at the score.
     if (medium) {
-        const int32_t shown = std::min(static_cast<int32_t>(displayedScore.value), player->score);
-        medium->drawText(0xFFFFFFFFu, side == -1 ? 0x18 : 0x12, Global::formatThousands(shown),
+        medium->drawText(0xFFFFFFFFu, side == -1 ? 0x18 : 0x12, Global::formatThousands(shownScore(player)),
                          panel + Vector(-92.0f * fSide, -16.0f, 0.0f));
     }
 

@@ -69,11 +69,18 @@ public:
     ContextHud();
     ~ContextHud() override;
 
+    // The side for the role and the configuration, then the touch buttons
+    // and the bars placed for it (construction steps 2 to 8).
+    void placeElements();
+
     // The message line of a messenger (1, 2, 3 or 9); NULL for any other.
     TextDisplay* getMessageLine(int32_t messenger);
 
     void tickContents(double time, double delta) override;
     void renderContents() override;
+
+    // The score as drawn: counting up to the player's score and stopping there.
+    int32_t shownScore(const PlayerInfo* player) const;
 
     // A logical screen point in HUD units.
     Vector screenToHud(const Vector& screen) const;
