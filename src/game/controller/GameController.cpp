@@ -8,36 +8,47 @@
 #include "app/RecordBytes.h"
 #include "engine/audio/OqaAudio.h"
 #include "engine/core/ErrorManager.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/Camera.h"
+#include "engine/gfx/FontQuad.h"
 #include "engine/gfx/OqaGraphics.h"
+#include "engine/gfx/Rect.h"
+#include "engine/gfx/Renderable.h"
+#include "engine/gfx/Skin.h"
 #include "engine/gfx/Vector.h"
 #include "engine/net/NetRole.h"
+#include "fx/CameraMove.h"
 #include "fx/ContextBlender.h"
+#include "game/editor/EditorLevel.h"
+#include "fx/ShakeCamera.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/framework/GameObject.h"
 #include "game/framework/PacketPointers.h"
 #include "game/hud/ContextHud.h"
 #include "game/scenery/ContextBackground.h"
 #include "game/session/MyRootObject.h"
 #include "game/waves/Wave.h"
 #include "platform/ProgramRandom.h"
+#include "platform/WideText.h"
 
 #undef THEROLE
 #define THEROLE (NetRole::getCurrent())
 
 OQA_IMPLEMENT_HASHED_CLASS(GameController, 0xFF6C9F1Eu, OQA_PARENT(Context), OQA_LINK_FACTORY(GameController))
+// The records register after the controller's own class.
+#include "game/controller/GameControllerRPCs.h"
 
 namespace {
 
-OQA_RPC(ConstructRPC, GameController, local_construct, 0xaf993106, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
-OQA_RPC(OnStateChangeRPC, GameController, local_onStateChange, 0xde571ec5,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
-OQA_RPC(SetWaveRPC, GameController, local_setWave, 0x24bd01e0, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t);
-OQA_RPC(PlayMusicRPC, GameController, local_playMusic, 0xf7af2f18, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-        int32_t);
-OQA_RPC(LoadPlanetSceneryRPC, GameController, local_loadPlanetScenery, 0xbb8a5bde,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
+using ConstructRPC = GameControllerConstructRPC;
+using OnStateChangeRPC = GameControllerOnStateChangeRPC;
+using SetWaveRPC = GameControllerSetWaveRPC;
+using PlayMusicRPC = GameControllerPlayMusicRPC;
+using LoadPlanetSceneryRPC = GameControllerLoadPlanetSceneryRPC;
 
 constexpr float HALF_PI = 1.5707964f;
 constexpr int GAME_LOCAL = 0;
@@ -438,3 +449,318 @@ void GameController::tickContents(double time_, double delta_) {
     updateEnemyCounters(delta_);
     Context::tickContents(time_, delta_);
 }
+
+// --- Drawing ---
+
+namespace {
+
+constexpr int DEBUG_PLAYFIELD = 0x100;
+
+// Debug-draws the circles of the live entries whose circle still exists.
+void renderCircles(const OqaBase& entries) {
+    for (BasicLink* link = entries.firstChild; link; link = link->next) {
+        if (link->bDestroyRequested || link->bInactive) continue;
+        auto* entry = dynamic_cast<CollisionCircleEntry*>(link);
+        if (CollisionCircle* circle = entry ? entry->circle.get() : nullptr) circle->renderDebug();
+    }
+}
+
+// The statistics table: the wave's labelled values at x = 0, the planet's
+// at -50 and the game's at -100, one row per 10 units downwards.
+void renderStatistics(FontQuad* font, const Stats& wave, const Stats& planet, const Stats& game) {
+    struct Row {
+        const wchar_t* format;
+        const Counter Stats::* counter;
+    };
+    static const Row rows[] = {
+        {L"score: %d", &Stats::score},
+        {L"shotsFired: %d", &Stats::shotsFired},
+        {L"shotsImpacted: %d", &Stats::shotsImpacted},
+        {L"missilesUsed: %d", &Stats::missilesUsed},
+        {L"livesLost: %d", &Stats::livesLost},
+        {L"powerupsSpawned: %d", &Stats::powerupsSpawned},
+        {L"powerupsCollected: %d", &Stats::powerupsCollected},
+        {L"foodSpawned: %d", &Stats::foodSpawned},
+        {L"foodCollected: %d", &Stats::foodCollected},
+        {L"coinsSpawned: %d", &Stats::coinsSpawned},
+        {L"coinsCollected: %d", &Stats::coinsCollected},
+        {L"keysAvailable: %d", &Stats::keysAvailable},
+        {L"keysSpawned: %d", &Stats::keysSpawned},
+        {L"keysCollected: %d", &Stats::keysCollected},
+        {L"enemiesSpawned: %d", &Stats::enemiesSpawned},
+        {L"enemiesKilled: %d", &Stats::enemiesKilled},
+        {L"largestMultikill: %d", &Stats::largestMultikill},
+        {L"wavesFlown: %d", &Stats::wavesFlown},
+        {L"satelliteShotsFired: %d", &Stats::satelliteShotsFired},
+    };
+    float y = 0.0f;
+    for (const Row& row : rows) {
+        font->drawText(0xFFFFFFFFu, 0, formatString(row.format, (wave.*row.counter).get()), Vector(0.0f, y, 0.0f));
+        font->drawText(0xFFFFFFFFu, 0, formatString(L"%d", (planet.*row.counter).get()), Vector(-50.0f, y, 0.0f));
+        font->drawText(0xFFFFFFFFu, 0, formatString(L"%d", (game.*row.counter).get()), Vector(-100.0f, y, 0.0f));
+        y -= 10.0f;
+    }
+}
+
+}  // namespace
+
+void GameController::renderContents() {
+    // 1. The second local player's window shows only its HUD.
+    const NetRole* role = THEROLE;
+    if (role && role->gameType == GAME_LOCAL_TWO_PLAYERS && role->bSecondaryClient) {
+        if (ContextHud* hud = contextHud.get()) hud->renderContext();
+        return;
+    }
+
+    // 2. and 3. The children; the rest only under the debug flag.
+    Context::renderContents();
+    if (!(OQA->debugLevel & DEBUG_PLAYFIELD)) return;
+
+    // 4. The level's editor objects, the screen centre and the rail values.
+    if (sceneryLevel) {
+        sceneryLevel->renderContext();
+        if (ResourceManager* resources = OQA->pResourceManager) {
+            Renderable crosshair;
+            crosshair.pSkin = static_cast<Skin*>(resources->find(L"crosshair:0", true));
+            crosshair.updateVisuals();
+            crosshair.render();
+            crosshair.pSkin = nullptr;
+        }
+        if (GLOBAL && GLOBAL->fontSmall)
+            GLOBAL->fontSmall->drawText(0xFFFFFFFFu, 0,
+                                        formatString(L"camera speed: %.1f, accel: %.1f",
+                                                     static_cast<double>(railSpeed),
+                                                     static_cast<double>(railAcceleration)),
+                                        Vector(0.0f, 0.0f, 0.0f));
+    }
+
+    // 5. and 6. The collision circles in the play field's view.
+    Camera* playfieldCamera = contextPlayfield ? contextPlayfield->pCamera : nullptr;
+    if (playfieldCamera) playfieldCamera->render();
+    renderCircles(enemyCircles);
+    renderCircles(playerCircles);
+
+    // 7. The statistics, on the server only.
+    serverOnly([&] {
+        if (GLOBAL && GLOBAL->fontTiny) renderStatistics(GLOBAL->fontTiny, waveStats, planetStats, gameStats);
+    });
+
+    // 8. and 9. The screen at the current zoom and the four rectangles.
+    if (playfieldCamera) playfieldCamera->render();
+    const float hw = static_cast<float>(screenWidth() / 2);
+    const float hh = static_cast<float>(screenHeight() / 2);
+    Rect(-hw * zoom, hh * zoom, hw * zoom, -hh * zoom).drawOutline(0xFF00FF00u);
+    Rect(visibleRect[0], visibleRect[1], visibleRect[2], visibleRect[3]).drawOutline(0xFFFF00FFu);
+    Rect(shipRect[0], shipRect[1], shipRect[2], shipRect[3]).drawOutline(0x80FF00FFu);
+    Rect(shipRectOuter[0], shipRectOuter[1], shipRectOuter[2], shipRectOuter[3]).drawOutline(0x40FF00FFu);
+    Rect(visibleRectWide[0], visibleRectWide[1], visibleRectWide[2], visibleRectWide[3]).drawOutline(0x80FF00FFu);
+
+    // 10. The ground band.
+    Rect(visibleRect[0], getGroundLevel(), visibleRect[2], visibleRect[3]).drawFilled(0x400000FFu);
+}
+
+// --- Remote operations ------------------------------------------------------------
+
+namespace {
+
+bool isMessenger(int32_t messenger) { return (messenger >= 1 && messenger <= 3) || messenger == 9; }
+
+}  // namespace
+
+void GameController::setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds) {
+    if (!isMessenger(messenger)) OQA_FATAL(L"Unknown messenger.");
+    GameControllerSetMessageRPC call(this, messenger, textID, WideString<256>(text), seconds);
+    call.call();
+}
+
+void GameController::local_setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds) {
+    // A host's value outside the table is dropped, not fatal.
+    if (!isMessenger(messenger)) {
+        OQA_LOG(L"GameController: unknown messenger %d dropped.", messenger);
+        return;
+    }
+    (void)textID;
+    (void)text;
+    (void)seconds;
+}
+
+void GameController::setMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textID,
+                                         const std::wstring& text, float seconds) {
+    if (!isMessenger(messenger)) OQA_FATAL(L"Unknown messenger.");
+    GameControllerSetMessageForPlayerRPC call(this, DWORDValue(connectionID), messenger, textID,
+                                              WideString<256>(text), seconds);
+    call.call();
+}
+
+void GameController::local_setMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textID,
+                                               const std::wstring& text, float seconds) {
+    const NetRole* role = NetRole::getCurrent();
+    if (!role || role->hostUID != connectionID) return;
+    local_setMessage(messenger, textID, text, seconds);
+}
+
+void GameController::damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask,
+                                      const Vector& position) {
+    GameControllerDamageAllEnemiesRPC call(this, attacker, amount, typeMask, Vector(position.x, position.y));
+    call.call();
+}
+
+void GameController::local_damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask,
+                                            Vector position) {
+    serverOnly([&] {
+        OQA_ASSERT(THEROLE->isServer());
+        // Adjacent circles of one owner take one hit between them.
+        GameObject* previousOwner = nullptr;
+        for (BasicLink* link = enemyCircles.firstChild; link;) {
+            BasicLink* following = link->next;
+            auto* entry = dynamic_cast<CollisionCircleEntry*>(link);
+            link = following;
+            if (!entry || entry->bDestroyRequested || entry->bInactive) continue;
+            CollisionCircle* circle = entry->circle.get();
+            if (!circle || !circle->bEnabled || !circle->bOnScreen) continue;
+            GameObject* owner = circle->pOwner.get();
+            if (!owner || owner->bIntangible) continue;
+            if (owner != previousOwner && !circle->bPassive)
+                circle->broadcastDamage(attacker, amount, static_cast<int32_t>(typeMask), true, position);
+            previousOwner = owner;
+        }
+    });
+}
+
+void GameController::stopMusic(float seconds) {
+    GameControllerStopMusicRPC call(this, seconds);
+    call.call();
+}
+
+void GameController::local_stopMusic(float seconds) {
+    clientOnly([&] {
+        if (OQA->pAudio) OQA->pAudio->fadeMusic(0.0f, seconds);
+    });
+    musicNumber = 0;
+}
+
+void GameController::emptyCall() {
+    GameControllerEmptyCallRPC call(this);
+    call.call();
+}
+
+void GameController::discardHeldObject() {
+    GameControllerDiscardHeldObjectRPC call(this);
+    call.call();
+}
+
+void GameController::local_discardHeldObject() {
+    OqaBase* held = heldObject.get();
+    if (!held) return;
+    held->requestDelete();
+    heldObject.set(nullptr);
+}
+
+void GameController::resetLevelTriggers() {
+    GameControllerResetLevelTriggersRPC call(this);
+    call.call();
+}
+
+void GameController::local_resetLevelTriggers() {}
+
+void GameController::shakeCamera(float strength, float seconds) {
+    GameControllerShakeCameraRPC call(this, strength, seconds);
+    call.call();
+}
+
+void GameController::local_shakeCamera(float strength, float seconds) {
+    clientOnly([&] {
+        for (Context* context : {static_cast<Context*>(contextBackground.get()),
+                                 static_cast<Context*>(contextPlayfield.get())})
+            if (auto* camera = context ? dynamic_cast<ShakeCamera*>(context->pCamera) : nullptr)
+                camera->shake(strength, seconds);
+    });
+}
+
+void GameController::setZoom(float newZoom, float speed) {
+    GameControllerSetZoomRPC call(this, FullFloat(newZoom), speed);
+    call.call();
+}
+
+void GameController::local_setZoom(float newZoom, float speed) {
+    zoom = newZoom;
+    const float w = static_cast<float>(screenWidth());
+    const ContextBackground* background = contextBackground.get();
+    const float factor =
+        background && background->sceneryKind == PlanetData::SCENERY_OPENSPACE ? (newZoom - 1.0f) * 0.5f + 1.0f : 1.0f;
+    auto queueMove = [speed](Context* context, float depth) {
+        auto* camera = context ? dynamic_cast<ShakeCamera*>(context->pCamera) : nullptr;
+        if (!camera) return;
+        auto* move = new CameraMove(0.0f, 0.0f, depth);
+        move->duration = 1.0 / static_cast<double>(speed);
+        camera->addChild(move);
+    };
+    queueMove(contextBackground.get(), -0.5f * w * factor);
+    queueMove(contextPlayfield.get(), -0.5f * w * newZoom);
+}
+
+void GameController::setScrollDirection(float angle, float speed) {
+    GameControllerSetScrollDirectionRPC call(this, FullFloat(angle), speed);
+    call.call();
+}
+
+void GameController::local_setScrollDirection(float angle, float speed) {
+    scrollDirection.speed = speed;
+    scrollDirection.setTarget(angle);
+}
+
+void GameController::setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed,
+                                           bool bBraking) {
+    GameControllerSetCameraRailPositionRPC call(this, node, segmentDistance, distance, speed, bBraking);
+    call.call();
+}
+
+void GameController::local_setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed,
+                                                 bool bBraking) {
+    railNode = node;
+    railSegmentDistance = segmentDistance;
+    railDistance = distance;
+    railSpeed = speed;
+    bRailStopping = bBraking;
+}
+
+void GameController::rewindCameraRail(int32_t waveInPlanetArg, double seconds) {
+    GameControllerRewindCameraRailRPC call(this, waveInPlanetArg, seconds);
+    call.call();
+}
+
+void GameController::local_rewindCameraRail(int32_t, double) {}
+
+void GameController::addEnemyDeferred(GameObject* object) {
+    GameControllerAddEnemyDeferredRPC call(this, object);
+    call.call();
+}
+
+void GameController::local_addEnemyDeferred(GameObject* object) {
+    OqaBase* holder = deferredEnemies.get();
+    if (!object || !holder) return;
+    holder->addChild(object);
+    object->setIntangible(true);
+}
+
+void GameController::setSavedAwardTallies(const int32_t* values) {
+    GameControllerSetSavedAwardTalliesRPC call(this, AwardTallies(values));
+    call.call();
+}
+
+void GameController::local_setSavedAwardTallies(const int32_t* values) {
+    std::copy(values, values + NUM_TALLIES, savedTallies);
+}
+
+void GameController::setAwardTallies(const int32_t* values) {
+    GameControllerSetAwardTalliesRPC call(this, AwardTallies(values));
+    call.call();
+}
+
+void GameController::local_setAwardTallies(const int32_t* values) { std::copy(values, values + NUM_TALLIES, tallies); }
+
+// --- Drops ------------------------------------------------------------------------
+
+void GameController::dropPowerup(PlayerInfo*) {}
+
+void GameController::dropGift(int32_t) {}
