@@ -21,6 +21,9 @@
 #include "menu/ContextMessageBox.h"
 #include "menu/MenuButton.h"
 #include "menu/MenuTextChoice.h"
+#include "engine/gfx/Texture.h"
+#include "support/GlyphFont.h"
+#include "support/GraphicsScene.h"
 #include "support/SessionInput.h"
 #include "support/ShipRig.h"
 
@@ -204,4 +207,43 @@ TEST(UnlockablePanel, PricedAtTheKeysSellsOnceThenShowsOn) {
     // Nothing is sold twice.
     panel.tick(0.06, 0.02);
     EXPECT_EQ(profile.counters[ProfileData::KEYS_COUNTER].get(), 0);
+}
+
+// Drawn: the medal's name and explanation appear only at full hover.
+using MedalsItemFrame = DrawingTest;
+
+TEST_F(MedalsItemFrame, NameAndExplanationOnlyAtFullHover) {
+    ScopedFontLanguage western(L"1252");
+    ResourceManager resources;
+    OQA->pResourceManager = &resources;
+    std::unique_ptr<Texture> medals = solidTexture(0xFFFFFFFFu, true);
+    resources.addResource(L"medals", medals.get());
+    {
+        GlyphFont glyphs(5, 8, 1);
+        glyphs.finish();
+        resources.addResource(L"fontMedium", glyphs.font.get());
+        resources.addResource(L"fontSmall", glyphs.font.get());
+
+        MedalsItem medal(0, 0, 1, 0, 0, 0, 0, 0, 0);
+        medal.title = L"Name";
+        medal.hint = L"Why";
+        struct Case {
+            double hover;
+            bool bTexts;
+        };
+        const Case cases[] = {{0.0, false}, {0.99, false}, {1.0, true}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.hover);
+            medal.hover = c.hover;
+            const int before = OQA->vertices;
+            medal.render();
+            // The one copy's four vertices, then the two lines' glyphs.
+            if (c.bTexts) {
+                EXPECT_GT(OQA->vertices - before, 4);
+            } else {
+                EXPECT_EQ(OQA->vertices - before, 4);
+            }
+        }
+    }
+    OQA->pResourceManager = nullptr;
 }
