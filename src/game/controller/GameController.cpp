@@ -25,7 +25,6 @@
 #include "engine/net/NetRole.h"
 #include "fx/CameraMove.h"
 #include "fx/ContextBlender.h"
-#include "game/editor/EditorLevel.h"
 #include "fx/ShakeCamera.h"
 #include "game/collectibles/CollectibleAtom.h"
 #include "game/collectibles/CollectibleGift.h"
