@@ -98,6 +98,8 @@ GameRig::GameRig(const Setup& setup) : RolePair(pairOptions(setup)), screen(engi
             root->gameController.set(controller);
         });
     }
+    if (!setup.bGameFlow)
+        if (GameController* controller = controllerOf(server)) onServer([&] { controller->gotoState(0, 0); });
     if (setup.joinFrames > 0) stepUntilJoined(client, setup.joinFrames);
 }
 

@@ -52,6 +52,10 @@ public:
         bool bShellController = true;
         // Frames the client may take to join; 0: it does not join yet.
         int joinFrames = 200;
+        // The controller's game flow runs from state 1; otherwise the server
+        // parks it in state 0 before the first frame, so no story, wave or
+        // game over interferes with what a test sets up.
+        bool bGameFlow = false;
     };
 
     // Seconds of one frame.

@@ -438,3 +438,29 @@ void GameController::tickContents(double time_, double delta_) {
     updateEnemyCounters(delta_);
     Context::tickContents(time_, delta_);
 }
+
+// --- Game flow ---------------------------------------------------------------------
+
+GameController::WaveTableHook GameController::waveTableHook = nullptr;
+
+Wave* GameController::createWaveObject() {
+    // 1. The table has 120 cells; a negative index is outside too.
+    if (static_cast<uint32_t>(waveIndex) >= 120u) OQA_FATAL(L"Unknown wave.");
+    // 2. The cell's class, constructed with no arguments.
+    int32_t cellVariant = 0;
+    RuntimeClass* cls = waveTableHook ? waveTableHook(waveIndex, &cellVariant) : nullptr;
+    if (!cls) cls = &Wave::classRecord;
+    OQA_ASSERT(cls->isDerivedFrom(&Wave::classRecord));
+    Wave* wave = static_cast<Wave*>(static_cast<BasicLink*>(cls->createObject()));
+    // 3. to 4. Registered with the role.
+    ASSERT_MAY_REGISTER();
+    if (!THEROLE->registerObject(wave, 0)) {
+        delete wave;
+        return nullptr;
+    }
+    // 5. to 6. The variant, then the post-replication calls.
+    wave->setVariant(cellVariant);
+    wave->netPostReplicateAll();
+    wave->netPostReplicateLateAll();
+    return wave;
+}
