@@ -8,6 +8,7 @@
 #include "app/RecordBytes.h"
 #include "engine/audio/OqaAudio.h"
 #include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
@@ -15,7 +16,11 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Vector.h"
 #include "engine/net/NetRole.h"
+#include "fx/CameraMove.h"
 #include "fx/ContextBlender.h"
+#include "fx/ShakeCamera.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/framework/GameObject.h"
 #include "game/framework/PacketPointers.h"
 #include "game/hud/ContextHud.h"
 #include "game/scenery/ContextBackground.h"
@@ -27,17 +32,16 @@
 #define THEROLE (NetRole::getCurrent())
 
 OQA_IMPLEMENT_HASHED_CLASS(GameController, 0xFF6C9F1Eu, OQA_PARENT(Context), OQA_LINK_FACTORY(GameController))
+// The records register after the controller's own class.
+#include "game/controller/GameControllerRPCs.h"
 
 namespace {
 
-OQA_RPC(ConstructRPC, GameController, local_construct, 0xaf993106, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
-OQA_RPC(OnStateChangeRPC, GameController, local_onStateChange, 0xde571ec5,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
-OQA_RPC(SetWaveRPC, GameController, local_setWave, 0x24bd01e0, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t);
-OQA_RPC(PlayMusicRPC, GameController, local_playMusic, 0xf7af2f18, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-        int32_t);
-OQA_RPC(LoadPlanetSceneryRPC, GameController, local_loadPlanetScenery, 0xbb8a5bde,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
+using ConstructRPC = GameControllerConstructRPC;
+using OnStateChangeRPC = GameControllerOnStateChangeRPC;
+using SetWaveRPC = GameControllerSetWaveRPC;
+using PlayMusicRPC = GameControllerPlayMusicRPC;
+using LoadPlanetSceneryRPC = GameControllerLoadPlanetSceneryRPC;
 
 constexpr float HALF_PI = 1.5707964f;
 constexpr int GAME_LOCAL = 0;
@@ -438,6 +442,212 @@ void GameController::tickContents(double time_, double delta_) {
     updateEnemyCounters(delta_);
     Context::tickContents(time_, delta_);
 }
+
+// --- Remote operations ------------------------------------------------------------
+
+namespace {
+
+bool isMessenger(int32_t messenger) { return (messenger >= 1 && messenger <= 3) || messenger == 9; }
+
+}  // namespace
+
+void GameController::setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds) {
+    if (!isMessenger(messenger)) OQA_FATAL(L"Unknown messenger.");
+    GameControllerSetMessageRPC call(this, messenger, textID, WideString<256>(text), seconds);
+    call.call();
+}
+
+void GameController::local_setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds) {
+    // A host's value outside the table is dropped, not fatal.
+    if (!isMessenger(messenger)) {
+        OQA_LOG(L"GameController: unknown messenger %d dropped.", messenger);
+        return;
+    }
+    (void)textID;
+    (void)text;
+    (void)seconds;
+}
+
+void GameController::setMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textID,
+                                         const std::wstring& text, float seconds) {
+    if (!isMessenger(messenger)) OQA_FATAL(L"Unknown messenger.");
+    GameControllerSetMessageForPlayerRPC call(this, DWORDValue(connectionID), messenger, textID,
+                                              WideString<256>(text), seconds);
+    call.call();
+}
+
+void GameController::local_setMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textID,
+                                               const std::wstring& text, float seconds) {
+    const NetRole* role = NetRole::getCurrent();
+    if (!role || role->hostUID != connectionID) return;
+    local_setMessage(messenger, textID, text, seconds);
+}
+
+void GameController::damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask,
+                                      const Vector& position) {
+    GameControllerDamageAllEnemiesRPC call(this, attacker, amount, typeMask, Vector(position.x, position.y));
+    call.call();
+}
+
+void GameController::local_damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask,
+                                            Vector position) {
+    serverOnly([&] {
+        OQA_ASSERT(THEROLE->isServer());
+        // Adjacent circles of one owner take one hit between them.
+        GameObject* previousOwner = nullptr;
+        for (BasicLink* link = enemyCircles.firstChild; link;) {
+            BasicLink* following = link->next;
+            auto* entry = dynamic_cast<CollisionCircleEntry*>(link);
+            link = following;
+            if (!entry || entry->bDestroyRequested || entry->bInactive) continue;
+            CollisionCircle* circle = entry->circle.get();
+            if (!circle || !circle->bEnabled || !circle->bOnScreen) continue;
+            GameObject* owner = circle->pOwner.get();
+            if (!owner || owner->bIntangible) continue;
+            if (owner != previousOwner && !circle->bPassive)
+                circle->broadcastDamage(attacker, amount, static_cast<int32_t>(typeMask), true, position);
+            previousOwner = owner;
+        }
+    });
+}
+
+void GameController::stopMusic(float seconds) {
+    GameControllerStopMusicRPC call(this, seconds);
+    call.call();
+}
+
+void GameController::local_stopMusic(float seconds) {
+    clientOnly([&] {
+        if (OQA->pAudio) OQA->pAudio->fadeMusic(0.0f, seconds);
+    });
+    musicNumber = 0;
+}
+
+void GameController::emptyCall() {
+    GameControllerEmptyCallRPC call(this);
+    call.call();
+}
+
+void GameController::discardHeldObject() {
+    GameControllerDiscardHeldObjectRPC call(this);
+    call.call();
+}
+
+void GameController::local_discardHeldObject() {
+    OqaBase* held = heldObject.get();
+    if (!held) return;
+    held->requestDelete();
+    heldObject.set(nullptr);
+}
+
+void GameController::resetLevelTriggers() {
+    GameControllerResetLevelTriggersRPC call(this);
+    call.call();
+}
+
+void GameController::local_resetLevelTriggers() {}
+
+void GameController::shakeCamera(float strength, float seconds) {
+    GameControllerShakeCameraRPC call(this, strength, seconds);
+    call.call();
+}
+
+void GameController::local_shakeCamera(float strength, float seconds) {
+    clientOnly([&] {
+        for (Context* context : {static_cast<Context*>(contextBackground.get()),
+                                 static_cast<Context*>(contextPlayfield.get())})
+            if (auto* camera = context ? dynamic_cast<ShakeCamera*>(context->pCamera) : nullptr)
+                camera->shake(strength, seconds);
+    });
+}
+
+void GameController::setZoom(float newZoom, float speed) {
+    GameControllerSetZoomRPC call(this, FullFloat(newZoom), speed);
+    call.call();
+}
+
+void GameController::local_setZoom(float newZoom, float speed) {
+    zoom = newZoom;
+    const float w = static_cast<float>(screenWidth());
+    const ContextBackground* background = contextBackground.get();
+    const float factor =
+        background && background->sceneryKind == PlanetData::SCENERY_OPENSPACE ? (newZoom - 1.0f) * 0.5f + 1.0f : 1.0f;
+    auto queueMove = [speed](Context* context, float depth) {
+        auto* camera = context ? dynamic_cast<ShakeCamera*>(context->pCamera) : nullptr;
+        if (!camera) return;
+        auto* move = new CameraMove(0.0f, 0.0f, depth);
+        move->duration = 1.0 / static_cast<double>(speed);
+        camera->addChild(move);
+    };
+    queueMove(contextBackground.get(), -0.5f * w * factor);
+    queueMove(contextPlayfield.get(), -0.5f * w * newZoom);
+}
+
+void GameController::setScrollDirection(float angle, float speed) {
+    GameControllerSetScrollDirectionRPC call(this, FullFloat(angle), speed);
+    call.call();
+}
+
+void GameController::local_setScrollDirection(float angle, float speed) {
+    scrollDirection.speed = speed;
+    scrollDirection.setTarget(angle);
+}
+
+void GameController::setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed,
+                                           bool bBraking) {
+    GameControllerSetCameraRailPositionRPC call(this, node, segmentDistance, distance, speed, bBraking);
+    call.call();
+}
+
+void GameController::local_setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed,
+                                                 bool bBraking) {
+    railNode = node;
+    railSegmentDistance = segmentDistance;
+    railDistance = distance;
+    railSpeed = speed;
+    bRailStopping = bBraking;
+}
+
+void GameController::rewindCameraRail(int32_t waveInPlanetArg, double seconds) {
+    GameControllerRewindCameraRailRPC call(this, waveInPlanetArg, seconds);
+    call.call();
+}
+
+void GameController::local_rewindCameraRail(int32_t, double) {}
+
+void GameController::addEnemyDeferred(GameObject* object) {
+    GameControllerAddEnemyDeferredRPC call(this, object);
+    call.call();
+}
+
+void GameController::local_addEnemyDeferred(GameObject* object) {
+    OqaBase* holder = deferredEnemies.get();
+    if (!object || !holder) return;
+    holder->addChild(object);
+    object->setIntangible(true);
+}
+
+void GameController::setSavedAwardTallies(const int32_t* values) {
+    GameControllerSetSavedAwardTalliesRPC call(this, AwardTallies(values));
+    call.call();
+}
+
+void GameController::local_setSavedAwardTallies(const int32_t* values) {
+    std::copy(values, values + NUM_TALLIES, savedTallies);
+}
+
+void GameController::setAwardTallies(const int32_t* values) {
+    GameControllerSetAwardTalliesRPC call(this, AwardTallies(values));
+    call.call();
+}
+
+void GameController::local_setAwardTallies(const int32_t* values) { std::copy(values, values + NUM_TALLIES, tallies); }
+
+// --- Drops ------------------------------------------------------------------------
+
+void GameController::dropPowerup(PlayerInfo*) {}
+
+void GameController::dropGift(int32_t) {}
 
 // --- Game flow ---------------------------------------------------------------------
 

@@ -18,6 +18,7 @@ class ContextBackground;
 class ContextBlender;
 class ContextHud;
 class EditorLevel;
+class GameObject;
 class Packet;
 class PlayerInfo;
 class Vector;
@@ -249,6 +250,65 @@ public:
     void local_playMusic(int32_t music);
     void loadPlanetScenery();
     void local_loadPlanetScenery();
+
+    // --- Remote operations ---
+    // Senders fill a record and send it to the peers its flags name; the
+    // local_ handlers run on those peers. Texts travel as at most 256
+    // characters, seconds and speeds as half floats.
+    // Clients: messenger 1-3 are the HUD's message lines, 9 its tip line;
+    // a text ID above 0 shows that language text instead of the text.
+    void setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds);
+    void local_setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds);
+    // Clients: only the peer whose own connection ID matches shows it.
+    void setMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textID, const std::wstring& text,
+                             float seconds);
+    void local_setMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textID,
+                                   const std::wstring& text, float seconds);
+    // Server: each adjacent run of one owner's counting enemy circles takes
+    // the damage once; passive circles take none.
+    void damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask, const Vector& position);
+    void local_damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask, Vector position);
+    void stopMusic(float seconds);
+    void local_stopMusic(float seconds);
+    // Registered and never sent.
+    void emptyCall();
+    void local_emptyCall() {}
+    void discardHeldObject();
+    void local_discardHeldObject();
+    void resetLevelTriggers();
+    void local_resetLevelTriggers();
+    // Clients: shakes the background's camera, then the play field's.
+    void shakeCamera(float strength, float seconds);
+    void local_shakeCamera(float strength, float seconds);
+    // The zoom travels exactly; both cameras move over 1 / speed seconds.
+    void setZoom(float newZoom, float speed);
+    void local_setZoom(float newZoom, float speed);
+    // The angle travels exactly; radians.
+    void setScrollDirection(float angle, float speed);
+    void local_setScrollDirection(float angle, float speed);
+    // Places the camera on the scenery level's rail and takes the node's
+    // speed, acceleration, direction and zoom.
+    void setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed, bool bBraking);
+    void local_setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed,
+                                     bool bBraking);
+    // Puts the camera where it is `seconds` before the current wave's rail
+    // node, unless it is at most 200 units short of it; resets the triggers.
+    void rewindCameraRail(int32_t waveInPlanetArg, double seconds);
+    void local_rewindCameraRail(int32_t waveInPlanetArg, double seconds);
+    // The object waits, intangible, in deferredEnemies until the next tick.
+    void addEnemyDeferred(GameObject* object);
+    void local_addEnemyDeferred(GameObject* object);
+    // Clients: the 44 tallies travel as 176 raw bytes.
+    void setSavedAwardTallies(const int32_t* values);
+    void local_setSavedAwardTallies(const int32_t* values);
+    void setAwardTallies(const int32_t* values);
+    void local_setAwardTallies(const int32_t* values);
+
+    // --- Drops ---
+    // Run where both execution flags are set (every peer): each peer makes
+    // the same pick-up under the same UID on the play field's edge ahead.
+    void dropPowerup(PlayerInfo* reservedPlayer);
+    void dropGift(int32_t weaponKind);
 
     // The layers in drawing order.
     OqaBase* getLayer(int order) const;

@@ -1,0 +1,82 @@
+#pragma once
+// The remote calls of GameController, registered after the controller's own
+// class in this order. None may be requested by a client.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPCRecord.h"
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/gfx/Vector.h"
+#include "game/controller/GameController.h"
+#include "game/framework/GameObject.h"
+
+// The 44 award tallies as 176 raw bytes (little-endian int32). A raw record
+// has no property description: describing it is fatal "Unsupported.".
+struct AwardTallies {
+    int32_t values[GameController::NUM_TALLIES] = {};
+
+    AwardTallies() = default;
+    explicit AwardTallies(const int32_t* from) {
+        for (int i = 0; i < GameController::NUM_TALLIES; i++) values[i] = from[i];
+    }
+    void netSerialize(Packet& packet) {
+        uint8_t bytes[GameController::NUM_TALLIES * 4];
+        if (packet.bWriting)
+            for (int i = 0; i < GameController::NUM_TALLIES; i++)
+                for (int b = 0; b < 4; b++) bytes[4 * i + b] = static_cast<uint8_t>(static_cast<uint32_t>(values[i]) >> (8 * b));
+        packet.doBytes(bytes, sizeof bytes);
+        if (packet.bWriting) return;
+        for (int i = 0; i < GameController::NUM_TALLIES; i++) {
+            uint32_t v = 0;
+            for (int b = 0; b < 4; b++) v |= static_cast<uint32_t>(bytes[4 * i + b]) << (8 * b);
+            values[i] = packet.hasError() ? 0 : static_cast<int32_t>(v);
+        }
+    }
+};
+
+constexpr int GAMECONTROLLER_EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
+
+OQA_RPC(GameControllerConstructRPC, GameController, local_construct, 0xaf993106, GAMECONTROLLER_EVERY_PEER);
+OQA_RPC_CALL(GameControllerSetMessageRPC, GameController, 0x500586f2, RPC::RUNS_ON_CLIENTS,
+             ([](GameController* gc, int32_t messenger, int32_t textID, WideString<256> text, float seconds) {
+                 gc->local_setMessage(messenger, textID, text.value, seconds);
+             }),
+             int32_t, int32_t, WideString<256>, float);
+OQA_RPC_CALL(GameControllerSetMessageForPlayerRPC, GameController, 0x63db844d, RPC::RUNS_ON_CLIENTS,
+             ([](GameController* gc, DWORDValue connection, int32_t messenger, int32_t textID, WideString<256> text,
+                 float seconds) {
+                 gc->local_setMessageForPlayer(connection.value, messenger, textID, text.value, seconds);
+             }),
+             DWORDValue, int32_t, int32_t, WideString<256>, float);
+OQA_RPC(GameControllerDamageAllEnemiesRPC, GameController, local_damageAllEnemies, 0xe4a7457f,
+        GAMECONTROLLER_EVERY_PEER, GameObject*, int32_t, uint32_t, Vector);
+OQA_RPC(GameControllerPlayMusicRPC, GameController, local_playMusic, 0xf7af2f18, GAMECONTROLLER_EVERY_PEER, int32_t);
+OQA_RPC(GameControllerStopMusicRPC, GameController, local_stopMusic, 0xfc462912, GAMECONTROLLER_EVERY_PEER, float);
+OQA_RPC(GameControllerEmptyCallRPC, GameController, local_emptyCall, 0xee3192e6, GAMECONTROLLER_EVERY_PEER);
+OQA_RPC(GameControllerDiscardHeldObjectRPC, GameController, local_discardHeldObject, 0x76e817c5,
+        GAMECONTROLLER_EVERY_PEER);
+OQA_RPC(GameControllerLoadPlanetSceneryRPC, GameController, local_loadPlanetScenery, 0xbb8a5bde,
+        GAMECONTROLLER_EVERY_PEER);
+OQA_RPC(GameControllerResetLevelTriggersRPC, GameController, local_resetLevelTriggers, 0x252b5500,
+        GAMECONTROLLER_EVERY_PEER);
+OQA_RPC(GameControllerOnStateChangeRPC, GameController, local_onStateChange, 0xde571ec5, GAMECONTROLLER_EVERY_PEER);
+OQA_RPC(GameControllerShakeCameraRPC, GameController, local_shakeCamera, 0x25e2f3ed, RPC::RUNS_ON_CLIENTS, float,
+        float);
+OQA_RPC_CALL(GameControllerSetZoomRPC, GameController, 0xaa92024f, GAMECONTROLLER_EVERY_PEER,
+             ([](GameController* gc, FullFloat zoom, float speed) { gc->local_setZoom(zoom.value, speed); }),
+             FullFloat, float);
+OQA_RPC_CALL(GameControllerSetScrollDirectionRPC, GameController, 0xf7ffe8d1, GAMECONTROLLER_EVERY_PEER,
+             ([](GameController* gc, FullFloat angle, float speed) { gc->local_setScrollDirection(angle.value, speed); }),
+             FullFloat, float);
+OQA_RPC(GameControllerSetCameraRailPositionRPC, GameController, local_setCameraRailPosition, 0xe1e98d2f,
+        GAMECONTROLLER_EVERY_PEER, int32_t, float, float, float, bool);
+OQA_RPC(GameControllerRewindCameraRailRPC, GameController, local_rewindCameraRail, 0xe784396c,
+        GAMECONTROLLER_EVERY_PEER, int32_t, double);
+OQA_RPC(GameControllerAddEnemyDeferredRPC, GameController, local_addEnemyDeferred, 0x5197ea11,
+        GAMECONTROLLER_EVERY_PEER, GameObject*);
+OQA_RPC(GameControllerSetWaveRPC, GameController, local_setWave, 0x24bd01e0, GAMECONTROLLER_EVERY_PEER, int32_t);
+OQA_RPC_CALL(GameControllerSetSavedAwardTalliesRPC, GameController, 0xe048e9cc, RPC::RUNS_ON_CLIENTS,
+             ([](GameController* gc, AwardTallies t) { gc->local_setSavedAwardTallies(t.values); }), AwardTallies);
+OQA_RPC_CALL(GameControllerSetAwardTalliesRPC, GameController, 0xc8e80232, RPC::RUNS_ON_CLIENTS,
+             ([](GameController* gc, AwardTallies t) { gc->local_setAwardTallies(t.values); }), AwardTallies);
