@@ -41,6 +41,7 @@ class Quad;
 class ResourceManager;
 class Skin;
 class Sound;
+class SoundStream;
 class TimeKeeper;
 
 class GameRig : public RolePair {
@@ -72,6 +73,7 @@ public:
     std::unique_ptr<GlyphFont> font;
     std::unique_ptr<Skin> debugCircle;
     std::vector<std::unique_ptr<Sound>> sounds;
+    std::vector<std::unique_ptr<SoundStream>> streams;
     std::vector<std::unique_ptr<Skin>> skins;
     // Clients that joined after the first one, by joinLateClient.
     std::vector<std::unique_ptr<GameClient>> lateClients;
@@ -121,6 +123,8 @@ public:
     Quad* addQuad(const std::wstring& name, float width, float height);
     // A stub sound registered under the name: a short tone, up to 64 plays at once.
     Sound* addSound(const std::wstring& name);
+    // A stub music stream registered under the name (a short tone); it outlives the roles.
+    SoundStream* addStream(const std::wstring& name);
     // Plays of the sound started since it was made (none end: nothing mixes).
     int soundStarts(Sound* sound) const;
     // The rates (factors of the sound's own rate) of its started plays, oldest first.

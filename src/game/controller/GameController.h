@@ -224,6 +224,19 @@ public:
 private:
     // Moves the camera along the scenery level's rail.
     void tickCameraRail(double delta);
+    // The wave number of a rail node of the scenery level.
+    int32_t railWaveNumber(int32_t node) const;
+    // F1 while not a release: twice the camera distance, the same world scale.
+    void tickFarViewKey();
+    // Server: the deferred enemies join the enemy layer.
+    void admitDeferredEnemies();
+    // Server: some player counts and every live record is out.
+    bool isEveryPlayerOut() const;
+    // Entries whose circle is gone, and those marked, are deleted.
+    static void purgeCircleEntries(OqaBase* list);
+    // Server, state 7: the wave is over when finished, not held by the rail
+    // and no enemy waits to join.
+    void testWaveEnd();
 
 public:
 

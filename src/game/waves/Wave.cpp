@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "engine/core/ErrorManager.h"
+#include "engine/core/Oqa.h"
+#include "engine/language/Language.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/gfx/Vector.h"
 #include "game/controller/GameController.h"
+#include "platform/WideText.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Wave, hashClassName(L"Wave"), OQA_PARENT(OqaBase), OQA_LINK_FACTORY(Wave))
 
@@ -26,6 +29,7 @@ OQA_RPC_CALL(WaveShowZoneMarkerRPC, Wave, hashClassName(L"RPC_Wave_showZoneMarke
              Vector, float, bool);
 
 constexpr int32_t MUSIC_BOSS_FIGHT = 4;
+constexpr int32_t TEXT_WAVEX = 1439;
 
 }  // namespace
 
@@ -60,6 +64,16 @@ void Wave::local_showIntro() {
     } else {
         starfieldSpeed = 25.0f * static_cast<float>((GC ? GC->waveInPlanet : 0) + 1);
     }
+    if (!GC) return;
+    // 2. to 4. The intro lines, all at once; line 1 at 0 is "Wave %d".
+    if (introLine1 != 0) {
+        GC->setMessage(1, introLine1, std::wstring(), 3.0f);
+    } else {
+        const std::wstring format = OQA->pLanguage ? OQA->pLanguage->getText(TEXT_WAVEX) : std::wstring();
+        GC->setMessage(1, 0, formatString(format.c_str(), GC->waveIndex + 1), 3.0f);
+    }
+    if (introLine2 != 0) GC->setMessage(2, introLine2, std::wstring(), 3.0f);
+    if (introLine3 != 0) GC->setMessage(3, introLine3, std::wstring(), 3.0f);
 }
 
 void Wave::local_createWave() { OQA_FATAL(L"Attempt to create abstract wave."); }
