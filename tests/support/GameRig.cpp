@@ -84,6 +84,10 @@ GameRig::GameRig(const Setup& setup) : RolePair(pairOptions(setup)), screen(engi
     debugCircle->size.width = 32.0f;
     debugCircle->size.height = 32.0f;
     resources->addResource(L"debugCircle:0", debugCircle.get());
+    // The pictures a background looks up when it is made and ticked.
+    for (const wchar_t* name : {L"starfieldQV1:0", L"starfieldQV2:0", L"starfieldQV3:0", L"starfieldQV4:0",
+                                L"starfieldQV5:0", L"starfieldHyperspace:0", L"spark:0"})
+        addSkin(name);
     global = new GameGlobal();
     GLOBAL = global;
     font = std::make_unique<GlyphFont>(5, 8, 1);

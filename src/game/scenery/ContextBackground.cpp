@@ -1,16 +1,116 @@
 #include "game/scenery/ContextBackground.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "app/Global.h"
+#include "engine/audio/Sound.h"
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/OqaGraphics.h"
+#include "engine/gfx/Rect.h"
+#include "engine/gfx/Skin.h"
+#include "engine/net/NetRole.h"
+#include "game/controller/GameController.h"
+#include "game/editor/EditorLevel.h"
+#include "game/effects/StormForeground.h"
+#include "game/effects/StormSpark.h"
+#include "game/effects/WaterCaustics.h"
+#include "game/framework/GameObject.h"
+#include "menu/Starfield.h"
+#include "platform/Color.h"
+#include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(ContextBackground, 0x1CEF93A5u, OQA_PARENT(ContextBlender),
                            OQA_LINK_FACTORY(ContextBackground))
 
 namespace {
-OQA_RPC(SetSceneryTypeRPC, ContextBackground, local_setSceneryType, 0xe7bb8169,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t);
-OQA_RPC(SetStarfieldStyleRPC, ContextBackground, local_setStarfieldStyle, 0x93eab183,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t);
+
+constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
+constexpr float HALF_PI = 1.5707964f;
+
+// The four records, in this order after the class.
+OQA_RPC(SetSceneryTypeRPC, ContextBackground, local_setSceneryType, 0xe7bb8169, EVERY_PEER, int32_t);
+// Wire: speed (half float), then the hyperspace bit.
+OQA_RPC_CALL(SetScrollSpeedRPC, ContextBackground, 0xe72e8fb4, EVERY_PEER,
+             ([](ContextBackground* b, float speed, bool hyperspace) { b->local_setScrollSpeed(hyperspace, speed); }),
+             float, bool);
+OQA_RPC(SetScrollDirectionRPC, ContextBackground, local_setScrollDirection, 0x045f26f3, EVERY_PEER, FullFloat);
+OQA_RPC(SetStarfieldStyleRPC, ContextBackground, local_setStarfieldStyle, 0x93eab183, EVERY_PEER, int32_t);
+
+bool isHighDetail() { return GLOBAL && GLOBAL->config.detailLevel > 0; }
+
+// Found with a missing resource reported; nothing without a resource service.
+OqaBase* findResource(const wchar_t* name) {
+    return OQA->pResourceManager ? OQA->pResourceManager->find(name, true) : nullptr;
+}
+
+int halfScreenWidth() { return OQA->pGraphics ? OQA->pGraphics->logicalWidth / 2 : 0; }
+int halfScreenHeight() { return OQA->pGraphics ? OQA->pGraphics->logicalHeight / 2 : 0; }
+
+void setAlpha(Renderable* r, float amount) {
+    const uint32_t alpha = static_cast<uint32_t>(static_cast<int32_t>(amount * 255.0f)) & 0xFFu;
+    r->color = (r->color & 0x00FFFFFFu) | alpha << 24;
+}
+
+uint32_t blend(uint32_t from, uint32_t to, float t) {
+    uint32_t result = 0;
+    lerpColor(&result, from, to, t);
+    return result;
+}
+
+// The y of the loaded scenery level's camera; false without a level.
+bool levelCameraY(const GameController* controller, float* y) {
+    const EditorLevel* level = controller ? controller->sceneryLevel : nullptr;
+    if (!level || !level->pCamera) return false;
+    *y = level->pCamera->eye.y;
+    return true;
+}
+
 }  // namespace
+
+ContextBackground::ContextBackground() : starfield(std::make_unique<Starfield>(false)) {
+    clientOnly([&] {
+        if (!isHighDetail()) return;
+        hyperspaceStarfield = std::make_unique<Starfield>(true);
+        setAlpha(hyperspaceStarfield.get(), 0.0f);
+    });
+}
+
+ContextBackground::~ContextBackground() { sparks.deleteAllChildren(); }
+
+GameController* ContextBackground::getController() const { return dynamic_cast<GameController*>(parent); }
+
+float ContextBackground::getZoomDepthFactor(float zoom) const {
+    return sceneryKind == 0 || sceneryKind == 1 ? (zoom - 1.0f) * 0.5f + 1.0f : 1.0f;
+}
+
+void ContextBackground::netSerializeState(Packet& packet) {
+    OqaBase::netSerializeState(packet);
+    float speed = scrollSpeed;
+    float angle = scrollDirection;
+    packet.doHalf(&speed);
+    packet.doHalf(&angle);
+    if (packet.bWriting || packet.hasError()) return;
+    if (!std::isfinite(speed) || !std::isfinite(angle)) {
+        packet.setError(L"Background scroll speed or direction out of range.");
+        return;
+    }
+    scrollSpeed = speed;
+    scrollDirection = angle;
+}
+
+void ContextBackground::netPostReplicate() {
+    starfield->speed.setTarget(scrollSpeed);
+    starfield->direction.setTarget(scrollDirection);
+}
 
 void ContextBackground::setSceneryType(int32_t kind) {
     SetSceneryTypeRPC call(this, kind);
@@ -18,13 +118,191 @@ void ContextBackground::setSceneryType(int32_t kind) {
 }
 
 void ContextBackground::local_setSceneryType(int32_t kind) {
+    // 1. and 2. A new kind empties the foreground.
     if (kind == sceneryKind) return;
     sceneryKind = kind;
+    GameController* controller = getController();
+    Context* foreground = controller ? controller->contextForeground.get() : nullptr;
+    if (foreground) foreground->destroyChildren();
+
+    // 3. The kind's overlay, on clients at high detail.
+    clientOnly([&] {
+        if (!foreground || !isHighDetail()) return;
+        if (kind == 2) foreground->appendChild(new WaterCaustics());
+        if (kind == 4) foreground->appendChild(new StormForeground());
+    });
+}
+
+void ContextBackground::setScrollSpeed(bool hyperspace, float speed) {
+    SetScrollSpeedRPC call(this, speed, hyperspace);
+    call.call();
+}
+
+void ContextBackground::local_setScrollSpeed(bool hyperspace, float speed) {
+    if (!std::isfinite(speed)) {
+        OQA_LOG(L"Ignoring scroll speed %f.", static_cast<double>(speed));
+        return;
+    }
+    scrollSpeed = speed;
+    starfield->speed.setTarget(speed);
+    if (hyperspaceStarfield) hyperspaceStarfield->speed.setTarget(speed);
+    hyperspaceAmount.setTarget(hyperspace ? 1.0f : 0.0f);
+}
+
+void ContextBackground::setScrollDirection(float angle) {
+    SetScrollDirectionRPC call(this, FullFloat(angle));
+    call.call();
+}
+
+void ContextBackground::local_setScrollDirection(float angle) {
+    if (!std::isfinite(angle)) {
+        OQA_LOG(L"Ignoring scroll direction %f.", static_cast<double>(angle));
+        return;
+    }
+    scrollDirection = angle;
+    starfield->direction.setTarget(angle);
+    if (hyperspaceStarfield) hyperspaceStarfield->direction.setTarget(angle);
 }
 
 void ContextBackground::setStarfieldStyle(int32_t style) {
+    OQA_ASSERT(style==STARFIELD_DEFAULT);
     SetStarfieldStyleRPC call(this, style);
     call.call();
 }
 
-void ContextBackground::local_setStarfieldStyle(int32_t) {}
+void ContextBackground::local_setStarfieldStyle(int32_t style) {
+    // 1. Only the default style exists; a client ignores another from the server.
+    if (style != STARFIELD_DEFAULT) {
+        const NetRole* role = NetRole::getCurrent();
+        if (role && !role->isServer()) {
+            OQA_LOG(L"Ignoring starfield style %d from the server.", style);
+            return;
+        }
+        OQA_ASSERT(style==STARFIELD_DEFAULT);
+        return;
+    }
+
+    // 2. The first background unlockable that is set picks the picture.
+    const GameController* controller = getController();
+    int32_t picture = 4;
+    for (int i = 0; i < 4; i++) {
+        if (controller && controller->unlockables[i]) {
+            picture = i;
+            break;
+        }
+    }
+    starfield->setStyle(picture);
+}
+
+void ContextBackground::tickContents(double time, double delta) {
+    Context::tickContents(time, delta);
+    clientOnly([&] {
+        // 1. The hyperspace fade.
+        hyperspaceAmount.tick(time, delta);
+        switch (sceneryKind) {
+            case 1:
+                // 2. Open space.
+                starfield->tick(time, delta);
+                if (hyperspaceStarfield) {
+                    hyperspaceStarfield->tick(time, delta);
+                    setAlpha(hyperspaceStarfield.get(), hyperspaceAmount.value);
+                }
+                break;
+            case 2: {
+                // 3. The water darkens from y 240 down to -1200.
+                float y = 0.0f;
+                if (!levelCameraY(getController(), &y) || !waterOverlay) break;
+                const float d = std::clamp((y - 240.0f) / -1440.0f, 0.0f, 1.0f);
+                waterOverlay->color = blend(0xFFFFFFFFu, 0xFF808080u, d);
+                break;
+            }
+            case 4:
+                tickStorm(time, delta);
+                break;
+            case 5:
+                tickEarth(time, delta);
+                break;
+            default:
+                break;
+        }
+    });
+}
+
+void ContextBackground::tickStorm(double time, double delta) {
+    // 4. Flash and thunder: first after 10 s, then every 5 to 30 s.
+    thunderClock += delta;
+    if (thunderClock > nextThunderTime) {
+        const float r = programRandomFraction();
+        const float r2 = programRandomFraction();
+        flash.setValue(1.0f);
+        flash.setTarget(0.0f);
+        flash.speed = r * 0.5f + 0.5f;
+        nextThunderTime = thunderClock + r2 * 25.0 + 5.0;
+        if (auto* thunder = static_cast<Sound*>(findResource(L"thunder1"))) playSound(thunder, 1.0f);
+    }
+    flash.tick(time, delta);
+    if (stormFlashLayer) setAlpha(stormFlashLayer.get(), std::clamp(flash.value, 0.0f, 1.0f));
+}
+
+void ContextBackground::tickEarth(double time, double delta) {
+    // 5. The backdrop slides with the level's camera; sparks rise above -432.
+    float y = 0.0f;
+    if (!levelCameraY(getController(), &y)) return;
+    const float d = (y - 720.0f) / -1440.0f;
+    const int hw = halfScreenWidth();
+    const int hh = halfScreenHeight();
+    if (earthBackdrop) {
+        const float h = static_cast<float>(hh);
+        const float w = earthBackdrop->pSkin ? earthBackdrop->pSkin->size.height * 0.5f : 0.0f;
+        earthBackdrop->position = Vector(0.0f, (h - w) + 2.0f * (w - h) * std::clamp(d, 0.0f, 1.0f), 0.0f);
+        earthBackdrop->updateVisuals();
+    }
+    if (isHighDetail() && d < 0.8f && time > nextSparkTime) {
+        const float r1 = programRandomFraction();
+        const float r2 = programRandomFraction();
+        const uint32_t colour = blend(0x80FF0000u, 0x80FFCDA1u, std::clamp(2.0f * d, 0.0f, 1.0f));
+        const float x = 2.0f * static_cast<float>(hw) * r1 - static_cast<float>(hw);
+        const float sy = 2.0f * static_cast<float>(hh) * r2 - static_cast<float>(hh);
+        const float length = programRandomFraction() * 700.0f + 100.0f;
+        auto* skin = static_cast<Skin*>(findResource(L"spark:0"));
+        sparks.appendChild(new StormSpark(skin, colour, x, sy, 0.0f, length, HALF_PI, 4.0));
+        nextSparkTime = time + programRandomFraction() * 0.15 + 0.05;
+    }
+    sparks.tick(time, delta);
+}
+
+void ContextBackground::renderContents() {
+    // 1. The debug view: what the camera sees at depth 0, in red.
+    {
+        ClientOnlyBlock block;
+        if (block.runs() && !OQA->bReleaseMode && OQA->pInput && OQA->pInput->isKeyPressed(DIK_F3) && pCamera) {
+            pCamera->getVisibleRect(0.0f, pCamera->eye.x, pCamera->eye.y, pCamera->eye.z).drawFilled(0x80FF0000u);
+            return;
+        }
+    }
+
+    // 2. The children, then the kind's picture.
+    Context::renderContents();
+    switch (sceneryKind) {
+        case 1:
+            starfield->render();
+            if (hyperspaceStarfield) hyperspaceStarfield->render();
+            break;
+        case 2:
+            if (waterOverlay) waterOverlay->render();
+            break;
+        case 3:
+            if (OQA->pGraphics) OQA->pGraphics->clearDevice(0xFF000000u);
+            break;
+        case 4:
+            if (stormLayer) stormLayer->render();
+            if (stormFlashLayer && isHighDetail() && (stormFlashLayer->color >> 24) != 0) stormFlashLayer->render();
+            break;
+        case 5:
+            if (earthBackdrop) earthBackdrop->render();
+            sparks.render();
+            break;
+        default:
+            break;
+    }
+}
