@@ -889,7 +889,7 @@ void GameController::enterPlanetStart() {
 }
 
 void GameController::enterFirstPlanetTips() {
-    if (ContextBackground* background = contextBackground.get()) (void)background /* SEAM-bg setScrollSpeed(false, 25.0f) */;
+    if (ContextBackground* background = contextBackground.get()) background->setScrollSpeed(false, 25.0f);
     if (planet == 0) {
         const int type = gameTypeNow();
         const GameConfiguration* config = GLOBAL ? &GLOBAL->config : nullptr;
@@ -958,7 +958,7 @@ void GameController::enterWaveSetup() {
         setZoom(wave->zoom, 1.0f / 3.0f);
     }
     if (ContextBackground* background = contextBackground.get())
-        (void)background /* SEAM-bg */;
+        background->setScrollSpeed(false, wave->starfieldSpeed);
     if (wave->music != 0) playMusic(wave->music);
     // 7. Weapon top-up: (planet + 1) / 2, three more for a boss.
     const int32_t need = (planet + 1) / 2 + (wave->bBossWave ? 3 : 0);
@@ -1115,7 +1115,7 @@ void GameController::enterPlanetEnd() {
     }
     setZoom(1.0f, 0.25f);
     setScrollDirection(FLOW_HALF_PI, 0.25f);
-    if (ContextBackground* background = contextBackground.get()) (void)background /* SEAM-bg */;
+    if (ContextBackground* background = contextBackground.get()) background->setScrollSpeed(true, 3000.0f);
     playDataSound(L"hyperspaceEngine");
     gotoState(STATE_PLANETTRANSITION, 7.0);
 }

@@ -29,13 +29,24 @@ public:
     // False once the roles' UID maps differed after a frame.
     bool bMapsAgreed = true;
 
-    explicit FlowRig(int32_t gameType = 0, int joinFrames = 200) : GameRig(setup(gameType, joinFrames)) {
+    // The client joins at once unless bJoinLater (then joinClient()).
+    explicit FlowRig(int32_t gameType = 0, bool bJoinLater = false) : GameRig(setup(gameType)) {
         for (const wchar_t* name : {L"bonusBeep", L"extraLife", L"extraMissile", L"hyperspaceEngine",
                                     L"hyperspaceEngineStop"})
             addSound(name);
         for (const wchar_t* name : {L"soundMinorWin", L"soundGameOver"}) addStream(name);
         global->config.bPlanetMusic = false;
         note();
+        if (!bJoinLater) joinClient();
+    }
+
+    // Frames until the client took the world.
+    bool joinClient() {
+        for (int i = 0; i < 200 && !(client->root && !client->bFirstPacket); i++) {
+            step();
+            note();
+        }
+        return client->root && !client->bFirstPacket;
     }
 
     GameController* serverGame() const { return controllerOf(server); }
@@ -64,11 +75,11 @@ public:
     }
 
 private:
-    static Setup setup(int32_t gameType, int joinFrames) {
+    static Setup setup(int32_t gameType) {
         Setup s;
         s.gameType = gameType;
         s.bGameFlow = true;
-        s.joinFrames = joinFrames;
+        s.joinFrames = 0;
         return s;
     }
     void note() {
@@ -131,9 +142,9 @@ TEST(GameFlow, ALocalGameRunsFromItsStartToAWaveEndAndToGameOver) {
 
 TEST(GameFlow, TheLastWavePaysLivesAndMissilesAndEndsTheCampaignWithoutASave) {
     StubWave::Table table(1);
-    FlowRig rig(0, 0);
+    FlowRig rig(0, true);
     rig.onServer([&] { rig.serverGame()->setWave(119); });
-    ASSERT_TRUE(rig.stepUntilJoined(rig.client));
+    ASSERT_TRUE(rig.joinClient());
     ASSERT_TRUE(rig.runUntil(7));
     PlayerInfo* player = rig.soloPlayer();
     rig.onServer([&] { player->setMissiles(2); });
@@ -159,9 +170,9 @@ TEST(GameFlow, TheLastWavePaysLivesAndMissilesAndEndsTheCampaignWithoutASave) {
 
 TEST(GameFlow, APlanetsLastWaveLeadsThroughVictoryBothSavesAndTheJumpToTheNextPlanet) {
     StubWave::Table table(1);
-    FlowRig rig(0, 0);
+    FlowRig rig(0, true);
     rig.onServer([&] { rig.serverGame()->setWave(39); });
-    ASSERT_TRUE(rig.stepUntilJoined(rig.client));
+    ASSERT_TRUE(rig.joinClient());
     ASSERT_TRUE(rig.runUntil(7));
     const size_t start = rig.serverStates.size() - 1;
     rig.onServer([&] { StubWave::killBlockers(rig.serverGame()); });

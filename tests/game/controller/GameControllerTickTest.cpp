@@ -12,6 +12,7 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "fx/ContextBlender.h"
+#include "fx/ShakeCamera.h"
 #include "game/framework/GameGlobal.h"
 #include "game/player/PlayerInfo.h"
 #include "game/session/MyRootObject.h"

@@ -38,6 +38,17 @@ RuntimeClass* probeTable(int32_t index, int32_t* variant) {
     return &VariantProbe::classRecord;
 }
 
+// A registered wave, deleted on every peer at the end of the scope (the role current).
+struct Registered {
+    Wave* wave;
+    explicit Registered(Wave* w) : wave(w) {}
+    ~Registered() {
+        if (wave) wave->requestDelete();
+    }
+    Wave* get() const { return wave; }
+    Wave* operator->() const { return wave; }
+};
+
 struct ProbeTable {
     ProbeTable() { GameController::waveTableHook = &probeTable; }
     ~ProbeTable() { GameController::waveTableHook = nullptr; }
@@ -63,8 +74,8 @@ TEST(Wave, CreateWaveObjectRegistersTheNamedClassWithItsVariantFirst) {
     RolePair::as(session.pair->server, [&] {
         GameController* gc = session.serverGame();
         gc->waveIndex = 109;
-        std::unique_ptr<Wave> a(gc->createWaveObject());
-        std::unique_ptr<Wave> b(gc->createWaveObject());
+        Registered a(gc->createWaveObject());
+        Registered b(gc->createWaveObject());
         auto* probe = dynamic_cast<VariantProbe*>(a.get());
         ASSERT_NE(probe, nullptr);
         EXPECT_EQ(probe->variant, 9);
@@ -76,7 +87,7 @@ TEST(Wave, CreateWaveObjectRegistersTheNamedClassWithItsVariantFirst) {
         EXPECT_EQ(session.pair->server->lookupObject(a->objectUID), a.get());
         EXPECT_EQ(a->parent, nullptr);
         gc->waveIndex = 0;
-        std::unique_ptr<Wave> c(gc->createWaveObject());
+        Registered c(gc->createWaveObject());
         EXPECT_EQ(c->variant, 0);
     });
 }
@@ -84,7 +95,7 @@ TEST(Wave, CreateWaveObjectRegistersTheNamedClassWithItsVariantFirst) {
 TEST(Wave, WithoutATableTheWaveIsThePlainAbstractOne) {
     GameSession session;
     RolePair::as(session.pair->server, [&] {
-        std::unique_ptr<Wave> wave(session.serverGame()->createWaveObject());
+        Registered wave(session.serverGame()->createWaveObject());
         EXPECT_EQ(wave->getRuntimeClass(), &Wave::classRecord);
         EXPECT_FATAL(wave->local_createWave(), "Attempt to create abstract wave\\.");
     });
@@ -141,7 +152,7 @@ TEST(Wave, EndWaveEmptiesTheEnemyAndHelperLayers) {
     StubWave::Table table(3);
     RolePair::as(session.pair->server, [&] {
         GameController* gc = session.serverGame();
-        std::unique_ptr<Wave> wave(gc->createWaveObject());
+        Registered wave(gc->createWaveObject());
         wave->local_createWave();
         EXPECT_EQ(gc->layerEnemies->getChildCount(), 3u);
         EXPECT_EQ(StubWave::createdWaves, 1);
@@ -159,6 +170,7 @@ TEST(Wave, EndWaveEmptiesTheEnemyAndHelperLayers) {
 }
 
 TEST(Wave, ReplicatedStateCarriesItsFlagsZoomAngleMusicAndVariant) {
+    GameSession session;
     Wave sent;
     sent.introLine2 = 1500;
     sent.bCleanSweep = true;
