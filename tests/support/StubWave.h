@@ -2,8 +2,12 @@
 // A wave for the game's tests. Its local_createWave puts `blockers` plain
 // enemies (each blocking the wave end, 10 hit points, at y = 100) into the
 // controller's enemy layer on every peer, in the same order, so their UIDs
-// agree. While a StubWave::Table lives, the controller's wave table makes a
-// StubWave for every campaign index.
+// agree. With `deferred` it also makes that many enemies outside the tree,
+// and a local helper in the enemy layer hands them to the controller's
+// deferred-enemy holder (server) in the first frame of play in which no
+// blocker is left, as a dying enemy that releases another does. While a
+// StubWave::Table lives, the controller's wave table makes a StubWave for
+// every campaign index.
 //
 //   StubWave::Table table;               // every wave is a StubWave
 //   ... the game reaches state 7 ...
@@ -20,6 +24,8 @@ class StubWave : public Wave {
 public:
     // Enemies each wave puts into the enemy layer.
     static int blockers;
+    // Enemies each wave keeps back for the deferred-enemy holder.
+    static int deferred;
     // Waves at a planet's tenth position are boss waves.
     static bool bBossAtTenth;
     // local_createWave runs (every peer counts).
@@ -34,7 +40,7 @@ public:
     // Installs the wave table for its lifetime.
     class Table {
     public:
-        explicit Table(int blockersPerWave = 2, bool bBossWaves = false);
+        explicit Table(int blockersPerWave = 2, bool bBossWaves = false, int deferredPerWave = 0);
         ~Table();
         Table(const Table&) = delete;
         Table& operator=(const Table&) = delete;

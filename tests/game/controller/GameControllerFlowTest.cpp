@@ -214,3 +214,24 @@ TEST(GameFlow, EveryPlayerOutEndsTheGameOnlyFromPlayWaveEndOrPlanetVictory) {
         EXPECT_EQ(gc->state == 13, c.bGameOver);
     }
 }
+
+TEST(GameFlow, AnEnemyWaitingToJoinHoldsTheWaveEnd) {
+    StubWave::Table table(1, false, 1);
+    FlowRig rig;
+    ASSERT_TRUE(rig.runUntil(7));
+    GameController* gc = rig.serverGame();
+    // The last blocker dies; in the next frame an enemy is parked in the holder.
+    rig.onServer([&] { StubWave::killBlockers(gc); });
+    rig.step();
+    EXPECT_EQ(gc->state, 7);
+    ASSERT_NE(gc->deferredEnemies->firstChild, nullptr);
+    auto* waiting = static_cast<OqaBase*>(gc->deferredEnemies->firstChild);
+    // It joins the enemy layer at the next frame and blocks.
+    rig.settle(3);
+    EXPECT_EQ(gc->state, 7);
+    EXPECT_EQ(waiting->parent, gc->layerEnemies.get());
+    EXPECT_EQ(rig.twinOnClient(waiting)->parent, rig.clientGame()->layerEnemies.get());
+    rig.onServer([&] { StubWave::killBlockers(gc); });
+    ASSERT_TRUE(rig.runUntil(8, 5));
+    EXPECT_TRUE(rig.bMapsAgreed);
+}
