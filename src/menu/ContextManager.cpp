@@ -9,8 +9,11 @@
 #include "engine/core/PointerEventManager.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/gfx/OqaGraphics.h"
+#include "engine/language/Language.h"
 #include "menu/ContextLanguageSelect.h"
+#include "menu/ContextMessageBox.h"
 #include "menu/MousePointer.h"
+#include "menu/RingTransition.h"
 #include "platform/WideText.h"
 #include "engine/gfx/FontQuad.h"
 
@@ -19,6 +22,10 @@ OQA_IMPLEMENT_CLASS_ID(ContextManager, 0xB4734C80u, OQA_PARENT(Context), OQA_NO_
 namespace {
 
 constexpr int KEY_ESCAPE = 1;
+// String IDs of the back key's confirmation.
+constexpr int TEXT_CONFIRM = 443;
+constexpr int TEXT_YES = 444;
+constexpr int TEXT_NO = 445;
 
 void clearPointerFocus() {
     if (OQA->pPointerEventManager) OQA->pPointerEventManager->setFocus(nullptr);
@@ -54,11 +61,12 @@ bool firePressed() {
 }  // namespace
 
 ContextManager::ContextManager() {
-    // The one mouse pointer has a layer of its own; the ring transition's
-    // layer waits for it.
+    // The one mouse pointer and the ring transition have a layer each.
     pPointerLayer = new Context();
     pPointerLayer->appendChild(new MousePointer());
     pTransitionLayer = new Context();
+    pTransition = new RingTransition();
+    pTransitionLayer->appendChild(pTransition);
 }
 
 ContextManager::~ContextManager() {
@@ -98,6 +106,7 @@ void ContextManager::tickContents(double time, double delta) {
         clearPointerFocus();
         pActive->onActivate(pActive->bFirstActivation);
         pActive->bFirstActivation = false;
+        pTransition->targetCoverage = 0.0f;
         pLastActive = pActive;
     }
 
@@ -106,11 +115,23 @@ void ContextManager::tickContents(double time, double delta) {
     pTransitionLayer->tickContext(time, delta);
     pActive->tickContext(time, delta);
 
-    // 5. The back key. The Yes/No box of screens that ask first belongs to
-    // the message box screen, which is not built yet: such a screen stays.
+    // 5. The back key; screens that ask first get the Yes/No box.
     OqaInput* input = OQA->pInput;
-    if (pActive->bCloseOnEscape && input && input->isKeyDown(KEY_ESCAPE) && !pActive->bConfirmEscape)
-        pActive->bCloseRequested = true;
+    if (pActive->bCloseOnEscape && input && input->isKeyDown(KEY_ESCAPE)) {
+        if (pActive->bConfirmEscape) {
+            auto* box = new ContextMessageBox();
+            if (const Language* language = OQA->pLanguage; language && language->currentLanguage >= 0) {
+                box->message = language->getText(TEXT_CONFIRM);
+                box->button1Caption = language->getText(TEXT_YES);
+                box->button2Caption = language->getText(TEXT_NO);
+            }
+            box->pResult = &confirmAnswer;
+            box->build();
+            push(box);
+        } else {
+            pActive->bCloseRequested = true;
+        }
+    }
 
     // 6. Fire keys and touches.
     if (pActive->bCloseOnAnyKey && firePressed()) pActive->bCloseRequested = true;

@@ -8,6 +8,8 @@
 
 #include "engine/gfx/Context.h"
 
+class RingTransition;
+
 class ContextManager : public Context {
     OQA_DECLARE_CLASS();
 
@@ -18,6 +20,8 @@ public:
     // and the ring transition's; owned.
     Context* pPointerLayer = nullptr;
     Context* pTransitionLayer = nullptr;
+    // The fade to black, owned through pTransitionLayer.
+    RingTransition* pTransition = nullptr;
     // The screen activated last and the top seen by this tick; not owned.
     Context* pLastActive = nullptr;
     Context* pActive = nullptr;

@@ -14,6 +14,8 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TouchPoint.h"
 #include "engine/gfx/Texture.h"
+#include "menu/ContextMessageBox.h"
+#include "menu/MenuButton.h"
 #include "menu/MousePointer.h"
 #include "support/LanguageRig.h"
 
@@ -202,4 +204,31 @@ TEST_F(ContextManagerTest, KeepsOneMousePointerInItsPointerLayer) {
     rig.engine().frameLimiter.frameTime = 0.05;
     frame();
     EXPECT_FLOAT_EQ(pointer->press, 0.4f);
+}
+
+TEST_F(ContextManagerTest, EscapeOnAScreenThatAsksFirstOpensTheYesNoBox) {
+    rig.lang().setLanguage(0);
+    ProbeScreen* asking = screen("asking");
+    asking->bConfirmEscape = true;
+    stack.push(asking);
+    frame();
+    frame({DIK_ESCAPE});
+    EXPECT_FALSE(asking->bCloseRequested);
+    auto* box = dynamic_cast<ContextMessageBox*>(stack.getActive());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->message, L"Are you sure?");
+    ASSERT_NE(box->pButton1, nullptr);
+    ASSERT_NE(box->pButton2, nullptr);
+    EXPECT_EQ(box->pButton1->caption, L"Yes");
+    EXPECT_EQ(box->pButton2->caption, L"No");
+    EXPECT_EQ(box->pButton1->position.x, -85.0f);
+    EXPECT_EQ(box->pButton2->position.x, 85.0f);
+    EXPECT_FALSE(box->bCloseOnAnyKey);
+    // Yes closes the box and the asking screen.
+    frame();
+    box->pButton1->onClick();
+    frame();
+    EXPECT_TRUE(asking->bCloseRequested);
+    frame();
+    EXPECT_TRUE(stack.bMenusEnded);
 }

@@ -8,6 +8,7 @@
 #include "app/RecordBytes.h"
 #include "engine/audio/OqaAudio.h"
 #include "engine/core/ErrorManager.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
@@ -19,11 +20,16 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/Camera.h"
+#include "engine/gfx/FontQuad.h"
 #include "engine/gfx/OqaGraphics.h"
+#include "engine/gfx/Rect.h"
+#include "engine/gfx/Renderable.h"
+#include "engine/gfx/Skin.h"
 #include "engine/gfx/Vector.h"
 #include "engine/net/NetRole.h"
 #include "fx/CameraMove.h"
 #include "fx/ContextBlender.h"
+#include "game/editor/EditorLevel.h"
 #include "fx/ShakeCamera.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObject.h"
@@ -475,6 +481,115 @@ void GameController::tickContents(double time_, double delta_) {
         if (state == STATE_PLAY) testWaveEnd();
     });
     if (sceneryLevel) sceneryLevel->tick(time_, delta_);
+}
+
+// --- Drawing ---
+
+namespace {
+
+constexpr int DEBUG_PLAYFIELD = 0x100;
+
+// Debug-draws the circles of the live entries whose circle still exists.
+void renderCircles(const OqaBase& entries) {
+    for (BasicLink* link = entries.firstChild; link; link = link->next) {
+        if (link->bDestroyRequested || link->bInactive) continue;
+        auto* entry = dynamic_cast<CollisionCircleEntry*>(link);
+        if (CollisionCircle* circle = entry ? entry->circle.get() : nullptr) circle->renderDebug();
+    }
+}
+
+// The statistics table: the wave's labelled values at x = 0, the planet's
+// at -50 and the game's at -100, one row per 10 units downwards.
+void renderStatistics(FontQuad* font, const Stats& wave, const Stats& planet, const Stats& game) {
+    struct Row {
+        const wchar_t* format;
+        const Counter Stats::* counter;
+    };
+    static const Row rows[] = {
+        {L"score: %d", &Stats::score},
+        {L"shotsFired: %d", &Stats::shotsFired},
+        {L"shotsImpacted: %d", &Stats::shotsImpacted},
+        {L"missilesUsed: %d", &Stats::missilesUsed},
+        {L"livesLost: %d", &Stats::livesLost},
+        {L"powerupsSpawned: %d", &Stats::powerupsSpawned},
+        {L"powerupsCollected: %d", &Stats::powerupsCollected},
+        {L"foodSpawned: %d", &Stats::foodSpawned},
+        {L"foodCollected: %d", &Stats::foodCollected},
+        {L"coinsSpawned: %d", &Stats::coinsSpawned},
+        {L"coinsCollected: %d", &Stats::coinsCollected},
+        {L"keysAvailable: %d", &Stats::keysAvailable},
+        {L"keysSpawned: %d", &Stats::keysSpawned},
+        {L"keysCollected: %d", &Stats::keysCollected},
+        {L"enemiesSpawned: %d", &Stats::enemiesSpawned},
+        {L"enemiesKilled: %d", &Stats::enemiesKilled},
+        {L"largestMultikill: %d", &Stats::largestMultikill},
+        {L"wavesFlown: %d", &Stats::wavesFlown},
+        {L"satelliteShotsFired: %d", &Stats::satelliteShotsFired},
+    };
+    float y = 0.0f;
+    for (const Row& row : rows) {
+        font->drawText(0xFFFFFFFFu, 0, formatString(row.format, (wave.*row.counter).get()), Vector(0.0f, y, 0.0f));
+        font->drawText(0xFFFFFFFFu, 0, formatString(L"%d", (planet.*row.counter).get()), Vector(-50.0f, y, 0.0f));
+        font->drawText(0xFFFFFFFFu, 0, formatString(L"%d", (game.*row.counter).get()), Vector(-100.0f, y, 0.0f));
+        y -= 10.0f;
+    }
+}
+
+}  // namespace
+
+void GameController::renderContents() {
+    // 1. The second local player's window shows only its HUD.
+    const NetRole* role = THEROLE;
+    if (role && role->gameType == GAME_LOCAL_TWO_PLAYERS && role->bSecondaryClient) {
+        if (ContextHud* hud = contextHud.get()) hud->renderContext();
+        return;
+    }
+
+    // 2. and 3. The children; the rest only under the debug flag.
+    Context::renderContents();
+    if (!(OQA->debugLevel & DEBUG_PLAYFIELD)) return;
+
+    // 4. The level's editor objects, the screen centre and the rail values.
+    if (sceneryLevel) {
+        sceneryLevel->renderContext();
+        if (ResourceManager* resources = OQA->pResourceManager) {
+            Renderable crosshair;
+            crosshair.pSkin = static_cast<Skin*>(resources->find(L"crosshair:0", true));
+            crosshair.updateVisuals();
+            crosshair.render();
+            crosshair.pSkin = nullptr;
+        }
+        if (GLOBAL && GLOBAL->fontSmall)
+            GLOBAL->fontSmall->drawText(0xFFFFFFFFu, 0,
+                                        formatString(L"camera speed: %.1f, accel: %.1f",
+                                                     static_cast<double>(railSpeed),
+                                                     static_cast<double>(railAcceleration)),
+                                        Vector(0.0f, 0.0f, 0.0f));
+    }
+
+    // 5. and 6. The collision circles in the play field's view.
+    Camera* playfieldCamera = contextPlayfield ? contextPlayfield->pCamera : nullptr;
+    if (playfieldCamera) playfieldCamera->render();
+    renderCircles(enemyCircles);
+    renderCircles(playerCircles);
+
+    // 7. The statistics, on the server only.
+    serverOnly([&] {
+        if (GLOBAL && GLOBAL->fontTiny) renderStatistics(GLOBAL->fontTiny, waveStats, planetStats, gameStats);
+    });
+
+    // 8. and 9. The screen at the current zoom and the four rectangles.
+    if (playfieldCamera) playfieldCamera->render();
+    const float hw = static_cast<float>(screenWidth() / 2);
+    const float hh = static_cast<float>(screenHeight() / 2);
+    Rect(-hw * zoom, hh * zoom, hw * zoom, -hh * zoom).drawOutline(0xFF00FF00u);
+    Rect(visibleRect[0], visibleRect[1], visibleRect[2], visibleRect[3]).drawOutline(0xFFFF00FFu);
+    Rect(shipRect[0], shipRect[1], shipRect[2], shipRect[3]).drawOutline(0x80FF00FFu);
+    Rect(shipRectOuter[0], shipRectOuter[1], shipRectOuter[2], shipRectOuter[3]).drawOutline(0x40FF00FFu);
+    Rect(visibleRectWide[0], visibleRectWide[1], visibleRectWide[2], visibleRectWide[3]).drawOutline(0x80FF00FFu);
+
+    // 10. The ground band.
+    Rect(visibleRect[0], getGroundLevel(), visibleRect[2], visibleRect[3]).drawFilled(0x400000FFu);
 }
 
 // --- Remote operations ------------------------------------------------------------

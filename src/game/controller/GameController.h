@@ -329,6 +329,12 @@ public:
     // The current role's root's controller; NULL without a role or a game.
     static GameController* getCurrent();
 
+    // --- Drawing ---
+    // The child contexts (on the second local player's client only the
+    // HUD); under debug flag 0x100 also the rail values, the collision
+    // circles, the statistics (server only) and the play-field rectangles.
+    void renderContents() override;
+
 private:
     // Creates an object of T, registered with the current role.
     template <class T>

@@ -1,3 +1,103 @@
 #include "game/controller/PauseOverlay.h"
 
+#include <string>
+
+#include "app/Global.h"
+#include "engine/core/Oqa.h"
+#include "engine/gfx/FontQuad.h"
+#include "engine/gfx/Renderable.h"
+#include "engine/gfx/Skin.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/language/Language.h"
+#include "engine/net/NetRole.h"
+#include "game/controller/GameController.h"
+#include "game/player/PlayerInfo.h"
+#include "game/session/MyRootObject.h"
+#include "menu/ContextManager.h"
+#include "menu/MenuButton.h"
+#include "menu/MenuCheckBox.h"
+#include "menu/MenuPanel.h"
+
 OQA_IMPLEMENT_HASHED_CLASS(PauseOverlay, 0x058A88F5u, OQA_PARENT(OverlayBase), OQA_LINK_FACTORY(PauseOverlay))
+
+namespace {
+// String IDs.
+constexpr int MUTEAUDIO = 518;
+constexpr int MUTEAUDIOHINT = 519;
+constexpr int PAUSED = 1135;
+constexpr int RESUME = 1136;
+constexpr int RESUMEHINT = 1137;
+constexpr int QUITGAME = 1138;
+constexpr int QUITGAMEHINT = 1139;
+constexpr int32_t GAME_LAN = 2;
+constexpr int32_t GAME_PLAYBACK = 4;
+
+std::wstring text(int id) {
+    const Language* language = OQA->pLanguage;
+    return language && language->currentLanguage >= 0 ? language->getText(id) : std::wstring();
+}
+}  // namespace
+
+PauseOverlay::PauseOverlay() {
+    const float s = static_cast<float>(rowStep);
+    // 1. The panel.
+    appendChild(new MenuPanel(text(PAUSED), false, 0.0f, 0.0f, 0.0f, 384.0f, 384.0f - s));
+    // 2. and 3. Resume and quit.
+    resumeButton = new MenuButton(text(RESUME), text(RESUMEHINT), 0.0f, s, 0.0f);
+    addItem(resumeButton, false);
+    quitButton = new MenuButton(text(QUITGAME), text(QUITGAMEHINT), 0.0f, 0.0f, 0.0f);
+    addItem(quitButton, false);
+    // 4. Mute, bound to the configuration.
+    auto* mute = new MenuCheckBox(text(MUTEAUDIO), text(MUTEAUDIOHINT), GLOBAL ? &GLOBAL->config.bMute : nullptr,
+                                  -103.0f, -2.0f * s, 0.0f);
+    addItem(mute, false);
+    mute->captionLocation = MenuItem::CAPTION_RIGHT;
+}
+
+void PauseOverlay::tickContents(double time, double delta) {
+    // 1. The key test and the finish request.
+    OverlayBase::tickContents(time, delta);
+    // 2. Resume: the next frame asks the server.
+    if (resumeButton->takeClicked()) bCloseRequested = true;
+    // 3. Quit, after the continue delay: this machine leaves.
+    if (quitButton->takeClicked() && timeInState > continueDelay)
+        if (NetRole* role = NetRole::getCurrent()) role->exitReason = NetRole::EXIT_USERQUIT;
+}
+
+void PauseOverlay::renderContents() {
+    NetRole* role = NetRole::getCurrent();
+    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    // 1. The frozen game behind the menu.
+    if (root && root->gameController) root->gameController->renderContext();
+    // 2. and 3. The menu and the pointer.
+    OverlayBase::renderContents();
+    if (GLOBAL && GLOBAL->pContextManager && GLOBAL->pContextManager->pPointerLayer)
+        GLOBAL->pContextManager->pPointerLayer->renderContext();
+
+    // 4. In network games, the players' pointers: the others', or every one in playback.
+    if (!role || role->gameType < GAME_LAN || !root || !root->playerInfoList) return;
+    Skin* pointer = OQA->pResourceManager ? static_cast<Skin*>(OQA->pResourceManager->find(L"mousePointer:0", false))
+                                          : nullptr;
+    FontQuad* font = GLOBAL ? GLOBAL->fontSmall : nullptr;
+    for (BasicLink* link = root->playerInfoList->firstChild; link; link = link->next) {
+        auto* record = dynamic_cast<PlayerInfo*>(link);
+        if (!isPointerShown(record)) continue;
+        const Vector aim = record->remoteAim;
+        if (pointer) {
+            Renderable mark;
+            mark.pSkin = pointer;
+            mark.position = aim;
+            mark.updateVisuals();
+            mark.render();
+            mark.pSkin = nullptr;
+        }
+        if (font) font->drawText(record->colour, 0x203, record->name, Vector(aim.x + 35.0f, aim.y - 30.0f, aim.z));
+    }
+}
+
+bool PauseOverlay::isPointerShown(const PlayerInfo* record) const {
+    const NetRole* role = NetRole::getCurrent();
+    if (!role || role->gameType < GAME_LAN || !record) return false;
+    if (record->bDestroyRequested || record->bInactive) return false;
+    return role->gameType == GAME_PLAYBACK || !record->isLocal();
+}

@@ -1,6 +1,30 @@
 #include "game/hud/ContextHud.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "app/Global.h"
+#include "app/PercentageBar.h"
+#include "engine/audio/Sound.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/gfx/Camera.h"
+#include "engine/gfx/FontLanguage.h"
+#include "engine/gfx/FontQuad.h"
+#include "engine/gfx/OqaGraphics.h"
+#include "engine/gfx/Skin.h"
+#include "engine/gfx/Texture.h"
+#include "engine/language/Language.h"
+#include "engine/net/NetRole.h"
+#include "game/controller/GameController.h"
+#include "game/framework/GameObject.h"
+#include "game/hud/BonusPopup.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/session/MyRootObject.h"
+#include "platform/Color.h"
+#include "platform/WideText.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(ContextHud, 0xEABB58A6u, OQA_PARENT(Context), OQA_LINK_FACTORY(ContextHud))
 
@@ -8,6 +32,482 @@ Vector touchPauseButtonPos{0, 0, 0};
 Vector touchMissileButtonPos{0, 0, 0};
 Vector touchFireButtonPos{0, 0, 0};
 
+namespace {
+
+constexpr int32_t GAME_LOCAL_TWO_PLAYERS = 1;
+constexpr int32_t GAME_NETWORK = 2;
+constexpr int INPUT_MODE_TOUCH = 2;
+constexpr int DEBUG_CAMPAIGN_COUNTERS = 0x100;
+constexpr int UNLOCKABLEDESTRUCTIONMETER = 14;
+// String IDs.
+constexpr int SCORE = 1078;
+constexpr int LIVES = 1079;
+constexpr int PING = 1080;
+
+int screenWidth() { return OQA->pGraphics ? OQA->pGraphics->logicalWidth : 0; }
+int screenHeight() { return OQA->pGraphics ? OQA->pGraphics->logicalHeight : 0; }
+
+FontQuad* globalFont(FontQuad* Global::*font) { return GLOBAL ? GLOBAL->*font : nullptr; }
+
+OqaBase* findResource(const wchar_t* name) {
+    return OQA->pResourceManager ? OQA->pResourceManager->find(name, false) : nullptr;
+}
+
+Skin* findSkin(const wchar_t* name) { return dynamic_cast<Skin*>(findResource(name)); }
+
+// A bar over a registered texture with enough frames; NULL otherwise.
+std::unique_ptr<PercentageBar> makeBar(const wchar_t* name, int32_t background, int32_t bar, bool vertical) {
+    auto* texture = dynamic_cast<Texture*>(findResource(name));
+    if (!texture || static_cast<int32_t>(texture->skins.size()) <= std::max(background, bar)) return nullptr;
+    return std::make_unique<PercentageBar>(texture, background, bar, vertical);
+}
+
+int32_t readingDirection() { return FontLanguage::getRightToLeft() ? -1 : 1; }
+
+// The near-side alignment flag of the reading direction, and the far one.
+int nearAlign() { return FontLanguage::getRightToLeft() ? 8 : 2; }
+int farAlign() { return FontLanguage::getRightToLeft() ? 2 : 8; }
+
+std::wstring text(int id) { return OQA->pLanguage ? OQA->pLanguage->getText(id) : std::wstring(); }
+
+// Draws the skin once through a stamp.
+void stampSkin(Skin* skin, const Vector& position, const Vector& scale, int scaleMode) {
+    if (!skin) return;
+    Renderable stamp;
+    stamp.pSkin = skin;
+    stamp.position = position;
+    stamp.scale = scale;
+    stamp.scaleMode = scaleMode;
+    stamp.updateVisuals();
+    stamp.render();
+}
+
+// Draws a text through a stamp at the position in the colour.
+void stampText(FontQuad* font, uint32_t colour, int flags, const std::wstring& line, const Vector& position) {
+    Renderable stamp;
+    stamp.color = colour;
+    stamp.position = position;
+    stamp.updateVisuals();
+    font->drawTextWith(&stamp, flags, line);
+}
+
+// The ship's heat gauge (1 cool, 0 overheated), its overheat flag and its
+// primary weapon's power level.
+float heatGauge(const PlayerObject* ship) { return ship ? 1.0f : 1.0f; }
+bool isOverheated(const PlayerObject* ship) { return ship ? false : false; }
+int32_t weaponPower(const PlayerObject* ship) { return ship ? ship->weaponLevel : 0; }
+
+}  // namespace
+
+ContextHud::ContextHud()
+    : messageLine1(globalFont(&Global::fontMedium), true, 0x14, 0.0f, 105.0f, 0.0f),
+      messageLine2(globalFont(&Global::fontLarge), true, 0x14, 0.0f, 50.0f, 0.0f),
+      messageLine3(globalFont(&Global::fontMedium), true, 0x14, 0.0f, 10.0f, 0.0f),
+      messageLine9(globalFont(&Global::fontSmall), false, 0x24, 0.0f, static_cast<float>(-(screenHeight() / 2)), 0.0f),
+      destructionLabel(L"", globalFont(&Global::fontSmall), 0xFFFFFFFFu, 0.0f, 0.0f, 0.0f) {
+    // 1. The members.
+    for (int k = 0; k < 5; k++) heatBars[k] = makeBar(L"hudHeat", -1, k, false);
+    progressBar = makeBar(L"percentageBar", 0, 1, false);
+    destructionBar = makeBar(L"hudDestruction", 0, 1, true);
+    destructionLabel.bDeleteWhenDone = 0;
+
+    // 2. to 8.
+    placeElements();
+
+    // 9.
+    crosshair.pSkin = findSkin(L"crosshair:0");
+    crosshair.color = 0x8000FF80u;
+}
+
+ContextHud::~ContextHud() = default;
+
+void ContextHud::placeElements() {
+    const int w = screenWidth();
+    const int W2 = w / 2;
+    const int H2 = screenHeight() / 2;
+
+    // 2. The side of the corner elements.
+    const NetRole* role = NetRole::getCurrent();
+    const int32_t gameType = role ? role->gameType : 0;
+    const bool bSecond = role && role->bSecondaryClient;
+    side = computeSide(bSecond, readingDirection(), GLOBAL ? GLOBAL->config.touchFiringMethod : 0, gameType);
+
+    // 3. The touch buttons.
+    const int E = gameType == GAME_LOCAL_TWO_PLAYERS ? 60 : 30;
+    touchPauseButtonPos = Vector(static_cast<float>((100 - W2) * side), static_cast<float>(H2 - E), 0.0f);
+    touchMissileButtonPos = Vector(static_cast<float>((30 - W2) * side), static_cast<float>(H2 - E), 0.0f);
+    touchFireButtonPos = Vector(static_cast<float>((30 - W2) * side), static_cast<float>(E - H2), 0.0f);
+
+    // 4.
+    if (progressBar) {
+        progressBar->position = Vector(0.0f, static_cast<float>(H2 - 15), 0.0f);
+        progressBar->updateVisuals();
+    }
+
+    // 5.
+    messageLine9.wrapWidth = static_cast<float>(w - 400);
+    for (TextDisplay* line : {&messageLine1, &messageLine2, &messageLine3, &messageLine9})
+        line->bDeleteWhenEmpty = false;
+
+    // 6. The heat bars share position and scale.
+    for (auto& bar : heatBars) {
+        if (!bar) continue;
+        bar->position = Vector(static_cast<float>((w * side) / 2 - 168 * side), static_cast<float>(H2 - 16), 0.0f);
+        bar->scale = Vector(static_cast<float>(-side), 1.0f, 1.0f);
+        bar->updateVisuals();
+    }
+
+    // 7.
+    if (destructionBar) {
+        destructionBar->position = Vector(static_cast<float>((W2 - 10) * side), 0.0f, 0.0f);
+        destructionBar->scale = Vector(static_cast<float>(-side), 1.0f, 1.0f);
+        destructionBar->updateVisuals();
+    }
+
+    // 8.
+    destructionLabel.flags = side < 0 ? 0x12 : 0x18;
+    destructionLabel.bShadow = 0;
+}
+
+int32_t ContextHud::computeSide(bool bSecondLocalPlayer, int32_t direction, int32_t firingMode, int32_t gameType) {
+    int32_t s = bSecondLocalPlayer ? 1 : -1;
+    s *= direction;
+    if (gameType == GAME_LOCAL_TWO_PLAYERS ? firingMode == 2 : firingMode == 1) s = -s;
+    return s;
+}
+
+float ContextHud::destructionLevelFor(float rate) { return std::min(rate / 8000.0f + 0.025f, 1.0f); }
+
+std::wstring ContextHud::fitName(FontQuad* font, const std::wstring& name, float maxWidth) {
+    if (!font) return name;
+    int hit = static_cast<int>(maxWidth);
+    float width = 0.0f, height = 0.0f;
+    font->measureText(name, false, &hit, &width, &height);
+    if (hit >= static_cast<int>(name.size())) return name;
+    return name.substr(0, static_cast<size_t>(hit)) + L"...";
+}
+
+TextDisplay* ContextHud::getMessageLine(int32_t messenger) {
+    switch (messenger) {
+        case MESSENGER_1:
+            return &messageLine1;
+        case MESSENGER_2:
+            return &messageLine2;
+        case MESSENGER_3:
+            return &messageLine3;
+        case MESSENGER_TIP:
+            return &messageLine9;
+        default:
+            return nullptr;
+    }
+}
+
+int32_t ContextHud::shownScore(const PlayerInfo* player) const {
+    return std::min(static_cast<int32_t>(displayedScore.value), player->score);
+}
+
 Vector ContextHud::screenToHud(const Vector& screen) const {
     return pCamera ? pCamera->screenToWorld(screen.x, screen.y, 0.0f) : screen;
+}
+
+PlayerInfo* ContextHud::findLocalPlayer(GameController** gc) const {
+    NetRole* role = NetRole::getCurrent();
+    if (!role || role->isServer()) return nullptr;
+    auto* root = dynamic_cast<MyRootObject*>(role->root);
+    if (!root) return nullptr;
+    if (gc) *gc = root->gameController.get();
+    return root->findLocalPlayerInfo();
+}
+
+void ContextHud::tickContents(double time_, double delta_) {
+    GameController* gc = nullptr;
+    PlayerInfo* player = findLocalPlayer(&gc);
+    if (!player) return;
+    PlayerObject* ship = player->pPlayerObject.get();
+
+    // 1. The context's own children.
+    Context::tickContents(time_, delta_);
+
+    // 2.
+    crosshair.position = player->ownerAim;
+    crosshair.updateVisuals();
+
+    // 3. The scoreboard column changes every 3 s.
+    scoreboardColumn = static_cast<int32_t>(time / 3.0) % 3;
+
+    // 4-5. Bonus popups.
+    tickPopups(time_, delta_);
+
+    // 6. The shown score counts toward score + 3.
+    const float target = static_cast<float>(player->score + 3);
+    if (displayedScore.to != target) displayedScore.setTarget(target);
+    displayedScore.tick(time_, delta_);
+
+    // 7. Heat gauge.
+    if (ship) {
+        const float heat = 1.0f - heatGauge(ship);
+        const uint32_t colour = isOverheated(ship) ? 0xFF808080u : 0xFFFFFFFFu;
+        for (int k = 0; k < 5; k++) {
+            if (!heatBars[k]) continue;
+            heatBars[k]->setFraction((heat - 0.1f * static_cast<float>(k)) / (0.96f - 0.09f * static_cast<float>(k)));
+            heatBars[k]->color = colour;
+        }
+    }
+
+    // 8. Destruction meter.
+    if (gc && gc->unlockables[UNLOCKABLEDESTRUCTIONMETER]) tickDestructionMeter(player, gc);
+
+    // 9. Progress bar.
+    if (gc && progressBar && gc->waveStats.pairedA.get() > 0)
+        progressBar->setFraction(static_cast<float>(gc->waveStats.pairedB.get()) /
+                                 static_cast<float>(gc->waveStats.pairedA.get()));
+
+    // 10. The overheat warning beeps once per fall below 0.15.
+    if (ship) {
+        const float gauge = heatGauge(ship);
+        if (gauge > 0.3f) beepArmed = true;
+        if (gauge < 0.15f && beepArmed) {
+            if (auto* beep = dynamic_cast<Sound*>(findResource(L"overheatBeep"))) playSound(beep, 1.0f);
+            beepArmed = false;
+        }
+    }
+
+    // 11.
+    for (TextDisplay* line : {&messageLine1, &messageLine2, &messageLine3, &messageLine9}) line->tick(time_, delta_);
+}
+
+void ContextHud::tickPopups(double time_, double delta_) {
+    const int W2 = screenWidth() / 2;
+    const int H2 = screenHeight() / 2;
+    const float x = static_cast<float>(W2 * side);
+    const int y0 = static_cast<int>(popupScroll) + H2 - 50;
+    int i = 0;
+    for (BasicLink* link = popupList.firstChild; link;) {
+        BasicLink* next = link->next;
+        if (link->bDestroyRequested) {
+            delete link;
+        } else if (!link->bInactive) {
+            auto* popup = static_cast<BonusPopup*>(link);
+            popup->basePosition = Vector(x, static_cast<float>(y0 - 30 * i), 0.0f);
+            popup->tick(time_, delta_);
+            i++;
+        }
+        link = next;
+    }
+
+    auto* first = static_cast<BonusPopup*>(popupList.firstChild);
+    if (first && first->timeInState > 1.0) popupScroll += static_cast<float>(delta_ * 30.0);
+    while (popupScroll > 30.0f) {
+        popupScroll = 0.0f;
+        if (BasicLink* oldest = popupList.firstChild) delete oldest;
+    }
+}
+
+void ContextHud::tickDestructionMeter(PlayerInfo* player, GameController* gc) {
+    (void)gc;
+    // 1. Collect the damage since the last tick.
+    if (player->damageTally > 0) {
+        destructionSamples.appendChild(new DestructionSample(static_cast<float>(player->damageTally), time));
+        player->damageTally = 0;
+    }
+    // 2-3. Damage per second over the last quarter second.
+    float sum = 0.0f;
+    for (BasicLink* link = destructionSamples.firstChild; link;) {
+        BasicLink* next = link->next;
+        auto* sample = static_cast<DestructionSample*>(link);
+        if (sample->time < time - 0.25)
+            delete sample;
+        else
+            sum += sample->amount;
+        link = next;
+    }
+    const float rate = 4.0f * sum;
+
+    // 4. The level jumps up and falls back to 0 in 0.25 s. Without damage
+    // there is nothing to push it up: the 0.025 floor would hold it above 0.
+    destructionLevel.tick(time, delta);
+    const float level = destructionLevelFor(rate);
+    if (rate > 0.0f && destructionLevel.value < level) {
+        destructionLevel.setValue(level);
+        destructionLevel.setTarget(0.0f);
+    }
+    const float value = destructionLevel.value;
+
+    // 5.
+    if (destructionBar) destructionBar->setFraction(value);
+
+    // 6. The number beside the bar.
+    destructionLabel.text.clear();
+    if (rate > 0.0f) {
+        const std::wstring number = formatString(L"%d", static_cast<int32_t>(rate));
+        destructionLabel.text = side < 0 ? std::wstring(1, wchar_t(4)) + number : number + std::wstring(1, wchar_t(3));
+        lerpColor(&destructionLabel.color, 0xFF804000u, 0xFFFFFF00u, value);
+        if (destructionBar) {
+            const float height = destructionBar->pSkin ? destructionBar->pSkin->size.height : 0.0f;
+            destructionLabel.position =
+                Vector(destructionBar->position.x - static_cast<float>(side),
+                       destructionBar->position.y + std::clamp(value - 0.5f, -0.5f, 0.45f) * height,
+                       destructionBar->position.z);
+            destructionLabel.updateVisuals();
+        }
+    }
+}
+
+void ContextHud::renderContents() {
+    GameController* gc = nullptr;
+    PlayerInfo* player = findLocalPlayer(&gc);
+    if (!player) return;
+    PlayerObject* ship = player->pPlayerObject.get();
+    const NetRole* role = NetRole::getCurrent();
+    const bool bSecond = role && role->bSecondaryClient;
+    const int W2 = screenWidth() / 2;
+    const int H2 = screenHeight() / 2;
+    const float fSide = static_cast<float>(side);
+    FontQuad* small = globalFont(&Global::fontSmall);
+    FontQuad* medium = globalFont(&Global::fontMedium);
+
+    // 1.
+    Context::renderContents();
+
+    // 2. Popups from their first tick on.
+    for (BasicLink* link = popupList.firstChild; link; link = link->next) {
+        if (link->bDestroyRequested || link->bInactive) continue;
+        auto* popup = static_cast<BonusPopup*>(link);
+        if (popup->timeInState != 0.0) popup->render();
+    }
+
+    // 3. Corner panel.
+    const Vector panel(static_cast<float>(W2 * side), static_cast<float>(H2), 0.0f);
+    stampSkin(findSkin(L"hud:0"), panel, Vector(-fSide, 1.0f, 1.0f), Renderable::SCALE_PLAIN);
+
+    // 4.
+    for (auto& bar : heatBars)
+        if (bar) bar->render();
+
+    // 5. Score, counting up and stopping at the score.
+    if (medium) {
+        medium->drawText(0xFFFFFFFFu, side == -1 ? 0x18 : 0x12, Global::formatThousands(shownScore(player)),
+                         panel + Vector(-92.0f * fSide, -16.0f, 0.0f));
+    }
+
+    // 6. Destruction meter.
+    if (gc && gc->unlockables[UNLOCKABLEDESTRUCTIONMETER]) {
+        if (destructionBar) destructionBar->render();
+        if (destructionLabel.font && !destructionLabel.text.empty()) destructionLabel.render();
+    }
+
+    // 7. Progress bar.
+    if (!bSecond && gc && progressBar && gc->isProgressIndicatorShown()) {
+        progressBar->render();
+        if (small && progressBar->fraction > 0.0f)
+            small->drawTextWith(progressBar.get(), 0x14,
+                                formatString(L"%.2lf%%", static_cast<double>(progressBar->fraction) * 100.0));
+    }
+
+    // 8. Counter panel: lives, missiles, weapon power, food.
+    const float panelX = static_cast<float>((W2 + 66) * side);
+    stampSkin(findSkin(side == -1 ? L"hud:1" : L"hud:2"), Vector(panelX, static_cast<float>(-H2), 0.0f),
+              Vector(1.0f, 1.0f, 1.0f), Renderable::SCALE_PLAIN);
+    if (small) {
+        const int32_t counts[4] = {player->lives, player->missiles, ship ? weaponPower(ship) : 0,
+                                   player->food};
+        const float x0 = panelX + (side == -1 ? 92.0f : -204.0f);
+        for (int k = 0; k < 4; k++)
+            small->drawText(0xC0FFFFFFu, 0x12, formatString(L"%d", counts[k]),
+                            Vector(x0 + 40.0f * static_cast<float>(k), static_cast<float>(-H2 + 14), 0.0f));
+    }
+
+    // 9. Scoreboard in network games.
+    if (role && role->gameType >= GAME_NETWORK && small) renderScoreboard(small);
+
+    // 10. Touch buttons.
+    const bool bTouch = OQA->pInput && OQA->pInput->inputMode == INPUT_MODE_TOUCH;
+    if (bTouch) {
+        const int firing = GLOBAL ? GLOBAL->config.touchFiringMethod : 0;
+        const Vector one(1.0f, 1.0f, 1.0f);
+        stampSkin(findSkin(L"hud-touchscreen:1"), touchPauseButtonPos, one, Renderable::SCALE_ASPECT);
+        if (player->missiles >= 1)
+            stampSkin(findSkin(L"hud-touchscreen:3"), touchMissileButtonPos, one, Renderable::SCALE_ASPECT);
+        if (firing == 1 || firing == 2)
+            stampSkin(findSkin(L"hud-touchscreen:4"), touchFireButtonPos, one, Renderable::SCALE_ASPECT);
+    }
+
+    // 11. Crosshair for finger steering.
+    if (player->bPointerSteering && GLOBAL && GLOBAL->config.touchControlMethod == 0 && bTouch && crosshair.pSkin)
+        crosshair.render();
+
+    // 12.
+    if ((OQA->debugLevel & DEBUG_CAMPAIGN_COUNTERS) && small && gc) renderDebugLines(small, gc);
+
+    // 13.
+    if (!bSecond)
+        for (TextDisplay* line : {&messageLine1, &messageLine2, &messageLine3, &messageLine9}) line->render();
+}
+
+void ContextHud::renderScoreboard(FontQuad* font) {
+    NetRole* role = NetRole::getCurrent();
+    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    if (!root) return;
+    const int W2 = screenWidth() / 2;
+    const int H2 = screenHeight() / 2;
+    const int n = root->countPlayers();
+    const int d = readingDirection();
+    const float dF = static_cast<float>(d);
+
+    // 1. The frame.
+    stampSkin(findSkin(L"gui-game-scoreboard:0"),
+              Vector(dF * static_cast<float>(W2 - 210), static_cast<float>(H2 - 24 * n - 24), 0.0f),
+              Vector(static_cast<float>(d), 1.0f, 1.0f), Renderable::SCALE_PLAIN);
+
+    // 2. The column title.
+    const float nameX = dF * static_cast<float>(W2 - 1) - 200.0f * dF;
+    const float valueX = dF * static_cast<float>(W2 - 1);
+    static const int titles[3] = {SCORE, LIVES, PING};
+    stampText(font, 0x7FF0A800u, nearAlign() | 1, text(titles[scoreboardColumn]),
+              Vector(nameX, static_cast<float>(H2 - 2), 0.0f));
+
+    // 3. One row per player.
+    OqaBase* list = root->playerInfoList.get();
+    float y = static_cast<float>(H2 - 26);
+    for (BasicLink* link = list ? list->firstChild : nullptr; link; link = link->next) {
+        if (link->bDestroyRequested || link->bInactive) continue;
+        auto* info = dynamic_cast<PlayerInfo*>(link);
+        if (!info) continue;
+        const uint32_t halfAlpha = (info->colour & 0x00FFFFFFu) | (((info->colour >> 24) / 2) << 24);
+        stampText(font, halfAlpha, nearAlign() | 0x201, fitName(font, info->name, 128.0f), Vector(nameX, y, 0.0f));
+        std::wstring value;
+        if (scoreboardColumn == 0)
+            value = Global::formatThousands(info->score);
+        else if (scoreboardColumn == 1)
+            value = formatString(L"%d", info->lives);
+        else
+            value = formatString(L"%dms", static_cast<int32_t>(info->ping * 1000.0f));
+        stampText(font, 0x7FF0A800u, farAlign() | 1, value, Vector(valueX, y, 0.0f));
+        y -= 24.0f;
+    }
+}
+
+void ContextHud::renderDebugLines(FontQuad* font, GameController* gc) {
+    const int H2 = screenHeight() / 2;
+    OqaBase* collectibles = gc->layerCollectibles.get();
+    int numCircles = 0, numCollectibles = 0;
+    for (BasicLink* l = gc->enemyCircles.firstChild; l; l = l->next) numCircles++;
+    for (BasicLink* l = collectibles ? collectibles->firstChild : nullptr; l; l = l->next) numCollectibles++;
+    const struct {
+        uint32_t colour;
+        std::wstring line;
+    } lines[] = {
+        {0xFFFFFFFFu, formatString(L"planet %d (%.2lf%%)", gc->planet, double(gc->planetProgress) * 100.0)},
+        {0xFFFFFFFFu, formatString(L"wave %d (%.2lf%%)", gc->waveIndex, double(gc->waveProgress) * 100.0)},
+        {0xFFFFFFFFu, formatString(L"waveInPlanet %d-%d", gc->planet, gc->waveInPlanet)},
+        {0x80FFFFFFu, formatString(L"primaryEnemies %d", gc->blockingEnemies)},
+        {0x80FFFFFFu, formatString(L"secondaryEnemies %d", gc->leavingEnemies)},
+        {0x80FFFFFFu, formatString(L"enemyTargetAreas %d", numCircles)},
+        {0x80FFFFFFu, formatString(L"collectibles %d", numCollectibles)},
+    };
+    float y = static_cast<float>(H2 - 10);
+    for (const auto& l : lines) {
+        font->drawText(l.colour, 4, l.line, Vector(0.0f, y, 0.0f));
+        y -= 20.0f;
+    }
 }

@@ -6,7 +6,7 @@
 #include "engine/net/NetRole.h"
 #include "game/session/MyRootObject.h"
 
-OQA_IMPLEMENT_HASHED_CLASS(ContextOverlay, 0x7ECAA5E7u, OQA_PARENT(Context), OQA_LINK_FACTORY(ContextOverlay))
+OQA_IMPLEMENT_HASHED_CLASS(ContextOverlay, 0x7ECAA5E7u, OQA_PARENT(ContextMenu), OQA_LINK_FACTORY(ContextOverlay))
 
 namespace {
 constexpr int KEY_ESCAPE = 1;
@@ -24,8 +24,10 @@ bool continueKeyDown() {
 }
 }  // namespace
 
+ContextOverlay::ContextOverlay() { bKeyNavigation = false; }
+
 void ContextOverlay::tickContents(double time, double delta) {
-    Context::tickContents(time, delta);
+    ContextMenu::tickContents(time, delta);
     NetRole* role = NetRole::getCurrent();
     auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
 

@@ -1,11 +1,10 @@
 #pragma once
 // Base of the screens laid over a running game that every player gets past
 // together: a continue key or a close request becomes one request to the
-// server, which closes the overlay on every peer. On a plain Context until
-// the menu screen base exists.
-#include "engine/gfx/Context.h"
+// server, which closes the overlay on every peer. Keyboard navigation is off.
+#include "menu/ContextMenu.h"
 
-class ContextOverlay : public Context {
+class ContextOverlay : public ContextMenu {
     OQA_DECLARE_CLASS();
 
 public:
@@ -13,6 +12,9 @@ public:
     double continueDelay = 0.1;
     // A continue key went down since the last request window.
     bool bKeySeen = false;
+
+    ContextOverlay();
+    ~ContextOverlay() override = default;
 
     // On network ticks, a close request or a continue key asks the server
     // to finish this overlay (again each tick until it is gone).

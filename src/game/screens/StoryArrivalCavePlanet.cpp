@@ -1,0 +1,3 @@
+#include "game/screens/StoryArrivalCavePlanet.h"
+
+StoryArrivalCavePlanet::StoryArrivalCavePlanet() : StoryOverlay(L"StoryArrivalCavePlanet") {}

@@ -1,0 +1,3 @@
+#include "game/screens/StoryArrivalIcePlanet.h"
+
+StoryArrivalIcePlanet::StoryArrivalIcePlanet() : StoryOverlay(L"StoryArrivalIcePlanet") {}

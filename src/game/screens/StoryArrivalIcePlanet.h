@@ -1,0 +1,8 @@
+#pragma once
+// Story scene: arrival at the ice planet.
+#include "game/screens/StoryOverlay.h"
+
+class StoryArrivalIcePlanet : public StoryOverlay {
+public:
+    StoryArrivalIcePlanet();
+};

@@ -1,0 +1,3 @@
+#include "game/screens/StoryArrivalWaterPlanet.h"
+
+StoryArrivalWaterPlanet::StoryArrivalWaterPlanet() : StoryOverlay(L"StoryArrivalWaterPlanet") {}

@@ -1,0 +1,3 @@
+#include "game/screens/StoryArtifactCavePlanet.h"
+
+StoryArtifactCavePlanet::StoryArtifactCavePlanet() : StoryOverlay(L"StoryArtifactCavePlanet") {}

@@ -1,0 +1,8 @@
+#pragma once
+// Story scene: the cave planet's artifact.
+#include "game/screens/StoryOverlay.h"
+
+class StoryArtifactCavePlanet : public StoryOverlay {
+public:
+    StoryArtifactCavePlanet();
+};

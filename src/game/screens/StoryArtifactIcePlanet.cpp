@@ -1,0 +1,3 @@
+#include "game/screens/StoryArtifactIcePlanet.h"
+
+StoryArtifactIcePlanet::StoryArtifactIcePlanet() : StoryOverlay(L"StoryArtifactIcePlanet") {}

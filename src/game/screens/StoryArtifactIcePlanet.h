@@ -1,0 +1,8 @@
+#pragma once
+// Story scene: the ice planet's artifact.
+#include "game/screens/StoryOverlay.h"
+
+class StoryArtifactIcePlanet : public StoryOverlay {
+public:
+    StoryArtifactIcePlanet();
+};

@@ -1,0 +1,3 @@
+#include "game/screens/StoryArtifactWaterPlanet.h"
+
+StoryArtifactWaterPlanet::StoryArtifactWaterPlanet() : StoryOverlay(L"StoryArtifactWaterPlanet") {}

@@ -1,0 +1,3 @@
+#include "game/screens/StoryArtifactsDelivered.h"
+
+StoryArtifactsDelivered::StoryArtifactsDelivered() : StoryOverlay(L"StoryArtifactsDelivered") {}

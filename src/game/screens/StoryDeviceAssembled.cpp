@@ -1,0 +1,3 @@
+#include "game/screens/StoryDeviceAssembled.h"
+
+StoryDeviceAssembled::StoryDeviceAssembled() : StoryOverlay(L"StoryDeviceAssembled") {}

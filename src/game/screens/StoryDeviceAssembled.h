@@ -1,0 +1,8 @@
+#pragma once
+// Story scene: the device assembled on Earth.
+#include "game/screens/StoryOverlay.h"
+
+class StoryDeviceAssembled : public StoryOverlay {
+public:
+    StoryDeviceAssembled();
+};

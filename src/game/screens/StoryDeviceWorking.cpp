@@ -1,0 +1,3 @@
+#include "game/screens/StoryDeviceWorking.h"
+
+StoryDeviceWorking::StoryDeviceWorking() : StoryOverlay(L"StoryDeviceWorking") {}

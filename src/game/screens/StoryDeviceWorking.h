@@ -1,0 +1,8 @@
+#pragma once
+// Story scene: the device at work.
+#include "game/screens/StoryOverlay.h"
+
+class StoryDeviceWorking : public StoryOverlay {
+public:
+    StoryDeviceWorking();
+};

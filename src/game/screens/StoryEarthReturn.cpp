@@ -1,0 +1,3 @@
+#include "game/screens/StoryEarthReturn.h"
+
+StoryEarthReturn::StoryEarthReturn() : StoryOverlay(L"StoryEarthReturn") {}

@@ -1,0 +1,3 @@
+#include "game/screens/StoryFinale.h"
+
+StoryFinale::StoryFinale() : StoryOverlay(L"StoryFinale") {}

@@ -1,0 +1,3 @@
+#include "game/screens/StoryGalaxyZoom.h"
+
+StoryGalaxyZoom::StoryGalaxyZoom() : StoryOverlay(L"StoryGalaxyZoom") {}

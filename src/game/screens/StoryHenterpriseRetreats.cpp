@@ -1,0 +1,3 @@
+#include "game/screens/StoryHenterpriseRetreats.h"
+
+StoryHenterpriseRetreats::StoryHenterpriseRetreats() : StoryOverlay(L"StoryHenterpriseRetreats") {}

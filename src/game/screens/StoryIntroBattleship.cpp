@@ -1,0 +1,3 @@
+#include "game/screens/StoryIntroBattleship.h"
+
+StoryIntroBattleship::StoryIntroBattleship() : StoryOverlay(L"StoryIntroBattleship") {}

@@ -1,0 +1,3 @@
+#include "game/screens/StoryIntroCharge.h"
+
+StoryIntroCharge::StoryIntroCharge() : StoryOverlay(L"StoryIntroCharge") {}

@@ -1,0 +1,3 @@
+#include "game/screens/StoryIntroDinner.h"
+
+StoryIntroDinner::StoryIntroDinner() : StoryOverlay(L"StoryIntroDinner") {}

@@ -1,0 +1,3 @@
+#include "game/screens/StoryIntroFeathers.h"
+
+StoryIntroFeathers::StoryIntroFeathers() : StoryOverlay(L"StoryIntroFeathers") {}

@@ -1,0 +1,3 @@
+#include "game/screens/StoryOracleBriefing.h"
+
+StoryOracleBriefing::StoryOracleBriefing() : StoryOverlay(L"StoryOracleBriefing") {}

@@ -1,0 +1,3 @@
+#include "game/screens/StoryRematch.h"
+
+StoryRematch::StoryRematch() : StoryOverlay(L"StoryRematch") {}

@@ -1,0 +1,48 @@
+#pragma once
+// Base of the menu screens: layout values, a list of the elements that keys
+// can reach, and the focus point kept while the screen is covered. For now
+// the items react to the pointer only; the key navigation comes later.
+#include "engine/core/object/OqaBase.h"
+#include "engine/gfx/Context.h"
+#include "engine/gfx/Vector.h"
+
+class MenuElement;
+
+class ContextMenu : public Context {
+    OQA_DECLARE_CLASS();
+
+public:
+    // Layout in menu units: row spacing, edge margins, the side and top lines.
+    int rowStep = 50;
+    int marginY = 40;
+    int marginX = 40;
+    int sideLine = 0;
+    int topLine = 0;
+    // Direction, confirm and joystick back keys are read.
+    bool bKeyNavigation = true;
+    // When set, addItem lists the elements in that menu instead; not owned.
+    ContextMenu* pNavigationParent = nullptr;
+    // Children: one entry per navigable element, in order of addition.
+    OqaBase navigationList;
+    // Screen point the pointer goes to on activation in key mode.
+    Vector focusPoint;
+    bool bConfirmPressed = false;
+
+    ContextMenu();
+    ~ContextMenu() override;
+
+    // Adopts the element as a child and lists it for navigation; makeFocus
+    // moves the focus point onto its first navigation point.
+    void addItem(MenuElement* element, bool makeFocus);
+    // Lists the element in this screen's own list only.
+    void addNavigationItem(MenuElement* element);
+    void setNavigationParent(ContextMenu* menu);
+    // The live elements of the navigation list, in order.
+    int countNavigationItems();
+    MenuElement* getNavigationItem(int index);
+
+    void onActivate(bool bFirstTime) override;
+    void onDeactivate(bool bClosing) override;
+    void tickContents(double time, double delta) override;
+    void renderContents() override;
+};

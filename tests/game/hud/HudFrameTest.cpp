@@ -1,0 +1,284 @@
+// Frames of a local game's client in play, drawn headless from the
+// generated data set over the default starfield: the HUD's score panel,
+// heat bars, counters, a popup sliding in, a wave title and the progress
+// bar; then touch mode with the fire button on the left, which mirrors the
+// layout. Each frame is read back, saved as a PNG for review and checked
+// where the panels and buttons belong.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Global.h"
+#include "app/Loader.h"
+#include "app/ResourceManifest.h"
+#include "engine/audio/Sound.h"
+#include "engine/audio/SoundStream.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/io/MemoryIniFile.h"
+#include "engine/net/OqaNetwork.h"
+#include "engine/gfx/FontQuad.h"
+#include "engine/gfx/OqaGraphics.h"
+#include "engine/gfx/Skin.h"
+#include "engine/gfx/Texture.h"
+#include "game/controller/GameController.h"
+#include "game/hud/BonusPopup.h"
+#include "game/hud/ContextHud.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/session/MyRootObject.h"
+#include "platform/ByteBuffer.h"
+#include "platform/WideText.h"
+#include "support/GameRig.h"
+#include "support/GlyphFont.h"
+#include "support/GraphicsScene.h"
+#include "support/PngFile.h"
+
+namespace {
+
+const std::string APP_DIR = OQA_APP_DIR;
+const char* const WINDOW_CONFIG =
+    "[OqaGraphics]\nvideoModeWidth=800\nvideoModeHeight=480\nbFullScreen=No\nbBilinearFilter=No\n"
+    "[OqaInput]\nbTrackKeyboard=No\nbTrackJoystick=No\n[OqaAudio]\nbNoAudio=Yes\n";
+
+struct Box {
+    int left, bottom, right, top;
+};
+
+// A local game whose client draws into a real window: the rig's engine
+// gets the window, a file manager over the data archives and a resource
+// index filled with the loader's pictures, sounds and fonts; then the
+// client joins and builds its world from them.
+class HudFrameRig {
+public:
+    GameRig rig{GameRig::Setup{.bShellController = false, .joinFrames = 0}};
+    std::unique_ptr<MemoryIniFile> config;
+    std::unique_ptr<OqaGraphics> graphics;
+    FileManager files;
+    ResourceManager resources;
+    FontQuad* rigFont = nullptr;
+
+    HudFrameRig() {
+        Oqa& engine = rig.engine;
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        config = std::make_unique<MemoryIniFile>(ByteBuffer(WINDOW_CONFIG, int(strlen(WINDOW_CONFIG))));
+        engine.pUserConfig = config.get();
+        graphics = std::make_unique<OqaGraphics>();
+        engine.pGraphics = graphics.get();
+        graphics->bHighDetail = true;
+
+        const std::wstring archive = utf8ToWide(APP_DIR + "/QV5demo.dat");
+        files.useWad(archive);
+        files.bBypassWad = false;
+        engine.pFileManager = &files;
+        engine.pResourceManager = &resources;
+        rigFont = GLOBAL->fontSmall;
+        GLOBAL->rootContainer = new OqaBase();
+        loadDataSet();
+        rig.stepUntilJoined(rig.client);
+    }
+
+    ~HudFrameRig() {
+        Oqa& engine = rig.engine;
+        // The worlds end while their pictures and the window are there.
+        THEROLE = nullptr;
+        delete rig.client;
+        rig.client = nullptr;
+        delete rig.server;
+        rig.server = nullptr;
+        GLOBAL->fontTiny = GLOBAL->fontSmall = GLOBAL->fontSmallOutline = GLOBAL->fontMedium = GLOBAL->fontLarge =
+            rigFont;
+        delete GLOBAL->rootContainer;
+        GLOBAL->rootContainer = nullptr;
+        engine.pResourceManager = rig.resources;
+        engine.pFileManager = &rig.files;
+        engine.pGraphics = rig.screen.graphics.get();
+        graphics.reset();
+        engine.pUserConfig = rig.screen.config.get();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    GameController* gc() const { return GameRig::controllerOf(rig.client); }
+    ContextHud* hud() const { return gc()->contextHud.get(); }
+    PlayerInfo* record() {
+        PlayerInfo* p = nullptr;
+        rig.onClient([&] { p = static_cast<MyRootObject*>(rig.client->root)->findLocalPlayerInfo(); });
+        return p;
+    }
+
+    // The client's world drawn into a cleared frame.
+    void draw() {
+        graphics->clearDevice(0xFF000000u);
+        graphics->resetWorldTransform();
+        rig.onClient([&] { rig.client->render(); });
+        glFinish();
+    }
+    // The server's HUD drawn into a cleared frame.
+    void drawServerHud() {
+        graphics->clearDevice(0xFF000000u);
+        graphics->resetWorldTransform();
+        rig.onServer([&] { GameRig::controllerOf(rig.server)->contextHud->render(); });
+        glFinish();
+    }
+
+    // Pixels brighter than the starfield's dim stars inside the box.
+    int brightPixels(const Box& b) const {
+        std::vector<uint8_t> p(size_t(b.right - b.left) * size_t(b.top - b.bottom) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(b.left + 400, b.bottom + 240, b.right - b.left, b.top - b.bottom, GL_RGBA, GL_UNSIGNED_BYTE,
+                     p.data());
+        int n = 0;
+        for (size_t i = 0; i < p.size(); i += 4) n += (p[i] + p[i + 1] + p[i + 2]) > 360;
+        return n;
+    }
+    bool save(const std::string& path) const {
+        std::vector<uint32_t> pixels(800 * 480);
+        glReadPixels(0, 0, 800, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return writePng(path, 800, 480, pixels);
+    }
+
+private:
+    // The loader's pictures, sounds, music, font pages and fonts.
+    void loadDataSet() {
+        for (const ResourceManifest::Step& s : ResourceManifest::steps()) {
+            switch (s.kind) {
+                case ResourceManifest::PICTURE: {
+                    const ResourceManifest::Picture& row = ResourceManifest::pictures()[s.row];
+                    Texture* texture = new Texture(ResourceManifest::getFile(row), row.flags);
+                    GLOBAL->registerTexture(row.name, texture);
+                    for (const ResourceManifest::Anchor& anchor : row.anchors)
+                        for (size_t i = 0; i < texture->skins.size(); ++i)
+                            if (anchor.skin < 0 || size_t(anchor.skin) == i)
+                                texture->skins[i]->setOriginAlignment(anchor.anchor);
+                    break;
+                }
+                case ResourceManifest::SOUND: {
+                    const ResourceManifest::Sound& row = ResourceManifest::sounds()[s.row];
+                    if (row.groupBase) {
+                        Loader::soundGroupRes(row.name, row.groupBase, row.minInterval);
+                        break;
+                    }
+                    auto* sound = new Sound(ResourceManifest::getFile(row), row.bLoops ? Sound::FLAG_LOOP : 0,
+                                            row.maxPlaybacks);
+                    GLOBAL->registerResource(row.name, sound);
+                    break;
+                }
+                case ResourceManifest::MUSIC: {
+                    const ResourceManifest::Music& row = ResourceManifest::music()[s.row];
+                    GLOBAL->registerResource(row.name, new SoundStream(row.file, row.bLoops ? SoundStream::FLAG_LOOP : 0));
+                    break;
+                }
+                case ResourceManifest::FONT_PAGES: {
+                    const ResourceManifest::FontPages& row = ResourceManifest::fontPages()[s.row];
+                    std::wstring codePage = L"1252";
+                    Loader::fontRes(row.resourceBase, L"", row.fontName, codePage);
+                    break;
+                }
+                case ResourceManifest::SYMBOL_PICTURE: {
+                    const ResourceManifest::SymbolPicture& row = ResourceManifest::symbolPictures()[s.row];
+                    GLOBAL->registerResource(row.name, new Texture(row.file, 10));
+                    break;
+                }
+                case ResourceManifest::FONT: buildFont(ResourceManifest::fonts()[s.row]); break;
+                default: break;
+            }
+        }
+    }
+
+    void buildFont(const ResourceManifest::Font& spec) {
+        auto* font = new FontQuad();
+        font->spaceWidth = spec.spaceWidth;
+        font->charSpacing = spec.letterSpacing;
+        font->fontUppercaseLineRaw = spec.uppercaseLine;
+        font->fontLowercaseLineRaw = spec.lowercaseLine;
+        font->bUseFontCache = spec.bFontCache ? 1 : 0;
+        font->cacheFillWhite = spec.bWhiteCacheBackground ? 1 : 0;
+        if (!spec.pages) {
+            font->addSourceTexture(find<Texture>(L"fontTinyTex1"), 33, false);
+            font->addSourceTexture(find<Texture>(L"fontTinyGUIsymbolsTex"), 0, true);
+            font->addSourceTexture(find<Texture>(L"fontTinyEditorSymbolsTex"), 128, true);
+        } else {
+            font->addSourceTextures(spec.pages);
+            font->setupCompositeChars();
+        }
+        font->finishLoading();
+        GLOBAL->*spec.field = font;
+        GLOBAL->registerResource(spec.name, font);
+    }
+
+    template <class T>
+    T* find(const wchar_t* name) {
+        return static_cast<T*>(resources.find(name, true));
+    }
+};
+
+}  // namespace
+
+TEST(HudFrame, ClientInPlayThenMirroredTouchLayout) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(APP_DIR + "/QV5demo.dat"));
+    ScopedFontLanguage western(L"1252");
+    HudFrameRig f;
+    ASSERT_NE(f.gc(), nullptr);
+    ContextHud* hud = f.hud();
+    PlayerInfo* p = f.record();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(hud->side, -1);
+
+    // In play: a score, counters, the progress indicator at 40 %, a wave title.
+    GameController* gc = f.gc();
+    p->score = 12340;
+    p->lives = 3;
+    p->missiles = 2;
+    p->food = 45;
+    gc->state = 7;
+    gc->unlockables[11] = true;
+    gc->waveStats.pairedA.set(1000);
+    gc->waveStats.pairedB.set(400);
+    hud->messageLine2.showText(L"Wave 3", 30.0);
+    f.rig.step(100);
+    hud->popupList.appendChild(new BonusPopup(L"Extra life!", L"", 0xFF40C0FFu, hud->side));
+    f.rig.step(8);
+
+    f.draw();
+    EXPECT_TRUE(f.save("/tmp/hud-frame-play.png"));
+    // The corner panel at the top left, the counter panel at the bottom left.
+    EXPECT_GT(f.brightPixels(Box{-400, 200, -280, 240}), 400) << "score panel";
+    EXPECT_GT(f.brightPixels(Box{-400, -240, -250, -210}), 200) << "counter panel";
+    // The opposite corners stay empty.
+    EXPECT_LT(f.brightPixels(Box{300, 200, 400, 240}), 80) << "top right";
+    EXPECT_LT(f.brightPixels(Box{300, -240, 400, -200}), 80) << "bottom right";
+    // The progress bar across the top middle, the wave title in the centre.
+    EXPECT_GT(f.brightPixels(Box{-60, 215, 60, 235}), 100) << "progress bar";
+    EXPECT_GT(f.brightPixels(Box{-80, 30, 80, 70}), 100) << "wave title";
+    // The popup gliding in at the left edge below the panel.
+    EXPECT_GT(f.brightPixels(Box{-400, 176, -300, 204}), 50) << "popup";
+
+    // The server's HUD of the same game draws nothing.
+    f.drawServerHud();
+    EXPECT_EQ(f.brightPixels(Box{-400, -240, 400, 240}), 0) << "server";
+
+    // Touch mode with the fire button on the left: the corner elements move
+    // to the right, the buttons to the left.
+    GLOBAL->config.touchFiringMethod = 1;
+    OQA->pInput->inputMode = 2;
+    f.rig.onClient([&] { hud->placeElements(); });
+    EXPECT_EQ(hud->side, 1);
+    EXPECT_EQ(touchFireButtonPos.x, -370.0f);
+    f.rig.step(2);
+    f.draw();
+    EXPECT_TRUE(f.save("/tmp/hud-frame-touch-left.png"));
+    EXPECT_GT(f.brightPixels(Box{280, 200, 400, 240}), 400) << "score panel on the right";
+    EXPECT_GT(f.brightPixels(Box{-400, -240, -340, -180}), 100) << "fire button at the bottom left";
+    EXPECT_GT(f.brightPixels(Box{-400, 180, -250, 240}), 100) << "pause and missile buttons at the top left";
+    OQA->pInput->inputMode = 0;
+    GLOBAL->config.touchFiringMethod = 0;
+}
