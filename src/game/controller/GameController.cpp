@@ -35,6 +35,8 @@
 #include "game/framework/GameObject.h"
 #include "game/framework/PacketPointers.h"
 #include "game/controller/OverlayStack.h"
+#include "menu/ContextManager.h"
+#include "menu/RingTransition.h"
 #include "game/editor/EditorLevel.h"
 #include "game/hud/ContextHud.h"
 #include "game/player/PlayerInfo.h"
@@ -974,11 +976,21 @@ void GameController::local_onStateChange() {
 }
 
 void GameController::showStory(int32_t story) {
-    (void)story;  // SEAM-ovl
+    ASSERT_MAY_REGISTER();
+    auto* stack = registered(new OverlayStack());
+    if (!stack) return;
+    stack->setStory(story);
+    stack->netPostReplicateAll();
+    stack->netPostReplicateLateAll();
+    NetRole* role = NetRole::getCurrent();
+    if (auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr) root->setContextOverlay(stack);
 }
 
 void GameController::fadeInMenuStarfield() {
-    // SEAM-ovl
+    clientOnly([] {
+        if (GLOBAL && GLOBAL->pContextManager)
+            if (RingTransition* transition = GLOBAL->pContextManager->pTransition) transition->targetCoverage = 1.0f;
+    });
 }
 
 void GameController::enterPlanetStart() {

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "app/ProfileData.h"
+#include "engine/core/OqaInput.h"
+#include "engine/core/TouchPoint.h"
 #include "engine/net/NetRole.h"
 #include "game/framework/GameGlobal.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
+#include "game/screens/ContextOverlay.h"
 #include "game/session/MyRootObject.h"
 #include "platform/WideText.h"
 #include "support/GameRig.h"
@@ -52,6 +55,7 @@ public:
     GameController* serverGame() const { return controllerOf(server); }
     GameController* clientGame() const { return controllerOf(client); }
     ProfileData& profile() const { return global->profiles.profiles[global->profiles.currentProfile]; }
+    MyRootObject* clientRoot() const { return dynamic_cast<MyRootObject*>(client->root); }
     PlayerInfo* soloPlayer() const {
         auto* root = dynamic_cast<MyRootObject*>(server->root);
         return static_cast<PlayerInfo*>(root->playerInfoList->firstChild);
@@ -99,6 +103,18 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 TEST(GameFlow, ALocalGameRunsFromItsStartToAWaveEndAndToGameOver) {
     StubWave::Table table(2);
     FlowRig rig;
+    // The planet's story: pointer releases skip its scenes one by one.
+    ASSERT_TRUE(rig.runUntil(2));
+    rig.settle(2);
+    ASSERT_NE(rig.clientRoot()->contextOverlay.get(), nullptr);
+    TouchPoint* contact = rig.screen.input->addPointer();
+    for (int i = 0; i < 40 && rig.serverGame()->state == 2; i++) {
+        contact->up = 1;
+        rig.settle(1);
+        contact->up = 0;
+        rig.settle(1);
+    }
+    EXPECT_LT(rig.time, 3.0);
     ASSERT_TRUE(rig.runUntil(7));
     rig.settle();
     EXPECT_EQ(rig.serverStates, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7}));
