@@ -88,6 +88,8 @@ GameRig::GameRig(const Setup& setup) : RolePair(pairOptions(setup)), screen(engi
     for (const wchar_t* name : {L"starfieldQV1:0", L"starfieldQV2:0", L"starfieldQV3:0", L"starfieldQV4:0",
                                 L"starfieldQV5:0", L"starfieldHyperspace:0", L"spark:0"})
         addSkin(name);
+    // The level editor's marker pictures, which every editor object looks up.
+    for (int frame = 0; frame < 27; ++frame) addSkin(formatString(L"editor_icons:%d", frame));
     global = new GameGlobal();
     GLOBAL = global;
     font = std::make_unique<GlyphFont>(5, 8, 1);

@@ -7,8 +7,9 @@
 // of both (and of late clients). Hand delivery (RolePair::deliver) stays for
 // hostile payloads.
 //
-// Stubs stand in for the data set: the skin "debugCircle:0" (32 x 32), the
-// background's star and spark skins (32 x 32, by addSkin), the
+// Stubs stand in for the data set: the skins "debugCircle:0" and
+// "editor_icons:0" to ":26" (32 x 32), the background's star and spark
+// skins (32 x 32, by addSkin), the
 // application object with its five fonts over one small generated font,
 // and sounds made by addSound whose starts soundStarts counts.
 //

@@ -14,6 +14,8 @@ constexpr size_t kInitialBuckets = 193;
 const wchar_t* const kIndexOutOfRange = L"local index out of range";
 const wchar_t* const kNotCreatable = L"class is not a creatable object class";
 const wchar_t* const kTooDeep = L"objects nested too deeply";
+const wchar_t* const kRefusedClass = L"class not allowed here";
+const wchar_t* const kRefusedUID = L"object carries an object UID";
 }  // namespace
 
 void (*LocalPacket::registerRestoredObject)(OqaBase* object) = nullptr;
@@ -112,6 +114,10 @@ OqaBase* LocalPacket::readNewObject(int32_t index) {
         setError(kNotCreatable);
         return nullptr;
     }
+    if (!acceptsClass(record, index)) {
+        setError(kRefusedClass);
+        return nullptr;
+    }
     OqaBase* object = static_cast<OqaBase*>(static_cast<BasicLink*>(record->createObject()));
     // Entered before its state, where references back to it may stand.
     indexToObject.emplace(index, object);
@@ -126,6 +132,10 @@ OqaBase* LocalPacket::readNewObject(int32_t index) {
     bool hasUID = false;
     doBool(&hasUID);
     if (hasError()) return nullptr;
+    if (hasUID && !acceptsRestoredUID()) {
+        setError(kRefusedUID);
+        return nullptr;
+    }
     if (hasUID) {
         object->netPostReplicate();
         object->netPostReplicateLate();
@@ -133,6 +143,8 @@ OqaBase* LocalPacket::readNewObject(int32_t index) {
     }
     return object;
 }
+
+bool LocalPacket::acceptsClass(const RuntimeClass*, int32_t) const { return true; }
 
 void LocalPacket::doLocalObjectID(OqaBase* object) {
     OQA_ASSERT(object != nullptr);

@@ -48,6 +48,13 @@ public:
     // every one. Nothing runs for a malformed packet.
     void finishRead();
 
+protected:
+    // Whether an object of the class may be built as the index-th object
+    // read (from 1); a refused class marks the packet malformed.
+    virtual bool acceptsClass(const RuntimeClass* record, int32_t index) const;
+    // Whether a read object may carry the UID bit.
+    virtual bool acceptsRestoredUID() const { return true; }
+
 private:
     // Objects built by the reference being read at the outermost level.
     std::vector<OqaBase*> created;

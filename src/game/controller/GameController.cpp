@@ -17,6 +17,7 @@
 #include "engine/audio/SoundStream.h"
 #include "engine/language/Language.h"
 #include "engine/net/LocalPacket.h"
+#include "engine/core/TimeKeeper.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/Camera.h"
@@ -33,6 +34,9 @@
 #include "fx/ShakeCamera.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObject.h"
+#include "game/editor/ContextParallaxLayer.h"
+#include "game/editor/EditorHelperGrid.h"
+#include "game/editor/LevelFile.h"
 #include "game/framework/PacketPointers.h"
 #include "game/controller/OverlayStack.h"
 #include "menu/ContextManager.h"
@@ -110,6 +114,7 @@ GameController::~GameController() {
     deferredEnemies.set(nullptr);
     for (OqaBase* object : outside)
         if (object) object->requestDelete();
+    delete sceneryLevel;
     sceneryLevel = nullptr;
     if (OQA && OQA->pAudio) OQA->pAudio->stopAll();
 }
@@ -202,7 +207,65 @@ void GameController::local_construct() {
 }
 
 
-void GameController::local_loadPlanetScenery() {}
+// --- Scenery loading ---
+
+namespace {
+// Grids find their editor settings in the level the running game has loaded.
+[[maybe_unused]] const bool gridLevelHookInstalled = [] {
+    EditorHelperGrid::loadedLevelMiscList = []() -> OqaBase* {
+        GameController* controller = GameController::getCurrent();
+        return controller && controller->sceneryLevel ? controller->sceneryLevel->miscList.get() : nullptr;
+    };
+    return true;
+}();
+}  // namespace
+
+void GameController::local_loadPlanetScenery() {
+    // 1. The level of this planet is there already.
+    if (sceneryLevel && sceneryLevel->planetIndex == sceneryPlanet) return;
+    // 2. to 4. The old scenery goes.
+    const double t0 = OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : OQA->getFrameTime();
+    unloadScenery();
+    // 5. Planets without a level end here.
+    if (sceneryPlanet < 0 || sceneryPlanet >= PlanetData::NUM_PLANETS) return;
+    const std::wstring path = planetData.getLevelFile(sceneryPlanet);
+    if (path.empty()) return;
+    // 6. to 8. The level, read as outside input: a bad one leaves the planet without scenery.
+    std::wstring reason;
+    EditorLevel* level = LevelFile::load(path, &reason);
+    if (!level) {
+        NetRole::consoleLine(L"local_loadPlanetScenery",
+                             formatString(L"Level %s not loaded: %s.", path.c_str(), reason.c_str()));
+        return;
+    }
+    sceneryLevel = level;
+    level->planetIndex = sceneryPlanet;
+    // 9. The layers into the play field, rear ones behind the play, front ones over it.
+    const ObjectRef<OqaBase>* targets[EditorLevel::NUM_LAYERS] = {&layerScenery1, &layerScenery2, &layerScenery3,
+                                                                  &layerScenery4};
+    for (int i = 0; i < EditorLevel::NUM_LAYERS; ++i) {
+        ContextParallaxLayer* layer = level->layers[i].get();
+        OqaBase* target = targets[i]->get();
+        if (!layer) continue;
+        level->unlinkChild(layer);
+        if (target)
+            target->appendChild(layer);
+        else
+            delete layer;
+    }
+    // 10. The time it took.
+    const double t1 = OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : OQA->getFrameTime();
+    NetRole::consoleLine(L"local_loadPlanetScenery", formatString(L"Level loaded in %.1lf msec.", (t1 - t0) * 1000.0));
+}
+
+void GameController::unloadScenery() {
+    for (const ObjectRef<OqaBase>* layer : {&layerScenery1, &layerScenery2, &layerScenery3, &layerScenery4,
+                                            &layerLevelHelpers})
+        if (OqaBase* object = layer->get()) object->destroyChildren();
+    delete sceneryLevel;
+    sceneryLevel = nullptr;
+}
+
 
 void GameController::onStateTimeout() {
     setState(state);

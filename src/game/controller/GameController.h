@@ -336,6 +336,10 @@ public:
     void renderContents() override;
 
 private:
+    // --- Scenery loading ---
+    // Empties the scenery layers and the level helpers, deletes the level.
+    void unloadScenery();
+
     // Creates an object of T, registered with the current role.
     template <class T>
     T* createRegistered();

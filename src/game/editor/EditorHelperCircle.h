@@ -1,26 +1,30 @@
 #pragma once
-// The level editor's collision circle, as far as the game uses it: where it
-// is in its level, its radius and the in-game circle made for it.
+// A circle of a level that the prefab wave turns into a helper collision
+// circle when it comes into view.
 #include <cstdint>
 
 #include "engine/core/object/ObjectReference.h"
-#include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Vector.h"
+#include "game/editor/A99Object.h"
 
 class HelperCollisionCircle;
 
-class EditorHelperCircle : public OqaBase {
+class EditorHelperCircle : public A99Object {
     OQA_DECLARE_CLASS();
 
 public:
-    // Level coordinates.
-    Vector position;
     float circleRadius = 50.0f;
-    // The object's number within its level; -1: none.
-    int32_t editorObjectUID = -1;
     // The in-game circle made for it; clears when that one dies.
     ObjectRef<HelperCollisionCircle> pHelperCollisionCircle{this};
 
+    // editorSkin "editor_icons:19".
     EditorHelperCircle();
     ~EditorHelperCircle() override;
+
+    // While editing the home list is the level's collision list.
+    void netPostReplicate() override;
+    // After EditorObject's: "circleRadius".
+    void addPropertiesTo(PropertyContainer* container) override;
+    // The rectangle (y up) meets the square of side 2r around the circle.
+    bool intersectsRect(float left, float top, float right, float bottom) const;
 };

@@ -1,13 +1,18 @@
 #pragma once
-// A loaded scenery level, as far as the game uses it: a context whose
-// camera's look point is the level's scroll position, and its object lists,
-// searched by editor UID.
+// A level: a context that owns four parallax layer contexts with its
+// scenery, six lists of editor objects, its camera rail and, while edited,
+// the editor context. The game reads it from a level file, moves the layers
+// into its play field and runs its camera along the rail.
 #include <cstdint>
 
+#include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Context.h"
 #include "engine/gfx/Vector.h"
 
+class ContextEditor;
+class ContextParallaxLayer;
+class EditorCameraRailNode;
 class EditorHelperCircle;
 class Packet;
 
@@ -15,21 +20,72 @@ class EditorLevel : public Context {
     OQA_DECLARE_CLASS();
 
 public:
-    // The level's collision circles (EditorHelperCircle children); owned.
-    OqaBase collisionList;
+    enum Layer { LAYER_REARPARALLAX = 0, LAYER_REAR = 1, LAYER_FRONT = 2, LAYER_FRONTPARALLAX = 3, NUM_LAYERS = 4 };
 
+    // The level being edited; nothing in the game sets it.
+    static EditorLevel* theLevel;
+
+    // The editor context; null in a new level object.
+    ObjectRef<ContextEditor> editor{this};
+    // Scenery layers from the back to the front.
+    ObjectRef<ContextParallaxLayer> layers[NUM_LAYERS] = {
+        ObjectRef<ContextParallaxLayer>(this), ObjectRef<ContextParallaxLayer>(this),
+        ObjectRef<ContextParallaxLayer>(this), ObjectRef<ContextParallaxLayer>(this)};
+    // Containers of the level's editor objects.
+    ObjectRef<OqaBase> terrainList{this};
+    ObjectRef<OqaBase> triggerList{this};
+    ObjectRef<OqaBase> collisionList{this};
+    ObjectRef<OqaBase> cameraRailNodeList{this};
+    ObjectRef<OqaBase> bezierList{this};
+    ObjectRef<OqaBase> miscList{this};
+    // The planet the game loaded the level for; -1 in a new object.
+    int32_t planetIndex = -1;
+
+    // The level camera keeps fractional positions.
     EditorLevel();
     ~EditorLevel() override;
 
+    // "editor", the four layers, the six lists, "createDefaultObjects".
+    void addPropertiesTo(PropertyContainer* container) override;
+    // Sorts the triggers, numbers and measures the rail nodes.
+    void netPostReplicate() override;
+
+    // Creates the lists, the four layers (scaling 0.5, 1, 1, 2) and the
+    // editor as children, on every peer.
+    void buildLevelStructure();
+    void local_buildLevelStructure();
+    // The default content of a new level; only while editing.
+    void createDefaultObjects();
+    void local_createDefaultObjects();
+
     // The camera's look point; the origin without a camera.
     Vector getLookPoint() const;
+    // The level camera at (x, y, z) and each layer camera at its scaled place.
+    void setCameraPosition(float x, float y, float z);
+    // The point at distance d along the rail; past the end the last node,
+    // below 0 the first. The origin for a level without rail nodes.
+    Vector getCameraRailPosition(float d) const;
+    // The rail distance of the rail point nearest to p; 0 without a rail.
+    float projectOntoCameraRail(const Vector& p) const;
+    // The first live node of that rail, else the last node (NULL: none).
+    EditorCameraRailNode* findCameraRailNode(int32_t railIndex) const;
+    // Rail nodes are re-armed by the triggers, which keep no state here yet.
+    void resetTriggers();
+    // Numbering of the rail nodes (also run after loading).
+    void numberCameraRail();
 
     // The first live child of the list carrying that editor UID; NULL when
     // there is none.
     static OqaBase* findObjectByUID(const OqaBase* list, int32_t uid);
+    // The first live object of the four layers with that editor UID; NULL when none.
+    OqaBase* findSceneryByUID(int32_t uid) const;
     // The object's editor UID, -1 for NULL or an object that has none.
     static int32_t editorUIDOf(const OqaBase* object);
     // A circle pointer as its editor UID (signed varint, -1 = none); read
     // back through the level's circle list (NULL without a level or a match).
     static void qv3SerializeEditorObject2(EditorLevel* level, Packet& packet, EditorHelperCircle** field);
+
+private:
+    // The first live rail node, or NULL.
+    EditorCameraRailNode* firstRailNode() const;
 };

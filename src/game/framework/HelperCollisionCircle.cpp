@@ -23,7 +23,7 @@ void HelperCollisionCircle::construct(int32_t uid) { HelperCollisionCircleConstr
 void HelperCollisionCircle::local_construct(int32_t uid) {
     // 1. The editor circle in the loaded level.
     EditorLevel* level = loadedLevel();
-    OqaBase* found = level ? EditorLevel::findObjectByUID(&level->collisionList, uid) : nullptr;
+    OqaBase* found = level ? EditorLevel::findObjectByUID(level->collisionList.get(), uid) : nullptr;
     pEditorCircle = found && found->getRuntimeClass()->isDerivedFrom(&EditorHelperCircle::classRecord)
                         ? static_cast<EditorHelperCircle*>(found)
                         : nullptr;

@@ -30,10 +30,11 @@ struct LevelPair {
         : controllers{GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)} {
         for (int i = 0; i < 2; ++i) {
             levels[i] = std::make_unique<EditorLevel>();
+            levels[i]->local_buildLevelStructure();
             circles[i] = new EditorHelperCircle();
             circles[i]->position = at;
             circles[i]->editorObjectUID = uid;
-            levels[i]->collisionList.appendChild(circles[i]);
+            levels[i]->collisionList->appendChild(circles[i]);
             controllers[i]->sceneryLevel = levels[i].get();
             const float rect[4] = {-400.0f, 240.0f, 400.0f, -240.0f};
             for (int k = 0; k < 4; ++k) controllers[i]->visibleRect[k] = rect[k];
@@ -154,9 +155,10 @@ TEST(HelperCollisionCircle, UnknownEditorUidIsLoggedDisabledAndRemoved) {
 TEST(EditorLevel, EditorObjectPointerTravelsAsItsUid) {
     LoggedEngine logged;
     EditorLevel level;
+    level.local_buildLevelStructure();
     EditorHelperCircle* circle = new EditorHelperCircle();
     circle->editorObjectUID = 12;
-    level.collisionList.appendChild(circle);
+    level.collisionList->appendChild(circle);
     struct Case {
         EditorHelperCircle* written;
         EditorLevel* readingLevel;

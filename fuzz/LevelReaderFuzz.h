@@ -1,0 +1,76 @@
+#pragma once
+// The level-file reader as the fuzz target and the mutation test drive it:
+// the bytes are a level file. Checked on every input: a refused level comes
+// back as NULL with a reason; an accepted one passes the reader's own check
+// and answers every rail and terrain question with numbers (nothing read
+// past an array, no division by zero), then goes without a leak.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/gfx/Skin.h"
+#include "game/editor/EditorCameraRailNode.h"
+#include "game/editor/EditorLevel.h"
+#include "game/editor/EditorTerrain.h"
+#include "game/editor/LevelFile.h"
+
+namespace levelfuzz {
+
+// Stub skins for the pictures level objects name, in the engine's resource
+// manager (one is made when there is none); they live as long as the process.
+inline void ensurePictures() {
+    static std::unique_ptr<ResourceManager> manager;
+    static std::vector<std::unique_ptr<Skin>> skins;
+    if (!OQA->pResourceManager) {
+        manager = std::make_unique<ResourceManager>();
+        OQA->pResourceManager = manager.get();
+    }
+    std::vector<std::wstring> names = {L"vantrelle:0"};
+    for (int frame = 0; frame < 27; ++frame) names.push_back(L"editor_icons:" + std::to_wstring(frame));
+    for (const std::wstring& name : names) {
+        if (OQA->pResourceManager->find(name, false)) continue;
+        skins.push_back(std::make_unique<Skin>());
+        OQA->pResourceManager->addResource(name, skins.back().get());
+    }
+}
+
+// The failed check, or nullptr.
+inline const char* runLevelReader(const uint8_t* data, size_t size) {
+    if (size > static_cast<size_t>(LevelFile::MAX_FILE_SIZE)) return nullptr;
+    ensurePictures();
+    std::wstring reason;
+    EditorLevel* level = LevelFile::read(data, static_cast<int32_t>(size), &reason);
+    if (!level) return reason.empty() ? "refused level without a reason" : nullptr;
+    std::unique_ptr<EditorLevel> owner(level);
+    if (!reason.empty()) return "accepted level with a reason";
+    if (!LevelFile::check(level).empty()) return "accepted level fails the check";
+    // The rail: positions along it, projections, nodes by rail.
+    for (float d : {-10.0f, 0.0f, 1.0f, 100.0f, 1e6f}) level->projectOntoCameraRail(level->getCameraRailPosition(d));
+    for (int32_t rail = -1; rail < 3; ++rail)
+        if (EditorCameraRailNode* node = level->findCameraRailNode(rail))
+            if (node->getAccelerationDistance() < 0.0f) return "negative braking distance";
+    level->setCameraPosition(10.0f, 20.0f, -400.0f);
+    // Terrains: every column and a sweep of points.
+    for (BasicLink* link = level->terrainList->firstChild; link; link = link->next) {
+        EditorTerrain* terrain = static_cast<EditorTerrain*>(link);
+        for (int32_t column = -1; column <= terrain->segments; ++column) {
+            terrain->getVertex(0, column);
+            terrain->getVertex(1, column);
+        }
+        for (float x = -5000.0f; x <= 5000.0f; x += 250.0f) {
+            const Vector p(x, 0.0f, 0.0f);
+            const int32_t column = terrain->getSegmentIndexAt(p);
+            if (column < 0 || column >= terrain->segments) return "column outside the terrain";
+            terrain->isPointOver(p);
+            Vector velocity(1.0f, -10.0f, 0.0f);
+            terrain->getHeightAt(&velocity, p);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace levelfuzz

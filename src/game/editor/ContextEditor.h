@@ -1,0 +1,38 @@
+#pragma once
+// The level editor's workbench that every level carries. In the game it
+// stays passive: it remembers the inspected object and keeps the editor's
+// saved settings (UID counter, camera, level name).
+#include <cstdint>
+#include <string>
+
+#include "engine/core/object/ObjectReference.h"
+#include "engine/gfx/Context.h"
+#include "engine/gfx/Vector.h"
+
+class ContextEditor : public Context {
+    OQA_DECLARE_CLASS();
+
+public:
+    std::wstring levelName = L"none";
+    int32_t gridStep = 16;
+    int32_t nextEditorObjectUID = 0;
+    // The inspected object.
+    ObjectRef<OqaBase> editedObject{this};
+    // Transient children: the property tree and the inspector widgets.
+    OqaBase* propertyRoot = nullptr;
+    OqaBase* widgetRoot = nullptr;
+    // The level camera while editing.
+    Vector editorCamera;
+
+    ContextEditor();
+    ~ContextEditor() override;
+
+    // After OqaBase's: "nextEditorObjectUID", "editorCamera" (x, y, z),
+    // "levelName" and the "showClassConstructors" button.
+    void addPropertiesTo(PropertyContainer* container) override;
+
+    // Makes the object (or none) the inspected one; the same one again does nothing.
+    void editObject(OqaBase* object);
+    // Stops inspecting; the class list is the editor's.
+    void showClassConstructors();
+};

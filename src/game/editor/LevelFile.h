@@ -1,0 +1,33 @@
+#pragma once
+// Level files as outside input. A level file is the byte image of a
+// LevelLoadPacket (class IDs) holding one reference to an EditorLevel. The
+// reader builds only level classes (the level at the root, editor objects,
+// layers, the editor context and plain containers), bounds every read, and
+// checks what it built: four layers and six lists of the level, lists of
+// their own kinds, terrains with columns, a rail that moves. A refused
+// level is deleted with everything read and its reason reported.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class EditorLevel;
+class RuntimeClass;
+
+class LevelFile {
+public:
+    // Larger files are refused before they are read.
+    static constexpr int32_t MAX_FILE_SIZE = 64 * 1024 * 1024;
+
+    // The level held by the bytes, its post-load hooks run; NULL and the
+    // reason when the bytes do not hold a proper level.
+    static EditorLevel* read(const uint8_t* bytes, int32_t size, std::wstring* reason);
+    // The same from a file of the file manager; a missing file is a reason too.
+    static EditorLevel* load(const std::wstring& path, std::wstring* reason);
+    // The level-file bytes of a level (for tests and tools).
+    static std::vector<uint8_t> write(EditorLevel* level);
+
+    // The classes a level file may build: the level only as the first object.
+    static bool isLevelClass(const RuntimeClass* record, int32_t index);
+    // The reason a read level is not proper, or an empty text.
+    static std::wstring check(EditorLevel* level);
+};

@@ -1,0 +1,14 @@
+#include "game/editor/SceneryObject.h"
+
+#include "game/editor/ContextParallaxLayer.h"
+#include "game/editor/EditorLevel.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(SceneryObject, 0xa6361220u, OQA_PARENT(A99Object), OQA_LINK_FACTORY(SceneryObject))
+
+SceneryObject::SceneryObject() = default;
+
+SceneryObject::~SceneryObject() = default;
+
+void SceneryObject::netPostReplicate() {
+    if (isEditing()) pHomeList.set(EditorLevel::theLevel->layers[EditorLevel::LAYER_FRONT].get());
+}

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/controller/GameController.h"
+#include "game/editor/ContextParallaxLayer.h"
+#include "game/editor/EditorLevel.h"
+#include "support/GameRig.h"
+#include "support/TestLevel.h"
+
+namespace {
+
+constexpr int PLANET_WATER = 3;
+constexpr int PLANET_OPEN = 4;
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+int children(const OqaBase* layer) {
+    int n = 0;
+    for (BasicLink* link = layer->firstChild; link; link = link->next) ++n;
+    return n;
+}
+
+// Both controllers on the planet, then the call from the server, delivered.
+void loadScenery(GameRig& rig, int planet) {
+    for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)})
+        GameRig::controllerOf(role)->sceneryPlanet = planet;
+    for (const std::unique_ptr<GameClient>& late : rig.lateClients)
+        GameRig::controllerOf(late.get())->sceneryPlanet = planet;
+    rig.onServer([&] { GameRig::controllerOf(rig.server)->loadPlanetScenery(); });
+    rig.step(3);
+}
+
+void writeWaterLevel(const std::function<void(std::vector<uint8_t>&)>& change = {}) {
+    EditorLevel* level = makeTestLevel();
+    std::vector<uint8_t> bytes = levelBytes(level);
+    delete level;
+    if (change) change(bytes);
+    std::filesystem::create_directories("levels");
+    FILE* file = std::fopen("levels/water.lev", "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+}  // namespace
+
+TEST(GameControllerScenery, LevelLoadsOnEveryPeerAndLeavesWithOpenSpace) {
+    GameRig rig;
+    rig.addSkin(L"vantrelle:0");
+    writeWaterLevel();
+    loadScenery(rig, PLANET_WATER);
+
+    for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
+        GameController* controller = GameRig::controllerOf(role);
+        ASSERT_NE(controller->sceneryLevel, nullptr);
+        EXPECT_EQ(controller->sceneryLevel->planetIndex, PLANET_WATER);
+        // Rear parallax, rear, front, front parallax into layers 1, 2, 15, 16.
+        const int orders[4] = {1, 2, 15, 16};
+        const float scalings[4] = {0.5f, 1.0f, 1.0f, 2.0f};
+        for (int i = 0; i < 4; ++i) {
+            OqaBase* layer = controller->getLayer(orders[i]);
+            ASSERT_EQ(children(layer), 1) << orders[i];
+            ContextParallaxLayer* moved = dynamic_cast<ContextParallaxLayer*>(
+                static_cast<OqaBase*>(layer->firstChild));
+            ASSERT_NE(moved, nullptr);
+            EXPECT_EQ(moved->parallaxScaling.x, scalings[i]);
+            EXPECT_EQ(moved->objectUID, -1);
+        }
+        EXPECT_EQ(children(static_cast<OqaBase*>(controller->getLayer(15)->firstChild)), 1);  // the logo
+        EXPECT_NE(EditorLevel::findObjectByUID(controller->sceneryLevel->collisionList.get(), 7), nullptr);
+    }
+    std::string log = rig.readLog();
+    EXPECT_EQ(count(log, "Level loaded in "), 2);
+    EXPECT_EQ(count(log, "S       local_loadPlanetScenery |   Level loaded in "), 1);
+    EXPECT_EQ(count(log, "     C  local_loadPlanetScenery |   Level loaded in "), 1);
+    EXPECT_TRUE(rig.inLockStep());
+
+    // A client joining now reads the level as it takes the world.
+    GameClient* late = rig.joinLateClient();
+    ASSERT_NE(late, nullptr);
+    GameController* lateController = GameRig::controllerOf(late);
+    ASSERT_NE(lateController->sceneryLevel, nullptr);
+    EXPECT_EQ(children(lateController->getLayer(16)), 1);
+    EXPECT_EQ(count(rig.readLog(), "Level loaded in "), 3);
+    EXPECT_TRUE(rig.inLockStep());
+
+    // The same planet again keeps the level and logs nothing.
+    EditorLevel* kept = GameRig::controllerOf(rig.client)->sceneryLevel;
+    loadScenery(rig, PLANET_WATER);
+    EXPECT_EQ(GameRig::controllerOf(rig.client)->sceneryLevel, kept);
+    EXPECT_EQ(count(rig.readLog(), "Level loaded in "), 3);
+
+    // Open space empties the scenery layers and the level helpers.
+    GameRig::controllerOf(rig.client)->layerLevelHelpers->appendChild(new OqaBase());
+    loadScenery(rig, PLANET_OPEN);
+    for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client),
+                          static_cast<NetRole*>(late)}) {
+        GameController* controller = GameRig::controllerOf(role);
+        EXPECT_EQ(controller->sceneryLevel, nullptr);
+        for (int order : {1, 2, 3, 15, 16}) EXPECT_EQ(children(controller->getLayer(order)), 0) << order;
+    }
+    EXPECT_EQ(count(rig.readLog(), "Level loaded in "), 3);
+    EXPECT_TRUE(rig.inLockStep());
+}
+
+TEST(GameControllerScenery, BadOrMissingLevelLeavesThePlanetWithoutScenery) {
+    struct Case {
+        const char* name;
+        bool bWrite;
+        std::function<void(std::vector<uint8_t>&)> change;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"missing", false, nullptr, "Level ./levels/water.lev not loaded: file not found."},
+        {"truncated", true, [](std::vector<uint8_t>& b) { b.resize(b.size() - 9); },
+         "Level ./levels/water.lev not loaded: "},
+        {"garbage", true, [](std::vector<uint8_t>& b) { b.assign(40, 0xEE); }, "Level ./levels/water.lev not loaded: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRig rig;
+        rig.addSkin(L"vantrelle:0");
+        if (c.bWrite) writeWaterLevel(c.change);
+        loadScenery(rig, PLANET_WATER);
+        const std::string log = rig.readLog();
+        EXPECT_EQ(count(log, c.logged), 2);
+        EXPECT_EQ(count(log, "Level loaded in "), 0);
+        for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
+            GameController* controller = GameRig::controllerOf(role);
+            EXPECT_EQ(controller->sceneryLevel, nullptr);
+            for (int order : {1, 2, 15, 16}) EXPECT_EQ(children(controller->getLayer(order)), 0);
+        }
+        EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_NONE);
+        EXPECT_TRUE(rig.inLockStep());
+    }
+}

@@ -1,0 +1,100 @@
+#include "support/TestLevel.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/gfx/Skin.h"
+#include "game/editor/A99Object.h"
+#include "game/editor/ContextParallaxLayer.h"
+#include "game/editor/EditorCameraRailNode.h"
+#include "game/editor/EditorHelperCircle.h"
+#include "game/editor/EditorLevel.h"
+#include "game/editor/EditorTerrain.h"
+#include "game/editor/LevelFile.h"
+#include "game/editor/SceneryObject.h"
+#include "platform/WideText.h"
+
+LevelPictures::LevelPictures() {
+    if (!OQA->pResourceManager) {
+        ownManager = std::make_unique<ResourceManager>();
+        OQA->pResourceManager = ownManager.get();
+    }
+    for (int frame = 0; frame < 27; ++frame) add(formatString(L"editor_icons:%d", frame));
+    add(L"vantrelle:0");
+}
+
+LevelPictures::~LevelPictures() {
+    if (ownManager && OQA->pResourceManager == ownManager.get()) OQA->pResourceManager = nullptr;
+}
+
+Skin* LevelPictures::add(const std::wstring& name) {
+    if (OqaBase* known = OQA->pResourceManager->find(name, false)) return static_cast<Skin*>(known);
+    auto skin = std::make_unique<Skin>();
+    skin->size.width = 32.0f;
+    skin->size.height = 32.0f;
+    OQA->pResourceManager->addResource(name, skin.get());
+    skins.push_back(std::move(skin));
+    return skins.back().get();
+}
+
+EditorLevel* makeTestLevel() {
+    EditorLevel* level = new EditorLevel();
+    level->local_buildLevelStructure();
+
+    EditorTerrain* terrain = new EditorTerrain();
+    terrain->local_resizeTerrain(16, 32);
+    for (int32_t i = 0; i < 16; ++i) terrain->setHeights(i, 100.0f, -50.0f);
+    terrain->position = Vector(0.0f, -200.0f, 0.0f);
+    terrain->editorObjectUID = 1;
+    terrain->updateVisuals();
+    level->terrainList->appendChild(terrain);
+
+    const struct {
+        float x, y;
+        int32_t type;
+    } nodes[] = {{0.0f, 0.0f, 2}, {400.0f, 0.0f, 1}, {800.0f, 200.0f, 2}};
+    int32_t uid = 2;
+    for (const auto& n : nodes) {
+        EditorCameraRailNode* node = new EditorCameraRailNode();
+        node->position = Vector(n.x, n.y, 0.0f);
+        node->nodeType = n.type;
+        node->cameraSpeed = 50.0f;
+        node->editorObjectUID = uid++;
+        node->updateVisuals();
+        level->cameraRailNodeList->appendChild(node);
+    }
+
+    EditorHelperCircle* circle = new EditorHelperCircle();
+    circle->position = Vector(100.0f, 50.0f, 0.0f);
+    circle->circleRadius = 30.0f;
+    circle->editorObjectUID = 7;
+    circle->updateVisuals();
+    level->collisionList->appendChild(circle);
+
+    A99Object* logo = new A99Object();
+    logo->pSkin = static_cast<Skin*>(OQA->pResourceManager->find(L"vantrelle:0", true));
+    logo->editorObjectUID = 8;
+    logo->updateVisuals();
+    level->layers[EditorLevel::LAYER_FRONT]->appendChild(logo);
+
+    SceneryObject* scenery = new SceneryObject();
+    scenery->position = Vector(-100.0f, 0.0f, 0.0f);
+    scenery->editorObjectUID = 9;
+    scenery->updateVisuals();
+    level->layers[EditorLevel::LAYER_REAR]->appendChild(scenery);
+
+    level->netPostReplicate();
+    return level;
+}
+
+std::vector<uint8_t> levelBytes(EditorLevel* level) { return LevelFile::write(level); }
+
+void writeLevelFile(const std::string& path, EditorLevel* level) {
+    const std::filesystem::path file(path);
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    const std::vector<uint8_t> bytes = levelBytes(level);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}

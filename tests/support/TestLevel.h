@@ -1,0 +1,46 @@
+#pragma once
+// A small scenery level for the game's tests, built in memory and written as
+// a level file with the level reader's own packet.
+//
+//   LevelPictures pictures;                      // stub skins the level names
+//   EditorLevel* level = makeTestLevel();        // terrain, rail, circle, scenery
+//   writeLevelFile("levels/water.lev", level);   // into the current folder
+//   delete level;
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class EditorLevel;
+class ResourceManager;
+class Skin;
+
+// Stub skins (32 x 32, no drawing) for "editor_icons:0" to ":26" and
+// "vantrelle:0", in the engine's resource manager; one is made (and removed
+// again) when the engine has none. Names the manager knows are left alone.
+class LevelPictures {
+public:
+    LevelPictures();
+    ~LevelPictures();
+    LevelPictures(const LevelPictures&) = delete;
+    LevelPictures& operator=(const LevelPictures&) = delete;
+
+    // Registers one more stub skin under the name.
+    Skin* add(const std::wstring& name);
+
+private:
+    std::unique_ptr<ResourceManager> ownManager;
+    std::vector<std::unique_ptr<Skin>> skins;
+};
+
+// Four layers, a terrain of 16 columns 32 apart at (0, -200) (upper edge 100,
+// lower edge -50), a rail of three nodes ((0, 0) type 2, (400, 0) type 1,
+// (800, 200) type 2), a helper circle with editor UID 7 at (100, 50), the
+// studio logo ("vantrelle:0") in the front layer and a scenery object in
+// the rear layer. Numbered as after loading.
+EditorLevel* makeTestLevel();
+
+// The level-file bytes of the level.
+std::vector<uint8_t> levelBytes(EditorLevel* level);
+// Writes them under the path (folders made as needed).
+void writeLevelFile(const std::string& path, EditorLevel* level);
