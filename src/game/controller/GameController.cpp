@@ -30,6 +30,7 @@
 #include "engine/net/NetRole.h"
 #include "fx/CameraMove.h"
 #include "fx/ContextBlender.h"
+#include "game/editor/EditorCameraRailNode.h"
 #include "game/editor/EditorLevel.h"
 #include "fx/ShakeCamera.h"
 #include "game/framework/CollisionCircle.h"
@@ -1349,6 +1350,14 @@ std::wstring utf8CStringToWide(const char* bytes, size_t capacity) {
     return utf8ToWide(bytes, length);
 }
 
+// The child of that number (from 0), or NULL.
+OqaBase* railNodeAt(const OqaBase* list, int32_t index) {
+    if (index < 0) return nullptr;
+    BasicLink* link = list->firstChild;
+    for (int32_t i = 0; link && i < index; i++) link = link->next;
+    return static_cast<OqaBase*>(link);
+}
+
 MyRootObject* currentRoot() {
     NetRole* role = NetRole::getCurrent();
     return role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
@@ -1505,10 +1514,71 @@ void GameController::testWaveEnd() {
 }
 
 int32_t GameController::railWaveNumber(int32_t node) const {
-    (void)node;  // SEAM-lvl
-    return 0;
+    const OqaBase* list = sceneryLevel ? sceneryLevel->cameraRailNodeList.get() : nullptr;
+    const auto* rail = list ? dynamic_cast<const EditorCameraRailNode*>(railNodeAt(list, node)) : nullptr;
+    // No rail node holds nothing back.
+    return rail ? rail->railIndex : INT32_MIN;
 }
 
 void GameController::tickCameraRail(double delta) {
-    (void)delta;  // SEAM-lvl
+    OqaBase* list = sceneryLevel->cameraRailNodeList.get();
+    auto* cur = list ? dynamic_cast<EditorCameraRailNode*>(railNodeAt(list, railNode)) : nullptr;
+    if (!cur) return;
+    auto* next = dynamic_cast<EditorCameraRailNode*>(railNodeAt(list, railNode + 1));
+    const Camera* camera = contextPlayfield ? contextPlayfield->pCamera : nullptr;
+    const float cameraZ = camera ? camera->eye.z : 0.0f;
+    // 1. Without a next node the camera rests on the last one.
+    if (!next) {
+        sceneryLevel->setCameraPosition(cur->position.x, cur->position.y, cameraZ);
+        return;
+    }
+    // 2. The segment; one of no length keeps no direction.
+    const float dx = next->position.x - cur->position.x;
+    const float dy = next->position.y - cur->position.y;
+    const float dz = next->position.z - cur->position.z;
+    const float segLen = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const float dirX = segLen > 0.0f ? dx / segLen : 0.0f;
+    const float dirY = segLen > 0.0f ? dy / segLen : 0.0f;
+    // 3. Server: stop at a stop node while the wave is being fought.
+    serverOnly([&] {
+        const Wave* wave = currentWave.get();
+        const OqaBase* holder = deferredEnemies.get();
+        const bool bHold = (next->nodeType == EditorCameraRailNode::NODE_STOP ||
+                            next->nodeType == EditorCameraRailNode::NODE_NEW_RAIL) &&
+                           state == STATE_PLAY && wave &&
+                           !(currentWave->isFinished() && !(holder && holder->firstChild));
+        const float brake = std::max(cur->getAccelerationDistance(), 0.0f);
+        if (railSegmentDistance > segLen - brake) {
+            if (bHold && !bRailStopping)
+                setCameraRailPosition(railNode, railSegmentDistance, railDistance, railTargetSpeed, true);
+            else if (!bHold && bRailStopping)
+                setCameraRailPosition(railNode, railSegmentDistance, railDistance, railTargetSpeed, false);
+        }
+        if (!bHold && railSegmentDistance > segLen) {
+            setCameraRailPosition(railNode + 1, 0.0f, railDistance, railTargetSpeed, false);
+            cur = next;
+        }
+    });
+    // 4. The speed, in double precision.
+    double speed = railSpeed;
+    const double step = static_cast<double>(railAcceleration) * delta;
+    if (bRailStopping)
+        speed = std::max(speed - step, 0.0);
+    else if (speed < railTargetSpeed)
+        speed = std::min(speed + step, static_cast<double>(railTargetSpeed));
+    else
+        speed = std::max(speed - step, static_cast<double>(railTargetSpeed));
+    railSpeed = static_cast<float>(speed);
+    // 5. At most 1 unit past the next node.
+    const float moved = static_cast<float>(static_cast<double>(railSpeed) * delta);
+    railSegmentDistance += moved;
+    railDistance += moved;
+    if (railSegmentDistance > segLen + 1.0f) {
+        const float excess = railSegmentDistance - (segLen + 1.0f);
+        railSegmentDistance -= excess;
+        railDistance -= excess;
+    }
+    // 6.
+    sceneryLevel->setCameraPosition(cur->position.x + dirX * railSegmentDistance,
+                                    cur->position.y + dirY * railSegmentDistance, cameraZ);
 }
