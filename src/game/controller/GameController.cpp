@@ -12,7 +12,6 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundStream.h"
 #include "engine/language/Language.h"
@@ -35,6 +34,8 @@
 #include "fx/ShakeCamera.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObject.h"
+#include "game/collectibles/CollectibleAtom.h"
+#include "game/collectibles/CollectibleGift.h"
 #include "game/editor/ContextParallaxLayer.h"
 #include "game/editor/EditorHelperGrid.h"
 #include "game/editor/LevelFile.h"
@@ -42,7 +43,6 @@
 #include "game/controller/OverlayStack.h"
 #include "menu/ContextManager.h"
 #include "menu/RingTransition.h"
-#include "game/editor/EditorLevel.h"
 #include "game/hud/ContextHud.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
@@ -146,6 +146,7 @@ void GameController::setWave(int32_t index) {
 }
 
 void GameController::playMusic(int32_t music) {
+    if (music < 0 || music > 8) OQA_FATAL(L"Should not be here.");
     PlayMusicRPC call(this, music);
     call.call();
 }
@@ -299,6 +300,11 @@ void GameController::local_setWave(int32_t index) {
 }
 
 void GameController::local_playMusic(int32_t music) {
+    // A host's number outside the table is dropped, not fatal.
+    if (music < 0 || music > 8) {
+        OQA_LOG(L"GameController: unknown music %d dropped.", music);
+        return;
+    }
     musicNumber = music;
     clientOnly([&] {
         const NetRole* role = NetRole::getCurrent();
@@ -668,6 +674,8 @@ bool isMessenger(int32_t messenger) { return (messenger >= 1 && messenger <= 3) 
 
 void GameController::setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds) {
     if (!isMessenger(messenger)) OQA_FATAL(L"Unknown messenger.");
+    // An ID outside the table is fatal here, as reading its text would be.
+    if (textID > 0 && OQA->pLanguage) OQA->pLanguage->getText(textID);
     GameControllerSetMessageRPC call(this, messenger, textID, WideString<256>(text), seconds);
     call.call();
 }
@@ -678,14 +686,19 @@ void GameController::local_setMessage(int32_t messenger, int32_t textID, const s
         OQA_LOG(L"GameController: unknown messenger %d dropped.", messenger);
         return;
     }
-    (void)textID;
-    (void)text;
-    (void)seconds;
+    if (textID >= Language::STRING_COUNT) {
+        OQA_LOG(L"GameController: unknown text ID %d dropped.", textID);
+        return;
+    }
+    const std::wstring& shown = textID > 0 && OQA->pLanguage ? OQA->pLanguage->getText(textID) : text;
+    ContextHud* hud = contextHud.get();
+    if (TextDisplay* line = hud ? hud->getMessageLine(messenger) : nullptr) line->showText(shown, seconds);
 }
 
 void GameController::setMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textID,
                                          const std::wstring& text, float seconds) {
     if (!isMessenger(messenger)) OQA_FATAL(L"Unknown messenger.");
+    if (textID > 0 && OQA->pLanguage) OQA->pLanguage->getText(textID);
     GameControllerSetMessageForPlayerRPC call(this, DWORDValue(connectionID), messenger, textID,
                                               WideString<256>(text), seconds);
     call.call();
@@ -760,7 +773,9 @@ void GameController::resetLevelTriggers() {
     call.call();
 }
 
-void GameController::local_resetLevelTriggers() {}
+void GameController::local_resetLevelTriggers() {
+    if (sceneryLevel) sceneryLevel->resetTriggers();
+}
 
 void GameController::shakeCamera(float strength, float seconds) {
     GameControllerShakeCameraRPC call(this, strength, seconds);
@@ -785,8 +800,7 @@ void GameController::local_setZoom(float newZoom, float speed) {
     zoom = newZoom;
     const float w = static_cast<float>(screenWidth());
     const ContextBackground* background = contextBackground.get();
-    const float factor =
-        background && background->sceneryKind == PlanetData::SCENERY_OPENSPACE ? (newZoom - 1.0f) * 0.5f + 1.0f : 1.0f;
+    const float factor = background ? background->getZoomDepthFactor(newZoom) : 1.0f;
     auto queueMove = [speed](Context* context, float depth) {
         auto* camera = context ? dynamic_cast<ShakeCamera*>(context->pCamera) : nullptr;
         if (!camera) return;
@@ -806,29 +820,113 @@ void GameController::setScrollDirection(float angle, float speed) {
 void GameController::local_setScrollDirection(float angle, float speed) {
     scrollDirection.speed = speed;
     scrollDirection.setTarget(angle);
+    if (ContextBackground* background = contextBackground.get()) background->setScrollDirection(angle);
 }
+
+namespace {
+
+// The rail node that is child number `index` of the level's rail list; NULL
+// past the end or for a child of another kind.
+EditorCameraRailNode* railNodeAt(const EditorLevel* level, int32_t index) {
+    const OqaBase* list = level ? level->cameraRailNodeList.get() : nullptr;
+    if (!list || index < 0) return nullptr;
+    BasicLink* link = list->firstChild;
+    for (int32_t i = 0; link && i < index; i++) link = link->next;
+    return dynamic_cast<EditorCameraRailNode*>(link);
+}
+
+// The child number of the node in its list.
+int32_t childIndexOf(const OqaBase* node) {
+    int32_t index = 0;
+    for (const BasicLink* link = node->prev; link; link = link->prev) index++;
+    return index;
+}
+
+}  // namespace
 
 void GameController::setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed,
                                            bool bBraking) {
+    OQA_ASSERT(railNodeAt(sceneryLevel, node)!=NULL);
     GameControllerSetCameraRailPositionRPC call(this, node, segmentDistance, distance, speed, bBraking);
     call.call();
 }
 
 void GameController::local_setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed,
                                                  bool bBraking) {
+    // A host's node outside this peer's rail is dropped, not fatal.
+    EditorCameraRailNode* current = railNodeAt(sceneryLevel, node);
+    if (!current) {
+        OQA_LOG(L"GameController: rail node %d dropped.", node);
+        return;
+    }
+    // 1. The position on the rail.
     railNode = node;
     railSegmentDistance = segmentDistance;
     railDistance = distance;
     railSpeed = speed;
     bRailStopping = bBraking;
+
+    // 2. and 3. The neighbours; node 0 is its own predecessor.
+    EditorCameraRailNode* before = railNodeAt(sceneryLevel, node <= 0 ? 0 : node - 1);
+    EditorCameraRailNode* after = railNodeAt(sceneryLevel, node + 1);
+    railTargetSpeed = current->cameraSpeed;
+    railAcceleration = current->cameraAcceleration;
+
+    // 4. Below -9 the direction follows the rail.
+    float direction = current->directionOfTravel;
+    if (direction < -9.0f) {
+        const Vector& from = after ? current->position : (before ? before->position : current->position);
+        const Vector& to = after ? after->position : current->position;
+        direction = std::atan2(to.y - from.y, to.x - from.x);
+    }
+
+    // 5. The scrolling direction and the zoom of the node.
+    setScrollDirection(direction, 1.0f);
+    setZoom(current->cameraZoomFactor, current->cameraZoomTimeFactor);
 }
 
 void GameController::rewindCameraRail(int32_t waveInPlanetArg, double seconds) {
+    OQA_ASSERT(sceneryLevel!=NULL);
     GameControllerRewindCameraRailRPC call(this, waveInPlanetArg, seconds);
     call.call();
 }
 
-void GameController::local_rewindCameraRail(int32_t, double) {}
+void GameController::local_rewindCameraRail(int32_t, double seconds) {
+    // 1. The node of the current wave; without one the call is dropped.
+    EditorCameraRailNode* target = sceneryLevel ? sceneryLevel->findCameraRailNode(waveInPlanet) : nullptr;
+    if (!target) {
+        OQA_LOG(L"GameController: rewind without a camera rail dropped.");
+        return;
+    }
+    float position = target->railDistance;
+    EditorCameraRailNode* start = nullptr;
+
+    // 2. Back along the rail until the time runs out.
+    double left = seconds;
+    EditorCameraRailNode* after = target;
+    for (BasicLink* link = target->prev; link; link = link->prev) {
+        auto* node = dynamic_cast<EditorCameraRailNode*>(link);
+        if (!node) break;
+        const double segmentTime = static_cast<double>(node->segmentLength / node->cameraSpeed);
+        if (segmentTime > left) {
+            position = after->railDistance - static_cast<float>(node->cameraSpeed * left);
+            start = node;
+            break;
+        }
+        left -= segmentTime;
+        after = node;
+    }
+    if (!start) position = after->railDistance;
+
+    // 3. The server moves the camera unless it is at most 200 units short.
+    serverOnly([&] {
+        const bool bClose = position <= railDistance && railDistance - position <= 200.0f;
+        resetLevelTriggers();
+        if (start && !bClose)
+            setCameraRailPosition(childIndexOf(start), position - start->railDistance, position, railTargetSpeed,
+                                  false);
+    });
+}
 
 void GameController::addEnemyDeferred(GameObject* object) {
     GameControllerAddEnemyDeferredRPC call(this, object);
@@ -860,9 +958,44 @@ void GameController::local_setAwardTallies(const int32_t* values) { std::copy(va
 
 // --- Drops ------------------------------------------------------------------------
 
-void GameController::dropPowerup(PlayerInfo*) {}
+namespace {
 
-void GameController::dropGift(int32_t) {}
+// Where a ray from the centre, within pi/8 of the scroll target, leaves the
+// play field grown by 50 units on every side. Draws from the network random.
+Vector dropPoint(const GameController& gc, NetRole* role) {
+    const float hw = static_cast<float>(screenWidth() / 2);
+    const float hh = static_cast<float>(screenHeight() / 2);
+    const float z = gc.zoom;
+    const RectF rect{-hw * z - 50.0f, hh * z + 50.0f, hw * z + 50.0f, -hh * z - 50.0f};
+    const float angle = gc.scrollDirection.to + role->netRandom.getF(0.7853982f) - 0.3926991f;
+    return Global::rayToRectEdge(rect, Vector(0.0f, 0.0f), angle);
+}
+
+}  // namespace
+
+void GameController::dropPowerup(PlayerInfo* reservedPlayer) {
+    OQA_ASSERT(THEROLE!=NULL);
+    const Vector point = dropPoint(*this, THEROLE);
+    OQA_ASSERT(THEROLE->bAllowNewObjectRegistations);
+    CollectibleAtom* atom = registered(new CollectibleAtom());
+    if (!atom) return;
+    atom->construct(reservedPlayer, point);
+    atom->netPostReplicateAll();
+    atom->netPostReplicateLateAll();
+    if (OqaBase* layer = layerCollectibles.get()) layer->addChild(atom);
+}
+
+void GameController::dropGift(int32_t weaponKind) {
+    OQA_ASSERT(THEROLE!=NULL);
+    const Vector point = dropPoint(*this, THEROLE);
+    OQA_ASSERT(THEROLE->bAllowNewObjectRegistations);
+    CollectibleGift* gift = registered(new CollectibleGift());
+    if (!gift) return;
+    gift->construct(weaponKind, point);
+    gift->netPostReplicateAll();
+    gift->netPostReplicateLateAll();
+    if (OqaBase* layer = layerCollectibles.get()) layer->addChild(gift);
+}
 
 // --- Game flow ---------------------------------------------------------------------
 
