@@ -88,10 +88,13 @@ void Starfield::render() {
     if (high <= y0) return;
     const float x0 = latticeStart(left, tw, offsetX);
 
-    // 6. One tile per lattice point.
+    // 6. One tile per lattice point, its lower left corner on the point
+    //    whatever the picture's origin, so that the tiles meet the view.
+    const float shiftX = (pSkin->size.width * 0.5f - pSkin->centre.x + pSkin->origin.x) * scale.x;
+    const float shiftY = (pSkin->size.height * 0.5f - pSkin->centre.y + pSkin->origin.y) * scale.y;
     for (float y = y0; y < high; y += th) {
         for (float x = x0; x < right; x += tw) {
-            position = Vector(x, y, 0.0f);
+            position = Vector(x + shiftX, y + shiftY, 0.0f);
             updateVisuals();
             Renderable::render();
         }

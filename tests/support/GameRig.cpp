@@ -30,7 +30,9 @@
 #include "game/session/MyRootObject.h"
 #include "platform/WideText.h"
 #include "support/GlyphFont.h"
+#include "engine/gfx/Texture.h"
 #include "support/OggFixtures.h"
+#include "support/ShipRig.h"
 
 namespace {
 
@@ -84,6 +86,7 @@ GameRig::GameRig(const Setup& setup) : RolePair(pairOptions(setup)), screen(engi
     debugCircle->size.width = 32.0f;
     debugCircle->size.height = 32.0f;
     resources->addResource(L"debugCircle:0", debugCircle.get());
+    shipPictures = addShipPictures(*resources, 8);
     // The pictures a background looks up when it is made and ticked.
     for (const wchar_t* name : {L"starfieldQV1:0", L"starfieldQV2:0", L"starfieldQV3:0", L"starfieldQV4:0",
                                 L"starfieldQV5:0", L"starfieldHyperspace:0", L"spark:0"})
@@ -94,6 +97,8 @@ GameRig::GameRig(const Setup& setup) : RolePair(pairOptions(setup)), screen(engi
     GLOBAL = global;
     font = std::make_unique<GlyphFont>(5, 8, 1);
     font->finish();
+    // What every player's ship plays.
+    for (const wchar_t* name : {L"speechBeep", L"overheat", L"explosionPlayer"}) addSound(name);
     global->fontTiny = global->fontSmall = global->fontSmallOutline = global->fontMedium = global->fontLarge =
         font->font.get();
 
@@ -127,6 +132,7 @@ GameRig::~GameRig() {
     engine.pResourceManager = nullptr;
     delete resources;
     debugCircle.reset();
+    shipPictures.clear();
     skins.clear();
     sounds.clear();
     streams.clear();
@@ -203,6 +209,8 @@ Quad* GameRig::addQuad(const std::wstring& name, float width, float height) {
 }
 
 Sound* GameRig::addSound(const std::wstring& name) {
+    // A name given twice keeps its first sound.
+    if (Sound* known = dynamic_cast<Sound*>(resources->find(name, false))) return known;
     // A short tone in a file of that name in the current folder.
     const std::string ogg = encodeOgg(1, 22050, sineFrames(1, 22050, 2205, 440.0, 0.5));
     std::ofstream(wideToUtf8(name), std::ios::binary).write(ogg.data(), static_cast<std::streamsize>(ogg.size()));

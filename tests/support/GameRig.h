@@ -44,6 +44,7 @@ class ResourceManager;
 class Skin;
 class Sound;
 class SoundStream;
+class Texture;
 class TimeKeeper;
 
 class GameRig : public RolePair {
@@ -77,6 +78,8 @@ public:
     std::vector<std::unique_ptr<Sound>> sounds;
     std::vector<std::unique_ptr<SoundStream>> streams;
     std::vector<std::unique_ptr<Skin>> skins;
+    // The pictures a player's ship looks up (support/ShipRig.h), 8 frames a layer.
+    std::vector<std::unique_ptr<Texture>> shipPictures;
     // Clients that joined after the first one, by joinLateClient.
     std::vector<std::unique_ptr<GameClient>> lateClients;
     // Seconds of play so far.
@@ -123,7 +126,9 @@ public:
     // A stub picture of that size (no texture) registered under the name; it
     // outlives the roles.
     Quad* addQuad(const std::wstring& name, float width, float height);
-    // A stub sound registered under the name: a short tone, up to 64 plays at once.
+    // A stub sound registered under the name: a short tone, up to 64 plays
+    // at once; a name already registered returns its sound. The ship's
+    // "speechBeep", "overheat" and "explosionPlayer" are there from the start.
     Sound* addSound(const std::wstring& name);
     // A stub music stream registered under the name (a short tone); it outlives the roles.
     SoundStream* addStream(const std::wstring& name);

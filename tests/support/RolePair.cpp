@@ -14,6 +14,7 @@
 #include "platform/NetAddress.h"
 #include "platform/WideText.h"
 #include "support/LoggedEngine.h"
+#include "support/ShipPictures.h"
 #include "support/TempHome.h"
 
 RolePair::RolePair() : RolePair(Options{}) {}
@@ -24,6 +25,7 @@ RolePair::RolePair(const Options& options) {
         engine.pLogger = new Logger();
     }
     engine.pNetwork = new OqaNetwork();
+    shipPictures = std::make_unique<ShipPictureServices>(engine);
     server = options.makeServer ? options.makeServer()
                                 : new GameServer(L"QV5demo", L"Host", options.gameType, 4, nullptr, 5.05);
     attachConnection(server);

@@ -18,6 +18,7 @@
 
 class NetAddress;
 class Node;
+class ShipPictureServices;
 class TempHome;
 
 class RolePair {
@@ -38,6 +39,8 @@ public:
     };
 
     Oqa engine{Oqa::BareTag{}};
+    // The pictures of the players' ships, which every peer builds.
+    std::unique_ptr<ShipPictureServices> shipPictures;
     // Started: its root exists.
     GameServer* server = nullptr;
     // Started, without the world until join.

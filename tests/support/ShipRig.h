@@ -13,6 +13,7 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Texture.h"
 #include "support/GlyphFont.h"
+#include "support/ShipPictures.h"
 #include "support/UserDataEngine.h"
 
 // An application object without screens; GLOBAL while it lives.

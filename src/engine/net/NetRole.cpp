@@ -8,6 +8,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/RuntimeClass.h"
 #include "engine/core/object/RuntimeClassManager.h"
 #include "engine/core/rpc/RPC.h"
@@ -97,13 +98,21 @@ NetRole::~NetRole() {
     netPlayback = nullptr;
     // The registered objects leave the replicated world, so that their
     // deletion below (or with the role's children) is a plain one.
-    std::vector<OqaBase*> orphans;
-    for (const auto& entry : objectMap)
-        if (!entry.second->parent) orphans.push_back(entry.second);
+    // Held by references: an orphan's destructor may delete another one.
+    std::vector<std::unique_ptr<ObjectRef<OqaBase>>> orphans;
+    for (const auto& entry : objectMap) {
+        if (entry.second->parent) continue;
+        orphans.push_back(std::make_unique<ObjectRef<OqaBase>>(nullptr));
+        orphans.back()->set(entry.second);
+    }
     for (const auto& entry : objectMap) entry.second->objectUID = -1;
     objectMap.clear();
     root = nullptr;
-    for (OqaBase* orphan : orphans) delete orphan;
+    for (const auto& orphan : orphans) {
+        OqaBase* object = orphan->get();
+        orphan->set(nullptr);
+        delete object;
+    }
 
     delete outPacket;
     outPacket = nullptr;

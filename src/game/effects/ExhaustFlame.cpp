@@ -7,6 +7,8 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/Skin.h"
+#include "game/controller/GameController.h"
+#include "game/scenery/ContextBackground.h"
 #include "platform/Color.h"
 #include "platform/ProgramRandom.h"
 
@@ -59,7 +61,11 @@ ExhaustFlame::ExhaustFlame() : pParticles(new ExhaustFlameParticle[DEFAULT_COUNT
 
 ExhaustFlame::~ExhaustFlame() = default;
 
-bool ExhaustFlame::isUnderwater() { return false; }
+bool ExhaustFlame::isUnderwater() {
+    const GameController* gc = GameController::getCurrent();
+    const ContextBackground* background = gc ? gc->contextBackground.get() : nullptr;
+    return background && background->sceneryKind == PlanetData::SCENERY_WATER;
+}
 
 void ExhaustFlame::applyExhaust(float newLength, float newThrust, bool bStretch) {
     length = newLength;

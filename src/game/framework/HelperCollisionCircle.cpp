@@ -31,7 +31,7 @@ void HelperCollisionCircle::local_construct(int32_t uid) {
         OQA_LOG(L"HelperCollisionCircle: no editor circle %d in the loaded level; the circle stays disabled.", uid);
     // 2-6. One passive circle of the editor circle's radius; without an
     // editor circle it is still made, so that UIDs stay in step.
-    EditorHelperCircle* editorCircle = pEditorCircle;
+    EditorHelperCircle* editorCircle = pEditorCircle.get();
     CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), editorCircle ? editorCircle->circleRadius : 0.0f,
                             [editorCircle](CollisionCircle* circle) {
                                 circle->setPassive(true);
@@ -77,5 +77,7 @@ void HelperCollisionCircle::tick(double time, double delta) {
 
 void HelperCollisionCircle::netSerializeState(Packet& packet) {
     GameObject::netSerializeState(packet);
-    EditorLevel::qv3SerializeEditorObject2(loadedLevel(), packet, &pEditorCircle);
+    EditorHelperCircle* circle = pEditorCircle.get();
+    EditorLevel::qv3SerializeEditorObject2(loadedLevel(), packet, &circle);
+    if (!packet.bWriting) pEditorCircle.set(circle);
 }

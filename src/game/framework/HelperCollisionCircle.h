@@ -4,6 +4,7 @@
 // scrolling level, removed by the server once wholly off the play field.
 #include <cstdint>
 
+#include "engine/core/object/ObjectReference.h"
 #include "game/framework/GameObject.h"
 
 class EditorHelperCircle;
@@ -13,9 +14,9 @@ class HelperCollisionCircle : public GameObject {
     OQA_DECLARE_CLASS();
 
 public:
-    // In the controller's loaded level; not owned. NULL when no editor
+    // In the controller's loaded level; clears when the level goes. NULL when no editor
     // circle carries the UID: the object then waits for its removal.
-    EditorHelperCircle* pEditorCircle = nullptr;
+    ObjectRef<EditorHelperCircle> pEditorCircle{this};
 
     HelperCollisionCircle() = default;
     ~HelperCollisionCircle() override = default;

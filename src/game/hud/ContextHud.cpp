@@ -22,6 +22,7 @@
 #include "game/hud/BonusPopup.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
+#include "game/weapons/Weapon.h"
 #include "game/session/MyRootObject.h"
 #include "platform/Color.h"
 #include "platform/WideText.h"
@@ -95,7 +96,9 @@ void stampText(FontQuad* font, uint32_t colour, int flags, const std::wstring& l
 // primary weapon's power level.
 float heatGauge(const PlayerObject* ship) { return ship ? 1.0f : 1.0f; }
 bool isOverheated(const PlayerObject* ship) { return ship ? false : false; }
-int32_t weaponPower(const PlayerObject* ship) { return ship ? ship->weaponLevel : 0; }
+int32_t weaponPower(const PlayerObject* ship) {
+    return ship && ship->primaryWeapon ? ship->primaryWeapon->powerLevel : 0;
+}
 
 }  // namespace
 

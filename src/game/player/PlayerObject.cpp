@@ -1,32 +1,245 @@
 #include "game/player/PlayerObject.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "app/Global.h"
+#include "app/ProfileData.h"
+#include "engine/audio/Sound.h"
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "engine/gfx/Skin.h"
+#include "engine/gfx/Texture.h"
+#include "engine/language/Language.h"
+#include "engine/net/LocalPacket.h"
+#include "engine/net/NetRole.h"
+#include "fx/DriftingTextLabel.h"
+#include "game/controller/GameController.h"
+#include "game/editor/EditorLevel.h"
+#include "game/effects/DebrisEmitter.h"
+#include "game/effects/FlamingDebrisEmitter.h"
+#include "game/effects/SpriteBurstEmitter.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/framework/PacketPointers.h"
 #include "game/player/PlayerInfo.h"
+#include "game/projectiles/Addon.h"
+#include "game/projectiles/AddonRing.h"
+#include "game/projectiles/Satellite.h"
+#include "game/projectiles/SatelliteDock.h"
+#include "game/projectiles/SuperWeapon.h"
+#include "game/scenery/ContextBackground.h"
+#include "game/waves/Wave.h"
+#include "game/weapons/Weapon.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(PlayerObject, 0x62D4DD84u, OQA_PARENT(GameObject), OQA_LINK_FACTORY(PlayerObject))
 
 namespace {
+
 constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
+constexpr float PI = 3.14159265358979f;
+constexpr int GAME_LOCAL = 0;
+constexpr int GAME_FRIENDS = 3;
+constexpr int GAME_PLAYBACK = 4;
+// Controller state while a wave is played.
+constexpr int GC_PLAYING = 7;
+// Career unlockables the ship reads.
+enum {
+    UNLOCKABLEDOCKREARLEFT = 23,
+    UNLOCKABLEDOCKREARRIGHT = 24,
+    UNLOCKABLEDOCKLEFT = 25,
+    UNLOCKABLEDOCKRIGHT = 26,
+    UNLOCKABLESPACESHIP_WHITE = 29,
+};
+// Text IDs.
+enum { OVERHEAT = 1134, TIPZOMBIE = 1555 };
+// First award tally of installed weapons (by type).
+constexpr int WEAPON_TALLIES = 13;
+// Squared reach of a docking station: 150 units.
+constexpr float DOCK_REACH2 = 22500.0f;
+constexpr double SHIP_RADIUS = 18.0;
+
 }  // namespace
 
 OQA_RPC(PlayerObjectConstructRPC, PlayerObject, local_construct, 0x40a3bdec, EVERY_PEER, PlayerInfo*);
+OQA_RPC(PlayerObjectCrashRPC, PlayerObject, local_onCrash, 0x0279228f, EVERY_PEER, CollisionCircle*,
+        CollisionCircle*);
+OQA_RPC(PlayerObjectSetRecoilRPC, PlayerObject, local_setRecoil, 0x841a31c6, EVERY_PEER, float, float);
 OQA_RPC(PlayerObjectSayRPC, PlayerObject, local_say, 0x2519647c, RPC::RUNS_ON_CLIENTS, int32_t, WideString<256>,
         double);
+OQA_RPC(PlayerObjectSyncPositionRPC, PlayerObject, local_syncPosition, 0xb28b68c7, RPC::RUNS_ON_CLIENTS, Vector,
+        bool);
+OQA_RPC(PlayerObjectOnStateChangeRPC, PlayerObject, local_onStateChange, 0xda09aeab, EVERY_PEER);
+OQA_RPC(PlayerObjectSetShipPositionRPC, PlayerObject, local_setShipPosition, 0x298a6c14, EVERY_PEER, Vector);
+OQA_RPC(PlayerObjectSetHeatRPC, PlayerObject, local_setHeat, 0xc2afc840, EVERY_PEER, float);
+OQA_RPC(PlayerObjectSetOverheatedRPC, PlayerObject, local_setOverheated, 0xbc5dc25a, EVERY_PEER, bool);
 OQA_RPC(PlayerObjectInstallWeaponRPC, PlayerObject, local_installWeapon, 0x90a00ca8, EVERY_PEER, int32_t, int32_t);
+OQA_RPC(PlayerObjectGiveInvulnerabilityRPC, PlayerObject, local_giveInvulnerability, 0x6013ddb3, EVERY_PEER,
+        double);
 
-void PlayerObject::serializeSavegame(int, Packet&) {}
+namespace {
+
+bool isLive(const BasicLink* link) {
+    const OqaBase* object = static_cast<const OqaBase*>(link);
+    return !object->bDestroyRequested && !object->bInactive;
+}
+
+bool isHighDetail() { return GLOBAL && GLOBAL->config.detailLevel > 0; }
+
+int32_t currentGameType() {
+    NetRole* role = NetRole::getCurrent();
+    return role ? role->gameType : GAME_LOCAL;
+}
+
+bool isClientSide() {
+    NetRole* role = NetRole::getCurrent();
+    return !role || role->isClient();
+}
+
+template <class T>
+T* findResource(const wchar_t* name) {
+    return static_cast<T*>(OQA->pResourceManager->find(name, true));
+}
+
+// The registration assertions of the creation order, reported at the caller.
+void assertRegistrable(const char* function, int line) {
+    NetRole* role = NetRole::getCurrent();
+    if (!role) oqaAssertFailed(L"Assertion failed.", "THEROLE!=NULL", function, __FILE__, line);
+    if (!role->bAllowNewObjectRegistations)
+        oqaAssertFailed(L"Assertion failed.", "THEROLE->bAllowNewObjectRegistations", function, __FILE__, line);
+}
+
+void registerWithRole(OqaBase* object, const char* function, int line) {
+    assertRegistrable(function, line);
+    NetRole::getCurrent()->registerObject(object, 0);
+}
+
+void postReplicate(OqaBase* object) {
+    object->netPostReplicateAll();
+    object->netPostReplicateLateAll();
+}
+
+float distance2(const Vector& a, const Vector& b) {
+    const Vector d = a - b;
+    return d.x * d.x + d.y * d.y + d.z * d.z;
+}
+
+RectF rectOf(const float r[4]) { return RectF{r[0], r[1], r[2], r[3]}; }
+
+// The server's half: bExecutesOnClient cleared so that calls reach the clients.
+template <class Fn>
+void asServer(Fn fn) {
+    NetRole* role = NetRole::getCurrent();
+    if (role && !role->isServer()) return;
+    if (!role) {
+        fn();
+        return;
+    }
+    const bool bSaved = role->bExecutesOnClient;
+    role->bExecutesOnClient = false;
+    fn();
+    role->bExecutesOnClient = bSaved;
+}
+
+}  // namespace
+
+// --- Construction ---------------------------------------------------------------
+
+PlayerObject::PlayerObject() : positionSmoother(1, true, 1.0f) {
+    NetRole* role = NetRole::getCurrent();
+    const double tickPeriod = role && role->netTickPeriod > 0 ? role->netTickPeriod : 0.001;
+    positionSmoother.speed = static_cast<float>(1.0 / tickPeriod);
+    networkPredictor.pSkin = findResource<Skin>(L"networkPredictor:0");
+    networkPredictor.color = 0x8000ff80u;
+    speechBubble.bDeleteWhenDone = false;
+    model.setHullType(SpaceshipModel::HULL_CLASSIC);
+}
+
+PlayerObject::~PlayerObject() {
+    OqaBase* owned[4] = {addons.get(), docks.get(), primaryWeapon.get(), superWeapon.get()};
+    addons.set(nullptr);
+    docks.set(nullptr);
+    primaryWeapon.set(nullptr);
+    superWeapon.set(nullptr);
+    for (OqaBase* object : owned)
+        if (object) object->requestDelete();
+}
 
 void PlayerObject::construct(PlayerInfo* owner) { PlayerObjectConstructRPC(this, owner).call(); }
 
-void PlayerObject::local_construct(PlayerInfo* owner) { playerOwner.set(owner); }
+void PlayerObject::local_construct(PlayerInfo* owner) {
+    // 1.
+    local_setPlayerOwner(owner);
 
-void PlayerObject::installWeapon(int32_t type, int32_t level) {
-    PlayerObjectInstallWeaponRPC(this, type, level).call();
+    // 2. The super weapon.
+    SuperWeaponDefault* super = new SuperWeaponDefault();
+    superWeapon.set(super);
+    registerWithRole(super, __func__, 702);
+    super->setPlayerOwner(owner);
+    postReplicate(super);
+
+    // 3. The two containers.
+    addons.set(new OqaBase());
+    registerWithRole(addons.get(), __func__, 705);
+    docks.set(new OqaBase());
+    registerWithRole(docks.get(), __func__, 707);
+
+    // 4. The one circle, primary, disabled until the fly-in ends.
+    CollisionCircle* circle = new CollisionCircle();
+    registerWithRole(circle, __func__, 710);
+    circle->attach(this, Vector(0, 0, 0), static_cast<float>(SHIP_RADIUS));
+    postReplicate(circle);
+    circle->setPrimary(true);
+    collisionCircles.addChild(circle);
+    for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
+        if (CollisionCircle* c = asLiveCircle(link)) c->setEnabled(false);
+
+    // 5. The six docking stations.
+    struct DockRow {
+        Vector offset;
+        int previous;  // index, -1: none
+        int unlock;    // -1: never locked
+        int line;
+    };
+    static const DockRow rows[NUM_DOCKS] = {
+        {Vector(-20, 50, 0), -1, -1, 725},
+        {Vector(-40, 90, 0), 0, UNLOCKABLEDOCKLEFT, 730},
+        {Vector(-20, -50, 0), -1, -1, 738},
+        {Vector(-40, -90, 0), 2, UNLOCKABLEDOCKRIGHT, 743},
+        {Vector(-70, 25, 0), -1, UNLOCKABLEDOCKREARLEFT, 751},
+        {Vector(-70, -25, 0), -1, UNLOCKABLEDOCKREARRIGHT, 759},
+    };
+    GameController* gc = GameController::getCurrent();
+    SatelliteDock* made[NUM_DOCKS] = {};
+    for (int i = 0; i < NUM_DOCKS; ++i) {
+        const DockRow& row = rows[i];
+        SatelliteDock* dock = new SatelliteDock();
+        registerWithRole(dock, __func__, row.line);
+        dock->construct(1, owner, row.previous >= 0 ? made[row.previous] : nullptr, row.offset);
+        postReplicate(dock);
+        docks->addChild(dock);
+        made[i] = dock;
+        if (row.unlock >= 0 && !(gc && gc->unlockables[row.unlock])) dock->setLocked(true);
+    }
+
+    // 6.
+    scheduleState(STATE_SPAWN, 0);
 }
 
-void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
-    weaponType = type;
-    weaponLevel = level;
+// --- Remote calls -----------------------------------------------------------------
+
+void PlayerObject::crash(CollisionCircle* own, CollisionCircle* other) { PlayerObjectCrashRPC(this, own, other).call(); }
+
+void PlayerObject::setRecoil(float amount, float rate) { PlayerObjectSetRecoilRPC(this, amount, rate).call(); }
+
+void PlayerObject::local_setRecoil(float amount, float rate) {
+    if (std::fabs(amount) < std::fabs(recoil.value)) return;
+    recoil.speed = rate;
+    recoil.setValue(amount);
+    recoil.setTarget(0.0f);
 }
 
 void PlayerObject::say(int32_t textId, const std::wstring& text, double seconds) {
@@ -34,19 +247,581 @@ void PlayerObject::say(int32_t textId, const std::wstring& text, double seconds)
 }
 
 void PlayerObject::local_say(int32_t textId, const std::wstring& text, double seconds) {
-    sayTextId = textId;
-    sayText = text;
-    saySeconds = seconds;
+    const std::wstring shown = textId >= 1 && OQA->pLanguage ? OQA->pLanguage->getText(textId) : text;
+    speechBubble.setText(shown, seconds, 0);
+    playSound(findResource<Sound>(L"speechBeep"), 1.0f);
+}
+
+void PlayerObject::syncPosition(const Vector& p, bool bStationary) {
+    PlayerObjectSyncPositionRPC(this, p, bStationary).call();
+}
+
+void PlayerObject::local_syncPosition(Vector p, bool bStationary) {
+    PlayerInfo* owner = playerOwner.get();
+    if (!owner) return;
+    if (owner->isLocal()) {
+        // The own ship follows its local estimate unless it snaps.
+        if (currentGameType() == GAME_PLAYBACK || bStationary) position = p;
+        return;
+    }
+    owner->estimatedTargetDelta = p - position;
+    positionSmoother.setTarget(p);
+}
+
+void PlayerObject::onStateChange() { PlayerObjectOnStateChangeRPC(this).call(); }
+
+void PlayerObject::setShipPosition(const Vector& p) { PlayerObjectSetShipPositionRPC(this, p).call(); }
+
+void PlayerObject::local_setShipPosition(Vector p) {
+    position = p;
+    positionSmoother.setValue(p);
+}
+
+void PlayerObject::setHeat(float value) { PlayerObjectSetHeatRPC(this, value).call(); }
+
+void PlayerObject::local_setHeat(float value) {
+    heatReserve = static_cast<int32_t>(std::clamp(value, 0.0f, 1.0f) * HEAT_SCALE);
+}
+
+void PlayerObject::setOverheated(bool bFlag) { PlayerObjectSetOverheatedRPC(this, bFlag).call(); }
+
+void PlayerObject::local_setOverheated(bool bFlag) {
+    bOverheated = bFlag ? 1 : 0;
+    if (!bFlag) return;
+    clientOnly([&] {
+        GameController* gc = GameController::getCurrent();
+        if (gc && GLOBAL && GLOBAL->fontSmallOutline && OQA->pLanguage) {
+            auto* label = new DriftingTextLabel(GLOBAL->fontSmallOutline, OQA->pLanguage->getText(OVERHEAT),
+                                                0xff0080ffu, Renderable::position.x, Renderable::position.y,
+                                                Renderable::position.z, 0, 0, 0, 1.5);
+            const float s = gc->getWorldScale();
+            label->scale = Vector(s, s, 1.0f);
+            label->updateVisuals();
+            if (OqaBase* layer = gc->layerEffectsFront.get()) layer->appendChild(label);
+            else delete label;
+        }
+        playSoundAt(findResource<Sound>(L"overheat"), Renderable::position, 0.0f, 0.0f);
+    });
+}
+
+void PlayerObject::installWeapon(int32_t type, int32_t level) {
+    PlayerObjectInstallWeaponRPC(this, type, level).call();
+}
+
+void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
+    // A type from a peer that names no weapon is the peer's fault.
+    if (!Weapon::isValidType(type)) {
+        NetRole* role = NetRole::getCurrent();
+        if (role && role->isExecutingPacket()) {
+            role->refuseCommand(L"Unknown weapon type.");
+            return;
+        }
+    }
+    GameController* gc = GameController::getCurrent();
+    // 1. White Knight in games on one machine.
+    const int32_t gameType = currentGameType();
+    if ((gameType == 0 || gameType == 1) && gc && gc->unlockables[UNLOCKABLESPACESHIP_WHITE] && level < 5) level = 5;
+
+    // 2. The old weapon.
+    int32_t oldType = Weapon::NO_TYPE;
+    int32_t oldLevel = -1;
+    if (primaryWeapon) {
+        oldType = primaryWeapon->weaponType;
+        oldLevel = primaryWeapon->powerLevel;
+        Weapon* old = primaryWeapon.get();
+        primaryWeapon.set(nullptr);
+        old->requestDelete();
+    }
+
+    // 3. The new one.
+    Weapon* weapon = Weapon::createByType(static_cast<uint32_t>(type));
+    primaryWeapon.set(weapon);
+    registerWithRole(weapon, __func__, 1103);
+    weapon->sendPlayerOwner(playerOwner.get());
+    postReplicate(weapon);
+    weapon->setPowerLevel(level);
+
+    // 4.
+    setHeat(1.0f);
+
+    // 5. The award tally.
+    serverOnly([&] {
+        if (gameType == GAME_LOCAL && gc && (type != oldType || level != oldLevel)) gc->tallies[WEAPON_TALLIES + type] += 1;
+    });
+}
+
+void PlayerObject::giveInvulnerability(double seconds) { PlayerObjectGiveInvulnerabilityRPC(this, seconds).call(); }
+
+void PlayerObject::local_giveInvulnerability(double seconds) {
+    AddonRing* ring = new AddonRing();
+    registerWithRole(ring, __func__, 1139);
+    ring->construct(playerOwner.get(), seconds);
+    postReplicate(ring);
+    if (addons) addons->addChild(ring);
+}
+
+// --- Queries ------------------------------------------------------------------------
+
+bool PlayerObject::isReadyToFire(bool bCheckOverheat) const {
+    return state == STATE_PLAYING && !(bCheckOverheat && bOverheated);
+}
+
+CollisionCircle* PlayerObject::getPrimaryCircle() {
+    for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
+        if (CollisionCircle* circle = asLiveCircle(link); circle && circle->bPrimary) return circle;
+    return nullptr;
+}
+
+bool PlayerObject::isShielded() const {
+    if (!addons) return false;
+    for (BasicLink* link = addons->firstChild; link; link = link->next) {
+        const Addon* addon = dynamic_cast<const Addon*>(static_cast<OqaBase*>(link));
+        if (addon && isLive(link) && addon->bProtectsOwner) return true;
+    }
+    return false;
+}
+
+SatelliteDock* PlayerObject::getDock(int i) const {
+    if (!docks) return nullptr;
+    int n = 0;
+    for (BasicLink* link = docks->firstChild; link; link = link->next)
+        if (n++ == i) return dynamic_cast<SatelliteDock*>(static_cast<OqaBase*>(link));
+    return nullptr;
 }
 
 void PlayerObject::setColours(uint32_t hull, uint32_t cockpit, uint32_t fuselage, uint32_t pods, uint32_t wing,
                               uint32_t specular, uint32_t specular2, uint32_t exhaust, uint32_t exhaust2) {
-    const uint32_t c[9] = {hull, cockpit, fuselage, pods, wing, specular, specular2, exhaust, exhaust2};
-    std::copy(c, c + 9, paintColours);
+    model.setColours(hull, cockpit, fuselage, pods, wing, specular, specular2, exhaust, exhaust2);
 }
 
 void PlayerObject::setPaintJobs(int32_t fuselage, int32_t pods, int32_t wing) {
-    paintJobs[0] = fuselage;
-    paintJobs[1] = pods;
-    paintJobs[2] = wing;
+    model.setPaintJobs(fuselage, pods, wing);
+    model.setRoll(SpaceshipModel::ROLL_FLYING, roll);
+}
+
+// --- Tick -------------------------------------------------------------------------------
+
+void PlayerObject::applyFacing() {
+    GameController* gc = GameController::getCurrent();
+    const float angle = gc ? gc->scrollDirection.value : 0.0f;
+    heading = angle;
+    headingDir = Vector(std::cos(angle), std::sin(angle), 0.0f);
+    Renderable::position = position + headingDir * recoil.value;
+    Renderable::position.z = position.z;
+    updateVisuals();
+    rotation.z = angle;
+    updateVisuals();
+}
+
+void PlayerObject::tick(double time, double delta) {
+    OqaBase::tick(time, delta);
+    tickServerHalf(delta);
+    if (NetRole* role = NetRole::getCurrent(); role && role->isClient()) {
+        const bool bSaved = role->bExecutesOnServer;
+        role->bExecutesOnServer = false;
+        tickClientHalf(time, delta);
+        role->bExecutesOnServer = bSaved;
+    }
+
+    // 15. Common part.
+    recoil.tick(time, delta);
+    heatReserve = static_cast<int32_t>(
+        std::min<double>(HEAT_SCALE, heatReserve + static_cast<double>(heatRecovery) * delta));
+    // 16.
+    if (addons) addons->tick(time, delta);
+    updateDocks();
+    if (docks) docks->tick(time, delta);
+    if (primaryWeapon) primaryWeapon->tick(time, delta);
+    if (superWeapon) superWeapon->tick(time, delta);
+}
+
+void PlayerObject::tickServerHalf(double) {
+    asServer([&] {
+        GameController* gc = GameController::getCurrent();
+        PlayerInfo* owner = playerOwner.get();
+        // 1. The target, clamped into the ship rectangle.
+        if (owner) {
+            const float z = position.z;
+            position = owner->target;
+            position.z = z;
+        }
+        if (gc) {
+            position.x = std::clamp(position.x, gc->shipRect[0], gc->shipRect[2]);
+            position.y = std::clamp(position.y, gc->shipRect[3], gc->shipRect[1]);
+        }
+        // 2. and 3.
+        applyFacing();
+        // 4.
+        NetRole* role = NetRole::getCurrent();
+        if (role && role->bNetTick) syncPosition(position, owner && owner->bTargetSteady);
+        // 5. Heat.
+        if (bOverheated && heatReserve >= HEAT_SCALE) {
+            setHeat(1.0f);
+            setOverheated(false);
+        } else if (!bOverheated && heatReserve <= 0) {
+            setOverheated(true);
+        }
+        // 6.
+        CollisionCircle* first = collisionCircles.firstChild ? asLiveCircle(collisionCircles.firstChild) : nullptr;
+        if (!first || !first->bPrimary)
+            oqaAssertFailed(L"Assertion failed.", "primary->bPrimary", "tick", __FILE__, 169);
+        // 7. Crashes.
+        if (state == STATE_PLAYING && !isShielded() && role) {
+            checkCrashCollisions();
+            checkTerrainCollisions();
+        }
+        // 8. Back in on fire.
+        if (state == STATE_OUTOFLIVES && gc && gc->state == GC_PLAYING && owner && owner->bFirePressed)
+            scheduleState(STATE_SPAWN, 0);
+    });
+}
+
+void PlayerObject::tickClientHalf(double time, double delta) {
+    GameController* gc = GameController::getCurrent();
+    PlayerInfo* owner = playerOwner.get();
+    const float dt = static_cast<float>(delta);
+
+    // 9. Position.
+    if (owner && owner->isLocal()) {
+        if (currentGameType() != GAME_PLAYBACK) {
+            const float z = position.z;
+            position = owner->estimatedTarget;
+            position.z = z;
+        }
+        if (gc) gc->clampToShipRect(&position);
+        networkPredictor.position = owner->ownerTarget;
+        networkPredictor.updateVisuals();
+    } else {
+        positionSmoother.tick(time, delta);
+        position = positionSmoother.value;
+    }
+
+    // 10.
+    applyFacing();
+
+    // 11. Banking: sideways by the quadrant of the facing.
+    static const Vector FORWARD[4] = {Vector(1, 0, 0), Vector(0, 1, 0), Vector(-1, 0, 0), Vector(0, -1, 0)};
+    static const Vector RIGHT[4] = {Vector(0, -1, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(-1, 0, 0)};
+    const float a = InterpolatedValue::wrapAngle(heading);
+    int q = 0;
+    if (a >= PI / 4 && a < 3 * PI / 4)
+        q = 1;
+    else if (a >= 3 * PI / 4 && a < 5 * PI / 4)
+        q = 2;
+    else if (a >= 5 * PI / 4 && a < 7 * PI / 4)
+        q = 3;
+    const Vector moved = owner ? owner->estimatedTargetDelta : Vector(0, 0, 0);
+    const float s = moved.x * RIGHT[q].x + moved.y * RIGHT[q].y;
+    if (s > 0)
+        roll += 4 * dt;
+    else if (s < 0)
+        roll -= 4 * dt;
+    else if (roll > 0)
+        roll = std::max(0.0f, roll - 4 * dt);
+    else
+        roll = std::min(0.0f, roll + 4 * dt);
+    roll = std::clamp(roll, -1.0f, 1.0f);
+    model.setRoll(SpaceshipModel::ROLL_FLYING, roll);
+
+    // 12. The engine flame. Only the own machine steers: other ships get 0.
+    float vx = 0, vy = 0;
+    if (owner && owner->isLocal()) {
+        vx = owner->estimatedVelocityX;
+        vy = owner->estimatedVelocityY;
+    }
+    const float sideways = vx * RIGHT[q].x + vy * RIGHT[q].y;
+    const float forward = vx * FORWARD[q].x + vy * FORWARD[q].y;
+    const ContextBackground* background = gc ? gc->contextBackground.get() : nullptr;
+    const float b = background ? background->hyperspaceAmount.value : 0.0f;
+    model.setExhaust(1 + 7 * b + 0.5f * std::fabs(sideways) + 0.5f * forward);
+
+    // 13. The model.
+    const Vector drawn = Renderable::position;
+    model.setTransform(nullptr, &drawn, &rotation, nullptr, nullptr);
+    model.tick(time, delta);
+
+    // 14. The speech bubble.
+    speechBubble.position = Renderable::position + Vector(10, 10, 0);
+    const float ws = gc ? gc->getWorldScale() : 1.0f;
+    speechBubble.scale.x = ws;
+    speechBubble.scale.y = ws;
+    speechBubble.updateVisuals();
+    speechBubble.tick(time, delta);
+}
+
+// --- Docks ----------------------------------------------------------------------------
+
+void PlayerObject::updateDocks() {
+    if (!docks) return;
+    // 1.
+    for (BasicLink* link = docks->firstChild; link; link = link->next)
+        if (isLive(link)) static_cast<SatelliteDock*>(static_cast<OqaBase*>(link))->setDisplayMode(1);
+
+    // 2. The candidate: the satellite nearest to a station that can take it.
+    if (state != STATE_PLAYING) return;
+    GameController* gc = GameController::getCurrent();
+    OqaBase* layer = gc ? gc->layerSatellites.get() : nullptr;
+    if (!layer) return;
+    Satellite* candidate = nullptr;
+    float best = DOCK_REACH2;
+    for (BasicLink* s = layer->firstChild; s; s = s->next) {
+        Satellite* satellite = dynamic_cast<Satellite*>(static_cast<OqaBase*>(s));
+        if (!satellite || !isLive(s)) continue;
+        float nearest = -1;
+        for (BasicLink* d = docks->firstChild; d; d = d->next) {
+            SatelliteDock* dock = dynamic_cast<SatelliteDock*>(static_cast<OqaBase*>(d));
+            if (!dock || !isLive(d) || !dock->canAcceptSatellite(satellite)) continue;
+            const float d2 = distance2(dock->position, satellite->position);
+            if (nearest < 0 || d2 < nearest) nearest = d2;
+        }
+        if (nearest >= 0 && nearest < best) {
+            best = nearest;
+            candidate = satellite;
+        }
+    }
+    if (!candidate) return;
+
+    // 3. and 4.
+    SatelliteDock* station = nullptr;
+    float stationDistance = 0;
+    for (BasicLink* d = docks->firstChild; d; d = d->next) {
+        SatelliteDock* dock = dynamic_cast<SatelliteDock*>(static_cast<OqaBase*>(d));
+        if (!dock || !isLive(d)) continue;
+        if (!dock->canAcceptSatellite(candidate)) {
+            dock->setDisplayMode(1);
+            continue;
+        }
+        dock->setDisplayMode(2);
+        const float d2 = distance2(dock->position, candidate->position);
+        if (!station || d2 < stationDistance) {
+            station = dock;
+            stationDistance = d2;
+        }
+    }
+    if (!station) return;
+    station->setDisplayMode(3);
+
+    // 5.
+    serverOnly([&] {
+        if (station->isPointInsideCollisionBounds(candidate->position)) station->setSatellite(candidate);
+    });
+}
+
+// --- Crashes and damage ------------------------------------------------------------
+
+void PlayerObject::checkTerrainCollisions() {
+    NetRole* role = NetRole::getCurrent();
+    if (!role || !role->isServer())
+        oqaAssertFailed(L"Assertion failed.", "THEROLE->isServer()", "checkTerrainCollisions", __FILE__, 503);
+    // Terrain comes with the level model.
+}
+
+void PlayerObject::local_onCrash(CollisionCircle* own, CollisionCircle* other) {
+    if (!own) return;
+    if (other) {
+        own->damageOwner(other->pOwner.get(), 5000, 1, false, other->worldPosition);
+        other->damageOwner(this, 5000, 1, false, Renderable::position);
+    } else {
+        own->damageOwner(nullptr, 5000, 1, false, own->worldPosition);
+    }
+}
+
+int PlayerObject::takeDamage(GameObject*, int32_t amount, int32_t, bool, CollisionCircle*, const Vector&) {
+    // 1.
+    if (state != STATE_PLAYING || isShielded()) return 0;
+    // 2.
+    scheduleState(STATE_DEAD, 0);
+    // 3.
+    clientOnly([&] { explode(); });
+    return amount;
+}
+
+void PlayerObject::explode() {
+    GameController* gc = GameController::getCurrent();
+    OqaBase* layer = gc ? gc->layerEffectsFront.get() : nullptr;
+    const Vector at = Renderable::position;
+    const bool bHigh = isHighDetail();
+    if (layer) {
+        layer->appendChild(new FlamingDebrisEmitter(findResource<Texture>(L"debrisPanel"), bHigh ? 5 : 2, 0x80000080u,
+                                                    0u, 0xff0000ffu, at, 0.0f, PI / 2, 3 * PI / 2, 200, 400, 0.5f,
+                                                    1.0f, 1.0, 0.125, 0xff000080u, 0x8000ffffu, 0x80000040u));
+        if (bHigh) {
+            layer->appendChild(new DebrisEmitter(7, 10, false, at, 0.0f, PI / 2, 3 * PI / 2, 100, 300, 1.0f, 1.0f,
+                                                 1.0, 0.0));
+            layer->appendChild(new SpriteBurstEmitter(findResource<Skin>(L"sparkB:0"), 10, at, 0.0f, 0.0f, 2 * PI,
+                                                      200, 800, 0.5f, 1.0f, 1.0f));
+        }
+    }
+    playSoundAt(findResource<Sound>(L"explosionPlayer"), at, 0.0f, 0.0f);
+    if (gc) gc->shakeCamera(0.05f, 1.5f);
+}
+
+// --- States ---------------------------------------------------------------------------
+
+void PlayerObject::local_onStateChange() {
+    switch (state) {
+        case STATE_SPAWN:
+            if (addons) addons->deleteChildren();
+            scheduleState(STATE_FLYIN, 1.0);
+            break;
+        case STATE_FLYIN:
+            enterFlyIn();
+            break;
+        case STATE_DEAD:
+            enterDeath();
+            break;
+        case STATE_OUTOFLIVES:
+            if (GameController* gc = GameController::getCurrent(); gc && gc->state == GC_PLAYING) {
+                if (PlayerInfo* owner = playerOwner.get())
+                    gc->setMessageForPlayer(owner->connectionID, 9, TIPZOMBIE, L"", 10.0f);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void PlayerObject::enterFlyIn() {
+    GameController* gc = GameController::getCurrent();
+    // 1.
+    model.restartExhaust();
+    if (gc) {
+        const float angle = gc->scrollDirection.value;
+        const Vector dir(std::cos(angle), std::sin(angle), 0.0f);
+        // 2. Where the ship's back leaves the grown ship rectangle.
+        const Vector e1 = Global::rayToRectEdge(rectOf(gc->shipRectOuter), position, angle + PI);
+        // 3.
+        const float* v = gc->visibleRect;
+        const float hw = (v[2] - v[0]) / 2, hh = (v[1] - v[3]) / 2;
+        const float r = 0.25f * std::sqrt(hw * hw + hh * hh);
+        // 4. and 5.
+        const Vector p = e1 + dir * r;
+        const Vector e2 = Global::rayToRectEdge(rectOf(v), position, angle + PI);
+        // 6.
+        setShipPosition(p);
+        setRecoil(-(std::sqrt(distance2(Vector(e2.x, e2.y, 0), Vector(p.x, p.y, 0))) + 50.0f), 1.0f);
+    }
+    setHeat(1.0f);
+    giveInvulnerability(3.0);
+    // 7.
+    for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
+        if (CollisionCircle* c = asLiveCircle(link)) c->setEnabled(true);
+    // 8.
+    scheduleState(STATE_PLAYING, 1.0);
+}
+
+void PlayerObject::enterDeath() {
+    GameController* gc = GameController::getCurrent();
+    PlayerInfo* owner = playerOwner.get();
+    // 1.
+    if (addons) addons->deleteChildren();
+    for (int i = 0; i < NUM_DOCKS; ++i)
+        if (SatelliteDock* dock = getDock(i)) dock->setSatellite(nullptr);
+    for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
+        if (CollisionCircle* c = asLiveCircle(link)) c->setEnabled(false);
+
+    // 2. The power level drops.
+    if (primaryWeapon) {
+        const int32_t l = primaryWeapon->powerLevel;
+        int32_t lowered = std::max(l / 2, l < 11 ? l - 4 : l - 5);
+        const Wave* wave = gc ? gc->currentWave.get() : nullptr;
+        if (wave && wave->bBossWave && lowered <= 1) lowered = 2;
+        installWeapon(primaryWeapon->weaponType, lowered);
+    }
+    if (!owner) return;
+    // 3. and 4.
+    owner->setLives(owner->lives - 1);
+    if (gc) gc->waveStats.livesLost.add(1);
+    // 5.
+    if (!owner->bGameOver)
+        scheduleState(STATE_SPAWN, 1.0);
+    else if (currentGameType() != GAME_LOCAL)
+        scheduleState(STATE_OUTOFLIVES, 1.0);
+}
+
+// --- Drawing ------------------------------------------------------------------------------
+
+void PlayerObject::render() {
+    // 1.
+    if (state != STATE_FLYIN && state != STATE_PLAYING) return;
+    const bool bClient = isClientSide();
+    // 2.
+    if (bClient && docks) docks->render();
+    // 3.
+    GameObject::render();
+    // 4.
+    PlayerInfo* owner = playerOwner.get();
+    if (currentGameType() == GAME_FRIENDS && owner && owner->isLocal()) networkPredictor.render();
+    // 5.
+    auto renderAddons = [&](bool bBehind) {
+        if (!addons) return;
+        for (BasicLink* link = addons->firstChild; link; link = link->next) {
+            Addon* addon = dynamic_cast<Addon*>(static_cast<OqaBase*>(link));
+            if (addon && isLive(link) && addon->bDrawBehind == bBehind) addon->render();
+        }
+    };
+    renderAddons(true);
+    if (primaryWeapon) primaryWeapon->render();
+    if (superWeapon) superWeapon->render();
+    model.render();
+    renderAddons(false);
+    // 6.
+    if (bClient) speechBubble.render();
+}
+
+// --- State copies --------------------------------------------------------------------------
+
+void PlayerObject::netSerializeState(Packet& packet) {
+    GameObject::netSerializeState(packet);
+    serializeState(packet);
+    doObjectRef(packet, addons);
+    doObjectRef(packet, docks);
+    doObjectRef(packet, primaryWeapon);
+    doObjectRef(packet, superWeapon);
+    packet.doHalfVector2(&position.x);
+    if (!packet.bWriting) position.z = 0.0f;
+    packet.doInt(&heatReserve);
+    packet.doInt(&heatRecovery);
+    packet.doInt(&bOverheated);
+    model.netSerializeState(packet);
+    if (!packet.bWriting) {
+        heatReserve = std::clamp(heatReserve, 0, HEAT_SCALE);
+        bOverheated = bOverheated ? 1 : 0;
+    }
+}
+
+void PlayerObject::netPostReplicate() {
+    if (GameController* gc = GameController::getCurrent()) registerCollisionCircles(&gc->playerCircles);
+    model.setHullType(SpaceshipModel::HULL_CLASSIC);
+    positionSmoother.setValue(position);
+    model.netPostReplicate();
+}
+
+void PlayerObject::serializeSavegame(int kind, Packet& packet) {
+    // 1.
+    if (LocalPacket* local = dynamic_cast<LocalPacket*>(&packet)) local->doLocalObjectID(this);
+    // 2. and 3.
+    int32_t type = primaryWeapon ? primaryWeapon->weaponType : 0;
+    int32_t level = primaryWeapon ? primaryWeapon->powerLevel : 0;
+    packet.doInt(&type);
+    packet.doInt(&level);
+    ProfileData* profile = GLOBAL ? &GLOBAL->profiles.profiles[GLOBAL->profiles.currentProfile] : nullptr;
+    if (packet.bWriting && profile) profile->savedPowerLevel = level;
+    // 4. A ship that was never constructed (a check of the bytes) goes
+    // through six stations of its own, alive until the part is read.
+    std::unique_ptr<SatelliteDock[]> scratch;
+    if (!getDock(NUM_DOCKS - 1)) scratch = std::make_unique<SatelliteDock[]>(NUM_DOCKS);
+    for (int i = 0; i < NUM_DOCKS; ++i) {
+        SatelliteDock* dock = scratch ? &scratch[i] : getDock(i);
+        dock->saveState(packet);
+    }
+    if (packet.bWriting) return;
+    if (!Weapon::isValidType(type)) {
+        packet.setError(L"Unknown weapon type in a saved game.");
+        return;
+    }
+    if (packet.hasError() || !isValidUID()) return;
+    if (kind == GameController::SAVEGAME_WAVE && profile && profile->savedPowerLevel < level)
+        level = profile->savedPowerLevel;
+    installWeapon(type, level);
 }

@@ -1,42 +1,139 @@
 #pragma once
-// The player's ship; its flight, weapons and model come with the ship. Until
-// then it keeps the owner and the last arguments of the calls that reach it.
+// A player's spaceship in play. The owner's record turns the controls into
+// a target; the ship copies, clamps and smooths it, faces the scroll
+// direction, banks when it moves sideways, carries the primary weapon, the
+// super weapon, the add-ons and six docking stations, dies on a hit or a
+// crash and flies in again while its player has lives. The server decides;
+// every peer runs the handlers and builds the same sub-objects in order.
 #include <cstdint>
 #include <string>
 
+#include "engine/core/object/ObjectReference.h"
+#include "engine/gfx/Renderable.h"
+#include "fx/InterpolatedValue.h"
+#include "fx/InterpolatedVector.h"
 #include "game/framework/GameObject.h"
+#include "game/player/SpaceshipModel.h"
+#include "game/player/SpeechBubble.h"
 
+class CollisionCircle;
 class Packet;
+class SatelliteDock;
+class SuperWeapon;
+class Weapon;
 
 class PlayerObject : public GameObject {
     OQA_DECLARE_CLASS();
 
 public:
-    // The primary weapon asked for last.
-    int32_t weaponType = 0;
-    int32_t weaponLevel = 0;
-    // The last speech: text ID (0: the text), text and seconds.
-    int32_t sayTextId = 0;
-    std::wstring sayText;
-    double saySeconds = 0;
-    // Hull, cockpit, fuselage, pods, wing, specular, specular 2, exhaust, exhaust 2.
-    uint32_t paintColours[9] = {};
-    // Fuselage, pods, wing.
-    int32_t paintJobs[3] = {};
+    // Ship states.
+    enum {
+        STATE_SPAWN = 1,
+        STATE_FLYIN = 2,
+        STATE_PLAYING = 3,
+        STATE_DEAD = 4,
+        STATE_OUTOFLIVES = 5,
+    };
+    static constexpr int NUM_DOCKS = 6;
+    // Heat values are stored in millionths.
+    static constexpr int32_t HEAT_SCALE = 1000000;
 
-    // The ship's half of the player's saved-game part; nothing yet.
+    // Owned; none before the first install. References: a role that ends
+    // deletes what it registered, and the ship sees them go.
+    ObjectRef<Weapon> primaryWeapon{this};
+    // Logical position, before the recoil offset.
+    Vector position{0, 0, 0};
+    // Firing heat left, 0..1 in millionths; refill per second.
+    int32_t heatReserve = 1000000;
+    int32_t heatRecovery = 350000;
+    int32_t bOverheated = 0;
+    SpaceshipModel model;
+    // Owned: the super weapon, the add-on container, the dock container.
+    ObjectRef<SuperWeapon> superWeapon{this};
+    ObjectRef<OqaBase> addons{this};
+    ObjectRef<OqaBase> docks{this};
+    // The own ship's local target, drawn in friends games.
+    Renderable networkPredictor;
+    // Banking, -1..1.
+    float roll = 0.0f;
+    // Eases another player's ship between position updates.
+    InterpolatedVector positionSmoother;
+    // Display offset along the facing.
+    InterpolatedValue recoil{3, true, false, 1.0f};
+    SpeechBubble speechBubble{0, false};
+
+    PlayerObject();
+    // Requests deletion of the add-ons, docks, weapon and super weapon.
+    ~PlayerObject() override;
+
+    void tick(double time, double delta) override;
+    void render() override;
+    // GameObject's part, the state, the four object pointers, position,
+    // heat reserve, recovery, overheat flag, the model.
+    void netSerializeState(Packet& packet) override;
+    void netPostReplicate() override;
+    // Every hit in state 3 kills the ship unless an add-on protects it.
+    int takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped, CollisionCircle* hitCircle,
+                   const Vector& hitPosition) override;
+    void local_onStateChange() override;
+    void local_onCrash(CollisionCircle* ownCircle, CollisionCircle* otherCircle) override;
+
+    // The ship's share of the saved game (kind 0 wave, 1 planet); the same
+    // call writes and reads. A weapon type outside 0..12 marks the packet bad.
     virtual void serializeSavegame(int kind, Packet& packet);
-
-    // Remote calls: construct and installWeapon on every peer, say on the clients.
-    void construct(PlayerInfo* owner);
+    virtual void local_say(int32_t textId, const std::wstring& text, double seconds);
     virtual void local_construct(PlayerInfo* owner);
+    virtual void local_syncPosition(Vector p, bool bStationary);
+
+    // Remote calls: every peer unless said.
+    void construct(PlayerInfo* owner);
+    void crash(CollisionCircle* ownCircle, CollisionCircle* otherCircle);
+    void setRecoil(float amount, float rate);
+    void local_setRecoil(float amount, float rate);
+    // Clients only; textId >= 1 picks the language text, else text.
+    void say(int32_t textId, const std::wstring& text, double seconds);
+    // Clients only, sent by the tick each network tick.
+    void syncPosition(const Vector& p, bool bStationary);
+    void onStateChange();
+    void setShipPosition(const Vector& p);
+    void local_setShipPosition(Vector p);
+    void setHeat(float value);
+    void local_setHeat(float value);
+    void setOverheated(bool bFlag);
+    void local_setOverheated(bool bFlag);
     void installWeapon(int32_t type, int32_t level);
     void local_installWeapon(int32_t type, int32_t level);
-    void say(int32_t textId, const std::wstring& text, double seconds);
-    virtual void local_say(int32_t textId, const std::wstring& text, double seconds);
+    void giveInvulnerability(double seconds);
+    void local_giveInvulnerability(double seconds);
 
-    // The player's look, for the model.
+    // In state 3, and not overheated when asked.
+    bool isReadyToFire(bool bCheckOverheat) const;
+    float getHeat() const { return static_cast<float>(heatReserve) / HEAT_SCALE; }
+    bool isOverheated() const { return bOverheated != 0; }
+    // The first live circle that is primary; none otherwise.
+    CollisionCircle* getPrimaryCircle();
+    // An add-on that protects the ship is attached.
+    bool isShielded() const;
+    // Dock i (0..5) in dock order; none when missing.
+    SatelliteDock* getDock(int i) const;
+
+    // The look, for the model.
     void setColours(uint32_t hull, uint32_t cockpit, uint32_t fuselage, uint32_t pods, uint32_t wing, uint32_t specular,
                     uint32_t specular2, uint32_t exhaust, uint32_t exhaust2);
     void setPaintJobs(int32_t fuselage, int32_t pods, int32_t wing);
+
+    // Every frame on every peer: the stations light up as a free satellite
+    // comes near; the server docks it when it flies into the nearest one.
+    void updateDocks();
+    // Server: a crash call for each circle over a collision terrain.
+    void checkTerrainCollisions();
+
+private:
+    // Facing by the scroll direction, drawn position with the recoil.
+    void applyFacing();
+    void tickServerHalf(double delta);
+    void tickClientHalf(double time, double delta);
+    void enterFlyIn();
+    void enterDeath();
+    void explode();
 };

@@ -27,8 +27,9 @@ bool isLive(const BasicLink* link) { return !link->bDestroyRequested && !link->b
 }  // namespace
 
 SpeechBubble::SpeechBubble(int32_t style_, bool bAlternative) : style(style_) {
+    // Without the application's fonts (a peer that draws nothing) the
+    // bubble keeps its time but lays out no text.
     font = GLOBAL ? GLOBAL->fontSmall : nullptr;
-    OQA_ASSERT(font != nullptr);
     if (bAlternative) textColour = 0xffff00ffu;
 
     Texture* frames = static_cast<Texture*>(OQA->pResourceManager->find(L"gui-game-speechBubble", true));
@@ -55,6 +56,7 @@ void SpeechBubble::setText(const std::wstring& text, double seconds, int width) 
     displayTime = seconds > 0.0 ? seconds : std::max(2.5, 0.1 * static_cast<double>(text.size()));
     // 3.
     if (width <= 0) width = OQA->pGraphics ? OQA->pGraphics->logicalWidth / 3 : 0;
+    if (!font) return;
     // 4.
     delete paragraph;
     paragraph = new TextParagraph(text, font, static_cast<float>(width - MARGIN), -1.0f);

@@ -1,6 +1,9 @@
 #include "game/projectiles/SatelliteDock.h"
 
 #include "engine/core/io/Packet.h"
+#include "engine/net/NetRole.h"
+#include "game/controller/GameController.h"
+#include "game/player/PlayerObject.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/net/LocalPacket.h"
 #include "game/player/PlayerInfo.h"
@@ -57,14 +60,24 @@ void SatelliteDock::local_construct(int32_t category, PlayerInfo* owner, Satelli
 }
 
 void SatelliteDock::local_setSatellite(Satellite* satellite) {
-    // 1. The old one drifts again.
-    if (Satellite* old = hostedSatellite.get()) old->dock(nullptr);
+    GameController* gc = GameController::getCurrent();
+    OqaBase* layer = gc ? gc->layerSatellites.get() : nullptr;
+    // 1. The old one drifts again, back in the satellite layer.
+    if (Satellite* old = hostedSatellite.get()) {
+        old->dock(nullptr);
+        if (layer && !old->parent) layer->addChild(old);
+    }
     // 2. and 3. The new one leaves its layer and glides in.
     hostedSatellite.set(satellite);
-    if (satellite) {
-        if (OqaBase* layer = static_cast<OqaBase*>(satellite->parent)) layer->removeChild(satellite);
-        satellite->dock(this);
-    }
+    if (!satellite) return;
+    if (OqaBase* from = static_cast<OqaBase*>(satellite->parent)) from->removeChild(satellite);
+    satellite->dock(this);
+    if (PlayerInfo* owner = pOwner.get()) owner->giveBonus(PlayerInfo::BONUS_SATELLITE, satellite->satelliteKind);
+    serverOnly([&] {
+        NetRole* role = NetRole::getCurrent();
+        const int32_t kind = satellite->satelliteKind;
+        if (gc && role && role->gameType == 0 && kind >= 0 && kind < 4) gc->tallies[SATELLITE_TALLIES + kind] += 1;
+    });
 }
 
 void SatelliteDock::local_setLocked(bool bFlag) { bLocked = bFlag; }
@@ -86,6 +99,13 @@ bool SatelliteDock::canAcceptSatellite(const Satellite* satellite) const {
 
 void SatelliteDock::tick(double time, double delta) {
     OqaBase::tick(time, delta);
+    // The ship's steered position plus the offset turned by the scroll direction.
+    PlayerInfo* owner = pOwner.get();
+    if (PlayerObject* ship = owner ? owner->pPlayerObject.get() : nullptr) {
+        GameController* gc = GameController::getCurrent();
+        position = ship->position + rotateZ(dockOffset, gc ? gc->scrollDirection.value : 0.0f);
+        updateVisuals();
+    }
     if (displayMode == DISPLAY_NEAREST) {
         rotation.z += static_cast<float>(2.0 * delta);
         updateVisuals();

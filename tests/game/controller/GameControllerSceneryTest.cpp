@@ -9,7 +9,10 @@
 
 #include "game/controller/GameController.h"
 #include "game/editor/ContextParallaxLayer.h"
+#include "game/editor/EditorHelperCircle.h"
 #include "game/editor/EditorLevel.h"
+#include "game/framework/CreateInOrder.h"
+#include "game/framework/HelperCollisionCircle.h"
 #include "support/GameRig.h"
 #include "support/TestLevel.h"
 
@@ -100,7 +103,25 @@ TEST(GameControllerScenery, LevelLoadsOnEveryPeerAndLeavesWithOpenSpace) {
     EXPECT_EQ(GameRig::controllerOf(rig.client)->sceneryLevel, kept);
     EXPECT_EQ(count(rig.readLog(), "Level loaded in "), 3);
 
-    // Open space empties the scenery layers and the level helpers.
+    // An in-game circle of the level's circle 7 ...
+    int32_t helperUID = 0;
+    rig.onServer([&] {
+        GameController* controller = GameRig::controllerOf(rig.server);
+        const float rect[4] = {-400.0f, 240.0f, 400.0f, -240.0f};
+        for (int k = 0; k < 4; ++k) controller->visibleRect[k] = rect[k];
+        helperUID = createInOrder(new HelperCollisionCircle(), controller->layerWaveHelpers.get(),
+                                  [](HelperCollisionCircle* h) { h->construct(7); })
+                        ->objectUID;
+    });
+    rig.step(2);
+    for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
+        HelperCollisionCircle* helper = GameRig::twin<HelperCollisionCircle>(role, helperUID);
+        ASSERT_NE(helper, nullptr);
+        EXPECT_NE(helper->pEditorCircle.get(), nullptr);
+    }
+
+    // ... loses its editor circle with the level. Open space empties the
+    // scenery layers and the level helpers.
     GameRig::controllerOf(rig.client)->layerLevelHelpers->appendChild(new OqaBase());
     loadScenery(rig, PLANET_OPEN);
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client),
@@ -110,6 +131,9 @@ TEST(GameControllerScenery, LevelLoadsOnEveryPeerAndLeavesWithOpenSpace) {
         for (int order : {1, 2, 3, 15, 16}) EXPECT_EQ(children(controller->getLayer(order)), 0) << order;
     }
     EXPECT_EQ(count(rig.readLog(), "Level loaded in "), 3);
+    rig.step(3);
+    EXPECT_EQ(GameRig::twin<HelperCollisionCircle>(rig.server, helperUID), nullptr);
+    EXPECT_EQ(GameRig::twin<HelperCollisionCircle>(rig.client, helperUID), nullptr);
     EXPECT_TRUE(rig.inLockStep());
 }
 

@@ -102,7 +102,7 @@ TEST(HelperCollisionCircle, FollowsTheLevelCameraWithAPassiveCircleInBothLists) 
     rig.step(2);
     HelperCollisionCircle* twin = rig.twinOnClient(helper);
     ASSERT_NE(twin, nullptr);
-    EXPECT_EQ(twin->pEditorCircle, level.circles[1]);
+    EXPECT_EQ(twin->pEditorCircle.get(), level.circles[1]);
     for (HelperCollisionCircle* h : {helper, twin}) {
         CollisionCircle* circle = circleOf(h);
         ASSERT_NE(circle, nullptr);
@@ -140,7 +140,7 @@ TEST(HelperCollisionCircle, UnknownEditorUidIsLoggedDisabledAndRemoved) {
     HelperCollisionCircle* helper = spawn(rig, 99);
     const int32_t uid = helper->objectUID;
     const int32_t circleUid = circleOf(helper)->objectUID;
-    EXPECT_EQ(helper->pEditorCircle, nullptr);
+    EXPECT_EQ(helper->pEditorCircle.get(), nullptr);
     EXPECT_FALSE(circleOf(helper)->bEnabled);
     EXPECT_EQ(circleOf(helper)->radius, 0.0f);
     rig.step(3);

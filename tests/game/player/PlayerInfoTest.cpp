@@ -22,12 +22,25 @@
 #include "game/hud/ContextHud.h"
 #include "game/player/ControlHistoryEntry.h"
 #include "game/player/PlayerInfoRPCs.h"
+#include "fx/TextLine.h"
+#include "fx/TextParagraph.h"
 #include "game/player/PlayerObject.h"
 #include "game/session/MyRootObject.h"
 #include "support/ExpectFatal.h"
 #include "support/GameRig.h"
 
 namespace {
+
+// The pieces of the bubble's lines, one after another.
+std::wstring bubbleText(const SpeechBubble& bubble) {
+    std::wstring out;
+    if (!bubble.paragraph || bubble.displayTime <= 0) return out;
+    for (int l = 0; l < bubble.paragraph->getLineCount(); ++l) {
+        const TextLine* line = bubble.paragraph->getLine(l);
+        for (int p = 0; p < line->getPieceCount(); ++p) out += line->getPiece(p)->text;
+    }
+    return out;
+}
 
 enum { ONELIFE = 19, NOEXTRALIVES = 20, HALVEMISSILES = 21, NOPOWERUPS = 22, POINTSINDICATOR = 12 };
 
@@ -654,9 +667,9 @@ TEST(PlayerControlsOwner, SecondLocalPlayerPaintIsHueTurned) {
     rig.step(3);
     PlayerObject* ship = rig.serverRecord()->pPlayerObject.get();
     // Hull red to cyan, exhaust green to magenta; field 10 as it is.
-    EXPECT_EQ(ship->paintColours[0], 0xFFFFFF00u);
-    EXPECT_EQ(ship->paintColours[5], 0x12345678u);
-    EXPECT_EQ(ship->paintColours[7], 0xFFFF00FFu);
+    EXPECT_EQ(ship->model.hullSprite.color, 0xFFFFFF00u);
+    EXPECT_EQ(ship->model.specularSprite.color, 0x12345678u);
+    EXPECT_EQ(ship->model.exhaust.flameA.color, 0xFFFF00FFu);
     EXPECT_EQ(rig.serverRecord()->colour, 0xFFFF00FFu);
 }
 
@@ -767,12 +780,12 @@ TEST(PlayerOwnership, ClientRequestsOnlyForItsOwnRecord) {
          },
          "local_setControls"},
         {"sendChatMessage", [](PlayerInfo* p) { p->sendChatMessage(L"hello"); },
-         [](PlayerInfo* p) { return p->pPlayerObject && p->pPlayerObject->sayText == L"hello"; },
+         [](PlayerInfo* p) { return p->pPlayerObject && bubbleText(p->pPlayerObject->speechBubble) == L"hello"; },
          "local_sendChatMessage"},
         {"requestPaintColours", [&](PlayerInfo* p) { p->requestPaintColours(colours); },
          [](PlayerInfo* p) { return p->colour == 0xFF00FF00u; }, "local_requestPaintColours"},
         {"requestPaintJobs", [](PlayerInfo* p) { p->requestPaintJobs(4, 5, 6); },
-         [](PlayerInfo* p) { return p->pPlayerObject && p->pPlayerObject->paintJobs[2] == 6; },
+         [](PlayerInfo* p) { return p->pPlayerObject && p->pPlayerObject->model.wingPaintJob == 6; },
          "local_requestPaintJobs"},
     };
     for (const Case& c : cases) {
@@ -809,7 +822,7 @@ TEST(PlayerChat, LineCutAndCleaned) {
     rig.onClient([&] { c->sendChatMessage(L"0123456789012345678901234567890123456789X"); });
     rig.step(4);
     const std::wstring forty = L"0123456789012345678901234567890123456789";
-    EXPECT_EQ(c->pPlayerObject->sayText, forty);
+    EXPECT_EQ(bubbleText(c->pPlayerObject->speechBubble), forty);
     EXPECT_NE(rig.readLog().find("Chat message: 0123456789012345678901234567890123456789\n"), std::string::npos);
     EXPECT_EQ(rig.readLog().find("456789X"), std::string::npos);
 
@@ -821,6 +834,6 @@ TEST(PlayerChat, LineCutAndCleaned) {
             L"d");
     });
     rig.step(4);
-    EXPECT_EQ(c->pPlayerObject->sayText, L"abcd");
+    EXPECT_EQ(bubbleText(c->pPlayerObject->speechBubble), L"abcd");
     EXPECT_NE(rig.readLog().find("Chat message: abcd\n"), std::string::npos);
 }

@@ -9,6 +9,7 @@
 #include "game/effects/SpriteBurstEmitter.h"
 #include "game/player/PlayerInfo.h"
 #include "game/projectiles/Satellite.h"
+#include "support/GameRig.h"
 #include "support/RolePair.h"
 
 namespace {
@@ -16,15 +17,16 @@ namespace {
 constexpr float PI = 3.14159265f;
 
 // A player with two docks (the second waits for the first) and satellites,
-// made on the server and copied to the client.
+// made on the server and copied to the client of a game (a docking shows
+// the player the satellite's name).
 struct DockRig {
-    RolePair pair;
+    GameRig pair;
     PlayerInfo* player = new PlayerInfo();
     SatelliteDock* inner = new SatelliteDock();
     SatelliteDock* outer = new SatelliteDock();
 
     DockRig() {
-        EXPECT_TRUE(pair.join());
+        pair.addSound(L"bonusBeep");
         share(player);
         share(inner);
         share(outer);

@@ -49,6 +49,10 @@ void writeSave(ProfileData& profile, int kind, int32_t waveIndex, int32_t diffic
     controller.waveInPlanet = waveIndex % 10;
     controller.difficulty = difficulty;
     PlayerInfo player;
+    // The ship writes its part too.
+    auto* ship = new PlayerObject();
+    player.pPlayerObject.set(ship);
+    player.appendChild(ship);
     player.score = 4321;
     player.lives = 3;
     player.missiles = 2;

@@ -1,5 +1,6 @@
-// The player's ship: a top view pointing up, banking by squashing the hull
-// horizontally by cos of the roll and sliding the cockpit towards the low side.
+// The player's ship: a top view with the nose along +x (the facing of the
+// model at rotation 0), banking by squashing the hull across its width by
+// cos of the roll and sliding the cockpit towards the low side.
 #include <cmath>
 
 #include "Recipes.h"
@@ -150,7 +151,9 @@ void shipLayer(Frame& f) {
     else if (f.variant == 13) part = SPECULAR;
     else if (f.variant == 14) bHen = true;
     cairo_t* cr = f.cr;
-    cairo_translate(cr, f.w / 2 + std::sin(roll) * s * 0.04, f.h / 2);
+    cairo_translate(cr, f.w / 2, f.h / 2 + std::sin(roll) * s * 0.04);
+    // Drawn nose up, turned a quarter clockwise on the picture: nose to the right.
+    cairo_rotate(cr, M_PI / 2);
     cairo_scale(cr, std::max(0.2, std::cos(roll)), 1.0);
     // The cockpit slides further towards the low side.
     if (part == COCKPIT) cairo_translate(cr, std::sin(roll) * s * 0.06, 0);

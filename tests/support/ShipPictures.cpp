@@ -1,0 +1,68 @@
+#include "support/ShipPictures.h"
+
+#include "engine/core/Oqa.h"
+#include "engine/gfx/Quad.h"
+#include "engine/gfx/Texture.h"
+
+namespace {
+
+const wchar_t* const SHIP_LAYERS[] = {
+    L"spaceshipClassicPlain",
+    L"spaceshipClassicCockpit",
+    L"spaceshipClassicSpecular",
+    L"spaceshipClassicPaintjobFuselageA",
+    L"spaceshipClassicPaintjobFuselageB",
+    L"spaceshipClassicPaintjobFuselageC",
+    L"spaceshipClassicPaintjobFuselageD",
+    L"spaceshipClassicPaintjobPodsA",
+    L"spaceshipClassicPaintjobPodsB",
+    L"spaceshipClassicPaintjobPodsC",
+    L"spaceshipClassicPaintjobWingA",
+    L"spaceshipClassicPaintjobWingB",
+    L"spaceshipClassicPaintjobWingC",
+    L"spaceshipClassicPaintjobWingD",
+};
+
+}  // namespace
+
+Texture* addFrameTexture(ResourceManager& resources, std::vector<std::unique_ptr<Texture>>& textures,
+                         const std::wstring& name, int count) {
+    textures.emplace_back(new Texture(16 * count, 16, 0));
+    Texture* texture = textures.back().get();
+    // The constructor's one skin covers the whole picture: one per frame instead.
+    for (Skin* skin : texture->skins) delete skin;
+    texture->skins.clear();
+    for (int i = 0; i < count; ++i) texture->skins.push_back(texture->makeQuad(ImageRect{16 * i, 0, 16, 16 * i + 16}));
+    resources.addResource(name, texture);
+    for (int i = 0; i < count; ++i)
+        resources.addResource(name + L":" + std::to_wstring(i), texture->skins[static_cast<size_t>(i)]);
+    return texture;
+}
+
+std::vector<std::unique_ptr<Texture>> addShipPictures(ResourceManager& resources, int shipFrames) {
+    std::vector<std::unique_ptr<Texture>> textures;
+    for (const wchar_t* name : SHIP_LAYERS) addFrameTexture(resources, textures, name, shipFrames);
+    addFrameTexture(resources, textures, L"exhaustSpaceship", 2);
+    addFrameTexture(resources, textures, L"particleExhaust", 1);
+    addFrameTexture(resources, textures, L"gui-game-speechBubble", 4);
+    addFrameTexture(resources, textures, L"networkPredictor", 1);
+    addFrameTexture(resources, textures, L"debrisPanel", 1);
+    addFrameTexture(resources, textures, L"sparkB", 4);
+    return textures;
+}
+
+ShipPictureServices::ShipPictureServices(Oqa& engine_, int shipFrames) : engine(engine_) {
+    if (!engine.pGraphics) engine.pGraphics = &graphics;
+    if (!engine.pResourceManager) engine.pResourceManager = &resources;
+    textures = addShipPictures(resources, shipFrames);
+    // A game's background looks its starfields up as soon as a resource list exists.
+    for (const wchar_t* name : {L"starfieldQV1", L"starfieldQV2", L"starfieldQV3", L"starfieldQV4", L"starfieldQV5",
+                                L"starfieldHyperspace", L"spark"})
+        addFrameTexture(resources, textures, name, 1);
+}
+
+ShipPictureServices::~ShipPictureServices() {
+    if (engine.pResourceManager == &resources) engine.pResourceManager = nullptr;
+    textures.clear();
+    if (engine.pGraphics == &graphics) engine.pGraphics = nullptr;
+}
