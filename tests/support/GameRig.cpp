@@ -13,6 +13,7 @@
 #include "engine/audio/MixerOGG.h"
 #include "engine/audio/OqaAudio.h"
 #include "engine/audio/Sound.h"
+#include "engine/audio/SoundStream.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/gfx/FontQuad.h"
@@ -109,6 +110,8 @@ GameRig::GameRig(const Setup& setup) : RolePair(pairOptions(setup)), screen(engi
             root->gameController.set(controller);
         });
     }
+    if (!setup.bGameFlow)
+        if (GameController* controller = controllerOf(server)) onServer([&] { controller->gotoState(0, 0); });
     if (setup.joinFrames > 0) stepUntilJoined(client, setup.joinFrames);
 }
 
@@ -132,6 +135,7 @@ GameRig::~GameRig() {
     shipPictures.clear();
     skins.clear();
     sounds.clear();
+    streams.clear();
     engine.pAudio = nullptr;
     delete audio;
     engine.pLanguage = nullptr;
@@ -214,6 +218,15 @@ Sound* GameRig::addSound(const std::wstring& name) {
     resources->addResource(name, sound.get());
     sounds.push_back(std::move(sound));
     return sounds.back().get();
+}
+
+SoundStream* GameRig::addStream(const std::wstring& name) {
+    const std::string ogg = encodeOgg(1, 22050, sineFrames(1, 22050, 2205, 440.0, 0.5));
+    std::ofstream(wideToUtf8(name), std::ios::binary).write(ogg.data(), static_cast<std::streamsize>(ogg.size()));
+    auto stream = std::make_unique<SoundStream>(name, 0);
+    resources->addResource(name, stream.get());
+    streams.push_back(std::move(stream));
+    return streams.back().get();
 }
 
 int GameRig::soundStarts(Sound* sound) const {

@@ -43,6 +43,7 @@ class Quad;
 class ResourceManager;
 class Skin;
 class Sound;
+class SoundStream;
 class Texture;
 class TimeKeeper;
 
@@ -55,6 +56,10 @@ public:
         bool bShellController = true;
         // Frames the client may take to join; 0: it does not join yet.
         int joinFrames = 200;
+        // The controller's game flow runs from state 1; otherwise the server
+        // parks it in state 0 before the first frame, so no story, wave or
+        // game over interferes with what a test sets up.
+        bool bGameFlow = false;
     };
 
     // Seconds of one frame.
@@ -71,6 +76,7 @@ public:
     std::unique_ptr<GlyphFont> font;
     std::unique_ptr<Skin> debugCircle;
     std::vector<std::unique_ptr<Sound>> sounds;
+    std::vector<std::unique_ptr<SoundStream>> streams;
     std::vector<std::unique_ptr<Skin>> skins;
     // The pictures a player's ship looks up (support/ShipRig.h), 8 frames a layer.
     std::vector<std::unique_ptr<Texture>> shipPictures;
@@ -124,6 +130,8 @@ public:
     // at once; a name already registered returns its sound. The ship's
     // "speechBeep", "overheat" and "explosionPlayer" are there from the start.
     Sound* addSound(const std::wstring& name);
+    // A stub music stream registered under the name (a short tone); it outlives the roles.
+    SoundStream* addStream(const std::wstring& name);
     // Plays of the sound started since it was made (none end: nothing mixes).
     int soundStarts(Sound* sound) const;
     // The rates (factors of the sound's own rate) of its started plays, oldest first.

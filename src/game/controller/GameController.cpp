@@ -7,10 +7,13 @@
 #include "app/ProfileData.h"
 #include "app/RecordBytes.h"
 #include "engine/audio/OqaAudio.h"
+#include "engine/audio/Sound.h"
+#include "engine/audio/SoundStream.h"
 #include "engine/core/ErrorManager.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
@@ -22,12 +25,14 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Vector.h"
 #include "engine/language/Language.h"
+#include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
 #include "fx/CameraMove.h"
 #include "fx/ContextBlender.h"
 #include "fx/ShakeCamera.h"
 #include "game/collectibles/CollectibleAtom.h"
 #include "game/collectibles/CollectibleGift.h"
+#include "game/controller/OverlayStack.h"
 #include "game/editor/ContextParallaxLayer.h"
 #include "game/editor/EditorCameraRailNode.h"
 #include "game/editor/EditorHelperGrid.h"
@@ -37,9 +42,13 @@
 #include "game/framework/GameObject.h"
 #include "game/framework/PacketPointers.h"
 #include "game/hud/ContextHud.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
 #include "game/scenery/ContextBackground.h"
 #include "game/session/MyRootObject.h"
 #include "game/waves/Wave.h"
+#include "menu/ContextManager.h"
+#include "menu/RingTransition.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
 
@@ -199,7 +208,6 @@ void GameController::local_construct() {
     gotoState(1, 0);
 }
 
-void GameController::local_onStateChange() {}
 
 // --- Scenery loading ---
 
@@ -519,8 +527,32 @@ bool GameController::isKeyGlowDue() {
 }
 
 void GameController::tickContents(double time_, double delta_) {
+    // 1. to 2. Rectangles and the enemy counters of the last frame.
+    updateRectangles();
     updateEnemyCounters(delta_);
+    // 3. The wave ticks only in play.
+    if (state == STATE_PLAY)
+        if (Wave* wave = currentWave.get()) wave->tick(time_, delta_);
+    // 4. to 5.
+    tickFarViewKey();
+    serverOnly([&] {
+        admitDeferredEnemies();
+        if ((state == STATE_PLAY || state == STATE_WAVEEND || state == STATE_PLANETVICTORY) && isEveryPlayerOut())
+            gotoState(STATE_GAMEOVER, 0);
+        waveStats.playTime += delta_;
+    });
+    // 6. to 7. The scroll direction, the state timer and the children.
+    scrollDirection.tick(time_, delta_);
     Context::tickContents(time_, delta_);
+    // 8. to 9.
+    if (sceneryLevel) tickCameraRail(delta_);
+    purgeCircleEntries(&enemyCircles);
+    purgeCircleEntries(&playerCircles);
+    // 10. to 11.
+    serverOnly([&] {
+        if (state == STATE_PLAY) testWaveEnd();
+    });
+    if (sceneryLevel) sceneryLevel->tick(time_, delta_);
 }
 
 // --- Drawing ---
@@ -963,4 +995,723 @@ void GameController::dropGift(int32_t weaponKind) {
     gift->netPostReplicateAll();
     gift->netPostReplicateLateAll();
     if (OqaBase* layer = layerCollectibles.get()) layer->addChild(gift);
+}
+
+// --- Game flow ---------------------------------------------------------------------
+
+GameController::WaveTableHook GameController::waveTableHook = nullptr;
+
+Wave* GameController::createWaveObject() {
+    // 1. The table has 120 cells; a negative index is outside too.
+    if (static_cast<uint32_t>(waveIndex) >= 120u) OQA_FATAL(L"Unknown wave.");
+    // 2. The cell's class, constructed with no arguments.
+    int32_t cellVariant = 0;
+    RuntimeClass* cls = waveTableHook ? waveTableHook(waveIndex, &cellVariant) : nullptr;
+    if (!cls) cls = &Wave::classRecord;
+    OQA_ASSERT(cls->isDerivedFrom(&Wave::classRecord));
+    Wave* wave = static_cast<Wave*>(static_cast<BasicLink*>(cls->createObject()));
+    // 3. to 4. Registered with the role.
+    ASSERT_MAY_REGISTER();
+    if (!THEROLE->registerObject(wave, 0)) {
+        delete wave;
+        return nullptr;
+    }
+    // 5. to 6. The variant, then the post-replication calls.
+    wave->setVariant(cellVariant);
+    wave->netPostReplicateAll();
+    wave->netPostReplicateLateAll();
+    return wave;
+}
+
+namespace {
+
+// Text IDs of the flow.
+enum : int32_t {
+    TEXT_PLANETNAME0 = 1081,
+    TEXT_ARTIFACT0 = 1094,
+    TEXT_ARTIFACTMISSION = 1098,
+    TEXT_ARTIFACTACQUIRED = 1099,
+    TEXT_DEVICEASSEMBLED = 1100,
+    TEXT_CHAPTERX = 1438,
+    TEXT_WAVESYSTEMCLEAR = 1513,
+    TEXT_WAVESYSTEMCLEARB = 1514,
+    TEXT_WAVEEXCELLENT = 1515,
+    TEXT_GAMEOVER = 1516,
+    TEXT_BUBBLEBOSSQUIPA0 = 1531,
+    TEXT_BUBBLEBOSSQUIPB0 = 1543,
+    TEXT_BUBBLEBOSSQUIPB11 = 1554,
+    TEXT_TIPCHAT = 1556,
+    TEXT_TIPFLYAROUND = 1557,
+    TEXT_TIPFIRE = 1558,
+    TEXT_TIPAVOIDTERRAIN = 1570,
+    TEXT_ENUMCONTROLSMOUSEBUTTON0 = 551,
+    TEXT_ENUMFIRINGMETHOD0DESC = 1620,
+};
+
+// Bonus kinds given by the flow.
+constexpr int32_t BONUS_CHARITY = 7;
+constexpr int32_t BONUS_CLEANSWEEP = 9;
+constexpr int32_t BONUS_MEDALS = 11;
+constexpr float FLOW_HALF_PI = 1.5707964f;
+constexpr int GAME_NETWORK_A = 2;
+constexpr int GAME_NETWORK_B = 3;
+
+int gameTypeNow() {
+    const NetRole* role = NetRole::getCurrent();
+    return role ? role->gameType : GAME_LOCAL;
+}
+
+std::wstring languageText(int32_t id) { return OQA->pLanguage ? OQA->pLanguage->getText(id) : std::wstring(); }
+
+std::wstring keyName(int32_t code) {
+    if (!OQA->pInput || code < 0 || code >= KEYCODE_COUNT) return std::wstring();
+    return OQA->pInput->keyNames[code];
+}
+
+int inputMode() { return OQA->pInput ? OQA->pInput->inputMode : 0; }
+
+// Clients only: a sound or a stream of the program's data (a missing one is fatal).
+void playDataSound(const wchar_t* name) {
+    clientOnly([&] {
+        if (OQA->pResourceManager) playSound(static_cast<Sound*>(OQA->pResourceManager->find(name, true)), 1.0f);
+    });
+}
+
+void playDataStream(const wchar_t* name) {
+    clientOnly([&] {
+        if (OQA->pResourceManager) playStream(static_cast<SoundStream*>(OQA->pResourceManager->find(name, true)));
+    });
+}
+
+// The solo player of a local game with one player, else NULL.
+PlayerInfo* soloPlayerInfo() {
+    NetRole* role = NetRole::getCurrent();
+    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    if (!root || role->gameType != GAME_LOCAL || root->countPlayers() != 1) return nullptr;
+    return root->findSoloPlayerInfo();
+}
+
+}  // namespace
+
+double GameController::sceneryDelay(double withLevel, double without) const {
+    return sceneryLevel ? withLevel : without;
+}
+
+std::vector<PlayerInfo*> GameController::livePlayers() const {
+    std::vector<PlayerInfo*> players;
+    NetRole* role = NetRole::getCurrent();
+    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    OqaBase* list = root ? root->playerInfoList.get() : nullptr;
+    if (!list) return players;
+    for (BasicLink* link = list->firstChild; link; link = link->next) {
+        auto* info = dynamic_cast<PlayerInfo*>(static_cast<OqaBase*>(link));
+        if (info && !info->bDestroyRequested && !info->bInactive) players.push_back(info);
+    }
+    return players;
+}
+
+void GameController::local_onStateChange() {
+    switch (state) {
+        case STATE_START:
+            gotoState(STATE_PLANETSTART, 0.001);
+            break;
+        case STATE_PLANETSTART:
+            enterPlanetStart();
+            break;
+        case STATE_FIRSTPLANETTIPS:
+            enterFirstPlanetTips();
+            break;
+        case STATE_CHAPTERBANNER:
+            enterChapterBanner();
+            break;
+        case STATE_WAVESETUP:
+            enterWaveSetup();
+            break;
+        case STATE_WAVECREATE:
+            enterWaveCreation();
+            break;
+        case STATE_WAVEEND:
+            enterWaveEnd();
+            break;
+        case STATE_SAVEPROGRESS:
+            enterSaveProgress();
+            break;
+        case STATE_PLANETVICTORY:
+            enterPlanetVictory();
+            break;
+        case STATE_PLANETEND:
+            enterPlanetEnd();
+            break;
+        case STATE_PLANETTRANSITION:
+            fadeInMenuStarfield();
+            gotoState(STATE_PLANETSTART, 2.0);
+            break;
+        case STATE_GAMEOVER:
+            enterGameOver();
+            break;
+        case STATE_GAMEOVERBANNER:
+            enterGameOverBanner();
+            break;
+        case STATE_FINALVICTORY:
+            enterFinalVictory();
+            break;
+        case STATE_ENDINGSTORY:
+            showStory(13);
+            gotoState(STATE_END, 0.001);
+            break;
+        case STATE_GAMEOVERTRANSITION:
+            fadeInMenuStarfield();
+            gotoState(STATE_END, 2.0);
+            break;
+        case STATE_END:
+            if (NetRole* role = NetRole::getCurrent()) role->exitReason = NetRole::EXIT_GAMEOVER;
+            break;
+        default:
+            // State 0 (a resumed game's reset) and 7 (play) have no entry actions.
+            break;
+    }
+}
+
+void GameController::showStory(int32_t story) {
+    ASSERT_MAY_REGISTER();
+    auto* stack = registered(new OverlayStack());
+    if (!stack) return;
+    stack->setStory(story);
+    stack->netPostReplicateAll();
+    stack->netPostReplicateLateAll();
+    NetRole* role = NetRole::getCurrent();
+    if (auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr) root->setContextOverlay(stack);
+}
+
+void GameController::fadeInMenuStarfield() {
+    clientOnly([] {
+        if (GLOBAL && GLOBAL->pContextManager)
+            if (RingTransition* transition = GLOBAL->pContextManager->pTransition) transition->targetCoverage = 1.0f;
+    });
+}
+
+void GameController::enterPlanetStart() {
+    // 1. to 2. The planet's story; the controller stands still while it plays.
+    showStory(planet < NUMPLANETS ? planet + 1 : 0);
+    // 3. to 5.
+    discardHeldObject();
+    if (OqaBase* bullets = layerPlayerBullets.get()) bullets->deleteChildren();
+    setZoom(1.0f, 0.25f);
+    setScrollDirection(FLOW_HALF_PI, 0.25f);
+    // 6. The rail restarts; bRailStopping keeps its value.
+    railDistance = railAcceleration = railSpeed = railTargetSpeed = railSegmentDistance = 0.0f;
+    railNode = 0;
+    // 7. to 8.
+    setSceneryPlanet();
+    if (sceneryLevel) {
+        rewindCameraRail(waveInPlanet, 8.0);
+        if (sceneryLevel)
+            for (PlayerInfo* player : livePlayers())
+                if (PlayerObject* ship = player->pPlayerObject.get()) (void)ship;  // SEAM-ship
+    }
+    gotoState(STATE_FIRSTPLANETTIPS, 1.0);
+}
+
+void GameController::enterFirstPlanetTips() {
+    if (ContextBackground* background = contextBackground.get()) background->setScrollSpeed(false, 25.0f);
+    if (planet == 0) {
+        const int type = gameTypeNow();
+        const GameConfiguration* config = GLOBAL ? &GLOBAL->config : nullptr;
+        if ((type == GAME_NETWORK_A || type == GAME_NETWORK_B) && config) {
+            const std::wstring tip = formatString(languageText(TEXT_TIPCHAT).c_str(), keyName(config->chatKey).c_str());
+            setMessage(9, 0, tip, 4.0f);
+        }
+        if (type == GAME_LOCAL && config && config->bTutorialHints) {
+            if (inputMode() == 1) {
+                const auto key = [&](int action) { return keyName(config->keyBindings[action][0]); };
+                const std::wstring tip = formatString(
+                    languageText(TEXT_TIPFLYAROUND).c_str(), key(GameConfiguration::KEY_UP).c_str(),
+                    key(GameConfiguration::KEY_DOWN).c_str(), key(GameConfiguration::KEY_LEFT).c_str(),
+                    key(GameConfiguration::KEY_RIGHT).c_str());
+                showTip(0, tip, 3.0f);
+            } else if (inputMode() == 2) {
+                showTip(TEXT_ENUMFIRINGMETHOD0DESC + std::clamp(config->touchFiringMethod, 0, 3), std::wstring(),
+                        5.0f);
+            }
+        }
+    }
+    // 3. The ship arrived through hyperspace.
+    if (planet > 0 && planet <= NUMPLANETS && planetData.enterHyperspace(planet - 1))
+        playDataSound(L"hyperspaceEngineStop");
+    gotoState(STATE_CHAPTERBANNER, 3.0);
+}
+
+void GameController::enterChapterBanner() {
+    setSceneryPlanet();
+    if (sceneryLevel) rewindCameraRail(waveInPlanet, 4.0);
+    setMessage(1, 0, formatString(languageText(TEXT_CHAPTERX).c_str(), planet + 1), 3.0f);
+    setMessage(2, 0, languageText(TEXT_PLANETNAME0 + planet), 3.0f);
+    if (planet == 3 || planet == 5 || planet == 7) setMessage(3, TEXT_ARTIFACTMISSION, std::wstring(), 3.0f);
+    if (planet == 3) showTip(TEXT_TIPAVOIDTERRAIN, std::wstring(), 10.0f);
+    int32_t music = planetData.getPlanetMusic(planet);
+    if (planet == 7 && waveInPlanet == 0) music = 8;
+    playMusic(music);
+    const GameConfiguration* config = GLOBAL ? &GLOBAL->config : nullptr;
+    if (planet == 0 && gameTypeNow() == GAME_LOCAL && config && config->bTutorialHints && !bResumed &&
+        inputMode() == 1) {
+        const int32_t button = config->mouseButtons[0];
+        const std::wstring tip =
+            formatString(languageText(TEXT_TIPFIRE).c_str(), languageText(TEXT_ENUMCONTROLSMOUSEBUTTON0 + button).c_str(),
+                         keyName(config->keyBindings[GameConfiguration::KEY_FIRE][0]).c_str());
+        showTip(0, tip, 3.0f);
+    }
+    gotoState(STATE_WAVESETUP, 4.0);
+}
+
+void GameController::enterWaveSetup() {
+    // 1. to 2.
+    setSceneryPlanet();
+    clientOnly([&] { bRestartTrafficRecording = true; });
+    // 3. The new wave and its intro.
+    if (Wave* old = currentWave.get()) {
+        currentWave.set(nullptr);
+        old->requestDelete();
+    }
+    Wave* wave = createWaveObject();
+    currentWave.set(wave);
+    if (!wave) return;
+    wave->showIntro();
+    // 4. to 6. The wave's view, speed and music.
+    if (!sceneryLevel) {
+        setScrollDirection(wave->scrollAngle, 1.0f / 3.0f);
+        setZoom(wave->zoom, 1.0f / 3.0f);
+    }
+    if (ContextBackground* background = contextBackground.get())
+        background->setScrollSpeed(false, wave->starfieldSpeed);
+    if (wave->music != 0) playMusic(wave->music);
+    // 7. Weapon top-up: (planet + 1) / 2, three more for a boss.
+    const int32_t need = (planet + 1) / 2 + (wave->bBossWave ? 3 : 0);
+    for (PlayerInfo* player : livePlayers()) {
+        const PlayerObject* ship = player->pPlayerObject.get();
+        const int32_t level = ship ? ship->weaponLevel : 0 /* SEAM-ship */;
+        if (level >= need) continue;
+        for (int32_t i = level; i < need; i++) dropPowerup(player);
+        player->giveBonus(BONUS_CHARITY, 0);
+    }
+    // 8.
+    if (sceneryLevel) {
+        rewindCameraRail(waveInPlanet, 0.0);
+        gotoState(STATE_WAVECREATE, 0.001);
+    } else {
+        gotoState(STATE_WAVECREATE, 3.0);
+    }
+}
+
+void GameController::enterWaveCreation() {
+    timeWithoutBlockers = 0;
+    Wave* wave = currentWave.get();
+    if (wave) {
+        wave->createWave();
+        if (wave->bBossWave) soloPlayerSay(TEXT_BUBBLEBOSSQUIPA0 + planet, std::wstring(), 5.0);
+    }
+    gotoState(STATE_PLAY, 0.1);
+}
+
+void GameController::enterWaveEnd() {
+    // 1. to 2. The layers empty; a clean sweep pays.
+    Wave* wave = currentWave.get();
+    if (wave) {
+        wave->endWave();
+        if (wave->bCleanSweep && !wave->bCleanSweepLost &&
+            waveStats.enemiesSpawned.get() == waveStats.enemiesKilled.get())
+            for (PlayerInfo* player : livePlayers()) player->giveBonus(BONUS_CLEANSWEEP, waveStats.enemiesKilled.get());
+    }
+    // 3. to 5.
+    waveStats.wavesFlown.add(1);
+    setWave(waveIndex + 1);
+    NetRole::consoleLine(L"local_onStateChange", formatString(L"Wave is now %d", waveIndex));
+    // 6. to 9.
+    if (planet == NUMPLANETS) {
+        for (PlayerInfo* player : livePlayers()) {
+            player->addScore(player->lives * 25000);
+            player->addScore(player->missiles * 10000);
+        }
+        stopMusic(2.0f);
+        gotoState(STATE_SAVEPROGRESS, 3.0);
+    } else if (waveInPlanet == 9) {
+        stopMusic(2.0f);
+        gotoState(STATE_SAVEPROGRESS, sceneryDelay(0.001, 3.0));
+    } else if (waveInPlanet == 0) {
+        stopMusic(2.0f);
+        gotoState(STATE_PLANETVICTORY, 3.0);
+    } else {
+        gotoState(STATE_SAVEPROGRESS, sceneryDelay(0.001, 1.5));
+    }
+}
+
+void GameController::saveProgress(int kind) {
+    ProfileData* profile = currentProfile();
+    if (kind == SAVEGAME_WAVE)
+        NetRole::consoleLine(L"local_onStateChange", formatString(L"Saving progress: WAVE (%d)", waveIndex));
+    else
+        NetRole::consoleLine(L"local_onStateChange", formatString(L"Saving progress: PLANET (%d)", planet));
+    LocalPacket packet;
+    serializeSavegame(kind, packet);
+    if (PlayerInfo* solo = soloPlayerInfo()) solo->serializeSavegame(kind, packet);
+    if (profile) profile->saveGame(kind, packet);
+}
+
+void GameController::enterSaveProgress() {
+    const bool bPlanetDone = waveInPlanet == 0;
+    const bool bCampaignDone = planet == NUMPLANETS;
+    // 1. to 4. The statistics move up; medals for the wave (and the planet).
+    planetStats.add(waveStats);
+    gameStats.add(waveStats);
+    serverOnly([&] {
+        ProfileData* profile = currentProfile();
+        if (gameTypeNow() == GAME_LOCAL && uncountedGame == 0 && profile && waveIndex >= 1)
+            profile->waveStats[std::clamp(difficulty, 0, 2)][waveIndex - 1].add(waveStats);
+    });
+    if (uncountedGame == 0) evaluateMedals(bPlanetDone);
+    waveStats.reset();
+    if (bPlanetDone) planetStats.reset();
+    // 5. The clients get the tallies of the last save and of now.
+    serverOnly([&] {
+        if (gameTypeNow() != GAME_LOCAL || !bPlanetDone) return;
+        setSavedAwardTallies(savedTallies);
+        setAwardTallies(tallies);
+        std::copy(std::begin(tallies), std::end(tallies), std::begin(savedTallies));
+    });
+    // 6. to 8. The end of the campaign saves nothing; else the progress.
+    if (bCampaignDone) {
+        finalizeGame(true);
+    } else {
+        serverOnly([&] {
+            if (gameTypeNow() != GAME_LOCAL) return;
+            saveProgress(SAVEGAME_WAVE);
+            if (bPlanetDone) saveProgress(SAVEGAME_PLANET);
+        });
+    }
+    serverOnly([] {
+        if (GLOBAL) GLOBAL->saveUserData();
+    });
+    // 9.
+    if (bCampaignDone)
+        gotoState(STATE_FINALVICTORY, 1.0);
+    else if (!bPlanetDone)
+        gotoState(STATE_WAVESETUP, sceneryDelay(0.001, 1.0));
+    else
+        gotoState(STATE_PLANETEND, 1.0);
+}
+
+void GameController::enterPlanetVictory() {
+    const int32_t p = std::max(planet - 1, 0);
+    playDataStream(L"soundMinorWin");
+    soloPlayerSay(TEXT_BUBBLEBOSSQUIPB0 + p, std::wstring(), 5.0);
+    int32_t reveal = -1;
+    switch (p) {
+        case 3:
+        case 5:
+        case 7:
+            reveal = (p - 3) / 2;
+            setMessage(2, TEXT_ARTIFACTACQUIRED, std::wstring(), 3.0f);
+            setMessage(3, TEXT_ARTIFACT0 + reveal, std::wstring(), 3.0f);
+            break;
+        case 10:
+            reveal = 3;
+            setMessage(2, TEXT_DEVICEASSEMBLED, std::wstring(), 3.0f);
+            break;
+        default:
+            setMessage(2, TEXT_WAVESYSTEMCLEAR, std::wstring(), 3.0f);
+            if (planetData.enterHyperspace(p)) setMessage(3, TEXT_WAVESYSTEMCLEARB, std::wstring(), 3.0f);
+            break;
+    }
+    if (reveal >= 0)
+        clientOnly([&] {
+            (void)reveal;  // SEAM-artifact
+        });
+    gotoState(STATE_SAVEPROGRESS, 3.0);
+}
+
+void GameController::enterPlanetEnd() {
+    const int32_t p = std::max(planet - 1, 0);
+    const std::wstring tip = planetData.getTipText(p);
+    if (!tip.empty()) showTip(0, tip, 5.0f);
+    if (!planetData.enterHyperspace(p)) {
+        setScrollDirection(FLOW_HALF_PI, 0.25f);
+        gotoState(STATE_PLANETTRANSITION, 5.0);
+        return;
+    }
+    setZoom(1.0f, 0.25f);
+    setScrollDirection(FLOW_HALF_PI, 0.25f);
+    if (ContextBackground* background = contextBackground.get()) background->setScrollSpeed(true, 3000.0f);
+    playDataSound(L"hyperspaceEngine");
+    gotoState(STATE_PLANETTRANSITION, 7.0);
+}
+
+void GameController::enterGameOver() {
+    finalizeGame(false);
+    stopMusic(2.0f);
+    gotoState(STATE_GAMEOVERBANNER, 3.0);
+}
+
+void GameController::enterGameOverBanner() {
+    setMessage(2, TEXT_GAMEOVER, std::wstring(), 7.0f);
+    playDataStream(L"soundGameOver");
+    const std::wstring tip = planetData.getGameOverHint(std::min(planet, NUMPLANETS - 1), waveInPlanet);
+    if (!tip.empty()) showTip(0, tip, 5.0f);
+    gotoState(STATE_GAMEOVERTRANSITION, 10.0);
+}
+
+void GameController::enterFinalVictory() {
+    playDataStream(L"soundMinorWin");
+    soloPlayerSay(TEXT_BUBBLEBOSSQUIPB11, std::wstring(), 5.0);
+    setMessage(2, TEXT_WAVEEXCELLENT, std::wstring(), 8.0f);
+    gotoState(STATE_ENDINGSTORY, 12.0);
+}
+
+// --- Tick and end of game ----------------------------------------------------------
+
+namespace {
+
+constexpr int KEY_F1 = 0x3B;
+constexpr int NUM_MEDAL_KINDS = 9;
+
+// 10 x part >= 9 x whole: exact, where a float 9/10 would refuse 90 percent.
+bool ninetyPercent(int32_t part, int32_t whole) {
+    return 10 * static_cast<int64_t>(part) >= 9 * static_cast<int64_t>(whole);
+}
+
+std::wstring utf8CStringToWide(const char* bytes, size_t capacity) {
+    size_t length = 0;
+    while (length < capacity && bytes[length] != 0) ++length;
+    return utf8ToWide(bytes, length);
+}
+
+// The child of that number (from 0), or NULL.
+OqaBase* railNodeAt(const OqaBase* list, int32_t index) {
+    if (index < 0) return nullptr;
+    BasicLink* link = list->firstChild;
+    for (int32_t i = 0; link && i < index; i++) link = link->next;
+    return static_cast<OqaBase*>(link);
+}
+
+MyRootObject* currentRoot() {
+    NetRole* role = NetRole::getCurrent();
+    return role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+}
+
+}  // namespace
+
+void GameController::updateRectangles() {
+    const int hw = screenWidth() / 2;
+    const int hh = screenHeight() / 2;
+    const float s = getWorldScale();
+    visibleRect[0] = -static_cast<float>(hw) * s;
+    visibleRect[1] = static_cast<float>(hh) * s;
+    visibleRect[2] = static_cast<float>(hw) * s;
+    visibleRect[3] = -static_cast<float>(hh) * s;
+    shipRect[0] = visibleRect[0] + 20.0f * s;
+    shipRect[1] = visibleRect[1] - 15.0f * (s + 1.0f);
+    shipRect[2] = visibleRect[2] - 20.0f * s;
+    shipRect[3] = visibleRect[3] + 25.0f * (s + 1.0f);
+    shipRectOuter[0] = shipRect[0] - 5.0f;
+    shipRectOuter[1] = shipRect[1] + 5.0f;
+    shipRectOuter[2] = shipRect[2] + 5.0f;
+    shipRectOuter[3] = shipRect[3] - 5.0f;
+    for (int i = 0; i < 4; i++) visibleRectWide[i] = visibleRect[i] * 1.1f;
+}
+
+void GameController::getMedalFlags(const Stats& wave, const Stats& planetRecord, bool bPlanetCompleted,
+                                   bool flags[9]) {
+    flags[0] = wave.largestMultikill.get() >= 40;
+    flags[1] = wave.coinsSpawned.get() >= 10 && ninetyPercent(wave.coinsCollected.get(), wave.coinsSpawned.get());
+    flags[2] = wave.shotsFired.get() >= 10 && ninetyPercent(wave.shotsImpacted.get(), wave.shotsFired.get());
+    flags[3] = wave.foodSpawned.get() >= 10 && ninetyPercent(wave.foodCollected.get(), wave.foodSpawned.get());
+    const Stats& p = planetRecord;
+    flags[4] = bPlanetCompleted && p.enemiesSpawned.get() >= 10 &&
+               ninetyPercent(p.enemiesKilled.get(), p.enemiesSpawned.get());
+    flags[5] = bPlanetCompleted && p.livesLost.get() == 0;
+    flags[6] = bPlanetCompleted && p.missilesUsed.get() == 0;
+    flags[7] = bPlanetCompleted && p.satelliteShotsFired.get() == 0;
+    flags[8] = bPlanetCompleted && p.powerupsSpawned.get() > 0 && p.powerupsCollected.get() == 0;
+}
+
+void GameController::evaluateMedals(bool bPlanetCompleted) {
+    serverOnly([&] {
+        if (gameTypeNow() != GAME_LOCAL) return;
+        bool flags[NUM_MEDAL_KINDS];
+        getMedalFlags(waveStats, planetStats, bPlanetCompleted, flags);
+        ProfileData* profile = currentProfile();
+        const int d = std::clamp(difficulty, 0, 2);
+        int32_t total = 0;
+        for (int k = 0; k < NUM_MEDAL_KINDS; k++) {
+            const int32_t flag = flags[k] ? 1 : 0;
+            if (profile) profile->counters[1 + ProfileData::NUM_MEDALS * d + k].add(flag);
+            tallies[k] += flag;
+            total += flag;
+        }
+        if (total <= 0) return;
+        if (PlayerInfo* solo = soloPlayerInfo()) solo->giveBonus(BONUS_MEDALS, total);
+    });
+}
+
+void GameController::finalizeGame(bool bCompleted) {
+    // 1.
+    NetRole::consoleLine(L"finalizeGame", L"Finalizing game.");
+    // 2. to 8. A local game's server.
+    serverOnly([&] {
+        if (gameTypeNow() != GAME_LOCAL) return;
+        waveStats.missionsFlown.add(1);
+        if (bCompleted) waveStats.missionsCompleted.add(1);
+        planetStats.add(waveStats);
+        gameStats.add(waveStats);
+        ProfileData* profile = currentProfile();
+        if (!profile) return;
+        const int d = std::clamp(difficulty, 0, 2);
+        if (uncountedGame == 0) {
+            profile->career.add(gameStats);
+            profile->waveStats[d][std::clamp(waveIndex, 0, MAX_WAVE_INDEX)].add(waveStats);
+        }
+        const std::wstring name = utf8CStringToWide(profile->name, sizeof profile->name);
+        const PlayerInfo* solo = soloPlayerInfo();
+        const int rank = GLOBAL->config.addHighScore(name, solo ? solo->score : 0, waveIndex + 1, difficulty,
+                                                     uncountedGame == 0, profile->productChecksum);
+        GLOBAL->highlightedHighScore = rank;
+        profile->bSavedGame[ProfileData::SAVEGAME_WAVE] = false;
+        if (bCompleted) profile->bSavedGame[ProfileData::SAVEGAME_PLANET] = false;
+    });
+}
+
+void GameController::soloPlayerSay(int32_t textId, const std::wstring& text, double seconds) {
+    if (gameTypeNow() != GAME_LOCAL) return;
+    PlayerInfo* solo = soloPlayerInfo();
+    if (PlayerObject* ship = solo ? solo->pPlayerObject.get() : nullptr) ship->say(textId, text, seconds);
+}
+
+void GameController::showTip(int32_t textId, const std::wstring& text, double seconds) {
+    if (areTipsShown()) setMessage(9, textId, text, static_cast<float>(seconds));
+}
+
+void GameController::tickFarViewKey() {
+    const OqaInput* input = OQA->pInput;
+    if (OQA->bReleaseMode || !input) return;
+    const bool bNow = input->keyState[KEY_F1] != 0;
+    const bool bBefore = input->previousKeyState[KEY_F1] != 0;
+    if (bNow == bBefore) return;
+    viewFactor = bNow ? 2.0f : 1.0f;
+    ContextBlender* playfield = contextPlayfield.get();
+    if (!playfield || !playfield->pCamera) return;
+    auto* move = new CameraMove(0.0f, 0.0f, -0.5f * static_cast<float>(screenWidth()) * viewFactor * zoom);
+    move->duration = 0.0;
+    playfield->pCamera->appendChild(move);
+}
+
+void GameController::admitDeferredEnemies() {
+    OqaBase* holder = deferredEnemies.get();
+    OqaBase* layer = layerEnemies.get();
+    if (!holder || !layer) return;
+    std::vector<OqaBase*> waiting;
+    for (BasicLink* link = holder->firstChild; link; link = link->next) {
+        auto* child = static_cast<OqaBase*>(link);
+        if (!child->bDestroyRequested && !child->bInactive) waiting.push_back(child);
+    }
+    for (OqaBase* child : waiting) {
+        holder->removeChild(child);
+        layer->addChild(child);
+        if (auto* object = dynamic_cast<GameObject*>(child)) object->setIntangible(false);
+    }
+}
+
+bool GameController::isEveryPlayerOut() const {
+    MyRootObject* root = currentRoot();
+    if (!root || root->countPlayers() <= 0) return false;
+    for (const PlayerInfo* player : livePlayers())
+        if (!player->bGameOver) return false;
+    return true;
+}
+
+void GameController::purgeCircleEntries(OqaBase* list) {
+    BasicLink* link = list->firstChild;
+    while (link) {
+        auto* entry = static_cast<OqaBase*>(link);
+        link = link->next;
+        if (!entry->bDestroyRequested && !entry->bInactive)
+            if (auto* circleEntry = dynamic_cast<CollisionCircleEntry*>(entry); circleEntry && !circleEntry->circle)
+                entry->bDestroyRequested = true;
+        if (entry->bDestroyRequested) entry->requestDelete();
+    }
+}
+
+void GameController::testWaveEnd() {
+    Wave* currentWave = this->currentWave.get();
+    OQA_ASSERT(currentWave!=NULL);
+    const bool bRailHold = sceneryLevel && railWaveNumber(railNode) <= waveInPlanet;
+    const OqaBase* holder = deferredEnemies.get();
+    if (currentWave->isFinished() && !bRailHold && !(holder && holder->firstChild)) gotoState(STATE_WAVEEND, 0);
+}
+
+int32_t GameController::railWaveNumber(int32_t node) const {
+    const OqaBase* list = sceneryLevel ? sceneryLevel->cameraRailNodeList.get() : nullptr;
+    const auto* rail = list ? dynamic_cast<const EditorCameraRailNode*>(railNodeAt(list, node)) : nullptr;
+    // No rail node holds nothing back.
+    return rail ? rail->railIndex : INT32_MIN;
+}
+
+void GameController::tickCameraRail(double delta) {
+    OqaBase* list = sceneryLevel->cameraRailNodeList.get();
+    auto* cur = list ? dynamic_cast<EditorCameraRailNode*>(railNodeAt(list, railNode)) : nullptr;
+    if (!cur) return;
+    auto* next = dynamic_cast<EditorCameraRailNode*>(railNodeAt(list, railNode + 1));
+    const Camera* camera = contextPlayfield ? contextPlayfield->pCamera : nullptr;
+    const float cameraZ = camera ? camera->eye.z : 0.0f;
+    // 1. Without a next node the camera rests on the last one.
+    if (!next) {
+        sceneryLevel->setCameraPosition(cur->position.x, cur->position.y, cameraZ);
+        return;
+    }
+    // 2. The segment; one of no length keeps no direction.
+    const float dx = next->position.x - cur->position.x;
+    const float dy = next->position.y - cur->position.y;
+    const float dz = next->position.z - cur->position.z;
+    const float segLen = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const float dirX = segLen > 0.0f ? dx / segLen : 0.0f;
+    const float dirY = segLen > 0.0f ? dy / segLen : 0.0f;
+    // 3. Server: stop at a stop node while the wave is being fought.
+    serverOnly([&] {
+        const Wave* wave = currentWave.get();
+        const OqaBase* holder = deferredEnemies.get();
+        const bool bHold = (next->nodeType == EditorCameraRailNode::NODE_STOP ||
+                            next->nodeType == EditorCameraRailNode::NODE_NEW_RAIL) &&
+                           state == STATE_PLAY && wave &&
+                           !(currentWave->isFinished() && !(holder && holder->firstChild));
+        const float brake = std::max(cur->getAccelerationDistance(), 0.0f);
+        if (railSegmentDistance > segLen - brake) {
+            if (bHold && !bRailStopping)
+                setCameraRailPosition(railNode, railSegmentDistance, railDistance, railTargetSpeed, true);
+            else if (!bHold && bRailStopping)
+                setCameraRailPosition(railNode, railSegmentDistance, railDistance, railTargetSpeed, false);
+        }
+        if (!bHold && railSegmentDistance > segLen) {
+            setCameraRailPosition(railNode + 1, 0.0f, railDistance, railTargetSpeed, false);
+            cur = next;
+        }
+    });
+    // 4. The speed, in double precision.
+    double speed = railSpeed;
+    const double step = static_cast<double>(railAcceleration) * delta;
+    if (bRailStopping)
+        speed = std::max(speed - step, 0.0);
+    else if (speed < railTargetSpeed)
+        speed = std::min(speed + step, static_cast<double>(railTargetSpeed));
+    else
+        speed = std::max(speed - step, static_cast<double>(railTargetSpeed));
+    railSpeed = static_cast<float>(speed);
+    // 5. At most 1 unit past the next node.
+    const float moved = static_cast<float>(static_cast<double>(railSpeed) * delta);
+    railSegmentDistance += moved;
+    railDistance += moved;
+    if (railSegmentDistance > segLen + 1.0f) {
+        const float excess = railSegmentDistance - (segLen + 1.0f);
+        railSegmentDistance -= excess;
+        railDistance -= excess;
+    }
+    // 6.
+    sceneryLevel->setCameraPosition(cur->position.x + dirX * railSegmentDistance,
+                                    cur->position.y + dirY * railSegmentDistance, cameraZ);
 }

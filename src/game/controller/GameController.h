@@ -6,6 +6,7 @@
 // instance per game, the root object's gameController.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/Stats.h"
 #include "engine/core/object/ObjectReference.h"
@@ -145,6 +146,99 @@ public:
     virtual void local_construct();
     // The game flow.
     virtual void local_onStateChange();
+    // --- Game flow ---
+    // The class and variant of a campaign wave index 0-119, named by the
+    // campaign table; without a table (or a NULL answer) the plain Wave.
+    using WaveTableHook = RuntimeClass* (*)(int32_t waveIndex, int32_t* variant);
+    static WaveTableHook waveTableHook;
+    // A new wave for waveIndex, registered, its variant set and its
+    // post-replication calls run; fatal "Unknown wave." outside 0-119.
+    Wave* createWaveObject();
+    // Game flow states; the tick moves 7 to 8 and 7, 8 or 10 to 13.
+    enum {
+        STATE_START = 1,
+        STATE_PLANETSTART = 2,
+        STATE_FIRSTPLANETTIPS = 3,
+        STATE_CHAPTERBANNER = 4,
+        STATE_WAVESETUP = 5,
+        STATE_WAVECREATE = 6,
+        STATE_PLAY = 7,
+        STATE_WAVEEND = 8,
+        STATE_SAVEPROGRESS = 9,
+        STATE_PLANETVICTORY = 10,
+        STATE_PLANETEND = 11,
+        STATE_PLANETTRANSITION = 12,
+        STATE_GAMEOVER = 13,
+        STATE_GAMEOVERBANNER = 14,
+        STATE_FINALVICTORY = 15,
+        STATE_ENDINGSTORY = 16,
+        STATE_GAMEOVERTRANSITION = 17,
+        STATE_END = 18,
+    };
+    // 12: the campaign is complete.
+    static constexpr int NUMPLANETS = 12;
+
+private:
+    // The entry actions of each state.
+    void enterPlanetStart();
+    void enterFirstPlanetTips();
+    void enterChapterBanner();
+    void enterWaveSetup();
+    void enterWaveCreation();
+    void enterWaveEnd();
+    void enterSaveProgress();
+    void enterPlanetVictory();
+    void enterPlanetEnd();
+    void enterGameOver();
+    void enterGameOverBanner();
+    void enterFinalVictory();
+    // States 2 and 16: the story's overlay stack becomes the root's overlay.
+    void showStory(int32_t story);
+    // States 12 and 17: the menu's rotating starfield fades in on clients.
+    void fadeInMenuStarfield();
+    // Server, local game: the wave save (and the planet save) of the progress.
+    void saveProgress(int kind);
+    // The delay of a state change with / without a scenery level.
+    double sceneryDelay(double withLevel, double without) const;
+
+    // Each live PlayerInfo of the root's list, in list order.
+    std::vector<PlayerInfo*> livePlayers() const;
+
+public:
+    // --- Tick and end of game ---
+    // Once per game (state 13, or state 9 after the last wave): statistics
+    // into the profile and a high-score entry; a local game's server only
+    // after the console line.
+    void finalizeGame(bool bCompleted);
+    // Server, local game: medals 0-3 of the wave, 4-8 of a completed planet.
+    void evaluateMedals(bool bPlanetCompleted);
+    // Medal kinds 0-8 earned by the records; ratios compare 10 x part with 9 x whole.
+    static void getMedalFlags(const Stats& wave, const Stats& planet, bool bPlanetCompleted, bool flags[9]);
+    // Local game only: the solo player's ship says it (text ID 0: the text).
+    void soloPlayerSay(int32_t textId, const std::wstring& text, double seconds);
+    // The tip line, when tips are shown.
+    void showTip(int32_t textId, const std::wstring& text, double seconds);
+    // The four play-field rectangles from the play-field camera's z.
+    void updateRectangles();
+
+private:
+    // Moves the camera along the scenery level's rail.
+    void tickCameraRail(double delta);
+    // The wave number of a rail node of the scenery level.
+    int32_t railWaveNumber(int32_t node) const;
+    // F1 while not a release: twice the camera distance, the same world scale.
+    void tickFarViewKey();
+    // Server: the deferred enemies join the enemy layer.
+    void admitDeferredEnemies();
+    // Server: some player counts and every live record is out.
+    bool isEveryPlayerOut() const;
+    // Entries whose circle is gone, and those marked, are deleted.
+    static void purgeCircleEntries(OqaBase* list);
+    // Server, state 7: the wave is over when finished, not held by the rail
+    // and no enemy waits to join.
+    void testWaveEnd();
+
+public:
 
     // After a saved game was read in: resumed at the chapter banner.
     void resumeSavedGame();

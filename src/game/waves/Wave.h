@@ -1,9 +1,12 @@
 #pragma once
 // One campaign wave: its intro settings, zoom, scroll direction, music and
-// flags. The wave's operations come with the waves.
+// flags, the default end test and the clearing of the play field at its end.
+// Every wave class derives from it and overrides local_createWave.
 #include <cstdint>
 
 #include "engine/core/object/OqaBase.h"
+
+class Vector;
 
 class Wave : public OqaBase {
     OQA_DECLARE_CLASS();
@@ -26,4 +29,27 @@ public:
 
     // The children, bCleanSweepLost, bBossWave, zoom, scrollAngle, music, variant.
     void netSerializeState(Packet& packet) override;
+    // setState with the current state, then onStateChange on every peer.
+    void onStateTimeout() override;
+
+    // True when the controller counted neither blocking nor leaving enemies.
+    virtual bool isFinished();
+    virtual void local_setVariant(int32_t newVariant);
+    virtual void local_onStateChange() {}
+    // Starfield speed and boss defaults, then the intro lines.
+    virtual void local_showIntro();
+    // Fatal here: every wave class builds its own.
+    virtual void local_createWave();
+    // Empties the controller's enemy layer, then its wave-helper layer.
+    virtual void local_endWave();
+    // Clients only: a safe or danger zone marker at the position.
+    virtual void local_showZoneMarker(bool bSafe, Vector position, float radius);
+
+    // Remote calls; all but the zone marker run on the server and every client.
+    void setVariant(int32_t newVariant);
+    void onStateChange();
+    void showIntro();
+    void createWave();
+    void endWave();
+    void showZoneMarker(bool bSafe, const Vector& position, float radius);
 };

@@ -1,0 +1,158 @@
+// The camera on a scenery level's rail: braking for a stop node while the
+// wave is fought, going on once it is over, a segment of no length, and the
+// end of a wave at the next wave's stretch. The level is built in memory on
+// both roles.
+#include "game/controller/GameController.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/gfx/Vector.h"
+#include "game/editor/EditorCameraRailNode.h"
+#include "game/editor/EditorLevel.h"
+#include "game/waves/Wave.h"
+#include "support/GameRig.h"
+#include "support/StubWave.h"
+
+namespace {
+
+// A wave whose end test answers what the test says.
+class HeldWave : public Wave {
+    OQA_DECLARE_CLASS();
+
+public:
+    static bool bFinished;
+    bool isFinished() override { return bFinished; }
+};
+bool HeldWave::bFinished = false;
+
+}  // namespace
+
+OQA_IMPLEMENT_CLASS_ID(HeldWave, 0x5eed3103, OQA_PARENT(Wave), OQA_LINK_FACTORY(HeldWave))
+
+namespace {
+
+struct Node {
+    float x, y;
+    int32_t type;
+    float speed, acceleration;
+};
+
+// The same level on both roles, owned by their controllers; the camera at
+// the first node at cruise speed. The server plays a wave of HeldWave.
+void buildRail(GameRig& rig, const std::vector<Node>& nodes) {
+    for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
+        RolePair::as(role, [&] {
+            GameController* gc = GameRig::controllerOf(role);
+            auto* level = new EditorLevel();
+            level->local_buildLevelStructure();
+            for (const Node& n : nodes) {
+                auto* node = new EditorCameraRailNode();
+                node->position = Vector(n.x, n.y, 0.0f);
+                node->nodeType = n.type;
+                node->cameraSpeed = n.speed;
+                node->cameraAcceleration = n.acceleration;
+                node->updateVisuals();
+                level->cameraRailNodeList->appendChild(node);
+            }
+            level->numberCameraRail();
+            gc->sceneryLevel = level;
+            gc->railNode = 0;
+            gc->railSegmentDistance = gc->railDistance = 0.0f;
+            gc->railSpeed = gc->railTargetSpeed = nodes[0].speed;
+            gc->railAcceleration = nodes[0].acceleration;
+            gc->bRailStopping = false;
+        });
+    }
+    GameController* gc = GameRig::controllerOf(rig.server);
+    gc->currentWave.set(new HeldWave());
+    gc->state = 7;
+}
+
+template <class Pred>
+bool stepUntil(GameRig& rig, Pred pred, int maxFrames) {
+    for (int i = 0; i < maxFrames; i++) {
+        if (pred()) return true;
+        rig.step();
+    }
+    return pred();
+}
+
+}  // namespace
+
+TEST(CameraRail, BrakesForAStopWhileTheWaveIsFoughtAndGoesOnWhenItIsOver) {
+    HeldWave::bFinished = false;
+    GameRig rig;
+    // Cruise 100, acceleration 50: braking takes 100 units.
+    buildRail(rig, {{0, 0, 2, 100, 50}, {0, 1000, 1, 100, 50}, {0, 2000, 2, 100, 50}});
+    GameController* server = GameRig::controllerOf(rig.server);
+    GameController* client = GameRig::controllerOf(rig.client);
+    ASSERT_TRUE(stepUntil(rig, [&] { return server->bRailStopping; }, 1000));
+    EXPECT_GT(server->railSegmentDistance, 900.0f);
+    EXPECT_LT(server->railSegmentDistance, 905.0f);
+    ASSERT_TRUE(stepUntil(rig, [&] { return server->railSpeed == 0.0f; }, 1000));
+    rig.step(20);
+    // At rest near the stop, at most 1 unit past it.
+    EXPECT_EQ(server->railNode, 0);
+    EXPECT_GT(server->railSegmentDistance, 990.0f);
+    EXPECT_LE(server->railSegmentDistance, 1001.0f);
+    EXPECT_TRUE(client->bRailStopping);
+    EXPECT_EQ(client->railSpeed, 0.0f);
+    EXPECT_NEAR(client->railSegmentDistance, server->railSegmentDistance, 2.0f);
+    const Vector look = server->sceneryLevel->getLookPoint();
+    EXPECT_NEAR(look.y, server->railSegmentDistance, 0.01f);
+
+    // The wave is over: the camera goes on at cruise speed past the stop.
+    HeldWave::bFinished = true;
+    ASSERT_TRUE(stepUntil(rig, [&] { return server->railNode == 1 && client->railNode == 1; }, 200));
+    EXPECT_FALSE(server->bRailStopping);
+    EXPECT_FALSE(client->bRailStopping);
+    EXPECT_EQ(server->railSpeed, 100.0f);
+}
+
+TEST(CameraRail, OutsidePlayTheCameraPassesStopNodes) {
+    HeldWave::bFinished = false;
+    GameRig rig;
+    buildRail(rig, {{0, 0, 2, 100, 50}, {0, 100, 1, 100, 50}, {0, 300, 2, 100, 50}});
+    GameController* server = GameRig::controllerOf(rig.server);
+    server->state = 9;
+    ASSERT_TRUE(stepUntil(rig, [&] { return server->railNode == 1; }, 200));
+    EXPECT_FALSE(server->bRailStopping);
+}
+
+TEST(CameraRail, ASegmentOfNoLengthKeepsTheCameraOnItsPoint) {
+    HeldWave::bFinished = true;
+    GameRig rig;
+    buildRail(rig, {{100, 50, 2, 100, 50}, {100, 50, 0, 100, 50}, {300, 50, 0, 100, 50}, {500, 50, 2, 100, 50}});
+    GameController* server = GameRig::controllerOf(rig.server);
+    server->state = 9;
+    rig.step();
+    for (GameController* gc : {server, GameRig::controllerOf(rig.client)}) {
+        const Vector look = gc->sceneryLevel->getLookPoint();
+        EXPECT_TRUE(std::isfinite(look.x) && std::isfinite(look.y));
+        EXPECT_FLOAT_EQ(look.x, 100.0f);
+        EXPECT_FLOAT_EQ(look.y, 50.0f);
+    }
+    // The empty segment is passed at once, then the camera moves on.
+    ASSERT_TRUE(stepUntil(rig, [&] { return server->railNode == 1; }, 3));
+    rig.step(10);
+    const Vector look = server->sceneryLevel->getLookPoint();
+    EXPECT_GT(look.x, 100.0f);
+    EXPECT_LT(look.x, 300.0f);
+    EXPECT_FLOAT_EQ(look.y, 50.0f);
+}
+
+TEST(CameraRail, AFinishedWaveEndsWhenTheCameraReachesTheNextStretch) {
+    StubWave::Table table(1);
+    HeldWave::bFinished = true;
+    GameRig rig;
+    buildRail(rig, {{0, 0, 2, 100, 50}, {0, 200, 0, 100, 50}, {0, 400, 2, 100, 50}, {0, 600, 0, 100, 50}});
+    GameController* server = GameRig::controllerOf(rig.server);
+    server->waveInPlanet = 0;
+    ASSERT_TRUE(stepUntil(rig, [&] { return server->state != 7; }, 1000));
+    EXPECT_EQ(server->state, 8);
+    EXPECT_EQ(server->railNode, 2);
+    EXPECT_GT(rig.time, 3.9);
+}

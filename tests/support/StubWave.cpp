@@ -1,0 +1,93 @@
+#include "support/StubWave.h"
+
+#include <vector>
+
+#include "engine/gfx/Vector.h"
+#include "game/controller/GameController.h"
+#include "game/enemies/Enemy.h"
+#include "engine/core/rpc/RPC.h"
+#include "game/framework/CreateInOrder.h"
+
+OQA_IMPLEMENT_CLASS_ID(StubWave, 0x5eed3101, OQA_PARENT(Wave), OQA_LINK_FACTORY(StubWave))
+
+int StubWave::blockers = 2;
+int StubWave::deferred = 0;
+bool StubWave::bBossAtTenth = false;
+int StubWave::createdWaves = 0;
+
+namespace {
+
+// Local to each peer; on the server it defers its enemies once play has no blocker left.
+class DeferringHelper : public OqaBase {
+public:
+    std::vector<Enemy*> waiting;
+    void tick(double, double) override {
+        GameController* GC = GameController::getCurrent();
+        if (waiting.empty() || !GC || GC->state != 7 || GC->blockingEnemies != 0) return;
+        serverOnly([&] {
+            for (Enemy* enemy : waiting) GC->addEnemyDeferred(enemy);
+        });
+        waiting.clear();
+    }
+};
+
+RuntimeClass* stubTable(int32_t, int32_t* variant) {
+    *variant = 0;
+    return &StubWave::classRecord;
+}
+
+}  // namespace
+
+StubWave::StubWave() {
+    const GameController* GC = GameController::getCurrent();
+    bBossWave = bBossAtTenth && GC && GC->waveInPlanet == 9;
+}
+
+void StubWave::local_createWave() {
+    ++createdWaves;
+    GameController* GC = GameController::getCurrent();
+    if (!GC) return;
+    for (int i = 0; i < blockers; i++) {
+        auto* enemy = new Enemy();
+        enemy->position = Vector(static_cast<float>(i * 40), 100.0f, 0.0f);
+        createInOrder(enemy, GC->layerEnemies.get(), [](Enemy* e) {
+            e->construct();
+            e->setHitPoints(10, -1);
+        });
+    }
+    if (deferred <= 0) return;
+    auto* helper = new DeferringHelper();
+    for (int i = 0; i < deferred; i++) {
+        auto* enemy = new Enemy();
+        enemy->position = Vector(static_cast<float>(i * 40), 150.0f, 0.0f);
+        helper->waiting.push_back(createInOrder(enemy, nullptr, [](Enemy* e) {
+            e->construct();
+            e->setHitPoints(10, -1);
+        }));
+    }
+    GC->layerEnemies->local_addChild(helper);
+}
+
+void StubWave::killBlockers(GameController* controller) {
+    std::vector<Enemy*> live;
+    for (BasicLink* link = controller->layerEnemies->firstChild; link; link = link->next) {
+        auto* enemy = dynamic_cast<Enemy*>(static_cast<OqaBase*>(link));
+        if (enemy && !enemy->bDestroyRequested && !enemy->bInactive) live.push_back(enemy);
+    }
+    for (Enemy* enemy : live) enemy->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+}
+
+StubWave::Table::Table(int blockersPerWave, bool bBossWaves, int deferredPerWave) {
+    StubWave::blockers = blockersPerWave;
+    StubWave::deferred = deferredPerWave;
+    StubWave::bBossAtTenth = bBossWaves;
+    StubWave::createdWaves = 0;
+    GameController::waveTableHook = &stubTable;
+}
+
+StubWave::Table::~Table() {
+    GameController::waveTableHook = nullptr;
+    StubWave::blockers = 2;
+    StubWave::deferred = 0;
+    StubWave::bBossAtTenth = false;
+}
