@@ -20,6 +20,7 @@
 #include "fx/DriftingTextLabel.h"
 #include "game/controller/GameController.h"
 #include "game/editor/EditorLevel.h"
+#include "game/editor/EditorTerrain.h"
 #include "game/effects/DebrisEmitter.h"
 #include "game/effects/FlamingDebrisEmitter.h"
 #include "game/effects/SpriteBurstEmitter.h"
@@ -613,7 +614,25 @@ void PlayerObject::checkTerrainCollisions() {
     NetRole* role = NetRole::getCurrent();
     if (!role || !role->isServer())
         oqaAssertFailed(L"Assertion failed.", "THEROLE->isServer()", "checkTerrainCollisions", __FILE__, 503);
-    // Terrain comes with the level model.
+    // 1.
+    GameController* gc = GameController::getCurrent();
+    EditorLevel* level = gc ? gc->sceneryLevel : nullptr;
+    OqaBase* terrains = level ? level->terrainList.get() : nullptr;
+    if (!terrains) return;
+    // 2. The drawn position in the level's world.
+    const Vector& drawn = Renderable::position;
+    const Vector p = level->convertPointFrom(gc->contextPlayfield.get(), drawn.x, drawn.y, drawn.z);
+    // 3.
+    for (BasicLink* link = collisionCircles.firstChild; link; link = link->next) {
+        CollisionCircle* circle = asLiveCircle(link);
+        if (!circle || !circle->bEnabled) continue;
+        for (BasicLink* t = terrains->firstChild; t; t = t->next) {
+            EditorTerrain* terrain = dynamic_cast<EditorTerrain*>(static_cast<OqaBase*>(t));
+            if (!terrain || !isLive(t) || !terrain->bUseForCollisions || !terrain->isPointOver(p)) continue;
+            crash(circle, nullptr);
+            break;
+        }
+    }
 }
 
 void PlayerObject::local_onCrash(CollisionCircle* own, CollisionCircle* other) {

@@ -1,0 +1,613 @@
+// The player's ship in a game of a server and a client in one process:
+// construction, the state cycle with the fly-in, hits and deaths, movement
+// and banking, heat, weapons, docking and the saved-game part.
+#include "game/player/PlayerObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "app/Global.h"
+#include "app/ProfileData.h"
+#include "engine/net/LocalPacket.h"
+#include "fx/DriftingTextLabel.h"
+#include "game/controller/GameController.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/framework/CreateInOrder.h"
+#include "game/player/PlayerInfo.h"
+#include "game/projectiles/AddonRing.h"
+#include "game/projectiles/Satellite.h"
+#include "game/projectiles/SatelliteDock.h"
+#include "game/projectiles/SuperWeapon.h"
+#include "game/session/MyRootObject.h"
+#include "game/waves/Wave.h"
+#include "game/weapons/Weapon.h"
+#include "support/GameRig.h"
+
+namespace {
+
+constexpr float PI = 3.14159265f;
+
+// A game with the client's player and its ship; the play field 800 x 480
+// around the origin, ships kept 20 units inside it, scrolling up.
+class ShipGame : public GameRig {
+public:
+    explicit ShipGame(int32_t gameType = 0)
+        : GameRig(Setup{.gameType = gameType, .bShellController = false}) {
+        for (GameController* gc : controllers()) gc->scrollDirection.setValue(PI / 2);
+        frame(1);
+    }
+
+    std::vector<GameController*> controllers() const { return {controllerOf(server), controllerOf(client)}; }
+    static MyRootObject* root(NetRole* role) { return static_cast<MyRootObject*>(role->root); }
+    PlayerInfo* serverRecord() const { return root(server)->findPlayerInfoByConnection(client->hostUID); }
+    PlayerInfo* clientRecord() const { return twinOnClient(serverRecord()); }
+    PlayerObject* serverShip() const { return serverRecord()->pPlayerObject.get(); }
+    PlayerObject* clientShip() const { return clientRecord()->pPlayerObject.get(); }
+
+    // n frames, the rectangles set before each.
+    void frame(int n) {
+        for (int i = 0; i < n; ++i) {
+            for (GameController* gc : controllers()) {
+                const float visible[4] = {-400, 240, 400, -240};
+                const float ship[4] = {-380, 220, 380, -220};
+                const float outer[4] = {-385, 225, 385, -225};
+                std::copy(visible, visible + 4, gc->visibleRect);
+                std::copy(ship, ship + 4, gc->shipRect);
+                std::copy(outer, outer + 4, gc->shipRectOuter);
+            }
+            step(1);
+        }
+    }
+    // Frames until the server's ship is in the state; the seconds it took (-1: never within the limit).
+    double until(int32_t state, double limit = 5.0) {
+        double t = 0;
+        while (serverShip()->state != state) {
+            if (t > limit) return -1;
+            frame(1);
+            t += FRAME;
+        }
+        return t;
+    }
+    // Brings the ship into play with its fly-in ring gone.
+    void intoPlayUnshielded() {
+        ASSERT_GE(until(PlayerObject::STATE_PLAYING), 0);
+        frame(110);
+        ASSERT_FALSE(serverShip()->isShielded());
+        ASSERT_FALSE(clientShip()->isShielded());
+    }
+    // The owner steers there (its records carry the target to the server).
+    void steer(const Vector& v) {
+        clientRecord()->ownerTarget = v;
+        serverRecord()->target = v;
+    }
+    // Runs fn on the server and lets the client follow.
+    template <class Fn>
+    void serverDoes(Fn fn) {
+        onServer(fn);
+        frame(2);
+    }
+};
+
+// A target of crashes that counts the damage it takes.
+class CrashProbe : public GameObject {
+public:
+    int32_t taken = 0;
+    int takeDamage(GameObject*, int32_t amount, int32_t, bool, CollisionCircle*, const Vector&) override {
+        taken += amount;
+        return amount;
+    }
+};
+
+int childCount(const OqaBase* container) {
+    int n = 0;
+    for (BasicLink* l = container ? container->firstChild : nullptr; l; l = l->next)
+        if (!static_cast<OqaBase*>(l)->bDestroyRequested) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(PlayerShip, ConstructionAlikeOnEveryPeer) {
+    ShipGame game;
+    for (PlayerObject* ship : {game.serverShip(), game.clientShip()}) {
+        ASSERT_NE(ship, nullptr);
+        EXPECT_NE(dynamic_cast<SuperWeaponDefault*>(ship->superWeapon.get()), nullptr);
+        EXPECT_EQ(ship->superWeapon->playerOwner.get(), ship->playerOwner.get());
+        ASSERT_TRUE(ship->addons && ship->docks);
+        // One primary circle of radius 18.
+        ASSERT_EQ(childCount(&ship->collisionCircles), 1);
+        CollisionCircle* circle = ship->getPrimaryCircle();
+        ASSERT_NE(circle, nullptr);
+        EXPECT_EQ(circle->radius, 18.0f);
+        // Six stations; 2, 4, 5 and 6 locked without their unlocks; 2 waits for 1, 4 for 3.
+        ASSERT_EQ(childCount(ship->docks.get()), 6);
+        const Vector offsets[6] = {{-20, 50, 0}, {-40, 90, 0}, {-20, -50, 0}, {-40, -90, 0}, {-70, 25, 0}, {-70, -25, 0}};
+        const bool locked[6] = {false, true, false, true, true, true};
+        for (int i = 0; i < 6; ++i) {
+            SatelliteDock* dock = ship->getDock(i);
+            EXPECT_EQ(dock->dockOffset, offsets[i]) << i;
+            EXPECT_EQ(dock->bLocked, locked[i]) << i;
+            EXPECT_EQ(dock->dockCategory, 1);
+        }
+        EXPECT_EQ(ship->getDock(1)->pPreviousDock.get(), ship->getDock(0));
+        EXPECT_EQ(ship->getDock(3)->pPreviousDock.get(), ship->getDock(2));
+        // The first weapon.
+        ASSERT_TRUE(ship->primaryWeapon);
+        EXPECT_EQ(ship->primaryWeapon->weaponType, 10);
+        EXPECT_EQ(ship->primaryWeapon->powerLevel, 0);
+    }
+    EXPECT_TRUE(game.inLockStep(false));
+
+    // With the four unlocks every station is open.
+    for (GameController* gc : game.controllers())
+        for (int flag : {23, 24, 25, 26}) gc->unlockables[flag] = true;
+    PlayerInfo* other = nullptr;
+    game.serverDoes([&] {
+        other = createInOrder(new PlayerInfo(), ShipGame::root(game.server)->playerInfoList.get(),
+                              [](PlayerInfo* p) { p->construct(0x1234u, 7, L"Other"); });
+    });
+    for (PlayerInfo* p : {other, game.twinOnClient(other)})
+        for (int i = 0; i < 6; ++i) EXPECT_FALSE(p->pPlayerObject->getDock(i)->bLocked) << i;
+    EXPECT_TRUE(game.inLockStep(false));
+}
+
+TEST(PlayerShip, SpawnFlyInAndPlay) {
+    ShipGame game;
+    // The owner steers to where the fly-in places the ship: a quarter of the
+    // half-diagonal (116.62) inside the back edge of the grown rectangle.
+    game.steer(Vector(0, -108.381f, 0));
+    ASSERT_GE(game.until(PlayerObject::STATE_SPAWN), 0);
+    const double already = game.serverShip()->timeInState;
+    const double spawn = game.until(PlayerObject::STATE_FLYIN);
+    EXPECT_NEAR(already + spawn, 1.0, 0.05);
+
+    // Drawn 50 units beyond the visible edge behind it, with a full heat
+    // reserve and a 3 s ring.
+    PlayerObject* ship = game.serverShip();
+    EXPECT_NEAR(ship->Renderable::position.y, -290.0f, 0.3f);
+    // The offset -181.62 has eased for the frame's 0.02 s: (1 - 0.02)^2 of it left.
+    EXPECT_NEAR(ship->recoil.value, -174.43f, 0.2f);
+    EXPECT_NEAR(ship->Renderable::position.x, 0.0f, 0.01f);
+    EXPECT_EQ(ship->heatReserve, 1000000);
+    ASSERT_EQ(childCount(ship->addons.get()), 1);
+    auto* ring = dynamic_cast<AddonRing*>(static_cast<OqaBase*>(ship->addons->firstChild));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_NEAR(ring->remaining, 3.0, 0.05);
+    // Hittable again, but the ring protects it.
+    EXPECT_TRUE(ship->getPrimaryCircle()->bEnabled);
+    EXPECT_TRUE(ship->isShielded());
+
+    // Easing in: (1 - t)^2 of the offset left after t = 0.52 s.
+    game.frame(25);
+    EXPECT_NEAR(ship->recoil.value, -181.62f * 0.2304f, 0.5f);
+    const double flyIn = game.until(PlayerObject::STATE_PLAYING);
+    EXPECT_NEAR(0.5 + flyIn, 1.0, 0.05);
+    EXPECT_EQ(ship->recoil.value, 0.0f);
+    EXPECT_TRUE(ship->getPrimaryCircle()->bEnabled);
+    EXPECT_TRUE(game.clientShip()->getPrimaryCircle()->bEnabled);
+    EXPECT_TRUE(ship->isReadyToFire(true));
+
+    // The ring leaves on both peers 3 s after the fly-in.
+    game.frame(90);
+    EXPECT_EQ(childCount(ship->addons.get()), 1);
+    game.frame(15);
+    EXPECT_EQ(childCount(ship->addons.get()), 0);
+    EXPECT_EQ(childCount(game.clientShip()->addons.get()), 0);
+}
+
+TEST(PlayerShip, HitsKillOnlyInPlayWithoutShield) {
+    ShipGame game;
+    auto hit = [&](int32_t amount) {
+        int dealt = -1;
+        game.onServer([&] {
+            dealt = game.serverShip()->takeDamage(nullptr, amount, 0, false, nullptr, Vector(0, 0, 0));
+        });
+        return dealt;
+    };
+    ASSERT_GE(game.until(PlayerObject::STATE_FLYIN), 0);
+    EXPECT_EQ(hit(100), 0) << "flying in";
+    ASSERT_GE(game.until(PlayerObject::STATE_PLAYING), 0);
+    EXPECT_EQ(hit(100), 0) << "under the ring";
+    game.frame(110);
+    EXPECT_EQ(hit(1), 1) << "any amount kills";
+    EXPECT_EQ(game.serverShip()->state, PlayerObject::STATE_DEAD);
+    game.frame(2);
+    EXPECT_EQ(game.clientShip()->state, PlayerObject::STATE_DEAD);
+    EXPECT_EQ(game.serverRecord()->lives, 4);
+    EXPECT_EQ(game.clientRecord()->lives, 4);
+    EXPECT_EQ(hit(1), 0) << "dead";
+}
+
+TEST(PlayerShip, DeathLowersThePowerLevel) {
+    struct Case {
+        int32_t level, after, afterInBossWave;
+    };
+    const Case cases[] = {{20, 15, 15}, {12, 7, 7}, {10, 6, 6}, {8, 4, 4},
+                          {5, 2, 2},    {3, 1, 2},  {1, 0, 2},  {0, 0, 2}};
+    for (bool bBoss : {false, true}) {
+        ShipGame game;
+        Wave* wave = nullptr;
+        game.serverDoes([&] {
+            wave = createInOrder(new Wave(), nullptr, [](Wave*) {});
+            wave->bBossWave = bBoss;
+        });
+        Wave* waves[2] = {wave, game.twinOnClient(wave)};
+        ASSERT_NE(waves[1], nullptr);
+        for (int i = 0; i < 2; ++i) {
+            waves[i]->bBossWave = bBoss;
+            game.controllers()[i]->currentWave.set(waves[i]);
+        }
+        game.intoPlayUnshielded();
+        game.serverDoes([&] { game.serverRecord()->setLives(100); });
+        for (const Case& c : cases) {
+            ASSERT_GE(game.until(PlayerObject::STATE_PLAYING), 0);
+            game.frame(160);
+            game.serverDoes([&] { game.serverShip()->installWeapon(4, c.level); });
+            game.serverDoes([&] { game.serverShip()->takeDamage(nullptr, 1, 0, false, nullptr, Vector()); });
+            for (PlayerObject* ship : {game.serverShip(), game.clientShip()}) {
+                EXPECT_EQ(ship->primaryWeapon->weaponType, 4);
+                EXPECT_EQ(ship->primaryWeapon->powerLevel, bBoss ? c.afterInBossWave : c.after)
+                    << c.level << (bBoss ? " boss wave" : "");
+            }
+        }
+        EXPECT_TRUE(game.inLockStep(false));
+    }
+}
+
+TEST(PlayerShip, DeathReleasesSatellitesAndClearsAddons) {
+    ShipGame game;
+    game.addSound(L"bonusBeep");
+    game.intoPlayUnshielded();
+    Satellite* satellite = nullptr;
+    game.serverDoes([&] {
+        satellite = createInOrder(new Satellite(), game.controllers()[0]->layerSatellites.get(), [](Satellite* s) {
+            s->dockCategory = 1;
+        });
+        game.serverShip()->getDock(0)->setSatellite(satellite);
+        game.serverShip()->giveInvulnerability(30.0);
+    });
+    EXPECT_EQ(game.serverShip()->getDock(0)->hostedSatellite.get(), satellite);
+    game.serverDoes([&] { game.serverShip()->addons->deleteChildren(); });
+    game.serverDoes([&] { game.serverShip()->takeDamage(nullptr, 1, 0, false, nullptr, Vector()); });
+    for (PlayerObject* ship : {game.serverShip(), game.clientShip()}) {
+        EXPECT_EQ(ship->getDock(0)->hostedSatellite.get(), nullptr);
+        EXPECT_EQ(childCount(ship->addons.get()), 0);
+        EXPECT_FALSE(ship->getPrimaryCircle()->bEnabled);
+    }
+    // Back in the satellite layer, drifting.
+    EXPECT_EQ(satellite->parent, game.controllers()[0]->layerSatellites.get());
+    EXPECT_EQ(game.controllers()[0]->waveStats.livesLost.get(), 1);
+}
+
+TEST(PlayerShip, TheLastLife) {
+    struct Case {
+        int32_t gameType;
+        int32_t stateAfterLastDeath;
+    };
+    const Case cases[] = {{0, PlayerObject::STATE_DEAD}, {2, PlayerObject::STATE_OUTOFLIVES}};
+    for (const Case& c : cases) {
+        ShipGame game(c.gameType);
+        game.intoPlayUnshielded();
+        game.serverDoes([&] { game.serverRecord()->setLives(1); });
+        game.serverDoes([&] { game.serverShip()->takeDamage(nullptr, 1, 0, false, nullptr, Vector()); });
+        EXPECT_TRUE(game.serverRecord()->bGameOver);
+        game.frame(100);
+        EXPECT_EQ(game.serverShip()->state, c.stateAfterLastDeath) << c.gameType;
+        EXPECT_EQ(game.clientShip()->state, c.stateAfterLastDeath) << c.gameType;
+        if (c.stateAfterLastDeath != PlayerObject::STATE_OUTOFLIVES) continue;
+        // Fire during play brings the ship back, without lives.
+        game.frame(10);
+        EXPECT_EQ(game.serverShip()->state, PlayerObject::STATE_OUTOFLIVES) << "fire outside play";
+        game.controllers()[0]->state = 7;
+        game.serverRecord()->bFirePressed = true;
+        game.onServer([&] { game.serverShip()->tick(game.time, GameRig::FRAME); });
+        EXPECT_EQ(game.serverShip()->state, PlayerObject::STATE_SPAWN);
+        EXPECT_EQ(game.serverRecord()->lives, 0);
+    }
+}
+
+TEST(PlayerShip, ClampedToTheShipRectangle) {
+    ShipGame game;
+    game.steer(Vector(1000, -1000, 0));
+    game.frame(2);
+    EXPECT_EQ(game.serverShip()->position, Vector(380, -220, 0));
+    // The own ship draws its local estimate, clamped alike.
+    game.clientRecord()->estimatedTarget = Vector(-900, 900, 0);
+    game.onClient([&] { game.clientShip()->tick(game.time, GameRig::FRAME); });
+    EXPECT_EQ(game.clientShip()->position, Vector(-380, 220, 0));
+}
+
+TEST(PlayerShip, PositionUpdatesOnClients) {
+    ShipGame game;
+    PlayerObject* own = game.clientShip();
+    auto sync = [&](const Vector& p, bool bStationary) {
+        game.onClient([&] { own->local_syncPosition(p, bStationary); });
+    };
+    // The own ship ignores updates unless the owner stood still, or in playback.
+    own->position = Vector(5, 5, 0);
+    sync(Vector(50, 60, 0), false);
+    EXPECT_EQ(own->position, Vector(5, 5, 0));
+    sync(Vector(50, 60, 0), true);
+    EXPECT_EQ(own->position, Vector(50, 60, 0));
+    game.client->gameType = 4;
+    sync(Vector(70, 80, 0), false);
+    EXPECT_EQ(own->position, Vector(70, 80, 0));
+    game.client->gameType = 0;
+}
+
+TEST(PlayerShip, AnotherShipEasesOverOneNetworkTick) {
+    // A network game: updates every 0.05 s.
+    ShipGame game(2);
+    PlayerInfo* other = nullptr;
+    game.serverDoes([&] {
+        other = createInOrder(new PlayerInfo(), ShipGame::root(game.server)->playerInfoList.get(),
+                              [](PlayerInfo* p) { p->construct(0x1234u, 7, L"Other"); });
+    });
+    PlayerObject* copy = game.twinOnClient(other)->pPlayerObject.get();
+    other->target = Vector(0, 0, 0);
+    game.frame(10);
+    EXPECT_EQ(copy->position, Vector(0, 0, 0));
+    other->target = Vector(100, 0, 0);
+    // Somewhere between after the update arrived, there one tick later.
+    bool bBetween = false;
+    for (int i = 0; i < 10 && copy->position.x < 100.0f; ++i) {
+        game.frame(1);
+        bBetween |= copy->position.x > 1.0f && copy->position.x < 99.0f;
+    }
+    EXPECT_TRUE(bBetween);
+    game.frame(3);
+    EXPECT_NEAR(copy->position.x, 100.0f, 0.01f);
+}
+
+TEST(PlayerShip, BanksWithSidewaysMovementByQuadrant) {
+    struct Case {
+        float scroll;
+        Vector step;
+        float roll;
+    };
+    // Facing up, +x is to the right; facing +x, -y is.
+    const Case cases[] = {
+        {PI / 2, {4, 0, 0}, 1.0f}, {PI / 2, {-4, 0, 0}, -1.0f}, {PI / 2, {0, 4, 0}, 0.0f},
+        {0.0f, {0, -4, 0}, 1.0f},  {0.0f, {4, 0, 0}, 0.0f},     {PI, {0, 4, 0}, 1.0f},
+    };
+    for (const Case& c : cases) {
+        ShipGame game;
+        for (GameController* gc : game.controllers()) gc->scrollDirection.setValue(c.scroll);
+        PlayerInfo* other = nullptr;
+        game.serverDoes([&] {
+            other = createInOrder(new PlayerInfo(), ShipGame::root(game.server)->playerInfoList.get(),
+                                  [](PlayerInfo* p) { p->construct(0x1234u, 7, L"Other"); });
+        });
+        PlayerObject* copy = game.twinOnClient(other)->pPlayerObject.get();
+        // A quarter second of steady movement reaches full roll ...
+        Vector at(0, 0, 0);
+        for (int i = 0; i < 6; ++i) {
+            at += c.step;
+            other->target = at;
+            game.frame(1);
+        }
+        EXPECT_GE(std::fabs(copy->roll), 0.3f * std::fabs(c.roll)) << c.scroll;
+        EXPECT_LT(std::fabs(copy->roll), 0.7f * std::fabs(c.roll) + 0.01f) << c.scroll;
+        for (int i = 0; i < 8; ++i) {
+            at += c.step;
+            other->target = at;
+            game.frame(1);
+        }
+        EXPECT_FLOAT_EQ(copy->roll, c.roll) << c.scroll;
+        // ... and levels out at the same rate once it stops.
+        game.frame(14);
+        EXPECT_FLOAT_EQ(copy->roll, 0.0f) << c.scroll;
+    }
+}
+
+TEST(PlayerShip, EnemyCrashDeals5000BothWays) {
+    ShipGame game;
+    game.intoPlayUnshielded();
+    CrashProbe enemy;
+    CollisionCircle enemyCircle;
+    game.onServer([&] {
+        enemyCircle.local_attach(&enemy, Vector(0, 0, 0), 10);
+        enemyCircle.worldPosition = Vector(3, 4, 0);
+        game.serverShip()->local_onCrash(game.serverShip()->getPrimaryCircle(), &enemyCircle);
+    });
+    EXPECT_EQ(enemy.taken, 5000);
+    EXPECT_EQ(game.serverShip()->state, PlayerObject::STATE_DEAD);
+    enemyCircle.pOwner.set(nullptr);
+}
+
+TEST(PlayerShip, NoTerrainCrashWithoutALevel) {
+    ShipGame game;
+    game.intoPlayUnshielded();
+    game.onServer([&] { game.serverShip()->checkTerrainCollisions(); });
+    game.frame(2);
+    EXPECT_EQ(game.serverShip()->state, PlayerObject::STATE_PLAYING);
+}
+
+TEST(PlayerShip, HeatOverheatsAtZeroAndClearsOnlyWhenFull) {
+    ShipGame game;
+    game.intoPlayUnshielded();
+    // setHeat clamps.
+    struct Case {
+        float value;
+        int32_t stored;
+    };
+    const Case cases[] = {{-0.5f, 0}, {1.5f, 1000000}, {0.25f, 250000}};
+    for (const Case& c : cases) {
+        game.onServer([&] { game.serverShip()->setHeat(c.value); });
+        EXPECT_EQ(game.serverShip()->heatReserve, c.stored) << c.value;
+    }
+    Sound* overheat = game.addSound(L"overheat");
+    const int starts = game.soundStarts(overheat);
+    // Exactly 0 overheats on the next server tick.
+    game.onServer([&] {
+        game.serverShip()->heatRecovery = 0;
+        game.serverShip()->setHeat(0.0f);
+    });
+    game.frame(2);
+    EXPECT_TRUE(game.serverShip()->isOverheated());
+    EXPECT_TRUE(game.clientShip()->isOverheated());
+    EXPECT_FALSE(game.serverShip()->isReadyToFire(true));
+    EXPECT_TRUE(game.serverShip()->isReadyToFire(false));
+    EXPECT_EQ(game.soundStarts(overheat), starts + 1);
+    int labels = 0;
+    for (BasicLink* l = game.controllers()[1]->layerEffectsFront->firstChild; l; l = l->next)
+        labels += dynamic_cast<DriftingTextLabel*>(static_cast<OqaBase*>(l)) != nullptr;
+    EXPECT_EQ(labels, 1);
+
+    // Refilling at 0.35 a second: still overheated at 2.8 s, clear soon after 2.86 s.
+    game.serverShip()->heatRecovery = 350000;
+    game.frame(140);
+    EXPECT_TRUE(game.serverShip()->isOverheated());
+    game.frame(6);
+    EXPECT_FALSE(game.serverShip()->isOverheated());
+    EXPECT_FALSE(game.clientShip()->isOverheated());
+    EXPECT_EQ(game.serverShip()->getHeat(), 1.0f);
+}
+
+TEST(PlayerShip, InstallTalliesChangesAndRefills) {
+    ShipGame game;
+    GameController* gc = game.controllers()[0];
+    const int32_t before = gc->tallies[13 + 10];
+    game.serverDoes([&] {
+        game.serverShip()->setHeat(0.5f);
+        game.serverShip()->installWeapon(10, 0);
+    });
+    EXPECT_EQ(gc->tallies[13 + 10], before) << "same type and level";
+    EXPECT_EQ(game.serverShip()->heatReserve, 1000000);
+    game.serverDoes([&] { game.serverShip()->installWeapon(10, 3); });
+    EXPECT_EQ(gc->tallies[13 + 10], before + 1);
+    EXPECT_EQ(game.clientShip()->primaryWeapon->powerLevel, 3);
+    EXPECT_TRUE(game.inLockStep(false));
+}
+
+TEST(PlayerShip, WhiteKnightLiftsLowLevelsInLocalGamesOnly) {
+    struct Case {
+        int32_t gameType, level, installed;
+    };
+    const Case cases[] = {{0, 2, 5}, {0, 7, 7}, {2, 2, 2}};
+    for (const Case& c : cases) {
+        ShipGame game(c.gameType);
+        for (GameController* gc : game.controllers()) gc->unlockables[29] = true;
+        game.serverDoes([&] { game.serverShip()->installWeapon(1, c.level); });
+        EXPECT_EQ(game.serverShip()->primaryWeapon->powerLevel, c.installed) << c.gameType << " " << c.level;
+        EXPECT_EQ(game.clientShip()->primaryWeapon->powerLevel, c.installed) << c.gameType << " " << c.level;
+    }
+}
+
+TEST(PlayerShip, SavedGamePartReadBack) {
+    struct Case {
+        int kind;
+        int32_t profileLevel, expected;
+    };
+    // A wave save lowers the level to the profile's saved level; a planet save keeps it.
+    const Case cases[] = {{0, 4, 4}, {0, 9, 7}, {1, 4, 7}};
+    for (const Case& c : cases) {
+        ShipGame game;
+        ProfileData& profile = GLOBAL->profiles.profiles[GLOBAL->profiles.currentProfile];
+        game.serverDoes([&] { game.serverShip()->installWeapon(3, 7); });
+        LocalPacket packet;
+        game.onServer([&] { game.serverShip()->serializeSavegame(c.kind, packet); });
+        EXPECT_EQ(profile.savedPowerLevel, 7);
+        profile.savedPowerLevel = c.profileLevel;
+        game.serverDoes([&] { game.serverShip()->installWeapon(0, 0); });
+        // The bytes in a packet for reading, as a saved game comes back.
+        const int32_t length = static_cast<int32_t>(packet.cursor - packet.buffer);
+        LocalPacket in(0, length);
+        in.doBytes(packet.buffer, length);
+        in.rewindToRead();
+        game.onServer([&] { game.serverShip()->serializeSavegame(c.kind, in); });
+        EXPECT_FALSE(in.hasError());
+        EXPECT_EQ(in.remaining(), 0);
+        game.frame(2);
+        for (PlayerObject* ship : {game.serverShip(), game.clientShip()}) {
+            EXPECT_EQ(ship->primaryWeapon->weaponType, 3);
+            EXPECT_EQ(ship->primaryWeapon->powerLevel, c.expected) << c.kind << " " << c.profileLevel;
+        }
+    }
+}
+
+TEST(PlayerShip, SavedGameWithAnUnknownWeaponIsRefused) {
+    ShipGame game;
+    // The same part with the weapon type 13.
+    LocalPacket written;
+    game.onServer([&] {
+        PlayerObject* ship = game.serverShip();
+        written.doLocalObjectID(ship);
+        int32_t type = 13, level = 2;
+        written.doInt(&type);
+        written.doInt(&level);
+        for (int i = 0; i < 6; ++i) ship->getDock(i)->saveState(written);
+    });
+    const int32_t length = static_cast<int32_t>(written.cursor - written.buffer);
+    LocalPacket bad(0, length);
+    bad.doBytes(written.buffer, length);
+    bad.rewindToRead();
+    game.onServer([&] { game.serverShip()->serializeSavegame(1, bad); });
+    EXPECT_TRUE(bad.hasError());
+    EXPECT_EQ(game.serverShip()->primaryWeapon->weaponType, 10);
+}
+
+TEST(PlayerShip, DocksLightUpWithin150Units) {
+    struct Case {
+        float distance;
+        int32_t nearestMode;
+    };
+    const Case cases[] = {{149.0f, 3}, {150.0f, 1}};
+    for (const Case& c : cases) {
+        ShipGame game;
+        game.intoPlayUnshielded();
+        game.steer(Vector(0, 0, 0));
+        game.frame(2);
+        // Facing up, dock 1 (-20, 50) turns to (-50, -20).
+        Satellite* satellite = nullptr;
+        game.serverDoes([&] {
+            satellite = createInOrder(new Satellite(), game.controllers()[0]->layerSatellites.get(),
+                                      [](Satellite* s) { s->dockCategory = 1; });
+        });
+        satellite->dockCategory = 1;
+        satellite->position = Vector(-50 - c.distance, -20, 0);
+        game.onServer([&] { game.serverShip()->updateDocks(); });
+        EXPECT_EQ(game.serverShip()->getDock(0)->displayMode, c.nearestMode) << c.distance;
+        EXPECT_EQ(game.serverShip()->getDock(1)->displayMode, 1) << "waits for dock 1";
+    }
+}
+
+TEST(PlayerShip, OnlyTheNearerSatelliteCountsAndDocksInsideTheBounds) {
+    ShipGame game;
+    game.addSound(L"bonusBeep");
+    game.intoPlayUnshielded();
+    game.steer(Vector(0, 0, 0));
+    game.frame(2);
+    PlayerObject* ship = game.serverShip();
+    // The stations get a 32 x 32 picture for their bounds.
+    Skin* picture = game.addSkin(L"testDock");
+    for (int i = 0; i < 6; ++i) {
+        ship->getDock(i)->pSkin = picture;
+        ship->getDock(i)->updateVisuals();
+    }
+    Satellite* near = nullptr;
+    Satellite* far = nullptr;
+    game.serverDoes([&] {
+        for (Satellite** s : {&far, &near})
+            *s = createInOrder(new Satellite(), game.controllers()[0]->layerSatellites.get(),
+                               [](Satellite* x) { x->dockCategory = 1; });
+    });
+    // Dock 1 at (-50, -20), dock 3 (20, -50) at (50, -20).
+    far->position = Vector(150, -20, 0);   // 100 from dock 3
+    near->position = Vector(-50, -60, 0);  // 40 from dock 1
+    game.onServer([&] { ship->updateDocks(); });
+    EXPECT_EQ(ship->getDock(0)->displayMode, 3);
+    EXPECT_EQ(ship->getDock(2)->displayMode, 2) << "can take the candidate";
+    EXPECT_EQ(ship->getDock(0)->hostedSatellite.get(), nullptr) << "outside the bounds";
+    // Inside the station's bounds it docks.
+    near->position = Vector(-50, -25, 0);
+    game.onServer([&] { ship->updateDocks(); });
+    game.frame(2);
+    EXPECT_EQ(ship->getDock(0)->hostedSatellite.get(), near);
+    EXPECT_EQ(game.clientShip()->getDock(0)->hostedSatellite.get(), game.twinOnClient(near));
+    EXPECT_EQ(ship->getDock(2)->hostedSatellite.get(), nullptr);
+    for (int i = 0; i < 6; ++i) ship->getDock(i)->pSkin = nullptr;
+}
