@@ -9,18 +9,7 @@
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Rect.h"
-
-namespace {
-uint32_t lerpColour(uint32_t a, uint32_t b, float t) {
-    uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const float from = static_cast<float>((a >> shift) & 0xFFu);
-        const float to = static_cast<float>((b >> shift) & 0xFFu);
-        result |= (static_cast<uint32_t>(from + (to - from) * t) & 0xFFu) << shift;
-    }
-    return result;
-}
-}  // namespace
+#include "platform/Color.h"
 
 MenuItem::MenuItem(const std::wstring& caption_, const std::wstring& tooltip_, float x, float y, float z)
     : caption(caption_), tooltip(tooltip_) {
@@ -34,7 +23,8 @@ void MenuItem::tick(double time, double delta) {
     const Context* context = OQA->currentContext;
     bHovered = bForceHover || (context && isOverFrame(context->pointerPos));
     hoverFade = std::clamp(hoverFade + (bHovered ? 4.0 : -4.0) * delta, 0.0, 1.0);
-    color = bItemDisabled ? colorDisabled : lerpColour(colorNormal, colorHover, static_cast<float>(hoverFade));
+    if (bItemDisabled) color = colorDisabled;
+    else lerpColor(&color, colorNormal, colorHover, static_cast<float>(hoverFade));
 }
 
 bool MenuItem::isOverFrame(const Vector& point) const {

@@ -129,3 +129,15 @@ TEST_F(MenuItemsTest, TheRingTransitionFollowsItsTargetAtThreePerSecond) {
         EXPECT_NEAR(ring.coverage, s.coverage, 1e-5f);
     }
 }
+
+TEST_F(MenuItemsTest, TheCaptionColourFollowsTheHoverOverAQuarterSecond) {
+    auto* button = new MenuButton(L"Go", L"", 0.0f, 0.0f, 0.0f);
+    menu.addItem(button, false);
+    tickAt(button, 300.0f, 0.0f, false, false);
+    EXPECT_EQ(button->color, 0xFFF0A800u);
+    for (int i = 0; i < 5; i++) tickAt(button, 0.0f, 0.0f, false, false);
+    EXPECT_TRUE(button->bHovered);
+    EXPECT_EQ(button->color, 0xFFFFFFFFu);
+    for (int i = 0; i < 5; i++) tickAt(button, 300.0f, 0.0f, false, false);
+    EXPECT_EQ(button->color, 0xFFF0A800u);
+}
