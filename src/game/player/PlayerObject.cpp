@@ -20,6 +20,7 @@
 #include "fx/DriftingTextLabel.h"
 #include "game/controller/GameController.h"
 #include "game/editor/EditorLevel.h"
+#include "game/editor/EditorTerrain.h"
 #include "game/effects/DebrisEmitter.h"
 #include "game/effects/FlamingDebrisEmitter.h"
 #include "game/effects/SpriteBurstEmitter.h"
@@ -101,7 +102,8 @@ bool isClientSide() {
 
 template <class T>
 T* findResource(const wchar_t* name) {
-    return static_cast<T*>(OQA->pResourceManager->find(name, true));
+    // A peer without a resource service (a bare engine) has no pictures or sounds.
+    return OQA->pResourceManager ? static_cast<T*>(OQA->pResourceManager->find(name, true)) : nullptr;
 }
 
 // The registration assertions of the creation order, reported at the caller.
@@ -249,7 +251,7 @@ void PlayerObject::say(int32_t textId, const std::wstring& text, double seconds)
 void PlayerObject::local_say(int32_t textId, const std::wstring& text, double seconds) {
     const std::wstring shown = textId >= 1 && OQA->pLanguage ? OQA->pLanguage->getText(textId) : text;
     speechBubble.setText(shown, seconds, 0);
-    playSound(findResource<Sound>(L"speechBeep"), 1.0f);
+    if (Sound* beep = findResource<Sound>(L"speechBeep")) playSound(beep, 1.0f);
 }
 
 void PlayerObject::syncPosition(const Vector& p, bool bStationary) {
@@ -300,7 +302,7 @@ void PlayerObject::local_setOverheated(bool bFlag) {
             if (OqaBase* layer = gc->layerEffectsFront.get()) layer->appendChild(label);
             else delete label;
         }
-        playSoundAt(findResource<Sound>(L"overheat"), Renderable::position, 0.0f, 0.0f);
+        if (Sound* hiss = findResource<Sound>(L"overheat")) playSoundAt(hiss, Renderable::position, 0.0f, 0.0f);
     });
 }
 
@@ -613,7 +615,25 @@ void PlayerObject::checkTerrainCollisions() {
     NetRole* role = NetRole::getCurrent();
     if (!role || !role->isServer())
         oqaAssertFailed(L"Assertion failed.", "THEROLE->isServer()", "checkTerrainCollisions", __FILE__, 503);
-    // Terrain comes with the level model.
+    // 1.
+    GameController* gc = GameController::getCurrent();
+    EditorLevel* level = gc ? gc->sceneryLevel : nullptr;
+    OqaBase* terrains = level ? level->terrainList.get() : nullptr;
+    if (!terrains) return;
+    // 2. The drawn position in the level's world.
+    const Vector& drawn = Renderable::position;
+    const Vector p = level->convertPointFrom(gc->contextPlayfield.get(), drawn.x, drawn.y, drawn.z);
+    // 3.
+    for (BasicLink* link = collisionCircles.firstChild; link; link = link->next) {
+        CollisionCircle* circle = asLiveCircle(link);
+        if (!circle || !circle->bEnabled) continue;
+        for (BasicLink* t = terrains->firstChild; t; t = t->next) {
+            EditorTerrain* terrain = dynamic_cast<EditorTerrain*>(static_cast<OqaBase*>(t));
+            if (!terrain || !isLive(t) || !terrain->bUseForCollisions || !terrain->isPointOver(p)) continue;
+            crash(circle, nullptr);
+            break;
+        }
+    }
 }
 
 void PlayerObject::local_onCrash(CollisionCircle* own, CollisionCircle* other) {
@@ -652,7 +672,7 @@ void PlayerObject::explode() {
                                                       200, 800, 0.5f, 1.0f, 1.0f));
         }
     }
-    playSoundAt(findResource<Sound>(L"explosionPlayer"), at, 0.0f, 0.0f);
+    if (Sound* bang = findResource<Sound>(L"explosionPlayer")) playSoundAt(bang, at, 0.0f, 0.0f);
     if (gc) gc->shakeCamera(0.05f, 1.5f);
 }
 
