@@ -55,9 +55,10 @@ ShipPictureServices::ShipPictureServices(Oqa& engine_, int shipFrames) : engine(
     if (!engine.pGraphics) engine.pGraphics = &graphics;
     if (!engine.pResourceManager) engine.pResourceManager = &resources;
     textures = addShipPictures(resources, shipFrames);
-    // A game's background looks its starfields up as soon as a resource list exists.
+    // A game's background looks its starfields up as soon as a resource list
+    // exists; the debug view draws collision circles.
     for (const wchar_t* name : {L"starfieldQV1", L"starfieldQV2", L"starfieldQV3", L"starfieldQV4", L"starfieldQV5",
-                                L"starfieldHyperspace", L"spark"})
+                                L"starfieldHyperspace", L"spark", L"debugCircle"})
         addFrameTexture(resources, textures, name, 1);
 }
 

@@ -38,6 +38,7 @@
 #include "game/editor/EditorHelperGrid.h"
 #include "game/editor/EditorLevel.h"
 #include "game/editor/LevelFile.h"
+#include "game/effects/ArtifactReveal.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/PacketPointers.h"
@@ -47,6 +48,7 @@
 #include "game/scenery/ContextBackground.h"
 #include "game/session/MyRootObject.h"
 #include "game/waves/Wave.h"
+#include "game/weapons/Weapon.h"
 #include "menu/ContextManager.h"
 #include "menu/RingTransition.h"
 #include "platform/ProgramRandom.h"
@@ -1207,7 +1209,7 @@ void GameController::enterPlanetStart() {
         rewindCameraRail(waveInPlanet, 8.0);
         if (sceneryLevel)
             for (PlayerInfo* player : livePlayers())
-                if (PlayerObject* ship = player->pPlayerObject.get()) (void)ship;  // SEAM-ship
+                if (PlayerObject* ship = player->pPlayerObject.get()) ship->giveInvulnerability(3.0);
     }
     gotoState(STATE_FIRSTPLANETTIPS, 1.0);
 }
@@ -1288,7 +1290,8 @@ void GameController::enterWaveSetup() {
     const int32_t need = (planet + 1) / 2 + (wave->bBossWave ? 3 : 0);
     for (PlayerInfo* player : livePlayers()) {
         const PlayerObject* ship = player->pPlayerObject.get();
-        const int32_t level = ship ? ship->weaponLevel : 0 /* SEAM-ship */;
+        const Weapon* weapon = ship ? ship->primaryWeapon.get() : nullptr;
+        const int32_t level = weapon ? weapon->powerLevel : 0;
         if (level >= need) continue;
         for (int32_t i = level; i < need; i++) dropPowerup(player);
         player->giveBonus(BONUS_CHARITY, 0);
@@ -1423,7 +1426,7 @@ void GameController::enterPlanetVictory() {
     }
     if (reveal >= 0)
         clientOnly([&] {
-            (void)reveal;  // SEAM-artifact
+            if (Context* foreground = contextForeground.get()) foreground->appendChild(new ArtifactReveal(reveal));
         });
     gotoState(STATE_SAVEPROGRESS, 3.0);
 }

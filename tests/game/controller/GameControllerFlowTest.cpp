@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,7 +14,13 @@
 #include "engine/core/OqaInput.h"
 #include "engine/core/TouchPoint.h"
 #include "engine/net/NetRole.h"
+#include "game/collectibles/CollectibleAtom.h"
+#include "game/effects/ArtifactReveal.h"
 #include "game/framework/GameGlobal.h"
+#include "game/hud/ContextHud.h"
+#include "game/session/TextDisplay.h"
+#include "game/weapons/Weapon.h"
+#include "fx/TextLabel.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/screens/ContextOverlay.h"
@@ -31,6 +38,7 @@ public:
     std::vector<int32_t> serverStates, clientStates;
     // False once the roles' UID maps differed after a frame.
     bool bMapsAgreed = true;
+    int serverReveals = 0, clientReveals = 0;
 
     // The client joins at once unless bJoinLater (then joinClient()).
     explicit FlowRig(int32_t gameType = 0, bool bJoinLater = false) : GameRig(setup(gameType)) {
@@ -38,6 +46,7 @@ public:
                                     L"hyperspaceEngineStop"})
             addSound(name);
         for (const wchar_t* name : {L"soundMinorWin", L"soundGameOver"}) addStream(name);
+        for (const wchar_t* name : {L"artifacts:0", L"artifacts:1", L"artifacts:2", L"artifacts:3"}) addSkin(name);
         global->config.bPlanetMusic = false;
         note();
         if (!bJoinLater) joinClient();
@@ -55,6 +64,8 @@ public:
     GameController* serverGame() const { return controllerOf(server); }
     GameController* clientGame() const { return controllerOf(client); }
     ProfileData& profile() const { return global->profiles.profiles[global->profiles.currentProfile]; }
+    // Artifact reveals ever appended to a role's foreground.
+    int revealsOn(NetRole* role) const { return role == server ? serverReveals : clientReveals; }
     MyRootObject* clientRoot() const { return dynamic_cast<MyRootObject*>(client->root); }
     PlayerInfo* soloPlayer() const {
         auto* root = dynamic_cast<MyRootObject*>(server->root);
@@ -91,6 +102,14 @@ private:
             if (gc && (seen.empty() || seen.back() != gc->state)) seen.push_back(gc->state);
         };
         add(serverStates, serverGame());
+        auto reveals = [](const GameController* gc, int& most) {
+            int n = 0;
+            for (BasicLink* l = gc->contextForeground->firstChild; l; l = l->next)
+                if (dynamic_cast<ArtifactReveal*>(static_cast<OqaBase*>(l))) ++n;
+            most = std::max(most, n);
+        };
+        reveals(serverGame(), serverReveals);
+        if (client && client->root && clientGame()) reveals(clientGame(), clientReveals);
         if (client && client->root) add(clientStates, clientGame());
         if (client && client->root && !RolePair::sameObjectMaps(*server, *client)) bMapsAgreed = false;
     }
@@ -205,6 +224,9 @@ TEST(GameFlow, APlanetsLastWaveLeadsThroughVictoryBothSavesAndTheJumpToTheNextPl
     EXPECT_TRUE(rig.profile().bSavedGame[ProfileData::SAVEGAME_PLANET]);
     EXPECT_EQ(rig.clientGame()->planet, 4);
     EXPECT_EQ(rig.clientGame()->waveInPlanet, 0);
+    // The first artifact is revealed on the client only.
+    EXPECT_EQ(rig.revealsOn(rig.server), 0);
+    EXPECT_EQ(rig.revealsOn(rig.client), 1);
     // The planet save carries the tallies to the clients.
     EXPECT_EQ(rig.serverGame()->savedTallies[30 + 11], rig.serverGame()->tallies[30 + 11]);
     EXPECT_TRUE(rig.bMapsAgreed);
@@ -250,4 +272,91 @@ TEST(GameFlow, AnEnemyWaitingToJoinHoldsTheWaveEnd) {
     rig.onServer([&] { StubWave::killBlockers(gc); });
     ASSERT_TRUE(rig.runUntil(8, 5));
     EXPECT_TRUE(rig.bMapsAgreed);
+}
+
+TEST(GameFlow, AWeakWeaponIsToppedUpWithReservedPowerUpsAndCharity) {
+    struct Case {
+        int32_t waveIndex;
+        int32_t level;
+        int atoms;
+    };
+    // Planet 5 needs level 3, its boss wave 6.
+    const Case cases[] = {{50, 2, 1}, {59, 2, 4}, {50, 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.waveIndex);
+        StubWave::Table table(1, true);
+        FlowRig rig(0, true);
+        rig.onServer([&] { rig.serverGame()->setWave(c.waveIndex); });
+        ASSERT_TRUE(rig.joinClient());
+        PlayerInfo* player = rig.soloPlayer();
+        rig.onServer([&] { player->pPlayerObject->installWeapon(10, c.level); });
+        ASSERT_TRUE(rig.runUntil(6));
+        rig.settle(2);
+        for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
+            int atoms = 0;
+            for (BasicLink* l = GameRig::controllerOf(role)->layerCollectibles->firstChild; l; l = l->next) {
+                auto* atom = dynamic_cast<CollectibleAtom*>(static_cast<OqaBase*>(l));
+                if (!atom) continue;
+                ++atoms;
+                EXPECT_EQ(atom->reservedPlayer.get(), GameRig::twin<PlayerInfo>(role, player->objectUID));
+            }
+            EXPECT_EQ(atoms, c.atoms);
+        }
+        // Charity is bonus kind 7.
+        EXPECT_EQ(rig.serverGame()->tallies[30 + 7], c.atoms > 0 ? 1 : 0);
+        EXPECT_TRUE(rig.bMapsAgreed);
+    }
+}
+
+namespace {
+
+// The words the client's tip line shows.
+std::wstring tipLine(GameRig& rig) {
+    TextDisplay* line = GameRig::controllerOf(rig.client)->contextHud->getMessageLine(9);
+    std::wstring text;
+    for (BasicLink* l = line->firstChild; l; l = l->next)
+        if (auto* label = dynamic_cast<TextLabel*>(static_cast<OqaBase*>(l))) text += label->text + L" ";
+    return text;
+}
+
+}  // namespace
+
+TEST(GameFlow, TipsFollowTheGameTypeTheTipsFlagTheInputAndAResume) {
+    struct Case {
+        const char* what;
+        int32_t gameType;
+        bool bTips;
+        int inputMode;
+        int32_t state;
+        bool bResumed;
+        const wchar_t* part;
+    };
+    const Case cases[] = {
+        {"flying tip", 0, true, 1, 3, false, L"fly"},
+        {"touch firing tip", 0, true, 2, 3, false, L"Touching"},
+        {"tips off", 0, false, 1, 3, false, nullptr},
+        {"chat tip in a network game", 2, true, 1, 3, false, L"chat"},
+        {"firing tip at the banner", 0, true, 1, 4, false, L"fire."},
+        {"no firing tip after a resume", 0, true, 1, 4, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameRig::Setup setup;
+        setup.gameType = c.gameType;
+        GameRig rig(setup);
+        rig.global->config.bTutorialHints = c.bTips;
+        rig.global->config.bPlanetMusic = false;
+        rig.global->config.touchFiringMethod = 0;
+        rig.screen.input->inputMode = c.inputMode;
+        GameRig::controllerOf(rig.server)->bResumed = c.bResumed;
+        GameRig::controllerOf(rig.client)->bResumed = c.bResumed;
+        rig.onServer([&] { GameRig::controllerOf(rig.server)->gotoState(c.state, 0); });
+        rig.step(3);
+        ASSERT_EQ(GameRig::controllerOf(rig.client)->state, c.state);
+        const std::wstring shown = tipLine(rig);
+        if (c.part)
+            EXPECT_NE(shown.find(c.part), std::wstring::npos) << wideToUtf8(shown);
+        else
+            EXPECT_EQ(shown, L"");
+    }
 }

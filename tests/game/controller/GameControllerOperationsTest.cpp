@@ -258,13 +258,19 @@ TEST(GameControllerOperations, DeferredEnemiesWaitIntangibleOutsideTheTree) {
         wreck = createInOrder(new Struck(), nullptr, [](Struck*) {});
         gc->addEnemyDeferred(wreck);
     });
+    // Held until the controller's next frame.
+    ASSERT_EQ(gc->deferredEnemies->firstChild, wreck);
+    EXPECT_TRUE(wreck->bIntangible);
+    EXPECT_EQ(wreck->parent, gc->deferredEnemies.get());
+    // That frame lets it join the enemy layer on every peer, tangible again.
     rig.step(2);
     for (GameController* peer : {serverGC(rig), clientGC(rig)}) {
-        ASSERT_NE(peer->deferredEnemies->firstChild, nullptr);
-        auto* held = dynamic_cast<Struck*>(peer->deferredEnemies->firstChild);
-        ASSERT_NE(held, nullptr);
-        EXPECT_EQ(held->objectUID, wreck->objectUID);
-        EXPECT_TRUE(held->bIntangible);
+        EXPECT_EQ(peer->deferredEnemies->firstChild, nullptr);
+        auto* joined = GameRig::twin<Struck>(peer == gc ? static_cast<NetRole*>(rig.server) : rig.client,
+                                             wreck->objectUID);
+        ASSERT_NE(joined, nullptr);
+        EXPECT_EQ(joined->parent, peer->layerEnemies.get());
+        EXPECT_FALSE(joined->bIntangible);
     }
     EXPECT_TRUE(rig.inLockStep());
 }
@@ -405,9 +411,11 @@ EditorLevel* railLevel(const std::vector<RailNode>& nodes) {
     return level;
 }
 
-// Both peers get their own copy of the level.
+// Both peers get their own copy of the level. The contexts' frames then take
+// no time, so the controller's frame leaves the camera where the calls put it.
 void giveLevel(GameRig& rig, const std::vector<RailNode>& nodes) {
     for (GameController* gc : {serverGC(rig), clientGC(rig)}) gc->sceneryLevel = railLevel(nodes);
+    rig.engine.maxFrameDuration = 0.0;
 }
 
 }  // namespace
