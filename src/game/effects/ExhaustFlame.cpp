@@ -16,7 +16,10 @@ namespace {
 
 constexpr float PI = 3.14159265358979f;
 
-Skin* findSkin(const wchar_t* name) { return static_cast<Skin*>(OQA->pResourceManager->find(name, true)); }
+// None on a peer without a resource service.
+Skin* findSkin(const wchar_t* name) {
+    return OQA->pResourceManager ? static_cast<Skin*>(OQA->pResourceManager->find(name, true)) : nullptr;
+}
 
 bool isHighDetail() { return GLOBAL && GLOBAL->config.detailLevel > 0; }
 

@@ -102,7 +102,8 @@ bool isClientSide() {
 
 template <class T>
 T* findResource(const wchar_t* name) {
-    return static_cast<T*>(OQA->pResourceManager->find(name, true));
+    // A peer without a resource service (a bare engine) has no pictures or sounds.
+    return OQA->pResourceManager ? static_cast<T*>(OQA->pResourceManager->find(name, true)) : nullptr;
 }
 
 // The registration assertions of the creation order, reported at the caller.
@@ -250,7 +251,7 @@ void PlayerObject::say(int32_t textId, const std::wstring& text, double seconds)
 void PlayerObject::local_say(int32_t textId, const std::wstring& text, double seconds) {
     const std::wstring shown = textId >= 1 && OQA->pLanguage ? OQA->pLanguage->getText(textId) : text;
     speechBubble.setText(shown, seconds, 0);
-    playSound(findResource<Sound>(L"speechBeep"), 1.0f);
+    if (Sound* beep = findResource<Sound>(L"speechBeep")) playSound(beep, 1.0f);
 }
 
 void PlayerObject::syncPosition(const Vector& p, bool bStationary) {
@@ -301,7 +302,7 @@ void PlayerObject::local_setOverheated(bool bFlag) {
             if (OqaBase* layer = gc->layerEffectsFront.get()) layer->appendChild(label);
             else delete label;
         }
-        playSoundAt(findResource<Sound>(L"overheat"), Renderable::position, 0.0f, 0.0f);
+        if (Sound* hiss = findResource<Sound>(L"overheat")) playSoundAt(hiss, Renderable::position, 0.0f, 0.0f);
     });
 }
 
@@ -671,7 +672,7 @@ void PlayerObject::explode() {
                                                       200, 800, 0.5f, 1.0f, 1.0f));
         }
     }
-    playSoundAt(findResource<Sound>(L"explosionPlayer"), at, 0.0f, 0.0f);
+    if (Sound* bang = findResource<Sound>(L"explosionPlayer")) playSoundAt(bang, at, 0.0f, 0.0f);
     if (gc) gc->shakeCamera(0.05f, 1.5f);
 }
 

@@ -16,7 +16,7 @@ namespace {
 constexpr float PI = 3.14159265358979f;
 
 Texture* findFrames(const wchar_t* name) {
-    return static_cast<Texture*>(OQA->pResourceManager->find(name, true));
+    return OQA->pResourceManager ? static_cast<Texture*>(OQA->pResourceManager->find(name, true)) : nullptr;
 }
 
 bool isHighDetail() { return GLOBAL && GLOBAL->config.detailLevel > 0; }
@@ -56,7 +56,9 @@ const wchar_t* const WING_NAMES[4] = {L"spaceshipClassicPaintjobWingA", L"spaces
 SpaceshipModel::SpaceshipModel()
     : layers{&hullSprite,      &cockpitSprite,   &specularSprite, &fuselagePaintSprite,
              &podsPaintSprite, &wingPaintSprite, &specularSprite2} {
-    Skin* flame = static_cast<Skin*>(OQA->pResourceManager->find(L"exhaustSpaceship:0", true));
+    Skin* flame = OQA->pResourceManager
+                      ? static_cast<Skin*>(OQA->pResourceManager->find(L"exhaustSpaceship:0", true))
+                      : nullptr;
     sideFlame1.pSkin = flame;
     sideFlame2.pSkin = flame;
     setHullType(HULL_CLASSIC);

@@ -32,6 +32,11 @@ SpeechBubble::SpeechBubble(int32_t style_, bool bAlternative) : style(style_) {
     font = GLOBAL ? GLOBAL->fontSmall : nullptr;
     if (bAlternative) textColour = 0xffff00ffu;
 
+    // Without a resource service the bubble has no picture and lays out nothing.
+    if (!OQA->pResourceManager) {
+        font = nullptr;
+        return;
+    }
     Texture* frames = static_cast<Texture*>(OQA->pResourceManager->find(L"gui-game-speechBubble", true));
     const size_t frame = (style == 0 ? 0 : 1) + (bAlternative ? 2 : 0);
     OQA_ASSERT(frame < frames->skins.size());
