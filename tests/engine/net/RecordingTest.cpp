@@ -291,8 +291,9 @@ TEST(Recording, EmptyRecordsAreReplayedOnePerTick) {
     player.run(50);
     EXPECT_EQ(player.client.exitReason, NetRole::EXIT_PLAYBACKFINISHED);
     EXPECT_EQ(player.frames, 3);
-    // The root, the game's 23 objects, a player record with its ship, the probe.
-    EXPECT_EQ(player.client.objectMap.size(), 27u);
+    // The root, the game's 23 objects, a player record with its ship, the
+    // ship's 11 (super weapon, two containers, circle, six docks, weapon), the probe.
+    EXPECT_EQ(player.client.objectMap.size(), 38u);
 }
 
 // Records far apart: F11 held skips the waits, one record per network tick.
