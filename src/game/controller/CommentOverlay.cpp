@@ -26,7 +26,7 @@ constexpr int32_t MESSENGER_PLAYER3 = 3;
 // The click sound, when the data has it.
 Sound* popSound() {
     const ResourceManager* resources = OQA->pResourceManager;
-    return resources ? dynamic_cast<Sound*>(resources->find(L"pop", true)) : nullptr;
+    return resources ? dynamic_cast<Sound*>(resources->find(L"pop", false)) : nullptr;
 }
 
 MyRootObject* currentRoot() {

@@ -21,6 +21,7 @@
 #include "support/NetworkRig.h"
 #include "support/ProbeObject.h"
 #include "support/RolePair.h"
+#include "support/StubWave.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ int32_t counted(NetConnection& connection, int32_t NetStatistics::*counter) {
 // Plays a game of `frames` frames with the loss given, then a few clean
 // ones; the client must have followed every change in order.
 void playLocalGame(int lossPercent, int frames) {
+    // The game flow reaches its first wave within these frames.
+    StubWave::Table waves(2);
     NetworkRig net;
     Game game(net, NetAddress(L"localhost", 0));
     // A world before the client joins, and a counter changed every frame.

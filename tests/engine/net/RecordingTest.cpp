@@ -292,8 +292,9 @@ TEST(Recording, EmptyRecordsAreReplayedOnePerTick) {
     EXPECT_EQ(player.client.exitReason, NetRole::EXIT_PLAYBACKFINISHED);
     EXPECT_EQ(player.frames, 3);
     // The root, the game's 23 objects, a player record with its ship, the
-    // ship's 11 (super weapon, two containers, circle, six docks, weapon), the probe.
-    EXPECT_EQ(player.client.objectMap.size(), 38u);
+    // ship's 11 (super weapon, two containers, circle, six docks, weapon), the
+    // overlay stack of the opening story, the probe.
+    EXPECT_EQ(player.client.objectMap.size(), 39u);
 }
 
 // Records far apart: F11 held skips the waits, one record per network tick.

@@ -47,13 +47,13 @@ public:
     PlayerObject* serverShip() const { return serverRecord()->pPlayerObject.get(); }
     PlayerObject* clientShip() const { return clientRecord()->pPlayerObject.get(); }
 
-    // n frames, the rectangles set before each.
+    // n frames, the rectangles of zoom 1 set before each.
     void frame(int n) {
         for (int i = 0; i < n; ++i) {
             for (GameController* gc : controllers()) {
                 const float visible[4] = {-400, 240, 400, -240};
-                const float ship[4] = {-380, 220, 380, -220};
-                const float outer[4] = {-385, 225, 385, -225};
+                const float ship[4] = {-380, 210, 380, -190};
+                const float outer[4] = {-385, 215, 385, -195};
                 std::copy(visible, visible + 4, gc->visibleRect);
                 std::copy(ship, ship + 4, gc->shipRect);
                 std::copy(outer, outer + 4, gc->shipRectOuter);
@@ -157,8 +157,8 @@ TEST(PlayerShip, ConstructionAlikeOnEveryPeer) {
 TEST(PlayerShip, SpawnFlyInAndPlay) {
     ShipGame game;
     // The owner steers to where the fly-in places the ship: a quarter of the
-    // half-diagonal (116.62) inside the back edge of the grown rectangle.
-    game.steer(Vector(0, -108.381f, 0));
+    // half-diagonal (116.62) inside the back edge of the grown rectangle (-195).
+    game.steer(Vector(0, -78.381f, 0));
     ASSERT_GE(game.until(PlayerObject::STATE_SPAWN), 0);
     const double already = game.serverShip()->timeInState;
     const double spawn = game.until(PlayerObject::STATE_FLYIN);
@@ -168,8 +168,8 @@ TEST(PlayerShip, SpawnFlyInAndPlay) {
     // reserve and a 3 s ring.
     PlayerObject* ship = game.serverShip();
     EXPECT_NEAR(ship->Renderable::position.y, -290.0f, 0.3f);
-    // The offset -181.62 has eased for the frame's 0.02 s: (1 - 0.02)^2 of it left.
-    EXPECT_NEAR(ship->recoil.value, -174.43f, 0.2f);
+    // The offset -211.62 has eased for the frame's 0.02 s: (1 - 0.02)^2 of it left.
+    EXPECT_NEAR(ship->recoil.value, -203.24f, 0.2f);
     EXPECT_NEAR(ship->Renderable::position.x, 0.0f, 0.01f);
     EXPECT_EQ(ship->heatReserve, 1000000);
     ASSERT_EQ(childCount(ship->addons.get()), 1);
@@ -182,7 +182,7 @@ TEST(PlayerShip, SpawnFlyInAndPlay) {
 
     // Easing in: (1 - t)^2 of the offset left after t = 0.52 s.
     game.frame(25);
-    EXPECT_NEAR(ship->recoil.value, -181.62f * 0.2304f, 0.5f);
+    EXPECT_NEAR(ship->recoil.value, -211.62f * 0.2304f, 0.5f);
     const double flyIn = game.until(PlayerObject::STATE_PLAYING);
     EXPECT_NEAR(0.5 + flyIn, 1.0, 0.05);
     EXPECT_EQ(ship->recoil.value, 0.0f);
@@ -313,11 +313,11 @@ TEST(PlayerShip, ClampedToTheShipRectangle) {
     ShipGame game;
     game.steer(Vector(1000, -1000, 0));
     game.frame(2);
-    EXPECT_EQ(game.serverShip()->position, Vector(380, -220, 0));
+    EXPECT_EQ(game.serverShip()->position, Vector(380, -190, 0));
     // The own ship draws its local estimate, clamped alike.
     game.clientRecord()->estimatedTarget = Vector(-900, 900, 0);
     game.onClient([&] { game.clientShip()->tick(game.time, GameRig::FRAME); });
-    EXPECT_EQ(game.clientShip()->position, Vector(-380, 220, 0));
+    EXPECT_EQ(game.clientShip()->position, Vector(-380, 210, 0));
 }
 
 TEST(PlayerShip, PositionUpdatesOnClients) {
