@@ -354,45 +354,37 @@ void MeshSkin::updateBounds() {
     size.height = 2.0f * h;
 }
 
-void MeshSkin::layoutAlongPath(const BezierPath& path, float from, float to, float minimum, float maximum) {
+template <class Evaluate>
+void MeshSkin::layoutColumns(Evaluate evaluate) {
     Vector first;
     for (int32_t c = 0; c < _knotsX; ++c) {
-        // 1. The column's distance.
-        float d = (fx(c) + offsets[static_cast<size_t>(c)]) * (to - from) + from;
-        d = std::min(maximum, std::max(minimum, d));
-        // 2.-4. Across the path, relative to column 0.
         float angle = 0.0f;
-        const Vector p = path.evaluate(d, &angle, true, true);
+        const Vector p = evaluate(c, &angle);
         if (c == 0) first = p;
         placeAcross(c, p - first, angle);
     }
-    // 5.
     updateBounds();
     origin = warpPoint({-meshWidth / 2.0f, 0.0f, 0.0f});
+}
+
+void MeshSkin::layoutAlongPath(const BezierPath& path, float from, float to, float minimum, float maximum) {
+    layoutColumns([&](int32_t c, float* angle) {
+        // The column's distance, clamped; the path runs straight past its ends.
+        const float d = (fx(c) + offsets[static_cast<size_t>(c)]) * (to - from) + from;
+        return path.evaluate(std::min(maximum, std::max(minimum, d)), angle, true, true);
+    });
 }
 
 void MeshSkin::layoutAlongPathFraction(const BezierPath& path) {
-    Vector first;
-    for (int32_t c = 0; c < _knotsX; ++c) {
-        float angle = 0.0f;
-        const Vector p = path.evaluateFraction(fx(c) + offsets[static_cast<size_t>(c)], &angle, true, true);
-        if (c == 0) first = p;
-        placeAcross(c, p - first, angle);
-    }
-    updateBounds();
-    origin = warpPoint({-meshWidth / 2.0f, 0.0f, 0.0f});
+    layoutColumns([&](int32_t c, float* angle) {
+        return path.evaluateFraction(fx(c) + offsets[static_cast<size_t>(c)], angle, true, true);
+    });
 }
 
 void MeshSkin::layoutAlongEditorPath(const EditorBezierPath& path) {
-    Vector first;
-    for (int32_t c = 0; c < _knotsX; ++c) {
-        float angle = 0.0f;
-        const Vector p = path.evaluateFraction(fx(c) + offsets[static_cast<size_t>(c)], &angle, true, true);
-        if (c == 0) first = p;
-        placeAcross(c, p - first, angle);
-    }
-    updateBounds();
-    origin = warpPoint({-meshWidth / 2.0f, 0.0f, 0.0f});
+    layoutColumns([&](int32_t c, float* angle) {
+        return path.evaluateFraction(fx(c) + offsets[static_cast<size_t>(c)], angle, true, true);
+    });
 }
 
 void MeshSkin::layoutAlongCurve(const Vector& p1, const Vector& p2, const Vector& p3) {

@@ -138,6 +138,10 @@ private:
     void placeColumn(int32_t c, const Vector& top, const Vector& bottom);
     // T(c) and B(c) across a point P heading at angle; centres[c] = P.
     void placeAcross(int32_t c, const Vector& p, float angle);
+    // Every column across the point evaluate(c, &angle) gives, relative to
+    // column 0's; then the bounds and the origin.
+    template <class Evaluate>
+    void layoutColumns(Evaluate evaluate);
     // The smooth hump of applyBulge and applyShift at column c; 0 outside.
     float bump(int32_t c, float centre, float width, float amount, float fadeInFrom, float fadeInTo,
                float fadeOutFrom, float fadeOutTo) const;
