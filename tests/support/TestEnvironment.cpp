@@ -2,10 +2,11 @@
 // dummy audio unless the caller chose otherwise. The software renderer draws
 // on the calling thread.
 //
-// Leak checks stay on in every test process that never loaded the OpenGL
-// driver. One that did ends without the exit-time leak check: the checker
-// must stop every thread the driver made, and under load it sometimes
-// crashes doing so.
+// One process runs a whole test suite, so leaks are checked after every test
+// and the report names the test that made them. A process that has loaded
+// the OpenGL driver checks no more: the checker must stop every thread the
+// driver made, and under load it sometimes crashes doing so. The tests that
+// need no GL context therefore come before those that do in their suite.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include <unistd.h>
 
 #ifdef OQA_LSAN_SUPPRESSIONS
+#include <sanitizer/lsan_interface.h>
+
 // Only the OpenGL driver's own leaks are ignored.
 extern "C" const char* __lsan_default_options() { return "suppressions=" OQA_LSAN_SUPPRESSIONS; }
 #endif
@@ -38,18 +41,46 @@ bool openGLDriverLoaded() {
     return false;
 }
 
-class SkipLeakCheckAfterOpenGL : public testing::EmptyTestEventListener {
+class LeakCheckPerTest : public testing::EmptyTestEventListener {
+    bool bDriverLoaded = false;
+    bool bLeaked = false;
+    std::string driverLoadedBy;
+    int uncheckedTests = 0;
+
+    void OnTestEnd(const testing::TestInfo& test) override {
+        const std::string name = std::string(test.test_suite_name()) + "." + test.name();
+        if (bDriverLoaded) {
+            ++uncheckedTests;
+            return;
+        }
+        if (openGLDriverLoaded()) {
+            bDriverLoaded = true;
+            driverLoadedBy = name;
+            return;
+        }
+        // A leak is reported once: the first one fails the process, and
+        // later checks would only repeat it.
+        if (bLeaked) return;
+        if (__lsan_do_recoverable_leak_check() != 0) {
+            bLeaked = true;
+            std::fprintf(stderr, "[  LEAKED  ] %s: LeakSanitizer found the leaks above at its end\n", name.c_str());
+        }
+    }
+
     void OnTestProgramEnd(const testing::UnitTest& unitTest) override {
-        if (!openGLDriverLoaded()) return;
+        if (uncheckedTests > 0)
+            std::printf("Leak checks stopped after %s loaded the OpenGL driver; %d later test%s ran unchecked.\n",
+                        driverLoadedBy.c_str(), uncheckedTests, uncheckedTests == 1 ? "" : "s");
+        if (!bDriverLoaded && !bLeaked) return;  // the exit-time check runs as usual
         std::fflush(nullptr);
-        _exit(unitTest.Passed() ? 0 : 1);
+        _exit(unitTest.Passed() && !bLeaked ? 0 : 1);
     }
 };
 
 // Appended first, so its end-of-program step runs after every other
 // listener's (the result printers and the XML writer).
 struct ListenerInstaller {
-    ListenerInstaller() { testing::UnitTest::GetInstance()->listeners().Append(new SkipLeakCheckAfterOpenGL); }
+    ListenerInstaller() { testing::UnitTest::GetInstance()->listeners().Append(new LeakCheckPerTest); }
 } listenerInstaller;
 #endif
 

@@ -1,0 +1,53 @@
+cmake_minimum_required(VERSION 3.25)
+# Writes one ctest entry per test suite of the test program (run as a script
+# after every link of the test program).
+#
+# In: TEST_EXECUTABLE, WORKING_DIRECTORY, RESULTS_DIRECTORY, E2E_SUITES (the
+# suites that run the real executable) and OUTPUT, the file to write.
+execute_process(
+  COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
+  WORKING_DIRECTORY "${WORKING_DIRECTORY}"
+  OUTPUT_VARIABLE listing
+  ERROR_VARIABLE errors
+  RESULT_VARIABLE status
+  TIMEOUT 120)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE} failed (${status}):\n${errors}\n${listing}")
+endif()
+
+# A suite line is "Suite." (with "  # TypeParam = ..." for a typed suite);
+# its tests follow, indented.
+string(REPLACE "\n" ";" lines "${listing}")
+set(suites "")
+set(suite "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([A-Za-z0-9_/]+)\\.")
+    set(suite "${CMAKE_MATCH_1}")
+    list(APPEND suites "${suite}")
+    set(count_${suite} 0)
+  elseif(line MATCHES "^  [A-Za-z0-9_/]+" AND suite)
+    math(EXPR count_${suite} "${count_${suite}} + 1")
+  endif()
+endforeach()
+list(LENGTH suites suiteCount)
+if(suiteCount EQUAL 0)
+  message(FATAL_ERROR "${TEST_EXECUTABLE} lists no tests:\n${listing}")
+endif()
+
+set(content "# Generated from ${TEST_EXECUTABLE} --gtest_list_tests; do not edit.\n")
+foreach(suite IN LISTS suites)
+  string(REPLACE "/" "_" resultName "${suite}")
+  if(suite IN_LIST E2E_SUITES)
+    set(label e2e)
+    set(timeout 900)
+  else()
+    set(label unit)
+    set(timeout 300)
+  endif()
+  string(APPEND content
+    "add_test([==[${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==]"
+    " [==[--gtest_output=xml:${RESULTS_DIRECTORY}/${resultName}.xml]==])\n"
+    "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
+    " LABELS ${label} TIMEOUT ${timeout} COST ${count_${suite}})\n")
+endforeach()
+file(WRITE "${OUTPUT}" "${content}")
