@@ -20,6 +20,7 @@
 #include "engine/core/object/RuntimeClassManager.h"
 #include "engine/gfx/Console.h"
 #include "engine/gfx/Context.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
@@ -38,9 +39,6 @@ Global::ScreenStackHooks Global::screenStackHooks = {};
 OQA_IMPLEMENT_CLASS(Global, OQA_ROOT(Global), OQA_NO_FACTORY)
 
 namespace {
-
-constexpr float PI_F = 3.1415927f;
-constexpr float TWO_PI_F = 6.2831855f;
 
 // String IDs of the language table.
 constexpr int THOUSANDSEPARATOR = 6;
@@ -214,7 +212,7 @@ uint32_t Global::randomVividColor() {
 }
 
 Vector Global::randomPointOnCircle(const Vector& centre, float radius) {
-    const float theta = static_cast<float>(programRandom()) / 65536.0f * TWO_PI_F;
+    const float theta = static_cast<float>(programRandom()) / 65536.0f * TWO_PI;
     return Vector(centre.x + radius * std::cos(theta), centre.y + radius * std::sin(theta), centre.z);
 }
 
@@ -239,23 +237,23 @@ Vector Global::directionFromAngles(float yaw, float pitch) {
 }
 
 void Global::anglesFromDirection(const Vector& direction, float* yaw, float* pitch) {
-    float y = std::atan2(direction.z, direction.x) + PI_F / 2.0f;
-    if (y > PI_F) y -= TWO_PI_F;
-    if (y < -PI_F) y += TWO_PI_F;
+    float y = std::atan2(direction.z, direction.x) + PI / 2.0f;
+    if (y > PI) y -= TWO_PI;
+    if (y < -PI) y += TWO_PI;
     *yaw = y;
     *pitch = std::asin(direction.y);
 }
 
 float Global::angleDelta(float from, float to) {
-    float a = std::fmod(from, TWO_PI_F);
-    if (from < 0.0f) a += TWO_PI_F;
-    float b = std::fmod(to, TWO_PI_F);
-    if (to < 0.0f) b += TWO_PI_F;
+    float a = std::fmod(from, TWO_PI);
+    if (from < 0.0f) a += TWO_PI;
+    float b = std::fmod(to, TWO_PI);
+    if (to < 0.0f) b += TWO_PI;
     if (b > a) {
         const float d = b - a;
-        return d < PI_F ? d : b - (a + TWO_PI_F);
+        return d < PI ? d : b - (a + TWO_PI);
     }
-    if (a > b) return a - b < PI_F ? b - a : (b + TWO_PI_F) - a;
+    if (a > b) return a - b < PI ? b - a : (b + TWO_PI) - a;
     return 0.0f;
 }
 
@@ -263,8 +261,8 @@ Vector Global::rayToRectEdge(const RectF& rect, const Vector& origin, float angl
     // 1. Direction first, then the angle brought into [-pi, pi].
     const float c = std::cos(angle);
     const float s = std::sin(angle);
-    while (angle > PI_F) angle -= TWO_PI_F;
-    while (angle < -PI_F) angle += TWO_PI_F;
+    while (angle > PI) angle -= TWO_PI;
+    while (angle < -PI) angle += TWO_PI;
 
     // 2. The corners' angles.
     const float dxR = rect.right - origin.x, dxL = rect.left - origin.x;

@@ -135,5 +135,7 @@ protected:
 
 // The one application object; null before the first frame and after shutdown.
 extern Global* GLOBAL;
+// Whether the user chose the high detail level; false without an application object.
+inline bool isHighDetail() { return GLOBAL && GLOBAL->config.detailLevel > 0; }
 // Set by a menu to have the engine and the application object rebuilt.
 extern bool bRestartRequested;

@@ -4,13 +4,10 @@
 
 #include "app/Global.h"
 #include "engine/core/ErrorManager.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/Texture.h"
-
-namespace {
-constexpr float TWO_PI_F = 6.2831855f;
-constexpr uint32_t OPAQUE_WHITE = 0xFFFFFFFFu;
-}  // namespace
+#include "platform/Color.h"
 
 GodCoronaSkin::GodCoronaSkin(int32_t shards) : shardCount(shards), edgeDistances(shards, 0.0f) {
     OQA_ASSERT(shards > 0);
@@ -21,7 +18,7 @@ GodCoronaSkin::GodCoronaSkin(int32_t shards) : shardCount(shards), edgeDistances
 GodCoronaSkin::~GodCoronaSkin() = default;
 
 float GodCoronaSkin::shardAngle(int32_t i) const {
-    return static_cast<float>(i) / static_cast<float>(shardCount) * TWO_PI_F;
+    return static_cast<float>(i) / static_cast<float>(shardCount) * TWO_PI;
 }
 
 void GodCoronaSkin::setTexture(const Quad* frame) {
@@ -36,7 +33,7 @@ void GodCoronaSkin::setTexture(const Quad* frame) {
     const float cu = (uv.uLeft + uv.uRight) / 2.0f;
     const float cv = (uv.vTop + uv.vBottom) / 2.0f;
     Vertex* v = vertexBuffer.data;
-    v[0] = Vertex{cu, cv, OPAQUE_WHITE, 0.0f, 0.0f, 0.0f};
+    v[0] = Vertex{cu, cv, WHITE, 0.0f, 0.0f, 0.0f};
 
     // 4. Each shard reaches the frame's edge; angles count upwards while
     // texture rows count downwards, so top and bottom swap.
@@ -47,7 +44,7 @@ void GodCoronaSkin::setTexture(const Quad* frame) {
         const Vector edge = Global::rayToRectEdge(rect, centre, theta);
         const float d = std::hypot(edge.x - cu, edge.y - cv);
         edgeDistances[i] = d;
-        v[i + 1] = Vertex{cu + std::cos(theta) * d, cv - std::sin(theta) * d, OPAQUE_WHITE, 0.0f, 0.0f, 0.0f};
+        v[i + 1] = Vertex{cu + std::cos(theta) * d, cv - std::sin(theta) * d, WHITE, 0.0f, 0.0f, 0.0f};
     }
 
     // 5. The closing vertex.

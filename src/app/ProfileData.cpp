@@ -33,7 +33,7 @@ Md5Digest savegameDigest(const void* payload, int length) {
     return md5DigestSalted(static_cast<int32_t>(savegameKey()), payload, length);
 }
 
-int32_t clampInt(int32_t value, int32_t low, int32_t high) { return std::min(std::max(value, low), high); }
+int32_t profileClampInt(int32_t value, int32_t low, int32_t high) { return std::min(std::max(value, low), high); }
 
 }  // namespace
 
@@ -131,9 +131,9 @@ void ProfileData::read(const RecordBytes& in) {
 void ProfileData::bringIntoRange() {
     name[sizeof name - 1] = 0;
     for (int32_t& on : unlockableOn) on = on != 0 ? 1 : 0;
-    difficulty = clampInt(difficulty, 0, NUM_DIFFICULTIES - 1);
-    highestPlanet = clampInt(highestPlanet, 0, NUM_PLANETS - 1);
-    startingChapter = clampInt(startingChapter, 1, NUM_PLANETS);
+    difficulty = profileClampInt(difficulty, 0, NUM_DIFFICULTIES - 1);
+    highestPlanet = profileClampInt(highestPlanet, 0, NUM_PLANETS - 1);
+    startingChapter = profileClampInt(startingChapter, 1, NUM_PLANETS);
     savedLives = std::max(savedLives, 0);
     savedPowerLevel = std::max(savedPowerLevel, 0);
 }

@@ -3,13 +3,11 @@
 #include <cmath>
 
 #include "engine/core/Oqa.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Texture.h"
+#include "platform/Color.h"
 
 namespace {
-
-constexpr float HALF_PI = 1.5707964f;
-constexpr float PI = 3.1415927f;
-constexpr uint32_t WHITE = 0xFFFFFFFFu;
 
 bool isStraight(float angle) { return std::fabs(angle) < 0.001f; }
 

@@ -1,12 +1,9 @@
 #include "fx/BurstParticle.h"
 
 #include "engine/gfx/Interpolation.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Texture.h"
 #include "platform/ProgramRandom.h"
-
-namespace {
-constexpr float TWO_PI = 6.2831855f;
-}
 
 BurstParticle::BurstParticle(Texture* texture_, uint32_t colour, const Vector& start_, const Vector& end_,
                              double rate_, float scale, bool bAligned, float angle)

@@ -4,10 +4,7 @@
 
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/Texture.h"
-
-namespace {
-constexpr uint32_t WHITE = 0xFFFFFFFFu;
-}
+#include "platform/Color.h"
 
 FrameSkin::FrameSkin(Quad* source_) : source(source_) {
     vertexBuffer.resize(24);

@@ -1,11 +1,8 @@
 #include "fx/GlintParticle.h"
 
 #include "engine/gfx/Interpolation.h"
+#include "engine/gfx/MathConstants.h"
 #include "platform/ProgramRandom.h"
-
-namespace {
-constexpr float TWO_PI = 6.2831855f;
-}
 
 GlintParticle::GlintParticle(Skin* skin, uint32_t colour, const Vector& start_, const Vector& end_, double rate_)
     : start(start_), end(end_), rate(rate_) {

@@ -4,11 +4,10 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
+#include "engine/gfx/MathConstants.h"
 #include "fx/InterpolatedValue.h"
 
 namespace {
-constexpr float PI = 3.1415927f;
-constexpr float TWO_PI = 6.2831855f;
 
 // x shifted by whole turns until it lies within pi of reference.
 float nearTo(float x, float reference) {

@@ -5,11 +5,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/Interpolation.h"
-
-namespace {
-constexpr float PI = 3.1415927f;
-constexpr float TWO_PI = 6.2831855f;
-}  // namespace
+#include "engine/gfx/MathConstants.h"
 
 InterpolatedValue::InterpolatedValue(int curve_, bool bClamp_, bool bAngle_, float speed_)
     : speed(speed_), curve(curve_), bClamp(bClamp_), bAngle(bAngle_) {}

@@ -5,13 +5,12 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "platform/ProgramRandom.h"
 
 namespace {
-constexpr float HALF_PI = 1.5707964f;
-constexpr float TWO_PI = 6.2831855f;
 
 OqaBase* findResource(const wchar_t* name) {
     OQA_ASSERT_MSG(OQA->pResourceManager != nullptr, L"No resource manager");

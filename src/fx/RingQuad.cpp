@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Texture.h"
-
-namespace {
-constexpr uint32_t WHITE = 0xFFFFFFFFu;
-constexpr float TWO_PI = 6.2831855f;
-}  // namespace
+#include "platform/Color.h"
 
 RingQuad::RingQuad(int segments_) : segments(std::max(0, segments_)) {
     vertexBuffer.resize(2 * segments + 2);

@@ -4,9 +4,9 @@
 
 #include "fx/ParticleThrow.h"
 #include "fx/SparkStreak.h"
+#include "platform/Color.h"
 
 namespace {
-constexpr uint32_t WHITE = 0xFFFFFFFFu;
 // Red 255, green 64, blue 0, alpha 255.
 constexpr uint32_t CORE_ORANGE = 0xFF0040FFu;
 }  // namespace

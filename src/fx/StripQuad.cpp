@@ -4,10 +4,7 @@
 #include <cmath>
 
 #include "engine/gfx/Texture.h"
-
-namespace {
-constexpr uint32_t WHITE = 0xFFFFFFFFu;
-}
+#include "platform/Color.h"
 
 StripQuad::StripQuad(int columns_) : columns(std::max(0, columns_)) {
     vertexBuffer.resize(2 * columns);

@@ -3,6 +3,9 @@
 // (as an integer: alpha in the top byte, red in the low byte).
 #include <cstdint>
 
+// Opaque white: the neutral tint of vertices and text.
+constexpr uint32_t WHITE = 0xFFFFFFFFu;
+
 void lerpColor(uint32_t* result, uint32_t a, uint32_t b, float t);
 // Any output may be null and is then skipped.
 void colorToHsv(uint32_t color, float* hue, float* saturation, float* value, float* alpha);

@@ -7,13 +7,12 @@
 #include <cmath>
 #include <set>
 
+#include "engine/gfx/MathConstants.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
 #include "support/LanguageRig.h"
 
 namespace {
-
-constexpr float PI_F = 3.1415927f;
 
 struct HelperGlobal : Global {
     void createMainMenu() override {}
@@ -77,10 +76,10 @@ TEST(GlobalHelpers, AngleDeltaIsTheShortestSignedTurn) {
         float expected;
     };
     const Case cases[] = {
-        {0.0f, PI_F, -PI_F},          {PI_F, 0.0f, PI_F},       {0.1f, 2 * PI_F - 0.1f, -0.2f},
-        {2 * PI_F - 0.1f, 0.1f, 0.2f}, {0.0f, 1.0f, 1.0f},       {1.0f, 0.0f, -1.0f},
+        {0.0f, PI, -PI},              {PI, 0.0f, PI},           {0.1f, 2 * PI - 0.1f, -0.2f},
+        {2 * PI - 0.1f, 0.1f, 0.2f},  {0.0f, 1.0f, 1.0f},       {1.0f, 0.0f, -1.0f},
         {-0.5f, 0.5f, 1.0f},          {0.5f, -0.5f, -1.0f},     {1.0f, 1.0f, 0.0f},
-        {0.0f, -PI_F / 2, -PI_F / 2},
+        {0.0f, -PI / 2, -PI / 2},
     };
     for (const Case& c : cases) EXPECT_NEAR(Global::angleDelta(c.from, c.to), c.expected, 1e-5f) << c.from << " " << c.to;
 }
@@ -111,13 +110,13 @@ TEST(GlobalHelpers, RayLeavesTheRectangleOnTheRightEdge) {
     };
     const Case cases[] = {
         {Vector(0, 0, 7), 0.0f, Vector(200, 0, 7)},
-        {Vector(0, 0), PI_F / 2, Vector(0, 50)},
-        {Vector(0, 0), PI_F, Vector(-100, 0)},
-        {Vector(0, 0), -PI_F, Vector(-100, 0)},
-        {Vector(0, 0), -PI_F / 2, Vector(0, -50)},
-        {Vector(0, 0), PI_F / 4, Vector(50, 50)},
-        {Vector(0, 0), 2 * PI_F + PI_F / 2, Vector(0, 50)},
-        {Vector(150, 0), PI_F / 4, Vector(200, 50)},
+        {Vector(0, 0), PI / 2, Vector(0, 50)},
+        {Vector(0, 0), PI, Vector(-100, 0)},
+        {Vector(0, 0), -PI, Vector(-100, 0)},
+        {Vector(0, 0), -PI / 2, Vector(0, -50)},
+        {Vector(0, 0), PI / 4, Vector(50, 50)},
+        {Vector(0, 0), 2 * PI + PI / 2, Vector(0, 50)},
+        {Vector(150, 0), PI / 4, Vector(200, 50)},
     };
     for (const Case& c : cases) {
         const Vector p = Global::rayToRectEdge(rect, c.origin, c.angle);

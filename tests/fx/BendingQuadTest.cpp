@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Oqa.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Texture.h"
 #include "fx/ClippedQuad.h"
 
 namespace {
-
-constexpr float PI = 3.14159265f;
 
 struct BentFixture {
     Oqa engine{Oqa::BareTag{}};

@@ -14,12 +14,12 @@
 
 namespace {
 
-constexpr double TWO_PI = 6.283185307179586;
+constexpr double TWO_PI_D = 6.283185307179586;
 
 // Distance of two angles on the circle.
 double angleGap(double a, double b) {
-    double d = std::fmod(std::fabs(a - b), TWO_PI);
-    return std::min(d, TWO_PI - d);
+    double d = std::fmod(std::fabs(a - b), TWO_PI_D);
+    return std::min(d, TWO_PI_D - d);
 }
 
 // Each curve from 10 to 20 at t = 0.25 and 0.75, and the angle from 6.0 to

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/ResourceManager.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Texture.h"
 #include "fx/BurstParticle.h"
@@ -26,8 +27,6 @@
 #include "support/LoggedEngine.h"
 
 namespace {
-
-constexpr float PI = 3.14159265f;
 
 // A bare engine whose resource manager knows the effects' textures and skins,
 // each texture an atlas of 16 x 16 frames side by side.

@@ -23,8 +23,8 @@ double testClock() {
     return AudioEngine::now;
 }
 void noSleep(int) { AudioEngine::now += 0.001; }
-TimeKeeper::Clock savedClock;
-TimeKeeper::Sleep savedSleep;
+TimeKeeper::Clock audioSavedClock;
+TimeKeeper::Sleep audioSavedSleep;
 }  // namespace
 
 AudioEngine::AudioEngine(const char* configText, bool bPaused) {
@@ -34,8 +34,8 @@ AudioEngine::AudioEngine(const char* configText, bool bPaused) {
     files.bBypassWad = true;
     config.reset(new MemoryIniFile(ByteBuffer(configText, int(strlen(configText)))));
     engine.pUserConfig = config.get();
-    savedClock = TimeKeeper::clock;
-    savedSleep = TimeKeeper::sleep;
+    audioSavedClock = TimeKeeper::clock;
+    audioSavedSleep = TimeKeeper::sleep;
     TimeKeeper::clock = testClock;
     TimeKeeper::sleep = noSleep;
     now = 100.0;
@@ -55,8 +55,8 @@ AudioEngine::~AudioEngine() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     engine.pTimeKeeper = nullptr;
     timeKeeper.reset();
-    TimeKeeper::clock = savedClock;
-    TimeKeeper::sleep = savedSleep;
+    TimeKeeper::clock = audioSavedClock;
+    TimeKeeper::sleep = audioSavedSleep;
     engine.pUserConfig = nullptr;
     engine.pFileManager = nullptr;
     delete engine.pLogger;

@@ -65,6 +65,10 @@ struct GraphicsScene {
     static std::vector<uint32_t> texelsOf(Texture& texture);
 };
 
+// The frame's pixel in OpenGL's window coordinates, y from the bottom row
+// (GraphicsScene::windowPixel).
+inline uint32_t pixelAt(int x, int y) { return GraphicsScene::windowPixel(x, y); }
+
 // An uncompressed 32-bit TGA (rows stored bottom up), each pixel from the function as
 // bytes red, green, blue, alpha.
 void writeTgaPicture(const std::string& path, int width, int height,

@@ -19,8 +19,8 @@ double rigClock() {
     return LoaderRig::now;
 }
 void rigSleep(int ms) { LoaderRig::now += ms / 1000.0; }
-TimeKeeper::Clock savedClock;
-TimeKeeper::Sleep savedSleep;
+TimeKeeper::Clock rigSavedClock;
+TimeKeeper::Sleep rigSavedSleep;
 }  // namespace
 
 ContextManager* RigGlobal::createContextManager() { return new ContextManager(); }
@@ -30,8 +30,8 @@ LoaderRig::LoaderRig(const Languages& languages) {
     // The data archives of the application folder.
     scene.files.bBypassWad = false;
     e.bEnableDelayedLoad = false;
-    savedClock = TimeKeeper::clock;
-    savedSleep = TimeKeeper::sleep;
+    rigSavedClock = TimeKeeper::clock;
+    rigSavedSleep = TimeKeeper::sleep;
     TimeKeeper::clock = rigClock;
     TimeKeeper::sleep = rigSleep;
     now = 100.0;
@@ -59,8 +59,8 @@ LoaderRig::~LoaderRig() {
     resources.reset();
     e.pTimeKeeper = nullptr;
     timeKeeper.reset();
-    TimeKeeper::clock = savedClock;
-    TimeKeeper::sleep = savedSleep;
+    TimeKeeper::clock = rigSavedClock;
+    TimeKeeper::sleep = rigSavedSleep;
 }
 
 void LoaderRig::start() {

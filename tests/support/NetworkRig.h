@@ -37,6 +37,10 @@ public:
     bool logHas(const std::string& text) const { return logText().find(text) != std::string::npos; }
 };
 
+// The network game type the tests play, and its network tick in seconds.
+constexpr int32_t kGameType = 2;
+constexpr double kFrame = 0.05;
+
 // A game server ("Host", four players) and a game client ("Guest") of the
 // game type, each on its own connection at the address, the client started
 // towards the server. No role is current afterwards.

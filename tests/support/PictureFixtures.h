@@ -10,6 +10,15 @@ constexpr uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255) {
     return r | g << 8 | b << 16 | a << 24;
 }
 
+// Opaque pixel words of the plain colours.
+namespace opaque {
+constexpr uint32_t RED = rgba(255, 0, 0);
+constexpr uint32_t GREEN = rgba(0, 255, 0);
+constexpr uint32_t BLUE = rgba(0, 0, 255);
+constexpr uint32_t WHITE = rgba(255, 255, 255);
+constexpr uint32_t BLACK = rgba(0, 0, 0);
+}  // namespace opaque
+
 struct TgaHeader {
     int width = 0;
     int height = 0;

@@ -94,3 +94,7 @@ public:
 private:
     std::unique_ptr<TempHome> home;
 };
+
+// Whether the current role is a server: code that runs on every peer keeps
+// what it made on the server's pass.
+inline bool onServerNow() { return NetRole::getCurrent()->isServer(); }

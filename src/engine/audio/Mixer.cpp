@@ -10,6 +10,7 @@
 #include "engine/audio/MixerOGG.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
+#include "engine/core/object/BasicLink.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ struct AudioLock {
     AudioLock(const AudioLock&) = delete;
     AudioLock& operator=(const AudioLock&) = delete;
 };
-
-bool isLive(const BasicLink* link) { return !link->bDestroyRequested && !link->bInactive; }
 
 int sampleBytes(SDL_AudioFormat format) {
     switch (format) {

@@ -18,7 +18,7 @@
 OQA_IMPLEMENT_CLASS(OqaInput, OQA_ROOT(OqaInput), OQA_NO_FACTORY)
 
 namespace {
-const wchar_t* const SECTION = L"OqaInput";
+const wchar_t* const INPUT_SECTION = L"OqaInput";
 
 float clampUnit(float v) { return v < -1.0f ? -1.0f : v > 1.0f ? 1.0f : v; }
 
@@ -63,11 +63,11 @@ OqaInput::OqaInput() {
     fillScancodeTable(scancodeToKey);
 
     MemoryIniFile* config = OQA->pUserConfig;
-    bTrackKeyboard = config->readBool(SECTION, L"bTrackKeyboard", true);
-    bTrackJoystick = config->readBool(SECTION, L"bTrackJoystick", true);
-    joystickDeadZone = config->readDouble(SECTION, L"joystickDeadZone", 0.2);
-    repeatRate = config->readDouble(SECTION, L"repeatRate", 0.1);
-    repeatDelay = config->readDouble(SECTION, L"repeatDelay", 0.25);
+    bTrackKeyboard = config->readBool(INPUT_SECTION, L"bTrackKeyboard", true);
+    bTrackJoystick = config->readBool(INPUT_SECTION, L"bTrackJoystick", true);
+    joystickDeadZone = config->readDouble(INPUT_SECTION, L"joystickDeadZone", 0.2);
+    repeatRate = config->readDouble(INPUT_SECTION, L"repeatRate", 0.1);
+    repeatDelay = config->readDouble(INPUT_SECTION, L"repeatDelay", 0.25);
 
     if (bTrackKeyboard) OQA_LOG(L"Grabbing keyboard.");
     if (bTrackJoystick) {

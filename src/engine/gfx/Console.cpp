@@ -11,13 +11,13 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/FontGDI.h"
 #include "engine/gfx/OqaGraphics.h"
+#include "platform/Color.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_CLASS(Console, OQA_PARENT(Context), OQA_NO_FACTORY)
 
 namespace {
 
-constexpr uint32_t WHITE = 0xFFFFFFFFu;
 constexpr int BACKSPACE = 8;
 constexpr int RETURN = 13;
 

@@ -15,11 +15,11 @@
 #include "engine/gfx/GraphicsCounters.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/VertexBuffer.h"
+#include "platform/Color.h"
 #include "platform/WideText.h"
 
 namespace {
 
-constexpr uint32_t WHITE = 0xFFFFFFFFu;
 constexpr uint32_t OPAQUE_RED = 0xFF0000FFu;
 constexpr uint32_t HALF_RED = 0x800000FFu;
 constexpr int HISTORY = Oqa::HISTORY_LENGTH;

@@ -5,19 +5,13 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/MemoryIniFile.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/gfx/FontCacheEntry.h"
 #include "engine/gfx/MemoryImageFile.h"
 #include "engine/gfx/Texture.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_CLASS_ID(FontCache, 0x71a2052bu, OQA_PARENT(OqaBase), OQA_NO_FACTORY)
-
-namespace {
-
-// Rows and textures are only taken while they are alive.
-bool isLive(const BasicLink* link) { return !link->bDestroyRequested && !link->bInactive; }
-
-}  // namespace
 
 FontCache::FontCache(const std::wstring& cacheName, int rowHeight, bool bFillWhite)
     : name(cacheName), lineHeight(rowHeight), fillWhite(bFillWhite ? 1 : 0) {

@@ -8,6 +8,7 @@
 #include "engine/gfx/FontCacheEntry.h"
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Renderable.h"
+#include "platform/Color.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_CLASS_ID(FontGDI, 0x1760950bu, OQA_PARENT(OqaBase), OQA_NO_FACTORY)
@@ -158,8 +159,6 @@ const uint8_t GLYPH_ROWS[128][9] = {
     {0x00, 0x00, 0xF0, 0x90, 0x90, 0x90, 0x90, 0x90, 0xF0},  // 127
 };
 
-constexpr uint32_t OPAQUE_WHITE = 0xFFFFFFFFu;
-
 }  // namespace
 
 int FontGDI::getGlyphWidth(uint32_t codePoint) { return codePoint <= 127 ? GLYPH_WIDTHS[codePoint] : 0; }
@@ -217,7 +216,7 @@ FontCacheEntry* FontGDI::addTextToCache(const std::wstring& text) {
         if (c > 127) continue;
         for (int k = 0; k < 9; ++k)
             for (int l = 0; l < GLYPH_WIDTHS[c]; ++l)
-                if (GLYPH_ROWS[c][k] & (0x80 >> l)) pixels[static_cast<size_t>(8 - k) * w + pen + l] = OPAQUE_WHITE;
+                if (GLYPH_ROWS[c][k] & (0x80 >> l)) pixels[static_cast<size_t>(8 - k) * w + pen + l] = WHITE;
         pen += GLYPH_WIDTHS[c] + 1;
     }
 

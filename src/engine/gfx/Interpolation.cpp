@@ -2,15 +2,14 @@
 
 #include <cmath>
 
+#include "engine/gfx/MathConstants.h"
+
 namespace {
 
-// Float values of pi/2, pi, 3pi/2 and 2pi.
-constexpr float HALF_PI = 1.5707964f;
-constexpr float PI = 3.1415927f;
+// Float value of 3pi/2; the other circle constants are shared.
 constexpr float THREE_HALF_PI = 4.712389f;
-constexpr float TWO_PI = 6.2831855f;
 
-// n / (8 * pi) for n = 1..4, pi being the float value above.
+// n / (8 * pi) for n = 1..4, pi being the shared float value.
 constexpr double WOBBLE[4] = {0.03978873466575142, 0.07957746933150284, 0.11936620399725427,
                               0.15915493866300567};
 

@@ -65,7 +65,7 @@ bool saveCrashScreenshot(const std::wstring& path) {
     return true;
 }
 
-bool endsWith(const std::wstring& text, const wchar_t* ending) {
+bool graphicsEndsWith(const std::wstring& text, const wchar_t* ending) {
     const std::wstring tail(ending);
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -465,8 +465,8 @@ MemoryImageFile* OqaGraphics::grabFrame() {
 }
 
 void OqaGraphics::saveScreenshot(const std::wstring& path) {
-    const bool bTga = endsWith(path, L".tga");
-    const bool bJpg = endsWith(path, L".jpg");
+    const bool bTga = graphicsEndsWith(path, L".tga");
+    const bool bJpg = graphicsEndsWith(path, L".jpg");
     if (!bTga && !bJpg) return;
     MemoryImageFile* picture = grabFrame();
     if (!picture) return;

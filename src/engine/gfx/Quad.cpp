@@ -2,12 +2,9 @@
 
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/Texture.h"
+#include "platform/Color.h"
 
 OQA_IMPLEMENT_CLASS(Quad, OQA_PARENT(Skin), OQA_LINK_FACTORY(Quad))
-
-namespace {
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-}
 
 Quad::Quad() { vertexBuffer.resize(4); }
 
@@ -36,7 +33,7 @@ void Quad::setSize(float w, float h) {
         v[i].x = xs[i];
         v[i].y = ys[i];
         v[i].z = 0.0f;
-        v[i].color = kWhite;
+        v[i].color = WHITE;
         if (bTileNow) {
             v[i].u = (xs[i] - tileOffset.x) / static_cast<float>(pTexture->width);
             v[i].v = (-ys[i] - tileOffset.y) / static_cast<float>(pTexture->height);

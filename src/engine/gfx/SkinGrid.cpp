@@ -2,14 +2,14 @@
 
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Renderable.h"
+#include "platform/Color.h"
 
 namespace {
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-void setVertex(Vertex& v, float x, float y, float u, float tv) {
+void setGridVertex(Vertex& v, float x, float y, float u, float tv) {
     v.u = u;
     v.v = tv;
-    v.color = kWhite;
+    v.color = WHITE;
     v.x = x;
     v.y = y;
     v.z = 0.0f;
@@ -51,10 +51,10 @@ void SkinGrid::build() {
             const float h = cell->size.height;
             const UVRect& t = cell->uv;
             Vertex* v = vertexBuffer.data + i * 4;
-            setVertex(v[0], x, y, t.uLeft, t.vTop);
-            setVertex(v[1], x + w, y, t.uRight, t.vTop);
-            setVertex(v[2], x, y - h, t.uLeft, t.vBottom);
-            setVertex(v[3], x + w, y - h, t.uRight, t.vBottom);
+            setGridVertex(v[0], x, y, t.uLeft, t.vTop);
+            setGridVertex(v[1], x + w, y, t.uRight, t.vTop);
+            setGridVertex(v[2], x, y - h, t.uLeft, t.vBottom);
+            setGridVertex(v[3], x + w, y - h, t.uRight, t.vBottom);
             x += w;
             rowH = h;
         }

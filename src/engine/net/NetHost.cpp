@@ -5,6 +5,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/language/Language.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/Node.h"
@@ -20,8 +21,6 @@ const wchar_t* const kMinimumVersion = L"5.03";
 constexpr double kVersionTolerance = 0.001;
 // A node whose name and all its numbered forms are taken.
 constexpr int kNameSuffixes = 15;
-
-bool isLive(const BasicLink* link) { return !link->bDestroyRequested && !link->bInactive; }
 
 // Raw little-endian 32 bits, checked like every other field.
 void doRaw32(Packet* packet, uint32_t* value) {

@@ -4,12 +4,12 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetHost.h"
 #include "engine/net/OqaNetwork.h"
 
 namespace {
-bool isLive(const BasicLink* link) { return !link->bDestroyRequested && !link->bInactive; }
 Packet* asPacket(BasicLink* link) { return static_cast<Packet*>(link); }
 }  // namespace
 

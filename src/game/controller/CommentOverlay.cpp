@@ -7,7 +7,6 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/OqaGraphics.h"
-#include "engine/net/NetRole.h"
 #include "fx/TextLabel.h"
 #include "fx/TextLine.h"
 #include "fx/TextParagraph.h"
@@ -27,11 +26,6 @@ constexpr int32_t MESSENGER_PLAYER3 = 3;
 Sound* popSound() {
     const ResourceManager* resources = OQA->pResourceManager;
     return resources ? dynamic_cast<Sound*>(resources->find(L"pop", false)) : nullptr;
-}
-
-MyRootObject* currentRoot() {
-    NetRole* role = NetRole::getCurrent();
-    return role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
 }
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/FontQuad.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Rect.h"
 #include "engine/gfx/Renderable.h"
@@ -69,9 +70,6 @@ using SetWaveRPC = GameControllerSetWaveRPC;
 using PlayMusicRPC = GameControllerPlayMusicRPC;
 using LoadPlanetSceneryRPC = GameControllerLoadPlanetSceneryRPC;
 
-constexpr float HALF_PI = 1.5707964f;
-constexpr int GAME_LOCAL = 0;
-constexpr int GAME_LOCAL_TWO_PLAYERS = 1;
 constexpr int STATE_PLAY = 7;
 
 // The creation check of every registration.
@@ -1054,7 +1052,6 @@ enum : int32_t {
 constexpr int32_t BONUS_CHARITY = 7;
 constexpr int32_t BONUS_CLEANSWEEP = 9;
 constexpr int32_t BONUS_MEDALS = 11;
-constexpr float FLOW_HALF_PI = 1.5707964f;
 constexpr int GAME_NETWORK_A = 2;
 constexpr int GAME_NETWORK_B = 3;
 
@@ -1199,7 +1196,7 @@ void GameController::enterPlanetStart() {
     discardHeldObject();
     if (OqaBase* bullets = layerPlayerBullets.get()) bullets->deleteChildren();
     setZoom(1.0f, 0.25f);
-    setScrollDirection(FLOW_HALF_PI, 0.25f);
+    setScrollDirection(HALF_PI, 0.25f);
     // 6. The rail restarts; bRailStopping keeps its value.
     railDistance = railAcceleration = railSpeed = railTargetSpeed = railSegmentDistance = 0.0f;
     railNode = 0;
@@ -1436,12 +1433,12 @@ void GameController::enterPlanetEnd() {
     const std::wstring tip = planetData.getTipText(p);
     if (!tip.empty()) showTip(0, tip, 5.0f);
     if (!planetData.enterHyperspace(p)) {
-        setScrollDirection(FLOW_HALF_PI, 0.25f);
+        setScrollDirection(HALF_PI, 0.25f);
         gotoState(STATE_PLANETTRANSITION, 5.0);
         return;
     }
     setZoom(1.0f, 0.25f);
-    setScrollDirection(FLOW_HALF_PI, 0.25f);
+    setScrollDirection(HALF_PI, 0.25f);
     if (ContextBackground* background = contextBackground.get()) background->setScrollSpeed(true, 3000.0f);
     playDataSound(L"hyperspaceEngine");
     gotoState(STATE_PLANETTRANSITION, 7.0);
@@ -1492,11 +1489,6 @@ OqaBase* railNodeAt(const OqaBase* list, int32_t index) {
     BasicLink* link = list->firstChild;
     for (int32_t i = 0; link && i < index; i++) link = link->next;
     return static_cast<OqaBase*>(link);
-}
-
-MyRootObject* currentRoot() {
-    NetRole* role = NetRole::getCurrent();
-    return role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
 }
 
 }  // namespace

@@ -42,8 +42,6 @@ namespace {
 
 OQA_RPC(SetStoryRPC, OverlayStack, local_setStory, 0xe78c9a80, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t);
 
-constexpr int32_t GAME_LOCAL = 0;
-
 // A release of any of the four fire bindings in this frame.
 bool fireReleased(const OqaInput& input) {
     if (!GLOBAL) return false;

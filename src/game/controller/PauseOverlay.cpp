@@ -29,8 +29,6 @@ constexpr int RESUME = 1136;
 constexpr int RESUMEHINT = 1137;
 constexpr int QUITGAME = 1138;
 constexpr int QUITGAMEHINT = 1139;
-constexpr int32_t GAME_LAN = 2;
-constexpr int32_t GAME_PLAYBACK = 4;
 
 std::wstring text(int id) {
     const Language* language = OQA->pLanguage;

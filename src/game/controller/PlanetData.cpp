@@ -54,11 +54,11 @@ constexpr const wchar_t* musicNames[9] = {
     L"musicVillain", L"musicWin", L"musicTheme", L"musicWindHowl",
 };
 
-std::wstring text(int id) { return OQA->pLanguage->getText(id); }
+std::wstring planetText(int id) { return OQA->pLanguage->getText(id); }
 
 bool touchMode() { return OQA->pInput && OQA->pInput->inputMode == TOUCH_INPUT_MODE; }
 
-std::wstring keyName(int code) {
+std::wstring planetKeyName(int code) {
     if (!OQA->pInput || code < 0 || code >= KEYCODE_COUNT) return L"";
     return OQA->pInput->keyNames[code];
 }
@@ -84,34 +84,34 @@ std::wstring PlanetData::getTipText(int tipIndex) const {
     const bool touch = touchMode();
     switch (tipIndex) {
         case 0:
-            return text(touch ? IOS_TIPAUTOFIRE : TIPAUTOFIRE);
+            return planetText(touch ? IOS_TIPAUTOFIRE : TIPAUTOFIRE);
         case 1: {
-            if (touch) return text(IOS_TIPMISSILES);
+            if (touch) return planetText(IOS_TIPMISSILES);
             // A missile button outside the three named ones has no name.
             std::wstring button;
             const int n = GLOBAL ? GLOBAL->config.mouseButtons[MOUSE_MISSILE] : 4;
-            if (n >= 0 && n <= 2) button = text(ENUMCONTROLSMOUSEBUTTON0 + n);
+            if (n >= 0 && n <= 2) button = planetText(ENUMCONTROLSMOUSEBUTTON0 + n);
             const std::wstring key =
-                keyName(GLOBAL ? GLOBAL->config.keyBindings[GameConfiguration::KEY_MISSILE][0] : 0);
-            return formatString(text(TIPMISSILES).c_str(), button.c_str(), key.c_str());
+                planetKeyName(GLOBAL ? GLOBAL->config.keyBindings[GameConfiguration::KEY_MISSILE][0] : 0);
+            return formatString(planetText(TIPMISSILES).c_str(), button.c_str(), key.c_str());
         }
         case 2:
-            return text(TIPHEAT);
+            return planetText(TIPHEAT);
         case 3:
-            return text(touch ? CONTROLMETHODCHANGE : TIPSIMULTANEOUSFIRE);
+            return planetText(touch ? CONTROLMETHODCHANGE : TIPSIMULTANEOUSFIRE);
         case 4:
-            return text(TIPOVERHEAT);
+            return planetText(TIPOVERHEAT);
         case 5:
-            return text(TIPSLOWFIRE);
+            return planetText(TIPSLOWFIRE);
         case 6:
-            return text(TIPKEYS);
+            return planetText(TIPKEYS);
         case 7:
-            return text(TIPWEAKNESS);
+            return planetText(TIPWEAKNESS);
         case 8:
             if (touch) return L"";
-            return formatString(text(TIPPAUSE).c_str(), keyName(KEY_ESCAPE).c_str());
+            return formatString(planetText(TIPPAUSE).c_str(), planetKeyName(KEY_ESCAPE).c_str());
         case 9:
-            return text(TIPRESISTMISSILES);
+            return planetText(TIPRESISTMISSILES);
         default:
             return L"";
     }

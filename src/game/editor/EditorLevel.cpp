@@ -7,6 +7,7 @@
 #include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/core/property/PropertyContainer.h"
 #include "engine/core/property/PropertyRPCBase.h"
 #include "engine/core/property/PropertyReferenceBase.h"
@@ -35,8 +36,6 @@ OQA_RPC(CreateDefaultObjectsRPC, EditorLevel, local_createDefaultObjects, 0x9f4a
 
 const wchar_t* const kLayerNames[EditorLevel::NUM_LAYERS] = {
     L"layers[LAYER_REARPARALLAX]", L"layers[LAYER_REAR]", L"layers[LAYER_FRONT]", L"layers[LAYER_FRONTPARALLAX]"};
-
-bool isLive(const BasicLink* link) { return !link->bDestroyRequested && !link->bInactive; }
 
 EditorCameraRailNode* asRailNode(BasicLink* link) {
     if (!link) return nullptr;

@@ -12,6 +12,7 @@
 #include "engine/core/property/PropertyInt.h"
 #include "engine/core/property/PropertyRPCBase.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Matrix.h"
 #include "game/editor/EditorLevel.h"
 
@@ -22,7 +23,6 @@ OQA_RPC(TerrainConstructRPC, EditorTerrain, local_construct, 0xb35ec0e4, RPC::RU
 OQA_RPC(ResizeTerrainRPC, EditorTerrain, local_resizeTerrain, 0xd869aa66, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
         int32_t, int32_t);
 constexpr int EVENT_EDITED = 8;
-constexpr float PI = 3.14159265f;
 constexpr float KEEP = -9999.0f;
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"
 #include "game/controller/GameController.h"
 #include "game/scenery/ContextBackground.h"
@@ -14,14 +15,10 @@
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
-
 // None on a peer without a resource service.
 Skin* findSkin(const wchar_t* name) {
     return OQA->pResourceManager ? static_cast<Skin*>(OQA->pResourceManager->find(name, true)) : nullptr;
 }
-
-bool isHighDetail() { return GLOBAL && GLOBAL->config.detailLevel > 0; }
 
 uint32_t quarterToWhite(uint32_t colour) {
     uint32_t result = 0;

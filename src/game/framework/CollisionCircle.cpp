@@ -9,6 +9,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/FontQuad.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/Skin.h"
 #include "game/controller/GameController.h"
@@ -20,8 +21,6 @@
 OQA_IMPLEMENT_HASHED_CLASS(CollisionCircle, 0x988F6700, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(CollisionCircle))
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 float lengthSquared(const Vector& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
 
@@ -173,14 +172,14 @@ bool CollisionCircle::hitsBeam(const Vector& o, float a, float L, float w, bool 
     // 3. The origin lies inside the circle.
     if (along < r && r * r > lengthSquared(D)) {
         if (outDistance) *outDistance = 0.0f;
-        if (outAngle) *outAngle = std::atan2(D.y, D.x) + kPi;
+        if (outAngle) *outAngle = std::atan2(D.y, D.x) + PI;
         return true;
     }
     // 4. Behind the origin.
     if (along < 0.0f) return false;
     // 5. Signed distance from the axis.
-    const float normalX = std::cos(a + kPi / 2.0f);
-    const float normalY = std::sin(a + kPi / 2.0f);
+    const float normalX = std::cos(a + PI / 2.0f);
+    const float normalY = std::sin(a + PI / 2.0f);
     const float perp = normalX * D.x + normalY * D.y;
     // 6. Within the beam's width.
     if (w + r > std::fabs(perp)) {
@@ -205,7 +204,7 @@ bool CollisionCircle::hitsBeam(const Vector& o, float a, float L, float w, bool 
                 *outDistance =
                     prevLength + (length - prevLength) * std::fabs(prevPerp) / (std::fabs(perp) + std::fabs(prevPerp));
             }
-            if (outAngle) *outAngle = a + kPi;
+            if (outAngle) *outAngle = a + PI;
             return true;
         }
     }
@@ -223,8 +222,8 @@ bool CollisionCircle::hitsCone(const Vector& o, float a, float b, bool bSweep) c
     const float along = dirX * D.x + dirY * D.y;
     if (along < 0.0f) return false;
     // 2. Off the axis.
-    const float normalX = std::cos(a + kPi / 2.0f);
-    const float normalY = std::sin(a + kPi / 2.0f);
+    const float normalX = std::cos(a + PI / 2.0f);
+    const float normalY = std::sin(a + PI / 2.0f);
     const float perp = normalX * D.x + normalY * D.y;
     // 3. Inside the aperture.
     if (std::sin(b * 0.5f) * along > std::fabs(perp) - r) return true;

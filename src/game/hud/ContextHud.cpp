@@ -35,7 +35,6 @@ Vector touchFireButtonPos{0, 0, 0};
 
 namespace {
 
-constexpr int32_t GAME_LOCAL_TWO_PLAYERS = 1;
 constexpr int32_t GAME_NETWORK = 2;
 constexpr int INPUT_MODE_TOUCH = 2;
 constexpr int DEBUG_CAMPAIGN_COUNTERS = 0x100;

@@ -7,15 +7,11 @@
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezierGlued, 0x3af50f26, OQA_PARENT(NavGotoBezier),
                            OQA_LINK_FACTORY(NavGotoBezierGlued))
 
-namespace {
-constexpr int RUNS_EVERYWHERE = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
-}  // namespace
-
 // construct: speed, then bTimeBased.
-OQA_RPC_CALL(NavGotoBezierGluedConstructRPC, NavGotoBezierGlued, 0x1504f40e, RUNS_EVERYWHERE,
+OQA_RPC_CALL(NavGotoBezierGluedConstructRPC, NavGotoBezierGlued, 0x1504f40e, RPC::RUNS_EVERYWHERE,
              ([](NavGotoBezierGlued* c, float s, bool b) { c->local_construct(b, s); }), float, bool);
 // Registered like the base's begin record; the navigator sends the base's.
-OQA_RPC_CALL(NavGotoBezierGluedBeginRPC, NavGotoBezierGlued, 0x2346cf1a, RUNS_EVERYWHERE,
+OQA_RPC_CALL(NavGotoBezierGluedBeginRPC, NavGotoBezierGlued, 0x2346cf1a, RPC::RUNS_EVERYWHERE,
              ([](NavGotoBezierGlued* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector,
              float, Enemy*);
 

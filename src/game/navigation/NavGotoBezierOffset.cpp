@@ -8,18 +8,13 @@
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezierOffset, 0x56db75a2, OQA_PARENT(NavGotoBezier),
                            OQA_LINK_FACTORY(NavGotoBezierOffset))
 
-namespace {
-constexpr int RUNS_EVERYWHERE = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
-
-}  // namespace
-
 // Both: start, stop, then the curve.
-OQA_RPC_CALL(NavGotoBezierOffsetSetOffCenterRPC, NavGotoBezierOffset, 0xfc072063, RUNS_EVERYWHERE,
+OQA_RPC_CALL(NavGotoBezierOffsetSetOffCenterRPC, NavGotoBezierOffset, 0xfc072063, RPC::RUNS_EVERYWHERE,
              ([](NavGotoBezierOffset* c, float start, float stop, int32_t kind) {
                  c->local_setOffCenter(kind, start, stop);
              }),
              float, float, int32_t);
-OQA_RPC_CALL(NavGotoBezierOffsetSetSqueezeRPC, NavGotoBezierOffset, 0x51c12fc9, RUNS_EVERYWHERE,
+OQA_RPC_CALL(NavGotoBezierOffsetSetSqueezeRPC, NavGotoBezierOffset, 0x51c12fc9, RPC::RUNS_EVERYWHERE,
              ([](NavGotoBezierOffset* c, float start, float stop, int32_t kind) {
                  c->local_setSqueeze(kind, start, stop);
              }),

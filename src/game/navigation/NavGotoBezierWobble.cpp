@@ -4,14 +4,12 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/gfx/MathConstants.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezierWobble, 0x6f7d6266, OQA_PARENT(NavGotoBezier),
                            OQA_LINK_FACTORY(NavGotoBezierWobble))
 
 namespace {
-constexpr float PI = 3.1415927f;
-constexpr float HALF_PI = 1.5707964f;
-constexpr float TWO_PI = 6.2831855f;
 
 float wrap(float x) {
     float r = std::fmod(x, TWO_PI);

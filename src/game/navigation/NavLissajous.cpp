@@ -9,16 +9,15 @@
 OQA_IMPLEMENT_HASHED_CLASS(NavLissajous, 0x5134f380, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavLissajous))
 
 namespace {
-constexpr int RUNS_EVERYWHERE = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
 // Taken as single-precision constants, as the figure has always used them.
 constexpr float SIX_PI = 18.849556f;
 constexpr float FOUR_PI = 12.566371f;
 }  // namespace
 
-OQA_RPC(NavLissajousConstructRPC, NavLissajous, local_construct, 0x25611968, RUNS_EVERYWHERE, float, float, float,
+OQA_RPC(NavLissajousConstructRPC, NavLissajous, local_construct, 0x25611968, RPC::RUNS_EVERYWHERE, float, float, float,
         float);
 // Registered like the base's begin record; the navigator sends the base's.
-OQA_RPC_CALL(NavLissajousBeginRPC, NavLissajous, 0xbfb7ae74, RUNS_EVERYWHERE,
+OQA_RPC_CALL(NavLissajousBeginRPC, NavLissajous, 0xbfb7ae74, RPC::RUNS_EVERYWHERE,
              ([](NavLissajous* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float,
              Enemy*);
 

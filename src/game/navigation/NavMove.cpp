@@ -12,14 +12,10 @@
 
 OQA_IMPLEMENT_HASHED_CLASS(NavMove, 0xbc40355d, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavMove))
 
-namespace {
-constexpr int RUNS_EVERYWHERE = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
-}  // namespace
-
 // construct: speed, then bTimeBased.
-OQA_RPC_CALL(NavMoveConstructRPC, NavMove, 0xf430e205, RUNS_EVERYWHERE,
+OQA_RPC_CALL(NavMoveConstructRPC, NavMove, 0xf430e205, RPC::RUNS_EVERYWHERE,
              ([](NavMove* m, float s, bool b) { m->local_construct(b, s); }), float, bool);
-OQA_RPC(NavMoveSetCurveEasingRPC, NavMove, local_setCurveEasing, 0x2e11ebe8, RUNS_EVERYWHERE, int32_t);
+OQA_RPC(NavMoveSetCurveEasingRPC, NavMove, local_setCurveEasing, 0x2e11ebe8, RPC::RUNS_EVERYWHERE, int32_t);
 
 void NavMove::netSerializeState(Packet& packet) {
     NavCommand::netSerializeState(packet);

@@ -11,17 +11,17 @@ OQA_RPC(NavPathPositionConstructRPC, NavPathPosition, local_construct, 0xec0ed12
         RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, HelperBezierPath*, float);
 
 namespace {
-constexpr int DEBUG_POINTS = 32;
+constexpr int PATH_DEBUG_POINTS = 32;
 }  // namespace
 
 void NavPathPosition::drawHelperPath(NavCommand* command, HelperBezierPath* path) {
     if (!path || !isDebugDrawing()) return;
-    Vector points[DEBUG_POINTS];
-    for (int i = 0; i < DEBUG_POINTS; ++i) {
-        const float f = static_cast<float>(i) / static_cast<float>(DEBUG_POINTS - 1);
+    Vector points[PATH_DEBUG_POINTS];
+    for (int i = 0; i < PATH_DEBUG_POINTS; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(PATH_DEBUG_POINTS - 1);
         points[i] = command->formationToWorld(path->evaluateAt(f, nullptr));
     }
-    drawDebugLine(points, DEBUG_POINTS, VertexBuffer::PRIM_LINE_STRIP);
+    drawDebugLine(points, PATH_DEBUG_POINTS, VertexBuffer::PRIM_LINE_STRIP);
 }
 
 void NavPathPosition::render() { drawHelperPath(this, pPath.get()); }

@@ -4,22 +4,21 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/net/NetRole.h"
 #include "game/enemies/Enemy.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavSpin, 0x459503f4, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavSpin))
 
 namespace {
-constexpr int RUNS_EVERYWHERE = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
-constexpr float TWO_PI = 6.2831855f;
 // Network ticks between two corrections of the clients' angle.
 constexpr int32_t CORRECTION_TICKS = 100;
 }  // namespace
 
-OQA_RPC(NavSpinConstructRPC, NavSpin, local_construct, 0x4b174adc, RUNS_EVERYWHERE, float);
+OQA_RPC(NavSpinConstructRPC, NavSpin, local_construct, 0x4b174adc, RPC::RUNS_EVERYWHERE, float);
 OQA_RPC(NavSpinSetAngleRPC, NavSpin, local_setAngle, 0x3aea0894, RPC::RUNS_ON_CLIENTS, float);
 // Registered like the base's begin record; the navigator sends the base's.
-OQA_RPC_CALL(NavSpinBeginRPC, NavSpin, 0xd57213e8, RUNS_EVERYWHERE,
+OQA_RPC_CALL(NavSpinBeginRPC, NavSpin, 0xd57213e8, RPC::RUNS_EVERYWHERE,
              ([](NavSpin* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float,
              Enemy*);
 

@@ -5,6 +5,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/Interpolation.h"
+#include "engine/gfx/MathConstants.h"
 #include "game/enemies/Enemy.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/navigation/NavCommand.h"
@@ -12,11 +13,6 @@
 #include "game/navigation/NavigatorRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Navigator, 0x7aa0cb6b, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(Navigator))
-
-namespace {
-constexpr float PI = 3.1415927f;
-constexpr float HALF_PI = 1.5707964f;
-}  // namespace
 
 void Navigator::tick(double time, double delta) {
     {

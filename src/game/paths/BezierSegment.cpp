@@ -6,15 +6,13 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/Interpolation.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/VertexBuffer.h"
 
 namespace {
-
-constexpr float TWO_PI = 6.2831855f;
-constexpr float PI = 3.1415927f;
 
 float headingOf(Vector d) { return std::atan2(d.y, d.x); }
 

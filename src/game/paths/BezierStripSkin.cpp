@@ -4,14 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Logger.h"
+#include "engine/gfx/MathConstants.h"
 #include "game/editor/EditorBezierPath.h"
-
-namespace {
-
-constexpr float PI = 3.1415927f;
-constexpr float HALF_PI = 1.5707964f;
-
-}  // namespace
 
 BezierStripSkin::BezierStripSkin(EditorBezierPath* p) : path(p) {
     vertexBuffer.resize(16);

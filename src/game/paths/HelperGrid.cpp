@@ -52,7 +52,7 @@ float wrapPhase(double x) {
     return static_cast<float>(r);
 }
 
-void setVertex(Vertex& v, const Vector& p, uint32_t color) {
+void setGridVertex(Vertex& v, const Vector& p, uint32_t color) {
     v.u = v.v = 0.0f;
     v.color = color;
     v.x = p.x;
@@ -406,12 +406,14 @@ void HelperGrid::render() {
     for (int32_t r = 0; r < ny; ++r) {
         for (int32_t c = 0; c < nx; ++c) {
             const Vector here = getKnotPosition(c, r, nullptr, false);
-            setVertex(lines.data[4 * k], here, 0x40ffffffu);
-            setVertex(lines.data[4 * k + 1], getKnotPosition(std::min(c + 1, nx - 1), r, nullptr, false), 0x40ffffffu);
-            setVertex(lines.data[4 * k + 2], here, 0x40ffffffu);
-            setVertex(lines.data[4 * k + 3], getKnotPosition(c, std::min(r + 1, ny - 1), nullptr, false), 0x40ffffffu);
+            setGridVertex(lines.data[4 * k], here, 0x40ffffffu);
+            setGridVertex(lines.data[4 * k + 1], getKnotPosition(std::min(c + 1, nx - 1), r, nullptr, false),
+                          0x40ffffffu);
+            setGridVertex(lines.data[4 * k + 2], here, 0x40ffffffu);
+            setGridVertex(lines.data[4 * k + 3], getKnotPosition(c, std::min(r + 1, ny - 1), nullptr, false),
+                          0x40ffffffu);
             // 3. The knot as a white point.
-            setVertex(points.data[k], here, 0xffffffffu);
+            setGridVertex(points.data[k], here, 0xffffffffu);
             ++k;
         }
     }

@@ -5,6 +5,7 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/gfx/Interpolation.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Renderable.h"
 #include "game/editor/EditorBezierPath.h"
@@ -12,10 +13,6 @@
 #include "platform/Color.h"
 
 namespace {
-
-constexpr float PI = 3.1415927f;
-constexpr float HALF_PI = 1.5707964f;
-constexpr float TWO_PI = 6.2831855f;
 
 Vector position(const Vertex& v) { return {v.x, v.y, v.z}; }
 

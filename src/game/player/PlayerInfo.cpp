@@ -40,7 +40,6 @@ namespace {
 uint32_t swapRedBlue(uint32_t c) { return (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu); }
 
 constexpr int MAX_PLAYER_ID = 15;
-constexpr int GAME_LOCAL = 0;
 
 ProfileData* currentProfile() { return GLOBAL ? &GLOBAL->profiles.profiles[GLOBAL->profiles.currentProfile] : nullptr; }
 

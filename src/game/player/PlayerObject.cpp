@@ -11,7 +11,9 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
@@ -33,6 +35,7 @@
 #include "game/projectiles/SatelliteDock.h"
 #include "game/projectiles/SuperWeapon.h"
 #include "game/scenery/ContextBackground.h"
+#include "game/session/MyRootObject.h"
 #include "game/waves/Wave.h"
 #include "game/weapons/Weapon.h"
 
@@ -41,10 +44,7 @@ OQA_IMPLEMENT_HASHED_CLASS(PlayerObject, 0x62D4DD84u, OQA_PARENT(GameObject), OQ
 namespace {
 
 constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
-constexpr float PI = 3.14159265358979f;
-constexpr int GAME_LOCAL = 0;
 constexpr int GAME_FRIENDS = 3;
-constexpr int GAME_PLAYBACK = 4;
 // Controller state while a wave is played.
 constexpr int GC_PLAYING = 7;
 // Career unlockables the ship reads.
@@ -82,13 +82,6 @@ OQA_RPC(PlayerObjectGiveInvulnerabilityRPC, PlayerObject, local_giveInvulnerabil
         double);
 
 namespace {
-
-bool isLive(const BasicLink* link) {
-    const OqaBase* object = static_cast<const OqaBase*>(link);
-    return !object->bDestroyRequested && !object->bInactive;
-}
-
-bool isHighDetail() { return GLOBAL && GLOBAL->config.detailLevel > 0; }
 
 int32_t currentGameType() {
     NetRole* role = NetRole::getCurrent();

@@ -8,18 +8,15 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
-
 Texture* findFrames(const wchar_t* name) {
     return OQA->pResourceManager ? static_cast<Texture*>(OQA->pResourceManager->find(name, true)) : nullptr;
 }
-
-bool isHighDetail() { return GLOBAL && GLOBAL->config.detailLevel > 0; }
 
 // Paint-job number to sequence name; null outside the table.
 const wchar_t* paintFramesName(int32_t job, const wchar_t* const (&names)[4]) {

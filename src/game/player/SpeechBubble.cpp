@@ -7,6 +7,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Quad.h"
@@ -21,8 +22,6 @@ constexpr uint32_t SHADOW_COLOUR = 0x40000000u;
 // The text's room inside the frame: 10 units on each side.
 constexpr int MARGIN = 20;
 constexpr int MIN_SIZE = 40;
-
-bool isLive(const BasicLink* link) { return !link->bDestroyRequested && !link->bInactive; }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/gfx/Camera.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Rect.h"
 #include "engine/gfx/Skin.h"
@@ -34,7 +35,6 @@ OQA_IMPLEMENT_HASHED_CLASS(ContextBackground, 0x1CEF93A5u, OQA_PARENT(ContextBle
 namespace {
 
 constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
-constexpr float HALF_PI = 1.5707964f;
 
 // The four records, in this order after the class.
 OQA_RPC(SetSceneryTypeRPC, ContextBackground, local_setSceneryType, 0xe7bb8169, EVERY_PEER, int32_t);
@@ -44,8 +44,6 @@ OQA_RPC_CALL(SetScrollSpeedRPC, ContextBackground, 0xe72e8fb4, EVERY_PEER,
              float, bool);
 OQA_RPC(SetScrollDirectionRPC, ContextBackground, local_setScrollDirection, 0x045f26f3, EVERY_PEER, FullFloat);
 OQA_RPC(SetStarfieldStyleRPC, ContextBackground, local_setStarfieldStyle, 0x93eab183, EVERY_PEER, int32_t);
-
-bool isHighDetail() { return GLOBAL && GLOBAL->config.detailLevel > 0; }
 
 // Found with a missing resource reported; nothing without a resource service.
 OqaBase* findResource(const wchar_t* name) {

@@ -13,12 +13,6 @@
 OQA_IMPLEMENT_HASHED_CLASS(SceneryAnimatedQuad, 0xa683be95u, OQA_PARENT(SceneryObject),
                            OQA_LINK_FACTORY(SceneryAnimatedQuad))
 
-namespace {
-
-bool isHighDetail() { return GLOBAL && GLOBAL->config.detailLevel > 0; }
-
-}  // namespace
-
 SceneryAnimatedQuad::SceneryAnimatedQuad() {
     if (OQA && OQA->pResourceManager)
         pRefQuad = static_cast<Quad*>(OQA->pResourceManager->find(L"vantrelle:0", true));

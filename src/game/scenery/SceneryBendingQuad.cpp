@@ -14,6 +14,7 @@
 #include "engine/core/property/PropertyPointer.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/Context.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
 #include "game/paths/MeshSkin.h"
 
@@ -23,15 +24,6 @@ OQA_IMPLEMENT_HASHED_CLASS(SceneryBendingQuad, 0x5dfb05fcu, OQA_PARENT(SceneryOb
 // construct: the picture as its resource name.
 OQA_RPC(SceneryBendingQuadConstructRPC, SceneryBendingQuad, local_construct, 0x13f5ee64,
         RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, QuadResourceArg);
-
-namespace {
-
-constexpr float PI = 3.14159265f;
-constexpr float TWO_PI = 6.28318531f;
-
-bool isHighDetail() { return GLOBAL && GLOBAL->config.detailLevel > 0; }
-
-}  // namespace
 
 BendImpulse::BendImpulse(double rate_, float amount_) : rate(rate_), amount(amount_) {}
 

@@ -1,6 +1,7 @@
 #include "game/scenery/SceneryTerrainDecoMesh.h"
 
 #include "app/Global.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/net/NetRole.h"
 #include "game/editor/EditorTerrain.h"
 #include "game/scenery/SceneryTerrainDecoSkin.h"
@@ -10,13 +11,9 @@ OQA_IMPLEMENT_HASHED_CLASS(SceneryTerrainDecoMesh, 0x8da5df7cu, OQA_PARENT(Scene
 
 namespace {
 
-constexpr float TWO_PI = 6.28318531f;
-constexpr float PI = 3.14159265f;
 // World units per wavelength: neighbouring decorations sway as one.
 constexpr float WAVELENGTH = 768.0f;
 constexpr float SWAY_AMPLITUDE = 10.0f;
-
-bool isHighDetail() { return GLOBAL && GLOBAL->config.detailLevel > 0; }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Context.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Rect.h"
 #include "engine/gfx/Renderable.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr float PI = 3.14159265f;
 constexpr float HALF_SQRT2 = 0.70710677f;
 // Columns drawn beyond the visible segments on either side.
 constexpr int32_t CULL_MARGIN = 9;

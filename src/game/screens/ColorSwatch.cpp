@@ -8,6 +8,7 @@
 #include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/FontQuad.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr float PI = 3.14159265f;
 constexpr int32_t FEATURELOCKED = 464;
 constexpr float SWATCH_WIDTH = 48.0f;
 

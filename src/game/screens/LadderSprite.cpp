@@ -5,13 +5,13 @@
 
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Texture.h"
 #include "game/paths/BezierPath.h"
 
 namespace {
 constexpr float RUNG_SPACING = 12.0f;
-constexpr float HALF_PI = 1.57079633f;
 }  // namespace
 
 LadderSprite::LadderSprite() {

@@ -21,9 +21,9 @@ constexpr int32_t MAX_COPIES = 3;
 // Per copy: the offset in quarters of the item's radius.
 constexpr float COPY_OFFSETS[MAX_COPIES][2] = {{0.0f, 0.0f}, {1.0f, -1.0f}, {-1.0f, -0.5f}};
 
-std::wstring textOf(int32_t id) { return OQA->pLanguage ? OQA->pLanguage->getText(id) : std::wstring(); }
+std::wstring medalsText(int32_t id) { return OQA->pLanguage ? OQA->pLanguage->getText(id) : std::wstring(); }
 
-FontQuad* findFont(const wchar_t* name) {
+FontQuad* findMedalsFont(const wchar_t* name) {
     return static_cast<FontQuad*>(OQA->pResourceManager->find(name, true));
 }
 
@@ -54,8 +54,8 @@ MedalsItem::MedalsItem(int32_t medalKind, int32_t frameOffset, int32_t medalCoun
     bNavigable = true;
 
     // 5. Texts.
-    title = textOf(TITLE_TEXT_ID + kind);
-    hint = textOf(HINT_TEXT_ID + kind);
+    title = medalsText(TITLE_TEXT_ID + kind);
+    hint = medalsText(HINT_TEXT_ID + kind);
 
     // 6. Copies; each goes in front of the list, so later ones are drawn behind.
     if (count == 0) {
@@ -121,8 +121,9 @@ void MedalsItem::render() {
     if (hover == 1.0) {
         const int32_t halfHeight = OQA->pGraphics ? OQA->pGraphics->logicalHeight / 2 : 0;
         const float bottom = basePosition[1] - static_cast<float>(halfHeight);
-        findFont(L"fontMedium")->drawText(0xffffffffu, 0x24, title, Vector(basePosition[0], bottom + 30.0f, baseZ));
-        findFont(L"fontSmall")->drawText(0xffa0a0a0u, 0x24, hint, Vector(basePosition[0], bottom + 10.0f, baseZ));
+        findMedalsFont(L"fontMedium")
+            ->drawText(0xffffffffu, 0x24, title, Vector(basePosition[0], bottom + 30.0f, baseZ));
+        findMedalsFont(L"fontSmall")->drawText(0xffa0a0a0u, 0x24, hint, Vector(basePosition[0], bottom + 10.0f, baseZ));
     }
 
     // 3. The count below the stack.
@@ -131,6 +132,6 @@ void MedalsItem::render() {
         std::swprintf(text, 32, L"\f %d", count);
         const Vector at(static_cast<float>(static_cast<int>(position.x)),
                         static_cast<float>(static_cast<int>(position.y - 0.8f * boundsRadius)), position.z);
-        findFont(L"fontMedium")->drawText(0xffffffffu, 0x14, text, at);
+        findMedalsFont(L"fontMedium")->drawText(0xffffffffu, 0x14, text, at);
     }
 }

@@ -24,11 +24,11 @@ constexpr uint32_t GOLD = 0xfff0a800u;
 constexpr int32_t OFF_ON_TEXT_ID = 449;
 constexpr int32_t UNLOCK = 746;
 
-FontQuad* findFont(const wchar_t* name) {
+FontQuad* findPanelFont(const wchar_t* name) {
     return static_cast<FontQuad*>(OQA->pResourceManager->find(name, true));
 }
 
-std::wstring textOf(int32_t id) { return OQA->pLanguage ? OQA->pLanguage->getText(id) : std::wstring(); }
+std::wstring panelText(int32_t id) { return OQA->pLanguage ? OQA->pLanguage->getText(id) : std::wstring(); }
 
 }  // namespace
 
@@ -98,13 +98,13 @@ void UnlockablePanel::onStateTimeout() {
     const float x = position.x, y = position.y, z = position.z;
 
     // 2. Title, squeezed into the panel.
-    auto* titleLabel = new TextLabel(title, findFont(L"fontMedium"), GOLD, x, y + 120.0f, z);
+    auto* titleLabel = new TextLabel(title, findPanelFont(L"fontMedium"), GOLD, x, y + 120.0f, z);
     titleLabel->fitToWidth(224.0f, true);
     titleLabel->flags = 0x15;
     appendChild(titleLabel);
 
     // 3. Description, wrapped at 220.
-    TextLabel layout(hint, findFont(L"fontSmall"), GOLD, x, y + 25.0f, z);
+    TextLabel layout(hint, findPanelFont(L"fontSmall"), GOLD, x, y + 25.0f, z);
     layout.flags = 0x14;
     layout.bShadow = 0;
     appendChild(new TextBlockLabel(layout, 220.0f, -1.0f));
@@ -113,14 +113,14 @@ void UnlockablePanel::onStateTimeout() {
     if (state == STATE_TOO_DEAR || state == STATE_AFFORDABLE) {
         wchar_t text[32];
         std::swprintf(text, 32, L"\x0f %d", price);
-        auto* priceLabel = new TextLabel(text, findFont(L"fontMedium"), 0xffffffffu, x, y - 70.0f, z);
+        auto* priceLabel = new TextLabel(text, findPanelFont(L"fontMedium"), 0xffffffffu, x, y - 70.0f, z);
         priceLabel->flags = 0x24;
         appendChild(priceLabel);
     }
 
     // 5. The Unlock button when affordable.
     if (state == STATE_AFFORDABLE) {
-        auto* button = new MenuButton(textOf(UNLOCK), L"", x, y - 100.0f, z);
+        auto* button = new MenuButton(panelText(UNLOCK), L"", x, y - 100.0f, z);
         button->setPosition(x, y - 100.0f, z);
         button->setWidth(200);
         appendChild(button);

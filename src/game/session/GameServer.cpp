@@ -20,7 +20,6 @@ NetRootObject* GameServer::createRoot() { return new MyRootObject(); }
 
 namespace {
 constexpr int KEY_F3 = 61;
-constexpr int GAME_INTERNET = 3;
 // String ID.
 constexpr int INVITINGPLAYERS = 659;
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/core/property/PropertyContainer.h"
 #include "engine/core/property/PropertyReferenceBase.h"
 #include "engine/core/rpc/RPCRecord.h"
@@ -45,9 +46,6 @@ OQA_RPC(FinishOverlayRPC, MyRootObject, local_finishOverlay, 0x3454081d,
 OQA_RPC(AddSystemMessageRPC, MyRootObject, local_addSystemMessage, 0x58a6fe57, RPC::RUNS_ON_CLIENTS,
         WideString<256>, bool);
 
-constexpr int GAME_LOCAL = 0;
-constexpr int GAME_LAN = 2;
-constexpr int GAME_INTERNET = 3;
 constexpr int KEY_ESCAPE = 1;
 constexpr int KEY_PAUSE = 197;
 // String IDs.
@@ -59,8 +57,6 @@ constexpr int PLAYERLEFT = 658;
         OQA_ASSERT(THEROLE!=NULL);                        \
         OQA_ASSERT(THEROLE->bAllowNewObjectRegistations); \
     } while (0)
-
-bool isLive(const BasicLink* link) { return !link->bDestroyRequested && !link->bInactive; }
 
 ProfileData* currentProfile() {
     return GLOBAL ? &GLOBAL->profiles.profiles[GLOBAL->profiles.currentProfile] : nullptr;

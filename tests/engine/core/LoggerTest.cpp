@@ -10,13 +10,13 @@
 
 namespace {
 
-double fakeNow = 0;
-double fakeClock() { return fakeNow; }
+double logNow = 0;
+double logClock() { return logNow; }
 
-struct FakeClock {
+struct FakeLogClock {
     Logger::Clock saved = Logger::clock;
-    FakeClock() { Logger::clock = fakeClock; }
-    ~FakeClock() { Logger::clock = saved; }
+    FakeLogClock() { Logger::clock = logClock; }
+    ~FakeLogClock() { Logger::clock = saved; }
 };
 
 std::vector<std::string> lines(const std::string& text) {
@@ -34,9 +34,9 @@ std::vector<std::string> lines(const std::string& text) {
 
 TEST(Logger, HeaderAndTimePrefixes) {
     TempHome home;
-    FakeClock clock;
+    FakeLogClock clock;
     commandLineParameters = {L"-x", L"\u00e9t\u00e9"};
-    fakeNow = 10.0;
+    logNow = 10.0;
     {
         Logger logger;
         struct Step {
@@ -50,7 +50,7 @@ TEST(Logger, HeaderAndTimePrefixes) {
             {0.5, L"clock stepped back"},
         };
         for (const Step& s : steps) {
-            fakeNow = s.now;
+            logNow = s.now;
             logger.printf(L"%s", s.text);
         }
     }

@@ -22,7 +22,7 @@
 namespace {
 
 std::vector<std::string> events;
-std::vector<int> sleeps;
+std::vector<int> gateSleeps;
 
 class Listener : public OqaBase {
 public:
@@ -44,10 +44,10 @@ MemoryIniFile iniFromText(const std::string& text) {
     return MemoryIniFile(ByteBuffer(text.data(), static_cast<int>(text.size())));
 }
 
-double fakeNow = 0;
-double fakeClock() { return fakeNow += 0.001; }
-void fakeSleep(int) {}
-void recordSleep(int ms) { sleeps.push_back(ms); }
+double oqaNow = 0;
+double oqaClock() { return oqaNow += 0.001; }
+void oqaSleep(int) {}
+void recordSleep(int ms) { gateSleeps.push_back(ms); }
 
 class OqaTest : public testing::Test {
 protected:
@@ -59,9 +59,9 @@ protected:
 
     void SetUp() override {
         events.clear();
-        sleeps.clear();
-        TimeKeeper::clock = fakeClock;
-        TimeKeeper::sleep = fakeSleep;
+        gateSleeps.clear();
+        TimeKeeper::clock = oqaClock;
+        TimeKeeper::sleep = oqaSleep;
         Oqa::sleep = recordSleep;
         engine.pLogger = new Logger();
         engine.pTimeKeeper = new TimeKeeper();
@@ -118,7 +118,7 @@ TEST_F(OqaTest, SameModeAndShutdownNotifyNobody) {
 TEST_F(OqaTest, TimeKeeperDiscardsTheTimeSpentWithoutFocus) {
     double before = engine.pTimeKeeper->getTime();
     engine.changeOQAmode(MODE_INACTIVE);
-    fakeNow += 60.0;
+    oqaNow += 60.0;
     engine.changeOQAmode(MODE_OK);
     EXPECT_LT(engine.pTimeKeeper->getTime() - before, 1.0);
 }
@@ -144,7 +144,7 @@ TEST_F(OqaTest, FrameGateByModeAndFocus) {
     };
     for (const Case& c : cases) {
         CountingContext root;
-        sleeps.clear();
+        gateSleeps.clear();
         engine.oqaMode = c.mode;
         engine.bHasFocus = c.bFocus;
         engine.bTickWhilePaused = c.bTickWhilePaused;
@@ -154,7 +154,7 @@ TEST_F(OqaTest, FrameGateByModeAndFocus) {
         EXPECT_EQ(root.ticks, c.ticks) << c.mode << c.bFocus;
         EXPECT_EQ(root.renders, c.renders) << c.mode << c.bFocus;
         EXPECT_EQ(engine.frameCount - frames, c.ticks) << c.mode << c.bFocus;
-        EXPECT_EQ(sleeps, c.sleeps) << c.mode << c.bFocus;
+        EXPECT_EQ(gateSleeps, c.sleeps) << c.mode << c.bFocus;
     }
 }
 

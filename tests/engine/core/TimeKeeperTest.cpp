@@ -21,24 +21,24 @@ namespace {
 // A clock the test moves by hand. Every read adds readStep (so that the
 // resolution measurement at construction sees the clock move); every sleep
 // advances it by the next queued duration, or by the milliseconds asked for.
-double fakeNow = 0;
+double keeperNow = 0;
 double readStep = 0;
 std::deque<double> sleepDurations;
-std::vector<int> sleeps;
+std::vector<int> keeperSleeps;
 
-double fakeClock() {
-    double t = fakeNow;
-    fakeNow += readStep;
+double keeperClock() {
+    double t = keeperNow;
+    keeperNow += readStep;
     return t;
 }
 
-void fakeSleep(int ms) {
-    sleeps.push_back(ms);
+void keeperSleep(int ms) {
+    keeperSleeps.push_back(ms);
     if (!sleepDurations.empty()) {
-        fakeNow += sleepDurations.front();
+        keeperNow += sleepDurations.front();
         sleepDurations.pop_front();
     } else {
-        fakeNow += ms / 1000.0;
+        keeperNow += ms / 1000.0;
     }
 }
 
@@ -50,12 +50,12 @@ protected:
 
     void SetUp() override {
         oqa = std::make_unique<Oqa>(Oqa::BareTag{});
-        TimeKeeper::clock = fakeClock;
-        TimeKeeper::sleep = fakeSleep;
-        fakeNow = 1000.0;
+        TimeKeeper::clock = keeperClock;
+        TimeKeeper::sleep = keeperSleep;
+        keeperNow = 1000.0;
         readStep = 0.001;
         sleepDurations.clear();
-        sleeps.clear();
+        keeperSleeps.clear();
     }
 
     void TearDown() override {
@@ -73,12 +73,12 @@ protected:
         readStep = 0.001;
         oqa->pTimeKeeper = new TimeKeeper;
         readStep = 0;
-        sleeps.clear();
+        keeperSleeps.clear();
         return oqa->pTimeKeeper;
     }
 
     // Puts the platform clock at the given time after the origin.
-    void setTime(double sinceOrigin) { fakeNow = oqa->pTimeKeeper->absoluteTimeOrigin + sinceOrigin; }
+    void setTime(double sinceOrigin) { keeperNow = oqa->pTimeKeeper->absoluteTimeOrigin + sinceOrigin; }
 };
 
 }  // namespace
@@ -101,14 +101,14 @@ TEST_F(TimeKeeperTest, ConstructionMeasuresSleepGranularity) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fakeNow = 1000.0;
+        keeperNow = 1000.0;
         readStep = 0.001;
         sleepDurations.assign(c.sleepDurations.begin(), c.sleepDurations.end());
-        sleeps.clear();
+        keeperSleeps.clear();
         TimeKeeper* tk = new TimeKeeper;
         EXPECT_EQ(tk->absoluteTimeOrigin, 1000.0);
         EXPECT_NEAR(tk->sleepGranularity, c.granularity, 1e-9);
-        EXPECT_EQ(sleeps, std::vector<int>(12, 1));
+        EXPECT_EQ(keeperSleeps, std::vector<int>(12, 1));
         EXPECT_EQ(tk->discardedTime, 0.0);
         delete tk;
     }
@@ -254,7 +254,7 @@ TEST_F(TimeKeeperTest, FrameLimiterWait) {
         EXPECT_NEAR(limiter.getTimeInFrame(), c.elapsed, 1e-9);
 
         limiter.wait();
-        EXPECT_EQ(sleeps, c.sleeps);
+        EXPECT_EQ(keeperSleeps, c.sleeps);
         EXPECT_DOUBLE_EQ(limiter.previousFrameTime, 10.0);
         EXPECT_NEAR(limiter.frameTime, 10.0 + c.frameTime, 1e-9);
         EXPECT_NEAR(limiter.lateness, c.lateness, 1e-9);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Matrix.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "support/GraphicsScene.h"
@@ -16,9 +17,7 @@
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
-
-void expectNear(const Vector& actual, const Vector& expected, float tolerance = 1e-3f) {
+void expectPointNear(const Vector& actual, const Vector& expected, float tolerance = 1e-3f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -91,8 +90,8 @@ TEST(Camera, ScreenToWorldAndBack) {
         camera.eye = c.eye;
         camera.target = c.target;
         const Vector world = camera.screenToWorld(c.screenPoint.x, c.screenPoint.y, c.screenPoint.z);
-        expectNear(world, c.world);
-        expectNear(camera.worldToScreen(world.x, world.y, c.screenPoint.z), c.screenPoint);
+        expectPointNear(world, c.world);
+        expectPointNear(camera.worldToScreen(world.x, world.y, c.screenPoint.z), c.screenPoint);
     }
 }
 
@@ -127,8 +126,8 @@ TEST(Camera, RenderPositionSnapsAndTakesTheSubPixelOffset) {
         screen.graphics->subPixelOffset[0] = c.offsetX;
         screen.graphics->subPixelOffset[1] = c.offsetY;
         camera.tick(0, 0);
-        expectNear(camera.renderEye, c.renderEye, 1e-5f);
-        expectNear(camera.renderTarget, c.renderTarget, 1e-5f);
+        expectPointNear(camera.renderEye, c.renderEye, 1e-5f);
+        expectPointNear(camera.renderTarget, c.renderTarget, 1e-5f);
     }
 }
 

@@ -284,9 +284,6 @@ public:
     void render() override { Rect(-400, 240, 0, -240).drawFilled(0xFF00FF00u); }
 };
 
-// Window pixel, y counted from the bottom row.
-uint32_t pixelAt(int x, int y) { return GraphicsScene::windowPixel(x, y); }
-
 }  // namespace
 
 TEST(ContextDevice, ClearsToItsColourAndDrawsUnderItsCamera) {

@@ -17,11 +17,10 @@
 #include "support/ExpectFatal.h"
 #include "support/GlyphFont.h"
 #include "support/GraphicsScene.h"
+#include "support/PictureFixtures.h"
 #include "support/TextureFixtures.h"
 
 namespace {
-
-const uint32_t BLACK = rgba(0, 0, 0);
 
 // Colour of an ASCII glyph of the GlyphFont page.
 uint32_t asciiColour(char c) { return glyphColour(0, c - '!'); }
@@ -298,9 +297,9 @@ TEST_F(FontQuadDrawing, AlignmentFlagsMoveTheStartPoint) {
         // The corner pixel of 'A', the last of 'B', and just outside both.
         EXPECT_TRUE(sameColour(scene->pixelAt(c.left, c.top - 1), asciiColour('A')));
         EXPECT_TRUE(sameColour(scene->pixelAt(c.left + 10, c.top - 8), asciiColour('B')));
-        EXPECT_TRUE(sameColour(scene->pixelAt(c.left + 5, c.top - 4), BLACK)) << "the spacing column";
-        EXPECT_TRUE(sameColour(scene->pixelAt(c.left - 1, c.top - 1), BLACK));
-        EXPECT_TRUE(sameColour(scene->pixelAt(c.left, c.top), BLACK));
+        EXPECT_TRUE(sameColour(scene->pixelAt(c.left + 5, c.top - 4), opaque::BLACK)) << "the spacing column";
+        EXPECT_TRUE(sameColour(scene->pixelAt(c.left - 1, c.top - 1), opaque::BLACK));
+        EXPECT_TRUE(sameColour(scene->pixelAt(c.left, c.top), opaque::BLACK));
     }
 }
 
@@ -327,7 +326,7 @@ TEST_F(FontQuadDrawing, FourCharactersOrMoreGoThroughTheCache) {
         // Either way the glyphs land in the same place: 'A' at x -100, 'C' at x -88.
         EXPECT_TRUE(sameColour(scene->pixelAt(-100, 49), asciiColour('A')));
         EXPECT_TRUE(sameColour(scene->pixelAt(-88, 42), asciiColour('C')));
-        EXPECT_TRUE(sameColour(scene->pixelAt(-95, 49), BLACK));
+        EXPECT_TRUE(sameColour(scene->pixelAt(-95, 49), opaque::BLACK));
     }
     scene->graphics->bEnableFontCache = true;
     // The font cache only tints: a colour modulates the cached glyphs.
@@ -351,7 +350,7 @@ TEST_F(FontQuadDrawing, ShadowOnlyWithTheDetailFlag) {
             const uint32_t b = asciiColour('B');
             EXPECT_TRUE(sameColour(corner, rgba(0, 0, uint32_t(blueOf(b) * 64 / 255)), 1));
         } else {
-            EXPECT_TRUE(sameColour(corner, BLACK));
+            EXPECT_TRUE(sameColour(corner, opaque::BLACK));
         }
     }
     scene->graphics->bHighDetail = false;
@@ -400,9 +399,9 @@ TEST_F(FontQuadDrawing, ComposedAccentSitsAboveItsBase) {
         EXPECT_TRUE(sameColour(scene->pixelAt(left, -4), asciiColour('e')));
         EXPECT_TRUE(sameColour(scene->pixelAt(left + 1, -1), glyphColour(1, 0)));
         EXPECT_TRUE(sameColour(scene->pixelAt(left + 3, -2), glyphColour(1, 0)));
-        EXPECT_TRUE(sameColour(scene->pixelAt(left, -1), BLACK));
-        EXPECT_TRUE(sameColour(scene->pixelAt(left + 4, -1), BLACK));
-        EXPECT_TRUE(sameColour(scene->pixelAt(left + 1, -3), BLACK));
-        EXPECT_TRUE(sameColour(scene->pixelAt(left + 1, 0), BLACK));
+        EXPECT_TRUE(sameColour(scene->pixelAt(left, -1), opaque::BLACK));
+        EXPECT_TRUE(sameColour(scene->pixelAt(left + 4, -1), opaque::BLACK));
+        EXPECT_TRUE(sameColour(scene->pixelAt(left + 1, -3), opaque::BLACK));
+        EXPECT_TRUE(sameColour(scene->pixelAt(left + 1, 0), opaque::BLACK));
     }
 }

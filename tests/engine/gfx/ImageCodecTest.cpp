@@ -13,7 +13,7 @@
 
 namespace {
 
-const uint8_t* bytesOf(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+const uint8_t* bytePointerOf(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
 
 std::string reasonOf(const ImageCodec& codec) { return wideToUtf8(codec.error); }
 
@@ -60,7 +60,7 @@ TEST(ImageCodec, TgaFailuresAreReportedInOrder) {
     };
     for (const Case& c : cases) {
         ImageCodec codec;
-        EXPECT_FALSE(codec.decodeTGA(bytesOf(c.bytes), int(c.bytes.size()))) << c.name;
+        EXPECT_FALSE(codec.decodeTGA(bytePointerOf(c.bytes), int(c.bytes.size()))) << c.name;
         EXPECT_EQ(reasonOf(codec), c.reason) << c.name;
         EXPECT_STREQ(codec.errorFunction, "loadTGA") << c.name;
         EXPECT_EQ(codec.pixels, nullptr) << c.name;
@@ -84,7 +84,7 @@ TEST(ImageCodec, TgaRowsAreStoredBottomUp) {
     };
     for (const Case& c : cases) {
         ImageCodec codec;
-        ASSERT_TRUE(codec.decodeTGA(bytesOf(c.bytes), int(c.bytes.size()))) << c.name << reasonOf(codec);
+        ASSERT_TRUE(codec.decodeTGA(bytePointerOf(c.bytes), int(c.bytes.size()))) << c.name << reasonOf(codec);
         EXPECT_EQ(codec.width, 2);
         EXPECT_EQ(codec.height, 2);
         EXPECT_TRUE(codec.bHasAlpha);
@@ -105,7 +105,7 @@ TEST(ImageCodec, TgaWriterRoundTrips) {
     // The bottom row is stored first, blue first.
     EXPECT_EQ(uint8_t(file[18]), 15);
     ImageCodec codec;
-    ASSERT_TRUE(codec.decodeTGA(bytesOf(file), int(file.size())));
+    ASSERT_TRUE(codec.decodeTGA(bytePointerOf(file), int(file.size())));
     EXPECT_EQ(std::vector<uint32_t>(codec.pixels, codec.pixels + 6), picture);
 }
 
@@ -130,7 +130,7 @@ TEST(ImageCodec, JpegEncodeThenDecode) {
     EXPECT_EQ(uint8_t(file[dqt + 5]), 13);
 
     ImageCodec codec;
-    ASSERT_TRUE(codec.decodeJPG(bytesOf(file), int(file.size()))) << reasonOf(codec);
+    ASSERT_TRUE(codec.decodeJPG(bytePointerOf(file), int(file.size()))) << reasonOf(codec);
     EXPECT_EQ(codec.width, w);
     EXPECT_EQ(codec.height, h);
     EXPECT_FALSE(codec.bHasAlpha);
@@ -177,7 +177,7 @@ TEST(ImageCodec, JpegKindsAndFailures) {
     };
     for (const Case& c : cases) {
         ImageCodec codec;
-        const bool bDecoded = codec.decodeJPG(bytesOf(c.bytes), int(c.bytes.size()));
+        const bool bDecoded = codec.decodeJPG(bytePointerOf(c.bytes), int(c.bytes.size()));
         EXPECT_EQ(bDecoded, c.bDecodes) << c.name << ": " << reasonOf(codec);
         EXPECT_STREQ(codec.errorFunction, c.function) << c.name;
         EXPECT_NE(reasonOf(codec).find(c.reason), std::string::npos) << c.name << ": " << reasonOf(codec);

@@ -16,7 +16,7 @@ namespace {
 typedef std::vector<uint8_t> Bytes;
 typedef const char* (*Reader)(const uint8_t*, size_t);
 
-Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes byteCopyOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 class Mutator {
 public:
@@ -113,9 +113,9 @@ long countDecoded(bool (ImageCodec::*decode)(const uint8_t*, int), const std::ve
 
 TEST(ImageFuzz, TgaReaderHoldsUnderMutation) {
     const std::vector<Bytes> seeds = {
-        bytesOf(makeTga({2, 2}, {rgba(1, 2, 3, 4), rgba(5, 6, 7, 8), rgba(9, 10, 11, 12), rgba(13, 14, 15, 16)})),
-        bytesOf(makeTga({3, 1, 2, 32, 8, 4}, {rgba(255, 0, 0), rgba(0, 255, 0), rgba(0, 0, 255), 0})),
-        bytesOf(makeTga({1, 1}, {rgba(7, 7, 7, 7)})),
+        byteCopyOf(makeTga({2, 2}, {rgba(1, 2, 3, 4), rgba(5, 6, 7, 8), rgba(9, 10, 11, 12), rgba(13, 14, 15, 16)})),
+        byteCopyOf(makeTga({3, 1, 2, 32, 8, 4}, {rgba(255, 0, 0), rgba(0, 255, 0), rgba(0, 0, 255), 0})),
+        byteCopyOf(makeTga({1, 1}, {rgba(7, 7, 7, 7)})),
     };
     EXPECT_EQ(countDecoded(&ImageCodec::decodeTGA, seeds), 3);
     const Outcome o = runMutations(imagefuzz::runTgaReader, seeds, 3.0, 1);
@@ -125,10 +125,10 @@ TEST(ImageFuzz, TgaReaderHoldsUnderMutation) {
 
 TEST(ImageFuzz, JpegReaderHoldsUnderMutation) {
     const std::vector<Bytes> seeds = {
-        bytesOf(makeJpeg(24, 16, JpegKind::Rgb)),
-        bytesOf(makeJpeg(16, 8, JpegKind::ProgressiveRgb)),
-        bytesOf(makeJpeg(8, 8, JpegKind::Grey)),
-        bytesOf(makeJpeg(8, 8, JpegKind::Cmyk)),
+        byteCopyOf(makeJpeg(24, 16, JpegKind::Rgb)),
+        byteCopyOf(makeJpeg(16, 8, JpegKind::ProgressiveRgb)),
+        byteCopyOf(makeJpeg(8, 8, JpegKind::Grey)),
+        byteCopyOf(makeJpeg(8, 8, JpegKind::Cmyk)),
     };
     EXPECT_EQ(countDecoded(&ImageCodec::decodeJPG, seeds), 3);
     const Outcome o = runMutations(imagefuzz::runJpegReader, seeds, 4.0, 2);

@@ -4,11 +4,10 @@
 
 #include <cmath>
 
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Vector.h"
 
 namespace {
-
-constexpr float QUARTER_TURN = 1.5707964f;
 
 // Elements given row by row, as they are written on paper.
 Matrix fromRows(const float (&rows)[4][4]) {
@@ -92,10 +91,10 @@ TEST(Matrix, ProductAppliesRightOperandFirst) {
     const Case cases[] = {
         {"translate after scale", translation(10, 0, 0), scaling(2, 3, 4), {1, 1, 1}, {12, 3, 4}},
         {"scale after translate", scaling(2, 3, 4), translation(10, 0, 0), {1, 1, 1}, {22, 3, 4}},
-        {"turn after move", rotationZ(QUARTER_TURN), translation(5, 0, 0), {0, 0, 0}, {0, 5, 0}},
-        {"move after turn", translation(5, 0, 0), rotationZ(QUARTER_TURN), {1, 0, 0}, {5, 1, 0}},
-        {"about x", rotationX(QUARTER_TURN), Matrix(), {0, 1, 0}, {0, 0, 1}},
-        {"about y", rotationY(QUARTER_TURN), Matrix(), {0, 0, 1}, {1, 0, 0}},
+        {"turn after move", rotationZ(HALF_PI), translation(5, 0, 0), {0, 0, 0}, {0, 5, 0}},
+        {"move after turn", translation(5, 0, 0), rotationZ(HALF_PI), {1, 0, 0}, {5, 1, 0}},
+        {"about x", rotationX(HALF_PI), Matrix(), {0, 1, 0}, {0, 0, 1}},
+        {"about y", rotationY(HALF_PI), Matrix(), {0, 0, 1}, {1, 0, 0}},
         {"identity left", Matrix(), translation(1, 2, 3), {0, 0, 0}, {1, 2, 3}},
     };
     for (const Case& c : cases) {
@@ -110,10 +109,10 @@ TEST(Matrix, StepsPostMultiplyLikeTheMatrixStack) {
     // position, then rotation, then scale: a vertex is scaled first.
     Matrix m;
     m.translate(100.0f, 50.0f, 0.0f);
-    m.rotateZ(QUARTER_TURN);
+    m.rotateZ(HALF_PI);
     m.scale(2.0f, 2.0f, 1.0f);
     expectVectorNear(transformPoint(Vector{1, 0, 0}, m), Vector{100, 52, 0});
-    expectMatrixNear(m, translation(100, 50, 0) * rotationZ(QUARTER_TURN) * scaling(2, 2, 1), 1e-6f);
+    expectMatrixNear(m, translation(100, 50, 0) * rotationZ(HALF_PI) * scaling(2, 2, 1), 1e-6f);
 
     // The matrix rotation agrees with the vector helper.
     const Vector v{3.0f, -1.0f, 2.0f};
@@ -171,9 +170,9 @@ TEST(Matrix, ProductWithInverseIsIdentity) {
     view.setViewRotation(Vector{30, 40, -400}, Vector{10, -5, 0}, Vector{std::sin(0.2f), std::cos(0.2f), 0});
     view.translate(-30, -40, 400);
     const Case cases[] = {
-        {"half turn about y", rotationY(2.0f * QUARTER_TURN)},
-        {"quarter turn about y", rotationY(QUARTER_TURN)},
-        {"three quarters about y", rotationY(3.0f * QUARTER_TURN)},
+        {"half turn about y", rotationY(2.0f * HALF_PI)},
+        {"quarter turn about y", rotationY(HALF_PI)},
+        {"three quarters about y", rotationY(3.0f * HALF_PI)},
         {"about all axes", rotationY(0.4f) * rotationX(1.2f) * rotationZ(-2.0f)},
         {"moved and squashed", translation(400, -240, 10) * scaling(0.01f, 100.0f, 1.0f)},
         {"renderable chain", renderable},

@@ -16,9 +16,9 @@
 
 namespace {
 
-const uint32_t BLUE = rgba(0, 0, 255, 10), GREEN = rgba(0, 255, 0, 20);
-const uint32_t RED = rgba(255, 0, 0, 30), WHITE = rgba(255, 255, 255, 40);
-const std::string TGA_2X2 = makeTga({2, 2}, {BLUE, GREEN, RED, WHITE});
+const uint32_t TGA_BLUE = rgba(0, 0, 255, 10), TGA_GREEN = rgba(0, 255, 0, 20);
+const uint32_t TGA_RED = rgba(255, 0, 0, 30), TGA_WHITE = rgba(255, 255, 255, 40);
+const std::string TGA_2X2 = makeTga({2, 2}, {TGA_BLUE, TGA_GREEN, TGA_RED, TGA_WHITE});
 
 class MemoryImageFileTest : public testing::Test {
 protected:
@@ -44,7 +44,7 @@ TEST_F(MemoryImageFileTest, TgaTopRowIsTheLastStoredRow) {
         EXPECT_EQ(picture.width, 2);
         EXPECT_EQ(picture.height, 2);
         EXPECT_TRUE(picture.bHasAlpha);
-        EXPECT_EQ(pixelsOf(picture), (std::vector<uint32_t>{RED, WHITE, BLUE, GREEN}));
+        EXPECT_EQ(pixelsOf(picture), (std::vector<uint32_t>{TGA_RED, TGA_WHITE, TGA_BLUE, TGA_GREEN}));
         EXPECT_EQ(memoryImageFileBytes, images + 16);
         // The file bytes are given back once decoded.
         EXPECT_EQ(picture.bytes.data, nullptr);
@@ -79,7 +79,7 @@ TEST_F(MemoryImageFileTest, DamagedPicturesAreFatalNamingTheFile) {
         const char* report;
     };
     const Case cases[] = {
-        {"rle.tga", makeTga({2, 2, 10}, {BLUE, GREEN, RED, WHITE}),
+        {"rle.tga", makeTga({2, 2, 10}, {TGA_BLUE, TGA_GREEN, TGA_RED, TGA_WHITE}),
          "Error: rle.tga: TGA is compressed.\n Function: loadTGA()"},
         {"short.tga", TGA_2X2.substr(0, 30),
          "Error: short.tga: TGA is shorter than its size 2x2 needs.\n Function: loadTGA()"},
@@ -108,7 +108,7 @@ TEST_F(MemoryImageFileTest, PurgeDropsOnlyPixelsThatCanBeDecodedAgain) {
     EXPECT_EQ(file.pixels, nullptr);
     EXPECT_EQ(memoryImageFileBytes, before + 12);
     file.unpurge();
-    EXPECT_EQ(pixelsOf(file), (std::vector<uint32_t>{RED, WHITE, BLUE, GREEN}));
+    EXPECT_EQ(pixelsOf(file), (std::vector<uint32_t>{TGA_RED, TGA_WHITE, TGA_BLUE, TGA_GREEN}));
     EXPECT_EQ(memoryImageFileBytes, before + 28);
 
     // Low memory and the release of the presentation purge; other mode steps do not.
@@ -140,7 +140,7 @@ TEST_F(MemoryImageFileTest, DeferredPictureWaitsForUnpurge) {
     EXPECT_EQ(picture.pixels, nullptr);
     EXPECT_EQ(memoryImageFileBytes, before);
     picture.unpurge();
-    EXPECT_EQ(pixelsOf(picture), (std::vector<uint32_t>{RED, WHITE, BLUE, GREEN}));
+    EXPECT_EQ(pixelsOf(picture), (std::vector<uint32_t>{TGA_RED, TGA_WHITE, TGA_BLUE, TGA_GREEN}));
 }
 
 TEST_F(MemoryImageFileTest, SavedPicturesLoadBack) {

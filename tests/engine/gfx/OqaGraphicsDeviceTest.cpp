@@ -22,18 +22,12 @@
 #include "support/ChildProcess.h"
 #include "support/GraphicsScene.h"
 #include "support/LoggedEngine.h"
+#include "support/PictureFixtures.h"
 #include "support/TempHome.h"
 
 namespace {
 
 const char* const WINDOWED_320 = GraphicsScene::WINDOW_320x200;
-
-const uint32_t RED = rgba(255, 0, 0);
-const uint32_t BLACK = rgba(0, 0, 0);
-const uint32_t WHITE = rgba(255, 255, 255);
-
-// x, y in OpenGL's window coordinates: y counts from the bottom row.
-uint32_t pixelAt(int x, int y) { return GraphicsScene::windowPixel(x, y); }
 
 // An untextured quad in world units on the plane z = 0.
 void drawQuad(float left, float bottom, float right, float top, unsigned char alpha) {
@@ -143,7 +137,7 @@ TEST_F(OqaGraphicsDevice, FrameClearColourFollowsTheReleaseFlag) {
         bool bReleaseMode;
         uint32_t colour;
     };
-    for (const Case c : {Case{false, RED}, Case{true, BLACK}}) {
+    for (const Case c : {Case{false, opaque::RED}, Case{true, opaque::BLACK}}) {
         OQA->bReleaseMode = c.bReleaseMode;
         scene->graphics->setInitialFrameRenderState();
         for (int x : {0, 160, 319})
@@ -167,8 +161,8 @@ TEST_F(OqaGraphicsDevice, TheLogicalScreenFillsTheViewportYUp) {
         uint32_t colour;
     };
     const Case cases[] = {
-        {240, 144, WHITE}, {317, 189, WHITE}, {162, 98, WHITE},
-        {80, 144, RED},    {240, 48, RED},    {80, 48, RED},    {157, 93, RED},
+        {240, 144, opaque::WHITE}, {317, 189, opaque::WHITE}, {162, 98, opaque::WHITE},
+        {80, 144, opaque::RED},    {240, 48, opaque::RED},    {80, 48, opaque::RED},   {157, 93, opaque::RED},
     };
     for (const Case& c : cases) EXPECT_TRUE(sameColour(pixelAt(c.x, c.y), c.colour)) << c.x << "," << c.y;
 }
@@ -187,13 +181,13 @@ TEST_F(OqaGraphicsDevice, DefaultsGoFullScreenWithBarsInTheClearColour) {
     drawQuad(-400, -240, 400, 240, 255);
     // OpenGL rows count from the bottom: the bottom bar is rows 0 .. top - 1.
     const int middle = g.windowWidth / 2;
-    EXPECT_TRUE(sameColour(pixelAt(middle, 0), RED));
-    EXPECT_TRUE(sameColour(pixelAt(middle, g.viewport.top - 1), RED));
-    EXPECT_TRUE(sameColour(pixelAt(middle, g.viewport.top), WHITE));
-    EXPECT_TRUE(sameColour(pixelAt(middle, g.windowHeight / 2), WHITE));
-    EXPECT_TRUE(sameColour(pixelAt(middle, g.viewport.bottom - 1), WHITE));
-    EXPECT_TRUE(sameColour(pixelAt(middle, g.viewport.bottom), RED));
-    EXPECT_TRUE(sameColour(pixelAt(middle, g.windowHeight - 1), RED));
+    EXPECT_TRUE(sameColour(pixelAt(middle, 0), opaque::RED));
+    EXPECT_TRUE(sameColour(pixelAt(middle, g.viewport.top - 1), opaque::RED));
+    EXPECT_TRUE(sameColour(pixelAt(middle, g.viewport.top), opaque::WHITE));
+    EXPECT_TRUE(sameColour(pixelAt(middle, g.windowHeight / 2), opaque::WHITE));
+    EXPECT_TRUE(sameColour(pixelAt(middle, g.viewport.bottom - 1), opaque::WHITE));
+    EXPECT_TRUE(sameColour(pixelAt(middle, g.viewport.bottom), opaque::RED));
+    EXPECT_TRUE(sameColour(pixelAt(middle, g.windowHeight - 1), opaque::RED));
 }
 
 TEST_F(OqaGraphicsDevice, AlphaZeroWritesNothingWhileBlending) {
@@ -202,13 +196,13 @@ TEST_F(OqaGraphicsDevice, AlphaZeroWritesNothingWhileBlending) {
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
     drawQuad(-400, -240, 400, 240, 0);
-    EXPECT_TRUE(sameColour(pixelAt(160, 96), RED));
+    EXPECT_TRUE(sameColour(pixelAt(160, 96), opaque::RED));
 
     scene->graphics->useAlphaBlend(false);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
     drawQuad(-400, -240, 400, 240, 0);
-    EXPECT_TRUE(sameColour(pixelAt(160, 96), WHITE));
+    EXPECT_TRUE(sameColour(pixelAt(160, 96), opaque::WHITE));
     scene->graphics->useAlphaBlend(true);
 }
 
@@ -225,7 +219,7 @@ TEST_F(OqaGraphicsDevice, RestorePresentationRebuildsAndNotifiesLiveObjects) {
         EXPECT_EQ(live.restored, round);
         // The new context has the frame state again.
         scene->graphics->setInitialFrameRenderState();
-        EXPECT_TRUE(sameColour(pixelAt(10, 10), RED));
+        EXPECT_TRUE(sameColour(pixelAt(10, 10), opaque::RED));
         EXPECT_TRUE(glIsEnabled(GL_BLEND));
     }
     EXPECT_EQ(inactive.restored, 0);

@@ -21,22 +21,18 @@
 
 namespace {
 
-const uint32_t RED = rgba(255, 0, 0);
-const uint32_t GREEN = rgba(0, 255, 0);
-const uint32_t BLUE = rgba(0, 0, 255);
-const uint32_t WHITE = rgba(255, 255, 255);
 const uint32_t BACKGROUND = rgba(0, 16, 32);
 
 // 64 x 32: a red square on the left, a green one on the right with a blue
 // 8 x 8 corner at its top left.
 uint32_t atlasPixel(int x, int y) {
-    if (x < 32) return RED;
-    return (x < 40 && y < 8) ? BLUE : GREEN;
+    if (x < 32) return opaque::RED;
+    return (x < 40 && y < 8) ? opaque::BLUE : opaque::GREEN;
 }
 
 // 300 x 200, split over two tiles at column 254 under the simulation: blue
 // with one white column on each side of the seam's overlap (253 and 254).
-uint32_t bigPixel(int x, int) { return (x == 253 || x == 254) ? WHITE : BLUE; }
+uint32_t bigPixel(int x, int) { return (x == 253 || x == 254) ? opaque::WHITE : opaque::BLUE; }
 
 Renderable* addRenderable(Context& context, Skin* skin, float x, float y, float scale, uint32_t color) {
     Renderable* r = new Renderable();
@@ -88,17 +84,17 @@ TEST(RenderFrame, QuadTilesAndGridReadBackAsDrawn) {
     };
     const Case cases[] = {
         {"background", 0, 200, BACKGROUND},
-        {"quad centre", -250, 120, GREEN},
-        {"quad's blue corner, scaled", -280, 150, BLUE},
-        {"right of the corner", -264, 150, GREEN},
+        {"quad centre", -250, 120, opaque::GREEN},
+        {"quad's blue corner, scaled", -280, 150, opaque::BLUE},
+        {"right of the corner", -264, 150, opaque::GREEN},
         {"outside the quad", -216, 120, BACKGROUND},
-        {"tiles, first tile", -100, -60, BLUE},
-        {"tiles, column 252", 102, -60, BLUE},
-        {"tiles, column 253", 103, -60, WHITE},
-        {"tiles, column 254", 104, -60, WHITE},
-        {"tiles, column 255", 105, -60, BLUE},
-        {"tiles, top row", 104, 39, WHITE},
-        {"tiles, bottom row", 104, -160, WHITE},
+        {"tiles, first tile", -100, -60, opaque::BLUE},
+        {"tiles, column 252", 102, -60, opaque::BLUE},
+        {"tiles, column 253", 103, -60, opaque::WHITE},
+        {"tiles, column 254", 104, -60, opaque::WHITE},
+        {"tiles, column 255", 105, -60, opaque::BLUE},
+        {"tiles, top row", 104, 39, opaque::WHITE},
+        {"tiles, bottom row", 104, -160, opaque::WHITE},
         {"below the tiles", 104, -161, BACKGROUND},
         {"grid, red cell tinted", 234, 120, rgba(128, 0, 0)},
         {"grid, green cell tinted", 270, 120, rgba(0, 128, 0)},

@@ -15,23 +15,17 @@
 #include "engine/core/property/PropertyContainer.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Context.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "support/ExpectFatal.h"
+#include "support/ExpectVector.h"
 #include "support/GraphicsScene.h"
 #include "support/LogicalScreen.h"
 
 namespace {
-
-constexpr float PI = 3.14159265358979f;
-
-void expectNear(const Vector& actual, const Vector& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // A plain skin of the given size whose deletion can be watched.
 class TestSkin : public Skin {
@@ -536,13 +530,8 @@ TEST(Renderable, ReadStateTakesEffectAtOnce) {
     expectNear(copy.boundsCentre, Vector(12, -7, 3));
 }
 
-namespace {
-
-// Window pixel, y counted from the bottom row: world (x, y) is pixel (x + 400, y + 240).
-uint32_t pixelAt(int x, int y) { return GraphicsScene::windowPixel(x, y); }
-
-}  // namespace
-
+// Window pixels (pixelAt) count y from the bottom row: world (x, y) is pixel
+// (x + 400, y + 240).
 TEST(RenderableDevice, DrawsItsQuadWhereTheAnchorPutsIt) {
     SKIP_WITHOUT_WINDOW();
     GraphicsScene scene;

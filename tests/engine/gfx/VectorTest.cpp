@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Matrix.h"
 
 namespace {
 
-constexpr float QUARTER_TURN = 1.5707964f;
-
-void expectNear(const Vector& actual, const Vector& expected, float tolerance = 1e-6f) {
+void expectNearTight(const Vector& actual, const Vector& expected, float tolerance = 1e-6f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -55,15 +54,15 @@ TEST(Vector, RotateZTurnsCounterClockwise) {
         Vector expected;
     };
     const Case cases[] = {
-        {{1, 0, 5}, QUARTER_TURN, {0, 1, 5}},
-        {{0, 1, 0}, QUARTER_TURN, {-1, 0, 0}},
-        {{1, 0, 0}, -QUARTER_TURN, {0, -1, 0}},
+        {{1, 0, 5}, HALF_PI, {0, 1, 5}},
+        {{0, 1, 0}, HALF_PI, {-1, 0, 0}},
+        {{1, 0, 0}, -HALF_PI, {0, -1, 0}},
         {{2, 3, -1}, 0.0f, {2, 3, -1}},
-        {{1, 1, 0}, 2.0f * QUARTER_TURN, {-1, -1, 0}},
+        {{1, 1, 0}, 2.0f * HALF_PI, {-1, -1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
-        expectNear(rotateZ(c.v, c.angle), c.expected);
+        expectNearTight(rotateZ(c.v, c.angle), c.expected);
     }
 }
 
@@ -77,15 +76,15 @@ TEST(Vector, RotateYXTurnsAboutXFirst) {
     };
     const Case cases[] = {
         {"forward stays", {0, 0, -1}, 0, 0, {0, 0, -1}},
-        {"yaw only", {0, 0, -1}, QUARTER_TURN, 0, {-1, 0, 0}},
-        {"pitch only", {0, 0, -1}, 0, QUARTER_TURN, {0, 1, 0}},
+        {"yaw only", {0, 0, -1}, HALF_PI, 0, {-1, 0, 0}},
+        {"pitch only", {0, 0, -1}, 0, HALF_PI, {0, 1, 0}},
         // About x first takes y to z, then about y takes z to x; the other
         // order would give (0, 0, 1).
-        {"order", {0, 1, 0}, QUARTER_TURN, QUARTER_TURN, {1, 0, 0}},
+        {"order", {0, 1, 0}, HALF_PI, HALF_PI, {1, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expectNear(rotateYX(c.v, c.angleY, c.angleX), c.expected);
+        expectNearTight(rotateYX(c.v, c.angleY, c.angleX), c.expected);
     }
 }
 

@@ -25,10 +25,6 @@
 
 namespace {
 
-// Network game type: a network tick every 0.05 s.
-constexpr int32_t kGameType = 2;
-constexpr double kFrame = 0.05;
-
 // A server and a client role on connections of the rig's network service.
 struct Game : LocalGameRoles {
     NetworkRig& net;

@@ -23,12 +23,10 @@
 
 namespace {
 
-constexpr int32_t kGameType = 2;
-constexpr double kFrame = 0.05;
 // Header bytes before the first record.
 constexpr size_t kHeaderSize = 5064;
 
-std::wstring wide(const std::string& path) { return std::filesystem::path(path).wstring(); }
+std::wstring widePath(const std::string& path) { return std::filesystem::path(path).wstring(); }
 
 std::vector<int32_t> draws(NetRole* role, int n) {
     std::vector<int32_t> out;
@@ -99,7 +97,7 @@ struct Player {
     int frames = 0;
 
     Player(NetworkRig& net_, const std::string& path) : net(net_) {
-        client.startPlayback(wide(path));
+        client.startPlayback(widePath(path));
         THEROLE = nullptr;
     }
     void run(int maxFrames) {
@@ -124,7 +122,7 @@ TEST(Recording, PlaybackRebuildsTheRecordedGame) {
     ASSERT_EQ(game.client->getNodeCount(), 1);
 
     // Recording starts in the middle of the game.
-    game.client->startRecording(wide(path));
+    game.client->startRecording(widePath(path));
     const uint32_t hostUID = game.client->hostUID;
     const double period = game.client->netTickPeriod;
     const std::vector<int32_t> recordedDraws = draws(game.client.get(), 8);
@@ -163,7 +161,7 @@ TEST(Recording, FreshRecordingHoldsHeaderAndState) {
     RecordedGame game(net);
     game.spawn(7);
     for (int f = 0; f < 10; ++f) game.frame();
-    game.client->startRecording(wide(path));
+    game.client->startRecording(widePath(path));
     game.client->stopRecording();
     const std::string bytes = readFileBytes(path);
     ASSERT_GE(bytes.size(), kHeaderSize + 12);
@@ -197,7 +195,7 @@ TEST(Recording, DamagedRecordingsEndThePlayback) {
         RecordedGame game(net);
         game.spawn(7);
         for (int f = 0; f < 10; ++f) game.frame();
-        game.client->startRecording(wide(good));
+        game.client->startRecording(widePath(good));
         game.client->stopRecording();
         bytes = readFileBytes(good);
     }
@@ -266,7 +264,7 @@ std::string withEmptyRecords(double after1, double after2) {
         RecordedGame game(net);
         game.spawn(7);
         for (int f = 0; f < 10; ++f) game.frame();
-        game.client->startRecording(wide(home.path() + "/trace.qvr"));
+        game.client->startRecording(widePath(home.path() + "/trace.qvr"));
         game.client->stopRecording();
         bytes = readFileBytes(home.path() + "/trace.qvr");
     }

@@ -26,7 +26,7 @@ int32_t pollUntilEnded(WebUpload& job) {
     }
 }
 
-std::wstring wide(const std::string& text) { return utf8ToWide(text); }
+std::wstring wideText(const std::string& text) { return utf8ToWide(text); }
 
 std::string replyText(const WebUpload& job) {
     const ByteBuffer& reply = job.getReply();
@@ -44,7 +44,7 @@ const char part[] = "\r\n-----------------------------7d33992b80330\r\n";
 TEST(WebUploadTest, FormWithStandardFieldsAndFilePostsTheExactBytes) {
     NoProxy noProxy;
     LoopbackHttpServer server("HTTP/1.0 200 OK\r\n\r\nresult=ok\n");
-    WebUpload job(wide(server.hostPort()), L"/qv5/highscoreupload.php");
+    WebUpload job(wideText(server.hostPort()), L"/qv5/highscoreupload.php");
     job.addStandardFields();
     job.addFormPart(L"score", L"", "123", 3);
     const char file[] = {'\x00', '\x01', '\r', '\n'};
@@ -74,7 +74,7 @@ TEST(WebUploadTest, FormWithStandardFieldsAndFilePostsTheExactBytes) {
 TEST(WebUploadTest, JobWithoutPartsFetchesBasePlusPath) {
     NoProxy noProxy;
     LoopbackHttpServer server("HTTP/1.0 200 OK\r\n\r\n");
-    WebUpload job(wide(server.hostPort()), L"/qv5/nettest.php");
+    WebUpload job(wideText(server.hostPort()), L"/qv5/nettest.php");
     job.start();
     EXPECT_EQ(pollUntilEnded(job), 3);
     EXPECT_EQ(job.getReply().length, 0);
@@ -99,7 +99,7 @@ TEST(WebUploadTest, StatusCodesOutside200To299Fail) {
     };
     for (const Case& c : cases) {
         LoopbackHttpServer server(c.reply);
-        WebUpload job(wide(server.hostPort()), L"/qv5/crashreport.php");
+        WebUpload job(wideText(server.hostPort()), L"/qv5/crashreport.php");
         job.addFormPart(L"log", L"", "x", 1);
         job.start();
         EXPECT_EQ(pollUntilEnded(job), c.state) << c.reply;
@@ -120,8 +120,8 @@ TEST(WebUploadTest, SeveralJobsRunAtOnce) {
     NoProxy noProxy;
     LoopbackHttpServer first("HTTP/1.0 200 OK\r\n\r\none", 100);
     LoopbackHttpServer second("HTTP/1.0 200 OK\r\n\r\ntwo", 100);
-    WebUpload a(wide(first.hostPort()), L"/a");
-    WebUpload b(wide(second.hostPort()), L"/b");
+    WebUpload a(wideText(first.hostPort()), L"/a");
+    WebUpload b(wideText(second.hostPort()), L"/b");
     a.start();
     b.start();
     EXPECT_EQ(pollUntilEnded(a), 3);
@@ -133,7 +133,7 @@ TEST(WebUploadTest, SeveralJobsRunAtOnce) {
 TEST(WebUploadTest, JobDeletedWhileBusyLetsItsWorkerFinish) {
     NoProxy noProxy;
     LoopbackHttpServer server("HTTP/1.0 200 OK\r\n\r\n" + std::string(100000, 'r'), 200);
-    auto job = std::make_unique<WebUpload>(wide(server.hostPort()), L"/qv5/nettest.php");
+    auto job = std::make_unique<WebUpload>(wideText(server.hostPort()), L"/qv5/nettest.php");
     job->addFormPart(L"n", L"", "1", 1);
     job->start();
     EXPECT_EQ(job->poll(), 1);

@@ -10,13 +10,12 @@
 
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
+#include "engine/gfx/MathConstants.h"
 #include "game/framework/CollisionCircleRPCs.h"
 #include "game/framework/GameObject.h"
 #include "support/RolePair.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // A free circle placed by hand: radius, previous and current centre.
 struct Placed {
@@ -94,12 +93,12 @@ TEST(CollisionCircle, BeamTests) {
     // Radius 5, beam from the origin along +x, half width 2.
     const Case cases[] = {
         {"more than r behind the origin", {-6, 0}, {-6, 0}, 100, false, true, false, 0, 0},
-        {"origin inside the circle", {3, 0}, {3, 0}, 100, false, true, true, 0, kPi},
+        {"origin inside the circle", {3, 0}, {3, 0}, 100, false, true, true, 0, PI},
         {"entry past the length, distance asked", {104, 4}, {104, 4}, 100, false, true, false, 0, 0},
         {"entry past the length, distance not asked", {104, 4}, {104, 4}, 100, false, false, true, 0, 0},
         // Entry 3 units before the centre (asin 0.8); the angle from the centre to it.
         {"entry within the length", {50, 4}, {50, 4}, 100, false, true, true, 47.0f, -2.2142975f},
-        {"crossed the axis, sweep", {50, -10}, {50, 10}, 48, true, true, true, 50.990195f, kPi},
+        {"crossed the axis, sweep", {50, -10}, {50, 10}, 48, true, true, true, 50.990195f, PI},
         {"crossed the axis, no sweep", {50, -10}, {50, 10}, 48, false, true, false, 0, 0},
         {"beside the beam, sweep, not crossed", {50, 10}, {50, 10}, 100, true, true, false, 0, 0},
     };
@@ -136,7 +135,7 @@ TEST(CollisionCircle, ConeTests) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Placed p(1, c.previous, c.current);
-        EXPECT_EQ(p.circle.hitsCone({0, 0}, 0.0f, kPi / 2.0f, c.bSweep), c.bHit);
+        EXPECT_EQ(p.circle.hitsCone({0, 0}, 0.0f, PI / 2.0f, c.bSweep), c.bHit);
     }
 }
 

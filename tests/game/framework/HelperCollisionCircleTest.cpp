@@ -57,7 +57,7 @@ HelperCollisionCircle* spawn(GameRig& rig, int32_t uid) {
     return made;
 }
 
-CollisionCircle* circleOf(GameObject* g) { return static_cast<CollisionCircle*>(g->collisionCircles.firstChild); }
+CollisionCircle* firstCircleOf(GameObject* g) { return static_cast<CollisionCircle*>(g->collisionCircles.firstChild); }
 
 bool listed(OqaBase& list, CollisionCircle* circle) {
     for (BasicLink* link = list.firstChild; link; link = link->next)
@@ -104,7 +104,7 @@ TEST(HelperCollisionCircle, FollowsTheLevelCameraWithAPassiveCircleInBothLists) 
     ASSERT_NE(twin, nullptr);
     EXPECT_EQ(twin->pEditorCircle.get(), level.circles[1]);
     for (HelperCollisionCircle* h : {helper, twin}) {
-        CollisionCircle* circle = circleOf(h);
+        CollisionCircle* circle = firstCircleOf(h);
         ASSERT_NE(circle, nullptr);
         EXPECT_EQ(circle->radius, 50.0f);
         EXPECT_TRUE(circle->bPassive);
@@ -122,13 +122,13 @@ TEST(HelperCollisionCircle, FollowsTheLevelCameraWithAPassiveCircleInBothLists) 
     for (HelperCollisionCircle* h : {helper, twin}) {
         EXPECT_EQ(h->position.x, 70.0f);
         EXPECT_EQ(h->position.y, 70.0f);
-        EXPECT_EQ(circleOf(h)->worldPosition.x, 70.0f);
+        EXPECT_EQ(firstCircleOf(h)->worldPosition.x, 70.0f);
     }
     EXPECT_TRUE(rig.inLockStep());
 
     // No damage from anyone.
     rig.onServer([&] {
-        EXPECT_EQ(circleOf(helper)->damageOwner(nullptr, 1000, 1, false, helper->position), 0);
+        EXPECT_EQ(firstCircleOf(helper)->damageOwner(nullptr, 1000, 1, false, helper->position), 0);
     });
     rig.step(2);
     EXPECT_NE(rig.server->lookupObject(helper->objectUID), nullptr);
@@ -139,10 +139,10 @@ TEST(HelperCollisionCircle, UnknownEditorUidIsLoggedDisabledAndRemoved) {
     LevelPair level(rig, Vector(0.0f, 0.0f), 3);
     HelperCollisionCircle* helper = spawn(rig, 99);
     const int32_t uid = helper->objectUID;
-    const int32_t circleUid = circleOf(helper)->objectUID;
+    const int32_t circleUid = firstCircleOf(helper)->objectUID;
     EXPECT_EQ(helper->pEditorCircle.get(), nullptr);
-    EXPECT_FALSE(circleOf(helper)->bEnabled);
-    EXPECT_EQ(circleOf(helper)->radius, 0.0f);
+    EXPECT_FALSE(firstCircleOf(helper)->bEnabled);
+    EXPECT_EQ(firstCircleOf(helper)->radius, 0.0f);
     rig.step(3);
     EXPECT_EQ(rig.server->lookupObject(uid), nullptr);
     EXPECT_EQ(rig.client->lookupObject(uid), nullptr);

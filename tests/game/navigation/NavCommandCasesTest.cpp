@@ -20,10 +20,9 @@
 #include "game/navigation/NavStatic.h"
 #include "game/navigation/Navigator.h"
 #include "game/paths/HelperBezierPath.h"
+#include "support/RolePair.h"
 
 namespace {
-
-bool onServerNow() { return NetRole::getCurrent()->isServer(); }
 
 // What a case builds: the navigator and the command under test.
 struct Program {

@@ -32,7 +32,7 @@
 namespace {
 
 template <class T, class Construct>
-T* append(Navigator* n, Construct construct, double duration = -1.0, int32_t blend = 0, float rate = 0.0f) {
+T* appendTimed(Navigator* n, Construct construct, double duration = -1.0, int32_t blend = 0, float rate = 0.0f) {
     T* command = NavRig::create<T>(construct);
     if (duration >= 0.0) command->setDuration(duration);
     if (blend != 0) command->setInfluence(blend, rate);
@@ -57,22 +57,23 @@ Navigator* everyKind() {
     shared->addKnot(Vector(300.0f, 100.0f), Vector(100.0f, 50.0f));
     n->setOrientation(1);
     n->jumpTo(nullptr, Vector(-300.0f, 100.0f), 0.3f);
-    append<NavGotoPoint>(n, [](NavGotoPoint* c) { c->construct(false, 200.0f, Vector(0.0f, 0.0f)); }, -1.0, 6, 2.0f);
-    append<NavGotoBezier>(n, [](NavGotoBezier* c) {
+    appendTimed<NavGotoPoint>(
+        n, [](NavGotoPoint* c) { c->construct(false, 200.0f, Vector(0.0f, 0.0f)); }, -1.0, 6, 2.0f);
+    appendTimed<NavGotoBezier>(n, [](NavGotoBezier* c) {
         c->NavMove::construct(false, 300.0f);
         c->setCurveRange(0.1f, 0.9f);
         curve(c);
     }, -1.0, 1, 3.0f);
-    append<NavGotoBezierWobble>(n, [](NavGotoBezierWobble* c) {
+    appendTimed<NavGotoBezierWobble>(n, [](NavGotoBezierWobble* c) {
         c->construct(true, 0.5f, 20.0f, 6.0, 0.25f, 0.5f);
         curve(c);
     });
-    append<NavGotoBezierFromHere>(n, [](NavGotoBezierFromHere* c) {
+    appendTimed<NavGotoBezierFromHere>(n, [](NavGotoBezierFromHere* c) {
         c->construct(true, 0.8f, 50.0f);
         c->addKnot(Vector(), Vector());
         curve(c);
     }, -1.0, 2, 4.0f);
-    append<NavGotoBezierOffset>(n, [](NavGotoBezierOffset* c) {
+    appendTimed<NavGotoBezierOffset>(n, [](NavGotoBezierOffset* c) {
         c->NavMove::construct(true, 1.0f);
         c->setStyle(2);
         c->setOffCenter(1, -0.5f, 0.5f);
@@ -81,33 +82,34 @@ Navigator* everyKind() {
         c->closeLoop();
         c->setCurveRange(0.0f, 1.5f);
     });
-    append<NavSpin>(n, [](NavSpin* c) { c->construct(2.0f); }, 0.5);
-    append<NavLissajous>(n, [](NavLissajous* c) { c->construct(30.0f, 1.0f, 2.0f, 0.1f); });
-    append<NavFollowPath>(n, [&](NavFollowPath* c) { c->construct(shared, 6, true, 0.0f, 1.0f, 1.0f); }, -1.0, 1, 4.0f);
-    append<NavPathPosition>(n, [&](NavPathPosition* c) { c->construct(shared, 0.3f); }, 0.3, 1, 5.0f);
-    append<NavVelocity>(n, [](NavVelocity* c) { c->construct(false, Vector(50.0f, -20.0f)); }, 0.4);
-    append<NavDelay>(n, [](NavDelay* c) { c->construct(0.3); });
-    append<NavAttack>(n, [](NavAttack* c) { c->construct(1); }, 0.1);
+    appendTimed<NavSpin>(n, [](NavSpin* c) { c->construct(2.0f); }, 0.5);
+    appendTimed<NavLissajous>(n, [](NavLissajous* c) { c->construct(30.0f, 1.0f, 2.0f, 0.1f); });
+    appendTimed<NavFollowPath>(
+        n, [&](NavFollowPath* c) { c->construct(shared, 6, true, 0.0f, 1.0f, 1.0f); }, -1.0, 1, 4.0f);
+    appendTimed<NavPathPosition>(n, [&](NavPathPosition* c) { c->construct(shared, 0.3f); }, 0.3, 1, 5.0f);
+    appendTimed<NavVelocity>(n, [](NavVelocity* c) { c->construct(false, Vector(50.0f, -20.0f)); }, 0.4);
+    appendTimed<NavDelay>(n, [](NavDelay* c) { c->construct(0.3); });
+    appendTimed<NavAttack>(n, [](NavAttack* c) { c->construct(1); }, 0.1);
     HelperGrid* grid = createInOrder(new HelperGrid(), nullptr, [](HelperGrid* h) { h->construct(); });
     grid->setGridSize(4, 3, 120.0f, 60.0f);
     grid->rebuild();
-    append<NavGlueToGrid>(n, [&](NavGlueToGrid* c) { c->construct(grid, 1, 2, false); }, 0.3, 1, 4.0f);
-    append<NavGlueToScenery>(n, [](NavGlueToScenery* c) { c->construct(0.5f); }, 0.3);
-    append<NavStaticJIT>(n, [](NavStaticJIT* c) { c->construct(Vector(40.0f, -30.0f), 0.25f); }, 0.3, 6, 3.0f);
-    append<NavGotoBezierScenery>(n, [](NavGotoBezierScenery* c) {
+    appendTimed<NavGlueToGrid>(n, [&](NavGlueToGrid* c) { c->construct(grid, 1, 2, false); }, 0.3, 1, 4.0f);
+    appendTimed<NavGlueToScenery>(n, [](NavGlueToScenery* c) { c->construct(0.5f); }, 0.3);
+    appendTimed<NavStaticJIT>(n, [](NavStaticJIT* c) { c->construct(Vector(40.0f, -30.0f), 0.25f); }, 0.3, 6, 3.0f);
+    appendTimed<NavGotoBezierScenery>(n, [](NavGotoBezierScenery* c) {
         c->NavMove::construct(true, 1.0f);
         c->pathOrigin = Vector(-20.0f, 15.0f);
         curve(c);
     });
-    append<NavGotoBezierGlued>(n, [](NavGotoBezierGlued* c) {
+    appendTimed<NavGotoBezierGlued>(n, [](NavGotoBezierGlued* c) {
         c->NavMove::construct(false, 400.0f);
         c->bGlueLastPoint = true;
         curve(c);
     });
-    append<NavGotoBezierCustom>(
+    appendTimed<NavGotoBezierCustom>(
         n, [](NavGotoBezierCustom* c) { c->construct(true, 1.5f, -0.5f, 0.5f, 0.5f, -0.5f, 60.0f); }, -1.0, 1, 2.0f);
-    append<NavStatic>(n, [](NavStatic* c) { c->construct(Vector(), 1.0f); }, 0.2, 4, 2.0f);
-    append<NavKill>(n, [](NavKill*) {});
+    appendTimed<NavStatic>(n, [](NavStatic* c) { c->construct(Vector(), 1.0f); }, 0.2, 4, 2.0f);
+    appendTimed<NavKill>(n, [](NavKill*) {});
     return n;
 }
 

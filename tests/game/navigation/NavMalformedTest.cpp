@@ -16,7 +16,7 @@
 
 namespace {
 
-struct Program {
+struct MalformedProgram {
     Navigator* navigator = nullptr;
     Navigator* other = nullptr;
     NavStatic* queued = nullptr;
@@ -28,8 +28,8 @@ struct Program {
 
 // Two navigators, each with a static queued; a path move without knots and
 // one with as many segments as a peer may send.
-Program build() {
-    Program p;
+MalformedProgram build() {
+    MalformedProgram p;
     p.navigator = NavRig::create<Navigator>([](Navigator*) {});
     p.other = NavRig::create<Navigator>([](Navigator*) {});
     p.queued = NavRig::create<NavStatic>([](NavStatic* c) { c->construct(Vector(), 0.0f); });
@@ -51,32 +51,32 @@ TEST(NavigationRecords, RefusedFromAServer) {
     struct Case {
         const char* name;
         // Queues the record on the server without running it there.
-        std::function<void(const Program&)> send;
+        std::function<void(const MalformedProgram&)> send;
         bool bRefused;
     };
     const Case cases[] = {
         {"a current command in the queue",
-         [](const Program& p) { NavigatorSetCurrentCommandRPC(p.navigator, p.queued).send(); }, false},
+         [](const MalformedProgram& p) { NavigatorSetCurrentCommandRPC(p.navigator, p.queued).send(); }, false},
         {"a current command of another navigator",
-         [](const Program& p) { NavigatorSetCurrentCommandRPC(p.navigator, p.foreign).send(); }, true},
-        {"path style 2", [](const Program& p) { NavGotoBezierSetStyleRPC(p.empty, 2).send(); }, false},
-        {"path style 3", [](const Program& p) { NavGotoBezierSetStyleRPC(p.empty, 3).send(); }, true},
-        {"path style -1", [](const Program& p) { NavGotoBezierSetStyleRPC(p.empty, -1).send(); }, true},
-        {"blend curve 17", [](const Program& p) { NavSetInfluenceRPC(p.queued, 17, 1.0f).send(); }, false},
-        {"blend curve 18", [](const Program& p) { NavSetInfluenceRPC(p.queued, 18, 1.0f).send(); }, true},
+         [](const MalformedProgram& p) { NavigatorSetCurrentCommandRPC(p.navigator, p.foreign).send(); }, true},
+        {"path style 2", [](const MalformedProgram& p) { NavGotoBezierSetStyleRPC(p.empty, 2).send(); }, false},
+        {"path style 3", [](const MalformedProgram& p) { NavGotoBezierSetStyleRPC(p.empty, 3).send(); }, true},
+        {"path style -1", [](const MalformedProgram& p) { NavGotoBezierSetStyleRPC(p.empty, -1).send(); }, true},
+        {"blend curve 17", [](const MalformedProgram& p) { NavSetInfluenceRPC(p.queued, 17, 1.0f).send(); }, false},
+        {"blend curve 18", [](const MalformedProgram& p) { NavSetInfluenceRPC(p.queued, 18, 1.0f).send(); }, true},
         {"a path move begun without segments",
-         [](const Program& p) { NavBeginRPC(p.empty, Vector(), 0.0f, nullptr).send(); }, true},
+         [](const MalformedProgram& p) { NavBeginRPC(p.empty, Vector(), 0.0f, nullptr).send(); }, true},
         {"a scenery command without a scenery level",
-         [](const Program& p) { NavStaticJITConstructRPC(p.scenic, Vector(), 0.0f).send(); }, true},
+         [](const MalformedProgram& p) { NavStaticJITConstructRPC(p.scenic, Vector(), 0.0f).send(); }, true},
         {"a knot past the path cap",
-         [](const Program& p) { NavGotoBezierAddKnotRPC(p.full, Vector(), Vector()).send(); }, true},
+         [](const MalformedProgram& p) { NavGotoBezierAddKnotRPC(p.full, Vector(), Vector()).send(); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NavRig rig;
-        Program program;
+        MalformedProgram program;
         rig.onBoth([&] {
-            Program p = build();
+            MalformedProgram p = build();
             if (NetRole::getCurrent()->isServer()) program = p;
         });
         RolePair::as(rig.pair.server, [&] { c.send(program); });

@@ -18,10 +18,9 @@
 #include "game/navigation/Navigator.h"
 #include "game/paths/HelperBezierPath.h"
 #include "game/paths/HelperGrid.h"
+#include "support/RolePair.h"
 
 namespace {
-
-bool onServerNow() { return NetRole::getCurrent()->isServer(); }
 
 // A navigator driving a fresh enemy, jumped to the point.
 Navigator* drivenObject(Vector at) {

@@ -14,12 +14,11 @@
 #include "game/navigation/NavRig.h"
 #include "game/navigation/NavStaticJIT.h"
 #include "game/navigation/Navigator.h"
+#include "support/RolePair.h"
 
 namespace {
 
-bool onServerNow() { return NetRole::getCurrent()->isServer(); }
-
-struct Program {
+struct SceneryProgram {
     Navigator* navigator = nullptr;
     NavCommand* command = nullptr;
 };
@@ -34,7 +33,7 @@ TEST(NavCommand, SceneryCases) {
         std::function<NavCommand*(Navigator*)> build;
         Vector before;
         Vector after;
-        std::function<void(const Program&)> check;
+        std::function<void(const SceneryProgram&)> check;
     };
     auto bezier = [](NavGotoBezierGlued* c) {
         c->NavMove::construct(true, 0.0f);
@@ -51,7 +50,7 @@ TEST(NavCommand, SceneryCases) {
              return c;
          },
          Vector(), Vector(0.0f, 300.0f),
-         [](const Program& p) { EXPECT_EQ(p.navigator->position, Vector(100.0f, -250.0f)); }},
+         [](const SceneryProgram& p) { EXPECT_EQ(p.navigator->position, Vector(100.0f, -250.0f)); }},
         {"glued to the scenery from where the previous command left off",
          [](Navigator* n) {
              n->jumpTo(nullptr, Vector(10.0f, 20.0f), 0.25f);
@@ -60,7 +59,7 @@ TEST(NavCommand, SceneryCases) {
              return c;
          },
          Vector(), Vector(40.0f, 0.0f),
-         [](const Program& p) {
+         [](const SceneryProgram& p) {
              // The begin replaced the constructed angle with the start angle.
              EXPECT_EQ(p.navigator->position, Vector(-30.0f, 20.0f));
              EXPECT_EQ(p.navigator->heading, 0.25f);
@@ -76,7 +75,7 @@ TEST(NavCommand, SceneryCases) {
              return c;
          },
          Vector(), Vector(30.0f, 0.0f),
-         [](const Program& p) { EXPECT_EQ(p.navigator->position, Vector(70.0f, 10.0f)); }},
+         [](const SceneryProgram& p) { EXPECT_EQ(p.navigator->position, Vector(70.0f, 10.0f)); }},
         {"glued knots without flags: none moves",
          [bezier](Navigator* n) {
              NavGotoBezierGlued* c = NavRig::create<NavGotoBezierGlued>(bezier);
@@ -84,7 +83,7 @@ TEST(NavCommand, SceneryCases) {
              return c;
          },
          Vector(30.0f, 0.0f), Vector(30.0f, 0.0f),
-         [](const Program& p) {
+         [](const SceneryProgram& p) {
              Vector first, last;
              auto* glued = static_cast<NavGotoBezierGlued*>(p.command);
              glued->path.getKnot(0, &first, nullptr);
@@ -101,7 +100,7 @@ TEST(NavCommand, SceneryCases) {
              return c;
          },
          Vector(30.0f, 0.0f), Vector(30.0f, 0.0f),
-         [](const Program& p) {
+         [](const SceneryProgram& p) {
              Vector first, middle, last;
              auto* glued = static_cast<NavGotoBezierGlued*>(p.command);
              glued->path.getKnot(0, &first, nullptr);
@@ -116,7 +115,7 @@ TEST(NavCommand, SceneryCases) {
         SCOPED_TRACE(c.name);
         NavRig rig;
         rig.lookAt(Vector());
-        Program program;
+        SceneryProgram program;
         rig.onBoth([&] {
             Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
             NavCommand* command = c.build(n);

@@ -10,10 +10,9 @@
 #include "game/navigation/NavStatic.h"
 #include "game/navigation/NavVelocity.h"
 #include "support/ExpectFatal.h"
+#include "support/RolePair.h"
 
 namespace {
-
-bool onServerNow() { return NetRole::getCurrent()->isServer(); }
 
 // A drift at (vx, vy) for `seconds`, appended to the navigator.
 NavVelocity* appendDrift(Navigator* navigator, float vx, float vy, double seconds) {

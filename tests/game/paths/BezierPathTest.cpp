@@ -5,12 +5,11 @@
 #include <cmath>
 
 #include "engine/core/io/Packet.h"
+#include "engine/gfx/MathConstants.h"
 #include "support/ExpectFatal.h"
 #include "support/LoggedEngine.h"
 
 namespace {
-
-constexpr float PI = 3.14159265f;
 
 // (0,0) -> (100,0) with zero tangents: the curve is its chord, 100 long.
 void addStraight(BezierPath& path) {

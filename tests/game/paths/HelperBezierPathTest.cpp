@@ -4,16 +4,15 @@
 
 #include <cmath>
 
+#include "engine/gfx/MathConstants.h"
 #include "engine/net/NetRole.h"
 #include "support/LoggedEngine.h"
 #include "support/RolePair.h"
 
 namespace {
 
-constexpr float PI = 3.14159265f;
-
 // (0,0) -> (100,0) with zero tangents.
-void addStraight(HelperBezierPath& helper) {
+void addStraightToHelper(HelperBezierPath& helper) {
     helper.local_addKnot({0, 0}, {0, 0});
     helper.local_addKnot({100, 0}, {0, 0});
 }
@@ -75,7 +74,7 @@ TEST(HelperBezierPath, EvaluatesAtFractionPlusPhase) {
     HelperBezierPath helper;
     helper.local_construct(BezierPath::STYLE_LINEAR, 0, 0);
     helper.netPostReplicate();
-    addStraight(helper);
+    addStraightToHelper(helper);
     struct Case {
         const char* name;
         bool bLooping;

@@ -5,14 +5,13 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/gfx/MathConstants.h"
 #include "game/controller/GameController.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/paths/HelperGrid.h"
 #include "support/GameRig.h"
 
 namespace {
-
-constexpr float PI = 3.14159265f;
 
 HelperGrid* makeFirstWaveGrid(GameRig& rig) {
     HelperGrid* grid = nullptr;

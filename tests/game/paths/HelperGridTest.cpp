@@ -5,18 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/gfx/MathConstants.h"
 #include "game/editor/EditorHelperGrid.h"
+#include "support/ExpectVector.h"
 #include "support/LoggedEngine.h"
 
 namespace {
-
-constexpr float PI = 3.14159265f;
-
-void expectNear(const Vector& got, const Vector& want, float tolerance = 1e-4f) {
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
-    EXPECT_NEAR(got.z, want.z, tolerance);
-}
 
 Vector knot(HelperGrid& grid, int c, int r, float* heading = nullptr) {
     return grid.getKnotPosition(c, r, heading, true);

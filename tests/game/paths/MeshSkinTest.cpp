@@ -4,21 +4,15 @@
 
 #include <cmath>
 
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
 #include "game/editor/EditorBezierPath.h"
 #include "game/paths/BezierPath.h"
 #include "support/ExpectFatal.h"
+#include "support/ExpectVector.h"
 #include "support/LoggedEngine.h"
 
 namespace {
-
-constexpr float PI = 3.14159265f;
-
-void expectNear(const Vector& got, const Vector& want, float tolerance = 1e-4f) {
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
-    EXPECT_NEAR(got.z, want.z, tolerance);
-}
 
 // A lattice of the given size over a picture of w x h, laid out straight.
 void makeRectangle(MeshSkin& mesh, int nx, int ny, float w, float h) {

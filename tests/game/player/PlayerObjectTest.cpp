@@ -11,6 +11,7 @@
 
 #include "app/Global.h"
 #include "app/ProfileData.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/net/LocalPacket.h"
 #include "fx/DriftingTextLabel.h"
 #include "game/controller/GameController.h"
@@ -27,8 +28,6 @@
 #include "support/GameRig.h"
 
 namespace {
-
-constexpr float PI = 3.14159265f;
 
 // A game with the client's player and its ship; the play field 800 x 480
 // around the origin, ships kept 20 units inside it, scrolling up.

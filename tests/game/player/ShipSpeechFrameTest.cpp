@@ -15,6 +15,7 @@
 #include "app/SpaceshipCustomizationData.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/FontQuad.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Texture.h"
 #include "fx/FrameSkin.h"
 #include "game/player/SpaceshipModel.h"
@@ -30,7 +31,6 @@ namespace {
 
 const std::string APP_DIR = OQA_APP_DIR;
 constexpr uint32_t BACKGROUND = 0xFF201008u;  // dark navy
-constexpr float PI = 3.14159265f;
 
 struct Box {
     int left, bottom, right, top;

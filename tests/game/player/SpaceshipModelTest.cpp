@@ -8,12 +8,11 @@
 
 #include "app/SpaceshipCustomizationData.h"
 #include "engine/core/io/Packet.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"
 #include "support/ShipRig.h"
 
 namespace {
-
-constexpr float PI = 3.14159265f;
 
 // Index of the sprite's skin in the texture's frames; -1 for none, -2 for a foreign skin.
 int frameIndex(const Renderable& sprite, Texture* frames) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gfx/MathConstants.h"
 #include "game/effects/DebrisEmitter.h"
 #include "game/effects/FlamingDebrisEmitter.h"
 #include "game/effects/SpriteBurstEmitter.h"
@@ -13,8 +14,6 @@
 #include "support/RolePair.h"
 
 namespace {
-
-constexpr float PI = 3.14159265f;
 
 // A player with two docks (the second waits for the first) and satellites,
 // made on the server and copied to the client of a game (a docking shows

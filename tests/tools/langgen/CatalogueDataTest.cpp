@@ -44,7 +44,7 @@ Sources readSources() {
     return s;
 }
 
-std::string describe(const std::vector<Finding>& findings, size_t limit = 40) {
+std::string describeFirst(const std::vector<Finding>& findings, size_t limit = 40) {
     std::string out;
     for (size_t i = 0; i < findings.size() && i < limit; ++i) out += findings[i].toString() + "\n";
     if (findings.size() > limit) out += "... " + std::to_string(findings.size() - limit) + " more\n";
@@ -96,7 +96,7 @@ struct SourceCopy {
 TEST(CatalogueData, IdTableIsComplete) {
     const Sources s = readSources();
     const std::vector<Finding> findings = validateIdTable(s.ids);
-    EXPECT_TRUE(findings.empty()) << describe(findings);
+    EXPECT_TRUE(findings.empty()) << describeFirst(findings);
 }
 
 TEST(CatalogueData, EnglishRowOfIds0To442) {
@@ -104,14 +104,14 @@ TEST(CatalogueData, EnglishRowOfIds0To442) {
     std::vector<Finding> findings;
     for (const Finding& f : validateEnglishRow(s.ids, s.english))
         if (f.id <= 442) findings.push_back(f);
-    EXPECT_TRUE(findings.empty()) << describe(findings);
+    EXPECT_TRUE(findings.empty()) << describeFirst(findings);
 }
 
 // The whole English row against every rule.
 TEST(CatalogueData, WholeEnglishRowKeepsItsRules) {
     const Sources s = readSources();
     const std::vector<Finding> findings = validateEnglishRow(s.ids, s.english);
-    EXPECT_TRUE(findings.empty()) << findings.size() << " finding(s):\n" << describe(findings);
+    EXPECT_TRUE(findings.empty()) << findings.size() << " finding(s):\n" << describeFirst(findings);
 }
 
 TEST(CatalogueData, OtherRowFilesKeepTheirRules) {
@@ -124,7 +124,7 @@ TEST(CatalogueData, OtherRowFilesKeepTheirRules) {
         std::vector<SourceError> errors;
         ASSERT_TRUE(parseRowFile(entry.path().filename().string(), readText(entry.path()), row, errors));
         const std::vector<Finding> findings = validateRow(s.ids, row);
-        EXPECT_TRUE(findings.empty()) << code << "\n" << describe(findings);
+        EXPECT_TRUE(findings.empty()) << code << "\n" << describeFirst(findings);
     }
 }
 

@@ -55,7 +55,7 @@ RowFile goodEnglish(const IdTable& ids) {
     return row;
 }
 
-std::string describe(const std::vector<Finding>& findings) {
+std::string describeAll(const std::vector<Finding>& findings) {
     std::string out;
     for (const Finding& f : findings) out += f.toString() + "\n";
     return out;
@@ -77,7 +77,7 @@ void expectFindings(const std::vector<Finding>& findings, const Case& c) {
         EXPECT_EQ(f.line, c.id + 1) << c.what << ": " << f.toString();
         EXPECT_EQ(f.file, "en.txt");
     }
-    EXPECT_EQ(rules, c.rules) << c.what << "\n" << describe(findings);
+    EXPECT_EQ(rules, c.rules) << c.what << "\n" << describeAll(findings);
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ TEST(CatalogueValidator, TheFixtureKeepsEveryRule) {
     const IdTable ids = makeIds(STRING_ID_COUNT);
     EXPECT_TRUE(validateIdTable(ids).empty());
     const std::vector<Finding> findings = validateEnglishRow(ids, goodEnglish(ids));
-    EXPECT_TRUE(findings.empty()) << describe(findings);
+    EXPECT_TRUE(findings.empty()) << describeAll(findings);
 }
 
 TEST(CatalogueValidator, EnglishRowRules) {
@@ -148,7 +148,7 @@ TEST(CatalogueValidator, EnglishRowRules) {
         row.entries[c.id].text = c.text;
         const std::vector<Finding> findings = validateEnglishRow(ids, row);
         if (c.rules.empty()) {
-            EXPECT_TRUE(findings.empty()) << c.what << "\n" << describe(findings);
+            EXPECT_TRUE(findings.empty()) << c.what << "\n" << describeAll(findings);
             continue;
         }
         expectFindings(findings, c);
@@ -161,7 +161,7 @@ TEST(CatalogueValidator, ListedCharactersAndMarksPass) {
     row.entries[1275].text = U"\u00E1 \x1E{804000}rest of the line";
     row.entries[1566].text = U"Press \x1E{ffff00}%\x1E{000001} now";  // no format: "%" is the percent rule's
     std::vector<Finding> findings = validateEnglishRow(ids, row);
-    ASSERT_EQ(findings.size(), 1u) << describe(findings);
+    ASSERT_EQ(findings.size(), 1u) << describeAll(findings);
     EXPECT_EQ(findings[0].rule, "percent-signs");
     EXPECT_EQ(findings[0].id, 1566);
 }
@@ -172,7 +172,7 @@ TEST(CatalogueValidator, RowLinesFollowTheIdTable) {
         RowFile row = goodEnglish(ids);
         row.entries[20].name = "ID21";
         const std::vector<Finding> findings = validateEnglishRow(ids, row);
-        ASSERT_EQ(findings.size(), 1u) << describe(findings);
+        ASSERT_EQ(findings.size(), 1u) << describeAll(findings);
         EXPECT_EQ(findings[0].toString(), "en.txt:21: [row-lines] ID 20: name ID21 where ID 20 is ID20");
     }
     {
@@ -188,7 +188,7 @@ TEST(CatalogueValidator, RowLinesFollowTheIdTable) {
         RowFile row = goodEnglish(ids);
         row.entries.push_back({"ID1645", U"x", 1646});
         const std::vector<Finding> findings = validateEnglishRow(ids, row);
-        ASSERT_EQ(findings.size(), 1u) << describe(findings);
+        ASSERT_EQ(findings.size(), 1u) << describeAll(findings);
         EXPECT_EQ(findings[0].toString(), "en.txt:1646: [row-lines] extra line: the row has 1645 texts");
     }
 }
@@ -277,11 +277,11 @@ TEST(CatalogueValidator, RulesOfTheOtherRows) {
             rules.insert(f.rule);
             EXPECT_EQ(f.id, c.id) << c.what << ": " << f.toString();
         }
-        EXPECT_EQ(rules, c.rules) << c.what << "\n" << describe(findings);
+        EXPECT_EQ(rules, c.rules) << c.what << "\n" << describeAll(findings);
     }
     RowFile unknown = rowOf("xx", 1252);
     const std::vector<Finding> findings = validateRow(ids, unknown);
-    ASSERT_EQ(findings.size(), 1u) << describe(findings);
+    ASSERT_EQ(findings.size(), 1u) << describeAll(findings);
     EXPECT_EQ(findings[0].toString(), "xx.txt: [row-code] 'xx' is not the code of a language row");
 }
 

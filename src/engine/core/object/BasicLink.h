@@ -60,3 +60,6 @@ private:
     // Raises the heights above a node just linked.
     void raiseHeights(const BasicLink* node);
 };
+
+// A node that is neither asked to go nor switched off.
+inline bool isLive(const BasicLink* link) { return !link->bDestroyRequested && !link->bInactive; }

@@ -23,6 +23,8 @@ public:
     enum {
         RUNS_ON_SERVER = 1,
         RUNS_ON_CLIENTS = 2,
+        // The server and every client.
+        RUNS_EVERYWHERE = RUNS_ON_SERVER | RUNS_ON_CLIENTS,
         // A client may make the call; it then goes to the server.
         CALLABLE_FROM_CLIENT = 4,
     };

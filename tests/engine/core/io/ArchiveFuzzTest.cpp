@@ -92,7 +92,7 @@ int mutationLoop(const std::vector<Bytes>& seeds, uint32_t seed, Body body) {
     return rounds;
 }
 
-const uint32_t KEY = sealedfuzz::key();
+const uint32_t FUZZ_KEY = sealedfuzz::key();
 
 TEST(ArchiveFuzz, DirectoryReaderSurvivesMutants) {
     std::vector<Bytes> seeds;
@@ -118,7 +118,7 @@ TEST(ArchiveFuzz, SealedReaderSurvivesMutants) {
         Bytes record(static_cast<size_t>(length));
         for (int i = 0; i < length; ++i) record[static_cast<size_t>(i)] = static_cast<uint8_t>(i * i % 251);
         SealedBlock block;
-        ASSERT_TRUE(block.seal(record.data(), length, KEY));
+        ASSERT_TRUE(block.seal(record.data(), length, FUZZ_KEY));
         seeds.emplace_back(block.contents.data, block.contents.data + block.size());
     }
     const int rounds = mutationLoop(seeds, 777u, [](const Bytes& bytes) {

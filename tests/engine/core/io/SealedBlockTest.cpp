@@ -16,7 +16,7 @@
 
 namespace {
 
-const uint32_t KEY = SealedBlock::makeKey(L"scores.dat", L"key text");
+const uint32_t SEALED_KEY = SealedBlock::makeKey(L"scores.dat", L"key text");
 
 std::vector<uint8_t> recordBytes(size_t n) {
     std::vector<uint8_t> bytes(n);
@@ -24,19 +24,20 @@ std::vector<uint8_t> recordBytes(size_t n) {
     return bytes;
 }
 
-std::vector<uint8_t> sealed(const std::vector<uint8_t>& record, uint32_t key = KEY) {
+std::vector<uint8_t> sealed(const std::vector<uint8_t>& record, uint32_t key = SEALED_KEY) {
     SealedBlock block;
     EXPECT_TRUE(block.seal(record.data(), static_cast<int>(record.size()), key));
     return std::vector<uint8_t>(block.contents.data, block.contents.data + block.size());
 }
 
 // Puts a correct digest over whatever the bytes now hold.
-void resign(std::vector<uint8_t>& bytes, uint32_t key = KEY) {
+void resign(std::vector<uint8_t>& bytes, uint32_t key = SEALED_KEY) {
     const Md5Digest digest = md5DigestSalted(static_cast<int32_t>(key), bytes.data() + 64, static_cast<int>(bytes.size() - 64));
     memcpy(bytes.data() + 48, digest.bytes, 16);
 }
 
-SealedBlock::Problem unsealProblem(const std::vector<uint8_t>& bytes, int expectedLength = 0, uint32_t key = KEY) {
+SealedBlock::Problem unsealProblem(const std::vector<uint8_t>& bytes, int expectedLength = 0,
+                                   uint32_t key = SEALED_KEY) {
     SealedBlock block;
     const bool bOk = block.unseal(bytes.data(), static_cast<int>(bytes.size()), key, expectedLength);
     EXPECT_EQ(bOk, block.problem == SealedBlock::PROBLEM_NONE);
@@ -58,18 +59,19 @@ TEST(SealedBlock, LayoutAndRoundTrip) {
     EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 32), "5.05");
     EXPECT_EQ(WadFormat::readU32(bytes.data() + 64), 1000u);
     EXPECT_EQ(0, memcmp(bytes.data() + 68, compressed.data(), compressedLength));
-    const Md5Digest digest = md5DigestSalted(static_cast<int32_t>(KEY), bytes.data() + 64, static_cast<int>(bytes.size() - 64));
+    const Md5Digest digest =
+        md5DigestSalted(static_cast<int32_t>(SEALED_KEY), bytes.data() + 64, static_cast<int>(bytes.size() - 64));
     EXPECT_EQ(0, memcmp(bytes.data() + 48, digest.bytes, 16));
 
     for (int expected : {0, 1000}) {
         SealedBlock block;
-        ASSERT_TRUE(block.unseal(bytes.data(), static_cast<int>(bytes.size()), KEY, expected));
+        ASSERT_TRUE(block.unseal(bytes.data(), static_cast<int>(bytes.size()), SEALED_KEY, expected));
         EXPECT_EQ(std::vector<uint8_t>(block.contents.data, block.contents.data + block.size()), record);
     }
     EXPECT_EQ(SealedBlock::makeKey(L"scores.dat", L"key text"), hashClassName(L"scores.datkey text"));
 
     SealedBlock empty;
-    EXPECT_FALSE(empty.seal(record.data(), 0, KEY));
+    EXPECT_FALSE(empty.seal(record.data(), 0, SEALED_KEY));
     EXPECT_EQ(empty.problem, SealedBlock::PROBLEM_EMPTY);
 }
 
@@ -127,7 +129,7 @@ TEST(SealedBlock, ShortAndCutFiles) {
         EXPECT_EQ(unsealProblem(bytes, 300), c.problem);
     }
     SealedBlock block;
-    EXPECT_FALSE(block.unseal(nullptr, 100, KEY));
+    EXPECT_FALSE(block.unseal(nullptr, 100, SEALED_KEY));
 }
 
 TEST(SealedBlock, RecordLengthIsCheckedBeforeInflating) {
@@ -168,14 +170,14 @@ TEST(SealedBlock, FilesOnDisk) {
     const std::string path = home.path() + "/block.dat";
     const std::vector<uint8_t> record = recordBytes(64);
     SealedBlock writer;
-    ASSERT_TRUE(writer.seal(record.data(), 64, KEY));
+    ASSERT_TRUE(writer.seal(record.data(), 64, SEALED_KEY));
     ASSERT_TRUE(writer.writeToFile(utf8ToWide(path)));
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
     SealedBlock reader;
-    EXPECT_TRUE(reader.readFromFile(utf8ToWide(path), KEY, 64));
+    EXPECT_TRUE(reader.readFromFile(utf8ToWide(path), SEALED_KEY, 64));
     EXPECT_EQ(reader.size(), 64);
-    EXPECT_FALSE(reader.readFromFile(utf8ToWide(home.path() + "/absent.dat"), KEY));
+    EXPECT_FALSE(reader.readFromFile(utf8ToWide(home.path() + "/absent.dat"), SEALED_KEY));
     EXPECT_EQ(reader.problem, SealedBlock::PROBLEM_NO_FILE);
     EXPECT_EQ(reader.size(), 0);
 
@@ -183,7 +185,7 @@ TEST(SealedBlock, FilesOnDisk) {
     const std::string large = home.path() + "/large.dat";
     writeFileBytes(large, "x");
     std::filesystem::resize_file(large, SealedBlock::MAX_FILE_SIZE + 1);
-    EXPECT_FALSE(reader.readFromFile(utf8ToWide(large), KEY));
+    EXPECT_FALSE(reader.readFromFile(utf8ToWide(large), SEALED_KEY));
     EXPECT_EQ(reader.problem, SealedBlock::PROBLEM_FILE_TOO_LARGE);
 
     // Nothing sealed, nothing written.

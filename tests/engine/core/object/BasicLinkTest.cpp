@@ -22,14 +22,14 @@ struct Destruction {
 
 // A node that notes its destruction: its name, whether it still had a parent
 // and how many children a watched node had at that moment.
-struct Probe : BasicLink {
+struct LinkProbe : BasicLink {
     std::string name;
     std::vector<Destruction>* log;
     const BasicLink* watch;
 
-    Probe(std::string name, std::vector<Destruction>* log, const BasicLink* watch = nullptr)
+    LinkProbe(std::string name, std::vector<Destruction>* log, const BasicLink* watch = nullptr)
         : name(std::move(name)), log(log), watch(watch) {}
-    ~Probe() override {
+    ~LinkProbe() override {
         if (log) log->push_back({name, parent != nullptr, watch ? watch->getChildCount() : 0u});
     }
 };
@@ -203,11 +203,11 @@ TEST(BasicLink, DestroyLeavesParentThenDestroysChildrenLastFirst) {
     BasicLink grandparent;
     BasicLink* before = new BasicLink;
     BasicLink* after = new BasicLink;
-    Probe* node = new Probe("node", &log);
+    LinkProbe* node = new LinkProbe("node", &log);
     grandparent.appendChild(before);
     grandparent.appendChild(node);
     grandparent.appendChild(after);
-    for (const char* name : {"A", "B", "C"}) node->appendChild(new Probe(name, &log, &grandparent));
+    for (const char* name : {"A", "B", "C"}) node->appendChild(new LinkProbe(name, &log, &grandparent));
 
     delete node;
     expectChildren(grandparent, {before, after});
@@ -224,9 +224,9 @@ TEST(BasicLink, DestroyLeavesParentThenDestroysChildrenLastFirst) {
 TEST(BasicLink, DeleteAllChildrenKeepsOwnLinks) {
     std::vector<Destruction> log;
     BasicLink parent;
-    Probe* node = new Probe("node", &log);
+    LinkProbe* node = new LinkProbe("node", &log);
     parent.appendChild(node);
-    for (const char* name : {"A", "B", "C"}) node->appendChild(new Probe(name, &log, node));
+    for (const char* name : {"A", "B", "C"}) node->appendChild(new LinkProbe(name, &log, node));
 
     node->deleteAllChildren();
     expectChildren(*node, {});
@@ -257,7 +257,7 @@ TEST(BasicLink, ReverseChildren) {
 TEST(BasicLink, RequestDeleteDestroysAtOnce) {
     std::vector<Destruction> log;
     BasicLink head;
-    Probe* node = new Probe("node", &log);
+    LinkProbe* node = new LinkProbe("node", &log);
     head.appendChild(node);
     node->requestDelete();
     ASSERT_EQ(log.size(), 1u);

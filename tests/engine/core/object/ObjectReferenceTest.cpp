@@ -24,16 +24,16 @@ struct Received {
     intptr_t param1;
     bool operator==(const Received&) const = default;
 };
-typedef std::vector<Received> Log;
+typedef std::vector<Received> ReceivedLog;
 
 // Holds one reference and notes the events that reach it.
 struct Holder : OqaBase {
     std::string name;
-    Log* log;
+    ReceivedLog* log;
     const PointerEventManager* lastManager = nullptr;
     ObjectRef<OqaBase> ref{this};
 
-    Holder(std::string name, Log* log) : name(std::move(name)), log(log) {}
+    Holder(std::string name, ReceivedLog* log) : name(std::move(name)), log(log) {}
     bool handleEvent(Event* e) override {
         log->push_back({name, e->type, e->sender, e->target, e->param1});
         lastManager = e->manager;
@@ -52,7 +52,7 @@ std::vector<const ObjectReference*> listOf(const OqaBase& object) {
 class ObjectReferenceTest : public testing::Test {
 protected:
     Oqa engine{Oqa::BareTag{}};
-    Log log;
+    ReceivedLog log;
 };
 
 }  // namespace
@@ -82,7 +82,7 @@ TEST_F(ObjectReferenceTest, SettingAndSwitchingSendsNothing) {
     // Only becoming NULL from a target tells the holder.
     h2.ref.setTarget(nullptr);
     EXPECT_TRUE(listOf(b).empty());
-    EXPECT_EQ(log, (Log{{"h2", EVENT_REFERENCE_CLEARED, nullptr, &h2, word(h2.ref)}}));
+    EXPECT_EQ(log, (ReceivedLog{{"h2", EVENT_REFERENCE_CLEARED, nullptr, &h2, word(h2.ref)}}));
 }
 
 TEST_F(ObjectReferenceTest, DyingTargetClearsReferencesInTheOrderTheyWereSet) {
@@ -164,7 +164,7 @@ TEST_F(ObjectReferenceTest, NotifyReferrersSkipsInactiveReferences) {
     for (Holder* h : {&h0, &h1, &h2}) h->ref.set(&target);
     h1.ref.bInactive = true;
     target.notifyReferrers();
-    EXPECT_EQ(log, (Log{{"h0", EVENT_REFERRER_NOTICE, &target, &h0, word(h0.ref)},
+    EXPECT_EQ(log, (ReceivedLog{{"h0", EVENT_REFERRER_NOTICE, &target, &h0, word(h0.ref)},
                         {"h2", EVENT_REFERRER_NOTICE, &target, &h2, word(h2.ref)}}));
     h1.ref.bInactive = false;
 }

@@ -21,7 +21,7 @@ struct Target : OqaBase {
 
 // A tree of targets under "root" from {name, parent, flags}; flags: U under
 // the pointer, S skips visibility, D disabled, I inactive, X destroy requested.
-struct Node {
+struct PickNode {
     const char* name;
     const char* parent;
     const char* flags;
@@ -31,10 +31,10 @@ struct PickTree {
     std::map<std::string, Target*> nodes;
     Target root;
 
-    explicit PickTree(const std::vector<Node>& shape, const char* rootFlags) {
+    explicit PickTree(const std::vector<PickNode>& shape, const char* rootFlags) {
         nodes["root"] = &root;
         apply(&root, rootFlags);
-        for (const Node& n : shape) {
+        for (const PickNode& n : shape) {
             Target* t = nodes[n.name] = new Target();
             nodes.at(n.parent)->appendChild(t);
             apply(t, n.flags);
@@ -62,11 +62,11 @@ protected:
 }  // namespace
 
 TEST_F(OqaBasePickTest, PickCountsHitsFrontToBack) {
-    const std::vector<Node> flat = {{"a", "root", "U"}, {"b", "root", "U"}};
-    const std::vector<Node> nested = {{"a", "root", "U"}, {"a1", "a", "U"}, {"b", "root", ""}};
+    const std::vector<PickNode> flat = {{"a", "root", "U"}, {"b", "root", "U"}};
+    const std::vector<PickNode> nested = {{"a", "root", "U"}, {"a1", "a", "U"}, {"b", "root", ""}};
     struct Case {
         const char* label;
-        std::vector<Node> shape;
+        std::vector<PickNode> shape;
         const char* rootFlags;
         int counter;
         const char* expected;

@@ -14,13 +14,13 @@ typedef std::vector<std::string> Log;
 
 // An object that notes its visits and its destruction, and can run an action
 // instead of walking its own children.
-struct Probe : OqaBase {
+struct BaseProbe : OqaBase {
     std::string name;
     Log* log;
-    void (*action)(Probe& self) = nullptr;
+    void (*action)(BaseProbe& self) = nullptr;
 
-    Probe(std::string name, Log* log) : name(std::move(name)), log(log) {}
-    ~Probe() override { log->push_back("delete " + name); }
+    BaseProbe(std::string name, Log* log) : name(std::move(name)), log(log) {}
+    ~BaseProbe() override { log->push_back("delete " + name); }
 
     void tick(double time, double delta) override {
         log->push_back("tick " + name);
@@ -39,7 +39,7 @@ struct Probe : OqaBase {
     // The action may destroy this object: nothing of it is touched afterwards.
     bool runAction() {
         if (!action) return false;
-        void (*act)(Probe&) = action;
+        void (*act)(BaseProbe&) = action;
         act(*this);
         return true;
     }
@@ -48,13 +48,13 @@ struct Probe : OqaBase {
 // A tree of probes under a root named "root", built from (name, parent) pairs.
 struct Tree {
     Log log;
-    std::map<std::string, Probe*> nodes;
-    Probe* root;
+    std::map<std::string, BaseProbe*> nodes;
+    BaseProbe* root;
 
     explicit Tree(const std::vector<std::pair<std::string, std::string>>& shape) {
-        root = nodes["root"] = new Probe("root", &log);
+        root = nodes["root"] = new BaseProbe("root", &log);
         for (const auto& [name, parentName] : shape) {
-            Probe* p = nodes[name] = new Probe(name, &log);
+            BaseProbe* p = nodes[name] = new BaseProbe(name, &log);
             nodes.at(parentName)->appendChild(p);
         }
     }
@@ -67,7 +67,8 @@ struct Tree {
     // The names of the root's children, in list order.
     std::vector<std::string> children(const BasicLink* of = nullptr) const {
         std::vector<std::string> names;
-        for (BasicLink* c = (of ? of : root)->firstChild; c; c = c->next) names.push_back(static_cast<Probe*>(c)->name);
+        for (BasicLink* c = (of ? of : root)->firstChild; c; c = c->next)
+            names.push_back(static_cast<BaseProbe*>(c)->name);
         return names;
     }
 };
@@ -133,7 +134,7 @@ TEST_F(OqaBaseTest, ConstructionDefaultsAndRegistration) {
 
 TEST_F(OqaBaseTest, DestructionTakesChildrenLastFirstAndLeavesAllObjects) {
     Tree t({{"a", "root"}, {"b", "root"}, {"c", "root"}, {"a1", "a"}, {"a2", "a"}, {"other", "root"}});
-    Probe* other = t.nodes["other"];
+    BaseProbe* other = t.nodes["other"];
     t.root->unlinkChild(other);
     const std::vector<const BasicLink*> before = allObjects();
     ASSERT_EQ(before.size(), 7u);
@@ -184,10 +185,10 @@ TEST_F(OqaBaseTest, WalkVisitsDeletesAndSkipsChildren) {
             for (const Child& child : c.children) shape.push_back({child.name, "root"});
             Tree t(shape);
             for (const Child& child : c.children) {
-                Probe* p = t.nodes[child.name];
+                BaseProbe* p = t.nodes[child.name];
                 p->bInactive = child.inactive;
                 p->bDestroyRequested = child.marked;
-                if (child.marksItself) p->action = [](Probe& self) { self.bDestroyRequested = true; };
+                if (child.marksItself) p->action = [](BaseProbe& self) { self.bDestroyRequested = true; };
             }
             t.log.clear();
             runWalk(t.root, walk);
@@ -212,29 +213,29 @@ TEST_F(OqaBaseTest, DestructionDuringWalkIsSafe) {
         const char* name;
         std::vector<std::pair<std::string, std::string>> shape;
         const char* actor;
-        void (*action)(Probe& self);
+        void (*action)(BaseProbe& self);
         Log log;
         std::vector<std::string> survivors;
     };
     const std::vector<std::pair<std::string, std::string>> flat = {{"a", "root"}, {"b", "root"}, {"c", "root"},
                                                                    {"d", "root"}};
     const Case cases[] = {
-        {"visited child destroys itself", flat, "b", [](Probe& self) { self.requestDelete(); },
+        {"visited child destroys itself", flat, "b", [](BaseProbe& self) { self.requestDelete(); },
          {"visit a", "visit b", "delete b", "visit c", "visit d"},
          {"a", "c", "d"}},
         {"visited child destroys all its siblings and itself", flat, "b",
-         [](Probe& self) { static_cast<OqaBase*>(self.parent)->deleteChildren(); },
+         [](BaseProbe& self) { static_cast<OqaBase*>(self.parent)->deleteChildren(); },
          {"visit a", "visit b", "delete d", "delete c", "delete b", "delete a"},
          {}},
-        {"visited child destroys the next sibling", flat, "b", [](Probe& self) { self.next->requestDelete(); },
+        {"visited child destroys the next sibling", flat, "b", [](BaseProbe& self) { self.next->requestDelete(); },
          {"visit a", "visit b", "delete c", "visit d"},
          {"a", "b", "d"}},
-        {"visited child destroys an earlier sibling", flat, "c", [](Probe& self) { self.prev->requestDelete(); },
+        {"visited child destroys an earlier sibling", flat, "c", [](BaseProbe& self) { self.prev->requestDelete(); },
          {"visit a", "visit b", "visit c", "delete b", "visit d"},
          {"a", "c", "d"}},
         {"grandchild destroys its parent",
          {{"a", "root"}, {"mid", "root"}, {"x", "mid"}, {"y", "mid"}, {"z", "mid"}, {"d", "root"}}, "y",
-         [](Probe& self) { self.parent->requestDelete(); },
+         [](BaseProbe& self) { self.parent->requestDelete(); },
          {"visit a", "visit mid", "visit x", "visit y", "delete mid", "delete z", "delete y", "delete x", "visit d"},
          {"a", "d"}},
     };
@@ -418,9 +419,9 @@ TEST_F(OqaBaseTest, ChildListOperations) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Tree t({{"a", "root"}, {"b", "root"}, {"c", "root"}});
-        Probe* holder = new Probe("holder", &t.log);
-        holder->appendChild(t.nodes["x1"] = new Probe("x1", &t.log));
-        t.nodes["x"] = new Probe("x", &t.log);
+        BaseProbe* holder = new BaseProbe("holder", &t.log);
+        holder->appendChild(t.nodes["x1"] = new BaseProbe("x1", &t.log));
+        t.nodes["x"] = new BaseProbe("x", &t.log);
         t.log.clear();
         c.op(t);
         EXPECT_EQ(t.log, c.log);

@@ -23,6 +23,7 @@
 #include "engine/gfx/Vector.h"
 #include "platform/WideText.h"
 #include "support/ExpectFatal.h"
+#include "support/PointerText.h"
 #include "support/UidTable.h"
 
 namespace {
@@ -49,10 +50,6 @@ struct Fields {
 
     bool operator==(const Fields&) const = default;
 };
-
-std::wstring hexAddress(const void* p) {
-    return formatString(L"%08lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)));
-}
 
 std::wstring bytesOf(const Packet& packet) {
     std::wstring text;

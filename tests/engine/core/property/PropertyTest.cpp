@@ -23,6 +23,7 @@
 #include "engine/core/property/PropertyUString.h"
 #include "platform/WideText.h"
 #include "support/ExpectFatal.h"
+#include "support/PointerText.h"
 
 namespace {
 
@@ -120,10 +121,6 @@ Property* findByName(Property* tree, const std::wstring& name) {
         if (Property* found = findByName(child, name)) return found;
     }
     return nullptr;
-}
-
-std::wstring hexAddress(const void* p) {
-    return formatString(L"%08lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)));
 }
 
 }  // namespace
