@@ -44,12 +44,39 @@ void GraphicsScene::beginFrame(uint32_t clearColor) {
     graphics->resetWorldTransform();
 }
 
+void GraphicsScene::windowPointOf(int x, int y, int* wx, int* wy) const {
+    *wx = graphics->viewport.left + (x + graphics->logicalWidth / 2) * graphics->viewport.width() /
+                                        graphics->logicalWidth;
+    *wy = (graphics->windowHeight - graphics->viewport.bottom) +
+          (y + graphics->logicalHeight / 2) * graphics->viewport.height() / graphics->logicalHeight;
+}
+
 uint32_t GraphicsScene::pixelAt(int x, int y) const {
-    const int wx = graphics->viewport.left + (x + graphics->logicalWidth / 2) * graphics->viewport.width() /
-                                                 graphics->logicalWidth;
-    const int wy = (graphics->windowHeight - graphics->viewport.bottom) +
-                   (y + graphics->logicalHeight / 2) * graphics->viewport.height() / graphics->logicalHeight;
+    int wx = 0;
+    int wy = 0;
+    windowPointOf(x, y, &wx, &wy);
     return windowPixel(wx, wy);
+}
+
+GraphicsScene::Snapshot GraphicsScene::snapshot() const {
+    Snapshot shot;
+    shot.scene = this;
+    shot.width = graphics->windowWidth;
+    shot.height = graphics->windowHeight;
+    shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, shot.width, shot.height, GL_RGBA, GL_UNSIGNED_BYTE, shot.pixels.data());
+    return shot;
+}
+
+uint32_t GraphicsScene::Snapshot::pixelAt(int x, int y) const {
+    int wx = 0;
+    int wy = 0;
+    scene->windowPointOf(x, y, &wx, &wy);
+    // Outside the window OpenGL reads nothing; the zeroed bytes then stand.
+    if (wx < 0 || wy < 0 || wx >= width || wy >= height) return rgba(0, 0, 0, 255);
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(&pixels[static_cast<size_t>(wy) * width + wx]);
+    return rgba(p[0], p[1], p[2], 255);
 }
 
 uint32_t GraphicsScene::windowPixel(int x, int y) {

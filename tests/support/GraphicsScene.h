@@ -61,6 +61,19 @@ struct GraphicsScene {
     // The frame's pixel in OpenGL's window coordinates (y from the bottom
     // row), as pixelAt gives it.
     static uint32_t windowPixel(int x, int y);
+    // The whole frame read back at once, for a test that looks at many of its
+    // pixels: one read instead of one per pixel.
+    struct Snapshot {
+        const GraphicsScene* scene = nullptr;
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> pixels;  // bottom row first, as OpenGL reads them
+        // As the scene's pixelAt answered when the snapshot was taken.
+        uint32_t pixelAt(int x, int y) const;
+    };
+    Snapshot snapshot() const;
+    // The window point under a logical point.
+    void windowPointOf(int x, int y, int* wx, int* wy) const;
     // A texture's texels, read back from OpenGL, rows top first.
     static std::vector<uint32_t> texelsOf(Texture& texture);
 };

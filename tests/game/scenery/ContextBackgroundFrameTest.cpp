@@ -30,7 +30,7 @@ struct ResourceScope {
 };
 
 // Pixels of the logical box brighter than a dark grey.
-int starPixels(const GraphicsScene& scene, int left, int bottom, int right, int top) {
+int starPixels(const GraphicsScene::Snapshot& scene, int left, int bottom, int right, int top) {
     int lit = 0;
     for (int y = bottom; y < top; y++) {
         for (int x = left; x < right; x++) {
@@ -73,18 +73,22 @@ TEST(ContextBackgroundFrame, DefaultStarfieldFillsTheScreen) {
         EXPECT_TRUE(writePng(png, 800, 480, pixels)) << png;
 
         // Stars in every quarter of the screen, most of it still dark.
+        const GraphicsScene::Snapshot frame = scene.snapshot();
         const int quarters[4][4] = {{-400, 0, 0, 240}, {0, 0, 400, 240}, {-400, -240, 0, 0}, {0, -240, 400, 0}};
         int total = 0;
         for (const auto& q : quarters) {
-            const int lit = starPixels(scene, q[0], q[1], q[2], q[3]);
+            const int lit = starPixels(frame, q[0], q[1], q[2], q[3]);
             EXPECT_GT(lit, 20) << q[0] << " " << q[1];
             total += lit;
         }
         EXPECT_LT(total, 800 * 480 / 10);
+        // The clear green within 8 per channel; a plain test, as a failed
+        // sameColour would format a message for every star pixel.
+        auto isClearGreen = [](uint32_t c) { return redOf(c) <= 8 && greenOf(c) >= 247 && blueOf(c) <= 8; };
         int uncovered = 0;
         for (int y = -240; y < 240; y++)
             for (int x = -400; x < 400; x++)
-                if (sameColour(scene.pixelAt(x, y), 0xFF00FF00u, 8)) ++uncovered;
+                if (isClearGreen(frame.pixelAt(x, y))) ++uncovered;
         EXPECT_EQ(uncovered, 0);
     }
 }
