@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstring>
@@ -67,11 +68,19 @@ void Mixer::mix(uint8_t* stream, int length) {
         memset(stream, obtained.silence, static_cast<size_t>(length > 0 ? length : 0));
         return;
     }
+    // The length the device asks for, a buffer at a time.
+    const int totalSamples = length / bytesPerSample;
+    for (int done = 0; done < totalSamples;) {
+        const int numSamples = std::min(totalSamples - done, mixBufferSize);
+        mixPart(stream + static_cast<size_t>(done) * bytesPerSample, numSamples);
+        done += numSamples;
+    }
+}
+
+void Mixer::mixPart(uint8_t* stream, int numSamples) {
     // 1. and 2.
     float* buffer = mixBuffer.get();
     memset(buffer, 0, sizeof(float) * static_cast<size_t>(mixBufferSize));
-    const int numSamples = length / bytesPerSample;
-    OQA_ASSERT(numSamples<=mixBufferSize);
     // 3. Every live channel, oldest first.
     for (BasicLink* link = firstChild; link; link = link->next)
         if (isLive(link)) static_cast<MixerChannel*>(link)->mixChannel(buffer, numSamples);

@@ -31,8 +31,9 @@ public:
     explicit Mixer(const SDL_AudioSpec& obtained);
     ~Mixer() override;
 
-    // Audio thread: fills the stream of length bytes. A device format the
-    // mixer does not write gets silence.
+    // Audio thread: fills the stream of length bytes, however many buffers
+    // that is (a device may ask for more than it was opened with). A device
+    // format the mixer does not write gets silence.
     void mix(uint8_t* stream, int length);
 
     // A new channel for the source, not started yet; its id. When the
@@ -67,6 +68,8 @@ private:
     bool bWritable = false;
 
     MixerChannel* findLive(int id) const;
+    // Mixes numSamples interleaved samples (at most a buffer) into stream.
+    void mixPart(uint8_t* stream, int numSamples);
     // Output frames for a ramp of that many seconds, within the int range.
     int rampFrames(double seconds) const;
     // Deletes the marked children; the caller holds the lock.

@@ -36,6 +36,11 @@ OqaAudio::OqaAudio() {
     bNoAudio = config->readBool(SECTION, L"bNoAudio", false);
     frequency = 22050;
     frequency = config->readInt(SECTION, L"frequency", frequency);
+    if (frequency < MIN_FREQUENCY || frequency > MAX_FREQUENCY) {
+        const int wanted = frequency;
+        frequency = frequency < MIN_FREQUENCY ? MIN_FREQUENCY : MAX_FREQUENCY;
+        OQA_LOG(L"Frequency %d is outside %d to %d; using %d.", wanted, MIN_FREQUENCY, MAX_FREQUENCY, frequency);
+    }
     mixBufferDuration = config->readDouble(SECTION, L"mixBufferDuration", 0.1);
 
     if (bNoAudio) {
@@ -81,7 +86,10 @@ Mixer* getAudioMixer() {
 
 int OqaAudio::calcBufferSamples(double duration, int rate) {
     double product = duration * static_cast<double>(static_cast<float>(rate));
-    return static_cast<int>(product) & 0xFF00;
+    const int samples = static_cast<int>(product) & 0xFF00;
+    int power = 1;
+    while (power * 2 <= samples) power *= 2;
+    return samples > 0 ? power : 0;
 }
 
 void OqaAudio::onOQAmodeChange(int oldMode, int newMode) {

@@ -41,8 +41,13 @@ public:
     // Mixer channels, finished ones included; 0 while audio is off.
     int getNumChannels() const;
     static void dumpInfo(const SDL_AudioSpec& spec);
-    // Samples per device buffer for a duration and rate (a multiple of 256).
+    // Samples per device buffer for a duration and rate: the duration's
+    // samples with the low byte cleared, down to a power of two (SDL hands a
+    // device of any other size buffers of another length).
     static int calcBufferSamples(double mixBufferDuration, int frequency);
+    // The rates the device is opened at.
+    static constexpr int MIN_FREQUENCY = 8000;
+    static constexpr int MAX_FREQUENCY = 48000;
 
 private:
     double mixBufferDuration = 0.1;

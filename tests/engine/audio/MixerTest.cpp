@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -326,15 +327,31 @@ TEST_F(MixerTest, AnEmptyBlockEndsItsChannel) {
     EXPECT_FALSE(mixer->isChannelPlaying(id));
 }
 
+// A device may hand a stream longer than the buffer it was opened with: the
+// whole stream is mixed, a buffer at a time, and nothing past it is written.
+TEST_F(MixerTest, AStreamLongerThanTheBufferIsMixedWhole) {
+    open(AUDIO_S16LSB, 4);
+    FakeSampleSource source(22050, FakeSampleSource::constant(4, 0.1f), true);
+    play(&source);
+    // 16 frames of 16-bit stereo, four times the buffer, and a guard after them.
+    std::vector<uint8_t> stream(64 + 8, 0x55);
+    mixer->mix(stream.data(), 64);
+    int16_t first[2];
+    memcpy(first, stream.data(), sizeof first);
+    EXPECT_NE(first[0], 0x5555);
+    EXPECT_NE(first[0], 0);
+    for (int frame = 1; frame < 16; ++frame) {
+        int16_t pair[2];
+        memcpy(pair, stream.data() + 4 * frame, sizeof pair);
+        EXPECT_EQ(pair[0], first[0]) << frame;
+        EXPECT_EQ(pair[1], first[1]) << frame;
+    }
+    for (int i = 64; i < 72; ++i) EXPECT_EQ(stream[static_cast<size_t>(i)], 0x55) << i;
+}
+
 TEST_F(MixerTest, FatalErrors) {
     open(AUDIO_S16LSB, 4);
     EXPECT_FATAL(mixer->allocateChannel(nullptr, false), "pSampleSource!=NULL");
-    EXPECT_FATAL(
-        {
-            std::vector<uint8_t> stream(64);
-            mixer->mix(stream.data(), 64);
-        },
-        "numSamples<=mixBufferSize");
     FakeSampleSource source(22050, FakeSampleSource::constant(4, 0.1f), true);
     const int id = play(&source);
     mixer->findChannel(id)->playCursor = 1;

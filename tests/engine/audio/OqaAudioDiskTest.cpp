@@ -84,4 +84,50 @@ TEST(OqaAudioDisk, SoundReachesTheOutputPannedAsAsked) {
     EXPECT_NEAR(left, 19656, 1500);
 }
 
+// Whatever rate the configuration holds, the device opens within 8,000 to
+// 48,000 Hz on a power-of-two buffer, the mix fills every buffer the device
+// asks for (a heap overflow under the sanitizer otherwise), and the service
+// shuts down.
+TEST(OqaAudioDisk, EveryConfiguredFrequencyOpensMixesAndShutsDown) {
+    struct Case {
+        const char* setting;
+        int frequency;
+        int samples;
+    };
+    const Case cases[] = {
+        {"1", 8000, 512},          {"8000", 8000, 512},       {"11025", 11025, 1024},
+        {"22050", 22050, 2048},    {"32000", 32000, 2048},    {"44100", 44100, 4096},
+        {"48000", 48000, 4096},    {"-1", 8000, 512},         {"2147483647", 48000, 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        TempHome output;
+        const std::string path = output.path() + "/out.raw";
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv file("SDL_DISKAUDIOFILE", path);
+        ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
+        {
+            const std::string config = std::string("[OqaAudio]\nfrequency=") + c.setting + "\n";
+            AudioEngine audio(config.c_str(), false);
+            ASSERT_NE(audio.mixer(), nullptr);
+            EXPECT_EQ(audio.mixer()->obtained.freq, c.frequency);
+            EXPECT_EQ(audio.mixer()->obtained.samples, c.samples);
+            if (c.frequency != atoi(c.setting)) {
+                EXPECT_NE(audio.logText().find("is outside 8000 to 48000; using " + std::to_string(c.frequency)),
+                          std::string::npos)
+                    << audio.logText();
+            }
+            // Until the device has taken four buffers of 16-bit stereo.
+            const size_t wanted = 4u * 4u * static_cast<size_t>(c.samples);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (readFileBytes(path).size() < wanted && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            EXPECT_GE(readFileBytes(path).size(), wanted);
+            SDL_PauseAudio(1);
+        }
+        // The service is gone and the device closed.
+        EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_STOPPED);
+    }
+}
+
 }  // namespace

@@ -26,6 +26,13 @@ TEST(OqaAudio, FreshConfigurationGetsItsDefaultsAndTheMixerTheObtainedSpec) {
     EXPECT_NE(log.find("dumpInfo(): \tformat: AUDIO_S16LSB"), std::string::npos);
 }
 
+// A tenth of a second with the low byte cleared, then down to a power of two.
+TEST(OqaAudio, BufferSamplesAreAPowerOfTwo) {
+    const std::pair<int, int> cases[] = {{8000, 512},   {11025, 1024}, {22050, 2048}, {32000, 2048},
+                                         {44100, 4096}, {48000, 4096}, {1, 0}};
+    for (const auto& [rate, samples] : cases) EXPECT_EQ(OqaAudio::calcBufferSamples(0.1, rate), samples) << rate;
+}
+
 TEST(OqaAudio, MutedServiceOpensNothingAndEveryCallDoesNothing) {
     AudioEngine audio("[OqaAudio]\nbNoAudio=Yes\n");
     audio.writeFile("music.ogg", encodeOgg(1, 22050, sineFrames(1, 22050, 2000, 440.0, 0.5)));
