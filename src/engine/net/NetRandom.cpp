@@ -60,11 +60,11 @@ uint32_t NetRandom::next() {
 }
 
 void NetRandom::checkDrawAllowed() {
-    if constexpr (bChecksDraws) {
-        if (!drawAllowed())
-            oqaAssertFailed(L"Assertion failed.", "THEROLE->bExecutesOnServer && THEROLE->bExecutesOnClient", __func__,
-                            __FILE__, __LINE__);
-    }
+    // A draw the other peers do not make puts the games out of step for good;
+    // the played program stops as a debug build does.
+    if (!drawAllowed())
+        oqaAssertFailed(L"Assertion failed.", "THEROLE->bExecutesOnServer && THEROLE->bExecutesOnClient", __func__,
+                        __FILE__, __LINE__);
 }
 
 int32_t NetRandom::getI(int32_t n) {

@@ -20,14 +20,7 @@ public:
     int32_t index;
     int32_t fill;
 
-    // Whether getI/getF ask drawAllowed before every draw: debug builds only.
-#ifdef NDEBUG
-    static constexpr bool bChecksDraws = false;
-#else
-    static constexpr bool bChecksDraws = true;
-#endif
-
-    // Asked before every checked draw; false means the draw happens in code
+    // Asked before every draw, in every build; false means the draw happens in code
     // that does not run identically on every peer. The network role installs
     // its check; the default allows every draw.
     static bool (*drawAllowed)();

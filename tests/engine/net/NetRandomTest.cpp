@@ -163,11 +163,10 @@ TEST_F(NetRandomTest, DrawCheckIsAskedOnEveryBoundedDraw) {
     r.getI(10);
     r.getF(0.0f);
     r.getF(2.0f);
-    EXPECT_EQ(asked, NetRandom::bChecksDraws ? 4 : 0);
+    EXPECT_EQ(asked, 4);
 }
 
 TEST_F(NetRandomDeathTest, DrawOutsidePeerIdenticalCodeIsFatal) {
-    if (!NetRandom::bChecksDraws) GTEST_SKIP() << "draws are checked in debug builds only";
     NetRandom::drawAllowed = [] { return false; };
     NetRandom r;
     const std::string statement = regexLiteral("THEROLE->bExecutesOnServer && THEROLE->bExecutesOnClient");

@@ -240,7 +240,6 @@ TEST(ServerClient, SharedGeneratorsRunInStepAfterTheSeed) {
 }
 
 TEST(ServerClient, DrawingOutsideSharedCodeIsFatal) {
-    if (!NetRandom::bChecksDraws) GTEST_SKIP() << "draws are checked in debug builds only";
     RolePair pair;
     EXPECT_FATAL(RolePair::as(pair.server, [&] { pair.server->netRandom.getI(10); }),
                  regexLiteral("THEROLE->bExecutesOnServer && THEROLE->bExecutesOnClient"));
