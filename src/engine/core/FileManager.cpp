@@ -97,8 +97,9 @@ Stream* FileManager::openWad(const std::wstring& name, int* outSize) {
         case EntryRead::NONE: break;
         case EntryRead::DOES_NOT_FIT:
         case EntryRead::TOO_LARGE:
-            OQA_FATAL(L"WAD %s is damaged: entry %s at offset %u with %u stored bytes does not fit the file of %d bytes.",
-                      record.archivePath.c_str(), name.c_str(), record.offset, record.storedSize, entry.archiveLength);
+            OQA_FATAL(
+                L"WAD %s is damaged: entry %s at offset %u with %u stored bytes does not fit the file of %d bytes.",
+                record.archivePath.c_str(), name.c_str(), record.offset, record.storedSize, entry.archiveLength);
         case EntryRead::SHORT_READ:
             OQA_FATAL(L"Short read of WAD entry %s from %s (%d of %u bytes).", name.c_str(),
                       record.archivePath.c_str(), entry.bytesRead, record.storedSize);
@@ -215,7 +216,8 @@ FileManager::EntryRead FileManager::readEntry(const WadRecord& record, Stream* a
     }
     auto memory = std::make_unique<MemoryStream>(static_cast<int>(record.size));
     uLongf inflatedLength = static_cast<uLongf>(memory->size);  // 0 when the allocation failed
-    result.zlibResult = uncompress(memory->buffer, &inflatedLength, compressed.data, static_cast<uLong>(result.bytesRead));
+    result.zlibResult =
+        uncompress(memory->buffer, &inflatedLength, compressed.data, static_cast<uLong>(result.bytesRead));
     result.inflatedLength = static_cast<unsigned long>(inflatedLength);
     if (result.zlibResult != Z_OK) {
         result.problem = EntryRead::DOES_NOT_INFLATE;

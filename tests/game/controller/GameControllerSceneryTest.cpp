@@ -199,16 +199,18 @@ TEST(GameControllerScenery, LevelEntryThatDoesNotReadLeavesThePlanetWithoutScene
         const char* name;
         const std::vector<uint8_t>* archive;
         bool bShrinkAfterMounting;
-        const char* logged;  // nullptr: the level loads
+        std::string logged;  // empty: the level loads
     };
+    const std::string refused = "Level ./levels/water.lev not loaded: archive QV5demo.dat.levels: ";
     const Case cases[] = {
-        {"whole", &good, false, nullptr},
-        {"garbled", &garbled, false,
-         "Level ./levels/water.lev not loaded: archive QV5demo.dat.levels: the entry does not inflate (zlib error -3)."},
+        {"whole", &good, false, ""},
+        {"garbled", &garbled, false, refused + "the entry does not inflate (zlib error -3)."},
         {"longer claim", &longerClaim, false,
-         "Level ./levels/water.lev not loaded: archive QV5demo.dat.levels: the entry inflates to "},
+         refused + "the entry inflates to " + std::to_string(level.size()) + " bytes instead of " +
+             std::to_string(level.size() + 1) + "."},
         {"shrunk", &good, true,
-         "Level ./levels/water.lev not loaded: archive QV5demo.dat.levels: the entry at offset "},
+         refused + "the entry at offset " + std::to_string(offset) + " with " + std::to_string(stored) +
+             " stored bytes does not fit the file of " + std::to_string(good.size() - 1) + " bytes."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,14 +225,15 @@ TEST(GameControllerScenery, LevelEntryThatDoesNotReadLeavesThePlanetWithoutScene
         rig.files.bBypassWad = true;
 
         const std::string log = rig.readLog();
-        EXPECT_EQ(count(log, "Level loaded in "), c.logged ? 0 : 2);
-        if (c.logged) {
+        const bool bRefused = !c.logged.empty();
+        EXPECT_EQ(count(log, "Level loaded in "), bRefused ? 0 : 2);
+        if (bRefused) {
             EXPECT_EQ(count(log, c.logged), 2) << log;
         }
         for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
             GameController* controller = GameRig::controllerOf(role);
-            EXPECT_EQ(controller->sceneryLevel != nullptr, c.logged == nullptr);
-            if (c.logged) {
+            EXPECT_EQ(controller->sceneryLevel == nullptr, bRefused);
+            if (bRefused) {
                 for (int order : {1, 2, 15, 16}) EXPECT_EQ(children(controller->getLayer(order)), 0);
             }
         }
