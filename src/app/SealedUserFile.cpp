@@ -2,13 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "engine/core/FileManager.h"
-#include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/io/DamagedFile.h"
 #include "platform/Platform.h"
 #include "platform/WideText.h"
 
@@ -56,19 +52,7 @@ bool SealedUserFile::save(const void* record, int length) {
     FileManager* files = fileManager();
     if (!files) return false;
     if (bDamaged) {
-        const std::wstring path = getFilePath();
-        const std::wstring keptPath = path + L".damaged";
-        if (rename(wideToUtf8(path).c_str(), wideToUtf8(keptPath).c_str()) == 0) {
-            OQA_LOG(L"Damaged file %s kept as %s.", path.c_str(), keptPath.c_str());
-        } else {
-            const int number = errno;
-            // Gone meanwhile: nothing left to keep.
-            if (isOnDisk(path)) {
-                OQA_LOG(L"Damaged file %s could not be kept as %s (%s); not saved.", path.c_str(), keptPath.c_str(),
-                        utf8ToWide(strerror(number)).c_str());
-                return false;
-            }
-        }
+        if (!DamagedFile::keepAside(getFilePath())) return false;
         bDamaged = false;
     }
     return files->saveSealed(userFolder(), fileName, getKeyText(), record, length);

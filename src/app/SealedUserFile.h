@@ -1,7 +1,7 @@
 #pragma once
 // One sealed record file in the user data folder. A file that is there but
-// does not load is kept: the first save renames it to its name + ".damaged"
-// (and says so in the log) before the new file takes its place.
+// does not load is kept: the first save renames it aside (DamagedFile) before
+// the new file takes its place.
 #include <string>
 
 class SealedUserFile {

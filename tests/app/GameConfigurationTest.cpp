@@ -299,7 +299,7 @@ TEST_F(GameConfigurationTest, DamagedFileIsKeptAsideAndReported) {
         config.soundVolume = 3;
     }
     EXPECT_EQ(readFileBytes(hstPath() + ".damaged"), damaged);
-    EXPECT_TRUE(user.logContains("save(): Damaged file " + hstPath() + " kept as " + hstPath() + ".damaged."));
+    EXPECT_TRUE(user.logContains("keepAside(): Damaged file " + hstPath() + " kept as " + hstPath() + ".damaged."));
     GameConfiguration again;
     EXPECT_FALSE(again.isFileDamaged());
     EXPECT_EQ(again.soundVolume, 3);

@@ -281,6 +281,25 @@ TEST_F(ProfileManagerTest, DamagedFileIsKeptAsideAndReported) {
     EXPECT_EQ(profiles->getProfileName(0), L"Ann");
 }
 
+// Each damaged file gets a kept name of its own; an earlier one is not replaced.
+TEST_F(ProfileManagerTest, SecondDamagedFileIsKeptBesideTheFirst) {
+    const std::string first(5000, 'x');
+    const std::string second = "the second damaged file";
+    for (const std::string& damaged : {first, second}) {
+        writeFileBytes(proPath(), damaged);
+        auto profiles = make();
+        EXPECT_TRUE(profiles->isFileDamaged());
+        profiles->addProfile(L"Ann");
+    }
+    EXPECT_EQ(readFileBytes(proPath() + ".damaged"), first);
+    EXPECT_EQ(readFileBytes(proPath() + ".damaged.1"), second);
+    EXPECT_FALSE(std::filesystem::exists(proPath() + ".damaged.2"));
+    EXPECT_TRUE(user.logContains("Damaged file " + proPath() + " kept as " + proPath() + ".damaged.1."));
+    auto profiles = make();
+    EXPECT_FALSE(profiles->isFileDamaged());
+    EXPECT_EQ(profiles->getProfileName(0), L"Ann");
+}
+
 }  // namespace
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
@@ -90,57 +91,145 @@ Stream* FileManager::openWad(const std::wstring& name, int* outSize) {
     if (found == directory.end()) OQA_FATAL(L"WAD entry %s not found.", name.c_str());
     const WadRecord& record = found->second;
 
-    // The archive may have changed since it was mounted: check the entry again.
-    Stream* archive = openDisk(record.archivePath);
+    // The program's own archive: whatever does not read is fatal.
+    const EntryRead entry = readEntry(record, openDisk(record.archivePath), WAD_MAX_ARCHIVE_SIZE);
+    switch (entry.problem) {
+        case EntryRead::NONE: break;
+        case EntryRead::DOES_NOT_FIT:
+        case EntryRead::TOO_LARGE:
+            OQA_FATAL(
+                L"WAD %s is damaged: entry %s at offset %u with %u stored bytes does not fit the file of %d bytes.",
+                record.archivePath.c_str(), name.c_str(), record.offset, record.storedSize, entry.archiveLength);
+        case EntryRead::SHORT_READ:
+            OQA_FATAL(L"Short read of WAD entry %s from %s (%d of %u bytes).", name.c_str(),
+                      record.archivePath.c_str(), entry.bytesRead, record.storedSize);
+        case EntryRead::DOES_NOT_INFLATE:
+            OQA_LOG(L"WAD %s: entry %s does not inflate (zlib error %d).", record.archivePath.c_str(), name.c_str(),
+                    entry.zlibResult);
+            oqaAssertFailed(L"Assertion failed.",
+                            "uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == Z_OK",
+                            __func__, __FILE__, __LINE__);
+        case EntryRead::WRONG_LENGTH:
+            OQA_LOG(L"WAD %s: entry %s inflates to %lu bytes instead of %lu.", record.archivePath.c_str(),
+                    name.c_str(), entry.inflatedLength, static_cast<unsigned long>(record.size));
+            oqaAssertFailed(L"Assertion failed.", "correctUncompressedSize==uncompressedSize", __func__, __FILE__,
+                            __LINE__);
+    }
+    if (outSize) *outSize = static_cast<int>(record.size);
+    return entry.stream;
+}
+
+Stream* FileManager::openOutsideInput(const std::wstring& name, int maxSize, int* outSize, std::wstring* reason) {
+    reason->clear();
+    // A loose file: only its length can be wrong.
+    if (usesDisk()) {
+        const std::wstring path = getDiskPath(name);
+        auto file = std::make_unique<FileStream>(path, FileStream::MODE_READ);
+        if (!file->isOpen) {
+            *reason = formatString(L"the file does not open (%s)", errnoText(file->openErrno).c_str());
+            return nullptr;
+        }
+        if (file->size > maxSize) {
+            *reason = formatString(L"the file of %d bytes is larger than %d bytes", file->size, maxSize);
+            return nullptr;
+        }
+        if (outSize) *outSize = file->size;
+        return file.release();
+    }
+
+    // An archive entry: the archive as the directory found it, then the entry's bytes.
+    const auto found = directory.find(name);
+    if (found == directory.end()) {
+        *reason = L"no such entry in the archives";
+        return nullptr;
+    }
+    const WadRecord& record = found->second;
+    auto archive = std::make_unique<FileStream>(getDiskPath(record.archivePath), FileStream::MODE_READ);
+    if (!archive->isOpen) {
+        *reason = formatString(L"archive %s does not open (%s)", record.archivePath.c_str(),
+                               errnoText(archive->openErrno).c_str());
+        return nullptr;
+    }
+    const EntryRead entry = readEntry(record, archive.release(), maxSize);
+    const wchar_t* archivePath = record.archivePath.c_str();
+    switch (entry.problem) {
+        case EntryRead::NONE:
+            if (outSize) *outSize = static_cast<int>(record.size);
+            return entry.stream;
+        case EntryRead::DOES_NOT_FIT:
+            *reason = formatString(L"archive %s: the entry at offset %u with %u stored bytes does not fit the file of "
+                                   L"%d bytes", archivePath, record.offset, record.storedSize, entry.archiveLength);
+            break;
+        case EntryRead::TOO_LARGE:
+            *reason = formatString(L"archive %s: the entry of %u bytes is larger than %d bytes", archivePath,
+                                   record.size, maxSize);
+            break;
+        case EntryRead::SHORT_READ:
+            *reason = formatString(L"archive %s: short read of the entry (%d of %u bytes)", archivePath,
+                                   entry.bytesRead, record.storedSize);
+            break;
+        case EntryRead::DOES_NOT_INFLATE:
+            *reason = formatString(L"archive %s: the entry does not inflate (zlib error %d)", archivePath,
+                                   entry.zlibResult);
+            break;
+        case EntryRead::WRONG_LENGTH:
+            *reason = formatString(L"archive %s: the entry inflates to %lu bytes instead of %u", archivePath,
+                                   entry.inflatedLength, record.size);
+            break;
+    }
+    return nullptr;
+}
+
+FileManager::EntryRead FileManager::readEntry(const WadRecord& record, Stream* archive, int maxSize) {
+    std::unique_ptr<Stream> owned(archive);
+    EntryRead result;
+
+    // 1. The archive may have changed since it was mounted: check the entry again.
     WadEntry entry;
     entry.offset = record.offset;
     entry.size = record.size;
     entry.storedSize = record.storedSize;
+    result.archiveLength = archive->size;
     if (!WadFormat::entryFits(entry, static_cast<uint32_t>(archive->size))) {
-        const int archiveLength = archive->size;
-        delete archive;
-        OQA_FATAL(L"WAD %s is damaged: entry %s at offset %u with %u stored bytes does not fit the file of %d bytes.",
-                  record.archivePath.c_str(), name.c_str(), record.offset, record.storedSize, archiveLength);
+        result.problem = EntryRead::DOES_NOT_FIT;
+        return result;
+    }
+    if (maxSize < 0 || record.size > static_cast<uint32_t>(maxSize)) {
+        result.problem = EntryRead::TOO_LARGE;
+        return result;
     }
 
-    // Stored whole: the archive's own stream, at the entry.
+    // 2. Stored whole: the archive's own stream, at the entry.
     archive->seek(static_cast<int>(record.offset));
     if (record.storedSize == record.size) {
-        if (outSize) *outSize = static_cast<int>(record.size);
-        return archive;
+        result.stream = owned.release();
+        return result;
     }
 
-    // Compressed: inflate into a memory stream.
+    // 3. Compressed: the stored bytes, inflated into a memory stream of the entry's size.
     ByteBuffer compressed(static_cast<int>(record.storedSize));
-    const int bytesRead = compressed.length > 0 ? archive->read(compressed.data, compressed.length) : 0;
-    delete archive;
-    if (bytesRead != static_cast<int>(record.storedSize))
-        OQA_FATAL(L"Short read of WAD entry %s from %s (%d of %u bytes).", name.c_str(), record.archivePath.c_str(),
-                  bytesRead, record.storedSize);
-
-    MemoryStream* memory = new MemoryStream(static_cast<int>(record.size));
-    Bytef* uncompressedData = memory->buffer;
-    uLongf uncompressedSize = static_cast<uLongf>(memory->size);  // 0 when the allocation failed
-    const Bytef* compressedData = compressed.data;
-    const uLong compressedSize = static_cast<uLong>(bytesRead);
-    const int inflateResult = uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize);
-    if (inflateResult != Z_OK) {
-        OQA_LOG(L"WAD %s: entry %s does not inflate (zlib error %d).", record.archivePath.c_str(), name.c_str(),
-                inflateResult);
-        // The same call again, so that the assertion reports the statement.
-        uncompressedSize = static_cast<uLongf>(memory->size);
-        OQA_ASSERT(uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == Z_OK);
+    result.bytesRead = compressed.length > 0 ? archive->read(compressed.data, compressed.length) : 0;
+    owned.reset();
+    if (result.bytesRead != static_cast<int>(record.storedSize)) {
+        result.problem = EntryRead::SHORT_READ;
+        return result;
     }
-    const uLongf correctUncompressedSize = record.size;
-    if (correctUncompressedSize != uncompressedSize)
-        OQA_LOG(L"WAD %s: entry %s inflates to %lu bytes instead of %lu.", record.archivePath.c_str(), name.c_str(),
-                static_cast<unsigned long>(uncompressedSize), static_cast<unsigned long>(correctUncompressedSize));
-    OQA_ASSERT(correctUncompressedSize==uncompressedSize);
-    compressed.clear();
-
+    auto memory = std::make_unique<MemoryStream>(static_cast<int>(record.size));
+    uLongf inflatedLength = static_cast<uLongf>(memory->size);  // 0 when the allocation failed
+    result.zlibResult =
+        uncompress(memory->buffer, &inflatedLength, compressed.data, static_cast<uLong>(result.bytesRead));
+    result.inflatedLength = static_cast<unsigned long>(inflatedLength);
+    if (result.zlibResult != Z_OK) {
+        result.problem = EntryRead::DOES_NOT_INFLATE;
+        return result;
+    }
+    if (inflatedLength != record.size) {
+        result.problem = EntryRead::WRONG_LENGTH;
+        return result;
+    }
     memory->seek(0);
-    if (outSize) *outSize = static_cast<int>(record.size);
-    return memory;
+    result.stream = memory.release();
+    return result;
 }
 
 void FileManager::useWad(const std::wstring& archivePath) {

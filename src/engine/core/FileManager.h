@@ -58,6 +58,12 @@ public:
     Stream* openDisk(const std::wstring& name, int* outSize = nullptr);
     Stream* openWad(const std::wstring& name, int* outSize = nullptr);
 
+    // The same for a file that is outside input (a level): where open would
+    // end the program, or the file is larger than maxSize, NULL and the reason
+    // instead (a missing file or entry, an entry that does not fit its archive,
+    // a short read, stored bytes that do not inflate to the entry's size).
+    Stream* openOutsideInput(const std::wstring& name, int maxSize, int* outSize, std::wstring* reason);
+
     // The name, or "override.hq2x/" + name when the hq2x setting is 2 and that file exists.
     std::wstring getDiskPath(const std::wstring& name) const;
 
@@ -85,7 +91,22 @@ public:
                     int length);
 
 private:
+    // How reading one archive entry went; the numbers describe the failure.
+    struct EntryRead {
+        enum Problem { NONE, DOES_NOT_FIT, TOO_LARGE, SHORT_READ, DOES_NOT_INFLATE, WRONG_LENGTH };
+        Problem problem = NONE;
+        // The caller's when there is no problem.
+        Stream* stream = nullptr;
+        int archiveLength = 0;
+        int bytesRead = 0;
+        int zlibResult = 0;
+        unsigned long inflatedLength = 0;
+    };
+
     bool usesDisk() const { return bBypassWad || !bUseWad; }
+    // The entry's bytes from its opened archive, which this takes over; an
+    // entry of more than maxSize bytes is refused before anything is read.
+    static EntryRead readEntry(const WadRecord& record, Stream* archive, int maxSize);
 
     // Every mounted entry by name.
     std::unordered_map<std::wstring, WadRecord, NameHash> directory{NAME_MAP_BUCKETS};

@@ -124,9 +124,8 @@ void Oqa::readStaticKeys(MemoryIniFile& config) {
 }
 
 void Oqa::readUserConfiguration() {
-    pFileManager->bBypassWad = true;
-    pUserConfig = new MemoryIniFile(getUserConfigPath());
-    pFileManager->bBypassWad = false;
+    // Outside input: a damaged file leaves the defaults and is kept at the save.
+    pUserConfig = MemoryIniFile::readUserFile(getUserConfigPath()).release();
     readUserKeys(*pUserConfig);
 }
 

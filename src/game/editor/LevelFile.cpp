@@ -126,12 +126,11 @@ EditorLevel* LevelFile::load(const std::wstring& path, std::wstring* reason) {
         *reason = L"file not found";
         return nullptr;
     }
+    // The file or archive entry is outside input too: one that does not read
+    // (an entry that does not inflate ...) is refused, not fatal.
     int size = 0;
-    std::unique_ptr<Stream> stream(files->open(path, &size));
-    if (size < 0 || size > MAX_FILE_SIZE) {
-        *reason = L"file too large";
-        return nullptr;
-    }
+    std::unique_ptr<Stream> stream(files->openOutsideInput(path, MAX_FILE_SIZE, &size, reason));
+    if (!stream) return nullptr;
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (size > 0 && stream->read(bytes.data(), size) != size) {
         *reason = L"file could not be read";

@@ -21,7 +21,8 @@ public:
     // The level held by the bytes, its post-load hooks run; NULL and the
     // reason when the bytes do not hold a proper level.
     static EditorLevel* read(const uint8_t* bytes, int32_t size, std::wstring* reason);
-    // The same from a file of the file manager; a missing file is a reason too.
+    // The same from a file of the file manager; a missing file, or an archive
+    // entry that does not read or inflate, is a reason too.
     static EditorLevel* load(const std::wstring& path, std::wstring* reason);
     // The level-file bytes of a level (for tests and tools).
     static std::vector<uint8_t> write(EditorLevel* level);

@@ -391,6 +391,49 @@ TEST_F(FileManagerWadTest, OpenChecksTheEntryAgainstTheArchiveItFinds) {
     }
 }
 
+// Outside input (levels) gets a reason where the program's own files are fatal.
+TEST_F(FileManagerWadTest, OutsideInputIsRefusedWithAReason) {
+    const std::string packed(400, 'p');
+    std::vector<uint8_t> bytes = archiveBytes({{L"whole.txt", "whole entry", false}, {L"packed.txt", packed, true}});
+    const size_t packedEntry = WAD_HEADER_SIZE + WAD_ENTRY_SIZE;
+    memset(bytes.data() + WadFormat::readU32(bytes.data() + packedEntry + 80), 0xFF,
+           WadFormat::readU32(bytes.data() + packedEntry + 88));
+    writeArchive("data.dat", bytes);
+    files.useWad(L"data.dat");
+    struct Case {
+        const wchar_t* name;
+        bool bArchive;
+        int maxSize;
+        const char* contents;  // nullptr: refused
+        const wchar_t* reason;
+    };
+    const Case cases[] = {
+        {L"whole.txt", true, 11, "whole entry", L""},
+        {L"whole.txt", true, 10, nullptr, L"archive data.dat: the entry of 11 bytes is larger than 10 bytes"},
+        {L"packed.txt", true, 400, nullptr, L"archive data.dat: the entry does not inflate (zlib error -3)"},
+        {L"packed.txt", true, 399, nullptr, L"archive data.dat: the entry of 400 bytes is larger than 399 bytes"},
+        {L"absent.txt", true, 100, nullptr, L"no such entry in the archives"},
+        {L"a.txt", false, 5, "alpha", L""},
+        {L"a.txt", false, 4, nullptr, L"the file of 5 bytes is larger than 4 bytes"},
+        {L"absent.txt", false, 100, nullptr, L"the file does not open (No such file or directory)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wideToUtf8(c.name));
+        SCOPED_TRACE(c.maxSize);
+        files.bBypassWad = !c.bArchive;
+        int size = -1;
+        std::wstring reason = L"left over";
+        Stream* stream = files.openOutsideInput(c.name, c.maxSize, &size, &reason);
+        EXPECT_EQ(reason, c.reason);
+        if (c.contents) {
+            ASSERT_NE(stream, nullptr);
+            EXPECT_EQ(readAll(stream, size), c.contents);
+        } else {
+            EXPECT_EQ(stream, nullptr);
+        }
+    }
+}
+
 TEST_F(FileManagerWadTest, ConstantsComeFromTheStaticConfiguration) {
     const std::string text =
         "[FileManager]\nwadNameMask=200\nhq2xArchiveSuffix=.big\nhq2xOverrideFolder=big/\n"

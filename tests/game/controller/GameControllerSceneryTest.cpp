@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,9 +13,12 @@
 #include "game/editor/EditorHelperCircle.h"
 #include "game/editor/EditorLevel.h"
 #include "game/framework/CreateInOrder.h"
+#include "engine/core/io/WadFormat.h"
 #include "game/framework/HelperCollisionCircle.h"
 #include "support/GameRig.h"
+#include "support/LoggedEngine.h"
 #include "support/TestLevel.h"
+#include "wadwriter/WadWriter.h"
 
 namespace {
 
@@ -163,6 +167,75 @@ TEST(GameControllerScenery, BadOrMissingLevelLeavesThePlanetWithoutScenery) {
             GameController* controller = GameRig::controllerOf(role);
             EXPECT_EQ(controller->sceneryLevel, nullptr);
             for (int order : {1, 2, 15, 16}) EXPECT_EQ(children(controller->getLayer(order)), 0);
+        }
+        EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_NONE);
+        EXPECT_TRUE(rig.inLockStep());
+    }
+}
+
+// A level stored compressed in a levels archive is outside input like a loose
+// one: an entry that does not read is refused with its reason, never fatal.
+TEST(GameControllerScenery, LevelEntryThatDoesNotReadLeavesThePlanetWithoutScenery) {
+    std::vector<uint8_t> level;
+    {
+        LoggedEngine engine;
+        LevelPictures pictures;
+        EditorLevel* made = makeTestLevel();
+        level = levelBytes(made);
+        delete made;
+    }
+    WadWriter writer;
+    ASSERT_TRUE(writer.add(L"./levels/water.lev", level.data(), static_cast<int>(level.size()), true));
+    const std::vector<uint8_t> good = writer.toBytes();
+    const uint32_t offset = WadFormat::readU32(good.data() + WAD_HEADER_SIZE + 80);
+    const uint32_t stored = WadFormat::readU32(good.data() + WAD_HEADER_SIZE + 88);
+    ASSERT_LT(stored, level.size());  // stored compressed
+
+    std::vector<uint8_t> garbled = good;
+    memset(garbled.data() + offset, 0xFF, stored);
+    std::vector<uint8_t> longerClaim = good;
+    WadFormat::writeU32(longerClaim.data() + WAD_HEADER_SIZE + 84, static_cast<uint32_t>(level.size() + 1));
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>* archive;
+        bool bShrinkAfterMounting;
+        std::string logged;  // empty: the level loads
+    };
+    const std::string refused = "Level ./levels/water.lev not loaded: archive QV5demo.dat.levels: ";
+    const Case cases[] = {
+        {"whole", &good, false, ""},
+        {"garbled", &garbled, false, refused + "the entry does not inflate (zlib error -3)."},
+        {"longer claim", &longerClaim, false,
+         refused + "the entry inflates to " + std::to_string(level.size()) + " bytes instead of " +
+             std::to_string(level.size() + 1) + "."},
+        {"shrunk", &good, true,
+         refused + "the entry at offset " + std::to_string(offset) + " with " + std::to_string(stored) +
+             " stored bytes does not fit the file of " + std::to_string(good.size() - 1) + " bytes."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRig rig;
+        rig.addSkin(L"vantrelle:0");
+        writeFileBytes("QV5demo.dat.levels", std::string(c.archive->begin(), c.archive->end()));
+        rig.files.useWad(L"QV5demo.dat.levels");
+        if (c.bShrinkAfterMounting)
+            writeFileBytes("QV5demo.dat.levels", std::string(c.archive->begin(), c.archive->end() - 1));
+        rig.files.bBypassWad = false;
+        loadScenery(rig, PLANET_WATER);
+        rig.files.bBypassWad = true;
+
+        const std::string log = rig.readLog();
+        const bool bRefused = !c.logged.empty();
+        EXPECT_EQ(count(log, "Level loaded in "), bRefused ? 0 : 2);
+        if (bRefused) {
+            EXPECT_EQ(count(log, c.logged), 2) << log;
+        }
+        for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
+            GameController* controller = GameRig::controllerOf(role);
+            EXPECT_EQ(controller->sceneryLevel == nullptr, bRefused);
+            if (bRefused) {
+                for (int order : {1, 2, 15, 16}) EXPECT_EQ(children(controller->getLayer(order)), 0);
+            }
         }
         EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_NONE);
         EXPECT_TRUE(rig.inLockStep());

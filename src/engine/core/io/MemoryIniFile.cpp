@@ -1,11 +1,19 @@
 #include "engine/core/io/MemoryIniFile.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/io/DamagedFile.h"
 #include "engine/core/io/MemoryFile.h"
 #include "engine/core/io/SafeFileWriter.h"
 #include "platform/ByteBuffer.h"
+#include "platform/FileStream.h"
 #include "platform/WideText.h"
 
 MemoryIniFile::MemoryIniFile(const std::wstring& fileName) : fileName(fileName) {
@@ -16,6 +24,48 @@ MemoryIniFile::MemoryIniFile(const std::wstring& fileName) : fileName(fileName) 
 }
 
 MemoryIniFile::MemoryIniFile(const ByteBuffer& bytes) { parse(bytes); }
+
+std::unique_ptr<MemoryIniFile> MemoryIniFile::readUserFile(const std::wstring& path) {
+    auto ini = std::make_unique<MemoryIniFile>(ByteBuffer());
+    ini->fileName = path;
+    const std::string utf8Path = wideToUtf8(path);
+
+    // 1. Nothing there: a first start.
+    struct stat info {};
+    if (lstat(utf8Path.c_str(), &info) != 0 && errno == ENOENT) return ini;
+
+    // 2. The kind and length from the file system, before anything is opened
+    //    or allocated: a huge file, a pipe or a folder is never read.
+    std::wstring problem;
+    long long size = -1;  // known for a plain file only
+    if (stat(utf8Path.c_str(), &info) != 0) {
+        problem = L"does not open: " + utf8ToWide(strerror(errno));
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = L"is not a plain file";
+    } else {
+        size = static_cast<long long>(info.st_size);
+        if (size > MAX_USER_FILE_SIZE) problem = formatString(L"is larger than %d bytes", MAX_USER_FILE_SIZE);
+    }
+
+    // 3. The bytes, no more than the length found.
+    ByteBuffer bytes;
+    if (problem.empty()) {
+        FileStream file(path, FileStream::MODE_READ);
+        bytes.resize(static_cast<int>(size));
+        if (!file.isOpen)
+            problem = L"does not open: " + utf8ToWide(strerror(file.openErrno));
+        else if (bytes.length > 0 && file.read(bytes.data, bytes.length) != bytes.length)
+            problem = L"does not read whole";
+    }
+    if (!problem.empty()) {
+        const std::wstring what = size >= 0 ? formatString(L"%s of %lld bytes", path.c_str(), size) : path;
+        OQA_LOG(L"User file %s %s; refused as damaged, defaults used.", what.c_str(), problem.c_str());
+        ini->bDamaged = true;
+        return ini;
+    }
+    ini->parse(bytes);
+    return ini;
+}
 
 void MemoryIniFile::parse(const ByteBuffer& bytes) {
     std::wstring currentSection;
@@ -84,6 +134,10 @@ void MemoryIniFile::removeKey(const std::wstring& section, const std::wstring& k
 
 bool MemoryIniFile::save() {
     if (fileName.empty()) return false;
+    if (bDamaged) {
+        if (!DamagedFile::keepAside(fileName)) return false;
+        bDamaged = false;
+    }
     std::wstring text;
     for (const auto& [section, keys] : sections) {
         text += L"[" + section + L"]\n";

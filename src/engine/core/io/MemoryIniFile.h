@@ -1,6 +1,7 @@
 #pragma once
 // A small text file of [sections] and key=value lines held in memory, with
 // typed access to the values. Every value is stored as text.
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -13,14 +14,26 @@ public:
     typedef std::unordered_map<std::wstring, std::wstring, NameHash> KeyMap;
     typedef std::unordered_map<std::wstring, KeyMap, NameHash> SectionMap;
 
+    // User files (outside input) larger than this are refused unread.
+    static constexpr int MAX_USER_FILE_SIZE = 1 << 20;
+
     // Where save writes; empty for an ini built from bytes.
     std::wstring fileName;
     SectionMap sections{NAME_MAP_BUCKETS};
+    // Set when a user file was there but refused: the first save keeps it
+    // aside (DamagedFile) instead of writing over it.
+    bool bDamaged = false;
 
     // Loads and parses the file when the file manager finds it; otherwise empty.
     explicit MemoryIniFile(const std::wstring& fileName);
     explicit MemoryIniFile(const ByteBuffer& bytes);
     virtual ~MemoryIniFile() = default;
+
+    // A file of the user data folder, read from the disk as outside input. One
+    // that is there but is not a plain file, is larger than MAX_USER_FILE_SIZE
+    // or does not read is refused unread as damaged, with its name and size in
+    // the log; the ini then starts empty, so every reader gets its default.
+    static std::unique_ptr<MemoryIniFile> readUserFile(const std::wstring& path);
 
     // Adds the sections and keys of the text; a key already present keeps its value.
     void parse(const ByteBuffer& bytes);
@@ -47,8 +60,9 @@ public:
     double readDouble(const std::wstring& section, const std::wstring& key, double fallback);
     bool readBool(const std::wstring& section, const std::wstring& key, bool fallback);
 
-    // Writes the file name (UTF-8 with its mark) through SafeFileWriter. False,
-    // with the old file as it was, when it cannot be written or has no name.
+    // Writes the file name (UTF-8 with its mark) through SafeFileWriter, a
+    // damaged file kept aside first. False, with the old file as it was, when
+    // it cannot be written or kept aside, or has no name.
     bool save();
 
 private:

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/ByteBuffer.h"
 #include "platform/WideText.h"
 #include "support/DiskEngine.h"
 #include "support/ExpectFatal.h"
+#include "support/UserDataEngine.h"
 
 namespace {
 
@@ -219,6 +224,84 @@ TEST_F(MemoryIniFileTest, ReadsThroughTheFileManager) {
     EXPECT_EQ(MemoryIniFile(L"static.cfg").getInt(L"Graphics", L"hq2x"), 2);
     disk.files.bBypassWad = false;
     EXPECT_TRUE(MemoryIniFile(L"static.cfg").sections.empty());
+}
+
+}  // namespace
+
+namespace {
+
+class MemoryIniUserFileTest : public testing::Test {
+protected:
+    UserDataEngine user;
+};
+
+// User files are outside input: whatever is refused leaves an empty ini (the
+// readers' defaults) and stays on disk until the first save keeps it aside.
+TEST_F(MemoryIniUserFileTest, BeyondTheLimitOrNotPlainIsRefusedUnreadAndKept) {
+    const std::string header = "[Oqa]\ndebugLevel=3\n";
+    struct Case {
+        const char* label;
+        std::function<void(const std::string&)> make;
+        const char* logged;  // nullptr: read
+    };
+    const Case cases[] = {
+        {"at the limit",
+         [&](const std::string& p) { writeFileBytes(p, header + std::string(1048576 - header.size(), ' ')); },
+         nullptr},
+        {"one byte over",
+         [&](const std::string& p) { writeFileBytes(p, header + std::string(1048577 - header.size(), ' ')); },
+         " of 1048577 bytes is larger than 1048576 bytes; refused as damaged, defaults used."},
+        {"50 MB",
+         [&](const std::string& p) {
+             writeFileBytes(p, header);
+             std::filesystem::resize_file(p, 50u << 20);
+         },
+         " of 52428800 bytes is larger than 1048576 bytes; refused as damaged, defaults used."},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directories(p + "/inside"); },
+         " is not a plain file; refused as damaged, defaults used."},
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         " is not a plain file; refused as damaged, defaults used."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all("user");
+        std::filesystem::create_directories("user");
+        const std::string path = "user/QV5demo.cfg";
+        c.make(path);
+        const auto kind = std::filesystem::symlink_status(path).type();
+        const uintmax_t size = kind == std::filesystem::file_type::regular ? std::filesystem::file_size(path) : 0;
+
+        std::unique_ptr<MemoryIniFile> ini = MemoryIniFile::readUserFile(utf8ToWide(path));
+        EXPECT_EQ(ini->bDamaged, c.logged != nullptr);
+        EXPECT_EQ(ini->readInt(L"Oqa", L"debugLevel", 0), c.logged ? 0 : 3);
+        if (c.logged) {
+            EXPECT_TRUE(user.logContains("readUserFile(): User file " + path + c.logged)) << user.logged.logText();
+        }
+        // Nothing changes on disk before the save.
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), kind);
+
+        // The save keeps a refused file whole beside the new one, which holds the defaults.
+        ASSERT_TRUE(ini->save());
+        EXPECT_EQ(readFileBytes(path), "\xEF\xBB\xBF[Oqa]\ndebugLevel=" + std::string(c.logged ? "0" : "3") + "\n\n");
+        if (c.logged) {
+            EXPECT_EQ(std::filesystem::symlink_status(path + ".damaged").type(), kind);
+            if (kind == std::filesystem::file_type::regular) {
+                EXPECT_EQ(std::filesystem::file_size(path + ".damaged"), size);
+            }
+            EXPECT_FALSE(ini->bDamaged);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+        }
+    }
+}
+
+TEST_F(MemoryIniUserFileTest, MissingOneIsAFirstStart) {
+    std::unique_ptr<MemoryIniFile> ini = MemoryIniFile::readUserFile(L"absent.cfg");
+    EXPECT_FALSE(ini->bDamaged);
+    EXPECT_TRUE(ini->sections.empty());
+    EXPECT_EQ(ini->fileName, L"absent.cfg");
+    EXPECT_TRUE(ini->save());
+    EXPECT_FALSE(std::filesystem::exists("absent.cfg.damaged"));
 }
 
 }  // namespace
