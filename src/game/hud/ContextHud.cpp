@@ -130,6 +130,10 @@ void ContextHud::placeElements() {
     const int32_t gameType = role ? role->gameType : 0;
     const bool bSecond = role && role->bSecondaryClient;
     side = computeSide(bSecond, readingDirection(), GLOBAL ? GLOBAL->config.touchFiringMethod : 0, gameType);
+    // Popups already shown move with the column, or they would hang off the
+    // far edge mirrored the wrong way.
+    for (BasicLink* link = popupList.firstChild; link; link = link->next)
+        static_cast<BonusPopup*>(link)->side = side;
 
     // 3. The touch buttons.
     const int E = gameType == GAME_LOCAL_TWO_PLAYERS ? 60 : 30;

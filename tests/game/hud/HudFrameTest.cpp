@@ -3,11 +3,14 @@
 // heat bars, counters, a popup sliding in, a wave title and the progress
 // bar; then touch mode with the fire button on the left, which mirrors the
 // layout. Each frame is read back, saved as a PNG for review and checked
-// where the panels and buttons belong.
+// where the panels and buttons belong. An eight-digit score, a popup and the
+// counters are checked inside the screen and on their panels in every
+// mirrored layout.
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -37,6 +40,7 @@
 #include "game/player/PlayerObject.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
+#include "game/weapons/Weapon.h"
 #include "platform/ByteBuffer.h"
 #include "platform/WideText.h"
 #include "support/GameRig.h"
@@ -130,6 +134,21 @@ public:
         graphics->resetWorldTransform();
         rig.onServer([&] { GameRig::controllerOf(rig.server)->contextHud->render(); });
         glFinish();
+    }
+
+    // The client's HUD alone drawn into a cleared frame.
+    void drawHud() {
+        graphics->clearDevice(0xFF000000u);
+        graphics->resetWorldTransform();
+        rig.onClient([&] { hud()->render(); });
+        glFinish();
+    }
+    // The whole frame read back, bottom row first.
+    std::vector<uint32_t> readFrame() const {
+        std::vector<uint32_t> pixels(800 * 480);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 800, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
     }
 
     // Pixels inside the box for which the test holds (bytes red, green, blue).
@@ -231,6 +250,67 @@ private:
     }
 };
 
+// A frame of the HUD seen from the screen edge of its side: d is the
+// distance in from that edge (mirrored for the right-hand side), y as in HUD
+// units.
+class EdgeView {
+public:
+    EdgeView(std::vector<uint32_t> frame, int side_) : pixels(std::move(frame)), side(side_) {}
+
+    // Bytes red, green, blue of the pixel; black outside the screen.
+    uint32_t at(int d, int y) const {
+        const int x = side < 0 ? d : 799 - d;
+        const int row = y + 240;
+        if (x < 0 || x >= 800 || row < 0 || row >= 480) return 0;
+        return pixels[size_t(row) * 800 + size_t(x)] & 0xFFFFFFu;
+    }
+    static int minChannel(uint32_t c) { return std::min({int(c & 0xFF), int((c >> 8) & 0xFF), int(c >> 16)}); }
+    static int maxChannel(uint32_t c) { return std::max({int(c & 0xFF), int((c >> 8) & 0xFF), int(c >> 16)}); }
+
+    // The bounds of the grey to white pixels at least that bright (text
+    // ink) with d in [d0, d1) and y in [y0, y1); empty when there are none.
+    struct Ink {
+        int near = 1 << 20, far = -1, bottom = 1 << 20, top = -(1 << 20);
+        bool empty() const { return far < 0; }
+    };
+    Ink ink(int d0, int d1, int y0, int y1, int brightness) const {
+        Ink box;
+        for (int y = y0; y < y1; ++y)
+            for (int d = d0; d < d1; ++d) {
+                const uint32_t c = at(d, y);
+                if (minChannel(c) < brightness || maxChannel(c) - minChannel(c) > 48) continue;
+                box.near = std::min(box.near, d);
+                box.far = std::max(box.far, d);
+                box.bottom = std::min(box.bottom, y);
+                box.top = std::max(box.top, y);
+            }
+        return box;
+    }
+    // Pixels of the ring two pixels around the ink, inside the screen, that
+    // no panel covers (black).
+    int uncoveredAround(const Ink& box) const {
+        int n = 0;
+        auto test = [&](int d, int y) {
+            if (d < 0 || d >= 800 || y < -240 || y >= 240) return;
+            const uint32_t c = at(d, y);
+            n += (c & 0xFF) + ((c >> 8) & 0xFF) + (c >> 16) < 6 ? 1 : 0;
+        };
+        for (int d = box.near - 2; d <= box.far + 2; ++d) {
+            test(d, box.bottom - 2);
+            test(d, box.top + 2);
+        }
+        for (int y = box.bottom - 1; y <= box.top + 1; ++y) {
+            test(box.near - 2, y);
+            test(box.far + 2, y);
+        }
+        return n;
+    }
+
+private:
+    std::vector<uint32_t> pixels;
+    int side;
+};
+
 }  // namespace
 
 TEST(HudFrame, ClientInPlayThenMirroredTouchLayout) {
@@ -324,6 +404,98 @@ TEST(HudFrame, ClientInPlayThenMirroredTouchLayout) {
     OQA->debugLevel = 0;
     EXPECT_TRUE(f.save("/tmp/hud-frame-debug.png"));
     EXPECT_GT(f.brightPixels(Box{-120, 100, 120, 200}), without + 200) << "debug lines";
+}
+
+// An eight-digit score with its separators, the "Extra life!" popup and four
+// two-digit counters in each layout of the HUD: on the left, mirrored for a
+// right-to-left language, mirrored by the touch fire button on the left, and
+// both at once. The popup is shown while the HUD takes its new layout. Each
+// text lies inside the screen, clear of its edge, on its panel.
+TEST(HudFrame, ScorePopupAndCountersFitTheScreenInEveryLayout) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(APP_DIR + "/QV5demo.dat"));
+    ScopedFontLanguage western(L"1252");
+    HudFrameRig f;
+    ContextHud* hud = f.hud();
+    PlayerInfo* p = f.record();
+    ASSERT_NE(p, nullptr);
+    PlayerObject* ship = p->pPlayerObject.get();
+    ASSERT_NE(ship, nullptr);
+    ASSERT_NE(ship->primaryWeapon.get(), nullptr);
+    p->score = 12345678;
+    p->lives = 12;
+    p->missiles = 34;
+    p->food = 99;
+    ship->primaryWeapon->powerLevel = 20;
+    EXPECT_EQ(Global::formatThousands(p->score), L"12,345,678");
+    // The shown score counts up to the score in under two seconds.
+    f.rig.step(100);
+    ASSERT_EQ(hud->shownScore(p), 12345678);
+
+    // The widths the layout leaves: the score ends 92 in from the edge, the
+    // last counter on the right starts 18 in.
+    float width = 0.0f, height = 0.0f;
+    GLOBAL->fontMedium->measureText(L"12,345,678", false, nullptr, &width, &height);
+    EXPECT_LE(width, 88.0f) << "score";
+    GLOBAL->fontSmall->measureText(L"99", false, nullptr, &width, &height);
+    EXPECT_LE(width, 16.0f) << "counter";
+
+    struct Layout {
+        const char* name;
+        int rightToLeft;
+        int firingMode;  // 1: the touch fire button on the left
+        int inputMode;   // 2: touch
+        int side;
+    };
+    const Layout layouts[] = {
+        {"mouse", 0, 0, 0, -1},
+        {"right-to-left", 1, 0, 0, 1},
+        {"touch-fire-left", 0, 1, 2, 1},
+        {"right-to-left-touch-fire-left", 1, 1, 2, -1},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        ScopedFontLanguage language(L"1252", L"Yes", l.rightToLeft);
+        GLOBAL->config.touchFiringMethod = l.firingMode;
+        OQA->pInput->inputMode = l.inputMode;
+        while (BasicLink* old = hud->popupList.firstChild) delete old;
+        hud->popupList.appendChild(new BonusPopup(L"Extra life!", L"50,000", 0x80FF0000u, hud->side));
+        f.rig.onClient([&] { hud->placeElements(); });
+        ASSERT_EQ(hud->side, l.side);
+        // 0.6 s: the popup has glided in and not begun to scroll.
+        f.rig.step(30);
+
+        f.draw();
+        EXPECT_TRUE(f.save(::testing::TempDir() + "hud-fit-" + l.name + ".png"));
+        f.drawHud();
+        const EdgeView view(f.readFrame(), l.side);
+
+        // The score, white, in the corner: all ten characters, clear of the
+        // edge, ending 92 in.
+        const EdgeView::Ink score = view.ink(0, 130, 200, 240, 200);
+        ASSERT_FALSE(score.empty());
+        EXPECT_GE(score.near, 3) << "score";
+        EXPECT_LE(score.far, 92) << "score";
+        EXPECT_GE(score.far - score.near, 70) << "score";
+        EXPECT_EQ(view.uncoveredAround(score), 0) << "score";
+
+        // The popup's title from 2 in, its value to 206 in, on the tab.
+        const EdgeView::Ink popup = view.ink(0, 300, 170, 204, 100);
+        ASSERT_FALSE(popup.empty());
+        EXPECT_GE(popup.near, 2) << "popup";
+        EXPECT_LE(popup.far, 206) << "popup";
+        EXPECT_GE(popup.far - popup.near, 190) << "popup";
+        EXPECT_EQ(view.uncoveredAround(popup), 0) << "popup";
+
+        // The four counters along the bottom, on the counter panel.
+        const EdgeView::Ink counters = view.ink(0, 300, -240, -210, 150);
+        ASSERT_FALSE(counters.empty());
+        EXPECT_GE(counters.near, 3) << "counters";
+        EXPECT_GE(counters.far - counters.near, 125) << "counters";
+        EXPECT_EQ(view.uncoveredAround(counters), 0) << "counters";
+    }
+    OQA->pInput->inputMode = 0;
+    GLOBAL->config.touchFiringMethod = 0;
 }
 
 TEST(HudFrame, NetworkGameScoreboard) {

@@ -30,7 +30,7 @@ CoveragePlane FontFace::render(char32_t codePoint, int size64, int baselineRow, 
     const FT_UInt index = FT_Get_Char_Index(face, codePoint);
     if (index == 0)
         return {};
-    if (FT_Set_Char_Size(face, 0, size64, 72, 72) != 0 ||
+    if (FT_Set_Char_Size(face, size64 * widthPercent / 100, size64, 72, 72) != 0 ||
         FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
         throw std::runtime_error("FreeType could not render a glyph");
     const FT_GlyphSlot slot = face->glyph;

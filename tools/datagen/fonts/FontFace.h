@@ -19,6 +19,10 @@ public:
 
     bool hasGlyph(char32_t codePoint) const;
 
+    // Glyphs from now on drawn this many percent as wide as the typeface's
+    // own (100 at first); their height stays.
+    void setWidthPercent(int percent) { widthPercent = percent; }
+
     // Renders a code point at a pixel size given in 1/64 texel, anti-aliased
     // and fitted vertically to the texel grid, with its baseline on the top
     // edge of row baselineRow. Returns the coverage in cell coordinates (the
@@ -29,6 +33,7 @@ public:
 private:
     FT_LibraryRec_* library = nullptr;
     FT_FaceRec_* face = nullptr;
+    int widthPercent = 100;
 };
 
 }  // namespace datagen::fonts

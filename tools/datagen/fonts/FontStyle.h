@@ -8,6 +8,7 @@ struct FontStyle {
     const char* fileName;   // page files "<fileName>-1.tga", "-2" ...
     const char* typeface;   // file in the DejaVu folder
     int size64;             // smallest pixel size to try, in 1/64 texel
+    int widthPercent;       // glyph width against the typeface's own, in percent
     int capitalTopRow;      // first row with ink of the capitals (outline included)
     int lowercaseTopRow;    // first row with ink of the small letters
     int charSpacing;        // the font's extra advance after each glyph

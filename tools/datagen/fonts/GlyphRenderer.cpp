@@ -17,6 +17,7 @@ constexpr std::uint8_t kOutline[3] = {0x1b, 0x10, 0x30};
 
 GlyphRenderer::GlyphRenderer(const FontStyle& fontStyle, const std::string& typefaceFolder)
     : style(fontStyle), face(std::make_unique<FontFace>(typefaceFolder + "/" + fontStyle.typeface)) {
+    face->setWidthPercent(style.widthPercent);
     // Find the size, in steps of a quarter texel up to a quarter larger, at
     // which the small letters start the lines' distance below the capitals.
     // The capitals' height then sets the baseline.

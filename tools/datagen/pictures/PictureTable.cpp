@@ -53,7 +53,7 @@ const std::vector<PictureRow> ROWS = {
     {"gui-game-speechBubble", "gfx/gui/game/speechbubble.tga", 128, 64, 4, speechBubble, 0, M},
     {"gui-game-colorSwatch", "gfx/gui/game/colorswatch.tga", 48, 32, 2, swatch, 0, M},
     {"gui-game-scoreboard", "gfx/gui/game/scoreboard.tga", 224, 128, 1, guiFrame, 4, M},
-    {"hud", nullptr, 128, 64, 4, hudPanel, 0, M},
+    {"hud", nullptr, 256, 64, 4, hudPanel, 0, M},
     {"hudDestruction", nullptr, 16, 128, 2, bar, 1, M},
     {"hudHeat", nullptr, 64, 16, 5, bar, 2, M},
     {"percentageBar", nullptr, 128, 16, 2, bar, 0, M},

@@ -124,45 +124,133 @@ void bar(Frame& f) {
     cairo_pattern_destroy(g);
 }
 
-void hudPanel(Frame& f) {
-    // 0 corner panel (top left), 1 left counter panel (bottom left), 2 its
-    // right twin, 3 a middle-left tab.
-    cairo_t* cr = f.cr;
-    const double w = f.w, h = f.h;
-    cairo_new_path(cr);
-    switch (f.index) {
-        case 0:
-            cairo_move_to(cr, 0, 0);
-            cairo_line_to(cr, w, 0);
-            cairo_line_to(cr, w - 20, h * 0.6);
-            cairo_line_to(cr, 0, h * 0.6);
-            break;
-        case 1:
-            cairo_move_to(cr, 0, h * 0.3);
-            cairo_line_to(cr, w - 20, h * 0.3);
-            cairo_line_to(cr, w, h);
-            cairo_line_to(cr, 0, h);
-            break;
-        case 2:
-            cairo_move_to(cr, w, h * 0.3);
-            cairo_line_to(cr, 20, h * 0.3);
-            cairo_line_to(cr, 0, h);
-            cairo_line_to(cr, w, h);
-            break;
-        default:
-            cairo_move_to(cr, 0, h * 0.2);
-            cairo_line_to(cr, w * 0.6, h * 0.2);
-            cairo_line_to(cr, w * 0.75, h * 0.5);
-            cairo_line_to(cr, w * 0.6, h * 0.8);
-            cairo_line_to(cr, 0, h * 0.8);
-            break;
-    }
-    cairo_close_path(cr);
+namespace {
+
+// A HUD plate: the closed path filled with night at 80 %, then the border
+// stroked; the plate's screen-edge sides lie outside the cell, so only its
+// inner edges show a border.
+void hudPlate(cairo_t* cr) {
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     setColor(cr, night, 0.8);
     cairo_fill_preserve(cr);
     setColor(cr, frame);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
+}
+
+// The counter icons, centred at (x, y), about 14 texels tall: 0 a ship for
+// the lives, 1 a missile, 2 a bolt for the weapon power, 3 a drumstick.
+void counterIcon(cairo_t* cr, int kind, double x, double y) {
+    cairo_new_path(cr);
+    switch (kind) {
+        case 0:
+            cairo_move_to(cr, x, y - 7);
+            cairo_line_to(cr, x + 6, y + 6);
+            cairo_line_to(cr, x, y + 3);
+            cairo_line_to(cr, x - 6, y + 6);
+            cairo_close_path(cr);
+            fillOutlined(cr, sky, 1.2);
+            ellipsePath(cr, x, y - 1, 1.5, 2.5);
+            setColor(cr, snow);
+            cairo_fill(cr);
+            break;
+        case 1:
+            cairo_move_to(cr, x - 4, y + 7);
+            cairo_line_to(cr, x + 4, y + 7);
+            cairo_line_to(cr, x, y + 2);
+            cairo_close_path(cr);
+            fillOutlined(cr, blood, 1.0);
+            cairo_move_to(cr, x, y - 7);
+            cairo_curve_to(cr, x + 3, y - 4, x + 2.5, y + 1, x + 2.5, y + 5);
+            cairo_line_to(cr, x - 2.5, y + 5);
+            cairo_curve_to(cr, x - 2.5, y + 1, x - 3, y - 4, x, y - 7);
+            fillOutlined(cr, steel, 1.0);
+            break;
+        case 2:
+            cairo_move_to(cr, x + 2, y - 7);
+            cairo_line_to(cr, x - 5, y + 1);
+            cairo_line_to(cr, x - 0.5, y + 1);
+            cairo_line_to(cr, x - 2, y + 7);
+            cairo_line_to(cr, x + 5, y - 1);
+            cairo_line_to(cr, x + 0.5, y - 1);
+            cairo_close_path(cr);
+            fillOutlined(cr, yolk, 1.0);
+            break;
+        default:
+            cairo_move_to(cr, x - 1, y + 1);
+            cairo_line_to(cr, x + 4, y + 6);
+            cairo_set_line_width(cr, 2.5);
+            setColor(cr, snow);
+            cairo_stroke(cr);
+            ellipsePath(cr, x - 1.5, y - 1.5, 4.5, 5);
+            fillOutlined(cr, mix(ember, brown, 0.5), 1.0);
+            highlight(cr, x - 3, y - 3.5, 1.5, 1.2, 0.5);
+            break;
+    }
+}
+
+}  // namespace
+
+void hudPanel(Frame& f) {
+    // 256 x 64 frames. 0 the corner panel, anchored at the screen's top left
+    // corner: the score ends 92 in from the edge and the heat gauge sits in a
+    // well around (168, 16). 1 the left counter panel, anchored 66 beyond the
+    // screen edge at the bottom: the counters start at 92, 132, 172 and 212
+    // with their icons before them. 2 its right twin, whose counters start
+    // 204, 164, 124 and 84 before its anchor. 3 the bonus popup's tab,
+    // anchored at its middle left on the screen edge: the title starts 2 in,
+    // the value ends at 206.
+    cairo_t* cr = f.cr;
+    cairo_new_path(cr);
+    switch (f.index) {
+        case 0:
+            cairo_move_to(cr, -2, -2);
+            cairo_line_to(cr, 236, -2);
+            cairo_line_to(cr, 214, 36);
+            cairo_line_to(cr, -2, 36);
+            cairo_close_path(cr);
+            hudPlate(cr);
+            roundedRectPath(cr, 134, 8, 68, 16, 5);
+            setColor(cr, ink, 0.7);
+            cairo_fill(cr);
+            break;
+        case 1:
+        case 2: {
+            const bool bLeft = f.index == 1;
+            // The plate's far end in from its anchor, and the first number's start.
+            const double mirror = bLeft ? 1.0 : -1.0;
+            const double anchor = bLeft ? 0.0 : f.w;
+            const double first = bLeft ? 92.0 : f.w - 204.0;
+            cairo_move_to(cr, anchor - 2 * mirror, f.h + 2);
+            cairo_line_to(cr, anchor - 2 * mirror, 34);
+            cairo_line_to(cr, anchor + 232 * mirror, 34);
+            cairo_line_to(cr, anchor + 252 * mirror, f.h + 2);
+            cairo_close_path(cr);
+            hudPlate(cr);
+            for (int k = 0; k < 4; ++k) counterIcon(cr, k, first + 40 * k - 12, 50);
+            break;
+        }
+        default: {
+            cairo_move_to(cr, -2, 19);
+            cairo_line_to(cr, 212, 19);
+            cairo_line_to(cr, 224, 32);
+            cairo_line_to(cr, 212, 45);
+            cairo_line_to(cr, -2, 45);
+            cairo_close_path(cr);
+            // White, so that the popup's tint gives its colour.
+            cairo_pattern_t* g = cairo_pattern_create_linear(0, 19, 0, 45);
+            cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.55);
+            cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.3);
+            cairo_set_source(cr, g);
+            cairo_fill_preserve(cr);
+            cairo_pattern_destroy(g);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            setColor(cr, white, 0.9);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            break;
+        }
+    }
 }
 
 void medal(Frame& f) {
