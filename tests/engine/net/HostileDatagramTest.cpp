@@ -168,11 +168,12 @@ TEST(HostileDatagram, NeverAcknowledgingPeerIsDroppedAtTheCap) {
                     frames, static_cast<int>(peakCount), static_cast<long long>(peakBytes));
         // Dropped at the cap, not before, and not for silence.
         if (c.extraBytes == 0) {
-            EXPECT_GT(peakCount, Node::MAXUNACKED);
-            EXPECT_LE(peakCount, Node::MAXUNACKED + 16);
+            EXPECT_GT(peakCount, 32768);
+            EXPECT_LE(peakCount, 32768 + 16);
         } else {
-            EXPECT_GT(peakBytes, Node::MAXUNACKEDBYTES);
-            EXPECT_LE(peakBytes, Node::MAXUNACKEDBYTES + 2 * 70000);
+            // At most one frame's 64 KB (with headers) past 12 MB.
+            EXPECT_GT(peakBytes, 12582912);
+            EXPECT_LE(peakBytes, 12582912 + 70000);
         }
         EXPECT_FALSE(game.net.logHas("timed out"));
         const auto lines = logLinesWith(game.net, "Dropping the node Mallory at " + addressText(peer.address) + ": ");
