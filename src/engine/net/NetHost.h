@@ -87,7 +87,7 @@ public:
     // Takes in the waiting datagrams, hands complete payloads to
     // processPacket, drops nodes that have fallen silent or hold too many
     // unacknowledged datagrams (Node::MAXUNACKED, Node::MAXUNACKEDBYTES),
-    // and writes the log's due counts of held-back lines.
+    // and logs the due counts of datagrams left out of the log.
     void service();
     void serviceInPacketSpecial(Packet* packet);
     void serviceInPacketNormal(Packet* packet, uint32_t senderUID);
