@@ -7,6 +7,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/BasicLink.h"
 #include "engine/language/Language.h"
+#include "engine/net/DatagramLogLimiter.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/Node.h"
 #include "engine/net/OqaNetwork.h"
@@ -40,7 +41,8 @@ NetHost::NetHost(const std::wstring& identity_, const std::wstring& playerName_,
       sendPacket(new Packet(PACKET_NETWORK, SENDPACKETSIZE)),
       identity(identity_),
       version(version_),
-      playerName(playerName_) {
+      playerName(playerName_),
+      logLimiter(new DatagramLogLimiter()) {
     OQA_LOG(L"Creating %s host...", bServer ? L"SERVER" : L"CLIENT");
 }
 
@@ -48,6 +50,7 @@ NetHost::~NetHost() {
     disconnectAll();
     inQready.deleteAllChildren();
     delete sendPacket;
+    delete logLimiter;
     if (bOwnsConnection) delete connection;
     connection = nullptr;
 }
@@ -94,7 +97,8 @@ void NetHost::service() {
         delete payload;
     }
 
-    // 3. Nodes fallen silent.
+    // 3. Nodes fallen silent, or so far behind that what is kept for them
+    //    would grow without end.
     const double now = OqaNetwork::now();
     for (BasicLink* link = nodes.firstChild; link;) {
         BasicLink* following = link->next;
@@ -102,9 +106,25 @@ void NetHost::service() {
         if (isLive(node) && now > node->lastReceiveTime + nodeTimeout) {
             OQA_LOG(L"Node %s timed out.", node->address.toString().c_str());
             dropNode(node);
+        } else if (isLive(node)) {
+            const std::wstring excess = node->describeUnackedExcess();
+            if (!excess.empty()) {
+                OQA_LOG(L"Dropping the node %s at %s: %s.", node->name.c_str(), node->address.toString().c_str(),
+                        excess.c_str());
+                dropNode(node);
+            }
         }
         link = following;
     }
+
+    // 4. What the log held back.
+    logLimiter->flush(now);
+}
+
+bool NetHost::logsAbout(const NetAddress& source) {
+    if (logVerdict == LOGUNASKED)
+        logVerdict = logLimiter->allow(source, OqaNetwork::now()) ? LOGWRITES : LOGHELDBACK;
+    return logVerdict == LOGWRITES;
 }
 
 void NetHost::serviceInPacket(Packet* packet) {
@@ -134,23 +154,29 @@ bool NetHost::isCompatible(const std::wstring& other) const {
 
 void NetHost::serviceInPacketSpecial(Packet* packet) {
     const NetAddress source = packet->address;
+    // Every line below is about this datagram, so they are limited together.
+    logVerdict = LOGUNASKED;
     const wchar_t* const names[] = {L"CONNECT", L"ACCEPT", L"REFUSE", L"DISCONNECT"};
     if (packet->remaining() < 4) {
-        OQA_LOG(L"WARNING: dropped a datagram without its type from %s.", source.toString().c_str());
+        if (logsAbout(source))
+            OQA_LOG(L"WARNING: dropped a datagram without its type from %s.", source.toString().c_str());
         return;
     }
     uint32_t rawType = 0;
     doRaw32(packet, &rawType);
     if (rawType > DISCONNECT) {
-        OQA_LOG(L"WARNING: dropped a datagram of unknown type %u from %s.", rawType, source.toString().c_str());
+        if (logsAbout(source))
+            OQA_LOG(L"WARNING: dropped a datagram of unknown type %u from %s.", rawType, source.toString().c_str());
         return;
     }
     const int32_t type = static_cast<int32_t>(rawType);
     // After every read: a short or malformed datagram goes no further.
     auto malformed = [&]() {
         if (!packet->hasError()) return false;
-        oqaLogFn(L"serviceInPacketSpecial", L"WARNING: dropped a malformed %s datagram from %s (%s).", names[type],
-                 source.toString().c_str(), packet->getErrorReason() ? packet->getErrorReason() : L"malformed");
+        if (logsAbout(source))
+            oqaLogFn(L"serviceInPacketSpecial", L"WARNING: dropped a malformed %s datagram from %s (%s).",
+                     names[type], source.toString().c_str(),
+                     packet->getErrorReason() ? packet->getErrorReason() : L"malformed");
         return true;
     };
     const double minimum = std::wcstod(kMinimumVersion, nullptr);
@@ -171,13 +197,16 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
     switch (type) {
         case CONNECT: {
             if (!bServer) return;
-            consoleLine(bServer, formatString(L"New Connect attempt from %s", source.toString().c_str()));
+            if (logsAbout(source))
+                consoleLine(bServer, formatString(L"New Connect attempt from %s", source.toString().c_str()));
             if (findNodeByAddress(source)) {
-                consoleLine(bServer, formatString(L"%s already exists", source.toString().c_str()));
+                if (logsAbout(source))
+                    consoleLine(bServer, formatString(L"%s already exists", source.toString().c_str()));
                 return;
             }
             if (getNodeCount() >= maxNodes) {
-                consoleLine(bServer, formatString(L"Sending FULL to %s", source.toString().c_str()));
+                if (logsAbout(source))
+                    consoleLine(bServer, formatString(L"Sending FULL to %s", source.toString().c_str()));
                 sendRefuse(source, getText(ERRORSERVERISFULL));
                 return;
             }
@@ -200,13 +229,16 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
         case ACCEPT: {
             if (bServer) return;
             if (!isServerSource(source, type)) {
-                OQA_LOG(L"WARNING: ignored an ACCEPT from %s, which is not the server.", source.toString().c_str());
+                if (logsAbout(source))
+                    OQA_LOG(L"WARNING: ignored an ACCEPT from %s, which is not the server.",
+                            source.toString().c_str());
                 return;
             }
-            consoleLine(bServer, formatString(L"Connection acccepted by %s", source.toString().c_str()));
+            if (logsAbout(source))
+                consoleLine(bServer, formatString(L"Connection acccepted by %s", source.toString().c_str()));
             if (getNodeCount() >= maxNodes) return;
             if (findNodeByAddress(source)) {
-                OQA_LOG(L"%s already exists", source.toString().c_str());
+                if (logsAbout(source)) OQA_LOG(L"%s already exists", source.toString().c_str());
                 return;
             }
             double otherVersion = 0;
@@ -221,7 +253,9 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
             doRaw32(packet, &ownUID);
             if (malformed()) return;
             if (serverUID == DATAGRAMMARKER || ownUID == DATAGRAMMARKER) {
-                OQA_LOG(L"WARNING: dropped an ACCEPT with the marker as host UID from %s.", source.toString().c_str());
+                if (logsAbout(source))
+                    OQA_LOG(L"WARNING: dropped an ACCEPT with the marker as host UID from %s.",
+                            source.toString().c_str());
                 return;
             }
             Node* node = addNode(packet, L"ServerPlayer");
@@ -231,8 +265,15 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
             return;
         }
         case REFUSE: {
-            if (!bServer && !isServerSource(source, type)) {
-                OQA_LOG(L"WARNING: ignored a REFUSE from %s, which is not the server.", source.toString().c_str());
+            // A server has asked no one to admit it.
+            if (bServer) {
+                if (logsAbout(source))
+                    OQA_LOG(L"WARNING: ignored a REFUSE from %s: a server takes none.", source.toString().c_str());
+                return;
+            }
+            if (!isServerSource(source, type)) {
+                if (logsAbout(source))
+                    OQA_LOG(L"WARNING: ignored a REFUSE from %s, which is not the server.", source.toString().c_str());
                 return;
             }
             std::wstring reason;
@@ -242,8 +283,9 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
             return;
         }
         case DISCONNECT: {
-            oqaLogFn(L"serviceInPacketSpecial", L"%s: New DISCONNECT notify from %s", bServer ? L"SERVER" : L"CLIENT",
-                     source.toString().c_str());
+            if (logsAbout(source))
+                oqaLogFn(L"serviceInPacketSpecial", L"%s: New DISCONNECT notify from %s",
+                         bServer ? L"SERVER" : L"CLIENT", source.toString().c_str());
             if (packet->remaining() < 4) return;
             uint32_t senderUID = 0;
             doRaw32(packet, &senderUID);
@@ -446,6 +488,7 @@ void NetHost::sendFragment(Packet* payload, Node* node, int32_t offset, int32_t 
 
 void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
     const NetAddress source = packet->address;
+    logVerdict = LOGUNASKED;
     // 1. The node with that UID at that IP.
     Node* node = nullptr;
     for (BasicLink* link = nodes.firstChild; link && !node; link = link->next) {
@@ -457,54 +500,52 @@ void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
         packet->sender = nullptr;
         return;
     }
-
-    // 2. Its port follows the peer.
     packet->sender = node;
-    node->address.setPort(source.getPort());
 
+    // A malformed datagram from the node's own address ends the peer; one
+    // from another port has not shown that it comes from the peer at all.
     auto drop = [&](const wchar_t* why) {
+        if (node->address != source) {
+            if (logsAbout(source))
+                oqaLogFn(L"serviceInPacketNormal",
+                         L"WARNING: ignored a malformed datagram from %s for the node at %s (%s).",
+                         source.toString().c_str(), node->address.toString().c_str(), why);
+            return;
+        }
         oqaLogFn(L"serviceInPacketNormal", L"Dropping the node %s: malformed datagram (%s).",
                  source.toString().c_str(), why);
         dropNode(node);
     };
 
-    // 3. Old, repeated or far-ahead datagrams are ignored whole.
+    // 2. Old, repeated or far-ahead datagrams are ignored whole.
     packet->doSequenceHeader();
     if (packet->hasError()) return drop(L"short header");
     const int32_t sequence = packet->sequence;
     if (sequence <= node->sequenceIn) return;
     if (sequence > node->sequenceIn + Node::RECEIVEWINDOW) return;
 
-    // 4. The acknowledgement: never past what was sent.
+    // 3. The acknowledgement: never past what was sent.
     int32_t ack = 0;
     packet->doUInt(&ack);
     if (packet->hasError()) return drop(L"short header");
     if (ack < 0 || ack > node->sequenceOut) return drop(L"acknowledgement of a datagram never sent");
-    if (ack > node->ackIn) node->ackIn = ack;
-    node->processAcknowledgement();
 
-    // 5. At most one resend request, then exactly one payload chunk.
+    // 4. At most one resend request, then exactly one payload chunk whose
+    //    CRC holds; nothing of the datagram is used before all of it passed.
     bool bRequestSeen = false;
-    for (;;) {
+    int32_t requested = 0;
+    Packet* fragment = nullptr;
+    while (!fragment) {
         uint8_t type = 0;
         packet->doBits(&type, 1);
         if (packet->hasError()) return drop(L"no payload chunk");
         if (type == 0) {
             if (bRequestSeen) return drop(L"two resend requests");
             bRequestSeen = true;
-            NetStatistics* statistics = connection ? connection->getStatistics() : nullptr;
-            if (statistics) ++statistics->resendRequests;
-            int32_t requested = 0;
             packet->doUInt(&requested);
             if (packet->hasError()) return drop(L"short resend request");
-            Packet* kept = node->findUnacknowledged(requested);
-            if (kept && kept->time + 1.1 * node->ping < OqaNetwork::now() && connection) {
-                connection->sendRaw(kept, node->address);
-                ++connection->getStatistics()->resends;
-            }
             continue;
         }
-
         int32_t length = 0;
         uint32_t crc = 0;
         packet->doUInt(&length);
@@ -512,14 +553,35 @@ void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
         if (packet->hasError()) return drop(L"short payload chunk");
         if (length < 0 || length > Node::MAXFRAGMENT) return drop(L"fragment too long");
         if (length != packet->remaining()) return drop(L"payload length does not match the datagram");
-        Packet* fragment = packet->extractPacket(length);
+        fragment = packet->extractPacket(length);
         if (fragment->crc32(0, -1) != crc) {
-            oqaLogFn(L"serviceInPacketNormal", L"WARNING: received corrupt packet contents (from=%s, sequence=%d)",
-                     source.toString().c_str(), static_cast<int>(sequence));
+            if (logsAbout(source))
+                oqaLogFn(L"serviceInPacketNormal", L"WARNING: received corrupt packet contents (from=%s, sequence=%d)",
+                         source.toString().c_str(), static_cast<int>(sequence));
             delete fragment;
             return;
         }
-        if (!node->newIncoming(fragment)) return drop(L"payload too long");
-        return;
     }
+
+    // 5. A valid datagram: the peer is where it sent this from.
+    if (node->address != source) {
+        if (logsAbout(source))
+            oqaLogFn(L"serviceInPacketNormal", L"Node %s moved from %s to %s.", node->name.c_str(),
+                     node->address.toString().c_str(), source.toString().c_str());
+        node->address = source;
+    }
+
+    // 6. Its acknowledgement, its resend request, its fragment.
+    if (ack > node->ackIn) node->ackIn = ack;
+    node->processAcknowledgement();
+    if (bRequestSeen) {
+        NetStatistics* statistics = connection ? connection->getStatistics() : nullptr;
+        if (statistics) ++statistics->resendRequests;
+        Packet* kept = node->findUnacknowledged(requested);
+        if (kept && kept->time + 1.1 * node->ping < OqaNetwork::now() && connection) {
+            connection->sendRaw(kept, node->address);
+            ++connection->getStatistics()->resends;
+        }
+    }
+    if (!node->newIncoming(fragment)) return drop(L"payload too long");
 }

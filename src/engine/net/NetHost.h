@@ -6,13 +6,18 @@
 //
 // Every datagram is outside input: each field is read through the packet's
 // bounds checks; a short or malformed connection-level datagram is dropped
-// and logged, and a peer whose sequenced stream is malformed is dropped.
+// and logged, and a peer whose sequenced stream is malformed is dropped. A
+// server takes no REFUSE; a client takes ACCEPT and REFUSE only from its
+// server. A node's address follows its peer only on a datagram that passed
+// every check. Lines about datagrams are rate-limited per source address,
+// and a peer that leaves too much unacknowledged is dropped.
 #include <cstdint>
 #include <string>
 
 #include "engine/core/object/BasicLink.h"
 #include "engine/core/object/OqaBase.h"
 
+class DatagramLogLimiter;
 class NetAddress;
 class NetConnection;
 class Node;
@@ -80,7 +85,9 @@ public:
     virtual bool isServerSource(const NetAddress& source, int32_t type);
 
     // Takes in the waiting datagrams, hands complete payloads to
-    // processPacket and drops nodes that have fallen silent.
+    // processPacket, drops nodes that have fallen silent or hold too many
+    // unacknowledged datagrams (Node::MAXUNACKED, Node::MAXUNACKEDBYTES),
+    // and logs the due counts of datagrams left out of the log.
     void service();
     void serviceInPacketSpecial(Packet* packet);
     void serviceInPacketNormal(Packet* packet, uint32_t senderUID);
@@ -119,6 +126,13 @@ public:
     static std::wstring getText(int stringID);
 
 private:
+    // Whether the datagram being read may write its log lines: asked of the
+    // limiter at its first line, then the same for its other lines.
+    enum LogVerdict : int8_t { LOGUNASKED, LOGWRITES, LOGHELDBACK };
+    DatagramLogLimiter* logLimiter;
+    LogVerdict logVerdict = LOGUNASKED;
+
+    bool logsAbout(const NetAddress& source);
     // A connection-level datagram with its fields written by `fields`.
     template <class Fields>
     void sendSpecial(int32_t type, const NetAddress& destination, Fields fields);

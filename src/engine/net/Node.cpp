@@ -8,6 +8,7 @@
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetHost.h"
 #include "engine/net/OqaNetwork.h"
+#include "platform/WideText.h"
 
 namespace {
 Packet* asPacket(BasicLink* link) { return static_cast<Packet*>(link); }
@@ -51,6 +52,8 @@ void Node::processAcknowledgement() {
         const double rtt = now - datagram->time;
         if (!bDeleted || rtt < smallest) smallest = rtt;
         bDeleted = true;
+        --unackedCount;
+        unackedBytes -= datagram->usedLength();
         delete datagram;
     }
     if (bDeleted) ping = 0.1 * smallest + 0.9 * ping;
@@ -138,4 +141,18 @@ Packet* Node::findUnacknowledged(int32_t sequence) {
     return nullptr;
 }
 
-void Node::addUnacknowledged(Packet* datagram) { outQunacked.appendChild(datagram); }
+void Node::addUnacknowledged(Packet* datagram) {
+    outQunacked.appendChild(datagram);
+    ++unackedCount;
+    unackedBytes += datagram->usedLength();
+}
+
+std::wstring Node::describeUnackedExcess() const {
+    if (unackedCount > MAXUNACKED)
+        return formatString(L"%d datagrams unacknowledged, past the cap of %d datagrams",
+                            static_cast<int>(unackedCount), static_cast<int>(MAXUNACKED));
+    if (unackedBytes > MAXUNACKEDBYTES)
+        return formatString(L"%lld bytes unacknowledged, past the cap of %lld bytes",
+                            static_cast<long long>(unackedBytes), static_cast<long long>(MAXUNACKEDBYTES));
+    return L"";
+}

@@ -5,7 +5,9 @@
 //
 // Fragments are outside input: only sequence numbers inside the receive
 // window are taken, fragments are at most MAXFRAGMENT bytes and a payload at
-// most MAXPAYLOAD; anything else makes the peer's stream malformed.
+// most MAXPAYLOAD; anything else makes the peer's stream malformed. A peer
+// that stops acknowledging cannot make the datagrams kept for it grow past
+// MAXUNACKED or MAXUNACKEDBYTES: the host drops it there.
 #include <cstdint>
 #include <string>
 
@@ -26,6 +28,16 @@ public:
     static constexpr int32_t MAXFRAGMENT = 512;
     // Largest payload put back together.
     static constexpr int32_t MAXPAYLOAD = 8 * 1024 * 1024;
+    // Most datagrams kept unacknowledged. The largest payload is 16,385
+    // fragments, all sent at once (a joining peer's complete state); a game's
+    // own traffic at 20 payloads a second and a 1-second ping keeps some tens.
+    // A peer that acknowledges nothing reaches it in about 27 minutes of
+    // empty payloads.
+    static constexpr int32_t MAXUNACKED = 32768;
+    // Most bytes of datagrams kept unacknowledged: the largest payload with
+    // its fragment headers (about 8.6 MB) and room for the game's traffic
+    // while it is acknowledged.
+    static constexpr int64_t MAXUNACKEDBYTES = 12 * 1024 * 1024;
 
     // The peer's host UID.
     uint32_t nodeUID;
@@ -71,7 +83,15 @@ public:
     bool joinFragments();
     Packet* findUnacknowledged(int32_t sequence);
     void addUnacknowledged(Packet* datagram);
+    // The datagrams in outQunacked and their used bytes.
+    int32_t getUnackedCount() const { return unackedCount; }
+    int64_t getUnackedBytes() const { return unackedBytes; }
+    // Why the datagrams kept for the peer are past a cap, "" while they are not.
+    std::wstring describeUnackedExcess() const;
 
 private:
+    int32_t unackedCount = 0;
+    int64_t unackedBytes = 0;
+
     void countOutOfOrder();
 };

@@ -1,0 +1,128 @@
+#include "support/HostilePeer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "engine/core/io/Packet.h"
+#include "engine/net/NetHost.h"
+
+namespace {
+
+void writeRaw32(Packet& packet, uint32_t value) {
+    uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                        static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    packet.doBytes(bytes, 4);
+}
+
+uint32_t readRaw32(Packet& packet) {
+    uint8_t b[4] = {};
+    packet.doBytes(b, 4);
+    return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+}
+
+HostilePeer::Bytes usedBytes(const Packet& packet) {
+    return HostilePeer::Bytes(packet.buffer, packet.buffer + packet.usedLength());
+}
+
+}  // namespace
+
+HostilePeer::HostilePeer() : address(0x7F000001u, 0) {
+    socketFd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (socketFd < 0) return;
+    socklen_t length = sizeofSockAddr;
+    if (fcntl(socketFd, F_SETFL, O_NONBLOCK) < 0 || bind(socketFd, address.getSockAddr(), sizeofSockAddr) < 0 ||
+        getsockname(socketFd, address.getSockAddr(), &length) < 0) {
+        close(socketFd);
+        socketFd = -1;
+    }
+}
+
+HostilePeer::~HostilePeer() {
+    if (socketFd >= 0) close(socketFd);
+}
+
+void HostilePeer::send(const Bytes& datagram, const NetAddress& to) const {
+    sendto(socketFd, datagram.data(), datagram.size(), 0, to.getSockAddr(), sizeofSockAddr);
+}
+
+bool HostilePeer::receive(Bytes* datagram, int waitMs) const {
+    pollfd waiting{socketFd, POLLIN, 0};
+    if (poll(&waiting, 1, waitMs) != 1) return false;
+    uint8_t buffer[65536];
+    const ssize_t got = recv(socketFd, buffer, sizeof buffer, 0);
+    if (got < 0) return false;
+    datagram->assign(buffer, buffer + got);
+    return true;
+}
+
+int HostilePeer::drain() const {
+    int count = 0;
+    // A datagram read into no room is gone all the same.
+    while (recv(socketFd, nullptr, 0, MSG_DONTWAIT) >= 0) ++count;
+    return count;
+}
+
+bool HostilePeer::join(const NetAddress& server, const std::wstring& name,
+                       const std::function<void()>& serviceServer) {
+    send(special(NetHost::CONNECT,
+                 [&](Packet& p) {
+                     std::wstring identity = L"QV5demo";
+                     std::wstring player = name;
+                     double version = 5.05;
+                     p.doUString(&identity, NetHost::MAXNAMELENGTH);
+                     p.doDoubleAsFloat(&version);
+                     p.doUString(&player, NetHost::MAXNAMELENGTH);
+                 }),
+         server);
+    for (int tries = 0; tries < 20; ++tries) {
+        serviceServer();
+        Bytes datagram;
+        while (receive(&datagram, 50)) {
+            Packet in(PACKET_NETWORK, static_cast<int32_t>(datagram.size()));
+            in.doBytes(datagram.data(), static_cast<int32_t>(datagram.size()));
+            in.rewindToRead();
+            if (readRaw32(in) != NetHost::DATAGRAMMARKER || readRaw32(in) != NetHost::ACCEPT) continue;
+            std::wstring identity;
+            double version = 0;
+            in.doUString(&identity, NetHost::MAXNAMELENGTH);
+            in.doDoubleAsFloat(&version);
+            serverUID = readRaw32(in);
+            uid = readRaw32(in);
+            return !in.hasError();
+        }
+    }
+    return false;
+}
+
+HostilePeer::Bytes HostilePeer::sequenced(uint32_t senderUID, int32_t sequence, int32_t ack, const Bytes& payload,
+                                          bool bCorruptCrc) {
+    Packet chunk(PACKET_NETWORK, 0);
+    Bytes copy = payload;
+    if (!copy.empty()) chunk.doBytes(copy.data(), static_cast<int32_t>(copy.size()));
+    uint32_t crc = chunk.crc32(0, -1);
+    if (bCorruptCrc) crc ^= 0x5A5A5A5Au;
+
+    Packet out(PACKET_NETWORK, 0);
+    writeRaw32(out, senderUID);
+    out.sequence = sequence;
+    out.bMoreFragments = false;
+    out.doSequenceHeader();
+    out.doUInt(&ack);
+    uint8_t chunkBit = 1;
+    out.doBits(&chunkBit, 1);
+    int32_t length = static_cast<int32_t>(copy.size());
+    out.doUInt(&length);
+    writeRaw32(out, crc);
+    if (!copy.empty()) out.doBytes(copy.data(), length);
+    return usedBytes(out);
+}
+
+HostilePeer::Bytes HostilePeer::special(uint32_t type, const std::function<void(Packet&)>& fields) {
+    Packet out(PACKET_NETWORK, 0);
+    writeRaw32(out, NetHost::DATAGRAMMARKER);
+    writeRaw32(out, type);
+    if (fields) fields(out);
+    return usedBytes(out);
+}
