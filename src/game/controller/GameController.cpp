@@ -26,6 +26,7 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Vector.h"
 #include "engine/language/Language.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
 #include "fx/CameraMove.h"
@@ -261,9 +262,25 @@ void GameController::local_loadPlanetScenery() {
 }
 
 void GameController::unloadScenery() {
+    // A client deletes its own objects only: a replicated one that the
+    // server's packets put there goes when the server deletes it.
+    const RemoteCallRole* role = RemoteCallRole::getCurrent();
+    const bool bClient = role && !role->isServer();
+    auto lastOwnChild = [](OqaBase* object) -> OqaBase* {
+        for (BasicLink* link = object->lastChild; link; link = link->prev)
+            if (!static_cast<OqaBase*>(link)->isValidUID()) return static_cast<OqaBase*>(link);
+        return nullptr;
+    };
     for (const ObjectRef<OqaBase>* layer : {&layerScenery1, &layerScenery2, &layerScenery3, &layerScenery4,
-                                            &layerLevelHelpers})
-        if (OqaBase* object = layer->get()) object->destroyChildren();
+                                            &layerLevelHelpers}) {
+        OqaBase* object = layer->get();
+        if (!object) continue;
+        if (!bClient) {
+            object->destroyChildren();
+            continue;
+        }
+        while (OqaBase* child = lastOwnChild(object)) child->requestDelete();
+    }
     delete sceneryLevel;
     sceneryLevel = nullptr;
 }

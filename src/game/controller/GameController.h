@@ -337,7 +337,8 @@ public:
 
 private:
     // --- Scenery loading ---
-    // Empties the scenery layers and the level helpers, deletes the level.
+    // Empties the scenery layers and the level helpers (on a client of its
+    // own objects only), deletes the level.
     void unloadScenery();
 
     // Creates an object of T, registered with the current role.
