@@ -109,16 +109,22 @@ GameController* GameController::getCurrent() {
 GameController::GameController() { scrollDirection.setValue(HALF_PI); }
 
 GameController::~GameController() {
-    // The registered objects outside the tree go with the controller.
+    // The registered objects outside the tree go with the controller, each
+    // once (a packet may have named one object twice).
     OqaBase* outside[3] = {heldObject.get(), currentWave.get(), deferredEnemies.get()};
     heldObject.set(nullptr);
     currentWave.set(nullptr);
     deferredEnemies.set(nullptr);
-    for (OqaBase* object : outside)
-        if (object) object->requestDelete();
+    for (int i = 0; i < 3; ++i)
+        if (isOutsideObject(outside[i]) && std::find(outside, outside + i, outside[i]) == outside + i)
+            outside[i]->requestDelete();
     delete sceneryLevel;
     sceneryLevel = nullptr;
     if (OQA && OQA->pAudio) OQA->pAudio->stopAll();
+}
+
+bool GameController::isOutsideObject(const OqaBase* object) const {
+    return object && object != this && !object->parent && !isDescendantOf(object);
 }
 
 OqaBase* GameController::getLayer(int order) const {
@@ -781,8 +787,8 @@ void GameController::discardHeldObject() {
 void GameController::local_discardHeldObject() {
     OqaBase* held = heldObject.get();
     if (!held) return;
-    held->requestDelete();
     heldObject.set(nullptr);
+    if (isOutsideObject(held)) held->requestDelete();
 }
 
 void GameController::resetLevelTriggers() {

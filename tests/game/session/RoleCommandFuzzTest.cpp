@@ -144,6 +144,36 @@ TEST_F(RoleCommandFuzz, AClientKeepsReplicatedObjectsInTheSceneryItUnloads) {
     EXPECT_EQ(kept->parent, GameRig::controllerOf(client.get())->layerScenery1.get());
 }
 
+// The controller deletes what it keeps outside the tree; a state that
+// names an object in the tree, the controller itself or one object twice
+// there leaves the client's world to go in one piece.
+TEST_F(RoleCommandFuzz, AControllerStateNamingObjectsInTheTreeAsItsOwnIsSurvived) {
+    struct Case {
+        const char* what;
+        std::function<OqaBase*(GameController*)> held;
+    };
+    const Case cases[] = {
+        {"the root", [](GameController* c) -> OqaBase* { return c->parent ? static_cast<OqaBase*>(c->parent) : nullptr; }},
+        {"the controller", [](GameController* c) -> OqaBase* { return c; }},
+        {"the holder of deferred enemies", [](GameController* c) { return c->deferredEnemies.get(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes input = inputFrom([&](rolefuzz::FuzzServer* s) {
+            GameController* controller = GameRig::controllerOf(s);
+            OqaBase* named = c.held(controller);
+            ASSERT_NE(named, nullptr);
+            controller->heldObject.set(named);
+            s->sendCopyObject(controller);
+            controller->heldObject.set(nullptr);
+        });
+        bool malformed = true;
+        const char* failure = rolefuzz::runRoleReader(stage, input.data(), input.size(), &malformed);
+        ASSERT_EQ(failure, nullptr) << failure;
+        EXPECT_FALSE(malformed);
+    }
+}
+
 // A spawn and state copy of every class a packet can spawn, and a call of
 // every remote call with default arguments: all read under the checks; the
 // join and most others are taken (a few are refused: a bare base class, a
