@@ -57,6 +57,8 @@ constexpr uint32_t GUESTUID = 0x12345678u;
 // every seed's server start alike.
 constexpr uint16_t FIRSTPORT = 1000;
 constexpr uint32_t RANDOMSEED = 20240611;
+// Frames of the short game among the seeds.
+constexpr int SESSIONFRAMES = 150;
 // Longest packet of a client input (its 16-bit length).
 constexpr size_t MAXPACKET = 0xFFFF;
 
@@ -264,6 +266,7 @@ inline OqaBase* findInstance(NetRole* role, RuntimeClass* record) {
 
 // Inputs written by a run's server, for every reader:
 //  - the join, as a client input of its own;
+//  - the join, then the packets of a short game from the controller's start;
 //  - for every class a packet can spawn: the join, then a packet that spawns
 //    one and copies its state;
 //  - for every remote call: the join, then a packet with the call on the
@@ -314,6 +317,20 @@ inline std::vector<Bytes> makeSeeds(Stage& stage) {
             seeds.push_back(input);
         }
         server->clearOutgoing();
+    }
+    {
+        // A short game: the controller's flow from its start, a frame's
+        // payload at a time.
+        Node* guest = nullptr;
+        std::unique_ptr<FuzzServer> server = stage.makeServer(&guest);
+        std::vector<Bytes> frames;
+        RolePair::as(server.get(), [&] { GameRig::controllerOf(server.get())->gotoState(1, 0); });
+        for (int frame = 0; frame < SESSIONFRAMES; ++frame) {
+            RolePair::as(server.get(), [&] { server->root->tick(frame * GameRig::FRAME, GameRig::FRAME); });
+            if (server->outPacket->usedLength() > 0) frames.push_back(bytesOf(*server->outPacket));
+            server->clearOutgoing();
+        }
+        seeds.push_back(stage.clientInput(frames));
     }
     Node* guest = nullptr;
     std::unique_ptr<FuzzServer> server = stage.makeServer(&guest);

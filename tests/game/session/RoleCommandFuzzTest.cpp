@@ -174,9 +174,9 @@ TEST_F(RoleCommandFuzz, AControllerStateNamingObjectsInTheTreeAsItsOwnIsSurvived
     }
 }
 
-// A spawn and state copy of every class a packet can spawn, and a call of
-// every remote call with default arguments: all read under the checks; the
-// join and most others are taken (a few are refused: a bare base class, a
+// The join, a short game, a spawn and state copy of every class a packet
+// can spawn, and a call of every remote call with default arguments: all
+// read under the checks; the join, the game and most others are taken (a few are refused: a bare base class, a
 // call that needs arguments).
 TEST_F(RoleCommandFuzz, SeedsOfEveryGameClassAreReadUnderTheChecks) {
     const std::vector<Bytes>& seeds = *sharedSeeds;
@@ -188,12 +188,14 @@ TEST_F(RoleCommandFuzz, SeedsOfEveryGameClassAreReadUnderTheChecks) {
         ASSERT_EQ(failure, nullptr) << failure << " on " << hexOf(seed);
         refused += malformed;
         if (&seed == &seeds[0]) EXPECT_FALSE(malformed) << "the join";
+        if (&seed == &seeds[1]) EXPECT_FALSE(malformed) << "the short game";
         readers.insert(seed[0] & 3);
     }
     EXPECT_EQ(readers, (std::set<int>{0, 1, 2, 3}));
     EXPECT_GT(seeds.size(), 300u);
     EXPECT_LT(refused * 10, static_cast<int>(seeds.size()));
-    std::printf("[ seeds    ] %zu seeds, %d refused\n", seeds.size(), refused);
+    std::printf("[ seeds    ] %zu seeds, %d refused; the short game %zu bytes\n", seeds.size(), refused,
+                seeds[1].size());
 }
 
 TEST_F(RoleCommandFuzz, MutatedPayloadsAreTakenOrReported) {
