@@ -36,6 +36,7 @@
 #include "engine/net/NetConnection.h"
 #include "engine/net/Node.h"
 #include "engine/net/OqaNetwork.h"
+#include "game/controller/GameController.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 #include "game/session/MyRootObject.h"
@@ -324,7 +325,7 @@ inline std::vector<Bytes> makeSeeds(Stage& stage) {
         Node* guest = nullptr;
         std::unique_ptr<FuzzServer> server = stage.makeServer(&guest);
         std::vector<Bytes> frames;
-        RolePair::as(server.get(), [&] { GameRig::controllerOf(server.get())->gotoState(1, 0); });
+        RolePair::as(server.get(), [&] { GameRig::controllerOf(server.get())->gotoState(GameController::STATE_START, 0); });
         for (int frame = 0; frame < SESSIONFRAMES; ++frame) {
             RolePair::as(server.get(), [&] { server->root->tick(frame * GameRig::FRAME, GameRig::FRAME); });
             if (server->outPacket->usedLength() > 0) frames.push_back(bytesOf(*server->outPacket));
