@@ -1,15 +1,79 @@
-// libFuzzer target for a network role's readers; see RoleCommandFuzz.h for
-// the input layout and the checks.
+// libFuzzer target for a network role's readers with the game linked; see
+// RoleCommandFuzz.h for the input layout and the checks.
+//
+// The seed corpus is written by the target itself, so that its class indices
+// are those of this program's registry:
+//   oqa_fuzz_role_commands -write_seeds=corpus          (writes, then exits)
+//   oqa_fuzz_role_commands corpus -max_total_time=600
 #include "RoleCommandFuzz.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "engine/core/Oqa.h"
+namespace {
+
+std::unique_ptr<rolefuzz::Stage> stage;
+
+// Writes the seeds as seed-NNNN files into the folder; false when one could not be written.
+bool writeSeeds(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    const std::vector<rolefuzz::Bytes> seeds = rolefuzz::makeSeeds(*stage);
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/seed-%04zu", i);
+        std::ofstream out(folder + name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(seeds[i].data()), static_cast<std::streamsize>(seeds[i].size()));
+        if (!out) return false;
+    }
+    std::printf("%zu seeds written to %s\n", seeds.size(), folder.c_str());
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // The rig works in a temporary folder: the corpus folders, the seed
+    // folder and the crash files are taken from where the target started.
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) std::abort();
+    static std::vector<std::string> args;
+    static std::vector<char*> pointers;
+    const std::string seedFlag = "-write_seeds=", artifactFlag = "-artifact_prefix=";
+    auto absolute = [&](const std::string& path) { return path.empty() || path[0] == '/' ? path : cwd + ("/" + path); };
+    bool bArtifacts = false;
+    std::string seedFolder;
+    for (int i = 0; i < *argc; ++i) {
+        std::string arg = (*argv)[i];
+        if (i > 0 && arg[0] != '-') arg = absolute(arg);
+        if (arg.rfind(seedFlag, 0) == 0) seedFolder = absolute(arg.substr(seedFlag.size()));
+        if (arg.rfind(artifactFlag, 0) == 0) bArtifacts = true;
+        args.push_back(arg);
+    }
+    if (!bArtifacts) args.push_back(artifactFlag + cwd + "/");
+    for (std::string& arg : args) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    *argc = static_cast<int>(args.size());
+    *argv = pointers.data();
+    stage = std::make_unique<rolefuzz::Stage>();
+    if (!seedFolder.empty()) {
+        const bool bWritten = writeSeeds(seedFolder);
+        stage.reset();
+        std::exit(bWritten ? 0 : 1);
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Oqa engine{Oqa::BareTag{}};
-    if (const char* failure = rolefuzz::runRoleReader(data, size)) {
+    if (const char* failure = rolefuzz::runRoleReader(*stage, data, size)) {
         std::fprintf(stderr, "role reader check failed: %s\n", failure);
         std::abort();
     }

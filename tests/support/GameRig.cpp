@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/ResourceManifest.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/MixerChannel.h"
 #include "engine/audio/MixerOGG.h"
@@ -31,6 +32,7 @@
 #include "platform/WideText.h"
 #include "support/GlyphFont.h"
 #include "engine/gfx/Texture.h"
+#include "fx/SoundGroup.h"
 #include "support/OggFixtures.h"
 #include "support/ShipRig.h"
 
@@ -103,14 +105,8 @@ GameRig::GameRig(const Setup& setup) : RolePair(pairOptions(setup)), screen(engi
         font->font.get();
 
     // 4. The shell controller on the server when the root has made none, then the client joins.
-    if (setup.bShellController && !controllerOf(server)) {
-        onServer([&] {
-            MyRootObject* root = dynamic_cast<MyRootObject*>(server->root);
-            GameController* controller = createInOrder(new GameController(), root, [](GameController*) {});
-            root->gameController.set(controller);
-        });
-    }
-    if (!setup.bGameFlow)
+    if (setup.bShellController) addShellController(server, !setup.bGameFlow);
+    else if (!setup.bGameFlow)
         if (GameController* controller = controllerOf(server)) onServer([&] { controller->gotoState(0, 0); });
     if (setup.joinFrames > 0) stepUntilJoined(client, setup.joinFrames);
 }
@@ -134,6 +130,7 @@ GameRig::~GameRig() {
     debugCircle.reset();
     shipPictures.clear();
     skins.clear();
+    soundGroups.clear();
     sounds.clear();
     streams.clear();
     engine.pAudio = nullptr;
@@ -143,6 +140,43 @@ GameRig::~GameRig() {
     engine.pFileManager = nullptr;
     engine.pTimeKeeper = nullptr;
     delete timeKeeper;
+}
+
+// --- The data set ------------------------------------------------------------------
+
+void GameRig::addDataSetStubs(int frames) {
+    auto known = [&](const std::wstring& name) { return resources->find(name, false) != nullptr; };
+    for (const ResourceManifest::Picture& row : ResourceManifest::pictures())
+        if (!known(row.name) && !known(std::wstring(row.name) + L":0"))
+            addFrameTexture(*resources, shipPictures, row.name, frames);
+    for (const ResourceManifest::SymbolPicture& row : ResourceManifest::symbolPictures())
+        if (!known(row.name)) addFrameTexture(*resources, shipPictures, row.name, 1);
+    // One tone for every sound, written once per name.
+    const std::string ogg = encodeOgg(1, 22050, sineFrames(1, 22050, 2205, 440.0, 0.5));
+    for (const ResourceManifest::Sound& row : ResourceManifest::sounds()) {
+        if (row.groupBase || known(row.name)) continue;
+        std::ofstream(wideToUtf8(row.name), std::ios::binary).write(ogg.data(), static_cast<std::streamsize>(ogg.size()));
+        sounds.push_back(std::make_unique<Sound>(row.name, row.bLoops ? Sound::FLAG_LOOP : 0, row.maxPlaybacks));
+        resources->addResource(row.name, sounds.back().get());
+    }
+    // A group of the sounds base + 1, base + 2, ... as the loader makes it.
+    for (const ResourceManifest::Sound& row : ResourceManifest::sounds()) {
+        if (!row.groupBase || known(row.name)) continue;
+        auto group = std::make_unique<SoundGroup>();
+        group->minInterval = row.minInterval;
+        for (int i = 1; OqaBase* member = resources->find(formatString(L"%s%d", row.groupBase, i), false); ++i)
+            group->add(static_cast<Sound*>(member));
+        resources->addResource(row.name, group.get());
+        soundGroups.push_back(std::move(group));
+    }
+    for (const ResourceManifest::Music& row : ResourceManifest::music()) {
+        if (known(row.name)) continue;
+        std::ofstream(wideToUtf8(row.name), std::ios::binary).write(ogg.data(), static_cast<std::streamsize>(ogg.size()));
+        streams.push_back(std::make_unique<SoundStream>(row.name, row.bLoops ? SoundStream::FLAG_LOOP : 0));
+        resources->addResource(row.name, streams.back().get());
+    }
+    for (const ResourceManifest::Font& row : ResourceManifest::fonts())
+        if (!known(row.name)) resources->addResource(row.name, font->font.get());
 }
 
 // --- Frames -------------------------------------------------------------------------
@@ -181,6 +215,20 @@ GameClient* GameRig::joinLateClient() {
     GameClient* joined = late.get();
     lateClients.push_back(std::move(late));
     return stepUntilJoined(joined) ? joined : nullptr;
+}
+
+GameController* GameRig::addShellController(NetRole* server, bool bPark) {
+    MyRootObject* root = dynamic_cast<MyRootObject*>(server->root);
+    if (!root) return nullptr;
+    if (!root->gameController.get()) {
+        as(server, [&] {
+            GameController* controller = createInOrder(new GameController(), root, [](GameController*) {});
+            root->gameController.set(controller);
+        });
+    }
+    GameController* controller = root->gameController.get();
+    if (bPark) as(server, [&] { controller->gotoState(0, 0); });
+    return controller;
 }
 
 GameController* GameRig::controllerOf(NetRole* role) {

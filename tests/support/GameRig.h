@@ -43,6 +43,7 @@ class Quad;
 class ResourceManager;
 class Skin;
 class Sound;
+class SoundGroup;
 class SoundStream;
 class Texture;
 class TimeKeeper;
@@ -77,6 +78,7 @@ public:
     std::unique_ptr<Skin> debugCircle;
     std::vector<std::unique_ptr<Sound>> sounds;
     std::vector<std::unique_ptr<SoundStream>> streams;
+    std::vector<std::unique_ptr<SoundGroup>> soundGroups;
     std::vector<std::unique_ptr<Skin>> skins;
     // The pictures a player's ship looks up (support/ShipRig.h), 8 frames a layer.
     std::vector<std::unique_ptr<Texture>> shipPictures;
@@ -110,6 +112,10 @@ public:
 
     // The root's controller on a role (NULL when none).
     static GameController* controllerOf(NetRole* role);
+    // The shell controller on a server whose root made none, as the rig makes
+    // it before the client joins; with bPark it waits in state 0 (see
+    // Setup::bGameFlow). The controller, NULL when the root is no game root.
+    static GameController* addShellController(NetRole* server, bool bPark);
     // The object with that UID on a role as T (NULL when absent or not a T).
     template <class T>
     static T* twin(NetRole* role, int32_t uid) {
@@ -132,6 +138,12 @@ public:
     Sound* addSound(const std::wstring& name);
     // A stub music stream registered under the name (a short tone); it outlives the roles.
     SoundStream* addStream(const std::wstring& name);
+    // Stubs for every resource the loader registers that is not there yet
+    // (app/ResourceManifest.h): each picture as a texture of `frames` frames
+    // (16 x 16, also "name:index"), the symbol pictures, each sound and
+    // music as a short tone, the sound groups, and the fonts as the rig's
+    // font. Game objects of every class find what they look up.
+    void addDataSetStubs(int frames = 32);
     // Plays of the sound started since it was made (none end: nothing mixes).
     int soundStarts(Sound* sound) const;
     // The rates (factors of the sound's own rate) of its started plays, oldest first.

@@ -16,7 +16,8 @@ void appendPages(ogg_stream_state& stream, std::string& out, bool bFlush) {
 }
 }  // namespace
 
-std::string encodeOgg(int channels, int rate, const std::vector<float>& interleaved, long long lastGranule) {
+std::string encodeOgg(int channels, int rate, const std::vector<float>& interleaved, long long lastGranule,
+                      int serial) {
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, channels, rate, 0.4f) != 0) abort();
@@ -27,7 +28,7 @@ std::string encodeOgg(int channels, int rate, const std::vector<float>& interlea
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 12345);
+    ogg_stream_init(&stream, serial);
 
     std::string out;
     ogg_packet header, headerComment, headerCode;
@@ -80,4 +81,12 @@ std::vector<float> sineFrames(int channels, int rate, int frames, double hz, dou
             samples[static_cast<size_t>(i * channels + c)] =
                 static_cast<float>(amplitude * std::sin(2.0 * M_PI * hz * i / rate));
     return samples;
+}
+
+std::string firstOggPage(const std::string& ogg) {
+    if (ogg.size() < 27) abort();
+    const size_t segments = static_cast<uint8_t>(ogg[26]);
+    size_t length = 27 + segments;
+    for (size_t i = 0; i < segments; ++i) length += static_cast<uint8_t>(ogg[27 + i]);
+    return ogg.substr(0, length);
 }

@@ -27,12 +27,17 @@ const wchar_t* const SHIP_LAYERS[] = {
 
 Texture* addFrameTexture(ResourceManager& resources, std::vector<std::unique_ptr<Texture>>& textures,
                          const std::wstring& name, int count) {
-    textures.emplace_back(new Texture(16 * count, 16, 0));
+    // Rows of at most 8 frames, so that the picture stays small.
+    const int columns = count < 8 ? count : 8;
+    textures.emplace_back(new Texture(16 * columns, 16 * ((count + 7) / 8), 0));
     Texture* texture = textures.back().get();
     // The constructor's one skin covers the whole picture: one per frame instead.
     for (Skin* skin : texture->skins) delete skin;
     texture->skins.clear();
-    for (int i = 0; i < count; ++i) texture->skins.push_back(texture->makeQuad(ImageRect{16 * i, 0, 16, 16 * i + 16}));
+    for (int i = 0; i < count; ++i) {
+        const int x = 16 * (i % 8), y = 16 * (i / 8);
+        texture->skins.push_back(texture->makeQuad(ImageRect{x, y, y + 16, x + 16}));
+    }
     resources.addResource(name, texture);
     for (int i = 0; i < count; ++i)
         resources.addResource(name + L":" + std::to_wstring(i), texture->skins[static_cast<size_t>(i)]);

@@ -15,7 +15,7 @@ class Texture;
 
 // The caller keeps the textures alive while the resources list them.
 std::vector<std::unique_ptr<Texture>> addShipPictures(ResourceManager& resources, int shipFrames);
-// One texture of that many 16 x 16 frames, registered as above.
+// One texture of that many 16 x 16 frames (rows of 8), registered as above.
 Texture* addFrameTexture(ResourceManager& resources, std::vector<std::unique_ptr<Texture>>& textures,
                          const std::wstring& name, int count);
 

@@ -26,6 +26,7 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Vector.h"
 #include "engine/language/Language.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
 #include "fx/CameraMove.h"
@@ -108,16 +109,22 @@ GameController* GameController::getCurrent() {
 GameController::GameController() { scrollDirection.setValue(HALF_PI); }
 
 GameController::~GameController() {
-    // The registered objects outside the tree go with the controller.
+    // The registered objects outside the tree go with the controller, each
+    // once (a packet may have named one object twice).
     OqaBase* outside[3] = {heldObject.get(), currentWave.get(), deferredEnemies.get()};
     heldObject.set(nullptr);
     currentWave.set(nullptr);
     deferredEnemies.set(nullptr);
-    for (OqaBase* object : outside)
-        if (object) object->requestDelete();
+    for (int i = 0; i < 3; ++i)
+        if (isOutsideObject(outside[i]) && std::find(outside, outside + i, outside[i]) == outside + i)
+            outside[i]->requestDelete();
     delete sceneryLevel;
     sceneryLevel = nullptr;
     if (OQA && OQA->pAudio) OQA->pAudio->stopAll();
+}
+
+bool GameController::isOutsideObject(const OqaBase* object) const {
+    return object && object != this && !object->parent && !isDescendantOf(object);
 }
 
 OqaBase* GameController::getLayer(int order) const {
@@ -261,9 +268,25 @@ void GameController::local_loadPlanetScenery() {
 }
 
 void GameController::unloadScenery() {
+    // A client deletes its own objects only: a replicated one that the
+    // server's packets put there goes when the server deletes it.
+    const RemoteCallRole* role = RemoteCallRole::getCurrent();
+    const bool bClient = role && !role->isServer();
+    auto lastOwnChild = [](OqaBase* object) -> OqaBase* {
+        for (BasicLink* link = object->lastChild; link; link = link->prev)
+            if (!static_cast<OqaBase*>(link)->isValidUID()) return static_cast<OqaBase*>(link);
+        return nullptr;
+    };
     for (const ObjectRef<OqaBase>* layer : {&layerScenery1, &layerScenery2, &layerScenery3, &layerScenery4,
-                                            &layerLevelHelpers})
-        if (OqaBase* object = layer->get()) object->destroyChildren();
+                                            &layerLevelHelpers}) {
+        OqaBase* object = layer->get();
+        if (!object) continue;
+        if (!bClient) {
+            object->destroyChildren();
+            continue;
+        }
+        while (OqaBase* child = lastOwnChild(object)) child->requestDelete();
+    }
     delete sceneryLevel;
     sceneryLevel = nullptr;
 }
@@ -764,8 +787,8 @@ void GameController::discardHeldObject() {
 void GameController::local_discardHeldObject() {
     OqaBase* held = heldObject.get();
     if (!held) return;
-    held->requestDelete();
     heldObject.set(nullptr);
+    if (isOutsideObject(held)) held->requestDelete();
 }
 
 void GameController::resetLevelTriggers() {

@@ -11,7 +11,9 @@
 #include "engine/core/property/PropertyContainer.h"
 #include "engine/core/property/PropertyRPCBase.h"
 #include "engine/core/property/PropertyReferenceBase.h"
+#include "engine/core/ErrorManager.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Skin.h"
@@ -137,6 +139,12 @@ void EditorLevel::createDefaultObjects() {
 }
 
 void EditorLevel::local_createDefaultObjects() {
+    // A level without its structure has nowhere to keep them.
+    if (!terrainList.get() || !cameraRailNodeList.get() || !layers[LAYER_FRONT].get()) {
+        RemoteCallRole* role = RemoteCallRole::getCurrent();
+        if (role && role->refuseCommand(L"default objects for a level without its structure")) return;
+        OQA_FATAL(L"Default objects for a level without its structure.");
+    }
     auto place = [](OqaBase* object, OqaBase* list) {
         object->netPostReplicate();
         object->netPostReplicateLate();

@@ -54,7 +54,8 @@ public:
     // editor as children, on every peer.
     void buildLevelStructure();
     void local_buildLevelStructure();
-    // The default content of a new level; only while editing.
+    // The default content of a new level; only while editing, after the
+    // level's structure (a call from outside before it is refused).
     void createDefaultObjects();
     void local_createDefaultObjects();
 

@@ -7,6 +7,7 @@
 #include "engine/core/property/PropertyInt.h"
 #include "engine/core/property/PropertyRPCBase.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "game/editor/ContextEditor.h"
 #include "game/editor/EditorLevel.h"
 
@@ -76,4 +77,9 @@ void EditorObject::construct() {
     call.call();
 }
 
-void EditorObject::local_construct() { OQA_ASSERT(THELEVEL!=NULL); }
+void EditorObject::local_construct() {
+    // A call from a peer or a saved packet without a level being edited is refused.
+    RemoteCallRole* role = RemoteCallRole::getCurrent();
+    if (!THELEVEL && role && role->refuseCommand(L"an editor object made without a level")) return;
+    OQA_ASSERT(THELEVEL!=NULL);
+}

@@ -52,7 +52,8 @@ public:
     // (with a log line).
     virtual std::wstring checkLoaded();
 
-    // The construct call on every peer; its handler asserts a level is edited.
+    // The construct call on every peer; its handler asserts a level is edited
+    // (a call from outside without one is refused).
     void construct();
     void local_construct();
 };

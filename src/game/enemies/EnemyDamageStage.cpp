@@ -2,6 +2,7 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "game/enemies/DamageStageRule.h"
 #include "game/enemies/EnemyDamageStageRPCs.h"
 #include "game/player/PlayerInfo.h"
@@ -10,6 +11,11 @@ OQA_IMPLEMENT_HASHED_CLASS(EnemyDamageStage, hashClassName(L"EnemyDamageStage"),
                            OQA_LINK_FACTORY(EnemyDamageStage))
 
 void EnemyDamageStage::calcDamageStage() {
+    if (classprop_numDamageStages < 1) {
+        // Only the bare class has none; a packet that made one is refused.
+        RemoteCallRole* role = RemoteCallRole::getCurrent();
+        if (role && role->refuseCommand(L"a damage-stage enemy without stages")) return;
+    }
     OQA_ASSERT(classprop_numDamageStages>0);
     damageStage = DamageStageRule::stageFor(classprop_numDamageStages, maxHitPoints, hitPoints);
 }

@@ -23,7 +23,8 @@ public:
     // A newly reached stage; nothing here.
     virtual void onDamageStageChanged() {}
 
-    // damageStage from hitPoints.
+    // damageStage from hitPoints. Fewer than one stage refuses the packet
+    // being executed (the bare class, made by a packet), else is fatal.
     void calcDamageStage();
 
     // Enemy's, then unless the hit killed: the stage, its points and hooks.

@@ -3,6 +3,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "game/enemies/DamageStageRule.h"
 
 // Registered with EnemyGroup, its real base, as parent: class checks on a
@@ -18,8 +19,12 @@ OQA_RPC_CALL(EnemyGroupDamageStageOnDamageTakenRPC, EnemyGroupDamageStage, 0xb39
              GameObject*, Vector, bool);
 
 void EnemyGroupDamageStage::calcDamageStage() {
-    if (classprop_numDamageStages < 1)
+    if (classprop_numDamageStages < 1) {
+        // Only the bare class has none; a packet that made one is refused.
+        RemoteCallRole* role = RemoteCallRole::getCurrent();
+        if (role && role->refuseCommand(L"a damage-stage group without stages")) return;
         oqaAssertFailed(L"Assertion failed.", "classprop_numDamageStages>0", "calcDamageStage", __FILE__, __LINE__);
+    }
     damageStage = DamageStageRule::stageFor(classprop_numDamageStages, maxHitPoints, hitPoints);
 }
 

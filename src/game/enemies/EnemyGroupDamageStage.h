@@ -21,7 +21,8 @@ public:
     virtual void showDamageStage() {}
     virtual void onDamageStageChanged() {}
 
-    // damageStage from hitPoints; fatal with fewer than one stage.
+    // damageStage from hitPoints. Fewer than one stage refuses the packet
+    // being executed (the bare class, made by a packet), else is fatal.
     void calcDamageStage();
     void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
     // Enemy's state, then maxHitPoints.

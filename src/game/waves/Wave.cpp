@@ -8,6 +8,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/Vector.h"
 #include "game/controller/GameController.h"
 #include "platform/WideText.h"
@@ -76,7 +77,11 @@ void Wave::local_showIntro() {
     if (introLine3 != 0) GC->setMessage(3, introLine3, std::wstring(), 3.0f);
 }
 
-void Wave::local_createWave() { OQA_FATAL(L"Attempt to create abstract wave."); }
+void Wave::local_createWave() {
+    RemoteCallRole* role = RemoteCallRole::getCurrent();
+    if (role && role->refuseCommand(L"the bare wave class builds no wave")) return;
+    OQA_FATAL(L"Attempt to create abstract wave.");
+}
 
 void Wave::local_endWave() {
     GameController* GC = GameController::getCurrent();

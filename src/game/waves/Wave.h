@@ -38,7 +38,8 @@ public:
     virtual void local_onStateChange() {}
     // Starfield speed and boss defaults, then the intro lines.
     virtual void local_showIntro();
-    // Fatal here: every wave class builds its own.
+    // Fatal here: every wave class builds its own (a call from outside on
+    // the bare class is refused).
     virtual void local_createWave();
     // Empties the controller's enemy layer, then its wave-helper layer.
     virtual void local_endWave();

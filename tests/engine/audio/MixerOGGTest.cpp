@@ -185,6 +185,19 @@ TEST_F(MixerOGGTest, ReportsDataItCannotDecode) {
     }
 }
 
+// A chain whose last link stops after its first page: the decoder refuses
+// it, and what it held goes with it (LeakSanitizer checks after the test).
+TEST_F(MixerOGGTest, RefusesAChainWhoseLastLinkStopsAfterItsFirstPage) {
+    const std::string first = encodeOgg(1, 22050, sineFrames(1, 22050, 3000, 440.0, 0.5));
+    const std::string second = encodeOgg(1, 22050, sineFrames(1, 22050, 3000, 300.0, 0.5), -1, 777);
+    setBytes(first + firstOggPage(second));
+    MixerOGGstatic whole(&file, false, 1);
+    EXPECT_TRUE(whole.bError);
+    MixerOGGstream stream(&file, false, 1);
+    EXPECT_TRUE(stream.bError);
+    EXPECT_TRUE(logged.logContains("sfx/test.ogg: Could not open the Ogg Vorbis data"));
+}
+
 TEST_F(MixerOGGTest, ACutFileDecodesWhatItHolds) {
     // Noise, so that the file spans many pages.
     std::vector<float> noise(100000);

@@ -10,7 +10,6 @@
 
 #include "engine/core/Oqa.h"
 #include "fuzz/PacketReaderFuzz.h"
-#include "fuzz/RoleCommandFuzz.h"
 
 namespace {
 
@@ -114,37 +113,6 @@ TEST(PacketFuzz, SeededMutationsKeepReaderChecks) {
         }
     }
     std::printf("[ fuzz     ] %d mutated packets read, %d malformed\n", runs, malformedRuns);
-    EXPECT_GT(malformedRuns, 0);
-    EXPECT_LT(malformedRuns, runs);
-}
-
-TEST(PacketFuzz, RoleReadersTakeOrReportMutatedPayloads) {
-    Oqa engine{Oqa::BareTag{}};
-    const std::vector<Bytes> seeds = rolefuzz::makeSeeds();
-    for (const Bytes& seed : seeds) {
-        bool malformed = true;
-        const char* failure = rolefuzz::runRoleReader(seed.data(), seed.size(), &malformed);
-        EXPECT_EQ(failure, nullptr) << failure << " on " << hexOf(seed);
-        EXPECT_FALSE(malformed) << hexOf(seed);
-    }
-    const char* env = std::getenv("OQA_PACKET_FUZZ_SECONDS");
-    const double seconds = env ? std::atof(env) : 2.0;
-    uint32_t rng = 11;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int runs = 0, malformedRuns = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        for (int batch = 0; batch < 16; ++batch, ++runs) {
-            Bytes input = seeds[packetfuzz::nextRandom(rng) % seeds.size()];
-            mutate(input, rng);
-            // The reader stays the seed's most of the time.
-            if (!input.empty() && packetfuzz::nextRandom(rng) % 8 == 0) input[0] ^= 4;
-            bool malformed = false;
-            const char* failure = rolefuzz::runRoleReader(input.data(), input.size(), &malformed);
-            ASSERT_EQ(failure, nullptr) << failure << " on " << hexOf(input);
-            malformedRuns += malformed;
-        }
-    }
-    std::printf("[ fuzz     ] %d mutated role payloads run, %d malformed\n", runs, malformedRuns);
     EXPECT_GT(malformedRuns, 0);
     EXPECT_LT(malformedRuns, runs);
 }
