@@ -187,8 +187,12 @@ TEST_F(RoleCommandFuzz, SeedsOfEveryGameClassAreReadUnderTheChecks) {
         const char* failure = rolefuzz::runRoleReader(stage, seed.data(), seed.size(), &malformed);
         ASSERT_EQ(failure, nullptr) << failure << " on " << hexOf(seed);
         refused += malformed;
-        if (&seed == &seeds[0]) EXPECT_FALSE(malformed) << "the join";
-        if (&seed == &seeds[1]) EXPECT_FALSE(malformed) << "the short game";
+        if (&seed == &seeds[0]) {
+            EXPECT_FALSE(malformed) << "the join";
+        }
+        if (&seed == &seeds[1]) {
+            EXPECT_FALSE(malformed) << "the short game";
+        }
         readers.insert(seed[0] & 3);
     }
     EXPECT_EQ(readers, (std::set<int>{0, 1, 2, 3}));
