@@ -10,6 +10,7 @@
 #include "engine/core/TimeKeeper.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "menu/ContextLanguageSelect.h"
 #include "menu/ContextMessageBox.h"
 #include "menu/MousePointer.h"
@@ -22,10 +23,6 @@ OQA_IMPLEMENT_CLASS_ID(ContextManager, 0xB4734C80u, OQA_PARENT(Context), OQA_NO_
 namespace {
 
 constexpr int KEY_ESCAPE = 1;
-// String IDs of the back key's confirmation.
-constexpr int TEXT_CONFIRM = 443;
-constexpr int TEXT_YES = 444;
-constexpr int TEXT_NO = 445;
 
 void clearPointerFocus() {
     if (OQA->pPointerEventManager) OQA->pPointerEventManager->setFocus(nullptr);

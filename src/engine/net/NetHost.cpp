@@ -7,6 +7,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/BasicLink.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/Node.h"
 #include "engine/net/OqaNetwork.h"
@@ -161,7 +162,7 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
         packet->doUString(&otherIdentity, MAXNAMELENGTH);
         if (malformed()) return false;
         if (!isCompatible(otherIdentity)) {
-            sendRefuse(source, getText(ERRORINCOMPATIBLEGAME));
+            sendRefuse(source, getText(TEXT_ERRORINCOMPATIBLEGAME));
             return false;
         }
         packet->doDoubleAsFloat(otherVersion);
@@ -178,13 +179,14 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
             }
             if (getNodeCount() >= maxNodes) {
                 consoleLine(bServer, formatString(L"Sending FULL to %s", source.toString().c_str()));
-                sendRefuse(source, getText(ERRORSERVERISFULL));
+                sendRefuse(source, getText(TEXT_ERRORSERVERISFULL));
                 return;
             }
             double otherVersion = 0;
             if (!readIdentityAndVersion(&otherVersion)) return;
             if (minimum > otherVersion + kVersionTolerance) {
-                sendRefuse(source, formatString(getText(ERRORMINVERSIONCLIENT).c_str(), kMinimumVersion, otherVersion));
+                sendRefuse(source,
+                           formatString(getText(TEXT_ERRORMINVERSIONCLIENT).c_str(), kMinimumVersion, otherVersion));
                 return;
             }
             std::wstring name;
@@ -212,7 +214,8 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
             double otherVersion = 0;
             if (!readIdentityAndVersion(&otherVersion)) return;
             if (minimum > otherVersion + kVersionTolerance) {
-                onConnectionFailed(formatString(getText(ERRORMINVERSIONSERVER).c_str(), kMinimumVersion, otherVersion));
+                onConnectionFailed(
+                    formatString(getText(TEXT_ERRORMINVERSIONSERVER).c_str(), kMinimumVersion, otherVersion));
                 return;
             }
             uint32_t serverUID = 0;

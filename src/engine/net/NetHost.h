@@ -27,13 +27,6 @@ public:
     static constexpr int32_t MAXNAMELENGTH = 32;
     // Size of the scratch packet of sequenced headers.
     static constexpr int32_t SENDPACKETSIZE = 262144;
-    // Language string IDs of the refusal texts.
-    enum {
-        ERRORSERVERISFULL = 645,
-        ERRORINCOMPATIBLEGAME = 646,
-        ERRORMINVERSIONCLIENT = 647,
-        ERRORMINVERSIONSERVER = 648,
-    };
 
     // Set by the creator after construction.
     NetConnection* connection = nullptr;

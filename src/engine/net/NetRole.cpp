@@ -16,6 +16,7 @@
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/Vector.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRootObject.h"
 #include "engine/net/NetConnection.h"
@@ -279,12 +280,12 @@ void NetRole::postReplicateAll() {
 
 int NetRole::getExitReasonTextID(int32_t reason) {
     switch (reason) {
-        case EXIT_USERQUIT: return QUITUSERQUIT;
-        case EXIT_DISCONNECTED: return QUITDISCONNECTED;
-        case EXIT_GAMEOVER: return QUITGAMEOVER;
-        case EXIT_PLAYBACKFINISHED: return QUITPLAYBACKFINISHED;
-        case EXIT_EMERGENCY: return QUITEMERGENCY;
-        default: return QUITUNKNOWN;
+        case EXIT_USERQUIT: return TEXT_QUITUSERQUIT;
+        case EXIT_DISCONNECTED: return TEXT_QUITDISCONNECTED;
+        case EXIT_GAMEOVER: return TEXT_QUITGAMEOVER;
+        case EXIT_PLAYBACKFINISHED: return TEXT_QUITPLAYBACKFINISHED;
+        case EXIT_EMERGENCY: return TEXT_QUITEMERGENCY;
+        default: return TEXT_QUITUNKNOWN;
     }
 }
 

@@ -57,16 +57,6 @@ public:
     // handing them out never overflows.
     static constexpr int32_t MAXOBJECTUID = 0x40000000;
 
-    // Language string IDs of the exit texts.
-    enum {
-        QUITDISCONNECTED = 651,
-        QUITUSERQUIT = 652,
-        QUITGAMEOVER = 653,
-        QUITPLAYBACKFINISHED = 654,
-        QUITEMERGENCY = 655,
-        QUITUNKNOWN = 656,
-    };
-
     // The object under UID 1, also the role's child.
     OqaBase* root = nullptr;
     // The generator every peer runs in step.

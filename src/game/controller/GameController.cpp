@@ -26,6 +26,7 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Vector.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
 #include "fx/CameraMove.h"
@@ -1024,29 +1025,6 @@ Wave* GameController::createWaveObject() {
 }
 
 namespace {
-
-// Text IDs of the flow.
-enum : int32_t {
-    TEXT_PLANETNAME0 = 1081,
-    TEXT_ARTIFACT0 = 1094,
-    TEXT_ARTIFACTMISSION = 1098,
-    TEXT_ARTIFACTACQUIRED = 1099,
-    TEXT_DEVICEASSEMBLED = 1100,
-    TEXT_CHAPTERX = 1438,
-    TEXT_WAVESYSTEMCLEAR = 1513,
-    TEXT_WAVESYSTEMCLEARB = 1514,
-    TEXT_WAVEEXCELLENT = 1515,
-    TEXT_GAMEOVER = 1516,
-    TEXT_BUBBLEBOSSQUIPA0 = 1531,
-    TEXT_BUBBLEBOSSQUIPB0 = 1543,
-    TEXT_BUBBLEBOSSQUIPB11 = 1554,
-    TEXT_TIPCHAT = 1556,
-    TEXT_TIPFLYAROUND = 1557,
-    TEXT_TIPFIRE = 1558,
-    TEXT_TIPAVOIDTERRAIN = 1570,
-    TEXT_ENUMCONTROLSMOUSEBUTTON0 = 551,
-    TEXT_ENUMFIRINGMETHOD0DESC = 1620,
-};
 
 // Bonus kinds given by the flow.
 constexpr int32_t BONUS_CHARITY = 7;

@@ -16,6 +16,7 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/framework/GameObject.h"
@@ -39,10 +40,6 @@ constexpr int32_t GAME_NETWORK = 2;
 constexpr int INPUT_MODE_TOUCH = 2;
 constexpr int DEBUG_CAMPAIGN_COUNTERS = 0x100;
 constexpr int UNLOCKABLEDESTRUCTIONMETER = 14;
-// String IDs.
-constexpr int SCORE = 1078;
-constexpr int LIVES = 1079;
-constexpr int PING = 1080;
 
 int screenWidth() { return OQA->pGraphics ? OQA->pGraphics->logicalWidth : 0; }
 int screenHeight() { return OQA->pGraphics ? OQA->pGraphics->logicalHeight : 0; }
@@ -466,7 +463,7 @@ void ContextHud::renderScoreboard(FontQuad* font) {
     // 2. The column title.
     const float nameX = dF * static_cast<float>(W2 - 1) - 200.0f * dF;
     const float valueX = dF * static_cast<float>(W2 - 1);
-    static const int titles[3] = {SCORE, LIVES, PING};
+    static const int titles[3] = {TEXT_SCORE, TEXT_LIVES, TEXT_PING};
     stampText(font, 0x7FF0A800u, nearAlign() | 1, text(titles[scoreboardColumn]),
               Vector(nameX, static_cast<float>(H2 - 2), 0.0f));
 

@@ -15,6 +15,7 @@
 #include "engine/core/TimeKeeper.h"
 #include "engine/core/TouchPoint.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
@@ -246,7 +247,7 @@ void PlayerInfo::local_giveBonus(int32_t kind, int32_t amount) {
     else if (kind == 13)
         title = OQA->pLanguage->getTextByString(L"SATELLITENAME" + std::to_wstring(amount), false);
     else
-        title = OQA->pLanguage->getText(BONUSNAME0 + kind);
+        title = OQA->pLanguage->getText(TEXT_BONUSNAME0 + kind);
     std::wstring subtitle;
     if (row.bBracketed) subtitle = L"(\x0C" + std::to_wstring(amount) + L")";
 

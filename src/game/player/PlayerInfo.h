@@ -46,8 +46,6 @@ public:
     static constexpr uint32_t NO_CONNECTION = 0xFEFDFCFBu;
     // Longest chat line, in characters.
     static constexpr int MAX_CHAT_LENGTH = 40;
-    // Text IDs.
-    enum { BONUSNAME0 = 1118 };
 
     // The owning machine's connection ID; 0xFEFDFCFB: none yet.
     uint32_t connectionID = 0;

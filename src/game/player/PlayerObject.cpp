@@ -17,6 +17,7 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
 #include "fx/DriftingTextLabel.h"
@@ -55,8 +56,6 @@ enum {
     UNLOCKABLEDOCKRIGHT = 26,
     UNLOCKABLESPACESHIP_WHITE = 29,
 };
-// Text IDs.
-enum { OVERHEAT = 1134, TIPZOMBIE = 1555 };
 // First award tally of installed weapons (by type).
 constexpr int WEAPON_TALLIES = 13;
 // Squared reach of a docking station: 150 units.
@@ -286,7 +285,7 @@ void PlayerObject::local_setOverheated(bool bFlag) {
     clientOnly([&] {
         GameController* gc = GameController::getCurrent();
         if (gc && GLOBAL && GLOBAL->fontSmallOutline && OQA->pLanguage) {
-            auto* label = new DriftingTextLabel(GLOBAL->fontSmallOutline, OQA->pLanguage->getText(OVERHEAT),
+            auto* label = new DriftingTextLabel(GLOBAL->fontSmallOutline, OQA->pLanguage->getText(TEXT_OVERHEAT),
                                                 0xff0080ffu, Renderable::position.x, Renderable::position.y,
                                                 Renderable::position.z, 0, 0, 0, 1.5);
             const float s = gc->getWorldScale();
@@ -686,7 +685,7 @@ void PlayerObject::local_onStateChange() {
         case STATE_OUTOFLIVES:
             if (GameController* gc = GameController::getCurrent(); gc && gc->state == GC_PLAYING) {
                 if (PlayerInfo* owner = playerOwner.get())
-                    gc->setMessageForPlayer(owner->connectionID, 9, TIPZOMBIE, L"", 10.0f);
+                    gc->setMessageForPlayer(owner->connectionID, 9, TEXT_TIPZOMBIE, L"", 10.0f);
             }
             break;
         default:

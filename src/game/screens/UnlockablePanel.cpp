@@ -12,6 +12,7 @@
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/Quad.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "fx/FrameSkin.h"
 #include "fx/TextBlockLabel.h"
 #include "fx/TextLabel.h"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr uint32_t GOLD = 0xfff0a800u;
-constexpr int32_t OFF_ON_TEXT_ID = 449;
-constexpr int32_t UNLOCK = 746;
 
 FontQuad* findPanelFont(const wchar_t* name) {
     return static_cast<FontQuad*>(OQA->pResourceManager->find(name, true));
@@ -120,7 +119,7 @@ void UnlockablePanel::onStateTimeout() {
 
     // 5. The Unlock button when affordable.
     if (state == STATE_AFFORDABLE) {
-        auto* button = new MenuButton(panelText(UNLOCK), L"", x, y - 100.0f, z);
+        auto* button = new MenuButton(panelText(TEXT_UNLOCK), L"", x, y - 100.0f, z);
         button->setPosition(x, y - 100.0f, z);
         button->setWidth(200);
         appendChild(button);
@@ -131,7 +130,7 @@ void UnlockablePanel::onStateTimeout() {
     ProfileData* profile = currentProfile();
     if (state == STATE_OWNED && profile) {
         auto* choice = new MenuTextChoice(L"", L"", &profile->unlockableOn[index], 0, 1, x, y - 100.0f, z,
-                                          OFF_ON_TEXT_ID);
+                                          TEXT_OFF);
         choice->setWidth(200);
         appendChild(choice);
     }

@@ -12,6 +12,7 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Vector.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "engine/net/Node.h"
 #include "game/controller/GameController.h"
 #include "game/session/GameServer.h"
@@ -23,9 +24,6 @@
 
 namespace {
 constexpr int KEY_F2 = 60;
-// String IDs.
-constexpr int CONNECTEDTO = 649;
-constexpr int DISCONNECTEDFROM = 650;
 
 FontQuad* findFont(const wchar_t* name) {
     return OQA->pResourceManager ? dynamic_cast<FontQuad*>(OQA->pResourceManager->find(name, false)) : nullptr;
@@ -99,12 +97,12 @@ void GameClient::render() {
 void GameClient::onConnect(Node* node) {
     Client::onConnect(node);
     if (recordsCrashTraffic()) startRecording(getCrashTrafficPath());
-    if (console && node) console->addMessage(languageText(CONNECTEDTO, node->address.toString()));
+    if (console && node) console->addMessage(languageText(TEXT_CONNECTEDTO, node->address.toString()));
 }
 
 void GameClient::onDisconnect(Node* node) {
     Client::onDisconnect(node);
-    if (console && node) console->addMessage(languageText(DISCONNECTEDFROM, node->address.toString()));
+    if (console && node) console->addMessage(languageText(TEXT_DISCONNECTEDFROM, node->address.toString()));
 }
 
 void GameClient::onConnectionFailed(const std::wstring& reason) {

@@ -8,6 +8,7 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Vector.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "platform/WideText.h"
 
 #include "game/session/MyRootObject.h"
@@ -20,8 +21,6 @@ NetRootObject* GameServer::createRoot() { return new MyRootObject(); }
 
 namespace {
 constexpr int KEY_F3 = 61;
-// String ID.
-constexpr int INVITINGPLAYERS = 659;
 }  // namespace
 
 void GameServer::render() {
@@ -38,7 +37,8 @@ void GameServer::onDisconnect(Node* node) {
     Server::onDisconnect(node);
     if (!owner || gameType != GAME_INTERNET) return;
     auto* rootObject = dynamic_cast<MyRootObject*>(root);
-    if (rootObject && OQA->pLanguage) rootObject->addSystemMessage(OQA->pLanguage->getText(INVITINGPLAYERS), false);
+    if (rootObject && OQA->pLanguage)
+        rootObject->addSystemMessage(OQA->pLanguage->getText(TEXT_INVITINGPLAYERS), false);
 }
 
 double GameServer::getNetTickPeriod(int32_t gameType) { return gameType >= 2 ? 0.05 : 0.001; }

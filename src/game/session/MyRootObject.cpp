@@ -15,6 +15,7 @@
 #include "engine/core/property/PropertyReferenceBase.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
@@ -48,9 +49,6 @@ OQA_RPC(AddSystemMessageRPC, MyRootObject, local_addSystemMessage, 0x58a6fe57, R
 
 constexpr int KEY_ESCAPE = 1;
 constexpr int KEY_PAUSE = 197;
-// String IDs.
-constexpr int PLAYERJOINED = 657;
-constexpr int PLAYERLEFT = 658;
 
 #define ASSERT_MAY_REGISTER()                             \
     do {                                                  \
@@ -222,7 +220,7 @@ void MyRootObject::server_playerConnected(Node* node) {
 
     // 3. to 5. The lines and a new shared seed.
     NetRole::consoleLine(L"server_playerConnected", formatString(L"Player '%s' joined.", name.c_str()));
-    addSystemMessage(formatLanguageText(PLAYERJOINED, record->name), false);
+    addSystemMessage(formatLanguageText(TEXT_PLAYERJOINED, record->name), false);
     seedRandom(drawSharedSeed());
 }
 
@@ -233,7 +231,7 @@ void MyRootObject::server_playerDisconnected(Node* node) {
         return;
     }
     NetRole::consoleLine(L"server_playerDisconnected", formatString(L"Player '%s' left.", record->name.c_str()));
-    addSystemMessage(formatLanguageText(PLAYERLEFT, record->name), false);
+    addSystemMessage(formatLanguageText(TEXT_PLAYERLEFT, record->name), false);
     record->requestDelete();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/gfx/Vector.h"
+#include "engine/language/StringIds.h"
 #include "game/controller/GameController.h"
 #include "platform/WideText.h"
 
@@ -29,7 +30,6 @@ OQA_RPC_CALL(WaveShowZoneMarkerRPC, Wave, hashClassName(L"RPC_Wave_showZoneMarke
              Vector, float, bool);
 
 constexpr int32_t MUSIC_BOSS_FIGHT = 4;
-constexpr int32_t TEXT_WAVEX = 1439;
 
 }  // namespace
 
