@@ -8,6 +8,7 @@
 #include "engine/core/object/BasicLink.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
+#include "engine/net/GameType.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/Node.h"
 #include "engine/net/OqaNetwork.h"
@@ -349,7 +350,7 @@ Node* NetHost::findNodeByUID(uint32_t uid) {
 }
 
 int NetHost::getNodeCount() const {
-    if (gameType == 4) return 1;
+    if (gameType == GAME_PLAYBACK) return 1;
     int count = 0;
     for (const BasicLink* link = nodes.firstChild; link; link = link->next)
         if (isLive(link)) ++count;

@@ -33,7 +33,7 @@ public:
     bool bOwnsConnection = false;
     // This host's own host UID.
     uint32_t hostUID = 0;
-    // 0 and 1: games on one machine; 2 and up: network games; 4: playback.
+    // A GameType.
     int32_t gameType;
     // Node children, in order of creation.
     BasicLink nodes;

@@ -27,6 +27,7 @@
 #include "engine/gfx/Vector.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
+#include "engine/net/GameType.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
 #include "fx/CameraMove.h"
@@ -292,10 +293,8 @@ void GameController::local_setWave(int32_t index) {
     planetProgress = std::clamp(static_cast<float>(planet) / 11.0f, 0.0f, 1.0f);
 
     // 6. Games on this computer open the chapter they reach.
-    const NetRole* role = NetRole::getCurrent();
-    const int gameType = role ? role->gameType : GAME_LOCAL;
     ProfileData* profile = currentProfile();
-    if (profile && (gameType == GAME_LOCAL || gameType == GAME_LOCAL_TWO_PLAYERS) &&
+    if (profile && isOneMachineGame(currentGameType()) &&
         planet <= PlanetData::NUM_PLANETS - 1 && planet > profile->highestPlanet)
         profile->highestPlanet = planet;
 }
@@ -369,8 +368,7 @@ bool GameController::isProgressIndicatorShown() const {
 }
 
 bool GameController::areTipsShown() const {
-    const NetRole* role = NetRole::getCurrent();
-    return (role ? role->gameType : GAME_LOCAL) == GAME_LOCAL && GLOBAL && GLOBAL->config.bTutorialHints;
+    return currentGameType() == GAME_LOCAL && GLOBAL && GLOBAL->config.bTutorialHints;
 }
 
 void GameController::placeCameras() {
@@ -515,8 +513,7 @@ bool GameController::isKeyGlowDue() {
     // 3. About one call in a hundred.
     if (programRandom() % 100 != 0) return false;
     // 4. A shorter wait with the gold paint job in a game on one machine.
-    NetRole* role = NetRole::getCurrent();
-    const bool bOneMachine = !role || role->gameType == 0 || role->gameType == 1;
+    const bool bOneMachine = isOneMachineGame(currentGameType());
     const double factor = (bOneMachine && unlockables[28]) ? 0.75 : 1.0;
     // 5.-6. The next wait: 30 s plus up to 60, 30 or 15 s by difficulty.
     const float r = programRandomFraction();
@@ -1030,13 +1027,6 @@ namespace {
 constexpr int32_t BONUS_CHARITY = 7;
 constexpr int32_t BONUS_CLEANSWEEP = 9;
 constexpr int32_t BONUS_MEDALS = 11;
-constexpr int GAME_NETWORK_A = 2;
-constexpr int GAME_NETWORK_B = 3;
-
-int gameTypeNow() {
-    const NetRole* role = NetRole::getCurrent();
-    return role ? role->gameType : GAME_LOCAL;
-}
 
 std::wstring languageText(int32_t id) { return OQA->pLanguage ? OQA->pLanguage->getText(id) : std::wstring(); }
 
@@ -1192,9 +1182,9 @@ void GameController::enterPlanetStart() {
 void GameController::enterFirstPlanetTips() {
     if (ContextBackground* background = contextBackground.get()) background->setScrollSpeed(false, 25.0f);
     if (planet == 0) {
-        const int type = gameTypeNow();
+        const int type = currentGameType();
         const GameConfiguration* config = GLOBAL ? &GLOBAL->config : nullptr;
-        if ((type == GAME_NETWORK_A || type == GAME_NETWORK_B) && config) {
+        if ((type == GAME_LAN || type == GAME_INTERNET) && config) {
             const std::wstring tip = formatString(languageText(TEXT_TIPCHAT).c_str(), keyName(config->chatKey).c_str());
             setMessage(9, 0, tip, 4.0f);
         }
@@ -1229,7 +1219,7 @@ void GameController::enterChapterBanner() {
     if (planet == 7 && waveInPlanet == 0) music = 8;
     playMusic(music);
     const GameConfiguration* config = GLOBAL ? &GLOBAL->config : nullptr;
-    if (planet == 0 && gameTypeNow() == GAME_LOCAL && config && config->bTutorialHints && !bResumed &&
+    if (planet == 0 && currentGameType() == GAME_LOCAL && config && config->bTutorialHints && !bResumed &&
         inputMode() == 1) {
         const int32_t button = config->mouseButtons[0];
         const std::wstring tip =
@@ -1342,7 +1332,7 @@ void GameController::enterSaveProgress() {
     gameStats.add(waveStats);
     serverOnly([&] {
         ProfileData* profile = currentProfile();
-        if (gameTypeNow() == GAME_LOCAL && uncountedGame == 0 && profile && waveIndex >= 1)
+        if (currentGameType() == GAME_LOCAL && uncountedGame == 0 && profile && waveIndex >= 1)
             profile->waveStats[std::clamp(difficulty, 0, 2)][waveIndex - 1].add(waveStats);
     });
     if (uncountedGame == 0) evaluateMedals(bPlanetDone);
@@ -1350,7 +1340,7 @@ void GameController::enterSaveProgress() {
     if (bPlanetDone) planetStats.reset();
     // 5. The clients get the tallies of the last save and of now.
     serverOnly([&] {
-        if (gameTypeNow() != GAME_LOCAL || !bPlanetDone) return;
+        if (currentGameType() != GAME_LOCAL || !bPlanetDone) return;
         setSavedAwardTallies(savedTallies);
         setAwardTallies(tallies);
         std::copy(std::begin(tallies), std::end(tallies), std::begin(savedTallies));
@@ -1360,7 +1350,7 @@ void GameController::enterSaveProgress() {
         finalizeGame(true);
     } else {
         serverOnly([&] {
-            if (gameTypeNow() != GAME_LOCAL) return;
+            if (currentGameType() != GAME_LOCAL) return;
             saveProgress(SAVEGAME_WAVE);
             if (bPlanetDone) saveProgress(SAVEGAME_PLANET);
         });
@@ -1507,7 +1497,7 @@ void GameController::getMedalFlags(const Stats& wave, const Stats& planetRecord,
 
 void GameController::evaluateMedals(bool bPlanetCompleted) {
     serverOnly([&] {
-        if (gameTypeNow() != GAME_LOCAL) return;
+        if (currentGameType() != GAME_LOCAL) return;
         bool flags[NUM_MEDAL_KINDS];
         getMedalFlags(waveStats, planetStats, bPlanetCompleted, flags);
         ProfileData* profile = currentProfile();
@@ -1529,7 +1519,7 @@ void GameController::finalizeGame(bool bCompleted) {
     NetRole::consoleLine(L"finalizeGame", L"Finalizing game.");
     // 2. to 8. A local game's server.
     serverOnly([&] {
-        if (gameTypeNow() != GAME_LOCAL) return;
+        if (currentGameType() != GAME_LOCAL) return;
         waveStats.missionsFlown.add(1);
         if (bCompleted) waveStats.missionsCompleted.add(1);
         planetStats.add(waveStats);
@@ -1552,7 +1542,7 @@ void GameController::finalizeGame(bool bCompleted) {
 }
 
 void GameController::soloPlayerSay(int32_t textId, const std::wstring& text, double seconds) {
-    if (gameTypeNow() != GAME_LOCAL) return;
+    if (currentGameType() != GAME_LOCAL) return;
     PlayerInfo* solo = soloPlayerInfo();
     if (PlayerObject* ship = solo ? solo->pPlayerObject.get() : nullptr) ship->say(textId, text, seconds);
 }

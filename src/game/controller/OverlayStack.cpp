@@ -10,6 +10,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
 #include "game/session/MyRootObject.h"
 #include "game/screens/MissionCompleteOverlay.h"

@@ -10,6 +10,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
+#include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/player/PlayerInfo.h"

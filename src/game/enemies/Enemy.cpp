@@ -12,6 +12,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/Skin.h"
+#include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
 #include "fx/DriftingTextLabel.h"
 #include "game/collectibles/CollectibleAtom.h"
@@ -49,10 +50,7 @@ int playersInGame() { return std::max(1, countPlayers()); }
 
 // A game on one machine: a solo or a two-players-on-one-computer role, or
 // no role at all.
-bool isGameOnOneMachine() {
-    NetRole* role = NetRole::getCurrent();
-    return !role || role->gameType == 0 || role->gameType == 1;
-}
+bool isGameOnOneMachine() { return isOneMachineGame(currentGameType()); }
 
 // Code running on the server whose calls travel to the clients (not a call
 // that every peer runs itself).

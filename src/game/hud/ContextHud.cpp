@@ -17,6 +17,7 @@
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
+#include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/framework/GameObject.h"
@@ -36,7 +37,6 @@ Vector touchFireButtonPos{0, 0, 0};
 
 namespace {
 
-constexpr int32_t GAME_NETWORK = 2;
 constexpr int INPUT_MODE_TOUCH = 2;
 constexpr int DEBUG_CAMPAIGN_COUNTERS = 0x100;
 constexpr int UNLOCKABLEDESTRUCTIONMETER = 14;
@@ -124,7 +124,7 @@ void ContextHud::placeElements() {
 
     // 2. The side of the corner elements.
     const NetRole* role = NetRole::getCurrent();
-    const int32_t gameType = role ? role->gameType : 0;
+    const int32_t gameType = currentGameType();
     const bool bSecond = role && role->bSecondaryClient;
     side = computeSide(bSecond, readingDirection(), GLOBAL ? GLOBAL->config.touchFiringMethod : 0, gameType);
 
@@ -419,7 +419,7 @@ void ContextHud::renderContents() {
     }
 
     // 9. Scoreboard in network games.
-    if (role && role->gameType >= GAME_NETWORK && small) renderScoreboard(small);
+    if (role && role->gameType >= GAME_LAN && small) renderScoreboard(small);
 
     // 10. Touch buttons.
     const bool bTouch = OQA->pInput && OQA->pInput->inputMode == INPUT_MODE_TOUCH;

@@ -16,6 +16,7 @@
 #include "engine/core/TouchPoint.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
+#include "engine/net/GameType.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"

@@ -18,6 +18,7 @@
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
+#include "engine/net/GameType.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
 #include "fx/DriftingTextLabel.h"
@@ -45,7 +46,6 @@ OQA_IMPLEMENT_HASHED_CLASS(PlayerObject, 0x62D4DD84u, OQA_PARENT(GameObject), OQ
 namespace {
 
 constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
-constexpr int GAME_FRIENDS = 3;
 // Controller state while a wave is played.
 constexpr int GC_PLAYING = 7;
 // Career unlockables the ship reads.
@@ -81,11 +81,6 @@ OQA_RPC(PlayerObjectGiveInvulnerabilityRPC, PlayerObject, local_giveInvulnerabil
         double);
 
 namespace {
-
-int32_t currentGameType() {
-    NetRole* role = NetRole::getCurrent();
-    return role ? role->gameType : GAME_LOCAL;
-}
 
 bool isClientSide() {
     NetRole* role = NetRole::getCurrent();
@@ -314,7 +309,7 @@ void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
     GameController* gc = GameController::getCurrent();
     // 1. White Knight in games on one machine.
     const int32_t gameType = currentGameType();
-    if ((gameType == 0 || gameType == 1) && gc && gc->unlockables[UNLOCKABLESPACESHIP_WHITE] && level < 5) level = 5;
+    if (isOneMachineGame(gameType) && gc && gc->unlockables[UNLOCKABLESPACESHIP_WHITE] && level < 5) level = 5;
 
     // 2. The old weapon.
     int32_t oldType = Weapon::NO_TYPE;
@@ -763,7 +758,7 @@ void PlayerObject::render() {
     GameObject::render();
     // 4.
     PlayerInfo* owner = playerOwner.get();
-    if (currentGameType() == GAME_FRIENDS && owner && owner->isLocal()) networkPredictor.render();
+    if (currentGameType() == GAME_INTERNET && owner && owner->isLocal()) networkPredictor.render();
     // 5.
     auto renderAddons = [&](bool bBehind) {
         if (!addons) return;

@@ -13,6 +13,7 @@
 #include "engine/gfx/Vector.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
+#include "engine/net/GameType.h"
 #include "engine/net/Node.h"
 #include "game/controller/GameController.h"
 #include "game/session/GameServer.h"
@@ -46,7 +47,7 @@ GameClient::GameClient(const std::wstring& identity_, const std::wstring& player
     console = new MessageConsole();
     consoleContext->appendChild(console);
     // Games on one machine keep their system messages to themselves.
-    console->hidden = gameType_ == 0 || gameType_ == 1;
+    console->hidden = isOneMachineGame(gameType_);
     if (FontQuad* font = GLOBAL && GLOBAL->fontSmall ? GLOBAL->fontSmall : findFont(L"fontSmall"))
         console->setFont(font);
     const bool rtl = FontLanguage::getRightToLeft() != 0;

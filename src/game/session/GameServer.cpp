@@ -9,6 +9,7 @@
 #include "engine/gfx/Vector.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
+#include "engine/net/GameType.h"
 #include "platform/WideText.h"
 
 #include "game/session/MyRootObject.h"
@@ -41,7 +42,7 @@ void GameServer::onDisconnect(Node* node) {
         rootObject->addSystemMessage(OQA->pLanguage->getText(TEXT_INVITINGPLAYERS), false);
 }
 
-double GameServer::getNetTickPeriod(int32_t gameType) { return gameType >= 2 ? 0.05 : 0.001; }
+double GameServer::getNetTickPeriod(int32_t gameType) { return gameType >= GAME_LAN ? 0.05 : 0.001; }
 
 void GameServer::onConnectionFailed(const std::wstring& reason) {
     NetHost::onConnectionFailed(reason);

@@ -16,6 +16,7 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
+#include "engine/net/GameType.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
@@ -323,8 +324,7 @@ void MyRootObject::tick(double time, double delta) {
     if (countPlayers() == 0) return;
 
     // 2. and 3. The chat entry of network games closes on request.
-    NetRole* role = THEROLE;
-    const int gameType = role ? role->gameType : GAME_LOCAL;
+    const int gameType = currentGameType();
     clientOnly([&] {
         if ((gameType == GAME_LAN || gameType == GAME_INTERNET) && chatEntry && chatEntry->bCloseRequested) {
             delete chatEntry;
