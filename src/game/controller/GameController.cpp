@@ -50,6 +50,7 @@
 #include "game/player/PlayerObject.h"
 #include "game/scenery/ContextBackground.h"
 #include "game/session/MyRootObject.h"
+#include "game/vocabulary/ControllerState.h"
 #include "game/waves/Wave.h"
 #include "game/weapons/Weapon.h"
 #include "menu/ContextManager.h"
@@ -72,7 +73,6 @@ using SetWaveRPC = GameControllerSetWaveRPC;
 using PlayMusicRPC = GameControllerPlayMusicRPC;
 using LoadPlanetSceneryRPC = GameControllerLoadPlanetSceneryRPC;
 
-constexpr int STATE_PLAY = 7;
 
 // The creation check of every registration.
 #define ASSERT_MAY_REGISTER()                                 \
@@ -207,7 +207,7 @@ void GameController::local_construct() {
     }
 
     // 9. The game flow starts.
-    gotoState(1, 0);
+    gotoState(GC_START, 0);
 }
 
 
@@ -328,8 +328,8 @@ void GameController::resumeSavedGame() {
     bResumed = true;
     zoom = 1.0f;
     sceneryPlanet = planet;
-    gotoState(0, 0);
-    gotoState(4, 0.25);
+    gotoState(GC_RESET, 0);
+    gotoState(GC_CHAPTERBANNER, 0.25);
 }
 
 void GameController::getPlayfieldBounds(float* left, float* top, float* right, float* bottom) const {
@@ -363,7 +363,7 @@ void GameController::clampToShipRect(Vector* point) const {
 
 bool GameController::isProgressIndicatorShown() const {
     const Wave* wave = currentWave.get();
-    return state == STATE_PLAY && waveStats.pairedA.get() > 0 &&
+    return state == GC_PLAY && waveStats.pairedA.get() > 0 &&
            ((wave && wave->bBossWave) || unlockables[UNLOCKABLEPROGRESSINDICATOR]);
 }
 
@@ -529,14 +529,14 @@ void GameController::tickContents(double time_, double delta_) {
     updateRectangles();
     updateEnemyCounters(delta_);
     // 3. The wave ticks only in play.
-    if (state == STATE_PLAY)
+    if (state == GC_PLAY)
         if (Wave* wave = currentWave.get()) wave->tick(time_, delta_);
     // 4. to 5.
     tickFarViewKey();
     serverOnly([&] {
         admitDeferredEnemies();
-        if ((state == STATE_PLAY || state == STATE_WAVEEND || state == STATE_PLANETVICTORY) && isEveryPlayerOut())
-            gotoState(STATE_GAMEOVER, 0);
+        if ((state == GC_PLAY || state == GC_WAVEEND || state == GC_PLANETVICTORY) && isEveryPlayerOut())
+            gotoState(GC_GAMEOVER, 0);
         waveStats.playTime += delta_;
     });
     // 6. to 7. The scroll direction, the state timer and the children.
@@ -548,7 +548,7 @@ void GameController::tickContents(double time_, double delta_) {
     purgeCircleEntries(&playerCircles);
     // 10. to 11.
     serverOnly([&] {
-        if (state == STATE_PLAY) testWaveEnd();
+        if (state == GC_PLAY) testWaveEnd();
     });
     if (sceneryLevel) sceneryLevel->tick(time_, delta_);
 }
@@ -1079,62 +1079,62 @@ std::vector<PlayerInfo*> GameController::livePlayers() const {
 
 void GameController::local_onStateChange() {
     switch (state) {
-        case STATE_START:
-            gotoState(STATE_PLANETSTART, 0.001);
+        case GC_START:
+            gotoState(GC_PLANETSTART, 0.001);
             break;
-        case STATE_PLANETSTART:
+        case GC_PLANETSTART:
             enterPlanetStart();
             break;
-        case STATE_FIRSTPLANETTIPS:
+        case GC_FIRSTPLANETTIPS:
             enterFirstPlanetTips();
             break;
-        case STATE_CHAPTERBANNER:
+        case GC_CHAPTERBANNER:
             enterChapterBanner();
             break;
-        case STATE_WAVESETUP:
+        case GC_WAVESETUP:
             enterWaveSetup();
             break;
-        case STATE_WAVECREATE:
+        case GC_WAVECREATE:
             enterWaveCreation();
             break;
-        case STATE_WAVEEND:
+        case GC_WAVEEND:
             enterWaveEnd();
             break;
-        case STATE_SAVEPROGRESS:
+        case GC_SAVEPROGRESS:
             enterSaveProgress();
             break;
-        case STATE_PLANETVICTORY:
+        case GC_PLANETVICTORY:
             enterPlanetVictory();
             break;
-        case STATE_PLANETEND:
+        case GC_PLANETEND:
             enterPlanetEnd();
             break;
-        case STATE_PLANETTRANSITION:
+        case GC_PLANETTRANSITION:
             fadeInMenuStarfield();
-            gotoState(STATE_PLANETSTART, 2.0);
+            gotoState(GC_PLANETSTART, 2.0);
             break;
-        case STATE_GAMEOVER:
+        case GC_GAMEOVER:
             enterGameOver();
             break;
-        case STATE_GAMEOVERBANNER:
+        case GC_GAMEOVERBANNER:
             enterGameOverBanner();
             break;
-        case STATE_FINALVICTORY:
+        case GC_FINALVICTORY:
             enterFinalVictory();
             break;
-        case STATE_ENDINGSTORY:
+        case GC_ENDINGSTORY:
             showStory(13);
-            gotoState(STATE_END, 0.001);
+            gotoState(GC_END, 0.001);
             break;
-        case STATE_GAMEOVERTRANSITION:
+        case GC_GAMEOVERTRANSITION:
             fadeInMenuStarfield();
-            gotoState(STATE_END, 2.0);
+            gotoState(GC_END, 2.0);
             break;
-        case STATE_END:
+        case GC_END:
             if (NetRole* role = NetRole::getCurrent()) role->exitReason = NetRole::EXIT_GAMEOVER;
             break;
         default:
-            // State 0 (a resumed game's reset) and 7 (play) have no entry actions.
+            // GC_RESET and GC_PLAY have no entry actions.
             break;
     }
 }
@@ -1176,7 +1176,7 @@ void GameController::enterPlanetStart() {
             for (PlayerInfo* player : livePlayers())
                 if (PlayerObject* ship = player->pPlayerObject.get()) ship->giveInvulnerability(3.0);
     }
-    gotoState(STATE_FIRSTPLANETTIPS, 1.0);
+    gotoState(GC_FIRSTPLANETTIPS, 1.0);
 }
 
 void GameController::enterFirstPlanetTips() {
@@ -1205,7 +1205,7 @@ void GameController::enterFirstPlanetTips() {
     // 3. The ship arrived through hyperspace.
     if (planet > 0 && planet <= NUMPLANETS && planetData.enterHyperspace(planet - 1))
         playDataSound(L"hyperspaceEngineStop");
-    gotoState(STATE_CHAPTERBANNER, 3.0);
+    gotoState(GC_CHAPTERBANNER, 3.0);
 }
 
 void GameController::enterChapterBanner() {
@@ -1227,7 +1227,7 @@ void GameController::enterChapterBanner() {
                          keyName(config->keyBindings[GameConfiguration::KEY_FIRE][0]).c_str());
         showTip(0, tip, 3.0f);
     }
-    gotoState(STATE_WAVESETUP, 4.0);
+    gotoState(GC_WAVESETUP, 4.0);
 }
 
 void GameController::enterWaveSetup() {
@@ -1264,9 +1264,9 @@ void GameController::enterWaveSetup() {
     // 8.
     if (sceneryLevel) {
         rewindCameraRail(waveInPlanet, 0.0);
-        gotoState(STATE_WAVECREATE, 0.001);
+        gotoState(GC_WAVECREATE, 0.001);
     } else {
-        gotoState(STATE_WAVECREATE, 3.0);
+        gotoState(GC_WAVECREATE, 3.0);
     }
 }
 
@@ -1277,7 +1277,7 @@ void GameController::enterWaveCreation() {
         wave->createWave();
         if (wave->bBossWave) soloPlayerSay(TEXT_BUBBLEBOSSQUIPA0 + planet, std::wstring(), 5.0);
     }
-    gotoState(STATE_PLAY, 0.1);
+    gotoState(GC_PLAY, 0.1);
 }
 
 void GameController::enterWaveEnd() {
@@ -1300,15 +1300,15 @@ void GameController::enterWaveEnd() {
             player->addScore(player->missiles * 10000);
         }
         stopMusic(2.0f);
-        gotoState(STATE_SAVEPROGRESS, 3.0);
+        gotoState(GC_SAVEPROGRESS, 3.0);
     } else if (waveInPlanet == 9) {
         stopMusic(2.0f);
-        gotoState(STATE_SAVEPROGRESS, sceneryDelay(0.001, 3.0));
+        gotoState(GC_SAVEPROGRESS, sceneryDelay(0.001, 3.0));
     } else if (waveInPlanet == 0) {
         stopMusic(2.0f);
-        gotoState(STATE_PLANETVICTORY, 3.0);
+        gotoState(GC_PLANETVICTORY, 3.0);
     } else {
-        gotoState(STATE_SAVEPROGRESS, sceneryDelay(0.001, 1.5));
+        gotoState(GC_SAVEPROGRESS, sceneryDelay(0.001, 1.5));
     }
 }
 
@@ -1360,11 +1360,11 @@ void GameController::enterSaveProgress() {
     });
     // 9.
     if (bCampaignDone)
-        gotoState(STATE_FINALVICTORY, 1.0);
+        gotoState(GC_FINALVICTORY, 1.0);
     else if (!bPlanetDone)
-        gotoState(STATE_WAVESETUP, sceneryDelay(0.001, 1.0));
+        gotoState(GC_WAVESETUP, sceneryDelay(0.001, 1.0));
     else
-        gotoState(STATE_PLANETEND, 1.0);
+        gotoState(GC_PLANETEND, 1.0);
 }
 
 void GameController::enterPlanetVictory() {
@@ -1393,7 +1393,7 @@ void GameController::enterPlanetVictory() {
         clientOnly([&] {
             if (Context* foreground = contextForeground.get()) foreground->appendChild(new ArtifactReveal(reveal));
         });
-    gotoState(STATE_SAVEPROGRESS, 3.0);
+    gotoState(GC_SAVEPROGRESS, 3.0);
 }
 
 void GameController::enterPlanetEnd() {
@@ -1402,20 +1402,20 @@ void GameController::enterPlanetEnd() {
     if (!tip.empty()) showTip(0, tip, 5.0f);
     if (!planetData.enterHyperspace(p)) {
         setScrollDirection(HALF_PI, 0.25f);
-        gotoState(STATE_PLANETTRANSITION, 5.0);
+        gotoState(GC_PLANETTRANSITION, 5.0);
         return;
     }
     setZoom(1.0f, 0.25f);
     setScrollDirection(HALF_PI, 0.25f);
     if (ContextBackground* background = contextBackground.get()) background->setScrollSpeed(true, 3000.0f);
     playDataSound(L"hyperspaceEngine");
-    gotoState(STATE_PLANETTRANSITION, 7.0);
+    gotoState(GC_PLANETTRANSITION, 7.0);
 }
 
 void GameController::enterGameOver() {
     finalizeGame(false);
     stopMusic(2.0f);
-    gotoState(STATE_GAMEOVERBANNER, 3.0);
+    gotoState(GC_GAMEOVERBANNER, 3.0);
 }
 
 void GameController::enterGameOverBanner() {
@@ -1423,14 +1423,14 @@ void GameController::enterGameOverBanner() {
     playDataStream(L"soundGameOver");
     const std::wstring tip = planetData.getGameOverHint(std::min(planet, NUMPLANETS - 1), waveInPlanet);
     if (!tip.empty()) showTip(0, tip, 5.0f);
-    gotoState(STATE_GAMEOVERTRANSITION, 10.0);
+    gotoState(GC_GAMEOVERTRANSITION, 10.0);
 }
 
 void GameController::enterFinalVictory() {
     playDataStream(L"soundMinorWin");
     soloPlayerSay(TEXT_BUBBLEBOSSQUIPB11, std::wstring(), 5.0);
     setMessage(2, TEXT_WAVEEXCELLENT, std::wstring(), 8.0f);
-    gotoState(STATE_ENDINGSTORY, 12.0);
+    gotoState(GC_ENDINGSTORY, 12.0);
 }
 
 // --- Tick and end of game ----------------------------------------------------------
@@ -1606,7 +1606,7 @@ void GameController::testWaveEnd() {
     OQA_ASSERT(currentWave!=NULL);
     const bool bRailHold = sceneryLevel && railWaveNumber(railNode) <= waveInPlanet;
     const OqaBase* holder = deferredEnemies.get();
-    if (currentWave->isFinished() && !bRailHold && !(holder && holder->firstChild)) gotoState(STATE_WAVEEND, 0);
+    if (currentWave->isFinished() && !bRailHold && !(holder && holder->firstChild)) gotoState(GC_WAVEEND, 0);
 }
 
 int32_t GameController::railWaveNumber(int32_t node) const {
@@ -1641,7 +1641,7 @@ void GameController::tickCameraRail(double delta) {
         const OqaBase* holder = deferredEnemies.get();
         const bool bHold = (next->nodeType == EditorCameraRailNode::NODE_STOP ||
                             next->nodeType == EditorCameraRailNode::NODE_NEW_RAIL) &&
-                           state == STATE_PLAY && wave &&
+                           state == GC_PLAY && wave &&
                            !(currentWave->isFinished() && !(holder && holder->firstChild));
         const float brake = std::max(cur->getAccelerationDistance(), 0.0f);
         if (railSegmentDistance > segLen - brake) {

@@ -154,27 +154,6 @@ public:
     // A new wave for waveIndex, registered, its variant set and its
     // post-replication calls run; fatal "Unknown wave." outside 0-119.
     Wave* createWaveObject();
-    // Game flow states; the tick moves 7 to 8 and 7, 8 or 10 to 13.
-    enum {
-        STATE_START = 1,
-        STATE_PLANETSTART = 2,
-        STATE_FIRSTPLANETTIPS = 3,
-        STATE_CHAPTERBANNER = 4,
-        STATE_WAVESETUP = 5,
-        STATE_WAVECREATE = 6,
-        STATE_PLAY = 7,
-        STATE_WAVEEND = 8,
-        STATE_SAVEPROGRESS = 9,
-        STATE_PLANETVICTORY = 10,
-        STATE_PLANETEND = 11,
-        STATE_PLANETTRANSITION = 12,
-        STATE_GAMEOVER = 13,
-        STATE_GAMEOVERBANNER = 14,
-        STATE_FINALVICTORY = 15,
-        STATE_ENDINGSTORY = 16,
-        STATE_GAMEOVERTRANSITION = 17,
-        STATE_END = 18,
-    };
     // 12: the campaign is complete.
     static constexpr int NUMPLANETS = 12;
 
@@ -192,9 +171,9 @@ private:
     void enterGameOver();
     void enterGameOverBanner();
     void enterFinalVictory();
-    // States 2 and 16: the story's overlay stack becomes the root's overlay.
+    // GC_PLANETSTART and GC_ENDINGSTORY: the story's overlay stack becomes the root's overlay.
     void showStory(int32_t story);
-    // States 12 and 17: the menu's rotating starfield fades in on clients.
+    // GC_PLANETTRANSITION and GC_GAMEOVERTRANSITION: the menu's rotating starfield fades in on clients.
     void fadeInMenuStarfield();
     // Server, local game: the wave save (and the planet save) of the progress.
     void saveProgress(int kind);
@@ -206,7 +185,7 @@ private:
 
 public:
     // --- Tick and end of game ---
-    // Once per game (state 13, or state 9 after the last wave): statistics
+    // Once per game (GC_GAMEOVER, or GC_SAVEPROGRESS after the last wave): statistics
     // into the profile and a high-score entry; a local game's server only
     // after the console line.
     void finalizeGame(bool bCompleted);
@@ -234,7 +213,7 @@ private:
     bool isEveryPlayerOut() const;
     // Entries whose circle is gone, and those marked, are deleted.
     static void purgeCircleEntries(OqaBase* list);
-    // Server, state 7: the wave is over when finished, not held by the rail
+    // Server, GC_PLAY: the wave is over when finished, not held by the rail
     // and no enemy waits to join.
     void testWaveEnd();
 

@@ -38,6 +38,7 @@
 #include "game/projectiles/SuperWeapon.h"
 #include "game/scenery/ContextBackground.h"
 #include "game/session/MyRootObject.h"
+#include "game/vocabulary/ControllerState.h"
 #include "game/waves/Wave.h"
 #include "game/weapons/Weapon.h"
 
@@ -46,8 +47,6 @@ OQA_IMPLEMENT_HASHED_CLASS(PlayerObject, 0x62D4DD84u, OQA_PARENT(GameObject), OQ
 namespace {
 
 constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
-// Controller state while a wave is played.
-constexpr int GC_PLAYING = 7;
 // Career unlockables the ship reads.
 enum {
     UNLOCKABLEDOCKREARLEFT = 23,
@@ -460,7 +459,7 @@ void PlayerObject::tickServerHalf(double) {
             checkTerrainCollisions();
         }
         // 8. Back in on fire.
-        if (state == STATE_OUTOFLIVES && gc && gc->state == GC_PLAYING && owner && owner->bFirePressed)
+        if (state == STATE_OUTOFLIVES && gc && gc->state == GC_PLAY && owner && owner->bFirePressed)
             scheduleState(STATE_SPAWN, 0);
     });
 }
@@ -678,7 +677,7 @@ void PlayerObject::local_onStateChange() {
             enterDeath();
             break;
         case STATE_OUTOFLIVES:
-            if (GameController* gc = GameController::getCurrent(); gc && gc->state == GC_PLAYING) {
+            if (GameController* gc = GameController::getCurrent(); gc && gc->state == GC_PLAY) {
                 if (PlayerInfo* owner = playerOwner.get())
                     gc->setMessageForPlayer(owner->connectionID, 9, TEXT_TIPZOMBIE, L"", 10.0f);
             }
