@@ -4,6 +4,7 @@
 
 #include "app/Global.h"
 #include "app/RecordBytes.h"
+#include "app/Unlockable.h"
 
 namespace {
 
@@ -101,11 +102,11 @@ void SpaceshipCustomizationData::fromProfile(SpaceshipCustomizationData* record)
 
 void SpaceshipCustomizationData::effectiveFromProfile(SpaceshipCustomizationData* record) {
     const ProfileData& profile = currentProfile();
-    if (profile.unlockableOn[UNLOCK_BLACK])
+    if (profile.unlockableOn[UNLOCKABLESPACESHIP_BLACK])
         *record = BLACK_PRESET;
-    else if (profile.unlockableOn[UNLOCK_WHITE])
+    else if (profile.unlockableOn[UNLOCKABLESPACESHIP_WHITE])
         *record = WHITE_PRESET;
-    else if (profile.unlockableOn[UNLOCK_GOLD])
+    else if (profile.unlockableOn[UNLOCKABLESPACESHIP_GOLD])
         *record = GOLD_PRESET;
     else
         fromProfile(record);

@@ -6,6 +6,7 @@
 #include "app/Global.h"
 #include "app/ProfileData.h"
 #include "app/RecordBytes.h"
+#include "app/Unlockable.h"
 #include "engine/audio/OqaAudio.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundStream.h"
@@ -514,7 +515,7 @@ bool GameController::isKeyGlowDue() {
     if (programRandom() % 100 != 0) return false;
     // 4. A shorter wait with the gold paint job in a game on one machine.
     const bool bOneMachine = isOneMachineGame(currentGameType());
-    const double factor = (bOneMachine && unlockables[28]) ? 0.75 : 1.0;
+    const double factor = (bOneMachine && unlockables[UNLOCKABLESPACESHIP_GOLD]) ? 0.75 : 1.0;
     // 5.-6. The next wait: 30 s plus up to 60, 30 or 15 s by difficulty.
     const float r = programRandomFraction();
     const float range = difficulty == 0 ? 60.0f : (difficulty == 1 ? 30.0f : 15.0f);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Stats.h"
+#include "app/Unlockable.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/gfx/Context.h"
 #include "fx/InterpolatedValue.h"
@@ -28,19 +29,9 @@ class GameController : public Context {
     OQA_DECLARE_CLASS();
 
 public:
-    static constexpr int NUM_UNLOCKABLES = 31;
     static constexpr int NUM_TALLIES = 44;
     static constexpr int NUM_LAYERS = 16;
     static constexpr int MAX_WAVE_INDEX = 120;
-    // Unlockables the controller and the player record read.
-    enum {
-        UNLOCKABLEPROGRESSINDICATOR = 11,
-        UNLOCKABLEPOINTSINDICATOR = 12,
-        UNLOCKABLESCORING_ONELIFE = 19,
-        UNLOCKABLESCORING_NOEXTRALIVES = 20,
-        UNLOCKABLESCORING_HALVEMISSILES = 21,
-        UNLOCKABLESCORING_NOPOWERUPS = 22,
-    };
     // Saved-game kinds.
     enum { SAVEGAME_WAVE = 0, SAVEGAME_PLANET = 1 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Global.h"
+#include "app/Unlockable.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
@@ -235,7 +236,7 @@ int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, 
     // 6. Players.
     d = static_cast<float>(static_cast<double>(d) / (1.0 + 0.3 * (playersInGame() - 1)));
     // 7. The damage bonus of games on one machine.
-    if (isGameOnOneMachine() && GC->unlockables[30]) d = d * 1.2f;
+    if (isGameOnOneMachine() && GC->unlockables[UNLOCKABLESPACESHIP_BLACK]) d = d * 1.2f;
     // 8.-9. Truncated, then capped.
     int32_t damage = static_cast<int32_t>(d);
     if (bCapped && maxDamagePerHit > 0) damage = std::min(damage, maxDamagePerHit);
@@ -252,7 +253,7 @@ int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, 
         onZeroDamageTaken(attacker, hitPosition);
     if (hitPoints <= 0) onDeath(attacker);
     // 14. The damage number.
-    if (damage > 0 && GC->unlockables[13]) {
+    if (damage > 0 && GC->unlockables[UNLOCKABLEDAMAGEINDICATOR]) {
         clientOnly([&] {
             OqaBase* layer = GC->layerEffectsFront.get();
             FontQuad* font = GLOBAL ? GLOBAL->fontSmallOutline : nullptr;
@@ -345,7 +346,8 @@ void Enemy::server_makeCarried(int kind) {
     switch (kind) {
         case 0: {
             const int limit = players * (isBossWave(GC) ? 10 : 1);
-            if (GC->waveStats.powerupsSpawned.get() >= limit || GC->missionUnlockables[22]) return;
+            if (GC->waveStats.powerupsSpawned.get() >= limit || GC->missionUnlockables[UNLOCKABLESCORING_NOPOWERUPS])
+                return;
             CollectibleAtom* atom = new CollectibleAtom();
             createInOrder(atom, box, [&](CollectibleAtom* a) { a->construct(nullptr, where); });
             return;
@@ -390,7 +392,7 @@ int32_t Enemy::randomGiftType(bool bUseNetRandom) {
     GameController* GC = GameController::getCurrent();
     OQA_ASSERT(GC!=NULL);
     const int planet = GC->planet;
-    const bool bAll = GC->unlockables[15];
+    const bool bAll = GC->unlockables[UNLOCKABLEWAVE0WEAPONS];
     int32_t types[13];
     int count = 0;
     auto offer = [&](int32_t type, bool bAvailable) {
@@ -399,10 +401,10 @@ int32_t Enemy::randomGiftType(bool bUseNetRandom) {
     offer(0, true);
     offer(1, true);
     offer(2, true);
-    offer(3, GC->unlockables[16] && (planet >= 4 || bAll));
+    offer(3, GC->unlockables[UNLOCKABLEGATLINGWEAPON] && (planet >= 4 || bAll));
     offer(4, planet >= 1 || bAll);
-    offer(5, GC->unlockables[17] && (planet >= 4 || bAll));
-    offer(6, GC->unlockables[27] && (planet >= 4 || bAll));
+    offer(5, GC->unlockables[UNLOCKABLEPLASMAWEAPON] && (planet >= 4 || bAll));
+    offer(6, GC->unlockables[UNLOCKABLEFORKWEAPON] && (planet >= 4 || bAll));
     offer(7, planet >= 3 || bAll);
     offer(8, planet >= 3 || bAll);
     offer(9, planet >= 2 || bAll);

@@ -5,6 +5,7 @@
 
 #include "app/Global.h"
 #include "app/PercentageBar.h"
+#include "app/Unlockable.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
@@ -39,7 +40,6 @@ namespace {
 
 constexpr int INPUT_MODE_TOUCH = 2;
 constexpr int DEBUG_CAMPAIGN_COUNTERS = 0x100;
-constexpr int UNLOCKABLEDESTRUCTIONMETER = 14;
 
 int screenWidth() { return OQA->pGraphics ? OQA->pGraphics->logicalWidth : 0; }
 int screenHeight() { return OQA->pGraphics ? OQA->pGraphics->logicalHeight : 0; }

@@ -6,6 +6,7 @@
 
 #include "app/Global.h"
 #include "app/ProfileData.h"
+#include "app/Unlockable.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
@@ -124,7 +125,7 @@ void PlayerInfo::local_construct(uint32_t connectionID_, int32_t playerID_, cons
     nextExtraLife = thousands[std::clamp(gc ? gc->difficulty : 0, 0, 2)] * 1000;
     extraLifeInterval = nextExtraLife;
     // 3. The one-life handicap.
-    if (gc && gc->missionUnlockables[GameController::UNLOCKABLESCORING_ONELIFE]) lives = 1;
+    if (gc && gc->missionUnlockables[UNLOCKABLESCORING_ONELIFE]) lives = 1;
     // 4.
     connectionID = connectionID_;
     playerID = playerID_;
@@ -143,10 +144,10 @@ void PlayerInfo::local_setIdentity(uint32_t connectionID_, const std::wstring& n
 
 int32_t PlayerInfo::scorePercent(const bool* u) {
     int32_t percent = 100;
-    if (u[GameController::UNLOCKABLESCORING_ONELIFE]) percent += 10;
-    if (u[GameController::UNLOCKABLESCORING_NOEXTRALIVES]) percent += 10;
-    if (u[GameController::UNLOCKABLESCORING_HALVEMISSILES]) percent += 10;
-    if (u[GameController::UNLOCKABLESCORING_NOPOWERUPS]) percent += 20;
+    if (u[UNLOCKABLESCORING_ONELIFE]) percent += 10;
+    if (u[UNLOCKABLESCORING_NOEXTRALIVES]) percent += 10;
+    if (u[UNLOCKABLESCORING_HALVEMISSILES]) percent += 10;
+    if (u[UNLOCKABLESCORING_NOPOWERUPS]) percent += 20;
     return percent;
 }
 
@@ -160,7 +161,7 @@ void PlayerInfo::local_addScore(int32_t points) {
     score = saturate(static_cast<int64_t>(score) + credited);
     if (gc) gc->waveStats.score.add(credited);
 
-    if (!(mission && mission[GameController::UNLOCKABLESCORING_NOEXTRALIVES])) {
+    if (!(mission && mission[UNLOCKABLESCORING_NOEXTRALIVES])) {
         // The loop ends where the next threshold would pass the limit.
         while (score >= nextExtraLife && extraLifeInterval > 0 &&
                static_cast<int64_t>(nextExtraLife) + extraLifeInterval <= INT32_MAX) {
@@ -171,7 +172,7 @@ void PlayerInfo::local_addScore(int32_t points) {
     }
 
     clientOnly([&] {
-        if (product < 100 || !gc || !gc->unlockables[GameController::UNLOCKABLEPOINTSINDICATOR]) return;
+        if (product < 100 || !gc || !gc->unlockables[UNLOCKABLEPOINTSINDICATOR]) return;
         PlayerObject* ship = pPlayerObject.get();
         if (!ship || !GLOBAL || !GLOBAL->fontSmallOutline) return;
         float s = gc->getWorldScale();
@@ -201,7 +202,7 @@ void PlayerInfo::local_setExtraLife(int32_t next, int32_t interval) {
 void PlayerInfo::local_setFood(int32_t n) {
     food = n;
     GameController* gc = controller();
-    int32_t threshold = gc && gc->missionUnlockables[GameController::UNLOCKABLESCORING_HALVEMISSILES] ? 100 : 50;
+    int32_t threshold = gc && gc->missionUnlockables[UNLOCKABLESCORING_HALVEMISSILES] ? 100 : 50;
     if (food >= threshold) {
         setMissiles(missiles + 1);
         giveBonus(2, 0);

@@ -6,6 +6,7 @@
 
 #include "app/Global.h"
 #include "app/ProfileData.h"
+#include "app/Unlockable.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
@@ -47,14 +48,6 @@ OQA_IMPLEMENT_HASHED_CLASS(PlayerObject, 0x62D4DD84u, OQA_PARENT(GameObject), OQ
 namespace {
 
 constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
-// Career unlockables the ship reads.
-enum {
-    UNLOCKABLEDOCKREARLEFT = 23,
-    UNLOCKABLEDOCKREARRIGHT = 24,
-    UNLOCKABLEDOCKLEFT = 25,
-    UNLOCKABLEDOCKRIGHT = 26,
-    UNLOCKABLESPACESHIP_WHITE = 29,
-};
 // First award tally of installed weapons (by type).
 constexpr int WEAPON_TALLIES = 13;
 // Squared reach of a docking station: 150 units.

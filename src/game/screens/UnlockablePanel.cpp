@@ -4,6 +4,7 @@
 
 #include "app/Global.h"
 #include "app/ProfileData.h"
+#include "app/Unlockable.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
@@ -56,7 +57,7 @@ ProfileData* UnlockablePanel::currentProfile() {
 void UnlockablePanel::tick(double time, double delta) {
     ProfileData* profile = currentProfile();
     // 1-2. The state follows the profile; a change rebuilds at once.
-    if (profile && index >= 0 && index < ProfileData::NUM_UNLOCKABLES) {
+    if (profile && index >= 0 && index < NUM_UNLOCKABLES) {
         int32_t next = STATE_AFFORDABLE;
         if (profile->unlockableObtained[index]) {
             next = STATE_OWNED;
