@@ -52,6 +52,7 @@
 #include "game/scenery/ContextBackground.h"
 #include "game/session/MyRootObject.h"
 #include "game/vocabulary/ControllerState.h"
+#include "game/vocabulary/Tally.h"
 #include "game/waves/Wave.h"
 #include "game/weapons/Weapon.h"
 #include "menu/ContextManager.h"
@@ -1507,7 +1508,7 @@ void GameController::evaluateMedals(bool bPlanetCompleted) {
         for (int k = 0; k < NUM_MEDAL_KINDS; k++) {
             const int32_t flag = flags[k] ? 1 : 0;
             if (profile) profile->counters[1 + ProfileData::NUM_MEDALS * d + k].add(flag);
-            tallies[k] += flag;
+            tallies[TALLY_MEDALS + k] += flag;
             total += flag;
         }
         if (total <= 0) return;

@@ -14,6 +14,7 @@
 #include "engine/gfx/Context.h"
 #include "fx/InterpolatedValue.h"
 #include "game/controller/PlanetData.h"
+#include "game/vocabulary/Tally.h"
 
 class ContextBackground;
 class ContextBlender;
@@ -29,7 +30,8 @@ class GameController : public Context {
     OQA_DECLARE_CLASS();
 
 public:
-    static constexpr int NUM_TALLIES = 44;
+    // The tally count under the name the records use.
+    static constexpr int NUM_TALLIES = ::NUM_TALLIES;
     static constexpr int NUM_LAYERS = 16;
     static constexpr int MAX_WAVE_INDEX = 120;
     // Saved-game kinds.

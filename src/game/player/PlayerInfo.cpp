@@ -32,6 +32,7 @@
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
 #include "game/session/MyRootObject.h"
+#include "game/vocabulary/Tally.h"
 #include "menu/ContextManager.h"
 #include "platform/WideText.h"
 
@@ -261,7 +262,7 @@ void PlayerInfo::local_giveBonus(int32_t kind, int32_t amount) {
 
     serverOnly([&] {
         NetRole* role = NetRole::getCurrent();
-        if (gc && role && role->gameType == GAME_LOCAL) gc->tallies[BONUS_TALLIES + kind] += 1;
+        if (gc && role && role->gameType == GAME_LOCAL) gc->tallies[TALLY_BONUSES + kind] += 1;
     });
 
     clientOnly([&] {

@@ -40,8 +40,6 @@ public:
         BONUS_SATELLITE = 13,
         NUM_BONUS_KINDS = 14,
     };
-    // The first award tally of the bonuses (by kind).
-    static constexpr int BONUS_TALLIES = 30;
     // The connection ID of a record no machine owns.
     static constexpr uint32_t NO_CONNECTION = 0xFEFDFCFBu;
     // Longest chat line, in characters.

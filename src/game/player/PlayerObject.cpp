@@ -40,6 +40,7 @@
 #include "game/scenery/ContextBackground.h"
 #include "game/session/MyRootObject.h"
 #include "game/vocabulary/ControllerState.h"
+#include "game/vocabulary/Tally.h"
 #include "game/waves/Wave.h"
 #include "game/weapons/Weapon.h"
 
@@ -48,8 +49,6 @@ OQA_IMPLEMENT_HASHED_CLASS(PlayerObject, 0x62D4DD84u, OQA_PARENT(GameObject), OQ
 namespace {
 
 constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
-// First award tally of installed weapons (by type).
-constexpr int WEAPON_TALLIES = 13;
 // Squared reach of a docking station: 150 units.
 constexpr float DOCK_REACH2 = 22500.0f;
 constexpr double SHIP_RADIUS = 18.0;
@@ -327,7 +326,7 @@ void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
 
     // 5. The award tally.
     serverOnly([&] {
-        if (gameType == GAME_LOCAL && gc && (type != oldType || level != oldLevel)) gc->tallies[WEAPON_TALLIES + type] += 1;
+        if (gameType == GAME_LOCAL && gc && (type != oldType || level != oldLevel)) gc->tallies[TALLY_WEAPONS + type] += 1;
     });
 }
 

@@ -9,6 +9,7 @@
 #include "engine/net/LocalPacket.h"
 #include "game/player/PlayerInfo.h"
 #include "game/projectiles/Satellite.h"
+#include "game/vocabulary/Tally.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(SatelliteDock, hashClassName(L"SatelliteDock"), OQA_PARENT(Renderable),
                            OQA_LINK_FACTORY(SatelliteDock))
@@ -78,7 +79,7 @@ void SatelliteDock::local_setSatellite(Satellite* satellite) {
         NetRole* role = NetRole::getCurrent();
         const int32_t kind = satellite->satelliteKind;
         if (gc && role && role->gameType == GAME_LOCAL && kind >= 0 && kind < 4)
-            gc->tallies[SATELLITE_TALLIES + kind] += 1;
+            gc->tallies[TALLY_SATELLITES + kind] += 1;
     });
 }
 
