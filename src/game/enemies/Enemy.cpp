@@ -31,6 +31,7 @@
 #include "game/navigation/Navigator.h"
 #include "game/player/PlayerInfo.h"
 #include "game/session/MyRootObject.h"
+#include "game/vocabulary/DropKind.h"
 #include "game/waves/Wave.h"
 #include "platform/ProgramRandom.h"
 
@@ -131,7 +132,7 @@ void Enemy::setAutofire(int32_t newBurstCount, int32_t attackType, double minSep
 }
 
 void Enemy::setCarried(int kind, int32_t count, float probability) {
-    OQA_ASSERT(kind>=0 && kind<NUM_CARRIED_KINDS);
+    OQA_ASSERT(kind>=0 && kind<NUM_DROP_KINDS);
     carriedCount[kind] = count;
     carriedProbability[kind] = probability;
 }
@@ -286,8 +287,8 @@ void Enemy::local_onDeath(GameObject* killer) {
         if (EnemyGroup* owner = group.get()) owner->onMemberDeath(this);
         bDestroyRequested = true;
         if (keyGlow) {
-            carriedProbability[4] = 1.0f;
-            carriedCount[4] = 1;
+            carriedProbability[DROP_KEY] = 1.0f;
+            carriedCount[DROP_KEY] = 1;
         }
         server_releaseCarried();
     });
@@ -324,13 +325,13 @@ void Enemy::server_releaseCarried() {
 }
 
 void Enemy::server_calcCarried() {
-    for (int k = 0; k < NUM_CARRIED_KINDS; ++k) {
+    for (int k = 0; k < NUM_DROP_KINDS; ++k) {
         if (carriedProbability[k] <= 0.0f) continue;
         const float r = programRandomFraction();
         if (!(carriedProbability[k] > r)) continue;
         for (int32_t i = 0; i < carriedCount[k]; ++i) server_makeCarried(k);
-        // Kinds 0 to 3 are one group: the first that passes counts.
-        if (k <= 2) k = 3;
+        // The atom, gift and food 1 group: the first that passes counts.
+        if (k < DROP_NOTHING) k = DROP_NOTHING;
     }
 }
 
@@ -342,9 +343,9 @@ void Enemy::server_makeCarried(int kind) {
     const Vector where = position;
     const int players = countPlayers();
     auto keep = [this](OqaBase* object) { addCarried(object); };
-    static const int32_t FOOD_OF_KIND[NUM_CARRIED_KINDS] = {-1, -1, 1, -1, -1, 2, -1, -1, 9, 8, 7, 3, 4, 5, 6, -1, 0};
+    static const int32_t FOOD_OF_KIND[NUM_DROP_KINDS] = {-1, -1, 1, -1, -1, 2, -1, -1, 9, 8, 7, 3, 4, 5, 6, -1, 0};
     switch (kind) {
-        case 0: {
+        case DROP_ATOM: {
             const int limit = players * (isBossWave(GC) ? 10 : 1);
             if (GC->waveStats.powerupsSpawned.get() >= limit || GC->missionUnlockables[UNLOCKABLESCORING_NOPOWERUPS])
                 return;
@@ -352,7 +353,7 @@ void Enemy::server_makeCarried(int kind) {
             createInOrder(atom, box, [&](CollectibleAtom* a) { a->construct(nullptr, where); });
             return;
         }
-        case 1: {
+        case DROP_GIFT: {
             const int limit = players * (isBossWave(GC) ? 20 : 2);
             if (GC->waveStats.powerupsSpawned.get() >= limit) return;
             const int32_t weapon = randomGiftType(false);
@@ -360,17 +361,17 @@ void Enemy::server_makeCarried(int kind) {
             createInOrder(gift, box, [&](CollectibleGift* g) { g->construct(weapon, where); });
             return;
         }
-        case 3:
+        case DROP_NOTHING:
             return;
-        case 4: {
+        case DROP_KEY: {
             CollectibleKey* key = new CollectibleKey();
             createInOrder<CollectibleKey>(key, nullptr, [&](CollectibleKey* k) { k->construct(where); }, keep);
             return;
         }
-        case 6:
-        case 7: {
+        case DROP_COIN2:
+        case DROP_RANDOM_COIN: {
             int32_t coinType = 2;
-            if (kind == 7) {
+            if (kind == DROP_RANDOM_COIN) {
                 coinType = programRandomFraction() < 0.25f ? 1 : 0;
                 if (programRandomFraction() < 0.0625f) coinType = 2;
             }
@@ -380,7 +381,7 @@ void Enemy::server_makeCarried(int kind) {
         }
         default: {
             const int32_t foodType =
-                kind == 15 ? static_cast<int32_t>(3 + (programRandom() & 3)) : FOOD_OF_KIND[kind];
+                kind == DROP_RANDOM_FOOD ? static_cast<int32_t>(3 + (programRandom() & 3)) : FOOD_OF_KIND[kind];
             CollectibleFood* food = new CollectibleFood();
             createInOrder<CollectibleFood>(food, nullptr, [&](CollectibleFood* f) { f->construct(foodType, where); }, keep);
             return;
