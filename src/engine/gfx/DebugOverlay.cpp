@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/OqaAudio.h"
+#include "engine/core/DebugFlags.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
@@ -71,13 +72,13 @@ std::vector<std::wstring> DebugOverlay::buildLines(int debugLevel) {
     std::vector<std::wstring> out;
     Oqa& e = *OQA;
     const double work = std::max(e.markRenderEnd - e.markTickStart, 0.00001);
-    if (debugLevel & 1) {
+    if (debugLevel & DEBUG_FRAME_LINE) {
         const int channels = e.pAudio && !e.pAudio->bNoAudio ? e.pAudio->getNumChannels() : 0;
         const double average = e.frameCount > 0 ? e.totalFrameTime * 1000.0 / e.frameCount : 0.0;
         out.push_back(formatString(L"frame: fps=%.1lf(forced=%.1lf), avg=%.1lfms, accuracy=%.1lfms, %d audio channels",
                                    1.0 / work, e.fps, average, e.frameLimiter.lateness * 1000.0, channels));
     }
-    if (!(debugLevel & 2)) return out;
+    if (!(debugLevel & DEBUG_ENGINE_LINES)) return out;
 
     out.push_back(formatString(L"global clock: %.3lf , delta %.3lf", e.getFrameTime(), e.getFrameDelta()));
     out.push_back(formatString(
@@ -145,7 +146,7 @@ void DebugOverlay::draw() {
         y -= static_cast<float>(font->bitmapFontHeight);
     }
 
-    if (e.debugLevel & 4) drawGraphs(visible.right, visible.bottom);
+    if (e.debugLevel & DEBUG_GRAPHS) drawGraphs(visible.right, visible.bottom);
 }
 
 void DebugOverlay::drawGraphs(float right, float bottom) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/DebugFlags.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
@@ -650,7 +651,7 @@ std::vector<NetRole::StatisticsLine> NetRole::getStatisticsLines(float x, float 
 }
 
 void NetRole::drawStatistics(FontQuad* font, const Vector& position) {
-    if (!font || !OQA || !(OQA->debugLevel & DEBUGSTATISTICS)) return;
+    if (!font || !OQA || !(OQA->debugLevel & DEBUG_NET_STATISTICS)) return;
     const std::vector<StatisticsLine> lines = getStatisticsLines(position.x, position.y);
     Renderable at;
     at.bSkipVisibility = true;

@@ -181,8 +181,6 @@ public:
         std::wstring text;
         float x, y;
     };
-    // The debug level bit that shows the statistics display.
-    static constexpr int DEBUGSTATISTICS = 512;
     // The display's text at a position: the engine counters in a column 150
     // units to the right, the traffic, the objects, the nodes and the
     // outgoing calls in a column at the position; each line 10 units below

@@ -10,6 +10,7 @@
 #include "engine/audio/OqaAudio.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundStream.h"
+#include "engine/core/DebugFlags.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
@@ -559,8 +560,6 @@ void GameController::tickContents(double time_, double delta_) {
 
 namespace {
 
-constexpr int DEBUG_PLAYFIELD = 0x100;
-
 // Debug-draws the circles of the live entries whose circle still exists.
 void renderCircles(const OqaBase& entries) {
     for (BasicLink* link = entries.firstChild; link; link = link->next) {
@@ -619,7 +618,7 @@ void GameController::renderContents() {
 
     // 2. and 3. The children; the rest only under the debug flag.
     Context::renderContents();
-    if (!(OQA->debugLevel & DEBUG_PLAYFIELD)) return;
+    if (!(OQA->debugLevel & DEBUG_GAME_HELPERS)) return;
 
     // 4. The level's editor objects, the screen centre and the rail values.
     if (sceneryLevel) {

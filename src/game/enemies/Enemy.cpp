@@ -7,6 +7,7 @@
 
 #include "app/Global.h"
 #include "app/Unlockable.h"
+#include "engine/core/DebugFlags.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
@@ -67,7 +68,7 @@ bool isBossWave(const GameController* GC) { return GC->currentWave && GC->curren
 
 Enemy::Enemy() {
     position = Vector(0.0f, -4096.0f, 0.0f);
-    if (OQA && (OQA->debugLevel & 0x100) && OQA->pResourceManager)
+    if (OQA && (OQA->debugLevel & DEBUG_GAME_HELPERS) && OQA->pResourceManager)
         pSkin = static_cast<Skin*>(OQA->pResourceManager->find(L"debugGroup:0", true));
     updateVisuals();
 }
@@ -209,7 +210,7 @@ void Enemy::server_autofire(double time) {
 
 void Enemy::render() {
     GameObject::render();
-    if (!OQA || !(OQA->debugLevel & 0x100)) return;
+    if (!OQA || !(OQA->debugLevel & DEBUG_GAME_HELPERS)) return;
     if (Navigator* nav = navigator.get()) nav->render();
     if (FontQuad* font = GLOBAL ? GLOBAL->fontSmall : nullptr) {
         wchar_t text[16];

@@ -7,6 +7,7 @@
 #include "app/PercentageBar.h"
 #include "app/Unlockable.h"
 #include "engine/audio/Sound.h"
+#include "engine/core/DebugFlags.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
@@ -39,7 +40,6 @@ Vector touchFireButtonPos{0, 0, 0};
 namespace {
 
 constexpr int INPUT_MODE_TOUCH = 2;
-constexpr int DEBUG_CAMPAIGN_COUNTERS = 0x100;
 
 int screenWidth() { return OQA->pGraphics ? OQA->pGraphics->logicalWidth : 0; }
 int screenHeight() { return OQA->pGraphics ? OQA->pGraphics->logicalHeight : 0; }
@@ -438,7 +438,7 @@ void ContextHud::renderContents() {
         crosshair.render();
 
     // 12.
-    if ((OQA->debugLevel & DEBUG_CAMPAIGN_COUNTERS) && small && gc) renderDebugLines(small, gc);
+    if ((OQA->debugLevel & DEBUG_GAME_HELPERS) && small && gc) renderDebugLines(small, gc);
 
     // 13.
     if (!bSecond)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DebugFlags.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
@@ -22,7 +23,6 @@ OQA_IMPLEMENT_HASHED_CLASS(HelperGrid, 0x65229cc6u, OQA_PARENT(Enemy), OQA_LINK_
 
 namespace {
 
-constexpr int DEBUG_GRIDS = 0x100;
 constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
 
 OQA_RPC(HelperGridBindToGroupRPC, HelperGrid, local_bindToGroup, 0x9b5b156eu, EVERY_PEER, EnemyGroup*);
@@ -392,7 +392,7 @@ void HelperGrid::netPostReplicate() {
 // --- Debug display ----------------------------------------------------------------
 
 void HelperGrid::render() {
-    if (!(OQA->debugLevel & DEBUG_GRIDS)) return;
+    if (!(OQA->debugLevel & DEBUG_GAME_HELPERS)) return;
     // 1. The Enemy's debug display.
     Enemy::render();
     OqaGraphics* graphics = OQA->pGraphics;
