@@ -22,8 +22,6 @@ OQA_IMPLEMENT_CLASS_ID(ContextManager, 0xB4734C80u, OQA_PARENT(Context), OQA_NO_
 
 namespace {
 
-constexpr int KEY_ESCAPE = 1;
-
 void clearPointerFocus() {
     if (OQA->pPointerEventManager) OQA->pPointerEventManager->setFocus(nullptr);
 }
@@ -114,7 +112,7 @@ void ContextManager::tickContents(double time, double delta) {
 
     // 5. The back key; screens that ask first get the Yes/No box.
     OqaInput* input = OQA->pInput;
-    if (pActive->bCloseOnEscape && input && input->isKeyDown(KEY_ESCAPE)) {
+    if (pActive->bCloseOnEscape && input && input->isKeyDown(DIK_ESCAPE)) {
         if (pActive->bConfirmEscape) {
             auto* box = new ContextMessageBox();
             if (const Language* language = OQA->pLanguage; language && language->currentLanguage >= 0) {

@@ -12,6 +12,7 @@
 #include "engine/audio/SoundStream.h"
 #include "engine/core/DebugFlags.h"
 #include "engine/core/ErrorManager.h"
+#include "engine/core/KeyCodes.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
@@ -75,7 +76,6 @@ using OnStateChangeRPC = GameControllerOnStateChangeRPC;
 using SetWaveRPC = GameControllerSetWaveRPC;
 using PlayMusicRPC = GameControllerPlayMusicRPC;
 using LoadPlanetSceneryRPC = GameControllerLoadPlanetSceneryRPC;
-
 
 // The creation check of every registration.
 #define ASSERT_MAY_REGISTER()                                 \
@@ -1438,7 +1438,6 @@ void GameController::enterFinalVictory() {
 
 namespace {
 
-constexpr int KEY_F1 = 0x3B;
 constexpr int NUM_MEDAL_KINDS = 9;
 
 // 10 x part >= 9 x whole: exact, where a float 9/10 would refuse 90 percent.
@@ -1555,8 +1554,8 @@ void GameController::showTip(int32_t textId, const std::wstring& text, double se
 void GameController::tickFarViewKey() {
     const OqaInput* input = OQA->pInput;
     if (OQA->bReleaseMode || !input) return;
-    const bool bNow = input->keyState[KEY_F1] != 0;
-    const bool bBefore = input->previousKeyState[KEY_F1] != 0;
+    const bool bNow = input->keyState[DIK_F1] != 0;
+    const bool bBefore = input->previousKeyState[DIK_F1] != 0;
     if (bNow == bBefore) return;
     viewFactor = bNow ? 2.0f : 1.0f;
     ContextBlender* playfield = contextPlayfield.get();

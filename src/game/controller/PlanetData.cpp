@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int TOUCH_INPUT_MODE = 2;
-constexpr int KEY_ESCAPE = 1;
 // The mouse action that fires a missile.
 constexpr int MOUSE_MISSILE = 2;
 // Bit n set: the ship jumps through hyperspace after planet n.
@@ -92,7 +91,7 @@ std::wstring PlanetData::getTipText(int tipIndex) const {
             return planetText(TEXT_TIPWEAKNESS);
         case 8:
             if (touch) return L"";
-            return formatString(planetText(TEXT_TIPPAUSE).c_str(), planetKeyName(KEY_ESCAPE).c_str());
+            return formatString(planetText(TEXT_TIPPAUSE).c_str(), planetKeyName(DIK_ESCAPE).c_str());
         case 9:
             return planetText(TEXT_TIPRESISTMISSILES);
         default:

@@ -24,7 +24,6 @@
 #include "platform/WideText.h"
 
 namespace {
-constexpr int KEY_F2 = 60;
 
 FontQuad* findFont(const wchar_t* name) {
     return OQA->pResourceManager ? dynamic_cast<FontQuad*>(OQA->pResourceManager->find(name, false)) : nullptr;
@@ -86,7 +85,7 @@ void GameClient::tick(double time, double delta) {
 }
 
 void GameClient::render() {
-    if (!OQA->bReleaseMode && OQA->pInput && OQA->pInput->isKeyPressed(KEY_F2)) return;
+    if (!OQA->bReleaseMode && OQA->pInput && OQA->pInput->isKeyPressed(DIK_F2)) return;
     NetRole::render();
     if (netPlayback) return;
     if (root)

@@ -1,5 +1,6 @@
 #include "game/session/GameServer.h"
 
+#include "engine/core/KeyCodes.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
@@ -20,12 +21,8 @@ GameServer::GameServer(const std::wstring& identity_, const std::wstring& player
 
 NetRootObject* GameServer::createRoot() { return new MyRootObject(); }
 
-namespace {
-constexpr int KEY_F3 = 61;
-}  // namespace
-
 void GameServer::render() {
-    if (OQA->bReleaseMode || !OQA->pInput || !OQA->pInput->isKeyPressed(KEY_F3)) return;
+    if (OQA->bReleaseMode || !OQA->pInput || !OQA->pInput->isKeyPressed(DIK_F3)) return;
     NetRole::render();
     if (!root || !OQA->pResourceManager) return;
     auto* font = dynamic_cast<FontQuad*>(OQA->pResourceManager->find(L"fontTiny", false));

@@ -6,6 +6,7 @@
 #include "app/ProfileData.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/ErrorManager.h"
+#include "engine/core/KeyCodes.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
@@ -47,9 +48,6 @@ OQA_RPC(FinishOverlayRPC, MyRootObject, local_finishOverlay, 0x3454081d,
         RPC::RUNS_ON_SERVER | RPC::CALLABLE_FROM_CLIENT, int32_t);
 OQA_RPC(AddSystemMessageRPC, MyRootObject, local_addSystemMessage, 0x58a6fe57, RPC::RUNS_ON_CLIENTS,
         WideString<256>, bool);
-
-constexpr int KEY_ESCAPE = 1;
-constexpr int KEY_PAUSE = 197;
 
 #define ASSERT_MAY_REGISTER()                             \
     do {                                                  \
@@ -352,7 +350,7 @@ void MyRootObject::testPauseKeys() {
         const auto* record = dynamic_cast<PlayerInfo*>(link);
         if (!record || !isLive(link)) continue;
         const int32_t key = record->newKey;
-        bool bPause = key == KEY_ESCAPE || key == KEY_PAUSE;
+        bool bPause = key == DIK_ESCAPE || key == DIK_PAUSE;
         if (GLOBAL)
             for (int player = 0; player < 2; player++) {
                 const int32_t binding = GLOBAL->config.joystickBindings[GameConfiguration::JOY_MENU][player];
