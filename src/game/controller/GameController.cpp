@@ -966,7 +966,7 @@ Vector dropPoint(const GameController& gc, NetRole* role) {
     const float hh = static_cast<float>(screenHeight() / 2);
     const float z = gc.zoom;
     const RectF rect{-hw * z - 50.0f, hh * z + 50.0f, hw * z + 50.0f, -hh * z - 50.0f};
-    const float angle = gc.scrollDirection.to + role->netRandom.getF(0.7853982f) - 0.3926991f;
+    const float angle = gc.scrollDirection.to + role->netRandom.getF(QUARTER_PI) - EIGHTH_PI;
     return Global::rayToRectEdge(rect, Vector(0.0f, 0.0f), angle);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/rpc/RPC.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/VertexBuffer.h"
@@ -46,7 +47,7 @@ MeshSkin::Pair toPair(const Vector& v) { return {v.x, v.y}; }
 
 // fmod into 0..2 pi, in double precision.
 float wrapPhase(double x) {
-    const double twoPi = 6.2831855f;
+    const double twoPi = TWO_PI;
     double r = std::fmod(x, twoPi);
     if (x < 0.0) r += twoPi;
     return static_cast<float>(r);
