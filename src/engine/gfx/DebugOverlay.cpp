@@ -10,6 +10,7 @@
 #include "engine/core/TimeKeeper.h"
 #include "engine/core/TouchPoint.h"
 #include "engine/core/io/MemoryFile.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Console.h"
 #include "engine/gfx/FontGDI.h"
@@ -119,7 +120,7 @@ std::vector<std::wstring> DebugOverlay::buildLines(int debugLevel) {
     }
     if (input->touchList) {
         for (BasicLink* link = input->touchList->firstChild; link; link = link->next) {
-            if (link->bDestroyRequested || link->bInactive) continue;
+            if (!isLive(link)) continue;
             const TouchPoint* t = static_cast<const TouchPoint*>(link);
             out.push_back(formatString(L"touch:%d tag:%08x state:%d pos:%.1lf, %.1lf %s usage:%d handled:%x", t->id,
                                        t->tag, static_cast<int>(t->state), static_cast<double>(t->position.x),

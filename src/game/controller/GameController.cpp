@@ -19,6 +19,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/FontQuad.h"
@@ -563,7 +564,7 @@ namespace {
 // Debug-draws the circles of the live entries whose circle still exists.
 void renderCircles(const OqaBase& entries) {
     for (BasicLink* link = entries.firstChild; link; link = link->next) {
-        if (link->bDestroyRequested || link->bInactive) continue;
+        if (!isLive(link)) continue;
         auto* entry = dynamic_cast<CollisionCircleEntry*>(link);
         if (CollisionCircle* circle = entry ? entry->circle.get() : nullptr) circle->renderDebug();
     }
@@ -726,7 +727,7 @@ void GameController::local_damageAllEnemies(GameObject* attacker, int32_t amount
             BasicLink* following = link->next;
             auto* entry = dynamic_cast<CollisionCircleEntry*>(link);
             link = following;
-            if (!entry || entry->bDestroyRequested || entry->bInactive) continue;
+            if (!entry || !isLive(entry)) continue;
             CollisionCircle* circle = entry->circle.get();
             if (!circle || !circle->bEnabled || !circle->bOnScreen) continue;
             GameObject* owner = circle->pOwner.get();
@@ -1073,7 +1074,7 @@ std::vector<PlayerInfo*> GameController::livePlayers() const {
     if (!list) return players;
     for (BasicLink* link = list->firstChild; link; link = link->next) {
         auto* info = dynamic_cast<PlayerInfo*>(static_cast<OqaBase*>(link));
-        if (info && !info->bDestroyRequested && !info->bInactive) players.push_back(info);
+        if (info && isLive(info)) players.push_back(info);
     }
     return players;
 }
@@ -1572,7 +1573,7 @@ void GameController::admitDeferredEnemies() {
     std::vector<OqaBase*> waiting;
     for (BasicLink* link = holder->firstChild; link; link = link->next) {
         auto* child = static_cast<OqaBase*>(link);
-        if (!child->bDestroyRequested && !child->bInactive) waiting.push_back(child);
+        if (isLive(child)) waiting.push_back(child);
     }
     for (OqaBase* child : waiting) {
         holder->removeChild(child);
@@ -1594,7 +1595,7 @@ void GameController::purgeCircleEntries(OqaBase* list) {
     while (link) {
         auto* entry = static_cast<OqaBase*>(link);
         link = link->next;
-        if (!entry->bDestroyRequested && !entry->bInactive)
+        if (isLive(entry))
             if (auto* circleEntry = dynamic_cast<CollisionCircleEntry*>(entry); circleEntry && !circleEntry->circle)
                 entry->bDestroyRequested = true;
         if (entry->bDestroyRequested) entry->requestDelete();

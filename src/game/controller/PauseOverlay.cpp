@@ -4,6 +4,7 @@
 
 #include "app/Global.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/Skin.h"
@@ -90,6 +91,6 @@ void PauseOverlay::renderContents() {
 bool PauseOverlay::isPointerShown(const PlayerInfo* record) const {
     const NetRole* role = NetRole::getCurrent();
     if (!role || role->gameType < GAME_LAN || !record) return false;
-    if (record->bDestroyRequested || record->bInactive) return false;
+    if (!isLive(record)) return false;
     return role->gameType == GAME_PLAYBACK || !record->isLocal();
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/FontLanguage.h"
 #include "engine/gfx/FontQuad.h"
@@ -372,7 +373,7 @@ void ContextHud::renderContents() {
 
     // 2. Popups from their first tick on.
     for (BasicLink* link = popupList.firstChild; link; link = link->next) {
-        if (link->bDestroyRequested || link->bInactive) continue;
+        if (!isLive(link)) continue;
         auto* popup = static_cast<BonusPopup*>(link);
         if (popup->timeInState != 0.0) popup->render();
     }
@@ -471,7 +472,7 @@ void ContextHud::renderScoreboard(FontQuad* font) {
     OqaBase* list = root->playerInfoList.get();
     float y = static_cast<float>(H2 - 26);
     for (BasicLink* link = list ? list->firstChild : nullptr; link; link = link->next) {
-        if (link->bDestroyRequested || link->bInactive) continue;
+        if (!isLive(link)) continue;
         auto* info = dynamic_cast<PlayerInfo*>(link);
         if (!info) continue;
         const uint32_t halfAlpha = (info->colour & 0x00FFFFFFu) | (((info->colour >> 24) / 2) << 24);

@@ -15,6 +15,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/core/TouchPoint.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
 #include "engine/net/GameType.h"
@@ -542,7 +543,7 @@ void PlayerInfo::tickTouchPoints(GameController* gc, const GameConfiguration& co
     ContextHud* hud = gc->contextHud.get();
     OqaInput* input = OQA->pInput;
     for (BasicLink* link = input->touchList ? input->touchList->firstChild : nullptr; link; link = link->next) {
-        if (link->bDestroyRequested || link->bInactive) continue;
+        if (!isLive(link)) continue;
         auto* point = static_cast<TouchPoint*>(link);
         Vector w = hud ? hud->screenToHud(point->screenPosition) : point->screenPosition;
         // 1. A new point finds its job, or waits for the next frame.
