@@ -185,6 +185,12 @@ Context* Global::getActiveScreen() const {
     return screenStackHooks.getActive(pContextManager);
 }
 
+ProfileData* Global::currentProfile() {
+    if (!GLOBAL) return nullptr;
+    ProfileManager& manager = GLOBAL->profiles;
+    return &manager.profiles[std::clamp<int>(manager.currentProfile, 0, ProfileManager::NUM_PROFILES - 1)];
+}
+
 std::wstring Global::formatThousands(int32_t value) {
     std::wstring text = formatString(L"%d", value);
     const std::wstring& separator = languageText(TEXT_THOUSANDSEPARATOR);

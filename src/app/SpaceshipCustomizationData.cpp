@@ -21,12 +21,6 @@ const SpaceshipCustomizationData WHITE_PRESET = {0xffffffffu, 0xffffffffu, 1, 0x
 const SpaceshipCustomizationData GOLD_PRESET = {0xff1882d5u, 0xff1ca1f9u, 0, 0, 1, 0xff1882d5u, 0, 0,
                                                 0xff1882d5u, 0xff79c9ffu, 0, 0xff79e4ffu};
 
-const ProfileData& currentProfile() {
-    const ProfileManager& profiles = GLOBAL->profiles;
-    const int slot = std::clamp<int>(profiles.currentProfile, 0, ProfileManager::NUM_PROFILES - 1);
-    return profiles.profiles[slot];
-}
-
 }  // namespace
 
 void SpaceshipCustomizationData::setDefaults() {
@@ -79,7 +73,7 @@ void SpaceshipCustomizationData::read(const RecordBytes& in) {
 }
 
 void SpaceshipCustomizationData::fromProfile(SpaceshipCustomizationData* record) {
-    const SpaceshipCustomizationData& p = currentProfile().paintJob;
+    const SpaceshipCustomizationData& p = Global::currentProfile()->paintJob;
     // Levels from a file are brought into 0..4 before they index or scale.
     const int shine = std::clamp<int>(static_cast<int32_t>(p.specular), 0, 4);
     const int intensity = std::clamp<int>(static_cast<int32_t>(p.paintOpacity), 0, 4);
@@ -101,7 +95,7 @@ void SpaceshipCustomizationData::fromProfile(SpaceshipCustomizationData* record)
 }
 
 void SpaceshipCustomizationData::effectiveFromProfile(SpaceshipCustomizationData* record) {
-    const ProfileData& profile = currentProfile();
+    const ProfileData& profile = *Global::currentProfile();
     if (profile.unlockableOn[UNLOCKABLESPACESHIP_BLACK])
         *record = BLACK_PRESET;
     else if (profile.unlockableOn[UNLOCKABLESPACESHIP_WHITE])

@@ -85,9 +85,6 @@ using LoadPlanetSceneryRPC = GameControllerLoadPlanetSceneryRPC;
         OQA_ASSERT(THEROLE->bAllowNewObjectRegistations);     \
     } while (0)
 
-ProfileData* currentProfile() {
-    return GLOBAL ? &GLOBAL->profiles.profiles[GLOBAL->profiles.currentProfile] : nullptr;
-}
 
 int screenWidth() { return OQA->pGraphics ? OQA->pGraphics->logicalWidth : 0; }
 int screenHeight() { return OQA->pGraphics ? OQA->pGraphics->logicalHeight : 0; }
@@ -164,7 +161,7 @@ void GameController::loadPlanetScenery() {
 
 void GameController::local_construct() {
     // 1. to 3. The profile's difficulty and unlockables.
-    const ProfileData* profile = currentProfile();
+    const ProfileData* profile = Global::currentProfile();
     difficulty = profile ? std::clamp(profile->difficulty, 0, 2) : 0;
     for (int i = 0; i < NUM_UNLOCKABLES; i++)
         unlockables[i] = missionUnlockables[i] = profile && profile->unlockableOn[i] != 0;
@@ -297,7 +294,7 @@ void GameController::local_setWave(int32_t index) {
     planetProgress = std::clamp(static_cast<float>(planet) / 11.0f, 0.0f, 1.0f);
 
     // 6. Games on this computer open the chapter they reach.
-    ProfileData* profile = currentProfile();
+    ProfileData* profile = Global::currentProfile();
     if (profile && isOneMachineGame(currentGameType()) &&
         planet <= PlanetData::NUM_PLANETS - 1 && planet > profile->highestPlanet)
         profile->highestPlanet = planet;
@@ -1315,7 +1312,7 @@ void GameController::enterWaveEnd() {
 }
 
 void GameController::saveProgress(int kind) {
-    ProfileData* profile = currentProfile();
+    ProfileData* profile = Global::currentProfile();
     if (kind == SAVEGAME_WAVE)
         NetRole::consoleLine(L"local_onStateChange", formatString(L"Saving progress: WAVE (%d)", waveIndex));
     else
@@ -1333,7 +1330,7 @@ void GameController::enterSaveProgress() {
     planetStats.add(waveStats);
     gameStats.add(waveStats);
     serverOnly([&] {
-        ProfileData* profile = currentProfile();
+        ProfileData* profile = Global::currentProfile();
         if (currentGameType() == GAME_LOCAL && uncountedGame == 0 && profile && waveIndex >= 1)
             profile->waveStats[std::clamp(difficulty, 0, 2)][waveIndex - 1].add(waveStats);
     });
@@ -1501,7 +1498,7 @@ void GameController::evaluateMedals(bool bPlanetCompleted) {
         if (currentGameType() != GAME_LOCAL) return;
         bool flags[NUM_MEDAL_KINDS];
         getMedalFlags(waveStats, planetStats, bPlanetCompleted, flags);
-        ProfileData* profile = currentProfile();
+        ProfileData* profile = Global::currentProfile();
         const int d = std::clamp(difficulty, 0, 2);
         int32_t total = 0;
         for (int k = 0; k < NUM_MEDAL_KINDS; k++) {
@@ -1525,7 +1522,7 @@ void GameController::finalizeGame(bool bCompleted) {
         if (bCompleted) waveStats.missionsCompleted.add(1);
         planetStats.add(waveStats);
         gameStats.add(waveStats);
-        ProfileData* profile = currentProfile();
+        ProfileData* profile = Global::currentProfile();
         if (!profile) return;
         const int d = std::clamp(difficulty, 0, 2);
         if (uncountedGame == 0) {

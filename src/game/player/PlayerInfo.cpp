@@ -46,7 +46,6 @@ uint32_t swapRedBlue(uint32_t c) { return (c & 0xFF00FF00u) | ((c & 0xFFu) << 16
 
 constexpr int MAX_PLAYER_ID = 15;
 
-ProfileData* currentProfile() { return GLOBAL ? &GLOBAL->profiles.profiles[GLOBAL->profiles.currentProfile] : nullptr; }
 
 int32_t saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
@@ -190,7 +189,7 @@ void PlayerInfo::local_setLives(int32_t n) {
     lives = n;
     serverOnly([&] {
         NetRole* role = NetRole::getCurrent();
-        ProfileData* profile = currentProfile();
+        ProfileData* profile = Global::currentProfile();
         if (role && role->gameType == GAME_LOCAL && profile) profile->savedLives = lives;
     });
     if (lives <= 0) bGameOver = true;
@@ -414,7 +413,7 @@ void PlayerInfo::local_setPing(float seconds) { ping = seconds; }
 // ---- owner steps
 
 void PlayerInfo::sendPaintRequests(int p) {
-    ProfileData* profile = currentProfile();
+    ProfileData* profile = Global::currentProfile();
     if (!profile) return;
     const SpaceshipCustomizationData& d = profile->paintJob;
     uint32_t f[12] = {d.bodyColor,
@@ -589,7 +588,7 @@ void PlayerInfo::serializeSavegame(int kind, Packet& packet) {
     if (auto* local = dynamic_cast<LocalPacket*>(&packet)) local->doLocalObjectID(this);
     if (kind == ProfileData::SAVEGAME_WAVE) {
         packet.doInt(&score);
-        ProfileData* profile = currentProfile();
+        ProfileData* profile = Global::currentProfile();
         if (packet.bWriting && profile) profile->savedLives = lives;
         packet.doInt(&lives);
         if (!packet.bWriting && profile && profile->savedLives < lives) lives = profile->savedLives;

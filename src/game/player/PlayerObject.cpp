@@ -803,7 +803,7 @@ void PlayerObject::serializeSavegame(int kind, Packet& packet) {
     int32_t level = primaryWeapon ? primaryWeapon->powerLevel : 0;
     packet.doInt(&type);
     packet.doInt(&level);
-    ProfileData* profile = GLOBAL ? &GLOBAL->profiles.profiles[GLOBAL->profiles.currentProfile] : nullptr;
+    ProfileData* profile = Global::currentProfile();
     if (packet.bWriting && profile) profile->savedPowerLevel = level;
     // 4. A ship that was never constructed (a check of the bytes) goes
     // through six stations of its own, alive until the part is read.

@@ -48,14 +48,8 @@ UnlockablePanel::UnlockablePanel(const std::wstring& title_, const std::wstring&
 
 UnlockablePanel::~UnlockablePanel() = default;
 
-ProfileData* UnlockablePanel::currentProfile() {
-    if (!GLOBAL) return nullptr;
-    ProfileManager& profiles = GLOBAL->profiles;
-    return &profiles.profiles[profiles.currentProfile];
-}
-
 void UnlockablePanel::tick(double time, double delta) {
-    ProfileData* profile = currentProfile();
+    ProfileData* profile = Global::currentProfile();
     // 1-2. The state follows the profile; a change rebuilds at once.
     if (profile && index >= 0 && index < NUM_UNLOCKABLES) {
         int32_t next = STATE_AFFORDABLE;
@@ -128,7 +122,7 @@ void UnlockablePanel::onStateTimeout() {
     }
 
     // 6. Off and On once owned.
-    ProfileData* profile = currentProfile();
+    ProfileData* profile = Global::currentProfile();
     if (state == STATE_OWNED && profile) {
         auto* choice = new MenuTextChoice(L"", L"", &profile->unlockableOn[index], 0, 1, x, y - 100.0f, z,
                                           TEXT_OFF);

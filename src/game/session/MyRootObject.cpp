@@ -55,9 +55,6 @@ OQA_RPC(AddSystemMessageRPC, MyRootObject, local_addSystemMessage, 0x58a6fe57, R
         OQA_ASSERT(THEROLE->bAllowNewObjectRegistations); \
     } while (0)
 
-ProfileData* currentProfile() {
-    return GLOBAL ? &GLOBAL->profiles.profiles[GLOBAL->profiles.currentProfile] : nullptr;
-}
 
 std::wstring formatLanguageText(int id, const std::wstring& name) {
     if (!OQA->pLanguage) return name;
@@ -113,7 +110,7 @@ void MyRootObject::start() {
 }
 
 bool MyRootObject::isSavegameValid(int kind) const {
-    const ProfileData* profile = currentProfile();
+    const ProfileData* profile = Global::currentProfile();
     std::unique_ptr<LocalPacket> packet(profile ? profile->loadSavegamePacket(kind) : nullptr);
     if (!packet) return false;
     // Read on scratch objects that no role knows.
@@ -131,7 +128,7 @@ bool MyRootObject::isSavegameValid(int kind) const {
 }
 
 bool MyRootObject::resumeSavegame(int kind) {
-    ProfileData* profile = currentProfile();
+    ProfileData* profile = Global::currentProfile();
     if (!profile || !profile->bSavedGame[kind]) return false;
     if (!isSavegameValid(kind)) {
         // A damaged save is dropped, so that the next start does not meet it.
