@@ -104,7 +104,7 @@ bool inRange(int32_t value, int32_t low, int32_t high) { return value >= low && 
 
 GameController* GameController::getCurrent() {
     NetRole* role = NetRole::getCurrent();
-    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    auto* root = rootOf(role);
     return root ? root->gameController.get() : nullptr;
 }
 
@@ -1052,7 +1052,7 @@ void playDataStream(const wchar_t* name) {
 // The solo player of a local game with one player, else NULL.
 PlayerInfo* soloPlayerInfo() {
     NetRole* role = NetRole::getCurrent();
-    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    auto* root = rootOf(role);
     if (!root || role->gameType != GAME_LOCAL || root->countPlayers() != 1) return nullptr;
     return root->findSoloPlayerInfo();
 }
@@ -1066,7 +1066,7 @@ double GameController::sceneryDelay(double withLevel, double without) const {
 std::vector<PlayerInfo*> GameController::livePlayers() const {
     std::vector<PlayerInfo*> players;
     NetRole* role = NetRole::getCurrent();
-    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    auto* root = rootOf(role);
     OqaBase* list = root ? root->playerInfoList.get() : nullptr;
     if (!list) return players;
     for (BasicLink* link = list->firstChild; link; link = link->next) {
@@ -1146,7 +1146,7 @@ void GameController::showStory(int32_t story) {
     stack->netPostReplicateAll();
     stack->netPostReplicateLateAll();
     NetRole* role = NetRole::getCurrent();
-    if (auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr) root->setContextOverlay(stack);
+    if (auto* root = rootOf(role)) root->setContextOverlay(stack);
 }
 
 void GameController::fadeInMenuStarfield() {

@@ -59,7 +59,7 @@ void PauseOverlay::tickContents(double time, double delta) {
 
 void PauseOverlay::renderContents() {
     NetRole* role = NetRole::getCurrent();
-    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    auto* root = rootOf(role);
     // 1. The frozen game behind the menu.
     if (root && root->gameController) root->gameController->renderContext();
     // 2. and 3. The menu and the pointer.

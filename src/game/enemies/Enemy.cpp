@@ -43,7 +43,7 @@ namespace {
 // The player records whose connection is assigned.
 int countPlayers() {
     NetRole* role = NetRole::getCurrent();
-    MyRootObject* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    MyRootObject* root = rootOf(role);
     return root ? root->countPlayers() : 0;
 }
 

@@ -88,7 +88,7 @@ void EnemyGroup::server_checkEmpty() {
     if (!bDieWhenEmpty || !isEmpty()) return;
     if (bKillOrderBonus && bKilledInOrder && orderedKills > 3) {
         NetRole* role = NetRole::getCurrent();
-        MyRootObject* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+        MyRootObject* root = rootOf(role);
         OqaBase* players = root ? root->playerInfoList.get() : nullptr;
         for (BasicLink* link = players ? players->firstChild : nullptr; link; link = link->next) {
             if (!isLive(link)) continue;

@@ -216,7 +216,7 @@ Vector ContextHud::screenToHud(const Vector& screen) const {
 PlayerInfo* ContextHud::findLocalPlayer(GameController** gc) const {
     NetRole* role = NetRole::getCurrent();
     if (!role || role->isServer()) return nullptr;
-    auto* root = dynamic_cast<MyRootObject*>(role->root);
+    auto* root = rootOf(role);
     if (!root) return nullptr;
     if (gc) *gc = root->gameController.get();
     return root->findLocalPlayerInfo();
@@ -448,7 +448,7 @@ void ContextHud::renderContents() {
 
 void ContextHud::renderScoreboard(FontQuad* font) {
     NetRole* role = NetRole::getCurrent();
-    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    auto* root = rootOf(role);
     if (!root) return;
     const int W2 = screenWidth() / 2;
     const int H2 = screenHeight() / 2;

@@ -328,7 +328,7 @@ void PlayerInfo::resetControlEdges() {
 bool PlayerInfo::isRequestFromOwner(const wchar_t* function) const {
     NetRole* role = NetRole::getCurrent();
     if (!role || role->senderConnectionID < 0) return true;
-    auto* root = dynamic_cast<MyRootObject*>(role->root);
+    auto* root = rootOf(role);
     if (root && root->findSendingPlayerInfo() == this) return true;
     NetRole::consoleLine(function, formatString(L"Ignored: connection %lld does not own player %d.",
                                                 static_cast<long long>(role->senderConnectionID), playerID));
@@ -376,7 +376,7 @@ void PlayerInfo::local_sendChatMessage(const std::wstring& text) {
         if (static_cast<uint32_t>(c) >= 0x20) line += c;
     NetRole::consoleLine(L"local_sendChatMessage", L"Chat message: " + line);
     NetRole* role = NetRole::getCurrent();
-    if (auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr)
+    if (auto* root = rootOf(role))
         root->addSystemMessage(name + L": " + line, true);
     if (PlayerObject* ship = pPlayerObject.get()) ship->say(0, line, 0.0);
 }
@@ -459,7 +459,7 @@ void PlayerInfo::tickOwner(double dt) {
         ownerAim = GLOBAL->pContextManager->pPointerLayer->pointerPos;
 
     // 3. An overlay or the chat entry holds the controls.
-    auto* root = dynamic_cast<MyRootObject*>(role->root);
+    auto* root = rootOf(role);
     const bool bHeld = root && (root->contextOverlay || root->chatEntry);
     if (!bHeld) {
         // 4. Keys and joystick.

@@ -29,7 +29,7 @@ ContextOverlay::ContextOverlay() { bKeyNavigation = false; }
 void ContextOverlay::tickContents(double time, double delta) {
     ContextMenu::tickContents(time, delta);
     NetRole* role = NetRole::getCurrent();
-    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    auto* root = rootOf(role);
 
     // 2. A continue key, unless the chat entry takes the keys; the second
     // local player's copy takes none.

@@ -73,7 +73,7 @@ std::wstring GameClient::getCrashTrafficPath() const { return getUserDataFolder(
 
 void GameClient::tick(double time, double delta) {
     // 1. A new wave restarts the crash recording.
-    auto* rootObject = dynamic_cast<MyRootObject*>(root);
+    auto* rootObject = rootOf(this);
     GameController* controller = rootObject ? rootObject->gameController.get() : nullptr;
     if (controller && controller->bRestartTrafficRecording) {
         if (recordsCrashTraffic()) startRecording(getCrashTrafficPath());

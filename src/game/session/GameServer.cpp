@@ -34,7 +34,7 @@ void GameServer::render() {
 void GameServer::onDisconnect(Node* node) {
     Server::onDisconnect(node);
     if (!owner || gameType != GAME_INTERNET) return;
-    auto* rootObject = dynamic_cast<MyRootObject*>(root);
+    auto* rootObject = rootOf(this);
     if (rootObject && OQA->pLanguage)
         rootObject->addSystemMessage(OQA->pLanguage->getText(TEXT_INVITINGPLAYERS), false);
 }

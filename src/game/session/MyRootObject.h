@@ -95,11 +95,11 @@ private:
     void testPauseKeys();
 };
 
+// A role's root; null without a role or before the game's root is there.
+inline MyRootObject* rootOf(const NetRole* role) { return role ? dynamic_cast<MyRootObject*>(role->root) : nullptr; }
+
 // The current role's root; null without a role.
-inline MyRootObject* currentRoot() {
-    NetRole* role = NetRole::getCurrent();
-    return role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
-}
+inline MyRootObject* currentRoot() { return rootOf(NetRole::getCurrent()); }
 
 // The current role's game type; GAME_LOCAL without a role.
 inline int32_t currentGameType() {
