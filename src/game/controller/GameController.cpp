@@ -47,6 +47,7 @@
 #include "game/editor/LevelFile.h"
 #include "game/effects/ArtifactReveal.h"
 #include "game/framework/CollisionCircle.h"
+#include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/PacketPointers.h"
 #include "game/hud/ContextHud.h"
@@ -78,25 +79,9 @@ using SetWaveRPC = GameControllerSetWaveRPC;
 using PlayMusicRPC = GameControllerPlayMusicRPC;
 using LoadPlanetSceneryRPC = GameControllerLoadPlanetSceneryRPC;
 
-// The creation check of every registration.
-#define ASSERT_MAY_REGISTER()                                 \
-    do {                                                      \
-        OQA_ASSERT(THEROLE!=NULL);                            \
-        OQA_ASSERT(THEROLE->bAllowNewObjectRegistations);     \
-    } while (0)
-
 
 int screenWidth() { return OQA->pGraphics ? OQA->pGraphics->logicalWidth : 0; }
 int screenHeight() { return OQA->pGraphics ? OQA->pGraphics->logicalHeight : 0; }
-
-// A registered object for the controller; on a client whose UID is already
-// taken the object is not kept (the role has marked the packet malformed).
-template <class T>
-T* registered(T* object) {
-    if (THEROLE->registerObject(object, 0)) return object;
-    delete object;
-    return nullptr;
-}
 
 bool inRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
 
@@ -176,8 +161,7 @@ void GameController::local_construct() {
 
     // 6. The contexts, in drawing order.
     auto attach = [this](auto& ref, auto* object) {
-        ASSERT_MAY_REGISTER();
-        if (!registered(object)) return false;
+        if (!registerInOrder(object)) return false;
         ref.set(object);
         addChild(object);
         return true;
@@ -187,8 +171,7 @@ void GameController::local_construct() {
         return;
 
     // 7. The holder of deferred enemies, outside the tree.
-    ASSERT_MAY_REGISTER();
-    auto* holder = registered(new OqaBase());
+    auto* holder = registerInOrder(new OqaBase());
     if (!holder) return;
     deferredEnemies.set(holder);
 
@@ -200,8 +183,7 @@ void GameController::local_construct() {
         &layerScenery4,
     };
     for (ObjectRef<OqaBase>* layer : layers) {
-        ASSERT_MAY_REGISTER();
-        auto* object = registered(new OqaBase());
+        auto* object = registerInOrder(new OqaBase());
         if (!object) return;
         layer->set(object);
         contextPlayfield->addChild(object);
@@ -973,8 +955,7 @@ Vector dropPoint(const GameController& gc, NetRole* role) {
 void GameController::dropPowerup(PlayerInfo* reservedPlayer) {
     OQA_ASSERT(THEROLE!=NULL);
     const Vector point = dropPoint(*this, THEROLE);
-    OQA_ASSERT(THEROLE->bAllowNewObjectRegistations);
-    CollectibleAtom* atom = registered(new CollectibleAtom());
+    CollectibleAtom* atom = registerInOrder(new CollectibleAtom());
     if (!atom) return;
     atom->construct(reservedPlayer, point);
     atom->netPostReplicateAll();
@@ -985,8 +966,7 @@ void GameController::dropPowerup(PlayerInfo* reservedPlayer) {
 void GameController::dropGift(int32_t weaponKind) {
     OQA_ASSERT(THEROLE!=NULL);
     const Vector point = dropPoint(*this, THEROLE);
-    OQA_ASSERT(THEROLE->bAllowNewObjectRegistations);
-    CollectibleGift* gift = registered(new CollectibleGift());
+    CollectibleGift* gift = registerInOrder(new CollectibleGift());
     if (!gift) return;
     gift->construct(weaponKind, point);
     gift->netPostReplicateAll();
@@ -1008,11 +988,7 @@ Wave* GameController::createWaveObject() {
     OQA_ASSERT(cls->isDerivedFrom(&Wave::classRecord));
     Wave* wave = static_cast<Wave*>(static_cast<BasicLink*>(cls->createObject()));
     // 3. to 4. Registered with the role.
-    ASSERT_MAY_REGISTER();
-    if (!THEROLE->registerObject(wave, 0)) {
-        delete wave;
-        return nullptr;
-    }
+    if (!registerInOrder(wave)) return nullptr;
     // 5. to 6. The variant, then the post-replication calls.
     wave->setVariant(cellVariant);
     wave->netPostReplicateAll();
@@ -1139,8 +1115,7 @@ void GameController::local_onStateChange() {
 }
 
 void GameController::showStory(int32_t story) {
-    ASSERT_MAY_REGISTER();
-    auto* stack = registered(new OverlayStack());
+    auto* stack = registerInOrder(new OverlayStack());
     if (!stack) return;
     stack->setStory(story);
     stack->netPostReplicateAll();

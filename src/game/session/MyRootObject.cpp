@@ -24,6 +24,7 @@
 #include "fx/TextLine.h"
 #include "game/controller/GameController.h"
 #include "game/controller/PauseOverlay.h"
+#include "game/framework/CreateInOrder.h"
 #include "game/framework/PacketPointers.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
@@ -49,24 +50,10 @@ OQA_RPC(FinishOverlayRPC, MyRootObject, local_finishOverlay, 0x3454081d,
 OQA_RPC(AddSystemMessageRPC, MyRootObject, local_addSystemMessage, 0x58a6fe57, RPC::RUNS_ON_CLIENTS,
         WideString<256>, bool);
 
-#define ASSERT_MAY_REGISTER()                             \
-    do {                                                  \
-        OQA_ASSERT(THEROLE!=NULL);                        \
-        OQA_ASSERT(THEROLE->bAllowNewObjectRegistations); \
-    } while (0)
-
 
 std::wstring formatLanguageText(int id, const std::wstring& name) {
     if (!OQA->pLanguage) return name;
     return formatString(OQA->pLanguage->getText(id).c_str(), name.c_str());
-}
-
-// Registered with the current role; on failure the object is deleted and NULL returned.
-template <class T>
-T* registered(T* object) {
-    if (THEROLE->registerObject(object, 0)) return object;
-    delete object;
-    return nullptr;
 }
 
 }  // namespace
@@ -88,15 +75,13 @@ void MyRootObject::start() {
     NetRootObject::start();
 
     // 2. and 3. The player list.
-    ASSERT_MAY_REGISTER();
-    OqaBase* list = registered(new OqaBase());
+    OqaBase* list = registerInOrder(new OqaBase());
     if (!list) return;
     addChild(list);
     playerInfoList.set(list);
 
     // 4. The controller.
-    ASSERT_MAY_REGISTER();
-    GameController* controller = registered(new GameController());
+    GameController* controller = registerInOrder(new GameController());
     if (!controller) return;
     gameController.set(controller);
     controller->construct();
@@ -146,8 +131,7 @@ bool MyRootObject::resumeSavegame(int kind) {
     controller->resumeSavedGame();
 
     // 9. The placeholder player the first client takes over.
-    ASSERT_MAY_REGISTER();
-    PlayerInfo* record = registered(new PlayerInfo());
+    PlayerInfo* record = registerInOrder(new PlayerInfo());
     if (!record) return true;
     record->construct(UNASSIGNED_CONNECTION_ID, getAvailablePlayerID(), L"DummyPlayer");
     record->netPostReplicateAll();
@@ -205,8 +189,7 @@ void MyRootObject::server_playerConnected(Node* node) {
             if (NetRole* role = THEROLE) role->dropNode(node);
             return;
         }
-        ASSERT_MAY_REGISTER();
-        record = registered(new PlayerInfo());
+        record = registerInOrder(new PlayerInfo());
         if (!record) return;
         record->construct(node->nodeUID, id, name);
         record->netPostReplicateAll();
@@ -355,8 +338,7 @@ void MyRootObject::testPauseKeys() {
             }
         if (!bPause) continue;
         if (contextOverlay) return;
-        ASSERT_MAY_REGISTER();
-        PauseOverlay* overlay = registered(new PauseOverlay());
+        PauseOverlay* overlay = registerInOrder(new PauseOverlay());
         if (overlay) setContextOverlay(overlay);
         return;
     }
