@@ -468,7 +468,7 @@ void GameController::serializeSavegame(int kind, Packet& packet) {
         if (!packet.bWriting)
             for (int i = 0; i < NUM_TALLIES; i++) table[i] = record.getI32(4 * i);
     }
-    if (kind != SAVEGAME_WAVE) return;
+    if (kind != ProfileData::SAVEGAME_WAVE) return;
     uint8_t stats[Stats::SIZE];
     for (Stats* record : {&planetStats, &gameStats}) {
         if (packet.bWriting) record->write(RecordBytes(stats, Stats::SIZE));
@@ -998,11 +998,6 @@ Wave* GameController::createWaveObject() {
 
 namespace {
 
-// Bonus kinds given by the flow.
-constexpr int32_t BONUS_CHARITY = 7;
-constexpr int32_t BONUS_CLEANSWEEP = 9;
-constexpr int32_t BONUS_MEDALS = 11;
-
 std::wstring languageText(int32_t id) { return OQA->pLanguage ? OQA->pLanguage->getText(id) : std::wstring(); }
 
 std::wstring keyName(int32_t code) {
@@ -1133,7 +1128,7 @@ void GameController::fadeInMenuStarfield() {
 
 void GameController::enterPlanetStart() {
     // 1. to 2. The planet's story; the controller stands still while it plays.
-    showStory(planet < NUMPLANETS ? planet + 1 : 0);
+    showStory(planet < PlanetData::NUM_PLANETS ? planet + 1 : 0);
     // 3. to 5.
     discardHeldObject();
     if (OqaBase* bullets = layerPlayerBullets.get()) bullets->deleteChildren();
@@ -1177,7 +1172,7 @@ void GameController::enterFirstPlanetTips() {
         }
     }
     // 3. The ship arrived through hyperspace.
-    if (planet > 0 && planet <= NUMPLANETS && planetData.enterHyperspace(planet - 1))
+    if (planet > 0 && planet <= PlanetData::NUM_PLANETS && planetData.enterHyperspace(planet - 1))
         playDataSound(L"hyperspaceEngineStop");
     gotoState(GC_CHAPTERBANNER, 3.0);
 }
@@ -1233,7 +1228,7 @@ void GameController::enterWaveSetup() {
         const int32_t level = weapon ? weapon->powerLevel : 0;
         if (level >= need) continue;
         for (int32_t i = level; i < need; i++) dropPowerup(player);
-        player->giveBonus(BONUS_CHARITY, 0);
+        player->giveBonus(PlayerInfo::BONUS_CHARITY, 0);
     }
     // 8.
     if (sceneryLevel) {
@@ -1261,14 +1256,15 @@ void GameController::enterWaveEnd() {
         wave->endWave();
         if (wave->bCleanSweep && !wave->bCleanSweepLost &&
             waveStats.enemiesSpawned.get() == waveStats.enemiesKilled.get())
-            for (PlayerInfo* player : livePlayers()) player->giveBonus(BONUS_CLEANSWEEP, waveStats.enemiesKilled.get());
+            for (PlayerInfo* player : livePlayers())
+                player->giveBonus(PlayerInfo::BONUS_CLEANSWEEP, waveStats.enemiesKilled.get());
     }
     // 3. to 5.
     waveStats.wavesFlown.add(1);
     setWave(waveIndex + 1);
     NetRole::consoleLine(L"local_onStateChange", formatString(L"Wave is now %d", waveIndex));
     // 6. to 9.
-    if (planet == NUMPLANETS) {
+    if (planet == PlanetData::NUM_PLANETS) {
         for (PlayerInfo* player : livePlayers()) {
             player->addScore(player->lives * 25000);
             player->addScore(player->missiles * 10000);
@@ -1288,7 +1284,7 @@ void GameController::enterWaveEnd() {
 
 void GameController::saveProgress(int kind) {
     ProfileData* profile = Global::currentProfile();
-    if (kind == SAVEGAME_WAVE)
+    if (kind == ProfileData::SAVEGAME_WAVE)
         NetRole::consoleLine(L"local_onStateChange", formatString(L"Saving progress: WAVE (%d)", waveIndex));
     else
         NetRole::consoleLine(L"local_onStateChange", formatString(L"Saving progress: PLANET (%d)", planet));
@@ -1300,7 +1296,7 @@ void GameController::saveProgress(int kind) {
 
 void GameController::enterSaveProgress() {
     const bool bPlanetDone = waveInPlanet == 0;
-    const bool bCampaignDone = planet == NUMPLANETS;
+    const bool bCampaignDone = planet == PlanetData::NUM_PLANETS;
     // 1. to 4. The statistics move up; medals for the wave (and the planet).
     planetStats.add(waveStats);
     gameStats.add(waveStats);
@@ -1325,8 +1321,8 @@ void GameController::enterSaveProgress() {
     } else {
         serverOnly([&] {
             if (currentGameType() != GAME_LOCAL) return;
-            saveProgress(SAVEGAME_WAVE);
-            if (bPlanetDone) saveProgress(SAVEGAME_PLANET);
+            saveProgress(ProfileData::SAVEGAME_WAVE);
+            if (bPlanetDone) saveProgress(ProfileData::SAVEGAME_PLANET);
         });
     }
     serverOnly([] {
@@ -1395,7 +1391,7 @@ void GameController::enterGameOver() {
 void GameController::enterGameOverBanner() {
     setMessage(2, TEXT_GAMEOVER, std::wstring(), 7.0f);
     playDataStream(L"soundGameOver");
-    const std::wstring tip = planetData.getGameOverHint(std::min(planet, NUMPLANETS - 1), waveInPlanet);
+    const std::wstring tip = planetData.getGameOverHint(std::min(planet, PlanetData::NUM_PLANETS - 1), waveInPlanet);
     if (!tip.empty()) showTip(0, tip, 5.0f);
     gotoState(GC_GAMEOVERTRANSITION, 10.0);
 }
@@ -1483,7 +1479,7 @@ void GameController::evaluateMedals(bool bPlanetCompleted) {
             total += flag;
         }
         if (total <= 0) return;
-        if (PlayerInfo* solo = soloPlayerInfo()) solo->giveBonus(BONUS_MEDALS, total);
+        if (PlayerInfo* solo = soloPlayerInfo()) solo->giveBonus(PlayerInfo::BONUS_MEDALS, total);
     });
 }
 

@@ -34,8 +34,6 @@ public:
     static constexpr int NUM_TALLIES = ::NUM_TALLIES;
     static constexpr int NUM_LAYERS = 16;
     static constexpr int MAX_WAVE_INDEX = 120;
-    // Saved-game kinds.
-    enum { SAVEGAME_WAVE = 0, SAVEGAME_PLANET = 1 };
 
     // Children of the controller, in drawing order: background, play field,
     // foreground, HUD. References: a peer's delete clears them.
@@ -147,8 +145,6 @@ public:
     // A new wave for waveIndex, registered, its variant set and its
     // post-replication calls run; fatal "Unknown wave." outside 0-119.
     Wave* createWaveObject();
-    // 12: the campaign is complete.
-    static constexpr int NUMPLANETS = 12;
 
 private:
     // The entry actions of each state.

@@ -819,7 +819,7 @@ void PlayerObject::serializeSavegame(int kind, Packet& packet) {
         return;
     }
     if (packet.hasError() || !isValidUID()) return;
-    if (kind == GameController::SAVEGAME_WAVE && profile && profile->savedPowerLevel < level)
+    if (kind == ProfileData::SAVEGAME_WAVE && profile && profile->savedPowerLevel < level)
         level = profile->savedPowerLevel;
     installWeapon(type, level);
 }
