@@ -40,6 +40,7 @@
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 #include "game/session/MyRootObject.h"
+#include "game/vocabulary/ControllerState.h"
 #include "platform/NetAddress.h"
 #include "platform/ProgramRandom.h"
 #include "support/GameRig.h"
@@ -325,7 +326,7 @@ inline std::vector<Bytes> makeSeeds(Stage& stage) {
         Node* guest = nullptr;
         std::unique_ptr<FuzzServer> server = stage.makeServer(&guest);
         std::vector<Bytes> frames;
-        RolePair::as(server.get(), [&] { GameRig::controllerOf(server.get())->gotoState(GameController::STATE_START, 0); });
+        RolePair::as(server.get(), [&] { GameRig::controllerOf(server.get())->gotoState(GC_START, 0); });
         for (int frame = 0; frame < SESSIONFRAMES; ++frame) {
             RolePair::as(server.get(), [&] { server->root->tick(frame * GameRig::FRAME, GameRig::FRAME); });
             if (server->outPacket->usedLength() > 0) frames.push_back(bytesOf(*server->outPacket));

@@ -25,6 +25,7 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "platform/Color.h"
 #include "platform/NetAddress.h"
 #include "platform/Platform.h"
@@ -39,10 +40,6 @@ Global::ScreenStackHooks Global::screenStackHooks = {};
 OQA_IMPLEMENT_CLASS(Global, OQA_ROOT(Global), OQA_NO_FACTORY)
 
 namespace {
-
-// String IDs of the language table.
-constexpr int THOUSANDSEPARATOR = 6;
-constexpr int DECIMALSEPARATOR = 7;
 
 const std::wstring& languageText(int id) { return OQA->pLanguage->getText(id); }
 
@@ -188,9 +185,15 @@ Context* Global::getActiveScreen() const {
     return screenStackHooks.getActive(pContextManager);
 }
 
+ProfileData* Global::currentProfile() {
+    if (!GLOBAL) return nullptr;
+    ProfileManager& manager = GLOBAL->profiles;
+    return &manager.profiles[std::clamp<int>(manager.currentProfile, 0, ProfileManager::NUM_PROFILES - 1)];
+}
+
 std::wstring Global::formatThousands(int32_t value) {
     std::wstring text = formatString(L"%d", value);
-    const std::wstring& separator = languageText(THOUSANDSEPARATOR);
+    const std::wstring& separator = languageText(TEXT_THOUSANDSEPARATOR);
     for (size_t k = 3; text.size() > k; k += 4) text.insert(text.size() - k, separator);
     return text;
 }
@@ -201,7 +204,7 @@ std::wstring Global::formatTime(double seconds) {
 }
 
 std::wstring Global::formatTenths(int32_t tenths) {
-    return formatString(L"%d%s%d%%", tenths / 10, languageText(DECIMALSEPARATOR).c_str(), tenths % 10);
+    return formatString(L"%d%s%d%%", tenths / 10, languageText(TEXT_DECIMALSEPARATOR).c_str(), tenths % 10);
 }
 
 uint32_t Global::randomVividColor() {

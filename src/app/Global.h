@@ -77,6 +77,8 @@ public:
     void registerTexture(const std::wstring& name, Texture* texture);
     // The application folder + "QV5demo.dat".
     static std::wstring getDataArchivePath();
+    // The selected profile; NULL without the application object.
+    static ProfileData* currentProfile();
 
     // The screen stack as the root context of every frame; null without one.
     Context* getRootContext() const;

@@ -14,6 +14,7 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "platform/WideText.h"
 #include "engine/audio/OqaAudio.h"
 #include "engine/audio/Sound.h"
@@ -22,10 +23,6 @@
 #include "engine/gfx/FontQuad.h"
 
 namespace {
-
-// String IDs of the language table.
-constexpr int LANGUAGEISOCODE = 2;
-constexpr int LANGUAGECODEPAGE = 3;
 
 ResourceManager& resources() { return *OQA->pResourceManager; }
 FileManager& files() { return *OQA->pFileManager; }
@@ -185,10 +182,10 @@ void Loader::settleLanguageMode() {
         Texture* flags = findResource<Texture>(L"languageFlags");
         for (int32_t row = 0; row < Language::LANGUAGE_COUNT; ++row) {
             if (!language.isLanguageEnabled(row)) continue;
-            std::wstring archive = mainArchive() + L"." + *language.texts[row][LANGUAGECODEPAGE];
+            std::wstring archive = mainArchive() + L"." + *language.texts[row][TEXT_LANGUAGECODEPAGE];
             if (OQA->hq2x == 2) archive += L".hq2x";
             files().verifyFileDisk(archive);
-            const std::wstring& isoCode = *language.texts[row][LANGUAGEISOCODE];
+            const std::wstring& isoCode = *language.texts[row][TEXT_LANGUAGEISOCODE];
             if (!(flags->skins.size() > static_cast<size_t>(Global::screenStackHooks.isoCode2skinIndex(isoCode))))
                 oqaAssertFailed(L"Assertion failed.",
                                 "FIND_RESOURCE(Texture,TT(\"languageFlags\"))->skins.size()>"
@@ -220,7 +217,7 @@ void Loader::soundGroupRes(const std::wstring& name, const std::wstring& memberB
 void Loader::fontRes(const std::wstring& resName, const std::wstring& prefix, const std::wstring& fontName,
                      std::wstring& codePage) {
     // 1. and 2. The code page's archive.
-    if (codePage.empty()) codePage = OQA->pLanguage->getText(LANGUAGECODEPAGE);
+    if (codePage.empty()) codePage = OQA->pLanguage->getText(TEXT_LANGUAGECODEPAGE);
     files().useWad(mainArchive() + L"." + codePage);
 
     // 3. The pages, until the first missing number.

@@ -7,6 +7,7 @@
 
 #include "app/SpaceshipCustomizationData.h"
 #include "app/Stats.h"
+#include "app/Unlockable.h"
 
 class LocalPacket;
 class Packet;
@@ -20,7 +21,6 @@ public:
     static constexpr int NUM_COUNTERS = 40;
     static constexpr int COUNTER_SLOT = 264;
     static constexpr int NUM_MEDALS = 13;
-    static constexpr int NUM_UNLOCKABLES = 31;
     static constexpr int NUM_PLANETS = 12;
     static constexpr int NUM_SAVEGAME_KINDS = 2;
     // The counter of collected keys; medal m at difficulty d is 1 + 13 x d + m.
@@ -113,7 +113,7 @@ static_assert(ProfileData::WAVE_STATS + ProfileData::NUM_DIFFICULTIES * ProfileD
 static_assert(ProfileData::COUNTERS + ProfileData::NUM_COUNTERS * ProfileData::COUNTER_SLOT ==
               ProfileData::UNLOCKABLE_OBTAINED);
 static_assert(1 + ProfileData::NUM_DIFFICULTIES * ProfileData::NUM_MEDALS == ProfileData::NUM_COUNTERS);
-static_assert(ProfileData::UNLOCKABLE_OBTAINED + ProfileData::NUM_UNLOCKABLES == ProfileData::RESERVED_1);
-static_assert(ProfileData::UNLOCKABLE_ON + 4 * ProfileData::NUM_UNLOCKABLES == ProfileData::DIFFICULTY);
+static_assert(ProfileData::UNLOCKABLE_OBTAINED + NUM_UNLOCKABLES == ProfileData::RESERVED_1);
+static_assert(ProfileData::UNLOCKABLE_ON + 4 * NUM_UNLOCKABLES == ProfileData::DIFFICULTY);
 static_assert(ProfileData::PAINT_JOB + SpaceshipCustomizationData::SIZE == ProfileData::END);
 static_assert(ProfileData::END == ProfileData::SIZE);

@@ -4,6 +4,7 @@
 
 #include "app/Global.h"
 #include "app/RecordBytes.h"
+#include "app/Unlockable.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ const SpaceshipCustomizationData WHITE_PRESET = {0xffffffffu, 0xffffffffu, 1, 0x
                                                  0xffffffffu};
 const SpaceshipCustomizationData GOLD_PRESET = {0xff1882d5u, 0xff1ca1f9u, 0, 0, 1, 0xff1882d5u, 0, 0,
                                                 0xff1882d5u, 0xff79c9ffu, 0, 0xff79e4ffu};
-
-const ProfileData& currentProfile() {
-    const ProfileManager& profiles = GLOBAL->profiles;
-    const int slot = std::clamp<int>(profiles.currentProfile, 0, ProfileManager::NUM_PROFILES - 1);
-    return profiles.profiles[slot];
-}
 
 }  // namespace
 
@@ -78,7 +73,7 @@ void SpaceshipCustomizationData::read(const RecordBytes& in) {
 }
 
 void SpaceshipCustomizationData::fromProfile(SpaceshipCustomizationData* record) {
-    const SpaceshipCustomizationData& p = currentProfile().paintJob;
+    const SpaceshipCustomizationData& p = Global::currentProfile()->paintJob;
     // Levels from a file are brought into 0..4 before they index or scale.
     const int shine = std::clamp<int>(static_cast<int32_t>(p.specular), 0, 4);
     const int intensity = std::clamp<int>(static_cast<int32_t>(p.paintOpacity), 0, 4);
@@ -100,12 +95,12 @@ void SpaceshipCustomizationData::fromProfile(SpaceshipCustomizationData* record)
 }
 
 void SpaceshipCustomizationData::effectiveFromProfile(SpaceshipCustomizationData* record) {
-    const ProfileData& profile = currentProfile();
-    if (profile.unlockableOn[UNLOCK_BLACK])
+    const ProfileData& profile = *Global::currentProfile();
+    if (profile.unlockableOn[UNLOCKABLESPACESHIP_BLACK])
         *record = BLACK_PRESET;
-    else if (profile.unlockableOn[UNLOCK_WHITE])
+    else if (profile.unlockableOn[UNLOCKABLESPACESHIP_WHITE])
         *record = WHITE_PRESET;
-    else if (profile.unlockableOn[UNLOCK_GOLD])
+    else if (profile.unlockableOn[UNLOCKABLESPACESHIP_GOLD])
         *record = GOLD_PRESET;
     else
         fromProfile(record);

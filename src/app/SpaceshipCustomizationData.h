@@ -10,8 +10,6 @@ class RecordBytes;
 
 struct SpaceshipCustomizationData {
     static constexpr int SIZE = 48;
-    // Unlockables that replace the profile's paint job, strongest last.
-    enum { UNLOCK_GOLD = 28, UNLOCK_WHITE = 29, UNLOCK_BLACK = 30 };
 
     uint32_t bodyColor = 0;
     uint32_t cockpitColor = 0;

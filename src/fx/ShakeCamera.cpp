@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/object/BasicLink.h"
 #include "engine/gfx/Interpolation.h"
 #include "fx/TimedCamera.h"
 
@@ -31,7 +32,7 @@ void ShakeCamera::postTick(double time, double delta) {
     for (BasicLink* link = firstChild; link;) {
         BasicLink* following = link->next;
         TimedCamera* move = dynamic_cast<TimedCamera*>(link);
-        if (move && !move->bDestroyRequested && !move->bInactive) {
+        if (move && isLive(move)) {
             if (move->delay > 0.0) {
                 move->delay -= delta;
             } else {

@@ -1,5 +1,6 @@
 #include "fx/TextBlockLabel.h"
 
+#include "engine/core/object/BasicLink.h"
 #include "engine/gfx/FontQuad.h"
 #include "fx/TextLabel.h"
 #include "fx/TextLine.h"
@@ -63,7 +64,7 @@ void TextBlockLabel::render() {
 void TextBlockLabel::updateVisuals() {
     Renderable::updateVisuals();
     for (BasicLink* link = firstChild; link; link = link->next) {
-        if (link->bDestroyRequested || link->bInactive) continue;
+        if (!isLive(link)) continue;
         static_cast<Renderable*>(link)->setMatrix(Xform);
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -11,8 +12,6 @@ namespace {
 // Frames of "languageFlags", in order.
 const wchar_t* const FLAG_CODES[] = {L"en", L"fr", L"de", L"it", L"es", L"ru", L"he", L"el",
                                      L"pl", L"ro", L"pt", L"ja", L"ko", L"cs", L"nl"};
-
-constexpr int LANGUAGEISOCODE = 2;
 
 }  // namespace
 
@@ -42,7 +41,7 @@ int autodetectLanguage() {
     OQA_LOG(L"Trying to autodetect system language '%s'...", code.c_str());
     const Language& language = *OQA->pLanguage;
     for (int32_t row = 0; row < Language::LANGUAGE_COUNT; ++row) {
-        if (language.isLanguageEnabled(row) && *language.texts[row][LANGUAGEISOCODE] == code) {
+        if (language.isLanguageEnabled(row) && *language.texts[row][TEXT_LANGUAGEISOCODE] == code) {
             OQA_LOG(L"Found match.");
             return row;
         }

@@ -10,6 +10,7 @@
 #include "engine/core/TimeKeeper.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "menu/ContextLanguageSelect.h"
 #include "menu/ContextMessageBox.h"
 #include "menu/MousePointer.h"
@@ -20,12 +21,6 @@
 OQA_IMPLEMENT_CLASS_ID(ContextManager, 0xB4734C80u, OQA_PARENT(Context), OQA_NO_FACTORY)
 
 namespace {
-
-constexpr int KEY_ESCAPE = 1;
-// String IDs of the back key's confirmation.
-constexpr int TEXT_CONFIRM = 443;
-constexpr int TEXT_YES = 444;
-constexpr int TEXT_NO = 445;
 
 void clearPointerFocus() {
     if (OQA->pPointerEventManager) OQA->pPointerEventManager->setFocus(nullptr);
@@ -117,7 +112,7 @@ void ContextManager::tickContents(double time, double delta) {
 
     // 5. The back key; screens that ask first get the Yes/No box.
     OqaInput* input = OQA->pInput;
-    if (pActive->bCloseOnEscape && input && input->isKeyDown(KEY_ESCAPE)) {
+    if (pActive->bCloseOnEscape && input && input->isKeyDown(DIK_ESCAPE)) {
         if (pActive->bConfirmEscape) {
             auto* box = new ContextMessageBox();
             if (const Language* language = OQA->pLanguage; language && language->currentLanguage >= 0) {

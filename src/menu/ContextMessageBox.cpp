@@ -6,13 +6,10 @@
 #include "engine/core/Oqa.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "fx/TextLabel.h"
 #include "menu/MenuButton.h"
 #include "menu/MenuPanel.h"
-
-namespace {
-constexpr int TEXT_OK = 446;
-}
 
 ContextMessageBox::ContextMessageBox() {
     bDeleteOnClose = true;

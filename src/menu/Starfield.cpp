@@ -7,6 +7,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Context.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"
 
 OQA_IMPLEMENT_CLASS(Starfield, OQA_PARENT(Renderable), OQA_NO_FACTORY)
@@ -39,7 +40,7 @@ float wrap(float x, float size) {
 
 Starfield::Starfield(bool hyperspace) : bHyperspace(hyperspace ? 1 : 0) {
     bSkipVisibility = true;
-    direction.setValue(1.5707964f);
+    direction.setValue(HALF_PI);
     setStyle(STYLE_DEFAULT);
 }
 

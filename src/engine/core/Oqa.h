@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/FrameLimiter.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/core/object/OwnerLink.h"
 #include "engine/core/object/RuntimeClass.h"
 #include "platform/Platform.h"
@@ -120,7 +121,7 @@ public:
         liveObjectWalks = &walk;
         for (BasicLink* link = allObjectsList.firstChild; link;) {
             walk.following = link->next;
-            if (!link->bDestroyRequested && !link->bInactive) fn(static_cast<OwnerLink*>(link)->owner);
+            if (isLive(link)) fn(static_cast<OwnerLink*>(link)->owner);
             link = walk.following;
         }
         liveObjectWalks = walk.outer;

@@ -11,6 +11,7 @@
 #include "engine/core/TimeKeeper.h"
 #include "engine/core/TouchPoint.h"
 #include "engine/core/io/MemoryIniFile.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "platform/WideText.h"
@@ -370,7 +371,7 @@ namespace {
 template <class Fn>
 bool anyLivePoint(const OqaBase* list, Fn fn) {
     for (BasicLink* link = list->firstChild; link; link = link->next)
-        if (!link->bDestroyRequested && !link->bInactive && fn(static_cast<TouchPoint*>(link))) return true;
+        if (isLive(link) && fn(static_cast<TouchPoint*>(link))) return true;
     return false;
 }
 }  // namespace

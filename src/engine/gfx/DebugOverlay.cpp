@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "engine/audio/OqaAudio.h"
+#include "engine/core/DebugFlags.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/core/TouchPoint.h"
 #include "engine/core/io/MemoryFile.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Console.h"
 #include "engine/gfx/FontGDI.h"
@@ -71,13 +73,13 @@ std::vector<std::wstring> DebugOverlay::buildLines(int debugLevel) {
     std::vector<std::wstring> out;
     Oqa& e = *OQA;
     const double work = std::max(e.markRenderEnd - e.markTickStart, 0.00001);
-    if (debugLevel & 1) {
+    if (debugLevel & DEBUG_FRAME_LINE) {
         const int channels = e.pAudio && !e.pAudio->bNoAudio ? e.pAudio->getNumChannels() : 0;
         const double average = e.frameCount > 0 ? e.totalFrameTime * 1000.0 / e.frameCount : 0.0;
         out.push_back(formatString(L"frame: fps=%.1lf(forced=%.1lf), avg=%.1lfms, accuracy=%.1lfms, %d audio channels",
                                    1.0 / work, e.fps, average, e.frameLimiter.lateness * 1000.0, channels));
     }
-    if (!(debugLevel & 2)) return out;
+    if (!(debugLevel & DEBUG_ENGINE_LINES)) return out;
 
     out.push_back(formatString(L"global clock: %.3lf , delta %.3lf", e.getFrameTime(), e.getFrameDelta()));
     out.push_back(formatString(
@@ -118,7 +120,7 @@ std::vector<std::wstring> DebugOverlay::buildLines(int debugLevel) {
     }
     if (input->touchList) {
         for (BasicLink* link = input->touchList->firstChild; link; link = link->next) {
-            if (link->bDestroyRequested || link->bInactive) continue;
+            if (!isLive(link)) continue;
             const TouchPoint* t = static_cast<const TouchPoint*>(link);
             out.push_back(formatString(L"touch:%d tag:%08x state:%d pos:%.1lf, %.1lf %s usage:%d handled:%x", t->id,
                                        t->tag, static_cast<int>(t->state), static_cast<double>(t->position.x),
@@ -145,7 +147,7 @@ void DebugOverlay::draw() {
         y -= static_cast<float>(font->bitmapFontHeight);
     }
 
-    if (e.debugLevel & 4) drawGraphs(visible.right, visible.bottom);
+    if (e.debugLevel & DEBUG_GRAPHS) drawGraphs(visible.right, visible.bottom);
 }
 
 void DebugOverlay::drawGraphs(float right, float bottom) {

@@ -2,15 +2,12 @@
 
 #include "engine/core/Oqa.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 
 namespace {
 
 bool bOverridden = false;
 FontLanguage::Values overridden;
-
-// IDs of the language facts the fonts read.
-constexpr int LANGUAGECODEPAGE = 3;
-constexpr int LANGUAGECOMPOSITECHARS = 5;
 
 // The engine's language table (reading a text before a language is set is
 // the table's own fatal error); without one, as in tools and engines made
@@ -22,12 +19,12 @@ const FontLanguage::Values english;
 
 std::wstring FontLanguage::getCodePage() {
     if (bOverridden) return overridden.codePage;
-    return language() ? language()->getText(LANGUAGECODEPAGE) : english.codePage;
+    return language() ? language()->getText(TEXT_LANGUAGECODEPAGE) : english.codePage;
 }
 
 std::wstring FontLanguage::getCompositeChars() {
     if (bOverridden) return overridden.compositeChars;
-    return language() ? language()->getText(LANGUAGECOMPOSITECHARS) : english.compositeChars;
+    return language() ? language()->getText(TEXT_LANGUAGECOMPOSITECHARS) : english.compositeChars;
 }
 
 int FontLanguage::getRightToLeft() {

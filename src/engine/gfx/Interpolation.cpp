@@ -7,7 +7,6 @@
 namespace {
 
 // Float value of 3pi/2; the other circle constants are shared.
-constexpr float THREE_HALF_PI = 4.712389f;
 
 // n / (8 * pi) for n = 1..4, pi being the shared float value.
 constexpr double WOBBLE[4] = {0.03978873466575142, 0.07957746933150284, 0.11936620399725427,

@@ -12,6 +12,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/MemoryIniFile.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/gfx/GLCheck.h"
 #include "engine/gfx/Matrix.h"
 #include "engine/gfx/MemoryImageFile.h"
@@ -112,7 +113,7 @@ OqaGraphics::OqaGraphics() {
     }
     OQA_LOG(L"Sorted adapter modes:");
     for (BasicLink* link = videoModes.firstChild; link; link = link->next) {
-        if (link->bDestroyRequested || link->bInactive) continue;
+        if (!isLive(link)) continue;
         OQA_LOG(L" %s", static_cast<VideoMode*>(link)->getDescription().c_str());
     }
 
@@ -195,7 +196,7 @@ void OqaGraphics::addSortedVideoMode(int width, int height) {
     }
     BasicLink* after = nullptr;
     for (BasicLink* link = videoModes.firstChild; link; link = link->next) {
-        if (link->bDestroyRequested || link->bInactive) continue;
+        if (!isLive(link)) continue;
         const VideoMode* mode = static_cast<VideoMode*>(link);
         // Refresh rates and pixel formats of one size make one entry.
         if (mode->width == width && mode->height == height) return;
@@ -222,7 +223,7 @@ void OqaGraphics::calcClosestMatchParameters(bool fullScreen, int width, int hei
         int bestH = 0;
         bool bAnyMode = false;
         for (BasicLink* link = videoModes.firstChild; link; link = link->next) {
-            if (link->bDestroyRequested || link->bInactive) continue;
+            if (!isLive(link)) continue;
             const VideoMode* mode = static_cast<VideoMode*>(link);
             if (!bAnyMode) {
                 bestW = mode->width;
@@ -365,7 +366,7 @@ bool OqaGraphics::restorePresentation(bool notify) {
     for (BasicLink* link = OQA->allObjectsList.firstChild; link;) {
         BasicLink* following = link->next;
         OqaBase* object = static_cast<OwnerLink*>(link)->owner;
-        bool bLive = !link->bDestroyRequested && !link->bInactive && object && !object->bDestroyRequested &&
+        bool bLive = isLive(link) && object && !object->bDestroyRequested &&
                      !object->bInactive;
         if (bLive) object->onPresentationRestored();
         link = following;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/DebugFlags.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
@@ -22,14 +23,6 @@
 OQA_IMPLEMENT_CLASS_ID(Renderable, 0xca6316f4u, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(Renderable))
 
 namespace {
-
-enum : int {
-    DEBUG_OUTLINE = 0x08,
-    DEBUG_COLLISION_CIRCLES = 0x10,
-    DEBUG_BOUNDS_CIRCLES = 0x20,
-    DEBUG_WHITE_OVERLAY = 0x40,
-    DEBUG_CHANGED_XFORM = 0x80,
-};
 
 // Packed colour with a new alpha byte.
 uint32_t withAlpha(uint32_t color, uint32_t alpha) { return (color & 0x00FFFFFFu) | (alpha << 24); }

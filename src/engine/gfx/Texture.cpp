@@ -10,6 +10,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/io/MemoryFile.h"
 #include "engine/core/io/MemoryIniFile.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/gfx/GLCheck.h"
 #include "engine/gfx/GraphicsCounters.h"
 #include "engine/gfx/MemoryImageFile.h"
@@ -388,7 +389,7 @@ std::vector<Texture*> Texture::getTiles() const {
     std::vector<Texture*> tiles;
     if (!tileContainer) return tiles;
     for (BasicLink* link = tileContainer->firstChild; link; link = link->next) {
-        if (link->bDestroyRequested || link->bInactive) continue;
+        if (!isLive(link)) continue;
         if (Texture* tile = dynamic_cast<Texture*>(link)) tiles.push_back(tile);
     }
     return tiles;

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/core/DebugFlags.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/gfx/GLCheck.h"
@@ -15,9 +16,6 @@ OQA_IMPLEMENT_CLASS(VertexBuffer, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(VertexBu
 
 namespace {
 
-// Debug flags of the engine that draw textured geometry a second time.
-constexpr int DEBUG_OUTLINE = 0x08;
-constexpr int DEBUG_WHITE_OVERLAY = 0x40;
 constexpr uint32_t WHITE_OVERLAY_COLOR = 0x40FFFFFFu;
 
 const GLenum PRIMITIVE_MODES[] = {GL_POINTS,    GL_LINES,          GL_LINE_STRIP,

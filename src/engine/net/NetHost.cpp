@@ -7,7 +7,9 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/BasicLink.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "engine/net/DatagramLogLimiter.h"
+#include "engine/net/GameType.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/Node.h"
 #include "engine/net/OqaNetwork.h"
@@ -187,7 +189,7 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
         packet->doUString(&otherIdentity, MAXNAMELENGTH);
         if (malformed()) return false;
         if (!isCompatible(otherIdentity)) {
-            sendRefuse(source, getText(ERRORINCOMPATIBLEGAME));
+            sendRefuse(source, getText(TEXT_ERRORINCOMPATIBLEGAME));
             return false;
         }
         packet->doDoubleAsFloat(otherVersion);
@@ -207,13 +209,14 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
             if (getNodeCount() >= maxNodes) {
                 if (logsAbout(source))
                     consoleLine(bServer, formatString(L"Sending FULL to %s", source.toString().c_str()));
-                sendRefuse(source, getText(ERRORSERVERISFULL));
+                sendRefuse(source, getText(TEXT_ERRORSERVERISFULL));
                 return;
             }
             double otherVersion = 0;
             if (!readIdentityAndVersion(&otherVersion)) return;
             if (minimum > otherVersion + kVersionTolerance) {
-                sendRefuse(source, formatString(getText(ERRORMINVERSIONCLIENT).c_str(), kMinimumVersion, otherVersion));
+                sendRefuse(source,
+                           formatString(getText(TEXT_ERRORMINVERSIONCLIENT).c_str(), kMinimumVersion, otherVersion));
                 return;
             }
             std::wstring name;
@@ -244,7 +247,8 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
             double otherVersion = 0;
             if (!readIdentityAndVersion(&otherVersion)) return;
             if (minimum > otherVersion + kVersionTolerance) {
-                onConnectionFailed(formatString(getText(ERRORMINVERSIONSERVER).c_str(), kMinimumVersion, otherVersion));
+                onConnectionFailed(
+                    formatString(getText(TEXT_ERRORMINVERSIONSERVER).c_str(), kMinimumVersion, otherVersion));
                 return;
             }
             uint32_t serverUID = 0;
@@ -388,7 +392,7 @@ Node* NetHost::findNodeByUID(uint32_t uid) {
 }
 
 int NetHost::getNodeCount() const {
-    if (gameType == 4) return 1;
+    if (gameType == GAME_PLAYBACK) return 1;
     int count = 0;
     for (const BasicLink* link = nodes.firstChild; link; link = link->next)
         if (isLive(link)) ++count;

@@ -32,20 +32,13 @@ public:
     static constexpr int32_t MAXNAMELENGTH = 32;
     // Size of the scratch packet of sequenced headers.
     static constexpr int32_t SENDPACKETSIZE = 262144;
-    // Language string IDs of the refusal texts.
-    enum {
-        ERRORSERVERISFULL = 645,
-        ERRORINCOMPATIBLEGAME = 646,
-        ERRORMINVERSIONCLIENT = 647,
-        ERRORMINVERSIONSERVER = 648,
-    };
 
     // Set by the creator after construction.
     NetConnection* connection = nullptr;
     bool bOwnsConnection = false;
     // This host's own host UID.
     uint32_t hostUID = 0;
-    // 0 and 1: games on one machine; 2 and up: network games; 4: playback.
+    // A GameType.
     int32_t gameType;
     // Node children, in order of creation.
     BasicLink nodes;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/DebugFlags.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
@@ -16,6 +17,7 @@
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/Vector.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRootObject.h"
 #include "engine/net/NetConnection.h"
@@ -279,12 +281,12 @@ void NetRole::postReplicateAll() {
 
 int NetRole::getExitReasonTextID(int32_t reason) {
     switch (reason) {
-        case EXIT_USERQUIT: return QUITUSERQUIT;
-        case EXIT_DISCONNECTED: return QUITDISCONNECTED;
-        case EXIT_GAMEOVER: return QUITGAMEOVER;
-        case EXIT_PLAYBACKFINISHED: return QUITPLAYBACKFINISHED;
-        case EXIT_EMERGENCY: return QUITEMERGENCY;
-        default: return QUITUNKNOWN;
+        case EXIT_USERQUIT: return TEXT_QUITUSERQUIT;
+        case EXIT_DISCONNECTED: return TEXT_QUITDISCONNECTED;
+        case EXIT_GAMEOVER: return TEXT_QUITGAMEOVER;
+        case EXIT_PLAYBACKFINISHED: return TEXT_QUITPLAYBACKFINISHED;
+        case EXIT_EMERGENCY: return TEXT_QUITEMERGENCY;
+        default: return TEXT_QUITUNKNOWN;
     }
 }
 
@@ -649,7 +651,7 @@ std::vector<NetRole::StatisticsLine> NetRole::getStatisticsLines(float x, float 
 }
 
 void NetRole::drawStatistics(FontQuad* font, const Vector& position) {
-    if (!font || !OQA || !(OQA->debugLevel & DEBUGSTATISTICS)) return;
+    if (!font || !OQA || !(OQA->debugLevel & DEBUG_NET_STATISTICS)) return;
     const std::vector<StatisticsLine> lines = getStatisticsLines(position.x, position.y);
     Renderable at;
     at.bSkipVisibility = true;

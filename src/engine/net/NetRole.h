@@ -57,16 +57,6 @@ public:
     // handing them out never overflows.
     static constexpr int32_t MAXOBJECTUID = 0x40000000;
 
-    // Language string IDs of the exit texts.
-    enum {
-        QUITDISCONNECTED = 651,
-        QUITUSERQUIT = 652,
-        QUITGAMEOVER = 653,
-        QUITPLAYBACKFINISHED = 654,
-        QUITEMERGENCY = 655,
-        QUITUNKNOWN = 656,
-    };
-
     // The object under UID 1, also the role's child.
     OqaBase* root = nullptr;
     // The generator every peer runs in step.
@@ -191,8 +181,6 @@ public:
         std::wstring text;
         float x, y;
     };
-    // The debug level bit that shows the statistics display.
-    static constexpr int DEBUGSTATISTICS = 512;
     // The display's text at a position: the engine counters in a column 150
     // units to the right, the traffic, the objects, the nodes and the
     // outgoing calls in a column at the position; each line 10 units below

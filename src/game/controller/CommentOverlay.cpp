@@ -19,7 +19,6 @@
 OQA_IMPLEMENT_HASHED_CLASS(CommentOverlay, 0x5CEEE251u, OQA_PARENT(OverlayBase), OQA_LINK_FACTORY(CommentOverlay))
 
 namespace {
-constexpr int KEY_BACKSPACE_CHAR = 8;
 constexpr int32_t MESSENGER_PLAYER3 = 3;
 
 // The click sound, when the data has it.
@@ -52,7 +51,7 @@ void CommentOverlay::tickContents(double time, double delta) {
 }
 
 void CommentOverlay::typeCharacter(int c) {
-    if (c == KEY_BACKSPACE_CHAR) {
+    if (c == '\b') {
         if (comment.empty()) return;
         if (Sound* pop = popSound()) pop->playAtRate(0.5f);
         comment.pop_back();

@@ -6,16 +6,20 @@
 #include "app/Global.h"
 #include "app/ProfileData.h"
 #include "app/RecordBytes.h"
+#include "app/Unlockable.h"
 #include "engine/audio/OqaAudio.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundStream.h"
+#include "engine/core/DebugFlags.h"
 #include "engine/core/ErrorManager.h"
+#include "engine/core/KeyCodes.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/FontQuad.h"
@@ -27,6 +31,8 @@
 #include "engine/gfx/Vector.h"
 #include "engine/language/Language.h"
 #include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/language/StringIds.h"
+#include "engine/net/GameType.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
 #include "fx/CameraMove.h"
@@ -42,6 +48,7 @@
 #include "game/editor/LevelFile.h"
 #include "game/effects/ArtifactReveal.h"
 #include "game/framework/CollisionCircle.h"
+#include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/PacketPointers.h"
 #include "game/hud/ContextHud.h"
@@ -49,6 +56,8 @@
 #include "game/player/PlayerObject.h"
 #include "game/scenery/ContextBackground.h"
 #include "game/session/MyRootObject.h"
+#include "game/vocabulary/ControllerState.h"
+#include "game/vocabulary/Tally.h"
 #include "game/waves/Wave.h"
 #include "game/weapons/Weapon.h"
 #include "menu/ContextManager.h"
@@ -71,30 +80,9 @@ using SetWaveRPC = GameControllerSetWaveRPC;
 using PlayMusicRPC = GameControllerPlayMusicRPC;
 using LoadPlanetSceneryRPC = GameControllerLoadPlanetSceneryRPC;
 
-constexpr int STATE_PLAY = 7;
-
-// The creation check of every registration.
-#define ASSERT_MAY_REGISTER()                                 \
-    do {                                                      \
-        OQA_ASSERT(THEROLE!=NULL);                            \
-        OQA_ASSERT(THEROLE->bAllowNewObjectRegistations);     \
-    } while (0)
-
-ProfileData* currentProfile() {
-    return GLOBAL ? &GLOBAL->profiles.profiles[GLOBAL->profiles.currentProfile] : nullptr;
-}
 
 int screenWidth() { return OQA->pGraphics ? OQA->pGraphics->logicalWidth : 0; }
 int screenHeight() { return OQA->pGraphics ? OQA->pGraphics->logicalHeight : 0; }
-
-// A registered object for the controller; on a client whose UID is already
-// taken the object is not kept (the role has marked the packet malformed).
-template <class T>
-T* registered(T* object) {
-    if (THEROLE->registerObject(object, 0)) return object;
-    delete object;
-    return nullptr;
-}
 
 bool inRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
 
@@ -102,7 +90,7 @@ bool inRange(int32_t value, int32_t low, int32_t high) { return value >= low && 
 
 GameController* GameController::getCurrent() {
     NetRole* role = NetRole::getCurrent();
-    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    auto* root = rootOf(role);
     return root ? root->gameController.get() : nullptr;
 }
 
@@ -165,7 +153,7 @@ void GameController::loadPlanetScenery() {
 
 void GameController::local_construct() {
     // 1. to 3. The profile's difficulty and unlockables.
-    const ProfileData* profile = currentProfile();
+    const ProfileData* profile = Global::currentProfile();
     difficulty = profile ? std::clamp(profile->difficulty, 0, 2) : 0;
     for (int i = 0; i < NUM_UNLOCKABLES; i++)
         unlockables[i] = missionUnlockables[i] = profile && profile->unlockableOn[i] != 0;
@@ -180,8 +168,7 @@ void GameController::local_construct() {
 
     // 6. The contexts, in drawing order.
     auto attach = [this](auto& ref, auto* object) {
-        ASSERT_MAY_REGISTER();
-        if (!registered(object)) return false;
+        if (!registerInOrder(object)) return false;
         ref.set(object);
         addChild(object);
         return true;
@@ -191,8 +178,7 @@ void GameController::local_construct() {
         return;
 
     // 7. The holder of deferred enemies, outside the tree.
-    ASSERT_MAY_REGISTER();
-    auto* holder = registered(new OqaBase());
+    auto* holder = registerInOrder(new OqaBase());
     if (!holder) return;
     deferredEnemies.set(holder);
 
@@ -204,15 +190,14 @@ void GameController::local_construct() {
         &layerScenery4,
     };
     for (ObjectRef<OqaBase>* layer : layers) {
-        ASSERT_MAY_REGISTER();
-        auto* object = registered(new OqaBase());
+        auto* object = registerInOrder(new OqaBase());
         if (!object) return;
         layer->set(object);
         contextPlayfield->addChild(object);
     }
 
     // 9. The game flow starts.
-    gotoState(1, 0);
+    gotoState(GC_START, 0);
 }
 
 
@@ -314,10 +299,8 @@ void GameController::local_setWave(int32_t index) {
     planetProgress = std::clamp(static_cast<float>(planet) / 11.0f, 0.0f, 1.0f);
 
     // 6. Games on this computer open the chapter they reach.
-    const NetRole* role = NetRole::getCurrent();
-    const int gameType = role ? role->gameType : GAME_LOCAL;
-    ProfileData* profile = currentProfile();
-    if (profile && (gameType == GAME_LOCAL || gameType == GAME_LOCAL_TWO_PLAYERS) &&
+    ProfileData* profile = Global::currentProfile();
+    if (profile && isOneMachineGame(currentGameType()) &&
         planet <= PlanetData::NUM_PLANETS - 1 && planet > profile->highestPlanet)
         profile->highestPlanet = planet;
 }
@@ -351,8 +334,8 @@ void GameController::resumeSavedGame() {
     bResumed = true;
     zoom = 1.0f;
     sceneryPlanet = planet;
-    gotoState(0, 0);
-    gotoState(4, 0.25);
+    gotoState(GC_RESET, 0);
+    gotoState(GC_CHAPTERBANNER, 0.25);
 }
 
 void GameController::getPlayfieldBounds(float* left, float* top, float* right, float* bottom) const {
@@ -386,13 +369,12 @@ void GameController::clampToShipRect(Vector* point) const {
 
 bool GameController::isProgressIndicatorShown() const {
     const Wave* wave = currentWave.get();
-    return state == STATE_PLAY && waveStats.pairedA.get() > 0 &&
+    return state == GC_PLAY && waveStats.pairedA.get() > 0 &&
            ((wave && wave->bBossWave) || unlockables[UNLOCKABLEPROGRESSINDICATOR]);
 }
 
 bool GameController::areTipsShown() const {
-    const NetRole* role = NetRole::getCurrent();
-    return (role ? role->gameType : GAME_LOCAL) == GAME_LOCAL && GLOBAL && GLOBAL->config.bTutorialHints;
+    return currentGameType() == GAME_LOCAL && GLOBAL && GLOBAL->config.bTutorialHints;
 }
 
 void GameController::placeCameras() {
@@ -509,7 +491,7 @@ void GameController::serializeSavegame(int kind, Packet& packet) {
         if (!packet.bWriting)
             for (int i = 0; i < NUM_TALLIES; i++) table[i] = record.getI32(4 * i);
     }
-    if (kind != SAVEGAME_WAVE) return;
+    if (kind != ProfileData::SAVEGAME_WAVE) return;
     uint8_t stats[Stats::SIZE];
     for (Stats* record : {&planetStats, &gameStats}) {
         if (packet.bWriting) record->write(RecordBytes(stats, Stats::SIZE));
@@ -537,9 +519,8 @@ bool GameController::isKeyGlowDue() {
     // 3. About one call in a hundred.
     if (programRandom() % 100 != 0) return false;
     // 4. A shorter wait with the gold paint job in a game on one machine.
-    NetRole* role = NetRole::getCurrent();
-    const bool bOneMachine = !role || role->gameType == 0 || role->gameType == 1;
-    const double factor = (bOneMachine && unlockables[28]) ? 0.75 : 1.0;
+    const bool bOneMachine = isOneMachineGame(currentGameType());
+    const double factor = (bOneMachine && unlockables[UNLOCKABLESPACESHIP_GOLD]) ? 0.75 : 1.0;
     // 5.-6. The next wait: 30 s plus up to 60, 30 or 15 s by difficulty.
     const float r = programRandomFraction();
     const float range = difficulty == 0 ? 60.0f : (difficulty == 1 ? 30.0f : 15.0f);
@@ -554,14 +535,14 @@ void GameController::tickContents(double time_, double delta_) {
     updateRectangles();
     updateEnemyCounters(delta_);
     // 3. The wave ticks only in play.
-    if (state == STATE_PLAY)
+    if (state == GC_PLAY)
         if (Wave* wave = currentWave.get()) wave->tick(time_, delta_);
     // 4. to 5.
     tickFarViewKey();
     serverOnly([&] {
         admitDeferredEnemies();
-        if ((state == STATE_PLAY || state == STATE_WAVEEND || state == STATE_PLANETVICTORY) && isEveryPlayerOut())
-            gotoState(STATE_GAMEOVER, 0);
+        if ((state == GC_PLAY || state == GC_WAVEEND || state == GC_PLANETVICTORY) && isEveryPlayerOut())
+            gotoState(GC_GAMEOVER, 0);
         waveStats.playTime += delta_;
     });
     // 6. to 7. The scroll direction, the state timer and the children.
@@ -573,7 +554,7 @@ void GameController::tickContents(double time_, double delta_) {
     purgeCircleEntries(&playerCircles);
     // 10. to 11.
     serverOnly([&] {
-        if (state == STATE_PLAY) testWaveEnd();
+        if (state == GC_PLAY) testWaveEnd();
     });
     if (sceneryLevel) sceneryLevel->tick(time_, delta_);
 }
@@ -582,12 +563,10 @@ void GameController::tickContents(double time_, double delta_) {
 
 namespace {
 
-constexpr int DEBUG_PLAYFIELD = 0x100;
-
 // Debug-draws the circles of the live entries whose circle still exists.
 void renderCircles(const OqaBase& entries) {
     for (BasicLink* link = entries.firstChild; link; link = link->next) {
-        if (link->bDestroyRequested || link->bInactive) continue;
+        if (!isLive(link)) continue;
         auto* entry = dynamic_cast<CollisionCircleEntry*>(link);
         if (CollisionCircle* circle = entry ? entry->circle.get() : nullptr) circle->renderDebug();
     }
@@ -642,7 +621,7 @@ void GameController::renderContents() {
 
     // 2. and 3. The children; the rest only under the debug flag.
     Context::renderContents();
-    if (!(OQA->debugLevel & DEBUG_PLAYFIELD)) return;
+    if (!(OQA->debugLevel & DEBUG_GAME_HELPERS)) return;
 
     // 4. The level's editor objects, the screen centre and the rail values.
     if (sceneryLevel) {
@@ -750,7 +729,7 @@ void GameController::local_damageAllEnemies(GameObject* attacker, int32_t amount
             BasicLink* following = link->next;
             auto* entry = dynamic_cast<CollisionCircleEntry*>(link);
             link = following;
-            if (!entry || entry->bDestroyRequested || entry->bInactive) continue;
+            if (!entry || !isLive(entry)) continue;
             CollisionCircle* circle = entry->circle.get();
             if (!circle || !circle->bEnabled || !circle->bOnScreen) continue;
             GameObject* owner = circle->pOwner.get();
@@ -990,7 +969,7 @@ Vector dropPoint(const GameController& gc, NetRole* role) {
     const float hh = static_cast<float>(screenHeight() / 2);
     const float z = gc.zoom;
     const RectF rect{-hw * z - 50.0f, hh * z + 50.0f, hw * z + 50.0f, -hh * z - 50.0f};
-    const float angle = gc.scrollDirection.to + role->netRandom.getF(0.7853982f) - 0.3926991f;
+    const float angle = gc.scrollDirection.to + role->netRandom.getF(QUARTER_PI) - EIGHTH_PI;
     return Global::rayToRectEdge(rect, Vector(0.0f, 0.0f), angle);
 }
 
@@ -999,8 +978,7 @@ Vector dropPoint(const GameController& gc, NetRole* role) {
 void GameController::dropPowerup(PlayerInfo* reservedPlayer) {
     OQA_ASSERT(THEROLE!=NULL);
     const Vector point = dropPoint(*this, THEROLE);
-    OQA_ASSERT(THEROLE->bAllowNewObjectRegistations);
-    CollectibleAtom* atom = registered(new CollectibleAtom());
+    CollectibleAtom* atom = registerInOrder(new CollectibleAtom());
     if (!atom) return;
     atom->construct(reservedPlayer, point);
     atom->netPostReplicateAll();
@@ -1011,8 +989,7 @@ void GameController::dropPowerup(PlayerInfo* reservedPlayer) {
 void GameController::dropGift(int32_t weaponKind) {
     OQA_ASSERT(THEROLE!=NULL);
     const Vector point = dropPoint(*this, THEROLE);
-    OQA_ASSERT(THEROLE->bAllowNewObjectRegistations);
-    CollectibleGift* gift = registered(new CollectibleGift());
+    CollectibleGift* gift = registerInOrder(new CollectibleGift());
     if (!gift) return;
     gift->construct(weaponKind, point);
     gift->netPostReplicateAll();
@@ -1034,11 +1011,7 @@ Wave* GameController::createWaveObject() {
     OQA_ASSERT(cls->isDerivedFrom(&Wave::classRecord));
     Wave* wave = static_cast<Wave*>(static_cast<BasicLink*>(cls->createObject()));
     // 3. to 4. Registered with the role.
-    ASSERT_MAY_REGISTER();
-    if (!THEROLE->registerObject(wave, 0)) {
-        delete wave;
-        return nullptr;
-    }
+    if (!registerInOrder(wave)) return nullptr;
     // 5. to 6. The variant, then the post-replication calls.
     wave->setVariant(cellVariant);
     wave->netPostReplicateAll();
@@ -1047,41 +1020,6 @@ Wave* GameController::createWaveObject() {
 }
 
 namespace {
-
-// Text IDs of the flow.
-enum : int32_t {
-    TEXT_PLANETNAME0 = 1081,
-    TEXT_ARTIFACT0 = 1094,
-    TEXT_ARTIFACTMISSION = 1098,
-    TEXT_ARTIFACTACQUIRED = 1099,
-    TEXT_DEVICEASSEMBLED = 1100,
-    TEXT_CHAPTERX = 1438,
-    TEXT_WAVESYSTEMCLEAR = 1513,
-    TEXT_WAVESYSTEMCLEARB = 1514,
-    TEXT_WAVEEXCELLENT = 1515,
-    TEXT_GAMEOVER = 1516,
-    TEXT_BUBBLEBOSSQUIPA0 = 1531,
-    TEXT_BUBBLEBOSSQUIPB0 = 1543,
-    TEXT_BUBBLEBOSSQUIPB11 = 1554,
-    TEXT_TIPCHAT = 1556,
-    TEXT_TIPFLYAROUND = 1557,
-    TEXT_TIPFIRE = 1558,
-    TEXT_TIPAVOIDTERRAIN = 1570,
-    TEXT_ENUMCONTROLSMOUSEBUTTON0 = 551,
-    TEXT_ENUMFIRINGMETHOD0DESC = 1620,
-};
-
-// Bonus kinds given by the flow.
-constexpr int32_t BONUS_CHARITY = 7;
-constexpr int32_t BONUS_CLEANSWEEP = 9;
-constexpr int32_t BONUS_MEDALS = 11;
-constexpr int GAME_NETWORK_A = 2;
-constexpr int GAME_NETWORK_B = 3;
-
-int gameTypeNow() {
-    const NetRole* role = NetRole::getCurrent();
-    return role ? role->gameType : GAME_LOCAL;
-}
 
 std::wstring languageText(int32_t id) { return OQA->pLanguage ? OQA->pLanguage->getText(id) : std::wstring(); }
 
@@ -1108,7 +1046,7 @@ void playDataStream(const wchar_t* name) {
 // The solo player of a local game with one player, else NULL.
 PlayerInfo* soloPlayerInfo() {
     NetRole* role = NetRole::getCurrent();
-    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    auto* root = rootOf(role);
     if (!root || role->gameType != GAME_LOCAL || root->countPlayers() != 1) return nullptr;
     return root->findSoloPlayerInfo();
 }
@@ -1122,87 +1060,86 @@ double GameController::sceneryDelay(double withLevel, double without) const {
 std::vector<PlayerInfo*> GameController::livePlayers() const {
     std::vector<PlayerInfo*> players;
     NetRole* role = NetRole::getCurrent();
-    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    auto* root = rootOf(role);
     OqaBase* list = root ? root->playerInfoList.get() : nullptr;
     if (!list) return players;
     for (BasicLink* link = list->firstChild; link; link = link->next) {
         auto* info = dynamic_cast<PlayerInfo*>(static_cast<OqaBase*>(link));
-        if (info && !info->bDestroyRequested && !info->bInactive) players.push_back(info);
+        if (info && isLive(info)) players.push_back(info);
     }
     return players;
 }
 
 void GameController::local_onStateChange() {
     switch (state) {
-        case STATE_START:
-            gotoState(STATE_PLANETSTART, 0.001);
+        case GC_START:
+            gotoState(GC_PLANETSTART, 0.001);
             break;
-        case STATE_PLANETSTART:
+        case GC_PLANETSTART:
             enterPlanetStart();
             break;
-        case STATE_FIRSTPLANETTIPS:
+        case GC_FIRSTPLANETTIPS:
             enterFirstPlanetTips();
             break;
-        case STATE_CHAPTERBANNER:
+        case GC_CHAPTERBANNER:
             enterChapterBanner();
             break;
-        case STATE_WAVESETUP:
+        case GC_WAVESETUP:
             enterWaveSetup();
             break;
-        case STATE_WAVECREATE:
+        case GC_WAVECREATE:
             enterWaveCreation();
             break;
-        case STATE_WAVEEND:
+        case GC_WAVEEND:
             enterWaveEnd();
             break;
-        case STATE_SAVEPROGRESS:
+        case GC_SAVEPROGRESS:
             enterSaveProgress();
             break;
-        case STATE_PLANETVICTORY:
+        case GC_PLANETVICTORY:
             enterPlanetVictory();
             break;
-        case STATE_PLANETEND:
+        case GC_PLANETEND:
             enterPlanetEnd();
             break;
-        case STATE_PLANETTRANSITION:
+        case GC_PLANETTRANSITION:
             fadeInMenuStarfield();
-            gotoState(STATE_PLANETSTART, 2.0);
+            gotoState(GC_PLANETSTART, 2.0);
             break;
-        case STATE_GAMEOVER:
+        case GC_GAMEOVER:
             enterGameOver();
             break;
-        case STATE_GAMEOVERBANNER:
+        case GC_GAMEOVERBANNER:
             enterGameOverBanner();
             break;
-        case STATE_FINALVICTORY:
+        case GC_FINALVICTORY:
             enterFinalVictory();
             break;
-        case STATE_ENDINGSTORY:
+        case GC_ENDINGSTORY:
             showStory(13);
-            gotoState(STATE_END, 0.001);
+            gotoState(GC_END, 0.001);
             break;
-        case STATE_GAMEOVERTRANSITION:
+        case GC_GAMEOVERTRANSITION:
             fadeInMenuStarfield();
-            gotoState(STATE_END, 2.0);
+            gotoState(GC_END, 2.0);
             break;
-        case STATE_END:
+        case GC_END:
             if (NetRole* role = NetRole::getCurrent()) role->exitReason = NetRole::EXIT_GAMEOVER;
             break;
         default:
-            // State 0 (a resumed game's reset) and 7 (play) have no entry actions.
+            // GC_RESET and GC_PLAY have no entry actions.
             break;
     }
 }
 
 void GameController::showStory(int32_t story) {
-    ASSERT_MAY_REGISTER();
-    auto* stack = registered(new OverlayStack());
+    auto* stack = registerInOrder(new OverlayStack());
     if (!stack) return;
     stack->setStory(story);
     stack->netPostReplicateAll();
     stack->netPostReplicateLateAll();
     NetRole* role = NetRole::getCurrent();
-    if (auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr) root->setContextOverlay(stack);
+    if (auto* root = rootOf(role)) root->setContextOverlay(stack);
 }
 
 void GameController::fadeInMenuStarfield() {
@@ -1214,7 +1151,7 @@ void GameController::fadeInMenuStarfield() {
 
 void GameController::enterPlanetStart() {
     // 1. to 2. The planet's story; the controller stands still while it plays.
-    showStory(planet < NUMPLANETS ? planet + 1 : 0);
+    showStory(planet < PlanetData::NUM_PLANETS ? planet + 1 : 0);
     // 3. to 5.
     discardHeldObject();
     if (OqaBase* bullets = layerPlayerBullets.get()) bullets->deleteChildren();
@@ -1231,15 +1168,15 @@ void GameController::enterPlanetStart() {
             for (PlayerInfo* player : livePlayers())
                 if (PlayerObject* ship = player->pPlayerObject.get()) ship->giveInvulnerability(3.0);
     }
-    gotoState(STATE_FIRSTPLANETTIPS, 1.0);
+    gotoState(GC_FIRSTPLANETTIPS, 1.0);
 }
 
 void GameController::enterFirstPlanetTips() {
     if (ContextBackground* background = contextBackground.get()) background->setScrollSpeed(false, 25.0f);
     if (planet == 0) {
-        const int type = gameTypeNow();
+        const int type = currentGameType();
         const GameConfiguration* config = GLOBAL ? &GLOBAL->config : nullptr;
-        if ((type == GAME_NETWORK_A || type == GAME_NETWORK_B) && config) {
+        if ((type == GAME_LAN || type == GAME_INTERNET) && config) {
             const std::wstring tip = formatString(languageText(TEXT_TIPCHAT).c_str(), keyName(config->chatKey).c_str());
             setMessage(9, 0, tip, 4.0f);
         }
@@ -1258,9 +1195,9 @@ void GameController::enterFirstPlanetTips() {
         }
     }
     // 3. The ship arrived through hyperspace.
-    if (planet > 0 && planet <= NUMPLANETS && planetData.enterHyperspace(planet - 1))
+    if (planet > 0 && planet <= PlanetData::NUM_PLANETS && planetData.enterHyperspace(planet - 1))
         playDataSound(L"hyperspaceEngineStop");
-    gotoState(STATE_CHAPTERBANNER, 3.0);
+    gotoState(GC_CHAPTERBANNER, 3.0);
 }
 
 void GameController::enterChapterBanner() {
@@ -1274,7 +1211,7 @@ void GameController::enterChapterBanner() {
     if (planet == 7 && waveInPlanet == 0) music = 8;
     playMusic(music);
     const GameConfiguration* config = GLOBAL ? &GLOBAL->config : nullptr;
-    if (planet == 0 && gameTypeNow() == GAME_LOCAL && config && config->bTutorialHints && !bResumed &&
+    if (planet == 0 && currentGameType() == GAME_LOCAL && config && config->bTutorialHints && !bResumed &&
         inputMode() == 1) {
         const int32_t button = config->mouseButtons[0];
         const std::wstring tip =
@@ -1282,7 +1219,7 @@ void GameController::enterChapterBanner() {
                          keyName(config->keyBindings[GameConfiguration::KEY_FIRE][0]).c_str());
         showTip(0, tip, 3.0f);
     }
-    gotoState(STATE_WAVESETUP, 4.0);
+    gotoState(GC_WAVESETUP, 4.0);
 }
 
 void GameController::enterWaveSetup() {
@@ -1314,14 +1251,14 @@ void GameController::enterWaveSetup() {
         const int32_t level = weapon ? weapon->powerLevel : 0;
         if (level >= need) continue;
         for (int32_t i = level; i < need; i++) dropPowerup(player);
-        player->giveBonus(BONUS_CHARITY, 0);
+        player->giveBonus(PlayerInfo::BONUS_CHARITY, 0);
     }
     // 8.
     if (sceneryLevel) {
         rewindCameraRail(waveInPlanet, 0.0);
-        gotoState(STATE_WAVECREATE, 0.001);
+        gotoState(GC_WAVECREATE, 0.001);
     } else {
-        gotoState(STATE_WAVECREATE, 3.0);
+        gotoState(GC_WAVECREATE, 3.0);
     }
 }
 
@@ -1332,7 +1269,7 @@ void GameController::enterWaveCreation() {
         wave->createWave();
         if (wave->bBossWave) soloPlayerSay(TEXT_BUBBLEBOSSQUIPA0 + planet, std::wstring(), 5.0);
     }
-    gotoState(STATE_PLAY, 0.1);
+    gotoState(GC_PLAY, 0.1);
 }
 
 void GameController::enterWaveEnd() {
@@ -1342,34 +1279,35 @@ void GameController::enterWaveEnd() {
         wave->endWave();
         if (wave->bCleanSweep && !wave->bCleanSweepLost &&
             waveStats.enemiesSpawned.get() == waveStats.enemiesKilled.get())
-            for (PlayerInfo* player : livePlayers()) player->giveBonus(BONUS_CLEANSWEEP, waveStats.enemiesKilled.get());
+            for (PlayerInfo* player : livePlayers())
+                player->giveBonus(PlayerInfo::BONUS_CLEANSWEEP, waveStats.enemiesKilled.get());
     }
     // 3. to 5.
     waveStats.wavesFlown.add(1);
     setWave(waveIndex + 1);
     NetRole::consoleLine(L"local_onStateChange", formatString(L"Wave is now %d", waveIndex));
     // 6. to 9.
-    if (planet == NUMPLANETS) {
+    if (planet == PlanetData::NUM_PLANETS) {
         for (PlayerInfo* player : livePlayers()) {
             player->addScore(player->lives * 25000);
             player->addScore(player->missiles * 10000);
         }
         stopMusic(2.0f);
-        gotoState(STATE_SAVEPROGRESS, 3.0);
+        gotoState(GC_SAVEPROGRESS, 3.0);
     } else if (waveInPlanet == 9) {
         stopMusic(2.0f);
-        gotoState(STATE_SAVEPROGRESS, sceneryDelay(0.001, 3.0));
+        gotoState(GC_SAVEPROGRESS, sceneryDelay(0.001, 3.0));
     } else if (waveInPlanet == 0) {
         stopMusic(2.0f);
-        gotoState(STATE_PLANETVICTORY, 3.0);
+        gotoState(GC_PLANETVICTORY, 3.0);
     } else {
-        gotoState(STATE_SAVEPROGRESS, sceneryDelay(0.001, 1.5));
+        gotoState(GC_SAVEPROGRESS, sceneryDelay(0.001, 1.5));
     }
 }
 
 void GameController::saveProgress(int kind) {
-    ProfileData* profile = currentProfile();
-    if (kind == SAVEGAME_WAVE)
+    ProfileData* profile = Global::currentProfile();
+    if (kind == ProfileData::SAVEGAME_WAVE)
         NetRole::consoleLine(L"local_onStateChange", formatString(L"Saving progress: WAVE (%d)", waveIndex));
     else
         NetRole::consoleLine(L"local_onStateChange", formatString(L"Saving progress: PLANET (%d)", planet));
@@ -1381,13 +1319,13 @@ void GameController::saveProgress(int kind) {
 
 void GameController::enterSaveProgress() {
     const bool bPlanetDone = waveInPlanet == 0;
-    const bool bCampaignDone = planet == NUMPLANETS;
+    const bool bCampaignDone = planet == PlanetData::NUM_PLANETS;
     // 1. to 4. The statistics move up; medals for the wave (and the planet).
     planetStats.add(waveStats);
     gameStats.add(waveStats);
     serverOnly([&] {
-        ProfileData* profile = currentProfile();
-        if (gameTypeNow() == GAME_LOCAL && uncountedGame == 0 && profile && waveIndex >= 1)
+        ProfileData* profile = Global::currentProfile();
+        if (currentGameType() == GAME_LOCAL && uncountedGame == 0 && profile && waveIndex >= 1)
             profile->waveStats[std::clamp(difficulty, 0, 2)][waveIndex - 1].add(waveStats);
     });
     if (uncountedGame == 0) evaluateMedals(bPlanetDone);
@@ -1395,7 +1333,7 @@ void GameController::enterSaveProgress() {
     if (bPlanetDone) planetStats.reset();
     // 5. The clients get the tallies of the last save and of now.
     serverOnly([&] {
-        if (gameTypeNow() != GAME_LOCAL || !bPlanetDone) return;
+        if (currentGameType() != GAME_LOCAL || !bPlanetDone) return;
         setSavedAwardTallies(savedTallies);
         setAwardTallies(tallies);
         std::copy(std::begin(tallies), std::end(tallies), std::begin(savedTallies));
@@ -1405,9 +1343,9 @@ void GameController::enterSaveProgress() {
         finalizeGame(true);
     } else {
         serverOnly([&] {
-            if (gameTypeNow() != GAME_LOCAL) return;
-            saveProgress(SAVEGAME_WAVE);
-            if (bPlanetDone) saveProgress(SAVEGAME_PLANET);
+            if (currentGameType() != GAME_LOCAL) return;
+            saveProgress(ProfileData::SAVEGAME_WAVE);
+            if (bPlanetDone) saveProgress(ProfileData::SAVEGAME_PLANET);
         });
     }
     serverOnly([] {
@@ -1415,11 +1353,11 @@ void GameController::enterSaveProgress() {
     });
     // 9.
     if (bCampaignDone)
-        gotoState(STATE_FINALVICTORY, 1.0);
+        gotoState(GC_FINALVICTORY, 1.0);
     else if (!bPlanetDone)
-        gotoState(STATE_WAVESETUP, sceneryDelay(0.001, 1.0));
+        gotoState(GC_WAVESETUP, sceneryDelay(0.001, 1.0));
     else
-        gotoState(STATE_PLANETEND, 1.0);
+        gotoState(GC_PLANETEND, 1.0);
 }
 
 void GameController::enterPlanetVictory() {
@@ -1448,7 +1386,7 @@ void GameController::enterPlanetVictory() {
         clientOnly([&] {
             if (Context* foreground = contextForeground.get()) foreground->appendChild(new ArtifactReveal(reveal));
         });
-    gotoState(STATE_SAVEPROGRESS, 3.0);
+    gotoState(GC_SAVEPROGRESS, 3.0);
 }
 
 void GameController::enterPlanetEnd() {
@@ -1457,42 +1395,41 @@ void GameController::enterPlanetEnd() {
     if (!tip.empty()) showTip(0, tip, 5.0f);
     if (!planetData.enterHyperspace(p)) {
         setScrollDirection(HALF_PI, 0.25f);
-        gotoState(STATE_PLANETTRANSITION, 5.0);
+        gotoState(GC_PLANETTRANSITION, 5.0);
         return;
     }
     setZoom(1.0f, 0.25f);
     setScrollDirection(HALF_PI, 0.25f);
     if (ContextBackground* background = contextBackground.get()) background->setScrollSpeed(true, 3000.0f);
     playDataSound(L"hyperspaceEngine");
-    gotoState(STATE_PLANETTRANSITION, 7.0);
+    gotoState(GC_PLANETTRANSITION, 7.0);
 }
 
 void GameController::enterGameOver() {
     finalizeGame(false);
     stopMusic(2.0f);
-    gotoState(STATE_GAMEOVERBANNER, 3.0);
+    gotoState(GC_GAMEOVERBANNER, 3.0);
 }
 
 void GameController::enterGameOverBanner() {
     setMessage(2, TEXT_GAMEOVER, std::wstring(), 7.0f);
     playDataStream(L"soundGameOver");
-    const std::wstring tip = planetData.getGameOverHint(std::min(planet, NUMPLANETS - 1), waveInPlanet);
+    const std::wstring tip = planetData.getGameOverHint(std::min(planet, PlanetData::NUM_PLANETS - 1), waveInPlanet);
     if (!tip.empty()) showTip(0, tip, 5.0f);
-    gotoState(STATE_GAMEOVERTRANSITION, 10.0);
+    gotoState(GC_GAMEOVERTRANSITION, 10.0);
 }
 
 void GameController::enterFinalVictory() {
     playDataStream(L"soundMinorWin");
     soloPlayerSay(TEXT_BUBBLEBOSSQUIPB11, std::wstring(), 5.0);
     setMessage(2, TEXT_WAVEEXCELLENT, std::wstring(), 8.0f);
-    gotoState(STATE_ENDINGSTORY, 12.0);
+    gotoState(GC_ENDINGSTORY, 12.0);
 }
 
 // --- Tick and end of game ----------------------------------------------------------
 
 namespace {
 
-constexpr int KEY_F1 = 0x3B;
 constexpr int NUM_MEDAL_KINDS = 9;
 
 // 10 x part >= 9 x whole: exact, where a float 9/10 would refuse 90 percent.
@@ -1552,20 +1489,20 @@ void GameController::getMedalFlags(const Stats& wave, const Stats& planetRecord,
 
 void GameController::evaluateMedals(bool bPlanetCompleted) {
     serverOnly([&] {
-        if (gameTypeNow() != GAME_LOCAL) return;
+        if (currentGameType() != GAME_LOCAL) return;
         bool flags[NUM_MEDAL_KINDS];
         getMedalFlags(waveStats, planetStats, bPlanetCompleted, flags);
-        ProfileData* profile = currentProfile();
+        ProfileData* profile = Global::currentProfile();
         const int d = std::clamp(difficulty, 0, 2);
         int32_t total = 0;
         for (int k = 0; k < NUM_MEDAL_KINDS; k++) {
             const int32_t flag = flags[k] ? 1 : 0;
             if (profile) profile->counters[1 + ProfileData::NUM_MEDALS * d + k].add(flag);
-            tallies[k] += flag;
+            tallies[TALLY_MEDALS + k] += flag;
             total += flag;
         }
         if (total <= 0) return;
-        if (PlayerInfo* solo = soloPlayerInfo()) solo->giveBonus(BONUS_MEDALS, total);
+        if (PlayerInfo* solo = soloPlayerInfo()) solo->giveBonus(PlayerInfo::BONUS_MEDALS, total);
     });
 }
 
@@ -1574,12 +1511,12 @@ void GameController::finalizeGame(bool bCompleted) {
     NetRole::consoleLine(L"finalizeGame", L"Finalizing game.");
     // 2. to 8. A local game's server.
     serverOnly([&] {
-        if (gameTypeNow() != GAME_LOCAL) return;
+        if (currentGameType() != GAME_LOCAL) return;
         waveStats.missionsFlown.add(1);
         if (bCompleted) waveStats.missionsCompleted.add(1);
         planetStats.add(waveStats);
         gameStats.add(waveStats);
-        ProfileData* profile = currentProfile();
+        ProfileData* profile = Global::currentProfile();
         if (!profile) return;
         const int d = std::clamp(difficulty, 0, 2);
         if (uncountedGame == 0) {
@@ -1597,7 +1534,7 @@ void GameController::finalizeGame(bool bCompleted) {
 }
 
 void GameController::soloPlayerSay(int32_t textId, const std::wstring& text, double seconds) {
-    if (gameTypeNow() != GAME_LOCAL) return;
+    if (currentGameType() != GAME_LOCAL) return;
     PlayerInfo* solo = soloPlayerInfo();
     if (PlayerObject* ship = solo ? solo->pPlayerObject.get() : nullptr) ship->say(textId, text, seconds);
 }
@@ -1609,8 +1546,8 @@ void GameController::showTip(int32_t textId, const std::wstring& text, double se
 void GameController::tickFarViewKey() {
     const OqaInput* input = OQA->pInput;
     if (OQA->bReleaseMode || !input) return;
-    const bool bNow = input->keyState[KEY_F1] != 0;
-    const bool bBefore = input->previousKeyState[KEY_F1] != 0;
+    const bool bNow = input->keyState[DIK_F1] != 0;
+    const bool bBefore = input->previousKeyState[DIK_F1] != 0;
     if (bNow == bBefore) return;
     viewFactor = bNow ? 2.0f : 1.0f;
     ContextBlender* playfield = contextPlayfield.get();
@@ -1627,7 +1564,7 @@ void GameController::admitDeferredEnemies() {
     std::vector<OqaBase*> waiting;
     for (BasicLink* link = holder->firstChild; link; link = link->next) {
         auto* child = static_cast<OqaBase*>(link);
-        if (!child->bDestroyRequested && !child->bInactive) waiting.push_back(child);
+        if (isLive(child)) waiting.push_back(child);
     }
     for (OqaBase* child : waiting) {
         holder->removeChild(child);
@@ -1649,7 +1586,7 @@ void GameController::purgeCircleEntries(OqaBase* list) {
     while (link) {
         auto* entry = static_cast<OqaBase*>(link);
         link = link->next;
-        if (!entry->bDestroyRequested && !entry->bInactive)
+        if (isLive(entry))
             if (auto* circleEntry = dynamic_cast<CollisionCircleEntry*>(entry); circleEntry && !circleEntry->circle)
                 entry->bDestroyRequested = true;
         if (entry->bDestroyRequested) entry->requestDelete();
@@ -1661,7 +1598,7 @@ void GameController::testWaveEnd() {
     OQA_ASSERT(currentWave!=NULL);
     const bool bRailHold = sceneryLevel && railWaveNumber(railNode) <= waveInPlanet;
     const OqaBase* holder = deferredEnemies.get();
-    if (currentWave->isFinished() && !bRailHold && !(holder && holder->firstChild)) gotoState(STATE_WAVEEND, 0);
+    if (currentWave->isFinished() && !bRailHold && !(holder && holder->firstChild)) gotoState(GC_WAVEEND, 0);
 }
 
 int32_t GameController::railWaveNumber(int32_t node) const {
@@ -1696,7 +1633,7 @@ void GameController::tickCameraRail(double delta) {
         const OqaBase* holder = deferredEnemies.get();
         const bool bHold = (next->nodeType == EditorCameraRailNode::NODE_STOP ||
                             next->nodeType == EditorCameraRailNode::NODE_NEW_RAIL) &&
-                           state == STATE_PLAY && wave &&
+                           state == GC_PLAY && wave &&
                            !(currentWave->isFinished() && !(holder && holder->firstChild));
         const float brake = std::max(cur->getAccelerationDistance(), 0.0f);
         if (railSegmentDistance > segLen - brake) {

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "app/Stats.h"
+#include "app/Unlockable.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/gfx/Context.h"
 #include "fx/InterpolatedValue.h"
 #include "game/controller/PlanetData.h"
+#include "game/vocabulary/Tally.h"
 
 class ContextBackground;
 class ContextBlender;
@@ -28,21 +30,10 @@ class GameController : public Context {
     OQA_DECLARE_CLASS();
 
 public:
-    static constexpr int NUM_UNLOCKABLES = 31;
-    static constexpr int NUM_TALLIES = 44;
+    // The tally count under the name the records use.
+    static constexpr int NUM_TALLIES = ::NUM_TALLIES;
     static constexpr int NUM_LAYERS = 16;
     static constexpr int MAX_WAVE_INDEX = 120;
-    // Unlockables the controller and the player record read.
-    enum {
-        UNLOCKABLEPROGRESSINDICATOR = 11,
-        UNLOCKABLEPOINTSINDICATOR = 12,
-        UNLOCKABLESCORING_ONELIFE = 19,
-        UNLOCKABLESCORING_NOEXTRALIVES = 20,
-        UNLOCKABLESCORING_HALVEMISSILES = 21,
-        UNLOCKABLESCORING_NOPOWERUPS = 22,
-    };
-    // Saved-game kinds.
-    enum { SAVEGAME_WAVE = 0, SAVEGAME_PLANET = 1 };
 
     // Children of the controller, in drawing order: background, play field,
     // foreground, HUD. References: a peer's delete clears them.
@@ -154,29 +145,6 @@ public:
     // A new wave for waveIndex, registered, its variant set and its
     // post-replication calls run; fatal "Unknown wave." outside 0-119.
     Wave* createWaveObject();
-    // Game flow states; the tick moves 7 to 8 and 7, 8 or 10 to 13.
-    enum {
-        STATE_START = 1,
-        STATE_PLANETSTART = 2,
-        STATE_FIRSTPLANETTIPS = 3,
-        STATE_CHAPTERBANNER = 4,
-        STATE_WAVESETUP = 5,
-        STATE_WAVECREATE = 6,
-        STATE_PLAY = 7,
-        STATE_WAVEEND = 8,
-        STATE_SAVEPROGRESS = 9,
-        STATE_PLANETVICTORY = 10,
-        STATE_PLANETEND = 11,
-        STATE_PLANETTRANSITION = 12,
-        STATE_GAMEOVER = 13,
-        STATE_GAMEOVERBANNER = 14,
-        STATE_FINALVICTORY = 15,
-        STATE_ENDINGSTORY = 16,
-        STATE_GAMEOVERTRANSITION = 17,
-        STATE_END = 18,
-    };
-    // 12: the campaign is complete.
-    static constexpr int NUMPLANETS = 12;
 
 private:
     // The entry actions of each state.
@@ -192,9 +160,9 @@ private:
     void enterGameOver();
     void enterGameOverBanner();
     void enterFinalVictory();
-    // States 2 and 16: the story's overlay stack becomes the root's overlay.
+    // GC_PLANETSTART and GC_ENDINGSTORY: the story's overlay stack becomes the root's overlay.
     void showStory(int32_t story);
-    // States 12 and 17: the menu's rotating starfield fades in on clients.
+    // GC_PLANETTRANSITION and GC_GAMEOVERTRANSITION: the menu's rotating starfield fades in on clients.
     void fadeInMenuStarfield();
     // Server, local game: the wave save (and the planet save) of the progress.
     void saveProgress(int kind);
@@ -206,7 +174,7 @@ private:
 
 public:
     // --- Tick and end of game ---
-    // Once per game (state 13, or state 9 after the last wave): statistics
+    // Once per game (GC_GAMEOVER, or GC_SAVEPROGRESS after the last wave): statistics
     // into the profile and a high-score entry; a local game's server only
     // after the console line.
     void finalizeGame(bool bCompleted);
@@ -234,7 +202,7 @@ private:
     bool isEveryPlayerOut() const;
     // Entries whose circle is gone, and those marked, are deleted.
     static void purgeCircleEntries(OqaBase* list);
-    // Server, state 7: the wave is over when finished, not held by the rail
+    // Server, GC_PLAY: the wave is over when finished, not held by the rail
     // and no enemy waits to join.
     void testWaveEnd();
 

@@ -10,6 +10,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
 #include "game/session/MyRootObject.h"
 #include "game/screens/MissionCompleteOverlay.h"
@@ -148,7 +149,7 @@ void OverlayStack::tickContents(double time, double delta) {
 
     // 3. A released pointer or fire binding skips the front scene, unless chatting.
     NetRole* role = NetRole::getCurrent();
-    const auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    const auto* root = rootOf(role);
     if (!(root && root->chatEntry))
         if (const OqaInput* input = OQA->pInput; input && (input->isAnyPointerUp() || fireReleased(*input)))
             scene->bCloseRequested = true;

@@ -4,11 +4,14 @@
 
 #include "app/Global.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/Skin.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
+#include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/player/PlayerInfo.h"
@@ -21,14 +24,6 @@
 OQA_IMPLEMENT_HASHED_CLASS(PauseOverlay, 0x058A88F5u, OQA_PARENT(OverlayBase), OQA_LINK_FACTORY(PauseOverlay))
 
 namespace {
-// String IDs.
-constexpr int MUTEAUDIO = 518;
-constexpr int MUTEAUDIOHINT = 519;
-constexpr int PAUSED = 1135;
-constexpr int RESUME = 1136;
-constexpr int RESUMEHINT = 1137;
-constexpr int QUITGAME = 1138;
-constexpr int QUITGAMEHINT = 1139;
 
 std::wstring text(int id) {
     const Language* language = OQA->pLanguage;
@@ -39,15 +34,15 @@ std::wstring text(int id) {
 PauseOverlay::PauseOverlay() {
     const float s = static_cast<float>(rowStep);
     // 1. The panel.
-    appendChild(new MenuPanel(text(PAUSED), false, 0.0f, 0.0f, 0.0f, 384.0f, 384.0f - s));
+    appendChild(new MenuPanel(text(TEXT_PAUSED), false, 0.0f, 0.0f, 0.0f, 384.0f, 384.0f - s));
     // 2. and 3. Resume and quit.
-    resumeButton = new MenuButton(text(RESUME), text(RESUMEHINT), 0.0f, s, 0.0f);
+    resumeButton = new MenuButton(text(TEXT_RESUME), text(TEXT_RESUMEHINT), 0.0f, s, 0.0f);
     addItem(resumeButton, false);
-    quitButton = new MenuButton(text(QUITGAME), text(QUITGAMEHINT), 0.0f, 0.0f, 0.0f);
+    quitButton = new MenuButton(text(TEXT_QUITGAME), text(TEXT_QUITGAMEHINT), 0.0f, 0.0f, 0.0f);
     addItem(quitButton, false);
     // 4. Mute, bound to the configuration.
-    auto* mute = new MenuCheckBox(text(MUTEAUDIO), text(MUTEAUDIOHINT), GLOBAL ? &GLOBAL->config.bMute : nullptr,
-                                  -103.0f, -2.0f * s, 0.0f);
+    auto* mute = new MenuCheckBox(text(TEXT_MUTEAUDIO), text(TEXT_MUTEAUDIOHINT),
+                                  GLOBAL ? &GLOBAL->config.bMute : nullptr, -103.0f, -2.0f * s, 0.0f);
     addItem(mute, false);
     mute->captionLocation = MenuItem::CAPTION_RIGHT;
 }
@@ -64,7 +59,7 @@ void PauseOverlay::tickContents(double time, double delta) {
 
 void PauseOverlay::renderContents() {
     NetRole* role = NetRole::getCurrent();
-    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    auto* root = rootOf(role);
     // 1. The frozen game behind the menu.
     if (root && root->gameController) root->gameController->renderContext();
     // 2. and 3. The menu and the pointer.
@@ -96,6 +91,6 @@ void PauseOverlay::renderContents() {
 bool PauseOverlay::isPointerShown(const PlayerInfo* record) const {
     const NetRole* role = NetRole::getCurrent();
     if (!role || role->gameType < GAME_LAN || !record) return false;
-    if (record->bDestroyRequested || record->bInactive) return false;
+    if (!isLive(record)) return false;
     return role->gameType == GAME_PLAYBACK || !record->isLocal();
 }

@@ -8,30 +8,12 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/language/Language.h"
 #include "app/Global.h"
+#include "engine/language/StringIds.h"
 #include "platform/WideText.h"
 
 namespace {
 
-// String IDs of the tips.
-enum {
-    ENUMCONTROLSMOUSEBUTTON0 = 551,
-    TIPAUTOFIRE = 1559,
-    TIPMISSILES = 1560,
-    TIPHEAT = 1561,
-    TIPOVERHEAT = 1562,
-    TIPWEAKNESS = 1563,
-    TIPRESISTMISSILES = 1564,
-    TIPSLOWFIRE = 1565,
-    TIPKEYS = 1566,
-    TIPSIMULTANEOUSFIRE = 1567,
-    TIPPAUSE = 1568,
-    CONTROLMETHODCHANGE = 1609,
-    IOS_TIPMISSILES = 1624,
-    IOS_TIPAUTOFIRE = 1625,
-};
-
 constexpr int TOUCH_INPUT_MODE = 2;
-constexpr int KEY_ESCAPE = 1;
 // The mouse action that fires a missile.
 constexpr int MOUSE_MISSILE = 2;
 // Bit n set: the ship jumps through hyperspace after planet n.
@@ -84,34 +66,34 @@ std::wstring PlanetData::getTipText(int tipIndex) const {
     const bool touch = touchMode();
     switch (tipIndex) {
         case 0:
-            return planetText(touch ? IOS_TIPAUTOFIRE : TIPAUTOFIRE);
+            return planetText(touch ? TEXT_IOS_TIPAUTOFIRE : TEXT_TIPAUTOFIRE);
         case 1: {
-            if (touch) return planetText(IOS_TIPMISSILES);
+            if (touch) return planetText(TEXT_IOS_TIPMISSILES);
             // A missile button outside the three named ones has no name.
             std::wstring button;
             const int n = GLOBAL ? GLOBAL->config.mouseButtons[MOUSE_MISSILE] : 4;
-            if (n >= 0 && n <= 2) button = planetText(ENUMCONTROLSMOUSEBUTTON0 + n);
+            if (n >= 0 && n <= 2) button = planetText(TEXT_ENUMCONTROLSMOUSEBUTTON0 + n);
             const std::wstring key =
                 planetKeyName(GLOBAL ? GLOBAL->config.keyBindings[GameConfiguration::KEY_MISSILE][0] : 0);
-            return formatString(planetText(TIPMISSILES).c_str(), button.c_str(), key.c_str());
+            return formatString(planetText(TEXT_TIPMISSILES).c_str(), button.c_str(), key.c_str());
         }
         case 2:
-            return planetText(TIPHEAT);
+            return planetText(TEXT_TIPHEAT);
         case 3:
-            return planetText(touch ? CONTROLMETHODCHANGE : TIPSIMULTANEOUSFIRE);
+            return planetText(touch ? TEXT_CONTROLMETHODCHANGE : TEXT_TIPSIMULTANEOUSFIRE);
         case 4:
-            return planetText(TIPOVERHEAT);
+            return planetText(TEXT_TIPOVERHEAT);
         case 5:
-            return planetText(TIPSLOWFIRE);
+            return planetText(TEXT_TIPSLOWFIRE);
         case 6:
-            return planetText(TIPKEYS);
+            return planetText(TEXT_TIPKEYS);
         case 7:
-            return planetText(TIPWEAKNESS);
+            return planetText(TEXT_TIPWEAKNESS);
         case 8:
             if (touch) return L"";
-            return formatString(planetText(TIPPAUSE).c_str(), planetKeyName(KEY_ESCAPE).c_str());
+            return formatString(planetText(TEXT_TIPPAUSE).c_str(), planetKeyName(DIK_ESCAPE).c_str());
         case 9:
-            return planetText(TIPRESISTMISSILES);
+            return planetText(TEXT_TIPRESISTMISSILES);
         default:
             return L"";
     }

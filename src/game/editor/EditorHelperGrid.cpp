@@ -1,5 +1,7 @@
 #include "game/editor/EditorHelperGrid.h"
 
+#include "engine/core/object/BasicLink.h"
+
 OQA_IMPLEMENT_HASHED_CLASS(EditorHelperGrid, 0x5892d74du, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(EditorHelperGrid))
 
 OqaBase* (*EditorHelperGrid::loadedLevelMiscList)() = []() -> OqaBase* { return nullptr; };
@@ -11,7 +13,7 @@ EditorHelperGrid::~EditorHelperGrid() = default;
 EditorHelperGrid* EditorHelperGrid::findInList(const OqaBase* list, int32_t uid) {
     if (!list) return nullptr;
     for (BasicLink* link = list->firstChild; link; link = link->next) {
-        if (link->bDestroyRequested || link->bInactive) continue;
+        if (!isLive(link)) continue;
         OqaBase* object = static_cast<OqaBase*>(link);
         if (!object->getRuntimeClass()->isDerivedFrom(&EditorHelperGrid::classRecord)) continue;
         EditorHelperGrid* grid = static_cast<EditorHelperGrid*>(object);

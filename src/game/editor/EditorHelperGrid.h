@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/object/OqaBase.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Vector.h"
 #include "game/paths/MeshSkin.h"
 
@@ -26,8 +27,8 @@ public:
     double postEffectWaveLocal_timeFactor = 1.0;
     float postEffectWaveLocal_phase = 0.0f;
     float postEffectWaveLocal_amplitude = 10.0f;
-    float postEffectWaveLocal_cycles1 = 6.2831855f;
-    float postEffectWaveLocal_cycles2 = 6.2831855f;
+    float postEffectWaveLocal_cycles1 = TWO_PI;
+    float postEffectWaveLocal_cycles2 = TWO_PI;
     MeshSkin::Pair postEffectWaveLocal_intensityTL{1.0f, 1.0f};
     MeshSkin::Pair postEffectWaveLocal_intensityTR{1.0f, 1.0f};
     MeshSkin::Pair postEffectWaveLocal_intensityBL{1.0f, 1.0f};

@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "app/Global.h"
+#include "app/Unlockable.h"
+#include "engine/core/DebugFlags.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/Skin.h"
+#include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
 #include "fx/DriftingTextLabel.h"
 #include "game/collectibles/CollectibleAtom.h"
@@ -29,6 +32,7 @@
 #include "game/navigation/Navigator.h"
 #include "game/player/PlayerInfo.h"
 #include "game/session/MyRootObject.h"
+#include "game/vocabulary/DropKind.h"
 #include "game/waves/Wave.h"
 #include "platform/ProgramRandom.h"
 
@@ -39,7 +43,7 @@ namespace {
 // The player records whose connection is assigned.
 int countPlayers() {
     NetRole* role = NetRole::getCurrent();
-    MyRootObject* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    MyRootObject* root = rootOf(role);
     return root ? root->countPlayers() : 0;
 }
 
@@ -49,10 +53,7 @@ int playersInGame() { return std::max(1, countPlayers()); }
 
 // A game on one machine: a solo or a two-players-on-one-computer role, or
 // no role at all.
-bool isGameOnOneMachine() {
-    NetRole* role = NetRole::getCurrent();
-    return !role || role->gameType == 0 || role->gameType == 1;
-}
+bool isGameOnOneMachine() { return isOneMachineGame(currentGameType()); }
 
 // Code running on the server whose calls travel to the clients (not a call
 // that every peer runs itself).
@@ -67,7 +68,7 @@ bool isBossWave(const GameController* GC) { return GC->currentWave && GC->curren
 
 Enemy::Enemy() {
     position = Vector(0.0f, -4096.0f, 0.0f);
-    if (OQA && (OQA->debugLevel & 0x100) && OQA->pResourceManager)
+    if (OQA && (OQA->debugLevel & DEBUG_GAME_HELPERS) && OQA->pResourceManager)
         pSkin = static_cast<Skin*>(OQA->pResourceManager->find(L"debugGroup:0", true));
     updateVisuals();
 }
@@ -132,7 +133,7 @@ void Enemy::setAutofire(int32_t newBurstCount, int32_t attackType, double minSep
 }
 
 void Enemy::setCarried(int kind, int32_t count, float probability) {
-    OQA_ASSERT(kind>=0 && kind<NUM_CARRIED_KINDS);
+    OQA_ASSERT(kind>=0 && kind<NUM_DROP_KINDS);
     carriedCount[kind] = count;
     carriedProbability[kind] = probability;
 }
@@ -209,7 +210,7 @@ void Enemy::server_autofire(double time) {
 
 void Enemy::render() {
     GameObject::render();
-    if (!OQA || !(OQA->debugLevel & 0x100)) return;
+    if (!OQA || !(OQA->debugLevel & DEBUG_GAME_HELPERS)) return;
     if (Navigator* nav = navigator.get()) nav->render();
     if (FontQuad* font = GLOBAL ? GLOBAL->fontSmall : nullptr) {
         wchar_t text[16];
@@ -237,7 +238,7 @@ int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, 
     // 6. Players.
     d = static_cast<float>(static_cast<double>(d) / (1.0 + 0.3 * (playersInGame() - 1)));
     // 7. The damage bonus of games on one machine.
-    if (isGameOnOneMachine() && GC->unlockables[30]) d = d * 1.2f;
+    if (isGameOnOneMachine() && GC->unlockables[UNLOCKABLESPACESHIP_BLACK]) d = d * 1.2f;
     // 8.-9. Truncated, then capped.
     int32_t damage = static_cast<int32_t>(d);
     if (bCapped && maxDamagePerHit > 0) damage = std::min(damage, maxDamagePerHit);
@@ -254,7 +255,7 @@ int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, 
         onZeroDamageTaken(attacker, hitPosition);
     if (hitPoints <= 0) onDeath(attacker);
     // 14. The damage number.
-    if (damage > 0 && GC->unlockables[13]) {
+    if (damage > 0 && GC->unlockables[UNLOCKABLEDAMAGEINDICATOR]) {
         clientOnly([&] {
             OqaBase* layer = GC->layerEffectsFront.get();
             FontQuad* font = GLOBAL ? GLOBAL->fontSmallOutline : nullptr;
@@ -287,8 +288,8 @@ void Enemy::local_onDeath(GameObject* killer) {
         if (EnemyGroup* owner = group.get()) owner->onMemberDeath(this);
         bDestroyRequested = true;
         if (keyGlow) {
-            carriedProbability[4] = 1.0f;
-            carriedCount[4] = 1;
+            carriedProbability[DROP_KEY] = 1.0f;
+            carriedCount[DROP_KEY] = 1;
         }
         server_releaseCarried();
     });
@@ -325,13 +326,13 @@ void Enemy::server_releaseCarried() {
 }
 
 void Enemy::server_calcCarried() {
-    for (int k = 0; k < NUM_CARRIED_KINDS; ++k) {
+    for (int k = 0; k < NUM_DROP_KINDS; ++k) {
         if (carriedProbability[k] <= 0.0f) continue;
         const float r = programRandomFraction();
         if (!(carriedProbability[k] > r)) continue;
         for (int32_t i = 0; i < carriedCount[k]; ++i) server_makeCarried(k);
-        // Kinds 0 to 3 are one group: the first that passes counts.
-        if (k <= 2) k = 3;
+        // The atom, gift and food 1 group: the first that passes counts.
+        if (k < DROP_NOTHING) k = DROP_NOTHING;
     }
 }
 
@@ -343,16 +344,17 @@ void Enemy::server_makeCarried(int kind) {
     const Vector where = position;
     const int players = countPlayers();
     auto keep = [this](OqaBase* object) { addCarried(object); };
-    static const int32_t FOOD_OF_KIND[NUM_CARRIED_KINDS] = {-1, -1, 1, -1, -1, 2, -1, -1, 9, 8, 7, 3, 4, 5, 6, -1, 0};
+    static const int32_t FOOD_OF_KIND[NUM_DROP_KINDS] = {-1, -1, 1, -1, -1, 2, -1, -1, 9, 8, 7, 3, 4, 5, 6, -1, 0};
     switch (kind) {
-        case 0: {
+        case DROP_ATOM: {
             const int limit = players * (isBossWave(GC) ? 10 : 1);
-            if (GC->waveStats.powerupsSpawned.get() >= limit || GC->missionUnlockables[22]) return;
+            if (GC->waveStats.powerupsSpawned.get() >= limit || GC->missionUnlockables[UNLOCKABLESCORING_NOPOWERUPS])
+                return;
             CollectibleAtom* atom = new CollectibleAtom();
             createInOrder(atom, box, [&](CollectibleAtom* a) { a->construct(nullptr, where); });
             return;
         }
-        case 1: {
+        case DROP_GIFT: {
             const int limit = players * (isBossWave(GC) ? 20 : 2);
             if (GC->waveStats.powerupsSpawned.get() >= limit) return;
             const int32_t weapon = randomGiftType(false);
@@ -360,17 +362,17 @@ void Enemy::server_makeCarried(int kind) {
             createInOrder(gift, box, [&](CollectibleGift* g) { g->construct(weapon, where); });
             return;
         }
-        case 3:
+        case DROP_NOTHING:
             return;
-        case 4: {
+        case DROP_KEY: {
             CollectibleKey* key = new CollectibleKey();
             createInOrder<CollectibleKey>(key, nullptr, [&](CollectibleKey* k) { k->construct(where); }, keep);
             return;
         }
-        case 6:
-        case 7: {
+        case DROP_COIN2:
+        case DROP_RANDOM_COIN: {
             int32_t coinType = 2;
-            if (kind == 7) {
+            if (kind == DROP_RANDOM_COIN) {
                 coinType = programRandomFraction() < 0.25f ? 1 : 0;
                 if (programRandomFraction() < 0.0625f) coinType = 2;
             }
@@ -380,7 +382,7 @@ void Enemy::server_makeCarried(int kind) {
         }
         default: {
             const int32_t foodType =
-                kind == 15 ? static_cast<int32_t>(3 + (programRandom() & 3)) : FOOD_OF_KIND[kind];
+                kind == DROP_RANDOM_FOOD ? static_cast<int32_t>(3 + (programRandom() & 3)) : FOOD_OF_KIND[kind];
             CollectibleFood* food = new CollectibleFood();
             createInOrder<CollectibleFood>(food, nullptr, [&](CollectibleFood* f) { f->construct(foodType, where); }, keep);
             return;
@@ -392,7 +394,7 @@ int32_t Enemy::randomGiftType(bool bUseNetRandom) {
     GameController* GC = GameController::getCurrent();
     OQA_ASSERT(GC!=NULL);
     const int planet = GC->planet;
-    const bool bAll = GC->unlockables[15];
+    const bool bAll = GC->unlockables[UNLOCKABLEWAVE0WEAPONS];
     int32_t types[13];
     int count = 0;
     auto offer = [&](int32_t type, bool bAvailable) {
@@ -401,10 +403,10 @@ int32_t Enemy::randomGiftType(bool bUseNetRandom) {
     offer(0, true);
     offer(1, true);
     offer(2, true);
-    offer(3, GC->unlockables[16] && (planet >= 4 || bAll));
+    offer(3, GC->unlockables[UNLOCKABLEGATLINGWEAPON] && (planet >= 4 || bAll));
     offer(4, planet >= 1 || bAll);
-    offer(5, GC->unlockables[17] && (planet >= 4 || bAll));
-    offer(6, GC->unlockables[27] && (planet >= 4 || bAll));
+    offer(5, GC->unlockables[UNLOCKABLEPLASMAWEAPON] && (planet >= 4 || bAll));
+    offer(6, GC->unlockables[UNLOCKABLEFORKWEAPON] && (planet >= 4 || bAll));
     offer(7, planet >= 3 || bAll);
     offer(8, planet >= 3 || bAll);
     offer(9, planet >= 2 || bAll);

@@ -8,6 +8,7 @@
 
 #include "engine/core/object/ObjectReference.h"
 #include "game/framework/GameObject.h"
+#include "game/vocabulary/DropKind.h"
 
 class KeyGlow;
 class Navigator;
@@ -17,11 +18,6 @@ class Enemy : public GameObject {
     OQA_DECLARE_CLASS();
 
 public:
-    // Drop kinds: 0 atom, 1 gift, 2 food 1, 3 nothing, 4 key, 5 food 2,
-    // 6 coin 2, 7 random coin, 8-14 food 9, 8, 7, 3, 4, 5, 6, 15 random
-    // food 3-6, 16 food 0.
-    static constexpr int NUM_CARRIED_KINDS = 17;
-
     // Made by local_construct; deleted with the enemy.
     ObjectRef<Navigator> navigator{this};
     // The group the enemy belongs to; a peer naming anything else is refused.
@@ -48,8 +44,8 @@ public:
     double burstSeparation = 0.0;
     int32_t autoAttackType = 0;
     // Per drop kind: the chance it drops and how many objects it makes.
-    float carriedProbability[NUM_CARRIED_KINDS] = {};
-    int32_t carriedCount[NUM_CARRIED_KINDS] = {};
+    float carriedProbability[NUM_DROP_KINDS] = {};
+    int32_t carriedCount[NUM_DROP_KINDS] = {};
     // Game time of the next shot; 0: not scheduled.
     double nextFireTime = 0.0;
     int32_t burstShotsFired = 0;
@@ -109,6 +105,7 @@ public:
     // Local setters, no remote call: only the server's copy uses them.
     void setAutofire(int32_t newBurstCount, int32_t attackType, double minSeparation, double maxSeparation,
                      double firstSeparation, double newBurstSeparation);
+    // kind: a DropKind.
     void setCarried(int kind, int32_t count, float probability);
 
     // base + perPlanet times the controller's planet.

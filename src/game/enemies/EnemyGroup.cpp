@@ -2,6 +2,7 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
@@ -54,7 +55,7 @@ void EnemyGroup::addMember(Enemy* member) { EnemyGroupAddMemberRPC(this, member)
 
 void EnemyGroup::setLiveChildrenIntangible(OqaBase* container, bool bFlag) {
     for (BasicLink* link = container ? container->firstChild : nullptr; link; link = link->next) {
-        if (link->bDestroyRequested || link->bInactive) continue;
+        if (!isLive(link)) continue;
         if (GameObject* object = dynamic_cast<GameObject*>(static_cast<OqaBase*>(link)))
             object->local_setIntangible(bFlag);
     }
@@ -87,10 +88,10 @@ void EnemyGroup::server_checkEmpty() {
     if (!bDieWhenEmpty || !isEmpty()) return;
     if (bKillOrderBonus && bKilledInOrder && orderedKills > 3) {
         NetRole* role = NetRole::getCurrent();
-        MyRootObject* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+        MyRootObject* root = rootOf(role);
         OqaBase* players = root ? root->playerInfoList.get() : nullptr;
         for (BasicLink* link = players ? players->firstChild : nullptr; link; link = link->next) {
-            if (link->bDestroyRequested || link->bInactive) continue;
+            if (!isLive(link)) continue;
             if (PlayerInfo* player = dynamic_cast<PlayerInfo*>(static_cast<OqaBase*>(link)))
                 player->giveBonus(0, orderedKills);
         }

@@ -1,6 +1,7 @@
 #include "game/enemies/GroupKillAfterN.h"
 
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/core/rpc/RPCRecord.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(GroupKillAfterN, 0xc52aa418u, OQA_PARENT(EnemyGroup), OQA_LINK_FACTORY(GroupKillAfterN))
@@ -28,7 +29,7 @@ void GroupKillAfterN::tick(double time, double delta) {
         if (server.runs() && killCount >= numberN) {
             for (BasicLink* link = firstChild; link;) {
                 BasicLink* following = link->next;
-                if (!link->bDestroyRequested && !link->bInactive)
+                if (isLive(link))
                     if (Enemy* member = dynamic_cast<Enemy*>(static_cast<OqaBase*>(link))) member->onDeath(nullptr);
                 link = following;
             }

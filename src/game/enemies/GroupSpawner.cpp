@@ -7,6 +7,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Skin.h"
 #include "engine/net/NetRole.h"
@@ -135,7 +136,7 @@ void GroupSpawner::local_vanish() {
     if (controller && controller->layerEffectsFront)
         controller->layerEffectsFront->appendChild(new SmokeEmitter(8, 0, 0xff008000u, 0xff00ff80u, nullptr, position,
                                                                     boundsRadius, 2.0f * boundsRadius, 0.0f,
-                                                                    6.2831855f, 2.0, 4.0, 1.0f, 2.0f, nullptr,
+                                                                    TWO_PI, 2.0, 4.0, 1.0f, 2.0f, nullptr,
                                                                     nullptr));
     playSound(static_cast<Sound*>(OQA->pResourceManager->find(L"vanish", true)), 1.0f);
 }

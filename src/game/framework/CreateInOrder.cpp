@@ -4,13 +4,29 @@
 #include "engine/core/object/OqaBase.h"
 #include "engine/net/NetRole.h"
 
+namespace {
+
+// Step 1: a role that accepts new objects, reported as the caller's assertion.
+NetRole* registeringRole(const char* function) {
+    NetRole* const role = NetRole::getCurrent();
+    if (!role) oqaAssertFailed(L"Assertion failed.", "THEROLE!=NULL", function, __FILE__, __LINE__);
+    if (!role->bAllowNewObjectRegistations)
+        oqaAssertFailed(L"Assertion failed.", "THEROLE->bAllowNewObjectRegistations", function, __FILE__, __LINE__);
+    return role;
+}
+
+}  // namespace
+
+OqaBase* registerInOrder(OqaBase* object) {
+    if (registeringRole(__func__)->registerObject(object, 0)) return object;
+    delete object;
+    return nullptr;
+}
+
 void createInOrder(OqaBase* object, OqaBase* parent, const std::function<void()>& construct,
                    const std::function<void()>& configure) {
     // 1. A role that accepts new objects.
-    NetRole* const role = NetRole::getCurrent();
-    if (!role) oqaAssertFailed(L"Assertion failed.", "THEROLE!=NULL", __func__, __FILE__, __LINE__);
-    if (!role->bAllowNewObjectRegistations)
-        oqaAssertFailed(L"Assertion failed.", "THEROLE->bAllowNewObjectRegistations", __func__, __FILE__, __LINE__);
+    NetRole* const role = registeringRole(__func__);
     // 2. The next UID.
     role->registerObject(object, 0);
     // 3. The construct call.

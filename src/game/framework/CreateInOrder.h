@@ -14,6 +14,17 @@
 
 class OqaBase;
 
+// Steps 1 and 2 alone, for an object whose construction follows other steps.
+// A role that refuses the object (a client whose UID is already taken: the
+// role has marked the packet malformed) keeps nothing: the object is deleted
+// and NULL returned.
+OqaBase* registerInOrder(OqaBase* object);
+
+template <class T>
+T* registerInOrder(T* object) {
+    return static_cast<T*>(registerInOrder(static_cast<OqaBase*>(object)));
+}
+
 void createInOrder(OqaBase* object, OqaBase* parent, const std::function<void()>& construct,
                    const std::function<void()>& configure);
 

@@ -8,6 +8,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/framework/CollisionCircle.h"
@@ -25,7 +26,7 @@ GameObject::~GameObject() {
 
 CollisionCircle* GameObject::asLiveCircle(BasicLink* link) {
     OqaBase* object = static_cast<OqaBase*>(link);
-    if (object->bDestroyRequested || object->bInactive) return nullptr;
+    if (!isLive(object)) return nullptr;
     if (!object->getRuntimeClass()->isDerivedFrom(&CollisionCircle::classRecord)) return nullptr;
     return static_cast<CollisionCircle*>(object);
 }
@@ -168,7 +169,7 @@ void GameObject::checkCrashCollisions() {
         if (!circle || !circle->bEnabled) continue;
         for (BasicLink* link = controller->enemyCircles.firstChild; link; link = link->next) {
             OqaBase* entryObject = static_cast<OqaBase*>(link);
-            if (entryObject->bDestroyRequested || entryObject->bInactive) continue;
+            if (!isLive(entryObject)) continue;
             CollisionCircleEntry* entry = dynamic_cast<CollisionCircleEntry*>(entryObject);
             CollisionCircle* other = entry ? entry->circle.get() : nullptr;
             if (!other || !other->bEnabled || !other->bOnScreen) continue;

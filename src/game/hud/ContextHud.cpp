@@ -5,10 +5,13 @@
 
 #include "app/Global.h"
 #include "app/PercentageBar.h"
+#include "app/Unlockable.h"
 #include "engine/audio/Sound.h"
+#include "engine/core/DebugFlags.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/FontLanguage.h"
 #include "engine/gfx/FontQuad.h"
@@ -16,6 +19,8 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
+#include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/framework/GameObject.h"
@@ -35,14 +40,7 @@ Vector touchFireButtonPos{0, 0, 0};
 
 namespace {
 
-constexpr int32_t GAME_NETWORK = 2;
 constexpr int INPUT_MODE_TOUCH = 2;
-constexpr int DEBUG_CAMPAIGN_COUNTERS = 0x100;
-constexpr int UNLOCKABLEDESTRUCTIONMETER = 14;
-// String IDs.
-constexpr int SCORE = 1078;
-constexpr int LIVES = 1079;
-constexpr int PING = 1080;
 
 int screenWidth() { return OQA->pGraphics ? OQA->pGraphics->logicalWidth : 0; }
 int screenHeight() { return OQA->pGraphics ? OQA->pGraphics->logicalHeight : 0; }
@@ -127,7 +125,7 @@ void ContextHud::placeElements() {
 
     // 2. The side of the corner elements.
     const NetRole* role = NetRole::getCurrent();
-    const int32_t gameType = role ? role->gameType : 0;
+    const int32_t gameType = currentGameType();
     const bool bSecond = role && role->bSecondaryClient;
     side = computeSide(bSecond, readingDirection(), GLOBAL ? GLOBAL->config.touchFiringMethod : 0, gameType);
     // Popups already shown move with the column, or they would hang off the
@@ -222,7 +220,7 @@ Vector ContextHud::screenToHud(const Vector& screen) const {
 PlayerInfo* ContextHud::findLocalPlayer(GameController** gc) const {
     NetRole* role = NetRole::getCurrent();
     if (!role || role->isServer()) return nullptr;
-    auto* root = dynamic_cast<MyRootObject*>(role->root);
+    auto* root = rootOf(role);
     if (!root) return nullptr;
     if (gc) *gc = root->gameController.get();
     return root->findLocalPlayerInfo();
@@ -379,7 +377,7 @@ void ContextHud::renderContents() {
 
     // 2. Popups from their first tick on.
     for (BasicLink* link = popupList.firstChild; link; link = link->next) {
-        if (link->bDestroyRequested || link->bInactive) continue;
+        if (!isLive(link)) continue;
         auto* popup = static_cast<BonusPopup*>(link);
         if (popup->timeInState != 0.0) popup->render();
     }
@@ -426,7 +424,7 @@ void ContextHud::renderContents() {
     }
 
     // 9. Scoreboard in network games.
-    if (role && role->gameType >= GAME_NETWORK && small) renderScoreboard(small);
+    if (role && role->gameType >= GAME_LAN && small) renderScoreboard(small);
 
     // 10. Touch buttons.
     const bool bTouch = OQA->pInput && OQA->pInput->inputMode == INPUT_MODE_TOUCH;
@@ -445,7 +443,7 @@ void ContextHud::renderContents() {
         crosshair.render();
 
     // 12.
-    if ((OQA->debugLevel & DEBUG_CAMPAIGN_COUNTERS) && small && gc) renderDebugLines(small, gc);
+    if ((OQA->debugLevel & DEBUG_GAME_HELPERS) && small && gc) renderDebugLines(small, gc);
 
     // 13.
     if (!bSecond)
@@ -454,7 +452,7 @@ void ContextHud::renderContents() {
 
 void ContextHud::renderScoreboard(FontQuad* font) {
     NetRole* role = NetRole::getCurrent();
-    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    auto* root = rootOf(role);
     if (!root) return;
     const int W2 = screenWidth() / 2;
     const int H2 = screenHeight() / 2;
@@ -470,7 +468,7 @@ void ContextHud::renderScoreboard(FontQuad* font) {
     // 2. The column title.
     const float nameX = dF * static_cast<float>(W2 - 1) - 200.0f * dF;
     const float valueX = dF * static_cast<float>(W2 - 1);
-    static const int titles[3] = {SCORE, LIVES, PING};
+    static const int titles[3] = {TEXT_SCORE, TEXT_LIVES, TEXT_PING};
     stampText(font, 0x7FF0A800u, nearAlign() | 1, text(titles[scoreboardColumn]),
               Vector(nameX, static_cast<float>(H2 - 2), 0.0f));
 
@@ -478,7 +476,7 @@ void ContextHud::renderScoreboard(FontQuad* font) {
     OqaBase* list = root->playerInfoList.get();
     float y = static_cast<float>(H2 - 26);
     for (BasicLink* link = list ? list->firstChild : nullptr; link; link = link->next) {
-        if (link->bDestroyRequested || link->bInactive) continue;
+        if (!isLive(link)) continue;
         auto* info = dynamic_cast<PlayerInfo*>(link);
         if (!info) continue;
         const uint32_t halfAlpha = (info->colour & 0x00FFFFFFu) | (((info->colour >> 24) / 2) << 24);

@@ -1,5 +1,6 @@
 #include "game/navigation/NavCommand.h"
 
+#include "engine/core/DebugFlags.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
@@ -167,7 +168,7 @@ void NavCommand::captureFormation() {
     capturedFacing = navigatorFacingOf(formation);
 }
 
-bool NavCommand::isDebugDrawing() { return OQA && (OQA->debugLevel & DEBUG_NAVIGATION); }
+bool NavCommand::isDebugDrawing() { return OQA && (OQA->debugLevel & DEBUG_GAME_HELPERS); }
 
 void NavCommand::drawDebugLine(const Vector* points, int count, int primitiveKind) {
     OqaGraphics* graphics = OQA ? OQA->pGraphics : nullptr;

@@ -74,8 +74,7 @@ public:
     // The navigator's owner, or NULL.
     Enemy* getOwner() const;
 
-    // Debug drawing of paths (engine debug bit 0x100).
-    static constexpr int DEBUG_NAVIGATION = 0x100;
+    // Debug drawing of paths (DEBUG_GAME_HELPERS).
     static bool isDebugDrawing();
     // Points in world coordinates as one untextured line strip (kind 2, or
     // lines with kind 1) under the identity world transform, coloured from

@@ -4,14 +4,13 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/gfx/MathConstants.h"
 #include "game/enemies/Enemy.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavLissajous, 0x5134f380, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavLissajous))
 
 namespace {
 // Taken as single-precision constants, as the figure has always used them.
-constexpr float SIX_PI = 18.849556f;
-constexpr float FOUR_PI = 12.566371f;
 }  // namespace
 
 OQA_RPC(NavLissajousConstructRPC, NavLissajous, local_construct, 0x25611968, RPC::RUNS_EVERYWHERE, float, float, float,

@@ -1,6 +1,7 @@
 #include "game/navigation/NavPathQueue.h"
 
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/enemies/Enemy.h"
 #include "game/paths/HelperBezierPath.h"
@@ -21,7 +22,7 @@ int NavPathQueue::getQueueIndex() const {
     if (!owner || !owner->parent) return 0;
     int index = 0;
     for (const BasicLink* child = owner->parent->firstChild; child; child = child->next) {
-        if (child->bDestroyRequested || child->bInactive) continue;
+        if (!isLive(child)) continue;
         if (child == owner) return index;
         ++index;
     }

@@ -7,6 +7,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/VertexBuffer.h"
 
@@ -91,7 +92,7 @@ void BezierPath::setKnot(int32_t index, const Vector& vertex, const Vector& tang
     // 3. Re-measure the live segments.
     totalLength = 0.0f;
     for (const BezierSegment* t = segments.first(); t; t = BezierSegmentList::following(t))
-        if (!t->bDestroyRequested && !t->bInactive) totalLength += t->length;
+        if (isLive(t)) totalLength += t->length;
 }
 
 const BezierSegment* BezierPath::locate(float d, float* t) const {

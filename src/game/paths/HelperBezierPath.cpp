@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/DebugFlags.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
@@ -17,8 +18,6 @@
 OQA_IMPLEMENT_HASHED_CLASS(HelperBezierPath, 0x65285ca8u, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(HelperBezierPath))
 
 namespace {
-
-constexpr int DEBUG_PATHS = 0x100;
 
 OQA_RPC(HelperBezierPathConstructRPC, HelperBezierPath, local_construct, 0xe0665110u,
         RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t, float, float);
@@ -134,7 +133,7 @@ void HelperBezierPath::netSerializeState(Packet& packet) {
 }
 
 void HelperBezierPath::render() {
-    if (!(OQA->debugLevel & DEBUG_PATHS) || path.segments.isEmpty()) return;
+    if (!(OQA->debugLevel & DEBUG_GAME_HELPERS) || path.segments.isEmpty()) return;
     OqaGraphics* graphics = OQA->pGraphics;
     if (!graphics || !graphics->glContext) return;
     FontQuad* font = static_cast<FontQuad*>(OQA->pResourceManager->find(L"fontSmall", true));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DebugFlags.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
@@ -10,6 +11,7 @@
 #include "engine/core/rpc/RPC.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/VertexBuffer.h"
@@ -22,7 +24,6 @@ OQA_IMPLEMENT_HASHED_CLASS(HelperGrid, 0x65229cc6u, OQA_PARENT(Enemy), OQA_LINK_
 
 namespace {
 
-constexpr int DEBUG_GRIDS = 0x100;
 constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
 
 OQA_RPC(HelperGridBindToGroupRPC, HelperGrid, local_bindToGroup, 0x9b5b156eu, EVERY_PEER, EnemyGroup*);
@@ -46,7 +47,7 @@ MeshSkin::Pair toPair(const Vector& v) { return {v.x, v.y}; }
 
 // fmod into 0..2 pi, in double precision.
 float wrapPhase(double x) {
-    const double twoPi = 6.2831855f;
+    const double twoPi = TWO_PI;
     double r = std::fmod(x, twoPi);
     if (x < 0.0) r += twoPi;
     return static_cast<float>(r);
@@ -392,7 +393,7 @@ void HelperGrid::netPostReplicate() {
 // --- Debug display ----------------------------------------------------------------
 
 void HelperGrid::render() {
-    if (!(OQA->debugLevel & DEBUG_GRIDS)) return;
+    if (!(OQA->debugLevel & DEBUG_GAME_HELPERS)) return;
     // 1. The Enemy's debug display.
     Enemy::render();
     OqaGraphics* graphics = OQA->pGraphics;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Vector.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyGroup.h"
@@ -40,8 +41,8 @@ public:
     // Radians, kept in 0..2 pi.
     float postEffectWaveLocal_phase = 0.0f;
     float postEffectWaveLocal_amplitude = 10.0f;
-    float postEffectWaveLocal_cycles1 = 6.2831855f;
-    float postEffectWaveLocal_cycles2 = 6.2831855f;
+    float postEffectWaveLocal_cycles1 = TWO_PI;
+    float postEffectWaveLocal_cycles2 = TWO_PI;
     MeshSkin::Pair postEffectWaveLocal_intensityTL{1.0f, 1.0f};
     MeshSkin::Pair postEffectWaveLocal_intensityTR{1.0f, 1.0f};
     MeshSkin::Pair postEffectWaveLocal_intensityBL{1.0f, 1.0f};

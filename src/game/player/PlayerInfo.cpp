@@ -6,6 +6,7 @@
 
 #include "app/Global.h"
 #include "app/ProfileData.h"
+#include "app/Unlockable.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
@@ -14,7 +15,10 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/core/TouchPoint.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
+#include "engine/net/GameType.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
@@ -29,6 +33,7 @@
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
 #include "game/session/MyRootObject.h"
+#include "game/vocabulary/Tally.h"
 #include "menu/ContextManager.h"
 #include "platform/WideText.h"
 
@@ -41,7 +46,6 @@ uint32_t swapRedBlue(uint32_t c) { return (c & 0xFF00FF00u) | ((c & 0xFFu) << 16
 
 constexpr int MAX_PLAYER_ID = 15;
 
-ProfileData* currentProfile() { return GLOBAL ? &GLOBAL->profiles.profiles[GLOBAL->profiles.currentProfile] : nullptr; }
 
 int32_t saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
@@ -122,7 +126,7 @@ void PlayerInfo::local_construct(uint32_t connectionID_, int32_t playerID_, cons
     nextExtraLife = thousands[std::clamp(gc ? gc->difficulty : 0, 0, 2)] * 1000;
     extraLifeInterval = nextExtraLife;
     // 3. The one-life handicap.
-    if (gc && gc->missionUnlockables[GameController::UNLOCKABLESCORING_ONELIFE]) lives = 1;
+    if (gc && gc->missionUnlockables[UNLOCKABLESCORING_ONELIFE]) lives = 1;
     // 4.
     connectionID = connectionID_;
     playerID = playerID_;
@@ -141,10 +145,10 @@ void PlayerInfo::local_setIdentity(uint32_t connectionID_, const std::wstring& n
 
 int32_t PlayerInfo::scorePercent(const bool* u) {
     int32_t percent = 100;
-    if (u[GameController::UNLOCKABLESCORING_ONELIFE]) percent += 10;
-    if (u[GameController::UNLOCKABLESCORING_NOEXTRALIVES]) percent += 10;
-    if (u[GameController::UNLOCKABLESCORING_HALVEMISSILES]) percent += 10;
-    if (u[GameController::UNLOCKABLESCORING_NOPOWERUPS]) percent += 20;
+    if (u[UNLOCKABLESCORING_ONELIFE]) percent += 10;
+    if (u[UNLOCKABLESCORING_NOEXTRALIVES]) percent += 10;
+    if (u[UNLOCKABLESCORING_HALVEMISSILES]) percent += 10;
+    if (u[UNLOCKABLESCORING_NOPOWERUPS]) percent += 20;
     return percent;
 }
 
@@ -158,7 +162,7 @@ void PlayerInfo::local_addScore(int32_t points) {
     score = saturate(static_cast<int64_t>(score) + credited);
     if (gc) gc->waveStats.score.add(credited);
 
-    if (!(mission && mission[GameController::UNLOCKABLESCORING_NOEXTRALIVES])) {
+    if (!(mission && mission[UNLOCKABLESCORING_NOEXTRALIVES])) {
         // The loop ends where the next threshold would pass the limit.
         while (score >= nextExtraLife && extraLifeInterval > 0 &&
                static_cast<int64_t>(nextExtraLife) + extraLifeInterval <= INT32_MAX) {
@@ -169,7 +173,7 @@ void PlayerInfo::local_addScore(int32_t points) {
     }
 
     clientOnly([&] {
-        if (product < 100 || !gc || !gc->unlockables[GameController::UNLOCKABLEPOINTSINDICATOR]) return;
+        if (product < 100 || !gc || !gc->unlockables[UNLOCKABLEPOINTSINDICATOR]) return;
         PlayerObject* ship = pPlayerObject.get();
         if (!ship || !GLOBAL || !GLOBAL->fontSmallOutline) return;
         float s = gc->getWorldScale();
@@ -185,7 +189,7 @@ void PlayerInfo::local_setLives(int32_t n) {
     lives = n;
     serverOnly([&] {
         NetRole* role = NetRole::getCurrent();
-        ProfileData* profile = currentProfile();
+        ProfileData* profile = Global::currentProfile();
         if (role && role->gameType == GAME_LOCAL && profile) profile->savedLives = lives;
     });
     if (lives <= 0) bGameOver = true;
@@ -199,7 +203,7 @@ void PlayerInfo::local_setExtraLife(int32_t next, int32_t interval) {
 void PlayerInfo::local_setFood(int32_t n) {
     food = n;
     GameController* gc = controller();
-    int32_t threshold = gc && gc->missionUnlockables[GameController::UNLOCKABLESCORING_HALVEMISSILES] ? 100 : 50;
+    int32_t threshold = gc && gc->missionUnlockables[UNLOCKABLESCORING_HALVEMISSILES] ? 100 : 50;
     if (food >= threshold) {
         setMissiles(missiles + 1);
         giveBonus(2, 0);
@@ -246,7 +250,7 @@ void PlayerInfo::local_giveBonus(int32_t kind, int32_t amount) {
     else if (kind == 13)
         title = OQA->pLanguage->getTextByString(L"SATELLITENAME" + std::to_wstring(amount), false);
     else
-        title = OQA->pLanguage->getText(BONUSNAME0 + kind);
+        title = OQA->pLanguage->getText(TEXT_BONUSNAME0 + kind);
     std::wstring subtitle;
     if (row.bBracketed) subtitle = L"(\x0C" + std::to_wstring(amount) + L")";
 
@@ -258,7 +262,7 @@ void PlayerInfo::local_giveBonus(int32_t kind, int32_t amount) {
 
     serverOnly([&] {
         NetRole* role = NetRole::getCurrent();
-        if (gc && role && role->gameType == GAME_LOCAL) gc->tallies[BONUS_TALLIES + kind] += 1;
+        if (gc && role && role->gameType == GAME_LOCAL) gc->tallies[TALLY_BONUSES + kind] += 1;
     });
 
     clientOnly([&] {
@@ -324,7 +328,7 @@ void PlayerInfo::resetControlEdges() {
 bool PlayerInfo::isRequestFromOwner(const wchar_t* function) const {
     NetRole* role = NetRole::getCurrent();
     if (!role || role->senderConnectionID < 0) return true;
-    auto* root = dynamic_cast<MyRootObject*>(role->root);
+    auto* root = rootOf(role);
     if (root && root->findSendingPlayerInfo() == this) return true;
     NetRole::consoleLine(function, formatString(L"Ignored: connection %lld does not own player %d.",
                                                 static_cast<long long>(role->senderConnectionID), playerID));
@@ -372,7 +376,7 @@ void PlayerInfo::local_sendChatMessage(const std::wstring& text) {
         if (static_cast<uint32_t>(c) >= 0x20) line += c;
     NetRole::consoleLine(L"local_sendChatMessage", L"Chat message: " + line);
     NetRole* role = NetRole::getCurrent();
-    if (auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr)
+    if (auto* root = rootOf(role))
         root->addSystemMessage(name + L": " + line, true);
     if (PlayerObject* ship = pPlayerObject.get()) ship->say(0, line, 0.0);
 }
@@ -409,7 +413,7 @@ void PlayerInfo::local_setPing(float seconds) { ping = seconds; }
 // ---- owner steps
 
 void PlayerInfo::sendPaintRequests(int p) {
-    ProfileData* profile = currentProfile();
+    ProfileData* profile = Global::currentProfile();
     if (!profile) return;
     const SpaceshipCustomizationData& d = profile->paintJob;
     uint32_t f[12] = {d.bodyColor,
@@ -455,7 +459,7 @@ void PlayerInfo::tickOwner(double dt) {
         ownerAim = GLOBAL->pContextManager->pPointerLayer->pointerPos;
 
     // 3. An overlay or the chat entry holds the controls.
-    auto* root = dynamic_cast<MyRootObject*>(role->root);
+    auto* root = rootOf(role);
     const bool bHeld = root && (root->contextOverlay || root->chatEntry);
     if (!bHeld) {
         // 4. Keys and joystick.
@@ -538,7 +542,7 @@ void PlayerInfo::tickTouchPoints(GameController* gc, const GameConfiguration& co
     ContextHud* hud = gc->contextHud.get();
     OqaInput* input = OQA->pInput;
     for (BasicLink* link = input->touchList ? input->touchList->firstChild : nullptr; link; link = link->next) {
-        if (link->bDestroyRequested || link->bInactive) continue;
+        if (!isLive(link)) continue;
         auto* point = static_cast<TouchPoint*>(link);
         Vector w = hud ? hud->screenToHud(point->screenPosition) : point->screenPosition;
         // 1. A new point finds its job, or waits for the next frame.
@@ -584,7 +588,7 @@ void PlayerInfo::serializeSavegame(int kind, Packet& packet) {
     if (auto* local = dynamic_cast<LocalPacket*>(&packet)) local->doLocalObjectID(this);
     if (kind == ProfileData::SAVEGAME_WAVE) {
         packet.doInt(&score);
-        ProfileData* profile = currentProfile();
+        ProfileData* profile = Global::currentProfile();
         if (packet.bWriting && profile) profile->savedLives = lives;
         packet.doInt(&lives);
         if (!packet.bWriting && profile && profile->savedLives < lives) lives = profile->savedLives;

@@ -40,14 +40,10 @@ public:
         BONUS_SATELLITE = 13,
         NUM_BONUS_KINDS = 14,
     };
-    // The first award tally of the bonuses (by kind).
-    static constexpr int BONUS_TALLIES = 30;
     // The connection ID of a record no machine owns.
     static constexpr uint32_t NO_CONNECTION = 0xFEFDFCFBu;
     // Longest chat line, in characters.
     static constexpr int MAX_CHAT_LENGTH = 40;
-    // Text IDs.
-    enum { BONUSNAME0 = 1118 };
 
     // The owning machine's connection ID; 0xFEFDFCFB: none yet.
     uint32_t connectionID = 0;

@@ -6,6 +6,7 @@
 
 #include "app/Global.h"
 #include "app/ProfileData.h"
+#include "app/Unlockable.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
@@ -17,6 +18,8 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
+#include "engine/net/GameType.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
 #include "fx/DriftingTextLabel.h"
@@ -36,6 +39,8 @@
 #include "game/projectiles/SuperWeapon.h"
 #include "game/scenery/ContextBackground.h"
 #include "game/session/MyRootObject.h"
+#include "game/vocabulary/ControllerState.h"
+#include "game/vocabulary/Tally.h"
 #include "game/waves/Wave.h"
 #include "game/weapons/Weapon.h"
 
@@ -44,21 +49,6 @@ OQA_IMPLEMENT_HASHED_CLASS(PlayerObject, 0x62D4DD84u, OQA_PARENT(GameObject), OQ
 namespace {
 
 constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
-constexpr int GAME_FRIENDS = 3;
-// Controller state while a wave is played.
-constexpr int GC_PLAYING = 7;
-// Career unlockables the ship reads.
-enum {
-    UNLOCKABLEDOCKREARLEFT = 23,
-    UNLOCKABLEDOCKREARRIGHT = 24,
-    UNLOCKABLEDOCKLEFT = 25,
-    UNLOCKABLEDOCKRIGHT = 26,
-    UNLOCKABLESPACESHIP_WHITE = 29,
-};
-// Text IDs.
-enum { OVERHEAT = 1134, TIPZOMBIE = 1555 };
-// First award tally of installed weapons (by type).
-constexpr int WEAPON_TALLIES = 13;
 // Squared reach of a docking station: 150 units.
 constexpr float DOCK_REACH2 = 22500.0f;
 constexpr double SHIP_RADIUS = 18.0;
@@ -82,11 +72,6 @@ OQA_RPC(PlayerObjectGiveInvulnerabilityRPC, PlayerObject, local_giveInvulnerabil
         double);
 
 namespace {
-
-int32_t currentGameType() {
-    NetRole* role = NetRole::getCurrent();
-    return role ? role->gameType : GAME_LOCAL;
-}
 
 bool isClientSide() {
     NetRole* role = NetRole::getCurrent();
@@ -286,7 +271,7 @@ void PlayerObject::local_setOverheated(bool bFlag) {
     clientOnly([&] {
         GameController* gc = GameController::getCurrent();
         if (gc && GLOBAL && GLOBAL->fontSmallOutline && OQA->pLanguage) {
-            auto* label = new DriftingTextLabel(GLOBAL->fontSmallOutline, OQA->pLanguage->getText(OVERHEAT),
+            auto* label = new DriftingTextLabel(GLOBAL->fontSmallOutline, OQA->pLanguage->getText(TEXT_OVERHEAT),
                                                 0xff0080ffu, Renderable::position.x, Renderable::position.y,
                                                 Renderable::position.z, 0, 0, 0, 1.5);
             const float s = gc->getWorldScale();
@@ -315,7 +300,7 @@ void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
     GameController* gc = GameController::getCurrent();
     // 1. White Knight in games on one machine.
     const int32_t gameType = currentGameType();
-    if ((gameType == 0 || gameType == 1) && gc && gc->unlockables[UNLOCKABLESPACESHIP_WHITE] && level < 5) level = 5;
+    if (isOneMachineGame(gameType) && gc && gc->unlockables[UNLOCKABLESPACESHIP_WHITE] && level < 5) level = 5;
 
     // 2. The old weapon.
     int32_t oldType = Weapon::NO_TYPE;
@@ -341,7 +326,7 @@ void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
 
     // 5. The award tally.
     serverOnly([&] {
-        if (gameType == GAME_LOCAL && gc && (type != oldType || level != oldLevel)) gc->tallies[WEAPON_TALLIES + type] += 1;
+        if (gameType == GAME_LOCAL && gc && (type != oldType || level != oldLevel)) gc->tallies[TALLY_WEAPONS + type] += 1;
     });
 }
 
@@ -466,7 +451,7 @@ void PlayerObject::tickServerHalf(double) {
             checkTerrainCollisions();
         }
         // 8. Back in on fire.
-        if (state == STATE_OUTOFLIVES && gc && gc->state == GC_PLAYING && owner && owner->bFirePressed)
+        if (state == STATE_OUTOFLIVES && gc && gc->state == GC_PLAY && owner && owner->bFirePressed)
             scheduleState(STATE_SPAWN, 0);
     });
 }
@@ -684,9 +669,9 @@ void PlayerObject::local_onStateChange() {
             enterDeath();
             break;
         case STATE_OUTOFLIVES:
-            if (GameController* gc = GameController::getCurrent(); gc && gc->state == GC_PLAYING) {
+            if (GameController* gc = GameController::getCurrent(); gc && gc->state == GC_PLAY) {
                 if (PlayerInfo* owner = playerOwner.get())
-                    gc->setMessageForPlayer(owner->connectionID, 9, TIPZOMBIE, L"", 10.0f);
+                    gc->setMessageForPlayer(owner->connectionID, 9, TEXT_TIPZOMBIE, L"", 10.0f);
             }
             break;
         default:
@@ -764,7 +749,7 @@ void PlayerObject::render() {
     GameObject::render();
     // 4.
     PlayerInfo* owner = playerOwner.get();
-    if (currentGameType() == GAME_FRIENDS && owner && owner->isLocal()) networkPredictor.render();
+    if (currentGameType() == GAME_INTERNET && owner && owner->isLocal()) networkPredictor.render();
     // 5.
     auto renderAddons = [&](bool bBehind) {
         if (!addons) return;
@@ -818,7 +803,7 @@ void PlayerObject::serializeSavegame(int kind, Packet& packet) {
     int32_t level = primaryWeapon ? primaryWeapon->powerLevel : 0;
     packet.doInt(&type);
     packet.doInt(&level);
-    ProfileData* profile = GLOBAL ? &GLOBAL->profiles.profiles[GLOBAL->profiles.currentProfile] : nullptr;
+    ProfileData* profile = Global::currentProfile();
     if (packet.bWriting && profile) profile->savedPowerLevel = level;
     // 4. A ship that was never constructed (a check of the bytes) goes
     // through six stations of its own, alive until the part is read.
@@ -834,7 +819,7 @@ void PlayerObject::serializeSavegame(int kind, Packet& packet) {
         return;
     }
     if (packet.hasError() || !isValidUID()) return;
-    if (kind == GameController::SAVEGAME_WAVE && profile && profile->savedPowerLevel < level)
+    if (kind == ProfileData::SAVEGAME_WAVE && profile && profile->savedPowerLevel < level)
         level = profile->savedPowerLevel;
     installWeapon(type, level);
 }

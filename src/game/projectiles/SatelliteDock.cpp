@@ -1,6 +1,7 @@
 #include "game/projectiles/SatelliteDock.h"
 
 #include "engine/core/io/Packet.h"
+#include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/player/PlayerObject.h"
@@ -8,6 +9,7 @@
 #include "engine/net/LocalPacket.h"
 #include "game/player/PlayerInfo.h"
 #include "game/projectiles/Satellite.h"
+#include "game/vocabulary/Tally.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(SatelliteDock, hashClassName(L"SatelliteDock"), OQA_PARENT(Renderable),
                            OQA_LINK_FACTORY(SatelliteDock))
@@ -76,7 +78,8 @@ void SatelliteDock::local_setSatellite(Satellite* satellite) {
     serverOnly([&] {
         NetRole* role = NetRole::getCurrent();
         const int32_t kind = satellite->satelliteKind;
-        if (gc && role && role->gameType == 0 && kind >= 0 && kind < 4) gc->tallies[SATELLITE_TALLIES + kind] += 1;
+        if (gc && role && role->gameType == GAME_LOCAL && kind >= 0 && kind < 4)
+            gc->tallies[TALLY_SATELLITES + kind] += 1;
     });
 }
 

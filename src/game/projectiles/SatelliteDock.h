@@ -16,8 +16,6 @@ class SatelliteDock : public Renderable {
 
 public:
     enum DisplayMode { DISPLAY_HIDDEN = 1, DISPLAY_SHOWN = 2, DISPLAY_NEAREST = 3 };
-    // First award tally of docked satellites (by kind).
-    static constexpr int SATELLITE_TALLIES = 26;
 
     int32_t dockCategory = 0;
     // The player whose ship carries the dock.

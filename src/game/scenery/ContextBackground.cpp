@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Global.h"
+#include "app/Unlockable.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
@@ -199,7 +200,7 @@ void ContextBackground::local_setStarfieldStyle(int32_t style) {
     const GameController* controller = getController();
     int32_t picture = 4;
     for (int i = 0; i < 4; i++) {
-        if (controller && controller->unlockables[i]) {
+        if (controller && controller->unlockables[UNLOCKABLEBACKGROUNDQV1 + i]) {
             picture = i;
             break;
         }

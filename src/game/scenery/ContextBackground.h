@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/gfx/MathConstants.h"
 #include "fx/ContextBlender.h"
 #include "fx/InterpolatedValue.h"
 
@@ -29,7 +30,7 @@ public:
     std::unique_ptr<Starfield> hyperspaceStarfield;
     // The last speed and direction set; replicated.
     float scrollSpeed = 0.0f;
-    float scrollDirection = 1.5707964f;
+    float scrollDirection = HALF_PI;
     // 0 before the first kind is set, then 1 to 5.
     int32_t sceneryKind = 0;
     // Backdrops of kinds 2, 4 and 5; nothing fills them yet.

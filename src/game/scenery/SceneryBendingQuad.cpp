@@ -7,6 +7,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/core/object/Event.h"
 #include "engine/core/property/PropertyBool.h"
 #include "engine/core/property/PropertyContainer.h"
@@ -91,7 +92,7 @@ void SceneryBendingQuad::tick(double time, double delta) {
     while (link) {
         BasicLink* following = link->next;
         auto* impulse = static_cast<BendImpulse*>(link);
-        if (!impulse->bDestroyRequested && !impulse->bInactive) {
+        if (isLive(impulse)) {
             impulse->progress = static_cast<float>(static_cast<double>(impulse->progress) + impulse->rate * delta);
             if (impulse->progress > 1.0f) {
                 impulse->bDestroyRequested = true;
@@ -110,7 +111,7 @@ void SceneryBendingQuad::rebuild() {
     mesh->clearColumnOffsets();
     for (BasicLink* link = impulses.firstChild; link; link = link->next) {
         auto* impulse = static_cast<BendImpulse*>(link);
-        if (impulse->bDestroyRequested || impulse->bInactive) continue;
+        if (!isLive(impulse)) continue;
         // From a quarter before the root to a quarter past the tip.
         const float c = impulse->progress * 1.5f - 0.25f;
         mesh->applyBulge(c, 0.5f, impulse->amount, 0.0f, 0.25f, 1.0f, 1.0f);

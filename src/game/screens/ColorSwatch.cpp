@@ -12,12 +12,12 @@
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "fx/FrameSkin.h"
 #include "menu/ContextMessageBox.h"
 
 namespace {
 
-constexpr int32_t FEATURELOCKED = 464;
 constexpr float SWATCH_WIDTH = 48.0f;
 
 FontQuad* findFont(const wchar_t* name) {
@@ -82,7 +82,7 @@ void ColorSwatch::tick(double time, double delta) {
     }
     auto* box = new ContextMessageBox();
     box->title = L"";
-    box->message = OQA->pLanguage ? OQA->pLanguage->getText(FEATURELOCKED) : std::wstring();
+    box->message = OQA->pLanguage ? OQA->pLanguage->getText(TEXT_FEATURELOCKED) : std::wstring();
     box->build();
     if (GLOBAL) {
         GLOBAL->pushScreen(box);

@@ -1,6 +1,7 @@
 #include "game/screens/ContextOverlay.h"
 
 #include "app/Global.h"
+#include "engine/core/KeyCodes.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/net/NetRole.h"
@@ -9,12 +10,11 @@
 OQA_IMPLEMENT_HASHED_CLASS(ContextOverlay, 0x7ECAA5E7u, OQA_PARENT(ContextMenu), OQA_LINK_FACTORY(ContextOverlay))
 
 namespace {
-constexpr int KEY_ESCAPE = 1;
 
 bool continueKeyDown() {
     const OqaInput* input = OQA->pInput;
     if (!input) return false;
-    if (input->isKeyDown(KEY_ESCAPE)) return true;
+    if (input->isKeyDown(DIK_ESCAPE)) return true;
     if (!GLOBAL) return false;
     for (int player = 0; player < 2; player++) {
         const int code = GLOBAL->config.joystickBindings[GameConfiguration::JOY_MENU][player];
@@ -29,7 +29,7 @@ ContextOverlay::ContextOverlay() { bKeyNavigation = false; }
 void ContextOverlay::tickContents(double time, double delta) {
     ContextMenu::tickContents(time, delta);
     NetRole* role = NetRole::getCurrent();
-    auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    auto* root = rootOf(role);
 
     // 2. A continue key, unless the chat entry takes the keys; the second
     // local player's copy takes none.

@@ -12,11 +12,10 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 
 namespace {
 
-constexpr int32_t TITLE_TEXT_ID = 824;
-constexpr int32_t HINT_TEXT_ID = 837;
 constexpr int32_t MAX_COPIES = 3;
 // Per copy: the offset in quarters of the item's radius.
 constexpr float COPY_OFFSETS[MAX_COPIES][2] = {{0.0f, 0.0f}, {1.0f, -1.0f}, {-1.0f, -0.5f}};
@@ -54,8 +53,8 @@ MedalsItem::MedalsItem(int32_t medalKind, int32_t frameOffset, int32_t medalCoun
     bNavigable = true;
 
     // 5. Texts.
-    title = medalsText(TITLE_TEXT_ID + kind);
-    hint = medalsText(HINT_TEXT_ID + kind);
+    title = medalsText(TEXT_MEDALWAVE40MULTIKILL + kind);
+    hint = medalsText(TEXT_MEDALWAVE40MULTIKILLHINT + kind);
 
     // 6. Copies; each goes in front of the list, so later ones are drawn behind.
     if (count == 0) {

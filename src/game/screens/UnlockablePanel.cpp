@@ -4,6 +4,7 @@
 
 #include "app/Global.h"
 #include "app/ProfileData.h"
+#include "app/Unlockable.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
@@ -12,6 +13,7 @@
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/Quad.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "fx/FrameSkin.h"
 #include "fx/TextBlockLabel.h"
 #include "fx/TextLabel.h"
@@ -21,8 +23,6 @@
 namespace {
 
 constexpr uint32_t GOLD = 0xfff0a800u;
-constexpr int32_t OFF_ON_TEXT_ID = 449;
-constexpr int32_t UNLOCK = 746;
 
 FontQuad* findPanelFont(const wchar_t* name) {
     return static_cast<FontQuad*>(OQA->pResourceManager->find(name, true));
@@ -48,16 +48,10 @@ UnlockablePanel::UnlockablePanel(const std::wstring& title_, const std::wstring&
 
 UnlockablePanel::~UnlockablePanel() = default;
 
-ProfileData* UnlockablePanel::currentProfile() {
-    if (!GLOBAL) return nullptr;
-    ProfileManager& profiles = GLOBAL->profiles;
-    return &profiles.profiles[profiles.currentProfile];
-}
-
 void UnlockablePanel::tick(double time, double delta) {
-    ProfileData* profile = currentProfile();
+    ProfileData* profile = Global::currentProfile();
     // 1-2. The state follows the profile; a change rebuilds at once.
-    if (profile && index >= 0 && index < ProfileData::NUM_UNLOCKABLES) {
+    if (profile && index >= 0 && index < NUM_UNLOCKABLES) {
         int32_t next = STATE_AFFORDABLE;
         if (profile->unlockableObtained[index]) {
             next = STATE_OWNED;
@@ -120,7 +114,7 @@ void UnlockablePanel::onStateTimeout() {
 
     // 5. The Unlock button when affordable.
     if (state == STATE_AFFORDABLE) {
-        auto* button = new MenuButton(panelText(UNLOCK), L"", x, y - 100.0f, z);
+        auto* button = new MenuButton(panelText(TEXT_UNLOCK), L"", x, y - 100.0f, z);
         button->setPosition(x, y - 100.0f, z);
         button->setWidth(200);
         appendChild(button);
@@ -128,10 +122,10 @@ void UnlockablePanel::onStateTimeout() {
     }
 
     // 6. Off and On once owned.
-    ProfileData* profile = currentProfile();
+    ProfileData* profile = Global::currentProfile();
     if (state == STATE_OWNED && profile) {
         auto* choice = new MenuTextChoice(L"", L"", &profile->unlockableOn[index], 0, 1, x, y - 100.0f, z,
-                                          OFF_ON_TEXT_ID);
+                                          TEXT_OFF);
         choice->setWidth(200);
         appendChild(choice);
     }

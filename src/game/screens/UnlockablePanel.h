@@ -36,7 +36,4 @@ public:
     Vector getNavigationPoint(int index) override;
     // Rebuilds the children for the new state.
     void onStateTimeout() override;
-
-    // The current profile; null without the application object.
-    static ProfileData* currentProfile();
 };

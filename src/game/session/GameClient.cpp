@@ -12,6 +12,8 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Vector.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
+#include "engine/net/GameType.h"
 #include "engine/net/Node.h"
 #include "game/controller/GameController.h"
 #include "game/session/GameServer.h"
@@ -22,10 +24,6 @@
 #include "platform/WideText.h"
 
 namespace {
-constexpr int KEY_F2 = 60;
-// String IDs.
-constexpr int CONNECTEDTO = 649;
-constexpr int DISCONNECTEDFROM = 650;
 
 FontQuad* findFont(const wchar_t* name) {
     return OQA->pResourceManager ? dynamic_cast<FontQuad*>(OQA->pResourceManager->find(name, false)) : nullptr;
@@ -48,7 +46,7 @@ GameClient::GameClient(const std::wstring& identity_, const std::wstring& player
     console = new MessageConsole();
     consoleContext->appendChild(console);
     // Games on one machine keep their system messages to themselves.
-    console->hidden = gameType_ == 0 || gameType_ == 1;
+    console->hidden = isOneMachineGame(gameType_);
     if (FontQuad* font = GLOBAL && GLOBAL->fontSmall ? GLOBAL->fontSmall : findFont(L"fontSmall"))
         console->setFont(font);
     const bool rtl = FontLanguage::getRightToLeft() != 0;
@@ -75,7 +73,7 @@ std::wstring GameClient::getCrashTrafficPath() const { return getUserDataFolder(
 
 void GameClient::tick(double time, double delta) {
     // 1. A new wave restarts the crash recording.
-    auto* rootObject = dynamic_cast<MyRootObject*>(root);
+    auto* rootObject = rootOf(this);
     GameController* controller = rootObject ? rootObject->gameController.get() : nullptr;
     if (controller && controller->bRestartTrafficRecording) {
         if (recordsCrashTraffic()) startRecording(getCrashTrafficPath());
@@ -87,7 +85,7 @@ void GameClient::tick(double time, double delta) {
 }
 
 void GameClient::render() {
-    if (!OQA->bReleaseMode && OQA->pInput && OQA->pInput->isKeyPressed(KEY_F2)) return;
+    if (!OQA->bReleaseMode && OQA->pInput && OQA->pInput->isKeyPressed(DIK_F2)) return;
     NetRole::render();
     if (netPlayback) return;
     if (root)
@@ -99,12 +97,12 @@ void GameClient::render() {
 void GameClient::onConnect(Node* node) {
     Client::onConnect(node);
     if (recordsCrashTraffic()) startRecording(getCrashTrafficPath());
-    if (console && node) console->addMessage(languageText(CONNECTEDTO, node->address.toString()));
+    if (console && node) console->addMessage(languageText(TEXT_CONNECTEDTO, node->address.toString()));
 }
 
 void GameClient::onDisconnect(Node* node) {
     Client::onDisconnect(node);
-    if (console && node) console->addMessage(languageText(DISCONNECTEDFROM, node->address.toString()));
+    if (console && node) console->addMessage(languageText(TEXT_DISCONNECTEDFROM, node->address.toString()));
 }
 
 void GameClient::onConnectionFailed(const std::wstring& reason) {

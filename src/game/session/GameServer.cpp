@@ -1,5 +1,6 @@
 #include "game/session/GameServer.h"
 
+#include "engine/core/KeyCodes.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
@@ -8,6 +9,8 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Vector.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
+#include "engine/net/GameType.h"
 #include "platform/WideText.h"
 
 #include "game/session/MyRootObject.h"
@@ -18,14 +21,8 @@ GameServer::GameServer(const std::wstring& identity_, const std::wstring& player
 
 NetRootObject* GameServer::createRoot() { return new MyRootObject(); }
 
-namespace {
-constexpr int KEY_F3 = 61;
-// String ID.
-constexpr int INVITINGPLAYERS = 659;
-}  // namespace
-
 void GameServer::render() {
-    if (OQA->bReleaseMode || !OQA->pInput || !OQA->pInput->isKeyPressed(KEY_F3)) return;
+    if (OQA->bReleaseMode || !OQA->pInput || !OQA->pInput->isKeyPressed(DIK_F3)) return;
     NetRole::render();
     if (!root || !OQA->pResourceManager) return;
     auto* font = dynamic_cast<FontQuad*>(OQA->pResourceManager->find(L"fontTiny", false));
@@ -37,11 +34,12 @@ void GameServer::render() {
 void GameServer::onDisconnect(Node* node) {
     Server::onDisconnect(node);
     if (!owner || gameType != GAME_INTERNET) return;
-    auto* rootObject = dynamic_cast<MyRootObject*>(root);
-    if (rootObject && OQA->pLanguage) rootObject->addSystemMessage(OQA->pLanguage->getText(INVITINGPLAYERS), false);
+    auto* rootObject = rootOf(this);
+    if (rootObject && OQA->pLanguage)
+        rootObject->addSystemMessage(OQA->pLanguage->getText(TEXT_INVITINGPLAYERS), false);
 }
 
-double GameServer::getNetTickPeriod(int32_t gameType) { return gameType >= 2 ? 0.05 : 0.001; }
+double GameServer::getNetTickPeriod(int32_t gameType) { return gameType >= GAME_LAN ? 0.05 : 0.001; }
 
 void GameServer::onConnectionFailed(const std::wstring& reason) {
     NetHost::onConnectionFailed(reason);

@@ -6,6 +6,7 @@
 #include "app/ProfileData.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/ErrorManager.h"
+#include "engine/core/KeyCodes.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
@@ -15,12 +16,15 @@
 #include "engine/core/property/PropertyReferenceBase.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
+#include "engine/net/GameType.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
 #include "fx/TextLine.h"
 #include "game/controller/GameController.h"
 #include "game/controller/PauseOverlay.h"
+#include "game/framework/CreateInOrder.h"
 #include "game/framework/PacketPointers.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
@@ -46,33 +50,10 @@ OQA_RPC(FinishOverlayRPC, MyRootObject, local_finishOverlay, 0x3454081d,
 OQA_RPC(AddSystemMessageRPC, MyRootObject, local_addSystemMessage, 0x58a6fe57, RPC::RUNS_ON_CLIENTS,
         WideString<256>, bool);
 
-constexpr int KEY_ESCAPE = 1;
-constexpr int KEY_PAUSE = 197;
-// String IDs.
-constexpr int PLAYERJOINED = 657;
-constexpr int PLAYERLEFT = 658;
-
-#define ASSERT_MAY_REGISTER()                             \
-    do {                                                  \
-        OQA_ASSERT(THEROLE!=NULL);                        \
-        OQA_ASSERT(THEROLE->bAllowNewObjectRegistations); \
-    } while (0)
-
-ProfileData* currentProfile() {
-    return GLOBAL ? &GLOBAL->profiles.profiles[GLOBAL->profiles.currentProfile] : nullptr;
-}
 
 std::wstring formatLanguageText(int id, const std::wstring& name) {
     if (!OQA->pLanguage) return name;
     return formatString(OQA->pLanguage->getText(id).c_str(), name.c_str());
-}
-
-// Registered with the current role; on failure the object is deleted and NULL returned.
-template <class T>
-T* registered(T* object) {
-    if (THEROLE->registerObject(object, 0)) return object;
-    delete object;
-    return nullptr;
 }
 
 }  // namespace
@@ -94,15 +75,13 @@ void MyRootObject::start() {
     NetRootObject::start();
 
     // 2. and 3. The player list.
-    ASSERT_MAY_REGISTER();
-    OqaBase* list = registered(new OqaBase());
+    OqaBase* list = registerInOrder(new OqaBase());
     if (!list) return;
     addChild(list);
     playerInfoList.set(list);
 
     // 4. The controller.
-    ASSERT_MAY_REGISTER();
-    GameController* controller = registered(new GameController());
+    GameController* controller = registerInOrder(new GameController());
     if (!controller) return;
     gameController.set(controller);
     controller->construct();
@@ -116,7 +95,7 @@ void MyRootObject::start() {
 }
 
 bool MyRootObject::isSavegameValid(int kind) const {
-    const ProfileData* profile = currentProfile();
+    const ProfileData* profile = Global::currentProfile();
     std::unique_ptr<LocalPacket> packet(profile ? profile->loadSavegamePacket(kind) : nullptr);
     if (!packet) return false;
     // Read on scratch objects that no role knows.
@@ -134,7 +113,7 @@ bool MyRootObject::isSavegameValid(int kind) const {
 }
 
 bool MyRootObject::resumeSavegame(int kind) {
-    ProfileData* profile = currentProfile();
+    ProfileData* profile = Global::currentProfile();
     if (!profile || !profile->bSavedGame[kind]) return false;
     if (!isSavegameValid(kind)) {
         // A damaged save is dropped, so that the next start does not meet it.
@@ -152,8 +131,7 @@ bool MyRootObject::resumeSavegame(int kind) {
     controller->resumeSavedGame();
 
     // 9. The placeholder player the first client takes over.
-    ASSERT_MAY_REGISTER();
-    PlayerInfo* record = registered(new PlayerInfo());
+    PlayerInfo* record = registerInOrder(new PlayerInfo());
     if (!record) return true;
     record->construct(UNASSIGNED_CONNECTION_ID, getAvailablePlayerID(), L"DummyPlayer");
     record->netPostReplicateAll();
@@ -211,8 +189,7 @@ void MyRootObject::server_playerConnected(Node* node) {
             if (NetRole* role = THEROLE) role->dropNode(node);
             return;
         }
-        ASSERT_MAY_REGISTER();
-        record = registered(new PlayerInfo());
+        record = registerInOrder(new PlayerInfo());
         if (!record) return;
         record->construct(node->nodeUID, id, name);
         record->netPostReplicateAll();
@@ -222,7 +199,7 @@ void MyRootObject::server_playerConnected(Node* node) {
 
     // 3. to 5. The lines and a new shared seed.
     NetRole::consoleLine(L"server_playerConnected", formatString(L"Player '%s' joined.", name.c_str()));
-    addSystemMessage(formatLanguageText(PLAYERJOINED, record->name), false);
+    addSystemMessage(formatLanguageText(TEXT_PLAYERJOINED, record->name), false);
     seedRandom(drawSharedSeed());
 }
 
@@ -233,7 +210,7 @@ void MyRootObject::server_playerDisconnected(Node* node) {
         return;
     }
     NetRole::consoleLine(L"server_playerDisconnected", formatString(L"Player '%s' left.", record->name.c_str()));
-    addSystemMessage(formatLanguageText(PLAYERLEFT, record->name), false);
+    addSystemMessage(formatLanguageText(TEXT_PLAYERLEFT, record->name), false);
     record->requestDelete();
 }
 
@@ -325,8 +302,7 @@ void MyRootObject::tick(double time, double delta) {
     if (countPlayers() == 0) return;
 
     // 2. and 3. The chat entry of network games closes on request.
-    NetRole* role = THEROLE;
-    const int gameType = role ? role->gameType : GAME_LOCAL;
+    const int gameType = currentGameType();
     clientOnly([&] {
         if ((gameType == GAME_LAN || gameType == GAME_INTERNET) && chatEntry && chatEntry->bCloseRequested) {
             delete chatEntry;
@@ -354,7 +330,7 @@ void MyRootObject::testPauseKeys() {
         const auto* record = dynamic_cast<PlayerInfo*>(link);
         if (!record || !isLive(link)) continue;
         const int32_t key = record->newKey;
-        bool bPause = key == KEY_ESCAPE || key == KEY_PAUSE;
+        bool bPause = key == DIK_ESCAPE || key == DIK_PAUSE;
         if (GLOBAL)
             for (int player = 0; player < 2; player++) {
                 const int32_t binding = GLOBAL->config.joystickBindings[GameConfiguration::JOY_MENU][player];
@@ -362,8 +338,7 @@ void MyRootObject::testPauseKeys() {
             }
         if (!bPause) continue;
         if (contextOverlay) return;
-        ASSERT_MAY_REGISTER();
-        PauseOverlay* overlay = registered(new PauseOverlay());
+        PauseOverlay* overlay = registerInOrder(new PauseOverlay());
         if (overlay) setContextOverlay(overlay);
         return;
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/object/ObjectReference.h"
+#include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/NetRootObject.h"
 
@@ -94,15 +95,14 @@ private:
     void testPauseKeys();
 };
 
-// Game types, as NetHost::gameType holds them.
-constexpr int GAME_LOCAL = 0;
-constexpr int GAME_LOCAL_TWO_PLAYERS = 1;
-constexpr int GAME_LAN = 2;
-constexpr int GAME_INTERNET = 3;
-constexpr int GAME_PLAYBACK = 4;
+// A role's root; null without a role or before the game's root is there.
+inline MyRootObject* rootOf(const NetRole* role) { return role ? dynamic_cast<MyRootObject*>(role->root) : nullptr; }
 
 // The current role's root; null without a role.
-inline MyRootObject* currentRoot() {
+inline MyRootObject* currentRoot() { return rootOf(NetRole::getCurrent()); }
+
+// The current role's game type; GAME_LOCAL without a role.
+inline int32_t currentGameType() {
     NetRole* role = NetRole::getCurrent();
-    return role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    return role ? role->gameType : GAME_LOCAL;
 }

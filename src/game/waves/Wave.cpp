@@ -10,6 +10,7 @@
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/Vector.h"
+#include "engine/language/StringIds.h"
 #include "game/controller/GameController.h"
 #include "platform/WideText.h"
 
@@ -30,7 +31,6 @@ OQA_RPC_CALL(WaveShowZoneMarkerRPC, Wave, hashClassName(L"RPC_Wave_showZoneMarke
              Vector, float, bool);
 
 constexpr int32_t MUSIC_BOSS_FIGHT = 4;
-constexpr int32_t TEXT_WAVEX = 1439;
 
 }  // namespace
 

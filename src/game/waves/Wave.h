@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/object/OqaBase.h"
+#include "engine/gfx/MathConstants.h"
 
 class Vector;
 
@@ -22,7 +23,7 @@ public:
     float zoom = 1.0f;
     float starfieldSpeed = 0.0f;
     // Radians.
-    float scrollAngle = 1.5707964f;
+    float scrollAngle = HALF_PI;
     // Music number; 0 keeps the music that plays.
     int32_t music = 0;
     int32_t variant = 0;

@@ -2,6 +2,7 @@
 // first network tick once it has been up for 0.1 s, quit sets this
 // machine's exit reason, the pointer comes back where it was, and the
 // players' pointers shown by game type.
+#include "engine/core/KeyCodes.h"
 #include "game/controller/PauseOverlay.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,6 @@
 #include "support/SessionInput.h"
 
 namespace {
-
-constexpr int KEY_ESCAPE = 1;
 
 struct PauseGame {
     GameSession game;
@@ -40,7 +39,7 @@ struct PauseGame {
 
 TEST(PauseOverlay, EscapeOpensOnePauseMenuOnEveryPeer) {
     PauseGame rig;
-    rig.press(KEY_ESCAPE);
+    rig.press(DIK_ESCAPE);
     ASSERT_TRUE(rig.game.pair->deliverToClient());
     auto* server = dynamic_cast<PauseOverlay*>(rig.game.serverRoot()->contextOverlay.get());
     PauseOverlay* client = rig.clientOverlay();
@@ -50,7 +49,7 @@ TEST(PauseOverlay, EscapeOpensOnePauseMenuOnEveryPeer) {
     EXPECT_FALSE(client->bKeyNavigation);
     EXPECT_EQ(client->resumeButton->caption, server->resumeButton->caption);
     // A second Escape while it is shown opens no other.
-    rig.press(KEY_ESCAPE);
+    rig.press(DIK_ESCAPE);
     ASSERT_TRUE(rig.game.pair->deliverToClient());
     EXPECT_EQ(rig.game.serverRoot()->contextOverlay.get(), server);
     EXPECT_EQ(rig.clientOverlay(), client);
@@ -59,7 +58,7 @@ TEST(PauseOverlay, EscapeOpensOnePauseMenuOnEveryPeer) {
 
 TEST(PauseOverlay, ResumeClosesItAtTheFirstNetworkTickAfterTheDelay) {
     PauseGame rig;
-    rig.press(KEY_ESCAPE);
+    rig.press(DIK_ESCAPE);
     ASSERT_TRUE(rig.game.pair->deliverToClient());
     PauseOverlay* overlay = rig.clientOverlay();
     ASSERT_NE(overlay, nullptr);
@@ -93,7 +92,7 @@ TEST(PauseOverlay, ResumeClosesItAtTheFirstNetworkTickAfterTheDelay) {
 
 TEST(PauseOverlay, QuitAfterTheDelaySetsOnlyThisMachinesExitReason) {
     PauseGame rig;
-    rig.press(KEY_ESCAPE);
+    rig.press(DIK_ESCAPE);
     ASSERT_TRUE(rig.game.pair->deliverToClient());
     PauseOverlay* overlay = rig.clientOverlay();
     ASSERT_NE(overlay, nullptr);
@@ -125,7 +124,7 @@ TEST(PauseOverlay, ThePointerComesBackWhereItWasExceptInTouchMode) {
         PauseGame rig;
         rig.input.inputMode = c.inputMode;
         rig.input.pointer = Vector(120.0f, 80.0f, 0.0f);
-        rig.press(KEY_ESCAPE);
+        rig.press(DIK_ESCAPE);
         ASSERT_TRUE(rig.game.pair->deliverToClient());
         PauseOverlay* overlay = rig.clientOverlay();
         ASSERT_NE(overlay, nullptr);
@@ -144,14 +143,14 @@ TEST(PauseOverlay, TheSecondLocalPlayersCopyTakesNoKeys) {
     for (bool bSecondary : {false, true}) {
         SCOPED_TRACE(bSecondary);
         PauseGame rig(1);
-        rig.press(KEY_ESCAPE);
+        rig.press(DIK_ESCAPE);
         ASSERT_TRUE(rig.game.pair->deliverToClient());
         PauseOverlay* overlay = rig.clientOverlay();
         ASSERT_NE(overlay, nullptr);
         rig.game.pair->client->bSecondaryClient = bSecondary;
-        rig.input.keyState[KEY_ESCAPE] = 1;
+        rig.input.keyState[DIK_ESCAPE] = 1;
         RolePair::as(rig.game.pair->client, [&] { overlay->tickContents(0.0, 0.0); });
-        rig.input.keyState[KEY_ESCAPE] = 0;
+        rig.input.keyState[DIK_ESCAPE] = 0;
         EXPECT_EQ(overlay->bKeySeen, !bSecondary);
     }
 }
@@ -166,7 +165,7 @@ TEST(PauseOverlay, NetworkGamesShowOthersPointersAndPlaybackShowsEveryOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gameType);
         PauseGame rig(c.gameType);
-        rig.press(KEY_ESCAPE);
+        rig.press(DIK_ESCAPE);
         ASSERT_TRUE(rig.game.pair->deliverToClient());
         PauseOverlay* overlay = rig.clientOverlay();
         ASSERT_NE(overlay, nullptr);

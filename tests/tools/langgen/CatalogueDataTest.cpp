@@ -52,14 +52,17 @@ std::string describeFirst(const std::vector<Finding>& findings, size_t limit = 4
 }
 
 // Runs the generator on a folder; its exit status and what it wrote to stderr.
+// The header goes beside the tables as StringIds.h.
 struct GeneratorRun {
     int status;
     std::string output;
 };
 
+fs::path headerBeside(const fs::path& output) { return output.parent_path() / "StringIds.h"; }
+
 GeneratorRun runGenerator(const fs::path& folder, const fs::path& output) {
     const std::string command = std::string("\"") + OQA_LANGGEN + "\" \"" + folder.string() + "\" \"" +
-                                output.string() + "\" 2>&1";
+                                output.string() + "\" \"" + headerBeside(output).string() + "\" 2>&1";
     GeneratorRun run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -144,6 +147,20 @@ TEST(CatalogueGenerator, GeneratesTheTables) {
     EXPECT_NE(text.find("void fillLanguageNl(Language& language) { fillRow(language, 9, TEXTS_en); }"), std::string::npos);
 }
 
+TEST(CatalogueGenerator, GeneratesTheStringIds) {
+    SourceCopy copy("ids");
+    const fs::path output = copy.folder / "out" / "StringCatalogue.cpp";
+    const GeneratorRun run = runGenerator(copy.folder, output);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string text = readText(headerBeside(output));
+    for (const char* line : {"    TEXT_NULL = 0,\n", "    TEXT_DIK_ESCAPE = 14,\n", "    TEXT_OK = 446,\n",
+                             "    TEXT_STEAM_PRESENSEMULTIPLAYER = 1644,\n", "    STRING_ID_COUNT = 1645,\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    // The tables check their size against the header.
+    const std::string check = "static_assert(Language::STRING_COUNT == static_cast<int>(STRING_ID_COUNT));";
+    EXPECT_NE(readText(output).find(check), std::string::npos);
+}
+
 TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
     struct Case {
         const char* what;
@@ -171,6 +188,7 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
         EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
         EXPECT_NE(run.output.find((copy.folder / c.message).string()), std::string::npos) << c.what << "\n" << run.output;
         EXPECT_FALSE(fs::exists(output)) << c.what;
+        EXPECT_FALSE(fs::exists(headerBeside(output))) << c.what;
     }
     {
         SourceCopy copy("extra");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
@@ -84,7 +85,7 @@ public:
             const double t = static_cast<double>(i - a) / RATE;
             const double x = t / len;
             // Pitch rises briefly, then follows the glide, with a little wander.
-            const double contour = 1.0 + 0.25 * std::sin(Synth::PI * std::min(1.0, x * 3.0));
+            const double contour = 1.0 + 0.25 * std::sin(std::numbers::pi * std::min(1.0, x * 3.0));
             const double hz = Synth::glide(f0, f1, x) * contour * (1.0 + jitter * wobble.lowpass(rng.bipolar(), 30, RATE) * 4.0);
             const float src = osc.next(Wave::Saw, hz, RATE) * static_cast<float>(1.0 - rasp) +
                               rng.bipolar() * static_cast<float>(rasp);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace datagen {
 
@@ -24,7 +25,7 @@ float Oscillator::next(Wave wave, double hz, int rate) {
     phase -= std::floor(phase);
     switch (wave) {
     case Wave::Sine:
-        return static_cast<float>(std::sin(2.0 * Synth::PI * p));
+        return static_cast<float>(std::sin(2.0 * std::numbers::pi * p));
     case Wave::Triangle:
         return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
     case Wave::Square:
@@ -39,7 +40,7 @@ float Oscillator::next(Wave wave, double hz, int rate) {
 
 void StateVariableFilter::run(float in, double cutoffHz, double q, int rate) {
     const double fc = std::clamp(cutoffHz, 10.0, rate * 0.45);
-    const float g = static_cast<float>(std::tan(Synth::PI * fc / rate));
+    const float g = static_cast<float>(std::tan(std::numbers::pi * fc / rate));
     const float k = static_cast<float>(1.0 / std::max(q, 0.05));
     const float a1 = 1.0f / (1.0f + g * (g + k));
     const float a2 = g * a1;
@@ -55,7 +56,7 @@ void StateVariableFilter::run(float in, double cutoffHz, double q, int rate) {
 }
 
 float OnePole::lowpass(float in, double cutoffHz, int rate) {
-    const double a = 1.0 - std::exp(-2.0 * Synth::PI * std::max(cutoffHz, 1.0) / rate);
+    const double a = 1.0 - std::exp(-2.0 * std::numbers::pi * std::max(cutoffHz, 1.0) / rate);
     value += static_cast<float>(a) * (in - value);
     return value;
 }
@@ -77,7 +78,7 @@ float Synth::window(double t, double length, double edge) {
         x = t / e;
     else if (t > length - e)
         x = (length - t) / e;
-    return static_cast<float>(0.5 - 0.5 * std::cos(PI * x));
+    return static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * x));
 }
 
 double Synth::lerp(double a, double b, double x) { return a + (b - a) * x; }
@@ -94,7 +95,7 @@ double Synth::loopHz(double hz, int frames, int rate) {
 float Synth::softClip(float x) { return std::tanh(x); }
 
 void Synth::removeDc(std::vector<float>& mono, int rate) {
-    const float r = static_cast<float>(1.0 - 2.0 * PI * 20.0 / rate);
+    const float r = static_cast<float>(1.0 - 2.0 * std::numbers::pi * 20.0 / rate);
     float prevIn = 0.0f;
     float prevOut = 0.0f;
     for (float& s : mono) {
@@ -132,7 +133,7 @@ void Synth::closeLoop(std::vector<float>& samples, int channels, int frames, int
         // The tail, continuing from the loop's last frame, hands over to the
         // start along a raised cosine.
         const float x = (i + 0.5f) / fadeFrames;
-        const float fromStart = static_cast<float>(0.5 - 0.5 * std::cos(PI * x));
+        const float fromStart = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * x));
         for (int c = 0; c < channels; ++c) {
             float& head = samples[i * channels + c];
             const float tail = samples[(frames + i) * channels + c];

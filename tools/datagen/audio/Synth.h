@@ -62,8 +62,6 @@ public:
 
 class Synth {
 public:
-    static constexpr double PI = 3.14159265358979323846;
-
     // Attack to 1 linearly, then exponential decay with the given time constant.
     static float attackDecay(double t, double attack, double decay);
     // 0 outside [0, length], a raised-cosine rise and fall of `edge` seconds.

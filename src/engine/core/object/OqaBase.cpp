@@ -4,6 +4,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/PointerEventManager.h"
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/core/object/Event.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/property/PropertyContainer.h"
@@ -53,7 +54,7 @@ void walkChildren(BasicLink* parent, Visit visit) {
     for (walk.current = parent->firstChild; walk.current; walk.current = walk.following) {
         walk.following = walk.current->next;
         OqaBase* child = static_cast<OqaBase*>(walk.current);
-        if (!child->bDestroyRequested && !child->bInactive) {
+        if (isLive(child)) {
             visit(child);
             if (!walk.current) continue;  // destroyed during its visit
         }
@@ -108,7 +109,7 @@ OqaBase* OqaBase::pick(int* counter) {
     OqaBase* result = nullptr;
     for (BasicLink* link = lastChild; link; link = link->prev) {
         OqaBase* child = static_cast<OqaBase*>(link);
-        if (child->bDestroyRequested || child->bInactive) continue;
+        if (!isLive(child)) continue;
         result = child->pick(counter);
         if (result && (*counter)-- <= 0) return result;
     }
@@ -188,7 +189,7 @@ void OqaBase::notifyReferrers() {
     ObjectReference* last = static_cast<ObjectReference*>(referrers.lastChild);
     for (ObjectReference* ref = referrers.getFirst(); ref;) {
         ObjectReference* following = ref == last ? nullptr : ref->getNextReferrer();
-        if (!ref->bDestroyRequested && !ref->bInactive) {
+        if (isLive(ref)) {
             Event event;
             event.type = EVENT_REFERRER_NOTICE;
             event.sender = this;

@@ -1,6 +1,7 @@
 #include "engine/core/property/Property.h"
 
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/BasicLink.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_CLASS_ID(Property, 0x27124125, OQA_PARENT(OqaBase), OQA_NO_FACTORY)
@@ -19,12 +20,12 @@ void Property::netSerialize(Packet& packet) {
     if ((flags & PROPERTY_NOT_REPLICATED) && (packet.flags & PACKET_NETWORK)) return;
     if ((flags & PROPERTY_NO_LOCAL_COPY) && (packet.flags & PACKET_LOCAL)) return;
     for (BasicLink* link = firstChild; link; link = link->next)
-        if (!link->bDestroyRequested && !link->bInactive) static_cast<Property*>(link)->netSerialize(packet);
+        if (isLive(link)) static_cast<Property*>(link)->netSerialize(packet);
 }
 
 Property* Property::findFlag10() {
     for (BasicLink* link = lastChild; link; link = link->prev) {
-        if (link->bDestroyRequested || link->bInactive) continue;
+        if (!isLive(link)) continue;
         if (Property* found = static_cast<Property*>(link)->findFlag10()) return found;
     }
     return (flags & PROPERTY_CONSTRUCTOR) ? this : nullptr;

@@ -1,0 +1,17 @@
+#pragma once
+// The award tallies of a game (GameController::tallies) by the first index
+// of each group; the clients and the planet save get them in this order.
+#include <cstdint>
+
+enum Tally : int32_t {
+    // Medals earned, by medal kind (9).
+    TALLY_MEDALS = 0,
+    // 9 to 12 are counted by no code yet.
+    // Weapons installed, by weapon type (13).
+    TALLY_WEAPONS = 13,
+    // Satellites docked, by kind (4).
+    TALLY_SATELLITES = 26,
+    // Bonuses given, by kind (14).
+    TALLY_BONUSES = 30,
+};
+constexpr int NUM_TALLIES = 44;
