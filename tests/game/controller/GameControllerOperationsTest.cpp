@@ -53,7 +53,7 @@ public:
 };
 
 // Runs a drop on every peer, as the game flow does.
-OQA_RPC_CALL(DropOnEveryPeerRPC, GameController, 0x5eed3210, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
+OQA_RPC_CALL(DropOnEveryPeerRPC, GameController, 0x5eed3210, RPC::RUNS_EVERYWHERE,
              ([](GameController* gc, int32_t kind) {
                  if (kind < 0)
                      gc->dropPowerup(nullptr);
@@ -74,7 +74,7 @@ GameController* clientGC(GameRig& rig) { return GameRig::controllerOf(rig.client
 // The server's pending packet with the record, handed to the client.
 template <class Record>
 bool sendToClient(GameRig& rig, Record& record) {
-    rig.onServer([&] { record.send(); });
+    rig.onServer([&] { record.queue(); });
     return rig.deliverToClient();
 }
 

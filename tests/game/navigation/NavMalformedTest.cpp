@@ -56,20 +56,20 @@ TEST(NavigationRecords, RefusedFromAServer) {
     };
     const Case cases[] = {
         {"a current command in the queue",
-         [](const MalformedProgram& p) { NavigatorSetCurrentCommandRPC(p.navigator, p.queued).send(); }, false},
+         [](const MalformedProgram& p) { NavigatorSetCurrentCommandRPC(p.navigator, p.queued).queue(); }, false},
         {"a current command of another navigator",
-         [](const MalformedProgram& p) { NavigatorSetCurrentCommandRPC(p.navigator, p.foreign).send(); }, true},
-        {"path style 2", [](const MalformedProgram& p) { NavGotoBezierSetStyleRPC(p.empty, 2).send(); }, false},
-        {"path style 3", [](const MalformedProgram& p) { NavGotoBezierSetStyleRPC(p.empty, 3).send(); }, true},
-        {"path style -1", [](const MalformedProgram& p) { NavGotoBezierSetStyleRPC(p.empty, -1).send(); }, true},
-        {"blend curve 17", [](const MalformedProgram& p) { NavSetInfluenceRPC(p.queued, 17, 1.0f).send(); }, false},
-        {"blend curve 18", [](const MalformedProgram& p) { NavSetInfluenceRPC(p.queued, 18, 1.0f).send(); }, true},
+         [](const MalformedProgram& p) { NavigatorSetCurrentCommandRPC(p.navigator, p.foreign).queue(); }, true},
+        {"path style 2", [](const MalformedProgram& p) { NavGotoBezierSetStyleRPC(p.empty, 2).queue(); }, false},
+        {"path style 3", [](const MalformedProgram& p) { NavGotoBezierSetStyleRPC(p.empty, 3).queue(); }, true},
+        {"path style -1", [](const MalformedProgram& p) { NavGotoBezierSetStyleRPC(p.empty, -1).queue(); }, true},
+        {"blend curve 17", [](const MalformedProgram& p) { NavSetInfluenceRPC(p.queued, 17, 1.0f).queue(); }, false},
+        {"blend curve 18", [](const MalformedProgram& p) { NavSetInfluenceRPC(p.queued, 18, 1.0f).queue(); }, true},
         {"a path move begun without segments",
-         [](const MalformedProgram& p) { NavBeginRPC(p.empty, Vector(), 0.0f, nullptr).send(); }, true},
+         [](const MalformedProgram& p) { NavBeginRPC(p.empty, Vector(), 0.0f, nullptr).queue(); }, true},
         {"a scenery command without a scenery level",
-         [](const MalformedProgram& p) { NavStaticJITConstructRPC(p.scenic, Vector(), 0.0f).send(); }, true},
+         [](const MalformedProgram& p) { NavStaticJITConstructRPC(p.scenic, Vector(), 0.0f).queue(); }, true},
         {"a knot past the path cap",
-         [](const MalformedProgram& p) { NavGotoBezierAddKnotRPC(p.full, Vector(), Vector()).send(); }, true},
+         [](const MalformedProgram& p) { NavGotoBezierAddKnotRPC(p.full, Vector(), Vector()).queue(); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -154,8 +154,7 @@ void OqaBase::local_addChild(OqaBase* object) {
     if (!object) return;
     // From a peer, a child that breaks the tree makes its packet malformed.
     if (const wchar_t* reason = whyCannotAdopt(object)) {
-        RemoteCallRole* role = RemoteCallRole::getCurrent();
-        if (role && role->refuseCommand(reason)) return;
+        if (RemoteCallRole::refuseFromPeer(reason)) return;
     }
     adoptChild(object);
 }
