@@ -9,6 +9,9 @@ class CollectibleFood : public Collectible {
     OQA_DECLARE_CLASS();
 
 public:
+    // The number of types; a type is 0 to NUM_TYPES - 1.
+    static constexpr int32_t NUM_TYPES = 10;
+
     // 10: no valid kind until constructed.
     int32_t foodKind = 10;
 

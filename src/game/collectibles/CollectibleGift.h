@@ -9,6 +9,9 @@ class CollectibleGift : public Collectible {
     OQA_DECLARE_CLASS();
 
 public:
+    // The number of types; a type is 0 to NUM_TYPES - 1.
+    static constexpr int32_t NUM_TYPES = 13;
+
     // 13: no valid type until constructed.
     int32_t weaponType = 13;
 

@@ -11,6 +11,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/net/NetRole.h"
+#include "game/controller/OverlayStackRPCs.h"
 #include "game/session/MyRootObject.h"
 #include "game/screens/MissionCompleteOverlay.h"
 #include "game/screens/StoryArrivalCavePlanet.h"
@@ -39,8 +40,6 @@
 OQA_IMPLEMENT_HASHED_CLASS(OverlayStack, 0x02613118u, OQA_PARENT(ContextOverlay), OQA_LINK_FACTORY(OverlayStack))
 
 namespace {
-
-OQA_RPC(SetStoryRPC, OverlayStack, local_setStory, 0xe78c9a80, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t);
 
 // A release of any of the four fire bindings in this frame.
 bool fireReleased(const OqaInput& input) {

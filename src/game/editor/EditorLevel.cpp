@@ -23,16 +23,13 @@
 #include "game/editor/EditorCameraRailNode.h"
 #include "game/editor/EditorHelperCircle.h"
 #include "game/editor/EditorHelperGrid.h"
+#include "game/editor/EditorLevelRPCs.h"
 #include "game/editor/EditorTerrain.h"
 #include "fx/ContextBlender.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorLevel, 0xcb01761fu, OQA_PARENT(Context), OQA_LINK_FACTORY(EditorLevel))
 
 namespace {
-OQA_RPC(BuildLevelStructureRPC, EditorLevel, local_buildLevelStructure, 0x0390b7c7,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
-OQA_RPC(CreateDefaultObjectsRPC, EditorLevel, local_createDefaultObjects, 0x9f4a1385,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
 
 const wchar_t* const kLayerNames[EditorLevel::NUM_LAYERS] = {
     L"layers[LAYER_REARPARALLAX]", L"layers[LAYER_REAR]", L"layers[LAYER_FRONT]", L"layers[LAYER_FRONTPARALLAX]"};

@@ -9,12 +9,11 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/editor/ContextEditor.h"
 #include "game/editor/EditorLevel.h"
+#include "game/editor/EditorObjectRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorObject, 0x31f2d51eu, OQA_PARENT(Renderable), OQA_LINK_FACTORY(EditorObject))
 
 namespace {
-OQA_RPC(EditorObjectConstructRPC, EditorObject, local_construct, 0x04a77e06,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
 constexpr int EVENT_CHANGED = 9;
 }  // namespace
 

@@ -15,13 +15,11 @@
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Matrix.h"
 #include "game/editor/EditorLevel.h"
+#include "game/editor/EditorTerrainRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorTerrain, 0xf8c7fdfcu, OQA_PARENT(A99Object), OQA_LINK_FACTORY(EditorTerrain))
 
 namespace {
-OQA_RPC(TerrainConstructRPC, EditorTerrain, local_construct, 0xb35ec0e4, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
-OQA_RPC(ResizeTerrainRPC, EditorTerrain, local_resizeTerrain, 0xd869aa66, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-        int32_t, int32_t);
 constexpr int EVENT_EDITED = 8;
 constexpr float KEEP = -9999.0f;
 }  // namespace

@@ -36,8 +36,7 @@ bool EnemyGroup::refuseMember(Enemy* member, OqaBase* container) {
     else
         reason = container->whyCannotAdopt(member);
     if (!reason) return false;
-    RemoteCallRole* role = RemoteCallRole::getCurrent();
-    if (role && role->refuseCommand(reason)) return true;
+    if (RemoteCallRole::refuseFromPeer(reason)) return true;
     OQA_FATAL(L"addMember: %ls.", reason);
     return true;
 }
@@ -113,8 +112,7 @@ OqaBase* EnemyGroup::createReserve() {
 
 void EnemyGroup::enterReserve(OqaBase* reserve, Enemy* member) {
     if (!reserve) {
-        RemoteCallRole* role = RemoteCallRole::getCurrent();
-        if (role && role->refuseCommand(L"a member added before the group's construct call")) return;
+        if (RemoteCallRole::refuseFromPeer(L"a member added before the group's construct call")) return;
         OQA_FATAL(L"addMember: a member added before the group's construct call.");
         return;
     }

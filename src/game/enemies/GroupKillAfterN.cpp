@@ -2,11 +2,9 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "game/enemies/GroupKillAfterNRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(GroupKillAfterN, 0xc52aa418u, OQA_PARENT(EnemyGroup), OQA_LINK_FACTORY(GroupKillAfterN))
-
-OQA_RPC(GroupKillAfterNConstructRPC, GroupKillAfterN, local_construct, 0x09915a80u,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t);
 
 GroupKillAfterN::GroupKillAfterN() { bKillOrderBonus = false; }
 

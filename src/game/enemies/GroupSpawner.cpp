@@ -13,6 +13,7 @@
 #include "game/controller/GameController.h"
 #include "game/effects/FadingFlash.h"
 #include "game/effects/SmokeEmitter.h"
+#include "game/enemies/GroupSpawnerRPCs.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/PacketPointers.h"
@@ -21,20 +22,6 @@
 #include "game/paths/MeshSkin.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(GroupSpawner, 0x528b366du, OQA_PARENT(EnemyGroup), OQA_LINK_FACTORY(GroupSpawner))
-
-OQA_RPC_CALL(GroupSpawnerConstructRPC, GroupSpawner, 0x0b890e15u, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-             ([](GroupSpawner* s, double initial, double pause, double separation, int32_t perCycle, int32_t count) {
-                 s->local_construct(perCycle, count, initial, pause, separation);
-             }),
-             double, double, double, int32_t, int32_t);
-OQA_RPC(GroupSpawnerAddMemberRPC, GroupSpawner, local_addMember, 0xfcea08feu,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, Enemy*);
-OQA_RPC(GroupSpawnerSetIntangibleRPC, GroupSpawner, local_setIntangible, 0x8c631791u,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, bool);
-OQA_RPC(GroupSpawnerSetActiveLimitRPC, GroupSpawner, local_setActiveLimit, 0x356eb21cu,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t, int32_t);
-OQA_RPC(GroupSpawnerSpawnEffectRPC, GroupSpawner, local_spawnEffect, 0x73ed9327u, RPC::RUNS_ON_CLIENTS);
-OQA_RPC(GroupSpawnerVanishRPC, GroupSpawner, local_vanish, 0x9cb42256u, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
 
 namespace {
 

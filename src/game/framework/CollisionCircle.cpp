@@ -269,8 +269,7 @@ void CollisionCircle::renderDebug() {
 
 void CollisionCircle::local_addChild(OqaBase* object) {
     if (!object) return;
-    RemoteCallRole* role = RemoteCallRole::getCurrent();
-    if (role && role->refuseCommand(L"a collision circle holds no children")) return;
+    if (RemoteCallRole::refuseFromPeer(L"a collision circle holds no children")) return;
     OQA_FATAL(L"A collision circle holds no children.");
 }
 

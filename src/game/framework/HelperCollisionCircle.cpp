@@ -6,12 +6,10 @@
 #include "game/editor/EditorHelperCircle.h"
 #include "game/editor/EditorLevel.h"
 #include "game/framework/CollisionCircle.h"
+#include "game/framework/HelperCollisionCircleRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(HelperCollisionCircle, 0x7eb429beu, OQA_PARENT(GameObject),
                            OQA_LINK_FACTORY(HelperCollisionCircle))
-
-OQA_RPC(HelperCollisionCircleConstructRPC, HelperCollisionCircle, local_construct, 0x0565ab26u,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t);
 
 EditorLevel* HelperCollisionCircle::loadedLevel() {
     GameController* controller = GameController::getCurrent();

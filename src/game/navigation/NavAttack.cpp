@@ -3,11 +3,9 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/enemies/Enemy.h"
+#include "game/navigation/NavAttackRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavAttack, 0x1e47c99d, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavAttack))
-
-OQA_RPC(NavAttackConstructRPC, NavAttack, local_construct, 0x8bf7f7c5, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-        int32_t);
 
 void NavAttack::netSerializeState(Packet& packet) {
     NavCommand::netSerializeState(packet);

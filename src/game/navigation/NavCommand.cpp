@@ -25,11 +25,6 @@ float navigatorFacingOf(Enemy* formation) {
 }
 }  // namespace
 
-bool refuseFromPeer(const wchar_t* reason) {
-    RemoteCallRole* role = RemoteCallRole::getCurrent();
-    return role && role->refuseCommand(reason);
-}
-
 void serializeReference(Packet& packet, ObjectReference& reference, RuntimeClass* record) {
     OqaBase* object = reference.target;
     packet.doPointer2(&object);
@@ -51,7 +46,7 @@ void serializeCurve(Packet& packet, int32_t* curve) {
 
 bool acceptCurve(int32_t curve) {
     if (isInterpolationCurve(curve)) return true;
-    if (refuseFromPeer(L"unknown interpolation curve")) return false;
+    if (RemoteCallRole::refuseFromPeer(L"unknown interpolation curve")) return false;
     OQA_FATAL(L"Unknown InterpolatedValue type (%d)", curve);
 }
 
@@ -204,7 +199,7 @@ bool findSceneryLookPoint(Vector* lookPoint) {
 
 bool acceptSceneryLookPoint(Vector* lookPoint) {
     if (findSceneryLookPoint(lookPoint)) return true;
-    if (refuseFromPeer(L"a scenery command without a scenery level")) return false;
+    if (RemoteCallRole::refuseFromPeer(L"a scenery command without a scenery level")) return false;
     OQA_FATAL(L"A scenery command needs a scenery level.");
 }
 

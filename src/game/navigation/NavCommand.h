@@ -89,11 +89,6 @@ protected:
     void captureFormation();
 };
 
-// A handler meets a command it cannot apply. True when the command came
-// from a peer: the packet being executed is refused as malformed and the
-// handler leaves. False in the program's own code, where the caller goes on
-// to its fatal error.
-bool refuseFromPeer(const wchar_t* reason);
 // Writes or reads a reference that must name an object of the class; a read
 // object of another class marks the packet malformed and reads NULL.
 void serializeReference(Packet& packet, ObjectReference& reference, RuntimeClass* record);

@@ -5,6 +5,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "game/enemies/Enemy.h"
+#include "game/navigation/NavLissajousRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavLissajous, 0x5134f380, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavLissajous))
 
@@ -13,13 +14,6 @@ namespace {
 constexpr float SIX_PI = 18.849556f;
 constexpr float FOUR_PI = 12.566371f;
 }  // namespace
-
-OQA_RPC(NavLissajousConstructRPC, NavLissajous, local_construct, 0x25611968, RPC::RUNS_EVERYWHERE, float, float, float,
-        float);
-// Registered like the base's begin record; the navigator sends the base's.
-OQA_RPC_CALL(NavLissajousBeginRPC, NavLissajous, 0xbfb7ae74, RPC::RUNS_EVERYWHERE,
-             ([](NavLissajous* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float,
-             Enemy*);
 
 void NavLissajous::netSerializeState(Packet& packet) {
     NavCommand::netSerializeState(packet);

@@ -3,12 +3,10 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/enemies/Enemy.h"
+#include "game/navigation/NavPathQueueRPCs.h"
 #include "game/paths/HelperBezierPath.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavPathQueue, 0xc61b079c, OQA_PARENT(NavPathPosition), OQA_LINK_FACTORY(NavPathQueue))
-
-OQA_RPC(NavPathQueueConstructRPC, NavPathQueue, local_construct2, 0x3bda8a04,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, HelperBezierPath*, float, float);
 
 void NavPathQueue::netSerializeState(Packet& packet) {
     NavPathPosition::netSerializeState(packet);

@@ -7,6 +7,7 @@
 #include "engine/gfx/MathConstants.h"
 #include "engine/net/NetRole.h"
 #include "game/enemies/Enemy.h"
+#include "game/navigation/NavSpinRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavSpin, 0x459503f4, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavSpin))
 
@@ -14,13 +15,6 @@ namespace {
 // Network ticks between two corrections of the clients' angle.
 constexpr int32_t CORRECTION_TICKS = 100;
 }  // namespace
-
-OQA_RPC(NavSpinConstructRPC, NavSpin, local_construct, 0x4b174adc, RPC::RUNS_EVERYWHERE, float);
-OQA_RPC(NavSpinSetAngleRPC, NavSpin, local_setAngle, 0x3aea0894, RPC::RUNS_ON_CLIENTS, float);
-// Registered like the base's begin record; the navigator sends the base's.
-OQA_RPC_CALL(NavSpinBeginRPC, NavSpin, 0xd57213e8, RPC::RUNS_EVERYWHERE,
-             ([](NavSpin* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float,
-             Enemy*);
 
 void NavSpin::netSerializeState(Packet& packet) {
     NavCommand::netSerializeState(packet);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/ErrorManager.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/Interpolation.h"
 #include "engine/gfx/MathConstants.h"
@@ -170,7 +171,7 @@ void Navigator::local_setOrientation(int32_t mode) { orientation = mode; }
 
 void Navigator::local_setCurrentCommand(NavCommand* command) {
     if (command && command->parent != this) {
-        if (refuseFromPeer(L"current command outside the navigator's queue")) return;
+        if (RemoteCallRole::refuseFromPeer(L"current command outside the navigator's queue")) return;
         OQA_FATAL(L"The current command must be queued in its navigator.");
     }
     currentCommand = command;

@@ -18,6 +18,7 @@
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
 #include "engine/net/LocalPacket.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/NetRole.h"
 #include "fx/DriftingTextLabel.h"
 #include "game/controller/GameController.h"
@@ -29,6 +30,7 @@
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/PacketPointers.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObjectRPCs.h"
 #include "game/projectiles/Addon.h"
 #include "game/projectiles/AddonRing.h"
 #include "game/projectiles/Satellite.h"
@@ -43,7 +45,6 @@ OQA_IMPLEMENT_HASHED_CLASS(PlayerObject, 0x62D4DD84u, OQA_PARENT(GameObject), OQ
 
 namespace {
 
-constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
 constexpr int GAME_FRIENDS = 3;
 // Controller state while a wave is played.
 constexpr int GC_PLAYING = 7;
@@ -64,22 +65,6 @@ constexpr float DOCK_REACH2 = 22500.0f;
 constexpr double SHIP_RADIUS = 18.0;
 
 }  // namespace
-
-OQA_RPC(PlayerObjectConstructRPC, PlayerObject, local_construct, 0x40a3bdec, EVERY_PEER, PlayerInfo*);
-OQA_RPC(PlayerObjectCrashRPC, PlayerObject, local_onCrash, 0x0279228f, EVERY_PEER, CollisionCircle*,
-        CollisionCircle*);
-OQA_RPC(PlayerObjectSetRecoilRPC, PlayerObject, local_setRecoil, 0x841a31c6, EVERY_PEER, float, float);
-OQA_RPC(PlayerObjectSayRPC, PlayerObject, local_say, 0x2519647c, RPC::RUNS_ON_CLIENTS, int32_t, WideString<256>,
-        double);
-OQA_RPC(PlayerObjectSyncPositionRPC, PlayerObject, local_syncPosition, 0xb28b68c7, RPC::RUNS_ON_CLIENTS, Vector,
-        bool);
-OQA_RPC(PlayerObjectOnStateChangeRPC, PlayerObject, local_onStateChange, 0xda09aeab, EVERY_PEER);
-OQA_RPC(PlayerObjectSetShipPositionRPC, PlayerObject, local_setShipPosition, 0x298a6c14, EVERY_PEER, Vector);
-OQA_RPC(PlayerObjectSetHeatRPC, PlayerObject, local_setHeat, 0xc2afc840, EVERY_PEER, float);
-OQA_RPC(PlayerObjectSetOverheatedRPC, PlayerObject, local_setOverheated, 0xbc5dc25a, EVERY_PEER, bool);
-OQA_RPC(PlayerObjectInstallWeaponRPC, PlayerObject, local_installWeapon, 0x90a00ca8, EVERY_PEER, int32_t, int32_t);
-OQA_RPC(PlayerObjectGiveInvulnerabilityRPC, PlayerObject, local_giveInvulnerability, 0x6013ddb3, EVERY_PEER,
-        double);
 
 namespace {
 
@@ -304,14 +289,6 @@ void PlayerObject::installWeapon(int32_t type, int32_t level) {
 }
 
 void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
-    // A type from a peer that names no weapon is the peer's fault.
-    if (!Weapon::isValidType(type)) {
-        NetRole* role = NetRole::getCurrent();
-        if (role && role->isExecutingPacket()) {
-            role->refuseCommand(L"Unknown weapon type.");
-            return;
-        }
-    }
     GameController* gc = GameController::getCurrent();
     // 1. White Knight in games on one machine.
     const int32_t gameType = currentGameType();

@@ -8,16 +8,10 @@
 #include "engine/net/LocalPacket.h"
 #include "game/player/PlayerInfo.h"
 #include "game/projectiles/Satellite.h"
+#include "game/projectiles/SatelliteDockRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(SatelliteDock, hashClassName(L"SatelliteDock"), OQA_PARENT(Renderable),
                            OQA_LINK_FACTORY(SatelliteDock))
-
-OQA_RPC(SatelliteDockConstructRPC, SatelliteDock, local_construct, hashClassName(L"RPC_SatelliteDock_construct"),
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t, PlayerInfo*, SatelliteDock*, Vector);
-OQA_RPC(SatelliteDockSetSatelliteRPC, SatelliteDock, local_setSatellite,
-        hashClassName(L"RPC_SatelliteDock_setSatellite"), RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, Satellite*);
-OQA_RPC(SatelliteDockSetLockedRPC, SatelliteDock, local_setLocked, hashClassName(L"RPC_SatelliteDock_setLocked"),
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, bool);
 
 namespace {
 

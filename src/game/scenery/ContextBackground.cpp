@@ -25,6 +25,7 @@
 #include "game/effects/StormSpark.h"
 #include "game/effects/WaterCaustics.h"
 #include "game/framework/GameObject.h"
+#include "game/scenery/ContextBackgroundRPCs.h"
 #include "menu/Starfield.h"
 #include "platform/Color.h"
 #include "platform/ProgramRandom.h"
@@ -33,17 +34,6 @@ OQA_IMPLEMENT_HASHED_CLASS(ContextBackground, 0x1CEF93A5u, OQA_PARENT(ContextBle
                            OQA_LINK_FACTORY(ContextBackground))
 
 namespace {
-
-constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
-
-// The four records, in this order after the class.
-OQA_RPC(SetSceneryTypeRPC, ContextBackground, local_setSceneryType, 0xe7bb8169, EVERY_PEER, int32_t);
-// Wire: speed (half float), then the hyperspace bit.
-OQA_RPC_CALL(SetScrollSpeedRPC, ContextBackground, 0xe72e8fb4, EVERY_PEER,
-             ([](ContextBackground* b, float speed, bool hyperspace) { b->local_setScrollSpeed(hyperspace, speed); }),
-             float, bool);
-OQA_RPC(SetScrollDirectionRPC, ContextBackground, local_setScrollDirection, 0x045f26f3, EVERY_PEER, FullFloat);
-OQA_RPC(SetStarfieldStyleRPC, ContextBackground, local_setStarfieldStyle, 0x93eab183, EVERY_PEER, int32_t);
 
 // Found with a missing resource reported; nothing without a resource service.
 OqaBase* findResource(const wchar_t* name) {

@@ -17,13 +17,10 @@
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
 #include "game/paths/MeshSkin.h"
+#include "game/scenery/SceneryBendingQuadRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(SceneryBendingQuad, 0x5dfb05fcu, OQA_PARENT(SceneryObject),
                            OQA_LINK_FACTORY(SceneryBendingQuad))
-
-// construct: the picture as its resource name.
-OQA_RPC(SceneryBendingQuadConstructRPC, SceneryBendingQuad, local_construct, 0x13f5ee64,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, QuadResourceArg);
 
 BendImpulse::BendImpulse(double rate_, float amount_) : rate(rate_), amount(amount_) {}
 

@@ -26,6 +26,7 @@
 #include "game/player/PlayerObject.h"
 #include "game/screens/ContextOverlay.h"
 #include "game/session/GameClient.h"
+#include "game/session/MyRootObjectRPCs.h"
 #include "menu/MessageConsole.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
@@ -36,15 +37,6 @@
 OQA_IMPLEMENT_HASHED_CLASS(MyRootObject, 0xA0BBD901u, OQA_PARENT(NetRootObject), OQA_LINK_FACTORY(MyRootObject))
 
 namespace {
-
-OQA_RPC(SetContextOverlayRPC, MyRootObject, local_setContextOverlay, 0xc730e76f,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, ContextOverlay*);
-OQA_RPC(CloseContextOverlayRPC, MyRootObject, local_closeContextOverlay, 0x71539314,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
-OQA_RPC(FinishOverlayRPC, MyRootObject, local_finishOverlay, 0x3454081d,
-        RPC::RUNS_ON_SERVER | RPC::CALLABLE_FROM_CLIENT, int32_t);
-OQA_RPC(AddSystemMessageRPC, MyRootObject, local_addSystemMessage, 0x58a6fe57, RPC::RUNS_ON_CLIENTS,
-        WideString<256>, bool);
 
 constexpr int KEY_ESCAPE = 1;
 constexpr int KEY_PAUSE = 197;

@@ -10,23 +10,12 @@
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/gfx/Vector.h"
 #include "game/controller/GameController.h"
+#include "game/waves/WaveRPCs.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Wave, hashClassName(L"Wave"), OQA_PARENT(OqaBase), OQA_LINK_FACTORY(Wave))
 
 namespace {
-
-constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
-
-OQA_RPC(WaveSetVariantRPC, Wave, local_setVariant, hashClassName(L"RPC_Wave_setVariant"), EVERY_PEER, int32_t);
-OQA_RPC(WaveOnStateChangeRPC, Wave, local_onStateChange, hashClassName(L"RPC_Wave_onStateChange"), EVERY_PEER);
-OQA_RPC(WaveShowIntroRPC, Wave, local_showIntro, hashClassName(L"RPC_Wave_showIntro"), EVERY_PEER);
-OQA_RPC(WaveCreateWaveRPC, Wave, local_createWave, hashClassName(L"RPC_Wave_createWave"), EVERY_PEER);
-OQA_RPC(WaveEndWaveRPC, Wave, local_endWave, hashClassName(L"RPC_Wave_endWave"), EVERY_PEER);
-// The wire carries (position, radius, safe).
-OQA_RPC_CALL(WaveShowZoneMarkerRPC, Wave, hashClassName(L"RPC_Wave_showZoneMarker"), RPC::RUNS_ON_CLIENTS,
-             ([](Wave* w, Vector position, float radius, bool bSafe) { w->local_showZoneMarker(bSafe, position, radius); }),
-             Vector, float, bool);
 
 constexpr int32_t MUSIC_BOSS_FIGHT = 4;
 constexpr int32_t TEXT_WAVEX = 1439;

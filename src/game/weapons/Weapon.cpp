@@ -4,13 +4,9 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/player/PlayerInfo.h"
+#include "game/weapons/WeaponRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Weapon, 0xd24b958au, OQA_PARENT(GameObject), OQA_LINK_FACTORY(Weapon))
-
-OQA_RPC(WeaponSetPlayerOwnerRPC, Weapon, setPlayerOwner, 0xe1c7fa72u, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-        PlayerInfo*);
-OQA_RPC(WeaponSetPowerLevelRPC, Weapon, local_setPowerLevel, 0x680757feu,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t);
 
 void Weapon::netSerializeState(Packet& packet) {
     GameObject::netSerializeState(packet);

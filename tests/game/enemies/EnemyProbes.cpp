@@ -7,8 +7,7 @@
 
 OQA_IMPLEMENT_CLASS_ID(ProbeEnemy, 0x5eed2501, OQA_PARENT(Enemy), OQA_LINK_FACTORY(ProbeEnemy))
 OQA_IMPLEMENT_CLASS_ID(StagedProbe, 0x5eed2502, OQA_PARENT(EnemyDamageStage), OQA_LINK_FACTORY(StagedProbe))
-OQA_RPC(ProbeEnemyHitRPC, ProbeEnemy, local_hit, 0x5eed2510, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, GameObject*,
-        int32_t, int32_t, bool);
+OQA_RPC(ProbeEnemyHitRPC, ProbeEnemy, local_hit, 0x5eed2510, RPC::RUNS_EVERYWHERE, GameObject*, int32_t, int32_t, bool);
 
 std::vector<ProbeEnemy::Event> ProbeEnemy::events;
 

@@ -47,7 +47,7 @@ public:
 };
 
 OQA_IMPLEMENT_CLASS_ID(FormationBuilder, 0x5eed2600, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(FormationBuilder))
-OQA_RPC(FormationBuilderBuildRPC, FormationBuilder, local_build, 0x5eed2601, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
+OQA_RPC(FormationBuilderBuildRPC, FormationBuilder, local_build, 0x5eed2601, RPC::RUNS_EVERYWHERE);
 
 void FormationBuilder::build() { FormationBuilderBuildRPC(this).call(); }
 

@@ -34,7 +34,7 @@ public:
 };
 
 OQA_IMPLEMENT_CLASS_ID(Craft, 0x5eed2310, OQA_PARENT(GameObject), OQA_LINK_FACTORY(Craft))
-OQA_RPC(CraftConstructRPC, Craft, local_construct, 0x5eed2311, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
+OQA_RPC(CraftConstructRPC, Craft, local_construct, 0x5eed2311, RPC::RUNS_EVERYWHERE);
 
 void Craft::construct() { CraftConstructRPC(this).call(); }
 

@@ -47,7 +47,7 @@ public:
 };
 
 OQA_IMPLEMENT_CLASS_ID(Body, 0x5eed2320, OQA_PARENT(GameObject), OQA_LINK_FACTORY(Body))
-OQA_RPC(BodyConstructRPC, Body, local_construct, 0x5eed2321, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, float);
+OQA_RPC(BodyConstructRPC, Body, local_construct, 0x5eed2321, RPC::RUNS_EVERYWHERE, float);
 
 void Body::construct(float r) { BodyConstructRPC(this, r).call(); }
 
@@ -313,9 +313,6 @@ TEST(GameObject, RecordsDescribeTheirArguments) {
             }
         }
     }
-    // The game's record IDs follow the same naming rule.
-    EXPECT_EQ(hashClassName(L"RPC_GameController_setWave"), 0x24bd01e0u);
-    EXPECT_EQ(hashClassName(L"RPC_GroupDelay_construct"), 0xf4410524u);
     EXPECT_EQ(GameController::classRecord.name, L"_ff6c9f1e");
     EXPECT_EQ(CollisionCircle::classRecord.name, L"_988f6700");
 }
