@@ -2,6 +2,7 @@
 
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "game/collectibles/CollectibleAtomRPCs.h"
+#include "game/collectibles/CollectibleRPCs.h"
 #include "game/controller/GameController.h"
 #include "game/player/PlayerInfo.h"
 
@@ -14,7 +15,7 @@ void CollectibleAtom::construct(PlayerInfo* reserved, const Vector& where) {
 
 void CollectibleAtom::local_construct(PlayerInfo* reserved, const Vector& where) {
     placeAt(where);
-    setReservedPlayer(reserved);
+    CollectibleSetReservedPlayerRPC::send(this, reserved);
     if (!reserved)
         if (GameController* GC = GameController::getCurrent()) GC->waveStats.powerupsSpawned.add(1);
 }

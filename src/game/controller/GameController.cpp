@@ -32,7 +32,9 @@
 #include "fx/ContextBlender.h"
 #include "fx/ShakeCamera.h"
 #include "game/collectibles/CollectibleAtom.h"
+#include "game/collectibles/CollectibleAtomRPCs.h"
 #include "game/collectibles/CollectibleGift.h"
+#include "game/collectibles/CollectibleGiftRPCs.h"
 #include "game/controller/OverlayStack.h"
 #include "game/editor/ContextParallaxLayer.h"
 #include "game/editor/EditorCameraRailNode.h"
@@ -41,14 +43,21 @@
 #include "game/editor/LevelFile.h"
 #include "game/effects/ArtifactReveal.h"
 #include "game/framework/CollisionCircle.h"
+#include "game/framework/CollisionCircleRPCs.h"
 #include "game/framework/GameObject.h"
+#include "game/framework/GameObjectRPCs.h"
 #include "game/framework/PacketPointers.h"
 #include "game/hud/ContextHud.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
+#include "game/player/PlayerObjectRPCs.h"
 #include "game/scenery/ContextBackground.h"
+#include "game/scenery/ContextBackgroundRPCs.h"
 #include "game/session/MyRootObject.h"
+#include "game/session/MyRootObjectRPCs.h"
 #include "game/waves/Wave.h"
+#include "game/waves/WaveRPCs.h"
 #include "game/weapons/Weapon.h"
 #include "menu/ContextManager.h"
 #include "menu/RingTransition.h"
@@ -320,7 +329,7 @@ void GameController::setSceneryPlanet() {
     loadPlanetScenery();
     if (ContextBackground* background = contextBackground.get()) {
         background->setStarfieldStyle(planetData.getStarfieldStyle(sceneryPlanet));
-        background->setSceneryType(planetData.getSceneryType(sceneryPlanet));
+        SetSceneryTypeRPC::send(background, planetData.getSceneryType(sceneryPlanet));
     }
 }
 
@@ -733,7 +742,7 @@ void GameController::local_damageAllEnemies(GameObject* attacker, int32_t amount
             GameObject* owner = circle->pOwner.get();
             if (!owner || owner->bIntangible) continue;
             if (owner != previousOwner && !circle->bPassive)
-                circle->broadcastDamage(attacker, amount, static_cast<int32_t>(typeMask), true, position);
+                CircleBroadcastDamageRPC::send(circle, attacker, amount, static_cast<int32_t>(typeMask), true, position);
             previousOwner = owner;
         }
     });
@@ -820,7 +829,7 @@ void GameController::setScrollDirection(float angle, float speed) {
 void GameController::local_setScrollDirection(float angle, float speed) {
     scrollDirection.speed = speed;
     scrollDirection.setTarget(angle);
-    if (ContextBackground* background = contextBackground.get()) background->setScrollDirection(angle);
+    if (ContextBackground* background = contextBackground.get()) SetScrollDirectionRPC::send(background, angle);
 }
 
 namespace {
@@ -937,7 +946,7 @@ void GameController::local_addEnemyDeferred(GameObject* object) {
     OqaBase* holder = deferredEnemies.get();
     if (!object || !holder) return;
     holder->addChild(object);
-    object->setIntangible(true);
+    GameObjectSetIntangibleRPC::send(object, true);
 }
 
 void GameController::setSavedAwardTallies(const int32_t* values) {
@@ -979,7 +988,7 @@ void GameController::dropPowerup(PlayerInfo* reservedPlayer) {
     OQA_ASSERT(THEROLE->bAllowNewObjectRegistations);
     CollectibleAtom* atom = registered(new CollectibleAtom());
     if (!atom) return;
-    atom->construct(reservedPlayer, point);
+    CollectibleAtomConstructRPC::send(atom, point, reservedPlayer);
     atom->netPostReplicateAll();
     atom->netPostReplicateLateAll();
     if (OqaBase* layer = layerCollectibles.get()) layer->addChild(atom);
@@ -991,7 +1000,7 @@ void GameController::dropGift(int32_t weaponKind) {
     OQA_ASSERT(THEROLE->bAllowNewObjectRegistations);
     CollectibleGift* gift = registered(new CollectibleGift());
     if (!gift) return;
-    gift->construct(weaponKind, point);
+    CollectibleGiftConstructRPC::send(gift, weaponKind, point);
     gift->netPostReplicateAll();
     gift->netPostReplicateLateAll();
     if (OqaBase* layer = layerCollectibles.get()) layer->addChild(gift);
@@ -1017,7 +1026,7 @@ Wave* GameController::createWaveObject() {
         return nullptr;
     }
     // 5. to 6. The variant, then the post-replication calls.
-    wave->setVariant(cellVariant);
+    WaveSetVariantRPC::send(wave, cellVariant);
     wave->netPostReplicateAll();
     wave->netPostReplicateLateAll();
     return wave;
@@ -1179,7 +1188,7 @@ void GameController::showStory(int32_t story) {
     stack->netPostReplicateAll();
     stack->netPostReplicateLateAll();
     NetRole* role = NetRole::getCurrent();
-    if (auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr) root->setContextOverlay(stack);
+    if (auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr) SetContextOverlayRPC::send(root, stack);
 }
 
 void GameController::fadeInMenuStarfield() {
@@ -1206,13 +1215,13 @@ void GameController::enterPlanetStart() {
         rewindCameraRail(waveInPlanet, 8.0);
         if (sceneryLevel)
             for (PlayerInfo* player : livePlayers())
-                if (PlayerObject* ship = player->pPlayerObject.get()) ship->giveInvulnerability(3.0);
+                if (PlayerObject* ship = player->pPlayerObject.get()) PlayerObjectGiveInvulnerabilityRPC::send(ship, 3.0);
     }
     gotoState(STATE_FIRSTPLANETTIPS, 1.0);
 }
 
 void GameController::enterFirstPlanetTips() {
-    if (ContextBackground* background = contextBackground.get()) background->setScrollSpeed(false, 25.0f);
+    if (ContextBackground* background = contextBackground.get()) SetScrollSpeedRPC::send(background, 25.0f, false);
     if (planet == 0) {
         const int type = gameTypeNow();
         const GameConfiguration* config = GLOBAL ? &GLOBAL->config : nullptr;
@@ -1274,14 +1283,14 @@ void GameController::enterWaveSetup() {
     Wave* wave = createWaveObject();
     currentWave.set(wave);
     if (!wave) return;
-    wave->showIntro();
+    WaveShowIntroRPC::send(wave);
     // 4. to 6. The wave's view, speed and music.
     if (!sceneryLevel) {
         setScrollDirection(wave->scrollAngle, 1.0f / 3.0f);
         setZoom(wave->zoom, 1.0f / 3.0f);
     }
     if (ContextBackground* background = contextBackground.get())
-        background->setScrollSpeed(false, wave->starfieldSpeed);
+        SetScrollSpeedRPC::send(background, wave->starfieldSpeed, false);
     if (wave->music != 0) playMusic(wave->music);
     // 7. Weapon top-up: (planet + 1) / 2, three more for a boss.
     const int32_t need = (planet + 1) / 2 + (wave->bBossWave ? 3 : 0);
@@ -1291,7 +1300,7 @@ void GameController::enterWaveSetup() {
         const int32_t level = weapon ? weapon->powerLevel : 0;
         if (level >= need) continue;
         for (int32_t i = level; i < need; i++) dropPowerup(player);
-        player->giveBonus(BONUS_CHARITY, 0);
+        PlayerInfoGiveBonusRPC::send(player, BONUS_CHARITY, 0);
     }
     // 8.
     if (sceneryLevel) {
@@ -1306,7 +1315,7 @@ void GameController::enterWaveCreation() {
     timeWithoutBlockers = 0;
     Wave* wave = currentWave.get();
     if (wave) {
-        wave->createWave();
+        WaveCreateWaveRPC::send(wave);
         if (wave->bBossWave) soloPlayerSay(TEXT_BUBBLEBOSSQUIPA0 + planet, std::wstring(), 5.0);
     }
     gotoState(STATE_PLAY, 0.1);
@@ -1316,10 +1325,10 @@ void GameController::enterWaveEnd() {
     // 1. to 2. The layers empty; a clean sweep pays.
     Wave* wave = currentWave.get();
     if (wave) {
-        wave->endWave();
+        WaveEndWaveRPC::send(wave);
         if (wave->bCleanSweep && !wave->bCleanSweepLost &&
             waveStats.enemiesSpawned.get() == waveStats.enemiesKilled.get())
-            for (PlayerInfo* player : livePlayers()) player->giveBonus(BONUS_CLEANSWEEP, waveStats.enemiesKilled.get());
+            for (PlayerInfo* player : livePlayers()) PlayerInfoGiveBonusRPC::send(player, BONUS_CLEANSWEEP, waveStats.enemiesKilled.get());
     }
     // 3. to 5.
     waveStats.wavesFlown.add(1);
@@ -1328,8 +1337,8 @@ void GameController::enterWaveEnd() {
     // 6. to 9.
     if (planet == NUMPLANETS) {
         for (PlayerInfo* player : livePlayers()) {
-            player->addScore(player->lives * 25000);
-            player->addScore(player->missiles * 10000);
+            PlayerInfoAddScoreRPC::send(player, player->lives * 25000);
+            PlayerInfoAddScoreRPC::send(player, player->missiles * 10000);
         }
         stopMusic(2.0f);
         gotoState(STATE_SAVEPROGRESS, 3.0);
@@ -1439,7 +1448,7 @@ void GameController::enterPlanetEnd() {
     }
     setZoom(1.0f, 0.25f);
     setScrollDirection(HALF_PI, 0.25f);
-    if (ContextBackground* background = contextBackground.get()) background->setScrollSpeed(true, 3000.0f);
+    if (ContextBackground* background = contextBackground.get()) SetScrollSpeedRPC::send(background, 3000.0f, true);
     playDataSound(L"hyperspaceEngine");
     gotoState(STATE_PLANETTRANSITION, 7.0);
 }
@@ -1542,7 +1551,7 @@ void GameController::evaluateMedals(bool bPlanetCompleted) {
             total += flag;
         }
         if (total <= 0) return;
-        if (PlayerInfo* solo = soloPlayerInfo()) solo->giveBonus(BONUS_MEDALS, total);
+        if (PlayerInfo* solo = soloPlayerInfo()) PlayerInfoGiveBonusRPC::send(solo, BONUS_MEDALS, total);
     });
 }
 
@@ -1576,7 +1585,7 @@ void GameController::finalizeGame(bool bCompleted) {
 void GameController::soloPlayerSay(int32_t textId, const std::wstring& text, double seconds) {
     if (gameTypeNow() != GAME_LOCAL) return;
     PlayerInfo* solo = soloPlayerInfo();
-    if (PlayerObject* ship = solo ? solo->pPlayerObject.get() : nullptr) ship->say(textId, text, seconds);
+    if (PlayerObject* ship = solo ? solo->pPlayerObject.get() : nullptr) PlayerObjectSayRPC::send(ship, textId, text, seconds);
 }
 
 void GameController::showTip(int32_t textId, const std::wstring& text, double seconds) {
@@ -1609,7 +1618,7 @@ void GameController::admitDeferredEnemies() {
     for (OqaBase* child : waiting) {
         holder->removeChild(child);
         layer->addChild(child);
-        if (auto* object = dynamic_cast<GameObject*>(child)) object->setIntangible(false);
+        if (auto* object = dynamic_cast<GameObject*>(child)) GameObjectSetIntangibleRPC::send(object, false);
     }
 }
 

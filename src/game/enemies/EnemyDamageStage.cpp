@@ -5,6 +5,7 @@
 #include "game/enemies/DamageStageRule.h"
 #include "game/enemies/EnemyDamageStageRPCs.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EnemyDamageStage, hashClassName(L"EnemyDamageStage"), OQA_PARENT(Enemy),
                            OQA_LINK_FACTORY(EnemyDamageStage))
@@ -22,7 +23,7 @@ void EnemyDamageStage::local_onDamageTaken(GameObject* attacker, bool bDead, con
     calcDamageStage();
     if (damageStage != previous) {
         if (pointsPerStage > 0 && attacker && attacker->playerOwner)
-            attacker->playerOwner->addScore(calcFinalPoints(pointsPerStage));
+            PlayerInfoAddScoreRPC::send(attacker->playerOwner.get(), calcFinalPoints(pointsPerStage));
         onDamageStageChanged();
     }
     showDamageStage();

@@ -6,8 +6,10 @@
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/EnemyGroupRPCs.h"
+#include "game/framework/GameObjectRPCs.h"
 #include "game/navigation/Navigator.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
 #include "game/session/MyRootObject.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EnemyGroup, 0x405bf20bu, OQA_PARENT(Enemy), OQA_LINK_FACTORY(EnemyGroup))
@@ -91,7 +93,7 @@ void EnemyGroup::server_checkEmpty() {
         for (BasicLink* link = players ? players->firstChild : nullptr; link; link = link->next) {
             if (link->bDestroyRequested || link->bInactive) continue;
             if (PlayerInfo* player = dynamic_cast<PlayerInfo*>(static_cast<OqaBase*>(link)))
-                player->giveBonus(0, orderedKills);
+                PlayerInfoGiveBonusRPC::send(player, 0, orderedKills);
         }
     }
     bDestroyRequested = true;
@@ -132,7 +134,7 @@ Enemy* EnemyGroup::server_releaseFirst(OqaBase* reserve) {
     Enemy* member = firstReserved(reserve);
     if (!member) return nullptr;
     reserve->removeChild(member);
-    member->setIntangible(false);
+    GameObjectSetIntangibleRPC::send(member, false);
     addChild(member);
     return member;
 }

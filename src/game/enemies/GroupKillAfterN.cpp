@@ -2,6 +2,7 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/GroupKillAfterNRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(GroupKillAfterN, 0xc52aa418u, OQA_PARENT(EnemyGroup), OQA_LINK_FACTORY(GroupKillAfterN))
@@ -27,7 +28,7 @@ void GroupKillAfterN::tick(double time, double delta) {
             for (BasicLink* link = firstChild; link;) {
                 BasicLink* following = link->next;
                 if (!link->bDestroyRequested && !link->bInactive)
-                    if (Enemy* member = dynamic_cast<Enemy*>(static_cast<OqaBase*>(link))) member->onDeath(nullptr);
+                    if (Enemy* member = dynamic_cast<Enemy*>(static_cast<OqaBase*>(link))) EnemyOnDeathRPC::send(member, nullptr);
                 link = following;
             }
         }

@@ -18,7 +18,9 @@
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/PacketPointers.h"
 #include "game/navigation/NavStatic.h"
+#include "game/navigation/NavStaticRPCs.h"
 #include "game/navigation/Navigator.h"
+#include "game/navigation/NavigatorRPCs.h"
 #include "game/paths/MeshSkin.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(GroupSpawner, 0x528b366du, OQA_PARENT(EnemyGroup), OQA_LINK_FACTORY(GroupSpawner))
@@ -183,8 +185,8 @@ void GroupSpawner::server_releaseStep(double delta) {
             const Vector at = own->position;
             const float angle = own->facing;
             NavStatic* start = createInOrder(new NavStatic(), nullptr,
-                                             [&](NavStatic* s) { s->construct(at, angle); });
-            member->navigator->setPreviousCommand(start);
+                                             [&](NavStatic* s) { NavStaticConstructRPC::send(s, at, angle); });
+            NavigatorSetPreviousCommandRPC::send(member->navigator.get(), start);
         }
         server_releaseFirst(pReserve.get());
         --remainingToRelease;

@@ -36,7 +36,7 @@ CollisionCircle* CollisionCircle::create(GameObject* owner, const Vector& offset
                                          const std::function<void(CollisionCircle*)>& configure) {
     return createInOrder(
         new CollisionCircle(), &owner->collisionCircles,
-        [&](CollisionCircle* circle) { circle->attach(owner, offset, radius); }, configure);
+        [&](CollisionCircle* circle) { CircleAttachRPC::send(circle, owner, offset, radius); }, configure);
 }
 
 // --- Remote calls ---------------------------------------------------------------

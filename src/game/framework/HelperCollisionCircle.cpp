@@ -6,6 +6,7 @@
 #include "game/editor/EditorHelperCircle.h"
 #include "game/editor/EditorLevel.h"
 #include "game/framework/CollisionCircle.h"
+#include "game/framework/CollisionCircleRPCs.h"
 #include "game/framework/HelperCollisionCircleRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(HelperCollisionCircle, 0x7eb429beu, OQA_PARENT(GameObject),
@@ -32,8 +33,8 @@ void HelperCollisionCircle::local_construct(int32_t uid) {
     EditorHelperCircle* editorCircle = pEditorCircle.get();
     CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), editorCircle ? editorCircle->circleRadius : 0.0f,
                             [editorCircle](CollisionCircle* circle) {
-                                circle->setPassive(true);
-                                if (!editorCircle) circle->setEnabled(false);
+                                CircleSetPassiveRPC::send(circle, true);
+                                if (!editorCircle) CircleSetEnabledRPC::send(circle, false);
                             });
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/enemies/Enemy.h"
+#include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/NavDelayRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavDelay, 0x3f2858d4, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavDelay))
@@ -11,7 +12,7 @@ void NavDelay::local_begin(Enemy*, Vector startPosition, float startAngle) {
     targetAngle = startAngle;
 }
 
-void NavDelay::local_construct(double delay) { setDuration(delay); }
+void NavDelay::local_construct(double delay) { NavSetDurationRPC::send(this, delay); }
 
 void NavDelay::construct(double delay) {
     NavDelayConstructRPC call(this, delay);

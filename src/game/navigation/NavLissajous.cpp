@@ -5,6 +5,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "game/enemies/Enemy.h"
+#include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/NavLissajousRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavLissajous, 0x5134f380, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavLissajous))
@@ -51,7 +52,7 @@ void NavLissajous::local_construct(float size, float speed, float decayRate, flo
     figureSpeed = speed;
     startPhase = phase;
     figureAmplitude.speed = decayRate;
-    if (decayRate != 0.0f) setDuration(1.0 / double(decayRate));
+    if (decayRate != 0.0f) NavSetDurationRPC::send(this, 1.0 / double(decayRate));
 }
 
 void NavLissajous::construct(float size, float speed, float decayRate, float phase) {

@@ -29,7 +29,7 @@ void NavSpin::step(double, double delta) {
     targetAngle = angle;
     serverOnly([this] {
         NetRole* role = NetRole::getCurrent();
-        if (role && role->bNetTick && role->netTickCount % CORRECTION_TICKS == 0) setAngle(targetAngle);
+        if (role && role->bNetTick && role->netTickCount % CORRECTION_TICKS == 0) NavSpinSetAngleRPC::send(this, targetAngle);
     });
 }
 

@@ -10,7 +10,9 @@
 #include "game/enemies/Enemy.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/navigation/NavCommand.h"
+#include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/NavStatic.h"
+#include "game/navigation/NavStaticRPCs.h"
 #include "game/navigation/NavigatorRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Navigator, 0x7aa0cb6b, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(Navigator))
@@ -54,20 +56,20 @@ void Navigator::server_advanceQueue() {
     NavCommand* current = currentCommand.get();
     if (current && current->bFinished) {
         removeChild(current);
-        setPreviousCommand(current);
-        if (!firstChild && loopMode != 0) setPreviousCommand(nullptr);
+        NavigatorSetPreviousCommandRPC::send(this, current);
+        if (!firstChild && loopMode != 0) NavigatorSetPreviousCommandRPC::send(this, nullptr);
     }
     // 2. The first queued command becomes current.
     NavCommand* first = static_cast<NavCommand*>(firstChild);
-    if (first != currentCommand.get()) setCurrentCommand(first);
+    if (first != currentCommand.get()) NavigatorSetCurrentCommandRPC::send(this, first);
     // 3. It begins where the previous command left off, in that command's
     //    frame, or at the navigator's own outputs.
     current = currentCommand.get();
     if (current && current->bBeginPending) {
         if (NavCommand* previous = previousCommand.get())
-            current->begin(previous->pAttachedFormation.get(), previous->targetPosition, previous->targetAngle);
+            NavBeginRPC::send(current, previous->targetPosition, previous->targetAngle, previous->pAttachedFormation.get());
         else
-            current->begin(nullptr, position, heading);
+            NavBeginRPC::send(current, position, heading, nullptr);
         current->bBeginPending = false;
     }
 }
@@ -160,8 +162,8 @@ void Navigator::local_clearCommands() {
 void Navigator::local_jumpTo(Enemy* formation, Vector newPosition, float angle) {
     clearCommands();
     NavStatic* command =
-        createInOrder(new NavStatic(), nullptr, [&](NavStatic* c) { c->construct(newPosition, angle); });
-    command->setAttachedFormation(formation);
+        createInOrder(new NavStatic(), nullptr, [&](NavStatic* c) { NavStaticConstructRPC::send(c, newPosition, angle); });
+    NavSetAttachedFormationRPC::send(command, formation);
     setPreviousCommand(command);
 }
 
@@ -180,8 +182,8 @@ void Navigator::local_setCurrentCommand(NavCommand* command) {
 void Navigator::local_appendCommand(NavCommand* command) {
     if (!command) return;
     addChild(command);
-    command->setNavigator(this);
-    command->restart();
+    NavSetNavigatorRPC::send(command, this);
+    NavRestartRPC::send(command);
 }
 
 void Navigator::local_setPreviousCommand(NavCommand* command) {

@@ -28,6 +28,7 @@
 #include "game/player/ControlHistoryEntry.h"
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
+#include "game/player/PlayerObjectRPCs.h"
 #include "game/session/MyRootObject.h"
 #include "menu/ContextManager.h"
 #include "platform/WideText.h"
@@ -129,9 +130,9 @@ void PlayerInfo::local_construct(uint32_t connectionID_, int32_t playerID_, cons
     name = MyRootObject::cleanPlayerName(name_);
     // 5. The ship, made in the same order on every peer, with the first weapon.
     auto* ship = createInOrder(new PlayerObject(), gc ? gc->layerShips.get() : nullptr,
-                               [&](PlayerObject* s) { s->construct(this); });
+                               [&](PlayerObject* s) { PlayerObjectConstructRPC::send(s, this); });
     pPlayerObject.set(ship);
-    ship->installWeapon(10, 0);
+    PlayerObjectInstallWeaponRPC::send(ship, 10, 0);
 }
 
 void PlayerInfo::local_setIdentity(uint32_t connectionID_, const std::wstring& name_) {
@@ -374,7 +375,7 @@ void PlayerInfo::local_sendChatMessage(const std::wstring& text) {
     NetRole* role = NetRole::getCurrent();
     if (auto* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr)
         root->addSystemMessage(name + L": " + line, true);
-    if (PlayerObject* ship = pPlayerObject.get()) ship->say(0, line, 0.0);
+    if (PlayerObject* ship = pPlayerObject.get()) PlayerObjectSayRPC::send(ship, 0, line, 0.0);
 }
 
 void PlayerInfo::local_requestPaintColours(uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, uint32_t c5,

@@ -22,24 +22,31 @@
 #include "engine/net/NetRole.h"
 #include "fx/DriftingTextLabel.h"
 #include "game/controller/GameController.h"
+#include "game/controller/GameControllerRPCs.h"
 #include "game/editor/EditorLevel.h"
 #include "game/editor/EditorTerrain.h"
 #include "game/effects/DebrisEmitter.h"
 #include "game/effects/FlamingDebrisEmitter.h"
 #include "game/effects/SpriteBurstEmitter.h"
 #include "game/framework/CollisionCircle.h"
+#include "game/framework/CollisionCircleRPCs.h"
 #include "game/framework/PacketPointers.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/projectiles/Addon.h"
 #include "game/projectiles/AddonRing.h"
+#include "game/projectiles/AddonRingRPCs.h"
 #include "game/projectiles/Satellite.h"
 #include "game/projectiles/SatelliteDock.h"
+#include "game/projectiles/SatelliteDockRPCs.h"
 #include "game/projectiles/SuperWeapon.h"
+#include "game/projectiles/SuperWeaponRPCs.h"
 #include "game/scenery/ContextBackground.h"
 #include "game/session/MyRootObject.h"
 #include "game/waves/Wave.h"
 #include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(PlayerObject, 0x62D4DD84u, OQA_PARENT(GameObject), OQA_LINK_FACTORY(PlayerObject))
 
@@ -158,7 +165,7 @@ void PlayerObject::local_construct(PlayerInfo* owner) {
     SuperWeaponDefault* super = new SuperWeaponDefault();
     superWeapon.set(super);
     registerWithRole(super, __func__, 702);
-    super->setPlayerOwner(owner);
+    SuperWeaponSetPlayerOwnerRPC::send(super, owner);
     postReplicate(super);
 
     // 3. The two containers.
@@ -170,12 +177,12 @@ void PlayerObject::local_construct(PlayerInfo* owner) {
     // 4. The one circle, primary, disabled until the fly-in ends.
     CollisionCircle* circle = new CollisionCircle();
     registerWithRole(circle, __func__, 710);
-    circle->attach(this, Vector(0, 0, 0), static_cast<float>(SHIP_RADIUS));
+    CircleAttachRPC::send(circle, this, Vector(0, 0, 0), static_cast<float>(SHIP_RADIUS));
     postReplicate(circle);
-    circle->setPrimary(true);
+    CircleSetPrimaryRPC::send(circle, true);
     collisionCircles.addChild(circle);
     for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
-        if (CollisionCircle* c = asLiveCircle(link)) c->setEnabled(false);
+        if (CollisionCircle* c = asLiveCircle(link)) CircleSetEnabledRPC::send(c, false);
 
     // 5. The six docking stations.
     struct DockRow {
@@ -198,11 +205,11 @@ void PlayerObject::local_construct(PlayerInfo* owner) {
         const DockRow& row = rows[i];
         SatelliteDock* dock = new SatelliteDock();
         registerWithRole(dock, __func__, row.line);
-        dock->construct(1, owner, row.previous >= 0 ? made[row.previous] : nullptr, row.offset);
+        SatelliteDockConstructRPC::send(dock, 1, owner, row.previous >= 0 ? made[row.previous] : nullptr, row.offset);
         postReplicate(dock);
         docks->addChild(dock);
         made[i] = dock;
-        if (row.unlock >= 0 && !(gc && gc->unlockables[row.unlock])) dock->setLocked(true);
+        if (row.unlock >= 0 && !(gc && gc->unlockables[row.unlock])) SatelliteDockSetLockedRPC::send(dock, true);
     }
 
     // 6.
@@ -309,9 +316,9 @@ void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
     Weapon* weapon = Weapon::createByType(static_cast<uint32_t>(type));
     primaryWeapon.set(weapon);
     registerWithRole(weapon, __func__, 1103);
-    weapon->sendPlayerOwner(playerOwner.get());
+    WeaponSetPlayerOwnerRPC::send(weapon, playerOwner.get());
     postReplicate(weapon);
-    weapon->setPowerLevel(level);
+    WeaponSetPowerLevelRPC::send(weapon, level);
 
     // 4.
     setHeat(1.0f);
@@ -327,7 +334,7 @@ void PlayerObject::giveInvulnerability(double seconds) { PlayerObjectGiveInvulne
 void PlayerObject::local_giveInvulnerability(double seconds) {
     AddonRing* ring = new AddonRing();
     registerWithRole(ring, __func__, 1139);
-    ring->construct(playerOwner.get(), seconds);
+    AddonRingConstructRPC::send(ring, playerOwner.get(), seconds);
     postReplicate(ring);
     if (addons) addons->addChild(ring);
 }
@@ -575,7 +582,7 @@ void PlayerObject::updateDocks() {
 
     // 5.
     serverOnly([&] {
-        if (station->isPointInsideCollisionBounds(candidate->position)) station->setSatellite(candidate);
+        if (station->isPointInsideCollisionBounds(candidate->position)) SatelliteDockSetSatelliteRPC::send(station, candidate);
     });
 }
 
@@ -643,7 +650,7 @@ void PlayerObject::explode() {
         }
     }
     if (Sound* bang = findResource<Sound>(L"explosionPlayer")) playSoundAt(bang, at, 0.0f, 0.0f);
-    if (gc) gc->shakeCamera(0.05f, 1.5f);
+    if (gc) GameControllerShakeCameraRPC::send(gc, 0.05f, 1.5f);
 }
 
 // --- States ---------------------------------------------------------------------------
@@ -695,7 +702,7 @@ void PlayerObject::enterFlyIn() {
     giveInvulnerability(3.0);
     // 7.
     for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
-        if (CollisionCircle* c = asLiveCircle(link)) c->setEnabled(true);
+        if (CollisionCircle* c = asLiveCircle(link)) CircleSetEnabledRPC::send(c, true);
     // 8.
     scheduleState(STATE_PLAYING, 1.0);
 }
@@ -706,9 +713,9 @@ void PlayerObject::enterDeath() {
     // 1.
     if (addons) addons->deleteChildren();
     for (int i = 0; i < NUM_DOCKS; ++i)
-        if (SatelliteDock* dock = getDock(i)) dock->setSatellite(nullptr);
+        if (SatelliteDock* dock = getDock(i)) SatelliteDockSetSatelliteRPC::send(dock, nullptr);
     for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
-        if (CollisionCircle* c = asLiveCircle(link)) c->setEnabled(false);
+        if (CollisionCircle* c = asLiveCircle(link)) CircleSetEnabledRPC::send(c, false);
 
     // 2. The power level drops.
     if (primaryWeapon) {
@@ -720,7 +727,7 @@ void PlayerObject::enterDeath() {
     }
     if (!owner) return;
     // 3. and 4.
-    owner->setLives(owner->lives - 1);
+    PlayerInfoSetLivesRPC::send(owner, owner->lives - 1);
     if (gc) gc->waveStats.livesLost.add(1);
     // 5.
     if (!owner->bGameOver)

@@ -3,12 +3,14 @@
 #include "engine/core/io/Packet.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
+#include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/net/LocalPacket.h"
 #include "game/player/PlayerInfo.h"
 #include "game/projectiles/Satellite.h"
 #include "game/projectiles/SatelliteDockRPCs.h"
+#include "game/projectiles/SatelliteRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(SatelliteDock, hashClassName(L"SatelliteDock"), OQA_PARENT(Renderable),
                            OQA_LINK_FACTORY(SatelliteDock))
@@ -58,15 +60,15 @@ void SatelliteDock::local_setSatellite(Satellite* satellite) {
     OqaBase* layer = gc ? gc->layerSatellites.get() : nullptr;
     // 1. The old one drifts again, back in the satellite layer.
     if (Satellite* old = hostedSatellite.get()) {
-        old->dock(nullptr);
+        SatelliteDockRPC::send(old, nullptr);
         if (layer && !old->parent) layer->addChild(old);
     }
     // 2. and 3. The new one leaves its layer and glides in.
     hostedSatellite.set(satellite);
     if (!satellite) return;
     if (OqaBase* from = static_cast<OqaBase*>(satellite->parent)) from->removeChild(satellite);
-    satellite->dock(this);
-    if (PlayerInfo* owner = pOwner.get()) owner->giveBonus(PlayerInfo::BONUS_SATELLITE, satellite->satelliteKind);
+    SatelliteDockRPC::send(satellite, this);
+    if (PlayerInfo* owner = pOwner.get()) PlayerInfoGiveBonusRPC::send(owner, PlayerInfo::BONUS_SATELLITE, satellite->satelliteKind);
     serverOnly([&] {
         NetRole* role = NetRole::getCurrent();
         const int32_t kind = satellite->satelliteKind;

@@ -23,6 +23,7 @@
 #include "game/controller/PauseOverlay.h"
 #include "game/framework/PacketPointers.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
 #include "game/screens/ContextOverlay.h"
 #include "game/session/GameClient.h"
@@ -147,7 +148,7 @@ bool MyRootObject::resumeSavegame(int kind) {
     ASSERT_MAY_REGISTER();
     PlayerInfo* record = registered(new PlayerInfo());
     if (!record) return true;
-    record->construct(UNASSIGNED_CONNECTION_ID, getAvailablePlayerID(), L"DummyPlayer");
+    PlayerInfoConstructRPC::send(record, UNASSIGNED_CONNECTION_ID, getAvailablePlayerID(), L"DummyPlayer");
     record->netPostReplicateAll();
     record->netPostReplicateLateAll();
     playerInfoList->addChild(record);
@@ -189,7 +190,7 @@ void MyRootObject::server_playerConnected(Node* node) {
         auto* candidate = dynamic_cast<PlayerInfo*>(link);
         if (candidate && isLive(link) && candidate->connectionID == UNASSIGNED_CONNECTION_ID) {
             record = candidate;
-            record->setIdentity(node->nodeUID, name);
+            PlayerInfoSetIdentityRPC::send(record, node->nodeUID, name);
             break;
         }
     }
@@ -206,7 +207,7 @@ void MyRootObject::server_playerConnected(Node* node) {
         ASSERT_MAY_REGISTER();
         record = registered(new PlayerInfo());
         if (!record) return;
-        record->construct(node->nodeUID, id, name);
+        PlayerInfoConstructRPC::send(record, node->nodeUID, id, name);
         record->netPostReplicateAll();
         record->netPostReplicateLateAll();
         list->addChild(record);
@@ -356,7 +357,7 @@ void MyRootObject::testPauseKeys() {
         if (contextOverlay) return;
         ASSERT_MAY_REGISTER();
         PauseOverlay* overlay = registered(new PauseOverlay());
-        if (overlay) setContextOverlay(overlay);
+        if (overlay) SetContextOverlayRPC::send(this, overlay);
         return;
     }
 }

@@ -34,7 +34,7 @@ void Wave::netSerializeState(Packet& packet) {
 
 void Wave::onStateTimeout() {
     setState(state);
-    onStateChange();
+    WaveOnStateChangeRPC::send(this);
 }
 
 bool Wave::isFinished() {

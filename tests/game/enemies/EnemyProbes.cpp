@@ -2,6 +2,7 @@
 
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/net/NetRole.h"
+#include "game/enemies/EnemyRPCs.h"
 #include "game/framework/CreateInOrder.h"
 #include "support/GameRig.h"
 
@@ -73,8 +74,8 @@ template <class T>
 T* makeEnemyOnServer(GameRig& rig, OqaBase* parent, int32_t hitPoints) {
     T* enemy = nullptr;
     rig.onServer([&] {
-        enemy = createInOrder(new T(), parent, [](T* e) { e->construct(); });
-        enemy->setHitPoints(hitPoints, -1);
+        enemy = createInOrder(new T(), parent, [](T* e) { EnemyConstructRPC::send(e); });
+        EnemySetHitPointsRPC::send(enemy, hitPoints, -1);
     });
     return enemy;
 }
