@@ -292,14 +292,14 @@ TEST(RPCArgument, RangedKindsTravelAsTheirBaseKinds) {
     OqaBase* t = owner;
     target.doPointer2(&t);
     const std::vector<uint8_t> expected = {
-        0x03,                    // -2 as a signed varint
+        0x42,                    // -2: sign bit 0x40 and magnitude
         0x00, 0x00, 0xC0, 0x3F,  // 1.5 as its raw bytes
         0x00, 0x3C,              // 1.0 as a half
-        0x04,                    // 2 as a signed varint
+        0x02,                    // 2 as a signed varint
     };
     EXPECT_EQ(bytesOf(written, target.usedLength()), expected);
 
-    Oqa engine{Oqa::BareTag{}};
+    // The pair's engine holds the description.
     RangedRPC call;
     PropertyContainer described(L"", 0);
     call.addArgumentsTo(&described);
@@ -308,7 +308,9 @@ TEST(RPCArgument, RangedKindsTravelAsTheirBaseKinds) {
     for (int i = 0; i < 4; ++i) {
         auto* p = static_cast<Property*>(described.getChild(i));
         EXPECT_EQ(p->getRuntimeClass(), i == 0 || i == 3 ? &PropertyInt::classRecord : &PropertyFloat::classRecord);
-        if (flags[i] >= 0) EXPECT_EQ(p->flags, flags[i]);
+        if (flags[i] >= 0) {
+            EXPECT_EQ(p->flags, flags[i]);
+        }
     }
 }
 

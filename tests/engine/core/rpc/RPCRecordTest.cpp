@@ -285,10 +285,13 @@ TEST(RPCRecord, NamedDeclarationDerivesItsIDFromOwnerAndName) {
 // send(target, arguments...) is the record called: at once without a role;
 // on the server, run there and queued for the client, which runs it too.
 TEST(RPCRecord, StaticSendCallsTheRecord) {
-    RecordOwner alone;
-    NoteEverywhereRPC::send(&alone, 4, 0.5f, 2.0, nullptr);
-    ASSERT_EQ(alone.notes.size(), 1u);
-    EXPECT_EQ(alone.notes[0].count, 4);
+    {
+        Oqa engine{Oqa::BareTag{}};
+        RecordOwner alone;
+        NoteEverywhereRPC::send(&alone, 4, 0.5f, 2.0, nullptr);
+        ASSERT_EQ(alone.notes.size(), 1u);
+        EXPECT_EQ(alone.notes[0].count, 4);
+    }
 
     RolePair pair;
     ASSERT_TRUE(pair.join());
