@@ -41,23 +41,6 @@ CollisionCircle* CollisionCircle::create(GameObject* owner, const Vector& offset
 
 // --- Remote calls ---------------------------------------------------------------
 
-void CollisionCircle::attach(GameObject* owner, const Vector& offset_, float radius_) {
-    CircleAttachRPC(this, owner, offset_, radius_).call();
-}
-
-void CollisionCircle::setEnabled(bool bOn) { CircleSetEnabledRPC(this, bOn).call(); }
-
-void CollisionCircle::setPassive(bool bOn) { CircleSetPassiveRPC(this, bOn).call(); }
-
-void CollisionCircle::setPrimary(bool bOn) { CircleSetPrimaryRPC(this, bOn).call(); }
-
-void CollisionCircle::setDamageFactor(float factor) { CircleSetDamageFactorRPC(this, factor).call(); }
-
-void CollisionCircle::broadcastDamage(GameObject* attacker, int32_t amount, int32_t typeMask, bool bCapped,
-                                      const Vector& position) {
-    CircleBroadcastDamageRPC(this, attacker, amount, typeMask, bCapped, position).call();
-}
-
 void CollisionCircle::local_attach(GameObject* owner, Vector offset_, float radius_) {
     pOwner.set(owner);
     offset = offset_;

@@ -65,10 +65,6 @@ public:
     // Fatal without owner.
     PlayerInfo* getPlayerOwner();
 
-    // Remote calls, every peer.
-    void setPlayerOwner(PlayerInfo* player);
-    void setIntangible(bool bFlag);
-    void setPosition(const Vector& newPosition);
     void local_setPlayerOwner(PlayerInfo* player);
     // z arrives as 0.
     void local_setPosition(Vector newPosition);

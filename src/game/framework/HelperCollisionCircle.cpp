@@ -17,8 +17,6 @@ EditorLevel* HelperCollisionCircle::loadedLevel() {
     return controller ? controller->sceneryLevel : nullptr;
 }
 
-void HelperCollisionCircle::construct(int32_t uid) { HelperCollisionCircleConstructRPC(this, uid).call(); }
-
 void HelperCollisionCircle::local_construct(int32_t uid) {
     // 1. The editor circle in the loaded level.
     EditorLevel* level = loadedLevel();

@@ -21,8 +21,6 @@ public:
     HelperCollisionCircle() = default;
     ~HelperCollisionCircle() override = default;
 
-    // Remote call, every peer: uid is the editor circle's editorObjectUID.
-    void construct(int32_t uid);
     virtual void local_construct(int32_t uid);
 
     void tick(double time, double delta) override;

@@ -30,7 +30,8 @@ public:
     void local_onStateChange() override { ++stateChanges; }
     void local_construct() {
         CollisionCircle::create(this, Vector(0.0f, 0.0f), 10.0f);
-        CollisionCircle::create(this, Vector(12.0f, 0.0f), 4.0f, [](CollisionCircle* c) { CircleSetPassiveRPC::send(c, true); });
+        CollisionCircle::create(this, Vector(12.0f, 0.0f), 4.0f,
+                                [](CollisionCircle* c) { CircleSetPassiveRPC::send(c, true); });
     }
 };
 
