@@ -139,31 +139,18 @@ OqaBase* GameController::getLayer(int order) const {
     return order >= 1 && order <= NUM_LAYERS ? layers[order - 1]->get() : nullptr;
 }
 
-void GameController::construct() {
-    ConstructRPC call(this);
-    call.call();
-}
+void GameController::construct() { ConstructRPC::send(this); }
 
-void GameController::onStateChange() {
-    OnStateChangeRPC call(this);
-    call.call();
-}
+void GameController::onStateChange() { OnStateChangeRPC::send(this); }
 
-void GameController::setWave(int32_t index) {
-    SetWaveRPC call(this, index);
-    call.call();
-}
+void GameController::setWave(int32_t index) { SetWaveRPC::send(this, index); }
 
 void GameController::playMusic(int32_t music) {
     if (music < 0 || music > 8) OQA_FATAL(L"Should not be here.");
-    PlayMusicRPC call(this, music);
-    call.call();
+    PlayMusicRPC::send(this, music);
 }
 
-void GameController::loadPlanetScenery() {
-    LoadPlanetSceneryRPC call(this);
-    call.call();
-}
+void GameController::loadPlanetScenery() { LoadPlanetSceneryRPC::send(this); }
 
 void GameController::local_construct() {
     // 1. to 3. The profile's difficulty and unlockables.
@@ -685,8 +672,7 @@ void GameController::setMessage(int32_t messenger, int32_t textID, const std::ws
     if (!isMessenger(messenger)) OQA_FATAL(L"Unknown messenger.");
     // An ID outside the table is fatal here, as reading its text would be.
     if (textID > 0 && OQA->pLanguage) OQA->pLanguage->getText(textID);
-    GameControllerSetMessageRPC call(this, messenger, textID, WideString<256>(text), seconds);
-    call.call();
+    GameControllerSetMessageRPC::send(this, messenger, textID, WideString<256>(text), seconds);
 }
 
 void GameController::local_setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds) {
@@ -708,9 +694,8 @@ void GameController::setMessageForPlayer(uint32_t connectionID, int32_t messenge
                                          const std::wstring& text, float seconds) {
     if (!isMessenger(messenger)) OQA_FATAL(L"Unknown messenger.");
     if (textID > 0 && OQA->pLanguage) OQA->pLanguage->getText(textID);
-    GameControllerSetMessageForPlayerRPC call(this, DWORDValue(connectionID), messenger, textID,
-                                              WideString<256>(text), seconds);
-    call.call();
+    GameControllerSetMessageForPlayerRPC::send(this, DWORDValue(connectionID), messenger, textID, WideString<256>(text),
+                                               seconds);
 }
 
 void GameController::local_setMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textID,
@@ -722,8 +707,7 @@ void GameController::local_setMessageForPlayer(uint32_t connectionID, int32_t me
 
 void GameController::damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask,
                                       const Vector& position) {
-    GameControllerDamageAllEnemiesRPC call(this, attacker, amount, typeMask, Vector(position.x, position.y));
-    call.call();
+    GameControllerDamageAllEnemiesRPC::send(this, attacker, amount, typeMask, Vector(position.x, position.y));
 }
 
 void GameController::local_damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask,
@@ -742,15 +726,11 @@ void GameController::local_damageAllEnemies(GameObject* attacker, int32_t amount
             GameObject* owner = circle->pOwner.get();
             if (!owner || owner->bIntangible) continue;
             if (owner != previousOwner && !circle->bPassive)
-                CircleBroadcastDamageRPC::send(circle, attacker, amount, static_cast<int32_t>(typeMask), true, position);
+                CircleBroadcastDamageRPC::send(circle, attacker, amount, static_cast<int32_t>(typeMask), true,
+                                               position);
             previousOwner = owner;
         }
     });
-}
-
-void GameController::stopMusic(float seconds) {
-    GameControllerStopMusicRPC call(this, seconds);
-    call.call();
 }
 
 void GameController::local_stopMusic(float seconds) {
@@ -760,16 +740,6 @@ void GameController::local_stopMusic(float seconds) {
     musicNumber = 0;
 }
 
-void GameController::emptyCall() {
-    GameControllerEmptyCallRPC call(this);
-    call.call();
-}
-
-void GameController::discardHeldObject() {
-    GameControllerDiscardHeldObjectRPC call(this);
-    call.call();
-}
-
 void GameController::local_discardHeldObject() {
     OqaBase* held = heldObject.get();
     if (!held) return;
@@ -777,18 +747,8 @@ void GameController::local_discardHeldObject() {
     heldObject.set(nullptr);
 }
 
-void GameController::resetLevelTriggers() {
-    GameControllerResetLevelTriggersRPC call(this);
-    call.call();
-}
-
 void GameController::local_resetLevelTriggers() {
     if (sceneryLevel) sceneryLevel->resetTriggers();
-}
-
-void GameController::shakeCamera(float strength, float seconds) {
-    GameControllerShakeCameraRPC call(this, strength, seconds);
-    call.call();
 }
 
 void GameController::local_shakeCamera(float strength, float seconds) {
@@ -798,11 +758,6 @@ void GameController::local_shakeCamera(float strength, float seconds) {
             if (auto* camera = context ? dynamic_cast<ShakeCamera*>(context->pCamera) : nullptr)
                 camera->shake(strength, seconds);
     });
-}
-
-void GameController::setZoom(float newZoom, float speed) {
-    GameControllerSetZoomRPC call(this, FullFloat(newZoom), speed);
-    call.call();
 }
 
 void GameController::local_setZoom(float newZoom, float speed) {
@@ -819,11 +774,6 @@ void GameController::local_setZoom(float newZoom, float speed) {
     };
     queueMove(contextBackground.get(), -0.5f * w * factor);
     queueMove(contextPlayfield.get(), -0.5f * w * newZoom);
-}
-
-void GameController::setScrollDirection(float angle, float speed) {
-    GameControllerSetScrollDirectionRPC call(this, FullFloat(angle), speed);
-    call.call();
 }
 
 void GameController::local_setScrollDirection(float angle, float speed) {
@@ -856,8 +806,7 @@ int32_t childIndexOf(const OqaBase* node) {
 void GameController::setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed,
                                            bool bBraking) {
     OQA_ASSERT(railNodeAt(sceneryLevel, node)!=NULL);
-    GameControllerSetCameraRailPositionRPC call(this, node, segmentDistance, distance, speed, bBraking);
-    call.call();
+    GameControllerSetCameraRailPositionRPC::send(this, node, segmentDistance, distance, speed, bBraking);
 }
 
 void GameController::local_setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed,
@@ -890,14 +839,13 @@ void GameController::local_setCameraRailPosition(int32_t node, float segmentDist
     }
 
     // 5. The scrolling direction and the zoom of the node.
-    setScrollDirection(direction, 1.0f);
-    setZoom(current->cameraZoomFactor, current->cameraZoomTimeFactor);
+    GameControllerSetScrollDirectionRPC::send(this, direction, 1.0f);
+    GameControllerSetZoomRPC::send(this, current->cameraZoomFactor, current->cameraZoomTimeFactor);
 }
 
 void GameController::rewindCameraRail(int32_t waveInPlanetArg, double seconds) {
     OQA_ASSERT(sceneryLevel!=NULL);
-    GameControllerRewindCameraRailRPC call(this, waveInPlanetArg, seconds);
-    call.call();
+    GameControllerRewindCameraRailRPC::send(this, waveInPlanetArg, seconds);
 }
 
 void GameController::local_rewindCameraRail(int32_t, double seconds) {
@@ -930,16 +878,11 @@ void GameController::local_rewindCameraRail(int32_t, double seconds) {
     // 3. The server moves the camera unless it is at most 200 units short.
     serverOnly([&] {
         const bool bClose = position <= railDistance && railDistance - position <= 200.0f;
-        resetLevelTriggers();
+        GameControllerResetLevelTriggersRPC::send(this);
         if (start && !bClose)
             setCameraRailPosition(childIndexOf(start), position - start->railDistance, position, railTargetSpeed,
                                   false);
     });
-}
-
-void GameController::addEnemyDeferred(GameObject* object) {
-    GameControllerAddEnemyDeferredRPC call(this, object);
-    call.call();
 }
 
 void GameController::local_addEnemyDeferred(GameObject* object) {
@@ -950,8 +893,7 @@ void GameController::local_addEnemyDeferred(GameObject* object) {
 }
 
 void GameController::setSavedAwardTallies(const int32_t* values) {
-    GameControllerSetSavedAwardTalliesRPC call(this, AwardTallies(values));
-    call.call();
+    GameControllerSetSavedAwardTalliesRPC::send(this, AwardTallies(values));
 }
 
 void GameController::local_setSavedAwardTallies(const int32_t* values) {
@@ -959,8 +901,7 @@ void GameController::local_setSavedAwardTallies(const int32_t* values) {
 }
 
 void GameController::setAwardTallies(const int32_t* values) {
-    GameControllerSetAwardTalliesRPC call(this, AwardTallies(values));
-    call.call();
+    GameControllerSetAwardTalliesRPC::send(this, AwardTallies(values));
 }
 
 void GameController::local_setAwardTallies(const int32_t* values) { std::copy(values, values + NUM_TALLIES, tallies); }
@@ -1202,10 +1143,10 @@ void GameController::enterPlanetStart() {
     // 1. to 2. The planet's story; the controller stands still while it plays.
     showStory(planet < NUMPLANETS ? planet + 1 : 0);
     // 3. to 5.
-    discardHeldObject();
+    GameControllerDiscardHeldObjectRPC::send(this);
     if (OqaBase* bullets = layerPlayerBullets.get()) bullets->deleteChildren();
-    setZoom(1.0f, 0.25f);
-    setScrollDirection(HALF_PI, 0.25f);
+    GameControllerSetZoomRPC::send(this, 1.0f, 0.25f);
+    GameControllerSetScrollDirectionRPC::send(this, HALF_PI, 0.25f);
     // 6. The rail restarts; bRailStopping keeps its value.
     railDistance = railAcceleration = railSpeed = railTargetSpeed = railSegmentDistance = 0.0f;
     railNode = 0;
@@ -1215,7 +1156,8 @@ void GameController::enterPlanetStart() {
         rewindCameraRail(waveInPlanet, 8.0);
         if (sceneryLevel)
             for (PlayerInfo* player : livePlayers())
-                if (PlayerObject* ship = player->pPlayerObject.get()) PlayerObjectGiveInvulnerabilityRPC::send(ship, 3.0);
+                if (PlayerObject* ship = player->pPlayerObject.get())
+                    PlayerObjectGiveInvulnerabilityRPC::send(ship, 3.0);
     }
     gotoState(STATE_FIRSTPLANETTIPS, 1.0);
 }
@@ -1286,8 +1228,8 @@ void GameController::enterWaveSetup() {
     WaveShowIntroRPC::send(wave);
     // 4. to 6. The wave's view, speed and music.
     if (!sceneryLevel) {
-        setScrollDirection(wave->scrollAngle, 1.0f / 3.0f);
-        setZoom(wave->zoom, 1.0f / 3.0f);
+        GameControllerSetScrollDirectionRPC::send(this, wave->scrollAngle, 1.0f / 3.0f);
+        GameControllerSetZoomRPC::send(this, wave->zoom, 1.0f / 3.0f);
     }
     if (ContextBackground* background = contextBackground.get())
         SetScrollSpeedRPC::send(background, wave->starfieldSpeed, false);
@@ -1328,7 +1270,8 @@ void GameController::enterWaveEnd() {
         WaveEndWaveRPC::send(wave);
         if (wave->bCleanSweep && !wave->bCleanSweepLost &&
             waveStats.enemiesSpawned.get() == waveStats.enemiesKilled.get())
-            for (PlayerInfo* player : livePlayers()) PlayerInfoGiveBonusRPC::send(player, BONUS_CLEANSWEEP, waveStats.enemiesKilled.get());
+            for (PlayerInfo* player : livePlayers())
+                PlayerInfoGiveBonusRPC::send(player, BONUS_CLEANSWEEP, waveStats.enemiesKilled.get());
     }
     // 3. to 5.
     waveStats.wavesFlown.add(1);
@@ -1340,13 +1283,13 @@ void GameController::enterWaveEnd() {
             PlayerInfoAddScoreRPC::send(player, player->lives * 25000);
             PlayerInfoAddScoreRPC::send(player, player->missiles * 10000);
         }
-        stopMusic(2.0f);
+        GameControllerStopMusicRPC::send(this, 2.0f);
         gotoState(STATE_SAVEPROGRESS, 3.0);
     } else if (waveInPlanet == 9) {
-        stopMusic(2.0f);
+        GameControllerStopMusicRPC::send(this, 2.0f);
         gotoState(STATE_SAVEPROGRESS, sceneryDelay(0.001, 3.0));
     } else if (waveInPlanet == 0) {
-        stopMusic(2.0f);
+        GameControllerStopMusicRPC::send(this, 2.0f);
         gotoState(STATE_PLANETVICTORY, 3.0);
     } else {
         gotoState(STATE_SAVEPROGRESS, sceneryDelay(0.001, 1.5));
@@ -1442,12 +1385,12 @@ void GameController::enterPlanetEnd() {
     const std::wstring tip = planetData.getTipText(p);
     if (!tip.empty()) showTip(0, tip, 5.0f);
     if (!planetData.enterHyperspace(p)) {
-        setScrollDirection(HALF_PI, 0.25f);
+        GameControllerSetScrollDirectionRPC::send(this, HALF_PI, 0.25f);
         gotoState(STATE_PLANETTRANSITION, 5.0);
         return;
     }
-    setZoom(1.0f, 0.25f);
-    setScrollDirection(HALF_PI, 0.25f);
+    GameControllerSetZoomRPC::send(this, 1.0f, 0.25f);
+    GameControllerSetScrollDirectionRPC::send(this, HALF_PI, 0.25f);
     if (ContextBackground* background = contextBackground.get()) SetScrollSpeedRPC::send(background, 3000.0f, true);
     playDataSound(L"hyperspaceEngine");
     gotoState(STATE_PLANETTRANSITION, 7.0);
@@ -1455,7 +1398,7 @@ void GameController::enterPlanetEnd() {
 
 void GameController::enterGameOver() {
     finalizeGame(false);
-    stopMusic(2.0f);
+    GameControllerStopMusicRPC::send(this, 2.0f);
     gotoState(STATE_GAMEOVERBANNER, 3.0);
 }
 
@@ -1585,7 +1528,8 @@ void GameController::finalizeGame(bool bCompleted) {
 void GameController::soloPlayerSay(int32_t textId, const std::wstring& text, double seconds) {
     if (gameTypeNow() != GAME_LOCAL) return;
     PlayerInfo* solo = soloPlayerInfo();
-    if (PlayerObject* ship = solo ? solo->pPlayerObject.get() : nullptr) PlayerObjectSayRPC::send(ship, textId, text, seconds);
+    if (PlayerObject* ship = solo ? solo->pPlayerObject.get() : nullptr)
+        PlayerObjectSayRPC::send(ship, textId, text, seconds);
 }
 
 void GameController::showTip(int32_t textId, const std::wstring& text, double seconds) {

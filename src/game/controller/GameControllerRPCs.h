@@ -51,17 +51,21 @@ OQA_RPC(GameControllerDamageAllEnemiesRPC, GameController, local_damageAllEnemie
         GameObject*, int32_t, uint32_t, Vector);
 OQA_RPC(GameControllerPlayMusicRPC, GameController, local_playMusic, 0xf7af2f18, RPC::RUNS_EVERYWHERE, int32_t);
 OQA_RPC(GameControllerStopMusicRPC, GameController, local_stopMusic, 0xfc462912, RPC::RUNS_EVERYWHERE, float);
+// Registered and never sent.
 OQA_RPC(GameControllerEmptyCallRPC, GameController, local_emptyCall, 0xee3192e6, RPC::RUNS_EVERYWHERE);
 OQA_RPC(GameControllerDiscardHeldObjectRPC, GameController, local_discardHeldObject, 0x76e817c5, RPC::RUNS_EVERYWHERE);
 OQA_RPC(GameControllerLoadPlanetSceneryRPC, GameController, local_loadPlanetScenery, 0xbb8a5bde, RPC::RUNS_EVERYWHERE);
 OQA_RPC(GameControllerResetLevelTriggersRPC, GameController, local_resetLevelTriggers, 0x252b5500,
         RPC::RUNS_EVERYWHERE);
 OQA_RPC(GameControllerOnStateChangeRPC, GameController, local_onStateChange, 0xde571ec5, RPC::RUNS_EVERYWHERE);
+// Clients: shakes the background's camera, then the play field's.
 OQA_RPC(GameControllerShakeCameraRPC, GameController, local_shakeCamera, 0x25e2f3ed, RPC::RUNS_ON_CLIENTS, float,
         float);
+// The zoom travels exactly; both cameras move over 1 / speed seconds.
 OQA_RPC_CALL(GameControllerSetZoomRPC, GameController, 0xaa92024f, RPC::RUNS_EVERYWHERE,
              ([](GameController* gc, FullFloat zoom, float speed) { gc->local_setZoom(zoom.value, speed); }), FullFloat,
              float);
+// The angle travels exactly; radians.
 OQA_RPC_CALL(GameControllerSetScrollDirectionRPC, GameController, 0xf7ffe8d1, RPC::RUNS_EVERYWHERE,
              ([](GameController* gc, FullFloat angle, float speed) {
                  gc->local_setScrollDirection(angle.value, speed);
@@ -71,6 +75,7 @@ OQA_RPC(GameControllerSetCameraRailPositionRPC, GameController, local_setCameraR
         RPC::RUNS_EVERYWHERE, int32_t, float, float, float, bool);
 OQA_RPC(GameControllerRewindCameraRailRPC, GameController, local_rewindCameraRail, 0xe784396c, RPC::RUNS_EVERYWHERE,
         int32_t, double);
+// The object waits, intangible, in deferredEnemies until the next tick.
 OQA_RPC(GameControllerAddEnemyDeferredRPC, GameController, local_addEnemyDeferred, 0x5197ea11, RPC::RUNS_EVERYWHERE,
         GameObject*);
 OQA_RPC(GameControllerSetWaveRPC, GameController, local_setWave, 0x24bd01e0, RPC::RUNS_EVERYWHERE, int32_t);

@@ -63,8 +63,7 @@ void OverlayStack::netSerializeState(Packet& packet) {
 
 void OverlayStack::setStory(int32_t story) {
     if (story < FIRST_STORY || story > LAST_STORY) OQA_FATAL(L"Unknown overlay stack");
-    SetStoryRPC call(this, story);
-    call.call();
+    SetStoryRPC::send(this, story);
 }
 
 void OverlayStack::local_setStory(int32_t story) { storyNumber = story; }
