@@ -99,11 +99,6 @@ void EditorLevel::numberCameraRail() {
     }
 }
 
-void EditorLevel::buildLevelStructure() {
-    BuildLevelStructureRPC call(this);
-    call.call();
-}
-
 void EditorLevel::local_buildLevelStructure() {
     auto list = [this](ObjectRef<OqaBase>& field) {
         OqaBase* made = new OqaBase();
@@ -126,11 +121,6 @@ void EditorLevel::local_buildLevelStructure() {
     editor.set(made);
     layers[LAYER_REARPARALLAX]->parallaxScaling = Vector(0.5f, 0.5f, 1.0f);
     layers[LAYER_FRONTPARALLAX]->parallaxScaling = Vector(2.0f, 2.0f, 1.0f);
-}
-
-void EditorLevel::createDefaultObjects() {
-    CreateDefaultObjectsRPC call(this);
-    call.call();
 }
 
 void EditorLevel::local_createDefaultObjects() {

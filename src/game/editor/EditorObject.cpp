@@ -70,9 +70,4 @@ void EditorObject::setScale(float sx, float sy, float sz) {
 
 std::wstring EditorObject::checkLoaded() { return L""; }
 
-void EditorObject::construct() {
-    EditorObjectConstructRPC call(this);
-    call.call();
-}
-
 void EditorObject::local_construct() { OQA_ASSERT(THELEVEL!=NULL); }

@@ -52,7 +52,5 @@ public:
     // (with a log line).
     virtual std::wstring checkLoaded();
 
-    // The construct call on every peer; its handler asserts a level is edited.
-    void construct();
     void local_construct();
 };

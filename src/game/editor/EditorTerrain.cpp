@@ -141,11 +141,6 @@ void EditorTerrain::updateColumn(int32_t i) {
     headings[1][i] = std::atan2(normals[1][i].y, normals[1][i].x) - PI / 2.0f;
 }
 
-void EditorTerrain::construct() {
-    TerrainConstructRPC call(this);
-    call.call();
-}
-
 void EditorTerrain::local_construct() {
     EditorObject::local_construct();
     local_resizeTerrain(256, 32);
@@ -155,11 +150,6 @@ void EditorTerrain::local_construct() {
         setHeights(i, std::cos(angle) * 300.0f + 400.0f, KEEP);
     }
     sendEvent(nullptr, EVENT_EDITED, this, this);
-}
-
-void EditorTerrain::resizeTerrain(int32_t columns, int32_t width) {
-    ResizeTerrainRPC call(this, columns, width);
-    call.call();
 }
 
 void EditorTerrain::local_resizeTerrain(int32_t m, int32_t w) {
