@@ -99,8 +99,7 @@ Enemy::~Enemy() {
 void Enemy::local_construct() {
     // 1. The navigator, owned by this enemy on every peer.
     Navigator* newNavigator = new Navigator();
-    createInOrder(
-        newNavigator, nullptr, [&](Navigator* n) { NavigatorSetOwnerRPC::send(n, this); });
+    createInOrder(newNavigator, nullptr, [&](Navigator* n) { NavigatorSetOwnerRPC::send(n, this); });
     navigator.set(newNavigator);
     // 2. The drop container, registered only.
     OqaBase* box = new OqaBase();
@@ -372,7 +371,8 @@ void Enemy::server_makeCarried(int kind) {
             return;
         case 4: {
             CollectibleKey* key = new CollectibleKey();
-            createInOrder<CollectibleKey>(key, nullptr, [&](CollectibleKey* k) { CollectibleKeyConstructRPC::send(k, where); }, keep);
+            createInOrder<CollectibleKey>(
+                key, nullptr, [&](CollectibleKey* k) { CollectibleKeyConstructRPC::send(k, where); }, keep);
             return;
         }
         case 6:
@@ -383,14 +383,18 @@ void Enemy::server_makeCarried(int kind) {
                 if (programRandomFraction() < 0.0625f) coinType = 2;
             }
             CollectibleCoin* coin = new CollectibleCoin();
-            createInOrder<CollectibleCoin>(coin, nullptr, [&](CollectibleCoin* c) { CollectibleCoinConstructRPC::send(c, coinType, where); }, keep);
+            createInOrder<CollectibleCoin>(
+                coin, nullptr, [&](CollectibleCoin* c) { CollectibleCoinConstructRPC::send(c, coinType, where); },
+                keep);
             return;
         }
         default: {
             const int32_t foodType =
                 kind == 15 ? static_cast<int32_t>(3 + (programRandom() & 3)) : FOOD_OF_KIND[kind];
             CollectibleFood* food = new CollectibleFood();
-            createInOrder<CollectibleFood>(food, nullptr, [&](CollectibleFood* f) { CollectibleFoodConstructRPC::send(f, foodType, where); }, keep);
+            createInOrder<CollectibleFood>(
+                food, nullptr, [&](CollectibleFood* f) { CollectibleFoodConstructRPC::send(f, foodType, where); },
+                keep);
             return;
         }
     }
@@ -457,52 +461,4 @@ void Enemy::local_createKeyGlow() {
     keyGlow.set(glow);
 }
 
-void Enemy::construct() {
-    EnemyConstructRPC call(this);
-    call.call();
-}
-
-void Enemy::addCarried(OqaBase* object) {
-    EnemyAddCarriedRPC call(this, static_cast<Collectible*>(object));
-    call.call();
-}
-
-void Enemy::setHitPoints(int32_t newHitPoints, int32_t statisticsAmount) {
-    EnemySetHitPointsRPC call(this, newHitPoints, statisticsAmount);
-    call.call();
-}
-
-void Enemy::setLeaveAtWaveEnd() {
-    EnemySetLeaveAtWaveEndRPC call(this);
-    call.call();
-}
-
-void Enemy::onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition) {
-    EnemyOnZeroDamageTakenRPC call(this, attacker, hitPosition);
-    call.call();
-}
-
-void Enemy::onDamageTaken(GameObject* attacker, const Vector& hitPosition, bool bDead) {
-    EnemyOnDamageTakenRPC call(this, attacker, hitPosition, bDead);
-    call.call();
-}
-
-void Enemy::createKeyGlow() {
-    EnemyCreateKeyGlowRPC call(this);
-    call.call();
-}
-
-void Enemy::onDeath(GameObject* killer) {
-    EnemyOnDeathRPC call(this, killer);
-    call.call();
-}
-
-void Enemy::vanish() {
-    EnemyVanishRPC call(this);
-    call.call();
-}
-
-void Enemy::attack(const Vector& where, int32_t attackType) {
-    EnemyAttackRPC call(this, where, attackType);
-    call.call();
-}
+void Enemy::addCarried(OqaBase* object) { EnemyAddCarriedRPC::send(this, static_cast<Collectible*>(object)); }

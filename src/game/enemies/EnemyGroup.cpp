@@ -51,8 +51,6 @@ void EnemyGroup::local_addMember(Enemy* member) {
     member->local_setIntangible(bIntangible);
 }
 
-void EnemyGroup::addMember(Enemy* member) { EnemyGroupAddMemberRPC(this, member).call(); }
-
 void EnemyGroup::setLiveChildrenIntangible(OqaBase* container, bool bFlag) {
     for (BasicLink* link = container ? container->firstChild : nullptr; link; link = link->next) {
         if (link->bDestroyRequested || link->bInactive) continue;

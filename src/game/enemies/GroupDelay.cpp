@@ -15,10 +15,6 @@ GroupDelay::~GroupDelay() {
     if (reserve && reserve->isValidUID()) reserve->requestDelete();
 }
 
-void GroupDelay::construct(int32_t count, bool bForce, double initialDelay, double min, double max) {
-    GroupDelayConstructRPC(this, initialDelay, min, max, count, bForce).call();
-}
-
 void GroupDelay::local_construct(int32_t count, bool bForce, double initialDelay, double min, double max) {
     // 1. Navigator and drop container.
     Enemy::local_construct();
@@ -37,8 +33,6 @@ void GroupDelay::local_construct(int32_t count, bool bForce, double initialDelay
 }
 
 void GroupDelay::local_addMember(Enemy* member) { enterReserve(pReserve.get(), member); }
-
-void GroupDelay::addMember(Enemy* member) { GroupDelayAddMemberRPC(this, member).call(); }
 
 void GroupDelay::local_setIntangible(bool bFlag) {
     EnemyGroup::local_setIntangible(bFlag);

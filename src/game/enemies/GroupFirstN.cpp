@@ -16,8 +16,6 @@ GroupFirstN::~GroupFirstN() {
     if (reserve && reserve->isValidUID()) reserve->requestDelete();
 }
 
-void GroupFirstN::construct(int32_t n) { GroupFirstNConstructRPC(this, n).call(); }
-
 void GroupFirstN::local_construct(int32_t n) {
     Enemy::local_construct();
     if (n < 1) {
@@ -29,8 +27,6 @@ void GroupFirstN::local_construct(int32_t n) {
 }
 
 void GroupFirstN::local_addMember(Enemy* member) { enterReserve(pReserve.get(), member); }
-
-void GroupFirstN::addMember(Enemy* member) { GroupFirstNAddMemberRPC(this, member).call(); }
 
 void GroupFirstN::local_setIntangible(bool bFlag) {
     EnemyGroup::local_setIntangible(bFlag);

@@ -9,8 +9,6 @@ OQA_IMPLEMENT_HASHED_CLASS(GroupKillAfterN, 0xc52aa418u, OQA_PARENT(EnemyGroup),
 
 GroupKillAfterN::GroupKillAfterN() { bKillOrderBonus = false; }
 
-void GroupKillAfterN::construct(int32_t n) { GroupKillAfterNConstructRPC(this, n).call(); }
-
 void GroupKillAfterN::local_construct(int32_t n) {
     Enemy::local_construct();
     numberN = n;
@@ -28,7 +26,8 @@ void GroupKillAfterN::tick(double time, double delta) {
             for (BasicLink* link = firstChild; link;) {
                 BasicLink* following = link->next;
                 if (!link->bDestroyRequested && !link->bInactive)
-                    if (Enemy* member = dynamic_cast<Enemy*>(static_cast<OqaBase*>(link))) EnemyOnDeathRPC::send(member, nullptr);
+                    if (Enemy* member = dynamic_cast<Enemy*>(static_cast<OqaBase*>(link)))
+                        EnemyOnDeathRPC::send(member, nullptr);
                 link = following;
             }
         }

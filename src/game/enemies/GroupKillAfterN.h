@@ -16,7 +16,6 @@ public:
     ~GroupKillAfterN() override = default;
 
     virtual void local_construct(int32_t numberN);
-    void construct(int32_t numberN);
     // EnemyGroup's bookkeeping, then one more death.
     void onMemberDeath(Enemy* member) override;
     void tick(double time, double delta) override;

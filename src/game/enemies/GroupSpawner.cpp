@@ -68,10 +68,6 @@ GroupSpawner::~GroupSpawner() {
     if (reserve && reserve->isValidUID()) reserve->requestDelete();
 }
 
-void GroupSpawner::construct(int32_t perCycle, int32_t count, double initialDelay, double pause, double separation) {
-    GroupSpawnerConstructRPC(this, initialDelay, pause, separation, perCycle, count).call();
-}
-
 void GroupSpawner::local_construct(int32_t perCycle, int32_t count, double initialDelay, double pause,
                                    double separation) {
     // 1. Navigator and drop container.
@@ -95,17 +91,11 @@ void GroupSpawner::local_construct(int32_t perCycle, int32_t count, double initi
     StateBase::gotoState(1, true);
 }
 
-void GroupSpawner::setActiveLimit(int32_t threshold, int32_t maximum) {
-    GroupSpawnerSetActiveLimitRPC(this, threshold, maximum).call();
-}
-
 void GroupSpawner::local_setActiveLimit(int32_t threshold, int32_t maximum) {
     resumeThreshold = threshold;
     maxActive = maximum;
     remainingToRelease = maximum;
 }
-
-void GroupSpawner::spawnEffect() { GroupSpawnerSpawnEffectRPC(this).call(); }
 
 void GroupSpawner::local_spawnEffect() {
     if (!isDisplayPeer()) return;
@@ -130,8 +120,6 @@ void GroupSpawner::local_vanish() {
 }
 
 void GroupSpawner::local_addMember(Enemy* member) { enterReserve(pReserve.get(), member); }
-
-void GroupSpawner::addMember(Enemy* member) { GroupSpawnerAddMemberRPC(this, member).call(); }
 
 void GroupSpawner::local_setIntangible(bool bFlag) {
     EnemyGroup::local_setIntangible(bFlag);
@@ -193,7 +181,7 @@ void GroupSpawner::server_releaseStep(double delta) {
         bReleased = true;
     }
     // 2.
-    if (bReleased) spawnEffect();
+    if (bReleased) GroupSpawnerSpawnEffectRPC::send(this);
     // 3. The next batch of the cycle.
     if (batchIndex + 1 < batchesPerCycle) {
         ++batchIndex;

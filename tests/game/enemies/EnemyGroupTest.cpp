@@ -129,7 +129,8 @@ TEST(EnemyGroup, IntangibilityReachesNestedMembersAndReserves) {
         EnemyGroupAddMemberRPC::send(outer, inner);
         nested = fill(inner, 1)[0];
         direct = fill(outer, 1)[0];
-        delay = makeGroup<GroupDelay>(nullptr, [](GroupDelay* g) { GroupDelayConstructRPC::send(g, 10.0, 10.0, 10.0, 1, false); });
+        delay = makeGroup<GroupDelay>(
+            nullptr, [](GroupDelay* g) { GroupDelayConstructRPC::send(g, 10.0, 10.0, 10.0, 1, false); });
         EnemyGroupAddMemberRPC::send(outer, delay);
         waiting = fill(delay, 1)[0];
         GameObjectSetIntangibleRPC::send(outer, true);

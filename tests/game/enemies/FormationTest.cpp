@@ -41,8 +41,9 @@ public:
             EnemyGroupAddMemberRPC::send(phases[p], inner);
             for (int r = 0; r < ROWS; ++r) {
                 const double initial = 0.1 + 0.2 * r;
-                rows[p][r] = makeGroup<GroupDelay>(
-                    nullptr, [initial](GroupDelay* g) { GroupDelayConstructRPC::send(g, initial, 0.1, 0.1, 1, false); });
+                rows[p][r] = makeGroup<GroupDelay>(nullptr, [initial](GroupDelay* g) {
+                    GroupDelayConstructRPC::send(g, initial, 0.1, 0.1, 1, false);
+                });
                 EnemyGroupAddMemberRPC::send(inner, rows[p][r]);
                 fill(rows[p][r], PER_ROW);
             }

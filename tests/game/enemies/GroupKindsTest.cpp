@@ -59,8 +59,9 @@ TEST(GroupDelay, ForcedReleaseWhenNoMemberIsOut) {
         GroupDelay* group = nullptr;
         std::vector<Enemy*> members;
         rig.onServer([&] {
-            group = makeGroup<GroupDelay>(GameRig::controllerOf(rig.server),
-                                          [&](GroupDelay* g) { GroupDelayConstructRPC::send(g, 0.0, 100.0, 100.0, 1, bForce); });
+            group = makeGroup<GroupDelay>(GameRig::controllerOf(rig.server), [&](GroupDelay* g) {
+                GroupDelayConstructRPC::send(g, 0.0, 100.0, 100.0, 1, bForce);
+            });
             members = fill(group, 3);
         });
         rig.step(1);
@@ -79,7 +80,8 @@ TEST(GroupFirstN, OneAtATimeTheNextAtTheFirstTickAfterRemoval) {
     GroupFirstN* group = nullptr;
     std::vector<Enemy*> members;
     rig.onServer([&] {
-        group = makeGroup<GroupFirstN>(GameRig::controllerOf(rig.server), [](GroupFirstN* g) { GroupFirstNConstructRPC::send(g, 1); });
+        group = makeGroup<GroupFirstN>(GameRig::controllerOf(rig.server),
+                                       [](GroupFirstN* g) { GroupFirstNConstructRPC::send(g, 1); });
         members = fill(group, 3);
     });
     rig.step(2);
@@ -147,7 +149,8 @@ TEST(GroupKinds, CountsThatCouldNeverReleaseAreTakenAsOne) {
         delay = makeGroup<GroupDelay>(GameRig::controllerOf(rig.server),
                                       [](GroupDelay* g) { GroupDelayConstructRPC::send(g, 0.0, 1.0, 1.0, 0, false); });
         fill(delay, 2);
-        firstN = makeGroup<GroupFirstN>(GameRig::controllerOf(rig.server), [](GroupFirstN* g) { GroupFirstNConstructRPC::send(g, 0); });
+        firstN = makeGroup<GroupFirstN>(GameRig::controllerOf(rig.server),
+                                        [](GroupFirstN* g) { GroupFirstNConstructRPC::send(g, 0); });
         fill(firstN, 2);
     });
     rig.step(1);
@@ -171,8 +174,9 @@ TEST(GroupDelay, WaitingMembersKeepALeavingEnemyFromVanishing) {
             leaver = createInOrder(new Enemy(), gc->layerEnemies.get(), [](Enemy* e) { EnemyConstructRPC::send(e); });
             EnemySetLeaveAtWaveEndRPC::send(leaver);
             if (bWaiting) {
-                GroupDelay* g = makeGroup<GroupDelay>(gc->layerEnemies.get(),
-                                                      [](GroupDelay* d) { GroupDelayConstructRPC::send(d, 100.0, 1.0, 1.0, 1, false); });
+                GroupDelay* g = makeGroup<GroupDelay>(gc->layerEnemies.get(), [](GroupDelay* d) {
+                    GroupDelayConstructRPC::send(d, 100.0, 1.0, 1.0, 1, false);
+                });
                 fill(g, 1);
             }
         });

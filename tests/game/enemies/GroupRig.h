@@ -16,7 +16,9 @@
 namespace grouprig {
 
 // A plain enemy, constructed, in no list yet.
-inline Enemy* makeEnemy() { return createInOrder(new Enemy(), nullptr, [](Enemy* e) { EnemyConstructRPC::send(e); }); }
+inline Enemy* makeEnemy() {
+    return createInOrder(new Enemy(), nullptr, [](Enemy* e) { EnemyConstructRPC::send(e); });
+}
 
 // A group of kind G with its construct step, under the parent (the
 // controller for an outermost group; NULL when an outer group adds it).
