@@ -22,8 +22,3 @@ void NavAttack::local_begin(Enemy*, Vector startPosition, float startAngle) {
 }
 
 void NavAttack::local_construct(int32_t type) { attackType = type; }
-
-void NavAttack::construct(int32_t type) {
-    NavAttackConstructRPC call(this, type);
-    call.call();
-}

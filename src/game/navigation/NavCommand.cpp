@@ -93,36 +93,6 @@ float NavCommand::getWorldAngle() {
     return targetAngle;
 }
 
-void NavCommand::begin(Enemy* startFormation, Vector startPosition, float startAngle) {
-    NavBeginRPC call(this, startPosition, startAngle, startFormation);
-    call.call();
-}
-
-void NavCommand::setNavigator(Navigator* navigator) {
-    NavSetNavigatorRPC call(this, navigator);
-    call.call();
-}
-
-void NavCommand::setAttachedFormation(Enemy* formation) {
-    NavSetAttachedFormationRPC call(this, formation);
-    call.call();
-}
-
-void NavCommand::setDuration(double seconds) {
-    NavSetDurationRPC call(this, seconds);
-    call.call();
-}
-
-void NavCommand::restart() {
-    NavRestartRPC call(this);
-    call.call();
-}
-
-void NavCommand::setInfluence(int32_t kind, float rate) {
-    NavSetInfluenceRPC call(this, kind, rate);
-    call.call();
-}
-
 void NavCommand::local_setNavigator(Navigator* navigator) { pNavigator = navigator; }
 
 void NavCommand::local_setAttachedFormation(Enemy* formation) {

@@ -57,14 +57,6 @@ public:
     Vector getWorldTarget();
     float getWorldAngle();
 
-    // Senders of the records; each runs its handler on every peer.
-    void begin(Enemy* startFormation, Vector startPosition, float startAngle);
-    void setNavigator(Navigator* navigator);
-    void setAttachedFormation(Enemy* formation);
-    void setDuration(double seconds);
-    void restart();
-    void setInfluence(int32_t kind, float rate);
-
     void local_setNavigator(Navigator* navigator);
     void local_setAttachedFormation(Enemy* formation);
     void local_setDuration(double seconds);

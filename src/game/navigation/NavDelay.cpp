@@ -13,8 +13,3 @@ void NavDelay::local_begin(Enemy*, Vector startPosition, float startAngle) {
 }
 
 void NavDelay::local_construct(double delay) { NavSetDurationRPC::send(this, delay); }
-
-void NavDelay::construct(double delay) {
-    NavDelayConstructRPC call(this, delay);
-    call.call();
-}

@@ -58,15 +58,4 @@ void NavFollowPath::local_construct(HelperBezierPath* path, int32_t easing, bool
     pathProgress.speed = NavMove::rateOver(speed, length);
 }
 
-void NavFollowPath::construct(HelperBezierPath* path, int32_t easing, bool bTimeBased, float from, float to,
-                              float speed) {
-    NavFollowPathConstructRPC call(this, path, from, to, easing, speed, bTimeBased);
-    call.call();
-}
-
-void NavFollowPath::setReverseFacing(bool bReverse) {
-    NavFollowPathSetReverseFacingRPC call(this, bReverse);
-    call.call();
-}
-
 void NavFollowPath::local_setReverseFacing(bool bReverse) { bReverseFacing = bReverse; }

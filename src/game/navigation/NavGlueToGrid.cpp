@@ -31,8 +31,3 @@ void NavGlueToGrid::local_construct(HelperGrid* grid, int32_t x, int32_t y, bool
     knotY = y;
     bUseLocalCoordinates = bLocal;
 }
-
-void NavGlueToGrid::construct(HelperGrid* grid, int32_t x, int32_t y, bool bLocal) {
-    NavGlueToGridConstructRPC call(this, grid, x, y, bLocal);
-    call.call();
-}

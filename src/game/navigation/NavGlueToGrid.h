@@ -26,5 +26,4 @@ public:
     // := the knot's position and heading.
     void step(double time, double delta) override;
     virtual void local_construct(HelperGrid* grid, int32_t knotX, int32_t knotY, bool bUseLocalCoordinates);
-    void construct(HelperGrid* grid, int32_t knotX, int32_t knotY, bool bUseLocalCoordinates);
 };

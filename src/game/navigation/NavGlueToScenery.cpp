@@ -28,8 +28,3 @@ void NavGlueToScenery::local_begin(Enemy*, Vector startPosition, float startAngl
 }
 
 void NavGlueToScenery::local_construct(float angle) { targetAngle = angle; }
-
-void NavGlueToScenery::construct(float angle) {
-    NavGlueToSceneryConstructRPC call(this, angle);
-    call.call();
-}

@@ -69,26 +69,6 @@ float NavGotoBezier::getPathFraction() const {
     return startCurveA + (stopCurveA - startCurveA) * easedProgress();
 }
 
-void NavGotoBezier::setStyle(int32_t newStyle) {
-    NavGotoBezierSetStyleRPC call(this, newStyle);
-    call.call();
-}
-
-void NavGotoBezier::addKnot(Vector point, Vector controlOffset) {
-    NavGotoBezierAddKnotRPC call(this, point, controlOffset);
-    call.call();
-}
-
-void NavGotoBezier::closeLoop() {
-    NavGotoBezierCloseLoopRPC call(this);
-    call.call();
-}
-
-void NavGotoBezier::setCurveRange(float start, float stop) {
-    NavGotoBezierSetCurveRangeRPC call(this, start, stop);
-    call.call();
-}
-
 void NavGotoBezier::local_setStyle(int32_t newStyle) {
     // A peer's style outside the range never gets here (the record's kind).
     if (newStyle < 0 || newStyle > 2) OQA_FATAL(L"Should not be here.");

@@ -63,9 +63,3 @@ void NavGotoBezierCustom::local_construct2(bool bTimeBased_, float speed_, float
     bAbsolute = std::fabs(x1) > RELATIVE_LIMIT || std::fabs(y1) > RELATIVE_LIMIT || std::fabs(x2) > RELATIVE_LIMIT ||
                 std::fabs(y2) > RELATIVE_LIMIT;
 }
-
-void NavGotoBezierCustom::construct(bool bTimeBased_, float speed_, float x1, float y1, float x2, float y2,
-                                    float length) {
-    NavGotoBezierCustomConstructRPC call(this, speed_, bTimeBased_, x1, y1, x2, y2, length);
-    call.call();
-}

@@ -28,8 +28,3 @@ void NavGotoBezierFromHere::local_construct2(bool bTimeBased_, float speed_, flo
     local_construct(bTimeBased_, speed_);
     startTangentLength = length;
 }
-
-void NavGotoBezierFromHere::construct(bool bTimeBased_, float speed_, float length) {
-    NavGotoBezierFromHereConstructRPC call(this, speed_, bTimeBased_, length);
-    call.call();
-}

@@ -19,16 +19,6 @@ void NavGotoBezierOffset::netSerializeState(Packet& packet) {
     serializeCurve(packet, &squeezeInterpolation);
 }
 
-void NavGotoBezierOffset::setOffCenter(int32_t interpolation, float start, float stop) {
-    NavGotoBezierOffsetSetOffCenterRPC call(this, start, stop, interpolation);
-    call.call();
-}
-
-void NavGotoBezierOffset::setSqueeze(int32_t interpolation, float start, float stop) {
-    NavGotoBezierOffsetSetSqueezeRPC call(this, start, stop, interpolation);
-    call.call();
-}
-
 void NavGotoBezierOffset::local_setOffCenter(int32_t interpolation, float start, float stop) {
     if (!acceptCurve(interpolation)) return;
     offCenterStart = start;

@@ -55,9 +55,3 @@ void NavGotoBezierWobble::local_construct2(bool bTimeBased_, float speed_, float
     wobblePhase = phase;
     wobbleTilt = tilt;
 }
-
-void NavGotoBezierWobble::construct(bool bTimeBased_, float speed_, float amplitude, double frequency, float phase,
-                                    float tilt) {
-    NavGotoBezierWobbleConstructRPC call(this, speed_, bTimeBased_, amplitude, frequency, phase, tilt);
-    call.call();
-}

@@ -21,5 +21,4 @@ public:
     void step(double time, double delta) override;
     virtual void local_construct2(bool bTimeBased, float speed, float amplitude, double frequency, float phase,
                                   float tilt);
-    void construct(bool bTimeBased, float speed, float amplitude, double frequency, float phase, float tilt);
 };

@@ -40,8 +40,3 @@ void NavGotoPoint::local_construct2(bool bTimeBased_, float speed_, Vector targe
     local_construct(bTimeBased_, speed_);
     targetPoint = target;
 }
-
-void NavGotoPoint::construct(bool bTimeBased_, float speed_, Vector target) {
-    NavGotoPointConstructRPC call(this, speed_, bTimeBased_, target);
-    call.call();
-}

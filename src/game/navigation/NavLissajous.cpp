@@ -54,8 +54,3 @@ void NavLissajous::local_construct(float size, float speed, float decayRate, flo
     figureAmplitude.speed = decayRate;
     if (decayRate != 0.0f) NavSetDurationRPC::send(this, 1.0 / double(decayRate));
 }
-
-void NavLissajous::construct(float size, float speed, float decayRate, float phase) {
-    NavLissajousConstructRPC call(this, size, speed, decayRate, phase);
-    call.call();
-}

@@ -37,16 +37,6 @@ void NavMove::local_construct(bool bTimeBased_, float speed_) {
     bTimeBased = bTimeBased_;
 }
 
-void NavMove::construct(bool bTimeBased_, float speed_) {
-    NavMoveConstructRPC call(this, speed_, bTimeBased_);
-    call.call();
-}
-
-void NavMove::setCurveEasing(int32_t kind) {
-    NavMoveSetCurveEasingRPC call(this, kind);
-    call.call();
-}
-
 void NavMove::local_setCurveEasing(int32_t kind) {
     if (!acceptCurve(kind)) return;
     curveEasing = kind;

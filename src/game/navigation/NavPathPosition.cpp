@@ -38,8 +38,3 @@ void NavPathPosition::local_construct(HelperBezierPath* path, float newFraction)
     pPath = path;
     fraction = newFraction;
 }
-
-void NavPathPosition::construct(HelperBezierPath* path, float newFraction) {
-    NavPathPositionConstructRPC call(this, path, newFraction);
-    call.call();
-}

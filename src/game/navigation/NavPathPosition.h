@@ -21,7 +21,6 @@ public:
     // The target := the path's point and heading at fraction.
     void step(double time, double delta) override;
     virtual void local_construct(HelperBezierPath* path, float fraction);
-    void construct(HelperBezierPath* path, float fraction);
 
     // 32 points of the path through the formation's transform as a
     // grey-to-white line strip.

@@ -35,8 +35,3 @@ void NavPathQueue::local_construct2(HelperBezierPath* path, float first, float s
     firstFraction = first;
     fractionSpacing = spacing;
 }
-
-void NavPathQueue::construct(HelperBezierPath* path, float first, float spacing) {
-    NavPathQueueConstructRPC call(this, path, first, spacing);
-    call.call();
-}

@@ -29,7 +29,8 @@ void NavSpin::step(double, double delta) {
     targetAngle = angle;
     serverOnly([this] {
         NetRole* role = NetRole::getCurrent();
-        if (role && role->bNetTick && role->netTickCount % CORRECTION_TICKS == 0) NavSpinSetAngleRPC::send(this, targetAngle);
+        if (role && role->bNetTick && role->netTickCount % CORRECTION_TICKS == 0)
+            NavSpinSetAngleRPC::send(this, targetAngle);
     });
 }
 
@@ -39,15 +40,5 @@ void NavSpin::local_begin(Enemy*, Vector startPosition, float startAngle) {
 }
 
 void NavSpin::local_construct(float rate) { turnRate = rate; }
-
-void NavSpin::construct(float rate) {
-    NavSpinConstructRPC call(this, rate);
-    call.call();
-}
-
-void NavSpin::setAngle(float angle) {
-    NavSpinSetAngleRPC call(this, angle);
-    call.call();
-}
 
 void NavSpin::local_setAngle(float angle) { targetAngle = angle; }

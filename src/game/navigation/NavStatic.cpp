@@ -9,8 +9,3 @@ void NavStatic::local_construct(Vector position, float angle) {
     targetPosition = position;
     targetAngle = angle;
 }
-
-void NavStatic::construct(Vector position, float angle) {
-    NavStaticConstructRPC call(this, position, angle);
-    call.call();
-}

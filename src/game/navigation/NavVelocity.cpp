@@ -46,8 +46,3 @@ void NavVelocity::local_construct(bool bRemove, Vector newVelocity) {
     bRemoveOutside = bRemove;
     velocity = newVelocity;
 }
-
-void NavVelocity::construct(bool bRemove, Vector newVelocity) {
-    NavVelocityConstructRPC call(this, newVelocity, bRemove);
-    call.call();
-}

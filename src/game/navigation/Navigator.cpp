@@ -67,7 +67,8 @@ void Navigator::server_advanceQueue() {
     current = currentCommand.get();
     if (current && current->bBeginPending) {
         if (NavCommand* previous = previousCommand.get())
-            NavBeginRPC::send(current, previous->targetPosition, previous->targetAngle, previous->pAttachedFormation.get());
+            NavBeginRPC::send(current, previous->targetPosition, previous->targetAngle,
+                              previous->pAttachedFormation.get());
         else
             NavBeginRPC::send(current, position, heading, nullptr);
         current->bBeginPending = false;
@@ -108,46 +109,6 @@ void Navigator::netSerializeState(Packet& packet) {
     packet.doInt(&orientation);
 }
 
-void Navigator::setOwner(Enemy* enemy) {
-    NavigatorSetOwnerRPC call(this, enemy);
-    call.call();
-}
-
-void Navigator::clearCommands() {
-    NavigatorClearCommandsRPC call(this);
-    call.call();
-}
-
-void Navigator::jumpTo(Enemy* formation, Vector newPosition, float angle) {
-    NavigatorJumpToRPC call(this, newPosition, angle, formation);
-    call.call();
-}
-
-void Navigator::setLoopMode(int32_t mode) {
-    NavigatorSetLoopModeRPC call(this, mode);
-    call.call();
-}
-
-void Navigator::setOrientation(int32_t mode) {
-    NavigatorSetOrientationRPC call(this, mode);
-    call.call();
-}
-
-void Navigator::setCurrentCommand(NavCommand* command) {
-    NavigatorSetCurrentCommandRPC call(this, command);
-    call.call();
-}
-
-void Navigator::appendCommand(NavCommand* command) {
-    NavigatorAppendCommandRPC call(this, command);
-    call.call();
-}
-
-void Navigator::setPreviousCommand(NavCommand* command) {
-    NavigatorSetPreviousCommandRPC call(this, command);
-    call.call();
-}
-
 void Navigator::local_setOwner(Enemy* enemy) { pOwner = enemy; }
 
 void Navigator::local_clearCommands() {
@@ -160,11 +121,11 @@ void Navigator::local_clearCommands() {
 }
 
 void Navigator::local_jumpTo(Enemy* formation, Vector newPosition, float angle) {
-    clearCommands();
-    NavStatic* command =
-        createInOrder(new NavStatic(), nullptr, [&](NavStatic* c) { NavStaticConstructRPC::send(c, newPosition, angle); });
+    NavigatorClearCommandsRPC::send(this);
+    NavStatic* command = createInOrder(new NavStatic(), nullptr,
+                                       [&](NavStatic* c) { NavStaticConstructRPC::send(c, newPosition, angle); });
     NavSetAttachedFormationRPC::send(command, formation);
-    setPreviousCommand(command);
+    NavigatorSetPreviousCommandRPC::send(this, command);
 }
 
 void Navigator::local_setLoopMode(int32_t mode) { loopMode = mode; }
@@ -190,7 +151,7 @@ void Navigator::local_setPreviousCommand(NavCommand* command) {
     NavCommand* previous = previousCommand.get();
     if (previous && previous != command) {
         if (loopMode == 1) {
-            appendCommand(previous);
+            NavigatorAppendCommandRPC::send(this, previous);
         } else {
             previousCommand = nullptr;
             previous->requestDelete();

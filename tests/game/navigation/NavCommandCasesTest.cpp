@@ -81,7 +81,8 @@ NavCommand* square100(Navigator* n, float stop, float speed) {
 
 // A shared straight path from (0, 0) to (1000, 0), without a moving phase.
 HelperBezierPath* sharedPath() {
-    HelperBezierPath* path = NavRig::create<HelperBezierPath>([](HelperBezierPath* h) { HelperBezierPathConstructRPC::send(h, 1, 0.0f, 0.0f); });
+    HelperBezierPath* path = NavRig::create<HelperBezierPath>(
+        [](HelperBezierPath* h) { HelperBezierPathConstructRPC::send(h, 1, 0.0f, 0.0f); });
     HelperBezierPathAddKnotRPC::send(path, Vector(0.0f, 0.0f), Vector());
     HelperBezierPathAddKnotRPC::send(path, Vector(1000.0f, 0.0f), Vector());
     return path;
@@ -102,7 +103,8 @@ NavCommand* queueOnPath(Navigator* n, int index) {
     HelperBezierPath* path = sharedPath();
     OqaBase* parent = NavRig::create<OqaBase>([](OqaBase*) {});
     std::vector<Enemy*> members;
-    for (int i = 0; i < 4; ++i) members.push_back(createInOrder(new Enemy(), parent, [](Enemy* e) { EnemyConstructRPC::send(e); }));
+    for (int i = 0; i < 4; ++i)
+        members.push_back(createInOrder(new Enemy(), parent, [](Enemy* e) { EnemyConstructRPC::send(e); }));
     members[1]->bDestroyRequested = true;
     members[2]->bInactive = true;
     NavigatorSetOwnerRPC::send(n, members[index]);
@@ -140,7 +142,8 @@ TEST(NavCommand, PartCases) {
          }},
         {"negative duration: never done, elapsed stays 0",
          [](Navigator* n) {
-             return append<NavStatic>(n, [](NavStatic* c) { NavStaticConstructRPC::send(c, Vector(1.0f, 2.0f), 0.0f); });
+             return append<NavStatic>(n,
+                                      [](NavStatic* c) { NavStaticConstructRPC::send(c, Vector(1.0f, 2.0f), 0.0f); });
          },
          0.125, 40,
          [](const Program& p) {
@@ -165,7 +168,8 @@ TEST(NavCommand, PartCases) {
         {"point move to its own start: angle 0, done at the first step with time",
          [](Navigator* n) {
              NavigatorJumpToRPC::send(n, Vector(5.0f, 6.0f), 0.0f, nullptr);
-             return append<NavGotoPoint>(n, [](NavGotoPoint* c) { NavGotoPointConstructRPC::send(c, 100.0f, false, Vector(5.0f, 6.0f)); });
+             return append<NavGotoPoint>(
+                 n, [](NavGotoPoint* c) { NavGotoPointConstructRPC::send(c, 100.0f, false, Vector(5.0f, 6.0f)); });
          },
          0.125, 1,
          [](const Program& p) {
@@ -178,7 +182,8 @@ TEST(NavCommand, PartCases) {
         {"zero length, a frame of no time: no progress, no NaN",
          [](Navigator* n) {
              NavigatorJumpToRPC::send(n, Vector(5.0f, 6.0f), 0.0f, nullptr);
-             return append<NavGotoPoint>(n, [](NavGotoPoint* c) { NavGotoPointConstructRPC::send(c, 100.0f, false, Vector(5.0f, 6.0f)); });
+             return append<NavGotoPoint>(
+                 n, [](NavGotoPoint* c) { NavGotoPointConstructRPC::send(c, 100.0f, false, Vector(5.0f, 6.0f)); });
          },
          0.0, 2,
          [](const Program& p) {
@@ -190,7 +195,8 @@ TEST(NavCommand, PartCases) {
         {"speed 0 over a zero length: never done",
          [](Navigator* n) {
              NavigatorJumpToRPC::send(n, Vector(5.0f, 6.0f), 0.0f, nullptr);
-             return append<NavGotoPoint>(n, [](NavGotoPoint* c) { NavGotoPointConstructRPC::send(c, 0.0f, false, Vector(5.0f, 6.0f)); });
+             return append<NavGotoPoint>(
+                 n, [](NavGotoPoint* c) { NavGotoPointConstructRPC::send(c, 0.0f, false, Vector(5.0f, 6.0f)); });
          },
          0.125, 8,
          [](const Program& p) {
@@ -211,7 +217,8 @@ TEST(NavCommand, PartCases) {
         {"Lissajous at phase 0.5: back at the centre",
          [](Navigator* n) {
              NavigatorJumpToRPC::send(n, Vector(40.0f, 30.0f), 0.0f, nullptr);
-             return append<NavLissajous>(n, [](NavLissajous* c) { NavLissajousConstructRPC::send(c, 8.0f, 0.5f, 0.0f, 0.0f); });
+             return append<NavLissajous>(
+                 n, [](NavLissajous* c) { NavLissajousConstructRPC::send(c, 8.0f, 0.5f, 0.0f, 0.0f); });
          },
          0.125, 8,
          [](const Program& p) {
@@ -223,7 +230,8 @@ TEST(NavCommand, PartCases) {
         {"Lissajous at phase 0.125: a corner of the figure",
          [](Navigator* n) {
              NavigatorJumpToRPC::send(n, Vector(40.0f, 30.0f), 0.0f, nullptr);
-             return append<NavLissajous>(n, [](NavLissajous* c) { NavLissajousConstructRPC::send(c, 8.0f, 0.5f, 0.0f, 0.0f); });
+             return append<NavLissajous>(
+                 n, [](NavLissajous* c) { NavLissajousConstructRPC::send(c, 8.0f, 0.5f, 0.0f, 0.0f); });
          },
          0.125, 2,
          // p = -0.125: (8 cos(-0.75 pi), 8 sin(-0.5 pi)) = (-5.656854, -8).
@@ -234,7 +242,8 @@ TEST(NavCommand, PartCases) {
         {"Lissajous decay 2: done after 1 / 2 s, shrunk to nothing",
          [](Navigator* n) {
              NavigatorJumpToRPC::send(n, Vector(40.0f, 30.0f), 0.0f, nullptr);
-             return append<NavLissajous>(n, [](NavLissajous* c) { NavLissajousConstructRPC::send(c, 8.0f, 0.75f, 2.0f, 0.0f); });
+             return append<NavLissajous>(
+                 n, [](NavLissajous* c) { NavLissajousConstructRPC::send(c, 8.0f, 0.75f, 2.0f, 0.0f); });
          },
          0.125, 4,
          [](const Program& p) {
@@ -246,7 +255,8 @@ TEST(NavCommand, PartCases) {
          }},
         {"Lissajous decay 0: constant size, no end",
          [](Navigator* n) {
-             return append<NavLissajous>(n, [](NavLissajous* c) { NavLissajousConstructRPC::send(c, 8.0f, 0.75f, 0.0f, 0.0f); });
+             return append<NavLissajous>(
+                 n, [](NavLissajous* c) { NavLissajousConstructRPC::send(c, 8.0f, 0.75f, 0.0f, 0.0f); });
          },
          0.125, 40,
          [](const Program& p) {
@@ -289,9 +299,8 @@ TEST(NavCommand, PartCases) {
         {"easing 0: stays at the start of the range",
          [](Navigator* n) { return straight1000(n, 0.25f, 0.75f, 0, true, 0.5f); }, 0.25, 4,
          [](const Program& p) { expectAt(p, 250.0f, 0.0f); }},
-        {"easing 7: at the stop halfway",
-         [](Navigator* n) { return straight1000(n, 0.25f, 0.75f, 7, true, 0.5f); }, 0.25, 4,
-         [](const Program& p) { expectAt(p, 750.0f, 0.0f); }},
+        {"easing 7: at the stop halfway", [](Navigator* n) { return straight1000(n, 0.25f, 0.75f, 7, true, 0.5f); },
+         0.25, 4, [](const Program& p) { expectAt(p, 750.0f, 0.0f); }},
         {"easing 7: back at the start when done",
          [](Navigator* n) { return straight1000(n, 0.25f, 0.75f, 7, true, 0.5f); }, 0.25, 8,
          [](const Program& p) {
@@ -301,11 +310,10 @@ TEST(NavCommand, PartCases) {
         {"open path past its end: stays at the end",
          [](Navigator* n) { return straight1000(n, 0.0f, 1.5f, 1, true, 1.0f); }, 0.25, 3,
          [](const Program& p) { expectAt(p, 1000.0f, 0.0f); }},
-        {"closed path, stop 2: the far corner at 0.5",
-         [](Navigator* n) { return square100(n, 2.0f, 0.5f); }, 0.25, 2,
+        {"closed path, stop 2: the far corner at 0.5", [](Navigator* n) { return square100(n, 2.0f, 0.5f); }, 0.25, 2,
          [](const Program& p) { expectAt(p, 100.0f, 100.0f); }},
-        {"closed path, stop 2: back at the start after one lap",
-         [](Navigator* n) { return square100(n, 2.0f, 0.5f); }, 0.25, 4,
+        {"closed path, stop 2: back at the start after one lap", [](Navigator* n) { return square100(n, 2.0f, 0.5f); },
+         0.25, 4,
          [](const Program& p) {
              EXPECT_FALSE(p.command->bFinished);
              expectAt(p, 0.0f, 0.0f);
@@ -342,7 +350,8 @@ TEST(NavCommand, PartCases) {
         {"point move at 100 per second: halfway after 0.5 s",
          [](Navigator* n) {
              NavigatorJumpToRPC::send(n, Vector(), 0.0f, nullptr);
-             return append<NavGotoPoint>(n, [](NavGotoPoint* c) { NavGotoPointConstructRPC::send(c, 100.0f, false, Vector(0.0f, 100.0f)); });
+             return append<NavGotoPoint>(
+                 n, [](NavGotoPoint* c) { NavGotoPointConstructRPC::send(c, 100.0f, false, Vector(0.0f, 100.0f)); });
          },
          0.25, 2,
          [](const Program& p) {
@@ -367,14 +376,14 @@ TEST(NavCommand, PartCases) {
              expectAt(p, 500.0f, 0.0f);
              EXPECT_FLOAT_EQ(p.navigator->heading, 3.1415927f);
          }},
-        {"path queue: the first live member takes the first slot",
-         [](Navigator* n) { return queueOnPath(n, 0); }, 0.125, 1,
+        {"path queue: the first live member takes the first slot", [](Navigator* n) { return queueOnPath(n, 0); },
+         0.125, 1,
          [](const Program& p) {
              EXPECT_FLOAT_EQ(static_cast<NavPathQueue*>(p.command)->fraction, 0.1f);
              expectAt(p, 100.0f, 0.0f);
          }},
-        {"path queue: a dead and an inactive sibling take no slot",
-         [](Navigator* n) { return queueOnPath(n, 3); }, 0.125, 1,
+        {"path queue: a dead and an inactive sibling take no slot", [](Navigator* n) { return queueOnPath(n, 3); },
+         0.125, 1,
          [](const Program& p) {
              EXPECT_FLOAT_EQ(static_cast<NavPathQueue*>(p.command)->fraction, 0.3f);
              expectAt(p, 300.0f, 0.0f);
@@ -405,7 +414,8 @@ TEST(NavSpin, ServerRealignsClientsEveryHundredthNetworkTick) {
     rig.onBoth([&] {
         Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
         NavigatorJumpToRPC::send(n, Vector(), 0.0f, nullptr);
-        NavigatorAppendCommandRPC::send(n, NavRig::create<NavSpin>([](NavSpin* c) { NavSpinConstructRPC::send(c, 1.0f); }));
+        NavigatorAppendCommandRPC::send(
+            n, NavRig::create<NavSpin>([](NavSpin* c) { NavSpinConstructRPC::send(c, 1.0f); }));
         if (onServerNow()) navigator = n;
     });
     rig.watch(navigator);

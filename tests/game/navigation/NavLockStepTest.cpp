@@ -74,28 +74,35 @@ void curve(T* move) {
 // Every kind, one after the other; the scenery levels exist (NavRig::lookAt).
 Navigator* everyKind() {
     Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
-    HelperBezierPath* shared =
-        NavRig::create<HelperBezierPath>([](HelperBezierPath* h) { HelperBezierPathConstructRPC::send(h, 0, 0.0f, 0.3f); });
+    HelperBezierPath* shared = NavRig::create<HelperBezierPath>(
+        [](HelperBezierPath* h) { HelperBezierPathConstructRPC::send(h, 0, 0.0f, 0.3f); });
     HelperBezierPathAddKnotRPC::send(shared, Vector(-300.0f, -100.0f), Vector(100.0f, 0.0f));
     HelperBezierPathAddKnotRPC::send(shared, Vector(300.0f, 100.0f), Vector(100.0f, 50.0f));
     NavigatorSetOrientationRPC::send(n, 1);
     NavigatorJumpToRPC::send(n, Vector(-300.0f, 100.0f), 0.3f, nullptr);
     appendTimed<NavGotoPoint>(
-        n, [](NavGotoPoint* c) { NavGotoPointConstructRPC::send(c, 200.0f, false, Vector(0.0f, 0.0f)); }, -1.0, 6, 2.0f);
-    appendTimed<NavGotoBezier>(n, [](NavGotoBezier* c) {
-        NavMoveConstructRPC::send(c, 300.0f, false);
-        NavGotoBezierSetCurveRangeRPC::send(c, 0.1f, 0.9f);
-        curve(c);
-    }, -1.0, 1, 3.0f);
+        n, [](NavGotoPoint* c) { NavGotoPointConstructRPC::send(c, 200.0f, false, Vector(0.0f, 0.0f)); }, -1.0, 6,
+        2.0f);
+    appendTimed<NavGotoBezier>(
+        n,
+        [](NavGotoBezier* c) {
+            NavMoveConstructRPC::send(c, 300.0f, false);
+            NavGotoBezierSetCurveRangeRPC::send(c, 0.1f, 0.9f);
+            curve(c);
+        },
+        -1.0, 1, 3.0f);
     appendTimed<NavGotoBezierWobble>(n, [](NavGotoBezierWobble* c) {
         NavGotoBezierWobbleConstructRPC::send(c, 0.5f, true, 20.0f, 6.0, 0.25f, 0.5f);
         curve(c);
     });
-    appendTimed<NavGotoBezierFromHere>(n, [](NavGotoBezierFromHere* c) {
-        NavGotoBezierFromHereConstructRPC::send(c, 0.8f, true, 50.0f);
-        NavGotoBezierAddKnotRPC::send(c, Vector(), Vector());
-        curve(c);
-    }, -1.0, 2, 4.0f);
+    appendTimed<NavGotoBezierFromHere>(
+        n,
+        [](NavGotoBezierFromHere* c) {
+            NavGotoBezierFromHereConstructRPC::send(c, 0.8f, true, 50.0f);
+            NavGotoBezierAddKnotRPC::send(c, Vector(), Vector());
+            curve(c);
+        },
+        -1.0, 2, 4.0f);
     appendTimed<NavGotoBezierOffset>(n, [](NavGotoBezierOffset* c) {
         NavMoveConstructRPC::send(c, 1.0f, true);
         NavGotoBezierSetStyleRPC::send(c, 2);
@@ -105,20 +112,28 @@ Navigator* everyKind() {
         NavGotoBezierCloseLoopRPC::send(c);
         NavGotoBezierSetCurveRangeRPC::send(c, 0.0f, 1.5f);
     });
-    appendTimed<NavSpin>(n, [](NavSpin* c) { NavSpinConstructRPC::send(c, 2.0f); }, 0.5);
+    appendTimed<NavSpin>(
+        n, [](NavSpin* c) { NavSpinConstructRPC::send(c, 2.0f); }, 0.5);
     appendTimed<NavLissajous>(n, [](NavLissajous* c) { NavLissajousConstructRPC::send(c, 30.0f, 1.0f, 2.0f, 0.1f); });
     appendTimed<NavFollowPath>(
-        n, [&](NavFollowPath* c) { NavFollowPathConstructRPC::send(c, shared, 0.0f, 1.0f, 6, 1.0f, true); }, -1.0, 1, 4.0f);
-    appendTimed<NavPathPosition>(n, [&](NavPathPosition* c) { NavPathPositionConstructRPC::send(c, shared, 0.3f); }, 0.3, 1, 5.0f);
-    appendTimed<NavVelocity>(n, [](NavVelocity* c) { NavVelocityConstructRPC::send(c, Vector(50.0f, -20.0f), false); }, 0.4);
+        n, [&](NavFollowPath* c) { NavFollowPathConstructRPC::send(c, shared, 0.0f, 1.0f, 6, 1.0f, true); }, -1.0, 1,
+        4.0f);
+    appendTimed<NavPathPosition>(
+        n, [&](NavPathPosition* c) { NavPathPositionConstructRPC::send(c, shared, 0.3f); }, 0.3, 1, 5.0f);
+    appendTimed<NavVelocity>(
+        n, [](NavVelocity* c) { NavVelocityConstructRPC::send(c, Vector(50.0f, -20.0f), false); }, 0.4);
     appendTimed<NavDelay>(n, [](NavDelay* c) { NavDelayConstructRPC::send(c, 0.3); });
-    appendTimed<NavAttack>(n, [](NavAttack* c) { NavAttackConstructRPC::send(c, 1); }, 0.1);
+    appendTimed<NavAttack>(
+        n, [](NavAttack* c) { NavAttackConstructRPC::send(c, 1); }, 0.1);
     HelperGrid* grid = createInOrder(new HelperGrid(), nullptr, [](HelperGrid* h) { EnemyConstructRPC::send(h); });
     HelperGridSetGridSizeRPC::send(grid, 4, 3, 120.0f, 60.0f);
     HelperGridRebuildRPC::send(grid);
-    appendTimed<NavGlueToGrid>(n, [&](NavGlueToGrid* c) { NavGlueToGridConstructRPC::send(c, grid, 1, 2, false); }, 0.3, 1, 4.0f);
-    appendTimed<NavGlueToScenery>(n, [](NavGlueToScenery* c) { NavGlueToSceneryConstructRPC::send(c, 0.5f); }, 0.3);
-    appendTimed<NavStaticJIT>(n, [](NavStaticJIT* c) { NavStaticJITConstructRPC::send(c, Vector(40.0f, -30.0f), 0.25f); }, 0.3, 6, 3.0f);
+    appendTimed<NavGlueToGrid>(
+        n, [&](NavGlueToGrid* c) { NavGlueToGridConstructRPC::send(c, grid, 1, 2, false); }, 0.3, 1, 4.0f);
+    appendTimed<NavGlueToScenery>(
+        n, [](NavGlueToScenery* c) { NavGlueToSceneryConstructRPC::send(c, 0.5f); }, 0.3);
+    appendTimed<NavStaticJIT>(
+        n, [](NavStaticJIT* c) { NavStaticJITConstructRPC::send(c, Vector(40.0f, -30.0f), 0.25f); }, 0.3, 6, 3.0f);
     appendTimed<NavGotoBezierScenery>(n, [](NavGotoBezierScenery* c) {
         NavMoveConstructRPC::send(c, 1.0f, true);
         c->pathOrigin = Vector(-20.0f, 15.0f);
@@ -130,8 +145,13 @@ Navigator* everyKind() {
         curve(c);
     });
     appendTimed<NavGotoBezierCustom>(
-        n, [](NavGotoBezierCustom* c) { NavGotoBezierCustomConstructRPC::send(c, 1.5f, true, -0.5f, 0.5f, 0.5f, -0.5f, 60.0f); }, -1.0, 1, 2.0f);
-    appendTimed<NavStatic>(n, [](NavStatic* c) { NavStaticConstructRPC::send(c, Vector(), 1.0f); }, 0.2, 4, 2.0f);
+        n,
+        [](NavGotoBezierCustom* c) {
+            NavGotoBezierCustomConstructRPC::send(c, 1.5f, true, -0.5f, 0.5f, 0.5f, -0.5f, 60.0f);
+        },
+        -1.0, 1, 2.0f);
+    appendTimed<NavStatic>(
+        n, [](NavStatic* c) { NavStaticConstructRPC::send(c, Vector(), 1.0f); }, 0.2, 4, 2.0f);
     appendTimed<NavKill>(n, [](NavKill*) {});
     return n;
 }

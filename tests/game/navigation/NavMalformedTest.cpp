@@ -99,7 +99,8 @@ TEST(NavigationRecords, FatalInTheProgramsOwnCode) {
     EXPECT_FATAL(NavSetInfluenceRPC::send(&move, 18, 1.0f), "Unknown InterpolatedValue type \\(18\\)");
     Navigator navigator;
     NavStatic stranger;
-    EXPECT_FATAL(NavigatorSetCurrentCommandRPC::send(&navigator, &stranger), "The current command must be queued in its navigator\\.");
+    EXPECT_FATAL(NavigatorSetCurrentCommandRPC::send(&navigator, &stranger),
+                 "The current command must be queued in its navigator\\.");
     NavStaticJIT scenic;
     EXPECT_FATAL(NavStaticJITConstructRPC::send(&scenic, Vector(), 0.0f), "A scenery command needs a scenery level\\.");
 }

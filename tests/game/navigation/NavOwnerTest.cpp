@@ -76,7 +76,8 @@ TEST(NavVelocity, RemovalOutsideTheField) {
             // Visibility as the last culling left it.
             ownerOf(n)->bHidden = true;
             ownerOf(n)->bVisible = c.bVisible;
-            NavVelocity* drift = NavRig::create<NavVelocity>([&](NavVelocity* v) { NavVelocityConstructRPC::send(v, c.velocity, true); });
+            NavVelocity* drift = NavRig::create<NavVelocity>(
+                [&](NavVelocity* v) { NavVelocityConstructRPC::send(v, c.velocity, true); });
             NavigatorAppendCommandRPC::send(n, drift);
             if (onServerNow()) navigator = n;
         });
@@ -114,7 +115,8 @@ TEST(NavAttack, OrderedOnceByTheServerWhereThePreviousLeftOff) {
         Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
         NavigatorSetOwnerRPC::send(n, owner);
         NavigatorJumpToRPC::send(n, Vector(30.0f, 40.0f), 0.0f, nullptr);
-        NavigatorAppendCommandRPC::send(n, NavRig::create<NavAttack>([](NavAttack* a) { NavAttackConstructRPC::send(a, 2); }));
+        NavigatorAppendCommandRPC::send(
+            n, NavRig::create<NavAttack>([](NavAttack* a) { NavAttackConstructRPC::send(a, 2); }));
         if (onServerNow()) navigator = n;
     });
     rig.watch(navigator);
@@ -142,8 +144,8 @@ TEST(NavCommand, FormationAndPathsThatGo) {
         bool bDone;
     };
     auto path = [] {
-        HelperBezierPath* p =
-            NavRig::create<HelperBezierPath>([](HelperBezierPath* h) { HelperBezierPathConstructRPC::send(h, 1, 0.0f, 0.0f); });
+        HelperBezierPath* p = NavRig::create<HelperBezierPath>(
+            [](HelperBezierPath* h) { HelperBezierPathConstructRPC::send(h, 1, 0.0f, 0.0f); });
         HelperBezierPathAddKnotRPC::send(p, Vector(0.0f, 0.0f), Vector());
         HelperBezierPathAddKnotRPC::send(p, Vector(1000.0f, 0.0f), Vector());
         return p;
@@ -156,7 +158,8 @@ TEST(NavCommand, FormationAndPathsThatGo) {
              formation->updateVisuals();
              // Its own navigator faces half a radian round.
              formation->navigator->facing = 0.5f;
-             NavStatic* slot = NavRig::create<NavStatic>([](NavStatic* s) { NavStaticConstructRPC::send(s, Vector(10.0f, 0.0f), 0.0f); });
+             NavStatic* slot = NavRig::create<NavStatic>(
+                 [](NavStatic* s) { NavStaticConstructRPC::send(s, Vector(10.0f, 0.0f), 0.0f); });
              NavSetAttachedFormationRPC::send(slot, formation);
              NavigatorAppendCommandRPC::send(n, slot);
              return formation;
@@ -165,7 +168,9 @@ TEST(NavCommand, FormationAndPathsThatGo) {
         {"a path position whose path goes: the last target stays",
          [path](Navigator* n) {
              HelperBezierPath* p = path();
-             NavigatorAppendCommandRPC::send(n, NavRig::create<NavPathPosition>([&](NavPathPosition* c) { NavPathPositionConstructRPC::send(c, p, 0.5f); }));
+             NavigatorAppendCommandRPC::send(n, NavRig::create<NavPathPosition>([&](NavPathPosition* c) {
+                                                 NavPathPositionConstructRPC::send(c, p, 0.5f);
+                                             }));
              return p;
          },
          Vector(500.0f, 0.0f), 0.0f, false},
@@ -173,8 +178,8 @@ TEST(NavCommand, FormationAndPathsThatGo) {
          [path](Navigator* n) {
              HelperBezierPath* p = path();
              NavigatorAppendCommandRPC::send(n, NavRig::create<NavFollowPath>([&](NavFollowPath* c) {
-                 NavFollowPathConstructRPC::send(c, p, 0.0f, 1.0f, 1, 1.0f, true);
-             }));
+                                                 NavFollowPathConstructRPC::send(c, p, 0.0f, 1.0f, 1, 1.0f, true);
+                                             }));
              return p;
          },
          Vector(250.0f, 0.0f), 0.0f, true},
@@ -219,7 +224,9 @@ TEST(NavGlueToGrid, OwnerRemovedTheServerTickAfterItsGridDies) {
         HelperGridSetGridSizeRPC::send(g, 3, 2, 200.0f, 100.0f);
         HelperGridRebuildRPC::send(g);
         Navigator* n = drivenObject(Vector());
-        NavigatorAppendCommandRPC::send(n, NavRig::create<NavGlueToGrid>([&](NavGlueToGrid* c) { NavGlueToGridConstructRPC::send(c, g, 7, 1, false); }));
+        NavigatorAppendCommandRPC::send(n, NavRig::create<NavGlueToGrid>([&](NavGlueToGrid* c) {
+                                            NavGlueToGridConstructRPC::send(c, g, 7, 1, false);
+                                        }));
         if (onServerNow()) {
             navigator = n;
             grid = g;

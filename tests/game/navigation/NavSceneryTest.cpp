@@ -62,7 +62,8 @@ TEST(NavCommand, SceneryCases) {
         {"glued to the scenery from where the previous command left off",
          [](Navigator* n) {
              NavigatorJumpToRPC::send(n, Vector(10.0f, 20.0f), 0.25f, nullptr);
-             NavGlueToScenery* c = NavRig::create<NavGlueToScenery>([](NavGlueToScenery* s) { NavGlueToSceneryConstructRPC::send(s, 1.0f); });
+             NavGlueToScenery* c = NavRig::create<NavGlueToScenery>(
+                 [](NavGlueToScenery* s) { NavGlueToSceneryConstructRPC::send(s, 1.0f); });
              NavigatorAppendCommandRPC::send(n, c);
              return c;
          },
@@ -174,8 +175,9 @@ TEST(NavGotoBezierCustom, EndPointDrawnFromTheBox) {
             Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
             // The previous command stands at (50, 60) in the formation's frame.
             NavigatorJumpToRPC::send(n, Vector(50.0f, 60.0f), 0.0f, formation);
-            auto* move = NavRig::create<NavGotoBezierCustom>(
-                [&](NavGotoBezierCustom* m) { NavGotoBezierCustomConstructRPC::send(m, 0.5f, true, c.x1, c.y1, c.x2, c.y2, 40.0f); });
+            auto* move = NavRig::create<NavGotoBezierCustom>([&](NavGotoBezierCustom* m) {
+                NavGotoBezierCustomConstructRPC::send(m, 0.5f, true, c.x1, c.y1, c.x2, c.y2, 40.0f);
+            });
             if (c.bOwnFormation) NavSetAttachedFormationRPC::send(move, formation);
             NavigatorAppendCommandRPC::send(n, move);
             if (onServerNow()) {

@@ -20,7 +20,8 @@ namespace {
 
 // A drift at (vx, vy) for `seconds`, appended to the navigator.
 NavVelocity* appendDrift(Navigator* navigator, float vx, float vy, double seconds) {
-    NavVelocity* command = NavRig::create<NavVelocity>([&](NavVelocity* c) { NavVelocityConstructRPC::send(c, Vector(vx, vy), false); });
+    NavVelocity* command =
+        NavRig::create<NavVelocity>([&](NavVelocity* c) { NavVelocityConstructRPC::send(c, Vector(vx, vy), false); });
     NavSetDurationRPC::send(command, seconds);
     NavigatorAppendCommandRPC::send(navigator, command);
     return command;
