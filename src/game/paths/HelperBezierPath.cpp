@@ -29,18 +29,6 @@ HelperBezierPath::HelperBezierPath() = default;
 
 HelperBezierPath::~HelperBezierPath() = default;
 
-void HelperBezierPath::construct(int32_t newStyle, float rate, float offset) {
-    HelperBezierPathConstructRPC(this, newStyle, rate, offset).call();
-}
-
-void HelperBezierPath::setLooping(bool bLoop) { HelperBezierPathSetLoopingRPC(this, bLoop).call(); }
-
-void HelperBezierPath::addKnot(const Vector& vertex, const Vector& tangent) {
-    HelperBezierPathAddKnotRPC(this, vertex, tangent).call();
-}
-
-void HelperBezierPath::closeLoop() { HelperBezierPathCloseLoopRPC(this).call(); }
-
 void HelperBezierPath::local_construct(int32_t newStyle, float rate, float offset) {
     style = newStyle;
     phaseRate = rate;

@@ -69,44 +69,18 @@ HelperGrid::~HelperGrid() {
 
 // --- Remote calls ---------------------------------------------------------------
 
-void HelperGrid::bindToGroup(EnemyGroup* target) { HelperGridBindToGroupRPC(this, target).call(); }
-
-void HelperGrid::applyEditorSettings(int32_t editorUID) { HelperGridApplyEditorSettingsRPC(this, editorUID).call(); }
-
-void HelperGrid::setGridSize(int32_t columns, int32_t rows, float width, float height) {
-    HelperGridSetGridSizeRPC(this, columns, rows, width, height).call();
-}
-
-void HelperGrid::setKnotOrientation(bool bColumnMajor, bool bInvert) {
-    HelperGridSetKnotOrientationRPC(this, bColumnMajor, bInvert).call();
-}
-
-void HelperGrid::setRadialGrid(float inner, float outer) { HelperGridSetRadialGridRPC(this, inner, outer).call(); }
-
 void HelperGrid::setWaveEffect(double timeFactor, float phase, float amplitude, float cycles1, float cycles2,
                                const MeshSkin::Pair& tl, const MeshSkin::Pair& tr, const MeshSkin::Pair& bl,
                                const MeshSkin::Pair& br) {
-    HelperGridSetWaveEffectRPC(this, timeFactor, phase, amplitude, cycles1, cycles2, toVector(tl), toVector(tr),
-                               toVector(bl), toVector(br))
-        .call();
+    HelperGridSetWaveEffectRPC::send(this, timeFactor, phase, amplitude, cycles1, cycles2, toVector(tl), toVector(tr),
+                                     toVector(bl), toVector(br));
 }
 
 void HelperGrid::setRadialWaveEffect(bool bPositiveOnly, double timeFactor, const Vector& center, float phase,
                                      float amplitude, float waveLength, float decayDistance) {
-    HelperGridSetRadialWaveEffectRPC(this, timeFactor, center, phase, amplitude, waveLength, decayDistance,
-                                     bPositiveOnly)
-        .call();
+    HelperGridSetRadialWaveEffectRPC::send(this, timeFactor, center, phase, amplitude, waveLength, decayDistance,
+                                           bPositiveOnly);
 }
-
-void HelperGrid::setThicknessOffCenter(float factor) { HelperGridSetThicknessOffCenterRPC(this, factor).call(); }
-
-void HelperGrid::setSineProfile(float left, float right, float sineAmplitude) {
-    HelperGridSetSineProfileRPC(this, left, right, sineAmplitude).call();
-}
-
-void HelperGrid::setDeformBezierAlignment(float value) { HelperGridSetDeformBezierAlignmentRPC(this, value).call(); }
-
-void HelperGrid::rebuild() { HelperGridRebuildRPC(this).call(); }
 
 // --- Handlers -------------------------------------------------------------------
 

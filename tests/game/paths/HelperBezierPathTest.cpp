@@ -210,7 +210,8 @@ TEST(HelperBezierPath, HostileCallsAreRefused) {
         {"style -1", [](HelperBezierPath* h) { HelperBezierPathConstructRPC::send(h, -1, 0, 0); }},
         {"a knot past 1,024 segments",
          [](HelperBezierPath* h) {
-             for (int i = 0; i <= 1025; ++i) HelperBezierPathAddKnotRPC::send(h, {float(i % 50), float(i / 50)}, {0, 0});
+             for (int i = 0; i <= 1025; ++i)
+                 HelperBezierPathAddKnotRPC::send(h, {float(i % 50), float(i / 50)}, {0, 0});
          }},
     };
     for (const Case& c : cases) {
