@@ -155,8 +155,6 @@ PlayerObject::~PlayerObject() {
         if (object) object->requestDelete();
 }
 
-void PlayerObject::construct(PlayerInfo* owner) { PlayerObjectConstructRPC(this, owner).call(); }
-
 void PlayerObject::local_construct(PlayerInfo* owner) {
     // 1.
     local_setPlayerOwner(owner);
@@ -218,10 +216,6 @@ void PlayerObject::local_construct(PlayerInfo* owner) {
 
 // --- Remote calls -----------------------------------------------------------------
 
-void PlayerObject::crash(CollisionCircle* own, CollisionCircle* other) { PlayerObjectCrashRPC(this, own, other).call(); }
-
-void PlayerObject::setRecoil(float amount, float rate) { PlayerObjectSetRecoilRPC(this, amount, rate).call(); }
-
 void PlayerObject::local_setRecoil(float amount, float rate) {
     if (std::fabs(amount) < std::fabs(recoil.value)) return;
     recoil.speed = rate;
@@ -229,18 +223,10 @@ void PlayerObject::local_setRecoil(float amount, float rate) {
     recoil.setTarget(0.0f);
 }
 
-void PlayerObject::say(int32_t textId, const std::wstring& text, double seconds) {
-    PlayerObjectSayRPC(this, textId, WideString<256>(text), seconds).call();
-}
-
 void PlayerObject::local_say(int32_t textId, const std::wstring& text, double seconds) {
     const std::wstring shown = textId >= 1 && OQA->pLanguage ? OQA->pLanguage->getText(textId) : text;
     speechBubble.setText(shown, seconds, 0);
     if (Sound* beep = findResource<Sound>(L"speechBeep")) playSound(beep, 1.0f);
-}
-
-void PlayerObject::syncPosition(const Vector& p, bool bStationary) {
-    PlayerObjectSyncPositionRPC(this, p, bStationary).call();
 }
 
 void PlayerObject::local_syncPosition(Vector p, bool bStationary) {
@@ -255,22 +241,14 @@ void PlayerObject::local_syncPosition(Vector p, bool bStationary) {
     positionSmoother.setTarget(p);
 }
 
-void PlayerObject::onStateChange() { PlayerObjectOnStateChangeRPC(this).call(); }
-
-void PlayerObject::setShipPosition(const Vector& p) { PlayerObjectSetShipPositionRPC(this, p).call(); }
-
 void PlayerObject::local_setShipPosition(Vector p) {
     position = p;
     positionSmoother.setValue(p);
 }
 
-void PlayerObject::setHeat(float value) { PlayerObjectSetHeatRPC(this, value).call(); }
-
 void PlayerObject::local_setHeat(float value) {
     heatReserve = static_cast<int32_t>(std::clamp(value, 0.0f, 1.0f) * HEAT_SCALE);
 }
-
-void PlayerObject::setOverheated(bool bFlag) { PlayerObjectSetOverheatedRPC(this, bFlag).call(); }
 
 void PlayerObject::local_setOverheated(bool bFlag) {
     bOverheated = bFlag ? 1 : 0;
@@ -289,10 +267,6 @@ void PlayerObject::local_setOverheated(bool bFlag) {
         }
         if (Sound* hiss = findResource<Sound>(L"overheat")) playSoundAt(hiss, Renderable::position, 0.0f, 0.0f);
     });
-}
-
-void PlayerObject::installWeapon(int32_t type, int32_t level) {
-    PlayerObjectInstallWeaponRPC(this, type, level).call();
 }
 
 void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
@@ -321,15 +295,13 @@ void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
     WeaponSetPowerLevelRPC::send(weapon, level);
 
     // 4.
-    setHeat(1.0f);
+    PlayerObjectSetHeatRPC::send(this, 1.0f);
 
     // 5. The award tally.
     serverOnly([&] {
         if (gameType == GAME_LOCAL && gc && (type != oldType || level != oldLevel)) gc->tallies[WEAPON_TALLIES + type] += 1;
     });
 }
-
-void PlayerObject::giveInvulnerability(double seconds) { PlayerObjectGiveInvulnerabilityRPC(this, seconds).call(); }
 
 void PlayerObject::local_giveInvulnerability(double seconds) {
     AddonRing* ring = new AddonRing();
@@ -432,13 +404,13 @@ void PlayerObject::tickServerHalf(double) {
         applyFacing();
         // 4.
         NetRole* role = NetRole::getCurrent();
-        if (role && role->bNetTick) syncPosition(position, owner && owner->bTargetSteady);
+        if (role && role->bNetTick) PlayerObjectSyncPositionRPC::send(this, position, owner && owner->bTargetSteady);
         // 5. Heat.
         if (bOverheated && heatReserve >= HEAT_SCALE) {
-            setHeat(1.0f);
-            setOverheated(false);
+            PlayerObjectSetHeatRPC::send(this, 1.0f);
+            PlayerObjectSetOverheatedRPC::send(this, false);
         } else if (!bOverheated && heatReserve <= 0) {
-            setOverheated(true);
+            PlayerObjectSetOverheatedRPC::send(this, true);
         }
         // 6.
         CollisionCircle* first = collisionCircles.firstChild ? asLiveCircle(collisionCircles.firstChild) : nullptr;
@@ -582,7 +554,8 @@ void PlayerObject::updateDocks() {
 
     // 5.
     serverOnly([&] {
-        if (station->isPointInsideCollisionBounds(candidate->position)) SatelliteDockSetSatelliteRPC::send(station, candidate);
+        if (station->isPointInsideCollisionBounds(candidate->position))
+            SatelliteDockSetSatelliteRPC::send(station, candidate);
     });
 }
 
@@ -607,7 +580,7 @@ void PlayerObject::checkTerrainCollisions() {
         for (BasicLink* t = terrains->firstChild; t; t = t->next) {
             EditorTerrain* terrain = dynamic_cast<EditorTerrain*>(static_cast<OqaBase*>(t));
             if (!terrain || !isLive(t) || !terrain->bUseForCollisions || !terrain->isPointOver(p)) continue;
-            crash(circle, nullptr);
+            PlayerObjectCrashRPC::send(this, circle, nullptr);
             break;
         }
     }
@@ -695,11 +668,11 @@ void PlayerObject::enterFlyIn() {
         const Vector p = e1 + dir * r;
         const Vector e2 = Global::rayToRectEdge(rectOf(v), position, angle + PI);
         // 6.
-        setShipPosition(p);
-        setRecoil(-(std::sqrt(distance2(Vector(e2.x, e2.y, 0), Vector(p.x, p.y, 0))) + 50.0f), 1.0f);
+        PlayerObjectSetShipPositionRPC::send(this, p);
+        PlayerObjectSetRecoilRPC::send(this, -(std::sqrt(distance2(Vector(e2.x, e2.y, 0), Vector(p.x, p.y, 0))) + 50.0f), 1.0f);
     }
-    setHeat(1.0f);
-    giveInvulnerability(3.0);
+    PlayerObjectSetHeatRPC::send(this, 1.0f);
+    PlayerObjectGiveInvulnerabilityRPC::send(this, 3.0);
     // 7.
     for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
         if (CollisionCircle* c = asLiveCircle(link)) CircleSetEnabledRPC::send(c, true);
@@ -723,7 +696,7 @@ void PlayerObject::enterDeath() {
         int32_t lowered = std::max(l / 2, l < 11 ? l - 4 : l - 5);
         const Wave* wave = gc ? gc->currentWave.get() : nullptr;
         if (wave && wave->bBossWave && lowered <= 1) lowered = 2;
-        installWeapon(primaryWeapon->weaponType, lowered);
+        PlayerObjectInstallWeaponRPC::send(this, primaryWeapon->weaponType, lowered);
     }
     if (!owner) return;
     // 3. and 4.
@@ -820,5 +793,5 @@ void PlayerObject::serializeSavegame(int kind, Packet& packet) {
     if (packet.hasError() || !isValidUID()) return;
     if (kind == GameController::SAVEGAME_WAVE && profile && profile->savedPowerLevel < level)
         level = profile->savedPowerLevel;
-    installWeapon(type, level);
+    PlayerObjectInstallWeaponRPC::send(this, type, level);
 }

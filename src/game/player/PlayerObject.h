@@ -85,25 +85,11 @@ public:
     virtual void local_construct(PlayerInfo* owner);
     virtual void local_syncPosition(Vector p, bool bStationary);
 
-    // Remote calls: every peer unless said.
-    void construct(PlayerInfo* owner);
-    void crash(CollisionCircle* ownCircle, CollisionCircle* otherCircle);
-    void setRecoil(float amount, float rate);
     void local_setRecoil(float amount, float rate);
-    // Clients only; textId >= 1 picks the language text, else text.
-    void say(int32_t textId, const std::wstring& text, double seconds);
-    // Clients only, sent by the tick each network tick.
-    void syncPosition(const Vector& p, bool bStationary);
-    void onStateChange();
-    void setShipPosition(const Vector& p);
     void local_setShipPosition(Vector p);
-    void setHeat(float value);
     void local_setHeat(float value);
-    void setOverheated(bool bFlag);
     void local_setOverheated(bool bFlag);
-    void installWeapon(int32_t type, int32_t level);
     void local_installWeapon(int32_t type, int32_t level);
-    void giveInvulnerability(double seconds);
     void local_giveInvulnerability(double seconds);
 
     // In state 3, and not overheated when asked.

@@ -13,8 +13,10 @@ OQA_RPC(PlayerObjectConstructRPC, PlayerObject, local_construct, 0x40a3bdec, RPC
 OQA_RPC(PlayerObjectCrashRPC, PlayerObject, local_onCrash, 0x0279228f, RPC::RUNS_EVERYWHERE, CollisionCircle*,
         CollisionCircle*);
 OQA_RPC(PlayerObjectSetRecoilRPC, PlayerObject, local_setRecoil, 0x841a31c6, RPC::RUNS_EVERYWHERE, float, float);
+// Clients only; textId >= 1 picks the language text, else text.
 OQA_RPC(PlayerObjectSayRPC, PlayerObject, local_say, 0x2519647c, RPC::RUNS_ON_CLIENTS, int32_t, WideString<256>,
         double);
+// Clients only, sent by the tick each network tick.
 OQA_RPC(PlayerObjectSyncPositionRPC, PlayerObject, local_syncPosition, 0xb28b68c7, RPC::RUNS_ON_CLIENTS, Vector, bool);
 OQA_RPC(PlayerObjectOnStateChangeRPC, PlayerObject, local_onStateChange, 0xda09aeab, RPC::RUNS_EVERYWHERE);
 OQA_RPC(PlayerObjectSetShipPositionRPC, PlayerObject, local_setShipPosition, 0x298a6c14, RPC::RUNS_EVERYWHERE, Vector);
