@@ -5,5 +5,3 @@
 #include "game/projectiles/AddonRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Addon, hashClassName(L"Addon"), OQA_PARENT(GameObject), OQA_LINK_FACTORY(Addon))
-
-void Addon::setPlayerOwner(PlayerInfo* owner) { AddonSetPlayerOwnerRPC(this, owner).call(); }

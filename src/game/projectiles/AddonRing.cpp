@@ -14,8 +14,6 @@ AddonRing::AddonRing() {
     bProtectsOwner = true;
 }
 
-void AddonRing::construct(PlayerInfo* owner, double seconds) { AddonRingConstructRPC(this, owner, seconds).call(); }
-
 void AddonRing::local_construct(PlayerInfo* owner, double seconds) {
     local_setPlayerOwner(owner);
     remaining = seconds;

@@ -15,8 +15,6 @@ public:
     AddonRing();
     ~AddonRing() override = default;
 
-    // Remote call, every peer: owner and duration in seconds.
-    void construct(PlayerInfo* owner, double seconds);
     virtual void local_construct(PlayerInfo* owner, double seconds);
 
     void tick(double time, double delta) override;

@@ -4,4 +4,5 @@
 #include "game/player/PlayerInfo.h"
 #include "game/projectiles/AddonRing.h"
 
+// The owner and the duration in seconds.
 OQA_RPC_NAMED(AddonRingConstructRPC, AddonRing, construct, RPC::RUNS_EVERYWHERE, PlayerInfo*, double);

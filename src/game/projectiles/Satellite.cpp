@@ -8,8 +8,6 @@
 
 OQA_IMPLEMENT_HASHED_CLASS(Satellite, hashClassName(L"Satellite"), OQA_PARENT(GameObject), OQA_LINK_FACTORY(Satellite))
 
-void Satellite::dock(SatelliteDock* newDock) { SatelliteDockRPC(this, newDock).call(); }
-
 void Satellite::local_dock(SatelliteDock* newDock) {
     pDock.set(newDock);
     if (newDock) {

@@ -40,14 +40,6 @@ SatelliteDock::~SatelliteDock() {
     hostedSatellite.set(nullptr);
 }
 
-void SatelliteDock::construct(int32_t category, PlayerInfo* owner, SatelliteDock* previous, const Vector& offset) {
-    SatelliteDockConstructRPC(this, category, owner, previous, offset).call();
-}
-
-void SatelliteDock::setSatellite(Satellite* satellite) { SatelliteDockSetSatelliteRPC(this, satellite).call(); }
-
-void SatelliteDock::setLocked(bool bFlag) { SatelliteDockSetLockedRPC(this, bFlag).call(); }
-
 void SatelliteDock::local_construct(int32_t category, PlayerInfo* owner, SatelliteDock* previous, Vector offset) {
     dockCategory = category;
     pOwner.set(owner);
@@ -68,7 +60,8 @@ void SatelliteDock::local_setSatellite(Satellite* satellite) {
     if (!satellite) return;
     if (OqaBase* from = static_cast<OqaBase*>(satellite->parent)) from->removeChild(satellite);
     SatelliteDockRPC::send(satellite, this);
-    if (PlayerInfo* owner = pOwner.get()) PlayerInfoGiveBonusRPC::send(owner, PlayerInfo::BONUS_SATELLITE, satellite->satelliteKind);
+    if (PlayerInfo* owner = pOwner.get())
+        PlayerInfoGiveBonusRPC::send(owner, PlayerInfo::BONUS_SATELLITE, satellite->satelliteKind);
     serverOnly([&] {
         NetRole* role = NetRole::getCurrent();
         const int32_t kind = satellite->satelliteKind;

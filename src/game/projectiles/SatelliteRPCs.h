@@ -4,4 +4,5 @@
 #include "game/projectiles/Satellite.h"
 #include "game/projectiles/SatelliteDock.h"
 
+// Docks into the dock, or undocks with none.
 OQA_RPC_NAMED(SatelliteDockRPC, Satellite, dock, RPC::RUNS_EVERYWHERE, SatelliteDock*);

@@ -9,6 +9,4 @@ OQA_IMPLEMENT_HASHED_CLASS(SuperWeapon, hashClassName(L"SuperWeapon"), OQA_PAREN
 OQA_IMPLEMENT_HASHED_CLASS(SuperWeaponDefault, hashClassName(L"SuperWeaponDefault"), OQA_PARENT(SuperWeapon),
                            OQA_LINK_FACTORY(SuperWeaponDefault))
 
-void SuperWeapon::setPlayerOwner(PlayerInfo* owner) { SuperWeaponSetPlayerOwnerRPC(this, owner).call(); }
-
 void SuperWeapon::local_fire(Vector, float) {}
