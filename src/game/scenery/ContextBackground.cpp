@@ -115,11 +115,6 @@ void ContextBackground::netPostReplicate() {
     starfield->direction.setTarget(scrollDirection);
 }
 
-void ContextBackground::setSceneryType(int32_t kind) {
-    SetSceneryTypeRPC call(this, kind);
-    call.call();
-}
-
 void ContextBackground::local_setSceneryType(int32_t kind) {
     // 1. and 2. A new kind empties the foreground.
     if (kind == sceneryKind) return;
@@ -136,11 +131,6 @@ void ContextBackground::local_setSceneryType(int32_t kind) {
     });
 }
 
-void ContextBackground::setScrollSpeed(bool hyperspace, float speed) {
-    SetScrollSpeedRPC call(this, speed, hyperspace);
-    call.call();
-}
-
 void ContextBackground::local_setScrollSpeed(bool hyperspace, float speed) {
     if (!std::isfinite(speed)) {
         OQA_LOG(L"Ignoring scroll speed %f.", static_cast<double>(speed));
@@ -150,11 +140,6 @@ void ContextBackground::local_setScrollSpeed(bool hyperspace, float speed) {
     starfield->speed.setTarget(speed);
     if (hyperspaceStarfield) hyperspaceStarfield->speed.setTarget(speed);
     hyperspaceAmount.setTarget(hyperspace ? 1.0f : 0.0f);
-}
-
-void ContextBackground::setScrollDirection(float angle) {
-    SetScrollDirectionRPC call(this, FullFloat(angle));
-    call.call();
 }
 
 void ContextBackground::local_setScrollDirection(float angle) {
@@ -169,8 +154,7 @@ void ContextBackground::local_setScrollDirection(float angle) {
 
 void ContextBackground::setStarfieldStyle(int32_t style) {
     OQA_ASSERT(style==STARFIELD_DEFAULT);
-    SetStarfieldStyleRPC call(this, style);
-    call.call();
+    SetStarfieldStyleRPC::send(this, style);
 }
 
 void ContextBackground::local_setStarfieldStyle(int32_t style) {

@@ -71,7 +71,7 @@ void SceneryBendingQuad::addPropertiesTo(PropertyContainer* container) {
 
 void SceneryBendingQuad::construct(Quad* picture) {
     OQA_ASSERT(picture != nullptr);
-    SceneryBendingQuadConstructRPC(this, QuadResourceArg(picture)).call();
+    SceneryBendingQuadConstructRPC::send(this, QuadResourceArg(picture));
 }
 
 void SceneryBendingQuad::local_construct(QuadResourceArg picture) {
