@@ -391,21 +391,11 @@ void MyRootObject::addPropertiesTo(PropertyContainer* container) {
 
 // --- Remote calls --------------------------------------------------------------------------
 
-void MyRootObject::setContextOverlay(ContextOverlay* overlay) {
-    SetContextOverlayRPC call(this, overlay);
-    call.call();
-}
-
 void MyRootObject::local_setContextOverlay(ContextOverlay* overlay) {
     clientOnly([&] {
         if (overlay) overlay->onActivate(true);
     });
     contextOverlay.set(overlay);
-}
-
-void MyRootObject::closeContextOverlay() {
-    CloseContextOverlayRPC call(this);
-    call.call();
 }
 
 void MyRootObject::local_closeContextOverlay() {
@@ -424,11 +414,6 @@ void MyRootObject::local_closeContextOverlay() {
     });
 }
 
-void MyRootObject::finishOverlay(int32_t overlayUID) {
-    FinishOverlayRPC call(this, overlayUID);
-    call.call();
-}
-
 void MyRootObject::local_finishOverlay(int32_t overlayUID) {
     // Only a player of this game, or the server itself, continues an overlay.
     if (!isSentByServer() && !findSendingPlayerInfo()) {
@@ -436,12 +421,11 @@ void MyRootObject::local_finishOverlay(int32_t overlayUID) {
         return;
     }
     const ContextOverlay* overlay = contextOverlay.get();
-    if (overlay && overlay->objectUID == overlayUID) closeContextOverlay();
+    if (overlay && overlay->objectUID == overlayUID) CloseContextOverlayRPC::send(this);
 }
 
 void MyRootObject::addSystemMessage(const std::wstring& text, bool beep) {
-    AddSystemMessageRPC call(this, WideString<256>(text.substr(0, 256)), beep);
-    call.call();
+    AddSystemMessageRPC::send(this, WideString<256>(text.substr(0, 256)), beep);
 }
 
 void MyRootObject::local_addSystemMessage(std::wstring text, bool beep) {
