@@ -75,33 +75,3 @@ void Wave::local_endWave() {
 }
 
 void Wave::local_showZoneMarker(bool, Vector, float) {}
-
-void Wave::setVariant(int32_t newVariant) {
-    WaveSetVariantRPC call(this, newVariant);
-    call.call();
-}
-
-void Wave::onStateChange() {
-    WaveOnStateChangeRPC call(this);
-    call.call();
-}
-
-void Wave::showIntro() {
-    WaveShowIntroRPC call(this);
-    call.call();
-}
-
-void Wave::createWave() {
-    WaveCreateWaveRPC call(this);
-    call.call();
-}
-
-void Wave::endWave() {
-    WaveEndWaveRPC call(this);
-    call.call();
-}
-
-void Wave::showZoneMarker(bool bSafe, const Vector& position, float radius) {
-    WaveShowZoneMarkerRPC call(this, position, radius, bSafe);
-    call.call();
-}

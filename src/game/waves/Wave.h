@@ -44,12 +44,4 @@ public:
     virtual void local_endWave();
     // Clients only: a safe or danger zone marker at the position.
     virtual void local_showZoneMarker(bool bSafe, Vector position, float radius);
-
-    // Remote calls; all but the zone marker run on the server and every client.
-    void setVariant(int32_t newVariant);
-    void onStateChange();
-    void showIntro();
-    void createWave();
-    void endWave();
-    void showZoneMarker(bool bSafe, const Vector& position, float radius);
 };
