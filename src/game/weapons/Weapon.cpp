@@ -14,13 +14,9 @@ void Weapon::netSerializeState(Packet& packet) {
     packet.doHalf(&heatPerShot);
 }
 
-void Weapon::sendPlayerOwner(PlayerInfo* owner) { WeaponSetPlayerOwnerRPC(this, owner).call(); }
-
-void Weapon::setPowerLevel(int32_t level) { WeaponSetPowerLevelRPC(this, level).call(); }
-
 void Weapon::setPlayerOwner(PlayerInfo* owner) {
     local_setPlayerOwner(owner);
-    setPowerLevel(0);
+    WeaponSetPowerLevelRPC::send(this, 0);
 }
 
 void Weapon::local_setPowerLevel(int32_t level) { powerLevel = level; }
