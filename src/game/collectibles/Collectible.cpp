@@ -10,11 +10,6 @@
 
 OQA_IMPLEMENT_HASHED_CLASS(Collectible, 0xc634e482, OQA_PARENT(GameObject), OQA_LINK_FACTORY(Collectible))
 
-void Collectible::setReservedPlayer(PlayerInfo* player) {
-    CollectibleSetReservedPlayerRPC call(this, player);
-    call.call();
-}
-
 void Collectible::local_setReservedPlayer(PlayerInfo* player) { reservedPlayer.set(player); }
 
 void Collectible::netSerializeState(Packet& packet) {

@@ -15,7 +15,6 @@ public:
     // When set, only that player's ships may collect it; clears itself.
     ObjectRef<PlayerInfo> reservedPlayer{this};
 
-    void setReservedPlayer(PlayerInfo* player);
     void local_setReservedPlayer(PlayerInfo* player);
 
     // GameObject's state, then the reservation.

@@ -8,11 +8,6 @@
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleAtom, 0xf87cd314, OQA_PARENT(Collectible), OQA_LINK_FACTORY(CollectibleAtom))
 
-void CollectibleAtom::construct(PlayerInfo* reserved, const Vector& where) {
-    CollectibleAtomConstructRPC call(this, where, reserved);
-    call.call();
-}
-
 void CollectibleAtom::local_construct(PlayerInfo* reserved, const Vector& where) {
     placeAt(where);
     CollectibleSetReservedPlayerRPC::send(this, reserved);

@@ -8,7 +8,5 @@ class CollectibleAtom : public Collectible {
     OQA_DECLARE_CLASS();
 
 public:
-    // The wire carries the position first, then the reserved player.
-    void construct(PlayerInfo* reserved, const Vector& where);
     virtual void local_construct(PlayerInfo* reserved, const Vector& where);
 };

@@ -6,11 +6,6 @@
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleCoin, 0xe75df90b, OQA_PARENT(Collectible), OQA_LINK_FACTORY(CollectibleCoin))
 
-void CollectibleCoin::construct(int32_t type, const Vector& where) {
-    CollectibleCoinConstructRPC call(this, type, where);
-    call.call();
-}
-
 void CollectibleCoin::local_construct(int32_t type, const Vector& where) {
     if (!acceptType(type, NUM_TYPES)) return;
     coinType = type;

@@ -15,7 +15,6 @@ public:
     // 3: no valid type until constructed.
     int32_t coinType = 3;
 
-    void construct(int32_t type, const Vector& where);
     virtual void local_construct(int32_t type, const Vector& where);
     // Collectible's state, then the coin type.
     void netSerializeState(Packet& packet) override;

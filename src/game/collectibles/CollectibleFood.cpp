@@ -6,11 +6,6 @@
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleFood, 0xe75f9eea, OQA_PARENT(Collectible), OQA_LINK_FACTORY(CollectibleFood))
 
-void CollectibleFood::construct(int32_t kind, const Vector& where) {
-    CollectibleFoodConstructRPC call(this, kind, where);
-    call.call();
-}
-
 void CollectibleFood::local_construct(int32_t kind, const Vector& where) {
     if (!acceptType(kind, NUM_TYPES)) return;
     foodKind = kind;

@@ -15,7 +15,6 @@ public:
     // 10: no valid kind until constructed.
     int32_t foodKind = 10;
 
-    void construct(int32_t kind, const Vector& where);
     virtual void local_construct(int32_t kind, const Vector& where);
     // Collectible's state, then the food kind.
     void netSerializeState(Packet& packet) override;

@@ -7,11 +7,6 @@
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleGift, 0xe76010ac, OQA_PARENT(Collectible), OQA_LINK_FACTORY(CollectibleGift))
 
-void CollectibleGift::construct(int32_t type, const Vector& where) {
-    CollectibleGiftConstructRPC call(this, type, where);
-    call.call();
-}
-
 void CollectibleGift::local_construct(int32_t type, const Vector& where) {
     if (!acceptType(type, NUM_TYPES)) return;
     weaponType = type;

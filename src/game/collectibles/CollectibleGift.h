@@ -15,7 +15,6 @@ public:
     // 13: no valid type until constructed.
     int32_t weaponType = 13;
 
-    void construct(int32_t type, const Vector& where);
     virtual void local_construct(int32_t type, const Vector& where);
     // Collectible's state, then the weapon type.
     void netSerializeState(Packet& packet) override;

@@ -7,9 +7,4 @@ OQA_IMPLEMENT_HASHED_CLASS(CollectibleKey, 0x0702f9cb, OQA_PARENT(Collectible), 
 
 CollectibleKey::CollectibleKey() { points = 11111; }
 
-void CollectibleKey::construct(const Vector& where) {
-    CollectibleKeyConstructRPC call(this, where);
-    call.call();
-}
-
 void CollectibleKey::local_construct(const Vector& where) { placeAt(where); }

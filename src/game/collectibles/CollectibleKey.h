@@ -9,6 +9,5 @@ public:
     // Worth 11,111 points.
     CollectibleKey();
 
-    void construct(const Vector& where);
     virtual void local_construct(const Vector& where);
 };
