@@ -15,6 +15,7 @@ public:
     // When set, only that player's ships may collect it; clears itself.
     ObjectRef<PlayerInfo> reservedPlayer{this};
 
+    // Handlers of the records in CollectibleRPCs.h.
     void local_setReservedPlayer(PlayerInfo* player);
 
     // GameObject's state, then the reservation.

@@ -8,5 +8,6 @@ class CollectibleAtom : public Collectible {
     OQA_DECLARE_CLASS();
 
 public:
+    // Handlers of the records in CollectibleAtomRPCs.h.
     virtual void local_construct(PlayerInfo* reserved, const Vector& where);
 };

@@ -15,6 +15,7 @@ public:
     // 3: no valid type until constructed.
     int32_t coinType = 3;
 
+    // Handlers of the records in CollectibleCoinRPCs.h.
     virtual void local_construct(int32_t type, const Vector& where);
     // Collectible's state, then the coin type.
     void netSerializeState(Packet& packet) override;

@@ -15,6 +15,7 @@ public:
     // 10: no valid kind until constructed.
     int32_t foodKind = 10;
 
+    // Handlers of the records in CollectibleFoodRPCs.h.
     virtual void local_construct(int32_t kind, const Vector& where);
     // Collectible's state, then the food kind.
     void netSerializeState(Packet& packet) override;

@@ -15,6 +15,7 @@ public:
     // 13: no valid type until constructed.
     int32_t weaponType = 13;
 
+    // Handlers of the records in CollectibleGiftRPCs.h.
     virtual void local_construct(int32_t type, const Vector& where);
     // Collectible's state, then the weapon type.
     void netSerializeState(Packet& packet) override;

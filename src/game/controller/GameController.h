@@ -143,6 +143,7 @@ public:
 
     // The controller's half of a saved game (kind 0 wave save, 1 planet save).
     virtual void serializeSavegame(int kind, Packet& packet);
+    // Handlers of the records in GameControllerRPCs.h.
     virtual void local_construct();
     // The game flow.
     virtual void local_onStateChange();

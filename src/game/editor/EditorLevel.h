@@ -50,6 +50,7 @@ public:
     // Sorts the triggers, numbers and measures the rail nodes.
     void netPostReplicate() override;
 
+    // Handlers of the records in EditorLevelRPCs.h.
     void local_buildLevelStructure();
     void local_createDefaultObjects();
 

@@ -52,5 +52,6 @@ public:
     // (with a log line).
     virtual std::wstring checkLoaded();
 
+    // Handlers of the records in EditorObjectRPCs.h.
     void local_construct();
 };

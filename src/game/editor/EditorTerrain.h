@@ -48,6 +48,7 @@ public:
                     float* lowestBottom = nullptr);
     void updateColumn(int32_t column);
 
+    // Handlers of the records in EditorTerrainRPCs.h.
     void local_construct();
     void local_resizeTerrain(int32_t columns, int32_t width);
 

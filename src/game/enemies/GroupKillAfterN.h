@@ -15,6 +15,7 @@ public:
     GroupKillAfterN();
     ~GroupKillAfterN() override = default;
 
+    // Handlers of the records in GroupKillAfterNRPCs.h.
     virtual void local_construct(int32_t numberN);
     // EnemyGroup's bookkeeping, then one more death.
     void onMemberDeath(Enemy* member) override;

@@ -46,6 +46,7 @@ public:
     static CollisionCircle* create(GameObject* owner, const Vector& offset, float radius,
                                    const std::function<void(CollisionCircle*)>& configure = {});
 
+    // Handlers of the records in CollisionCircleRPCs.h.
     virtual void local_attach(GameObject* owner, Vector offset, float radius);
     void local_setEnabled(bool bOn) { bEnabled = bOn; }
     void local_setPassive(bool bOn) { bPassive = bOn; }

@@ -48,6 +48,7 @@ public:
     // The damage dealt; nothing here.
     virtual int takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped,
                            CollisionCircle* hitCircle, const Vector& hitPosition);
+    // Handlers of the records in GameObjectRPCs.h.
     virtual void local_setIntangible(bool bFlag);
     virtual void local_onStateChange() {}
     virtual void local_onCrash(CollisionCircle* ownCircle, CollisionCircle* otherCircle);

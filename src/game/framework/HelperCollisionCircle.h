@@ -21,6 +21,7 @@ public:
     HelperCollisionCircle() = default;
     ~HelperCollisionCircle() override = default;
 
+    // Handlers of the records in HelperCollisionCircleRPCs.h.
     virtual void local_construct(int32_t uid);
 
     void tick(double time, double delta) override;

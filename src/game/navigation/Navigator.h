@@ -56,6 +56,7 @@ public:
     // The owner's rotation about z for the orientation mode.
     float getFacing() const;
 
+    // Handlers of the records in NavigatorRPCs.h.
     void local_setOwner(Enemy* enemy);
     void local_clearCommands();
     void local_jumpTo(Enemy* formation, Vector position, float angle);

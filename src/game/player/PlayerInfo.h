@@ -137,6 +137,7 @@ public:
     // The record's half of a saved game; kind 0 wave save, 1 planet save.
     // The same call writes and reads.
     virtual void serializeSavegame(int kind, Packet& packet);
+    // Handlers of the records in PlayerInfoRPCs.h.
     virtual void local_construct(uint32_t connectionID, int32_t playerID, const std::wstring& name);
 
     // The current role's own connection owns the record.

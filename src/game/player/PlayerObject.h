@@ -75,6 +75,7 @@ public:
     // Every hit in state 3 kills the ship unless an add-on protects it.
     int takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped, CollisionCircle* hitCircle,
                    const Vector& hitPosition) override;
+    // Handlers of the records in PlayerObjectRPCs.h.
     void local_onStateChange() override;
     void local_onCrash(CollisionCircle* ownCircle, CollisionCircle* otherCircle) override;
 

@@ -15,6 +15,7 @@ public:
     AddonRing();
     ~AddonRing() override = default;
 
+    // Handlers of the records in AddonRingRPCs.h.
     virtual void local_construct(PlayerInfo* owner, double seconds);
 
     void tick(double time, double delta) override;

@@ -36,6 +36,7 @@ public:
     // Deletes the hosted satellite.
     ~SatelliteDock() override;
 
+    // Handlers of the records in SatelliteDockRPCs.h.
     virtual void local_construct(int32_t category, PlayerInfo* owner, SatelliteDock* previous, Vector offset);
     // Releases the hosted satellite, then docks the new one (or none).
     virtual void local_setSatellite(Satellite* satellite);

@@ -58,6 +58,7 @@ public:
     void tickContents(double time, double delta) override;
     void renderContents() override;
 
+    // Handlers of the records in ContextBackgroundRPCs.h.
     void local_setSceneryType(int32_t kind);
     void local_setScrollSpeed(bool hyperspace, float speed);
     void local_setScrollDirection(float angle);

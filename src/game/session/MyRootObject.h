@@ -74,6 +74,7 @@ public:
     // advances by two steps.
     static uint32_t drawSharedSeed();
 
+    // Handlers of the records in MyRootObjectRPCs.h.
     void local_setContextOverlay(ContextOverlay* overlay);
     void local_closeContextOverlay();
     void local_finishOverlay(int32_t overlayUID);

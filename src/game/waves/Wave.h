@@ -34,6 +34,7 @@ public:
 
     // True when the controller counted neither blocking nor leaving enemies.
     virtual bool isFinished();
+    // Handlers of the records in WaveRPCs.h.
     virtual void local_setVariant(int32_t newVariant);
     virtual void local_onStateChange() {}
     // Starfield speed and boss defaults, then the intro lines.

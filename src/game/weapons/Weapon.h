@@ -38,6 +38,7 @@ public:
     void netSerializeState(Packet& packet) override;
 
     virtual void setPlayerOwner(PlayerInfo* owner);
+    // Handlers of the records in WeaponRPCs.h.
     virtual void local_setPowerLevel(int32_t level);
 
     // A weapon type names a kind.
