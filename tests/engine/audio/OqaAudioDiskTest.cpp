@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,11 +36,20 @@ struct ScopedEnv {
     }
 };
 
-std::vector<short> readSamples(const std::string& path) {
-    const std::string bytes = readFileBytes(path);
-    std::vector<short> samples(bytes.size() / 2);
-    memcpy(samples.data(), bytes.data(), samples.size() * 2);
+// The driver keeps appending while the test looks: reading to the end of
+// the file could chase it for ever, so only a bounded prefix is read.
+std::vector<short> readSamples(const std::string& path, size_t maxBytes = 4u << 20) {
+    std::vector<short> samples(maxBytes / 2);
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(maxBytes));
+    samples.resize(static_cast<size_t>(in.gcount()) / 2);
     return samples;
+}
+
+uintmax_t fileSize(const std::string& path) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
 }
 
 TEST(OqaAudioDisk, SoundReachesTheOutputPannedAsAsked) {
@@ -120,9 +131,9 @@ TEST(OqaAudioDisk, EveryConfiguredFrequencyOpensMixesAndShutsDown) {
             // Until the device has taken four buffers of 16-bit stereo.
             const size_t wanted = 4u * 4u * static_cast<size_t>(c.samples);
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (readFileBytes(path).size() < wanted && std::chrono::steady_clock::now() < deadline)
+            while (fileSize(path) < wanted && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            EXPECT_GE(readFileBytes(path).size(), wanted);
+            EXPECT_GE(fileSize(path), wanted);
             SDL_PauseAudio(1);
         }
         // The service is gone and the device closed.

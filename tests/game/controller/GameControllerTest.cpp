@@ -136,7 +136,9 @@ TEST(GameController, NonFiniteZoomOrRailSpeedInAStateIsMalformed) {
         std::unique_ptr<Packet> in = RolePair::copyForReading(state);
         RolePair::as(pair.client, [&] { received->netSerializeState(*in); });
         EXPECT_EQ(in->hasError(), c.bMalformed);
-        if (!c.bMalformed) EXPECT_EQ(received->zoom, c.zoom);
+        if (!c.bMalformed) {
+            EXPECT_EQ(received->zoom, c.zoom);
+        }
     }
 }
 
