@@ -20,6 +20,7 @@
 // A ranged kind writes what it is given; a read value outside its range
 // marks the packet malformed, so a peer's bad value never reaches the
 // handler. A float's bounds are rounded as the value is on the wire.
+//
 // Any other type carries its own wire form (a netSerialize(Packet&) member);
 // describing it is the fatal "Unsupported.", sending and reading it is not.
 #include <cmath>
@@ -81,7 +82,6 @@ template <class T>
 struct IsIntIn : std::false_type {};
 template <int32_t A, int32_t B>
 struct IsIntIn<IntIn<A, B>> : std::true_type {};
-
 template <class T>
 struct IsFloatIn : std::false_type {};
 template <float A, float B, class W>
@@ -97,7 +97,7 @@ struct IsIntIn<EnumIn<E, N>> : std::true_type {};
 template <class T>
 inline constexpr bool isRanged = IsIntIn<T>::value || IsFloatIn<T>::value;
 
-// A bound as a value written in the wire form of Wire reads back.
+// A bound as it reads back after travelling as a half (bHalf) or raw.
 float roundedLikeWire(float bound, bool bHalf);
 
 // Marks the packet malformed for a read value outside its kind's range.
