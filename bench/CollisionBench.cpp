@@ -14,6 +14,7 @@
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObject.h"
+#include "game/framework/GameObjectRPCs.h"
 #include "game/session/GameServer.h"
 #include "game/session/MyRootObject.h"
 #include "platform/NetAddress.h"
@@ -54,7 +55,7 @@ public:
     GameObject* add(float r, float x, float y) {
         GameObject* object = createInOrder(new GameObject(), controller, [](GameObject*) {});
         CollisionCircle::create(object, Vector(0.0f, 0.0f), r);
-        object->setPosition(Vector(x, y));
+        GameObjectSetPositionRPC::send(object, Vector(x, y));
         server->clearOutgoing();
         return object;
     }
@@ -72,7 +73,7 @@ void BM_CrashTest300(benchmark::State& state) {
         enemy->registerCollisionCircles(&game.controller->enemyCircles);
     }
     ++game.engine.frameCount;
-    ship->setPosition(Vector(static_cast<float>(state.range(0)), -220.0f));
+    GameObjectSetPositionRPC::send(ship, Vector(static_cast<float>(state.range(0)), -220.0f));
     for (auto _ : state) ship->checkCrashCollisions();
     state.counters["entries/s"] = benchmark::Counter(300.0, benchmark::Counter::kIsIterationInvariantRate);
 }

@@ -11,9 +11,14 @@
 #include "engine/net/NetConnection.h"
 #include "engine/net/OqaNetwork.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/NavGotoBezier.h"
+#include "game/navigation/NavGotoBezierRPCs.h"
 #include "game/navigation/NavGotoBezierWobble.h"
+#include "game/navigation/NavGotoBezierWobbleRPCs.h"
+#include "game/navigation/NavMoveRPCs.h"
 #include "game/navigation/Navigator.h"
+#include "game/navigation/NavigatorRPCs.h"
 #include "game/session/GameServer.h"
 #include "platform/NetAddress.h"
 
@@ -23,30 +28,30 @@ constexpr int kNavigators = 300;
 
 template <class T>
 void curve(T* move, float y) {
-    move->addKnot(Vector(-350.0f, y), Vector(120.0f, 60.0f));
-    move->addKnot(Vector(0.0f, -y), Vector(90.0f, -80.0f));
-    move->addKnot(Vector(350.0f, y * 0.5f), Vector(0.0f, 120.0f));
+    NavGotoBezierAddKnotRPC::send(move, Vector(-350.0f, y), Vector(120.0f, 60.0f));
+    NavGotoBezierAddKnotRPC::send(move, Vector(0.0f, -y), Vector(90.0f, -80.0f));
+    NavGotoBezierAddKnotRPC::send(move, Vector(350.0f, y * 0.5f), Vector(0.0f, 120.0f));
 }
 
 Navigator* program(int i) {
     const float y = static_cast<float>(i % 40) * 5.0f;
     Navigator* n = createInOrder(new Navigator(), nullptr, [](Navigator*) {});
-    n->jumpTo(nullptr, Vector(-400.0f, y), 0.0f);
+    NavigatorJumpToRPC::send(n, Vector(-400.0f, y), 0.0f, nullptr);
     NavGotoBezier* there = createInOrder(new NavGotoBezier(), nullptr, [&](NavGotoBezier* c) {
-        c->NavMove::construct(false, 150.0f + static_cast<float>(i % 7) * 10.0f);
-        c->setCurveEasing(6);
+        NavMoveConstructRPC::send(c, 150.0f + static_cast<float>(i % 7) * 10.0f, false);
+        NavMoveSetCurveEasingRPC::send(c, 6);
         curve(c, y);
     });
-    there->setInfluence(6, 2.0f);
-    n->appendCommand(there);
+    NavSetInfluenceRPC::send(there, 6, 2.0f);
+    NavigatorAppendCommandRPC::send(n, there);
     NavGotoBezierWobble* back = createInOrder(new NavGotoBezierWobble(), nullptr, [&](NavGotoBezierWobble* c) {
-        c->construct(true, 0.4f, 15.0f, 5.0, 0.0f, 0.5f);
-        c->setCurveRange(1.0f, 0.0f);
+        NavGotoBezierWobbleConstructRPC::send(c, 0.4f, true, 15.0f, 5.0, 0.0f, 0.5f);
+        NavGotoBezierSetCurveRangeRPC::send(c, 1.0f, 0.0f);
         curve(c, y);
     });
-    back->setInfluence(1, 3.0f);
-    n->appendCommand(back);
-    n->setLoopMode(1);
+    NavSetInfluenceRPC::send(back, 1, 3.0f);
+    NavigatorAppendCommandRPC::send(n, back);
+    NavigatorSetLoopModeRPC::send(n, 1);
     return n;
 }
 

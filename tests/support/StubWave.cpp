@@ -4,8 +4,10 @@
 
 #include "engine/gfx/Vector.h"
 #include "game/controller/GameController.h"
+#include "game/controller/GameControllerRPCs.h"
 #include "game/enemies/Enemy.h"
 #include "engine/core/rpc/RPC.h"
+#include "game/enemies/EnemyRPCs.h"
 #include "game/framework/CreateInOrder.h"
 
 OQA_IMPLEMENT_CLASS_ID(StubWave, 0x5eed3101, OQA_PARENT(Wave), OQA_LINK_FACTORY(StubWave))
@@ -25,7 +27,7 @@ public:
         GameController* GC = GameController::getCurrent();
         if (waiting.empty() || !GC || GC->state != 7 || GC->blockingEnemies != 0) return;
         serverOnly([&] {
-            for (Enemy* enemy : waiting) GC->addEnemyDeferred(enemy);
+            for (Enemy* enemy : waiting) GameControllerAddEnemyDeferredRPC::send(GC, enemy);
         });
         waiting.clear();
     }
@@ -51,8 +53,8 @@ void StubWave::local_createWave() {
         auto* enemy = new Enemy();
         enemy->position = Vector(static_cast<float>(i * 40), 100.0f, 0.0f);
         createInOrder(enemy, GC->layerEnemies.get(), [](Enemy* e) {
-            e->construct();
-            e->setHitPoints(10, -1);
+            EnemyConstructRPC::send(e);
+            EnemySetHitPointsRPC::send(e, 10, -1);
         });
     }
     if (deferred <= 0) return;
@@ -61,8 +63,8 @@ void StubWave::local_createWave() {
         auto* enemy = new Enemy();
         enemy->position = Vector(static_cast<float>(i * 40), 150.0f, 0.0f);
         helper->waiting.push_back(createInOrder(enemy, nullptr, [](Enemy* e) {
-            e->construct();
-            e->setHitPoints(10, -1);
+            EnemyConstructRPC::send(e);
+            EnemySetHitPointsRPC::send(e, 10, -1);
         }));
     }
     GC->layerEnemies->local_addChild(helper);

@@ -48,10 +48,7 @@ void NetRootObject::netSerializeNextObjectUID(Packet& packet) {
     role->nextObjectUID = static_cast<int32_t>(next);
 }
 
-void NetRootObject::netDelete(OqaBase* object) {
-    NetDeleteRPC call(this, object);
-    call.call();
-}
+void NetRootObject::netDelete(OqaBase* object) { NetDeleteRPC::send(this, object); }
 
 void NetRootObject::local_netDelete(OqaBase* object) {
     if (!object) return;
@@ -60,10 +57,7 @@ void NetRootObject::local_netDelete(OqaBase* object) {
     delete object;
 }
 
-void NetRootObject::seedRandom(uint32_t seed) {
-    RandomSeedRPC call(this, seed);
-    call.call();
-}
+void NetRootObject::seedRandom(uint32_t seed) { RandomSeedRPC::send(this, seed); }
 
 void NetRootObject::local_seedRandom(uint32_t seed) {
     if (NetRole* role = NetRole::getCurrent()) role->netRandom.seed(seed);

@@ -4,18 +4,11 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RemoteCallRole.h"
+#include "game/collectibles/CollectibleRPCs.h"
 #include "game/framework/PacketPointers.h"
 #include "game/player/PlayerInfo.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Collectible, 0xc634e482, OQA_PARENT(GameObject), OQA_LINK_FACTORY(Collectible))
-
-OQA_RPC(CollectibleSetReservedPlayerRPC, Collectible, local_setReservedPlayer, 0x3de645cd,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, PlayerInfo*);
-
-void Collectible::setReservedPlayer(PlayerInfo* player) {
-    CollectibleSetReservedPlayerRPC call(this, player);
-    call.call();
-}
 
 void Collectible::local_setReservedPlayer(PlayerInfo* player) { reservedPlayer.set(player); }
 
@@ -31,7 +24,6 @@ void Collectible::placeAt(const Vector& where) {
 
 bool Collectible::acceptType(int32_t type, int32_t count) {
     if (type >= 0 && type < count) return true;
-    RemoteCallRole* role = RemoteCallRole::getCurrent();
-    if (role && role->refuseCommand(L"Unknown type.")) return false;
+    if (RemoteCallRole::refuseFromPeer(L"Unknown type.")) return false;
     OQA_FATAL(L"Unknown type.");
 }

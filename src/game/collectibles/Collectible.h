@@ -15,7 +15,7 @@ public:
     // When set, only that player's ships may collect it; clears itself.
     ObjectRef<PlayerInfo> reservedPlayer{this};
 
-    void setReservedPlayer(PlayerInfo* player);
+    // Handlers of the records in CollectibleRPCs.h.
     void local_setReservedPlayer(PlayerInfo* player);
 
     // GameObject's state, then the reservation.

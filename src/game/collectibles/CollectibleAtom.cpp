@@ -1,23 +1,16 @@
 #include "game/collectibles/CollectibleAtom.h"
 
 #include "engine/core/rpc/RPCRecordCall.h"
+#include "game/collectibles/CollectibleAtomRPCs.h"
+#include "game/collectibles/CollectibleRPCs.h"
 #include "game/controller/GameController.h"
 #include "game/player/PlayerInfo.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleAtom, 0xf87cd314, OQA_PARENT(Collectible), OQA_LINK_FACTORY(CollectibleAtom))
 
-OQA_RPC_CALL(CollectibleAtomConstructRPC, CollectibleAtom, 0xda4ce27c, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-             ([](CollectibleAtom* atom, Vector where, PlayerInfo* reserved) { atom->local_construct(reserved, where); }),
-             Vector, PlayerInfo*);
-
-void CollectibleAtom::construct(PlayerInfo* reserved, const Vector& where) {
-    CollectibleAtomConstructRPC call(this, where, reserved);
-    call.call();
-}
-
 void CollectibleAtom::local_construct(PlayerInfo* reserved, const Vector& where) {
     placeAt(where);
-    setReservedPlayer(reserved);
+    CollectibleSetReservedPlayerRPC::send(this, reserved);
     if (!reserved)
         if (GameController* GC = GameController::getCurrent()) GC->waveStats.powerupsSpawned.add(1);
 }

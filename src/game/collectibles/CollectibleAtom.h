@@ -8,7 +8,6 @@ class CollectibleAtom : public Collectible {
     OQA_DECLARE_CLASS();
 
 public:
-    // The wire carries the position first, then the reserved player.
-    void construct(PlayerInfo* reserved, const Vector& where);
+    // Handlers of the records in CollectibleAtomRPCs.h.
     virtual void local_construct(PlayerInfo* reserved, const Vector& where);
 };

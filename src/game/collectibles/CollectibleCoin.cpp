@@ -2,19 +2,12 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "game/collectibles/CollectibleCoinRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleCoin, 0xe75df90b, OQA_PARENT(Collectible), OQA_LINK_FACTORY(CollectibleCoin))
 
-OQA_RPC(CollectibleCoinConstructRPC, CollectibleCoin, local_construct, 0x87f9a3b3,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t, Vector);
-
-void CollectibleCoin::construct(int32_t type, const Vector& where) {
-    CollectibleCoinConstructRPC call(this, type, where);
-    call.call();
-}
-
 void CollectibleCoin::local_construct(int32_t type, const Vector& where) {
-    if (!acceptType(type, 3)) return;
+    if (!acceptType(type, NUM_TYPES)) return;
     coinType = type;
     placeAt(where);
 }

@@ -9,10 +9,13 @@ class CollectibleFood : public Collectible {
     OQA_DECLARE_CLASS();
 
 public:
+    // The number of types; a type is 0 to NUM_TYPES - 1.
+    static constexpr int32_t NUM_TYPES = 10;
+
     // 10: no valid kind until constructed.
     int32_t foodKind = 10;
 
-    void construct(int32_t kind, const Vector& where);
+    // Handlers of the records in CollectibleFoodRPCs.h.
     virtual void local_construct(int32_t kind, const Vector& where);
     // Collectible's state, then the food kind.
     void netSerializeState(Packet& packet) override;

@@ -2,20 +2,13 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "game/collectibles/CollectibleGiftRPCs.h"
 #include "game/controller/GameController.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleGift, 0xe76010ac, OQA_PARENT(Collectible), OQA_LINK_FACTORY(CollectibleGift))
 
-OQA_RPC(CollectibleGiftConstructRPC, CollectibleGift, local_construct, 0x26127894,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t, Vector);
-
-void CollectibleGift::construct(int32_t type, const Vector& where) {
-    CollectibleGiftConstructRPC call(this, type, where);
-    call.call();
-}
-
 void CollectibleGift::local_construct(int32_t type, const Vector& where) {
-    if (!acceptType(type, 13)) return;
+    if (!acceptType(type, NUM_TYPES)) return;
     weaponType = type;
     placeAt(where);
     if (GameController* GC = GameController::getCurrent()) GC->waveStats.powerupsSpawned.add(1);

@@ -1,17 +1,10 @@
 #include "game/collectibles/CollectibleKey.h"
 
 #include "engine/core/rpc/RPCRecord.h"
+#include "game/collectibles/CollectibleKeyRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleKey, 0x0702f9cb, OQA_PARENT(Collectible), OQA_LINK_FACTORY(CollectibleKey))
 
-OQA_RPC(CollectibleKeyConstructRPC, CollectibleKey, local_construct, 0x620e87f3,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, Vector);
-
 CollectibleKey::CollectibleKey() { points = 11111; }
-
-void CollectibleKey::construct(const Vector& where) {
-    CollectibleKeyConstructRPC call(this, where);
-    call.call();
-}
 
 void CollectibleKey::local_construct(const Vector& where) { placeAt(where); }

@@ -9,6 +9,6 @@ public:
     // Worth 11,111 points.
     CollectibleKey();
 
-    void construct(const Vector& where);
+    // Handlers of the records in CollectibleKeyRPCs.h.
     virtual void local_construct(const Vector& where);
 };

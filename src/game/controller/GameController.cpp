@@ -39,7 +39,9 @@
 #include "fx/ContextBlender.h"
 #include "fx/ShakeCamera.h"
 #include "game/collectibles/CollectibleAtom.h"
+#include "game/collectibles/CollectibleAtomRPCs.h"
 #include "game/collectibles/CollectibleGift.h"
+#include "game/collectibles/CollectibleGiftRPCs.h"
 #include "game/controller/OverlayStack.h"
 #include "game/editor/ContextParallaxLayer.h"
 #include "game/editor/EditorCameraRailNode.h"
@@ -48,17 +50,24 @@
 #include "game/editor/LevelFile.h"
 #include "game/effects/ArtifactReveal.h"
 #include "game/framework/CollisionCircle.h"
+#include "game/framework/CollisionCircleRPCs.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObject.h"
+#include "game/framework/GameObjectRPCs.h"
 #include "game/framework/PacketPointers.h"
 #include "game/hud/ContextHud.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
+#include "game/player/PlayerObjectRPCs.h"
 #include "game/scenery/ContextBackground.h"
+#include "game/scenery/ContextBackgroundRPCs.h"
 #include "game/session/MyRootObject.h"
+#include "game/session/MyRootObjectRPCs.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/vocabulary/Tally.h"
 #include "game/waves/Wave.h"
+#include "game/waves/WaveRPCs.h"
 #include "game/weapons/Weapon.h"
 #include "menu/ContextManager.h"
 #include "menu/RingTransition.h"
@@ -125,31 +134,18 @@ OqaBase* GameController::getLayer(int order) const {
     return order >= 1 && order <= NUM_LAYERS ? layers[order - 1]->get() : nullptr;
 }
 
-void GameController::construct() {
-    ConstructRPC call(this);
-    call.call();
-}
+void GameController::construct() { ConstructRPC::send(this); }
 
-void GameController::onStateChange() {
-    OnStateChangeRPC call(this);
-    call.call();
-}
+void GameController::onStateChange() { OnStateChangeRPC::send(this); }
 
-void GameController::setWave(int32_t index) {
-    SetWaveRPC call(this, index);
-    call.call();
-}
+void GameController::setWave(int32_t index) { SetWaveRPC::send(this, index); }
 
 void GameController::playMusic(int32_t music) {
     if (music < 0 || music > 8) OQA_FATAL(L"Should not be here.");
-    PlayMusicRPC call(this, music);
-    call.call();
+    PlayMusicRPC::send(this, music);
 }
 
-void GameController::loadPlanetScenery() {
-    LoadPlanetSceneryRPC call(this);
-    call.call();
-}
+void GameController::loadPlanetScenery() { LoadPlanetSceneryRPC::send(this); }
 
 void GameController::local_construct() {
     // 1. to 3. The profile's difficulty and unlockables.
@@ -326,7 +322,7 @@ void GameController::setSceneryPlanet() {
     loadPlanetScenery();
     if (ContextBackground* background = contextBackground.get()) {
         background->setStarfieldStyle(planetData.getStarfieldStyle(sceneryPlanet));
-        background->setSceneryType(planetData.getSceneryType(sceneryPlanet));
+        SetSceneryTypeRPC::send(background, planetData.getSceneryType(sceneryPlanet));
     }
 }
 
@@ -678,8 +674,7 @@ void GameController::setMessage(int32_t messenger, int32_t textID, const std::ws
     if (!isMessenger(messenger)) OQA_FATAL(L"Unknown messenger.");
     // An ID outside the table is fatal here, as reading its text would be.
     if (textID > 0 && OQA->pLanguage) OQA->pLanguage->getText(textID);
-    GameControllerSetMessageRPC call(this, messenger, textID, WideString<256>(text), seconds);
-    call.call();
+    GameControllerSetMessageRPC::send(this, messenger, textID, WideString<256>(text), seconds);
 }
 
 void GameController::local_setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds) {
@@ -701,9 +696,8 @@ void GameController::setMessageForPlayer(uint32_t connectionID, int32_t messenge
                                          const std::wstring& text, float seconds) {
     if (!isMessenger(messenger)) OQA_FATAL(L"Unknown messenger.");
     if (textID > 0 && OQA->pLanguage) OQA->pLanguage->getText(textID);
-    GameControllerSetMessageForPlayerRPC call(this, DWORDValue(connectionID), messenger, textID,
-                                              WideString<256>(text), seconds);
-    call.call();
+    GameControllerSetMessageForPlayerRPC::send(this, DWORDValue(connectionID), messenger, textID, WideString<256>(text),
+                                               seconds);
 }
 
 void GameController::local_setMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textID,
@@ -715,8 +709,7 @@ void GameController::local_setMessageForPlayer(uint32_t connectionID, int32_t me
 
 void GameController::damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask,
                                       const Vector& position) {
-    GameControllerDamageAllEnemiesRPC call(this, attacker, amount, typeMask, Vector(position.x, position.y));
-    call.call();
+    GameControllerDamageAllEnemiesRPC::send(this, attacker, amount, typeMask, Vector(position.x, position.y));
 }
 
 void GameController::local_damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask,
@@ -735,15 +728,11 @@ void GameController::local_damageAllEnemies(GameObject* attacker, int32_t amount
             GameObject* owner = circle->pOwner.get();
             if (!owner || owner->bIntangible) continue;
             if (owner != previousOwner && !circle->bPassive)
-                circle->broadcastDamage(attacker, amount, static_cast<int32_t>(typeMask), true, position);
+                CircleBroadcastDamageRPC::send(circle, attacker, amount, static_cast<int32_t>(typeMask), true,
+                                               position);
             previousOwner = owner;
         }
     });
-}
-
-void GameController::stopMusic(float seconds) {
-    GameControllerStopMusicRPC call(this, seconds);
-    call.call();
 }
 
 void GameController::local_stopMusic(float seconds) {
@@ -753,16 +742,6 @@ void GameController::local_stopMusic(float seconds) {
     musicNumber = 0;
 }
 
-void GameController::emptyCall() {
-    GameControllerEmptyCallRPC call(this);
-    call.call();
-}
-
-void GameController::discardHeldObject() {
-    GameControllerDiscardHeldObjectRPC call(this);
-    call.call();
-}
-
 void GameController::local_discardHeldObject() {
     OqaBase* held = heldObject.get();
     if (!held) return;
@@ -770,18 +749,8 @@ void GameController::local_discardHeldObject() {
     if (isOutsideObject(held)) held->requestDelete();
 }
 
-void GameController::resetLevelTriggers() {
-    GameControllerResetLevelTriggersRPC call(this);
-    call.call();
-}
-
 void GameController::local_resetLevelTriggers() {
     if (sceneryLevel) sceneryLevel->resetTriggers();
-}
-
-void GameController::shakeCamera(float strength, float seconds) {
-    GameControllerShakeCameraRPC call(this, strength, seconds);
-    call.call();
 }
 
 void GameController::local_shakeCamera(float strength, float seconds) {
@@ -791,11 +760,6 @@ void GameController::local_shakeCamera(float strength, float seconds) {
             if (auto* camera = context ? dynamic_cast<ShakeCamera*>(context->pCamera) : nullptr)
                 camera->shake(strength, seconds);
     });
-}
-
-void GameController::setZoom(float newZoom, float speed) {
-    GameControllerSetZoomRPC call(this, FullFloat(newZoom), speed);
-    call.call();
 }
 
 void GameController::local_setZoom(float newZoom, float speed) {
@@ -814,15 +778,10 @@ void GameController::local_setZoom(float newZoom, float speed) {
     queueMove(contextPlayfield.get(), -0.5f * w * newZoom);
 }
 
-void GameController::setScrollDirection(float angle, float speed) {
-    GameControllerSetScrollDirectionRPC call(this, FullFloat(angle), speed);
-    call.call();
-}
-
 void GameController::local_setScrollDirection(float angle, float speed) {
     scrollDirection.speed = speed;
     scrollDirection.setTarget(angle);
-    if (ContextBackground* background = contextBackground.get()) background->setScrollDirection(angle);
+    if (ContextBackground* background = contextBackground.get()) SetScrollDirectionRPC::send(background, angle);
 }
 
 namespace {
@@ -849,8 +808,7 @@ int32_t childIndexOf(const OqaBase* node) {
 void GameController::setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed,
                                            bool bBraking) {
     OQA_ASSERT(railNodeAt(sceneryLevel, node)!=NULL);
-    GameControllerSetCameraRailPositionRPC call(this, node, segmentDistance, distance, speed, bBraking);
-    call.call();
+    GameControllerSetCameraRailPositionRPC::send(this, node, segmentDistance, distance, speed, bBraking);
 }
 
 void GameController::local_setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed,
@@ -883,14 +841,13 @@ void GameController::local_setCameraRailPosition(int32_t node, float segmentDist
     }
 
     // 5. The scrolling direction and the zoom of the node.
-    setScrollDirection(direction, 1.0f);
-    setZoom(current->cameraZoomFactor, current->cameraZoomTimeFactor);
+    GameControllerSetScrollDirectionRPC::send(this, direction, 1.0f);
+    GameControllerSetZoomRPC::send(this, current->cameraZoomFactor, current->cameraZoomTimeFactor);
 }
 
 void GameController::rewindCameraRail(int32_t waveInPlanetArg, double seconds) {
     OQA_ASSERT(sceneryLevel!=NULL);
-    GameControllerRewindCameraRailRPC call(this, waveInPlanetArg, seconds);
-    call.call();
+    GameControllerRewindCameraRailRPC::send(this, waveInPlanetArg, seconds);
 }
 
 void GameController::local_rewindCameraRail(int32_t, double seconds) {
@@ -923,28 +880,22 @@ void GameController::local_rewindCameraRail(int32_t, double seconds) {
     // 3. The server moves the camera unless it is at most 200 units short.
     serverOnly([&] {
         const bool bClose = position <= railDistance && railDistance - position <= 200.0f;
-        resetLevelTriggers();
+        GameControllerResetLevelTriggersRPC::send(this);
         if (start && !bClose)
             setCameraRailPosition(childIndexOf(start), position - start->railDistance, position, railTargetSpeed,
                                   false);
     });
 }
 
-void GameController::addEnemyDeferred(GameObject* object) {
-    GameControllerAddEnemyDeferredRPC call(this, object);
-    call.call();
-}
-
 void GameController::local_addEnemyDeferred(GameObject* object) {
     OqaBase* holder = deferredEnemies.get();
     if (!object || !holder) return;
     holder->addChild(object);
-    object->setIntangible(true);
+    GameObjectSetIntangibleRPC::send(object, true);
 }
 
 void GameController::setSavedAwardTallies(const int32_t* values) {
-    GameControllerSetSavedAwardTalliesRPC call(this, AwardTallies(values));
-    call.call();
+    GameControllerSetSavedAwardTalliesRPC::send(this, AwardTallies(values));
 }
 
 void GameController::local_setSavedAwardTallies(const int32_t* values) {
@@ -952,8 +903,7 @@ void GameController::local_setSavedAwardTallies(const int32_t* values) {
 }
 
 void GameController::setAwardTallies(const int32_t* values) {
-    GameControllerSetAwardTalliesRPC call(this, AwardTallies(values));
-    call.call();
+    GameControllerSetAwardTalliesRPC::send(this, AwardTallies(values));
 }
 
 void GameController::local_setAwardTallies(const int32_t* values) { std::copy(values, values + NUM_TALLIES, tallies); }
@@ -980,7 +930,7 @@ void GameController::dropPowerup(PlayerInfo* reservedPlayer) {
     const Vector point = dropPoint(*this, THEROLE);
     CollectibleAtom* atom = registerInOrder(new CollectibleAtom());
     if (!atom) return;
-    atom->construct(reservedPlayer, point);
+    CollectibleAtomConstructRPC::send(atom, point, reservedPlayer);
     atom->netPostReplicateAll();
     atom->netPostReplicateLateAll();
     if (OqaBase* layer = layerCollectibles.get()) layer->addChild(atom);
@@ -991,7 +941,7 @@ void GameController::dropGift(int32_t weaponKind) {
     const Vector point = dropPoint(*this, THEROLE);
     CollectibleGift* gift = registerInOrder(new CollectibleGift());
     if (!gift) return;
-    gift->construct(weaponKind, point);
+    CollectibleGiftConstructRPC::send(gift, weaponKind, point);
     gift->netPostReplicateAll();
     gift->netPostReplicateLateAll();
     if (OqaBase* layer = layerCollectibles.get()) layer->addChild(gift);
@@ -1013,7 +963,7 @@ Wave* GameController::createWaveObject() {
     // 3. to 4. Registered with the role.
     if (!registerInOrder(wave)) return nullptr;
     // 5. to 6. The variant, then the post-replication calls.
-    wave->setVariant(cellVariant);
+    WaveSetVariantRPC::send(wave, cellVariant);
     wave->netPostReplicateAll();
     wave->netPostReplicateLateAll();
     return wave;
@@ -1139,7 +1089,7 @@ void GameController::showStory(int32_t story) {
     stack->netPostReplicateAll();
     stack->netPostReplicateLateAll();
     NetRole* role = NetRole::getCurrent();
-    if (auto* root = rootOf(role)) root->setContextOverlay(stack);
+    if (auto* root = rootOf(role)) SetContextOverlayRPC::send(root, stack);
 }
 
 void GameController::fadeInMenuStarfield() {
@@ -1153,10 +1103,10 @@ void GameController::enterPlanetStart() {
     // 1. to 2. The planet's story; the controller stands still while it plays.
     showStory(planet < PlanetData::NUM_PLANETS ? planet + 1 : 0);
     // 3. to 5.
-    discardHeldObject();
+    GameControllerDiscardHeldObjectRPC::send(this);
     if (OqaBase* bullets = layerPlayerBullets.get()) bullets->deleteChildren();
-    setZoom(1.0f, 0.25f);
-    setScrollDirection(HALF_PI, 0.25f);
+    GameControllerSetZoomRPC::send(this, 1.0f, 0.25f);
+    GameControllerSetScrollDirectionRPC::send(this, HALF_PI, 0.25f);
     // 6. The rail restarts; bRailStopping keeps its value.
     railDistance = railAcceleration = railSpeed = railTargetSpeed = railSegmentDistance = 0.0f;
     railNode = 0;
@@ -1166,13 +1116,14 @@ void GameController::enterPlanetStart() {
         rewindCameraRail(waveInPlanet, 8.0);
         if (sceneryLevel)
             for (PlayerInfo* player : livePlayers())
-                if (PlayerObject* ship = player->pPlayerObject.get()) ship->giveInvulnerability(3.0);
+                if (PlayerObject* ship = player->pPlayerObject.get())
+                    PlayerObjectGiveInvulnerabilityRPC::send(ship, 3.0);
     }
     gotoState(GC_FIRSTPLANETTIPS, 1.0);
 }
 
 void GameController::enterFirstPlanetTips() {
-    if (ContextBackground* background = contextBackground.get()) background->setScrollSpeed(false, 25.0f);
+    if (ContextBackground* background = contextBackground.get()) SetScrollSpeedRPC::send(background, 25.0f, false);
     if (planet == 0) {
         const int type = currentGameType();
         const GameConfiguration* config = GLOBAL ? &GLOBAL->config : nullptr;
@@ -1234,14 +1185,14 @@ void GameController::enterWaveSetup() {
     Wave* wave = createWaveObject();
     currentWave.set(wave);
     if (!wave) return;
-    wave->showIntro();
+    WaveShowIntroRPC::send(wave);
     // 4. to 6. The wave's view, speed and music.
     if (!sceneryLevel) {
-        setScrollDirection(wave->scrollAngle, 1.0f / 3.0f);
-        setZoom(wave->zoom, 1.0f / 3.0f);
+        GameControllerSetScrollDirectionRPC::send(this, wave->scrollAngle, 1.0f / 3.0f);
+        GameControllerSetZoomRPC::send(this, wave->zoom, 1.0f / 3.0f);
     }
     if (ContextBackground* background = contextBackground.get())
-        background->setScrollSpeed(false, wave->starfieldSpeed);
+        SetScrollSpeedRPC::send(background, wave->starfieldSpeed, false);
     if (wave->music != 0) playMusic(wave->music);
     // 7. Weapon top-up: (planet + 1) / 2, three more for a boss.
     const int32_t need = (planet + 1) / 2 + (wave->bBossWave ? 3 : 0);
@@ -1251,7 +1202,7 @@ void GameController::enterWaveSetup() {
         const int32_t level = weapon ? weapon->powerLevel : 0;
         if (level >= need) continue;
         for (int32_t i = level; i < need; i++) dropPowerup(player);
-        player->giveBonus(PlayerInfo::BONUS_CHARITY, 0);
+        PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_CHARITY, 0);
     }
     // 8.
     if (sceneryLevel) {
@@ -1266,7 +1217,7 @@ void GameController::enterWaveCreation() {
     timeWithoutBlockers = 0;
     Wave* wave = currentWave.get();
     if (wave) {
-        wave->createWave();
+        WaveCreateWaveRPC::send(wave);
         if (wave->bBossWave) soloPlayerSay(TEXT_BUBBLEBOSSQUIPA0 + planet, std::wstring(), 5.0);
     }
     gotoState(GC_PLAY, 0.1);
@@ -1276,11 +1227,11 @@ void GameController::enterWaveEnd() {
     // 1. to 2. The layers empty; a clean sweep pays.
     Wave* wave = currentWave.get();
     if (wave) {
-        wave->endWave();
+        WaveEndWaveRPC::send(wave);
         if (wave->bCleanSweep && !wave->bCleanSweepLost &&
             waveStats.enemiesSpawned.get() == waveStats.enemiesKilled.get())
             for (PlayerInfo* player : livePlayers())
-                player->giveBonus(PlayerInfo::BONUS_CLEANSWEEP, waveStats.enemiesKilled.get());
+                PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_CLEANSWEEP, waveStats.enemiesKilled.get());
     }
     // 3. to 5.
     waveStats.wavesFlown.add(1);
@@ -1289,16 +1240,16 @@ void GameController::enterWaveEnd() {
     // 6. to 9.
     if (planet == PlanetData::NUM_PLANETS) {
         for (PlayerInfo* player : livePlayers()) {
-            player->addScore(player->lives * 25000);
-            player->addScore(player->missiles * 10000);
+            PlayerInfoAddScoreRPC::send(player, player->lives * 25000);
+            PlayerInfoAddScoreRPC::send(player, player->missiles * 10000);
         }
-        stopMusic(2.0f);
+        GameControllerStopMusicRPC::send(this, 2.0f);
         gotoState(GC_SAVEPROGRESS, 3.0);
     } else if (waveInPlanet == 9) {
-        stopMusic(2.0f);
+        GameControllerStopMusicRPC::send(this, 2.0f);
         gotoState(GC_SAVEPROGRESS, sceneryDelay(0.001, 3.0));
     } else if (waveInPlanet == 0) {
-        stopMusic(2.0f);
+        GameControllerStopMusicRPC::send(this, 2.0f);
         gotoState(GC_PLANETVICTORY, 3.0);
     } else {
         gotoState(GC_SAVEPROGRESS, sceneryDelay(0.001, 1.5));
@@ -1394,20 +1345,20 @@ void GameController::enterPlanetEnd() {
     const std::wstring tip = planetData.getTipText(p);
     if (!tip.empty()) showTip(0, tip, 5.0f);
     if (!planetData.enterHyperspace(p)) {
-        setScrollDirection(HALF_PI, 0.25f);
+        GameControllerSetScrollDirectionRPC::send(this, HALF_PI, 0.25f);
         gotoState(GC_PLANETTRANSITION, 5.0);
         return;
     }
-    setZoom(1.0f, 0.25f);
-    setScrollDirection(HALF_PI, 0.25f);
-    if (ContextBackground* background = contextBackground.get()) background->setScrollSpeed(true, 3000.0f);
+    GameControllerSetZoomRPC::send(this, 1.0f, 0.25f);
+    GameControllerSetScrollDirectionRPC::send(this, HALF_PI, 0.25f);
+    if (ContextBackground* background = contextBackground.get()) SetScrollSpeedRPC::send(background, 3000.0f, true);
     playDataSound(L"hyperspaceEngine");
     gotoState(GC_PLANETTRANSITION, 7.0);
 }
 
 void GameController::enterGameOver() {
     finalizeGame(false);
-    stopMusic(2.0f);
+    GameControllerStopMusicRPC::send(this, 2.0f);
     gotoState(GC_GAMEOVERBANNER, 3.0);
 }
 
@@ -1502,7 +1453,7 @@ void GameController::evaluateMedals(bool bPlanetCompleted) {
             total += flag;
         }
         if (total <= 0) return;
-        if (PlayerInfo* solo = soloPlayerInfo()) solo->giveBonus(PlayerInfo::BONUS_MEDALS, total);
+        if (PlayerInfo* solo = soloPlayerInfo()) PlayerInfoGiveBonusRPC::send(solo, PlayerInfo::BONUS_MEDALS, total);
     });
 }
 
@@ -1536,7 +1487,8 @@ void GameController::finalizeGame(bool bCompleted) {
 void GameController::soloPlayerSay(int32_t textId, const std::wstring& text, double seconds) {
     if (currentGameType() != GAME_LOCAL) return;
     PlayerInfo* solo = soloPlayerInfo();
-    if (PlayerObject* ship = solo ? solo->pPlayerObject.get() : nullptr) ship->say(textId, text, seconds);
+    if (PlayerObject* ship = solo ? solo->pPlayerObject.get() : nullptr)
+        PlayerObjectSayRPC::send(ship, textId, text, seconds);
 }
 
 void GameController::showTip(int32_t textId, const std::wstring& text, double seconds) {
@@ -1569,7 +1521,7 @@ void GameController::admitDeferredEnemies() {
     for (OqaBase* child : waiting) {
         holder->removeChild(child);
         layer->addChild(child);
-        if (auto* object = dynamic_cast<GameObject*>(child)) object->setIntangible(false);
+        if (auto* object = dynamic_cast<GameObject*>(child)) GameObjectSetIntangibleRPC::send(object, false);
     }
 }
 

@@ -134,6 +134,7 @@ public:
 
     // The controller's half of a saved game (kind 0 wave save, 1 planet save).
     virtual void serializeSavegame(int kind, Packet& packet);
+    // Handlers of the records in GameControllerRPCs.h.
     virtual void local_construct();
     // The game flow.
     virtual void local_onStateChange();
@@ -249,23 +250,12 @@ public:
     // the damage once; passive circles take none.
     void damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask, const Vector& position);
     void local_damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask, Vector position);
-    void stopMusic(float seconds);
     void local_stopMusic(float seconds);
-    // Registered and never sent.
-    void emptyCall();
     void local_emptyCall() {}
-    void discardHeldObject();
     void local_discardHeldObject();
-    void resetLevelTriggers();
     void local_resetLevelTriggers();
-    // Clients: shakes the background's camera, then the play field's.
-    void shakeCamera(float strength, float seconds);
     void local_shakeCamera(float strength, float seconds);
-    // The zoom travels exactly; both cameras move over 1 / speed seconds.
-    void setZoom(float newZoom, float speed);
     void local_setZoom(float newZoom, float speed);
-    // The angle travels exactly; radians.
-    void setScrollDirection(float angle, float speed);
     void local_setScrollDirection(float angle, float speed);
     // Places the camera on the scenery level's rail and takes the node's
     // speed, acceleration, direction and zoom.
@@ -276,8 +266,6 @@ public:
     // node, unless it is at most 200 units short of it; resets the triggers.
     void rewindCameraRail(int32_t waveInPlanetArg, double seconds);
     void local_rewindCameraRail(int32_t waveInPlanetArg, double seconds);
-    // The object waits, intangible, in deferredEnemies until the next tick.
-    void addEnemyDeferred(GameObject* object);
     void local_addEnemyDeferred(GameObject* object);
     // Clients: the 44 tallies travel as 176 raw bytes.
     void setSavedAwardTallies(const int32_t* values);

@@ -35,9 +35,7 @@ struct AwardTallies {
     }
 };
 
-constexpr int GAMECONTROLLER_EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
-
-OQA_RPC(GameControllerConstructRPC, GameController, local_construct, 0xaf993106, GAMECONTROLLER_EVERY_PEER);
+OQA_RPC(GameControllerConstructRPC, GameController, local_construct, 0xaf993106, RPC::RUNS_EVERYWHERE);
 OQA_RPC_CALL(GameControllerSetMessageRPC, GameController, 0x500586f2, RPC::RUNS_ON_CLIENTS,
              ([](GameController* gc, int32_t messenger, int32_t textID, WideString<256> text, float seconds) {
                  gc->local_setMessage(messenger, textID, text.value, seconds);
@@ -49,33 +47,38 @@ OQA_RPC_CALL(GameControllerSetMessageForPlayerRPC, GameController, 0x63db844d, R
                  gc->local_setMessageForPlayer(connection.value, messenger, textID, text.value, seconds);
              }),
              DWORDValue, int32_t, int32_t, WideString<256>, float);
-OQA_RPC(GameControllerDamageAllEnemiesRPC, GameController, local_damageAllEnemies, 0xe4a7457f,
-        GAMECONTROLLER_EVERY_PEER, GameObject*, int32_t, uint32_t, Vector);
-OQA_RPC(GameControllerPlayMusicRPC, GameController, local_playMusic, 0xf7af2f18, GAMECONTROLLER_EVERY_PEER, int32_t);
-OQA_RPC(GameControllerStopMusicRPC, GameController, local_stopMusic, 0xfc462912, GAMECONTROLLER_EVERY_PEER, float);
-OQA_RPC(GameControllerEmptyCallRPC, GameController, local_emptyCall, 0xee3192e6, GAMECONTROLLER_EVERY_PEER);
-OQA_RPC(GameControllerDiscardHeldObjectRPC, GameController, local_discardHeldObject, 0x76e817c5,
-        GAMECONTROLLER_EVERY_PEER);
-OQA_RPC(GameControllerLoadPlanetSceneryRPC, GameController, local_loadPlanetScenery, 0xbb8a5bde,
-        GAMECONTROLLER_EVERY_PEER);
+OQA_RPC(GameControllerDamageAllEnemiesRPC, GameController, local_damageAllEnemies, 0xe4a7457f, RPC::RUNS_EVERYWHERE,
+        GameObject*, int32_t, uint32_t, Vector);
+OQA_RPC(GameControllerPlayMusicRPC, GameController, local_playMusic, 0xf7af2f18, RPC::RUNS_EVERYWHERE, int32_t);
+OQA_RPC(GameControllerStopMusicRPC, GameController, local_stopMusic, 0xfc462912, RPC::RUNS_EVERYWHERE, float);
+// Registered and never sent.
+OQA_RPC(GameControllerEmptyCallRPC, GameController, local_emptyCall, 0xee3192e6, RPC::RUNS_EVERYWHERE);
+OQA_RPC(GameControllerDiscardHeldObjectRPC, GameController, local_discardHeldObject, 0x76e817c5, RPC::RUNS_EVERYWHERE);
+OQA_RPC(GameControllerLoadPlanetSceneryRPC, GameController, local_loadPlanetScenery, 0xbb8a5bde, RPC::RUNS_EVERYWHERE);
 OQA_RPC(GameControllerResetLevelTriggersRPC, GameController, local_resetLevelTriggers, 0x252b5500,
-        GAMECONTROLLER_EVERY_PEER);
-OQA_RPC(GameControllerOnStateChangeRPC, GameController, local_onStateChange, 0xde571ec5, GAMECONTROLLER_EVERY_PEER);
+        RPC::RUNS_EVERYWHERE);
+OQA_RPC(GameControllerOnStateChangeRPC, GameController, local_onStateChange, 0xde571ec5, RPC::RUNS_EVERYWHERE);
+// Clients: shakes the background's camera, then the play field's.
 OQA_RPC(GameControllerShakeCameraRPC, GameController, local_shakeCamera, 0x25e2f3ed, RPC::RUNS_ON_CLIENTS, float,
         float);
-OQA_RPC_CALL(GameControllerSetZoomRPC, GameController, 0xaa92024f, GAMECONTROLLER_EVERY_PEER,
-             ([](GameController* gc, FullFloat zoom, float speed) { gc->local_setZoom(zoom.value, speed); }),
-             FullFloat, float);
-OQA_RPC_CALL(GameControllerSetScrollDirectionRPC, GameController, 0xf7ffe8d1, GAMECONTROLLER_EVERY_PEER,
-             ([](GameController* gc, FullFloat angle, float speed) { gc->local_setScrollDirection(angle.value, speed); }),
+// The zoom travels exactly; both cameras move over 1 / speed seconds.
+OQA_RPC_CALL(GameControllerSetZoomRPC, GameController, 0xaa92024f, RPC::RUNS_EVERYWHERE,
+             ([](GameController* gc, FullFloat zoom, float speed) { gc->local_setZoom(zoom.value, speed); }), FullFloat,
+             float);
+// The angle travels exactly; radians.
+OQA_RPC_CALL(GameControllerSetScrollDirectionRPC, GameController, 0xf7ffe8d1, RPC::RUNS_EVERYWHERE,
+             ([](GameController* gc, FullFloat angle, float speed) {
+                 gc->local_setScrollDirection(angle.value, speed);
+             }),
              FullFloat, float);
 OQA_RPC(GameControllerSetCameraRailPositionRPC, GameController, local_setCameraRailPosition, 0xe1e98d2f,
-        GAMECONTROLLER_EVERY_PEER, int32_t, float, float, float, bool);
-OQA_RPC(GameControllerRewindCameraRailRPC, GameController, local_rewindCameraRail, 0xe784396c,
-        GAMECONTROLLER_EVERY_PEER, int32_t, double);
-OQA_RPC(GameControllerAddEnemyDeferredRPC, GameController, local_addEnemyDeferred, 0x5197ea11,
-        GAMECONTROLLER_EVERY_PEER, GameObject*);
-OQA_RPC(GameControllerSetWaveRPC, GameController, local_setWave, 0x24bd01e0, GAMECONTROLLER_EVERY_PEER, int32_t);
+        RPC::RUNS_EVERYWHERE, int32_t, float, float, float, bool);
+OQA_RPC(GameControllerRewindCameraRailRPC, GameController, local_rewindCameraRail, 0xe784396c, RPC::RUNS_EVERYWHERE,
+        int32_t, double);
+// The object waits, intangible, in deferredEnemies until the next tick.
+OQA_RPC(GameControllerAddEnemyDeferredRPC, GameController, local_addEnemyDeferred, 0x5197ea11, RPC::RUNS_EVERYWHERE,
+        GameObject*);
+OQA_RPC(GameControllerSetWaveRPC, GameController, local_setWave, 0x24bd01e0, RPC::RUNS_EVERYWHERE, int32_t);
 OQA_RPC_CALL(GameControllerSetSavedAwardTalliesRPC, GameController, 0xe048e9cc, RPC::RUNS_ON_CLIENTS,
              ([](GameController* gc, AwardTallies t) { gc->local_setSavedAwardTallies(t.values); }), AwardTallies);
 OQA_RPC_CALL(GameControllerSetAwardTalliesRPC, GameController, 0xc8e80232, RPC::RUNS_ON_CLIENTS,

@@ -12,6 +12,7 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
+#include "game/controller/OverlayStackRPCs.h"
 #include "game/session/MyRootObject.h"
 #include "game/screens/MissionCompleteOverlay.h"
 #include "game/screens/StoryArrivalCavePlanet.h"
@@ -41,8 +42,6 @@ OQA_IMPLEMENT_HASHED_CLASS(OverlayStack, 0x02613118u, OQA_PARENT(ContextOverlay)
 
 namespace {
 
-OQA_RPC(SetStoryRPC, OverlayStack, local_setStory, 0xe78c9a80, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t);
-
 // A release of any of the four fire bindings in this frame.
 bool fireReleased(const OqaInput& input) {
     if (!GLOBAL) return false;
@@ -65,8 +64,7 @@ void OverlayStack::netSerializeState(Packet& packet) {
 
 void OverlayStack::setStory(int32_t story) {
     if (story < FIRST_STORY || story > LAST_STORY) OQA_FATAL(L"Unknown overlay stack");
-    SetStoryRPC call(this, story);
-    call.call();
+    SetStoryRPC::send(this, story);
 }
 
 void OverlayStack::local_setStory(int32_t story) { storyNumber = story; }

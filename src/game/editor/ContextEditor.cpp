@@ -8,13 +8,9 @@
 #include "engine/core/property/PropertyUString.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/OqaGraphics.h"
+#include "game/editor/ContextEditorRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(ContextEditor, 0xa84115c7u, OQA_PARENT(Context), OQA_LINK_FACTORY(ContextEditor))
-
-namespace {
-OQA_RPC(ShowClassConstructorsRPC, ContextEditor, showClassConstructors, 0x378fed7a,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
-}  // namespace
 
 ContextEditor::ContextEditor() {
     const int width = OQA && OQA->pGraphics ? OQA->pGraphics->logicalWidth : 0;

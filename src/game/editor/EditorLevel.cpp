@@ -25,16 +25,13 @@
 #include "game/editor/EditorCameraRailNode.h"
 #include "game/editor/EditorHelperCircle.h"
 #include "game/editor/EditorHelperGrid.h"
+#include "game/editor/EditorLevelRPCs.h"
 #include "game/editor/EditorTerrain.h"
 #include "fx/ContextBlender.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorLevel, 0xcb01761fu, OQA_PARENT(Context), OQA_LINK_FACTORY(EditorLevel))
 
 namespace {
-OQA_RPC(BuildLevelStructureRPC, EditorLevel, local_buildLevelStructure, 0x0390b7c7,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
-OQA_RPC(CreateDefaultObjectsRPC, EditorLevel, local_createDefaultObjects, 0x9f4a1385,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
 
 const wchar_t* const kLayerNames[EditorLevel::NUM_LAYERS] = {
     L"layers[LAYER_REARPARALLAX]", L"layers[LAYER_REAR]", L"layers[LAYER_FRONT]", L"layers[LAYER_FRONTPARALLAX]"};
@@ -104,11 +101,6 @@ void EditorLevel::numberCameraRail() {
     }
 }
 
-void EditorLevel::buildLevelStructure() {
-    BuildLevelStructureRPC call(this);
-    call.call();
-}
-
 void EditorLevel::local_buildLevelStructure() {
     auto list = [this](ObjectRef<OqaBase>& field) {
         OqaBase* made = new OqaBase();
@@ -133,16 +125,10 @@ void EditorLevel::local_buildLevelStructure() {
     layers[LAYER_FRONTPARALLAX]->parallaxScaling = Vector(2.0f, 2.0f, 1.0f);
 }
 
-void EditorLevel::createDefaultObjects() {
-    CreateDefaultObjectsRPC call(this);
-    call.call();
-}
-
 void EditorLevel::local_createDefaultObjects() {
     // A level without its structure has nowhere to keep them.
     if (!terrainList.get() || !cameraRailNodeList.get() || !layers[LAYER_FRONT].get()) {
-        RemoteCallRole* role = RemoteCallRole::getCurrent();
-        if (role && role->refuseCommand(L"default objects for a level without its structure")) return;
+        if (RemoteCallRole::refuseFromPeer(L"default objects for a level without its structure")) return;
         OQA_FATAL(L"Default objects for a level without its structure.");
     }
     auto place = [](OqaBase* object, OqaBase* list) {

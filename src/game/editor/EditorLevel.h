@@ -50,13 +50,8 @@ public:
     // Sorts the triggers, numbers and measures the rail nodes.
     void netPostReplicate() override;
 
-    // Creates the lists, the four layers (scaling 0.5, 1, 1, 2) and the
-    // editor as children, on every peer.
-    void buildLevelStructure();
+    // Handlers of the records in EditorLevelRPCs.h.
     void local_buildLevelStructure();
-    // The default content of a new level; only while editing, after the
-    // level's structure (a call from outside before it is refused).
-    void createDefaultObjects();
     void local_createDefaultObjects();
 
     // The camera's look point; the origin without a camera.

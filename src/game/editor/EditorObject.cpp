@@ -10,12 +10,11 @@
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "game/editor/ContextEditor.h"
 #include "game/editor/EditorLevel.h"
+#include "game/editor/EditorObjectRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorObject, 0x31f2d51eu, OQA_PARENT(Renderable), OQA_LINK_FACTORY(EditorObject))
 
 namespace {
-OQA_RPC(EditorObjectConstructRPC, EditorObject, local_construct, 0x04a77e06,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
 constexpr int EVENT_CHANGED = 9;
 }  // namespace
 
@@ -72,14 +71,8 @@ void EditorObject::setScale(float sx, float sy, float sz) {
 
 std::wstring EditorObject::checkLoaded() { return L""; }
 
-void EditorObject::construct() {
-    EditorObjectConstructRPC call(this);
-    call.call();
-}
-
 void EditorObject::local_construct() {
     // A call from a peer or a saved packet without a level being edited is refused.
-    RemoteCallRole* role = RemoteCallRole::getCurrent();
-    if (!THELEVEL && role && role->refuseCommand(L"an editor object made without a level")) return;
+    if (!THELEVEL && RemoteCallRole::refuseFromPeer(L"an editor object made without a level")) return;
     OQA_ASSERT(THELEVEL!=NULL);
 }

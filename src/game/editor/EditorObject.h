@@ -52,8 +52,7 @@ public:
     // (with a log line).
     virtual std::wstring checkLoaded();
 
-    // The construct call on every peer; its handler asserts a level is edited
-    // (a call from outside without one is refused).
-    void construct();
+    // Handlers of the records in EditorObjectRPCs.h; construct refuses a
+    // peer's call without a level being edited.
     void local_construct();
 };

@@ -15,13 +15,11 @@
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Matrix.h"
 #include "game/editor/EditorLevel.h"
+#include "game/editor/EditorTerrainRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorTerrain, 0xf8c7fdfcu, OQA_PARENT(A99Object), OQA_LINK_FACTORY(EditorTerrain))
 
 namespace {
-OQA_RPC(TerrainConstructRPC, EditorTerrain, local_construct, 0xb35ec0e4, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
-OQA_RPC(ResizeTerrainRPC, EditorTerrain, local_resizeTerrain, 0xd869aa66, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-        int32_t, int32_t);
 constexpr int EVENT_EDITED = 8;
 constexpr float KEEP = -9999.0f;
 }  // namespace
@@ -143,11 +141,6 @@ void EditorTerrain::updateColumn(int32_t i) {
     headings[1][i] = std::atan2(normals[1][i].y, normals[1][i].x) - PI / 2.0f;
 }
 
-void EditorTerrain::construct() {
-    TerrainConstructRPC call(this);
-    call.call();
-}
-
 void EditorTerrain::local_construct() {
     EditorObject::local_construct();
     local_resizeTerrain(256, 32);
@@ -157,11 +150,6 @@ void EditorTerrain::local_construct() {
         setHeights(i, std::cos(angle) * 300.0f + 400.0f, KEEP);
     }
     sendEvent(nullptr, EVENT_EDITED, this, this);
-}
-
-void EditorTerrain::resizeTerrain(int32_t columns, int32_t width) {
-    ResizeTerrainRPC call(this, columns, width);
-    call.call();
 }
 
 void EditorTerrain::local_resizeTerrain(int32_t m, int32_t w) {

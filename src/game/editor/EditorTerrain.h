@@ -48,9 +48,8 @@ public:
                     float* lowestBottom = nullptr);
     void updateColumn(int32_t column);
 
-    void construct();
+    // Handlers of the records in EditorTerrainRPCs.h.
     void local_construct();
-    void resizeTerrain(int32_t columns, int32_t width);
     void local_resizeTerrain(int32_t columns, int32_t width);
 
     // Columns, all six arrays, numbers only, an invertible transform.

@@ -18,19 +18,27 @@
 #include "engine/net/NetRole.h"
 #include "fx/DriftingTextLabel.h"
 #include "game/collectibles/CollectibleAtom.h"
+#include "game/collectibles/CollectibleAtomRPCs.h"
 #include "game/collectibles/CollectibleCoin.h"
+#include "game/collectibles/CollectibleCoinRPCs.h"
 #include "game/collectibles/CollectibleFood.h"
+#include "game/collectibles/CollectibleFoodRPCs.h"
 #include "game/collectibles/CollectibleGift.h"
+#include "game/collectibles/CollectibleGiftRPCs.h"
 #include "game/collectibles/CollectibleKey.h"
+#include "game/collectibles/CollectibleKeyRPCs.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/EnemyGroup.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/KeyGlow.h"
+#include "game/enemies/KeyGlowRPCs.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/PacketPointers.h"
 #include "game/navigation/Navigator.h"
+#include "game/navigation/NavigatorRPCs.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
 #include "game/session/MyRootObject.h"
 #include "game/vocabulary/DropKind.h"
 #include "game/waves/Wave.h"
@@ -92,8 +100,7 @@ Enemy::~Enemy() {
 void Enemy::local_construct() {
     // 1. The navigator, owned by this enemy on every peer.
     Navigator* newNavigator = new Navigator();
-    createInOrder(
-        newNavigator, nullptr, [&](Navigator* n) { n->setOwner(this); });
+    createInOrder(newNavigator, nullptr, [&](Navigator* n) { NavigatorSetOwnerRPC::send(n, this); });
     navigator.set(newNavigator);
     // 2. The drop container, registered only.
     OqaBase* box = new OqaBase();
@@ -168,7 +175,7 @@ void Enemy::server_tick(double time) {
     GameController* GC = GameController::getCurrent();
     // 1. Vanish once no blocker has been counted for more than 2 s.
     if (bLeavesAtWaveEnd && GC && GC->blockingEnemies == 0 && GC->timeWithoutBlockers > 2.0) {
-        vanish();
+        EnemyVanishRPC::send(this);
         bDestroyRequested = true;
     } else if (!bDestroyRequested) {
         // 2. Autofire.
@@ -176,7 +183,7 @@ void Enemy::server_tick(double time) {
     }
     // 3. The key chance.
     if (bMayCarryKey && !keyGlow && GC && GC->isKeyGlowDue()) {
-        createKeyGlow();
+        EnemyCreateKeyGlowRPC::send(this);
         GC->waveStats.keysAvailable.add(1);
     }
 }
@@ -198,7 +205,7 @@ void Enemy::server_autofire(double time) {
         return;
     }
     if (!(time > nextFireTime)) return;
-    attack(position, autoAttackType);
+    EnemyAttackRPC::send(this, position, autoAttackType);
     ++burstShotsFired;
     if (burstShotsFired < burstCount) {
         nextFireTime = time + burstSeparation;
@@ -247,13 +254,13 @@ int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, 
     hitPoints -= damage;
     // A source that runs on the server alone: the clients get the new hit
     // points before the calls below, so every peer keeps the same count.
-    if (isServerOnlySource()) setHitPoints(hitPoints, 0);
+    if (isServerOnlySource()) EnemySetHitPointsRPC::send(this, hitPoints, 0);
     // 12.-13. The calls run here at once.
     if (damage > 0)
-        onDamageTaken(attacker, hitPosition, hitPoints <= 0);
+        EnemyOnDamageTakenRPC::send(this, attacker, hitPosition, hitPoints <= 0);
     else
-        onZeroDamageTaken(attacker, hitPosition);
-    if (hitPoints <= 0) onDeath(attacker);
+        EnemyOnZeroDamageTakenRPC::send(this, attacker, hitPosition);
+    if (hitPoints <= 0) EnemyOnDeathRPC::send(this, attacker);
     // 14. The damage number.
     if (damage > 0 && GC->unlockables[UNLOCKABLEDAMAGEINDICATOR]) {
         clientOnly([&] {
@@ -296,7 +303,7 @@ void Enemy::local_onDeath(GameObject* killer) {
     // 2. Points and the kill for the killer's player.
     if (killer && killer->playerOwner) {
         PlayerInfo* player = killer->playerOwner.get();
-        player->addScore(calcFinalPoints(points));
+        PlayerInfoAddScoreRPC::send(player, calcFinalPoints(points));
         if (bCountedInStatistics) player->countKill();
     }
     // 3. The killed count.
@@ -351,7 +358,7 @@ void Enemy::server_makeCarried(int kind) {
             if (GC->waveStats.powerupsSpawned.get() >= limit || GC->missionUnlockables[UNLOCKABLESCORING_NOPOWERUPS])
                 return;
             CollectibleAtom* atom = new CollectibleAtom();
-            createInOrder(atom, box, [&](CollectibleAtom* a) { a->construct(nullptr, where); });
+            createInOrder(atom, box, [&](CollectibleAtom* a) { CollectibleAtomConstructRPC::send(a, where, nullptr); });
             return;
         }
         case DROP_GIFT: {
@@ -359,14 +366,15 @@ void Enemy::server_makeCarried(int kind) {
             if (GC->waveStats.powerupsSpawned.get() >= limit) return;
             const int32_t weapon = randomGiftType(false);
             CollectibleGift* gift = new CollectibleGift();
-            createInOrder(gift, box, [&](CollectibleGift* g) { g->construct(weapon, where); });
+            createInOrder(gift, box, [&](CollectibleGift* g) { CollectibleGiftConstructRPC::send(g, weapon, where); });
             return;
         }
         case DROP_NOTHING:
             return;
         case DROP_KEY: {
             CollectibleKey* key = new CollectibleKey();
-            createInOrder<CollectibleKey>(key, nullptr, [&](CollectibleKey* k) { k->construct(where); }, keep);
+            createInOrder<CollectibleKey>(
+                key, nullptr, [&](CollectibleKey* k) { CollectibleKeyConstructRPC::send(k, where); }, keep);
             return;
         }
         case DROP_COIN2:
@@ -377,14 +385,18 @@ void Enemy::server_makeCarried(int kind) {
                 if (programRandomFraction() < 0.0625f) coinType = 2;
             }
             CollectibleCoin* coin = new CollectibleCoin();
-            createInOrder<CollectibleCoin>(coin, nullptr, [&](CollectibleCoin* c) { c->construct(coinType, where); }, keep);
+            createInOrder<CollectibleCoin>(
+                coin, nullptr, [&](CollectibleCoin* c) { CollectibleCoinConstructRPC::send(c, coinType, where); },
+                keep);
             return;
         }
         default: {
             const int32_t foodType =
                 kind == DROP_RANDOM_FOOD ? static_cast<int32_t>(3 + (programRandom() & 3)) : FOOD_OF_KIND[kind];
             CollectibleFood* food = new CollectibleFood();
-            createInOrder<CollectibleFood>(food, nullptr, [&](CollectibleFood* f) { f->construct(foodType, where); }, keep);
+            createInOrder<CollectibleFood>(
+                food, nullptr, [&](CollectibleFood* f) { CollectibleFoodConstructRPC::send(f, foodType, where); },
+                keep);
             return;
         }
     }
@@ -447,56 +459,8 @@ void Enemy::local_createKeyGlow() {
     OQA_ASSERT(GC!=NULL);
     KeyGlow* glow = new KeyGlow();
     const float size = keyGlowSize * scale.x;
-    createInOrder(glow, GC->layerWaveHelpers.get(), [&](KeyGlow* k) { k->construct(size); });
+    createInOrder(glow, GC->layerWaveHelpers.get(), [&](KeyGlow* k) { KeyGlowConstructRPC::send(k, size); });
     keyGlow.set(glow);
 }
 
-void Enemy::construct() {
-    EnemyConstructRPC call(this);
-    call.call();
-}
-
-void Enemy::addCarried(OqaBase* object) {
-    EnemyAddCarriedRPC call(this, static_cast<Collectible*>(object));
-    call.call();
-}
-
-void Enemy::setHitPoints(int32_t newHitPoints, int32_t statisticsAmount) {
-    EnemySetHitPointsRPC call(this, newHitPoints, statisticsAmount);
-    call.call();
-}
-
-void Enemy::setLeaveAtWaveEnd() {
-    EnemySetLeaveAtWaveEndRPC call(this);
-    call.call();
-}
-
-void Enemy::onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition) {
-    EnemyOnZeroDamageTakenRPC call(this, attacker, hitPosition);
-    call.call();
-}
-
-void Enemy::onDamageTaken(GameObject* attacker, const Vector& hitPosition, bool bDead) {
-    EnemyOnDamageTakenRPC call(this, attacker, hitPosition, bDead);
-    call.call();
-}
-
-void Enemy::createKeyGlow() {
-    EnemyCreateKeyGlowRPC call(this);
-    call.call();
-}
-
-void Enemy::onDeath(GameObject* killer) {
-    EnemyOnDeathRPC call(this, killer);
-    call.call();
-}
-
-void Enemy::vanish() {
-    EnemyVanishRPC call(this);
-    call.call();
-}
-
-void Enemy::attack(const Vector& where, int32_t attackType) {
-    EnemyAttackRPC call(this, where, attackType);
-    call.call();
-}
+void Enemy::addCarried(OqaBase* object) { EnemyAddCarriedRPC::send(this, static_cast<Collectible*>(object)); }

@@ -83,17 +83,8 @@ public:
     int takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped,
                    CollisionCircle* hitCircle, const Vector& hitPosition) override;
 
-    // Remote calls, every peer.
-    void construct();
+    // Sends the carried object, a Collectible, to every peer.
     void addCarried(OqaBase* object);
-    void setHitPoints(int32_t newHitPoints, int32_t statisticsAmount);
-    void setLeaveAtWaveEnd();
-    void onZeroDamageTaken(GameObject* attacker, const Vector& hitPosition);
-    void onDamageTaken(GameObject* attacker, const Vector& hitPosition, bool bDead);
-    void createKeyGlow();
-    void onDeath(GameObject* killer);
-    void vanish();
-    void attack(const Vector& position, int32_t attackType);
 
     void local_addCarried(OqaBase* object);
     // A negative statistics amount counts the new hit points.

@@ -6,6 +6,7 @@
 #include "game/enemies/DamageStageRule.h"
 #include "game/enemies/EnemyDamageStageRPCs.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EnemyDamageStage, hashClassName(L"EnemyDamageStage"), OQA_PARENT(Enemy),
                            OQA_LINK_FACTORY(EnemyDamageStage))
@@ -13,8 +14,7 @@ OQA_IMPLEMENT_HASHED_CLASS(EnemyDamageStage, hashClassName(L"EnemyDamageStage"),
 void EnemyDamageStage::calcDamageStage() {
     if (classprop_numDamageStages < 1) {
         // Only the bare class has none; a packet that made one is refused.
-        RemoteCallRole* role = RemoteCallRole::getCurrent();
-        if (role && role->refuseCommand(L"a damage-stage enemy without stages")) return;
+        if (RemoteCallRole::refuseFromPeer(L"a damage-stage enemy without stages")) return;
     }
     OQA_ASSERT(classprop_numDamageStages>0);
     damageStage = DamageStageRule::stageFor(classprop_numDamageStages, maxHitPoints, hitPoints);
@@ -28,7 +28,7 @@ void EnemyDamageStage::local_onDamageTaken(GameObject* attacker, bool bDead, con
     calcDamageStage();
     if (damageStage != previous) {
         if (pointsPerStage > 0 && attacker && attacker->playerOwner)
-            attacker->playerOwner->addScore(calcFinalPoints(pointsPerStage));
+            PlayerInfoAddScoreRPC::send(attacker->playerOwner.get(), calcFinalPoints(pointsPerStage));
         onDamageStageChanged();
     }
     showDamageStage();

@@ -4,9 +4,8 @@
 #include "engine/gfx/Vector.h"
 #include "game/enemies/EnemyDamageStage.h"
 
-OQA_RPC_CALL(EnemyDamageStageOnDamageTakenRPC, EnemyDamageStage, hashClassName(L"RPC_EnemyDamageStage_onDamageTaken"),
-             RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-             ([](EnemyDamageStage* e, GameObject* attacker, Vector at, bool bDead) {
-                 e->local_onDamageTaken(attacker, bDead, at);
-             }),
-             GameObject*, Vector, bool);
+OQA_RPC_CALL_NAMED(EnemyDamageStageOnDamageTakenRPC, EnemyDamageStage, onDamageTaken, RPC::RUNS_EVERYWHERE,
+                   ([](EnemyDamageStage* e, GameObject* attacker, Vector at, bool bDead) {
+                       e->local_onDamageTaken(attacker, bDead, at);
+                   }),
+                   GameObject*, Vector, bool);

@@ -7,8 +7,10 @@
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/EnemyGroupRPCs.h"
+#include "game/framework/GameObjectRPCs.h"
 #include "game/navigation/Navigator.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
 #include "game/session/MyRootObject.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EnemyGroup, 0x405bf20bu, OQA_PARENT(Enemy), OQA_LINK_FACTORY(EnemyGroup))
@@ -37,8 +39,7 @@ bool EnemyGroup::refuseMember(Enemy* member, OqaBase* container) {
     else
         reason = container->whyCannotAdopt(member);
     if (!reason) return false;
-    RemoteCallRole* role = RemoteCallRole::getCurrent();
-    if (role && role->refuseCommand(reason)) return true;
+    if (RemoteCallRole::refuseFromPeer(reason)) return true;
     OQA_FATAL(L"addMember: %ls.", reason);
     return true;
 }
@@ -50,8 +51,6 @@ void EnemyGroup::local_addMember(Enemy* member) {
     member->group.set(this);
     member->local_setIntangible(bIntangible);
 }
-
-void EnemyGroup::addMember(Enemy* member) { EnemyGroupAddMemberRPC(this, member).call(); }
 
 void EnemyGroup::setLiveChildrenIntangible(OqaBase* container, bool bFlag) {
     for (BasicLink* link = container ? container->firstChild : nullptr; link; link = link->next) {
@@ -93,7 +92,7 @@ void EnemyGroup::server_checkEmpty() {
         for (BasicLink* link = players ? players->firstChild : nullptr; link; link = link->next) {
             if (!isLive(link)) continue;
             if (PlayerInfo* player = dynamic_cast<PlayerInfo*>(static_cast<OqaBase*>(link)))
-                player->giveBonus(0, orderedKills);
+                PlayerInfoGiveBonusRPC::send(player, 0, orderedKills);
         }
     }
     bDestroyRequested = true;
@@ -114,8 +113,7 @@ OqaBase* EnemyGroup::createReserve() {
 
 void EnemyGroup::enterReserve(OqaBase* reserve, Enemy* member) {
     if (!reserve) {
-        RemoteCallRole* role = RemoteCallRole::getCurrent();
-        if (role && role->refuseCommand(L"a member added before the group's construct call")) return;
+        if (RemoteCallRole::refuseFromPeer(L"a member added before the group's construct call")) return;
         OQA_FATAL(L"addMember: a member added before the group's construct call.");
         return;
     }
@@ -135,7 +133,7 @@ Enemy* EnemyGroup::server_releaseFirst(OqaBase* reserve) {
     Enemy* member = firstReserved(reserve);
     if (!member) return nullptr;
     reserve->removeChild(member);
-    member->setIntangible(false);
+    GameObjectSetIntangibleRPC::send(member, false);
     addChild(member);
     return member;
 }

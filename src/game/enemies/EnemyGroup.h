@@ -36,9 +36,6 @@ public:
     void tick(double time, double delta) override;
     void local_setIntangible(bool bFlag) override;
 
-    // Remote calls, every peer.
-    void addMember(Enemy* member);
-
 protected:
     // The reserve of the group kinds: a registered container outside the
     // tree (fatal assertions without a role that accepts objects).

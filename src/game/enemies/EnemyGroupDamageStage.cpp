@@ -5,24 +5,17 @@
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "game/enemies/DamageStageRule.h"
+#include "game/enemies/EnemyGroupDamageStageRPCs.h"
 
 // Registered with EnemyGroup, its real base, as parent: class checks on a
 // group (a member's group, an addMember target) then accept the boss bodies.
 OQA_IMPLEMENT_HASHED_CLASS(EnemyGroupDamageStage, 0x972b4fdeu, OQA_PARENT(EnemyGroup),
                            OQA_LINK_FACTORY(EnemyGroupDamageStage))
 
-OQA_RPC_CALL(EnemyGroupDamageStageOnDamageTakenRPC, EnemyGroupDamageStage, 0xb39809f0u,
-             RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-             ([](EnemyGroupDamageStage* g, GameObject* attacker, Vector hitPosition, bool bDead) {
-                 g->local_onDamageTaken(attacker, bDead, hitPosition);
-             }),
-             GameObject*, Vector, bool);
-
 void EnemyGroupDamageStage::calcDamageStage() {
     if (classprop_numDamageStages < 1) {
         // Only the bare class has none; a packet that made one is refused.
-        RemoteCallRole* role = RemoteCallRole::getCurrent();
-        if (role && role->refuseCommand(L"a damage-stage group without stages")) return;
+        if (RemoteCallRole::refuseFromPeer(L"a damage-stage group without stages")) return;
         oqaAssertFailed(L"Assertion failed.", "classprop_numDamageStages>0", "calcDamageStage", __FILE__, __LINE__);
     }
     damageStage = DamageStageRule::stageFor(classprop_numDamageStages, maxHitPoints, hitPoints);

@@ -3,29 +3,16 @@
 #include "engine/core/Logger.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
+#include "game/enemies/GroupDelayRPCs.h"
 #include "game/framework/PacketPointers.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(GroupDelay, 0xa78b27bcu, OQA_PARENT(EnemyGroup), OQA_LINK_FACTORY(GroupDelay))
 
-OQA_RPC_CALL(GroupDelayConstructRPC, GroupDelay, 0xf4410524u, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-             ([](GroupDelay* g, double initial, double min, double max, int32_t count, bool bForce) {
-                 g->local_construct(count, bForce, initial, min, max);
-             }),
-             double, double, double, int32_t, bool);
-OQA_RPC(GroupDelayAddMemberRPC, GroupDelay, local_addMember, 0x3d31c16du, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-        Enemy*);
-OQA_RPC(GroupDelaySetIntangibleRPC, GroupDelay, local_setIntangible, 0x8c19f080u,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, bool);
-
 GroupDelay::~GroupDelay() {
     OqaBase* reserve = pReserve.get();
     pReserve.setTarget(nullptr);
     if (reserve && reserve->isValidUID()) reserve->requestDelete();
-}
-
-void GroupDelay::construct(int32_t count, bool bForce, double initialDelay, double min, double max) {
-    GroupDelayConstructRPC(this, initialDelay, min, max, count, bForce).call();
 }
 
 void GroupDelay::local_construct(int32_t count, bool bForce, double initialDelay, double min, double max) {
@@ -46,8 +33,6 @@ void GroupDelay::local_construct(int32_t count, bool bForce, double initialDelay
 }
 
 void GroupDelay::local_addMember(Enemy* member) { enterReserve(pReserve.get(), member); }
-
-void GroupDelay::addMember(Enemy* member) { GroupDelayAddMemberRPC(this, member).call(); }
 
 void GroupDelay::local_setIntangible(bool bFlag) {
     EnemyGroup::local_setIntangible(bFlag);

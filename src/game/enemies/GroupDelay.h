@@ -24,11 +24,8 @@ public:
     // A batch count below 1 is taken as 1 (logged): the group could never empty.
     virtual void local_construct(int32_t batchCount, bool bForceSpawnIfEmpty, double initialDelay,
                                  double separationDelayMin, double separationDelayMax);
-    void construct(int32_t batchCount, bool bForceSpawnIfEmpty, double initialDelay, double separationDelayMin,
-                   double separationDelayMax);
     // Into the reserve.
     void local_addMember(Enemy* member) override;
-    void addMember(Enemy* member);
     void local_setIntangible(bool bFlag) override;
     bool isEmpty() override;
     void tick(double time, double delta) override;

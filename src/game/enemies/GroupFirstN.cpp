@@ -3,16 +3,10 @@
 #include "engine/core/Logger.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "game/enemies/GroupFirstNRPCs.h"
 #include "game/framework/PacketPointers.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(GroupFirstN, 0x9de66903u, OQA_PARENT(EnemyGroup), OQA_LINK_FACTORY(GroupFirstN))
-
-OQA_RPC(GroupFirstNConstructRPC, GroupFirstN, local_construct, 0x2d5d97abu, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-        int32_t);
-OQA_RPC(GroupFirstNAddMemberRPC, GroupFirstN, local_addMember, 0x53e20054u, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-        Enemy*);
-OQA_RPC(GroupFirstNSetIntangibleRPC, GroupFirstN, local_setIntangible, 0xe8c8d3e7u,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, bool);
 
 GroupFirstN::GroupFirstN() { bKillOrderBonus = false; }
 
@@ -21,8 +15,6 @@ GroupFirstN::~GroupFirstN() {
     pReserve.setTarget(nullptr);
     if (reserve && reserve->isValidUID()) reserve->requestDelete();
 }
-
-void GroupFirstN::construct(int32_t n) { GroupFirstNConstructRPC(this, n).call(); }
 
 void GroupFirstN::local_construct(int32_t n) {
     Enemy::local_construct();
@@ -35,8 +27,6 @@ void GroupFirstN::local_construct(int32_t n) {
 }
 
 void GroupFirstN::local_addMember(Enemy* member) { enterReserve(pReserve.get(), member); }
-
-void GroupFirstN::addMember(Enemy* member) { GroupFirstNAddMemberRPC(this, member).call(); }
 
 void GroupFirstN::local_setIntangible(bool bFlag) {
     EnemyGroup::local_setIntangible(bFlag);

@@ -19,9 +19,7 @@ public:
 
     // N below 1 is taken as 1 (logged): the group could never empty.
     virtual void local_construct(int32_t numberN);
-    void construct(int32_t numberN);
     void local_addMember(Enemy* member) override;
-    void addMember(Enemy* member);
     void local_setIntangible(bool bFlag) override;
     bool isEmpty() override;
     void tick(double time, double delta) override;

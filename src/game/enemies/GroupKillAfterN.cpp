@@ -3,15 +3,12 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/BasicLink.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "game/enemies/EnemyRPCs.h"
+#include "game/enemies/GroupKillAfterNRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(GroupKillAfterN, 0xc52aa418u, OQA_PARENT(EnemyGroup), OQA_LINK_FACTORY(GroupKillAfterN))
 
-OQA_RPC(GroupKillAfterNConstructRPC, GroupKillAfterN, local_construct, 0x09915a80u,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t);
-
 GroupKillAfterN::GroupKillAfterN() { bKillOrderBonus = false; }
-
-void GroupKillAfterN::construct(int32_t n) { GroupKillAfterNConstructRPC(this, n).call(); }
 
 void GroupKillAfterN::local_construct(int32_t n) {
     Enemy::local_construct();
@@ -30,7 +27,8 @@ void GroupKillAfterN::tick(double time, double delta) {
             for (BasicLink* link = firstChild; link;) {
                 BasicLink* following = link->next;
                 if (isLive(link))
-                    if (Enemy* member = dynamic_cast<Enemy*>(static_cast<OqaBase*>(link))) member->onDeath(nullptr);
+                    if (Enemy* member = dynamic_cast<Enemy*>(static_cast<OqaBase*>(link)))
+                        EnemyOnDeathRPC::send(member, nullptr);
                 link = following;
             }
         }

@@ -15,8 +15,8 @@ public:
     GroupKillAfterN();
     ~GroupKillAfterN() override = default;
 
+    // Handlers of the records in GroupKillAfterNRPCs.h.
     virtual void local_construct(int32_t numberN);
-    void construct(int32_t numberN);
     // EnemyGroup's bookkeeping, then one more death.
     void onMemberDeath(Enemy* member) override;
     void tick(double time, double delta) override;

@@ -14,28 +14,17 @@
 #include "game/controller/GameController.h"
 #include "game/effects/FadingFlash.h"
 #include "game/effects/SmokeEmitter.h"
+#include "game/enemies/GroupSpawnerRPCs.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/PacketPointers.h"
 #include "game/navigation/NavStatic.h"
+#include "game/navigation/NavStaticRPCs.h"
 #include "game/navigation/Navigator.h"
+#include "game/navigation/NavigatorRPCs.h"
 #include "game/paths/MeshSkin.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(GroupSpawner, 0x528b366du, OQA_PARENT(EnemyGroup), OQA_LINK_FACTORY(GroupSpawner))
-
-OQA_RPC_CALL(GroupSpawnerConstructRPC, GroupSpawner, 0x0b890e15u, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-             ([](GroupSpawner* s, double initial, double pause, double separation, int32_t perCycle, int32_t count) {
-                 s->local_construct(perCycle, count, initial, pause, separation);
-             }),
-             double, double, double, int32_t, int32_t);
-OQA_RPC(GroupSpawnerAddMemberRPC, GroupSpawner, local_addMember, 0xfcea08feu,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, Enemy*);
-OQA_RPC(GroupSpawnerSetIntangibleRPC, GroupSpawner, local_setIntangible, 0x8c631791u,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, bool);
-OQA_RPC(GroupSpawnerSetActiveLimitRPC, GroupSpawner, local_setActiveLimit, 0x356eb21cu,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t, int32_t);
-OQA_RPC(GroupSpawnerSpawnEffectRPC, GroupSpawner, local_spawnEffect, 0x73ed9327u, RPC::RUNS_ON_CLIENTS);
-OQA_RPC(GroupSpawnerVanishRPC, GroupSpawner, local_vanish, 0x9cb42256u, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
 
 namespace {
 
@@ -80,10 +69,6 @@ GroupSpawner::~GroupSpawner() {
     if (reserve && reserve->isValidUID()) reserve->requestDelete();
 }
 
-void GroupSpawner::construct(int32_t perCycle, int32_t count, double initialDelay, double pause, double separation) {
-    GroupSpawnerConstructRPC(this, initialDelay, pause, separation, perCycle, count).call();
-}
-
 void GroupSpawner::local_construct(int32_t perCycle, int32_t count, double initialDelay, double pause,
                                    double separation) {
     // 1. Navigator and drop container.
@@ -107,17 +92,11 @@ void GroupSpawner::local_construct(int32_t perCycle, int32_t count, double initi
     StateBase::gotoState(1, true);
 }
 
-void GroupSpawner::setActiveLimit(int32_t threshold, int32_t maximum) {
-    GroupSpawnerSetActiveLimitRPC(this, threshold, maximum).call();
-}
-
 void GroupSpawner::local_setActiveLimit(int32_t threshold, int32_t maximum) {
     resumeThreshold = threshold;
     maxActive = maximum;
     remainingToRelease = maximum;
 }
-
-void GroupSpawner::spawnEffect() { GroupSpawnerSpawnEffectRPC(this).call(); }
 
 void GroupSpawner::local_spawnEffect() {
     if (!isDisplayPeer()) return;
@@ -142,8 +121,6 @@ void GroupSpawner::local_vanish() {
 }
 
 void GroupSpawner::local_addMember(Enemy* member) { enterReserve(pReserve.get(), member); }
-
-void GroupSpawner::addMember(Enemy* member) { GroupSpawnerAddMemberRPC(this, member).call(); }
 
 void GroupSpawner::local_setIntangible(bool bFlag) {
     EnemyGroup::local_setIntangible(bFlag);
@@ -197,15 +174,15 @@ void GroupSpawner::server_releaseStep(double delta) {
             const Vector at = own->position;
             const float angle = own->facing;
             NavStatic* start = createInOrder(new NavStatic(), nullptr,
-                                             [&](NavStatic* s) { s->construct(at, angle); });
-            member->navigator->setPreviousCommand(start);
+                                             [&](NavStatic* s) { NavStaticConstructRPC::send(s, at, angle); });
+            NavigatorSetPreviousCommandRPC::send(member->navigator.get(), start);
         }
         server_releaseFirst(pReserve.get());
         --remainingToRelease;
         bReleased = true;
     }
     // 2.
-    if (bReleased) spawnEffect();
+    if (bReleased) GroupSpawnerSpawnEffectRPC::send(this);
     // 3. The next batch of the cycle.
     if (batchIndex + 1 < batchesPerCycle) {
         ++batchIndex;

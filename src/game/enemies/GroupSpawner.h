@@ -45,12 +45,7 @@ public:
     // Clients: a flash at the portal and a sound.
     virtual void local_spawnEffect();
 
-    void construct(int32_t batchesPerCycle, int32_t batchCount, double initialDelay, double pauseDelay,
-                   double separationDelay);
-    void setActiveLimit(int32_t resumeThreshold, int32_t maxActive);
-    void spawnEffect();
     void local_addMember(Enemy* member) override;
-    void addMember(Enemy* member);
     void local_setIntangible(bool bFlag) override;
     // Clients: a puff of smoke and a sound.
     void local_vanish() override;

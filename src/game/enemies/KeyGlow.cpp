@@ -18,11 +18,6 @@ const Quad* coronaFrame() { return static_cast<const Quad*>(OQA->pResourceManage
 
 KeyGlow::KeyGlow() : corona(coronaFrame(), 0.0f, 4.0) { corona.color = 0xffa0ffffu; }
 
-void KeyGlow::construct(float size) {
-    KeyGlowConstructRPC call(this, size);
-    call.call();
-}
-
 void KeyGlow::local_construct(float size) {
     const float width = corona.pSkin ? corona.pSkin->size.width : 0.0f;
     glowScale = width > 0.0f ? size / width : 0.0f;

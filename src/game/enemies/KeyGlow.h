@@ -24,7 +24,6 @@ public:
 
     // glowScale from the size, then state 1 at once.
     virtual void local_construct(float size);
-    void construct(float size);
 
     // Clients only: fade and animate the corona.
     void tick(double time, double delta) override;

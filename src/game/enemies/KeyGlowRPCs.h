@@ -3,9 +3,7 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/enemies/KeyGlow.h"
 
-OQA_RPC(KeyGlowConstructRPC, KeyGlow, local_construct, hashClassName(L"RPC_KeyGlow_construct"),
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, float);
+OQA_RPC_NAMED(KeyGlowConstructRPC, KeyGlow, construct, RPC::RUNS_EVERYWHERE, float);
 // Its own record for the state-change handler it overrides; GameObject's
 // record reaches the same handler.
-OQA_RPC(KeyGlowOnStateChangeRPC, KeyGlow, local_onStateChange, hashClassName(L"RPC_KeyGlow_onStateChange"),
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
+OQA_RPC_NAMED(KeyGlowOnStateChangeRPC, KeyGlow, onStateChange, RPC::RUNS_EVERYWHERE);

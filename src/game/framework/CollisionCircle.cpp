@@ -36,27 +36,10 @@ CollisionCircle* CollisionCircle::create(GameObject* owner, const Vector& offset
                                          const std::function<void(CollisionCircle*)>& configure) {
     return createInOrder(
         new CollisionCircle(), &owner->collisionCircles,
-        [&](CollisionCircle* circle) { circle->attach(owner, offset, radius); }, configure);
+        [&](CollisionCircle* circle) { CircleAttachRPC::send(circle, owner, offset, radius); }, configure);
 }
 
 // --- Remote calls ---------------------------------------------------------------
-
-void CollisionCircle::attach(GameObject* owner, const Vector& offset_, float radius_) {
-    CircleAttachRPC(this, owner, offset_, radius_).call();
-}
-
-void CollisionCircle::setEnabled(bool bOn) { CircleSetEnabledRPC(this, bOn).call(); }
-
-void CollisionCircle::setPassive(bool bOn) { CircleSetPassiveRPC(this, bOn).call(); }
-
-void CollisionCircle::setPrimary(bool bOn) { CircleSetPrimaryRPC(this, bOn).call(); }
-
-void CollisionCircle::setDamageFactor(float factor) { CircleSetDamageFactorRPC(this, factor).call(); }
-
-void CollisionCircle::broadcastDamage(GameObject* attacker, int32_t amount, int32_t typeMask, bool bCapped,
-                                      const Vector& position) {
-    CircleBroadcastDamageRPC(this, attacker, amount, typeMask, bCapped, position).call();
-}
 
 void CollisionCircle::local_attach(GameObject* owner, Vector offset_, float radius_) {
     pOwner.set(owner);
@@ -269,8 +252,7 @@ void CollisionCircle::renderDebug() {
 
 void CollisionCircle::local_addChild(OqaBase* object) {
     if (!object) return;
-    RemoteCallRole* role = RemoteCallRole::getCurrent();
-    if (role && role->refuseCommand(L"a collision circle holds no children")) return;
+    if (RemoteCallRole::refuseFromPeer(L"a collision circle holds no children")) return;
     OQA_FATAL(L"A collision circle holds no children.");
 }
 

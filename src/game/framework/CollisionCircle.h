@@ -46,15 +46,7 @@ public:
     static CollisionCircle* create(GameObject* owner, const Vector& offset, float radius,
                                    const std::function<void(CollisionCircle*)>& configure = {});
 
-    // Remote calls, every peer.
-    void attach(GameObject* owner, const Vector& offset, float radius);
-    void setEnabled(bool bOn);
-    void setPassive(bool bOn);
-    void setPrimary(bool bOn);
-    void setDamageFactor(float factor);
-    void broadcastDamage(GameObject* attacker, int32_t amount, int32_t typeMask, bool bCapped,
-                         const Vector& position);
-
+    // Handlers of the records in CollisionCircleRPCs.h.
     virtual void local_attach(GameObject* owner, Vector offset, float radius);
     void local_setEnabled(bool bOn) { bEnabled = bOn; }
     void local_setPassive(bool bOn) { bPassive = bOn; }

@@ -35,7 +35,7 @@ CollisionCircle* GameObject::asLiveCircle(BasicLink* link) {
 
 void GameObject::onStateTimeout() {
     setState(state);
-    GameObjectOnStateChangeRPC(this).call();
+    GameObjectOnStateChangeRPC::send(this);
 }
 
 int GameObject::takeDamage(GameObject*, int32_t, int32_t, bool, CollisionCircle*, const Vector&) { return 0; }
@@ -134,12 +134,6 @@ PlayerInfo* GameObject::getPlayerOwner() {
 
 // --- Remote calls -----------------------------------------------------------------
 
-void GameObject::setPlayerOwner(PlayerInfo* player) { GameObjectSetPlayerOwnerRPC(this, player).call(); }
-
-void GameObject::setIntangible(bool bFlag) { GameObjectSetIntangibleRPC(this, bFlag).call(); }
-
-void GameObject::setPosition(const Vector& newPosition) { GameObjectSetPositionRPC(this, newPosition).call(); }
-
 void GameObject::local_setPlayerOwner(PlayerInfo* player) { playerOwner.set(player); }
 
 void GameObject::local_setPosition(Vector newPosition) {
@@ -177,7 +171,7 @@ void GameObject::checkCrashCollisions() {
             if (otherOwner && otherOwner->bIntangible) continue;
             if (!circle->sweepHitsCircle(other)) continue;
             // 3. The first hit only.
-            GameObjectOnCrashRPC(this, circle, other).call();
+            GameObjectOnCrashRPC::send(this, circle, other);
             break;
         }
     }

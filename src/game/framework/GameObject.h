@@ -48,6 +48,7 @@ public:
     // The damage dealt; nothing here.
     virtual int takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped,
                            CollisionCircle* hitCircle, const Vector& hitPosition);
+    // Handlers of the records in GameObjectRPCs.h.
     virtual void local_setIntangible(bool bFlag);
     virtual void local_onStateChange() {}
     virtual void local_onCrash(CollisionCircle* ownCircle, CollisionCircle* otherCircle);
@@ -65,10 +66,6 @@ public:
     // Fatal without owner.
     PlayerInfo* getPlayerOwner();
 
-    // Remote calls, every peer.
-    void setPlayerOwner(PlayerInfo* player);
-    void setIntangible(bool bFlag);
-    void setPosition(const Vector& newPosition);
     void local_setPlayerOwner(PlayerInfo* player);
     // z arrives as 0.
     void local_setPosition(Vector newPosition);

@@ -7,13 +7,8 @@
 #include "game/framework/GameObject.h"
 #include "game/player/PlayerInfo.h"
 
-OQA_RPC(GameObjectSetPlayerOwnerRPC, GameObject, local_setPlayerOwner, hashClassName(L"RPC_GameObject_setPlayerOwner"),
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, PlayerInfo*);
-OQA_RPC(GameObjectSetIntangibleRPC, GameObject, local_setIntangible, hashClassName(L"RPC_GameObject_setIntangible"),
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, bool);
-OQA_RPC(GameObjectSetPositionRPC, GameObject, local_setPosition, hashClassName(L"RPC_GameObject_setPosition"),
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, Vector);
-OQA_RPC(GameObjectOnStateChangeRPC, GameObject, local_onStateChange, hashClassName(L"RPC_GameObject_onStateChange"),
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
-OQA_RPC(GameObjectOnCrashRPC, GameObject, local_onCrash, hashClassName(L"RPC_GameObject_onCrash"),
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, CollisionCircle*, CollisionCircle*);
+OQA_RPC_NAMED(GameObjectSetPlayerOwnerRPC, GameObject, setPlayerOwner, RPC::RUNS_EVERYWHERE, PlayerInfo*);
+OQA_RPC_NAMED(GameObjectSetIntangibleRPC, GameObject, setIntangible, RPC::RUNS_EVERYWHERE, bool);
+OQA_RPC_NAMED(GameObjectSetPositionRPC, GameObject, setPosition, RPC::RUNS_EVERYWHERE, Vector);
+OQA_RPC_NAMED(GameObjectOnStateChangeRPC, GameObject, onStateChange, RPC::RUNS_EVERYWHERE);
+OQA_RPC_NAMED(GameObjectOnCrashRPC, GameObject, onCrash, RPC::RUNS_EVERYWHERE, CollisionCircle*, CollisionCircle*);

@@ -6,19 +6,16 @@
 #include "game/editor/EditorHelperCircle.h"
 #include "game/editor/EditorLevel.h"
 #include "game/framework/CollisionCircle.h"
+#include "game/framework/CollisionCircleRPCs.h"
+#include "game/framework/HelperCollisionCircleRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(HelperCollisionCircle, 0x7eb429beu, OQA_PARENT(GameObject),
                            OQA_LINK_FACTORY(HelperCollisionCircle))
-
-OQA_RPC(HelperCollisionCircleConstructRPC, HelperCollisionCircle, local_construct, 0x0565ab26u,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t);
 
 EditorLevel* HelperCollisionCircle::loadedLevel() {
     GameController* controller = GameController::getCurrent();
     return controller ? controller->sceneryLevel : nullptr;
 }
-
-void HelperCollisionCircle::construct(int32_t uid) { HelperCollisionCircleConstructRPC(this, uid).call(); }
 
 void HelperCollisionCircle::local_construct(int32_t uid) {
     // 1. The editor circle in the loaded level.
@@ -34,8 +31,8 @@ void HelperCollisionCircle::local_construct(int32_t uid) {
     EditorHelperCircle* editorCircle = pEditorCircle.get();
     CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), editorCircle ? editorCircle->circleRadius : 0.0f,
                             [editorCircle](CollisionCircle* circle) {
-                                circle->setPassive(true);
-                                if (!editorCircle) circle->setEnabled(false);
+                                CircleSetPassiveRPC::send(circle, true);
+                                if (!editorCircle) CircleSetEnabledRPC::send(circle, false);
                             });
 }
 

@@ -21,8 +21,7 @@ public:
     HelperCollisionCircle() = default;
     ~HelperCollisionCircle() override = default;
 
-    // Remote call, every peer: uid is the editor circle's editorObjectUID.
-    void construct(int32_t uid);
+    // Handlers of the records in HelperCollisionCircleRPCs.h.
     virtual void local_construct(int32_t uid);
 
     void tick(double time, double delta) override;

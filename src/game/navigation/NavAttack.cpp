@@ -3,11 +3,10 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyRPCs.h"
+#include "game/navigation/NavAttackRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavAttack, 0x1e47c99d, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavAttack))
-
-OQA_RPC(NavAttackConstructRPC, NavAttack, local_construct, 0x8bf7f7c5, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-        int32_t);
 
 void NavAttack::netSerializeState(Packet& packet) {
     NavCommand::netSerializeState(packet);
@@ -18,13 +17,8 @@ void NavAttack::local_begin(Enemy*, Vector startPosition, float startAngle) {
     targetPosition = startPosition;
     targetAngle = startAngle;
     serverOnly([this] {
-        if (Enemy* owner = getOwner()) owner->attack(targetPosition, attackType);
+        if (Enemy* owner = getOwner()) EnemyAttackRPC::send(owner, targetPosition, attackType);
     });
 }
 
 void NavAttack::local_construct(int32_t type) { attackType = type; }
-
-void NavAttack::construct(int32_t type) {
-    NavAttackConstructRPC call(this, type);
-    call.call();
-}

@@ -16,5 +16,4 @@ public:
     // Target := the start position and angle; the server sends the attack.
     void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
     virtual void local_construct(int32_t attackType);
-    void construct(int32_t attackType);
 };

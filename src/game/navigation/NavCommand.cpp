@@ -26,11 +26,6 @@ float navigatorFacingOf(Enemy* formation) {
 }
 }  // namespace
 
-bool refuseFromPeer(const wchar_t* reason) {
-    RemoteCallRole* role = RemoteCallRole::getCurrent();
-    return role && role->refuseCommand(reason);
-}
-
 void serializeReference(Packet& packet, ObjectReference& reference, RuntimeClass* record) {
     OqaBase* object = reference.target;
     packet.doPointer2(&object);
@@ -52,7 +47,7 @@ void serializeCurve(Packet& packet, int32_t* curve) {
 
 bool acceptCurve(int32_t curve) {
     if (isInterpolationCurve(curve)) return true;
-    if (refuseFromPeer(L"unknown interpolation curve")) return false;
+    if (RemoteCallRole::refuseFromPeer(L"unknown interpolation curve")) return false;
     OQA_FATAL(L"Unknown InterpolatedValue type (%d)", curve);
 }
 
@@ -97,36 +92,6 @@ float NavCommand::getWorldAngle() {
     if (Enemy* formation = pAttachedFormation.get()) return targetAngle + navigatorFacingOf(formation);
     if (bHasCapturedXform) return targetAngle + capturedFacing;
     return targetAngle;
-}
-
-void NavCommand::begin(Enemy* startFormation, Vector startPosition, float startAngle) {
-    NavBeginRPC call(this, startPosition, startAngle, startFormation);
-    call.call();
-}
-
-void NavCommand::setNavigator(Navigator* navigator) {
-    NavSetNavigatorRPC call(this, navigator);
-    call.call();
-}
-
-void NavCommand::setAttachedFormation(Enemy* formation) {
-    NavSetAttachedFormationRPC call(this, formation);
-    call.call();
-}
-
-void NavCommand::setDuration(double seconds) {
-    NavSetDurationRPC call(this, seconds);
-    call.call();
-}
-
-void NavCommand::restart() {
-    NavRestartRPC call(this);
-    call.call();
-}
-
-void NavCommand::setInfluence(int32_t kind, float rate) {
-    NavSetInfluenceRPC call(this, kind, rate);
-    call.call();
 }
 
 void NavCommand::local_setNavigator(Navigator* navigator) { pNavigator = navigator; }
@@ -205,7 +170,7 @@ bool findSceneryLookPoint(Vector* lookPoint) {
 
 bool acceptSceneryLookPoint(Vector* lookPoint) {
     if (findSceneryLookPoint(lookPoint)) return true;
-    if (refuseFromPeer(L"a scenery command without a scenery level")) return false;
+    if (RemoteCallRole::refuseFromPeer(L"a scenery command without a scenery level")) return false;
     OQA_FATAL(L"A scenery command needs a scenery level.");
 }
 

@@ -57,14 +57,6 @@ public:
     Vector getWorldTarget();
     float getWorldAngle();
 
-    // Senders of the records; each runs its handler on every peer.
-    void begin(Enemy* startFormation, Vector startPosition, float startAngle);
-    void setNavigator(Navigator* navigator);
-    void setAttachedFormation(Enemy* formation);
-    void setDuration(double seconds);
-    void restart();
-    void setInfluence(int32_t kind, float rate);
-
     void local_setNavigator(Navigator* navigator);
     void local_setAttachedFormation(Enemy* formation);
     void local_setDuration(double seconds);
@@ -88,11 +80,6 @@ protected:
     void captureFormation();
 };
 
-// A handler meets a command it cannot apply. True when the command came
-// from a peer: the packet being executed is refused as malformed and the
-// handler leaves. False in the program's own code, where the caller goes on
-// to its fatal error.
-bool refuseFromPeer(const wchar_t* reason);
 // Writes or reads a reference that must name an object of the class; a read
 // object of another class marks the packet malformed and reads NULL.
 void serializeReference(Packet& packet, ObjectReference& reference, RuntimeClass* record);

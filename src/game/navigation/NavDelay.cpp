@@ -2,20 +2,14 @@
 
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/enemies/Enemy.h"
+#include "game/navigation/NavCommandRPCs.h"
+#include "game/navigation/NavDelayRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavDelay, 0x3f2858d4, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavDelay))
-
-OQA_RPC(NavDelayConstructRPC, NavDelay, local_construct, 0xe3998b3c, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-        double);
 
 void NavDelay::local_begin(Enemy*, Vector startPosition, float startAngle) {
     targetPosition = startPosition;
     targetAngle = startAngle;
 }
 
-void NavDelay::local_construct(double delay) { setDuration(delay); }
-
-void NavDelay::construct(double delay) {
-    NavDelayConstructRPC call(this, delay);
-    call.call();
-}
+void NavDelay::local_construct(double delay) { NavSetDurationRPC::send(this, delay); }

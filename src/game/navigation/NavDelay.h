@@ -10,5 +10,4 @@ public:
     void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
     // The duration := delay.
     virtual void local_construct(double delay);
-    void construct(double delay);
 };

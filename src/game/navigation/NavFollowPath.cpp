@@ -6,23 +6,12 @@
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/gfx/MathConstants.h"
 #include "game/enemies/Enemy.h"
+#include "game/navigation/NavFollowPathRPCs.h"
 #include "game/navigation/NavMove.h"
 #include "game/navigation/NavPathPosition.h"
 #include "game/paths/HelperBezierPath.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavFollowPath, 0x427d8f3e, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavFollowPath))
-
-// construct: the path, from, to, the easing, speed, bTimeBased.
-OQA_RPC_CALL(NavFollowPathConstructRPC, NavFollowPath, 0xd0f96026, RPC::RUNS_EVERYWHERE,
-             ([](NavFollowPath* c, HelperBezierPath* path, float from, float to, int32_t easing, float speed,
-                 bool b) { c->local_construct(path, easing, b, from, to, speed); }),
-             HelperBezierPath*, float, float, int32_t, float, bool);
-OQA_RPC(NavFollowPathSetReverseFacingRPC, NavFollowPath, local_setReverseFacing, 0x7c531415, RPC::RUNS_EVERYWHERE,
-        bool);
-// Registered like the base's begin record; the navigator sends the base's.
-OQA_RPC_CALL(NavFollowPathBeginRPC, NavFollowPath, 0xfe91d332, RPC::RUNS_EVERYWHERE,
-             ([](NavFollowPath* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float,
-             Enemy*);
 
 void NavFollowPath::render() { NavPathPosition::drawHelperPath(this, pPath.get()); }
 
@@ -67,17 +56,6 @@ void NavFollowPath::local_construct(HelperBezierPath* path, int32_t easing, bool
     // World units per second over the run.
     const double length = std::fabs(double(to) - double(from)) * (path ? double(path->path.totalLength) : 0.0);
     pathProgress.speed = NavMove::rateOver(speed, length);
-}
-
-void NavFollowPath::construct(HelperBezierPath* path, int32_t easing, bool bTimeBased, float from, float to,
-                              float speed) {
-    NavFollowPathConstructRPC call(this, path, from, to, easing, speed, bTimeBased);
-    call.call();
-}
-
-void NavFollowPath::setReverseFacing(bool bReverse) {
-    NavFollowPathSetReverseFacingRPC call(this, bReverse);
-    call.call();
 }
 
 void NavFollowPath::local_setReverseFacing(bool bReverse) { bReverseFacing = bReverse; }

@@ -32,7 +32,5 @@ public:
     virtual void local_construct(HelperBezierPath* path, int32_t easing, bool bTimeBased, float from, float to,
                                  float speed);
 
-    void construct(HelperBezierPath* path, int32_t easing, bool bTimeBased, float from, float to, float speed);
-    void setReverseFacing(bool bReverse);
     void local_setReverseFacing(bool bReverse);
 };

@@ -3,12 +3,10 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/enemies/Enemy.h"
+#include "game/navigation/NavGlueToGridRPCs.h"
 #include "game/paths/HelperGrid.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGlueToGrid, 0x9c17d91b, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavGlueToGrid))
-
-OQA_RPC(NavGlueToGridConstructRPC, NavGlueToGrid, local_construct, 0x7ab64ec3,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, HelperGrid*, int32_t, int32_t, bool);
 
 void NavGlueToGrid::netSerializeState(Packet& packet) {
     NavCommand::netSerializeState(packet);
@@ -32,9 +30,4 @@ void NavGlueToGrid::local_construct(HelperGrid* grid, int32_t x, int32_t y, bool
     knotX = x;
     knotY = y;
     bUseLocalCoordinates = bLocal;
-}
-
-void NavGlueToGrid::construct(HelperGrid* grid, int32_t x, int32_t y, bool bLocal) {
-    NavGlueToGridConstructRPC call(this, grid, x, y, bLocal);
-    call.call();
 }

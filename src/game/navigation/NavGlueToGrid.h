@@ -25,6 +25,6 @@ public:
     // The server's removal of an owner whose grid is gone, then the target
     // := the knot's position and heading.
     void step(double time, double delta) override;
+    // Handlers of the records in NavGlueToGridRPCs.h.
     virtual void local_construct(HelperGrid* grid, int32_t knotX, int32_t knotY, bool bUseLocalCoordinates);
-    void construct(HelperGrid* grid, int32_t knotX, int32_t knotY, bool bUseLocalCoordinates);
 };

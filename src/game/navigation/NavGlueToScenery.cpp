@@ -3,11 +3,9 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/enemies/Enemy.h"
+#include "game/navigation/NavGlueToSceneryRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGlueToScenery, 0xa840556e, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavGlueToScenery))
-
-OQA_RPC(NavGlueToSceneryConstructRPC, NavGlueToScenery, local_construct, 0xb7b2b456,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, float);
 
 void NavGlueToScenery::netSerializeState(Packet& packet) {
     NavCommand::netSerializeState(packet);
@@ -30,8 +28,3 @@ void NavGlueToScenery::local_begin(Enemy*, Vector startPosition, float startAngl
 }
 
 void NavGlueToScenery::local_construct(float angle) { targetAngle = angle; }
-
-void NavGlueToScenery::construct(float angle) {
-    NavGlueToSceneryConstructRPC call(this, angle);
-    call.call();
-}

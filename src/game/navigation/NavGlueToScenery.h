@@ -20,5 +20,4 @@ public:
     void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
     // targetAngle := angle (until begin replaces it).
     virtual void local_construct(float angle);
-    void construct(float angle);
 };

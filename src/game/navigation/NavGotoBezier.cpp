@@ -60,7 +60,7 @@ void NavGotoBezier::step(double time, double delta) {
 }
 
 void NavGotoBezier::local_begin(Enemy*, Vector, float) {
-    if (!hasPath()) refuseFromPeer(L"a path move begins on a path without segments");
+    if (!hasPath()) RemoteCallRole::refuseFromPeer(L"a path move begins on a path without segments");
     progress = 0.0f;
     progressRate = rateForLength(std::fabs(double(stopCurveA) - double(startCurveA)) * double(path.totalLength));
 }
@@ -69,38 +69,15 @@ float NavGotoBezier::getPathFraction() const {
     return startCurveA + (stopCurveA - startCurveA) * easedProgress();
 }
 
-void NavGotoBezier::setStyle(int32_t newStyle) {
-    NavGotoBezierSetStyleRPC call(this, newStyle);
-    call.call();
-}
-
-void NavGotoBezier::addKnot(Vector point, Vector controlOffset) {
-    NavGotoBezierAddKnotRPC call(this, point, controlOffset);
-    call.call();
-}
-
-void NavGotoBezier::closeLoop() {
-    NavGotoBezierCloseLoopRPC call(this);
-    call.call();
-}
-
-void NavGotoBezier::setCurveRange(float start, float stop) {
-    NavGotoBezierSetCurveRangeRPC call(this, start, stop);
-    call.call();
-}
-
 void NavGotoBezier::local_setStyle(int32_t newStyle) {
-    if (newStyle < 0 || newStyle > 2) {
-        if (refuseFromPeer(L"unknown path style")) return;
-        OQA_FATAL(L"Should not be here.");
-    }
+    // A peer's style outside the range never gets here (the record's kind).
+    if (newStyle < 0 || newStyle > 2) OQA_FATAL(L"Should not be here.");
     style = newStyle;
     path.style = newStyle;
 }
 
 void NavGotoBezier::local_addKnot(Vector point, Vector controlOffset) {
-    if (path.getSegmentCount() >= BezierPath::maxPeerSegments &&
-        refuseFromPeer(L"too many path knots"))
+    if (path.getSegmentCount() >= BezierPath::maxPeerSegments && RemoteCallRole::refuseFromPeer(L"too many path knots"))
         return;
     path.addKnot(point, controlOffset);
 }

@@ -34,10 +34,6 @@ public:
     // The fraction of the path at which the command stands.
     float getPathFraction() const;
 
-    void setStyle(int32_t style);
-    void addKnot(Vector point, Vector controlOffset);
-    void closeLoop();
-    void setCurveRange(float startCurveA, float stopCurveA);
     void local_setStyle(int32_t style);
     void local_addKnot(Vector point, Vector controlOffset);
     void local_closeLoop();

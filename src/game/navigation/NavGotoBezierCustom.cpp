@@ -8,20 +8,10 @@
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/Enemy.h"
+#include "game/navigation/NavGotoBezierCustomRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezierCustom, 0x097f367f, OQA_PARENT(NavGotoBezier),
                            OQA_LINK_FACTORY(NavGotoBezierCustom))
-
-// construct: speed, bTimeBased, the four bounds at full precision, the
-// tangent length.
-OQA_RPC_CALL(NavGotoBezierCustomConstructRPC, NavGotoBezierCustom, 0xdaecb927, RPC::RUNS_EVERYWHERE,
-             ([](NavGotoBezierCustom* c, float s, bool b, FullFloat x1, FullFloat y1, FullFloat x2, FullFloat y2,
-                 float length) { c->local_construct2(b, s, x1, y1, x2, y2, length); }),
-             float, bool, FullFloat, FullFloat, FullFloat, FullFloat, float);
-// Registered like the base's begin record; the navigator sends the base's.
-OQA_RPC_CALL(NavGotoBezierCustomBeginRPC, NavGotoBezierCustom, 0x034a9d33, RPC::RUNS_EVERYWHERE,
-             ([](NavGotoBezierCustom* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector,
-             float, Enemy*);
 
 void NavGotoBezierCustom::netSerializeState(Packet& packet) {
     NavGotoBezier::netSerializeState(packet);
@@ -72,10 +62,4 @@ void NavGotoBezierCustom::local_construct2(bool bTimeBased_, float speed_, float
     tangentLength = length;
     bAbsolute = std::fabs(x1) > RELATIVE_LIMIT || std::fabs(y1) > RELATIVE_LIMIT || std::fabs(x2) > RELATIVE_LIMIT ||
                 std::fabs(y2) > RELATIVE_LIMIT;
-}
-
-void NavGotoBezierCustom::construct(bool bTimeBased_, float speed_, float x1, float y1, float x2, float y2,
-                                    float length) {
-    NavGotoBezierCustomConstructRPC call(this, speed_, bTimeBased_, x1, y1, x2, y2, length);
-    call.call();
 }

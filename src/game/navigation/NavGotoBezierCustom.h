@@ -26,5 +26,4 @@ public:
     void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
     virtual void local_construct2(bool bTimeBased, float speed, float x1, float y1, float x2, float y2,
                                   float tangentLength);
-    void construct(bool bTimeBased, float speed, float x1, float y1, float x2, float y2, float tangentLength);
 };

@@ -5,18 +5,10 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "game/enemies/Enemy.h"
+#include "game/navigation/NavGotoBezierFromHereRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezierFromHere, 0xbf72c848, OQA_PARENT(NavGotoBezier),
                            OQA_LINK_FACTORY(NavGotoBezierFromHere))
-
-// construct: speed, bTimeBased, the tangent length.
-OQA_RPC_CALL(NavGotoBezierFromHereConstructRPC, NavGotoBezierFromHere, 0x88b87ab0, RPC::RUNS_EVERYWHERE,
-             ([](NavGotoBezierFromHere* c, float s, bool b, float length) { c->local_construct2(b, s, length); }),
-             float, bool, float);
-// Registered like the base's begin record; the navigator sends the base's.
-OQA_RPC_CALL(NavGotoBezierFromHereBeginRPC, NavGotoBezierFromHere, 0x73dfd7bc, RPC::RUNS_EVERYWHERE,
-             ([](NavGotoBezierFromHere* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector,
-             float, Enemy*);
 
 void NavGotoBezierFromHere::netSerializeState(Packet& packet) {
     NavGotoBezier::netSerializeState(packet);
@@ -35,9 +27,4 @@ void NavGotoBezierFromHere::local_begin(Enemy* startFormation, Vector startPosit
 void NavGotoBezierFromHere::local_construct2(bool bTimeBased_, float speed_, float length) {
     local_construct(bTimeBased_, speed_);
     startTangentLength = length;
-}
-
-void NavGotoBezierFromHere::construct(bool bTimeBased_, float speed_, float length) {
-    NavGotoBezierFromHereConstructRPC call(this, speed_, bTimeBased_, length);
-    call.call();
 }

@@ -16,5 +16,4 @@ public:
     // move's begin.
     void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
     virtual void local_construct2(bool bTimeBased, float speed, float startTangentLength);
-    void construct(bool bTimeBased, float speed, float startTangentLength);
 };

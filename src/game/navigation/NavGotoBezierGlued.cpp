@@ -3,17 +3,10 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "game/enemies/Enemy.h"
+#include "game/navigation/NavGotoBezierGluedRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezierGlued, 0x3af50f26, OQA_PARENT(NavGotoBezier),
                            OQA_LINK_FACTORY(NavGotoBezierGlued))
-
-// construct: speed, then bTimeBased.
-OQA_RPC_CALL(NavGotoBezierGluedConstructRPC, NavGotoBezierGlued, 0x1504f40e, RPC::RUNS_EVERYWHERE,
-             ([](NavGotoBezierGlued* c, float s, bool b) { c->local_construct(b, s); }), float, bool);
-// Registered like the base's begin record; the navigator sends the base's.
-OQA_RPC_CALL(NavGotoBezierGluedBeginRPC, NavGotoBezierGlued, 0x2346cf1a, RPC::RUNS_EVERYWHERE,
-             ([](NavGotoBezierGlued* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector,
-             float, Enemy*);
 
 void NavGotoBezierGlued::netSerializeState(Packet& packet) {
     NavGotoBezier::netSerializeState(packet);

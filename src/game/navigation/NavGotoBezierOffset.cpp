@@ -4,21 +4,10 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/gfx/Interpolation.h"
+#include "game/navigation/NavGotoBezierOffsetRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezierOffset, 0x56db75a2, OQA_PARENT(NavGotoBezier),
                            OQA_LINK_FACTORY(NavGotoBezierOffset))
-
-// Both: start, stop, then the curve.
-OQA_RPC_CALL(NavGotoBezierOffsetSetOffCenterRPC, NavGotoBezierOffset, 0xfc072063, RPC::RUNS_EVERYWHERE,
-             ([](NavGotoBezierOffset* c, float start, float stop, int32_t kind) {
-                 c->local_setOffCenter(kind, start, stop);
-             }),
-             float, float, int32_t);
-OQA_RPC_CALL(NavGotoBezierOffsetSetSqueezeRPC, NavGotoBezierOffset, 0x51c12fc9, RPC::RUNS_EVERYWHERE,
-             ([](NavGotoBezierOffset* c, float start, float stop, int32_t kind) {
-                 c->local_setSqueeze(kind, start, stop);
-             }),
-             float, float, int32_t);
 
 void NavGotoBezierOffset::netSerializeState(Packet& packet) {
     NavGotoBezier::netSerializeState(packet);
@@ -28,16 +17,6 @@ void NavGotoBezierOffset::netSerializeState(Packet& packet) {
     packet.doHalf(&squeezeStart);
     packet.doHalf(&squeezeStop);
     serializeCurve(packet, &squeezeInterpolation);
-}
-
-void NavGotoBezierOffset::setOffCenter(int32_t interpolation, float start, float stop) {
-    NavGotoBezierOffsetSetOffCenterRPC call(this, start, stop, interpolation);
-    call.call();
-}
-
-void NavGotoBezierOffset::setSqueeze(int32_t interpolation, float start, float stop) {
-    NavGotoBezierOffsetSetSqueezeRPC call(this, start, stop, interpolation);
-    call.call();
 }
 
 void NavGotoBezierOffset::local_setOffCenter(int32_t interpolation, float start, float stop) {

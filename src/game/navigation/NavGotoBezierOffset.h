@@ -22,8 +22,7 @@ public:
     // and curve, then the squeeze's the same way.
     void netSerializeState(Packet& packet) override;
 
-    void setOffCenter(int32_t interpolation, float start, float stop);
-    void setSqueeze(int32_t interpolation, float start, float stop);
+    // Handlers of the records in NavGotoBezierOffsetRPCs.h.
     void local_setOffCenter(int32_t interpolation, float start, float stop);
     void local_setSqueeze(int32_t interpolation, float start, float stop);
 };

@@ -5,6 +5,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/gfx/MathConstants.h"
+#include "game/navigation/NavGotoBezierWobbleRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezierWobble, 0x6f7d6266, OQA_PARENT(NavGotoBezier),
                            OQA_LINK_FACTORY(NavGotoBezierWobble))
@@ -17,13 +18,6 @@ float wrap(float x) {
     return r;
 }
 }  // namespace
-
-// construct: speed, bTimeBased, amplitude, frequency, phase, tilt.
-OQA_RPC_CALL(NavGotoBezierWobbleConstructRPC, NavGotoBezierWobble, 0x923e404e,
-             RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-             ([](NavGotoBezierWobble* c, float s, bool b, float amplitude, double frequency, float phase,
-                 float tilt) { c->local_construct2(b, s, amplitude, frequency, phase, tilt); }),
-             float, bool, float, double, float, float);
 
 void NavGotoBezierWobble::netSerializeState(Packet& packet) {
     NavGotoBezier::netSerializeState(packet);
@@ -60,10 +54,4 @@ void NavGotoBezierWobble::local_construct2(bool bTimeBased_, float speed_, float
     wobbleFrequency = frequency;
     wobblePhase = phase;
     wobbleTilt = tilt;
-}
-
-void NavGotoBezierWobble::construct(bool bTimeBased_, float speed_, float amplitude, double frequency, float phase,
-                                    float tilt) {
-    NavGotoBezierWobbleConstructRPC call(this, speed_, bTimeBased_, amplitude, frequency, phase, tilt);
-    call.call();
 }

@@ -19,7 +19,7 @@ public:
     // After the path move's fields: amplitude, frequency, tilt, phase (halves).
     void netSerializeState(Packet& packet) override;
     void step(double time, double delta) override;
+    // Handlers of the records in NavGotoBezierWobbleRPCs.h.
     virtual void local_construct2(bool bTimeBased, float speed, float amplitude, double frequency, float phase,
                                   float tilt);
-    void construct(bool bTimeBased, float speed, float amplitude, double frequency, float phase, float tilt);
 };

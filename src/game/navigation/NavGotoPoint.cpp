@@ -7,17 +7,9 @@
 #include "engine/gfx/Interpolation.h"
 #include "engine/gfx/VertexBuffer.h"
 #include "game/enemies/Enemy.h"
+#include "game/navigation/NavGotoPointRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoPoint, 0xfc110939, OQA_PARENT(NavMove), OQA_LINK_FACTORY(NavGotoPoint))
-
-// construct: speed, bTimeBased, then the target.
-OQA_RPC_CALL(NavGotoPointConstructRPC, NavGotoPoint, 0xe8c8bc61, RPC::RUNS_EVERYWHERE,
-             ([](NavGotoPoint* c, float s, bool b, Vector t) { c->local_construct2(b, s, t); }), float, bool,
-             Vector);
-// Registered like the base's begin record; the navigator sends the base's.
-OQA_RPC_CALL(NavGotoPointBeginRPC, NavGotoPoint, 0x06ab3a6d, RPC::RUNS_EVERYWHERE,
-             ([](NavGotoPoint* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float,
-             Enemy*);
 
 void NavGotoPoint::render() {
     if (!isDebugDrawing()) return;
@@ -47,9 +39,4 @@ void NavGotoPoint::local_begin(Enemy*, Vector startPosition, float) {
 void NavGotoPoint::local_construct2(bool bTimeBased_, float speed_, Vector target) {
     local_construct(bTimeBased_, speed_);
     targetPoint = target;
-}
-
-void NavGotoPoint::construct(bool bTimeBased_, float speed_, Vector target) {
-    NavGotoPointConstructRPC call(this, speed_, bTimeBased_, target);
-    call.call();
 }

@@ -20,5 +20,4 @@ public:
     // from the speed and the line's length.
     void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
     virtual void local_construct2(bool bTimeBased, float speed, Vector target);
-    void construct(bool bTimeBased, float speed, Vector target);
 };

@@ -6,19 +6,14 @@
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/gfx/MathConstants.h"
 #include "game/enemies/Enemy.h"
+#include "game/navigation/NavCommandRPCs.h"
+#include "game/navigation/NavLissajousRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavLissajous, 0x5134f380, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavLissajous))
 
 namespace {
 // Taken as single-precision constants, as the figure has always used them.
 }  // namespace
-
-OQA_RPC(NavLissajousConstructRPC, NavLissajous, local_construct, 0x25611968, RPC::RUNS_EVERYWHERE, float, float, float,
-        float);
-// Registered like the base's begin record; the navigator sends the base's.
-OQA_RPC_CALL(NavLissajousBeginRPC, NavLissajous, 0xbfb7ae74, RPC::RUNS_EVERYWHERE,
-             ([](NavLissajous* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float,
-             Enemy*);
 
 void NavLissajous::netSerializeState(Packet& packet) {
     NavCommand::netSerializeState(packet);
@@ -56,10 +51,5 @@ void NavLissajous::local_construct(float size, float speed, float decayRate, flo
     figureSpeed = speed;
     startPhase = phase;
     figureAmplitude.speed = decayRate;
-    if (decayRate != 0.0f) setDuration(1.0 / double(decayRate));
-}
-
-void NavLissajous::construct(float size, float speed, float decayRate, float phase) {
-    NavLissajousConstructRPC call(this, size, speed, decayRate, phase);
-    call.call();
+    if (decayRate != 0.0f) NavSetDurationRPC::send(this, 1.0 / double(decayRate));
 }

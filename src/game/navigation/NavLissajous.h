@@ -29,5 +29,4 @@ public:
     void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
     // A decay rate other than 0 also sets the duration to 1 / rate.
     virtual void local_construct(float size, float speed, float decayRate, float phase);
-    void construct(float size, float speed, float decayRate, float phase);
 };

@@ -9,13 +9,9 @@
 #include "engine/gfx/Interpolation.h"
 #include "fx/InterpolatedValue.h"
 #include "game/enemies/Enemy.h"
+#include "game/navigation/NavMoveRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavMove, 0xbc40355d, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavMove))
-
-// construct: speed, then bTimeBased.
-OQA_RPC_CALL(NavMoveConstructRPC, NavMove, 0xf430e205, RPC::RUNS_EVERYWHERE,
-             ([](NavMove* m, float s, bool b) { m->local_construct(b, s); }), float, bool);
-OQA_RPC(NavMoveSetCurveEasingRPC, NavMove, local_setCurveEasing, 0x2e11ebe8, RPC::RUNS_EVERYWHERE, int32_t);
 
 void NavMove::netSerializeState(Packet& packet) {
     NavCommand::netSerializeState(packet);
@@ -39,16 +35,6 @@ void NavMove::local_begin(Enemy*, Vector, float) { progress = 0.0f; }
 void NavMove::local_construct(bool bTimeBased_, float speed_) {
     speed = speed_;
     bTimeBased = bTimeBased_;
-}
-
-void NavMove::construct(bool bTimeBased_, float speed_) {
-    NavMoveConstructRPC call(this, speed_, bTimeBased_);
-    call.call();
-}
-
-void NavMove::setCurveEasing(int32_t kind) {
-    NavMoveSetCurveEasingRPC call(this, kind);
-    call.call();
 }
 
 void NavMove::local_setCurveEasing(int32_t kind) {

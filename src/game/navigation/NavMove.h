@@ -27,8 +27,6 @@ public:
     void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
     virtual void local_construct(bool bTimeBased, float speed);
 
-    void construct(bool bTimeBased, float speed);
-    void setCurveEasing(int32_t kind);
     void local_setCurveEasing(int32_t kind);
 
     // progressRate for a way of that length: speed itself when time-based,

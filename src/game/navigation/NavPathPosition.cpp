@@ -3,12 +3,10 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/VertexBuffer.h"
+#include "game/navigation/NavPathPositionRPCs.h"
 #include "game/paths/HelperBezierPath.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavPathPosition, 0x9c1d98fd, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavPathPosition))
-
-OQA_RPC(NavPathPositionConstructRPC, NavPathPosition, local_construct, 0xec0ed125,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, HelperBezierPath*, float);
 
 namespace {
 constexpr int PATH_DEBUG_POINTS = 32;
@@ -39,9 +37,4 @@ void NavPathPosition::step(double, double) {
 void NavPathPosition::local_construct(HelperBezierPath* path, float newFraction) {
     pPath = path;
     fraction = newFraction;
-}
-
-void NavPathPosition::construct(HelperBezierPath* path, float newFraction) {
-    NavPathPositionConstructRPC call(this, path, newFraction);
-    call.call();
 }

@@ -20,8 +20,8 @@ public:
     void netSerializeState(Packet& packet) override;
     // The target := the path's point and heading at fraction.
     void step(double time, double delta) override;
+    // Handlers of the records in NavPathPositionRPCs.h.
     virtual void local_construct(HelperBezierPath* path, float fraction);
-    void construct(HelperBezierPath* path, float fraction);
 
     // 32 points of the path through the formation's transform as a
     // grey-to-white line strip.

@@ -4,12 +4,10 @@
 #include "engine/core/object/BasicLink.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/enemies/Enemy.h"
+#include "game/navigation/NavPathQueueRPCs.h"
 #include "game/paths/HelperBezierPath.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavPathQueue, 0xc61b079c, OQA_PARENT(NavPathPosition), OQA_LINK_FACTORY(NavPathQueue))
-
-OQA_RPC(NavPathQueueConstructRPC, NavPathQueue, local_construct2, 0x3bda8a04,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, HelperBezierPath*, float, float);
 
 void NavPathQueue::netSerializeState(Packet& packet) {
     NavPathPosition::netSerializeState(packet);
@@ -37,9 +35,4 @@ void NavPathQueue::local_construct2(HelperBezierPath* path, float first, float s
     NavPathPosition::local_construct(path, 0.0f);
     firstFraction = first;
     fractionSpacing = spacing;
-}
-
-void NavPathQueue::construct(HelperBezierPath* path, float first, float spacing) {
-    NavPathQueueConstructRPC call(this, path, first, spacing);
-    call.call();
 }

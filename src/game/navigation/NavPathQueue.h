@@ -16,7 +16,6 @@ public:
     // fraction := the owner's slot, taken once.
     void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
     virtual void local_construct2(HelperBezierPath* path, float firstFraction, float fractionSpacing);
-    void construct(HelperBezierPath* path, float firstFraction, float fractionSpacing);
 
     // Live children of the owner's parent (neither marked for destruction
     // nor inactive) before the owner; 0 when the owner is not among them.

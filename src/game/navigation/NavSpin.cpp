@@ -7,6 +7,7 @@
 #include "engine/gfx/MathConstants.h"
 #include "engine/net/NetRole.h"
 #include "game/enemies/Enemy.h"
+#include "game/navigation/NavSpinRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavSpin, 0x459503f4, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavSpin))
 
@@ -14,13 +15,6 @@ namespace {
 // Network ticks between two corrections of the clients' angle.
 constexpr int32_t CORRECTION_TICKS = 100;
 }  // namespace
-
-OQA_RPC(NavSpinConstructRPC, NavSpin, local_construct, 0x4b174adc, RPC::RUNS_EVERYWHERE, float);
-OQA_RPC(NavSpinSetAngleRPC, NavSpin, local_setAngle, 0x3aea0894, RPC::RUNS_ON_CLIENTS, float);
-// Registered like the base's begin record; the navigator sends the base's.
-OQA_RPC_CALL(NavSpinBeginRPC, NavSpin, 0xd57213e8, RPC::RUNS_EVERYWHERE,
-             ([](NavSpin* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float,
-             Enemy*);
 
 void NavSpin::netSerializeState(Packet& packet) {
     NavCommand::netSerializeState(packet);
@@ -35,7 +29,8 @@ void NavSpin::step(double, double delta) {
     targetAngle = angle;
     serverOnly([this] {
         NetRole* role = NetRole::getCurrent();
-        if (role && role->bNetTick && role->netTickCount % CORRECTION_TICKS == 0) setAngle(targetAngle);
+        if (role && role->bNetTick && role->netTickCount % CORRECTION_TICKS == 0)
+            NavSpinSetAngleRPC::send(this, targetAngle);
     });
 }
 
@@ -45,15 +40,5 @@ void NavSpin::local_begin(Enemy*, Vector startPosition, float startAngle) {
 }
 
 void NavSpin::local_construct(float rate) { turnRate = rate; }
-
-void NavSpin::construct(float rate) {
-    NavSpinConstructRPC call(this, rate);
-    call.call();
-}
-
-void NavSpin::setAngle(float angle) {
-    NavSpinSetAngleRPC call(this, angle);
-    call.call();
-}
 
 void NavSpin::local_setAngle(float angle) { targetAngle = angle; }

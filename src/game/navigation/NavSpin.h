@@ -17,8 +17,5 @@ public:
     void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
     virtual void local_construct(float turnRate);
 
-    void construct(float turnRate);
-    // Clients take the server's angle.
-    void setAngle(float angle);
     void local_setAngle(float angle);
 };

@@ -1,18 +1,11 @@
 #include "game/navigation/NavStatic.h"
 
 #include "engine/core/rpc/RPCRecord.h"
+#include "game/navigation/NavStaticRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavStatic, 0x483a8b4d, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavStatic))
-
-OQA_RPC(NavStaticConstructRPC, NavStatic, local_construct, 0xe0cc9575, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-        Vector, float);
 
 void NavStatic::local_construct(Vector position, float angle) {
     targetPosition = position;
     targetAngle = angle;
-}
-
-void NavStatic::construct(Vector position, float angle) {
-    NavStaticConstructRPC call(this, position, angle);
-    call.call();
 }

@@ -9,5 +9,4 @@ class NavStatic : public NavCommand {
 public:
     // targetPosition and targetAngle := the arguments.
     virtual void local_construct(Vector position, float angle);
-    void construct(Vector position, float angle);
 };

@@ -24,8 +24,3 @@ void NavStaticJIT::local_construct(Vector position, float angle) {
     anchorPosition = position;
     anchorLookPoint = lookPoint;
 }
-
-void NavStaticJIT::construct(Vector position, float angle) {
-    NavStaticJITConstructRPC call(this, position, angle);
-    call.call();
-}

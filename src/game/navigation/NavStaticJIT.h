@@ -17,5 +17,4 @@ public:
     void step(double time, double delta) override;
     // Target and anchor := the arguments; the look point is anchored.
     virtual void local_construct(Vector position, float angle);
-    void construct(Vector position, float angle);
 };

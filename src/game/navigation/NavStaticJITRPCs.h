@@ -3,5 +3,4 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/navigation/NavStaticJIT.h"
 
-OQA_RPC(NavStaticJITConstructRPC, NavStaticJIT, local_construct, 0x29e8c51c,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, Vector, float);
+OQA_RPC(NavStaticJITConstructRPC, NavStaticJIT, local_construct, 0x29e8c51c, RPC::RUNS_EVERYWHERE, Vector, float);

@@ -6,12 +6,9 @@
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/Enemy.h"
+#include "game/navigation/NavVelocityRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavVelocity, 0xe0b1b0de, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavVelocity))
-
-// construct: the velocity, then bRemoveOutside.
-OQA_RPC_CALL(NavVelocityConstructRPC, NavVelocity, 0x82ab5146, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-             ([](NavVelocity* c, Vector v, bool b) { c->local_construct(b, v); }), Vector, bool);
 
 void NavVelocity::netSerializeState(Packet& packet) {
     NavCommand::netSerializeState(packet);
@@ -48,9 +45,4 @@ void NavVelocity::local_begin(Enemy*, Vector startPosition, float) {
 void NavVelocity::local_construct(bool bRemove, Vector newVelocity) {
     bRemoveOutside = bRemove;
     velocity = newVelocity;
-}
-
-void NavVelocity::construct(bool bRemove, Vector newVelocity) {
-    NavVelocityConstructRPC call(this, newVelocity, bRemove);
-    call.call();
 }

@@ -19,7 +19,6 @@ public:
     // Target := the start position, angle := the velocity's direction.
     void local_begin(Enemy* startFormation, Vector startPosition, float startAngle) override;
     virtual void local_construct(bool bRemoveOutside, Vector velocity);
-    void construct(bool bRemoveOutside, Vector velocity);
 
 private:
     // Off screen and not heading back: the owner is marked for removal.

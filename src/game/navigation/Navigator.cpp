@@ -3,13 +3,16 @@
 #include <cmath>
 
 #include "engine/core/ErrorManager.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/Interpolation.h"
 #include "engine/gfx/MathConstants.h"
 #include "game/enemies/Enemy.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/navigation/NavCommand.h"
+#include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/NavStatic.h"
+#include "game/navigation/NavStaticRPCs.h"
 #include "game/navigation/NavigatorRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Navigator, 0x7aa0cb6b, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(Navigator))
@@ -53,20 +56,21 @@ void Navigator::server_advanceQueue() {
     NavCommand* current = currentCommand.get();
     if (current && current->bFinished) {
         removeChild(current);
-        setPreviousCommand(current);
-        if (!firstChild && loopMode != 0) setPreviousCommand(nullptr);
+        NavigatorSetPreviousCommandRPC::send(this, current);
+        if (!firstChild && loopMode != 0) NavigatorSetPreviousCommandRPC::send(this, nullptr);
     }
     // 2. The first queued command becomes current.
     NavCommand* first = static_cast<NavCommand*>(firstChild);
-    if (first != currentCommand.get()) setCurrentCommand(first);
+    if (first != currentCommand.get()) NavigatorSetCurrentCommandRPC::send(this, first);
     // 3. It begins where the previous command left off, in that command's
     //    frame, or at the navigator's own outputs.
     current = currentCommand.get();
     if (current && current->bBeginPending) {
         if (NavCommand* previous = previousCommand.get())
-            current->begin(previous->pAttachedFormation.get(), previous->targetPosition, previous->targetAngle);
+            NavBeginRPC::send(current, previous->targetPosition, previous->targetAngle,
+                              previous->pAttachedFormation.get());
         else
-            current->begin(nullptr, position, heading);
+            NavBeginRPC::send(current, position, heading, nullptr);
         current->bBeginPending = false;
     }
 }
@@ -105,46 +109,6 @@ void Navigator::netSerializeState(Packet& packet) {
     packet.doInt(&orientation);
 }
 
-void Navigator::setOwner(Enemy* enemy) {
-    NavigatorSetOwnerRPC call(this, enemy);
-    call.call();
-}
-
-void Navigator::clearCommands() {
-    NavigatorClearCommandsRPC call(this);
-    call.call();
-}
-
-void Navigator::jumpTo(Enemy* formation, Vector newPosition, float angle) {
-    NavigatorJumpToRPC call(this, newPosition, angle, formation);
-    call.call();
-}
-
-void Navigator::setLoopMode(int32_t mode) {
-    NavigatorSetLoopModeRPC call(this, mode);
-    call.call();
-}
-
-void Navigator::setOrientation(int32_t mode) {
-    NavigatorSetOrientationRPC call(this, mode);
-    call.call();
-}
-
-void Navigator::setCurrentCommand(NavCommand* command) {
-    NavigatorSetCurrentCommandRPC call(this, command);
-    call.call();
-}
-
-void Navigator::appendCommand(NavCommand* command) {
-    NavigatorAppendCommandRPC call(this, command);
-    call.call();
-}
-
-void Navigator::setPreviousCommand(NavCommand* command) {
-    NavigatorSetPreviousCommandRPC call(this, command);
-    call.call();
-}
-
 void Navigator::local_setOwner(Enemy* enemy) { pOwner = enemy; }
 
 void Navigator::local_clearCommands() {
@@ -157,11 +121,11 @@ void Navigator::local_clearCommands() {
 }
 
 void Navigator::local_jumpTo(Enemy* formation, Vector newPosition, float angle) {
-    clearCommands();
-    NavStatic* command =
-        createInOrder(new NavStatic(), nullptr, [&](NavStatic* c) { c->construct(newPosition, angle); });
-    command->setAttachedFormation(formation);
-    setPreviousCommand(command);
+    NavigatorClearCommandsRPC::send(this);
+    NavStatic* command = createInOrder(new NavStatic(), nullptr,
+                                       [&](NavStatic* c) { NavStaticConstructRPC::send(c, newPosition, angle); });
+    NavSetAttachedFormationRPC::send(command, formation);
+    NavigatorSetPreviousCommandRPC::send(this, command);
 }
 
 void Navigator::local_setLoopMode(int32_t mode) { loopMode = mode; }
@@ -170,7 +134,7 @@ void Navigator::local_setOrientation(int32_t mode) { orientation = mode; }
 
 void Navigator::local_setCurrentCommand(NavCommand* command) {
     if (command && command->parent != this) {
-        if (refuseFromPeer(L"current command outside the navigator's queue")) return;
+        if (RemoteCallRole::refuseFromPeer(L"current command outside the navigator's queue")) return;
         OQA_FATAL(L"The current command must be queued in its navigator.");
     }
     currentCommand = command;
@@ -179,15 +143,15 @@ void Navigator::local_setCurrentCommand(NavCommand* command) {
 void Navigator::local_appendCommand(NavCommand* command) {
     if (!command) return;
     addChild(command);
-    command->setNavigator(this);
-    command->restart();
+    NavSetNavigatorRPC::send(command, this);
+    NavRestartRPC::send(command);
 }
 
 void Navigator::local_setPreviousCommand(NavCommand* command) {
     NavCommand* previous = previousCommand.get();
     if (previous && previous != command) {
         if (loopMode == 1) {
-            appendCommand(previous);
+            NavigatorAppendCommandRPC::send(this, previous);
         } else {
             previousCommand = nullptr;
             previous->requestDelete();

@@ -56,16 +56,7 @@ public:
     // The owner's rotation about z for the orientation mode.
     float getFacing() const;
 
-    // Senders; each handler runs on every peer.
-    void setOwner(Enemy* enemy);
-    void clearCommands();
-    void jumpTo(Enemy* formation, Vector position, float angle);
-    void setLoopMode(int32_t mode);
-    void setOrientation(int32_t mode);
-    void setCurrentCommand(NavCommand* command);
-    void appendCommand(NavCommand* command);
-    void setPreviousCommand(NavCommand* command);
-
+    // Handlers of the records in NavigatorRPCs.h.
     void local_setOwner(Enemy* enemy);
     void local_clearCommands();
     void local_jumpTo(Enemy* formation, Vector position, float angle);

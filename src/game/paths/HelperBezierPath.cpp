@@ -13,28 +13,15 @@
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/VertexBuffer.h"
+#include "game/paths/HelperBezierPathRPCs.h"
 #include "platform/Color.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(HelperBezierPath, 0x65285ca8u, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(HelperBezierPath))
 
 namespace {
 
-OQA_RPC(HelperBezierPathConstructRPC, HelperBezierPath, local_construct, 0xe0665110u,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t, float, float);
-OQA_RPC(HelperBezierPathSetLoopingRPC, HelperBezierPath, local_setLooping, 0xb04bbe7au,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, bool);
-OQA_RPC(HelperBezierPathAddKnotRPC, HelperBezierPath, local_addKnot, 0xd53c921eu,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, Vector, Vector);
-OQA_RPC(HelperBezierPathCloseLoopRPC, HelperBezierPath, local_closeLoop, 0x6776b13bu,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
 
 bool isStyle(int32_t style) { return style >= BezierPath::STYLE_CUBIC && style <= BezierPath::STYLE_MIXED; }
-
-// True when a peer's command is refused; false for this program's own calls.
-bool refusedFromPeer(const wchar_t* reason) {
-    RemoteCallRole* role = RemoteCallRole::getCurrent();
-    return role && role->refuseCommand(reason);
-}
 
 }  // namespace
 
@@ -42,20 +29,7 @@ HelperBezierPath::HelperBezierPath() = default;
 
 HelperBezierPath::~HelperBezierPath() = default;
 
-void HelperBezierPath::construct(int32_t newStyle, float rate, float offset) {
-    HelperBezierPathConstructRPC(this, newStyle, rate, offset).call();
-}
-
-void HelperBezierPath::setLooping(bool bLoop) { HelperBezierPathSetLoopingRPC(this, bLoop).call(); }
-
-void HelperBezierPath::addKnot(const Vector& vertex, const Vector& tangent) {
-    HelperBezierPathAddKnotRPC(this, vertex, tangent).call();
-}
-
-void HelperBezierPath::closeLoop() { HelperBezierPathCloseLoopRPC(this).call(); }
-
 void HelperBezierPath::local_construct(int32_t newStyle, float rate, float offset) {
-    if (!isStyle(newStyle) && refusedFromPeer(L"HelperBezierPath: unknown path style")) return;
     style = newStyle;
     phaseRate = rate;
     headingOffset = offset;
@@ -65,7 +39,7 @@ void HelperBezierPath::local_setLooping(bool bLoop) { bLooping = bLoop; }
 
 void HelperBezierPath::local_addKnot(Vector vertex, Vector tangent) {
     if (path.getSegmentCount() >= BezierPath::maxPeerSegments &&
-        refusedFromPeer(L"HelperBezierPath: too many path segments"))
+        RemoteCallRole::refuseFromPeer(L"HelperBezierPath: too many path segments"))
         return;
     path.addKnot(vertex, tangent);
 }

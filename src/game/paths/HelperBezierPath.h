@@ -37,12 +37,6 @@ public:
     // The path takes this object's style.
     void netPostReplicate() override;
 
-    // Remote calls, run on the server and every client.
-    void construct(int32_t style, float phaseRate, float headingOffset);
-    void setLooping(bool bLoop);
-    void addKnot(const Vector& vertex, const Vector& tangent);
-    void closeLoop();
-
     // Their handlers. From a peer, a style outside 0..2 or a knot past
     // BezierPath::maxPeerSegments segments is refused (the packet is malformed).
     virtual void local_construct(int32_t style, float phaseRate, float headingOffset);

@@ -19,28 +19,12 @@
 #include "fx/InterpolatedValue.h"
 #include "game/navigation/NavGotoBezierOffset.h"
 #include "game/navigation/Navigator.h"
+#include "game/paths/HelperGridRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(HelperGrid, 0x65229cc6u, OQA_PARENT(Enemy), OQA_LINK_FACTORY(HelperGrid))
 
 namespace {
 
-constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
-
-OQA_RPC(HelperGridBindToGroupRPC, HelperGrid, local_bindToGroup, 0x9b5b156eu, EVERY_PEER, EnemyGroup*);
-OQA_RPC(HelperGridApplyEditorSettingsRPC, HelperGrid, local_applyEditorSettings, 0xba2497cfu, EVERY_PEER, int32_t);
-OQA_RPC(HelperGridSetGridSizeRPC, HelperGrid, local_setGridSize, 0x4eed93d7u, EVERY_PEER, int32_t, int32_t, float,
-        float);
-OQA_RPC(HelperGridSetKnotOrientationRPC, HelperGrid, local_setKnotOrientation, 0x19e669eeu, EVERY_PEER, bool, bool);
-OQA_RPC(HelperGridSetRadialGridRPC, HelperGrid, local_setRadialGrid, 0x2b86acd8u, EVERY_PEER, float, float);
-OQA_RPC(HelperGridSetWaveEffectRPC, HelperGrid, local_setWaveEffect, 0xbebbcc3cu, EVERY_PEER, double, float, float,
-        float, float, Vector, Vector, Vector, Vector);
-OQA_RPC(HelperGridSetRadialWaveEffectRPC, HelperGrid, local_setRadialWaveEffect, 0xd4a9abd5u, EVERY_PEER, double,
-        Vector, float, float, float, float, bool);
-OQA_RPC(HelperGridSetThicknessOffCenterRPC, HelperGrid, local_setThicknessOffCenter, 0x1d419613u, EVERY_PEER, float);
-OQA_RPC(HelperGridSetSineProfileRPC, HelperGrid, local_setSineProfile, 0x9a12b5c6u, EVERY_PEER, float, float, float);
-OQA_RPC(HelperGridSetDeformBezierAlignmentRPC, HelperGrid, local_setDeformBezierAlignment, 0xba4cb688u, EVERY_PEER,
-        float);
-OQA_RPC(HelperGridRebuildRPC, HelperGrid, local_rebuild, 0x936a0c1du, EVERY_PEER);
 
 Vector toVector(const MeshSkin::Pair& p) { return {p.x, p.y, 0.0f}; }
 MeshSkin::Pair toPair(const Vector& v) { return {v.x, v.y}; }
@@ -86,44 +70,18 @@ HelperGrid::~HelperGrid() {
 
 // --- Remote calls ---------------------------------------------------------------
 
-void HelperGrid::bindToGroup(EnemyGroup* target) { HelperGridBindToGroupRPC(this, target).call(); }
-
-void HelperGrid::applyEditorSettings(int32_t editorUID) { HelperGridApplyEditorSettingsRPC(this, editorUID).call(); }
-
-void HelperGrid::setGridSize(int32_t columns, int32_t rows, float width, float height) {
-    HelperGridSetGridSizeRPC(this, columns, rows, width, height).call();
-}
-
-void HelperGrid::setKnotOrientation(bool bColumnMajor, bool bInvert) {
-    HelperGridSetKnotOrientationRPC(this, bColumnMajor, bInvert).call();
-}
-
-void HelperGrid::setRadialGrid(float inner, float outer) { HelperGridSetRadialGridRPC(this, inner, outer).call(); }
-
 void HelperGrid::setWaveEffect(double timeFactor, float phase, float amplitude, float cycles1, float cycles2,
                                const MeshSkin::Pair& tl, const MeshSkin::Pair& tr, const MeshSkin::Pair& bl,
                                const MeshSkin::Pair& br) {
-    HelperGridSetWaveEffectRPC(this, timeFactor, phase, amplitude, cycles1, cycles2, toVector(tl), toVector(tr),
-                               toVector(bl), toVector(br))
-        .call();
+    HelperGridSetWaveEffectRPC::send(this, timeFactor, phase, amplitude, cycles1, cycles2, toVector(tl), toVector(tr),
+                                     toVector(bl), toVector(br));
 }
 
 void HelperGrid::setRadialWaveEffect(bool bPositiveOnly, double timeFactor, const Vector& center, float phase,
                                      float amplitude, float waveLength, float decayDistance) {
-    HelperGridSetRadialWaveEffectRPC(this, timeFactor, center, phase, amplitude, waveLength, decayDistance,
-                                     bPositiveOnly)
-        .call();
+    HelperGridSetRadialWaveEffectRPC::send(this, timeFactor, center, phase, amplitude, waveLength, decayDistance,
+                                           bPositiveOnly);
 }
-
-void HelperGrid::setThicknessOffCenter(float factor) { HelperGridSetThicknessOffCenterRPC(this, factor).call(); }
-
-void HelperGrid::setSineProfile(float left, float right, float sineAmplitude) {
-    HelperGridSetSineProfileRPC(this, left, right, sineAmplitude).call();
-}
-
-void HelperGrid::setDeformBezierAlignment(float value) { HelperGridSetDeformBezierAlignmentRPC(this, value).call(); }
-
-void HelperGrid::rebuild() { HelperGridRebuildRPC(this).call(); }
 
 // --- Handlers -------------------------------------------------------------------
 
@@ -164,8 +122,7 @@ void HelperGrid::local_applyEditorSettings(int32_t editorUID) {
 
 void HelperGrid::local_setGridSize(int32_t columns, int32_t rows, float width, float height) {
     if (columns > maxPeerKnots || rows > maxPeerKnots) {
-        RemoteCallRole* role = RemoteCallRole::getCurrent();
-        if (role && role->refuseCommand(L"HelperGrid: too many knots")) return;
+        if (RemoteCallRole::refuseFromPeer(L"HelperGrid: too many knots")) return;
     }
     knotsX = columns;
     knotsY = rows;

@@ -83,21 +83,11 @@ public:
     // The Enemy's, then rebuild.
     void netPostReplicate() override;
 
-    // Remote calls, run on the server and every client.
-    void bindToGroup(EnemyGroup* group);
-    void applyEditorSettings(int32_t editorUID);
-    void setGridSize(int32_t columns, int32_t rows, float width, float height);
-    void setKnotOrientation(bool bColumnMajor, bool bInvert);
-    void setRadialGrid(float inner, float outer);
     void setWaveEffect(double timeFactor, float phase, float amplitude, float cycles1, float cycles2,
                        const MeshSkin::Pair& tl, const MeshSkin::Pair& tr, const MeshSkin::Pair& bl,
                        const MeshSkin::Pair& br);
-    void setRadialWaveEffect(bool bPositiveOnly, double timeFactor, const Vector& center, float phase,
-                             float amplitude, float waveLength, float decayDistance);
-    void setThicknessOffCenter(float factor);
-    void setSineProfile(float left, float right, float sineAmplitude);
-    void setDeformBezierAlignment(float value);
-    void rebuild();
+    void setRadialWaveEffect(bool bPositiveOnly, double timeFactor, const Vector& center, float phase, float amplitude,
+                             float waveLength, float decayDistance);
 
     // Binds the grid to the group.
     void local_bindToGroup(EnemyGroup* group);

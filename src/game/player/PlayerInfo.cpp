@@ -32,6 +32,7 @@
 #include "game/player/ControlHistoryEntry.h"
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
+#include "game/player/PlayerObjectRPCs.h"
 #include "game/session/MyRootObject.h"
 #include "game/vocabulary/Tally.h"
 #include "menu/ContextManager.h"
@@ -75,46 +76,20 @@ bool PlayerInfo::isLocal() const {
 
 // ---- senders
 
-void PlayerInfo::construct(uint32_t connectionID_, int32_t playerID_, const std::wstring& name_) {
-    PlayerInfoConstructRPC(this, DWORDValue(connectionID_), playerID_, WideString<256>(name_)).call();
-}
-void PlayerInfo::setIdentity(uint32_t connectionID_, const std::wstring& name_) {
-    PlayerInfoSetIdentityRPC(this, DWORDValue(connectionID_), WideString<256>(name_)).call();
-}
-void PlayerInfo::sendControls(const Vector& aim_, const Vector& target_, bool fire, bool satellite, bool missile,
-                              int32_t newKey_, int32_t typedChar_) {
-    PlayerInfoSendControlsRPC(this, aim_, target_, fire, satellite, missile, newKey_, typedChar_).call();
-}
 void PlayerInfo::sendChatMessage(const std::wstring& text) {
-    PlayerInfoSendChatMessageRPC(this, WideString<MAX_CHAT_LENGTH>(text.substr(0, MAX_CHAT_LENGTH))).call();
+    PlayerInfoSendChatMessageRPC::send(this, WideString<MAX_CHAT_LENGTH>(text.substr(0, MAX_CHAT_LENGTH)));
 }
 void PlayerInfo::requestPaintColours(const uint32_t c[9]) {
     // Each colour travels with its first and third bytes exchanged.
     uint32_t w[9];
     for (int i = 0; i < 9; ++i) w[i] = swapRedBlue(c[i]);
-    PlayerInfoRequestPaintColoursRPC(this, w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]).call();
-}
-void PlayerInfo::requestPaintJobs(int32_t j0, int32_t j1, int32_t j2) {
-    PlayerInfoRequestPaintJobsRPC(this, j0, j1, j2).call();
+    PlayerInfoRequestPaintColoursRPC::send(this, w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]);
 }
 void PlayerInfo::setPaintColours(const uint32_t c[9]) {
     uint32_t w[9];
     for (int i = 0; i < 9; ++i) w[i] = swapRedBlue(c[i]);
-    PlayerInfoSetPaintColoursRPC(this, w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]).call();
+    PlayerInfoSetPaintColoursRPC::send(this, w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8]);
 }
-void PlayerInfo::setPaintJobs(int32_t j0, int32_t j1, int32_t j2) {
-    PlayerInfoSetPaintJobsRPC(this, j0, j1, j2).call();
-}
-void PlayerInfo::setRemoteAim(const Vector& a) { PlayerInfoSetRemoteAimRPC(this, a).call(); }
-void PlayerInfo::setPing(float seconds) { PlayerInfoSetPingRPC(this, seconds).call(); }
-void PlayerInfo::setLives(int32_t n) { PlayerInfoSetLivesRPC(this, n).call(); }
-void PlayerInfo::setExtraLife(int32_t next, int32_t interval) {
-    PlayerInfoSetExtraLifeRPC(this, next, interval).call();
-}
-void PlayerInfo::addScore(int32_t points) { PlayerInfoAddScoreRPC(this, points).call(); }
-void PlayerInfo::giveBonus(int32_t kind, int32_t amount) { PlayerInfoGiveBonusRPC(this, kind, amount).call(); }
-void PlayerInfo::setFood(int32_t n) { PlayerInfoSetFoodRPC(this, n).call(); }
-void PlayerInfo::setMissiles(int32_t n) { PlayerInfoSetMissilesRPC(this, n).call(); }
 
 // ---- identity and score
 
@@ -133,9 +108,9 @@ void PlayerInfo::local_construct(uint32_t connectionID_, int32_t playerID_, cons
     name = MyRootObject::cleanPlayerName(name_);
     // 5. The ship, made in the same order on every peer, with the first weapon.
     auto* ship = createInOrder(new PlayerObject(), gc ? gc->layerShips.get() : nullptr,
-                               [&](PlayerObject* s) { s->construct(this); });
+                               [&](PlayerObject* s) { PlayerObjectConstructRPC::send(s, this); });
     pPlayerObject.set(ship);
-    ship->installWeapon(10, 0);
+    PlayerObjectInstallWeaponRPC::send(ship, 10, 0);
 }
 
 void PlayerInfo::local_setIdentity(uint32_t connectionID_, const std::wstring& name_) {
@@ -166,9 +141,9 @@ void PlayerInfo::local_addScore(int32_t points) {
         // The loop ends where the next threshold would pass the limit.
         while (score >= nextExtraLife && extraLifeInterval > 0 &&
                static_cast<int64_t>(nextExtraLife) + extraLifeInterval <= INT32_MAX) {
-            setExtraLife(nextExtraLife + extraLifeInterval, extraLifeInterval);
-            giveBonus(1, 0);
-            setLives(lives + 1);
+            PlayerInfoSetExtraLifeRPC::send(this, nextExtraLife + extraLifeInterval, extraLifeInterval);
+            PlayerInfoGiveBonusRPC::send(this, 1, 0);
+            PlayerInfoSetLivesRPC::send(this, lives + 1);
         }
     }
 
@@ -205,8 +180,8 @@ void PlayerInfo::local_setFood(int32_t n) {
     GameController* gc = controller();
     int32_t threshold = gc && gc->missionUnlockables[UNLOCKABLESCORING_HALVEMISSILES] ? 100 : 50;
     if (food >= threshold) {
-        setMissiles(missiles + 1);
-        giveBonus(2, 0);
+        PlayerInfoSetMissilesRPC::send(this, missiles + 1);
+        PlayerInfoGiveBonusRPC::send(this, 2, 0);
         food = 0;
     }
 }
@@ -256,7 +231,7 @@ void PlayerInfo::local_giveBonus(int32_t kind, int32_t amount) {
 
     if (points > 0) {
         int32_t credited = saturate(points);
-        addScore(credited);
+        PlayerInfoAddScoreRPC::send(this, credited);
         if (subtitle.empty()) subtitle = Global::formatThousands(credited);
     }
 
@@ -280,7 +255,7 @@ void PlayerInfo::countKill() {
     comboCount += 1;
     serverOnly([&] {
         GameController* gc = controller();
-        if (gc && gc->waveStats.enemiesKilled.get() == 0 && gc->waveStats.playTime < 5.0) giveBonus(10, 0);
+        if (gc && gc->waveStats.enemiesKilled.get() == 0 && gc->waveStats.playTime < 5.0) PlayerInfoGiveBonusRPC::send(this, 10, 0);
     });
 }
 
@@ -293,16 +268,16 @@ void PlayerInfo::tick(double /*time*/, double delta) {
         // 1. Multi-kill, once the player has gone a second without a kill.
         if (engineTime() > lastKillTime + 1.0) {
             if (gc && gc->waveStats.missilesUsed.get() == 0) {
-                if (comboCount >= 4) giveBonus(6, comboCount);
+                if (comboCount >= 4) PlayerInfoGiveBonusRPC::send(this, 6, comboCount);
                 if (comboCount > gc->waveStats.largestMultikill.get()) gc->waveStats.largestMultikill.set(comboCount);
             }
             comboCount = 0;
         }
         // 2. The aim and the ping, every 10 and 20 network ticks.
         if (role && role->bNetTick) {
-            if (role->netTickCount % 10 == 0) setRemoteAim(aim);
+            if (role->netTickCount % 10 == 0) PlayerInfoSetRemoteAimRPC::send(this, aim);
             if (role->netTickCount % 20 == 0 && connectionID != NO_CONNECTION) {
-                if (Node* node = role->findNodeByUID(connectionID)) setPing(static_cast<float>(node->ping));
+                if (Node* node = role->findNodeByUID(connectionID)) PlayerInfoSetPingRPC::send(this, static_cast<float>(node->ping));
             }
         }
         // 3.
@@ -378,19 +353,19 @@ void PlayerInfo::local_sendChatMessage(const std::wstring& text) {
     NetRole* role = NetRole::getCurrent();
     if (auto* root = rootOf(role))
         root->addSystemMessage(name + L": " + line, true);
-    if (PlayerObject* ship = pPlayerObject.get()) ship->say(0, line, 0.0);
+    if (PlayerObject* ship = pPlayerObject.get()) PlayerObjectSayRPC::send(ship, 0, line, 0.0);
 }
 
 void PlayerInfo::local_requestPaintColours(uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, uint32_t c5,
                                            uint32_t c6, uint32_t c7, uint32_t c8) {
     if (!isRequestFromOwner(L"local_requestPaintColours")) return;
     // Passed on as they travel.
-    PlayerInfoSetPaintColoursRPC(this, c0, c1, c2, c3, c4, c5, c6, c7, c8).call();
+    PlayerInfoSetPaintColoursRPC::send(this, c0, c1, c2, c3, c4, c5, c6, c7, c8);
 }
 
 void PlayerInfo::local_requestPaintJobs(int32_t j0, int32_t j1, int32_t j2) {
     if (!isRequestFromOwner(L"local_requestPaintJobs")) return;
-    setPaintJobs(j0, j1, j2);
+    PlayerInfoSetPaintJobsRPC::send(this, j0, j1, j2);
 }
 
 void PlayerInfo::local_setPaintColours(uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, uint32_t c5,
@@ -433,7 +408,7 @@ void PlayerInfo::sendPaintRequests(int p) {
         for (int i : {0, 1, 3, 5, 7, 8, 9}) f[i] = PlayerControls::turnHue(f[i]);
     const uint32_t colours[9] = {f[0], f[1], f[3], f[5], f[7], f[10], f[11], f[8], f[9]};
     requestPaintColours(colours);
-    requestPaintJobs(static_cast<int32_t>(f[2]), static_cast<int32_t>(f[4]), static_cast<int32_t>(f[6]));
+    PlayerInfoRequestPaintJobsRPC::send(this, static_cast<int32_t>(f[2]), static_cast<int32_t>(f[4]), static_cast<int32_t>(f[6]));
 }
 
 static float length(const Vector& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
@@ -531,8 +506,7 @@ void PlayerInfo::tickOwner(double dt) {
     // 14. Once per network tick: the record, then fresh latches.
     if (role->bNetTick) {
         controlHistory.push_back(std::make_unique<ControlHistoryEntry>(OQA->getFrameTime(), ownerTarget));
-        sendControls(ownerAim, ownerTarget, bFireLatch, bSatelliteFireLatch, bMissileLatch, newKeyLatch,
-                     typedCharLatch);
+        PlayerInfoSendControlsRPC::send(this, ownerAim, ownerTarget, bFireLatch, bSatelliteFireLatch, bMissileLatch, newKeyLatch, typedCharLatch);
         bFireLatch = bSatelliteFireLatch = bMissileLatch = false;
         newKeyLatch = typedCharLatch = 0;
     }

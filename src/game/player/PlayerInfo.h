@@ -133,6 +133,7 @@ public:
     // The record's half of a saved game; kind 0 wave save, 1 planet save.
     // The same call writes and reads.
     virtual void serializeSavegame(int kind, Packet& packet);
+    // Handlers of the records in PlayerInfoRPCs.h.
     virtual void local_construct(uint32_t connectionID, int32_t playerID, const std::wstring& name);
 
     // The current role's own connection owns the record.
@@ -140,29 +141,15 @@ public:
     // Called on every peer for each counted kill of the player.
     void countKill();
 
-    // Remote calls; every peer runs the handlers unless said.
-    void construct(uint32_t connectionID, int32_t playerID, const std::wstring& name);
-    void setIdentity(uint32_t connectionID, const std::wstring& name);
     void local_setIdentity(uint32_t connectionID, const std::wstring& name);
-    void setLives(int32_t lives);
     void local_setLives(int32_t lives);
-    void setExtraLife(int32_t next, int32_t interval);
     void local_setExtraLife(int32_t next, int32_t interval);
-    void addScore(int32_t points);
     void local_addScore(int32_t points);
-    void giveBonus(int32_t kind, int32_t amount);
     void local_giveBonus(int32_t kind, int32_t amount);
-    void setFood(int32_t food);
     void local_setFood(int32_t food);
-    void setMissiles(int32_t missiles);
     void local_setMissiles(int32_t missiles);
-    void setRemoteAim(const Vector& aim);
     void local_setRemoteAim(Vector aim);
-    void setPing(float seconds);
     void local_setPing(float seconds);
-    // The owner's requests, run on the server for the owner only.
-    void sendControls(const Vector& aim, const Vector& target, bool fire, bool satellite, bool missile, int32_t newKey,
-                      int32_t typedChar);
     void local_setControls(Vector aim, Vector target, bool fire, bool satellite, bool missile, int32_t newKey,
                            int32_t typedChar);
     // Cut to 40 characters.
@@ -172,12 +159,10 @@ public:
     void requestPaintColours(const uint32_t colours[9]);
     void local_requestPaintColours(uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, uint32_t c5,
                                    uint32_t c6, uint32_t c7, uint32_t c8);
-    void requestPaintJobs(int32_t fuselage, int32_t pods, int32_t wing);
     void local_requestPaintJobs(int32_t fuselage, int32_t pods, int32_t wing);
     void setPaintColours(const uint32_t colours[9]);
     void local_setPaintColours(uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, uint32_t c5,
                                uint32_t c6, uint32_t c7, uint32_t c8);
-    void setPaintJobs(int32_t fuselage, int32_t pods, int32_t wing);
     void local_setPaintJobs(int32_t fuselage, int32_t pods, int32_t wing);
 
     // The scoring percent of a mission's unlock flags: 100 plus the handicaps.

@@ -21,55 +21,47 @@
 #include "engine/language/StringIds.h"
 #include "engine/net/GameType.h"
 #include "engine/net/LocalPacket.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/NetRole.h"
 #include "fx/DriftingTextLabel.h"
 #include "game/controller/GameController.h"
+#include "game/controller/GameControllerRPCs.h"
 #include "game/editor/EditorLevel.h"
 #include "game/editor/EditorTerrain.h"
 #include "game/effects/DebrisEmitter.h"
 #include "game/effects/FlamingDebrisEmitter.h"
 #include "game/effects/SpriteBurstEmitter.h"
 #include "game/framework/CollisionCircle.h"
+#include "game/framework/CollisionCircleRPCs.h"
 #include "game/framework/PacketPointers.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
+#include "game/player/PlayerObjectRPCs.h"
 #include "game/projectiles/Addon.h"
 #include "game/projectiles/AddonRing.h"
+#include "game/projectiles/AddonRingRPCs.h"
 #include "game/projectiles/Satellite.h"
 #include "game/projectiles/SatelliteDock.h"
+#include "game/projectiles/SatelliteDockRPCs.h"
 #include "game/projectiles/SuperWeapon.h"
+#include "game/projectiles/SuperWeaponRPCs.h"
 #include "game/scenery/ContextBackground.h"
 #include "game/session/MyRootObject.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/vocabulary/Tally.h"
 #include "game/waves/Wave.h"
 #include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(PlayerObject, 0x62D4DD84u, OQA_PARENT(GameObject), OQA_LINK_FACTORY(PlayerObject))
 
 namespace {
 
-constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
 // Squared reach of a docking station: 150 units.
 constexpr float DOCK_REACH2 = 22500.0f;
 constexpr double SHIP_RADIUS = 18.0;
 
 }  // namespace
-
-OQA_RPC(PlayerObjectConstructRPC, PlayerObject, local_construct, 0x40a3bdec, EVERY_PEER, PlayerInfo*);
-OQA_RPC(PlayerObjectCrashRPC, PlayerObject, local_onCrash, 0x0279228f, EVERY_PEER, CollisionCircle*,
-        CollisionCircle*);
-OQA_RPC(PlayerObjectSetRecoilRPC, PlayerObject, local_setRecoil, 0x841a31c6, EVERY_PEER, float, float);
-OQA_RPC(PlayerObjectSayRPC, PlayerObject, local_say, 0x2519647c, RPC::RUNS_ON_CLIENTS, int32_t, WideString<256>,
-        double);
-OQA_RPC(PlayerObjectSyncPositionRPC, PlayerObject, local_syncPosition, 0xb28b68c7, RPC::RUNS_ON_CLIENTS, Vector,
-        bool);
-OQA_RPC(PlayerObjectOnStateChangeRPC, PlayerObject, local_onStateChange, 0xda09aeab, EVERY_PEER);
-OQA_RPC(PlayerObjectSetShipPositionRPC, PlayerObject, local_setShipPosition, 0x298a6c14, EVERY_PEER, Vector);
-OQA_RPC(PlayerObjectSetHeatRPC, PlayerObject, local_setHeat, 0xc2afc840, EVERY_PEER, float);
-OQA_RPC(PlayerObjectSetOverheatedRPC, PlayerObject, local_setOverheated, 0xbc5dc25a, EVERY_PEER, bool);
-OQA_RPC(PlayerObjectInstallWeaponRPC, PlayerObject, local_installWeapon, 0x90a00ca8, EVERY_PEER, int32_t, int32_t);
-OQA_RPC(PlayerObjectGiveInvulnerabilityRPC, PlayerObject, local_giveInvulnerability, 0x6013ddb3, EVERY_PEER,
-        double);
 
 namespace {
 
@@ -148,8 +140,6 @@ PlayerObject::~PlayerObject() {
         if (object) object->requestDelete();
 }
 
-void PlayerObject::construct(PlayerInfo* owner) { PlayerObjectConstructRPC(this, owner).call(); }
-
 void PlayerObject::local_construct(PlayerInfo* owner) {
     // 1.
     local_setPlayerOwner(owner);
@@ -158,7 +148,7 @@ void PlayerObject::local_construct(PlayerInfo* owner) {
     SuperWeaponDefault* super = new SuperWeaponDefault();
     superWeapon.set(super);
     registerWithRole(super, __func__, 702);
-    super->setPlayerOwner(owner);
+    SuperWeaponSetPlayerOwnerRPC::send(super, owner);
     postReplicate(super);
 
     // 3. The two containers.
@@ -170,12 +160,12 @@ void PlayerObject::local_construct(PlayerInfo* owner) {
     // 4. The one circle, primary, disabled until the fly-in ends.
     CollisionCircle* circle = new CollisionCircle();
     registerWithRole(circle, __func__, 710);
-    circle->attach(this, Vector(0, 0, 0), static_cast<float>(SHIP_RADIUS));
+    CircleAttachRPC::send(circle, this, Vector(0, 0, 0), static_cast<float>(SHIP_RADIUS));
     postReplicate(circle);
-    circle->setPrimary(true);
+    CircleSetPrimaryRPC::send(circle, true);
     collisionCircles.addChild(circle);
     for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
-        if (CollisionCircle* c = asLiveCircle(link)) c->setEnabled(false);
+        if (CollisionCircle* c = asLiveCircle(link)) CircleSetEnabledRPC::send(c, false);
 
     // 5. The six docking stations.
     struct DockRow {
@@ -198,11 +188,11 @@ void PlayerObject::local_construct(PlayerInfo* owner) {
         const DockRow& row = rows[i];
         SatelliteDock* dock = new SatelliteDock();
         registerWithRole(dock, __func__, row.line);
-        dock->construct(1, owner, row.previous >= 0 ? made[row.previous] : nullptr, row.offset);
+        SatelliteDockConstructRPC::send(dock, 1, owner, row.previous >= 0 ? made[row.previous] : nullptr, row.offset);
         postReplicate(dock);
         docks->addChild(dock);
         made[i] = dock;
-        if (row.unlock >= 0 && !(gc && gc->unlockables[row.unlock])) dock->setLocked(true);
+        if (row.unlock >= 0 && !(gc && gc->unlockables[row.unlock])) SatelliteDockSetLockedRPC::send(dock, true);
     }
 
     // 6.
@@ -211,10 +201,6 @@ void PlayerObject::local_construct(PlayerInfo* owner) {
 
 // --- Remote calls -----------------------------------------------------------------
 
-void PlayerObject::crash(CollisionCircle* own, CollisionCircle* other) { PlayerObjectCrashRPC(this, own, other).call(); }
-
-void PlayerObject::setRecoil(float amount, float rate) { PlayerObjectSetRecoilRPC(this, amount, rate).call(); }
-
 void PlayerObject::local_setRecoil(float amount, float rate) {
     if (std::fabs(amount) < std::fabs(recoil.value)) return;
     recoil.speed = rate;
@@ -222,18 +208,10 @@ void PlayerObject::local_setRecoil(float amount, float rate) {
     recoil.setTarget(0.0f);
 }
 
-void PlayerObject::say(int32_t textId, const std::wstring& text, double seconds) {
-    PlayerObjectSayRPC(this, textId, WideString<256>(text), seconds).call();
-}
-
 void PlayerObject::local_say(int32_t textId, const std::wstring& text, double seconds) {
     const std::wstring shown = textId >= 1 && OQA->pLanguage ? OQA->pLanguage->getText(textId) : text;
     speechBubble.setText(shown, seconds, 0);
     if (Sound* beep = findResource<Sound>(L"speechBeep")) playSound(beep, 1.0f);
-}
-
-void PlayerObject::syncPosition(const Vector& p, bool bStationary) {
-    PlayerObjectSyncPositionRPC(this, p, bStationary).call();
 }
 
 void PlayerObject::local_syncPosition(Vector p, bool bStationary) {
@@ -248,22 +226,14 @@ void PlayerObject::local_syncPosition(Vector p, bool bStationary) {
     positionSmoother.setTarget(p);
 }
 
-void PlayerObject::onStateChange() { PlayerObjectOnStateChangeRPC(this).call(); }
-
-void PlayerObject::setShipPosition(const Vector& p) { PlayerObjectSetShipPositionRPC(this, p).call(); }
-
 void PlayerObject::local_setShipPosition(Vector p) {
     position = p;
     positionSmoother.setValue(p);
 }
 
-void PlayerObject::setHeat(float value) { PlayerObjectSetHeatRPC(this, value).call(); }
-
 void PlayerObject::local_setHeat(float value) {
     heatReserve = static_cast<int32_t>(std::clamp(value, 0.0f, 1.0f) * HEAT_SCALE);
 }
-
-void PlayerObject::setOverheated(bool bFlag) { PlayerObjectSetOverheatedRPC(this, bFlag).call(); }
 
 void PlayerObject::local_setOverheated(bool bFlag) {
     bOverheated = bFlag ? 1 : 0;
@@ -284,19 +254,7 @@ void PlayerObject::local_setOverheated(bool bFlag) {
     });
 }
 
-void PlayerObject::installWeapon(int32_t type, int32_t level) {
-    PlayerObjectInstallWeaponRPC(this, type, level).call();
-}
-
 void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
-    // A type from a peer that names no weapon is the peer's fault.
-    if (!Weapon::isValidType(type)) {
-        NetRole* role = NetRole::getCurrent();
-        if (role && role->isExecutingPacket()) {
-            role->refuseCommand(L"Unknown weapon type.");
-            return;
-        }
-    }
     GameController* gc = GameController::getCurrent();
     // 1. White Knight in games on one machine.
     const int32_t gameType = currentGameType();
@@ -317,12 +275,12 @@ void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
     Weapon* weapon = Weapon::createByType(static_cast<uint32_t>(type));
     primaryWeapon.set(weapon);
     registerWithRole(weapon, __func__, 1103);
-    weapon->sendPlayerOwner(playerOwner.get());
+    WeaponSetPlayerOwnerRPC::send(weapon, playerOwner.get());
     postReplicate(weapon);
-    weapon->setPowerLevel(level);
+    WeaponSetPowerLevelRPC::send(weapon, level);
 
     // 4.
-    setHeat(1.0f);
+    PlayerObjectSetHeatRPC::send(this, 1.0f);
 
     // 5. The award tally.
     serverOnly([&] {
@@ -330,12 +288,10 @@ void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
     });
 }
 
-void PlayerObject::giveInvulnerability(double seconds) { PlayerObjectGiveInvulnerabilityRPC(this, seconds).call(); }
-
 void PlayerObject::local_giveInvulnerability(double seconds) {
     AddonRing* ring = new AddonRing();
     registerWithRole(ring, __func__, 1139);
-    ring->construct(playerOwner.get(), seconds);
+    AddonRingConstructRPC::send(ring, playerOwner.get(), seconds);
     postReplicate(ring);
     if (addons) addons->addChild(ring);
 }
@@ -433,13 +389,13 @@ void PlayerObject::tickServerHalf(double) {
         applyFacing();
         // 4.
         NetRole* role = NetRole::getCurrent();
-        if (role && role->bNetTick) syncPosition(position, owner && owner->bTargetSteady);
+        if (role && role->bNetTick) PlayerObjectSyncPositionRPC::send(this, position, owner && owner->bTargetSteady);
         // 5. Heat.
         if (bOverheated && heatReserve >= HEAT_SCALE) {
-            setHeat(1.0f);
-            setOverheated(false);
+            PlayerObjectSetHeatRPC::send(this, 1.0f);
+            PlayerObjectSetOverheatedRPC::send(this, false);
         } else if (!bOverheated && heatReserve <= 0) {
-            setOverheated(true);
+            PlayerObjectSetOverheatedRPC::send(this, true);
         }
         // 6.
         CollisionCircle* first = collisionCircles.firstChild ? asLiveCircle(collisionCircles.firstChild) : nullptr;
@@ -583,7 +539,8 @@ void PlayerObject::updateDocks() {
 
     // 5.
     serverOnly([&] {
-        if (station->isPointInsideCollisionBounds(candidate->position)) station->setSatellite(candidate);
+        if (station->isPointInsideCollisionBounds(candidate->position))
+            SatelliteDockSetSatelliteRPC::send(station, candidate);
     });
 }
 
@@ -608,7 +565,7 @@ void PlayerObject::checkTerrainCollisions() {
         for (BasicLink* t = terrains->firstChild; t; t = t->next) {
             EditorTerrain* terrain = dynamic_cast<EditorTerrain*>(static_cast<OqaBase*>(t));
             if (!terrain || !isLive(t) || !terrain->bUseForCollisions || !terrain->isPointOver(p)) continue;
-            crash(circle, nullptr);
+            PlayerObjectCrashRPC::send(this, circle, nullptr);
             break;
         }
     }
@@ -651,7 +608,7 @@ void PlayerObject::explode() {
         }
     }
     if (Sound* bang = findResource<Sound>(L"explosionPlayer")) playSoundAt(bang, at, 0.0f, 0.0f);
-    if (gc) gc->shakeCamera(0.05f, 1.5f);
+    if (gc) GameControllerShakeCameraRPC::send(gc, 0.05f, 1.5f);
 }
 
 // --- States ---------------------------------------------------------------------------
@@ -696,14 +653,14 @@ void PlayerObject::enterFlyIn() {
         const Vector p = e1 + dir * r;
         const Vector e2 = Global::rayToRectEdge(rectOf(v), position, angle + PI);
         // 6.
-        setShipPosition(p);
-        setRecoil(-(std::sqrt(distance2(Vector(e2.x, e2.y, 0), Vector(p.x, p.y, 0))) + 50.0f), 1.0f);
+        PlayerObjectSetShipPositionRPC::send(this, p);
+        PlayerObjectSetRecoilRPC::send(this, -(std::sqrt(distance2(Vector(e2.x, e2.y, 0), Vector(p.x, p.y, 0))) + 50.0f), 1.0f);
     }
-    setHeat(1.0f);
-    giveInvulnerability(3.0);
+    PlayerObjectSetHeatRPC::send(this, 1.0f);
+    PlayerObjectGiveInvulnerabilityRPC::send(this, 3.0);
     // 7.
     for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
-        if (CollisionCircle* c = asLiveCircle(link)) c->setEnabled(true);
+        if (CollisionCircle* c = asLiveCircle(link)) CircleSetEnabledRPC::send(c, true);
     // 8.
     scheduleState(STATE_PLAYING, 1.0);
 }
@@ -714,9 +671,9 @@ void PlayerObject::enterDeath() {
     // 1.
     if (addons) addons->deleteChildren();
     for (int i = 0; i < NUM_DOCKS; ++i)
-        if (SatelliteDock* dock = getDock(i)) dock->setSatellite(nullptr);
+        if (SatelliteDock* dock = getDock(i)) SatelliteDockSetSatelliteRPC::send(dock, nullptr);
     for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
-        if (CollisionCircle* c = asLiveCircle(link)) c->setEnabled(false);
+        if (CollisionCircle* c = asLiveCircle(link)) CircleSetEnabledRPC::send(c, false);
 
     // 2. The power level drops.
     if (primaryWeapon) {
@@ -724,11 +681,11 @@ void PlayerObject::enterDeath() {
         int32_t lowered = std::max(l / 2, l < 11 ? l - 4 : l - 5);
         const Wave* wave = gc ? gc->currentWave.get() : nullptr;
         if (wave && wave->bBossWave && lowered <= 1) lowered = 2;
-        installWeapon(primaryWeapon->weaponType, lowered);
+        PlayerObjectInstallWeaponRPC::send(this, primaryWeapon->weaponType, lowered);
     }
     if (!owner) return;
     // 3. and 4.
-    owner->setLives(owner->lives - 1);
+    PlayerInfoSetLivesRPC::send(owner, owner->lives - 1);
     if (gc) gc->waveStats.livesLost.add(1);
     // 5.
     if (!owner->bGameOver)
@@ -821,5 +778,5 @@ void PlayerObject::serializeSavegame(int kind, Packet& packet) {
     if (packet.hasError() || !isValidUID()) return;
     if (kind == ProfileData::SAVEGAME_WAVE && profile && profile->savedPowerLevel < level)
         level = profile->savedPowerLevel;
-    installWeapon(type, level);
+    PlayerObjectInstallWeaponRPC::send(this, type, level);
 }

@@ -75,6 +75,7 @@ public:
     // Every hit in state 3 kills the ship unless an add-on protects it.
     int takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped, CollisionCircle* hitCircle,
                    const Vector& hitPosition) override;
+    // Handlers of the records in PlayerObjectRPCs.h.
     void local_onStateChange() override;
     void local_onCrash(CollisionCircle* ownCircle, CollisionCircle* otherCircle) override;
 
@@ -85,25 +86,11 @@ public:
     virtual void local_construct(PlayerInfo* owner);
     virtual void local_syncPosition(Vector p, bool bStationary);
 
-    // Remote calls: every peer unless said.
-    void construct(PlayerInfo* owner);
-    void crash(CollisionCircle* ownCircle, CollisionCircle* otherCircle);
-    void setRecoil(float amount, float rate);
     void local_setRecoil(float amount, float rate);
-    // Clients only; textId >= 1 picks the language text, else text.
-    void say(int32_t textId, const std::wstring& text, double seconds);
-    // Clients only, sent by the tick each network tick.
-    void syncPosition(const Vector& p, bool bStationary);
-    void onStateChange();
-    void setShipPosition(const Vector& p);
     void local_setShipPosition(Vector p);
-    void setHeat(float value);
     void local_setHeat(float value);
-    void setOverheated(bool bFlag);
     void local_setOverheated(bool bFlag);
-    void installWeapon(int32_t type, int32_t level);
     void local_installWeapon(int32_t type, int32_t level);
-    void giveInvulnerability(double seconds);
     void local_giveInvulnerability(double seconds);
 
     // In state 3, and not overheated when asked.

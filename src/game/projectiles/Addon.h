@@ -15,8 +15,4 @@ public:
 
     Addon() = default;
     ~Addon() override = default;
-
-    // Remote call, every peer: the owner setter. The kinds call the handler
-    // directly inside their own construct calls.
-    void setPlayerOwner(PlayerInfo* owner);
 };

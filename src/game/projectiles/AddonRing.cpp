@@ -5,18 +5,14 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/player/PlayerInfo.h"
+#include "game/projectiles/AddonRingRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(AddonRing, hashClassName(L"AddonRing"), OQA_PARENT(Addon), OQA_LINK_FACTORY(AddonRing))
-
-OQA_RPC(AddonRingConstructRPC, AddonRing, local_construct, hashClassName(L"RPC_AddonRing_construct"),
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, PlayerInfo*, double);
 
 AddonRing::AddonRing() {
     bDrawBehind = true;
     bProtectsOwner = true;
 }
-
-void AddonRing::construct(PlayerInfo* owner, double seconds) { AddonRingConstructRPC(this, owner, seconds).call(); }
 
 void AddonRing::local_construct(PlayerInfo* owner, double seconds) {
     local_setPlayerOwner(owner);

@@ -15,8 +15,7 @@ public:
     AddonRing();
     ~AddonRing() override = default;
 
-    // Remote call, every peer: owner and duration in seconds.
-    void construct(PlayerInfo* owner, double seconds);
+    // Handlers of the records in AddonRingRPCs.h.
     virtual void local_construct(PlayerInfo* owner, double seconds);
 
     void tick(double time, double delta) override;

@@ -4,13 +4,9 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/player/PlayerInfo.h"
 #include "game/projectiles/SatelliteDock.h"
+#include "game/projectiles/SatelliteRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Satellite, hashClassName(L"Satellite"), OQA_PARENT(GameObject), OQA_LINK_FACTORY(Satellite))
-
-OQA_RPC(SatelliteDockRPC, Satellite, local_dock, hashClassName(L"RPC_Satellite_dock"),
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, SatelliteDock*);
-
-void Satellite::dock(SatelliteDock* newDock) { SatelliteDockRPC(this, newDock).call(); }
 
 void Satellite::local_dock(SatelliteDock* newDock) {
     pDock.set(newDock);

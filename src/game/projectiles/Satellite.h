@@ -25,8 +25,6 @@ public:
     Satellite() = default;
     ~Satellite() override = default;
 
-    // Remote call, every peer: docks into the dock, or undocks with none.
-    void dock(SatelliteDock* newDock);
     // With a dock the satellite becomes the dock owner's; without one it has
     // no owner and a fresh 15 s of drifting.
     virtual void local_dock(SatelliteDock* newDock);

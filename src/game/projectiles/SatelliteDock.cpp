@@ -4,22 +4,18 @@
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
+#include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/net/LocalPacket.h"
 #include "game/player/PlayerInfo.h"
 #include "game/projectiles/Satellite.h"
+#include "game/projectiles/SatelliteDockRPCs.h"
+#include "game/projectiles/SatelliteRPCs.h"
 #include "game/vocabulary/Tally.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(SatelliteDock, hashClassName(L"SatelliteDock"), OQA_PARENT(Renderable),
                            OQA_LINK_FACTORY(SatelliteDock))
-
-OQA_RPC(SatelliteDockConstructRPC, SatelliteDock, local_construct, hashClassName(L"RPC_SatelliteDock_construct"),
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t, PlayerInfo*, SatelliteDock*, Vector);
-OQA_RPC(SatelliteDockSetSatelliteRPC, SatelliteDock, local_setSatellite,
-        hashClassName(L"RPC_SatelliteDock_setSatellite"), RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, Satellite*);
-OQA_RPC(SatelliteDockSetLockedRPC, SatelliteDock, local_setLocked, hashClassName(L"RPC_SatelliteDock_setLocked"),
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, bool);
 
 namespace {
 
@@ -46,14 +42,6 @@ SatelliteDock::~SatelliteDock() {
     hostedSatellite.set(nullptr);
 }
 
-void SatelliteDock::construct(int32_t category, PlayerInfo* owner, SatelliteDock* previous, const Vector& offset) {
-    SatelliteDockConstructRPC(this, category, owner, previous, offset).call();
-}
-
-void SatelliteDock::setSatellite(Satellite* satellite) { SatelliteDockSetSatelliteRPC(this, satellite).call(); }
-
-void SatelliteDock::setLocked(bool bFlag) { SatelliteDockSetLockedRPC(this, bFlag).call(); }
-
 void SatelliteDock::local_construct(int32_t category, PlayerInfo* owner, SatelliteDock* previous, Vector offset) {
     dockCategory = category;
     pOwner.set(owner);
@@ -66,15 +54,16 @@ void SatelliteDock::local_setSatellite(Satellite* satellite) {
     OqaBase* layer = gc ? gc->layerSatellites.get() : nullptr;
     // 1. The old one drifts again, back in the satellite layer.
     if (Satellite* old = hostedSatellite.get()) {
-        old->dock(nullptr);
+        SatelliteDockRPC::send(old, nullptr);
         if (layer && !old->parent) layer->addChild(old);
     }
     // 2. and 3. The new one leaves its layer and glides in.
     hostedSatellite.set(satellite);
     if (!satellite) return;
     if (OqaBase* from = static_cast<OqaBase*>(satellite->parent)) from->removeChild(satellite);
-    satellite->dock(this);
-    if (PlayerInfo* owner = pOwner.get()) owner->giveBonus(PlayerInfo::BONUS_SATELLITE, satellite->satelliteKind);
+    SatelliteDockRPC::send(satellite, this);
+    if (PlayerInfo* owner = pOwner.get())
+        PlayerInfoGiveBonusRPC::send(owner, PlayerInfo::BONUS_SATELLITE, satellite->satelliteKind);
     serverOnly([&] {
         NetRole* role = NetRole::getCurrent();
         const int32_t kind = satellite->satelliteKind;

@@ -34,10 +34,7 @@ public:
     // Deletes the hosted satellite.
     ~SatelliteDock() override;
 
-    // Remote calls, every peer.
-    void construct(int32_t category, PlayerInfo* owner, SatelliteDock* previous, const Vector& offset);
-    void setSatellite(Satellite* satellite);
-    void setLocked(bool bFlag);
+    // Handlers of the records in SatelliteDockRPCs.h.
     virtual void local_construct(int32_t category, PlayerInfo* owner, SatelliteDock* previous, Vector offset);
     // Releases the hosted satellite, then docks the new one (or none).
     virtual void local_setSatellite(Satellite* satellite);

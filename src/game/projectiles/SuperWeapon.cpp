@@ -2,15 +2,11 @@
 
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/player/PlayerInfo.h"
+#include "game/projectiles/SuperWeaponRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(SuperWeapon, hashClassName(L"SuperWeapon"), OQA_PARENT(GameObject),
                            OQA_LINK_FACTORY(SuperWeapon))
 OQA_IMPLEMENT_HASHED_CLASS(SuperWeaponDefault, hashClassName(L"SuperWeaponDefault"), OQA_PARENT(SuperWeapon),
                            OQA_LINK_FACTORY(SuperWeaponDefault))
-
-OQA_RPC(SuperWeaponSetPlayerOwnerRPC, SuperWeapon, local_setPlayerOwner,
-        hashClassName(L"RPC_SuperWeapon_setPlayerOwner"), RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, PlayerInfo*);
-
-void SuperWeapon::setPlayerOwner(PlayerInfo* owner) { SuperWeaponSetPlayerOwnerRPC(this, owner).call(); }
 
 void SuperWeapon::local_fire(Vector, float) {}

@@ -12,8 +12,6 @@ public:
     SuperWeapon() = default;
     ~SuperWeapon() override = default;
 
-    // Remote call, every peer: the owner setter.
-    void setPlayerOwner(PlayerInfo* owner);
     // The launch at the ship's position; nothing here.
     virtual void local_fire(Vector position, float angle);
 };

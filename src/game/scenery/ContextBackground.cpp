@@ -26,6 +26,7 @@
 #include "game/effects/StormSpark.h"
 #include "game/effects/WaterCaustics.h"
 #include "game/framework/GameObject.h"
+#include "game/scenery/ContextBackgroundRPCs.h"
 #include "menu/Starfield.h"
 #include "platform/Color.h"
 #include "platform/ProgramRandom.h"
@@ -34,17 +35,6 @@ OQA_IMPLEMENT_HASHED_CLASS(ContextBackground, 0x1CEF93A5u, OQA_PARENT(ContextBle
                            OQA_LINK_FACTORY(ContextBackground))
 
 namespace {
-
-constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
-
-// The four records, in this order after the class.
-OQA_RPC(SetSceneryTypeRPC, ContextBackground, local_setSceneryType, 0xe7bb8169, EVERY_PEER, int32_t);
-// Wire: speed (half float), then the hyperspace bit.
-OQA_RPC_CALL(SetScrollSpeedRPC, ContextBackground, 0xe72e8fb4, EVERY_PEER,
-             ([](ContextBackground* b, float speed, bool hyperspace) { b->local_setScrollSpeed(hyperspace, speed); }),
-             float, bool);
-OQA_RPC(SetScrollDirectionRPC, ContextBackground, local_setScrollDirection, 0x045f26f3, EVERY_PEER, FullFloat);
-OQA_RPC(SetStarfieldStyleRPC, ContextBackground, local_setStarfieldStyle, 0x93eab183, EVERY_PEER, int32_t);
 
 // Found with a missing resource reported; nothing without a resource service.
 OqaBase* findResource(const wchar_t* name) {
@@ -126,11 +116,6 @@ void ContextBackground::netPostReplicate() {
     starfield->direction.setTarget(scrollDirection);
 }
 
-void ContextBackground::setSceneryType(int32_t kind) {
-    SetSceneryTypeRPC call(this, kind);
-    call.call();
-}
-
 void ContextBackground::local_setSceneryType(int32_t kind) {
     // 1. and 2. A new kind empties the foreground.
     if (kind == sceneryKind) return;
@@ -147,11 +132,6 @@ void ContextBackground::local_setSceneryType(int32_t kind) {
     });
 }
 
-void ContextBackground::setScrollSpeed(bool hyperspace, float speed) {
-    SetScrollSpeedRPC call(this, speed, hyperspace);
-    call.call();
-}
-
 void ContextBackground::local_setScrollSpeed(bool hyperspace, float speed) {
     if (!std::isfinite(speed)) {
         OQA_LOG(L"Ignoring scroll speed %f.", static_cast<double>(speed));
@@ -161,11 +141,6 @@ void ContextBackground::local_setScrollSpeed(bool hyperspace, float speed) {
     starfield->speed.setTarget(speed);
     if (hyperspaceStarfield) hyperspaceStarfield->speed.setTarget(speed);
     hyperspaceAmount.setTarget(hyperspace ? 1.0f : 0.0f);
-}
-
-void ContextBackground::setScrollDirection(float angle) {
-    SetScrollDirectionRPC call(this, FullFloat(angle));
-    call.call();
 }
 
 void ContextBackground::local_setScrollDirection(float angle) {
@@ -180,8 +155,7 @@ void ContextBackground::local_setScrollDirection(float angle) {
 
 void ContextBackground::setStarfieldStyle(int32_t style) {
     OQA_ASSERT(style==STARFIELD_DEFAULT);
-    SetStarfieldStyleRPC call(this, style);
-    call.call();
+    SetStarfieldStyleRPC::send(this, style);
 }
 
 void ContextBackground::local_setStarfieldStyle(int32_t style) {

@@ -59,13 +59,11 @@ public:
     void tickContents(double time, double delta) override;
     void renderContents() override;
 
-    // Remote calls; every peer runs the handlers. A client cannot ask.
-    void setSceneryType(int32_t kind);
+    // Handlers of the records in ContextBackgroundRPCs.h.
     void local_setSceneryType(int32_t kind);
-    void setScrollSpeed(bool hyperspace, float speed);
     void local_setScrollSpeed(bool hyperspace, float speed);
-    void setScrollDirection(float angle);
     void local_setScrollDirection(float angle);
+    // Every peer; only the default style is ever sent.
     void setStarfieldStyle(int32_t style);
     void local_setStarfieldStyle(int32_t style);
 

@@ -18,13 +18,10 @@
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
 #include "game/paths/MeshSkin.h"
+#include "game/scenery/SceneryBendingQuadRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(SceneryBendingQuad, 0x5dfb05fcu, OQA_PARENT(SceneryObject),
                            OQA_LINK_FACTORY(SceneryBendingQuad))
-
-// construct: the picture as its resource name.
-OQA_RPC(SceneryBendingQuadConstructRPC, SceneryBendingQuad, local_construct, 0x13f5ee64,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, QuadResourceArg);
 
 BendImpulse::BendImpulse(double rate_, float amount_) : rate(rate_), amount(amount_) {}
 
@@ -75,7 +72,7 @@ void SceneryBendingQuad::addPropertiesTo(PropertyContainer* container) {
 
 void SceneryBendingQuad::construct(Quad* picture) {
     OQA_ASSERT(picture != nullptr);
-    SceneryBendingQuadConstructRPC(this, QuadResourceArg(picture)).call();
+    SceneryBendingQuadConstructRPC::send(this, QuadResourceArg(picture));
 }
 
 void SceneryBendingQuad::local_construct(QuadResourceArg picture) {

@@ -139,8 +139,7 @@ void SceneryTerrainDeco::moveBy(float dx, float dy, float dz) {
 void SceneryTerrainDeco::construct(EditorTerrain* terrain, Quad* picture, int32_t segmentsX, int32_t flags) {
     OQA_ASSERT(picture != nullptr);
     OQA_ASSERT(segmentsX > 0);
-    SceneryTerrainDecoConstructRPC call(this, terrain, QuadResourceArg(picture), segmentsX, flags);
-    call.call();
+    SceneryTerrainDecoConstructRPC::send(this, terrain, QuadResourceArg(picture), segmentsX, flags);
 }
 
 void SceneryTerrainDeco::local_construct(EditorTerrain* terrain, QuadResourceArg picture, int32_t segmentsX,

@@ -6,6 +6,7 @@
 #include "engine/core/OqaInput.h"
 #include "engine/net/NetRole.h"
 #include "game/session/MyRootObject.h"
+#include "game/session/MyRootObjectRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(ContextOverlay, 0x7ECAA5E7u, OQA_PARENT(ContextMenu), OQA_LINK_FACTORY(ContextOverlay))
 
@@ -39,7 +40,7 @@ void ContextOverlay::tickContents(double time, double delta) {
     // 3. The request window is the network tick.
     if (!role || !role->bNetTick || !(bCloseRequested || bKeySeen)) return;
     if (timeInState > continueDelay) {
-        if (root) root->finishOverlay(objectUID);
+        if (root) FinishOverlayRPC::send(root, objectUID);
         return;
     }
     bKeySeen = false;

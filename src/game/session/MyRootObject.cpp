@@ -27,9 +27,11 @@
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/PacketPointers.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
 #include "game/screens/ContextOverlay.h"
 #include "game/session/GameClient.h"
+#include "game/session/MyRootObjectRPCs.h"
 #include "menu/MessageConsole.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
@@ -40,15 +42,6 @@
 OQA_IMPLEMENT_HASHED_CLASS(MyRootObject, 0xA0BBD901u, OQA_PARENT(NetRootObject), OQA_LINK_FACTORY(MyRootObject))
 
 namespace {
-
-OQA_RPC(SetContextOverlayRPC, MyRootObject, local_setContextOverlay, 0xc730e76f,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, ContextOverlay*);
-OQA_RPC(CloseContextOverlayRPC, MyRootObject, local_closeContextOverlay, 0x71539314,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
-OQA_RPC(FinishOverlayRPC, MyRootObject, local_finishOverlay, 0x3454081d,
-        RPC::RUNS_ON_SERVER | RPC::CALLABLE_FROM_CLIENT, int32_t);
-OQA_RPC(AddSystemMessageRPC, MyRootObject, local_addSystemMessage, 0x58a6fe57, RPC::RUNS_ON_CLIENTS,
-        WideString<256>, bool);
 
 
 std::wstring formatLanguageText(int id, const std::wstring& name) {
@@ -133,7 +126,7 @@ bool MyRootObject::resumeSavegame(int kind) {
     // 9. The placeholder player the first client takes over.
     PlayerInfo* record = registerInOrder(new PlayerInfo());
     if (!record) return true;
-    record->construct(UNASSIGNED_CONNECTION_ID, getAvailablePlayerID(), L"DummyPlayer");
+    PlayerInfoConstructRPC::send(record, UNASSIGNED_CONNECTION_ID, getAvailablePlayerID(), L"DummyPlayer");
     record->netPostReplicateAll();
     record->netPostReplicateLateAll();
     playerInfoList->addChild(record);
@@ -175,7 +168,7 @@ void MyRootObject::server_playerConnected(Node* node) {
         auto* candidate = dynamic_cast<PlayerInfo*>(link);
         if (candidate && isLive(link) && candidate->connectionID == UNASSIGNED_CONNECTION_ID) {
             record = candidate;
-            record->setIdentity(node->nodeUID, name);
+            PlayerInfoSetIdentityRPC::send(record, node->nodeUID, name);
             break;
         }
     }
@@ -191,7 +184,7 @@ void MyRootObject::server_playerConnected(Node* node) {
         }
         record = registerInOrder(new PlayerInfo());
         if (!record) return;
-        record->construct(node->nodeUID, id, name);
+        PlayerInfoConstructRPC::send(record, node->nodeUID, id, name);
         record->netPostReplicateAll();
         record->netPostReplicateLateAll();
         list->addChild(record);
@@ -339,7 +332,7 @@ void MyRootObject::testPauseKeys() {
         if (!bPause) continue;
         if (contextOverlay) return;
         PauseOverlay* overlay = registerInOrder(new PauseOverlay());
-        if (overlay) setContextOverlay(overlay);
+        if (overlay) SetContextOverlayRPC::send(this, overlay);
         return;
     }
 }
@@ -373,21 +366,11 @@ void MyRootObject::addPropertiesTo(PropertyContainer* container) {
 
 // --- Remote calls --------------------------------------------------------------------------
 
-void MyRootObject::setContextOverlay(ContextOverlay* overlay) {
-    SetContextOverlayRPC call(this, overlay);
-    call.call();
-}
-
 void MyRootObject::local_setContextOverlay(ContextOverlay* overlay) {
     clientOnly([&] {
         if (overlay) overlay->onActivate(true);
     });
     contextOverlay.set(overlay);
-}
-
-void MyRootObject::closeContextOverlay() {
-    CloseContextOverlayRPC call(this);
-    call.call();
 }
 
 void MyRootObject::local_closeContextOverlay() {
@@ -406,11 +389,6 @@ void MyRootObject::local_closeContextOverlay() {
     });
 }
 
-void MyRootObject::finishOverlay(int32_t overlayUID) {
-    FinishOverlayRPC call(this, overlayUID);
-    call.call();
-}
-
 void MyRootObject::local_finishOverlay(int32_t overlayUID) {
     // Only a player of this game, or the server itself, continues an overlay.
     if (!isSentByServer() && !findSendingPlayerInfo()) {
@@ -418,12 +396,11 @@ void MyRootObject::local_finishOverlay(int32_t overlayUID) {
         return;
     }
     const ContextOverlay* overlay = contextOverlay.get();
-    if (overlay && overlay->objectUID == overlayUID) closeContextOverlay();
+    if (overlay && overlay->objectUID == overlayUID) CloseContextOverlayRPC::send(this);
 }
 
 void MyRootObject::addSystemMessage(const std::wstring& text, bool beep) {
-    AddSystemMessageRPC call(this, WideString<256>(text.substr(0, 256)), beep);
-    call.call();
+    AddSystemMessageRPC::send(this, WideString<256>(text.substr(0, 256)), beep);
 }
 
 void MyRootObject::local_addSystemMessage(std::wstring text, bool beep) {

@@ -75,13 +75,11 @@ public:
     // advances by two steps.
     static uint32_t drawSharedSeed();
 
-    // Remote calls.
-    void setContextOverlay(ContextOverlay* overlay);
+    // Handlers of the records in MyRootObjectRPCs.h.
     void local_setContextOverlay(ContextOverlay* overlay);
-    void closeContextOverlay();
     void local_closeContextOverlay();
-    void finishOverlay(int32_t overlayUID);
     void local_finishOverlay(int32_t overlayUID);
+    // Clients: the text cut to 256 characters.
     void addSystemMessage(const std::wstring& text, bool beep);
     void local_addSystemMessage(std::wstring text, bool beep);
 

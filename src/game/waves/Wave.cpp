@@ -12,23 +12,12 @@
 #include "engine/gfx/Vector.h"
 #include "engine/language/StringIds.h"
 #include "game/controller/GameController.h"
+#include "game/waves/WaveRPCs.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Wave, hashClassName(L"Wave"), OQA_PARENT(OqaBase), OQA_LINK_FACTORY(Wave))
 
 namespace {
-
-constexpr int EVERY_PEER = RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS;
-
-OQA_RPC(WaveSetVariantRPC, Wave, local_setVariant, hashClassName(L"RPC_Wave_setVariant"), EVERY_PEER, int32_t);
-OQA_RPC(WaveOnStateChangeRPC, Wave, local_onStateChange, hashClassName(L"RPC_Wave_onStateChange"), EVERY_PEER);
-OQA_RPC(WaveShowIntroRPC, Wave, local_showIntro, hashClassName(L"RPC_Wave_showIntro"), EVERY_PEER);
-OQA_RPC(WaveCreateWaveRPC, Wave, local_createWave, hashClassName(L"RPC_Wave_createWave"), EVERY_PEER);
-OQA_RPC(WaveEndWaveRPC, Wave, local_endWave, hashClassName(L"RPC_Wave_endWave"), EVERY_PEER);
-// The wire carries (position, radius, safe).
-OQA_RPC_CALL(WaveShowZoneMarkerRPC, Wave, hashClassName(L"RPC_Wave_showZoneMarker"), RPC::RUNS_ON_CLIENTS,
-             ([](Wave* w, Vector position, float radius, bool bSafe) { w->local_showZoneMarker(bSafe, position, radius); }),
-             Vector, float, bool);
 
 constexpr int32_t MUSIC_BOSS_FIGHT = 4;
 
@@ -46,7 +35,7 @@ void Wave::netSerializeState(Packet& packet) {
 
 void Wave::onStateTimeout() {
     setState(state);
-    onStateChange();
+    WaveOnStateChangeRPC::send(this);
 }
 
 bool Wave::isFinished() {
@@ -78,8 +67,7 @@ void Wave::local_showIntro() {
 }
 
 void Wave::local_createWave() {
-    RemoteCallRole* role = RemoteCallRole::getCurrent();
-    if (role && role->refuseCommand(L"the bare wave class builds no wave")) return;
+    if (RemoteCallRole::refuseFromPeer(L"the bare wave class builds no wave")) return;
     OQA_FATAL(L"Attempt to create abstract wave.");
 }
 
@@ -91,33 +79,3 @@ void Wave::local_endWave() {
 }
 
 void Wave::local_showZoneMarker(bool, Vector, float) {}
-
-void Wave::setVariant(int32_t newVariant) {
-    WaveSetVariantRPC call(this, newVariant);
-    call.call();
-}
-
-void Wave::onStateChange() {
-    WaveOnStateChangeRPC call(this);
-    call.call();
-}
-
-void Wave::showIntro() {
-    WaveShowIntroRPC call(this);
-    call.call();
-}
-
-void Wave::createWave() {
-    WaveCreateWaveRPC call(this);
-    call.call();
-}
-
-void Wave::endWave() {
-    WaveEndWaveRPC call(this);
-    call.call();
-}
-
-void Wave::showZoneMarker(bool bSafe, const Vector& position, float radius) {
-    WaveShowZoneMarkerRPC call(this, position, radius, bSafe);
-    call.call();
-}

@@ -35,6 +35,7 @@ public:
 
     // True when the controller counted neither blocking nor leaving enemies.
     virtual bool isFinished();
+    // Handlers of the records in WaveRPCs.h.
     virtual void local_setVariant(int32_t newVariant);
     virtual void local_onStateChange() {}
     // Starfield speed and boss defaults, then the intro lines.
@@ -46,12 +47,4 @@ public:
     virtual void local_endWave();
     // Clients only: a safe or danger zone marker at the position.
     virtual void local_showZoneMarker(bool bSafe, Vector position, float radius);
-
-    // Remote calls; all but the zone marker run on the server and every client.
-    void setVariant(int32_t newVariant);
-    void onStateChange();
-    void showIntro();
-    void createWave();
-    void endWave();
-    void showZoneMarker(bool bSafe, const Vector& position, float radius);
 };

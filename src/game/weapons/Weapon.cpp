@@ -4,13 +4,9 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/player/PlayerInfo.h"
+#include "game/weapons/WeaponRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Weapon, 0xd24b958au, OQA_PARENT(GameObject), OQA_LINK_FACTORY(Weapon))
-
-OQA_RPC(WeaponSetPlayerOwnerRPC, Weapon, setPlayerOwner, 0xe1c7fa72u, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-        PlayerInfo*);
-OQA_RPC(WeaponSetPowerLevelRPC, Weapon, local_setPowerLevel, 0x680757feu,
-        RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t);
 
 void Weapon::netSerializeState(Packet& packet) {
     GameObject::netSerializeState(packet);
@@ -18,13 +14,9 @@ void Weapon::netSerializeState(Packet& packet) {
     packet.doHalf(&heatPerShot);
 }
 
-void Weapon::sendPlayerOwner(PlayerInfo* owner) { WeaponSetPlayerOwnerRPC(this, owner).call(); }
-
-void Weapon::setPowerLevel(int32_t level) { WeaponSetPowerLevelRPC(this, level).call(); }
-
 void Weapon::setPlayerOwner(PlayerInfo* owner) {
     local_setPlayerOwner(owner);
-    setPowerLevel(0);
+    WeaponSetPowerLevelRPC::send(this, 0);
 }
 
 void Weapon::local_setPowerLevel(int32_t level) { powerLevel = level; }

@@ -37,10 +37,8 @@ public:
     // GameObject's state, then powerLevel and heatPerShot.
     void netSerializeState(Packet& packet) override;
 
-    // Remote calls, every peer: the owner, then level 0; the level.
-    void sendPlayerOwner(PlayerInfo* owner);
-    void setPowerLevel(int32_t level);
     virtual void setPlayerOwner(PlayerInfo* owner);
+    // Handlers of the records in WeaponRPCs.h.
     virtual void local_setPowerLevel(int32_t level);
 
     // A weapon type names a kind.

@@ -33,7 +33,7 @@ class RawFloatRPC : public RPC {
 public:
     float speed = 0;
     static int runs;
-    RawFloatRPC() : RPC(RUNS_ON_SERVER | RUNS_ON_CLIENTS | CALLABLE_FROM_CLIENT) {}
+    RawFloatRPC() : RPC(RUNS_EVERYWHERE | CALLABLE_FROM_CLIENT) {}
     void addArgumentsTo(PropertyContainer* container) override {
         container->appendChild(new PropertyFloat(L"", 0, &speed));
     }

@@ -51,7 +51,7 @@ OQA_IMPLEMENT_CLASS(SenderWatch, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(SenderWat
 
 // A request a client may make, and a call that runs everywhere.
 OQA_RPC(SenderRequestRPC, SenderWatch, local_note, 0x5eed0101, RPC::RUNS_ON_SERVER | RPC::CALLABLE_FROM_CLIENT);
-OQA_RPC(SenderBroadcastRPC, SenderWatch, local_note, 0x5eed0102, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
+OQA_RPC(SenderBroadcastRPC, SenderWatch, local_note, 0x5eed0102, RPC::RUNS_EVERYWHERE);
 
 // One frame of the given length for the role's tick.
 void frame(Oqa& engine, NetRole* role, double delta) {

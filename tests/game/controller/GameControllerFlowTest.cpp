@@ -18,6 +18,8 @@
 #include "game/effects/ArtifactReveal.h"
 #include "game/framework/GameGlobal.h"
 #include "game/hud/ContextHud.h"
+#include "game/player/PlayerInfoRPCs.h"
+#include "game/player/PlayerObjectRPCs.h"
 #include "game/session/TextDisplay.h"
 #include "game/weapons/Weapon.h"
 #include "fx/TextLabel.h"
@@ -159,8 +161,8 @@ TEST(GameFlow, ALocalGameRunsFromItsStartToAWaveEndAndToGameOver) {
     // The only player out of lives ends the game.
     ASSERT_TRUE(rig.runUntil(7));
     rig.onServer([&] {
-        rig.soloPlayer()->addScore(500000);
-        rig.soloPlayer()->setLives(0);
+        PlayerInfoAddScoreRPC::send(rig.soloPlayer(), 500000);
+        PlayerInfoSetLivesRPC::send(rig.soloPlayer(), 0);
     });
     ASSERT_TRUE(rig.runUntil(18));
     rig.settle();
@@ -182,7 +184,7 @@ TEST(GameFlow, TheLastWavePaysLivesAndMissilesAndEndsTheCampaignWithoutASave) {
     ASSERT_TRUE(rig.joinClient());
     ASSERT_TRUE(rig.runUntil(7));
     PlayerInfo* player = rig.soloPlayer();
-    rig.onServer([&] { player->setMissiles(2); });
+    rig.onServer([&] { PlayerInfoSetMissilesRPC::send(player, 2); });
     rig.settle();
     const int32_t before = player->score;
     const int32_t lives = player->lives;
@@ -244,7 +246,7 @@ TEST(GameFlow, EveryPlayerOutEndsTheGameOnlyFromPlayWaveEndOrPlanetVictory) {
         GameController* gc = GameRig::controllerOf(rig.server);
         auto* root = dynamic_cast<MyRootObject*>(rig.server->root);
         rig.onServer([&] {
-            static_cast<PlayerInfo*>(root->playerInfoList->firstChild)->setLives(0);
+            PlayerInfoSetLivesRPC::send(static_cast<PlayerInfo*>(root->playerInfoList->firstChild), 0);
             // The state value alone, with nothing pending.
             gc->state = c.state;
         });
@@ -289,7 +291,7 @@ TEST(GameFlow, AWeakWeaponIsToppedUpWithReservedPowerUpsAndCharity) {
         rig.onServer([&] { rig.serverGame()->setWave(c.waveIndex); });
         ASSERT_TRUE(rig.joinClient());
         PlayerInfo* player = rig.soloPlayer();
-        rig.onServer([&] { player->pPlayerObject->installWeapon(10, c.level); });
+        rig.onServer([&] { PlayerObjectInstallWeaponRPC::send(player->pPlayerObject.get(), 10, c.level); });
         ASSERT_TRUE(rig.runUntil(6));
         rig.settle(2);
         for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {

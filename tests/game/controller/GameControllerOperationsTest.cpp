@@ -53,7 +53,7 @@ public:
 };
 
 // Runs a drop on every peer, as the game flow does.
-OQA_RPC_CALL(DropOnEveryPeerRPC, GameController, 0x5eed3210, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
+OQA_RPC_CALL(DropOnEveryPeerRPC, GameController, 0x5eed3210, RPC::RUNS_EVERYWHERE,
              ([](GameController* gc, int32_t kind) {
                  if (kind < 0)
                      gc->dropPowerup(nullptr);
@@ -74,7 +74,7 @@ GameController* clientGC(GameRig& rig) { return GameRig::controllerOf(rig.client
 // The server's pending packet with the record, handed to the client.
 template <class Record>
 bool sendToClient(GameRig& rig, Record& record) {
-    rig.onServer([&] { record.send(); });
+    rig.onServer([&] { record.queue(); });
     return rig.deliverToClient();
 }
 
@@ -149,7 +149,7 @@ TEST(GameControllerOperations, SetZoomMovesBothCamerasOnEveryPeer) {
         SCOPED_TRACE(c.kind);
         GameRig rig(fullGame());
         for (GameController* gc : {serverGC(rig), clientGC(rig)}) gc->contextBackground->sceneryKind = c.kind;
-        rig.onServer([&] { serverGC(rig)->setZoom(3.0f, 0.5f); });
+        rig.onServer([&] { GameControllerSetZoomRPC::send(serverGC(rig), 3.0f, 0.5f); });
         rig.step(2);
         for (GameController* gc : {serverGC(rig), clientGC(rig)}) {
             EXPECT_EQ(gc->zoom, 3.0f);
@@ -169,14 +169,14 @@ TEST(GameControllerOperations, SetZoomMovesBothCamerasOnEveryPeer) {
 
 TEST(GameControllerOperations, TheZoomTravelsExactly) {
     GameRig rig(fullGame());
-    rig.onServer([&] { serverGC(rig)->setZoom(1.2345678f, 1.0f); });
+    rig.onServer([&] { GameControllerSetZoomRPC::send(serverGC(rig), 1.2345678f, 1.0f); });
     rig.step(2);
     EXPECT_EQ(clientGC(rig)->zoom, 1.2345678f);
 }
 
 TEST(GameControllerOperations, ScrollDirectionEasesTowardsTheExactAngle) {
     GameRig rig(fullGame());
-    rig.onServer([&] { serverGC(rig)->setScrollDirection(1.0000001f, 0.25f); });
+    rig.onServer([&] { GameControllerSetScrollDirectionRPC::send(serverGC(rig), 1.0000001f, 0.25f); });
     rig.step(2);
     for (GameController* gc : {serverGC(rig), clientGC(rig)}) {
         EXPECT_EQ(gc->scrollDirection.to, 1.0000001f);
@@ -186,7 +186,7 @@ TEST(GameControllerOperations, ScrollDirectionEasesTowardsTheExactAngle) {
 
 TEST(GameControllerOperations, ShakeCameraShakesBothCamerasOnClientsOnly) {
     GameRig rig(fullGame());
-    rig.onServer([&] { serverGC(rig)->shakeCamera(0.5f, 2.0f); });
+    rig.onServer([&] { GameControllerShakeCameraRPC::send(serverGC(rig), 0.5f, 2.0f); });
     rig.step(1);
     auto shakeOf = [](Context* context) { return static_cast<ShakeCamera*>(context->pCamera)->shakeDuration; };
     EXPECT_EQ(shakeOf(serverGC(rig)->contextBackground.get()), 0.0);
@@ -256,7 +256,7 @@ TEST(GameControllerOperations, DeferredEnemiesWaitIntangibleOutsideTheTree) {
     Struck* wreck = nullptr;
     rig.onServer([&] {
         wreck = createInOrder(new Struck(), nullptr, [](Struck*) {});
-        gc->addEnemyDeferred(wreck);
+        GameControllerAddEnemyDeferredRPC::send(gc, wreck);
     });
     // Held until the controller's next frame.
     ASSERT_EQ(gc->deferredEnemies->firstChild, wreck);
@@ -279,7 +279,7 @@ TEST(GameControllerOperations, StopMusicClearsTheNumberEverywhere) {
     GameRig rig(fullGame());
     serverGC(rig)->musicNumber = 3;
     clientGC(rig)->musicNumber = 3;
-    rig.onServer([&] { serverGC(rig)->stopMusic(1.0f); });
+    rig.onServer([&] { GameControllerStopMusicRPC::send(serverGC(rig), 1.0f); });
     rig.step(2);
     EXPECT_EQ(serverGC(rig)->musicNumber, 0);
     EXPECT_EQ(clientGC(rig)->musicNumber, 0);
@@ -355,7 +355,7 @@ TEST(GameControllerOperations, MusicKeepsPlayingForTheSameNumberAndRestartsAfter
     rig.step(2);
     EXPECT_EQ(stream.channelId, first);
     // After a stop it starts again from its beginning.
-    rig.onServer([&] { serverGC(rig)->stopMusic(0.5f); });
+    rig.onServer([&] { GameControllerStopMusicRPC::send(serverGC(rig), 0.5f); });
     rig.step(2);
     EXPECT_EQ(rig.audio->pMusic, nullptr);
     EXPECT_EQ(clientGC(rig)->musicNumber, 0);
@@ -594,7 +594,7 @@ TEST(GameControllerOperations, DropsEnterAheadOnTheGrownPlayFieldEdge) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zoom * 100 + c.kind);
         GameRig rig(fullGame());
-        rig.onServer([&] { serverGC(rig)->setZoom(c.zoom, 1.0f); });
+        rig.onServer([&] { GameControllerSetZoomRPC::send(serverGC(rig), c.zoom, 1.0f); });
         rig.step(2);
         std::vector<int32_t> uids;
         for (int i = 0; i < 12; i++) {
@@ -637,8 +637,8 @@ TEST(GameControllerOperations, DropsFollowTheTargetNotTheEasedDirection) {
     // Still easing from 0 towards straight down.
     for (GameController* gc : {serverGC(rig), clientGC(rig)}) gc->scrollDirection.setValue(0.0f);
     rig.onServer([&] {
-        serverGC(rig)->setZoom(1.0f, 1.0f);
-        serverGC(rig)->setScrollDirection(-1.5707964f, 0.01f);
+        GameControllerSetZoomRPC::send(serverGC(rig), 1.0f, 1.0f);
+        GameControllerSetScrollDirectionRPC::send(serverGC(rig), -1.5707964f, 0.01f);
     });
     rig.step(2);
     rig.onServer([&] { DropOnEveryPeerRPC(serverGC(rig), -1).call(); });

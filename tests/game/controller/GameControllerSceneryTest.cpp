@@ -15,6 +15,7 @@
 #include "game/framework/CreateInOrder.h"
 #include "engine/core/io/WadFormat.h"
 #include "game/framework/HelperCollisionCircle.h"
+#include "game/framework/HelperCollisionCircleRPCs.h"
 #include "support/GameRig.h"
 #include "support/LoggedEngine.h"
 #include "support/TestLevel.h"
@@ -114,7 +115,7 @@ TEST(GameControllerScenery, LevelLoadsOnEveryPeerAndLeavesWithOpenSpace) {
         const float rect[4] = {-400.0f, 240.0f, 400.0f, -240.0f};
         for (int k = 0; k < 4; ++k) controller->visibleRect[k] = rect[k];
         helperUID = createInOrder(new HelperCollisionCircle(), controller->layerWaveHelpers.get(),
-                                  [](HelperCollisionCircle* h) { h->construct(7); })
+                                  [](HelperCollisionCircle* h) { HelperCollisionCircleConstructRPC::send(h, 7); })
                         ->objectUID;
     });
     rig.step(2);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -99,6 +100,46 @@ TEST(GameController, StateListsLayersSixFiveFourBetweenThreeAndSeven) {
         }
     });
     EXPECT_FALSE(in->hasError());
+}
+
+// A host's zoom and rail speeds travel raw: a non-finite one makes the
+// state malformed.
+TEST(GameController, NonFiniteZoomOrRailSpeedInAStateIsMalformed) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        float zoom, speed, targetSpeed, acceleration;
+        bool bMalformed;
+    };
+    const Case cases[] = {
+        {"finite", 1.5f, 2.0f, 3.0f, -1.0f, false},
+        {"NaN zoom", nan, 2.0f, 3.0f, -1.0f, true},
+        {"infinite zoom", inf, 2.0f, 3.0f, -1.0f, true},
+        {"NaN rail speed", 1.0f, nan, 3.0f, -1.0f, true},
+        {"infinite rail target speed", 1.0f, 2.0f, inf, -1.0f, true},
+        {"negative infinite rail acceleration", 1.0f, 2.0f, 3.0f, -inf, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RolePair pair;
+        ASSERT_TRUE(pair.join());
+        GameController* sent = rootOf(pair.server)->gameController.get();
+        GameController* received = rootOf(pair.client)->gameController.get();
+        ASSERT_NE(received, nullptr);
+        sent->zoom = c.zoom;
+        sent->railSpeed = c.speed;
+        sent->railTargetSpeed = c.targetSpeed;
+        sent->railAcceleration = c.acceleration;
+        Packet state(PACKET_NETWORK);
+        RolePair::as(pair.server, [&] { sent->netSerializeState(state); });
+        std::unique_ptr<Packet> in = RolePair::copyForReading(state);
+        RolePair::as(pair.client, [&] { received->netSerializeState(*in); });
+        EXPECT_EQ(in->hasError(), c.bMalformed);
+        if (!c.bMalformed) {
+            EXPECT_EQ(received->zoom, c.zoom);
+        }
+    }
 }
 
 TEST(GameController, SetWaveTable) {

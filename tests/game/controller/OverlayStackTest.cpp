@@ -17,6 +17,7 @@
 #include "game/screens/StoryOverlay.h"
 #include "game/screens/StoryRouteMap.h"
 #include "game/session/MyRootObject.h"
+#include "game/session/MyRootObjectRPCs.h"
 #include "support/ExpectFatal.h"
 #include "support/GameSession.h"
 #include "support/SessionInput.h"
@@ -33,7 +34,7 @@ OverlayStack* openStory(GameSession& game, int story) {
         stack->setStory(story);
         stack->netPostReplicateAll();
         stack->netPostReplicateLateAll();
-        game.serverRoot()->setContextOverlay(stack);
+        SetContextOverlayRPC::send(game.serverRoot(), stack);
     });
     return stack;
 }

@@ -11,6 +11,7 @@
 #include "engine/net/NetRole.h"
 #include "game/player/PlayerInfo.h"
 #include "game/session/MyRootObject.h"
+#include "game/session/MyRootObjectRPCs.h"
 #include "menu/MenuButton.h"
 #include "support/GameSession.h"
 #include "support/SessionInput.h"
@@ -131,7 +132,7 @@ TEST(PauseOverlay, ThePointerComesBackWhereItWasExceptInTouchMode) {
         EXPECT_EQ(overlay->savedPointerPosition.x, 120.0f);
         EXPECT_EQ(overlay->savedInputMode, c.inputMode);
         rig.input.pointer = Vector(400.0f, 300.0f, 0.0f);
-        RolePair::as(rig.game.pair->server, [&] { rig.game.serverRoot()->closeContextOverlay(); });
+        RolePair::as(rig.game.pair->server, [&] { CloseContextOverlayRPC::send(rig.game.serverRoot()); });
         ASSERT_TRUE(rig.game.pair->deliverToClient());
         EXPECT_EQ(rig.clientOverlay(), nullptr);
         EXPECT_EQ(rig.input.pointer.x, c.bRestored ? 120.0f : 400.0f);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/object/OqaBase.h"
+#include "game/editor/EditorObjectRPCs.h"
 #include "support/ExpectFatal.h"
 #include "support/LoggedEngine.h"
 
@@ -80,5 +81,5 @@ TEST(EditorObject, InTheGameHasNoEditorIdentity) {
     EXPECT_EQ(object.editorObjectUID, -1);
     EXPECT_FALSE(EditorObject::isEditing());
     EXPECT_EQ(object.getRuntimeClass()->classID, 0x1169646au);
-    EXPECT_FATAL(object.construct(), "THELEVEL!=NULL");
+    EXPECT_FATAL(EditorObjectConstructRPC::send(&object), "THELEVEL!=NULL");
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/editor/EditorLevel.h"
+#include "game/editor/EditorTerrainRPCs.h"
 #include "support/LoggedEngine.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST(EditorTerrain, ConstructionGivesTheWave) {
     LoggedEngine logged;
     ConstructScope scope;
     EditorTerrain terrain;
-    terrain.construct();
+    TerrainConstructRPC::send(&terrain);
     EXPECT_EQ(terrain.segments, 256);
     EXPECT_EQ(terrain.segmentWidth, 32);
     EXPECT_FLOAT_EQ(terrain.totalWidth, 8160.0f);

@@ -9,6 +9,7 @@
 #include "engine/core/Oqa.h"
 #include "game/controller/GameController.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/GameObjectRPCs.h"
 #include "game/player/PlayerInfo.h"
 #include "game/session/MyRootObject.h"
 #include "support/ExpectFatal.h"
@@ -27,7 +28,7 @@ TEST(EnemyDamageStage, HitsStepThroughTheStages) {
     GameObject* shooter = nullptr;
     rig.onServer([&] {
         shooter = createInOrder(new GameObject(), gc, [](GameObject*) {});
-        shooter->setPlayerOwner(player);
+        GameObjectSetPlayerOwnerRPC::send(shooter, player);
     });
     StagedProbe* enemy = makeEnemyOnServer<StagedProbe>(rig, gc->layerEnemies.get(), 100);
     rig.onServer([&] { enemy->pointsPerStage = 10; });

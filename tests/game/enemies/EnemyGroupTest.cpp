@@ -9,9 +9,13 @@
 
 #include "engine/core/io/Packet.h"
 #include "game/enemies/EnemyGroupRPCs.h"
+#include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/GroupDelay.h"
+#include "game/enemies/GroupDelayRPCs.h"
+#include "game/framework/GameObjectRPCs.h"
 #include "game/navigation/Navigator.h"
 #include "game/enemies/GroupRig.h"
+#include "game/navigation/NavigatorRPCs.h"
 #include "support/ExpectFatal.h"
 
 using namespace grouprig;
@@ -67,7 +71,7 @@ TEST(EnemyGroup, OrderedKillsEarnEveryPlayerOneBonus) {
             }
             rig.onServer([&, action = action, index = index] {
                 if (action == KILL)
-                    members[index]->onDeath(nullptr);
+                    EnemyOnDeathRPC::send(members[index], nullptr);
                 else
                     members[index]->bDestroyRequested = true;
             });
@@ -92,7 +96,7 @@ TEST(EnemyGroup, EmptiedNestedGroupNeitherCountsNorBreaksTheOrder) {
     rig.onServer([&] {
         outer = makePlainGroup(GameRig::controllerOf(rig.server));
         inner = makePlainGroup(nullptr);
-        outer->addMember(inner);
+        EnemyGroupAddMemberRPC::send(outer, inner);
         fill(inner, 0);
         for (Enemy* e : fill(outer, 4)) members.push_back(e);
     });
@@ -101,7 +105,7 @@ TEST(EnemyGroup, EmptiedNestedGroupNeitherCountsNorBreaksTheOrder) {
     // The empty inner group goes first, by itself, at its first server tick.
     EXPECT_FALSE(alive(rig.server, innerUid));
     for (int i = 0; i < 4; ++i) {
-        rig.onServer([&] { members[i]->onDeath(nullptr); });
+        rig.onServer([&] { EnemyOnDeathRPC::send(members[i], nullptr); });
         rig.step(1);
     }
     rig.step(2);
@@ -122,13 +126,14 @@ TEST(EnemyGroup, IntangibilityReachesNestedMembersAndReserves) {
     rig.onServer([&] {
         outer = makePlainGroup(GameRig::controllerOf(rig.server));
         inner = makePlainGroup(nullptr);
-        outer->addMember(inner);
+        EnemyGroupAddMemberRPC::send(outer, inner);
         nested = fill(inner, 1)[0];
         direct = fill(outer, 1)[0];
-        delay = makeGroup<GroupDelay>(nullptr, [](GroupDelay* g) { g->construct(1, false, 10.0, 10.0, 10.0); });
-        outer->addMember(delay);
+        delay = makeGroup<GroupDelay>(
+            nullptr, [](GroupDelay* g) { GroupDelayConstructRPC::send(g, 10.0, 10.0, 10.0, 1, false); });
+        EnemyGroupAddMemberRPC::send(outer, delay);
         waiting = fill(delay, 1)[0];
-        outer->setIntangible(true);
+        GameObjectSetIntangibleRPC::send(outer, true);
     });
     rig.step(2);
     for (GameObject* o : std::vector<GameObject*>{outer, inner, nested, direct, delay, waiting}) {
@@ -146,7 +151,7 @@ TEST(EnemyGroup, IntangibilityReachesNestedMembersAndReserves) {
     EXPECT_EQ(waiting->parent, delay);
     EXPECT_FALSE(waiting->bIntangible);
     EXPECT_FALSE(rig.twinOnClient(waiting)->bIntangible);
-    rig.onServer([&] { outer->setIntangible(false); });
+    rig.onServer([&] { GameObjectSetIntangibleRPC::send(outer, false); });
     rig.step(1);
     EXPECT_FALSE(rig.twinOnClient(nested)->bIntangible);
     EXPECT_TRUE(rig.inLockStep());
@@ -162,8 +167,8 @@ TEST(EnemyGroup, RotationIsFacingPlusOffsetExceptInOrientationSix) {
         rig.onServer([&] {
             group = makePlainGroup(GameRig::controllerOf(rig.server));
             fill(group, 1);
-            group->navigator->setOrientation(orientation);
-            group->navigator->jumpTo(nullptr, Vector(10.0f, 20.0f, 0.0f), 1.0f);
+            NavigatorSetOrientationRPC::send(group->navigator.get(), orientation);
+            NavigatorJumpToRPC::send(group->navigator.get(), Vector(10.0f, 20.0f, 0.0f), 1.0f, nullptr);
             group->angleOffset = 0.25f;
             group->rotation.z = 0.5f;
         });
@@ -186,12 +191,12 @@ TEST(EnemyGroup, AddMemberRefusesMembersAlreadyInAListAndCycles) {
     rig.onServer([&] {
         loose = makePlainGroup(nullptr);
         inner = makePlainGroup(nullptr);
-        loose->addMember(inner);
+        EnemyGroupAddMemberRPC::send(loose, inner);
     });
     // The program's own code: fatal.
-    EXPECT_FATAL(rig.onServer([&] { inner->addMember(loose); }), "ancestors");
-    EXPECT_FATAL(rig.onServer([&] { loose->addMember(inner); }), "already in a child list");
-    EXPECT_FATAL(rig.onServer([&] { loose->addMember(loose); }), "ancestors");
+    EXPECT_FATAL(rig.onServer([&] { EnemyGroupAddMemberRPC::send(inner, loose); }), "ancestors");
+    EXPECT_FATAL(rig.onServer([&] { EnemyGroupAddMemberRPC::send(loose, inner); }), "already in a child list");
+    EXPECT_FATAL(rig.onServer([&] { EnemyGroupAddMemberRPC::send(loose, loose); }), "ancestors");
 }
 
 // A host that adds a member already in a list, or a group to its own member:
@@ -216,7 +221,7 @@ TEST(EnemyGroup, PeerAddMemberIntoAListOrACycleIsMalformed) {
         rig.onServer([&] {
             loose = makePlainGroup(nullptr);
             inner = makePlainGroup(nullptr);
-            loose->addMember(inner);
+            EnemyGroupAddMemberRPC::send(loose, inner);
             member = fill(inner, 1)[0];
         });
         rig.step(2);

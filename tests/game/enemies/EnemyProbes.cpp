@@ -2,13 +2,13 @@
 
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/net/NetRole.h"
+#include "game/enemies/EnemyRPCs.h"
 #include "game/framework/CreateInOrder.h"
 #include "support/GameRig.h"
 
 OQA_IMPLEMENT_CLASS_ID(ProbeEnemy, 0x5eed2501, OQA_PARENT(Enemy), OQA_LINK_FACTORY(ProbeEnemy))
 OQA_IMPLEMENT_CLASS_ID(StagedProbe, 0x5eed2502, OQA_PARENT(EnemyDamageStage), OQA_LINK_FACTORY(StagedProbe))
-OQA_RPC(ProbeEnemyHitRPC, ProbeEnemy, local_hit, 0x5eed2510, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, GameObject*,
-        int32_t, int32_t, bool);
+OQA_RPC(ProbeEnemyHitRPC, ProbeEnemy, local_hit, 0x5eed2510, RPC::RUNS_EVERYWHERE, GameObject*, int32_t, int32_t, bool);
 
 std::vector<ProbeEnemy::Event> ProbeEnemy::events;
 
@@ -74,8 +74,8 @@ template <class T>
 T* makeEnemyOnServer(GameRig& rig, OqaBase* parent, int32_t hitPoints) {
     T* enemy = nullptr;
     rig.onServer([&] {
-        enemy = createInOrder(new T(), parent, [](T* e) { e->construct(); });
-        enemy->setHitPoints(hitPoints, -1);
+        enemy = createInOrder(new T(), parent, [](T* e) { EnemyConstructRPC::send(e); });
+        EnemySetHitPointsRPC::send(enemy, hitPoints, -1);
     });
     return enemy;
 }

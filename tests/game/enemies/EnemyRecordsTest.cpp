@@ -17,7 +17,10 @@
 #include "game/collectibles/Collectible.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyDamageStage.h"
+#include "game/enemies/EnemyDamageStageRPCs.h"
+#include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/KeyGlow.h"
+#include "game/enemies/KeyGlowRPCs.h"
 #include "game/framework/GameObject.h"
 
 namespace {
@@ -77,30 +80,29 @@ void expectDescription(const PropertyContainer& arguments, const std::string& ki
 
 TEST(EnemyRecords, ArgumentsDescribedInWireOrder) {
     struct Case {
-        const wchar_t* recordName;
+        RuntimeClass* record;
         RuntimeClass* target;
         const char* kinds;
     };
     const Case cases[] = {
-        {L"RPC_Enemy_construct", &Enemy::classRecord, ""},
-        {L"RPC_Enemy_addCarried", &Enemy::classRecord, "C"},
-        {L"RPC_Enemy_setHitPoints", &Enemy::classRecord, "II"},
-        {L"RPC_Enemy_setLeaveAtWaveEnd", &Enemy::classRecord, ""},
-        {L"RPC_Enemy_onZeroDamageTaken", &Enemy::classRecord, "GV"},
-        {L"RPC_Enemy_onDamageTaken", &Enemy::classRecord, "GVB"},
-        {L"RPC_Enemy_createKeyGlow", &Enemy::classRecord, ""},
-        {L"RPC_Enemy_onDeath", &Enemy::classRecord, "G"},
-        {L"RPC_Enemy_vanish", &Enemy::classRecord, ""},
-        {L"RPC_Enemy_attack", &Enemy::classRecord, "VI"},
-        {L"RPC_EnemyDamageStage_onDamageTaken", &EnemyDamageStage::classRecord, "GVB"},
-        {L"RPC_KeyGlow_construct", &KeyGlow::classRecord, "F"},
-        {L"RPC_KeyGlow_onStateChange", &KeyGlow::classRecord, ""},
+        {&EnemyConstructRPC::classRecord, &Enemy::classRecord, ""},
+        {&EnemyAddCarriedRPC::classRecord, &Enemy::classRecord, "C"},
+        {&EnemySetHitPointsRPC::classRecord, &Enemy::classRecord, "II"},
+        {&EnemySetLeaveAtWaveEndRPC::classRecord, &Enemy::classRecord, ""},
+        {&EnemyOnZeroDamageTakenRPC::classRecord, &Enemy::classRecord, "GV"},
+        {&EnemyOnDamageTakenRPC::classRecord, &Enemy::classRecord, "GVB"},
+        {&EnemyCreateKeyGlowRPC::classRecord, &Enemy::classRecord, ""},
+        {&EnemyOnDeathRPC::classRecord, &Enemy::classRecord, "G"},
+        {&EnemyVanishRPC::classRecord, &Enemy::classRecord, ""},
+        {&EnemyAttackRPC::classRecord, &Enemy::classRecord, "VI"},
+        {&EnemyDamageStageOnDamageTakenRPC::classRecord, &EnemyDamageStage::classRecord, "GVB"},
+        {&KeyGlowConstructRPC::classRecord, &KeyGlow::classRecord, "F"},
+        {&KeyGlowOnStateChangeRPC::classRecord, &KeyGlow::classRecord, ""},
     };
     Oqa engine{Oqa::BareTag{}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::wstring(c.recordName));
-        RuntimeClass* record = RuntimeClassManager::getInstance()->findClass(hashClassName(c.recordName));
-        ASSERT_NE(record, nullptr);
+        SCOPED_TRACE(std::wstring(c.record->name));
+        RuntimeClass* record = c.record;
         EXPECT_EQ(record->parentClass, &RPC::classRecord);
         std::unique_ptr<RPC> call(static_cast<RPC*>(record->createObject()));
         ASSERT_NE(call, nullptr);

@@ -9,7 +9,9 @@
 #include "EnemyProbes.h"
 #include "fx/DriftingTextLabel.h"
 #include "game/controller/GameController.h"
+#include "game/enemies/EnemyRPCs.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/GameObjectRPCs.h"
 #include "game/navigation/Navigator.h"
 #include "game/player/PlayerInfo.h"
 #include "game/session/MyRootObject.h"
@@ -32,7 +34,7 @@ GameObject* makeShooter(GameRig& rig, PlayerInfo* owner) {
     GameObject* shooter = nullptr;
     rig.onServer([&] {
         shooter = createInOrder(new GameObject(), GameRig::controllerOf(rig.server), [](GameObject*) {});
-        if (owner) shooter->setPlayerOwner(owner);
+        if (owner) GameObjectSetPlayerOwnerRPC::send(shooter, owner);
     });
     rig.step(2);
     return shooter;
@@ -271,8 +273,8 @@ TEST(EnemySession, LeavingEnemyVanishesAfterTwoSecondsWithoutBlockers) {
     ProbeEnemy* blocker = makeEnemyOnServer<ProbeEnemy>(rig, enemyLayer(rig.server), 5);
     ProbeEnemy* both = makeEnemyOnServer<ProbeEnemy>(rig, enemyLayer(rig.server), 5);
     rig.onServer([&] {
-        leaver->setLeaveAtWaveEnd();
-        both->setLeaveAtWaveEnd();
+        EnemySetLeaveAtWaveEndRPC::send(leaver);
+        EnemySetLeaveAtWaveEndRPC::send(both);
     });
     rig.step(2);
     // The third keeps blocking: a leaving enemy that blocks never vanishes.

@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "engine/core/rpc/RPCRecord.h"
+#include "game/enemies/EnemyGroupRPCs.h"
+#include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/GroupDelay.h"
+#include "game/enemies/GroupDelayRPCs.h"
 #include "game/enemies/GroupFirstN.h"
+#include "game/enemies/GroupFirstNRPCs.h"
 #include "game/enemies/GroupRig.h"
 
 using namespace grouprig;
@@ -29,17 +33,18 @@ public:
     void build();
     void local_build() {
         GameController* gc = GameController::getCurrent();
-        top = makeGroup<GroupFirstN>(gc, [](GroupFirstN* g) { g->construct(1); });
+        top = makeGroup<GroupFirstN>(gc, [](GroupFirstN* g) { GroupFirstNConstructRPC::send(g, 1); });
         for (int p = 0; p < PHASES; ++p) {
             phases[p] = makePlainGroup(nullptr);
-            top->addMember(phases[p]);
+            GroupFirstNAddMemberRPC::send(top, phases[p]);
             EnemyGroup* inner = makePlainGroup(nullptr);
-            phases[p]->addMember(inner);
+            EnemyGroupAddMemberRPC::send(phases[p], inner);
             for (int r = 0; r < ROWS; ++r) {
                 const double initial = 0.1 + 0.2 * r;
-                rows[p][r] = makeGroup<GroupDelay>(
-                    nullptr, [initial](GroupDelay* g) { g->construct(1, false, initial, 0.1, 0.1); });
-                inner->addMember(rows[p][r]);
+                rows[p][r] = makeGroup<GroupDelay>(nullptr, [initial](GroupDelay* g) {
+                    GroupDelayConstructRPC::send(g, initial, 0.1, 0.1, 1, false);
+                });
+                EnemyGroupAddMemberRPC::send(inner, rows[p][r]);
                 fill(rows[p][r], PER_ROW);
             }
         }
@@ -47,7 +52,7 @@ public:
 };
 
 OQA_IMPLEMENT_CLASS_ID(FormationBuilder, 0x5eed2600, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(FormationBuilder))
-OQA_RPC(FormationBuilderBuildRPC, FormationBuilder, local_build, 0x5eed2601, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
+OQA_RPC(FormationBuilderBuildRPC, FormationBuilder, local_build, 0x5eed2601, RPC::RUNS_EVERYWHERE);
 
 void FormationBuilder::build() { FormationBuilderBuildRPC(this).call(); }
 
@@ -89,7 +94,7 @@ TEST(GroupFormation, FirstWavePhasesAndRowsInTurnOnEveryPeer) {
         rig.onServer([&] {
             for (int r = 0; r < ROWS; ++r)
                 for (BasicLink* link = builder->rows[p][r]->firstChild; link; link = link->next)
-                    static_cast<Enemy*>(link)->onDeath(nullptr);
+                    EnemyOnDeathRPC::send(static_cast<Enemy*>(link), nullptr);
         });
         rig.step(1);
         EXPECT_FALSE(alive(rig.server, phaseUid));

@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/GroupDelay.h"
+#include "game/enemies/GroupDelayRPCs.h"
 #include "game/enemies/GroupFirstN.h"
+#include "game/enemies/GroupFirstNRPCs.h"
 #include "game/enemies/GroupKillAfterN.h"
 #include "game/enemies/EnemyProbes.h"
+#include "game/enemies/GroupKillAfterNRPCs.h"
 #include "game/enemies/GroupRig.h"
 
 using namespace grouprig;
@@ -24,7 +28,7 @@ TEST(GroupDelay, ReleasesBatchesOfThreeThenTwoAfterEqualDelays) {
     GroupDelay* group = nullptr;
     rig.onServer([&] {
         group = makeGroup<GroupDelay>(GameRig::controllerOf(rig.server),
-                                      [](GroupDelay* g) { g->construct(3, false, 0.1, 0.5, 0.5); });
+                                      [](GroupDelay* g) { GroupDelayConstructRPC::send(g, 0.1, 0.5, 0.5, 3, false); });
         fill(group, 5);
     });
     rig.step(1);
@@ -55,13 +59,14 @@ TEST(GroupDelay, ForcedReleaseWhenNoMemberIsOut) {
         GroupDelay* group = nullptr;
         std::vector<Enemy*> members;
         rig.onServer([&] {
-            group = makeGroup<GroupDelay>(GameRig::controllerOf(rig.server),
-                                          [&](GroupDelay* g) { g->construct(1, bForce, 0.0, 100.0, 100.0); });
+            group = makeGroup<GroupDelay>(GameRig::controllerOf(rig.server), [&](GroupDelay* g) {
+                GroupDelayConstructRPC::send(g, 0.0, 100.0, 100.0, 1, bForce);
+            });
             members = fill(group, 3);
         });
         rig.step(1);
         ASSERT_EQ(group->getChildCount(), 1u);
-        rig.onServer([&] { members[0]->onDeath(nullptr); });
+        rig.onServer([&] { EnemyOnDeathRPC::send(members[0], nullptr); });
         rig.step(1);
         EXPECT_EQ(group->getChildCount(), 0u);
         rig.step(1);
@@ -75,14 +80,15 @@ TEST(GroupFirstN, OneAtATimeTheNextAtTheFirstTickAfterRemoval) {
     GroupFirstN* group = nullptr;
     std::vector<Enemy*> members;
     rig.onServer([&] {
-        group = makeGroup<GroupFirstN>(GameRig::controllerOf(rig.server), [](GroupFirstN* g) { g->construct(1); });
+        group = makeGroup<GroupFirstN>(GameRig::controllerOf(rig.server),
+                                       [](GroupFirstN* g) { GroupFirstNConstructRPC::send(g, 1); });
         members = fill(group, 3);
     });
     rig.step(2);
     ASSERT_EQ(group->getChildCount(), 1u);
     EXPECT_EQ(group->firstChild, members[0]);
     for (int i = 0; i < 2; ++i) {
-        rig.onServer([&] { members[i]->onDeath(nullptr); });
+        rig.onServer([&] { EnemyOnDeathRPC::send(members[i], nullptr); });
         rig.step(1);
         EXPECT_EQ(group->getChildCount(), 0u);
         rig.step(1);
@@ -90,7 +96,7 @@ TEST(GroupFirstN, OneAtATimeTheNextAtTheFirstTickAfterRemoval) {
         EXPECT_EQ(group->firstChild, members[i + 1]);
         EXPECT_TRUE(rig.inLockStep());
     }
-    rig.onServer([&] { members[2]->onDeath(nullptr); });
+    rig.onServer([&] { EnemyOnDeathRPC::send(members[2], nullptr); });
     const int32_t uid = group->objectUID;
     rig.step(3);
     EXPECT_FALSE(alive(rig.server, uid));
@@ -112,7 +118,7 @@ TEST(GroupKillAfterN, TheRestDieAtTheNextServerTick) {
         std::vector<Enemy*> members;
         rig.onServer([&] {
             group = makeGroup<GroupKillAfterN>(GameRig::controllerOf(rig.server),
-                                               [&](GroupKillAfterN* g) { g->construct(c.n); });
+                                               [&](GroupKillAfterN* g) { GroupKillAfterNConstructRPC::send(g, c.n); });
             members = fill(group, 5);
         });
         std::vector<int32_t> uids;
@@ -120,7 +126,7 @@ TEST(GroupKillAfterN, TheRestDieAtTheNextServerTick) {
         for (int i = 0; i < c.killsBefore; ++i) {
             rig.step(1);
             ASSERT_EQ(group->getChildCount(), static_cast<unsigned>(5 - i));
-            rig.onServer([&] { members[i]->onDeath(nullptr); });
+            rig.onServer([&] { EnemyOnDeathRPC::send(members[i], nullptr); });
         }
         const int32_t groupUid = group->objectUID;
         // One server tick: the rest die, then the emptied group goes.
@@ -141,9 +147,10 @@ TEST(GroupKinds, CountsThatCouldNeverReleaseAreTakenAsOne) {
     GroupFirstN* firstN = nullptr;
     rig.onServer([&] {
         delay = makeGroup<GroupDelay>(GameRig::controllerOf(rig.server),
-                                      [](GroupDelay* g) { g->construct(0, false, 0.0, 1.0, 1.0); });
+                                      [](GroupDelay* g) { GroupDelayConstructRPC::send(g, 0.0, 1.0, 1.0, 0, false); });
         fill(delay, 2);
-        firstN = makeGroup<GroupFirstN>(GameRig::controllerOf(rig.server), [](GroupFirstN* g) { g->construct(0); });
+        firstN = makeGroup<GroupFirstN>(GameRig::controllerOf(rig.server),
+                                        [](GroupFirstN* g) { GroupFirstNConstructRPC::send(g, 0); });
         fill(firstN, 2);
     });
     rig.step(1);
@@ -164,11 +171,12 @@ TEST(GroupDelay, WaitingMembersKeepALeavingEnemyFromVanishing) {
         GameController* gc = GameRig::controllerOf(rig.server);
         Enemy* leaver = nullptr;
         rig.onServer([&] {
-            leaver = createInOrder(new Enemy(), gc->layerEnemies.get(), [](Enemy* e) { e->construct(); });
-            leaver->setLeaveAtWaveEnd();
+            leaver = createInOrder(new Enemy(), gc->layerEnemies.get(), [](Enemy* e) { EnemyConstructRPC::send(e); });
+            EnemySetLeaveAtWaveEndRPC::send(leaver);
             if (bWaiting) {
-                GroupDelay* g = makeGroup<GroupDelay>(gc->layerEnemies.get(),
-                                                      [](GroupDelay* d) { d->construct(1, false, 100.0, 1.0, 1.0); });
+                GroupDelay* g = makeGroup<GroupDelay>(gc->layerEnemies.get(), [](GroupDelay* d) {
+                    GroupDelayConstructRPC::send(d, 100.0, 1.0, 1.0, 1, false);
+                });
                 fill(g, 1);
             }
         });

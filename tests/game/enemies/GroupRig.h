@@ -6,6 +6,8 @@
 #include "game/controller/GameController.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyGroup.h"
+#include "game/enemies/EnemyGroupRPCs.h"
+#include "game/enemies/EnemyRPCs.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/player/PlayerInfo.h"
 #include "game/session/MyRootObject.h"
@@ -14,7 +16,9 @@
 namespace grouprig {
 
 // A plain enemy, constructed, in no list yet.
-inline Enemy* makeEnemy() { return createInOrder(new Enemy(), nullptr, [](Enemy* e) { e->construct(); }); }
+inline Enemy* makeEnemy() {
+    return createInOrder(new Enemy(), nullptr, [](Enemy* e) { EnemyConstructRPC::send(e); });
+}
 
 // A group of kind G with its construct step, under the parent (the
 // controller for an outermost group; NULL when an outer group adds it).
@@ -24,7 +28,7 @@ G* makeGroup(OqaBase* parent, Construct construct) {
 }
 
 inline EnemyGroup* makePlainGroup(OqaBase* parent) {
-    return makeGroup<EnemyGroup>(parent, [](EnemyGroup* g) { g->construct(); });
+    return makeGroup<EnemyGroup>(parent, [](EnemyGroup* g) { EnemyConstructRPC::send(g); });
 }
 
 // n members made and added with the group's addMember.
@@ -32,7 +36,7 @@ inline std::vector<Enemy*> fill(EnemyGroup* group, int n) {
     std::vector<Enemy*> members;
     for (int i = 0; i < n; ++i) {
         members.push_back(makeEnemy());
-        group->addMember(members.back());
+        EnemyGroupAddMemberRPC::send(group, members.back());
     }
     return members;
 }

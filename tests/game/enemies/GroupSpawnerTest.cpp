@@ -1,5 +1,6 @@
 // The portal spawner on a server and a client: batches in cycles, the
 // active limit, the spawn effect and the members' start at the portal.
+#include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/GroupSpawner.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,10 @@
 
 #include "engine/gfx/Skin.h"
 #include "game/enemies/GroupRig.h"
+#include "game/enemies/GroupSpawnerRPCs.h"
 #include "game/navigation/NavStatic.h"
 #include "game/navigation/Navigator.h"
+#include "game/navigation/NavigatorRPCs.h"
 #include "game/paths/MeshSkin.h"
 
 using namespace grouprig;
@@ -38,9 +41,9 @@ struct SpawnerRig : GameRig {
         GroupSpawner* spawner = nullptr;
         onServer([&] {
             spawner = makeGroup<GroupSpawner>(controllerOf(server), [&](GroupSpawner* s) {
-                s->construct(perCycle, count, initial, pause, separation);
+                GroupSpawnerConstructRPC::send(s, initial, pause, separation, perCycle, count);
             });
-            if (limit.first >= 0) spawner->setActiveLimit(limit.first, limit.second);
+            if (limit.first >= 0) GroupSpawnerSetActiveLimitRPC::send(spawner, limit.first, limit.second);
             fill(spawner, members);
         });
         return spawner;
@@ -103,12 +106,12 @@ TEST(GroupSpawner, ActiveLimitWaitsUntilAllAreGoneThenTopsUp) {
     EXPECT_EQ(s->getChildCount(), 40u);
     // All but one gone: still waiting.
     rig.onServer([&] {
-        for (int i = 0; i < 39; ++i) static_cast<Enemy*>(s->getChild(i))->onDeath(nullptr);
+        for (int i = 0; i < 39; ++i) EnemyOnDeathRPC::send(static_cast<Enemy*>(s->getChild(i)), nullptr);
     });
     rig.step(3);
     EXPECT_EQ(s->getChildCount(), 1u);
     EXPECT_EQ(waiting(s), 10);
-    rig.onServer([&] { static_cast<Enemy*>(s->firstChild)->onDeath(nullptr); });
+    rig.onServer([&] { EnemyOnDeathRPC::send(static_cast<Enemy*>(s->firstChild), nullptr); });
     rig.step(4);
     EXPECT_EQ(waiting(s), 0);
     EXPECT_EQ(s->getChildCount(), 10u);
@@ -140,7 +143,7 @@ TEST(GroupSpawner, LeavingSpawnerNeverRemovesItselfWhenEmpty) {
         SCOPED_TRACE(bLeaves);
         SpawnerRig rig;
         GroupSpawner* s = rig.make(1, 1, 0.0, 0.02, 0.02, 0);
-        if (bLeaves) rig.onServer([&] { s->setLeaveAtWaveEnd(); });
+        if (bLeaves) rig.onServer([&] { EnemySetLeaveAtWaveEndRPC::send(s); });
         const int32_t uid = s->objectUID;
         rig.step(3);
         EXPECT_EQ(alive(rig.server, uid), bLeaves);
@@ -152,7 +155,7 @@ TEST(GroupSpawner, ReleasedMemberStartsFromThePortal) {
     SpawnerRig rig;
     GroupSpawner* s = rig.make(1, 1, 0.04, 1.0, 1.0, 1);
     Enemy* member = static_cast<Enemy*>(s->pReserve->firstChild);
-    rig.onServer([&] { s->navigator->jumpTo(nullptr, Vector(120.0f, -40.0f, 0.0f), 0.5f); });
+    rig.onServer([&] { NavigatorJumpToRPC::send(s->navigator.get(), Vector(120.0f, -40.0f, 0.0f), 0.5f, nullptr); });
     rig.step(4);
     ASSERT_EQ(member->parent, s);
     EXPECT_FALSE(member->bIntangible);

@@ -16,7 +16,9 @@
 #include "engine/gfx/Texture.h"
 #include "game/collectibles/CollectibleKey.h"
 #include "game/controller/GameController.h"
+#include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/KeyGlow.h"
+#include "game/enemies/KeyGlowRPCs.h"
 #include "platform/ProgramRandom.h"
 #include "support/GameRig.h"
 #include "support/GraphicsScene.h"
@@ -43,7 +45,7 @@ struct GlowRig {
             e->scale = Vector(scaleX, 1.0f, 1.0f);
             e->updateVisuals();
         }
-        rig.onServer([&] { enemy->createKeyGlow(); });
+        rig.onServer([&] { EnemyCreateKeyGlowRPC::send(enemy); });
         return enemy;
     }
 
@@ -239,7 +241,7 @@ TEST_F(KeyGlowFrameTest, DrawsTheCoronaAroundItsPosition) {
         KeyGlow glow;
         glow.position = Vector(-100.0f, 40.0f, 0.0f);
         glow.updateVisuals();
-        glow.construct(200.0f);
+        KeyGlowConstructRPC::send(&glow, 200.0f);
         for (int i = 0; i <= 40; ++i) glow.tick(i * 0.02, 0.02);
         EXPECT_FLOAT_EQ(glow.fade.value, 1.0f);
         scene->beginFrame();

@@ -37,7 +37,7 @@ struct World {
             object = createInOrder(new GameObject(), controller, [](GameObject*) {});
             circles[0] = CollisionCircle::create(object, Vector(0, 0), 10.0f);
             circles[1] = CollisionCircle::create(object, Vector(8, -2), 3.0f);
-            object->setPosition(Vector(20, 30));
+            GameObjectSetPositionRPC::send(object, Vector(20, 30));
             pair.server->clearOutgoing();
         });
         pair.join();

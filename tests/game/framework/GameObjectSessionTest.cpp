@@ -10,6 +10,7 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/controller/GameController.h"
 #include "game/framework/CollisionCircle.h"
+#include "game/framework/CollisionCircleRPCs.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/GameObjectRPCs.h"
@@ -29,12 +30,13 @@ public:
     void local_onStateChange() override { ++stateChanges; }
     void local_construct() {
         CollisionCircle::create(this, Vector(0.0f, 0.0f), 10.0f);
-        CollisionCircle::create(this, Vector(12.0f, 0.0f), 4.0f, [](CollisionCircle* c) { c->setPassive(true); });
+        CollisionCircle::create(this, Vector(12.0f, 0.0f), 4.0f,
+                                [](CollisionCircle* c) { CircleSetPassiveRPC::send(c, true); });
     }
 };
 
 OQA_IMPLEMENT_CLASS_ID(Craft, 0x5eed2310, OQA_PARENT(GameObject), OQA_LINK_FACTORY(Craft))
-OQA_RPC(CraftConstructRPC, Craft, local_construct, 0x5eed2311, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
+OQA_RPC(CraftConstructRPC, Craft, local_construct, 0x5eed2311, RPC::RUNS_EVERYWHERE);
 
 void Craft::construct() { CraftConstructRPC(this).call(); }
 
@@ -63,10 +65,10 @@ TEST(GameObjectSession, ScriptedSequenceKeepsEveryPeerInLockStep) {
 
     // Flags set and moved.
     rig.onServer([&] {
-        circleOf(craft, 0)->setEnabled(false);
-        circleOf(craft, 1)->setDamageFactor(0.5f);
-        craft->setIntangible(true);
-        craft->setPosition(Vector(30.3f, -41.7f, 9.0f));
+        CircleSetEnabledRPC::send(circleOf(craft, 0), false);
+        CircleSetDamageFactorRPC::send(circleOf(craft, 1), 0.5f);
+        GameObjectSetIntangibleRPC::send(craft, true);
+        GameObjectSetPositionRPC::send(craft, Vector(30.3f, -41.7f, 9.0f));
     });
     rig.step(3);
     EXPECT_FALSE(circleOf(twin, 0)->bEnabled);

@@ -23,6 +23,7 @@
 #include "engine/gfx/Quad.h"
 #include "game/controller/GameController.h"
 #include "game/framework/CollisionCircle.h"
+#include "game/framework/CollisionCircleRPCs.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObjectRPCs.h"
 #include "game/player/PlayerInfo.h"
@@ -47,7 +48,7 @@ public:
 };
 
 OQA_IMPLEMENT_CLASS_ID(Body, 0x5eed2320, OQA_PARENT(GameObject), OQA_LINK_FACTORY(Body))
-OQA_RPC(BodyConstructRPC, Body, local_construct, 0x5eed2321, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, float);
+OQA_RPC(BodyConstructRPC, Body, local_construct, 0x5eed2321, RPC::RUNS_EVERYWHERE, float);
 
 void Body::construct(float r) { BodyConstructRPC(this, r).call(); }
 
@@ -56,7 +57,7 @@ Body* makeBody(GameRig& rig, float r, float x, float y) {
     Body* body = nullptr;
     rig.onServer([&] {
         body = createInOrder(new Body(), GameRig::controllerOf(rig.server), [r](Body* b) { b->construct(r); });
-        body->setPosition(Vector(x, y));
+        GameObjectSetPositionRPC::send(body, Vector(x, y));
     });
     return body;
 }
@@ -137,11 +138,11 @@ TEST(GameObject, CrashTestIgnoresUnfitEntriesAndReportsTheFirstHit) {
     rig.onServer([&] {
         for (Body* enemy : {offScreen, disabled, intangible, deleted, first, second})
             enemy->registerCollisionCircles(&controller->enemyCircles);
-        disabled->circle()->setEnabled(false);
-        intangible->setIntangible(true);
+        CircleSetEnabledRPC::send(disabled->circle(), false);
+        GameObjectSetIntangibleRPC::send(intangible, true);
         deleted->circle()->requestDelete();
         // The ship stands still: its previous position becomes its position.
-        ship->setPosition(Vector(395, 0));
+        GameObjectSetPositionRPC::send(ship, Vector(395, 0));
     });
     ASSERT_EQ(controller->enemyCircles.getChildCount(), 6u);
     EXPECT_FALSE(offScreen->circle()->bOnScreen);
@@ -159,7 +160,7 @@ TEST(GameObject, CrashTestIgnoresUnfitEntriesAndReportsTheFirstHit) {
 
     // A disabled own circle never reports.
     rig.onServer([&] {
-        ship->circle()->setEnabled(false);
+        CircleSetEnabledRPC::send(ship->circle(), false);
         ship->checkCrashCollisions();
     });
     EXPECT_EQ(ship->crashes.size(), 1u);
@@ -185,15 +186,15 @@ TEST(GameObject, CircleOnScreenAndPreviousPosition) {
     Body* body = makeBody(rig, 5, 0, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        rig.onServer([&] { body->setPosition(Vector(c.x, c.y)); });
+        rig.onServer([&] { GameObjectSetPositionRPC::send(body, Vector(c.x, c.y)); });
         EXPECT_EQ(body->circle()->bOnScreen, c.bOnScreen);
     }
     // Two moves in one frame keep the previous frame's position.
-    rig.onServer([&] { body->setPosition(Vector(10, 20)); });
+    rig.onServer([&] { GameObjectSetPositionRPC::send(body, Vector(10, 20)); });
     rig.step();
     rig.onServer([&] {
-        body->setPosition(Vector(30, 20));
-        body->setPosition(Vector(50, 20));
+        GameObjectSetPositionRPC::send(body, Vector(30, 20));
+        GameObjectSetPositionRPC::send(body, Vector(50, 20));
     });
     EXPECT_EQ(body->circle()->previousPosition, Vector(10, 20, 0));
     EXPECT_EQ(body->circle()->worldPosition, Vector(50, 20, 0));
@@ -313,9 +314,6 @@ TEST(GameObject, RecordsDescribeTheirArguments) {
             }
         }
     }
-    // The game's record IDs follow the same naming rule.
-    EXPECT_EQ(hashClassName(L"RPC_GameController_setWave"), 0x24bd01e0u);
-    EXPECT_EQ(hashClassName(L"RPC_GroupDelay_construct"), 0xf4410524u);
     EXPECT_EQ(GameController::classRecord.name, L"_ff6c9f1e");
     EXPECT_EQ(CollisionCircle::classRecord.name, L"_988f6700");
 }
@@ -346,11 +344,11 @@ TEST(GameObject, DamageGoesThroughTheCircleToItsOwnerOnly) {
     Target* owner = new Target();
     owner->position = Vector(10, 20, 0);
     owner->updateVisuals();
-    circle->attach(owner, Vector(1, 0, 0), 5.0f);
-    circle->setDamageFactor(0.5f);
+    CircleAttachRPC::send(circle, owner, Vector(1, 0, 0), 5.0f);
+    CircleSetDamageFactorRPC::send(circle, 0.5f);
     EXPECT_EQ(circle->worldPosition, Vector(11, 20, 0));
     EXPECT_EQ(circle->damageOwner(nullptr, 10, 1, false, Vector()), 5);
-    circle->broadcastDamage(nullptr, 20, 1, false, Vector());
+    CircleBroadcastDamageRPC::send(circle, nullptr, 20, 1, false, Vector());
     EXPECT_EQ(owner->taken, 15);
     EXPECT_EQ(owner->lastCircle, circle);
 
@@ -362,7 +360,7 @@ TEST(GameObject, DamageGoesThroughTheCircleToItsOwnerOnly) {
     EXPECT_EQ(circle->worldPosition, Vector(11, 20, 0));
     EXPECT_EQ(circle->worldRadius, 5.0f);
     EXPECT_EQ(circle->damageOwner(nullptr, 10, 1, false, Vector()), 0);
-    circle->broadcastDamage(nullptr, 10, 1, false, Vector());
+    CircleBroadcastDamageRPC::send(circle, nullptr, 10, 1, false, Vector());
 }
 
 TEST(GameObject, VisibilityIsComputedOncePerFrame) {
@@ -392,7 +390,7 @@ TEST(GameObject, CircleDebugDrawingUsesTheDebugSkin) {
     const Case cases[] = {{1.0f, 1}, {0.5f, 2}, {0.0f, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.factor);
-        rig.onServer([&] { body->circle()->setDamageFactor(c.factor); });
+        rig.onServer([&] { CircleSetDamageFactorRPC::send(body->circle(), c.factor); });
         const int before = rig.engine.renderablesConsidered;
         body->circle()->renderDebug();
         EXPECT_EQ(rig.engine.renderablesConsidered, before + c.drawn);

@@ -14,6 +14,7 @@
 #include "game/editor/EditorLevel.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/HelperCollisionCircleRPCs.h"
 #include "support/GameRig.h"
 #include "support/LoggedEngine.h"
 
@@ -52,7 +53,7 @@ HelperCollisionCircle* spawn(GameRig& rig, int32_t uid) {
     HelperCollisionCircle* made = nullptr;
     rig.onServer([&] {
         made = createInOrder(new HelperCollisionCircle(), GameRig::controllerOf(rig.server),
-                             [uid](HelperCollisionCircle* h) { h->construct(uid); });
+                             [uid](HelperCollisionCircle* h) { HelperCollisionCircleConstructRPC::send(h, uid); });
     });
     return made;
 }

@@ -6,20 +6,34 @@
 #include <functional>
 
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyRPCs.h"
+#include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/NavDelay.h"
+#include "game/navigation/NavDelayRPCs.h"
 #include "game/navigation/NavFollowPath.h"
+#include "game/navigation/NavFollowPathRPCs.h"
 #include "game/navigation/NavGotoBezier.h"
 #include "game/navigation/NavGotoBezierFromHere.h"
+#include "game/navigation/NavGotoBezierRPCs.h"
 #include "game/navigation/NavGotoBezierWobble.h"
+#include "game/navigation/NavGotoBezierWobbleRPCs.h"
 #include "game/navigation/NavGotoPoint.h"
+#include "game/navigation/NavGotoPointRPCs.h"
 #include "game/navigation/NavLissajous.h"
+#include "game/navigation/NavLissajousRPCs.h"
+#include "game/navigation/NavMoveRPCs.h"
 #include "game/navigation/NavPathPosition.h"
 #include "game/navigation/NavPathQueue.h"
+#include "game/navigation/NavPathQueueRPCs.h"
 #include "game/navigation/NavRig.h"
 #include "game/navigation/NavSpin.h"
+#include "game/navigation/NavSpinRPCs.h"
 #include "game/navigation/NavStatic.h"
+#include "game/navigation/NavStaticRPCs.h"
 #include "game/navigation/Navigator.h"
+#include "game/navigation/NavigatorRPCs.h"
 #include "game/paths/HelperBezierPath.h"
+#include "game/paths/HelperBezierPathRPCs.h"
 #include "support/RolePair.h"
 
 namespace {
@@ -33,7 +47,7 @@ struct Program {
 template <class T, class Construct>
 T* append(Navigator* navigator, Construct construct) {
     T* command = NavRig::create<T>(construct);
-    navigator->appendCommand(command);
+    NavigatorAppendCommandRPC::send(navigator, command);
     return command;
 }
 
@@ -43,14 +57,14 @@ T* append(Navigator* navigator, Construct construct) {
 template <class T = NavGotoBezier>
 T* appendPathMove(Navigator* n, std::initializer_list<Vector> knots, bool bClosed, float start, float stop,
                   int32_t easing, bool bTimeBased, float speed, Vector jump = Vector()) {
-    n->jumpTo(nullptr, jump, 0.0f);
-    T* move = NavRig::create<T>([&](T* c) { c->NavMove::construct(bTimeBased, speed); });
-    move->setStyle(1);
-    move->setCurveRange(start, stop);
-    move->setCurveEasing(easing);
-    for (const Vector& k : knots) move->addKnot(k, Vector());
-    if (bClosed) move->closeLoop();
-    n->appendCommand(move);
+    NavigatorJumpToRPC::send(n, jump, 0.0f, nullptr);
+    T* move = NavRig::create<T>([&](T* c) { NavMoveConstructRPC::send(c, speed, bTimeBased); });
+    NavGotoBezierSetStyleRPC::send(move, 1);
+    NavGotoBezierSetCurveRangeRPC::send(move, start, stop);
+    NavMoveSetCurveEasingRPC::send(move, easing);
+    for (const Vector& k : knots) NavGotoBezierAddKnotRPC::send(move, k, Vector());
+    if (bClosed) NavGotoBezierCloseLoopRPC::send(move);
+    NavigatorAppendCommandRPC::send(n, move);
     return move;
 }
 
@@ -67,17 +81,18 @@ NavCommand* square100(Navigator* n, float stop, float speed) {
 
 // A shared straight path from (0, 0) to (1000, 0), without a moving phase.
 HelperBezierPath* sharedPath() {
-    HelperBezierPath* path = NavRig::create<HelperBezierPath>([](HelperBezierPath* h) { h->construct(1, 0.0f, 0.0f); });
-    path->addKnot(Vector(0.0f, 0.0f), Vector());
-    path->addKnot(Vector(1000.0f, 0.0f), Vector());
+    HelperBezierPath* path = NavRig::create<HelperBezierPath>(
+        [](HelperBezierPath* h) { HelperBezierPathConstructRPC::send(h, 1, 0.0f, 0.0f); });
+    HelperBezierPathAddKnotRPC::send(path, Vector(0.0f, 0.0f), Vector());
+    HelperBezierPathAddKnotRPC::send(path, Vector(1000.0f, 0.0f), Vector());
     return path;
 }
 
 NavCommand* followPath(Navigator* n, float from, float to, bool bReverse) {
     HelperBezierPath* path = sharedPath();
     return append<NavFollowPath>(n, [&](NavFollowPath* c) {
-        c->construct(path, 1, true, from, to, 0.25f);
-        c->setReverseFacing(bReverse);
+        NavFollowPathConstructRPC::send(c, path, from, to, 1, 0.25f, true);
+        NavFollowPathSetReverseFacingRPC::send(c, bReverse);
     });
 }
 
@@ -88,11 +103,12 @@ NavCommand* queueOnPath(Navigator* n, int index) {
     HelperBezierPath* path = sharedPath();
     OqaBase* parent = NavRig::create<OqaBase>([](OqaBase*) {});
     std::vector<Enemy*> members;
-    for (int i = 0; i < 4; ++i) members.push_back(createInOrder(new Enemy(), parent, [](Enemy* e) { e->construct(); }));
+    for (int i = 0; i < 4; ++i)
+        members.push_back(createInOrder(new Enemy(), parent, [](Enemy* e) { EnemyConstructRPC::send(e); }));
     members[1]->bDestroyRequested = true;
     members[2]->bInactive = true;
-    n->setOwner(members[index]);
-    return append<NavPathQueue>(n, [&](NavPathQueue* c) { c->construct(path, 0.1f, 0.2f); });
+    NavigatorSetOwnerRPC::send(n, members[index]);
+    return append<NavPathQueue>(n, [&](NavPathQueue* c) { NavPathQueueConstructRPC::send(c, path, 0.1f, 0.2f); });
 }
 
 void expectAt(const Program& p, float x, float y) {
@@ -115,8 +131,8 @@ TEST(NavCommand, PartCases) {
     const Case cases[] = {
         {"duration 0: done after one tick, where the previous left off",
          [](Navigator* n) {
-             n->jumpTo(nullptr, Vector(3.0f, 4.0f), 0.5f);
-             return append<NavDelay>(n, [](NavDelay* c) { c->construct(0.0); });
+             NavigatorJumpToRPC::send(n, Vector(3.0f, 4.0f), 0.5f, nullptr);
+             return append<NavDelay>(n, [](NavDelay* c) { NavDelayConstructRPC::send(c, 0.0); });
          },
          0.125, 1,
          [](const Program& p) {
@@ -126,7 +142,8 @@ TEST(NavCommand, PartCases) {
          }},
         {"negative duration: never done, elapsed stays 0",
          [](Navigator* n) {
-             return append<NavStatic>(n, [](NavStatic* c) { c->construct(Vector(1.0f, 2.0f), 0.0f); });
+             return append<NavStatic>(n,
+                                      [](NavStatic* c) { NavStaticConstructRPC::send(c, Vector(1.0f, 2.0f), 0.0f); });
          },
          0.125, 40,
          [](const Program& p) {
@@ -136,10 +153,10 @@ TEST(NavCommand, PartCases) {
          }},
         {"influence rate 0: the previous command's target stays",
          [](Navigator* n) {
-             n->jumpTo(nullptr, Vector(3.0f, 4.0f), 0.0f);
+             NavigatorJumpToRPC::send(n, Vector(3.0f, 4.0f), 0.0f, nullptr);
              NavCommand* c = append<NavStatic>(n, [](NavStatic* s) {
-                 s->construct(Vector(100.0f, 0.0f), 1.0f);
-                 s->setInfluence(1, 0.0f);
+                 NavStaticConstructRPC::send(s, Vector(100.0f, 0.0f), 1.0f);
+                 NavSetInfluenceRPC::send(s, 1, 0.0f);
              });
              return c;
          },
@@ -150,8 +167,9 @@ TEST(NavCommand, PartCases) {
          }},
         {"point move to its own start: angle 0, done at the first step with time",
          [](Navigator* n) {
-             n->jumpTo(nullptr, Vector(5.0f, 6.0f), 0.0f);
-             return append<NavGotoPoint>(n, [](NavGotoPoint* c) { c->construct(false, 100.0f, Vector(5.0f, 6.0f)); });
+             NavigatorJumpToRPC::send(n, Vector(5.0f, 6.0f), 0.0f, nullptr);
+             return append<NavGotoPoint>(
+                 n, [](NavGotoPoint* c) { NavGotoPointConstructRPC::send(c, 100.0f, false, Vector(5.0f, 6.0f)); });
          },
          0.125, 1,
          [](const Program& p) {
@@ -163,8 +181,9 @@ TEST(NavCommand, PartCases) {
          }},
         {"zero length, a frame of no time: no progress, no NaN",
          [](Navigator* n) {
-             n->jumpTo(nullptr, Vector(5.0f, 6.0f), 0.0f);
-             return append<NavGotoPoint>(n, [](NavGotoPoint* c) { c->construct(false, 100.0f, Vector(5.0f, 6.0f)); });
+             NavigatorJumpToRPC::send(n, Vector(5.0f, 6.0f), 0.0f, nullptr);
+             return append<NavGotoPoint>(
+                 n, [](NavGotoPoint* c) { NavGotoPointConstructRPC::send(c, 100.0f, false, Vector(5.0f, 6.0f)); });
          },
          0.0, 2,
          [](const Program& p) {
@@ -175,8 +194,9 @@ TEST(NavCommand, PartCases) {
          }},
         {"speed 0 over a zero length: never done",
          [](Navigator* n) {
-             n->jumpTo(nullptr, Vector(5.0f, 6.0f), 0.0f);
-             return append<NavGotoPoint>(n, [](NavGotoPoint* c) { c->construct(false, 0.0f, Vector(5.0f, 6.0f)); });
+             NavigatorJumpToRPC::send(n, Vector(5.0f, 6.0f), 0.0f, nullptr);
+             return append<NavGotoPoint>(
+                 n, [](NavGotoPoint* c) { NavGotoPointConstructRPC::send(c, 0.0f, false, Vector(5.0f, 6.0f)); });
          },
          0.125, 8,
          [](const Program& p) {
@@ -186,8 +206,8 @@ TEST(NavCommand, PartCases) {
          }},
         {"spin at -1 rad/s from 0: 2 pi - 0.5 after 0.5 s",
          [](Navigator* n) {
-             n->jumpTo(nullptr, Vector(), 0.0f);
-             return append<NavSpin>(n, [](NavSpin* c) { c->construct(-1.0f); });
+             NavigatorJumpToRPC::send(n, Vector(), 0.0f, nullptr);
+             return append<NavSpin>(n, [](NavSpin* c) { NavSpinConstructRPC::send(c, -1.0f); });
          },
          0.125, 4,
          [](const Program& p) {
@@ -196,8 +216,9 @@ TEST(NavCommand, PartCases) {
          }},
         {"Lissajous at phase 0.5: back at the centre",
          [](Navigator* n) {
-             n->jumpTo(nullptr, Vector(40.0f, 30.0f), 0.0f);
-             return append<NavLissajous>(n, [](NavLissajous* c) { c->construct(8.0f, 0.5f, 0.0f, 0.0f); });
+             NavigatorJumpToRPC::send(n, Vector(40.0f, 30.0f), 0.0f, nullptr);
+             return append<NavLissajous>(
+                 n, [](NavLissajous* c) { NavLissajousConstructRPC::send(c, 8.0f, 0.5f, 0.0f, 0.0f); });
          },
          0.125, 8,
          [](const Program& p) {
@@ -208,8 +229,9 @@ TEST(NavCommand, PartCases) {
          }},
         {"Lissajous at phase 0.125: a corner of the figure",
          [](Navigator* n) {
-             n->jumpTo(nullptr, Vector(40.0f, 30.0f), 0.0f);
-             return append<NavLissajous>(n, [](NavLissajous* c) { c->construct(8.0f, 0.5f, 0.0f, 0.0f); });
+             NavigatorJumpToRPC::send(n, Vector(40.0f, 30.0f), 0.0f, nullptr);
+             return append<NavLissajous>(
+                 n, [](NavLissajous* c) { NavLissajousConstructRPC::send(c, 8.0f, 0.5f, 0.0f, 0.0f); });
          },
          0.125, 2,
          // p = -0.125: (8 cos(-0.75 pi), 8 sin(-0.5 pi)) = (-5.656854, -8).
@@ -219,8 +241,9 @@ TEST(NavCommand, PartCases) {
          }},
         {"Lissajous decay 2: done after 1 / 2 s, shrunk to nothing",
          [](Navigator* n) {
-             n->jumpTo(nullptr, Vector(40.0f, 30.0f), 0.0f);
-             return append<NavLissajous>(n, [](NavLissajous* c) { c->construct(8.0f, 0.75f, 2.0f, 0.0f); });
+             NavigatorJumpToRPC::send(n, Vector(40.0f, 30.0f), 0.0f, nullptr);
+             return append<NavLissajous>(
+                 n, [](NavLissajous* c) { NavLissajousConstructRPC::send(c, 8.0f, 0.75f, 2.0f, 0.0f); });
          },
          0.125, 4,
          [](const Program& p) {
@@ -232,7 +255,8 @@ TEST(NavCommand, PartCases) {
          }},
         {"Lissajous decay 0: constant size, no end",
          [](Navigator* n) {
-             return append<NavLissajous>(n, [](NavLissajous* c) { c->construct(8.0f, 0.75f, 0.0f, 0.0f); });
+             return append<NavLissajous>(
+                 n, [](NavLissajous* c) { NavLissajousConstructRPC::send(c, 8.0f, 0.75f, 0.0f, 0.0f); });
          },
          0.125, 40,
          [](const Program& p) {
@@ -275,9 +299,8 @@ TEST(NavCommand, PartCases) {
         {"easing 0: stays at the start of the range",
          [](Navigator* n) { return straight1000(n, 0.25f, 0.75f, 0, true, 0.5f); }, 0.25, 4,
          [](const Program& p) { expectAt(p, 250.0f, 0.0f); }},
-        {"easing 7: at the stop halfway",
-         [](Navigator* n) { return straight1000(n, 0.25f, 0.75f, 7, true, 0.5f); }, 0.25, 4,
-         [](const Program& p) { expectAt(p, 750.0f, 0.0f); }},
+        {"easing 7: at the stop halfway", [](Navigator* n) { return straight1000(n, 0.25f, 0.75f, 7, true, 0.5f); },
+         0.25, 4, [](const Program& p) { expectAt(p, 750.0f, 0.0f); }},
         {"easing 7: back at the start when done",
          [](Navigator* n) { return straight1000(n, 0.25f, 0.75f, 7, true, 0.5f); }, 0.25, 8,
          [](const Program& p) {
@@ -287,11 +310,10 @@ TEST(NavCommand, PartCases) {
         {"open path past its end: stays at the end",
          [](Navigator* n) { return straight1000(n, 0.0f, 1.5f, 1, true, 1.0f); }, 0.25, 3,
          [](const Program& p) { expectAt(p, 1000.0f, 0.0f); }},
-        {"closed path, stop 2: the far corner at 0.5",
-         [](Navigator* n) { return square100(n, 2.0f, 0.5f); }, 0.25, 2,
+        {"closed path, stop 2: the far corner at 0.5", [](Navigator* n) { return square100(n, 2.0f, 0.5f); }, 0.25, 2,
          [](const Program& p) { expectAt(p, 100.0f, 100.0f); }},
-        {"closed path, stop 2: back at the start after one lap",
-         [](Navigator* n) { return square100(n, 2.0f, 0.5f); }, 0.25, 4,
+        {"closed path, stop 2: back at the start after one lap", [](Navigator* n) { return square100(n, 2.0f, 0.5f); },
+         0.25, 4,
          [](const Program& p) {
              EXPECT_FALSE(p.command->bFinished);
              expectAt(p, 0.0f, 0.0f);
@@ -303,7 +325,7 @@ TEST(NavCommand, PartCases) {
          [](Navigator* n) {
              auto* w = appendPathMove<NavGotoBezierWobble>(n, {Vector(0.0f, 0.0f), Vector(1000.0f, 0.0f)}, false, 0.0f,
                                                           1.0f, 0, true, 0.5f);
-             w->construct(true, 0.5f, 10.0f, 0.0, 0.0f, 0.0f);
+             NavGotoBezierWobbleConstructRPC::send(w, 0.5f, true, 10.0f, 0.0, 0.0f, 0.0f);
              return w;
          },
          0.25, 1,
@@ -315,7 +337,7 @@ TEST(NavCommand, PartCases) {
          [](Navigator* n) {
              auto* w = appendPathMove<NavGotoBezierWobble>(n, {Vector(0.0f, 0.0f), Vector(1000.0f, 0.0f)}, false, 0.0f,
                                                           1.0f, 0, true, 0.5f);
-             w->construct(true, 0.5f, 10.0f, 0.0, 0.0f, 1.0f);
+             NavGotoBezierWobbleConstructRPC::send(w, 0.5f, true, 10.0f, 0.0, 0.0f, 1.0f);
              return w;
          },
          0.25, 1, [](const Program& p) { EXPECT_FLOAT_EQ(p.navigator->heading, 1.5707964f); }},
@@ -327,8 +349,9 @@ TEST(NavCommand, PartCases) {
          0.25, 1, [](const Program& p) { expectAt(p, -100.0f, 50.0f); }},
         {"point move at 100 per second: halfway after 0.5 s",
          [](Navigator* n) {
-             n->jumpTo(nullptr, Vector(), 0.0f);
-             return append<NavGotoPoint>(n, [](NavGotoPoint* c) { c->construct(false, 100.0f, Vector(0.0f, 100.0f)); });
+             NavigatorJumpToRPC::send(n, Vector(), 0.0f, nullptr);
+             return append<NavGotoPoint>(
+                 n, [](NavGotoPoint* c) { NavGotoPointConstructRPC::send(c, 100.0f, false, Vector(0.0f, 100.0f)); });
          },
          0.25, 2,
          [](const Program& p) {
@@ -353,14 +376,14 @@ TEST(NavCommand, PartCases) {
              expectAt(p, 500.0f, 0.0f);
              EXPECT_FLOAT_EQ(p.navigator->heading, 3.1415927f);
          }},
-        {"path queue: the first live member takes the first slot",
-         [](Navigator* n) { return queueOnPath(n, 0); }, 0.125, 1,
+        {"path queue: the first live member takes the first slot", [](Navigator* n) { return queueOnPath(n, 0); },
+         0.125, 1,
          [](const Program& p) {
              EXPECT_FLOAT_EQ(static_cast<NavPathQueue*>(p.command)->fraction, 0.1f);
              expectAt(p, 100.0f, 0.0f);
          }},
-        {"path queue: a dead and an inactive sibling take no slot",
-         [](Navigator* n) { return queueOnPath(n, 3); }, 0.125, 1,
+        {"path queue: a dead and an inactive sibling take no slot", [](Navigator* n) { return queueOnPath(n, 3); },
+         0.125, 1,
          [](const Program& p) {
              EXPECT_FLOAT_EQ(static_cast<NavPathQueue*>(p.command)->fraction, 0.3f);
              expectAt(p, 300.0f, 0.0f);
@@ -390,8 +413,9 @@ TEST(NavSpin, ServerRealignsClientsEveryHundredthNetworkTick) {
     Navigator* navigator = nullptr;
     rig.onBoth([&] {
         Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
-        n->jumpTo(nullptr, Vector(), 0.0f);
-        n->appendCommand(NavRig::create<NavSpin>([](NavSpin* c) { c->construct(1.0f); }));
+        NavigatorJumpToRPC::send(n, Vector(), 0.0f, nullptr);
+        NavigatorAppendCommandRPC::send(
+            n, NavRig::create<NavSpin>([](NavSpin* c) { NavSpinConstructRPC::send(c, 1.0f); }));
         if (onServerNow()) navigator = n;
     });
     rig.watch(navigator);

@@ -7,7 +7,10 @@
 #include "engine/core/Oqa.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "game/navigation/NavGotoBezier.h"
+#include "game/navigation/NavGotoBezierRPCs.h"
+#include "game/navigation/NavMoveRPCs.h"
 #include "game/navigation/Navigator.h"
+#include "game/navigation/NavigatorRPCs.h"
 #include "support/GraphicsScene.h"
 
 namespace {
@@ -27,10 +30,10 @@ TEST_F(NavigatorDebugDraw, CurrentPathFromGreyToWhite) {
     // No role: the navigator decides by itself, as in a game without network.
     Navigator navigator;
     NavGotoBezier move;
-    move.NavMove::construct(true, 0.1f);
-    move.addKnot(Vector(-310.0f, 0.5f), Vector(200.0f, 0.0f));
-    move.addKnot(Vector(310.0f, 0.5f), Vector(200.0f, 0.0f));
-    navigator.appendCommand(&move);
+    NavMoveConstructRPC::send(&move, 0.1f, true);
+    NavGotoBezierAddKnotRPC::send(&move, Vector(-310.0f, 0.5f), Vector(200.0f, 0.0f));
+    NavGotoBezierAddKnotRPC::send(&move, Vector(310.0f, 0.5f), Vector(200.0f, 0.0f));
+    NavigatorAppendCommandRPC::send(&navigator, &move);
     navigator.tick(0.0, 0.02);
     ASSERT_EQ(navigator.currentCommand.get(), &move);
 

@@ -5,110 +5,153 @@
 
 #include <vector>
 
+#include "game/enemies/EnemyRPCs.h"
 #include "game/navigation/NavAttack.h"
+#include "game/navigation/NavAttackRPCs.h"
+#include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/NavDelay.h"
+#include "game/navigation/NavDelayRPCs.h"
 #include "game/navigation/NavFollowPath.h"
+#include "game/navigation/NavFollowPathRPCs.h"
+#include "game/navigation/NavGlueToGridRPCs.h"
+#include "game/navigation/NavGlueToSceneryRPCs.h"
 #include "game/navigation/NavGotoBezier.h"
 #include "game/navigation/NavGlueToGrid.h"
 #include "game/navigation/NavGlueToScenery.h"
 #include "game/navigation/NavGotoBezierCustom.h"
+#include "game/navigation/NavGotoBezierCustomRPCs.h"
 #include "game/navigation/NavGotoBezierFromHere.h"
+#include "game/navigation/NavGotoBezierFromHereRPCs.h"
 #include "game/navigation/NavGotoBezierGlued.h"
 #include "game/navigation/NavGotoBezierOffset.h"
+#include "game/navigation/NavGotoBezierOffsetRPCs.h"
+#include "game/navigation/NavGotoBezierRPCs.h"
 #include "game/navigation/NavGotoBezierScenery.h"
 #include "game/navigation/NavGotoBezierWobble.h"
+#include "game/navigation/NavGotoBezierWobbleRPCs.h"
 #include "game/navigation/NavGotoPoint.h"
+#include "game/navigation/NavGotoPointRPCs.h"
 #include "game/navigation/NavKill.h"
 #include "game/navigation/NavLissajous.h"
+#include "game/navigation/NavLissajousRPCs.h"
+#include "game/navigation/NavMoveRPCs.h"
 #include "game/navigation/NavPathPosition.h"
+#include "game/navigation/NavPathPositionRPCs.h"
 #include "game/navigation/NavRig.h"
 #include "game/navigation/NavSpin.h"
+#include "game/navigation/NavSpinRPCs.h"
 #include "game/navigation/NavStatic.h"
 #include "game/navigation/NavStaticJIT.h"
+#include "game/navigation/NavStaticJITRPCs.h"
+#include "game/navigation/NavStaticRPCs.h"
 #include "game/navigation/NavVelocity.h"
+#include "game/navigation/NavVelocityRPCs.h"
+#include "game/navigation/NavigatorRPCs.h"
 #include "game/paths/HelperBezierPath.h"
+#include "game/paths/HelperBezierPathRPCs.h"
 #include "game/paths/HelperGrid.h"
+#include "game/paths/HelperGridRPCs.h"
 
 namespace {
 
 template <class T, class Construct>
 T* appendTimed(Navigator* n, Construct construct, double duration = -1.0, int32_t blend = 0, float rate = 0.0f) {
     T* command = NavRig::create<T>(construct);
-    if (duration >= 0.0) command->setDuration(duration);
-    if (blend != 0) command->setInfluence(blend, rate);
-    n->appendCommand(command);
+    if (duration >= 0.0) NavSetDurationRPC::send(command, duration);
+    if (blend != 0) NavSetInfluenceRPC::send(command, blend, rate);
+    NavigatorAppendCommandRPC::send(n, command);
     return command;
 }
 
 template <class T>
 void curve(T* move) {
-    move->setCurveEasing(6);
-    move->addKnot(Vector(-200.0f, 100.0f), Vector(80.0f, 40.0f));
-    move->addKnot(Vector(0.0f, -50.0f), Vector(60.0f, -90.0f));
-    move->addKnot(Vector(250.0f, 120.0f), Vector(0.0f, 100.0f));
+    NavMoveSetCurveEasingRPC::send(move, 6);
+    NavGotoBezierAddKnotRPC::send(move, Vector(-200.0f, 100.0f), Vector(80.0f, 40.0f));
+    NavGotoBezierAddKnotRPC::send(move, Vector(0.0f, -50.0f), Vector(60.0f, -90.0f));
+    NavGotoBezierAddKnotRPC::send(move, Vector(250.0f, 120.0f), Vector(0.0f, 100.0f));
 }
 
 // Every kind, one after the other; the scenery levels exist (NavRig::lookAt).
 Navigator* everyKind() {
     Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
-    HelperBezierPath* shared =
-        NavRig::create<HelperBezierPath>([](HelperBezierPath* h) { h->construct(0, 0.0f, 0.3f); });
-    shared->addKnot(Vector(-300.0f, -100.0f), Vector(100.0f, 0.0f));
-    shared->addKnot(Vector(300.0f, 100.0f), Vector(100.0f, 50.0f));
-    n->setOrientation(1);
-    n->jumpTo(nullptr, Vector(-300.0f, 100.0f), 0.3f);
+    HelperBezierPath* shared = NavRig::create<HelperBezierPath>(
+        [](HelperBezierPath* h) { HelperBezierPathConstructRPC::send(h, 0, 0.0f, 0.3f); });
+    HelperBezierPathAddKnotRPC::send(shared, Vector(-300.0f, -100.0f), Vector(100.0f, 0.0f));
+    HelperBezierPathAddKnotRPC::send(shared, Vector(300.0f, 100.0f), Vector(100.0f, 50.0f));
+    NavigatorSetOrientationRPC::send(n, 1);
+    NavigatorJumpToRPC::send(n, Vector(-300.0f, 100.0f), 0.3f, nullptr);
     appendTimed<NavGotoPoint>(
-        n, [](NavGotoPoint* c) { c->construct(false, 200.0f, Vector(0.0f, 0.0f)); }, -1.0, 6, 2.0f);
-    appendTimed<NavGotoBezier>(n, [](NavGotoBezier* c) {
-        c->NavMove::construct(false, 300.0f);
-        c->setCurveRange(0.1f, 0.9f);
-        curve(c);
-    }, -1.0, 1, 3.0f);
+        n, [](NavGotoPoint* c) { NavGotoPointConstructRPC::send(c, 200.0f, false, Vector(0.0f, 0.0f)); }, -1.0, 6,
+        2.0f);
+    appendTimed<NavGotoBezier>(
+        n,
+        [](NavGotoBezier* c) {
+            NavMoveConstructRPC::send(c, 300.0f, false);
+            NavGotoBezierSetCurveRangeRPC::send(c, 0.1f, 0.9f);
+            curve(c);
+        },
+        -1.0, 1, 3.0f);
     appendTimed<NavGotoBezierWobble>(n, [](NavGotoBezierWobble* c) {
-        c->construct(true, 0.5f, 20.0f, 6.0, 0.25f, 0.5f);
+        NavGotoBezierWobbleConstructRPC::send(c, 0.5f, true, 20.0f, 6.0, 0.25f, 0.5f);
         curve(c);
     });
-    appendTimed<NavGotoBezierFromHere>(n, [](NavGotoBezierFromHere* c) {
-        c->construct(true, 0.8f, 50.0f);
-        c->addKnot(Vector(), Vector());
-        curve(c);
-    }, -1.0, 2, 4.0f);
+    appendTimed<NavGotoBezierFromHere>(
+        n,
+        [](NavGotoBezierFromHere* c) {
+            NavGotoBezierFromHereConstructRPC::send(c, 0.8f, true, 50.0f);
+            NavGotoBezierAddKnotRPC::send(c, Vector(), Vector());
+            curve(c);
+        },
+        -1.0, 2, 4.0f);
     appendTimed<NavGotoBezierOffset>(n, [](NavGotoBezierOffset* c) {
-        c->NavMove::construct(true, 1.0f);
-        c->setStyle(2);
-        c->setOffCenter(1, -0.5f, 0.5f);
-        c->setSqueeze(4, 1.0f, 0.25f);
+        NavMoveConstructRPC::send(c, 1.0f, true);
+        NavGotoBezierSetStyleRPC::send(c, 2);
+        NavGotoBezierOffsetSetOffCenterRPC::send(c, -0.5f, 0.5f, 1);
+        NavGotoBezierOffsetSetSqueezeRPC::send(c, 1.0f, 0.25f, 4);
         curve(c);
-        c->closeLoop();
-        c->setCurveRange(0.0f, 1.5f);
+        NavGotoBezierCloseLoopRPC::send(c);
+        NavGotoBezierSetCurveRangeRPC::send(c, 0.0f, 1.5f);
     });
-    appendTimed<NavSpin>(n, [](NavSpin* c) { c->construct(2.0f); }, 0.5);
-    appendTimed<NavLissajous>(n, [](NavLissajous* c) { c->construct(30.0f, 1.0f, 2.0f, 0.1f); });
+    appendTimed<NavSpin>(
+        n, [](NavSpin* c) { NavSpinConstructRPC::send(c, 2.0f); }, 0.5);
+    appendTimed<NavLissajous>(n, [](NavLissajous* c) { NavLissajousConstructRPC::send(c, 30.0f, 1.0f, 2.0f, 0.1f); });
     appendTimed<NavFollowPath>(
-        n, [&](NavFollowPath* c) { c->construct(shared, 6, true, 0.0f, 1.0f, 1.0f); }, -1.0, 1, 4.0f);
-    appendTimed<NavPathPosition>(n, [&](NavPathPosition* c) { c->construct(shared, 0.3f); }, 0.3, 1, 5.0f);
-    appendTimed<NavVelocity>(n, [](NavVelocity* c) { c->construct(false, Vector(50.0f, -20.0f)); }, 0.4);
-    appendTimed<NavDelay>(n, [](NavDelay* c) { c->construct(0.3); });
-    appendTimed<NavAttack>(n, [](NavAttack* c) { c->construct(1); }, 0.1);
-    HelperGrid* grid = createInOrder(new HelperGrid(), nullptr, [](HelperGrid* h) { h->construct(); });
-    grid->setGridSize(4, 3, 120.0f, 60.0f);
-    grid->rebuild();
-    appendTimed<NavGlueToGrid>(n, [&](NavGlueToGrid* c) { c->construct(grid, 1, 2, false); }, 0.3, 1, 4.0f);
-    appendTimed<NavGlueToScenery>(n, [](NavGlueToScenery* c) { c->construct(0.5f); }, 0.3);
-    appendTimed<NavStaticJIT>(n, [](NavStaticJIT* c) { c->construct(Vector(40.0f, -30.0f), 0.25f); }, 0.3, 6, 3.0f);
+        n, [&](NavFollowPath* c) { NavFollowPathConstructRPC::send(c, shared, 0.0f, 1.0f, 6, 1.0f, true); }, -1.0, 1,
+        4.0f);
+    appendTimed<NavPathPosition>(
+        n, [&](NavPathPosition* c) { NavPathPositionConstructRPC::send(c, shared, 0.3f); }, 0.3, 1, 5.0f);
+    appendTimed<NavVelocity>(
+        n, [](NavVelocity* c) { NavVelocityConstructRPC::send(c, Vector(50.0f, -20.0f), false); }, 0.4);
+    appendTimed<NavDelay>(n, [](NavDelay* c) { NavDelayConstructRPC::send(c, 0.3); });
+    appendTimed<NavAttack>(
+        n, [](NavAttack* c) { NavAttackConstructRPC::send(c, 1); }, 0.1);
+    HelperGrid* grid = createInOrder(new HelperGrid(), nullptr, [](HelperGrid* h) { EnemyConstructRPC::send(h); });
+    HelperGridSetGridSizeRPC::send(grid, 4, 3, 120.0f, 60.0f);
+    HelperGridRebuildRPC::send(grid);
+    appendTimed<NavGlueToGrid>(
+        n, [&](NavGlueToGrid* c) { NavGlueToGridConstructRPC::send(c, grid, 1, 2, false); }, 0.3, 1, 4.0f);
+    appendTimed<NavGlueToScenery>(
+        n, [](NavGlueToScenery* c) { NavGlueToSceneryConstructRPC::send(c, 0.5f); }, 0.3);
+    appendTimed<NavStaticJIT>(
+        n, [](NavStaticJIT* c) { NavStaticJITConstructRPC::send(c, Vector(40.0f, -30.0f), 0.25f); }, 0.3, 6, 3.0f);
     appendTimed<NavGotoBezierScenery>(n, [](NavGotoBezierScenery* c) {
-        c->NavMove::construct(true, 1.0f);
+        NavMoveConstructRPC::send(c, 1.0f, true);
         c->pathOrigin = Vector(-20.0f, 15.0f);
         curve(c);
     });
     appendTimed<NavGotoBezierGlued>(n, [](NavGotoBezierGlued* c) {
-        c->NavMove::construct(false, 400.0f);
+        NavMoveConstructRPC::send(c, 400.0f, false);
         c->bGlueLastPoint = true;
         curve(c);
     });
     appendTimed<NavGotoBezierCustom>(
-        n, [](NavGotoBezierCustom* c) { c->construct(true, 1.5f, -0.5f, 0.5f, 0.5f, -0.5f, 60.0f); }, -1.0, 1, 2.0f);
-    appendTimed<NavStatic>(n, [](NavStatic* c) { c->construct(Vector(), 1.0f); }, 0.2, 4, 2.0f);
+        n,
+        [](NavGotoBezierCustom* c) {
+            NavGotoBezierCustomConstructRPC::send(c, 1.5f, true, -0.5f, 0.5f, 0.5f, -0.5f, 60.0f);
+        },
+        -1.0, 1, 2.0f);
+    appendTimed<NavStatic>(
+        n, [](NavStatic* c) { NavStaticConstructRPC::send(c, Vector(), 1.0f); }, 0.2, 4, 2.0f);
     appendTimed<NavKill>(n, [](NavKill*) {});
     return n;
 }

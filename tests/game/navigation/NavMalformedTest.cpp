@@ -8,9 +8,11 @@
 #include "engine/core/Oqa.h"
 #include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/NavGotoBezierRPCs.h"
+#include "game/navigation/NavMoveRPCs.h"
 #include "game/navigation/NavRig.h"
 #include "game/navigation/NavStatic.h"
 #include "game/navigation/NavStaticJITRPCs.h"
+#include "game/navigation/NavStaticRPCs.h"
 #include "game/navigation/NavigatorRPCs.h"
 #include "support/ExpectFatal.h"
 
@@ -32,12 +34,12 @@ MalformedProgram build() {
     MalformedProgram p;
     p.navigator = NavRig::create<Navigator>([](Navigator*) {});
     p.other = NavRig::create<Navigator>([](Navigator*) {});
-    p.queued = NavRig::create<NavStatic>([](NavStatic* c) { c->construct(Vector(), 0.0f); });
-    p.foreign = NavRig::create<NavStatic>([](NavStatic* c) { c->construct(Vector(), 0.0f); });
-    p.navigator->appendCommand(p.queued);
-    p.other->appendCommand(p.foreign);
-    p.empty = NavRig::create<NavGotoBezier>([](NavGotoBezier* c) { c->NavMove::construct(true, 1.0f); });
-    p.full = NavRig::create<NavGotoBezier>([](NavGotoBezier* c) { c->NavMove::construct(true, 1.0f); });
+    p.queued = NavRig::create<NavStatic>([](NavStatic* c) { NavStaticConstructRPC::send(c, Vector(), 0.0f); });
+    p.foreign = NavRig::create<NavStatic>([](NavStatic* c) { NavStaticConstructRPC::send(c, Vector(), 0.0f); });
+    NavigatorAppendCommandRPC::send(p.navigator, p.queued);
+    NavigatorAppendCommandRPC::send(p.other, p.foreign);
+    p.empty = NavRig::create<NavGotoBezier>([](NavGotoBezier* c) { NavMoveConstructRPC::send(c, 1.0f, true); });
+    p.full = NavRig::create<NavGotoBezier>([](NavGotoBezier* c) { NavMoveConstructRPC::send(c, 1.0f, true); });
     // Made, not constructed: there is no scenery level.
     p.scenic = NavRig::create<NavStaticJIT>([](NavStaticJIT*) {});
     for (int i = 0; i <= BezierPath::maxPeerSegments; ++i)
@@ -56,20 +58,20 @@ TEST(NavigationRecords, RefusedFromAServer) {
     };
     const Case cases[] = {
         {"a current command in the queue",
-         [](const MalformedProgram& p) { NavigatorSetCurrentCommandRPC(p.navigator, p.queued).send(); }, false},
+         [](const MalformedProgram& p) { NavigatorSetCurrentCommandRPC(p.navigator, p.queued).queue(); }, false},
         {"a current command of another navigator",
-         [](const MalformedProgram& p) { NavigatorSetCurrentCommandRPC(p.navigator, p.foreign).send(); }, true},
-        {"path style 2", [](const MalformedProgram& p) { NavGotoBezierSetStyleRPC(p.empty, 2).send(); }, false},
-        {"path style 3", [](const MalformedProgram& p) { NavGotoBezierSetStyleRPC(p.empty, 3).send(); }, true},
-        {"path style -1", [](const MalformedProgram& p) { NavGotoBezierSetStyleRPC(p.empty, -1).send(); }, true},
-        {"blend curve 17", [](const MalformedProgram& p) { NavSetInfluenceRPC(p.queued, 17, 1.0f).send(); }, false},
-        {"blend curve 18", [](const MalformedProgram& p) { NavSetInfluenceRPC(p.queued, 18, 1.0f).send(); }, true},
+         [](const MalformedProgram& p) { NavigatorSetCurrentCommandRPC(p.navigator, p.foreign).queue(); }, true},
+        {"path style 2", [](const MalformedProgram& p) { NavGotoBezierSetStyleRPC(p.empty, 2).queue(); }, false},
+        {"path style 3", [](const MalformedProgram& p) { NavGotoBezierSetStyleRPC(p.empty, 3).queue(); }, true},
+        {"path style -1", [](const MalformedProgram& p) { NavGotoBezierSetStyleRPC(p.empty, -1).queue(); }, true},
+        {"blend curve 17", [](const MalformedProgram& p) { NavSetInfluenceRPC(p.queued, 17, 1.0f).queue(); }, false},
+        {"blend curve 18", [](const MalformedProgram& p) { NavSetInfluenceRPC(p.queued, 18, 1.0f).queue(); }, true},
         {"a path move begun without segments",
-         [](const MalformedProgram& p) { NavBeginRPC(p.empty, Vector(), 0.0f, nullptr).send(); }, true},
+         [](const MalformedProgram& p) { NavBeginRPC(p.empty, Vector(), 0.0f, nullptr).queue(); }, true},
         {"a scenery command without a scenery level",
-         [](const MalformedProgram& p) { NavStaticJITConstructRPC(p.scenic, Vector(), 0.0f).send(); }, true},
+         [](const MalformedProgram& p) { NavStaticJITConstructRPC(p.scenic, Vector(), 0.0f).queue(); }, true},
         {"a knot past the path cap",
-         [](const MalformedProgram& p) { NavGotoBezierAddKnotRPC(p.full, Vector(), Vector()).send(); }, true},
+         [](const MalformedProgram& p) { NavGotoBezierAddKnotRPC(p.full, Vector(), Vector()).queue(); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,11 +95,12 @@ TEST(NavigationRecords, RefusedFromAServer) {
 TEST(NavigationRecords, FatalInTheProgramsOwnCode) {
     Oqa engine{Oqa::BareTag{}};
     NavGotoBezier move;
-    EXPECT_FATAL(move.setStyle(3), "Should not be here\\.");
-    EXPECT_FATAL(move.setInfluence(18, 1.0f), "Unknown InterpolatedValue type \\(18\\)");
+    EXPECT_FATAL(NavGotoBezierSetStyleRPC::send(&move, 3), "Should not be here\\.");
+    EXPECT_FATAL(NavSetInfluenceRPC::send(&move, 18, 1.0f), "Unknown InterpolatedValue type \\(18\\)");
     Navigator navigator;
     NavStatic stranger;
-    EXPECT_FATAL(navigator.setCurrentCommand(&stranger), "The current command must be queued in its navigator\\.");
+    EXPECT_FATAL(NavigatorSetCurrentCommandRPC::send(&navigator, &stranger),
+                 "The current command must be queued in its navigator\\.");
     NavStaticJIT scenic;
-    EXPECT_FATAL(scenic.construct(Vector(), 0.0f), "A scenery command needs a scenery level\\.");
+    EXPECT_FATAL(NavStaticJITConstructRPC::send(&scenic, Vector(), 0.0f), "A scenery command needs a scenery level\\.");
 }

@@ -7,27 +7,38 @@
 #include "game/controller/GameController.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyProbes.h"
+#include "game/enemies/EnemyRPCs.h"
 #include "game/navigation/NavAttack.h"
+#include "game/navigation/NavAttackRPCs.h"
+#include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/NavFollowPath.h"
+#include "game/navigation/NavFollowPathRPCs.h"
 #include "game/navigation/NavGlueToGrid.h"
+#include "game/navigation/NavGlueToGridRPCs.h"
 #include "game/navigation/NavKill.h"
 #include "game/navigation/NavPathPosition.h"
+#include "game/navigation/NavPathPositionRPCs.h"
 #include "game/navigation/NavRig.h"
 #include "game/navigation/NavStatic.h"
+#include "game/navigation/NavStaticRPCs.h"
 #include "game/navigation/NavVelocity.h"
+#include "game/navigation/NavVelocityRPCs.h"
 #include "game/navigation/Navigator.h"
+#include "game/navigation/NavigatorRPCs.h"
 #include "game/paths/HelperBezierPath.h"
+#include "game/paths/HelperBezierPathRPCs.h"
 #include "game/paths/HelperGrid.h"
+#include "game/paths/HelperGridRPCs.h"
 #include "support/RolePair.h"
 
 namespace {
 
 // A navigator driving a fresh enemy, jumped to the point.
 Navigator* drivenObject(Vector at) {
-    Enemy* owner = createInOrder(new Enemy(), nullptr, [](Enemy* e) { e->construct(); });
+    Enemy* owner = createInOrder(new Enemy(), nullptr, [](Enemy* e) { EnemyConstructRPC::send(e); });
     Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
-    n->setOwner(owner);
-    n->jumpTo(nullptr, at, 0.0f);
+    NavigatorSetOwnerRPC::send(n, owner);
+    NavigatorJumpToRPC::send(n, at, 0.0f, nullptr);
     return n;
 }
 
@@ -65,8 +76,9 @@ TEST(NavVelocity, RemovalOutsideTheField) {
             // Visibility as the last culling left it.
             ownerOf(n)->bHidden = true;
             ownerOf(n)->bVisible = c.bVisible;
-            NavVelocity* drift = NavRig::create<NavVelocity>([&](NavVelocity* v) { v->construct(true, c.velocity); });
-            n->appendCommand(drift);
+            NavVelocity* drift = NavRig::create<NavVelocity>(
+                [&](NavVelocity* v) { NavVelocityConstructRPC::send(v, c.velocity, true); });
+            NavigatorAppendCommandRPC::send(n, drift);
             if (onServerNow()) navigator = n;
         });
         rig.watch(navigator);
@@ -82,7 +94,7 @@ TEST(NavKill, ClientWaitsForTheServer) {
     Navigator* navigator = nullptr;
     rig.onBoth([&] {
         Navigator* n = drivenObject(Vector(10.0f, 20.0f));
-        n->appendCommand(NavRig::create<NavKill>([](NavKill*) {}));
+        NavigatorAppendCommandRPC::send(n, NavRig::create<NavKill>([](NavKill*) {}));
         if (onServerNow()) navigator = n;
     });
     rig.watch(navigator);
@@ -99,11 +111,12 @@ TEST(NavAttack, OrderedOnceByTheServerWhereThePreviousLeftOff) {
     NavRig rig;
     Navigator* navigator = nullptr;
     rig.onBoth([&] {
-        ProbeEnemy* owner = createInOrder(new ProbeEnemy(), nullptr, [](ProbeEnemy* e) { e->construct(); });
+        ProbeEnemy* owner = createInOrder(new ProbeEnemy(), nullptr, [](ProbeEnemy* e) { EnemyConstructRPC::send(e); });
         Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
-        n->setOwner(owner);
-        n->jumpTo(nullptr, Vector(30.0f, 40.0f), 0.0f);
-        n->appendCommand(NavRig::create<NavAttack>([](NavAttack* a) { a->construct(2); }));
+        NavigatorSetOwnerRPC::send(n, owner);
+        NavigatorJumpToRPC::send(n, Vector(30.0f, 40.0f), 0.0f, nullptr);
+        NavigatorAppendCommandRPC::send(
+            n, NavRig::create<NavAttack>([](NavAttack* a) { NavAttackConstructRPC::send(a, 2); }));
         if (onServerNow()) navigator = n;
     });
     rig.watch(navigator);
@@ -131,38 +144,42 @@ TEST(NavCommand, FormationAndPathsThatGo) {
         bool bDone;
     };
     auto path = [] {
-        HelperBezierPath* p =
-            NavRig::create<HelperBezierPath>([](HelperBezierPath* h) { h->construct(1, 0.0f, 0.0f); });
-        p->addKnot(Vector(0.0f, 0.0f), Vector());
-        p->addKnot(Vector(1000.0f, 0.0f), Vector());
+        HelperBezierPath* p = NavRig::create<HelperBezierPath>(
+            [](HelperBezierPath* h) { HelperBezierPathConstructRPC::send(h, 1, 0.0f, 0.0f); });
+        HelperBezierPathAddKnotRPC::send(p, Vector(0.0f, 0.0f), Vector());
+        HelperBezierPathAddKnotRPC::send(p, Vector(1000.0f, 0.0f), Vector());
         return p;
     };
     const Case cases[] = {
         {"a formation that dies: the captured transform and facing stay",
          [](Navigator* n) {
-             Enemy* formation = createInOrder(new Enemy(), nullptr, [](Enemy* e) { e->construct(); });
+             Enemy* formation = createInOrder(new Enemy(), nullptr, [](Enemy* e) { EnemyConstructRPC::send(e); });
              formation->position = Vector(100.0f, 50.0f);
              formation->updateVisuals();
              // Its own navigator faces half a radian round.
              formation->navigator->facing = 0.5f;
-             NavStatic* slot = NavRig::create<NavStatic>([](NavStatic* s) { s->construct(Vector(10.0f, 0.0f), 0.0f); });
-             slot->setAttachedFormation(formation);
-             n->appendCommand(slot);
+             NavStatic* slot = NavRig::create<NavStatic>(
+                 [](NavStatic* s) { NavStaticConstructRPC::send(s, Vector(10.0f, 0.0f), 0.0f); });
+             NavSetAttachedFormationRPC::send(slot, formation);
+             NavigatorAppendCommandRPC::send(n, slot);
              return formation;
          },
          Vector(110.0f, 50.0f), 0.5f, false},
         {"a path position whose path goes: the last target stays",
          [path](Navigator* n) {
              HelperBezierPath* p = path();
-             n->appendCommand(NavRig::create<NavPathPosition>([&](NavPathPosition* c) { c->construct(p, 0.5f); }));
+             NavigatorAppendCommandRPC::send(n, NavRig::create<NavPathPosition>([&](NavPathPosition* c) {
+                                                 NavPathPositionConstructRPC::send(c, p, 0.5f);
+                                             }));
              return p;
          },
          Vector(500.0f, 0.0f), 0.0f, false},
         {"a path run whose path goes: the last target stays and the run ends",
          [path](Navigator* n) {
              HelperBezierPath* p = path();
-             n->appendCommand(NavRig::create<NavFollowPath>(
-                 [&](NavFollowPath* c) { c->construct(p, 1, true, 0.0f, 1.0f, 1.0f); }));
+             NavigatorAppendCommandRPC::send(n, NavRig::create<NavFollowPath>([&](NavFollowPath* c) {
+                                                 NavFollowPathConstructRPC::send(c, p, 0.0f, 1.0f, 1, 1.0f, true);
+                                             }));
              return p;
          },
          Vector(250.0f, 0.0f), 0.0f, true},
@@ -201,13 +218,15 @@ TEST(NavGlueToGrid, OwnerRemovedTheServerTickAfterItsGridDies) {
     Navigator* navigator = nullptr;
     HelperGrid* grid = nullptr;
     rig.onBoth([&] {
-        HelperGrid* g = createInOrder(new HelperGrid(), nullptr, [](HelperGrid* h) { h->construct(); });
+        HelperGrid* g = createInOrder(new HelperGrid(), nullptr, [](HelperGrid* h) { EnemyConstructRPC::send(h); });
         // A 3 x 2 lattice of 200 x 100 centred on (0, 0), the knots
         // clamped into it.
-        g->setGridSize(3, 2, 200.0f, 100.0f);
-        g->rebuild();
+        HelperGridSetGridSizeRPC::send(g, 3, 2, 200.0f, 100.0f);
+        HelperGridRebuildRPC::send(g);
         Navigator* n = drivenObject(Vector());
-        n->appendCommand(NavRig::create<NavGlueToGrid>([&](NavGlueToGrid* c) { c->construct(g, 7, 1, false); }));
+        NavigatorAppendCommandRPC::send(n, NavRig::create<NavGlueToGrid>([&](NavGlueToGrid* c) {
+                                            NavGlueToGridConstructRPC::send(c, g, 7, 1, false);
+                                        }));
         if (onServerNow()) {
             navigator = n;
             grid = g;

@@ -7,13 +7,21 @@
 #include "engine/net/NetRandom.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyRPCs.h"
+#include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/NavGlueToScenery.h"
+#include "game/navigation/NavGlueToSceneryRPCs.h"
 #include "game/navigation/NavGotoBezierCustom.h"
+#include "game/navigation/NavGotoBezierCustomRPCs.h"
 #include "game/navigation/NavGotoBezierGlued.h"
+#include "game/navigation/NavGotoBezierRPCs.h"
 #include "game/navigation/NavGotoBezierScenery.h"
+#include "game/navigation/NavMoveRPCs.h"
 #include "game/navigation/NavRig.h"
 #include "game/navigation/NavStaticJIT.h"
+#include "game/navigation/NavStaticJITRPCs.h"
 #include "game/navigation/Navigator.h"
+#include "game/navigation/NavigatorRPCs.h"
 #include "support/RolePair.h"
 
 namespace {
@@ -36,26 +44,27 @@ TEST(NavCommand, SceneryCases) {
         std::function<void(const SceneryProgram&)> check;
     };
     auto bezier = [](NavGotoBezierGlued* c) {
-        c->NavMove::construct(true, 0.0f);
-        c->addKnot(Vector(0.0f, 0.0f), Vector());
-        c->addKnot(Vector(100.0f, 0.0f), Vector());
-        c->addKnot(Vector(200.0f, 0.0f), Vector());
+        NavMoveConstructRPC::send(c, 0.0f, true);
+        NavGotoBezierAddKnotRPC::send(c, Vector(0.0f, 0.0f), Vector());
+        NavGotoBezierAddKnotRPC::send(c, Vector(100.0f, 0.0f), Vector());
+        NavGotoBezierAddKnotRPC::send(c, Vector(200.0f, 0.0f), Vector());
     };
     const Case cases[] = {
         {"static in the scenery: 300 lower after a 300-unit scroll up",
          [](Navigator* n) {
              NavStaticJIT* c = NavRig::create<NavStaticJIT>(
-                 [](NavStaticJIT* s) { s->construct(Vector(100.0f, 50.0f), 0.5f); });
-             n->appendCommand(c);
+                 [](NavStaticJIT* s) { NavStaticJITConstructRPC::send(s, Vector(100.0f, 50.0f), 0.5f); });
+             NavigatorAppendCommandRPC::send(n, c);
              return c;
          },
          Vector(), Vector(0.0f, 300.0f),
          [](const SceneryProgram& p) { EXPECT_EQ(p.navigator->position, Vector(100.0f, -250.0f)); }},
         {"glued to the scenery from where the previous command left off",
          [](Navigator* n) {
-             n->jumpTo(nullptr, Vector(10.0f, 20.0f), 0.25f);
-             NavGlueToScenery* c = NavRig::create<NavGlueToScenery>([](NavGlueToScenery* s) { s->construct(1.0f); });
-             n->appendCommand(c);
+             NavigatorJumpToRPC::send(n, Vector(10.0f, 20.0f), 0.25f, nullptr);
+             NavGlueToScenery* c = NavRig::create<NavGlueToScenery>(
+                 [](NavGlueToScenery* s) { NavGlueToSceneryConstructRPC::send(s, 1.0f); });
+             NavigatorAppendCommandRPC::send(n, c);
              return c;
          },
          Vector(), Vector(40.0f, 0.0f),
@@ -67,11 +76,11 @@ TEST(NavCommand, SceneryCases) {
         {"a path fixed in the scenery",
          [](Navigator* n) {
              NavGotoBezierScenery* c = NavRig::create<NavGotoBezierScenery>(
-                 [](NavGotoBezierScenery* s) { s->NavMove::construct(true, 0.0f); });
-             c->addKnot(Vector(0.0f, 0.0f), Vector());
-             c->addKnot(Vector(100.0f, 0.0f), Vector());
+                 [](NavGotoBezierScenery* s) { NavMoveConstructRPC::send(s, 0.0f, true); });
+             NavGotoBezierAddKnotRPC::send(c, Vector(0.0f, 0.0f), Vector());
+             NavGotoBezierAddKnotRPC::send(c, Vector(100.0f, 0.0f), Vector());
              c->pathOrigin = Vector(100.0f, 10.0f);
-             n->appendCommand(c);
+             NavigatorAppendCommandRPC::send(n, c);
              return c;
          },
          Vector(), Vector(30.0f, 0.0f),
@@ -79,7 +88,7 @@ TEST(NavCommand, SceneryCases) {
         {"glued knots without flags: none moves",
          [bezier](Navigator* n) {
              NavGotoBezierGlued* c = NavRig::create<NavGotoBezierGlued>(bezier);
-             n->appendCommand(c);
+             NavigatorAppendCommandRPC::send(n, c);
              return c;
          },
          Vector(30.0f, 0.0f), Vector(30.0f, 0.0f),
@@ -96,7 +105,7 @@ TEST(NavCommand, SceneryCases) {
              NavGotoBezierGlued* c = NavRig::create<NavGotoBezierGlued>(bezier);
              c->bGlueFirstPoint = true;
              c->bGlueLastPoint = true;
-             n->appendCommand(c);
+             NavigatorAppendCommandRPC::send(n, c);
              return c;
          },
          Vector(30.0f, 0.0f), Vector(30.0f, 0.0f),
@@ -162,14 +171,15 @@ TEST(NavGotoBezierCustom, EndPointDrawnFromTheBox) {
         NavGotoBezierCustom* custom = nullptr;
         rig.onBoth([&] {
             GameController::getCurrent()->zoom = 3.0f;
-            Enemy* formation = createInOrder(new Enemy(), nullptr, [](Enemy* e) { e->construct(); });
+            Enemy* formation = createInOrder(new Enemy(), nullptr, [](Enemy* e) { EnemyConstructRPC::send(e); });
             Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
             // The previous command stands at (50, 60) in the formation's frame.
-            n->jumpTo(formation, Vector(50.0f, 60.0f), 0.0f);
-            auto* move = NavRig::create<NavGotoBezierCustom>(
-                [&](NavGotoBezierCustom* m) { m->construct(true, 0.5f, c.x1, c.y1, c.x2, c.y2, 40.0f); });
-            if (c.bOwnFormation) move->setAttachedFormation(formation);
-            n->appendCommand(move);
+            NavigatorJumpToRPC::send(n, Vector(50.0f, 60.0f), 0.0f, formation);
+            auto* move = NavRig::create<NavGotoBezierCustom>([&](NavGotoBezierCustom* m) {
+                NavGotoBezierCustomConstructRPC::send(m, 0.5f, true, c.x1, c.y1, c.x2, c.y2, 40.0f);
+            });
+            if (c.bOwnFormation) NavSetAttachedFormationRPC::send(move, formation);
+            NavigatorAppendCommandRPC::send(n, move);
             if (onServerNow()) {
                 navigator = n;
                 custom = move;

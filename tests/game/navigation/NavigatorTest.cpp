@@ -5,10 +5,14 @@
 #include <cmath>
 
 #include "engine/core/Oqa.h"
+#include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/NavDelay.h"
 #include "game/navigation/NavRig.h"
 #include "game/navigation/NavStatic.h"
+#include "game/navigation/NavStaticRPCs.h"
 #include "game/navigation/NavVelocity.h"
+#include "game/navigation/NavVelocityRPCs.h"
+#include "game/navigation/NavigatorRPCs.h"
 #include "support/ExpectFatal.h"
 #include "support/RolePair.h"
 
@@ -16,9 +20,10 @@ namespace {
 
 // A drift at (vx, vy) for `seconds`, appended to the navigator.
 NavVelocity* appendDrift(Navigator* navigator, float vx, float vy, double seconds) {
-    NavVelocity* command = NavRig::create<NavVelocity>([&](NavVelocity* c) { c->construct(false, Vector(vx, vy)); });
-    command->setDuration(seconds);
-    navigator->appendCommand(command);
+    NavVelocity* command =
+        NavRig::create<NavVelocity>([&](NavVelocity* c) { NavVelocityConstructRPC::send(c, Vector(vx, vy), false); });
+    NavSetDurationRPC::send(command, seconds);
+    NavigatorAppendCommandRPC::send(navigator, command);
     return command;
 }
 
@@ -88,13 +93,13 @@ TEST(Navigator, LoopModes) {
         std::vector<int32_t> commandUIDs;
         rig.onBoth([&] {
             Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
-            if (c.bJump) n->jumpTo(nullptr, Vector(), 0.0f);
+            if (c.bJump) NavigatorJumpToRPC::send(n, Vector(), 0.0f, nullptr);
             std::vector<int32_t> made;
             if (c.bJump) made.push_back(n->previousCommand->objectUID);
             for (int i = 0; i < c.commands; ++i)
                 made.push_back((i % 2 == 0 ? appendDrift(n, 8.0f, 0.0f, 0.25) : appendDrift(n, 0.0f, 8.0f, 0.25))
                                    ->objectUID);
-            n->setLoopMode(c.loopMode);
+            NavigatorSetLoopModeRPC::send(n, c.loopMode);
             if (onServerNow()) {
                 navigator = n;
                 commandUIDs = made;
@@ -130,12 +135,12 @@ TEST(Navigator, BlendsJumpsAndClears) {
         bool bCurrent;
     };
     auto staticAt = [](Navigator* n, Vector p, float angle, bool bBlend) {
-        NavStatic* s = NavRig::create<NavStatic>([&](NavStatic* c) { c->construct(p, angle); });
-        if (bBlend) s->setInfluence(1, 4.0f);
-        n->appendCommand(s);
+        NavStatic* s = NavRig::create<NavStatic>([&](NavStatic* c) { NavStaticConstructRPC::send(c, p, angle); });
+        if (bBlend) NavSetInfluenceRPC::send(s, 1, 4.0f);
+        NavigatorAppendCommandRPC::send(n, s);
     };
     auto jumpThenBlend = [staticAt](Navigator* n) {
-        n->jumpTo(nullptr, Vector(), 0.0f);
+        NavigatorJumpToRPC::send(n, Vector(), 0.0f, nullptr);
         staticAt(n, Vector(100.0f, 0.0f), 1.0f, true);
     };
     const Case cases[] = {
@@ -150,9 +155,9 @@ TEST(Navigator, BlendsJumpsAndClears) {
         // owner parks on it once the drift is done.
         {"jump, loop mode 1: parked",
          [](Navigator* n) {
-             n->jumpTo(nullptr, Vector(), 0.0f);
+             NavigatorJumpToRPC::send(n, Vector(), 0.0f, nullptr);
              appendDrift(n, 8.0f, 0.0f, 0.25);
-             n->setLoopMode(1);
+             NavigatorSetLoopModeRPC::send(n, 1);
          },
          6, false, Vector(0.0f, 0.0f), 0.0f, true, true},
     };
@@ -168,7 +173,7 @@ TEST(Navigator, BlendsJumpsAndClears) {
         rig.watch(navigator);
         for (int i = 0; i < c.frames; ++i) rig.frame(0.125);
         if (c.bClearAfter) {
-            rig.onServer([&] { navigator->clearCommands(); });
+            rig.onServer([&] { NavigatorClearCommandsRPC::send(navigator); });
             for (int i = 0; i < 3; ++i) rig.frame(0.125);
         }
         for (Navigator* n : {navigator, rig.twin(navigator)}) {
@@ -183,5 +188,5 @@ TEST(Navigator, BlendsJumpsAndClears) {
 TEST(Navigator, JumpWithoutRoleIsFatal) {
     Oqa engine{Oqa::BareTag{}};
     Navigator navigator;
-    EXPECT_FATAL(navigator.jumpTo(nullptr, Vector(), 0.0f), "Assertion failed\\.");
+    EXPECT_FATAL(NavigatorJumpToRPC::send(&navigator, Vector(), 0.0f, nullptr), "Assertion failed\\.");
 }

@@ -6,6 +6,7 @@
 
 #include "engine/gfx/MathConstants.h"
 #include "engine/net/NetRole.h"
+#include "game/paths/HelperBezierPathRPCs.h"
 #include "support/LoggedEngine.h"
 #include "support/RolePair.h"
 
@@ -26,7 +27,7 @@ HelperBezierPath* spawnOnServer(RolePair& pair, int32_t style = BezierPath::STYL
     HelperBezierPath* helper = new HelperBezierPath();
     RolePair::as(pair.server, [&] {
         pair.server->registerObject(helper, 0);
-        helper->construct(style, 0.25f, 0.5f);
+        HelperBezierPathConstructRPC::send(helper, style, 0.25f, 0.5f);
         helper->netPostReplicateAll();
         helper->netPostReplicateLateAll();
         pair.server->root->addChild(helper);
@@ -147,10 +148,10 @@ TEST(HelperBezierPath, ServerAndClientHoldTheSamePath) {
     ASSERT_TRUE(pair.join());
     HelperBezierPath* helper = spawnOnServer(pair);
     RolePair::as(pair.server, [&] {
-        helper->addKnot({-100, 0.3f}, {50, 10});
-        helper->addKnot({100, 20}, {0, 40});
-        helper->addKnot({0, 150.7f}, {-30, 0});
-        helper->closeLoop();
+        HelperBezierPathAddKnotRPC::send(helper, {-100, 0.3f}, {50, 10});
+        HelperBezierPathAddKnotRPC::send(helper, {100, 20}, {0, 40});
+        HelperBezierPathAddKnotRPC::send(helper, {0, 150.7f}, {-30, 0});
+        HelperBezierPathCloseLoopRPC::send(helper);
     });
     ASSERT_TRUE(pair.deliverToClient());
     HelperBezierPath* twin = clientTwin(pair, helper);
@@ -177,9 +178,9 @@ TEST(HelperBezierPath, LateJoinerGetsTheState) {
     RolePair pair;
     HelperBezierPath* helper = spawnOnServer(pair, BezierPath::STYLE_MIXED);
     RolePair::as(pair.server, [&] {
-        helper->addKnot({-100, 0}, {50, 10});
-        helper->addKnot({100, 20}, {0, 40});
-        helper->setLooping(true);
+        HelperBezierPathAddKnotRPC::send(helper, {-100, 0}, {50, 10});
+        HelperBezierPathAddKnotRPC::send(helper, {100, 20}, {0, 40});
+        HelperBezierPathSetLoopingRPC::send(helper, true);
     });
     tickFor(*helper, 7, 0.1);
     pair.server->clearOutgoing();
@@ -205,11 +206,12 @@ TEST(HelperBezierPath, HostileCallsAreRefused) {
         void (*send)(HelperBezierPath* helper);
     };
     const Case cases[] = {
-        {"style 7", [](HelperBezierPath* h) { h->construct(7, 0, 0); }},
-        {"style -1", [](HelperBezierPath* h) { h->construct(-1, 0, 0); }},
+        {"style 7", [](HelperBezierPath* h) { HelperBezierPathConstructRPC::send(h, 7, 0, 0); }},
+        {"style -1", [](HelperBezierPath* h) { HelperBezierPathConstructRPC::send(h, -1, 0, 0); }},
         {"a knot past 1,024 segments",
          [](HelperBezierPath* h) {
-             for (int i = 0; i <= 1025; ++i) h->addKnot({float(i % 50), float(i / 50)}, {0, 0});
+             for (int i = 0; i <= 1025; ++i)
+                 HelperBezierPathAddKnotRPC::send(h, {float(i % 50), float(i / 50)}, {0, 0});
          }},
     };
     for (const Case& c : cases) {
@@ -234,8 +236,8 @@ TEST(HelperBezierPath, HostileStateIsMalformed) {
     RolePair pair;
     HelperBezierPath* helper = spawnOnServer(pair);
     RolePair::as(pair.server, [&] {
-        helper->addKnot({0, 0}, {0, 0});
-        helper->addKnot({10, 0}, {0, 0});
+        HelperBezierPathAddKnotRPC::send(helper, {0, 0}, {0, 0});
+        HelperBezierPathAddKnotRPC::send(helper, {10, 0}, {0, 0});
     });
     helper->style = 7;
     pair.server->clearOutgoing();

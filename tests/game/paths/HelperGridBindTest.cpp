@@ -3,8 +3,10 @@
 // is gone.
 #include <gtest/gtest.h>
 
+#include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/GroupRig.h"
 #include "game/paths/HelperGrid.h"
+#include "game/paths/HelperGridRPCs.h"
 
 using namespace grouprig;
 
@@ -22,10 +24,10 @@ BoundGrid make(GameRig& rig, bool bBind) {
         GameController* controller = GameRig::controllerOf(rig.server);
         out.group = makePlainGroup(controller);
         fill(out.group, 2);
-        out.grid = createInOrder(new HelperGrid(), controller, [](HelperGrid* g) { g->construct(); });
-        out.grid->setGridSize(3, 2, 100, 50);
-        out.grid->rebuild();
-        if (bBind) out.grid->bindToGroup(out.group);
+        out.grid = createInOrder(new HelperGrid(), controller, [](HelperGrid* g) { EnemyConstructRPC::send(g); });
+        HelperGridSetGridSizeRPC::send(out.grid, 3, 2, 100, 50);
+        HelperGridRebuildRPC::send(out.grid);
+        if (bBind) HelperGridBindToGroupRPC::send(out.grid, out.group);
     });
     rig.step(2);
     return out;

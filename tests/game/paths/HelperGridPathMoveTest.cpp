@@ -2,28 +2,34 @@
 // lattice along that path, shaped by the move's off-centre and squeeze.
 #include <gtest/gtest.h>
 
+#include "game/enemies/EnemyRPCs.h"
 #include "game/navigation/NavGotoBezierOffset.h"
+#include "game/navigation/NavGotoBezierOffsetRPCs.h"
+#include "game/navigation/NavGotoBezierRPCs.h"
+#include "game/navigation/NavMoveRPCs.h"
 #include "game/navigation/NavRig.h"
+#include "game/navigation/NavigatorRPCs.h"
 #include "game/paths/HelperGrid.h"
+#include "game/paths/HelperGridRPCs.h"
 
 TEST(HelperGrid, LatticeAlongTheNavigatorsPathMove) {
     NavRig rig;
     HelperGrid* grid = nullptr;
     rig.onBoth([&] {
-        HelperGrid* g = createInOrder(new HelperGrid(), nullptr, [](HelperGrid* h) { h->construct(); });
+        HelperGrid* g = createInOrder(new HelperGrid(), nullptr, [](HelperGrid* h) { EnemyConstructRPC::send(h); });
         // Three columns 100 apart, 100 high, the first at the move's place
         // (a rectangle would centre them on it).
-        g->setGridSize(3, 2, 200.0f, 100.0f);
-        g->setDeformBezierAlignment(0.0f);
+        HelperGridSetGridSizeRPC::send(g, 3, 2, 200.0f, 100.0f);
+        HelperGridSetDeformBezierAlignmentRPC::send(g, 0.0f);
         // Standing at the middle of a straight path 1,000 long.
         auto* move = NavRig::create<NavGotoBezierOffset>(
-            [](NavGotoBezierOffset* m) { m->NavMove::construct(true, 0.0f); });
-        move->setCurveRange(0.5f, 0.5f);
-        move->addKnot(Vector(0.0f, 0.0f), Vector(1000.0f / 3.0f, 0.0f));
-        move->addKnot(Vector(1000.0f, 0.0f), Vector(1000.0f / 3.0f, 0.0f));
-        move->setOffCenter(1, -0.5f, 0.5f);
-        move->setSqueeze(1, 1.0f, 0.5f);
-        g->navigator->appendCommand(move);
+            [](NavGotoBezierOffset* m) { NavMoveConstructRPC::send(m, 0.0f, true); });
+        NavGotoBezierSetCurveRangeRPC::send(move, 0.5f, 0.5f);
+        NavGotoBezierAddKnotRPC::send(move, Vector(0.0f, 0.0f), Vector(1000.0f / 3.0f, 0.0f));
+        NavGotoBezierAddKnotRPC::send(move, Vector(1000.0f, 0.0f), Vector(1000.0f / 3.0f, 0.0f));
+        NavGotoBezierOffsetSetOffCenterRPC::send(move, -0.5f, 0.5f, 1);
+        NavGotoBezierOffsetSetSqueezeRPC::send(move, 1.0f, 0.5f, 1);
+        NavigatorAppendCommandRPC::send(g->navigator.get(), move);
         if (NetRole::getCurrent()->isServer()) grid = g;
     });
     rig.watch(grid);

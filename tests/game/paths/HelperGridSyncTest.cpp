@@ -7,8 +7,10 @@
 
 #include "engine/gfx/MathConstants.h"
 #include "game/controller/GameController.h"
+#include "game/enemies/EnemyRPCs.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/paths/HelperGrid.h"
+#include "game/paths/HelperGridRPCs.h"
 #include "support/GameRig.h"
 
 namespace {
@@ -17,11 +19,11 @@ HelperGrid* makeFirstWaveGrid(GameRig& rig) {
     HelperGrid* grid = nullptr;
     rig.onServer([&] {
         grid = createInOrder(new HelperGrid(), GameRig::controllerOf(rig.server),
-                             [](HelperGrid* g) { g->construct(); });
-        grid->setGridSize(6, 4, 300, 120);
-        grid->setKnotOrientation(true, false);
+                             [](HelperGrid* g) { EnemyConstructRPC::send(g); });
+        HelperGridSetGridSizeRPC::send(grid, 6, 4, 300, 120);
+        HelperGridSetKnotOrientationRPC::send(grid, true, false);
         grid->setWaveEffect(PI, 0, 20, PI / 4, PI / 4, {1, 1}, {1, 1}, {1, 1}, {1, 1});
-        grid->rebuild();
+        HelperGridRebuildRPC::send(grid);
     });
     return grid;
 }
@@ -86,7 +88,7 @@ TEST(HelperGridSync, PeersRefuseHostileSizes) {
     HelperGrid* grid = makeFirstWaveGrid(rig);
     rig.step(2);
     // The server's own call is taken; the client refuses a peer's 300 columns.
-    rig.onServer([&] { grid->setGridSize(300, 2, 100, 100); });
+    rig.onServer([&] { HelperGridSetGridSizeRPC::send(grid, 300, 2, 100, 100); });
     EXPECT_FALSE(rig.deliverToClient());
     HelperGrid* twin = rig.twinOnClient(grid);
     ASSERT_NE(twin, nullptr);

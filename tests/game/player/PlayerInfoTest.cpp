@@ -120,11 +120,11 @@ TEST(PlayerSession, RecordAndShipOnBothPeersStayEqual) {
     // A scripted run on the server; countKill runs on every peer.
     rig.serverGC()->waveStats.playTime = 10.0;
     rig.serverStep([&] {
-        s->addScore(1234);
-        s->setLives(3);
-        s->setFood(49);
-        s->setFood(50);
-        s->giveBonus(0, 3);
+        PlayerInfoAddScoreRPC::send(s, 1234);
+        PlayerInfoSetLivesRPC::send(s, 3);
+        PlayerInfoSetFoodRPC::send(s, 49);
+        PlayerInfoSetFoodRPC::send(s, 50);
+        PlayerInfoGiveBonusRPC::send(s, 0, 3);
         s->countKill();
     });
     rig.onClient([&] { c->countKill(); });
@@ -179,7 +179,7 @@ TEST(PlayerScore, PercentOfTheHandicaps) {
         for (int h : c.handicaps) rig.setMission(h);
         rig.clientGC()->unlockables[POINTSINDICATOR] = true;
         PlayerInfo* s = rig.serverRecord();
-        rig.serverStep([&] { s->addScore(c.points); });
+        rig.serverStep([&] { PlayerInfoAddScoreRPC::send(s, c.points); });
         EXPECT_EQ(s->score, c.credited) << c.points;
         EXPECT_EQ(rig.serverGC()->waveStats.score.get(), c.credited);
         EXPECT_EQ(rig.clientRecord()->score, c.credited);
@@ -190,11 +190,11 @@ TEST(PlayerScore, PercentOfTheHandicaps) {
 TEST(PlayerScore, NoLabelWithoutShipOrUnlock) {
     PlayerRig rig;
     PlayerInfo* s = rig.serverRecord();
-    rig.serverStep([&] { s->addScore(500); });
+    rig.serverStep([&] { PlayerInfoAddScoreRPC::send(s, 500); });
     EXPECT_EQ(rig.labels(), 0u);
     rig.clientGC()->unlockables[POINTSINDICATOR] = true;
     rig.clientRecord()->pPlayerObject = nullptr;
-    rig.serverStep([&] { s->addScore(500); });
+    rig.serverStep([&] { PlayerInfoAddScoreRPC::send(s, 500); });
     EXPECT_EQ(rig.labels(), 0u);
     EXPECT_EQ(rig.clientRecord()->score, 1000);
 }
@@ -202,7 +202,7 @@ TEST(PlayerScore, NoLabelWithoutShipOrUnlock) {
 TEST(PlayerScore, TwoThresholdsInOneCall) {
     PlayerRig rig;
     PlayerInfo* s = rig.serverRecord();
-    rig.serverStep([&] { s->addScore(2000000); });
+    rig.serverStep([&] { PlayerInfoAddScoreRPC::send(s, 2000000); });
     EXPECT_EQ(s->lives, 7);
     EXPECT_EQ(s->score, 2100000);
     EXPECT_EQ(s->nextExtraLife, 3000000);
@@ -216,7 +216,7 @@ TEST(PlayerScore, NoExtraLivesHandicap) {
     PlayerRig rig;
     rig.setMission(NOEXTRALIVES);
     PlayerInfo* s = rig.serverRecord();
-    rig.serverStep([&] { s->addScore(5000000); });
+    rig.serverStep([&] { PlayerInfoAddScoreRPC::send(s, 5000000); });
     EXPECT_EQ(s->score, 5500000);
     EXPECT_EQ(s->lives, 5);
     EXPECT_EQ(s->nextExtraLife, 1000000);
@@ -226,16 +226,16 @@ TEST(PlayerScore, GameOverFreezesScoreAndLives) {
     PlayerRig rig;
     PlayerInfo* s = rig.serverRecord();
     rig.serverStep([&] {
-        s->addScore(10);
-        s->setLives(0);
+        PlayerInfoAddScoreRPC::send(s, 10);
+        PlayerInfoSetLivesRPC::send(s, 0);
     });
     EXPECT_TRUE(s->bGameOver);
     EXPECT_TRUE(rig.clientRecord()->bGameOver);
     size_t before = rig.popups();
     rig.serverStep([&] {
-        s->addScore(100);
-        s->setLives(4);
-        s->giveBonus(3, 0);
+        PlayerInfoAddScoreRPC::send(s, 100);
+        PlayerInfoSetLivesRPC::send(s, 4);
+        PlayerInfoGiveBonusRPC::send(s, 3, 0);
     });
     EXPECT_EQ(s->score, 10);
     EXPECT_EQ(s->lives, 0);
@@ -252,25 +252,25 @@ TEST(PlayerScore, SaturatesNearTheLimit) {
         s->nextExtraLife = 2146000000;
         s->extraLifeInterval = 1000000;
         // One more life: the next threshold still fits.
-        s->addScore(1);
+        PlayerInfoAddScoreRPC::send(s, 1);
         EXPECT_EQ(s->lives, 6);
         EXPECT_EQ(s->nextExtraLife, 2147000000);
         EXPECT_EQ(s->score, 2146050000);
         // Past the last threshold that fits: no life, the loop ends.
-        s->addScore(1000000);
+        PlayerInfoAddScoreRPC::send(s, 1000000);
         EXPECT_EQ(s->lives, 6);
         EXPECT_EQ(s->score, 2147050000);
-        s->addScore(INT32_MAX);
+        PlayerInfoAddScoreRPC::send(s, INT32_MAX);
         EXPECT_EQ(s->score, INT32_MAX);
         EXPECT_EQ(s->lives, 6);
         s->score = INT32_MIN + 5;
-        s->addScore(INT32_MIN);
+        PlayerInfoAddScoreRPC::send(s, INT32_MIN);
         EXPECT_EQ(s->score, INT32_MIN);
     });
     rig.setMission(NOPOWERUPS);
     rig.onServer([&] {
         s->score = 0;
-        s->addScore(INT32_MAX);  // x 120 in 64 bits
+        PlayerInfoAddScoreRPC::send(s, INT32_MAX);  // x 120 in 64 bits
         EXPECT_EQ(s->score, INT32_MAX);
     });
 }
@@ -281,10 +281,10 @@ TEST(PlayerFood, MissileAtFiftyOrHundred) {
         rig.setMission(HALVEMISSILES, halve);
         PlayerInfo* s = rig.serverRecord();
         const int32_t threshold = halve ? 100 : 50;
-        rig.serverStep([&] { s->setFood(threshold - 1); });
+        rig.serverStep([&] { PlayerInfoSetFoodRPC::send(s, threshold - 1); });
         EXPECT_EQ(s->food, threshold - 1);
         EXPECT_EQ(s->missiles, 0);
-        rig.serverStep([&] { s->setFood(threshold); });
+        rig.serverStep([&] { PlayerInfoSetFoodRPC::send(s, threshold); });
         EXPECT_EQ(s->missiles, 1);
         EXPECT_EQ(s->food, 0);
         EXPECT_EQ(rig.clientRecord()->missiles, 1);
@@ -332,7 +332,7 @@ TEST(PlayerBonus, FourteenRows) {
         int before = rig.soundStarts(sound);
         int32_t score = s->score;
         size_t popups = rig.popups();
-        rig.serverStep([&] { s->giveBonus(c.kind, c.amount); });
+        rig.serverStep([&] { PlayerInfoGiveBonusRPC::send(s, c.kind, c.amount); });
         EXPECT_EQ(s->score - score, c.points) << c.kind;
         EXPECT_EQ(rig.clientRecord()->score, s->score) << c.kind;
         EXPECT_EQ(rig.serverGC()->tallies[30 + c.kind], 1) << c.kind;
@@ -352,10 +352,10 @@ TEST(PlayerBonus, NamedTitlesAndUnknownNames) {
     PlayerRig rig;
     PlayerInfo* s = rig.serverRecord();
     rig.serverStep([&] {
-        s->giveBonus(4, 0);
-        s->giveBonus(4, 99);
-        s->giveBonus(13, 0);
-        s->giveBonus(13, -1);
+        PlayerInfoGiveBonusRPC::send(s, 4, 0);
+        PlayerInfoGiveBonusRPC::send(s, 4, 99);
+        PlayerInfoGiveBonusRPC::send(s, 13, 0);
+        PlayerInfoGiveBonusRPC::send(s, 13, -1);
     });
     std::vector<std::wstring> titles;
     for (BasicLink* l = rig.clientGC()->contextHud->popupList.firstChild; l; l = l->next)
@@ -382,7 +382,7 @@ TEST(PlayerBonus, UnknownKindFromServerDroppedFatalLocally) {
     EXPECT_EQ(rig.clientRecord()->score, 0);
     EXPECT_NE(rig.readLog().find("Unknown bonus 14 dropped"), std::string::npos);
     EXPECT_NE(rig.readLog().find("Unknown bonus -1 dropped"), std::string::npos);
-    EXPECT_FATAL(rig.onServer([&] { s->giveBonus(14, 0); }), "Unknown bonus");
+    EXPECT_FATAL(rig.onServer([&] { PlayerInfoGiveBonusRPC::send(s, 14, 0); }), "Unknown bonus");
 }
 
 TEST(PlayerKills, MultiKill) {
@@ -773,7 +773,7 @@ TEST(PlayerOwnership, ClientRequestsOnlyForItsOwnRecord) {
     const Case cases[] = {
         {"sendControls",
          [](PlayerInfo* p) {
-             p->sendControls({1, 2, 0}, {30, 40, 0}, true, false, false, 0, 0);
+             PlayerInfoSendControlsRPC::send(p, {1, 2, 0}, {30, 40, 0}, true, false, false, 0, 0);
          },
          [](PlayerInfo* p) {
              return p->target == Vector{30, 40, 0};
@@ -784,7 +784,7 @@ TEST(PlayerOwnership, ClientRequestsOnlyForItsOwnRecord) {
          "local_sendChatMessage"},
         {"requestPaintColours", [&](PlayerInfo* p) { p->requestPaintColours(colours); },
          [](PlayerInfo* p) { return p->colour == 0xFF00FF00u; }, "local_requestPaintColours"},
-        {"requestPaintJobs", [](PlayerInfo* p) { p->requestPaintJobs(4, 5, 6); },
+        {"requestPaintJobs", [](PlayerInfo* p) { PlayerInfoRequestPaintJobsRPC::send(p, 4, 5, 6); },
          [](PlayerInfo* p) { return p->pPlayerObject && p->pPlayerObject->model.wingPaintJob == 6; },
          "local_requestPaintJobs"},
     };
@@ -793,7 +793,7 @@ TEST(PlayerOwnership, ClientRequestsOnlyForItsOwnRecord) {
         PlayerInfo* other = nullptr;
         rig.serverStep([&] {
             other = createInOrder(new PlayerInfo(), PlayerRig::root(rig.server)->playerInfoList.get(),
-                                  [](PlayerInfo* p) { p->construct(0x1234u, 7, L"Other"); });
+                                  [](PlayerInfo* p) { PlayerInfoConstructRPC::send(p, 0x1234u, 7, L"Other"); });
         });
         PlayerInfo* own = rig.serverRecord();
         // The owner's own traffic agrees with the requests.

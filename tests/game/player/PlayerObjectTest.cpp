@@ -1,6 +1,7 @@
 // The player's ship in a game of a server and a client in one process:
 // construction, the state cycle with the fly-in, hits and deaths, movement
 // and banking, heat, weapons, docking and the saved-game part.
+#include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,11 @@
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObjectRPCs.h"
 #include "game/projectiles/AddonRing.h"
 #include "game/projectiles/Satellite.h"
 #include "game/projectiles/SatelliteDock.h"
+#include "game/projectiles/SatelliteDockRPCs.h"
 #include "game/projectiles/SuperWeapon.h"
 #include "game/session/MyRootObject.h"
 #include "game/waves/Wave.h"
@@ -146,7 +149,7 @@ TEST(PlayerShip, ConstructionAlikeOnEveryPeer) {
     PlayerInfo* other = nullptr;
     game.serverDoes([&] {
         other = createInOrder(new PlayerInfo(), ShipGame::root(game.server)->playerInfoList.get(),
-                              [](PlayerInfo* p) { p->construct(0x1234u, 7, L"Other"); });
+                              [](PlayerInfo* p) { PlayerInfoConstructRPC::send(p, 0x1234u, 7, L"Other"); });
     });
     for (PlayerInfo* p : {other, game.twinOnClient(other)})
         for (int i = 0; i < 6; ++i) EXPECT_FALSE(p->pPlayerObject->getDock(i)->bLocked) << i;
@@ -240,11 +243,11 @@ TEST(PlayerShip, DeathLowersThePowerLevel) {
             game.controllers()[i]->currentWave.set(waves[i]);
         }
         game.intoPlayUnshielded();
-        game.serverDoes([&] { game.serverRecord()->setLives(100); });
+        game.serverDoes([&] { PlayerInfoSetLivesRPC::send(game.serverRecord(), 100); });
         for (const Case& c : cases) {
             ASSERT_GE(game.until(PlayerObject::STATE_PLAYING), 0);
             game.frame(160);
-            game.serverDoes([&] { game.serverShip()->installWeapon(4, c.level); });
+            game.serverDoes([&] { PlayerObjectInstallWeaponRPC::send(game.serverShip(), 4, c.level); });
             game.serverDoes([&] { game.serverShip()->takeDamage(nullptr, 1, 0, false, nullptr, Vector()); });
             for (PlayerObject* ship : {game.serverShip(), game.clientShip()}) {
                 EXPECT_EQ(ship->primaryWeapon->weaponType, 4);
@@ -265,8 +268,8 @@ TEST(PlayerShip, DeathReleasesSatellitesAndClearsAddons) {
         satellite = createInOrder(new Satellite(), game.controllers()[0]->layerSatellites.get(), [](Satellite* s) {
             s->dockCategory = 1;
         });
-        game.serverShip()->getDock(0)->setSatellite(satellite);
-        game.serverShip()->giveInvulnerability(30.0);
+        SatelliteDockSetSatelliteRPC::send(game.serverShip()->getDock(0), satellite);
+        PlayerObjectGiveInvulnerabilityRPC::send(game.serverShip(), 30.0);
     });
     EXPECT_EQ(game.serverShip()->getDock(0)->hostedSatellite.get(), satellite);
     game.serverDoes([&] { game.serverShip()->addons->deleteChildren(); });
@@ -290,7 +293,7 @@ TEST(PlayerShip, TheLastLife) {
     for (const Case& c : cases) {
         ShipGame game(c.gameType);
         game.intoPlayUnshielded();
-        game.serverDoes([&] { game.serverRecord()->setLives(1); });
+        game.serverDoes([&] { PlayerInfoSetLivesRPC::send(game.serverRecord(), 1); });
         game.serverDoes([&] { game.serverShip()->takeDamage(nullptr, 1, 0, false, nullptr, Vector()); });
         EXPECT_TRUE(game.serverRecord()->bGameOver);
         game.frame(100);
@@ -343,7 +346,7 @@ TEST(PlayerShip, AnotherShipEasesOverOneNetworkTick) {
     PlayerInfo* other = nullptr;
     game.serverDoes([&] {
         other = createInOrder(new PlayerInfo(), ShipGame::root(game.server)->playerInfoList.get(),
-                              [](PlayerInfo* p) { p->construct(0x1234u, 7, L"Other"); });
+                              [](PlayerInfo* p) { PlayerInfoConstructRPC::send(p, 0x1234u, 7, L"Other"); });
     });
     PlayerObject* copy = game.twinOnClient(other)->pPlayerObject.get();
     other->target = Vector(0, 0, 0);
@@ -378,7 +381,7 @@ TEST(PlayerShip, BanksWithSidewaysMovementByQuadrant) {
         PlayerInfo* other = nullptr;
         game.serverDoes([&] {
             other = createInOrder(new PlayerInfo(), ShipGame::root(game.server)->playerInfoList.get(),
-                                  [](PlayerInfo* p) { p->construct(0x1234u, 7, L"Other"); });
+                                  [](PlayerInfo* p) { PlayerInfoConstructRPC::send(p, 0x1234u, 7, L"Other"); });
         });
         PlayerObject* copy = game.twinOnClient(other)->pPlayerObject.get();
         // A quarter second of steady movement reaches full roll ...
@@ -435,7 +438,7 @@ TEST(PlayerShip, HeatOverheatsAtZeroAndClearsOnlyWhenFull) {
     };
     const Case cases[] = {{-0.5f, 0}, {1.5f, 1000000}, {0.25f, 250000}};
     for (const Case& c : cases) {
-        game.onServer([&] { game.serverShip()->setHeat(c.value); });
+        game.onServer([&] { PlayerObjectSetHeatRPC::send(game.serverShip(), c.value); });
         EXPECT_EQ(game.serverShip()->heatReserve, c.stored) << c.value;
     }
     Sound* overheat = game.addSound(L"overheat");
@@ -443,7 +446,7 @@ TEST(PlayerShip, HeatOverheatsAtZeroAndClearsOnlyWhenFull) {
     // Exactly 0 overheats on the next server tick.
     game.onServer([&] {
         game.serverShip()->heatRecovery = 0;
-        game.serverShip()->setHeat(0.0f);
+        PlayerObjectSetHeatRPC::send(game.serverShip(), 0.0f);
     });
     game.frame(2);
     EXPECT_TRUE(game.serverShip()->isOverheated());
@@ -471,12 +474,12 @@ TEST(PlayerShip, InstallTalliesChangesAndRefills) {
     GameController* gc = game.controllers()[0];
     const int32_t before = gc->tallies[13 + 10];
     game.serverDoes([&] {
-        game.serverShip()->setHeat(0.5f);
-        game.serverShip()->installWeapon(10, 0);
+        PlayerObjectSetHeatRPC::send(game.serverShip(), 0.5f);
+        PlayerObjectInstallWeaponRPC::send(game.serverShip(), 10, 0);
     });
     EXPECT_EQ(gc->tallies[13 + 10], before) << "same type and level";
     EXPECT_EQ(game.serverShip()->heatReserve, 1000000);
-    game.serverDoes([&] { game.serverShip()->installWeapon(10, 3); });
+    game.serverDoes([&] { PlayerObjectInstallWeaponRPC::send(game.serverShip(), 10, 3); });
     EXPECT_EQ(gc->tallies[13 + 10], before + 1);
     EXPECT_EQ(game.clientShip()->primaryWeapon->powerLevel, 3);
     EXPECT_TRUE(game.inLockStep(false));
@@ -490,7 +493,7 @@ TEST(PlayerShip, WhiteKnightLiftsLowLevelsInLocalGamesOnly) {
     for (const Case& c : cases) {
         ShipGame game(c.gameType);
         for (GameController* gc : game.controllers()) gc->unlockables[29] = true;
-        game.serverDoes([&] { game.serverShip()->installWeapon(1, c.level); });
+        game.serverDoes([&] { PlayerObjectInstallWeaponRPC::send(game.serverShip(), 1, c.level); });
         EXPECT_EQ(game.serverShip()->primaryWeapon->powerLevel, c.installed) << c.gameType << " " << c.level;
         EXPECT_EQ(game.clientShip()->primaryWeapon->powerLevel, c.installed) << c.gameType << " " << c.level;
     }
@@ -506,12 +509,12 @@ TEST(PlayerShip, SavedGamePartReadBack) {
     for (const Case& c : cases) {
         ShipGame game;
         ProfileData& profile = GLOBAL->profiles.profiles[GLOBAL->profiles.currentProfile];
-        game.serverDoes([&] { game.serverShip()->installWeapon(3, 7); });
+        game.serverDoes([&] { PlayerObjectInstallWeaponRPC::send(game.serverShip(), 3, 7); });
         LocalPacket packet;
         game.onServer([&] { game.serverShip()->serializeSavegame(c.kind, packet); });
         EXPECT_EQ(profile.savedPowerLevel, 7);
         profile.savedPowerLevel = c.profileLevel;
-        game.serverDoes([&] { game.serverShip()->installWeapon(0, 0); });
+        game.serverDoes([&] { PlayerObjectInstallWeaponRPC::send(game.serverShip(), 0, 0); });
         // The bytes in a packet for reading, as a saved game comes back.
         const int32_t length = static_cast<int32_t>(packet.cursor - packet.buffer);
         LocalPacket in(0, length);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "game/player/PlayerInfo.h"
+#include "game/projectiles/AddonRingRPCs.h"
 #include "game/projectiles/SuperWeapon.h"
+#include "game/projectiles/SuperWeaponRPCs.h"
 #include "support/RolePair.h"
 
 namespace {
@@ -34,7 +36,7 @@ TEST(AddonRing, ProtectsForItsTimeThenTheServerRemovesIt) {
     EXPECT_TRUE(ring->bDrawBehind);
     EXPECT_TRUE(ring->bProtectsOwner);
 
-    RolePair::as(pair.server, [&] { ring->construct(player, 3.0); });
+    RolePair::as(pair.server, [&] { AddonRingConstructRPC::send(ring, player, 3.0); });
     ASSERT_TRUE(pair.deliverToClient());
     EXPECT_EQ(ring->remaining, 3.0);
     EXPECT_EQ(clientRing->remaining, 3.0);
@@ -77,7 +79,7 @@ TEST(SuperWeapon, OwnerOnEveryPeer) {
     SuperWeaponDefault* super = new SuperWeaponDefault();
     auto* clientSuper = shared(pair, super);
     ASSERT_NE(clientSuper, nullptr);
-    RolePair::as(pair.server, [&] { super->setPlayerOwner(player); });
+    RolePair::as(pair.server, [&] { SuperWeaponSetPlayerOwnerRPC::send(super, player); });
     ASSERT_TRUE(pair.deliverToClient());
     EXPECT_EQ(super->getPlayerOwner(), player);
     EXPECT_EQ(clientSuper->getPlayerOwner(), clientPlayer);

@@ -10,6 +10,7 @@
 #include "game/effects/SpriteBurstEmitter.h"
 #include "game/player/PlayerInfo.h"
 #include "game/projectiles/Satellite.h"
+#include "game/projectiles/SatelliteDockRPCs.h"
 #include "support/GameRig.h"
 #include "support/RolePair.h"
 
@@ -30,8 +31,8 @@ struct DockRig {
         share(inner);
         share(outer);
         RolePair::as(pair.server, [&] {
-            inner->construct(1, player, nullptr, Vector(-20, 50, 0));
-            outer->construct(1, player, inner, Vector(-40, 90, 0));
+            SatelliteDockConstructRPC::send(inner, 1, player, nullptr, Vector(-20, 50, 0));
+            SatelliteDockConstructRPC::send(outer, 1, player, inner, Vector(-40, 90, 0));
         });
         EXPECT_TRUE(pair.deliverToClient());
     }
@@ -78,13 +79,13 @@ TEST(SatelliteDock, AcceptanceRule) {
     EXPECT_TRUE(rig.inner->canAcceptSatellite(weapon));
     EXPECT_FALSE(rig.outer->canAcceptSatellite(weapon));
     EXPECT_FALSE(rig.inner->canAcceptSatellite(plain));
-    RolePair::as(rig.pair.server, [&] { rig.inner->setLocked(true); });
+    RolePair::as(rig.pair.server, [&] { SatelliteDockSetLockedRPC::send(rig.inner, true); });
     ASSERT_TRUE(rig.pair.deliverToClient());
     EXPECT_FALSE(rig.inner->canAcceptSatellite(weapon));
     EXPECT_TRUE(rig.onClient(rig.inner)->bLocked);
-    RolePair::as(rig.pair.server, [&] { rig.inner->setLocked(false); });
+    RolePair::as(rig.pair.server, [&] { SatelliteDockSetLockedRPC::send(rig.inner, false); });
 
-    RolePair::as(rig.pair.server, [&] { rig.inner->setSatellite(weapon); });
+    RolePair::as(rig.pair.server, [&] { SatelliteDockSetSatelliteRPC::send(rig.inner, weapon); });
     ASSERT_TRUE(rig.pair.deliverToClient());
     // Occupied: the inner dock takes no other, the outer one now may.
     Satellite* second = rig.satellite(1);
@@ -96,7 +97,7 @@ TEST(SatelliteDock, DockingAndReleaseOnEveryPeer) {
     DockRig rig;
     Satellite* first = rig.satellite(1);
     Satellite* second = rig.satellite(1);
-    RolePair::as(rig.pair.server, [&] { rig.inner->setSatellite(first); });
+    RolePair::as(rig.pair.server, [&] { SatelliteDockSetSatelliteRPC::send(rig.inner, first); });
     ASSERT_TRUE(rig.pair.deliverToClient());
     for (NetRole* role : {static_cast<NetRole*>(rig.pair.server), static_cast<NetRole*>(rig.pair.client)}) {
         auto* dock = dynamic_cast<SatelliteDock*>(role->lookupObject(rig.inner->objectUID));
@@ -112,7 +113,7 @@ TEST(SatelliteDock, DockingAndReleaseOnEveryPeer) {
 
     // A new satellite releases the old one, which drifts with a fresh 15 s.
     first->lifetime = 0.1;
-    RolePair::as(rig.pair.server, [&] { rig.inner->setSatellite(second); });
+    RolePair::as(rig.pair.server, [&] { SatelliteDockSetSatelliteRPC::send(rig.inner, second); });
     ASSERT_TRUE(rig.pair.deliverToClient());
     Satellite* firstCopy = rig.onClient(first);
     EXPECT_EQ(rig.onClient(rig.inner)->hostedSatellite.get(), rig.onClient(second));

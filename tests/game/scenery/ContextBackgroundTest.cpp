@@ -17,6 +17,7 @@
 #include "game/effects/StormSpark.h"
 #include "game/effects/WaterCaustics.h"
 #include "game/framework/GameGlobal.h"
+#include "game/scenery/ContextBackgroundRPCs.h"
 #include "menu/Starfield.h"
 #include "platform/ProgramRandom.h"
 #include "support/ExpectFatal.h"
@@ -80,9 +81,9 @@ TEST(ContextBackground, RecordsReachEveryPeer) {
     ASSERT_NE(rig.serverBackground(), nullptr);
     ASSERT_NE(rig.clientBackground(), nullptr);
     rig.onServer([&] {
-        rig.serverBackground()->setSceneryType(3);
-        rig.serverBackground()->setScrollSpeed(true, 3000.0f);
-        rig.serverBackground()->setScrollDirection(0.3f);
+        SetSceneryTypeRPC::send(rig.serverBackground(), 3);
+        SetScrollSpeedRPC::send(rig.serverBackground(), 3000.0f, true);
+        SetScrollDirectionRPC::send(rig.serverBackground(), 0.3f);
         rig.serverBackground()->setStarfieldStyle(0);
     });
     rig.step(2);
@@ -111,7 +112,7 @@ TEST(ContextBackground, SameKindKeepsTheForegroundAnotherRebuildsIt) {
         Context* foreground = rig.clientGame()->contextForeground.get();
         Context* serverForeground = GameRig::controllerOf(rig.server)->contextForeground.get();
         auto setKind = [&](int kind) {
-            rig.onServer([&] { rig.serverBackground()->setSceneryType(kind); });
+            rig.onServer([&] { SetSceneryTypeRPC::send(rig.serverBackground(), kind); });
             rig.step(2);
         };
 
@@ -320,8 +321,8 @@ TEST(ContextBackground, NothingIsAnimatedOnTheServer) {
 TEST(ContextBackground, AJoiningClientEasesToTheReplicatedSpeedAndDirection) {
     BackgroundRig rig(1);
     rig.onServer([&] {
-        rig.serverBackground()->setScrollSpeed(false, 200.0f);
-        rig.serverBackground()->setScrollDirection(0.0f);
+        SetScrollSpeedRPC::send(rig.serverBackground(), 200.0f, false);
+        SetScrollDirectionRPC::send(rig.serverBackground(), 0.0f);
     });
     rig.step(2);
     GameClient* late = rig.joinLateClient();

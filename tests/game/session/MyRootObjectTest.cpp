@@ -16,6 +16,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/session/GameClient.h"
+#include "game/session/MyRootObjectRPCs.h"
 #include "platform/NetAddress.h"
 #include "platform/ProgramRandom.h"
 #include "support/GameRig.h"
@@ -183,7 +184,7 @@ TEST(MyRootObject, OnlyAPlayersRequestForTheShownOverlayFinishesIt) {
     Node* stranger = RolePair::makeNode(server, 4242, L"Stranger", NetAddress(L"10.0.0.3", 7));
     // The client's request, as it arrives from a connection.
     auto request = [&](int32_t overlayUID, Node* from) {
-        RolePair::as(game.pair->client, [&] { game.clientRoot()->finishOverlay(overlayUID); });
+        RolePair::as(game.pair->client, [&] { FinishOverlayRPC::send(game.clientRoot(), overlayUID); });
         std::unique_ptr<Packet> payload = RolePair::copyForReading(*game.pair->client->outPacket);
         game.pair->client->clearOutgoing();
         payload->sender = from;

@@ -9,6 +9,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/object/RuntimeClass.h"
 #include "game/player/PlayerInfo.h"
+#include "game/weapons/WeaponRPCs.h"
 #include "support/ExpectFatal.h"
 #include "support/RolePair.h"
 
@@ -51,10 +52,10 @@ TEST(Weapon, OwnerThenLevelOnEveryPeer) {
     EXPECT_EQ(clientWeapon->powerLevel, -1);
 
     // The owner record sets the owner and level 0; the level record the installed level.
-    RolePair::as(pair.server, [&] { weapon->sendPlayerOwner(player); });
+    RolePair::as(pair.server, [&] { WeaponSetPlayerOwnerRPC::send(weapon, player); });
     EXPECT_EQ(weapon->getPlayerOwner(), player);
     EXPECT_EQ(weapon->powerLevel, 0);
-    RolePair::as(pair.server, [&] { weapon->setPowerLevel(7); });
+    RolePair::as(pair.server, [&] { WeaponSetPowerLevelRPC::send(weapon, 7); });
     ASSERT_TRUE(pair.deliverToClient());
     EXPECT_EQ(weapon->powerLevel, 7);
     EXPECT_EQ(clientWeapon->getPlayerOwner(), clientPlayer);

@@ -155,8 +155,7 @@ void OqaBase::local_addChild(OqaBase* object) {
     if (!object) return;
     // From a peer, a child that breaks the tree makes its packet malformed.
     if (const wchar_t* reason = whyCannotAdopt(object)) {
-        RemoteCallRole* role = RemoteCallRole::getCurrent();
-        if (role && role->refuseCommand(reason)) return;
+        if (RemoteCallRole::refuseFromPeer(reason)) return;
     }
     adoptChild(object);
 }
@@ -314,40 +313,19 @@ void OqaBase::netSerializeChildren(Packet& packet, bool bStateList) {
 
 // The senders: each call goes to the peers that run it and runs here when
 // this side runs it (at once when no role is current).
-void OqaBase::deleteChildren() {
-    DeleteChildrenRPC call(this);
-    call.call();
-}
+void OqaBase::deleteChildren() { DeleteChildrenRPC::send(this); }
 
-void OqaBase::addChild(OqaBase* object) {
-    AddChildRPC call(this, object);
-    call.call();
-}
+void OqaBase::addChild(OqaBase* object) { AddChildRPC::send(this, object); }
 
-void OqaBase::removeChild(OqaBase* object) {
-    RemoveChildRPC call(this, object);
-    call.call();
-}
+void OqaBase::removeChild(OqaBase* object) { RemoveChildRPC::send(this, object); }
 
-void OqaBase::netPostReplicateAll() {
-    PostReplicateRPC call(this);
-    call.call();
-}
+void OqaBase::netPostReplicateAll() { PostReplicateRPC::send(this); }
 
-void OqaBase::netPostReplicateLateAll() {
-    PostReplicateLateRPC call(this);
-    call.call();
-}
+void OqaBase::netPostReplicateLateAll() { PostReplicateLateRPC::send(this); }
 
-void OqaBase::setState(int32_t newState) {
-    SetStateRPC call(this, newState);
-    call.call();
-}
+void OqaBase::setState(int32_t newState) { SetStateRPC::send(this, newState); }
 
-void OqaBase::gotoState(int32_t newState, double delay) {
-    GotoStateRPC call(this, newState, delay);
-    call.call();
-}
+void OqaBase::gotoState(int32_t newState, double delay) { GotoStateRPC::send(this, newState, delay); }
 
 void OqaBase::local_setState(int32_t newState) {
     state = newState;

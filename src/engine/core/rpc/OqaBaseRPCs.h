@@ -6,18 +6,16 @@
 #include "engine/core/rpc/RPCRecord.h"
 
 // deleteChildren: deletes the target's children.
-OQA_RPC(DeleteChildrenRPC, OqaBase, local_deleteChildren, 0xae3f6255, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
+OQA_RPC(DeleteChildrenRPC, OqaBase, local_deleteChildren, 0xae3f6255, RPC::RUNS_EVERYWHERE);
 // addChild: the object becomes the target's last child.
-OQA_RPC(AddChildRPC, OqaBase, local_addChild, 0x02468b57, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, OqaBase*);
+OQA_RPC(AddChildRPC, OqaBase, local_addChild, 0x02468b57, RPC::RUNS_EVERYWHERE, OqaBase*);
 // removeChild: the object leaves the target's children.
-OQA_RPC(RemoveChildRPC, OqaBase, local_removeChild, 0x98af025c, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-        OqaBase*);
+OQA_RPC(RemoveChildRPC, OqaBase, local_removeChild, 0x98af025c, RPC::RUNS_EVERYWHERE, OqaBase*);
 // netPostReplicateAll: the target's netPostReplicate.
-OQA_RPC(PostReplicateRPC, OqaBase, netPostReplicate, 0x67719ab0, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
+OQA_RPC(PostReplicateRPC, OqaBase, netPostReplicate, 0x67719ab0, RPC::RUNS_EVERYWHERE);
 // netPostReplicateLateAll: the target's netPostReplicateLate.
-OQA_RPC(PostReplicateLateRPC, OqaBase, netPostReplicateLate, 0x9a4605a1, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS);
+OQA_RPC(PostReplicateLateRPC, OqaBase, netPostReplicateLate, 0x9a4605a1, RPC::RUNS_EVERYWHERE);
 // setState: the state at once.
-OQA_RPC(SetStateRPC, OqaBase, local_setState, 0x21ae2a05, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t);
+OQA_RPC(SetStateRPC, OqaBase, local_setState, 0x21ae2a05, RPC::RUNS_EVERYWHERE, int32_t);
 // gotoState: the state after the delay in seconds.
-OQA_RPC(GotoStateRPC, OqaBase, local_gotoState, 0x7b13321b, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t,
-        double);
+OQA_RPC(GotoStateRPC, OqaBase, local_gotoState, 0x7b13321b, RPC::RUNS_EVERYWHERE, int32_t, double);

@@ -47,7 +47,7 @@ bool RPC::executeRemotely() {
     return bCallableFromClient && bRunsOnServer && !role->bExecutesOnServer;
 }
 
-void RPC::send() {
+void RPC::queue() {
     if (!executeRemotely()) return;
     if (!target || !target->isValidUID()) return;
     RemoteCallRole::getCurrent()->queueRPC(this, nullptr);
@@ -81,7 +81,7 @@ void RPC::call() {
         execute();
         return;
     }
-    send();
+    queue();
     executeLocally();
 }
 

@@ -3,8 +3,9 @@
 // target and the arguments, knows which sides run it, writes and reads itself
 // in a packet and, when executed, calls the target's local_ handler.
 //
-// A sender builds the record on the stack and calls call() (or send() and
-// executeLocally()). A receiving role creates the record through its class's
+// A sender builds the record on the stack and calls call() (or queue() and
+// executeLocally()); a declared record's static send(target, arguments...)
+// does that. A receiving role creates the record through its class's
 // factory, reads it and runs executeLocally(). Around every execution the
 // role's bExecutesOnServer and bExecutesOnClient say on which sides the
 // running code runs; server-only and client-only blocks rest on them.
@@ -58,11 +59,11 @@ public:
     bool executeRemotely();
     // Queues the call on the current role when it must travel. A target
     // without a network UID is this machine's own object: nothing travels.
-    void send();
+    void queue();
     // Runs the call here when this side runs it, with the role's execution
     // flags set for the duration and restored afterwards.
     void executeLocally();
-    // send() then executeLocally() with a role current; execute() without one.
+    // queue() then executeLocally() with a role current; execute() without one.
     void call();
 
 protected:

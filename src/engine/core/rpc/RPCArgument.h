@@ -12,9 +12,18 @@
 //   a Vector        x and y as halves, z 0           container "x", "y", flags 4
 //   C*              UID, checked against C           PropertyPointer with C's record
 //   WideString<N>   UTF-8, at most N characters      PropertyUString
+//   IntIn<A, B>     as int32_t, within [A, B]        PropertyInt
+//   FloatIn<A, B>   as float (FloatIn<A, B, FullFloat> / <A, B, double>:
+//                   as that kind), finite, within [A, B]
+//   EnumIn<E, N>    as int32_t, an E within [0, N)   PropertyInt
+//
+// A ranged kind writes what it is given; a read value outside its range
+// marks the packet malformed, so a peer's bad value never reaches the
+// handler. A float's bounds are rounded as the value is on the wire.
 //
 // Any other type carries its own wire form (a netSerialize(Packet&) member);
 // describing it is the fatal "Unsupported.", sending and reading it is not.
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <string>
@@ -25,7 +34,74 @@
 #include "engine/core/object/RuntimeClass.h"
 #include "engine/core/property/PropertyHelpers.h"
 
+// An integer within [Min, Max]; 0 by default when in range, Min otherwise.
+template <int32_t Min, int32_t Max>
+struct IntIn {
+    static_assert(Min <= Max, "an empty integer range");
+    static constexpr int32_t min = Min;
+    static constexpr int32_t max = Max;
+    int32_t value = Min <= 0 && 0 <= Max ? 0 : Min;
+
+    constexpr IntIn() = default;
+    constexpr IntIn(int32_t v) : value(v) {}
+    constexpr operator int32_t() const { return value; }
+};
+
+// A finite float within [Min, Max], in the wire form of Wire (float or
+// double: a half; FullFloat: 4 raw bytes).
+template <float Min, float Max, class Wire = float>
+struct FloatIn {
+    static_assert(Min <= Max, "an empty float range");
+    using Value = std::conditional_t<std::is_same_v<Wire, double>, double, float>;
+    static constexpr float min = Min;
+    static constexpr float max = Max;
+    Wire value = Min <= 0.0f && 0.0f <= Max ? 0.0f : Min;
+
+    constexpr FloatIn() = default;
+    constexpr FloatIn(Value v) : value(v) {}
+    constexpr operator Value() const { return static_cast<Value>(value); }
+};
+
+// A value of the enumeration E within [0, Count), kept as its number.
+template <class E, int32_t Count>
+struct EnumIn {
+    static_assert(std::is_enum_v<E> && Count > 0, "an enumeration with a positive count");
+    static constexpr int32_t min = 0;
+    static constexpr int32_t max = Count - 1;
+    int32_t value = 0;
+
+    constexpr EnumIn() = default;
+    constexpr EnumIn(E v) : value(static_cast<int32_t>(v)) {}
+    constexpr operator E() const { return static_cast<E>(value); }
+};
+
 namespace rpcargument {
+
+// The integer kinds: IntIn and EnumIn.
+template <class T>
+struct IsIntIn : std::false_type {};
+template <int32_t A, int32_t B>
+struct IsIntIn<IntIn<A, B>> : std::true_type {};
+template <class T>
+struct IsFloatIn : std::false_type {};
+template <float A, float B, class W>
+struct IsFloatIn<FloatIn<A, B, W>> : std::true_type {
+    static_assert(std::is_same_v<W, float> || std::is_same_v<W, double> || std::is_same_v<W, FullFloat>,
+                  "a ranged float travels as a half or as raw bytes");
+    using Wire = W;
+};
+
+template <class E, int32_t N>
+struct IsIntIn<EnumIn<E, N>> : std::true_type {};
+
+template <class T>
+inline constexpr bool isRanged = IsIntIn<T>::value || IsFloatIn<T>::value;
+
+// A bound as it reads back after travelling as a half (bHalf) or raw.
+float roundedLikeWire(float bound, bool bHalf);
+
+// Marks the packet malformed for a read value outside its kind's range.
+void refuseOutOfRange(Packet& packet);
 
 template <class T>
 concept ObjectPointer =
@@ -51,7 +127,8 @@ template <class T>
 inline constexpr bool isSupported =
     std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t> ||
     std::is_same_v<T, DWORDValue> || std::is_same_v<T, float> || std::is_same_v<T, double> ||
-    std::is_same_v<T, FullFloat> || IsWideString<T>::value || Vector3<T> || ObjectPointer<T> || SelfSerialized<T>;
+    std::is_same_v<T, FullFloat> || IsWideString<T>::value || Vector3<T> || ObjectPointer<T> || isRanged<T> ||
+    SelfSerialized<T>;
 
 }  // namespace rpcargument
 
@@ -91,6 +168,23 @@ struct RPCArgument {
             packet.doUString(&value.value, T::maxLength);
         } else if constexpr (rpcargument::Vector3<T>) {
             packet.doHalfVector2(&value.x);
+        } else if constexpr (rpcargument::IsIntIn<T>::value) {
+            packet.doInt(&value.value);
+            if (!packet.bWriting && !packet.hasError() && (value.value < T::min || value.value > T::max)) {
+                rpcargument::refuseOutOfRange(packet);
+                value.value = T::min;
+            }
+        } else if constexpr (rpcargument::IsFloatIn<T>::value) {
+            using Wire = typename rpcargument::IsFloatIn<T>::Wire;
+            RPCArgument<Wire>::serialize(packet, value.value);
+            if (packet.bWriting || packet.hasError()) return;
+            constexpr bool bHalf = !std::is_same_v<Wire, FullFloat>;
+            const float v = static_cast<float>(value.value);
+            if (!std::isfinite(v) || v < rpcargument::roundedLikeWire(T::min, bHalf) ||
+                v > rpcargument::roundedLikeWire(T::max, bHalf)) {
+                rpcargument::refuseOutOfRange(packet);
+                value.value = T::min;
+            }
         } else if constexpr (rpcargument::ObjectPointer<T>) {
             using Pointed = std::remove_cv_t<std::remove_pointer_t<T>>;
             packet.doPointer2(&value);
@@ -107,6 +201,10 @@ struct RPCArgument {
         if constexpr (rpcargument::ObjectPointer<T>) {
             using Pointed = std::remove_cv_t<std::remove_pointer_t<T>>;
             addPointerPropertyTo(field, &Pointed::classRecord, container, L"");
+        } else if constexpr (rpcargument::IsIntIn<T>::value) {
+            addPropertyTo(&field->value, container, L"");
+        } else if constexpr (rpcargument::IsFloatIn<T>::value) {
+            RPCArgument<typename rpcargument::IsFloatIn<T>::Wire>::describe(&field->value, container);
         } else {
             // Self-serialised kinds land on the generic addPropertyTo: "Unsupported.".
             addPropertyTo(field, container, L"");

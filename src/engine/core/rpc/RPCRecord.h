@@ -1,11 +1,13 @@
 #pragma once
-// A remote-call record written as one declaration beside its owner:
+// A remote-call record written as one declaration in its owner's
+// <Owner>RPCs.h header:
 //
-//   OQA_RPC(SetStateRPC, OqaBase, local_setState, 0x21ae2a05,
-//           RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, int32_t);
+//   OQA_RPC(SetStateRPC, OqaBase, local_setState, 0x21ae2a05, RPC::RUNS_EVERYWHERE, int32_t);
 //
 // declares the record class SetStateRPC, registered under the hashed name
-// "_21ae2a05" of its class ID, with a constructor from (target, arguments...).
+// "_21ae2a05" of its class ID, with a constructor from (target, arguments...)
+// and its sender: SetStateRPC::send(target, arguments...) builds the record
+// and calls it (call()).
 // The arguments travel in order after the target, each in the wire form of
 // its kind (RPCArgument.h), and are described by the same kind as one
 // property with an empty name; an X* argument (X an engine object class)
@@ -13,8 +15,11 @@
 // Executing calls Owner::Handler on the target with the arguments. A
 // received target must be an Owner.
 //
-// The ID is any 32-bit constant; hashClassName(L"RPC_Owner_sender") gives
-// the one derived from a record name.
+// The ID is any 32-bit constant. OQA_RPC_NAMED derives it from the owner
+// and a name instead, as hashClassName(L"RPC_<Owner>_<name>"), with the
+// handler local_<name>:
+//
+//   OQA_RPC_NAMED(EnemyVanishRPC, Enemy, vanish, RPC::RUNS_EVERYWHERE);
 //
 // The class record is an inline static member: every source file including
 // the declaration emits it, the linker keeps one, and it registers before
@@ -61,6 +66,12 @@ public:
 
     RuntimeClass* getTargetClass() const override { return &Owner::classRecord; }
 
+    // The sender: the record on the target with the arguments, called.
+    static void send(Owner* target_, Args... args) {
+        Record call(target_, args...);
+        call.call();
+    }
+
     // The factory of the record's class.
     static void* create() { return static_cast<void*>(static_cast<RPC*>(new Record())); }
 
@@ -89,9 +100,12 @@ private:
     }
 };
 
+// The ID of the record named "RPC_<Owner>_<name>".
+#define OQA_RPC_NAME_ID(Owner, name) (hashClassName(L"RPC_" #Owner "_" #name))
+
 // One remote-call record: class name, owner class, handler (a member of the
 // owner), class ID, routing flags (RPC::RUNS_ON_SERVER, RUNS_ON_CLIENTS,
-// CALLABLE_FROM_CLIENT), then the argument types.
+// RUNS_EVERYWHERE, CALLABLE_FROM_CLIENT), then the argument types.
 #define OQA_RPC(Cls, Owner, Handler, ID, Flags, ...)                                                     \
     class Cls final : public RPCRecord<Cls, Owner, (Flags)__VA_OPT__(, ) __VA_ARGS__> {                 \
     public:                                                                                              \
@@ -102,3 +116,8 @@ private:
             callHandler([](Owner* owner, auto... args) { owner->Handler(args...); });                    \
         }                                                                                                \
     }
+
+// The same with the ID derived from the owner and the name, and the handler
+// local_<name>.
+#define OQA_RPC_NAMED(Cls, Owner, name, Flags, ...) \
+    OQA_RPC(Cls, Owner, local_##name, OQA_RPC_NAME_ID(Owner, name), Flags __VA_OPT__(, ) __VA_ARGS__)

@@ -29,6 +29,14 @@ public:
     // is marked malformed with the reason. False when this program's own
     // code made the call; the caller treats it as a bug.
     virtual bool refuseCommand(const wchar_t* /*reason*/) { return false; }
+    // The same on the current role: the one way handlers refuse. True when a
+    // peer's command was refused and the handler leaves; false without a role
+    // or in the program's own code, where the caller goes on or stops with
+    // its fatal error.
+    static bool refuseFromPeer(const wchar_t* reason) {
+        RemoteCallRole* role = getCurrent();
+        return role && role->refuseCommand(reason);
+    }
 
     // The current role, or NULL (also when no network service is up).
     static RemoteCallRole* getCurrent() { return currentHook ? currentHook() : nullptr; }

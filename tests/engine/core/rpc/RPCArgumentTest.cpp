@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/property/PropertyContainer.h"
 #include "engine/core/property/PropertyFloat.h"
+#include "engine/core/property/PropertyInt.h"
 #include "engine/core/property/PropertyUString.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/Vector.h"
@@ -42,8 +45,29 @@ public:
 
 OQA_IMPLEMENT_CLASS_ID(KindOwner, 0x5eed2301, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(KindOwner))
 
-OQA_RPC(KindsRPC, KindOwner, local_take, 0x5eed2302, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS, FullFloat,
-        WideString<8>, Vector, Triple);
+OQA_RPC(KindsRPC, KindOwner, local_take, 0x5eed2302, RPC::RUNS_EVERYWHERE, FullFloat, WideString<8>, Vector, Triple);
+
+enum Shade { SHADE_LIGHT, SHADE_MID, SHADE_DARK, SHADE_COUNT };
+
+// One argument of each ranged kind.
+class RangeOwner : public OqaBase {
+    OQA_DECLARE_CLASS();
+
+public:
+    struct Call {
+        int32_t count;
+        float full;
+        float half;
+        Shade shade;
+    };
+    std::vector<Call> calls;
+    void local_take(int32_t count, float full, float half, Shade shade) { calls.push_back({count, full, half, shade}); }
+};
+
+OQA_IMPLEMENT_CLASS_ID(RangeOwner, 0x5eed2303, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(RangeOwner))
+
+OQA_RPC(RangedRPC, RangeOwner, local_take, 0x5eed2304, RPC::RUNS_EVERYWHERE, IntIn<-2, 5>,
+        FloatIn<-1.5f, 2.5f, FullFloat>, FloatIn<0.0f, 1.0f>, EnumIn<Shade, SHADE_COUNT>);
 
 std::vector<uint8_t> bytesOf(const Packet& p, int32_t from) {
     return std::vector<uint8_t>(p.buffer + from, p.buffer + p.usedLength());
@@ -191,4 +215,132 @@ TEST(RPCArgumentDeathTest, DescribingAKindWithoutDescriptionIsUnsupported) {
     KindsRPC call;
     PropertyContainer described(L"", 0);
     EXPECT_FATAL(call.addArgumentsTo(&described), "Error: Unsupported\\.\n Function: addPropertyTo\\(\\)");
+}
+
+// Each ranged kind takes its bounds and refuses one step past them; the
+// raw float also refuses the non-finite values, which the half cannot carry
+// (its writer clamps them past the range).
+TEST(RPCArgument, RangedKindsRefuseReadValuesOutsideTheirRange) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        int32_t count;
+        float full;
+        float half;
+        int32_t shade;
+        bool bMalformed;
+    };
+    const Case cases[] = {
+        {"in range", 3, 1.25f, 0.5f, 1, false},
+        {"integer lower bound", -2, 0.0f, 0.0f, 0, false},
+        {"integer upper bound", 5, 0.0f, 0.0f, 0, false},
+        {"integer below", -3, 0.0f, 0.0f, 0, true},
+        {"integer above", 6, 0.0f, 0.0f, 0, true},
+        {"float lower bound", 0, -1.5f, 0.0f, 0, false},
+        {"float upper bound", 0, 2.5f, 0.0f, 0, false},
+        {"float below", 0, -1.50000012f, 0.0f, 0, true},
+        {"float above", 0, 2.50000024f, 0.0f, 0, true},
+        {"float NaN", 0, nan, 0.0f, 0, true},
+        {"float +inf", 0, inf, 0.0f, 0, true},
+        {"float -inf", 0, -inf, 0.0f, 0, true},
+        {"half lower bound", 0, 0.0f, 0.0f, 0, false},
+        {"half upper bound", 0, 0.0f, 1.0f, 0, false},
+        {"half below", 0, 0.0f, -0.0009765625f, 0, true},
+        {"half above", 0, 0.0f, 1.0009765625f, 0, true},
+        {"half +inf", 0, 0.0f, inf, 0, true},
+        {"half -inf", 0, 0.0f, -inf, 0, true},
+        {"enumeration first", 0, 0.0f, 0.0f, 0, false},
+        {"enumeration last", 0, 0.0f, 0.0f, 2, false},
+        {"enumeration below", 0, 0.0f, 0.0f, -1, true},
+        {"enumeration past the count", 0, 0.0f, 0.0f, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Owned o;
+        RangeOwner* owner = new RangeOwner();
+        RolePair::as(o.pair.server, [&] { o.pair.server->registerObject(owner, 0); });
+        RangedRPC sent(owner, c.count, c.full, c.half, static_cast<Shade>(c.shade));
+        Packet written(PACKET_NETWORK);
+        sent.netSerialize(written);
+        RangedRPC received;
+        bool bError = true;
+        RolePair::as(o.pair.server, [&] {
+            std::unique_ptr<Packet> reading = RolePair::copyForReading(written);
+            received.netSerialize(*reading);
+            bError = reading->hasError();
+        });
+        EXPECT_EQ(bError, c.bMalformed);
+        if (bError) continue;
+        received.execute();
+        ASSERT_EQ(owner->calls.size(), 1u);
+        EXPECT_EQ(owner->calls[0].count, c.count);
+        EXPECT_EQ(owner->calls[0].full, c.full);
+        EXPECT_EQ(owner->calls[0].half, c.half);
+        EXPECT_EQ(static_cast<int32_t>(owner->calls[0].shade), c.shade);
+    }
+}
+
+// A ranged kind keeps the wire form and the description of its base kind.
+TEST(RPCArgument, RangedKindsTravelAsTheirBaseKinds) {
+    Owned o;
+    RangeOwner* owner = new RangeOwner();
+    RolePair::as(o.pair.server, [&] { o.pair.server->registerObject(owner, 0); });
+    Packet written(PACKET_NETWORK);
+    RangedRPC(owner, -2, 1.5f, 1.0f, SHADE_DARK).netSerialize(written);
+    Packet target(PACKET_NETWORK);
+    OqaBase* t = owner;
+    target.doPointer2(&t);
+    const std::vector<uint8_t> expected = {
+        0x42,                    // -2: sign bit 0x40 and magnitude
+        0x00, 0x00, 0xC0, 0x3F,  // 1.5 as its raw bytes
+        0x00, 0x3C,              // 1.0 as a half
+        0x02,                    // 2 as a signed varint
+    };
+    EXPECT_EQ(bytesOf(written, target.usedLength()), expected);
+
+    // The pair's engine holds the description.
+    RangedRPC call;
+    PropertyContainer described(L"", 0);
+    call.addArgumentsTo(&described);
+    ASSERT_EQ(described.getChildCount(), 4u);
+    const int flags[] = {-1, 0, 4, -1};
+    for (int i = 0; i < 4; ++i) {
+        auto* p = static_cast<Property*>(described.getChild(i));
+        EXPECT_EQ(p->getRuntimeClass(), i == 0 || i == 3 ? &PropertyInt::classRecord : &PropertyFloat::classRecord);
+        if (flags[i] >= 0) {
+            EXPECT_EQ(p->flags, flags[i]);
+        }
+    }
+}
+
+// Between two real roles: the client refuses the server's packet whose
+// value is out of range before the handler runs, and leaves the game.
+TEST(RPCArgument, AnOutOfRangeValueFromAPeerIsMalformedAndNeverHandled) {
+    struct Case {
+        int32_t count;
+        bool bRefused;
+    };
+    const Case cases[] = {{5, false}, {6, true}, {-3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        RolePair pair;
+        ASSERT_TRUE(pair.join());
+        pair.server->clearOutgoing();
+        RangeOwner* onServer = new RangeOwner();
+        RolePair::as(pair.server, [&] {
+            pair.server->registerObject(onServer, 0);
+            pair.server->root->addChild(onServer);
+        });
+        ASSERT_TRUE(pair.deliverToClient());
+        auto* onClient = dynamic_cast<RangeOwner*>(pair.client->lookupObject(onServer->objectUID));
+        ASSERT_NE(onClient, nullptr);
+
+        // The server's own call runs its handler with whatever it was given.
+        RolePair::as(pair.server, [&] { RangedRPC::send(onServer, c.count, 0.0f, 0.0f, SHADE_LIGHT); });
+        EXPECT_EQ(onServer->calls.size(), 1u);
+        EXPECT_EQ(pair.deliverToClient(), !c.bRefused);
+        EXPECT_EQ(onClient->calls.size(), c.bRefused ? 0u : 1u);
+        EXPECT_EQ(pair.client->exitReason, c.bRefused ? NetRole::EXIT_MALFORMED : NetRole::EXIT_NONE);
+    }
 }

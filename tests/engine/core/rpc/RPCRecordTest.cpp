@@ -53,8 +53,11 @@ OQA_RPC(RawCountRPC, RecordOwner, local_count, 0x5eed0004, RPC::RUNS_ON_CLIENTS,
 // Never built by name anywhere: only its declaration registers it.
 OQA_RPC(PingRPC, RecordOwner, local_ping, 0x5eed0002, RPC::RUNS_ON_CLIENTS);
 // Run by the server and every client alike.
-OQA_RPC(NoteEverywhereRPC, RecordOwner, local_note, 0x5eed0005, RPC::RUNS_ON_SERVER | RPC::RUNS_ON_CLIENTS,
-        int32_t, float, double, ProbeObject*);
+OQA_RPC(NoteEverywhereRPC, RecordOwner, local_note, 0x5eed0005, RPC::RUNS_EVERYWHERE, int32_t, float, double,
+        ProbeObject*);
+
+// Its ID is the hash of "RPC_RecordOwner_ping", its handler local_ping.
+OQA_RPC_NAMED(NamedPingRPC, RecordOwner, ping, RPC::RUNS_ON_CLIENTS);
 
 // An owner and a probe registered on the server, both freed with the pair.
 struct Objects {
@@ -269,5 +272,43 @@ TEST(RPCRecord, HalfFloatArgumentsRunAlikeOnEveryPeer) {
         const RecordOwner::Note& note = owner->notes[0];
         EXPECT_EQ(std::bit_cast<uint32_t>(note.scale), 0x3DCCC000u);  // 0.0999755859375
         EXPECT_EQ(std::bit_cast<uint64_t>(note.delay), 0x4093480000000000u);  // 1234.0
+    }
+}
+
+TEST(RPCRecord, NamedDeclarationDerivesItsIDFromOwnerAndName) {
+    static_assert(OQA_RPC_NAME_ID(RecordOwner, ping) == 0x5d49ff1bu);
+    EXPECT_EQ(NamedPingRPC::classRecord.classID, 0x5d49ff1bu);
+    EXPECT_EQ(NamedPingRPC::classRecord.name, L"_5d49ff1b");
+    EXPECT_EQ(countRecords(0x5d49ff1bu), 1);
+}
+
+// send(target, arguments...) is the record called: at once without a role;
+// on the server, run there and queued for the client, which runs it too.
+TEST(RPCRecord, StaticSendCallsTheRecord) {
+    {
+        Oqa engine{Oqa::BareTag{}};
+        RecordOwner alone;
+        NoteEverywhereRPC::send(&alone, 4, 0.5f, 2.0, nullptr);
+        ASSERT_EQ(alone.notes.size(), 1u);
+        EXPECT_EQ(alone.notes[0].count, 4);
+    }
+
+    RolePair pair;
+    ASSERT_TRUE(pair.join());
+    pair.server->clearOutgoing();
+    RecordOwner* onServer = new RecordOwner();
+    RolePair::as(pair.server, [&] {
+        pair.server->registerObject(onServer, 0);
+        pair.server->root->addChild(onServer);
+    });
+    ASSERT_TRUE(pair.deliverToClient());
+    auto* onClient = dynamic_cast<RecordOwner*>(pair.client->lookupObject(onServer->objectUID));
+    ASSERT_NE(onClient, nullptr);
+    RolePair::as(pair.server, [&] { NoteEverywhereRPC::send(onServer, 9, 0.25f, 1.0, nullptr); });
+    ASSERT_TRUE(pair.deliverToClient());
+    for (const RecordOwner* owner : {onServer, onClient}) {
+        ASSERT_EQ(owner->notes.size(), 1u);
+        EXPECT_EQ(owner->notes[0].count, 9);
+        EXPECT_EQ(owner->notes[0].scale, 0.25f);
     }
 }

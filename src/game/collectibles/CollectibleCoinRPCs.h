@@ -1,0 +1,10 @@
+#pragma once
+// The remote calls of CollectibleCoin.
+#include <cstdint>
+
+#include "engine/core/rpc/RPCRecord.h"
+#include "engine/gfx/Vector.h"
+#include "game/collectibles/CollectibleCoin.h"
+
+OQA_RPC(CollectibleCoinConstructRPC, CollectibleCoin, local_construct, 0x87f9a3b3, RPC::RUNS_EVERYWHERE,
+        IntIn<0, CollectibleCoin::NUM_TYPES - 1>, Vector);

@@ -1,0 +1,12 @@
+#pragma once
+// The remote calls of EnemyGroupDamageStage.
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/gfx/Vector.h"
+#include "game/enemies/EnemyGroupDamageStage.h"
+#include "game/framework/GameObject.h"
+
+OQA_RPC_CALL(EnemyGroupDamageStageOnDamageTakenRPC, EnemyGroupDamageStage, 0xb39809f0u, RPC::RUNS_EVERYWHERE,
+             ([](EnemyGroupDamageStage* g, GameObject* attacker, Vector hitPosition, bool bDead) {
+                 g->local_onDamageTaken(attacker, bDead, hitPosition);
+             }),
+             GameObject*, Vector, bool);

@@ -1,0 +1,10 @@
+#pragma once
+// The remote calls of HelperCollisionCircle.
+#include <cstdint>
+
+#include "engine/core/rpc/RPCRecord.h"
+#include "game/framework/HelperCollisionCircle.h"
+
+// uid is the editor circle's editorObjectUID.
+OQA_RPC(HelperCollisionCircleConstructRPC, HelperCollisionCircle, local_construct, 0x0565ab26u, RPC::RUNS_EVERYWHERE,
+        int32_t);

@@ -1,0 +1,22 @@
+#pragma once
+// The remote calls of NavFollowPath.
+#include <cstdint>
+
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/gfx/Vector.h"
+#include "game/enemies/Enemy.h"
+#include "game/navigation/NavCommandRPCs.h"
+#include "game/navigation/NavFollowPath.h"
+#include "game/paths/HelperBezierPath.h"
+
+// construct: the path, from, to, the easing, speed, bTimeBased.
+OQA_RPC_CALL(NavFollowPathConstructRPC, NavFollowPath, 0xd0f96026, RPC::RUNS_EVERYWHERE,
+             ([](NavFollowPath* c, HelperBezierPath* path, float from, float to, int32_t easing, float speed, bool b) {
+                 c->local_construct(path, easing, b, from, to, speed);
+             }),
+             HelperBezierPath*, float, float, CurveArg, float, bool);
+OQA_RPC(NavFollowPathSetReverseFacingRPC, NavFollowPath, local_setReverseFacing, 0x7c531415, RPC::RUNS_EVERYWHERE,
+        bool);
+// Registered like the base's begin record; the navigator sends the base's.
+OQA_RPC_CALL(NavFollowPathBeginRPC, NavFollowPath, 0xfe91d332, RPC::RUNS_EVERYWHERE,
+             ([](NavFollowPath* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float, Enemy*);

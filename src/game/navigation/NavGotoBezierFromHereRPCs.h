@@ -1,0 +1,15 @@
+#pragma once
+// The remote calls of NavGotoBezierFromHere.
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/gfx/Vector.h"
+#include "game/enemies/Enemy.h"
+#include "game/navigation/NavGotoBezierFromHere.h"
+
+// construct: speed, bTimeBased, the tangent length.
+OQA_RPC_CALL(NavGotoBezierFromHereConstructRPC, NavGotoBezierFromHere, 0x88b87ab0, RPC::RUNS_EVERYWHERE,
+             ([](NavGotoBezierFromHere* c, float s, bool b, float length) { c->local_construct2(b, s, length); }),
+             float, bool, float);
+// Registered like the base's begin record; the navigator sends the base's.
+OQA_RPC_CALL(NavGotoBezierFromHereBeginRPC, NavGotoBezierFromHere, 0x73dfd7bc, RPC::RUNS_EVERYWHERE,
+             ([](NavGotoBezierFromHere* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float,
+             Enemy*);

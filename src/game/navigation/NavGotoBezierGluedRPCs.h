@@ -1,0 +1,14 @@
+#pragma once
+// The remote calls of NavGotoBezierGlued.
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/gfx/Vector.h"
+#include "game/enemies/Enemy.h"
+#include "game/navigation/NavGotoBezierGlued.h"
+
+// construct: speed, then bTimeBased.
+OQA_RPC_CALL(NavGotoBezierGluedConstructRPC, NavGotoBezierGlued, 0x1504f40e, RPC::RUNS_EVERYWHERE,
+             ([](NavGotoBezierGlued* c, float s, bool b) { c->local_construct(b, s); }), float, bool);
+// Registered like the base's begin record; the navigator sends the base's.
+OQA_RPC_CALL(NavGotoBezierGluedBeginRPC, NavGotoBezierGlued, 0x2346cf1a, RPC::RUNS_EVERYWHERE,
+             ([](NavGotoBezierGlued* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float,
+             Enemy*);

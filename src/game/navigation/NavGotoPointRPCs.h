@@ -1,0 +1,13 @@
+#pragma once
+// The remote calls of NavGotoPoint.
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/gfx/Vector.h"
+#include "game/enemies/Enemy.h"
+#include "game/navigation/NavGotoPoint.h"
+
+// construct: speed, bTimeBased, then the target.
+OQA_RPC_CALL(NavGotoPointConstructRPC, NavGotoPoint, 0xe8c8bc61, RPC::RUNS_EVERYWHERE,
+             ([](NavGotoPoint* c, float s, bool b, Vector t) { c->local_construct2(b, s, t); }), float, bool, Vector);
+// Registered like the base's begin record; the navigator sends the base's.
+OQA_RPC_CALL(NavGotoPointBeginRPC, NavGotoPoint, 0x06ab3a6d, RPC::RUNS_EVERYWHERE,
+             ([](NavGotoPoint* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float, Enemy*);

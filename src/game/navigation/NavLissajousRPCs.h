@@ -1,0 +1,12 @@
+#pragma once
+// The remote calls of NavLissajous.
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/gfx/Vector.h"
+#include "game/enemies/Enemy.h"
+#include "game/navigation/NavLissajous.h"
+
+OQA_RPC(NavLissajousConstructRPC, NavLissajous, local_construct, 0x25611968, RPC::RUNS_EVERYWHERE, float, float, float,
+        float);
+// Registered like the base's begin record; the navigator sends the base's.
+OQA_RPC_CALL(NavLissajousBeginRPC, NavLissajous, 0xbfb7ae74, RPC::RUNS_EVERYWHERE,
+             ([](NavLissajous* c, Vector p, float a, Enemy* f) { c->local_begin(f, p, a); }), Vector, float, Enemy*);

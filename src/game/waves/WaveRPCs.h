@@ -1,0 +1,19 @@
+#pragma once
+// The remote calls of Wave.
+#include <cstdint>
+
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/gfx/Vector.h"
+#include "game/waves/Wave.h"
+
+OQA_RPC_NAMED(WaveSetVariantRPC, Wave, setVariant, RPC::RUNS_EVERYWHERE, int32_t);
+OQA_RPC_NAMED(WaveOnStateChangeRPC, Wave, onStateChange, RPC::RUNS_EVERYWHERE);
+OQA_RPC_NAMED(WaveShowIntroRPC, Wave, showIntro, RPC::RUNS_EVERYWHERE);
+OQA_RPC_NAMED(WaveCreateWaveRPC, Wave, createWave, RPC::RUNS_EVERYWHERE);
+OQA_RPC_NAMED(WaveEndWaveRPC, Wave, endWave, RPC::RUNS_EVERYWHERE);
+// The wire carries (position, radius, safe).
+OQA_RPC_CALL_NAMED(WaveShowZoneMarkerRPC, Wave, showZoneMarker, RPC::RUNS_ON_CLIENTS,
+                   ([](Wave* w, Vector position, float radius, bool bSafe) {
+                       w->local_showZoneMarker(bSafe, position, radius);
+                   }),
+                   Vector, float, bool);
