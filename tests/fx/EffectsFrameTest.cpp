@@ -105,7 +105,7 @@ TEST(EffectsFrame, ExplosionSmokeSparksAndFrameFromTheDataSet) {
 
         std::vector<uint32_t> pixels(800 * 480);
         glReadPixels(0, 0, 800, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        const std::string png = "/tmp/fx-effects-frame.png";
+        const std::string png = testOutputPath("fx-effects-frame.png");
         EXPECT_TRUE(writePng(png, 800, 480, pixels)) << png;
 
         // Each effect lit its own area; the corners stay background.

@@ -1,6 +1,6 @@
 #include "support/GameRig.h"
 
-#include <SDL_audio.h>
+#include <SDL.h>
 
 #include <bit>
 #include <cstring>
@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/ProfileData.h"
 #include "app/ResourceManifest.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/MixerChannel.h"
@@ -17,9 +18,11 @@
 #include "engine/audio/SoundStream.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TimeKeeper.h"
+#include "engine/core/io/MemoryIniFile.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Skin.h"
+#include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/OqaNetwork.h"
@@ -29,6 +32,7 @@
 #include "game/framework/GameGlobal.h"
 #include "game/framework/GameObject.h"
 #include "game/session/MyRootObject.h"
+#include "platform/ByteBuffer.h"
 #include "platform/WideText.h"
 #include "support/GlyphFont.h"
 #include "engine/gfx/Texture.h"
@@ -38,9 +42,25 @@
 
 namespace {
 
+// The user configuration: no keyboard or joystick grabbed, the first
+// language, audio on whatever device SDL_AUDIODRIVER names with a short
+// buffer (closing the device waits up to one buffer's time).
 const char* const kConfig =
     "[OqaInput]\nbTrackKeyboard=No\nbTrackJoystick=No\n"
-    "[OqaAudio]\nbNoAudio=Yes\n";
+    "[OqaAudio]\nbNoAudio=No\nmixBufferDuration=0.012\n"
+    "[Oqa]\ndefaultLanguage=0\n";
+
+// The engine's keys of the static configuration, as the program ships them.
+const char* const kStaticConfig =
+    "[Language]\nsingleLanguage=-1\nlanguageMask=1111111111\n"
+    "[Edition]\nbHoliday=No\n"
+    "[Graphics]\nditherDepth=0\nhq2x=1\n";
+
+// A short tone as an Ogg Vorbis file, encoded once per process.
+const std::string& toneOgg() {
+    static const std::string bytes = encodeOgg(1, 22050, sineFrames(1, 22050, 2205, 440.0, 0.5));
+    return bytes;
+}
 
 RolePair::Options pairOptions(const GameRig::Setup& setup) {
     RolePair::Options options;
@@ -52,36 +72,40 @@ RolePair::Options pairOptions(const GameRig::Setup& setup) {
 
 }  // namespace
 
+GameRig::Setup GameRig::joinByHand(int32_t gameType, PrepareProfile prepareProfile) {
+    Setup setup;
+    setup.gameType = gameType;
+    setup.joinFrames = 0;
+    setup.bGameFlow = true;
+    setup.prepareProfile = std::move(prepareProfile);
+    return setup;
+}
+
 GameRig::GameRig() : GameRig(Setup{}) {}
 
-GameRig::GameRig(const Setup& setup) : RolePair(pairOptions(setup)), screen(engine, 800, 480, kConfig) {
-    // 1. Clock, files and language.
+GameRig::GameRig(const Setup& setup)
+    : RolePair(pairOptions(setup), DeferRoles{}), screen(engine, 800, 480, kConfig) {
+    // 1. The engine's keys of both configurations, as the engine reads them.
+    MemoryIniFile staticConfig(ByteBuffer(kStaticConfig, static_cast<int>(strlen(kStaticConfig))));
+    engine.readStaticKeys(staticConfig);
+    engine.readUserKeys(*screen.config);
+
+    // 2. Clock, files, the graphics service and the language.
     timeKeeper = clock.makeTimeKeeper();
     engine.pTimeKeeper = timeKeeper;
     engine.pFileManager = &files;
     files.bBypassWad = true;
-    engine.hq2x = 1;
-    engine.bEnableDelayedLoad = true;
+    if (setup.graphics) engine.pGraphics = setup.graphics;
     language = std::make_unique<Language>();
     engine.pLanguage = language.get();
-    language->setLanguage(0);
+    language->setLanguage(engine.defaultLanguage);
 
-    // 2. Audio without a device: a mixer nobody drains.
+    // 3. Audio on the dummy device, paused: the mixer is there, nobody drains it.
     audio = new OqaAudio();
     engine.pAudio = audio;
-    SDL_AudioSpec spec;
-    memset(&spec, 0, sizeof spec);
-    spec.freq = 22050;
-    spec.format = AUDIO_S16LSB;
-    spec.channels = 2;
-    spec.samples = 2048;
-    spec.size = 2048 * 4;
-    audio->pMixer = new Mixer(spec);
-    audio->frequency = spec.freq;
-    // Opened without a device; the mixer makes it an audio service.
-    audio->bNoAudio = false;
+    SDL_PauseAudio(1);
 
-    // 3. Resources and the application object with its fonts.
+    // 4. Resources.
     resources = new ResourceManager();
     engine.pResourceManager = resources;
     debugCircle = std::make_unique<Skin>();
@@ -95,16 +119,30 @@ GameRig::GameRig(const Setup& setup) : RolePair(pairOptions(setup)), screen(engi
         addSkin(name);
     // The level editor's marker pictures, which every editor object looks up.
     for (int frame = 0; frame < 27; ++frame) addSkin(formatString(L"editor_icons:%d", frame));
-    global = new GameGlobal();
-    GLOBAL = global;
-    font = std::make_unique<GlyphFont>(5, 8, 1);
-    font->finish();
     // What every player's ship plays.
     for (const wchar_t* name : {L"speechBeep", L"overheat", L"explosionPlayer"}) addSound(name);
+
+    // 5. The application object and its current profile, which the server's
+    //    root reads as it starts (a saved game resumes).
+    global = new GameGlobal();
+    GLOBAL = global;
+    ProfileData& ann = profile();
+    ann.reset();
+    ann.setName(L"Ann");
+    ann.number = 0xabcd;
+    if (setup.prepareProfile) setup.prepareProfile(ann);
+
+    // 6. The roles, then the fonts: what a role makes as it starts (the
+    //    client's message console) takes no font of the rig, so a test may
+    //    give the application object the data set's fonts instead.
+    startRoles(pairOptions(setup));
+    font = std::make_unique<GlyphFont>(5, 8, 1);
+    font->finish();
     global->fontTiny = global->fontSmall = global->fontSmallOutline = global->fontMedium = global->fontLarge =
         font->font.get();
 
-    // 4. The shell controller on the server when the root has made none, then the client joins.
+    // 7. The shell controller on the server when the root has made none, then
+    //    the client joins.
     if (setup.bShellController) addShellController(server, !setup.bGameFlow);
     else if (!setup.bGameFlow)
         if (GameController* controller = controllerOf(server)) onServer([&] { controller->gotoState(0, 0); });
@@ -120,6 +158,7 @@ GameRig::~GameRig() {
     delete server;
     server = nullptr;
     THEROLE = nullptr;
+    // The application object saves the profiles into the user folder.
     global->fontTiny = global->fontSmall = global->fontSmallOutline = global->fontMedium = global->fontLarge =
         nullptr;
     font.reset();
@@ -133,8 +172,11 @@ GameRig::~GameRig() {
     soundGroups.clear();
     sounds.clear();
     streams.clear();
+    // As the program ends: the service, then the device.
     engine.pAudio = nullptr;
     delete audio;
+    SDL_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     engine.pLanguage = nullptr;
     language.reset();
     engine.pFileManager = nullptr;
@@ -218,7 +260,7 @@ GameClient* GameRig::joinLateClient() {
 }
 
 GameController* GameRig::addShellController(NetRole* server, bool bPark) {
-    MyRootObject* root = dynamic_cast<MyRootObject*>(server->root);
+    MyRootObject* root = ::rootOf(server);
     if (!root) return nullptr;
     if (!root->gameController.get()) {
         as(server, [&] {
@@ -231,9 +273,21 @@ GameController* GameRig::addShellController(NetRole* server, bool bPark) {
     return controller;
 }
 
+MyRootObject* GameRig::rootOf(NetRole* role) { return ::rootOf(role); }
+
 GameController* GameRig::controllerOf(NetRole* role) {
-    MyRootObject* root = role ? dynamic_cast<MyRootObject*>(role->root) : nullptr;
+    MyRootObject* root = rootOf(role);
     return root ? root->gameController.get() : nullptr;
+}
+
+ProfileData& GameRig::profile() const { return global->profiles.profiles[global->profiles.currentProfile]; }
+
+void GameRig::tickServerRoot(double delta) {
+    onServer([&] { server->root->tick(0, delta); });
+}
+
+void GameRig::tickClientRoot(double delta) {
+    onClient([&] { client->root->tick(0, delta); });
 }
 
 // --- Sounds -------------------------------------------------------------------------
@@ -260,7 +314,7 @@ Sound* GameRig::addSound(const std::wstring& name) {
     // A name given twice keeps its first sound.
     if (Sound* known = dynamic_cast<Sound*>(resources->find(name, false))) return known;
     // A short tone in a file of that name in the current folder.
-    const std::string ogg = encodeOgg(1, 22050, sineFrames(1, 22050, 2205, 440.0, 0.5));
+    const std::string& ogg = toneOgg();
     std::ofstream(wideToUtf8(name), std::ios::binary).write(ogg.data(), static_cast<std::streamsize>(ogg.size()));
     auto sound = std::make_unique<Sound>(name, 0, 64);
     resources->addResource(name, sound.get());
@@ -269,7 +323,7 @@ Sound* GameRig::addSound(const std::wstring& name) {
 }
 
 SoundStream* GameRig::addStream(const std::wstring& name) {
-    const std::string ogg = encodeOgg(1, 22050, sineFrames(1, 22050, 2205, 440.0, 0.5));
+    const std::string& ogg = toneOgg();
     std::ofstream(wideToUtf8(name), std::ios::binary).write(ogg.data(), static_cast<std::streamsize>(ogg.size()));
     auto stream = std::make_unique<SoundStream>(name, 0);
     resources->addResource(name, stream.get());

@@ -1,29 +1,40 @@
 #pragma once
 // The game-test fixture: a GameServer and a GameClient of a local game in
 // one process, on a windowless engine at the logical 800 x 480 with input,
-// language, an audio service without a device, a log, a file manager on a
-// fresh temporary folder (also the current folder) and a clock the test
-// moves. The roles talk over the emulated localhost: step(n) runs n frames
-// of both (and of late clients). Hand delivery (RolePair::deliver) stays for
-// hostile payloads.
+// language, the audio service on SDL's dummy driver (paused: nothing drains
+// its mixer), a log, a file manager on a fresh temporary folder (also the
+// current folder and the user folder) and a clock the test moves, and the
+// game's application object with a current profile "Ann". The services and
+// the application object are in place before the roles start, as in the
+// program; its fonts come once the roles have started. The roles talk over
+// the emulated localhost: step(n) runs n frames of both (and of late
+// clients). Hand delivery (RolePair::join, deliverToClient, deliver) stays
+// for tests that move the packets themselves and for hostile payloads.
 //
 // Stubs stand in for the data set: the skins "debugCircle:0" and
 // "editor_icons:0" to ":26" (32 x 32), the background's star and spark
 // skins (32 x 32, by addSkin), the
-// application object with its five fonts over one small generated font,
+// application object's five fonts over one small generated font,
 // and sounds made by addSound whose starts soundStarts counts.
 //
-// The shell controller is made on the server, in the creation order, before
-// the client joins; the client has joined when the constructor returns.
+// The server's root makes the game's controller as it starts; unless the
+// set-up asks for the game flow, the rig parks it in state 0. The client has
+// joined when the constructor returns, unless the set-up says otherwise.
 //
 //   GameRig rig;
 //   GameObject* g = nullptr;
 //   rig.onServer([&] { g = makeSomething(); });   // code with the server current
 //   rig.step(3);                                   // the client follows
 //   EXPECT_TRUE(rig.inLockStep());                 // same UIDs, classes, trees
+//
+//   GameRig game(GameRig::joinByHand());           // packets moved by the test
+//   ASSERT_TRUE(game.join());
+//   game.tickServerRoot();
+//   ASSERT_TRUE(game.deliverToClient());
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +48,11 @@ class GameController;
 class GameGlobal;
 class GlyphFont;
 class Language;
+class MyRootObject;
 class NetRole;
 class OqaAudio;
+class OqaGraphics;
+class ProfileData;
 class Quad;
 class ResourceManager;
 class Skin;
@@ -50,10 +64,13 @@ class TimeKeeper;
 
 class GameRig : public RolePair {
 public:
+    using PrepareProfile = std::function<void(ProfileData& profile)>;
+
     struct Setup {
         // Game type of every role (0: a local game).
         int32_t gameType = 0;
-        // Make the shell controller on the server before the client joins.
+        // Make a controller on the server where its root made none (every
+        // root of the game makes one as it starts).
         bool bShellController = true;
         // Frames the client may take to join; 0: it does not join yet.
         int joinFrames = 200;
@@ -61,7 +78,15 @@ public:
         // parks it in state 0 before the first frame, so no story, wave or
         // game over interferes with what a test sets up.
         bool bGameFlow = false;
+        // Runs on the current profile before the roles start (saved games, say).
+        PrepareProfile prepareProfile = nullptr;
+        // A graphics service with a device (a GraphicsScene's) in place of the
+        // windowless one; not owned, and it outlives the rig.
+        OqaGraphics* graphics = nullptr;
     };
+    // For a test that moves the packets itself: the client has not joined
+    // (join() joins it), and the controller's game flow runs from the root's start.
+    static Setup joinByHand(int32_t gameType = 0, PrepareProfile prepareProfile = {});
 
     // Seconds of one frame.
     static constexpr double FRAME = 0.02;
@@ -110,12 +135,23 @@ public:
         RolePair::as(which ? which : client, fn);
     }
 
-    // The root's controller on a role (NULL when none).
+    // The root on a role, and the root's controller (NULL when none).
+    static MyRootObject* rootOf(NetRole* role);
     static GameController* controllerOf(NetRole* role);
     // The shell controller on a server whose root made none, as the rig makes
     // it before the client joins; with bPark it waits in state 0 (see
     // Setup::bGameFlow). The controller, NULL when the root is no game root.
     static GameController* addShellController(NetRole* server, bool bPark);
+    MyRootObject* serverRoot() const { return rootOf(server); }
+    MyRootObject* clientRoot() const { return rootOf(client); }
+    GameController* serverController() const { return controllerOf(server); }
+    GameController* clientController() const { return controllerOf(client); }
+    // The current profile of the application object.
+    ProfileData& profile() const;
+    // One tick of the role's root object alone, with the role current and no
+    // network step (the test moves the packets).
+    void tickServerRoot(double delta = 0.05);
+    void tickClientRoot(double delta = 0.05);
     // The object with that UID on a role as T (NULL when absent or not a T).
     template <class T>
     static T* twin(NetRole* role, int32_t uid) {

@@ -1,9 +1,12 @@
 #include "support/PngFile.h"
 
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -56,4 +59,16 @@ bool writeFramePng(const std::string& path, int width, int height) {
     glFinish();
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return writePng(path, width, height, pixels);
+}
+
+std::string testOutputPath(const std::string& fileName) {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "no-test";
+    std::replace(name.begin(), name.end(), '/', '_');
+    const std::filesystem::path folder = std::filesystem::path(OQA_TEST_RESULTS_DIR) / "output" / name;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path path = folder / fileName;
+    std::filesystem::remove(path, error);
+    return path.string();
 }

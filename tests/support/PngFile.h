@@ -10,3 +10,9 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
 
 // The whole current frame of a width x height window, read back and saved.
 bool writeFramePng(const std::string& path, int width, int height);
+
+// Where the running test keeps a file for review: in its own folder under the
+// build tree's test results, results/output/<Suite>.<Test>/ (a parameterised
+// name's slashes as underscores), made here and kept after the run. An older
+// file of that name is removed first, so a failed write leaves none.
+std::string testOutputPath(const std::string& fileName);

@@ -8,7 +8,6 @@
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetRootObject.h"
 #include "engine/net/Node.h"
-#include "engine/net/OqaNetwork.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 #include "platform/NetAddress.h"
@@ -19,13 +18,20 @@
 
 RolePair::RolePair() : RolePair(Options{}) {}
 
-RolePair::RolePair(const Options& options) {
+RolePair::RolePair(const Options& options) : RolePair(options, DeferRoles{}) {
+    shipPictures = std::make_unique<ShipPictureServices>(engine);
+    startRoles(options);
+}
+
+RolePair::RolePair(const Options& options, DeferRoles) {
     if (options.bLog) {
         home = std::make_unique<TempHome>(options.bChangeCurrentFolder);
         engine.pLogger = new Logger();
     }
-    engine.pNetwork = new OqaNetwork();
-    shipPictures = std::make_unique<ShipPictureServices>(engine);
+    engine.pNetwork = Oqa::networkHooks.create();
+}
+
+void RolePair::startRoles(const Options& options) {
     server = options.makeServer ? options.makeServer()
                                 : new GameServer(L"QV5demo", L"Host", options.gameType, 4, nullptr, 5.05);
     attachConnection(server);
@@ -41,7 +47,7 @@ RolePair::~RolePair() {
     THEROLE = nullptr;
     delete client;
     delete server;
-    delete engine.pNetwork;
+    if (engine.pNetwork) Oqa::networkHooks.destroy(engine.pNetwork);
     engine.pNetwork = nullptr;
     delete engine.pLogger;
     engine.pLogger = nullptr;

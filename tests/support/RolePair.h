@@ -91,6 +91,15 @@ public:
     // The temporary user folder (needs Options::bLog).
     const TempHome* getHome() const { return home.get(); }
 
+protected:
+    // For a fixture that installs the engine's services itself before any
+    // role exists: the log (with Options::bLog) and the network service, no
+    // stand-in pictures; startRoles makes the roles.
+    struct DeferRoles {};
+    RolePair(const Options& options, DeferRoles);
+    // The server started, then the client started towards it (not joined).
+    void startRoles(const Options& options);
+
 private:
     std::unique_ptr<TempHome> home;
 };

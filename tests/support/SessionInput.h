@@ -1,6 +1,6 @@
 #pragma once
-// An input service on an engine that has none (a RolePair's or a game
-// session's), grabbing neither keyboard nor joystick; removed again with
+// An input service on an engine that has none (a RolePair's or a user data
+// engine's), grabbing neither keyboard nor joystick; removed again with
 // the object. Tests set key and touch states by hand.
 #include <memory>
 

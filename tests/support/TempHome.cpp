@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,8 +10,14 @@
 
 TempHome::TempHome(bool bChangeCurrentFolder) {
     char pattern[] = "/tmp/oqa-test-XXXXXX";
+    // Without a folder of its own the fixture would share (and at its end
+    // delete) whatever it fell back on.
     char* made = mkdtemp(pattern);
-    root = made ? made : "/tmp";
+    if (!made) {
+        perror("TempHome: mkdtemp");
+        abort();
+    }
+    root = made;
     if (const char* h = getenv("HOME")) { bHadHome = true; oldHome = h; }
     if (const char* x = getenv("XDG_DATA_HOME")) { bHadXdg = true; oldXdg = x; }
     setenv("HOME", root.c_str(), 1);

@@ -16,21 +16,22 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Camera.h"
 #include "fx/ContextBlender.h"
+#include "game/framework/GameGlobal.h"
 #include "game/session/MyRootObject.h"
-#include "support/GameSession.h"
+#include "support/GameRig.h"
 #include "support/GlyphFont.h"
 #include "support/GraphicsScene.h"
 #include "support/PngFile.h"
 
 namespace {
 
-// A game drawn in the scene's window: the session's engine borrows the
-// scene's graphics service; the glyph font is the tiny font.
+// A game drawn in the scene's window: the rig's engine borrows the scene's
+// graphics service; the glyph font is the tiny font.
 struct DrawnGame {
     std::unique_ptr<GraphicsScene> scene;
     Oqa* sceneEngine = nullptr;
     std::unique_ptr<GlyphFont> glyphs;
-    std::unique_ptr<GameSession> game;
+    std::unique_ptr<GameRig> game;
 
     explicit DrawnGame(int gameType) {
         scene = std::make_unique<GraphicsScene>();
@@ -38,17 +39,17 @@ struct DrawnGame {
         glyphs = std::make_unique<GlyphFont>(5, 8, 1);
         glyphs->finish();
         sceneEngine = OQA;
-        OqaGraphics* graphics = scene->graphics.get();
-        game = std::make_unique<GameSession>([graphics](ProfileData&) { OQA->pGraphics = graphics; }, gameType);
+        GameRig::Setup setup = GameRig::joinByHand(gameType);
+        setup.graphics = scene->graphics.get();
+        game = std::make_unique<GameRig>(setup);
         game->global->fontTiny = glyphs->font.get();
-        EXPECT_TRUE(game->pair->join());
+        EXPECT_TRUE(game->join());
     }
     ~DrawnGame() {
-        // The font's cache was filled under the session's engine: it goes first.
+        // The font's cache was filled under the rig's engine: it goes first.
         game->global->fontTiny = nullptr;
         glyphs.reset();
-        game->pair->engine.pGraphics = nullptr;
-        game->pair->engine.debugLevel = 0;
+        game->engine.debugLevel = 0;
         game.reset();
         OQA = sceneEngine;
         scene.reset();
@@ -73,7 +74,7 @@ struct DrawnGame {
             controller->visibleRectWide[i] = wide[i];
         }
         scene->beginFrame();
-        game->pair->engine.debugLevel = debugLevel;
+        game->engine.debugLevel = debugLevel;
         RolePair::as(role, [&] { controller->renderContext(); });
         glFinish();
     }
@@ -104,8 +105,8 @@ TEST(GameControllerDrawing, DebugFrameShowsTheRectanglesGroundBandAndServerStati
     DrawnGame drawn(0);
 
     // The server's controller: the whole overlay, the table included.
-    drawn.draw(drawn.game->pair->server, 0x100);
-    EXPECT_TRUE(writePng("/tmp/game-controller-debug-frame.png", 800, 480, readFrame()));
+    drawn.draw(drawn.game->server, 0x100);
+    EXPECT_TRUE(writePng(testOutputPath("game-controller-debug-frame.png"), 800, 480, readFrame()));
     // shipRect's sides at x = -380 and 380 (the lines fall on either side of
     // the pixel edge there), and nothing magenta just inside them.
     EXPECT_GT(drawn.count(379, -180, 380, 200, magenta), 300);
@@ -122,13 +123,13 @@ TEST(GameControllerDrawing, DebugFrameShowsTheRectanglesGroundBandAndServerStati
     EXPECT_EQ(drawn.count(0, -230, 150, -200, glyph), 0);
 
     // The client's controller: the same overlay without the table.
-    drawn.draw(drawn.game->pair->client, 0x100);
+    drawn.draw(drawn.game->client, 0x100);
     EXPECT_GT(drawn.count(379, -180, 380, 200, magenta), 300);
     EXPECT_GT(drawn.count(-300, -238, 300, -217, groundRed), 601 * 20);
     EXPECT_EQ(drawn.count(-120, -190, 150, 0, glyph), 0);
 
     // With the flag clear nothing of it is drawn.
-    drawn.draw(drawn.game->pair->server, 0);
+    drawn.draw(drawn.game->server, 0);
     EXPECT_EQ(drawn.count(379, -180, 380, 200, magenta), 0);
     EXPECT_EQ(drawn.count(-300, -238, 300, -217, groundRed), 0);
     EXPECT_EQ(drawn.count(-120, -190, 150, 0, glyph), 0);
@@ -139,8 +140,8 @@ TEST(GameControllerDrawing, TheSecondLocalPlayersClientDrawsOnlyItsHud) {
     DrawnGame drawn(1);
     for (bool bSecondary : {false, true}) {
         SCOPED_TRACE(bSecondary);
-        drawn.game->pair->client->bSecondaryClient = bSecondary;
-        drawn.draw(drawn.game->pair->client, 0x100);
+        drawn.game->client->bSecondaryClient = bSecondary;
+        drawn.draw(drawn.game->client, 0x100);
         EXPECT_EQ(drawn.count(379, -180, 380, 200, magenta) > 300, !bSecondary);
         EXPECT_EQ(drawn.count(-300, -238, 300, -217, groundRed) > 0, !bSecondary);
     }

@@ -16,13 +16,12 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/Camera.h"
-#include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Vector.h"
 #include "fx/ContextBlender.h"
 #include "game/hud/ContextHud.h"
 #include "game/scenery/ContextBackground.h"
 #include "game/session/MyRootObject.h"
-#include "support/GameSession.h"
+#include "support/GameRig.h"
 #include "support/LoggedEngine.h"
 #include "support/RolePair.h"
 
@@ -169,16 +168,6 @@ TEST(GameController, SetWaveTable) {
 namespace {
 
 // An 800 x 480 screen without a window, for the game's cameras.
-struct Screen {
-    std::unique_ptr<OqaGraphics> graphics;
-    void open() {
-        graphics = std::make_unique<OqaGraphics>(OqaGraphics::NoDeviceTag{});
-        graphics->logicalWidth = 800;
-        graphics->logicalHeight = 480;
-        OQA->pGraphics = graphics.get();
-    }
-};
-
 }  // namespace
 
 TEST(GameController, StartingChapterZoomAndProfile) {
@@ -191,14 +180,12 @@ TEST(GameController, StartingChapterZoomAndProfile) {
     const Case cases[] = {{1, 0, 0, 3.0f}, {5, 40, 4, 3.0f}, {4, 30, 3, 1.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chapter);
-        Screen screen;
-        GameSession game([&](ProfileData& profile) {
-            screen.open();
+        GameRig game(GameRig::joinByHand(0, [&](ProfileData& profile) {
             profile.startingChapter = c.chapter;
             profile.difficulty = 2;
             profile.unlockableOn[3] = 1;
-        });
-        GameController* gc = game.serverGame();
+        }));
+        GameController* gc = game.serverController();
         EXPECT_EQ(gc->waveIndex, c.waveIndex);
         EXPECT_EQ(gc->planet, c.planet);
         EXPECT_EQ(gc->waveInPlanet, 0);
@@ -216,9 +203,6 @@ TEST(GameController, StartingChapterZoomAndProfile) {
         EXPECT_EQ(b, -240.0f * c.zoom);
         gc->visibleRect[3] = -240.0f;
         EXPECT_FLOAT_EQ(gc->getGroundLevel(), -240.0f + (c.zoom + 1.0f) * 12.5f);
-        // The screen goes before the engine.
-        OQA->pGraphics = nullptr;
-        screen.graphics.reset();
     }
 }
 
@@ -230,11 +214,11 @@ TEST(GameController, TheHighestChapterRisesInLocalGamesOnly) {
     const Case cases[] = {{0, 5}, {1, 5}, {2, 0}, {3, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gameType);
-        GameSession game({}, c.gameType);
-        RolePair::as(game.pair->server, [&] { game.serverGame()->setWave(55); });
+        GameRig game(GameRig::joinByHand(c.gameType));
+        RolePair::as(game.server, [&] { game.serverController()->setWave(55); });
         EXPECT_EQ(game.profile().highestPlanet, c.highest);
         // Planet 12 is past the chapters.
-        RolePair::as(game.pair->server, [&] { game.serverGame()->setWave(120); });
+        RolePair::as(game.server, [&] { game.serverController()->setWave(120); });
         EXPECT_EQ(game.profile().highestPlanet, c.highest);
     }
 }
@@ -277,25 +261,25 @@ TEST(GameController, TheWaveSaveCarriesTwoStatisticsRecordsMore) {
 }
 
 TEST(GameController, ALateJoinerGetsTheSameTree) {
-    GameSession game;
+    GameRig game(GameRig::joinByHand());
     Packet initial(PACKET_NETWORK, NetRole::OUTPACKETSIZE);
-    game.pair->server->writeFullState(&initial);
+    game.server->writeFullState(&initial);
     RecordProperty("initialStateBytes", initial.usedLength());
     // The game runs on before the client joins.
-    RolePair::as(game.pair->server, [&] {
-        game.serverGame()->setWave(55);
-        game.serverGame()->playMusic(0);
+    RolePair::as(game.server, [&] {
+        game.serverController()->setWave(55);
+        game.serverController()->playMusic(0);
     });
-    ASSERT_TRUE(game.pair->join());
-    EXPECT_TRUE(RolePair::sameObjectMaps(*game.pair->server, *game.pair->client));
-    GameController* copy = game.clientGame();
+    ASSERT_TRUE(game.join());
+    EXPECT_TRUE(RolePair::sameObjectMaps(*game.server, *game.client));
+    GameController* copy = game.clientController();
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->waveIndex, 55);
     EXPECT_EQ(copy->planet, 5);
-    EXPECT_EQ(copy->zoom, game.serverGame()->zoom);
+    EXPECT_EQ(copy->zoom, game.serverController()->zoom);
     for (int order = 1; order <= 16; order++)
-        EXPECT_EQ(copy->getLayer(order)->objectUID, game.serverGame()->getLayer(order)->objectUID);
-    EXPECT_EQ(game.pair->client->nextObjectUID, game.pair->server->nextObjectUID);
+        EXPECT_EQ(copy->getLayer(order)->objectUID, game.serverController()->getLayer(order)->objectUID);
+    EXPECT_EQ(game.client->nextObjectUID, game.server->nextObjectUID);
 }
 
 TEST(GameController, AClientRefusesAStateOutOfRange) {
@@ -313,11 +297,11 @@ TEST(GameController, AClientRefusesAStateOutOfRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameSession game;
-        ASSERT_TRUE(game.pair->join());
-        c.spoil(*game.serverGame());
-        RolePair::as(game.pair->server, [&] { game.pair->server->sendCopyObject(game.serverGame()); });
-        EXPECT_FALSE(game.pair->deliverToClient());
-        EXPECT_EQ(game.pair->client->exitReason, NetRole::EXIT_MALFORMED);
+        GameRig game(GameRig::joinByHand());
+        ASSERT_TRUE(game.join());
+        c.spoil(*game.serverController());
+        RolePair::as(game.server, [&] { game.server->sendCopyObject(game.serverController()); });
+        EXPECT_FALSE(game.deliverToClient());
+        EXPECT_EQ(game.client->exitReason, NetRole::EXIT_MALFORMED);
     }
 }

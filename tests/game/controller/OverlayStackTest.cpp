@@ -13,24 +13,24 @@
 #include "engine/core/OqaInput.h"
 #include "engine/core/TouchPoint.h"
 #include "engine/gfx/Context.h"
+#include "game/framework/GameGlobal.h"
 #include "game/screens/MissionCompleteOverlay.h"
 #include "game/screens/StoryOverlay.h"
 #include "game/screens/StoryRouteMap.h"
 #include "game/session/MyRootObject.h"
 #include "game/session/MyRootObjectRPCs.h"
 #include "support/ExpectFatal.h"
-#include "support/GameSession.h"
-#include "support/SessionInput.h"
+#include "support/GameRig.h"
 
 namespace {
 
 // The server opens a story as the game flow does: created, registered, given
 // its number, post-replicated and shown.
-OverlayStack* openStory(GameSession& game, int story) {
+OverlayStack* openStory(GameRig& game, int story) {
     OverlayStack* stack = nullptr;
-    RolePair::as(game.pair->server, [&] {
+    RolePair::as(game.server, [&] {
         stack = new OverlayStack();
-        EXPECT_TRUE(game.pair->server->registerObject(stack, 0));
+        EXPECT_TRUE(game.server->registerObject(stack, 0));
         stack->setStory(story);
         stack->netPostReplicateAll();
         stack->netPostReplicateLateAll();
@@ -51,18 +51,17 @@ std::vector<std::wstring> sceneNames(const OverlayStack& stack) {
     return names;
 }
 
-OverlayStack* clientStack(GameSession& game) {
+OverlayStack* clientStack(GameRig& game) {
     return dynamic_cast<OverlayStack*>(game.clientRoot()->contextOverlay.get());
 }
 
 struct StoryGame {
-    GameSession game;
-    SessionInput inputService{game.pair->engine};
-    OqaInput& input = inputService.in();
+    GameRig game{GameRig::joinByHand()};
+    OqaInput& input = *game.screen.input;
     StoryGame() {
         game.global->config.bShowMissionProgress = false;
         game.global->config.keyBindings[GameConfiguration::KEY_FIRE][0] = 57;
-        EXPECT_TRUE(game.pair->join());
+        EXPECT_TRUE(game.join());
     }
 };
 
@@ -93,9 +92,9 @@ TEST(OverlayStack, EveryStoryBuildsItsScenesInOrderOnTheClientOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.story);
         StoryGame rig;
-        const size_t objects = rig.game.pair->client->objectMap.size();
+        const size_t objects = rig.game.client->objectMap.size();
         OverlayStack* server = openStory(rig.game, c.story);
-        ASSERT_TRUE(rig.game.pair->deliverToClient());
+        ASSERT_TRUE(rig.game.deliverToClient());
         OverlayStack* client = clientStack(rig.game);
         ASSERT_NE(client, nullptr);
         EXPECT_EQ(client->objectUID, server->objectUID);
@@ -103,7 +102,7 @@ TEST(OverlayStack, EveryStoryBuildsItsScenesInOrderOnTheClientOnly) {
         EXPECT_EQ(sceneNames(*client), c.scenes);
         EXPECT_EQ(server->scenes.firstChild, nullptr);
         // The scenes are local: the client registered nothing but the stack.
-        EXPECT_EQ(rig.game.pair->client->objectMap.size(), objects + 1);
+        EXPECT_EQ(rig.game.client->objectMap.size(), objects + 1);
         if (c.routeChapter >= 0) {
             auto* map = dynamic_cast<StoryRouteMap*>(client->scenes.firstChild);
             ASSERT_NE(map, nullptr);
@@ -125,11 +124,11 @@ TEST(OverlayStack, TheMissionPageComesLastOnlyInALocalGameWithTheOptionOn) {
                           {2, true, 5, false, false}, {3, true, 13, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.gameType << " " << c.bOption << " " << c.story);
-        GameSession game({}, c.gameType);
+        GameRig game(GameRig::joinByHand(c.gameType));
         game.global->config.bShowMissionProgress = c.bOption;
-        ASSERT_TRUE(game.pair->join());
+        ASSERT_TRUE(game.join());
         openStory(game, c.story);
-        ASSERT_TRUE(game.pair->deliverToClient());
+        ASSERT_TRUE(game.deliverToClient());
         OverlayStack* stack = clientStack(game);
         ASSERT_NE(stack, nullptr);
         auto* page = dynamic_cast<MissionCompleteOverlay*>(stack->scenes.lastChild);
@@ -143,42 +142,42 @@ TEST(OverlayStack, TheMissionPageComesLastOnlyInALocalGameWithTheOptionOn) {
 TEST(OverlayStack, AReleaseSkipsTheFrontSceneAndTheNextStartsAtOnce) {
     StoryGame rig;
     openStory(rig.game, 1);
-    ASSERT_TRUE(rig.game.pair->deliverToClient());
+    ASSERT_TRUE(rig.game.deliverToClient());
     OverlayStack* stack = clientStack(rig.game);
     ASSERT_NE(stack, nullptr);
-    rig.game.tickClient();
+    rig.game.tickClientRoot();
     EXPECT_EQ(nameOf(stack->currentScene), L"StoryGalaxyZoom");
 
     // A pointer released: the first scene goes, the second plays in the same frame.
     TouchPoint* contact = rig.input.addPointer();
     contact->up = 1;
-    rig.game.tickClient();
+    rig.game.tickClientRoot();
     contact->up = 0;
     EXPECT_EQ(nameOf(stack->currentScene), L"StoryIntroDinner");
     EXPECT_EQ(stack->scenes.getChildCount(), 4u);
 
     // The fire key going down skips nothing; its release does.
     rig.input.keyState[57] = 1;
-    rig.game.tickClient();
+    rig.game.tickClientRoot();
     EXPECT_EQ(nameOf(stack->currentScene), L"StoryIntroDinner");
     rig.input.previousKeyState[57] = 1;
     rig.input.keyState[57] = 0;
-    rig.game.tickClient();
+    rig.game.tickClientRoot();
     EXPECT_EQ(nameOf(stack->currentScene), L"StoryIntroBattleship");
 
     // While the chat entry is open nothing skips.
     MyRootObject* root = rig.game.clientRoot();
     root->chatEntry = new Context();
     contact->up = 1;
-    rig.game.tickClient();
+    rig.game.tickClientRoot();
     EXPECT_EQ(nameOf(stack->currentScene), L"StoryIntroBattleship");
     delete root->chatEntry;
     root->chatEntry = nullptr;
 
     // Past the last scene the stack asks to be finished.
-    rig.game.tickClient();
-    rig.game.tickClient();
-    rig.game.tickClient();
+    rig.game.tickClientRoot();
+    rig.game.tickClientRoot();
+    rig.game.tickClientRoot();
     EXPECT_EQ(stack->scenes.firstChild, nullptr);
     EXPECT_TRUE(stack->bCloseRequested);
     contact->up = 0;
@@ -187,29 +186,29 @@ TEST(OverlayStack, AReleaseSkipsTheFrontSceneAndTheNextStartsAtOnce) {
 TEST(OverlayStack, TheFirstPlayerPastTheLastSceneEndsTheStoryForEveryone) {
     StoryGame rig;
     openStory(rig.game, 2);
-    ASSERT_TRUE(rig.game.pair->deliverToClient());
+    ASSERT_TRUE(rig.game.deliverToClient());
     OverlayStack* stack = clientStack(rig.game);
     ASSERT_NE(stack, nullptr);
-    rig.game.tickClient();
+    rig.game.tickClientRoot();
     TouchPoint* contact = rig.input.addPointer();
     contact->up = 1;
-    rig.game.tickClient();
+    rig.game.tickClientRoot();
     contact->up = 0;
     EXPECT_TRUE(stack->bCloseRequested);
     stack->timeInState = 0.5;
-    rig.game.pair->client->bNetTick = true;
-    rig.game.tickClient();
-    ASSERT_TRUE(rig.game.pair->deliverToServer());
+    rig.game.client->bNetTick = true;
+    rig.game.tickClientRoot();
+    ASSERT_TRUE(rig.game.deliverToServer());
     EXPECT_EQ(rig.game.serverRoot()->contextOverlay.get(), nullptr);
-    ASSERT_TRUE(rig.game.pair->deliverToClient());
+    ASSERT_TRUE(rig.game.deliverToClient());
     EXPECT_EQ(rig.game.clientRoot()->contextOverlay.get(), nullptr);
 }
 
 TEST(OverlayStack, AClientJoiningMidStoryBuildsItFromTheCopiedNumber) {
-    GameSession game;
+    GameRig game(GameRig::joinByHand());
     game.global->config.bShowMissionProgress = false;
     OverlayStack* server = openStory(game, 4);
-    ASSERT_TRUE(game.pair->join());
+    ASSERT_TRUE(game.join());
     OverlayStack* stack = clientStack(game);
     ASSERT_NE(stack, nullptr);
     EXPECT_EQ(stack->objectUID, server->objectUID);
@@ -219,7 +218,7 @@ TEST(OverlayStack, AClientJoiningMidStoryBuildsItFromTheCopiedNumber) {
 TEST(OverlayStack, AStoryNoTableHoldsIsLoggedOnTheClientAndFinishesAtOnce) {
     StoryGame rig;
     OverlayStack* stack = nullptr;
-    RolePair::as(rig.game.pair->client, [&] {
+    RolePair::as(rig.game.client, [&] {
         stack = new OverlayStack();
         stack->local_setStory(14);
         stack->netPostReplicate();
@@ -227,17 +226,17 @@ TEST(OverlayStack, AStoryNoTableHoldsIsLoggedOnTheClientAndFinishesAtOnce) {
         stack->tickContents(0.0, 0.0);
     });
     EXPECT_TRUE(stack->bCloseRequested);
-    EXPECT_NE(rig.game.log().find("Unknown overlay stack 14 dropped."), std::string::npos) << rig.game.log();
+    EXPECT_NE(rig.game.readLog().find("Unknown overlay stack 14 dropped."), std::string::npos) << rig.game.readLog();
     delete stack;
 }
 
 TEST(OverlayStackDeathTest, TheSenderRefusesAStoryOutsideTheTable) {
     EXPECT_FATAL(
         {
-            GameSession game;
-            RolePair::as(game.pair->server, [&] {
+            GameRig game(GameRig::joinByHand());
+            RolePair::as(game.server, [&] {
                 auto* stack = new OverlayStack();
-                game.pair->server->registerObject(stack, 0);
+                game.server->registerObject(stack, 0);
                 stack->setStory(0);
             });
         },

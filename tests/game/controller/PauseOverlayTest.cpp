@@ -13,24 +13,22 @@
 #include "game/session/MyRootObject.h"
 #include "game/session/MyRootObjectRPCs.h"
 #include "menu/MenuButton.h"
-#include "support/GameSession.h"
-#include "support/SessionInput.h"
+#include "support/GameRig.h"
 
 namespace {
 
 struct PauseGame {
-    GameSession game;
-    SessionInput inputService{game.pair->engine};
-    OqaInput& input = inputService.in();
-    explicit PauseGame(int gameType = 0) : game({}, gameType) {
-        EXPECT_TRUE(game.pair->join());
+    GameRig game;
+    OqaInput& input;
+    explicit PauseGame(int gameType = 0) : game(GameRig::joinByHand(gameType)), input(*game.screen.input) {
+        EXPECT_TRUE(game.join());
     }
 
     PlayerInfo* record() { return dynamic_cast<PlayerInfo*>(game.serverRoot()->playerInfoList->getChild(0)); }
     // The player presses a key; the server's tick sees it.
     void press(int key) {
         record()->newKey = key;
-        game.tickServer();
+        game.tickServerRoot();
         record()->newKey = 0;
     }
     PauseOverlay* clientOverlay() { return dynamic_cast<PauseOverlay*>(game.clientRoot()->contextOverlay.get()); }
@@ -41,7 +39,7 @@ struct PauseGame {
 TEST(PauseOverlay, EscapeOpensOnePauseMenuOnEveryPeer) {
     PauseGame rig;
     rig.press(DIK_ESCAPE);
-    ASSERT_TRUE(rig.game.pair->deliverToClient());
+    ASSERT_TRUE(rig.game.deliverToClient());
     auto* server = dynamic_cast<PauseOverlay*>(rig.game.serverRoot()->contextOverlay.get());
     PauseOverlay* client = rig.clientOverlay();
     ASSERT_NE(server, nullptr);
@@ -51,19 +49,19 @@ TEST(PauseOverlay, EscapeOpensOnePauseMenuOnEveryPeer) {
     EXPECT_EQ(client->resumeButton->caption, server->resumeButton->caption);
     // A second Escape while it is shown opens no other.
     rig.press(DIK_ESCAPE);
-    ASSERT_TRUE(rig.game.pair->deliverToClient());
+    ASSERT_TRUE(rig.game.deliverToClient());
     EXPECT_EQ(rig.game.serverRoot()->contextOverlay.get(), server);
     EXPECT_EQ(rig.clientOverlay(), client);
-    EXPECT_TRUE(RolePair::sameObjectMaps(*rig.game.pair->server, *rig.game.pair->client));
+    EXPECT_TRUE(RolePair::sameObjectMaps(*rig.game.server, *rig.game.client));
 }
 
 TEST(PauseOverlay, ResumeClosesItAtTheFirstNetworkTickAfterTheDelay) {
     PauseGame rig;
     rig.press(DIK_ESCAPE);
-    ASSERT_TRUE(rig.game.pair->deliverToClient());
+    ASSERT_TRUE(rig.game.deliverToClient());
     PauseOverlay* overlay = rig.clientOverlay();
     ASSERT_NE(overlay, nullptr);
-    GameClient* client = rig.game.pair->client;
+    GameClient* client = rig.game.client;
     auto tick = [&](double timeInState, bool bNetTick) {
         overlay->timeInState = timeInState;
         client->bNetTick = bNetTick;
@@ -85,19 +83,19 @@ TEST(PauseOverlay, ResumeClosesItAtTheFirstNetworkTickAfterTheDelay) {
     EXPECT_EQ(client->outPacket->usedLength(), 0);
     tick(0.35, true);
     EXPECT_GT(client->outPacket->usedLength(), 0);
-    ASSERT_TRUE(rig.game.pair->deliverToServer());
+    ASSERT_TRUE(rig.game.deliverToServer());
     EXPECT_EQ(rig.game.serverRoot()->contextOverlay.get(), nullptr);
-    ASSERT_TRUE(rig.game.pair->deliverToClient());
+    ASSERT_TRUE(rig.game.deliverToClient());
     EXPECT_EQ(rig.game.clientRoot()->contextOverlay.get(), nullptr);
 }
 
 TEST(PauseOverlay, QuitAfterTheDelaySetsOnlyThisMachinesExitReason) {
     PauseGame rig;
     rig.press(DIK_ESCAPE);
-    ASSERT_TRUE(rig.game.pair->deliverToClient());
+    ASSERT_TRUE(rig.game.deliverToClient());
     PauseOverlay* overlay = rig.clientOverlay();
     ASSERT_NE(overlay, nullptr);
-    GameClient* client = rig.game.pair->client;
+    GameClient* client = rig.game.client;
     struct Case {
         double timeInState;
         int32_t exitReason;
@@ -110,7 +108,7 @@ TEST(PauseOverlay, QuitAfterTheDelaySetsOnlyThisMachinesExitReason) {
         RolePair::as(client, [&] { overlay->tickContents(0.0, 0.0); });
         EXPECT_EQ(client->exitReason, c.exitReason);
     }
-    EXPECT_EQ(rig.game.pair->server->exitReason, NetRole::EXIT_NONE);
+    EXPECT_EQ(rig.game.server->exitReason, NetRole::EXIT_NONE);
     EXPECT_NE(rig.game.serverRoot()->contextOverlay.get(), nullptr);
 }
 
@@ -126,14 +124,14 @@ TEST(PauseOverlay, ThePointerComesBackWhereItWasExceptInTouchMode) {
         rig.input.inputMode = c.inputMode;
         rig.input.pointer = Vector(120.0f, 80.0f, 0.0f);
         rig.press(DIK_ESCAPE);
-        ASSERT_TRUE(rig.game.pair->deliverToClient());
+        ASSERT_TRUE(rig.game.deliverToClient());
         PauseOverlay* overlay = rig.clientOverlay();
         ASSERT_NE(overlay, nullptr);
         EXPECT_EQ(overlay->savedPointerPosition.x, 120.0f);
         EXPECT_EQ(overlay->savedInputMode, c.inputMode);
         rig.input.pointer = Vector(400.0f, 300.0f, 0.0f);
-        RolePair::as(rig.game.pair->server, [&] { CloseContextOverlayRPC::send(rig.game.serverRoot()); });
-        ASSERT_TRUE(rig.game.pair->deliverToClient());
+        RolePair::as(rig.game.server, [&] { CloseContextOverlayRPC::send(rig.game.serverRoot()); });
+        ASSERT_TRUE(rig.game.deliverToClient());
         EXPECT_EQ(rig.clientOverlay(), nullptr);
         EXPECT_EQ(rig.input.pointer.x, c.bRestored ? 120.0f : 400.0f);
         EXPECT_EQ(rig.input.pointer.y, c.bRestored ? 80.0f : 300.0f);
@@ -145,12 +143,12 @@ TEST(PauseOverlay, TheSecondLocalPlayersCopyTakesNoKeys) {
         SCOPED_TRACE(bSecondary);
         PauseGame rig(1);
         rig.press(DIK_ESCAPE);
-        ASSERT_TRUE(rig.game.pair->deliverToClient());
+        ASSERT_TRUE(rig.game.deliverToClient());
         PauseOverlay* overlay = rig.clientOverlay();
         ASSERT_NE(overlay, nullptr);
-        rig.game.pair->client->bSecondaryClient = bSecondary;
+        rig.game.client->bSecondaryClient = bSecondary;
         rig.input.keyState[DIK_ESCAPE] = 1;
-        RolePair::as(rig.game.pair->client, [&] { overlay->tickContents(0.0, 0.0); });
+        RolePair::as(rig.game.client, [&] { overlay->tickContents(0.0, 0.0); });
         rig.input.keyState[DIK_ESCAPE] = 0;
         EXPECT_EQ(overlay->bKeySeen, !bSecondary);
     }
@@ -167,10 +165,10 @@ TEST(PauseOverlay, NetworkGamesShowOthersPointersAndPlaybackShowsEveryOne) {
         SCOPED_TRACE(c.gameType);
         PauseGame rig(c.gameType);
         rig.press(DIK_ESCAPE);
-        ASSERT_TRUE(rig.game.pair->deliverToClient());
+        ASSERT_TRUE(rig.game.deliverToClient());
         PauseOverlay* overlay = rig.clientOverlay();
         ASSERT_NE(overlay, nullptr);
-        RolePair::as(rig.game.pair->client, [&] {
+        RolePair::as(rig.game.client, [&] {
             PlayerInfo* own = rig.game.clientRoot()->findLocalPlayerInfo();
             ASSERT_NE(own, nullptr);
             PlayerInfo other;

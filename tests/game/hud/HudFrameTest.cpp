@@ -350,7 +350,7 @@ TEST(HudFrame, ClientInPlayThenMirroredTouchLayout) {
     f.rig.step(1);
 
     f.draw();
-    EXPECT_TRUE(f.save("/tmp/hud-frame-play.png"));
+    EXPECT_TRUE(f.save(testOutputPath("hud-frame-play.png")));
     // The corner panel at the top left, the counter panel at the bottom left.
     EXPECT_GT(f.brightPixels(Box{-400, 200, -280, 240}), 400) << "score panel";
     EXPECT_GT(f.brightPixels(Box{-400, -240, -250, -210}), 200) << "counter panel";
@@ -390,7 +390,7 @@ TEST(HudFrame, ClientInPlayThenMirroredTouchLayout) {
     EXPECT_EQ(touchFireButtonPos.x, -370.0f);
     f.rig.step(2);
     f.draw();
-    EXPECT_TRUE(f.save("/tmp/hud-frame-touch-left.png"));
+    EXPECT_TRUE(f.save(testOutputPath("hud-frame-touch-left.png")));
     EXPECT_GT(f.brightPixels(Box{280, 200, 400, 240}), 400) << "score panel on the right";
     EXPECT_GT(f.brightPixels(Box{-400, -240, -340, -180}), 100) << "fire button at the bottom left";
     EXPECT_GT(f.brightPixels(Box{-400, 180, -250, 240}), 100) << "pause and missile buttons at the top left";
@@ -402,7 +402,7 @@ TEST(HudFrame, ClientInPlayThenMirroredTouchLayout) {
     OQA->debugLevel = 0x100;
     f.draw();
     OQA->debugLevel = 0;
-    EXPECT_TRUE(f.save("/tmp/hud-frame-debug.png"));
+    EXPECT_TRUE(f.save(testOutputPath("hud-frame-debug.png")));
     EXPECT_GT(f.brightPixels(Box{-120, 100, 120, 200}), without + 200) << "debug lines";
 }
 
@@ -519,7 +519,7 @@ TEST(HudFrame, NetworkGameScoreboard) {
     }
     ASSERT_EQ(rows, 2);
     f.draw();
-    EXPECT_TRUE(f.save("/tmp/hud-frame-scoreboard.png"));
+    EXPECT_TRUE(f.save(testOutputPath("hud-frame-scoreboard.png")));
     // The board in the top right corner, two rows under the title; the
     // second name is cut before the values' column.
     EXPECT_GT(f.brightPixels(Box{190, 150, 400, 240}), 300) << "scoreboard";

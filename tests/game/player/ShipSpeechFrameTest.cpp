@@ -155,7 +155,7 @@ TEST(ShipSpeechFrame, PaintedShipSaysALineInsideItsBubble) {
         model.render();
         bubble.render();
         const std::vector<uint32_t> withText = readFrame();
-        EXPECT_TRUE(writePng("/tmp/game-ship-speech-frame.png", 800, 480, withText));
+        EXPECT_TRUE(writePng(testOutputPath("game-ship-speech-frame.png"), 800, 480, withText));
 
         // The ship: its hull around the centre, a body of lit pixels.
         EXPECT_GT(litPixels(scene, Box{-170, -125, -130, -100}), 300) << "ship";

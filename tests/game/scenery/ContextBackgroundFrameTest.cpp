@@ -69,7 +69,7 @@ TEST(ContextBackgroundFrame, DefaultStarfieldFillsTheScreen) {
         glFinish();
         std::vector<uint32_t> pixels(800 * 480);
         glReadPixels(0, 0, 800, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        const std::string png = "/tmp/game-background-starfield-frame.png";
+        const std::string png = testOutputPath("game-background-starfield-frame.png");
         EXPECT_TRUE(writePng(png, 800, 480, pixels)) << png;
 
         // Stars in every quarter of the screen, most of it still dark.

@@ -7,17 +7,17 @@
 #include "game/player/PlayerInfo.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
-#include "support/GameSession.h"
+#include "support/GameRig.h"
 
 TEST(ContextOverlay, ACloseRequestFinishesTheOverlayAfterTheDelay) {
-    GameSession game;
-    ASSERT_TRUE(game.pair->join());
+    GameRig game(GameRig::joinByHand());
+    ASSERT_TRUE(game.join());
     auto* record = dynamic_cast<PlayerInfo*>(game.serverRoot()->playerInfoList->getChild(0));
     record->newKey = 197;
-    game.tickServer();
+    game.tickServerRoot();
     record->newKey = 0;
-    ASSERT_TRUE(game.pair->deliverToClient());
-    GameClient* client = game.pair->client;
+    ASSERT_TRUE(game.deliverToClient());
+    GameClient* client = game.client;
     ContextOverlay* overlay = game.clientRoot()->contextOverlay.get();
     ASSERT_NE(overlay, nullptr);
     EXPECT_DOUBLE_EQ(overlay->continueDelay, 0.1);
@@ -42,8 +42,8 @@ TEST(ContextOverlay, ACloseRequestFinishesTheOverlayAfterTheDelay) {
     client->bNetTick = true;
     RolePair::as(client, [&] { overlay->tickContents(0, 0); });
     EXPECT_GT(client->outPacket->usedLength(), 0);
-    ASSERT_TRUE(game.pair->deliverToServer());
+    ASSERT_TRUE(game.deliverToServer());
     EXPECT_EQ(game.serverRoot()->contextOverlay.get(), nullptr);
-    ASSERT_TRUE(game.pair->deliverToClient());
+    ASSERT_TRUE(game.deliverToClient());
     EXPECT_EQ(game.clientRoot()->contextOverlay.get(), nullptr);
 }

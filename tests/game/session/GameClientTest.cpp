@@ -13,24 +13,24 @@
 #include "platform/NetAddress.h"
 #include "platform/Platform.h"
 #include "platform/WideText.h"
-#include "support/GameSession.h"
+#include "support/GameRig.h"
 
 namespace {
 
 bool exists(const std::wstring& path) { return fileExists(path); }
 
-void connectClient(GameSession& game) {
-    GameClient* client = game.pair->client;
-    Node* server = RolePair::makeNode(client, game.pair->server->hostUID, L"Host", NetAddress(L"127.0.0.1", 9));
+void connectClient(GameRig& game) {
+    GameClient* client = game.client;
+    Node* server = RolePair::makeNode(client, game.server->hostUID, L"Host", NetAddress(L"127.0.0.1", 9));
     RolePair::as(client, [&] { client->onConnect(server); });
 }
 
 }  // namespace
 
 TEST(GameClient, CrashTraceFromConnectionToACleanEnd) {
-    GameSession game;
-    ASSERT_TRUE(game.pair->join());
-    GameClient* client = game.pair->client;
+    GameRig game(GameRig::joinByHand());
+    ASSERT_TRUE(game.join());
+    GameClient* client = game.client;
     const std::wstring trace = client->getCrashTrafficPath();
     EXPECT_EQ(trace, getUserDataFolder() + L"crash.QV5demo.net");
     EXPECT_FALSE(exists(trace));
@@ -38,20 +38,20 @@ TEST(GameClient, CrashTraceFromConnectionToACleanEnd) {
     EXPECT_TRUE(exists(trace));
     // A wave start asks for a new recording.
     deleteFile(trace);
-    game.clientGame()->bRestartTrafficRecording = true;
+    game.clientController()->bRestartTrafficRecording = true;
     RolePair::as(client, [&] { client->tick(0, 0.01); });
-    EXPECT_FALSE(game.clientGame()->bRestartTrafficRecording);
+    EXPECT_FALSE(game.clientController()->bRestartTrafficRecording);
     EXPECT_TRUE(exists(trace));
     // A clean end leaves none.
     delete client;
-    game.pair->client = nullptr;
+    game.client = nullptr;
     EXPECT_FALSE(exists(trace));
 }
 
 TEST(GameClient, TheSecondLocalPlayerNeitherRecordsNorDeletes) {
-    GameSession game;
-    ASSERT_TRUE(game.pair->join());
-    GameClient* client = game.pair->client;
+    GameRig game(GameRig::joinByHand());
+    ASSERT_TRUE(game.join());
+    GameClient* client = game.client;
     client->bSecondaryClient = true;
     const std::wstring trace = client->getCrashTrafficPath();
     connectClient(game);
@@ -59,7 +59,7 @@ TEST(GameClient, TheSecondLocalPlayerNeitherRecordsNorDeletes) {
     // The first player's trace stays when the second one ends.
     std::ofstream(wideToUtf8(trace)) << "first";
     delete client;
-    game.pair->client = nullptr;
+    game.client = nullptr;
     EXPECT_TRUE(exists(trace));
 }
 
@@ -71,8 +71,8 @@ TEST(GameClient, ConsoleHiddenInLocalGamesFourLinesForFourSecondsOtherwise) {
     const Case cases[] = {{0, true}, {1, true}, {2, false}, {3, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gameType);
-        GameSession game({}, c.gameType);
-        MessageConsole* console = game.pair->client->console;
+        GameRig game(GameRig::joinByHand(c.gameType));
+        MessageConsole* console = game.client->console;
         ASSERT_NE(console, nullptr);
         EXPECT_EQ(console->hidden, c.hidden);
         EXPECT_EQ(console->maxLines, 4);
@@ -80,12 +80,12 @@ TEST(GameClient, ConsoleHiddenInLocalGamesFourLinesForFourSecondsOtherwise) {
         EXPECT_TRUE(console->stackUpward);
         EXPECT_TRUE(console->dimOlderLines);
         EXPECT_EQ(console->alignFlags, 40);
-        ASSERT_TRUE(game.pair->join());
+        ASSERT_TRUE(game.join());
         console->lines.clear();
-        RolePair::as(game.pair->server, [&] {
+        RolePair::as(game.server, [&] {
             for (int i = 1; i <= 5; i++) game.serverRoot()->addSystemMessage(formatString(L"line %d", i), false);
         });
-        ASSERT_TRUE(game.pair->deliverToClient());
+        ASSERT_TRUE(game.deliverToClient());
         ASSERT_EQ(console->lines.size(), 4u);
         EXPECT_EQ(console->lines.front(), L"line 2");
         EXPECT_EQ(console->lines.back(), L"line 5");

@@ -20,7 +20,6 @@
 #include "platform/NetAddress.h"
 #include "platform/ProgramRandom.h"
 #include "support/GameRig.h"
-#include "support/GameSession.h"
 #include "support/ProbeObject.h"
 
 namespace {
@@ -29,9 +28,9 @@ PlayerInfo* recordAt(MyRootObject* root, int i) {
     return dynamic_cast<PlayerInfo*>(root->playerInfoList->getChild(i));
 }
 
-Node* connect(GameSession& game, uint32_t uid, const std::wstring& name) {
-    Node* node = RolePair::makeNode(game.pair->server, uid, name, NetAddress(L"10.0.0.1", 1000 + uid));
-    RolePair::as(game.pair->server, [&] { game.serverRoot()->server_playerConnected(node); });
+Node* connect(GameRig& game, uint32_t uid, const std::wstring& name) {
+    Node* node = RolePair::makeNode(game.server, uid, name, NetAddress(L"10.0.0.1", 1000 + uid));
+    RolePair::as(game.server, [&] { game.serverRoot()->server_playerConnected(node); });
     return node;
 }
 
@@ -70,33 +69,33 @@ void writeSave(ProfileData& profile, int kind, int32_t waveIndex, int32_t diffic
 }  // namespace
 
 TEST(MyRootObject, PlayerIDsFreeAgainAndASeventeenthIsRefused) {
-    GameSession game;
+    GameRig game(GameRig::joinByHand());
     MyRootObject* root = game.serverRoot();
     Node* first = connect(game, 101, L"A");
     connect(game, 102, L"B");
     EXPECT_EQ(recordAt(root, 0)->playerID, 0);
     EXPECT_EQ(recordAt(root, 1)->playerID, 1);
     EXPECT_EQ(root->countPlayers(), 2);
-    RolePair::as(game.pair->server, [&] { root->server_playerDisconnected(first); });
+    RolePair::as(game.server, [&] { root->server_playerDisconnected(first); });
     EXPECT_EQ(root->countPlayers(), 1);
     connect(game, 103, L"C");
     EXPECT_EQ(root->findPlayerInfoByConnection(103)->playerID, 0);
-    EXPECT_NE(game.log().find("Player 'C' joined."), std::string::npos);
-    EXPECT_NE(game.log().find("Player 'A' left."), std::string::npos);
+    EXPECT_NE(game.readLog().find("Player 'C' joined."), std::string::npos);
+    EXPECT_NE(game.readLog().find("Player 'A' left."), std::string::npos);
 
     for (uint32_t uid = 104; uid < 118; uid++) connect(game, uid, L"P");
     EXPECT_EQ(root->countPlayers(), 16);
-    const int nodes = game.pair->server->getNodeCount();
+    const int nodes = game.server->getNodeCount();
     // Its node is dropped as soon as it is made.
     connect(game, 200, L"Seventeenth");
     EXPECT_EQ(root->countPlayers(), 16);
     EXPECT_EQ(root->findPlayerInfoByConnection(200), nullptr);
-    EXPECT_EQ(game.pair->server->getNodeCount(), nodes);
-    EXPECT_NE(game.log().find("No available player IDs!"), std::string::npos);
+    EXPECT_EQ(game.server->getNodeCount(), nodes);
+    EXPECT_NE(game.readLog().find("No available player IDs!"), std::string::npos);
     // A leaving connection without a record is only logged.
     Node stranger;
     stranger.nodeUID = 999;
-    RolePair::as(game.pair->server, [&] { root->server_playerDisconnected(&stranger); });
+    RolePair::as(game.server, [&] { root->server_playerDisconnected(&stranger); });
     EXPECT_EQ(root->countPlayers(), 16);
 }
 
@@ -112,81 +111,81 @@ TEST(MyRootObject, SharedSeedFromTwoGeneratorSteps) {
 }
 
 TEST(MyRootObject, AJoinGivesARecordOnBothPeersAndEqualDraws) {
-    GameSession game;
-    ASSERT_TRUE(game.pair->join());
+    GameRig game(GameRig::joinByHand());
+    ASSERT_TRUE(game.join());
     ASSERT_EQ(game.serverRoot()->countPlayers(), 1);
-    PlayerInfo* mine = game.serverRoot()->findPlayerInfoByConnection(game.pair->client->hostUID);
+    PlayerInfo* mine = game.serverRoot()->findPlayerInfoByConnection(game.client->hostUID);
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine->name, L"Guest");
-    RolePair::as(game.pair->client, [&] {
+    RolePair::as(game.client, [&] {
         PlayerInfo* local = game.clientRoot()->findLocalPlayerInfo();
         ASSERT_NE(local, nullptr);
         EXPECT_EQ(local->objectUID, mine->objectUID);
         EXPECT_EQ(local->name, L"Guest");
         ASSERT_NE(local->pPlayerObject.get(), nullptr);
-        EXPECT_EQ(local->pPlayerObject->parent, game.clientGame()->layerShips.get());
+        EXPECT_EQ(local->pPlayerObject->parent, game.clientController()->layerShips.get());
     });
-    EXPECT_TRUE(RolePair::sameObjectMaps(*game.pair->server, *game.pair->client));
+    EXPECT_TRUE(RolePair::sameObjectMaps(*game.server, *game.client));
     // Both generators restarted from the join's seed.
-    NetRandom a = game.pair->server->netRandom;
-    NetRandom b = game.pair->client->netRandom;
+    NetRandom a = game.server->netRandom;
+    NetRandom b = game.client->netRandom;
     for (int i = 0; i < 5; i++) EXPECT_EQ(a.next(), b.next()) << i;
 }
 
 TEST(MyRootObject, NothingTicksWithoutACountedPlayer) {
-    GameSession game;
+    GameRig game(GameRig::joinByHand());
     auto* probe = new ProbeObject();
     game.serverRoot()->appendChild(probe);
-    const int state = game.serverGame()->state;
-    game.tickServer();
+    const int state = game.serverController()->state;
+    game.tickServerRoot();
     EXPECT_EQ(probe->timeInState, 0.0);
-    ASSERT_TRUE(game.pair->join());
-    game.tickServer(0.25);
+    ASSERT_TRUE(game.join());
+    game.tickServerRoot(0.25);
     EXPECT_EQ(probe->timeInState, 0.25);
-    EXPECT_EQ(game.serverGame()->state, state);
+    EXPECT_EQ(game.serverController()->state, state);
 }
 
 TEST(MyRootObject, PauseKeysOpenOneOverlayEverywhere) {
     const int32_t keys[] = {1, 197, 279, 327};
     for (int32_t key : keys) {
         SCOPED_TRACE(key);
-        GameSession game;
-        ASSERT_TRUE(game.pair->join());
+        GameRig game(GameRig::joinByHand());
+        ASSERT_TRUE(game.join());
         PlayerInfo* record = recordAt(game.serverRoot(), 0);
         record->newKey = 57;
-        game.tickServer();
+        game.tickServerRoot();
         EXPECT_EQ(game.serverRoot()->contextOverlay.get(), nullptr);
         record->newKey = key;
-        game.tickServer();
+        game.tickServerRoot();
         ASSERT_NE(game.serverRoot()->contextOverlay.get(), nullptr);
         EXPECT_NE(dynamic_cast<PauseOverlay*>(game.serverRoot()->contextOverlay.get()), nullptr);
         // The same key while it is shown opens no second one.
-        game.tickServer();
-        EXPECT_EQ(countOverlays(*game.pair->server), 1);
-        ASSERT_TRUE(game.pair->deliverToClient());
+        game.tickServerRoot();
+        EXPECT_EQ(countOverlays(*game.server), 1);
+        ASSERT_TRUE(game.deliverToClient());
         ASSERT_NE(game.clientRoot()->contextOverlay.get(), nullptr);
         EXPECT_EQ(game.clientRoot()->contextOverlay->objectUID, game.serverRoot()->contextOverlay->objectUID);
-        EXPECT_EQ(countOverlays(*game.pair->client), 1);
+        EXPECT_EQ(countOverlays(*game.client), 1);
     }
 }
 
 TEST(MyRootObject, OnlyAPlayersRequestForTheShownOverlayFinishesIt) {
-    GameSession game;
-    ASSERT_TRUE(game.pair->join());
+    GameRig game(GameRig::joinByHand());
+    ASSERT_TRUE(game.join());
     PlayerInfo* record = recordAt(game.serverRoot(), 0);
     record->newKey = 1;
-    game.tickServer();
+    game.tickServerRoot();
     record->newKey = 0;
-    ASSERT_TRUE(game.pair->deliverToClient());
+    ASSERT_TRUE(game.deliverToClient());
     const int32_t uid = game.serverRoot()->contextOverlay->objectUID;
-    GameServer* server = game.pair->server;
-    Node* guest = RolePair::makeNode(server, game.pair->client->hostUID, L"Guest", NetAddress(L"10.0.0.2", 7));
+    GameServer* server = game.server;
+    Node* guest = RolePair::makeNode(server, game.client->hostUID, L"Guest", NetAddress(L"10.0.0.2", 7));
     Node* stranger = RolePair::makeNode(server, 4242, L"Stranger", NetAddress(L"10.0.0.3", 7));
     // The client's request, as it arrives from a connection.
     auto request = [&](int32_t overlayUID, Node* from) {
-        RolePair::as(game.pair->client, [&] { FinishOverlayRPC::send(game.clientRoot(), overlayUID); });
-        std::unique_ptr<Packet> payload = RolePair::copyForReading(*game.pair->client->outPacket);
-        game.pair->client->clearOutgoing();
+        RolePair::as(game.client, [&] { FinishOverlayRPC::send(game.clientRoot(), overlayUID); });
+        std::unique_ptr<Packet> payload = RolePair::copyForReading(*game.client->outPacket);
+        game.client->clearOutgoing();
         payload->sender = from;
         server->processPacket(payload.get());
     };
@@ -194,25 +193,25 @@ TEST(MyRootObject, OnlyAPlayersRequestForTheShownOverlayFinishesIt) {
     EXPECT_NE(game.serverRoot()->contextOverlay.get(), nullptr) << "a stale UID";
     request(uid, stranger);
     EXPECT_NE(game.serverRoot()->contextOverlay.get(), nullptr) << "a connection without a player";
-    EXPECT_NE(game.log().find("Request from a connection without a player dropped."), std::string::npos);
+    EXPECT_NE(game.readLog().find("Request from a connection without a player dropped."), std::string::npos);
     request(uid, guest);
     EXPECT_EQ(game.serverRoot()->contextOverlay.get(), nullptr);
     EXPECT_TRUE(record->bResetControls);
-    ASSERT_TRUE(game.pair->deliverToClient());
+    ASSERT_TRUE(game.deliverToClient());
     EXPECT_EQ(game.clientRoot()->contextOverlay.get(), nullptr);
-    EXPECT_EQ(countOverlays(*game.pair->client), 0);
+    EXPECT_EQ(countOverlays(*game.client), 0);
 }
 
 TEST(MyRootObject, TheWaveSaveWinsAndTheClientTakesOverTheDummy) {
-    GameSession game([](ProfileData& profile) {
+    GameRig game(GameRig::joinByHand(0, [](ProfileData& profile) {
         writeSave(profile, 1, 20, 1);
         writeSave(profile, 0, 34, 2);
-    });
-    GameController* gc = game.serverGame();
+    }));
+    GameController* gc = game.serverController();
     EXPECT_EQ(gc->waveIndex, 34);
     EXPECT_EQ(gc->difficulty, 2);
     EXPECT_TRUE(gc->bResumed);
-    EXPECT_NE(game.log().find("start |   Found savegame type 0. "), std::string::npos);
+    EXPECT_NE(game.readLog().find("start |   Found savegame type 0. "), std::string::npos);
     PlayerInfo* dummy = recordAt(game.serverRoot(), 0);
     ASSERT_NE(dummy, nullptr);
     EXPECT_EQ(dummy->name, L"DummyPlayer");
@@ -220,11 +219,11 @@ TEST(MyRootObject, TheWaveSaveWinsAndTheClientTakesOverTheDummy) {
     EXPECT_EQ(dummy->score, 4321);
     EXPECT_EQ(game.serverRoot()->countPlayers(), 0);
     const int32_t uid = dummy->objectUID;
-    ASSERT_TRUE(game.pair->join());
+    ASSERT_TRUE(game.join());
     EXPECT_EQ(game.serverRoot()->playerInfoList->getChildCount(), 1u);
     EXPECT_EQ(dummy->objectUID, uid);
     EXPECT_EQ(dummy->name, L"Guest");
-    EXPECT_EQ(dummy->connectionID, game.pair->client->hostUID);
+    EXPECT_EQ(dummy->connectionID, game.client->hostUID);
     EXPECT_EQ(dummy->score, 4321);
     EXPECT_EQ(game.serverRoot()->countPlayers(), 1);
 }
@@ -242,7 +241,7 @@ TEST(MyRootObject, DamagedSavesGiveANewGame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameSession game([&](ProfileData& profile) {
+        GameRig game(GameRig::joinByHand(0, [&](ProfileData& profile) {
             if (!c.bCutLastByte) {
                 writeSave(profile, 0, c.waveIndex, c.difficulty, c.extraBytes);
                 return;
@@ -256,12 +255,12 @@ TEST(MyRootObject, DamagedSavesGiveANewGame) {
             LocalPacket cut;
             cut.doBytes(whole.buffer, whole.usedLength() - 1);
             ASSERT_TRUE(profile.saveGame(0, cut));
-        });
-        EXPECT_FALSE(game.serverGame()->bResumed);
-        EXPECT_EQ(game.serverGame()->waveIndex, 0);
+        }));
+        EXPECT_FALSE(game.serverController()->bResumed);
+        EXPECT_EQ(game.serverController()->waveIndex, 0);
         EXPECT_EQ(game.serverRoot()->playerInfoList->getChildCount(), 0u);
         EXPECT_FALSE(game.profile().bSavedGame[0]);
-        EXPECT_NE(game.log().find("Savegame type 0 is damaged; discarded."), std::string::npos);
+        EXPECT_NE(game.readLog().find("Savegame type 0 is damaged; discarded."), std::string::npos);
     }
 }
 

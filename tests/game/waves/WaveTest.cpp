@@ -11,7 +11,7 @@
 #include "game/controller/GameController.h"
 #include "game/enemies/Enemy.h"
 #include "support/ExpectFatal.h"
-#include "support/GameSession.h"
+#include "support/GameRig.h"
 #include "support/StubWave.h"
 
 namespace {
@@ -59,9 +59,9 @@ struct ProbeTable {
 TEST(Wave, CreateWaveObjectRefusesIndicesOutsideTheTable) {
     for (int32_t index : {120, -1, 1000}) {
         SCOPED_TRACE(index);
-        GameSession session;
-        RolePair::as(session.pair->server, [&] {
-            GameController* gc = session.serverGame();
+        GameRig session(GameRig::joinByHand());
+        RolePair::as(session.server, [&] {
+            GameController* gc = session.serverController();
             gc->waveIndex = index;
             EXPECT_FATAL(gc->createWaveObject(), "Unknown wave\\.");
         });
@@ -69,10 +69,10 @@ TEST(Wave, CreateWaveObjectRefusesIndicesOutsideTheTable) {
 }
 
 TEST(Wave, CreateWaveObjectRegistersTheNamedClassWithItsVariantFirst) {
-    GameSession session;
+    GameRig session(GameRig::joinByHand());
     ProbeTable table;
-    RolePair::as(session.pair->server, [&] {
-        GameController* gc = session.serverGame();
+    RolePair::as(session.server, [&] {
+        GameController* gc = session.serverController();
         gc->waveIndex = 109;
         Registered a(gc->createWaveObject());
         Registered b(gc->createWaveObject());
@@ -84,7 +84,7 @@ TEST(Wave, CreateWaveObjectRegistersTheNamedClassWithItsVariantFirst) {
         // Registered, outside the tree, each under a new UID.
         EXPECT_GT(a->objectUID, 0);
         EXPECT_GT(b->objectUID, a->objectUID);
-        EXPECT_EQ(session.pair->server->lookupObject(a->objectUID), a.get());
+        EXPECT_EQ(session.server->lookupObject(a->objectUID), a.get());
         EXPECT_EQ(a->parent, nullptr);
         gc->waveIndex = 0;
         Registered c(gc->createWaveObject());
@@ -93,9 +93,9 @@ TEST(Wave, CreateWaveObjectRegistersTheNamedClassWithItsVariantFirst) {
 }
 
 TEST(Wave, WithoutATableTheWaveIsThePlainAbstractOne) {
-    GameSession session;
-    RolePair::as(session.pair->server, [&] {
-        Registered wave(session.serverGame()->createWaveObject());
+    GameRig session(GameRig::joinByHand());
+    RolePair::as(session.server, [&] {
+        Registered wave(session.serverController()->createWaveObject());
         EXPECT_EQ(wave->getRuntimeClass(), &Wave::classRecord);
         EXPECT_FATAL(wave->local_createWave(), "Attempt to create abstract wave\\.");
     });
@@ -113,11 +113,11 @@ TEST(Wave, IntroSetsStarfieldSpeedAndBossMusic) {
         {0, false, 0, 25.0f, 0}, {9, false, 0, 250.0f, 0}, {4, false, 3, 125.0f, 3},
         {9, true, 0, 0.0f, 4},   {9, true, 5, 0.0f, 5},
     };
-    GameSession session;
-    RolePair::as(session.pair->server, [&] {
+    GameRig session(GameRig::joinByHand());
+    RolePair::as(session.server, [&] {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.waveInPlanet);
-            session.serverGame()->waveInPlanet = c.waveInPlanet;
+            session.serverController()->waveInPlanet = c.waveInPlanet;
             Wave wave;
             wave.bBossWave = c.bBoss;
             wave.music = c.music;
@@ -135,9 +135,9 @@ TEST(Wave, IsFinishedOnlyWhenNeitherCountHolds) {
         bool bFinished;
     };
     const Case cases[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}, {3, 2, false}};
-    GameSession session;
-    RolePair::as(session.pair->server, [&] {
-        GameController* gc = session.serverGame();
+    GameRig session(GameRig::joinByHand());
+    RolePair::as(session.server, [&] {
+        GameController* gc = session.serverController();
         Wave wave;
         for (const Case& c : cases) {
             gc->blockingEnemies = c.blocking;
@@ -148,10 +148,10 @@ TEST(Wave, IsFinishedOnlyWhenNeitherCountHolds) {
 }
 
 TEST(Wave, EndWaveEmptiesTheEnemyAndHelperLayers) {
-    GameSession session;
+    GameRig session(GameRig::joinByHand());
     StubWave::Table table(3);
-    RolePair::as(session.pair->server, [&] {
-        GameController* gc = session.serverGame();
+    RolePair::as(session.server, [&] {
+        GameController* gc = session.serverController();
         Registered wave(gc->createWaveObject());
         wave->local_createWave();
         EXPECT_EQ(gc->layerEnemies->getChildCount(), 3u);
@@ -161,8 +161,8 @@ TEST(Wave, EndWaveEmptiesTheEnemyAndHelperLayers) {
         gc->layerCollectibles->local_addChild(kept);
         wave->local_endWave();
     });
-    session.tickServer();
-    GameController* gc = session.serverGame();
+    session.tickServerRoot();
+    GameController* gc = session.serverController();
     EXPECT_EQ(gc->layerEnemies->firstChild, nullptr);
     EXPECT_EQ(gc->layerWaveHelpers->firstChild, nullptr);
     // Other layers stay.
@@ -170,7 +170,7 @@ TEST(Wave, EndWaveEmptiesTheEnemyAndHelperLayers) {
 }
 
 TEST(Wave, ReplicatedStateCarriesItsFlagsZoomAngleMusicAndVariant) {
-    GameSession session;
+    GameRig session(GameRig::joinByHand());
     Wave sent;
     sent.introLine2 = 1500;
     sent.bCleanSweep = true;
