@@ -64,7 +64,12 @@ void CommentOverlay::typeCharacter(int c) {
 }
 
 void CommentOverlay::layoutText() {
-    for (BasicLink* link = textContainer->firstChild; link; link = link->next) static_cast<OqaBase*>(link)->requestDelete();
+    // A label may be freed at once by its delete request: take the next first.
+    for (BasicLink* link = textContainer->firstChild; link;) {
+        BasicLink* following = link->next;
+        static_cast<OqaBase*>(link)->requestDelete();
+        link = following;
+    }
     FontQuad* font = GLOBAL ? GLOBAL->fontSmall : nullptr;
     if (!font) return;
     const int screenWidth = OQA->pGraphics ? OQA->pGraphics->logicalWidth : 800;

@@ -27,9 +27,8 @@ TEST(CommentOverlay, IsMadeByItsClassIdAsAnOverlay) {
 
 TEST(CommentOverlay, TakesTheAcceptedCharactersAndBackspace) {
     GameRig game(GameRig::joinByHand());
-    // No font, so no labels: with labels, layoutText reads each one's
-    // successor after freeing it.
-    game.global->fontSmall = nullptr;
+    // With the font, every key lays the text out anew and frees the old labels.
+    ASSERT_NE(game.global->fontSmall, nullptr);
     CommentOverlay overlay;
     struct Case {
         int c;

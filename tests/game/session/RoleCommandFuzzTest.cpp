@@ -20,20 +20,11 @@
 #include "game/enemies/EnemyGroupDamageStage.h"
 #include "game/waves/Wave.h"
 #include "support/ByteMutator.h"
+#include "support/HexText.h"
 
 namespace {
 
 using rolefuzz::Bytes;
-
-std::string hexOf(const Bytes& bytes) {
-    std::string out;
-    char two[4];
-    for (uint8_t b : bytes) {
-        std::snprintf(two, sizeof two, "%02x", b);
-        out += two;
-    }
-    return out;
-}
 
 // Bytes of a client input before its third packet (the reader byte and the join).
 size_t joinLength(const Bytes& input) {

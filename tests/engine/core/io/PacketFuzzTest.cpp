@@ -10,20 +10,11 @@
 
 #include "engine/core/Oqa.h"
 #include "fuzz/PacketReaderFuzz.h"
+#include "support/HexText.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-std::string hexOf(const Bytes& bytes) {
-    std::string out;
-    char two[4];
-    for (uint8_t b : bytes) {
-        std::snprintf(two, sizeof two, "%02x", b);
-        out += two;
-    }
-    return out;
-}
 
 // Well-formed inputs: every operation in order under each flag set, and
 // random scripts.

@@ -91,6 +91,19 @@ int countRecords(uint32_t classID) {
     return count;
 }
 
+// A record owner in the server's tree and its twin on the client.
+void addOwnerOnBoth(RolePair& pair, RecordOwner** onServer, RecordOwner** onClient) {
+    RecordOwner* made = new RecordOwner();
+    RolePair::as(pair.server, [&] {
+        pair.server->registerObject(made, 0);
+        pair.server->root->addChild(made);
+    });
+    *onServer = made;
+    ASSERT_TRUE(pair.deliverToClient());
+    *onClient = dynamic_cast<RecordOwner*>(pair.client->lookupObject(made->objectUID));
+    ASSERT_NE(*onClient, nullptr);
+}
+
 }  // namespace
 
 TEST(RPCRecord, ArgumentsTravelInOrderAndReachTheHandler) {
@@ -254,14 +267,9 @@ TEST(RPCRecord, HalfFloatArgumentsRunAlikeOnEveryPeer) {
     RolePair pair;
     ASSERT_TRUE(pair.join());
     pair.server->clearOutgoing();
-    RecordOwner* onServer = new RecordOwner();
-    RolePair::as(pair.server, [&] {
-        pair.server->registerObject(onServer, 0);
-        pair.server->root->addChild(onServer);
-    });
-    ASSERT_TRUE(pair.deliverToClient());
-    auto* onClient = dynamic_cast<RecordOwner*>(pair.client->lookupObject(onServer->objectUID));
-    ASSERT_NE(onClient, nullptr);
+    RecordOwner* onServer = nullptr;
+    RecordOwner* onClient = nullptr;
+    ASSERT_NO_FATAL_FAILURE(addOwnerOnBoth(pair, &onServer, &onClient));
 
     RolePair::as(pair.server, [&] { NoteEverywhereRPC(onServer, 1, 0.1f, 1234.567, nullptr).call(); });
     ASSERT_TRUE(pair.deliverToClient());
@@ -296,14 +304,9 @@ TEST(RPCRecord, StaticSendCallsTheRecord) {
     RolePair pair;
     ASSERT_TRUE(pair.join());
     pair.server->clearOutgoing();
-    RecordOwner* onServer = new RecordOwner();
-    RolePair::as(pair.server, [&] {
-        pair.server->registerObject(onServer, 0);
-        pair.server->root->addChild(onServer);
-    });
-    ASSERT_TRUE(pair.deliverToClient());
-    auto* onClient = dynamic_cast<RecordOwner*>(pair.client->lookupObject(onServer->objectUID));
-    ASSERT_NE(onClient, nullptr);
+    RecordOwner* onServer = nullptr;
+    RecordOwner* onClient = nullptr;
+    ASSERT_NO_FATAL_FAILURE(addOwnerOnBoth(pair, &onServer, &onClient));
     RolePair::as(pair.server, [&] { NoteEverywhereRPC::send(onServer, 9, 0.25f, 1.0, nullptr); });
     ASSERT_TRUE(pair.deliverToClient());
     for (const RecordOwner* owner : {onServer, onClient}) {
