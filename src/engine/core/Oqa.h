@@ -86,7 +86,8 @@ public:
     // The user key debugCode turns release behaviour off when it equals this;
     // the static configuration may name another value.
     int debugUnlockCode = 40962;
-    // Registered objects a role may hold before a packet that spawns another
+    // Objects that packets a role executes may make it hold (registered ones
+    // with their parts and whatever else the commands made) before a packet
     // is malformed; the static configuration may name another value.
     int maxPeerObjects = 50000;
 

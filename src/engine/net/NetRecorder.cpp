@@ -24,7 +24,8 @@ void putDouble(uint8_t* at, double value) {
 
 }  // namespace
 
-NetRecorder::NetRecorder(const std::wstring& fileName_) : fileName(fileName_) {
+NetRecorder::NetRecorder(const std::wstring& fileName_, int64_t maxFileSize_)
+    : maxFileSize(maxFileSize_), fileName(fileName_) {
     stream = std::make_unique<FileStream>(fileName, FileStream::MODE_WRITE);
     if (!stream->isOpen) stream.reset();
 }
@@ -51,6 +52,7 @@ void NetRecorder::writeHeader(uint32_t hostUID, const NetRandom& random, double 
     putInt(header + 60, static_cast<int32_t>(sizeof(NetRandom)));
     stream->write(header, sizeof header);
     stream->write(&random, static_cast<int>(sizeof(NetRandom)));
+    fileSize += static_cast<int64_t>(sizeof header) + static_cast<int64_t>(sizeof(NetRandom));
     checkWrite();
 }
 
@@ -63,9 +65,17 @@ void NetRecorder::recordPacket(const Packet* packet) {
         return;
     }
     uint8_t head[12];
+    const int64_t recordSize = static_cast<int64_t>(sizeof head) + length;
+    if (fileSize + recordSize > maxFileSize) {
+        OQA_LOG(L"Recording to %s stopped: it reached its cap of %lld bytes.", fileName.c_str(),
+                static_cast<long long>(maxFileSize));
+        stream.reset();
+        return;
+    }
     putDouble(head, packet->time);
     putInt(head + 8, length);
     stream->write(head, sizeof head);
     if (length > 0) stream->write(packet->buffer, length);
+    fileSize += recordSize;
     checkWrite();
 }

@@ -47,6 +47,11 @@ const wchar_t* commandName(RoleCommand code) {
     return L"?";
 }
 
+// Why a registration past a class's limit is refused.
+std::wstring classLimitReason(const RuntimeClass* full) {
+    return formatString(L"Too many objects of class %s (at most %d).", full->name.c_str(), full->maxPeerInstances);
+}
+
 // Counted in the connection's current statistics sample.
 void writeCode(Packet* packet, RoleCommand code, NetConnection* connection) {
     uint8_t bits = static_cast<uint8_t>(code);
@@ -160,9 +165,17 @@ bool NetRole::registerObject(OqaBase* o, int32_t uid) {
         refuseDuplicateUID(id, uid <= 0);
         return false;
     }
+    // Everything a client registers comes from its server.
+    if (!bServer || executingPacket) {
+        if (const RuntimeClass* full = findFullClass(o->getRuntimeClass())) {
+            refuseOutsideRegistration(classLimitReason(full));
+            return false;
+        }
+    }
     if (uid <= 0) ++nextObjectUID;
     o->objectUID = id;
     objectMap.emplace(id, o);
+    countInstance(o->getRuntimeClass(), 1);
     if (bServer && !bExecutesOnClient) sendSpawnObject(o);
     if (uid == 1) {
         root = o;
@@ -178,12 +191,38 @@ void NetRole::refuseDuplicateUID(int32_t uid, bool bHandedOut) {
     // Only a client cannot move the server's counter.
     const bool bOutside = !bServer || (executingPacket && !(bHandedOut && bExecutingFromClient));
     if (!bOutside) OQA_FATAL(L"duplicate object UID %d", uid);
+    refuseOutsideRegistration(reason);
+}
+
+void NetRole::refuseOutsideRegistration(const std::wstring& reason) {
     if (executingPacket) {
         failPacket(executingPacket, reason);
         return;
     }
     OQA_LOG(L"Leaving the game: the server's world is inconsistent (%s).", reason.c_str());
     if (exitReason == EXIT_NONE) exitReason = EXIT_MALFORMED;
+}
+
+int64_t NetRole::getObjectCap() { return std::max(OQA->maxPeerObjects, 0); }
+
+bool NetRole::checkObjectCap(Packet* packet) {
+    if (packetObjects.getLive() <= getObjectCap()) return true;
+    failPacket(packet, formatString(L"More than %d objects.", OQA->maxPeerObjects));
+    return false;
+}
+
+const RuntimeClass* NetRole::findFullClass(const RuntimeClass* record) const {
+    for (const RuntimeClass* r = record; r; r = r->parentClass) {
+        if (r->maxPeerInstances <= 0) continue;
+        auto found = limitedInstances.find(r);
+        if (found != limitedInstances.end() && found->second >= r->maxPeerInstances) return r;
+    }
+    return nullptr;
+}
+
+void NetRole::countInstance(const RuntimeClass* record, int32_t step) {
+    for (const RuntimeClass* r = record; r; r = r->parentClass)
+        if (r->maxPeerInstances > 0) limitedInstances[r] += step;
 }
 
 OqaBase* NetRole::findObject(int32_t uid) {
@@ -201,7 +240,10 @@ void NetRole::unregisterObject(OqaBase* o) {
     if (!o) return;
     OQA_ASSERT(o->isValidUID());
     auto found = objectMap.find(o->objectUID);
-    if (found != objectMap.end() && found->second == o) objectMap.erase(found);
+    if (found != objectMap.end() && found->second == o) {
+        objectMap.erase(found);
+        countInstance(o->getRuntimeClass(), -1);
+    }
     o->objectUID = -1;
     if (o == root) root = nullptr;
 }
@@ -354,11 +396,16 @@ bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
     bExecutingFromClient = bFromClient;
     senderConnectionID = bFromClient && packet->sender ? int64_t{packet->sender->nodeUID} : -1;
 
-    while (!packet->hasError() && packet->remaining() > 0) {
-        uint8_t code = 0;
-        packet->doBits(&code, 2);
-        if (packet->hasError()) break;
-        if (!processCommand(static_cast<RoleCommand>(code), packet, bFromClient)) break;
+    {
+        // What the commands make is charged to the packets, until it goes.
+        ObjectTally::Scope charge(&packetObjects);
+        while (!packet->hasError() && packet->remaining() > 0 && checkObjectCap(packet)) {
+            uint8_t code = 0;
+            packet->doBits(&code, 2);
+            if (packet->hasError()) break;
+            if (!processCommand(static_cast<RoleCommand>(code), packet, bFromClient)) break;
+        }
+        if (!packet->hasError()) checkObjectCap(packet);
     }
 
     executingPacket = outerPacket;
@@ -414,12 +461,22 @@ bool NetRole::spawnObject(Packet* packet, bool bNamed) {
         failPacket(packet, formatString(L"Object ID %d is registered twice.", uid));
         return false;
     }
-    if (objectMap.size() >= static_cast<size_t>(std::max(OQA->maxPeerObjects, 0))) {
+    const int64_t cap = getObjectCap();
+    if (static_cast<int64_t>(objectMap.size()) >= cap || packetObjects.getLive() >= cap) {
         failPacket(packet, formatString(L"More than %d objects.", OQA->maxPeerObjects));
+        return false;
+    }
+    if (const RuntimeClass* full = findFullClass(record)) {
+        failPacket(packet, classLimitReason(full));
         return false;
     }
     // Factories of tree classes hand out BasicLink pointers.
     OqaBase* o = static_cast<OqaBase*>(static_cast<BasicLink*>(record->createObject()));
+    // With its members and children the object may not fit under the cap.
+    if (!checkObjectCap(packet)) {
+        delete o;
+        return false;
+    }
     if (registerObject(o, bNamed ? uid : 0)) return true;
     delete o;
     return false;

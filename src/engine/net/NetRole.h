@@ -9,15 +9,21 @@
 //
 // Packets from peers are outside input: a malformed one (short, unknown
 // class, unknown UID, an object of the wrong kind, UIDs out of step, a broken
-// object tree, more objects than Oqa::maxPeerObjects) never
-// stops the program. The server drops the peer that sent it; a client ends
-// its game with EXIT_MALFORMED. Both log why.
+// object tree, more objects than Oqa::maxPeerObjects, more instances of a
+// class than its RuntimeClass::maxPeerInstances) never stops the program.
+// The server drops the peer that sent it; a client ends its game with
+// EXIT_MALFORMED. Both log why.
+//
+// The object cap counts every object made while the role executes a packet,
+// not only the registered ones: a spawned object's members and children, and
+// what remote calls make, count until they go.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/ObjectTally.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/NetHost.h"
 #include "engine/net/NetRandom.h"
@@ -26,6 +32,7 @@ class FontQuad;
 class NetPlayback;
 class NetRecorder;
 class RPC;
+class RuntimeClass;
 class Vector;
 
 // The commands of a payload, each opened by a 2-bit code.
@@ -116,6 +123,9 @@ public:
     // returns false: while a packet is executed, or on a client, the packet
     // or the server is at fault (malformed); otherwise it is this program's
     // bug and fatal ("duplicate object UID").
+    // On a client, or while a packet is executed, an object whose class (or
+    // an ancestor class) already has its RuntimeClass::maxPeerInstances
+    // registered is refused the same way.
     bool registerObject(OqaBase* o, int32_t uid);
     // Fatal when absent.
     OqaBase* findObject(int32_t uid);
@@ -137,6 +147,8 @@ public:
     bool refuseCommand(const wchar_t* reason) override;
     // A packet from a peer or a recording is being executed.
     bool isExecutingPacket() const { return executingPacket != nullptr; }
+    // Live objects made while the role executed packets (see above).
+    int64_t getPacketObjectCount() const { return packetObjects.getLive(); }
     // netPostReplicateLate on every registered object.
     void postReplicateAll();
 
@@ -207,6 +219,11 @@ private:
     };
 
     ObjectResolver objectResolver{this};
+    // Charged with the objects made while a packet is executed.
+    ObjectTally packetObjects;
+    // Registered instances of each class that has a maxPeerInstances, its
+    // subclasses' included.
+    std::unordered_map<const RuntimeClass*, int32_t> limitedInstances;
     // Roles alive; the hooks of packets and the shared generator are
     // installed while there is one, and put back after the last one.
     struct Hooks {
@@ -235,6 +252,18 @@ private:
     void failPacket(Packet* packet, const std::wstring& reason);
     // A registration under a UID that is taken (see registerObject).
     void refuseDuplicateUID(int32_t uid, bool bHandedOut);
+    // A registration the server's (or a packet's) world may not ask for:
+    // the packet being executed is malformed, otherwise the client leaves.
+    void refuseOutsideRegistration(const std::wstring& reason);
+    // Oqa::maxPeerObjects, at least 0.
+    static int64_t getObjectCap();
+    // Marks the packet malformed when the objects made by packets pass the cap.
+    bool checkObjectCap(Packet* packet);
+    // The record or ancestor whose limit another registered instance of the
+    // class would pass; NULL when none would.
+    const RuntimeClass* findFullClass(const RuntimeClass* record) const;
+    // Adds step to the count of every limited record the class derives from.
+    void countInstance(const RuntimeClass* record, int32_t step);
     // Logs why; drops the peer on the server, ends the game on a client.
     void rejectPacket(Packet* packet, bool bFromPeer);
     bool spawnObject(Packet* packet, bool bNamed);

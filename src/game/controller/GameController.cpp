@@ -78,6 +78,8 @@
 #define THEROLE (NetRole::getCurrent())
 
 OQA_IMPLEMENT_HASHED_CLASS(GameController, 0xFF6C9F1Eu, OQA_PARENT(Context), OQA_LINK_FACTORY(GameController))
+// One game, one controller.
+OQA_LIMIT_PEER_INSTANCES(GameController, 1);
 // The records register after the controller's own class.
 #include "game/controller/GameControllerRPCs.h"
 

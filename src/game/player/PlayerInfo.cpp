@@ -39,6 +39,8 @@
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(PlayerInfo, 0x42D74159u, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(PlayerInfo))
+// One record per player.
+OQA_LIMIT_PEER_INSTANCES(PlayerInfo, MyRootObject::MAX_GAME_PLAYERS);
 
 namespace {
 

@@ -54,6 +54,8 @@
 #include "game/weapons/WeaponRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(PlayerObject, 0x62D4DD84u, OQA_PARENT(GameObject), OQA_LINK_FACTORY(PlayerObject))
+// One ship per player.
+OQA_LIMIT_PEER_INSTANCES(PlayerObject, MyRootObject::MAX_GAME_PLAYERS);
 
 namespace {
 

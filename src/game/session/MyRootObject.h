@@ -23,7 +23,11 @@ class MyRootObject : public NetRootObject {
 
 public:
     static constexpr uint32_t UNASSIGNED_CONNECTION_ID = 0xFEFDFCFBu;
+    // Player IDs a record may hold.
     static constexpr int MAX_PLAYERS = 16;
+    // Players in one game: a server may make a client hold at most this many
+    // player records and ships.
+    static constexpr int MAX_GAME_PLAYERS = 4;
     // Connection names are cut to this many characters.
     static constexpr int MAX_NAME_LENGTH = 32;
 

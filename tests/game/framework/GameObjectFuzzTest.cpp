@@ -32,15 +32,19 @@ struct World {
     World() {
         RolePair::as(pair.server, [&] {
             MyRootObject* root = static_cast<MyRootObject*>(pair.server->root);
-            GameController* controller = createInOrder(new GameController(), root, [](GameController*) {});
-            root->gameController.set(controller);
+            // A game has one controller: the root's, when it made one.
+            GameController* controller = root->gameController.get();
+            if (!controller) {
+                controller = createInOrder(new GameController(), root, [](GameController*) {});
+                root->gameController.set(controller);
+            }
             object = createInOrder(new GameObject(), controller, [](GameObject*) {});
             circles[0] = CollisionCircle::create(object, Vector(0, 0), 10.0f);
             circles[1] = CollisionCircle::create(object, Vector(8, -2), 3.0f);
             GameObjectSetPositionRPC::send(object, Vector(20, 30));
             pair.server->clearOutgoing();
         });
-        pair.join();
+        EXPECT_TRUE(pair.join());
     }
 
     // States of the object and its circles, then a call of each kind.

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/io/Packet.h"
+#include "engine/net/NetRecorder.h"
 #include "engine/net/Node.h"
 #include "game/controller/GameController.h"
 #include "game/session/MyRootObject.h"
@@ -61,6 +63,30 @@ TEST(GameClient, TheSecondLocalPlayerNeitherRecordsNorDeletes) {
     delete client;
     game.client = nullptr;
     EXPECT_TRUE(exists(trace));
+}
+
+// A flood of empty payloads: the trace stops short of its cap, with one line.
+TEST(GameClient, CrashTraceStopsAtItsCap) {
+    EXPECT_EQ(NetRecorder::MAXFILESIZE, 64 * 1024 * 1024);
+    GameSession game;
+    ASSERT_TRUE(game.pair->join());
+    GameClient* client = game.pair->client;
+    connectClient(game);
+    ASSERT_NE(client->netRecorder, nullptr);
+    // The header (5,064 bytes) and the state are in; each empty payload adds 12 bytes.
+    const int64_t cap = client->netRecorder->getFileSize() + 12 * 100 + 5;
+    client->netRecorder->maxFileSize = cap;
+    const Packet empty(PACKET_NETWORK);
+    for (int i = 0; i < 1000; i++) ASSERT_TRUE(RolePair::deliver(empty, client));
+    const std::string trace = wideToUtf8(client->getCrashTrafficPath());
+    client->stopRecording();
+    std::ifstream in(trace, std::ios::binary | std::ios::ate);
+    EXPECT_EQ(static_cast<int64_t>(in.tellg()), cap - 5);
+    const std::string log = game.log();
+    const std::string line = "stopped: it reached its cap of " + std::to_string(cap) + " bytes.";
+    const size_t at = log.find(line);
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, at + 1), std::string::npos);
 }
 
 TEST(GameClient, ConsoleHiddenInLocalGamesFourLinesForFourSecondsOtherwise) {

@@ -7,6 +7,7 @@
 #include "engine/core/object/BasicLink.h"
 #include "engine/core/object/Event.h"
 #include "engine/core/object/ObjectReference.h"
+#include "engine/core/object/ObjectTally.h"
 #include "engine/core/property/PropertyContainer.h"
 #include "engine/core/property/PropertyInt.h"
 #include "engine/core/rpc/OqaBaseRPCs.h"
@@ -67,10 +68,12 @@ void walkChildren(BasicLink* parent, Visit visit) {
 OqaBase::OqaBase() {
     OQA_ASSERT(OQA != nullptr);
     OQA->allObjectsList.appendChild(&ownerLink);
+    ObjectTally::charge(this);
 }
 
 OqaBase::~OqaBase() {
     leaveChildWalks(this);
+    ObjectTally::release(this);
     // 1. Registered objects leave through requestDelete, whose net-delete
     //    unregisters them first.
     if (isValidUID() && RemoteCallRole::getCurrent())

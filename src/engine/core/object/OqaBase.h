@@ -11,6 +11,7 @@
 
 class Context;
 struct Event;
+class ObjectTally;
 class Packet;
 class PropertyContainer;
 
@@ -33,8 +34,11 @@ public:
     ReferrerList referrers;
     // This object's entry in the engine's allObjectsList.
     OwnerLink ownerLink{this};
+    // The tally that was open when the object was made; NULL: none.
+    ObjectTally* tally = nullptr;
 
-    // Needs the engine: the object enters its allObjectsList.
+    // Needs the engine: the object enters its allObjectsList and is charged
+    // to the open tally.
     OqaBase();
     // Children go last first, then the object leaves allObjectsList, every
     // reference to it is cleared and it leaves its parent.

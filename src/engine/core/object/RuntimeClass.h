@@ -17,6 +17,10 @@ public:
     Factory factory;
     RuntimeClass* nextClass = nullptr;
     RuntimeClass* parentClass;
+    // Registered instances of the class and its subclasses that a peer may
+    // make this machine hold at once (OQA_LIMIT_PEER_INSTANCES); 0: no limit
+    // of its own.
+    int32_t maxPeerInstances = 0;
 
     // A root class passes its own record as the parent.
     RuntimeClass(const wchar_t* name, uint32_t classID, RuntimeClass* parent, Factory factory);
@@ -60,6 +64,11 @@ public:                                     \
 #define OQA_IMPLEMENT_HASHED_CLASS(Cls, ID, ParentRecord, FactoryFn)   \
     RuntimeClass Cls::classRecord(ID, ParentRecord, FactoryFn);          \
     RuntimeClass* Cls::getRuntimeClass() const { return &Cls::classRecord; }
+
+// Declares, beside OQA_IMPLEMENT_*, how many registered instances of the
+// class a peer may make this machine hold (see RuntimeClass::maxPeerInstances).
+#define OQA_LIMIT_PEER_INSTANCES(Cls, Limit) \
+    static const int32_t Cls##PeerInstanceLimit = (Cls::classRecord.maxPeerInstances = (Limit))
 
 // A root class names itself as its parent.
 #define OQA_ROOT(Cls) (&Cls::classRecord)

@@ -1,0 +1,111 @@
+// A hostile host floods a client with spawns of the game's costliest
+// classes. The client holds at most four ships and four player records, one
+// controller, and no more objects than the cap, sub-objects included; then
+// it ends its game with the reason in the log.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/io/Packet.h"
+#include "engine/net/NetRole.h"
+#include "game/controller/GameController.h"
+#include "game/controller/PauseOverlay.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/session/GameClient.h"
+#include "game/session/MyRootObject.h"
+#include "support/GameRig.h"
+
+namespace {
+
+// Spawns per payload: 5,000 spawn commands are about 20 KB.
+constexpr int kSpawnsPerPayload = 5000;
+
+// Hands the client payloads of spawns until it refuses one or `count`
+// spawns went; the number that went.
+int floodWithSpawns(GameClient* client, RuntimeClass* record, int count) {
+    int sent = 0;
+    while (sent < count && client->exitReason == NetRole::EXIT_NONE) {
+        Packet payload(PACKET_NETWORK);
+        const int32_t next = client->nextObjectUID;
+        for (int i = 0; i < kSpawnsPerPayload && sent < count; ++i, ++sent) {
+            uint8_t code = static_cast<uint8_t>(RoleCommand::SPAWNOBJ);
+            payload.doBits(&code, 2);
+            RuntimeClass* type = record;
+            payload.doClassID(&type);
+            uint32_t uid = static_cast<uint32_t>(next + i);
+            payload.doUInt(&uid);
+        }
+        RolePair::deliver(payload, client);
+    }
+    return sent;
+}
+
+// Registered objects of the role that are a T.
+template <class T>
+int registeredOf(const NetRole* role) {
+    int n = 0;
+    for (const auto& entry : role->objectMap)
+        if (dynamic_cast<T*>(entry.second)) ++n;
+    return n;
+}
+
+int instancesOf(const NetRole* role, const RuntimeClass* record) {
+    int n = 0;
+    for (const auto& entry : role->objectMap)
+        if (entry.second->getRuntimeClass()->isDerivedFrom(record)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(HostileHost, SpawnFloodsEndTheGameWithinTheCaps) {
+    struct Case {
+        const char* name;
+        RuntimeClass* record;
+        // Registered instances the client may hold at most.
+        int most;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"ships", &PlayerObject::classRecord, 4, "Too many objects of class _62d4dd84 (at most 4)."},
+        {"player records", &PlayerInfo::classRecord, 4, "Too many objects of class _42d74159 (at most 4)."},
+        {"controllers", &GameController::classRecord, 1, "Too many objects of class _ff6c9f1e (at most 1)."},
+        // The costliest spawn without a limit of its own: 10 objects.
+        {"pause overlays", &PauseOverlay::classRecord, 5000, "More than 50000 objects."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRig rig;
+        ASSERT_EQ(rig.client->exitReason, NetRole::EXIT_NONE);
+        floodWithSpawns(rig.client, c.record, 50000);
+        EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_MALFORMED);
+        EXPECT_NE(rig.readLog().find("Leaving the game: malformed packet from the server (" + c.reason + ")."),
+                  std::string::npos);
+        EXPECT_LE(instancesOf(rig.client, c.record), c.most);
+        EXPECT_LE(rig.client->getPacketObjectCount(), 50000);
+        // The client goes on to the end of its game.
+        rig.step(2);
+    }
+}
+
+// Ships also come from remote calls: every construct call of a player record
+// makes a new one on every peer.
+TEST(HostileHost, ConstructCallsMakeNoFifthShip) {
+    GameRig rig;
+    ASSERT_EQ(registeredOf<PlayerInfo>(rig.client), 1);
+    PlayerInfo* record = nullptr;
+    for (const auto& entry : rig.server->objectMap)
+        if ((record = dynamic_cast<PlayerInfo*>(entry.second))) break;
+    ASSERT_NE(record, nullptr);
+    rig.onServer([&] {
+        for (int i = 0; i < 8; ++i) record->construct(record->connectionID, record->playerID, record->name);
+    });
+    rig.step(3);
+    EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_MALFORMED);
+    EXPECT_NE(rig.readLog().find("Leaving the game: malformed packet from the server (Too many objects of class "
+                                 "_62d4dd84 (at most 4).)."),
+              std::string::npos)
+        << rig.readLog();
+    EXPECT_EQ(registeredOf<PlayerObject>(rig.client), 4);
+}
