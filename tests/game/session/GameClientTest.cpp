@@ -68,9 +68,9 @@ TEST(GameClient, TheSecondLocalPlayerNeitherRecordsNorDeletes) {
 // A flood of empty payloads: the trace stops short of its cap, with one line.
 TEST(GameClient, CrashTraceStopsAtItsCap) {
     EXPECT_EQ(NetRecorder::MAXFILESIZE, 64 * 1024 * 1024);
-    GameSession game;
-    ASSERT_TRUE(game.pair->join());
-    GameClient* client = game.pair->client;
+    GameRig game(GameRig::joinByHand());
+    ASSERT_TRUE(game.join());
+    GameClient* client = game.client;
     connectClient(game);
     ASSERT_NE(client->netRecorder, nullptr);
     // The header (5,064 bytes) and the state are in; each empty payload adds 12 bytes.
@@ -82,7 +82,7 @@ TEST(GameClient, CrashTraceStopsAtItsCap) {
     client->stopRecording();
     std::ifstream in(trace, std::ios::binary | std::ios::ate);
     EXPECT_EQ(static_cast<int64_t>(in.tellg()), cap - 5);
-    const std::string log = game.log();
+    const std::string log = game.readLog();
     const std::string line = "stopped: it reached its cap of " + std::to_string(cap) + " bytes.";
     const size_t at = log.find(line);
     EXPECT_NE(at, std::string::npos) << log;

@@ -11,6 +11,7 @@
 #include "game/controller/GameController.h"
 #include "game/controller/PauseOverlay.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
@@ -99,7 +100,8 @@ TEST(HostileHost, ConstructCallsMakeNoFifthShip) {
         if ((record = dynamic_cast<PlayerInfo*>(entry.second))) break;
     ASSERT_NE(record, nullptr);
     rig.onServer([&] {
-        for (int i = 0; i < 8; ++i) record->construct(record->connectionID, record->playerID, record->name);
+        for (int i = 0; i < 8; ++i)
+            PlayerInfoConstructRPC::send(record, record->connectionID, record->playerID, record->name);
     });
     rig.step(3);
     EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_MALFORMED);
