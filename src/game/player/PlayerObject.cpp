@@ -133,13 +133,16 @@ PlayerObject::PlayerObject() : positionSmoother(1, true, 1.0f) {
 }
 
 PlayerObject::~PlayerObject() {
-    OqaBase* owned[4] = {addons.get(), docks.get(), primaryWeapon.get(), superWeapon.get()};
+    // Untyped: an object being destroyed is no longer of its class.
+    OqaBase* owned[4] = {addons.target, docks.target, primaryWeapon.target, superWeapon.target};
     addons.set(nullptr);
     docks.set(nullptr);
     primaryWeapon.set(nullptr);
     superWeapon.set(nullptr);
+    // A server's state may name an object the ship lies inside: that one is
+    // being destroyed already, or destroys the ship itself.
     for (OqaBase* object : owned)
-        if (object) object->requestDelete();
+        if (object && !isDescendantOf(object)) object->requestDelete();
 }
 
 void PlayerObject::local_construct(PlayerInfo* owner) {

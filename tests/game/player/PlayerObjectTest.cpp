@@ -12,6 +12,7 @@
 
 #include "app/Global.h"
 #include "app/ProfileData.h"
+#include "engine/core/Oqa.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/net/LocalPacket.h"
 #include "fx/DriftingTextLabel.h"
@@ -612,4 +613,17 @@ TEST(PlayerShip, OnlyTheNearerSatelliteCountsAndDocksInsideTheBounds) {
     EXPECT_EQ(game.clientShip()->getDock(0)->hostedSatellite.get(), game.twinOnClient(near));
     EXPECT_EQ(ship->getDock(2)->hostedSatellite.get(), nullptr);
     for (int i = 0; i < 6; ++i) ship->getDock(i)->pSkin = nullptr;
+}
+
+// A server's state can hang the ship under the very weapon it names as its
+// own: destroying that weapon destroys the ship, which must not delete the
+// weapon a second time.
+TEST(PlayerShip, AnOwnedObjectTheShipLiesInsideIsNotDeletedTwice) {
+    Oqa engine{Oqa::BareTag{}};
+    Weapon* weapon = new Weapon();
+    PlayerObject* ship = new PlayerObject();
+    weapon->addChild(ship);
+    ship->primaryWeapon.set(weapon);
+    ASSERT_TRUE(ship->isDescendantOf(weapon));
+    weapon->requestDelete();
 }
