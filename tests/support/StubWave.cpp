@@ -52,7 +52,7 @@ void StubWave::local_createWave() {
     for (int i = 0; i < blockers; i++) {
         auto* enemy = new Enemy();
         enemy->position = Vector(static_cast<float>(i * 40), 100.0f, 0.0f);
-        createInOrder(enemy, GC->layerEnemies.get(), [](Enemy* e) {
+        createInOrder(enemy, GC->layers[LAYER_ENEMIES].get(), [](Enemy* e) {
             EnemyConstructRPC::send(e);
             EnemySetHitPointsRPC::send(e, 10, -1);
         });
@@ -67,12 +67,12 @@ void StubWave::local_createWave() {
             EnemySetHitPointsRPC::send(e, 10, -1);
         }));
     }
-    GC->layerEnemies->local_addChild(helper);
+    GC->layers[LAYER_ENEMIES]->local_addChild(helper);
 }
 
 void StubWave::killBlockers(GameController* controller) {
     std::vector<Enemy*> live;
-    for (BasicLink* link = controller->layerEnemies->firstChild; link; link = link->next) {
+    for (BasicLink* link = controller->layers[LAYER_ENEMIES]->firstChild; link; link = link->next) {
         auto* enemy = dynamic_cast<Enemy*>(static_cast<OqaBase*>(link));
         if (enemy && !enemy->bDestroyRequested && !enemy->bInactive) live.push_back(enemy);
     }

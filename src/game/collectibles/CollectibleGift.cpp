@@ -1,9 +1,10 @@
 #include "game/collectibles/CollectibleGift.h"
 
+#include "app/Stats.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/collectibles/CollectibleGiftRPCs.h"
-#include "game/controller/GameController.h"
+#include "game/framework/PlayField.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleGift, 0xe76010ac, OQA_PARENT(Collectible), OQA_LINK_FACTORY(CollectibleGift))
 
@@ -11,7 +12,7 @@ void CollectibleGift::local_construct(int32_t type, const Vector& where) {
     if (!acceptType(type, NUM_TYPES)) return;
     weaponType = type;
     placeAt(where);
-    if (GameController* GC = GameController::getCurrent()) GC->waveStats.powerupsSpawned.add(1);
+    if (PlayField* pf = playField()) pf->getWaveStats().powerupsSpawned.add(1);
 }
 
 void CollectibleGift::netSerializeState(Packet& packet) {

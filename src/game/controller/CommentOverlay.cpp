@@ -11,7 +11,6 @@
 #include "fx/TextLine.h"
 #include "fx/TextParagraph.h"
 #include "game/controller/GameController.h"
-#include "game/session/MyRootObject.h"
 #include "menu/ContextManager.h"
 #include "menu/MenuButton.h"
 #include "menu/MenuPanel.h"
@@ -42,8 +41,8 @@ CommentOverlay::CommentOverlay() {
 void CommentOverlay::tickContents(double time, double delta) {
     OverlayBase::tickContents(time, delta);
     if (sendButton->takeClicked()) {
-        MyRootObject* root = currentRoot();
-        if (root && root->gameController) root->gameController->local_setMessage(MESSENGER_PLAYER3, 0, L"Thank you!", 2.0f);
+        if (GameController* controller = GameController::getCurrent())
+            controller->local_setMessage(MESSENGER_PLAYER3, 0, L"Thank you!", 2.0f);
         bCloseRequested = true;
     }
     if (cancelButton->takeClicked()) bCloseRequested = true;
@@ -95,8 +94,7 @@ void CommentOverlay::layoutText() {
 }
 
 void CommentOverlay::renderContents() {
-    MyRootObject* root = currentRoot();
-    if (root && root->gameController) root->gameController->renderContext();
+    if (GameController* controller = GameController::getCurrent()) controller->renderContext();
     OverlayBase::renderContents();
     if (GLOBAL && GLOBAL->pContextManager && GLOBAL->pContextManager->pPointerLayer)
         GLOBAL->pContextManager->pPointerLayer->renderContext();

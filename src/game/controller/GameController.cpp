@@ -21,6 +21,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/BasicLink.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/MathConstants.h"
@@ -30,7 +31,6 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Vector.h"
 #include "engine/language/Language.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/language/StringIds.h"
 #include "engine/net/GameType.h"
 #include "engine/net/LocalPacket.h"
@@ -54,6 +54,7 @@
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/GameObjectRPCs.h"
+#include "game/framework/GameRoot.h"
 #include "game/framework/PacketPointers.h"
 #include "game/hud/ContextHud.h"
 #include "game/player/PlayerInfo.h"
@@ -62,8 +63,6 @@
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/scenery/ContextBackground.h"
 #include "game/scenery/ContextBackgroundRPCs.h"
-#include "game/session/MyRootObject.h"
-#include "game/session/MyRootObjectRPCs.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/vocabulary/Tally.h"
 #include "game/waves/Wave.h"
@@ -99,11 +98,7 @@ bool inRange(int32_t value, int32_t low, int32_t high) { return value >= low && 
 
 }  // namespace
 
-GameController* GameController::getCurrent() {
-    NetRole* role = NetRole::getCurrent();
-    auto* root = rootOf(role);
-    return root ? root->gameController.get() : nullptr;
-}
+GameController* GameController::getCurrent() { return dynamic_cast<GameController*>(PlayField::getCurrent()); }
 
 GameController::GameController() { scrollDirection.setValue(HALF_PI); }
 
@@ -126,14 +121,47 @@ bool GameController::isOutsideObject(const OqaBase* object) const {
     return object && object != this && !object->parent && !isDescendantOf(object);
 }
 
-OqaBase* GameController::getLayer(int order) const {
-    const ObjectRef<OqaBase>* layers[NUM_LAYERS] = {
-        &layerScenery1,      &layerScenery2, &layerLevelHelpers, &layerEffectsBack, &layerCollectibles,
-        &layerEnemyBullets,  &layerWaveHelpers, &layerEnemies,   &layerPlayerBullets, &layerEffectsMiddle,
-        &layerSpare,         &layerSatellites, &layerShips,      &layerEffectsFront, &layerScenery3,
-        &layerScenery4,
-    };
-    return order >= 1 && order <= NUM_LAYERS ? layers[order - 1]->get() : nullptr;
+OqaBase* GameController::getLayer(PlayLayer layer) const {
+    return layer >= 0 && layer < NUM_LAYERS ? layers[layer].get() : nullptr;
+}
+
+// --- PlayField ---
+
+Context* GameController::getPlayfieldContext() const { return contextPlayfield.get(); }
+
+ContextBackground* GameController::getBackground() const { return contextBackground.get(); }
+
+bool GameController::isInPlay() const { return state == GC_PLAY; }
+
+bool GameController::isBossWave() const { return currentWave && currentWave->bBossWave; }
+
+NetRandom* GameController::getSharedRandom() const {
+    NetRole* role = NetRole::getCurrent();
+    return role ? &role->netRandom : nullptr;
+}
+
+void GameController::addTally(int32_t index) { tallies[index] += 1; }
+
+void GameController::showMessage(int32_t messenger, int32_t textId, const std::wstring& text, float seconds) {
+    setMessage(messenger, textId, text, seconds);
+}
+
+void GameController::showMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textId,
+                                          const std::wstring& text, float seconds) {
+    setMessageForPlayer(connectionID, messenger, textId, text, seconds);
+}
+
+void GameController::showBonusPopup(const std::wstring& title, const std::wstring& subtitle, uint32_t colour) {
+    if (ContextHud* hud = contextHud.get()) hud->addBonusPopup(title, subtitle, colour);
+}
+
+Vector GameController::screenToHud(const Vector& screen) const {
+    const ContextHud* hud = contextHud.get();
+    return hud ? hud->screenToHud(screen) : screen;
+}
+
+void GameController::shakeCamera(float strength, float seconds) {
+    GameControllerShakeCameraRPC::send(this, strength, seconds);
 }
 
 void GameController::construct() { ConstructRPC::send(this); }
@@ -181,16 +209,10 @@ void GameController::local_construct() {
     deferredEnemies.set(holder);
 
     // 8. The layers, in drawing order.
-    ObjectRef<OqaBase>* layers[NUM_LAYERS] = {
-        &layerScenery1,     &layerScenery2,    &layerLevelHelpers, &layerEffectsBack,   &layerCollectibles,
-        &layerEnemyBullets, &layerWaveHelpers, &layerEnemies,      &layerPlayerBullets, &layerEffectsMiddle,
-        &layerSpare,        &layerSatellites,  &layerShips,        &layerEffectsFront,  &layerScenery3,
-        &layerScenery4,
-    };
-    for (ObjectRef<OqaBase>* layer : layers) {
+    for (ObjectRef<OqaBase>& layer : layers) {
         auto* object = registerInOrder(new OqaBase());
         if (!object) return;
-        layer->set(object);
+        layer.set(object);
         contextPlayfield->addChild(object);
     }
 
@@ -233,11 +255,11 @@ void GameController::local_loadPlanetScenery() {
     sceneryLevel = level;
     level->planetIndex = sceneryPlanet;
     // 9. The layers into the play field, rear ones behind the play, front ones over it.
-    const ObjectRef<OqaBase>* targets[EditorLevel::NUM_LAYERS] = {&layerScenery1, &layerScenery2, &layerScenery3,
-                                                                  &layerScenery4};
+    static constexpr PlayLayer targets[EditorLevel::NUM_LAYERS] = {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3,
+                                                                   LAYER_SCENERY4};
     for (int i = 0; i < EditorLevel::NUM_LAYERS; ++i) {
         ContextParallaxLayer* layer = level->layers[i].get();
-        OqaBase* target = targets[i]->get();
+        OqaBase* target = layers[targets[i]].get();
         if (!layer) continue;
         level->unlinkChild(layer);
         if (target)
@@ -260,9 +282,8 @@ void GameController::unloadScenery() {
             if (!static_cast<OqaBase*>(link)->isValidUID()) return static_cast<OqaBase*>(link);
         return nullptr;
     };
-    for (const ObjectRef<OqaBase>* layer : {&layerScenery1, &layerScenery2, &layerScenery3, &layerScenery4,
-                                            &layerLevelHelpers}) {
-        OqaBase* object = layer->get();
+    for (PlayLayer layer : {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3, LAYER_SCENERY4, LAYER_LEVEL_HELPERS}) {
+        OqaBase* object = layers[layer].get();
         if (!object) continue;
         if (!bClient) {
             object->destroyChildren();
@@ -403,20 +424,20 @@ void GameController::netSerializeState(Packet& packet) {
     OqaBase::netSerializeState(packet);
     serializeState(packet);
 
-    // 2. The references; layers 6, 5 and 4 go in that order.
+    // 2. The references; the layers in drawing order, except that the
+    // enemy bullets, the collectibles and the back effects go reversed.
     doObjectRef(packet, contextBackground);
     doObjectRef(packet, contextForeground);
     doObjectRef(packet, contextPlayfield);
     doObjectRef(packet, contextHud);
     doObjectRef(packet, deferredEnemies);
-    static constexpr int layerOrder[NUM_LAYERS] = {1, 2, 3, 6, 5, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    ObjectRef<OqaBase>* layers[NUM_LAYERS] = {
-        &layerScenery1,     &layerScenery2,    &layerLevelHelpers, &layerEffectsBack,   &layerCollectibles,
-        &layerEnemyBullets, &layerWaveHelpers, &layerEnemies,      &layerPlayerBullets, &layerEffectsMiddle,
-        &layerSpare,        &layerSatellites,  &layerShips,        &layerEffectsFront,  &layerScenery3,
-        &layerScenery4,
+    static constexpr PlayLayer wireOrder[NUM_LAYERS] = {
+        LAYER_SCENERY1,     LAYER_SCENERY2,   LAYER_LEVEL_HELPERS,  LAYER_ENEMY_BULLETS,
+        LAYER_COLLECTIBLES, LAYER_EFFECTS_BACK, LAYER_WAVE_HELPERS, LAYER_ENEMIES,
+        LAYER_PLAYER_BULLETS, LAYER_EFFECTS_MIDDLE, LAYER_SPARE,  LAYER_SATELLITES,
+        LAYER_SHIPS,        LAYER_EFFECTS_FRONT, LAYER_SCENERY3,    LAYER_SCENERY4,
     };
-    for (int order : layerOrder) doObjectRef(packet, *layers[order - 1]);
+    for (PlayLayer layer : wireOrder) doObjectRef(packet, layers[layer]);
     doObjectRef(packet, heldObject);
     doObjectRef(packet, currentWave);
 
@@ -935,7 +956,7 @@ void GameController::dropPowerup(PlayerInfo* reservedPlayer) {
     CollectibleAtomConstructRPC::send(atom, point, reservedPlayer);
     atom->netPostReplicateAll();
     atom->netPostReplicateLateAll();
-    if (OqaBase* layer = layerCollectibles.get()) layer->addChild(atom);
+    if (OqaBase* layer = layers[LAYER_COLLECTIBLES].get()) layer->addChild(atom);
 }
 
 void GameController::dropGift(int32_t weaponKind) {
@@ -946,7 +967,7 @@ void GameController::dropGift(int32_t weaponKind) {
     CollectibleGiftConstructRPC::send(gift, weaponKind, point);
     gift->netPostReplicateAll();
     gift->netPostReplicateLateAll();
-    if (OqaBase* layer = layerCollectibles.get()) layer->addChild(gift);
+    if (OqaBase* layer = layers[LAYER_COLLECTIBLES].get()) layer->addChild(gift);
 }
 
 // --- Game flow ---------------------------------------------------------------------
@@ -997,9 +1018,8 @@ void playDataStream(const wchar_t* name) {
 
 // The solo player of a local game with one player, else NULL.
 PlayerInfo* soloPlayerInfo() {
-    NetRole* role = NetRole::getCurrent();
-    auto* root = rootOf(role);
-    if (!root || role->gameType != GAME_LOCAL || root->countPlayers() != 1) return nullptr;
+    GameRoot* root = GameRoot::getCurrent();
+    if (!root || currentGameType() != GAME_LOCAL || root->countPlayers() != 1) return nullptr;
     return root->findSoloPlayerInfo();
 }
 
@@ -1011,9 +1031,8 @@ double GameController::sceneryDelay(double withLevel, double without) const {
 
 std::vector<PlayerInfo*> GameController::livePlayers() const {
     std::vector<PlayerInfo*> players;
-    NetRole* role = NetRole::getCurrent();
-    auto* root = rootOf(role);
-    OqaBase* list = root ? root->playerInfoList.get() : nullptr;
+    const GameRoot* root = GameRoot::getCurrent();
+    OqaBase* list = root ? root->getPlayerList() : nullptr;
     if (!list) return players;
     for (BasicLink* link = list->firstChild; link; link = link->next) {
         auto* info = dynamic_cast<PlayerInfo*>(static_cast<OqaBase*>(link));
@@ -1090,8 +1109,7 @@ void GameController::showStory(int32_t story) {
     stack->setStory(story);
     stack->netPostReplicateAll();
     stack->netPostReplicateLateAll();
-    NetRole* role = NetRole::getCurrent();
-    if (auto* root = rootOf(role)) SetContextOverlayRPC::send(root, stack);
+    if (GameRoot* root = GameRoot::getCurrent()) root->showOverlay(stack);
 }
 
 void GameController::fadeInMenuStarfield() {
@@ -1106,7 +1124,7 @@ void GameController::enterPlanetStart() {
     showStory(planet < PlanetData::NUM_PLANETS ? planet + 1 : 0);
     // 3. to 5.
     GameControllerDiscardHeldObjectRPC::send(this);
-    if (OqaBase* bullets = layerPlayerBullets.get()) bullets->deleteChildren();
+    if (OqaBase* bullets = layers[LAYER_PLAYER_BULLETS].get()) bullets->deleteChildren();
     GameControllerSetZoomRPC::send(this, 1.0f, 0.25f);
     GameControllerSetScrollDirectionRPC::send(this, HALF_PI, 0.25f);
     // 6. The rail restarts; bRailStopping keeps its value.
@@ -1513,7 +1531,7 @@ void GameController::tickFarViewKey() {
 
 void GameController::admitDeferredEnemies() {
     OqaBase* holder = deferredEnemies.get();
-    OqaBase* layer = layerEnemies.get();
+    OqaBase* layer = layers[LAYER_ENEMIES].get();
     if (!holder || !layer) return;
     std::vector<OqaBase*> waiting;
     for (BasicLink* link = holder->firstChild; link; link = link->next) {
@@ -1528,7 +1546,7 @@ void GameController::admitDeferredEnemies() {
 }
 
 bool GameController::isEveryPlayerOut() const {
-    MyRootObject* root = currentRoot();
+    const GameRoot* root = GameRoot::getCurrent();
     if (!root || root->countPlayers() <= 0) return false;
     for (const PlayerInfo* player : livePlayers())
         if (!player->bGameOver) return false;

@@ -14,6 +14,8 @@
 #include "engine/gfx/Context.h"
 #include "fx/InterpolatedValue.h"
 #include "game/controller/PlanetData.h"
+#include "game/framework/PlayField.h"
+#include "game/vocabulary/PlayLayer.h"
 #include "game/vocabulary/Tally.h"
 
 class ContextBackground;
@@ -23,16 +25,15 @@ class EditorLevel;
 class GameObject;
 class Packet;
 class PlayerInfo;
-class Vector;
+struct Vector;
 class Wave;
 
-class GameController : public Context {
+class GameController : public Context, public PlayField {
     OQA_DECLARE_CLASS();
 
 public:
     // The tally count under the name the records use.
     static constexpr int NUM_TALLIES = ::NUM_TALLIES;
-    static constexpr int NUM_LAYERS = 16;
     static constexpr int MAX_WAVE_INDEX = 120;
 
     // Children of the controller, in drawing order: background, play field,
@@ -43,23 +44,12 @@ public:
     ObjectRef<ContextHud> contextHud{this};
     // Registered, outside the tree; deleted with the controller.
     ObjectRef<Wave> currentWave{this};
-    // The sixteen layers, children of contextPlayfield in this (drawing) order.
-    ObjectRef<OqaBase> layerScenery1{this};
-    ObjectRef<OqaBase> layerScenery2{this};
-    ObjectRef<OqaBase> layerLevelHelpers{this};
-    ObjectRef<OqaBase> layerEffectsBack{this};
-    ObjectRef<OqaBase> layerCollectibles{this};
-    ObjectRef<OqaBase> layerEnemyBullets{this};
-    ObjectRef<OqaBase> layerWaveHelpers{this};
-    ObjectRef<OqaBase> layerEnemies{this};
-    ObjectRef<OqaBase> layerPlayerBullets{this};
-    ObjectRef<OqaBase> layerEffectsMiddle{this};
-    ObjectRef<OqaBase> layerSpare{this};
-    ObjectRef<OqaBase> layerSatellites{this};
-    ObjectRef<OqaBase> layerShips{this};
-    ObjectRef<OqaBase> layerEffectsFront{this};
-    ObjectRef<OqaBase> layerScenery3{this};
-    ObjectRef<OqaBase> layerScenery4{this};
+    // The layers by PlayLayer, children of contextPlayfield in that (drawing) order.
+    ObjectRef<OqaBase> layers[NUM_LAYERS] = {
+        ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this),
+        ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this),
+        ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this),
+        ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this)};
     // One entry per collision circle of each side.
     OqaBase enemyCircles;
     OqaBase playerCircles;
@@ -212,14 +202,14 @@ public:
     // After a saved game was read in: resumed at the chapter banner.
     void resumeSavedGame();
     // (left, top, right, bottom) of the play field at the current zoom.
-    void getPlayfieldBounds(float* left, float* top, float* right, float* bottom) const;
+    void getPlayfieldBounds(float* left, float* top, float* right, float* bottom) const override;
     // World units per screen pixel.
-    float getWorldScale() const;
-    float getGroundLevel() const;
-    float getScrollSpeedFactor() const;
-    void clampToShipRect(Vector* point) const;
-    bool isProgressIndicatorShown() const;
-    bool areTipsShown() const;
+    float getWorldScale() const override;
+    float getGroundLevel() const override;
+    float getScrollSpeedFactor() const override;
+    void clampToShipRect(Vector* point) const override;
+    bool isProgressIndicatorShown() const override;
+    bool areTipsShown() const override;
     void gotoState(int32_t newState, double delay);
     void setSceneryPlanet();
 
@@ -279,11 +269,47 @@ public:
     void dropPowerup(PlayerInfo* reservedPlayer);
     void dropGift(int32_t weaponKind);
 
-    // The layers in drawing order.
-    OqaBase* getLayer(int order) const;
+    OqaBase* getLayer(PlayLayer layer) const override;
 
     // The current role's root's controller; NULL without a role or a game.
     static GameController* getCurrent();
+
+    // --- PlayField: what the game's objects read and ask of the game ---
+    const float* getVisibleRect() const override { return visibleRect; }
+    const float* getShipRect() const override { return shipRect; }
+    const float* getShipRectOuter() const override { return shipRectOuter; }
+    const float* getVisibleRectWide() const override { return visibleRectWide; }
+    float getScrollAngle() const override { return scrollDirection.value; }
+    OqaBase* getEnemyCircles() override { return &enemyCircles; }
+    OqaBase* getPlayerCircles() override { return &playerCircles; }
+    Context* getPlayfieldContext() const override;
+    ContextBackground* getBackground() const override;
+    Context* getForeground() const override { return contextForeground.get(); }
+    EditorLevel* getSceneryLevel() const override { return sceneryLevel; }
+    int32_t getDifficulty() const override { return difficulty; }
+    int32_t getPlanet() const override { return planet; }
+    float getPlanetProgress() const override { return planetProgress; }
+    int32_t getWaveIndex() const override { return waveIndex; }
+    int32_t getWaveInPlanet() const override { return waveInPlanet; }
+    float getWaveProgress() const override { return waveProgress; }
+    bool isInPlay() const override;
+    bool isBossWave() const override;
+    const bool* getUnlockables() const override { return unlockables; }
+    const bool* getMissionUnlockables() const override { return missionUnlockables; }
+    NetRandom* getSharedRandom() const override;
+    Stats& getWaveStats() override { return waveStats; }
+    void countBlockingEnemy() override { ++blockingEnemies; }
+    void countLeavingEnemy() override { ++leavingEnemies; }
+    int32_t getBlockingEnemies() const override { return blockingEnemies; }
+    int32_t getLeavingEnemies() const override { return leavingEnemies; }
+    double getTimeWithoutBlockers() const override { return timeWithoutBlockers; }
+    void addTally(int32_t index) override;
+    void showMessage(int32_t messenger, int32_t textId, const std::wstring& text, float seconds) override;
+    void showMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textId, const std::wstring& text,
+                              float seconds) override;
+    void showBonusPopup(const std::wstring& title, const std::wstring& subtitle, uint32_t colour) override;
+    Vector screenToHud(const Vector& screen) const override;
+    void shakeCamera(float strength, float seconds) override;
 
     // --- Drawing ---
     // The child contexts (on the second local player's client only the
@@ -316,7 +342,7 @@ public:
     // Server: whether an enemy may start a key glow now. About one call in a
     // hundred passes the draw once the wait is over; the first that passes
     // only arms the timer.
-    bool isKeyGlowDue();
+    bool isKeyGlowDue() override;
     // The frame's enemy counters, then the contents.
     void tickContents(double time, double delta) override;
 };

@@ -13,7 +13,7 @@
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/OverlayStackRPCs.h"
-#include "game/session/MyRootObject.h"
+#include "game/framework/GameRoot.h"
 #include "game/screens/MissionCompleteOverlay.h"
 #include "game/screens/StoryArrivalCavePlanet.h"
 #include "game/screens/StoryArrivalIcePlanet.h"
@@ -146,9 +146,8 @@ void OverlayStack::tickContents(double time, double delta) {
     }
 
     // 3. A released pointer or fire binding skips the front scene, unless chatting.
-    NetRole* role = NetRole::getCurrent();
-    const auto* root = rootOf(role);
-    if (!(root && root->chatEntry))
+    const GameRoot* root = GameRoot::getCurrent();
+    if (!(root && root->isChatOpen()))
         if (const OqaInput* input = OQA->pInput; input && (input->isAnyPointerUp() || fireReleased(*input)))
             scene->bCloseRequested = true;
 

@@ -4,18 +4,18 @@
 
 #include "app/Global.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/object/BasicLink.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/Skin.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
+#include "game/framework/GameRoot.h"
 #include "game/player/PlayerInfo.h"
-#include "game/session/MyRootObject.h"
 #include "menu/ContextManager.h"
 #include "menu/MenuButton.h"
 #include "menu/MenuCheckBox.h"
@@ -59,20 +59,21 @@ void PauseOverlay::tickContents(double time, double delta) {
 
 void PauseOverlay::renderContents() {
     NetRole* role = NetRole::getCurrent();
-    auto* root = rootOf(role);
+    const GameRoot* root = GameRoot::getCurrent();
     // 1. The frozen game behind the menu.
-    if (root && root->gameController) root->gameController->renderContext();
+    if (GameController* controller = GameController::getCurrent()) controller->renderContext();
     // 2. and 3. The menu and the pointer.
     OverlayBase::renderContents();
     if (GLOBAL && GLOBAL->pContextManager && GLOBAL->pContextManager->pPointerLayer)
         GLOBAL->pContextManager->pPointerLayer->renderContext();
 
     // 4. In network games, the players' pointers: the others', or every one in playback.
-    if (!role || role->gameType < GAME_LAN || !root || !root->playerInfoList) return;
+    OqaBase* players = root ? root->getPlayerList() : nullptr;
+    if (!role || role->gameType < GAME_LAN || !players) return;
     Skin* pointer = OQA->pResourceManager ? static_cast<Skin*>(OQA->pResourceManager->find(L"mousePointer:0", false))
                                           : nullptr;
     FontQuad* font = GLOBAL ? GLOBAL->fontSmall : nullptr;
-    for (BasicLink* link = root->playerInfoList->firstChild; link; link = link->next) {
+    for (BasicLink* link = players->firstChild; link; link = link->next) {
         auto* record = dynamic_cast<PlayerInfo*>(link);
         if (!isPointerShown(record)) continue;
         const Vector aim = record->remoteAim;

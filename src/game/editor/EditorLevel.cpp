@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/ErrorManager.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
@@ -11,14 +12,12 @@
 #include "engine/core/property/PropertyContainer.h"
 #include "engine/core/property/PropertyRPCBase.h"
 #include "engine/core/property/PropertyReferenceBase.h"
-#include "engine/core/ErrorManager.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Skin.h"
 #include "engine/net/NetRole.h"
-#include "game/controller/GameController.h"
 #include "game/editor/A99Object.h"
 #include "game/editor/ContextEditor.h"
 #include "game/editor/ContextParallaxLayer.h"
@@ -27,7 +26,7 @@
 #include "game/editor/EditorHelperGrid.h"
 #include "game/editor/EditorLevelRPCs.h"
 #include "game/editor/EditorTerrain.h"
-#include "fx/ContextBlender.h"
+#include "game/framework/PlayField.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorLevel, 0xcb01761fu, OQA_PARENT(Context), OQA_LINK_FACTORY(EditorLevel))
 
@@ -177,8 +176,8 @@ void EditorLevel::setCameraPosition(float x, float y, float z) {
     float roll = 0.0f;
     bool copyRoll = false;
     if (NetRole::getCurrent()) {
-        GameController* controller = GameController::getCurrent();
-        ContextBlender* playfield = controller ? controller->contextPlayfield.get() : nullptr;
+        const PlayField* field = PlayField::getCurrent();
+        Context* playfield = field ? field->getPlayfieldContext() : nullptr;
         if (playfield && playfield->pCamera) {
             roll = playfield->pCamera->roll;
             copyRoll = true;

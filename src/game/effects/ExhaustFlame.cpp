@@ -8,7 +8,6 @@
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"
-#include "game/controller/GameController.h"
 #include "game/scenery/ContextBackground.h"
 #include "platform/Color.h"
 #include "platform/ProgramRandom.h"
@@ -62,9 +61,7 @@ ExhaustFlame::ExhaustFlame() : pParticles(new ExhaustFlameParticle[DEFAULT_COUNT
 ExhaustFlame::~ExhaustFlame() = default;
 
 bool ExhaustFlame::isUnderwater() {
-    const GameController* gc = GameController::getCurrent();
-    const ContextBackground* background = gc ? gc->contextBackground.get() : nullptr;
-    return background && background->sceneryKind == PlanetData::SCENERY_WATER;
+    return ContextBackground::isUnderwater();
 }
 
 void ExhaustFlame::applyExhaust(float newLength, float newThrust, bool bStretch) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Global.h"
+#include "app/Stats.h"
 #include "app/Unlockable.h"
 #include "engine/core/DebugFlags.h"
 #include "engine/core/ErrorManager.h"
@@ -27,21 +28,20 @@
 #include "game/collectibles/CollectibleGiftRPCs.h"
 #include "game/collectibles/CollectibleKey.h"
 #include "game/collectibles/CollectibleKeyRPCs.h"
-#include "game/controller/GameController.h"
 #include "game/enemies/EnemyGroup.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/KeyGlow.h"
 #include "game/enemies/KeyGlowRPCs.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/GameRoot.h"
 #include "game/framework/PacketPointers.h"
+#include "game/framework/PlayField.h"
 #include "game/navigation/Navigator.h"
 #include "game/navigation/NavigatorRPCs.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerInfoRPCs.h"
-#include "game/session/MyRootObject.h"
 #include "game/vocabulary/DropKind.h"
-#include "game/waves/Wave.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Enemy, hashClassName(L"Enemy"), OQA_PARENT(GameObject), OQA_LINK_FACTORY(Enemy))
@@ -50,8 +50,7 @@ namespace {
 
 // The player records whose connection is assigned.
 int countPlayers() {
-    NetRole* role = NetRole::getCurrent();
-    MyRootObject* root = rootOf(role);
+    const GameRoot* root = GameRoot::getCurrent();
     return root ? root->countPlayers() : 0;
 }
 
@@ -69,8 +68,6 @@ bool isServerOnlySource() {
     NetRole* role = NetRole::getCurrent();
     return role && role->isServer() && !role->bExecutesOnClient;
 }
-
-bool isBossWave(const GameController* GC) { return GC->currentWave && GC->currentWave->bBossWave; }
 
 }  // namespace
 
@@ -111,11 +108,11 @@ void Enemy::local_construct() {
     carried.set(box);
     // 3. The spawned count.
     if (bCountedInStatistics)
-        if (GameController* GC = GameController::getCurrent()) GC->waveStats.enemiesSpawned.add(1);
+        if (PlayField* GC = playField()) GC->getWaveStats().enemiesSpawned.add(1);
 }
 
 void Enemy::netPostReplicate() {
-    if (GameController* GC = GameController::getCurrent()) registerCollisionCircles(&GC->enemyCircles);
+    if (PlayField* GC = playField()) registerCollisionCircles(GC->getEnemyCircles());
 }
 
 void Enemy::netSerializeState(Packet& packet) {
@@ -146,19 +143,19 @@ void Enemy::setCarried(int kind, int32_t count, float probability) {
 }
 
 int32_t Enemy::scaleByPlanet(int32_t base, int32_t perPlanet) {
-    GameController* GC = GameController::getCurrent();
+    PlayField* GC = playField();
     OQA_ASSERT(GC!=NULL);
-    return base + perPlanet * GC->planet;
+    return base + perPlanet * GC->getPlanet();
 }
 
 // --- Tick and drawing ----------------------------------------------------------------
 
 void Enemy::tick(double time, double delta) {
     // 1. The wave-end counts of this frame.
-    GameController* GC = GameController::getCurrent();
+    PlayField* GC = playField();
     if (GC) {
-        if (bBlocksWaveEnd) ++GC->blockingEnemies;
-        if (bLeavesAtWaveEnd) ++GC->leavingEnemies;
+        if (bBlocksWaveEnd) GC->countBlockingEnemy();
+        if (bLeavesAtWaveEnd) GC->countLeavingEnemy();
     }
     // 2. The server's decisions.
     serverOnly([&] { server_tick(time); });
@@ -172,9 +169,9 @@ void Enemy::tick(double time, double delta) {
 }
 
 void Enemy::server_tick(double time) {
-    GameController* GC = GameController::getCurrent();
+    PlayField* GC = playField();
     // 1. Vanish once no blocker has been counted for more than 2 s.
-    if (bLeavesAtWaveEnd && GC && GC->blockingEnemies == 0 && GC->timeWithoutBlockers > 2.0) {
+    if (bLeavesAtWaveEnd && GC && GC->getBlockingEnemies() == 0 && GC->getTimeWithoutBlockers() > 2.0) {
         EnemyVanishRPC::send(this);
         bDestroyRequested = true;
     } else if (!bDestroyRequested) {
@@ -184,7 +181,7 @@ void Enemy::server_tick(double time) {
     // 3. The key chance.
     if (bMayCarryKey && !keyGlow && GC && GC->isKeyGlowDue()) {
         EnemyCreateKeyGlowRPC::send(this);
-        GC->waveStats.keysAvailable.add(1);
+        GC->getWaveStats().keysAvailable.add(1);
     }
 }
 
@@ -232,7 +229,7 @@ int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, 
                       CollisionCircle* hitCircle, const Vector& hitPosition) {
     // 1. The dead take nothing.
     if (hitPoints <= 0) return 0;
-    GameController* GC = GameController::getCurrent();
+    PlayField* GC = playField();
     OQA_ASSERT(GC!=NULL);
     // 2.-4. The circle's factor and the masks.
     const float factor = hitCircle ? hitCircle->damageFactor : 1.0f;
@@ -241,16 +238,16 @@ int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, 
     if (damageType & resistantMask) d = static_cast<float>(static_cast<double>(d) * 0.85);
     if (damageType & vulnerableMask) d = d * 1.25f;
     // 5. Difficulty.
-    d = d / static_cast<float>(GC->difficulty + 1);
+    d = d / static_cast<float>(GC->getDifficulty() + 1);
     // 6. Players.
     d = static_cast<float>(static_cast<double>(d) / (1.0 + 0.3 * (playersInGame() - 1)));
     // 7. The damage bonus of games on one machine.
-    if (isGameOnOneMachine() && GC->unlockables[UNLOCKABLESPACESHIP_BLACK]) d = d * 1.2f;
+    if (isGameOnOneMachine() && GC->getUnlockables()[UNLOCKABLESPACESHIP_BLACK]) d = d * 1.2f;
     // 8.-9. Truncated, then capped.
     int32_t damage = static_cast<int32_t>(d);
     if (bCapped && maxDamagePerHit > 0) damage = std::min(damage, maxDamagePerHit);
     // 10.-11.
-    if (bCountedInStatistics) GC->waveStats.pairedB.add(std::min(hitPoints, damage));
+    if (bCountedInStatistics) GC->getWaveStats().pairedB.add(std::min(hitPoints, damage));
     hitPoints -= damage;
     // A source that runs on the server alone: the clients get the new hit
     // points before the calls below, so every peer keeps the same count.
@@ -262,9 +259,9 @@ int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, 
         EnemyOnZeroDamageTakenRPC::send(this, attacker, hitPosition);
     if (hitPoints <= 0) EnemyOnDeathRPC::send(this, attacker);
     // 14. The damage number.
-    if (damage > 0 && GC->unlockables[UNLOCKABLEDAMAGEINDICATOR]) {
+    if (damage > 0 && GC->getUnlockables()[UNLOCKABLEDAMAGEINDICATOR]) {
         clientOnly([&] {
-            OqaBase* layer = GC->layerEffectsFront.get();
+            OqaBase* layer = GC->getLayer(LAYER_EFFECTS_FRONT);
             FontQuad* font = GLOBAL ? GLOBAL->fontSmallOutline : nullptr;
             if (!layer || !font) return;
             const float s = GC->getWorldScale();
@@ -308,7 +305,7 @@ void Enemy::local_onDeath(GameObject* killer) {
     }
     // 3. The killed count.
     if (bCountedInStatistics)
-        if (GameController* GC = GameController::getCurrent()) GC->waveStats.enemiesKilled.add(1);
+        if (PlayField* GC = playField()) GC->getWaveStats().enemiesKilled.add(1);
 }
 
 // --- Drops ---------------------------------------------------------------------------
@@ -317,8 +314,8 @@ void Enemy::server_releaseCarried() {
     // 1. Nothing falls off screen.
     if (!isVisible()) return;
     OqaBase* box = carried.get();
-    GameController* GC = GameController::getCurrent();
-    OqaBase* layer = GC ? GC->layerCollectibles.get() : nullptr;
+    PlayField* GC = playField();
+    OqaBase* layer = GC ? GC->getLayer(LAYER_COLLECTIBLES) : nullptr;
     if (!box || !layer) return;
     // 2. Rolled at death when nothing was handed over before.
     if (!box->firstChild) server_calcCarried();
@@ -344,7 +341,7 @@ void Enemy::server_calcCarried() {
 }
 
 void Enemy::server_makeCarried(int kind) {
-    GameController* GC = GameController::getCurrent();
+    PlayField* GC = playField();
     OQA_ASSERT(GC!=NULL);
     OqaBase* box = carried.get();
     if (!box) return;
@@ -354,16 +351,17 @@ void Enemy::server_makeCarried(int kind) {
     static const int32_t FOOD_OF_KIND[NUM_DROP_KINDS] = {-1, -1, 1, -1, -1, 2, -1, -1, 9, 8, 7, 3, 4, 5, 6, -1, 0};
     switch (kind) {
         case DROP_ATOM: {
-            const int limit = players * (isBossWave(GC) ? 10 : 1);
-            if (GC->waveStats.powerupsSpawned.get() >= limit || GC->missionUnlockables[UNLOCKABLESCORING_NOPOWERUPS])
+            const int limit = players * (GC->isBossWave() ? 10 : 1);
+            if (GC->getWaveStats().powerupsSpawned.get() >= limit ||
+                GC->getMissionUnlockables()[UNLOCKABLESCORING_NOPOWERUPS])
                 return;
             CollectibleAtom* atom = new CollectibleAtom();
             createInOrder(atom, box, [&](CollectibleAtom* a) { CollectibleAtomConstructRPC::send(a, where, nullptr); });
             return;
         }
         case DROP_GIFT: {
-            const int limit = players * (isBossWave(GC) ? 20 : 2);
-            if (GC->waveStats.powerupsSpawned.get() >= limit) return;
+            const int limit = players * (GC->isBossWave() ? 20 : 2);
+            if (GC->getWaveStats().powerupsSpawned.get() >= limit) return;
             const int32_t weapon = randomGiftType(false);
             CollectibleGift* gift = new CollectibleGift();
             createInOrder(gift, box, [&](CollectibleGift* g) { CollectibleGiftConstructRPC::send(g, weapon, where); });
@@ -403,10 +401,10 @@ void Enemy::server_makeCarried(int kind) {
 }
 
 int32_t Enemy::randomGiftType(bool bUseNetRandom) {
-    GameController* GC = GameController::getCurrent();
+    PlayField* GC = playField();
     OQA_ASSERT(GC!=NULL);
-    const int planet = GC->planet;
-    const bool bAll = GC->unlockables[UNLOCKABLEWAVE0WEAPONS];
+    const int planet = GC->getPlanet();
+    const bool bAll = GC->getUnlockables()[UNLOCKABLEWAVE0WEAPONS];
     int32_t types[13];
     int count = 0;
     auto offer = [&](int32_t type, bool bAvailable) {
@@ -415,18 +413,18 @@ int32_t Enemy::randomGiftType(bool bUseNetRandom) {
     offer(0, true);
     offer(1, true);
     offer(2, true);
-    offer(3, GC->unlockables[UNLOCKABLEGATLINGWEAPON] && (planet >= 4 || bAll));
+    offer(3, GC->getUnlockables()[UNLOCKABLEGATLINGWEAPON] && (planet >= 4 || bAll));
     offer(4, planet >= 1 || bAll);
-    offer(5, GC->unlockables[UNLOCKABLEPLASMAWEAPON] && (planet >= 4 || bAll));
-    offer(6, GC->unlockables[UNLOCKABLEFORKWEAPON] && (planet >= 4 || bAll));
+    offer(5, GC->getUnlockables()[UNLOCKABLEPLASMAWEAPON] && (planet >= 4 || bAll));
+    offer(6, GC->getUnlockables()[UNLOCKABLEFORKWEAPON] && (planet >= 4 || bAll));
     offer(7, planet >= 3 || bAll);
     offer(8, planet >= 3 || bAll);
     offer(9, planet >= 2 || bAll);
     offer(10, true);
     offer(11, planet >= 2 || bAll);
     offer(12, planet >= 1 || bAll);
-    NetRole* role = NetRole::getCurrent();
-    if (bUseNetRandom && role) return types[role->netRandom.getI(count)];
+    NetRandom* shared = GC->getSharedRandom();
+    if (bUseNetRandom && shared) return types[shared->getI(count)];
     return types[programRandom() % static_cast<uint32_t>(count)];
 }
 
@@ -445,8 +443,8 @@ void Enemy::local_addCarried(OqaBase* object) {
 void Enemy::local_setHitPoints(int32_t newHitPoints, int32_t statisticsAmount) {
     hitPoints = newHitPoints;
     if (!bCountedInStatistics) return;
-    if (GameController* GC = GameController::getCurrent())
-        GC->waveStats.pairedA.add(statisticsAmount < 0 ? hitPoints : statisticsAmount);
+    if (PlayField* GC = playField())
+        GC->getWaveStats().pairedA.add(statisticsAmount < 0 ? hitPoints : statisticsAmount);
 }
 
 void Enemy::local_setLeaveAtWaveEnd() {
@@ -455,11 +453,11 @@ void Enemy::local_setLeaveAtWaveEnd() {
 }
 
 void Enemy::local_createKeyGlow() {
-    GameController* GC = GameController::getCurrent();
+    PlayField* GC = playField();
     OQA_ASSERT(GC!=NULL);
     KeyGlow* glow = new KeyGlow();
     const float size = keyGlowSize * scale.x;
-    createInOrder(glow, GC->layerWaveHelpers.get(), [&](KeyGlow* k) { KeyGlowConstructRPC::send(k, size); });
+    createInOrder(glow, GC->getLayer(LAYER_WAVE_HELPERS), [&](KeyGlow* k) { KeyGlowConstructRPC::send(k, size); });
     keyGlow.set(glow);
 }
 

@@ -5,13 +5,13 @@
 #include "engine/core/object/BasicLink.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/NetRole.h"
-#include "game/controller/GameController.h"
 #include "game/enemies/EnemyGroupRPCs.h"
 #include "game/framework/GameObjectRPCs.h"
+#include "game/framework/GameRoot.h"
+#include "game/framework/PlayField.h"
 #include "game/navigation/Navigator.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerInfoRPCs.h"
-#include "game/session/MyRootObject.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EnemyGroup, 0x405bf20bu, OQA_PARENT(Enemy), OQA_LINK_FACTORY(EnemyGroup))
 
@@ -86,9 +86,8 @@ void EnemyGroup::tick(double time, double delta) {
 void EnemyGroup::server_checkEmpty() {
     if (!bDieWhenEmpty || !isEmpty()) return;
     if (bKillOrderBonus && bKilledInOrder && orderedKills > 3) {
-        NetRole* role = NetRole::getCurrent();
-        MyRootObject* root = rootOf(role);
-        OqaBase* players = root ? root->playerInfoList.get() : nullptr;
+        const GameRoot* root = GameRoot::getCurrent();
+        OqaBase* players = root ? root->getPlayerList() : nullptr;
         for (BasicLink* link = players ? players->firstChild : nullptr; link; link = link->next) {
             if (!isLive(link)) continue;
             if (PlayerInfo* player = dynamic_cast<PlayerInfo*>(static_cast<OqaBase*>(link)))
@@ -139,6 +138,6 @@ Enemy* EnemyGroup::server_releaseFirst(OqaBase* reserve) {
 }
 
 void EnemyGroup::countReserve(OqaBase* reserve) {
-    GameController* controller = GameController::getCurrent();
-    if (controller && reserve && reserve->firstChild) ++controller->blockingEnemies;
+    PlayField* field = playField();
+    if (field && reserve && reserve->firstChild) field->countBlockingEnemy();
 }

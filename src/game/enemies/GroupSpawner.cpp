@@ -1,23 +1,23 @@
 #include "game/enemies/GroupSpawner.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
-#include "engine/audio/Sound.h"
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Skin.h"
 #include "engine/net/NetRole.h"
-#include "game/controller/GameController.h"
 #include "game/effects/FadingFlash.h"
 #include "game/effects/SmokeEmitter.h"
 #include "game/enemies/GroupSpawnerRPCs.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/PacketPointers.h"
+#include "game/framework/PlayField.h"
 #include "game/navigation/NavStatic.h"
 #include "game/navigation/NavStaticRPCs.h"
 #include "game/navigation/Navigator.h"
@@ -100,23 +100,22 @@ void GroupSpawner::local_setActiveLimit(int32_t threshold, int32_t maximum) {
 
 void GroupSpawner::local_spawnEffect() {
     if (!isDisplayPeer()) return;
-    GameController* controller = GameController::getCurrent();
+    const PlayField* field = playField();
     const Vector at = navigator ? navigator->position : position;
-    if (controller && controller->layerEffectsMiddle) {
+    if (OqaBase* layer = field ? field->getLayer(LAYER_EFFECTS_MIDDLE) : nullptr) {
         Skin* flare = static_cast<Skin*>(OQA->pResourceManager->find(L"flareSmall:0", true));
-        controller->layerEffectsMiddle->appendChild(new FadingFlash(flare, 0xff00ff80u, at.x, at.y, at.z, 4.0f, 4.0));
+        layer->appendChild(new FadingFlash(flare, 0xff00ff80u, at.x, at.y, at.z, 4.0f, 4.0));
     }
     playSoundAt(static_cast<Sound*>(OQA->pResourceManager->find(L"spawnerSpawn", true)), position, 0.0f, 0.0f);
 }
 
 void GroupSpawner::local_vanish() {
     if (!isDisplayPeer()) return;
-    GameController* controller = GameController::getCurrent();
-    if (controller && controller->layerEffectsFront)
-        controller->layerEffectsFront->appendChild(new SmokeEmitter(8, 0, 0xff008000u, 0xff00ff80u, nullptr, position,
-                                                                    boundsRadius, 2.0f * boundsRadius, 0.0f,
-                                                                    TWO_PI, 2.0, 4.0, 1.0f, 2.0f, nullptr,
-                                                                    nullptr));
+    const PlayField* field = playField();
+    if (OqaBase* layer = field ? field->getLayer(LAYER_EFFECTS_FRONT) : nullptr)
+        layer->appendChild(new SmokeEmitter(8, 0, 0xff008000u, 0xff00ff80u, nullptr, position, boundsRadius,
+                                            2.0f * boundsRadius, 0.0f, TWO_PI, 2.0, 4.0, 1.0f, 2.0f, nullptr,
+                                            nullptr));
     playSound(static_cast<Sound*>(OQA->pResourceManager->find(L"vanish", true)), 1.0f);
 }
 

@@ -3,19 +3,19 @@
 #include <cmath>
 
 #include "app/Global.h"
+#include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
-#include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/Skin.h"
-#include "game/controller/GameController.h"
 #include "game/framework/CollisionCircleRPCs.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObject.h"
+#include "game/framework/PlayField.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CollisionCircle, 0x988F6700, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(CollisionCircle))
@@ -76,11 +76,12 @@ void CollisionCircle::updateWorldPosition() {
     worldPosition = owner->local2world(offset);
     worldRadius = std::fabs(owner->scale.x) * radius;
     // 4. On screen against the controller's visible rectangle.
-    if (GameController* controller = GameController::getCurrent()) {
-        const float left = controller->visibleRect[0];
-        const float top = controller->visibleRect[1];
-        const float right = controller->visibleRect[2];
-        const float bottom = controller->visibleRect[3];
+    if (const PlayField* field = GameObject::playField()) {
+        const float* visible = field->getVisibleRect();
+        const float left = visible[0];
+        const float top = visible[1];
+        const float right = visible[2];
+        const float bottom = visible[3];
         const Vector& c = worldPosition;
         const float r = worldRadius;
         if (left > c.x + r || c.x - r > right || c.y - r > top)

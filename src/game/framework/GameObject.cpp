@@ -10,14 +10,17 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/BasicLink.h"
 #include "engine/net/NetRole.h"
-#include "game/controller/GameController.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObjectRPCs.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayField.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(GameObject, hashClassName(L"GameObject"), OQA_PARENT(Renderable),
                            OQA_LINK_FACTORY(GameObject))
+
+const RuntimeClass* GameObject::ownerClass = nullptr;
+
+PlayField* GameObject::playField() { return PlayField::getCurrent(); }
 
 GameObject::~GameObject() {
     playerOwner.setTarget(nullptr);
@@ -64,9 +67,9 @@ void GameObject::netSerializeState(Packet& packet) {
     // 1. The child list.
     OqaBase::netSerializeState(packet);
     // 2. The owner.
-    OqaBase* owner = playerOwner.get();
+    OqaBase* owner = playerOwner.target;
     packet.doPointer2(&owner);
-    if (!packet.bWriting && owner && !owner->getRuntimeClass()->isDerivedFrom(&PlayerInfo::classRecord)) {
+    if (!packet.bWriting && owner && !owner->getRuntimeClass()->isDerivedFrom(ownerClass)) {
         packet.setError(L"Pointer to an object of the wrong class.");
         owner = nullptr;
     }
@@ -83,7 +86,7 @@ void GameObject::netSerializeState(Packet& packet) {
     // 7. Intangible.
     packet.doBool(&bIntangible);
     if (!packet.bWriting) {
-        playerOwner.set(static_cast<PlayerInfo*>(owner));
+        playerOwner.setTarget(owner);
         const Vector newRotation(0.0f, 0.0f, rotationZ);
         newScale.z = 1.0f;
         setTransform(nullptr, &newPosition, &newRotation, &newScale, nullptr);
@@ -118,23 +121,24 @@ void GameObject::readCircleList(Packet& packet) {
 // --- Points and owner ------------------------------------------------------------
 
 int32_t GameObject::calcFinalPoints(int32_t points_) {
-    GameController* GC = GameController::getCurrent();
+    const PlayField* GC = playField();
     OQA_ASSERT(GC!=NULL);
-    OQA_ASSERT(GC->difficulty<=2);
+    if (GC->getDifficulty() > 2)
+        oqaAssertFailed(L"Assertion failed.", "GC->difficulty<=2", __func__, __FILE__, __LINE__);
     static const int32_t factors[] = {1, 3, 9};
-    const int32_t difficulty = GC->difficulty < 0 ? 0 : GC->difficulty;
+    const int32_t difficulty = GC->getDifficulty() < 0 ? 0 : GC->getDifficulty();
     return points_ * factors[difficulty];
 }
 
-PlayerInfo* GameObject::getPlayerOwner() {
-    PlayerInfo* owner = playerOwner.get();
+OqaBase* GameObject::getPlayerOwner() {
+    OqaBase* owner = playerOwner.target;
     if (!owner) oqaAssertFailed(L"Assertion failed.", "playerOwner!=NULL", __func__, __FILE__, __LINE__);
     return owner;
 }
 
 // --- Remote calls -----------------------------------------------------------------
 
-void GameObject::local_setPlayerOwner(PlayerInfo* player) { playerOwner.set(player); }
+void GameObject::local_setPlayerOwner(OqaBase* player) { playerOwner.setTarget(player); }
 
 void GameObject::local_setPosition(Vector newPosition) {
     position = Vector(newPosition.x, newPosition.y, 0.0f);
@@ -155,13 +159,13 @@ void GameObject::checkCrashCollisions() {
     NetRole* role = NetRole::getCurrent();
     if (!role || !role->isServer())
         oqaAssertFailed(L"Assertion failed.", "THEROLE->isServer()", __func__, __FILE__, __LINE__);
-    GameController* controller = GameController::getCurrent();
-    if (!controller) return;
+    PlayField* field = playField();
+    if (!field) return;
     // 2. Each enabled own circle against the enemy side, in list order.
     for (BasicLink* own = collisionCircles.firstChild; own; own = own->next) {
         CollisionCircle* circle = asLiveCircle(own);
         if (!circle || !circle->bEnabled) continue;
-        for (BasicLink* link = controller->enemyCircles.firstChild; link; link = link->next) {
+        for (BasicLink* link = field->getEnemyCircles()->firstChild; link; link = link->next) {
             OqaBase* entryObject = static_cast<OqaBase*>(link);
             if (!isLive(entryObject)) continue;
             CollisionCircleEntry* entry = dynamic_cast<CollisionCircleEntry*>(entryObject);

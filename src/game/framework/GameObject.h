@@ -11,7 +11,9 @@
 #include "engine/gfx/Vector.h"
 
 class CollisionCircle;
+class PlayField;
 class PlayerInfo;
+class RuntimeClass;
 class Sound;
 class SoundStream;
 
@@ -33,6 +35,9 @@ public:
     OqaBase collisionCircles;
     // The player who owns the object; clears itself when the record dies.
     ObjectRef<PlayerInfo> playerOwner{this};
+    // The class an owner read from a peer must be of: the player record's,
+    // whose registration sets it (the owner's class lives above this layer).
+    static const RuntimeClass* ownerClass;
     // Direction of travel, radians, and its cached (cos, sin, 0).
     float heading = 0.0f;
     Vector headingDir;
@@ -48,6 +53,9 @@ public:
     // The damage dealt; nothing here.
     virtual int takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped,
                            CollisionCircle* hitCircle, const Vector& hitPosition);
+    // The running game; NULL without a role or a game.
+    static PlayField* playField();
+
     // Handlers of the records in GameObjectRPCs.h.
     virtual void local_setIntangible(bool bFlag);
     virtual void local_onStateChange() {}
@@ -63,10 +71,11 @@ public:
 
     // points times 1, 3 or 9 for difficulty 0, 1 or 2.
     static int32_t calcFinalPoints(int32_t points);
-    // Fatal without owner.
-    PlayerInfo* getPlayerOwner();
+    // The owning player's record; fatal without owner.
+    OqaBase* getPlayerOwner();
 
-    void local_setPlayerOwner(PlayerInfo* player);
+    // A player record, or NULL (GameObjectSetPlayerOwnerRPC, beside the player's records).
+    void local_setPlayerOwner(OqaBase* player);
     // z arrives as 0.
     void local_setPosition(Vector newPosition);
     // A state change after the delay on every peer.

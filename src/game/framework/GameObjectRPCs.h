@@ -5,9 +5,8 @@
 #include "engine/gfx/Vector.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObject.h"
-#include "game/player/PlayerInfo.h"
 
-OQA_RPC_NAMED(GameObjectSetPlayerOwnerRPC, GameObject, setPlayerOwner, RPC::RUNS_EVERYWHERE, PlayerInfo*);
+// GameObjectSetPlayerOwnerRPC is declared with PlayerInfo's records.
 OQA_RPC_NAMED(GameObjectSetIntangibleRPC, GameObject, setIntangible, RPC::RUNS_EVERYWHERE, bool);
 OQA_RPC_NAMED(GameObjectSetPositionRPC, GameObject, setPosition, RPC::RUNS_EVERYWHERE, Vector);
 OQA_RPC_NAMED(GameObjectOnStateChangeRPC, GameObject, onStateChange, RPC::RUNS_EVERYWHERE);

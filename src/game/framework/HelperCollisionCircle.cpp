@@ -2,19 +2,19 @@
 
 #include "engine/core/Logger.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/controller/GameController.h"
 #include "game/editor/EditorHelperCircle.h"
 #include "game/editor/EditorLevel.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CollisionCircleRPCs.h"
 #include "game/framework/HelperCollisionCircleRPCs.h"
+#include "game/framework/PlayField.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(HelperCollisionCircle, 0x7eb429beu, OQA_PARENT(GameObject),
                            OQA_LINK_FACTORY(HelperCollisionCircle))
 
 EditorLevel* HelperCollisionCircle::loadedLevel() {
-    GameController* controller = GameController::getCurrent();
-    return controller ? controller->sceneryLevel : nullptr;
+    const PlayField* field = playField();
+    return field ? field->getSceneryLevel() : nullptr;
 }
 
 void HelperCollisionCircle::local_construct(int32_t uid) {
@@ -37,10 +37,10 @@ void HelperCollisionCircle::local_construct(int32_t uid) {
 }
 
 void HelperCollisionCircle::netPostReplicate() {
-    GameController* controller = GameController::getCurrent();
-    if (!controller) return;
-    registerCollisionCircles(&controller->enemyCircles);
-    registerCollisionCircles(&controller->playerCircles);
+    PlayField* field = playField();
+    if (!field) return;
+    registerCollisionCircles(field->getEnemyCircles());
+    registerCollisionCircles(field->getPlayerCircles());
 }
 
 void HelperCollisionCircle::tick(double time, double delta) {
@@ -55,13 +55,13 @@ void HelperCollisionCircle::tick(double time, double delta) {
     // 2. The server removes it once wholly off the play field.
     {
         ServerOnlyBlock server;
-        GameController* controller = GameController::getCurrent();
+        const PlayField* field = playField();
         if (server.runs()) {
             if (!pEditorCircle) {
                 bDestroyRequested = true;
-            } else if (controller) {
+            } else if (field) {
                 const float r = pEditorCircle->circleRadius;
-                const float* rect = controller->visibleRect;
+                const float* rect = field->getVisibleRect();
                 const float x = position.x;
                 const float y = position.y;
                 if (rect[0] > x + r || x - r > rect[2] || y - r > rect[1] || rect[3] > y + r) bDestroyRequested = true;

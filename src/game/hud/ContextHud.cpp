@@ -5,6 +5,7 @@
 
 #include "app/Global.h"
 #include "app/PercentageBar.h"
+#include "app/Stats.h"
 #include "app/Unlockable.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/DebugFlags.h"
@@ -22,13 +23,13 @@
 #include "engine/language/StringIds.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
-#include "game/controller/GameController.h"
 #include "game/framework/GameObject.h"
+#include "game/framework/GameRoot.h"
+#include "game/framework/PlayField.h"
 #include "game/hud/BonusPopup.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/weapons/Weapon.h"
-#include "game/session/MyRootObject.h"
 #include "platform/Color.h"
 #include "platform/WideText.h"
 
@@ -209,6 +210,10 @@ TextDisplay* ContextHud::getMessageLine(int32_t messenger) {
     }
 }
 
+void ContextHud::addBonusPopup(const std::wstring& title, const std::wstring& subtitle, uint32_t colour) {
+    popupList.appendChild(new BonusPopup(title, subtitle, colour, side));
+}
+
 int32_t ContextHud::shownScore(const PlayerInfo* player) const {
     return std::min(static_cast<int32_t>(displayedScore.value), player->score);
 }
@@ -217,18 +222,18 @@ Vector ContextHud::screenToHud(const Vector& screen) const {
     return pCamera ? pCamera->screenToWorld(screen.x, screen.y, 0.0f) : screen;
 }
 
-PlayerInfo* ContextHud::findLocalPlayer(GameController** gc) const {
+PlayerInfo* ContextHud::findLocalPlayer(PlayField** playField) const {
     NetRole* role = NetRole::getCurrent();
     if (!role || role->isServer()) return nullptr;
-    auto* root = rootOf(role);
+    GameRoot* root = GameRoot::getCurrent();
     if (!root) return nullptr;
-    if (gc) *gc = root->gameController.get();
+    if (playField) *playField = root->getPlayField();
     return root->findLocalPlayerInfo();
 }
 
 void ContextHud::tickContents(double time_, double delta_) {
-    GameController* gc = nullptr;
-    PlayerInfo* player = findLocalPlayer(&gc);
+    PlayField* pf = nullptr;
+    PlayerInfo* player = findLocalPlayer(&pf);
     if (!player) return;
     PlayerObject* ship = player->pPlayerObject.get();
 
@@ -261,12 +266,12 @@ void ContextHud::tickContents(double time_, double delta_) {
     }
 
     // 8. Destruction meter.
-    if (gc && gc->unlockables[UNLOCKABLEDESTRUCTIONMETER]) tickDestructionMeter(player, gc);
+    if (pf && pf->getUnlockables()[UNLOCKABLEDESTRUCTIONMETER]) tickDestructionMeter(player);
 
     // 9. Progress bar.
-    if (gc && progressBar && gc->waveStats.pairedA.get() > 0)
-        progressBar->setFraction(static_cast<float>(gc->waveStats.pairedB.get()) /
-                                 static_cast<float>(gc->waveStats.pairedA.get()));
+    if (pf && progressBar && pf->getWaveStats().pairedA.get() > 0)
+        progressBar->setFraction(static_cast<float>(pf->getWaveStats().pairedB.get()) /
+                                 static_cast<float>(pf->getWaveStats().pairedA.get()));
 
     // 10. The overheat warning beeps once per fall below 0.15.
     if (ship) {
@@ -309,8 +314,7 @@ void ContextHud::tickPopups(double time_, double delta_) {
     }
 }
 
-void ContextHud::tickDestructionMeter(PlayerInfo* player, GameController* gc) {
-    (void)gc;
+void ContextHud::tickDestructionMeter(PlayerInfo* player) {
     // 1. Collect the damage since the last tick.
     if (player->damageTally > 0) {
         destructionSamples.appendChild(new DestructionSample(static_cast<float>(player->damageTally), time));
@@ -360,8 +364,8 @@ void ContextHud::tickDestructionMeter(PlayerInfo* player, GameController* gc) {
 }
 
 void ContextHud::renderContents() {
-    GameController* gc = nullptr;
-    PlayerInfo* player = findLocalPlayer(&gc);
+    PlayField* pf = nullptr;
+    PlayerInfo* player = findLocalPlayer(&pf);
     if (!player) return;
     PlayerObject* ship = player->pPlayerObject.get();
     const NetRole* role = NetRole::getCurrent();
@@ -397,13 +401,13 @@ void ContextHud::renderContents() {
     }
 
     // 6. Destruction meter.
-    if (gc && gc->unlockables[UNLOCKABLEDESTRUCTIONMETER]) {
+    if (pf && pf->getUnlockables()[UNLOCKABLEDESTRUCTIONMETER]) {
         if (destructionBar) destructionBar->render();
         if (destructionLabel.font && !destructionLabel.text.empty()) destructionLabel.render();
     }
 
     // 7. Progress bar.
-    if (!bSecond && gc && progressBar && gc->isProgressIndicatorShown()) {
+    if (!bSecond && pf && progressBar && pf->isProgressIndicatorShown()) {
         progressBar->render();
         if (small && progressBar->fraction > 0.0f)
             small->drawTextWith(progressBar.get(), 0x14,
@@ -443,7 +447,7 @@ void ContextHud::renderContents() {
         crosshair.render();
 
     // 12.
-    if ((OQA->debugLevel & DEBUG_GAME_HELPERS) && small && gc) renderDebugLines(small, gc);
+    if ((OQA->debugLevel & DEBUG_GAME_HELPERS) && small && pf) renderDebugLines(small, pf);
 
     // 13.
     if (!bSecond)
@@ -451,8 +455,7 @@ void ContextHud::renderContents() {
 }
 
 void ContextHud::renderScoreboard(FontQuad* font) {
-    NetRole* role = NetRole::getCurrent();
-    auto* root = rootOf(role);
+    const GameRoot* root = GameRoot::getCurrent();
     if (!root) return;
     const int W2 = screenWidth() / 2;
     const int H2 = screenHeight() / 2;
@@ -473,7 +476,7 @@ void ContextHud::renderScoreboard(FontQuad* font) {
               Vector(nameX, static_cast<float>(H2 - 2), 0.0f));
 
     // 3. One row per player.
-    OqaBase* list = root->playerInfoList.get();
+    OqaBase* list = root->getPlayerList();
     float y = static_cast<float>(H2 - 26);
     for (BasicLink* link = list ? list->firstChild : nullptr; link; link = link->next) {
         if (!isLive(link)) continue;
@@ -493,21 +496,21 @@ void ContextHud::renderScoreboard(FontQuad* font) {
     }
 }
 
-void ContextHud::renderDebugLines(FontQuad* font, GameController* gc) {
+void ContextHud::renderDebugLines(FontQuad* font, PlayField* pf) {
     const int H2 = screenHeight() / 2;
-    OqaBase* collectibles = gc->layerCollectibles.get();
+    OqaBase* collectibles = pf->getLayer(LAYER_COLLECTIBLES);
     int numCircles = 0, numCollectibles = 0;
-    for (BasicLink* l = gc->enemyCircles.firstChild; l; l = l->next) numCircles++;
+    for (BasicLink* l = pf->getEnemyCircles()->firstChild; l; l = l->next) numCircles++;
     for (BasicLink* l = collectibles ? collectibles->firstChild : nullptr; l; l = l->next) numCollectibles++;
     const struct {
         uint32_t colour;
         std::wstring line;
     } lines[] = {
-        {0xFFFFFFFFu, formatString(L"planet %d (%.2lf%%)", gc->planet, double(gc->planetProgress) * 100.0)},
-        {0xFFFFFFFFu, formatString(L"wave %d (%.2lf%%)", gc->waveIndex, double(gc->waveProgress) * 100.0)},
-        {0xFFFFFFFFu, formatString(L"waveInPlanet %d-%d", gc->planet, gc->waveInPlanet)},
-        {0x80FFFFFFu, formatString(L"primaryEnemies %d", gc->blockingEnemies)},
-        {0x80FFFFFFu, formatString(L"secondaryEnemies %d", gc->leavingEnemies)},
+        {0xFFFFFFFFu, formatString(L"planet %d (%.2lf%%)", pf->getPlanet(), double(pf->getPlanetProgress()) * 100.0)},
+        {0xFFFFFFFFu, formatString(L"wave %d (%.2lf%%)", pf->getWaveIndex(), double(pf->getWaveProgress()) * 100.0)},
+        {0xFFFFFFFFu, formatString(L"waveInPlanet %d-%d", pf->getPlanet(), pf->getWaveInPlanet())},
+        {0x80FFFFFFu, formatString(L"primaryEnemies %d", pf->getBlockingEnemies())},
+        {0x80FFFFFFu, formatString(L"secondaryEnemies %d", pf->getLeavingEnemies())},
         {0x80FFFFFFu, formatString(L"enemyTargetAreas %d", numCircles)},
         {0x80FFFFFFu, formatString(L"collectibles %d", numCollectibles)},
     };

@@ -6,6 +6,7 @@
 // draws on the server or before this machine's player record exists.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Context.h"
@@ -16,8 +17,8 @@
 #include "game/session/TextDisplay.h"
 
 class FontQuad;
-class GameController;
 class PercentageBar;
+class PlayField;
 class PlayerInfo;
 class PlayerObject;
 
@@ -39,7 +40,7 @@ class ContextHud : public Context {
     OQA_DECLARE_CLASS();
 
 public:
-    // Messenger numbers of GameController::local_setMessage.
+    // Messenger numbers of the game's messages (PlayField::showMessage).
     enum { MESSENGER_1 = 1, MESSENGER_2 = 2, MESSENGER_3 = 3, MESSENGER_TIP = 9 };
 
     // Message lines 1-3 and the tip line; they never delete themselves.
@@ -76,6 +77,8 @@ public:
 
     // The message line of a messenger (1, 2, 3 or 9); NULL for any other.
     TextDisplay* getMessageLine(int32_t messenger);
+    // A bonus popup under the others, on this HUD's side (colour as the renderer takes it).
+    void addBonusPopup(const std::wstring& title, const std::wstring& subtitle, uint32_t colour);
 
     void tickContents(double time, double delta) override;
     void renderContents() override;
@@ -99,10 +102,10 @@ public:
     static std::wstring fitName(FontQuad* font, const std::wstring& text, float maxWidth);
 
 private:
-    // The local record and its controller when the HUD is live on this peer.
-    PlayerInfo* findLocalPlayer(GameController** gc) const;
+    // The local record and the play field when the HUD is live on this peer.
+    PlayerInfo* findLocalPlayer(PlayField** playField) const;
     void tickPopups(double time, double delta);
-    void tickDestructionMeter(PlayerInfo* player, GameController* gc);
+    void tickDestructionMeter(PlayerInfo* player);
     void renderScoreboard(FontQuad* font);
-    void renderDebugLines(FontQuad* font, GameController* gc);
+    void renderDebugLines(FontQuad* font, PlayField* playField);
 };

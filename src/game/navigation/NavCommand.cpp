@@ -9,9 +9,9 @@
 #include "engine/gfx/Interpolation.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/VertexBuffer.h"
-#include "game/controller/GameController.h"
 #include "game/editor/EditorLevel.h"
 #include "game/enemies/Enemy.h"
+#include "game/framework/PlayField.h"
 #include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/Navigator.h"
 
@@ -161,8 +161,8 @@ Vector NavCommand::formationToWorld(Vector point) {
 }
 
 bool findSceneryLookPoint(Vector* lookPoint) {
-    GameController* controller = GameController::getCurrent();
-    EditorLevel* level = controller ? controller->sceneryLevel : nullptr;
+    const PlayField* field = PlayField::getCurrent();
+    EditorLevel* level = field ? field->getSceneryLevel() : nullptr;
     if (!level || !level->pCamera) return false;
     *lookPoint = level->pCamera->target;
     return true;

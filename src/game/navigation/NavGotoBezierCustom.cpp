@@ -6,8 +6,8 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/net/NetRole.h"
-#include "game/controller/GameController.h"
 #include "game/enemies/Enemy.h"
+#include "game/framework/PlayField.h"
 #include "game/navigation/NavGotoBezierCustomRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezierCustom, 0x097f367f, OQA_PARENT(NavGotoBezier),
@@ -36,8 +36,7 @@ void NavGotoBezierCustom::local_begin(Enemy* startFormation, Vector startPositio
     // 3. Relative bounds span the visible play field from -1 to 1.
     if (!bAbsolute) {
         float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
-        if (GameController* controller = GameController::getCurrent())
-            controller->getPlayfieldBounds(&left, &top, &right, &bottom);
+        if (const PlayField* field = PlayField::getCurrent()) field->getPlayfieldBounds(&left, &top, &right, &bottom);
         p.x *= (right - left) / 2.0f;
         p.y *= (top - bottom) / 2.0f;
     }

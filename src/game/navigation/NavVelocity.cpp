@@ -4,8 +4,8 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "game/controller/GameController.h"
 #include "game/enemies/Enemy.h"
+#include "game/framework/PlayField.h"
 #include "game/navigation/NavVelocityRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavVelocity, 0xe0b1b0de, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavVelocity))
@@ -26,10 +26,11 @@ void NavVelocity::step(double, double delta) {
 
 void NavVelocity::server_removeOutside() {
     Enemy* owner = getOwner();
-    GameController* controller = GameController::getCurrent();
-    if (!owner || !controller || owner->isVisible()) return;
-    const float left = controller->visibleRect[0], top = controller->visibleRect[1];
-    const float right = controller->visibleRect[2], bottom = controller->visibleRect[3];
+    const PlayField* field = PlayField::getCurrent();
+    if (!owner || !field || owner->isVisible()) return;
+    const float* visible = field->getVisibleRect();
+    const float left = visible[0], top = visible[1];
+    const float right = visible[2], bottom = visible[3];
     // Standing still counts as moving outward on every side.
     const Vector& p = targetPosition;
     if ((p.x > right && velocity.x >= 0.0f) || (p.x < left && velocity.x <= 0.0f) ||

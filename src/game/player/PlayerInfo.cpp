@@ -6,6 +6,7 @@
 
 #include "app/Global.h"
 #include "app/ProfileData.h"
+#include "app/Stats.h"
 #include "app/Unlockable.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/ErrorManager.h"
@@ -23,24 +24,25 @@
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
 #include "fx/DriftingTextLabel.h"
-#include "game/controller/GameController.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObject.h"
+#include "game/framework/GameRoot.h"
 #include "game/framework/PacketPointers.h"
-#include "game/hud/BonusPopup.h"
+#include "game/framework/PlayField.h"
 #include "game/hud/ContextHud.h"
 #include "game/player/ControlHistoryEntry.h"
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/PlayerObjectRPCs.h"
-#include "game/session/MyRootObject.h"
 #include "game/vocabulary/Tally.h"
 #include "menu/ContextManager.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(PlayerInfo, 0x42D74159u, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(PlayerInfo))
 // One record per player.
-OQA_LIMIT_PEER_INSTANCES(PlayerInfo, MyRootObject::MAX_GAME_PLAYERS);
+OQA_LIMIT_PEER_INSTANCES(PlayerInfo, GameRoot::MAX_GAME_PLAYERS);
+// Game objects check the owners they read against this class.
+[[maybe_unused]] static const bool playerInfoOwnerClassSet = (GameObject::ownerClass = &PlayerInfo::classRecord, true);
 
 namespace {
 
@@ -54,9 +56,7 @@ int32_t saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v,
 
 }  // namespace
 
-#define GC (GameController::getCurrent())
-
-static GameController* controller() { return GC; }
+static PlayField* playField() { return PlayField::getCurrent(); }
 
 // The engine's game time.
 static double engineTime() { return OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : OQA->getFrameTime(); }
@@ -97,19 +97,20 @@ void PlayerInfo::setPaintColours(const uint32_t c[9]) {
 
 void PlayerInfo::local_construct(uint32_t connectionID_, int32_t playerID_, const std::wstring& name_) {
     // 1. and 2. The extra-life steps of the difficulty.
-    GameController* gc = GC;
-    if (gc) OQA_ASSERT(GC->difficulty <= 2);
+    PlayField* pf = playField();
+    if (pf && pf->getDifficulty() > 2)
+        oqaAssertFailed(L"Assertion failed.", "GC->difficulty <= 2", __func__, __FILE__, __LINE__);
     static const int32_t thousands[3] = {1000, 3000, 10000};
-    nextExtraLife = thousands[std::clamp(gc ? gc->difficulty : 0, 0, 2)] * 1000;
+    nextExtraLife = thousands[std::clamp(pf ? pf->getDifficulty() : 0, 0, 2)] * 1000;
     extraLifeInterval = nextExtraLife;
     // 3. The one-life handicap.
-    if (gc && gc->missionUnlockables[UNLOCKABLESCORING_ONELIFE]) lives = 1;
+    if (pf && pf->getMissionUnlockables()[UNLOCKABLESCORING_ONELIFE]) lives = 1;
     // 4.
     connectionID = connectionID_;
     playerID = playerID_;
-    name = MyRootObject::cleanPlayerName(name_);
+    name = GameRoot::cleanPlayerName(name_);
     // 5. The ship, made in the same order on every peer, with the first weapon.
-    auto* ship = createInOrder(new PlayerObject(), gc ? gc->layerShips.get() : nullptr,
+    auto* ship = createInOrder(new PlayerObject(), pf ? pf->getLayer(LAYER_SHIPS) : nullptr,
                                [&](PlayerObject* s) { PlayerObjectConstructRPC::send(s, this); });
     pPlayerObject.set(ship);
     PlayerObjectInstallWeaponRPC::send(ship, 10, 0);
@@ -117,7 +118,7 @@ void PlayerInfo::local_construct(uint32_t connectionID_, int32_t playerID_, cons
 
 void PlayerInfo::local_setIdentity(uint32_t connectionID_, const std::wstring& name_) {
     connectionID = connectionID_;
-    name = MyRootObject::cleanPlayerName(name_);
+    name = GameRoot::cleanPlayerName(name_);
 }
 
 int32_t PlayerInfo::scorePercent(const bool* u) {
@@ -131,13 +132,13 @@ int32_t PlayerInfo::scorePercent(const bool* u) {
 
 void PlayerInfo::local_addScore(int32_t points) {
     if (bGameOver) return;
-    GameController* gc = controller();
-    const bool* mission = gc ? gc->missionUnlockables : nullptr;
+    PlayField* pf = playField();
+    const bool* mission = pf ? pf->getMissionUnlockables() : nullptr;
     // In 64 bits: points near the limit times the percent would overflow.
     int64_t product = static_cast<int64_t>(points) * (mission ? scorePercent(mission) : 100);
     int32_t credited = saturate(product / 100);
     score = saturate(static_cast<int64_t>(score) + credited);
-    if (gc) gc->waveStats.score.add(credited);
+    if (pf) pf->getWaveStats().score.add(credited);
 
     if (!(mission && mission[UNLOCKABLESCORING_NOEXTRALIVES])) {
         // The loop ends where the next threshold would pass the limit.
@@ -150,14 +151,14 @@ void PlayerInfo::local_addScore(int32_t points) {
     }
 
     clientOnly([&] {
-        if (product < 100 || !gc || !gc->unlockables[UNLOCKABLEPOINTSINDICATOR]) return;
+        if (product < 100 || !pf || !pf->getUnlockables()[UNLOCKABLEPOINTSINDICATOR]) return;
         PlayerObject* ship = pPlayerObject.get();
         if (!ship || !GLOBAL || !GLOBAL->fontSmallOutline) return;
-        float s = gc->getWorldScale();
+        float s = pf->getWorldScale();
         auto* label = new DriftingTextLabel(GLOBAL->fontSmallOutline, formatString(L"+%d", credited), 0xFF00FF00u,
                                             ship->position.x, ship->position.y, ship->position.z, 0, 64 * s, 0, 0.75);
         label->scale = Vector{s, s, 1};
-        if (OqaBase* layer = gc->layerEffectsFront.get()) layer->appendChild(label);
+        if (OqaBase* layer = pf->getLayer(LAYER_EFFECTS_FRONT)) layer->appendChild(label);
     });
 }
 
@@ -179,8 +180,8 @@ void PlayerInfo::local_setExtraLife(int32_t next, int32_t interval) {
 
 void PlayerInfo::local_setFood(int32_t n) {
     food = n;
-    GameController* gc = controller();
-    int32_t threshold = gc && gc->missionUnlockables[UNLOCKABLESCORING_HALVEMISSILES] ? 100 : 50;
+    const PlayField* pf = playField();
+    int32_t threshold = pf && pf->getMissionUnlockables()[UNLOCKABLESCORING_HALVEMISSILES] ? 100 : 50;
     if (food >= threshold) {
         PlayerInfoSetMissilesRPC::send(this, missiles + 1);
         PlayerInfoGiveBonusRPC::send(this, 2, 0);
@@ -199,7 +200,7 @@ void PlayerInfo::local_giveBonus(int32_t kind, int32_t amount) {
         }
         OQA_FATAL(L"Unknown bonus");
     }
-    GameController* gc = controller();
+    PlayField* pf = playField();
     // Per kind: points as a + b x amount, the sound, the colour as
     // 0xAARRGGBB, and whether the subtitle is the amount in brackets.
     struct Row {
@@ -219,7 +220,7 @@ void PlayerInfo::local_giveBonus(int32_t kind, int32_t amount) {
     };
     const Row& row = rows[kind];
     int64_t points = row.base + row.perAmount * amount;
-    if (kind == 10) points = static_cast<int64_t>((gc ? gc->planet : 0) + 1) * 1000;
+    if (kind == 10) points = static_cast<int64_t>((pf ? pf->getPlanet() : 0) + 1) * 1000;
 
     std::wstring title;
     if (kind == 4)
@@ -239,15 +240,14 @@ void PlayerInfo::local_giveBonus(int32_t kind, int32_t amount) {
 
     serverOnly([&] {
         NetRole* role = NetRole::getCurrent();
-        if (gc && role && role->gameType == GAME_LOCAL) gc->tallies[TALLY_BONUSES + kind] += 1;
+        if (pf && role && role->gameType == GAME_LOCAL) pf->addTally(TALLY_BONUSES + kind);
     });
 
     clientOnly([&] {
         if (!isLocal()) return;
-        ContextHud* hud = gc ? gc->contextHud.get() : nullptr;
         // The popup's colour in the renderer's order.
         uint32_t colour = (row.argb & 0xFF00FF00u) | ((row.argb & 0xFFu) << 16) | ((row.argb >> 16) & 0xFFu);
-        if (hud) hud->popupList.appendChild(new BonusPopup(title, subtitle, colour, hud->side));
+        if (pf) pf->showBonusPopup(title, subtitle, colour);
         playSound(static_cast<Sound*>(OQA->pResourceManager->find(row.sound, true)), 1.0f);
     });
 }
@@ -256,8 +256,9 @@ void PlayerInfo::countKill() {
     lastKillTime = engineTime();
     comboCount += 1;
     serverOnly([&] {
-        GameController* gc = controller();
-        if (gc && gc->waveStats.enemiesKilled.get() == 0 && gc->waveStats.playTime < 5.0) PlayerInfoGiveBonusRPC::send(this, 10, 0);
+        PlayField* pf = playField();
+        if (pf && pf->getWaveStats().enemiesKilled.get() == 0 && pf->getWaveStats().playTime < 5.0)
+            PlayerInfoGiveBonusRPC::send(this, 10, 0);
     });
 }
 
@@ -266,12 +267,13 @@ void PlayerInfo::countKill() {
 void PlayerInfo::tick(double /*time*/, double delta) {
     serverOnly([&] {
         NetRole* role = NetRole::getCurrent();
-        GameController* gc = controller();
+        PlayField* pf = playField();
         // 1. Multi-kill, once the player has gone a second without a kill.
         if (engineTime() > lastKillTime + 1.0) {
-            if (gc && gc->waveStats.missilesUsed.get() == 0) {
+            if (pf && pf->getWaveStats().missilesUsed.get() == 0) {
+                Stats& stats = pf->getWaveStats();
                 if (comboCount >= 4) PlayerInfoGiveBonusRPC::send(this, 6, comboCount);
-                if (comboCount > gc->waveStats.largestMultikill.get()) gc->waveStats.largestMultikill.set(comboCount);
+                if (comboCount > stats.largestMultikill.get()) stats.largestMultikill.set(comboCount);
             }
             comboCount = 0;
         }
@@ -305,7 +307,7 @@ void PlayerInfo::resetControlEdges() {
 bool PlayerInfo::isRequestFromOwner(const wchar_t* function) const {
     NetRole* role = NetRole::getCurrent();
     if (!role || role->senderConnectionID < 0) return true;
-    auto* root = rootOf(role);
+    const GameRoot* root = GameRoot::getCurrent();
     if (root && root->findSendingPlayerInfo() == this) return true;
     NetRole::consoleLine(function, formatString(L"Ignored: connection %lld does not own player %d.",
                                                 static_cast<long long>(role->senderConnectionID), playerID));
@@ -352,9 +354,7 @@ void PlayerInfo::local_sendChatMessage(const std::wstring& text) {
     for (wchar_t c : text)
         if (static_cast<uint32_t>(c) >= 0x20) line += c;
     NetRole::consoleLine(L"local_sendChatMessage", L"Chat message: " + line);
-    NetRole* role = NetRole::getCurrent();
-    if (auto* root = rootOf(role))
-        root->addSystemMessage(name + L": " + line, true);
+    if (GameRoot* root = GameRoot::getCurrent()) root->addSystemMessage(name + L": " + line, true);
     if (PlayerObject* ship = pPlayerObject.get()) PlayerObjectSayRPC::send(ship, 0, line, 0.0);
 }
 
@@ -421,12 +421,12 @@ static bool held(const OqaInput* input, int code) {
 
 void PlayerInfo::tickOwner(double dt) {
     NetRole* role = NetRole::getCurrent();
-    GameController* gc = controller();
+    PlayField* pf = playField();
     OqaInput* input = OQA->pInput;
-    if (!role || !gc || !input || !GLOBAL) return;
+    if (!role || !pf || !input || !GLOBAL) return;
     const GameConfiguration& config = GLOBAL->config;
     const int p = role->bSecondaryClient ? 1 : 0;
-    const float worldScale = gc->getWorldScale();
+    const float worldScale = pf->getWorldScale();
     const bool bMouse = input->inputMode == 1, bTouch = input->inputMode == 2;
 
     // 1. The paint job, once per network tick until the server's colours arrive.
@@ -436,8 +436,8 @@ void PlayerInfo::tickOwner(double dt) {
         ownerAim = GLOBAL->pContextManager->pPointerLayer->pointerPos;
 
     // 3. An overlay or the chat entry holds the controls.
-    auto* root = rootOf(role);
-    const bool bHeld = root && (root->contextOverlay || root->chatEntry);
+    const GameRoot* root = GameRoot::getCurrent();
+    const bool bHeld = root && (root->hasOverlay() || root->isChatOpen());
     if (!bHeld) {
         // 4. Keys and joystick.
         const double k = PlayerControls::steeringRate(config.steeringSensitivity);
@@ -472,7 +472,7 @@ void PlayerInfo::tickOwner(double dt) {
             if (!bPointerSteering && input->isAnyPointerDown()) bPointerSteering = true;
 
             // 8. Touch points.
-            if (bTouch) tickTouchPoints(gc, config, worldScale);
+            if (bTouch) tickTouchPoints(pf, config, worldScale);
 
             // 9. The pointer target.
             if (bPointerSteering && (bMouse || config.touchControlMethod == 0)) {
@@ -500,7 +500,7 @@ void PlayerInfo::tickOwner(double dt) {
         if (config.bSatelliteAutofire && bFireLatch) bSatelliteFireLatch = true;
     }
     // 12.
-    gc->clampToShipRect(&ownerTarget);
+    pf->clampToShipRect(&ownerTarget);
 
     // 13. Where the server's target stands now.
     estimateServerTarget(role, dt);
@@ -514,13 +514,12 @@ void PlayerInfo::tickOwner(double dt) {
     }
 }
 
-void PlayerInfo::tickTouchPoints(GameController* gc, const GameConfiguration& config, float worldScale) {
-    ContextHud* hud = gc->contextHud.get();
+void PlayerInfo::tickTouchPoints(PlayField* pf, const GameConfiguration& config, float worldScale) {
     OqaInput* input = OQA->pInput;
     for (BasicLink* link = input->touchList ? input->touchList->firstChild : nullptr; link; link = link->next) {
         if (!isLive(link)) continue;
         auto* point = static_cast<TouchPoint*>(link);
-        Vector w = hud ? hud->screenToHud(point->screenPosition) : point->screenPosition;
+        Vector w = pf->screenToHud(point->screenPosition);
         // 1. A new point finds its job, or waits for the next frame.
         if (point->usage == PlayerControls::TOUCH_UNCLASSIFIED)
             point->usage = PlayerControls::classifyTouch(w, touchMissileButtonPos, touchPauseButtonPos,
@@ -586,7 +585,7 @@ void PlayerInfo::netSerializeState(Packet& packet) {
     packet.doBool(&bGameOver);
     for (int32_t* value : {&score, &lives, &food, &missiles, &nextExtraLife, &extraLifeInterval}) packet.doInt(value);
     if (packet.bWriting) return;
-    name = MyRootObject::cleanPlayerName(name);
+    name = GameRoot::cleanPlayerName(name);
     if (!packet.hasError() && (playerID < 0 || playerID > MAX_PLAYER_ID)) {
         packet.setError(L"player ID out of range");
         playerID = 0;

@@ -13,7 +13,7 @@
 #include "game/player/PlayerControls.h"
 
 class GameConfiguration;
-class GameController;
+class PlayField;
 class NetRole;
 class Packet;
 class PlayerObject;
@@ -178,6 +178,6 @@ private:
     // server's own code; otherwise it is logged and ignored.
     bool isRequestFromOwner(const wchar_t* function) const;
     void sendPaintRequests(int p);
-    void tickTouchPoints(GameController* gc, const GameConfiguration& config, float worldScale);
+    void tickTouchPoints(PlayField* playField, const GameConfiguration& config, float worldScale);
     void estimateServerTarget(NetRole* role, double delta);
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/Vector.h"
+#include "game/framework/GameObject.h"
 #include "game/player/PlayerInfo.h"
 
 namespace playerinfo {
@@ -35,3 +36,7 @@ OQA_RPC(PlayerInfoAddScoreRPC, PlayerInfo, local_addScore, 0x2B6A1CE1, RPC::RUNS
 OQA_RPC(PlayerInfoGiveBonusRPC, PlayerInfo, local_giveBonus, 0x8221712E, RPC::RUNS_EVERYWHERE, int32_t, int32_t);
 OQA_RPC(PlayerInfoSetFoodRPC, PlayerInfo, local_setFood, 0x95228550, RPC::RUNS_EVERYWHERE, int32_t);
 OQA_RPC(PlayerInfoSetMissilesRPC, PlayerInfo, local_setMissiles, 0x1FD7388A, RPC::RUNS_EVERYWHERE, int32_t);
+
+// A game object's owning player; beside the player's records, where their
+// class is known. Registered under GameObject's name.
+OQA_RPC_NAMED(GameObjectSetPlayerOwnerRPC, GameObject, setPlayerOwner, RPC::RUNS_EVERYWHERE, PlayerInfo*);

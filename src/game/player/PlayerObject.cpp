@@ -6,6 +6,7 @@
 
 #include "app/Global.h"
 #include "app/ProfileData.h"
+#include "app/Stats.h"
 #include "app/Unlockable.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/ErrorManager.h"
@@ -14,6 +15,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/BasicLink.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
@@ -21,11 +23,8 @@
 #include "engine/language/StringIds.h"
 #include "engine/net/GameType.h"
 #include "engine/net/LocalPacket.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/NetRole.h"
 #include "fx/DriftingTextLabel.h"
-#include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/editor/EditorLevel.h"
 #include "game/editor/EditorTerrain.h"
 #include "game/effects/DebrisEmitter.h"
@@ -33,7 +32,9 @@
 #include "game/effects/SpriteBurstEmitter.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CollisionCircleRPCs.h"
+#include "game/framework/GameRoot.h"
 #include "game/framework/PacketPointers.h"
+#include "game/framework/PlayField.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObjectRPCs.h"
@@ -46,16 +47,13 @@
 #include "game/projectiles/SuperWeapon.h"
 #include "game/projectiles/SuperWeaponRPCs.h"
 #include "game/scenery/ContextBackground.h"
-#include "game/session/MyRootObject.h"
-#include "game/vocabulary/ControllerState.h"
 #include "game/vocabulary/Tally.h"
-#include "game/waves/Wave.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(PlayerObject, 0x62D4DD84u, OQA_PARENT(GameObject), OQA_LINK_FACTORY(PlayerObject))
 // One ship per player.
-OQA_LIMIT_PEER_INSTANCES(PlayerObject, MyRootObject::MAX_GAME_PLAYERS);
+OQA_LIMIT_PEER_INSTANCES(PlayerObject, GameRoot::MAX_GAME_PLAYERS);
 
 namespace {
 
@@ -187,7 +185,7 @@ void PlayerObject::local_construct(PlayerInfo* owner) {
         {Vector(-70, 25, 0), -1, UNLOCKABLEDOCKREARLEFT, 751},
         {Vector(-70, -25, 0), -1, UNLOCKABLEDOCKREARRIGHT, 759},
     };
-    GameController* gc = GameController::getCurrent();
+    const PlayField* pf = playField();
     SatelliteDock* made[NUM_DOCKS] = {};
     for (int i = 0; i < NUM_DOCKS; ++i) {
         const DockRow& row = rows[i];
@@ -197,7 +195,7 @@ void PlayerObject::local_construct(PlayerInfo* owner) {
         postReplicate(dock);
         docks->addChild(dock);
         made[i] = dock;
-        if (row.unlock >= 0 && !(gc && gc->unlockables[row.unlock])) SatelliteDockSetLockedRPC::send(dock, true);
+        if (row.unlock >= 0 && !(pf && pf->getUnlockables()[row.unlock])) SatelliteDockSetLockedRPC::send(dock, true);
     }
 
     // 6.
@@ -244,15 +242,15 @@ void PlayerObject::local_setOverheated(bool bFlag) {
     bOverheated = bFlag ? 1 : 0;
     if (!bFlag) return;
     clientOnly([&] {
-        GameController* gc = GameController::getCurrent();
-        if (gc && GLOBAL && GLOBAL->fontSmallOutline && OQA->pLanguage) {
+        PlayField* pf = playField();
+        if (pf && GLOBAL && GLOBAL->fontSmallOutline && OQA->pLanguage) {
             auto* label = new DriftingTextLabel(GLOBAL->fontSmallOutline, OQA->pLanguage->getText(TEXT_OVERHEAT),
                                                 0xff0080ffu, Renderable::position.x, Renderable::position.y,
                                                 Renderable::position.z, 0, 0, 0, 1.5);
-            const float s = gc->getWorldScale();
+            const float s = pf->getWorldScale();
             label->scale = Vector(s, s, 1.0f);
             label->updateVisuals();
-            if (OqaBase* layer = gc->layerEffectsFront.get()) layer->appendChild(label);
+            if (OqaBase* layer = pf->getLayer(LAYER_EFFECTS_FRONT)) layer->appendChild(label);
             else delete label;
         }
         if (Sound* hiss = findResource<Sound>(L"overheat")) playSoundAt(hiss, Renderable::position, 0.0f, 0.0f);
@@ -260,10 +258,10 @@ void PlayerObject::local_setOverheated(bool bFlag) {
 }
 
 void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
-    GameController* gc = GameController::getCurrent();
+    PlayField* pf = playField();
     // 1. White Knight in games on one machine.
     const int32_t gameType = currentGameType();
-    if (isOneMachineGame(gameType) && gc && gc->unlockables[UNLOCKABLESPACESHIP_WHITE] && level < 5) level = 5;
+    if (isOneMachineGame(gameType) && pf && pf->getUnlockables()[UNLOCKABLESPACESHIP_WHITE] && level < 5) level = 5;
 
     // 2. The old weapon.
     int32_t oldType = Weapon::NO_TYPE;
@@ -289,7 +287,7 @@ void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
 
     // 5. The award tally.
     serverOnly([&] {
-        if (gameType == GAME_LOCAL && gc && (type != oldType || level != oldLevel)) gc->tallies[TALLY_WEAPONS + type] += 1;
+        if (gameType == GAME_LOCAL && pf && (type != oldType || level != oldLevel)) pf->addTally(TALLY_WEAPONS + type);
     });
 }
 
@@ -343,8 +341,8 @@ void PlayerObject::setPaintJobs(int32_t fuselage, int32_t pods, int32_t wing) {
 // --- Tick -------------------------------------------------------------------------------
 
 void PlayerObject::applyFacing() {
-    GameController* gc = GameController::getCurrent();
-    const float angle = gc ? gc->scrollDirection.value : 0.0f;
+    const PlayField* pf = playField();
+    const float angle = pf ? pf->getScrollAngle() : 0.0f;
     heading = angle;
     headingDir = Vector(std::cos(angle), std::sin(angle), 0.0f);
     Renderable::position = position + headingDir * recoil.value;
@@ -378,7 +376,7 @@ void PlayerObject::tick(double time, double delta) {
 
 void PlayerObject::tickServerHalf(double) {
     asServer([&] {
-        GameController* gc = GameController::getCurrent();
+        const PlayField* pf = playField();
         PlayerInfo* owner = playerOwner.get();
         // 1. The target, clamped into the ship rectangle.
         if (owner) {
@@ -386,9 +384,10 @@ void PlayerObject::tickServerHalf(double) {
             position = owner->target;
             position.z = z;
         }
-        if (gc) {
-            position.x = std::clamp(position.x, gc->shipRect[0], gc->shipRect[2]);
-            position.y = std::clamp(position.y, gc->shipRect[3], gc->shipRect[1]);
+        if (pf) {
+            const float* shipRect = pf->getShipRect();
+            position.x = std::clamp(position.x, shipRect[0], shipRect[2]);
+            position.y = std::clamp(position.y, shipRect[3], shipRect[1]);
         }
         // 2. and 3.
         applyFacing();
@@ -412,13 +411,13 @@ void PlayerObject::tickServerHalf(double) {
             checkTerrainCollisions();
         }
         // 8. Back in on fire.
-        if (state == STATE_OUTOFLIVES && gc && gc->state == GC_PLAY && owner && owner->bFirePressed)
+        if (state == STATE_OUTOFLIVES && pf && pf->isInPlay() && owner && owner->bFirePressed)
             scheduleState(STATE_SPAWN, 0);
     });
 }
 
 void PlayerObject::tickClientHalf(double time, double delta) {
-    GameController* gc = GameController::getCurrent();
+    const PlayField* pf = playField();
     PlayerInfo* owner = playerOwner.get();
     const float dt = static_cast<float>(delta);
 
@@ -429,7 +428,7 @@ void PlayerObject::tickClientHalf(double time, double delta) {
             position = owner->estimatedTarget;
             position.z = z;
         }
-        if (gc) gc->clampToShipRect(&position);
+        if (pf) pf->clampToShipRect(&position);
         networkPredictor.position = owner->ownerTarget;
         networkPredictor.updateVisuals();
     } else {
@@ -472,7 +471,7 @@ void PlayerObject::tickClientHalf(double time, double delta) {
     }
     const float sideways = vx * RIGHT[q].x + vy * RIGHT[q].y;
     const float forward = vx * FORWARD[q].x + vy * FORWARD[q].y;
-    const ContextBackground* background = gc ? gc->contextBackground.get() : nullptr;
+    const ContextBackground* background = pf ? pf->getBackground() : nullptr;
     const float b = background ? background->hyperspaceAmount.value : 0.0f;
     model.setExhaust(1 + 7 * b + 0.5f * std::fabs(sideways) + 0.5f * forward);
 
@@ -483,7 +482,7 @@ void PlayerObject::tickClientHalf(double time, double delta) {
 
     // 14. The speech bubble.
     speechBubble.position = Renderable::position + Vector(10, 10, 0);
-    const float ws = gc ? gc->getWorldScale() : 1.0f;
+    const float ws = pf ? pf->getWorldScale() : 1.0f;
     speechBubble.scale.x = ws;
     speechBubble.scale.y = ws;
     speechBubble.updateVisuals();
@@ -500,8 +499,8 @@ void PlayerObject::updateDocks() {
 
     // 2. The candidate: the satellite nearest to a station that can take it.
     if (state != STATE_PLAYING) return;
-    GameController* gc = GameController::getCurrent();
-    OqaBase* layer = gc ? gc->layerSatellites.get() : nullptr;
+    const PlayField* pf = playField();
+    OqaBase* layer = pf ? pf->getLayer(LAYER_SATELLITES) : nullptr;
     if (!layer) return;
     Satellite* candidate = nullptr;
     float best = DOCK_REACH2;
@@ -556,13 +555,13 @@ void PlayerObject::checkTerrainCollisions() {
     if (!role || !role->isServer())
         oqaAssertFailed(L"Assertion failed.", "THEROLE->isServer()", "checkTerrainCollisions", __FILE__, 503);
     // 1.
-    GameController* gc = GameController::getCurrent();
-    EditorLevel* level = gc ? gc->sceneryLevel : nullptr;
+    const PlayField* pf = playField();
+    EditorLevel* level = pf ? pf->getSceneryLevel() : nullptr;
     OqaBase* terrains = level ? level->terrainList.get() : nullptr;
     if (!terrains) return;
     // 2. The drawn position in the level's world.
     const Vector& drawn = Renderable::position;
-    const Vector p = level->convertPointFrom(gc->contextPlayfield.get(), drawn.x, drawn.y, drawn.z);
+    const Vector p = level->convertPointFrom(pf->getPlayfieldContext(), drawn.x, drawn.y, drawn.z);
     // 3.
     for (BasicLink* link = collisionCircles.firstChild; link; link = link->next) {
         CollisionCircle* circle = asLiveCircle(link);
@@ -597,8 +596,8 @@ int PlayerObject::takeDamage(GameObject*, int32_t amount, int32_t, bool, Collisi
 }
 
 void PlayerObject::explode() {
-    GameController* gc = GameController::getCurrent();
-    OqaBase* layer = gc ? gc->layerEffectsFront.get() : nullptr;
+    PlayField* pf = playField();
+    OqaBase* layer = pf ? pf->getLayer(LAYER_EFFECTS_FRONT) : nullptr;
     const Vector at = Renderable::position;
     const bool bHigh = isHighDetail();
     if (layer) {
@@ -613,7 +612,7 @@ void PlayerObject::explode() {
         }
     }
     if (Sound* bang = findResource<Sound>(L"explosionPlayer")) playSoundAt(bang, at, 0.0f, 0.0f);
-    if (gc) GameControllerShakeCameraRPC::send(gc, 0.05f, 1.5f);
+    if (pf) pf->shakeCamera(0.05f, 1.5f);
 }
 
 // --- States ---------------------------------------------------------------------------
@@ -631,9 +630,9 @@ void PlayerObject::local_onStateChange() {
             enterDeath();
             break;
         case STATE_OUTOFLIVES:
-            if (GameController* gc = GameController::getCurrent(); gc && gc->state == GC_PLAY) {
+            if (PlayField* pf = playField(); pf && pf->isInPlay()) {
                 if (PlayerInfo* owner = playerOwner.get())
-                    gc->setMessageForPlayer(owner->connectionID, 9, TEXT_TIPZOMBIE, L"", 10.0f);
+                    pf->showMessageForPlayer(owner->connectionID, 9, TEXT_TIPZOMBIE, L"", 10.0f);
             }
             break;
         default:
@@ -642,16 +641,16 @@ void PlayerObject::local_onStateChange() {
 }
 
 void PlayerObject::enterFlyIn() {
-    GameController* gc = GameController::getCurrent();
+    const PlayField* pf = playField();
     // 1.
     model.restartExhaust();
-    if (gc) {
-        const float angle = gc->scrollDirection.value;
+    if (pf) {
+        const float angle = pf->getScrollAngle();
         const Vector dir(std::cos(angle), std::sin(angle), 0.0f);
         // 2. Where the ship's back leaves the grown ship rectangle.
-        const Vector e1 = Global::rayToRectEdge(rectOf(gc->shipRectOuter), position, angle + PI);
+        const Vector e1 = Global::rayToRectEdge(rectOf(pf->getShipRectOuter()), position, angle + PI);
         // 3.
-        const float* v = gc->visibleRect;
+        const float* v = pf->getVisibleRect();
         const float hw = (v[2] - v[0]) / 2, hh = (v[1] - v[3]) / 2;
         const float r = 0.25f * std::sqrt(hw * hw + hh * hh);
         // 4. and 5.
@@ -671,7 +670,7 @@ void PlayerObject::enterFlyIn() {
 }
 
 void PlayerObject::enterDeath() {
-    GameController* gc = GameController::getCurrent();
+    PlayField* pf = playField();
     PlayerInfo* owner = playerOwner.get();
     // 1.
     if (addons) addons->deleteChildren();
@@ -684,14 +683,13 @@ void PlayerObject::enterDeath() {
     if (primaryWeapon) {
         const int32_t l = primaryWeapon->powerLevel;
         int32_t lowered = std::max(l / 2, l < 11 ? l - 4 : l - 5);
-        const Wave* wave = gc ? gc->currentWave.get() : nullptr;
-        if (wave && wave->bBossWave && lowered <= 1) lowered = 2;
+        if (pf && pf->isBossWave() && lowered <= 1) lowered = 2;
         PlayerObjectInstallWeaponRPC::send(this, primaryWeapon->weaponType, lowered);
     }
     if (!owner) return;
     // 3. and 4.
     PlayerInfoSetLivesRPC::send(owner, owner->lives - 1);
-    if (gc) gc->waveStats.livesLost.add(1);
+    if (pf) pf->getWaveStats().livesLost.add(1);
     // 5.
     if (!owner->bGameOver)
         scheduleState(STATE_SPAWN, 1.0);
@@ -751,7 +749,7 @@ void PlayerObject::netSerializeState(Packet& packet) {
 }
 
 void PlayerObject::netPostReplicate() {
-    if (GameController* gc = GameController::getCurrent()) registerCollisionCircles(&gc->playerCircles);
+    if (PlayField* pf = playField()) registerCollisionCircles(pf->getPlayerCircles());
     model.setHullType(SpaceshipModel::HULL_CLASSIC);
     positionSmoother.setValue(position);
     model.netPostReplicate();

@@ -1,14 +1,14 @@
 #include "game/projectiles/SatelliteDock.h"
 
 #include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPCRecord.h"
 #include "engine/net/GameType.h"
+#include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
-#include "game/controller/GameController.h"
+#include "game/framework/PlayField.h"
+#include "game/player/PlayerInfo.h"
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
-#include "engine/core/rpc/RPCRecord.h"
-#include "engine/net/LocalPacket.h"
-#include "game/player/PlayerInfo.h"
 #include "game/projectiles/Satellite.h"
 #include "game/projectiles/SatelliteDockRPCs.h"
 #include "game/projectiles/SatelliteRPCs.h"
@@ -50,8 +50,8 @@ void SatelliteDock::local_construct(int32_t category, PlayerInfo* owner, Satelli
 }
 
 void SatelliteDock::local_setSatellite(Satellite* satellite) {
-    GameController* gc = GameController::getCurrent();
-    OqaBase* layer = gc ? gc->layerSatellites.get() : nullptr;
+    PlayField* pf = PlayField::getCurrent();
+    OqaBase* layer = pf ? pf->getLayer(LAYER_SATELLITES) : nullptr;
     // 1. The old one drifts again, back in the satellite layer.
     if (Satellite* old = hostedSatellite.get()) {
         SatelliteDockRPC::send(old, nullptr);
@@ -67,8 +67,7 @@ void SatelliteDock::local_setSatellite(Satellite* satellite) {
     serverOnly([&] {
         NetRole* role = NetRole::getCurrent();
         const int32_t kind = satellite->satelliteKind;
-        if (gc && role && role->gameType == GAME_LOCAL && kind >= 0 && kind < 4)
-            gc->tallies[TALLY_SATELLITES + kind] += 1;
+        if (pf && role && role->gameType == GAME_LOCAL && kind >= 0 && kind < 4) pf->addTally(TALLY_SATELLITES + kind);
     });
 }
 
@@ -94,8 +93,8 @@ void SatelliteDock::tick(double time, double delta) {
     // The ship's steered position plus the offset turned by the scroll direction.
     PlayerInfo* owner = pOwner.get();
     if (PlayerObject* ship = owner ? owner->pPlayerObject.get() : nullptr) {
-        GameController* gc = GameController::getCurrent();
-        position = ship->position + rotateZ(dockOffset, gc ? gc->scrollDirection.value : 0.0f);
+        const PlayField* pf = PlayField::getCurrent();
+        position = ship->position + rotateZ(dockOffset, pf ? pf->getScrollAngle() : 0.0f);
         updateVisuals();
     }
     if (displayMode == DISPLAY_NEAREST) {

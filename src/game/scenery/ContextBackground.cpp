@@ -20,12 +20,12 @@
 #include "engine/gfx/Rect.h"
 #include "engine/gfx/Skin.h"
 #include "engine/net/NetRole.h"
-#include "game/controller/GameController.h"
 #include "game/editor/EditorLevel.h"
 #include "game/effects/StormForeground.h"
 #include "game/effects/StormSpark.h"
 #include "game/effects/WaterCaustics.h"
 #include "game/framework/GameObject.h"
+#include "game/framework/PlayField.h"
 #include "game/scenery/ContextBackgroundRPCs.h"
 #include "menu/Starfield.h"
 #include "platform/Color.h"
@@ -56,8 +56,8 @@ uint32_t blend(uint32_t from, uint32_t to, float t) {
 }
 
 // The y of the loaded scenery level's camera; false without a level.
-bool levelCameraY(const GameController* controller, float* y) {
-    const EditorLevel* level = controller ? controller->sceneryLevel : nullptr;
+bool levelCameraY(const PlayField* field, float* y) {
+    const EditorLevel* level = field ? field->getSceneryLevel() : nullptr;
     if (!level || !level->pCamera) return false;
     *y = level->pCamera->eye.y;
     return true;
@@ -76,8 +76,8 @@ ContextBackground::ContextBackground() : starfield(std::make_unique<Starfield>(f
 ContextBackground::~ContextBackground() { sparks.deleteAllChildren(); }
 
 ContextBackground* ContextBackground::getCurrent() {
-    GameController* controller = GameController::getCurrent();
-    return controller ? controller->contextBackground.get() : nullptr;
+    const PlayField* field = PlayField::getCurrent();
+    return field ? field->getBackground() : nullptr;
 }
 
 float ContextBackground::getHyperspaceVisibility() {
@@ -90,7 +90,7 @@ bool ContextBackground::isUnderwater() {
     return background && background->sceneryKind == 2;
 }
 
-GameController* ContextBackground::getController() const { return dynamic_cast<GameController*>(parent); }
+PlayField* ContextBackground::getPlayField() const { return dynamic_cast<PlayField*>(parent); }
 
 float ContextBackground::getZoomDepthFactor(float zoom) const {
     return sceneryKind == 0 || sceneryKind == 1 ? (zoom - 1.0f) * 0.5f + 1.0f : 1.0f;
@@ -120,8 +120,8 @@ void ContextBackground::local_setSceneryType(int32_t kind) {
     // 1. and 2. A new kind empties the foreground.
     if (kind == sceneryKind) return;
     sceneryKind = kind;
-    GameController* controller = getController();
-    Context* foreground = controller ? controller->contextForeground.get() : nullptr;
+    const PlayField* field = getPlayField();
+    Context* foreground = field ? field->getForeground() : nullptr;
     if (foreground) foreground->destroyChildren();
 
     // 3. The kind's overlay, on clients at high detail.
@@ -171,10 +171,10 @@ void ContextBackground::local_setStarfieldStyle(int32_t style) {
     }
 
     // 2. The first background unlockable that is set picks the picture.
-    const GameController* controller = getController();
+    const PlayField* field = getPlayField();
     int32_t picture = 4;
     for (int i = 0; i < 4; i++) {
-        if (controller && controller->unlockables[UNLOCKABLEBACKGROUNDQV1 + i]) {
+        if (field && field->getUnlockables()[UNLOCKABLEBACKGROUNDQV1 + i]) {
             picture = i;
             break;
         }
@@ -199,7 +199,7 @@ void ContextBackground::tickContents(double time, double delta) {
             case 2: {
                 // 3. The water darkens from y 240 down to -1200.
                 float y = 0.0f;
-                if (!levelCameraY(getController(), &y) || !waterOverlay) break;
+                if (!levelCameraY(getPlayField(), &y) || !waterOverlay) break;
                 const float d = std::clamp((y - 240.0f) / -1440.0f, 0.0f, 1.0f);
                 waterOverlay->color = blend(0xFFFFFFFFu, 0xFF808080u, d);
                 break;
@@ -235,7 +235,7 @@ void ContextBackground::tickStorm(double time, double delta) {
 void ContextBackground::tickEarth(double time, double delta) {
     // 5. The backdrop slides with the level's camera; sparks rise above -432.
     float y = 0.0f;
-    if (!levelCameraY(getController(), &y)) return;
+    if (!levelCameraY(getPlayField(), &y)) return;
     const float d = (y - 720.0f) / -1440.0f;
     const int hw = halfScreenWidth();
     const int hh = halfScreenHeight();

@@ -12,7 +12,7 @@
 #include "fx/ContextBlender.h"
 #include "fx/InterpolatedValue.h"
 
-class GameController;
+class PlayField;
 class Packet;
 class Renderable;
 class Starfield;
@@ -80,8 +80,8 @@ public:
     static bool isUnderwater();
 
 private:
-    // The controller this background belongs to (its parent); NULL when none.
-    GameController* getController() const;
+    // The game this background belongs to (its parent); NULL when none.
+    PlayField* getPlayField() const;
     void tickStorm(double time, double delta);
     void tickEarth(double time, double delta);
 };

@@ -5,8 +5,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/net/NetRole.h"
-#include "game/session/MyRootObject.h"
-#include "game/session/MyRootObjectRPCs.h"
+#include "game/framework/GameRoot.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(ContextOverlay, 0x7ECAA5E7u, OQA_PARENT(ContextMenu), OQA_LINK_FACTORY(ContextOverlay))
 
@@ -30,17 +29,17 @@ ContextOverlay::ContextOverlay() { bKeyNavigation = false; }
 void ContextOverlay::tickContents(double time, double delta) {
     ContextMenu::tickContents(time, delta);
     NetRole* role = NetRole::getCurrent();
-    auto* root = rootOf(role);
+    GameRoot* root = GameRoot::getCurrent();
 
     // 2. A continue key, unless the chat entry takes the keys; the second
     // local player's copy takes none.
-    const bool bTakesKeys = !(root && root->chatEntry) && !(role && role->bSecondaryClient);
+    const bool bTakesKeys = !(root && root->isChatOpen()) && !(role && role->bSecondaryClient);
     if (bTakesKeys && continueKeyDown()) bKeySeen = true;
 
     // 3. The request window is the network tick.
     if (!role || !role->bNetTick || !(bCloseRequested || bKeySeen)) return;
     if (timeInState > continueDelay) {
-        if (root) FinishOverlayRPC::send(root, objectUID);
+        if (root) root->finishOverlay(objectUID);
         return;
     }
     bKeySeen = false;

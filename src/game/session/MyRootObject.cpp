@@ -49,6 +49,12 @@ std::wstring formatLanguageText(int id, const std::wstring& name) {
     return formatString(OQA->pLanguage->getText(id).c_str(), name.c_str());
 }
 
+// The game below the session finds the current role's root through this.
+[[maybe_unused]] const bool rootObjectHookInstalled = [] {
+    GameRoot::currentRootHook = []() -> GameRoot* { return currentRoot(); };
+    return true;
+}();
+
 }  // namespace
 
 MyRootObject::MyRootObject() = default;
@@ -138,12 +144,6 @@ bool MyRootObject::resumeSavegame(int kind) {
 }
 
 // --- Players -------------------------------------------------------------------------------
-
-std::wstring MyRootObject::cleanPlayerName(const std::wstring& name) {
-    std::wstring clean = TextLine::cleanOutsideText(name);
-    if (clean.size() > static_cast<size_t>(MAX_NAME_LENGTH)) clean.resize(MAX_NAME_LENGTH);
-    return clean;
-}
 
 uint32_t MyRootObject::drawSharedSeed() {
     const uint32_t x1 = programRandomState * 214013u + 2531011u;
@@ -398,6 +398,20 @@ void MyRootObject::local_finishOverlay(int32_t overlayUID) {
     const ContextOverlay* overlay = contextOverlay.get();
     if (overlay && overlay->objectUID == overlayUID) CloseContextOverlayRPC::send(this);
 }
+
+// --- GameRoot --------------------------------------------------------------------------------
+
+PlayField* MyRootObject::getPlayField() const { return gameController.get(); }
+
+OqaBase* MyRootObject::getPlayerList() const { return playerInfoList.get(); }
+
+bool MyRootObject::hasOverlay() const { return contextOverlay.get() != nullptr; }
+
+bool MyRootObject::isChatOpen() const { return chatEntry != nullptr; }
+
+void MyRootObject::showOverlay(ContextOverlay* overlay) { SetContextOverlayRPC::send(this, overlay); }
+
+void MyRootObject::finishOverlay(int32_t overlayUID) { FinishOverlayRPC::send(this, overlayUID); }
 
 void MyRootObject::addSystemMessage(const std::wstring& text, bool beep) {
     AddSystemMessageRPC::send(this, WideString<256>(text.substr(0, 256)), beep);

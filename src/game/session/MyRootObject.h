@@ -11,6 +11,7 @@
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/NetRootObject.h"
+#include "game/framework/GameRoot.h"
 
 class Context;
 class ContextOverlay;
@@ -18,18 +19,13 @@ class GameController;
 class LocalPacket;
 class PlayerInfo;
 
-class MyRootObject : public NetRootObject {
+class MyRootObject : public NetRootObject, public GameRoot {
     OQA_DECLARE_CLASS();
 
 public:
     static constexpr uint32_t UNASSIGNED_CONNECTION_ID = 0xFEFDFCFBu;
     // Player IDs a record may hold.
     static constexpr int MAX_PLAYERS = 16;
-    // Players in one game: a server may make a client hold at most this many
-    // player records and ships.
-    static constexpr int MAX_GAME_PLAYERS = 4;
-    // Connection names are cut to this many characters.
-    static constexpr int MAX_NAME_LENGTH = 32;
 
     // Children are the player records, in joining order.
     ObjectRef<OqaBase> playerInfoList{this};
@@ -56,25 +52,19 @@ public:
     // The lowest player ID 0 to 15 that no live record holds; -1 when all
     // are held.
     int getAvailablePlayerID() const;
-    // Live records with a connection.
-    int countPlayers() const;
-    // This client's own record.
-    PlayerInfo* findLocalPlayerInfo() const;
-    PlayerInfo* findSoloPlayerInfo() const;
+    int countPlayers() const override;
+    PlayerInfo* findLocalPlayerInfo() const override;
+    PlayerInfo* findSoloPlayerInfo() const override;
     // Drawn with the role's shared generator.
     PlayerInfo* findRandomPlayerInfo() const;
     // Drawn with the program-wide generator.
     PlayerInfo* findRandomPlayerInfo_local() const;
     PlayerInfo* findPlayerInfoByConnection(uint32_t connectionID) const;
-    // The record owned by the connection that sent the packet being executed;
-    // NULL when the sender owns none, or when no peer sent it (the server's
-    // own code gives NULL too: check isSentByServer first).
-    PlayerInfo* findSendingPlayerInfo() const;
+    // The server's own code gives NULL too: check isSentByServer first.
+    PlayerInfo* findSendingPlayerInfo() const override;
     // The call being executed was made by the server's own code.
     static bool isSentByServer();
 
-    // A connection's name as records and messages carry it.
-    static std::wstring cleanPlayerName(const std::wstring& name);
     // The next shared seed from the program-wide generator's state, which
     // advances by two steps.
     static uint32_t drawSharedSeed();
@@ -84,8 +74,16 @@ public:
     void local_closeContextOverlay();
     void local_finishOverlay(int32_t overlayUID);
     // Clients: the text cut to 256 characters.
-    void addSystemMessage(const std::wstring& text, bool beep);
+    void addSystemMessage(const std::wstring& text, bool beep) override;
     void local_addSystemMessage(std::wstring text, bool beep);
+
+    // --- GameRoot ---
+    PlayField* getPlayField() const override;
+    OqaBase* getPlayerList() const override;
+    bool hasOverlay() const override;
+    bool isChatOpen() const override;
+    void showOverlay(ContextOverlay* overlay) override;
+    void finishOverlay(int32_t overlayUID) override;
 
 private:
     // Checks a saved game's whole payload on scratch objects; false when it
@@ -102,9 +100,3 @@ inline MyRootObject* rootOf(const NetRole* role) { return role ? dynamic_cast<My
 
 // The current role's root; null without a role.
 inline MyRootObject* currentRoot() { return rootOf(NetRole::getCurrent()); }
-
-// The current role's game type; GAME_LOCAL without a role.
-inline int32_t currentGameType() {
-    NetRole* role = NetRole::getCurrent();
-    return role ? role->gameType : GAME_LOCAL;
-}

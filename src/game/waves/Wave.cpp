@@ -4,14 +4,14 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
-#include "engine/language/Language.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/Vector.h"
+#include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
-#include "game/controller/GameController.h"
+#include "game/framework/PlayField.h"
 #include "game/waves/WaveRPCs.h"
 #include "platform/WideText.h"
 
@@ -39,31 +39,31 @@ void Wave::onStateTimeout() {
 }
 
 bool Wave::isFinished() {
-    const GameController* GC = GameController::getCurrent();
-    return GC && GC->blockingEnemies == 0 && GC->leavingEnemies == 0;
+    const PlayField* pf = PlayField::getCurrent();
+    return pf && pf->getBlockingEnemies() == 0 && pf->getLeavingEnemies() == 0;
 }
 
 void Wave::local_setVariant(int32_t newVariant) { variant = newVariant; }
 
 void Wave::local_showIntro() {
     // 1. Starfield speed; a boss wave stands still to boss music.
-    GameController* GC = GameController::getCurrent();
+    PlayField* pf = PlayField::getCurrent();
     if (bBossWave) {
         starfieldSpeed = 0.0f;
         if (music == 0) music = MUSIC_BOSS_FIGHT;
     } else {
-        starfieldSpeed = 25.0f * static_cast<float>((GC ? GC->waveInPlanet : 0) + 1);
+        starfieldSpeed = 25.0f * static_cast<float>((pf ? pf->getWaveInPlanet() : 0) + 1);
     }
-    if (!GC) return;
+    if (!pf) return;
     // 2. to 4. The intro lines, all at once; line 1 at 0 is "Wave %d".
     if (introLine1 != 0) {
-        GC->setMessage(1, introLine1, std::wstring(), 3.0f);
+        pf->showMessage(1, introLine1, std::wstring(), 3.0f);
     } else {
         const std::wstring format = OQA->pLanguage ? OQA->pLanguage->getText(TEXT_WAVEX) : std::wstring();
-        GC->setMessage(1, 0, formatString(format.c_str(), GC->waveIndex + 1), 3.0f);
+        pf->showMessage(1, 0, formatString(format.c_str(), pf->getWaveIndex() + 1), 3.0f);
     }
-    if (introLine2 != 0) GC->setMessage(2, introLine2, std::wstring(), 3.0f);
-    if (introLine3 != 0) GC->setMessage(3, introLine3, std::wstring(), 3.0f);
+    if (introLine2 != 0) pf->showMessage(2, introLine2, std::wstring(), 3.0f);
+    if (introLine3 != 0) pf->showMessage(3, introLine3, std::wstring(), 3.0f);
 }
 
 void Wave::local_createWave() {
@@ -72,10 +72,10 @@ void Wave::local_createWave() {
 }
 
 void Wave::local_endWave() {
-    GameController* GC = GameController::getCurrent();
-    if (!GC) return;
-    if (OqaBase* enemies = GC->layerEnemies.get()) enemies->deleteChildren();
-    if (OqaBase* helpers = GC->layerWaveHelpers.get()) helpers->deleteChildren();
+    const PlayField* pf = PlayField::getCurrent();
+    if (!pf) return;
+    if (OqaBase* enemies = pf->getLayer(LAYER_ENEMIES)) enemies->deleteChildren();
+    if (OqaBase* helpers = pf->getLayer(LAYER_WAVE_HELPERS)) helpers->deleteChildren();
 }
 
 void Wave::local_showZoneMarker(bool, Vector, float) {}

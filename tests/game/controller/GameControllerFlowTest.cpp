@@ -140,7 +140,7 @@ TEST(GameFlow, ALocalGameRunsFromItsStartToAWaveEndAndToGameOver) {
     rig.settle();
     EXPECT_EQ(rig.serverStates, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(rig.clientStates.back(), 7);
-    EXPECT_EQ(rig.clientGame()->layerEnemies->getChildCount(), 2u);
+    EXPECT_EQ(rig.clientGame()->layers[LAYER_ENEMIES]->getChildCount(), 2u);
     EXPECT_EQ(StubWave::createdWaves, 2);
 
     // The last blocker killed ends the wave; the progress is saved.
@@ -269,8 +269,8 @@ TEST(GameFlow, AnEnemyWaitingToJoinHoldsTheWaveEnd) {
     // It joins the enemy layer at the next frame and blocks.
     rig.settle(3);
     EXPECT_EQ(gc->state, 7);
-    EXPECT_EQ(waiting->parent, gc->layerEnemies.get());
-    EXPECT_EQ(rig.twinOnClient(waiting)->parent, rig.clientGame()->layerEnemies.get());
+    EXPECT_EQ(waiting->parent, gc->layers[LAYER_ENEMIES].get());
+    EXPECT_EQ(rig.twinOnClient(waiting)->parent, rig.clientGame()->layers[LAYER_ENEMIES].get());
     rig.onServer([&] { StubWave::killBlockers(gc); });
     ASSERT_TRUE(rig.runUntil(8, 5));
     EXPECT_TRUE(rig.bMapsAgreed);
@@ -296,7 +296,7 @@ TEST(GameFlow, AWeakWeaponIsToppedUpWithReservedPowerUpsAndCharity) {
         rig.settle(2);
         for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
             int atoms = 0;
-            for (BasicLink* l = GameRig::controllerOf(role)->layerCollectibles->firstChild; l; l = l->next) {
+            for (BasicLink* l = GameRig::controllerOf(role)->layers[LAYER_COLLECTIBLES]->firstChild; l; l = l->next) {
                 auto* atom = dynamic_cast<CollectibleAtom*>(static_cast<OqaBase*>(l));
                 if (!atom) continue;
                 ++atoms;

@@ -210,8 +210,8 @@ TEST(GameControllerOperations, AreaDamageHitsEachAdjacentOwnerOnce) {
         GameRig rig(fullGame());
         GameController* gc = serverGC(rig);
         rig.onServer([&] {
-            Struck* a = createInOrder(new Struck(), gc->layerEnemies.get(), [](Struck*) {});
-            Struck* b = createInOrder(new Struck(), gc->layerEnemies.get(), [](Struck*) {});
+            Struck* a = createInOrder(new Struck(), gc->layers[LAYER_ENEMIES].get(), [](Struck*) {});
+            Struck* b = createInOrder(new Struck(), gc->layers[LAYER_ENEMIES].get(), [](Struck*) {});
             for (const char* p = c.circles; *p; ++p) {
                 Struck* owner = *p == 'B' ? b : a;
                 CollisionCircle* circle = CollisionCircle::create(owner, Vector(), 10.0f);
@@ -269,7 +269,7 @@ TEST(GameControllerOperations, DeferredEnemiesWaitIntangibleOutsideTheTree) {
         auto* joined = GameRig::twin<Struck>(peer == gc ? static_cast<NetRole*>(rig.server) : rig.client,
                                              wreck->objectUID);
         ASSERT_NE(joined, nullptr);
-        EXPECT_EQ(joined->parent, peer->layerEnemies.get());
+        EXPECT_EQ(joined->parent, peer->layers[LAYER_ENEMIES].get());
         EXPECT_FALSE(joined->bIntangible);
     }
     EXPECT_TRUE(rig.inLockStep());
@@ -547,7 +547,7 @@ TEST(GameControllerOperations, AClientRefusesRecordsWithObjectsOfTheWrongClass) 
     GameController* gc = serverGC(rig);
     // A layer is no game object.
     GameControllerAddEnemyDeferredRPC deferred(gc, nullptr);
-    std::get<0>(deferred.arguments) = gc->layerEnemies.get();
+    std::get<0>(deferred.arguments) = gc->layers[LAYER_ENEMIES].get();
     EXPECT_FALSE(sendToClient(rig, deferred));
     GameControllerDamageAllEnemiesRPC damage(gc, nullptr, 1, 0, Vector());
     std::get<0>(damage.arguments) = gc->contextHud.get();
@@ -559,7 +559,7 @@ TEST(GameControllerOperations, AClientRefusesRecordsWithObjectsOfTheWrongClass) 
     EXPECT_FALSE(sendToClient(rig, nanAngle));
     EXPECT_EQ(clientGC(rig)->zoom, serverGC(rig)->zoom);
     // A target that is not the controller.
-    GameControllerSetWaveRPC wave(gc->layerEnemies.get(), 3);
+    GameControllerSetWaveRPC wave(gc->layers[LAYER_ENEMIES].get(), 3);
     EXPECT_FALSE(sendToClient(rig, wave));
     EXPECT_EQ(clientGC(rig)->deferredEnemies->firstChild, nullptr);
     EXPECT_EQ(clientGC(rig)->waveIndex, serverGC(rig)->waveIndex);
@@ -605,7 +605,7 @@ TEST(GameControllerOperations, DropsEnterAheadOnTheGrownPlayFieldEdge) {
             rig.step(2);
         }
         for (GameController* gc : {serverGC(rig), clientGC(rig)}) {
-            OqaBase* layer = gc->layerCollectibles.get();
+            OqaBase* layer = gc->layers[LAYER_COLLECTIBLES].get();
             int count = 0;
             for (BasicLink* link = layer->firstChild; link; link = link->next) {
                 auto* drop = dynamic_cast<GameObject*>(link);
@@ -643,7 +643,7 @@ TEST(GameControllerOperations, DropsFollowTheTargetNotTheEasedDirection) {
     rig.step(2);
     rig.onServer([&] { DropOnEveryPeerRPC(serverGC(rig), -1).call(); });
     rig.step(2);
-    auto* drop = dynamic_cast<GameObject*>(serverGC(rig)->layerCollectibles->firstChild);
+    auto* drop = dynamic_cast<GameObject*>(serverGC(rig)->layers[LAYER_COLLECTIBLES]->firstChild);
     ASSERT_NE(drop, nullptr);
     EXPECT_NEAR(drop->position.y, -290.0f, 0.01f);
 }

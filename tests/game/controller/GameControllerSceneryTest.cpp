@@ -72,8 +72,8 @@ TEST(GameControllerScenery, LevelLoadsOnEveryPeerAndLeavesWithOpenSpace) {
         GameController* controller = GameRig::controllerOf(role);
         ASSERT_NE(controller->sceneryLevel, nullptr);
         EXPECT_EQ(controller->sceneryLevel->planetIndex, PLANET_WATER);
-        // Rear parallax, rear, front, front parallax into layers 1, 2, 15, 16.
-        const int orders[4] = {1, 2, 15, 16};
+        // Rear parallax, rear, front, front parallax into the four scenery layers.
+        const PlayLayer orders[4] = {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3, LAYER_SCENERY4};
         const float scalings[4] = {0.5f, 1.0f, 1.0f, 2.0f};
         for (int i = 0; i < 4; ++i) {
             OqaBase* layer = controller->getLayer(orders[i]);
@@ -84,7 +84,7 @@ TEST(GameControllerScenery, LevelLoadsOnEveryPeerAndLeavesWithOpenSpace) {
             EXPECT_EQ(moved->parallaxScaling.x, scalings[i]);
             EXPECT_EQ(moved->objectUID, -1);
         }
-        EXPECT_EQ(children(static_cast<OqaBase*>(controller->getLayer(15)->firstChild)), 1);  // the logo
+        EXPECT_EQ(children(static_cast<OqaBase*>(controller->getLayer(LAYER_SCENERY3)->firstChild)), 1);  // the logo
         EXPECT_NE(EditorLevel::findObjectByUID(controller->sceneryLevel->collisionList.get(), 7), nullptr);
     }
     std::string log = rig.readLog();
@@ -98,7 +98,7 @@ TEST(GameControllerScenery, LevelLoadsOnEveryPeerAndLeavesWithOpenSpace) {
     ASSERT_NE(late, nullptr);
     GameController* lateController = GameRig::controllerOf(late);
     ASSERT_NE(lateController->sceneryLevel, nullptr);
-    EXPECT_EQ(children(lateController->getLayer(16)), 1);
+    EXPECT_EQ(children(lateController->getLayer(LAYER_SCENERY4)), 1);
     EXPECT_EQ(count(rig.readLog(), "Level loaded in "), 3);
     EXPECT_TRUE(rig.inLockStep());
 
@@ -114,7 +114,7 @@ TEST(GameControllerScenery, LevelLoadsOnEveryPeerAndLeavesWithOpenSpace) {
         GameController* controller = GameRig::controllerOf(rig.server);
         const float rect[4] = {-400.0f, 240.0f, 400.0f, -240.0f};
         for (int k = 0; k < 4; ++k) controller->visibleRect[k] = rect[k];
-        helperUID = createInOrder(new HelperCollisionCircle(), controller->layerWaveHelpers.get(),
+        helperUID = createInOrder(new HelperCollisionCircle(), controller->layers[LAYER_WAVE_HELPERS].get(),
                                   [](HelperCollisionCircle* h) { HelperCollisionCircleConstructRPC::send(h, 7); })
                         ->objectUID;
     });
@@ -127,13 +127,14 @@ TEST(GameControllerScenery, LevelLoadsOnEveryPeerAndLeavesWithOpenSpace) {
 
     // ... loses its editor circle with the level. Open space empties the
     // scenery layers and the level helpers.
-    GameRig::controllerOf(rig.client)->layerLevelHelpers->appendChild(new OqaBase());
+    GameRig::controllerOf(rig.client)->layers[LAYER_LEVEL_HELPERS]->appendChild(new OqaBase());
     loadScenery(rig, PLANET_OPEN);
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client),
                           static_cast<NetRole*>(late)}) {
         GameController* controller = GameRig::controllerOf(role);
         EXPECT_EQ(controller->sceneryLevel, nullptr);
-        for (int order : {1, 2, 3, 15, 16}) EXPECT_EQ(children(controller->getLayer(order)), 0) << order;
+        for (PlayLayer layer : {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_LEVEL_HELPERS, LAYER_SCENERY3, LAYER_SCENERY4})
+            EXPECT_EQ(children(controller->getLayer(layer)), 0) << layer;
     }
     EXPECT_EQ(count(rig.readLog(), "Level loaded in "), 3);
     rig.step(3);
@@ -167,7 +168,8 @@ TEST(GameControllerScenery, BadOrMissingLevelLeavesThePlanetWithoutScenery) {
         for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
             GameController* controller = GameRig::controllerOf(role);
             EXPECT_EQ(controller->sceneryLevel, nullptr);
-            for (int order : {1, 2, 15, 16}) EXPECT_EQ(children(controller->getLayer(order)), 0);
+            for (PlayLayer layer : {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3, LAYER_SCENERY4})
+                EXPECT_EQ(children(controller->getLayer(layer)), 0);
         }
         EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_NONE);
         EXPECT_TRUE(rig.inLockStep());
@@ -235,7 +237,8 @@ TEST(GameControllerScenery, LevelEntryThatDoesNotReadLeavesThePlanetWithoutScene
             GameController* controller = GameRig::controllerOf(role);
             EXPECT_EQ(controller->sceneryLevel == nullptr, bRefused);
             if (bRefused) {
-                for (int order : {1, 2, 15, 16}) EXPECT_EQ(children(controller->getLayer(order)), 0);
+                for (PlayLayer layer : {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3, LAYER_SCENERY4})
+                    EXPECT_EQ(children(controller->getLayer(layer)), 0);
             }
         }
         EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_NONE);

@@ -46,10 +46,10 @@ TEST(GameController, BothPeersHoldTheControllerContextsAndLayers) {
         EXPECT_EQ(gc->getChild(2), gc->contextForeground.get());
         EXPECT_EQ(gc->getChild(3), gc->contextHud.get());
         ASSERT_EQ(gc->contextPlayfield->getChildCount(), 16u);
-        for (int order = 1; order <= 16; order++)
-            EXPECT_EQ(gc->contextPlayfield->getChild(order - 1), gc->getLayer(order)) << order;
-        EXPECT_EQ(gc->getLayer(8), gc->layerEnemies.get());
-        EXPECT_EQ(gc->getLayer(13), gc->layerShips.get());
+        for (int i = 0; i < NUM_LAYERS; i++)
+            EXPECT_EQ(gc->contextPlayfield->getChild(i), gc->getLayer(static_cast<PlayLayer>(i))) << i;
+        EXPECT_EQ(gc->contextPlayfield->getChild(7), gc->layers[LAYER_ENEMIES].get());
+        EXPECT_EQ(gc->contextPlayfield->getChild(12), gc->layers[LAYER_SHIPS].get());
         ASSERT_NE(gc->deferredEnemies.get(), nullptr);
         EXPECT_EQ(gc->deferredEnemies->parent, nullptr);
         EXPECT_EQ(gc->state, 1);
@@ -58,7 +58,7 @@ TEST(GameController, BothPeersHoldTheControllerContextsAndLayers) {
     GameController* a = rootOf(pair.server)->gameController.get();
     GameController* b = rootOf(pair.client)->gameController.get();
     EXPECT_EQ(a->objectUID, b->objectUID);
-    for (int order = 1; order <= 16; order++) EXPECT_EQ(a->getLayer(order)->objectUID, b->getLayer(order)->objectUID);
+    for (int i = 0; i < NUM_LAYERS; i++) EXPECT_EQ(a->layers[i]->objectUID, b->layers[i]->objectUID);
 }
 
 TEST(GameController, StateListsLayersSixFiveFourBetweenThreeAndSeven) {
@@ -92,10 +92,11 @@ TEST(GameController, StateListsLayersSixFiveFourBetweenThreeAndSeven) {
             in->doPointer2(&child);
             EXPECT_EQ(child, expected);
         }
+        // Drawing positions from 1.
         const int order[16] = {1, 2, 3, 6, 5, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
         for (int layer : order) {
             in->doPointer2(&child);
-            EXPECT_EQ(child, gc->getLayer(layer)) << layer;
+            EXPECT_EQ(child, gc->contextPlayfield->getChild(layer - 1)) << layer;
         }
     });
     EXPECT_FALSE(in->hasError());
@@ -277,8 +278,10 @@ TEST(GameController, ALateJoinerGetsTheSameTree) {
     EXPECT_EQ(copy->waveIndex, 55);
     EXPECT_EQ(copy->planet, 5);
     EXPECT_EQ(copy->zoom, game.serverController()->zoom);
-    for (int order = 1; order <= 16; order++)
-        EXPECT_EQ(copy->getLayer(order)->objectUID, game.serverController()->getLayer(order)->objectUID);
+    for (int i = 0; i < NUM_LAYERS; i++) {
+        const PlayLayer layer = static_cast<PlayLayer>(i);
+        EXPECT_EQ(copy->getLayer(layer)->objectUID, game.serverController()->getLayer(layer)->objectUID);
+    }
     EXPECT_EQ(game.client->nextObjectUID, game.server->nextObjectUID);
 }
 

@@ -11,6 +11,7 @@
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObjectRPCs.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
 #include "game/session/MyRootObject.h"
 #include "support/ExpectFatal.h"
 #include "support/GameRig.h"
@@ -30,7 +31,7 @@ TEST(EnemyDamageStage, HitsStepThroughTheStages) {
         shooter = createInOrder(new GameObject(), gc, [](GameObject*) {});
         GameObjectSetPlayerOwnerRPC::send(shooter, player);
     });
-    StagedProbe* enemy = makeEnemyOnServer<StagedProbe>(rig, gc->layerEnemies.get(), 100);
+    StagedProbe* enemy = makeEnemyOnServer<StagedProbe>(rig, gc->layers[LAYER_ENEMIES].get(), 100);
     rig.onServer([&] { enemy->pointsPerStage = 10; });
     rig.step(2);
     StagedProbe* twin = rig.twinOnClient(enemy);

@@ -29,7 +29,7 @@ struct Drops {
 
 Drops dropsOf(NetRole* role) {
     Drops d;
-    OqaBase* layer = GameRig::controllerOf(role)->layerCollectibles.get();
+    OqaBase* layer = GameRig::controllerOf(role)->layers[LAYER_COLLECTIBLES].get();
     for (BasicLink* link = layer->firstChild; link; link = link->next) {
         OqaBase* o = static_cast<OqaBase*>(link);
         if (dynamic_cast<CollectibleAtom*>(o)) ++d.atoms;
@@ -65,7 +65,7 @@ struct DropRun {
     DropRun() { gc = GameRig::controllerOf(rig.server); }
 
     ProbeEnemy* kill(const std::vector<Row>& rows, uint32_t seed, Vector where = Vector(0.0f, 0.0f)) {
-        ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(rig, gc->layerEnemies.get(), 1);
+        ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(rig, gc->layers[LAYER_ENEMIES].get(), 1);
         rig.onServer([&] {
             enemy->position = where;
             enemy->updateVisuals();

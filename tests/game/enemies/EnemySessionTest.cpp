@@ -14,6 +14,7 @@
 #include "game/framework/GameObjectRPCs.h"
 #include "game/navigation/Navigator.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
 #include "game/session/MyRootObject.h"
 #include "support/GameRig.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 OqaBase* enemyLayer(NetRole* role) {
     GameController* gc = GameRig::controllerOf(role);
-    return gc->layerEnemies ? gc->layerEnemies.get() : gc;
+    return gc->layers[LAYER_ENEMIES] ? gc->layers[LAYER_ENEMIES].get() : gc;
 }
 
 PlayerInfo* firstPlayer(NetRole* role) {
@@ -332,7 +333,7 @@ TEST(EnemySession, DamageNumbersOnlyOnClientsWithTheOption) {
     rig.step(2);
     auto labels = [](NetRole* role) {
         std::vector<DriftingTextLabel*> found;
-        OqaBase* layer = GameRig::controllerOf(role)->layerEffectsFront.get();
+        OqaBase* layer = GameRig::controllerOf(role)->layers[LAYER_EFFECTS_FRONT].get();
         for (BasicLink* link = layer->firstChild; link; link = link->next)
             if (auto* label = dynamic_cast<DriftingTextLabel*>(static_cast<OqaBase*>(link))) found.push_back(label);
         return found;

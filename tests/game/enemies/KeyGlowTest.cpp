@@ -37,7 +37,7 @@ struct GlowRig {
     }
 
     ProbeEnemy* glowingEnemy(float glowSize, float scaleX) {
-        ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(rig, gc->layerEnemies.get(), 5);
+        ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(rig, gc->layers[LAYER_ENEMIES].get(), 5);
         rig.step(2);
         // Each peer's copy sizes the glow itself, as an enemy class would.
         for (ProbeEnemy* e : {enemy, rig.twinOnClient(enemy)}) {
@@ -51,7 +51,7 @@ struct GlowRig {
 
     int keysDropped(NetRole* role) {
         int keys = 0;
-        OqaBase* layer = GameRig::controllerOf(role)->layerCollectibles.get();
+        OqaBase* layer = GameRig::controllerOf(role)->layers[LAYER_COLLECTIBLES].get();
         for (BasicLink* link = layer->firstChild; link; link = link->next)
             if (dynamic_cast<CollectibleKey*>(static_cast<OqaBase*>(link))) ++keys;
         return keys;
@@ -73,7 +73,7 @@ TEST(KeyGlow, SizeAtFullBrightnessAndClientsOnlyAnimation) {
     ASSERT_NE(twin, nullptr);
     EXPECT_TRUE(g.rig.inLockStep());
     // The glow lives in the wave-helper layer and follows its enemy.
-    EXPECT_EQ(twin->parent, GameRig::controllerOf(g.rig.client)->layerWaveHelpers.get());
+    EXPECT_EQ(twin->parent, GameRig::controllerOf(g.rig.client)->layers[LAYER_WAVE_HELPERS].get());
     EXPECT_FLOAT_EQ(twin->position.x, g.rig.twinOnClient(enemy)->position.x);
     // 2 x 1.5 = 3 units wide at full brightness, on the client.
     EXPECT_FLOAT_EQ(twin->fade.value, 1.0f);
@@ -144,7 +144,7 @@ TEST(KeyGlow, LateJoinerSeesTheGlow) {
 
 TEST(KeyGlow, EnemyAsksTheTimerAndCountsTheKey) {
     GlowRig g;
-    ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(g.rig, g.gc->layerEnemies.get(), 5);
+    ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(g.rig, g.gc->layers[LAYER_ENEMIES].get(), 5);
     g.rig.onServer([&] {
         enemy->bMayCarryKey = true;
         enemy->keyGlowSize = 1.0f;

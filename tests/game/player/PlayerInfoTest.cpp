@@ -94,7 +94,7 @@ public:
     BonusPopup* lastPopup() const { return static_cast<BonusPopup*>(clientGC()->contextHud->popupList.lastChild); }
     size_t labels() const {
         size_t n = 0;
-        for (BasicLink* l = clientGC()->layerEffectsFront->firstChild; l; l = l->next)
+        for (BasicLink* l = clientGC()->layers[LAYER_EFFECTS_FRONT]->firstChild; l; l = l->next)
             if (dynamic_cast<DriftingTextLabel*>(static_cast<OqaBase*>(l))) ++n;
         return n;
     }

@@ -266,9 +266,8 @@ TEST(PlayerShip, DeathReleasesSatellitesAndClearsAddons) {
     game.intoPlayUnshielded();
     Satellite* satellite = nullptr;
     game.serverDoes([&] {
-        satellite = createInOrder(new Satellite(), game.controllers()[0]->layerSatellites.get(), [](Satellite* s) {
-            s->dockCategory = 1;
-        });
+        satellite = createInOrder(new Satellite(), game.controllers()[0]->layers[LAYER_SATELLITES].get(),
+                                  [](Satellite* s) { s->dockCategory = 1; });
         SatelliteDockSetSatelliteRPC::send(game.serverShip()->getDock(0), satellite);
         PlayerObjectGiveInvulnerabilityRPC::send(game.serverShip(), 30.0);
     });
@@ -281,7 +280,7 @@ TEST(PlayerShip, DeathReleasesSatellitesAndClearsAddons) {
         EXPECT_FALSE(ship->getPrimaryCircle()->bEnabled);
     }
     // Back in the satellite layer, drifting.
-    EXPECT_EQ(satellite->parent, game.controllers()[0]->layerSatellites.get());
+    EXPECT_EQ(satellite->parent, game.controllers()[0]->layers[LAYER_SATELLITES].get());
     EXPECT_EQ(game.controllers()[0]->waveStats.livesLost.get(), 1);
 }
 
@@ -456,7 +455,7 @@ TEST(PlayerShip, HeatOverheatsAtZeroAndClearsOnlyWhenFull) {
     EXPECT_TRUE(game.serverShip()->isReadyToFire(false));
     EXPECT_EQ(game.soundStarts(overheat), starts + 1);
     int labels = 0;
-    for (BasicLink* l = game.controllers()[1]->layerEffectsFront->firstChild; l; l = l->next)
+    for (BasicLink* l = game.controllers()[1]->layers[LAYER_EFFECTS_FRONT]->firstChild; l; l = l->next)
         labels += dynamic_cast<DriftingTextLabel*>(static_cast<OqaBase*>(l)) != nullptr;
     EXPECT_EQ(labels, 1);
 
@@ -567,7 +566,7 @@ TEST(PlayerShip, DocksLightUpWithin150Units) {
         // Facing up, dock 1 (-20, 50) turns to (-50, -20).
         Satellite* satellite = nullptr;
         game.serverDoes([&] {
-            satellite = createInOrder(new Satellite(), game.controllers()[0]->layerSatellites.get(),
+            satellite = createInOrder(new Satellite(), game.controllers()[0]->layers[LAYER_SATELLITES].get(),
                                       [](Satellite* s) { s->dockCategory = 1; });
         });
         satellite->dockCategory = 1;
@@ -595,7 +594,7 @@ TEST(PlayerShip, OnlyTheNearerSatelliteCountsAndDocksInsideTheBounds) {
     Satellite* far = nullptr;
     game.serverDoes([&] {
         for (Satellite** s : {&far, &near})
-            *s = createInOrder(new Satellite(), game.controllers()[0]->layerSatellites.get(),
+            *s = createInOrder(new Satellite(), game.controllers()[0]->layers[LAYER_SATELLITES].get(),
                                [](Satellite* x) { x->dockCategory = 1; });
     });
     // Dock 1 at (-50, -20), dock 3 (20, -50) at (50, -20).

@@ -123,7 +123,7 @@ TEST(MyRootObject, AJoinGivesARecordOnBothPeersAndEqualDraws) {
         EXPECT_EQ(local->objectUID, mine->objectUID);
         EXPECT_EQ(local->name, L"Guest");
         ASSERT_NE(local->pPlayerObject.get(), nullptr);
-        EXPECT_EQ(local->pPlayerObject->parent, game.clientController()->layerShips.get());
+        EXPECT_EQ(local->pPlayerObject->parent, game.clientController()->layers[LAYER_SHIPS].get());
     });
     EXPECT_TRUE(RolePair::sameObjectMaps(*game.server, *game.client));
     // Both generators restarted from the join's seed.

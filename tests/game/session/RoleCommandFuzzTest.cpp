@@ -118,9 +118,9 @@ TEST_F(RoleCommandFuzz, AClientKeepsReplicatedObjectsInTheSceneryItUnloads) {
     const Bytes input = inputFrom([&](rolefuzz::FuzzServer* s) {
         GameController* controller = GameRig::controllerOf(s);
         OqaBase* o = spawn(s, &OqaBase::classRecord);
-        controller->layerScenery1->appendChild(o);
+        controller->layers[LAYER_SCENERY1]->appendChild(o);
         uid = o->objectUID;
-        s->sendCopyObject(controller->layerScenery1.get());
+        s->sendCopyObject(controller->layers[LAYER_SCENERY1].get());
         s->sendCopyObject(controller);
     });
     std::unique_ptr<GameClient> client = stage.makeClient();
@@ -132,7 +132,7 @@ TEST_F(RoleCommandFuzz, AClientKeepsReplicatedObjectsInTheSceneryItUnloads) {
     }
     OqaBase* kept = client->lookupObject(uid);
     ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept->parent, GameRig::controllerOf(client.get())->layerScenery1.get());
+    EXPECT_EQ(kept->parent, GameRig::controllerOf(client.get())->layers[LAYER_SCENERY1].get());
 }
 
 // The controller deletes what it keeps outside the tree; a state that

@@ -154,19 +154,19 @@ TEST(Wave, EndWaveEmptiesTheEnemyAndHelperLayers) {
         GameController* gc = session.serverController();
         Registered wave(gc->createWaveObject());
         wave->local_createWave();
-        EXPECT_EQ(gc->layerEnemies->getChildCount(), 3u);
+        EXPECT_EQ(gc->layers[LAYER_ENEMIES]->getChildCount(), 3u);
         EXPECT_EQ(StubWave::createdWaves, 1);
-        gc->layerWaveHelpers->local_addChild(new OqaBase());
+        gc->layers[LAYER_WAVE_HELPERS]->local_addChild(new OqaBase());
         OqaBase* kept = new OqaBase();
-        gc->layerCollectibles->local_addChild(kept);
+        gc->layers[LAYER_COLLECTIBLES]->local_addChild(kept);
         wave->local_endWave();
     });
     session.tickServerRoot();
     GameController* gc = session.serverController();
-    EXPECT_EQ(gc->layerEnemies->firstChild, nullptr);
-    EXPECT_EQ(gc->layerWaveHelpers->firstChild, nullptr);
+    EXPECT_EQ(gc->layers[LAYER_ENEMIES]->firstChild, nullptr);
+    EXPECT_EQ(gc->layers[LAYER_WAVE_HELPERS]->firstChild, nullptr);
     // Other layers stay.
-    EXPECT_EQ(gc->layerCollectibles->getChildCount(), 1u);
+    EXPECT_EQ(gc->layers[LAYER_COLLECTIBLES]->getChildCount(), 1u);
 }
 
 TEST(Wave, ReplicatedStateCarriesItsFlagsZoomAngleMusicAndVariant) {

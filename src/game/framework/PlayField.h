@@ -1,0 +1,113 @@
+#pragma once
+// The running game as its objects see it: the play-field rectangles and the
+// world scale, the object layers, the scenery, the difficulty and the
+// unlockables in force, the wave's statistics and enemy counts, and the few
+// requests objects make of the game (messages, tallies, a camera shake).
+// The game controller implements it; objects find it through
+// PlayField::getCurrent() (or GameObject::playField()), never the controller.
+#include <cstdint>
+#include <string>
+
+#include "engine/gfx/Vector.h"
+#include "game/vocabulary/PlayLayer.h"
+
+class Context;
+class ContextBackground;
+class EditorLevel;
+class NetRandom;
+class OqaBase;
+class Stats;
+
+class PlayField {
+public:
+    // The current role's root's play field; NULL without a role or a game.
+    static PlayField* getCurrent();
+
+    // --- Geometry (world units, y up) ---
+    // Left, top, right, bottom of what the play-field camera shows.
+    virtual const float* getVisibleRect() const = 0;
+    // Where a ship may fly: the visible rectangle less a margin.
+    virtual const float* getShipRect() const = 0;
+    // The ship rectangle grown by 5 on every side.
+    virtual const float* getShipRectOuter() const = 0;
+    // The visible rectangle with every edge times 1.1.
+    virtual const float* getVisibleRectWide() const = 0;
+    // (left, top, right, bottom) of the play field at the current zoom.
+    virtual void getPlayfieldBounds(float* left, float* top, float* right, float* bottom) const = 0;
+    // World units per screen pixel.
+    virtual float getWorldScale() const = 0;
+    virtual float getGroundLevel() const = 0;
+    virtual float getScrollSpeedFactor() const = 0;
+    // The current scrolling direction in radians.
+    virtual float getScrollAngle() const = 0;
+    virtual void clampToShipRect(Vector* point) const = 0;
+
+    // --- Layers and scenery ---
+    // NULL before the game made its layers.
+    virtual OqaBase* getLayer(PlayLayer layer) const = 0;
+    // One entry per collision circle of the enemy side and of the players' side.
+    virtual OqaBase* getEnemyCircles() = 0;
+    virtual OqaBase* getPlayerCircles() = 0;
+    // The context the layers draw in, its camera the play field's.
+    virtual Context* getPlayfieldContext() const = 0;
+    // The starfield and scenery behind the play field, and the context over it.
+    virtual ContextBackground* getBackground() const = 0;
+    virtual Context* getForeground() const = 0;
+    // The planet's scenery level; NULL on planets without one.
+    virtual EditorLevel* getSceneryLevel() const = 0;
+
+    // --- The game and its options ---
+    // 0 to 2.
+    virtual int32_t getDifficulty() const = 0;
+    // 0 to 11; 12 once the campaign is complete.
+    virtual int32_t getPlanet() const = 0;
+    virtual float getPlanetProgress() const = 0;
+    // 0 to 119; 120 after the last wave.
+    virtual int32_t getWaveIndex() const = 0;
+    virtual int32_t getWaveInPlanet() const = 0;
+    virtual float getWaveProgress() const = 0;
+    // A wave is being played.
+    virtual bool isInPlay() const = 0;
+    virtual bool isBossWave() const = 0;
+    // The profile's unlockables, and the copy in force for this mission; each
+    // NUM_UNLOCKABLES flags by Unlockable.
+    virtual const bool* getUnlockables() const = 0;
+    virtual const bool* getMissionUnlockables() const = 0;
+    virtual bool areTipsShown() const = 0;
+    virtual bool isProgressIndicatorShown() const = 0;
+    // The generator every peer draws from alike; NULL without a role.
+    virtual NetRandom* getSharedRandom() const = 0;
+
+    // --- The wave's counts ---
+    virtual Stats& getWaveStats() = 0;
+    // Enemies counted during the current frame: those the wave waits for, and
+    // those that leave when it ends.
+    virtual void countBlockingEnemy() = 0;
+    virtual void countLeavingEnemy() = 0;
+    virtual int32_t getBlockingEnemies() const = 0;
+    virtual int32_t getLeavingEnemies() const = 0;
+    // Seconds since a blocking enemy was last counted.
+    virtual double getTimeWithoutBlockers() const = 0;
+    // Server: whether an enemy may start a key glow now.
+    virtual bool isKeyGlowDue() = 0;
+    // Server, local game: one more of the award tally (Tally) at that index.
+    virtual void addTally(int32_t index) = 0;
+
+    // --- Requests ---
+    // The HUD's message lines 1-3, its tip line 9; a text ID above 0 shows
+    // that language text instead of the text. To every peer, or only to the
+    // player of that connection.
+    virtual void showMessage(int32_t messenger, int32_t textId, const std::wstring& text, float seconds) = 0;
+    virtual void showMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textId,
+                                      const std::wstring& text, float seconds) = 0;
+    // This peer's HUD shows a bonus (colour as the renderer takes it).
+    virtual void showBonusPopup(const std::wstring& title, const std::wstring& subtitle, uint32_t colour) = 0;
+    // A logical screen point in this peer's HUD units; unchanged without a HUD.
+    virtual Vector screenToHud(const Vector& screen) const = 0;
+    // Every peer's cameras shake.
+    virtual void shakeCamera(float strength, float seconds) = 0;
+
+protected:
+    PlayField() = default;
+    ~PlayField() = default;
+};
