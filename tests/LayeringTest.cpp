@@ -1,37 +1,65 @@
 // The layers include one way: platform, engine, fx, app, menu, game; inside
-// the engine, core includes nothing of the network layer (which builds on it).
+// the engine, core includes nothing of the network layer (which builds on it);
+// inside the game, framework and vocabulary are the bottom and the game's
+// objects reach the game through them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "support/SourceIncludes.h"
+#include "support/TempHome.h"
 
 namespace {
 
 struct Rule {
     const char* folder;                  // under src/
     std::vector<const char*> forbidden;  // include prefixes
+    // Include prefixes that a forbidden prefix does not catch.
+    std::vector<const char*> allowed = {};
+    // Sources the rule does not bind: path prefixes below the folder.
+    std::vector<const char*> exempt = {};
 };
 
-// Every `#include "…"` line of the sources under the folder that starts with
-// one of the prefixes, as "file: line".
+bool pathStartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Every `#include "…"` of the sources under the folder that a forbidden
+// prefix catches, as "file: line".
 std::vector<std::string> offendingIncludes(const std::filesystem::path& root, const Rule& rule) {
     std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / rule.folder)) {
-        const std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-        std::ifstream in(entry.path());
-        for (std::string line; std::getline(in, line);) {
-            const std::string directive = "#include \"";
-            if (line.rfind(directive, 0) != 0) continue;
-            for (const char* prefix : rule.forbidden)
-                if (line.compare(directive.size(), std::string(prefix).size(), prefix) == 0)
-                    found.push_back(std::filesystem::relative(entry.path(), root).string() + ": " + line);
+    const std::string below = std::string(rule.folder) + "/";
+    for (const auto& [source, includes] : readQuotedIncludes(root, rule.folder)) {
+        bool bExempt = false;
+        for (const char* prefix : rule.exempt) bExempt = bExempt || pathStartsWith(source.substr(below.size()), prefix);
+        if (bExempt) continue;
+        for (const std::string& include : includes) {
+            bool bForbidden = false, bAllowed = false;
+            for (const char* prefix : rule.forbidden) bForbidden = bForbidden || pathStartsWith(include, prefix);
+            for (const char* prefix : rule.allowed) bAllowed = bAllowed || pathStartsWith(include, prefix);
+            if (bForbidden && !bAllowed) found.push_back(source + ": #include \"" + include + "\"");
         }
     }
     return found;
 }
+
+// Inside the game.
+const Rule gameRules[] = {
+    // framework/ and vocabulary/ are the bottom. The stand-in of a level's
+    // circle reads the level model: it goes where the level model goes.
+    {"game/framework", {"game/"}, {"game/framework/", "game/vocabulary/"}, {"HelperCollisionCircle.cpp"}},
+    {"game/vocabulary", {"game/"}, {"game/vocabulary/"}},
+    // The game's objects reach the game and the root through PlayField and
+    // GameRoot; what drives or shows the game includes them.
+    {"game", {"game/controller/", "game/session/"}, {}, {"controller/", "session/", "hud/", "screens/"}},
+    // The screens: the session and the overlays (whose base they hold and
+    // whose stories they are) show them.
+    {"game", {"game/screens/"}, {}, {"screens/", "editor/", "session/", "controller/"}},
+    // The editing screen is the editor's own; editor/ also holds the level model.
+    {"game", {"game/editor/ContextEditor"}, {}, {"editor/"}},
+};
 
 TEST(Layering, IncludesGoOneWay) {
     const std::filesystem::path root = std::filesystem::path(OQA_SOURCE_DIR) / "src";
@@ -44,24 +72,64 @@ TEST(Layering, IncludesGoOneWay) {
         {"app", {"menu/", "game/"}},
         {"menu", {"game/"}},
     };
-    for (const Rule& rule : rules) {
+    auto check = [&](const Rule& rule) {
         SCOPED_TRACE(rule.folder);
         ASSERT_TRUE(std::filesystem::is_directory(root / rule.folder));
         for (const std::string& offence : offendingIncludes(root, rule)) ADD_FAILURE() << offence;
-    }
+    };
+    for (const Rule& rule : rules) check(rule);
+    for (const Rule& rule : gameRules) check(rule);
 }
 
 // The rule itself: a forbidden include is reported.
 TEST(Layering, ReportsAForbiddenInclude) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "oqa-layering-test";
-    std::filesystem::remove_all(root);
+    TempHome temp;
+    const std::filesystem::path root = temp.path();
     std::filesystem::create_directories(root / "engine/core/io");
     std::ofstream(root / "engine/core/io/A.cpp") << "#include \"engine/core/io/A.h\"\n#include \"engine/net/NetRole.h\"\n";
     std::ofstream(root / "engine/core/B.h") << "// #include \"engine/net/X.h\"\n#include <engine/net/Y.h>\n";
     const auto found = offendingIncludes(root, Rule{"engine/core", {"engine/net/"}});
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0], "engine/core/io/A.cpp: #include \"engine/net/NetRole.h\"");
-    std::filesystem::remove_all(root);
+}
+
+// The game's rules on a planted tree: the controller included from the
+// framework is reported, and so is each other include a rule forbids; what
+// the rules allow or exempt is not.
+TEST(Layering, ReportsTheGamesForbiddenIncludes) {
+    struct Case {
+        const char* source;
+        const char* include;
+        bool bReported;
+    };
+    const Case cases[] = {
+        {"game/framework/A.cpp", "game/controller/GameController.h", true},
+        {"game/framework/A.cpp", "game/framework/PlayField.h", false},
+        {"game/framework/A.cpp", "game/vocabulary/PlayLayer.h", false},
+        {"game/framework/B.h", "game/player/PlayerInfo.h", true},
+        {"game/framework/HelperCollisionCircle.cpp", "game/editor/EditorLevel.h", false},
+        {"game/vocabulary/C.h", "game/framework/GameObject.h", true},
+        {"game/enemies/D.cpp", "game/session/MyRootObject.h", true},
+        {"game/enemies/D.cpp", "game/controller/GameController.h", true},
+        {"game/hud/E.cpp", "game/controller/GameController.h", false},
+        {"game/player/F.cpp", "game/screens/ContextOverlay.h", true},
+        {"game/session/G.cpp", "game/screens/ContextOverlay.h", false},
+        {"game/scenery/H.cpp", "game/editor/ContextEditor.h", true},
+        {"game/scenery/H.cpp", "game/editor/EditorLevel.h", false},
+    };
+    TempHome temp;
+    const std::filesystem::path root = temp.path();
+    std::set<std::string> expected;
+    for (const Case& c : cases) {
+        std::filesystem::create_directories((root / c.source).parent_path());
+        std::ofstream(root / c.source, std::ios::app) << "#include \"" << c.include << "\"\n";
+        if (c.bReported) expected.insert(std::string(c.source) + ": #include \"" + c.include + "\"");
+    }
+    // One include may break several rules; it is one offence.
+    std::set<std::string> found;
+    for (const Rule& rule : gameRules)
+        for (const std::string& offence : offendingIncludes(root, rule)) found.insert(offence);
+    EXPECT_EQ(found, expected);
 }
 
 }  // namespace

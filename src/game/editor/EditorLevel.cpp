@@ -165,6 +165,10 @@ void EditorLevel::local_createDefaultObjects() {
 
 Vector EditorLevel::getLookPoint() const { return pCamera ? pCamera->target : Vector(); }
 
+void EditorLevel::editObject(OqaBase* object) {
+    if (ContextEditor* inspector = editor.get()) inspector->editObject(object);
+}
+
 void EditorLevel::setCameraPosition(float x, float y, float z) {
     // While editing, left Shift shows every layer unshifted.
     const bool unshifted =

@@ -67,6 +67,8 @@ public:
     EditorCameraRailNode* findCameraRailNode(int32_t railIndex) const;
     // Rail nodes are re-armed by the triggers, which keep no state here yet.
     void resetTriggers();
+    // While the level is edited, its editor inspects the object.
+    void editObject(OqaBase* object);
     // Numbering of the rail nodes (also run after loading).
     void numberCameraRail();
 

@@ -16,7 +16,6 @@
 #include "engine/core/property/PropertyRPCBase.h"
 #include "engine/core/property/PropertyReferenceBase.h"
 #include "engine/gfx/Quad.h"
-#include "game/editor/ContextEditor.h"
 #include "game/editor/EditorLevel.h"
 #include "game/editor/EditorTerrain.h"
 #include "game/scenery/SceneryTerrainDecoRPCs.h"
@@ -171,7 +170,7 @@ bool SceneryTerrainDeco::handleEvent(Event* event) {
     if (input->isKeyDown(DIK_T) && modifiers == CTRL) {
         EditorTerrain* terrain = pTerrain.get();
         EditorLevel* level = EditorLevel::theLevel;
-        if (terrain && level && level->editor) level->editor->editObject(terrain);
+        if (terrain && level) level->editObject(terrain);
         if (terrain && OQA->pPointerEventManager) OQA->pPointerEventManager->setFocus(terrain);
         return true;
     } else if (input->isKeyDown(DIK_Z) && modifiers == NONE) {

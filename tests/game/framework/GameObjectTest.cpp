@@ -27,6 +27,7 @@
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObjectRPCs.h"
 #include "game/player/PlayerInfo.h"
+#include "game/session/MyRootObject.h"
 #include "support/ExpectFatal.h"
 #include "support/GameRig.h"
 #include "support/GraphicsScene.h"
@@ -120,6 +121,37 @@ TEST(GameObject, StateReadBackIsFlat) {
     EXPECT_FLOAT_EQ(received.headingDir.y, 0.47942554f);
     EXPECT_EQ(received.headingDir.z, 0.0f);
     EXPECT_TRUE(received.bIntangible);
+}
+
+// A peer's state names the owner: a player record is taken, any other
+// object makes the state malformed and leaves no owner.
+TEST(GameObject, StateTakesOnlyAPlayerRecordAsOwner) {
+    GameRig rig;
+    auto* record = static_cast<OqaBase*>(rig.serverRoot()->playerInfoList->firstChild);
+    ASSERT_NE(dynamic_cast<PlayerInfo*>(record), nullptr);
+    struct Case {
+        const char* name;
+        OqaBase* owner;
+        bool bMalformed;
+    };
+    const Case cases[] = {
+        {"a player record", record, false},
+        {"the controller", rig.serverController(), true},
+        {"none", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject sent;
+        sent.playerOwner.setTarget(c.owner);
+        Packet written(PACKET_NETWORK);
+        rig.onServer([&] { sent.netSerializeState(written); });
+        GameObject received;
+        std::unique_ptr<Packet> reading = RolePair::copyForReading(written);
+        rig.onClient([&] { received.netSerializeState(*reading); });
+        EXPECT_EQ(reading->hasError(), c.bMalformed);
+        const OqaBase* expected = c.owner && !c.bMalformed ? rig.client->lookupObject(c.owner->objectUID) : nullptr;
+        EXPECT_EQ(received.playerOwner.target, expected);
+    }
 }
 
 TEST(GameObject, CrashTestIgnoresUnfitEntriesAndReportsTheFirstHit) {
