@@ -96,13 +96,13 @@ void ContextManager::tickContents(double time, double delta) {
 
     // 2. and 3. A new top is activated; the one it covers hears it.
     pActive = getActive();
-    if (pActive != pLastActive) {
+    if (pActive.get() != pLastActive.get()) {
         if (pLastActive) pLastActive->onDeactivate(false);
         clearPointerFocus();
         pActive->onActivate(pActive->bFirstActivation);
         pActive->bFirstActivation = false;
         pTransition->targetCoverage = 0.0f;
-        pLastActive = pActive;
+        pLastActive = pActive.get();
     }
 
     // 4. The layers, then the top screen only.
@@ -120,7 +120,7 @@ void ContextManager::tickContents(double time, double delta) {
                 box->button1Caption = language->getText(TEXT_YES);
                 box->button2Caption = language->getText(TEXT_NO);
             }
-            box->pResult = &confirmAnswer;
+            box->setResult(this, &confirmAnswer);
             box->build();
             push(box);
         } else {
