@@ -156,7 +156,6 @@ void OverlayStack::tickContents(double time, double delta) {
     if (scene->bCloseRequested) {
         scene->onDeactivate(true);
         scenes.unlinkChild(scene);
-        if (scene == currentScene) currentScene = nullptr;
         delete scene;
     }
 
@@ -168,7 +167,7 @@ void OverlayStack::tickContents(double time, double delta) {
     }
 
     // 6. A new front scene starts; the cover opens.
-    if (scene != currentScene) {
+    if (scene != currentScene.get()) {
         scene->onActivate(true);
         if (RingTransition* transition = findTransition()) transition->targetCoverage = 0.0f;
     }
