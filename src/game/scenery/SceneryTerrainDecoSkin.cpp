@@ -26,7 +26,7 @@ using Deco = SceneryTerrainDeco;
 
 }  // namespace
 
-SceneryTerrainDecoSkin::SceneryTerrainDecoSkin(SceneryTerrainDeco* owner) : deco(owner) {}
+SceneryTerrainDecoSkin::SceneryTerrainDecoSkin(SceneryTerrainDeco* owner) { deco.set(owner); }
 
 SceneryTerrainDecoSkin::~SceneryTerrainDecoSkin() = default;
 
@@ -59,6 +59,7 @@ float SceneryTerrainDecoSkin::profile(int32_t flags, int32_t i, int32_t columns)
 }
 
 bool SceneryTerrainDecoSkin::build() {
+    if (!deco) return false;
     EditorTerrain* terrain = deco->pTerrain.get();
     const Quad* picture = deco->pSkinRefQuad;
     if (!terrain || terrain->segments < 1 || !picture || deco->skinSegmentsX < 2 || deco->skinSegmentsY < 2)
@@ -145,7 +146,7 @@ bool SceneryTerrainDecoSkin::visibleColumns(const Camera* camera, int32_t* first
     *first = 0;
     *last = columns - 1;
     if (columns <= ALWAYS_DRAWN) return columns > 0;
-    EditorTerrain* terrain = deco->pTerrain.get();
+    EditorTerrain* terrain = deco ? deco->pTerrain.get() : nullptr;
     if (!camera || !terrain) return true;
 
     // The segments under the corners of what depth 0 shows.
