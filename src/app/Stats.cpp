@@ -17,7 +17,7 @@ Counter* Stats::summed(int i) {
         &shotsFired,      &shotsImpacted,  &satelliteShotsFired, &missilesUsed,  &livesLost,
         &powerupsSpawned, &powerupsCollected, &foodSpawned,      &foodCollected, &coinsSpawned,
         &coinsCollected,  &keysAvailable,  &keysSpawned,         &keysCollected, &enemiesSpawned,
-        &enemiesKilled,   &pairedA,        &pairedB,
+        &enemiesKilled,   &enemyHitPointsSpawned, &enemyDamageDealt,
     };
     OQA_ASSERT(i >= 0 && i < NUM_SUMMED);
     return counters[i];
@@ -46,10 +46,10 @@ void Stats::add(const Stats& other) {
     wavesFlown.add(other.wavesFlown.get());
     playTime += other.playTime;
     for (int i = 0; i < NUM_SUMMED; i++) summed(i)->add(other.summed(i)->get());
-    // 4. Past a billion the pair is halved, keeping its ratio.
-    if (pairedA.get() > BILLION) {
-        pairedA.set(pairedA.get() / 2);
-        pairedB.set(pairedB.get() / 2);
+    // 4. Past a billion hit points both counts are halved, keeping their ratio.
+    if (enemyHitPointsSpawned.get() > BILLION) {
+        enemyHitPointsSpawned.set(enemyHitPointsSpawned.get() / 2);
+        enemyDamageDealt.set(enemyDamageDealt.get() / 2);
     }
     // 5. and 6.
     largestMultikill.set(std::max(largestMultikill.get(), other.largestMultikill.get()));

@@ -367,7 +367,7 @@ void GameController::clampToShipRect(Vector* point) const {
 
 bool GameController::isProgressIndicatorShown() const {
     const Wave* wave = currentWave.get();
-    return state == GC_PLAY && waveStats.pairedA.get() > 0 &&
+    return state == GC_PLAY && waveStats.enemyHitPointsSpawned.get() > 0 &&
            ((wave && wave->bBossWave) || unlockables[UNLOCKABLEPROGRESSINDICATOR]);
 }
 
@@ -437,8 +437,8 @@ void GameController::netSerializeState(Packet& packet) {
     packet.doFloat(&planetProgress);
     packet.doInt(&musicNumber);
     packet.doInt(&uncountedGame);
-    int32_t hitPointsSpawned = waveStats.pairedA.get();
-    int32_t damageDealt = waveStats.pairedB.get();
+    int32_t hitPointsSpawned = waveStats.enemyHitPointsSpawned.get();
+    int32_t damageDealt = waveStats.enemyDamageDealt.get();
     packet.doInt(&hitPointsSpawned);
     packet.doInt(&damageDealt);
     packet.doInt(&sceneryPlanet);
@@ -450,8 +450,8 @@ void GameController::netSerializeState(Packet& packet) {
     packet.doFloat(&railAcceleration);
     packet.doBool(&bRailStopping);
     if (packet.bWriting) return;
-    waveStats.pairedA.set(hitPointsSpawned);
-    waveStats.pairedB.set(damageDealt);
+    waveStats.enemyHitPointsSpawned.set(hitPointsSpawned);
+    waveStats.enemyDamageDealt.set(damageDealt);
 
     // A host's values index tables: out of range is malformed.
     const bool bValid = inRange(difficulty, 0, 2) && inRange(waveIndex, 0, MAX_WAVE_INDEX) &&

@@ -250,7 +250,7 @@ int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, 
     int32_t damage = static_cast<int32_t>(d);
     if (bCapped && maxDamagePerHit > 0) damage = std::min(damage, maxDamagePerHit);
     // 10.-11.
-    if (bCountedInStatistics) GC->waveStats.pairedB.add(std::min(hitPoints, damage));
+    if (bCountedInStatistics) GC->waveStats.enemyDamageDealt.add(std::min(hitPoints, damage));
     hitPoints -= damage;
     // A source that runs on the server alone: the clients get the new hit
     // points before the calls below, so every peer keeps the same count.
@@ -446,7 +446,7 @@ void Enemy::local_setHitPoints(int32_t newHitPoints, int32_t statisticsAmount) {
     hitPoints = newHitPoints;
     if (!bCountedInStatistics) return;
     if (GameController* GC = GameController::getCurrent())
-        GC->waveStats.pairedA.add(statisticsAmount < 0 ? hitPoints : statisticsAmount);
+        GC->waveStats.enemyHitPointsSpawned.add(statisticsAmount < 0 ? hitPoints : statisticsAmount);
 }
 
 void Enemy::local_setLeaveAtWaveEnd() {
