@@ -466,7 +466,7 @@ TEST(HudFrame, ScorePopupAndCountersFitTheScreenInEveryLayout) {
         f.rig.step(30);
 
         f.draw();
-        EXPECT_TRUE(f.save(::testing::TempDir() + "hud-fit-" + l.name + ".png"));
+        EXPECT_TRUE(f.save(testOutputPath(std::string("hud-fit-") + l.name + ".png")));
         f.drawHud();
         const EdgeView view(f.readFrame(), l.side);
 
