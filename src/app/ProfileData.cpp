@@ -161,13 +161,13 @@ bool ProfileData::saveGame(int kind, const Packet& packet) {
 }
 
 LocalPacket* ProfileData::loadSavegamePacket(int kind) const {
-    // 1. to 3. Nothing is looked at without the flag; no file, no game.
+    // Nothing is looked at without the flag; no file, no game.
     const std::wstring path = getSavegameFile(kind);
     if (!bSavedGame[kind]) return nullptr;
     FileStream file(path, FileStream::MODE_READ);
     if (!file.isOpen) return nullptr;
 
-    // 4. to 6. The whole file.
+    // The whole file.
     OQA_LOG(L"Found saved game. Loading...");
     std::vector<uint8_t> bytes;
     if (file.size >= DIGEST_SIZE && file.size <= MAX_SAVEGAME_FILE_SIZE) {
@@ -180,7 +180,7 @@ LocalPacket* ProfileData::loadSavegamePacket(int kind) const {
         return nullptr;
     }
 
-    // 7. and 8. The payload, in a packet for reading, when its digest matches.
+    // The payload, in a packet for reading, when its digest matches.
     const int length = static_cast<int>(bytes.size()) - DIGEST_SIZE;
     const uint8_t* payload = bytes.data() + DIGEST_SIZE;
     const Md5Digest digest = savegameDigest(payload, length);

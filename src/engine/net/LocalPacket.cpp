@@ -42,22 +42,22 @@ bool LocalPacket::doPointer2(OqaBase** object) {
 }
 
 bool LocalPacket::writeReference(OqaBase* object) {
-    // 1. NULL.
+    // NULL.
     if (!object) {
         uint32_t zero = 0;
         doUInt(&zero);
         return false;
     }
-    // 2. Known: the bare index.
+    // Known: the bare index.
     auto known = objectToIndex.find(object);
     if (known != objectToIndex.end()) {
         uint32_t index = static_cast<uint32_t>(known->second);
         doUInt(&index);
         return true;
     }
-    // 3. New: mapped before its state, so references back to it inside the
-    //    state are bare indices. Objects a peer linked to each other can
-    //    nest deeper than a reader accepts; the writer stops there too.
+    // New: mapped before its state, so references back to it inside the
+    // state are bare indices. Objects a peer linked to each other can
+    // nest deeper than a reader accepts; the writer stops there too.
     if (nesting >= maxNesting) {
         setError(kTooDeep);
         return false;

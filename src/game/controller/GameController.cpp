@@ -150,21 +150,21 @@ void GameController::playMusic(int32_t music) {
 void GameController::loadPlanetScenery() { LoadPlanetSceneryRPC::send(this); }
 
 void GameController::local_construct() {
-    // 1. to 3. The profile's difficulty and unlockables.
+    // The profile's difficulty and unlockables.
     const ProfileData* profile = Global::currentProfile();
     difficulty = profile ? std::clamp(profile->difficulty, 0, 2) : 0;
     for (int i = 0; i < NUM_UNLOCKABLES; i++)
         unlockables[i] = missionUnlockables[i] = profile && profile->unlockableOn[i] != 0;
     bReserved = false;
 
-    // 4. and 5. The starting chapter; open space opens zoomed out.
+    // The starting chapter; open space opens zoomed out.
     const int chapter = profile ? profile->startingChapter : 1;
     setWave(chapter * 10 - 10);
     if (planetData.getSceneryType(std::min<int32_t>(planet, PlanetData::NUM_PLANETS - 1)) ==
         PlanetData::SCENERY_OPENSPACE)
         zoom = 3.0f;
 
-    // 6. The contexts, in drawing order.
+    // The contexts, in drawing order.
     auto attach = [this](auto& ref, auto* object) {
         if (!registerInOrder(object)) return false;
         ref.set(object);
@@ -175,12 +175,12 @@ void GameController::local_construct() {
         !attach(contextForeground, new Context()) || !attach(contextHud, new ContextHud()))
         return;
 
-    // 7. The holder of deferred enemies, outside the tree.
+    // The holder of deferred enemies, outside the tree.
     auto* holder = registerInOrder(new OqaBase());
     if (!holder) return;
     deferredEnemies.set(holder);
 
-    // 8. The layers, in drawing order.
+    // The layers, in drawing order.
     ObjectRef<OqaBase>* layers[NUM_LAYERS] = {
         &layerScenery1,     &layerScenery2,    &layerLevelHelpers, &layerEffectsBack,   &layerCollectibles,
         &layerEnemyBullets, &layerWaveHelpers, &layerEnemies,      &layerPlayerBullets, &layerEffectsMiddle,
@@ -194,7 +194,7 @@ void GameController::local_construct() {
         contextPlayfield->addChild(object);
     }
 
-    // 9. The game flow starts.
+    // The game flow starts.
     gotoState(GC_START, 0);
 }
 
@@ -213,16 +213,16 @@ namespace {
 }  // namespace
 
 void GameController::local_loadPlanetScenery() {
-    // 1. The level of this planet is there already.
+    // The level of this planet is there already.
     if (sceneryLevel && sceneryLevel->planetIndex == sceneryPlanet) return;
-    // 2. to 4. The old scenery goes.
+    // The old scenery goes.
     const double t0 = OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : OQA->getFrameTime();
     unloadScenery();
-    // 5. Planets without a level end here.
+    // Planets without a level end here.
     if (sceneryPlanet < 0 || sceneryPlanet >= PlanetData::NUM_PLANETS) return;
     const std::wstring path = planetData.getLevelFile(sceneryPlanet);
     if (path.empty()) return;
-    // 6. to 8. The level, read as outside input: a bad one leaves the planet without scenery.
+    // The level, read as outside input: a bad one leaves the planet without scenery.
     std::wstring reason;
     EditorLevel* level = LevelFile::load(path, &reason);
     if (!level) {
@@ -232,7 +232,7 @@ void GameController::local_loadPlanetScenery() {
     }
     sceneryLevel = level;
     level->planetIndex = sceneryPlanet;
-    // 9. The layers into the play field, rear ones behind the play, front ones over it.
+    // The layers into the play field, rear ones behind the play, front ones over it.
     const ObjectRef<OqaBase>* targets[EditorLevel::NUM_LAYERS] = {&layerScenery1, &layerScenery2, &layerScenery3,
                                                                   &layerScenery4};
     for (int i = 0; i < EditorLevel::NUM_LAYERS; ++i) {
@@ -245,7 +245,7 @@ void GameController::local_loadPlanetScenery() {
         else
             delete layer;
     }
-    // 10. The time it took.
+    // The time it took.
     const double t1 = OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : OQA->getFrameTime();
     NetRole::consoleLine(L"local_loadPlanetScenery", formatString(L"Level loaded in %.1lf msec.", (t1 - t0) * 1000.0));
 }
@@ -296,7 +296,7 @@ void GameController::local_setWave(int32_t index) {
     waveProgress = std::clamp(static_cast<float>(waveIndex) / 119.0f, 0.0f, 1.0f);
     planetProgress = std::clamp(static_cast<float>(planet) / 11.0f, 0.0f, 1.0f);
 
-    // 6. Games on this computer open the chapter they reach.
+    // Games on this computer open the chapter they reach.
     ProfileData* profile = Global::currentProfile();
     if (profile && isOneMachineGame(currentGameType()) &&
         planet <= PlanetData::NUM_PLANETS - 1 && planet > profile->highestPlanet)
@@ -367,7 +367,7 @@ void GameController::clampToShipRect(Vector* point) const {
 
 bool GameController::isProgressIndicatorShown() const {
     const Wave* wave = currentWave.get();
-    return state == GC_PLAY && waveStats.pairedA.get() > 0 &&
+    return state == GC_PLAY && waveStats.enemyHitPointsSpawned.get() > 0 &&
            ((wave && wave->bBossWave) || unlockables[UNLOCKABLEPROGRESSINDICATOR]);
 }
 
@@ -399,11 +399,11 @@ void GameController::netPostReplicate() {
 }
 
 void GameController::netSerializeState(Packet& packet) {
-    // 1. Children and state.
+    // Children and state.
     OqaBase::netSerializeState(packet);
     serializeState(packet);
 
-    // 2. The references; layers 6, 5 and 4 go in that order.
+    // The references; layers 6, 5 and 4 go in that order.
     doObjectRef(packet, contextBackground);
     doObjectRef(packet, contextForeground);
     doObjectRef(packet, contextPlayfield);
@@ -420,7 +420,7 @@ void GameController::netSerializeState(Packet& packet) {
     doObjectRef(packet, heldObject);
     doObjectRef(packet, currentWave);
 
-    // 3. to 14. The values.
+    // The values.
     packet.doFloat(&zoom);
     scrollDirection.serialize(packet);
     for (int i = 0; i < NUM_UNLOCKABLES; i++) {
@@ -437,8 +437,8 @@ void GameController::netSerializeState(Packet& packet) {
     packet.doFloat(&planetProgress);
     packet.doInt(&musicNumber);
     packet.doInt(&uncountedGame);
-    int32_t hitPointsSpawned = waveStats.pairedA.get();
-    int32_t damageDealt = waveStats.pairedB.get();
+    int32_t hitPointsSpawned = waveStats.enemyHitPointsSpawned.get();
+    int32_t damageDealt = waveStats.enemyDamageDealt.get();
     packet.doInt(&hitPointsSpawned);
     packet.doInt(&damageDealt);
     packet.doInt(&sceneryPlanet);
@@ -450,8 +450,8 @@ void GameController::netSerializeState(Packet& packet) {
     packet.doFloat(&railAcceleration);
     packet.doBool(&bRailStopping);
     if (packet.bWriting) return;
-    waveStats.pairedA.set(hitPointsSpawned);
-    waveStats.pairedB.set(damageDealt);
+    waveStats.enemyHitPointsSpawned.set(hitPointsSpawned);
+    waveStats.enemyDamageDealt.set(damageDealt);
 
     // A host's values index tables: out of range is malformed.
     const bool bValid = inRange(difficulty, 0, 2) && inRange(waveIndex, 0, MAX_WAVE_INDEX) &&
@@ -510,32 +510,33 @@ void GameController::updateEnemyCounters(double delta) {
 }
 
 bool GameController::isKeyGlowDue() {
-    // 1.-2. No glows in an uncounted game, none before the wait is over.
+    // No glows in an uncounted game, none before the wait is over.
     if (uncountedGame != 0) return false;
     const double now = time;
     if (now < nextKeyGlowTime) return false;
-    // 3. About one call in a hundred.
+    // About one call in a hundred.
     if (programRandom() % 100 != 0) return false;
-    // 4. A shorter wait with the gold paint job in a game on one machine.
+    // A shorter wait with the gold paint job in a game on one machine.
     const bool bOneMachine = isOneMachineGame(currentGameType());
     const double factor = (bOneMachine && unlockables[UNLOCKABLESPACESHIP_GOLD]) ? 0.75 : 1.0;
-    // 5.-6. The next wait: 30 s plus up to 60, 30 or 15 s by difficulty.
+    // The next wait: 30 s plus up to 60, 30 or 15 s by difficulty.
     const float r = programRandomFraction();
     const float range = difficulty == 0 ? 60.0f : (difficulty == 1 ? 30.0f : 15.0f);
     const double previous = nextKeyGlowTime;
     nextKeyGlowTime = now + factor * static_cast<double>(r * range + 30.0f);
-    // 7. The first pass only arms the timer.
+    // The first pass only arms the timer.
     return previous != 0.0;
 }
 
 void GameController::tickContents(double time_, double delta_) {
-    // 1. to 2. Rectangles and the enemy counters of the last frame.
+    // Rectangles and the enemy counters of the last frame.
     updateRectangles();
     updateEnemyCounters(delta_);
-    // 3. The wave ticks only in play.
+    // The wave ticks only in play.
     if (state == GC_PLAY)
         if (Wave* wave = currentWave.get()) wave->tick(time_, delta_);
-    // 4. to 5.
+    // The far-view key; on the server the waiting enemies come in, no player
+    // left ends the game, and the play time runs.
     tickFarViewKey();
     serverOnly([&] {
         admitDeferredEnemies();
@@ -543,14 +544,14 @@ void GameController::tickContents(double time_, double delta_) {
             gotoState(GC_GAMEOVER, 0);
         waveStats.playTime += delta_;
     });
-    // 6. to 7. The scroll direction, the state timer and the children.
+    // The scroll direction, the state timer and the children.
     scrollDirection.tick(time_, delta_);
     Context::tickContents(time_, delta_);
-    // 8. to 9.
+    // The camera rail; circles of deleted objects leave the lists.
     if (sceneryLevel) tickCameraRail(delta_);
     purgeCircleEntries(&enemyCircles);
     purgeCircleEntries(&playerCircles);
-    // 10. to 11.
+    // The server ends the wave; the scenery level ticks.
     serverOnly([&] {
         if (state == GC_PLAY) testWaveEnd();
     });
@@ -610,18 +611,18 @@ void renderStatistics(FontQuad* font, const Stats& wave, const Stats& planet, co
 }  // namespace
 
 void GameController::renderContents() {
-    // 1. The second local player's window shows only its HUD.
+    // The second local player's window shows only its HUD.
     const NetRole* role = THEROLE;
     if (role && role->gameType == GAME_LOCAL_TWO_PLAYERS && role->bSecondaryClient) {
         if (ContextHud* hud = contextHud.get()) hud->renderContext();
         return;
     }
 
-    // 2. and 3. The children; the rest only under the debug flag.
+    // The children; the rest only under the debug flag.
     Context::renderContents();
     if (!(OQA->debugLevel & DEBUG_GAME_HELPERS)) return;
 
-    // 4. The level's editor objects, the screen centre and the rail values.
+    // The level's editor objects, the screen centre and the rail values.
     if (sceneryLevel) {
         sceneryLevel->renderContext();
         if (ResourceManager* resources = OQA->pResourceManager) {
@@ -639,18 +640,18 @@ void GameController::renderContents() {
                                         Vector(0.0f, 0.0f, 0.0f));
     }
 
-    // 5. and 6. The collision circles in the play field's view.
+    // The collision circles in the play field's view.
     Camera* playfieldCamera = contextPlayfield ? contextPlayfield->pCamera : nullptr;
     if (playfieldCamera) playfieldCamera->render();
     renderCircles(enemyCircles);
     renderCircles(playerCircles);
 
-    // 7. The statistics, on the server only.
+    // The statistics, on the server only.
     serverOnly([&] {
         if (GLOBAL && GLOBAL->fontTiny) renderStatistics(GLOBAL->fontTiny, waveStats, planetStats, gameStats);
     });
 
-    // 8. and 9. The screen at the current zoom and the four rectangles.
+    // The screen at the current zoom and the four rectangles.
     if (playfieldCamera) playfieldCamera->render();
     const float hw = static_cast<float>(screenWidth() / 2);
     const float hh = static_cast<float>(screenHeight() / 2);
@@ -660,7 +661,7 @@ void GameController::renderContents() {
     Rect(shipRectOuter[0], shipRectOuter[1], shipRectOuter[2], shipRectOuter[3]).drawOutline(0x40FF00FFu);
     Rect(visibleRectWide[0], visibleRectWide[1], visibleRectWide[2], visibleRectWide[3]).drawOutline(0x80FF00FFu);
 
-    // 10. The ground band.
+    // The ground band.
     Rect(visibleRect[0], getGroundLevel(), visibleRect[2], visibleRect[3]).drawFilled(0x400000FFu);
 }
 
@@ -821,20 +822,20 @@ void GameController::local_setCameraRailPosition(int32_t node, float segmentDist
         OQA_LOG(L"GameController: rail node %d dropped.", node);
         return;
     }
-    // 1. The position on the rail.
+    // The position on the rail.
     railNode = node;
     railSegmentDistance = segmentDistance;
     railDistance = distance;
     railSpeed = speed;
     bRailStopping = bBraking;
 
-    // 2. and 3. The neighbours; node 0 is its own predecessor.
+    // The neighbours; node 0 is its own predecessor.
     EditorCameraRailNode* before = railNodeAt(sceneryLevel, node <= 0 ? 0 : node - 1);
     EditorCameraRailNode* after = railNodeAt(sceneryLevel, node + 1);
     railTargetSpeed = current->cameraSpeed;
     railAcceleration = current->cameraAcceleration;
 
-    // 4. Below -9 the direction follows the rail.
+    // Below -9 the direction follows the rail.
     float direction = current->directionOfTravel;
     if (direction < -9.0f) {
         const Vector& from = after ? current->position : (before ? before->position : current->position);
@@ -842,7 +843,7 @@ void GameController::local_setCameraRailPosition(int32_t node, float segmentDist
         direction = std::atan2(to.y - from.y, to.x - from.x);
     }
 
-    // 5. The scrolling direction and the zoom of the node.
+    // The scrolling direction and the zoom of the node.
     GameControllerSetScrollDirectionRPC::send(this, direction, 1.0f);
     GameControllerSetZoomRPC::send(this, current->cameraZoomFactor, current->cameraZoomTimeFactor);
 }
@@ -853,7 +854,7 @@ void GameController::rewindCameraRail(int32_t waveInPlanetArg, double seconds) {
 }
 
 void GameController::local_rewindCameraRail(int32_t, double seconds) {
-    // 1. The node of the current wave; without one the call is dropped.
+    // The node of the current wave; without one the call is dropped.
     EditorCameraRailNode* target = sceneryLevel ? sceneryLevel->findCameraRailNode(waveInPlanet) : nullptr;
     if (!target) {
         OQA_LOG(L"GameController: rewind without a camera rail dropped.");
@@ -862,7 +863,7 @@ void GameController::local_rewindCameraRail(int32_t, double seconds) {
     float position = target->railDistance;
     EditorCameraRailNode* start = nullptr;
 
-    // 2. Back along the rail until the time runs out.
+    // Back along the rail until the time runs out.
     double left = seconds;
     EditorCameraRailNode* after = target;
     for (BasicLink* link = target->prev; link; link = link->prev) {
@@ -879,7 +880,7 @@ void GameController::local_rewindCameraRail(int32_t, double seconds) {
     }
     if (!start) position = after->railDistance;
 
-    // 3. The server moves the camera unless it is at most 200 units short.
+    // The server moves the camera unless it is at most 200 units short.
     serverOnly([&] {
         const bool bClose = position <= railDistance && railDistance - position <= 200.0f;
         GameControllerResetLevelTriggersRPC::send(this);
@@ -954,17 +955,17 @@ void GameController::dropGift(int32_t weaponKind) {
 GameController::WaveTableHook GameController::waveTableHook = nullptr;
 
 Wave* GameController::createWaveObject() {
-    // 1. The table has 120 cells; a negative index is outside too.
+    // The table has 120 cells; a negative index is outside too.
     if (static_cast<uint32_t>(waveIndex) >= 120u) OQA_FATAL(L"Unknown wave.");
-    // 2. The cell's class, constructed with no arguments.
+    // The cell's class, constructed with no arguments.
     int32_t cellVariant = 0;
     RuntimeClass* cls = waveTableHook ? waveTableHook(waveIndex, &cellVariant) : nullptr;
     if (!cls) cls = &Wave::classRecord;
     OQA_ASSERT(cls->isDerivedFrom(&Wave::classRecord));
     Wave* wave = static_cast<Wave*>(static_cast<BasicLink*>(cls->createObject()));
-    // 3. to 4. Registered with the role.
+    // Registered with the role.
     if (!registerInOrder(wave)) return nullptr;
-    // 5. to 6. The variant, then the post-replication calls.
+    // The variant, then the post-replication calls.
     WaveSetVariantRPC::send(wave, cellVariant);
     wave->netPostReplicateAll();
     wave->netPostReplicateLateAll();
@@ -1102,17 +1103,17 @@ void GameController::fadeInMenuStarfield() {
 }
 
 void GameController::enterPlanetStart() {
-    // 1. to 2. The planet's story; the controller stands still while it plays.
+    // The planet's story; the controller stands still while it plays.
     showStory(planet < PlanetData::NUM_PLANETS ? planet + 1 : 0);
-    // 3. to 5.
+    // A clean start: no held object, no player bullets, the default zoom and direction.
     GameControllerDiscardHeldObjectRPC::send(this);
     if (OqaBase* bullets = layerPlayerBullets.get()) bullets->deleteChildren();
     GameControllerSetZoomRPC::send(this, 1.0f, 0.25f);
     GameControllerSetScrollDirectionRPC::send(this, HALF_PI, 0.25f);
-    // 6. The rail restarts; bRailStopping keeps its value.
+    // The rail restarts; bRailStopping keeps its value.
     railDistance = railAcceleration = railSpeed = railTargetSpeed = railSegmentDistance = 0.0f;
     railNode = 0;
-    // 7. to 8.
+    // The planet's scenery; on a rail the camera rewinds and the ships are safe a while.
     setSceneryPlanet();
     if (sceneryLevel) {
         rewindCameraRail(waveInPlanet, 8.0);
@@ -1147,7 +1148,7 @@ void GameController::enterFirstPlanetTips() {
             }
         }
     }
-    // 3. The ship arrived through hyperspace.
+    // The ship arrived through hyperspace.
     if (planet > 0 && planet <= PlanetData::NUM_PLANETS && planetData.enterHyperspace(planet - 1))
         playDataSound(L"hyperspaceEngineStop");
     gotoState(GC_CHAPTERBANNER, 3.0);
@@ -1176,10 +1177,10 @@ void GameController::enterChapterBanner() {
 }
 
 void GameController::enterWaveSetup() {
-    // 1. to 2.
+    // The planet's scenery, and a new crash recording on clients.
     setSceneryPlanet();
     clientOnly([&] { bRestartTrafficRecording = true; });
-    // 3. The new wave and its intro.
+    // The new wave and its intro.
     if (Wave* old = currentWave.get()) {
         currentWave.set(nullptr);
         old->requestDelete();
@@ -1188,7 +1189,7 @@ void GameController::enterWaveSetup() {
     currentWave.set(wave);
     if (!wave) return;
     WaveShowIntroRPC::send(wave);
-    // 4. to 6. The wave's view, speed and music.
+    // The wave's view, speed and music.
     if (!sceneryLevel) {
         GameControllerSetScrollDirectionRPC::send(this, wave->scrollAngle, 1.0f / 3.0f);
         GameControllerSetZoomRPC::send(this, wave->zoom, 1.0f / 3.0f);
@@ -1196,7 +1197,7 @@ void GameController::enterWaveSetup() {
     if (ContextBackground* background = contextBackground.get())
         SetScrollSpeedRPC::send(background, wave->starfieldSpeed, false);
     if (wave->music != 0) playMusic(wave->music);
-    // 7. Weapon top-up: (planet + 1) / 2, three more for a boss.
+    // Weapon top-up: (planet + 1) / 2, three more for a boss.
     const int32_t need = (planet + 1) / 2 + (wave->bBossWave ? 3 : 0);
     for (PlayerInfo* player : livePlayers()) {
         const PlayerObject* ship = player->pPlayerObject.get();
@@ -1206,7 +1207,7 @@ void GameController::enterWaveSetup() {
         for (int32_t i = level; i < need; i++) dropPowerup(player);
         PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_CHARITY, 0);
     }
-    // 8.
+    // The wave is created at once on a rail, else after the intro.
     if (sceneryLevel) {
         rewindCameraRail(waveInPlanet, 0.0);
         gotoState(GC_WAVECREATE, 0.001);
@@ -1226,7 +1227,7 @@ void GameController::enterWaveCreation() {
 }
 
 void GameController::enterWaveEnd() {
-    // 1. to 2. The layers empty; a clean sweep pays.
+    // The layers empty; a clean sweep pays.
     Wave* wave = currentWave.get();
     if (wave) {
         WaveEndWaveRPC::send(wave);
@@ -1235,11 +1236,12 @@ void GameController::enterWaveEnd() {
             for (PlayerInfo* player : livePlayers())
                 PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_CLEANSWEEP, waveStats.enemiesKilled.get());
     }
-    // 3. to 5.
+    // The wave counts as flown; the next one is set.
     waveStats.wavesFlown.add(1);
     setWave(waveIndex + 1);
     NetRole::consoleLine(L"local_onStateChange", formatString(L"Wave is now %d", waveIndex));
-    // 6. to 9.
+    // What follows: past the last planet the lives and missiles pay; a
+    // finished planet is celebrated first; otherwise the progress is saved.
     if (planet == PlanetData::NUM_PLANETS) {
         for (PlayerInfo* player : livePlayers()) {
             PlayerInfoAddScoreRPC::send(player, player->lives * 25000);
@@ -1273,7 +1275,7 @@ void GameController::saveProgress(int kind) {
 void GameController::enterSaveProgress() {
     const bool bPlanetDone = waveInPlanet == 0;
     const bool bCampaignDone = planet == PlanetData::NUM_PLANETS;
-    // 1. to 4. The statistics move up; medals for the wave (and the planet).
+    // The statistics move up; medals for the wave (and the planet).
     planetStats.add(waveStats);
     gameStats.add(waveStats);
     serverOnly([&] {
@@ -1284,14 +1286,14 @@ void GameController::enterSaveProgress() {
     if (uncountedGame == 0) evaluateMedals(bPlanetDone);
     waveStats.reset();
     if (bPlanetDone) planetStats.reset();
-    // 5. The clients get the tallies of the last save and of now.
+    // The clients get the tallies of the last save and of now.
     serverOnly([&] {
         if (currentGameType() != GAME_LOCAL || !bPlanetDone) return;
         setSavedAwardTallies(savedTallies);
         setAwardTallies(tallies);
         std::copy(std::begin(tallies), std::end(tallies), std::begin(savedTallies));
     });
-    // 6. to 8. The end of the campaign saves nothing; else the progress.
+    // The end of the campaign saves nothing; else the progress.
     if (bCampaignDone) {
         finalizeGame(true);
     } else {
@@ -1304,7 +1306,7 @@ void GameController::enterSaveProgress() {
     serverOnly([] {
         if (GLOBAL) GLOBAL->saveUserData();
     });
-    // 9.
+    // The final victory, the next wave, or the planet's end.
     if (bCampaignDone)
         gotoState(GC_FINALVICTORY, 1.0);
     else if (!bPlanetDone)
@@ -1460,9 +1462,9 @@ void GameController::evaluateMedals(bool bPlanetCompleted) {
 }
 
 void GameController::finalizeGame(bool bCompleted) {
-    // 1.
+    // For the console.
     NetRole::consoleLine(L"finalizeGame", L"Finalizing game.");
-    // 2. to 8. A local game's server.
+    // A local game's server.
     serverOnly([&] {
         if (currentGameType() != GAME_LOCAL) return;
         waveStats.missionsFlown.add(1);
@@ -1569,19 +1571,19 @@ void GameController::tickCameraRail(double delta) {
     auto* next = dynamic_cast<EditorCameraRailNode*>(railNodeAt(list, railNode + 1));
     const Camera* camera = contextPlayfield ? contextPlayfield->pCamera : nullptr;
     const float cameraZ = camera ? camera->eye.z : 0.0f;
-    // 1. Without a next node the camera rests on the last one.
+    // Without a next node the camera rests on the last one.
     if (!next) {
         sceneryLevel->setCameraPosition(cur->position.x, cur->position.y, cameraZ);
         return;
     }
-    // 2. The segment; one of no length keeps no direction.
+    // The segment; one of no length keeps no direction.
     const float dx = next->position.x - cur->position.x;
     const float dy = next->position.y - cur->position.y;
     const float dz = next->position.z - cur->position.z;
     const float segLen = std::sqrt(dx * dx + dy * dy + dz * dz);
     const float dirX = segLen > 0.0f ? dx / segLen : 0.0f;
     const float dirY = segLen > 0.0f ? dy / segLen : 0.0f;
-    // 3. Server: stop at a stop node while the wave is being fought.
+    // Server: stop at a stop node while the wave is being fought.
     serverOnly([&] {
         const Wave* wave = currentWave.get();
         const OqaBase* holder = deferredEnemies.get();
@@ -1601,7 +1603,7 @@ void GameController::tickCameraRail(double delta) {
             cur = next;
         }
     });
-    // 4. The speed, in double precision.
+    // The speed, in double precision.
     double speed = railSpeed;
     const double step = static_cast<double>(railAcceleration) * delta;
     if (bRailStopping)
@@ -1611,7 +1613,7 @@ void GameController::tickCameraRail(double delta) {
     else
         speed = std::max(speed - step, static_cast<double>(railTargetSpeed));
     railSpeed = static_cast<float>(speed);
-    // 5. At most 1 unit past the next node.
+    // At most 1 unit past the next node.
     const float moved = static_cast<float>(static_cast<double>(railSpeed) * delta);
     railSegmentDistance += moved;
     railDistance += moved;
@@ -1620,7 +1622,7 @@ void GameController::tickCameraRail(double delta) {
         railSegmentDistance -= excess;
         railDistance -= excess;
     }
-    // 6.
+    // The camera along the segment.
     sceneryLevel->setCameraPosition(cur->position.x + dirX * railSegmentDistance,
                                     cur->position.y + dirY * railSegmentDistance, cameraZ);
 }

@@ -309,7 +309,7 @@ private:
 
 public:
     // --- Enemy counters and the key-glow timer ---
-    // Step 2 of the frame, before the layers tick: the time without
+    // Early in the frame, before the layers tick: the time without
     // blocking enemies grows while none was counted in the previous frame
     // and restarts otherwise; then both counts restart.
     void updateEnemyCounters(double delta);

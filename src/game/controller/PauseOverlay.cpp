@@ -33,14 +33,14 @@ std::wstring text(int id) {
 
 PauseOverlay::PauseOverlay() {
     const float s = static_cast<float>(rowStep);
-    // 1. The panel.
+    // The panel.
     appendChild(new MenuPanel(text(TEXT_PAUSED), false, 0.0f, 0.0f, 0.0f, 384.0f, 384.0f - s));
-    // 2. and 3. Resume and quit.
+    // Resume and quit.
     resumeButton = new MenuButton(text(TEXT_RESUME), text(TEXT_RESUMEHINT), 0.0f, s, 0.0f);
     addItem(resumeButton, false);
     quitButton = new MenuButton(text(TEXT_QUITGAME), text(TEXT_QUITGAMEHINT), 0.0f, 0.0f, 0.0f);
     addItem(quitButton, false);
-    // 4. Mute, bound to the configuration.
+    // Mute, bound to the configuration.
     auto* mute = new MenuCheckBox(text(TEXT_MUTEAUDIO), text(TEXT_MUTEAUDIOHINT),
                                   GLOBAL ? &GLOBAL->config.bMute : nullptr, -103.0f, -2.0f * s, 0.0f);
     addItem(mute, false);
@@ -48,11 +48,11 @@ PauseOverlay::PauseOverlay() {
 }
 
 void PauseOverlay::tickContents(double time, double delta) {
-    // 1. The key test and the finish request.
+    // The key test and the finish request.
     OverlayBase::tickContents(time, delta);
-    // 2. Resume: the next frame asks the server.
+    // Resume: the next frame asks the server.
     if (resumeButton->takeClicked()) bCloseRequested = true;
-    // 3. Quit, after the continue delay: this machine leaves.
+    // Quit, after the continue delay: this machine leaves.
     if (quitButton->takeClicked() && timeInState > continueDelay)
         if (NetRole* role = NetRole::getCurrent()) role->exitReason = NetRole::EXIT_USERQUIT;
 }
@@ -60,14 +60,14 @@ void PauseOverlay::tickContents(double time, double delta) {
 void PauseOverlay::renderContents() {
     NetRole* role = NetRole::getCurrent();
     auto* root = rootOf(role);
-    // 1. The frozen game behind the menu.
+    // The frozen game behind the menu.
     if (root && root->gameController) root->gameController->renderContext();
-    // 2. and 3. The menu and the pointer.
+    // The menu and the pointer.
     OverlayBase::renderContents();
     if (GLOBAL && GLOBAL->pContextManager && GLOBAL->pContextManager->pPointerLayer)
         GLOBAL->pContextManager->pPointerLayer->renderContext();
 
-    // 4. In network games, the players' pointers: the others', or every one in playback.
+    // In network games, the players' pointers: the others', or every one in playback.
     if (!role || role->gameType < GAME_LAN || !root || !root->playerInfoList) return;
     Skin* pointer = OQA->pResourceManager ? static_cast<Skin*>(OQA->pResourceManager->find(L"mousePointer:0", false))
                                           : nullptr;

@@ -46,7 +46,7 @@ bool EnemyGroup::refuseMember(Enemy* member, OqaBase* container) {
 
 void EnemyGroup::local_addMember(Enemy* member) {
     if (refuseMember(member, this)) return;
-    // 1-3. Last child, its group, the group's flag.
+    // Last child, its group, the group's flag.
     appendChild(member);
     member->group.set(this);
     member->local_setIntangible(bIntangible);
@@ -66,7 +66,7 @@ void EnemyGroup::local_setIntangible(bool bFlag) {
 }
 
 void EnemyGroup::tick(double time, double delta) {
-    // 1-3. Follow the navigator.
+    // Follow the navigator.
     if (Navigator* nav = navigator.get()) {
         nav->tick(time, delta);
         position = nav->position;
@@ -76,9 +76,9 @@ void EnemyGroup::tick(double time, double delta) {
             updateVisuals();
         }
     }
-    // 4. The enemy's tick, which ticks the members.
+    // The enemy's tick, which ticks the members.
     Enemy::tick(time, delta);
-    // 5. The bonus and the removal, decided by the server.
+    // The bonus and the removal, decided by the server.
     ServerOnlyBlock server;
     if (server.runs()) server_checkEmpty();
 }

@@ -25,17 +25,17 @@ OqaBase* registerInOrder(OqaBase* object) {
 
 void createInOrder(OqaBase* object, OqaBase* parent, const std::function<void()>& construct,
                    const std::function<void()>& configure) {
-    // 1. A role that accepts new objects.
+    // A role that accepts new objects.
     NetRole* const role = registeringRole(__func__);
-    // 2. The next UID.
+    // The next UID.
     role->registerObject(object, 0);
-    // 3. The construct call.
+    // The construct call.
     if (construct) construct();
-    // 4. The post-replication hooks on every peer.
+    // The post-replication hooks on every peer.
     object->netPostReplicateAll();
     object->netPostReplicateLateAll();
-    // 5. Flags.
+    // Flags.
     if (configure) configure();
-    // 6. Into the tree.
+    // Into the tree.
     if (parent) parent->addChild(object);
 }

@@ -96,19 +96,19 @@ void PlayerInfo::setPaintColours(const uint32_t c[9]) {
 // ---- identity and score
 
 void PlayerInfo::local_construct(uint32_t connectionID_, int32_t playerID_, const std::wstring& name_) {
-    // 1. and 2. The extra-life steps of the difficulty.
+    // The extra-life steps of the difficulty.
     GameController* gc = GC;
     if (gc) OQA_ASSERT(GC->difficulty <= 2);
     static const int32_t thousands[3] = {1000, 3000, 10000};
     nextExtraLife = thousands[std::clamp(gc ? gc->difficulty : 0, 0, 2)] * 1000;
     extraLifeInterval = nextExtraLife;
-    // 3. The one-life handicap.
+    // The one-life handicap.
     if (gc && gc->missionUnlockables[UNLOCKABLESCORING_ONELIFE]) lives = 1;
-    // 4.
+    // Who the player is.
     connectionID = connectionID_;
     playerID = playerID_;
     name = MyRootObject::cleanPlayerName(name_);
-    // 5. The ship, made in the same order on every peer, with the first weapon.
+    // The ship, made in the same order on every peer, with the first weapon.
     auto* ship = createInOrder(new PlayerObject(), gc ? gc->layerShips.get() : nullptr,
                                [&](PlayerObject* s) { PlayerObjectConstructRPC::send(s, this); });
     pPlayerObject.set(ship);
@@ -267,7 +267,7 @@ void PlayerInfo::tick(double /*time*/, double delta) {
     serverOnly([&] {
         NetRole* role = NetRole::getCurrent();
         GameController* gc = controller();
-        // 1. Multi-kill, once the player has gone a second without a kill.
+        // Multi-kill, once the player has gone a second without a kill.
         if (engineTime() > lastKillTime + 1.0) {
             if (gc && gc->waveStats.missilesUsed.get() == 0) {
                 if (comboCount >= 4) PlayerInfoGiveBonusRPC::send(this, 6, comboCount);
@@ -275,14 +275,14 @@ void PlayerInfo::tick(double /*time*/, double delta) {
             }
             comboCount = 0;
         }
-        // 2. The aim and the ping, every 10 and 20 network ticks.
+        // The aim and the ping, every 10 and 20 network ticks.
         if (role && role->bNetTick) {
             if (role->netTickCount % 10 == 0) PlayerInfoSetRemoteAimRPC::send(this, aim);
             if (role->netTickCount % 20 == 0 && connectionID != NO_CONNECTION) {
                 if (Node* node = role->findNodeByUID(connectionID)) PlayerInfoSetPingRPC::send(this, static_cast<float>(node->ping));
             }
         }
-        // 3.
+        // The control edges are used up for this tick.
         resetControlEdges();
     });
     clientOnly([&] {
@@ -316,7 +316,7 @@ void PlayerInfo::local_setControls(Vector aim_, Vector target_, bool fire, bool 
                                    int32_t newKey_, int32_t typedChar_) {
     if (!isRequestFromOwner(L"local_setControls")) return;
     int frame = OQA->frameCount;
-    // 1. The first record of a frame starts its edges; a later one keeps the
+    // The first record of a frame starts its edges; a later one keeps the
     // frame's first key.
     if (frame > lastControlFrame) {
         bPrevFire = bFire;
@@ -429,17 +429,17 @@ void PlayerInfo::tickOwner(double dt) {
     const float worldScale = gc->getWorldScale();
     const bool bMouse = input->inputMode == 1, bTouch = input->inputMode == 2;
 
-    // 1. The paint job, once per network tick until the server's colours arrive.
+    // The paint job, once per network tick until the server's colours arrive.
     if (!bPaintReceived && role->bNetTick) sendPaintRequests(p);
-    // 2.
+    // The first player's mouse aims with the pointer.
     if (bMouse && p == 0 && GLOBAL->pContextManager && GLOBAL->pContextManager->pPointerLayer)
         ownerAim = GLOBAL->pContextManager->pPointerLayer->pointerPos;
 
-    // 3. An overlay or the chat entry holds the controls.
+    // An overlay or the chat entry holds the controls.
     auto* root = rootOf(role);
     const bool bHeld = root && (root->contextOverlay || root->chatEntry);
     if (!bHeld) {
-        // 4. Keys and joystick.
+        // Keys and joystick.
         const double k = PlayerControls::steeringRate(config.steeringSensitivity);
         const int joystick = config.joystickNumbers[p];
         Vector d = input->getJoystickPad(joystick);
@@ -453,7 +453,7 @@ void PlayerInfo::tickOwner(double dt) {
         Vector a = input->getJoystickAnalogue(joystick);
         ownerTarget += (steerVelocity + a * maxSpeed) * static_cast<float>(worldScale * dt);
 
-        // 5. Buttons.
+        // Buttons.
         if (held(input, config.keyBindings[Cfg::KEY_FIRE][p]) || held(input, config.joystickBindings[Cfg::JOY_FIRE][p]))
             bFireLatch = true;
         if (held(input, config.keyBindings[Cfg::KEY_ALT_FIRE][p]) ||
@@ -463,18 +463,18 @@ void PlayerInfo::tickOwner(double dt) {
             held(input, config.joystickBindings[Cfg::JOY_MISSILE][p]))
             bMissileLatch = true;
 
-        // 6. The second player on this machine has no pointer, mouse or typing.
+        // The second player on this machine has no pointer, mouse or typing.
         if (p == 0) {
-            // 7. Steering moves to the keys when they move the ship, to the
+            // Steering moves to the keys when they move the ship, to the
             // pointer when a point goes down.
             Vector analogue = a * maxSpeed;
             if (bPointerSteering && (length(steerVelocity) > 1 || length(analogue) > 1)) bPointerSteering = false;
             if (!bPointerSteering && input->isAnyPointerDown()) bPointerSteering = true;
 
-            // 8. Touch points.
+            // Touch points.
             if (bTouch) tickTouchPoints(gc, config, worldScale);
 
-            // 9. The pointer target.
+            // The pointer target.
             if (bPointerSteering && (bMouse || config.touchControlMethod == 0)) {
                 touchOffset = bMouse ? 0.0f : 50.0f;
                 Vector q{ownerAim.x * worldScale, (ownerAim.y + touchOffset) * worldScale, ownerAim.z * worldScale};
@@ -482,7 +482,7 @@ void PlayerInfo::tickOwner(double dt) {
                 ownerTarget = PlayerControls::followPointer(ownerTarget, q, maxStep);
             }
 
-            // 10. Mouse buttons, touch firing, the first new key and the typed character.
+            // Mouse buttons, touch firing, the first new key and the typed character.
             if (bMouse) {
                 auto button = [&](int action) {
                     int n = config.mouseButtons[action];
@@ -496,16 +496,16 @@ void PlayerInfo::tickOwner(double dt) {
             if (newKeyLatch == 0) newKeyLatch = input->getNewKey();
             if (typedCharLatch == 0) typedCharLatch = input->typedChar;
         }
-        // 11.
+        // Satellite autofire fires the satellites with the ship.
         if (config.bSatelliteAutofire && bFireLatch) bSatelliteFireLatch = true;
     }
-    // 12.
+    // The target stays inside the ships' rectangle.
     gc->clampToShipRect(&ownerTarget);
 
-    // 13. Where the server's target stands now.
+    // Where the server's target stands now.
     estimateServerTarget(role, dt);
 
-    // 14. Once per network tick: the record, then fresh latches.
+    // Once per network tick: the record, then fresh latches.
     if (role->bNetTick) {
         controlHistory.push_back(std::make_unique<ControlHistoryEntry>(OQA->getFrameTime(), ownerTarget));
         PlayerInfoSendControlsRPC::send(this, ownerAim, ownerTarget, bFireLatch, bSatelliteFireLatch, bMissileLatch, newKeyLatch, typedCharLatch);
@@ -521,7 +521,7 @@ void PlayerInfo::tickTouchPoints(GameController* gc, const GameConfiguration& co
         if (!isLive(link)) continue;
         auto* point = static_cast<TouchPoint*>(link);
         Vector w = hud ? hud->screenToHud(point->screenPosition) : point->screenPosition;
-        // 1. A new point finds its job, or waits for the next frame.
+        // A new point finds its job, or waits for the next frame.
         if (point->usage == PlayerControls::TOUCH_UNCLASSIFIED)
             point->usage = PlayerControls::classifyTouch(w, touchMissileButtonPos, touchPauseButtonPos,
                                                          touchFireButtonPos, config.touchFiringMethod,

@@ -52,12 +52,12 @@ void SatelliteDock::local_construct(int32_t category, PlayerInfo* owner, Satelli
 void SatelliteDock::local_setSatellite(Satellite* satellite) {
     GameController* gc = GameController::getCurrent();
     OqaBase* layer = gc ? gc->layerSatellites.get() : nullptr;
-    // 1. The old one drifts again, back in the satellite layer.
+    // The old one drifts again, back in the satellite layer.
     if (Satellite* old = hostedSatellite.get()) {
         SatelliteDockRPC::send(old, nullptr);
         if (layer && !old->parent) layer->addChild(old);
     }
-    // 2. and 3. The new one leaves its layer and glides in.
+    // The new one leaves its layer and glides in.
     hostedSatellite.set(satellite);
     if (!satellite) return;
     if (OqaBase* from = static_cast<OqaBase*>(satellite->parent)) from->removeChild(satellite);

@@ -67,13 +67,13 @@ MyRootObject::~MyRootObject() {
 void MyRootObject::start() {
     NetRootObject::start();
 
-    // 2. and 3. The player list.
+    // The player list.
     OqaBase* list = registerInOrder(new OqaBase());
     if (!list) return;
     addChild(list);
     playerInfoList.set(list);
 
-    // 4. The controller.
+    // The controller.
     GameController* controller = registerInOrder(new GameController());
     if (!controller) return;
     gameController.set(controller);
@@ -82,7 +82,7 @@ void MyRootObject::start() {
     controller->netPostReplicateLateAll();
     addChild(controller);
 
-    // 5. and 6. A local game resumes the wave save, else the planet save.
+    // A local game resumes the wave save, else the planet save.
     if (THEROLE->gameType != GAME_LOCAL) return;
     if (!resumeSavegame(ProfileData::SAVEGAME_WAVE)) resumeSavegame(ProfileData::SAVEGAME_PLANET);
 }
@@ -117,13 +117,13 @@ bool MyRootObject::resumeSavegame(int kind) {
     std::unique_ptr<LocalPacket> packet(profile->loadSavegamePacket(kind));
     if (!packet) return false;
 
-    // 7. and 8. The controller's half.
+    // The controller's half.
     NetRole::consoleLine(L"start", formatString(L"Found savegame type %d. ", kind));
     GameController* controller = gameController.get();
     controller->serializeSavegame(kind, *packet);
     controller->resumeSavedGame();
 
-    // 9. The placeholder player the first client takes over.
+    // The placeholder player the first client takes over.
     PlayerInfo* record = registerInOrder(new PlayerInfo());
     if (!record) return true;
     PlayerInfoConstructRPC::send(record, UNASSIGNED_CONNECTION_ID, getAvailablePlayerID(), L"DummyPlayer");
@@ -131,7 +131,7 @@ bool MyRootObject::resumeSavegame(int kind) {
     record->netPostReplicateLateAll();
     playerInfoList->addChild(record);
 
-    // 10. and 11. The player's half, read to its end.
+    // The player's half, read to its end.
     record->serializeSavegame(kind, *packet);
     OQA_ASSERT_MSG(packet->remaining()==0, L"Assertion failed.");
     return true;
@@ -162,7 +162,7 @@ void MyRootObject::server_playerConnected(Node* node) {
     OqaBase* list = playerInfoList.get();
     if (!list) return;
 
-    // 1. A placeholder is taken over.
+    // A placeholder is taken over.
     PlayerInfo* record = nullptr;
     for (BasicLink* link = list->firstChild; link; link = link->next) {
         auto* candidate = dynamic_cast<PlayerInfo*>(link);
@@ -173,7 +173,7 @@ void MyRootObject::server_playerConnected(Node* node) {
         }
     }
 
-    // 2. Otherwise a new record, when a player ID is free.
+    // Otherwise a new record, when a player ID is free.
     if (!record) {
         const int id = getAvailablePlayerID();
         if (id < 0) {
@@ -190,7 +190,7 @@ void MyRootObject::server_playerConnected(Node* node) {
         list->addChild(record);
     }
 
-    // 3. to 5. The lines and a new shared seed.
+    // The lines and a new shared seed.
     NetRole::consoleLine(L"server_playerConnected", formatString(L"Player '%s' joined.", name.c_str()));
     addSystemMessage(formatLanguageText(TEXT_PLAYERJOINED, record->name), false);
     seedRandom(drawSharedSeed());
@@ -291,10 +291,10 @@ PlayerInfo* MyRootObject::findSendingPlayerInfo() const {
 // --- Frame ---------------------------------------------------------------------------------
 
 void MyRootObject::tick(double time, double delta) {
-    // 1. No counted player: nothing moves.
+    // No counted player: nothing moves.
     if (countPlayers() == 0) return;
 
-    // 2. and 3. The chat entry of network games closes on request.
+    // The chat entry of network games closes on request.
     const int gameType = currentGameType();
     clientOnly([&] {
         if ((gameType == GAME_LAN || gameType == GAME_INTERNET) && chatEntry && chatEntry->bCloseRequested) {
@@ -304,7 +304,7 @@ void MyRootObject::tick(double time, double delta) {
     });
     if (chatEntry) chatEntry->tickContext(time, delta);
 
-    // 4. An overlay holds the game still; the records keep running.
+    // An overlay holds the game still; the records keep running.
     if (ContextOverlay* overlay = contextOverlay.get()) {
         if (OqaBase* list = playerInfoList.get()) list->tick(time, delta);
         clientOnly([&] { overlay->tickContext(time, delta); });
@@ -312,7 +312,7 @@ void MyRootObject::tick(double time, double delta) {
         OqaBase::tick(time, delta);
     }
 
-    // 5. The pause keys.
+    // The pause keys.
     serverOnly([&] { testPauseKeys(); });
 }
 

@@ -46,7 +46,7 @@ bool Wave::isFinished() {
 void Wave::local_setVariant(int32_t newVariant) { variant = newVariant; }
 
 void Wave::local_showIntro() {
-    // 1. Starfield speed; a boss wave stands still to boss music.
+    // Starfield speed; a boss wave stands still to boss music.
     GameController* GC = GameController::getCurrent();
     if (bBossWave) {
         starfieldSpeed = 0.0f;
@@ -55,7 +55,7 @@ void Wave::local_showIntro() {
         starfieldSpeed = 25.0f * static_cast<float>((GC ? GC->waveInPlanet : 0) + 1);
     }
     if (!GC) return;
-    // 2. to 4. The intro lines, all at once; line 1 at 0 is "Wave %d".
+    // The intro lines, all at once; line 1 at 0 is "Wave %d".
     if (introLine1 != 0) {
         GC->setMessage(1, introLine1, std::wstring(), 3.0f);
     } else {

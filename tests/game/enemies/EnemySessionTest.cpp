@@ -203,7 +203,7 @@ TEST(EnemySession, OverkillDiesOnceOnEveryPeer) {
             EXPECT_EQ(enemy->takeDamage(nullptr, 40, 1, false, nullptr, enemy->position), 0);
             EXPECT_EQ(enemy->hitPoints, -25);
         });
-        EXPECT_EQ(GameRig::controllerOf(rig.server)->waveStats.pairedB.get(), 15);
+        EXPECT_EQ(GameRig::controllerOf(rig.server)->waveStats.enemyDamageDealt.get(), 15);
         rig.step(5);
         for (bool bOnServer : {true, false}) {
             SCOPED_TRACE(bOnServer ? "server" : "client");
