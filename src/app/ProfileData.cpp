@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "app/ProfileManager.h"
 #include "app/RecordBytes.h"
+#include "app/SavegamePacket.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Logger.h"
@@ -188,9 +190,33 @@ LocalPacket* ProfileData::loadSavegamePacket(int kind) const {
         OQA_LOG(L"Corrupted saved game. Discarding.");
         return nullptr;
     }
-    LocalPacket* packet = new LocalPacket(0, length);
+    LocalPacket* packet = new SavegamePacket(0, length);
     packet->doBytes(const_cast<uint8_t*>(payload), length);
     packet->rewindToRead();
     OQA_LOG(L"Done.");
     return packet;
+}
+
+std::wstring (*ProfileData::checkSavegamePayload)(int kind, LocalPacket& payload) = nullptr;
+
+LocalPacket* ProfileData::openSavegame(int kind) {
+    if (!bSavedGame[kind]) return nullptr;
+    // The file, verified.
+    std::unique_ptr<LocalPacket> packet(loadSavegamePacket(kind));
+    std::wstring reason = packet ? std::wstring() : L"the file is missing or does not verify";
+    // The game's check, on a copy whose objects no role gets to know.
+    if (packet && checkSavegamePayload) {
+        SavegamePacket scratch(0, packet->usedLength());
+        scratch.doBytes(packet->buffer, packet->usedLength());
+        scratch.rewindToRead();
+        scratch.bScratch = true;
+        reason = checkSavegamePayload(kind, scratch);
+        scratch.discardBuilt();
+    }
+    if (reason.empty()) return packet.release();
+    // A damaged one is not met again.
+    OQA_LOG(L"Savegame type %d does not load: %s.", kind, reason.c_str());
+    OQA_LOG(L"Savegame type %d is damaged; discarded.", kind);
+    bSavedGame[kind] = false;
+    return nullptr;
 }

@@ -146,8 +146,14 @@ PacketObjectResolver* NetRole::currentResolver() {
     return role ? &role->objectResolver : nullptr;
 }
 
-void NetRole::registerRestored(OqaBase* o) {
-    if (NetRole* role = getCurrent()) role->registerObject(o, 0);
+bool NetRole::registerRestored(OqaBase* o) {
+    NetRole* role = getCurrent();
+    if (!role) return true;
+    // The next UID can be taken when the bytes moved the counter back (a
+    // root's state sets it): that is the bytes' fault, never the program's,
+    // even where no packet of a peer is being executed.
+    if (role->lookupObject(role->nextObjectUID)) return false;
+    return role->registerObject(o, 0);
 }
 
 bool NetRole::sharedDrawAllowed() {

@@ -166,9 +166,9 @@ void GameController::local_construct() {
 
     // The contexts, in drawing order.
     auto attach = [this](auto& ref, auto* object) {
-        if (!registerInOrder(object)) return false;
-        ref.set(object);
-        addChild(object);
+        auto* made = registerInOrder(object, this);
+        if (!made) return false;
+        ref.set(made);
         return true;
     };
     if (!attach(contextBackground, new ContextBackground()) || !attach(contextPlayfield, new ContextBlender()) ||
@@ -188,10 +188,9 @@ void GameController::local_construct() {
         &layerScenery4,
     };
     for (ObjectRef<OqaBase>* layer : layers) {
-        auto* object = registerInOrder(new OqaBase());
+        auto* object = registerInOrder(new OqaBase(), contextPlayfield.get());
         if (!object) return;
         layer->set(object);
-        contextPlayfield->addChild(object);
     }
 
     // The game flow starts.
@@ -497,6 +496,37 @@ void GameController::serializeSavegame(int kind, Packet& packet) {
         if (!packet.bWriting) record->read(RecordBytes(stats, Stats::SIZE));
     }
 }
+
+std::wstring GameController::checkSavegame(int kind, LocalPacket& packet) {
+    // The controller's half, then the player's with a ship of its own. A
+    //    check leaves the role's UID counter as it was.
+    NetRole* role = NetRole::getCurrent();
+    const int32_t nextUID = role ? role->nextObjectUID : 0;
+    GameController scratch;
+    scratch.serializeSavegame(kind, packet);
+    PlayerInfo player;
+    auto* ship = new PlayerObject();
+    player.pPlayerObject.set(ship);
+    player.appendChild(ship);
+    player.serializeSavegame(kind, packet);
+    if (role) role->nextObjectUID = nextUID;
+    // Every byte read, and a campaign position the game can start from.
+    if (packet.hasError()) return packet.getErrorReason() ? packet.getErrorReason() : L"malformed";
+    if (packet.remaining() != 0) return formatString(L"%d bytes past the end", packet.remaining());
+    const bool bInRange = scratch.difficulty >= 0 && scratch.difficulty <= 2 && scratch.waveIndex >= 0 &&
+                          scratch.waveIndex <= 120 && scratch.planet >= 0 && scratch.planet <= 11 &&
+                          scratch.waveInPlanet >= 0 && scratch.waveInPlanet <= 9;
+    if (!bInRange) return L"campaign position or difficulty out of range";
+    return std::wstring();
+}
+
+namespace {
+// Saved games are checked whole before one is resumed.
+[[maybe_unused]] const bool savegameCheckInstalled = [] {
+    ProfileData::checkSavegamePayload = &GameController::checkSavegame;
+    return true;
+}();
+}  // namespace
 
 // --- Enemy counters and the key-glow timer ----------------------------------------
 
@@ -931,23 +961,15 @@ Vector dropPoint(const GameController& gc, NetRole* role) {
 void GameController::dropPowerup(PlayerInfo* reservedPlayer) {
     OQA_ASSERT(THEROLE!=NULL);
     const Vector point = dropPoint(*this, THEROLE);
-    CollectibleAtom* atom = registerInOrder(new CollectibleAtom());
-    if (!atom) return;
-    CollectibleAtomConstructRPC::send(atom, point, reservedPlayer);
-    atom->netPostReplicateAll();
-    atom->netPostReplicateLateAll();
-    if (OqaBase* layer = layerCollectibles.get()) layer->addChild(atom);
+    createInOrder(new CollectibleAtom(), layerCollectibles.get(),
+                  [&](CollectibleAtom* atom) { CollectibleAtomConstructRPC::send(atom, point, reservedPlayer); });
 }
 
 void GameController::dropGift(int32_t weaponKind) {
     OQA_ASSERT(THEROLE!=NULL);
     const Vector point = dropPoint(*this, THEROLE);
-    CollectibleGift* gift = registerInOrder(new CollectibleGift());
-    if (!gift) return;
-    CollectibleGiftConstructRPC::send(gift, weaponKind, point);
-    gift->netPostReplicateAll();
-    gift->netPostReplicateLateAll();
-    if (OqaBase* layer = layerCollectibles.get()) layer->addChild(gift);
+    createInOrder(new CollectibleGift(), layerCollectibles.get(),
+                  [&](CollectibleGift* gift) { CollectibleGiftConstructRPC::send(gift, weaponKind, point); });
 }
 
 // --- Game flow ---------------------------------------------------------------------
@@ -963,13 +985,8 @@ Wave* GameController::createWaveObject() {
     if (!cls) cls = &Wave::classRecord;
     OQA_ASSERT(cls->isDerivedFrom(&Wave::classRecord));
     Wave* wave = static_cast<Wave*>(static_cast<BasicLink*>(cls->createObject()));
-    // Registered with the role.
-    if (!registerInOrder(wave)) return nullptr;
-    // The variant, then the post-replication calls.
-    WaveSetVariantRPC::send(wave, cellVariant);
-    wave->netPostReplicateAll();
-    wave->netPostReplicateLateAll();
-    return wave;
+    // Registered, its variant set, then the post-replication calls.
+    return createInOrder(wave, nullptr, [&](Wave* w) { WaveSetVariantRPC::send(w, cellVariant); });
 }
 
 namespace {
@@ -1086,11 +1103,8 @@ void GameController::local_onStateChange() {
 }
 
 void GameController::showStory(int32_t story) {
-    auto* stack = registerInOrder(new OverlayStack());
+    auto* stack = createInOrder(new OverlayStack(), nullptr, [&](OverlayStack* s) { s->setStory(story); });
     if (!stack) return;
-    stack->setStory(story);
-    stack->netPostReplicateAll();
-    stack->netPostReplicateLateAll();
     NetRole* role = NetRole::getCurrent();
     if (auto* root = rootOf(role)) SetContextOverlayRPC::send(root, stack);
 }

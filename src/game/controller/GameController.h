@@ -21,6 +21,7 @@ class ContextBlender;
 class ContextHud;
 class EditorLevel;
 class GameObject;
+class LocalPacket;
 class Packet;
 class PlayerInfo;
 class Vector;
@@ -134,6 +135,11 @@ public:
 
     // The controller's half of a saved game (kind 0 wave save, 1 planet save).
     virtual void serializeSavegame(int kind, Packet& packet);
+    // The game's check of a saved game (ProfileData::checkSavegamePayload):
+    // the controller's half and the solo player's, read on scratch objects;
+    // the packet must read without error to its end, with the campaign
+    // position and difficulty in range. Empty when it does, else why not.
+    static std::wstring checkSavegame(int kind, LocalPacket& packet);
     // Handlers of the records in GameControllerRPCs.h.
     virtual void local_construct();
     // The game flow.
@@ -302,9 +308,6 @@ private:
     // own objects only), deletes the level.
     void unloadScenery();
 
-    // Creates an object of T, registered with the current role.
-    template <class T>
-    T* createRegistered();
     void placeCameras();
 
 public:

@@ -75,7 +75,7 @@ void PauseOverlay::renderContents() {
     for (BasicLink* link = root->playerInfoList->firstChild; link; link = link->next) {
         auto* record = dynamic_cast<PlayerInfo*>(link);
         if (!isPointerShown(record)) continue;
-        const Vector aim = record->remoteAim;
+        const Vector aim = record->controls.remoteAim;
         if (pointer) {
             Renderable mark;
             mark.pSkin = pointer;

@@ -99,16 +99,9 @@ Enemy::~Enemy() {
 
 void Enemy::local_construct() {
     // The navigator, owned by this enemy on every peer.
-    Navigator* newNavigator = new Navigator();
-    createInOrder(newNavigator, nullptr, [&](Navigator* n) { NavigatorSetOwnerRPC::send(n, this); });
-    navigator.set(newNavigator);
+    navigator.set(createInOrder(new Navigator(), nullptr, [&](Navigator* n) { NavigatorSetOwnerRPC::send(n, this); }));
     // The drop container, registered only.
-    OqaBase* box = new OqaBase();
-    NetRole* role = NetRole::getCurrent();
-    OQA_ASSERT(role!=NULL);
-    OQA_ASSERT(role->bAllowNewObjectRegistations);
-    role->registerObject(box, 0);
-    carried.set(box);
+    carried.set(registerInOrder(new OqaBase()));
     // The spawned count.
     if (bCountedInStatistics)
         if (GameController* GC = GameController::getCurrent()) GC->waveStats.enemiesSpawned.add(1);
@@ -457,10 +450,9 @@ void Enemy::local_setLeaveAtWaveEnd() {
 void Enemy::local_createKeyGlow() {
     GameController* GC = GameController::getCurrent();
     OQA_ASSERT(GC!=NULL);
-    KeyGlow* glow = new KeyGlow();
     const float size = keyGlowSize * scale.x;
-    createInOrder(glow, GC->layerWaveHelpers.get(), [&](KeyGlow* k) { KeyGlowConstructRPC::send(k, size); });
-    keyGlow.set(glow);
+    keyGlow.set(createInOrder(new KeyGlow(), GC->layerWaveHelpers.get(),
+                              [&](KeyGlow* k) { KeyGlowConstructRPC::send(k, size); }));
 }
 
 void Enemy::addCarried(OqaBase* object) { EnemyAddCarriedRPC::send(this, static_cast<Collectible*>(object)); }

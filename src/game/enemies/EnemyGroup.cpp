@@ -7,6 +7,7 @@
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/EnemyGroupRPCs.h"
+#include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObjectRPCs.h"
 #include "game/navigation/Navigator.h"
 #include "game/player/PlayerInfo.h"
@@ -100,16 +101,7 @@ void EnemyGroup::server_checkEmpty() {
 
 // --- Reserve of the group kinds ---------------------------------------------------
 
-OqaBase* EnemyGroup::createReserve() {
-    NetRole* const role = NetRole::getCurrent();
-    if (!role) oqaAssertFailed(L"Assertion failed.", "THEROLE!=NULL", "local_construct", __FILE__, __LINE__);
-    if (!role->bAllowNewObjectRegistations)
-        oqaAssertFailed(L"Assertion failed.", "THEROLE->bAllowNewObjectRegistations", "local_construct", __FILE__,
-                        __LINE__);
-    OqaBase* reserve = new OqaBase();
-    role->registerObject(reserve, 0);
-    return reserve;
-}
+OqaBase* EnemyGroup::createReserve() { return registerInOrder(new OqaBase()); }
 
 void EnemyGroup::enterReserve(OqaBase* reserve, Enemy* member) {
     if (!reserve) {

@@ -173,9 +173,9 @@ void GroupSpawner::server_releaseStep(double delta) {
         if (own && member->navigator) {
             const Vector at = own->position;
             const float angle = own->facing;
-            NavStatic* start = createInOrder(new NavStatic(), nullptr,
-                                             [&](NavStatic* s) { NavStaticConstructRPC::send(s, at, angle); });
-            NavigatorSetPreviousCommandRPC::send(member->navigator.get(), start);
+            if (NavStatic* start = createInOrder(new NavStatic(), nullptr,
+                                                 [&](NavStatic* s) { NavStaticConstructRPC::send(s, at, angle); }))
+                NavigatorSetPreviousCommandRPC::send(member->navigator.get(), start);
         }
         server_releaseFirst(pReserve.get());
         --remainingToRelease;

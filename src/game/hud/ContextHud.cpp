@@ -236,7 +236,7 @@ void ContextHud::tickContents(double time_, double delta_) {
     Context::tickContents(time_, delta_);
 
     // The crosshair follows the aim.
-    crosshair.position = player->ownerAim;
+    crosshair.position = player->controls.ownerAim;
     crosshair.updateVisuals();
 
     // The scoreboard column changes every 3 s.
@@ -439,7 +439,8 @@ void ContextHud::renderContents() {
     }
 
     // Crosshair for finger steering.
-    if (player->bPointerSteering && GLOBAL && GLOBAL->config.touchControlMethod == 0 && bTouch && crosshair.pSkin)
+    if (player->controls.bPointerSteering && GLOBAL && GLOBAL->config.touchControlMethod == 0 && bTouch &&
+        crosshair.pSkin)
         crosshair.render();
 
     // Debug lines.

@@ -124,6 +124,7 @@ void Navigator::local_jumpTo(Enemy* formation, Vector newPosition, float angle) 
     NavigatorClearCommandsRPC::send(this);
     NavStatic* command = createInOrder(new NavStatic(), nullptr,
                                        [&](NavStatic* c) { NavStaticConstructRPC::send(c, newPosition, angle); });
+    if (!command) return;
     NavSetAttachedFormationRPC::send(command, formation);
     NavigatorSetPreviousCommandRPC::send(this, command);
 }

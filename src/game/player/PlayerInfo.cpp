@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 #include "app/Global.h"
 #include "app/ProfileData.h"
@@ -11,11 +10,8 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
-#include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TimeKeeper.h"
-#include "engine/core/TouchPoint.h"
-#include "engine/core/object/BasicLink.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
 #include "engine/net/GameType.h"
@@ -29,13 +25,11 @@
 #include "game/framework/PacketPointers.h"
 #include "game/hud/BonusPopup.h"
 #include "game/hud/ContextHud.h"
-#include "game/player/ControlHistoryEntry.h"
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/session/MyRootObject.h"
 #include "game/vocabulary/Tally.h"
-#include "menu/ContextManager.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(PlayerInfo, 0x42D74159u, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(PlayerInfo))
@@ -68,7 +62,6 @@ PlayerInfo::~PlayerInfo() {
         pPlayerObject.set(nullptr);
         ship->requestDelete();
     }
-    controlHistory.clear();
 }
 
 bool PlayerInfo::isLocal() const {
@@ -111,6 +104,7 @@ void PlayerInfo::local_construct(uint32_t connectionID_, int32_t playerID_, cons
     // The ship, made in the same order on every peer, with the first weapon.
     auto* ship = createInOrder(new PlayerObject(), gc ? gc->layerShips.get() : nullptr,
                                [&](PlayerObject* s) { PlayerObjectConstructRPC::send(s, this); });
+    if (!ship) return;
     pPlayerObject.set(ship);
     PlayerObjectInstallWeaponRPC::send(ship, 10, 0);
 }
@@ -277,30 +271,20 @@ void PlayerInfo::tick(double /*time*/, double delta) {
         }
         // The aim and the ping, every 10 and 20 network ticks.
         if (role && role->bNetTick) {
-            if (role->netTickCount % 10 == 0) PlayerInfoSetRemoteAimRPC::send(this, aim);
+            if (role->netTickCount % 10 == 0) PlayerInfoSetRemoteAimRPC::send(this, controls.aim);
             if (role->netTickCount % 20 == 0 && connectionID != NO_CONNECTION) {
                 if (Node* node = role->findNodeByUID(connectionID)) PlayerInfoSetPingRPC::send(this, static_cast<float>(node->ping));
             }
         }
         // The control edges are used up for this tick.
-        resetControlEdges();
+        controls.resetEdges();
     });
     clientOnly([&] {
         if (isLocal()) tickOwner(delta);
     });
 }
 
-void PlayerInfo::resetControlEdges() {
-    if (!bResetControls && !(OQA->frameCount > lastControlFrame)) return;
-    bFirePressed = bFireReleased = false;
-    bSatelliteFirePressed = bSatelliteFireReleased = false;
-    bMissilePressed = bMissileReleased = false;
-    newKey = 0;
-    typedChar = 0;
-    bResetControls = false;
-}
-
-// ---- server copy of the controls
+// ---- requests of the owner
 
 bool PlayerInfo::isRequestFromOwner(const wchar_t* function) const {
     NetRole* role = NetRole::getCurrent();
@@ -312,35 +296,10 @@ bool PlayerInfo::isRequestFromOwner(const wchar_t* function) const {
     return false;
 }
 
-void PlayerInfo::local_setControls(Vector aim_, Vector target_, bool fire, bool satellite, bool missile,
-                                   int32_t newKey_, int32_t typedChar_) {
+void PlayerInfo::local_setControls(Vector aim, Vector target, bool fire, bool satellite, bool missile,
+                                   int32_t newKey, int32_t typedChar) {
     if (!isRequestFromOwner(L"local_setControls")) return;
-    int frame = OQA->frameCount;
-    // The first record of a frame starts its edges; a later one keeps the
-    // frame's first key.
-    if (frame > lastControlFrame) {
-        bPrevFire = bFire;
-        bPrevSatelliteFire = bSatelliteFire;
-        bPrevMissile = bMissile;
-        newKey = newKey_;
-        typedChar = typedChar_;
-    } else if (newKey == 0) {
-        newKey = newKey_;
-        typedChar = typedChar_;
-    }
-    aim = aim_;
-    Vector d = target_ - target;
-    bTargetSteady = d.x * d.x + d.y * d.y + d.z * d.z < 1.0f;
-    target = target_;
-    auto edges = [](bool r, bool prev, bool& held, bool& pressed, bool& released) {
-        held = r;
-        pressed = r && !prev;
-        released = prev && !r;
-    };
-    edges(fire, bPrevFire, bFire, bFirePressed, bFireReleased);
-    edges(satellite, bPrevSatelliteFire, bSatelliteFire, bSatelliteFirePressed, bSatelliteFireReleased);
-    edges(missile, bPrevMissile, bMissile, bMissilePressed, bMissileReleased);
-    lastControlFrame = frame;
+    controls.receive(aim, target, fire, satellite, missile, newKey, typedChar);
 }
 
 // ---- chat and paint
@@ -384,7 +343,7 @@ void PlayerInfo::local_setPaintJobs(int32_t j0, int32_t j1, int32_t j2) {
     if (PlayerObject* ship = pPlayerObject.get()) ship->setPaintJobs(j0, j1, j2);
 }
 
-void PlayerInfo::local_setRemoteAim(Vector a) { remoteAim = a; }
+void PlayerInfo::local_setRemoteAim(Vector a) { controls.remoteAim = a; }
 void PlayerInfo::local_setPing(float seconds) { ping = seconds; }
 
 // ---- owner steps
@@ -413,149 +372,14 @@ void PlayerInfo::sendPaintRequests(int p) {
     PlayerInfoRequestPaintJobsRPC::send(this, static_cast<int32_t>(f[2]), static_cast<int32_t>(f[4]), static_cast<int32_t>(f[6]));
 }
 
-static float length(const Vector& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-static bool held(const OqaInput* input, int code) {
-    return code > 0 && code < KEYCODE_COUNT && input->isKeyPressed(code);
-}
-
 void PlayerInfo::tickOwner(double dt) {
     NetRole* role = NetRole::getCurrent();
     GameController* gc = controller();
-    OqaInput* input = OQA->pInput;
-    if (!role || !gc || !input || !GLOBAL) return;
-    const GameConfiguration& config = GLOBAL->config;
-    const int p = role->bSecondaryClient ? 1 : 0;
-    const float worldScale = gc->getWorldScale();
-    const bool bMouse = input->inputMode == 1, bTouch = input->inputMode == 2;
-
+    if (!role || !gc || !OQA->pInput || !GLOBAL) return;
     // The paint job, once per network tick until the server's colours arrive.
-    if (!bPaintReceived && role->bNetTick) sendPaintRequests(p);
-    // The first player's mouse aims with the pointer.
-    if (bMouse && p == 0 && GLOBAL->pContextManager && GLOBAL->pContextManager->pPointerLayer)
-        ownerAim = GLOBAL->pContextManager->pPointerLayer->pointerPos;
-
-    // An overlay or the chat entry holds the controls.
-    auto* root = rootOf(role);
-    const bool bHeld = root && (root->contextOverlay || root->chatEntry);
-    if (!bHeld) {
-        // Keys and joystick.
-        const double k = PlayerControls::steeringRate(config.steeringSensitivity);
-        const int joystick = config.joystickNumbers[p];
-        Vector d = input->getJoystickPad(joystick);
-        using Cfg = GameConfiguration;
-        steerVelocity.x =
-            PlayerControls::steerAxis(steerVelocity.x, d.x < 0 || held(input, config.keyBindings[Cfg::KEY_LEFT][p]),
-                                      d.x > 0 || held(input, config.keyBindings[Cfg::KEY_RIGHT][p]), k, dt, maxSpeed);
-        steerVelocity.y =
-            PlayerControls::steerAxis(steerVelocity.y, d.y < 0 || held(input, config.keyBindings[Cfg::KEY_DOWN][p]),
-                                      d.y > 0 || held(input, config.keyBindings[Cfg::KEY_UP][p]), k, dt, maxSpeed);
-        Vector a = input->getJoystickAnalogue(joystick);
-        ownerTarget += (steerVelocity + a * maxSpeed) * static_cast<float>(worldScale * dt);
-
-        // Buttons.
-        if (held(input, config.keyBindings[Cfg::KEY_FIRE][p]) || held(input, config.joystickBindings[Cfg::JOY_FIRE][p]))
-            bFireLatch = true;
-        if (held(input, config.keyBindings[Cfg::KEY_ALT_FIRE][p]) ||
-            held(input, config.joystickBindings[Cfg::JOY_ALT_FIRE][p]))
-            bSatelliteFireLatch = true;
-        if (held(input, config.keyBindings[Cfg::KEY_MISSILE][p]) ||
-            held(input, config.joystickBindings[Cfg::JOY_MISSILE][p]))
-            bMissileLatch = true;
-
-        // The second player on this machine has no pointer, mouse or typing.
-        if (p == 0) {
-            // Steering moves to the keys when they move the ship, to the
-            // pointer when a point goes down.
-            Vector analogue = a * maxSpeed;
-            if (bPointerSteering && (length(steerVelocity) > 1 || length(analogue) > 1)) bPointerSteering = false;
-            if (!bPointerSteering && input->isAnyPointerDown()) bPointerSteering = true;
-
-            // Touch points.
-            if (bTouch) tickTouchPoints(gc, config, worldScale);
-
-            // The pointer target.
-            if (bPointerSteering && (bMouse || config.touchControlMethod == 0)) {
-                touchOffset = bMouse ? 0.0f : 50.0f;
-                Vector q{ownerAim.x * worldScale, (ownerAim.y + touchOffset) * worldScale, ownerAim.z * worldScale};
-                double maxStep = bTouch ? worldScale * 1024.0 * dt : -1.0;
-                ownerTarget = PlayerControls::followPointer(ownerTarget, q, maxStep);
-            }
-
-            // Mouse buttons, touch firing, the first new key and the typed character.
-            if (bMouse) {
-                auto button = [&](int action) {
-                    int n = config.mouseButtons[action];
-                    return n >= 0 && n < OqaInput::MOUSE_BUTTONS && input->isMouseButtonPressed(n);
-                };
-                if (button(0)) bFireLatch = true;
-                if (button(1)) bSatelliteFireLatch = true;
-                if (button(2)) bMissileLatch = true;
-            }
-            if (bTouch && bFireLatch) bSatelliteFireLatch = true;
-            if (newKeyLatch == 0) newKeyLatch = input->getNewKey();
-            if (typedCharLatch == 0) typedCharLatch = input->typedChar;
-        }
-        // Satellite autofire fires the satellites with the ship.
-        if (config.bSatelliteAutofire && bFireLatch) bSatelliteFireLatch = true;
-    }
-    // The target stays inside the ships' rectangle.
-    gc->clampToShipRect(&ownerTarget);
-
-    // Where the server's target stands now.
-    estimateServerTarget(role, dt);
-
-    // Once per network tick: the record, then fresh latches.
-    if (role->bNetTick) {
-        controlHistory.push_back(std::make_unique<ControlHistoryEntry>(OQA->getFrameTime(), ownerTarget));
-        PlayerInfoSendControlsRPC::send(this, ownerAim, ownerTarget, bFireLatch, bSatelliteFireLatch, bMissileLatch, newKeyLatch, typedCharLatch);
-        bFireLatch = bSatelliteFireLatch = bMissileLatch = false;
-        newKeyLatch = typedCharLatch = 0;
-    }
-}
-
-void PlayerInfo::tickTouchPoints(GameController* gc, const GameConfiguration& config, float worldScale) {
-    ContextHud* hud = gc->contextHud.get();
-    OqaInput* input = OQA->pInput;
-    for (BasicLink* link = input->touchList ? input->touchList->firstChild : nullptr; link; link = link->next) {
-        if (!isLive(link)) continue;
-        auto* point = static_cast<TouchPoint*>(link);
-        Vector w = hud ? hud->screenToHud(point->screenPosition) : point->screenPosition;
-        // A new point finds its job, or waits for the next frame.
-        if (point->usage == PlayerControls::TOUCH_UNCLASSIFIED)
-            point->usage = PlayerControls::classifyTouch(w, touchMissileButtonPos, touchPauseButtonPos,
-                                                         touchFireButtonPos, config.touchFiringMethod,
-                                                         input->countPointersWithUsage(PlayerControls::TOUCH_STEER));
-        switch (point->usage) {
-            case PlayerControls::TOUCH_MENU:
-                if (point->down) newKeyLatch = DIK_ESCAPE;
-                break;
-            case PlayerControls::TOUCH_MISSILE:
-                if (point->down) bMissileLatch = true;
-                break;
-            case PlayerControls::TOUCH_STEER:
-                ownerAim = w;
-                if (config.touchControlMethod == 1)
-                    ownerTarget +=
-                        point->motion * (PlayerControls::dragFactor(config.touchDragSensitivity) * worldScale);
-                if (config.touchFiringMethod == 0) bFireLatch = true;
-                break;
-            case PlayerControls::TOUCH_FIRE:
-                bFireLatch = true;
-                break;
-            default:
-                break;
-        }
-    }
-}
-
-void PlayerInfo::estimateServerTarget(NetRole* role, double dt) {
-    // The node to the server; none, nothing to estimate.
-    auto* node = static_cast<Node*>(role->nodes.firstChild);
-    if (!node) return;
-    double now = OQA->getFrameTime();
-    PlayerControls::estimateTarget(controlHistory, now - node->ping, now, ownerTarget, dt, maxSpeed, estimatedTarget,
-                                   estimatedTargetDelta, estimatedVelocityX, estimatedVelocityY);
+    if (!bPaintReceived && role->bNetTick) sendPaintRequests(role->bSecondaryClient ? 1 : 0);
+    // The controls.
+    controls.tickOwner(*this, role, gc, dt);
 }
 
 // ---- saved games and state

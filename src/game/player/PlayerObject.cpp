@@ -33,6 +33,7 @@
 #include "game/effects/SpriteBurstEmitter.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CollisionCircleRPCs.h"
+#include "game/framework/CreateInOrder.h"
 #include "game/framework/PacketPointers.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerInfoRPCs.h"
@@ -76,24 +77,6 @@ template <class T>
 T* findResource(const wchar_t* name) {
     // A peer without a resource service (a bare engine) has no pictures or sounds.
     return OQA->pResourceManager ? static_cast<T*>(OQA->pResourceManager->find(name, true)) : nullptr;
-}
-
-// The registration assertions of the creation order, reported at the caller.
-void assertRegistrable(const char* function, int line) {
-    NetRole* role = NetRole::getCurrent();
-    if (!role) oqaAssertFailed(L"Assertion failed.", "THEROLE!=NULL", function, __FILE__, line);
-    if (!role->bAllowNewObjectRegistations)
-        oqaAssertFailed(L"Assertion failed.", "THEROLE->bAllowNewObjectRegistations", function, __FILE__, line);
-}
-
-void registerWithRole(OqaBase* object, const char* function, int line) {
-    assertRegistrable(function, line);
-    NetRole::getCurrent()->registerObject(object, 0);
-}
-
-void postReplicate(OqaBase* object) {
-    object->netPostReplicateAll();
-    object->netPostReplicateLateAll();
 }
 
 float distance2(const Vector& a, const Vector& b) {
@@ -150,25 +133,18 @@ void PlayerObject::local_construct(PlayerInfo* owner) {
     local_setPlayerOwner(owner);
 
     // The super weapon.
-    SuperWeaponDefault* super = new SuperWeaponDefault();
-    superWeapon.set(super);
-    registerWithRole(super, __func__, 702);
-    SuperWeaponSetPlayerOwnerRPC::send(super, owner);
-    postReplicate(super);
+    createInOrder(new SuperWeaponDefault(), nullptr, [&](SuperWeaponDefault* super) {
+        superWeapon.set(super);
+        SuperWeaponSetPlayerOwnerRPC::send(super, owner);
+    });
 
     // The two containers.
-    addons.set(new OqaBase());
-    registerWithRole(addons.get(), __func__, 705);
-    docks.set(new OqaBase());
-    registerWithRole(docks.get(), __func__, 707);
+    addons.set(registerInOrder(new OqaBase()));
+    docks.set(registerInOrder(new OqaBase()));
 
     // The one circle, primary, disabled until the fly-in ends.
-    CollisionCircle* circle = new CollisionCircle();
-    registerWithRole(circle, __func__, 710);
-    CircleAttachRPC::send(circle, this, Vector(0, 0, 0), static_cast<float>(SHIP_RADIUS));
-    postReplicate(circle);
-    CircleSetPrimaryRPC::send(circle, true);
-    collisionCircles.addChild(circle);
+    CollisionCircle::create(this, Vector(0, 0, 0), static_cast<float>(SHIP_RADIUS),
+                            [](CollisionCircle* circle) { CircleSetPrimaryRPC::send(circle, true); });
     for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
         if (CollisionCircle* c = asLiveCircle(link)) CircleSetEnabledRPC::send(c, false);
 
@@ -177,25 +153,24 @@ void PlayerObject::local_construct(PlayerInfo* owner) {
         Vector offset;
         int previous;  // index, -1: none
         int unlock;    // -1: never locked
-        int line;
     };
     static const DockRow rows[NUM_DOCKS] = {
-        {Vector(-20, 50, 0), -1, -1, 725},
-        {Vector(-40, 90, 0), 0, UNLOCKABLEDOCKLEFT, 730},
-        {Vector(-20, -50, 0), -1, -1, 738},
-        {Vector(-40, -90, 0), 2, UNLOCKABLEDOCKRIGHT, 743},
-        {Vector(-70, 25, 0), -1, UNLOCKABLEDOCKREARLEFT, 751},
-        {Vector(-70, -25, 0), -1, UNLOCKABLEDOCKREARRIGHT, 759},
+        {Vector(-20, 50, 0), -1, -1},
+        {Vector(-40, 90, 0), 0, UNLOCKABLEDOCKLEFT},
+        {Vector(-20, -50, 0), -1, -1},
+        {Vector(-40, -90, 0), 2, UNLOCKABLEDOCKRIGHT},
+        {Vector(-70, 25, 0), -1, UNLOCKABLEDOCKREARLEFT},
+        {Vector(-70, -25, 0), -1, UNLOCKABLEDOCKREARRIGHT},
     };
     GameController* gc = GameController::getCurrent();
     SatelliteDock* made[NUM_DOCKS] = {};
     for (int i = 0; i < NUM_DOCKS; ++i) {
         const DockRow& row = rows[i];
-        SatelliteDock* dock = new SatelliteDock();
-        registerWithRole(dock, __func__, row.line);
-        SatelliteDockConstructRPC::send(dock, 1, owner, row.previous >= 0 ? made[row.previous] : nullptr, row.offset);
-        postReplicate(dock);
-        docks->addChild(dock);
+        // The lock goes after the dock is in its container.
+        SatelliteDock* dock = createInOrder(new SatelliteDock(), docks.get(), [&](SatelliteDock* d) {
+            SatelliteDockConstructRPC::send(d, 1, owner, row.previous >= 0 ? made[row.previous] : nullptr, row.offset);
+        });
+        if (!dock) continue;
         made[i] = dock;
         if (row.unlock >= 0 && !(gc && gc->unlockables[row.unlock])) SatelliteDockSetLockedRPC::send(dock, true);
     }
@@ -227,7 +202,7 @@ void PlayerObject::local_syncPosition(Vector p, bool bStationary) {
         if (currentGameType() == GAME_PLAYBACK || bStationary) position = p;
         return;
     }
-    owner->estimatedTargetDelta = p - position;
+    owner->controls.estimatedTargetDelta = p - position;
     positionSmoother.setTarget(p);
 }
 
@@ -277,12 +252,13 @@ void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
     }
 
     // The new one.
-    Weapon* weapon = Weapon::createByType(static_cast<uint32_t>(type));
-    primaryWeapon.set(weapon);
-    registerWithRole(weapon, __func__, 1103);
-    WeaponSetPlayerOwnerRPC::send(weapon, playerOwner.get());
-    postReplicate(weapon);
-    WeaponSetPowerLevelRPC::send(weapon, level);
+    createInOrder<Weapon>(
+        Weapon::createByType(static_cast<uint32_t>(type)), nullptr,
+        [&](Weapon* weapon) {
+            primaryWeapon.set(weapon);
+            WeaponSetPlayerOwnerRPC::send(weapon, playerOwner.get());
+        },
+        [&](Weapon* weapon) { WeaponSetPowerLevelRPC::send(weapon, level); });
 
     // A new weapon starts cool.
     PlayerObjectSetHeatRPC::send(this, 1.0f);
@@ -294,11 +270,8 @@ void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
 }
 
 void PlayerObject::local_giveInvulnerability(double seconds) {
-    AddonRing* ring = new AddonRing();
-    registerWithRole(ring, __func__, 1139);
-    AddonRingConstructRPC::send(ring, playerOwner.get(), seconds);
-    postReplicate(ring);
-    if (addons) addons->addChild(ring);
+    createInOrder(new AddonRing(), addons.get(),
+                  [&](AddonRing* ring) { AddonRingConstructRPC::send(ring, playerOwner.get(), seconds); });
 }
 
 // --- Queries ------------------------------------------------------------------------
@@ -383,7 +356,7 @@ void PlayerObject::tickServerHalf(double) {
         // The target, clamped into the ship rectangle.
         if (owner) {
             const float z = position.z;
-            position = owner->target;
+            position = owner->controls.target;
             position.z = z;
         }
         if (gc) {
@@ -394,7 +367,8 @@ void PlayerObject::tickServerHalf(double) {
         applyFacing();
         // The position goes out with the network tick.
         NetRole* role = NetRole::getCurrent();
-        if (role && role->bNetTick) PlayerObjectSyncPositionRPC::send(this, position, owner && owner->bTargetSteady);
+        if (role && role->bNetTick)
+            PlayerObjectSyncPositionRPC::send(this, position, owner && owner->controls.bTargetSteady);
         // Heat.
         if (bOverheated && heatReserve >= HEAT_SCALE) {
             PlayerObjectSetHeatRPC::send(this, 1.0f);
@@ -412,7 +386,7 @@ void PlayerObject::tickServerHalf(double) {
             checkTerrainCollisions();
         }
         // Back in on fire.
-        if (state == STATE_OUTOFLIVES && gc && gc->state == GC_PLAY && owner && owner->bFirePressed)
+        if (state == STATE_OUTOFLIVES && gc && gc->state == GC_PLAY && owner && owner->controls.bFirePressed)
             scheduleState(STATE_SPAWN, 0);
     });
 }
@@ -426,11 +400,11 @@ void PlayerObject::tickClientHalf(double time, double delta) {
     if (owner && owner->isLocal()) {
         if (currentGameType() != GAME_PLAYBACK) {
             const float z = position.z;
-            position = owner->estimatedTarget;
+            position = owner->controls.estimatedTarget;
             position.z = z;
         }
         if (gc) gc->clampToShipRect(&position);
-        networkPredictor.position = owner->ownerTarget;
+        networkPredictor.position = owner->controls.ownerTarget;
         networkPredictor.updateVisuals();
     } else {
         positionSmoother.tick(time, delta);
@@ -451,7 +425,7 @@ void PlayerObject::tickClientHalf(double time, double delta) {
         q = 2;
     else if (a >= 5 * PI / 4 && a < 7 * PI / 4)
         q = 3;
-    const Vector moved = owner ? owner->estimatedTargetDelta : Vector(0, 0, 0);
+    const Vector moved = owner ? owner->controls.estimatedTargetDelta : Vector(0, 0, 0);
     const float s = moved.x * RIGHT[q].x + moved.y * RIGHT[q].y;
     if (s > 0)
         roll += 4 * dt;
@@ -467,8 +441,8 @@ void PlayerObject::tickClientHalf(double time, double delta) {
     // The engine flame. Only the own machine steers: other ships get 0.
     float vx = 0, vy = 0;
     if (owner && owner->isLocal()) {
-        vx = owner->estimatedVelocityX;
-        vy = owner->estimatedVelocityY;
+        vx = owner->controls.estimatedVelocityX;
+        vy = owner->controls.estimatedVelocityY;
     }
     const float sideways = vx * RIGHT[q].x + vy * RIGHT[q].y;
     const float forward = vx * FORWARD[q].x + vy * FORWARD[q].y;

@@ -28,7 +28,6 @@
 #include "game/framework/PacketPointers.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerInfoRPCs.h"
-#include "game/player/PlayerObject.h"
 #include "game/screens/ContextOverlay.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObjectRPCs.h"
@@ -68,53 +67,26 @@ void MyRootObject::start() {
     NetRootObject::start();
 
     // The player list.
-    OqaBase* list = registerInOrder(new OqaBase());
+    OqaBase* list = registerInOrder(new OqaBase(), this);
     if (!list) return;
-    addChild(list);
     playerInfoList.set(list);
 
-    // The controller.
-    GameController* controller = registerInOrder(new GameController());
+    // The controller, known to the root before its construct call.
+    GameController* controller = createInOrder(new GameController(), this, [this](GameController* made) {
+        gameController.set(made);
+        made->construct();
+    });
     if (!controller) return;
-    gameController.set(controller);
-    controller->construct();
-    controller->netPostReplicateAll();
-    controller->netPostReplicateLateAll();
-    addChild(controller);
 
     // A local game resumes the wave save, else the planet save.
     if (THEROLE->gameType != GAME_LOCAL) return;
     if (!resumeSavegame(ProfileData::SAVEGAME_WAVE)) resumeSavegame(ProfileData::SAVEGAME_PLANET);
 }
 
-bool MyRootObject::isSavegameValid(int kind) const {
-    const ProfileData* profile = Global::currentProfile();
-    std::unique_ptr<LocalPacket> packet(profile ? profile->loadSavegamePacket(kind) : nullptr);
-    if (!packet) return false;
-    // Read on scratch objects that no role knows.
-    GameController scratch;
-    scratch.serializeSavegame(kind, *packet);
-    PlayerInfo player;
-    auto* ship = new PlayerObject();
-    player.pPlayerObject.set(ship);
-    player.appendChild(ship);
-    player.serializeSavegame(kind, *packet);
-    const bool bInRange = scratch.difficulty >= 0 && scratch.difficulty <= 2 && scratch.waveIndex >= 0 &&
-                          scratch.waveIndex <= 120 && scratch.planet >= 0 && scratch.planet <= 11 &&
-                          scratch.waveInPlanet >= 0 && scratch.waveInPlanet <= 9;
-    return !packet->hasError() && packet->remaining() == 0 && bInRange;
-}
-
 bool MyRootObject::resumeSavegame(int kind) {
+    // A saved game that loads and passes the check; none: a new game.
     ProfileData* profile = Global::currentProfile();
-    if (!profile || !profile->bSavedGame[kind]) return false;
-    if (!isSavegameValid(kind)) {
-        // A damaged save is dropped, so that the next start does not meet it.
-        profile->bSavedGame[kind] = false;
-        NetRole::consoleLine(L"start", formatString(L"Savegame type %d is damaged; discarded.", kind));
-        return false;
-    }
-    std::unique_ptr<LocalPacket> packet(profile->loadSavegamePacket(kind));
+    std::unique_ptr<LocalPacket> packet(profile ? profile->openSavegame(kind) : nullptr);
     if (!packet) return false;
 
     // The controller's half.
@@ -124,12 +96,10 @@ bool MyRootObject::resumeSavegame(int kind) {
     controller->resumeSavedGame();
 
     // The placeholder player the first client takes over.
-    PlayerInfo* record = registerInOrder(new PlayerInfo());
+    PlayerInfo* record = createInOrder(new PlayerInfo(), playerInfoList.get(), [this](PlayerInfo* made) {
+        PlayerInfoConstructRPC::send(made, UNASSIGNED_CONNECTION_ID, getAvailablePlayerID(), L"DummyPlayer");
+    });
     if (!record) return true;
-    PlayerInfoConstructRPC::send(record, UNASSIGNED_CONNECTION_ID, getAvailablePlayerID(), L"DummyPlayer");
-    record->netPostReplicateAll();
-    record->netPostReplicateLateAll();
-    playerInfoList->addChild(record);
 
     // The player's half, read to its end.
     record->serializeSavegame(kind, *packet);
@@ -182,12 +152,9 @@ void MyRootObject::server_playerConnected(Node* node) {
             if (NetRole* role = THEROLE) role->dropNode(node);
             return;
         }
-        record = registerInOrder(new PlayerInfo());
+        record = createInOrder(new PlayerInfo(), list,
+                               [&](PlayerInfo* made) { PlayerInfoConstructRPC::send(made, node->nodeUID, id, name); });
         if (!record) return;
-        PlayerInfoConstructRPC::send(record, node->nodeUID, id, name);
-        record->netPostReplicateAll();
-        record->netPostReplicateLateAll();
-        list->addChild(record);
     }
 
     // The lines and a new shared seed.
@@ -322,7 +289,7 @@ void MyRootObject::testPauseKeys() {
     for (BasicLink* link = list->firstChild; link; link = link->next) {
         const auto* record = dynamic_cast<PlayerInfo*>(link);
         if (!record || !isLive(link)) continue;
-        const int32_t key = record->newKey;
+        const int32_t key = record->controls.newKey;
         bool bPause = key == DIK_ESCAPE || key == DIK_PAUSE;
         if (GLOBAL)
             for (int player = 0; player < 2; player++) {
@@ -385,7 +352,7 @@ void MyRootObject::local_closeContextOverlay() {
         if (const OqaBase* list = playerInfoList.get())
             for (BasicLink* link = list->firstChild; link; link = link->next)
                 if (auto* record = dynamic_cast<PlayerInfo*>(link); record && isLive(link))
-                    record->bResetControls = true;
+                    record->controls.bResetControls = true;
     });
 }
 
