@@ -264,9 +264,9 @@ void ContextHud::tickContents(double time_, double delta_) {
     if (gc && gc->unlockables[UNLOCKABLEDESTRUCTIONMETER]) tickDestructionMeter(player, gc);
 
     // 9. Progress bar.
-    if (gc && progressBar && gc->waveStats.pairedA.get() > 0)
-        progressBar->setFraction(static_cast<float>(gc->waveStats.pairedB.get()) /
-                                 static_cast<float>(gc->waveStats.pairedA.get()));
+    if (gc && progressBar && gc->awards.waveStats.pairedA.get() > 0)
+        progressBar->setFraction(static_cast<float>(gc->awards.waveStats.pairedB.get()) /
+                                 static_cast<float>(gc->awards.waveStats.pairedA.get()));
 
     // 10. The overheat warning beeps once per fall below 0.15.
     if (ship) {

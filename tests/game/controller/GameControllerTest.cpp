@@ -127,9 +127,9 @@ TEST(GameController, NonFiniteZoomOrRailSpeedInAStateIsMalformed) {
         GameController* received = rootOf(pair.client)->gameController.get();
         ASSERT_NE(received, nullptr);
         sent->zoom = c.zoom;
-        sent->railSpeed = c.speed;
-        sent->railTargetSpeed = c.targetSpeed;
-        sent->railAcceleration = c.acceleration;
+        sent->cameraRail.speed = c.speed;
+        sent->cameraRail.targetSpeed = c.targetSpeed;
+        sent->cameraRail.acceleration = c.acceleration;
         Packet state(PACKET_NETWORK);
         RolePair::as(pair.server, [&] { sent->netSerializeState(state); });
         std::unique_ptr<Packet> in = RolePair::copyForReading(state);
@@ -247,7 +247,7 @@ TEST(GameController, ClampToShipRect) {
 TEST(GameController, TheWaveSaveCarriesTwoStatisticsRecordsMore) {
     LoggedEngine engine;
     GameController gc;
-    gc.planetStats.score.set(77);
+    gc.awards.planetStats.score.set(77);
     LocalPacket wave, planet;
     gc.serializeSavegame(0, wave);
     gc.serializeSavegame(1, planet);
@@ -256,7 +256,7 @@ TEST(GameController, TheWaveSaveCarriesTwoStatisticsRecordsMore) {
     wave.rewindToRead();
     GameController copy;
     copy.serializeSavegame(0, wave);
-    EXPECT_EQ(copy.planetStats.score.get(), 77);
+    EXPECT_EQ(copy.awards.planetStats.score.get(), 77);
     EXPECT_EQ(wave.remaining(), 0);
 }
 
