@@ -12,5 +12,5 @@ void CollectibleAtom::local_construct(PlayerInfo* reserved, const Vector& where)
     placeAt(where);
     CollectibleSetReservedPlayerRPC::send(this, reserved);
     if (!reserved)
-        if (GameController* GC = GameController::getCurrent()) GC->waveStats.powerupsSpawned.add(1);
+        if (GameController* GC = GameController::getCurrent()) GC->awards.waveStats.powerupsSpawned.add(1);
 }

@@ -11,7 +11,7 @@ void CollectibleGift::local_construct(int32_t type, const Vector& where) {
     if (!acceptType(type, NUM_TYPES)) return;
     weaponType = type;
     placeAt(where);
-    if (GameController* GC = GameController::getCurrent()) GC->waveStats.powerupsSpawned.add(1);
+    if (GameController* GC = GameController::getCurrent()) GC->awards.waveStats.powerupsSpawned.add(1);
 }
 
 void CollectibleGift::netSerializeState(Packet& packet) {

@@ -43,7 +43,8 @@ void CommentOverlay::tickContents(double time, double delta) {
     OverlayBase::tickContents(time, delta);
     if (sendButton->takeClicked()) {
         MyRootObject* root = currentRoot();
-        if (root && root->gameController) root->gameController->local_setMessage(MESSENGER_PLAYER3, 0, L"Thank you!", 2.0f);
+        if (root && root->gameController)
+            root->gameController->messages.local_setMessage(MESSENGER_PLAYER3, 0, L"Thank you!", 2.0f);
         bCloseRequested = true;
     }
     if (cancelButton->takeClicked()) bCloseRequested = true;

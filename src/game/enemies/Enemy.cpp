@@ -104,7 +104,7 @@ void Enemy::local_construct() {
     carried.set(registerInOrder(new OqaBase()));
     // The spawned count.
     if (bCountedInStatistics)
-        if (GameController* GC = GameController::getCurrent()) GC->waveStats.enemiesSpawned.add(1);
+        if (GameController* GC = GameController::getCurrent()) GC->awards.waveStats.enemiesSpawned.add(1);
 }
 
 void Enemy::netPostReplicate() {
@@ -175,9 +175,9 @@ void Enemy::server_tick(double time) {
         server_autofire(time);
     }
     // The key chance.
-    if (bMayCarryKey && !keyGlow && GC && GC->isKeyGlowDue()) {
+    if (bMayCarryKey && !keyGlow && GC && GC->drops.isKeyGlowDue()) {
         EnemyCreateKeyGlowRPC::send(this);
-        GC->waveStats.keysAvailable.add(1);
+        GC->awards.waveStats.keysAvailable.add(1);
     }
 }
 
@@ -243,7 +243,7 @@ int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, 
     int32_t damage = static_cast<int32_t>(d);
     if (bCapped && maxDamagePerHit > 0) damage = std::min(damage, maxDamagePerHit);
     // Only the hit points left count as damage dealt.
-    if (bCountedInStatistics) GC->waveStats.enemyDamageDealt.add(std::min(hitPoints, damage));
+    if (bCountedInStatistics) GC->awards.waveStats.enemyDamageDealt.add(std::min(hitPoints, damage));
     hitPoints -= damage;
     // A source that runs on the server alone: the clients get the new hit
     // points before the calls below, so every peer keeps the same count.
@@ -301,7 +301,7 @@ void Enemy::local_onDeath(GameObject* killer) {
     }
     // The killed count.
     if (bCountedInStatistics)
-        if (GameController* GC = GameController::getCurrent()) GC->waveStats.enemiesKilled.add(1);
+        if (GameController* GC = GameController::getCurrent()) GC->awards.waveStats.enemiesKilled.add(1);
 }
 
 // --- Drops ---------------------------------------------------------------------------
@@ -348,7 +348,8 @@ void Enemy::server_makeCarried(int kind) {
     switch (kind) {
         case DROP_ATOM: {
             const int limit = players * (isBossWave(GC) ? 10 : 1);
-            if (GC->waveStats.powerupsSpawned.get() >= limit || GC->missionUnlockables[UNLOCKABLESCORING_NOPOWERUPS])
+            if (GC->awards.waveStats.powerupsSpawned.get() >= limit ||
+                GC->missionUnlockables[UNLOCKABLESCORING_NOPOWERUPS])
                 return;
             CollectibleAtom* atom = new CollectibleAtom();
             createInOrder(atom, box, [&](CollectibleAtom* a) { CollectibleAtomConstructRPC::send(a, where, nullptr); });
@@ -356,7 +357,7 @@ void Enemy::server_makeCarried(int kind) {
         }
         case DROP_GIFT: {
             const int limit = players * (isBossWave(GC) ? 20 : 2);
-            if (GC->waveStats.powerupsSpawned.get() >= limit) return;
+            if (GC->awards.waveStats.powerupsSpawned.get() >= limit) return;
             const int32_t weapon = randomGiftType(false);
             CollectibleGift* gift = new CollectibleGift();
             createInOrder(gift, box, [&](CollectibleGift* g) { CollectibleGiftConstructRPC::send(g, weapon, where); });
@@ -439,7 +440,7 @@ void Enemy::local_setHitPoints(int32_t newHitPoints, int32_t statisticsAmount) {
     hitPoints = newHitPoints;
     if (!bCountedInStatistics) return;
     if (GameController* GC = GameController::getCurrent())
-        GC->waveStats.enemyHitPointsSpawned.add(statisticsAmount < 0 ? hitPoints : statisticsAmount);
+        GC->awards.waveStats.enemyHitPointsSpawned.add(statisticsAmount < 0 ? hitPoints : statisticsAmount);
 }
 
 void Enemy::local_setLeaveAtWaveEnd() {

@@ -264,9 +264,9 @@ void ContextHud::tickContents(double time_, double delta_) {
     if (gc && gc->unlockables[UNLOCKABLEDESTRUCTIONMETER]) tickDestructionMeter(player, gc);
 
     // Progress bar.
-    if (gc && progressBar && gc->waveStats.enemyHitPointsSpawned.get() > 0)
-        progressBar->setFraction(static_cast<float>(gc->waveStats.enemyDamageDealt.get()) /
-                                 static_cast<float>(gc->waveStats.enemyHitPointsSpawned.get()));
+    if (gc && progressBar && gc->awards.waveStats.enemyHitPointsSpawned.get() > 0)
+        progressBar->setFraction(static_cast<float>(gc->awards.waveStats.enemyDamageDealt.get()) /
+                                 static_cast<float>(gc->awards.waveStats.enemyHitPointsSpawned.get()));
 
     // The overheat warning beeps once per fall below 0.15.
     if (ship) {

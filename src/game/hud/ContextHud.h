@@ -39,7 +39,7 @@ class ContextHud : public Context {
     OQA_DECLARE_CLASS();
 
 public:
-    // Messenger numbers of GameController::local_setMessage.
+    // Messenger numbers of GameMessages::local_setMessage.
     enum { MESSENGER_1 = 1, MESSENGER_2 = 2, MESSENGER_3 = 3, MESSENGER_TIP = 9 };
 
     // Message lines 1-3 and the tip line; they never delete themselves.

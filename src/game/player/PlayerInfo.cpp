@@ -131,7 +131,7 @@ void PlayerInfo::local_addScore(int32_t points) {
     int64_t product = static_cast<int64_t>(points) * (mission ? scorePercent(mission) : 100);
     int32_t credited = saturate(product / 100);
     score = saturate(static_cast<int64_t>(score) + credited);
-    if (gc) gc->waveStats.score.add(credited);
+    if (gc) gc->awards.waveStats.score.add(credited);
 
     if (!(mission && mission[UNLOCKABLESCORING_NOEXTRALIVES])) {
         // The loop ends where the next threshold would pass the limit.
@@ -233,7 +233,7 @@ void PlayerInfo::local_giveBonus(int32_t kind, int32_t amount) {
 
     serverOnly([&] {
         NetRole* role = NetRole::getCurrent();
-        if (gc && role && role->gameType == GAME_LOCAL) gc->tallies[TALLY_BONUSES + kind] += 1;
+        if (gc && role && role->gameType == GAME_LOCAL) gc->awards.tallies[TALLY_BONUSES + kind] += 1;
     });
 
     clientOnly([&] {
@@ -251,7 +251,8 @@ void PlayerInfo::countKill() {
     comboCount += 1;
     serverOnly([&] {
         GameController* gc = controller();
-        if (gc && gc->waveStats.enemiesKilled.get() == 0 && gc->waveStats.playTime < 5.0) PlayerInfoGiveBonusRPC::send(this, 10, 0);
+        if (gc && gc->awards.waveStats.enemiesKilled.get() == 0 && gc->awards.waveStats.playTime < 5.0)
+            PlayerInfoGiveBonusRPC::send(this, 10, 0);
     });
 }
 
@@ -263,9 +264,10 @@ void PlayerInfo::tick(double /*time*/, double delta) {
         GameController* gc = controller();
         // Multi-kill, once the player has gone a second without a kill.
         if (engineTime() > lastKillTime + 1.0) {
-            if (gc && gc->waveStats.missilesUsed.get() == 0) {
+            if (gc && gc->awards.waveStats.missilesUsed.get() == 0) {
                 if (comboCount >= 4) PlayerInfoGiveBonusRPC::send(this, 6, comboCount);
-                if (comboCount > gc->waveStats.largestMultikill.get()) gc->waveStats.largestMultikill.set(comboCount);
+                if (comboCount > gc->awards.waveStats.largestMultikill.get())
+                    gc->awards.waveStats.largestMultikill.set(comboCount);
             }
             comboCount = 0;
         }

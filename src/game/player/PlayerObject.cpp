@@ -265,7 +265,8 @@ void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
 
     // The award tally.
     serverOnly([&] {
-        if (gameType == GAME_LOCAL && gc && (type != oldType || level != oldLevel)) gc->tallies[TALLY_WEAPONS + type] += 1;
+        if (gameType == GAME_LOCAL && gc && (type != oldType || level != oldLevel))
+            gc->awards.tallies[TALLY_WEAPONS + type] += 1;
     });
 }
 
@@ -607,7 +608,7 @@ void PlayerObject::local_onStateChange() {
         case STATE_OUTOFLIVES:
             if (GameController* gc = GameController::getCurrent(); gc && gc->state == GC_PLAY) {
                 if (PlayerInfo* owner = playerOwner.get())
-                    gc->setMessageForPlayer(owner->connectionID, 9, TEXT_TIPZOMBIE, L"", 10.0f);
+                    gc->messages.setMessageForPlayer(owner->connectionID, 9, TEXT_TIPZOMBIE, L"", 10.0f);
             }
             break;
         default:
@@ -665,7 +666,7 @@ void PlayerObject::enterDeath() {
     if (!owner) return;
     // One life less.
     PlayerInfoSetLivesRPC::send(owner, owner->lives - 1);
-    if (gc) gc->waveStats.livesLost.add(1);
+    if (gc) gc->awards.waveStats.livesLost.add(1);
     // Another ship while lives last, else STATE_OUTOFLIVES in a network game.
     if (!owner->bGameOver)
         scheduleState(STATE_SPAWN, 1.0);

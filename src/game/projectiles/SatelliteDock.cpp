@@ -68,7 +68,7 @@ void SatelliteDock::local_setSatellite(Satellite* satellite) {
         NetRole* role = NetRole::getCurrent();
         const int32_t kind = satellite->satelliteKind;
         if (gc && role && role->gameType == GAME_LOCAL && kind >= 0 && kind < 4)
-            gc->tallies[TALLY_SATELLITES + kind] += 1;
+            gc->awards.tallies[TALLY_SATELLITES + kind] += 1;
     });
 }
 

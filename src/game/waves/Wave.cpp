@@ -57,13 +57,13 @@ void Wave::local_showIntro() {
     if (!GC) return;
     // The intro lines, all at once; line 1 at 0 is "Wave %d".
     if (introLine1 != 0) {
-        GC->setMessage(1, introLine1, std::wstring(), 3.0f);
+        GC->messages.setMessage(1, introLine1, std::wstring(), 3.0f);
     } else {
         const std::wstring format = OQA->pLanguage ? OQA->pLanguage->getText(TEXT_WAVEX) : std::wstring();
-        GC->setMessage(1, 0, formatString(format.c_str(), GC->waveIndex + 1), 3.0f);
+        GC->messages.setMessage(1, 0, formatString(format.c_str(), GC->waveIndex + 1), 3.0f);
     }
-    if (introLine2 != 0) GC->setMessage(2, introLine2, std::wstring(), 3.0f);
-    if (introLine3 != 0) GC->setMessage(3, introLine3, std::wstring(), 3.0f);
+    if (introLine2 != 0) GC->messages.setMessage(2, introLine2, std::wstring(), 3.0f);
+    if (introLine3 != 0) GC->messages.setMessage(3, introLine3, std::wstring(), 3.0f);
 }
 
 void Wave::local_createWave() {

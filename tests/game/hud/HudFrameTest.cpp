@@ -332,8 +332,8 @@ TEST(HudFrame, ClientInPlayThenMirroredTouchLayout) {
     p->food = 45;
     gc->state = 7;
     gc->unlockables[11] = true;
-    gc->waveStats.enemyHitPointsSpawned.set(1000);
-    gc->waveStats.enemyDamageDealt.set(400);
+    gc->awards.waveStats.enemyHitPointsSpawned.set(1000);
+    gc->awards.waveStats.enemyDamageDealt.set(400);
     hud->messageLine2.showText(L"Wave 3", 30.0);
     f.rig.step(100);
     // The ship in play, half warm, holding its heat.

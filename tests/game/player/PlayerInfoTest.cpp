@@ -118,7 +118,7 @@ TEST(PlayerSession, RecordAndShipOnBothPeersStayEqual) {
     EXPECT_TRUE(rig.inLockStep(false));
 
     // A scripted run on the server; countKill runs on every peer.
-    rig.serverGC()->waveStats.playTime = 10.0;
+    rig.serverGC()->awards.waveStats.playTime = 10.0;
     rig.serverStep([&] {
         PlayerInfoAddScoreRPC::send(s, 1234);
         PlayerInfoSetLivesRPC::send(s, 3);
@@ -181,7 +181,7 @@ TEST(PlayerScore, PercentOfTheHandicaps) {
         PlayerInfo* s = rig.serverRecord();
         rig.serverStep([&] { PlayerInfoAddScoreRPC::send(s, c.points); });
         EXPECT_EQ(s->score, c.credited) << c.points;
-        EXPECT_EQ(rig.serverGC()->waveStats.score.get(), c.credited);
+        EXPECT_EQ(rig.serverGC()->awards.waveStats.score.get(), c.credited);
         EXPECT_EQ(rig.clientRecord()->score, c.credited);
         EXPECT_EQ(rig.labels(), c.bLabel ? 1u : 0u) << c.points;
     }
@@ -335,7 +335,7 @@ TEST(PlayerBonus, FourteenRows) {
         rig.serverStep([&] { PlayerInfoGiveBonusRPC::send(s, c.kind, c.amount); });
         EXPECT_EQ(s->score - score, c.points) << c.kind;
         EXPECT_EQ(rig.clientRecord()->score, s->score) << c.kind;
-        EXPECT_EQ(rig.serverGC()->tallies[30 + c.kind], 1) << c.kind;
+        EXPECT_EQ(rig.serverGC()->awards.tallies[30 + c.kind], 1) << c.kind;
         EXPECT_EQ(rig.soundStarts(sound), before + 1) << c.kind;
         ASSERT_EQ(rig.popups(), popups + 1) << c.kind;
         BonusPopup* popup = rig.lastPopup();
@@ -394,8 +394,8 @@ TEST(PlayerKills, MultiKill) {
     for (const Case& c : cases) {
         PlayerRig rig;
         GameController* gc = rig.serverGC();
-        gc->waveStats.playTime = 10.0;  // no early bird
-        gc->waveStats.missilesUsed.set(c.missilesUsed);
+        gc->awards.waveStats.playTime = 10.0;  // no early bird
+        gc->awards.waveStats.missilesUsed.set(c.missilesUsed);
         PlayerInfo* s = rig.serverRecord();
         for (int i = 0; i < c.kills; ++i) {
             rig.onServer([&] { s->countKill(); });
@@ -404,7 +404,7 @@ TEST(PlayerKills, MultiKill) {
         EXPECT_EQ(s->score, 0);
         rig.step(40);  // over a second without a kill
         EXPECT_EQ(s->score, c.points) << c.kills;
-        EXPECT_EQ(gc->waveStats.largestMultikill.get(), c.largest) << c.kills;
+        EXPECT_EQ(gc->awards.waveStats.largestMultikill.get(), c.largest) << c.kills;
         EXPECT_EQ(s->comboCount, 0);
     }
 }
@@ -419,8 +419,8 @@ TEST(PlayerKills, EarlyBirdForTheFirstKillWithinFiveSeconds) {
     for (const Case& c : cases) {
         PlayerRig rig;
         GameController* gc = rig.serverGC();
-        gc->waveStats.enemiesKilled.set(c.killed);
-        gc->waveStats.playTime = c.flight;
+        gc->awards.waveStats.enemiesKilled.set(c.killed);
+        gc->awards.waveStats.playTime = c.flight;
         PlayerInfo* s = rig.serverRecord();
         rig.serverStep([&] { s->countKill(); });
         EXPECT_EQ(s->score, c.points) << c.flight;

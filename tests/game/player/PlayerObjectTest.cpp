@@ -282,7 +282,7 @@ TEST(PlayerShip, DeathReleasesSatellitesAndClearsAddons) {
     }
     // Back in the satellite layer, drifting.
     EXPECT_EQ(satellite->parent, game.controllers()[0]->layerSatellites.get());
-    EXPECT_EQ(game.controllers()[0]->waveStats.livesLost.get(), 1);
+    EXPECT_EQ(game.controllers()[0]->awards.waveStats.livesLost.get(), 1);
 }
 
 TEST(PlayerShip, TheLastLife) {
@@ -473,15 +473,15 @@ TEST(PlayerShip, HeatOverheatsAtZeroAndClearsOnlyWhenFull) {
 TEST(PlayerShip, InstallTalliesChangesAndRefills) {
     ShipGame game;
     GameController* gc = game.controllers()[0];
-    const int32_t before = gc->tallies[13 + 10];
+    const int32_t before = gc->awards.tallies[13 + 10];
     game.serverDoes([&] {
         PlayerObjectSetHeatRPC::send(game.serverShip(), 0.5f);
         PlayerObjectInstallWeaponRPC::send(game.serverShip(), 10, 0);
     });
-    EXPECT_EQ(gc->tallies[13 + 10], before) << "same type and level";
+    EXPECT_EQ(gc->awards.tallies[13 + 10], before) << "same type and level";
     EXPECT_EQ(game.serverShip()->heatReserve, 1000000);
     game.serverDoes([&] { PlayerObjectInstallWeaponRPC::send(game.serverShip(), 10, 3); });
-    EXPECT_EQ(gc->tallies[13 + 10], before + 1);
+    EXPECT_EQ(gc->awards.tallies[13 + 10], before + 1);
     EXPECT_EQ(game.clientShip()->primaryWeapon->powerLevel, 3);
     EXPECT_TRUE(game.inLockStep(false));
 }
