@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/SourceIncludes.h"
-#include "support/TempHome.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ TEST(IncludeCycles, ReportsAPlantedCycle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempHome temp;
+        TempFolder temp("include-cycle");
         const std::filesystem::path root = temp.path();
         for (const auto& [file, text] : c.files) {
             std::filesystem::create_directories((root / file).parent_path());

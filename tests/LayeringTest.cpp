@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/SourceIncludes.h"
-#include "support/TempHome.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST(Layering, IncludesGoOneWay) {
 
 // The rule itself: a forbidden include is reported.
 TEST(Layering, ReportsAForbiddenInclude) {
-    TempHome temp;
+    TempFolder temp("layering");
     const std::filesystem::path root = temp.path();
     std::filesystem::create_directories(root / "engine/core/io");
     std::ofstream(root / "engine/core/io/A.cpp") << "#include \"engine/core/io/A.h\"\n#include \"engine/net/NetRole.h\"\n";
@@ -117,7 +117,7 @@ TEST(Layering, ReportsTheGamesForbiddenIncludes) {
         {"game/scenery/H.cpp", "game/editor/ContextEditor.h", true},
         {"game/scenery/H.cpp", "game/editor/EditorLevel.h", false},
     };
-    TempHome temp;
+    TempFolder temp("layering");
     const std::filesystem::path root = temp.path();
     std::set<std::string> expected;
     for (const Case& c : cases) {

@@ -80,7 +80,7 @@ void AppEntry::dispatch(const SDL_Event& event) {
 }
 
 bool AppEntry::createOQA() {
-    // 1. Both objects on the first empty queue, and after a restart.
+    // Both objects on the first empty queue, and after a restart.
     if (!OQA) {
         Oqa* engine = hooks.createEngine();
         OQA_ASSERT(engine && engine == OQA);
@@ -88,11 +88,11 @@ bool AppEntry::createOQA() {
         GLOBAL->initPreLoader();
         OQA_LOG(L"Entering game loop.");
     }
-    // 2. One frame.
+    // One frame.
     hooks.runFrame(*OQA, GLOBAL->getRootContext());
-    // 3. The end of the menus outweighs a restart request of the same frame.
+    // The end of the menus outweighs a restart request of the same frame.
     if (GLOBAL->haveMenusEnded()) return false;
-    // 4. A restart rebuilds both on the next empty queue.
+    // A restart rebuilds both on the next empty queue.
     if (bRestartRequested) {
         deleteOQA();
         bRestartRequested = false;

@@ -73,7 +73,7 @@ std::wstring HIGHSCOREENTRY::getName() const { return utf8CStringToWide(name, si
 // --- GameConfiguration -------------------------------------------------------
 
 GameConfiguration::GameConfiguration() : file(getFileName()) {
-    // 1. Empty texts, entries stamped now, an empty IPv4 address.
+    // Empty texts, entries stamped now, an empty IPv4 address.
     toUtf8Field32(productId, L"");
     toUtf8Field16(version, L"");
     const int64_t time = now();
@@ -84,7 +84,7 @@ GameConfiguration::GameConfiguration() : file(getFileName()) {
     }
     toUtf8Field32(networkKeyword, L"");
     publicAddress = NetAddress();
-    // 2. to 4.
+    // The defaults, the upgrade check (it only logs), then the file on top.
     setDefaults();
     isUpgradeAllowed();
     load();

@@ -68,12 +68,12 @@ Global::~Global() {
 }
 
 void Global::initPreLoader() {
-    // 1. The class registry, sorted, without two classes of one name.
+    // The class registry, sorted, without two classes of one name.
     RuntimeClassManager* m = RuntimeClassManager::getInstance();
     m->buildClassArray();
     OQA_ASSERT(!m->bBadClasses);
 
-    // 2. The record sizes, outside release mode.
+    // The record sizes, outside release mode.
     if (!OQA->bReleaseMode && OQA->pConsole) {
         Console* console = OQA->pConsole;
         console->printf(L"sizeof(bool)=%d", static_cast<int>(sizeof(bool)));
@@ -87,17 +87,17 @@ void Global::initPreLoader() {
         console->printf(L"sizeof(ProfileManager)=%d", ProfileManager::SIZE);
     }
 
-    // 3. The owner of every resource.
+    // The owner of every resource.
     rootContainer = new OqaBase();
 
-    // 4. The main data archive.
+    // The main data archive.
     OQA->pFileManager->useWad(getDataArchivePath());
 
-    // 5. What the loading screen and the pointer need before loading.
+    // What the loading screen and the pointer need before loading.
     registerTexture(L"gui-game-progressBar", new Texture(L"gfx/gui/game/progressbar.tga", 2));
     registerTexture(L"mousePointer", new Texture(L"gfx/gui/game/mousepointer.tga", 0));
 
-    // 6. and 7. The screen stack with the loading screen.
+    // The screen stack with the loading screen.
     pContextManager = createContextManager();
     pushLoader();
 }
@@ -113,10 +113,10 @@ void Global::initPostLoader() {
 }
 
 void Global::applyConfiguration(int width, int height) {
-    // 1. The frame rate cap.
+    // The frame rate cap.
     OQA->frameLimiter.setPeriod(1.0 / static_cast<double>(std::max(1, config.maxFps)));
 
-    // 2. and 3. Sound quality (from the next start) and volumes.
+    // Sound quality (from the next start) and volumes.
     static const int rates[3] = {11025, 22050, 44100};
     if (OqaAudio* audio = OQA->pAudio) {
         audio->frequency = rates[std::clamp(config.soundQuality, 0, 2)];
@@ -129,14 +129,14 @@ void Global::applyConfiguration(int width, int height) {
         }
     }
 
-    // 4. and 5. The presentation and the detail flag.
+    // The presentation and the detail flag.
     if (OqaGraphics* graphics = OQA->pGraphics) {
         graphics->changePresentationParameters(width, height, config.bFullScreen, config.bAllowLetterbox,
                                                config.bBilinearFiltering, config.bVSync);
         graphics->bHighDetail = config.detailLevel > 0;
     }
 
-    // 6. The joystick dead zone, 0 to 0.5.
+    // The joystick dead zone, 0 to 0.5.
     if (OQA->pInput) OQA->pInput->joystickDeadZone = static_cast<double>(config.joystickDeadZone) / 24.0 * 0.5;
 }
 
@@ -261,19 +261,19 @@ float Global::angleDelta(float from, float to) {
 }
 
 Vector Global::rayToRectEdge(const RectF& rect, const Vector& origin, float angle) {
-    // 1. Direction first, then the angle brought into [-pi, pi].
+    // Direction first, then the angle brought into [-pi, pi].
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     while (angle > PI) angle -= TWO_PI;
     while (angle < -PI) angle += TWO_PI;
 
-    // 2. The corners' angles.
+    // The corners' angles.
     const float dxR = rect.right - origin.x, dxL = rect.left - origin.x;
     const float dyT = rect.top - origin.y, dyB = rect.bottom - origin.y;
     const float aTR = std::atan2(dyT, dxR), aTL = std::atan2(dyT, dxL);
     const float aBL = std::atan2(dyB, dxL), aBR = std::atan2(dyB, dxR);
 
-    // 3. The edge the ray crosses, and how far along the ray.
+    // The edge the ray crosses, and how far along the ray.
     float m;
     if (aTR <= angle && angle < aTL)
         m = std::fabs(dyT / s);

@@ -22,20 +22,20 @@ float GodCoronaSkin::shardAngle(int32_t i) const {
 }
 
 void GodCoronaSkin::setTexture(const Quad* frame) {
-    // 1. The frame's texture and rectangle; the quad recomputes itself.
+    // The frame's texture and rectangle; the quad recomputes itself.
     OQA_ASSERT(frame && frame->pTexture);
     pTexture = frame->pTexture;
     texelRect = frame->texelRect;
     uv = pTexture->pixelRectToUV(texelRect);
     updateSizeFromTexture();
 
-    // 2. and 3. The centre.
+    // The centre.
     const float cu = (uv.uLeft + uv.uRight) / 2.0f;
     const float cv = (uv.vTop + uv.vBottom) / 2.0f;
     Vertex* v = vertexBuffer.data;
     v[0] = Vertex{cu, cv, WHITE, 0.0f, 0.0f, 0.0f};
 
-    // 4. Each shard reaches the frame's edge; angles count upwards while
+    // Each shard reaches the frame's edge; angles count upwards while
     // texture rows count downwards, so top and bottom swap.
     const RectF rect{uv.uLeft, uv.vBottom, uv.uRight, uv.vTop};
     const Vector centre(cu, cv, 0.0f);
@@ -47,7 +47,7 @@ void GodCoronaSkin::setTexture(const Quad* frame) {
         v[i + 1] = Vertex{cu + std::cos(theta) * d, cv - std::sin(theta) * d, WHITE, 0.0f, 0.0f, 0.0f};
     }
 
-    // 5. The closing vertex.
+    // The closing vertex.
     v[shardCount + 1] = v[1];
     vertexBuffer.markWritten();
 }

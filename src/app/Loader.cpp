@@ -169,13 +169,13 @@ void Loader::perform(int32_t number) {
 
 void Loader::settleLanguageMode() {
     Language& language = *OQA->pLanguage;
-    // 1. One language for every start.
+    // One language for every start.
     if (OQA->singleLanguage >= 0) {
         OQA->defaultLanguage = OQA->singleLanguage;
         oqaLogFn(L"loadStuff", L"Single language mode (%d).", OQA->defaultLanguage);
         return;
     }
-    // 2. to 3. The user's choice; each offered language needs its font
+    // The user's choice; each offered language needs its font
     // archive and its flag.
     oqaLogFn(L"loadStuff", L"Multilanguage mode (%d).", OQA->defaultLanguage);
     if (files().bUseWad) {
@@ -193,7 +193,7 @@ void Loader::settleLanguageMode() {
                                 "loadStuff", __FILE__, __LINE__);
         }
     }
-    // 4. Detected, or chosen on the language screen while loading waits.
+    // Detected, or chosen on the language screen while loading waits.
     if (OQA->defaultLanguage == -2) {
         OQA->defaultLanguage = Global::screenStackHooks.autodetectLanguage();
     } else if (OQA->defaultLanguage < 0) {
@@ -216,25 +216,25 @@ void Loader::soundGroupRes(const std::wstring& name, const std::wstring& memberB
 
 void Loader::fontRes(const std::wstring& resName, const std::wstring& prefix, const std::wstring& fontName,
                      std::wstring& codePage) {
-    // 1. and 2. The code page's archive.
+    // The code page's archive.
     if (codePage.empty()) codePage = OQA->pLanguage->getText(TEXT_LANGUAGECODEPAGE);
     files().useWad(mainArchive() + L"." + codePage);
 
-    // 3. The pages, until the first missing number.
+    // The pages, until the first missing number.
     for (int n = 1;; ++n) {
         const std::wstring path =
             formatString(L"%sgfx/font/%s/%s-%d.tga", prefix.c_str(), codePage.c_str(), fontName.c_str(), n);
         if (!files().exists(path)) break;
         GLOBAL->registerResource(formatString(L"%s%d", resName.c_str(), n), new Texture(path, 14));
     }
-    // 4. The extra pages.
+    // The extra pages.
     for (int n = 1;; ++n) {
         const std::wstring path =
             formatString(L"%sgfx/font/%s/extra-%s-%d.tga", prefix.c_str(), codePage.c_str(), fontName.c_str(), n);
         if (!files().exists(path)) break;
         GLOBAL->registerResource(formatString(L"%sExtra%d", resName.c_str(), n), new Texture(path, 10));
     }
-    // 5. The code page's table, once.
+    // The code page's table, once.
     const std::wstring tablePath =
         formatString(L"%sgfx/font/%s/%s.codepointLUT.bin", prefix.c_str(), codePage.c_str(), codePage.c_str());
     const std::wstring tableName = formatString(L"%s.codepointLUT", codePage.c_str());
@@ -243,10 +243,10 @@ void Loader::fontRes(const std::wstring& resName, const std::wstring& prefix, co
         table->load();
         GLOBAL->registerResource(tableName, table);
     }
-    // 6. Back to the main archive.
+    // Back to the main archive.
     files().useWad(mainArchive());
 
-    // 7. No page of its own: the Western pages.
+    // No page of its own: the Western pages.
     if (!resources().find(resName + L"1", false)) {
         if (codePage == L"1252") OQA_FATAL(L"Could not find any 8-bit glyphs for font '%s'", fontName.c_str());
         std::wstring western = L"1252";
@@ -257,14 +257,14 @@ void Loader::fontRes(const std::wstring& resName, const std::wstring& prefix, co
 void Loader::buildFont(int row) {
     const ResourceManifest::Font& spec = ResourceManifest::fonts()[row];
     FontQuad* font = new FontQuad();
-    // 1. Metrics and flags.
+    // Metrics and flags.
     font->spaceWidth = spec.spaceWidth;
     font->charSpacing = spec.letterSpacing;
     font->fontUppercaseLineRaw = spec.uppercaseLine;
     font->fontLowercaseLineRaw = spec.lowercaseLine;
     font->bUseFontCache = spec.bFontCache ? 1 : 0;
     font->cacheFillWhite = spec.bWhiteCacheBackground ? 1 : 0;
-    // 2. Pages: the tiny font's text page and its two symbol pages, or all
+    // Pages: the tiny font's text page and its two symbol pages, or all
     // pages of the base with the language's composite letters.
     if (!spec.pages) {
         font->addSourceTexture(findResource<Texture>(L"fontTinyTex1"), 33, false);
@@ -274,7 +274,7 @@ void Loader::buildFont(int row) {
         font->addSourceTextures(spec.pages);
         font->setupCompositeChars();
     }
-    // 3. Baseline, cache and measures.
+    // Baseline, cache and measures.
     font->finishLoading();
     GLOBAL->*spec.field = font;
     GLOBAL->registerResource(spec.name, font);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "app/ProfileManager.h"
 #include "app/RecordBytes.h"
+#include "app/SavegamePacket.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Logger.h"
@@ -161,13 +163,13 @@ bool ProfileData::saveGame(int kind, const Packet& packet) {
 }
 
 LocalPacket* ProfileData::loadSavegamePacket(int kind) const {
-    // 1. to 3. Nothing is looked at without the flag; no file, no game.
+    // Nothing is looked at without the flag; no file, no game.
     const std::wstring path = getSavegameFile(kind);
     if (!bSavedGame[kind]) return nullptr;
     FileStream file(path, FileStream::MODE_READ);
     if (!file.isOpen) return nullptr;
 
-    // 4. to 6. The whole file.
+    // The whole file.
     OQA_LOG(L"Found saved game. Loading...");
     std::vector<uint8_t> bytes;
     if (file.size >= DIGEST_SIZE && file.size <= MAX_SAVEGAME_FILE_SIZE) {
@@ -180,7 +182,7 @@ LocalPacket* ProfileData::loadSavegamePacket(int kind) const {
         return nullptr;
     }
 
-    // 7. and 8. The payload, in a packet for reading, when its digest matches.
+    // The payload, in a packet for reading, when its digest matches.
     const int length = static_cast<int>(bytes.size()) - DIGEST_SIZE;
     const uint8_t* payload = bytes.data() + DIGEST_SIZE;
     const Md5Digest digest = savegameDigest(payload, length);
@@ -188,9 +190,33 @@ LocalPacket* ProfileData::loadSavegamePacket(int kind) const {
         OQA_LOG(L"Corrupted saved game. Discarding.");
         return nullptr;
     }
-    LocalPacket* packet = new LocalPacket(0, length);
+    LocalPacket* packet = new SavegamePacket(0, length);
     packet->doBytes(const_cast<uint8_t*>(payload), length);
     packet->rewindToRead();
     OQA_LOG(L"Done.");
     return packet;
+}
+
+std::wstring (*ProfileData::checkSavegamePayload)(int kind, LocalPacket& payload) = nullptr;
+
+LocalPacket* ProfileData::openSavegame(int kind) {
+    if (!bSavedGame[kind]) return nullptr;
+    // The file, verified.
+    std::unique_ptr<LocalPacket> packet(loadSavegamePacket(kind));
+    std::wstring reason = packet ? std::wstring() : L"the file is missing or does not verify";
+    // The game's check, on a copy whose objects no role gets to know.
+    if (packet && checkSavegamePayload) {
+        SavegamePacket scratch(0, packet->usedLength());
+        scratch.doBytes(packet->buffer, packet->usedLength());
+        scratch.rewindToRead();
+        scratch.bScratch = true;
+        reason = checkSavegamePayload(kind, scratch);
+        scratch.discardBuilt();
+    }
+    if (reason.empty()) return packet.release();
+    // A damaged one is not met again.
+    OQA_LOG(L"Savegame type %d does not load: %s.", kind, reason.c_str());
+    OQA_LOG(L"Savegame type %d is damaged; discarded.", kind);
+    bSavedGame[kind] = false;
+    return nullptr;
 }

@@ -98,7 +98,18 @@ public:
     bool saveGame(int kind, const Packet& packet);
     // The saved bytes in a packet ready for reading, owned by the caller, or
     // NULL when there is no saved game of that kind or it does not verify.
+    // Its object graph refuses root objects (SavegamePacket).
     LocalPacket* loadSavegamePacket(int kind) const;
+    // The saved game of the kind to resume: loadSavegamePacket's packet when
+    // its payload also passes the game's check, read on a copy. A flagged
+    // saved game that does not load or pass is damaged: reported, its flag
+    // cleared so that the next start does not meet it, the file left on disk.
+    LocalPacket* openSavegame(int kind);
+    // The game's check of a payload, installed by the game: reads it whole
+    // as a resumed game would, on objects no role knows (the packet is a
+    // scratch read, LocalPacket::bScratch); empty when it reads, else why
+    // not. Without one, payloads are not checked.
+    static std::wstring (*checkSavegamePayload)(int kind, LocalPacket& payload);
     void discardWaveSave() { bSavedGame[SAVEGAME_WAVE] = false; }
 
     // A number from the system's random source, never 0.

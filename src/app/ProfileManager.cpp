@@ -27,10 +27,10 @@ void copyUserFile(const std::wstring& from, const std::wstring& to, int limit) {
 }  // namespace
 
 ProfileManager::ProfileManager() : file(getFileName()) {
-    // 1. and 2. Every slot empty, every counter 0.
+    // Every slot empty, every counter 0.
     currentProfile = 0;
     for (ProfileData& profile : profiles) profile.clear();
-    // 3. to 5.
+    // The upgrade check (it only logs), the file, then the current profile's name.
     isUpgradeAllowed();
     load();
     onCurrentProfileChanged();
@@ -98,16 +98,16 @@ bool ProfileManager::isNumberHeldByOther(int slot, uint32_t number) const {
 }
 
 void ProfileManager::addProfile(const std::wstring& name) {
-    // 1. The first empty slot.
+    // The first empty slot.
     int slot = 0;
     while (slot < NUM_PROFILES && profiles[slot].isUsed()) slot++;
     if (slot == NUM_PROFILES) return;
-    // 2. A fresh profile whose number names no other profile's saved games.
+    // A fresh profile whose number names no other profile's saved games.
     ProfileData& profile = profiles[slot];
     profile.reset();
     while (isNumberHeldByOther(slot, profile.number)) profile.number = ProfileData::drawNumber();
     profile.setName(name);
-    // 3.
+    // The new profile becomes the current one.
     setCurrentProfile(slot);
 }
 

@@ -17,7 +17,7 @@ Counter* Stats::summed(int i) {
         &shotsFired,      &shotsImpacted,  &satelliteShotsFired, &missilesUsed,  &livesLost,
         &powerupsSpawned, &powerupsCollected, &foodSpawned,      &foodCollected, &coinsSpawned,
         &coinsCollected,  &keysAvailable,  &keysSpawned,         &keysCollected, &enemiesSpawned,
-        &enemiesKilled,   &pairedA,        &pairedB,
+        &enemiesKilled,   &enemyHitPointsSpawned, &enemyDamageDealt,
     };
     OQA_ASSERT(i >= 0 && i < NUM_SUMMED);
     return counters[i];
@@ -33,25 +33,25 @@ void Stats::reset() {
 }
 
 void Stats::add(const Stats& other) {
-    // 1. The score, carrying into the billions.
+    // The score, carrying into the billions.
     score.add(other.score.get());
     scoreBillions.add(other.scoreBillions.get());
     if (score.get() > BILLION) {
         score.add(-BILLION);
         scoreBillions.add(1);
     }
-    // 2. and 3.
+    // Missions, waves, play time and the plain counters add up.
     missionsFlown.add(other.missionsFlown.get());
     missionsCompleted.add(other.missionsCompleted.get());
     wavesFlown.add(other.wavesFlown.get());
     playTime += other.playTime;
     for (int i = 0; i < NUM_SUMMED; i++) summed(i)->add(other.summed(i)->get());
-    // 4. Past a billion the pair is halved, keeping its ratio.
-    if (pairedA.get() > BILLION) {
-        pairedA.set(pairedA.get() / 2);
-        pairedB.set(pairedB.get() / 2);
+    // Past a billion hit points both counts are halved, keeping their ratio.
+    if (enemyHitPointsSpawned.get() > BILLION) {
+        enemyHitPointsSpawned.set(enemyHitPointsSpawned.get() / 2);
+        enemyDamageDealt.set(enemyDamageDealt.get() / 2);
     }
-    // 5. and 6.
+    // The largest multikill is the larger one; the totals add up.
     largestMultikill.set(std::max(largestMultikill.get(), other.largestMultikill.get()));
     for (int i = 0; i < NUM_TOTALS; i++)
         totals[i] = static_cast<int32_t>(static_cast<uint32_t>(totals[i]) + static_cast<uint32_t>(other.totals[i]));

@@ -38,8 +38,8 @@ public:
         PLAY_TIME = 40,
         SHOTS_FIRED = 48,
         ENEMIES_KILLED = 168,
-        PAIRED_A = 176,
-        PAIRED_B = 184,
+        ENEMY_HIT_POINTS_SPAWNED = 176,
+        ENEMY_DAMAGE_DEALT = 184,
         LARGEST_MULTIKILL = 192,
         TOTALS = 200,
         FLOAT_TOTALS = 256,
@@ -69,9 +69,11 @@ public:
     Counter keysCollected;
     Counter enemiesSpawned;
     Counter enemiesKilled;
-    // Two counts kept in proportion: both are halved once the first passes a billion.
-    Counter pairedA;
-    Counter pairedB;
+    // The hit points given to counted enemies, and the damage they took (each
+    // hit counts at most the hit points left). Their ratio is the progress
+    // bar's, so both are halved together once the first passes a billion.
+    Counter enemyHitPointsSpawned;
+    Counter enemyDamageDealt;
     Counter largestMultikill;
     int32_t totals[NUM_TOTALS] = {};
     double floatTotals[NUM_FLOAT_TOTALS] = {};
@@ -86,8 +88,8 @@ public:
     void read(const RecordBytes& in);
 
 private:
-    // The counters from shotsFired to pairedB, 8 bytes apart from offset 48.
-    static constexpr int NUM_SUMMED = (PAIRED_B - SHOTS_FIRED) / COUNTER_SLOT + 1;
+    // The counters from shotsFired to enemyDamageDealt, 8 bytes apart from offset 48.
+    static constexpr int NUM_SUMMED = (ENEMY_DAMAGE_DEALT - SHOTS_FIRED) / COUNTER_SLOT + 1;
     Counter* summed(int i);
     const Counter* summed(int i) const { return const_cast<Stats*>(this)->summed(i); }
 };
@@ -95,5 +97,5 @@ static_assert(Stats::TOTALS + 4 * Stats::NUM_TOTALS == Stats::FLOAT_TOTALS);
 static_assert(Stats::FLOAT_TOTALS + 8 * Stats::NUM_FLOAT_TOTALS == Stats::END);
 static_assert(Stats::END == Stats::SIZE);
 static_assert(Stats::ENEMIES_KILLED == Stats::SHOTS_FIRED + 15 * Stats::COUNTER_SLOT);
-static_assert(Stats::PAIRED_A == Stats::ENEMIES_KILLED + Stats::COUNTER_SLOT);
-static_assert(Stats::LARGEST_MULTIKILL == Stats::PAIRED_B + Stats::COUNTER_SLOT);
+static_assert(Stats::ENEMY_HIT_POINTS_SPAWNED == Stats::ENEMIES_KILLED + Stats::COUNTER_SLOT);
+static_assert(Stats::LARGEST_MULTIKILL == Stats::ENEMY_DAMAGE_DEALT + Stats::COUNTER_SLOT);

@@ -123,13 +123,13 @@ void BendingQuad::copyFrom(const Quad& other) {
 }
 
 void BendingQuad::setBendAngle(float angle) {
-    // 1. The shape at the start of the frame.
+    // The shape at the start of the frame.
     if (lastBendFrame < OQA->frameCount) {
         lastBendFrame = OQA->frameCount;
         prevBendAngle = bendAngle;
         prevBendRadius = bendRadius;
     }
-    // 2.-3. A tiny angle is straight; an unchanged one needs nothing.
+    // A tiny angle is straight; an unchanged one needs nothing.
     if (isStraight(angle)) angle = 0.0f;
     if (angle == bendAngle) return;
     bendAngle = angle;

@@ -1,22 +1,22 @@
 #include "fx/FadeRenderable.h"
 
 void FadeRenderable::tick(double time, double delta) {
-    // 1. State machine and children.
+    // State machine and children.
     OqaBase::tick(time, delta);
 
-    // 2. The delay.
+    // The delay.
     if (startDelay > 0.0) {
         startDelay -= delta;
         if (startDelay > 0.0) return;
     }
 
-    // 4. Done: the parent deletes the object.
+    // Done: the parent deletes the object.
     if (!(lifetime > age)) {
         if (bDeleteWhenDone) bDestroyRequested = true;
         return;
     }
 
-    // 3. The alpha of the fades; full in between.
+    // The alpha of the fades; full in between.
     age += delta;
     double a;
     if (fadeInTime > 0.0 && age < fadeInTime) {

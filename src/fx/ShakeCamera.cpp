@@ -23,11 +23,11 @@ void ShakeCamera::setBasePosition(float x, float y, float z) {
 }
 
 void ShakeCamera::postTick(double time, double delta) {
-    // 1. The moves start from the base.
+    // The moves start from the base.
     Vector p = basePosition;
 
-    // 2. Each active move glides on from where the earlier ones brought the
-    //    camera; once a move has arrived, the one before it has no effect left.
+    // Each active move glides on from where the earlier ones brought the
+    // camera; once a move has arrived, the one before it has no effect left.
     TimedCamera* previous = nullptr;
     for (BasicLink* link = firstChild; link;) {
         BasicLink* following = link->next;
@@ -48,18 +48,18 @@ void ShakeCamera::postTick(double time, double delta) {
         link = following;
     }
 
-    // 3. The camera stands where the moves leave it.
+    // The camera stands where the moves leave it.
     eye = p;
     target.x = p.x;
     target.y = p.y;
 
-    // 4. The shake: a cosine whose size falls linearly to 0.
+    // The shake: a cosine whose size falls linearly to 0.
     if (shakeDuration > shakeTime) {
         shakeTime = std::min(shakeDuration, std::max(0.0, shakeTime + delta));
         roll = static_cast<float>(std::cos(32.0 * shakeTime) * (shakeDuration - shakeTime) * shakeAmplitude);
     }
 
-    // 5. The drawn copies, from unsnapped positions.
+    // The drawn copies, from unsnapped positions.
     const bool bSnap = bSnapToPixels;
     bSnapToPixels = false;
     Camera::tick(time, delta);

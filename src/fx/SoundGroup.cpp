@@ -12,17 +12,17 @@ void SoundGroup::add(Sound* sound) {
 }
 
 Sound* SoundGroup::pick() {
-    // 1.
+    // A group without sounds is the program's own error.
     OQA_ASSERT(!sounds.isEmpty());
-    // 2. and 3. A random member, but not the last one again among more than two.
+    // A random member, but not the last one again among more than two.
     OqaBasePointer* member = static_cast<OqaBasePointer*>(sounds.getRandomChild());
     if (sounds.getChildCount() > 2 && member == lastPicked)
         member = static_cast<OqaBasePointer*>(member->next ? member->next : sounds.firstChild);
-    // 4.
+    // Remembered for the next pick.
     lastPicked = member;
     Sound* sound = static_cast<Sound*>(member->pObject.get());
-    // 5. Within the group's interval the picked sound may not start before
-    //    the interval has run out.
+    // Within the group's interval the picked sound may not start before
+    // the interval has run out.
     const double now = OQA->pTimeKeeper->getTime();
     if (now >= lastPickTime + minInterval) {
         lastPickTime = now;

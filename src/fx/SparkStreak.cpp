@@ -23,17 +23,17 @@ SparkStreak::SparkStreak(Skin* skin, uint32_t colour, float x, float y, float z,
 }
 
 void SparkStreak::tick(double time, double delta) {
-    // 1. The state machine's clock.
+    // The state machine's clock.
     OqaBase::tick(time, delta);
 
-    // 2.-4. Head and tail along the course, each easing out.
+    // Head and tail along the course, each easing out.
     const float s = static_cast<float>(timeInState * rate);
     const float h = std::min(1.0f, std::max(0.0f, s));
     const float w = std::min(1.0f, std::max(0.0f, s - 0.25f));
     const float head = length * (1.0f - (1.0f - h) * (1.0f - h));
     const float tail = 1.25f * length * (1.0f - (1.0f - w) * (1.0f - w));
 
-    // 5. The streak spans head to tail; a skin without width gives no length.
+    // The streak spans head to tail; a skin without width gives no length.
     const Vector newPosition(startPosition[0] + direction.x * head, startPosition[1] + direction.y * head,
                              startZ + direction.z * head);
     const float skinWidth = pSkin ? pSkin->size.width : 0.0f;
@@ -41,6 +41,6 @@ void SparkStreak::tick(double time, double delta) {
     const Vector newScale(sx, std::max(0.25f, sx * 0.5f), 1.0f);
     setTransform(nullptr, &newPosition, nullptr, &newScale, nullptr);
 
-    // 6. The tail has overtaken the head.
+    // The tail has overtaken the head.
     if (tail > head) bDestroyRequested = true;
 }

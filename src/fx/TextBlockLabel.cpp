@@ -7,21 +7,21 @@
 #include "fx/TextParagraph.h"
 
 TextBlockLabel::TextBlockLabel(const TextLabel& t, float maxWidth, float lineHeight) {
-    // 1. Deletion and line height.
+    // Deletion and line height.
     bDeleteWhenEmpty = t.bDeleteWhenDone;
     if (lineHeight < 0.0f) lineHeight = static_cast<float>(t.font->fontHeightRaw);
 
-    // 2. The layout.
+    // The layout.
     TextParagraph paragraph(t.text, t.font, maxWidth, lineHeight);
     width = paragraph.width;
     height = paragraph.height;
 
-    // 3. The top line's y.
+    // The top line's y.
     float y = 0.0f;
     if (t.flags & 0x10) y = static_cast<float>(static_cast<int>(height * 0.5f));
     if (t.flags & 0x20) y += static_cast<float>(static_cast<int>(height));
 
-    // 4. One label per piece, left to right, line under line.
+    // One label per piece, left to right, line under line.
     for (int l = 0; l < paragraph.getLineCount(); ++l) {
         const TextLine* line = paragraph.getLine(l);
         float x = 0.0f;
@@ -46,7 +46,7 @@ TextBlockLabel::TextBlockLabel(const TextLabel& t, float maxWidth, float lineHei
         y -= lineHeight;
     }
 
-    // 5. The template's place.
+    // The template's place.
     position = t.position;
     updateVisuals();
 }

@@ -12,13 +12,13 @@ TextLabel::TextLabel(const std::wstring& text_, FontQuad* font_, uint32_t colour
 }
 
 void TextLabel::tick(double, double dt) {
-    // 1. Waiting.
+    // Waiting.
     if (delay > 0.0) {
         delay -= dt;
         if (delay > 0.0) return;
     }
 
-    // 2. Shown: age and fades.
+    // Shown: age and fades.
     if (showTime > age) {
         age = std::min(showTime, age + dt);
         if (fadeInTime > 0.0 || fadeOutTime > 0.0) {
@@ -33,7 +33,7 @@ void TextLabel::tick(double, double dt) {
         return;
     }
 
-    // 3. Done.
+    // Done.
     if (bDeleteWhenDone) bDestroyRequested = true;
 }
 

@@ -12,14 +12,14 @@ constexpr size_t MARK_LENGTH = 8;
 }  // namespace
 
 TextLine::TextLine(const std::wstring& text, FontQuad* font, uint32_t colour) {
-    // 1. An empty text: one empty piece.
+    // An empty text: one empty piece.
     if (text.empty()) {
         addPiece(text, font, colour);
         endColour = colour;
         return;
     }
 
-    // 2. Pieces between the marks.
+    // Pieces between the marks.
     uint32_t current = colour;
     size_t start = 0;
     while (start < text.size()) {
@@ -37,7 +37,7 @@ TextLine::TextLine(const std::wstring& text, FontQuad* font, uint32_t colour) {
         current = m == 1 ? DEFAULT_COLOUR : (((m >> 16) & 0xFFu) | (m & 0xFF00u) | ((m & 0xFFu) << 16) | 0xFF000000u);
     }
 
-    // 3. Width and the colour at the end.
+    // Width and the colour at the end.
     for (int i = 0; i < getPieceCount(); ++i) width += getPiece(i)->width;
     endColour = current;
 }

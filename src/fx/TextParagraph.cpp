@@ -8,7 +8,7 @@
 
 TextParagraph::TextParagraph(const std::wstring& text, FontQuad* font, float maxWidth, float lineHeight_)
     : lineHeight(lineHeight_ < 0.0f ? static_cast<float>(font->fontHeightRaw) : lineHeight_) {
-    // 1. An empty text: one empty line, no size.
+    // An empty text: one empty line, no size.
     if (text.empty()) {
         addLine(text, font, TextLine::DEFAULT_COLOUR);
         return;
@@ -18,7 +18,7 @@ TextParagraph::TextParagraph(const std::wstring& text, FontQuad* font, float max
     else
         wrapLeftToRight(text, font, maxWidth);
 
-    // 4. The block's size.
+    // The block's size.
     for (int i = 0; i < getLineCount(); ++i) width = std::max(width, getLine(i)->width);
     height = static_cast<float>(getLineCount()) * lineHeight - (lineHeight - static_cast<float>(font->fontHeightRaw));
 }
@@ -32,12 +32,12 @@ uint32_t TextParagraph::addLine(const std::wstring& line, FontQuad* font, uint32
 }
 
 void TextParagraph::wrapLeftToRight(std::wstring text, FontQuad* font, float maxWidth) {
-    // 2. A space at the end closes the last line.
+    // A space at the end closes the last line.
     text.push_back(L' ');
     uint32_t colour = TextLine::DEFAULT_COLOUR;
     const size_t none = std::wstring::npos;
 
-    // 3. One line per pass.
+    // One line per pass.
     while (!text.empty()) {
         long last = -1;
         size_t breakAt = 0;

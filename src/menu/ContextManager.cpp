@@ -79,7 +79,7 @@ void ContextManager::push(Context* screen) {
 Context* ContextManager::getActive() const { return static_cast<Context*>(lastChild); }
 
 void ContextManager::tickContents(double time, double delta) {
-    // 1. Pop the closed screens; an empty stack ends the menus.
+    // Pop the closed screens; an empty stack ends the menus.
     while (getActive() && getActive()->bCloseRequested) {
         Context* closed = getActive();
         unlinkChild(closed);
@@ -94,23 +94,23 @@ void ContextManager::tickContents(double time, double delta) {
         return;
     }
 
-    // 2. and 3. A new top is activated; the one it covers hears it.
+    // A new top is activated; the one it covers hears it.
     pActive = getActive();
-    if (pActive != pLastActive) {
+    if (pActive.get() != pLastActive.get()) {
         if (pLastActive) pLastActive->onDeactivate(false);
         clearPointerFocus();
         pActive->onActivate(pActive->bFirstActivation);
         pActive->bFirstActivation = false;
         pTransition->targetCoverage = 0.0f;
-        pLastActive = pActive;
+        pLastActive = pActive.get();
     }
 
-    // 4. The layers, then the top screen only.
+    // The layers, then the top screen only.
     pPointerLayer->tickContext(time, delta);
     pTransitionLayer->tickContext(time, delta);
     pActive->tickContext(time, delta);
 
-    // 5. The back key; screens that ask first get the Yes/No box.
+    // The back key; screens that ask first get the Yes/No box.
     OqaInput* input = OQA->pInput;
     if (pActive->bCloseOnEscape && input && input->isKeyDown(DIK_ESCAPE)) {
         if (pActive->bConfirmEscape) {
@@ -120,7 +120,7 @@ void ContextManager::tickContents(double time, double delta) {
                 box->button1Caption = language->getText(TEXT_YES);
                 box->button2Caption = language->getText(TEXT_NO);
             }
-            box->pResult = &confirmAnswer;
+            box->setResult(this, &confirmAnswer);
             box->build();
             push(box);
         } else {
@@ -128,10 +128,10 @@ void ContextManager::tickContents(double time, double delta) {
         }
     }
 
-    // 6. Fire keys and touches.
+    // Fire keys and touches.
     if (pActive->bCloseOnAnyKey && firePressed()) pActive->bCloseRequested = true;
 
-    // 7. A Yes closes the screen beneath the box as well.
+    // A Yes closes the screen beneath the box as well.
     if (confirmAnswer == 0) {
         if (pActive->prev) static_cast<Context*>(pActive->prev)->bCloseRequested = true;
         confirmAnswer = -1;
@@ -139,15 +139,15 @@ void ContextManager::tickContents(double time, double delta) {
 }
 
 void ContextManager::renderContents() {
-    // 1. and 2. The top screen.
+    // The top screen.
     if (!pActive) return;
     pActive->renderContext();
 
-    // 3. and 4. The pointer while the window has the focus, then the transition.
+    // The pointer while the window has the focus, then the transition.
     if (pActive->bShowPointer && OQA->bHasFocus) pPointerLayer->renderContext();
     pTransitionLayer->renderContext();
 
-    // 5. The frame-rate counter, at most eight changes a second.
+    // The frame-rate counter, at most eight changes a second.
     if (pActive->bHideFps || !GLOBAL->config.bShowFps || !GLOBAL->fontSmall) return;
     const double t = OQA->pTimeKeeper->getTime();
     if (t > fpsNextUpdate) {

@@ -6,6 +6,7 @@
 // no screen is left.
 #include <cstdint>
 
+#include "engine/core/object/ObjectReference.h"
 #include "engine/gfx/Context.h"
 
 class RingTransition;
@@ -22,9 +23,10 @@ public:
     Context* pTransitionLayer = nullptr;
     // The fade to black, owned through pTransitionLayer.
     RingTransition* pTransition = nullptr;
-    // The screen activated last and the top seen by this tick; not owned.
-    Context* pLastActive = nullptr;
-    Context* pActive = nullptr;
+    // The screen activated last and the top seen by this tick; not owned,
+    // NULL once the screen is deleted, however it goes.
+    ObjectRef<Context> pLastActive{this};
+    ObjectRef<Context> pActive{this};
     float fpsShown = 0.0f;
     double fpsNextUpdate = 0.0;
     // The back-key confirmation's answer: -1 none, 0 Yes, 1 No.

@@ -29,7 +29,7 @@ ContextMenu::~ContextMenu() = default;
 
 void ContextMenu::addItem(MenuElement* element, bool makeFocus) {
     appendChild(element);
-    ContextMenu* list = pNavigationParent ? pNavigationParent : this;
+    ContextMenu* list = pNavigationParent ? pNavigationParent.get() : this;
     list->addNavigationItem(element);
     if (makeFocus) {
         const Vector point = element->getNavigationPoint(0);

@@ -2,6 +2,7 @@
 // Base of the menu screens: layout values, a list of the elements that keys
 // can reach, and the focus point kept while the screen is covered. For now
 // the items react to the pointer only; the key navigation comes later.
+#include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Context.h"
 #include "engine/gfx/Vector.h"
@@ -20,8 +21,9 @@ public:
     int topLine = 0;
     // Direction, confirm and joystick back keys are read.
     bool bKeyNavigation = true;
-    // When set, addItem lists the elements in that menu instead; not owned.
-    ContextMenu* pNavigationParent = nullptr;
+    // When set, addItem lists the elements in that menu instead; not owned,
+    // NULL once that menu is deleted.
+    ObjectRef<ContextMenu> pNavigationParent{this};
     // Children: one entry per navigable element, in order of addition.
     OqaBase navigationList;
     // Screen point the pointer goes to on activation in key mode.

@@ -16,8 +16,17 @@ ContextMessageBox::ContextMessageBox() {
     if (OQA->pLanguage && OQA->pLanguage->currentLanguage >= 0) button1Caption = OQA->pLanguage->getText(TEXT_OK);
 }
 
+void ContextMessageBox::setResult(OqaBase* owner, int32_t* result) {
+    resultOwner.set(owner);
+    pResult = owner ? result : nullptr;
+}
+
+void ContextMessageBox::writeResult(int32_t answer) {
+    if (resultOwner && pResult) *pResult = answer;
+}
+
 void ContextMessageBox::build() {
-    if (pResult) *pResult = -1;
+    writeResult(-1);
     const int buttons = (button1Caption.empty() ? 0 : 1) + (button2Caption.empty() ? 0 : 1);
     if (buttons < 2) bCloseOnAnyKey = true;
     const float w = buttons ? 330.0f : 192.0f;
@@ -29,25 +38,27 @@ void ContextMessageBox::build() {
     if (!message.empty() && font) appendChild(new TextLabel(message, font, 0xFFFFFFFFu, 0.0f, 0.0f, 0.0f));
     const float y = -h / 2 + 25;
     if (!button1Caption.empty()) {
-        pButton1 = new MenuButton(button1Caption, std::wstring(), buttons == 1 ? 0.0f : -85.0f, y, 0.0f);
-        pButton1->setWidth(160);
-        addItem(pButton1, false);
+        auto* button = new MenuButton(button1Caption, std::wstring(), buttons == 1 ? 0.0f : -85.0f, y, 0.0f);
+        button->setWidth(160);
+        addItem(button, false);
+        pButton1 = button;
     }
     if (!button2Caption.empty()) {
-        pButton2 = new MenuButton(button2Caption, std::wstring(), 85.0f, y, 0.0f);
-        pButton2->setWidth(160);
-        addItem(pButton2, false);
+        auto* button = new MenuButton(button2Caption, std::wstring(), 85.0f, y, 0.0f);
+        button->setWidth(160);
+        addItem(button, false);
+        pButton2 = button;
     }
 }
 
 void ContextMessageBox::tickContents(double time, double delta) {
     ContextMenu::tickContents(time, delta);
     if (pButton1 && pButton1->takeClicked()) {
-        if (pResult) *pResult = 0;
+        writeResult(0);
         bCloseRequested = true;
     }
     if (pButton2 && pButton2->takeClicked()) {
-        if (pResult) *pResult = 1;
+        writeResult(1);
         bCloseRequested = true;
     }
 }

@@ -2,8 +2,10 @@
 // The menus' dialog: a panel over the current screen with an optional title,
 // a message and up to two buttons. The answer goes to the caller's int:
 // -1 none, 0 the first button, 1 the second.
+#include <cstdint>
 #include <string>
 
+#include "engine/core/object/ObjectReference.h"
 #include "menu/ContextMenu.h"
 
 class MenuButton;
@@ -15,14 +17,15 @@ public:
     // The text "OK" of the current language, when there is one.
     std::wstring button1Caption;
     std::wstring button2Caption;
-    // Owned by the caller, which must outlive the box.
-    int* pResult = nullptr;
-    // Children of the box once built.
-    MenuButton* pButton1 = nullptr;
-    MenuButton* pButton2 = nullptr;
+    // Children of the box once built; NULL once deleted.
+    ObjectRef<MenuButton> pButton1{this};
+    ObjectRef<MenuButton> pButton2{this};
 
     ContextMessageBox();
     ~ContextMessageBox() override = default;
+
+    // The answer goes to an int inside the owner, as long as the owner lives.
+    void setResult(OqaBase* owner, int32_t* result);
 
     // Writes -1 to the result and builds the panel, the texts and the buttons.
     void build();
@@ -30,4 +33,12 @@ public:
     void tickContents(double time, double delta) override;
     // The screen beneath first, then the box.
     void renderContents() override;
+
+private:
+    // Watches the object the result lies in: a box that outlives its caller
+    // answers nobody.
+    ObjectRef<OqaBase> resultOwner{this};
+    int32_t* pResult = nullptr;
+
+    void writeResult(int32_t answer);
 };

@@ -24,12 +24,12 @@ MousePointer::MousePointer() {
 }
 
 void MousePointer::tick(double, double delta) {
-    // 1. Follow the pointer of the context being ticked.
+    // Follow the pointer of the context being ticked.
     if (const Context* context = OQA->currentContext)
         position = Vector(context->pointerPos.x, context->pointerPos.y, 0.0f);
     updateVisuals();
 
-    // 2. Hidden or faint in touch mode.
+    // Hidden or faint in touch mode.
     const OqaInput* input = OQA->pInput;
     const bool touch = input && input->inputMode == TOUCH_INPUT_MODE;
     if (touch && OQA->bReleaseMode) {
@@ -39,11 +39,11 @@ void MousePointer::tick(double, double delta) {
         color = (color & 0xFFFFFFu) | (touch ? 64u << 24 : 255u << 24);
     }
 
-    // 3. The press level: an eighth of a second from one end to the other.
+    // The press level: an eighth of a second from one end to the other.
     const bool held = input && (input->isPointerPressed(0) || input->isPointerPressed(1));
     press = std::clamp(press + static_cast<float>((held ? 8.0 : -8.0) * delta), 0.0f, 1.0f);
 
-    // 4. The frame.
+    // The frame.
     const int frames = pointerTexture ? static_cast<int>(pointerTexture->skins.size()) : 0;
     if (frames == 0) return;
     const int index = static_cast<int>(press * static_cast<float>(frames - 1));

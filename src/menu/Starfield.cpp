@@ -69,18 +69,18 @@ void Starfield::tick(double time, double delta) {
 }
 
 void Starfield::render() {
-    // 1. Hidden at low detail (hyperspace kind) or at alpha 0.
+    // Hidden at low detail (hyperspace kind) or at alpha 0.
     const bool bHighDetail = GLOBAL && GLOBAL->config.detailLevel > 0;
     if ((bHyperspace && !bHighDetail) || (color >> 24) == 0) return;
     const Context* context = OQA->currentContext;
     const Camera* camera = context ? context->pCamera : nullptr;
     if (!camera || !pSkin) return;
 
-    // 2. The view at depth 0.
+    // The view at depth 0.
     const Rect view = camera->getVisibleRect(0.0f, camera->eye.x, camera->eye.y, camera->eye.z);
     const float left = view.left, right = view.right, low = view.bottom, high = view.top;
 
-    // 4. and 5. The tile lattice.
+    // The tile lattice.
     const float tw = pSkin->size.width * scale.x;
     const float th = pSkin->size.height * scale.y;
     if (!(tw > 0.0f) || !(th > 0.0f)) return;
@@ -89,8 +89,8 @@ void Starfield::render() {
     if (high <= y0) return;
     const float x0 = latticeStart(left, tw, offsetX);
 
-    // 6. One tile per lattice point, its lower left corner on the point
-    //    whatever the picture's origin, so that the tiles meet the view.
+    // One tile per lattice point, its lower left corner on the point
+    // whatever the picture's origin, so that the tiles meet the view.
     const float shiftX = (pSkin->size.width * 0.5f - pSkin->centre.x + pSkin->origin.x) * scale.x;
     const float shiftY = (pSkin->size.height * 0.5f - pSkin->centre.y + pSkin->origin.y) * scale.y;
     for (float y = y0; y < high; y += th) {

@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ProfileData.h"
 #include "app/ProfileManager.h"
 #include "engine/core/io/MemoryIniFile.h"
+#include "engine/core/object/RuntimeClassManager.h"
 #include "engine/net/LocalPacket.h"
+#include "engine/net/NetRootObject.h"
 #include "platform/ByteBuffer.h"
 #include "platform/WideText.h"
 #include "support/ExpectFatal.h"
@@ -146,6 +149,110 @@ TEST_F(SavedGameTest, FailedWriteLeavesFlagAndFile) {
     EXPECT_FALSE(profile->saveGame(1, *packetOf("other")));
     EXPECT_TRUE(profile->bSavedGame[1]);
     EXPECT_EQ(readFileBytes(planetPath()), saved);
+}
+
+// A saved game's object graph is outside input: root objects, whose state
+// moves the role's UID counter, are refused; other objects read back.
+TEST_F(SavedGameTest, RootObjectsAreRefusedInTheGraph) {
+    RuntimeClassManager::getInstance()->buildClassArray();
+    struct Case {
+        const char* name;
+        OqaBase* object;
+        bool bReads;
+    };
+    OqaBase plain;
+    NetRootObject root;
+    const Case cases[] = {{"a plain object", &plain, true}, {"a root object", &root, false}};
+    for (const Case& c : cases) {
+        LocalPacket written;
+        OqaBase* object = c.object;
+        written.doPointer2(&object);
+        ASSERT_TRUE(profile->saveGame(0, written)) << c.name;
+        std::unique_ptr<LocalPacket> packet(profile->loadSavegamePacket(0));
+        ASSERT_TRUE(packet) << c.name;
+        OqaBase* read = nullptr;
+        EXPECT_EQ(packet->doPointer2(&read), c.bReads) << c.name;
+        EXPECT_EQ(packet->hasError(), !c.bReads) << c.name;
+        if (!c.bReads) {
+            EXPECT_EQ(std::wstring(packet->getErrorReason()), L"class not allowed here");
+        }
+        delete read;
+    }
+}
+
+// What a start resumes: a flagged file that verifies and whose copy passes
+// the game's check. One that fails either is damaged: reported, its flag
+// cleared, the file left as it is.
+TEST_F(SavedGameTest, OpenedWhenItVerifiesAndPassesTheGamesCheck) {
+    // The check stands in for the game's: it notes what it was given and
+    // reads every byte of it.
+    static std::wstring verdict;
+    static int checks = 0;
+    static bool bScratch = false;
+    static int32_t bytesSeen = 0;
+    struct CheckGuard {
+        std::wstring (*saved)(int, LocalPacket&) = ProfileData::checkSavegamePayload;
+        CheckGuard() {
+            ProfileData::checkSavegamePayload = [](int, LocalPacket& payload) {
+                ++checks;
+                bScratch = payload.bScratch;
+                bytesSeen = payload.remaining();
+                std::vector<uint8_t> bytes(static_cast<size_t>(bytesSeen));
+                payload.doBytes(bytes.data(), bytesSeen);
+                return verdict;
+            };
+        }
+        ~CheckGuard() { ProfileData::checkSavegamePayload = saved; }
+    } guard;
+
+    const std::string good = std::string(reinterpret_cast<const char*>(PAYLOAD_DIGEST), 16) + "payload";
+    std::string flipped = good;
+    flipped[20] ^= 0x01;
+    struct Case {
+        const char* name;
+        bool bFlag;
+        std::string file;
+        const wchar_t* verdict;
+        bool bOpens;
+        int checks;
+        const char* line;  // logged before "... is damaged; discarded."; NULL: neither
+    };
+    const Case cases[] = {
+        {"passes", true, good, L"", true, 1, nullptr},
+        {"fails the check", true, good, L"bad bytes", false, 1, "Savegame type 0 does not load: bad bytes."},
+        {"does not verify", true, flipped, L"", false, 0,
+         "Savegame type 0 does not load: the file is missing or does not verify."},
+        {"not flagged", false, good, L"", false, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFileBytes(wavePath(), c.file);
+        profile->bSavedGame[0] = c.bFlag;
+        verdict = c.verdict;
+        checks = 0;
+        bScratch = false;
+        const std::string logBefore = user.logged.logText();
+        std::unique_ptr<LocalPacket> packet(profile->openSavegame(0));
+        const std::string logged = user.logged.logText().substr(logBefore.size());
+        EXPECT_EQ(packet != nullptr, c.bOpens);
+        EXPECT_EQ(checks, c.checks);
+        if (c.checks > 0) {
+            EXPECT_TRUE(bScratch);
+            EXPECT_EQ(bytesSeen, 7);
+        }
+        // The packet comes back unread.
+        if (packet) {
+            EXPECT_EQ(bytesOf(packet.get()), "payload");
+            EXPECT_EQ(packet->remaining(), 7);
+        }
+        EXPECT_EQ(profile->bSavedGame[0], c.bOpens);
+        EXPECT_EQ(logged.find("openSavegame(): Savegame type 0 is damaged; discarded.") != std::string::npos,
+                  c.line != nullptr);
+        if (c.line) {
+            EXPECT_NE(logged.find(c.line), std::string::npos);
+        }
+        EXPECT_EQ(readFileBytes(wavePath()), c.file);
+    }
 }
 
 // The saved-game key is a key of the static configuration.

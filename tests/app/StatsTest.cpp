@@ -36,8 +36,8 @@ TEST(Stats, FieldsTravelAtTheirOffsets) {
         {&Stats::keysCollected, 152},
         {&Stats::enemiesSpawned, 160},
         {&Stats::enemiesKilled, 168},
-        {&Stats::pairedA, 176},
-        {&Stats::pairedB, 184},
+        {&Stats::enemyHitPointsSpawned, 176},
+        {&Stats::enemyDamageDealt, 184},
         {&Stats::largestMultikill, 192},
     };
     Stats stats;
@@ -94,7 +94,7 @@ TEST(Stats, AddCarriesTheScoreIntoBillions) {
     }
 }
 
-TEST(Stats, AddSumsHalvesThePairAndKeepsTheLargestMultikill) {
+TEST(Stats, AddSumsHalvesHitPointsAndDamageTogetherAndKeepsTheLargestMultikill) {
     Stats total, game;
     total.missionsFlown.set(3);
     game.missionsFlown.set(4);
@@ -108,10 +108,10 @@ TEST(Stats, AddSumsHalvesThePairAndKeepsTheLargestMultikill) {
     game.totals[13] = 7;
     total.floatTotals[1] = 0.25;
     game.floatTotals[1] = 0.5;
-    total.pairedA.set(999999990);
-    total.pairedB.set(301);
-    game.pairedA.set(11);
-    game.pairedB.set(0);
+    total.enemyHitPointsSpawned.set(999999990);
+    total.enemyDamageDealt.set(301);
+    game.enemyHitPointsSpawned.set(11);
+    game.enemyDamageDealt.set(0);
     total.add(game);
     EXPECT_EQ(total.missionsFlown.get(), 7);
     EXPECT_EQ(total.playTime, 11.75);
@@ -120,19 +120,19 @@ TEST(Stats, AddSumsHalvesThePairAndKeepsTheLargestMultikill) {
     EXPECT_EQ(total.totals[13], 13);
     EXPECT_EQ(total.floatTotals[1], 0.75);
     // 1000000001 passes a billion: both halved, fractions dropped.
-    EXPECT_EQ(total.pairedA.get(), 500000000);
-    EXPECT_EQ(total.pairedB.get(), 150);
+    EXPECT_EQ(total.enemyHitPointsSpawned.get(), 500000000);
+    EXPECT_EQ(total.enemyDamageDealt.get(), 150);
 
     game.largestMultikill.set(12);
     total.add(game);
     EXPECT_EQ(total.largestMultikill.get(), 12);
-    EXPECT_EQ(total.pairedA.get(), 500000011);
+    EXPECT_EQ(total.enemyHitPointsSpawned.get(), 500000011);
 
     // Counters from a hostile file wrap instead of overflowing.
     Stats big;
     big.shotsFired.set(INT32_MAX);
     big.totals[0] = INT32_MAX;
-    big.pairedA.set(INT32_MAX);
+    big.enemyHitPointsSpawned.set(INT32_MAX);
     big.score.set(INT32_MAX);
     Stats sum = big;
     sum.add(big);

@@ -1,5 +1,6 @@
 // The screen stack: pushing, activation, popping, the back key, fire keys,
-// the confirmation answer and the end of the menus.
+// the confirmation answer, screens deleted behind its back and the end of
+// the menus.
 #include "menu/ContextManager.h"
 
 #include <gtest/gtest.h>
@@ -165,8 +166,8 @@ TEST_F(ContextManagerTest, BackKeyAndFireKeys) {
             EXPECT_EQ(stack.getActive(), base);
         }
         EXPECT_FALSE(base->bCloseRequested);
+        // The stack forgets the deleted screens by itself.
         stack.deleteAllChildren();
-        stack.pLastActive = stack.pActive = nullptr;
         said();
     }
 }
@@ -217,8 +218,8 @@ TEST_F(ContextManagerTest, EscapeOnAScreenThatAsksFirstOpensTheYesNoBox) {
     auto* box = dynamic_cast<ContextMessageBox*>(stack.getActive());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->message, L"Are you sure?");
-    ASSERT_NE(box->pButton1, nullptr);
-    ASSERT_NE(box->pButton2, nullptr);
+    ASSERT_NE(box->pButton1.get(), nullptr);
+    ASSERT_NE(box->pButton2.get(), nullptr);
     EXPECT_EQ(box->pButton1->caption, L"Yes");
     EXPECT_EQ(box->pButton2->caption, L"No");
     EXPECT_EQ(box->pButton1->position.x, -85.0f);
@@ -229,6 +230,30 @@ TEST_F(ContextManagerTest, EscapeOnAScreenThatAsksFirstOpensTheYesNoBox) {
     box->pButton1->onClick();
     frame();
     EXPECT_TRUE(asking->bCloseRequested);
+    frame();
+    EXPECT_TRUE(stack.bMenusEnded);
+}
+
+TEST_F(ContextManagerTest, AScreenDeletedBehindItsBackIsNeitherDeactivatedNorDrawn) {
+    ProbeScreen* a = screen("a");
+    ProbeScreen* b = screen("b");
+    stack.push(a);
+    stack.push(b);
+    frame();
+    EXPECT_EQ(said(), "b first; ");
+
+    // The top goes without closing: the screen beneath starts, the gone one hears nothing.
+    delete b;
+    EXPECT_EQ(stack.pActive.get(), nullptr);
+    EXPECT_EQ(stack.pLastActive.get(), nullptr);
+    frame();
+    EXPECT_EQ(said(), "b deleted; a first; ");
+    EXPECT_EQ(stack.pActive.get(), a);
+
+    // Gone between the tick and the drawing, the top is not drawn.
+    delete a;
+    stack.renderContents();
+    EXPECT_EQ(said(), "a deleted; ");
     frame();
     EXPECT_TRUE(stack.bMenusEnded);
 }

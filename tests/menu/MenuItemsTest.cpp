@@ -1,6 +1,8 @@
 // The menu items over a bare engine: clicks reach takeClicked once, a check
 // box toggles on the press, a text choice steps and shows its text, the
-// message box answers, and the ring transition follows its target.
+// message box answers (nobody once its caller is gone), a menu whose
+// navigation parent is gone lists its own items, and the ring transition
+// follows its target.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -16,6 +18,12 @@
 #include "support/LanguageRig.h"
 
 namespace {
+
+// The caller of a message box, holding the answer.
+class AnswerOwner : public OqaBase {
+public:
+    int32_t answer = 7;
+};
 
 struct MenuItemsTest : testing::Test {
     LanguageRig rig;
@@ -97,22 +105,72 @@ TEST_F(MenuItemsTest, ATextChoiceStepsByItsArrowsClampsAndShowsBasePlusValue) {
 }
 
 TEST_F(MenuItemsTest, AMessageBoxShowsOkAndItsClickAnswersZeroAndCloses) {
-    int answer = 7;
+    AnswerOwner owner;
     auto* box = new ContextMessageBox();
     box->message = L"Saved.";
-    box->pResult = &answer;
+    box->setResult(&owner, &owner.answer);
     box->build();
-    EXPECT_EQ(answer, -1);
-    ASSERT_NE(box->pButton1, nullptr);
+    EXPECT_EQ(owner.answer, -1);
+    ASSERT_NE(box->pButton1.get(), nullptr);
     EXPECT_EQ(box->pButton1->caption, L"OK");
     EXPECT_EQ(box->pButton1->position.x, 0.0f);
-    EXPECT_EQ(box->pButton2, nullptr);
+    EXPECT_EQ(box->pButton2.get(), nullptr);
     EXPECT_TRUE(box->bCloseOnAnyKey);
     box->pButton1->onClick();
     box->tickContents(0.0, 0.0);
-    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(owner.answer, 0);
     EXPECT_TRUE(box->bCloseRequested);
     delete box;
+}
+
+TEST_F(MenuItemsTest, AMessageBoxWhoseCallerOrButtonIsDeletedFirstAnswersNobody) {
+    struct Case {
+        const char* name;
+        bool bDeleteOwner;
+        bool bDeleteButton;
+        bool bCloses;
+    };
+    const Case cases[] = {{"caller deleted", true, false, true}, {"button deleted", false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* owner = new AnswerOwner();
+        auto* box = new ContextMessageBox();
+        box->message = L"Saved.";
+        box->setResult(owner, &owner->answer);
+        box->build();
+        MenuButton* ok = box->pButton1.get();
+        ASSERT_NE(ok, nullptr);
+        ok->onClick();
+        if (c.bDeleteOwner) {
+            delete owner;
+            owner = nullptr;
+        }
+        if (c.bDeleteButton) delete ok;
+        EXPECT_EQ(box->pButton1.get() == nullptr, c.bDeleteButton);
+        // The click is read, or the gone button is not, and nothing is written into a gone caller.
+        box->tickContents(0.0, 0.0);
+        EXPECT_EQ(box->bCloseRequested, c.bCloses);
+        if (owner) {
+            EXPECT_EQ(owner->answer, -1);
+        }
+        delete box;
+        delete owner;
+    }
+}
+
+TEST_F(MenuItemsTest, AMenuWhoseNavigationParentIsDeletedListsItsItemsItself) {
+    auto* parent = new ContextMenu();
+    menu.setNavigationParent(parent);
+    menu.addItem(new MenuButton(L"A", L"", 0.0f, 0.0f, 0.0f), false);
+    EXPECT_EQ(parent->countNavigationItems(), 1);
+    EXPECT_EQ(menu.countNavigationItems(), 0);
+
+    delete parent;
+    EXPECT_EQ(menu.pNavigationParent.get(), nullptr);
+    auto* b = new MenuButton(L"B", L"", 0.0f, 50.0f, 0.0f);
+    menu.addItem(b, false);
+    EXPECT_EQ(menu.countNavigationItems(), 1);
+    EXPECT_EQ(menu.getNavigationItem(0), b);
 }
 
 TEST_F(MenuItemsTest, TheRingTransitionFollowsItsTargetAtThreePerSecond) {

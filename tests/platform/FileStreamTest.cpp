@@ -7,33 +7,24 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "platform/WideText.h"
+#include "support/TempFolder.h"
 
 namespace {
 class FileStreamTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/oqa_filestream_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override {
-        if (!folder.empty()) std::filesystem::remove_all(folder);
-    }
-
-    std::wstring path(const char* name) const { return utf8ToWide(folder + "/" + name); }
+    std::wstring path(const char* name) const { return utf8ToWide(folder.path() + "/" + name); }
 
     std::string fileBytes(const char* name) const {
-        std::ifstream in(folder + "/" + name, std::ios::binary);
+        std::ifstream in(folder.path() + "/" + name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    std::string folder;
+    TempFolder folder{"filestream"};
 };
 }  // namespace
 
@@ -127,7 +118,7 @@ TEST_F(FileStreamTest, ReadBitWinsAndFoldersDoNotOpen) {
     }
     EXPECT_EQ(fileBytes("both.bin"), "keep");
 
-    FileStream folderStream(utf8ToWide(folder), FileStream::MODE_READ);
+    FileStream folderStream(utf8ToWide(folder.path()), FileStream::MODE_READ);
     EXPECT_FALSE(folderStream.isOpen);
     EXPECT_EQ(folderStream.size, 0);
     EXPECT_EQ(folderStream.openErrno, EISDIR);

@@ -2,22 +2,12 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 TempHome::TempHome(bool bChangeCurrentFolder) {
-    char pattern[] = "/tmp/oqa-test-XXXXXX";
-    // Without a folder of its own the fixture would share (and at its end
-    // delete) whatever it fell back on.
-    char* made = mkdtemp(pattern);
-    if (!made) {
-        perror("TempHome: mkdtemp");
-        abort();
-    }
-    root = made;
+    const std::string& root = folder.path();
     if (const char* h = getenv("HOME")) { bHadHome = true; oldHome = h; }
     if (const char* x = getenv("XDG_DATA_HOME")) { bHadXdg = true; oldXdg = x; }
     setenv("HOME", root.c_str(), 1);
@@ -34,11 +24,9 @@ TempHome::~TempHome() {
     }
     if (bHadHome) setenv("HOME", oldHome.c_str(), 1); else unsetenv("HOME");
     if (bHadXdg) setenv("XDG_DATA_HOME", oldXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
 }
 
-std::string TempHome::userDataFolder() const { return root + "/.local/share/Quilvane/QV5demo/5.05/"; }
+std::string TempHome::userDataFolder() const { return folder.path() + "/.local/share/Quilvane/QV5demo/5.05/"; }
 
 std::string readFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

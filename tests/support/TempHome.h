@@ -3,6 +3,8 @@
 // object, and optionally as the current folder. Restores everything after.
 #include <string>
 
+#include "support/TempFolder.h"
+
 class TempHome {
 public:
     explicit TempHome(bool bChangeCurrentFolder = false);
@@ -11,12 +13,12 @@ public:
     TempHome& operator=(const TempHome&) = delete;
 
     // The temporary folder, without a closing slash.
-    const std::string& path() const { return root; }
+    const std::string& path() const { return folder.path(); }
     // The user data folder below it, with its closing slash.
     std::string userDataFolder() const;
 
 private:
-    std::string root;
+    TempFolder folder;
     std::string oldHome, oldXdg, oldCwd;
     bool bHadHome = false, bHadXdg = false, bChangedFolder = false;
 };

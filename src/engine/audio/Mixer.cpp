@@ -78,13 +78,13 @@ void Mixer::mix(uint8_t* stream, int length) {
 }
 
 void Mixer::mixPart(uint8_t* stream, int numSamples) {
-    // 1. and 2.
+    // The mix starts from silence.
     float* buffer = mixBuffer.get();
     memset(buffer, 0, sizeof(float) * static_cast<size_t>(mixBufferSize));
-    // 3. Every live channel, oldest first.
+    // Every live channel, oldest first.
     for (BasicLink* link = firstChild; link; link = link->next)
         if (isLive(link)) static_cast<MixerChannel*>(link)->mixChannel(buffer, numSamples);
-    // 4. Clamp and convert, truncating toward zero.
+    // Clamp and convert, truncating toward zero.
     switch (obtained.format) {
         case AUDIO_U8:
             for (int i = 0; i < numSamples; ++i)
@@ -117,9 +117,9 @@ MixerChannel* Mixer::findLive(int id) const {
 }
 
 int Mixer::allocateChannel(MixerOGG* pSampleSource, bool isMusic) {
-    // 1.
+    // A channel needs something to play.
     OQA_ASSERT(pSampleSource!=NULL);
-    // 2. The stealing rule: one channel at most, the oldest of the source.
+    // The stealing rule: one channel at most, the oldest of the source.
     {
         AudioLock lock;
         int count = 0;
@@ -132,12 +132,12 @@ int Mixer::allocateChannel(MixerOGG* pSampleSource, bool isMusic) {
         }
         if (oldest && count >= pSampleSource->maxPlaybacks) oldest->requestDelete();
     }
-    // 3. and 4. Built outside the lock; the audio thread cannot see it yet.
+    // Built outside the lock; the audio thread cannot see it yet.
     MixerChannel* channel = new MixerChannel(pSampleSource);
     pSampleSource->refill(&channel->playCursor, &channel->playMax);
     channel->id = nextChannelId++;
     channel->isMusic = isMusic;
-    // 5.
+    // Live from here on, under the lock.
     AudioLock lock;
     appendChild(channel);
     return channel->id;

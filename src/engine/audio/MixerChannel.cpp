@@ -11,12 +11,12 @@ float clamp01(float v) { return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
 MixerChannel::MixerChannel(MixerOGG* source) : rate(static_cast<float>(source->rate)), source(source) {}
 
 void MixerChannel::mixChannel(float* out, int numSamples) {
-    // 1. Nothing to do.
+    // Nothing to do.
     if (!started || numSamples <= 0) return;
     const Mixer* mixer = static_cast<const Mixer*>(parent);
     int framesLeft = numSamples / 2;
 
-    // 2. One pass per block of the source.
+    // One pass per block of the source.
     for (;;) {
         if (!source->refill(&playCursor, &playMax)) {
             bDestroyRequested = true;

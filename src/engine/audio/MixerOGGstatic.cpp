@@ -13,11 +13,11 @@ MixerOGGstatic::MixerOGGstatic(MemoryFile* memoryFile, bool loop, int maxPlaybac
         pMemoryFile = nullptr;
         return;
     }
-    // 1. One block for the whole sound.
+    // One block for the whole sound.
     capacity = 2 * totalFrames;
     buffer.reset(new float[static_cast<size_t>(capacity)]());
-    // 2. Decode until the data or the buffer ends; a file that holds more
-    //    frames than it reported is cut at the reported length.
+    // Decode until the data or the buffer ends; a file that holds more
+    // frames than it reported is cut at the reported length.
     int written = 0;
     while (written < capacity) {
         float** pcm = nullptr;

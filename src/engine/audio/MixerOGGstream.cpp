@@ -10,10 +10,10 @@ MixerOGGstream::MixerOGGstream(MemoryFile* memoryFile, bool loop, int maxPlaybac
 }
 
 bool MixerOGGstream::refill(int* playCursor, int* playMax) {
-    // 1. The block still has data; a new channel (-1, -1) always decodes.
+    // The block still has data; a new channel (-1, -1) always decodes.
     if (*playCursor < *playMax) return true;
     if (bError) return false;
-    // 2. and 3. The next packet; at the end, the start again when looping.
+    // The next packet; at the end, the start again when looping.
     float** pcm = nullptr;
     int bitstream = 0;
     long result = ov_read_float(&vf, &pcm, BLOCK_FLOATS / 2, &bitstream);
@@ -31,7 +31,7 @@ bool MixerOGGstream::refill(int* playCursor, int* playMax) {
         }
     }
     if (!checkCurrentChannels(false)) return false;
-    // 4. and 5. The block from the start of the buffer.
+    // The block from the start of the buffer.
     if (result > BLOCK_FLOATS / 2) result = BLOCK_FLOATS / 2;
     numFloats = storeFrames(pcm, static_cast<int>(result), 0);
     *playCursor = 0;

@@ -184,7 +184,7 @@ FileManager::EntryRead FileManager::readEntry(const WadRecord& record, Stream* a
     std::unique_ptr<Stream> owned(archive);
     EntryRead result;
 
-    // 1. The archive may have changed since it was mounted: check the entry again.
+    // The archive may have changed since it was mounted: check the entry again.
     WadEntry entry;
     entry.offset = record.offset;
     entry.size = record.size;
@@ -199,14 +199,14 @@ FileManager::EntryRead FileManager::readEntry(const WadRecord& record, Stream* a
         return result;
     }
 
-    // 2. Stored whole: the archive's own stream, at the entry.
+    // Stored whole: the archive's own stream, at the entry.
     archive->seek(static_cast<int>(record.offset));
     if (record.storedSize == record.size) {
         result.stream = owned.release();
         return result;
     }
 
-    // 3. Compressed: the stored bytes, inflated into a memory stream of the entry's size.
+    // Compressed: the stored bytes, inflated into a memory stream of the entry's size.
     ByteBuffer compressed(static_cast<int>(record.storedSize));
     result.bytesRead = compressed.length > 0 ? archive->read(compressed.data, compressed.length) : 0;
     owned.reset();
@@ -233,21 +233,21 @@ FileManager::EntryRead FileManager::readEntry(const WadRecord& record, Stream* a
 }
 
 void FileManager::useWad(const std::wstring& archivePath) {
-    // 1. The hq2x data set lives in an archive of its own.
+    // The hq2x data set lives in an archive of its own.
     std::wstring path = archivePath;
     if (hq2xSetting() == 2) path += hq2xArchiveSuffix;
 
-    // 2. and 3. A record named like the archive marks it mounted.
+    // A record named like the archive marks it mounted.
     archiveName = path;
     if (directory.count(path) != 0) return;
 
-    // 4. Record the archive under its own name.
+    // Record the archive under its own name.
     WadRecord self;
     self.name = path;
     self.archivePath = path;
     directory.emplace(path, self);
 
-    // 5. and 6. The directory, every entry checked against the archive's length.
+    // The directory, every entry checked against the archive's length.
     Stream* archive = openDisk(path);
     WadDirectoryReader reader;
     const bool bRead = reader.read(*archive, static_cast<uint8_t>(wadNameMask));
@@ -258,7 +258,7 @@ void FileManager::useWad(const std::wstring& archivePath) {
     }
     if (!bRead) OQA_FATAL(L"WAD %s is damaged: %s.", path.c_str(), reader.problemText.c_str());
 
-    // 7. The archive mounted first keeps a name.
+    // The archive mounted first keeps a name.
     const bool bListContents = !releaseMode();
     for (const WadEntry& entry : reader.entries) {
         WadRecord record;

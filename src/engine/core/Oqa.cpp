@@ -46,14 +46,14 @@ std::wstring Oqa::getUserConfigPath() { return getUserDataFolder() + OQA_PRODUCT
 Oqa::Oqa(BareTag) : bBare(true) { OQA = this; }
 
 Oqa::Oqa() {
-    // 1. Members have their initial values; the engine is reachable from here on.
+    // Members have their initial values; the engine is reachable from here on.
     OQA = this;
 
-    // 2. The program-wide generator starts from the system's random source, so
-    //    that every run draws differently (lock-step draws use NetRandom).
+    // The program-wide generator starts from the system's random source, so
+    // that every run draws differently (lock-step draws use NetRandom).
     seedProgramRandom(makeStartupSeed());
 
-    // 3. The log, with the version and SDL lines.
+    // The log, with the version and SDL lines.
     pLogger = new Logger();
     SDL_version linked;
     SDL_GetVersion(&linked);
@@ -71,20 +71,20 @@ Oqa::Oqa() {
     SDL_free(pref);
     pLogger->printf(L"Starting SDL...");
 
-    // 4. SDL video.
+    // SDL video.
     OQA_ASSERT_MSG(SDL_Init(SDL_INIT_VIDEO) == 0, utf8ToWide(SDL_GetError()).c_str());
     pLogger->printf(L"Ok.");
 
-    // 5. Error manager, time keeper, file manager.
+    // Error manager, time keeper, file manager.
     pErrorManager = new ErrorManager();
     pTimeKeeper = new TimeKeeper();
     pFileManager = new FileManager();
 
-    // 6. and 7. The static configuration, then the user's.
+    // The static configuration, then the user's.
     readStaticConfiguration();
     readUserConfiguration();
 
-    // 8. The services.
+    // The services.
     pResourceManager = new ResourceManager();
     pPointerEventManager = new PointerEventManager();
     pInput = new OqaInput();
@@ -96,7 +96,7 @@ Oqa::Oqa() {
     if (networkHooks.create) pNetwork = networkHooks.create();
     pLanguage = new Language();
 
-    // 9. and 10. Frame pacing from here on; the start-up is done.
+    // Frame pacing from here on; the start-up is done.
     frameLimiter.setPeriod(0.001);
     OQA_LOG(L"Started.");
 }
@@ -151,16 +151,16 @@ Oqa::~Oqa() {
         if (OQA == this) OQA = nullptr;
         return;
     }
-    // 1. Refuse mode changes from now on.
+    // Refuse mode changes from now on.
     OQA_LOG(L"Initiating shutdown...");
     bShuttingDown = true;
-    // 2. Frame statistics.
+    // Frame statistics.
     if (frameCount > 0)
         OQA_LOG(L"Rendered %d frames, avg=%.1lfms.", frameCount,
                 static_cast<double>(static_cast<float>(totalFrameTime * 1000.0 / frameCount)));
-    // 3. Settings.
+    // Settings.
     saveSettings();
-    // 4. The services in the reverse order of creation.
+    // The services in the reverse order of creation.
     auto step = [](int n) { oqaLogFn(L"~Oqa", L"%d...", n); };
     step(1); delete pLanguage; pLanguage = nullptr;
     step(2); if (pNetwork) networkHooks.destroy(pNetwork); pNetwork = nullptr;
@@ -176,7 +176,7 @@ Oqa::~Oqa() {
     step(12); delete pTimeKeeper; pTimeKeeper = nullptr;
     step(13); delete pErrorManager; pErrorManager = nullptr;
     step(14); SDL_Quit();
-    // 5. The log goes last.
+    // The log goes last.
     OQA_LOG(L"Done. Clean exit.");
     delete pLogger;
     pLogger = nullptr;
@@ -249,7 +249,7 @@ void Oqa::onLowMemoryWarning() {
 }
 
 void Oqa::frame(Context* root) {
-    // 1. The mode gate.
+    // The mode gate.
     bool bFullScreen = pGraphics && pGraphics->bFullScreen;
     if (oqaMode == MODE_OK && !bHasFocus) {
         changeOQAmode(MODE_INACTIVE);
@@ -279,14 +279,14 @@ void Oqa::frame(Context* root) {
         return;
     }
 
-    // 2. Whether this frame ticks.
+    // Whether this frame ticks.
     bool bTicking = oqaMode == MODE_OK || (oqaMode == MODE_INACTIVE && bTickWhilePaused);
 
-    // 3. Per-frame counters.
+    // Per-frame counters.
     renderablesConsidered = renderablesDrawn = vertices = texturesUsed = texelsUsed = 0;
     collisions = vbufferWrites = updateVisuals = invXforms = 0;
 
-    // 4. Tick.
+    // Tick.
     if (bTicking) {
         ++frameCount;
         if (pInput) pInput->update();
@@ -302,11 +302,11 @@ void Oqa::frame(Context* root) {
         markConsoleTicked = pTimeKeeper->getTime();
     }
 
-    // 5. Render.
+    // Render.
     if (pGraphics) pGraphics->setInitialFrameRenderState();
     if (root) root->renderContext();
 
-    // 6. Statistics, screenshot, console.
+    // Statistics, screenshot, console.
     if (bTicking) {
         markRenderEnd = pTimeKeeper->getTime();
         double interval = markRenderEnd - lastFrameStart;
@@ -331,19 +331,19 @@ void Oqa::frame(Context* root) {
         if (debugLevel != 0 && debugOverlayHook) debugOverlayHook();
     }
 
-    // 7. Present.
+    // Present.
     markPresentStart = pTimeKeeper->getTime();
     if (pGraphics) pGraphics->present();
 
-    // 8. Pacing.
+    // Pacing.
     if (bTicking) {
         markWaitStart = pTimeKeeper->getTime();
         frameLimiter.wait();
         markWaitEnd = pTimeKeeper->getTime();
     }
 
-    // 9. to 12. Every frame past the gate: typed text, the OpenGL error
-    //    watch, a requested restart of the presentation.
+    // Every frame past the gate: typed text, the OpenGL error
+    // watch, a requested restart of the presentation.
     if (pInput) pInput->typedChar = 0;
     if (frameCount % 1000 == 0) glErrorCount = 0;
     if (pGraphics && pGraphics->firstGLError != 0) {

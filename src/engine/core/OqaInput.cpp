@@ -170,11 +170,11 @@ void OqaInput::updateJoystickKeys(int j, const Vector& v) {
 }
 
 void OqaInput::update() {
-    // 1. Repeat timer.
+    // Repeat timer.
     if (repeatTimer <= 0) repeatTimer = repeatRate;
     repeatTimer -= OQA->getFrameDelta();
 
-    // 2. Mouse buttons: a press and release between two frames is held for one frame.
+    // Mouse buttons: a press and release between two frames is held for one frame.
     memcpy(previousButtonHeld, buttonHeld, sizeof buttonHeld);
     for (int n = 0; n < MOUSE_BUTTONS; ++n) {
         if (buttonState[n] == 1) buttonHeld[n] = 1;
@@ -185,7 +185,7 @@ void OqaInput::update() {
         }
     }
 
-    // 3. Keys and modifiers.
+    // Keys and modifiers.
     if (bTrackKeyboard) {
         memcpy(previousKeyState, keyState, sizeof keyState);
         memcpy(keyState, liveKeyState, sizeof keyState);
@@ -201,10 +201,10 @@ void OqaInput::update() {
         else modifierState = 0;
     }
 
-    // 4. Touch points.
+    // Touch points.
     touchList->tick(OQA->getFrameTime(), OQA->getFrameDelta());
 
-    // 5. The pointer follows the mouse or the first touch point.
+    // The pointer follows the mouse or the first touch point.
     Vector previous = pointer;
     if (inputMode == 1 && OQA->pGraphics) {
         Vector p = OQA->pGraphics->viewportToScreen(static_cast<float>(mouseX), static_cast<float>(mouseY));
@@ -216,7 +216,7 @@ void OqaInput::update() {
     }
     pointerMotion = pointer - previous;
 
-    // 6. Clamp into the logical screen; the motion keeps the unclamped difference.
+    // Clamp into the logical screen; the motion keeps the unclamped difference.
     if (OQA->pGraphics) {
         float w = static_cast<float>(OQA->pGraphics->logicalWidth);
         float h = static_cast<float>(OQA->pGraphics->logicalHeight);

@@ -48,44 +48,44 @@ void PointerEventManager::update(OqaBase* root) {
     OqaInput* input = OQA->pInput;
     if (!input || !root) return;
 
-    // 1. The dispatch role is current while the events go out; the role
-    //    current before comes back at the end.
+    // The dispatch role is current while the events go out; the role
+    // current before comes back at the end.
     RemoteCallRole* previousRole = RemoteCallRole::getCurrent();
     RemoteCallRole* role = dynamic_cast<RemoteCallRole*>(dispatchRole.get());
     if (role) RemoteCallRole::makeCurrent(role);
 
-    // 2. The object under the pointer; Tab held picks the second one.
+    // The object under the pointer; Tab held picks the second one.
     int counter = input->isKeyPressed(DIK_TAB) ? 1 : 0;
     hoverObject.set(root->pick(&counter));
 
-    // 3. A focus object that left the running tree loses the focus.
+    // A focus object that left the running tree loses the focus.
     if (OqaBase* focus = focusObject.get(); focus && (focus->bInactive || focus->isDisabledInChain()))
         setFocus(nullptr);
 
-    // 4. A press of touch point 0 moves the focus to what is under the
-    //    pointer, or clears it.
+    // A press of touch point 0 moves the focus to what is under the
+    // pointer, or clears it.
     if (input->isPointerDown(0)) {
         pressPoint = input->pointer;
         OqaBase* hover = hoverObject.get();
         if (hover != focusObject.get() && !(hover && hover->isDisabledInChain())) setFocus(hover);
     }
 
-    // 5. Click: a release near the press point.
+    // Click: a release near the press point.
     if (input->isPointerUp(0)) {
         Vector d = input->pointer - pressPoint;
         if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) < CLICK_DISTANCE) sendPointerEvent(EVENT_CLICK);
     }
 
-    // 6. Motion.
+    // Motion.
     const Vector& motion = input->pointerMotion;
     if (motion.x != 0 || motion.y != 0 || motion.z != 0) sendPointerEvent(EVENT_POINTER_MOVED);
 
-    // 7. Held.
+    // Held.
     if (input->isPointerPressed(0)) sendPointerEvent(EVENT_POINTER_HELD);
 
-    // 8. Keys and typed characters.
+    // Keys and typed characters.
     if (input->getRepeatedKey() != 0 || input->typedChar != 0) sendPointerEvent(EVENT_KEY);
 
-    // 9. The role current before.
+    // The role current before.
     if (role) RemoteCallRole::makeCurrent(previousRole);
 }

@@ -23,16 +23,16 @@ bool reached(int frame, int now) { return frame >= 0 && frame <= now; }
 TouchPoint::TouchPoint() : id(nextId++) {}
 
 void TouchPoint::tick(double t, double delta) {
-    // 1. The base tick.
+    // The base tick.
     OqaBase::tick(t, delta);
     const int now = OQA ? OQA->frameCount : 0;
 
-    // 2. Logical position and its change.
+    // Logical position and its change.
     const Vector old = screenPosition;
     screenPosition = toLogical(position);
     motion = screenPosition - old;
 
-    // 3. Velocity, only in a frame that moved the point without pressing or releasing it.
+    // Velocity, only in a frame that moved the point without pressing or releasing it.
     const double dt = time - previousTime;
     if (moveFrame == now && moveFrame != upFrame && moveFrame != downFrame && dt > 0) {
         velocity = (screenPosition - toLogical(previousPosition)) * static_cast<float>(1.0 / dt);
@@ -40,7 +40,7 @@ void TouchPoint::tick(double t, double delta) {
     }
     if (now > moveFrame + 10) velocity = Vector{0, 0, 0};
 
-    // 4. One state step per tick, so a press and release between two frames
+    // One state step per tick, so a press and release between two frames
     // still shows a down frame and an up frame.
     switch (state) {
         case STATE_WAITING:

@@ -25,11 +25,11 @@ Camera::Camera() {
 }
 
 void Camera::tick(double, double) {
-    // 1. How much of a world unit one screen unit is at the look plane, at most 1.
+    // How much of a world unit one screen unit is at the look plane, at most 1.
     const float halfWidth = getHalfScreenWidth();
     const float k = halfWidth > 0.0f ? std::min(1.0f, (target.z - eye.z) / halfWidth) : 1.0f;
 
-    // 2. The sub-pixel offset, from viewport pixels to world units.
+    // The sub-pixel offset, from viewport pixels to world units.
     Vector offset;
     if (const OqaGraphics* graphics = OQA->pGraphics) {
         const Vector unitsPerPixel = graphics->getViewportScale();
@@ -37,7 +37,7 @@ void Camera::tick(double, double) {
         offset.y = graphics->subPixelOffset[1] * unitsPerPixel.y * k;
     }
 
-    // 3. The drawn positions, cut to whole units when snapping.
+    // The drawn positions, cut to whole units when snapping.
     Vector snappedEye = eye;
     Vector snappedTarget = target;
     if (bSnapToPixels) {

@@ -42,18 +42,18 @@ void Console::onPresentationRestored() {
 }
 
 void Console::printf(const wchar_t* format, ...) {
-    // 1. Where the view was.
+    // Where the view was.
     const int previousScroll = scrollIndex;
     const int previousCount = static_cast<int>(lines.size());
 
-    // 2. and 3. The line, also logged.
+    // The line, also logged.
     va_list args;
     va_start(args, format);
     lines.push_back(formatStringV(format, args));
     va_end(args);
     if (OQA && OQA->pLogger) OQA->pLogger->printf(L"> %s", lines.back().c_str());
 
-    // 4. A view on the newest line follows it.
+    // A view on the newest line follows it.
     if (previousScroll == previousCount - 1) ++scrollIndex;
 }
 
@@ -83,16 +83,16 @@ void Console::tickContents(double time_, double delta_) {
     OqaInput* input = OQA->pInput;
     if (!input) return;
 
-    // 1. Open or close.
+    // Open or close.
     if (!OQA->bReleaseMode && input->keyState[DIK_LSHIFT] && input->isKeyDown(DIK_GRAVE)) {
         bOpen = !bOpen;
         return;
     }
 
-    // 2. Closed: nothing else.
+    // Closed: nothing else.
     if (!bOpen) return;
 
-    // 3. Typing.
+    // Typing.
     const int c = input->typedChar;
     if (c == BACKSPACE) {
         if (!inputLine.empty()) inputLine.pop_back();
@@ -104,7 +104,7 @@ void Console::tickContents(double time_, double delta_) {
         inputLine.push_back(static_cast<wchar_t>(c));
     }
 
-    // 4. One line per ticked frame while a scroll key is held.
+    // One line per ticked frame while a scroll key is held.
     const int count = static_cast<int>(lines.size());
     if (input->keyState[DIK_PRIOR] && scrollIndex > 0)
         --scrollIndex;
@@ -118,17 +118,17 @@ void Console::renderContents() {
     if (!bOpen || !font || !pCamera) return;
     const int h = font->bitmapFontHeight;
 
-    // 1. and 2. From the bottom-left corner of what the camera sees at depth 0.
+    // From the bottom-left corner of what the camera sees at depth 0.
     const Rect visible = pCamera->getVisibleRect(0.0f, pCamera->target.x, pCamera->target.y, pCamera->eye.z);
     const int x = static_cast<int>(visible.left);
     int y = static_cast<int>(visible.bottom) + h;
 
-    // 3. The input line; the cursor blinks every eighth of a second.
+    // The input line; the cursor blinks every eighth of a second.
     const bool bOdd = static_cast<long long>(OQA->getFrameTime() * 8.0) % 2 != 0;
     font->drawText(WHITE, 0, formatString(bOdd ? L"> %s" : L"> %s_", inputLine.c_str()),
                    Vector(static_cast<float>(x), static_cast<float>(y), 0.0f));
 
-    // 4. The lines above it, newest at the bottom.
+    // The lines above it, newest at the bottom.
     int shown = 0;
     for (int i = scrollIndex; i >= 0 && shown < visibleLines; --i, ++shown) {
         y += h;

@@ -32,56 +32,56 @@ Context::~Context() {
 }
 
 void Context::tick(double, double) {
-    // 1. The context linked before this one.
+    // The context linked before this one.
     if (pBefore) pBefore->tick(time, delta);
 
     {
-        // 2. This context is current until its own part is done.
+        // This context is current until its own part is done.
         CurrentContextScope current(this);
 
-        // 3. The engine's frame time, limited, then scaled.
+        // The engine's frame time, limited, then scaled.
         delta = OQA->getFrameDelta();
         if (delta > OQA->maxFrameDuration) delta = OQA->maxFrameDuration;
         delta *= timeScale;
         time += delta;
 
-        // 4. The time limit asks for closing; the context goes on ticking.
+        // The time limit asks for closing; the context goes on ticking.
         if (timeLimit != 0.0 && time > timeLimit) bCloseRequested = true;
 
-        // 5. The camera, then the pointer seen through it.
+        // The camera, then the pointer seen through it.
         if (pCamera) {
             pCamera->tick(time, delta);
             updatePointerPosition();
         }
 
-        // 6. The contents.
+        // The contents.
         tickContents(time, delta);
 
-        // 7. Camera effects act on the moved contents.
+        // Camera effects act on the moved contents.
         if (pCamera) pCamera->postTick(time, delta);
 
-        // 8. The previous current context comes back.
+        // The previous current context comes back.
     }
 
-    // 9. The context linked after this one.
+    // The context linked after this one.
     if (pAfter) pAfter->tick(time, delta);
 }
 
 void Context::render() {
-    // 1. The context linked before this one.
+    // The context linked before this one.
     if (pBefore) pBefore->render();
 
     {
-        // 2. This context is current until its own part is done.
+        // This context is current until its own part is done.
         CurrentContextScope current(this);
         // Without an OpenGL context (tools, headless runs) only the contents are walked.
         OqaGraphics* graphics = OQA->pGraphics;
         if (graphics && !graphics->glContext) graphics = nullptr;
 
-        // 3. Clear unless the colour is all zero.
+        // Clear unless the colour is all zero.
         if (clearColor != 0 && graphics) graphics->clearDevice(clearColor);
 
-        // 4. to 7. The contents under this context's camera, then the projection as it was.
+        // The contents under this context's camera, then the projection as it was.
         Matrix savedView;
         if (graphics) graphics->getViewTransform(&savedView);
         if (pCamera && graphics) pCamera->render();
@@ -89,7 +89,7 @@ void Context::render() {
         if (graphics) graphics->setViewTransform(&savedView);
     }
 
-    // 8. The context linked after this one.
+    // The context linked after this one.
     if (pAfter) pAfter->render();
 }
 

@@ -64,24 +64,24 @@ FontCacheEntry* FontCache::allocEntry() {
 }
 
 FontCacheEntry* FontCache::createCacheTexture() {
-    // 1. Rows per texture.
+    // Rows per texture.
     const int rows = lineHeight > 0 ? textureSize / lineHeight : 0;
 
     FontCacheEntry* result = nullptr;
     if (rows > 0) {
-        // 2. The texture, named after the cache and the number made before.
+        // The texture, named after the cache and the number made before.
         const int32_t flags = textureSize > 256 ? 12 : 8;
         Texture* texture = new Texture(textureSize, textureSize, flags);
         texture->name =
             formatString(L"FontCacheTex%s[%d]", name.c_str(), static_cast<int>(textures.getChildCount()));
         textures.appendChild(texture);
 
-        // 3. Cleared and uploaded.
+        // Cleared and uploaded.
         MemoryImageFile* image = texture->getSavedSourceData();
         image->clear(nullptr, fillWhite != 0);
         texture->copyImageData(image, nullptr, nullptr);
 
-        // 4. The rows.
+        // The rows.
         for (int c = 0; c < rows; ++c) {
             FontCacheEntry* e = new FontCacheEntry(
                 texture, ImageRect{0, c * lineHeight, (c + 1) * lineHeight, textureSize}, margin);
@@ -90,7 +90,7 @@ FontCacheEntry* FontCache::createCacheTexture() {
         }
     }
 
-    // 5. A row higher than the texture is the program's own error.
+    // A row higher than the texture is the program's own error.
     OQA_ASSERT(result!=NULL);
     return result;
 }

@@ -57,17 +57,17 @@ void FontCacheEntry::reset() {
 }
 
 int FontCacheEntry::fillCacheFromFontQuad(const std::wstring& part, FontQuad* font) {
-    // 1. Marked used; the row cleared.
+    // Marked used; the row cleared.
     lastUsedFrame = OQA->frameCount;
     MemoryImageFile* image = quad->pTexture->getSavedSourceData();
     image->clear(&area, font->cacheFillWhite != 0);
 
-    // 2. The pen and the row's limit.
+    // The pen and the row's limit.
     const int scale = Texture::getTexelsPerUnit();
     int x = area.left + margin;
     const int limit = area.right - margin;
 
-    // 3. Whole glyphs while they end before the limit.
+    // Whole glyphs while they end before the limit.
     int numCharsBlitted = 0;
     for (size_t i = 0; i < part.size(); ++i) {
         const uint32_t c = static_cast<uint32_t>(part[i]);
@@ -94,18 +94,18 @@ int FontCacheEntry::fillCacheFromFontQuad(const std::wstring& part, FontQuad* fo
         ++numCharsBlitted;
     }
 
-    // 4. The quad over the used part; upload.
+    // The quad over the used part; upload.
     setQuadRect(ImageRect{area.left + margin, area.top, area.top + scale * font->fontHeightRaw, x});
     upload();
-    // 5. Characters without glyph count too.
+    // Characters without glyph count too.
     return numCharsBlitted;
 }
 
 void FontCacheEntry::fillCacheFromGDI(const uint32_t* pixels, int width, int height, int x0, int x1) {
-    // 1. Marked used.
+    // Marked used.
     lastUsedFrame = OQA->frameCount;
 
-    // 2. One more column on each side where there is one, for seamless filtered edges.
+    // One more column on each side where there is one, for seamless filtered edges.
     int sourceLeft = x0, sourceRight = x1, destLeft = area.left + margin;
     if (margin >= 1) {
         if (x0 > 0) {
@@ -115,7 +115,7 @@ void FontCacheEntry::fillCacheFromGDI(const uint32_t* pixels, int width, int hei
         if (x1 < width) ++sourceRight;
     }
 
-    // 3. The row must hold it.
+    // The row must hold it.
     MemoryImageFile* pDestMIF = quad->pTexture->pSavedSourceData;
     OQA_ASSERT(pDestMIF!=NULL);
     pDestMIF->unpurge();
@@ -125,14 +125,14 @@ void FontCacheEntry::fillCacheFromGDI(const uint32_t* pixels, int width, int hei
     OQA_ASSERT(loopWidth<=cacheBounds.width());
     OQA_ASSERT(loopHeight<=cacheBounds.height());
 
-    // 4. Row by row.
+    // Row by row.
     for (int row = 0; row < loopHeight; ++row) {
         const uint32_t* from = pixels + static_cast<size_t>(row) * width + sourceLeft;
         uint32_t* to = pDestMIF->pixels + static_cast<size_t>(area.top + row) * pDestMIF->width + destLeft;
         std::memcpy(to, from, static_cast<size_t>(loopWidth) * sizeof(uint32_t));
     }
 
-    // 5. The quad over the strip; upload.
+    // The quad over the strip; upload.
     const int left = area.left + margin;
     setQuadRect(ImageRect{left, area.top, area.top + height, left + (x1 - x0)});
     upload();

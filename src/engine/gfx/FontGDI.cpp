@@ -199,17 +199,17 @@ FontCacheEntry* FontGDI::getCacheEntry(const std::wstring& text) {
 }
 
 FontCacheEntry* FontGDI::addTextToCache(const std::wstring& text) {
-    // 1. The size.
+    // The size.
     ImagePoint textExtents;
     measureTextRaw(text, &textExtents.x, &textExtents.y);
     if (textExtents.x == 0) return nullptr;
     OQA_ASSERT(textExtents.y==bitmapFontHeight);
 
-    // 2. A transparent picture of the text's size.
+    // A transparent picture of the text's size.
     const int w = textExtents.x, h = bitmapFontHeight;
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, 0u);
 
-    // 3. The glyphs' set bits in opaque white.
+    // The glyphs' set bits in opaque white.
     int pen = 0;
     for (wchar_t ch : text) {
         const uint32_t c = static_cast<uint32_t>(ch);
@@ -220,7 +220,7 @@ FontCacheEntry* FontGDI::addTextToCache(const std::wstring& text) {
         pen += GLYPH_WIDTHS[c] + 1;
     }
 
-    // 4. Into the cache, in strips.
+    // Into the cache, in strips.
     return cache->addRasterText(text, pixels.data(), w, h);
 }
 

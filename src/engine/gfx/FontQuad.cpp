@@ -132,13 +132,13 @@ int FontQuad::addSourceTexture(Texture* _pTexture, int firstIndex, bool identity
     const std::vector<uint32_t> table = loadGlyphTable(identityTable);
     const size_t codepage2unicodeEntries = table.size();
 
-    // 1. Where the glyph indices start.
+    // Where the glyph indices start.
     if (firstIndex != KEEP_INDEX) nextSymbolToLoad = firstIndex;
 
-    // 2. The texture's skins must fit the table.
+    // The texture's skins must fit the table.
     OQA_ASSERT(nextSymbolToLoad+_pTexture->skins.size()<=codepage2unicodeEntries);
 
-    // 3. One glyph per skin, in order.
+    // One glyph per skin, in order.
     for (Skin* skin : _pTexture->skins) {
         const int i = nextSymbolToLoad;
         nextSymbolToLoad = i + 1;
@@ -337,14 +337,14 @@ void FontQuad::drawAccents(Renderable* textRenderable, const std::wstring& text)
 }
 
 void FontQuad::drawTextWith(Renderable* renderable, int flags, const std::wstring& text) {
-    // 1. Nothing to draw.
+    // Nothing to draw.
     if (text.empty()) return;
 
-    // 2. The start point.
+    // The start point.
     int x = 0, y = 0;
     getStartOffset(flags, text, &x, &y);
 
-    // 3. A renderable in the caller's frame, at the start point.
+    // A renderable in the caller's frame, at the start point.
     Renderable temporary;
     temporary.bSkipVisibility = true;
     temporary.color = renderable->color;
@@ -354,7 +354,7 @@ void FontQuad::drawTextWith(Renderable* renderable, int flags, const std::wstrin
 
     const bool bCacheOn = OQA->pGraphics && OQA->pGraphics->bEnableFontCache;
     if (bUseFontCache && !(flags & NO_FONT_CACHE) && bCacheOn && cache && text.size() >= 4) {
-        // 4. Cached rows side by side.
+        // Cached rows side by side.
         drawAccents(&temporary, text);
         for (FontCacheEntry* e = getCacheEntry(text); e; e = e->next) {
             e->draw(&temporary);
@@ -364,7 +364,7 @@ void FontQuad::drawTextWith(Renderable* renderable, int flags, const std::wstrin
         return;
     }
 
-    // 5. Glyph by glyph.
+    // Glyph by glyph.
     drawAccents(&temporary, text);
     int pen = x;
     for (wchar_t ch : text) {

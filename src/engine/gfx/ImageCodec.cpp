@@ -183,7 +183,7 @@ bool ImageCodec::decodeJPG(const uint8_t* data, int length) {
         return fail(function, reason);
     }
 
-    // 1. The decompressor over a source that is the whole file.
+    // The decompressor over a source that is the whole file.
     jpeg_create_decompress(&d->cinfo);
     d->cinfo.mem->max_memory_to_use = JPEG_MAX_MEMORY;
     d->source.next_input_byte = data;
@@ -195,14 +195,14 @@ bool ImageCodec::decodeJPG(const uint8_t* data, int length) {
     d->source.term_source = termSource;
     d->cinfo.src = &d->source;
 
-    // 2. The header, and a size the program is willing to hold.
+    // The header, and a size the program is willing to hold.
     jpeg_read_header(&d->cinfo, TRUE);
     wchar_t* problem = d->problem;
     if (!sizeInRange(d->cinfo.image_width, d->cinfo.image_height))
         formatSizeInto(problem, L"JPEG size %lldx%lld is out of range.", d->cinfo.image_width,
                        d->cinfo.image_height);
 
-    // 3. Decoding, one scanline at a time.
+    // Decoding, one scanline at a time.
     if (!problem[0]) {
         jpeg_start_decompress(&d->cinfo);
         width = static_cast<int>(d->cinfo.output_width);
@@ -241,7 +241,7 @@ bool ImageCodec::decodeJPG(const uint8_t* data, int length) {
         memset(pixels, 0, static_cast<size_t>(width) * height * 4);
     }
 
-    // 4. Done with the decompressor.
+    // Done with the decompressor.
     jpeg_destroy_decompress(&d->cinfo);
     std::wstring reason = d->problem;
     delete d;

@@ -126,7 +126,7 @@ bool invertMatrix(Matrix* pOut, const Matrix& source) {
     Matrix inv;
 
     for (int col = 0; col < 4; ++col) {
-        // 1. The largest remaining entry of the column becomes the pivot.
+        // The largest remaining entry of the column becomes the pivot.
         int pivotRow = col;
         for (int r = col + 1; r < 4; ++r) {
             if (std::fabs(at(a.m, r, col)) > std::fabs(at(a.m, pivotRow, col))) {
@@ -144,13 +144,13 @@ bool invertMatrix(Matrix* pOut, const Matrix& source) {
             return false;
         }
 
-        // 2. Divide the pivot row by the pivot.
+        // Divide the pivot row by the pivot.
         for (int c = 0; c < 4; ++c) {
             at(a.m, col, c) /= pivot;
             at(inv.m, col, c) /= pivot;
         }
 
-        // 3. Clear the column from the other three rows.
+        // Clear the column from the other three rows.
         for (int r = 0; r < 4; ++r) {
             if (r == col) {
                 continue;

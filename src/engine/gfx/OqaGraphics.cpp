@@ -76,17 +76,17 @@ constexpr int SCREENSHOT_JPEG_QUALITY = 60;
 }  // namespace
 
 OqaGraphics::OqaGraphics() {
-    // 1. Registered at once so that OpenGL errors and fatal errors during
-    //    start-up reach this service.
+    // Registered at once so that OpenGL errors and fatal errors during
+    // start-up reach this service.
     OQA_LOG(L"Starting...");
     if (!OQA->pGraphics) OQA->pGraphics = this;
     oqaReleasePresentationHook = releasePresentationOnFatalError;
     oqaCrashScreenshotHook = saveCrashScreenshot;
 
-    // 2. and 3. Logical screen and settings.
+    // Logical screen and settings.
     readSettings();
 
-    // 4. and 5. The desktop; no size (negative, or 0) means the desktop's.
+    // The desktop; no size (negative, or 0) means the desktop's.
     SDL_DisplayMode sdl_dm;
     OQA_ASSERT_MSG(SDL_GetDesktopDisplayMode(0,&sdl_dm)==0, utf8ToWide(SDL_GetError()).c_str());
     desktopWidth = sdl_dm.w;
@@ -95,8 +95,8 @@ OqaGraphics::OqaGraphics() {
     if (videoModeWidth <= 0) videoModeWidth = desktopWidth;
     if (videoModeHeight <= 0) videoModeHeight = desktopHeight;
 
-    // 6. to 8. The full-screen modes; outside release runs also two small
-    //    ones to try the layout with.
+    // The full-screen modes; outside release runs also two small
+    // ones to try the layout with.
     OQA_LOG(L"Available fullscreen resolutions:");
     int display_mode_count = SDL_GetNumDisplayModes(0);
     OQA_ASSERT_MSG(display_mode_count>0, utf8ToWide(SDL_GetError()).c_str());
@@ -117,11 +117,11 @@ OqaGraphics::OqaGraphics() {
         OQA_LOG(L" %s", static_cast<VideoMode*>(link)->getDescription().c_str());
     }
 
-    // 9. and 10. The first window.
+    // The first window.
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     restorePresentation(true);
 
-    // 11. and 12. What the driver calls itself, for the log.
+    // What the driver calls itself, for the log.
     struct GLString {
         GLenum id;
         const wchar_t* format;
@@ -213,7 +213,7 @@ void OqaGraphics::calcClosestMatchParameters(bool fullScreen, int width, int hei
     const wchar_t* kind = fullScreen ? L"fullscreen" : L"windowed";
     OQA_LOG(L"Requested mode %dx%d %s.", width, height, kind);
 
-    // 1. The window size.
+    // The window size.
     int W = 0;
     int H = 0;
     if (fullScreen) {
@@ -270,7 +270,7 @@ void OqaGraphics::calcClosestMatchParameters(bool fullScreen, int width, int hei
     }
     OQA_LOG(L"Best mode found %dx%d (window %dx%d) %s.", width, height, W, H, kind);
 
-    // 2. Stretch when the shapes are close, otherwise box the logical shape in.
+    // Stretch when the shapes are close, otherwise box the logical shape in.
     const float windowAspect = divideOrZero(1.0f, divideOrZero(static_cast<float>(H), static_cast<float>(W)));
     const float logicalAspect = 1.0f / fovAspect;
     OQA_LOG(L"Window aspect ratio = %.6lf, fov aspect ratio = %.6lf", static_cast<double>(windowAspect),
@@ -304,7 +304,7 @@ void OqaGraphics::calcClosestMatchParameters(bool fullScreen, int width, int hei
     }
     OQA_LOG(L"Viewport %dx%d (%d,%d)-(%d,%d)", v.width(), v.height(), v.left, v.top, v.right, v.bottom);
 
-    // 3. Store.
+    // Store.
     bFullScreen = fullScreen;
     videoModeWidth = width;
     videoModeHeight = height;
@@ -332,10 +332,10 @@ void OqaGraphics::updateRenderScale() {
 }
 
 bool OqaGraphics::restorePresentation(bool notify) {
-    // 1. Let the old window and context go.
+    // Let the old window and context go.
     releasePresentation();
 
-    // 2. to 4. Mode, window, context.
+    // Mode, window, context.
     calcClosestMatchParameters(bFullScreen, videoModeWidth, videoModeHeight);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (bFullScreen) flags |= SDL_WINDOW_FULLSCREEN;
@@ -346,7 +346,7 @@ bool OqaGraphics::restorePresentation(bool notify) {
     // Best effort: the platform may refuse either value.
     if (glContext) SDL_GL_SetSwapInterval(bUseVSync ? 1 : 0);
 
-    // 5. For the log only.
+    // For the log only.
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(windowHandle, &w, &h);
@@ -354,13 +354,13 @@ bool OqaGraphics::restorePresentation(bool notify) {
     SDL_GL_GetDrawableSize(windowHandle, &w, &h);
     OQA_LOG(L"SDL_GL_GetDrawableSize = %dx%d", w, h);
 
-    // 6. and 7. The scale for pixel-exact drawing, then the projection and
-    //    render state of the new context.
+    // The scale for pixel-exact drawing, then the projection and
+    // render state of the new context.
     updateRenderScale();
     setGlobalRenderState();
 
-    // 8. Objects with window-dependent data bring it up to date; read the
-    //    next entry first, as an object may leave the list on the way.
+    // Objects with window-dependent data bring it up to date; read the
+    // next entry first, as an object may leave the list on the way.
     if (!notify) return true;
     OQA_LOG(L"Notifying %d objects.", static_cast<int>(OQA->allObjectsList.getChildCount()));
     for (BasicLink* link = OQA->allObjectsList.firstChild; link;) {
@@ -387,11 +387,11 @@ void OqaGraphics::releasePresentation() {
 
 void OqaGraphics::changePresentationParameters(int width, int height, bool fullScreen, bool allowLetterbox,
                                                bool bilinearFilter, bool useVSync) {
-    // 1. A negative size keeps the current one.
+    // A negative size keeps the current one.
     if (width < 0) width = videoModeWidth;
     if (height < 0) height = videoModeHeight;
 
-    // 2. and 3. Note what changes, then take the new settings.
+    // Note what changes, then take the new settings.
     const bool bChanged = allowLetterbox != bAllowLetterbox || fullScreen != bFullScreen;
     const bool bFilterChanged = bilinearFilter != bBilinearFilter;
     const bool bSameSize = width == videoModeWidth && height == videoModeHeight;
@@ -402,14 +402,14 @@ void OqaGraphics::changePresentationParameters(int width, int height, bool fullS
     videoModeHeight = height;
     bFullScreen = fullScreen;
 
-    // 4. The filter reaches every live texture, not only the bound one.
+    // The filter reaches every live texture, not only the bound one.
     if (bFilterChanged) TextureFilterListener::notifyAll();
     if (bSameSize && !bChanged) {
         setGlobalRenderState();
         return;
     }
 
-    // 5. The window is built anew on the engine's next frame.
+    // The window is built anew on the engine's next frame.
     OQA_LOG(L"Restarting to apply configuration.");
     OQA->bRestartPresentation = true;
 }
@@ -434,8 +434,8 @@ void OqaGraphics::present() {
 MemoryImageFile* OqaGraphics::grabFrame() {
     if (!windowHandle || !glContext || windowWidth <= 0 || windowHeight <= 0) return nullptr;
 
-    // 1. and 2. The frame being drawn: the back buffer, OpenGL's default read
-    //    buffer in a double-buffered context. Rows come bottom up.
+    // The frame being drawn: the back buffer, OpenGL's default read
+    // buffer in a double-buffered context. Rows come bottom up.
     MemoryImageFile* picture = new MemoryImageFile(windowWidth, windowHeight);
     // Rows packed as the picture holds them, whatever was set before.
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -448,8 +448,8 @@ MemoryImageFile* OqaGraphics::grabFrame() {
         return nullptr;
     }
 
-    // 3. Upright: row i and row height - 1 - i trade places; an odd middle
-    //    row stays.
+    // Upright: row i and row height - 1 - i trade places; an odd middle
+    // row stays.
     const size_t rowBytes = static_cast<size_t>(windowWidth) * 4;
     uint8_t* row = new (std::nothrow) uint8_t[rowBytes];
     OQA_ASSERT(row != nullptr);

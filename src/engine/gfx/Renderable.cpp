@@ -205,10 +205,10 @@ void Renderable::updateVisuals() {
 }
 
 void Renderable::render() {
-    // 1. Hidden objects are not even counted.
+    // Hidden objects are not even counted.
     if (bHidden) return;
 
-    // 2. Culling.
+    // Culling.
     calcVisibility();
     ++OQA->renderablesConsidered;
     if (!bVisible) return;
@@ -218,12 +218,12 @@ void Renderable::render() {
     OqaGraphics* graphics = OQA->pGraphics;
     if (!graphics || !graphics->glContext) return;
 
-    // 3. The texture environment for the colour.
+    // The texture environment for the colour.
     setRenderState();
 
-    // 4. Debug marking: objects whose transform changed this frame are
-    //    highlighted; outside release mode so are the object under the pointer
-    //    (with its collision circle) and the focus object (outlined).
+    // Debug marking: objects whose transform changed this frame are
+    // highlighted; outside release mode so are the object under the pointer
+    // (with its collision circle) and the focus object (outlined).
     const int savedDebugLevel = OQA->debugLevel;
     if ((OQA->debugLevel & DEBUG_CHANGED_XFORM) && lastUpdateFrame == OQA->frameCount)
         OQA->debugLevel |= DEBUG_WHITE_OVERLAY;
@@ -232,17 +232,17 @@ void Renderable::render() {
         if (hasFocus()) OQA->debugLevel |= DEBUG_OUTLINE;
     }
 
-    // 5. The skin, under the world transform.
+    // The skin, under the world transform.
     graphics->setWorldTransform(&Xform);
     if (pSkin) pSkin->draw(this);
 
-    // 6. Circles and crosses.
+    // Circles and crosses.
     if (!bSkipVisibility && (OQA->debugLevel & (DEBUG_COLLISION_CIRCLES | DEBUG_BOUNDS_CIRCLES))) {
         graphics->resetWorldTransform();
         drawDebugShapes(OQA->debugLevel);
     }
 
-    // 7. The debug bits as they were.
+    // The debug bits as they were.
     OQA->debugLevel = savedDebugLevel;
 }
 

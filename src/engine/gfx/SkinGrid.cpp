@@ -29,8 +29,8 @@ void SkinGrid::setCell(int32_t column, int32_t row, Quad* quad) {
 }
 
 void SkinGrid::build() {
-    // 1. The whole size: the first row's widths, the first column's heights.
-    //    Later rows and columns are not compared with them.
+    // The whole size: the first row's widths, the first column's heights.
+    // Later rows and columns are not compared with them.
     float totalW = 0.0f;
     for (int32_t c = 0; c < columns; ++c) totalW += cells[static_cast<size_t>(c)]->size.width;
     float totalH = 0.0f;
@@ -38,8 +38,8 @@ void SkinGrid::build() {
     size.width = totalW;
     size.height = totalH;
 
-    // 2. Row by row from the top left, centred on (0, 0); each row steps down
-    //    by the height of its last cell.
+    // Row by row from the top left, centred on (0, 0); each row steps down
+    // by the height of its last cell.
     float y = totalH * 0.5f;
     for (int32_t r = 0; r < rows; ++r) {
         float x = -totalW * 0.5f;

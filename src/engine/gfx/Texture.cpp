@@ -98,23 +98,23 @@ void Texture::initFields(const std::wstring& file, int32_t creationFlags) {
 }
 
 Texture::Texture(const std::wstring& file, int32_t creationFlags) {
-    // 1. Fields and the tile container.
+    // Fields and the tile container.
     initFields(file, creationFlags);
 
-    // 2. The atlas record.
+    // The atlas record.
     AtlasDescription atlas;
     loadAtlasDescription(fileName, &atlas);
 
-    // 3.-4. Alpha and the real size.
+    // Alpha and the real size.
     hasAlpha = (flags & FLAG_FORCE_ALPHA) || atlas.bHasAlpha;
     createEmptyTexture(atlas.pictureWidth, atlas.pictureHeight, flags, true);
 
     const bool bFits = realWidth >= atlas.pictureWidth && realHeight >= atlas.pictureHeight;
     if (bFits) {
-        // 5. One texture holds the picture.
+        // One texture holds the picture.
         createSkins(atlas);
     } else if (flags & FLAG_HALVE_TO_FIT) {
-        // 6. Halved until it fits; the skins keep the full-size coordinates.
+        // Halved until it fits; the skins keep the full-size coordinates.
         int32_t w = atlas.pictureWidth, h = atlas.pictureHeight;
         while (w > realWidth || h > realHeight) {
             w /= 2;
@@ -125,16 +125,16 @@ Texture::Texture(const std::wstring& file, int32_t creationFlags) {
         height *= scaleFactor;
         createSkins(atlas);
     } else {
-        // 7. Split into tiles.
+        // Split into tiles.
         createSkins(atlas);
         TextureTiling(atlas.pictureWidth, atlas.pictureHeight, realWidth, realHeight, getTexelsPerUnit())
             .split(this);
     }
 
-    // 8. The kept picture, loaded now or on demand.
+    // The kept picture, loaded now or on demand.
     if (flags & FLAG_KEEP_SOURCE) pSavedSourceData = new MemoryImageFile(fileName, true);
 
-    // 9. Upload now, or only check the file and upload on first use.
+    // Upload now, or only check the file and upload on first use.
     if (OQA->bEnableDelayedLoad) {
         OQA_ASSERT(OQA->pFileManager != nullptr);
         OQA->pFileManager->verifyFile(fileName);
@@ -193,7 +193,7 @@ void Texture::loadAtlasDescription(const std::wstring& file, AtlasDescription* o
     OQA_ASSERT(files != nullptr);
     *out = AtlasDescription();
 
-    // 1. From the archive: the compiled record.
+    // From the archive: the compiled record.
     if (files->bUseWad && !files->bBypassWad) {
         const std::wstring preloadName = file + L".ini.preload";
         MemoryFile preload(preloadName, false);
@@ -203,7 +203,7 @@ void Texture::loadAtlasDescription(const std::wstring& file, AtlasDescription* o
         return;
     }
 
-    // 2. From the disk: the picture's header, then its description.
+    // From the disk: the picture's header, then its description.
     {
         MemoryImageFile picture(file, false);
         out->pictureWidth = picture.width;
@@ -323,11 +323,11 @@ int32_t Texture::nextPowerOfTwo(int32_t n) {
 int32_t Texture::getTexelsPerUnit() { return std::max(1, OQA->hq2x); }
 
 void Texture::createEmptyTexture(int32_t reqWidth, int32_t reqHeight, int32_t creationFlags, bool bSizesOnly) {
-    // 1. The requested size.
+    // The requested size.
     requestedWidth = width = realWidth = reqWidth;
     requestedHeight = height = realHeight = reqHeight;
 
-    // 2. The 256 x 256 simulation: whole blocks of 256, capped.
+    // The 256 x 256 simulation: whole blocks of 256, capped.
     int32_t w = reqWidth, h = reqHeight;
     if (OQA->pGraphics && OQA->pGraphics->bSimulate256x256TextureHW) {
         w = ((w - 1) / 256) * 256 + 256;
@@ -337,11 +337,11 @@ void Texture::createEmptyTexture(int32_t reqWidth, int32_t reqHeight, int32_t cr
         h = std::min(h, cap);
     }
 
-    // 3. Powers of two.
+    // Powers of two.
     realWidth = nextPowerOfTwo(w);
     realHeight = nextPowerOfTwo(h);
 
-    // 4. The OpenGL texture.
+    // The OpenGL texture.
     if (!bSizesOnly) {
         const bool bPadded = realWidth > requestedWidth || realHeight > requestedHeight;
         // Checked before anything is created: the strips are 1024 texels at most.
@@ -368,7 +368,7 @@ void Texture::createEmptyTexture(int32_t reqWidth, int32_t reqHeight, int32_t cr
         }
     }
 
-    // 5. Logical size.
+    // Logical size.
     scaleFactor = 1;
     width = realWidth / getTexelsPerUnit();
     height = realHeight / getTexelsPerUnit();
@@ -434,11 +434,11 @@ void Texture::createGLTextures() {
 }
 
 void Texture::uploadImage() {
-    // 1. Nothing to upload, or nowhere to upload it.
+    // Nothing to upload, or nowhere to upload it.
     if (fileName.empty() && !pSavedSourceData) return;
     if (!hasTiles() && !hasLiveHandle()) return;
 
-    // 2. The picture.
+    // The picture.
     std::unique_ptr<MemoryImageFile> loaded;
     MemoryImageFile* picture = nullptr;
     if (fileName.empty()) {
@@ -454,10 +454,10 @@ void Texture::uploadImage() {
     }
 
     if (picture->width <= realWidth && picture->height <= realHeight) {
-        // 3. It fits.
+        // It fits.
         copyImageData(picture, nullptr, nullptr);
     } else if (flags & FLAG_HALVE_TO_FIT) {
-        // 4. Halved until it fits.
+        // Halved until it fits.
         OQA_ASSERT(loaded != nullptr);
         while (picture->width > realWidth || picture->height > realHeight) {
             picture->halveSize();
@@ -467,22 +467,22 @@ void Texture::uploadImage() {
         height *= scaleFactor;
         copyImageData(picture, nullptr, nullptr);
     } else {
-        // 5. Into the tiles.
+        // Into the tiles.
         TextureTiling(picture->width, picture->height, realWidth, realHeight, getTexelsPerUnit())
             .upload(this, picture);
     }
 }
 
 void Texture::copyImageData(MemoryImageFile* sourceData, const ImageRect* sourceRect, const ImagePoint* destPoint) {
-    // 1. The OpenGL texture, rebuilt when missing.
+    // The OpenGL texture, rebuilt when missing.
     unpurge();
     if (!hasLiveHandle()) return;
     OQA_ASSERT(sourceData != nullptr && sourceData->pixels != nullptr);
 
-    // 2. Bind.
+    // Bind.
     OQA_GL(glBindTexture(GL_TEXTURE_2D,glTexHandle));
 
-    // 3. The rectangle: the whole picture by default.
+    // The rectangle: the whole picture by default.
     const ImageRect whole{0, 0, sourceData->height, sourceData->width};
     if (!sourceRect) {
         sourceRect = &whole;
@@ -490,10 +490,10 @@ void Texture::copyImageData(MemoryImageFile* sourceData, const ImageRect* source
         OQA_ASSERT(scaleFactor==1);
     }
 
-    // 4. Nothing for an empty or inverted rectangle.
+    // Nothing for an empty or inverted rectangle.
     if (sourceRect->width() <= 0 || sourceRect->height() <= 0) return;
 
-    // 5. Where it goes; it must fit the texture and lie inside the picture.
+    // Where it goes; it must fit the texture and lie inside the picture.
     const ImagePoint corner{sourceRect->left, sourceRect->top};
     if (!destPoint) destPoint = &corner;
     OQA_ASSERT(destPoint->x+sourceRect->width()<=realWidth && destPoint->y+sourceRect->height()<=realHeight);
@@ -501,7 +501,7 @@ void Texture::copyImageData(MemoryImageFile* sourceData, const ImageRect* source
     OQA_ASSERT(sourceRect->left >= 0 && sourceRect->top >= 0 && sourceRect->right <= sourceData->width &&
                sourceRect->bottom <= sourceData->height);
 
-    // 6. Upload the rows of the rectangle.
+    // Upload the rows of the rectangle.
     OQA_GL(glPixelStorei(GL_UNPACK_ROW_LENGTH, sourceData->width));
     OQA_GL(glPixelStorei(GL_UNPACK_SKIP_ROWS , sourceRect->top));
     OQA_GL(glPixelStorei(GL_UNPACK_SKIP_PIXELS , sourceRect->left));

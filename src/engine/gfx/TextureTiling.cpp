@@ -22,7 +22,7 @@ TextureTiling::TextureTiling(int32_t pictureWidth, int32_t pictureHeight, int32_
 }
 
 void TextureTiling::split(Texture* owner) const {
-    // 1. The tiles, row by row, left to right.
+    // The tiles, row by row, left to right.
     for (int32_t y = 0; y < pictureHeight; y += stepY) {
         for (int32_t x = 0; x < pictureWidth; x += stepX) {
             // No flags, except that a 512 cap must hold the owner's real size.
@@ -35,7 +35,7 @@ void TextureTiling::split(Texture* owner) const {
     const std::vector<Texture*> tiles = owner->getTiles();
     OQA_ASSERT(static_cast<int32_t>(tiles.size()) == getTileCount());
 
-    // 2. A grid of cell quads on the tiles for every quad of the atlas.
+    // A grid of cell quads on the tiles for every quad of the atlas.
     std::vector<Skin*> grids;
     grids.reserve(owner->skins.size());
     for (Skin* skin : owner->skins) {
@@ -68,7 +68,7 @@ void TextureTiling::split(Texture* owner) const {
         grids.push_back(grid);
     }
 
-    // 3. The grids replace the quads.
+    // The grids replace the quads.
     for (Skin* skin : owner->skins) delete skin;
     owner->skins = grids;
 }
@@ -83,11 +83,11 @@ void TextureTiling::upload(Texture* owner, MemoryImageFile* picture) const {
             OQA_ASSERT(next < tiles.size());
             Texture* tile = tiles[next++];
 
-            // 1. The tile's texels with the border on each side.
+            // The tile's texels with the border on each side.
             ImageRect rect{x - borderX, y - borderY, ye + borderY, xe + borderX};
             ImagePoint dest{0, 0};
 
-            // 2. Clipped to the picture.
+            // Clipped to the picture.
             const bool bLeftClipped = rect.left < 0;
             const bool bTopClipped = rect.top < 0;
             const bool bRightClipped = rect.right > pictureWidth;
@@ -103,11 +103,11 @@ void TextureTiling::upload(Texture* owner, MemoryImageFile* picture) const {
             if (bRightClipped) rect.right = pictureWidth;
             if (bBottomClipped) rect.bottom = pictureHeight;
 
-            // 3. The picture.
+            // The picture.
             tile->copyImageData(picture, &rect, &dest);
 
-            // 4. The outermost texels once more into the borders the
-            //    picture did not fill; the outer corners stay unwritten.
+            // The outermost texels once more into the borders the
+            // picture did not fill; the outer corners stay unwritten.
             if (bLeftClipped) {
                 const ImageRect column{rect.left, rect.top, rect.bottom, rect.left + 1};
                 const ImagePoint at{dest.x - 1, dest.y};

@@ -46,19 +46,19 @@ void VertexBuffer::setColor(uint32_t color) {
 }
 
 void VertexBuffer::draw(Texture* texture, int32_t primitiveKind, int32_t startAt, int32_t length) {
-    // 1. Nothing to draw, nothing counted.
+    // Nothing to draw, nothing counted.
     if (vertexCount < 1) return;
 
-    // 2. The OpenGL mode, checked before any state changes.
+    // The OpenGL mode, checked before any state changes.
     if (primitiveKind < 0 || primitiveKind > PRIM_TRIANGLE_FAN) OQA_FATAL(L"Unknown primitive type %d", primitiveKind);
     const GLenum glPrimitiveType = PRIMITIVE_MODES[primitiveKind];
 
-    // 3. How many vertices.
+    // How many vertices.
     if (length < 0) length = vertexCount - startAt;
     OQA->vertices += length;
 
-    // 4. Texture state: an opaque picture is drawn as it is, without blending
-    //    and without the vertex colour.
+    // Texture state: an opaque picture is drawn as it is, without blending
+    // and without the vertex colour.
     const bool bOpaque = texture && !texture->hasAlpha;
     if (!texture) {
         OQA_GL(glDisable(GL_TEXTURE_2D));
@@ -70,11 +70,11 @@ void VertexBuffer::draw(Texture* texture, int32_t primitiveKind, int32_t startAt
         }
     }
 
-    // 5. Submit.
+    // Submit.
     OQA_GL(glInterleavedArrays(GL_T2F_C4UB_V3F,0,data));
     OQA_GL(glDrawArrays(glPrimitiveType,startAt,length));
 
-    // 6. Put the texture state back.
+    // Put the texture state back.
     if (!texture) {
         OQA_GL(glEnable(GL_TEXTURE_2D));
         return;
@@ -84,7 +84,7 @@ void VertexBuffer::draw(Texture* texture, int32_t primitiveKind, int32_t startAt
         OQA_GL(glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE));
     }
 
-    // 7. Debug overlays of textured geometry.
+    // Debug overlays of textured geometry.
     if (OQA->debugLevel & DEBUG_WHITE_OVERLAY) {
         // Every vertex gets its own colour back; the overlay is not counted
         // as a write.

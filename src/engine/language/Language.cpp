@@ -52,14 +52,14 @@ const std::wstring& languageMask() {
 }  // namespace
 
 Language::Language() {
-    // 1. and 2. The empty name map, no language yet (member initialisers).
+    // The empty name map, no language yet (member initialisers).
     idsByName.max_load_factor(1.0f);
-    // 3. The table starts empty.
+    // The table starts empty.
     for (auto& row : texts)
         for (auto& entry : row) entry = nullptr;
-    // 4. The names of the IDs.
+    // The names of the IDs.
     registerStringIds();
-    // 5. The rows, in row order.
+    // The rows, in row order.
     fillLanguageEn(*this);
     fillLanguageFr(*this);
     fillLanguageDe(*this);
@@ -70,7 +70,7 @@ Language::Language() {
     fillLanguageRu(*this);
     fillLanguagePt(*this);
     fillLanguageNl(*this);
-    // 6. Every entry must be set.
+    // Every entry must be set.
     checkTexts();
 }
 
@@ -117,7 +117,7 @@ const std::wstring& Language::getTextByString(const std::wstring& name, bool rep
 bool Language::hasString(const std::wstring& name) const { return idsByName.count(name) != 0; }
 
 void Language::setLanguage(int32_t language) {
-    // 1. and 2. The row, or row 0 when out of range or disabled.
+    // The row, or row 0 when out of range or disabled.
     currentLanguage = language;
     if (language < 0 || language >= LANGUAGE_COUNT) {
         currentLanguage = 0;
@@ -126,9 +126,9 @@ void Language::setLanguage(int32_t language) {
         if (!mask.empty() && (static_cast<size_t>(language) >= mask.size() || mask[language] != L'1'))
             currentLanguage = 0;
     }
-    // 3. Reading order.
+    // Reading order.
     rightToLeft = getText(ID_LANGUAGEREADINGORDER) == L"RTL" ? 1 : 0;
-    // 4. Key names.
+    // Key names.
     applyKeyNames();
 }
 
@@ -155,15 +155,15 @@ int32_t Language::chooseLanguage(int32_t singleLanguage, int32_t setting, const 
 void Language::applyKeyNames() {
     if (!OQA || !OQA->pInput) return;
     std::wstring* names = OQA->pInput->keyNames;
-    // 1. Every code: the word for an unnamed key and the code.
+    // Every code: the word for an unnamed key and the code.
     const std::wstring& unknown = getText(ID_DIK_UNKNOWN);
     for (int code = 0; code < KEYCODE_COUNT; ++code) names[code] = formatString(L"%s-%d", unknown.c_str(), code);
-    // 2. No key.
+    // No key.
     names[0] = L"";
-    // 3. Keyboard keys.
+    // Keyboard keys.
     for (const KeyRun& run : KEY_RUNS)
         for (int i = 0; i < run.count; ++i) names[run.code + i] = getText(run.id + i);
-    // 4. Joysticks: directions at offsets 0 to 3, buttons from offset 16.
+    // Joysticks: directions at offsets 0 to 3, buttons from offset 16.
     for (int j = 0; j < OqaInput::MAX_JOYSTICKS; ++j) {
         const int base = DIK_JOYUP + DIK_JOYSTICKSTRIDE * j;
         for (int d = 0; d < JOYSTICK_DIRECTIONS; ++d)
@@ -171,6 +171,6 @@ void Language::applyKeyNames() {
         for (int n = 0; n < JOYSTICK_BUTTONS; ++n)
             names[base + JOYSTICK_BUTTON_OFFSET + n] = formatString(JOYSTICK_FORMATS[j], getText(ID_DIK_JOYBUTTON0 + n).c_str());
     }
-    // 5. Mouse movements and buttons.
+    // Mouse movements and buttons.
     for (int m = 0; m < MOUSE_KEYS; ++m) names[DIK_MOUSEUP + m] = getText(ID_DIK_MOUSEUP + m);
 }

@@ -42,11 +42,11 @@ void DatagramLogLimiter::report(Entry& entry, const wchar_t* sourceText, double 
 }
 
 void DatagramLogLimiter::flush(double now) {
-    // 1. The reports that are due.
+    // The reports that are due.
     for (Entry& entry : entries) report(entry, entry.source.toString().c_str(), now);
     if (bOthersUsed) report(others, L"other sources", now);
 
-    // 2. Quiet sources with nothing left to report make room for new ones.
+    // Quiet sources with nothing left to report make room for new ones.
     auto quiet = [now](const Entry& entry) { return entry.held == 0 && now > entry.lastSeen + FORGETAFTER; };
     entries.erase(std::remove_if(entries.begin(), entries.end(), quiet), entries.end());
     if (bOthersUsed && quiet(others)) bOthersUsed = false;

@@ -16,9 +16,10 @@ const wchar_t* const kNotCreatable = L"class is not a creatable object class";
 const wchar_t* const kTooDeep = L"objects nested too deeply";
 const wchar_t* const kRefusedClass = L"class not allowed here";
 const wchar_t* const kRefusedUID = L"object carries an object UID";
+const wchar_t* const kUnregistrable = L"object cannot be registered";
 }  // namespace
 
-void (*LocalPacket::registerRestoredObject)(OqaBase* object) = nullptr;
+bool (*LocalPacket::registerRestoredObject)(OqaBase* object) = nullptr;
 
 LocalPacket::LocalPacket(int32_t flags, int32_t size)
     : Packet(flags | PACKET_LOCAL, size), objectToIndex(kInitialBuckets), indexToObject(kInitialBuckets) {
@@ -42,22 +43,22 @@ bool LocalPacket::doPointer2(OqaBase** object) {
 }
 
 bool LocalPacket::writeReference(OqaBase* object) {
-    // 1. NULL.
+    // NULL.
     if (!object) {
         uint32_t zero = 0;
         doUInt(&zero);
         return false;
     }
-    // 2. Known: the bare index.
+    // Known: the bare index.
     auto known = objectToIndex.find(object);
     if (known != objectToIndex.end()) {
         uint32_t index = static_cast<uint32_t>(known->second);
         doUInt(&index);
         return true;
     }
-    // 3. New: mapped before its state, so references back to it inside the
-    //    state are bare indices. Objects a peer linked to each other can
-    //    nest deeper than a reader accepts; the writer stops there too.
+    // New: mapped before its state, so references back to it inside the
+    // state are bare indices. Objects a peer linked to each other can
+    // nest deeper than a reader accepts; the writer stops there too.
     if (nesting >= maxNesting) {
         setError(kTooDeep);
         return false;
@@ -123,6 +124,10 @@ OqaBase* LocalPacket::readNewObject(int32_t index) {
     indexToObject.emplace(index, object);
     ++nextIndex;
     created.push_back(object);
+    if (bScratch) {
+        scratchBuilt.push_back(std::make_unique<ObjectRef<OqaBase>>(nullptr));
+        scratchBuilt.back()->set(object);
+    }
     ++nesting;
     if (bSerializeState)
         object->netSerializeState(*this);
@@ -139,7 +144,10 @@ OqaBase* LocalPacket::readNewObject(int32_t index) {
     if (hasUID) {
         object->netPostReplicate();
         object->netPostReplicateLate();
-        if (registerRestoredObject) registerRestoredObject(object);
+        if (!bScratch && registerRestoredObject && !registerRestoredObject(object)) {
+            setError(kUnregistrable);
+            return nullptr;
+        }
     }
     return object;
 }
@@ -175,16 +183,26 @@ void LocalPacket::finishRead() {
     for (OqaBase* object : objects) object->netPostReplicateLate();
 }
 
-void LocalPacket::discardCreated() {
+void LocalPacket::discardCreated() { discardObjects(created); }
+
+void LocalPacket::discardBuilt() {
+    std::vector<OqaBase*> live;
+    for (const auto& ref : scratchBuilt)
+        if (OqaBase* object = ref->get()) live.push_back(object);
+    scratchBuilt.clear();
+    discardObjects(live);
+}
+
+void LocalPacket::discardObjects(const std::vector<OqaBase*>& candidates) {
     // A parentless object goes with its subtree when that subtree holds only
-    // objects built here; those this read registered leave the role first.
+    // candidates; those this packet registered leave the role first.
     // Anything attached to the caller's objects, or holding one, stays for
     // the caller to discard.
-    const std::unordered_set<const BasicLink*> mine(created.begin(), created.end());
+    const std::unordered_set<const BasicLink*> mine(candidates.begin(), candidates.end());
     std::vector<OqaBase*> doomed;
     std::vector<OqaBase*> subtree;
     std::vector<BasicLink*> pending;
-    for (OqaBase* root : created) {
+    for (OqaBase* root : candidates) {
         if (root->parent) continue;
         subtree.clear();
         pending.assign(1, root);
@@ -213,5 +231,16 @@ void LocalPacket::discardCreated() {
         }
     // Descendants stand after their ancestors in each subtree's list, so
     // deleting from the back frees leaves first and never recurses deeply.
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) delete *it;
+    // Held by references: a destructor may delete another one of them.
+    std::vector<std::unique_ptr<ObjectRef<OqaBase>>> held;
+    held.reserve(doomed.size());
+    for (OqaBase* object : doomed) {
+        held.push_back(std::make_unique<ObjectRef<OqaBase>>(nullptr));
+        held.back()->set(object);
+    }
+    for (auto it = held.rbegin(); it != held.rend(); ++it) {
+        OqaBase* object = (*it)->get();
+        (*it)->set(nullptr);
+        delete object;
+    }
 }

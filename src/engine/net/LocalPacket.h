@@ -9,11 +9,13 @@
 // handed them out, and nesting is bounded. Anything else marks the packet
 // malformed (the sticky error of Packet) and the reference reads as NULL.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/BasicLink.h"
+#include "engine/core/object/ObjectReference.h"
 
 class LocalPacket : public Packet {
 public:
@@ -29,10 +31,16 @@ public:
     // 0 always means NULL.
     int32_t nextIndex = 1;
 
+    // A scratch read, for a check of the bytes on objects no role knows:
+    // objects read with their UID bit set are not registered, and the owner
+    // frees what the reading built with discardBuilt.
+    bool bScratch = false;
+
     // Installed by the network role: registers an object read with its UID
     // bit set under a new UID (NetRole::registerObject with no given UID).
-    // NULL (the default) or no current role: the object stays unregistered.
-    static void (*registerRestoredObject)(OqaBase* object);
+    // False when the role refuses it: the packet is then malformed. NULL
+    // (the default) or no current role: the object stays unregistered.
+    static bool (*registerRestoredObject)(OqaBase* object);
 
     // PACKET_LOCAL is added to the flags; a negative size: DEFAULTSIZE.
     explicit LocalPacket(int32_t flags = 0, int32_t size = -1);
@@ -47,6 +55,9 @@ public:
     // netPostReplicate on every object read, then netPostReplicateLate on
     // every one. Nothing runs for a malformed packet.
     void finishRead();
+    // After a scratch read: deletes every object the reading built that is
+    // still there, unless it stands in, or holds, a tree of the caller's.
+    void discardBuilt();
 
 protected:
     // Whether an object of the class may be built as the index-th object
@@ -58,6 +69,9 @@ protected:
 private:
     // Objects built by the reference being read at the outermost level.
     std::vector<OqaBase*> created;
+    // Scratch reads: every object built, followed by references so that one
+    // deleted meanwhile is seen gone.
+    std::vector<std::unique_ptr<ObjectRef<OqaBase>>> scratchBuilt;
     int32_t nesting = 0;
 
     bool writeReference(OqaBase* object);
@@ -66,4 +80,7 @@ private:
     // After a malformed read: deletes the objects of `created` that nothing
     // outside the packet took over.
     void discardCreated();
+    // Deletes the candidates that head a subtree of candidates only, with
+    // that subtree; those registered leave the role first.
+    void discardObjects(const std::vector<OqaBase*>& candidates);
 };

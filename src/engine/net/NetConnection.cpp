@@ -191,9 +191,9 @@ double NetConnection::buildTrafficGraph(VertexBuffer* buffer, int32_t NetStatist
 
 void NetConnection::drawTrafficGraph(FontQuad* font, const std::wstring& caption, int32_t NetStatistics::*counter,
                                      float x0, float y0, float x1, float y1) {
-    // 1. Two samples at least.
+    // Two samples at least.
     if (getSampleCount() < 2) return;
-    // 2.-4. The frame and the line.
+    // The frame and the line.
     VertexBuffer line;
     const double max = buildTrafficGraph(&line, counter, x0, y0, x1, y1);
     if (OQA && OQA->pGraphics) OQA->pGraphics->resetWorldTransform();
@@ -201,8 +201,8 @@ void NetConnection::drawTrafficGraph(FontQuad* font, const std::wstring& caption
     line.draw(nullptr, VertexBuffer::PRIM_LINE_STRIP);
     if (!font) return;
 
-    // 5. The last complete second at its point, the scale at corner A, the
-    //    caption at the bottom left.
+    // The last complete second at its point, the scale at corner A, the
+    // caption at the bottom left.
     const NetStatistics* lastComplete = static_cast<const NetStatistics*>(samples.lastChild->prev);
     const Vertex& at = line.data[line.vertexCount - 2];
     font->drawText(LABELCOLOR, FontQuad::ALIGN_RIGHT | FontQuad::ALIGN_BOTTOM,

@@ -79,7 +79,7 @@ std::wstring NetHost::getText(int stringID) {
 // --- Service loop ------------------------------------------------------------
 
 void NetHost::service() {
-    // 1. Every waiting datagram.
+    // Every waiting datagram.
     if (connection) {
         while (Packet* datagram = connection->receive()) {
             serviceInPacket(datagram);
@@ -87,8 +87,8 @@ void NetHost::service() {
         }
     }
 
-    // 2. Complete payloads, one at a time: handling one may drop its node
-    //    and with it the node's other payloads.
+    // Complete payloads, one at a time: handling one may drop its node
+    // and with it the node's other payloads.
     for (;;) {
         BasicLink* link = inQready.firstChild;
         while (link && !isLive(link)) link = link->next;
@@ -99,8 +99,8 @@ void NetHost::service() {
         delete payload;
     }
 
-    // 3. Nodes fallen silent, or so far behind that what is kept for them
-    //    would grow without end.
+    // Nodes fallen silent, or so far behind that what is kept for them
+    // would grow without end.
     const double now = OqaNetwork::now();
     for (BasicLink* link = nodes.firstChild; link;) {
         BasicLink* following = link->next;
@@ -119,7 +119,7 @@ void NetHost::service() {
         link = following;
     }
 
-    // 4. What the log held back.
+    // What the log held back.
     logLimiter->flush(now);
 }
 
@@ -447,7 +447,7 @@ void NetHost::sendToNode(Node* node, Packet* payload) {
 }
 
 void NetHost::sendFragment(Packet* payload, Node* node, int32_t offset, int32_t length) {
-    // 1. The last fragment ends the payload.
+    // The last fragment ends the payload.
     const int32_t total = payload->usedLength();
     bool bMore = true;
     if (offset + length >= total) {
@@ -455,7 +455,7 @@ void NetHost::sendFragment(Packet* payload, Node* node, int32_t offset, int32_t 
         length = total - offset;
     }
 
-    // 2. Header: sender, sequence with the more bit, acknowledgement.
+    // Header: sender, sequence with the more bit, acknowledgement.
     sendPacket->rewindToWrite();
     uint32_t uid = hostUID;
     doRaw32(sendPacket, &uid);
@@ -465,7 +465,7 @@ void NetHost::sendFragment(Packet* payload, Node* node, int32_t offset, int32_t 
     int32_t ack = node->sequenceIn;
     sendPacket->doUInt(&ack);
 
-    // 3. A resend request rides on the first fragment only.
+    // A resend request rides on the first fragment only.
     if (offset == 0) {
         int32_t request = node->getResendRequest();
         if (request > 0) {
@@ -475,14 +475,14 @@ void NetHost::sendFragment(Packet* payload, Node* node, int32_t offset, int32_t 
         }
     }
 
-    // 4. The payload chunk: length and CRC-32 of the slice.
+    // The payload chunk: length and CRC-32 of the slice.
     uint8_t bit = 1;
     sendPacket->doBits(&bit, 1);
     sendPacket->doUInt(&length);
     uint32_t crc = payload->crc32(offset, length);
     doRaw32(sendPacket, &crc);
 
-    // 5. Header and slice in one datagram, kept until acknowledged.
+    // Header and slice in one datagram, kept until acknowledged.
     Packet* datagram = sendPacket->concatenate(payload, offset, length);
     datagram->sequence = node->sequenceOut;
     datagram->bMoreFragments = bMore;
@@ -493,7 +493,7 @@ void NetHost::sendFragment(Packet* payload, Node* node, int32_t offset, int32_t 
 void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
     const NetAddress source = packet->address;
     logVerdict = LOGUNASKED;
-    // 1. The node with that UID at that IP.
+    // The node with that UID at that IP.
     Node* node = nullptr;
     for (BasicLink* link = nodes.firstChild; link && !node; link = link->next) {
         Node* candidate = static_cast<Node*>(link);
@@ -521,21 +521,21 @@ void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
         dropNode(node);
     };
 
-    // 2. Old, repeated or far-ahead datagrams are ignored whole.
+    // Old, repeated or far-ahead datagrams are ignored whole.
     packet->doSequenceHeader();
     if (packet->hasError()) return drop(L"short header");
     const int32_t sequence = packet->sequence;
     if (sequence <= node->sequenceIn) return;
     if (sequence > node->sequenceIn + Node::RECEIVEWINDOW) return;
 
-    // 3. The acknowledgement: never past what was sent.
+    // The acknowledgement: never past what was sent.
     int32_t ack = 0;
     packet->doUInt(&ack);
     if (packet->hasError()) return drop(L"short header");
     if (ack < 0 || ack > node->sequenceOut) return drop(L"acknowledgement of a datagram never sent");
 
-    // 4. At most one resend request, then exactly one payload chunk whose
-    //    CRC holds; nothing of the datagram is used before all of it passed.
+    // At most one resend request, then exactly one payload chunk whose
+    // CRC holds; nothing of the datagram is used before all of it passed.
     bool bRequestSeen = false;
     int32_t requested = 0;
     Packet* fragment = nullptr;
@@ -567,7 +567,7 @@ void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
         }
     }
 
-    // 5. A valid datagram: the peer is where it sent this from.
+    // A valid datagram: the peer is where it sent this from.
     if (node->address != source) {
         if (logsAbout(source))
             oqaLogFn(L"serviceInPacketNormal", L"Node %s moved from %s to %s.", node->name.c_str(),
@@ -575,7 +575,7 @@ void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
         node->address = source;
     }
 
-    // 6. Its acknowledgement, its resend request, its fragment.
+    // Its acknowledgement, its resend request, its fragment.
     if (ack > node->ackIn) node->ackIn = ack;
     node->processAcknowledgement();
     if (bRequestSeen) {

@@ -146,8 +146,14 @@ PacketObjectResolver* NetRole::currentResolver() {
     return role ? &role->objectResolver : nullptr;
 }
 
-void NetRole::registerRestored(OqaBase* o) {
-    if (NetRole* role = getCurrent()) role->registerObject(o, 0);
+bool NetRole::registerRestored(OqaBase* o) {
+    NetRole* role = getCurrent();
+    if (!role) return true;
+    // The next UID can be taken when the bytes moved the counter back (a
+    // root's state sets it): that is the bytes' fault, never the program's,
+    // even where no packet of a peer is being executed.
+    if (role->lookupObject(role->nextObjectUID)) return false;
+    return role->registerObject(o, 0);
 }
 
 bool NetRole::sharedDrawAllowed() {
@@ -566,17 +572,17 @@ void NetRole::readEngineCounters(int32_t* counters) const {
 }
 
 void NetRole::tick(double, double) {
-    // 1. Counters before; the role becomes current.
+    // Counters before; the role becomes current.
     int32_t before[COUNTERS];
     readEngineCounters(before);
     THEROLE = this;
 
-    // 2. The role's own time.
+    // The role's own time.
     lastDelta = OQA->getFrameDelta();
     roleTime += lastDelta;
 
-    // 3. At most one network tick per frame; after a long stall the schedule
-    //    restarts instead of catching up.
+    // At most one network tick per frame; after a long stall the schedule
+    // restarts instead of catching up.
     bNetTick = false;
     if (roleTime >= nextNetTickTime) {
         bNetTick = true;
@@ -598,17 +604,17 @@ void NetRole::tick(double, double) {
         }
     }
 
-    // 4. The object tree, every frame.
+    // The object tree, every frame.
     OqaBase::tick(roleTime, lastDelta);
 
-    // 5. The tick's commands leave together.
+    // The tick's commands leave together.
     if (bNetTick) {
         flushOutgoing();
         std::memcpy(rpcCountLast, rpcCount, sizeof rpcCount);
         std::memset(rpcCount, 0, sizeof rpcCount);
     }
 
-    // 6. No role is current between frames.
+    // No role is current between frames.
     THEROLE = nullptr;
     int32_t after[COUNTERS];
     readEngineCounters(after);

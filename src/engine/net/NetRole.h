@@ -229,7 +229,7 @@ private:
     struct Hooks {
         PacketObjectResolver* (*resolver)();
         bool (*drawAllowed)();
-        void (*registerRestored)(OqaBase*);
+        bool (*registerRestored)(OqaBase*);
         RemoteCallRole* (*currentCallRole)();
         void (*makeCurrentCallRole)(RemoteCallRole*);
     };
@@ -246,8 +246,10 @@ private:
     static bool sharedDrawAllowed();
     static RemoteCallRole* currentCallRole();
     static void makeCurrentCallRole(RemoteCallRole* role);
-    // An object restored from a local packet with its UID bit set.
-    static void registerRestored(OqaBase* o);
+    // An object restored from a local packet with its UID bit set; false,
+    // with nothing registered, when the next UID is taken or the role
+    // refuses it.
+    static bool registerRestored(OqaBase* o);
     // Marks the packet malformed with a reason for the log.
     void failPacket(Packet* packet, const std::wstring& reason);
     // A registration under a UID that is taken (see registerObject).

@@ -96,7 +96,7 @@ bool Node::newIncoming(Packet* fragment) {
 
 bool Node::joinFragments() {
     while (inQcontiguous.firstChild) {
-        // 1. The fragments of the first payload, when all are here.
+        // The fragments of the first payload, when all are here.
         int64_t total = 0;
         int count = 0;
         BasicLink* last = nullptr;
@@ -111,7 +111,7 @@ bool Node::joinFragments() {
         }
         if (!last) return true;
 
-        // 2. One packet for the payload.
+        // One packet for the payload.
         Packet* payload;
         if (count == 1) {
             payload = asPacket(inQcontiguous.firstChild);
@@ -126,7 +126,7 @@ bool Node::joinFragments() {
             payload->rewindToRead();
         }
 
-        // 3. To the host, in order of completion.
+        // To the host, in order of completion.
         if (host)
             host->inQready.appendChild(payload);
         else

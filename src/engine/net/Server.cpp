@@ -39,13 +39,13 @@ Packet* Server::saveState(int32_t packetFlags) {
 }
 
 void Server::onConnect(Node* node) {
-    // 1.-3. The complete state to the new node alone.
+    // The complete state to the new node alone.
     Packet* state = new Packet(PACKET_NETWORK, OUTPACKETSIZE);
     writeFullState(state);
     sendToNode(node, state);
     OQA_LOG(L"Sending initial client state: %d bytes", state->usedLength());
     delete state;
-    // 4. What the root creates in answer goes out with the next network tick.
+    // What the root creates in answer goes out with the next network tick.
     if (NetRootObject* rootObject = getRoot()) rootObject->server_playerConnected(node);
 }
 

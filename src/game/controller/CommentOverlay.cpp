@@ -42,7 +42,7 @@ void CommentOverlay::tickContents(double time, double delta) {
     OverlayBase::tickContents(time, delta);
     if (sendButton->takeClicked()) {
         if (GameController* controller = GameController::getCurrent())
-            controller->local_setMessage(MESSENGER_PLAYER3, 0, L"Thank you!", 2.0f);
+            controller->messages.local_setMessage(MESSENGER_PLAYER3, 0, L"Thank you!", 2.0f);
         bCloseRequested = true;
     }
     if (cancelButton->takeClicked()) bCloseRequested = true;

@@ -1,11 +1,9 @@
 #include "game/controller/GameController.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/Global.h"
 #include "app/ProfileData.h"
-#include "app/RecordBytes.h"
 #include "app/Unlockable.h"
 #include "engine/audio/OqaAudio.h"
 #include "engine/audio/Sound.h"
@@ -21,7 +19,6 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/BasicLink.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/MathConstants.h"
@@ -31,6 +28,7 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Vector.h"
 #include "engine/language/Language.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/language/StringIds.h"
 #include "engine/net/GameType.h"
 #include "engine/net/LocalPacket.h"
@@ -38,13 +36,8 @@
 #include "fx/CameraMove.h"
 #include "fx/ContextBlender.h"
 #include "fx/ShakeCamera.h"
-#include "game/collectibles/CollectibleAtom.h"
-#include "game/collectibles/CollectibleAtomRPCs.h"
-#include "game/collectibles/CollectibleGift.h"
-#include "game/collectibles/CollectibleGiftRPCs.h"
 #include "game/controller/OverlayStack.h"
 #include "game/editor/ContextParallaxLayer.h"
-#include "game/editor/EditorCameraRailNode.h"
 #include "game/editor/EditorHelperGrid.h"
 #include "game/editor/EditorLevel.h"
 #include "game/editor/LevelFile.h"
@@ -70,7 +63,6 @@
 #include "game/weapons/Weapon.h"
 #include "menu/ContextManager.h"
 #include "menu/RingTransition.h"
-#include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
 
 #undef THEROLE
@@ -140,15 +132,15 @@ NetRandom* GameController::getSharedRandom() const {
     return role ? &role->netRandom : nullptr;
 }
 
-void GameController::addTally(int32_t index) { tallies[index] += 1; }
+void GameController::addTally(int32_t index) { awards.tallies[index] += 1; }
 
 void GameController::showMessage(int32_t messenger, int32_t textId, const std::wstring& text, float seconds) {
-    setMessage(messenger, textId, text, seconds);
+    messages.setMessage(messenger, textId, text, seconds);
 }
 
 void GameController::showMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textId,
                                           const std::wstring& text, float seconds) {
-    setMessageForPlayer(connectionID, messenger, textId, text, seconds);
+    messages.setMessageForPlayer(connectionID, messenger, textId, text, seconds);
 }
 
 void GameController::showBonusPopup(const std::wstring& title, const std::wstring& subtitle, uint32_t colour) {
@@ -178,45 +170,44 @@ void GameController::playMusic(int32_t music) {
 void GameController::loadPlanetScenery() { LoadPlanetSceneryRPC::send(this); }
 
 void GameController::local_construct() {
-    // 1. to 3. The profile's difficulty and unlockables.
+    // The profile's difficulty and unlockables.
     const ProfileData* profile = Global::currentProfile();
     difficulty = profile ? std::clamp(profile->difficulty, 0, 2) : 0;
     for (int i = 0; i < NUM_UNLOCKABLES; i++)
         unlockables[i] = missionUnlockables[i] = profile && profile->unlockableOn[i] != 0;
     bReserved = false;
 
-    // 4. and 5. The starting chapter; open space opens zoomed out.
+    // The starting chapter; open space opens zoomed out.
     const int chapter = profile ? profile->startingChapter : 1;
     setWave(chapter * 10 - 10);
     if (planetData.getSceneryType(std::min<int32_t>(planet, PlanetData::NUM_PLANETS - 1)) ==
         PlanetData::SCENERY_OPENSPACE)
         zoom = 3.0f;
 
-    // 6. The contexts, in drawing order.
+    // The contexts, in drawing order.
     auto attach = [this](auto& ref, auto* object) {
-        if (!registerInOrder(object)) return false;
-        ref.set(object);
-        addChild(object);
+        auto* made = registerInOrder(object, this);
+        if (!made) return false;
+        ref.set(made);
         return true;
     };
     if (!attach(contextBackground, new ContextBackground()) || !attach(contextPlayfield, new ContextBlender()) ||
         !attach(contextForeground, new Context()) || !attach(contextHud, new ContextHud()))
         return;
 
-    // 7. The holder of deferred enemies, outside the tree.
+    // The holder of deferred enemies, outside the tree.
     auto* holder = registerInOrder(new OqaBase());
     if (!holder) return;
     deferredEnemies.set(holder);
 
-    // 8. The layers, in drawing order.
+    // The layers, in drawing order.
     for (ObjectRef<OqaBase>& layer : layers) {
-        auto* object = registerInOrder(new OqaBase());
+        auto* object = registerInOrder(new OqaBase(), contextPlayfield.get());
         if (!object) return;
         layer.set(object);
-        contextPlayfield->addChild(object);
     }
 
-    // 9. The game flow starts.
+    // The game flow starts.
     gotoState(GC_START, 0);
 }
 
@@ -235,16 +226,16 @@ namespace {
 }  // namespace
 
 void GameController::local_loadPlanetScenery() {
-    // 1. The level of this planet is there already.
+    // The level of this planet is there already.
     if (sceneryLevel && sceneryLevel->planetIndex == sceneryPlanet) return;
-    // 2. to 4. The old scenery goes.
+    // The old scenery goes.
     const double t0 = OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : OQA->getFrameTime();
     unloadScenery();
-    // 5. Planets without a level end here.
+    // Planets without a level end here.
     if (sceneryPlanet < 0 || sceneryPlanet >= PlanetData::NUM_PLANETS) return;
     const std::wstring path = planetData.getLevelFile(sceneryPlanet);
     if (path.empty()) return;
-    // 6. to 8. The level, read as outside input: a bad one leaves the planet without scenery.
+    // The level, read as outside input: a bad one leaves the planet without scenery.
     std::wstring reason;
     EditorLevel* level = LevelFile::load(path, &reason);
     if (!level) {
@@ -254,7 +245,7 @@ void GameController::local_loadPlanetScenery() {
     }
     sceneryLevel = level;
     level->planetIndex = sceneryPlanet;
-    // 9. The layers into the play field, rear ones behind the play, front ones over it.
+    // The layers into the play field, rear ones behind the play, front ones over it.
     static constexpr PlayLayer targets[EditorLevel::NUM_LAYERS] = {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3,
                                                                    LAYER_SCENERY4};
     for (int i = 0; i < EditorLevel::NUM_LAYERS; ++i) {
@@ -267,7 +258,7 @@ void GameController::local_loadPlanetScenery() {
         else
             delete layer;
     }
-    // 10. The time it took.
+    // The time it took.
     const double t1 = OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : OQA->getFrameTime();
     NetRole::consoleLine(L"local_loadPlanetScenery", formatString(L"Level loaded in %.1lf msec.", (t1 - t0) * 1000.0));
 }
@@ -317,7 +308,7 @@ void GameController::local_setWave(int32_t index) {
     waveProgress = std::clamp(static_cast<float>(waveIndex) / 119.0f, 0.0f, 1.0f);
     planetProgress = std::clamp(static_cast<float>(planet) / 11.0f, 0.0f, 1.0f);
 
-    // 6. Games on this computer open the chapter they reach.
+    // Games on this computer open the chapter they reach.
     ProfileData* profile = Global::currentProfile();
     if (profile && isOneMachineGame(currentGameType()) &&
         planet <= PlanetData::NUM_PLANETS - 1 && planet > profile->highestPlanet)
@@ -388,12 +379,8 @@ void GameController::clampToShipRect(Vector* point) const {
 
 bool GameController::isProgressIndicatorShown() const {
     const Wave* wave = currentWave.get();
-    return state == GC_PLAY && waveStats.pairedA.get() > 0 &&
+    return state == GC_PLAY && awards.waveStats.enemyHitPointsSpawned.get() > 0 &&
            ((wave && wave->bBossWave) || unlockables[UNLOCKABLEPROGRESSINDICATOR]);
-}
-
-bool GameController::areTipsShown() const {
-    return currentGameType() == GAME_LOCAL && GLOBAL && GLOBAL->config.bTutorialHints;
 }
 
 void GameController::placeCameras() {
@@ -420,12 +407,12 @@ void GameController::netPostReplicate() {
 }
 
 void GameController::netSerializeState(Packet& packet) {
-    // 1. Children and state.
+    // Children and state.
     OqaBase::netSerializeState(packet);
     serializeState(packet);
 
-    // 2. The references; the layers in drawing order, except that the
-    // enemy bullets, the collectibles and the back effects go reversed.
+    // The references; the layers in drawing order, except that the enemy
+    // bullets, the collectibles and the back effects go reversed.
     doObjectRef(packet, contextBackground);
     doObjectRef(packet, contextForeground);
     doObjectRef(packet, contextPlayfield);
@@ -441,7 +428,7 @@ void GameController::netSerializeState(Packet& packet) {
     doObjectRef(packet, heldObject);
     doObjectRef(packet, currentWave);
 
-    // 3. to 14. The values.
+    // The values.
     packet.doFloat(&zoom);
     scrollDirection.serialize(packet);
     for (int i = 0; i < NUM_UNLOCKABLES; i++) {
@@ -458,27 +445,23 @@ void GameController::netSerializeState(Packet& packet) {
     packet.doFloat(&planetProgress);
     packet.doInt(&musicNumber);
     packet.doInt(&uncountedGame);
-    int32_t hitPointsSpawned = waveStats.pairedA.get();
-    int32_t damageDealt = waveStats.pairedB.get();
+    int32_t hitPointsSpawned = awards.waveStats.enemyHitPointsSpawned.get();
+    int32_t damageDealt = awards.waveStats.enemyDamageDealt.get();
     packet.doInt(&hitPointsSpawned);
     packet.doInt(&damageDealt);
     packet.doInt(&sceneryPlanet);
-    packet.doInt(&railNode);
-    packet.doHalf(&railSegmentDistance);
-    packet.doHalf(&railDistance);
-    packet.doFloat(&railSpeed);
-    packet.doFloat(&railTargetSpeed);
-    packet.doFloat(&railAcceleration);
-    packet.doBool(&bRailStopping);
+    cameraRail.serialize(packet);
     if (packet.bWriting) return;
-    waveStats.pairedA.set(hitPointsSpawned);
-    waveStats.pairedB.set(damageDealt);
+    awards.waveStats.enemyHitPointsSpawned.set(hitPointsSpawned);
+    awards.waveStats.enemyDamageDealt.set(damageDealt);
 
-    // A host's values index tables: out of range is malformed.
+    // A host's values index tables: out of range is malformed. The zoom and
+    // the rail speeds are full floats, which the packet refuses when not
+    // finite.
     const bool bValid = inRange(difficulty, 0, 2) && inRange(waveIndex, 0, MAX_WAVE_INDEX) &&
                         inRange(planet, 0, PlanetData::NUM_PLANETS) && inRange(waveInPlanet, 0, 9) &&
                         inRange(sceneryPlanet, 0, PlanetData::NUM_PLANETS - 1) && inRange(musicNumber, 0, 8) &&
-                        std::isfinite(railSegmentDistance) && std::isfinite(railDistance);
+                        cameraRail.hasFiniteDistances();
     if (!bValid && !packet.hasError()) {
         packet.setError(L"game controller state out of range");
         difficulty = std::clamp(difficulty, 0, 2);
@@ -499,27 +482,41 @@ void GameController::serializeSavegame(int kind, Packet& packet) {
     packet.doFloat(&planetProgress);
     packet.doInt(&uncountedGame);
     for (bool& flag : missionUnlockables) packet.doBool(&flag);
-
-    // The tallies as little-endian int32, then the two statistics records.
-    uint8_t bytes[NUM_TALLIES * 4];
-    for (int32_t* table : {savedTallies, tallies}) {
-        RecordBytes record(bytes, sizeof bytes);
-        if (packet.bWriting)
-            for (int i = 0; i < NUM_TALLIES; i++) record.putI32(4 * i, table[i]);
-        packet.doBytes(bytes, sizeof bytes);
-        if (!packet.bWriting)
-            for (int i = 0; i < NUM_TALLIES; i++) table[i] = record.getI32(4 * i);
-    }
-    if (kind != ProfileData::SAVEGAME_WAVE) return;
-    uint8_t stats[Stats::SIZE];
-    for (Stats* record : {&planetStats, &gameStats}) {
-        if (packet.bWriting) record->write(RecordBytes(stats, Stats::SIZE));
-        packet.doBytes(stats, Stats::SIZE);
-        if (!packet.bWriting) record->read(RecordBytes(stats, Stats::SIZE));
-    }
+    awards.serializeSavegame(kind, packet);
 }
 
-// --- Enemy counters and the key-glow timer ----------------------------------------
+std::wstring GameController::checkSavegame(int kind, LocalPacket& packet) {
+    // The controller's half, then the player's with a ship of its own. A
+    //    check leaves the role's UID counter as it was.
+    NetRole* role = NetRole::getCurrent();
+    const int32_t nextUID = role ? role->nextObjectUID : 0;
+    GameController scratch;
+    scratch.serializeSavegame(kind, packet);
+    PlayerInfo player;
+    auto* ship = new PlayerObject();
+    player.pPlayerObject.set(ship);
+    player.appendChild(ship);
+    player.serializeSavegame(kind, packet);
+    if (role) role->nextObjectUID = nextUID;
+    // Every byte read, and a campaign position the game can start from.
+    if (packet.hasError()) return packet.getErrorReason() ? packet.getErrorReason() : L"malformed";
+    if (packet.remaining() != 0) return formatString(L"%d bytes past the end", packet.remaining());
+    const bool bInRange = scratch.difficulty >= 0 && scratch.difficulty <= 2 && scratch.waveIndex >= 0 &&
+                          scratch.waveIndex <= 120 && scratch.planet >= 0 && scratch.planet <= 11 &&
+                          scratch.waveInPlanet >= 0 && scratch.waveInPlanet <= 9;
+    if (!bInRange) return L"campaign position or difficulty out of range";
+    return std::wstring();
+}
+
+namespace {
+// Saved games are checked whole before one is resumed.
+[[maybe_unused]] const bool savegameCheckInstalled = [] {
+    ProfileData::checkSavegamePayload = &GameController::checkSavegame;
+    return true;
+}();
+}  // namespace
+
+// --- Enemy counters ----------------------------------------------------------------
 
 void GameController::updateEnemyCounters(double delta) {
     if (blockingEnemies == 0)
@@ -530,48 +527,30 @@ void GameController::updateEnemyCounters(double delta) {
     leavingEnemies = 0;
 }
 
-bool GameController::isKeyGlowDue() {
-    // 1.-2. No glows in an uncounted game, none before the wait is over.
-    if (uncountedGame != 0) return false;
-    const double now = time;
-    if (now < nextKeyGlowTime) return false;
-    // 3. About one call in a hundred.
-    if (programRandom() % 100 != 0) return false;
-    // 4. A shorter wait with the gold paint job in a game on one machine.
-    const bool bOneMachine = isOneMachineGame(currentGameType());
-    const double factor = (bOneMachine && unlockables[UNLOCKABLESPACESHIP_GOLD]) ? 0.75 : 1.0;
-    // 5.-6. The next wait: 30 s plus up to 60, 30 or 15 s by difficulty.
-    const float r = programRandomFraction();
-    const float range = difficulty == 0 ? 60.0f : (difficulty == 1 ? 30.0f : 15.0f);
-    const double previous = nextKeyGlowTime;
-    nextKeyGlowTime = now + factor * static_cast<double>(r * range + 30.0f);
-    // 7. The first pass only arms the timer.
-    return previous != 0.0;
-}
-
 void GameController::tickContents(double time_, double delta_) {
-    // 1. to 2. Rectangles and the enemy counters of the last frame.
+    // Rectangles and the enemy counters of the last frame.
     updateRectangles();
     updateEnemyCounters(delta_);
-    // 3. The wave ticks only in play.
+    // The wave ticks only in play.
     if (state == GC_PLAY)
         if (Wave* wave = currentWave.get()) wave->tick(time_, delta_);
-    // 4. to 5.
+    // The far-view key; on the server the waiting enemies come in, no player
+    // left ends the game, and the play time runs.
     tickFarViewKey();
     serverOnly([&] {
         admitDeferredEnemies();
         if ((state == GC_PLAY || state == GC_WAVEEND || state == GC_PLANETVICTORY) && isEveryPlayerOut())
             gotoState(GC_GAMEOVER, 0);
-        waveStats.playTime += delta_;
+        awards.waveStats.playTime += delta_;
     });
-    // 6. to 7. The scroll direction, the state timer and the children.
+    // The scroll direction, the state timer and the children.
     scrollDirection.tick(time_, delta_);
     Context::tickContents(time_, delta_);
-    // 8. to 9.
-    if (sceneryLevel) tickCameraRail(delta_);
+    // The camera rail; circles of deleted objects leave the lists.
+    if (sceneryLevel) cameraRail.tick(delta_);
     purgeCircleEntries(&enemyCircles);
     purgeCircleEntries(&playerCircles);
-    // 10. to 11.
+    // The server ends the wave; the scenery level ticks.
     serverOnly([&] {
         if (state == GC_PLAY) testWaveEnd();
     });
@@ -631,18 +610,18 @@ void renderStatistics(FontQuad* font, const Stats& wave, const Stats& planet, co
 }  // namespace
 
 void GameController::renderContents() {
-    // 1. The second local player's window shows only its HUD.
+    // The second local player's window shows only its HUD.
     const NetRole* role = THEROLE;
     if (role && role->gameType == GAME_LOCAL_TWO_PLAYERS && role->bSecondaryClient) {
         if (ContextHud* hud = contextHud.get()) hud->renderContext();
         return;
     }
 
-    // 2. and 3. The children; the rest only under the debug flag.
+    // The children; the rest only under the debug flag.
     Context::renderContents();
     if (!(OQA->debugLevel & DEBUG_GAME_HELPERS)) return;
 
-    // 4. The level's editor objects, the screen centre and the rail values.
+    // The level's editor objects, the screen centre and the rail values.
     if (sceneryLevel) {
         sceneryLevel->renderContext();
         if (ResourceManager* resources = OQA->pResourceManager) {
@@ -655,23 +634,24 @@ void GameController::renderContents() {
         if (GLOBAL && GLOBAL->fontSmall)
             GLOBAL->fontSmall->drawText(0xFFFFFFFFu, 0,
                                         formatString(L"camera speed: %.1f, accel: %.1f",
-                                                     static_cast<double>(railSpeed),
-                                                     static_cast<double>(railAcceleration)),
+                                                     static_cast<double>(cameraRail.speed),
+                                                     static_cast<double>(cameraRail.acceleration)),
                                         Vector(0.0f, 0.0f, 0.0f));
     }
 
-    // 5. and 6. The collision circles in the play field's view.
+    // The collision circles in the play field's view.
     Camera* playfieldCamera = contextPlayfield ? contextPlayfield->pCamera : nullptr;
     if (playfieldCamera) playfieldCamera->render();
     renderCircles(enemyCircles);
     renderCircles(playerCircles);
 
-    // 7. The statistics, on the server only.
+    // The statistics, on the server only.
     serverOnly([&] {
-        if (GLOBAL && GLOBAL->fontTiny) renderStatistics(GLOBAL->fontTiny, waveStats, planetStats, gameStats);
+        if (GLOBAL && GLOBAL->fontTiny)
+            renderStatistics(GLOBAL->fontTiny, awards.waveStats, awards.planetStats, awards.gameStats);
     });
 
-    // 8. and 9. The screen at the current zoom and the four rectangles.
+    // The screen at the current zoom and the four rectangles.
     if (playfieldCamera) playfieldCamera->render();
     const float hw = static_cast<float>(screenWidth() / 2);
     const float hh = static_cast<float>(screenHeight() / 2);
@@ -681,54 +661,11 @@ void GameController::renderContents() {
     Rect(shipRectOuter[0], shipRectOuter[1], shipRectOuter[2], shipRectOuter[3]).drawOutline(0x40FF00FFu);
     Rect(visibleRectWide[0], visibleRectWide[1], visibleRectWide[2], visibleRectWide[3]).drawOutline(0x80FF00FFu);
 
-    // 10. The ground band.
+    // The ground band.
     Rect(visibleRect[0], getGroundLevel(), visibleRect[2], visibleRect[3]).drawFilled(0x400000FFu);
 }
 
 // --- Remote operations ------------------------------------------------------------
-
-namespace {
-
-bool isMessenger(int32_t messenger) { return (messenger >= 1 && messenger <= 3) || messenger == 9; }
-
-}  // namespace
-
-void GameController::setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds) {
-    if (!isMessenger(messenger)) OQA_FATAL(L"Unknown messenger.");
-    // An ID outside the table is fatal here, as reading its text would be.
-    if (textID > 0 && OQA->pLanguage) OQA->pLanguage->getText(textID);
-    GameControllerSetMessageRPC::send(this, messenger, textID, WideString<256>(text), seconds);
-}
-
-void GameController::local_setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds) {
-    // A host's value outside the table is dropped, not fatal.
-    if (!isMessenger(messenger)) {
-        OQA_LOG(L"GameController: unknown messenger %d dropped.", messenger);
-        return;
-    }
-    if (textID >= Language::STRING_COUNT) {
-        OQA_LOG(L"GameController: unknown text ID %d dropped.", textID);
-        return;
-    }
-    const std::wstring& shown = textID > 0 && OQA->pLanguage ? OQA->pLanguage->getText(textID) : text;
-    ContextHud* hud = contextHud.get();
-    if (TextDisplay* line = hud ? hud->getMessageLine(messenger) : nullptr) line->showText(shown, seconds);
-}
-
-void GameController::setMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textID,
-                                         const std::wstring& text, float seconds) {
-    if (!isMessenger(messenger)) OQA_FATAL(L"Unknown messenger.");
-    if (textID > 0 && OQA->pLanguage) OQA->pLanguage->getText(textID);
-    GameControllerSetMessageForPlayerRPC::send(this, DWORDValue(connectionID), messenger, textID, WideString<256>(text),
-                                               seconds);
-}
-
-void GameController::local_setMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textID,
-                                               const std::wstring& text, float seconds) {
-    const NetRole* role = NetRole::getCurrent();
-    if (!role || role->hostUID != connectionID) return;
-    local_setMessage(messenger, textID, text, seconds);
-}
 
 void GameController::damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask,
                                       const Vector& position) {
@@ -807,109 +744,6 @@ void GameController::local_setScrollDirection(float angle, float speed) {
     if (ContextBackground* background = contextBackground.get()) SetScrollDirectionRPC::send(background, angle);
 }
 
-namespace {
-
-// The rail node that is child number `index` of the level's rail list; NULL
-// past the end or for a child of another kind.
-EditorCameraRailNode* railNodeAt(const EditorLevel* level, int32_t index) {
-    const OqaBase* list = level ? level->cameraRailNodeList.get() : nullptr;
-    if (!list || index < 0) return nullptr;
-    BasicLink* link = list->firstChild;
-    for (int32_t i = 0; link && i < index; i++) link = link->next;
-    return dynamic_cast<EditorCameraRailNode*>(link);
-}
-
-// The child number of the node in its list.
-int32_t childIndexOf(const OqaBase* node) {
-    int32_t index = 0;
-    for (const BasicLink* link = node->prev; link; link = link->prev) index++;
-    return index;
-}
-
-}  // namespace
-
-void GameController::setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed,
-                                           bool bBraking) {
-    OQA_ASSERT(railNodeAt(sceneryLevel, node)!=NULL);
-    GameControllerSetCameraRailPositionRPC::send(this, node, segmentDistance, distance, speed, bBraking);
-}
-
-void GameController::local_setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed,
-                                                 bool bBraking) {
-    // A host's node outside this peer's rail is dropped, not fatal.
-    EditorCameraRailNode* current = railNodeAt(sceneryLevel, node);
-    if (!current) {
-        OQA_LOG(L"GameController: rail node %d dropped.", node);
-        return;
-    }
-    // 1. The position on the rail.
-    railNode = node;
-    railSegmentDistance = segmentDistance;
-    railDistance = distance;
-    railSpeed = speed;
-    bRailStopping = bBraking;
-
-    // 2. and 3. The neighbours; node 0 is its own predecessor.
-    EditorCameraRailNode* before = railNodeAt(sceneryLevel, node <= 0 ? 0 : node - 1);
-    EditorCameraRailNode* after = railNodeAt(sceneryLevel, node + 1);
-    railTargetSpeed = current->cameraSpeed;
-    railAcceleration = current->cameraAcceleration;
-
-    // 4. Below -9 the direction follows the rail.
-    float direction = current->directionOfTravel;
-    if (direction < -9.0f) {
-        const Vector& from = after ? current->position : (before ? before->position : current->position);
-        const Vector& to = after ? after->position : current->position;
-        direction = std::atan2(to.y - from.y, to.x - from.x);
-    }
-
-    // 5. The scrolling direction and the zoom of the node.
-    GameControllerSetScrollDirectionRPC::send(this, direction, 1.0f);
-    GameControllerSetZoomRPC::send(this, current->cameraZoomFactor, current->cameraZoomTimeFactor);
-}
-
-void GameController::rewindCameraRail(int32_t waveInPlanetArg, double seconds) {
-    OQA_ASSERT(sceneryLevel!=NULL);
-    GameControllerRewindCameraRailRPC::send(this, waveInPlanetArg, seconds);
-}
-
-void GameController::local_rewindCameraRail(int32_t, double seconds) {
-    // 1. The node of the current wave; without one the call is dropped.
-    EditorCameraRailNode* target = sceneryLevel ? sceneryLevel->findCameraRailNode(waveInPlanet) : nullptr;
-    if (!target) {
-        OQA_LOG(L"GameController: rewind without a camera rail dropped.");
-        return;
-    }
-    float position = target->railDistance;
-    EditorCameraRailNode* start = nullptr;
-
-    // 2. Back along the rail until the time runs out.
-    double left = seconds;
-    EditorCameraRailNode* after = target;
-    for (BasicLink* link = target->prev; link; link = link->prev) {
-        auto* node = dynamic_cast<EditorCameraRailNode*>(link);
-        if (!node) break;
-        const double segmentTime = static_cast<double>(node->segmentLength / node->cameraSpeed);
-        if (segmentTime > left) {
-            position = after->railDistance - static_cast<float>(node->cameraSpeed * left);
-            start = node;
-            break;
-        }
-        left -= segmentTime;
-        after = node;
-    }
-    if (!start) position = after->railDistance;
-
-    // 3. The server moves the camera unless it is at most 200 units short.
-    serverOnly([&] {
-        const bool bClose = position <= railDistance && railDistance - position <= 200.0f;
-        GameControllerResetLevelTriggersRPC::send(this);
-        if (start && !bClose)
-            setCameraRailPosition(childIndexOf(start), position - start->railDistance, position, railTargetSpeed,
-                                  false);
-    });
-}
-
 void GameController::local_addEnemyDeferred(GameObject* object) {
     OqaBase* holder = deferredEnemies.get();
     if (!object || !holder) return;
@@ -917,79 +751,21 @@ void GameController::local_addEnemyDeferred(GameObject* object) {
     GameObjectSetIntangibleRPC::send(object, true);
 }
 
-void GameController::setSavedAwardTallies(const int32_t* values) {
-    GameControllerSetSavedAwardTalliesRPC::send(this, AwardTallies(values));
-}
-
-void GameController::local_setSavedAwardTallies(const int32_t* values) {
-    std::copy(values, values + NUM_TALLIES, savedTallies);
-}
-
-void GameController::setAwardTallies(const int32_t* values) {
-    GameControllerSetAwardTalliesRPC::send(this, AwardTallies(values));
-}
-
-void GameController::local_setAwardTallies(const int32_t* values) { std::copy(values, values + NUM_TALLIES, tallies); }
-
-// --- Drops ------------------------------------------------------------------------
-
-namespace {
-
-// Where a ray from the centre, within pi/8 of the scroll target, leaves the
-// play field grown by 50 units on every side. Draws from the network random.
-Vector dropPoint(const GameController& gc, NetRole* role) {
-    const float hw = static_cast<float>(screenWidth() / 2);
-    const float hh = static_cast<float>(screenHeight() / 2);
-    const float z = gc.zoom;
-    const RectF rect{-hw * z - 50.0f, hh * z + 50.0f, hw * z + 50.0f, -hh * z - 50.0f};
-    const float angle = gc.scrollDirection.to + role->netRandom.getF(QUARTER_PI) - EIGHTH_PI;
-    return Global::rayToRectEdge(rect, Vector(0.0f, 0.0f), angle);
-}
-
-}  // namespace
-
-void GameController::dropPowerup(PlayerInfo* reservedPlayer) {
-    OQA_ASSERT(THEROLE!=NULL);
-    const Vector point = dropPoint(*this, THEROLE);
-    CollectibleAtom* atom = registerInOrder(new CollectibleAtom());
-    if (!atom) return;
-    CollectibleAtomConstructRPC::send(atom, point, reservedPlayer);
-    atom->netPostReplicateAll();
-    atom->netPostReplicateLateAll();
-    if (OqaBase* layer = layers[LAYER_COLLECTIBLES].get()) layer->addChild(atom);
-}
-
-void GameController::dropGift(int32_t weaponKind) {
-    OQA_ASSERT(THEROLE!=NULL);
-    const Vector point = dropPoint(*this, THEROLE);
-    CollectibleGift* gift = registerInOrder(new CollectibleGift());
-    if (!gift) return;
-    CollectibleGiftConstructRPC::send(gift, weaponKind, point);
-    gift->netPostReplicateAll();
-    gift->netPostReplicateLateAll();
-    if (OqaBase* layer = layers[LAYER_COLLECTIBLES].get()) layer->addChild(gift);
-}
-
 // --- Game flow ---------------------------------------------------------------------
 
 GameController::WaveTableHook GameController::waveTableHook = nullptr;
 
 Wave* GameController::createWaveObject() {
-    // 1. The table has 120 cells; a negative index is outside too.
+    // The table has 120 cells; a negative index is outside too.
     if (static_cast<uint32_t>(waveIndex) >= 120u) OQA_FATAL(L"Unknown wave.");
-    // 2. The cell's class, constructed with no arguments.
+    // The cell's class, constructed with no arguments.
     int32_t cellVariant = 0;
     RuntimeClass* cls = waveTableHook ? waveTableHook(waveIndex, &cellVariant) : nullptr;
     if (!cls) cls = &Wave::classRecord;
     OQA_ASSERT(cls->isDerivedFrom(&Wave::classRecord));
     Wave* wave = static_cast<Wave*>(static_cast<BasicLink*>(cls->createObject()));
-    // 3. to 4. Registered with the role.
-    if (!registerInOrder(wave)) return nullptr;
-    // 5. to 6. The variant, then the post-replication calls.
-    WaveSetVariantRPC::send(wave, cellVariant);
-    wave->netPostReplicateAll();
-    wave->netPostReplicateLateAll();
-    return wave;
+    // Registered, its variant set, then the post-replication calls.
+    return createInOrder(wave, nullptr, [&](Wave* w) { WaveSetVariantRPC::send(w, cellVariant); });
 }
 
 namespace {
@@ -1016,14 +792,13 @@ void playDataStream(const wchar_t* name) {
     });
 }
 
-// The solo player of a local game with one player, else NULL.
-PlayerInfo* soloPlayerInfo() {
+}  // namespace
+
+PlayerInfo* GameController::soloPlayerInfo() {
     GameRoot* root = GameRoot::getCurrent();
     if (!root || currentGameType() != GAME_LOCAL || root->countPlayers() != 1) return nullptr;
     return root->findSoloPlayerInfo();
 }
-
-}  // namespace
 
 double GameController::sceneryDelay(double withLevel, double without) const {
     return sceneryLevel ? withLevel : without;
@@ -1104,11 +879,8 @@ void GameController::local_onStateChange() {
 }
 
 void GameController::showStory(int32_t story) {
-    auto* stack = registerInOrder(new OverlayStack());
+    auto* stack = createInOrder(new OverlayStack(), nullptr, [&](OverlayStack* s) { s->setStory(story); });
     if (!stack) return;
-    stack->setStory(story);
-    stack->netPostReplicateAll();
-    stack->netPostReplicateLateAll();
     if (GameRoot* root = GameRoot::getCurrent()) root->showOverlay(stack);
 }
 
@@ -1120,20 +892,19 @@ void GameController::fadeInMenuStarfield() {
 }
 
 void GameController::enterPlanetStart() {
-    // 1. to 2. The planet's story; the controller stands still while it plays.
+    // The planet's story; the controller stands still while it plays.
     showStory(planet < PlanetData::NUM_PLANETS ? planet + 1 : 0);
-    // 3. to 5.
+    // A clean start: no held object, no player bullets, the default zoom and direction.
     GameControllerDiscardHeldObjectRPC::send(this);
     if (OqaBase* bullets = layers[LAYER_PLAYER_BULLETS].get()) bullets->deleteChildren();
     GameControllerSetZoomRPC::send(this, 1.0f, 0.25f);
     GameControllerSetScrollDirectionRPC::send(this, HALF_PI, 0.25f);
-    // 6. The rail restarts; bRailStopping keeps its value.
-    railDistance = railAcceleration = railSpeed = railTargetSpeed = railSegmentDistance = 0.0f;
-    railNode = 0;
-    // 7. to 8.
+    // The rail restarts; bRailStopping keeps its value.
+    cameraRail.restart();
+    // The planet's scenery; on a rail the camera rewinds and the ships are safe a while.
     setSceneryPlanet();
     if (sceneryLevel) {
-        rewindCameraRail(waveInPlanet, 8.0);
+        cameraRail.rewind(waveInPlanet, 8.0);
         if (sceneryLevel)
             for (PlayerInfo* player : livePlayers())
                 if (PlayerObject* ship = player->pPlayerObject.get())
@@ -1149,7 +920,7 @@ void GameController::enterFirstPlanetTips() {
         const GameConfiguration* config = GLOBAL ? &GLOBAL->config : nullptr;
         if ((type == GAME_LAN || type == GAME_INTERNET) && config) {
             const std::wstring tip = formatString(languageText(TEXT_TIPCHAT).c_str(), keyName(config->chatKey).c_str());
-            setMessage(9, 0, tip, 4.0f);
+            messages.setMessage(9, 0, tip, 4.0f);
         }
         if (type == GAME_LOCAL && config && config->bTutorialHints) {
             if (inputMode() == 1) {
@@ -1158,14 +929,14 @@ void GameController::enterFirstPlanetTips() {
                     languageText(TEXT_TIPFLYAROUND).c_str(), key(GameConfiguration::KEY_UP).c_str(),
                     key(GameConfiguration::KEY_DOWN).c_str(), key(GameConfiguration::KEY_LEFT).c_str(),
                     key(GameConfiguration::KEY_RIGHT).c_str());
-                showTip(0, tip, 3.0f);
+                messages.showTip(0, tip, 3.0f);
             } else if (inputMode() == 2) {
-                showTip(TEXT_ENUMFIRINGMETHOD0DESC + std::clamp(config->touchFiringMethod, 0, 3), std::wstring(),
-                        5.0f);
+                messages.showTip(TEXT_ENUMFIRINGMETHOD0DESC + std::clamp(config->touchFiringMethod, 0, 3),
+                                 std::wstring(), 5.0f);
             }
         }
     }
-    // 3. The ship arrived through hyperspace.
+    // The ship arrived through hyperspace.
     if (planet > 0 && planet <= PlanetData::NUM_PLANETS && planetData.enterHyperspace(planet - 1))
         playDataSound(L"hyperspaceEngineStop");
     gotoState(GC_CHAPTERBANNER, 3.0);
@@ -1173,11 +944,11 @@ void GameController::enterFirstPlanetTips() {
 
 void GameController::enterChapterBanner() {
     setSceneryPlanet();
-    if (sceneryLevel) rewindCameraRail(waveInPlanet, 4.0);
-    setMessage(1, 0, formatString(languageText(TEXT_CHAPTERX).c_str(), planet + 1), 3.0f);
-    setMessage(2, 0, languageText(TEXT_PLANETNAME0 + planet), 3.0f);
-    if (planet == 3 || planet == 5 || planet == 7) setMessage(3, TEXT_ARTIFACTMISSION, std::wstring(), 3.0f);
-    if (planet == 3) showTip(TEXT_TIPAVOIDTERRAIN, std::wstring(), 10.0f);
+    if (sceneryLevel) cameraRail.rewind(waveInPlanet, 4.0);
+    messages.setMessage(1, 0, formatString(languageText(TEXT_CHAPTERX).c_str(), planet + 1), 3.0f);
+    messages.setMessage(2, 0, languageText(TEXT_PLANETNAME0 + planet), 3.0f);
+    if (planet == 3 || planet == 5 || planet == 7) messages.setMessage(3, TEXT_ARTIFACTMISSION, std::wstring(), 3.0f);
+    if (planet == 3) messages.showTip(TEXT_TIPAVOIDTERRAIN, std::wstring(), 10.0f);
     int32_t music = planetData.getPlanetMusic(planet);
     if (planet == 7 && waveInPlanet == 0) music = 8;
     playMusic(music);
@@ -1188,16 +959,16 @@ void GameController::enterChapterBanner() {
         const std::wstring tip =
             formatString(languageText(TEXT_TIPFIRE).c_str(), languageText(TEXT_ENUMCONTROLSMOUSEBUTTON0 + button).c_str(),
                          keyName(config->keyBindings[GameConfiguration::KEY_FIRE][0]).c_str());
-        showTip(0, tip, 3.0f);
+        messages.showTip(0, tip, 3.0f);
     }
     gotoState(GC_WAVESETUP, 4.0);
 }
 
 void GameController::enterWaveSetup() {
-    // 1. to 2.
+    // The planet's scenery, and a new crash recording on clients.
     setSceneryPlanet();
     clientOnly([&] { bRestartTrafficRecording = true; });
-    // 3. The new wave and its intro.
+    // The new wave and its intro.
     if (Wave* old = currentWave.get()) {
         currentWave.set(nullptr);
         old->requestDelete();
@@ -1206,7 +977,7 @@ void GameController::enterWaveSetup() {
     currentWave.set(wave);
     if (!wave) return;
     WaveShowIntroRPC::send(wave);
-    // 4. to 6. The wave's view, speed and music.
+    // The wave's view, speed and music.
     if (!sceneryLevel) {
         GameControllerSetScrollDirectionRPC::send(this, wave->scrollAngle, 1.0f / 3.0f);
         GameControllerSetZoomRPC::send(this, wave->zoom, 1.0f / 3.0f);
@@ -1214,19 +985,19 @@ void GameController::enterWaveSetup() {
     if (ContextBackground* background = contextBackground.get())
         SetScrollSpeedRPC::send(background, wave->starfieldSpeed, false);
     if (wave->music != 0) playMusic(wave->music);
-    // 7. Weapon top-up: (planet + 1) / 2, three more for a boss.
+    // Weapon top-up: (planet + 1) / 2, three more for a boss.
     const int32_t need = (planet + 1) / 2 + (wave->bBossWave ? 3 : 0);
     for (PlayerInfo* player : livePlayers()) {
         const PlayerObject* ship = player->pPlayerObject.get();
         const Weapon* weapon = ship ? ship->primaryWeapon.get() : nullptr;
         const int32_t level = weapon ? weapon->powerLevel : 0;
         if (level >= need) continue;
-        for (int32_t i = level; i < need; i++) dropPowerup(player);
+        for (int32_t i = level; i < need; i++) drops.dropPowerup(player);
         PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_CHARITY, 0);
     }
-    // 8.
+    // The wave is created at once on a rail, else after the intro.
     if (sceneryLevel) {
-        rewindCameraRail(waveInPlanet, 0.0);
+        cameraRail.rewind(waveInPlanet, 0.0);
         gotoState(GC_WAVECREATE, 0.001);
     } else {
         gotoState(GC_WAVECREATE, 3.0);
@@ -1238,26 +1009,28 @@ void GameController::enterWaveCreation() {
     Wave* wave = currentWave.get();
     if (wave) {
         WaveCreateWaveRPC::send(wave);
-        if (wave->bBossWave) soloPlayerSay(TEXT_BUBBLEBOSSQUIPA0 + planet, std::wstring(), 5.0);
+        if (wave->bBossWave) messages.soloPlayerSay(TEXT_BUBBLEBOSSQUIPA0 + planet, std::wstring(), 5.0);
     }
     gotoState(GC_PLAY, 0.1);
 }
 
 void GameController::enterWaveEnd() {
-    // 1. to 2. The layers empty; a clean sweep pays.
+    // The layers empty; a clean sweep pays.
     Wave* wave = currentWave.get();
     if (wave) {
         WaveEndWaveRPC::send(wave);
         if (wave->bCleanSweep && !wave->bCleanSweepLost &&
-            waveStats.enemiesSpawned.get() == waveStats.enemiesKilled.get())
+            awards.waveStats.enemiesSpawned.get() == awards.waveStats.enemiesKilled.get())
             for (PlayerInfo* player : livePlayers())
-                PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_CLEANSWEEP, waveStats.enemiesKilled.get());
+                PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_CLEANSWEEP,
+                                             awards.waveStats.enemiesKilled.get());
     }
-    // 3. to 5.
-    waveStats.wavesFlown.add(1);
+    // The wave counts as flown; the next one is set.
+    awards.waveStats.wavesFlown.add(1);
     setWave(waveIndex + 1);
     NetRole::consoleLine(L"local_onStateChange", formatString(L"Wave is now %d", waveIndex));
-    // 6. to 9.
+    // What follows: past the last planet the lives and missiles pay; a
+    // finished planet is celebrated first; otherwise the progress is saved.
     if (planet == PlanetData::NUM_PLANETS) {
         for (PlayerInfo* player : livePlayers()) {
             PlayerInfoAddScoreRPC::send(player, player->lives * 25000);
@@ -1291,25 +1064,9 @@ void GameController::saveProgress(int kind) {
 void GameController::enterSaveProgress() {
     const bool bPlanetDone = waveInPlanet == 0;
     const bool bCampaignDone = planet == PlanetData::NUM_PLANETS;
-    // 1. to 4. The statistics move up; medals for the wave (and the planet).
-    planetStats.add(waveStats);
-    gameStats.add(waveStats);
-    serverOnly([&] {
-        ProfileData* profile = Global::currentProfile();
-        if (currentGameType() == GAME_LOCAL && uncountedGame == 0 && profile && waveIndex >= 1)
-            profile->waveStats[std::clamp(difficulty, 0, 2)][waveIndex - 1].add(waveStats);
-    });
-    if (uncountedGame == 0) evaluateMedals(bPlanetDone);
-    waveStats.reset();
-    if (bPlanetDone) planetStats.reset();
-    // 5. The clients get the tallies of the last save and of now.
-    serverOnly([&] {
-        if (currentGameType() != GAME_LOCAL || !bPlanetDone) return;
-        setSavedAwardTallies(savedTallies);
-        setAwardTallies(tallies);
-        std::copy(std::begin(tallies), std::end(tallies), std::begin(savedTallies));
-    });
-    // 6. to 8. The end of the campaign saves nothing; else the progress.
+    // The statistics move up, the medals, the tallies to the clients.
+    awards.closeWave(bPlanetDone);
+    // The end of the campaign saves nothing; else the progress.
     if (bCampaignDone) {
         finalizeGame(true);
     } else {
@@ -1322,7 +1079,7 @@ void GameController::enterSaveProgress() {
     serverOnly([] {
         if (GLOBAL) GLOBAL->saveUserData();
     });
-    // 9.
+    // The final victory, the next wave, or the planet's end.
     if (bCampaignDone)
         gotoState(GC_FINALVICTORY, 1.0);
     else if (!bPlanetDone)
@@ -1334,23 +1091,23 @@ void GameController::enterSaveProgress() {
 void GameController::enterPlanetVictory() {
     const int32_t p = std::max(planet - 1, 0);
     playDataStream(L"soundMinorWin");
-    soloPlayerSay(TEXT_BUBBLEBOSSQUIPB0 + p, std::wstring(), 5.0);
+    messages.soloPlayerSay(TEXT_BUBBLEBOSSQUIPB0 + p, std::wstring(), 5.0);
     int32_t reveal = -1;
     switch (p) {
         case 3:
         case 5:
         case 7:
             reveal = (p - 3) / 2;
-            setMessage(2, TEXT_ARTIFACTACQUIRED, std::wstring(), 3.0f);
-            setMessage(3, TEXT_ARTIFACT0 + reveal, std::wstring(), 3.0f);
+            messages.setMessage(2, TEXT_ARTIFACTACQUIRED, std::wstring(), 3.0f);
+            messages.setMessage(3, TEXT_ARTIFACT0 + reveal, std::wstring(), 3.0f);
             break;
         case 10:
             reveal = 3;
-            setMessage(2, TEXT_DEVICEASSEMBLED, std::wstring(), 3.0f);
+            messages.setMessage(2, TEXT_DEVICEASSEMBLED, std::wstring(), 3.0f);
             break;
         default:
-            setMessage(2, TEXT_WAVESYSTEMCLEAR, std::wstring(), 3.0f);
-            if (planetData.enterHyperspace(p)) setMessage(3, TEXT_WAVESYSTEMCLEARB, std::wstring(), 3.0f);
+            messages.setMessage(2, TEXT_WAVESYSTEMCLEAR, std::wstring(), 3.0f);
+            if (planetData.enterHyperspace(p)) messages.setMessage(3, TEXT_WAVESYSTEMCLEARB, std::wstring(), 3.0f);
             break;
     }
     if (reveal >= 0)
@@ -1363,7 +1120,7 @@ void GameController::enterPlanetVictory() {
 void GameController::enterPlanetEnd() {
     const int32_t p = std::max(planet - 1, 0);
     const std::wstring tip = planetData.getTipText(p);
-    if (!tip.empty()) showTip(0, tip, 5.0f);
+    if (!tip.empty()) messages.showTip(0, tip, 5.0f);
     if (!planetData.enterHyperspace(p)) {
         GameControllerSetScrollDirectionRPC::send(this, HALF_PI, 0.25f);
         gotoState(GC_PLANETTRANSITION, 5.0);
@@ -1383,17 +1140,17 @@ void GameController::enterGameOver() {
 }
 
 void GameController::enterGameOverBanner() {
-    setMessage(2, TEXT_GAMEOVER, std::wstring(), 7.0f);
+    messages.setMessage(2, TEXT_GAMEOVER, std::wstring(), 7.0f);
     playDataStream(L"soundGameOver");
     const std::wstring tip = planetData.getGameOverHint(std::min(planet, PlanetData::NUM_PLANETS - 1), waveInPlanet);
-    if (!tip.empty()) showTip(0, tip, 5.0f);
+    if (!tip.empty()) messages.showTip(0, tip, 5.0f);
     gotoState(GC_GAMEOVERTRANSITION, 10.0);
 }
 
 void GameController::enterFinalVictory() {
     playDataStream(L"soundMinorWin");
-    soloPlayerSay(TEXT_BUBBLEBOSSQUIPB11, std::wstring(), 5.0);
-    setMessage(2, TEXT_WAVEEXCELLENT, std::wstring(), 8.0f);
+    messages.soloPlayerSay(TEXT_BUBBLEBOSSQUIPB11, std::wstring(), 5.0);
+    messages.setMessage(2, TEXT_WAVEEXCELLENT, std::wstring(), 8.0f);
     gotoState(GC_ENDINGSTORY, 12.0);
 }
 
@@ -1401,25 +1158,10 @@ void GameController::enterFinalVictory() {
 
 namespace {
 
-constexpr int NUM_MEDAL_KINDS = 9;
-
-// 10 x part >= 9 x whole: exact, where a float 9/10 would refuse 90 percent.
-bool ninetyPercent(int32_t part, int32_t whole) {
-    return 10 * static_cast<int64_t>(part) >= 9 * static_cast<int64_t>(whole);
-}
-
 std::wstring utf8CStringToWide(const char* bytes, size_t capacity) {
     size_t length = 0;
     while (length < capacity && bytes[length] != 0) ++length;
     return utf8ToWide(bytes, length);
-}
-
-// The child of that number (from 0), or NULL.
-OqaBase* railNodeAt(const OqaBase* list, int32_t index) {
-    if (index < 0) return nullptr;
-    BasicLink* link = list->firstChild;
-    for (int32_t i = 0; link && i < index; i++) link = link->next;
-    return static_cast<OqaBase*>(link);
 }
 
 }  // namespace
@@ -1443,57 +1185,15 @@ void GameController::updateRectangles() {
     for (int i = 0; i < 4; i++) visibleRectWide[i] = visibleRect[i] * 1.1f;
 }
 
-void GameController::getMedalFlags(const Stats& wave, const Stats& planetRecord, bool bPlanetCompleted,
-                                   bool flags[9]) {
-    flags[0] = wave.largestMultikill.get() >= 40;
-    flags[1] = wave.coinsSpawned.get() >= 10 && ninetyPercent(wave.coinsCollected.get(), wave.coinsSpawned.get());
-    flags[2] = wave.shotsFired.get() >= 10 && ninetyPercent(wave.shotsImpacted.get(), wave.shotsFired.get());
-    flags[3] = wave.foodSpawned.get() >= 10 && ninetyPercent(wave.foodCollected.get(), wave.foodSpawned.get());
-    const Stats& p = planetRecord;
-    flags[4] = bPlanetCompleted && p.enemiesSpawned.get() >= 10 &&
-               ninetyPercent(p.enemiesKilled.get(), p.enemiesSpawned.get());
-    flags[5] = bPlanetCompleted && p.livesLost.get() == 0;
-    flags[6] = bPlanetCompleted && p.missilesUsed.get() == 0;
-    flags[7] = bPlanetCompleted && p.satelliteShotsFired.get() == 0;
-    flags[8] = bPlanetCompleted && p.powerupsSpawned.get() > 0 && p.powerupsCollected.get() == 0;
-}
-
-void GameController::evaluateMedals(bool bPlanetCompleted) {
-    serverOnly([&] {
-        if (currentGameType() != GAME_LOCAL) return;
-        bool flags[NUM_MEDAL_KINDS];
-        getMedalFlags(waveStats, planetStats, bPlanetCompleted, flags);
-        ProfileData* profile = Global::currentProfile();
-        const int d = std::clamp(difficulty, 0, 2);
-        int32_t total = 0;
-        for (int k = 0; k < NUM_MEDAL_KINDS; k++) {
-            const int32_t flag = flags[k] ? 1 : 0;
-            if (profile) profile->counters[1 + ProfileData::NUM_MEDALS * d + k].add(flag);
-            tallies[TALLY_MEDALS + k] += flag;
-            total += flag;
-        }
-        if (total <= 0) return;
-        if (PlayerInfo* solo = soloPlayerInfo()) PlayerInfoGiveBonusRPC::send(solo, PlayerInfo::BONUS_MEDALS, total);
-    });
-}
-
 void GameController::finalizeGame(bool bCompleted) {
-    // 1.
+    // For the console.
     NetRole::consoleLine(L"finalizeGame", L"Finalizing game.");
-    // 2. to 8. A local game's server.
+    // A local game's server.
     serverOnly([&] {
         if (currentGameType() != GAME_LOCAL) return;
-        waveStats.missionsFlown.add(1);
-        if (bCompleted) waveStats.missionsCompleted.add(1);
-        planetStats.add(waveStats);
-        gameStats.add(waveStats);
         ProfileData* profile = Global::currentProfile();
+        awards.closeGame(bCompleted, profile);
         if (!profile) return;
-        const int d = std::clamp(difficulty, 0, 2);
-        if (uncountedGame == 0) {
-            profile->career.add(gameStats);
-            profile->waveStats[d][std::clamp(waveIndex, 0, MAX_WAVE_INDEX)].add(waveStats);
-        }
         const std::wstring name = utf8CStringToWide(profile->name, sizeof profile->name);
         const PlayerInfo* solo = soloPlayerInfo();
         const int rank = GLOBAL->config.addHighScore(name, solo ? solo->score : 0, waveIndex + 1, difficulty,
@@ -1502,17 +1202,6 @@ void GameController::finalizeGame(bool bCompleted) {
         profile->bSavedGame[ProfileData::SAVEGAME_WAVE] = false;
         if (bCompleted) profile->bSavedGame[ProfileData::SAVEGAME_PLANET] = false;
     });
-}
-
-void GameController::soloPlayerSay(int32_t textId, const std::wstring& text, double seconds) {
-    if (currentGameType() != GAME_LOCAL) return;
-    PlayerInfo* solo = soloPlayerInfo();
-    if (PlayerObject* ship = solo ? solo->pPlayerObject.get() : nullptr)
-        PlayerObjectSayRPC::send(ship, textId, text, seconds);
-}
-
-void GameController::showTip(int32_t textId, const std::wstring& text, double seconds) {
-    if (areTipsShown()) setMessage(9, textId, text, static_cast<float>(seconds));
 }
 
 void GameController::tickFarViewKey() {
@@ -1568,77 +1257,7 @@ void GameController::purgeCircleEntries(OqaBase* list) {
 void GameController::testWaveEnd() {
     Wave* currentWave = this->currentWave.get();
     OQA_ASSERT(currentWave!=NULL);
-    const bool bRailHold = sceneryLevel && railWaveNumber(railNode) <= waveInPlanet;
+    const bool bRailHold = sceneryLevel && cameraRail.waveNumber(cameraRail.node) <= waveInPlanet;
     const OqaBase* holder = deferredEnemies.get();
     if (currentWave->isFinished() && !bRailHold && !(holder && holder->firstChild)) gotoState(GC_WAVEEND, 0);
-}
-
-int32_t GameController::railWaveNumber(int32_t node) const {
-    const OqaBase* list = sceneryLevel ? sceneryLevel->cameraRailNodeList.get() : nullptr;
-    const auto* rail = list ? dynamic_cast<const EditorCameraRailNode*>(railNodeAt(list, node)) : nullptr;
-    // No rail node holds nothing back.
-    return rail ? rail->railIndex : INT32_MIN;
-}
-
-void GameController::tickCameraRail(double delta) {
-    OqaBase* list = sceneryLevel->cameraRailNodeList.get();
-    auto* cur = list ? dynamic_cast<EditorCameraRailNode*>(railNodeAt(list, railNode)) : nullptr;
-    if (!cur) return;
-    auto* next = dynamic_cast<EditorCameraRailNode*>(railNodeAt(list, railNode + 1));
-    const Camera* camera = contextPlayfield ? contextPlayfield->pCamera : nullptr;
-    const float cameraZ = camera ? camera->eye.z : 0.0f;
-    // 1. Without a next node the camera rests on the last one.
-    if (!next) {
-        sceneryLevel->setCameraPosition(cur->position.x, cur->position.y, cameraZ);
-        return;
-    }
-    // 2. The segment; one of no length keeps no direction.
-    const float dx = next->position.x - cur->position.x;
-    const float dy = next->position.y - cur->position.y;
-    const float dz = next->position.z - cur->position.z;
-    const float segLen = std::sqrt(dx * dx + dy * dy + dz * dz);
-    const float dirX = segLen > 0.0f ? dx / segLen : 0.0f;
-    const float dirY = segLen > 0.0f ? dy / segLen : 0.0f;
-    // 3. Server: stop at a stop node while the wave is being fought.
-    serverOnly([&] {
-        const Wave* wave = currentWave.get();
-        const OqaBase* holder = deferredEnemies.get();
-        const bool bHold = (next->nodeType == EditorCameraRailNode::NODE_STOP ||
-                            next->nodeType == EditorCameraRailNode::NODE_NEW_RAIL) &&
-                           state == GC_PLAY && wave &&
-                           !(currentWave->isFinished() && !(holder && holder->firstChild));
-        const float brake = std::max(cur->getAccelerationDistance(), 0.0f);
-        if (railSegmentDistance > segLen - brake) {
-            if (bHold && !bRailStopping)
-                setCameraRailPosition(railNode, railSegmentDistance, railDistance, railTargetSpeed, true);
-            else if (!bHold && bRailStopping)
-                setCameraRailPosition(railNode, railSegmentDistance, railDistance, railTargetSpeed, false);
-        }
-        if (!bHold && railSegmentDistance > segLen) {
-            setCameraRailPosition(railNode + 1, 0.0f, railDistance, railTargetSpeed, false);
-            cur = next;
-        }
-    });
-    // 4. The speed, in double precision.
-    double speed = railSpeed;
-    const double step = static_cast<double>(railAcceleration) * delta;
-    if (bRailStopping)
-        speed = std::max(speed - step, 0.0);
-    else if (speed < railTargetSpeed)
-        speed = std::min(speed + step, static_cast<double>(railTargetSpeed));
-    else
-        speed = std::max(speed - step, static_cast<double>(railTargetSpeed));
-    railSpeed = static_cast<float>(speed);
-    // 5. At most 1 unit past the next node.
-    const float moved = static_cast<float>(static_cast<double>(railSpeed) * delta);
-    railSegmentDistance += moved;
-    railDistance += moved;
-    if (railSegmentDistance > segLen + 1.0f) {
-        const float excess = railSegmentDistance - (segLen + 1.0f);
-        railSegmentDistance -= excess;
-        railDistance -= excess;
-    }
-    // 6.
-    sceneryLevel->setCameraPosition(cur->position.x + dirX * railSegmentDistance,
-                                    cur->position.y + dirY * railSegmentDistance, cameraZ);
 }

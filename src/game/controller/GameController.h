@@ -1,18 +1,24 @@
 #pragma once
-// The running game: its four contexts and sixteen object layers, the current
-// wave, the statistics and award tallies, the campaign position, difficulty
-// and unlockables, the camera zoom and scrolling direction, and the play-field
-// rectangles that the rest of the game tests against. One replicated
-// instance per game, the root object's gameController.
+// The running game: its four contexts and sixteen object layers, the game
+// flow through its states, the current wave, the campaign position,
+// difficulty and unlockables, the camera zoom and scrolling direction, the
+// scenery level, and the play-field rectangles that the rest of the game
+// tests against. Its parts do one job each: the camera rail, the drops,
+// the awards (statistics, tallies, medals) and the messages; the records
+// stay the controller's and reach them. One replicated instance per game,
+// the root object's gameController.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/Stats.h"
 #include "app/Unlockable.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/gfx/Context.h"
 #include "fx/InterpolatedValue.h"
+#include "game/controller/Awards.h"
+#include "game/controller/CameraRail.h"
+#include "game/controller/Drops.h"
+#include "game/controller/GameMessages.h"
 #include "game/controller/PlanetData.h"
 #include "game/framework/PlayField.h"
 #include "game/vocabulary/PlayLayer.h"
@@ -23,6 +29,7 @@ class ContextBlender;
 class ContextHud;
 class EditorLevel;
 class GameObject;
+class LocalPacket;
 class Packet;
 class PlayerInfo;
 struct Vector;
@@ -68,12 +75,8 @@ public:
     int32_t blockingEnemies = 0;
     int32_t leavingEnemies = 0;
     double timeWithoutBlockers = 0;
-    Stats waveStats;
-    Stats planetStats;
-    Stats gameStats;
-    // Award tallies at the last planet save, and of the game so far.
-    int32_t savedTallies[NUM_TALLIES] = {};
-    int32_t tallies[NUM_TALLIES] = {};
+    Awards awards{*this};
+    GameMessages messages{*this};
     // 0 to 119; 120 after the last wave.
     int32_t waveIndex = 0;
     // 0 to 11; 12 once the campaign is complete.
@@ -88,7 +91,6 @@ public:
     bool bResumed = false;
     // Owned.
     EditorLevel* sceneryLevel = nullptr;
-    float railDistance = 0.0f;
     // Divisor of the world scale.
     float viewFactor = 1.0f;
     PlanetData planetData;
@@ -101,15 +103,9 @@ public:
     // Direction of travel in radians.
     InterpolatedValue scrollDirection{6, true, true, 1.0f};
     float zoom = 1.0f;
-    // Server only; 0 = not armed.
-    double nextKeyGlowTime = 0;
+    Drops drops{*this};
     int32_t sceneryPlanet = 0;
-    int32_t railNode = 0;
-    float railSegmentDistance = 0.0f;
-    float railSpeed = 0.0f;
-    float railTargetSpeed = 0.0f;
-    float railAcceleration = 0.0f;
-    bool bRailStopping = false;
+    CameraRail cameraRail{*this};
 
     GameController();
     ~GameController() override;
@@ -124,6 +120,11 @@ public:
 
     // The controller's half of a saved game (kind 0 wave save, 1 planet save).
     virtual void serializeSavegame(int kind, Packet& packet);
+    // The game's check of a saved game (ProfileData::checkSavegamePayload):
+    // the controller's half and the solo player's, read on scratch objects;
+    // the packet must read without error to its end, with the campaign
+    // position and difficulty in range. Empty when it does, else why not.
+    static std::wstring checkSavegame(int kind, LocalPacket& packet);
     // Handlers of the records in GameControllerRPCs.h.
     virtual void local_construct();
     // The game flow.
@@ -169,22 +170,12 @@ public:
     // into the profile and a high-score entry; a local game's server only
     // after the console line.
     void finalizeGame(bool bCompleted);
-    // Server, local game: medals 0-3 of the wave, 4-8 of a completed planet.
-    void evaluateMedals(bool bPlanetCompleted);
-    // Medal kinds 0-8 earned by the records; ratios compare 10 x part with 9 x whole.
-    static void getMedalFlags(const Stats& wave, const Stats& planet, bool bPlanetCompleted, bool flags[9]);
-    // Local game only: the solo player's ship says it (text ID 0: the text).
-    void soloPlayerSay(int32_t textId, const std::wstring& text, double seconds);
-    // The tip line, when tips are shown.
-    void showTip(int32_t textId, const std::wstring& text, double seconds);
+    // The solo player of a local game with one player, else NULL.
+    static PlayerInfo* soloPlayerInfo();
     // The four play-field rectangles from the play-field camera's z.
     void updateRectangles();
 
 private:
-    // Moves the camera along the scenery level's rail.
-    void tickCameraRail(double delta);
-    // The wave number of a rail node of the scenery level.
-    int32_t railWaveNumber(int32_t node) const;
     // F1 while not a release: twice the camera distance, the same world scale.
     void tickFarViewKey();
     // Server: the deferred enemies join the enemy layer.
@@ -209,7 +200,6 @@ public:
     float getScrollSpeedFactor() const override;
     void clampToShipRect(Vector* point) const override;
     bool isProgressIndicatorShown() const override;
-    bool areTipsShown() const override;
     void gotoState(int32_t newState, double delay);
     void setSceneryPlanet();
 
@@ -225,17 +215,8 @@ public:
 
     // --- Remote operations ---
     // Senders fill a record and send it to the peers its flags name; the
-    // local_ handlers run on those peers. Texts travel as at most 256
-    // characters, seconds and speeds as half floats.
-    // Clients: messenger 1-3 are the HUD's message lines, 9 its tip line;
-    // a text ID above 0 shows that language text instead of the text.
-    void setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds);
-    void local_setMessage(int32_t messenger, int32_t textID, const std::wstring& text, float seconds);
-    // Clients: only the peer whose own connection ID matches shows it.
-    void setMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textID, const std::wstring& text,
-                             float seconds);
-    void local_setMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textID,
-                                   const std::wstring& text, float seconds);
+    // local_ handlers run on those peers. Seconds and speeds travel as half
+    // floats.
     // Server: each adjacent run of one owner's counting enemy circles takes
     // the damage once; passive circles take none.
     void damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask, const Vector& position);
@@ -247,27 +228,7 @@ public:
     void local_shakeCamera(float strength, float seconds);
     void local_setZoom(float newZoom, float speed);
     void local_setScrollDirection(float angle, float speed);
-    // Places the camera on the scenery level's rail and takes the node's
-    // speed, acceleration, direction and zoom.
-    void setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed, bool bBraking);
-    void local_setCameraRailPosition(int32_t node, float segmentDistance, float distance, float speed,
-                                     bool bBraking);
-    // Puts the camera where it is `seconds` before the current wave's rail
-    // node, unless it is at most 200 units short of it; resets the triggers.
-    void rewindCameraRail(int32_t waveInPlanetArg, double seconds);
-    void local_rewindCameraRail(int32_t waveInPlanetArg, double seconds);
     void local_addEnemyDeferred(GameObject* object);
-    // Clients: the 44 tallies travel as 176 raw bytes.
-    void setSavedAwardTallies(const int32_t* values);
-    void local_setSavedAwardTallies(const int32_t* values);
-    void setAwardTallies(const int32_t* values);
-    void local_setAwardTallies(const int32_t* values);
-
-    // --- Drops ---
-    // Run where both execution flags are set (every peer): each peer makes
-    // the same pick-up under the same UID on the play field's edge ahead.
-    void dropPowerup(PlayerInfo* reservedPlayer);
-    void dropGift(int32_t weaponKind);
 
     OqaBase* getLayer(PlayLayer layer) const override;
 
@@ -296,13 +257,15 @@ public:
     bool isBossWave() const override;
     const bool* getUnlockables() const override { return unlockables; }
     const bool* getMissionUnlockables() const override { return missionUnlockables; }
+    bool areTipsShown() const override { return messages.areTipsShown(); }
     NetRandom* getSharedRandom() const override;
-    Stats& getWaveStats() override { return waveStats; }
+    Stats& getWaveStats() override { return awards.waveStats; }
     void countBlockingEnemy() override { ++blockingEnemies; }
     void countLeavingEnemy() override { ++leavingEnemies; }
     int32_t getBlockingEnemies() const override { return blockingEnemies; }
     int32_t getLeavingEnemies() const override { return leavingEnemies; }
     double getTimeWithoutBlockers() const override { return timeWithoutBlockers; }
+    bool isKeyGlowDue() override { return drops.isKeyGlowDue(); }
     void addTally(int32_t index) override;
     void showMessage(int32_t messenger, int32_t textId, const std::wstring& text, float seconds) override;
     void showMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textId, const std::wstring& text,
@@ -328,21 +291,14 @@ private:
     // own objects only), deletes the level.
     void unloadScenery();
 
-    // Creates an object of T, registered with the current role.
-    template <class T>
-    T* createRegistered();
     void placeCameras();
 
 public:
-    // --- Enemy counters and the key-glow timer ---
-    // Step 2 of the frame, before the layers tick: the time without
+    // --- Enemy counters ---
+    // Early in the frame, before the layers tick: the time without
     // blocking enemies grows while none was counted in the previous frame
     // and restarts otherwise; then both counts restart.
     void updateEnemyCounters(double delta);
-    // Server: whether an enemy may start a key glow now. About one call in a
-    // hundred passes the draw once the wait is over; the first that passes
-    // only arms the timer.
-    bool isKeyGlowDue() override;
     // The frame's enemy counters, then the contents.
     void tickContents(double time, double delta) override;
 };

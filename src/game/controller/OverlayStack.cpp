@@ -75,7 +75,7 @@ RingTransition* OverlayStack::findTransition() {
 
 void OverlayStack::netPostReplicate() {
     clientOnly([&] {
-        // 1. The scenes are local: nothing of them is registered.
+        // The scenes are local: nothing of them is registered.
         NetRole* role = NetRole::getCurrent();
         const bool bAllowed = role ? role->bAllowNewObjectRegistations : true;
         if (role) role->bAllowNewObjectRegistations = false;
@@ -87,11 +87,11 @@ void OverlayStack::netPostReplicate() {
             return;
         }
 
-        // 2. The mission page, in a local game with the option on.
+        // The mission page, in a local game with the option on.
         if ((!role || role->gameType == GAME_LOCAL) && GLOBAL && GLOBAL->config.bShowMissionProgress)
             scenes.appendChild(new MissionCompleteOverlay(storyNumber == LAST_STORY));
 
-        // 3. The screen starts covered.
+        // The screen starts covered.
         if (RingTransition* transition = findTransition()) transition->coverage = transition->targetCoverage = 1.0f;
     });
 }
@@ -135,44 +135,43 @@ bool OverlayStack::buildScenes() {
 Context* OverlayStack::getFrontScene() const { return static_cast<Context*>(scenes.firstChild); }
 
 void OverlayStack::tickContents(double time, double delta) {
-    // 1. The key test and the finish request.
+    // The key test and the finish request.
     ContextOverlay::tickContents(time, delta);
 
-    // 2. No scene left: finish.
+    // No scene left: finish.
     Context* scene = getFrontScene();
     if (!scene) {
         bCloseRequested = true;
         return;
     }
 
-    // 3. A released pointer or fire binding skips the front scene, unless chatting.
+    // A released pointer or fire binding skips the front scene, unless chatting.
     const GameRoot* root = GameRoot::getCurrent();
     if (!(root && root->isChatOpen()))
         if (const OqaInput* input = OQA->pInput; input && (input->isAnyPointerUp() || fireReleased(*input)))
             scene->bCloseRequested = true;
 
-    // 4. A closed scene goes.
+    // A closed scene goes.
     if (scene->bCloseRequested) {
         scene->onDeactivate(true);
         scenes.unlinkChild(scene);
-        if (scene == currentScene) currentScene = nullptr;
         delete scene;
     }
 
-    // 5. The next one; none: finish.
+    // The next one; none: finish.
     scene = getFrontScene();
     if (!scene) {
         bCloseRequested = true;
         return;
     }
 
-    // 6. A new front scene starts; the cover opens.
-    if (scene != currentScene) {
+    // A new front scene starts; the cover opens.
+    if (scene != currentScene.get()) {
         scene->onActivate(true);
         if (RingTransition* transition = findTransition()) transition->targetCoverage = 0.0f;
     }
 
-    // 7. It plays.
+    // It plays.
     scene->tickContext(time, delta);
     currentScene = scene;
 }

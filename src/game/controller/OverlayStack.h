@@ -5,6 +5,7 @@
 // left the stack asks the server to finish it.
 #include <cstdint>
 
+#include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
 #include "game/screens/ContextOverlay.h"
 
@@ -20,8 +21,9 @@ public:
 
     // Which story the stack shows, 1 to 13.
     int32_t storyNumber = 0;
-    // The scene activated last; only compared, never dereferenced once gone.
-    Context* currentScene = nullptr;
+    // The scene activated last; NULL once it is deleted, so that a new scene
+    // made where it lay is still started.
+    ObjectRef<Context> currentScene{this};
     // Children: the scenes still to show, the front one first.
     OqaBase scenes;
 

@@ -4,11 +4,11 @@
 
 #include "app/Global.h"
 #include "engine/core/Oqa.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/core/object/BasicLink.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/Skin.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
 #include "engine/net/GameType.h"
@@ -33,14 +33,14 @@ std::wstring text(int id) {
 
 PauseOverlay::PauseOverlay() {
     const float s = static_cast<float>(rowStep);
-    // 1. The panel.
+    // The panel.
     appendChild(new MenuPanel(text(TEXT_PAUSED), false, 0.0f, 0.0f, 0.0f, 384.0f, 384.0f - s));
-    // 2. and 3. Resume and quit.
+    // Resume and quit.
     resumeButton = new MenuButton(text(TEXT_RESUME), text(TEXT_RESUMEHINT), 0.0f, s, 0.0f);
     addItem(resumeButton, false);
     quitButton = new MenuButton(text(TEXT_QUITGAME), text(TEXT_QUITGAMEHINT), 0.0f, 0.0f, 0.0f);
     addItem(quitButton, false);
-    // 4. Mute, bound to the configuration.
+    // Mute, bound to the configuration.
     auto* mute = new MenuCheckBox(text(TEXT_MUTEAUDIO), text(TEXT_MUTEAUDIOHINT),
                                   GLOBAL ? &GLOBAL->config.bMute : nullptr, -103.0f, -2.0f * s, 0.0f);
     addItem(mute, false);
@@ -48,11 +48,11 @@ PauseOverlay::PauseOverlay() {
 }
 
 void PauseOverlay::tickContents(double time, double delta) {
-    // 1. The key test and the finish request.
+    // The key test and the finish request.
     OverlayBase::tickContents(time, delta);
-    // 2. Resume: the next frame asks the server.
+    // Resume: the next frame asks the server.
     if (resumeButton->takeClicked()) bCloseRequested = true;
-    // 3. Quit, after the continue delay: this machine leaves.
+    // Quit, after the continue delay: this machine leaves.
     if (quitButton->takeClicked() && timeInState > continueDelay)
         if (NetRole* role = NetRole::getCurrent()) role->exitReason = NetRole::EXIT_USERQUIT;
 }
@@ -60,14 +60,14 @@ void PauseOverlay::tickContents(double time, double delta) {
 void PauseOverlay::renderContents() {
     NetRole* role = NetRole::getCurrent();
     const GameRoot* root = GameRoot::getCurrent();
-    // 1. The frozen game behind the menu.
+    // The frozen game behind the menu.
     if (GameController* controller = GameController::getCurrent()) controller->renderContext();
-    // 2. and 3. The menu and the pointer.
+    // The menu and the pointer.
     OverlayBase::renderContents();
     if (GLOBAL && GLOBAL->pContextManager && GLOBAL->pContextManager->pPointerLayer)
         GLOBAL->pContextManager->pPointerLayer->renderContext();
 
-    // 4. In network games, the players' pointers: the others', or every one in playback.
+    // In network games, the players' pointers: the others', or every one in playback.
     OqaBase* players = root ? root->getPlayerList() : nullptr;
     if (!role || role->gameType < GAME_LAN || !players) return;
     Skin* pointer = OQA->pResourceManager ? static_cast<Skin*>(OQA->pResourceManager->find(L"mousePointer:0", false))
@@ -76,7 +76,7 @@ void PauseOverlay::renderContents() {
     for (BasicLink* link = players->firstChild; link; link = link->next) {
         auto* record = dynamic_cast<PlayerInfo*>(link);
         if (!isPointerShown(record)) continue;
-        const Vector aim = record->remoteAim;
+        const Vector aim = record->controls.remoteAim;
         if (pointer) {
             Renderable mark;
             mark.pSkin = pointer;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/ErrorManager.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
@@ -12,6 +11,7 @@
 #include "engine/core/property/PropertyContainer.h"
 #include "engine/core/property/PropertyRPCBase.h"
 #include "engine/core/property/PropertyReferenceBase.h"
+#include "engine/core/ErrorManager.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/Camera.h"
@@ -135,11 +135,11 @@ void EditorLevel::local_createDefaultObjects() {
         object->netPostReplicateLate();
         if (list) list->appendChild(object);
     };
-    // 1. A terrain.
+    // A terrain.
     EditorTerrain* terrain = new EditorTerrain();
     terrain->local_construct();
     place(terrain, terrainList.get());
-    // 2. Three rail nodes a screen apart, the last two starting rails.
+    // Three rail nodes a screen apart, the last two starting rails.
     const int w = screenWidth();
     const int h = screenHeight();
     const float xs[3] = {static_cast<float>(-(w / 2)), static_cast<float>(w - w / 2),
@@ -156,7 +156,7 @@ void EditorLevel::local_createDefaultObjects() {
         if (OqaBase* home = node->pHomeList.get()) home->appendChild(node);
         else if (OqaBase* rail = cameraRailNodeList.get()) rail->appendChild(node);
     }
-    // 3. The studio logo in the front layer.
+    // The studio logo in the front layer.
     A99Object* logo = new A99Object();
     if (OQA->pResourceManager) logo->pSkin = static_cast<Skin*>(OQA->pResourceManager->find(L"vantrelle:0", true));
     logo->updateVisuals();

@@ -47,7 +47,7 @@ bool LevelFile::isLevelClass(const RuntimeClass* record, int32_t index) {
 }
 
 std::wstring LevelFile::check(EditorLevel* level) {
-    // 1. The level's own containers: its children, each one used once.
+    // The level's own containers: its children, each one used once.
     std::unordered_set<const OqaBase*> seen;
     auto owned = [&](const OqaBase* object) { return object->parent == level && seen.insert(object).second; };
     if (ContextEditor* editor = level->editor.get())
@@ -60,13 +60,13 @@ std::wstring LevelFile::check(EditorLevel* level) {
         const OqaBase* object = list->get();
         if (!object || object->getRuntimeClass() != &OqaBase::classRecord || !owned(object)) return L"missing list";
     }
-    // 2. Lists of their own kinds.
+    // Lists of their own kinds.
     if (!listHolds(level->terrainList.get(), &EditorTerrain::classRecord)) return L"wrong class in the terrain list";
     if (!listHolds(level->cameraRailNodeList.get(), &EditorCameraRailNode::classRecord))
         return L"wrong class in the rail list";
     if (!listHolds(level->collisionList.get(), &EditorHelperCircle::classRecord))
         return L"wrong class in the collision list";
-    // 3. Each editor object of the tree (terrains, rail nodes ...).
+    // Each editor object of the tree (terrains, rail nodes ...).
     std::vector<BasicLink*> pending(1, level);
     while (!pending.empty()) {
         BasicLink* link = pending.back();

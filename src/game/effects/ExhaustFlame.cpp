@@ -28,14 +28,14 @@ uint32_t quarterToWhite(uint32_t colour) {
 }  // namespace
 
 ExhaustFlame::ExhaustFlame() : pParticles(new ExhaustFlameParticle[DEFAULT_COUNT]) {
-    // 1. Sprites.
+    // Sprites.
     bSkipVisibility = true;
     flameA.bSkipVisibility = true;
     flameB.bSkipVisibility = true;
     flameA.pSkin = findSkin(L"exhaustSpaceship:0");
     flameB.pSkin = findSkin(L"exhaustSpaceship:1");
 
-    // 2. and 3. The pool, white like the sprites.
+    // The pool, white like the sprites.
     Skin* puff = findSkin(L"particleExhaust:0");
     for (int i = 0; i < count; ++i) {
         ExhaustFlameParticle& p = pParticles[i];
@@ -47,13 +47,13 @@ ExhaustFlame::ExhaustFlame() : pParticles(new ExhaustFlameParticle[DEFAULT_COUNT
         p.color = quarterToWhite(0xFFFFFFFFu);
     }
 
-    // 4. The default flame, shortened under water.
+    // The default flame, shortened under water.
     if (isUnderwater())
         applyExhaust(8.0f, 0.125f, false);
     else
         applyExhaust(16.0f, 1.0f, false);
 
-    // 5. Nothing shows until the ages run out.
+    // Nothing shows until the ages run out.
     reset();
     updateVisuals();
 }
@@ -111,12 +111,12 @@ void ExhaustFlame::respawn(ExhaustFlameParticle* p) {
 }
 
 void ExhaustFlame::tick(double time, double delta) {
-    // 1. and 2. The flame widens while it shortens.
+    // The flame widens while it shortens.
     const float d = static_cast<float>(std::sin(64.0 * time)) * std::fmin(0.25f, 0.125f * thrust);
     scale = Vector((1.0f + d) * widthScale, lengthScale / (1.0f + 0.25f * d), 1.0f);
     updateVisuals();
 
-    // 3. The puffs, at high detail only.
+    // The puffs, at high detail only.
     if (isHighDetail()) {
         const float dt = static_cast<float>(delta);
         for (int i = 0; i < count; ++i) {
@@ -130,7 +130,7 @@ void ExhaustFlame::tick(double time, double delta) {
         }
     }
 
-    // 4.
+    // The bubbles and the flame itself.
     bubbles.tick(time, delta);
     Renderable::tick(time, delta);
 }

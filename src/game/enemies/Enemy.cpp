@@ -95,18 +95,11 @@ Enemy::~Enemy() {
 // --- Set-up ------------------------------------------------------------------------
 
 void Enemy::local_construct() {
-    // 1. The navigator, owned by this enemy on every peer.
-    Navigator* newNavigator = new Navigator();
-    createInOrder(newNavigator, nullptr, [&](Navigator* n) { NavigatorSetOwnerRPC::send(n, this); });
-    navigator.set(newNavigator);
-    // 2. The drop container, registered only.
-    OqaBase* box = new OqaBase();
-    NetRole* role = NetRole::getCurrent();
-    OQA_ASSERT(role!=NULL);
-    OQA_ASSERT(role->bAllowNewObjectRegistations);
-    role->registerObject(box, 0);
-    carried.set(box);
-    // 3. The spawned count.
+    // The navigator, owned by this enemy on every peer.
+    navigator.set(createInOrder(new Navigator(), nullptr, [&](Navigator* n) { NavigatorSetOwnerRPC::send(n, this); }));
+    // The drop container, registered only.
+    carried.set(registerInOrder(new OqaBase()));
+    // The spawned count.
     if (bCountedInStatistics)
         if (PlayField* GC = playField()) GC->getWaveStats().enemiesSpawned.add(1);
 }
@@ -151,34 +144,34 @@ int32_t Enemy::scaleByPlanet(int32_t base, int32_t perPlanet) {
 // --- Tick and drawing ----------------------------------------------------------------
 
 void Enemy::tick(double time, double delta) {
-    // 1. The wave-end counts of this frame.
+    // The wave-end counts of this frame.
     PlayField* GC = playField();
     if (GC) {
         if (bBlocksWaveEnd) GC->countBlockingEnemy();
         if (bLeavesAtWaveEnd) GC->countLeavingEnemy();
     }
-    // 2. The server's decisions.
+    // The server's decisions.
     serverOnly([&] { server_tick(time); });
-    // 3. The glow follows.
+    // The glow follows.
     if (KeyGlow* glow = keyGlow.get()) {
         glow->position = position;
         glow->updateVisuals();
     }
-    // 4. State timer and children.
+    // State timer and children.
     OqaBase::tick(time, delta);
 }
 
 void Enemy::server_tick(double time) {
     PlayField* GC = playField();
-    // 1. Vanish once no blocker has been counted for more than 2 s.
+    // Vanish once no blocker has been counted for more than 2 s.
     if (bLeavesAtWaveEnd && GC && GC->getBlockingEnemies() == 0 && GC->getTimeWithoutBlockers() > 2.0) {
         EnemyVanishRPC::send(this);
         bDestroyRequested = true;
     } else if (!bDestroyRequested) {
-        // 2. Autofire.
+        // Autofire.
         server_autofire(time);
     }
-    // 3. The key chance.
+    // The key chance.
     if (bMayCarryKey && !keyGlow && GC && GC->isKeyGlowDue()) {
         EnemyCreateKeyGlowRPC::send(this);
         GC->getWaveStats().keysAvailable.add(1);
@@ -227,38 +220,38 @@ void Enemy::render() {
 
 int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped,
                       CollisionCircle* hitCircle, const Vector& hitPosition) {
-    // 1. The dead take nothing.
+    // The dead take nothing.
     if (hitPoints <= 0) return 0;
     PlayField* GC = playField();
     OQA_ASSERT(GC!=NULL);
-    // 2.-4. The circle's factor and the masks.
+    // The circle's factor and the masks.
     const float factor = hitCircle ? hitCircle->damageFactor : 1.0f;
     float d = static_cast<float>(amount) * factor;
     if (damageType & immuneMask) d = 0.0f;
     if (damageType & resistantMask) d = static_cast<float>(static_cast<double>(d) * 0.85);
     if (damageType & vulnerableMask) d = d * 1.25f;
-    // 5. Difficulty.
+    // Difficulty.
     d = d / static_cast<float>(GC->getDifficulty() + 1);
-    // 6. Players.
+    // Players.
     d = static_cast<float>(static_cast<double>(d) / (1.0 + 0.3 * (playersInGame() - 1)));
-    // 7. The damage bonus of games on one machine.
+    // The damage bonus of games on one machine.
     if (isGameOnOneMachine() && GC->getUnlockables()[UNLOCKABLESPACESHIP_BLACK]) d = d * 1.2f;
-    // 8.-9. Truncated, then capped.
+    // Truncated, then capped.
     int32_t damage = static_cast<int32_t>(d);
     if (bCapped && maxDamagePerHit > 0) damage = std::min(damage, maxDamagePerHit);
-    // 10.-11.
-    if (bCountedInStatistics) GC->getWaveStats().pairedB.add(std::min(hitPoints, damage));
+    // Only the hit points left count as damage dealt.
+    if (bCountedInStatistics) GC->getWaveStats().enemyDamageDealt.add(std::min(hitPoints, damage));
     hitPoints -= damage;
     // A source that runs on the server alone: the clients get the new hit
     // points before the calls below, so every peer keeps the same count.
     if (isServerOnlySource()) EnemySetHitPointsRPC::send(this, hitPoints, 0);
-    // 12.-13. The calls run here at once.
+    // The calls run here at once.
     if (damage > 0)
         EnemyOnDamageTakenRPC::send(this, attacker, hitPosition, hitPoints <= 0);
     else
         EnemyOnZeroDamageTakenRPC::send(this, attacker, hitPosition);
     if (hitPoints <= 0) EnemyOnDeathRPC::send(this, attacker);
-    // 14. The damage number.
+    // The damage number.
     if (damage > 0 && GC->getUnlockables()[UNLOCKABLEDAMAGEINDICATOR]) {
         clientOnly([&] {
             OqaBase* layer = GC->getLayer(LAYER_EFFECTS_FRONT);
@@ -286,7 +279,7 @@ void Enemy::local_attack(const Vector&, int32_t) {}
 // --- Death ---------------------------------------------------------------------------
 
 void Enemy::local_onDeath(GameObject* killer) {
-    // 1. The server's consequences.
+    // The server's consequences.
     serverOnly([&] {
         // The group's bookkeeping, while this is still its child.
         if (EnemyGroup* owner = group.get()) owner->onMemberDeath(this);
@@ -297,13 +290,13 @@ void Enemy::local_onDeath(GameObject* killer) {
         }
         server_releaseCarried();
     });
-    // 2. Points and the kill for the killer's player.
+    // Points and the kill for the killer's player.
     if (killer && killer->playerOwner) {
         PlayerInfo* player = killer->playerOwner.get();
         PlayerInfoAddScoreRPC::send(player, calcFinalPoints(points));
         if (bCountedInStatistics) player->countKill();
     }
-    // 3. The killed count.
+    // The killed count.
     if (bCountedInStatistics)
         if (PlayField* GC = playField()) GC->getWaveStats().enemiesKilled.add(1);
 }
@@ -311,16 +304,16 @@ void Enemy::local_onDeath(GameObject* killer) {
 // --- Drops ---------------------------------------------------------------------------
 
 void Enemy::server_releaseCarried() {
-    // 1. Nothing falls off screen.
+    // Nothing falls off screen.
     if (!isVisible()) return;
     OqaBase* box = carried.get();
     PlayField* GC = playField();
     OqaBase* layer = GC ? GC->getLayer(LAYER_COLLECTIBLES) : nullptr;
     if (!box || !layer) return;
-    // 2. Rolled at death when nothing was handed over before.
+    // Rolled at death when nothing was handed over before.
     if (!box->firstChild) server_calcCarried();
     if (!box->firstChild) return;
-    // 3. Into the collectibles layer on every peer.
+    // Into the collectibles layer on every peer.
     std::vector<OqaBase*> drops;
     for (BasicLink* link = box->firstChild; link; link = link->next) drops.push_back(static_cast<OqaBase*>(link));
     for (OqaBase* drop : drops) {
@@ -444,7 +437,7 @@ void Enemy::local_setHitPoints(int32_t newHitPoints, int32_t statisticsAmount) {
     hitPoints = newHitPoints;
     if (!bCountedInStatistics) return;
     if (PlayField* GC = playField())
-        GC->getWaveStats().pairedA.add(statisticsAmount < 0 ? hitPoints : statisticsAmount);
+        GC->getWaveStats().enemyHitPointsSpawned.add(statisticsAmount < 0 ? hitPoints : statisticsAmount);
 }
 
 void Enemy::local_setLeaveAtWaveEnd() {
@@ -455,10 +448,9 @@ void Enemy::local_setLeaveAtWaveEnd() {
 void Enemy::local_createKeyGlow() {
     PlayField* GC = playField();
     OQA_ASSERT(GC!=NULL);
-    KeyGlow* glow = new KeyGlow();
     const float size = keyGlowSize * scale.x;
-    createInOrder(glow, GC->getLayer(LAYER_WAVE_HELPERS), [&](KeyGlow* k) { KeyGlowConstructRPC::send(k, size); });
-    keyGlow.set(glow);
+    keyGlow.set(createInOrder(new KeyGlow(), GC->getLayer(LAYER_WAVE_HELPERS),
+                              [&](KeyGlow* k) { KeyGlowConstructRPC::send(k, size); }));
 }
 
 void Enemy::addCarried(OqaBase* object) { EnemyAddCarriedRPC::send(this, static_cast<Collectible*>(object)); }

@@ -104,7 +104,7 @@ public:
     // A weapon type 0-12 among those the planet and the options allow; from
     // the network generator when asked, else the program-wide one.
     static int32_t randomGiftType(bool bUseNetRandom);
-    // 0-3.
+    // A satellite type 0-3, from the same generator choice.
     static int32_t randomSatelliteType(bool bUseNetRandom);
 
     // Server: rolls the drops into carried.

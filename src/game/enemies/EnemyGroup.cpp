@@ -6,6 +6,7 @@
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/NetRole.h"
 #include "game/enemies/EnemyGroupRPCs.h"
+#include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObjectRPCs.h"
 #include "game/framework/GameRoot.h"
 #include "game/framework/PlayField.h"
@@ -46,7 +47,7 @@ bool EnemyGroup::refuseMember(Enemy* member, OqaBase* container) {
 
 void EnemyGroup::local_addMember(Enemy* member) {
     if (refuseMember(member, this)) return;
-    // 1-3. Last child, its group, the group's flag.
+    // Last child, its group, the group's flag.
     appendChild(member);
     member->group.set(this);
     member->local_setIntangible(bIntangible);
@@ -66,7 +67,7 @@ void EnemyGroup::local_setIntangible(bool bFlag) {
 }
 
 void EnemyGroup::tick(double time, double delta) {
-    // 1-3. Follow the navigator.
+    // Follow the navigator.
     if (Navigator* nav = navigator.get()) {
         nav->tick(time, delta);
         position = nav->position;
@@ -76,9 +77,9 @@ void EnemyGroup::tick(double time, double delta) {
             updateVisuals();
         }
     }
-    // 4. The enemy's tick, which ticks the members.
+    // The enemy's tick, which ticks the members.
     Enemy::tick(time, delta);
-    // 5. The bonus and the removal, decided by the server.
+    // The bonus and the removal, decided by the server.
     ServerOnlyBlock server;
     if (server.runs()) server_checkEmpty();
 }
@@ -99,16 +100,7 @@ void EnemyGroup::server_checkEmpty() {
 
 // --- Reserve of the group kinds ---------------------------------------------------
 
-OqaBase* EnemyGroup::createReserve() {
-    NetRole* const role = NetRole::getCurrent();
-    if (!role) oqaAssertFailed(L"Assertion failed.", "THEROLE!=NULL", "local_construct", __FILE__, __LINE__);
-    if (!role->bAllowNewObjectRegistations)
-        oqaAssertFailed(L"Assertion failed.", "THEROLE->bAllowNewObjectRegistations", "local_construct", __FILE__,
-                        __LINE__);
-    OqaBase* reserve = new OqaBase();
-    role->registerObject(reserve, 0);
-    return reserve;
-}
+OqaBase* EnemyGroup::createReserve() { return registerInOrder(new OqaBase()); }
 
 void EnemyGroup::enterReserve(OqaBase* reserve, Enemy* member) {
     if (!reserve) {

@@ -38,7 +38,8 @@ public:
 
 protected:
     // The reserve of the group kinds: a registered container outside the
-    // tree (fatal assertions without a role that accepts objects).
+    // tree (fatal assertions without a role that accepts objects); NULL
+    // when the role refuses it.
     static OqaBase* createReserve();
     // Every peer: the member waits in the reserve, intangible, already of
     // this group. Refused like local_addMember; also without a reserve.

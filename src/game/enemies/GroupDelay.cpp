@@ -16,9 +16,9 @@ GroupDelay::~GroupDelay() {
 }
 
 void GroupDelay::local_construct(int32_t count, bool bForce, double initialDelay, double min, double max) {
-    // 1. Navigator and drop container.
+    // Navigator and drop container.
     Enemy::local_construct();
-    // 2. The arguments.
+    // The arguments.
     if (count < 1) {
         OQA_LOG(L"GroupDelay: batch count %d taken as 1.", count);
         count = 1;
@@ -28,7 +28,7 @@ void GroupDelay::local_construct(int32_t count, bool bForce, double initialDelay
     separationDelayMax = max;
     batchCount = count;
     bForceSpawnIfEmpty = bForce;
-    // 3. The reserve.
+    // The reserve.
     pReserve.set(createReserve());
 }
 
@@ -42,9 +42,9 @@ void GroupDelay::local_setIntangible(bool bFlag) {
 bool GroupDelay::isEmpty() { return !firstChild && !(pReserve && pReserve->firstChild); }
 
 void GroupDelay::tick(double time, double delta) {
-    // 1. Waiting members block the wave's end.
+    // Waiting members block the wave's end.
     countReserve(pReserve.get());
-    // 2. Batches, on the server.
+    // Batches, on the server.
     {
         ServerOnlyBlock server;
         if (server.runs()) {
@@ -58,7 +58,7 @@ void GroupDelay::tick(double time, double delta) {
             }
         }
     }
-    // 3.
+    // The group's tick, which ticks the members.
     EnemyGroup::tick(time, delta);
 }
 

@@ -1,11 +1,11 @@
 #include "game/enemies/GroupSpawner.h"
 
-#include "engine/audio/Sound.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
@@ -37,16 +37,16 @@ bool isDisplayPeer() {
 }  // namespace
 
 GroupSpawner::GroupSpawner() {
-    // 1. A blocking enemy.
+    // A blocking enemy.
     bBlocksWaveEnd = true;
-    // 2. Its own picture.
+    // Its own picture.
     pSkin = static_cast<Skin*>(OQA->pResourceManager->find(L"spawner:0", true));
     updateVisuals();
-    // 3. The portal, centred on the spawner's position.
+    // The portal, centred on the spawner's position.
     portal.bSkipVisibility = true;
     if (pSkin) portal.position = pSkin->origin;
     portal.updateVisuals();
-    // 4. Its 7 x 7 lattice over "spawner:1", at rest in the picture's size.
+    // Its 7 x 7 lattice over "spawner:1", at rest in the picture's size.
     OqaBase* picture = OQA->pResourceManager->find(L"spawner:1", true);
     const Quad* quad = dynamic_cast<const Quad*>(picture);
     if (picture && !quad) OQA_FATAL(L"The resource \"spawner:1\" is not a picture.");
@@ -55,7 +55,7 @@ GroupSpawner::GroupSpawner() {
     if (quad) mesh->setFromQuad(quad, false, false, false);
     mesh->layoutRectangle(-1.0f, -1.0f);
     mesh->freezeGrid();
-    // 5. The portal owns the mesh.
+    // The portal owns the mesh.
     portal.pSkin = mesh;
     portal.bOwnsSkin = true;
     portal.updateVisuals();
@@ -71,9 +71,9 @@ GroupSpawner::~GroupSpawner() {
 
 void GroupSpawner::local_construct(int32_t perCycle, int32_t count, double initialDelay, double pause,
                                    double separation) {
-    // 1. Navigator and drop container.
+    // Navigator and drop container.
     Enemy::local_construct();
-    // 2. Timing.
+    // Timing.
     if (count < 1) {
         OQA_LOG(L"GroupSpawner: batch count %d taken as 1.", count);
         count = 1;
@@ -83,12 +83,12 @@ void GroupSpawner::local_construct(int32_t perCycle, int32_t count, double initi
     separationDelay = separation;
     batchesPerCycle = perCycle;
     batchCount = count;
-    // 3. The reserve.
+    // The reserve.
     pReserve.set(createReserve());
-    // 4. The portal's hit circle, radius 35 around the spawner's position.
+    // The portal's hit circle, radius 35 around the spawner's position.
     const Vector offset = pSkin ? pSkin->origin : Vector();
     CollisionCircle::create(this, offset, 35.0f);
-    // 5. Releasing.
+    // Releasing.
     StateBase::gotoState(1, true);
 }
 
@@ -133,21 +133,21 @@ bool GroupSpawner::isEmpty() {
 }
 
 void GroupSpawner::tick(double time, double delta) {
-    // 1. Waiting members block the wave's end.
+    // Waiting members block the wave's end.
     countReserve(pReserve.get());
-    // 2. Releasing, on the server.
+    // Releasing, on the server.
     {
         ServerOnlyBlock server;
         if (server.runs()) server_releaseStep(delta);
     }
-    // 3. The portal ripples on clients.
+    // The portal ripples on clients.
     if (isDisplayPeer()) {
         MeshSkin* mesh = portalMesh();
         mesh->unfreezeGrid();
         mesh->applyRadialWave(0, {0.0f, 0.0f}, 0.0f, static_cast<float>(8.0 * time), 8.0f, 10.0f, 50.0f);
         mesh->buildStripIndices();
     }
-    // 4.
+    // The group's tick, which ticks the members.
     EnemyGroup::tick(time, delta);
 }
 
@@ -163,7 +163,7 @@ void GroupSpawner::server_releaseStep(double delta) {
     if (state != 1) return;
     timeToNextBatch -= delta;
     if (timeToNextBatch > 0.0) return;
-    // 1. One batch from the portal.
+    // One batch from the portal.
     bool bReleased = false;
     Navigator* own = navigator.get();
     for (int32_t i = 0; i < batchCount; ++i) {
@@ -172,17 +172,17 @@ void GroupSpawner::server_releaseStep(double delta) {
         if (own && member->navigator) {
             const Vector at = own->position;
             const float angle = own->facing;
-            NavStatic* start = createInOrder(new NavStatic(), nullptr,
-                                             [&](NavStatic* s) { NavStaticConstructRPC::send(s, at, angle); });
-            NavigatorSetPreviousCommandRPC::send(member->navigator.get(), start);
+            if (NavStatic* start = createInOrder(new NavStatic(), nullptr,
+                                                 [&](NavStatic* s) { NavStaticConstructRPC::send(s, at, angle); }))
+                NavigatorSetPreviousCommandRPC::send(member->navigator.get(), start);
         }
         server_releaseFirst(pReserve.get());
         --remainingToRelease;
         bReleased = true;
     }
-    // 2.
+    // The portal flashes for a release.
     if (bReleased) GroupSpawnerSpawnEffectRPC::send(this);
-    // 3. The next batch of the cycle.
+    // The next batch of the cycle.
     if (batchIndex + 1 < batchesPerCycle) {
         ++batchIndex;
         timeToNextBatch = separationDelay;
@@ -190,7 +190,7 @@ void GroupSpawner::server_releaseStep(double delta) {
         batchIndex = 0;
         timeToNextBatch = pauseDelay;
     }
-    // 4.
+    // Waiting once the last one of the cycle is out.
     if (remainingToRelease <= 0) OqaBase::gotoState(2, 0.0);
 }
 

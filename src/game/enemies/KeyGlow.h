@@ -22,7 +22,7 @@ public:
     // The resource "godcorona2:0" must exist.
     KeyGlow();
 
-    // glowScale from the size, then state 1 at once.
+    // glowScale from the size, then STATE_FADE_IN at once.
     virtual void local_construct(float size);
 
     // Clients only: fade and animate the corona.

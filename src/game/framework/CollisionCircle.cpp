@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "app/Global.h"
-#include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/FontQuad.h"
@@ -64,18 +64,18 @@ int CollisionCircle::damageOwner(GameObject* attacker, int32_t amount, int32_t t
 // --- Position ---------------------------------------------------------------------
 
 void CollisionCircle::updateWorldPosition() {
-    // 1. The first update of a frame keeps the previous frame's position.
+    // The first update of a frame keeps the previous frame's position.
     if (OQA->frameCount != lastUpdateFrame) {
         previousPosition = worldPosition;
         lastUpdateFrame = OQA->frameCount;
     }
-    // 2. Without an owner the circle stays where it is.
+    // Without an owner the circle stays where it is.
     GameObject* owner = pOwner.get();
     if (!owner) return;
-    // 3. Follow the owner.
+    // Follow the owner.
     worldPosition = owner->local2world(offset);
     worldRadius = std::fabs(owner->scale.x) * radius;
-    // 4. On screen against the controller's visible rectangle.
+    // On screen against the game's visible rectangle.
     if (const PlayField* field = GameObject::playField()) {
         const float* visible = field->getVisibleRect();
         const float left = visible[0];
@@ -114,17 +114,17 @@ bool CollisionCircle::sweepHits(const Vector& p, float reach) const {
     const Vector& c = worldPosition;
     const float r = worldRadius;
     const float reach2 = reach * reach;
-    // 1. The move and the diameter.
+    // The move and the diameter.
     const float m2 = lengthSquared(previousPosition - c);
     const float d = 2.0f * r;
-    // 2. Less than a diameter: the current position only.
+    // Less than a diameter: the current position only.
     if (d * d > m2) return reach2 > lengthSquared(p - c);
-    // 3. A point circle never sweeps.
+    // A point circle never sweeps.
     if (r == 0.0f) return false;
-    // 4. The samples.
+    // The samples.
     const int n = sweepSamples(m2, d);
     if (n <= 0) return false;
-    // 5. From the current position back towards the previous one.
+    // From the current position back towards the previous one.
     const float step = 1.0f / static_cast<float>(n);
     float t = 0.0f;
     const Vector back = previousPosition - c;
@@ -146,26 +146,26 @@ bool CollisionCircle::hitsBeam(const Vector& o, float a, float L, float w, bool 
                                float* outAngle) const {
     const Vector& c = worldPosition;
     const float r = worldRadius;
-    // 1. Along the axis (z counts 0).
+    // Along the axis (z counts 0).
     const float dirX = std::cos(a);
     const float dirY = std::sin(a);
     const Vector D = c - o;
     const float along = dirX * D.x + dirY * D.y;
-    // 2. Behind the origin or past the end.
+    // Behind the origin or past the end.
     if (along < -r || along > L + r) return false;
-    // 3. The origin lies inside the circle.
+    // The origin lies inside the circle.
     if (along < r && r * r > lengthSquared(D)) {
         if (outDistance) *outDistance = 0.0f;
         if (outAngle) *outAngle = std::atan2(D.y, D.x) + PI;
         return true;
     }
-    // 4. Behind the origin.
+    // Behind the origin.
     if (along < 0.0f) return false;
-    // 5. Signed distance from the axis.
+    // Signed distance from the axis.
     const float normalX = std::cos(a + PI / 2.0f);
     const float normalY = std::sin(a + PI / 2.0f);
     const float perp = normalX * D.x + normalY * D.y;
-    // 6. Within the beam's width.
+    // Within the beam's width.
     if (w + r > std::fabs(perp)) {
         float distance = 0.0f;
         if (outDistance) {
@@ -177,7 +177,7 @@ bool CollisionCircle::hitsBeam(const Vector& o, float a, float L, float w, bool 
         if (outAngle) *outAngle = std::atan2(o.y + dirY * distance - c.y, o.x + dirX * distance - c.x);
         return true;
     }
-    // 7. Crossed the axis since the previous frame.
+    // Crossed the axis since the previous frame.
     if (bSweep) {
         const Vector P = previousPosition - o;
         const float prevPerp = normalX * P.x + normalY * P.y;
@@ -192,26 +192,26 @@ bool CollisionCircle::hitsBeam(const Vector& o, float a, float L, float w, bool 
             return true;
         }
     }
-    // 8. Missed.
+    // Missed.
     return false;
 }
 
 bool CollisionCircle::hitsCone(const Vector& o, float a, float b, bool bSweep) const {
     const Vector& c = worldPosition;
     const float r = worldRadius;
-    // 1. Behind the apex.
+    // Behind the apex.
     const float dirX = std::cos(a);
     const float dirY = std::sin(a);
     const Vector D = c - o;
     const float along = dirX * D.x + dirY * D.y;
     if (along < 0.0f) return false;
-    // 2. Off the axis.
+    // Off the axis.
     const float normalX = std::cos(a + PI / 2.0f);
     const float normalY = std::sin(a + PI / 2.0f);
     const float perp = normalX * D.x + normalY * D.y;
-    // 3. Inside the aperture.
+    // Inside the aperture.
     if (std::sin(b * 0.5f) * along > std::fabs(perp) - r) return true;
-    // 4. Crossed the axis in front of the apex.
+    // Crossed the axis in front of the apex.
     if (bSweep) {
         const Vector P = previousPosition - o;
         const float prevAlong = dirX * P.x + dirY * P.y;
@@ -225,15 +225,15 @@ bool CollisionCircle::hitsCone(const Vector& o, float a, float b, bool bSweep) c
 // --- Debug drawing and state ---------------------------------------------------------
 
 void CollisionCircle::renderDebug() {
-    // 1. The skin.
+    // The skin.
     Skin* skin = static_cast<Skin*>(OQA->pResourceManager->find(L"debugCircle:0", true));
-    // 2. The colour; each later rule wins.
+    // The colour; each later rule wins.
     GameObject* owner = pOwner.get();
     uint32_t colour = bPrimary ? 0xFF00FFFFu : 0xFF00FF40u;
     if (damageFactor == 0.0f) colour = (OQA->frameCount & 1) ? 0xFF00FFFFu : 0xFF0000FFu;
     if (!bEnabled) colour = 0xFF000080u;
     if (owner && owner->bIntangible) colour = 0xFF000000u;
-    // 3. A temporary renderable at the centre, scaled to the radius.
+    // A temporary renderable at the centre, scaled to the radius.
     Renderable marker;
     marker.pSkin = skin;
     marker.color = colour;
@@ -245,7 +245,7 @@ void CollisionCircle::renderDebug() {
     marker.setTransform(nullptr, &position, &rotation, &scaled, nullptr);
     marker.render();
     marker.pSkin = nullptr;
-    // 4. The damage factor.
+    // The damage factor.
     if (damageFactor != 1.0f && GLOBAL && GLOBAL->fontTiny)
         GLOBAL->fontTiny->drawText(0xFFFFFFFFu, 4, formatString(L"%.2lf", static_cast<double>(damageFactor)),
                                    worldPosition);

@@ -6,36 +6,38 @@
 
 namespace {
 
-// Step 1: a role that accepts new objects, reported as the caller's assertion.
-NetRole* registeringRole(const char* function) {
+// Steps 1 and 2, the assertions reported as the named caller's. False, with
+// the object deleted, when the role refuses it.
+bool registerWithCurrentRole(OqaBase* object, const char* function) {
     NetRole* const role = NetRole::getCurrent();
     if (!role) oqaAssertFailed(L"Assertion failed.", "THEROLE!=NULL", function, __FILE__, __LINE__);
     if (!role->bAllowNewObjectRegistations)
         oqaAssertFailed(L"Assertion failed.", "THEROLE->bAllowNewObjectRegistations", function, __FILE__, __LINE__);
-    return role;
+    if (role->registerObject(object, 0)) return true;
+    delete object;
+    return false;
 }
 
 }  // namespace
 
-OqaBase* registerInOrder(OqaBase* object) {
-    if (registeringRole(__func__)->registerObject(object, 0)) return object;
-    delete object;
-    return nullptr;
+OqaBase* registerInOrder(OqaBase* object, OqaBase* parent) {
+    if (!registerWithCurrentRole(object, __func__)) return nullptr;
+    if (parent) parent->addChild(object);
+    return object;
 }
 
-void createInOrder(OqaBase* object, OqaBase* parent, const std::function<void()>& construct,
-                   const std::function<void()>& configure) {
-    // 1. A role that accepts new objects.
-    NetRole* const role = registeringRole(__func__);
-    // 2. The next UID.
-    role->registerObject(object, 0);
-    // 3. The construct call.
+OqaBase* createInOrder(OqaBase* object, OqaBase* parent, const std::function<void()>& construct,
+                       const std::function<void()>& configure) {
+    // A role that accepts new objects, and the next UID.
+    if (!registerWithCurrentRole(object, __func__)) return nullptr;
+    // The construct call.
     if (construct) construct();
-    // 4. The post-replication hooks on every peer.
+    // The post-replication hooks on every peer.
     object->netPostReplicateAll();
     object->netPostReplicateLateAll();
-    // 5. Flags.
+    // Flags.
     if (configure) configure();
-    // 6. Into the tree.
+    // Into the tree.
     if (parent) parent->addChild(object);
+    return object;
 }

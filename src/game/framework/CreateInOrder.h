@@ -10,32 +10,36 @@
 //   6. addChild to the parent or layer, when there is one.
 // Code that runs on every peer creates the same objects in the same order,
 // so the UIDs agree.
+//
+// A role that refuses the object at step 2 (a client whose UID is already
+// taken, or whose share of a limited class is full: the role has marked the
+// packet malformed) keeps nothing: the object is deleted, no further step
+// runs and NULL is returned.
 #include <functional>
 
 class OqaBase;
 
-// Steps 1 and 2 alone, for an object whose construction follows other steps.
-// A role that refuses the object (a client whose UID is already taken: the
-// role has marked the packet malformed) keeps nothing: the object is deleted
-// and NULL returned.
-OqaBase* registerInOrder(OqaBase* object);
+// Steps 1, 2 and 6 alone: an object with no construct call and no
+// post-replication (a holder of other objects, a context), added to the
+// parent when there is one.
+OqaBase* registerInOrder(OqaBase* object, OqaBase* parent = nullptr);
 
 template <class T>
-T* registerInOrder(T* object) {
-    return static_cast<T*>(registerInOrder(static_cast<OqaBase*>(object)));
+T* registerInOrder(T* object, OqaBase* parent = nullptr) {
+    return static_cast<T*>(registerInOrder(static_cast<OqaBase*>(object), parent));
 }
 
-void createInOrder(OqaBase* object, OqaBase* parent, const std::function<void()>& construct,
-                   const std::function<void()>& configure);
+OqaBase* createInOrder(OqaBase* object, OqaBase* parent, const std::function<void()>& construct,
+                       const std::function<void()>& configure);
 
 // The same with the steps given the object as its class.
 template <class T, class Construct>
 T* createInOrder(T* object, OqaBase* parent, Construct&& construct,
                  const std::function<void(T*)>& configure = {}) {
-    createInOrder(
+    OqaBase* made = createInOrder(
         object, parent, [&] { construct(object); },
         [&] {
             if (configure) configure(object);
         });
-    return object;
+    return made ? object : nullptr;
 }

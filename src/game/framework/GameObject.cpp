@@ -64,16 +64,16 @@ void GameObject::updateVisuals() {
 }
 
 void GameObject::netSerializeState(Packet& packet) {
-    // 1. The child list.
+    // The child list.
     OqaBase::netSerializeState(packet);
-    // 2. The owner.
+    // The owner.
     OqaBase* owner = playerOwner.target;
     packet.doPointer2(&owner);
     if (!packet.bWriting && owner && !owner->getRuntimeClass()->isDerivedFrom(ownerClass)) {
         packet.setError(L"Pointer to an object of the wrong class.");
         owner = nullptr;
     }
-    // 3.-5. Position, rotation about z, scale.
+    // Position, rotation about z, scale.
     Vector newPosition(position.x, position.y, 0.0f);
     float rotationZ = rotation.z;
     Vector newScale(scale.x, scale.y, 1.0f);
@@ -81,9 +81,9 @@ void GameObject::netSerializeState(Packet& packet) {
     packet.doHalf(&rotationZ);
     packet.doHalf(&newScale.x);
     packet.doHalf(&newScale.y);
-    // 6. Heading.
+    // Heading.
     packet.doHalf(&heading);
-    // 7. Intangible.
+    // Intangible.
     packet.doBool(&bIntangible);
     if (!packet.bWriting) {
         playerOwner.setTarget(owner);
@@ -92,7 +92,7 @@ void GameObject::netSerializeState(Packet& packet) {
         setTransform(nullptr, &newPosition, &newRotation, &newScale, nullptr);
         headingDir = Vector(std::cos(heading), std::sin(heading), 0.0f);
     }
-    // 8. The circles.
+    // The circles.
     if (packet.bWriting)
         collisionCircles.netSerializeState(packet);
     else
@@ -155,13 +155,13 @@ void GameObject::registerCollisionCircles(OqaBase* list) {
 }
 
 void GameObject::checkCrashCollisions() {
-    // 1. Server only.
+    // Server only.
     NetRole* role = NetRole::getCurrent();
     if (!role || !role->isServer())
         oqaAssertFailed(L"Assertion failed.", "THEROLE->isServer()", __func__, __FILE__, __LINE__);
     PlayField* field = playField();
     if (!field) return;
-    // 2. Each enabled own circle against the enemy side, in list order.
+    // Each enabled own circle against the enemy side, in list order.
     for (BasicLink* own = collisionCircles.firstChild; own; own = own->next) {
         CollisionCircle* circle = asLiveCircle(own);
         if (!circle || !circle->bEnabled) continue;
@@ -174,7 +174,7 @@ void GameObject::checkCrashCollisions() {
             GameObject* otherOwner = other->pOwner.get();
             if (otherOwner && otherOwner->bIntangible) continue;
             if (!circle->sweepHitsCircle(other)) continue;
-            // 3. The first hit only.
+            // The first hit only.
             GameObjectOnCrashRPC::send(this, circle, other);
             break;
         }

@@ -18,7 +18,7 @@ EditorLevel* HelperCollisionCircle::loadedLevel() {
 }
 
 void HelperCollisionCircle::local_construct(int32_t uid) {
-    // 1. The editor circle in the loaded level.
+    // The editor circle in the loaded level.
     EditorLevel* level = loadedLevel();
     OqaBase* found = level ? EditorLevel::findObjectByUID(level->collisionList.get(), uid) : nullptr;
     pEditorCircle = found && found->getRuntimeClass()->isDerivedFrom(&EditorHelperCircle::classRecord)
@@ -26,7 +26,7 @@ void HelperCollisionCircle::local_construct(int32_t uid) {
                         : nullptr;
     if (!pEditorCircle)
         OQA_LOG(L"HelperCollisionCircle: no editor circle %d in the loaded level; the circle stays disabled.", uid);
-    // 2-6. One passive circle of the editor circle's radius; without an
+    // One passive circle of the editor circle's radius; without an
     // editor circle it is still made, so that UIDs stay in step.
     EditorHelperCircle* editorCircle = pEditorCircle.get();
     CollisionCircle::create(this, Vector(0.0f, 0.0f, 0.0f), editorCircle ? editorCircle->circleRadius : 0.0f,
@@ -44,7 +44,7 @@ void HelperCollisionCircle::netPostReplicate() {
 }
 
 void HelperCollisionCircle::tick(double time, double delta) {
-    // 1. Follow the level as its camera moves.
+    // Follow the level as its camera moves.
     EditorLevel* level = loadedLevel();
     if (pEditorCircle && level) {
         const Vector look = level->getLookPoint();
@@ -52,7 +52,7 @@ void HelperCollisionCircle::tick(double time, double delta) {
                           pEditorCircle->position.z - look.z);
         updateVisuals();
     }
-    // 2. The server removes it once wholly off the play field.
+    // The server removes it once wholly off the play field.
     {
         ServerOnlyBlock server;
         const PlayField* field = playField();
@@ -68,7 +68,7 @@ void HelperCollisionCircle::tick(double time, double delta) {
             }
         }
     }
-    // 3.
+    // The circles follow.
     GameObject::tick(time, delta);
 }
 

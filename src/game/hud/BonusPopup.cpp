@@ -31,17 +31,17 @@ float BonusPopup::titleScale(float titleWidth, float valueWidth) {
 }
 
 void BonusPopup::render() {
-    // 1. The panel.
+    // The panel.
     Renderable::render();
     FontQuad* font = GLOBAL ? GLOBAL->fontSmall : nullptr;
     if (!font) return;
 
-    // 2.
+    // The sizes of both texts.
     float valueWidth = 0.0f, titleWidth = 0.0f, height = 0.0f;
     font->measureText(value, false, nullptr, &valueWidth, &height);
     font->measureText(title, false, nullptr, &titleWidth, &height);
 
-    // 3. The title, squeezed when the value leaves it too little room.
+    // The title, squeezed when the value leaves it too little room.
     const float s = static_cast<float>(side);
     Renderable stamp;
     stamp.position = position + Vector(-2.0f * s, 0.0f, 0.0f);
@@ -50,7 +50,7 @@ void BonusPopup::render() {
     stamp.updateVisuals();
     font->drawTextWith(&stamp, side == -1 ? 0x12 : 0x18, title);
 
-    // 4. The value at the far end.
+    // The value at the far end.
     font->drawText(0x80FFFFFFu, side == -1 ? 0x18 : 0x12, value,
                    Vector(stamp.position.x + TEXT_ROOM * -s, stamp.position.y, stamp.position.z));
 }

@@ -103,16 +103,16 @@ ContextHud::ContextHud()
       messageLine3(globalFont(&Global::fontMedium), true, 0x14, 0.0f, 10.0f, 0.0f),
       messageLine9(globalFont(&Global::fontSmall), false, 0x24, 0.0f, static_cast<float>(-(screenHeight() / 2)), 0.0f),
       destructionLabel(L"", globalFont(&Global::fontSmall), 0xFFFFFFFFu, 0.0f, 0.0f, 0.0f) {
-    // 1. The members.
+    // The members.
     for (int k = 0; k < 5; k++) heatBars[k] = makeBar(L"hudHeat", -1, k, false);
     progressBar = makeBar(L"percentageBar", 0, 1, false);
     destructionBar = makeBar(L"hudDestruction", 0, 1, true);
     destructionLabel.bDeleteWhenDone = 0;
 
-    // 2. to 8.
+    // The side, the touch buttons and the bars.
     placeElements();
 
-    // 9.
+    // The crosshair for finger steering.
     crosshair.pSkin = findSkin(L"crosshair:0");
     crosshair.color = 0x8000FF80u;
 }
@@ -124,7 +124,7 @@ void ContextHud::placeElements() {
     const int W2 = w / 2;
     const int H2 = screenHeight() / 2;
 
-    // 2. The side of the corner elements.
+    // The side of the corner elements.
     const NetRole* role = NetRole::getCurrent();
     const int32_t gameType = currentGameType();
     const bool bSecond = role && role->bSecondaryClient;
@@ -134,24 +134,24 @@ void ContextHud::placeElements() {
     for (BasicLink* link = popupList.firstChild; link; link = link->next)
         static_cast<BonusPopup*>(link)->side = side;
 
-    // 3. The touch buttons.
+    // The touch buttons.
     const int E = gameType == GAME_LOCAL_TWO_PLAYERS ? 60 : 30;
     touchPauseButtonPos = Vector(static_cast<float>((100 - W2) * side), static_cast<float>(H2 - E), 0.0f);
     touchMissileButtonPos = Vector(static_cast<float>((30 - W2) * side), static_cast<float>(H2 - E), 0.0f);
     touchFireButtonPos = Vector(static_cast<float>((30 - W2) * side), static_cast<float>(E - H2), 0.0f);
 
-    // 4.
+    // The progress bar, top centre.
     if (progressBar) {
         progressBar->position = Vector(0.0f, static_cast<float>(H2 - 15), 0.0f);
         progressBar->updateVisuals();
     }
 
-    // 5.
+    // The message lines stay when emptied; line 9 wraps short of the corners.
     messageLine9.wrapWidth = static_cast<float>(w - 400);
     for (TextDisplay* line : {&messageLine1, &messageLine2, &messageLine3, &messageLine9})
         line->bDeleteWhenEmpty = false;
 
-    // 6. The heat bars share position and scale.
+    // The heat bars share position and scale.
     for (auto& bar : heatBars) {
         if (!bar) continue;
         bar->position = Vector(static_cast<float>((w * side) / 2 - 168 * side), static_cast<float>(H2 - 16), 0.0f);
@@ -159,14 +159,14 @@ void ContextHud::placeElements() {
         bar->updateVisuals();
     }
 
-    // 7.
+    // The destruction bar on the side's edge, mirrored with it.
     if (destructionBar) {
         destructionBar->position = Vector(static_cast<float>((W2 - 10) * side), 0.0f, 0.0f);
         destructionBar->scale = Vector(static_cast<float>(-side), 1.0f, 1.0f);
         destructionBar->updateVisuals();
     }
 
-    // 8.
+    // The destruction label's alignment.
     destructionLabel.flags = side < 0 ? 0x12 : 0x18;
     destructionLabel.bShadow = 0;
 }
@@ -237,25 +237,25 @@ void ContextHud::tickContents(double time_, double delta_) {
     if (!player) return;
     PlayerObject* ship = player->pPlayerObject.get();
 
-    // 1. The context's own children.
+    // The context's own children.
     Context::tickContents(time_, delta_);
 
-    // 2.
-    crosshair.position = player->ownerAim;
+    // The crosshair follows the aim.
+    crosshair.position = player->controls.ownerAim;
     crosshair.updateVisuals();
 
-    // 3. The scoreboard column changes every 3 s.
+    // The scoreboard column changes every 3 s.
     scoreboardColumn = static_cast<int32_t>(time / 3.0) % 3;
 
-    // 4-5. Bonus popups.
+    // Bonus popups.
     tickPopups(time_, delta_);
 
-    // 6. The shown score counts toward score + 3.
+    // The shown score counts toward score + 3.
     const float target = static_cast<float>(player->score + 3);
     if (displayedScore.to != target) displayedScore.setTarget(target);
     displayedScore.tick(time_, delta_);
 
-    // 7. Heat gauge.
+    // Heat gauge.
     if (ship) {
         const uint32_t colour = ship->isOverheated() ? 0xFF808080u : 0xFFFFFFFFu;
         for (int k = 0; k < 5; k++) {
@@ -265,15 +265,15 @@ void ContextHud::tickContents(double time_, double delta_) {
         }
     }
 
-    // 8. Destruction meter.
+    // Destruction meter.
     if (pf && pf->getUnlockables()[UNLOCKABLEDESTRUCTIONMETER]) tickDestructionMeter(player);
 
-    // 9. Progress bar.
-    if (pf && progressBar && pf->getWaveStats().pairedA.get() > 0)
-        progressBar->setFraction(static_cast<float>(pf->getWaveStats().pairedB.get()) /
-                                 static_cast<float>(pf->getWaveStats().pairedA.get()));
+    // Progress bar.
+    if (pf && progressBar && pf->getWaveStats().enemyHitPointsSpawned.get() > 0)
+        progressBar->setFraction(static_cast<float>(pf->getWaveStats().enemyDamageDealt.get()) /
+                                 static_cast<float>(pf->getWaveStats().enemyHitPointsSpawned.get()));
 
-    // 10. The overheat warning beeps once per fall below 0.15.
+    // The overheat warning beeps once per fall below 0.15.
     if (ship) {
         const float gauge = ship->getHeat();
         if (gauge > 0.3f) beepArmed = true;
@@ -283,7 +283,7 @@ void ContextHud::tickContents(double time_, double delta_) {
         }
     }
 
-    // 11.
+    // The message lines.
     for (TextDisplay* line : {&messageLine1, &messageLine2, &messageLine3, &messageLine9}) line->tick(time_, delta_);
 }
 
@@ -315,12 +315,12 @@ void ContextHud::tickPopups(double time_, double delta_) {
 }
 
 void ContextHud::tickDestructionMeter(PlayerInfo* player) {
-    // 1. Collect the damage since the last tick.
+    // Collect the damage since the last tick.
     if (player->damageTally > 0) {
         destructionSamples.appendChild(new DestructionSample(static_cast<float>(player->damageTally), time));
         player->damageTally = 0;
     }
-    // 2-3. Damage per second over the last quarter second.
+    // Damage per second over the last quarter second.
     float sum = 0.0f;
     for (BasicLink* link = destructionSamples.firstChild; link;) {
         BasicLink* next = link->next;
@@ -333,7 +333,7 @@ void ContextHud::tickDestructionMeter(PlayerInfo* player) {
     }
     const float rate = 4.0f * sum;
 
-    // 4. The level jumps up and falls back to 0 in 0.25 s. Without damage
+    // The level jumps up and falls back to 0 in 0.25 s. Without damage
     // there is nothing to push it up: the 0.025 floor would hold it above 0.
     destructionLevel.tick(time, delta);
     const float level = destructionLevelFor(rate);
@@ -343,10 +343,10 @@ void ContextHud::tickDestructionMeter(PlayerInfo* player) {
     }
     const float value = destructionLevel.value;
 
-    // 5.
+    // The bar.
     if (destructionBar) destructionBar->setFraction(value);
 
-    // 6. The number beside the bar.
+    // The number beside the bar.
     destructionLabel.text.clear();
     if (rate > 0.0f) {
         const std::wstring number = formatString(L"%d", static_cast<int32_t>(rate));
@@ -376,37 +376,37 @@ void ContextHud::renderContents() {
     FontQuad* small = globalFont(&Global::fontSmall);
     FontQuad* medium = globalFont(&Global::fontMedium);
 
-    // 1.
+    // The context's own children.
     Context::renderContents();
 
-    // 2. Popups from their first tick on.
+    // Popups from their first tick on.
     for (BasicLink* link = popupList.firstChild; link; link = link->next) {
         if (!isLive(link)) continue;
         auto* popup = static_cast<BonusPopup*>(link);
         if (popup->timeInState != 0.0) popup->render();
     }
 
-    // 3. Corner panel.
+    // Corner panel.
     const Vector panel(static_cast<float>(W2 * side), static_cast<float>(H2), 0.0f);
     stampSkin(findSkin(L"hud:0"), panel, Vector(-fSide, 1.0f, 1.0f), Renderable::SCALE_PLAIN);
 
-    // 4.
+    // Heat bars.
     for (auto& bar : heatBars)
         if (bar) bar->render();
 
-    // 5. Score, counting up and stopping at the score.
+    // Score, counting up and stopping at the score.
     if (medium) {
         medium->drawText(0xFFFFFFFFu, side == -1 ? 0x18 : 0x12, Global::formatThousands(shownScore(player)),
                          panel + Vector(-92.0f * fSide, -16.0f, 0.0f));
     }
 
-    // 6. Destruction meter.
+    // Destruction meter.
     if (pf && pf->getUnlockables()[UNLOCKABLEDESTRUCTIONMETER]) {
         if (destructionBar) destructionBar->render();
         if (destructionLabel.font && !destructionLabel.text.empty()) destructionLabel.render();
     }
 
-    // 7. Progress bar.
+    // Progress bar.
     if (!bSecond && pf && progressBar && pf->isProgressIndicatorShown()) {
         progressBar->render();
         if (small && progressBar->fraction > 0.0f)
@@ -414,7 +414,7 @@ void ContextHud::renderContents() {
                                 formatString(L"%.2lf%%", static_cast<double>(progressBar->fraction) * 100.0));
     }
 
-    // 8. Counter panel: lives, missiles, weapon power, food.
+    // Counter panel: lives, missiles, weapon power, food.
     const float panelX = static_cast<float>((W2 + 66) * side);
     stampSkin(findSkin(side == -1 ? L"hud:1" : L"hud:2"), Vector(panelX, static_cast<float>(-H2), 0.0f),
               Vector(1.0f, 1.0f, 1.0f), Renderable::SCALE_PLAIN);
@@ -427,10 +427,10 @@ void ContextHud::renderContents() {
                             Vector(x0 + 40.0f * static_cast<float>(k), static_cast<float>(-H2 + 14), 0.0f));
     }
 
-    // 9. Scoreboard in network games.
+    // Scoreboard in network games.
     if (role && role->gameType >= GAME_LAN && small) renderScoreboard(small);
 
-    // 10. Touch buttons.
+    // Touch buttons.
     const bool bTouch = OQA->pInput && OQA->pInput->inputMode == INPUT_MODE_TOUCH;
     if (bTouch) {
         const int firing = GLOBAL ? GLOBAL->config.touchFiringMethod : 0;
@@ -442,14 +442,15 @@ void ContextHud::renderContents() {
             stampSkin(findSkin(L"hud-touchscreen:4"), touchFireButtonPos, one, Renderable::SCALE_ASPECT);
     }
 
-    // 11. Crosshair for finger steering.
-    if (player->bPointerSteering && GLOBAL && GLOBAL->config.touchControlMethod == 0 && bTouch && crosshair.pSkin)
+    // Crosshair for finger steering.
+    if (player->controls.bPointerSteering && GLOBAL && GLOBAL->config.touchControlMethod == 0 && bTouch &&
+        crosshair.pSkin)
         crosshair.render();
 
-    // 12.
+    // Debug lines.
     if ((OQA->debugLevel & DEBUG_GAME_HELPERS) && small && pf) renderDebugLines(small, pf);
 
-    // 13.
+    // Message lines, on the first player's HUD only.
     if (!bSecond)
         for (TextDisplay* line : {&messageLine1, &messageLine2, &messageLine3, &messageLine9}) line->render();
 }
@@ -463,19 +464,19 @@ void ContextHud::renderScoreboard(FontQuad* font) {
     const int d = readingDirection();
     const float dF = static_cast<float>(d);
 
-    // 1. The frame.
+    // The frame.
     stampSkin(findSkin(L"gui-game-scoreboard:0"),
               Vector(dF * static_cast<float>(W2 - 210), static_cast<float>(H2 - 24 * n - 24), 0.0f),
               Vector(static_cast<float>(d), 1.0f, 1.0f), Renderable::SCALE_PLAIN);
 
-    // 2. The column title.
+    // The column title.
     const float nameX = dF * static_cast<float>(W2 - 1) - 200.0f * dF;
     const float valueX = dF * static_cast<float>(W2 - 1);
     static const int titles[3] = {TEXT_SCORE, TEXT_LIVES, TEXT_PING};
     stampText(font, 0x7FF0A800u, nearAlign() | 1, text(titles[scoreboardColumn]),
               Vector(nameX, static_cast<float>(H2 - 2), 0.0f));
 
-    // 3. One row per player.
+    // One row per player.
     OqaBase* list = root->getPlayerList();
     float y = static_cast<float>(H2 - 26);
     for (BasicLink* link = list ? list->firstChild : nullptr; link; link = link->next) {

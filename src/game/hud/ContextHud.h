@@ -71,8 +71,7 @@ public:
     ~ContextHud() override;
 
     // The side for the role and the configuration (the popups shown take it
-    // too), then the touch buttons and the bars placed for it (construction
-    // steps 2 to 8).
+    // too), then the touch buttons, bars and message lines placed for it.
     void placeElements();
 
     // The message line of a messenger (1, 2, 3 or 9); NULL for any other.

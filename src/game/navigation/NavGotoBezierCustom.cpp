@@ -24,30 +24,30 @@ void NavGotoBezierCustom::netSerializeState(Packet& packet) {
 }
 
 void NavGotoBezierCustom::local_begin(Enemy* startFormation, Vector startPosition, float startAngle) {
-    // 1. A fresh path.
+    // A fresh path.
     path.clear();
-    // 2. The end point from the box, drawn alike on every peer.
+    // The end point from the box, drawn alike on every peer.
     NetRole* role = NetRole::getCurrent();
     OQA_ASSERT(role != nullptr);
     const float x1 = targetBoxA[0], y1 = targetBoxA[1], x2 = targetBoxB[0], y2 = targetBoxB[1];
     Vector p;
     p.x = x1 + role->netRandom.getF(x2 - x1);
     p.y = y2 + role->netRandom.getF(y1 - y2);
-    // 3. Relative bounds span the visible play field from -1 to 1.
+    // Relative bounds span the visible play field from -1 to 1.
     if (!bAbsolute) {
         float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
         if (const PlayField* field = PlayField::getCurrent()) field->getPlayfieldBounds(&left, &top, &right, &bottom);
         p.x *= (right - left) / 2.0f;
         p.y *= (top - bottom) / 2.0f;
     }
-    // 4. The start counts only in the command's own frame.
+    // The start counts only in the command's own frame.
     const Vector s = startFormation == pAttachedFormation.get() ? startPosition : Vector();
-    // 5., 6. Leave along the start heading, arrive along the line from S to P.
+    // Leave along the start heading, arrive along the line from S to P.
     const float a1 = std::atan2(p.y - s.y, p.x - s.x);
     const float l = tangentLength;
     local_addKnot(s, Vector(std::cos(startAngle) * l, std::sin(startAngle) * l, 0.0f));
     local_addKnot(Vector(p.x, p.y, 0.0f), Vector(std::cos(a1) * l, std::sin(a1) * l, 0.0f));
-    // 7.
+    // The path begins like any other.
     NavGotoBezier::local_begin(startFormation, startPosition, startAngle);
 }
 

@@ -22,13 +22,13 @@ void Navigator::tick(double time, double delta) {
         ServerOnlyBlock block;
         if (block.runs()) server_advanceQueue();
     }
-    // 4. The previous command is the blend source.
+    // The previous command is the blend source.
     if (NavCommand* previous = previousCommand.get()) {
         previous->tick(time, delta);
         position = previous->getWorldTarget();
         heading = previous->getWorldAngle();
     }
-    // 5. The current command, blended in while its influence grows.
+    // The current command, blended in while its influence grows.
     if (NavCommand* current = currentCommand.get()) {
         current->tick(time, delta);
         // The tick may have let either command go.
@@ -52,18 +52,18 @@ void Navigator::tick(double time, double delta) {
 }
 
 void Navigator::server_advanceQueue() {
-    // 1. A finished command leaves the queue and becomes the previous one.
+    // A finished command leaves the queue and becomes the previous one.
     NavCommand* current = currentCommand.get();
     if (current && current->bFinished) {
         removeChild(current);
         NavigatorSetPreviousCommandRPC::send(this, current);
         if (!firstChild && loopMode != 0) NavigatorSetPreviousCommandRPC::send(this, nullptr);
     }
-    // 2. The first queued command becomes current.
+    // The first queued command becomes current.
     NavCommand* first = static_cast<NavCommand*>(firstChild);
     if (first != currentCommand.get()) NavigatorSetCurrentCommandRPC::send(this, first);
-    // 3. It begins where the previous command left off, in that command's
-    //    frame, or at the navigator's own outputs.
+    // It begins where the previous command left off, in that command's
+    // frame, or at the navigator's own outputs.
     current = currentCommand.get();
     if (current && current->bBeginPending) {
         if (NavCommand* previous = previousCommand.get())
@@ -124,6 +124,7 @@ void Navigator::local_jumpTo(Enemy* formation, Vector newPosition, float angle) 
     NavigatorClearCommandsRPC::send(this);
     NavStatic* command = createInOrder(new NavStatic(), nullptr,
                                        [&](NavStatic* c) { NavStaticConstructRPC::send(c, newPosition, angle); });
+    if (!command) return;
     NavSetAttachedFormationRPC::send(command, formation);
     NavigatorSetPreviousCommandRPC::send(this, command);
 }

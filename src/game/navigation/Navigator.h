@@ -67,7 +67,7 @@ public:
     void local_setPreviousCommand(NavCommand* command);
 
 private:
-    // Steps 1 to 3 of the tick: finish, pick and begin commands.
+    // The server's part of the tick: finish, pick and begin commands.
     void server_advanceQueue();
     // The previous command becomes previousSlot's child.
     void holdPrevious(NavCommand* command);

@@ -76,7 +76,7 @@ void BezierPath::setKnot(int32_t index, const Vector& vertex, const Vector& tang
     BezierSegment* s = segments.first();
     for (int32_t i = 0; s && i < index; ++i) s = BezierSegmentList::following(s);
     if (s && index >= 0) {
-        // 1. This segment's start and its predecessor's end.
+        // This segment's start and its predecessor's end.
         s->startKnot = knot;
         s->rebuildSamples();
         if (s != segments.first()) {
@@ -85,25 +85,25 @@ void BezierPath::setKnot(int32_t index, const Vector& vertex, const Vector& tang
             before->rebuildSamples();
         }
     } else if (!segments.isEmpty()) {
-        // 2. The last end knot.
+        // The last end knot.
         segments.last()->endKnot = knot;
         segments.last()->rebuildSamples();
     }
-    // 3. Re-measure the live segments.
+    // Re-measure the live segments.
     totalLength = 0.0f;
     for (const BezierSegment* t = segments.first(); t; t = BezierSegmentList::following(t))
         if (isLive(t)) totalLength += t->length;
 }
 
 const BezierSegment* BezierPath::locate(float d, float* t) const {
-    // 1.-2. Wrap or clamp.
+    // Wrap or clamp.
     if (bLooping) {
         const float r = std::fmod(d, totalLength);
         d = std::fmod(d < 0.0f ? totalLength + r : r, totalLength);
     } else {
         d = std::clamp(d, 0.0f, totalLength);
     }
-    // 3. The first segment whose running sum passes the distance.
+    // The first segment whose running sum passes the distance.
     float sum = 0.0f;
     for (const BezierSegment* s = segments.first(); s; s = BezierSegmentList::following(s)) {
         sum += s->length;

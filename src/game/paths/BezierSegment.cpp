@@ -60,11 +60,11 @@ Vector BezierSegment::getChordPoint(float t) const {
 float BezierSegment::getChordHeading() const { return headingOf(endKnot.vertex - startKnot.vertex); }
 
 void BezierSegment::rebuildSamples() {
-    // 1. Start afresh from the start vertex.
+    // Start afresh from the start vertex.
     angles.clear();
     length = 0.0f;
     Vector previous = startKnot.vertex;
-    // 2. Seven forward chords of one 128th and seven length chords.
+    // Seven forward chords of one 128th and seven length chords.
     for (int i = 0; i < 7; ++i) {
         const float t = static_cast<float>(i) / 7.0f;
         const Vector p = getPoint(t);
@@ -73,13 +73,13 @@ void BezierSegment::rebuildSamples() {
         length += distance3(previous, p);
         previous = p;
     }
-    // 3. The end heading: the end tangent, or the last chord without one.
+    // The end heading: the end tangent, or the last chord without one.
     const Vector zero;
     if (endKnot.tangent == zero)
         angles.push_back(headingOf(endKnot.vertex - previous));
     else
         angles.push_back(headingOf(endKnot.tangent));
-    // 4. The last chord.
+    // The last chord.
     length += distance3(previous, endKnot.vertex);
 }
 
@@ -103,16 +103,16 @@ float BezierSegment::interpolateAngle(float t) const {
 void BezierSegment::render() {
     OqaGraphics* graphics = OQA->pGraphics;
     if (!graphics || !graphics->glContext) return;
-    // 1. World coordinates.
+    // World coordinates.
     graphics->resetWorldTransform();
 
-    // 2. The curve as 32 points.
+    // The curve as 32 points.
     VertexBuffer points(32);
     for (int i = 0; i < 32; ++i) setVertex(points.data[i], getPoint(static_cast<float>(i) / 31.0f), 0xff0000ffu);
     points.markWritten();
     points.draw(nullptr, VertexBuffer::PRIM_POINTS);
 
-    // 3. Both tangents; 4. the heading marker, once every eight seconds.
+    // Both tangents, and the heading marker, once along the curve every eight seconds.
     const float t = std::clamp(static_cast<float>(std::fmod(OQA->getFrameTime() * 0.125, 1.0)), 0.0f, 1.0f);
     const float h = interpolateAngle(t);
     const Vector marker = getPoint(t);
@@ -126,7 +126,7 @@ void BezierSegment::render() {
     lines.markWritten();
     lines.draw(nullptr, VertexBuffer::PRIM_LINES);
 
-    // 5. The start symbol, drawn once.
+    // The start symbol, drawn once.
     Skin* symbol = static_cast<Skin*>(OQA->pResourceManager->find(L"editor_symbols:5", true));
     Renderable stamp;
     stamp.color = 0x8000ff80u;

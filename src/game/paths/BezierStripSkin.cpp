@@ -34,12 +34,12 @@ void BezierStripSkin::setRefQuad(Quad* quad) {
         OQA_LOG(L"no reference quad; the strip stays as it is.");
         return;
     }
-    // 1. The quad's texture and texture coordinates.
+    // The quad's texture and texture coordinates.
     pRefQuad = quad;
     pTexture = quad->pTexture;
     uv = quad->uv;
     const float uA = uv.uLeft, vA = uv.vTop, uB = uv.uRight, vB = uv.vBottom;
-    // 2. u per cross-section.
+    // The texture u per cross-section.
     const float repeats = quad->size.width != 0.0f ? path->totalLength / quad->size.width : 0.0f;
     for (int32_t i = 0; i < deformSegments; ++i) {
         const float f = sampleFraction(i);
@@ -51,7 +51,7 @@ void BezierStripSkin::setRefQuad(Quad* quad) {
         right.v = vB;
         left.color = right.color = 0xffffffffu;
     }
-    // 3.
+    // The positions follow the path.
     rebuildStrip();
 }
 
@@ -71,11 +71,11 @@ void BezierStripSkin::setSkinOffcenter(float o) {
 }
 
 void BezierStripSkin::rebuildStrip() {
-    // 1.
+    // Nothing to build without a reference quad.
     if (!pRefQuad) return;
-    // 2. Running maxima.
+    // Running maxima.
     float width = 0.0f, height = 0.0f;
-    // 3. Each cross-section.
+    // Each cross-section.
     const float h = pRefQuad->size.height;
     for (int32_t i = 0; i < deformSegments; ++i) {
         const float f = sampleFraction(i);
@@ -97,19 +97,19 @@ void BezierStripSkin::rebuildStrip() {
         width = std::max(width, std::fabs(p.x));
         height = std::max(height, std::fabs(p.y));
     }
-    // 4. A box that holds the centre line and half the full thickness.
+    // A box that holds the centre line and half the full thickness.
     const float half = skinThicknessScale * h * 0.5f;
     size.width = (width + half) * 2.0f;
     size.height = (height + half) * 2.0f;
-    // 5.
+    // Drawn anew.
     vertexBuffer.markWritten();
 }
 
 bool BezierStripSkin::isPointOver(float x, float y) const {
-    // 1. The skin's own rectangle.
+    // The skin's own rectangle.
     if (!Skin::isPointOver(x, y)) return false;
     if (!pRefQuad) return false;
-    // 2.-3. Near the midpoint of some cross-section.
+    // Near the midpoint of some cross-section.
     const float r = skinThicknessScale * pRefQuad->size.height * 0.5f;
     for (int32_t i = 0; i < deformSegments; ++i) {
         const Vertex& a = vertexBuffer.data[2 * i];

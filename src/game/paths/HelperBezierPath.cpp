@@ -54,11 +54,11 @@ void HelperBezierPath::local_closeLoop() {
 }
 
 void HelperBezierPath::tick(double time, double delta) {
-    // 1. The children.
+    // The children.
     OqaBase::tick(time, delta);
-    // 2. The phase moves by its rate.
+    // The phase moves by its rate.
     phase = static_cast<float>(static_cast<double>(phase) + static_cast<double>(phaseRate) * delta);
-    // 3. Wrapped or clamped.
+    // Wrapped or clamped.
     if (bLooping) {
         const bool bNegative = phase < 0.0f;
         phase = std::fmod(phase, 1.0f);
@@ -75,7 +75,7 @@ Vector HelperBezierPath::evaluateAt(float fraction, float* heading) const {
         if (heading) *heading = 0.0f;
         return Vector();
     }
-    // 1.-2. The fraction with the phase, wrapped or clamped.
+    // The fraction with the phase, wrapped or clamped.
     double y = static_cast<double>(fraction) + static_cast<double>(phase);
     if (bLooping) {
         const bool bNegative = y < 0.0;
@@ -84,7 +84,7 @@ Vector HelperBezierPath::evaluateAt(float fraction, float* heading) const {
     } else {
         y = y < 0.0 ? 0.0 : (y > 1.0 ? 1.0 : y);
     }
-    // 3.-4.
+    // The point on the curve, turned by the heading offset.
     const Vector p = path.evaluateStyleFraction(static_cast<float>(y), heading, false, false);
     if (heading) *heading += headingOffset;
     return p;
@@ -112,7 +112,7 @@ void HelperBezierPath::render() {
     if (!graphics || !graphics->glContext) return;
     FontQuad* font = static_cast<FontQuad*>(OQA->pResourceManager->find(L"fontSmall", true));
     const int centred = FontQuad::CENTER_X | FontQuad::CENTER_Y;
-    // 1. The chords, grey to white, and the marker on them.
+    // The chords, grey to white, and the marker on them.
     if (style == BezierPath::STYLE_LINEAR || style == BezierPath::STYLE_MIXED) {
         graphics->resetWorldTransform();
         VertexBuffer strip(128);
@@ -126,7 +126,7 @@ void HelperBezierPath::render() {
         strip.draw(nullptr, VertexBuffer::PRIM_LINE_STRIP);
         font->drawText(0xc0ffffffu, centred, L"+", path.evaluateLinearFraction(phase, nullptr, false, false));
     }
-    // 2. The curve's own display and the marker on it.
+    // The curve's own display and the marker on it.
     if (style == BezierPath::STYLE_CUBIC || style == BezierPath::STYLE_MIXED) {
         path.render();
         font->drawText(0xc0ffffffu, centred, L"+", path.evaluateFraction(phase, nullptr, false, false));

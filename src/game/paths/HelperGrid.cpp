@@ -91,13 +91,13 @@ void HelperGrid::local_bindToGroup(EnemyGroup* target) {
 }
 
 void HelperGrid::local_applyEditorSettings(int32_t editorUID) {
-    // 1. The editor grid of the loaded level.
+    // The editor grid of the loaded level.
     const EditorHelperGrid* e = EditorHelperGrid::findInLoadedLevel(editorUID);
     if (!e) {
         OQA_LOG(L"no editor grid with UID %d in the loaded level; the grid keeps its settings.", editorUID);
         return;
     }
-    // 2. Its values through this grid's own handlers, on this peer only.
+    // Its values through this grid's own handlers, on this peer only.
     local_setGridSize(e->knotsX, e->knotsY, e->gridWidth, e->gridHeight);
     local_setKnotOrientation(e->bColumnMajorHeadings, e->bInvertHeadings);
     if (e->bRadialGrid) local_setRadialGrid(e->radialGridRadiusInner, e->radialGridRadiusOuter);
@@ -182,19 +182,19 @@ void HelperGrid::local_setSineProfile(float left, float right, float sineAmplitu
 void HelperGrid::local_setDeformBezierAlignment(float value) { deformBezierAlignment = value; }
 
 void HelperGrid::local_rebuild() {
-    // 1. Nothing below 2 x 2.
+    // Nothing below 2 x 2.
     if (knotsX < 2 || knotsY < 2) return;
     MeshSkin& m = *meshSkin;
-    // 2. The lattice at its size with unit thickness scales.
+    // The lattice at its size with unit thickness scales.
     m.init(knotsX, knotsY);
     m.setSize(gridWidth, gridHeight);
     m.setAllColumnScales(1.0f);
-    // 3.-4. Thickness profiles.
+    // Thickness profiles.
     if (thicknessBulge_bEnable)
         m.applySineProfile(thicknessBulge_leftValue, thicknessBulge_rightValue, thicknessBulge_sineAmplitude);
     if (thicknessOffCenter_bEnable) m.applyBalance(thicknessOffCenter_factor);
-    // 5. Along the navigator's path move, a ring, or a rectangle centred on
-    //    the grid's origin.
+    // Along the navigator's path move, a ring, or a rectangle centred on
+    // the grid's origin.
     if (NavGotoBezierOffset* move = findPathMove(navigator.get())) {
         const float length = move->path.totalLength;
         const float s = move->getPathFraction() * length - deformBezierAlignment * gridWidth;
@@ -220,12 +220,12 @@ void HelperGrid::local_rebuild() {
         m.layoutRing(radialGridRadiusInner, radialGridRadiusOuter);
     else
         m.layoutRectangle(gridWidth, gridHeight);
-    // 6. The travelling wave.
+    // The travelling wave.
     if (postEffectWaveLocal_bEnable)
         m.applyWave(postEffectWaveLocal_phase, postEffectWaveLocal_amplitude, postEffectWaveLocal_cycles1,
                     postEffectWaveLocal_cycles2, postEffectWaveLocal_intensityTL, postEffectWaveLocal_intensityTR,
                     postEffectWaveLocal_intensityBL, postEffectWaveLocal_intensityBR);
-    // 7. The ripple.
+    // The ripple.
     if (postEffectRippleLocal_bEnable)
         m.applyRadialWave(postEffectRippleLocal_bPositiveOnly ? 1 : 0,
                           {postEffectRippleLocal_center.x, postEffectRippleLocal_center.y},
@@ -239,23 +239,23 @@ void HelperGrid::local_rebuild() {
 float HelperGrid::getNavigatorFacing() const { return navigator ? navigator->facing : 0.0f; }
 
 void HelperGrid::tick(double time, double delta) {
-    // 1. The Enemy, then its navigator.
+    // The Enemy, then its navigator.
     Enemy::tick(time, delta);
     if (navigator) navigator->tick(time, delta);
-    // 2.-3. The effect phases, wrapped into 0..2 pi.
+    // The effect phases, wrapped into 0..2 pi.
     if (postEffectWaveLocal_bEnable)
         postEffectWaveLocal_phase = wrapPhase(postEffectWaveLocal_phase + postEffectWaveLocal_timeFactor * delta);
     if (postEffectRippleLocal_bEnable)
         postEffectRippleLocal_phase = wrapPhase(postEffectRippleLocal_phase + postEffectRippleLocal_timeFactor * delta);
-    // 4.
+    // The lattice is built anew.
     local_rebuild();
-    // 5. Follow the navigator.
+    // Follow the navigator.
     if (navigator) {
         const Vector position = navigator->position;
         const Vector rotation(0.0f, 0.0f, getNavigatorFacing());
         setTransform(nullptr, &position, &rotation, nullptr, nullptr);
     }
-    // 6. The server removes a grid whose bound group is gone.
+    // The server removes a grid whose bound group is gone.
     {
         ServerOnlyBlock server;
         if (server.runs() && bBoundToGroup && !group) bDestroyRequested = true;
@@ -267,13 +267,13 @@ Vector HelperGrid::getKnotPosition(int32_t column, int32_t row, float* heading, 
     Vector p;
     float h = 0.0f;
     if (bBuilt) {
-        // 1. Clamped to the lattice as laid out.
+        // Clamped to the lattice as laid out.
         const int32_t nx = m._knotsX, ny = m._knotsY;
         column = std::clamp(column, 0, nx - 1);
         row = std::clamp(row, 0, ny - 1);
-        // 2. Relative to the lattice's origin.
+        // Relative to the lattice's origin.
         p = m.knotPosition(row, column) - m.origin;
-        // 3. The lattice's direction at the knot.
+        // The lattice's direction at the knot.
         if (heading) {
             Vector d;
             if (bColumnMajorHeadings) {
@@ -288,7 +288,7 @@ Vector HelperGrid::getKnotPosition(int32_t column, int32_t row, float* heading, 
             h = std::atan2(d.y, d.x);
         }
     }
-    // 4. Local, or through the grid's transform.
+    // Local, or through the grid's transform.
     if (!bLocal) {
         p = local2world(p);
         h += getNavigatorFacing();
@@ -351,12 +351,12 @@ void HelperGrid::netPostReplicate() {
 
 void HelperGrid::render() {
     if (!(OQA->debugLevel & DEBUG_GAME_HELPERS)) return;
-    // 1. The Enemy's debug display.
+    // The Enemy's debug display.
     Enemy::render();
     OqaGraphics* graphics = OQA->pGraphics;
     if (!bBuilt || !graphics || !graphics->glContext) return;
     const int32_t nx = meshSkin->_knotsX, ny = meshSkin->_knotsY;
-    // 2. Lines to the right and lower neighbours, in world coordinates.
+    // Lines to the right and lower neighbours, in world coordinates.
     graphics->resetWorldTransform();
     VertexBuffer lines(4 * nx * ny);
     VertexBuffer points(nx * ny);
@@ -370,7 +370,7 @@ void HelperGrid::render() {
             setGridVertex(lines.data[4 * k + 2], here, 0x40ffffffu);
             setGridVertex(lines.data[4 * k + 3], getKnotPosition(c, std::min(r + 1, ny - 1), nullptr, false),
                           0x40ffffffu);
-            // 3. The knot as a white point.
+            // The knot as a white point.
             setGridVertex(points.data[k], here, 0xffffffffu);
             ++k;
         }
@@ -379,7 +379,7 @@ void HelperGrid::render() {
     lines.draw(nullptr, VertexBuffer::PRIM_LINES);
     points.markWritten();
     points.draw(nullptr, VertexBuffer::PRIM_POINTS);
-    // 4. The grid's symbol at knot (0, 0).
+    // The grid's symbol at knot (0, 0).
     Skin* symbol = static_cast<Skin*>(OQA->pResourceManager->find(L"editor_symbols:1", true));
     Renderable stamp;
     const Vector at = getKnotPosition(0, 0, nullptr, false);

@@ -79,7 +79,7 @@ Vector MeshSkin::knotPosition(int32_t r, int32_t c) const { return position(knot
 
 void MeshSkin::init(int32_t nx, int32_t ny) {
     if (nx != _knotsX || ny != _knotsY) {
-        // 1. New dimensions: everything goes, the frozen copy included.
+        // New dimensions: everything goes, the frozen copy included.
         std::vector<Vertex>().swap(knots);
         std::vector<Vertex>().swap(frozenGrid);
         std::vector<float>().swap(scaleA);
@@ -98,7 +98,7 @@ void MeshSkin::init(int32_t nx, int32_t ny) {
         offsets.resize(static_cast<size_t>(nx));
         centres.resize(static_cast<size_t>(nx));
     }
-    // 2. The column arrays in every case.
+    // The column arrays in every case.
     std::fill(scaleA.begin(), scaleA.end(), 1.0f);
     std::fill(scaleB.begin(), scaleB.end(), 1.0f);
     std::fill(offsets.begin(), offsets.end(), 0.0f);
@@ -146,12 +146,12 @@ void MeshSkin::setSize(float width, float height) {
 }
 
 void MeshSkin::setTextureTiling(bool rotated, float offsetU, float offsetV, float lengthX, float lengthY) {
-    // 1. Spans and offsets per texture axis.
+    // Spans and offsets per texture axis.
     const float spanU = rotated ? lengthY / meshHeight : lengthX / meshWidth;
     const float spanV = rotated ? lengthX / meshWidth : lengthY / meshHeight;
     const float offU = rotated ? offsetV : offsetU;
     const float offV = rotated ? offsetU : offsetV;
-    // 2. Each axis tiles from its offset or keeps the quad's range.
+    // Each axis tiles from its offset or keeps the quad's range.
     auto axis = [](float from, float to, float span, float off, float* start, float* end) {
         const bool flipped = from > to;
         if (flipped) off = -off;
@@ -166,7 +166,7 @@ void MeshSkin::setTextureTiling(bool rotated, float offsetU, float offsetV, floa
     float uStart, uEnd, vStart, vEnd;
     axis(uFrom, uTo, spanU, offU, &uStart, &uEnd);
     axis(vFrom, vTo, spanV, offV, &vStart, &vEnd);
-    // 3. Every knot.
+    // Every knot.
     for (int32_t r = 0; r < _knotsY; ++r) {
         for (int32_t c = 0; c < _knotsX; ++c) {
             Vertex& k = knotAt(r, c);
@@ -215,19 +215,19 @@ void MeshSkin::applySineProfile(float from, float to, float amount) {
 
 float MeshSkin::bump(int32_t c, float centre, float width, float amount, float fadeInFrom, float fadeInTo,
                      float fadeOutFrom, float fadeOutTo) const {
-    // 1.-2. A smooth hump strictly inside the window.
+    // A smooth hump strictly inside the window.
     const float lo = centre - width / 2.0f;
     const float hi = centre + width / 2.0f;
     const float f = fx(c);
     if (!(lo < f && f < hi)) return 0.0f;
     const float p = hi != lo ? (f - lo) / (hi - lo) : 0.0f;
     float b = (1.0f - std::cos(TWO_PI * p)) / 2.0f * amount;
-    // 3. Fade in.
+    // Fade in.
     if (fadeInTo > 0.0f && f < fadeInTo) {
         const float q = fadeInTo != fadeInFrom ? (f - fadeInFrom) / (fadeInTo - fadeInFrom) : 0.0f;
         b *= std::clamp(q, 0.0f, 1.0f);
     }
-    // 4. Fade out.
+    // Fade out.
     if (fadeOutFrom < 1.0f && f > fadeOutFrom) {
         const float q = fadeOutTo != fadeOutFrom ? (f - fadeOutFrom) / (fadeOutTo - fadeOutFrom) : 0.0f;
         b *= 1.0f - std::clamp(q, 0.0f, 1.0f);
@@ -297,10 +297,10 @@ void MeshSkin::layoutRectangle(float w, float h) {
 
 void MeshSkin::layoutArc(float a) {
     if (std::fabs(a) < 0.001f) {
-        // 1. Straight, but with the arc's base point, size and origin.
+        // Straight, but with the arc's base point, size and origin.
         layoutRectangle(-1.0f, -1.0f);
     } else {
-        // 2. The centre line is the circle of radius R about (0, R).
+        // The centre line is the circle of radius R about (0, R).
         const float radius = meshWidth / a;
         const float h = meshHeight / 2.0f;
         for (int32_t c = 0; c < _knotsX; ++c) {
@@ -311,7 +311,7 @@ void MeshSkin::layoutArc(float a) {
                         centreLine + n * (scaleB[static_cast<size_t>(c)] * h));
         }
     }
-    // 3.-4.
+    // The box spans the arc's whole width; the origin sits on the bent centre line.
     centre = Vector();
     size.width = 2.0f * meshWidth + meshHeight / 2.0f;
     size.height = meshHeight;
@@ -334,11 +334,11 @@ void MeshSkin::layoutRing(float inner, float outer) {
 }
 
 void MeshSkin::updateBounds() {
-    // 1. The mean of the column centres.
+    // The mean of the column centres.
     Vector sum;
     for (int32_t c = 0; c < _knotsX; ++c) sum += centres[static_cast<size_t>(c)];
     centre = _knotsX > 0 ? sum * (1.0f / static_cast<float>(_knotsX)) : Vector();
-    // 2. Twice the farthest edge-row knot in x and in y.
+    // Twice the farthest edge-row knot in x and in y.
     float w = 0.0f, h = 0.0f;
     for (int32_t c = 0; c < _knotsX; ++c) {
         for (int32_t r : {0, _knotsY - 1}) {
@@ -435,22 +435,22 @@ void MeshSkin::applyWave(float phase, float amplitude, float spanX, float spanY,
         const float gy = fy(r);
         for (int32_t c = 0; c < _knotsX; ++c) {
             const float gx = fx(c);
-            // 1. The knot's angle.
+            // The knot's angle.
             const float angle = gx * spanX + phase + gy * spanY;
-            // 2.-3. The corner weights blended over the lattice.
+            // The corner weights blended over the lattice.
             const float top = wTL.x + gx * (wTR.x - wTL.x);
             const float bottom = wBL.x + gx * (wBR.x - wBL.x);
             const float kx = top + gy * (bottom - top);
             const float left = wTL.y + gy * (wBL.y - wTL.y);
             const float right = wTR.y + gy * (wBR.y - wTR.y);
             const float ky = left + gx * (right - left);
-            // 4.
+            // The knot moves along the angle.
             Vertex& k = knotAt(r, c);
             k.x += std::cos(angle) * kx * amplitude;
             k.y += std::sin(angle) * ky * amplitude;
         }
     }
-    // 5.
+    // The box grows by the amplitude on every side.
     size.width += 2.0f * amplitude;
     size.height += 2.0f * amplitude;
 }
@@ -459,20 +459,20 @@ void MeshSkin::applyRadialWave(int32_t bias, const Pair& c0, float centreZ, floa
                                float wavelength, float fadeRadius) {
     for (int32_t r = 0; r < _knotsY; ++r) {
         for (int32_t c = 0; c < _knotsX; ++c) {
-            // 1. From the undeformed picture point.
+            // From the undeformed picture point.
             const float qx = -meshWidth / 2.0f + fx(c) * meshWidth;
             const float qy = meshHeight / 2.0f - fy(r) * meshHeight;
             const Vector v(qx - c0.x, qy - c0.y, -centreZ);
             const float dist = lengthOf(v);
-            // 2.-3.
+            // The wave's displacement, fading out towards the fade radius.
             const float t = std::clamp(fadeRadius != 0.0f ? dist / fadeRadius : 0.0f, 0.0f, 1.0f);
             const float k = (std::cos(dist / wavelength + phase) + static_cast<float>(bias)) * amplitude * (1.0f - t);
-            // 4.
+            // The knot moves away from the centre.
             Vertex& knot = knotAt(r, c);
             setPosition(knot, position(knot) + normalizeVector(v) * k);
         }
     }
-    // 5.
+    // The box grows by the largest displacement.
     const float grow = 2.0f * amplitude * static_cast<float>(bias + 1);
     size.width += grow;
     size.height += grow;
@@ -561,15 +561,15 @@ void MeshSkin::alignOrigin(int32_t code) {
 
 Vector MeshSkin::warpPoint(Vector p) const {
     if (_knotsX < 2 || _knotsY < 2) return p;
-    // 1. Lattice coordinates.
+    // Lattice coordinates.
     const float gx = meshWidth != 0.0f ? (p.x + meshWidth / 2.0f) / meshWidth : 0.0f;
     const float gy = meshHeight != 0.0f ? (meshHeight / 2.0f - p.y) / meshHeight : 0.0f;
-    // 2. The cell, the border cell for points outside.
+    // The cell, the border cell for points outside.
     int32_t c, r;
     float u, w;
     cellOf(gx * static_cast<float>(_knotsX - 1), _knotsX - 2, &c, &u);
     cellOf(gy * static_cast<float>(_knotsY - 1), _knotsY - 2, &r, &w);
-    // 3. One of the cell's two triangles.
+    // One of the cell's two triangles.
     if (u + w <= 1.0f) {
         const Vector k = knotPosition(r, c);
         return k + (knotPosition(r, c + 1) - k) * u + (knotPosition(r + 1, c) - k) * w;
@@ -585,19 +585,19 @@ Vector MeshSkin::unwarpPoint(Vector p) const {
     for (int32_t r = 0; r + 1 < _knotsY; ++r) {
         for (int32_t c = 0; c + 1 < _knotsX; ++c) {
             float s = 0.0f, t = 0.0f;
-            // 2. The first triangle of the cell.
+            // The first triangle of the cell.
             Vector a = knotPosition(r, c);
             if (solveTriangle(a, knotPosition(r, c + 1) - a, knotPosition(r + 1, c) - a, p, &s, &t))
                 return {-meshWidth / 2.0f + meshWidth * (static_cast<float>(c) + s) / nx1,
                         meshHeight / 2.0f - meshHeight * (static_cast<float>(r) + t) / ny1, 0.0f};
-            // 3. The second.
+            // The second.
             a = knotPosition(r + 1, c + 1);
             if (solveTriangle(a, knotPosition(r + 1, c) - a, knotPosition(r, c + 1) - a, p, &s, &t))
                 return {-meshWidth / 2.0f + meshWidth * (static_cast<float>(c + 1) - s) / nx1,
                         meshHeight / 2.0f - meshHeight * (static_cast<float>(r + 1) - t) / ny1, 0.0f};
         }
     }
-    // 4. Just outside the picture.
+    // Just outside the picture.
     return {meshWidth / 2.0f + 1.0f, meshHeight / 2.0f + 1.0f, 0.0f};
 }
 

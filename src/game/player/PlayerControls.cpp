@@ -3,8 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/GameConfiguration.h"
+#include "app/Global.h"
+#include "engine/core/KeyCodes.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
+#include "engine/core/TouchPoint.h"
+#include "engine/core/object/BasicLink.h"
+#include "engine/net/NetRole.h"
+#include "engine/net/Node.h"
+#include "game/framework/GameRoot.h"
+#include "game/framework/PlayField.h"
+#include "game/hud/ContextHud.h"
 #include "game/player/ControlHistoryEntry.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
+#include "menu/ContextManager.h"
 #include "platform/Color.h"
+
+PlayerControls::PlayerControls() = default;
+
+PlayerControls::~PlayerControls() = default;
 
 double PlayerControls::steeringRate(int sensitivity) { return sensitivity * 0.25 * 8192.0 + 2048.0; }
 
@@ -108,4 +127,192 @@ void PlayerControls::estimateTarget(History& history, double t, double frameTime
     }
     velocityX = mapVelocity(delta.x, dt, maxSpeed);
     velocityY = mapVelocity(delta.y, dt, maxSpeed);
+}
+
+// ---- server copy
+
+void PlayerControls::receive(const Vector& aim_, const Vector& target_, bool fire, bool satellite, bool missile,
+                             int32_t newKey_, int32_t typedChar_) {
+    int frame = OQA->frameCount;
+    // The first record of a frame starts its edges; a later one keeps the
+    // frame's first key.
+    if (frame > lastControlFrame) {
+        bPrevFire = bFire;
+        bPrevSatelliteFire = bSatelliteFire;
+        bPrevMissile = bMissile;
+        newKey = newKey_;
+        typedChar = typedChar_;
+    } else if (newKey == 0) {
+        newKey = newKey_;
+        typedChar = typedChar_;
+    }
+    aim = aim_;
+    Vector d = target_ - target;
+    bTargetSteady = d.x * d.x + d.y * d.y + d.z * d.z < 1.0f;
+    target = target_;
+    auto edges = [](bool r, bool prev, bool& held, bool& pressed, bool& released) {
+        held = r;
+        pressed = r && !prev;
+        released = prev && !r;
+    };
+    edges(fire, bPrevFire, bFire, bFirePressed, bFireReleased);
+    edges(satellite, bPrevSatelliteFire, bSatelliteFire, bSatelliteFirePressed, bSatelliteFireReleased);
+    edges(missile, bPrevMissile, bMissile, bMissilePressed, bMissileReleased);
+    lastControlFrame = frame;
+}
+
+void PlayerControls::resetEdges() {
+    if (!bResetControls && !(OQA->frameCount > lastControlFrame)) return;
+    bFirePressed = bFireReleased = false;
+    bSatelliteFirePressed = bSatelliteFireReleased = false;
+    bMissilePressed = bMissileReleased = false;
+    newKey = 0;
+    typedChar = 0;
+    bResetControls = false;
+}
+
+// ---- owner steps
+
+namespace {
+
+float controlsVectorLength(const Vector& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+bool isBindingHeld(const OqaInput* input, int code) {
+    return code > 0 && code < KEYCODE_COUNT && input->isKeyPressed(code);
+}
+
+}  // namespace
+
+void PlayerControls::tickOwner(PlayerInfo& record, NetRole* role, PlayField* pf, double dt) {
+    OqaInput* input = OQA->pInput;
+    const GameConfiguration& config = GLOBAL->config;
+    const int p = role->bSecondaryClient ? 1 : 0;
+    const float worldScale = pf->getWorldScale();
+    const bool bMouse = input->inputMode == 1, bTouch = input->inputMode == 2;
+
+    // The pointer.
+    if (bMouse && p == 0 && GLOBAL->pContextManager && GLOBAL->pContextManager->pPointerLayer)
+        ownerAim = GLOBAL->pContextManager->pPointerLayer->pointerPos;
+
+    // An overlay or the chat entry holds the controls.
+    const GameRoot* root = GameRoot::getCurrent();
+    const bool bHeld = root && (root->hasOverlay() || root->isChatOpen());
+    if (!bHeld) {
+        // Keys and joystick.
+        const double k = steeringRate(config.steeringSensitivity);
+        const int joystick = config.joystickNumbers[p];
+        Vector d = input->getJoystickPad(joystick);
+        using Cfg = GameConfiguration;
+        steerVelocity.x =
+            steerAxis(steerVelocity.x, d.x < 0 || isBindingHeld(input, config.keyBindings[Cfg::KEY_LEFT][p]),
+                      d.x > 0 || isBindingHeld(input, config.keyBindings[Cfg::KEY_RIGHT][p]), k, dt, maxSpeed);
+        steerVelocity.y =
+            steerAxis(steerVelocity.y, d.y < 0 || isBindingHeld(input, config.keyBindings[Cfg::KEY_DOWN][p]),
+                      d.y > 0 || isBindingHeld(input, config.keyBindings[Cfg::KEY_UP][p]), k, dt, maxSpeed);
+        Vector a = input->getJoystickAnalogue(joystick);
+        ownerTarget += (steerVelocity + a * maxSpeed) * static_cast<float>(worldScale * dt);
+
+        // Buttons.
+        if (isBindingHeld(input, config.keyBindings[Cfg::KEY_FIRE][p]) ||
+            isBindingHeld(input, config.joystickBindings[Cfg::JOY_FIRE][p]))
+            bFireLatch = true;
+        if (isBindingHeld(input, config.keyBindings[Cfg::KEY_ALT_FIRE][p]) ||
+            isBindingHeld(input, config.joystickBindings[Cfg::JOY_ALT_FIRE][p]))
+            bSatelliteFireLatch = true;
+        if (isBindingHeld(input, config.keyBindings[Cfg::KEY_MISSILE][p]) ||
+            isBindingHeld(input, config.joystickBindings[Cfg::JOY_MISSILE][p]))
+            bMissileLatch = true;
+
+        // The second player on this machine has no pointer, mouse or typing.
+        if (p == 0) {
+            // Steering moves to the keys when they move the ship, to the
+            // pointer when a point goes down.
+            Vector analogue = a * maxSpeed;
+            if (bPointerSteering && (controlsVectorLength(steerVelocity) > 1 || controlsVectorLength(analogue) > 1))
+                bPointerSteering = false;
+            if (!bPointerSteering && input->isAnyPointerDown()) bPointerSteering = true;
+
+            // Touch points.
+            if (bTouch) tickTouchPoints(pf, config, worldScale);
+
+            // The pointer target.
+            if (bPointerSteering && (bMouse || config.touchControlMethod == 0)) {
+                touchOffset = bMouse ? 0.0f : 50.0f;
+                Vector q{ownerAim.x * worldScale, (ownerAim.y + touchOffset) * worldScale, ownerAim.z * worldScale};
+                double maxStep = bTouch ? worldScale * 1024.0 * dt : -1.0;
+                ownerTarget = followPointer(ownerTarget, q, maxStep);
+            }
+
+            // Mouse buttons, touch firing, the first new key and the typed character.
+            if (bMouse) {
+                auto button = [&](int action) {
+                    int n = config.mouseButtons[action];
+                    return n >= 0 && n < OqaInput::MOUSE_BUTTONS && input->isMouseButtonPressed(n);
+                };
+                if (button(0)) bFireLatch = true;
+                if (button(1)) bSatelliteFireLatch = true;
+                if (button(2)) bMissileLatch = true;
+            }
+            if (bTouch && bFireLatch) bSatelliteFireLatch = true;
+            if (newKeyLatch == 0) newKeyLatch = input->getNewKey();
+            if (typedCharLatch == 0) typedCharLatch = input->typedChar;
+        }
+        // Satellite autofire fires the satellites with the ship.
+        if (config.bSatelliteAutofire && bFireLatch) bSatelliteFireLatch = true;
+    }
+    // The target stays where the ship may fly.
+    pf->clampToShipRect(&ownerTarget);
+
+    // Where the server's target stands now.
+    estimateServerTarget(role, dt);
+
+    // Once per network tick: the record, then fresh latches.
+    if (role->bNetTick) {
+        controlHistory.push_back(std::make_unique<ControlHistoryEntry>(OQA->getFrameTime(), ownerTarget));
+        PlayerInfoSendControlsRPC::send(&record, ownerAim, ownerTarget, bFireLatch, bSatelliteFireLatch, bMissileLatch,
+                                        newKeyLatch, typedCharLatch);
+        bFireLatch = bSatelliteFireLatch = bMissileLatch = false;
+        newKeyLatch = typedCharLatch = 0;
+    }
+}
+
+void PlayerControls::tickTouchPoints(PlayField* pf, const GameConfiguration& config, float worldScale) {
+    OqaInput* input = OQA->pInput;
+    for (BasicLink* link = input->touchList ? input->touchList->firstChild : nullptr; link; link = link->next) {
+        if (!isLive(link)) continue;
+        auto* point = static_cast<TouchPoint*>(link);
+        Vector w = pf->screenToHud(point->screenPosition);
+        // A new point finds its job, or waits for the next frame.
+        if (point->usage == TOUCH_UNCLASSIFIED)
+            point->usage = classifyTouch(w, touchMissileButtonPos, touchPauseButtonPos, touchFireButtonPos,
+                                         config.touchFiringMethod, input->countPointersWithUsage(TOUCH_STEER));
+        switch (point->usage) {
+            case TOUCH_MENU:
+                if (point->down) newKeyLatch = DIK_ESCAPE;
+                break;
+            case TOUCH_MISSILE:
+                if (point->down) bMissileLatch = true;
+                break;
+            case TOUCH_STEER:
+                ownerAim = w;
+                if (config.touchControlMethod == 1)
+                    ownerTarget += point->motion * (dragFactor(config.touchDragSensitivity) * worldScale);
+                if (config.touchFiringMethod == 0) bFireLatch = true;
+                break;
+            case TOUCH_FIRE:
+                bFireLatch = true;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void PlayerControls::estimateServerTarget(NetRole* role, double dt) {
+    // The node to the server; none, nothing to estimate.
+    auto* node = static_cast<Node*>(role->nodes.firstChild);
+    if (!node) return;
+    double now = OQA->getFrameTime();
+    estimateTarget(controlHistory, now - node->ping, now, ownerTarget, dt, maxSpeed, estimatedTarget,
+                   estimatedTargetDelta, estimatedVelocityX, estimatedVelocityY);
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The owner side's control arithmetic, kept apart from the record so that
-// each step can be checked on its own: keyboard steering, the pointer
-// target, touch classification, the half-turned paint colours and the
-// estimate of the server's copy of the target.
+// A player's controls. On the owner's machine: the steps that turn the keys,
+// the joystick, the pointer and the touch points into the ship's target and
+// the buttons, the record of them sent once per network tick, the history of
+// the targets sent and the estimate of the server's copy of the target. On
+// the server: that copy, with the edges of each button. The arithmetic of
+// each owner step is a static function, so that it can be checked on its own.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,6 +12,10 @@
 #include "engine/gfx/Vector.h"
 
 class ControlHistoryEntry;
+class GameConfiguration;
+class PlayField;
+class NetRole;
+class PlayerInfo;
 
 class PlayerControls {
 public:
@@ -19,6 +25,70 @@ public:
     enum TouchKind { TOUCH_UNCLASSIFIED = 0, TOUCH_MENU = 1, TOUCH_MISSILE = 2, TOUCH_STEER = 3, TOUCH_FIRE = 4 };
     // Distance from a touch button within which a point belongs to it.
     static constexpr float TOUCH_BUTTON_RADIUS = 55.0f;
+
+    // --- Server copy ---
+    // The edges gathered so far are dropped at the next tick.
+    bool bResetControls = false;
+    // The owner's pointer (screen units) and the ship's target (world units).
+    Vector aim{0, 0, 0};
+    Vector target{0, 0, 0};
+    // The last record moved the target by less than 1 unit.
+    bool bTargetSteady = false;
+    // Held, went down, went up.
+    bool bFire = false, bFirePressed = false, bFireReleased = false;
+    bool bSatelliteFire = false, bSatelliteFirePressed = false, bSatelliteFireReleased = false;
+    bool bMissile = false, bMissilePressed = false, bMissileReleased = false;
+    // The first key that went down on the owner's machine, and the typed
+    // character, since the last record; 0: none.
+    int32_t newKey = 0;
+    int32_t typedChar = 0;
+    // The engine frame of the last record, and the held states at the end of
+    // the previous frame that had one.
+    int32_t lastControlFrame = 0;
+    bool bPrevFire = false, bPrevSatelliteFire = false, bPrevMissile = false;
+
+    // --- Owner side ---
+    // The estimate of the server's target, its change in this frame and that
+    // change per second mapped to -1..1.
+    Vector estimatedTarget{0, 0, 0};
+    Vector estimatedTargetDelta{0, 0, 0};
+    float estimatedVelocityX = 0.0f;
+    float estimatedVelocityY = 0.0f;
+    // The owner's pointer as last broadcast by the server.
+    Vector remoteAim{0, 0, 0};
+    // The pointer steers (else keys and joystick).
+    bool bPointerSteering = false;
+    float touchOffset = 0.0f;
+    // The targets sent, oldest first.
+    History controlHistory;
+    Vector ownerAim{0, 0, 0};
+    Vector ownerTarget{0, 0, 0};
+    // Keyboard and joystick steering, screen units per second; z stays 0.
+    Vector steerVelocity{0, 0, 0};
+    // Set since the last record.
+    bool bFireLatch = false, bSatelliteFireLatch = false, bMissileLatch = false;
+    int32_t newKeyLatch = 0;
+    int32_t typedCharLatch = 0;
+    // Limit of steerVelocity per axis and scale of the analogue axes.
+    float maxSpeed = 512.0f;
+
+    PlayerControls();
+    ~PlayerControls();
+    PlayerControls(const PlayerControls&) = delete;
+    PlayerControls& operator=(const PlayerControls&) = delete;
+
+    // Server: a record from the owner. The first record of a frame starts
+    // its edges; a later one keeps the frame's first key.
+    void receive(const Vector& aim, const Vector& target, bool fire, bool satellite, bool missile, int32_t newKey,
+                 int32_t typedChar);
+    // Server, every tick: the edges go when asked (bResetControls) or once a
+    // frame has passed since the last record.
+    void resetEdges();
+    // Owner, every tick of this machine's record: keys, joystick, pointer and
+    // touch points move the target and set the latches (not while an
+    // overlay or the chat entry holds them), the estimate follows, and once
+    // per network tick the record goes to the server with fresh latches after.
+    void tickOwner(PlayerInfo& record, NetRole* role, PlayField* playField, double dt);
 
     // Keyboard steering rate for a sensitivity setting (0 to 4).
     static double steeringRate(int sensitivity);
@@ -50,4 +120,8 @@ public:
     // changes but the delta (zeroed) when the history is or becomes empty.
     static void estimateTarget(History& history, double t, double frameTime, const Vector& ownerTarget, double dt,
                                float maxSpeed, Vector& target, Vector& delta, float& velocityX, float& velocityY);
+
+private:
+    void tickTouchPoints(PlayField* playField, const GameConfiguration& config, float worldScale);
+    void estimateServerTarget(NetRole* role, double dt);
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 #include "app/Global.h"
 #include "app/ProfileData.h"
@@ -12,11 +11,8 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
-#include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TimeKeeper.h"
-#include "engine/core/TouchPoint.h"
-#include "engine/core/object/BasicLink.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
 #include "engine/net/GameType.h"
@@ -29,13 +25,10 @@
 #include "game/framework/GameRoot.h"
 #include "game/framework/PacketPointers.h"
 #include "game/framework/PlayField.h"
-#include "game/hud/ContextHud.h"
-#include "game/player/ControlHistoryEntry.h"
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/vocabulary/Tally.h"
-#include "menu/ContextManager.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(PlayerInfo, 0x42D74159u, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(PlayerInfo))
@@ -68,7 +61,6 @@ PlayerInfo::~PlayerInfo() {
         pPlayerObject.set(nullptr);
         ship->requestDelete();
     }
-    controlHistory.clear();
 }
 
 bool PlayerInfo::isLocal() const {
@@ -96,22 +88,23 @@ void PlayerInfo::setPaintColours(const uint32_t c[9]) {
 // ---- identity and score
 
 void PlayerInfo::local_construct(uint32_t connectionID_, int32_t playerID_, const std::wstring& name_) {
-    // 1. and 2. The extra-life steps of the difficulty.
+    // The extra-life steps of the difficulty.
     PlayField* pf = playField();
     if (pf && pf->getDifficulty() > 2)
         oqaAssertFailed(L"Assertion failed.", "GC->difficulty <= 2", __func__, __FILE__, __LINE__);
     static const int32_t thousands[3] = {1000, 3000, 10000};
     nextExtraLife = thousands[std::clamp(pf ? pf->getDifficulty() : 0, 0, 2)] * 1000;
     extraLifeInterval = nextExtraLife;
-    // 3. The one-life handicap.
+    // The one-life handicap.
     if (pf && pf->getMissionUnlockables()[UNLOCKABLESCORING_ONELIFE]) lives = 1;
-    // 4.
+    // Who the player is.
     connectionID = connectionID_;
     playerID = playerID_;
     name = GameRoot::cleanPlayerName(name_);
-    // 5. The ship, made in the same order on every peer, with the first weapon.
+    // The ship, made in the same order on every peer, with the first weapon.
     auto* ship = createInOrder(new PlayerObject(), pf ? pf->getLayer(LAYER_SHIPS) : nullptr,
                                [&](PlayerObject* s) { PlayerObjectConstructRPC::send(s, this); });
+    if (!ship) return;
     pPlayerObject.set(ship);
     PlayerObjectInstallWeaponRPC::send(ship, 10, 0);
 }
@@ -268,7 +261,7 @@ void PlayerInfo::tick(double /*time*/, double delta) {
     serverOnly([&] {
         NetRole* role = NetRole::getCurrent();
         PlayField* pf = playField();
-        // 1. Multi-kill, once the player has gone a second without a kill.
+        // Multi-kill, once the player has gone a second without a kill.
         if (engineTime() > lastKillTime + 1.0) {
             if (pf && pf->getWaveStats().missilesUsed.get() == 0) {
                 Stats& stats = pf->getWaveStats();
@@ -277,32 +270,22 @@ void PlayerInfo::tick(double /*time*/, double delta) {
             }
             comboCount = 0;
         }
-        // 2. The aim and the ping, every 10 and 20 network ticks.
+        // The aim and the ping, every 10 and 20 network ticks.
         if (role && role->bNetTick) {
-            if (role->netTickCount % 10 == 0) PlayerInfoSetRemoteAimRPC::send(this, aim);
+            if (role->netTickCount % 10 == 0) PlayerInfoSetRemoteAimRPC::send(this, controls.aim);
             if (role->netTickCount % 20 == 0 && connectionID != NO_CONNECTION) {
                 if (Node* node = role->findNodeByUID(connectionID)) PlayerInfoSetPingRPC::send(this, static_cast<float>(node->ping));
             }
         }
-        // 3.
-        resetControlEdges();
+        // The control edges are used up for this tick.
+        controls.resetEdges();
     });
     clientOnly([&] {
         if (isLocal()) tickOwner(delta);
     });
 }
 
-void PlayerInfo::resetControlEdges() {
-    if (!bResetControls && !(OQA->frameCount > lastControlFrame)) return;
-    bFirePressed = bFireReleased = false;
-    bSatelliteFirePressed = bSatelliteFireReleased = false;
-    bMissilePressed = bMissileReleased = false;
-    newKey = 0;
-    typedChar = 0;
-    bResetControls = false;
-}
-
-// ---- server copy of the controls
+// ---- requests of the owner
 
 bool PlayerInfo::isRequestFromOwner(const wchar_t* function) const {
     NetRole* role = NetRole::getCurrent();
@@ -314,35 +297,10 @@ bool PlayerInfo::isRequestFromOwner(const wchar_t* function) const {
     return false;
 }
 
-void PlayerInfo::local_setControls(Vector aim_, Vector target_, bool fire, bool satellite, bool missile,
-                                   int32_t newKey_, int32_t typedChar_) {
+void PlayerInfo::local_setControls(Vector aim, Vector target, bool fire, bool satellite, bool missile,
+                                   int32_t newKey, int32_t typedChar) {
     if (!isRequestFromOwner(L"local_setControls")) return;
-    int frame = OQA->frameCount;
-    // 1. The first record of a frame starts its edges; a later one keeps the
-    // frame's first key.
-    if (frame > lastControlFrame) {
-        bPrevFire = bFire;
-        bPrevSatelliteFire = bSatelliteFire;
-        bPrevMissile = bMissile;
-        newKey = newKey_;
-        typedChar = typedChar_;
-    } else if (newKey == 0) {
-        newKey = newKey_;
-        typedChar = typedChar_;
-    }
-    aim = aim_;
-    Vector d = target_ - target;
-    bTargetSteady = d.x * d.x + d.y * d.y + d.z * d.z < 1.0f;
-    target = target_;
-    auto edges = [](bool r, bool prev, bool& held, bool& pressed, bool& released) {
-        held = r;
-        pressed = r && !prev;
-        released = prev && !r;
-    };
-    edges(fire, bPrevFire, bFire, bFirePressed, bFireReleased);
-    edges(satellite, bPrevSatelliteFire, bSatelliteFire, bSatelliteFirePressed, bSatelliteFireReleased);
-    edges(missile, bPrevMissile, bMissile, bMissilePressed, bMissileReleased);
-    lastControlFrame = frame;
+    controls.receive(aim, target, fire, satellite, missile, newKey, typedChar);
 }
 
 // ---- chat and paint
@@ -384,7 +342,7 @@ void PlayerInfo::local_setPaintJobs(int32_t j0, int32_t j1, int32_t j2) {
     if (PlayerObject* ship = pPlayerObject.get()) ship->setPaintJobs(j0, j1, j2);
 }
 
-void PlayerInfo::local_setRemoteAim(Vector a) { remoteAim = a; }
+void PlayerInfo::local_setRemoteAim(Vector a) { controls.remoteAim = a; }
 void PlayerInfo::local_setPing(float seconds) { ping = seconds; }
 
 // ---- owner steps
@@ -413,148 +371,14 @@ void PlayerInfo::sendPaintRequests(int p) {
     PlayerInfoRequestPaintJobsRPC::send(this, static_cast<int32_t>(f[2]), static_cast<int32_t>(f[4]), static_cast<int32_t>(f[6]));
 }
 
-static float length(const Vector& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-static bool held(const OqaInput* input, int code) {
-    return code > 0 && code < KEYCODE_COUNT && input->isKeyPressed(code);
-}
-
 void PlayerInfo::tickOwner(double dt) {
     NetRole* role = NetRole::getCurrent();
     PlayField* pf = playField();
-    OqaInput* input = OQA->pInput;
-    if (!role || !pf || !input || !GLOBAL) return;
-    const GameConfiguration& config = GLOBAL->config;
-    const int p = role->bSecondaryClient ? 1 : 0;
-    const float worldScale = pf->getWorldScale();
-    const bool bMouse = input->inputMode == 1, bTouch = input->inputMode == 2;
-
-    // 1. The paint job, once per network tick until the server's colours arrive.
-    if (!bPaintReceived && role->bNetTick) sendPaintRequests(p);
-    // 2.
-    if (bMouse && p == 0 && GLOBAL->pContextManager && GLOBAL->pContextManager->pPointerLayer)
-        ownerAim = GLOBAL->pContextManager->pPointerLayer->pointerPos;
-
-    // 3. An overlay or the chat entry holds the controls.
-    const GameRoot* root = GameRoot::getCurrent();
-    const bool bHeld = root && (root->hasOverlay() || root->isChatOpen());
-    if (!bHeld) {
-        // 4. Keys and joystick.
-        const double k = PlayerControls::steeringRate(config.steeringSensitivity);
-        const int joystick = config.joystickNumbers[p];
-        Vector d = input->getJoystickPad(joystick);
-        using Cfg = GameConfiguration;
-        steerVelocity.x =
-            PlayerControls::steerAxis(steerVelocity.x, d.x < 0 || held(input, config.keyBindings[Cfg::KEY_LEFT][p]),
-                                      d.x > 0 || held(input, config.keyBindings[Cfg::KEY_RIGHT][p]), k, dt, maxSpeed);
-        steerVelocity.y =
-            PlayerControls::steerAxis(steerVelocity.y, d.y < 0 || held(input, config.keyBindings[Cfg::KEY_DOWN][p]),
-                                      d.y > 0 || held(input, config.keyBindings[Cfg::KEY_UP][p]), k, dt, maxSpeed);
-        Vector a = input->getJoystickAnalogue(joystick);
-        ownerTarget += (steerVelocity + a * maxSpeed) * static_cast<float>(worldScale * dt);
-
-        // 5. Buttons.
-        if (held(input, config.keyBindings[Cfg::KEY_FIRE][p]) || held(input, config.joystickBindings[Cfg::JOY_FIRE][p]))
-            bFireLatch = true;
-        if (held(input, config.keyBindings[Cfg::KEY_ALT_FIRE][p]) ||
-            held(input, config.joystickBindings[Cfg::JOY_ALT_FIRE][p]))
-            bSatelliteFireLatch = true;
-        if (held(input, config.keyBindings[Cfg::KEY_MISSILE][p]) ||
-            held(input, config.joystickBindings[Cfg::JOY_MISSILE][p]))
-            bMissileLatch = true;
-
-        // 6. The second player on this machine has no pointer, mouse or typing.
-        if (p == 0) {
-            // 7. Steering moves to the keys when they move the ship, to the
-            // pointer when a point goes down.
-            Vector analogue = a * maxSpeed;
-            if (bPointerSteering && (length(steerVelocity) > 1 || length(analogue) > 1)) bPointerSteering = false;
-            if (!bPointerSteering && input->isAnyPointerDown()) bPointerSteering = true;
-
-            // 8. Touch points.
-            if (bTouch) tickTouchPoints(pf, config, worldScale);
-
-            // 9. The pointer target.
-            if (bPointerSteering && (bMouse || config.touchControlMethod == 0)) {
-                touchOffset = bMouse ? 0.0f : 50.0f;
-                Vector q{ownerAim.x * worldScale, (ownerAim.y + touchOffset) * worldScale, ownerAim.z * worldScale};
-                double maxStep = bTouch ? worldScale * 1024.0 * dt : -1.0;
-                ownerTarget = PlayerControls::followPointer(ownerTarget, q, maxStep);
-            }
-
-            // 10. Mouse buttons, touch firing, the first new key and the typed character.
-            if (bMouse) {
-                auto button = [&](int action) {
-                    int n = config.mouseButtons[action];
-                    return n >= 0 && n < OqaInput::MOUSE_BUTTONS && input->isMouseButtonPressed(n);
-                };
-                if (button(0)) bFireLatch = true;
-                if (button(1)) bSatelliteFireLatch = true;
-                if (button(2)) bMissileLatch = true;
-            }
-            if (bTouch && bFireLatch) bSatelliteFireLatch = true;
-            if (newKeyLatch == 0) newKeyLatch = input->getNewKey();
-            if (typedCharLatch == 0) typedCharLatch = input->typedChar;
-        }
-        // 11.
-        if (config.bSatelliteAutofire && bFireLatch) bSatelliteFireLatch = true;
-    }
-    // 12.
-    pf->clampToShipRect(&ownerTarget);
-
-    // 13. Where the server's target stands now.
-    estimateServerTarget(role, dt);
-
-    // 14. Once per network tick: the record, then fresh latches.
-    if (role->bNetTick) {
-        controlHistory.push_back(std::make_unique<ControlHistoryEntry>(OQA->getFrameTime(), ownerTarget));
-        PlayerInfoSendControlsRPC::send(this, ownerAim, ownerTarget, bFireLatch, bSatelliteFireLatch, bMissileLatch, newKeyLatch, typedCharLatch);
-        bFireLatch = bSatelliteFireLatch = bMissileLatch = false;
-        newKeyLatch = typedCharLatch = 0;
-    }
-}
-
-void PlayerInfo::tickTouchPoints(PlayField* pf, const GameConfiguration& config, float worldScale) {
-    OqaInput* input = OQA->pInput;
-    for (BasicLink* link = input->touchList ? input->touchList->firstChild : nullptr; link; link = link->next) {
-        if (!isLive(link)) continue;
-        auto* point = static_cast<TouchPoint*>(link);
-        Vector w = pf->screenToHud(point->screenPosition);
-        // 1. A new point finds its job, or waits for the next frame.
-        if (point->usage == PlayerControls::TOUCH_UNCLASSIFIED)
-            point->usage = PlayerControls::classifyTouch(w, touchMissileButtonPos, touchPauseButtonPos,
-                                                         touchFireButtonPos, config.touchFiringMethod,
-                                                         input->countPointersWithUsage(PlayerControls::TOUCH_STEER));
-        switch (point->usage) {
-            case PlayerControls::TOUCH_MENU:
-                if (point->down) newKeyLatch = DIK_ESCAPE;
-                break;
-            case PlayerControls::TOUCH_MISSILE:
-                if (point->down) bMissileLatch = true;
-                break;
-            case PlayerControls::TOUCH_STEER:
-                ownerAim = w;
-                if (config.touchControlMethod == 1)
-                    ownerTarget +=
-                        point->motion * (PlayerControls::dragFactor(config.touchDragSensitivity) * worldScale);
-                if (config.touchFiringMethod == 0) bFireLatch = true;
-                break;
-            case PlayerControls::TOUCH_FIRE:
-                bFireLatch = true;
-                break;
-            default:
-                break;
-        }
-    }
-}
-
-void PlayerInfo::estimateServerTarget(NetRole* role, double dt) {
-    // The node to the server; none, nothing to estimate.
-    auto* node = static_cast<Node*>(role->nodes.firstChild);
-    if (!node) return;
-    double now = OQA->getFrameTime();
-    PlayerControls::estimateTarget(controlHistory, now - node->ping, now, ownerTarget, dt, maxSpeed, estimatedTarget,
-                                   estimatedTargetDelta, estimatedVelocityX, estimatedVelocityY);
+    if (!role || !pf || !OQA->pInput || !GLOBAL) return;
+    // The paint job, once per network tick until the server's colours arrive.
+    if (!bPaintReceived && role->bNetTick) sendPaintRequests(role->bSecondaryClient ? 1 : 0);
+    // The controls.
+    controls.tickOwner(*this, role, pf, dt);
 }
 
 // ---- saved games and state

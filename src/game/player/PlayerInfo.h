@@ -2,8 +2,9 @@
 // The replicated record of one player: the connection that owns the player,
 // the player slot, the name, the score with its extra-life threshold, lives,
 // food, missiles, the game-over flag, the kill combo and the ship; bonuses
-// with their popups and sounds, chat, the record's share of a saved game,
-// and the player's controls (the owner's steps and the server's copy).
+// with their popups and sounds, chat, the paint job, the record's share of a
+// saved game. It owns the player's controls (PlayerControls) and is the
+// target of their records.
 #include <cstdint>
 #include <string>
 
@@ -12,9 +13,6 @@
 #include "engine/gfx/Vector.h"
 #include "game/player/PlayerControls.h"
 
-class GameConfiguration;
-class PlayField;
-class NetRole;
 class Packet;
 class PlayerObject;
 
@@ -66,48 +64,8 @@ public:
     float ping = 0.0f;
     bool bGameOver = false;
 
-    // Controls, server copy. The edges gathered so far are dropped at the next tick.
-    bool bResetControls = false;
-    // The owner's pointer (screen units) and the ship's target (world units).
-    Vector aim{0, 0, 0};
-    Vector target{0, 0, 0};
-    // The last record moved the target by less than 1 unit.
-    bool bTargetSteady = false;
-    // Held, went down, went up.
-    bool bFire = false, bFirePressed = false, bFireReleased = false;
-    bool bSatelliteFire = false, bSatelliteFirePressed = false, bSatelliteFireReleased = false;
-    bool bMissile = false, bMissilePressed = false, bMissileReleased = false;
-    // The first key that went down on the owner's machine, and the typed
-    // character, since the last record; 0: none.
-    int32_t newKey = 0;
-    int32_t typedChar = 0;
-    // Owner side: the estimate of the server's target, its change in this
-    // frame and that change per second mapped to -1..1.
-    Vector estimatedTarget{0, 0, 0};
-    Vector estimatedTargetDelta{0, 0, 0};
-    float estimatedVelocityX = 0.0f;
-    float estimatedVelocityY = 0.0f;
-    // The owner's pointer as last broadcast by the server.
-    Vector remoteAim{0, 0, 0};
-    // Owner side: the pointer steers (else keys and joystick).
-    bool bPointerSteering = false;
-    float touchOffset = 0.0f;
-    // Server side: the engine frame of the last record, and the held states
-    // at the end of the previous frame that had one.
-    int32_t lastControlFrame = 0;
-    bool bPrevFire = false, bPrevSatelliteFire = false, bPrevMissile = false;
-    // Owner side: the targets sent, oldest first.
-    PlayerControls::History controlHistory;
-    Vector ownerAim{0, 0, 0};
-    Vector ownerTarget{0, 0, 0};
-    // Keyboard and joystick steering, screen units per second; z stays 0.
-    Vector steerVelocity{0, 0, 0};
-    // Set since the last record.
-    bool bFireLatch = false, bSatelliteFireLatch = false, bMissileLatch = false;
-    int32_t newKeyLatch = 0;
-    int32_t typedCharLatch = 0;
-    // Limit of steerVelocity per axis and scale of the analogue axes.
-    float maxSpeed = 512.0f;
+    // The player's controls: the owner's steps on its machine, the server's copy.
+    PlayerControls controls;
 
     // Engine time of the last counted kill.
     double lastKillTime = 0;
@@ -150,6 +108,7 @@ public:
     void local_setMissiles(int32_t missiles);
     void local_setRemoteAim(Vector aim);
     void local_setPing(float seconds);
+    // The owner's controls record, handed to the server's copy.
     void local_setControls(Vector aim, Vector target, bool fire, bool satellite, bool missile, int32_t newKey,
                            int32_t typedChar);
     // Cut to 40 characters.
@@ -168,16 +127,13 @@ public:
     // The scoring percent of a mission's unlock flags: 100 plus the handicaps.
     static int32_t scorePercent(const bool* missionUnlockables);
 
-    // The owner steps of one tick, for this machine's record on a client.
+    // The owner steps of one tick, for this machine's record on a client:
+    // the paint requests, then the controls.
     void tickOwner(double delta);
-    // The server's control-edge reset.
-    void resetControlEdges();
 
 private:
     // The owner's request came from the record's own connection or the
     // server's own code; otherwise it is logged and ignored.
     bool isRequestFromOwner(const wchar_t* function) const;
     void sendPaintRequests(int p);
-    void tickTouchPoints(PlayField* playField, const GameConfiguration& config, float worldScale);
-    void estimateServerTarget(NetRole* role, double delta);
 };

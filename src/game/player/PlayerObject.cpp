@@ -15,7 +15,6 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/BasicLink.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
@@ -23,6 +22,7 @@
 #include "engine/language/StringIds.h"
 #include "engine/net/GameType.h"
 #include "engine/net/LocalPacket.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/NetRole.h"
 #include "fx/DriftingTextLabel.h"
 #include "game/editor/EditorLevel.h"
@@ -32,6 +32,7 @@
 #include "game/effects/SpriteBurstEmitter.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CollisionCircleRPCs.h"
+#include "game/framework/CreateInOrder.h"
 #include "game/framework/GameRoot.h"
 #include "game/framework/PacketPointers.h"
 #include "game/framework/PlayField.h"
@@ -74,24 +75,6 @@ template <class T>
 T* findResource(const wchar_t* name) {
     // A peer without a resource service (a bare engine) has no pictures or sounds.
     return OQA->pResourceManager ? static_cast<T*>(OQA->pResourceManager->find(name, true)) : nullptr;
-}
-
-// The registration assertions of the creation order, reported at the caller.
-void assertRegistrable(const char* function, int line) {
-    NetRole* role = NetRole::getCurrent();
-    if (!role) oqaAssertFailed(L"Assertion failed.", "THEROLE!=NULL", function, __FILE__, line);
-    if (!role->bAllowNewObjectRegistations)
-        oqaAssertFailed(L"Assertion failed.", "THEROLE->bAllowNewObjectRegistations", function, __FILE__, line);
-}
-
-void registerWithRole(OqaBase* object, const char* function, int line) {
-    assertRegistrable(function, line);
-    NetRole::getCurrent()->registerObject(object, 0);
-}
-
-void postReplicate(OqaBase* object) {
-    object->netPostReplicateAll();
-    object->netPostReplicateLateAll();
 }
 
 float distance2(const Vector& a, const Vector& b) {
@@ -144,61 +127,53 @@ PlayerObject::~PlayerObject() {
 }
 
 void PlayerObject::local_construct(PlayerInfo* owner) {
-    // 1.
+    // The owner.
     local_setPlayerOwner(owner);
 
-    // 2. The super weapon.
-    SuperWeaponDefault* super = new SuperWeaponDefault();
-    superWeapon.set(super);
-    registerWithRole(super, __func__, 702);
-    SuperWeaponSetPlayerOwnerRPC::send(super, owner);
-    postReplicate(super);
+    // The super weapon.
+    createInOrder(new SuperWeaponDefault(), nullptr, [&](SuperWeaponDefault* super) {
+        superWeapon.set(super);
+        SuperWeaponSetPlayerOwnerRPC::send(super, owner);
+    });
 
-    // 3. The two containers.
-    addons.set(new OqaBase());
-    registerWithRole(addons.get(), __func__, 705);
-    docks.set(new OqaBase());
-    registerWithRole(docks.get(), __func__, 707);
+    // The two containers.
+    addons.set(registerInOrder(new OqaBase()));
+    docks.set(registerInOrder(new OqaBase()));
 
-    // 4. The one circle, primary, disabled until the fly-in ends.
-    CollisionCircle* circle = new CollisionCircle();
-    registerWithRole(circle, __func__, 710);
-    CircleAttachRPC::send(circle, this, Vector(0, 0, 0), static_cast<float>(SHIP_RADIUS));
-    postReplicate(circle);
-    CircleSetPrimaryRPC::send(circle, true);
-    collisionCircles.addChild(circle);
+    // The one circle, primary, disabled until the fly-in ends.
+    CollisionCircle::create(this, Vector(0, 0, 0), static_cast<float>(SHIP_RADIUS),
+                            [](CollisionCircle* circle) { CircleSetPrimaryRPC::send(circle, true); });
     for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
         if (CollisionCircle* c = asLiveCircle(link)) CircleSetEnabledRPC::send(c, false);
 
-    // 5. The six docking stations.
+    // The six docking stations.
     struct DockRow {
         Vector offset;
         int previous;  // index, -1: none
         int unlock;    // -1: never locked
-        int line;
     };
     static const DockRow rows[NUM_DOCKS] = {
-        {Vector(-20, 50, 0), -1, -1, 725},
-        {Vector(-40, 90, 0), 0, UNLOCKABLEDOCKLEFT, 730},
-        {Vector(-20, -50, 0), -1, -1, 738},
-        {Vector(-40, -90, 0), 2, UNLOCKABLEDOCKRIGHT, 743},
-        {Vector(-70, 25, 0), -1, UNLOCKABLEDOCKREARLEFT, 751},
-        {Vector(-70, -25, 0), -1, UNLOCKABLEDOCKREARRIGHT, 759},
+        {Vector(-20, 50, 0), -1, -1},
+        {Vector(-40, 90, 0), 0, UNLOCKABLEDOCKLEFT},
+        {Vector(-20, -50, 0), -1, -1},
+        {Vector(-40, -90, 0), 2, UNLOCKABLEDOCKRIGHT},
+        {Vector(-70, 25, 0), -1, UNLOCKABLEDOCKREARLEFT},
+        {Vector(-70, -25, 0), -1, UNLOCKABLEDOCKREARRIGHT},
     };
     const PlayField* pf = playField();
     SatelliteDock* made[NUM_DOCKS] = {};
     for (int i = 0; i < NUM_DOCKS; ++i) {
         const DockRow& row = rows[i];
-        SatelliteDock* dock = new SatelliteDock();
-        registerWithRole(dock, __func__, row.line);
-        SatelliteDockConstructRPC::send(dock, 1, owner, row.previous >= 0 ? made[row.previous] : nullptr, row.offset);
-        postReplicate(dock);
-        docks->addChild(dock);
+        // The lock goes after the dock is in its container.
+        SatelliteDock* dock = createInOrder(new SatelliteDock(), docks.get(), [&](SatelliteDock* d) {
+            SatelliteDockConstructRPC::send(d, 1, owner, row.previous >= 0 ? made[row.previous] : nullptr, row.offset);
+        });
+        if (!dock) continue;
         made[i] = dock;
         if (row.unlock >= 0 && !(pf && pf->getUnlockables()[row.unlock])) SatelliteDockSetLockedRPC::send(dock, true);
     }
 
-    // 6.
+    // The ship spawns.
     scheduleState(STATE_SPAWN, 0);
 }
 
@@ -225,7 +200,7 @@ void PlayerObject::local_syncPosition(Vector p, bool bStationary) {
         if (currentGameType() == GAME_PLAYBACK || bStationary) position = p;
         return;
     }
-    owner->estimatedTargetDelta = p - position;
+    owner->controls.estimatedTargetDelta = p - position;
     positionSmoother.setTarget(p);
 }
 
@@ -259,11 +234,11 @@ void PlayerObject::local_setOverheated(bool bFlag) {
 
 void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
     PlayField* pf = playField();
-    // 1. White Knight in games on one machine.
+    // White Knight in games on one machine.
     const int32_t gameType = currentGameType();
     if (isOneMachineGame(gameType) && pf && pf->getUnlockables()[UNLOCKABLESPACESHIP_WHITE] && level < 5) level = 5;
 
-    // 2. The old weapon.
+    // The old weapon.
     int32_t oldType = Weapon::NO_TYPE;
     int32_t oldLevel = -1;
     if (primaryWeapon) {
@@ -274,29 +249,27 @@ void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
         old->requestDelete();
     }
 
-    // 3. The new one.
-    Weapon* weapon = Weapon::createByType(static_cast<uint32_t>(type));
-    primaryWeapon.set(weapon);
-    registerWithRole(weapon, __func__, 1103);
-    WeaponSetPlayerOwnerRPC::send(weapon, playerOwner.get());
-    postReplicate(weapon);
-    WeaponSetPowerLevelRPC::send(weapon, level);
+    // The new one.
+    createInOrder<Weapon>(
+        Weapon::createByType(static_cast<uint32_t>(type)), nullptr,
+        [&](Weapon* weapon) {
+            primaryWeapon.set(weapon);
+            WeaponSetPlayerOwnerRPC::send(weapon, playerOwner.get());
+        },
+        [&](Weapon* weapon) { WeaponSetPowerLevelRPC::send(weapon, level); });
 
-    // 4.
+    // A new weapon starts cool.
     PlayerObjectSetHeatRPC::send(this, 1.0f);
 
-    // 5. The award tally.
+    // The award tally.
     serverOnly([&] {
         if (gameType == GAME_LOCAL && pf && (type != oldType || level != oldLevel)) pf->addTally(TALLY_WEAPONS + type);
     });
 }
 
 void PlayerObject::local_giveInvulnerability(double seconds) {
-    AddonRing* ring = new AddonRing();
-    registerWithRole(ring, __func__, 1139);
-    AddonRingConstructRPC::send(ring, playerOwner.get(), seconds);
-    postReplicate(ring);
-    if (addons) addons->addChild(ring);
+    createInOrder(new AddonRing(), addons.get(),
+                  [&](AddonRing* ring) { AddonRingConstructRPC::send(ring, playerOwner.get(), seconds); });
 }
 
 // --- Queries ------------------------------------------------------------------------
@@ -362,11 +335,11 @@ void PlayerObject::tick(double time, double delta) {
         role->bExecutesOnServer = bSaved;
     }
 
-    // 15. Common part.
+    // Common part.
     recoil.tick(time, delta);
     heatReserve = static_cast<int32_t>(
         std::min<double>(HEAT_SCALE, heatReserve + static_cast<double>(heatRecovery) * delta));
-    // 16.
+    // The add-ons, docks and weapons.
     if (addons) addons->tick(time, delta);
     updateDocks();
     if (docks) docks->tick(time, delta);
@@ -378,10 +351,10 @@ void PlayerObject::tickServerHalf(double) {
     asServer([&] {
         const PlayField* pf = playField();
         PlayerInfo* owner = playerOwner.get();
-        // 1. The target, clamped into the ship rectangle.
+        // The target, clamped into the ship rectangle.
         if (owner) {
             const float z = position.z;
-            position = owner->target;
+            position = owner->controls.target;
             position.z = z;
         }
         if (pf) {
@@ -389,29 +362,30 @@ void PlayerObject::tickServerHalf(double) {
             position.x = std::clamp(position.x, shipRect[0], shipRect[2]);
             position.y = std::clamp(position.y, shipRect[3], shipRect[1]);
         }
-        // 2. and 3.
+        // The facing.
         applyFacing();
-        // 4.
+        // The position goes out with the network tick.
         NetRole* role = NetRole::getCurrent();
-        if (role && role->bNetTick) PlayerObjectSyncPositionRPC::send(this, position, owner && owner->bTargetSteady);
-        // 5. Heat.
+        if (role && role->bNetTick)
+            PlayerObjectSyncPositionRPC::send(this, position, owner && owner->controls.bTargetSteady);
+        // Heat.
         if (bOverheated && heatReserve >= HEAT_SCALE) {
             PlayerObjectSetHeatRPC::send(this, 1.0f);
             PlayerObjectSetOverheatedRPC::send(this, false);
         } else if (!bOverheated && heatReserve <= 0) {
             PlayerObjectSetOverheatedRPC::send(this, true);
         }
-        // 6.
+        // The primary circle must lead the list.
         CollisionCircle* first = collisionCircles.firstChild ? asLiveCircle(collisionCircles.firstChild) : nullptr;
         if (!first || !first->bPrimary)
             oqaAssertFailed(L"Assertion failed.", "primary->bPrimary", "tick", __FILE__, 169);
-        // 7. Crashes.
+        // Crashes.
         if (state == STATE_PLAYING && !isShielded() && role) {
             checkCrashCollisions();
             checkTerrainCollisions();
         }
-        // 8. Back in on fire.
-        if (state == STATE_OUTOFLIVES && pf && pf->isInPlay() && owner && owner->bFirePressed)
+        // Back in on fire.
+        if (state == STATE_OUTOFLIVES && pf && pf->isInPlay() && owner && owner->controls.bFirePressed)
             scheduleState(STATE_SPAWN, 0);
     });
 }
@@ -421,25 +395,25 @@ void PlayerObject::tickClientHalf(double time, double delta) {
     PlayerInfo* owner = playerOwner.get();
     const float dt = static_cast<float>(delta);
 
-    // 9. Position.
+    // Position.
     if (owner && owner->isLocal()) {
         if (currentGameType() != GAME_PLAYBACK) {
             const float z = position.z;
-            position = owner->estimatedTarget;
+            position = owner->controls.estimatedTarget;
             position.z = z;
         }
         if (pf) pf->clampToShipRect(&position);
-        networkPredictor.position = owner->ownerTarget;
+        networkPredictor.position = owner->controls.ownerTarget;
         networkPredictor.updateVisuals();
     } else {
         positionSmoother.tick(time, delta);
         position = positionSmoother.value;
     }
 
-    // 10.
+    // The facing.
     applyFacing();
 
-    // 11. Banking: sideways by the quadrant of the facing.
+    // Banking: sideways by the quadrant of the facing.
     static const Vector FORWARD[4] = {Vector(1, 0, 0), Vector(0, 1, 0), Vector(-1, 0, 0), Vector(0, -1, 0)};
     static const Vector RIGHT[4] = {Vector(0, -1, 0), Vector(1, 0, 0), Vector(0, 1, 0), Vector(-1, 0, 0)};
     const float a = InterpolatedValue::wrapAngle(heading);
@@ -450,7 +424,7 @@ void PlayerObject::tickClientHalf(double time, double delta) {
         q = 2;
     else if (a >= 5 * PI / 4 && a < 7 * PI / 4)
         q = 3;
-    const Vector moved = owner ? owner->estimatedTargetDelta : Vector(0, 0, 0);
+    const Vector moved = owner ? owner->controls.estimatedTargetDelta : Vector(0, 0, 0);
     const float s = moved.x * RIGHT[q].x + moved.y * RIGHT[q].y;
     if (s > 0)
         roll += 4 * dt;
@@ -463,11 +437,11 @@ void PlayerObject::tickClientHalf(double time, double delta) {
     roll = std::clamp(roll, -1.0f, 1.0f);
     model.setRoll(SpaceshipModel::ROLL_FLYING, roll);
 
-    // 12. The engine flame. Only the own machine steers: other ships get 0.
+    // The engine flame. Only the own machine steers: other ships get 0.
     float vx = 0, vy = 0;
     if (owner && owner->isLocal()) {
-        vx = owner->estimatedVelocityX;
-        vy = owner->estimatedVelocityY;
+        vx = owner->controls.estimatedVelocityX;
+        vy = owner->controls.estimatedVelocityY;
     }
     const float sideways = vx * RIGHT[q].x + vy * RIGHT[q].y;
     const float forward = vx * FORWARD[q].x + vy * FORWARD[q].y;
@@ -475,12 +449,12 @@ void PlayerObject::tickClientHalf(double time, double delta) {
     const float b = background ? background->hyperspaceAmount.value : 0.0f;
     model.setExhaust(1 + 7 * b + 0.5f * std::fabs(sideways) + 0.5f * forward);
 
-    // 13. The model.
+    // The model.
     const Vector drawn = Renderable::position;
     model.setTransform(nullptr, &drawn, &rotation, nullptr, nullptr);
     model.tick(time, delta);
 
-    // 14. The speech bubble.
+    // The speech bubble.
     speechBubble.position = Renderable::position + Vector(10, 10, 0);
     const float ws = pf ? pf->getWorldScale() : 1.0f;
     speechBubble.scale.x = ws;
@@ -493,11 +467,11 @@ void PlayerObject::tickClientHalf(double time, double delta) {
 
 void PlayerObject::updateDocks() {
     if (!docks) return;
-    // 1.
+    // Every dock back to its plain look.
     for (BasicLink* link = docks->firstChild; link; link = link->next)
         if (isLive(link)) static_cast<SatelliteDock*>(static_cast<OqaBase*>(link))->setDisplayMode(1);
 
-    // 2. The candidate: the satellite nearest to a station that can take it.
+    // The candidate: the satellite nearest to a station that can take it.
     if (state != STATE_PLAYING) return;
     const PlayField* pf = playField();
     OqaBase* layer = pf ? pf->getLayer(LAYER_SATELLITES) : nullptr;
@@ -521,7 +495,7 @@ void PlayerObject::updateDocks() {
     }
     if (!candidate) return;
 
-    // 3. and 4.
+    // The docks that can take it light up; the nearest one most.
     SatelliteDock* station = nullptr;
     float stationDistance = 0;
     for (BasicLink* d = docks->firstChild; d; d = d->next) {
@@ -541,7 +515,7 @@ void PlayerObject::updateDocks() {
     if (!station) return;
     station->setDisplayMode(3);
 
-    // 5.
+    // The server docks a satellite that has reached the station.
     serverOnly([&] {
         if (station->isPointInsideCollisionBounds(candidate->position))
             SatelliteDockSetSatelliteRPC::send(station, candidate);
@@ -554,15 +528,15 @@ void PlayerObject::checkTerrainCollisions() {
     NetRole* role = NetRole::getCurrent();
     if (!role || !role->isServer())
         oqaAssertFailed(L"Assertion failed.", "THEROLE->isServer()", "checkTerrainCollisions", __FILE__, 503);
-    // 1.
+    // Only a scenery level has terrains.
     const PlayField* pf = playField();
     EditorLevel* level = pf ? pf->getSceneryLevel() : nullptr;
     OqaBase* terrains = level ? level->terrainList.get() : nullptr;
     if (!terrains) return;
-    // 2. The drawn position in the level's world.
+    // The drawn position in the level's world.
     const Vector& drawn = Renderable::position;
     const Vector p = level->convertPointFrom(pf->getPlayfieldContext(), drawn.x, drawn.y, drawn.z);
-    // 3.
+    // Each enabled circle over a solid terrain crashes the ship.
     for (BasicLink* link = collisionCircles.firstChild; link; link = link->next) {
         CollisionCircle* circle = asLiveCircle(link);
         if (!circle || !circle->bEnabled) continue;
@@ -586,11 +560,11 @@ void PlayerObject::local_onCrash(CollisionCircle* own, CollisionCircle* other) {
 }
 
 int PlayerObject::takeDamage(GameObject*, int32_t amount, int32_t, bool, CollisionCircle*, const Vector&) {
-    // 1.
+    // Only a ship in play without a shield can be hit.
     if (state != STATE_PLAYING || isShielded()) return 0;
-    // 2.
+    // Any hit kills.
     scheduleState(STATE_DEAD, 0);
-    // 3.
+    // The explosion, for the eyes.
     clientOnly([&] { explode(); });
     return amount;
 }
@@ -642,44 +616,44 @@ void PlayerObject::local_onStateChange() {
 
 void PlayerObject::enterFlyIn() {
     const PlayField* pf = playField();
-    // 1.
+    // The exhaust starts afresh.
     model.restartExhaust();
     if (pf) {
         const float angle = pf->getScrollAngle();
         const Vector dir(std::cos(angle), std::sin(angle), 0.0f);
-        // 2. Where the ship's back leaves the grown ship rectangle.
+        // Where the ship's back leaves the grown ship rectangle.
         const Vector e1 = Global::rayToRectEdge(rectOf(pf->getShipRectOuter()), position, angle + PI);
-        // 3.
+        // A quarter of the visible area's half diagonal.
         const float* v = pf->getVisibleRect();
         const float hw = (v[2] - v[0]) / 2, hh = (v[1] - v[3]) / 2;
         const float r = 0.25f * std::sqrt(hw * hw + hh * hh);
-        // 4. and 5.
+        // The start point that far behind the edge, and where the back meets the visible edge.
         const Vector p = e1 + dir * r;
         const Vector e2 = Global::rayToRectEdge(rectOf(v), position, angle + PI);
-        // 6.
+        // The ship starts there and recoils in from beyond the visible edge.
         PlayerObjectSetShipPositionRPC::send(this, p);
         PlayerObjectSetRecoilRPC::send(this, -(std::sqrt(distance2(Vector(e2.x, e2.y, 0), Vector(p.x, p.y, 0))) + 50.0f), 1.0f);
     }
     PlayerObjectSetHeatRPC::send(this, 1.0f);
     PlayerObjectGiveInvulnerabilityRPC::send(this, 3.0);
-    // 7.
+    // The circles come on.
     for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
         if (CollisionCircle* c = asLiveCircle(link)) CircleSetEnabledRPC::send(c, true);
-    // 8.
+    // In play after a second.
     scheduleState(STATE_PLAYING, 1.0);
 }
 
 void PlayerObject::enterDeath() {
     PlayField* pf = playField();
     PlayerInfo* owner = playerOwner.get();
-    // 1.
+    // The add-ons, the docked satellites and the circles go.
     if (addons) addons->deleteChildren();
     for (int i = 0; i < NUM_DOCKS; ++i)
         if (SatelliteDock* dock = getDock(i)) SatelliteDockSetSatelliteRPC::send(dock, nullptr);
     for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
         if (CollisionCircle* c = asLiveCircle(link)) CircleSetEnabledRPC::send(c, false);
 
-    // 2. The power level drops.
+    // The power level drops.
     if (primaryWeapon) {
         const int32_t l = primaryWeapon->powerLevel;
         int32_t lowered = std::max(l / 2, l < 11 ? l - 4 : l - 5);
@@ -687,10 +661,10 @@ void PlayerObject::enterDeath() {
         PlayerObjectInstallWeaponRPC::send(this, primaryWeapon->weaponType, lowered);
     }
     if (!owner) return;
-    // 3. and 4.
+    // One life less.
     PlayerInfoSetLivesRPC::send(owner, owner->lives - 1);
     if (pf) pf->getWaveStats().livesLost.add(1);
-    // 5.
+    // Another ship while lives last, else STATE_OUTOFLIVES in a network game.
     if (!owner->bGameOver)
         scheduleState(STATE_SPAWN, 1.0);
     else if (currentGameType() != GAME_LOCAL)
@@ -700,17 +674,17 @@ void PlayerObject::enterDeath() {
 // --- Drawing ------------------------------------------------------------------------------
 
 void PlayerObject::render() {
-    // 1.
+    // Drawn only while flying in or in play.
     if (state != STATE_FLYIN && state != STATE_PLAYING) return;
     const bool bClient = isClientSide();
-    // 2.
+    // The docks, on the client side.
     if (bClient && docks) docks->render();
-    // 3.
+    // The ship object and its circles.
     GameObject::render();
-    // 4.
+    // The local player's predicted position in internet games.
     PlayerInfo* owner = playerOwner.get();
     if (currentGameType() == GAME_INTERNET && owner && owner->isLocal()) networkPredictor.render();
-    // 5.
+    // Add-ons behind, weapons, the model, add-ons in front.
     auto renderAddons = [&](bool bBehind) {
         if (!addons) return;
         for (BasicLink* link = addons->firstChild; link; link = link->next) {
@@ -723,7 +697,7 @@ void PlayerObject::render() {
     if (superWeapon) superWeapon->render();
     model.render();
     renderAddons(false);
-    // 6.
+    // The speech bubble, on the client side.
     if (bClient) speechBubble.render();
 }
 
@@ -756,16 +730,16 @@ void PlayerObject::netPostReplicate() {
 }
 
 void PlayerObject::serializeSavegame(int kind, Packet& packet) {
-    // 1.
+    // The ship's own object ID.
     if (LocalPacket* local = dynamic_cast<LocalPacket*>(&packet)) local->doLocalObjectID(this);
-    // 2. and 3.
+    // The weapon's type and power level.
     int32_t type = primaryWeapon ? primaryWeapon->weaponType : 0;
     int32_t level = primaryWeapon ? primaryWeapon->powerLevel : 0;
     packet.doInt(&type);
     packet.doInt(&level);
     ProfileData* profile = Global::currentProfile();
     if (packet.bWriting && profile) profile->savedPowerLevel = level;
-    // 4. A ship that was never constructed (a check of the bytes) goes
+    // A ship that was never constructed (a check of the bytes) goes
     // through six stations of its own, alive until the part is read.
     std::unique_ptr<SatelliteDock[]> scratch;
     if (!getDock(NUM_DOCKS - 1)) scratch = std::make_unique<SatelliteDock[]>(NUM_DOCKS);

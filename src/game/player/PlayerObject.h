@@ -72,7 +72,7 @@ public:
     // heat reserve, recovery, overheat flag, the model.
     void netSerializeState(Packet& packet) override;
     void netPostReplicate() override;
-    // Every hit in state 3 kills the ship unless an add-on protects it.
+    // Every hit in STATE_PLAYING kills the ship unless an add-on protects it.
     int takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped, CollisionCircle* hitCircle,
                    const Vector& hitPosition) override;
     // Handlers of the records in PlayerObjectRPCs.h.
@@ -93,7 +93,7 @@ public:
     void local_installWeapon(int32_t type, int32_t level);
     void local_giveInvulnerability(double seconds);
 
-    // In state 3, and not overheated when asked.
+    // In STATE_PLAYING, and not overheated when asked.
     bool isReadyToFire(bool bCheckOverheat) const;
     float getHeat() const { return static_cast<float>(heatReserve) / HEAT_SCALE; }
     bool isOverheated() const { return bOverheated != 0; }

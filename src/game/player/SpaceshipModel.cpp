@@ -77,12 +77,12 @@ void SpaceshipModel::setHullType(int32_t type) {
 }
 
 void SpaceshipModel::setRoll(int mode, float newRoll) {
-    // 1.
+    // The roll, limited to -1 to 1.
     roll = std::clamp(newRoll, -1.0f, 1.0f);
     const int n = hullFrames ? static_cast<int>(hullFrames->skins.size()) : 0;
     const float a = rotation.z;
 
-    // 2. The frame, truncated towards zero.
+    // The frame, truncated towards zero.
     float exact = 0.0f;
     switch (mode) {
         case ROLL_FLYING:
@@ -99,11 +99,11 @@ void SpaceshipModel::setRoll(int mode, float newRoll) {
     }
     const int f = static_cast<int>(exact);
 
-    // 3.
+    // The frame's place in the sequence, -1 to 1.
     framePosition =
         n > 0 ? 2.0f * std::clamp(static_cast<float>(f) / static_cast<float>(n), 0.0f, 1.0f) - 1.0f : -1.0f;
 
-    // 4.
+    // Every layer shows that frame.
     const int i = std::clamp(f, 0, std::max(0, n - 1));
     setSkin(hullSprite, frameOf(hullFrames, i));
     setSkin(cockpitSprite, frameOf(cockpitFrames, i));
@@ -155,13 +155,13 @@ void SpaceshipModel::setExhaust(float throttle) {
 void SpaceshipModel::restartExhaust() { exhaust.reset(); }
 
 void SpaceshipModel::tick(double time, double delta) {
-    // 1. The engine flame at the nozzle.
+    // The engine flame at the nozzle.
     exhaust.position = local2world(Vector(-14.0f, 0.0f, 0.0f));
     exhaust.rotation.z = rotation.z;
     exhaust.updateVisuals();
     exhaust.tick(time, delta);
 
-    // 2. The side flames on the two nozzles, growing with the banking.
+    // The side flames on the two nozzles, growing with the banking.
     if (hullType == HULL_CLASSIC && isHighDetail()) {
         const float u = (framePosition + 1.0f) * 0.5f * 1.37f;
         const float theta[2] = {(0.4f - u) * PI / 2.0f + PI / 2.0f, (0.93f - u) * PI / 2.0f - PI / 2.0f};
@@ -178,14 +178,14 @@ void SpaceshipModel::tick(double time, double delta) {
 
 void SpaceshipModel::render() {
     if (bHidden) return;
-    // 1.
+    // The exhaust, behind everything.
     exhaust.render();
-    // 2.
+    // The classic hull's side flames, at high detail and above water.
     if (hullType == HULL_CLASSIC && isHighDetail() && !ExhaustFlame::isUnderwater()) {
         sideFlame1.render();
         sideFlame2.render();
     }
-    // 3.
+    // The layers of the ship.
     for (Renderable* layer : layers) layer->render();
 }
 

@@ -51,20 +51,20 @@ SpeechBubble::~SpeechBubble() { delete paragraph; }
 FrameSkin* SpeechBubble::getFrameSkin() const { return static_cast<FrameSkin*>(pSkin); }
 
 void SpeechBubble::setText(const std::wstring& text, double seconds, int width) {
-    // 1. Hidden at once; the old paragraph stays until the next text.
+    // Hidden at once; the old paragraph stays until the next text.
     if (text.empty()) {
         displayTime = 0.0;
         return;
     }
-    // 2.
+    // How long it shows: as asked, else by the text's length.
     displayTime = seconds > 0.0 ? seconds : std::max(2.5, 0.1 * static_cast<double>(text.size()));
-    // 3.
+    // A third of the screen unless a width is given.
     if (width <= 0) width = OQA->pGraphics ? OQA->pGraphics->logicalWidth / 3 : 0;
     if (!font) return;
-    // 4.
+    // The text, wrapped inside the margin.
     delete paragraph;
     paragraph = new TextParagraph(text, font, static_cast<float>(width - MARGIN), -1.0f);
-    // 5. The frame grows with the text, anchored at its lower left corner.
+    // The frame grows with the text, anchored at its lower left corner.
     FrameSkin* frameSkin = getFrameSkin();
     frameSkin->resize(static_cast<float>(std::max(MIN_SIZE, static_cast<int>(paragraph->width + MARGIN))),
                       static_cast<float>(std::max(MIN_SIZE, static_cast<int>(paragraph->height + MARGIN))));
@@ -81,7 +81,7 @@ void SpeechBubble::tick(double time, double delta) {
 void SpeechBubble::render() {
     if (displayTime <= 0.0 || !paragraph) return;
 
-    // 1. A soft shadow under the bubble.
+    // A soft shadow under the bubble.
     if (OQA->pGraphics && OQA->pGraphics->bHighDetail) {
         Renderable shadow;
         shadow.bSkipVisibility = true;
@@ -92,10 +92,10 @@ void SpeechBubble::render() {
         shadow.pSkin = nullptr;
     }
 
-    // 2.
+    // The bubble.
     Renderable::render();
 
-    // 3. The lines, each centred on the bubble's middle.
+    // The lines, each centred on the bubble's middle.
     const float sx = scale.x;
     const float sy = scale.y;
     Renderable text;

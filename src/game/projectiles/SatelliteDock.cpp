@@ -1,14 +1,14 @@
 #include "game/projectiles/SatelliteDock.h"
 
 #include "engine/core/io/Packet.h"
-#include "engine/core/rpc/RPCRecord.h"
 #include "engine/net/GameType.h"
-#include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfo.h"
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
+#include "engine/core/rpc/RPCRecord.h"
+#include "engine/net/LocalPacket.h"
+#include "game/player/PlayerInfo.h"
 #include "game/projectiles/Satellite.h"
 #include "game/projectiles/SatelliteDockRPCs.h"
 #include "game/projectiles/SatelliteRPCs.h"
@@ -52,12 +52,12 @@ void SatelliteDock::local_construct(int32_t category, PlayerInfo* owner, Satelli
 void SatelliteDock::local_setSatellite(Satellite* satellite) {
     PlayField* pf = PlayField::getCurrent();
     OqaBase* layer = pf ? pf->getLayer(LAYER_SATELLITES) : nullptr;
-    // 1. The old one drifts again, back in the satellite layer.
+    // The old one drifts again, back in the satellite layer.
     if (Satellite* old = hostedSatellite.get()) {
         SatelliteDockRPC::send(old, nullptr);
         if (layer && !old->parent) layer->addChild(old);
     }
-    // 2. and 3. The new one leaves its layer and glides in.
+    // The new one leaves its layer and glides in.
     hostedSatellite.set(satellite);
     if (!satellite) return;
     if (OqaBase* from = static_cast<OqaBase*>(satellite->parent)) from->removeChild(satellite);

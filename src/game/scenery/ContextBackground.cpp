@@ -117,14 +117,14 @@ void ContextBackground::netPostReplicate() {
 }
 
 void ContextBackground::local_setSceneryType(int32_t kind) {
-    // 1. and 2. A new kind empties the foreground.
+    // A new kind empties the foreground.
     if (kind == sceneryKind) return;
     sceneryKind = kind;
     const PlayField* field = getPlayField();
     Context* foreground = field ? field->getForeground() : nullptr;
     if (foreground) foreground->destroyChildren();
 
-    // 3. The kind's overlay, on clients at high detail.
+    // The kind's overlay, on clients at high detail.
     clientOnly([&] {
         if (!foreground || !isHighDetail()) return;
         if (kind == 2) foreground->appendChild(new WaterCaustics());
@@ -159,7 +159,7 @@ void ContextBackground::setStarfieldStyle(int32_t style) {
 }
 
 void ContextBackground::local_setStarfieldStyle(int32_t style) {
-    // 1. Only the default style exists; a client ignores another from the server.
+    // Only the default style exists; a client ignores another from the server.
     if (style != STARFIELD_DEFAULT) {
         const NetRole* role = NetRole::getCurrent();
         if (role && !role->isServer()) {
@@ -170,7 +170,7 @@ void ContextBackground::local_setStarfieldStyle(int32_t style) {
         return;
     }
 
-    // 2. The first background unlockable that is set picks the picture.
+    // The first background unlockable that is set picks the picture.
     const PlayField* field = getPlayField();
     int32_t picture = 4;
     for (int i = 0; i < 4; i++) {
@@ -185,11 +185,11 @@ void ContextBackground::local_setStarfieldStyle(int32_t style) {
 void ContextBackground::tickContents(double time, double delta) {
     Context::tickContents(time, delta);
     clientOnly([&] {
-        // 1. The hyperspace fade.
+        // The hyperspace fade.
         hyperspaceAmount.tick(time, delta);
         switch (sceneryKind) {
             case 1:
-                // 2. Open space.
+                // Open space.
                 starfield->tick(time, delta);
                 if (hyperspaceStarfield) {
                     hyperspaceStarfield->tick(time, delta);
@@ -197,7 +197,7 @@ void ContextBackground::tickContents(double time, double delta) {
                 }
                 break;
             case 2: {
-                // 3. The water darkens from y 240 down to -1200.
+                // The water darkens from y 240 down to -1200.
                 float y = 0.0f;
                 if (!levelCameraY(getPlayField(), &y) || !waterOverlay) break;
                 const float d = std::clamp((y - 240.0f) / -1440.0f, 0.0f, 1.0f);
@@ -217,7 +217,7 @@ void ContextBackground::tickContents(double time, double delta) {
 }
 
 void ContextBackground::tickStorm(double time, double delta) {
-    // 4. Flash and thunder: first after 10 s, then every 5 to 30 s.
+    // Flash and thunder: first after 10 s, then every 5 to 30 s.
     thunderClock += delta;
     if (thunderClock > nextThunderTime) {
         const float r = programRandomFraction();
@@ -233,7 +233,7 @@ void ContextBackground::tickStorm(double time, double delta) {
 }
 
 void ContextBackground::tickEarth(double time, double delta) {
-    // 5. The backdrop slides with the level's camera; sparks rise above -432.
+    // The backdrop slides with the level's camera; sparks rise above -432.
     float y = 0.0f;
     if (!levelCameraY(getPlayField(), &y)) return;
     const float d = (y - 720.0f) / -1440.0f;
@@ -260,7 +260,7 @@ void ContextBackground::tickEarth(double time, double delta) {
 }
 
 void ContextBackground::renderContents() {
-    // 1. The debug view: what the camera sees at depth 0, in red.
+    // The debug view: what the camera sees at depth 0, in red.
     {
         ClientOnlyBlock block;
         if (block.runs() && !OQA->bReleaseMode && OQA->pInput && OQA->pInput->isKeyPressed(DIK_F3) && pCamera) {
@@ -270,7 +270,7 @@ void ContextBackground::renderContents() {
         }
     }
 
-    // 2. The children, then the kind's picture.
+    // The children, then the kind's picture.
     Context::renderContents();
     switch (sceneryKind) {
         case 1:

@@ -114,13 +114,13 @@ void SceneryTerrainDeco::onEdited() {
     SceneryTerrainDecoSkin* skin = getDecoSkin();
     clampLattice();
 
-    // 1. The first column stands on the segment under the anchor.
+    // The first column stands on the segment under the anchor.
     if (terrain) skinStartingSegmentX = terrain->getSegmentIndexAt(anchorPosition);
 
-    // 2. The lattice.
+    // The lattice.
     if (skin) skin->build();
 
-    // 3-4. Turns, scales and moves with the terrain; placed on the chosen edge.
+    // Turns, scales and moves with the terrain; placed on the chosen edge.
     if (terrain && terrain->segments > 0) {
         setMatrix(terrain->Xform);
         const int32_t column = std::min(std::max(skinStartingSegmentX, 0), terrain->segments - 1);

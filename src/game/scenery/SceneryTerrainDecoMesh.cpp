@@ -45,14 +45,14 @@ void SceneryTerrainDecoMesh::tick(double time, double delta) {
     const bool bSaved = role ? role->bExecutesOnServer : false;
     if (role) role->bExecutesOnServer = false;
     const float segmentWidth = static_cast<float>(terrain->segmentWidth);
-    // 1. The rest shape.
+    // The rest shape.
     skin->unfreezeGrid();
-    // 2. Tips sway up to 10 units in x and 1 in y; the roots stay.
+    // Tips sway up to 10 units in x and 1 in y; the roots stay.
     const float phase = TWO_PI * (segmentWidth * static_cast<float>(skinStartingSegmentX)) / WAVELENGTH +
                         static_cast<float>(time);
     const float spanX = TWO_PI * (static_cast<float>(skinSegmentsX - 1) * segmentWidth) / WAVELENGTH;
     skin->applyWave(phase, SWAY_AMPLITUDE, spanX, PI, {1.0f, 0.1f}, {1.0f, 0.1f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    // 3. Into the vertex buffer.
+    // Into the vertex buffer.
     skin->buildStripIndices();
     if (role) role->bExecutesOnServer = bSaved;
 }

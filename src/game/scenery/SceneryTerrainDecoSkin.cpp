@@ -26,7 +26,7 @@ using Deco = SceneryTerrainDeco;
 
 }  // namespace
 
-SceneryTerrainDecoSkin::SceneryTerrainDecoSkin(SceneryTerrainDeco* owner) : deco(owner) {}
+SceneryTerrainDecoSkin::SceneryTerrainDecoSkin(SceneryTerrainDeco* owner) { deco.set(owner); }
 
 SceneryTerrainDecoSkin::~SceneryTerrainDecoSkin() = default;
 
@@ -59,6 +59,7 @@ float SceneryTerrainDecoSkin::profile(int32_t flags, int32_t i, int32_t columns)
 }
 
 bool SceneryTerrainDecoSkin::build() {
+    if (!deco) return false;
     EditorTerrain* terrain = deco->pTerrain.get();
     const Quad* picture = deco->pSkinRefQuad;
     if (!terrain || terrain->segments < 1 || !picture || deco->skinSegmentsX < 2 || deco->skinSegmentsY < 2)
@@ -76,34 +77,34 @@ bool SceneryTerrainDecoSkin::build() {
     const float texScaleX = deco->skinTexScale.x != 0.0f ? deco->skinTexScale.x : 1.0f;
     const float fullHeight = pictureHeight * deco->skinTexScale.y;
 
-    // 1. Lattice and picture.
+    // Lattice and picture.
     init(nx, ny);
     setFromQuad(picture, false, false, false);
 
     const int32_t firstSegment = std::clamp(start, 0, lastSegment);
     const float baseHeight = terrain->heights[r][firstSegment];
     for (int32_t i = 0; i < nx; ++i) {
-        // 2.1 Past the terrain's end the last segment repeats.
+        // Past the terrain's end the last segment repeats.
         const int32_t seg = std::clamp(start + i, 0, lastSegment);
-        // 2.2 Direction.
+        // Direction.
         const Vector d = (flags & Deco::FLAG_VERTICAL) ? Vector(0.0f, 1.0f, 0.0f) : terrain->normals[r][seg];
-        // 2.3 Root point, relative to the first column.
+        // Root point, relative to the first column.
         const Vector p(static_cast<float>(i) * segmentWidth, terrain->heights[r][seg] - baseHeight, 0.0f);
-        // 2.4 Texture u along the terrain.
+        // Texture u along the terrain.
         const int32_t uColumn = (flags & Deco::FLAG_ABSOLUTE_U) ? start + i : i;
         const float u = static_cast<float>(uColumn) * segmentWidth / textureWidth / texScaleX;
-        // 2.5 Profile and height.
+        // Profile and height.
         const float f = profile(flags, i, nx);
         float h = (flags & Deco::FLAG_THICKNESS) ? terrain->heights[0][seg] - terrain->heights[1][seg]
                                                  : f * fullHeight;
         if (flags & Deco::FLAG_NEGATE) h = -h;
-        // 2.6 Texture v at tip and root; a cut texture shows only h of the picture from its root.
+        // Texture v at tip and root; a cut texture shows only h of the picture from its root.
         float tipV = vFrom, rootV = vTo;
         if (flags & Deco::FLAG_FLIP_V) std::swap(tipV, rootV);
         if ((flags & Deco::FLAG_CUT_TEXTURE) && fullHeight != 0.0f) tipV = rootV + (tipV - rootV) * h / fullHeight;
-        // 2.7 Offset along the column.
+        // Offset along the column.
         const float n = f * deco->skinNudge.y + deco->skinNudgeAbs.y;
-        // 2.8 Tip and root.
+        // Tip and root.
         const float absH = std::fabs(h);
         Vertex tip{}, root{};
         tip.x = p.x + (n + h) * d.x;
@@ -120,9 +121,9 @@ bool SceneryTerrainDecoSkin::build() {
             std::swap(tip.u, tip.v);
             std::swap(root.u, root.v);
         }
-        // 2.9 Row 0 the tip, the last row the root.
+        // Row 0 the tip, the last row the root.
         setColumn(i, tip, root);
-        // 2.10 The middle rows bulge in depth.
+        // The middle rows bulge in depth.
         if (flags & Deco::FLAG_BULGE_Z) {
             for (int32_t j = 0; j < ny; ++j) {
                 const float fj = static_cast<float>(j) / static_cast<float>(ny - 1);
@@ -131,7 +132,7 @@ bool SceneryTerrainDecoSkin::build() {
         }
     }
 
-    // 3. Strips, size and base point from the last root.
+    // Strips, size and base point from the last root.
     buildStripIndices();
     const float lastX = knotAt(ny - 1, nx - 1).x;
     size.width = lastX;
@@ -145,7 +146,7 @@ bool SceneryTerrainDecoSkin::visibleColumns(const Camera* camera, int32_t* first
     *first = 0;
     *last = columns - 1;
     if (columns <= ALWAYS_DRAWN) return columns > 0;
-    EditorTerrain* terrain = deco->pTerrain.get();
+    EditorTerrain* terrain = deco ? deco->pTerrain.get() : nullptr;
     if (!camera || !terrain) return true;
 
     // The segments under the corners of what depth 0 shows.
@@ -168,13 +169,13 @@ bool SceneryTerrainDecoSkin::visibleColumns(const Camera* camera, int32_t* first
 
 void SceneryTerrainDecoSkin::draw(Renderable* renderable) {
     if (strips < 1) return;
-    // 1. The decoration's colour.
+    // The decoration's colour.
     vertexBuffer.setColor(renderable->color);
-    // 2. Columns near the visible area.
+    // Columns near the visible area.
     const Context* context = OQA->currentContext;
     int32_t first = 0, last = 0;
     if (!visibleColumns(context ? context->pCamera : nullptr, &first, &last)) return;
-    // 3. One strip per pair of knot rows.
+    // One strip per pair of knot rows.
     for (int32_t r = 0; r < strips; ++r)
         vertexBuffer.draw(texture, VertexBuffer::PRIM_TRIANGLE_STRIP, 2 * (r * _knotsX + first),
                           (last - first) * 2 + 2);

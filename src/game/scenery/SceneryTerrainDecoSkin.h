@@ -4,6 +4,7 @@
 // near the visible area.
 #include <cstdint>
 
+#include "engine/core/object/ObjectReference.h"
 #include "game/paths/MeshSkin.h"
 
 class Camera;
@@ -11,8 +12,9 @@ class SceneryTerrainDeco;
 
 class SceneryTerrainDecoSkin : public MeshSkin {
 public:
-    // Not owned: the decoration owns this skin.
-    SceneryTerrainDeco* deco = nullptr;
+    // Not owned: the decoration owns this skin. NULL once the decoration is
+    // deleted; a skin left without one builds and culls nothing.
+    ObjectRef<SceneryTerrainDeco> deco{this};
 
     explicit SceneryTerrainDecoSkin(SceneryTerrainDeco* owner);
     ~SceneryTerrainDecoSkin() override;

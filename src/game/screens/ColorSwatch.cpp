@@ -71,10 +71,10 @@ ColorSwatch::~ColorSwatch() {
 }
 
 void ColorSwatch::tick(double time, double delta) {
-    // 1. Hover, fade, pulse and display colour.
+    // Hover, fade, pulse and display colour.
     MenuItem::tick(time, delta);
 
-    // 2. A press on the item.
+    // A press on the item.
     if (!bHovered || bItemDisabled || !OQA->pInput || !OQA->pInput->isAnyPointerDown()) return;
     if (unlocked) {
         onClick();
@@ -109,7 +109,7 @@ void ColorSwatch::drawExtra() {}
 
 void ColorSwatch::render() {
     if (bHidden) return;
-    // 1. Frame in the item colour, the hover highlight, then the item's own drawing.
+    // Frame in the item colour, the hover highlight, then the item's own drawing.
     frameSkin->resize(frameWidth, frameHeight);
     Renderable::render();
     if (hoverFade > 0.0) {
@@ -125,10 +125,10 @@ void ColorSwatch::render() {
     }
     MenuItem::render();
 
-    // 2. Whatever the kind adds.
+    // Whatever the kind adds.
     drawExtra();
 
-    // 3. The mark at the item's centre, turned and scaled with it.
+    // The mark at the item's centre, turned and scaled with it.
     FontQuad* medium = findFont(L"fontMedium");
     const std::wstring mark = markText();
     if (!mark.empty()) {
@@ -142,7 +142,7 @@ void ColorSwatch::render() {
         medium->drawTextWith(&at, 0x14, mark);
     }
 
-    // 4. The colour's digits, outside release mode.
+    // The colour's digits, outside release mode.
     if (!OQA->bReleaseMode)
         findFont(L"fontSmall")->drawText(0xff000000u, 0x14, colourText(),
                                          Vector(position.x, position.y - 10.0f, position.z));

@@ -31,12 +31,12 @@ void ContextOverlay::tickContents(double time, double delta) {
     NetRole* role = NetRole::getCurrent();
     GameRoot* root = GameRoot::getCurrent();
 
-    // 2. A continue key, unless the chat entry takes the keys; the second
+    // A continue key, unless the chat entry takes the keys; the second
     // local player's copy takes none.
     const bool bTakesKeys = !(root && root->isChatOpen()) && !(role && role->bSecondaryClient);
     if (bTakesKeys && continueKeyDown()) bKeySeen = true;
 
-    // 3. The request window is the network tick.
+    // The request window is the network tick.
     if (!role || !role->bNetTick || !(bCloseRequested || bKeySeen)) return;
     if (timeInState > continueDelay) {
         if (root) root->finishOverlay(objectUID);

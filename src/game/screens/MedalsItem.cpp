@@ -30,7 +30,7 @@ FontQuad* findMedalsFont(const wchar_t* name) {
 
 MedalsItem::MedalsItem(int32_t medalKind, int32_t frameOffset, int32_t medalCount, float baseX, float baseY,
                        float z, float offsetX, float offsetY, float zOffset) {
-    // 1. The anchor and the counts.
+    // The anchor and the counts.
     basePosition[0] = baseX;
     basePosition[1] = baseY;
     baseZ = z;
@@ -38,25 +38,25 @@ MedalsItem::MedalsItem(int32_t medalKind, int32_t frameOffset, int32_t medalCoun
     count = medalCount;
     hover = 0.0;
 
-    // 2. Position.
+    // Position.
     position = Vector(baseX + offsetX, baseY + 0.8f * offsetY, z + zOffset);
 
-    // 3. The medal's picture.
+    // The medal's picture.
     Texture* medals = static_cast<Texture*>(OQA->pResourceManager->find(L"medals", true));
     const int32_t skinIndex = kind + frameOffset;
     OQA_ASSERT(medals && skinIndex >= 0 && skinIndex < static_cast<int32_t>(medals->skins.size()));
     pSkin = medals->skins[static_cast<size_t>(skinIndex)];
     updateVisuals();
 
-    // 4. Pointer and keyboard.
+    // Pointer and keyboard.
     collisionSensitivity = 0.5f;
     bNavigable = true;
 
-    // 5. Texts.
+    // Texts.
     title = medalsText(TEXT_MEDALWAVE40MULTIKILL + kind);
     hint = medalsText(TEXT_MEDALWAVE40MULTIKILLHINT + kind);
 
-    // 6. Copies; each goes in front of the list, so later ones are drawn behind.
+    // Copies; each goes in front of the list, so later ones are drawn behind.
     if (count == 0) {
         auto* copy = new Renderable();
         copy->pSkin = pSkin;
@@ -88,15 +88,15 @@ void MedalsItem::updateVisuals() {
 }
 
 void MedalsItem::tick(double time, double delta) {
-    // 1. Base tick, children included.
+    // Base tick, children included.
     MenuElement::tick(time, delta);
 
-    // 2. A medal never earned shows as a dark silhouette.
+    // A medal never earned shows as a dark silhouette.
     if (count == 0) {
         if (auto* first = dynamic_cast<Renderable*>(static_cast<OqaBase*>(firstChild))) first->color = 0x80000000u;
     }
 
-    // 3. Hover grows under the pointer, except while zoomed out.
+    // Hover grows under the pointer, except while zoomed out.
     Context* context = OQA->currentContext;
     if (context && context->pCamera && context->pCamera->getDepthScale(0.0f) < 1.1f) {
         if (isPointInsideCollisionBounds(context->pointerPos)) {
@@ -107,16 +107,16 @@ void MedalsItem::tick(double time, double delta) {
         hover = std::clamp(hover, 0.0, 1.0);
     }
 
-    // 4. Quick at first, from 0.75 at rest to 1.
+    // Quick at first, from 0.75 at rest to 1.
     const double rest = 1.0 - hover;
     setScale(static_cast<float>(0.75 + 0.25 * (1.0 - rest * rest)));
 }
 
 void MedalsItem::render() {
-    // 1. The copies; the item draws no picture of its own.
+    // The copies; the item draws no picture of its own.
     OqaBase::render();
 
-    // 2. Name and explanation at the bottom of the screen.
+    // Name and explanation at the bottom of the screen.
     if (hover == 1.0) {
         const int32_t halfHeight = OQA->pGraphics ? OQA->pGraphics->logicalHeight / 2 : 0;
         const float bottom = basePosition[1] - static_cast<float>(halfHeight);
@@ -125,7 +125,7 @@ void MedalsItem::render() {
         findMedalsFont(L"fontSmall")->drawText(0xffa0a0a0u, 0x24, hint, Vector(basePosition[0], bottom + 10.0f, baseZ));
     }
 
-    // 3. The count below the stack.
+    // The count below the stack.
     if (count >= 2) {
         wchar_t text[32];
         std::swprintf(text, 32, L"\f %d", count);

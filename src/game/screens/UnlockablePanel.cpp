@@ -35,13 +35,13 @@ std::wstring panelText(int32_t id) { return OQA->pLanguage ? OQA->pLanguage->get
 UnlockablePanel::UnlockablePanel(const std::wstring& title_, const std::wstring& hint_, int32_t index_,
                                  int32_t price_, float x, float y, float z)
     : title(title_), hint(hint_), index(index_), price(price_) {
-    // 2. The frame, 240 x 280.
+    // The frame, 240 x 280.
     auto* frame = new FrameSkin(static_cast<Quad*>(OQA->pResourceManager->find(L"gui-game-panel:1", true)));
     frame->setInsets(25, 50, 25, 25);
     frame->resize(240.0f, 280.0f);
     pSkin = frame;
     bOwnsSkin = true;
-    // 3. Position.
+    // Position.
     position = Vector(x, y, z);
     updateVisuals();
 }
@@ -50,7 +50,7 @@ UnlockablePanel::~UnlockablePanel() = default;
 
 void UnlockablePanel::tick(double time, double delta) {
     ProfileData* profile = Global::currentProfile();
-    // 1-2. The state follows the profile; a change rebuilds at once.
+    // The state follows the profile; a change rebuilds at once.
     if (profile && index >= 0 && index < NUM_UNLOCKABLES) {
         int32_t next = STATE_AFFORDABLE;
         if (profile->unlockableObtained[index]) {
@@ -61,10 +61,10 @@ void UnlockablePanel::tick(double time, double delta) {
         StateBase::gotoState(next, false, 0);
     }
 
-    // 3. The children.
+    // The children.
     MenuElement::tick(time, delta);
 
-    // 4. A purchase; the next tick shows the panel as owned.
+    // A purchase; the next tick shows the panel as owned.
     if (buyButton && buyButton->takeClicked() && profile) {
         Counter& keys = profile->counters[ProfileData::KEYS_COUNTER];
         keys.set(keys.get() - price);
@@ -86,24 +86,24 @@ Vector UnlockablePanel::getNavigationPoint(int i) {
 }
 
 void UnlockablePanel::onStateTimeout() {
-    // 1. Everything goes.
+    // Everything goes.
     destroyChildren();
     buyButton = nullptr;
     const float x = position.x, y = position.y, z = position.z;
 
-    // 2. Title, squeezed into the panel.
+    // Title, squeezed into the panel.
     auto* titleLabel = new TextLabel(title, findPanelFont(L"fontMedium"), GOLD, x, y + 120.0f, z);
     titleLabel->fitToWidth(224.0f, true);
     titleLabel->flags = 0x15;
     appendChild(titleLabel);
 
-    // 3. Description, wrapped at 220.
+    // Description, wrapped at 220.
     TextLabel layout(hint, findPanelFont(L"fontSmall"), GOLD, x, y + 25.0f, z);
     layout.flags = 0x14;
     layout.bShadow = 0;
     appendChild(new TextBlockLabel(layout, 220.0f, -1.0f));
 
-    // 4. The price while locked.
+    // The price while locked.
     if (state == STATE_TOO_DEAR || state == STATE_AFFORDABLE) {
         wchar_t text[32];
         std::swprintf(text, 32, L"\x0f %d", price);
@@ -112,7 +112,7 @@ void UnlockablePanel::onStateTimeout() {
         appendChild(priceLabel);
     }
 
-    // 5. The Unlock button when affordable.
+    // The Unlock button when affordable.
     if (state == STATE_AFFORDABLE) {
         auto* button = new MenuButton(panelText(TEXT_UNLOCK), L"", x, y - 100.0f, z);
         button->setPosition(x, y - 100.0f, z);
@@ -121,7 +121,7 @@ void UnlockablePanel::onStateTimeout() {
         buyButton = button;
     }
 
-    // 6. Off and On once owned.
+    // Off and On once owned.
     ProfileData* profile = Global::currentProfile();
     if (state == STATE_OWNED && profile) {
         auto* choice = new MenuTextChoice(L"", L"", &profile->unlockableOn[index], 0, 1, x, y - 100.0f, z,

@@ -15,7 +15,7 @@ class UnlockablePanel : public MenuElement {
 public:
     enum PanelState { STATE_TOO_DEAR = 1, STATE_AFFORDABLE = 2, STATE_OWNED = 3 };
 
-    // A child of the panel while in state 2; null otherwise.
+    // A child of the panel while in STATE_AFFORDABLE; null otherwise.
     MenuButton* buyButton = nullptr;
     std::wstring title;
     std::wstring hint;

@@ -12,7 +12,7 @@ AnimatedGlyph::AnimatedGlyph(Skin* skin, float x, float y, float z) : targetPosi
 }
 
 void AnimatedGlyph::tick(double time, double delta) {
-    // 1. Time since creation; the end.
+    // Time since creation; the end.
     OqaBase::tick(time, delta);
     const double t = timeInState;
     if (t > endTime + delay) {
@@ -25,7 +25,7 @@ void AnimatedGlyph::tick(double time, double delta) {
     float sx;
     int alpha;
     if (t < delay + 0.25) {
-        // 2. Fly-in: overshoots a little (5/8 of a half turn) and settles.
+        // Fly-in: overshoots a little (5/8 of a half turn) and settles.
         m = std::clamp(static_cast<float>((t - delay) / 0.25), 0.0f, 1.0f);
         const float o = std::sin(1.9634955f * m) / 0.9238795f;
         sx = 1.0f - (1.0f - o) * (1.0f - o);
@@ -33,7 +33,7 @@ void AnimatedGlyph::tick(double time, double delta) {
         position = Vector(o * (targetPosition[0] - lineCentreX) + lineCentreX - halfWidth * sx, targetPosition[1], 0.0f);
         alpha = static_cast<int>(m * m * 255.0f);
     } else {
-        // 3. Resting, then flying out stretched in the last quarter second.
+        // Resting, then flying out stretched in the last quarter second.
         const double e = endTime + delay;
         m = std::clamp(static_cast<float>((t - (e - 0.25)) / 0.25), 0.0f, 1.0f);
         const float mm = 1.0f - (1.0f - m) * (1.0f - m);
@@ -43,7 +43,7 @@ void AnimatedGlyph::tick(double time, double delta) {
                           targetPosition[1], targetZ);
         alpha = static_cast<int>(255.0f - 255.0f * mm);
     }
-    // 4. The alpha is the colour's top byte.
+    // The alpha is the colour's top byte.
     color = (color & 0xFFFFFFu) | (static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24);
     updateVisuals();
 }

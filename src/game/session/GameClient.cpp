@@ -72,14 +72,14 @@ GameClient::~GameClient() {
 std::wstring GameClient::getCrashTrafficPath() const { return getUserDataFolder() + L"crash." + identity + L".net"; }
 
 void GameClient::tick(double time, double delta) {
-    // 1. A new wave restarts the crash recording.
+    // A new wave restarts the crash recording.
     auto* rootObject = rootOf(this);
     GameController* controller = rootObject ? rootObject->gameController.get() : nullptr;
     if (controller && controller->bRestartTrafficRecording) {
         if (recordsCrashTraffic()) startRecording(getCrashTrafficPath());
         controller->bRestartTrafficRecording = false;
     }
-    // 2. and 3.
+    // The client's own tick, then the console.
     Client::tick(time, delta);
     if (consoleContext) consoleContext->tickContext(time, delta);
 }

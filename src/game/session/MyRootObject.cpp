@@ -28,7 +28,6 @@
 #include "game/framework/PacketPointers.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerInfoRPCs.h"
-#include "game/player/PlayerObject.h"
 #include "game/screens/ContextOverlay.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObjectRPCs.h"
@@ -73,71 +72,42 @@ MyRootObject::~MyRootObject() {
 void MyRootObject::start() {
     NetRootObject::start();
 
-    // 2. and 3. The player list.
-    OqaBase* list = registerInOrder(new OqaBase());
+    // The player list.
+    OqaBase* list = registerInOrder(new OqaBase(), this);
     if (!list) return;
-    addChild(list);
     playerInfoList.set(list);
 
-    // 4. The controller.
-    GameController* controller = registerInOrder(new GameController());
+    // The controller, known to the root before its construct call.
+    GameController* controller = createInOrder(new GameController(), this, [this](GameController* made) {
+        gameController.set(made);
+        made->construct();
+    });
     if (!controller) return;
-    gameController.set(controller);
-    controller->construct();
-    controller->netPostReplicateAll();
-    controller->netPostReplicateLateAll();
-    addChild(controller);
 
-    // 5. and 6. A local game resumes the wave save, else the planet save.
+    // A local game resumes the wave save, else the planet save.
     if (THEROLE->gameType != GAME_LOCAL) return;
     if (!resumeSavegame(ProfileData::SAVEGAME_WAVE)) resumeSavegame(ProfileData::SAVEGAME_PLANET);
 }
 
-bool MyRootObject::isSavegameValid(int kind) const {
-    const ProfileData* profile = Global::currentProfile();
-    std::unique_ptr<LocalPacket> packet(profile ? profile->loadSavegamePacket(kind) : nullptr);
-    if (!packet) return false;
-    // Read on scratch objects that no role knows.
-    GameController scratch;
-    scratch.serializeSavegame(kind, *packet);
-    PlayerInfo player;
-    auto* ship = new PlayerObject();
-    player.pPlayerObject.set(ship);
-    player.appendChild(ship);
-    player.serializeSavegame(kind, *packet);
-    const bool bInRange = scratch.difficulty >= 0 && scratch.difficulty <= 2 && scratch.waveIndex >= 0 &&
-                          scratch.waveIndex <= 120 && scratch.planet >= 0 && scratch.planet <= 11 &&
-                          scratch.waveInPlanet >= 0 && scratch.waveInPlanet <= 9;
-    return !packet->hasError() && packet->remaining() == 0 && bInRange;
-}
-
 bool MyRootObject::resumeSavegame(int kind) {
+    // A saved game that loads and passes the check; none: a new game.
     ProfileData* profile = Global::currentProfile();
-    if (!profile || !profile->bSavedGame[kind]) return false;
-    if (!isSavegameValid(kind)) {
-        // A damaged save is dropped, so that the next start does not meet it.
-        profile->bSavedGame[kind] = false;
-        NetRole::consoleLine(L"start", formatString(L"Savegame type %d is damaged; discarded.", kind));
-        return false;
-    }
-    std::unique_ptr<LocalPacket> packet(profile->loadSavegamePacket(kind));
+    std::unique_ptr<LocalPacket> packet(profile ? profile->openSavegame(kind) : nullptr);
     if (!packet) return false;
 
-    // 7. and 8. The controller's half.
+    // The controller's half.
     NetRole::consoleLine(L"start", formatString(L"Found savegame type %d. ", kind));
     GameController* controller = gameController.get();
     controller->serializeSavegame(kind, *packet);
     controller->resumeSavedGame();
 
-    // 9. The placeholder player the first client takes over.
-    PlayerInfo* record = registerInOrder(new PlayerInfo());
+    // The placeholder player the first client takes over.
+    PlayerInfo* record = createInOrder(new PlayerInfo(), playerInfoList.get(), [this](PlayerInfo* made) {
+        PlayerInfoConstructRPC::send(made, UNASSIGNED_CONNECTION_ID, getAvailablePlayerID(), L"DummyPlayer");
+    });
     if (!record) return true;
-    PlayerInfoConstructRPC::send(record, UNASSIGNED_CONNECTION_ID, getAvailablePlayerID(), L"DummyPlayer");
-    record->netPostReplicateAll();
-    record->netPostReplicateLateAll();
-    playerInfoList->addChild(record);
 
-    // 10. and 11. The player's half, read to its end.
+    // The player's half, read to its end.
     record->serializeSavegame(kind, *packet);
     OQA_ASSERT_MSG(packet->remaining()==0, L"Assertion failed.");
     return true;
@@ -162,7 +132,7 @@ void MyRootObject::server_playerConnected(Node* node) {
     OqaBase* list = playerInfoList.get();
     if (!list) return;
 
-    // 1. A placeholder is taken over.
+    // A placeholder is taken over.
     PlayerInfo* record = nullptr;
     for (BasicLink* link = list->firstChild; link; link = link->next) {
         auto* candidate = dynamic_cast<PlayerInfo*>(link);
@@ -173,7 +143,7 @@ void MyRootObject::server_playerConnected(Node* node) {
         }
     }
 
-    // 2. Otherwise a new record, when a player ID is free.
+    // Otherwise a new record, when a player ID is free.
     if (!record) {
         const int id = getAvailablePlayerID();
         if (id < 0) {
@@ -182,15 +152,12 @@ void MyRootObject::server_playerConnected(Node* node) {
             if (NetRole* role = THEROLE) role->dropNode(node);
             return;
         }
-        record = registerInOrder(new PlayerInfo());
+        record = createInOrder(new PlayerInfo(), list,
+                               [&](PlayerInfo* made) { PlayerInfoConstructRPC::send(made, node->nodeUID, id, name); });
         if (!record) return;
-        PlayerInfoConstructRPC::send(record, node->nodeUID, id, name);
-        record->netPostReplicateAll();
-        record->netPostReplicateLateAll();
-        list->addChild(record);
     }
 
-    // 3. to 5. The lines and a new shared seed.
+    // The lines and a new shared seed.
     NetRole::consoleLine(L"server_playerConnected", formatString(L"Player '%s' joined.", name.c_str()));
     addSystemMessage(formatLanguageText(TEXT_PLAYERJOINED, record->name), false);
     seedRandom(drawSharedSeed());
@@ -291,10 +258,10 @@ PlayerInfo* MyRootObject::findSendingPlayerInfo() const {
 // --- Frame ---------------------------------------------------------------------------------
 
 void MyRootObject::tick(double time, double delta) {
-    // 1. No counted player: nothing moves.
+    // No counted player: nothing moves.
     if (countPlayers() == 0) return;
 
-    // 2. and 3. The chat entry of network games closes on request.
+    // The chat entry of network games closes on request.
     const int gameType = currentGameType();
     clientOnly([&] {
         if ((gameType == GAME_LAN || gameType == GAME_INTERNET) && chatEntry && chatEntry->bCloseRequested) {
@@ -304,7 +271,7 @@ void MyRootObject::tick(double time, double delta) {
     });
     if (chatEntry) chatEntry->tickContext(time, delta);
 
-    // 4. An overlay holds the game still; the records keep running.
+    // An overlay holds the game still; the records keep running.
     if (ContextOverlay* overlay = contextOverlay.get()) {
         if (OqaBase* list = playerInfoList.get()) list->tick(time, delta);
         clientOnly([&] { overlay->tickContext(time, delta); });
@@ -312,7 +279,7 @@ void MyRootObject::tick(double time, double delta) {
         OqaBase::tick(time, delta);
     }
 
-    // 5. The pause keys.
+    // The pause keys.
     serverOnly([&] { testPauseKeys(); });
 }
 
@@ -322,7 +289,7 @@ void MyRootObject::testPauseKeys() {
     for (BasicLink* link = list->firstChild; link; link = link->next) {
         const auto* record = dynamic_cast<PlayerInfo*>(link);
         if (!record || !isLive(link)) continue;
-        const int32_t key = record->newKey;
+        const int32_t key = record->controls.newKey;
         bool bPause = key == DIK_ESCAPE || key == DIK_PAUSE;
         if (GLOBAL)
             for (int player = 0; player < 2; player++) {
@@ -385,7 +352,7 @@ void MyRootObject::local_closeContextOverlay() {
         if (const OqaBase* list = playerInfoList.get())
             for (BasicLink* link = list->firstChild; link; link = link->next)
                 if (auto* record = dynamic_cast<PlayerInfo*>(link); record && isLive(link))
-                    record->bResetControls = true;
+                    record->controls.bResetControls = true;
     });
 }
 

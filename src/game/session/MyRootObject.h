@@ -86,10 +86,8 @@ public:
     void finishOverlay(int32_t overlayUID) override;
 
 private:
-    // Checks a saved game's whole payload on scratch objects; false when it
-    // is damaged.
-    bool isSavegameValid(int kind) const;
-    // Resumes the kind's saved game; false when there is none or it is damaged.
+    // Resumes the kind's saved game; false when there is none or it is
+    // damaged (ProfileData::openSavegame).
     bool resumeSavegame(int kind);
     // The server's pause test.
     void testPauseKeys();

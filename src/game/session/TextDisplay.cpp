@@ -23,11 +23,11 @@ void TextDisplay::tick(double time, double delta) {
 }
 
 void TextDisplay::showText(const std::wstring& text, double seconds) {
-    // 1. The previous text goes at once.
+    // The previous text goes at once.
     destroyChildren();
     if (text.empty() || !font) return;
 
-    // 3. The layout.
+    // The layout.
     const float fontHeight = static_cast<float>(font->fontHeightRaw);
     const float step = fontHeight * 1.25f;
     TextParagraph paragraph(text, font, wrapWidth, step);

@@ -1,5 +1,5 @@
 #pragma once
-// The award tallies of a game (GameController::tallies) by the first index
+// The award tallies of a game (Awards::tallies) by the first index
 // of each group; the clients and the planet save get them in this order.
 #include <cstdint>
 

@@ -4,12 +4,12 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
+#include "engine/language/Language.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/Vector.h"
-#include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
 #include "game/framework/PlayField.h"
 #include "game/waves/WaveRPCs.h"
@@ -46,7 +46,7 @@ bool Wave::isFinished() {
 void Wave::local_setVariant(int32_t newVariant) { variant = newVariant; }
 
 void Wave::local_showIntro() {
-    // 1. Starfield speed; a boss wave stands still to boss music.
+    // Starfield speed; a boss wave stands still to boss music.
     PlayField* pf = PlayField::getCurrent();
     if (bBossWave) {
         starfieldSpeed = 0.0f;
@@ -55,7 +55,7 @@ void Wave::local_showIntro() {
         starfieldSpeed = 25.0f * static_cast<float>((pf ? pf->getWaveInPlanet() : 0) + 1);
     }
     if (!pf) return;
-    // 2. to 4. The intro lines, all at once; line 1 at 0 is "Wave %d".
+    // The intro lines, all at once; line 1 at 0 is "Wave %d".
     if (introLine1 != 0) {
         pf->showMessage(1, introLine1, std::wstring(), 3.0f);
     } else {

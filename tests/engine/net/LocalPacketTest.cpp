@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cwchar>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Oqa.h"
 #include "engine/core/object/BasicLink.h"
+#include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/core/object/RuntimeClass.h"
 #include "engine/core/object/RuntimeClassManager.h"
@@ -95,6 +97,7 @@ protected:
         LocalPacket::registerRestoredObject = [](OqaBase* object) {
             object->objectUID = 100 + static_cast<int32_t>(registered.size());
             registered.push_back(object);
+            return true;
         };
         return registered;
     }
@@ -291,6 +294,58 @@ TEST_F(LocalPacketTest, MalformedReadDiscardsWhatItRegistered) {
     EXPECT_EQ(read, nullptr);
     EXPECT_EQ(registered.size(), 1u);
     EXPECT_EQ(liveObjects(), before);
+}
+
+// A scratch read, as a check of bytes on objects no role knows: nothing is
+// registered, and discardBuilt frees what every reference built, except a
+// subtree that took in one of the caller's objects.
+TEST_F(LocalPacketTest, ScratchReadRegistersNothingAndFreesWhatItBuilt) {
+    const std::vector<OqaBase*>& registered = registerFrom100();
+    LocalPacketNode* declared = node(0);
+    LocalPacketNode* first = node(1);
+    LocalPacketNode* kid = node(2);
+    LocalPacketNode* second = node(3);
+    LocalPacketNode* adopter = node(4);
+    first->local_addChild(kid);
+    adopter->local_addChild(declared);
+    for (LocalPacketNode* n : {first, kid, second, adopter, declared}) n->objectUID = 7 + n->value;
+    LocalPacket out;
+    out.doLocalObjectID(declared);
+    for (OqaBase* ref : {static_cast<OqaBase*>(first), static_cast<OqaBase*>(second), static_cast<OqaBase*>(adopter)})
+        out.doPointer2(&ref);
+    const Bytes bytes = written(out);
+    for (LocalPacketNode* n : {first, kid, second, adopter, declared}) n->objectUID = -1;
+    adopter->unlinkChild(declared);
+    for (LocalPacketNode* n : {first, second, adopter, declared}) delete n;
+
+    LocalPacket in;
+    in.bScratch = true;
+    fill(in, bytes);
+    LocalPacketNode* caller = node(0);
+    in.doLocalObjectID(caller);
+    const int before = liveObjects();
+    std::vector<std::unique_ptr<ObjectRef<OqaBase>>> reads;
+    for (int i = 0; i < 3; ++i) {
+        OqaBase* read = nullptr;
+        ASSERT_TRUE(in.doPointer2(&read)) << i;
+        reads.push_back(std::make_unique<ObjectRef<OqaBase>>(nullptr));
+        reads.back()->set(read);
+    }
+    ASSERT_FALSE(in.hasError());
+    EXPECT_TRUE(registered.empty());
+    for (const auto& read : reads) EXPECT_EQ(read->get()->objectUID, -1);
+    EXPECT_EQ(caller->parent, reads[2]->get());
+    EXPECT_EQ(liveObjects(), before + 4);
+
+    in.discardBuilt();
+    EXPECT_EQ(reads[0]->get(), nullptr);
+    EXPECT_EQ(reads[1]->get(), nullptr);
+    ASSERT_NE(reads[2]->get(), nullptr);
+    EXPECT_EQ(liveObjects(), before + 1);
+    OqaBase* kept = reads[2]->get();
+    kept->unlinkChild(caller);
+    delete kept;
+    delete caller;
 }
 
 TEST_F(LocalPacketTest, DeepestAllowedNestingReadsBack) {

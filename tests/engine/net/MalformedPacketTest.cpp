@@ -23,6 +23,7 @@
 #include "game/session/GameServer.h"
 #include "game/session/MyRootObject.h"
 #include "support/ChildProcess.h"
+#include "support/DropCountingServer.h"
 #include "support/ProbeObject.h"
 #include "support/RolePair.h"
 
@@ -105,29 +106,13 @@ struct Craft {
 };
 
 // A joined pair with one probe on both sides, a log, and a server that
-// notes the clients it drops.
-struct WatchedServer : GameServer {
-    int disconnects = 0;
-    WatchedServer() : GameServer(L"QV5demo", L"Host", 0, 4, nullptr, 5.05) {}
-    void onDisconnect(Node* node) override {
-        ++disconnects;
-        GameServer::onDisconnect(node);
-    }
-};
-
+// counts the clients it drops.
 struct Session {
     RolePair pair;
     // Owned by the server's root once joined; none without a join.
     ProbeObject* probe = nullptr;
 
-    static RolePair::Options options() {
-        RolePair::Options o;
-        o.bLog = true;
-        o.makeServer = [] { return new WatchedServer(); };
-        return o;
-    }
-
-    explicit Session(bool bJoin = true) : pair(options()) {
+    explicit Session(bool bJoin = true) : pair(DropCountingServer::loggedPairOptions()) {
         if (!bJoin) return;
         EXPECT_TRUE(pair.join());
         probe = new ProbeObject();
@@ -139,7 +124,7 @@ struct Session {
         });
         EXPECT_TRUE(pair.deliverToClient());
     }
-    WatchedServer* server() { return static_cast<WatchedServer*>(pair.server); }
+    DropCountingServer* server() { return DropCountingServer::of(pair); }
     ProbeObject* twin() { return dynamic_cast<ProbeObject*>(pair.client->lookupObject(probe->objectUID)); }
     bool logHas(const std::string& text) { return pair.readLog().find(text) != std::string::npos; }
 };

@@ -333,6 +333,61 @@ TEST(NetRole, ObjectsRestoredFromLocalPacketsRegisterWithTheRole) {
     server->root->appendChild(read);
 }
 
+// Bytes that move the UID counter back (a root's properties set it) make the
+// next restored object's UID one that is taken: the packet is malformed, and
+// the server, which executes no peer's packet here, carries on.
+TEST(NetRole, ObjectsRestoredUnderATakenUIDMakeThePacketMalformed) {
+    struct Case {
+        const char* name;
+        // Restored before the refused one: a first object, then a root
+        // whose properties put the counter back on its UID.
+        bool bRestoredFirst;
+    };
+    const Case cases[] = {{"the UID of an object the server holds", false},
+                          {"the UID of an object restored from the same bytes", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoneServer lone;
+        GameServer* server = lone.server;
+        ASSERT_TRUE(server->start());
+        ProbeObject* held = new ProbeObject();
+        server->registerObject(held, 0);
+        server->root->appendChild(held);
+        // Written with the UID bit and the counter the reading starts from
+        // (the held object's UID when nothing is restored first).
+        if (!c.bRestoredFirst) server->nextObjectUID = held->objectUID;
+        const int32_t taken = server->nextObjectUID;
+        LocalPacket out;
+        out.bSerializeState = false;
+        ProbeObject first;
+        NetRootObject counterMover;
+        ProbeObject refused;
+        first.objectUID = refused.objectUID = 900;
+        OqaBase* written[] = {&first, &counterMover, &refused};
+        for (OqaBase* object : written)
+            if (object != &first || c.bRestoredFirst) out.doPointer2(&object);
+        first.objectUID = refused.objectUID = -1;
+        LocalPacket in(0, 0);
+        in.bSerializeState = false;
+        out.appendTo(&in);
+        in.rewindToRead();
+
+        const size_t registered = server->objectMap.size();
+        std::vector<OqaBase*> read;
+        OqaBase* object = nullptr;
+        while (in.doPointer2(&object)) read.push_back(object);
+        EXPECT_TRUE(in.hasError());
+        EXPECT_EQ(std::wstring(in.getErrorReason()), L"object cannot be registered");
+        // The first object and the root were read; the refused one is gone.
+        ASSERT_EQ(read.size(), c.bRestoredFirst ? 2u : 1u);
+        const OqaBase* holder = c.bRestoredFirst ? read[0] : held;
+        EXPECT_EQ(server->lookupObject(taken), holder);
+        EXPECT_EQ(server->nextObjectUID, taken);
+        EXPECT_EQ(server->objectMap.size(), registered + (c.bRestoredFirst ? 1u : 0u));
+        for (OqaBase* made : read) server->root->appendChild(made);
+    }
+}
+
 TEST(NetRole, SenderConnectionIDHoldsOnlyWhileTheServerExecutesAPeersPacket) {
     RolePair pair;
     SenderWatch* watch = new SenderWatch();

@@ -14,6 +14,7 @@
 #include "engine/net/NetRootObjectRPCs.h"
 #include "engine/net/Node.h"
 #include "game/session/GameServer.h"
+#include "support/DropCountingServer.h"
 #include "support/ProbeObject.h"
 #include "support/RolePair.h"
 
@@ -89,27 +90,11 @@ struct CapWriter {
     }
 };
 
-// Notes the clients it drops.
-struct CapServer : GameServer {
-    int disconnects = 0;
-    CapServer() : GameServer(L"QV5demo", L"Host", 0, 4, nullptr, 5.05) {}
-    void onDisconnect(Node* node) override {
-        ++disconnects;
-        GameServer::onDisconnect(node);
-    }
-};
-
 // A joined pair with a log and the given object cap.
 struct CapSession {
     RolePair pair;
 
-    static RolePair::Options options() {
-        RolePair::Options o;
-        o.bLog = true;
-        o.makeServer = [] { return new CapServer(); };
-        return o;
-    }
-    explicit CapSession(int cap) : pair(options()) {
+    explicit CapSession(int cap) : pair(DropCountingServer::loggedPairOptions()) {
         pair.engine.maxPeerObjects = cap;
         EXPECT_TRUE(pair.join());
     }
@@ -229,7 +214,7 @@ TEST(PeerObjectCap, ServerDropsTheClientWhoseRequestPassesAClassLimit) {
         writer.call(request, target);
     }
     EXPECT_FALSE(RolePair::deliver(writer.packet, server));
-    EXPECT_EQ(static_cast<CapServer*>(server)->disconnects, 1);
+    EXPECT_EQ(DropCountingServer::of(session.pair)->disconnects, 1);
     EXPECT_TRUE(session.logHas("Dropping the client at 0.0.0.0:0: malformed packet (Too many objects of class "
                                "CapLimitedProbe (at most 3).)."))
         << session.pair.readLog();

@@ -230,7 +230,7 @@ TEST(GameFlow, APlanetsLastWaveLeadsThroughVictoryBothSavesAndTheJumpToTheNextPl
     EXPECT_EQ(rig.revealsOn(rig.server), 0);
     EXPECT_EQ(rig.revealsOn(rig.client), 1);
     // The planet save carries the tallies to the clients.
-    EXPECT_EQ(rig.serverGame()->savedTallies[30 + 11], rig.serverGame()->tallies[30 + 11]);
+    EXPECT_EQ(rig.serverGame()->awards.savedTallies[30 + 11], rig.serverGame()->awards.tallies[30 + 11]);
     EXPECT_TRUE(rig.bMapsAgreed);
 }
 
@@ -305,7 +305,7 @@ TEST(GameFlow, AWeakWeaponIsToppedUpWithReservedPowerUpsAndCharity) {
             EXPECT_EQ(atoms, c.atoms);
         }
         // Charity is bonus kind 7.
-        EXPECT_EQ(rig.serverGame()->tallies[30 + 7], c.atoms > 0 ? 1 : 0);
+        EXPECT_EQ(rig.serverGame()->awards.tallies[30 + 7], c.atoms > 0 ? 1 : 0);
         EXPECT_TRUE(rig.bMapsAgreed);
     }
 }

@@ -56,9 +56,9 @@ public:
 OQA_RPC_CALL(DropOnEveryPeerRPC, GameController, 0x5eed3210, RPC::RUNS_EVERYWHERE,
              ([](GameController* gc, int32_t kind) {
                  if (kind < 0)
-                     gc->dropPowerup(nullptr);
+                     gc->drops.dropPowerup(nullptr);
                  else
-                     gc->dropGift(kind);
+                     gc->drops.dropGift(kind);
              }),
              int32_t);
 
@@ -238,15 +238,15 @@ TEST(GameControllerOperations, AwardTalliesReachTheClientsUnchanged) {
     saved[0] = INT32_MIN;
     saved[43] = INT32_MAX;
     rig.onServer([&] {
-        serverGC(rig)->setSavedAwardTallies(saved);
-        serverGC(rig)->setAwardTallies(running);
+        serverGC(rig)->awards.setSavedAwardTallies(saved);
+        serverGC(rig)->awards.setAwardTallies(running);
     });
     rig.step(2);
     for (int i = 0; i < GameController::NUM_TALLIES; i++) {
-        EXPECT_EQ(clientGC(rig)->savedTallies[i], saved[i]) << i;
-        EXPECT_EQ(clientGC(rig)->tallies[i], running[i]) << i;
+        EXPECT_EQ(clientGC(rig)->awards.savedTallies[i], saved[i]) << i;
+        EXPECT_EQ(clientGC(rig)->awards.tallies[i], running[i]) << i;
         // Clients only.
-        EXPECT_EQ(serverGC(rig)->savedTallies[i], 0) << i;
+        EXPECT_EQ(serverGC(rig)->awards.savedTallies[i], 0) << i;
     }
 }
 
@@ -302,21 +302,21 @@ TEST(GameControllerOperations, MessagesGoToTheClientsHudLines) {
     ContextHud* serverHud = serverGC(rig)->contextHud.get();
     ContextHud* clientHud = clientGC(rig)->contextHud.get();
     // A text ID of 0 shows the given text; 5 shows its language text ("Yes") instead.
-    rig.onServer([&] { serverGC(rig)->setMessage(9, 0, L"Fly safe", 3.0f); });
+    rig.onServer([&] { serverGC(rig)->messages.setMessage(9, 0, L"Fly safe", 3.0f); });
     rig.step(2);
     EXPECT_EQ(wordsOf(clientHud->messageLine9), L"Fly safe");
     EXPECT_EQ(wordsOf(serverHud->messageLine9), L"");
-    rig.onServer([&] { serverGC(rig)->setMessage(9, 5, L"ignored", 3.0f); });
+    rig.onServer([&] { serverGC(rig)->messages.setMessage(9, 5, L"ignored", 3.0f); });
     rig.step(2);
     EXPECT_EQ(wordsOf(clientHud->messageLine9), L"Yes");
     // Messengers 1 to 3 are the three message lines.
-    rig.onServer([&] { serverGC(rig)->setMessage(2, 0, L"Wave", 3.0f); });
+    rig.onServer([&] { serverGC(rig)->messages.setMessage(2, 0, L"Wave", 3.0f); });
     rig.step(2);
     EXPECT_EQ(clientHud->messageLine1.firstChild, nullptr);
     EXPECT_NE(clientHud->messageLine2.firstChild, nullptr);
     EXPECT_EQ(clientHud->messageLine3.firstChild, nullptr);
     // An empty text clears the line.
-    rig.onServer([&] { serverGC(rig)->setMessage(2, 0, L"", 3.0f); });
+    rig.onServer([&] { serverGC(rig)->messages.setMessage(2, 0, L"", 3.0f); });
     rig.step(2);
     EXPECT_EQ(clientHud->messageLine2.firstChild, nullptr);
 }
@@ -324,17 +324,19 @@ TEST(GameControllerOperations, MessagesGoToTheClientsHudLines) {
 TEST(GameControllerOperations, APlayersMessageShowsOnlyOnItsOwnPeer) {
     GameRig rig(fullGame());
     ContextHud* clientHud = clientGC(rig)->contextHud.get();
-    rig.onServer([&] { serverGC(rig)->setMessageForPlayer(rig.client->hostUID + 1, 9, 0, L"Not you", 10.0f); });
+    rig.onServer(
+        [&] { serverGC(rig)->messages.setMessageForPlayer(rig.client->hostUID + 1, 9, 0, L"Not you", 10.0f); });
     rig.step(2);
     EXPECT_EQ(wordsOf(clientHud->messageLine9), L"");
-    rig.onServer([&] { serverGC(rig)->setMessageForPlayer(rig.client->hostUID, 9, 0, L"Out of lives", 10.0f); });
+    rig.onServer(
+        [&] { serverGC(rig)->messages.setMessageForPlayer(rig.client->hostUID, 9, 0, L"Out of lives", 10.0f); });
     rig.step(2);
     EXPECT_EQ(wordsOf(clientHud->messageLine9), L"Out of lives");
 }
 
 TEST(GameControllerOperationsDeathTest, TheSenderRefusesAnUnknownMessenger) {
     GameRig rig(fullGame());
-    EXPECT_FATAL(rig.onServer([&] { serverGC(rig)->setMessage(4, 0, L"boo", 1.0f); }), "Unknown messenger\\.");
+    EXPECT_FATAL(rig.onServer([&] { serverGC(rig)->messages.setMessage(4, 0, L"boo", 1.0f); }), "Unknown messenger\\.");
     EXPECT_FATAL(rig.onServer([&] { serverGC(rig)->playMusic(9); }), "Should not be here\\.");
 }
 
@@ -440,16 +442,16 @@ TEST(GameControllerOperations, ARailPositionTakesTheNodesSpeedDirectionAndZoom) 
         SCOPED_TRACE(c.node * 10 + static_cast<int>(c.nodes.size()));
         GameRig rig(fullGame());
         giveLevel(rig, c.nodes);
-        rig.onServer([&] { serverGC(rig)->setCameraRailPosition(c.node, 12.0f, 345.0f, 20.0f, true); });
+        rig.onServer([&] { serverGC(rig)->cameraRail.setPosition(c.node, 12.0f, 345.0f, 20.0f, true); });
         rig.step(2);
         for (GameController* gc : {serverGC(rig), clientGC(rig)}) {
-            EXPECT_EQ(gc->railNode, c.node);
-            EXPECT_EQ(gc->railSegmentDistance, 12.0f);
-            EXPECT_EQ(gc->railDistance, 345.0f);
-            EXPECT_EQ(gc->railSpeed, 20.0f);
-            EXPECT_TRUE(gc->bRailStopping);
-            EXPECT_EQ(gc->railTargetSpeed, c.nodes[static_cast<size_t>(c.node)].speed);
-            EXPECT_EQ(gc->railAcceleration, 7.0f);
+            EXPECT_EQ(gc->cameraRail.node, c.node);
+            EXPECT_EQ(gc->cameraRail.segmentDistance, 12.0f);
+            EXPECT_EQ(gc->cameraRail.distance, 345.0f);
+            EXPECT_EQ(gc->cameraRail.speed, 20.0f);
+            EXPECT_TRUE(gc->cameraRail.bStopping);
+            EXPECT_EQ(gc->cameraRail.targetSpeed, c.nodes[static_cast<size_t>(c.node)].speed);
+            EXPECT_EQ(gc->cameraRail.acceleration, 7.0f);
             EXPECT_NEAR(gc->scrollDirection.to, c.direction, 1e-5f);
             EXPECT_EQ(gc->scrollDirection.speed, 1.0f);
             EXPECT_EQ(gc->zoom, 2.0f);
@@ -482,22 +484,22 @@ TEST(GameControllerOperations, RewindPlacesTheCameraUnlessItIsUpTo200UnitsShort)
         giveLevel(rig, rail);
         for (GameController* gc : {serverGC(rig), clientGC(rig)}) {
             gc->waveInPlanet = 1;
-            gc->railNode = 1;
-            gc->railDistance = c.railDistance;
-            gc->railTargetSpeed = 100.0f;
+            gc->cameraRail.node = 1;
+            gc->cameraRail.distance = c.railDistance;
+            gc->cameraRail.targetSpeed = 100.0f;
         }
-        rig.onServer([&] { serverGC(rig)->rewindCameraRail(1, c.seconds); });
+        rig.onServer([&] { serverGC(rig)->cameraRail.rewind(1, c.seconds); });
         rig.step(3);
         for (GameController* gc : {serverGC(rig), clientGC(rig)}) {
             if (c.bMoves) {
-                EXPECT_EQ(gc->railNode, c.node);
-                EXPECT_FLOAT_EQ(gc->railSegmentDistance, c.segmentDistance);
-                EXPECT_FLOAT_EQ(gc->railDistance, c.position);
-                EXPECT_EQ(gc->railSpeed, 100.0f);
-                EXPECT_FALSE(gc->bRailStopping);
+                EXPECT_EQ(gc->cameraRail.node, c.node);
+                EXPECT_FLOAT_EQ(gc->cameraRail.segmentDistance, c.segmentDistance);
+                EXPECT_FLOAT_EQ(gc->cameraRail.distance, c.position);
+                EXPECT_EQ(gc->cameraRail.speed, 100.0f);
+                EXPECT_FALSE(gc->cameraRail.bStopping);
             } else {
-                EXPECT_EQ(gc->railNode, 1);
-                EXPECT_EQ(gc->railDistance, c.railDistance);
+                EXPECT_EQ(gc->cameraRail.node, 1);
+                EXPECT_EQ(gc->cameraRail.distance, c.railDistance);
             }
         }
     }
@@ -515,8 +517,8 @@ TEST(GameControllerOperations, AClientDropsRailCallsItsLevelCannotServe) {
     EXPECT_TRUE(sendToClient(rig, rewind));
     clientGC(rig)->sceneryLevel = railLevel(rail);
     EXPECT_TRUE(sendToClient(rig, outside));
-    EXPECT_EQ(clientGC(rig)->railNode, 0);
-    EXPECT_EQ(clientGC(rig)->railDistance, 0.0f);
+    EXPECT_EQ(clientGC(rig)->cameraRail.node, 0);
+    EXPECT_EQ(clientGC(rig)->cameraRail.distance, 0.0f);
     const std::string log = rig.readLog();
     EXPECT_NE(log.find("rail node 5 dropped"), std::string::npos) << log;
     EXPECT_NE(log.find("rewind without a camera rail dropped"), std::string::npos) << log;
@@ -578,7 +580,7 @@ TEST(GameControllerOperations, AClientRefusesShortTallies) {
     GameControllerSetAwardTalliesRPC received;
     rig.onClient([&] { received.netSerialize(*in); });
     EXPECT_TRUE(in->hasError());
-    EXPECT_EQ(clientGC(rig)->tallies[0], 0);
+    EXPECT_EQ(clientGC(rig)->awards.tallies[0], 0);
 }
 
 // --- Drops ------------------------------------------------------------------------
@@ -651,6 +653,6 @@ TEST(GameControllerOperations, DropsFollowTheTargetNotTheEasedDirection) {
 TEST(GameControllerOperationsDeathTest, ADropWithoutARoleIsFatal) {
     GameRig rig(fullGame());
     GameController* gc = serverGC(rig);
-    EXPECT_FATAL(gc->dropPowerup(nullptr), "THEROLE!=NULL");
-    EXPECT_FATAL(gc->dropGift(1), "THEROLE!=NULL");
+    EXPECT_FATAL(gc->drops.dropPowerup(nullptr), "THEROLE!=NULL");
+    EXPECT_FATAL(gc->drops.dropGift(1), "THEROLE!=NULL");
 }

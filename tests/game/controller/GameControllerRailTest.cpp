@@ -59,11 +59,11 @@ void buildRail(GameRig& rig, const std::vector<Node>& nodes) {
             }
             level->numberCameraRail();
             gc->sceneryLevel = level;
-            gc->railNode = 0;
-            gc->railSegmentDistance = gc->railDistance = 0.0f;
-            gc->railSpeed = gc->railTargetSpeed = nodes[0].speed;
-            gc->railAcceleration = nodes[0].acceleration;
-            gc->bRailStopping = false;
+            gc->cameraRail.node = 0;
+            gc->cameraRail.segmentDistance = gc->cameraRail.distance = 0.0f;
+            gc->cameraRail.speed = gc->cameraRail.targetSpeed = nodes[0].speed;
+            gc->cameraRail.acceleration = nodes[0].acceleration;
+            gc->cameraRail.bStopping = false;
         });
     }
     GameController* gc = GameRig::controllerOf(rig.server);
@@ -89,27 +89,27 @@ TEST(CameraRail, BrakesForAStopWhileTheWaveIsFoughtAndGoesOnWhenItIsOver) {
     buildRail(rig, {{0, 0, 2, 100, 50}, {0, 1000, 1, 100, 50}, {0, 2000, 2, 100, 50}});
     GameController* server = GameRig::controllerOf(rig.server);
     GameController* client = GameRig::controllerOf(rig.client);
-    ASSERT_TRUE(stepUntil(rig, [&] { return server->bRailStopping; }, 1000));
-    EXPECT_GT(server->railSegmentDistance, 900.0f);
-    EXPECT_LT(server->railSegmentDistance, 905.0f);
-    ASSERT_TRUE(stepUntil(rig, [&] { return server->railSpeed == 0.0f; }, 1000));
+    ASSERT_TRUE(stepUntil(rig, [&] { return server->cameraRail.bStopping; }, 1000));
+    EXPECT_GT(server->cameraRail.segmentDistance, 900.0f);
+    EXPECT_LT(server->cameraRail.segmentDistance, 905.0f);
+    ASSERT_TRUE(stepUntil(rig, [&] { return server->cameraRail.speed == 0.0f; }, 1000));
     rig.step(20);
     // At rest near the stop, at most 1 unit past it.
-    EXPECT_EQ(server->railNode, 0);
-    EXPECT_GT(server->railSegmentDistance, 990.0f);
-    EXPECT_LE(server->railSegmentDistance, 1001.0f);
-    EXPECT_TRUE(client->bRailStopping);
-    EXPECT_EQ(client->railSpeed, 0.0f);
-    EXPECT_NEAR(client->railSegmentDistance, server->railSegmentDistance, 2.0f);
+    EXPECT_EQ(server->cameraRail.node, 0);
+    EXPECT_GT(server->cameraRail.segmentDistance, 990.0f);
+    EXPECT_LE(server->cameraRail.segmentDistance, 1001.0f);
+    EXPECT_TRUE(client->cameraRail.bStopping);
+    EXPECT_EQ(client->cameraRail.speed, 0.0f);
+    EXPECT_NEAR(client->cameraRail.segmentDistance, server->cameraRail.segmentDistance, 2.0f);
     const Vector look = server->sceneryLevel->getLookPoint();
-    EXPECT_NEAR(look.y, server->railSegmentDistance, 0.01f);
+    EXPECT_NEAR(look.y, server->cameraRail.segmentDistance, 0.01f);
 
     // The wave is over: the camera goes on at cruise speed past the stop.
     HeldWave::bFinished = true;
-    ASSERT_TRUE(stepUntil(rig, [&] { return server->railNode == 1 && client->railNode == 1; }, 200));
-    EXPECT_FALSE(server->bRailStopping);
-    EXPECT_FALSE(client->bRailStopping);
-    EXPECT_EQ(server->railSpeed, 100.0f);
+    ASSERT_TRUE(stepUntil(rig, [&] { return server->cameraRail.node == 1 && client->cameraRail.node == 1; }, 200));
+    EXPECT_FALSE(server->cameraRail.bStopping);
+    EXPECT_FALSE(client->cameraRail.bStopping);
+    EXPECT_EQ(server->cameraRail.speed, 100.0f);
 }
 
 TEST(CameraRail, OutsidePlayTheCameraPassesStopNodes) {
@@ -118,8 +118,8 @@ TEST(CameraRail, OutsidePlayTheCameraPassesStopNodes) {
     buildRail(rig, {{0, 0, 2, 100, 50}, {0, 100, 1, 100, 50}, {0, 300, 2, 100, 50}});
     GameController* server = GameRig::controllerOf(rig.server);
     server->state = 9;
-    ASSERT_TRUE(stepUntil(rig, [&] { return server->railNode == 1; }, 200));
-    EXPECT_FALSE(server->bRailStopping);
+    ASSERT_TRUE(stepUntil(rig, [&] { return server->cameraRail.node == 1; }, 200));
+    EXPECT_FALSE(server->cameraRail.bStopping);
 }
 
 TEST(CameraRail, ASegmentOfNoLengthKeepsTheCameraOnItsPoint) {
@@ -136,7 +136,7 @@ TEST(CameraRail, ASegmentOfNoLengthKeepsTheCameraOnItsPoint) {
         EXPECT_FLOAT_EQ(look.y, 50.0f);
     }
     // The empty segment is passed at once, then the camera moves on.
-    ASSERT_TRUE(stepUntil(rig, [&] { return server->railNode == 1; }, 3));
+    ASSERT_TRUE(stepUntil(rig, [&] { return server->cameraRail.node == 1; }, 3));
     rig.step(10);
     const Vector look = server->sceneryLevel->getLookPoint();
     EXPECT_GT(look.x, 100.0f);
@@ -153,6 +153,6 @@ TEST(CameraRail, AFinishedWaveEndsWhenTheCameraReachesTheNextStretch) {
     server->waveInPlanet = 0;
     ASSERT_TRUE(stepUntil(rig, [&] { return server->state != 7; }, 1000));
     EXPECT_EQ(server->state, 8);
-    EXPECT_EQ(server->railNode, 2);
+    EXPECT_EQ(server->cameraRail.node, 2);
     EXPECT_GT(rig.time, 3.9);
 }

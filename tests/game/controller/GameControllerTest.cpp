@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -103,43 +104,68 @@ TEST(GameController, StateListsLayersSixFiveFourBetweenThreeAndSeven) {
 }
 
 // A host's zoom and rail speeds travel raw: a non-finite one makes the
-// state malformed.
+// state malformed, and the client keeps no non-finite value.
 TEST(GameController, NonFiniteZoomOrRailSpeedInAStateIsMalformed) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case {
+    struct Field {
         const char* name;
-        float zoom, speed, targetSpeed, acceleration;
-        bool bMalformed;
+        float* (*of)(GameController&);
     };
-    const Case cases[] = {
-        {"finite", 1.5f, 2.0f, 3.0f, -1.0f, false},
-        {"NaN zoom", nan, 2.0f, 3.0f, -1.0f, true},
-        {"infinite zoom", inf, 2.0f, 3.0f, -1.0f, true},
-        {"NaN rail speed", 1.0f, nan, 3.0f, -1.0f, true},
-        {"infinite rail target speed", 1.0f, 2.0f, inf, -1.0f, true},
-        {"negative infinite rail acceleration", 1.0f, 2.0f, 3.0f, -inf, true},
+    const Field fields[] = {
+        {"zoom", [](GameController& gc) { return &gc.zoom; }},
+        {"rail speed", [](GameController& gc) { return &gc.cameraRail.speed; }},
+        {"rail target speed", [](GameController& gc) { return &gc.cameraRail.targetSpeed; }},
+        {"rail acceleration", [](GameController& gc) { return &gc.cameraRail.acceleration; }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RolePair pair;
-        ASSERT_TRUE(pair.join());
-        GameController* sent = rootOf(pair.server)->gameController.get();
-        GameController* received = rootOf(pair.client)->gameController.get();
-        ASSERT_NE(received, nullptr);
-        sent->zoom = c.zoom;
-        sent->railSpeed = c.speed;
-        sent->railTargetSpeed = c.targetSpeed;
-        sent->railAcceleration = c.acceleration;
-        Packet state(PACKET_NETWORK);
-        RolePair::as(pair.server, [&] { sent->netSerializeState(state); });
-        std::unique_ptr<Packet> in = RolePair::copyForReading(state);
-        RolePair::as(pair.client, [&] { received->netSerializeState(*in); });
-        EXPECT_EQ(in->hasError(), c.bMalformed);
-        if (!c.bMalformed) {
-            EXPECT_EQ(received->zoom, c.zoom);
+    struct Value {
+        const char* name;
+        float value;
+    };
+    const Value values[] = {{"NaN", nan}, {"+inf", inf}, {"-inf", -inf}, {"finite", -1.5f}};
+    for (const Field& field : fields) {
+        for (const Value& v : values) {
+            SCOPED_TRACE(testing::Message() << field.name << " " << v.name);
+            RolePair pair;
+            ASSERT_TRUE(pair.join());
+            GameController* sent = rootOf(pair.server)->gameController.get();
+            GameController* received = rootOf(pair.client)->gameController.get();
+            ASSERT_NE(received, nullptr);
+            sent->zoom = 1.5f;
+            sent->cameraRail.speed = 2.0f;
+            sent->cameraRail.targetSpeed = 3.0f;
+            sent->cameraRail.acceleration = -1.0f;
+            *field.of(*sent) = v.value;
+            Packet state(PACKET_NETWORK);
+            RolePair::as(pair.server, [&] { sent->netSerializeState(state); });
+            std::unique_ptr<Packet> in = RolePair::copyForReading(state);
+            RolePair::as(pair.client, [&] { received->netSerializeState(*in); });
+            const bool bFinite = v.value == -1.5f;
+            EXPECT_EQ(in->hasError(), !bFinite);
+            for (const Field& other : fields) EXPECT_TRUE(std::isfinite(*other.of(*received))) << other.name;
+            if (bFinite) {
+                EXPECT_EQ(*field.of(*received), -1.5f);
+            }
         }
     }
+}
+
+// Both rail distances travel as half floats, whose codes are all finite:
+// not-a-number goes as 0, infinity as the largest half.
+TEST(GameController, RailDistancesInAStateArriveFinite) {
+    RolePair pair;
+    ASSERT_TRUE(pair.join());
+    GameController* sent = rootOf(pair.server)->gameController.get();
+    GameController* received = rootOf(pair.client)->gameController.get();
+    sent->cameraRail.segmentDistance = std::numeric_limits<float>::quiet_NaN();
+    sent->cameraRail.distance = std::numeric_limits<float>::infinity();
+    Packet state(PACKET_NETWORK);
+    RolePair::as(pair.server, [&] { sent->netSerializeState(state); });
+    std::unique_ptr<Packet> in = RolePair::copyForReading(state);
+    RolePair::as(pair.client, [&] { received->netSerializeState(*in); });
+    EXPECT_FALSE(in->hasError());
+    EXPECT_EQ(received->cameraRail.segmentDistance, 0.0f);
+    EXPECT_EQ(received->cameraRail.distance, 129984.0f);
 }
 
 TEST(GameController, SetWaveTable) {
@@ -248,7 +274,7 @@ TEST(GameController, ClampToShipRect) {
 TEST(GameController, TheWaveSaveCarriesTwoStatisticsRecordsMore) {
     LoggedEngine engine;
     GameController gc;
-    gc.planetStats.score.set(77);
+    gc.awards.planetStats.score.set(77);
     LocalPacket wave, planet;
     gc.serializeSavegame(0, wave);
     gc.serializeSavegame(1, planet);
@@ -257,7 +283,7 @@ TEST(GameController, TheWaveSaveCarriesTwoStatisticsRecordsMore) {
     wave.rewindToRead();
     GameController copy;
     copy.serializeSavegame(0, wave);
-    EXPECT_EQ(copy.planetStats.score.get(), 77);
+    EXPECT_EQ(copy.awards.planetStats.score.get(), 77);
     EXPECT_EQ(wave.remaining(), 0);
 }
 

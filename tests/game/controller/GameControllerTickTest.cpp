@@ -162,7 +162,7 @@ TEST(GameControllerTick, MedalsCompareRatiosExactly) {
         Stats wave, planet;
         c.fill(wave, planet);
         bool flags[9];
-        GameController::getMedalFlags(wave, planet, c.bPlanetCompleted, flags);
+        Awards::getMedalFlags(wave, planet, c.bPlanetCompleted, flags);
         EXPECT_EQ(flags[c.kind], c.bEarned) << c.what;
     }
 }
@@ -174,21 +174,21 @@ TEST(GameControllerTick, MedalsGoToTheProfileTalliesAndTheSoloPlayer) {
     ProfileData& profile = rig.global->profiles.profiles[rig.global->profiles.currentProfile];
     rig.onServer([&] {
         gc->difficulty = 1;
-        gc->waveStats.largestMultikill.set(40);
-        gc->planetStats.powerupsSpawned.set(2);
-        gc->evaluateMedals(true);
+        gc->awards.waveStats.largestMultikill.set(40);
+        gc->awards.planetStats.powerupsSpawned.set(2);
+        gc->awards.evaluateMedals(true);
     });
     rig.step(2);
     // Kinds 0 and 5 to 8 (nothing lost, used or taken on the planet).
     const int expected[9] = {1, 0, 0, 0, 0, 1, 1, 1, 1};
     for (int k = 0; k < 9; k++) {
-        EXPECT_EQ(gc->tallies[k], expected[k]) << k;
+        EXPECT_EQ(gc->awards.tallies[k], expected[k]) << k;
         EXPECT_EQ(profile.counters[1 + 13 * 1 + k].get(), expected[k]) << k;
     }
     // Difficulty 0 keeps its counts.
     EXPECT_EQ(profile.counters[1].get(), 0);
     // One medal bonus (kind 11) for the five.
-    EXPECT_EQ(gc->tallies[30 + 11], 1);
+    EXPECT_EQ(gc->awards.tallies[30 + 11], 1);
 }
 
 TEST(GameControllerTick, FinalizeGameEntersTheScoreWithTheWaveReached) {
@@ -211,7 +211,7 @@ TEST(GameControllerTick, FinalizeGameEntersTheScoreWithTheWaveReached) {
             root->findSoloPlayerInfo()->score = 123456;
             gc->waveIndex = c.waveIndex;
             gc->difficulty = 2;
-            gc->waveStats.enemiesKilled.set(7);
+            gc->awards.waveStats.enemiesKilled.set(7);
             gc->finalizeGame(c.bCompleted);
         });
         EXPECT_EQ(rig.global->highlightedHighScore, 0);

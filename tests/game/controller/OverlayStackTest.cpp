@@ -1,11 +1,13 @@
 // The story overlay: the scenes of every story built on the clients, the
 // mission page in local games, skipping by a released pointer or fire
-// binding (not while chatting), a client joining mid-story, and a story
-// number no table holds.
+// binding (not while chatting), a scene made where a deleted one lay, a
+// client joining mid-story, and a story number no table holds.
 #include "game/controller/OverlayStack.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,16 @@ std::vector<std::wstring> sceneNames(const OverlayStack& stack) {
 OverlayStack* clientStack(GameRig& game) {
     return dynamic_cast<OverlayStack*>(game.clientRoot()->contextOverlay.get());
 }
+
+// Counts its starts.
+class CountingScene : public Context {
+public:
+    int starts = 0;
+    void onActivate(bool bFirstTime) override {
+        Context::onActivate(bFirstTime);
+        ++starts;
+    }
+};
 
 struct StoryGame {
     GameRig game{GameRig::joinByHand()};
@@ -146,31 +158,31 @@ TEST(OverlayStack, AReleaseSkipsTheFrontSceneAndTheNextStartsAtOnce) {
     OverlayStack* stack = clientStack(rig.game);
     ASSERT_NE(stack, nullptr);
     rig.game.tickClientRoot();
-    EXPECT_EQ(nameOf(stack->currentScene), L"StoryGalaxyZoom");
+    EXPECT_EQ(nameOf(stack->currentScene.get()), L"StoryGalaxyZoom");
 
     // A pointer released: the first scene goes, the second plays in the same frame.
     TouchPoint* contact = rig.input.addPointer();
     contact->up = 1;
     rig.game.tickClientRoot();
     contact->up = 0;
-    EXPECT_EQ(nameOf(stack->currentScene), L"StoryIntroDinner");
+    EXPECT_EQ(nameOf(stack->currentScene.get()), L"StoryIntroDinner");
     EXPECT_EQ(stack->scenes.getChildCount(), 4u);
 
     // The fire key going down skips nothing; its release does.
     rig.input.keyState[57] = 1;
     rig.game.tickClientRoot();
-    EXPECT_EQ(nameOf(stack->currentScene), L"StoryIntroDinner");
+    EXPECT_EQ(nameOf(stack->currentScene.get()), L"StoryIntroDinner");
     rig.input.previousKeyState[57] = 1;
     rig.input.keyState[57] = 0;
     rig.game.tickClientRoot();
-    EXPECT_EQ(nameOf(stack->currentScene), L"StoryIntroBattleship");
+    EXPECT_EQ(nameOf(stack->currentScene.get()), L"StoryIntroBattleship");
 
     // While the chat entry is open nothing skips.
     MyRootObject* root = rig.game.clientRoot();
     root->chatEntry = new Context();
     contact->up = 1;
     rig.game.tickClientRoot();
-    EXPECT_EQ(nameOf(stack->currentScene), L"StoryIntroBattleship");
+    EXPECT_EQ(nameOf(stack->currentScene.get()), L"StoryIntroBattleship");
     delete root->chatEntry;
     root->chatEntry = nullptr;
 
@@ -181,6 +193,32 @@ TEST(OverlayStack, AReleaseSkipsTheFrontSceneAndTheNextStartsAtOnce) {
     EXPECT_EQ(stack->scenes.firstChild, nullptr);
     EXPECT_TRUE(stack->bCloseRequested);
     contact->up = 0;
+}
+
+TEST(OverlayStack, ASceneMadeWhereADeletedSceneLayIsStillStarted) {
+    StoryGame rig;
+    openStory(rig.game, 2);
+    ASSERT_TRUE(rig.game.deliverToClient());
+    OverlayStack* stack = clientStack(rig.game);
+    ASSERT_NE(stack, nullptr);
+
+    // Two scenes in turn in the same storage: the second has the first's address.
+    alignas(CountingScene) std::byte storage[sizeof(CountingScene)];
+    auto* first = new (storage) CountingScene();
+    stack->scenes.prependChild(first);
+    rig.game.tickClientRoot();
+    EXPECT_EQ(first->starts, 1);
+    EXPECT_EQ(stack->currentScene.get(), first);
+
+    first->~CountingScene();
+    EXPECT_EQ(stack->currentScene.get(), nullptr);
+    EXPECT_EQ(nameOf(stack->getFrontScene()), L"StoryHenterpriseRetreats");
+    auto* second = new (storage) CountingScene();
+    stack->scenes.prependChild(second);
+    rig.game.tickClientRoot();
+    EXPECT_EQ(second->starts, 1);
+    EXPECT_EQ(stack->currentScene.get(), second);
+    second->~CountingScene();
 }
 
 TEST(OverlayStack, TheFirstPlayerPastTheLastSceneEndsTheStoryForEveryone) {

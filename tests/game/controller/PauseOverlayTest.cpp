@@ -27,9 +27,9 @@ struct PauseGame {
     PlayerInfo* record() { return dynamic_cast<PlayerInfo*>(game.serverRoot()->playerInfoList->getChild(0)); }
     // The player presses a key; the server's tick sees it.
     void press(int key) {
-        record()->newKey = key;
+        record()->controls.newKey = key;
         game.tickServerRoot();
-        record()->newKey = 0;
+        record()->controls.newKey = 0;
     }
     PauseOverlay* clientOverlay() { return dynamic_cast<PauseOverlay*>(game.clientRoot()->contextOverlay.get()); }
 };

@@ -21,7 +21,7 @@ TEST(EnemyDamageStage, HitsStepThroughTheStages) {
     GameController* gc = GameRig::controllerOf(rig.server);
     // Past the wave's first 5 s: no early-kill bonus.
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)})
-        GameRig::controllerOf(role)->waveStats.playTime = 10.0;
+        GameRig::controllerOf(role)->awards.waveStats.playTime = 10.0;
     MyRootObject* root = dynamic_cast<MyRootObject*>(rig.server->root);
     ASSERT_NE(root, nullptr);
     PlayerInfo* player = static_cast<PlayerInfo*>(root->playerInfoList->firstChild);

@@ -21,14 +21,14 @@
 
 namespace {
 
-struct Drops {
+struct DroppedItems {
     int atoms = 0, gifts = 0, keys = 0, coins = 0, foods = 0;
     std::vector<int32_t> coinTypes, foodKinds, giftTypes;
     int total() const { return atoms + gifts + keys + coins + foods; }
 };
 
-Drops dropsOf(NetRole* role) {
-    Drops d;
+DroppedItems dropsOf(NetRole* role) {
+    DroppedItems d;
     OqaBase* layer = GameRig::controllerOf(role)->layers[LAYER_COLLECTIBLES].get();
     for (BasicLink* link = layer->firstChild; link; link = link->next) {
         OqaBase* o = static_cast<OqaBase*>(link);
@@ -116,11 +116,11 @@ TEST(EnemyDrops, KindsAndLimits) {
         Wave wave;
         wave.bBossWave = c.bBossWave;
         run.gc->currentWave.set(&wave);
-        run.gc->waveStats.powerupsSpawned.set(c.powerupsBefore);
+        run.gc->awards.waveStats.powerupsSpawned.set(c.powerupsBefore);
         run.gc->missionUnlockables[22] = c.bNoPowerups;
         run.kill(c.rows, 77);
         for (NetRole* role : {static_cast<NetRole*>(run.rig.server), static_cast<NetRole*>(run.rig.client)}) {
-            const Drops d = dropsOf(role);
+            const DroppedItems d = dropsOf(role);
             EXPECT_EQ(d.atoms, c.atoms);
             EXPECT_EQ(d.gifts, c.gifts);
             EXPECT_EQ(d.keys, c.keys);
@@ -128,7 +128,7 @@ TEST(EnemyDrops, KindsAndLimits) {
             EXPECT_EQ(d.foods, c.foods);
         }
         // Atoms and gifts count as power-ups spawned.
-        EXPECT_EQ(run.gc->waveStats.powerupsSpawned.get(), c.powerupsBefore + c.atoms + c.gifts);
+        EXPECT_EQ(run.gc->awards.waveStats.powerupsSpawned.get(), c.powerupsBefore + c.atoms + c.gifts);
         EXPECT_TRUE(run.rig.inLockStep());
         run.gc->currentWave.set(nullptr);
     }
@@ -140,7 +140,7 @@ TEST(EnemyDrops, TypesOfFixedAndRandomKinds) {
         run.kill({{6, 1, 1.0f}, {16, 1, 1.0f}, {2, 1, 1.0f}, {5, 1, 1.0f}, {8, 1, 1.0f}, {9, 1, 1.0f}, {10, 1, 1.0f},
                   {11, 1, 1.0f}, {12, 1, 1.0f}, {13, 1, 1.0f}, {14, 1, 1.0f}},
                  5);
-        const Drops d = dropsOf(run.rig.client);
+        const DroppedItems d = dropsOf(run.rig.client);
         EXPECT_EQ(d.coinTypes, std::vector<int32_t>({2}));
         // Kinds in roll order: 2, 5, 8-14, 16.
         EXPECT_EQ(d.foodKinds, std::vector<int32_t>({1, 2, 9, 8, 7, 3, 4, 5, 6, 0}));
@@ -162,7 +162,7 @@ TEST(EnemyDrops, TypesOfFixedAndRandomKinds) {
     }
     draw();
     for (int i = 0; i < 6; ++i) foods.push_back(3 + static_cast<int32_t>(draw() & 3));
-    const Drops r = dropsOf(random.rig.client);
+    const DroppedItems r = dropsOf(random.rig.client);
     EXPECT_EQ(r.coinTypes, coins);
     EXPECT_EQ(r.foodKinds, foods);
 }

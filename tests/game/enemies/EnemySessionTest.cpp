@@ -67,8 +67,8 @@ TEST(EnemySession, CreationGivesEveryPeerTheSameEnemy) {
     EXPECT_EQ(twin->carried->objectUID, enemy->carried->objectUID);
     EXPECT_EQ(twin->navigator->pOwner.get(), twin);
     EXPECT_EQ(twin->hitPoints, 10);
-    EXPECT_EQ(GameRig::controllerOf(rig.server)->waveStats.enemiesSpawned.get(), 1);
-    EXPECT_EQ(GameRig::controllerOf(rig.client)->waveStats.enemiesSpawned.get(), 1);
+    EXPECT_EQ(GameRig::controllerOf(rig.server)->awards.waveStats.enemiesSpawned.get(), 1);
+    EXPECT_EQ(GameRig::controllerOf(rig.client)->awards.waveStats.enemiesSpawned.get(), 1);
 
     // A late joiner gets the same enemy.
     GameClient* late = rig.joinLateClient();
@@ -204,7 +204,7 @@ TEST(EnemySession, OverkillDiesOnceOnEveryPeer) {
             EXPECT_EQ(enemy->takeDamage(nullptr, 40, 1, false, nullptr, enemy->position), 0);
             EXPECT_EQ(enemy->hitPoints, -25);
         });
-        EXPECT_EQ(GameRig::controllerOf(rig.server)->waveStats.pairedB.get(), 15);
+        EXPECT_EQ(GameRig::controllerOf(rig.server)->awards.waveStats.enemyDamageDealt.get(), 15);
         rig.step(5);
         for (bool bOnServer : {true, false}) {
             SCOPED_TRACE(bOnServer ? "server" : "client");
@@ -216,8 +216,8 @@ TEST(EnemySession, OverkillDiesOnceOnEveryPeer) {
         // Gone everywhere.
         EXPECT_EQ(rig.server->lookupObject(uid), nullptr);
         EXPECT_EQ(rig.client->lookupObject(uid), nullptr);
-        EXPECT_EQ(GameRig::controllerOf(rig.server)->waveStats.enemiesKilled.get(), 1);
-        EXPECT_EQ(GameRig::controllerOf(rig.client)->waveStats.enemiesKilled.get(), 1);
+        EXPECT_EQ(GameRig::controllerOf(rig.server)->awards.waveStats.enemiesKilled.get(), 1);
+        EXPECT_EQ(GameRig::controllerOf(rig.client)->awards.waveStats.enemiesKilled.get(), 1);
         EXPECT_TRUE(rig.inLockStep());
     }
 }
@@ -241,7 +241,7 @@ TEST(EnemySession, DeathScoresForTheKillersPlayer) {
         // Past the wave's first 5 s: no early-kill bonus.
         onBothControllers(rig, [&](GameController* gc) {
             gc->difficulty = c.difficulty;
-            gc->waveStats.playTime = 10.0;
+            gc->awards.waveStats.playTime = 10.0;
         });
         PlayerInfo* player = firstPlayer(rig.server);
         ASSERT_NE(player, nullptr);
@@ -264,7 +264,7 @@ TEST(EnemySession, DeathScoresForTheKillersPlayer) {
         EXPECT_EQ(player->score - scoreBefore, c.score);
         EXPECT_EQ(playerTwin->score, player->score);
         for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)})
-            EXPECT_EQ(GameRig::controllerOf(role)->waveStats.enemiesKilled.get(), c.kills);
+            EXPECT_EQ(GameRig::controllerOf(role)->awards.waveStats.enemiesKilled.get(), c.kills);
     }
 }
 

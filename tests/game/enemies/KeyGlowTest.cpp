@@ -150,14 +150,14 @@ TEST(KeyGlow, EnemyAsksTheTimerAndCountsTheKey) {
         enemy->keyGlowSize = 1.0f;
     });
     // Armed long ago: the first draw that passes starts a glow.
-    g.gc->nextKeyGlowTime = 0.001;
-    for (int i = 0; i < frames(30.0) && g.gc->waveStats.keysAvailable.get() == 0; ++i) g.rig.step(1);
-    EXPECT_EQ(g.gc->waveStats.keysAvailable.get(), 1);
+    g.gc->drops.nextKeyGlowTime = 0.001;
+    for (int i = 0; i < frames(30.0) && g.gc->awards.waveStats.keysAvailable.get() == 0; ++i) g.rig.step(1);
+    EXPECT_EQ(g.gc->awards.waveStats.keysAvailable.get(), 1);
     ASSERT_NE(enemy->keyGlow.get(), nullptr);
     g.rig.step(2);
     EXPECT_NE(g.rig.twinOnClient(enemy)->keyGlow.get(), nullptr);
     // The next chance comes 30 s or more later.
-    EXPECT_GE(g.gc->nextKeyGlowTime, g.gc->time + 29.9);
+    EXPECT_GE(g.gc->drops.nextKeyGlowTime, g.gc->time + 29.9);
 }
 
 TEST(GameControllerKeyGlow, TimerArmsFirstThenWaits) {
@@ -193,34 +193,34 @@ TEST(GameControllerKeyGlow, TimerArmsFirstThenWaits) {
             const uint32_t failing = passingSeed(1) + 1;
             seedProgramRandom(failing);
             if (((failing * 214013u + 2531011u) >> 16) % 100 != 0) {
-                EXPECT_FALSE(gc->isKeyGlowDue());
-                EXPECT_EQ(gc->nextKeyGlowTime, 0.0);
+                EXPECT_FALSE(gc->drops.isKeyGlowDue());
+                EXPECT_EQ(gc->drops.nextKeyGlowTime, 0.0);
             }
             // The first pass arms the timer and answers no.
             const uint32_t seed = passingSeed(1);
             seedProgramRandom(seed);
-            EXPECT_FALSE(gc->isKeyGlowDue());
+            EXPECT_FALSE(gc->drops.isKeyGlowDue());
             const double wait = c.factor * static_cast<double>(secondDraw(seed) * c.range + 30.0f);
-            EXPECT_DOUBLE_EQ(gc->nextKeyGlowTime, 100.0 + wait);
+            EXPECT_DOUBLE_EQ(gc->drops.nextKeyGlowTime, 100.0 + wait);
             EXPECT_GE(wait, 30.0 * c.factor);
             EXPECT_LT(wait, (30.0 + c.range) * c.factor);
             // Before the time: no, and nothing drawn.
             gc->time = 100.0 + wait - 0.01;
             seedProgramRandom(seed);
-            EXPECT_FALSE(gc->isKeyGlowDue());
+            EXPECT_FALSE(gc->drops.isKeyGlowDue());
             EXPECT_EQ(programRandomState, seed);
             // After it: yes, with the next wait.
             gc->time = 100.0 + wait;
             const uint32_t next = passingSeed(seed + 1);
             seedProgramRandom(next);
-            EXPECT_TRUE(gc->isKeyGlowDue());
-            EXPECT_DOUBLE_EQ(gc->nextKeyGlowTime,
+            EXPECT_TRUE(gc->drops.isKeyGlowDue());
+            EXPECT_DOUBLE_EQ(gc->drops.nextKeyGlowTime,
                              100.0 + wait + c.factor * static_cast<double>(secondDraw(next) * c.range + 30.0f));
             // An uncounted game: never, nothing drawn.
             gc->uncountedGame = 1;
             gc->time = 1.0e6;
             seedProgramRandom(next);
-            EXPECT_FALSE(gc->isKeyGlowDue());
+            EXPECT_FALSE(gc->drops.isKeyGlowDue());
             EXPECT_EQ(programRandomState, next);
         });
     }

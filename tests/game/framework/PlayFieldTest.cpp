@@ -93,9 +93,9 @@ TEST(PlayField, RequestsReachTheGame) {
     // A tally and the wave's statistics.
     field.addTally(TALLY_BONUSES + 3);
     field.addTally(TALLY_BONUSES + 3);
-    EXPECT_EQ(gc->tallies[33], 2);
+    EXPECT_EQ(gc->awards.tallies[33], 2);
     field.getWaveStats().livesLost.add(1);
-    EXPECT_EQ(gc->waveStats.livesLost.get(), 1);
+    EXPECT_EQ(gc->awards.waveStats.livesLost.get(), 1);
     // A bonus popup at the end of this peer's HUD list, on the HUD's side.
     ContextHud* hud = rig.clientController()->contextHud.get();
     ASSERT_NE(hud, nullptr);

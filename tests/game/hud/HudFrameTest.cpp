@@ -332,8 +332,8 @@ TEST(HudFrame, ClientInPlayThenMirroredTouchLayout) {
     p->food = 45;
     gc->state = 7;
     gc->unlockables[11] = true;
-    gc->waveStats.pairedA.set(1000);
-    gc->waveStats.pairedB.set(400);
+    gc->awards.waveStats.enemyHitPointsSpawned.set(1000);
+    gc->awards.waveStats.enemyDamageDealt.set(400);
     hud->messageLine2.showText(L"Wave 3", 30.0);
     f.rig.step(100);
     // The ship in play, half warm, holding its heat.
@@ -466,7 +466,7 @@ TEST(HudFrame, ScorePopupAndCountersFitTheScreenInEveryLayout) {
         f.rig.step(30);
 
         f.draw();
-        EXPECT_TRUE(f.save(::testing::TempDir() + "hud-fit-" + l.name + ".png"));
+        EXPECT_TRUE(f.save(testOutputPath(std::string("hud-fit-") + l.name + ".png")));
         f.drawHud();
         const EdgeView view(f.readFrame(), l.side);
 

@@ -118,7 +118,7 @@ TEST(PlayerSession, RecordAndShipOnBothPeersStayEqual) {
     EXPECT_TRUE(rig.inLockStep(false));
 
     // A scripted run on the server; countKill runs on every peer.
-    rig.serverGC()->waveStats.playTime = 10.0;
+    rig.serverGC()->awards.waveStats.playTime = 10.0;
     rig.serverStep([&] {
         PlayerInfoAddScoreRPC::send(s, 1234);
         PlayerInfoSetLivesRPC::send(s, 3);
@@ -181,7 +181,7 @@ TEST(PlayerScore, PercentOfTheHandicaps) {
         PlayerInfo* s = rig.serverRecord();
         rig.serverStep([&] { PlayerInfoAddScoreRPC::send(s, c.points); });
         EXPECT_EQ(s->score, c.credited) << c.points;
-        EXPECT_EQ(rig.serverGC()->waveStats.score.get(), c.credited);
+        EXPECT_EQ(rig.serverGC()->awards.waveStats.score.get(), c.credited);
         EXPECT_EQ(rig.clientRecord()->score, c.credited);
         EXPECT_EQ(rig.labels(), c.bLabel ? 1u : 0u) << c.points;
     }
@@ -335,7 +335,7 @@ TEST(PlayerBonus, FourteenRows) {
         rig.serverStep([&] { PlayerInfoGiveBonusRPC::send(s, c.kind, c.amount); });
         EXPECT_EQ(s->score - score, c.points) << c.kind;
         EXPECT_EQ(rig.clientRecord()->score, s->score) << c.kind;
-        EXPECT_EQ(rig.serverGC()->tallies[30 + c.kind], 1) << c.kind;
+        EXPECT_EQ(rig.serverGC()->awards.tallies[30 + c.kind], 1) << c.kind;
         EXPECT_EQ(rig.soundStarts(sound), before + 1) << c.kind;
         ASSERT_EQ(rig.popups(), popups + 1) << c.kind;
         BonusPopup* popup = rig.lastPopup();
@@ -394,8 +394,8 @@ TEST(PlayerKills, MultiKill) {
     for (const Case& c : cases) {
         PlayerRig rig;
         GameController* gc = rig.serverGC();
-        gc->waveStats.playTime = 10.0;  // no early bird
-        gc->waveStats.missilesUsed.set(c.missilesUsed);
+        gc->awards.waveStats.playTime = 10.0;  // no early bird
+        gc->awards.waveStats.missilesUsed.set(c.missilesUsed);
         PlayerInfo* s = rig.serverRecord();
         for (int i = 0; i < c.kills; ++i) {
             rig.onServer([&] { s->countKill(); });
@@ -404,7 +404,7 @@ TEST(PlayerKills, MultiKill) {
         EXPECT_EQ(s->score, 0);
         rig.step(40);  // over a second without a kill
         EXPECT_EQ(s->score, c.points) << c.kills;
-        EXPECT_EQ(gc->waveStats.largestMultikill.get(), c.largest) << c.kills;
+        EXPECT_EQ(gc->awards.waveStats.largestMultikill.get(), c.largest) << c.kills;
         EXPECT_EQ(s->comboCount, 0);
     }
 }
@@ -419,8 +419,8 @@ TEST(PlayerKills, EarlyBirdForTheFirstKillWithinFiveSeconds) {
     for (const Case& c : cases) {
         PlayerRig rig;
         GameController* gc = rig.serverGC();
-        gc->waveStats.enemiesKilled.set(c.killed);
-        gc->waveStats.playTime = c.flight;
+        gc->awards.waveStats.enemiesKilled.set(c.killed);
+        gc->awards.waveStats.playTime = c.flight;
         PlayerInfo* s = rig.serverRecord();
         rig.serverStep([&] { s->countKill(); });
         EXPECT_EQ(s->score, c.points) << c.flight;
@@ -484,8 +484,8 @@ public:
 
     ControlRig() : c(clientRecord()), input(OQA->pInput), config(global->config) {
         input->inputMode = 0;
-        c->ownerTarget = Vector{0, 0, 0};
-        c->steerVelocity = Vector{0, 0, 0};
+        c->controls.ownerTarget = Vector{0, 0, 0};
+        c->controls.steerVelocity = Vector{0, 0, 0};
     }
     // One owner step of dt seconds.
     void owner(double dt = FRAME, bool bNetTick = false) {
@@ -508,16 +508,16 @@ TEST(PlayerControlsOwner, KeyboardGainAndBrakeBySensitivity) {
         const int right = rig.config.keyBindings[GameConfiguration::KEY_RIGHT][0];
         rig.hold(right);
         rig.owner();
-        EXPECT_NEAR(rig.c->steerVelocity.x, firstFrame[sensitivity], 1e-3) << sensitivity;
-        EXPECT_EQ(rig.c->steerVelocity.y, 0.0f);
-        EXPECT_NEAR(rig.c->ownerTarget.x, firstFrame[sensitivity] * 0.02f, 1e-4);
+        EXPECT_NEAR(rig.c->controls.steerVelocity.x, firstFrame[sensitivity], 1e-3) << sensitivity;
+        EXPECT_EQ(rig.c->controls.steerVelocity.y, 0.0f);
+        EXPECT_NEAR(rig.c->controls.ownerTarget.x, firstFrame[sensitivity] * 0.02f, 1e-4);
         // Released: braked to 0 (a float's remainder goes in the next frame).
         rig.hold(right, false);
         rig.owner();
-        EXPECT_NEAR(rig.c->steerVelocity.x, 0.0f, 1e-4);
-        EXPECT_GE(rig.c->steerVelocity.x, 0.0f);
+        EXPECT_NEAR(rig.c->controls.steerVelocity.x, 0.0f, 1e-4);
+        EXPECT_GE(rig.c->controls.steerVelocity.x, 0.0f);
         rig.owner();
-        EXPECT_EQ(rig.c->steerVelocity.x, 0.0f);
+        EXPECT_EQ(rig.c->controls.steerVelocity.x, 0.0f);
     }
 }
 
@@ -527,15 +527,15 @@ TEST(PlayerControlsOwner, SteeringCappedAndBrakedWithoutSignChange) {
     const int up = rig.config.keyBindings[GameConfiguration::KEY_UP][0];
     rig.hold(up);
     for (int i = 0; i < 100; ++i) rig.owner();
-    EXPECT_EQ(rig.c->steerVelocity.y, 512.0f);
+    EXPECT_EQ(rig.c->controls.steerVelocity.y, 512.0f);
     rig.hold(up, false);
     rig.owner();
-    EXPECT_NEAR(rig.c->steerVelocity.y, 450.56f, 1e-3);
+    EXPECT_NEAR(rig.c->controls.steerVelocity.y, 450.56f, 1e-3);
     for (int i = 0; i < 20; ++i) {
         rig.owner();
-        ASSERT_GE(rig.c->steerVelocity.y, 0.0f);
+        ASSERT_GE(rig.c->controls.steerVelocity.y, 0.0f);
     }
-    EXPECT_EQ(rig.c->steerVelocity.y, 0.0f);
+    EXPECT_EQ(rig.c->controls.steerVelocity.y, 0.0f);
 }
 
 TEST(PlayerControlsOwner, AnalogueAxesMoveTheTarget) {
@@ -546,9 +546,9 @@ TEST(PlayerControlsOwner, AnalogueAxesMoveTheTarget) {
     rig.input->axisY[0] = -32768;  // full up
     rig.owner(0.1);
     // maxSpeed 512 per unit of axis, world scale 1.
-    EXPECT_NEAR(rig.c->ownerTarget.x, 25.6f, 1e-2);
-    EXPECT_NEAR(rig.c->ownerTarget.y, 51.2f, 1e-2);
-    EXPECT_EQ(rig.c->steerVelocity.x, 0.0f);
+    EXPECT_NEAR(rig.c->controls.ownerTarget.x, 25.6f, 1e-2);
+    EXPECT_NEAR(rig.c->controls.ownerTarget.y, 51.2f, 1e-2);
+    EXPECT_EQ(rig.c->controls.steerVelocity.x, 0.0f);
 }
 
 TEST(PlayerControlsOwner, RecordOncePerNetworkTickThenFreshLatches) {
@@ -558,12 +558,12 @@ TEST(PlayerControlsOwner, RecordOncePerNetworkTickThenFreshLatches) {
     rig.owner();
     rig.hold(fire, false);
     rig.owner();
-    EXPECT_TRUE(rig.c->bFireLatch);  // latched until the record goes
-    size_t entries = rig.c->controlHistory.size();
+    EXPECT_TRUE(rig.c->controls.bFireLatch);  // latched until the record goes
+    size_t entries = rig.c->controls.controlHistory.size();
     const int sent = rig.client->rpcCount[PlayerInfoSendControlsRPC::classRecord.index];
     rig.owner(GameRig::FRAME, true);
-    EXPECT_FALSE(rig.c->bFireLatch);
-    EXPECT_EQ(rig.c->controlHistory.size(), entries + 1);
+    EXPECT_FALSE(rig.c->controls.bFireLatch);
+    EXPECT_EQ(rig.c->controls.controlHistory.size(), entries + 1);
     EXPECT_EQ(rig.client->rpcCount[PlayerInfoSendControlsRPC::classRecord.index], sent + 1);
 }
 
@@ -575,43 +575,43 @@ TEST(PlayerControlsServer, EdgesOfRecordsInOneFrame) {
         // Press and release within one network tick: no edge.
         s->local_setControls({}, {}, true, false, false, 0, 0);
         s->local_setControls({}, {}, false, false, false, 0, 0);
-        EXPECT_FALSE(s->bFire);
-        EXPECT_FALSE(s->bFirePressed);
-        EXPECT_FALSE(s->bFireReleased);
+        EXPECT_FALSE(s->controls.bFire);
+        EXPECT_FALSE(s->controls.bFirePressed);
+        EXPECT_FALSE(s->controls.bFireReleased);
 
         // The first non-zero key of a frame stays.
         OQA->frameCount += 1;
         s->local_setControls({}, {5, 5, 0}, true, true, false, 0, 0);
         s->local_setControls({}, {5.5f, 5, 0}, true, true, true, 30, 'a');
         s->local_setControls({}, {5.5f, 5, 0}, true, true, true, 31, 'b');
-        EXPECT_EQ(s->newKey, 30);
-        EXPECT_EQ(s->typedChar, 'a');
-        EXPECT_TRUE(s->bFirePressed);
-        EXPECT_TRUE(s->bSatelliteFirePressed);
-        EXPECT_TRUE(s->bMissilePressed);
-        EXPECT_TRUE(s->bTargetSteady);
+        EXPECT_EQ(s->controls.newKey, 30);
+        EXPECT_EQ(s->controls.typedChar, 'a');
+        EXPECT_TRUE(s->controls.bFirePressed);
+        EXPECT_TRUE(s->controls.bSatelliteFirePressed);
+        EXPECT_TRUE(s->controls.bMissilePressed);
+        EXPECT_TRUE(s->controls.bTargetSteady);
         // Edges stay for the rest of the frame ...
-        s->resetControlEdges();
-        EXPECT_TRUE(s->bFirePressed);
+        s->controls.resetEdges();
+        EXPECT_TRUE(s->controls.bFirePressed);
         // ... and go in a later one; the held states stay.
         OQA->frameCount += 1;
-        s->resetControlEdges();
-        EXPECT_FALSE(s->bFirePressed);
-        EXPECT_FALSE(s->bMissilePressed);
-        EXPECT_EQ(s->newKey, 0);
-        EXPECT_EQ(s->typedChar, 0);
-        EXPECT_TRUE(s->bFire);
+        s->controls.resetEdges();
+        EXPECT_FALSE(s->controls.bFirePressed);
+        EXPECT_FALSE(s->controls.bMissilePressed);
+        EXPECT_EQ(s->controls.newKey, 0);
+        EXPECT_EQ(s->controls.typedChar, 0);
+        EXPECT_TRUE(s->controls.bFire);
 
         // A release, cleared at once by the reset request.
         OQA->frameCount += 1;
         s->local_setControls({}, {50, 5, 0}, false, true, true, 0, 0);
-        EXPECT_TRUE(s->bFireReleased);
-        EXPECT_FALSE(s->bTargetSteady);
-        s->bResetControls = true;
-        s->resetControlEdges();
-        EXPECT_FALSE(s->bFireReleased);
-        EXPECT_FALSE(s->bResetControls);
-        EXPECT_TRUE(s->bSatelliteFire);
+        EXPECT_TRUE(s->controls.bFireReleased);
+        EXPECT_FALSE(s->controls.bTargetSteady);
+        s->controls.bResetControls = true;
+        s->controls.resetEdges();
+        EXPECT_FALSE(s->controls.bFireReleased);
+        EXPECT_FALSE(s->controls.bResetControls);
+        EXPECT_TRUE(s->controls.bSatelliteFire);
     });
 }
 
@@ -620,21 +620,21 @@ TEST(PlayerControlsOwner, EstimateOverThePing) {
     auto* node = static_cast<Node*>(rig.client->nodes.firstChild);
     ASSERT_NE(node, nullptr);
     node->ping = 0.1;
-    rig.c->controlHistory.clear();
-    rig.c->estimatedTarget = Vector{0, 0, 0};
+    rig.c->controls.controlHistory.clear();
+    rig.c->controls.estimatedTarget = Vector{0, 0, 0};
     const double now = OQA->getFrameTime();
-    rig.c->controlHistory.push_back(std::make_unique<ControlHistoryEntry>(now - 2.0, Vector{-50, 0, 0}));
-    rig.c->controlHistory.push_back(std::make_unique<ControlHistoryEntry>(now - 0.2, Vector{0, 0, 0}));
-    rig.c->controlHistory.push_back(std::make_unique<ControlHistoryEntry>(now - 0.0, Vector{10, 0, 0}));
-    rig.c->ownerTarget = Vector{10, 0, 0};
+    rig.c->controls.controlHistory.push_back(std::make_unique<ControlHistoryEntry>(now - 2.0, Vector{-50, 0, 0}));
+    rig.c->controls.controlHistory.push_back(std::make_unique<ControlHistoryEntry>(now - 0.2, Vector{0, 0, 0}));
+    rig.c->controls.controlHistory.push_back(std::make_unique<ControlHistoryEntry>(now - 0.0, Vector{10, 0, 0}));
+    rig.c->controls.ownerTarget = Vector{10, 0, 0};
     rig.owner(0.02);
     // t = now - 0.1: half way between the last two; the entry two seconds old is gone.
-    EXPECT_EQ(rig.c->controlHistory.size(), 2u);
-    EXPECT_NEAR(rig.c->estimatedTarget.x, 5.0f, 1e-3);
-    EXPECT_NEAR(rig.c->estimatedTargetDelta.x, 5.0f, 1e-3);
+    EXPECT_EQ(rig.c->controls.controlHistory.size(), 2u);
+    EXPECT_NEAR(rig.c->controls.estimatedTarget.x, 5.0f, 1e-3);
+    EXPECT_NEAR(rig.c->controls.estimatedTargetDelta.x, 5.0f, 1e-3);
     // 250 units per second of 512.
-    EXPECT_NEAR(rig.c->estimatedVelocityX, 0.48828125f, 1e-3);
-    EXPECT_NEAR(rig.c->estimatedVelocityY, 0.0f, 1e-6);
+    EXPECT_NEAR(rig.c->controls.estimatedVelocityX, 0.48828125f, 1e-3);
+    EXPECT_NEAR(rig.c->controls.estimatedVelocityY, 0.0f, 1e-6);
 }
 
 TEST(PlayerControlsOwner, SecondLocalPlayerHasNoPointerMouseKeysOrTyping) {
@@ -648,10 +648,10 @@ TEST(PlayerControlsOwner, SecondLocalPlayerHasNoPointerMouseKeysOrTyping) {
         TouchPoint* point = rig.input->addPointer();
         point->down = 1;
         rig.owner();
-        EXPECT_EQ(rig.c->bPointerSteering, !secondary);
-        EXPECT_EQ(rig.c->bFireLatch, !secondary);
-        EXPECT_EQ(rig.c->newKeyLatch, secondary ? 0 : 0x1E);
-        EXPECT_EQ(rig.c->typedCharLatch, secondary ? 0 : 'q');
+        EXPECT_EQ(rig.c->controls.bPointerSteering, !secondary);
+        EXPECT_EQ(rig.c->controls.bFireLatch, !secondary);
+        EXPECT_EQ(rig.c->controls.newKeyLatch, secondary ? 0 : 0x1E);
+        EXPECT_EQ(rig.c->controls.typedCharLatch, secondary ? 0 : 'q');
     }
 }
 
@@ -723,9 +723,9 @@ TEST(PlayerControlsOwner, TouchFiringMethods) {
             second->screenPosition = Vector{100, 0, 0};
         }
         rig.owner();
-        EXPECT_EQ(rig.c->bFireLatch, c.fire) << c.firingMethod << c.secondFinger << c.onFireButton;
+        EXPECT_EQ(rig.c->controls.bFireLatch, c.fire) << c.firingMethod << c.secondFinger << c.onFireButton;
         // Touch firing drives the satellites too.
-        EXPECT_EQ(rig.c->bSatelliteFireLatch, c.fire);
+        EXPECT_EQ(rig.c->controls.bSatelliteFireLatch, c.fire);
     }
 }
 
@@ -749,17 +749,17 @@ TEST(PlayerControlsOwner, TouchButtonsAndFollowCap) {
     EXPECT_EQ(menu->usage, 1);
     EXPECT_EQ(missile->usage, 2);
     EXPECT_EQ(steer->usage, 3);
-    EXPECT_EQ(rig.c->newKeyLatch, 1);  // Escape
-    EXPECT_TRUE(rig.c->bMissileLatch);
-    EXPECT_FALSE(rig.c->bFireLatch);
-    EXPECT_TRUE(rig.c->bPointerSteering);
+    EXPECT_EQ(rig.c->controls.newKeyLatch, 1);  // Escape
+    EXPECT_TRUE(rig.c->controls.bMissileLatch);
+    EXPECT_FALSE(rig.c->controls.bFireLatch);
+    EXPECT_TRUE(rig.c->controls.bPointerSteering);
     // Toward the finger, 50 units above it, by 1024 units per second.
     Vector w = hud->screenToHud(steer->screenPosition);
     Vector goal{w.x, w.y + 50, 0};
     float d = std::sqrt(goal.x * goal.x + goal.y * goal.y);
     ASSERT_GT(d, 20.48f);
-    EXPECT_NEAR(rig.c->ownerTarget.x, goal.x / d * 20.48f, 1e-2);
-    EXPECT_NEAR(rig.c->ownerTarget.y, goal.y / d * 20.48f, 1e-2);
+    EXPECT_NEAR(rig.c->controls.ownerTarget.x, goal.x / d * 20.48f, 1e-2);
+    EXPECT_NEAR(rig.c->controls.ownerTarget.y, goal.y / d * 20.48f, 1e-2);
 }
 
 TEST(PlayerOwnership, ClientRequestsOnlyForItsOwnRecord) {
@@ -776,7 +776,7 @@ TEST(PlayerOwnership, ClientRequestsOnlyForItsOwnRecord) {
              PlayerInfoSendControlsRPC::send(p, {1, 2, 0}, {30, 40, 0}, true, false, false, 0, 0);
          },
          [](PlayerInfo* p) {
-             return p->target == Vector{30, 40, 0};
+             return p->controls.target == Vector{30, 40, 0};
          },
          "local_setControls"},
         {"sendChatMessage", [](PlayerInfo* p) { p->sendChatMessage(L"hello"); },
@@ -798,7 +798,7 @@ TEST(PlayerOwnership, ClientRequestsOnlyForItsOwnRecord) {
         PlayerInfo* own = rig.serverRecord();
         // The owner's own traffic agrees with the requests.
         rig.clientRecord()->bPaintReceived = true;
-        rig.clientRecord()->ownerTarget = Vector{30, 40, 0};
+        rig.clientRecord()->controls.ownerTarget = Vector{30, 40, 0};
         rig.onClient([&] {
             c.send(rig.clientRecord());
             c.send(rig.twinOnClient(other));

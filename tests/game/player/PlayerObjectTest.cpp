@@ -83,8 +83,8 @@ public:
     }
     // The owner steers there (its records carry the target to the server).
     void steer(const Vector& v) {
-        clientRecord()->ownerTarget = v;
-        serverRecord()->target = v;
+        clientRecord()->controls.ownerTarget = v;
+        serverRecord()->controls.target = v;
     }
     // Runs fn on the server and lets the client follow.
     template <class Fn>
@@ -281,7 +281,7 @@ TEST(PlayerShip, DeathReleasesSatellitesAndClearsAddons) {
     }
     // Back in the satellite layer, drifting.
     EXPECT_EQ(satellite->parent, game.controllers()[0]->layers[LAYER_SATELLITES].get());
-    EXPECT_EQ(game.controllers()[0]->waveStats.livesLost.get(), 1);
+    EXPECT_EQ(game.controllers()[0]->awards.waveStats.livesLost.get(), 1);
 }
 
 TEST(PlayerShip, TheLastLife) {
@@ -304,7 +304,7 @@ TEST(PlayerShip, TheLastLife) {
         game.frame(10);
         EXPECT_EQ(game.serverShip()->state, PlayerObject::STATE_OUTOFLIVES) << "fire outside play";
         game.controllers()[0]->state = 7;
-        game.serverRecord()->bFirePressed = true;
+        game.serverRecord()->controls.bFirePressed = true;
         game.onServer([&] { game.serverShip()->tick(game.time, GameRig::FRAME); });
         EXPECT_EQ(game.serverShip()->state, PlayerObject::STATE_SPAWN);
         EXPECT_EQ(game.serverRecord()->lives, 0);
@@ -317,7 +317,7 @@ TEST(PlayerShip, ClampedToTheShipRectangle) {
     game.frame(2);
     EXPECT_EQ(game.serverShip()->position, Vector(380, -190, 0));
     // The own ship draws its local estimate, clamped alike.
-    game.clientRecord()->estimatedTarget = Vector(-900, 900, 0);
+    game.clientRecord()->controls.estimatedTarget = Vector(-900, 900, 0);
     game.onClient([&] { game.clientShip()->tick(game.time, GameRig::FRAME); });
     EXPECT_EQ(game.clientShip()->position, Vector(-380, 210, 0));
 }
@@ -349,10 +349,10 @@ TEST(PlayerShip, AnotherShipEasesOverOneNetworkTick) {
                               [](PlayerInfo* p) { PlayerInfoConstructRPC::send(p, 0x1234u, 7, L"Other"); });
     });
     PlayerObject* copy = game.twinOnClient(other)->pPlayerObject.get();
-    other->target = Vector(0, 0, 0);
+    other->controls.target = Vector(0, 0, 0);
     game.frame(10);
     EXPECT_EQ(copy->position, Vector(0, 0, 0));
-    other->target = Vector(100, 0, 0);
+    other->controls.target = Vector(100, 0, 0);
     // Somewhere between after the update arrived, there one tick later.
     bool bBetween = false;
     for (int i = 0; i < 10 && copy->position.x < 100.0f; ++i) {
@@ -388,14 +388,14 @@ TEST(PlayerShip, BanksWithSidewaysMovementByQuadrant) {
         Vector at(0, 0, 0);
         for (int i = 0; i < 6; ++i) {
             at += c.step;
-            other->target = at;
+            other->controls.target = at;
             game.frame(1);
         }
         EXPECT_GE(std::fabs(copy->roll), 0.3f * std::fabs(c.roll)) << c.scroll;
         EXPECT_LT(std::fabs(copy->roll), 0.7f * std::fabs(c.roll) + 0.01f) << c.scroll;
         for (int i = 0; i < 8; ++i) {
             at += c.step;
-            other->target = at;
+            other->controls.target = at;
             game.frame(1);
         }
         EXPECT_FLOAT_EQ(copy->roll, c.roll) << c.scroll;
@@ -472,15 +472,15 @@ TEST(PlayerShip, HeatOverheatsAtZeroAndClearsOnlyWhenFull) {
 TEST(PlayerShip, InstallTalliesChangesAndRefills) {
     ShipGame game;
     GameController* gc = game.controllers()[0];
-    const int32_t before = gc->tallies[13 + 10];
+    const int32_t before = gc->awards.tallies[13 + 10];
     game.serverDoes([&] {
         PlayerObjectSetHeatRPC::send(game.serverShip(), 0.5f);
         PlayerObjectInstallWeaponRPC::send(game.serverShip(), 10, 0);
     });
-    EXPECT_EQ(gc->tallies[13 + 10], before) << "same type and level";
+    EXPECT_EQ(gc->awards.tallies[13 + 10], before) << "same type and level";
     EXPECT_EQ(game.serverShip()->heatReserve, 1000000);
     game.serverDoes([&] { PlayerObjectInstallWeaponRPC::send(game.serverShip(), 10, 3); });
-    EXPECT_EQ(gc->tallies[13 + 10], before + 1);
+    EXPECT_EQ(gc->awards.tallies[13 + 10], before + 1);
     EXPECT_EQ(game.clientShip()->primaryWeapon->powerLevel, 3);
     EXPECT_TRUE(game.inLockStep(false));
 }

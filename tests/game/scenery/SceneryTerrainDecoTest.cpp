@@ -1,7 +1,7 @@
 // Terrain decorations on a small terrain: the skinFlags table on knot
 // positions, the slope, depth and end-of-terrain cases, placement with the
-// terrain, culling to the visible segments, the sway of the mesh kind, the
-// editor keys and the lattice clamp.
+// terrain, culling to the visible segments, a skin outliving its decoration,
+// the sway of the mesh kind, the editor keys and the lattice clamp.
 #include "game/scenery/SceneryTerrainDeco.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +234,26 @@ TEST(SceneryTerrainDeco, DrawsOnlyColumnsWithinNineSegmentsOfTheView) {
             EXPECT_EQ(last, c.last);
         }
     }
+}
+
+TEST(SceneryTerrainDeco, ASkinThatOutlivesItsDecorationBuildsNothingAndDrawsEveryColumn) {
+    DecoWorld w(100);
+    auto deco = w.make(0x0, 40, 10);
+    SceneryTerrainDecoSkin* skin = deco->getDecoSkin();
+    ASSERT_NE(skin, nullptr);
+    // The skin is taken from the decoration, which then goes first.
+    deco->pSkin = nullptr;
+    deco.reset();
+    EXPECT_EQ(skin->deco.get(), nullptr);
+    EXPECT_FALSE(skin->build());
+    // Far away, as culled as the table's 40 columns, but no terrain to cull by.
+    Camera camera;
+    camera.eye = Vector(5000, 0, -400);
+    int32_t first = -1, last = -1;
+    EXPECT_TRUE(skin->visibleColumns(&camera, &first, &last));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 39);
+    delete skin;
 }
 
 TEST(SceneryTerrainDecoMesh, TipsSwayRootsStayLowKeepsTheRestShape) {

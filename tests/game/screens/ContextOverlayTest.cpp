@@ -13,9 +13,9 @@ TEST(ContextOverlay, ACloseRequestFinishesTheOverlayAfterTheDelay) {
     GameRig game(GameRig::joinByHand());
     ASSERT_TRUE(game.join());
     auto* record = dynamic_cast<PlayerInfo*>(game.serverRoot()->playerInfoList->getChild(0));
-    record->newKey = 197;
+    record->controls.newKey = 197;
     game.tickServerRoot();
-    record->newKey = 0;
+    record->controls.newKey = 0;
     ASSERT_TRUE(game.deliverToClient());
     GameClient* client = game.client;
     ContextOverlay* overlay = game.clientRoot()->contextOverlay.get();

@@ -4,23 +4,34 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/ProfileData.h"
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/BasicLink.h"
+#include "engine/core/object/RuntimeClass.h"
 #include "engine/net/LocalPacket.h"
+#include "engine/net/NetRootObject.h"
 #include "engine/net/Node.h"
 #include "game/controller/GameController.h"
 #include "game/controller/PauseOverlay.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
+#include "game/projectiles/Satellite.h"
+#include "game/projectiles/SatelliteDock.h"
 #include "game/session/GameClient.h"
+#include "game/session/GameServer.h"
 #include "game/session/MyRootObjectRPCs.h"
 #include "platform/NetAddress.h"
 #include "platform/ProgramRandom.h"
+#include "platform/WideText.h"
 #include "support/GameRig.h"
 #include "support/ProbeObject.h"
+#include "support/TempHome.h"
 
 namespace {
 
@@ -64,6 +75,65 @@ void writeSave(ProfileData& profile, int kind, int32_t waveIndex, int32_t diffic
         packet.doBytes(&b, 1);
     }
     ASSERT_TRUE(profile.saveGame(kind, packet));
+}
+
+// A wave save of wave 34 whose player's first dock hosts what `hosted`
+// writes there in place of a satellite; the bytes of the file come back.
+std::string writeSaveHosting(ProfileData& profile, const std::function<void(LocalPacket&)>& hosted) {
+    GameController controller;
+    controller.waveIndex = 34;
+    controller.planet = 3;
+    controller.waveInPlanet = 4;
+    LocalPacket packet;
+    controller.serializeSavegame(0, packet);
+    // The player's half: score, lives, food, the extra-life steps, missiles;
+    // the ship's weapon type and level; the six docks, each with its guest.
+    OqaBase player, ship, docks[6];
+    packet.doLocalObjectID(&player);
+    for (int32_t value : {4321, 3, 0, 1000000, 1000000, 2}) packet.doInt(&value);
+    packet.doLocalObjectID(&ship);
+    for (int32_t value : {10, 0}) packet.doInt(&value);
+    for (OqaBase& dock : docks) {
+        packet.doLocalObjectID(&dock);
+        OqaBase* none = nullptr;
+        if (&dock == &docks[0])
+            hosted(packet);
+        else
+            packet.doPointer2(&none);
+    }
+    EXPECT_TRUE(profile.saveGame(0, packet));
+    return readFileBytes(wideToUtf8(profile.getSavegameFile(0)));
+}
+
+// A satellite in the first dock of a save, its children given as (class,
+// UID bit) and written as a server writes them; a game root among them
+// writes `nextUID` as the role's next object UID.
+std::string writeSaveWithSatellite(ProfileData& profile, const std::vector<std::pair<RuntimeClass*, bool>>& children,
+                                   int32_t nextUID) {
+    std::string file;
+    {
+        GameServer writer(L"QV5demo", L"Writer", 0, 4, nullptr, 5.05);
+        writer.nextObjectUID = nextUID;
+        Satellite satellite;
+        satellite.dockCategory = 1;
+        satellite.objectUID = 900;
+        std::vector<OqaBase*> made;
+        for (const auto& [record, bUID] : children) {
+            made.push_back(static_cast<OqaBase*>(static_cast<BasicLink*>(record->createObject())));
+            made.back()->objectUID = bUID ? 901 + static_cast<int32_t>(made.size()) : -1;
+            satellite.appendChild(made.back());
+        }
+        file = writeSaveHosting(profile, [&](LocalPacket& p) {
+            OqaBase* guest = &satellite;
+            p.doPointer2(&guest);
+        });
+        satellite.objectUID = -1;
+        for (OqaBase* object : made) object->objectUID = -1;
+    }
+    // The roles of the game start from a known generator state, so that the
+    // UIDs they hand out are the same in every game of a test.
+    programRandomState = 0x5eed5a7eu;
+    return file;
 }
 
 }  // namespace
@@ -152,10 +222,10 @@ TEST(MyRootObject, PauseKeysOpenOneOverlayEverywhere) {
         GameRig game(GameRig::joinByHand());
         ASSERT_TRUE(game.join());
         PlayerInfo* record = recordAt(game.serverRoot(), 0);
-        record->newKey = 57;
+        record->controls.newKey = 57;
         game.tickServerRoot();
         EXPECT_EQ(game.serverRoot()->contextOverlay.get(), nullptr);
-        record->newKey = key;
+        record->controls.newKey = key;
         game.tickServerRoot();
         ASSERT_NE(game.serverRoot()->contextOverlay.get(), nullptr);
         EXPECT_NE(dynamic_cast<PauseOverlay*>(game.serverRoot()->contextOverlay.get()), nullptr);
@@ -173,9 +243,9 @@ TEST(MyRootObject, OnlyAPlayersRequestForTheShownOverlayFinishesIt) {
     GameRig game(GameRig::joinByHand());
     ASSERT_TRUE(game.join());
     PlayerInfo* record = recordAt(game.serverRoot(), 0);
-    record->newKey = 1;
+    record->controls.newKey = 1;
     game.tickServerRoot();
-    record->newKey = 0;
+    record->controls.newKey = 0;
     ASSERT_TRUE(game.deliverToClient());
     const int32_t uid = game.serverRoot()->contextOverlay->objectUID;
     GameServer* server = game.server;
@@ -196,7 +266,7 @@ TEST(MyRootObject, OnlyAPlayersRequestForTheShownOverlayFinishesIt) {
     EXPECT_NE(game.readLog().find("Request from a connection without a player dropped."), std::string::npos);
     request(uid, guest);
     EXPECT_EQ(game.serverRoot()->contextOverlay.get(), nullptr);
-    EXPECT_TRUE(record->bResetControls);
+    EXPECT_TRUE(record->controls.bResetControls);
     ASSERT_TRUE(game.deliverToClient());
     EXPECT_EQ(game.clientRoot()->contextOverlay.get(), nullptr);
     EXPECT_EQ(countOverlays(*game.client), 0);
@@ -286,4 +356,104 @@ TEST(MyRootObject, ANewLocalGameOverTheConnection) {
     EXPECT_TRUE(GameRig::sameTrees(*rig.server, *late, false));
     EXPECT_EQ(root->countPlayers(), 2);
     EXPECT_NE(rig.readLog().find("Player 'Guest' joined."), std::string::npos);
+}
+
+// Saved games are outside input: a graph that would hand a restored object a
+// UID that is taken is refused as damaged before anything starts, never
+// fatal. Root objects are what move the UID counter.
+TEST(MyRootObject, SavesMovingTheUIDCounterAreDamaged) {
+    // A game with a plain satellite child first: the UIDs a resume hands out.
+    int32_t listUID = 0;
+    int32_t childUID = 0;
+    size_t newGameObjects = 0;
+    {
+        GameRig reference(GameRig::joinByHand(0, [](ProfileData& profile) {
+            writeSaveWithSatellite(profile, {{&OqaBase::classRecord, true}}, 2);
+        }));
+        ASSERT_TRUE(reference.serverController()->bResumed);
+        listUID = reference.serverRoot()->playerInfoList->objectUID;
+        Satellite* hosted = recordAt(reference.serverRoot(), 0)->pPlayerObject->getDock(0)->hostedSatellite.get();
+        ASSERT_NE(hosted, nullptr);
+        ASSERT_NE(hosted->firstChild, nullptr);
+        childUID = static_cast<OqaBase*>(hosted->firstChild)->objectUID;
+    }
+    {
+        GameRig fresh(GameRig::joinByHand());
+        newGameObjects = fresh.server->objectMap.size();
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::pair<RuntimeClass*, bool>> children;
+        int32_t nextUID;
+    };
+    const Case cases[] = {
+        {"a game root putting the counter on an ID the server holds", {{&MyRootObject::classRecord, true}}, listUID},
+        {"a game root putting the counter back on the ID of an object restored before it",
+         {{&OqaBase::classRecord, true}, {&MyRootObject::classRecord, true}},
+         childUID},
+        {"an engine root", {{&NetRootObject::classRecord, true}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file;
+        GameRig game(GameRig::joinByHand(
+            0, [&](ProfileData& profile) { file = writeSaveWithSatellite(profile, c.children, c.nextUID); }));
+        ASSERT_FALSE(file.empty());
+        ASSERT_EQ(game.serverRoot()->playerInfoList->objectUID, listUID);
+        // A new game: nothing of the save was applied or stayed registered.
+        EXPECT_FALSE(game.serverController()->bResumed);
+        EXPECT_EQ(game.serverController()->waveIndex, 0);
+        EXPECT_EQ(game.serverRoot()->playerInfoList->getChildCount(), 0u);
+        EXPECT_EQ(game.server->objectMap.size(), newGameObjects);
+        // Reported, not met again, the file left as it was.
+        const std::string log = game.readLog();
+        EXPECT_NE(log.find("Savegame type 0 does not load: class not allowed here."), std::string::npos);
+        EXPECT_NE(log.find("Savegame type 0 is damaged; discarded."), std::string::npos);
+        EXPECT_FALSE(game.profile().bSavedGame[0]);
+        EXPECT_EQ(readFileBytes(wideToUtf8(game.profile().getSavegameFile(0))), file);
+    }
+}
+
+// The check reads a save on objects no role knows: a docked satellite is
+// registered once, by the resume itself, and hosted by the resumed ship.
+TEST(MyRootObject, AResumedSatelliteIsRegisteredOnce) {
+    struct Case {
+        const char* name;
+        bool bSatellite;
+    };
+    const Case cases[] = {{"an empty first dock", false}, {"a satellite in the first dock", true}};
+    size_t registered[2] = {};
+    int32_t nextUID[2] = {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRig game(GameRig::joinByHand(0, [&](ProfileData& profile) {
+            if (c.bSatellite) {
+                writeSaveWithSatellite(profile, {}, 2);
+                return;
+            }
+            writeSaveHosting(profile, [](LocalPacket& p) {
+                OqaBase* none = nullptr;
+                p.doPointer2(&none);
+            });
+            programRandomState = 0x5eed5a7eu;
+        }));
+        ASSERT_TRUE(game.serverController()->bResumed);
+        PlayerInfo* dummy = recordAt(game.serverRoot(), 0);
+        ASSERT_NE(dummy, nullptr);
+        ASSERT_NE(dummy->pPlayerObject.get(), nullptr);
+        int satellites = 0;
+        for (const auto& entry : game.server->objectMap)
+            if (dynamic_cast<Satellite*>(entry.second)) ++satellites;
+        EXPECT_EQ(satellites, c.bSatellite ? 1 : 0);
+        Satellite* hosted = dummy->pPlayerObject->getDock(0)->hostedSatellite.get();
+        EXPECT_EQ(hosted != nullptr, c.bSatellite);
+        if (hosted) {
+            EXPECT_GT(hosted->objectUID, 0);
+        }
+        registered[c.bSatellite ? 1 : 0] = game.server->objectMap.size();
+        nextUID[c.bSatellite ? 1 : 0] = game.server->nextObjectUID;
+    }
+    // One object and one UID more: the satellite's.
+    EXPECT_EQ(registered[1], registered[0] + 1);
+    EXPECT_EQ(nextUID[1], nextUID[0] + 1);
 }

@@ -16,6 +16,7 @@
 #include "game/session/AnimatedGlyph.h"
 #include "support/GlyphFont.h"
 #include "support/GraphicsScene.h"
+#include "support/PngFile.h"
 #include "support/TextureFixtures.h"
 
 namespace {
@@ -223,7 +224,7 @@ TEST(TextDisplayDrawing, FrameMidAnimation) {
         EXPECT_TRUE(sameColour(scene.pixelAt(0, -1), asciiColour('L')));
         // The 'H' (relativeX -13/15, delay 0.217 s) is still on its way in: not yet at its place.
         EXPECT_TRUE(sameColour(scene.pixelAt(-14, -1), BLACK));
-        const std::string out = std::string(::testing::TempDir()) + "textdisplay-frame.tga";
+        const std::string out = testOutputPath("textdisplay-frame.tga");
         writeTgaPicture(out, 200, 40, [&](int x, int y) { return scene.pixelAt(x - 100, 20 - y) | 0xFF000000u; });
     }
     glyphs.reset();

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/TempFolder.h"
 #include "tools/langgen/CatalogueSource.h"
 #include "tools/langgen/CatalogueValidator.h"
 
@@ -76,15 +77,12 @@ GeneratorRun runGenerator(const fs::path& folder, const fs::path& output) {
 
 // A copy of data/lang/ in a fresh temporary folder.
 struct SourceCopy {
+    TempFolder temp;
     fs::path folder;
-    explicit SourceCopy(const std::string& name) {
-        folder = fs::temp_directory_path() / ("oqa-langgen-" + name + "-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+    explicit SourceCopy(const std::string& name) : temp("langgen-" + name), folder(temp.path()) {
         fs::copy_file(DATA / "ids.tsv", folder / "ids.tsv");
         fs::copy_file(DATA / "en.txt", folder / "en.txt");
     }
-    ~SourceCopy() { fs::remove_all(folder); }
     // Replaces line `number` (from 1) of a file.
     void replaceLine(const char* file, int number, const std::string& line) {
         std::istringstream in(readText(folder / file));

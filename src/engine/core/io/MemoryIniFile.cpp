@@ -30,12 +30,12 @@ std::unique_ptr<MemoryIniFile> MemoryIniFile::readUserFile(const std::wstring& p
     ini->fileName = path;
     const std::string utf8Path = wideToUtf8(path);
 
-    // 1. Nothing there: a first start.
+    // Nothing there: a first start.
     struct stat info {};
     if (lstat(utf8Path.c_str(), &info) != 0 && errno == ENOENT) return ini;
 
-    // 2. The kind and length from the file system, before anything is opened
-    //    or allocated: a huge file, a pipe or a folder is never read.
+    // The kind and length from the file system, before anything is opened
+    // or allocated: a huge file, a pipe or a folder is never read.
     std::wstring problem;
     long long size = -1;  // known for a plain file only
     if (stat(utf8Path.c_str(), &info) != 0) {
@@ -47,7 +47,7 @@ std::unique_ptr<MemoryIniFile> MemoryIniFile::readUserFile(const std::wstring& p
         if (size > MAX_USER_FILE_SIZE) problem = formatString(L"is larger than %d bytes", MAX_USER_FILE_SIZE);
     }
 
-    // 3. The bytes, no more than the length found.
+    // The bytes, no more than the length found.
     ByteBuffer bytes;
     if (problem.empty()) {
         FileStream file(path, FileStream::MODE_READ);

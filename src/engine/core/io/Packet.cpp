@@ -502,7 +502,7 @@ int utf8Size(uint32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : 3; }
 
 void Packet::doUString(std::wstring* text, int32_t maxLength) {
     if (bWriting) {
-        // 1. The byte count, then the masked bytes encoded straight into the buffer.
+        // The byte count, then the masked bytes encoded straight into the buffer.
         size_t size = 0;
         for (wchar_t character : *text) size += static_cast<size_t>(utf8Size(encodableCharacter(character)));
         PACKET_ASSERT(size < static_cast<size_t>(BUFFERSIZE), "length<BUFFERSIZE");
@@ -537,11 +537,11 @@ void Packet::doUString(std::wstring* text, int32_t maxLength) {
     const uint8_t* const bytes = cursor;
     cursor += n;
 
-    // 2. The text ends at the first zero byte.
+    // The text ends at the first zero byte.
     int32_t end = 0;
     while (end < n && bytes[end] != STRINGMASK) ++end;
 
-    // 3. Decoded straight into the string. One- to three-byte sequences, their
+    // Decoded straight into the string. One- to three-byte sequences, their
     // continuation bytes unchecked; a sequence cut short by the end is
     // dropped; any other byte is one U+FFFD. A character of 0 ends the text.
     text->resize(static_cast<size_t>(end));

@@ -49,8 +49,8 @@ bool SafeFileWriter::commit() {
     const std::string utf8Path = wideToUtf8(path);
     const std::string utf8TemporaryPath = wideToUtf8(temporaryPath);
 
-    // 1. The temporary file was created; 2. every byte reached the disk;
-    // 3. the complete file takes the old one's place in one step.
+    // The temporary file was created, every byte reached the disk, and the
+    // complete file takes the old one's place in one step.
     const wchar_t* failedStep = nullptr;
     int number = 0;
     if (!bCreated) {

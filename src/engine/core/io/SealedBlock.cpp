@@ -31,7 +31,7 @@ bool SealedBlock::seal(const void* data, int length, uint32_t key) {
     // A record that could not be loaded back is not written.
     if (length > MAX_RECORD_LENGTH) return fail(PROBLEM_BAD_LENGTH);
 
-    // 1. The record, compressed behind room for the header and the length.
+    // The record, compressed behind room for the header and the length.
     uLongf compressedLength = compressBound(static_cast<uLong>(length));
     ByteBuffer block(static_cast<int>(DATA_POSITION + compressedLength));
     if (block.length == 0) return fail(PROBLEM_EMPTY);
@@ -42,7 +42,7 @@ bool SealedBlock::seal(const void* data, int length, uint32_t key) {
     WadFormat::writeU32(block.data + LENGTH_POSITION, static_cast<uint32_t>(length));
     const int recordPartLength = static_cast<int>(4 + compressedLength);
 
-    // 2. The header: texts and the digest over the record part.
+    // The header: texts and the digest over the record part.
     toUtf8Field32(reinterpret_cast<char*>(block.data + PRODUCT_ID_POSITION), productId);
     toUtf8Field16(reinterpret_cast<char*>(block.data + VERSION_POSITION), version);
     const Md5Digest digest = md5DigestSalted(static_cast<int32_t>(key), block.data + LENGTH_POSITION, recordPartLength);
@@ -58,11 +58,11 @@ bool SealedBlock::unseal(const void* bytes, int n, uint32_t key, int expectedLen
     const uint8_t* in = static_cast<const uint8_t*>(bytes);
     if (!in || n < DATA_POSITION) return fail(PROBLEM_TOO_SHORT);
 
-    // 1. The digest covers everything from the record length on.
+    // The digest covers everything from the record length on.
     const Md5Digest digest = md5DigestSalted(static_cast<int32_t>(key), in + LENGTH_POSITION, n - LENGTH_POSITION);
     if (memcmp(digest.bytes, in + DIGEST_POSITION, sizeof digest.bytes) != 0) return fail(PROBLEM_DIGEST);
 
-    // 2. The record length, checked before anything is allocated or inflated.
+    // The record length, checked before anything is allocated or inflated.
     const int32_t recordLength = static_cast<int32_t>(WadFormat::readU32(in + LENGTH_POSITION));
     const int64_t dataLength = n - DATA_POSITION;
     if (recordLength <= 0 || recordLength > MAX_RECORD_LENGTH ||
@@ -70,7 +70,7 @@ bool SealedBlock::unseal(const void* bytes, int n, uint32_t key, int expectedLen
         return fail(PROBLEM_BAD_LENGTH);
     if (expectedLength > 0 && recordLength != expectedLength) return fail(PROBLEM_WRONG_LENGTH);
 
-    // 3. The record.
+    // The record.
     ByteBuffer record(recordLength);
     if (record.length != recordLength) return fail(PROBLEM_BAD_LENGTH);
     uLongf inflatedLength = static_cast<uLongf>(recordLength);

@@ -18,7 +18,7 @@ bool WadDirectoryReader::read(Stream& archive, uint8_t nameMask) {
     const int length = archive.size;
     archive.seek(0);
 
-    // 1. Header: version and entry count.
+    // Header: version and entry count.
     uint8_t header[WAD_HEADER_SIZE];
     if (length < WAD_HEADER_SIZE)
         return fail(PROBLEM_SHORT_HEADER, formatString(L"%d bytes are too few for the header", length));
@@ -30,14 +30,14 @@ bool WadDirectoryReader::read(Stream& archive, uint8_t nameMask) {
     const int32_t count = static_cast<int32_t>(WadFormat::readU32(header + 4));
     if (count <= 0) return true;
 
-    // 2. The directory must fit the file before anything is reserved for it.
+    // The directory must fit the file before anything is reserved for it.
     const int64_t directoryBytes = static_cast<int64_t>(count) * WAD_ENTRY_SIZE;
     if (directoryBytes > length - WAD_HEADER_SIZE)
         return fail(PROBLEM_COUNT, formatString(L"%d entries need %lld directory bytes, the file has %d bytes",
                                                 count, static_cast<long long>(directoryBytes), length));
     entries.reserve(static_cast<size_t>(count));
 
-    // 3. The entries, each checked against the file's length.
+    // The entries, each checked against the file's length.
     for (int32_t i = 0; i < count; ++i) {
         uint8_t bytes[WAD_ENTRY_SIZE];
         if (archive.read(bytes, WAD_ENTRY_SIZE) != WAD_ENTRY_SIZE)

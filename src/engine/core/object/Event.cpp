@@ -13,12 +13,12 @@ bool dispatchEvent(PointerEventManager* manager, Event* event, OqaBase* target) 
     targetRef.set(target);
     ObjectRef<OqaBase> parentRef(nullptr);
     parentRef.set(target->getParentObject());
-    // 1. Previews, root first; a disabled ancestor answers handled.
+    // Previews, root first; a disabled ancestor answers handled.
     if (parentRef && parentRef->previewEvent(event)) return true;
-    // 2. The target itself.
+    // The target itself.
     if (!targetRef) return false;
     if (!target->bDisabled && target->handleEvent(event)) return true;
-    // 3. Bubbling, parent first.
+    // Bubbling, parent first.
     return parentRef && parentRef->bubbleEvent(event);
 }
 

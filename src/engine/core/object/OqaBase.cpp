@@ -74,19 +74,19 @@ OqaBase::OqaBase() {
 OqaBase::~OqaBase() {
     leaveChildWalks(this);
     ObjectTally::release(this);
-    // 1. Registered objects leave through requestDelete, whose net-delete
-    //    unregisters them first.
+    // Registered objects leave through requestDelete, whose net-delete
+    // unregisters them first.
     if (isValidUID() && RemoteCallRole::getCurrent())
         OQA_FATAL(L"Deletion of registered object %d is not allowed (use NETDELETE instead).", objectUID);
-    // 2. Children, last first.
+    // Children, last first.
     while (lastChild) lastChild->requestDelete();
-    // 3. Out of the engine's list; BasicLink's destructor takes it out of its parent.
+    // Out of the engine's list; BasicLink's destructor takes it out of its parent.
     if (ownerLink.parent) {
         if (OQA) OQA->leaveLiveObjectWalks(&ownerLink);
         ownerLink.parent->unlinkChild(&ownerLink);
     }
-    // 4. Every reference still here becomes NULL and its holder is told, in
-    //    the order the references were set.
+    // Every reference still here becomes NULL and its holder is told, in
+    // the order the references were set.
     referrers.clearReferences();
 }
 
@@ -256,13 +256,13 @@ PropertyContainer* OqaBase::makePropertyTree() {
 }
 
 void OqaBase::netSerialize(Packet& packet) {
-    // 1. The values, in the order addPropertiesTo appended them.
+    // The values, in the order addPropertiesTo appended them.
     PropertyContainer* tree = makePropertyTree();
     tree->netSerializeProperty(packet);
     delete tree;
-    // 2. The marker, least significant byte first. Packets come from files
-    //    and peers as well as from this program, so a wrong one marks the
-    //    packet malformed instead of stopping the program.
+    // The marker, least significant byte first. Packets come from files
+    // and peers as well as from this program, so a wrong one marks the
+    // packet malformed instead of stopping the program.
     if (packet.flags & PACKET_PERSISTENT) {
         uint8_t marker[4];
         for (int i = 0; i < 4; ++i) marker[i] = static_cast<uint8_t>(NETSERIALIZE_MARKER >> (8 * i));
@@ -274,7 +274,7 @@ void OqaBase::netSerialize(Packet& packet) {
         }
         if (packet.hasError()) return;
     }
-    // 3. and 4. The child list.
+    // The child list.
     netSerializeChildren(packet, false);
 }
 
