@@ -6,7 +6,8 @@
 // tests against. Its parts do one job each: the camera rail, the drops,
 // the awards (statistics, tallies, medals) and the messages; the records
 // stay the controller's and reach them. One replicated instance per game,
-// the root object's gameController.
+// the root object's gameController; the game's objects see it as their
+// PlayField.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -27,6 +27,7 @@
 #include "game/framework/GameRoot.h"
 #include "game/framework/PlayField.h"
 #include "game/hud/BonusPopup.h"
+#include "game/player/PlayerControls.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/weapons/Weapon.h"
@@ -34,10 +35,6 @@
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(ContextHud, 0xEABB58A6u, OQA_PARENT(Context), OQA_LINK_FACTORY(ContextHud))
-
-Vector touchPauseButtonPos{0, 0, 0};
-Vector touchMissileButtonPos{0, 0, 0};
-Vector touchFireButtonPos{0, 0, 0};
 
 namespace {
 

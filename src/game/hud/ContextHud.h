@@ -22,12 +22,6 @@ class PlayField;
 class PlayerInfo;
 class PlayerObject;
 
-// Program-wide positions of the touch buttons in HUD units (pause, missile,
-// fire): the HUD writes them, the player controls read them.
-extern Vector touchPauseButtonPos;
-extern Vector touchMissileButtonPos;
-extern Vector touchFireButtonPos;
-
 // Damage dealt by the local player, recorded on the HUD's clock.
 class DestructionSample : public OqaBase {
 public:

@@ -14,12 +14,15 @@
 #include "engine/net/Node.h"
 #include "game/framework/GameRoot.h"
 #include "game/framework/PlayField.h"
-#include "game/hud/ContextHud.h"
 #include "game/player/ControlHistoryEntry.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerInfoRPCs.h"
 #include "menu/ContextManager.h"
 #include "platform/Color.h"
+
+Vector touchPauseButtonPos{0, 0, 0};
+Vector touchMissileButtonPos{0, 0, 0};
+Vector touchFireButtonPos{0, 0, 0};
 
 PlayerControls::PlayerControls() = default;
 

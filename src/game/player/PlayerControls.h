@@ -13,9 +13,15 @@
 
 class ControlHistoryEntry;
 class GameConfiguration;
-class PlayField;
 class NetRole;
+class PlayField;
 class PlayerInfo;
+
+// Program-wide positions of the touch buttons in HUD units (pause, missile,
+// fire): the HUD writes them, the player controls read them.
+extern Vector touchPauseButtonPos;
+extern Vector touchMissileButtonPos;
+extern Vector touchFireButtonPos;
 
 class PlayerControls {
 public:
