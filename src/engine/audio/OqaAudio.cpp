@@ -14,9 +14,6 @@
 
 OQA_IMPLEMENT_CLASS(OqaAudio, OQA_ROOT(OqaAudio), OQA_NO_FACTORY)
 
-int soundBytes = 0;
-int streamBytes = 0;
-
 namespace {
 const wchar_t* const SECTION = L"OqaAudio";
 

@@ -1,4 +1,3 @@
 #pragma once
-// Process-wide byte counters of texture pixel data and of pictures held in memory.
-extern int textureBytes;
-extern int memoryImageFileBytes;
+// Forwards to the new place until the includes are renamed.
+#include "engine/core/MemoryCounters.h"

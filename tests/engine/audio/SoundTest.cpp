@@ -9,6 +9,7 @@
 #include "engine/audio/MixerOGGstatic.h"
 #include "engine/audio/OqaAudio.h"
 #include "engine/audio/SoundChannel.h"
+#include "engine/core/MemoryCounters.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Vector.h"
