@@ -5,8 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/math/Vector.h"
 #include "engine/gfx/GLCheck.h"
-#include "engine/gfx/Vector.h"
 
 namespace {
 

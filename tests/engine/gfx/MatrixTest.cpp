@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "engine/core/math/Vector.h"
 #include "engine/gfx/MathConstants.h"
-#include "engine/gfx/Vector.h"
 
 namespace {
 

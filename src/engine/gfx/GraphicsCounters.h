@@ -1,3 +1,0 @@
-#pragma once
-// Forwards to the new place until the includes are renamed.
-#include "engine/core/MemoryCounters.h"
