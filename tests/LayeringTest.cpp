@@ -1,11 +1,15 @@
 // The layers include one way: platform, engine, fx, app, menu, game; inside
-// the engine, core includes nothing of the network layer (which builds on it).
+// the engine, core includes nothing of the network, graphics, audio or language
+// layers (which build on it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/TempHome.h"
 
 namespace {
 
@@ -40,7 +44,7 @@ TEST(Layering, IncludesGoOneWay) {
         {"engine", {"fx/", "app/", "menu/", "game/"}},
         {"fx", {"app/", "menu/", "game/"}},
         {"engine/core", {"engine/net/"}},
-        {"fx", {"app/", "menu/", "game/"}},
+        {"engine/core", {"engine/gfx/", "engine/audio/", "engine/language/"}},
         {"app", {"menu/", "game/"}},
         {"menu", {"game/"}},
     };
@@ -53,15 +57,34 @@ TEST(Layering, IncludesGoOneWay) {
 
 // The rule itself: a forbidden include is reported.
 TEST(Layering, ReportsAForbiddenInclude) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "oqa-layering-test";
-    std::filesystem::remove_all(root);
+    const TempHome temp;
+    const std::filesystem::path root = temp.path();
     std::filesystem::create_directories(root / "engine/core/io");
     std::ofstream(root / "engine/core/io/A.cpp") << "#include \"engine/core/io/A.h\"\n#include \"engine/net/NetRole.h\"\n";
     std::ofstream(root / "engine/core/B.h") << "// #include \"engine/net/X.h\"\n#include <engine/net/Y.h>\n";
     const auto found = offendingIncludes(root, Rule{"engine/core", {"engine/net/"}});
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0], "engine/core/io/A.cpp: #include \"engine/net/NetRole.h\"");
-    std::filesystem::remove_all(root);
+}
+
+// The core's row: an include of the graphics, audio or language layer in a
+// core file is reported, one of the core's own is not.
+TEST(Layering, ReportsAServiceIncludeInTheCore) {
+    const TempHome temp;
+    const std::filesystem::path root = temp.path();
+    std::filesystem::create_directories(root / "engine/core/object");
+    std::ofstream(root / "engine/core/object/C.cpp") << "#include \"engine/core/math/Vector.h\"\n"
+                                                        "#include \"engine/gfx/Context.h\"\n";
+    std::ofstream(root / "engine/core/D.h") << "#include \"engine/audio/OqaAudio.h\"\n";
+    std::ofstream(root / "engine/core/E.cpp") << "#include \"engine/language/Language.h\"\n";
+    auto found = offendingIncludes(root, Rule{"engine/core", {"engine/gfx/", "engine/audio/", "engine/language/"}});
+    std::sort(found.begin(), found.end());
+    const std::vector<std::string> expected = {
+        "engine/core/D.h: #include \"engine/audio/OqaAudio.h\"",
+        "engine/core/E.cpp: #include \"engine/language/Language.h\"",
+        "engine/core/object/C.cpp: #include \"engine/gfx/Context.h\"",
+    };
+    EXPECT_EQ(found, expected);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "app/GameConfiguration.h"
 #include "app/ProfileManager.h"
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/RuntimeClass.h"
-#include "engine/gfx/Vector.h"
 
 class Context;
 class ContextManager;

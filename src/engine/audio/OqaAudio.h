@@ -53,9 +53,5 @@ private:
     double mixBufferDuration = 0.1;
 };
 
-// Process-wide byte counters of decoded sounds and of music streams.
-extern int soundBytes;
-extern int streamBytes;
-
 // Audio is on: a service with a mixer exists.
 Mixer* getAudioMixer();

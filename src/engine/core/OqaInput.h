@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/KeyCodes.h"
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/RuntimeClass.h"
-#include "engine/gfx/Vector.h"
 
 union SDL_Event;
 class OqaBase;

@@ -4,6 +4,8 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/ServiceHooks.h"
 #include "engine/gfx/FontCache.h"
 #include "engine/gfx/FontCacheEntry.h"
 #include "engine/gfx/Quad.h"
@@ -158,6 +160,10 @@ const uint8_t GLYPH_ROWS[128][9] = {
     {0x00, 0x00, 0x00, 0x00, 0x00, 0xA0, 0x50, 0x00, 0x00},  // '~'
     {0x00, 0x00, 0xF0, 0x90, 0x90, 0x90, 0x90, 0x90, 0xF0},  // 127
 };
+
+// The engine makes and deletes its system font through these.
+[[maybe_unused]] const bool systemFontHooksInstalled =
+    (Oqa::systemFontHooks = {[] { return new FontGDI(); }, [](FontGDI* font) { delete font; }}, true);
 
 }  // namespace
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/core/object/RuntimeClass.h"
-#include "engine/gfx/Vector.h"
 
 struct SDL_Window;
 class Matrix;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/math/Vector.h"
 #include "engine/gfx/MathConstants.h"
-#include "engine/gfx/Vector.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyGroup.h"
 #include "game/paths/MeshSkin.h"
