@@ -28,7 +28,7 @@ union SDL_Event;
 enum OqaMode { MODE_RELEASED = 1, MODE_INACTIVE = 2, MODE_OK = 3 };
 
 class Oqa {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     Logger* pLogger = nullptr;

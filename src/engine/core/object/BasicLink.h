@@ -8,7 +8,7 @@
 #include "engine/core/object/RuntimeClass.h"
 
 class BasicLink {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     // Levels a tree may have below its root.
