@@ -26,7 +26,7 @@ struct RectF {
 };
 
 class Global {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     // Loaded by their constructors, saved by their destructors.

@@ -8,7 +8,7 @@ class Mixer;
 class SoundStream;
 
 class OqaAudio {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     // None while audio is off.

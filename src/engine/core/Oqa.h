@@ -34,7 +34,7 @@ struct ServiceLifetime;
 enum OqaMode { MODE_RELEASED = 1, MODE_INACTIVE = 2, MODE_OK = 3 };
 
 class Oqa {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     Logger* pLogger = nullptr;

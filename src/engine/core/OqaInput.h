@@ -12,7 +12,7 @@ class OqaBase;
 class TouchPoint;
 
 class OqaInput {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     enum { MAX_JOYSTICKS = 4, MOUSE_BUTTONS = 4, SCANCODE_COUNT = 512 };

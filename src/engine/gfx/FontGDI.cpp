@@ -260,7 +260,7 @@ void FontGDI::drawTextWith(Renderable* renderable, int flags, const std::wstring
     temporary.scale = scale;
     temporary.postXform = renderable->Xform;
     temporary.updateVisuals();
-    for (FontCacheEntry* e = getCacheEntry(text); e; e = e->next) {
+    for (FontCacheEntry* e = getCacheEntry(text); e; e = e->nextRow) {
         e->draw(&temporary);
         temporary.position.x += scale.x * e->quad->size.width;
         temporary.updateVisuals();

@@ -26,7 +26,7 @@ struct PixelRect {
 };
 
 class OqaGraphics {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     // Extra scale for renderables drawn in a pixel-exact scale mode; set with the viewport.

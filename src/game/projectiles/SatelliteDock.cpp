@@ -95,7 +95,7 @@ void SatelliteDock::tick(double time, double delta) {
     PlayerInfo* owner = pOwner.get();
     if (PlayerObject* ship = owner ? owner->pPlayerObject.get() : nullptr) {
         GameController* gc = GameController::getCurrent();
-        position = ship->position + rotateZ(dockOffset, gc ? gc->scrollDirection.value : 0.0f);
+        position = ship->logicalPosition + rotateZ(dockOffset, gc ? gc->scrollDirection.value : 0.0f);
         updateVisuals();
     }
     if (displayMode == DISPLAY_NEAREST) {
