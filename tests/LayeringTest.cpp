@@ -1,9 +1,10 @@
 // The layers include one way: platform, engine, fx, app, menu, game; inside
-// the engine, core includes nothing of the network layer (which builds on it);
-// inside the game, framework and vocabulary are the bottom and the game's
-// objects reach the game through them.
+// the engine, core includes nothing of the network, graphics, audio or language
+// layers (which build on it); inside the game, framework and vocabulary are the
+// bottom and the game's objects reach the game through them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -12,6 +13,7 @@
 
 #include "support/SourceIncludes.h"
 #include "support/TempFolder.h"
+#include "support/TempHome.h"
 
 namespace {
 
@@ -68,7 +70,7 @@ TEST(Layering, IncludesGoOneWay) {
         {"engine", {"fx/", "app/", "menu/", "game/"}},
         {"fx", {"app/", "menu/", "game/"}},
         {"engine/core", {"engine/net/"}},
-        {"fx", {"app/", "menu/", "game/"}},
+        {"engine/core", {"engine/gfx/", "engine/audio/", "engine/language/"}},
         {"app", {"menu/", "game/"}},
         {"menu", {"game/"}},
     };
@@ -83,7 +85,7 @@ TEST(Layering, IncludesGoOneWay) {
 
 // The rule itself: a forbidden include is reported.
 TEST(Layering, ReportsAForbiddenInclude) {
-    TempFolder temp("layering");
+    const TempHome temp;
     const std::filesystem::path root = temp.path();
     std::filesystem::create_directories(root / "engine/core/io");
     std::ofstream(root / "engine/core/io/A.cpp") << "#include \"engine/core/io/A.h\"\n#include \"engine/net/NetRole.h\"\n";
@@ -129,6 +131,26 @@ TEST(Layering, ReportsTheGamesForbiddenIncludes) {
     std::set<std::string> found;
     for (const Rule& rule : gameRules)
         for (const std::string& offence : offendingIncludes(root, rule)) found.insert(offence);
+    EXPECT_EQ(found, expected);
+}
+
+// The core's row: an include of the graphics, audio or language layer in a
+// core file is reported, one of the core's own is not.
+TEST(Layering, ReportsAServiceIncludeInTheCore) {
+    const TempHome temp;
+    const std::filesystem::path root = temp.path();
+    std::filesystem::create_directories(root / "engine/core/object");
+    std::ofstream(root / "engine/core/object/C.cpp") << "#include \"engine/core/math/Vector.h\"\n"
+                                                        "#include \"engine/gfx/Context.h\"\n";
+    std::ofstream(root / "engine/core/D.h") << "#include \"engine/audio/OqaAudio.h\"\n";
+    std::ofstream(root / "engine/core/E.cpp") << "#include \"engine/language/Language.h\"\n";
+    auto found = offendingIncludes(root, Rule{"engine/core", {"engine/gfx/", "engine/audio/", "engine/language/"}});
+    std::sort(found.begin(), found.end());
+    const std::vector<std::string> expected = {
+        "engine/core/D.h: #include \"engine/audio/OqaAudio.h\"",
+        "engine/core/E.cpp: #include \"engine/language/Language.h\"",
+        "engine/core/object/C.cpp: #include \"engine/gfx/Context.h\"",
+    };
     EXPECT_EQ(found, expected);
 }
 

@@ -7,8 +7,8 @@
 
 #include "app/GameConfiguration.h"
 #include "app/ProfileManager.h"
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/RuntimeClass.h"
-#include "engine/gfx/Vector.h"
 
 class Context;
 class ContextManager;
@@ -26,7 +26,7 @@ struct RectF {
 };
 
 class Global {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     // Loaded by their constructors, saved by their destructors.

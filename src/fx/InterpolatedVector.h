@@ -1,8 +1,8 @@
 #pragma once
 // A vector that moves from a start to a target along an interpolation curve
 // as its owner ticks it.
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Vector.h"
 
 class InterpolatedVector : public OqaBase {
 public:

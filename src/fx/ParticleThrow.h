@@ -1,7 +1,7 @@
 #pragma once
 // The throw shared by the particle emitters: where in a cone a particle
 // flies and how far, from two draws of the program-wide generator.
-#include "engine/gfx/Vector.h"
+#include "engine/core/math/Vector.h"
 
 class OqaBase;
 class Skin;

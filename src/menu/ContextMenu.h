@@ -2,10 +2,10 @@
 // Base of the menu screens: layout values, a list of the elements that keys
 // can reach, and the focus point kept while the screen is covered. For now
 // the items react to the pointer only; the key navigation comes later.
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Context.h"
-#include "engine/gfx/Vector.h"
 
 class MenuElement;
 

@@ -24,7 +24,7 @@ void MenuCheckBox::render() {
     MenuItem::render();
     if (bHidden || !pValue || !*pValue) return;
     FontQuad* font = GLOBAL ? GLOBAL->fontMedium : nullptr;
-    if (font) font->drawText(color ? color : colorNormal, 0x14, std::wstring(1, wchar_t(1)), position);
+    if (font) font->drawText(colorCurrent ? colorCurrent : colorNormal, 0x14, std::wstring(1, wchar_t(1)), position);
 }
 
 void MenuCheckBox::onClick() {

@@ -1,7 +1,7 @@
 #pragma once
 // A renderable that can offer navigation points to the menu screen's keys.
+#include "engine/core/math/Vector.h"
 #include "engine/gfx/Renderable.h"
-#include "engine/gfx/Vector.h"
 
 class MenuElement : public Renderable {
 public:

@@ -23,8 +23,8 @@ void MenuItem::tick(double time, double delta) {
     const Context* context = OQA->currentContext;
     bHovered = bForceHover || (context && isOverFrame(context->pointerPos));
     hoverFade = std::clamp(hoverFade + (bHovered ? 4.0 : -4.0) * delta, 0.0, 1.0);
-    if (bItemDisabled) color = colorDisabled;
-    else lerpColor(&color, colorNormal, colorHover, static_cast<float>(hoverFade));
+    if (bItemDisabled) colorCurrent = colorDisabled;
+    else lerpColor(&colorCurrent, colorNormal, colorHover, static_cast<float>(hoverFade));
 }
 
 bool MenuItem::isOverFrame(const Vector& point) const {
@@ -38,10 +38,10 @@ void MenuItem::render() {
     const float hw = frameWidth / 2 * baseScale;
     const float hh = frameHeight / 2 * baseScale;
     Rect(position.x - hw, position.y + hh, position.x + hw, position.y - hh)
-        .drawOutline(bItemDisabled ? colorDisabled : (color ? color : colorNormal));
+        .drawOutline(bItemDisabled ? colorDisabled : (colorCurrent ? colorCurrent : colorNormal));
     renderValue(position.x, position.y, position.z);
     if (!pFont) return;
-    const uint32_t captionColour = color ? color : colorNormal;
+    const uint32_t captionColour = colorCurrent ? colorCurrent : colorNormal;
     if (bHovered) {
         const std::wstring& hint = bItemDisabled ? disabledTooltip : tooltip;
         const OqaGraphics* graphics = OQA->pGraphics;

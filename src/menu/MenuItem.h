@@ -28,7 +28,10 @@ public:
     double hoverFade = 0.0;
     uint32_t colorNormal = 0xFFF0A800u;
     uint32_t colorHover = 0xFFFFFFFFu;
-    uint32_t color = 0;
+    // This tick's colour of the frame, caption and value: between colorNormal
+    // and colorHover by the hover fade, colorDisabled while disabled; 0 before
+    // the first tick.
+    uint32_t colorCurrent = 0;
     uint32_t colorDisabled = 0x80805900u;
     // Not owned; the medium font of Global when there is one.
     FontQuad* pFont = nullptr;

@@ -63,5 +63,5 @@ std::wstring MenuTextChoice::getValueText() const {
 }
 
 void MenuTextChoice::renderValue(float x, float y, float z) {
-    if (pFont) pFont->drawText(color ? color : colorNormal, 0x14, getValueText(), Vector(x, y, z));
+    if (pFont) pFont->drawText(colorCurrent ? colorCurrent : colorNormal, 0x14, getValueText(), Vector(x, y, z));
 }

@@ -6,9 +6,9 @@
 #include "app/Global.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/math/Vector.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/OqaGraphics.h"
-#include "engine/gfx/Vector.h"
 #include "fx/TextLine.h"
 #include "fx/TextParagraph.h"
 

@@ -192,10 +192,10 @@ TEST_F(MenuItemsTest, TheCaptionColourFollowsTheHoverOverAQuarterSecond) {
     auto* button = new MenuButton(L"Go", L"", 0.0f, 0.0f, 0.0f);
     menu.addItem(button, false);
     tickAt(button, 300.0f, 0.0f, false, false);
-    EXPECT_EQ(button->color, 0xFFF0A800u);
+    EXPECT_EQ(button->colorCurrent, 0xFFF0A800u);
     for (int i = 0; i < 5; i++) tickAt(button, 0.0f, 0.0f, false, false);
     EXPECT_TRUE(button->bHovered);
-    EXPECT_EQ(button->color, 0xFFFFFFFFu);
+    EXPECT_EQ(button->colorCurrent, 0xFFFFFFFFu);
     for (int i = 0; i < 5; i++) tickAt(button, 300.0f, 0.0f, false, false);
-    EXPECT_EQ(button->color, 0xFFF0A800u);
+    EXPECT_EQ(button->colorCurrent, 0xFFF0A800u);
 }

@@ -2,7 +2,7 @@
 // Vectors compared component by component within a tolerance.
 #include <gtest/gtest.h>
 
-#include "engine/gfx/Vector.h"
+#include "engine/core/math/Vector.h"
 
 inline void expectNear(const Vector& actual, const Vector& expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/gfx/Vector.h"
+#include "engine/core/math/Vector.h"
 #include "game/controller/GameController.h"
 #include "game/controller/GameControllerRPCs.h"
 #include "game/enemies/Enemy.h"

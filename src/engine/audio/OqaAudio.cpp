@@ -9,13 +9,11 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/ServiceHooks.h"
 #include "engine/core/io/MemoryIniFile.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_CLASS(OqaAudio, OQA_ROOT(OqaAudio), OQA_NO_FACTORY)
-
-int soundBytes = 0;
-int streamBytes = 0;
 
 namespace {
 const wchar_t* const SECTION = L"OqaAudio";
@@ -28,6 +26,15 @@ void deviceCallback(void* userdata, Uint8* stream, int length) {
     else
         memset(stream, 0, static_cast<size_t>(length));
 }
+
+// The engine makes, drives and deletes its audio service through these.
+[[maybe_unused]] const bool audioHooksInstalled =
+    (Oqa::audioHooks = {
+         .lifetime = {[] { return new OqaAudio(); }, [](OqaAudio* audio) { delete audio; }},
+         .changeMode = [](OqaAudio& audio, int oldMode, int newMode) { audio.onOQAmodeChange(oldMode, newMode); },
+         .collectFinishedChannels = [](OqaAudio& audio) { audio.collectFinishedChannels(); },
+     },
+     true);
 }  // namespace
 
 OqaAudio::OqaAudio() {

@@ -8,7 +8,7 @@ class Mixer;
 class SoundStream;
 
 class OqaAudio {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     // None while audio is off.
@@ -52,10 +52,6 @@ public:
 private:
     double mixBufferDuration = 0.1;
 };
-
-// Process-wide byte counters of decoded sounds and of music streams.
-extern int soundBytes;
-extern int streamBytes;
 
 // Audio is on: a service with a mixer exists.
 Mixer* getAudioMixer();

@@ -5,6 +5,7 @@
 #include "engine/audio/OqaAudio.h"
 #include "engine/audio/SoundChannel.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/MemoryCounters.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/MemoryFile.h"
 #include "platform/ProgramRandom.h"

@@ -9,8 +9,8 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/TimeKeeper.h"
+#include "engine/core/math/Vector.h"
 #include "engine/gfx/OqaGraphics.h"
-#include "engine/gfx/Vector.h"
 
 OQA_IMPLEMENT_CLASS(SoundChannel, OQA_PARENT(OqaBase), OQA_NO_FACTORY)
 

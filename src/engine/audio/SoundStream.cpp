@@ -5,6 +5,7 @@
 #include "engine/audio/OqaAudio.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Logger.h"
+#include "engine/core/MemoryCounters.h"
 #include "engine/core/Oqa.h"
 
 // The member holds no name while constructed, so that it loads nothing by

@@ -5,7 +5,7 @@
 #include "engine/core/object/RuntimeClass.h"
 
 class ErrorManager {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     ErrorManager();

@@ -23,7 +23,7 @@ struct WadRecord {
 };
 
 class FileManager {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     // While set, every operation uses the disk.

@@ -8,7 +8,7 @@
 class FileStream;
 
 class Logger {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     // The clock the line prefixes are measured with (seconds); tests inject one.

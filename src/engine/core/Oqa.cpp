@@ -2,25 +2,20 @@
 
 #include <SDL.h>
 
-#include "engine/audio/OqaAudio.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/core/Logger.h"
+#include "engine/core/MemoryCounters.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/PointerEventManager.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/core/ServiceHooks.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/core/io/MemoryFile.h"
 #include "engine/core/io/MemoryIniFile.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Console.h"
-#include "engine/gfx/Context.h"
-#include "engine/gfx/FontGDI.h"
-#include "engine/gfx/GraphicsCounters.h"
-#include "engine/gfx/OqaGraphics.h"
-#include "engine/language/Language.h"
 #include "platform/Platform.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
@@ -34,6 +29,13 @@ void (*Oqa::sleep)(int ms) = sleepMilliseconds;
 Oqa::NetworkHooks Oqa::networkHooks = {nullptr, nullptr};
 
 void (*Oqa::debugOverlayHook)() = nullptr;
+
+constinit GraphicsHooks Oqa::graphicsHooks{};
+constinit ContextHooks Oqa::contextHooks{};
+constinit ConsoleHooks Oqa::consoleHooks{};
+constinit ServiceLifetime<FontGDI> Oqa::systemFontHooks{};
+constinit AudioHooks Oqa::audioHooks{};
+constinit ServiceLifetime<Language> Oqa::languageHooks{};
 
 namespace {
 const wchar_t* const SECTION = L"Oqa";
@@ -84,17 +86,17 @@ Oqa::Oqa() {
     readStaticConfiguration();
     readUserConfiguration();
 
-    // The services.
+    // The services; those above the core through their layers' hooks.
     pResourceManager = new ResourceManager();
     pPointerEventManager = new PointerEventManager();
     pInput = new OqaInput();
-    pGraphics = new OqaGraphics();
+    pGraphics = graphicsHooks.lifetime.create();
     pInput->centerPointer();
-    pAudio = new OqaAudio();
-    pSystemFont = new FontGDI();
-    pConsole = new Console();
+    pAudio = audioHooks.lifetime.create();
+    pSystemFont = systemFontHooks.create();
+    pConsole = consoleHooks.lifetime.create();
     if (networkHooks.create) pNetwork = networkHooks.create();
-    pLanguage = new Language();
+    pLanguage = languageHooks.create();
 
     // Frame pacing from here on; the start-up is done.
     frameLimiter.setPeriod(0.001);
@@ -162,12 +164,12 @@ Oqa::~Oqa() {
     saveSettings();
     // The services in the reverse order of creation.
     auto step = [](int n) { oqaLogFn(L"~Oqa", L"%d...", n); };
-    step(1); delete pLanguage; pLanguage = nullptr;
+    step(1); if (pLanguage) languageHooks.destroy(pLanguage); pLanguage = nullptr;
     step(2); if (pNetwork) networkHooks.destroy(pNetwork); pNetwork = nullptr;
-    step(3); delete pConsole; pConsole = nullptr;
-    step(4); delete pSystemFont; pSystemFont = nullptr;
-    step(5); delete pAudio; pAudio = nullptr;
-    step(6); delete pGraphics; pGraphics = nullptr;
+    step(3); if (pConsole) consoleHooks.lifetime.destroy(pConsole); pConsole = nullptr;
+    step(4); if (pSystemFont) systemFontHooks.destroy(pSystemFont); pSystemFont = nullptr;
+    step(5); if (pAudio) audioHooks.lifetime.destroy(pAudio); pAudio = nullptr;
+    step(6); if (pGraphics) graphicsHooks.lifetime.destroy(pGraphics); pGraphics = nullptr;
     step(7); delete pInput; pInput = nullptr;
     step(8); delete pPointerEventManager; pPointerEventManager = nullptr;
     step(9); delete pResourceManager; pResourceManager = nullptr;
@@ -184,7 +186,7 @@ Oqa::~Oqa() {
 }
 
 void Oqa::saveSettings() {
-    if (pGraphics) pGraphics->saveSettings();
+    if (pGraphics) graphicsHooks.saveSettings(*pGraphics);
     if (!pUserConfig) return;
     pUserConfig->setInt(SECTION, L"defaultLanguage", defaultLanguage);
     bool saved = pFileManager ? pFileManager->bBypassWad : false;
@@ -224,8 +226,8 @@ void Oqa::changeOQAmode(int requested) {
         int oldMode = oqaMode;
         oqaMode = oldMode < requested ? oldMode + 1 : oldMode - 1;
         OQA_LOG(L"Changing mode from %d to %d.", oldMode, oqaMode);
-        if (pAudio) pAudio->onOQAmodeChange(oldMode, oqaMode);
-        if (pGraphics) pGraphics->onOQAmodeChange(oldMode, oqaMode);
+        if (pAudio) audioHooks.changeMode(*pAudio, oldMode, oqaMode);
+        if (pGraphics) graphicsHooks.changeMode(*pGraphics, oldMode, oqaMode);
         if (pInput) pInput->onOQAmodeChange(oldMode, oqaMode);
         notifyObjects(oldMode, oqaMode);
     }
@@ -250,7 +252,7 @@ void Oqa::onLowMemoryWarning() {
 
 void Oqa::frame(Context* root) {
     // The mode gate.
-    bool bFullScreen = pGraphics && pGraphics->bFullScreen;
+    bool bFullScreen = pGraphics && graphicsHooks.isFullScreen(*pGraphics);
     if (oqaMode == MODE_OK && !bHasFocus) {
         changeOQAmode(MODE_INACTIVE);
         return;
@@ -270,7 +272,7 @@ void Oqa::frame(Context* root) {
             sleep(100);
             return;
         }
-        if (pGraphics && pGraphics->restorePresentation(true)) {
+        if (pGraphics && graphicsHooks.restorePresentation(*pGraphics)) {
             changeOQAmode(MODE_INACTIVE);
         } else {
             OQA_LOG(L"restorePresentation() failed. Aborting...");
@@ -290,21 +292,21 @@ void Oqa::frame(Context* root) {
     if (bTicking) {
         ++frameCount;
         if (pInput) pInput->update();
-        if (pAudio) pAudio->collectFinishedChannels();
+        if (pAudio) audioHooks.collectFinishedChannels(*pAudio);
         markTickStart = pTimeKeeper->getTime();
         if (lastFrameStart == 0) lastFrameStart = markTickStart;
         if (root) {
-            root->tickContext(0, 0);
-            if (pPointerEventManager) pPointerEventManager->update(root);
+            contextHooks.tick(*root);
+            if (pPointerEventManager) pPointerEventManager->update(contextHooks.asObject(root));
         }
         markRootTicked = pTimeKeeper->getTime();
-        if (pConsole) pConsole->tickContext(0, 0);
+        if (pConsole) contextHooks.tick(*consoleHooks.asContext(pConsole));
         markConsoleTicked = pTimeKeeper->getTime();
     }
 
     // Render.
-    if (pGraphics) pGraphics->setInitialFrameRenderState();
-    if (root) root->renderContext();
+    if (pGraphics) graphicsHooks.beginFrame(*pGraphics);
+    if (root) contextHooks.render(*root);
 
     // Statistics, screenshot, console.
     if (bTicking) {
@@ -323,17 +325,17 @@ void Oqa::frame(Context* root) {
         if (pInput && pGraphics && pInput->isKeyDown(DIK_F9)) {
             int64_t now = 0;
             getCurrentTime(&now);
-            pGraphics->saveScreenshot(formatString(L"%s%s %s %.3lf.%s", getUserDataFolder().c_str(),
-                                                   OQA_PRODUCT_ID, formatDateTime(now).c_str(),
-                                                   pTimeKeeper->getTime(), L"jpg"));
+            const std::wstring path = formatString(L"%s%s %s %.3lf.%s", getUserDataFolder().c_str(), OQA_PRODUCT_ID,
+                                                   formatDateTime(now).c_str(), pTimeKeeper->getTime(), L"jpg");
+            graphicsHooks.saveScreenshot(*pGraphics, path);
         }
-        if (pConsole) pConsole->renderContext();
+        if (pConsole) contextHooks.render(*consoleHooks.asContext(pConsole));
         if (debugLevel != 0 && debugOverlayHook) debugOverlayHook();
     }
 
     // Present.
     markPresentStart = pTimeKeeper->getTime();
-    if (pGraphics) pGraphics->present();
+    if (pGraphics) graphicsHooks.present(*pGraphics);
 
     // Pacing.
     if (bTicking) {
@@ -346,15 +348,15 @@ void Oqa::frame(Context* root) {
     // watch, a requested restart of the presentation.
     if (pInput) pInput->typedChar = 0;
     if (frameCount % 1000 == 0) glErrorCount = 0;
-    if (pGraphics && pGraphics->firstGLError != 0) {
+    if (pGraphics && graphicsHooks.firstGLError(*pGraphics) != 0) {
         OQA_LOG(L"WARNING: Frame %d OpenGL error is %s!", frameCount,
-                ErrorManager::getGLErrorName(pGraphics->firstGLError).c_str());
+                ErrorManager::getGLErrorName(graphicsHooks.firstGLError(*pGraphics)).c_str());
         if (glErrorCount >= 10) OQA_FATAL(L"Excessive OpenGL errors.");
         ++glErrorCount;
         int noted = textureBytes;
         changeOQAmode(MODE_RELEASED);
         OQA_LOG(L"Purged %dK textures.", (noted - textureBytes) / 1024);
-        pGraphics->firstGLError = 0;
+        graphicsHooks.firstGLError(*pGraphics) = 0;
     }
     if (bRestartPresentation) {
         // Meant for the running mode; a presentation released already stays so.

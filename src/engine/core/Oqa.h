@@ -24,11 +24,17 @@ class PointerEventManager;
 class Language;
 class Context;
 union SDL_Event;
+struct AudioHooks;
+struct ConsoleHooks;
+struct ContextHooks;
+struct GraphicsHooks;
+template <class Service>
+struct ServiceLifetime;
 
 enum OqaMode { MODE_RELEASED = 1, MODE_INACTIVE = 2, MODE_OK = 3 };
 
 class Oqa {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     Logger* pLogger = nullptr;
@@ -154,6 +160,16 @@ public:
         void (*destroy)(OqaNetwork*);
     };
     static NetworkHooks networkHooks;
+
+    // The graphics, audio and language services, the system font, the
+    // console and the scene roots are reached through these, which their
+    // layers install at static initialisation (ServiceHooks.h).
+    static GraphicsHooks graphicsHooks;
+    static ContextHooks contextHooks;
+    static ConsoleHooks consoleHooks;
+    static ServiceLifetime<FontGDI> systemFontHooks;
+    static AudioHooks audioHooks;
+    static ServiceLifetime<Language> languageHooks;
 
     // Draws the debug overlays of debugLevel after the console; the graphics
     // layer installs it at static initialisation.

@@ -8,12 +8,12 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/ServiceHooks.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/core/TouchPoint.h"
 #include "engine/core/io/MemoryIniFile.h"
 #include "engine/core/object/BasicLink.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/OqaGraphics.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_CLASS(OqaInput, OQA_ROOT(OqaInput), OQA_NO_FACTORY)
@@ -207,7 +207,8 @@ void OqaInput::update() {
     // The pointer follows the mouse or the first touch point.
     Vector previous = pointer;
     if (inputMode == 1 && OQA->pGraphics) {
-        Vector p = OQA->pGraphics->viewportToScreen(static_cast<float>(mouseX), static_cast<float>(mouseY));
+        Vector p = Oqa::graphicsHooks.windowToLogical(*OQA->pGraphics, static_cast<float>(mouseX),
+                                                      static_cast<float>(mouseY));
         pointer.x = p.x;
         pointer.y = p.y;
         pointer.z = static_cast<float>(wheelTotal);
@@ -218,16 +219,16 @@ void OqaInput::update() {
 
     // Clamp into the logical screen; the motion keeps the unclamped difference.
     if (OQA->pGraphics) {
-        float w = static_cast<float>(OQA->pGraphics->logicalWidth);
-        float h = static_cast<float>(OQA->pGraphics->logicalHeight);
+        float w = static_cast<float>(Oqa::graphicsHooks.logicalWidth(*OQA->pGraphics));
+        float h = static_cast<float>(Oqa::graphicsHooks.logicalHeight(*OQA->pGraphics));
         pointer.x = pointer.x < 0 ? 0 : pointer.x > w ? w : pointer.x;
         pointer.y = pointer.y < 0 ? 0 : pointer.y > h ? h : pointer.y;
     }
 }
 
 void OqaInput::centerPointer() {
-    int w = OQA->pGraphics ? OQA->pGraphics->logicalWidth : 0;
-    int h = OQA->pGraphics ? OQA->pGraphics->logicalHeight : 0;
+    int w = OQA->pGraphics ? Oqa::graphicsHooks.logicalWidth(*OQA->pGraphics) : 0;
+    int h = OQA->pGraphics ? Oqa::graphicsHooks.logicalHeight(*OQA->pGraphics) : 0;
     pointer = Vector{static_cast<float>(w / 2), static_cast<float>(h / 2), 0.0f};
     setInputMode(2);
 }
@@ -250,11 +251,12 @@ void OqaInput::setPointerPosition(float x, float y, float z) {
 }
 
 void OqaInput::warpMouseToPointer() {
-    if (!OQA->pGraphics || !OQA->pGraphics->windowHandle) return;
-    Vector w = OQA->pGraphics->screenToViewport(pointer.x, pointer.y);
+    SDL_Window* window = OQA->pGraphics ? Oqa::graphicsHooks.window(*OQA->pGraphics) : nullptr;
+    if (!window) return;
+    Vector w = Oqa::graphicsHooks.logicalToWindow(*OQA->pGraphics, pointer.x, pointer.y);
     int x = w.x < 0 ? 0 : static_cast<int>(w.x);
     int y = w.y < 0 ? 0 : static_cast<int>(w.y);
-    SDL_WarpMouseInWindow(OQA->pGraphics->windowHandle, x, y);
+    SDL_WarpMouseInWindow(window, x, y);
 }
 
 void OqaInput::setMousePosition(int x, int y) {
@@ -415,7 +417,7 @@ double OqaInput::now() {
 
 void OqaInput::clickAtPointer() {
     Vector window = pointer;
-    if (OQA->pGraphics) window = OQA->pGraphics->screenToViewport(pointer.x, pointer.y);
+    if (OQA->pGraphics) window = Oqa::graphicsHooks.logicalToWindow(*OQA->pGraphics, pointer.x, pointer.y);
     window.z = 0;
     TouchPoint* p = addPointer();
     p->time = p->previousTime = now();

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "engine/core/KeyCodes.h"
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/RuntimeClass.h"
-#include "engine/gfx/Vector.h"
 
 union SDL_Event;
 class OqaBase;
 class TouchPoint;
 
 class OqaInput {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     enum { MAX_JOYSTICKS = 4, MOUSE_BUTTONS = 4, SCANCODE_COUNT = 512 };

@@ -1,9 +1,9 @@
 #pragma once
 // Finds the object under the pointer, keeps the focus object and sends the
 // pointer and key events to it.
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Vector.h"
 
 class PointerEventManager : public OqaBase {
     OQA_DECLARE_CLASS();

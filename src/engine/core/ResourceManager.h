@@ -10,7 +10,7 @@
 class OqaBase;
 
 class ResourceManager {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     ResourceManager();

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Oqa.h"
-#include "engine/gfx/OqaGraphics.h"
+#include "engine/core/ServiceHooks.h"
 
 int TouchPoint::nextId = 0;
 
@@ -11,7 +11,7 @@ namespace {
 // Window pixels to the logical screen; unchanged without a graphics service.
 Vector toLogical(const Vector& window) {
     if (!OQA || !OQA->pGraphics) return window;
-    Vector p = OQA->pGraphics->viewportToScreen(window.x, window.y);
+    Vector p = Oqa::graphicsHooks.windowToLogical(*OQA->pGraphics, window.x, window.y);
     return Vector{p.x, p.y, window.z};
 }
 

@@ -4,8 +4,8 @@
 // OqaInput::clickAtPointer create and feed it.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Vector.h"
 
 class TouchPoint : public OqaBase {
 public:

@@ -2,9 +2,9 @@
 // A perspective camera looking along +z at a plane where one world unit is
 // one logical screen unit. Every context owns one; it sets the projection
 // for the context's drawing and converts points between screen and world.
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Rect.h"
-#include "engine/gfx/Vector.h"
 
 class Camera : public OqaBase {
     OQA_DECLARE_CLASS();

@@ -8,6 +8,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
+#include "engine/core/ServiceHooks.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/FontGDI.h"
 #include "engine/gfx/OqaGraphics.h"
@@ -20,6 +21,14 @@ namespace {
 
 constexpr int BACKSPACE = 8;
 constexpr int RETURN = 13;
+
+// The engine makes, ticks, draws and deletes its console through these.
+[[maybe_unused]] const bool consoleHooksInstalled =
+    (Oqa::consoleHooks = {
+         .lifetime = {[] { return new Console(); }, [](Console* console) { delete console; }},
+         .asContext = [](Console* console) -> Context* { return console; },
+     },
+     true);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
+#include "engine/core/ServiceHooks.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Matrix.h"
 #include "engine/gfx/OqaGraphics.h"
@@ -21,6 +22,19 @@ public:
 private:
     Context* saved;
 };
+
+// The engine's frame and OqaBase::findContext reach contexts through these.
+[[maybe_unused]] const bool contextHooksInstalled =
+    (Oqa::contextHooks = {
+         .asObject = [](Context* context) -> OqaBase* { return context; },
+         .fromObject = [](OqaBase* object) -> Context* {
+             return object->getRuntimeClass()->isDerivedFrom(&Context::classRecord) ? static_cast<Context*>(object)
+                                                                                     : nullptr;
+         },
+         .tick = [](Context& context) { context.tickContext(0, 0); },
+         .render = [](Context& context) { context.renderContext(); },
+     },
+     true);
 
 }  // namespace
 

@@ -5,8 +5,8 @@
 // it ticks or draws it is the engine's currentContext.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Vector.h"
 
 class Camera;
 class Renderable;

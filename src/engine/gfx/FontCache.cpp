@@ -98,7 +98,7 @@ FontCacheEntry* FontCache::createCacheTexture() {
 FontCacheEntry* FontCache::takeRow(const std::wstring& text, FontCacheEntry*& first, FontCacheEntry* previous) {
     FontCacheEntry* e = allocEntry();
     if (previous) {
-        previous->next = e;
+        previous->nextRow = e;
         e->bPrimaryLine = 0;
     }
     if (!first) {

@@ -50,9 +50,9 @@ void FontCacheEntry::reset() {
     text.clear();
     bPrimaryLine = 1;
     lastUsedFrame = -999;
-    if (next) {
-        next->reset();
-        next = nullptr;
+    if (nextRow) {
+        nextRow->reset();
+        nextRow = nullptr;
     }
 }
 

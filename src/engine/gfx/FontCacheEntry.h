@@ -1,6 +1,6 @@
 #pragma once
 // One row of a font cache texture: free, the first row of a cached text, or
-// a later row of a text longer than a row (chained through next).
+// a later row of a text longer than a row (chained through nextRow).
 #include <cstdint>
 #include <string>
 
@@ -18,8 +18,9 @@ class FontCacheEntry : public OqaBase {
 public:
     // Free or the first row of a text; 0 for the second and later rows.
     uint8_t bPrimaryLine = 1;
-    // The row holding the text's next part; not owned.
-    FontCacheEntry* next = nullptr;
+    // The row holding the text's next part; not owned. (BasicLink::next is
+    // the following row of the cache.)
+    FontCacheEntry* nextRow = nullptr;
     // Engine frame of the last fill or draw.
     int lastUsedFrame = -999;
     // The whole text, on the first row only.

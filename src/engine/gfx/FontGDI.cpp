@@ -4,6 +4,8 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/ServiceHooks.h"
 #include "engine/gfx/FontCache.h"
 #include "engine/gfx/FontCacheEntry.h"
 #include "engine/gfx/Quad.h"
@@ -159,6 +161,10 @@ const uint8_t GLYPH_ROWS[128][9] = {
     {0x00, 0x00, 0xF0, 0x90, 0x90, 0x90, 0x90, 0x90, 0xF0},  // 127
 };
 
+// The engine makes and deletes its system font through these.
+[[maybe_unused]] const bool systemFontHooksInstalled =
+    (Oqa::systemFontHooks = {[] { return new FontGDI(); }, [](FontGDI* font) { delete font; }}, true);
+
 }  // namespace
 
 int FontGDI::getGlyphWidth(uint32_t codePoint) { return codePoint <= 127 ? GLYPH_WIDTHS[codePoint] : 0; }
@@ -254,7 +260,7 @@ void FontGDI::drawTextWith(Renderable* renderable, int flags, const std::wstring
     temporary.scale = scale;
     temporary.postXform = renderable->Xform;
     temporary.updateVisuals();
-    for (FontCacheEntry* e = getCacheEntry(text); e; e = e->next) {
+    for (FontCacheEntry* e = getCacheEntry(text); e; e = e->nextRow) {
         e->draw(&temporary);
         temporary.position.x += scale.x * e->quad->size.width;
         temporary.updateVisuals();

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Vector.h"
 
 class FontCache;
 class FontCacheEntry;

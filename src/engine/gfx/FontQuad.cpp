@@ -356,7 +356,7 @@ void FontQuad::drawTextWith(Renderable* renderable, int flags, const std::wstrin
     if (bUseFontCache && !(flags & NO_FONT_CACHE) && bCacheOn && cache && text.size() >= 4) {
         // Cached rows side by side.
         drawAccents(&temporary, text);
-        for (FontCacheEntry* e = getCacheEntry(text); e; e = e->next) {
+        for (FontCacheEntry* e = getCacheEntry(text); e; e = e->nextRow) {
             e->draw(&temporary);
             temporary.position.x += e->quad->size.width;
             temporary.updateVisuals();

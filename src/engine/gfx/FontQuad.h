@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Vector.h"
 
 class FontCache;
 class FontCacheEntry;

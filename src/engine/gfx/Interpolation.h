@@ -1,7 +1,7 @@
 #pragma once
 // The eighteen interpolation curves (numbers 0 to 17), shared by vectors and
 // single numbers so that a stored curve number means the same shape for both.
-#include "engine/gfx/Vector.h"
+#include "engine/core/math/Vector.h"
 
 constexpr int INTERPOLATION_CURVE_COUNT = 18;
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/math/Vector.h"
 #include "engine/gfx/GLCheck.h"
-#include "engine/gfx/Vector.h"
 
 namespace {
 
@@ -165,4 +165,11 @@ bool invertMatrix(Matrix* pOut, const Matrix& source) {
 
     *pOut = inv;
     return true;
+}
+
+Vector transformPoint(Vector v, const Matrix& mat) {
+    const float* m = mat.m;
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12],
+            m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13],
+            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14]};
 }

@@ -42,3 +42,6 @@ static_assert(sizeof(Matrix) == 64, "Matrix is a plain block of 16 floats");
 // false when a column has no non-zero pivot left; *pOut then holds the partial
 // elimination. A NaN pivot is not zero. pOut may be &source.
 bool invertMatrix(Matrix* pOut, const Matrix& source);
+
+// m * (x, y, z, 1), fourth component dropped (no divide).
+Vector transformPoint(Vector v, const Matrix& m);

@@ -11,6 +11,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/ServiceHooks.h"
 #include "engine/core/io/MemoryIniFile.h"
 #include "engine/core/object/BasicLink.h"
 #include "engine/gfx/GLCheck.h"
@@ -72,6 +73,32 @@ bool graphicsEndsWith(const std::wstring& text, const wchar_t* ending) {
 }
 
 constexpr int SCREENSHOT_JPEG_QUALITY = 60;
+
+// The engine and its input service reach this service through these.
+[[maybe_unused]] const bool graphicsHooksInstalled =
+    (Oqa::graphicsHooks = {
+         .lifetime = {[] { return new OqaGraphics(); }, [](OqaGraphics* graphics) { delete graphics; }},
+         .saveSettings = [](OqaGraphics& graphics) { graphics.saveSettings(); },
+         .changeMode = [](OqaGraphics& graphics, int oldMode, int newMode) {
+             graphics.onOQAmodeChange(oldMode, newMode);
+         },
+         .isFullScreen = [](const OqaGraphics& graphics) { return graphics.bFullScreen; },
+         .restorePresentation = [](OqaGraphics& graphics) { return graphics.restorePresentation(true); },
+         .beginFrame = [](OqaGraphics& graphics) { graphics.setInitialFrameRenderState(); },
+         .saveScreenshot = [](OqaGraphics& graphics, const std::wstring& path) { graphics.saveScreenshot(path); },
+         .present = [](OqaGraphics& graphics) { graphics.present(); },
+         .firstGLError = [](OqaGraphics& graphics) -> uint32_t& { return graphics.firstGLError; },
+         .windowToLogical = [](const OqaGraphics& graphics, float x, float y) {
+             return graphics.viewportToScreen(x, y);
+         },
+         .logicalToWindow = [](const OqaGraphics& graphics, float x, float y) {
+             return graphics.screenToViewport(x, y);
+         },
+         .logicalWidth = [](const OqaGraphics& graphics) { return static_cast<int>(graphics.logicalWidth); },
+         .logicalHeight = [](const OqaGraphics& graphics) { return static_cast<int>(graphics.logicalHeight); },
+         .window = [](const OqaGraphics& graphics) { return graphics.windowHandle; },
+     },
+     true);
 
 }  // namespace
 

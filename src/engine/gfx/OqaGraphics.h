@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/core/object/RuntimeClass.h"
-#include "engine/gfx/Vector.h"
 
 struct SDL_Window;
 class Matrix;
@@ -26,7 +26,7 @@ struct PixelRect {
 };
 
 class OqaGraphics {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     // Extra scale for renderables drawn in a pixel-exact scale mode; set with the viewport.

@@ -6,9 +6,9 @@
 // The matrices are computed on the CPU, so all of that works without OpenGL.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Matrix.h"
-#include "engine/gfx/Vector.h"
 
 class Skin;
 

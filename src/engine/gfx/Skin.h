@@ -3,8 +3,8 @@
 // (x right, y up) with a size, a centre and an origin, drawn through its own
 // vertex buffer. The base class draws nothing; quads, grids, mesh and strip
 // skins fill in the drawing.
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Vector.h"
 #include "engine/gfx/VertexBuffer.h"
 
 class Renderable;

@@ -7,12 +7,12 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/MemoryCounters.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/MemoryFile.h"
 #include "engine/core/io/MemoryIniFile.h"
 #include "engine/core/object/BasicLink.h"
 #include "engine/gfx/GLCheck.h"
-#include "engine/gfx/GraphicsCounters.h"
 #include "engine/gfx/MemoryImageFile.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Quad.h"

@@ -7,6 +7,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
+#include "engine/core/ServiceHooks.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_CLASS(Language, OQA_ROOT(Language), OQA_NO_FACTORY)
@@ -48,6 +49,10 @@ const std::wstring EMPTY_TEXT;
 const std::wstring& languageMask() {
     return OQA ? OQA->languageMask : EMPTY_TEXT;
 }
+
+// The engine makes and deletes its language service through these.
+[[maybe_unused]] const bool languageHooksInstalled =
+    (Oqa::languageHooks = {[] { return new Language(); }, [](Language* language) { delete language; }}, true);
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 #include "engine/core/object/RuntimeClass.h"
 
 class Language {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     enum { LANGUAGE_COUNT = 10, STRING_COUNT = 1645 };

@@ -12,7 +12,7 @@ class NetAddress;
 class NetRole;
 
 class OqaNetwork {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     // Longest datagram the queue accepts: a connection's receive buffer.

@@ -1,7 +1,7 @@
 #pragma once
 // The remote calls of CollectibleAtom.
+#include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "engine/gfx/Vector.h"
 #include "game/collectibles/CollectibleAtom.h"
 #include "game/player/PlayerInfo.h"
 

@@ -2,8 +2,8 @@
 // The remote calls of CollectibleCoin.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "engine/gfx/Vector.h"
 #include "game/collectibles/CollectibleCoin.h"
 
 OQA_RPC(CollectibleCoinConstructRPC, CollectibleCoin, local_construct, 0x87f9a3b3, RPC::RUNS_EVERYWHERE,

@@ -2,8 +2,8 @@
 // The remote calls of CollectibleFood.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "engine/gfx/Vector.h"
 #include "game/collectibles/CollectibleFood.h"
 
 OQA_RPC(CollectibleFoodConstructRPC, CollectibleFood, local_construct, 0x29cf6c52, RPC::RUNS_EVERYWHERE,

@@ -2,8 +2,8 @@
 // The remote calls of CollectibleGift.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "engine/gfx/Vector.h"
 #include "game/collectibles/CollectibleGift.h"
 
 OQA_RPC(CollectibleGiftConstructRPC, CollectibleGift, local_construct, 0x26127894, RPC::RUNS_EVERYWHERE,

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/io/Packet.h"
+#include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "engine/gfx/Vector.h"
 #include "game/controller/GameController.h"
 #include "game/framework/GameObject.h"
 

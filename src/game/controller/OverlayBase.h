@@ -3,7 +3,7 @@
 // when the overlay opened and puts it back when it closes (not in touch mode).
 #include <cstdint>
 
-#include "engine/gfx/Vector.h"
+#include "engine/core/math/Vector.h"
 #include "game/screens/ContextOverlay.h"
 
 class OverlayBase : public ContextOverlay {

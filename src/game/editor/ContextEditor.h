@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/gfx/Context.h"
-#include "engine/gfx/Vector.h"
 
 class ContextEditor : public Context {
     OQA_DECLARE_CLASS();

@@ -1,8 +1,8 @@
 #pragma once
 // One of a level's four scenery layers: a context whose camera follows the
 // level camera scaled by the layer's parallax factors.
+#include "engine/core/math/Vector.h"
 #include "engine/gfx/Context.h"
-#include "engine/gfx/Vector.h"
 
 class ContextParallaxLayer : public Context {
     OQA_DECLARE_CLASS();

@@ -4,8 +4,8 @@
 // embedded BezierPath.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Vector.h"
 #include "game/paths/BezierPath.h"
 
 class EditorBezierPath : public OqaBase {

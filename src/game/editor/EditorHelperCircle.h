@@ -3,8 +3,8 @@
 // circle when it comes into view.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
-#include "engine/gfx/Vector.h"
 #include "game/editor/A99Object.h"
 
 class HelperCollisionCircle;

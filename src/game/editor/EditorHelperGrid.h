@@ -3,9 +3,9 @@
 // that an in-game HelperGrid copies, found by editor UID in a level's list.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/MathConstants.h"
-#include "engine/gfx/Vector.h"
 #include "game/paths/MeshSkin.h"
 
 class EditorHelperGrid : public OqaBase {

@@ -5,10 +5,10 @@
 // into its play field and runs its camera along the rail.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Context.h"
-#include "engine/gfx/Vector.h"
 
 class ContextEditor;
 class ContextParallaxLayer;

@@ -4,7 +4,7 @@
 // local coordinates. Ships crash into it, collectibles and rocks bounce off it.
 #include <cstdint>
 
-#include "engine/gfx/Vector.h"
+#include "engine/core/math/Vector.h"
 #include "game/editor/A99Object.h"
 
 class EditorTerrain : public A99Object {

@@ -2,8 +2,8 @@
 // Pieces (nuts, screws, panels ...) that fly off a damaged or destroyed
 // object. This emitter throws nothing yet and removes itself at its first
 // tick.
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Vector.h"
 
 class DebrisEmitter : public OqaBase {
 public:

@@ -3,8 +3,8 @@
 // and removes itself at its first tick.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Vector.h"
 
 class Texture;
 

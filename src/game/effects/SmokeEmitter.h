@@ -3,8 +3,8 @@
 // to a layer. For now it makes no puffs and asks to be deleted at once.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Vector.h"
 
 class SmokeEmitter : public OqaBase {
     OQA_DECLARE_CLASS();

@@ -1,8 +1,8 @@
 #pragma once
 // A burst of curving sparks. This emitter throws nothing yet and removes
 // itself at its first tick.
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Vector.h"
 
 class Skin;
 

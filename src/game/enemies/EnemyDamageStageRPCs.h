@@ -1,7 +1,7 @@
 #pragma once
 // The damage call of EnemyDamageStage: Enemy's arguments, the same handler.
+#include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "engine/gfx/Vector.h"
 #include "game/enemies/EnemyDamageStage.h"
 
 OQA_RPC_CALL_NAMED(EnemyDamageStageOnDamageTakenRPC, EnemyDamageStage, onDamageTaken, RPC::RUNS_EVERYWHERE,

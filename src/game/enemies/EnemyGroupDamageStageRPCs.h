@@ -1,7 +1,7 @@
 #pragma once
 // The remote calls of EnemyGroupDamageStage.
+#include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "engine/gfx/Vector.h"
 #include "game/enemies/EnemyGroupDamageStage.h"
 #include "game/framework/GameObject.h"
 

@@ -3,9 +3,9 @@
 // registered under the hash of "RPC_Enemy_" + the sender's name.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "engine/gfx/Vector.h"
 #include "game/collectibles/Collectible.h"
 #include "game/enemies/Enemy.h"
 

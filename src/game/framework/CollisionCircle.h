@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Vector.h"
 
 class GameObject;
 

@@ -2,8 +2,8 @@
 // The remote calls of CollisionCircle; each runs on the server and every client.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "engine/gfx/Vector.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObject.h"
 

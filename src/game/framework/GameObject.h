@@ -5,10 +5,10 @@
 // sound only where the role is not a server.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Renderable.h"
-#include "engine/gfx/Vector.h"
 
 class CollisionCircle;
 class PlayField;

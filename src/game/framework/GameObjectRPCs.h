@@ -1,8 +1,8 @@
 #pragma once
 // The remote calls of GameObject; each runs on the server and every client,
 // registered under the hash of "RPC_GameObject_" + the sender's name.
+#include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "engine/gfx/Vector.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObject.h"
 

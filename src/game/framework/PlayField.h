@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/gfx/Vector.h"
+#include "engine/core/math/Vector.h"
 #include "game/vocabulary/PlayLayer.h"
 
 class Context;

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Context.h"
 #include "engine/gfx/Renderable.h"
-#include "engine/gfx/Vector.h"
 #include "fx/InterpolatedValue.h"
 #include "fx/TextLabel.h"
 #include "game/session/TextDisplay.h"

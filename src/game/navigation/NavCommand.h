@@ -5,10 +5,10 @@
 // only the server decides when a command ends and which one runs next.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Matrix.h"
-#include "engine/gfx/Vector.h"
 
 class Enemy;
 class Navigator;

@@ -2,8 +2,8 @@
 // The remote calls of NavFollowPath.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "engine/gfx/Vector.h"
 #include "game/enemies/Enemy.h"
 #include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/NavFollowPath.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The remote calls of NavSpin.
+#include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "engine/gfx/Vector.h"
 #include "game/enemies/Enemy.h"
 #include "game/navigation/NavSpin.h"
 

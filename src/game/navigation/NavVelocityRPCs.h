@@ -1,7 +1,7 @@
 #pragma once
 // The remote calls of NavVelocity.
+#include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "engine/gfx/Vector.h"
 #include "game/navigation/NavVelocity.h"
 
 // construct: the velocity, then bRemoveOutside.

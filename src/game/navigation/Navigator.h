@@ -6,9 +6,9 @@
 // begins it; every peer ticks the running ones and computes the outputs.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Vector.h"
 #include "fx/InterpolatedAngle.h"
 
 class Enemy;

@@ -5,8 +5,8 @@
 // network state.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Vector.h"
 #include "game/paths/BezierSegment.h"
 
 class Packet;

@@ -3,8 +3,8 @@
 // and length once per knot change, so evaluation needs no integration.
 #include <vector>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Vector.h"
 
 // A point the path passes through and the offset that shapes the curve
 // there: it leaves the knot forwards and enters it from behind.

@@ -4,8 +4,8 @@
 // Its knots arrive by remote calls, so every peer holds the same curve.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Vector.h"
 #include "game/paths/BezierPath.h"
 
 class HelperBezierPath : public OqaBase {

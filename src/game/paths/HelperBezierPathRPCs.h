@@ -2,8 +2,8 @@
 // The remote calls of HelperBezierPath.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "engine/gfx/Vector.h"
 #include "game/paths/BezierPath.h"
 #include "game/paths/HelperBezierPath.h"
 

@@ -65,7 +65,7 @@ HelperGrid::HelperGrid() : meshSkin(std::make_unique<MeshSkin>()) {
 
 HelperGrid::~HelperGrid() {
     meshSkin.reset();
-    group.set(nullptr);
+    servedGroup.set(nullptr);
 }
 
 // --- Remote calls ---------------------------------------------------------------
@@ -86,7 +86,7 @@ void HelperGrid::setRadialWaveEffect(bool bPositiveOnly, double timeFactor, cons
 // --- Handlers -------------------------------------------------------------------
 
 void HelperGrid::local_bindToGroup(EnemyGroup* target) {
-    group.set(target);
+    servedGroup.set(target);
     bBoundToGroup = true;
 }
 
@@ -258,7 +258,7 @@ void HelperGrid::tick(double time, double delta) {
     // The server removes a grid whose bound group is gone.
     {
         ServerOnlyBlock server;
-        if (server.runs() && bBoundToGroup && !group) bDestroyRequested = true;
+        if (server.runs() && bBoundToGroup && !servedGroup) bDestroyRequested = true;
     }
 }
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/math/Vector.h"
 #include "engine/gfx/MathConstants.h"
-#include "engine/gfx/Vector.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyGroup.h"
 #include "game/paths/MeshSkin.h"
@@ -19,9 +19,8 @@ public:
     // Most knots a peer's state or calls may give each direction.
     static constexpr int32_t maxPeerKnots = 256;
 
-    // The group the grid serves (not the one it is a member of: that is
-    // Enemy::group, which this hides).
-    ObjectRef<EnemyGroup> group{this};
+    // The group the grid serves; the one it is a member of is Enemy::group.
+    ObjectRef<EnemyGroup> servedGroup{this};
     // Set by bindToGroup: losing the group removes the grid.
     bool bBoundToGroup = false;
     // The lattice; used for its layouts and deformations, never drawn.
@@ -90,7 +89,7 @@ public:
                              float waveLength, float decayDistance);
 
     // Binds the grid to the group.
-    void local_bindToGroup(EnemyGroup* group);
+    void local_bindToGroup(EnemyGroup* target);
     // Their handlers, in wire argument order. A UID that names no editor grid
     // logs and changes nothing; a peer's size past maxPeerKnots is refused.
     void local_applyEditorSettings(int32_t editorUID);

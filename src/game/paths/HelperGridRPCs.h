@@ -2,8 +2,8 @@
 // The remote calls of HelperGrid.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "engine/gfx/Vector.h"
 #include "game/enemies/EnemyGroup.h"
 #include "game/paths/HelperGrid.h"
 

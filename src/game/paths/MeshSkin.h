@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/math/Vector.h"
 #include "engine/gfx/Skin.h"
-#include "engine/gfx/Vector.h"
 #include "engine/gfx/VertexBuffer.h"
 
 class BezierPath;

@@ -1,7 +1,7 @@
 #pragma once
 // One control record the owner sent: when, and the target it carried.
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Vector.h"
 
 class ControlHistoryEntry : public OqaBase {
 public:

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/gfx/Vector.h"
+#include "engine/core/math/Vector.h"
 
 class ControlHistoryEntry;
 class GameConfiguration;

@@ -148,8 +148,9 @@ void PlayerInfo::local_addScore(int32_t points) {
         PlayerObject* ship = pPlayerObject.get();
         if (!ship || !GLOBAL || !GLOBAL->fontSmallOutline) return;
         float s = pf->getWorldScale();
+        const Vector& at = ship->logicalPosition;
         auto* label = new DriftingTextLabel(GLOBAL->fontSmallOutline, formatString(L"+%d", credited), 0xFF00FF00u,
-                                            ship->position.x, ship->position.y, ship->position.z, 0, 64 * s, 0, 0.75);
+                                            at.x, at.y, at.z, 0, 64 * s, 0, 0.75);
         label->scale = Vector{s, s, 1};
         if (OqaBase* layer = pf->getLayer(LAYER_EFFECTS_FRONT)) layer->appendChild(label);
     });

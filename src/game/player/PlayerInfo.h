@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
-#include "engine/gfx/Vector.h"
 #include "game/player/PlayerControls.h"
 
 class Packet;

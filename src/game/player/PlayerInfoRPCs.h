@@ -3,8 +3,8 @@
 // client; the owner's requests run on the server at a client's request.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "engine/gfx/Vector.h"
 #include "game/framework/GameObject.h"
 #include "game/player/PlayerInfo.h"
 

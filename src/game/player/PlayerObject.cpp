@@ -197,15 +197,15 @@ void PlayerObject::local_syncPosition(Vector p, bool bStationary) {
     if (!owner) return;
     if (owner->isLocal()) {
         // The own ship follows its local estimate unless it snaps.
-        if (currentGameType() == GAME_PLAYBACK || bStationary) position = p;
+        if (currentGameType() == GAME_PLAYBACK || bStationary) logicalPosition = p;
         return;
     }
-    owner->controls.estimatedTargetDelta = p - position;
+    owner->controls.estimatedTargetDelta = p - logicalPosition;
     positionSmoother.setTarget(p);
 }
 
 void PlayerObject::local_setShipPosition(Vector p) {
-    position = p;
+    logicalPosition = p;
     positionSmoother.setValue(p);
 }
 
@@ -220,15 +220,14 @@ void PlayerObject::local_setOverheated(bool bFlag) {
         PlayField* pf = playField();
         if (pf && GLOBAL && GLOBAL->fontSmallOutline && OQA->pLanguage) {
             auto* label = new DriftingTextLabel(GLOBAL->fontSmallOutline, OQA->pLanguage->getText(TEXT_OVERHEAT),
-                                                0xff0080ffu, Renderable::position.x, Renderable::position.y,
-                                                Renderable::position.z, 0, 0, 0, 1.5);
+                                                0xff0080ffu, position.x, position.y, position.z, 0, 0, 0, 1.5);
             const float s = pf->getWorldScale();
             label->scale = Vector(s, s, 1.0f);
             label->updateVisuals();
             if (OqaBase* layer = pf->getLayer(LAYER_EFFECTS_FRONT)) layer->appendChild(label);
             else delete label;
         }
-        if (Sound* hiss = findResource<Sound>(L"overheat")) playSoundAt(hiss, Renderable::position, 0.0f, 0.0f);
+        if (Sound* hiss = findResource<Sound>(L"overheat")) playSoundAt(hiss, position, 0.0f, 0.0f);
     });
 }
 
@@ -318,8 +317,8 @@ void PlayerObject::applyFacing() {
     const float angle = pf ? pf->getScrollAngle() : 0.0f;
     heading = angle;
     headingDir = Vector(std::cos(angle), std::sin(angle), 0.0f);
-    Renderable::position = position + headingDir * recoil.value;
-    Renderable::position.z = position.z;
+    position = logicalPosition + headingDir * recoil.value;
+    position.z = logicalPosition.z;
     updateVisuals();
     rotation.z = angle;
     updateVisuals();
@@ -353,21 +352,21 @@ void PlayerObject::tickServerHalf(double) {
         PlayerInfo* owner = playerOwner.get();
         // The target, clamped into the ship rectangle.
         if (owner) {
-            const float z = position.z;
-            position = owner->controls.target;
-            position.z = z;
+            const float z = logicalPosition.z;
+            logicalPosition = owner->controls.target;
+            logicalPosition.z = z;
         }
         if (pf) {
             const float* shipRect = pf->getShipRect();
-            position.x = std::clamp(position.x, shipRect[0], shipRect[2]);
-            position.y = std::clamp(position.y, shipRect[3], shipRect[1]);
+            logicalPosition.x = std::clamp(logicalPosition.x, shipRect[0], shipRect[2]);
+            logicalPosition.y = std::clamp(logicalPosition.y, shipRect[3], shipRect[1]);
         }
         // The facing.
         applyFacing();
         // The position goes out with the network tick.
         NetRole* role = NetRole::getCurrent();
         if (role && role->bNetTick)
-            PlayerObjectSyncPositionRPC::send(this, position, owner && owner->controls.bTargetSteady);
+            PlayerObjectSyncPositionRPC::send(this, logicalPosition, owner && owner->controls.bTargetSteady);
         // Heat.
         if (bOverheated && heatReserve >= HEAT_SCALE) {
             PlayerObjectSetHeatRPC::send(this, 1.0f);
@@ -398,16 +397,16 @@ void PlayerObject::tickClientHalf(double time, double delta) {
     // Position.
     if (owner && owner->isLocal()) {
         if (currentGameType() != GAME_PLAYBACK) {
-            const float z = position.z;
-            position = owner->controls.estimatedTarget;
-            position.z = z;
+            const float z = logicalPosition.z;
+            logicalPosition = owner->controls.estimatedTarget;
+            logicalPosition.z = z;
         }
-        if (pf) pf->clampToShipRect(&position);
+        if (pf) pf->clampToShipRect(&logicalPosition);
         networkPredictor.position = owner->controls.ownerTarget;
         networkPredictor.updateVisuals();
     } else {
         positionSmoother.tick(time, delta);
-        position = positionSmoother.value;
+        logicalPosition = positionSmoother.value;
     }
 
     // The facing.
@@ -450,12 +449,12 @@ void PlayerObject::tickClientHalf(double time, double delta) {
     model.setExhaust(1 + 7 * b + 0.5f * std::fabs(sideways) + 0.5f * forward);
 
     // The model.
-    const Vector drawn = Renderable::position;
+    const Vector drawn = position;
     model.setTransform(nullptr, &drawn, &rotation, nullptr, nullptr);
     model.tick(time, delta);
 
     // The speech bubble.
-    speechBubble.position = Renderable::position + Vector(10, 10, 0);
+    speechBubble.position = position + Vector(10, 10, 0);
     const float ws = pf ? pf->getWorldScale() : 1.0f;
     speechBubble.scale.x = ws;
     speechBubble.scale.y = ws;
@@ -533,8 +532,8 @@ void PlayerObject::checkTerrainCollisions() {
     EditorLevel* level = pf ? pf->getSceneryLevel() : nullptr;
     OqaBase* terrains = level ? level->terrainList.get() : nullptr;
     if (!terrains) return;
-    // The drawn position in the level's world.
-    const Vector& drawn = Renderable::position;
+    // The drawn logicalPosition in the level's world.
+    const Vector& drawn = position;
     const Vector p = level->convertPointFrom(pf->getPlayfieldContext(), drawn.x, drawn.y, drawn.z);
     // Each enabled circle over a solid terrain crashes the ship.
     for (BasicLink* link = collisionCircles.firstChild; link; link = link->next) {
@@ -553,7 +552,7 @@ void PlayerObject::local_onCrash(CollisionCircle* own, CollisionCircle* other) {
     if (!own) return;
     if (other) {
         own->damageOwner(other->pOwner.get(), 5000, 1, false, other->worldPosition);
-        other->damageOwner(this, 5000, 1, false, Renderable::position);
+        other->damageOwner(this, 5000, 1, false, position);
     } else {
         own->damageOwner(nullptr, 5000, 1, false, own->worldPosition);
     }
@@ -572,7 +571,7 @@ int PlayerObject::takeDamage(GameObject*, int32_t amount, int32_t, bool, Collisi
 void PlayerObject::explode() {
     PlayField* pf = playField();
     OqaBase* layer = pf ? pf->getLayer(LAYER_EFFECTS_FRONT) : nullptr;
-    const Vector at = Renderable::position;
+    const Vector at = position;
     const bool bHigh = isHighDetail();
     if (layer) {
         layer->appendChild(new FlamingDebrisEmitter(findResource<Texture>(L"debrisPanel"), bHigh ? 5 : 2, 0x80000080u,
@@ -622,14 +621,14 @@ void PlayerObject::enterFlyIn() {
         const float angle = pf->getScrollAngle();
         const Vector dir(std::cos(angle), std::sin(angle), 0.0f);
         // Where the ship's back leaves the grown ship rectangle.
-        const Vector e1 = Global::rayToRectEdge(rectOf(pf->getShipRectOuter()), position, angle + PI);
+        const Vector e1 = Global::rayToRectEdge(rectOf(pf->getShipRectOuter()), logicalPosition, angle + PI);
         // A quarter of the visible area's half diagonal.
         const float* v = pf->getVisibleRect();
         const float hw = (v[2] - v[0]) / 2, hh = (v[1] - v[3]) / 2;
         const float r = 0.25f * std::sqrt(hw * hw + hh * hh);
         // The start point that far behind the edge, and where the back meets the visible edge.
         const Vector p = e1 + dir * r;
-        const Vector e2 = Global::rayToRectEdge(rectOf(v), position, angle + PI);
+        const Vector e2 = Global::rayToRectEdge(rectOf(v), logicalPosition, angle + PI);
         // The ship starts there and recoils in from beyond the visible edge.
         PlayerObjectSetShipPositionRPC::send(this, p);
         PlayerObjectSetRecoilRPC::send(this, -(std::sqrt(distance2(Vector(e2.x, e2.y, 0), Vector(p.x, p.y, 0))) + 50.0f), 1.0f);
@@ -710,8 +709,8 @@ void PlayerObject::netSerializeState(Packet& packet) {
     doObjectRef(packet, docks);
     doObjectRef(packet, primaryWeapon);
     doObjectRef(packet, superWeapon);
-    packet.doHalfVector2(&position.x);
-    if (!packet.bWriting) position.z = 0.0f;
+    packet.doHalfVector2(&logicalPosition.x);
+    if (!packet.bWriting) logicalPosition.z = 0.0f;
     packet.doInt(&heatReserve);
     packet.doInt(&heatRecovery);
     packet.doInt(&bOverheated);
@@ -725,7 +724,7 @@ void PlayerObject::netSerializeState(Packet& packet) {
 void PlayerObject::netPostReplicate() {
     if (PlayField* pf = playField()) registerCollisionCircles(pf->getPlayerCircles());
     model.setHullType(SpaceshipModel::HULL_CLASSIC);
-    positionSmoother.setValue(position);
+    positionSmoother.setValue(logicalPosition);
     model.netPostReplicate();
 }
 

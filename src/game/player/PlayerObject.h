@@ -41,8 +41,9 @@ public:
     // Owned; none before the first install. References: a role that ends
     // deletes what it registered, and the ship sees them go.
     ObjectRef<Weapon> primaryWeapon{this};
-    // Logical position, before the recoil offset.
-    Vector position{0, 0, 0};
+    // Logical position, before the recoil offset; the drawn one (Renderable's
+    // position) adds the recoil along the facing.
+    Vector logicalPosition{0, 0, 0};
     // Firing heat left, 0..1 in millionths; refill per second.
     int32_t heatReserve = 1000000;
     int32_t heatRecovery = 350000;

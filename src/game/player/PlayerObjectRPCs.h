@@ -2,8 +2,8 @@
 // The remote calls of PlayerObject.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "engine/gfx/Vector.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"

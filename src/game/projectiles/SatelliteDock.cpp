@@ -94,7 +94,7 @@ void SatelliteDock::tick(double time, double delta) {
     PlayerInfo* owner = pOwner.get();
     if (PlayerObject* ship = owner ? owner->pPlayerObject.get() : nullptr) {
         const PlayField* pf = PlayField::getCurrent();
-        position = ship->position + rotateZ(dockOffset, pf ? pf->getScrollAngle() : 0.0f);
+        position = ship->logicalPosition + rotateZ(dockOffset, pf ? pf->getScrollAngle() : 0.0f);
         updateVisuals();
     }
     if (displayMode == DISPLAY_NEAREST) {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
-#include "engine/gfx/Vector.h"
 #include "game/editor/SceneryObject.h"
 #include "game/scenery/QuadResourceArg.h"
 

@@ -43,7 +43,7 @@ uint32_t swapRedBlue(int32_t argb) {
 void drawMiddleSkin(Renderable& with, Texture* picture, uint32_t colour) {
     if (!picture || picture->skins.empty()) return;
     with.pSkin = picture->skins[picture->skins.size() / 2];
-    with.Renderable::color = colour;
+    with.color = colour;
     with.updateVisuals();
     with.render();
 }
@@ -98,7 +98,7 @@ std::wstring ColorSwatch::markText() {
 }
 
 std::wstring ColorSwatch::colourText() const {
-    const uint32_t c = Renderable::color;
+    const uint32_t c = color;
     const uint32_t red = c & 0xffu, green = (c >> 8) & 0xffu, blue = (c >> 16) & 0xffu;
     wchar_t text[16];
     std::swprintf(text, 16, L"%06x", red * 65536u + green * 256u + blue);
@@ -118,7 +118,7 @@ void ColorSwatch::render() {
         highlight.pSkin = highlightSkin;
         highlightSkin->resize(frameWidth, frameHeight);
         const uint32_t alpha = static_cast<uint32_t>(hoverFade * 255.0);
-        highlight.Renderable::color = (alpha << 24) | 0x00ffffffu;
+        highlight.color = (alpha << 24) | 0x00ffffffu;
         highlight.setMatrix(Xform);
         highlight.render();
         highlight.pSkin = nullptr;
@@ -137,7 +137,7 @@ void ColorSwatch::render() {
         at.position = local2world(Vector());
         at.rotation = rotation;
         at.scale = scale;
-        at.Renderable::color = MenuItem::color;
+        at.color = colorCurrent;
         at.updateVisuals();
         medium->drawTextWith(&at, 0x14, mark);
     }
@@ -152,7 +152,7 @@ void ColorSwatch::render() {
 
 ColorChoiceItem::ColorChoiceItem(bool bUnlocked, int32_t* target_, int32_t value_)
     : ColorSwatch(bUnlocked), target(target_), value(value_) {
-    Renderable::color = swapRedBlue(value);
+    color = swapRedBlue(value);
 }
 
 void ColorChoiceItem::onClick() { *target = value; }
@@ -163,7 +163,7 @@ bool ColorChoiceItem::isSelected() { return *target == value; }
 
 ValueChoiceItem::ValueChoiceItem(bool bUnlocked, int32_t* target_, int32_t value_, uint32_t colour)
     : ColorSwatch(bUnlocked), target(target_), value(value_) {
-    Renderable::color = colour;
+    color = colour;
 }
 
 void ValueChoiceItem::onClick() { *target = value; }
@@ -175,7 +175,7 @@ bool ValueChoiceItem::isSelected() { return *target == value; }
 PictureChoiceItem::PictureChoiceItem(bool bUnlocked, int32_t* target_, int32_t value_, Texture* picture1_,
                                      Texture* picture2_)
     : ColorSwatch(bUnlocked), target(target_), value(value_), picture1(picture1_), picture2(picture2_) {
-    Renderable::color = 0xff805900u;
+    color = 0xff805900u;
 }
 
 void PictureChoiceItem::onClick() { *target = value; }
@@ -186,7 +186,7 @@ void PictureChoiceItem::drawExtra() {
     // At the item's centre, a quarter turn, half size.
     Renderable with;
     with.bSkipVisibility = true;
-    with.Renderable::color = 0x80000000u;
+    with.color = 0x80000000u;
     with.rotation = Vector(0.0f, 0.0f, PI / 2);
     with.scale = Vector(0.5f, 0.5f, 1.0f);
     with.postXform = Xform;

@@ -4,12 +4,12 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/math/Vector.h"
 #include "engine/language/Language.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/core/rpc/RemoteCallRole.h"
-#include "engine/gfx/Vector.h"
 #include "engine/language/StringIds.h"
 #include "game/framework/PlayField.h"
 #include "game/waves/WaveRPCs.h"

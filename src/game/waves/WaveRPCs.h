@@ -2,8 +2,8 @@
 // The remote calls of Wave.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "engine/gfx/Vector.h"
 #include "game/waves/Wave.h"
 
 OQA_RPC_NAMED(WaveSetVariantRPC, Wave, setVariant, RPC::RUNS_EVERYWHERE, int32_t);

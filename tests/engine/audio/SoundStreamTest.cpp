@@ -6,6 +6,7 @@
 #include "engine/audio/MixerChannel.h"
 #include "engine/audio/MixerOGGstream.h"
 #include "engine/audio/OqaAudio.h"
+#include "engine/core/MemoryCounters.h"
 #include "support/AudioEngine.h"
 #include "support/OggFixtures.h"
 

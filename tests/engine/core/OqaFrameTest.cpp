@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/MemoryCounters.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Context.h"
 #include "engine/gfx/GLCheck.h"
-#include "engine/gfx/GraphicsCounters.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "support/ChildProcess.h"
 #include "support/GraphicsScene.h"

@@ -65,13 +65,13 @@ TEST_F(FontCacheRows, RowsOfALineAndTheirSplit) {
     EXPECT_EQ(first->quad->texelRect.right, 1 + 42 * 6);
     EXPECT_EQ(first->quad->texelRect.bottom, 12);
     EXPECT_EQ(first->quad->size.width, 252.0f);
-    FontCacheEntry* second = first->next;
+    FontCacheEntry* second = first->nextRow;
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->bPrimaryLine, 0);
     EXPECT_TRUE(second->text.empty());
     EXPECT_EQ(second->area.top, 13);
     EXPECT_EQ(second->quad->texelRect.right, 1 + 18 * 6);
-    EXPECT_EQ(second->next, nullptr);
+    EXPECT_EQ(second->nextRow, nullptr);
     EXPECT_EQ(cache().findText(text), first);
 
     // The glyphs were copied into the kept image: 'B' from pixel 1, the
@@ -85,7 +85,7 @@ TEST_F(FontCacheRows, RowsOfALineAndTheirSplit) {
     // Resetting the first row frees the chain and clears it to transparent white.
     first->reset();
     EXPECT_EQ(second->bPrimaryLine, 1);
-    EXPECT_EQ(first->next, nullptr);
+    EXPECT_EQ(first->nextRow, nullptr);
     EXPECT_EQ(image->pixels[1], 0x00FFFFFFu);
     EXPECT_EQ(image->pixels[13 * image->width + 1], 0x00FFFFFFu);
 }

@@ -122,11 +122,11 @@ TEST_F(FontGDIDrawing, RasterDrawnThroughTheCache) {
     font.drawText(rgba(255, 255, 255), 0, wide, Vector(-300.0f, 0.0f, 0.0f));
     FontCacheEntry* first = font.cache->findText(wide);
     ASSERT_NE(first, nullptr);
-    ASSERT_NE(first->next, nullptr);
-    ASSERT_NE(first->next->next, nullptr);
-    EXPECT_EQ(first->next->next->next, nullptr);
+    ASSERT_NE(first->nextRow, nullptr);
+    ASSERT_NE(first->nextRow->nextRow, nullptr);
+    EXPECT_EQ(first->nextRow->nextRow->nextRow, nullptr);
     EXPECT_EQ(first->quad->size.width, 254.0f);
-    EXPECT_EQ(first->next->next->quad->size.width, 600.0f - 508.0f);
+    EXPECT_EQ(first->nextRow->nextRow->quad->size.width, 600.0f - 508.0f);
     // 'M' at x = 6 n: its left column lit over the capitals, across the strip seams.
     for (int n : {0, 42, 43, 84, 85, 99}) {
         SCOPED_TRACE(n);

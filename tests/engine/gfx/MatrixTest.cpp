@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "engine/core/math/Vector.h"
 #include "engine/gfx/MathConstants.h"
-#include "engine/gfx/Vector.h"
 
 namespace {
 
@@ -50,6 +50,15 @@ Matrix rotationZ(float a) {
     return m;
 }
 
+// Elements in memory order: column by column.
+Matrix fromColumns(const float (&elements)[16]) {
+    Matrix m;
+    for (int i = 0; i < 16; ++i) {
+        m.m[i] = elements[i];
+    }
+    return m;
+}
+
 void expectMatrixNear(const Matrix& actual, const Matrix& expected, float tolerance) {
     for (int i = 0; i < 16; ++i) {
         EXPECT_NEAR(actual.m[i], expected.m[i], tolerance) << "element " << i;
@@ -78,6 +87,30 @@ TEST(Matrix, ConstructsAsIdentityInColumnMajorOrder) {
 
     t.setIdentity();
     expectMatrixNear(t, Matrix(), 0.0f);
+}
+
+TEST(Matrix, TransformPointUsesColumnMajorWithTranslation) {
+    // Columns (1,2,3,0) (4,5,6,0) (7,8,9,0) and translation (10,11,12).
+    const Matrix general = fromColumns({1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 1});
+    // The fourth row is ignored: nothing is divided by w.
+    const Matrix projective = fromColumns({1, 0, 0, 5, 0, 1, 0, 5, 0, 0, 1, 5, 0, 0, 0, 5});
+    struct Case {
+        const char* name;
+        Matrix m;
+        Vector point;
+        Vector expected;
+    };
+    const Case cases[] = {
+        {"identity", Matrix(), {1.5f, -2.0f, 3.0f}, {1.5f, -2.0f, 3.0f}},
+        {"origin picks translation", general, {0, 0, 0}, {10, 11, 12}},
+        {"x axis picks first column", general, {1, 0, 0}, {11, 13, 15}},
+        {"general", general, {1, 2, 3}, {1 + 8 + 21 + 10, 2 + 10 + 24 + 11, 3 + 12 + 27 + 12}},
+        {"no divide", projective, {1, 2, 3}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(transformPoint(c.point, c.m), c.expected);
+    }
 }
 
 TEST(Matrix, ProductAppliesRightOperandFirst) {

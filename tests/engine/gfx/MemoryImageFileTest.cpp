@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Logger.h"
-#include "engine/gfx/GraphicsCounters.h"
+#include "engine/core/MemoryCounters.h"
 #include "support/DiskEngine.h"
 #include "support/ExpectFatal.h"
 #include "support/LoggedEngine.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/core/FileManager.h"
+#include "engine/core/MemoryCounters.h"
 #include "engine/core/Oqa.h"
-#include "engine/gfx/GraphicsCounters.h"
 #include "engine/gfx/MemoryImageFile.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Quad.h"

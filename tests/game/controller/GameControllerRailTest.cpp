@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/gfx/Vector.h"
+#include "engine/core/math/Vector.h"
 #include "game/editor/EditorCameraRailNode.h"
 #include "game/editor/EditorLevel.h"
 #include "game/waves/Wave.h"

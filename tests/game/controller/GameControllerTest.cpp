@@ -16,8 +16,8 @@
 #include "engine/net/LocalPacket.h"
 
 #include "engine/core/io/Packet.h"
+#include "engine/core/math/Vector.h"
 #include "engine/gfx/Camera.h"
-#include "engine/gfx/Vector.h"
 #include "fx/ContextBlender.h"
 #include "game/hud/ContextHud.h"
 #include "game/scenery/ContextBackground.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/gfx/Vector.h"
+#include "engine/core/math/Vector.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyDamageStage.h"
 #include "support/GameRig.h"

@@ -8,7 +8,7 @@
 
 #include "engine/audio/Sound.h"
 #include "engine/core/Oqa.h"
-#include "engine/gfx/Vector.h"
+#include "engine/core/math/Vector.h"
 #include "game/controller/GameController.h"
 #include "game/hud/BonusPopup.h"
 #include "game/hud/ContextHud.h"

@@ -41,11 +41,11 @@ TEST(HelperGridBind, BindingReachesEveryPeer) {
     HelperGrid* twin = rig.twinOnClient(s.grid);
     ASSERT_NE(twin, nullptr);
     EXPECT_TRUE(s.grid->bBoundToGroup);
-    EXPECT_EQ(s.grid->group.get(), s.group);
+    EXPECT_EQ(s.grid->servedGroup.get(), s.group);
     EXPECT_TRUE(twin->bBoundToGroup);
-    EXPECT_EQ(twin->group.get(), rig.twinOnClient(s.group));
+    EXPECT_EQ(twin->servedGroup.get(), rig.twinOnClient(s.group));
     // Binding is no membership: the grid stays in its own container.
-    EXPECT_EQ(s.grid->Enemy::group.get(), nullptr);
+    EXPECT_EQ(s.grid->group.get(), nullptr);
     EXPECT_TRUE(rig.inLockStep());
 }
 
@@ -80,7 +80,7 @@ TEST(HelperGridBind, ClientNeverRemovesTheGridOnItsOwn) {
     HelperGrid* twin = rig.twinOnClient(s.grid);
     ASSERT_NE(twin, nullptr);
     // The client loses the group while the server still has it.
-    twin->group.set(nullptr);
+    twin->servedGroup.set(nullptr);
     rig.step(5);
     EXPECT_TRUE(alive(rig.client, s.grid->objectUID));
     EXPECT_TRUE(alive(rig.server, s.grid->objectUID));

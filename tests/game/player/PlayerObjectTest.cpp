@@ -170,10 +170,10 @@ TEST(PlayerShip, SpawnFlyInAndPlay) {
     // Drawn 50 units beyond the visible edge behind it, with a full heat
     // reserve and a 3 s ring.
     PlayerObject* ship = game.serverShip();
-    EXPECT_NEAR(ship->Renderable::position.y, -290.0f, 0.3f);
+    EXPECT_NEAR(ship->position.y, -290.0f, 0.3f);
     // The offset -211.62 has eased for the frame's 0.02 s: (1 - 0.02)^2 of it left.
     EXPECT_NEAR(ship->recoil.value, -203.24f, 0.2f);
-    EXPECT_NEAR(ship->Renderable::position.x, 0.0f, 0.01f);
+    EXPECT_NEAR(ship->position.x, 0.0f, 0.01f);
     EXPECT_EQ(ship->heatReserve, 1000000);
     ASSERT_EQ(childCount(ship->addons.get()), 1);
     auto* ring = dynamic_cast<AddonRing*>(static_cast<OqaBase*>(ship->addons->firstChild));
@@ -315,11 +315,11 @@ TEST(PlayerShip, ClampedToTheShipRectangle) {
     ShipGame game;
     game.steer(Vector(1000, -1000, 0));
     game.frame(2);
-    EXPECT_EQ(game.serverShip()->position, Vector(380, -190, 0));
+    EXPECT_EQ(game.serverShip()->logicalPosition, Vector(380, -190, 0));
     // The own ship draws its local estimate, clamped alike.
     game.clientRecord()->controls.estimatedTarget = Vector(-900, 900, 0);
     game.onClient([&] { game.clientShip()->tick(game.time, GameRig::FRAME); });
-    EXPECT_EQ(game.clientShip()->position, Vector(-380, 210, 0));
+    EXPECT_EQ(game.clientShip()->logicalPosition, Vector(-380, 210, 0));
 }
 
 TEST(PlayerShip, PositionUpdatesOnClients) {
@@ -329,14 +329,14 @@ TEST(PlayerShip, PositionUpdatesOnClients) {
         game.onClient([&] { own->local_syncPosition(p, bStationary); });
     };
     // The own ship ignores updates unless the owner stood still, or in playback.
-    own->position = Vector(5, 5, 0);
+    own->logicalPosition = Vector(5, 5, 0);
     sync(Vector(50, 60, 0), false);
-    EXPECT_EQ(own->position, Vector(5, 5, 0));
+    EXPECT_EQ(own->logicalPosition, Vector(5, 5, 0));
     sync(Vector(50, 60, 0), true);
-    EXPECT_EQ(own->position, Vector(50, 60, 0));
+    EXPECT_EQ(own->logicalPosition, Vector(50, 60, 0));
     game.client->gameType = 4;
     sync(Vector(70, 80, 0), false);
-    EXPECT_EQ(own->position, Vector(70, 80, 0));
+    EXPECT_EQ(own->logicalPosition, Vector(70, 80, 0));
     game.client->gameType = 0;
 }
 
@@ -351,17 +351,17 @@ TEST(PlayerShip, AnotherShipEasesOverOneNetworkTick) {
     PlayerObject* copy = game.twinOnClient(other)->pPlayerObject.get();
     other->controls.target = Vector(0, 0, 0);
     game.frame(10);
-    EXPECT_EQ(copy->position, Vector(0, 0, 0));
+    EXPECT_EQ(copy->logicalPosition, Vector(0, 0, 0));
     other->controls.target = Vector(100, 0, 0);
     // Somewhere between after the update arrived, there one tick later.
     bool bBetween = false;
-    for (int i = 0; i < 10 && copy->position.x < 100.0f; ++i) {
+    for (int i = 0; i < 10 && copy->logicalPosition.x < 100.0f; ++i) {
         game.frame(1);
-        bBetween |= copy->position.x > 1.0f && copy->position.x < 99.0f;
+        bBetween |= copy->logicalPosition.x > 1.0f && copy->logicalPosition.x < 99.0f;
     }
     EXPECT_TRUE(bBetween);
     game.frame(3);
-    EXPECT_NEAR(copy->position.x, 100.0f, 0.01f);
+    EXPECT_NEAR(copy->logicalPosition.x, 100.0f, 0.01f);
 }
 
 TEST(PlayerShip, BanksWithSidewaysMovementByQuadrant) {

@@ -141,7 +141,7 @@ TEST(ColorSwatch, ColourDigitsMarksAndClicks) {
     int32_t target = 7;
     ColorChoiceItem red(true, &target, static_cast<int32_t>(0xff123456u));
     // The same colour in the renderer's order, and its value's six digits.
-    EXPECT_EQ(red.Renderable::color, 0xff563412u);
+    EXPECT_EQ(red.color, 0xff563412u);
     EXPECT_EQ(red.colourText(), L"123456");
     ValueChoiceItem plain(true, &target, 3, 0xff0000ffu);
     EXPECT_EQ(plain.colourText(), L"ff0000");
@@ -161,7 +161,7 @@ TEST(ColorSwatch, LockedShowsItsMarkAndTheBoxAndNeverWrites) {
     w.rig.global->pContextManager = &screens;
     int32_t target = 7;
     ColorChoiceItem locked(false, &target, static_cast<int32_t>(0xff00ff00u));
-    EXPECT_EQ(locked.Renderable::color, 0xff00ff00u);
+    EXPECT_EQ(locked.color, 0xff00ff00u);
     EXPECT_EQ(locked.markText(), std::wstring(1, L'\x0e'));
 
     w.pressAt(locked.position);

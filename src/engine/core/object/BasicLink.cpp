@@ -19,7 +19,7 @@ const wchar_t* BasicLink::whyCannotAdopt(const BasicLink* node) const {
         if (++depth > maxDepth) break;
     }
     // depth counts this node too: the node would stand at that depth.
-    if (depth + node->height > maxDepth) return L"the tree would be too deep";
+    if (depth + node->subtreeHeight > maxDepth) return L"the tree would be too deep";
     return nullptr;
 }
 
@@ -35,8 +35,9 @@ void BasicLink::checkAdoption(const BasicLink* node) const {
 
 void BasicLink::raiseHeights(const BasicLink* node) {
     // Adoption bounded the depth, so this walk ends within maxDepth steps.
-    int32_t below = node->height + 1;
-    for (BasicLink* link = this; link && link->height < below; link = link->parent, ++below) link->height = below;
+    int32_t below = node->subtreeHeight + 1;
+    for (BasicLink* link = this; link && link->subtreeHeight < below; link = link->parent, ++below)
+        link->subtreeHeight = below;
 }
 
 void BasicLink::appendChild(BasicLink* node) {

@@ -8,7 +8,7 @@
 #include "engine/core/object/RuntimeClass.h"
 
 class BasicLink {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     // Levels a tree may have below its root.
@@ -23,7 +23,7 @@ public:
     bool bInactive = false;
     // At least the number of levels below this node (0: no children); it
     // grows as subtrees are linked in and does not shrink when they leave.
-    int32_t height = 0;
+    int32_t subtreeHeight = 0;
 
     BasicLink() = default;
     BasicLink(const BasicLink&) = delete;

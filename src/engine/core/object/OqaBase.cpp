@@ -3,6 +3,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/PointerEventManager.h"
+#include "engine/core/ServiceHooks.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/BasicLink.h"
 #include "engine/core/object/Event.h"
@@ -13,7 +14,6 @@
 #include "engine/core/rpc/OqaBaseRPCs.h"
 #include "engine/core/rpc/RPC.h"
 #include "engine/core/rpc/RemoteCallRole.h"
-#include "engine/gfx/Context.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_CLASS(OqaBase, OQA_PARENT(BasicLink), OQA_LINK_FACTORY(OqaBase))
@@ -181,7 +181,7 @@ OqaBase* OqaBase::getParentObject() const { return dynamic_cast<OqaBase*>(parent
 
 Context* OqaBase::findContext() {
     for (OqaBase* object = this; object; object = object->getParentObject())
-        if (object->getRuntimeClass()->isDerivedFrom(&Context::classRecord)) return static_cast<Context*>(object);
+        if (Context* context = Oqa::contextHooks.fromObject(object)) return context;
     OQA_FATAL(L"Could not find any Context object.");
 }
 

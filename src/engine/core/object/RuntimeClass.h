@@ -44,10 +44,18 @@ constexpr uint32_t hashClassName(const wchar_t* name) {
     return h;
 }
 
-// Declares the class record and getRuntimeClass inside a class body.
-#define OQA_DECLARE_CLASS()                 \
-public:                                     \
-    static RuntimeClass classRecord;        \
+// Declares the class record and getRuntimeClass inside the body of a class
+// whose base class declares them too; in any other class it does not compile.
+#define OQA_DECLARE_CLASS()          \
+public:                              \
+    static RuntimeClass classRecord; \
+    RuntimeClass* getRuntimeClass() const override
+
+// The same in the first class of a hierarchy, which makes getRuntimeClass
+// virtual.
+#define OQA_DECLARE_ROOT_CLASS()     \
+public:                              \
+    static RuntimeClass classRecord; \
     virtual RuntimeClass* getRuntimeClass() const
 
 // Registers a class under its own name with the hash of the name as ID.

@@ -17,7 +17,7 @@ class Packet;
 class PropertyContainer;
 
 class RPC {
-    OQA_DECLARE_CLASS();
+    OQA_DECLARE_ROOT_CLASS();
 
 public:
     // Flag bits of the constructor.

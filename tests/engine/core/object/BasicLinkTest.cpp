@@ -334,7 +334,7 @@ TEST(BasicLink, TreesStopAt1024LevelsBelowTheirRoot) {
     std::vector<std::unique_ptr<BasicLink>> chain;
     for (int i = 0; i < 1025; ++i) chain.push_back(std::make_unique<BasicLink>());
     for (size_t i = chain.size() - 1; i-- > 0;) chain[i]->appendChild(chain[i + 1].get());
-    EXPECT_EQ(chain[0]->height, 1024);
+    EXPECT_EQ(chain[0]->subtreeHeight, 1024);
     EXPECT_EQ(chain[1024]->getDepth(), 1024);
 
     BasicLink extra;

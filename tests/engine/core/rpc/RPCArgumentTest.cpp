@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/core/io/Packet.h"
+#include "engine/core/math/Vector.h"
 #include "engine/core/property/PropertyContainer.h"
 #include "engine/core/property/PropertyFloat.h"
 #include "engine/core/property/PropertyInt.h"
 #include "engine/core/property/PropertyUString.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "engine/gfx/Vector.h"
 #include "support/ExpectFatal.h"
 #include "support/RolePair.h"
 

@@ -1,8 +1,6 @@
 #pragma once
 // Three packed floats; the game is flat, so z is carried along and usually 0.
 
-class Matrix;
-
 struct Vector {
     float x = 0.0f;
     float y = 0.0f;
@@ -22,8 +20,6 @@ struct Vector {
 
 static_assert(sizeof(Vector) == 12, "Vector is three packed floats");
 
-// m * (x, y, z, 1), fourth component dropped (no divide).
-Vector transformPoint(Vector v, const Matrix& m);
 // Counter-clockwise about z when x points right and y up.
 Vector rotateZ(Vector v, float angle);
 // About x by angleX first, then about y by angleY.

@@ -1,15 +1,6 @@
-#include "engine/gfx/Vector.h"
+#include "engine/core/math/Vector.h"
 
 #include <cmath>
-
-#include "engine/gfx/Matrix.h"
-
-Vector transformPoint(Vector v, const Matrix& mat) {
-    const float* m = mat.m;
-    return {m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12],
-            m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13],
-            m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14]};
-}
 
 Vector rotateZ(Vector v, float angle) {
     const float c = std::cos(angle);

@@ -1,4 +1,0 @@
-#pragma once
-// Process-wide byte counters of texture pixel data and of pictures held in memory.
-extern int textureBytes;
-extern int memoryImageFileBytes;
