@@ -13,7 +13,7 @@
 
 #include "engine/core/Oqa.h"
 #include "game/paths/BezierPath.h"
-#include "game/paths/HelperGrid.h"
+#include "game/enemies/HelperGrid.h"
 #include "game/paths/MeshSkin.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/Skin.h"
-#include "game/editor/EditorCameraRailNode.h"
-#include "game/editor/EditorLevel.h"
-#include "game/editor/EditorTerrain.h"
-#include "game/editor/LevelFile.h"
+#include "game/level/EditorCameraRailNode.h"
+#include "game/level/EditorLevel.h"
+#include "game/level/EditorTerrain.h"
+#include "game/level/LevelFile.h"
 
 namespace levelfuzz {
 

@@ -55,12 +55,13 @@ const Rule gameRules[] = {
     {"game/vocabulary", {"game/"}, {"game/vocabulary/"}},
     // The game's objects reach the game and the root through PlayField and
     // GameRoot; what drives or shows the game includes them.
-    {"game", {"game/controller/", "game/session/"}, {}, {"controller/", "session/", "hud/", "screens/"}},
-    // The screens: the session and the overlays (whose base they hold and
-    // whose stories they are) show them.
-    {"game", {"game/screens/"}, {}, {"screens/", "editor/", "session/", "controller/"}},
-    // The editing screen is the editor's own; editor/ also holds the level model.
-    {"game", {"game/editor/ContextEditor"}, {}, {"editor/"}},
+    {"game", {"game/controller/", "game/session/"}, {}, {"controller/", "session/", "hud/", "screens/", "overlays/"}},
+    // The screens: the session and the overlays (whose stories they are)
+    // show them.
+    {"game", {"game/screens/"}, {}, {"screens/", "editor/", "session/", "controller/", "overlays/"}},
+    // The editing screen: the editor's own, and the level model's, whose
+    // files hold a level's editor.
+    {"game", {"game/editor/"}, {}, {"editor/", "level/"}},
 };
 
 TEST(Layering, IncludesGoOneWay) {
@@ -109,15 +110,15 @@ TEST(Layering, ReportsTheGamesForbiddenIncludes) {
         {"game/framework/A.cpp", "game/framework/PlayField.h", false},
         {"game/framework/A.cpp", "game/vocabulary/PlayLayer.h", false},
         {"game/framework/B.h", "game/player/PlayerInfo.h", true},
-        {"game/framework/HelperCollisionCircle.cpp", "game/editor/EditorLevel.h", false},
+        {"game/framework/HelperCollisionCircle.cpp", "game/level/EditorLevel.h", false},
         {"game/vocabulary/C.h", "game/framework/GameObject.h", true},
         {"game/enemies/D.cpp", "game/session/MyRootObject.h", true},
         {"game/enemies/D.cpp", "game/controller/GameController.h", true},
         {"game/hud/E.cpp", "game/controller/GameController.h", false},
-        {"game/player/F.cpp", "game/screens/ContextOverlay.h", true},
-        {"game/session/G.cpp", "game/screens/ContextOverlay.h", false},
+        {"game/player/F.cpp", "game/screens/StoryOverlay.h", true},
+        {"game/session/G.cpp", "game/screens/StoryOverlay.h", false},
         {"game/scenery/H.cpp", "game/editor/ContextEditor.h", true},
-        {"game/scenery/H.cpp", "game/editor/EditorLevel.h", false},
+        {"game/scenery/H.cpp", "game/level/EditorLevel.h", false},
     };
     TempFolder temp("layering");
     const std::filesystem::path root = temp.path();

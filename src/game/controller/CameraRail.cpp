@@ -13,8 +13,8 @@
 #include "fx/ContextBlender.h"
 #include "game/controller/GameController.h"
 #include "game/controller/GameControllerRPCs.h"
-#include "game/editor/EditorCameraRailNode.h"
-#include "game/editor/EditorLevel.h"
+#include "game/level/EditorCameraRailNode.h"
+#include "game/level/EditorLevel.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/waves/Wave.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Logger.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/editor/EditorHelperCircle.h"
-#include "game/editor/EditorLevel.h"
+#include "game/level/EditorHelperCircle.h"
+#include "game/level/EditorLevel.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CollisionCircleRPCs.h"
 #include "game/framework/HelperCollisionCircleRPCs.h"

@@ -9,7 +9,7 @@
 #include "engine/gfx/Interpolation.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/VertexBuffer.h"
-#include "game/editor/EditorLevel.h"
+#include "game/level/EditorLevel.h"
 #include "game/enemies/Enemy.h"
 #include "game/framework/PlayField.h"
 #include "game/navigation/NavCommandRPCs.h"

@@ -4,7 +4,7 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/enemies/Enemy.h"
 #include "game/navigation/NavGlueToGridRPCs.h"
-#include "game/paths/HelperGrid.h"
+#include "game/enemies/HelperGrid.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGlueToGrid, 0x9c17d91b, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavGlueToGrid))
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/navigation/NavGlueToGrid.h"
-#include "game/paths/HelperGrid.h"
+#include "game/enemies/HelperGrid.h"
 
 OQA_RPC(NavGlueToGridConstructRPC, NavGlueToGrid, local_construct, 0x7ab64ec3, RPC::RUNS_EVERYWHERE, HelperGrid*,
         int32_t, int32_t, bool);

@@ -5,7 +5,7 @@
 
 #include "engine/core/Logger.h"
 #include "engine/gfx/MathConstants.h"
-#include "game/editor/EditorBezierPath.h"
+#include "game/level/EditorBezierPath.h"
 
 BezierStripSkin::BezierStripSkin(EditorBezierPath* p) : path(p) {
     vertexBuffer.resize(16);

@@ -8,7 +8,7 @@
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Renderable.h"
-#include "game/editor/EditorBezierPath.h"
+#include "game/level/EditorBezierPath.h"
 #include "game/paths/BezierPath.h"
 #include "platform/Color.h"
 

@@ -20,7 +20,7 @@
 #include "engine/gfx/Rect.h"
 #include "engine/gfx/Skin.h"
 #include "engine/net/NetRole.h"
-#include "game/editor/EditorLevel.h"
+#include "game/level/EditorLevel.h"
 #include "game/effects/StormForeground.h"
 #include "game/effects/StormSpark.h"
 #include "game/effects/WaterCaustics.h"

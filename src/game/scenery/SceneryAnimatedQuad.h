@@ -2,7 +2,7 @@
 // A free-standing scenery picture drawn as a fan of shards whose rim wobbles
 // (a glowing corona, an anemone), optionally turning slowly. Drawn only with
 // the detail setting High.
-#include "game/editor/SceneryObject.h"
+#include "game/level/SceneryObject.h"
 
 class GodCoronaSkin;
 class Quad;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/object/OqaBase.h"
-#include "game/editor/SceneryObject.h"
+#include "game/level/SceneryObject.h"
 #include "game/scenery/QuadResourceArg.h"
 
 class MeshSkin;

@@ -16,8 +16,8 @@
 #include "engine/core/property/PropertyRPCBase.h"
 #include "engine/core/property/PropertyReferenceBase.h"
 #include "engine/gfx/Quad.h"
-#include "game/editor/EditorLevel.h"
-#include "game/editor/EditorTerrain.h"
+#include "game/level/EditorLevel.h"
+#include "game/level/EditorTerrain.h"
 #include "game/scenery/SceneryTerrainDecoRPCs.h"
 #include "game/scenery/SceneryTerrainDecoSkin.h"
 

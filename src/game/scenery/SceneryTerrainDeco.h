@@ -8,7 +8,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
-#include "game/editor/SceneryObject.h"
+#include "game/level/SceneryObject.h"
 #include "game/scenery/QuadResourceArg.h"
 
 class EditorTerrain;

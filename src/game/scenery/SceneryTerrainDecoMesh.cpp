@@ -3,7 +3,7 @@
 #include "app/Global.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/net/NetRole.h"
-#include "game/editor/EditorTerrain.h"
+#include "game/level/EditorTerrain.h"
 #include "game/scenery/SceneryTerrainDecoSkin.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(SceneryTerrainDecoMesh, 0x8da5df7cu, OQA_PARENT(SceneryTerrainDeco),

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/editor/EditorTerrain.h"
+#include "game/level/EditorTerrain.h"
 #include "game/scenery/QuadResourceArg.h"
 #include "game/scenery/SceneryTerrainDeco.h"
 

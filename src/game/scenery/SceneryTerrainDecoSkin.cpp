@@ -11,7 +11,7 @@
 #include "engine/gfx/Rect.h"
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/Texture.h"
-#include "game/editor/EditorTerrain.h"
+#include "game/level/EditorTerrain.h"
 #include "game/scenery/SceneryTerrainDeco.h"
 
 namespace {

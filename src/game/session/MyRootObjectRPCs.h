@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/screens/ContextOverlay.h"
+#include "game/overlays/ContextOverlay.h"
 #include "game/session/MyRootObject.h"
 
 OQA_RPC(SetContextOverlayRPC, MyRootObject, local_setContextOverlay, 0xc730e76f, RPC::RUNS_EVERYWHERE, ContextOverlay*);

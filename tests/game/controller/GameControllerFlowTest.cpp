@@ -25,7 +25,7 @@
 #include "fx/TextLabel.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
-#include "game/screens/ContextOverlay.h"
+#include "game/overlays/ContextOverlay.h"
 #include "game/session/MyRootObject.h"
 #include "platform/WideText.h"
 #include "support/GameRig.h"

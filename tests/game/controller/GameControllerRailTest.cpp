@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/math/Vector.h"
-#include "game/editor/EditorCameraRailNode.h"
-#include "game/editor/EditorLevel.h"
+#include "game/level/EditorCameraRailNode.h"
+#include "game/level/EditorLevel.h"
 #include "game/waves/Wave.h"
 #include "support/GameRig.h"
 #include "support/StubWave.h"

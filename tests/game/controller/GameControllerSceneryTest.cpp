@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "game/controller/GameController.h"
-#include "game/editor/ContextParallaxLayer.h"
-#include "game/editor/EditorHelperCircle.h"
-#include "game/editor/EditorLevel.h"
+#include "game/level/ContextParallaxLayer.h"
+#include "game/level/EditorHelperCircle.h"
+#include "game/level/EditorLevel.h"
 #include "game/framework/CreateInOrder.h"
 #include "engine/core/io/WadFormat.h"
 #include "game/framework/HelperCollisionCircle.h"

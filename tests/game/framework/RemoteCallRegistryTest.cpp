@@ -13,7 +13,7 @@
 #include "game/enemies/EnemyDamageStageRPCs.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/framework/GameObjectRPCs.h"
-#include "game/projectiles/SatelliteDockRPCs.h"
+#include "game/attachments/SatelliteDockRPCs.h"
 #include "game/waves/WaveRPCs.h"
 #include "support/RolePair.h"
 

@@ -49,8 +49,8 @@
 #include "game/navigation/NavigatorRPCs.h"
 #include "game/paths/HelperBezierPath.h"
 #include "game/paths/HelperBezierPathRPCs.h"
-#include "game/paths/HelperGrid.h"
-#include "game/paths/HelperGridRPCs.h"
+#include "game/enemies/HelperGrid.h"
+#include "game/enemies/HelperGridRPCs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/net/NetConnection.h"
 #include "engine/net/OqaNetwork.h"
 #include "game/controller/GameController.h"
-#include "game/editor/EditorLevel.h"
+#include "game/level/EditorLevel.h"
 
 NavRig::NavRig() {
     RolePair::as(pair.server, [&] {

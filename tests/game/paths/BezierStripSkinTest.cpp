@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/editor/EditorBezierPath.h"
+#include "game/level/EditorBezierPath.h"
 #include "support/LoggedEngine.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
-#include "game/editor/EditorBezierPath.h"
+#include "game/level/EditorBezierPath.h"
 #include "game/paths/BezierPath.h"
 #include "support/ExpectFatal.h"
 #include "support/ExpectVector.h"

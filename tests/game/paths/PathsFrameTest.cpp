@@ -11,7 +11,7 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Renderable.h"
-#include "game/editor/EditorBezierPath.h"
+#include "game/level/EditorBezierPath.h"
 #include "game/paths/BezierStripSkin.h"
 #include "game/paths/MeshSkin.h"
 #include "support/GraphicsScene.h"

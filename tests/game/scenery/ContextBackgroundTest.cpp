@@ -12,7 +12,7 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Quad.h"
 #include "game/controller/GameController.h"
-#include "game/editor/EditorLevel.h"
+#include "game/level/EditorLevel.h"
 #include "game/effects/StormForeground.h"
 #include "game/effects/StormSpark.h"
 #include "game/effects/WaterCaustics.h"

@@ -17,7 +17,7 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Matrix.h"
 #include "engine/gfx/Quad.h"
-#include "game/editor/EditorTerrain.h"
+#include "game/level/EditorTerrain.h"
 #include "game/scenery/SceneryTerrainDecoMesh.h"
 #include "game/scenery/SceneryTerrainDecoSkin.h"
 #include "support/SessionInput.h"

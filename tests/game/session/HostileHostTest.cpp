@@ -9,7 +9,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
-#include "game/controller/PauseOverlay.h"
+#include "game/overlays/PauseOverlay.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"

@@ -14,8 +14,8 @@
 
 #include "fuzz/RoleCommandFuzz.h"
 #include "game/controller/GameController.h"
-#include "game/editor/EditorLevel.h"
-#include "game/editor/EditorObject.h"
+#include "game/level/EditorLevel.h"
+#include "game/level/EditorObject.h"
 #include "game/enemies/EnemyDamageStage.h"
 #include "game/enemies/EnemyGroupDamageStage.h"
 #include "game/waves/Wave.h"

@@ -1,0 +1,148 @@
+#include "game/level/LevelFile.h"
+
+#include <cstring>
+#include <memory>
+#include <unordered_set>
+
+#include "engine/core/FileManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/object/RuntimeClass.h"
+#include "engine/net/LevelLoadPacket.h"
+#include "game/editor/ContextEditor.h"
+#include "game/level/ContextParallaxLayer.h"
+#include "game/level/EditorBezierPath.h"
+#include "game/level/EditorCameraRailNode.h"
+#include "game/level/EditorHelperCircle.h"
+#include "game/level/EditorHelperGrid.h"
+#include "game/level/EditorLevel.h"
+#include "game/level/EditorObject.h"
+#include "game/level/EditorTerrain.h"
+#include "platform/Stream.h"
+#include "platform/WideText.h"
+
+namespace {
+
+bool isA(const OqaBase* object, const RuntimeClass* record) {
+    return object && object->getRuntimeClass()->isDerivedFrom(record);
+}
+
+// Every child of the list has the class.
+bool listHolds(const OqaBase* list, const RuntimeClass* record) {
+    for (BasicLink* link = list->firstChild; link; link = link->next)
+        if (!isA(static_cast<OqaBase*>(link), record)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool LevelFile::isLevelClass(const RuntimeClass* record, int32_t index) {
+    if (index == 1) return record == &EditorLevel::classRecord;
+    if (record->isDerivedFrom(&EditorLevel::classRecord)) return false;
+    return record == &OqaBase::classRecord || record->isDerivedFrom(&EditorObject::classRecord) ||
+           record->isDerivedFrom(&ContextParallaxLayer::classRecord) ||
+           record->isDerivedFrom(&ContextEditor::classRecord) ||
+           record->isDerivedFrom(&EditorHelperGrid::classRecord) ||
+           record->isDerivedFrom(&EditorBezierPath::classRecord);
+}
+
+std::wstring LevelFile::check(EditorLevel* level) {
+    // The level's own containers: its children, each one used once.
+    std::unordered_set<const OqaBase*> seen;
+    auto owned = [&](const OqaBase* object) { return object->parent == level && seen.insert(object).second; };
+    if (ContextEditor* editor = level->editor.get())
+        if (!owned(editor)) return L"editor outside the level";
+    for (const ObjectRef<ContextParallaxLayer>& layer : level->layers)
+        if (!layer.get() || !owned(layer.get())) return L"missing layer";
+    const ObjectRef<OqaBase>* lists[] = {&level->terrainList,        &level->triggerList, &level->collisionList,
+                                         &level->cameraRailNodeList, &level->bezierList,  &level->miscList};
+    for (const ObjectRef<OqaBase>* list : lists) {
+        const OqaBase* object = list->get();
+        if (!object || object->getRuntimeClass() != &OqaBase::classRecord || !owned(object)) return L"missing list";
+    }
+    // Lists of their own kinds.
+    if (!listHolds(level->terrainList.get(), &EditorTerrain::classRecord)) return L"wrong class in the terrain list";
+    if (!listHolds(level->cameraRailNodeList.get(), &EditorCameraRailNode::classRecord))
+        return L"wrong class in the rail list";
+    if (!listHolds(level->collisionList.get(), &EditorHelperCircle::classRecord))
+        return L"wrong class in the collision list";
+    // Each editor object of the tree (terrains, rail nodes ...).
+    std::vector<BasicLink*> pending(1, level);
+    while (!pending.empty()) {
+        BasicLink* link = pending.back();
+        pending.pop_back();
+        OqaBase* object = static_cast<OqaBase*>(link);
+        if (isA(object, &EditorObject::classRecord)) {
+            const std::wstring problem = static_cast<EditorObject*>(object)->checkLoaded();
+            if (!problem.empty()) return problem;
+        }
+        for (BasicLink* child = link->firstChild; child; child = child->next) pending.push_back(child);
+    }
+    return L"";
+}
+
+EditorLevel* LevelFile::read(const uint8_t* bytes, int32_t size, std::wstring* reason) {
+    reason->clear();
+    if (size < 0 || size > MAX_FILE_SIZE) {
+        *reason = L"file too large";
+        return nullptr;
+    }
+    LevelLoadPacket packet(4, size);
+    packet.classFilter = &LevelFile::isLevelClass;
+    if (size > 0) packet.doBytes(const_cast<uint8_t*>(bytes), size);
+    packet.rewindToRead();
+    OqaBase* root = nullptr;
+    packet.doPointer(&root);
+    std::wstring problem;
+    if (packet.hasError())
+        problem = packet.getErrorReason() ? packet.getErrorReason() : L"malformed";
+    else if (!root)
+        problem = L"no level in the file";
+    EditorLevel* level = root && isA(root, &EditorLevel::classRecord) ? static_cast<EditorLevel*>(root) : nullptr;
+    if (problem.empty()) problem = level ? check(level) : L"wrong root";
+    // Everything read must hang in the level's tree.
+    if (problem.empty())
+        for (const auto& entry : packet.indexToObject)
+            if (entry.second != root && !entry.second->isDescendantOf(root)) {
+                problem = L"object outside the level";
+                break;
+            }
+    if (!problem.empty()) {
+        // What the packet left of a bad read goes too, each tree once from its root.
+        std::vector<OqaBase*> roots;
+        for (const auto& entry : packet.indexToObject)
+            if (!entry.second->parent) roots.push_back(entry.second);
+        for (OqaBase* tree : roots) delete tree;
+        *reason = problem;
+        return nullptr;
+    }
+    packet.finishRead();
+    return level;
+}
+
+EditorLevel* LevelFile::load(const std::wstring& path, std::wstring* reason) {
+    FileManager* files = OQA ? OQA->pFileManager : nullptr;
+    if (!files || !files->exists(path)) {
+        *reason = L"file not found";
+        return nullptr;
+    }
+    // The file or archive entry is outside input too: one that does not read
+    // (an entry that does not inflate ...) is refused, not fatal.
+    int size = 0;
+    std::unique_ptr<Stream> stream(files->openOutsideInput(path, MAX_FILE_SIZE, &size, reason));
+    if (!stream) return nullptr;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (size > 0 && stream->read(bytes.data(), size) != size) {
+        *reason = L"file could not be read";
+        return nullptr;
+    }
+    stream.reset();
+    return read(bytes.data(), size, reason);
+}
+
+std::vector<uint8_t> LevelFile::write(EditorLevel* level) {
+    LevelLoadPacket packet(4, -1);
+    OqaBase* root = level;
+    packet.doPointer(&root);
+    return std::vector<uint8_t>(packet.buffer, packet.buffer + packet.usedLength());
+}

@@ -1,0 +1,168 @@
+#include "game/level/LevelFile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/gfx/Renderable.h"
+#include "engine/gfx/Skin.h"
+#include "engine/net/LevelLoadPacket.h"
+#include "game/level/A99Object.h"
+#include "game/editor/ContextEditor.h"
+#include "game/level/ContextParallaxLayer.h"
+#include "game/level/EditorCameraRailNode.h"
+#include "game/level/EditorHelperCircle.h"
+#include "game/level/EditorLevel.h"
+#include "game/level/EditorTerrain.h"
+#include "game/level/SceneryObject.h"
+#include "support/LoggedEngine.h"
+#include "support/TestLevel.h"
+
+namespace {
+
+int32_t childCount(const OqaBase* list) {
+    int32_t n = 0;
+    for (BasicLink* link = list->firstChild; link; link = link->next) ++n;
+    return n;
+}
+
+template <class T>
+T* firstOf(const OqaBase* list) {
+    return static_cast<T*>(list->firstChild);
+}
+
+EditorCameraRailNode* node(EditorLevel* level, int i) {
+    BasicLink* link = level->cameraRailNodeList->firstChild;
+    while (i-- > 0) link = link->next;
+    return static_cast<EditorCameraRailNode*>(link);
+}
+
+}  // namespace
+
+TEST(LevelFile, TestLevelReadsBackWhole) {
+    LoggedEngine logged;
+    LevelPictures pictures;
+    EditorLevel* written = makeTestLevel();
+    const std::vector<uint8_t> bytes = levelBytes(written);
+    delete written;
+
+    std::wstring reason;
+    EditorLevel* level = LevelFile::read(bytes.data(), static_cast<int32_t>(bytes.size()), &reason);
+    ASSERT_NE(level, nullptr) << std::string(reason.begin(), reason.end());
+    EXPECT_TRUE(reason.empty());
+    EXPECT_EQ(level->planetIndex, -1);
+    EXPECT_NE(level->editor.get(), nullptr);
+    const float scalings[4] = {0.5f, 1.0f, 1.0f, 2.0f};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(level->layers[i].get(), nullptr);
+        EXPECT_EQ(level->layers[i]->parallaxScaling.x, scalings[i]);
+        EXPECT_EQ(level->layers[i]->parallaxScaling.z, 1.0f);
+    }
+    // The terrain with its columns.
+    ASSERT_EQ(childCount(level->terrainList.get()), 1);
+    EditorTerrain* terrain = firstOf<EditorTerrain>(level->terrainList.get());
+    EXPECT_EQ(terrain->segments, 16);
+    EXPECT_EQ(terrain->heights[0][15], 100.0f);
+    EXPECT_EQ(terrain->heights[1][0], -50.0f);
+    EXPECT_EQ(terrain->position, Vector(0.0f, -200.0f, 0.0f));
+    EXPECT_TRUE(terrain->isPointOver(Vector(0.0f, -200.0f)));
+    EXPECT_EQ(terrain->editorObjectUID, 1);
+    // The rail, numbered after loading.
+    ASSERT_EQ(childCount(level->cameraRailNodeList.get()), 3);
+    EXPECT_EQ(node(level, 1)->nodeType, 1);
+    EXPECT_EQ(node(level, 2)->railIndex, 1);
+    EXPECT_FLOAT_EQ(node(level, 2)->railDistance, 400.0f + 447.21359f);
+    EXPECT_EQ(node(level, 0)->cameraSpeed, 50.0f);
+    // The circle, found by its editor UID, and the scenery in its layers.
+    OqaBase* circle = EditorLevel::findObjectByUID(level->collisionList.get(), 7);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(static_cast<EditorHelperCircle*>(circle)->circleRadius, 30.0f);
+    A99Object* logo = firstOf<A99Object>(level->layers[EditorLevel::LAYER_FRONT].get());
+    EXPECT_EQ(logo->pSkin, OQA->pResourceManager->find(L"vantrelle:0", false));
+    EXPECT_EQ(level->findSceneryByUID(9)->getRuntimeClass(), &SceneryObject::classRecord);
+    delete level;
+}
+
+TEST(LevelFile, MalformedLevelsAreRefusedWithTheirReason) {
+    LoggedEngine logged;
+    LevelPictures pictures;
+    struct Case {
+        const char* name;
+        // Changes the test level before it is written; may replace the bytes after.
+        std::function<void(EditorLevel*)> change;
+        std::function<void(std::vector<uint8_t>&)> cut;
+        const wchar_t* reason;
+    };
+    ResourceManager* readingManager = OQA->pResourceManager;
+    ResourceManager writingManager;
+    Skin strange;
+    const std::vector<Case> cases = {
+        {"truncated", nullptr, [](std::vector<uint8_t>& b) { b.resize(b.size() / 2); }, nullptr},
+        {"empty", nullptr, [](std::vector<uint8_t>& b) { b.clear(); }, nullptr},
+        {"wrong root",
+         nullptr,
+         [](std::vector<uint8_t>& b) {
+             ContextParallaxLayer layer;
+             LevelLoadPacket packet(4, -1);
+             OqaBase* root = &layer;
+             packet.doPointer(&root);
+             b.assign(packet.buffer, packet.buffer + packet.usedLength());
+         },
+         L"class not allowed here"},
+        {"missing layer", [](EditorLevel* l) { l->layers[EditorLevel::LAYER_REAR].set(nullptr); }, nullptr,
+         L"missing layer"},
+        {"layer inside a list",
+         [](EditorLevel* l) {
+             ContextParallaxLayer* layer = l->layers[EditorLevel::LAYER_FRONT].get();
+             l->unlinkChild(layer);
+             l->miscList->appendChild(layer);
+         },
+         nullptr,
+         L"missing layer"},
+        {"missing list", [](EditorLevel* l) { l->bezierList.set(nullptr); }, nullptr, L"missing list"},
+        {"disallowed class", [](EditorLevel* l) { l->miscList->appendChild(new Renderable()); }, nullptr,
+         L"class not allowed here"},
+        {"terrain in the rail list", [](EditorLevel* l) { l->cameraRailNodeList->appendChild(new EditorTerrain()); },
+         nullptr, L"wrong class in the rail list"},
+        {"acceleration 0", [](EditorLevel* l) { node(l, 1)->cameraAcceleration = 0.0f; }, nullptr,
+         L"rail acceleration not above 0"},
+        {"negative speed", [](EditorLevel* l) { node(l, 2)->cameraSpeed = -1.0f; }, nullptr,
+         L"rail speed not above 0"},
+        {"repeated rail point", [](EditorLevel* l) { node(l, 1)->position = node(l, 0)->position; }, nullptr,
+         L"two consecutive rail nodes at one point"},
+        {"terrain without segments",
+         [](EditorLevel* l) { firstOf<EditorTerrain>(l->terrainList.get())->local_resizeTerrain(0, 0); }, nullptr,
+         L"terrain without segments"},
+        {"object with a UID", [](EditorLevel* l) { firstOf<EditorTerrain>(l->terrainList.get())->objectUID = 7; },
+         nullptr, L"object carries an object UID"},
+        {"unregistered picture",
+         [&](EditorLevel* l) {
+             writingManager.addResource(L"strangePicture:0", &strange);
+             writingManager.addResource(L"vantrelle:0", readingManager->find(L"vantrelle:0", true));
+             firstOf<A99Object>(l->layers[EditorLevel::LAYER_FRONT].get())->pSkin = &strange;
+             OQA->pResourceManager = &writingManager;
+         },
+         nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorLevel* level = makeTestLevel();
+        if (c.change) c.change(level);
+        std::vector<uint8_t> bytes = LevelFile::write(level);
+        OQA->pResourceManager = readingManager;
+        if (c.cut) c.cut(bytes);
+        delete level;
+        std::wstring reason;
+        EditorLevel* read = LevelFile::read(bytes.data(), static_cast<int32_t>(bytes.size()), &reason);
+        EXPECT_EQ(read, nullptr);
+        EXPECT_FALSE(reason.empty());
+        if (c.reason) {
+            EXPECT_EQ(reason, c.reason);
+        }
+        delete read;
+    }
+}
