@@ -49,9 +49,8 @@ std::vector<std::string> offendingIncludes(const std::filesystem::path& root, co
 
 // Inside the game.
 const Rule gameRules[] = {
-    // framework/ and vocabulary/ are the bottom. The stand-in of a level's
-    // circle reads the level model: it goes where the level model goes.
-    {"game/framework", {"game/"}, {"game/framework/", "game/vocabulary/"}, {"HelperCollisionCircle.cpp"}},
+    // framework/ and vocabulary/ are the bottom.
+    {"game/framework", {"game/"}, {"game/framework/", "game/vocabulary/"}},
     {"game/vocabulary", {"game/"}, {"game/vocabulary/"}},
     // The game's objects reach the game and the root through PlayField and
     // GameRoot; what drives or shows the game includes them.
@@ -110,7 +109,7 @@ TEST(Layering, ReportsTheGamesForbiddenIncludes) {
         {"game/framework/A.cpp", "game/framework/PlayField.h", false},
         {"game/framework/A.cpp", "game/vocabulary/PlayLayer.h", false},
         {"game/framework/B.h", "game/player/PlayerInfo.h", true},
-        {"game/framework/HelperCollisionCircle.cpp", "game/level/EditorLevel.h", false},
+        {"game/framework/A.cpp", "game/level/EditorLevel.h", true},
         {"game/vocabulary/C.h", "game/framework/GameObject.h", true},
         {"game/enemies/D.cpp", "game/session/MyRootObject.h", true},
         {"game/enemies/D.cpp", "game/controller/GameController.h", true},

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/framework/HelperCollisionCircle.h"
+#include "game/level/HelperCollisionCircle.h"
 
 // uid is the editor circle's editorObjectUID.
 OQA_RPC(HelperCollisionCircleConstructRPC, HelperCollisionCircle, local_construct, 0x0565ab26u, RPC::RUNS_EVERYWHERE,

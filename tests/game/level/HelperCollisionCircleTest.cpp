@@ -1,7 +1,7 @@
 // The in-game circle of a scenery level's editor circle on a server and a
 // client: it follows the level's camera, sits in both circle lists, and the
 // server removes it once it is wholly off the play field.
-#include "game/framework/HelperCollisionCircle.h"
+#include "game/level/HelperCollisionCircle.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "game/level/EditorLevel.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
-#include "game/framework/HelperCollisionCircleRPCs.h"
+#include "game/level/HelperCollisionCircleRPCs.h"
 #include "support/GameRig.h"
 #include "support/LoggedEngine.h"
 

@@ -1,4 +1,4 @@
-#include "game/framework/HelperCollisionCircle.h"
+#include "game/level/HelperCollisionCircle.h"
 
 #include "engine/core/Logger.h"
 #include "engine/core/rpc/RPCRecord.h"
@@ -6,7 +6,7 @@
 #include "game/level/EditorLevel.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CollisionCircleRPCs.h"
-#include "game/framework/HelperCollisionCircleRPCs.h"
+#include "game/level/HelperCollisionCircleRPCs.h"
 #include "game/framework/PlayField.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(HelperCollisionCircle, 0x7eb429beu, OQA_PARENT(GameObject),
