@@ -16,6 +16,16 @@ public:
 };
 }  // namespace
 
+int ContextMenu::menuNavigationMode = ContextMenu::NAVIGATION_POINTER;
+int ContextMenu::menuNavigationModeFrame = -1;
+MenuLayoutDirection ContextMenu::layoutDirection;
+
+void ContextMenu::setMenuNavigationMode(int mode) {
+    if (mode == menuNavigationMode) return;
+    menuNavigationMode = mode;
+    menuNavigationModeFrame = OQA->frameCount;
+}
+
 ContextMenu::ContextMenu() {
     const OqaGraphics* graphics = OQA->pGraphics;
     const int w = graphics ? graphics->logicalWidth : 800;

@@ -6,6 +6,7 @@
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Context.h"
+#include "menu/MenuLayoutDirection.h"
 
 class MenuElement;
 
@@ -29,6 +30,18 @@ public:
     // Screen point the pointer goes to on activation in key mode.
     Vector focusPoint;
     bool bConfirmPressed = false;
+
+    // Shared by every menu screen: 1 pointer mode, 2 key mode, and the
+    // engine frame of the last change (-1 before any).
+    enum { NAVIGATION_POINTER = 1, NAVIGATION_KEYS = 2 };
+    static int menuNavigationMode;
+    static int menuNavigationModeFrame;
+    // The reading direction's layout, refilled by every menu screen's
+    // constructor from the current language.
+    static MenuLayoutDirection layoutDirection;
+
+    // Logs and stamps a change of the shared navigation mode.
+    static void setMenuNavigationMode(int mode);
 
     ContextMenu();
     ~ContextMenu() override;

@@ -19,6 +19,7 @@
 #include "menu/MenuButton.h"
 #include "menu/MousePointer.h"
 #include "support/LanguageRig.h"
+#include "support/MenuResources.h"
 
 namespace {
 
@@ -49,10 +50,12 @@ protected:
     ContextManager* createContextManager() override { return nullptr; }
 };
 
-// The pointer picture the stack's mouse pointer needs.
+// The pointer picture the stack's mouse pointer needs, and the confirmation
+// box's pieces.
 struct PointerTexture {
     ResourceManager resources;
     Texture texture{4, 4, 0};
+    MenuResources menu{resources};
     PointerTexture() {
         OQA->pResourceManager = &resources;
         resources.addResource(L"mousePointer", &texture);

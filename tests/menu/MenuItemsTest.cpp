@@ -15,7 +15,9 @@
 #include "menu/MenuCheckBox.h"
 #include "menu/MenuTextChoice.h"
 #include "menu/RingTransition.h"
+#include "engine/core/ResourceManager.h"
 #include "support/LanguageRig.h"
+#include "support/MenuResources.h"
 
 namespace {
 
@@ -25,8 +27,17 @@ public:
     int32_t answer = 7;
 };
 
+// The pieces the items look up, for the test's lifetime.
+struct MenuResourceScope {
+    ResourceManager resources;
+    MenuResources menu{resources};
+    MenuResourceScope() { OQA->pResourceManager = &resources; }
+    ~MenuResourceScope() { OQA->pResourceManager = nullptr; }
+};
+
 struct MenuItemsTest : testing::Test {
     LanguageRig rig;
+    MenuResourceScope pieces;
     ContextMenu menu;
     TouchPoint* contact = nullptr;
 

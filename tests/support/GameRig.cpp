@@ -35,6 +35,7 @@
 #include "platform/ByteBuffer.h"
 #include "platform/WideText.h"
 #include "support/GlyphFont.h"
+#include "support/MenuResources.h"
 #include "engine/gfx/Texture.h"
 #include "fx/SoundGroup.h"
 #include "support/OggFixtures.h"
@@ -113,6 +114,10 @@ GameRig::GameRig(const Setup& setup)
     debugCircle->size.height = 32.0f;
     resources->addResource(L"debugCircle:0", debugCircle.get());
     shipPictures = addShipPictures(*resources, 8);
+    // The menu pieces of the overlays, their click and their chime.
+    addSound(L"mouseClick");
+    addSound(L"bling");
+    menuResources = std::make_unique<MenuResources>(*resources);
     // The pictures a background looks up when it is made and ticked.
     for (const wchar_t* name : {L"starfieldQV1:0", L"starfieldQV2:0", L"starfieldQV3:0", L"starfieldQV4:0",
                                 L"starfieldQV5:0", L"starfieldHyperspace:0", L"spark:0"})
@@ -168,6 +173,7 @@ GameRig::~GameRig() {
     delete resources;
     debugCircle.reset();
     shipPictures.clear();
+    menuResources.reset();
     skins.clear();
     soundGroups.clear();
     sounds.clear();

@@ -48,6 +48,7 @@ class GameController;
 class GameGlobal;
 class GlyphFont;
 class Language;
+class MenuResources;
 class MyRootObject;
 class NetRole;
 class OqaAudio;
@@ -107,6 +108,7 @@ public:
     std::vector<std::unique_ptr<Skin>> skins;
     // The pictures a player's ship looks up (support/ShipRig.h), 8 frames a layer.
     std::vector<std::unique_ptr<Texture>> shipPictures;
+    std::unique_ptr<MenuResources> menuResources;
     // Clients that joined after the first one, by joinLateClient.
     std::vector<std::unique_ptr<GameClient>> lateClients;
     // Seconds of play so far.

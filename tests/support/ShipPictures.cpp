@@ -3,6 +3,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Texture.h"
+#include "support/MenuResources.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ ShipPictureServices::ShipPictureServices(Oqa& engine_, int shipFrames) : engine(
     if (!engine.pGraphics) engine.pGraphics = &graphics;
     if (!engine.pResourceManager) engine.pResourceManager = &resources;
     textures = addShipPictures(resources, shipFrames);
+    menuResources = std::make_unique<MenuResources>(resources);
     // A game's background looks its starfields up as soon as a resource list
     // exists; the debug view draws collision circles.
     for (const wchar_t* name : {L"starfieldQV1", L"starfieldQV2", L"starfieldQV3", L"starfieldQV4", L"starfieldQV5",
@@ -69,6 +71,7 @@ ShipPictureServices::ShipPictureServices(Oqa& engine_, int shipFrames) : engine(
 
 ShipPictureServices::~ShipPictureServices() {
     if (engine.pResourceManager == &resources) engine.pResourceManager = nullptr;
+    menuResources.reset();
     textures.clear();
     if (engine.pGraphics == &graphics) engine.pGraphics = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/OqaGraphics.h"
 
+class MenuResources;
 class Oqa;
 class Texture;
 
@@ -20,7 +21,7 @@ Texture* addFrameTexture(ResourceManager& resources, std::vector<std::unique_ptr
                          const std::wstring& name, int count);
 
 // For an engine without resources or graphics (a bare engine that plays a
-// game): a resource list with the ship's pictures (and the background's
+// game): a resource list with the ship's pictures and the menu pieces (and the background's
 // starfields, which a game looks up once a resource list exists) and a graphics service
 // without device, each installed only where the engine has none, and taken
 // off again where it is still the engine's.
@@ -36,4 +37,5 @@ private:
     OqaGraphics graphics{OqaGraphics::NoDeviceTag{}};
     ResourceManager resources;
     std::vector<std::unique_ptr<Texture>> textures;
+    std::unique_ptr<MenuResources> menuResources;
 };

@@ -15,6 +15,7 @@ ShipRig::ShipRig(int shipFrames) {
     graphics.bHighDetail = true;
 
     textures = addShipPictures(resources, shipFrames);
+    menuResources = std::make_unique<MenuResources>(resources);
 
     glyphs.finish();
     global = std::make_unique<TestGlobal>();

@@ -1,6 +1,6 @@
 #pragma once
 // A windowless engine for the ship's picture, its flame and its speech
-// bubble: a logical 800 x 480 screen with text shadows on, an application
+// bubble and the menu pieces: a logical 800 x 480 screen with text shadows on, an application
 // object in a temporary user folder (the current profile, the detail
 // setting) whose small font is a glyph font, and every picture they look up
 // by name, as a texture of identical 16 x 16 frames.
@@ -13,6 +13,7 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Texture.h"
 #include "support/GlyphFont.h"
+#include "support/MenuResources.h"
 #include "support/ShipPictures.h"
 #include "support/UserDataEngine.h"
 
@@ -32,6 +33,7 @@ struct ShipRig {
     OqaGraphics graphics{OqaGraphics::NoDeviceTag{}};
     ResourceManager resources;
     std::vector<std::unique_ptr<Texture>> textures;
+    std::unique_ptr<MenuResources> menuResources;
     GlyphFont glyphs{5, 8, 1};
     std::unique_ptr<TestGlobal> global;
 
