@@ -18,10 +18,7 @@
 #include <vector>
 
 #include "app/Global.h"
-#include "app/Loader.h"
-#include "app/ResourceManifest.h"
 #include "engine/audio/Sound.h"
-#include "engine/audio/SoundStream.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
@@ -30,8 +27,6 @@
 #include "engine/net/OqaNetwork.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/OqaGraphics.h"
-#include "engine/gfx/Skin.h"
-#include "engine/gfx/Texture.h"
 #include "game/controller/GameController.h"
 #include "app/PercentageBar.h"
 #include "game/hud/BonusPopup.h"
@@ -43,6 +38,7 @@
 #include "game/weapons/Weapon.h"
 #include "platform/ByteBuffer.h"
 #include "platform/WideText.h"
+#include "support/DataSetResources.h"
 #include "support/GameRig.h"
 #include "support/GlyphFont.h"
 #include "support/GraphicsScene.h"
@@ -89,7 +85,7 @@ public:
         engine.pResourceManager = &resources;
         rigFont = GLOBAL->fontSmall;
         GLOBAL->rootContainer = new OqaBase();
-        loadDataSet();
+        loadDataSetResources();
         rig.stepUntilJoined(rig.client);
     }
 
@@ -175,79 +171,6 @@ public:
         return writePng(path, 800, 480, pixels);
     }
 
-private:
-    // The loader's pictures, sounds, music, font pages and fonts.
-    void loadDataSet() {
-        for (const ResourceManifest::Step& s : ResourceManifest::steps()) {
-            switch (s.kind) {
-                case ResourceManifest::PICTURE: {
-                    const ResourceManifest::Picture& row = ResourceManifest::pictures()[s.row];
-                    Texture* texture = new Texture(ResourceManifest::getFile(row), row.flags);
-                    GLOBAL->registerTexture(row.name, texture);
-                    for (const ResourceManifest::Anchor& anchor : row.anchors)
-                        for (size_t i = 0; i < texture->skins.size(); ++i)
-                            if (anchor.skin < 0 || size_t(anchor.skin) == i)
-                                texture->skins[i]->setOriginAlignment(anchor.anchor);
-                    break;
-                }
-                case ResourceManifest::SOUND: {
-                    const ResourceManifest::Sound& row = ResourceManifest::sounds()[s.row];
-                    if (row.groupBase) {
-                        Loader::soundGroupRes(row.name, row.groupBase, row.minInterval);
-                        break;
-                    }
-                    auto* sound = new Sound(ResourceManifest::getFile(row), row.bLoops ? Sound::FLAG_LOOP : 0,
-                                            row.maxPlaybacks);
-                    GLOBAL->registerResource(row.name, sound);
-                    break;
-                }
-                case ResourceManifest::MUSIC: {
-                    const ResourceManifest::Music& row = ResourceManifest::music()[s.row];
-                    GLOBAL->registerResource(row.name, new SoundStream(row.file, row.bLoops ? SoundStream::FLAG_LOOP : 0));
-                    break;
-                }
-                case ResourceManifest::FONT_PAGES: {
-                    const ResourceManifest::FontPages& row = ResourceManifest::fontPages()[s.row];
-                    std::wstring codePage = L"1252";
-                    Loader::fontRes(row.resourceBase, L"", row.fontName, codePage);
-                    break;
-                }
-                case ResourceManifest::SYMBOL_PICTURE: {
-                    const ResourceManifest::SymbolPicture& row = ResourceManifest::symbolPictures()[s.row];
-                    GLOBAL->registerResource(row.name, new Texture(row.file, 10));
-                    break;
-                }
-                case ResourceManifest::FONT: buildFont(ResourceManifest::fonts()[s.row]); break;
-                default: break;
-            }
-        }
-    }
-
-    void buildFont(const ResourceManifest::Font& spec) {
-        auto* font = new FontQuad();
-        font->spaceWidth = spec.spaceWidth;
-        font->charSpacing = spec.letterSpacing;
-        font->fontUppercaseLineRaw = spec.uppercaseLine;
-        font->fontLowercaseLineRaw = spec.lowercaseLine;
-        font->bUseFontCache = spec.bFontCache ? 1 : 0;
-        font->cacheFillWhite = spec.bWhiteCacheBackground ? 1 : 0;
-        if (!spec.pages) {
-            font->addSourceTexture(find<Texture>(L"fontTinyTex1"), 33, false);
-            font->addSourceTexture(find<Texture>(L"fontTinyGUIsymbolsTex"), 0, true);
-            font->addSourceTexture(find<Texture>(L"fontTinyEditorSymbolsTex"), 128, true);
-        } else {
-            font->addSourceTextures(spec.pages);
-            font->setupCompositeChars();
-        }
-        font->finishLoading();
-        GLOBAL->*spec.field = font;
-        GLOBAL->registerResource(spec.name, font);
-    }
-
-    template <class T>
-    T* find(const wchar_t* name) {
-        return static_cast<T*>(resources.find(name, true));
-    }
 };
 
 // A frame of the HUD seen from the screen edge of its side: d is the
