@@ -37,7 +37,7 @@ void MenuTextChoice::tick(double time, double delta) {
     const Context* context = OQA->currentContext;
     if (bItemDisabled || !bHovered || !input || !input->isAnyPointerDown() || !context || !pValue) return;
     const Vector p = context->pointerPos;
-    const float arrow = frameWidth / 2 - 24;
+    const float arrow = getFrameWidth() / 2 - 24;
     const bool rtl = OQA->pLanguage && OQA->pLanguage->rightToLeft == 1;
     if (position.x > p.x && within50(Vector(position.x - arrow, position.y, position.z), p))
         *pValue += rtl ? step : -step;
@@ -49,7 +49,7 @@ void MenuTextChoice::tick(double time, double delta) {
 }
 
 Vector MenuTextChoice::getNavigationPoint(int index) {
-    const float arrow = frameWidth / 2 - 24;
+    const float arrow = getFrameWidth() / 2 - 24;
     if (index == 0) return toScreen(Vector(position.x - arrow, position.y, position.z));
     if (index == 1) return toScreen(Vector(position.x + arrow, position.y, position.z));
     return Vector(-1.0f, -1.0f, -1.0f);

@@ -8,14 +8,16 @@ ShipRig::ShipRig(int shipFrames) {
     engine.pGraphics = &graphics;
     engine.pResourceManager = &resources;
     engine.hq2x = 1;
-    engine.bEnableDelayedLoad = true;
     graphics.logicalWidth = 800;
     graphics.logicalHeight = 480;
     graphics.fovAspect = 480.0f / 800.0f;
     graphics.bHighDetail = true;
 
     textures = addShipPictures(resources, shipFrames);
+    // The menu sounds have no file: made before delayed loading, which
+    // would look for one.
     menuResources = std::make_unique<MenuResources>(resources);
+    engine.bEnableDelayedLoad = true;
 
     glyphs.finish();
     global = std::make_unique<TestGlobal>();

@@ -3,17 +3,14 @@
 #include <cstdio>
 
 #include "app/Global.h"
-#include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/MathConstants.h"
-#include "engine/gfx/Quad.h"
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
-#include "fx/FrameSkin.h"
 #include "menu/ContextMessageBox.h"
 
 namespace {
@@ -22,15 +19,6 @@ constexpr float SWATCH_WIDTH = 48.0f;
 
 FontQuad* findFont(const wchar_t* name) {
     return static_cast<FontQuad*>(OQA->pResourceManager->find(name, true));
-}
-
-// A frame of the swatch picture, bordered 8 texels left and bottom.
-FrameSkin* swatchFrame(int frame) {
-    Texture* texture = static_cast<Texture*>(OQA->pResourceManager->find(L"gui-game-colorSwatch", true));
-    OQA_ASSERT(texture && static_cast<int>(texture->skins.size()) > frame);
-    auto* skin = new FrameSkin(static_cast<Quad*>(texture->skins[static_cast<size_t>(frame)]));
-    skin->setInsets(8, 0, 8, 0);
-    return skin;
 }
 
 // 0xAARRGGBB to the renderer's 0xAABBGGRR: the lowest and third bytes exchanged.
@@ -53,22 +41,14 @@ void drawMiddleSkin(Renderable& with, Texture* picture, uint32_t colour) {
 // --- ColorSwatch ---
 
 ColorSwatch::ColorSwatch(bool bUnlocked) : MenuItem(L"", L"", 0.0f, 0.0f, 0.0f), unlocked(bUnlocked) {
-    frameSkin = swatchFrame(0);
-    highlightSkin = swatchFrame(1);
+    // The swatch picture's frames, bordered 8 texels left and bottom.
+    setFrameTexture(static_cast<Texture*>(OQA->pResourceManager->find(L"gui-game-colorSwatch", true)), 8, 0, 8, 0);
     setWidth(static_cast<int>(SWATCH_WIDTH));
     captionLocation = CAPTION_INSIDE;
     bShadow = false;
-    frameSkin->resize(frameWidth, frameHeight);
-    highlightSkin->resize(frameWidth, frameHeight);
-    pSkin = frameSkin;
-    updateVisuals();
 }
 
-ColorSwatch::~ColorSwatch() {
-    if (pSkin == frameSkin) pSkin = nullptr;
-    delete frameSkin;
-    delete highlightSkin;
-}
+ColorSwatch::~ColorSwatch() = default;
 
 void ColorSwatch::tick(double time, double delta) {
     // Hover, fade, pulse and display colour.
@@ -109,20 +89,7 @@ void ColorSwatch::drawExtra() {}
 
 void ColorSwatch::render() {
     if (bHidden) return;
-    // Frame in the item colour, the hover highlight, then the item's own drawing.
-    frameSkin->resize(frameWidth, frameHeight);
-    Renderable::render();
-    if (hoverFade > 0.0) {
-        Renderable highlight;
-        highlight.bSkipVisibility = true;
-        highlight.pSkin = highlightSkin;
-        highlightSkin->resize(frameWidth, frameHeight);
-        const uint32_t alpha = static_cast<uint32_t>(hoverFade * 255.0);
-        highlight.color = (alpha << 24) | 0x00ffffffu;
-        highlight.setMatrix(Xform);
-        highlight.render();
-        highlight.pSkin = nullptr;
-    }
+    // Frame in the item colour, the hover highlight and the hint.
     MenuItem::render();
 
     // Whatever the kind adds.

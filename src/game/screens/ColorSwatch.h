@@ -7,16 +7,13 @@
 
 #include "menu/MenuItem.h"
 
-class FrameSkin;
 class Texture;
 
 class ColorSwatch : public MenuItem {
 public:
     bool unlocked = false;
-    // Nine-part frames over frames 0 and 1 of "gui-game-colorSwatch"; owned.
-    FrameSkin* frameSkin = nullptr;
-    FrameSkin* highlightSkin = nullptr;
 
+    // The item's frames over frames 0 and 1 of "gui-game-colorSwatch", 48 wide.
     explicit ColorSwatch(bool unlocked);
     ~ColorSwatch() override;
 

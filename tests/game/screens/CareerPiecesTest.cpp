@@ -22,6 +22,7 @@
 #include "menu/MenuButton.h"
 #include "menu/MenuTextChoice.h"
 #include "engine/gfx/Texture.h"
+#include "fx/FrameSkin.h"
 #include "support/GlyphFont.h"
 #include "support/GraphicsScene.h"
 #include "support/SessionInput.h"
@@ -29,8 +30,9 @@
 
 namespace {
 
-// The rig with the career pictures (16 x 16 frames), the two fonts, input and
-// a screen context with its camera as the current context.
+// The rig with the career pictures (16 x 16 frames; the panel is the rig's
+// menu picture), the two fonts, input and a screen context with its camera
+// as the current context.
 struct CareerWorld {
     ShipRig rig;
     SessionInput session{rig.user.logged.engine};
@@ -41,7 +43,6 @@ struct CareerWorld {
         Oqa& engine = rig.user.logged.engine;
         rig.addFrames(L"medals", 15);
         rig.addFrames(L"gui-game-colorSwatch", 2);
-        rig.addFrames(L"gui-game-panel", 3);
         rig.addFrames(L"mousePointer", 1);
         rig.resources.addResource(L"fontMedium", rig.glyphs.font.get());
         rig.resources.addResource(L"fontSmall", rig.glyphs.font.get());
@@ -146,6 +147,12 @@ TEST(ColorSwatch, ColourDigitsMarksAndClicks) {
     ValueChoiceItem plain(true, &target, 3, 0xff0000ffu);
     EXPECT_EQ(plain.colourText(), L"ff0000");
     EXPECT_EQ(plain.markText(), L"");
+    // The item's frame and highlight over the swatch picture's two frames, 48 wide.
+    const Texture* swatch = w.rig.frames(L"gui-game-colorSwatch");
+    EXPECT_EQ(red.getFrameSkin()->source, swatch->skins[0]);
+    EXPECT_EQ(red.getHighlightSkin()->source, swatch->skins[1]);
+    EXPECT_EQ(red.getFrameWidth(), 48.0f);
+    EXPECT_EQ(red.getHighlightSkin()->size.width, 48.0f);
 
     // A press on it writes the value; it then shows the selection mark.
     w.pressAt(red.position);
