@@ -1,7 +1,8 @@
 #pragma once
 // Base of the menu screens: layout values, a list of the elements that keys
-// can reach, and the focus point kept while the screen is covered. For now
-// the items react to the pointer only; the key navigation comes later.
+// can reach, and the focus point kept while the screen is covered. Items
+// react to the pointer only; key navigation moves the pointer onto their
+// navigation points and clicks there.
 #include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
@@ -14,6 +15,9 @@ class ContextMenu : public Context {
     OQA_DECLARE_CLASS();
 
 public:
+    // Directions of the spatial search; NEAREST scores by distance alone.
+    enum { DIRECTION_UP = 0, DIRECTION_DOWN = 1, DIRECTION_LEFT = 2, DIRECTION_RIGHT = 3, DIRECTION_NEAREST = 4 };
+
     // Layout in menu units: row spacing, edge margins, the side and top lines.
     int rowStep = 50;
     int marginY = 40;
@@ -29,6 +33,8 @@ public:
     OqaBase navigationList;
     // Screen point the pointer goes to on activation in key mode.
     Vector focusPoint;
+    // A confirm key went down while this screen was active; only a release
+    // that follows such a press clicks.
     bool bConfirmPressed = false;
 
     // Shared by every menu screen: 1 pointer mode, 2 key mode, and the
@@ -56,8 +62,32 @@ public:
     int countNavigationItems();
     MenuElement* getNavigationItem(int index);
 
+    // The best navigation point from the screen point in the direction, or
+    // the point itself when no element lies that way. Entries of dead
+    // elements leave the list on the way.
+    Vector findNavigationTarget(int direction, const Vector& from);
+    // Above 0 for a candidate: for the four directions the cosine of the
+    // angle to the direction over the distance, times 256 (0 within 4 units);
+    // for NEAREST 256 over the distance.
+    static float scoreNavigationPoint(int direction, const Vector& from, const Vector& to);
+    // The mouse mode, and the pointer on the screen point with no motion.
+    static void movePointerTo(const Vector& point);
+    // A contact at the pointer that items take as a click.
+    static void clickAtPointer();
+
+    void onInputModeChange() override;
     void onActivate(bool bFirstTime) override;
     void onDeactivate(bool bClosing) override;
     void tickContents(double time, double delta) override;
     void renderContents() override;
+
+private:
+    class NavigationEntry;
+
+    // Calls visit with each listed element that is alive and shown; deletes
+    // the entries of dead elements once the walk is past them.
+    template <class Visit>
+    void walkNavigationList(Visit visit);
+    // The direction keys, the confirm latch and click, and the back keys.
+    void navigateByKeys();
 };

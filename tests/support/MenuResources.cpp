@@ -3,7 +3,10 @@
 #include <string>
 
 #include "engine/audio/Sound.h"
+#include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/gfx/MemoryImageFile.h"
+#include "engine/gfx/Quad.h"
 #include "engine/gfx/Texture.h"
 
 MenuResources::MenuResources(ResourceManager& resources) {
@@ -33,11 +36,16 @@ MenuResources::MenuResources(ResourceManager& resources) {
             resources.addResource(std::wstring(f.name) + L":" + std::to_wstring(i),
                                   texture->skins[static_cast<size_t>(i)]);
     }
+    // Registered without a file: a delayed load would look for one on disk
+    // at once, and without a mixer an immediate load reads nothing.
+    const bool bDelayedLoad = OQA->bEnableDelayedLoad;
+    OQA->bEnableDelayedLoad = false;
     for (const wchar_t* name : {L"mouseClick", L"bling"}) {
         if (resources.find(name, false)) continue;
         sounds.push_back(std::make_unique<Sound>(name, 0, 2));
         resources.addResource(name, sounds.back().get());
     }
+    OQA->bEnableDelayedLoad = bDelayedLoad;
 }
 
 MenuResources::~MenuResources() = default;
