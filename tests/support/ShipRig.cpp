@@ -36,5 +36,7 @@ Texture* ShipRig::frames(const std::wstring& name) const {
 }
 
 Texture* ShipRig::addFrames(const std::wstring& name, int count) {
+    // A name the rig already lists (the menu pieces) keeps its texture.
+    if (Texture* listed = frames(name)) return listed;
     return addFrameTexture(resources, textures, name, count);
 }

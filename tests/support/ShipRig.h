@@ -45,6 +45,7 @@ struct ShipRig {
 
     // The texture registered under the name; null when there is none.
     Texture* frames(const std::wstring& name) const;
-    // Adds a texture of that many frames, and each frame as "name:index".
+    // Adds a texture of that many frames, and each frame as "name:index"; a
+    // name already listed keeps the texture it has.
     Texture* addFrames(const std::wstring& name, int count);
 };

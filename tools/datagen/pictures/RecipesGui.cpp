@@ -24,7 +24,83 @@ const Rgb grey{0.45, 0.47, 0.5};
 
 }  // namespace
 
+namespace {
+
+// The GUI themes' frames are cut with small borders (the minimal theme 3
+// texels, the standard theme 5, its tabs 10 on the left and bottom): the
+// border and its rounded corners stay inside them, so that stretching the
+// edges and the middle shows straight lines and an even fill.
+void themeFrame(Frame& f) {
+    const int state = f.index;
+    const Rgb border = state == 0 ? grey : state == 1 ? frame : mix(frame, white, 0.6);
+    const double width = state == 2 ? 3 : 2;
+    // The fill's tint brightens with the state.
+    const Rgb fill = state == 0 ? shade(night, 0.8) : mix(night, sky, state == 2 ? 0.3 : 0.12);
+    cairo_t* cr = f.cr;
+    switch (f.variant) {
+        case 0:  // minimal: a one texel border (two focused) inside 3 texels
+            frameBox(cr, 0, 0, f.w, f.h, state == 2 ? 1 : 2, border, width - 1, 0.8, fill);
+            break;
+        case 5:  // invisible: a trace of fill, no border
+            cairo_rectangle(cr, 0, 0, f.w, f.h);
+            setColor(cr, night, 0.02);
+            cairo_fill(cr);
+            break;
+        case 7:  // thick frame: a 4 texel border, 5 when focused
+            frameBox(cr, 0, 0, f.w, f.h, 1, border, state == 2 ? 5 : 4, 0.8, fill);
+            break;
+        case 8:  // thin frame: one texel
+            frameBox(cr, 0, 0, f.w, f.h, 3, border, state == 2 ? 2 : 1, 0.8, fill);
+            break;
+        case 9:  // groove: a dark line outside a light one, no fill
+            frameBox(cr, 0, 0, f.w, f.h, 3, shade(border, 0.45), 2, 0.0);
+            frameBox(cr, 2, 2, f.w - 4, f.h - 4, 2, border, width == 3 ? 2 : 1, 0.0);
+            break;
+        case 10:  // inner bevel: dark top and left, light bottom and right
+            cairo_rectangle(cr, 0, 0, f.w, f.h);
+            setColor(cr, mix(night, ink, 0.6), 0.9);
+            cairo_fill(cr);
+            cairo_rectangle(cr, 0, 0, f.w, 3);
+            cairo_rectangle(cr, 0, 0, 3, f.h);
+            setColor(cr, shade(border, 0.35));
+            cairo_fill(cr);
+            cairo_rectangle(cr, 0, f.h - 3, f.w, 3);
+            cairo_rectangle(cr, f.w - 3, 0, 3, f.h);
+            setColor(cr, border, 0.8);
+            cairo_fill(cr);
+            break;
+        case 11:  // edit box: a darker well
+            frameBox(cr, 0, 0, f.w, f.h, 3, border, width, 0.95, mix(night, ink, 0.5));
+            break;
+        case 12:  // button: a raised gradient with an inner groove
+        case 13: {  // the same without the groove
+            frameBox(cr, 0, 0, f.w, f.h, 3, border, width, 0.9, mix(night, sky, state == 2 ? 0.45 : 0.25));
+            highlight(cr, f.w / 2, f.h * 0.3, f.w * 0.35, f.h * 0.12, 0.2);
+            if (f.variant == 12) frameBox(cr, 3, 3, f.w - 6, f.h - 6, 1, shade(border, 0.5), 1, 0.0);
+            break;
+        }
+        case 14:
+        case 15:  // tabs: open at the bottom, the selected one filled
+            roundedRectPath(cr, 1, 1, f.w - 2, f.h + 10, 3);
+            setColor(cr, f.variant == 15 ? mix(night, sky, 0.3) : night, f.variant == 15 ? 0.95 : 0.7);
+            cairo_fill_preserve(cr);
+            setColor(cr, border);
+            cairo_set_line_width(cr, width);
+            cairo_stroke(cr);
+            break;
+        default:  // generic: 5 texels
+            frameBox(cr, 0, 0, f.w, f.h, 3, border, width, 0.8, fill);
+            break;
+    }
+}
+
+}  // namespace
+
 void guiFrame(Frame& f) {
+    if (f.variant == 0 || f.variant >= 5) {
+        themeFrame(f);
+        return;
+    }
     // Frames by state: with three frames 0 disabled, 1 normal, 2 focus;
     // with two frames 0 normal, 1 highlight.
     int state = f.count == 3 ? f.index : f.index + 1;
@@ -33,41 +109,14 @@ void guiFrame(Frame& f) {
     const double width = state == 2 ? 3 : 2;
     cairo_t* cr = f.cr;
     switch (f.variant) {
-        case 5:  // invisible theme: a thin outline, no fill
-            frameBox(cr, 2, 2, f.w - 4, f.h - 4, 10, border, 1, 0.0);
-            break;
         case 1:  // edit box: a darker well
             frameBox(cr, 1, 1, f.w - 2, f.h - 2, 10, border, width, 0.95, mix(night, ink, 0.5));
             break;
-        case 2:  // button: a raised gradient
-        case 12:
-        case 13: {
+        case 2: {  // button: a raised gradient
             frameBox(cr, 1, 1, f.w - 2, f.h - 2, 14, border, width, 0.85, mix(night, sky, state == 2 ? 0.45 : 0.25));
             highlight(cr, f.w / 2, f.h * 0.3, f.w * 0.35, f.h * 0.12, 0.2);
             break;
         }
-        case 14:
-        case 15:  // tabs: open at the bottom
-            roundedRectPath(cr, 2, 2, f.w - 4, f.h + 10, 10);
-            setColor(cr, night, f.variant == 15 ? 0.95 : 0.7);
-            cairo_fill_preserve(cr);
-            setColor(cr, border);
-            cairo_set_line_width(cr, width);
-            cairo_stroke(cr);
-            break;
-        case 7:
-            frameBox(cr, 1, 1, f.w - 2, f.h - 2, 8, border, 4);
-            break;
-        case 8:
-            frameBox(cr, 1, 1, f.w - 2, f.h - 2, 6, border, 1);
-            break;
-        case 9:  // groove: two lines
-            frameBox(cr, 2, 2, f.w - 4, f.h - 4, 8, shade(border, 0.5), 2, 0.0);
-            frameBox(cr, 4, 4, f.w - 8, f.h - 8, 6, border, 1, 0.6);
-            break;
-        case 10:  // inner bevel
-            frameBox(cr, 1, 1, f.w - 2, f.h - 2, 6, shade(border, 0.6), 2, 0.9, mix(night, ink, 0.6));
-            break;
         default:
             frameBox(cr, 1, 1, f.w - 2, f.h - 2, 12, border, width);
             break;
