@@ -2,20 +2,27 @@
 
 #include "app/Global.h"
 #include "engine/gfx/FontQuad.h"
-#include "engine/gfx/Rect.h"
+#include "engine/gfx/Skin.h"
+#include "fx/FrameSkin.h"
+#include "menu/MenuFrame.h"
 
-MenuPanel::MenuPanel(const std::wstring& title_, bool bSecondStyle_, float x, float y, float z, float width_,
-                     float height_)
-    : title(title_), bSecondStyle(bSecondStyle_), width(width_), height(height_) {
+MenuPanel::MenuPanel(const std::wstring& title_, bool bSecondStyle, float x, float y, float z, float width,
+                     float height)
+    : title(title_) {
     position = Vector(x, y, z);
+    updateVisuals();
+    bOwnsSkin = true;
+    pSkin = newMenuFrame(bSecondStyle ? L"gui-game-panel:2" : L"gui-game-panel:0", width, height);
     updateVisuals();
 }
 
 void MenuPanel::render() {
     if (bHidden) return;
-    Rect(position.x - width / 2, position.y + height / 2, position.x + width / 2, position.y - height / 2)
-        .drawOutline(0xFF805900u);
+    Renderable::render();
     FontQuad* font = GLOBAL ? GLOBAL->fontMedium : nullptr;
-    if (font && !title.empty())
-        font->drawText(0xFF805900u, 0x14, title, Vector(position.x, position.y + height / 2 - 30, position.z));
+    if (font) font->drawText(MENU_FRAME_TEXT_COLOUR, FontQuad::CENTER_X | FontQuad::CENTER_Y, title, getTitlePosition());
+}
+
+Vector MenuPanel::getTitlePosition() const {
+    return Vector(position.x, position.y + pSkin->size.height / 2 - 30, position.z);
 }
