@@ -1,7 +1,9 @@
 #pragma once
 // The menus' dialog: a panel over the current screen with an optional title,
-// a message and up to two buttons. The answer goes to the caller's int:
-// -1 none, 0 the first button, 1 the second.
+// a word-wrapped message and up to two buttons. The answer goes to the
+// caller's int: -1 none (also when dismissed), 0 the first button, 1 the
+// second. A box with fewer than two buttons also closes on a fire key or a
+// touch; Escape and the joystick back button always close it.
 #include <cstdint>
 #include <string>
 
@@ -13,6 +15,7 @@ class MenuButton;
 class ContextMessageBox : public ContextMenu {
 public:
     std::wstring title;
+    // May hold the paragraph markup: '|' breaks the line, colour marks.
     std::wstring message;
     // The text "OK" of the current language, when there is one.
     std::wstring button1Caption;
@@ -27,12 +30,15 @@ public:
     // The answer goes to an int inside the owner, as long as the owner lives.
     void setResult(OqaBase* owner, int32_t* result);
 
-    // Writes -1 to the result and builds the panel, the texts and the buttons.
+    // Writes -1 to the result and builds the panel, the texts and the
+    // buttons, centred on the screen; call once, before pushing the box.
     void build();
     // A button writes its answer and closes the box.
     void tickContents(double time, double delta) override;
     // The screen beneath first, then the box.
     void renderContents() override;
+    // The chime, on the first activation only.
+    void onActivate(bool bFirstTime) override;
 
 private:
     // Watches the object the result lies in: a box that outlives its caller
