@@ -52,8 +52,12 @@ Global::Global() {
 Global::~Global() {
     // The menus' objects, the screen stack with every screen still on it,
     // then every resource; profiles and config save their files as members.
-    OqaBase** menuObjects[] = {&menuBackground, &menuLayer, &themeStandard, &themeMinimal};
-    for (OqaBase** object : menuObjects) {
+    delete menuBackground;
+    menuBackground = nullptr;
+    delete menuLayer;
+    menuLayer = nullptr;
+    OqaBase** themes[] = {&themeStandard, &themeMinimal};
+    for (OqaBase** object : themes) {
         delete *object;
         *object = nullptr;
     }
@@ -105,9 +109,14 @@ void Global::initPreLoader() {
 void Global::pushLoader() { pushScreen(new Loader()); }
 
 void Global::initPostLoader() {
-    // The themes, the menu backdrop and layer, the story intro, the studio
-    // logo and the error-report wizard belong to the menu layer, which does
-    // not build them yet: the screens that exist are pushed.
+    // The menus' backdrop, then their layer, before the first menu screen
+    // that links them. The themes, the story intro, the studio logo and the
+    // error-report wizard are not built yet.
+    OQA_ASSERT(screenStackHooks.newMenuBackground && screenStackHooks.newMenuLayer);
+    menuBackground = screenStackHooks.newMenuBackground();
+    menuLayer = screenStackHooks.newMenuLayer();
+
+    // The screens that exist.
     createMainMenu();
     OQA_LOG(L"Global initialization complete at t=%.3lf sec.", OQA->pTimeKeeper->getTime());
 }

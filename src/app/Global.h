@@ -40,9 +40,12 @@ public:
     FontQuad* fontLarge = nullptr;
     // The screen stack; owned.
     ContextManager* pContextManager = nullptr;
-    // The menus' backdrop, layer and GUI themes (the menu layer's classes); owned.
-    OqaBase* menuBackground = nullptr;
-    OqaBase* menuLayer = nullptr;
+    // The menus' shared backdrop and the layer drawn over the main menu:
+    // screens link them as the contexts drawn before and after themselves;
+    // owned.
+    Context* menuBackground = nullptr;
+    Context* menuLayer = nullptr;
+    // The GUI themes (the menu layer's classes); owned.
     OqaBase* themeStandard = nullptr;
     OqaBase* themeMinimal = nullptr;
     // Parent of every registered resource; owned.
@@ -62,7 +65,8 @@ public:
     // Before loading: class registry, resource container, main archive, the
     // first two pictures, the screen stack with the loading screen.
     virtual void initPreLoader();
-    // After loading (the loader's last step): the menus.
+    // After loading (the loader's last step): the menu backdrop and layer,
+    // then the menus.
     virtual void initPostLoader();
     // Pushes the main menu.
     virtual void createMainMenu() = 0;
@@ -112,8 +116,9 @@ public:
     // Distance covered after time t when braking so as to stop after distance.
     static float arrivalDistance(bool* reached, float distance, float speed, float deceleration, float time);
 
-    // The menu layer's screen-stack class, reached without including it; the
-    // menu layer installs these at static initialisation.
+    // The menu layer's screen-stack class and the menus' shared contexts,
+    // reached without including them; the menu layer installs these at
+    // static initialisation.
     struct ScreenStackHooks {
         Context* (*asContext)(ContextManager* screens);
         bool (*menusEnded)(const ContextManager* screens);
@@ -125,6 +130,9 @@ public:
         int (*isoCode2skinIndex)(const std::wstring& isoCode);
         // The system language's row among the enabled ones, logged; else 0.
         int (*autodetectLanguage)();
+        // A new menu background (the drifting starfield) and a new menu layer.
+        Context* (*newMenuBackground)();
+        Context* (*newMenuLayer)();
     };
     static ScreenStackHooks screenStackHooks;
 

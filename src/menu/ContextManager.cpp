@@ -12,6 +12,8 @@
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
 #include "menu/ContextLanguageSelect.h"
+#include "menu/ContextMenuBackground.h"
+#include "menu/ContextMenuLayer.h"
 #include "menu/ContextMessageBox.h"
 #include "menu/MousePointer.h"
 #include "menu/RingTransition.h"
@@ -40,7 +42,8 @@ bool firePressed() {
     return input->isAnyPointerDown();
 }
 
-// The application object reaches its screen stack through these.
+// The application object reaches its screen stack, the language selection
+// and the menus' shared background and layer through these.
 [[maybe_unused]] const bool screenStackHooksInstalled =
     (Global::screenStackHooks = {
          [](ContextManager* screens) -> Context* { return screens; },
@@ -50,6 +53,8 @@ bool firePressed() {
          []() -> Context* { return new ContextLanguageSelect(); },
          [](const std::wstring& isoCode) { return ContextLanguageSelect::isoCode2skinIndex(isoCode); },
          []() { return autodetectLanguage(); },
+         []() -> Context* { return new ContextMenuBackground(); },
+         []() -> Context* { return new ContextMenuLayer(); },
      },
      true);
 
