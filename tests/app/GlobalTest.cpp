@@ -1,15 +1,22 @@
 // The application object's helpers: number and time texts, colours, the
-// table arcsine, angles and rays, and the braking distance.
+// table arcsine, angles and rays, and the braking distance; the menus'
+// shared contexts made at start-up and deleted with it.
 #include "app/Global.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "engine/core/TimeKeeper.h"
+#include "engine/gfx/Context.h"
 #include "engine/gfx/MathConstants.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
+#include "support/FakeClock.h"
 #include "support/LanguageRig.h"
 
 namespace {
@@ -29,7 +36,48 @@ struct GlobalTest : testing::Test {
     GlobalTest() { rig.lang().setLanguage(0); }
 };
 
+// What start-up makes and the destructor deletes, in order.
+std::vector<std::string>* globalTestJournal = nullptr;
+
+class JournalContext : public Context {
+public:
+    std::string name;
+    explicit JournalContext(const char* n) : name(n) { globalTestJournal->push_back(name + " made"); }
+    ~JournalContext() override { globalTestJournal->push_back(name + " deleted"); }
+};
+
+struct JournalGlobal : HelperGlobal {
+    void createMainMenu() override { globalTestJournal->push_back("main menu"); }
+};
+
 }  // namespace
+
+// The menu background, then the menu layer, then the main menu; the
+// destructor deletes the background, then the layer.
+TEST_F(GlobalTest, StartUpMakesTheMenuBackgroundThenTheLayerAndDeletesThemWithItself) {
+    std::vector<std::string> journal;
+    globalTestJournal = &journal;
+    const Global::ScreenStackHooks saved = Global::screenStackHooks;
+    Global::screenStackHooks.newMenuBackground = []() -> Context* { return new JournalContext("background"); };
+    Global::screenStackHooks.newMenuLayer = []() -> Context* { return new JournalContext("layer"); };
+    FakeClock clock;
+    std::unique_ptr<TimeKeeper> timeKeeper(clock.makeTimeKeeper());
+    rig.engine().pTimeKeeper = timeKeeper.get();
+
+    auto* started = new JournalGlobal();
+    started->initPostLoader();
+    EXPECT_EQ(journal, (std::vector<std::string>{"background made", "layer made", "main menu"}));
+    ASSERT_NE(started->menuBackground, nullptr);
+    EXPECT_EQ(static_cast<JournalContext*>(started->menuBackground)->name, "background");
+    EXPECT_EQ(static_cast<JournalContext*>(started->menuLayer)->name, "layer");
+    journal.clear();
+    delete started;
+    EXPECT_EQ(journal, (std::vector<std::string>{"background deleted", "layer deleted"}));
+
+    rig.engine().pTimeKeeper = nullptr;
+    Global::screenStackHooks = saved;
+    globalTestJournal = nullptr;
+}
 
 TEST_F(GlobalTest, TextsOfNumbersAndTimes) {
     struct Case {

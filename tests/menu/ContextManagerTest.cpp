@@ -1,6 +1,6 @@
 // The screen stack: pushing, activation, popping, the back key, fire keys,
-// the confirmation answer, screens deleted behind its back and the end of
-// the menus.
+// the confirmation answer and its box, screens deleted behind its back and
+// the end of the menus.
 #include "menu/ContextManager.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "menu/MousePointer.h"
 #include "support/LanguageRig.h"
 #include "support/MenuResources.h"
+#include "support/MenuRig.h"
 
 namespace {
 
@@ -259,4 +260,70 @@ TEST_F(ContextManagerTest, AScreenDeletedBehindItsBackIsNeitherDeactivatedNorDra
     EXPECT_EQ(said(), "a deleted; ");
     frame();
     EXPECT_TRUE(stack.bMenusEnded);
+}
+
+// The back key of a screen that asks first, through the real box and real
+// touches on its buttons: Escape opens the box over the asking screen;
+// Escape again closes only the box; Yes closes the box and the asking screen
+// at the next tick; No closes only the box.
+TEST(ContextManagerConfirmation, TheBackKeyAsksAndTheAnswerActs) {
+    enum Answer { ESCAPE, YES, NO };
+    struct Case {
+        const char* name;
+        Answer answer;
+        int32_t confirmAnswer;
+        bool bAskingCloses;
+    };
+    const Case cases[] = {
+        {"Escape", ESCAPE, -1, false},
+        {"Yes", YES, -1, true},
+        {"No", NO, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuRig rig;
+        auto* base = new Context();
+        auto* asking = new Context();
+        base->bDeleteOnClose = asking->bDeleteOnClose = true;
+        asking->bConfirmEscape = true;
+        rig.stack->push(base);
+        rig.stack->push(asking);
+        rig.frame();
+
+        // Escape: the box, not the close.
+        rig.frame({DIK_ESCAPE});
+        EXPECT_FALSE(asking->bCloseRequested);
+        rig.frame();
+        auto* box = dynamic_cast<ContextMessageBox*>(rig.stack->getActive());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->prev, asking);
+        EXPECT_EQ(box->title, L"");
+        EXPECT_EQ(box->message, L"Are you sure?");
+        ASSERT_NE(box->pButton1.get(), nullptr);
+        ASSERT_NE(box->pButton2.get(), nullptr);
+        EXPECT_EQ(box->pButton1->caption, L"Yes");
+        EXPECT_EQ(box->pButton2->caption, L"No");
+        EXPECT_EQ(box->pButton1->position.x, -85.0f);
+        EXPECT_EQ(box->pButton2->position.x, 85.0f);
+        EXPECT_FALSE(box->bCloseOnAnyKey);
+        EXPECT_EQ(rig.stack->confirmAnswer, -1);
+
+        // The answer: a key, or a touch down and up on a button.
+        MenuButton* button = c.answer == YES ? box->pButton1.get() : box->pButton2.get();
+        if (c.answer == ESCAPE) {
+            rig.frame({DIK_ESCAPE});
+        } else {
+            rig.clickAt(box, button->position.x, button->position.y);
+            rig.frame();
+            rig.frame();
+        }
+        EXPECT_EQ(rig.stack->confirmAnswer, c.confirmAnswer);
+        EXPECT_EQ(asking->bCloseRequested, c.bAskingCloses);
+
+        // The next tick pops the box, and the asking screen after a Yes.
+        rig.frame();
+        EXPECT_EQ(rig.stack->getActive(), c.bAskingCloses ? base : asking);
+        EXPECT_EQ(rig.stack->getChildCount(), c.bAskingCloses ? 1u : 2u);
+        EXPECT_FALSE(rig.stack->bMenusEnded);
+    }
 }

@@ -41,7 +41,7 @@ std::unique_ptr<Texture> makeGlyphPage(const std::string& file, int tag, const s
     return std::make_unique<Texture>(std::wstring(file.begin(), file.end()), Texture::FLAG_KEEP_SOURCE);
 }
 
-GlyphFont::GlyphFont(int width, int height, int charSpacing) {
+GlyphFont::GlyphFont(int width, int height, int charSpacing, const std::string& pageFile) {
     font = std::make_unique<FontQuad>();
     font->spaceWidth = 4;
     font->charSpacing = charSpacing;
@@ -51,7 +51,7 @@ GlyphFont::GlyphFont(int width, int height, int charSpacing) {
     std::vector<GlyphSize> sizes;
     for (int c = '!'; c <= '~'; ++c)
         sizes.push_back({c == 'i' ? 2 : c == 'W' ? 7 : width, height, c >= 'a' && c <= 'z' ? 3 : 0});
-    pages.push_back(makeGlyphPage("ascii.tga", 0, sizes));
+    pages.push_back(makeGlyphPage(pageFile, 0, sizes));
     font->addSourceTexture(pages.back().get(), '!', false);
 }
 

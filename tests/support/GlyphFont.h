@@ -35,8 +35,9 @@ struct GlyphFont {
     std::vector<std::unique_ptr<Texture>> pages;
     std::unique_ptr<FontQuad> font;
 
-    // Glyph size of the ASCII page; spacing and lines set before loading.
-    explicit GlyphFont(int width = 5, int height = 8, int charSpacing = 1);
+    // Glyph size of the ASCII page; spacing and lines set before loading. Two
+    // fonts alive at once need their own page files.
+    explicit GlyphFont(int width = 5, int height = 8, int charSpacing = 1, const std::string& pageFile = "ascii.tga");
     ~GlyphFont();
 
     // Loads a 3 x 2 accent page at a glyph index (tag 1 + n for the n-th).

@@ -1,0 +1,66 @@
+#pragma once
+// A windowless engine for menu screens: the logical 800 x 480 screen (one
+// unit a pixel, origin in the middle), input in touch mode with keys and
+// touches set by the test, the English texts, the menu pieces' pictures and
+// sounds (support/MenuResources.h) with the pointer and star pictures, an
+// application object whose medium font is a 5 x 8 glyph font and whose
+// large font a 9 x 16 one, and its screen stack, ticked one frame at a
+// time. The menus navigate by pointer while the rig lives.
+//
+//   MenuRig rig;
+//   rig.stack->push(screen);
+//   rig.frame();                    // the screen becomes active
+//   rig.clickAt(screen, 0, -21);    // down in the next frame, up in the one after
+//   rig.frame({DIK_ESCAPE});
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "engine/core/ResourceManager.h"
+#include "engine/gfx/OqaGraphics.h"
+#include "engine/gfx/Texture.h"
+#include "engine/language/Language.h"
+#include "support/GlyphFont.h"
+#include "support/MenuResources.h"
+#include "support/SessionInput.h"
+#include "support/ShipRig.h"
+#include "support/UserDataEngine.h"
+
+class Context;
+class ContextManager;
+
+struct MenuRig {
+    UserDataEngine user;
+    OqaGraphics graphics{OqaGraphics::NoDeviceTag{}};
+    SessionInput session{user.logged.engine};
+    Language language;
+    ResourceManager resources;
+    std::unique_ptr<MenuResources> menuResources;
+    std::vector<std::unique_ptr<Texture>> textures;
+    GlyphFont medium{5, 8, 1, "medium.tga"};
+    GlyphFont large{9, 16, 1, "large.tga"};
+    std::unique_ptr<TestGlobal> global;
+    // Owned by the application object.
+    ContextManager* stack = nullptr;
+
+    MenuRig();
+    ~MenuRig();
+    MenuRig(const MenuRig&) = delete;
+    MenuRig& operator=(const MenuRig&) = delete;
+
+    Oqa& engine() { return user.logged.engine; }
+    OqaInput& in() { return session.in(); }
+
+    // One frame of delta seconds: these keys go down (the others are up),
+    // the input service moves its touches on, and the screen stack ticks.
+    void frame(std::initializer_list<int> keysDown = {}, double delta = 0.02);
+    // Puts the pointer (and the mouse) on the screen point under a world
+    // point of the context.
+    void pointAt(const Context* context, float x, float y);
+    // A touch at the world point of the context: down in the next frame, up
+    // in the one after.
+    void clickAt(const Context* context, float x, float y);
+
+private:
+    int savedNavigationMode;
+};
