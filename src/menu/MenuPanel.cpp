@@ -20,7 +20,8 @@ void MenuPanel::render() {
     if (bHidden) return;
     Renderable::render();
     FontQuad* font = GLOBAL ? GLOBAL->fontMedium : nullptr;
-    if (font) font->drawText(MENU_FRAME_TEXT_COLOUR, FontQuad::CENTER_X | FontQuad::CENTER_Y, title, getTitlePosition());
+    const int centred = FontQuad::CENTER_X | FontQuad::CENTER_Y;
+    if (font) font->drawText(MENU_FRAME_TEXT_COLOUR, centred, title, getTitlePosition());
 }
 
 Vector MenuPanel::getTitlePosition() const {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "engine/gfx/Skin.h"
 #include "fx/TextLabel.h"
 #include "menu/ContextManager.h"
+#include "menu/ContextMenu.h"
 #include "menu/MenuButton.h"
 #include "menu/MenuPanel.h"
 #include "support/GameRig.h"
@@ -124,9 +124,17 @@ TEST(MessageBox, CentredLinesNApartWithTheirColoursAndTheButtonsOneLineBelow) {
     const uint32_t white = 0xFFFFFFFFu;
     const Case cases[] = {
         // 88 high: from y = 44 down by 10; the button's row 10 further, its centre 25 below.
-        {"three lines", L"", L"One|Two|Three", {{L"One", -9, 44, white}, {L"Two", -9, 34, white}, {L"Three", -15, 24, white}}, -21},
+        {"three lines",
+         L"",
+         L"One|Two|Three",
+         {{L"One", -9, 44, white}, {L"Two", -9, 34, white}, {L"Three", -15, 24, white}},
+         -21},
         // "Say " 22 and "blue" 24 wide: the line starts at -23, the blue word where "Say " ends.
-        {"coloured word", L"", L"Say \x1E{0000FF}blue", {{L"Say ", -23, 34, white}, {L"blue", -1, 34, 0xFFFF0000u}}, -11},
+        {"coloured word",
+         L"",
+         L"Say \x1E{0000FF}blue",
+         {{L"Say ", -23, 34, white}, {L"blue", -1, 34, 0xFFFF0000u}},
+         -11},
         // The title centred at the top, the message a large font height and N below it.
         {"title", L"Note", L"Saved.", {{L"Note", 0, 47, white}, {L"Saved.", -18, 21, white}}, -24},
     };
@@ -195,7 +203,7 @@ TEST(MessageBox, ButtonsByCaption) {
 // elsewhere closes only a box with fewer than two buttons. The asking
 // screen stays.
 TEST(MessageBox, WhatClosesItAndTheAnswer) {
-    enum Input { SPACE, LEFT_SHIFT, ESCAPE, TOUCH_ELSEWHERE, CLICK_FIRST, CLICK_SECOND };
+    enum Input { SPACE, LEFT_SHIFT, ESCAPE, JOYSTICK_BACK, TOUCH_ELSEWHERE, CLICK_FIRST, CLICK_SECOND, ENTER_ON_FIRST };
     struct Case {
         const char* name;
         const wchar_t* button2;
@@ -208,14 +216,18 @@ TEST(MessageBox, WhatClosesItAndTheAnswer) {
         {"OK box, Left Shift", L"", LEFT_SHIFT, true, -1},
         {"OK box, touch elsewhere", L"", TOUCH_ELSEWHERE, true, -1},
         {"OK box, Escape", L"", ESCAPE, true, -1},
+        {"OK box, joystick back", L"", JOYSTICK_BACK, true, -1},
         // Like any touch, a touch on OK closes the box as it goes down: no answer.
         {"OK box, touch on OK", L"", CLICK_FIRST, true, -1},
         {"two buttons, Space", L"No", SPACE, false, -1},
         {"two buttons, Left Shift", L"No", LEFT_SHIFT, false, -1},
         {"two buttons, touch elsewhere", L"No", TOUCH_ELSEWHERE, false, -1},
         {"two buttons, Escape", L"No", ESCAPE, true, -1},
+        {"two buttons, joystick back", L"No", JOYSTICK_BACK, true, -1},
         {"two buttons, first", L"No", CLICK_FIRST, true, 0},
         {"two buttons, second", L"No", CLICK_SECOND, true, 1},
+        // In key mode Enter clicks at the pointer when it goes up.
+        {"two buttons, Enter on the first", L"No", ENTER_ON_FIRST, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,8 +241,9 @@ TEST(MessageBox, WhatClosesItAndTheAnswer) {
         rig.frame();
         ASSERT_EQ(rig.stack->getActive(), box);
 
-        // Two frames of input: a key goes down in the first; a touch goes
-        // down in the first and up in the second.
+        // The input: a key goes down; a touch goes down in the next frame
+        // and up in the one after; Enter goes down and up, then its click
+        // at the pointer goes down and up.
         ObjectRef<ContextMessageBox> alive(nullptr);
         alive.set(box);
         const float buttonY = box->pButton1->position.y;
@@ -238,9 +251,17 @@ TEST(MessageBox, WhatClosesItAndTheAnswer) {
             case SPACE: rig.frame({DIK_SPACE}); break;
             case LEFT_SHIFT: rig.frame({DIK_LSHIFT}); break;
             case ESCAPE: rig.frame({DIK_ESCAPE}); break;
+            case JOYSTICK_BACK: rig.frame({DIK_JOYBUTTON0 + 1}); break;
             case TOUCH_ELSEWHERE: rig.clickAt(box, 300, 200); rig.frame(); break;
             case CLICK_FIRST: rig.clickAt(box, box->pButton1->position.x + 60, buttonY); rig.frame(); break;
             case CLICK_SECOND: rig.clickAt(box, box->pButton2->position.x - 60, buttonY); rig.frame(); break;
+            case ENTER_ON_FIRST:
+                ContextMenu::menuNavigationMode = ContextMenu::NAVIGATION_KEYS;
+                rig.pointAt(box, box->pButton1->position.x, buttonY);
+                rig.frame({DIK_RETURN});
+                rig.frame();
+                rig.frame();
+                break;
         }
         rig.frame();
         rig.frame();
@@ -280,27 +301,28 @@ TEST(MessageBox, ChimesOnTheFirstActivationOnly) {
     EXPECT_EQ(game.soundStarts(bling), 0);
 
     ContextMessageBox* box = buildBox(L"", L"Saved.", nullptr, nullptr);
-    stack.push(box);
+    ContextMessageBox* above = nullptr;
     struct Step {
         const char* what;
+        std::function<void()> action;
         int plays;
     };
-    ContextMessageBox* above = nullptr;
-    const std::function<void()> actions[] = {
-        [] {},
-        [&] {
-            above = buildBox(L"", L"Above.", nullptr, nullptr);
-            stack.push(above);
-        },
-        [&] { above->bCloseRequested = true; },
-        [] {},
+    const Step steps[] = {
+        {"box shown", [&] { stack.push(box); }, 1},
+        {"box above shown",
+         [&] {
+             above = buildBox(L"", L"Above.", nullptr, nullptr);
+             stack.push(above);
+         },
+         2},
+        {"box shown again", [&] { above->bCloseRequested = true; }, 2},
+        {"next frame", [] {}, 2},
     };
-    const Step steps[] = {{"box shown", 1}, {"box above shown", 2}, {"box shown again", 2}, {"next frame", 2}};
-    for (size_t i = 0; i < std::size(steps); ++i) {
-        SCOPED_TRACE(steps[i].what);
-        actions[i]();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.action();
         stack.tickContext(0, 0);
-        EXPECT_EQ(game.soundStarts(bling), steps[i].plays);
+        EXPECT_EQ(game.soundStarts(bling), step.plays);
     }
     EXPECT_EQ(stack.getActive(), box);
     const std::vector<float> rates = game.soundRates(bling);

@@ -10,7 +10,9 @@
 #include "menu/ContextMenu.h"
 #include "support/ShipPictures.h"
 
-MenuRig::MenuRig() : savedNavigationMode(ContextMenu::menuNavigationMode) {
+MenuRig::MenuRig()
+    : savedNavigationMode(ContextMenu::menuNavigationMode),
+      savedNavigationModeFrame(ContextMenu::menuNavigationModeFrame) {
     Oqa& e = engine();
     // The logical screen, its window the same size.
     graphics.logicalWidth = 800;
@@ -26,7 +28,9 @@ MenuRig::MenuRig() : savedNavigationMode(ContextMenu::menuNavigationMode) {
     in().bTrackKeyboard = false;
     in().bTrackJoystick = false;
     in().setInputMode(2);
+    // Pointer navigation, and keys read from the first frame on.
     ContextMenu::menuNavigationMode = ContextMenu::NAVIGATION_POINTER;
+    ContextMenu::menuNavigationModeFrame = -1;
 
     // English.
     e.pLanguage = &language;
@@ -56,6 +60,7 @@ MenuRig::~MenuRig() {
     e.pLanguage = nullptr;
     e.pGraphics = nullptr;
     ContextMenu::menuNavigationMode = savedNavigationMode;
+    ContextMenu::menuNavigationModeFrame = savedNavigationModeFrame;
 }
 
 void MenuRig::frame(std::initializer_list<int> keysDown, double delta) {

@@ -5,7 +5,8 @@
 // sounds (support/MenuResources.h) with the pointer and star pictures, an
 // application object whose medium font is a 5 x 8 glyph font and whose
 // large font a 9 x 16 one, and its screen stack, ticked one frame at a
-// time. The menus navigate by pointer while the rig lives.
+// time. The menus navigate by pointer while the rig lives (a test may switch
+// to keys), and read keys from the first frame.
 //
 //   MenuRig rig;
 //   rig.stack->push(screen);
@@ -63,4 +64,5 @@ struct MenuRig {
 
 private:
     int savedNavigationMode;
+    int savedNavigationModeFrame;
 };
