@@ -109,10 +109,13 @@ void Global::initPreLoader() {
 void Global::pushLoader() { pushScreen(new Loader()); }
 
 void Global::initPostLoader() {
-    // The menus' backdrop, then their layer, before the first menu screen
-    // that links them. The themes, the story intro, the studio logo and the
-    // error-report wizard are not built yet.
+    // The GUI themes, then the menus' backdrop and their layer, before the
+    // first menu screen that links them. The story intro, the studio logo and
+    // the error-report wizard are not built yet.
+    OQA_ASSERT(screenStackHooks.newThemeStandard && screenStackHooks.newThemeMinimal);
     OQA_ASSERT(screenStackHooks.newMenuBackground && screenStackHooks.newMenuLayer);
+    themeStandard = screenStackHooks.newThemeStandard();
+    themeMinimal = screenStackHooks.newThemeMinimal();
     menuBackground = screenStackHooks.newMenuBackground();
     menuLayer = screenStackHooks.newMenuLayer();
 

@@ -133,6 +133,9 @@ public:
         // A new menu background (the drifting starfield) and a new menu layer.
         Context* (*newMenuBackground)();
         Context* (*newMenuLayer)();
+        // The two GUI themes; they take their fonts from the application object.
+        OqaBase* (*newThemeStandard)();
+        OqaBase* (*newThemeMinimal)();
     };
     static ScreenStackHooks screenStackHooks;
 

@@ -15,6 +15,8 @@
 #include "menu/ContextMenuBackground.h"
 #include "menu/ContextMenuLayer.h"
 #include "menu/ContextMessageBox.h"
+#include "menu/GUIthemeMinimal.h"
+#include "menu/GUIthemeStandard.h"
 #include "menu/MousePointer.h"
 #include "menu/RingTransition.h"
 #include "platform/WideText.h"
@@ -55,6 +57,8 @@ bool firePressed() {
          []() { return autodetectLanguage(); },
          []() -> Context* { return new ContextMenuBackground(); },
          []() -> Context* { return new ContextMenuLayer(); },
+         []() -> OqaBase* { return new GUIthemeStandard(); },
+         []() -> OqaBase* { return new GUIthemeMinimal(); },
      },
      true);
 

@@ -52,27 +52,31 @@ struct JournalGlobal : HelperGlobal {
 
 }  // namespace
 
-// The menu background, then the menu layer, then the main menu; the
-// destructor deletes the background, then the layer.
+// The two themes, the menu background, then the menu layer, then the main
+// menu; the destructor deletes the background, the layer, then the themes.
 TEST_F(GlobalTest, StartUpMakesTheMenuBackgroundThenTheLayerAndDeletesThemWithItself) {
     std::vector<std::string> journal;
     globalTestJournal = &journal;
     const Global::ScreenStackHooks saved = Global::screenStackHooks;
     Global::screenStackHooks.newMenuBackground = []() -> Context* { return new JournalContext("background"); };
     Global::screenStackHooks.newMenuLayer = []() -> Context* { return new JournalContext("layer"); };
+    Global::screenStackHooks.newThemeStandard = []() -> OqaBase* { return new JournalContext("standard theme"); };
+    Global::screenStackHooks.newThemeMinimal = []() -> OqaBase* { return new JournalContext("minimal theme"); };
     FakeClock clock;
     std::unique_ptr<TimeKeeper> timeKeeper(clock.makeTimeKeeper());
     rig.engine().pTimeKeeper = timeKeeper.get();
 
     auto* started = new JournalGlobal();
     started->initPostLoader();
-    EXPECT_EQ(journal, (std::vector<std::string>{"background made", "layer made", "main menu"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"standard theme made", "minimal theme made", "background made",
+                                                 "layer made", "main menu"}));
     ASSERT_NE(started->menuBackground, nullptr);
     EXPECT_EQ(static_cast<JournalContext*>(started->menuBackground)->name, "background");
     EXPECT_EQ(static_cast<JournalContext*>(started->menuLayer)->name, "layer");
     journal.clear();
     delete started;
-    EXPECT_EQ(journal, (std::vector<std::string>{"background deleted", "layer deleted"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"background deleted", "layer deleted", "standard theme deleted",
+                                                 "minimal theme deleted"}));
 
     rig.engine().pTimeKeeper = nullptr;
     Global::screenStackHooks = saved;
