@@ -39,9 +39,11 @@ public:
     // (empty: the language's), falling back to "1252".
     static void fontRes(const std::wstring& resName, const std::wstring& prefix, const std::wstring& fontName,
                         std::wstring& codePage);
+    // The font of the manifest's row from its registered pages, as the
+    // application object's font and a resource.
+    static void buildFont(int row);
 
 private:
     void perform(int32_t number);
     void settleLanguageMode();
-    void buildFont(int row);
 };

@@ -9,36 +9,8 @@
 #include "engine/audio/SoundStream.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
-#include "engine/gfx/FontQuad.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
-
-namespace {
-
-Texture* dataSetTexture(const wchar_t* name) { return static_cast<Texture*>(OQA->pResourceManager->find(name, true)); }
-
-void buildDataSetFont(const ResourceManifest::Font& spec) {
-    auto* font = new FontQuad();
-    font->spaceWidth = spec.spaceWidth;
-    font->charSpacing = spec.letterSpacing;
-    font->fontUppercaseLineRaw = spec.uppercaseLine;
-    font->fontLowercaseLineRaw = spec.lowercaseLine;
-    font->bUseFontCache = spec.bFontCache ? 1 : 0;
-    font->cacheFillWhite = spec.bWhiteCacheBackground ? 1 : 0;
-    if (!spec.pages) {
-        font->addSourceTexture(dataSetTexture(L"fontTinyTex1"), 33, false);
-        font->addSourceTexture(dataSetTexture(L"fontTinyGUIsymbolsTex"), 0, true);
-        font->addSourceTexture(dataSetTexture(L"fontTinyEditorSymbolsTex"), 128, true);
-    } else {
-        font->addSourceTextures(spec.pages);
-        font->setupCompositeChars();
-    }
-    font->finishLoading();
-    GLOBAL->*spec.field = font;
-    GLOBAL->registerResource(spec.name, font);
-}
-
-}  // namespace
 
 void loadDataSetResources() {
     for (const ResourceManifest::Step& s : ResourceManifest::steps()) {
@@ -80,7 +52,7 @@ void loadDataSetResources() {
                 GLOBAL->registerResource(row.name, new Texture(row.file, 10));
                 break;
             }
-            case ResourceManifest::FONT: buildDataSetFont(ResourceManifest::fonts()[s.row]); break;
+            case ResourceManifest::FONT: Loader::buildFont(s.row); break;
             default: break;
         }
     }
