@@ -12,7 +12,6 @@
 #include "engine/core/OqaInput.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
-#include "menu/CountryTable.h"
 #include "platform/WideText.h"
 
 int MenuChoice::sortOrder[COUNTRY_COUNT];

@@ -6,13 +6,14 @@
 // the configuration's country code and globe location follow the choice.
 #include <string>
 
+#include "menu/CountryTable.h"
 #include "menu/MenuRange.h"
 
 class MenuChoice : public MenuRange {
 public:
     // Record indices of the country table by position: entry 0 is record 0
     // ("not specified"), the others ascend by code. Shared by every choice.
-    static int sortOrder[];
+    static int sortOrder[COUNTRY_COUNT];
 
     // Over positions 0 to 240, step 1, 512 wide; rebuilds the sort order.
     MenuChoice(const std::wstring& caption, const std::wstring& tooltip, int* pValue, float x, float y, float z);
