@@ -1,19 +1,16 @@
 #pragma once
-// A small box bound to a flag: a press on it toggles the flag and applies
-// the configuration. It is never reported as clicked.
-#include "menu/MenuItem.h"
+// A value box whose change takes effect at once: a press toggles the flag
+// and hands the configuration to the engine's services. It makes no sound
+// and is never reported as clicked.
+#include <string>
 
-class MenuCheckBox : public MenuItem {
+#include "menu/MenuValueItem.h"
+
+class MenuCheckBox : public MenuValueItem {
 public:
-    // Not owned.
-    bool* pValue = nullptr;
-
     MenuCheckBox(const std::wstring& caption, const std::wstring& tooltip, bool* pValue, float x, float y, float z);
     ~MenuCheckBox() override = default;
 
-    void tick(double time, double delta) override;
-    // The tick mark when the flag is set.
-    void render() override;
-    // Applies the configuration; no click flag.
+    // Applies the configuration, keeping the video mode; no click.
     void onClick() override;
 };

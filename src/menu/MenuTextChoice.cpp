@@ -1,67 +1,35 @@
 #include "menu/MenuTextChoice.h"
 
-#include "app/Global.h"
-#include "engine/core/Oqa.h"
-#include "engine/core/OqaInput.h"
-#include "engine/gfx/Context.h"
-#include "engine/gfx/FontQuad.h"
-#include "engine/language/Language.h"
+#include <cstdint>
 
-namespace {
-bool within50(const Vector& a, const Vector& b) {
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return dx * dx + dy * dy + dz * dz < 50.0f * 50.0f;
-}
-}  // namespace
+#include "engine/core/Oqa.h"
+#include "engine/language/Language.h"
 
 MenuTextChoice::MenuTextChoice(const std::wstring& caption_, const std::wstring& tooltip_, int* pValue_,
                                int minValue_, int maxValue_, float x, float y, float z, int baseTextId_)
-    : MenuItem(caption_, tooltip_, x, y, z),
-      pValue(pValue_),
-      minValue(minValue_),
-      maxValue(maxValue_),
-      baseTextId(baseTextId_) {}
+    : MenuRange(caption_, tooltip_, pValue_, minValue_, maxValue_, x, y, z, 1), baseTextId(baseTextId_) {}
 
 MenuTextChoice::MenuTextChoice(const std::wstring& caption_, const std::wstring& tooltip_, int* pValue_,
                                int minValue_, int maxValue_, float x, float y, float z,
                                const std::vector<std::wstring>* pTexts_)
-    : MenuItem(caption_, tooltip_, x, y, z),
-      pValue(pValue_),
-      minValue(minValue_),
-      maxValue(maxValue_),
-      pTexts(pTexts_) {}
-
-void MenuTextChoice::tick(double time, double delta) {
-    MenuItem::tick(time, delta);
-    const OqaInput* input = OQA->pInput;
-    const Context* context = OQA->currentContext;
-    if (bItemDisabled || !bHovered || !input || !input->isAnyPointerDown() || !context || !pValue) return;
-    const Vector p = context->pointerPos;
-    const float arrow = getFrameWidth() / 2 - 24;
-    const bool rtl = OQA->pLanguage && OQA->pLanguage->rightToLeft == 1;
-    if (position.x > p.x && within50(Vector(position.x - arrow, position.y, position.z), p))
-        *pValue += rtl ? step : -step;
-    if (p.x > position.x && within50(Vector(position.x + arrow, position.y, position.z), p))
-        *pValue += rtl ? -step : step;
-    if (*pValue < minValue) *pValue = minValue;
-    if (*pValue > maxValue) *pValue = maxValue;
-    onClick();
-}
-
-Vector MenuTextChoice::getNavigationPoint(int index) {
-    const float arrow = getFrameWidth() / 2 - 24;
-    if (index == 0) return toScreen(Vector(position.x - arrow, position.y, position.z));
-    if (index == 1) return toScreen(Vector(position.x + arrow, position.y, position.z));
-    return Vector(-1.0f, -1.0f, -1.0f);
-}
+    : MenuRange(caption_, tooltip_, pValue_, minValue_, maxValue_, x, y, z, 1), pTexts(pTexts_) {}
 
 std::wstring MenuTextChoice::getValueText() const {
     if (!pValue) return std::wstring();
-    if (baseTextId != 0) return OQA->pLanguage ? OQA->pLanguage->getText(baseTextId + *pValue) : std::wstring();
-    if (pTexts && *pValue >= 0 && *pValue < static_cast<int>(pTexts->size())) return (*pTexts)[*pValue];
+    // The bound value is the owner's: it may lie outside the range until a
+    // press clamps it, so it is checked against the table before the lookup.
+    if (baseTextId != 0) {
+        const Language* language = OQA->pLanguage;
+        const int64_t id = static_cast<int64_t>(baseTextId) + *pValue;
+        if (!language || id < 0 || id >= Language::STRING_COUNT) return std::wstring();
+        return language->getText(static_cast<int>(id));
+    }
+    if (pTexts && *pValue >= 0 && static_cast<size_t>(*pValue) < pTexts->size())
+        return (*pTexts)[static_cast<size_t>(*pValue)];
     return std::wstring();
 }
 
 void MenuTextChoice::renderValue(float x, float y, float z) {
-    if (pFont) pFont->drawText(colorCurrent ? colorCurrent : colorNormal, 0x14, getValueText(), Vector(x, y, z));
+    const std::wstring text = getValueText();
+    if (!text.empty()) drawValueText(text, x, y, z, getFitScale(text));
 }

@@ -1,19 +1,14 @@
 #pragma once
-// A value item over an integer in [min, max], stepped by one with a press
-// near its left or right arrow, shown as the language text baseTextId +
-// value (or an entry of a list when baseTextId is 0).
+// A range stepped by one whose value is shown as a text: the language text
+// baseTextId + value, or, when baseTextId is 0, entry value of a list.
 #include <string>
 #include <vector>
 
-#include "menu/MenuItem.h"
+#include "menu/MenuRange.h"
 
-class MenuTextChoice : public MenuItem {
+class MenuTextChoice : public MenuRange {
 public:
-    // Not owned.
-    int* pValue = nullptr;
-    int minValue = 0;
-    int maxValue = 0;
-    int step = 1;
+    // Not 0: the value v reads as the text baseTextId + v (the minimum is not subtracted).
     int baseTextId = 0;
     // Not owned; used when baseTextId is 0.
     const std::vector<std::wstring>* pTexts = nullptr;
@@ -24,10 +19,9 @@ public:
                    float x, float y, float z, const std::vector<std::wstring>* pTexts);
     ~MenuTextChoice() override = default;
 
-    void tick(double time, double delta) override;
-    // Index 0 the left arrow, 1 the right one.
-    Vector getNavigationPoint(int index) override;
+    // The text, shrunk to fit between the frame's rounded ends.
     void renderValue(float x, float y, float z) override;
-    // The text shown for the current value.
+    // The text of the current value; empty when the value names no text of
+    // the catalogue or no entry of the list.
     std::wstring getValueText() const;
 };

@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "app/Global.h"
-#include "engine/audio/Mixer.h"
-#include "engine/audio/Sound.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TouchPoint.h"
@@ -28,24 +26,11 @@
 #include "menu/MenuButton.h"
 #include "menu/MenuChoiceButton.h"
 #include "menu/MenuLinkButton.h"
-#include "support/AudioEngine.h"
 #include "support/GraphicsScene.h"
-#include "support/LogicalScreen.h"
-#include "support/MenuResources.h"
-#include "support/OggFixtures.h"
+#include "support/MenuScreenRig.h"
 #include "support/TempHome.h"
 
 namespace {
-
-const char* const BUTTONS_CONFIG = "[OqaInput]\nbTrackKeyboard=No\nbTrackJoystick=No\n";
-
-// The application object with the fonts; no screens of its own.
-struct ButtonsGlobal : Global {
-    void createMainMenu() override {}
-
-protected:
-    ContextManager* createContextManager() override { return nullptr; }
-};
 
 // A menu screen that counts its ticks.
 class ButtonsScreen : public ContextMenu {
@@ -57,64 +42,8 @@ public:
     }
 };
 
-// An engine with audio on the dummy device, the logical 800 x 480 screen in
-// an 800 x 480 viewport, touch input, the language, the menu pictures, a
-// "mouseClick" whose plays are counted, the application object with a font
-// without glyphs and a real screen stack. Frames run the input and the
-// stack as the program does; contacts go through the touch points' states.
-struct MenuButtonsTest : testing::Test {
-    AudioEngine audio{BUTTONS_CONFIG};
-    LogicalScreenServices screen{audio.engine, 800, 480, BUTTONS_CONFIG};
-    Language language;
-    ResourceManager resources;
-    std::unique_ptr<Sound> click;
-    std::unique_ptr<Sound> chime;
-    Texture pointerPicture{4, 4, 0};
-    std::unique_ptr<MenuResources> menuPieces;
-    FontQuad font;
-    std::unique_ptr<ButtonsGlobal> global;
-    std::unique_ptr<ContextManager> stack;
-
-    MenuButtonsTest() {
-        Oqa& engine = audio.engine;
-        OqaGraphics& graphics = *screen.graphics;
-        graphics.viewport = PixelRect{0, 0, 480, 800};
-        graphics.viewportWidth = 800;
-        graphics.viewportHeight = 480;
-        graphics.viewportAspect = 0.6f;
-        screen.input->inputMode = 2;
-        engine.pLanguage = &language;
-        language.setLanguage(0);
-        engine.pResourceManager = &resources;
-        // Short tones, so that the mixer sees each play.
-        const std::string tone = encodeOgg(1, 22050, sineFrames(1, 22050, 2205, 440.0, 0.5));
-        audio.writeFile("mouseClick", tone);
-        audio.writeFile("bling", tone);
-        click = std::make_unique<Sound>(L"mouseClick", 0, 16);
-        chime = std::make_unique<Sound>(L"bling", 0, 16);
-        resources.addResource(L"mouseClick", click.get());
-        resources.addResource(L"bling", chime.get());
-        resources.addResource(L"mousePointer", &pointerPicture);
-        menuPieces = std::make_unique<MenuResources>(resources);
-        global = std::make_unique<ButtonsGlobal>();
-        GLOBAL = global.get();
-        global->fontTiny = global->fontSmall = global->fontSmallOutline = global->fontMedium = global->fontLarge =
-            &font;
-        stack = std::make_unique<ContextManager>();
-        global->pContextManager = stack.get();
-    }
-    ~MenuButtonsTest() override {
-        stack.reset();
-        global->pContextManager = nullptr;
-        GLOBAL = nullptr;
-        global.reset();
-        audio.engine.pResourceManager = nullptr;
-        audio.engine.pLanguage = nullptr;
-    }
-
-    OqaInput& input() { return *screen.input; }
-    int clicksPlayed() { return audio.mixer()->countChannels(click->getSampleSource()); }
-
+// The program's frames over a real screen stack (support/MenuScreenRig.h).
+struct MenuButtonsTest : testing::Test, MenuScreenRig {
     // A screen pushed and made active by one frame.
     ButtonsScreen* showScreen() {
         auto* s = new ButtonsScreen();
@@ -122,44 +51,6 @@ struct MenuButtonsTest : testing::Test {
         stack->push(s);
         frame();
         return s;
-    }
-    // One frame of the program: the engine's clock, the input, the stack.
-    void frame() {
-        Oqa& engine = audio.engine;
-        engine.frameLimiter.previousFrameTime = engine.frameLimiter.frameTime;
-        engine.frameLimiter.frameTime += 0.02;
-        ++engine.frameCount;
-        input().update();
-        stack->tickContext(0.0, 0.0);
-    }
-
-    // A world point of a menu screen in window pixels (y down from the top).
-    static Vector window(float x, float y) { return Vector(x + 400.0f, 240.0f - y, 0.0f); }
-    // A contact that goes down at the world point in the next frame.
-    TouchPoint* press(float x, float y) { return pressInWindow(window(x, y)); }
-    // The same at a point of the logical screen (y up from the bottom).
-    TouchPoint* pressOnScreen(const Vector& at) { return pressInWindow(Vector(at.x, 480.0f - at.y, 0.0f)); }
-    TouchPoint* pressInWindow(const Vector& at) {
-        TouchPoint* p = input().addPointer();
-        p->position = p->previousPosition = p->pressPosition = at;
-        p->downFrame = OQA->frameCount + 1;
-        return p;
-    }
-    // The contact moves there in the next frame.
-    static void moveTo(TouchPoint* p, float x, float y) {
-        p->previousPosition = p->position;
-        p->position = window(x, y);
-        p->moveFrame = OQA->frameCount + 1;
-    }
-    // The contact goes up in the next frame.
-    static void release(TouchPoint* p) { p->upFrame = OQA->frameCount + 1; }
-    // Down and up at the world point, a frame each, and the frame after.
-    void tap(float x, float y) {
-        TouchPoint* p = press(x, y);
-        frame();
-        release(p);
-        frame();
-        frame();
     }
 };
 
@@ -461,7 +352,7 @@ protected:
     std::unique_ptr<Texture> frames;
     std::unique_ptr<Texture> tickPage;
     std::unique_ptr<FontQuad> font;
-    std::unique_ptr<ButtonsGlobal> global;
+    std::unique_ptr<MenuScreenRig::RigGlobal> global;
 
     void SetUp() override {
         DrawingTest::SetUp();
@@ -481,7 +372,7 @@ protected:
         font = std::make_unique<FontQuad>();
         font->addSourceTexture(tickPage.get(), 1, true);
         font->finishLoading();
-        global = std::make_unique<ButtonsGlobal>();
+        global = std::make_unique<MenuScreenRig::RigGlobal>();
         GLOBAL = global.get();
         global->fontSmall = global->fontMedium = font.get();
     }
