@@ -2,46 +2,24 @@
 // title, a panel, a hovered button, a disabled one and a choice mark; then a
 // Yes/No box over it with the screen still visible beneath. Each frame is
 // read back, saved as a PNG for review and checked where the pieces stand.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "app/Global.h"
-#include "engine/core/Oqa.h"
-#include "engine/core/OqaInput.h"
-#include "engine/core/ResourceManager.h"
-#include "engine/gfx/FontQuad.h"
-#include "engine/gfx/OqaGraphics.h"
-#include "engine/gfx/Texture.h"
 #include "fx/TextLabel.h"
-#include "menu/ContextManager.h"
 #include "menu/ContextMenu.h"
 #include "menu/ContextMessageBox.h"
 #include "menu/MenuButton.h"
 #include "menu/MenuChoiceButton.h"
 #include "menu/MenuPanel.h"
-#include "platform/WideText.h"
-#include "support/DataSetResources.h"
 #include "support/GraphicsScene.h"
-#include "support/PngFile.h"
+#include "support/MenuFrameRig.h"
 
 namespace {
 
 const std::string MENU_APP_DIR = OQA_APP_DIR;
-
-// An application object whose screen stack the test makes.
-struct MenuFrameGlobal : Global {
-    MenuFrameGlobal() { GLOBAL = this; }
-    ~MenuFrameGlobal() override { GLOBAL = nullptr; }
-    void createMainMenu() override {}
-
-protected:
-    ContextManager* createContextManager() override { return nullptr; }
-};
 
 // A screen as the settings screens build theirs: a title on the top line, a
 // panel behind a column of buttons, the middle one disabled, and a row of
@@ -66,80 +44,6 @@ public:
             addItem(new MenuChoiceButton(L"Choice", L"", &choice, i, -200.0f + 150.0f * i, -80.0f, 0.0f), false);
     }
 };
-
-// The window, the data set's resources and fonts, a mouse and the screen stack.
-struct MenuFrameRig {
-    GraphicsScene scene;
-    ResourceManager resources;
-    std::unique_ptr<OqaInput> input;
-    MenuFrameGlobal global;
-    std::unique_ptr<ContextManager> stack;
-
-    MenuFrameRig() {
-        scene.files.useWad(utf8ToWide(MENU_APP_DIR + "/QV5demo.dat"));
-        scene.files.bBypassWad = false;
-        OQA->pResourceManager = &resources;
-        input = std::make_unique<OqaInput>();
-        OQA->pInput = input.get();
-        OQA->bHasFocus = true;
-        scene.graphics->bHighDetail = true;
-        global.rootContainer = new OqaBase();
-        // The pointer's picture comes before loading, as at start-up.
-        global.registerTexture(L"mousePointer", new Texture(L"gfx/gui/game/mousepointer.tga", 0));
-        loadDataSetResources();
-        stack = std::make_unique<ContextManager>();
-        global.pContextManager = stack.get();
-    }
-    ~MenuFrameRig() {
-        global.pContextManager = nullptr;
-        stack.reset();
-        delete global.rootContainer;
-        global.rootContainer = nullptr;
-        OQA->pInput = nullptr;
-        input.reset();
-        OQA->pResourceManager = nullptr;
-    }
-
-    // Frames of a twentieth of a second with the mouse at a screen point.
-    void frames(int count, float x, float y) {
-        for (int i = 0; i < count; ++i) {
-            input->inputMode = 1;
-            input->pointer = Vector(x, y, 0.0f);
-            input->pointerMotion = Vector();
-            ++OQA->frameCount;
-            OQA->frameLimiter.previousFrameTime = OQA->frameLimiter.frameTime;
-            OQA->frameLimiter.frameTime += 0.05;
-            stack->tickContext(0.0, 0.0);
-        }
-    }
-    GraphicsScene::Snapshot draw(const char* png) {
-        scene.beginFrame(0xFF000000u);
-        stack->renderContext();
-        glFinish();
-        std::vector<uint32_t> pixels(800 * 480);
-        glReadPixels(0, 0, 800, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        const std::string path = testOutputPath(png);
-        EXPECT_TRUE(writePng(path, 800, 480, pixels)) << path;
-        return scene.snapshot();
-    }
-};
-
-// Pixels of the logical box (x right, y up from the centre) for which the test holds.
-template <class Test>
-int countMenuPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, int right, int top, Test test) {
-    int n = 0;
-    for (int y = bottom; y < top; ++y)
-        for (int x = left; x < right; ++x) n += test(frame.pixelAt(x, y)) ? 1 : 0;
-    return n;
-}
-int litMenuPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, int right, int top) {
-    return countMenuPixels(frame, left, bottom, right, top,
-                           [](uint32_t c) { return redOf(c) + greenOf(c) + blueOf(c) > 60; });
-}
-int whiteMenuPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, int right, int top) {
-    return countMenuPixels(frame, left, bottom, right, top,
-                           [](uint32_t c) { return redOf(c) > 200 && greenOf(c) > 200 && blueOf(c) > 200; });
-}
 
 }  // namespace
 

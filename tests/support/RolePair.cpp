@@ -8,6 +8,7 @@
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetRootObject.h"
 #include "engine/net/Node.h"
+#include "engine/net/OqaNetwork.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 #include "platform/NetAddress.h"
