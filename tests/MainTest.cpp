@@ -131,8 +131,9 @@ TEST(Program, StartsHeadlessAndShutsDownCleanlyOnSigterm) {
     for (const char* key : keys) EXPECT_NE(config.find(key), std::string::npos) << key << "\n" << config;
 }
 
-// With no menu screen built yet, the program loads everything and ends when
-// the loading screen leaves the stack.
+// With no main menu built yet, the program loads everything, shows the
+// studio logo and the story intro to their ends (3.5 s and just over 77 s),
+// and ends when the loading screen beneath them leaves the stack.
 TEST(Program, LoadsEveryResourceAndEndsWhenNoScreenIsLeft) {
     TempHome home;
     std::string folder = home.userDataFolder();

@@ -110,17 +110,20 @@ void Global::pushLoader() { pushScreen(new Loader()); }
 
 void Global::initPostLoader() {
     // The GUI themes, then the menus' backdrop and their layer, before the
-    // first menu screen that links them. The story intro, the studio logo and
-    // the error-report wizard are not built yet.
+    // first menu screen that links them.
     OQA_ASSERT(screenStackHooks.newThemeStandard && screenStackHooks.newThemeMinimal);
     OQA_ASSERT(screenStackHooks.newMenuBackground && screenStackHooks.newMenuLayer);
+    OQA_ASSERT(screenStackHooks.newStoryIntro && screenStackHooks.newStudioLogo);
     themeStandard = screenStackHooks.newThemeStandard();
     themeMinimal = screenStackHooks.newThemeMinimal();
     menuBackground = screenStackHooks.newMenuBackground();
     menuLayer = screenStackHooks.newMenuLayer();
 
-    // The screens that exist.
+    // The main menu, then the opening screens over it: the one pushed last
+    // shows first, so the studio logo, the story intro, then the menus.
     createMainMenu();
+    pushScreen(screenStackHooks.newStoryIntro());
+    pushScreen(screenStackHooks.newStudioLogo());
     OQA_LOG(L"Global initialization complete at t=%.3lf sec.", OQA->pTimeKeeper->getTime());
 }
 

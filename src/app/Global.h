@@ -66,7 +66,7 @@ public:
     // first two pictures, the screen stack with the loading screen.
     virtual void initPreLoader();
     // After loading (the loader's last step): the menu backdrop and layer,
-    // then the menus.
+    // then the menus, under the story intro and the studio logo.
     virtual void initPostLoader();
     // Pushes the main menu.
     virtual void createMainMenu() = 0;
@@ -136,6 +136,9 @@ public:
         // The two GUI themes; they take their fonts from the application object.
         OqaBase* (*newThemeStandard)();
         OqaBase* (*newThemeMinimal)();
+        // The two opening screens: the story intro and the studio logo.
+        Context* (*newStoryIntro)();
+        Context* (*newStudioLogo)();
     };
     static ScreenStackHooks screenStackHooks;
 

@@ -15,6 +15,8 @@
 #include "menu/ContextMenuBackground.h"
 #include "menu/ContextMenuLayer.h"
 #include "menu/ContextMessageBox.h"
+#include "menu/ContextStoryIntro.h"
+#include "menu/ContextStudioLogo.h"
 #include "menu/GUIthemeMinimal.h"
 #include "menu/GUIthemeStandard.h"
 #include "menu/MousePointer.h"
@@ -44,8 +46,9 @@ bool firePressed() {
     return input->isAnyPointerDown();
 }
 
-// The application object reaches its screen stack, the language selection
-// and the menus' shared background and layer through these.
+// The application object reaches its screen stack, the language selection,
+// the menus' shared background and layer, the GUI themes and the opening
+// screens through these.
 [[maybe_unused]] const bool screenStackHooksInstalled =
     (Global::screenStackHooks = {
          [](ContextManager* screens) -> Context* { return screens; },
@@ -59,6 +62,8 @@ bool firePressed() {
          []() -> Context* { return new ContextMenuLayer(); },
          []() -> OqaBase* { return new GUIthemeStandard(); },
          []() -> OqaBase* { return new GUIthemeMinimal(); },
+         []() -> Context* { return new ContextStoryIntro(); },
+         []() -> Context* { return new ContextStudioLogo(); },
      },
      true);
 

@@ -1,6 +1,7 @@
 // The application object's helpers: number and time texts, colours, the
 // table arcsine, angles and rays, and the braking distance; the menus'
-// shared contexts made at start-up and deleted with it.
+// shared contexts made at start-up and deleted with it, and the screens it
+// pushes.
 #include "app/Global.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "engine/core/TimeKeeper.h"
 #include "engine/gfx/Context.h"
 #include "engine/gfx/MathConstants.h"
+#include "menu/ContextManager.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
 #include "support/FakeClock.h"
@@ -36,7 +38,7 @@ struct GlobalTest : testing::Test {
     GlobalTest() { rig.lang().setLanguage(0); }
 };
 
-// What start-up makes and the destructor deletes, in order.
+// What start-up makes, pushes and the destructor deletes, in order.
 std::vector<std::string>* globalTestJournal = nullptr;
 
 class JournalContext : public Context {
@@ -46,15 +48,20 @@ public:
     ~JournalContext() override { globalTestJournal->push_back(name + " deleted"); }
 };
 
+// The screen stack's own push, called after the journal notes the screen.
+void (*globalTestStackPush)(ContextManager* screens, Context* screen) = nullptr;
+
 struct JournalGlobal : HelperGlobal {
-    void createMainMenu() override { globalTestJournal->push_back("main menu"); }
+    void createMainMenu() override { pushScreen(new JournalContext("main menu")); }
 };
 
 }  // namespace
 
 // The two themes, the menu background, then the menu layer, then the main
-// menu; the destructor deletes the background, the layer, then the themes.
-TEST_F(GlobalTest, StartUpMakesTheMenuBackgroundThenTheLayerAndDeletesThemWithItself) {
+// menu, the story intro and the studio logo, each pushed as it is made; the
+// studio logo ends on top. The destructor deletes the background, the layer,
+// the themes, then the screen stack with the screens, top first.
+TEST_F(GlobalTest, StartUpMakesThemesBackgroundAndLayerThenPushesMainMenuStoryIntroAndStudioLogo) {
     std::vector<std::string> journal;
     globalTestJournal = &journal;
     const Global::ScreenStackHooks saved = Global::screenStackHooks;
@@ -62,24 +69,42 @@ TEST_F(GlobalTest, StartUpMakesTheMenuBackgroundThenTheLayerAndDeletesThemWithIt
     Global::screenStackHooks.newMenuLayer = []() -> Context* { return new JournalContext("layer"); };
     Global::screenStackHooks.newThemeStandard = []() -> OqaBase* { return new JournalContext("standard theme"); };
     Global::screenStackHooks.newThemeMinimal = []() -> OqaBase* { return new JournalContext("minimal theme"); };
+    Global::screenStackHooks.newStoryIntro = []() -> Context* { return new JournalContext("story intro"); };
+    Global::screenStackHooks.newStudioLogo = []() -> Context* { return new JournalContext("studio logo"); };
+    globalTestStackPush = saved.push;
+    Global::screenStackHooks.push = [](ContextManager* screens, Context* screen) {
+        globalTestJournal->push_back("push " + static_cast<JournalContext*>(screen)->name);
+        globalTestStackPush(screens, screen);
+    };
     FakeClock clock;
     std::unique_ptr<TimeKeeper> timeKeeper(clock.makeTimeKeeper());
     rig.engine().pTimeKeeper = timeKeeper.get();
 
     auto* started = new JournalGlobal();
+    started->pContextManager = new ContextManager();
     started->initPostLoader();
     EXPECT_EQ(journal, (std::vector<std::string>{"standard theme made", "minimal theme made", "background made",
-                                                 "layer made", "main menu"}));
+                                                 "layer made", "main menu made", "push main menu",
+                                                 "story intro made", "push story intro", "studio logo made",
+                                                 "push studio logo"}));
     ASSERT_NE(started->menuBackground, nullptr);
     EXPECT_EQ(static_cast<JournalContext*>(started->menuBackground)->name, "background");
     EXPECT_EQ(static_cast<JournalContext*>(started->menuLayer)->name, "layer");
+    // The screen pushed last is the top; each covers the one pushed before it.
+    std::vector<std::string> stack;
+    for (BasicLink* screen = started->pContextManager->lastChild; screen; screen = screen->prev)
+        stack.push_back(static_cast<JournalContext*>(screen)->name);
+    EXPECT_EQ(stack, (std::vector<std::string>{"studio logo", "story intro", "main menu"}));
+    EXPECT_EQ(started->getActiveScreen(), started->pContextManager->lastChild);
     journal.clear();
     delete started;
     EXPECT_EQ(journal, (std::vector<std::string>{"background deleted", "layer deleted", "standard theme deleted",
-                                                 "minimal theme deleted"}));
+                                                 "minimal theme deleted", "studio logo deleted", "story intro deleted",
+                                                 "main menu deleted"}));
 
     rig.engine().pTimeKeeper = nullptr;
     Global::screenStackHooks = saved;
+    globalTestStackPush = nullptr;
     globalTestJournal = nullptr;
 }
 

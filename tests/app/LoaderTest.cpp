@@ -19,6 +19,8 @@
 #include "engine/audio/Sound.h"
 #include "menu/ContextLanguageSelect.h"
 #include "menu/ContextManager.h"
+#include "menu/ContextStoryIntro.h"
+#include "menu/ContextStudioLogo.h"
 #include "platform/WideText.h"
 #include "support/ExpectFatal.h"
 #include "support/LoaderRig.h"
@@ -79,12 +81,24 @@ TEST(Loader, StepsFillAQuarterSecondPerFrame) {
     // A frozen clock: the rest in one frame.
     LoaderRig::advancePerRead = 0.0;
     rig.frame();
-    EXPECT_EQ(rig.loader(), loader);
+    ContextManager* stack = rig.global->pContextManager;
+    EXPECT_EQ(stack->firstChild, loader);
     EXPECT_EQ(loader->step, 444);
     EXPECT_TRUE(loader->bCloseRequested);
-    rig.frame();
     EXPECT_EQ(rig.loader(), nullptr);
-    EXPECT_TRUE(rig.global->pContextManager->bMenusEnded);
+    // The opening screens cover the closed loader, the studio logo on top;
+    // the loader leaves the stack with them, and no screen is left.
+    rig.frame();
+    Context* top = stack->getActive();
+    ASSERT_NE(dynamic_cast<ContextStudioLogo*>(top), nullptr);
+    ASSERT_NE(dynamic_cast<ContextStoryIntro*>(top->prev), nullptr);
+    EXPECT_EQ(top->prev->prev, loader);
+    EXPECT_FALSE(stack->bMenusEnded);
+    static_cast<Context*>(top->prev)->bCloseRequested = true;
+    top->bCloseRequested = true;
+    rig.frame();
+    EXPECT_EQ(stack->firstChild, nullptr);
+    EXPECT_TRUE(stack->bMenusEnded);
 }
 
 TEST(Loader, RegistersEveryResourceAndEndsInInitPostLoader) {

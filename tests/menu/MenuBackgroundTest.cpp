@@ -28,8 +28,10 @@ void nextFrameLasts(Oqa& engine, double delta) {
 }
 
 // An application object that notes, as it pushes the main menu, what the
-// menus' shared contexts are.
+// menus' shared contexts are; start-up pushes the opening screens on its
+// screen stack.
 struct StartUpGlobal : Global {
+    StartUpGlobal() { pContextManager = new ContextManager(); }
     Context* backgroundAtMainMenu = nullptr;
     Context* layerAtMainMenu = nullptr;
     int mainMenus = 0;

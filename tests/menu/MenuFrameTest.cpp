@@ -9,7 +9,6 @@
 
 #include "app/Global.h"
 #include "fx/TextLabel.h"
-#include "menu/ContextManager.h"
 #include "menu/ContextMenu.h"
 #include "menu/ContextMessageBox.h"
 #include "menu/MenuButton.h"

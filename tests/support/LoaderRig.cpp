@@ -79,7 +79,7 @@ void LoaderRig::frame() {
 Loader* LoaderRig::loader() const {
     if (!global || !global->pContextManager) return nullptr;
     for (BasicLink* link = global->pContextManager->firstChild; link; link = link->next)
-        if (Loader* l = dynamic_cast<Loader*>(link)) return l;
+        if (Loader* l = dynamic_cast<Loader*>(link)) return l->bCloseRequested ? nullptr : l;
     return nullptr;
 }
 

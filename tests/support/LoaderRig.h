@@ -50,9 +50,11 @@ struct LoaderRig {
     Oqa& engine() { return scene.device.engine; }
     void start();
     void frame();
-    // The loading screen while it is on the stack; else null.
+    // The loading screen while it is loading: on the stack, its close not yet
+    // asked for; else null. Once done it stays under the screens it pushed
+    // until they close.
     Loader* loader() const;
-    // Frames until the loader has left the stack (at most maxFrames).
+    // Frames until the loader is done (at most maxFrames).
     void loadAll(int maxFrames = 10000);
     // The index's resource, fatal when absent.
     template <class T>

@@ -2,13 +2,12 @@
 
 #include <GL/gl.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Oqa.h"
-#include "engine/core/OqaInput.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Texture.h"
-#include "menu/ContextManager.h"
 #include "platform/WideText.h"
 #include "support/DataSetResources.h"
 #include "support/PngFile.h"
@@ -19,6 +18,8 @@ MenuFrameRig::MenuFrameRig() {
     scene.files.useWad(utf8ToWide(dataSetPath()));
     scene.files.bBypassWad = false;
     OQA->pResourceManager = &resources;
+    OQA->pLanguage = &language;
+    language.setLanguage(0);
     input = std::make_unique<OqaInput>();
     OQA->pInput = input.get();
     OQA->bHasFocus = true;
@@ -38,17 +39,18 @@ MenuFrameRig::~MenuFrameRig() {
     global.rootContainer = nullptr;
     OQA->pInput = nullptr;
     input.reset();
+    OQA->pLanguage = nullptr;
     OQA->pResourceManager = nullptr;
 }
 
-void MenuFrameRig::frames(int count, float x, float y) {
+void MenuFrameRig::frames(int count, float x, float y, double delta) {
     for (int i = 0; i < count; ++i) {
         input->inputMode = 1;
         input->pointer = Vector(x, y, 0.0f);
         input->pointerMotion = Vector();
         ++OQA->frameCount;
         OQA->frameLimiter.previousFrameTime = OQA->frameLimiter.frameTime;
-        OQA->frameLimiter.frameTime += 0.05;
+        OQA->frameLimiter.frameTime += delta;
         stack->tickContext(0.0, 0.0);
     }
 }

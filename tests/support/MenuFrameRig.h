@@ -1,35 +1,40 @@
 #pragma once
-// Menu screens drawn headless from the generated data set: a real OpenGL
-// window (GraphicsScene), the data set's resources and fonts in the
-// application object, a mouse, and the screen stack. Frames tick the stack
-// with the mouse at a screen point; a drawn frame is read back, saved as a
-// PNG for review and answered as a snapshot. Check SKIP_WITHOUT_WINDOW first.
-#include <cstdint>
+// Headless frames of menu screens drawn from the generated data set: the
+// 800 x 480 window, the English texts, the data set's resources and fonts
+// (the pointer's picture registered first, as at start-up), a mouse, an
+// application object and its screen stack. The stack is ticked with the engine's frame time moved by the
+// test, then drawn, read back and saved as a PNG for review.
+//
+//   MenuFrameRig rig;
+//   rig.stack->push(screen);
+//   rig.frames(10, 400.0f, 292.0f);               // the mouse rests there
+//   GraphicsScene::Snapshot frame = rig.draw("screen.png");
 #include <memory>
 #include <string>
 
 #include "app/Global.h"
+#include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/language/Language.h"
+#include "menu/ContextManager.h"
 #include "support/GraphicsScene.h"
 
-class ContextManager;
-class OqaInput;
+// An application object whose screen stack the rig makes.
+struct MenuFrameGlobal : Global {
+    MenuFrameGlobal() { GLOBAL = this; }
+    ~MenuFrameGlobal() override { GLOBAL = nullptr; }
+    void createMainMenu() override {}
+
+protected:
+    ContextManager* createContextManager() override { return nullptr; }
+};
 
 struct MenuFrameRig {
-    // An application object whose screen stack the rig makes.
-    struct FrameGlobal : Global {
-        FrameGlobal() { GLOBAL = this; }
-        ~FrameGlobal() override { GLOBAL = nullptr; }
-        void createMainMenu() override {}
-
-    protected:
-        ContextManager* createContextManager() override { return nullptr; }
-    };
-
     GraphicsScene scene;
     ResourceManager resources;
+    Language language;
     std::unique_ptr<OqaInput> input;
-    FrameGlobal global;
+    MenuFrameGlobal global;
     std::unique_ptr<ContextManager> stack;
 
     // The data set built beside the tests.
@@ -40,9 +45,9 @@ struct MenuFrameRig {
     MenuFrameRig(const MenuFrameRig&) = delete;
     MenuFrameRig& operator=(const MenuFrameRig&) = delete;
 
-    // Frames of a twentieth of a second with the mouse at a screen point.
-    void frames(int count, float x, float y);
-    // The stack drawn over black, saved under the test output name.
+    // Frames of delta seconds each with the mouse at a screen point.
+    void frames(int count, float x, float y, double delta = 0.05);
+    // The stack drawn over black, saved under the test's output folder and read back.
     GraphicsScene::Snapshot draw(const char* png);
 };
 
@@ -54,6 +59,6 @@ int countMenuPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, 
         for (int x = left; x < right; ++x) n += test(frame.pixelAt(x, y)) ? 1 : 0;
     return n;
 }
-// Pixels brighter than the dark background, and nearly white ones.
+// Pixels brighter than dark grey, and near-white pixels.
 int litMenuPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, int right, int top);
 int whiteMenuPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, int right, int top);

@@ -41,6 +41,8 @@ MenuRig::MenuRig()
     menuResources = std::make_unique<MenuResources>(resources);
     addFrameTexture(resources, textures, L"mousePointer", 1);
     addFrameTexture(resources, textures, L"starfieldQV5", 1);
+    // The opening screens' pictures.
+    for (const wchar_t* name : {L"vantrelle", L"logo", L"logoTwirl"}) addFrameTexture(resources, textures, name, 1);
 
     // The application object with its fonts and screen stack.
     medium.finish();

@@ -2,11 +2,12 @@
 // A windowless engine for menu screens: the logical 800 x 480 screen (one
 // unit a pixel, origin in the middle), input in touch mode with keys and
 // touches set by the test, the English texts, the menu pieces' pictures and
-// sounds (support/MenuResources.h) with the pointer and star pictures, an
-// application object whose medium font is a 5 x 8 glyph font and whose
-// large font a 9 x 16 one, and its screen stack, ticked one frame at a
-// time. The menus navigate by pointer while the rig lives (a test may switch
-// to keys), and read keys from the first frame.
+// sounds (support/MenuResources.h) with the pointer, star, studio logo and
+// title logo pictures (16 x 16 stand-ins), an application object whose
+// medium font is a 5 x 8 glyph font and whose large font a 9 x 16 one, and
+// its screen stack, ticked one frame at a time. The menus navigate by
+// pointer while the rig lives (a test may switch to keys), and read keys
+// from the first frame.
 //
 //   MenuRig rig;
 //   rig.stack->push(screen);

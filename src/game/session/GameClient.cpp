@@ -19,6 +19,7 @@
 #include "game/session/GameServer.h"
 #include "game/session/MyRootObject.h"
 #include "fx/TextLine.h"
+#include "menu/CrashFileNames.h"
 #include "menu/MessageConsole.h"
 #include "platform/Platform.h"
 #include "platform/WideText.h"
@@ -65,18 +66,18 @@ GameClient::~GameClient() {
     console = nullptr;
     if (recordsCrashTraffic()) {
         stopRecording();
-        deleteFile(getCrashTrafficPath());
+        deleteFile(getCrashNetTrafficPath());
     }
 }
 
-std::wstring GameClient::getCrashTrafficPath() const { return getUserDataFolder() + L"crash." + identity + L".net"; }
+std::wstring GameClient::getCrashNetTrafficPath() const { return getUserDataFolder() + getCrashNetTrafficName(); }
 
 void GameClient::tick(double time, double delta) {
     // A new wave restarts the crash recording.
     auto* rootObject = rootOf(this);
     GameController* controller = rootObject ? rootObject->gameController.get() : nullptr;
     if (controller && controller->bRestartTrafficRecording) {
-        if (recordsCrashTraffic()) startRecording(getCrashTrafficPath());
+        if (recordsCrashTraffic()) startRecording(getCrashNetTrafficPath());
         controller->bRestartTrafficRecording = false;
     }
     // The client's own tick, then the console.
@@ -96,7 +97,7 @@ void GameClient::render() {
 
 void GameClient::onConnect(Node* node) {
     Client::onConnect(node);
-    if (recordsCrashTraffic()) startRecording(getCrashTrafficPath());
+    if (recordsCrashTraffic()) startRecording(getCrashNetTrafficPath());
     if (console && node) console->addMessage(languageText(TEXT_CONNECTEDTO, node->address.toString()));
 }
 

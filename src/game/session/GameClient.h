@@ -40,8 +40,8 @@ public:
     // line "CLIENT failure: <reason>" for the owner's status console (logged as well).
     void onConnectionFailed(const std::wstring& reason) override;
 
-    // "crash.<identity>.net" in the user data folder.
-    std::wstring getCrashTrafficPath() const;
+    // The crash trace of the network traffic in the user data folder.
+    std::wstring getCrashNetTrafficPath() const;
     // The second local player's client neither records nor deletes the trace.
     bool recordsCrashTraffic() const { return !bSecondaryClient; }
 };

@@ -33,7 +33,7 @@ TEST(GameClient, CrashTraceFromConnectionToACleanEnd) {
     GameRig game(GameRig::joinByHand());
     ASSERT_TRUE(game.join());
     GameClient* client = game.client;
-    const std::wstring trace = client->getCrashTrafficPath();
+    const std::wstring trace = client->getCrashNetTrafficPath();
     EXPECT_EQ(trace, getUserDataFolder() + L"crash.QV5demo.net");
     EXPECT_FALSE(exists(trace));
     connectClient(game);
@@ -55,7 +55,7 @@ TEST(GameClient, TheSecondLocalPlayerNeitherRecordsNorDeletes) {
     ASSERT_TRUE(game.join());
     GameClient* client = game.client;
     client->bSecondaryClient = true;
-    const std::wstring trace = client->getCrashTrafficPath();
+    const std::wstring trace = client->getCrashNetTrafficPath();
     connectClient(game);
     EXPECT_FALSE(exists(trace));
     // The first player's trace stays when the second one ends.
@@ -78,7 +78,7 @@ TEST(GameClient, CrashTraceStopsAtItsCap) {
     client->netRecorder->maxFileSize = cap;
     const Packet empty(PACKET_NETWORK);
     for (int i = 0; i < 1000; i++) ASSERT_TRUE(RolePair::deliver(empty, client));
-    const std::string trace = wideToUtf8(client->getCrashTrafficPath());
+    const std::string trace = wideToUtf8(client->getCrashNetTrafficPath());
     client->stopRecording();
     std::ifstream in(trace, std::ios::binary | std::ios::ate);
     EXPECT_EQ(static_cast<int64_t>(in.tellg()), cap - 5);

@@ -1,0 +1,7 @@
+#include "menu/CrashFileNames.h"
+
+#include "platform/Platform.h"
+
+std::wstring getCrashNetTrafficName() { return L"crash." OQA_PRODUCT_ID L".net"; }
+
+std::wstring getCrashMiniDumpName() { return L"crash." OQA_PRODUCT_ID L".mdmp"; }
