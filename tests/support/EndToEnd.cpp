@@ -32,13 +32,13 @@ constexpr auto E2E_POLL = std::chrono::milliseconds(50);
 // The display is larger than the window, which keeps its default place.
 constexpr const char* E2E_SCREEN = "1280x1024x24";
 
-double secondsSince(EndToEndClock::time_point start) {
+double e2eSecondsSince(EndToEndClock::time_point start) {
     return std::chrono::duration<double>(EndToEndClock::now() - start).count();
 }
 
 // The test's environment with the named variables replaced (a null value
 // removes one), as execve wants it.
-class ChildEnvironment {
+class E2eChildEnvironment {
 public:
     void set(const std::string& name, const char* value) {
         changes.emplace_back(name, value ? std::string(value) : std::string());
@@ -68,7 +68,7 @@ private:
     std::vector<std::string> strings;
 };
 
-std::vector<char*> argumentPointers(std::vector<std::string>& arguments) {
+std::vector<char*> e2eArgumentPointers(std::vector<std::string>& arguments) {
     std::vector<char*> pointers;
     for (std::string& a : arguments) pointers.push_back(a.data());
     pointers.push_back(nullptr);
@@ -77,11 +77,11 @@ std::vector<char*> argumentPointers(std::vector<std::string>& arguments) {
 
 // Reads until the end of the stream, or with stopAtLine the first line's
 // end, without blocking past the deadline; false at the deadline.
-bool readUntilEnd(int fd, std::string* into, double seconds, bool bStopAtLine = false) {
+bool e2eReadUntilEnd(int fd, std::string* into, double seconds, bool bStopAtLine = false) {
     const auto start = EndToEndClock::now();
     char buffer[4096];
     for (;;) {
-        const double left = seconds - secondsSince(start);
+        const double left = seconds - e2eSecondsSince(start);
         if (left <= 0) return false;
         pollfd p{fd, POLLIN, 0};
         const int ready = poll(&p, 1, int(left * 1000) + 1);
@@ -96,10 +96,10 @@ bool readUntilEnd(int fd, std::string* into, double seconds, bool bStopAtLine = 
 }
 
 // Ends a child of ours: asks first, then insists.
-void endChild(pid_t pid, int* status, double graceSeconds) {
+void e2eEndChild(pid_t pid, int* status, double graceSeconds) {
     kill(pid, SIGTERM);
     const auto start = EndToEndClock::now();
-    while (secondsSince(start) < graceSeconds) {
+    while (e2eSecondsSince(start) < graceSeconds) {
         if (waitpid(pid, status, WNOHANG) == pid) return;
         std::this_thread::sleep_for(E2E_POLL);
     }
@@ -107,12 +107,12 @@ void endChild(pid_t pid, int* status, double graceSeconds) {
     waitpid(pid, status, 0);
 }
 
-bool isCompleteJpeg(const std::string& bytes) {
+bool e2eIsCompleteJpeg(const std::string& bytes) {
     return bytes.size() > 4 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xD8 &&
            uint8_t(bytes[bytes.size() - 2]) == 0xFF && uint8_t(bytes[bytes.size() - 1]) == 0xD9;
 }
 
-std::string holdText() {
+std::string e2eHoldText() {
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", EndToEnd::HOLD_SECONDS);
     return text;
@@ -145,7 +145,7 @@ EndToEnd::~EndToEnd() {
     endProgram();
     if (displayPid > 0) {
         int status = 0;
-        endChild(displayPid, &status, 10.0);
+        e2eEndChild(displayPid, &status, 10.0);
     }
 }
 
@@ -159,7 +159,7 @@ bool EndToEnd::start(double seconds) {
     const auto begin = EndToEndClock::now();
     if (!startDisplay(seconds)) return false;
     if (!startProgram()) return false;
-    if (!findWindow(seconds - secondsSince(begin))) return false;
+    if (!findWindow(seconds - e2eSecondsSince(begin))) return false;
     // The pointer into the window, which gives it the keyboard.
     return xdotool({"mousemove", "--window", window, std::to_string(WINDOW_WIDTH / 2),
                     std::to_string(WINDOW_HEIGHT / 2)});
@@ -172,7 +172,7 @@ bool EndToEnd::startDisplay(double seconds) {
     if (pipe(fds) != 0) return fail("start: no pipe for the display number");
     std::vector<std::string> arguments = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", E2E_SCREEN,
                                           "-nolisten", "tcp"};
-    std::vector<char*> argv = argumentPointers(arguments);
+    std::vector<char*> argv = e2eArgumentPointers(arguments);
     const std::string logPath = folder.path() + "/xvfb.txt";
     displayPid = fork();
     if (displayPid == 0) {
@@ -193,7 +193,7 @@ bool EndToEnd::startDisplay(double seconds) {
         return fail("start: could not fork for Xvfb");
     }
     std::string number;
-    readUntilEnd(fds[0], &number, seconds, true);
+    e2eReadUntilEnd(fds[0], &number, seconds, true);
     close(fds[0]);
     number.erase(std::remove_if(number.begin(), number.end(), [](char c) { return c < '0' || c > '9'; }),
                  number.end());
@@ -204,7 +204,7 @@ bool EndToEnd::startDisplay(double seconds) {
 
 bool EndToEnd::startProgram() {
     const std::string home = folder.path() + "/home";
-    ChildEnvironment environment;
+    E2eChildEnvironment environment;
     environment.set("DISPLAY", display.c_str());
     environment.set("HOME", home.c_str());
     environment.set("XDG_DATA_HOME", (home + "/.local/share").c_str());
@@ -217,7 +217,7 @@ bool EndToEnd::startProgram() {
 
     std::vector<std::string> arguments = {OQA_EXECUTABLE};
     arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
-    std::vector<char*> argv = argumentPointers(arguments);
+    std::vector<char*> argv = e2eArgumentPointers(arguments);
     const std::string output = outputPath;
     programPid = fork();
     if (programPid == 0) {
@@ -236,7 +236,7 @@ bool EndToEnd::startProgram() {
 bool EndToEnd::findWindow(double seconds) {
     // The window of our process on our display, once it is mapped.
     const auto start = EndToEndClock::now();
-    while (secondsSince(start) < seconds) {
+    while (e2eSecondsSince(start) < seconds) {
         std::string found;
         const std::string savedError = error;
         if (xdotool({"search", "--onlyvisible", "--pid", std::to_string(programPid)}, &found)) {
@@ -264,7 +264,7 @@ bool EndToEnd::programRunning() {
 void EndToEnd::endProgram() {
     if (!programRunning()) return;
     int status = 0;
-    endChild(programPid, &status, 20.0);
+    e2eEndChild(programPid, &status, 20.0);
     bExited = true;
     exitStatus = -1;
 }
@@ -273,8 +273,8 @@ bool EndToEnd::xdotool(const std::vector<std::string>& arguments, std::string* o
     if (display.empty()) return fail("xdotool: no display");
     std::vector<std::string> command = {"xdotool"};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv = argumentPointers(command);
-    ChildEnvironment environment;
+    std::vector<char*> argv = e2eArgumentPointers(command);
+    E2eChildEnvironment environment;
     environment.set("DISPLAY", display.c_str());
     std::vector<char*> envp = environment.build();
     int fds[2];
@@ -296,11 +296,11 @@ bool EndToEnd::xdotool(const std::vector<std::string>& arguments, std::string* o
     double limit = 30.0;
     for (const std::string& a : arguments) limit += 2.0 * HOLD_SECONDS * double(a.size());
     std::string text;
-    const bool bEnded = readUntilEnd(fds[0], &text, limit);
+    const bool bEnded = e2eReadUntilEnd(fds[0], &text, limit);
     close(fds[0]);
     int status = 0;
     if (!bEnded) {
-        endChild(pid, &status, 1.0);
+        e2eEndChild(pid, &status, 1.0);
         return fail("xdotool did not finish: " + text);
     }
     waitpid(pid, &status, 0);
@@ -326,7 +326,7 @@ bool EndToEnd::waitForLog(const std::string& text, double seconds) {
             return true;
         }
         if (!bRunning) return fail("waitForLog: the program ended without \"" + text + "\"");
-        if (secondsSince(start) >= seconds)
+        if (e2eSecondsSince(start) >= seconds)
             return fail("waitForLog: no \"" + text + "\" after " + std::to_string(int(seconds)) + " s");
         std::this_thread::sleep_for(E2E_POLL);
     }
@@ -360,14 +360,14 @@ std::string EndToEnd::screenshot(const std::vector<std::string>& heldKeys, doubl
         const bool bRunning = programRunning();
         for (const std::string& name : screenshotFiles()) {
             if (std::find(before.begin(), before.end(), name) != before.end()) continue;
-            if (isCompleteJpeg(readFileBytes(userDataFolder + name))) path = userDataFolder + name;
+            if (e2eIsCompleteJpeg(readFileBytes(userDataFolder + name))) path = userDataFolder + name;
         }
         if (!path.empty()) break;
         if (!bRunning) {
             fail("screenshot: the program ended before F9 wrote a picture");
             break;
         }
-        if (secondsSince(start) >= seconds) {
+        if (e2eSecondsSince(start) >= seconds) {
             fail("screenshot: no picture " + std::to_string(int(seconds)) + " s after F9 went down");
             break;
         }
@@ -375,7 +375,7 @@ std::string EndToEnd::screenshot(const std::vector<std::string>& heldKeys, doubl
     }
 
     // Released no sooner than a player's press would be.
-    const double held = secondsSince(start);
+    const double held = e2eSecondsSince(start);
     if (held < HOLD_SECONDS) std::this_thread::sleep_for(std::chrono::duration<double>(HOLD_SECONDS - held));
     const std::string savedError = error;
     const bool bReleased = xdotool(up);
@@ -392,7 +392,7 @@ std::string EndToEnd::screenshot(const std::vector<std::string>& heldKeys, doubl
 int EndToEnd::waitForExit(double seconds) {
     const auto start = EndToEndClock::now();
     while (programRunning()) {
-        if (secondsSince(start) >= seconds) {
+        if (e2eSecondsSince(start) >= seconds) {
             fail("waitForExit: still running after " + std::to_string(int(seconds)) + " s; ended");
             endProgram();
             return -1;
@@ -413,7 +413,7 @@ bool EndToEnd::pressKeys(std::initializer_list<std::string> keys) {
     // Down in order, held, up in reverse order.
     std::vector<std::string> arguments;
     for (const std::string& key : keys) arguments.insert(arguments.end(), {"keydown", key});
-    arguments.insert(arguments.end(), {"sleep", holdText()});
+    arguments.insert(arguments.end(), {"sleep", e2eHoldText()});
     for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) arguments.insert(arguments.end(), {"keyup", *key});
     return xdotool(arguments);
 }
@@ -434,7 +434,7 @@ bool EndToEnd::click(int x, int y, int button) {
     if (window.empty()) return fail("click: no window");
     const std::string b = std::to_string(button);
     return xdotool({"mousemove", "--window", window, std::to_string(WINDOW_WIDTH / 2 + x),
-                    std::to_string(WINDOW_HEIGHT / 2 - y), "mousedown", b, "sleep", holdText(), "mouseup", b});
+                    std::to_string(WINDOW_HEIGHT / 2 - y), "mousedown", b, "sleep", e2eHoldText(), "mouseup", b});
 }
 
 EndToEnd::Picture EndToEnd::readPicture(const std::string& path) {
