@@ -11,6 +11,7 @@
 #include <vector>
 #include <thread>
 
+#include "support/SanitizerEnvironment.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -31,13 +32,8 @@ struct Program {
             }
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
-#ifdef OQA_KEEP_LOADED
-            // Leak checks as in the test binary; the preloaded library comes
-            // before the sanitizer's runtime, which is fine for this one.
-            setenv("LD_PRELOAD", OQA_KEEP_LOADED, 1);
-            setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-            setenv("LSAN_OPTIONS", "suppressions=" OQA_LSAN_SUPPRESSIONS, 1);
-#endif
+            // Leak checks as in the test binary.
+            for (const auto& [name, value] : sanitizerEnvironment()) setenv(name, value, 1);
             setenv("HOME", home.path().c_str(), 1);
             setenv("XDG_DATA_HOME", (home.path() + "/.local/share").c_str(), 1);
             execl(OQA_EXECUTABLE, OQA_EXECUTABLE, "-from-test", static_cast<char*>(nullptr));

@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "app/Global.h"
+#include "engine/core/KeyCodes.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Context.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Rect.h"
 #include "engine/gfx/Skin.h"
 
 OQA_IMPLEMENT_CLASS(Starfield, OQA_PARENT(Renderable), OQA_NO_FACTORY)
@@ -20,6 +23,7 @@ constexpr const wchar_t* STYLE_SKINS[Starfield::NUM_STYLES] = {
 // Rows or columns beyond this are not drawn: a degenerate tile or a runaway
 // camera must not stall the frame.
 constexpr int MAX_TILES_PER_AXIS = 1024;
+constexpr uint32_t STARFIELD_BLACK = 0xFF000000u;
 
 // The first lattice point at or below v, shifted back by the scroll offset.
 float latticeStart(float v, float tile, float offset) {
@@ -74,11 +78,19 @@ void Starfield::render() {
     if ((bHyperspace && !bHighDetail) || (color >> 24) == 0) return;
     const Context* context = OQA->currentContext;
     const Camera* camera = context ? context->pCamera : nullptr;
-    if (!camera || !pSkin) return;
+    if (!camera) return;
 
     // The view at depth 0.
     const Rect view = camera->getVisibleRect(0.0f, camera->eye.x, camera->eye.y, camera->eye.z);
     const float left = view.left, right = view.right, low = view.bottom, high = view.top;
+
+    // Right Shift held as F9 goes down: the screenshot of this frame shows
+    // black where the stars would be.
+    if (const OqaInput* input = OQA->pInput; input && input->isKeyDown(DIK_F9) && input->isKeyPressed(DIK_RSHIFT)) {
+        Rect(left, high, right, low).drawFilled(STARFIELD_BLACK);
+        return;
+    }
+    if (!pSkin) return;
 
     // The tile lattice.
     const float tw = pSkin->size.width * scale.x;

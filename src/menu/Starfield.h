@@ -31,6 +31,8 @@ public:
     // hyperspace kind). Without a resource service no skin is looked up.
     void setStyle(int32_t newStyle);
     void tick(double time, double delta) override;
-    // One tile per lattice point inside the camera's view at depth 0.
+    // One tile per lattice point inside the camera's view at depth 0; in the
+    // frame where F9 goes down with right Shift held, black over that view
+    // instead, so that such a screenshot leaves the stars out.
     void render() override;
 };

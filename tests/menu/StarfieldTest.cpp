@@ -1,15 +1,30 @@
-// The tiled starfield: its skins by style, scrolling with wrap-around, and
-// the tiles it draws over the camera's view.
+// The tiled starfield: its skins by style, scrolling with wrap-around, the
+// tiles it draws over the camera's view, and the frame of a right Shift + F9
+// screenshot, black where the stars were.
 #include "menu/Starfield.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "engine/core/KeyCodes.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/TimeKeeper.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Context.h"
+#include "engine/gfx/ImageCodec.h"
 #include "engine/gfx/Skin.h"
+#include "engine/gfx/Texture.h"
+#include "platform/WideText.h"
+#include "support/GraphicsScene.h"
+#include "support/PngFile.h"
 #include "support/ShipRig.h"
 
 namespace {
@@ -37,6 +52,80 @@ int tilesDrawn(Starfield& stars) {
     OQA->currentContext = saved;
     return OQA->renderablesDrawn - before;
 }
+
+// The data set's default star picture in a real 800 x 480 window, over a
+// blue clear colour, with the engine's input and clock for whole frames.
+class StarfieldFrame : public testing::Test {
+protected:
+    std::unique_ptr<GraphicsScene> scene;
+    ResourceManager resources;
+    std::unique_ptr<Texture> picture;
+    std::unique_ptr<Context> root;
+    OqaInput* input = nullptr;
+
+    static constexpr uint32_t SKY_BLUE = 0xFFFF0000u;
+
+    void SetUp() override {
+        SKIP_WITHOUT_WINDOW();
+        const std::string archive = std::string(OQA_APP_DIR) + "/QV5demo.dat";
+        ASSERT_TRUE(std::filesystem::exists(archive)) << archive;
+        scene = std::make_unique<GraphicsScene>();
+        scene->files.useWad(utf8ToWide(archive));
+        scene->files.bBypassWad = false;
+        Oqa& engine = scene->device.engine;
+        engine.pResourceManager = &resources;
+        picture = std::make_unique<Texture>(L"gfx/starfieldQV5.tga", 0);
+        ASSERT_FALSE(picture->skins.empty());
+        resources.addResource(L"starfieldQV5:0", picture->skins[0]);
+        engine.pTimeKeeper = new TimeKeeper();
+        engine.frameLimiter.setPeriod(0.001);
+        engine.pInput = input = new OqaInput();
+        root = std::make_unique<Context>();
+        root->clearColor = SKY_BLUE;
+        root->pCamera->tick(0, 0);
+        root->appendChild(new Starfield(false));
+    }
+    void TearDown() override {
+        if (!scene) return;
+        Oqa& engine = scene->device.engine;
+        root.reset();
+        picture.reset();
+        engine.pResourceManager = nullptr;
+        delete engine.pInput;
+        engine.pInput = nullptr;
+        delete engine.pTimeKeeper;
+        engine.pTimeKeeper = nullptr;
+        scene.reset();
+    }
+
+    // Star pixels (brighter than a dark grey) and sky pixels among the
+    // width x height words.
+    struct Census {
+        int stars = 0;
+        int sky = 0;
+        int black = 0;
+    };
+    static Census census(const uint32_t* pixels, int count) {
+        Census c;
+        for (int i = 0; i < count; ++i) {
+            const uint32_t p = pixels[i];
+            if (redOf(p) + greenOf(p) + blueOf(p) > 3 * 96) ++c.stars;
+            if (blueOf(p) > 200 && redOf(p) < 40 && greenOf(p) < 40) ++c.sky;
+            if (redOf(p) + greenOf(p) + blueOf(p) < 3 * 12) ++c.black;
+        }
+        return c;
+    }
+    // The F9 screenshots in the user folder.
+    std::set<std::string> screenshots() const {
+        std::set<std::string> names;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(scene->home->userDataFolder(), ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("QV5demo ", 0) == 0 && entry.path().extension() == ".jpg") names.insert(name);
+        }
+        return names;
+    }
+};
 
 }  // namespace
 
@@ -160,4 +249,84 @@ TEST(Starfield, HiddenAtAlphaZeroAndHyperspaceAtLowDetail) {
     EXPECT_EQ(tilesDrawn(hyperspace), 0);
     Starfield normal(false);
     EXPECT_GT(tilesDrawn(normal), 0);
+}
+
+TEST_F(StarfieldFrame, RightShiftAsF9GoesDownDrawsBlackInsteadOfStars) {
+    struct Case {
+        const char* what;
+        int shiftKey;
+        bool bF9Now, bF9Before;
+        bool bBlack;
+    };
+    const Case cases[] = {
+        {"F9 alone", 0, true, false, false},
+        {"right Shift as F9 goes down", DIK_RSHIFT, true, false, true},
+        {"right Shift, F9 held from before", DIK_RSHIFT, true, true, false},
+        {"right Shift alone", DIK_RSHIFT, false, false, false},
+        {"left Shift as F9 goes down", DIK_LSHIFT, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        input->keyState[DIK_RSHIFT] = input->keyState[DIK_LSHIFT] = 0;
+        if (c.shiftKey) input->keyState[c.shiftKey] = 1;
+        input->keyState[DIK_F9] = c.bF9Now;
+        input->previousKeyState[DIK_F9] = c.bF9Before;
+        scene->beginFrame();
+        root->render();
+        glFinish();
+        const GraphicsScene::Snapshot shot = scene->snapshot();
+        const Census seen = census(shot.pixels.data(), int(shot.pixels.size()));
+        if (c.bBlack) {
+            // The whole view, sky included, black.
+            EXPECT_EQ(seen.black, 800 * 480);
+            const std::string png = testOutputPath("starfield-right-shift-f9.png");
+            EXPECT_TRUE(writePng(png, shot.width, shot.height, shot.pixels)) << png;
+        } else {
+            // Tiles over the whole view: stars, no sky.
+            EXPECT_GT(seen.stars, 500);
+            EXPECT_EQ(seen.sky, 0);
+        }
+    }
+}
+
+TEST_F(StarfieldFrame, TheScreenshotOfThatFrameShowsNoStars) {
+    // F9 alone, released, then with right Shift held: two screenshots.
+    struct Step {
+        bool bShift, bF9;
+    };
+    const Step steps[] = {{false, true}, {false, true}, {false, false}, {true, false}, {true, true}, {true, true}};
+    std::vector<std::string> taken;
+    for (const Step& step : steps) {
+        const std::set<std::string> before = screenshots();
+        input->liveKeyState[DIK_RSHIFT] = step.bShift;
+        input->liveKeyState[DIK_F9] = step.bF9;
+        scene->device.engine.frame(root.get());
+        for (const std::string& name : screenshots())
+            if (!before.count(name)) taken.push_back(name);
+    }
+    ASSERT_EQ(taken.size(), 2u);
+
+    // The first with stars, the second black all over.
+    for (size_t i = 0; i < 2; ++i) {
+        const bool bStars = i == 0;
+        SCOPED_TRACE(taken[i]);
+        const std::string bytes = readFileBytes(scene->home->userDataFolder() + taken[i]);
+        ImageCodec codec;
+        ASSERT_TRUE(codec.decodeJPG(reinterpret_cast<const uint8_t*>(bytes.data()), int(bytes.size())));
+        ASSERT_EQ(codec.width, 800);
+        ASSERT_EQ(codec.height, 480);
+        const Census seen = census(codec.pixels, codec.width * codec.height);
+        EXPECT_EQ(seen.sky, 0);
+        if (bStars) {
+            EXPECT_GT(seen.stars, 500);
+        } else {
+            EXPECT_EQ(seen.stars, 0);
+            EXPECT_EQ(seen.black, 800 * 480);
+        }
+        std::vector<uint32_t> rowsBottomUp;
+        for (int y = codec.height - 1; y >= 0; --y)
+            rowsBottomUp.insert(rowsBottomUp.end(), codec.pixels + y * codec.width, codec.pixels + (y + 1) * codec.width);
+        const std::string png = testOutputPath(bStars ? "screenshot-f9.png" : "screenshot-right-shift-f9.png");
+        EXPECT_TRUE(writePng(png, codec.width, codec.height, rowsBottomUp)) << png;
+    }
 }

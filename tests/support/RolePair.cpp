@@ -7,6 +7,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetRootObject.h"
+#include "engine/net/OqaNetwork.h"
 #include "engine/net/Node.h"
 #include "engine/net/OqaNetwork.h"
 #include "game/session/GameClient.h"

@@ -26,7 +26,9 @@ TempHome::~TempHome() {
     if (bHadXdg) setenv("XDG_DATA_HOME", oldXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
 }
 
-std::string TempHome::userDataFolder() const { return folder.path() + "/.local/share/Quilvane/QV5demo/5.05/"; }
+std::string TempHome::userDataFolder() const { return userDataFolderOf(folder.path()); }
+
+std::string TempHome::userDataFolderOf(const std::string& home) { return home + "/.local/share/Quilvane/QV5demo/5.05/"; }
 
 std::string readFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

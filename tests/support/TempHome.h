@@ -16,6 +16,8 @@ public:
     const std::string& path() const { return folder.path(); }
     // The user data folder below it, with its closing slash.
     std::string userDataFolder() const;
+    // The program's user data folder for a HOME (and XDG_DATA_HOME below it).
+    static std::string userDataFolderOf(const std::string& home);
 
 private:
     TempFolder folder;

@@ -1,0 +1,478 @@
+#include "support/EndToEnd.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "engine/gfx/ImageCodec.h"
+#include "support/PngFile.h"
+#include "support/SanitizerEnvironment.h"
+#include "support/TempHome.h"
+
+extern char** environ;
+
+namespace {
+
+using EndToEndClock = std::chrono::steady_clock;
+
+// How often a wait looks again.
+constexpr auto E2E_POLL = std::chrono::milliseconds(50);
+// The display is larger than the window, which keeps its default place.
+constexpr const char* E2E_SCREEN = "1280x1024x24";
+
+double e2eSecondsSince(EndToEndClock::time_point start) {
+    return std::chrono::duration<double>(EndToEndClock::now() - start).count();
+}
+
+// The test's environment with the named variables replaced (a null value
+// removes one), as execve wants it.
+class E2eChildEnvironment {
+public:
+    void set(const std::string& name, const char* value) {
+        changes.emplace_back(name, value ? std::string(value) : std::string());
+        removed.push_back(value == nullptr);
+    }
+    // Built before the fork: the child only reads it.
+    std::vector<char*> build() {
+        strings.clear();
+        for (char** e = environ; e && *e; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            bool bChanged = false;
+            for (const auto& change : changes) bChanged = bChanged || change.first == name;
+            if (!bChanged) strings.push_back(entry);
+        }
+        for (size_t i = 0; i < changes.size(); ++i)
+            if (!removed[i]) strings.push_back(changes[i].first + "=" + changes[i].second);
+        std::vector<char*> pointers;
+        for (std::string& s : strings) pointers.push_back(s.data());
+        pointers.push_back(nullptr);
+        return pointers;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> changes;
+    std::vector<bool> removed;
+    std::vector<std::string> strings;
+};
+
+std::vector<char*> e2eArgumentPointers(std::vector<std::string>& arguments) {
+    std::vector<char*> pointers;
+    for (std::string& a : arguments) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Reads until the end of the stream, or with stopAtLine the first line's
+// end, without blocking past the deadline; false at the deadline.
+bool e2eReadUntilEnd(int fd, std::string* into, double seconds, bool bStopAtLine = false) {
+    const auto start = EndToEndClock::now();
+    char buffer[4096];
+    for (;;) {
+        const double left = seconds - e2eSecondsSince(start);
+        if (left <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        const int ready = poll(&p, 1, int(left * 1000) + 1);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return true;
+        into->append(buffer, size_t(n));
+        if (bStopAtLine && into->find('\n') != std::string::npos) return true;
+    }
+}
+
+// Ends a child of ours: asks first, then insists.
+void e2eEndChild(pid_t pid, int* status, double graceSeconds) {
+    kill(pid, SIGTERM);
+    const auto start = EndToEndClock::now();
+    while (e2eSecondsSince(start) < graceSeconds) {
+        if (waitpid(pid, status, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(E2E_POLL);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, status, 0);
+}
+
+bool e2eIsCompleteJpeg(const std::string& bytes) {
+    return bytes.size() > 4 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xD8 &&
+           uint8_t(bytes[bytes.size() - 2]) == 0xFF && uint8_t(bytes[bytes.size() - 1]) == 0xD9;
+}
+
+std::string e2eHoldText() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", EndToEnd::HOLD_SECONDS);
+    return text;
+}
+
+}  // namespace
+
+uint32_t EndToEnd::Picture::at(int x, int y) const {
+    const int px = WINDOW_WIDTH / 2 + x;
+    const int py = WINDOW_HEIGHT / 2 - y;
+    if (px < 0 || py < 0 || px >= width || py >= height) return 0;
+    return pixels[size_t(py) * size_t(width) + size_t(px)];
+}
+
+EndToEnd::EndToEnd() : EndToEnd(Options{}) {}
+
+EndToEnd::EndToEnd(const Options& options_) : options(options_) {
+    // A fresh user folder with the window settings.
+    userDataFolder = TempHome::userDataFolderOf(folder.path() + "/home");
+    std::error_code ec;
+    std::filesystem::create_directories(userDataFolder, ec);
+    writeFileBytes(userDataFolder + "QV5demo.cfg",
+                   "[OqaGraphics]\nbFullScreen=No\nvideoModeWidth=" + std::to_string(WINDOW_WIDTH) +
+                       "\nvideoModeHeight=" + std::to_string(WINDOW_HEIGHT) + "\n[OqaInput]\nbTrackJoystick=No\n" +
+                       options.extraConfig);
+    outputPath = folder.path() + "/output.txt";
+}
+
+EndToEnd::~EndToEnd() {
+    endProgram();
+    if (displayPid > 0) {
+        int status = 0;
+        e2eEndChild(displayPid, &status, 10.0);
+    }
+}
+
+bool EndToEnd::fail(const std::string& why) {
+    error = why;
+    return false;
+}
+
+bool EndToEnd::start(double seconds) {
+    if (programPid > 0) return fail("start: the program was started already");
+    const auto begin = EndToEndClock::now();
+    if (!startDisplay(seconds)) return false;
+    if (!startProgram()) return false;
+    if (!findWindow(seconds - e2eSecondsSince(begin))) return false;
+    // The pointer into the window, which gives it the keyboard.
+    return xdotool({"mousemove", "--window", window, std::to_string(WINDOW_WIDTH / 2),
+                    std::to_string(WINDOW_HEIGHT / 2)});
+}
+
+bool EndToEnd::startDisplay(double seconds) {
+    // Xvfb picks a free display itself and writes its number once it
+    // accepts clients.
+    int fds[2];
+    if (pipe(fds) != 0) return fail("start: no pipe for the display number");
+    std::vector<std::string> arguments = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", E2E_SCREEN,
+                                          "-nolisten", "tcp"};
+    std::vector<char*> argv = e2eArgumentPointers(arguments);
+    const std::string logPath = folder.path() + "/xvfb.txt";
+    displayPid = fork();
+    if (displayPid == 0) {
+        // A session of its own: a Ctrl+C in the terminal is not its to hear.
+        setsid();
+        close(fds[0]);
+        const int out = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    if (displayPid < 0) {
+        close(fds[0]);
+        return fail("start: could not fork for Xvfb");
+    }
+    std::string number;
+    e2eReadUntilEnd(fds[0], &number, seconds, true);
+    close(fds[0]);
+    number.erase(std::remove_if(number.begin(), number.end(), [](char c) { return c < '0' || c > '9'; }),
+                 number.end());
+    if (number.empty()) return fail("start: Xvfb gave no display (is it installed?)\n" + readFileBytes(logPath));
+    display = ":" + number;
+    return true;
+}
+
+bool EndToEnd::startProgram() {
+    const std::string home = folder.path() + "/home";
+    E2eChildEnvironment environment;
+    environment.set("DISPLAY", display.c_str());
+    environment.set("HOME", home.c_str());
+    environment.set("XDG_DATA_HOME", (home + "/.local/share").c_str());
+    // The test binary's own headless choices are not the program's.
+    environment.set("SDL_VIDEODRIVER", nullptr);
+    environment.set("SDL_AUDIODRIVER", "disk");
+    environment.set("SDL_DISKAUDIOFILE", (folder.path() + "/audio.raw").c_str());
+    for (const auto& [name, value] : sanitizerEnvironment()) environment.set(name, value);
+    std::vector<char*> envp = environment.build();
+
+    std::vector<std::string> arguments = {OQA_EXECUTABLE};
+    arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
+    std::vector<char*> argv = e2eArgumentPointers(arguments);
+    const std::string output = outputPath;
+    programPid = fork();
+    if (programPid == 0) {
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    if (programPid < 0) return fail("start: could not fork for the program");
+    return true;
+}
+
+bool EndToEnd::findWindow(double seconds) {
+    // The window of our process on our display, once it is mapped.
+    const auto start = EndToEndClock::now();
+    while (e2eSecondsSince(start) < seconds) {
+        std::string found;
+        const std::string savedError = error;
+        if (xdotool({"search", "--onlyvisible", "--pid", std::to_string(programPid)}, &found)) {
+            std::istringstream lines(found);
+            std::getline(lines, window);
+            if (!window.empty()) return true;
+        }
+        // Not found yet is no failure.
+        error = savedError;
+        if (!programRunning()) return fail("start: the program ended before its window appeared");
+        std::this_thread::sleep_for(E2E_POLL);
+    }
+    return fail("start: no program window after " + std::to_string(int(seconds)) + " s");
+}
+
+bool EndToEnd::programRunning() {
+    if (programPid <= 0 || bExited) return false;
+    int status = 0;
+    if (waitpid(programPid, &status, WNOHANG) != programPid) return true;
+    bExited = true;
+    exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return false;
+}
+
+void EndToEnd::endProgram() {
+    if (!programRunning()) return;
+    int status = 0;
+    e2eEndChild(programPid, &status, 20.0);
+    bExited = true;
+    exitStatus = -1;
+}
+
+bool EndToEnd::xdotool(const std::vector<std::string>& arguments, std::string* output) {
+    if (display.empty()) return fail("xdotool: no display");
+    std::vector<std::string> command = {"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv = e2eArgumentPointers(command);
+    E2eChildEnvironment environment;
+    environment.set("DISPLAY", display.c_str());
+    std::vector<char*> envp = environment.build();
+    int fds[2];
+    if (pipe(fds) != 0) return fail("xdotool: no pipe");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        return fail("xdotool: could not fork");
+    }
+    // Typing holds every key: give it time per character.
+    double limit = 30.0;
+    for (const std::string& a : arguments) limit += 2.0 * HOLD_SECONDS * double(a.size());
+    std::string text;
+    const bool bEnded = e2eReadUntilEnd(fds[0], &text, limit);
+    close(fds[0]);
+    int status = 0;
+    if (!bEnded) {
+        e2eEndChild(pid, &status, 1.0);
+        return fail("xdotool did not finish: " + text);
+    }
+    waitpid(pid, &status, 0);
+    if (output) *output = text;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::string line;
+        for (const std::string& a : arguments) line += " " + a;
+        return fail("xdotool" + line + " failed (" + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
+                    (WIFEXITED(status) && WEXITSTATUS(status) == 127 ? ", is it installed?" : "") + "): " + text);
+    }
+    return true;
+}
+
+bool EndToEnd::waitForLog(const std::string& text, double seconds) {
+    const auto start = EndToEndClock::now();
+    for (;;) {
+        // Read before asking whether the program ended: its last lines count.
+        const bool bRunning = programRunning();
+        const std::string current = log();
+        const size_t found = current.find(text, std::min(logCursor, current.size()));
+        if (found != std::string::npos) {
+            logCursor = found + text.size();
+            return true;
+        }
+        if (!bRunning) return fail("waitForLog: the program ended without \"" + text + "\"");
+        if (e2eSecondsSince(start) >= seconds)
+            return fail("waitForLog: no \"" + text + "\" after " + std::to_string(int(seconds)) + " s");
+        std::this_thread::sleep_for(E2E_POLL);
+    }
+}
+
+bool EndToEnd::logHas(const std::string& text) const { return log().find(text) != std::string::npos; }
+
+std::vector<std::string> EndToEnd::screenshotFiles() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(userDataFolder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("QV5demo ", 0) == 0 && entry.path().extension() == ".jpg") names.push_back(name);
+    }
+    return names;
+}
+
+std::string EndToEnd::screenshot(const std::vector<std::string>& heldKeys, double seconds) {
+    const std::vector<std::string> before = screenshotFiles();
+    std::vector<std::string> down, up;
+    for (const std::string& key : heldKeys) down.insert(down.end(), {"keydown", key});
+    down.insert(down.end(), {"keydown", "F9"});
+    up.insert(up.end(), {"keyup", "F9"});
+    for (auto key = heldKeys.rbegin(); key != heldKeys.rend(); ++key) up.insert(up.end(), {"keyup", *key});
+    if (!xdotool(down)) return "";
+    const auto start = EndToEndClock::now();
+
+    // The frame that sees F9 go down writes the picture.
+    std::string path;
+    while (path.empty()) {
+        const bool bRunning = programRunning();
+        for (const std::string& name : screenshotFiles()) {
+            if (std::find(before.begin(), before.end(), name) != before.end()) continue;
+            if (e2eIsCompleteJpeg(readFileBytes(userDataFolder + name))) path = userDataFolder + name;
+        }
+        if (!path.empty()) break;
+        if (!bRunning) {
+            fail("screenshot: the program ended before F9 wrote a picture");
+            break;
+        }
+        if (e2eSecondsSince(start) >= seconds) {
+            fail("screenshot: no picture " + std::to_string(int(seconds)) + " s after F9 went down");
+            break;
+        }
+        std::this_thread::sleep_for(E2E_POLL);
+    }
+
+    // Released no sooner than a player's press would be.
+    const double held = e2eSecondsSince(start);
+    if (held < HOLD_SECONDS) std::this_thread::sleep_for(std::chrono::duration<double>(HOLD_SECONDS - held));
+    const std::string savedError = error;
+    const bool bReleased = xdotool(up);
+    if (path.empty()) {
+        error = savedError;
+        return "";
+    }
+    if (!bReleased) return "";
+    lastScreenshot = path;
+    keepForReview(path);
+    return path;
+}
+
+int EndToEnd::waitForExit(double seconds) {
+    const auto start = EndToEndClock::now();
+    while (programRunning()) {
+        if (e2eSecondsSince(start) >= seconds) {
+            fail("waitForExit: still running after " + std::to_string(int(seconds)) + " s; ended");
+            endProgram();
+            return -1;
+        }
+        std::this_thread::sleep_for(E2E_POLL);
+    }
+    if (programPid <= 0) {
+        fail("waitForExit: the program was never started");
+        return -1;
+    }
+    if (exitStatus != 0) fail("waitForExit: exit status " + std::to_string(exitStatus));
+    return exitStatus;
+}
+
+bool EndToEnd::pressKey(const std::string& key) { return pressKeys({key}); }
+
+bool EndToEnd::pressKeys(std::initializer_list<std::string> keys) {
+    // Down in order, held, up in reverse order.
+    std::vector<std::string> arguments;
+    for (const std::string& key : keys) arguments.insert(arguments.end(), {"keydown", key});
+    arguments.insert(arguments.end(), {"sleep", e2eHoldText()});
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) arguments.insert(arguments.end(), {"keyup", *key});
+    return xdotool(arguments);
+}
+
+bool EndToEnd::typeText(const std::string& utf8) {
+    // xdotool holds each key for half the delay and waits the other half.
+    const std::string delayMs = std::to_string(int(2.0 * HOLD_SECONDS * 1000.0));
+    return xdotool({"type", "--delay", delayMs, "--", utf8});
+}
+
+bool EndToEnd::movePointer(int x, int y) {
+    if (window.empty()) return fail("movePointer: no window");
+    return xdotool({"mousemove", "--window", window, std::to_string(WINDOW_WIDTH / 2 + x),
+                    std::to_string(WINDOW_HEIGHT / 2 - y)});
+}
+
+bool EndToEnd::click(int x, int y, int button) {
+    if (window.empty()) return fail("click: no window");
+    const std::string b = std::to_string(button);
+    return xdotool({"mousemove", "--window", window, std::to_string(WINDOW_WIDTH / 2 + x),
+                    std::to_string(WINDOW_HEIGHT / 2 - y), "mousedown", b, "sleep", e2eHoldText(), "mouseup", b});
+}
+
+EndToEnd::Picture EndToEnd::readPicture(const std::string& path) {
+    Picture picture;
+    const std::string bytes = readFileBytes(path);
+    ImageCodec codec;
+    if (bytes.empty() || !codec.decodeJPG(reinterpret_cast<const uint8_t*>(bytes.data()), int(bytes.size())))
+        return picture;
+    picture.width = codec.width;
+    picture.height = codec.height;
+    picture.pixels.assign(codec.pixels, codec.pixels + size_t(codec.width) * size_t(codec.height));
+    return picture;
+}
+
+void EndToEnd::keepForReview(const std::string& path) {
+    const Picture picture = readPicture(path);
+    if (picture.pixels.empty()) return;
+    // The PNG writer takes rows bottom first, as OpenGL reads them.
+    std::vector<uint32_t> rows;
+    rows.reserve(picture.pixels.size());
+    for (int y = picture.height - 1; y >= 0; --y) {
+        const auto row = picture.pixels.begin() + ptrdiff_t(y) * picture.width;
+        rows.insert(rows.end(), row, row + picture.width);
+    }
+    const std::string png = testOutputPath("screenshot-" + std::to_string(++screenshotsKept) + ".png");
+    if (writePng(png, picture.width, picture.height, rows)) lastScreenshotKept = png;
+}
+
+std::string EndToEnd::log() const { return readFileBytes(userDataFolder + "QV5demo.log"); }
+
+std::string EndToEnd::programOutput() const { return readFileBytes(outputPath); }
+
+std::string EndToEnd::report() const {
+    std::string text = error.empty() ? std::string("(no step failed)") : error;
+    text += "\n--- log (" + userDataFolder + "QV5demo.log) ---\n" + log();
+    text += "\n--- program output ---\n" + programOutput();
+    text += "\n--- last screenshot: " + (lastScreenshot.empty() ? std::string("none") : lastScreenshot);
+    if (!lastScreenshotKept.empty()) text += ", kept as " + lastScreenshotKept;
+    text += "\n";
+    return text;
+}

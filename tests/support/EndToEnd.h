@@ -1,0 +1,147 @@
+#pragma once
+// The real executable, run end to end as a player runs it: on a virtual X
+// display of its own (Xvfb on a free display number), from a fresh user
+// folder (windowed 800 x 480, sound written to a file in the test's folder),
+// driven by real X input through xdotool. The program gets no input path of
+// its own.
+//
+// Every wait polls the log or the user folder against a time limit; a wait
+// also ends when the program does. A press holds its key or button across
+// several frames, since a frame of the loader lasts up to a quarter of a
+// second and a press that comes and goes between two frames is never seen.
+// A failed step leaves a reason in lastError(); report() adds the log, the
+// program's output and the last screenshot's path for the failure message.
+//
+// The helpers, as a test uses them:
+//
+//   EndToEnd game;                               // display and fresh user folder; nothing runs yet
+//   ASSERT_TRUE(game.start()) << game.report();  // program up, window found, pointer moved into it
+//   ASSERT_TRUE(game.waitForLog("initPostLoader(): Global initialization complete at t=")) << game.report();
+//   ASSERT_TRUE(game.waitForLog("...")) << game.report();  // only after the previous match: order is checked
+//   const std::string shot = game.screenshot();  // F9 held until its picture is written; "" on failure
+//   game.screenshot({"Shift_R"});                // the same with right Shift held round F9
+//   ASSERT_FALSE(shot.empty()) << game.report();
+//   const EndToEnd::Picture picture = EndToEnd::readPicture(shot);
+//   EXPECT_NE(picture.at(0, -100) & 0xFFFFFFu, 0u);          // the pixel under a logical point
+//   ASSERT_TRUE(game.pressKey("space")) << game.report();      // xdotool's key names: Return, Escape, F9 ...
+//   ASSERT_TRUE(game.pressKeys({"Shift_R", "F9"})) << game.report();  // a chord, held together
+//   ASSERT_TRUE(game.typeText("Ace 7")) << game.report();      // one key per character, each held
+//   ASSERT_TRUE(game.movePointer(-120, 40)) << game.report();  // logical point: window pixel (400 + x, 240 - y)
+//   ASSERT_TRUE(game.click(0, -100)) << game.report();         // moves there, then button 1 down, held, up
+//   EXPECT_EQ(game.waitForExit(), 0) << game.report();         // by itself; -1 (and ended) after the limit
+//   EXPECT_TRUE(game.waitForLog("~Oqa(): Done. Clean exit.")) << game.report();
+//   EXPECT_FALSE(game.logHas("OpenGL error")) << game.report();
+//
+// EndToEnd::Options adds lines to the user configuration or parameters to
+// the command line.
+//
+// Each screenshot is also kept for review as a PNG in the test's output
+// folder (testOutputPath), named screenshot-<n>.png.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "support/TempFolder.h"
+
+class EndToEnd {
+public:
+    // The window in logical units; the window has one pixel per unit.
+    static constexpr int WINDOW_WIDTH = 800;
+    static constexpr int WINDOW_HEIGHT = 480;
+    // How long a press holds its key or button: more than two of the
+    // loader's longest frames.
+    static constexpr double HOLD_SECONDS = 0.6;
+    // The default limit of a wait; the sanitized program needs seconds
+    // just to start on a busy machine.
+    static constexpr double WAIT_SECONDS = 120.0;
+
+    struct Options {
+        // Lines added to the user configuration after the window settings.
+        std::string extraConfig;
+        // Command-line parameters after the program's name.
+        std::vector<std::string> arguments;
+    };
+
+    // A screenshot's pixels, rows top first, words 0xAABBGGRR.
+    struct Picture {
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> pixels;
+        // The pixel under a logical point; 0 outside.
+        uint32_t at(int x, int y) const;
+    };
+
+    EndToEnd();
+    explicit EndToEnd(const Options& options);
+    // Ends the program if it still runs, then the display.
+    ~EndToEnd();
+    EndToEnd(const EndToEnd&) = delete;
+    EndToEnd& operator=(const EndToEnd&) = delete;
+
+    // Starts the display and the program, waits for the program's window and
+    // moves the pointer into its middle, which gives it the keyboard.
+    bool start(double seconds = WAIT_SECONDS);
+
+    // Waits until the text appears in the log after the end of the previous
+    // match, so that a run of waits also checks the order of the lines.
+    bool waitForLog(const std::string& text, double seconds = WAIT_SECONDS);
+    // Anywhere in the log as it is now.
+    bool logHas(const std::string& text) const;
+    // Holds F9 until a new screenshot file is complete (and at least for a
+    // press's hold), then releases it; the file's path, or "". The held
+    // keys go down before F9 and up after it (e.g. {"Shift_R"}).
+    std::string screenshot(const std::vector<std::string>& heldKeys = {}, double seconds = WAIT_SECONDS);
+    // The exit status once the program has ended by itself; -1 when it did
+    // not in time (it is then ended) or did not exit normally.
+    int waitForExit(double seconds = WAIT_SECONDS);
+
+    // Real input, each step held for HOLD_SECONDS. Keys by xdotool's names.
+    bool pressKey(const std::string& key);
+    bool pressKeys(std::initializer_list<std::string> keys);
+    bool typeText(const std::string& utf8);
+    bool movePointer(int x, int y);
+    bool click(int x, int y, int button = 1);
+
+    // The screenshot file decoded; empty when unreadable.
+    static Picture readPicture(const std::string& path);
+
+    const std::string& userFolder() const { return userDataFolder; }
+    std::string log() const;
+    std::string programOutput() const;
+    const std::string& lastError() const { return error; }
+    // The last error, the log, the program's output and the last screenshot.
+    std::string report() const;
+
+private:
+    Options options;
+    TempFolder folder{"e2e"};
+    std::string userDataFolder;
+    std::string outputPath;
+    std::string display;
+    pid_t displayPid = -1;
+    pid_t programPid = -1;
+    int exitStatus = -1;
+    bool bExited = false;
+    std::string window;
+    size_t logCursor = 0;
+    std::string lastScreenshot;
+    std::string lastScreenshotKept;
+    int screenshotsKept = 0;
+    std::string error;
+
+    bool startDisplay(double seconds);
+    bool startProgram();
+    bool findWindow(double seconds);
+    // Whether the program still runs; notes its exit status when it ended.
+    bool programRunning();
+    void endProgram();
+    // Runs xdotool with the arguments on the display; false, with the reason
+    // noted, when it fails. Its standard output goes to *output.
+    bool xdotool(const std::vector<std::string>& arguments, std::string* output = nullptr);
+    bool fail(const std::string& why);
+    std::vector<std::string> screenshotFiles() const;
+    void keepForReview(const std::string& path);
+};
