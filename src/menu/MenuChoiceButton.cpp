@@ -13,15 +13,7 @@ MenuChoiceButton::MenuChoiceButton(const std::wstring& caption_, const std::wstr
 void MenuChoiceButton::render() {
     MenuItem::render();
     if (bHidden || *target != value || !pFont) return;
-    // The tick glyph at the box's centre, turning and pulsing with it.
-    Renderable at;
-    at.bSkipVisibility = true;
-    at.position = local2world(Vector(0.0f, 0.0f, 0.0f));
-    at.rotation = rotation;
-    at.scale = scale;
-    at.color = colorCurrent;
-    at.updateVisuals();
-    pFont->drawTextWith(&at, 0x14, std::wstring(1, wchar_t(1)));
+    renderTickMark(pFont);
 }
 
 void MenuChoiceButton::onClick() {

@@ -230,3 +230,15 @@ void MenuItem::setWidth(int width) {
     getHighlightSkin()->resize(static_cast<float>(width), -1.0f);
     updateVisuals();
 }
+
+void MenuItem::renderTickMark(FontQuad* font) {
+    if (!font) return;
+    Renderable at;
+    at.bSkipVisibility = true;
+    at.position = local2world(Vector(0.0f, 0.0f, 0.0f));
+    at.rotation = rotation;
+    at.scale = scale;
+    at.color = colorCurrent;
+    at.updateVisuals();
+    font->drawTextWith(&at, 0x14, std::wstring(1, wchar_t(1)));
+}

@@ -86,4 +86,9 @@ public:
     FrameSkin* getHighlightSkin() const;
     float getFrameWidth() const;
     float getFrameHeight() const;
+
+protected:
+    // The tick glyph (character 1) at the frame's centre in the caption
+    // colour, turning and pulsing with the item; nothing without a font.
+    void renderTickMark(FontQuad* font);
 };

@@ -25,14 +25,5 @@ void MenuValueItem::render() {
     if (bHidden || !pValue || !*pValue) return;
     // The medium font's tick glyph whatever the item's font, turning and
     // pulsing with the box.
-    FontQuad* font = GLOBAL ? GLOBAL->fontMedium : nullptr;
-    if (!font) return;
-    Renderable at;
-    at.bSkipVisibility = true;
-    at.position = local2world(Vector(0.0f, 0.0f, 0.0f));
-    at.rotation = rotation;
-    at.scale = scale;
-    at.color = colorCurrent;
-    at.updateVisuals();
-    font->drawTextWith(&at, 0x14, std::wstring(1, wchar_t(1)));
+    renderTickMark(GLOBAL ? GLOBAL->fontMedium : nullptr);
 }
