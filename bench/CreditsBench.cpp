@@ -7,25 +7,21 @@
 // picture. Counters: the labels alive, the draws (renderables drawn, one
 // quad each) and the vertices of one frame.
 #include <GL/gl.h>
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "app/Global.h"
+#include "BenchWindow.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
-#include "engine/core/io/MemoryIniFile.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/language/Language.h"
 #include "menu/ContextCredits.h"
 #include "menu/ContextCreditsRoll.h"
 #include "menu/ContextMenuBackground.h"
-#include "platform/ByteBuffer.h"
 #include "support/DataSetResources.h"
 
 namespace {
@@ -41,35 +37,21 @@ protected:
     ContextManager* createContextManager() override { return nullptr; }
 };
 
-class CreditsScene {
+class CreditsScene : public BenchWindow {
 public:
-    Oqa engine{Oqa::BareTag{}};
-    std::unique_ptr<MemoryIniFile> config;
     FileManager files;
-    std::unique_ptr<OqaGraphics> graphics;
     std::unique_ptr<OqaInput> input;
     std::unique_ptr<ResourceManager> resources;
     std::unique_ptr<Language> language;
     std::unique_ptr<CreditsBenchGlobal> global;
     std::unique_ptr<ContextCredits> credits;
-    bool bVideo = false;
 
     CreditsScene() {
-        const char* text =
-            "[OqaGraphics]\nvideoModeWidth=800\nvideoModeHeight=480\nbFullScreen=No\n[OqaInput]\nbTrackJoystick=No\n";
-        config.reset(new MemoryIniFile(ByteBuffer(text, int(strlen(text)))));
-        engine.pUserConfig = config.get();
-        engine.hq2x = 1;
         engine.pFileManager = &files;
         files.useWad(Global::getDataArchivePath());
         files.bBypassWad = false;
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        bVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (!bVideo) return;
-        graphics.reset(new OqaGraphics());
-        if (!graphics->glContext) return;
+        if (!bWindow) return;
         graphics->bHighDetail = true;
-        engine.pGraphics = graphics.get();
         input.reset(new OqaInput());
         engine.pInput = input.get();
         input->inputMode = 1;
@@ -104,11 +86,7 @@ public:
         resources.reset();
         engine.pInput = nullptr;
         input.reset();
-        engine.pGraphics = nullptr;
-        graphics.reset();
         engine.pFileManager = nullptr;
-        engine.pUserConfig = nullptr;
-        if (bVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     CreditsScene(const CreditsScene&) = delete;
     CreditsScene& operator=(const CreditsScene&) = delete;

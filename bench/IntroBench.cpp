@@ -7,55 +7,31 @@
 // the vertices and the strip writes of a frame, and each strip written is
 // drawn once, so the strip count is the draw-call count.
 #include <GL/gl.h>
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
+#include "BenchWindow.h"
 #include "engine/core/Oqa.h"
-#include "engine/core/io/MemoryIniFile.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Context.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "menu/RingTransition.h"
-#include "platform/ByteBuffer.h"
 
 namespace {
 
 // The engine with an 800 x 480 window and one plain context, the top layer
 // of the screen stack, for the front screens' frames.
-class IntroScene {
+class IntroScene : public BenchWindow {
 public:
-    Oqa engine{Oqa::BareTag{}};
-    std::unique_ptr<MemoryIniFile> config;
-    std::unique_ptr<OqaGraphics> graphics;
     std::unique_ptr<Context> layer;
-    bool bVideo = false;
-    bool bWindow = false;
 
     IntroScene() {
-        const char* text =
-            "[OqaGraphics]\nvideoModeWidth=800\nvideoModeHeight=480\nbFullScreen=No\n[OqaInput]\nbTrackJoystick=No\n";
-        config.reset(new MemoryIniFile(ByteBuffer(text, int(strlen(text)))));
-        engine.pUserConfig = config.get();
-        engine.hq2x = 1;
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        bVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (!bVideo) return;
-        graphics.reset(new OqaGraphics());
-        if (!graphics->glContext) return;
+        if (!bWindow) return;
         layer = std::make_unique<Context>();
         layer->pCamera->tick(0, 0);
-        bWindow = true;
     }
-    ~IntroScene() {
-        layer.reset();
-        graphics.reset();
-        engine.pUserConfig = nullptr;
-        if (bVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    ~IntroScene() { layer.reset(); }
     IntroScene(const IntroScene&) = delete;
     IntroScene& operator=(const IntroScene&) = delete;
 

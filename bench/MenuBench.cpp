@@ -5,21 +5,17 @@
 // navigation points. Without a window the tick and the search run on a
 // logical screen alone and the drawing is skipped.
 #include <GL/gl.h>
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
+#include "BenchWindow.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
-#include "engine/core/io/MemoryIniFile.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "menu/ContextMenu.h"
 #include "menu/MenuItem.h"
-#include "platform/ByteBuffer.h"
 #include "support/MenuResources.h"
 
 namespace {
@@ -29,38 +25,15 @@ constexpr int kMenuColumns = 5;
 
 // The engine's services for a menu screen, the pieces its items look up and
 // the screen itself: five columns of ten items, 160 by 45 units apart.
-class MenuScene {
+class MenuScene : public BenchWindow {
 public:
-    Oqa engine{Oqa::BareTag{}};
-    std::unique_ptr<MemoryIniFile> config;
-    std::unique_ptr<OqaGraphics> graphics;
     std::unique_ptr<OqaInput> input;
     std::unique_ptr<ResourceManager> resources;
     std::unique_ptr<MenuResources> pieces;
     std::unique_ptr<ContextMenu> menu;
-    bool bVideo = false;
-    bool bWindow = false;
 
-    explicit MenuScene(bool bWantWindow) {
-        const char* text =
-            "[OqaGraphics]\nvideoModeWidth=800\nvideoModeHeight=480\nbFullScreen=No\n[OqaInput]\nbTrackJoystick=No\n";
-        config.reset(new MemoryIniFile(ByteBuffer(text, int(strlen(text)))));
-        engine.pUserConfig = config.get();
-        engine.hq2x = 1;
-        if (bWantWindow) {
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
-            bVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-            if (!bVideo) return;
-            graphics.reset(new OqaGraphics());
-            if (!graphics->glContext) return;
-            bWindow = true;
-        } else {
-            graphics.reset(new OqaGraphics(OqaGraphics::NoDeviceTag{}));
-            graphics->logicalWidth = 800;
-            graphics->logicalHeight = 480;
-            graphics->fovAspect = 0.6f;
-        }
-        engine.pGraphics = graphics.get();
+    explicit MenuScene(bool bWantWindow) : BenchWindow(bWantWindow) {
+        if (bWantWindow && !bWindow) return;
         input.reset(new OqaInput());
         engine.pInput = input.get();
         input->inputMode = 1;
@@ -84,10 +57,6 @@ public:
         resources.reset();
         engine.pInput = nullptr;
         input.reset();
-        graphics.reset();
-        engine.pGraphics = nullptr;
-        engine.pUserConfig = nullptr;
-        if (bVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     MenuScene(const MenuScene&) = delete;
     MenuScene& operator=(const MenuScene&) = delete;
