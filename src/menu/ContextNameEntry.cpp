@@ -1,0 +1,6 @@
+#include "menu/ContextNameEntry.h"
+
+ContextNameEntry::ContextNameEntry(bool bBackKeyCloses) {
+    bDeleteOnClose = true;
+    bCloseOnEscape = bBackKeyCloses;
+}
