@@ -165,6 +165,25 @@ bool EndToEnd::start(double seconds) {
                     std::to_string(WINDOW_HEIGHT / 2)});
 }
 
+bool EndToEnd::restart(double seconds) {
+    if (programPid <= 0) return fail("restart: the program was never started");
+    if (programRunning()) return fail("restart: the program still runs");
+    programPid = -1;
+    bExited = false;
+    exitStatus = -1;
+    window.clear();
+    // The new run writes its log afresh; the first run's is kept aside so
+    // that no wait matches its lines.
+    logCursor = 0;
+    std::error_code ec;
+    std::filesystem::rename(userDataFolder + "QV5demo.log", folder.path() + "/first-run.log", ec);
+    const auto begin = EndToEndClock::now();
+    if (!startProgram()) return false;
+    if (!findWindow(seconds - e2eSecondsSince(begin))) return false;
+    return xdotool({"mousemove", "--window", window, std::to_string(WINDOW_WIDTH / 2),
+                    std::to_string(WINDOW_HEIGHT / 2)});
+}
+
 bool EndToEnd::startDisplay(double seconds) {
     // Xvfb picks a free display itself and writes its number once it
     // accepts clients.

@@ -84,6 +84,10 @@ public:
     // Starts the display and the program, waits for the program's window and
     // moves the pointer into its middle, which gives it the keyboard.
     bool start(double seconds = WAIT_SECONDS);
+    // Once the program has ended: starts it again on the same display with
+    // the same user folder (what a player's second start finds), the log
+    // read from its beginning.
+    bool restart(double seconds = WAIT_SECONDS);
 
     // Waits until the text appears in the log after the end of the previous
     // match, so that a run of waits also checks the order of the lines.
