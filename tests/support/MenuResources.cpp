@@ -40,7 +40,7 @@ MenuResources::MenuResources(ResourceManager& resources) {
     // at once, and without a mixer an immediate load reads nothing.
     const bool bDelayedLoad = OQA->bEnableDelayedLoad;
     OQA->bEnableDelayedLoad = false;
-    for (const wchar_t* name : {L"mouseClick", L"bling", L"pop"}) {
+    for (const wchar_t* name : {L"mouseClick", L"bling"}) {
         if (resources.find(name, false)) continue;
         sounds.push_back(std::make_unique<Sound>(name, 0, 2));
         resources.addResource(name, sounds.back().get());
