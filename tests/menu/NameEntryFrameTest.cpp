@@ -1,7 +1,7 @@
 // The name entry drawn from the generated data set over a screen beneath
 // it: with the keyboard's typed name (mouse and keys), then rebuilt for touch
 // with the on-screen keyboard; and an edit box with its text. Each frame is
-// read back, saved as a PNG for review and checked where its pieces stand.
+// read back, saved as a PNG for review and checked where its elements stand.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-// The name entry on a real screen stack: its pieces by input mode and the
+// The name entry on a real screen stack: its elements by input mode and the
 // on-screen keyboard, what a typed or pressed key does to the name (the cap,
 // backspace, which code points are taken), the label centred with its
 // cursor, OK and the commit into a new current profile, the keyboard coming
