@@ -28,10 +28,13 @@ MenuScreenRig::MenuScreenRig(const char* configText) : audio(configText), screen
     const std::string tone = encodeOgg(1, 22050, sineFrames(1, 22050, 2205, 440.0, 0.5));
     audio.writeFile("mouseClick", tone);
     audio.writeFile("bling", tone);
+    audio.writeFile("pop", tone);
     click = std::make_unique<Sound>(L"mouseClick", 0, 16);
     chime = std::make_unique<Sound>(L"bling", 0, 16);
+    pop = std::make_unique<Sound>(L"pop", 0, 64);
     resources.addResource(L"mouseClick", click.get());
     resources.addResource(L"bling", chime.get());
+    resources.addResource(L"pop", pop.get());
     resources.addResource(L"mousePointer", &pointerPicture);
     menuPieces = std::make_unique<MenuResources>(resources);
     global = std::make_unique<RigGlobal>();
@@ -51,6 +54,8 @@ MenuScreenRig::~MenuScreenRig() {
 }
 
 int MenuScreenRig::clicksPlayed() const { return audio.mixer()->countChannels(click->getSampleSource()); }
+
+int MenuScreenRig::popsPlayed() const { return audio.mixer()->countChannels(pop->getSampleSource()); }
 
 void MenuScreenRig::frame() {
     Oqa& engine = audio.engine;

@@ -2,7 +2,7 @@
 // Menu screens driven as the program drives them, without a window: an
 // engine with audio on the dummy device, the logical 800 x 480 screen in an
 // 800 x 480 viewport, touch input, English, the menu pictures, a
-// "mouseClick" whose plays are counted (and a "bling"), the application
+// "mouseClick" and a "pop" whose plays are counted (and a "bling"), the application
 // object with a font without glyphs and a real screen stack. Frames run the
 // input service and the stack; contacts go through the touch points' states.
 #include <memory>
@@ -43,6 +43,7 @@ struct MenuScreenRig {
     ResourceManager resources;
     std::unique_ptr<Sound> click;
     std::unique_ptr<Sound> chime;
+    std::unique_ptr<Sound> pop;
     Texture pointerPicture{4, 4, 0};
     std::unique_ptr<MenuResources> menuPieces;
     FontQuad font;
@@ -57,6 +58,8 @@ struct MenuScreenRig {
     OqaInput& input() { return *screen.input; }
     // Plays of "mouseClick" started so far (nothing mixes, so none ends).
     int clicksPlayed() const;
+    // Plays of "pop" started so far.
+    int popsPlayed() const;
 
     // One frame of the program: the engine's clock, the input, the stack.
     void frame();
