@@ -1,6 +1,16 @@
 #include "game/screens/ContextSaveTheWorld.h"
 
-// The hub's contents come with the career screens.
-ContextSaveTheWorld::ContextSaveTheWorld() { bDeleteOnClose = true; }
+#include "app/Global.h"
+#include "engine/core/Oqa.h"
+#include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
+
+ContextSaveTheWorld::ContextSaveTheWorld() {
+    bDeleteOnClose = true;
+    pBefore = GLOBAL->menuBackground;
+    const Language& language = *OQA->pLanguage;
+    pTitle = addTitle(language.getText(TEXT_STARTGAME));
+    pBackButton = addBackButton(language.getText(TEXT_BACK));
+}
 
 ContextSaveTheWorld::~ContextSaveTheWorld() = default;
