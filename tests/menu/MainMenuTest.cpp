@@ -4,13 +4,15 @@
 // of Escape, Quit, the joysticks' back buttons, key navigation and the
 // "Save the World" hook of the game's menu, the website link on the
 // configured host, the deliberate crash; and the three screens it opens
-// that stand in for their full versions.
+// that stand in for their full versions. Last, a frame from the data set,
+// read back, saved as a PNG for review and checked where the pieces stand.
 #include "menu/ContextMain.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <typeinfo>
@@ -27,6 +29,8 @@
 #include "menu/ContextCredits.h"
 #include "menu/ContextHallOfFame.h"
 #include "menu/ContextManager.h"
+#include "menu/ContextMenuBackground.h"
+#include "menu/ContextMenuLayer.h"
 #include "menu/ContextMessageBox.h"
 #include "menu/ContextOptions.h"
 #include "menu/MenuBackButton.h"
@@ -36,6 +40,8 @@
 #include "menu/TitleLogo.h"
 #include "support/ExpectFatal.h"
 #include "support/ExpectVector.h"
+#include "support/GraphicsScene.h"
+#include "support/MenuFrameRig.h"
 #include "support/MenuRig.h"
 
 namespace {
@@ -491,4 +497,45 @@ TEST(MainMenu, StandInScreensHaveTheirTitleAndBackButton) {
         EXPECT_EQ(watch.get(), nullptr);
         EXPECT_NE(rig.stack->getActive(), nullptr);
     }
+}
+
+// The main menu drawn from the data set over the menu background, the mouse
+// resting on "Save the World": the title logo above, the column of four
+// buttons, Website and Quit in the bottom corners, the pointer.
+TEST(MainMenuFrame, LogoButtonsAndCornersOverTheBackground) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(MenuFrameRig::dataSetPath()));
+    MenuFrameRig rig;
+    rig.global.menuBackground = new ContextMenuBackground();
+    rig.global.menuLayer = new ContextMenuLayer();
+    rig.global.profiles.addProfile(L"Ace");
+    rig.global.profiles.setCurrentProfile(0);
+    auto* menu = new ContextMain();
+    rig.stack->push(menu);
+    // Two seconds with the mouse on "Save the World": world (0, -50).
+    rig.frames(40, 400.0f, 190.0f);
+    ASSERT_EQ(rig.stack->getActive(), menu);
+    EXPECT_TRUE(menu->pStartGameButton->bHovered);
+    const GraphicsScene::Snapshot frame = rig.draw("main-menu.png");
+
+    // The title's warm letters, three quarters of their size, around (0, 130).
+    auto warm = [](uint32_t c) { return redOf(c) > 180 && blueOf(c) < 120; };
+    EXPECT_GT(countMenuPixels(frame, -100, 100, 100, 160, warm), 800) << "title logo";
+    // Below it only a few yellow stars.
+    EXPECT_LT(countMenuPixels(frame, -400, -240, 400, 60, warm), 40) << "nothing warm below the logo";
+    // The four buttons of the column, each a frame with its caption.
+    for (int y : {-50, -100, -150, -200}) {
+        SCOPED_TRACE(y);
+        EXPECT_GT(litMenuPixels(frame, -70, y - 15, 70, y + 15), 1000);
+    }
+    // The column is 256 wide above Credits, 160 at Credits.
+    EXPECT_GT(litMenuPixels(frame, -126, -110, -100, -90), 100) << "Hall of Fame's left end";
+    EXPECT_LT(litMenuPixels(frame, -126, -210, -100, -190), 50) << "Credits is narrower";
+    // Website bottom right, Quit bottom left, nothing between them and the column.
+    EXPECT_GT(litMenuPixels(frame, 240, -215, 370, -185), 1000) << "Website";
+    EXPECT_GT(litMenuPixels(frame, -370, -215, -240, -185), 1000) << "Quit";
+    EXPECT_LT(whiteMenuPixels(frame, 140, -120, 220, -60), 40) << "only stars between the column and the corner";
+    // The hovered caption is white, the others light blue.
+    EXPECT_GT(whiteMenuPixels(frame, -60, -60, 60, -40), 150) << "Save the World";
+    EXPECT_LT(whiteMenuPixels(frame, -60, -110, 60, -90), 20) << "Hall of Fame";
 }
