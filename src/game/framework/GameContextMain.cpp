@@ -1,6 +1,11 @@
 #include "game/framework/GameContextMain.h"
 
 #include "app/Global.h"
-#include "game/screens/ContextSaveTheWorld.h"
+#include "engine/core/ErrorManager.h"
 
-void GameContextMain::startGame() { GLOBAL->pushScreen(new ContextSaveTheWorld()); }
+Context* (*GameContextMain::newCareerHub)() = nullptr;
+
+void GameContextMain::startGame() {
+    OQA_ASSERT(newCareerHub);
+    GLOBAL->pushScreen(newCareerHub());
+}
