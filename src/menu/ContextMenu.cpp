@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Global.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
@@ -12,6 +13,8 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Rect.h"
 #include "engine/language/Language.h"
+#include "fx/TextLabel.h"
+#include "menu/MenuBackButton.h"
 #include "menu/MenuElement.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(ContextMenu, 0x4229753Au, OQA_PARENT(Context), OQA_LINK_FACTORY(ContextMenu))
@@ -175,6 +178,20 @@ void ContextMenu::movePointerTo(const Vector& point) {
 
 void ContextMenu::clickAtPointer() {
     if (OqaInput* input = OQA->pInput) input->clickAtPointer();
+}
+
+TextLabel* ContextMenu::addTitle(const std::wstring& text) {
+    auto* title = new TextLabel(text, GLOBAL->fontLarge, 0xFFFFFFFFu, 0.0f, static_cast<float>(topLine), 0.0f);
+    title->flags |= 0x10;
+    appendChild(title);
+    return title;
+}
+
+MenuBackButton* ContextMenu::addBackButton(const std::wstring& caption) {
+    auto* back = new MenuBackButton(caption, L"", static_cast<float>(80 - sideLine), static_cast<float>(-topLine), 0.0f);
+    back->setWidth(160);
+    addItem(back, false);
+    return back;
 }
 
 void ContextMenu::onInputModeChange() {

@@ -3,13 +3,17 @@
 // can reach, and the focus point kept while the screen is covered. Items
 // react to the pointer only; key navigation moves the pointer onto their
 // navigation points and clicks there.
+#include <string>
+
 #include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Context.h"
 #include "menu/MenuLayoutDirection.h"
 
+class MenuBackButton;
 class MenuElement;
+class TextLabel;
 
 class ContextMenu : public Context {
     OQA_DECLARE_CLASS();
@@ -74,6 +78,12 @@ public:
     static void movePointerTo(const Vector& point);
     // A contact at the pointer that items take as a click.
     static void clickAtPointer();
+
+    // The screen title every menu screen shares: fontLarge, opaque white,
+    // centred on (0, topLine), a plain child.
+    TextLabel* addTitle(const std::wstring& text);
+    // The bottom-left back button, 160 wide, added without the focus.
+    MenuBackButton* addBackButton(const std::wstring& caption);
 
     void onInputModeChange() override;
     void onActivate(bool bFirstTime) override;

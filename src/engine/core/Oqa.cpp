@@ -18,6 +18,7 @@
 #include "engine/core/object/OqaBase.h"
 #include "platform/Platform.h"
 #include "platform/ProgramRandom.h"
+#include "platform/WebHost.h"
 #include "platform/WideText.h"
 
 Oqa* OQA = nullptr;
@@ -139,6 +140,13 @@ void Oqa::readUserKeys(MemoryIniFile& config) {
     defaultLanguage = config.readInt(SECTION, L"defaultLanguage", -2);
     bTickWhilePaused = config.readBool(SECTION, L"bTickWhilePaused", false);
     bEnableDelayedLoad = config.readBool(SECTION, L"bEnableDelayedLoad", true);
+    // Outside input that ends up in addresses: anything but a plain host is
+    // refused, and the file keeps what the user wrote.
+    webHost = config.readString(SECTION, L"webHost", WebHost::DEFAULT_HOST);
+    if (!WebHost::isPlainHost(webHost)) {
+        OQA_LOG(L"webHost is not a plain host name with an optional port; using %s.", WebHost::DEFAULT_HOST);
+        webHost = WebHost::DEFAULT_HOST;
+    }
     // Any other code means release behaviour and no debug level; the file keeps its value.
     if (debugCode == debugUnlockCode) {
         bReleaseMode = false;
@@ -193,6 +201,10 @@ void Oqa::saveSettings() {
     if (pFileManager) pFileManager->bBypassWad = true;
     pUserConfig->save();
     if (pFileManager) pFileManager->bBypassWad = saved;
+}
+
+std::wstring Oqa::getWebAddress(const std::wstring& pathAndQuery) const {
+    return WebHost::address(webHost, pathAndQuery);
 }
 
 double Oqa::getFrameTime() const { return frameLimiter.frameTime; }

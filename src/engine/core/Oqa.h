@@ -7,6 +7,7 @@
 #include "engine/core/object/OwnerLink.h"
 #include "engine/core/object/RuntimeClass.h"
 #include "platform/Platform.h"
+#include "platform/WebHost.h"
 
 class Logger;
 class MemoryIniFile;
@@ -96,6 +97,10 @@ public:
     // with their parts and whatever else the commands made) before a packet
     // is malformed; the static configuration may name another value.
     int maxPeerObjects = 50000;
+    // The host (with an optional ":port") of every web page the program
+    // opens and every upload it sends: the user key webHost when it is a
+    // plain host, else WebHost::DEFAULT_HOST.
+    std::wstring webHost = WebHost::DEFAULT_HOST;
 
     // Starts SDL video and every service, reads both configuration files.
     Oqa();
@@ -115,6 +120,8 @@ public:
     void handleEvent(const SDL_Event& event);
 
     double getFrameTime() const;
+    // "http://" + webHost + the path and query (which starts with '/').
+    std::wstring getWebAddress(const std::wstring& pathAndQuery) const;
     double getFrameDelta() const;
 
     // Calls fn with the owner of every entry of allObjectsList whose link is

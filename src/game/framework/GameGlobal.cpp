@@ -1,5 +1,6 @@
 #include "game/framework/GameGlobal.h"
 
+#include "game/framework/GameContextMain.h"
 #include "menu/ContextManager.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(GameGlobal, hashClassName(L"GameGlobal"), OQA_PARENT(Global), OQA_NO_FACTORY)
@@ -8,4 +9,4 @@ ContextManager* GameGlobal::createContextManager() { return new ContextManager()
 
 GameGlobal::~GameGlobal() = default;
 
-void GameGlobal::createMainMenu() {}
+void GameGlobal::createMainMenu() { pushScreen(new GameContextMain()); }

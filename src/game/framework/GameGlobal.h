@@ -14,8 +14,7 @@ public:
     GameGlobal() = default;
     ~GameGlobal() override;
 
-    // The game's main menu; the menu layer's main menu screen is not built
-    // yet, so there is none to push.
+    // Pushes the game's main menu.
     void createMainMenu() override;
 
 protected:

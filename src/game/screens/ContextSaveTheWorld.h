@@ -1,9 +1,17 @@
 #pragma once
-// The career hub screen, opened by the main menu's "Save the World".
-#include "engine/gfx/Context.h"
+// The career hub, opened by the main menu's "Save the World". For now its
+// frame only: the title over the menu background and the Back button.
+#include "menu/ContextMenu.h"
 
-class ContextSaveTheWorld : public Context {
+class MenuBackButton;
+class TextLabel;
+
+class ContextSaveTheWorld : public ContextMenu {
 public:
+    // Children; owned through the child list.
+    TextLabel* pTitle = nullptr;
+    MenuBackButton* pBackButton = nullptr;
+
     ContextSaveTheWorld();
     ~ContextSaveTheWorld() override;
 };

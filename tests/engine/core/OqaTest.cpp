@@ -17,6 +17,7 @@
 #include "engine/gfx/Console.h"
 #include "engine/gfx/Context.h"
 #include "platform/ByteBuffer.h"
+#include "support/LoggedEngine.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -210,6 +211,38 @@ TEST(OqaConfiguration, DebugCodeUnlocksDebuggingOnlyWhenItMatches) {
         EXPECT_EQ(bare.debugLevel, c.debugLevel) << c.name;
         EXPECT_EQ(userConfig.getInt(L"Oqa", L"debugCode"), c.savedDebugCode) << c.name;
         EXPECT_EQ(userConfig.getInt(L"Oqa", L"debugLevel"), c.savedDebugLevel) << c.name;
+    }
+}
+
+// The web host: a plain host (with an optional port) is used, anything else
+// is logged and the placeholder used; a missing key is written with the
+// placeholder, a refused one stays in the file as the user wrote it.
+TEST(OqaConfiguration, WebHostIsAPlainHostOrThePlaceholder) {
+    struct Case {
+        const char* user;
+        const wchar_t* webHost;
+        const wchar_t* saved;
+        bool bLogged;
+    } cases[] = {
+        {"", L"web.invalid", L"web.invalid", false},
+        {"[Oqa]\nwebHost=games.example.org\n", L"games.example.org", L"games.example.org", false},
+        {"[Oqa]\nwebHost=127.0.0.1:8080\n", L"127.0.0.1:8080", L"127.0.0.1:8080", false},
+        {"[Oqa]\nwebHost=evil.example/x?y\n", L"web.invalid", L"evil.example/x?y", true},
+        {"[Oqa]\nwebHost=a b\n", L"web.invalid", L"a b", true},
+        {"[Oqa]\nwebHost=host:99999\n", L"web.invalid", L"host:99999", true},
+        {"[Oqa]\nwebHost=\n", L"web.invalid", L"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        LoggedEngine logged;
+        MemoryIniFile userConfig = iniFromText(c.user);
+        logged.engine.readUserKeys(userConfig);
+        EXPECT_EQ(logged.engine.webHost, c.webHost);
+        EXPECT_EQ(logged.engine.getWebAddress(L"/a?b=c"), std::wstring(L"http://") + c.webHost + L"/a?b=c");
+        EXPECT_EQ(userConfig.getString(L"Oqa", L"webHost"), c.saved);
+        EXPECT_EQ(logged.logContains("readUserKeys(): webHost is not a plain host name with an optional port; using "
+                                     "web.invalid."),
+                  c.bLogged);
     }
 }
 
