@@ -2,9 +2,13 @@
 // what a player sees from the start to the end of a session.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "app/GameConfiguration.h"
+#include "app/ProfileManager.h"
 #include "support/EndToEnd.h"
+#include "support/UserDataEngine.h"
 
 namespace {
 
@@ -31,15 +35,22 @@ int orangeShotPixels(const EndToEnd::Picture& picture, int left, int bottom, int
     });
 }
 
-}  // namespace
+// Takes screenshots until the test holds for one (the screen may still be
+// fading in); the last picture either way.
+template <class Test>
+EndToEnd::Picture screenshotUntil(EndToEnd& game, std::string* path, Test test) {
+    EndToEnd::Picture picture;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        *path = game.screenshot();
+        if (path->empty()) return picture;
+        picture = EndToEnd::readPicture(*path);
+        if (test(picture)) break;
+    }
+    return picture;
+}
 
-// After the loader the studio logo shows on black; Space skips it to the
-// story intro, whose title logo comes up over the stars; Space skips that
-// too, and with no main menu yet the stack is empty and the program ends.
-TEST(FrontEnd, StudioLogoAndStoryIntroEachSkippedWithSpaceThenACleanEnd) {
-    EndToEnd game;
-    ASSERT_TRUE(game.start()) << game.report();
-    ASSERT_TRUE(game.waitForLog("createOQA(): Entering game loop.")) << game.report();
+// The studio logo and the story intro, each skipped with Space once seen.
+void skipLogoAndIntro(EndToEnd& game) {
     ASSERT_TRUE(game.waitForLog("initPostLoader(): Global initialization complete at t=")) << game.report();
 
     // The studio's picture in the middle of a black screen.
@@ -53,19 +64,93 @@ TEST(FrontEnd, StudioLogoAndStoryIntroEachSkippedWithSpaceThenACleanEnd) {
     // Space skips it; the intro's title logo comes up six seconds in.
     ASSERT_TRUE(game.pressKey("space")) << game.report();
     std::string titleShot;
-    EndToEnd::Picture title;
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        titleShot = game.screenshot();
-        ASSERT_FALSE(titleShot.empty()) << game.report();
-        title = EndToEnd::readPicture(titleShot);
-        if (orangeShotPixels(title, -150, -60, 150, 100) > 200) break;
-    }
+    const EndToEnd::Picture title = screenshotUntil(
+        game, &titleShot, [](const EndToEnd::Picture& p) { return orangeShotPixels(p, -150, -60, 150, 100) > 200; });
+    ASSERT_FALSE(titleShot.empty()) << game.report();
     EXPECT_GT(orangeShotPixels(title, -150, -60, 150, 100), 200) << "no title logo in " << titleShot;
 
-    // Space skips the intro; nothing is left on the stack.
+    // Space skips the intro.
     ASSERT_TRUE(game.pressKey("space")) << game.report();
+}
+
+// The name entry's panel: its light frame's left edge, 640 wide around the
+// middle; over the main menu only stars are there.
+int panelEdgePixels(const EndToEnd::Picture& picture) { return brightShotPixels(picture, -326, -100, -310, 100); }
+
+}  // namespace
+
+// A first start from a fresh user folder: the studio logo and the story
+// intro, each skipped with Space; the main menu comes up covered at once by
+// the name entry, which Escape does not close; a typed name with blanks
+// around it makes the first profile; the greeting names it; Quit ends the
+// program. The second start greets the player without asking again.
+TEST(FrontEnd, FirstStartAsksForANameThenTheMainMenuGreetsThePlayerAndQuits) {
+    EndToEnd game;
+    ASSERT_TRUE(game.start()) << game.report();
+    ASSERT_TRUE(game.waitForLog("createOQA(): Entering game loop.")) << game.report();
+    skipLogoAndIntro(game);
+    if (HasFatalFailure()) return;
+
+    // The main menu's first activation saves; the name entry covers it.
+    ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
+    std::string entryShot;
+    const EndToEnd::Picture entry =
+        screenshotUntil(game, &entryShot, [](const EndToEnd::Picture& p) { return panelEdgePixels(p) > 40; });
+    ASSERT_FALSE(entryShot.empty()) << game.report();
+    // The panel's frame; the title logo above the panel still shows from the
+    // main menu beneath.
+    EXPECT_GT(panelEdgePixels(entry), 40) << entryShot;
+    EXPECT_GT(orangeShotPixels(entry, -150, 135, 150, 200), 100) << entryShot;
+
+    // Escape does not close it; the typed name shows between its blanks.
+    ASSERT_TRUE(game.pressKey("Escape")) << game.report();
+    ASSERT_TRUE(game.typeText("  Ace ")) << game.report();
+    ASSERT_TRUE(game.pressKey("Return")) << game.report();
+    ASSERT_TRUE(game.waitForLog("Changing profile to 'Ace'...")) << game.report();
+    ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
+
+    // The panel gone; the greeting, the title and the menu's buttons.
+    std::string menuShot;
+    const EndToEnd::Picture menu =
+        screenshotUntil(game, &menuShot, [](const EndToEnd::Picture& p) { return panelEdgePixels(p) < 10; });
+    ASSERT_FALSE(menuShot.empty()) << game.report();
+    EXPECT_LT(panelEdgePixels(menu), 10) << "a name entry in " << menuShot;
+    EXPECT_GT(brightShotPixels(menu, -100, 0, 100, 36), 10) << "no greeting in " << menuShot;
+    EXPECT_GT(orangeShotPixels(menu, -150, 70, 150, 190), 200) << "no title logo in " << menuShot;
+    EXPECT_GT(brightShotPixels(menu, -120, -60, 120, -40), 10) << "no Save the World in " << menuShot;
+
+    // Quit, bottom left, ends the program without asking.
+    ASSERT_TRUE(game.click(-305, -200)) << game.report();
     EXPECT_EQ(game.waitForExit(), 0) << game.report();
-    EXPECT_TRUE(game.waitForLog("deleteOQA(): OQA shutting down...")) << game.report();
     EXPECT_TRUE(game.waitForLog("~Oqa(): Done. Clean exit.")) << game.report();
     EXPECT_FALSE(game.logHas("OpenGL error")) << game.report();
+
+    // The user data: "Ace" alone in slot 0, current, no profile missing.
+    {
+        UserDataEngine user;
+        writeFileBytes(user.at("QV5demo.pro"), readFileBytes(game.userFolder() + "QV5demo.pro"));
+        writeFileBytes(user.at("QV5demo.hst"), readFileBytes(game.userFolder() + "QV5demo.hst"));
+        auto profiles = std::make_unique<ProfileManager>();
+        EXPECT_EQ(profiles->countProfiles(), 1);
+        EXPECT_EQ(profiles->getProfileName(0), L"Ace");
+        EXPECT_EQ(profiles->currentProfile, 0);
+        auto config = std::make_unique<GameConfiguration>();
+        EXPECT_FALSE(config->bNoProfileChosen);
+        EXPECT_TRUE(config->bTutorialHints);
+    }
+
+    // The second start goes from the intro straight to the greeting.
+    ASSERT_TRUE(game.restart()) << game.report();
+    skipLogoAndIntro(game);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
+    std::string againShot;
+    const EndToEnd::Picture again = screenshotUntil(game, &againShot, [](const EndToEnd::Picture& p) {
+        return orangeShotPixels(p, -150, 70, 150, 190) > 200;
+    });
+    ASSERT_FALSE(againShot.empty()) << game.report();
+    EXPECT_GT(brightShotPixels(again, -100, 0, 100, 36), 10) << "no greeting in " << againShot;
+    EXPECT_LT(panelEdgePixels(again), 10) << "a name entry in " << againShot;
+    ASSERT_TRUE(game.click(-305, -200)) << game.report();
+    EXPECT_EQ(game.waitForExit(), 0) << game.report();
 }

@@ -127,10 +127,10 @@ TEST(Program, StartsHeadlessAndShutsDownCleanlyOnSigterm) {
     for (const char* key : keys) EXPECT_NE(config.find(key), std::string::npos) << key << "\n" << config;
 }
 
-// With no main menu built yet, the program loads everything, shows the
-// studio logo and the story intro to their ends (3.5 s and just over 77 s),
-// and ends when the loading screen beneath them leaves the stack.
-TEST(Program, LoadsEveryResourceAndEndsWhenNoScreenIsLeft) {
+// The program loads everything, shows the studio logo and the story intro
+// to their ends (3.5 s and just over 77 s), and reaches the main menu, whose
+// first activation saves the user data; it ends cleanly on SIGTERM there.
+TEST(Program, LoadsEveryResourcePlaysTheIntroAndReachesTheMainMenu) {
     TempHome home;
     std::string folder = home.userDataFolder();
     std::string mkdir = "mkdir -p '" + folder + "'";
@@ -143,9 +143,12 @@ TEST(Program, LoadsEveryResourceAndEndsWhenNoScreenIsLeft) {
     const auto started = std::chrono::steady_clock::now();
     Program program(home, home.path() + "/output.txt");
     ASSERT_GT(program.pid, 0);
-    int status = program.waitForExit(300);
+    const bool bMainMenu = waitForText(logPath, "saveUserData(): Saving.", 300);
     const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    kill(program.pid, SIGTERM);
+    int status = program.waitForExit(60);
     std::string log = readFileBytes(logPath);
+    ASSERT_TRUE(bMainMenu) << log << readFileBytes(program.outputPath);
     ASSERT_EQ(status, 0) << log << readFileBytes(program.outputPath);
 
     std::vector<std::string> expected = {
@@ -162,6 +165,7 @@ TEST(Program, LoadsEveryResourceAndEndsWhenNoScreenIsLeft) {
         "loadStuff(): Step 443 of 444: font fontLarge.",
         "initPostLoader(): Global initialization complete at t=",
         "loadStuff(): Step 444 of 444: menus.",
+        "saveUserData(): Saving.",
         "deleteOQA(): OQA shutting down...",
         "~Oqa(): Done. Clean exit.",
     };
@@ -186,5 +190,5 @@ TEST(Program, LoadsEveryResourceAndEndsWhenNoScreenIsLeft) {
                               program.usage.ru_stime.tv_sec + program.usage.ru_stime.tv_usec / 1e6;
     RecordProperty("peakMemoryKb", std::to_string(peakKb));
     RecordProperty("wallSeconds", std::to_string(wallSeconds));
-    printf("Start-up to exit: %.2f s wall, %.2f s processor, peak memory %ld KiB\n", wallSeconds, cpuSeconds, peakKb);
+    printf("Start-up to the main menu: %.2f s wall, %.2f s processor, peak memory %ld KiB\n", wallSeconds, cpuSeconds, peakKb);
 }

@@ -23,6 +23,7 @@ MenuRig::MenuRig()
     graphics.viewport.top = 0;
     graphics.viewport.bottom = 480;
     e.pGraphics = &graphics;
+    e.pPointerEventManager = &pointerEvents;
 
     // Keys and touches come from the test alone.
     in().bTrackKeyboard = false;
@@ -61,6 +62,7 @@ MenuRig::~MenuRig() {
     e.pResourceManager = nullptr;
     e.pLanguage = nullptr;
     e.pGraphics = nullptr;
+    e.pPointerEventManager = nullptr;
     ContextMenu::menuNavigationMode = savedNavigationMode;
     ContextMenu::menuNavigationModeFrame = savedNavigationModeFrame;
 }
@@ -76,6 +78,7 @@ void MenuRig::frame(std::initializer_list<int> keysDown, double delta) {
     for (int key : keysDown) input.keyState[key] = 1;
     input.update();
     stack->tickContext(0, 0);
+    pointerEvents.update(stack);
 }
 
 void MenuRig::pointAt(const Context* context, float x, float y) {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/PointerEventManager.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Texture.h"
@@ -37,6 +38,9 @@ struct MenuRig {
     SessionInput session{user.logged.engine};
     Language language;
     ResourceManager resources;
+    // Picks the object under the pointer after each tick, as every frame of
+    // the program does.
+    PointerEventManager pointerEvents;
     std::unique_ptr<MenuResources> menuResources;
     std::vector<std::unique_ptr<Texture>> textures;
     GlyphFont medium{5, 8, 1, "medium.tga"};
@@ -54,7 +58,8 @@ struct MenuRig {
     OqaInput& in() { return session.in(); }
 
     // One frame of delta seconds: these keys go down (the others are up),
-    // the input service moves its touches on, and the screen stack ticks.
+    // the input service moves its touches on, the screen stack ticks and the
+    // object under the pointer is picked.
     void frame(std::initializer_list<int> keysDown = {}, double delta = 0.02);
     // Puts the pointer (and the mouse) on the screen point under a world
     // point of the context.

@@ -24,6 +24,7 @@ MenuScreenRig::MenuScreenRig(const char* configText) : audio(configText), screen
     engine.pLanguage = &language;
     language.setLanguage(0);
     engine.pResourceManager = &resources;
+    engine.pPointerEventManager = &pointerEvents;
     // Short tones, so that the mixer sees each play.
     const std::string tone = encodeOgg(1, 22050, sineFrames(1, 22050, 2205, 440.0, 0.5));
     audio.writeFile("mouseClick", tone);
@@ -50,6 +51,7 @@ MenuScreenRig::~MenuScreenRig() {
     GLOBAL = nullptr;
     global.reset();
     audio.engine.pResourceManager = nullptr;
+    audio.engine.pPointerEventManager = nullptr;
     audio.engine.pLanguage = nullptr;
 }
 
@@ -64,6 +66,7 @@ void MenuScreenRig::frame() {
     ++engine.frameCount;
     input().update();
     stack->tickContext(0.0, 0.0);
+    pointerEvents.update(stack.get());
 }
 
 TouchPoint* MenuScreenRig::pressInWindow(const Vector& at) {

@@ -10,6 +10,7 @@
 
 #include "app/Global.h"
 #include "engine/core/math/Vector.h"
+#include "engine/core/PointerEventManager.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/Texture.h"
@@ -41,6 +42,8 @@ struct MenuScreenRig {
     LogicalScreenServices screen;
     Language language;
     ResourceManager resources;
+    // Picks the object under the pointer after each tick, as the program does.
+    PointerEventManager pointerEvents;
     std::unique_ptr<Sound> click;
     std::unique_ptr<Sound> chime;
     std::unique_ptr<Sound> pop;
@@ -61,7 +64,8 @@ struct MenuScreenRig {
     // Plays of "pop" started so far.
     int popsPlayed() const;
 
-    // One frame of the program: the engine's clock, the input, the stack.
+    // One frame of the program: the engine's clock, the input, the stack,
+    // the pick of the object under the pointer.
     void frame();
     // A world point of a menu screen in window pixels (y down from the top).
     static Vector window(float x, float y) { return Vector(x + 400.0f, 240.0f - y, 0.0f); }

@@ -266,7 +266,9 @@ bool Renderable::isPointOver(const Vector& p) {
 }
 
 bool Renderable::isUnderPointer() {
-    if (bSkipVisibility || !bVisible) return false;
+    // Only objects that keep their inverse transform take part in pointer
+    // tests; the rest (panels, labels, pictures) are never picked.
+    if (bSkipVisibility || !bVisible || !bHasInvXform) return false;
     return isPointOver(findContext()->pointerPos);
 }
 

@@ -421,6 +421,7 @@ TEST(Renderable, IsUnderThePointerOfItsContext) {
         Vector pointer;  // logical screen: (320, 240) is world (0, 0)
         bool bVisible, bSkipVisibility;
         bool bUnder;
+        bool bHasInvXform = true;
     };
     const Case cases[] = {
         {"on the centre", {320, 240, 0}, true, false, true},
@@ -430,6 +431,9 @@ TEST(Renderable, IsUnderThePointerOfItsContext) {
         {"top edge", {320, 248, 0}, true, false, false},
         {"culled", {320, 240, 0}, false, false, false},
         {"skips visibility", {320, 240, 0}, true, true, false},
+        // Picking walks every object: one without the inverse is never
+        // under the pointer, and tests nothing.
+        {"no inverse transform", {320, 240, 0}, true, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -438,6 +442,7 @@ TEST(Renderable, IsUnderThePointerOfItsContext) {
         context.tickContext(0, 0);
         r->bVisible = c.bVisible;
         r->bSkipVisibility = c.bSkipVisibility;
+        r->bHasInvXform = c.bHasInvXform;
         EXPECT_EQ(r->isUnderPointer(), c.bUnder);
         int counter = 0;
         EXPECT_EQ(context.pick(&counter), c.bUnder ? r : nullptr);
