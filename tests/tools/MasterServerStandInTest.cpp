@@ -1,0 +1,694 @@
+#include "masterserver/MasterServerStandIn.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Oqa.h"
+#include "support/HexText.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Heartbeat flag bits.
+constexpr uint8_t kBeatRunning = 0x01;
+constexpr uint8_t kBeatReply = 0x02;
+constexpr uint8_t kBeatDoNotMatch = 0x04;
+constexpr uint8_t kBeatFriends = 0x08;
+
+const Bytes kGoldenHeartbeat = {0xFB, 0xFC, 0xFD, 0xFE, 0x01, 0x78, 0x56, 0x34, 0x12, 0x0A, 0x00, 0x07,
+                                0xFB, 0xFC, 0x9F, 0xCE, 0xCF, 0xC7, 0xC5, 0x9A, 0x99, 0xA1, 0x40, 0x00,
+                                0x00, 0x00, 0x00, 0x00, 0xBC, 0x02, 0x00, 0x04, 0x03, 0xCB, 0xC8, 0xC9};
+const Bytes kRegistered30 = {0x02, 0x00, 0x00, 0xF0, 0x41};
+const Bytes kReset = {0xFB, 0xFC, 0xFD, 0xFE, 0x04};
+const Bytes kLocationSouth = {0x00, 0x00, 0x00, 0x00, 0x00, 0xBC};  // (0, 0, -1)
+const Bytes kLocationEast = {0x00, 0x3C, 0x00, 0x00, 0x00, 0x00};   // (1, 0, 0)
+
+// A heartbeat's fields; the defaults are the program's own values.
+struct Beat {
+    uint32_t ticket = 0x12345678;
+    uint8_t bits = kBeatReply;
+    std::string keyword;
+    uint8_t players = 0;
+    uint8_t maxPlayers = 4;
+    Bytes version{0x9A, 0x99, 0xA1, 0x40};  // 5.05
+    Bytes location = kLocationSouth;
+    std::string product = "QV5demo";
+};
+
+void appendMaskedText(Bytes* out, const std::string& text) {
+    out->push_back(static_cast<uint8_t>(text.size()));  // short texts only
+    for (char c : text) out->push_back(static_cast<uint8_t>(c ^ 0xAA));
+}
+
+Bytes heartbeatBytes(const Beat& beat) {
+    Bytes out = {0xFB, 0xFC, 0xFD, 0xFE, 0x01};
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(beat.ticket >> (8 * i)));
+    out.push_back(beat.bits);
+    out.push_back(0x00);  // language
+    appendMaskedText(&out, beat.product);
+    out.insert(out.end(), beat.version.begin(), beat.version.end());
+    out.insert(out.end(), beat.location.begin(), beat.location.end());
+    out.push_back(0x02);  // search range
+    out.push_back(beat.players);
+    out.push_back(beat.maxPlayers);
+    appendMaskedText(&out, beat.keyword);
+    return out;
+}
+
+// A player's UDP socket on 127.0.0.1.
+class StandInPeer {
+public:
+    StandInPeer() {
+        fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof local;
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
+            getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) == 0)
+            port = ntohs(local.sin_port);
+    }
+    ~StandInPeer() {
+        if (fd >= 0) ::close(fd);
+    }
+    StandInPeer(const StandInPeer&) = delete;
+    StandInPeer& operator=(const StandInPeer&) = delete;
+
+    std::string text() const { return "127.0.0.1:" + std::to_string(port); }
+    // The address field of a match reply naming this peer.
+    Bytes addressBytes() const {
+        return {0x01, 0x00, 0x00, 0x7F, static_cast<uint8_t>(port & 0xFF), static_cast<uint8_t>(port >> 8)};
+    }
+
+    void send(uint16_t toPort, const Bytes& bytes) const {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons(toPort);
+        ASSERT_EQ(sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
+                  static_cast<ssize_t>(bytes.size()));
+    }
+
+    // The next datagram within the wait, or nothing.
+    std::optional<Bytes> receive(int waitMs = 2000, uint16_t* sourcePort = nullptr) const {
+        pollfd waiting{fd, POLLIN, 0};
+        if (::poll(&waiting, 1, waitMs) != 1) return std::nullopt;
+        Bytes bytes(70000);
+        sockaddr_in from{};
+        socklen_t size = sizeof from;
+        const ssize_t got = recvfrom(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), &size);
+        if (got < 0) return std::nullopt;
+        bytes.resize(static_cast<size_t>(got));
+        if (sourcePort) *sourcePort = ntohs(from.sin_port);
+        return bytes;
+    }
+
+    // Replies are sent while the stand-in polls; a short wait finds any.
+    void expectNothing() const {
+        const std::optional<Bytes> stray = receive(30);
+        EXPECT_FALSE(stray) << "unexpected datagram " << hexOf(*stray);
+    }
+
+    void expectReply(const Bytes& expected) const {
+        const std::optional<Bytes> got = receive();
+        ASSERT_TRUE(got) << "no reply, expected " << hexOf(expected);
+        EXPECT_EQ(hexOf(*got), hexOf(expected));
+    }
+
+    int fd = -1;
+    uint16_t port = 0;
+};
+
+// The match reply a peer expects: bHosting, then the other side's address and location.
+Bytes matchReply(bool bHosting, const StandInPeer& other, const Bytes& otherLocation) {
+    Bytes out = {0x03, static_cast<uint8_t>(bHosting ? 0x01 : 0x00)};
+    const Bytes address = other.addressBytes();
+    out.insert(out.end(), address.begin(), address.end());
+    out.insert(out.end(), otherLocation.begin(), otherLocation.end());
+    return out;
+}
+
+int standInTotal(const MasterServerStandIn& server) {
+    return server.countHeartbeats() + server.countResets() + server.countDropped();
+}
+
+// Sends and polls the stand-in until it has read the datagram.
+void deliverTo(MasterServerStandIn& server, double now, const StandInPeer& peer, const Bytes& bytes) {
+    const int before = standInTotal(server);
+    peer.send(server.getPort(), bytes);
+    for (int i = 0; i < 400 && standInTotal(server) == before; ++i) {
+        server.poll(now);
+        if (standInTotal(server) == before) usleep(5000);
+    }
+    ASSERT_NE(standInTotal(server), before) << "the stand-in never read " << hexOf(bytes);
+}
+
+class MasterServerStandInTest : public testing::Test {
+protected:
+    Oqa engine{Oqa::BareTag{}};
+    MasterServerStandIn server;
+    double now = 0;
+
+    void SetUp() override { ASSERT_TRUE(server.isOpen()); }
+    void deliver(const StandInPeer& peer, const Bytes& bytes) { deliverTo(server, now, peer, bytes); }
+};
+
+TEST_F(MasterServerStandInTest, RegistersTheProgramsHeartbeatAndAnswersWithTheInterval) {
+    // The fixture's encoder writes exactly the program's heartbeat.
+    Beat golden;
+    golden.bits = kBeatReply | kBeatFriends;
+    golden.keyword = "abc";
+    ASSERT_EQ(hexOf(heartbeatBytes(golden)), hexOf(kGoldenHeartbeat));
+
+    StandInPeer peer;
+    EXPECT_NE(server.getPort(), 0);
+    deliver(peer, kGoldenHeartbeat);
+    peer.expectReply(kRegistered30);
+    peer.expectNothing();
+    EXPECT_EQ(server.listEntries(), std::vector<std::string>{peer.text()});
+    EXPECT_EQ(server.countHeartbeats(), 1);
+    EXPECT_EQ(server.countDropped(), 0);
+
+    // A heartbeat that asks nothing refreshes the entry without an answer.
+    Beat quiet = golden;
+    quiet.bits = kBeatFriends;
+    deliver(peer, heartbeatBytes(quiet));
+    peer.expectNothing();
+    EXPECT_EQ(server.listEntries(), std::vector<std::string>{peer.text()});
+    EXPECT_EQ(server.countHeartbeats(), 2);
+}
+
+TEST_F(MasterServerStandInTest, SendsWhateverIntervalItIsGiven) {
+    struct Case {
+        double seconds;
+        Bytes reply;
+    };
+    const Case cases[] = {
+        {30.0, {0x02, 0x00, 0x00, 0xF0, 0x41}},
+        {0.0, {0x02, 0x00, 0x00, 0x00, 0x00}},
+        {-1.0, {0x02, 0x00, 0x00, 0x80, 0xBF}},
+        {std::numeric_limits<double>::quiet_NaN(), {0x02, 0x00, 0x00, 0xC0, 0x7F}},
+        {1e9, {0x02, 0x28, 0x6B, 0x6E, 0x4E}},
+        {2.5, {0x02, 0x00, 0x00, 0x20, 0x40}},
+    };
+    StandInPeer peer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        server.setInterval(c.seconds);
+        deliver(peer, kGoldenHeartbeat);
+        peer.expectReply(c.reply);
+    }
+}
+
+TEST_F(MasterServerStandInTest, MatchesPeersOfTheSameGame) {
+    Beat waiting;
+    Beat friends;
+    friends.bits = kBeatReply | kBeatFriends;
+    friends.keyword = "abc";
+    Beat otherKeyword = friends;
+    otherKeyword.keyword = "abd";
+    Beat anybodyWithKeyword = waiting;
+    anybodyWithKeyword.keyword = "xyz";
+    Beat newerVersion = waiting;
+    newerVersion.version = {0x85, 0xEB, 0xA1, 0x40};  // 5.06
+    Beat otherProduct = waiting;
+    otherProduct.product = "QV5full";
+    Beat doNotMatch = waiting;
+    doNotMatch.bits = kBeatReply | kBeatDoNotMatch;
+    Beat host;
+    host.bits = kBeatRunning;
+    host.players = 1;
+    Beat fullHost = host;
+    fullHost.players = 4;
+    Beat friendsHost = host;
+    friendsHost.bits = kBeatRunning | kBeatFriends;
+    friendsHost.keyword = "abc";
+    Beat newerHost = host;
+    newerHost.version = newerVersion.version;
+
+    struct Case {
+        const char* name;
+        Beat first;   // registers first
+        Beat second;  // from another peer, at the east of the globe
+        bool bMatched;
+    };
+    const Case cases[] = {
+        {"two waiting peers", waiting, waiting, true},
+        {"friends with one keyword", friends, friends, true},
+        {"friends with two keywords", friends, otherKeyword, false},
+        {"a game with anybody ignores the keyword", waiting, anybodyWithKeyword, true},
+        {"a friends game and a game with anybody", friends, waiting, false},
+        {"another version", waiting, newerVersion, false},
+        {"another product", waiting, otherProduct, false},
+        {"the first does not want a match", doNotMatch, waiting, false},
+        {"the second does not want a match", waiting, doNotMatch, false},
+        {"a running host with room", host, waiting, true},
+        {"a full host", fullHost, waiting, false},
+        {"a host of a friends game", friendsHost, friends, true},
+        {"a host of a friends game, another keyword", friendsHost, otherKeyword, false},
+        {"a host of another version", newerHost, waiting, false},
+        {"two hosts", host, host, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MasterServerStandIn rowServer;
+        StandInPeer first;
+        StandInPeer second;
+        Beat secondBeat = c.second;
+        secondBeat.location = kLocationEast;
+        deliverTo(rowServer, 0, first, heartbeatBytes(c.first));
+        if (c.first.bits & kBeatReply) first.expectReply(kRegistered30);
+        first.expectNothing();
+        deliverTo(rowServer, 1, second, heartbeatBytes(secondBeat));
+        if (secondBeat.bits & kBeatReply) second.expectReply(kRegistered30);
+        if (c.bMatched) {
+            // The one that came first hosts, running or not.
+            first.expectReply(matchReply(true, second, kLocationEast));
+            second.expectReply(matchReply(false, first, kLocationSouth));
+        }
+        first.expectNothing();
+        second.expectNothing();
+        EXPECT_EQ(rowServer.listEntries(), (std::vector<std::string>{first.text(), second.text()}));
+    }
+}
+
+TEST_F(MasterServerStandInTest, MatchedPeersLeaveTheWaitingPool) {
+    StandInPeer a, b, c, d;
+    Beat beat;
+    for (StandInPeer* peer : {&a, &b, &c}) {
+        deliver(*peer, heartbeatBytes(beat));
+        peer->expectReply(kRegistered30);
+    }
+    a.expectReply(matchReply(true, b, kLocationSouth));
+    b.expectReply(matchReply(false, a, kLocationSouth));
+    c.expectNothing();
+
+    // Heartbeats of the matched pair with their ticket match nobody again.
+    deliver(a, heartbeatBytes(beat));
+    a.expectReply(kRegistered30);
+    a.expectNothing();
+    c.expectNothing();
+
+    // A new ticket is a new registration, which queues behind c.
+    Beat renewed = beat;
+    renewed.ticket = 0x0BADF00D;
+    deliver(b, heartbeatBytes(renewed));
+    b.expectReply(kRegistered30);
+    c.expectReply(matchReply(true, b, kLocationSouth));
+    b.expectReply(matchReply(false, c, kLocationSouth));
+    EXPECT_EQ(server.listEntries(), (std::vector<std::string>{a.text(), c.text(), b.text()}));
+
+    deliver(d, heartbeatBytes(beat));
+    d.expectReply(kRegistered30);
+    d.expectNothing();
+}
+
+TEST_F(MasterServerStandInTest, FillsRunningHostsFirstThenPairsTheOldestWaitingPeers) {
+    // Registered while silent, so that nobody is matched yet.
+    server.setSilent(true);
+    StandInPeer w1, w2, w3, host, w4;
+    Beat waiting;
+    Beat running;
+    running.bits = kBeatRunning;
+    running.players = 2;
+    running.location = kLocationEast;
+    for (StandInPeer* peer : {&w1, &w2, &w3}) deliver(*peer, heartbeatBytes(waiting));
+    deliver(host, heartbeatBytes(running));
+    for (StandInPeer* peer : {&w1, &w2, &w3, &host}) peer->expectNothing();
+
+    server.setSilent(false);
+    deliver(w4, heartbeatBytes(waiting));
+    w4.expectReply(kRegistered30);
+    // Two seats: w1 and w2 join the host; w3, older than w4, hosts w4.
+    host.expectReply(matchReply(true, w1, kLocationSouth));
+    host.expectReply(matchReply(true, w2, kLocationSouth));
+    w1.expectReply(matchReply(false, host, kLocationEast));
+    w2.expectReply(matchReply(false, host, kLocationEast));
+    w3.expectReply(matchReply(true, w4, kLocationSouth));
+    w4.expectReply(matchReply(false, w3, kLocationSouth));
+    for (StandInPeer* peer : {&w1, &w2, &w3, &host, &w4}) peer->expectNothing();
+
+    // The host's count comes back from its heartbeats: 4 of 4 takes nobody,
+    // a leave frees a seat for the next waiting peer.
+    StandInPeer w5;
+    running.players = 4;
+    deliver(host, heartbeatBytes(running));
+    deliver(w5, heartbeatBytes(waiting));
+    w5.expectReply(kRegistered30);
+    w5.expectNothing();
+    running.players = 3;
+    deliver(host, heartbeatBytes(running));
+    host.expectReply(matchReply(true, w5, kLocationSouth));
+    w5.expectReply(matchReply(false, host, kLocationEast));
+}
+
+TEST_F(MasterServerStandInTest, ForgetsEntriesTwoIntervalsAfterTheirLastHeartbeat) {
+    struct Case {
+        double interval;
+        double refreshedAt;  // a second heartbeat, after the first at 0
+        double polledAt;
+        bool bKept;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {30, 0, 60, true},
+        {30, 0, 60.01, false},
+        {10, 0, 20, true},
+        {10, 0, 20.01, false},
+        {10, 15, 35, true},
+        {10, 15, 35.01, false},
+        {nan, 0, 1e9, true},  // without a usable interval nothing expires
+        {0, 0, 1e9, true},
+        {-1, 0, 1e9, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.interval << " " << c.refreshedAt << " " << c.polledAt);
+        MasterServerStandIn rowServer;
+        rowServer.setInterval(c.interval);
+        StandInPeer peer;
+        deliverTo(rowServer, 0, peer, kGoldenHeartbeat);
+        deliverTo(rowServer, c.refreshedAt, peer, kGoldenHeartbeat);
+        rowServer.poll(c.polledAt);
+        EXPECT_EQ(rowServer.listEntries().size(), c.bKept ? 1u : 0u);
+    }
+}
+
+TEST_F(MasterServerStandInTest, AResetForgetsItsSource) {
+    StandInPeer a, b, stranger;
+    Beat beat;
+    beat.bits = kBeatReply | kBeatDoNotMatch;
+    deliver(a, heartbeatBytes(beat));
+    deliver(b, heartbeatBytes(beat));
+    ASSERT_EQ(server.listEntries(), (std::vector<std::string>{a.text(), b.text()}));
+
+    deliver(a, kReset);
+    EXPECT_EQ(server.listEntries(), std::vector<std::string>{b.text()});
+    deliver(stranger, kReset);
+    EXPECT_EQ(server.listEntries(), std::vector<std::string>{b.text()});
+    EXPECT_EQ(server.countResets(), 2);
+    a.expectReply(kRegistered30);
+    a.expectNothing();  // a reset is not answered
+    stranger.expectNothing();
+
+    // Back with the same ticket it registers anew, behind b.
+    deliver(a, heartbeatBytes(beat));
+    EXPECT_EQ(server.listEntries(), (std::vector<std::string>{b.text(), a.text()}));
+}
+
+TEST_F(MasterServerStandInTest, SilenceRegistersWithoutAnswering) {
+    StandInPeer a, b;
+    server.setSilent(true);
+    deliver(a, kGoldenHeartbeat);
+    deliver(b, kGoldenHeartbeat);
+    a.expectNothing();
+    b.expectNothing();
+    EXPECT_EQ(server.listEntries(), (std::vector<std::string>{a.text(), b.text()}));
+
+    // a's next attempt is answered, and the pair is matched then.
+    server.setSilent(false);
+    deliver(a, kGoldenHeartbeat);
+    a.expectReply(kRegistered30);
+    a.expectReply(matchReply(true, b, kLocationSouth));
+    b.expectReply(matchReply(false, a, kLocationSouth));
+}
+
+TEST_F(MasterServerStandInTest, AnswersTheNextRequestWithAnErrorOnce) {
+    struct Case {
+        std::wstring text;
+        Bytes start;  // the reply's first bytes
+        size_t size;
+    };
+    const Case cases[] = {
+        {L"Old", {0x00, 0x03, 0xE5, 0xC6, 0xCE}, 5},
+        {L"Ol\u00e9", {0x00, 0x04, 0xE5, 0xC6, 0x69, 0x03}, 6},
+        {L"", {0x00, 0x00}, 2},
+        // Longer than the program accepts: sent all the same.
+        {std::wstring(1024, L'x'), {0x00, 0x80, 0x08, 0xD2, 0xD2}, 1027},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(hexOf(c.start));
+        StandInPeer peer;
+        deliver(peer, kGoldenHeartbeat);
+        peer.expectReply(kRegistered30);
+        server.setErrorReply(c.text);
+
+        // A heartbeat that asks nothing leaves the error waiting.
+        Beat quiet;
+        quiet.bits = kBeatFriends;
+        quiet.keyword = "abc";
+        deliver(peer, heartbeatBytes(quiet));
+        peer.expectNothing();
+
+        deliver(peer, kGoldenHeartbeat);
+        const std::optional<Bytes> reply = peer.receive();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->size(), c.size);
+        EXPECT_EQ(hexOf(Bytes(reply->begin(), reply->begin() + std::min(reply->size(), c.start.size()))),
+                  hexOf(c.start));
+        EXPECT_TRUE(server.listEntries().empty());
+
+        deliver(peer, kGoldenHeartbeat);
+        peer.expectReply(kRegistered30);
+        deliver(peer, kReset);
+    }
+}
+
+TEST_F(MasterServerStandInTest, AnswersTheNextRequestWithRawBytesOnce) {
+    StandInPeer peer;
+    const Bytes raw = {0x02, 0x00, 0x00};
+    server.setRawReply(raw);
+    deliver(peer, kGoldenHeartbeat);
+    peer.expectReply(raw);
+    EXPECT_EQ(server.listEntries(), std::vector<std::string>{peer.text()});
+    deliver(peer, kGoldenHeartbeat);
+    peer.expectReply(kRegistered30);
+}
+
+TEST_F(MasterServerStandInTest, CanAnswerFromASecondPort) {
+    StandInPeer a, b;
+    EXPECT_EQ(server.getSecondPort(), 0);
+    server.setAnswerFromSecondSocket(true);
+    const uint16_t second = server.getSecondPort();
+    EXPECT_NE(second, 0);
+    EXPECT_NE(second, server.getPort());
+
+    uint16_t from = 0;
+    deliver(a, kGoldenHeartbeat);
+    std::optional<Bytes> reply = a.receive(2000, &from);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(hexOf(*reply), hexOf(kRegistered30));
+    EXPECT_EQ(from, second);
+    deliver(b, kGoldenHeartbeat);
+    b.receive();
+    reply = a.receive(2000, &from);  // the match reply
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(hexOf(*reply), hexOf(matchReply(true, b, kLocationSouth)));
+    EXPECT_EQ(from, second);
+
+    server.setAnswerFromSecondSocket(false);
+    deliver(a, kGoldenHeartbeat);
+    reply = a.receive(2000, &from);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(from, server.getPort());
+}
+
+TEST_F(MasterServerStandInTest, DropsMalformedRequests) {
+    std::vector<Bytes> cases = {
+        {0xFB, 0xFC, 0xFD, 0xFE},                    // a probe: no kind
+        {0xFA, 0xFC, 0xFD, 0xFE, 0x04},              // another marker
+        {0xFB, 0xFC, 0xFD, 0xFE, 0x02},              // a reply's kind
+        {0xFB, 0xFC, 0xFD, 0xFE, 0x00},              // an error's kind
+        {0xFB, 0xFC, 0xFD, 0xFE, 0x07},              // unknown
+        {0xFB, 0xFC, 0xFD, 0xFE, 0x41},              // -1
+        {0xFB, 0xFC, 0xFD, 0xFE, 0x81},              // an integer that never ends
+        {0xFB, 0xFC, 0xFD, 0xFE, 0x04, 0x00},        // a reset with more after it
+        {0x02, 0x00, 0x00, 0xF0, 0x41},              // a registered reply sent back
+    };
+    // Every cut of the heartbeat, and one byte too many.
+    for (size_t n = 0; n < kGoldenHeartbeat.size(); ++n)
+        cases.emplace_back(kGoldenHeartbeat.begin(), kGoldenHeartbeat.begin() + static_cast<long>(n));
+    Bytes longer = kGoldenHeartbeat;
+    longer.push_back(0x00);
+    cases.push_back(longer);
+    // Texts over their limits: a product name of 33 characters, a keyword of
+    // 16, a keyword whose count says 1,024 bytes.
+    Beat longProduct;
+    longProduct.product = std::string(33, 'p');
+    cases.push_back(heartbeatBytes(longProduct));
+    Beat longKeyword;
+    longKeyword.keyword = std::string(16, 'k');
+    cases.push_back(heartbeatBytes(longKeyword));
+    Bytes hugeKeyword = heartbeatBytes(Beat{});
+    hugeKeyword.back() = 0x80;
+    hugeKeyword.push_back(0x08);
+    hugeKeyword.insert(hugeKeyword.end(), 1024, 0xCB);
+    cases.push_back(hugeKeyword);
+    // A version that is not a number.
+    Beat notANumber;
+    notANumber.version = {0x00, 0x00, 0xC0, 0x7F};
+    cases.push_back(heartbeatBytes(notANumber));
+
+    StandInPeer peer;
+    for (const Bytes& bytes : cases) {
+        SCOPED_TRACE(hexOf(bytes));
+        deliver(peer, bytes);
+    }
+    EXPECT_EQ(server.countDropped(), static_cast<int>(cases.size()));
+    EXPECT_EQ(server.countHeartbeats(), 0);
+    EXPECT_EQ(server.countResets(), 0);
+    EXPECT_TRUE(server.listEntries().empty());
+    peer.expectNothing();
+
+    // Still answering; the limits themselves pass.
+    Beat atLimits;
+    atLimits.product = std::string(32, 'p');
+    atLimits.keyword = std::string(15, 'k');
+    deliver(peer, heartbeatBytes(atLimits));
+    peer.expectReply(kRegistered30);
+}
+
+TEST_F(MasterServerStandInTest, ReportsASocketItCouldNotBind) {
+    struct Case {
+        const char* address;
+        bool bTakenPort;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", true},
+        {"not an address", false},
+        {"192.0.2.1", false},  // no such interface here
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        MasterServerStandIn other(c.address, c.bTakenPort ? server.getPort() : 0);
+        EXPECT_FALSE(other.isOpen());
+        EXPECT_EQ(other.getPort(), 0);
+        other.setAnswerFromSecondSocket(true);
+        EXPECT_EQ(other.getSecondPort(), 0);
+        other.poll(1);
+        EXPECT_TRUE(other.listEntries().empty());
+    }
+}
+
+// --- The command -------------------------------------------------------------
+
+struct StandInProcess {
+    pid_t pid = -1;
+    int output = -1;  // its standard output
+
+    explicit StandInProcess(const std::vector<std::string>& arguments) {
+        // Made before the fork: the child only execs.
+        std::vector<char*> argv{const_cast<char*>("masterserver")};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(pipeEnds[1], STDOUT_FILENO);
+            ::close(pipeEnds[0]);
+            ::close(pipeEnds[1]);
+            execv(OQA_MASTERSERVER, argv.data());
+            _exit(127);
+        }
+        ::close(pipeEnds[1]);
+        output = pipeEnds[0];
+    }
+    ~StandInProcess() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (output >= 0) ::close(output);
+    }
+
+    // Output up to the end of the line that holds the text, or all of it
+    // when the process ends first.
+    std::string readUntil(const std::string& text) {
+        std::string got;
+        char c;
+        for (;;) {
+            pollfd waiting{output, POLLIN, 0};
+            if (::poll(&waiting, 1, 60000) != 1 || ::read(output, &c, 1) != 1) return got;
+            got += c;
+            if (c == '\n' && got.find(text) != std::string::npos) return got;
+        }
+    }
+
+    // Exit status, or -1 when it did not exit normally.
+    int wait() {
+        int status = 0;
+        const pid_t ended = waitpid(pid, &status, 0);
+        pid = -1;
+        return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST(MasterServerCommand, ServesUntilTerminated) {
+    StandInProcess process({"--port", "0", "--interval", "12.5"});
+    ASSERT_GT(process.pid, 0);
+    const std::string banner = process.readUntil("listening");
+    unsigned port = 0;
+    const size_t at = banner.find("masterserver listening on 127.0.0.1:");
+    ASSERT_NE(at, std::string::npos) << banner;
+    ASSERT_EQ(std::sscanf(banner.c_str() + at, "masterserver listening on 127.0.0.1:%u, interval 12.5 s", &port), 1)
+        << banner;
+
+    StandInPeer peer;
+    peer.send(static_cast<uint16_t>(port), kGoldenHeartbeat);
+    peer.expectReply({0x02, 0x00, 0x00, 0x48, 0x41});
+    EXPECT_NE(process.readUntil("registered").find("registered " + peer.text()), std::string::npos);
+
+    kill(process.pid, SIGTERM);
+    const std::string rest = process.readUntil("stopped");
+    EXPECT_NE(rest.find("masterserver stopped"), std::string::npos) << rest;
+    EXPECT_EQ(process.wait(), 0);
+}
+
+TEST(MasterServerCommand, RefusesBadArgumentsAndATakenPort) {
+    const int taken = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof local;
+    ASSERT_EQ(::bind(taken, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    ASSERT_EQ(getsockname(taken, reinterpret_cast<sockaddr*>(&local), &size), 0);
+    const std::string takenPort = std::to_string(ntohs(local.sin_port));
+
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitStatus;
+    };
+    const Case cases[] = {
+        {{"--port", "70000"}, 2},
+        {{"--port", "12x"}, 2},
+        {{"--port"}, 2},
+        {{"--colour", "blue"}, 2},
+        {{"--interval", "soon"}, 2},
+        {{"--port", takenPort}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + (c.arguments.size() > 1 ? c.arguments[1] : ""));
+        StandInProcess process(c.arguments);
+        ASSERT_GT(process.pid, 0);
+        EXPECT_EQ(process.wait(), c.exitStatus);
+    }
+    ::close(taken);
+}
+
+}  // namespace
