@@ -96,6 +96,10 @@ public:
     // with their parts and whatever else the commands made) before a packet
     // is malformed; the static configuration may name another value.
     int maxPeerObjects = 50000;
+    // The user key masterServerOverride: the matchmaking server for this run
+    // in place of the configured one (host-order IP and port); port 0: none.
+    uint32_t masterServerOverrideIP = 0;
+    uint16_t masterServerOverridePort = 0;
 
     // Starts SDL video and every service, reads both configuration files.
     Oqa();
@@ -148,6 +152,8 @@ public:
     // once the file is open; tests give a bare engine their own text.
     void readStaticKeys(MemoryIniFile& config);
     void readUserKeys(MemoryIniFile& config);
+    // The masterServerOverride key, validated; an invalid one is logged and ignored.
+    void readMasterServerOverride(MemoryIniFile& config);
 
     // Sleeps of the mode gate; tests replace it.
     static void (*sleep)(int ms);
