@@ -476,3 +476,40 @@ TEST(GameConfigurationRecord, HallOfFameIsTakenFromAnEarlierRelease) {
 }
 
 }  // namespace
+
+// The user key masterServerOverride replaces the configured master server
+// for the run, when it is a numeric address with a port; the record keeps
+// its own address and saves it unchanged.
+TEST_F(GameConfigurationTest, MasterServerOverrideIsReadThroughTheAccessor) {
+    GameConfiguration config;
+    config.masterServerAddress = NetAddress(0x0A000102, 0x1234);
+    struct Case {
+        const char* text;
+        NetAddress expected;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"", NetAddress(0x0A000102, 0x1234), nullptr},
+        {"[Oqa]\nmasterServerOverride=\n", NetAddress(0x0A000102, 0x1234), nullptr},
+        {"[Oqa]\nmasterServerOverride=127.0.0.1:27900\n", NetAddress(0x7F000001, 27900),
+         "Master server for this run: 127.0.0.1:27900."},
+        {"[Oqa]\nmasterServerOverride=master.example:27900\n", NetAddress(0x0A000102, 0x1234),
+         "WARNING: ignored masterServerOverride \"master.example:27900\": not a numeric a.b.c.d:port."},
+        {"[Oqa]\nmasterServerOverride=127.0.0.1\n", NetAddress(0x0A000102, 0x1234),
+         "WARNING: ignored masterServerOverride \"127.0.0.1\": not a numeric a.b.c.d:port."},
+        {"[Oqa]\nmasterServerOverride=1.2.3.4:70000\n", NetAddress(0x0A000102, 0x1234),
+         "WARNING: ignored masterServerOverride \"1.2.3.4:70000\": not a numeric a.b.c.d:port."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        MemoryIniFile ini(ByteBuffer(c.text, static_cast<int>(strlen(c.text))));
+        user.logged.engine.readUserKeys(ini);
+        EXPECT_EQ(config.getMasterServerAddress(), c.expected);
+        if (c.logged) {
+            EXPECT_TRUE(user.logContains(c.logged));
+        }
+        // Never written into the user configuration, never into the record.
+        EXPECT_EQ(ini.exists(L"Oqa", L"masterServerOverride"), std::string(c.text).find("Override") != std::string::npos);
+        EXPECT_EQ(u32At(fileForm(config), 3140), 0x0201000Au);
+    }
+}
