@@ -1,0 +1,358 @@
+#include "masterserver/MasterServerStandIn.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "engine/core/io/Packet.h"
+#include "platform/WideText.h"
+
+namespace {
+
+constexpr uint8_t kStandInMarker[4] = {0xFB, 0xFC, 0xFD, 0xFE};
+
+enum StandInKind : int32_t {
+    STANDIN_ERROR_REPLY = 0,
+    STANDIN_HEARTBEAT = 1,
+    STANDIN_REGISTERED_REPLY = 2,
+    STANDIN_MATCH_REPLY = 3,
+    STANDIN_RESET = 4,
+};
+
+// Field limits of a heartbeat, in characters.
+constexpr int32_t kStandInProductNameLimit = 32;
+constexpr int32_t kStandInKeywordLimit = 15;
+
+// Larger than any UDP datagram over IPv4.
+constexpr size_t kStandInReceiveBuffer = 65536;
+
+std::string standInAddressText(const NetAddress& address) { return wideToUtf8(address.toString()); }
+
+}  // namespace
+
+MasterServerStandIn::MasterServerStandIn(const std::string& bindAddress, uint16_t wantedPort) : bindText(bindAddress) {
+    socketFd = openSocket(bindAddress, wantedPort, &port);
+}
+
+MasterServerStandIn::~MasterServerStandIn() {
+    if (socketFd >= 0) ::close(socketFd);
+    if (secondSocketFd >= 0) ::close(secondSocketFd);
+}
+
+bool MasterServerStandIn::isOpen() const { return socketFd >= 0; }
+
+uint16_t MasterServerStandIn::getPort() const { return port; }
+
+int MasterServerStandIn::openSocket(const std::string& address, uint16_t wantedPort, uint16_t* boundPort) {
+    *boundPort = 0;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(wantedPort);
+    if (inet_pton(AF_INET, address.c_str(), &local.sin_addr) != 1) return -1;
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) return -1;
+    const int flags = fcntl(fd, F_GETFL, 0);
+    socklen_t size = sizeof local;
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0 ||
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) < 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) < 0) {
+        ::close(fd);
+        return -1;
+    }
+    *boundPort = ntohs(local.sin_port);
+    return fd;
+}
+
+void MasterServerStandIn::setInterval(double seconds) { interval = seconds; }
+
+void MasterServerStandIn::setSilent(bool silent) { bSilent = silent; }
+
+void MasterServerStandIn::setErrorReply(const std::wstring& text) {
+    bErrorPending = true;
+    errorText = text;
+}
+
+void MasterServerStandIn::setRawReply(std::vector<uint8_t> bytes) {
+    bRawPending = true;
+    rawReply = std::move(bytes);
+}
+
+void MasterServerStandIn::setAnswerFromSecondSocket(bool yes) {
+    bAnswerFromSecond = yes;
+    if (yes && secondSocketFd < 0 && isOpen()) {
+        secondSocketFd = openSocket(bindText, 0, &secondPort);
+        if (secondSocketFd < 0) log("could not open a second socket on " + bindText);
+    }
+}
+
+uint16_t MasterServerStandIn::getSecondPort() const { return secondPort; }
+
+std::vector<std::string> MasterServerStandIn::listEntries() const {
+    std::vector<std::string> list;
+    for (const Entry& entry : entries) list.push_back(standInAddressText(entry.source));
+    return list;
+}
+
+int MasterServerStandIn::countHeartbeats() const { return heartbeats; }
+
+int MasterServerStandIn::countResets() const { return resets; }
+
+int MasterServerStandIn::countDropped() const { return dropped; }
+
+void MasterServerStandIn::setLogger(std::function<void(const std::string&)> newLogger) { logger = std::move(newLogger); }
+
+void MasterServerStandIn::log(const std::string& line) const {
+    if (logger) logger(line);
+}
+
+// --- Receiving ---------------------------------------------------------------
+
+void MasterServerStandIn::poll(double now) {
+    if (!isOpen()) return;
+    std::vector<uint8_t> buffer(kStandInReceiveBuffer);
+    for (;;) {
+        NetAddress source;
+        socklen_t size = sizeofSockAddr;
+        const ssize_t got = recvfrom(socketFd, buffer.data(), buffer.size(), MSG_TRUNC, source.getSockAddr(), &size);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            // An ICMP port-unreachable for an earlier reply: no datagram.
+            if (errno == ECONNREFUSED) continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) log(std::string("recvfrom() failed: ") + std::strerror(errno));
+            break;
+        }
+        if (static_cast<size_t>(got) > buffer.size()) {
+            drop(source, static_cast<int32_t>(std::min<ssize_t>(got, INT32_MAX)), "larger than any request");
+            continue;
+        }
+        handleDatagram(buffer.data(), static_cast<int32_t>(got), source, now);
+    }
+    // Nothing is expected on the second socket but refusals of its replies.
+    if (secondSocketFd >= 0) drainSocket(secondSocketFd);
+    forgetExpired(now);
+}
+
+void MasterServerStandIn::drainSocket(int fd) {
+    uint8_t scrap[64];
+    for (;;) {
+        const ssize_t got = recv(fd, scrap, sizeof scrap, 0);
+        if (got < 0 && errno != EINTR && errno != ECONNREFUSED) break;
+    }
+}
+
+void MasterServerStandIn::drop(const NetAddress& source, int32_t size, const char* reason) {
+    ++dropped;
+    log("dropped " + std::to_string(size) + " bytes from " + standInAddressText(source) + ": " + reason);
+}
+
+void MasterServerStandIn::handleDatagram(const uint8_t* bytes, int32_t size, const NetAddress& source, double now) {
+    if (size < 4 || std::memcmp(bytes, kStandInMarker, 4) != 0) return drop(source, size, "no marker");
+    Packet packet(0, size);
+    packet.doBytes(const_cast<uint8_t*>(bytes) + 4, size - 4);
+    packet.rewindToRead();
+    int32_t kind = -1;
+    packet.doInt(&kind);
+    if (packet.hasError()) return drop(source, size, "no kind");
+    if (kind == STANDIN_RESET) {
+        if (packet.remaining() != 0) return drop(source, size, "bytes after a reset");
+        return onReset(source);
+    }
+    if (kind != STANDIN_HEARTBEAT) return drop(source, size, "unknown kind");
+    Heartbeat heartbeat;
+    if (!readHeartbeat(packet, &heartbeat)) {
+        const char* reason = packet.hasError() ? "malformed heartbeat" : "bytes after a heartbeat";
+        return drop(source, size, reason);
+    }
+    onHeartbeat(heartbeat, source, now);
+}
+
+bool MasterServerStandIn::readHeartbeat(Packet& packet, Heartbeat* heartbeat) {
+    Entry& fields = heartbeat->fields;
+    uint8_t ticket[4] = {0, 0, 0, 0};
+    packet.doBytes(ticket, 4);
+    fields.ticket = static_cast<uint32_t>(ticket[0]) | static_cast<uint32_t>(ticket[1]) << 8 |
+                    static_cast<uint32_t>(ticket[2]) << 16 | static_cast<uint32_t>(ticket[3]) << 24;
+    packet.doBool(&fields.bServerRunning);
+    packet.doBool(&heartbeat->bReplyRequested);
+    packet.doBool(&fields.bDoNotMatch);
+    packet.doBool(&fields.bFriendsGame);
+    packet.doBytes(&fields.language, 1);
+    packet.doUString(&fields.productName, kStandInProductNameLimit);
+    packet.doDoubleAsFloat(&fields.version);
+    packet.doHalfVector3(fields.location);
+    packet.doInt(&fields.searchRange);
+    packet.doInt(&fields.playerCount);
+    packet.doInt(&fields.maxPlayers);
+    packet.doUString(&fields.keyword, kStandInKeywordLimit);
+    return !packet.hasError() && packet.remaining() == 0;
+}
+
+// --- Registry ----------------------------------------------------------------
+
+MasterServerStandIn::Entry* MasterServerStandIn::findEntry(const NetAddress& source) {
+    for (Entry& entry : entries)
+        if (entry.source == source) return &entry;
+    return nullptr;
+}
+
+void MasterServerStandIn::onHeartbeat(const Heartbeat& heartbeat, const NetAddress& source, double now) {
+    ++heartbeats;
+    const std::string from = standInAddressText(source);
+    Entry* entry = findEntry(source);
+    if (heartbeat.bReplyRequested && bErrorPending && !bSilent) {
+        bErrorPending = false;
+        if (entry) forget(source);
+        Packet reply(0, 64);
+        int32_t kind = STANDIN_ERROR_REPLY;
+        reply.doInt(&kind);
+        const std::string utf8 = wideToUtf8(errorText);
+        if (utf8.size() < static_cast<size_t>(Packet::BUFFERSIZE)) {
+            reply.doUString(&errorText);
+        } else {
+            // Longer than the engine writes: the same encoding by hand.
+            uint32_t count = static_cast<uint32_t>(utf8.size());
+            reply.doUInt(&count);
+            std::string masked = utf8;
+            for (char& byte : masked) byte = static_cast<char>(byte ^ Packet::STRINGMASK);
+            reply.doBytes(masked.data(), static_cast<int32_t>(masked.size()));
+        }
+        log("error reply to " + from);
+        return sendPacket(source, reply);
+    }
+    if (entry && entry->ticket != heartbeat.fields.ticket) {
+        // A new registration of the same source: it queues again at the end.
+        entries.erase(entries.begin() + (entry - entries.data()));
+        entry = nullptr;
+    }
+    if (!entry) {
+        entries.push_back(heartbeat.fields);
+        entry = &entries.back();
+        log("registered " + from);
+    } else {
+        const bool bMatched = entry->bMatched;
+        *entry = heartbeat.fields;
+        entry->bMatched = bMatched;
+    }
+    entry->source = source;
+    entry->lastHeard = now;
+    if (bSilent) return;
+    if (heartbeat.bReplyRequested) {
+        if (bRawPending) {
+            bRawPending = false;
+            log("raw reply of " + std::to_string(rawReply.size()) + " bytes to " + from);
+            sendTo(source, rawReply.data(), static_cast<int32_t>(rawReply.size()));
+        } else {
+            Packet reply(0, 64);
+            int32_t kind = STANDIN_REGISTERED_REPLY;
+            double seconds = interval;
+            reply.doInt(&kind);
+            reply.doDoubleAsFloat(&seconds);
+            sendPacket(source, reply);
+        }
+    }
+    matchWaitingEntries();
+}
+
+void MasterServerStandIn::onReset(const NetAddress& source) {
+    ++resets;
+    forget(source);
+}
+
+void MasterServerStandIn::forget(const NetAddress& source) {
+    const auto gone = std::remove_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.source == source; });
+    if (gone != entries.end()) log("forgot " + standInAddressText(source));
+    entries.erase(gone, entries.end());
+}
+
+void MasterServerStandIn::forgetExpired(double now) {
+    if (!std::isfinite(interval) || interval <= 0) return;
+    const double limit = 2 * interval;
+    const auto gone = std::remove_if(entries.begin(), entries.end(), [&](const Entry& e) {
+        if (now - e.lastHeard <= limit) return false;
+        log("expired " + standInAddressText(e.source));
+        return true;
+    });
+    entries.erase(gone, entries.end());
+}
+
+// --- Matching ----------------------------------------------------------------
+
+bool MasterServerStandIn::sameGame(const Entry& a, const Entry& b) {
+    if (a.productName != b.productName || a.version != b.version || a.bFriendsGame != b.bFriendsGame) return false;
+    return !a.bFriendsGame || a.keyword == b.keyword;
+}
+
+void MasterServerStandIn::matchWaitingEntries() {
+    const auto isWaiting = [](const Entry& e) { return !e.bServerRunning && !e.bDoNotMatch && !e.bMatched; };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Entry& waiting = entries[i];
+        if (!isWaiting(waiting)) continue;
+        Entry* host = nullptr;
+        for (Entry& candidate : entries) {
+            if (candidate.bServerRunning && candidate.playerCount < candidate.maxPlayers && sameGame(candidate, waiting)) {
+                host = &candidate;
+                break;
+            }
+        }
+        if (host) {
+            waiting.bMatched = true;
+            // The seat is held until the host's next heartbeat counts it.
+            ++host->playerCount;
+            sendMatch(*host, waiting, true);
+            sendMatch(waiting, *host, false);
+            continue;
+        }
+        for (size_t j = 0; j < entries.size(); ++j) {
+            Entry& other = entries[j];
+            if (j == i || !isWaiting(other) || !sameGame(other, waiting)) continue;
+            waiting.bMatched = true;
+            other.bMatched = true;
+            // The one that registered first hosts.
+            Entry& older = j < i ? other : waiting;
+            Entry& newer = j < i ? waiting : other;
+            sendMatch(older, newer, true);
+            sendMatch(newer, older, false);
+            break;
+        }
+    }
+}
+
+void MasterServerStandIn::sendMatch(const Entry& to, const Entry& other, bool bHosting) {
+    Packet reply(0, 64);
+    int32_t kind = STANDIN_MATCH_REPLY;
+    NetAddress peer = other.source;
+    float location[3] = {other.location[0], other.location[1], other.location[2]};
+    reply.doInt(&kind);
+    reply.doBool(&bHosting);
+    reply.doNetAddress(&peer);
+    reply.doHalfVector3(location);
+    log("matched " + standInAddressText(to.source) + " with " + standInAddressText(other.source) +
+        (bHosting ? " (hosting)" : " (joining)"));
+    sendPacket(to.source, reply);
+}
+
+// --- Sending -----------------------------------------------------------------
+
+void MasterServerStandIn::sendPacket(const NetAddress& target, const Packet& packet) {
+    sendTo(target, packet.buffer, packet.usedLength());
+}
+
+void MasterServerStandIn::sendTo(const NetAddress& target, const uint8_t* bytes, int32_t size) {
+    const int fd = bAnswerFromSecond && secondSocketFd >= 0 ? secondSocketFd : socketFd;
+    for (;;) {
+        const ssize_t sent = sendto(fd, bytes, static_cast<size_t>(size), 0, target.getSockAddr(), sizeofSockAddr);
+        if (sent >= 0) return;
+        if (errno == EINTR) continue;
+        log("sendto() " + standInAddressText(target) + " failed: " + std::strerror(errno));
+        return;
+    }
+}

@@ -1,0 +1,140 @@
+#pragma once
+// A small master server for local play and for tests: it registers the
+// players that send heartbeats, answers them, and pairs a waiting player with
+// a running game or with another waiting player.
+//
+// Requests begin with the marker FB FC FD FE and a kind (1 heartbeat, 4
+// reset); replies carry no marker and begin with their kind (0 error, 2
+// registered, 3 match). Every field is read and written with the engine's
+// Packet, so an engine (OQA) must exist while the stand-in is used; the
+// executable makes a bare one.
+//
+// Matching, done after every heartbeat while not silent:
+// - a waiting entry (not bServerRunning, not bDoNotMatch, not yet matched)
+//   goes to the oldest running host of the same product name, version and
+//   bFriendsGame (and, in a friends game, the same keyword) whose player
+//   count is below its maximum; the host gets a match reply with bHosting
+//   set, the waiting player one with it clear. The host's player count goes
+//   up by one until its next heartbeat reports the real one;
+// - failing that, it is paired with another waiting entry of the same kind,
+//   and the entry registered first hosts;
+// - a matched waiting entry is matched again only after a heartbeat with a
+//   new ticket (a new registration of the same source).
+// Entries are kept in the order they registered and are forgotten two
+// intervals after their last heartbeat (never when the interval is not a
+// positive finite number) or on a reset from their source.
+//
+// No thread: the owner calls poll() from its own loop with its own clock.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/NetAddress.h"
+
+class Packet;
+
+class MasterServerStandIn {
+public:
+    // A plain UDP socket (never the engine's emulated localhost) bound to the
+    // address and port; port 0 picks one.
+    explicit MasterServerStandIn(const std::string& bindAddress = "127.0.0.1", uint16_t port = 0);
+    ~MasterServerStandIn();
+    MasterServerStandIn(const MasterServerStandIn&) = delete;
+    MasterServerStandIn& operator=(const MasterServerStandIn&) = delete;
+
+    // False when the socket could not be made or bound.
+    bool isOpen() const;
+    // The bound port.
+    uint16_t getPort() const;
+
+    // Reads every waiting datagram and answers it, then forgets entries older
+    // than two intervals. `now` is the caller's clock in seconds.
+    void poll(double now);
+
+    // Controls for tests.
+    // Interval in registered replies; default 30.0. Any value is sent as it is.
+    void setInterval(double seconds);
+    // Read and register, answer nothing and match nobody.
+    void setSilent(bool silent);
+    // Answers the next reply-requested heartbeat with an error reply carrying
+    // the text; that heartbeat registers nothing and its source is forgotten.
+    // A text of 1,024 UTF-8 bytes or more is sent too.
+    void setErrorReply(const std::wstring& text);
+    // Answers the next reply-requested heartbeat with these bytes instead of
+    // the registered reply; the heartbeat registers as usual.
+    void setRawReply(std::vector<uint8_t> bytes);
+    // Sends replies from a second socket bound to the same address on another
+    // port (made on the first call with true).
+    void setAnswerFromSecondSocket(bool yes);
+    // The second socket's port; 0 until it exists.
+    uint16_t getSecondPort() const;
+
+    // What it knows: the registered sources, as "a.b.c.d:port", oldest first.
+    std::vector<std::string> listEntries() const;
+    // Heartbeats and resets read whole; datagrams dropped as malformed.
+    int countHeartbeats() const;
+    int countResets() const;
+    int countDropped() const;
+
+    // Receives every log line (none by default).
+    void setLogger(std::function<void(const std::string&)> logger);
+
+private:
+    struct Entry {
+        NetAddress source;
+        uint32_t ticket = 0;
+        bool bServerRunning = false;
+        bool bDoNotMatch = false;
+        bool bFriendsGame = false;
+        bool bMatched = false;
+        uint8_t language = 0;
+        std::wstring productName;
+        double version = 0;
+        float location[3] = {0, 0, 0};
+        int32_t searchRange = 0;
+        int32_t playerCount = 0;
+        int32_t maxPlayers = 0;
+        std::wstring keyword;
+        double lastHeard = 0;
+    };
+    struct Heartbeat {
+        Entry fields;
+        bool bReplyRequested = false;
+    };
+
+    int socketFd = -1;
+    int secondSocketFd = -1;
+    std::string bindText;
+    uint16_t port = 0;
+    uint16_t secondPort = 0;
+    bool bAnswerFromSecond = false;
+    double interval = 30.0;
+    bool bSilent = false;
+    bool bErrorPending = false;
+    std::wstring errorText;
+    bool bRawPending = false;
+    std::vector<uint8_t> rawReply;
+    std::vector<Entry> entries;
+    int heartbeats = 0;
+    int resets = 0;
+    int dropped = 0;
+    std::function<void(const std::string&)> logger;
+
+    static int openSocket(const std::string& address, uint16_t wantedPort, uint16_t* boundPort);
+    static void drainSocket(int fd);
+    void log(const std::string& line) const;
+    void handleDatagram(const uint8_t* bytes, int32_t size, const NetAddress& source, double now);
+    void drop(const NetAddress& source, int32_t size, const char* reason);
+    static bool readHeartbeat(Packet& packet, Heartbeat* heartbeat);
+    void onHeartbeat(const Heartbeat& heartbeat, const NetAddress& source, double now);
+    void onReset(const NetAddress& source);
+    void forget(const NetAddress& source);
+    Entry* findEntry(const NetAddress& source);
+    void matchWaitingEntries();
+    static bool sameGame(const Entry& a, const Entry& b);
+    void sendMatch(const Entry& to, const Entry& other, bool bHosting);
+    void sendTo(const NetAddress& target, const uint8_t* bytes, int32_t size);
+    void sendPacket(const NetAddress& target, const Packet& packet);
+    void forgetExpired(double now);
+};
