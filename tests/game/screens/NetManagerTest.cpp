@@ -389,6 +389,41 @@ TEST(NetManagerInternet, DoNotMatchHostsRightAfterRegistering) {
     EXPECT_NE(screen->client->connection, screen->connection);
     EXPECT_EQ(screen->server->getNodeCount(), 1);
     EXPECT_EQ(stage.master->listEntries().size(), 1u);
+    // The server's connect hook brought the next heartbeat to a second after
+    // the own client joined (a frame or two ago).
+    EXPECT_NEAR(screen->nextHeartbeatTime - stage.now(), 1.0, 0.05);
+}
+
+// The game roles hand what comes from the master server's address and port
+// to their screen; a role without one drops it; from elsewhere it is the
+// game's.
+TEST(NetManagerInternet, RolesKeepMasterServerDatagramsFromTheGame) {
+    NetManagerStage stage;
+    GameServer server(L"QV5demo", L"Host", 3, 4, nullptr, 5.05);
+    RolePair::attachConnection(&server);
+    server.start();
+    GameClient knocking(L"QV5demo", L"Guest", 3, nullptr, 5.05);
+    RolePair::attachConnection(&knocking);
+    knocking.start(server.connection->address);
+    THEROLE = nullptr;
+    auto tickBoth = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            stage.frame();
+            server.tick(stage.now(), GameRig::FRAME);
+            knocking.tick(stage.now(), GameRig::FRAME);
+        }
+        THEROLE = nullptr;
+    };
+    // The client's CONNECTs come from the master server's address: dropped.
+    stage.rig.global->config.masterServerAddress = knocking.connection->address;
+    tickBoth(100);
+    EXPECT_EQ(server.getNodeCount(), 0);
+    EXPECT_FALSE(stage.logHas("New Connect attempt"));
+    // From any other address they are the game's.
+    stage.rig.global->config.masterServerAddress = NetAddress(0x7F000001u, 27900);
+    tickBoth(100);
+    EXPECT_EQ(server.getNodeCount(), 1);
+    EXPECT_EQ(knocking.getNodeCount(), 1);
 }
 
 // No usable answer to the registration: three heartbeats 3 s apart, the
