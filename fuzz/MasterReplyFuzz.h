@@ -5,7 +5,8 @@
 //
 // Checked on every input: the reader answers and names a problem exactly
 // when it refuses; a registered reply's interval lies within 1 to 600 s; a
-// match names a usable address; an error text holds no control character.
+// match names a usable address (unless, during a game, it does not make
+// this program host); an error text holds no control character.
 // AddressSanitizer reports any read past the datagram's end.
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +35,9 @@ inline const char* runMasterReplyReader(const uint8_t* data, size_t size) {
                     return "interval outside its range";
                 break;
             case MasterServerRequest::KIND_MATCH:
-                if (!MasterServerReply::isUsablePeer(reply.peerAddress)) return "match names an unusable address";
+                // A match during a game that does not make this program host names no one.
+                if ((bWithLocation || reply.bHosting) && !MasterServerReply::isUsablePeer(reply.peerAddress))
+                    return "match names an unusable address";
                 break;
             case MasterServerRequest::KIND_ERROR:
                 for (wchar_t c : reply.errorText)

@@ -38,6 +38,11 @@ bool MasterServerReply::read(Packet& packet, bool bWithLocation) {
         }
         case MasterServerRequest::KIND_MATCH: {
             packet.doBool(&bHosting);
+            // During a game only a match that makes this program host says more.
+            if (!bWithLocation && !bHosting) {
+                if (packet.hasError()) return refuse(L"a match reply that runs short");
+                return true;
+            }
             packet.doNetAddress(&peerAddress);
             if (bWithLocation) {
                 // Any half-float code gives a finite number; a place off the

@@ -36,8 +36,9 @@ public:
     // Why the datagram was refused; empty when it was read.
     std::wstring problem;
 
-    // Reads from the packet's cursor (reading mode). Without bWithLocation a
-    // match ends after the address (a match that arrives during a game).
+    // Reads from the packet's cursor (reading mode). Without bWithLocation
+    // (a match that arrives during a game) a match ends after the address,
+    // and one that does not make this program host ends after its bit byte.
     // False, with the problem set, when the datagram is refused.
     bool read(Packet& packet, bool bWithLocation = true);
 

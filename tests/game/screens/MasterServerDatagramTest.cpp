@@ -226,6 +226,12 @@ TEST(MasterServerReply, EveryTruncationIsRefused) {
     EXPECT_EQ(reply.peerAddress, NetAddress(0x7F000001u, 27901));
     ReplyPacket shortInGame(Bytes{0x03, 0x01, 0x01, 0x00, 0x00, 0x7F, 0xFD});
     EXPECT_FALSE(reply.read(shortInGame.packet, false));
+    // One that does not make this program host needs nothing after its bit byte.
+    ReplyPacket notHosting(Bytes{0x03, 0x00});
+    EXPECT_TRUE(reply.read(notHosting.packet, false));
+    EXPECT_FALSE(reply.bHosting);
+    ReplyPacket notHostingWithPlace(Bytes{0x03, 0x00});
+    EXPECT_FALSE(reply.read(notHostingWithPlace.packet, true));
 }
 
 // The server's text arrives without control characters, to be shown as an

@@ -556,6 +556,9 @@ TEST(NetManagerInternet, InGamePacketsFromTheMasterServer) {
     const Case cases[] = {
         {"match, hosting", {0x03, 0x01, 0x01, 0x00, 0x00, 0x7F, 0x39, 0x30}, true, "Sent probe to 127.0.0.1:12345."},
         {"match, not hosting", {0x03, 0x00, 0x01, 0x00, 0x00, 0x7F, 0x39, 0x30}, false, "Duplicate packet?"},
+        {"match, not hosting, bit byte only", {0x03, 0x00}, false, "Duplicate packet?"},
+        {"match without its bit byte", {0x03}, false,
+         "WARNING: dropped an in-game master server datagram: a match reply that runs short."},
         {"registered reply", {0x02, 0x00, 0x00, 0xF0, 0x41}, false, nullptr},
         {"match naming 0.0.0.0", {0x03, 0x01, 0x00, 0x00, 0x00, 0x00, 0x39, 0x30}, false,
          "WARNING: dropped an in-game master server datagram: a match with the unusable address 0.0.0.0:12345."},
