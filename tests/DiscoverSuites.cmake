@@ -3,7 +3,8 @@ cmake_minimum_required(VERSION 3.25)
 # after every link of the test program).
 #
 # In: TEST_EXECUTABLE, WORKING_DIRECTORY, RESULTS_DIRECTORY, E2E_SUITES (the
-# suites that run the real executable) and OUTPUT, the file to write.
+# suites that run the real executable), SERIAL_SUITES (the suites that must
+# run alone) and OUTPUT, the file to write.
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKING_DIRECTORY}"
@@ -37,9 +38,14 @@ endif()
 set(content "# Generated from ${TEST_EXECUTABLE} --gtest_list_tests; do not edit.\n")
 foreach(suite IN LISTS suites)
   string(REPLACE "/" "_" resultName "${suite}")
+  set(serial "")
   if(suite IN_LIST E2E_SUITES)
     set(label e2e)
     set(timeout 900)
+  elseif(suite IN_LIST SERIAL_SUITES)
+    set(label serial)
+    set(timeout 300)
+    set(serial " RUN_SERIAL TRUE")
   else()
     set(label unit)
     set(timeout 300)
@@ -48,6 +54,6 @@ foreach(suite IN LISTS suites)
     "add_test([==[${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==]"
     " [==[--gtest_output=xml:${RESULTS_DIRECTORY}/${resultName}.xml]==])\n"
     "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
-    " LABELS ${label} TIMEOUT ${timeout} COST ${count_${suite}})\n")
+    " LABELS ${label} TIMEOUT ${timeout} COST ${count_${suite}}${serial})\n")
 endforeach()
 file(WRITE "${OUTPUT}" "${content}")

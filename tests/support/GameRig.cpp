@@ -140,7 +140,7 @@ GameRig::GameRig(const Setup& setup)
     // 6. The roles, then the fonts: what a role makes as it starts (the
     //    client's message console) takes no font of the rig, so a test may
     //    give the application object the data set's fonts instead.
-    startRoles(pairOptions(setup));
+    if (setup.bStartRoles) startRoles(pairOptions(setup));
     font = std::make_unique<GlyphFont>(5, 8, 1);
     font->finish();
     global->fontTiny = global->fontSmall = global->fontSmallOutline = global->fontMedium = global->fontLarge =
@@ -148,6 +148,7 @@ GameRig::GameRig(const Setup& setup)
 
     // 7. The shell controller on the server when the root has made none, then
     //    the client joins.
+    if (!setup.bStartRoles) return;
     if (setup.bShellController) addShellController(server, !setup.bGameFlow);
     else if (!setup.bGameFlow)
         if (GameController* controller = controllerOf(server)) onServer([&] { controller->gotoState(0, 0); });
@@ -230,8 +231,8 @@ void GameRig::addDataSetStubs(int frames) {
 // --- Frames -------------------------------------------------------------------------
 
 void GameRig::tickRoles() {
-    server->tick(time, FRAME);
-    client->tick(time, FRAME);
+    if (server) server->tick(time, FRAME);
+    if (client) client->tick(time, FRAME);
     for (const std::unique_ptr<GameClient>& late : lateClients) late->tick(time, FRAME);
     THEROLE = nullptr;
 }

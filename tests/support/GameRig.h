@@ -84,6 +84,9 @@ public:
         // A graphics service with a device (a GraphicsScene's) in place of the
         // windowless one; not owned, and it outlives the rig.
         OqaGraphics* graphics = nullptr;
+        // Without roles the rig is the stage alone, for a test whose screen
+        // makes its own roles (server and client stay NULL).
+        bool bStartRoles = true;
     };
     // For a test that moves the packets itself: the client has not joined
     // (join() joins it), and the controller's game flow runs from the root's start.

@@ -62,5 +62,11 @@ void Client::processPacket(Packet* packet) {
 void Client::onConnectionFailed(const std::wstring& reason) { NetRole::onConnectionFailed(reason); }
 
 bool Client::isServerSource(const NetAddress& source, int32_t) {
-    return serverAddress.getIP() == kBroadcastIP || source == serverAddress;
+    if (serverAddress.getIP() != kBroadcastIP) return source == serverAddress;
+    // A broadcast search takes the first answer from the searched port, and
+    // from then on only that address: the others are strangers.
+    if (source.getPort() != serverAddress.getPort()) return false;
+    consoleLine(L"isServerSource", formatString(L"Server found at %s", source.toString().c_str()));
+    serverAddress = source;
+    return true;
 }

@@ -39,7 +39,7 @@ public:
     // A refusal; the game's client shows it.
     void onConnectionFailed(const std::wstring& reason) override;
     // ACCEPT and REFUSE count only from the server's address; while it is
-    // the broadcast address, from anyone, and the first server that
-    // accepts becomes the server's address.
+    // the broadcast address, from any source on its port, and the first
+    // such source becomes the server's address.
     bool isServerSource(const NetAddress& source, int32_t type) override;
 };

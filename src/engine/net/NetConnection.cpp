@@ -17,10 +17,10 @@
 #include "engine/net/OqaNetwork.h"
 #include "platform/WideText.h"
 
-NetConnection::NetConnection(const NetAddress& localAddress)
+NetConnection::NetConnection(const NetAddress& localAddress, bool bAlwaysEmulate)
     : address(localAddress), receivePacket(new Packet(PACKET_NETWORK, RECEIVESIZE)) {
     OqaNetwork* network = OQA ? OQA->pNetwork : nullptr;
-    if (localAddress.getIP() == 0x7F000001u && network && network->bEmulateLocalhost) {
+    if (localAddress.getIP() == 0x7F000001u && network && (network->bEmulateLocalhost || bAlwaysEmulate)) {
         bEmulated = true;
         address.setPort(network->allocateEmulatedPort());
         OQA_LOG(L"Creating emulated localhost connection: %s.", address.toString().c_str());
@@ -104,12 +104,18 @@ Packet* NetConnection::receiveRaw() {
             return nullptr;
     } else {
         if (wsaSocket < 0) return nullptr;
-        socklen_t length = sizeofSockAddr;
-        const ssize_t got = recvfrom(wsaSocket, packet->buffer, static_cast<size_t>(packet->bufferSize), 0,
-                                     packet->address.getSockAddr(), &length);
+        // A port-unreachable report from an earlier send is consumed by the
+        // read that returns it; the datagrams behind it are still there.
+        ssize_t got = -1;
+        for (int refusals = 0; refusals <= MAXREFUSALSPERREAD; ++refusals) {
+            socklen_t length = sizeofSockAddr;
+            got = recvfrom(wsaSocket, packet->buffer, static_cast<size_t>(packet->bufferSize), 0,
+                           packet->address.getSockAddr(), &length);
+            if (got >= 0 || errno != ECONNREFUSED) break;
+        }
         if (got < 0) {
             const int error = errno;
-            if (error != EAGAIN && error != EWOULDBLOCK && error != ECONNRESET)
+            if (error != EAGAIN && error != EWOULDBLOCK && error != ECONNRESET && error != ECONNREFUSED)
                 OQA_LOG(L"WARNING: recvfrom() failed with error %s.", OqaNetwork::getErrorText(error).c_str());
             return nullptr;
         }

@@ -20,6 +20,8 @@ public:
     static constexpr int32_t RECEIVESIZE = 262144;
     // Bytes of the IPv4 and UDP headers counted with every datagram.
     static constexpr int32_t HEADERBYTES = 28;
+    // Refusal reports skipped by one read before it gives up for the frame.
+    static constexpr int MAXREFUSALSPERREAD = 16;
     // Colours of the traffic graph.
     static constexpr uint32_t GRAPHCOLOR = 0xFF00FFFFu;
     static constexpr uint32_t LABELCOLOR = 0xFFFFFFFFu;
@@ -39,8 +41,10 @@ public:
 
     // Opens the endpoint. A socket that cannot be made or bound is logged
     // and reported by isOpen and getOpenError, never fatal: a busy port must
-    // not end the program.
-    explicit NetConnection(const NetAddress& localAddress);
+    // not end the program. bAlwaysEmulate: 127.0.0.1 stays in memory even
+    // when the localhost emulation is switched off (games on one machine
+    // open no socket).
+    explicit NetConnection(const NetAddress& localAddress, bool bAlwaysEmulate = false);
     ~NetConnection() override;
     NetConnection(const NetConnection&) = delete;
     NetConnection& operator=(const NetConnection&) = delete;
@@ -52,6 +56,8 @@ public:
     // The packet's used bytes as one datagram; counted even when it fails.
     void sendRaw(Packet* packet, const NetAddress& destination);
     // The connection's receive packet holding the next datagram, or NULL.
+    // A refused earlier datagram (the system's report of an ICMP port
+    // unreachable) counts as no datagram, silently.
     Packet* receiveRaw();
     Packet* receive();
     // After a datagram from receive has been handled.

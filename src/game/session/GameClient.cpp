@@ -15,7 +15,9 @@
 #include "engine/language/StringIds.h"
 #include "engine/net/GameType.h"
 #include "engine/net/Node.h"
+#include "engine/core/io/Packet.h"
 #include "game/controller/GameController.h"
+#include "game/screens/ContextNetManager.h"
 #include "game/session/GameServer.h"
 #include "game/session/MyRootObject.h"
 #include "fx/TextLine.h"
@@ -37,7 +39,7 @@ std::wstring languageText(int id, const std::wstring& argument) {
 }  // namespace
 
 GameClient::GameClient(const std::wstring& identity_, const std::wstring& playerName_, int32_t gameType_,
-                       OqaBase* owner_, double version_)
+                       ContextNetManager* owner_, double version_)
     : Client(identity_, playerName_, gameType_, version_, GameServer::getNetTickPeriod(gameType_)), owner(owner_) {
     const int w = OQA->pGraphics ? OQA->pGraphics->logicalWidth : 0;
     const int h = OQA->pGraphics ? OQA->pGraphics->logicalHeight : 0;
@@ -111,4 +113,10 @@ void GameClient::onConnectionFailed(const std::wstring& reason) {
     if (console) console->addMessage(TextLine::cleanOutsideText(reason));
     failureText = formatString(L"%s failure: %s", L"CLIENT", reason.c_str());
     OQA_LOG(L"%s", failureText.c_str());
+    if (owner) owner->addConsoleLine(failureText);
+}
+
+void GameClient::serviceInPacket(Packet* packet) {
+    if (!GLOBAL || packet->address != GLOBAL->config.getMasterServerAddress()) return Client::serviceInPacket(packet);
+    if (owner) owner->onInGameMasterServerPacket(packet);
 }

@@ -8,6 +8,7 @@
 #include "engine/net/Client.h"
 
 class Context;
+class ContextNetManager;
 class MessageConsole;
 
 class GameClient : public Client {
@@ -16,16 +17,16 @@ public:
     MessageConsole* console = nullptr;
     // Where the network statistics are drawn.
     float statisticsPosition[3] = {0.0f, 0.0f, 0.0f};
-    // The object that owns the role.
-    OqaBase* owner;
+    // The matchmaking screen that made the role; may be NULL; not owned.
+    ContextNetManager* owner;
     // Its only child is console; owned.
     Context* consoleContext = nullptr;
     // The last refusal as the owner's status console shows it, "" when none.
     std::wstring failureText;
 
     // The network tick period as for GameServer.
-    GameClient(const std::wstring& identity, const std::wstring& playerName, int32_t gameType, OqaBase* owner,
-               double version);
+    GameClient(const std::wstring& identity, const std::wstring& playerName, int32_t gameType,
+               ContextNetManager* owner, double version);
     // A clean end leaves no crash traffic file behind.
     ~GameClient() override;
 
@@ -37,8 +38,11 @@ public:
     void onConnect(Node* node) override;
     void onDisconnect(Node* node) override;
     // A refusal: the base operation, the reason on the console, then the
-    // line "CLIENT failure: <reason>" for the owner's status console (logged as well).
+    // line "CLIENT failure: <reason>" on the owner's status console (logged as well).
     void onConnectionFailed(const std::wstring& reason) override;
+    // A datagram from the master server's address and port goes to the
+    // owner (dropped without one); every other to the host's handling.
+    void serviceInPacket(Packet* packet) override;
 
     // The crash trace of the network traffic in the user data folder.
     std::wstring getCrashNetTrafficPath() const;

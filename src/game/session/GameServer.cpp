@@ -13,10 +13,13 @@
 #include "engine/net/GameType.h"
 #include "platform/WideText.h"
 
+#include "app/Global.h"
+#include "engine/core/io/Packet.h"
+#include "game/screens/ContextNetManager.h"
 #include "game/session/MyRootObject.h"
 
 GameServer::GameServer(const std::wstring& identity_, const std::wstring& playerName_, int32_t gameType_,
-                       int32_t maxClients, OqaBase* owner_, double version_)
+                       int32_t maxClients, ContextNetManager* owner_, double version_)
     : Server(identity_, playerName_, gameType_, maxClients, version_, getNetTickPeriod(gameType_)), owner(owner_) {}
 
 NetRootObject* GameServer::createRoot() { return new MyRootObject(); }
@@ -31,12 +34,23 @@ void GameServer::render() {
     if (font) drawStatistics(font, Vector(static_cast<float>(-(w / 2)), static_cast<float>(h / 2), 0.0f));
 }
 
+void GameServer::onConnect(Node* node) {
+    Server::onConnect(node);
+    if (owner) owner->hurryHeartbeat();
+}
+
 void GameServer::onDisconnect(Node* node) {
     Server::onDisconnect(node);
     if (!owner || gameType != GAME_INTERNET) return;
+    owner->hurryHeartbeat();
     auto* rootObject = rootOf(this);
     if (rootObject && OQA->pLanguage)
         rootObject->addSystemMessage(OQA->pLanguage->getText(TEXT_INVITINGPLAYERS), false);
+}
+
+void GameServer::serviceInPacket(Packet* packet) {
+    if (!GLOBAL || packet->address != GLOBAL->config.getMasterServerAddress()) return Server::serviceInPacket(packet);
+    if (owner) owner->onInGameMasterServerPacket(packet);
 }
 
 double GameServer::getNetTickPeriod(int32_t gameType) { return gameType >= GAME_LAN ? 0.05 : 0.001; }
@@ -45,4 +59,5 @@ void GameServer::onConnectionFailed(const std::wstring& reason) {
     NetHost::onConnectionFailed(reason);
     failureText = formatString(L"%s failure: %s", L"SERVER", reason.c_str());
     OQA_LOG(L"%s", failureText.c_str());
+    if (owner) owner->addConsoleLine(failureText);
 }

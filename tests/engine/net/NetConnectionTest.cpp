@@ -1,6 +1,8 @@
 #include "engine/net/NetConnection.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <memory>
 #include <string>
@@ -64,6 +66,41 @@ TEST(NetConnection, BusyPortIsReportedNotFatal) {
     auto packet = datagramOf(10);
     second.sendRaw(packet.get(), first.address);
     EXPECT_EQ(second.receive(), nullptr);
+}
+
+// A datagram sent to a closed port comes back as a refusal on the next
+// read (the socket is told to report it): it is no datagram and no warning,
+// and a datagram waiting behind it is still read.
+TEST(NetConnection, RefusalIsNoDatagram) {
+    NetworkRig net(false);
+    NetConnection connection(NetAddress(0u, 0));
+    ASSERT_TRUE(connection.isOpen());
+    int on = 1;
+    ASSERT_EQ(setsockopt(connection.wsaSocket, IPPROTO_IP, IP_RECVERR, &on, sizeof on), 0);
+    // A port nobody listens on: bound, noted, closed.
+    NetAddress closed;
+    {
+        NetConnection gone(NetAddress(L"127.0.0.1", 0));
+        ASSERT_TRUE(gone.isOpen());
+        closed = gone.address;
+    }
+    auto packet = datagramOf(4);
+    connection.sendRaw(packet.get(), closed);
+    // The refusal alone: nothing.
+    for (int i = 0; i < 50 && connection.receive(); ++i) {
+    }
+    EXPECT_EQ(connection.receive(), nullptr);
+    // Refused again, with a real datagram behind the refusal.
+    connection.sendRaw(packet.get(), closed);
+    NetConnection sender(NetAddress(L"127.0.0.1", 0));
+    auto hello = datagramOf(5);
+    sender.sendRaw(hello.get(), NetAddress(0x7F000001u, connection.address.getPort()));
+    Packet* got = connection.receive();
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->usedLength(), 5);
+    EXPECT_EQ(got->address, sender.address);
+    connection.releasePacket(got);
+    EXPECT_FALSE(net.logHas("recvfrom() failed"));
 }
 
 // 100 bytes out and in: one datagram and 128 bytes each way, over either kind.

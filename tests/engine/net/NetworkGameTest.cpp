@@ -192,15 +192,18 @@ TEST(NetworkGame, RefusedClientShowsTheReason) {
 }
 
 // A LAN client aimed at the broadcast address takes the first ACCEPT from
-// anyone; that sender is its server from then on.
+// anyone on the searched port; that sender is its server from then on.
 TEST(NetworkGame, BroadcastClientAdoptsTheFirstServerThatAccepts) {
     NetworkRig net;
     GameClient client(L"QV5demo", L"Guest", kGameType, nullptr, 5.05);
     RolePair::attachConnection(&client);
     client.start(NetAddress(0xFFFFFFFFu, 23016));
     THEROLE = nullptr;
+    // The LAN host listens on the searched port; the stranger next to it.
+    net.network->nextEmulatedPort = 23016;
     NetConnection lanServer(NetAddress(L"localhost", 0));
     NetConnection stranger(NetAddress(L"localhost", 0));
+    ASSERT_EQ(lanServer.address.getPort(), 23016);
     auto send = [&](NetConnection& from, uint32_t type, const std::wstring& text) {
         Packet p(PACKET_NETWORK, 64);
         uint8_t head[8] = {0xFB, 0xFC, 0xFD, 0xFE, static_cast<uint8_t>(type), 0, 0, 0};
@@ -215,6 +218,11 @@ TEST(NetworkGame, BroadcastClientAdoptsTheFirstServerThatAccepts) {
         }
         from.sendRaw(&p, client.connection->address);
     };
+    // An answer from another port is no answer to the search.
+    send(stranger, 1, L"QV5demo");
+    client.service();
+    EXPECT_EQ(client.getNodeCount(), 0);
+    EXPECT_EQ(client.serverAddress, NetAddress(0xFFFFFFFFu, 23016));
     send(lanServer, 1, L"QV5demo");
     client.service();
     ASSERT_EQ(client.getNodeCount(), 1);

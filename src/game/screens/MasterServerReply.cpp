@@ -1,0 +1,89 @@
+#include "game/screens/MasterServerReply.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/io/Packet.h"
+#include "game/screens/MasterServerRequest.h"
+#include "platform/WideText.h"
+
+bool MasterServerReply::refuse(const std::wstring& why) {
+    problem = why;
+    return false;
+}
+
+bool MasterServerReply::read(Packet& packet, bool bWithLocation) {
+    problem.clear();
+    packet.doInt(&kind);
+    if (packet.hasError()) return refuse(L"no kind");
+    switch (kind) {
+        case MasterServerRequest::KIND_ERROR: {
+            packet.doUString(&errorText);
+            if (packet.hasError()) return refuse(formatString(L"an error reply with a bad text (%s)",
+                                                              packet.getErrorReason() ? packet.getErrorReason() : L""));
+            errorText = removeControlCharacters(errorText);
+            return true;
+        }
+        case MasterServerRequest::KIND_REGISTERED: {
+            // Read as raw bytes: a non-finite interval is held to the range, not refused.
+            uint8_t bytes[4] = {};
+            packet.doBytes(bytes, 4);
+            if (packet.hasError()) return refuse(L"a registered reply without its interval");
+            const uint32_t bits = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                                  static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+            float seconds = 0.0f;
+            std::memcpy(&seconds, &bits, 4);
+            interval = clampInterval(seconds);
+            return true;
+        }
+        case MasterServerRequest::KIND_MATCH: {
+            packet.doBool(&bHosting);
+            // During a game only a match that makes this program host says more.
+            if (!bWithLocation && !bHosting) {
+                if (packet.hasError()) return refuse(L"a match reply that runs short");
+                return true;
+            }
+            packet.doNetAddress(&peerAddress);
+            if (bWithLocation) {
+                // Any half-float code gives a finite number; a place off the
+                // globe is left for the map to refuse.
+                for (float& component : peerLocation) {
+                    uint8_t bytes[2] = {};
+                    packet.doBytes(bytes, 2);
+                    component = Packet::halfToFloat(static_cast<uint16_t>(bytes[0] | bytes[1] << 8));
+                }
+            }
+            if (packet.hasError()) return refuse(L"a match reply that runs short");
+            if (!isUsablePeer(peerAddress))
+                return refuse(formatString(L"a match with the unusable address %s", peerAddress.toString().c_str()));
+            return true;
+        }
+        default:
+            return refuse(formatString(L"kind %d, which is no reply", static_cast<int>(kind)));
+    }
+}
+
+double MasterServerReply::clampInterval(float seconds) {
+    // 0 would send a heartbeat every frame, NaN none at all.
+    if (!std::isfinite(seconds)) return MAXINTERVAL;
+    if (seconds < MININTERVAL) return MININTERVAL;
+    if (seconds > MAXINTERVAL) return MAXINTERVAL;
+    return seconds;
+}
+
+bool MasterServerReply::isUsablePeer(const NetAddress& address) {
+    const uint32_t ip = address.getIP();
+    if (ip == 0 || address.getPort() == 0) return false;
+    if (ip == 0xFFFFFFFFu) return false;
+    // 224.0.0.0/4.
+    if ((ip >> 28) == 0xE) return false;
+    return true;
+}
+
+std::wstring MasterServerReply::removeControlCharacters(const std::wstring& text) {
+    std::wstring kept;
+    kept.reserve(text.size());
+    for (wchar_t c : text)
+        if (static_cast<uint32_t>(c) > 0x1F) kept.push_back(c);
+    return kept;
+}

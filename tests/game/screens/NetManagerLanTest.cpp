@@ -1,0 +1,162 @@
+// LAN games of the matchmaking screen on the fixed port 23016, run one at a
+// time (ctest label "serial"): a search that finds nobody hosts on the port
+// and waits with "Try again" and no countdown; a search that finds a host
+// joins it without making a server. The search goes to 127.0.0.1 here, not
+// to the broadcast address.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/PercentageBar.h"
+#include "engine/core/io/Packet.h"
+#include "engine/net/NetConnection.h"
+#include "game/session/GameClient.h"
+#include "game/session/GameServer.h"
+#include "menu/MenuButton.h"
+#include "menu/MessageConsole.h"
+#include "platform/WideText.h"
+#include "support/NetManagerStage.h"
+
+namespace {
+
+using States = std::vector<int>;
+
+// Aims the LAN search at this machine for the life of the object.
+struct LanSearchHere {
+    NetAddress saved = ContextNetManager::lanSearchAddress;
+    LanSearchHere() { ContextNetManager::lanSearchAddress = NetAddress(0x7F000001u, ContextNetManager::LANPORT); }
+    ~LanSearchHere() { ContextNetManager::lanSearchAddress = saved; }
+};
+
+// Whether the LAN port is free on this machine now.
+bool lanPortFree() {
+    NetConnection probe(NetAddress(0u, ContextNetManager::LANPORT));
+    return probe.isOpen();
+}
+
+}  // namespace
+
+TEST(NetManagerLan, SearchThatFindsNobodyHostsAndAPeerJoins) {
+    NetManagerStage stage;
+    if (!lanPortFree()) GTEST_SKIP() << "port 23016 is taken on this machine";
+    LanSearchHere here;
+    EXPECT_EQ(ContextNetManager::lanSearchAddress.toString(), L"127.0.0.1:23016");
+
+    // Nobody answers: after 5 s the screen hosts on the LAN port.
+    auto* host = stage.addLoose(new WatchedNetManager(2, false, false));
+    EXPECT_EQ(host->states, (States{6}));
+    EXPECT_EQ(host->peerAddress, NetAddress(0x7F000001u, 23016));
+    ASSERT_NE(host->client, nullptr);
+    EXPECT_EQ(host->client->connection, host->connection);
+    EXPECT_EQ(host->client->serverAddress, NetAddress(0x7F000001u, 23016));
+    const double start = stage.now();
+    ASSERT_TRUE(stage.runUntil([&] { return host->state == ContextNetManager::STATE_WAITINGFORREMOTE; }, 6.0));
+    EXPECT_NEAR(stage.now() - start, 5.0, 0.05);
+    EXPECT_EQ(host->states, (States{6, 3}));
+    EXPECT_TRUE(host->bHosting);
+    EXPECT_EQ(host->client, nullptr);
+    ASSERT_NE(host->server, nullptr);
+    EXPECT_EQ(host->server->maxNodes, 4);
+    EXPECT_EQ(host->server->connection, host->connection);
+    EXPECT_EQ(host->connection->address.getPort(), 23016);
+    EXPECT_FALSE(host->tryAgainButton->bHidden);
+    EXPECT_EQ(host->countdownLeft, 0.0);
+    const std::vector<std::wstring> hostLines = {L"Creating local client...", L"Waiting for our local client to connect...",
+                                                 L"No replies. Creating server...", L"Waiting for remote client..."};
+    EXPECT_TRUE(std::equal(hostLines.begin(), hostLines.end(), host->console->lines.begin(), host->console->lines.end()))
+        << wideToUtf8(host->consoleText());
+    // It waits as long as it takes.
+    stage.run(6.0);
+    EXPECT_EQ(host->state, ContextNetManager::STATE_WAITINGFORREMOTE);
+    EXPECT_TRUE(host->progressBar->bHidden);
+
+    // A peer's search finds the host within its 5 s and makes no server.
+    auto* peer = stage.addLoose(new WatchedNetManager(2, false, false));
+    ASSERT_TRUE(stage.runUntil([&] { return peer->state == ContextNetManager::STATE_PLAY; }, 5.0))
+        << wideToUtf8(peer->consoleText());
+    EXPECT_EQ(peer->states, (States{6, 7}));
+    EXPECT_EQ(peer->server, nullptr);
+    EXPECT_FALSE(peer->bHosting);
+    // The host makes its own player once the peer is there.
+    ASSERT_TRUE(stage.runUntil([&] { return host->state == ContextNetManager::STATE_PLAY; }, 5.0))
+        << wideToUtf8(host->consoleText());
+    EXPECT_EQ(host->states, (States{6, 3, 5, 6, 7}));
+    EXPECT_EQ(host->server->getNodeCount(), 2);
+    EXPECT_NE(host->client->connection, host->connection);
+    stage.run(0.5);
+    EXPECT_TRUE(RolePair::sameObjectMaps(*host->server, *peer->client));
+}
+
+// "Try again" on a waiting LAN host starts a new search; the port is free
+// again for it.
+TEST(NetManagerLan, TryAgainSearchesAnew) {
+    NetManagerStage stage;
+    if (!lanPortFree()) GTEST_SKIP() << "port 23016 is taken on this machine";
+    LanSearchHere here;
+    auto* host = stage.addLoose(new WatchedNetManager(2, false, false));
+    ASSERT_TRUE(stage.runUntil([&] { return host->state == ContextNetManager::STATE_WAITINGFORREMOTE; }, 6.0));
+    host->tryAgainButton->bClicked = true;
+    stage.frame();
+    EXPECT_EQ(host->states, (States{6, 3, 5, 6}));
+    EXPECT_EQ(host->server, nullptr);
+    EXPECT_FALSE(host->bHosting);
+    EXPECT_NE(host->connection->address.getPort(), 23016);
+    EXPECT_TRUE(lanPortFree());
+}
+
+// The LAN port taken by another program: the fallback host cannot open it,
+// says so and stops.
+TEST(NetManagerLan, TakenPortStops) {
+    NetManagerStage stage;
+    if (!lanPortFree()) GTEST_SKIP() << "port 23016 is taken on this machine";
+    NetConnection taken(NetAddress(0u, ContextNetManager::LANPORT));
+    ASSERT_TRUE(taken.isOpen());
+    // The search itself goes to nobody.
+    const NetAddress saved = ContextNetManager::lanSearchAddress;
+    ContextNetManager::lanSearchAddress = NetAddress(0x7F000001u, 9);
+    auto* host = stage.addLoose(new WatchedNetManager(2, false, false));
+    const bool bStopped = stage.runUntil([&] { return host->state == ContextNetManager::STATE_STOP; }, 6.0);
+    ContextNetManager::lanSearchAddress = saved;
+    ASSERT_TRUE(bStopped);
+    EXPECT_EQ(host->states, (States{6, 8}));
+    ASSERT_GE(host->console->lines.size(), 3u);
+    const std::wstring& line = host->console->lines[host->console->lines.size() - 2];
+    EXPECT_EQ(line.rfind(L"Could not open UDP port 23016: ", 0), 0u) << wideToUtf8(host->consoleText());
+    EXPECT_EQ(host->console->lines.back(), L"Stop.");
+    EXPECT_EQ(host->server, nullptr);
+}
+
+// With the real broadcast address, where this machine delivers broadcasts
+// to itself: the peer takes the host's answer from port 23016 and from then
+// on talks to that address only.
+TEST(NetManagerLan, BroadcastSearchFindsTheHost) {
+    NetManagerStage stage;
+    if (!lanPortFree()) GTEST_SKIP() << "port 23016 is taken on this machine";
+    {
+        // Whether a broadcast comes back here at all.
+        NetConnection listener(NetAddress(0u, ContextNetManager::LANPORT));
+        NetConnection sender(NetAddress(0u, 0));
+        Packet hello(PACKET_NETWORK, 4);
+        uint8_t bytes[4] = {1, 2, 3, 4};
+        hello.doBytes(bytes, 4);
+        sender.sendRaw(&hello, NetAddress(0xFFFFFFFFu, ContextNetManager::LANPORT));
+        Packet* got = nullptr;
+        for (int i = 0; i < 50 && !(got = listener.receive()); ++i) stage.frame();
+        if (!got) GTEST_SKIP() << "broadcasts do not come back to this machine";
+        listener.releasePacket(got);
+    }
+    EXPECT_EQ(ContextNetManager::lanSearchAddress, NetAddress(0xFFFFFFFFu, 23016));
+    auto* host = stage.addLoose(new WatchedNetManager(2, false, false));
+    ASSERT_TRUE(stage.runUntil([&] { return host->state == ContextNetManager::STATE_WAITINGFORREMOTE; }, 6.0));
+    auto* peer = stage.addLoose(new WatchedNetManager(2, false, false));
+    ASSERT_TRUE(stage.runUntil([&] { return peer->state == ContextNetManager::STATE_PLAY; }, 5.0))
+        << wideToUtf8(peer->consoleText());
+    EXPECT_EQ(peer->server, nullptr);
+    EXPECT_EQ(peer->client->serverAddress.getPort(), 23016);
+    EXPECT_NE(peer->client->serverAddress.getIP(), 0xFFFFFFFFu);
+    ASSERT_TRUE(stage.runUntil([&] { return host->state == ContextNetManager::STATE_PLAY; }, 5.0));
+    EXPECT_EQ(host->server->getNodeCount(), 2);
+}

@@ -1,0 +1,661 @@
+// The matchmaking screen: games on one machine over the emulated localhost,
+// the playback of the crash trace, and internet games through the stand-in
+// master server over loopback UDP, two screens in one process on one
+// injected clock.
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/PercentageBar.h"
+#include "engine/audio/OqaAudio.h"
+#include "engine/core/KeyCodes.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
+#include "engine/core/io/MemoryIniFile.h"
+#include "engine/core/io/Packet.h"
+#include "engine/net/NetConnection.h"
+#include "engine/net/OqaNetwork.h"
+#include "engine/audio/SoundStream.h"
+#include "game/framework/GameGlobal.h"
+#include "game/session/GameClient.h"
+#include "game/session/GameServer.h"
+#include "masterserver/MasterServerStandIn.h"
+#include "menu/ContextHallOfFame.h"
+#include "menu/ContextManager.h"
+#include "menu/MenuButton.h"
+#include "menu/MessageConsole.h"
+#include "menu/WorldMap.h"
+#include "platform/ByteBuffer.h"
+#include "platform/ProgramRandom.h"
+#include "platform/Utf8Field.h"
+#include "platform/WideText.h"
+#include "support/ChildProcess.h"
+#include "support/HexText.h"
+#include "support/NetManagerStage.h"
+
+namespace {
+
+using States = std::vector<int>;
+using Bytes = std::vector<uint8_t>;
+
+bool playing(const ContextNetManager* screen) { return screen->state == ContextNetManager::STATE_PLAY; }
+
+// The screen the matchmaking screen covers, as the career hub would be.
+struct CoveredScreen : Context {
+    CoveredScreen() { bDeleteOnClose = true; }
+};
+
+// A UDP endpoint of the test's own on 127.0.0.1 (a real socket), to stand
+// for a master server that the test answers by hand.
+struct FakeMaster {
+    // Any address: a real socket even while 127.0.0.1 is emulated.
+    NetConnection socket{NetAddress(0u, 0)};
+    NetAddress address() const { return NetAddress(0x7F000001u, socket.address.getPort()); }
+    // The next datagram within the frames, or empty.
+    Bytes receive(NetManagerStage& stage, NetAddress* from = nullptr, int frames = 10) {
+        for (int i = 0; i < frames; ++i) {
+            if (Packet* got = socket.receive()) {
+                Bytes bytes(got->buffer, got->buffer + got->usedLength());
+                if (from) *from = got->address;
+                socket.releasePacket(got);
+                return bytes;
+            }
+            stage.frame();
+        }
+        return {};
+    }
+    void send(const Bytes& bytes, const NetAddress& to) {
+        Packet packet(PACKET_NETWORK, -1);
+        packet.doBytes(const_cast<uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+        socket.sendRaw(&packet, to);
+    }
+};
+
+// Where a screen's connection is reached over loopback.
+NetAddress loopbackOf(const ContextNetManager* screen) {
+    return NetAddress(0x7F000001u, screen->connection->address.getPort());
+}
+
+// Whether the lines appear on the console in this order.
+bool linesInOrder(const WatchedNetManager* screen, const std::vector<std::wstring>& expected) {
+    size_t next = 0;
+    for (const std::wstring& line : screen->console->lines)
+        if (next < expected.size() && line == expected[next]) ++next;
+    return next == expected.size();
+}
+
+}  // namespace
+
+// --- One machine ----------------------------------------------------------------------
+
+// A solo game: server and client over the emulated localhost, even with the
+// emulation switched off; 6 -> 7; the back key does nothing; the player's
+// quit stops it, the screen closes and the menu music plays again.
+TEST(NetManagerLocal, SoloGameRunsAndAQuitClosesTheScreen) {
+    NetManagerStage stage;
+    stage.rig.engine.pNetwork->bEmulateLocalhost = false;
+    auto* covered = new CoveredScreen();
+    stage.stack->push(covered);
+    stage.frame();
+    auto* screen = stage.push(new WatchedNetManager(0, false, false));
+    EXPECT_EQ(screen->states, (States{6}));
+    ASSERT_NE(screen->server, nullptr);
+    ASSERT_NE(screen->client, nullptr);
+    EXPECT_EQ(screen->secondClient, nullptr);
+    EXPECT_EQ(screen->connection, nullptr);
+    EXPECT_EQ(screen->server->maxNodes, 1);
+    EXPECT_TRUE(screen->server->connection->bEmulated);
+    EXPECT_TRUE(screen->client->connection->bEmulated);
+    EXPECT_EQ(screen->server->connection->wsaSocket, -1);
+    EXPECT_EQ(screen->client->connection->wsaSocket, -1);
+    EXPECT_EQ(screen->server->owner, screen);
+    EXPECT_EQ(screen->client->owner, screen);
+    EXPECT_EQ(screen->client->playerName, L"Ann");
+    EXPECT_EQ(screen->client->identity, L"QV5demo");
+    EXPECT_FALSE(screen->bCloseOnEscape);
+    EXPECT_TRUE(stage.logHas("Starting net manager for gametype 0, bFriendsGame=0, bDoNotMatch=0"));
+
+    ASSERT_TRUE(stage.runUntil([&] { return playing(screen); }, 2.0));
+    EXPECT_EQ(screen->states, (States{6, 7}));
+    EXPECT_TRUE(linesInOrder(screen, {L"Waiting for our local client to connect...", L"Play!"}));
+    // From the next frame on the game has the pointer and the keys.
+    EXPECT_TRUE(screen->bShowPointer);
+    stage.frame();
+    EXPECT_FALSE(screen->bShowPointer);
+    EXPECT_FALSE(screen->bKeyNavigation);
+    EXPECT_FALSE(stage.rig.engine.bTickWhilePaused);
+    EXPECT_TRUE(stage.logHas("State=6"));
+    EXPECT_TRUE(stage.logHas("State=7"));
+    stage.run(0.5);
+
+    // The back key does nothing here.
+    stage.rig.screen.input->keyState[DIK_ESCAPE] = 1;
+    stage.frame();
+    stage.rig.screen.input->keyState[DIK_ESCAPE] = 0;
+    stage.frame();
+    EXPECT_EQ(stage.stack->getActive(), screen);
+    EXPECT_FALSE(screen->bCloseRequested);
+    EXPECT_TRUE(playing(screen));
+
+    stage.rig.engine.pAudio->pMusic = nullptr;
+    screen->client->exitReason = NetRole::EXIT_USERQUIT;
+    stage.frame();
+    EXPECT_EQ(screen->states, (States{6, 7, 8}));
+    EXPECT_TRUE(linesInOrder(screen, {L"Play!", L"User requested exit.", L"Stop."}));
+    EXPECT_EQ(screen->server, nullptr);
+    EXPECT_EQ(screen->client, nullptr);
+    EXPECT_TRUE(screen->bCloseRequested);
+    EXPECT_TRUE(stage.logHas("Resetting..."));
+    EXPECT_TRUE(stage.logHas("Reset OK."));
+    stage.frame();
+    // Closed and gone; the menu music again.
+    EXPECT_EQ(stage.stack->getActive(), covered);
+    ASSERT_NE(stage.rig.engine.pAudio->pMusic, nullptr);
+    EXPECT_EQ(stage.rig.engine.pAudio->pMusic, dynamic_cast<SoundStream*>(stage.rig.resources->find(L"musicMenu", false)));
+}
+
+// Game over in a solo game shows the hall of fame over the ended screen;
+// closing it leaves both.
+TEST(NetManagerLocal, GameOverShowsTheHallOfFame) {
+    NetManagerStage stage;
+    auto* covered = new CoveredScreen();
+    stage.stack->push(covered);
+    auto* screen = stage.push(new WatchedNetManager(0, false, false));
+    ASSERT_TRUE(stage.runUntil([&] { return playing(screen); }, 2.0));
+    screen->client->exitReason = NetRole::EXIT_GAMEOVER;
+    stage.frame();
+    EXPECT_EQ(screen->states, (States{6, 7, 8}));
+    EXPECT_TRUE(linesInOrder(screen, {L"Game over.", L"Stop."}));
+    EXPECT_TRUE(screen->bCloseRequested);
+    EXPECT_EQ(screen->client, nullptr);
+    stage.frame();
+    auto* fame = dynamic_cast<ContextHallOfFame*>(stage.stack->getActive());
+    ASSERT_NE(fame, nullptr);
+    fame->bCloseRequested = true;
+    stage.frame();
+    EXPECT_EQ(stage.stack->getActive(), covered);
+}
+
+// Two players on one machine: the second client is flagged, both join.
+TEST(NetManagerLocal, TwoPlayersFlagTheSecondClient) {
+    NetManagerStage stage;
+    auto* screen = stage.push(new WatchedNetManager(1, false, false));
+    ASSERT_NE(screen->secondClient, nullptr);
+    EXPECT_EQ(screen->server->maxNodes, 2);
+    EXPECT_FALSE(screen->client->bSecondaryClient);
+    EXPECT_TRUE(screen->secondClient->bSecondaryClient);
+    EXPECT_TRUE(screen->secondClient->connection->bEmulated);
+    ASSERT_TRUE(stage.runUntil([&] { return playing(screen) && screen->secondClient->getNodeCount() == 1; }, 2.0));
+    EXPECT_EQ(screen->server->getNodeCount(), 2);
+    screen->client->exitReason = NetRole::EXIT_USERQUIT;
+    stage.frame();
+    EXPECT_EQ(screen->secondClient, nullptr);
+    EXPECT_TRUE(screen->bCloseRequested);
+}
+
+// The playback of the crash trace: a recorded one plays and ends with
+// "Playback finished."; a missing or damaged one ends at once the same way.
+TEST(NetManagerLocal, PlaybackEndsWithItsExitReason) {
+    NetManagerStage stage;
+    // A solo game records the trace; it is kept aside before the clean end deletes it.
+    std::string trace;
+    Bytes recorded;
+    {
+        auto* solo = stage.push(new WatchedNetManager(0, false, false));
+        ASSERT_TRUE(stage.runUntil([&] { return playing(solo); }, 2.0));
+        stage.run(1.0);
+        trace = wideToUtf8(solo->client->getCrashNetTrafficPath());
+        solo->client->stopRecording();
+        std::ifstream in(trace, std::ios::binary);
+        recorded.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        solo->client->exitReason = NetRole::EXIT_USERQUIT;
+        stage.run(0.1);
+    }
+    ASSERT_GT(recorded.size(), 100u);
+    EXPECT_FALSE(std::filesystem::exists(trace));
+
+    struct Case {
+        const char* name;
+        bool bFile;
+        bool bDamaged;
+        double minimumPlay;
+    };
+    const Case cases[] = {
+        {"recorded", true, false, 0.5},
+        {"missing", false, false, 0.0},
+        {"damaged", true, true, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bFile) {
+            Bytes bytes = recorded;
+            if (c.bDamaged) bytes.resize(20);
+            std::ofstream(trace, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                         static_cast<std::streamsize>(bytes.size()));
+        }
+        auto* screen = stage.push(new WatchedNetManager(4, false, false));
+        EXPECT_EQ(screen->states, (States{7}));
+        ASSERT_NE(screen->client, nullptr);
+        EXPECT_EQ(screen->server, nullptr);
+        const double start = stage.now();
+        ASSERT_TRUE(stage.runUntil([&] { return screen->state == ContextNetManager::STATE_STOP; }, 30.0));
+        EXPECT_GE(stage.now() - start, c.minimumPlay);
+        EXPECT_EQ(screen->states, (States{7, 8}));
+        EXPECT_TRUE(linesInOrder(screen, {L"Play!", L"Playback finished.", L"Stop."}));
+        // A playback is no game on one machine: it stays for Try again or Cancel.
+        EXPECT_FALSE(screen->bCloseRequested);
+        EXPECT_FALSE(screen->tryAgainButton->bHidden);
+        screen->cancelButton->bClicked = true;
+        stage.frame();
+        stage.frame();
+        EXPECT_NE(stage.stack->getActive(), screen);
+    }
+}
+
+// In a child whose network namespace has no interface up, a solo game still
+// reaches Play: it opens no socket.
+TEST(NetManagerLocal, SoloGameNeedsNoNetwork) {
+    const ChildResult child = runInChild([] {
+        if (unshare(CLONE_NEWNET) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) std::_Exit(77);
+        int status = 1;
+        {
+            NetManagerStage stage;
+            stage.rig.engine.pNetwork->bEmulateLocalhost = false;
+            auto* screen = stage.push(new WatchedNetManager(0, false, false));
+            if (stage.runUntil([&] { return playing(screen); }, 2.0) && screen->client->connection->wsaSocket < 0 &&
+                screen->server->connection->wsaSocket < 0)
+                status = 0;
+        }
+        std::_Exit(status);
+    });
+    if (child.exitStatus == 77) GTEST_SKIP() << "no right to make a network namespace";
+    EXPECT_EQ(child.exitStatus, 0) << child.output;
+}
+
+// --- Internet ---------------------------------------------------------------------------
+
+// The heartbeat the screen sends is the golden one with its own ticket; the
+// reset goes out when the screen goes, and a registered reply from another
+// port is not taken.
+TEST(NetManagerInternet, DatagramsOnTheWire) {
+    NetManagerStage stage;
+    FakeMaster master;
+    stage.rig.global->config.masterServerAddress = master.address();
+    toUtf8Field32(stage.rig.global->config.networkKeyword, L"abc");
+    auto* screen = stage.addLoose(new WatchedNetManager(3, true, false));
+    EXPECT_EQ(screen->states, (States{1}));
+    EXPECT_EQ(screen->countdownLeft, 3.0);
+    EXPECT_EQ(screen->heartbeatInterval, 600.0);
+    NetAddress from;
+    const Bytes heartbeat = master.receive(stage, &from);
+    const uint32_t t = screen->ticket;
+    const Bytes golden = {0xFB, 0xFC, 0xFD, 0xFE, 0x01, static_cast<uint8_t>(t), static_cast<uint8_t>(t >> 8),
+                          static_cast<uint8_t>(t >> 16), static_cast<uint8_t>(t >> 24), 0x0A, 0x00, 0x07, 0xFB,
+                          0xFC, 0x9F, 0xCE, 0xCF, 0xC7, 0xC5, 0x9A, 0x99, 0xA1, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00,
+                          0xBC, 0x02, 0x00, 0x04, 0x03, 0xCB, 0xC8, 0xC9};
+    EXPECT_EQ(hexOf(heartbeat), hexOf(golden));
+    EXPECT_EQ(from, loopbackOf(screen));
+
+    // A registered reply from the master's address on another port is no reply.
+    FakeMaster other;
+    other.send({0x02, 0x00, 0x00, 0xF0, 0x41}, from);
+    stage.run(0.5);
+    EXPECT_EQ(screen->state, ContextNetManager::STATE_REGISTERING);
+    // From the right address and port it is.
+    master.send({0x02, 0x00, 0x00, 0xF0, 0x41}, from);
+    ASSERT_TRUE(stage.runUntil([&] { return screen->state == ContextNetManager::STATE_WAITINGFORMATCH; }, 1.0));
+    EXPECT_EQ(screen->heartbeatInterval, 30.0);
+    EXPECT_NEAR(screen->nextHeartbeatTime - stage.now(), 30.0, 0.1);
+    EXPECT_TRUE(linesInOrder(screen, {L"Registering...", L"Successful registration!", L"Waiting for match..."}));
+
+    // A match naming the broadcast address is refused and logged; the state stays.
+    master.send({0x03, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xE8, 0x59, 0, 0, 0, 0, 0, 0xBC}, from);
+    stage.run(0.2);
+    EXPECT_EQ(screen->state, ContextNetManager::STATE_WAITINGFORMATCH);
+    EXPECT_TRUE(stage.logHas(
+        "WARNING: dropped a master server datagram: a match with the unusable address 255.255.255.255:23016."));
+    // So is an error reply while waiting for a match.
+    master.send({0x00, 0x01, 0xC4}, from);
+    stage.run(0.2);
+    EXPECT_EQ(screen->state, ContextNetManager::STATE_WAITINGFORMATCH);
+    EXPECT_TRUE(stage.logHas("WARNING: dropped a master server reply of kind 0 in state 2."));
+
+    stage.removeLoose(screen);
+    EXPECT_EQ(hexOf(master.receive(stage)), "fbfcfdfe04");
+}
+
+// Two screens meet through the stand-in: the first to register hosts
+// (1, 2, 3, 5, 6, 7), the other joins it (1, 2, 4, 5, 6, 7), and both
+// worlds agree. The master server is named by the user key for the run.
+TEST(NetManagerInternet, GuestAndHostMeetOverLoopback) {
+    NetManagerStage stage(true);
+    const NetAddress master(0x7F000001u, stage.master->getPort());
+    stage.rig.global->config.masterServerAddress = NetAddress(0x0A000001u, 1);
+    const std::string key = "[Oqa]\nmasterServerOverride=127.0.0.1:" + std::to_string(master.getPort()) + "\n";
+    MemoryIniFile ini(ByteBuffer(key.data(), static_cast<int>(key.size())));
+    stage.rig.engine.readMasterServerOverride(ini);
+    ASSERT_EQ(stage.rig.global->config.getMasterServerAddress(), master);
+
+    auto* host = stage.addLoose(new WatchedNetManager(3, false, false));
+    auto* guest = stage.addLoose(new WatchedNetManager(3, false, false));
+    ASSERT_TRUE(stage.runUntil([&] { return playing(host) && playing(guest); }, 20.0))
+        << wideToUtf8(host->consoleText()) << wideToUtf8(guest->consoleText());
+    EXPECT_EQ(host->states, (States{1, 2, 3, 5, 6, 7}));
+    EXPECT_EQ(guest->states, (States{1, 2, 4, 5, 6, 7}));
+    EXPECT_TRUE(linesInOrder(host, {L"Registering...", L"Successful registration!", L"Waiting for match...",
+                                    L"Matched with: " + loopbackOf(guest).toString(),
+                                    L"Game will be hosted on this computer.", L"Waiting for remote client...",
+                                    L"Creating local client...", L"Waiting for our local client to connect...",
+                                    L"Play!"}));
+    EXPECT_TRUE(linesInOrder(guest, {L"Registering...", L"Successful registration!", L"Waiting for match...",
+                                     L"Matched with: " + loopbackOf(host).toString(), L"Game is hosted remotely.",
+                                     L"Creating local client...", L"Waiting for our local client to connect...",
+                                     L"Play!"}));
+    EXPECT_TRUE(stage.logHas("Sent probe to " + wideToUtf8(loopbackOf(guest).toString()) + "."));
+    EXPECT_TRUE(stage.logHas("Sent probe to " + wideToUtf8(loopbackOf(host).toString()) + "."));
+    // The maps of the match, the peer's pin at the default place.
+    ASSERT_NE(host->worldMap, nullptr);
+    EXPECT_FALSE(host->worldMap->pushpin.bHidden);
+    EXPECT_EQ(host->worldMap->position.y, -140.0f);
+    EXPECT_EQ(host->worldMap->scale.x, 0.25f);
+    // The host's own client and the guest: two players; the guest reached the host.
+    EXPECT_EQ(host->server->getNodeCount(), 2);
+    EXPECT_EQ(guest->server, nullptr);
+    EXPECT_EQ(guest->client->connection, guest->connection);
+    stage.run(1.0);
+    EXPECT_TRUE(RolePair::sameObjectMaps(*host->server, *guest->client));
+    EXPECT_TRUE(RolePair::sameObjectMaps(*host->server, *host->client));
+}
+
+// With bDoNotMatch the registered player hosts at once: 1 -> 5, never 2.
+TEST(NetManagerInternet, DoNotMatchHostsRightAfterRegistering) {
+    NetManagerStage stage(true);
+    auto* screen = stage.addLoose(new WatchedNetManager(3, false, true));
+    ASSERT_TRUE(stage.runUntil([&] { return playing(screen); }, 5.0)) << wideToUtf8(screen->consoleText());
+    EXPECT_EQ(screen->states, (States{1, 5, 6, 7}));
+    EXPECT_TRUE(screen->bHosting);
+    EXPECT_EQ(screen->server->connection, screen->connection);
+    EXPECT_FALSE(screen->server->bOwnsConnection);
+    EXPECT_NE(screen->client->connection, screen->connection);
+    EXPECT_EQ(screen->server->getNodeCount(), 1);
+    EXPECT_EQ(stage.master->listEntries().size(), 1u);
+    // The server's connect hook brought the next heartbeat to a second after
+    // the own client joined (a frame or two ago).
+    EXPECT_NEAR(screen->nextHeartbeatTime - stage.now(), 1.0, 0.05);
+}
+
+// The game roles hand what comes from the master server's address and port
+// to their screen; a role without one drops it; from elsewhere it is the
+// game's.
+TEST(NetManagerInternet, RolesKeepMasterServerDatagramsFromTheGame) {
+    NetManagerStage stage;
+    GameServer server(L"QV5demo", L"Host", 3, 4, nullptr, 5.05);
+    RolePair::attachConnection(&server);
+    server.start();
+    GameClient knocking(L"QV5demo", L"Guest", 3, nullptr, 5.05);
+    RolePair::attachConnection(&knocking);
+    knocking.start(server.connection->address);
+    THEROLE = nullptr;
+    auto tickBoth = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            stage.frame();
+            server.tick(stage.now(), GameRig::FRAME);
+            knocking.tick(stage.now(), GameRig::FRAME);
+        }
+        THEROLE = nullptr;
+    };
+    // The client's CONNECTs come from the master server's address: dropped.
+    stage.rig.global->config.masterServerAddress = knocking.connection->address;
+    tickBoth(100);
+    EXPECT_EQ(server.getNodeCount(), 0);
+    EXPECT_FALSE(stage.logHas("New Connect attempt"));
+    // From any other address they are the game's.
+    stage.rig.global->config.masterServerAddress = NetAddress(0x7F000001u, 27900);
+    tickBoth(100);
+    EXPECT_EQ(server.getNodeCount(), 1);
+    EXPECT_EQ(knocking.getNodeCount(), 1);
+}
+
+// No usable answer to the registration: three heartbeats 3 s apart, the
+// attempt lines, the wizard line and Stop, 9 s after the start.
+TEST(NetManagerInternet, ThreeSilencesEndTheRegistration) {
+    struct Case {
+        const char* name;
+        bool bSilent;
+        bool bSecondSocket;
+        bool bNobody;
+        int heartbeats;
+    };
+    const Case cases[] = {
+        {"silent master server", true, false, false, 3},
+        {"answers from another port", false, true, false, 3},
+        {"nobody at the address", false, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetManagerStage stage(true);
+        stage.master->setSilent(c.bSilent);
+        stage.master->setAnswerFromSecondSocket(c.bSecondSocket);
+        if (c.bNobody) {
+            NetAddress closed;
+            {
+                NetConnection gone(NetAddress(0u, 0));
+                closed = NetAddress(0x7F000001u, gone.address.getPort());
+            }
+            stage.rig.global->config.masterServerAddress = closed;
+        }
+        const double start = stage.now();
+        auto* screen = stage.addLoose(new WatchedNetManager(3, false, false));
+        ASSERT_TRUE(stage.runUntil([&] { return screen->state == ContextNetManager::STATE_STOP; }, 12.0));
+        EXPECT_NEAR(stage.now() - start, 9.0, 0.05);
+        EXPECT_EQ(screen->states, (States{1, 8}));
+        EXPECT_TRUE(linesInOrder(screen, {L"Registering...", L"Attempt 1: No response.", L"Attempt 2: No response.",
+                                          L"Attempt 3: No response.", L"Try running the network wizard again.",
+                                          L"Stop."}))
+            << wideToUtf8(screen->consoleText());
+        EXPECT_EQ(stage.master->countHeartbeats(), c.heartbeats);
+        EXPECT_FALSE(screen->tryAgainButton->bHidden);
+        EXPECT_FALSE(screen->tryAgainButton->bItemDisabled);
+        EXPECT_EQ(screen->connection, nullptr);
+    }
+}
+
+// An error reply is shown with its text as an argument, control characters
+// removed, and stops.
+TEST(NetManagerInternet, ErrorReplyStops) {
+    NetManagerStage stage(true);
+    stage.master->setErrorReply(L"Server\n busy %s");
+    auto* screen = stage.addLoose(new WatchedNetManager(3, false, false));
+    ASSERT_TRUE(stage.runUntil([&] { return screen->state == ContextNetManager::STATE_STOP; }, 2.0));
+    EXPECT_EQ(screen->states, (States{1, 8}));
+    EXPECT_TRUE(linesInOrder(screen, {L"Registering...", L"Received error: Server busy %s", L"Stop."}))
+        << wideToUtf8(screen->consoleText());
+}
+
+// Nobody to play with: after 10 s the three lines and "Start anyway"; the
+// bar is gone, the state stays 2 and the heartbeats go on; "Start anyway"
+// hosts.
+TEST(NetManagerInternet, NoMatchOffersStartAnyway) {
+    NetManagerStage stage(true);
+    stage.master->setInterval(2.0);
+    auto* screen = stage.addLoose(new WatchedNetManager(3, false, false));
+    ASSERT_TRUE(stage.runUntil([&] { return screen->state == ContextNetManager::STATE_WAITINGFORMATCH; }, 1.0));
+    EXPECT_EQ(screen->heartbeatInterval, 2.0);
+    const double waiting = stage.now();
+    stage.frame();
+    EXPECT_FALSE(screen->progressBar->bHidden);
+    EXPECT_NEAR(screen->progressBar->fraction, (10.0 - 0.02) / 10.0, 0.01);
+    ASSERT_TRUE(stage.runUntil([&] { return !screen->startAnywayButton->bHidden; }, 11.0));
+    EXPECT_NEAR(stage.now() - waiting, 10.0, 0.05);
+    EXPECT_TRUE(linesInOrder(screen, {L"Waiting for match...", L"No suitable games found.",
+                                      L"You can either wait here for another player,",
+                                      L"or start playing anyway and be joined later."}));
+    EXPECT_FALSE(screen->startAnywayButton->bItemDisabled);
+    // The heartbeats go on, one every interval.
+    for (int beat = 0; beat < 2; ++beat) {
+        const int heartbeats = stage.master->countHeartbeats();
+        const double from = stage.now();
+        ASSERT_TRUE(stage.runUntil([&] { return stage.master->countHeartbeats() > heartbeats; }, 2.5));
+        if (beat > 0) {
+            EXPECT_NEAR(stage.now() - from, 2.0, 0.05);
+        }
+        EXPECT_NEAR(screen->nextHeartbeatTime - stage.now(), 2.0, 0.03);
+    }
+    EXPECT_EQ(screen->state, ContextNetManager::STATE_WAITINGFORMATCH);
+    EXPECT_TRUE(screen->progressBar->bHidden);
+
+    screen->startAnywayButton->bClicked = true;
+    ASSERT_TRUE(stage.runUntil([&] { return playing(screen); }, 5.0));
+    EXPECT_EQ(screen->states, (States{1, 2, 5, 6, 7}));
+    EXPECT_TRUE(screen->bHosting);
+}
+
+// A running host is told of a new peer during the game: it probes the peer
+// and sends its next heartbeat 5 s later; the peer joins the game.
+TEST(NetManagerInternet, InGameMatchBringsAPeerToTheRunningHost) {
+    NetManagerStage stage(true);
+    stage.master->setInterval(2.0);
+    auto* host = stage.addLoose(new WatchedNetManager(3, false, true));
+    ASSERT_TRUE(stage.runUntil([&] { return playing(host); }, 5.0));
+    // The host's running heartbeat tells the master server it has room.
+    stage.run(2.5);
+    auto* guest = stage.addLoose(new WatchedNetManager(3, false, false));
+    ASSERT_TRUE(stage.runUntil([&] { return stage.logHas("Got in-game packet"); }, 5.0));
+    EXPECT_TRUE(stage.logHas("Sent probe to " + wideToUtf8(loopbackOf(guest).toString()) + "."));
+    EXPECT_NEAR(host->nextHeartbeatTime - stage.now(), 5.0, 0.05);
+    ASSERT_TRUE(stage.runUntil([&] { return playing(guest); }, 10.0)) << wideToUtf8(guest->consoleText());
+    EXPECT_EQ(guest->states, (States{1, 2, 4, 5, 6, 7}));
+    EXPECT_EQ(host->server->getNodeCount(), 2);
+    stage.run(0.5);
+    EXPECT_TRUE(RolePair::sameObjectMaps(*host->server, *guest->client));
+}
+
+// What reaches the screen from a game role: a match that makes this program
+// host probes the peer; one that does not only logs; other kinds and
+// unusable addresses change nothing.
+TEST(NetManagerInternet, InGamePacketsFromTheMasterServer) {
+    NetManagerStage stage(true);
+    auto* screen = stage.addLoose(new WatchedNetManager(3, false, true));
+    ASSERT_TRUE(stage.runUntil([&] { return playing(screen); }, 5.0));
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool bProbe;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"match, hosting", {0x03, 0x01, 0x01, 0x00, 0x00, 0x7F, 0x39, 0x30}, true, "Sent probe to 127.0.0.1:12345."},
+        {"match, not hosting", {0x03, 0x00, 0x01, 0x00, 0x00, 0x7F, 0x39, 0x30}, false, "Duplicate packet?"},
+        {"match, not hosting, bit byte only", {0x03, 0x00}, false, "Duplicate packet?"},
+        {"match without its bit byte", {0x03}, false,
+         "WARNING: dropped an in-game master server datagram: a match reply that runs short."},
+        {"registered reply", {0x02, 0x00, 0x00, 0xF0, 0x41}, false, nullptr},
+        {"match naming 0.0.0.0", {0x03, 0x01, 0x00, 0x00, 0x00, 0x00, 0x39, 0x30}, false,
+         "WARNING: dropped an in-game master server datagram: a match with the unusable address 0.0.0.0:12345."},
+        {"short match", {0x03, 0x01, 0x01, 0x00}, false,
+         "WARNING: dropped an in-game master server datagram: a match reply that runs short."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double before = screen->nextHeartbeatTime = stage.now() + 100.0;
+        Packet packet(PACKET_NETWORK, -1);
+        packet.doBytes(const_cast<uint8_t*>(c.bytes.data()), static_cast<int32_t>(c.bytes.size()));
+        packet.rewindToRead();
+        const size_t logged = stage.logText().size();
+        screen->onInGameMasterServerPacket(&packet);
+        const std::string lines = stage.logText().substr(logged);
+        EXPECT_NE(lines.find("Got in-game packet (t="), std::string::npos);
+        if (c.logged) {
+            EXPECT_NE(lines.find(c.logged), std::string::npos) << lines;
+        }
+        EXPECT_EQ(lines.find("Sent probe") != std::string::npos, c.bProbe);
+        if (c.bProbe) {
+            EXPECT_NEAR(screen->nextHeartbeatTime - stage.now(), 5.0, 1e-6);
+        } else {
+            EXPECT_EQ(screen->nextHeartbeatTime, before);
+        }
+        EXPECT_TRUE(playing(screen));
+    }
+}
+
+// A full game sends no heartbeats; when a player leaves, the next one goes
+// a second later and the others read "Inviting more players...".
+TEST(NetManagerInternet, HeartbeatsPauseWhileFullAndResumeAfterALeave) {
+    NetManagerStage stage(true);
+    stage.master->setInterval(2.0);
+    stage.rig.global->config.maxPlayers = 2;
+    auto* host = stage.addLoose(new WatchedNetManager(3, false, true));
+    ASSERT_TRUE(stage.runUntil([&] { return playing(host); }, 5.0));
+    stage.run(2.5);
+    auto* guest = stage.addLoose(new WatchedNetManager(3, false, false));
+    ASSERT_TRUE(stage.runUntil([&] { return playing(guest); }, 15.0)) << wideToUtf8(guest->consoleText());
+    ASSERT_EQ(host->server->getNodeCount(), 2);
+    // Full: silence for longer than three intervals.
+    stage.run(0.5);
+    int heartbeats = stage.master->countHeartbeats();
+    stage.run(7.0);
+    EXPECT_EQ(stage.master->countHeartbeats(), heartbeats);
+
+    // The guest leaves; the host hears it and hurries its heartbeat.
+    stage.removeLoose(guest);
+    ASSERT_TRUE(stage.runUntil([&] { return host->server->getNodeCount() == 1; }, 1.0));
+    const double left = stage.now();
+    heartbeats = stage.master->countHeartbeats();
+    ASSERT_TRUE(stage.runUntil([&] { return stage.master->countHeartbeats() > heartbeats; }, 3.0));
+    EXPECT_NEAR(stage.now() - left, 1.0, 0.05);
+    ASSERT_TRUE(stage.runUntil([&] { return stage.logHas("> Inviting more players..."); }, 1.0));
+}
+
+// Cancel closes the screen; its reset makes the master server forget it.
+TEST(NetManagerInternet, CancelUnregisters) {
+    NetManagerStage stage(true);
+    auto* covered = new CoveredScreen();
+    stage.stack->push(covered);
+    auto* screen = stage.push(new WatchedNetManager(3, false, false));
+    ASSERT_TRUE(stage.runUntil([&] { return screen->state == ContextNetManager::STATE_WAITINGFORMATCH; }, 1.0));
+    ASSERT_EQ(stage.master->listEntries().size(), 1u);
+    EXPECT_TRUE(stage.rig.engine.bTickWhilePaused);
+    screen->cancelButton->bClicked = true;
+    stage.frame();
+    stage.frame();
+    EXPECT_EQ(stage.stack->getActive(), covered);
+    EXPECT_EQ(stage.master->countResets(), 1);
+    EXPECT_TRUE(stage.master->listEntries().empty());
+}
+
+// A port taken by another program: a console line naming it and Stop; Try
+// again tries again.
+TEST(NetManagerInternet, BusyPortStops) {
+    NetManagerStage stage(true);
+    auto taken = std::make_unique<NetConnection>(NetAddress(0u, 0));
+    ASSERT_TRUE(taken->isOpen());
+    const uint16_t port = taken->address.getPort();
+    stage.rig.global->config.forcedServerPort = port;
+    auto* screen = stage.addLoose(new WatchedNetManager(3, false, false));
+    EXPECT_EQ(screen->states, (States{8}));
+    const std::wstring line = formatString(L"Could not open UDP port %d: ", static_cast<int>(port));
+    ASSERT_FALSE(screen->console->lines.empty());
+    EXPECT_EQ(screen->console->lines.front().rfind(line, 0), 0u) << wideToUtf8(screen->consoleText());
+    EXPECT_TRUE(linesInOrder(screen, {screen->console->lines.front(), L"Stop."}));
+    EXPECT_FALSE(screen->tryAgainButton->bHidden);
+    EXPECT_EQ(stage.master->countHeartbeats(), 0);
+    screen->tryAgainButton->bClicked = true;
+    stage.frame();
+    EXPECT_EQ(screen->states, (States{8, 8}));
+    // Free again: the next try registers.
+    taken.reset();
+    screen->tryAgainButton->bClicked = true;
+    stage.frame();
+    EXPECT_EQ(screen->states, (States{8, 8, 1}));
+    EXPECT_EQ(screen->connection->address.getPort(), port);
+}
