@@ -13,6 +13,7 @@
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObjectRPCs.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/PresentationBlock.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(GameObject, hashClassName(L"GameObject"), OQA_PARENT(Renderable),
@@ -195,28 +196,8 @@ CollisionCircleEntry::CollisionCircleEntry(CollisionCircle* c) { circle.set(c); 
 
 // --- Sounds -------------------------------------------------------------------------
 
-namespace {
-
-// Runs fn unless the role is a server or the second local player's client,
-// with bExecutesOnServer cleared meanwhile.
-template <class Fn>
-void asSoundMaker(Fn fn) {
-    NetRole* role = NetRole::getCurrent();
-    if (role && (role->isServer() || role->bSecondaryClient)) return;
-    if (!role) {
-        fn();
-        return;
-    }
-    const bool bSaved = role->bExecutesOnServer;
-    role->bExecutesOnServer = false;
-    fn();
-    role->bExecutesOnServer = bSaved;
-}
-
-}  // namespace
-
 void playSound(Sound* sound, float volume) {
-    asSoundMaker([&] {
+    presentationOnly([&] {
         SoundChannel channel(sound);
         channel.setVolume(volume, 0.0);
         channel.start();
@@ -224,7 +205,7 @@ void playSound(Sound* sound, float volume) {
 }
 
 void playSoundAt(Sound* sound, const Vector& position, float minPitchOffset, float maxPitchOffset) {
-    asSoundMaker([&] {
+    presentationOnly([&] {
         SoundChannel channel(sound);
         channel.setPanFromScreenX(position);
         const float r = static_cast<float>(programRandom()) / 65536.0f;
@@ -234,5 +215,5 @@ void playSoundAt(Sound* sound, const Vector& position, float minPitchOffset, flo
 }
 
 void playStream(SoundStream* stream) {
-    asSoundMaker([&] { stream->play(0.0f); });
+    presentationOnly([&] { stream->play(0.0f); });
 }
