@@ -83,7 +83,7 @@ GameConfiguration::GameConfiguration() : file(getFileName()) {
         entry.time = time;
     }
     toUtf8Field32(networkKeyword, L"");
-    publicAddress = NetAddress();
+    masterServerAddress = NetAddress();
     // The defaults, the upgrade check (it only logs), then the file on top.
     setDefaults();
     isUpgradeAllowed();
@@ -121,7 +121,8 @@ void GameConfiguration::setDefaults() {
     connectionType = 2;
     maxPlayers = 4;
     searchRange = 2;
-    worldMapLocation[2] = 1.0f;
+    // Not on the globe until the player picks a place.
+    location[2] = -1.0f;
     joystickDeadZone = 5;
     memcpy(keyBindings, DEFAULT_KEY_BINDINGS, sizeof keyBindings);
     chatKey = 20;
@@ -180,21 +181,21 @@ void GameConfiguration::write(uint8_t* bytes) const {
     out.putBool(SATELLITE_AUTOFIRE, bSatelliteAutofire);
     out.putBool(SHOW_MISSION_PROGRESS, bShowMissionProgress);
     putText(out, NETWORK_KEYWORD, networkKeyword, sizeof networkKeyword);
-    out.putBool(WORLD_MAP_LOCATION_CHOSEN, bWorldMapLocationChosen);
+    out.putBool(NETWORK_CONFIGURED, networkConfigured);
     // The socket address record: length, family, then port and address in
     // network order.
-    out.putU8(PUBLIC_ADDRESS + 1, 2);
-    const uint16_t port = publicAddress.getPort();
-    out.putU8(PUBLIC_ADDRESS + 2, static_cast<uint8_t>(port >> 8));
-    out.putU8(PUBLIC_ADDRESS + 3, static_cast<uint8_t>(port));
-    const uint32_t ip = publicAddress.getIP();
-    for (int i = 0; i < 4; i++) out.putU8(PUBLIC_ADDRESS + 4 + i, static_cast<uint8_t>(ip >> (24 - 8 * i)));
+    out.putU8(MASTER_SERVER_ADDRESS + 1, 2);
+    const uint16_t port = masterServerAddress.getPort();
+    out.putU8(MASTER_SERVER_ADDRESS + 2, static_cast<uint8_t>(port >> 8));
+    out.putU8(MASTER_SERVER_ADDRESS + 3, static_cast<uint8_t>(port));
+    const uint32_t ip = masterServerAddress.getIP();
+    for (int i = 0; i < 4; i++) out.putU8(MASTER_SERVER_ADDRESS + 4 + i, static_cast<uint8_t>(ip >> (24 - 8 * i)));
     out.putI32(CONNECTION_TYPE, connectionType);
     out.putI32(MAX_PLAYERS, maxPlayers);
     out.putI32(SEARCH_RANGE, searchRange);
     out.putI32(FORCED_SERVER_PORT, forcedServerPort);
     out.putI32(COUNTRY_INDEX, countryIndex);
-    for (int i = 0; i < 3; i++) out.putF32(WORLD_MAP_LOCATION + 4 * i, worldMapLocation[i]);
+    for (int i = 0; i < 3; i++) out.putF32(LOCATION + 4 * i, location[i]);
     out.putI32(JOYSTICK_DEAD_ZONE, joystickDeadZone);
     for (int action = 0; action < NUM_KEY_ACTIONS; action++)
         for (int player = 0; player < 2; player++)
@@ -237,17 +238,18 @@ void GameConfiguration::read(const uint8_t* bytes) {
     bSatelliteAutofire = in.getBool(SATELLITE_AUTOFIRE);
     bShowMissionProgress = in.getBool(SHOW_MISSION_PROGRESS);
     in.getBytes(NETWORK_KEYWORD, networkKeyword, sizeof networkKeyword);
-    bWorldMapLocationChosen = in.getBool(WORLD_MAP_LOCATION_CHOSEN);
-    const uint16_t port = static_cast<uint16_t>(in.getU8(PUBLIC_ADDRESS + 2) << 8 | in.getU8(PUBLIC_ADDRESS + 3));
+    networkConfigured = in.getBool(NETWORK_CONFIGURED);
+    const uint16_t port =
+        static_cast<uint16_t>(in.getU8(MASTER_SERVER_ADDRESS + 2) << 8 | in.getU8(MASTER_SERVER_ADDRESS + 3));
     uint32_t ip = 0;
-    for (int i = 0; i < 4; i++) ip = ip << 8 | in.getU8(PUBLIC_ADDRESS + 4 + i);
-    publicAddress = NetAddress(ip, port);
+    for (int i = 0; i < 4; i++) ip = ip << 8 | in.getU8(MASTER_SERVER_ADDRESS + 4 + i);
+    masterServerAddress = NetAddress(ip, port);
     connectionType = in.getI32(CONNECTION_TYPE);
     maxPlayers = in.getI32(MAX_PLAYERS);
     searchRange = in.getI32(SEARCH_RANGE);
     forcedServerPort = in.getI32(FORCED_SERVER_PORT);
     countryIndex = in.getI32(COUNTRY_INDEX);
-    for (int i = 0; i < 3; i++) worldMapLocation[i] = in.getF32(WORLD_MAP_LOCATION + 4 * i);
+    for (int i = 0; i < 3; i++) location[i] = in.getF32(LOCATION + 4 * i);
     joystickDeadZone = in.getI32(JOYSTICK_DEAD_ZONE);
     for (int action = 0; action < NUM_KEY_ACTIONS; action++)
         for (int player = 0; player < 2; player++)
@@ -285,11 +287,10 @@ void GameConfiguration::bringIntoRange() {
     searchRange = clampInt(searchRange, 0, 2);
     forcedServerPort = clampInt(forcedServerPort, 0, 65535);
     countryIndex = std::max(countryIndex, 0);
-    if (!std::isfinite(worldMapLocation[0]) || !std::isfinite(worldMapLocation[1]) ||
-        !std::isfinite(worldMapLocation[2])) {
-        worldMapLocation[0] = 0;
-        worldMapLocation[1] = 0;
-        worldMapLocation[2] = 1.0f;
+    if (!std::isfinite(location[0]) || !std::isfinite(location[1]) || !std::isfinite(location[2])) {
+        location[0] = 0;
+        location[1] = 0;
+        location[2] = -1.0f;
     }
     joystickDeadZone = clampInt(joystickDeadZone, 0, 24);
     auto bringCode = [](int32_t& code) {
@@ -411,4 +412,10 @@ void GameConfiguration::upgradeFrom504(const uint8_t* oldPayload) {
 void GameConfiguration::upgradeFrom500_503(const uint8_t* oldPayload) {
     takeHighScoresFrom(oldPayload);
     OQA_LOG(L"Upgrade successful.");
+}
+
+NetAddress GameConfiguration::getMasterServerAddress() const {
+    if (OQA && OQA->masterServerOverridePort != 0)
+        return NetAddress(OQA->masterServerOverrideIP, OQA->masterServerOverridePort);
+    return masterServerAddress;
 }

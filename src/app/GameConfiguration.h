@@ -80,14 +80,14 @@ public:
         SATELLITE_AUTOFIRE = 3098,
         SHOW_MISSION_PROGRESS = 3099,
         NETWORK_KEYWORD = 3100,
-        WORLD_MAP_LOCATION_CHOSEN = 3132,
-        PUBLIC_ADDRESS = 3136,
+        NETWORK_CONFIGURED = 3132,
+        MASTER_SERVER_ADDRESS = 3136,
         CONNECTION_TYPE = 3152,
         MAX_PLAYERS = 3156,
         SEARCH_RANGE = 3160,
         FORCED_SERVER_PORT = 3164,
         COUNTRY_INDEX = 3168,
-        WORLD_MAP_LOCATION = 3172,
+        LOCATION = 3172,
         JOYSTICK_DEAD_ZONE = 3184,
         KEY_BINDINGS = 3188,
         CHAT_KEY = 3244,
@@ -138,9 +138,11 @@ public:
     bool bSatelliteAutofire = false;
     bool bShowMissionProgress = false;
     char networkKeyword[32] = {};
-    bool bWorldMapLocationChosen = false;
-    // Where the last connection test saw this machine.
-    NetAddress publicAddress;
+    // Set when the player confirms a location in the network wizard.
+    bool networkConfigured = false;
+    // The matchmaking server named by the network wizard's connection test;
+    // read it through getMasterServerAddress.
+    NetAddress masterServerAddress;
     // 0 to 3; the hosted game's maximum players follow {2, 3, 4, 4}.
     int32_t connectionType = 0;
     int32_t maxPlayers = 0;
@@ -149,7 +151,9 @@ public:
     int32_t forcedServerPort = 0;
     // In the country list; 0: not specified.
     int32_t countryIndex = 0;
-    float worldMapLocation[3] = {};
+    // The player's unit vector on the globe, y the polar axis; (0, 0, -1)
+    // until a place is picked.
+    float location[3] = {};
     // 0 to 24; the input layer's dead zone is value/24 x 0.5.
     int32_t joystickDeadZone = 0;
     // Input codes, [action][player]; 0: unbound.
@@ -185,6 +189,10 @@ public:
     void write(uint8_t* bytes) const;
     void read(const uint8_t* bytes);
     void bringIntoRange();
+
+    // The master server every reader uses: the user configuration's
+    // override for this run when it names one, else masterServerAddress.
+    NetAddress getMasterServerAddress() const;
 
     // 0 to 9, or -1 when the score does not enter the table.
     int getHighScoreRank(int score) const;

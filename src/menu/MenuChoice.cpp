@@ -80,9 +80,9 @@ void MenuChoice::writeConfiguration() const {
     const double yaw = static_cast<double>(country.longitude) / 180.0 * std::numbers::pi;
     const double pitch = static_cast<double>(country.latitude) / 90.0 * (std::numbers::pi / 2.0);
     const Vector direction = Global::directionFromAngles(static_cast<float>(yaw), static_cast<float>(pitch));
-    config.worldMapLocation[0] = direction.x;
-    config.worldMapLocation[1] = direction.y;
-    config.worldMapLocation[2] = direction.z;
+    config.location[0] = direction.x;
+    config.location[1] = direction.y;
+    config.location[2] = direction.z;
 }
 
 std::wstring MenuChoice::getValueText() const {

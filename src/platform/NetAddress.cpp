@@ -89,6 +89,31 @@ bool NetAddress::isAddressText(const std::wstring& text) {
     return swscanf(text.c_str(), L"%d.%d.%d.%d:%d", &a, &b, &c, &d, &port) == 5;
 }
 
+bool NetAddress::parseNumeric(const std::wstring& text, NetAddress* address) {
+    uint32_t parts[5] = {};
+    size_t at = 0;
+    for (int i = 0; i < 5; ++i) {
+        // The separator before every part but the first.
+        if (i > 0) {
+            if (at >= text.size() || text[at] != (i == 4 ? L':' : L'.')) return false;
+            ++at;
+        }
+        const size_t start = at;
+        while (at < text.size() && text[at] >= L'0' && text[at] <= L'9' && at - start < 6) {
+            parts[i] = parts[i] * 10 + static_cast<uint32_t>(text[at] - L'0');
+            ++at;
+        }
+        const size_t digits = at - start;
+        if (digits == 0 || digits > (i == 4 ? 5u : 3u)) return false;
+    }
+    if (at != text.size()) return false;
+    for (int i = 0; i < 4; ++i)
+        if (parts[i] > 255) return false;
+    if (parts[4] == 0 || parts[4] > 65535) return false;
+    *address = NetAddress(parts[0] << 24 | parts[1] << 16 | parts[2] << 8 | parts[3], static_cast<uint16_t>(parts[4]));
+    return true;
+}
+
 bool NetAddress::operator==(const NetAddress& other) const {
     return getIP() == other.getIP() && getPort() == other.getPort();
 }

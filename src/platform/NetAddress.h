@@ -40,6 +40,10 @@ public:
 
     // True when the text reads as "%d.%d.%d.%d:%d" with all five numbers.
     static bool isAddressText(const std::wstring& text);
+    // Strictly "a.b.c.d:port": four decimal numbers 0 to 255, a port 1 to
+    // 65535, digits only (at most three and five), nothing before or after.
+    // No name is looked up. False, with the address untouched, otherwise.
+    static bool parseNumeric(const std::wstring& text, NetAddress* address);
 
     // Same IP and same port; nothing else of the socket address counts.
     bool operator==(const NetAddress& other) const;

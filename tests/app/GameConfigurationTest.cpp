@@ -67,7 +67,7 @@ TEST_F(GameConfigurationTest, FirstStartWritesTheDefaultsAtTheirOffsets) {
     const Field words[] = {
         {3048, 1},   {3052, 100}, {3064, 1},   {3068, 24},  {3072, 15},  {3080, 2},   {3084, 1},   {3088, 1},
         {3092, 0},   {3152, 2},   {3156, 4},   {3160, 2},   {3164, 0},   {3168, 0},   {3172, 0},   {3176, 0},
-        {3180, 0x3f800000},       {3184, 5},
+        {3180, 0xbf800000},       {3184, 5},
         // Keyboard bindings, [action][player].
         {3188, 203}, {3192, 30},  {3196, 205}, {3200, 32},  {3204, 200}, {3208, 17},  {3212, 208}, {3216, 31},
         {3220, 57},  {3224, 42},  {3228, 50},  {3232, 29},  {3236, 28},  {3240, 56},  {3244, 20},
@@ -112,11 +112,11 @@ TEST_F(GameConfigurationTest, FieldsTravelAtTheirOffsets) {
     config.bMute = true;
     config.bAllowCheats = true;
     config.bSatelliteAutofire = true;
-    config.bWorldMapLocationChosen = true;
+    config.networkConfigured = true;
     config.forcedServerPort = 23016;
     config.countryIndex = 17;
     config.touchFiringMethod = 3;
-    config.publicAddress = NetAddress(0x0A000102, 0x1234);
+    config.masterServerAddress = NetAddress(0x0A000102, 0x1234);
     toUtf8Field32(config.networkKeyword, L"chicks");
     HIGHSCOREENTRY& entry = config.highScores[9];
     entry.digest[15] = 0xD1;
@@ -147,7 +147,7 @@ TEST_F(GameConfigurationTest, FieldsTravelAtTheirOffsets) {
     GameConfiguration copy;
     copy.read(bytes.data());
     EXPECT_EQ(fileForm(copy), bytes);
-    EXPECT_EQ(copy.publicAddress, NetAddress(0x0A000102, 0x1234));
+    EXPECT_EQ(copy.masterServerAddress, NetAddress(0x0A000102, 0x1234));
     EXPECT_EQ(copy.highScores[9].getName(), L"Ann");
 }
 
@@ -388,7 +388,7 @@ TEST_F(GameConfigurationTest, OutOfRangeFieldsAreBroughtIntoRange) {
     EXPECT_EQ(config.searchRange, 2);
     EXPECT_EQ(config.forcedServerPort, 65535);
     EXPECT_EQ(config.countryIndex, 0);
-    EXPECT_TRUE(std::isfinite(config.worldMapLocation[2]));
+    EXPECT_EQ(config.location[2], -1.0f);
     EXPECT_EQ(config.joystickDeadZone, 24);
     EXPECT_EQ(config.keyBindings[GameConfiguration::KEY_LEFT][0], 0);
     EXPECT_EQ(config.keyBindings[GameConfiguration::KEY_LEFT][1], 0);

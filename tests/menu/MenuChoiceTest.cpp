@@ -182,7 +182,7 @@ TEST_F(MenuChoiceTest, ATypedLetterJumpsToTheNextCodeStartingWithIt) {
 // the direction of the country's place on the globe.
 TEST_F(MenuChoiceTest, AChosenCountryWritesItsCodeAndGlobeDirectionIntoTheConfiguration) {
     std::memcpy(global->config.country, "--\0\0", 4);
-    global->config.worldMapLocation[2] = -1.0f;
+    global->config.location[2] = -1.0f;
     struct Case {
         const char* name;
         int before;
@@ -206,9 +206,9 @@ TEST_F(MenuChoiceTest, AChosenCountryWritesItsCodeAndGlobeDirectionIntoTheConfig
         // The zero bytes after the code stay.
         EXPECT_EQ(global->config.country[2], '\0');
         EXPECT_EQ(global->config.country[3], '\0');
-        EXPECT_NEAR(global->config.worldMapLocation[0], c.x, 1e-4f);
-        EXPECT_NEAR(global->config.worldMapLocation[1], c.y, 1e-4f);
-        EXPECT_NEAR(global->config.worldMapLocation[2], c.z, 1e-4f);
+        EXPECT_NEAR(global->config.location[0], c.x, 1e-4f);
+        EXPECT_NEAR(global->config.location[1], c.y, 1e-4f);
+        EXPECT_NEAR(global->config.location[2], c.z, 1e-4f);
         EXPECT_TRUE(choice->takeClicked());
     }
 
@@ -221,5 +221,5 @@ TEST_F(MenuChoiceTest, AChosenCountryWritesItsCodeAndGlobeDirectionIntoTheConfig
     choice->bClicked = true;
     frame();
     EXPECT_EQ(configCountry(), "AQ");
-    EXPECT_NEAR(global->config.worldMapLocation[1], -0.9848f, 1e-4f);
+    EXPECT_NEAR(global->config.location[1], -0.9848f, 1e-4f);
 }

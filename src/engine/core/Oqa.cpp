@@ -16,6 +16,7 @@
 #include "engine/core/io/MemoryFile.h"
 #include "engine/core/io/MemoryIniFile.h"
 #include "engine/core/object/OqaBase.h"
+#include "platform/NetAddress.h"
 #include "platform/Platform.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WebHost.h"
@@ -147,6 +148,7 @@ void Oqa::readUserKeys(MemoryIniFile& config) {
         OQA_LOG(L"webHost is not a plain host name with an optional port; using %s.", WebHost::DEFAULT_HOST);
         webHost = WebHost::DEFAULT_HOST;
     }
+    readMasterServerOverride(config);
     // Any other code means release behaviour and no debug level; the file keeps its value.
     if (debugCode == debugUnlockCode) {
         bReleaseMode = false;
@@ -154,6 +156,23 @@ void Oqa::readUserKeys(MemoryIniFile& config) {
         bReleaseMode = true;
         debugLevel = 0;
     }
+}
+
+void Oqa::readMasterServerOverride(MemoryIniFile& config) {
+    masterServerOverrideIP = 0;
+    masterServerOverridePort = 0;
+    // Optional and never written: only a user who runs a server of their own sets it.
+    if (!config.exists(SECTION, L"masterServerOverride")) return;
+    const std::wstring text = config.getString(SECTION, L"masterServerOverride");
+    if (text.empty()) return;
+    NetAddress address;
+    if (!NetAddress::parseNumeric(text, &address)) {
+        OQA_LOG(L"WARNING: ignored masterServerOverride \"%s\": not a numeric a.b.c.d:port.", text.c_str());
+        return;
+    }
+    masterServerOverrideIP = address.getIP();
+    masterServerOverridePort = address.getPort();
+    OQA_LOG(L"Master server for this run: %s.", address.toString().c_str());
 }
 
 Oqa::~Oqa() {

@@ -101,6 +101,10 @@ public:
     // opens and every upload it sends: the user key webHost when it is a
     // plain host, else WebHost::DEFAULT_HOST.
     std::wstring webHost = WebHost::DEFAULT_HOST;
+    // The user key masterServerOverride: the matchmaking server for this run
+    // in place of the configured one (host-order IP and port); port 0: none.
+    uint32_t masterServerOverrideIP = 0;
+    uint16_t masterServerOverridePort = 0;
 
     // Starts SDL video and every service, reads both configuration files.
     Oqa();
@@ -155,6 +159,8 @@ public:
     // once the file is open; tests give a bare engine their own text.
     void readStaticKeys(MemoryIniFile& config);
     void readUserKeys(MemoryIniFile& config);
+    // The masterServerOverride key, validated; an invalid one is logged and ignored.
+    void readMasterServerOverride(MemoryIniFile& config);
 
     // Sleeps of the mode gate; tests replace it.
     static void (*sleep)(int ms);
