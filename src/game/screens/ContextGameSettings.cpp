@@ -48,9 +48,9 @@ ContextGameSettings::ContextGameSettings(int32_t gameType_, bool bFriendsGame_)
     // The difficulty rules only games hosted here; a wingman game always is.
     const std::wstring difficultyHint =
         gameType == GAME_LOCAL_TWO_PLAYERS ? std::wstring() : language.getText(TEXT_NETOPTIONSDIFFICULTYHINT);
-    pDifficultyChoice = new MenuTextChoice(language.getText(TEXT_NETOPTIONSDIFFICULTY), difficultyHint,
-                                           &profile.difficulty, 0, bTopDifficulty ? 2 : 1, 0.0f, 3.0f * r, 0.0f,
-                                           TEXT_ENUMDIFFICULTY0);
+    pDifficultyChoice =
+        new MenuTextChoice(language.getText(TEXT_NETOPTIONSDIFFICULTY), difficultyHint, &profile.difficulty, 0,
+                           bTopDifficulty ? 2 : 1, 0.0f, 3.0f * r, 0.0f, TEXT_ENUMDIFFICULTY0);
     addItem(pDifficultyChoice, false);
 
     pChapterRange = new MenuRange(language.getText(TEXT_SOLOSTARTINGPLANET), L"", &profile.startingChapter, 1,
@@ -61,9 +61,9 @@ ContextGameSettings::ContextGameSettings(int32_t gameType_, bool bFriendsGame_)
     addItem(pUnlockablesButton, false);
 
     if (bInternet && bFriendsGame) {
-        pKeywordBox = new MenuEditBoxField(language.getText(TEXT_NETOPTIONSKEYWORD),
-                                           language.getText(TEXT_NETOPTIONSKEYWORDHINT), config.networkKeyword,
-                                           KEYWORD_LENGTH, 0.0f, r, 0.0f);
+        pKeywordBox =
+            new MenuEditBoxField(language.getText(TEXT_NETOPTIONSKEYWORD), language.getText(TEXT_NETOPTIONSKEYWORDHINT),
+                                 config.networkKeyword, KEYWORD_LENGTH, 0.0f, r, 0.0f);
         addItem(pKeywordBox, false);
     }
 
@@ -84,9 +84,9 @@ ContextGameSettings::ContextGameSettings(int32_t gameType_, bool bFriendsGame_)
         pDoNotMatchBox->captionLocation = layoutDirection.captionTrailing;
         pAdvancedBox->appendChild(pDoNotMatchBox);
         addNavigationItem(pDoNotMatchBox);
-        pPortBox = new MenuEditBox(language.getText(TEXT_NETOPTIONSFORCEPORT),
-                                   language.getText(TEXT_NETOPTIONSFORCEPORTHINT), &serverPortText, PORT_LENGTH, 48.0f,
-                                   -2.0f * r, 0.0f, PORT_BOX_WIDTH, L"0123456789");
+        pPortBox =
+            new MenuEditBox(language.getText(TEXT_NETOPTIONSFORCEPORT), language.getText(TEXT_NETOPTIONSFORCEPORTHINT),
+                            &serverPortText, PORT_LENGTH, 48.0f, -2.0f * r, 0.0f, PORT_BOX_WIDTH, L"0123456789");
         pPortBox->captionLocation = layoutDirection.captionTrailing;
         pAdvancedBox->appendChild(pPortBox);
         addNavigationItem(pPortBox);

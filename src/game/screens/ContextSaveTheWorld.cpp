@@ -69,8 +69,10 @@ void ContextSaveTheWorld::tickContents(double time_, double delta_) {
     } else if (pUnlockablesButton->takeClicked()) {
         stack.push(new ContextCareerUnlockables());
     } else if (pUploadButton->takeClicked()) {
-        if (GLOBAL->config.networkConfigured) stack.push(new ContextCareerUpload());
-        else stack.push(new ContextNetworkWizard());
+        if (GLOBAL->config.networkConfigured)
+            stack.push(new ContextCareerUpload());
+        else
+            stack.push(new ContextNetworkWizard());
     } else if (pFlyMissionButton->takeClicked()) {
         stack.push(new ContextFlyMission());
     } else if (pCustomizeButton->takeClicked()) {

@@ -41,8 +41,8 @@ ContextSoloGame::ContextSoloGame() {
     pTitle = addTitle(language.getText(TEXT_SOLOTITLE));
     const float descriptionX = -98.0f * layoutDirection.layoutSignF;
     auto addDescription = [&](int32_t textId, float y) {
-        auto* label = new TextLabel(language.getText(textId), GLOBAL->fontSmall, SOLO_DESCRIPTION_COLOUR, descriptionX,
-                                    y, 0.0f);
+        auto* label =
+            new TextLabel(language.getText(textId), GLOBAL->fontSmall, SOLO_DESCRIPTION_COLOUR, descriptionX, y, 0.0f);
         label->flags = layoutDirection.alignLeading;
         label->bShadow = 0;
         appendChild(label);
@@ -53,7 +53,8 @@ ContextSoloGame::ContextSoloGame() {
                                            -128.0f, 125.0f, 0.0f);
     addItem(pContinueButton, false);
     if (bAnySave)
-        pContinueDescription = addDescription(bWaveSave ? TEXT_SOLOCONTINUEGAMEHINT1 : TEXT_SOLOCONTINUEGAMEHINT2, 110.0f);
+        pContinueDescription =
+            addDescription(bWaveSave ? TEXT_SOLOCONTINUEGAMEHINT1 : TEXT_SOLOCONTINUEGAMEHINT2, 110.0f);
 
     pNewGameButton =
         new MenuChoiceButton(language.getText(TEXT_SOLONEWGAME), L"", &choice, CHOICE_NEWGAME, -128.0f, 50.0f, 0.0f);
@@ -61,9 +62,9 @@ ContextSoloGame::ContextSoloGame() {
     pNewGameDescription = addDescription(bAnySave ? TEXT_SOLONEWGAMEHINT1 : TEXT_SOLONEWGAMEHINT2, 35.0f);
 
     for (int d = 0; d < 3; ++d) {
-        auto* button = new MenuChoiceButton(language.getText(TEXT_ENUMDIFFICULTY0 + d),
-                                            language.getText(TEXT_DIFFICULTY0HINT + d), &profile.difficulty, d, -48.0f,
-                                            static_cast<float>(-25 - 40 * d), 0.0f);
+        auto* button =
+            new MenuChoiceButton(language.getText(TEXT_ENUMDIFFICULTY0 + d), language.getText(TEXT_DIFFICULTY0HINT + d),
+                                 &profile.difficulty, d, -48.0f, static_cast<float>(-25 - 40 * d), 0.0f);
         setSoloItemScale(button);
         addItem(button, false);
         pDifficultyButtons[d] = button;

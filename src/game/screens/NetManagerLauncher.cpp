@@ -4,10 +4,15 @@
 #include "game/screens/ContextNetManager.h"
 #include "menu/ContextManager.h"
 
-Context* (*NetManagerLauncher::newNetManager)(int32_t, bool, bool) =
-    [](int32_t gameType, bool bFriendsGame, bool bDoNotMatch) -> Context* {
+namespace {
+
+Context* newRealNetManager(int32_t gameType, bool bFriendsGame, bool bDoNotMatch) {
     return new ContextNetManager(gameType, bFriendsGame, bDoNotMatch);
-};
+}
+
+}  // namespace
+
+Context* (*NetManagerLauncher::newNetManager)(int32_t, bool, bool) = newRealNetManager;
 
 void NetManagerLauncher::push(int32_t gameType, bool bFriendsGame, bool bDoNotMatch) {
     GLOBAL->pContextManager->push(newNetManager(gameType, bFriendsGame, bDoNotMatch));

@@ -1,12 +1,10 @@
-// The screens between the main menu and the matchmaking screen, on a screen
+// The screens between the main menu and the game settings, on a screen
 // stack with the application object: the career hub and the screens it
 // opens, Fly Mission's rows by release flag and where each one's Next
-// leads, Solo Game by saved games, unlocks and reached chapter, and Game
-// Settings by kind of game with its keyword, port and master-server checks.
-// The matchmaking screen is replaced by a recorder of what it was asked for.
+// leads, and Solo Game by saved games, unlocks and reached chapter. The
+// matchmaking screen is replaced by a recorder of what it was asked for.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -27,107 +25,21 @@
 #include "game/screens/ContextSaveTheWorld.h"
 #include "game/screens/ContextSoloGame.h"
 #include "game/screens/ContextSpaceshipCustomization.h"
-#include "game/screens/MenuEditBoxField.h"
-#include "game/screens/NetManagerLauncher.h"
 #include "menu/ContextManager.h"
-#include "menu/ContextMessageBox.h"
 #include "menu/ContextNetworkWizard.h"
 #include "menu/MenuBackButton.h"
 #include "menu/MenuButton.h"
-#include "menu/MenuButtonGraphic.h"
 #include "menu/MenuChoiceButton.h"
-#include "menu/MenuEditBox.h"
 #include "menu/MenuLinkButton.h"
 #include "menu/MenuRange.h"
-#include "menu/MenuTextChoice.h"
-#include "menu/MenuValueItem.h"
-#include "platform/NetAddress.h"
 #include "support/ExpectFatal.h"
-#include "support/MenuRig.h"
-
-namespace {
-
-// What the set-up screens asked the matchmaking screen for.
-struct NetManagerRequest {
-    int32_t gameType;
-    bool bFriendsGame;
-    bool bDoNotMatch;
-    bool operator==(const NetManagerRequest&) const = default;
-};
-
-// Stands in for the matchmaking screen on the stack.
-class RecordedNetManager : public Context {
-public:
-    NetManagerRequest request;
-    explicit RecordedNetManager(const NetManagerRequest& r) : request(r) { bDeleteOnClose = true; }
-};
-
-std::vector<NetManagerRequest> setupNetManagerRequests;
-
-// The rig with the menus' backdrop, a player "Ace" as the current profile,
-// and the matchmaking screen recorded instead of started.
-struct SetupRig : MenuRig {
-    Context* (*savedFactory)(int32_t, bool, bool) = NetManagerLauncher::newNetManager;
-
-    SetupRig() {
-        global->menuBackground = new Context();
-        global->profiles.addProfile(L"Ace");
-        global->profiles.setCurrentProfile(0);
-        setupNetManagerRequests.clear();
-        NetManagerLauncher::newNetManager = [](int32_t gameType, bool bFriendsGame, bool bDoNotMatch) -> Context* {
-            const NetManagerRequest request{gameType, bFriendsGame, bDoNotMatch};
-            setupNetManagerRequests.push_back(request);
-            return new RecordedNetManager(request);
-        };
-    }
-    ~SetupRig() { NetManagerLauncher::newNetManager = savedFactory; }
-
-    ProfileData& profile() { return *Global::currentProfile(); }
-
-    template <class Screen>
-    Screen* show(Screen* screen) {
-        stack->push(screen);
-        frame();
-        return screen;
-    }
-    // A touch on the item's centre, and the two frames that see it go down and up.
-    void tap(const Context* screen, const MenuItem* item) {
-        clickAt(screen, item->position.x, item->position.y);
-        frame();
-        frame();
-    }
-    // One frame in which the code point is typed into the box.
-    void type(MenuEditBox* box, wchar_t c) {
-        box->bForceHover = true;
-        in().typedChar = static_cast<int>(c);
-        frame();
-        in().typedChar = 0;
-        box->bForceHover = false;
-    }
-    Context* active() const { return stack->getActive(); }
-    // The active screen's class, read through its vtable.
-    std::string activeClass() const { return active() ? typeid(*active()).name() : "none"; }
-};
-
-template <class T>
-std::string nameOf() {
-    return typeid(T).name();
-}
-
-// Watches a screen until the stack deletes it.
-struct ScreenWatch {
-    ObjectRef<Context> ref{nullptr};
-    explicit ScreenWatch(Context* screen) { ref = screen; }
-    bool deleted() const { return ref.get() == nullptr; }
-};
-
-}  // namespace
+#include "support/SetupScreenRig.h"
 
 // ---------------------------------------------------------------------------
 // The career hub
 
 TEST(CareerHub, TitleButtonsLinkAndBackWhereTheyStand) {
-    SetupRig rig;
+    SetupScreenRig rig;
     rig.engine().webHost = L"games.example:8080";
     auto* hub = rig.show(new ContextSaveTheWorld());
     EXPECT_TRUE(hub->bDeleteOnClose);
@@ -185,22 +97,23 @@ TEST(CareerHub, EachButtonOpensItsScreenAndTheHubStaysBelow) {
         const wchar_t* title;
     };
     const Case cases[] = {
-        {"fly mission", &ContextSaveTheWorld::pFlyMissionButton, false, nameOf<ContextFlyMission>(), L"Fly Mission"},
-        {"customize", &ContextSaveTheWorld::pCustomizeButton, false, nameOf<ContextSpaceshipCustomization>(),
+        {"fly mission", &ContextSaveTheWorld::pFlyMissionButton, false, classNameOf<ContextFlyMission>(),
+         L"Fly Mission"},
+        {"customize", &ContextSaveTheWorld::pCustomizeButton, false, classNameOf<ContextSpaceshipCustomization>(),
          L"Spaceship Customization"},
-        {"unlockables", &ContextSaveTheWorld::pUnlockablesButton, false, nameOf<ContextCareerUnlockables>(),
+        {"unlockables", &ContextSaveTheWorld::pUnlockablesButton, false, classNameOf<ContextCareerUnlockables>(),
          L"Career Unlockables"},
-        {"medals", &ContextSaveTheWorld::pMedalsButton, false, nameOf<ContextCareerMedals>(), L"Career Medals"},
-        {"statistics", &ContextSaveTheWorld::pStatisticsButton, false, nameOf<ContextCareerStatistics>(),
+        {"medals", &ContextSaveTheWorld::pMedalsButton, false, classNameOf<ContextCareerMedals>(), L"Career Medals"},
+        {"statistics", &ContextSaveTheWorld::pStatisticsButton, false, classNameOf<ContextCareerStatistics>(),
          L"Career Statistics"},
-        {"upload before the wizard", &ContextSaveTheWorld::pUploadButton, false, nameOf<ContextNetworkWizard>(),
+        {"upload before the wizard", &ContextSaveTheWorld::pUploadButton, false, classNameOf<ContextNetworkWizard>(),
          L"Network Wizard"},
-        {"upload after the wizard", &ContextSaveTheWorld::pUploadButton, true, nameOf<ContextCareerUpload>(),
+        {"upload after the wizard", &ContextSaveTheWorld::pUploadButton, true, classNameOf<ContextCareerUpload>(),
          L"Upload career"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetupRig rig;
+        SetupScreenRig rig;
         rig.global->config.networkConfigured = c.bNetworkConfigured;
         auto* hub = rig.show(new ContextSaveTheWorld());
         rig.tap(hub, hub->*c.button);
@@ -221,7 +134,7 @@ TEST(CareerHub, EachButtonOpensItsScreenAndTheHubStaysBelow) {
 
 // The career table's link stores its page for the exit and ends the menus.
 TEST(CareerHub, WorldWideCareersEndsTheMenusWithTheTablePage) {
-    SetupRig rig;
+    SetupScreenRig rig;
     auto* hub = rig.show(new ContextSaveTheWorld());
     rig.tap(hub, hub->pCareerTableButton);
     EXPECT_EQ(rig.global->pendingUrl, L"http://web.invalid/qv5/careertable.php");
@@ -232,7 +145,7 @@ TEST(CareerHub, WorldWideCareersEndsTheMenusWithTheTablePage) {
 // the large font on the top line over the menu background, the back button
 // bottom left, 160 wide, which closes and deletes the screen.
 TEST(CareerHub, StandInScreensHaveTheirTitleAndBackButton) {
-    SetupRig rig;
+    SetupScreenRig rig;
     rig.show(new ContextSaveTheWorld());
     struct Case {
         const char* name;
@@ -289,7 +202,7 @@ TEST(CareerHub, StandInScreensHaveTheirTitleAndBackButton) {
 // The wizard's stand-in: its first line, and Finish, which marks the network
 // set-up done as the real wizard's last page does, and closes.
 TEST(CareerHub, NetworkWizardFinishMarksTheNetworkSetUpDone) {
-    SetupRig rig;
+    SetupScreenRig rig;
     auto* hub = rig.show(new ContextSaveTheWorld());
     auto* wizard = rig.show(new ContextNetworkWizard());
     EXPECT_EQ(wizard->pIntroLine->text, L"This wizard will help you set up your network.");
@@ -325,7 +238,7 @@ TEST(FlyMission, RowsByReleaseFlag) {
     };
     for (const bool bRelease : {true, false}) {
         SCOPED_TRACE(bRelease ? "release" : "not release");
-        SetupRig rig;
+        SetupScreenRig rig;
         rig.engine().bReleaseMode = bRelease;
         auto* fly = rig.show(new ContextFlyMission());
         EXPECT_TRUE(fly->bDeleteOnClose);
@@ -373,7 +286,7 @@ TEST(FlyMission, RowsByReleaseFlag) {
 // In a right-to-left language the descriptions move to the other side with
 // the buttons and start at their right ends.
 TEST(FlyMission, RightToLeftMirrorsTheDescriptions) {
-    SetupRig rig;
+    SetupScreenRig rig;
     rig.language.rightToLeft = 1;
     auto* fly = rig.show(new ContextFlyMission());
     EXPECT_EQ(fly->rowButtons[2]->position, Vector(200, 0, 0));
@@ -393,11 +306,11 @@ TEST(FlyMission, NextOpensTheScreenOfTheRow) {
         bool bFriendsGame;
         const char* log;
     };
-    const std::string settings = nameOf<ContextGameSettings>();
-    const std::string wizard = nameOf<ContextNetworkWizard>();
+    const std::string settings = classNameOf<ContextGameSettings>();
+    const std::string wizard = classNameOf<ContextNetworkWizard>();
     const Case cases[] = {
-        {0, false, nameOf<ContextSoloGame>(), -1, false, "gametype 0, bFriendsGame=0"},
-        {0, true, nameOf<ContextSoloGame>(), -1, false, "gametype 0, bFriendsGame=0"},
+        {0, false, classNameOf<ContextSoloGame>(), -1, false, "gametype 0, bFriendsGame=0"},
+        {0, true, classNameOf<ContextSoloGame>(), -1, false, "gametype 0, bFriendsGame=0"},
         {1, false, settings, 1, false, "gametype 1, bFriendsGame=0"},
         {2, false, wizard, -1, false, "gametype 2, bFriendsGame=0"},
         {2, true, settings, 2, false, "gametype 2, bFriendsGame=0"},
@@ -405,11 +318,11 @@ TEST(FlyMission, NextOpensTheScreenOfTheRow) {
         {3, true, settings, 3, true, "gametype 3, bFriendsGame=1"},
         {4, false, wizard, -1, false, "gametype 3, bFriendsGame=0"},
         {4, true, settings, 3, false, "gametype 3, bFriendsGame=0"},
-        {5, false, nameOf<RecordedNetManager>(), 4, false, "gametype 4, bFriendsGame=0"},
+        {5, false, classNameOf<RecordedNetManager>(), 4, false, "gametype 4, bFriendsGame=0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << c.row << (c.bNetworkConfigured ? ", set up" : ", not set up"));
-        SetupRig rig;
+        SetupScreenRig rig;
         rig.engine().bReleaseMode = false;
         rig.global->config.networkConfigured = c.bNetworkConfigured;
         auto* fly = rig.show(new ContextFlyMission());
@@ -423,12 +336,11 @@ TEST(FlyMission, NextOpensTheScreenOfTheRow) {
             EXPECT_EQ(opened->bFriendsGame, c.bFriendsGame);
         }
         if (c.row == 5) {
-            EXPECT_EQ(setupNetManagerRequests, (std::vector<NetManagerRequest>{{4, false, false}}));
+            EXPECT_EQ(rig.requests, (std::vector<NetManagerRequest>{{4, false, false}}));
         } else {
-            EXPECT_TRUE(setupNetManagerRequests.empty());
+            EXPECT_TRUE(rig.requests.empty());
         }
-        EXPECT_NE(rig.user.logged.logText().find(std::string("Starting net manager for ") + c.log),
-                  std::string::npos);
+        EXPECT_NE(rig.user.logged.logText().find(std::string("Starting net manager for ") + c.log), std::string::npos);
         // Only Next closes the screen: leaving what it opened leaves the set-up.
         ScreenWatch watch(fly);
         rig.active()->bCloseRequested = true;
@@ -439,7 +351,7 @@ TEST(FlyMission, NextOpensTheScreenOfTheRow) {
 
 // Cancel closes the screen and opens nothing: the hub shows again.
 TEST(FlyMission, CancelReturnsToTheHub) {
-    SetupRig rig;
+    SetupScreenRig rig;
     auto* hub = rig.show(new ContextSaveTheWorld());
     rig.tap(hub, hub->pFlyMissionButton);
     auto* fly = dynamic_cast<ContextFlyMission*>(rig.active());
@@ -450,12 +362,12 @@ TEST(FlyMission, CancelReturnsToTheHub) {
     rig.frame();
     EXPECT_TRUE(watch.deleted());
     EXPECT_EQ(rig.active(), hub);
-    EXPECT_TRUE(setupNetManagerRequests.empty());
+    EXPECT_TRUE(rig.requests.empty());
 }
 
 TEST(FlyMissionDeathTest, ARowOutsideTheTableIsFatal) {
     for (const int row : {-1, 6}) {
-        SetupRig rig;
+        SetupScreenRig rig;
         auto* fly = rig.show(new ContextFlyMission());
         fly->chosenRow = row;
         EXPECT_FATAL(rig.frame(), "Should not be here\\.");
@@ -466,7 +378,7 @@ TEST(FlyMissionDeathTest, ARowOutsideTheTableIsFatal) {
 // Solo Game
 
 TEST(SoloGame, ItemsWhereTheyStand) {
-    SetupRig rig;
+    SetupScreenRig rig;
     auto* solo = rig.show(new ContextSoloGame());
     EXPECT_TRUE(solo->bDeleteOnClose);
     EXPECT_EQ(solo->pBefore, rig.global->menuBackground);
@@ -540,7 +452,7 @@ TEST(SoloGame, SavedGamesDecideTheChoiceAndTheDescriptions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetupRig rig;
+        SetupScreenRig rig;
         rig.profile().bSavedGame[ProfileData::SAVEGAME_WAVE] = c.bWave;
         rig.profile().bSavedGame[ProfileData::SAVEGAME_PLANET] = c.bPlanet;
         rig.profile().highestPlanet = 4;
@@ -591,7 +503,7 @@ TEST(SoloGame, TopDifficultyNeedsItsUnlock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "unlock " << c.unlockOn << ", difficulty " << c.storedDifficulty);
-        SetupRig rig;
+        SetupScreenRig rig;
         rig.profile().unlockableOn[UNLOCKABLEDIFFICULTY2] = c.unlockOn;
         rig.profile().difficulty = c.storedDifficulty;
         auto* solo = rig.show(new ContextSoloGame());
@@ -619,7 +531,7 @@ TEST(SoloGame, StartingChapterRangeByHighestChapter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.highestPlanet);
-        SetupRig rig;
+        SetupScreenRig rig;
         rig.profile().highestPlanet = c.highestPlanet;
         rig.profile().startingChapter = 7;
         auto* solo = rig.show(new ContextSoloGame());
@@ -640,7 +552,7 @@ TEST(SoloGame, StartingChapterRangeByHighestChapter) {
 TEST(SoloGame, NextStartsTheLocalGameAndANewMissionDropsTheSavedOnes) {
     for (const int32_t choice : {0, 1}) {
         SCOPED_TRACE(choice);
-        SetupRig rig;
+        SetupScreenRig rig;
         rig.profile().bSavedGame[ProfileData::SAVEGAME_WAVE] = true;
         rig.profile().bSavedGame[ProfileData::SAVEGAME_PLANET] = true;
         auto* solo = rig.show(new ContextSoloGame());
@@ -648,309 +560,9 @@ TEST(SoloGame, NextStartsTheLocalGameAndANewMissionDropsTheSavedOnes) {
         ASSERT_EQ(solo->choice, choice);
         rig.tap(solo, solo->pNextButton);
         EXPECT_TRUE(solo->bCloseRequested);
-        EXPECT_EQ(rig.activeClass(), nameOf<RecordedNetManager>());
-        EXPECT_EQ(setupNetManagerRequests, (std::vector<NetManagerRequest>{{0, false, false}}));
+        EXPECT_EQ(rig.activeClass(), classNameOf<RecordedNetManager>());
+        EXPECT_EQ(rig.requests, (std::vector<NetManagerRequest>{{0, false, false}}));
         EXPECT_EQ(rig.profile().bSavedGame[ProfileData::SAVEGAME_WAVE], choice == 0);
         EXPECT_EQ(rig.profile().bSavedGame[ProfileData::SAVEGAME_PLANET], choice == 0);
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Game Settings
-
-// Which items each kind of game shows, and the difficulty's hint.
-TEST(GameSettings, ItemsByKindOfGame) {
-    struct Case {
-        const char* what;
-        int32_t gameType;
-        bool bFriendsGame;
-        const wchar_t* difficultyHint;
-        bool bKeyword, bSearchRange, bWizard;
-    };
-    const Case cases[] = {
-        {"wingman", 1, false, L"", false, false, false},
-        {"LAN", 2, false, L"(only affects games hosted on your computer)", false, false, false},
-        {"friends", 3, true, L"(only affects games hosted on your computer)", true, false, true},
-        {"anybody", 3, false, L"(only affects games hosted on your computer)", false, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        SetupRig rig;
-        rig.profile().highestPlanet = 5;
-        rig.global->config.forcedServerPort = 1234;
-        auto* settings = rig.show(new ContextGameSettings(c.gameType, c.bFriendsGame));
-        EXPECT_TRUE(settings->bDeleteOnClose);
-        EXPECT_EQ(settings->pBefore, rig.global->menuBackground);
-        EXPECT_FALSE(settings->bDoNotMatch);
-        EXPECT_EQ(settings->serverPortText, L"1234");
-        EXPECT_EQ(settings->pTitle->text, L"Game Settings");
-        EXPECT_EQ(settings->pTitle->position, Vector(0, 200, 0));
-
-        std::vector<MenuItem*> expected;
-        auto check = [&](MenuItem* item, const wchar_t* caption, const wchar_t* tooltip, Vector position,
-                         float width) {
-            ASSERT_NE(item, nullptr) << testing::PrintToString(caption);
-            EXPECT_EQ(item->caption, caption);
-            EXPECT_EQ(item->tooltip, tooltip);
-            EXPECT_EQ(item->position, position);
-            EXPECT_EQ(item->getFrameWidth(), width);
-            expected.push_back(item);
-        };
-        check(settings->pDifficultyChoice, L"Difficulty", c.difficultyHint, Vector(0, 150, 0), 256);
-        EXPECT_EQ(settings->pDifficultyChoice->getValueText(), L"Rookie");
-        check(settings->pChapterRange, L"Starting chapter", L"", Vector(0, 100, 0), 256);
-        EXPECT_EQ(settings->pChapterRange->maxValue, 6);
-        check(settings->pUnlockablesButton, L"Unlockables...", L"", Vector(0, 0, 0), 256);
-        if (c.bKeyword) {
-            check(settings->pKeywordBox, L"Game keyword", L"All participants should enter the same keyword",
-                  Vector(0, 50, 0), 256);
-            EXPECT_EQ(settings->pKeywordBox->maxLength, 15);
-            EXPECT_EQ(settings->pKeywordBox->pField, rig.global->config.networkKeyword);
-        } else {
-            EXPECT_EQ(settings->pKeywordBox, nullptr);
-        }
-        if (c.bSearchRange) {
-            check(settings->pSearchRangeChoice, L"Search range", L"How far away should we search for games?",
-                  Vector(0, 50, 0), 256);
-            EXPECT_EQ(settings->pSearchRangeChoice->getValueText(), L"Long");
-            ASSERT_NE(settings->pAdvancedBox, nullptr);
-            EXPECT_EQ(settings->pAdvancedBox->caption, L"Advanced Options");
-            EXPECT_EQ(settings->pAdvancedBox->panelHeight, 120.0f);
-            EXPECT_EQ(settings->pAdvancedBox->pSkin->size.width, 576.0f);
-            check(settings->pDoNotMatchBox, L"Ignore ongoing games",
-                  L"Ignore other people's games and start your own (not recommended)", Vector(-231, -100, 0), 50);
-            EXPECT_EQ(settings->pDoNotMatchBox->captionLocation, 6);
-            EXPECT_EQ(settings->pDoNotMatchBox->pValue, &settings->bDoNotMatch);
-            EXPECT_EQ(settings->pDoNotMatchBox->getParentObject(), settings->pAdvancedBox);
-            check(settings->pPortBox, L"Server port", L"Enter a specific UDP port, or 0 for random (recommended)",
-                  Vector(48, -100, 0), 96);
-            EXPECT_EQ(settings->pPortBox->captionLocation, 6);
-            EXPECT_EQ(settings->pPortBox->maxLength, 5);
-            EXPECT_EQ(settings->pPortBox->allowedCharacters, L"0123456789");
-            EXPECT_EQ(settings->pPortBox->getParentObject(), settings->pAdvancedBox);
-        } else {
-            EXPECT_EQ(settings->pSearchRangeChoice, nullptr);
-            EXPECT_EQ(settings->pAdvancedBox, nullptr);
-            EXPECT_EQ(settings->pDoNotMatchBox, nullptr);
-            EXPECT_EQ(settings->pPortBox, nullptr);
-        }
-        if (c.bWizard) {
-            check(settings->pNetworkWizardButton, L"Network Wizard...", L"", Vector(0, -200, 0), 256);
-        } else {
-            EXPECT_EQ(settings->pNetworkWizardButton, nullptr);
-        }
-        check(settings->pBackButton, L"\t  Back", L"", Vector(-305, -200, 0), 160);
-        check(settings->pNextButton, L"Next  \n", L"", Vector(305, -200, 0), 160);
-        // Navigation in the order above.
-        ASSERT_EQ(settings->countNavigationItems(), static_cast<int>(expected.size()));
-        for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(settings->getNavigationItem(static_cast<int>(i)), expected[i]) << i;
-    }
-}
-
-// The difficulty runs to Superstar Hero only with its unlock; without it a
-// stored 2 is lowered as the screen is built.
-TEST(GameSettings, TopDifficultyNeedsItsUnlock) {
-    struct Case {
-        int32_t unlockOn;
-        int32_t stored;
-        int32_t maxValue;
-        int32_t afterBuild;
-    };
-    const Case cases[] = {{0, 2, 1, 1}, {0, 1, 1, 1}, {1, 2, 2, 2}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "unlock " << c.unlockOn << ", difficulty " << c.stored);
-        SetupRig rig;
-        rig.profile().unlockableOn[UNLOCKABLEDIFFICULTY2] = c.unlockOn;
-        rig.profile().difficulty = c.stored;
-        auto* settings = new ContextGameSettings(2, false);
-        EXPECT_EQ(rig.profile().difficulty, c.afterBuild);
-        EXPECT_EQ(settings->pDifficultyChoice->maxValue, c.maxValue);
-        rig.show(settings);
-    }
-}
-
-// A friends game cannot go on without a keyword; one typed character is
-// enough. A 16th is refused, and the field holds what the box shows.
-TEST(GameSettings, FriendsGameNeedsAKeyword) {
-    SetupRig rig;
-    auto* settings = rig.show(new ContextGameSettings(3, true));
-    EXPECT_TRUE(settings->pNextButton->bItemDisabled);
-    rig.tap(settings, settings->pNextButton);
-    EXPECT_EQ(rig.active(), settings);
-
-    rig.type(settings->pKeywordBox, L'k');
-    EXPECT_STREQ(rig.global->config.networkKeyword, "k");
-    rig.frame();
-    EXPECT_FALSE(settings->pNextButton->bItemDisabled);
-
-    for (wchar_t c : std::wstring(L"eyword-chicks+")) rig.type(settings->pKeywordBox, c);
-    EXPECT_STREQ(rig.global->config.networkKeyword, "keyword-chicks+");
-    rig.type(settings->pKeywordBox, L'!');
-    EXPECT_EQ(settings->pKeywordBox->text, L"keyword-chicks+");
-    EXPECT_STREQ(rig.global->config.networkKeyword, "keyword-chicks+");
-
-    // Emptied again: Next greys out.
-    for (int i = 0; i < 15; ++i) rig.type(settings->pKeywordBox, 8);
-    EXPECT_EQ(rig.global->config.networkKeyword[0], 0);
-    rig.frame();
-    EXPECT_TRUE(settings->pNextButton->bItemDisabled);
-}
-
-// The box starts with the field's text and stores whole characters only:
-// eleven three-byte characters leave ten in the 31 bytes.
-TEST(GameSettings, KeywordFieldKeepsWholeCharacters) {
-    SetupRig rig;
-    char field[32];
-    std::memset(field, 'x', sizeof field);
-    std::memcpy(field, "Gr\xC3\xBC\xC3\x9F" "e", 8);
-    MenuEditBoxField box(L"Game keyword", L"", field, 15, 0, 50, 0);
-    EXPECT_EQ(box.text, L"Gr\u00fc\u00dfe");
-    EXPECT_EQ(box.pBoundString, nullptr);
-
-    // n euro signs, three bytes each.
-    auto euros = [](int n) {
-        std::string bytes;
-        for (int i = 0; i < n; ++i) bytes += "\xE2\x82\xAC";
-        return bytes;
-    };
-    struct Case {
-        std::wstring text;
-        std::string stored;
-    };
-    const Case cases[] = {
-        {std::wstring(11, L'\u20ac'), euros(10)},
-        {std::wstring(10, L'\u20ac'), euros(10)},
-        {L"a" + std::wstring(11, L'\u20ac'), "a" + euros(10)},
-        {L"ab" + std::wstring(11, L'\u20ac'), "ab" + euros(9)},
-        {L"", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored.size());
-        box.text = c.text;
-        box.storeText();
-        EXPECT_EQ(std::string(field), c.stored);
-    }
-}
-
-// The port text read into the configuration every frame: its digits, 0
-// without any, at most 65535.
-TEST(GameSettings, ServerPortStoredClamped) {
-    struct Case {
-        const wchar_t* text;
-        int32_t stored;
-    };
-    const Case cases[] = {
-        {L"", 0}, {L"0", 0}, {L"23016", 23016}, {L"65535", 65535}, {L"65536", 65535}, {L"99999", 65535},
-        {L"007", 7},
-    };
-    SetupRig rig;
-    rig.global->config.forcedServerPort = 4321;
-    auto* settings = rig.show(new ContextGameSettings(3, false));
-    EXPECT_EQ(rig.global->config.forcedServerPort, 4321);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
-        settings->serverPortText = c.text;
-        rig.frame();
-        EXPECT_EQ(rig.global->config.forcedServerPort, c.stored);
-    }
-    // Text that is no number, as a bound string could hold.
-    EXPECT_EQ(ContextGameSettings::parseServerPort(L"x12"), 0);
-    EXPECT_EQ(ContextGameSettings::parseServerPort(L"12x"), 12);
-    EXPECT_EQ(ContextGameSettings::parseServerPort(L"99999999999999999999"), 65535);
-
-    // Typed into the box once the advanced options are open: digits only.
-    rig.clickAt(settings, 0.0f, -50.0f);
-    rig.frame();
-    rig.frame();
-    ASSERT_TRUE(settings->pAdvancedBox->bExpanded);
-    for (int i = 0; i < 5; ++i) rig.type(settings->pPortBox, 8);
-    for (wchar_t c : std::wstring(L"2a7900")) rig.type(settings->pPortBox, c);
-    EXPECT_EQ(settings->serverPortText, L"27900");
-    EXPECT_EQ(rig.global->config.forcedServerPort, 27900);
-}
-
-// Next by kind of game and master server: the not-available box for an
-// internet game without one (the screen stays), else the matchmaking
-// screen with the screen's values.
-TEST(GameSettings, NextOpensTheMatchmakingOrTheNotAvailableBox) {
-    struct Case {
-        const char* what;
-        int32_t gameType;
-        bool bFriendsGame;
-        NetAddress master;
-        uint16_t overridePort;
-        bool bDoNotMatch;
-        bool bUnavailable;
-    };
-    const NetAddress none;
-    const NetAddress master(0x7F000001u, 27900);
-    const Case cases[] = {
-        {"wingman without a master server", 1, false, none, 0, false, false},
-        {"LAN without a master server", 2, false, none, 0, false, false},
-        {"anybody without a master server", 3, false, none, 0, false, true},
-        {"friends without a master server", 3, true, none, 0, false, true},
-        {"anybody, ignoring ongoing games", 3, false, master, 0, true, false},
-        {"friends with a master server", 3, true, master, 0, false, false},
-        {"anybody with the run's master server", 3, false, none, 27901, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        SetupRig rig;
-        rig.global->config.masterServerAddress = c.master;
-        rig.engine().masterServerOverrideIP = c.overridePort ? 0x7F000001u : 0;
-        rig.engine().masterServerOverridePort = c.overridePort;
-        std::strcpy(rig.global->config.networkKeyword, "abc");
-        auto* settings = rig.show(new ContextGameSettings(c.gameType, c.bFriendsGame));
-        if (c.bDoNotMatch) {
-            // The check box shows once the advanced options are open.
-            rig.clickAt(settings, 0.0f, -50.0f);
-            rig.frame();
-            rig.frame();
-            rig.tap(settings, settings->pDoNotMatchBox);
-            ASSERT_TRUE(settings->bDoNotMatch);
-        }
-        rig.tap(settings, settings->pNextButton);
-        if (c.bUnavailable) {
-            auto* box = dynamic_cast<ContextMessageBox*>(rig.active());
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->message,
-                      L"Internet games are not available.|Please run the Network Wizard|for a status update.");
-            EXPECT_FALSE(settings->bCloseRequested);
-            EXPECT_TRUE(setupNetManagerRequests.empty());
-            // Its OK leaves the settings on top.
-            rig.tap(box, box->pButton1.get());
-            rig.frame();
-            EXPECT_EQ(rig.active(), settings);
-        } else {
-            EXPECT_TRUE(settings->bCloseRequested);
-            EXPECT_EQ(rig.activeClass(), nameOf<RecordedNetManager>());
-            EXPECT_EQ(setupNetManagerRequests,
-                      (std::vector<NetManagerRequest>{{c.gameType, c.bFriendsGame, c.bDoNotMatch}}));
-        }
-        rig.engine().masterServerOverrideIP = 0;
-        rig.engine().masterServerOverridePort = 0;
-    }
-}
-
-// Unlockables and the network wizard open over the settings, which stay.
-TEST(GameSettings, UnlockablesAndWizardOpenOverTheScreen) {
-    struct Case {
-        MenuButton* ContextGameSettings::*button;
-        std::string opens;
-    };
-    const Case cases[] = {
-        {&ContextGameSettings::pUnlockablesButton, nameOf<ContextCareerUnlockables>()},
-        {&ContextGameSettings::pNetworkWizardButton, nameOf<ContextNetworkWizard>()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.opens);
-        SetupRig rig;
-        auto* settings = rig.show(new ContextGameSettings(3, false));
-        rig.tap(settings, settings->*c.button);
-        EXPECT_EQ(rig.activeClass(), c.opens);
-        EXPECT_FALSE(settings->bCloseRequested);
-        rig.frame({DIK_ESCAPE});
-        rig.frame();
-        EXPECT_EQ(rig.active(), settings);
     }
 }
