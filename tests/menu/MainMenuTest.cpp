@@ -3,8 +3,8 @@
 // direction, the user data saved at each activation, the Yes/No question
 // of Escape, Quit, the joysticks' back buttons, key navigation and the
 // "Save the World" hook of the game's menu, the website link on the
-// configured host, the deliberate crash; and the three screens it opens
-// that stand in for their full versions. Last, a frame from the data set,
+// configured host, the deliberate crash; and the two screens it opens that
+// stand in for their full versions. Last, a frame from the data set,
 // read back, saved as a PNG for review and checked where the pieces stand.
 #include "menu/ContextMain.h"
 
@@ -449,7 +449,7 @@ TEST(MainMenuDeathTest, CtrlAltXIsTheFatalCrashRequested) {
     }
 }
 
-// The three screens the menu opens before their full versions: the title
+// The two screens the menu opens before their full versions: the title
 // in the large font on the top line, the back button in the bottom-left
 // corner, 160 wide, which closes and deletes the screen.
 TEST(MainMenu, StandInScreensHaveTheirTitleAndBackButton) {
@@ -462,8 +462,6 @@ TEST(MainMenu, StandInScreensHaveTheirTitleAndBackButton) {
         const wchar_t* back;
     };
     const Case cases[] = {
-        {"save the world", []() -> ContextMenu* { return new ContextSaveTheWorld(); }, L"Save the World",
-         L"\t  Back"},
         {"options", []() -> ContextMenu* { return new ContextOptions(); }, L"Options", L"\t  Back"},
         {"hall of fame", []() -> ContextMenu* { return new ContextHallOfFame(); }, L"Hall of Fame", L"OK"},
     };

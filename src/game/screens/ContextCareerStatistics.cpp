@@ -1,0 +1,14 @@
+#include "game/screens/ContextCareerStatistics.h"
+
+#include "app/Global.h"
+#include "engine/core/Oqa.h"
+#include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
+
+ContextCareerStatistics::ContextCareerStatistics() {
+    bDeleteOnClose = true;
+    pBefore = GLOBAL->menuBackground;
+    const Language& language = *OQA->pLanguage;
+    pTitle = addTitle(language.getText(TEXT_CAREERSTATISTICS));
+    pBackButton = addBackButton(language.getText(TEXT_BACK));
+}

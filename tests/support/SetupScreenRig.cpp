@@ -1,0 +1,51 @@
+#include "support/SetupScreenRig.h"
+
+#include "app/Global.h"
+#include "engine/core/OqaInput.h"
+#include "game/screens/NetManagerLauncher.h"
+#include "menu/ContextManager.h"
+#include "menu/MenuEditBox.h"
+#include "menu/MenuItem.h"
+
+namespace {
+
+std::vector<NetManagerRequest> recordedNetManagerRequests;
+
+Context* recordNetManagerRequest(int32_t gameType, bool bFriendsGame, bool bDoNotMatch) {
+    const NetManagerRequest request{gameType, bFriendsGame, bDoNotMatch};
+    recordedNetManagerRequests.push_back(request);
+    return new RecordedNetManager(request);
+}
+
+}  // namespace
+
+SetupScreenRig::SetupScreenRig()
+    : requests(recordedNetManagerRequests), savedFactory(NetManagerLauncher::newNetManager) {
+    global->menuBackground = new Context();
+    global->profiles.addProfile(L"Ace");
+    global->profiles.setCurrentProfile(0);
+    requests.clear();
+    NetManagerLauncher::newNetManager = recordNetManagerRequest;
+}
+
+SetupScreenRig::~SetupScreenRig() { NetManagerLauncher::newNetManager = savedFactory; }
+
+ProfileData& SetupScreenRig::profile() { return *Global::currentProfile(); }
+
+void SetupScreenRig::tap(const Context* screen, const MenuItem* item) {
+    clickAt(screen, item->position.x, item->position.y);
+    frame();
+    frame();
+}
+
+void SetupScreenRig::type(MenuEditBox* box, wchar_t c) {
+    box->bForceHover = true;
+    in().typedChar = static_cast<int>(c);
+    frame();
+    in().typedChar = 0;
+    box->bForceHover = false;
+}
+
+Context* SetupScreenRig::active() const { return stack->getActive(); }
+
+std::string SetupScreenRig::activeClass() const { return active() ? typeid(*active()).name() : "none"; }
