@@ -49,8 +49,19 @@ EndToEnd::Picture screenshotUntil(EndToEnd& game, std::string* path, Test test) 
     return picture;
 }
 
-// The studio logo and the story intro, each skipped with Space once seen.
-void skipLogoAndIntro(EndToEnd& game) {
+// The story intro's title logo, in the middle of the screen.
+bool showsIntroTitle(const EndToEnd::Picture& p) { return orangeShotPixels(p, -150, -60, 150, 100) > 200; }
+// The main menu's smaller title logo near the top, nothing orange below it.
+bool showsMenuTitle(const EndToEnd::Picture& p) {
+    return orangeShotPixels(p, -150, 110, 150, 160) > 100 && orangeShotPixels(p, -150, -60, 150, 100) < 50;
+}
+
+// The studio logo, Space; the story intro, Space. The logo ends by itself
+// after 3.5 s, so on a slow machine the first Space may come after it and
+// skip the intro instead: *introSeen then stays false and the main menu is
+// next all the same.
+void skipLogoAndIntro(EndToEnd& game, bool* introSeen) {
+    *introSeen = false;
     ASSERT_TRUE(game.waitForLog("initPostLoader(): Global initialization complete at t=")) << game.report();
 
     // The studio's picture in the middle of a black screen.
@@ -65,9 +76,11 @@ void skipLogoAndIntro(EndToEnd& game) {
     ASSERT_TRUE(game.pressKey("space")) << game.report();
     std::string titleShot;
     const EndToEnd::Picture title = screenshotUntil(
-        game, &titleShot, [](const EndToEnd::Picture& p) { return orangeShotPixels(p, -150, -60, 150, 100) > 200; });
+        game, &titleShot, [](const EndToEnd::Picture& p) { return showsIntroTitle(p) || showsMenuTitle(p); });
     ASSERT_FALSE(titleShot.empty()) << game.report();
-    EXPECT_GT(orangeShotPixels(title, -150, -60, 150, 100), 200) << "no title logo in " << titleShot;
+    if (showsMenuTitle(title)) return;
+    EXPECT_TRUE(showsIntroTitle(title)) << "neither the intro nor the main menu in " << titleShot;
+    *introSeen = true;
 
     // Space skips the intro.
     ASSERT_TRUE(game.pressKey("space")) << game.report();
@@ -88,7 +101,8 @@ TEST(FrontEnd, FirstStartAsksForANameThenTheMainMenuGreetsThePlayerAndQuits) {
     EndToEnd game;
     ASSERT_TRUE(game.start()) << game.report();
     ASSERT_TRUE(game.waitForLog("createOQA(): Entering game loop.")) << game.report();
-    skipLogoAndIntro(game);
+    bool bFirstIntroSeen = false;
+    skipLogoAndIntro(game, &bFirstIntroSeen);
     if (HasFatalFailure()) return;
 
     // The main menu's first activation saves; the name entry covers it.
@@ -141,7 +155,9 @@ TEST(FrontEnd, FirstStartAsksForANameThenTheMainMenuGreetsThePlayerAndQuits) {
 
     // The second start goes from the intro straight to the greeting.
     ASSERT_TRUE(game.restart()) << game.report();
-    skipLogoAndIntro(game);
+    bool bSecondIntroSeen = false;
+    skipLogoAndIntro(game, &bSecondIntroSeen);
+    EXPECT_TRUE(bFirstIntroSeen || bSecondIntroSeen) << "the intro was never seen";
     if (HasFatalFailure()) return;
     ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
     std::string againShot;
