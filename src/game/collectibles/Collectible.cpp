@@ -1,14 +1,68 @@
 #include "game/collectibles/Collectible.h"
 
+#include <cmath>
+
 #include "engine/core/ErrorManager.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
-#include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/gfx/Texture.h"
+#include "engine/net/NetRole.h"
 #include "game/collectibles/CollectibleRPCs.h"
+#include "game/framework/CollisionCircle.h"
 #include "game/framework/PacketPointers.h"
+#include "game/framework/PlayField.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Collectible, 0xc634e482, OQA_PARENT(GameObject), OQA_LINK_FACTORY(Collectible))
+
+Collectible::Collectible() { collisionSensitivity = 0.75f; }
+
+void Collectible::tick(double time, double delta) {
+    GameObject::tick(time, delta);
+    if (!onServer()) return;
+    // At most one collection a frame: the handler marks the pick-up, so no
+    // later test sees it.
+    if (bDestroyRequested) return;
+    if (CollisionCircle* collector = findCollector()) collect(collector);
+}
+
+CollisionCircle* Collectible::findCollector() {
+    PlayField* field = playField();
+    if (!field) return nullptr;
+    const float r = boundsRadius * collisionSensitivity * field->getZoom();
+    PlayerInfo* reserved = reservedPlayer.get();
+    for (BasicLink* link = field->getPlayerCircles()->firstChild; link; link = link->next) {
+        OqaBase* entryObject = static_cast<OqaBase*>(link);
+        if (!isLive(entryObject)) continue;
+        auto* entry = dynamic_cast<CollisionCircleEntry*>(entryObject);
+        CollisionCircle* circle = entry ? entry->circle.get() : nullptr;
+        if (!circle || !circle->bEnabled || !circle->bOnScreen || !circle->bPrimary || circle->bPassive) continue;
+        GameObject* owner = circle->pOwner.get();
+        // A circle without owner collects nothing.
+        if (!owner || owner->bIntangible) continue;
+        if (reserved && owner->playerOwner.get() != reserved) continue;
+        if (circle->overlapsPoint(position, r)) return circle;
+    }
+    return nullptr;
+}
+
+void Collectible::collect(CollisionCircle* collector) { CollectibleCollectRPC::send(this, collector); }
+
+void Collectible::setReservedPlayer(PlayerInfo* player) { CollectibleSetReservedPlayerRPC::send(this, player); }
+
+PlayerInfo* Collectible::playerOfCircle(const CollisionCircle* circle) {
+    GameObject* owner = circle ? circle->pOwner.get() : nullptr;
+    return owner ? owner->playerOwner.get() : nullptr;
+}
+
+void Collectible::local_collect(CollisionCircle* collector) {
+    PlayerInfo* player = playerOfCircle(collector);
+    if (player && points > 0) PlayerInfoAddScoreRPC::send(player, points);
+    if (onServer()) bDestroyRequested = true;
+}
 
 void Collectible::local_setReservedPlayer(PlayerInfo* player) { reservedPlayer.set(player); }
 
@@ -25,5 +79,55 @@ void Collectible::placeAt(const Vector& where) {
 bool Collectible::acceptType(int32_t type, int32_t count) {
     if (type >= 0 && type < count) return true;
     if (RemoteCallRole::refuseFromPeer(L"Unknown type.")) return false;
-    OQA_FATAL(L"Unknown type.");
+    // The kinds apply their tables after construction.
+    oqaFatal("netPostReplicate", __FILE__, __LINE__, L"Unknown type.");
+}
+
+void Collectible::drift(const Vector& velocity, double dt) {
+    const float t = static_cast<float>(dt);
+    position = Vector(position.x + velocity.x * t, position.y + velocity.y * t, position.z + velocity.z * t);
+    updateVisuals();
+}
+
+void Collectible::removeWhenGone(const Vector& v) {
+    PlayField* field = playField();
+    if (!field || isVisible()) return;
+    const float* rect = field->getVisibleRect();
+    const Vector& p = position;
+    if ((p.x > rect[2] && v.x >= 0.0f) || (p.x < rect[0] && v.x <= 0.0f) || (p.y > rect[1] && v.y >= 0.0f) ||
+        (p.y < rect[3] && v.y <= 0.0f))
+        bDestroyRequested = true;
+}
+
+int Collectible::animateFrames(Texture* frames, float* phase, double dt) {
+    *phase = static_cast<float>(std::fmod(*phase + dt, 1.0));
+    if (!frames || frames->skins.empty()) return 0;
+    const int n = static_cast<int>(frames->skins.size());
+    const int k = std::max(0, static_cast<int>(std::floor(*phase * static_cast<float>(n - 1))));
+    showSkin(frames->skins[static_cast<size_t>(k)]);
+    return k;
+}
+
+Texture* Collectible::findFrames(const wchar_t* name) {
+    // A bare engine (no resource service) has no pictures.
+    if (!OQA->pResourceManager) return nullptr;
+    auto* texture = dynamic_cast<Texture*>(OQA->pResourceManager->find(name, true));
+    if (!texture) OQA_FATAL(L"Could not find resource '%ls'.", name);
+    return texture;
+}
+
+void Collectible::showSkin(Skin* skin) {
+    if (pSkin == skin) return;
+    pSkin = skin;
+    updateVisuals();
+}
+
+bool Collectible::onServer() {
+    NetRole* role = NetRole::getCurrent();
+    return role && role->isServer();
+}
+
+bool Collectible::onClient() {
+    NetRole* role = NetRole::getCurrent();
+    return role && role->isClient();
 }

@@ -242,6 +242,8 @@ public:
     const float* getShipRectOuter() const override { return shipRectOuter; }
     const float* getVisibleRectWide() const override { return visibleRectWide; }
     float getScrollAngle() const override { return scrollDirection.value; }
+    float getScrollTargetAngle() const override { return scrollDirection.to; }
+    float getZoom() const override { return zoom; }
     OqaBase* getEnemyCircles() override { return &enemyCircles; }
     OqaBase* getPlayerCircles() override { return &playerCircles; }
     Context* getPlayfieldContext() const override;

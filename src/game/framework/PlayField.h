@@ -40,6 +40,10 @@ public:
     virtual float getScrollSpeedFactor() const = 0;
     // The current scrolling direction in radians.
     virtual float getScrollAngle() const = 0;
+    // The direction the scrolling turns towards, in radians.
+    virtual float getScrollTargetAngle() const = 0;
+    // The camera zoom (1: the normal view).
+    virtual float getZoom() const = 0;
     virtual void clampToShipRect(Vector* point) const = 0;
 
     // --- Layers and scenery ---
