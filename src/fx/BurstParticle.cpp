@@ -1,18 +1,23 @@
 #include "fx/BurstParticle.h"
 
+#include <cmath>
+
 #include "engine/gfx/Interpolation.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Texture.h"
 #include "platform/ProgramRandom.h"
 
-BurstParticle::BurstParticle(Texture* texture_, uint32_t colour, const Vector& start_, const Vector& end_,
-                             double rate_, float scale, bool bAligned, float angle)
-    : texture(texture_), start(start_), end(end_), rate(rate_) {
+BurstParticle::BurstParticle(bool bKeepAngle, uint32_t colour, Texture* texture_, const Vector& at, float z,
+                             float speed, float angle, double rate_, float size)
+    : texture(texture_),
+      start(at.x, at.y, z),
+      end(start + Vector(std::cos(angle), std::sin(angle), 0.0f) * speed),
+      rate(rate_) {
     bSkipVisibility = true;
     color = colour;
     position = start;
-    rotation.z = bAligned ? angle : programRandomFraction() * TWO_PI;
-    setScale(scale);
+    rotation.z = bKeepAngle ? angle : programRandomFraction() * TWO_PI;
+    setScale(size);
 }
 
 void BurstParticle::tick(double time, double delta) {

@@ -1,7 +1,5 @@
 #include "fx/ParticleBurst.h"
 
-#include <cmath>
-
 #include "fx/BurstParticle.h"
 #include "fx/ParticleThrow.h"
 #include "platform/ProgramRandom.h"
@@ -16,8 +14,7 @@ ParticleBurst::ParticleBurst(int count, bool bAligned, uint32_t colour, Texture*
         const float r4 = programRandomFraction();
         const double rate = minRate + r3 * (maxRate - minRate);
         const float scale = minScale + r4 * (maxScale - minScale);
-        const Vector end = start + Vector(std::cos(t.angle), std::sin(t.angle), 0.0f) * t.distance;
-        appendChild(new BurstParticle(texture, colour, start, end, rate, scale, bAligned, t.angle));
+        appendChild(new BurstParticle(bAligned, colour, texture, start, z, t.distance, t.angle, rate, scale));
     }
 }
 

@@ -1,32 +1,28 @@
 #pragma once
-// A display-only emitter of smoke puffs. Not registered; a client appends it
-// to a layer. For now it makes no puffs and asks to be deleted at once.
+// Smoke and fire puffs thrown from one point in up to three drawing layers:
+// A (a wider, quicker smoke under the rest, high detail only), B (smoke) and
+// C (fire). A layer given as NULL is the emitter's own container of that
+// letter; puffs sent to an outside layer live there on their own. The emitter
+// leaves once its own containers are empty.
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
 
 class SmokeEmitter : public OqaBase {
-    OQA_DECLARE_CLASS();
-
 public:
-    int32_t count = 0;
-    uint32_t colours[3] = {0, 0, 0};
-    // Target layers; NULL: none given.
-    OqaBase* layers[3] = {nullptr, nullptr, nullptr};
-    Vector position;
-    float speedMin = 0.0f;
-    float speedMax = 0.0f;
-    float baseAngle = 0.0f;
-    float spread = 0.0f;
-    double range1Min = 0.0;
-    double range1Max = 0.0;
-    float range2Min = 0.0f;
-    float range2Max = 0.0f;
+    // Owned containers, children of the emitter, made in this order.
+    OqaBase* pLayerA = nullptr;
+    OqaBase* pLayerB = nullptr;
+    OqaBase* pLayerC = nullptr;
 
-    SmokeEmitter(int32_t count, uint32_t colour1, uint32_t colour2, uint32_t colour3, OqaBase* layer1,
-                 const Vector& position, float speedMin, float speedMax, float baseAngle, float spread,
-                 double range1Min, double range1Max, float range2Min, float range2Max, OqaBase* layer2,
-                 OqaBase* layer3);
+    // A colour of 0 leaves its layer out. Spread is the fan's full width in
+    // radians; rates are lives per second.
+    SmokeEmitter(int32_t count, uint32_t colourA, uint32_t colourB, uint32_t colourC, OqaBase* layerA,
+                 const Vector& position, float z, float speedFrom, float speedTo, float direction, float spread,
+                 double rateFrom, double rateTo, float sizeFrom, float sizeTo, OqaBase* layerB, OqaBase* layerC);
     ~SmokeEmitter() override = default;
+
+    // The containers; then, when none holds a puff, the emitter asks for deletion.
+    void tick(double time, double delta) override;
 };

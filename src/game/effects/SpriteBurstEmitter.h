@@ -1,6 +1,7 @@
 #pragma once
-// A burst of curving sparks. This emitter throws nothing yet and removes
-// itself at its first tick.
+// A burst of curving sparks from one point; leaves once the last spark is
+// gone. A fan narrower than a full circle throws nothing into the sector
+// about straight down.
 #include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
 
@@ -8,6 +9,8 @@ class Skin;
 
 class SpriteBurstEmitter : public OqaBase {
 public:
+    // Every spark is made here with the skin the creator looked up; spread
+    // is the fan's full width in radians; rate in lives per second.
     SpriteBurstEmitter(Skin* skin, int count, const Vector& position, float z, float direction, float spread,
                        float speedFrom, float speedTo, float sizeFrom, float sizeTo, float rate);
     ~SpriteBurstEmitter() override = default;

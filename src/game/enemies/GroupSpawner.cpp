@@ -13,6 +13,7 @@
 #include "engine/net/NetRole.h"
 #include "game/effects/FadingFlash.h"
 #include "game/effects/SmokeEmitter.h"
+#include "game/framework/PresentationBlock.h"
 #include "game/enemies/GroupSpawnerRPCs.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
@@ -110,13 +111,14 @@ void GroupSpawner::local_spawnEffect() {
 }
 
 void GroupSpawner::local_vanish() {
-    if (!isDisplayPeer()) return;
-    const PlayField* field = playField();
-    if (OqaBase* layer = field ? field->getLayer(LAYER_EFFECTS_FRONT) : nullptr)
-        layer->appendChild(new SmokeEmitter(8, 0, 0xff008000u, 0xff00ff80u, nullptr, position, boundsRadius,
-                                            2.0f * boundsRadius, 0.0f, TWO_PI, 2.0, 4.0, 1.0f, 2.0f, nullptr,
-                                            nullptr));
-    playSound(static_cast<Sound*>(OQA->pResourceManager->find(L"vanish", true)), 1.0f);
+    presentationOnly([&] {
+        const PlayField* field = playField();
+        if (OqaBase* layer = field ? field->getLayer(LAYER_EFFECTS_FRONT) : nullptr)
+            layer->appendChild(new SmokeEmitter(8, 0, 0xff008000u, 0xff00ff80u, nullptr, position, position.z,
+                                                boundsRadius, 2.0f * boundsRadius, 0.0f, TWO_PI, 2.0, 4.0, 1.0f,
+                                                2.0f, nullptr, nullptr));
+        playSound(static_cast<Sound*>(OQA->pResourceManager->find(L"vanish", true)), 1.0f);
+    });
 }
 
 void GroupSpawner::local_addMember(Enemy* member) { enterReserve(pReserve.get(), member); }

@@ -30,6 +30,7 @@
 #include "game/effects/DebrisEmitter.h"
 #include "game/effects/FlamingDebrisEmitter.h"
 #include "game/effects/SpriteBurstEmitter.h"
+#include "game/framework/PresentationBlock.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CollisionCircleRPCs.h"
 #include "game/framework/CreateInOrder.h"
@@ -564,7 +565,7 @@ int PlayerObject::takeDamage(GameObject*, int32_t amount, int32_t, bool, Collisi
     // Any hit kills.
     scheduleState(STATE_DEAD, 0);
     // The explosion, for the eyes.
-    clientOnly([&] { explode(); });
+    presentationOnly([&] { explode(); });
     return amount;
 }
 

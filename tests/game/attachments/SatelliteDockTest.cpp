@@ -7,7 +7,6 @@
 #include "engine/gfx/MathConstants.h"
 #include "game/effects/DebrisEmitter.h"
 #include "game/effects/FlamingDebrisEmitter.h"
-#include "game/effects/SpriteBurstEmitter.h"
 #include "game/player/PlayerInfo.h"
 #include "game/attachments/Satellite.h"
 #include "game/attachments/SatelliteDockRPCs.h"
@@ -162,9 +161,8 @@ TEST(ExplosionEmitters, LeaveAtTheirFirstTick) {
                                                 0x8000ffffu, 0x80000040u));
     parent.appendChild(new DebrisEmitter(7, 10, false, Vector(1, 2, 0), 0, PI / 2, 3 * PI / 2, 100, 300, 1.0f,
                                          1.0f, 1.0, 0.0));
-    parent.appendChild(
-        new SpriteBurstEmitter(nullptr, 10, Vector(1, 2, 0), 0, 0, 2 * PI, 200, 800, 0.5f, 1.0f, 1.0f));
-    EXPECT_EQ(parent.getChildCount(), 3u);
+    // The sparks' burst lives as long as its sparks (tests/game/effects/BurstEmitterTest.cpp).
+    EXPECT_EQ(parent.getChildCount(), 2u);
     parent.tick(0, 0.016);
     EXPECT_EQ(parent.getChildCount(), 0u);
 }

@@ -1,0 +1,7 @@
+#include "support/BurstPictures.h"
+
+#include "platform/ProgramRandom.h"
+
+SavedProgramRandom::SavedProgramRandom() : state(programRandomState) {}
+
+SavedProgramRandom::~SavedProgramRandom() { programRandomState = state; }
