@@ -42,7 +42,7 @@ public:
     // False once the roles' UID maps differed after a frame.
     bool bMapsAgreed = true;
     int serverReveals = 0, clientReveals = 0;
-    // The coronas behind a revealed artifact, the bubbles of a flame under water.
+    // The coronas behind a revealed artifact.
     std::vector<std::unique_ptr<Texture>> effectPictures;
 
     // The client joins at once unless bJoinLater (then joinClient()).
@@ -54,7 +54,6 @@ public:
         for (const wchar_t* name : {L"artifacts:0", L"artifacts:1", L"artifacts:2", L"artifacts:3"}) addSkin(name);
         addFrameTexture(*resources, effectPictures, L"godcorona1", 1);
         addFrameTexture(*resources, effectPictures, L"godcorona2", 1);
-        addFrameTexture(*resources, effectPictures, L"airBubble", 3);
         global->config.bPlanetMusic = false;
         note();
         if (!bJoinLater) joinClient();

@@ -108,8 +108,6 @@ TEST(ExhaustFlame, PuffsStartByAgeAndOnlyAtHighDetail) {
 
 TEST(ExhaustFlame, UnderWaterShortAndStillWithABubblePerRespawn) {
     GameRig rig;
-    std::vector<std::unique_ptr<Texture>> bubbleFrames;
-    addFrameTexture(*rig.resources, bubbleFrames, L"airBubble", 3);
     rig.global->config.detailLevel = 1;
     rig.onClient([&] {
         GameRig::controllerOf(rig.client)->contextBackground->local_setSceneryType(2);
