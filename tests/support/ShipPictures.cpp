@@ -50,6 +50,8 @@ std::vector<std::unique_ptr<Texture>> addShipPictures(ResourceManager& resources
     for (const wchar_t* name : SHIP_LAYERS) addFrameTexture(resources, textures, name, shipFrames);
     addFrameTexture(resources, textures, L"exhaustSpaceship", 2);
     addFrameTexture(resources, textures, L"particleExhaust", 1);
+    // The flame lets out bubbles under water.
+    addFrameTexture(resources, textures, L"airBubble", 3);
     addFrameTexture(resources, textures, L"gui-game-speechBubble", 4);
     addFrameTexture(resources, textures, L"networkPredictor", 1);
     addFrameTexture(resources, textures, L"debrisPanel", 1);

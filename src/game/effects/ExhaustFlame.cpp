@@ -8,6 +8,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"
+#include "game/effects/AirBubble.h"
 #include "game/scenery/ContextBackground.h"
 #include "platform/Color.h"
 #include "platform/ProgramRandom.h"
@@ -41,9 +42,9 @@ ExhaustFlame::ExhaustFlame() : pParticles(new ExhaustFlameParticle[DEFAULT_COUNT
         ExhaustFlameParticle& p = pParticles[i];
         p.bSkipVisibility = true;
         p.pSkin = puff;
-        respawn(&p);
         p.age = programRandomFraction();
         p.rate = 1.3f;
+        respawnShape(&p);
         p.color = quarterToWhite(0xFFFFFFFFu);
     }
 
@@ -97,6 +98,15 @@ void ExhaustFlame::reset() {
 }
 
 void ExhaustFlame::respawn(ExhaustFlameParticle* p) {
+    respawnShape(p);
+    // Under water every new puff also lets out a bubble.
+    if (isUnderwater())
+        bubbles.appendChild(new AirBubble(0xffffffffu, Vector(position.x, position.y, 0.0f), position.z, 2.0f * travel,
+                                          rotation.z + PI, 0.5 + programRandomFraction(),
+                                          1.0f + 3.0f * programRandomFraction()));
+}
+
+void ExhaustFlame::respawnShape(ExhaustFlameParticle* p) {
     p->age = std::fmod(p->age, 1.0f);
     p->rate = 1.3f;
     const float s = 2.0f * programRandomFraction() - 1.0f;

@@ -7,18 +7,9 @@
 #include <memory>
 
 #include "engine/gfx/Renderable.h"
+#include "game/effects/ExhaustFlameParticle.h"
 
 class Packet;
-
-// One puff: its place runs from start to end as its age goes from 0 to 1.
-class ExhaustFlameParticle : public Renderable {
-public:
-    float age = 0.0f;
-    uint8_t brightness = 0;
-    Vector start;
-    Vector end;
-    float rate = 1.3f;
-};
 
 class ExhaustFlame : public Renderable {
 public:
@@ -51,7 +42,7 @@ public:
     void setColours(uint32_t a, uint32_t b);
     // Every puff hidden with a random age: a fresh start.
     void reset();
-    // Restarts one puff at the nozzle.
+    // Restarts one puff at the nozzle; under water it also lets out a bubble.
     void respawn(ExhaustFlameParticle* particle);
 
     void tick(double time, double delta) override;
@@ -66,6 +57,8 @@ public:
     static bool isUnderwater();
 
 private:
+    // The new place, size, path and brightness of a restarted puff.
+    void respawnShape(ExhaustFlameParticle* particle);
     // Length, thrust and the values they give, without the stretch of a
     // thrust above 1 when bStretch is clear.
     void applyExhaust(float newLength, float newThrust, bool bStretch);

@@ -29,6 +29,7 @@
 #include "game/session/MyRootObject.h"
 #include "platform/WideText.h"
 #include "support/GameRig.h"
+#include "support/ShipPictures.h"
 #include "support/StubWave.h"
 
 namespace {
@@ -41,6 +42,8 @@ public:
     // False once the roles' UID maps differed after a frame.
     bool bMapsAgreed = true;
     int serverReveals = 0, clientReveals = 0;
+    // The coronas behind a revealed artifact.
+    std::vector<std::unique_ptr<Texture>> effectPictures;
 
     // The client joins at once unless bJoinLater (then joinClient()).
     explicit FlowRig(int32_t gameType = 0, bool bJoinLater = false) : GameRig(setup(gameType)) {
@@ -49,6 +52,8 @@ public:
             addSound(name);
         for (const wchar_t* name : {L"soundMinorWin", L"soundGameOver"}) addStream(name);
         for (const wchar_t* name : {L"artifacts:0", L"artifacts:1", L"artifacts:2", L"artifacts:3"}) addSkin(name);
+        addFrameTexture(*resources, effectPictures, L"godcorona1", 1);
+        addFrameTexture(*resources, effectPictures, L"godcorona2", 1);
         global->config.bPlanetMusic = false;
         note();
         if (!bJoinLater) joinClient();

@@ -1,10 +1,12 @@
-// The artifact reveal: its frame, its place and its nine-second life.
+// The artifact reveal: its frame, its place, its coronas and its nine-second life.
 #include "game/effects/ArtifactReveal.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/Skin.h"
+#include "engine/gfx/Texture.h"
+#include "support/GraphicsScene.h"
 #include "support/LogicalScreen.h"
 
 TEST(ArtifactReveal, ShowsItsFrameGrowsInStaysAndShrinksAwayInNineSeconds) {
@@ -15,12 +17,23 @@ TEST(ArtifactReveal, ShowsItsFrameGrowsInStaysAndShrinksAwayInNineSeconds) {
     screen.engine.pResourceManager = &resources;
     Skin frames[4];
     for (int i = 0; i < 4; i++) resources.addResource(L"artifacts:" + std::to_wstring(i), &frames[i]);
+    const std::unique_ptr<Texture> coronaPicture = solidTexture(0xFFFFFFFFu, false);
+    resources.addResource(L"godcorona1:0", coronaPicture->skins[0]);
+    resources.addResource(L"godcorona2:0", coronaPicture->skins[0]);
 
     ArtifactReveal reveal(2);
     EXPECT_EQ(reveal.pSkin, &frames[2]);
-    // A quarter of the mode's height, truncated, below the centre.
-    EXPECT_EQ(reveal.position.y, -150.0f);
+    // A quarter of the logical screen's height below the centre, whatever the video mode.
+    EXPECT_EQ(reveal.position.y, -120.0f);
     EXPECT_EQ(reveal.position.x, 0.0f);
+    // The back corona is larger and blue, the front one yellow; both turn 0.1 rad/s.
+    EXPECT_EQ(reveal.coronaBack.color, 0xff0080ffu);
+    EXPECT_EQ(reveal.coronaFront.color, 0xff00ffffu);
+    EXPECT_FLOAT_EQ(reveal.coronaBack.scale.x, 1.5f);
+    EXPECT_FLOAT_EQ(reveal.coronaBack.scale.y, 1.5f);
+    EXPECT_FLOAT_EQ(reveal.coronaFront.scale.x, 1.0f);
+    EXPECT_FLOAT_EQ(reveal.coronaBack.rotationRate, 0.1f);
+    EXPECT_FLOAT_EQ(reveal.coronaFront.rotationRate, 0.1f);
 
     // Scale at the end of a tick reaching each time.
     struct Case {
@@ -37,7 +50,11 @@ TEST(ArtifactReveal, ShowsItsFrameGrowsInStaysAndShrinksAwayInNineSeconds) {
         now = c.t;
         EXPECT_NEAR(reveal.scale.x, c.scale, 1e-4f);
         EXPECT_FALSE(reveal.bDestroyRequested);
+        // The coronas grow and shrink with the artifact.
+        for (const GodCorona* corona : {&reveal.coronaBack, &reveal.coronaFront})
+            for (int k = 0; k < 16; ++k) EXPECT_EQ(corona->postXform.m[k], reveal.Xform.m[k]);
     }
+    EXPECT_NEAR(reveal.coronaFront.rotation.z, 0.899f, 1e-5f);
     reveal.tick(9.0, 9.0 - now);
     EXPECT_TRUE(reveal.bDestroyRequested);
     reveal.pSkin = nullptr;

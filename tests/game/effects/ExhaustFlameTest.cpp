@@ -1,13 +1,25 @@
 // The ship's engine flame: length and thrust, colours, the puffs' start and
-// detail, and the colours in the owner's state.
+// detail, the colours in the owner's state and in a late joiner's ship, and
+// the short, still flame under water that lets out a bubble per puff.
 #include "game/effects/ExhaustFlame.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "game/framework/GameGlobal.h"
 #include "engine/core/io/Packet.h"
+#include "engine/core/object/ObjectTally.h"
+#include "engine/gfx/MathConstants.h"
+#include "game/controller/GameController.h"
+#include "game/effects/AirBubble.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/scenery/ContextBackground.h"
+#include "game/session/MyRootObject.h"
 #include "platform/ProgramRandom.h"
+#include "support/GameRig.h"
+#include "support/ShipPictures.h"
 #include "support/ShipRig.h"
 
 namespace {
@@ -92,4 +104,82 @@ TEST(ExhaustFlame, PuffsStartByAgeAndOnlyAtHighDetail) {
         EXPECT_LT(p.end.x, p.start.x - 95.0f) << i;
         EXPECT_LE(p.color >> 24, 255u);
     }
+}
+
+TEST(ExhaustFlame, UnderWaterShortAndStillWithABubblePerRespawn) {
+    GameRig rig;
+    rig.global->config.detailLevel = 1;
+    rig.onClient([&] {
+        GameRig::controllerOf(rig.client)->contextBackground->local_setSceneryType(2);
+        ASSERT_TRUE(ExhaustFlame::isUnderwater());
+        seedProgramRandom(64);
+        ExhaustFlame flame;
+        // The default flame is already the underwater one.
+        EXPECT_FLOAT_EQ(flame.length, 8.0f);
+        EXPECT_FLOAT_EQ(flame.thrust, 0.125f);
+
+        flame.setExhaust(64.0f, 1.0f);
+        EXPECT_FLOAT_EQ(flame.length, 32.0f);
+        EXPECT_FLOAT_EQ(flame.thrust, 0.125f);
+        EXPECT_FLOAT_EQ(flame.widthScale, 0.125f);
+        EXPECT_FLOAT_EQ(flame.travel, 12.5f);
+        EXPECT_FLOAT_EQ(flame.lengthScale, 2.0f);
+        // A nearly still flicker: at its widest, 1/64 wider.
+        flame.tick(PI / 128.0, 0.0);
+        EXPECT_NEAR(flame.scale.x, 0.125f * (1.0f + 1.0f / 64), 1e-6f);
+        EXPECT_NEAR(flame.scale.y, 2.0f / (1.0f + 1.0f / 256), 1e-5f);
+
+        // Every respawn lets out one bubble, and nothing else is made.
+        flame.position = Vector(40.0f, -30.0f, 0.0f);
+        flame.rotation.z = 0.0f;
+        flame.updateVisuals();
+        ObjectTally tally;
+        int respawns = 0;
+        int bubblesMade = 0;
+        {
+            ObjectTally::Scope scope(&tally);
+            for (int i = 1; i <= 90; ++i) {
+                float ages[ExhaustFlame::DEFAULT_COUNT];
+                for (int k = 0; k < flame.count; ++k) ages[k] = flame.pParticles[k].age;
+                const BasicLink* lastBefore = flame.bubbles.lastChild;
+                flame.tick(i / 60.0, 1.0 / 60);
+                for (int k = 0; k < flame.count; ++k) respawns += flame.pParticles[k].age < ages[k] ? 1 : 0;
+                for (BasicLink* l = flame.bubbles.lastChild; l && l != lastBefore; l = l->prev) {
+                    auto* bubble = dynamic_cast<AirBubble*>(static_cast<OqaBase*>(l));
+                    ASSERT_NE(bubble, nullptr);
+                    ++bubblesMade;
+                    // Out of the nozzle, thrown back twice the puffs' travel.
+                    EXPECT_NEAR(bubble->start.x, 40.0f, 1e-4f);
+                    EXPECT_NEAR(bubble->end.x, 15.0f, 1e-3f);
+                    EXPECT_GE(bubble->lifetime, 0.5);
+                    EXPECT_LT(bubble->lifetime, 1.5);
+                }
+            }
+        }
+        EXPECT_GE(respawns, 10);
+        EXPECT_EQ(bubblesMade, respawns);
+        int held = 0;
+        for (BasicLink* l = flame.bubbles.firstChild; l; l = l->next) ++held;
+        EXPECT_EQ(tally.getLive(), held);
+    });
+}
+
+TEST(ExhaustFlame, ColoursReachALateJoinersShip) {
+    GameRig rig(GameRig::Setup{.bShellController = false});
+    rig.step(2);
+    PlayerInfo* record = static_cast<MyRootObject*>(rig.server->root)->findPlayerInfoByConnection(rig.client->hostUID);
+    ASSERT_NE(record, nullptr);
+    PlayerObject* ship = record->pPlayerObject.get();
+    ASSERT_NE(ship, nullptr);
+    rig.onServer([&] {
+        ship->setColours(0xff101010u, 0xff202020u, 0xff303030u, 0xff404040u, 0xff505050u, 0xff606060u, 0xff707070u,
+                         0xff0000ffu, 0xff00ff00u);
+    });
+    rig.step(2);
+    GameClient* late = rig.joinLateClient();
+    ASSERT_NE(late, nullptr);
+    PlayerObject* copy = rig.twinOnClient(ship, late);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->model.exhaust.flameA.color, 0xff0000ffu);
+    EXPECT_EQ(copy->model.exhaust.flameB.color, 0xff00ff00u);
 }
