@@ -51,7 +51,7 @@ std::vector<std::unique_ptr<Texture>> addShipPictures(ResourceManager& resources
     addFrameTexture(resources, textures, L"exhaustSpaceship", 2);
     addFrameTexture(resources, textures, L"particleExhaust", 1);
     // The flame lets out bubbles under water.
-    addFrameTexture(resources, textures, L"airBubble", 3);
+    addFrameTexture(resources, textures, L"airBubble", 4);
     addFrameTexture(resources, textures, L"gui-game-speechBubble", 4);
     addFrameTexture(resources, textures, L"networkPredictor", 1);
     addFrameTexture(resources, textures, L"debrisPanel", 1);
