@@ -2,7 +2,6 @@
 
 #include "game/effects/CrystalDebrisPiece.h"
 #include "fx/ParticleThrow.h"
-#include "game/effects/EffectFrames.h"
 #include "game/effects/EffectRandom.h"
 
 CrystalDebrisEmitter::CrystalDebrisEmitter(int count, bool bFade, uint32_t colour, const Vector& position, float z,

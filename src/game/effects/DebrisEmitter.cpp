@@ -2,7 +2,6 @@
 
 #include "game/effects/DebrisPiece.h"
 #include "fx/ParticleThrow.h"
-#include "game/effects/EffectFrames.h"
 #include "game/effects/EffectRandom.h"
 #include "platform/ProgramRandom.h"
 

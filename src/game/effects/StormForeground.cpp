@@ -7,7 +7,6 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Quad.h"
 #include "fx/ParticleThrow.h"
-#include "game/effects/EffectFrames.h"
 #include "game/paths/MeshSkin.h"
 
 OQA_IMPLEMENT_CLASS(StormForeground, OQA_PARENT(Renderable), OQA_NO_FACTORY)

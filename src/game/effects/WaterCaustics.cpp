@@ -9,7 +9,6 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Quad.h"
 #include "fx/ParticleThrow.h"
-#include "game/effects/EffectFrames.h"
 #include "game/framework/PlayField.h"
 #include "game/paths/MeshSkin.h"
 #include "game/scenery/ContextBackground.h"
