@@ -120,7 +120,8 @@ GameRig::GameRig(const Setup& setup)
     menuResources = std::make_unique<MenuResources>(*resources);
     // The pictures a background looks up when it is made and ticked.
     for (const wchar_t* name : {L"starfieldQV1:0", L"starfieldQV2:0", L"starfieldQV3:0", L"starfieldQV4:0",
-                                L"starfieldQV5:0", L"starfieldHyperspace:0", L"spark:0"})
+                                L"starfieldQV5:0", L"starfieldHyperspace:0", L"spark:0", L"waterCaustics:0",
+                                L"stormFG:0"})
         addSkin(name);
     // The level editor's marker pictures, which every editor object looks up.
     for (int frame = 0; frame < 27; ++frame) addSkin(formatString(L"editor_icons:%d", frame));

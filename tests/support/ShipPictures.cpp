@@ -54,7 +54,9 @@ std::vector<std::unique_ptr<Texture>> addShipPictures(ResourceManager& resources
     addFrameTexture(resources, textures, L"airBubble", 4);
     addFrameTexture(resources, textures, L"gui-game-speechBubble", 4);
     addFrameTexture(resources, textures, L"networkPredictor", 1);
-    addFrameTexture(resources, textures, L"debrisPanel", 1);
+    // The explosion's debris: panels, and nuts and screws among them.
+    for (const wchar_t* name : {L"debrisPanel", L"debrisNut", L"debrisScrew"})
+        addFrameTexture(resources, textures, name, 1);
     addFrameTexture(resources, textures, L"sparkB", 4);
     return textures;
 }
@@ -65,9 +67,10 @@ ShipPictureServices::ShipPictureServices(Oqa& engine_, int shipFrames) : engine(
     textures = addShipPictures(resources, shipFrames);
     menuResources = std::make_unique<MenuResources>(resources);
     // A game's background looks its starfields up as soon as a resource list
-    // exists; the debug view draws collision circles.
+    // exists, its overlays when the scenery changes; the debug view draws
+    // collision circles.
     for (const wchar_t* name : {L"starfieldQV1", L"starfieldQV2", L"starfieldQV3", L"starfieldQV4", L"starfieldQV5",
-                                L"starfieldHyperspace", L"spark", L"debugCircle"})
+                                L"starfieldHyperspace", L"spark", L"debugCircle", L"waterCaustics", L"stormFG"})
         addFrameTexture(resources, textures, name, 1);
 }
 

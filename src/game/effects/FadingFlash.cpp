@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/effects/EffectRandom.h"
+
 OQA_IMPLEMENT_CLASS(FadingFlash, OQA_PARENT(Renderable), OQA_NO_FACTORY)
 
 FadingFlash::FadingFlash(Skin* skin, uint32_t colour, float x, float y, float z, float startScale_, double rate_)
@@ -15,7 +17,9 @@ FadingFlash::FadingFlash(Skin* skin, uint32_t colour, float x, float y, float z,
 
 void FadingFlash::tick(double, double delta) {
     age += static_cast<float>(delta * rate);
-    setScale(startScale * (1.0f - std::clamp(age, 0.0f, 1.0f)));
+    const float s = startScale * (1.0f - std::clamp(age, 0.0f, 1.0f));
+    // Flickers between 0.75 and 1.25 of its size.
+    setScale((randomUnit() * 0.5f + 0.75f) * s);
     updateVisuals();
     if (age > 1.0f) bDestroyRequested = true;
 }

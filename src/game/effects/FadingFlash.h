@@ -1,6 +1,6 @@
 #pragma once
-// A display-only flash that shrinks to nothing and deletes itself once its
-// age passes 1. Not registered; a client appends it to a layer.
+// A display-only flash that flickers as it shrinks to nothing and deletes
+// itself once its age passes 1. Not registered; a client appends it to a layer.
 #include <cstdint>
 
 #include "engine/gfx/Renderable.h"
@@ -19,6 +19,6 @@ public:
     FadingFlash(Skin* skin, uint32_t colour, float x, float y, float z, float startScale, double rate);
     ~FadingFlash() override = default;
 
-    // Ages and shrinks; asks to be deleted when the age passes 1.
+    // Ages, shrinks and flickers; asks to be deleted when the age passes 1.
     void tick(double time, double delta) override;
 };

@@ -1,7 +1,10 @@
 #pragma once
 // The full-screen cloud layer over the storm scenery, kept in the
-// controller's foreground context. Draws nothing yet.
+// controller's foreground context: a faint square lattice that drifts and
+// waves.
 #include "engine/gfx/Renderable.h"
+
+class MeshSkin;
 
 class StormForeground : public Renderable {
     OQA_DECLARE_CLASS();
@@ -13,4 +16,8 @@ public:
 
     StormForeground();
     ~StormForeground() override = default;
+
+    void tick(double time, double delta) override;
+
+    MeshSkin* mesh() const;
 };

@@ -1,10 +1,11 @@
 // Docking stations: which satellite a dock accepts, docking and releasing on
-// every peer, display modes, and the explosion's emitters leaving at once.
+// every peer, display modes, and the explosion's emitters leaving once done.
 #include "game/attachments/SatelliteDock.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/gfx/MathConstants.h"
+#include "fx/ContextBlender.h"
 #include "game/effects/DebrisEmitter.h"
 #include "game/effects/FlamingDebrisEmitter.h"
 #include "game/player/PlayerInfo.h"
@@ -12,6 +13,7 @@
 #include "game/attachments/SatelliteDockRPCs.h"
 #include "support/GameRig.h"
 #include "support/RolePair.h"
+#include "support/ShipPictures.h"
 
 namespace {
 
@@ -153,18 +155,29 @@ TEST(SatelliteDock, DisplayModes) {
     EXPECT_FLOAT_EQ(rig.inner->rotation.z, 0.5f);
 }
 
-TEST(ExplosionEmitters, LeaveAtTheirFirstTick) {
+TEST(ExplosionEmitters, LeaveOnceTheirPiecesAreDone) {
     Oqa engine{Oqa::BareTag{}};
-    OqaBase parent;
-    parent.appendChild(new FlamingDebrisEmitter(nullptr, 2, 0x80000080u, 0, 0xff0000ffu, Vector(1, 2, 0), 0, PI / 2,
-                                                3 * PI / 2, 200, 400, 0.5f, 1.0f, 1.0, 0.125, 0xff000080u,
-                                                0x8000ffffu, 0x80000040u));
-    parent.appendChild(new DebrisEmitter(7, 10, false, Vector(1, 2, 0), 0, PI / 2, 3 * PI / 2, 100, 300, 1.0f,
-                                         1.0f, 1.0, 0.0));
-    // The sparks' burst lives as long as its sparks (tests/game/effects/BurstEmitterTest.cpp).
-    EXPECT_EQ(parent.getChildCount(), 2u);
-    parent.tick(0, 0.016);
-    EXPECT_EQ(parent.getChildCount(), 0u);
+    ShipPictureServices services(engine);
+    const unsigned liveAtStart = engine.allObjectsList.getChildCount();
+    {
+        // The layer draws under a camera, so pieces that fall out of the view end.
+        ContextBlender parent;
+        parent.appendChild(new FlamingDebrisEmitter(nullptr, 2, 0x80000080u, 0, 0xff0000ffu, Vector(1, 2, 0), 0,
+                                                    PI / 2, 3 * PI / 2, 200, 400, 0.5f, 1.0f, 1.0, 0.125,
+                                                    0xff000080u, 0x8000ffffu, 0x80000040u));
+        parent.appendChild(new DebrisEmitter(7, 10, false, Vector(1, 2, 0), 0, PI / 2, 3 * PI / 2, 100, 300, 1.0f,
+                                             1.0f, 1.0, 0.0));
+        // The sparks' burst has its own table (tests/game/effects/BurstEmitterTest.cpp).
+        EXPECT_EQ(parent.getChildCount(), 2u);
+        int frames = 0;
+        for (; parent.getChildCount() > 0 && frames < 600; ++frames) {
+            parent.tickContents(frames / 60.0, 1.0 / 60);
+            parent.render();
+        }
+        EXPECT_EQ(parent.getChildCount(), 0u);
+        EXPECT_LT(frames, 600);
+    }
+    EXPECT_EQ(engine.allObjectsList.getChildCount(), liveAtStart);
 }
 
 TEST(SatelliteDock, StateOfAJoiningClient) {

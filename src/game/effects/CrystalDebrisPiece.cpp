@@ -1,0 +1,46 @@
+#include "game/effects/CrystalDebrisPiece.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/gfx/MathConstants.h"
+#include "game/effects/EffectRandom.h"
+
+CrystalDebrisPiece::CrystalDebrisPiece(Skin* skin, bool bFade_, uint32_t colour, const Vector& start, float z,
+                                       float angle, float speed, float size_, double timeFactor_, double advance)
+    : size(size_), bFade(bFade_), timeFactor(timeFactor_) {
+    spin = TWO_PI * randomUnit() - PI;
+    pSkin = skin;
+    color = colour;
+    setScale(size);
+
+    // The throw, with the head start already flown.
+    velocity = Vector(std::cos(angle) * speed, std::sin(angle) * speed, 0.0f);
+    const float ahead = static_cast<float>(advance);
+    position = Vector(start.x + velocity.x * ahead, start.y + velocity.y * ahead, z);
+    Renderable::position = position;
+    updateVisuals();
+}
+
+void CrystalDebrisPiece::tick(double time, double delta) {
+    Renderable::tick(time, delta);
+    const float h = static_cast<float>(timeFactor * delta);
+
+    // Gravity, then the step.
+    velocity.y -= 256.0f * h;
+    position = Vector(position.x + velocity.x * h, position.y + velocity.y * h, position.z + velocity.z * h);
+
+    // Shrinks over 1 / timeFactor seconds when fading.
+    float s = size;
+    if (bFade) {
+        const float k = std::clamp(static_cast<float>(timeFactor * timeInState), 0.0f, 1.0f);
+        s *= 1.0f - k * k;
+    }
+    const Vector at = position;
+    const Vector turned(rotation.x, rotation.y, rotation.z + spin * static_cast<float>(delta));
+    const Vector sized(s, s, 1.0f);
+    setTransform(nullptr, &at, &turned, &sized, nullptr);
+
+    // Shrunk away, or outside the view at the last render.
+    if (s == 0.0f || !bVisible) bDestroyRequested = true;
+}
