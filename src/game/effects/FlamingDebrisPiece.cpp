@@ -52,6 +52,6 @@ void FlamingDebrisPiece::tick(double time, double delta) {
     lerpColor(&colour2, colour2Start, colour2End, age);
     lerpColor(&colour3, colour3Start, colour3End, age);
     const float puffSize = (4.0f - 2.0f * age * age) * size;
-    appendChild(new SmokeEmitter(1, colour1, colour2, colour3, layers[0], position, 50.0f, 50.0f, travel + PI,
-                                 QUARTER_PI, rate, rate, puffSize, puffSize, layers[1], layers[2]));
+    appendChild(new SmokeEmitter(1, colour1, colour2, colour3, layers[0], position, position.z, 50.0f, 50.0f,
+                                 travel + PI, QUARTER_PI, rate, rate, puffSize, puffSize, layers[1], layers[2]));
 }
