@@ -11,7 +11,7 @@ EffectPictures::EffectPictures() {
     for (const wchar_t* name :
          {L"debrisNut", L"debrisScrew", L"debrisPanel", L"debrisGlass", L"debrisGlass2", L"debrisEggshell",
           L"debrisCrystal", L"feather", L"featherSnowflake", L"eggBreak", L"spark", L"flareBig", L"waterCaustics",
-          L"stormFG"})
+          L"stormFG", L"smoke", L"explosion"})
         addFrameTexture(resources, textures, name, FRAMES);
 }
 

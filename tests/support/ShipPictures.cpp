@@ -52,6 +52,9 @@ std::vector<std::unique_ptr<Texture>> addShipPictures(ResourceManager& resources
     addFrameTexture(resources, textures, L"particleExhaust", 1);
     // The flame lets out bubbles under water.
     addFrameTexture(resources, textures, L"airBubble", 4);
+    // The explosion's flaming debris trails smoke.
+    addFrameTexture(resources, textures, L"smoke", 5);
+    addFrameTexture(resources, textures, L"explosion", 5);
     addFrameTexture(resources, textures, L"gui-game-speechBubble", 4);
     addFrameTexture(resources, textures, L"networkPredictor", 1);
     // The explosion's debris: panels, and nuts and screws among them.

@@ -17,8 +17,8 @@ CrystalDebrisPiece::CrystalDebrisPiece(Skin* skin, bool bFade_, uint32_t colour,
     // The throw, with the head start already flown.
     velocity = Vector(std::cos(angle) * speed, std::sin(angle) * speed, 0.0f);
     const float ahead = static_cast<float>(advance);
-    position = Vector(start.x + velocity.x * ahead, start.y + velocity.y * ahead, z);
-    Renderable::position = position;
+    flightPosition = Vector(start.x + velocity.x * ahead, start.y + velocity.y * ahead, z);
+    position = flightPosition;
     updateVisuals();
 }
 
@@ -28,7 +28,8 @@ void CrystalDebrisPiece::tick(double time, double delta) {
 
     // Gravity, then the step.
     velocity.y -= 256.0f * h;
-    position = Vector(position.x + velocity.x * h, position.y + velocity.y * h, position.z + velocity.z * h);
+    flightPosition = Vector(flightPosition.x + velocity.x * h, flightPosition.y + velocity.y * h,
+                            flightPosition.z + velocity.z * h);
 
     // Shrinks over 1 / timeFactor seconds when fading.
     float s = size;
@@ -36,7 +37,7 @@ void CrystalDebrisPiece::tick(double time, double delta) {
         const float k = std::clamp(static_cast<float>(timeFactor * timeInState), 0.0f, 1.0f);
         s *= 1.0f - k * k;
     }
-    const Vector at = position;
+    const Vector at = flightPosition;
     const Vector turned(rotation.x, rotation.y, rotation.z + spin * static_cast<float>(delta));
     const Vector sized(s, s, 1.0f);
     setTransform(nullptr, &at, &turned, &sized, nullptr);

@@ -9,7 +9,7 @@
 class CrystalDebrisPiece : public Renderable {
 public:
     // The flight's own position; copied into the drawn one every tick.
-    Vector position;
+    Vector flightPosition;
     Vector velocity;
     float size = 0.0f;
     bool bFade = false;

@@ -25,8 +25,8 @@ DebrisPiece::DebrisPiece(Texture* texture, bool bFade_, const Vector& start, flo
     // The throw, with the head start already flown.
     velocity = Vector(std::cos(angle) * speed, std::sin(angle) * speed, 0.0f);
     const float ahead = static_cast<float>(advance);
-    position = Vector(start.x + velocity.x * ahead, start.y + velocity.y * ahead, z + velocity.z * ahead);
-    Renderable::position = position;
+    flightPosition = Vector(start.x + velocity.x * ahead, start.y + velocity.y * ahead, z + velocity.z * ahead);
+    position = flightPosition;
     updateVisuals();
 }
 
@@ -36,7 +36,8 @@ void DebrisPiece::tick(double time, double delta) {
 
     // Gravity, then the step.
     velocity.y -= 256.0f * h;
-    position = Vector(position.x + velocity.x * h, position.y + velocity.y * h, position.z + velocity.z * h);
+    flightPosition = Vector(flightPosition.x + velocity.x * h, flightPosition.y + velocity.y * h,
+                            flightPosition.z + velocity.z * h);
 
     // Full size until the faded age reaches 1.5, nothing from 2.
     float s = size;
@@ -44,7 +45,7 @@ void DebrisPiece::tick(double time, double delta) {
 
     // The tumbling runs in real time.
     framePhase = wrapEffectPhase(framePhase + frameRate * static_cast<float>(delta));
-    const Vector at = position;
+    const Vector at = flightPosition;
     const Vector sized(s, s, 1.0f);
     setTransform(cyclingEffectFrame(pTexture, framePhase), &at, nullptr, &sized, nullptr);
 

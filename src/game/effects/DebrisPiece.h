@@ -12,7 +12,7 @@ public:
     // The tumbling frames; not owned. NULL: the piece shows no skin.
     Texture* pTexture = nullptr;
     // The flight's own position; copied into the drawn one every tick.
-    Vector position;
+    Vector flightPosition;
     // Units per second of the piece's own time.
     Vector velocity;
     float size = 0.0f;

@@ -41,8 +41,10 @@ struct DebrisFrameResources {
         for (const wchar_t* name :
              {L"debrisNut", L"debrisScrew", L"debrisPanel", L"debrisGlass", L"debrisGlass2", L"debrisEggshell",
               L"debrisCrystal", L"feather", L"featherSnowflake", L"eggBreak", L"spark", L"flareBig",
-              L"waterCaustics"}) {
-            textures.emplace_back(new Texture(std::wstring(L"gfx/") + name + L".tga", 0));
+              L"waterCaustics", L"smoke", L"explosion"}) {
+            // The smoke puffs' picture has a file name of its own.
+            const std::wstring file = std::wstring(name) == L"smoke" ? L"explosion5a" : name;
+            textures.emplace_back(new Texture(L"gfx/" + file + L".tga", 0));
             Texture* texture = textures.back().get();
             resources.addResource(name, texture);
             for (size_t i = 0; i < texture->skins.size(); ++i)
