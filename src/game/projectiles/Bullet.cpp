@@ -1,0 +1,40 @@
+#include "game/projectiles/Bullet.h"
+
+#include "app/Stats.h"
+#include "engine/core/rpc/RPC.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/framework/PlayField.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
+#include "game/projectiles/BulletRPCs.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(Bullet, hashClassName(L"Bullet"), OQA_PARENT(GameObject), OQA_LINK_FACTORY(Bullet))
+
+PlayerInfo* Bullet::ownerInfo() const { return static_cast<PlayerInfo*>(playerOwner.target); }
+
+void Bullet::setPlayerOwner(PlayerInfo* owner) {
+    GameObjectSetPlayerOwnerRPC::send(this, owner);
+    if (!bCountsInStats || !playerOwner.target) return;
+    if (PlayField* field = playField()) field->getWaveStats().shotsFired.add(1);
+}
+
+void Bullet::collide(CollisionCircle* circle) { BulletCollideRPC::send(this, circle); }
+
+void Bullet::collideAt(CollisionCircle* circle, const Vector& at) {
+    BulletCollideAtRPC::send(this, circle, Vector(at.x, at.y, 0.0f));
+}
+
+void Bullet::local_collide(CollisionCircle* circle) { collideAt(circle, position); }
+
+void Bullet::local_onCollideAt(CollisionCircle* circle, Vector at) {
+    at.z = 0.0f;
+    // The circle's owner decides what the hit does.
+    const int dealt = circle ? circle->damageOwner(this, damage, damageTypeMask, bCapDamage, at) : 0;
+    // The server removes a bullet that dies on hit.
+    if (bDiesOnHit) serverOnly([&] { bDestroyRequested = true; });
+    // The hit counts for the player who fired.
+    PlayerInfo* owner = ownerInfo();
+    if (!owner) return;
+    if (PlayField* field = playField()) field->getWaveStats().shotsImpacted.add(1);
+    owner->damageTally += dealt;
+}
