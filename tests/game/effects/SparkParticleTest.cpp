@@ -13,7 +13,7 @@
 
 namespace {
 
-Skin* sparkSkin(const EffectPictures& pictures) { return pictures.texture(L"spark")->skins[0]; }
+Skin* sparkParticleSkin(const EffectPictures& pictures) { return pictures.texture(L"spark")->skins[0]; }
 
 }  // namespace
 
@@ -36,11 +36,11 @@ TEST(SparkParticle, DrawsFadeRateSpinAndTiltInOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
         seedProgramRandom(c.seed);
-        SparkParticle spark(sparkSkin(pictures), true, Vector(0, 0, 0), 0, 0, 0, 1.5f, c.timeFactor, 0.0);
+        SparkParticle spark(sparkParticleSkin(pictures), true, Vector(0, 0, 0), 0, 0, 0, 1.5f, c.timeFactor, 0.0);
         EXPECT_DOUBLE_EQ(spark.fadeRate, c.fadeRate);
         EXPECT_NEAR(spark.spin, c.spin, 1e-6f);
         EXPECT_NEAR(spark.rotation.z, c.tilt, 1e-5f);
-        EXPECT_EQ(spark.pSkin, sparkSkin(pictures));
+        EXPECT_EQ(spark.pSkin, sparkParticleSkin(pictures));
         EXPECT_FALSE(spark.bOwnsSkin);
         EXPECT_FALSE(spark.bSkipVisibility);
         EXPECT_FLOAT_EQ(spark.scale.x, 1.5f);
@@ -65,7 +65,7 @@ TEST(SparkParticle, FliesUnderGravityInItsOwnTimeFromItsHeadStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timeFactor + c.advance);
         seedProgramRandom(9);
-        SparkParticle spark(sparkSkin(pictures), false, Vector(10, 20, 0), 5.0f, 0.0f, 100.0f, 1.0f, c.timeFactor,
+        SparkParticle spark(sparkParticleSkin(pictures), false, Vector(10, 20, 0), 5.0f, 0.0f, 100.0f, 1.0f, c.timeFactor,
                             c.advance);
         EXPECT_FLOAT_EQ(spark.position.x, c.x0);
         EXPECT_FLOAT_EQ(spark.position.y, 20.0f);
@@ -100,7 +100,7 @@ TEST(SparkParticle, FadesBetweenHalfAndThreeQuartersOfASecondAtTimeFactorTwo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.age);
         seedProgramRandom(c.seed);
-        SparkParticle spark(sparkSkin(pictures), c.bFade, Vector(0, 0, 0), 0, 0.0f, 0.0f, 2.0f, 2.0, 0.0);
+        SparkParticle spark(sparkParticleSkin(pictures), c.bFade, Vector(0, 0, 0), 0, 0.0f, 0.0f, 2.0f, 2.0, 0.0);
         spark.tick(0, c.age);
         EXPECT_NEAR(spark.scale.x, c.scale, 1e-4f);
         EXPECT_NEAR(spark.scale.y, c.scale, 1e-4f);
@@ -121,7 +121,7 @@ TEST(SparkParticle, OutsideTheViewGoneAfterARender) {
         SCOPED_TRACE(c.x + c.y);
         ContextBlender view;
         view.pCamera->tick(0, 0);
-        auto* spark = new SparkParticle(sparkSkin(pictures), false, Vector(c.x, c.y, 0), 0, 0, 0.0f, 1.0f, 0.0, 0.0);
+        auto* spark = new SparkParticle(sparkParticleSkin(pictures), false, Vector(c.x, c.y, 0), 0, 0, 0.0f, 1.0f, 0.0, 0.0);
         view.appendChild(spark);
         view.tickContents(0, 1.0 / 60);
         view.tickContents(0, 1.0 / 60);
