@@ -17,7 +17,8 @@ void LoopingSound::play(Sound* sound, const Vector& position, float rate, float 
     stop(HANDOVER_FADE);
     pChannel = std::make_unique<SoundChannel>(sound);
     pChannel->setFrequency(rate, 0.0);
-    pChannel->setPanFromScreenX(position);
+    // Panned as the owners' ticks pan it after: from the world position.
+    setPosition(true, position);
     if (fadeIn > 0.0) {
         pChannel->setVolume(0.0f, 0.0);
         pChannel->setVolume(volume, fadeIn);

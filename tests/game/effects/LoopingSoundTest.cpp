@@ -200,8 +200,9 @@ TEST_F(LoopingSoundTest, ReleaseLetsAOneShotFinishAndNothingActsAfterStop) {
     EXPECT_FALSE(stopped.isPlaying());
 }
 
-// Play pans from the position as it is; setPosition with the flag divides by
-// the world scale (1 without a game): at scale 2, x 200 pans like x 100.
+// Play and setPosition with the flag pan from the world position, divided by
+// the world scale (1 without a game): at scale 2, x 200 pans like x 100; the
+// flag clear takes the position as it is.
 TEST_F(LoopingSoundTest, PansByScreenXAndByWorldPositionAtTheWorldScale) {
     LoopingSound loop;
     // The logical screen is 800 wide: x 200 is pan 0.5 (500 in the mixer).
@@ -230,5 +231,8 @@ TEST_F(LoopingSoundTest, PansByScreenXAndByWorldPositionAtTheWorldScale) {
             loop.setPosition(c.bDivide, Vector(c.x, 30));
             EXPECT_FLOAT_EQ(loopChannel(loop)->pan, c.pan) << c.x;
         }
+        LoopingSound started;
+        started.play(hum, Vector(200, 0), 1.0f, 1.0f, 0.0);
+        EXPECT_FLOAT_EQ(loopChannel(started)->pan, 250.0f);
     });
 }
