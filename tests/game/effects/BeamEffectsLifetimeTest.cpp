@@ -2,7 +2,7 @@
 // 10,000 frames at 1/60 s beside three continuous beams reshaped every frame,
 // ticked and drawn under a camera without a device; then the layer empties and
 // the engine's live objects are back to where they began. The continuous
-// beams reshape in place: their buffers and path pieces stay the same.
+// beams reshape in place: their buffers and path segments stay the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,7 +43,7 @@ TEST(BeamEffectsLifetime, TenThousandFramesLeaveNothingBehindAndReshapeInPlace) 
         for (BeamVisual* beam : beams) view.appendChild(beam);
         const Vertex* buffers[3] = {crazy->pSkin->vertexBuffer.data, lightning->pSkin->vertexBuffer.data,
                                     plasma->pSkin->vertexBuffer.data};
-        const BasicLink* firstPiece = crazy->path.segments.firstChild;
+        const BasicLink* firstSegment = crazy->path.segments.firstChild;
         Skin* spark = pictures.frame(L"flareBig:0");
         BezierPath strike;
         strike.addKnot(Vector(-200, 100, 0), Vector(100, -50, 0));
@@ -93,7 +93,7 @@ TEST(BeamEffectsLifetime, TenThousandFramesLeaveNothingBehindAndReshapeInPlace) 
         EXPECT_EQ(crazy->pSkin->vertexBuffer.data, buffers[0]);
         EXPECT_EQ(lightning->pSkin->vertexBuffer.data, buffers[1]);
         EXPECT_EQ(plasma->pSkin->vertexBuffer.data, buffers[2]);
-        EXPECT_EQ(crazy->path.segments.firstChild, firstPiece);
+        EXPECT_EQ(crazy->path.segments.firstChild, firstSegment);
         EXPECT_EQ(crazy->path.getSegmentCount(), 2);
         EXPECT_GT(liveWithBeams, liveAtStart);
     }

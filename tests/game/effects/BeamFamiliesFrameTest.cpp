@@ -1,7 +1,7 @@
 // One frame per family drawn headless from the generated data set: the effect
 // skins, the beams, the zone strips with a warning line, and the expanding
 // rings; each read back, saved as a PNG for review, and checked where its
-// pieces stand.
+// drawings stand.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
