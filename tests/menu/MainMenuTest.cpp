@@ -43,6 +43,7 @@
 #include "support/GraphicsScene.h"
 #include "support/MenuFrameRig.h"
 #include "support/MenuRig.h"
+#include "support/StandInScreen.h"
 
 namespace {
 
@@ -468,25 +469,9 @@ TEST(MainMenu, StandInScreensHaveTheirTitleAndBackButton) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ContextMenu* screen = rig.show(c.make());
-        EXPECT_TRUE(screen->bDeleteOnClose);
-        EXPECT_FALSE(screen->bConfirmEscape);
-        EXPECT_EQ(screen->pBefore, rig.global->menuBackground);
-
-        auto* title = dynamic_cast<TextLabel*>(static_cast<OqaBase*>(screen->firstChild));
-        ASSERT_NE(title, nullptr);
-        EXPECT_EQ(title->text, c.title);
-        EXPECT_EQ(title->font, rig.global->fontLarge);
-        EXPECT_EQ(title->color, 0xFFFFFFFFu);
-        EXPECT_EQ(title->flags, 0x15);
-        EXPECT_EQ(title->position, Vector(0.0f, 200.0f, 0.0f));
-
-        ASSERT_EQ(screen->countNavigationItems(), 1);
-        auto* back = dynamic_cast<MenuBackButton*>(screen->getNavigationItem(0));
+        EXPECT_EQ(screen->countNavigationItems(), 1);
+        MenuBackButton* back = expectStandInScreen(screen, *rig.global, c.title, c.back);
         ASSERT_NE(back, nullptr);
-        EXPECT_EQ(back->caption, c.back);
-        EXPECT_EQ(back->tooltip, L"");
-        EXPECT_EQ(back->position, Vector(-305.0f, -200.0f, 0.0f));
-        EXPECT_EQ(back->getFrameWidth(), 160.0f);
 
         ObjectRef<Context> watch(nullptr);
         watch = screen;

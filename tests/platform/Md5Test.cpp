@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/WideText.h"
 
@@ -51,8 +52,8 @@ TEST(Md5, SaltedDigestHashesKeyBytesFirst) {
     const char data[] = "sealed contents";
     const int n = static_cast<int>(strlen(data));
 
-    std::string zeroKeyed(4, '\0');
-    zeroKeyed += data;
+    std::vector<char> zeroKeyed(4, '\0');
+    zeroKeyed.insert(zeroKeyed.end(), data, data + n);
     EXPECT_TRUE(md5Equal(md5DigestSalted(0, data, n), md5Digest(zeroKeyed.data(), static_cast<int>(zeroKeyed.size()))));
 
     std::string littleEndian = std::string("\x78\x56\x34\x12", 4) + data;

@@ -195,7 +195,9 @@ TEST(CollectibleGravityBounce, PeersFallAlikeAndFollowCorrections) {
         corrections = twin->corrections;
         // In a bounce frame the server turned; the client turns as the
         // correction arrives and is the frame ahead again after it.
-        if (fall->corrections == before) ASSERT_EQ(stateOf(fall), ahead) << frames;
+        if (fall->corrections == before) {
+            ASSERT_EQ(stateOf(fall), ahead) << frames;
+        }
         ahead = stateOf(twin);
     }
     EXPECT_EQ(fall, nullptr);

@@ -106,7 +106,9 @@ TEST(EnergyPull, TimedPullFadesAfterItsDurationAndEndsWithItsLastStreak) {
         }
         lastCount = count;
         for (const Probe& p : probes)
-            if (p.tick == i) EXPECT_NEAR(pull.scale.x, p.ownScale, 1e-4f) << i;
+            if (p.tick == i) {
+                EXPECT_NEAR(pull.scale.x, p.ownScale, 1e-4f) << i;
+            }
         if (pull.bDestroyRequested) ended = i;
     }
     EXPECT_GT(added, 20);

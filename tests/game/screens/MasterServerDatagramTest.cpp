@@ -60,7 +60,7 @@ TEST(MasterServerRequest, HeartbeatBytes) {
     };
     auto with = [&](std::initializer_list<std::pair<size_t, uint8_t>> bytes, size_t cut = 0) {
         Bytes b(golden.begin(), golden.end() - static_cast<std::ptrdiff_t>(cut));
-        for (auto [at, value] : bytes) b[at] = value;
+        for (auto [at, value] : bytes) b.at(at) = value;
         return b;
     };
     Bytes emptyKeyword(golden.begin(), golden.end() - 3);

@@ -34,6 +34,7 @@
 #include "menu/MenuRange.h"
 #include "support/ExpectFatal.h"
 #include "support/SetupScreenRig.h"
+#include "support/StandInScreen.h"
 
 // ---------------------------------------------------------------------------
 // The career hub
@@ -169,26 +170,8 @@ TEST(CareerHub, StandInScreensHaveTheirTitleAndBackButton) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ContextMenu* screen = rig.show(c.make());
-        EXPECT_TRUE(screen->bDeleteOnClose);
-        EXPECT_FALSE(screen->bConfirmEscape);
-        EXPECT_EQ(screen->pBefore, rig.global->menuBackground);
-
-        auto* title = dynamic_cast<TextLabel*>(static_cast<OqaBase*>(screen->firstChild));
-        ASSERT_NE(title, nullptr);
-        EXPECT_EQ(title->text, c.title);
-        EXPECT_EQ(title->font, rig.global->fontLarge);
-        EXPECT_EQ(title->color, 0xFFFFFFFFu);
-        EXPECT_EQ(title->flags, 0x15);
-        EXPECT_EQ(title->position, Vector(0.0f, 200.0f, 0.0f));
-
-        MenuBackButton* back = nullptr;
-        for (int i = 0; i < screen->countNavigationItems() && !back; ++i)
-            back = dynamic_cast<MenuBackButton*>(screen->getNavigationItem(i));
+        MenuBackButton* back = expectStandInScreen(screen, *rig.global, c.title, c.back);
         ASSERT_NE(back, nullptr);
-        EXPECT_EQ(back->caption, c.back);
-        EXPECT_EQ(back->tooltip, L"");
-        EXPECT_EQ(back->position, Vector(-305.0f, -200.0f, 0.0f));
-        EXPECT_EQ(back->getFrameWidth(), 160.0f);
 
         ScreenWatch watch(screen);
         rig.tap(screen, back);
