@@ -17,9 +17,11 @@
 constexpr int CHICKEN_RIG_FRAMES = 16;
 
 struct ChickenRig {
-    GameRig rig{fullGame()};
+    GameRig rig;
 
-    ChickenRig() { rig.addDataSetStubs(CHICKEN_RIG_FRAMES); }
+    explicit ChickenRig(const GameRig::Setup& setup = fullGame()) : rig(setup) {
+        rig.addDataSetStubs(CHICKEN_RIG_FRAMES);
+    }
 
     OqaBase* layer(NetRole* role, PlayLayer which) const {
         return GameRig::controllerOf(role)->layers[which].get();
@@ -30,6 +32,7 @@ struct ChickenRig {
     void setCampaign(int32_t planet, float progress) {
         for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
             GameController* gc = GameRig::controllerOf(role);
+            if (!gc) continue;
             gc->planet = planet;
             gc->waveProgress = progress;
         }

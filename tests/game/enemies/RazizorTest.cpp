@@ -14,6 +14,11 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "game/enemies/RazizorMetal.h"
+#include "game/navigation/NavigatorRPCs.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/projectiles/BulletBolt4.h"
+#include "game/session/MyRootObject.h"
 #include "game/framework/GameObject.h"
 #include "game/projectiles/Bullet.h"
 #include "support/ExpectFatal.h"
@@ -236,4 +241,70 @@ TEST(RazizorMetal, AimsWithinAnEighthTurnOfDown) {
         SCOPED_TRACE(c.towards.x);
         EXPECT_NEAR(RazizorMetal::aimAngle(down, c.towards), c.angle, 1e-5f);
     }
+}
+
+TEST(RazizorMetal, FiresABoltTowardsAShipFromTheServer) {
+    struct Case {
+        const char* name;
+        // The chicken's place from the ship.
+        Vector offset;
+        float heading;
+    };
+    const float down = 4.712389f;
+    const Case cases[] = {
+        {"straight above", Vector(0.0f, 200.0f), down},
+        {"far to the right", Vector(1000.0f, 10.0f), down - 0.3926991f},
+        {"far to the left", Vector(-1000.0f, 10.0f), down + 0.3926991f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChickenRig chickens;
+        PlayerInfo* player = nullptr;
+        chickens.rig.onServer([&] { player = chickens.rig.serverRoot()->findSoloPlayerInfo(); });
+        ASSERT_NE(player, nullptr);
+        PlayerObject* ship = player->pPlayerObject.get();
+        ASSERT_NE(ship, nullptr);
+        const Vector from = ship->position + c.offset;
+        RazizorMetal* metal = chickens.make<RazizorMetal>();
+        chickens.rig.step(2);
+        BulletBolt4* bolt = nullptr;
+        chickens.rig.onServer([&] {
+            EnemyAttackRPC::send(metal, from, 0);
+            OqaBase* layer = chickens.serverLayer(LAYER_ENEMY_BULLETS);
+            bolt = layer->lastChild ? dynamic_cast<BulletBolt4*>(static_cast<OqaBase*>(layer->lastChild)) : nullptr;
+        });
+        ASSERT_NE(bolt, nullptr);
+        // The heading travels as a half float.
+        EXPECT_NEAR(bolt->heading, c.heading, 4e-3f);
+        EXPECT_EQ(bolt->speed, 128.0f);
+        EXPECT_EQ(bolt->scale.x, 0.75f);
+        EXPECT_EQ(bolt->color, 0xffff00ffu);
+        // 10 units from the chicken towards the ship, whatever the heading.
+        const Vector towards = normalizeVector(ship->position - from);
+        EXPECT_NEAR(bolt->position.x, from.x + towards.x * 10.0f, 0.5f);
+        EXPECT_NEAR(bolt->position.y, from.y + towards.y * 10.0f, 0.5f);
+        // The bolt reaches the client as a new object (one fired from off
+        // screen is gone again at the server's next tick).
+        const int32_t uid = bolt->objectUID;
+        const float heading = bolt->heading;
+        chickens.rig.step(1);
+        if (c.offset.x == 0.0f) {
+            BulletBolt4* twin = GameRig::twin<BulletBolt4>(chickens.rig.client, uid);
+            ASSERT_NE(twin, nullptr);
+            EXPECT_EQ(twin->heading, heading);
+        }
+    }
+}
+
+TEST(RazizorMetal, NoBoltWithoutPlayers) {
+    GameRig::Setup alone = fullGame();
+    alone.joinFrames = 0;
+    ChickenRig chickens(alone);
+    RazizorMetal* metal = nullptr;
+    chickens.rig.onServer([&] {
+        metal = createInOrder<RazizorMetal>(new RazizorMetal(), chickens.serverLayer(LAYER_ENEMIES),
+                                            [](RazizorMetal* r) { RazizorConstructRPC::send(r); });
+        EnemyAttackRPC::send(metal, Vector(0.0f, 100.0f), 0);
+    });
+    EXPECT_EQ(chickens.serverLayer(LAYER_ENEMY_BULLETS)->firstChild, nullptr);
 }
