@@ -119,13 +119,15 @@ TEST(Chick, DroppingsFallDownAtTheSpeedOfTheProgress) {
             ++seen;
             EXPECT_GE(d->speed, c.lowest);
             EXPECT_LT(d->speed, c.highest);
-            EXPECT_FLOAT_EQ(d->heading, HALF_PI + PI);
+            // Down the screen, as the angle arrives as a half float.
+            EXPECT_NEAR(d->heading, HALF_PI + PI, 2e-3);
             BulletDroppings* twin = rig.rig.twinOnClient(d);
             ASSERT_NE(twin, nullptr);
             EXPECT_EQ(twin->speed, d->speed);
         }
         EXPECT_EQ(seen, 8);
-        EXPECT_TRUE(rig.rig.inLockStep());
+        // Each peer squashes its own chick (and so its circle) by its own phase.
+        EXPECT_TRUE(rig.rig.inLockStep(false));
     }
 }
 
@@ -213,5 +215,6 @@ TEST(Eggshell, ContentIsIntangibleUntilReleasedFromTheShellsPlace) {
         EXPECT_FALSE(c->bIntangible);
         EXPECT_EQ(c->parent, rig.layer(c == inside ? static_cast<NetRole*>(rig.rig.server) : static_cast<NetRole*>(rig.rig.client), LAYER_ENEMIES));
     }
-    EXPECT_TRUE(rig.rig.inLockStep());
+    // Each peer squashes its own chick (and so its circle) by its own phase.
+    EXPECT_TRUE(rig.rig.inLockStep(false));
 }

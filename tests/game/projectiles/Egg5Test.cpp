@@ -73,9 +73,10 @@ TEST(Egg5, ConstructedAlikeOnEveryPeerAndEndsAtTheFloorWithASplashOnly) {
         // Every peer's copy: no owner, the heading, the velocity, frame 4 of 6 at 1.25.
         Texture* frames = static_cast<Texture*>(OQA->pResourceManager->find(L"egg", true));
         EXPECT_EQ(egg->playerOwner.get(), nullptr);
-        EXPECT_EQ(egg->heading, angle);
-        EXPECT_FLOAT_EQ(egg->velocity.x, 500.0f * std::cos(angle));
-        EXPECT_FLOAT_EQ(egg->velocity.y, 500.0f * std::sin(angle));
+        // The angle as it arrives, a half float.
+        EXPECT_NEAR(egg->heading, angle, 2e-3);
+        EXPECT_FLOAT_EQ(egg->velocity.x, 500.0f * std::cos(egg->heading));
+        EXPECT_FLOAT_EQ(egg->velocity.y, 500.0f * std::sin(egg->heading));
         EXPECT_EQ(egg->velocity.z, 0.0f);
         EXPECT_EQ(egg->scale.x, 1.25f);
         EXPECT_EQ(egg->pSkin, frames->skins[4]);
