@@ -13,8 +13,6 @@
 #include "engine/gfx/Texture.h"
 #include "engine/net/NetRandom.h"
 #include "fx/SoundGroup.h"
-#include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/effects/DebrisEmitter.h"
 #include "game/enemies/EggshellRPCs.h"
 #include "game/enemies/EnemyField.h"
@@ -186,8 +184,7 @@ void Eggshell::local_onDeath(GameObject* killer) {
 void Eggshell::server_releaseContent() {
     Enemy* inside = content.get();
     if (!inside) return;
-    GameController* GC = GameController::getCurrent();
-    if (GC) GameControllerAddEnemyDeferredRPC::send(GC, inside);
+    if (PlayField* GC = playField()) GC->addEnemyDeferred(inside);
     // The content starts from the shell's place and blends into its own path.
     NavStatic* start = createInOrder<NavStatic>(new NavStatic(), nullptr, [&](NavStatic* n) {
         NavStaticConstructRPC::send(n, Vector(position.x, position.y, position.z), heading);
