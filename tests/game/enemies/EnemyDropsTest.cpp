@@ -150,7 +150,7 @@ TEST(EnemyDrops, TypesOfFixedAndRandomKinds) {
         EXPECT_EQ(d.foodKinds, std::vector<int32_t>({1, 2, 9, 8, 7, 3, 4, 5, 6, 0}));
     }
     // Kind 7 draws the roll, then two values and the coin's animation phase;
-    // kind 15 the roll, then one.
+    // kind 15 the roll, then one and the food's spin and angle.
     uint32_t x = 4242;
     auto draw = [&x] {
         x = x * 214013u + 2531011u;
@@ -167,7 +167,11 @@ TEST(EnemyDrops, TypesOfFixedAndRandomKinds) {
         coins.push_back(type);
     }
     draw();
-    for (int i = 0; i < 6; ++i) foods.push_back(3 + static_cast<int32_t>(draw() & 3));
+    for (int i = 0; i < 6; ++i) {
+        foods.push_back(3 + static_cast<int32_t>(draw() & 3));
+        draw();
+        draw();
+    }
     const DroppedItems r = dropsOf(random.rig.client);
     EXPECT_EQ(r.coinTypes, coins);
     EXPECT_EQ(r.foodKinds, foods);
