@@ -117,15 +117,16 @@ TEST(FallingPickupSession, PeersAgreeFrameByFrame) {
         // server's of the next, bit for bit, through the corrections.
         // A bounce shows as a velocity other than the pull alone makes.
         const float g = CollectibleGravityBounce::gravityAngle(p.gc->getScrollAngle());
-        const float pull = 256.0f * p.gc->getScrollSpeedFactor() * static_cast<float>(GameRig::FRAME);
+        const float a = 256.0f * p.gc->getScrollSpeedFactor();
+        const float dt = static_cast<float>(GameRig::FRAME);
         const bool bFalls = dynamic_cast<CollectibleGravityBounce*>(made) != nullptr;
         PickupMotion ahead = motionOf(twin);
-        int frames = 0, corrections = 0;
+        int frames = 0, corrections = 0, compared = 0;
         for (; frames < 600; ++frames) {
             Vector pulled = velocityOf(made);
             if (bFalls) {
-                pulled.x += std::cos(g) * pull;
-                pulled.y += std::sin(g) * pull;
+                pulled.x += std::cos(g) * a * dt;
+                pulled.y += std::sin(g) * a * dt;
             }
             // The session's own player ship takes no part: only the
             // pick-up's motion is watched.
@@ -140,11 +141,14 @@ TEST(FallingPickupSession, PeersAgreeFrameByFrame) {
             corrections += bBounced ? 1 : 0;
             if (!bBounced) {
                 ASSERT_EQ(motionOf(made), ahead) << frames;
+                ++compared;
             }
             ahead = motionOf(twin);
         }
         EXPECT_EQ(corrections > 0, c.bBounces) << frames << " " << corrections;
-        EXPECT_GT(frames, 10);
+        // Few frames are bounces: the others were all compared.
+        EXPECT_GT(compared, 10);
+        EXPECT_LE(corrections, 12);
         p.rig.step(2);
         EXPECT_TRUE(RolePair::sameObjectMaps(*p.rig.server, *p.rig.client));
     }
