@@ -32,10 +32,19 @@ struct HyperGunMuzzle {
     HyperGunSwing swing;
     float side;
 };
-enum HyperGunMuzzleIndex { HYPER_MUZZLE_N, HYPER_MUZZLE_A_LEFT, HYPER_MUZZLE_A_RIGHT, HYPER_MUZZLE_B_LEFT, HYPER_MUZZLE_B_RIGHT, HYPER_MUZZLE_C_LEFT, HYPER_MUZZLE_C_RIGHT };
+enum HyperGunMuzzleIndex {
+    HYPER_MUZZLE_N,
+    HYPER_MUZZLE_A_LEFT,
+    HYPER_MUZZLE_A_RIGHT,
+    HYPER_MUZZLE_B_LEFT,
+    HYPER_MUZZLE_B_RIGHT,
+    HYPER_MUZZLE_C_LEFT,
+    HYPER_MUZZLE_C_RIGHT,
+};
 constexpr HyperGunMuzzle HYPER_GUN_MUZZLES[] = {
-    {15, 0, HYPER_SWING_NONE, 0},  {10, 10, HYPER_SWING_8, 1},   {10, -10, HYPER_SWING_8, -1}, {-15, 18, HYPER_SWING_4, 1},
-    {-15, -18, HYPER_SWING_4, -1}, {-21, 26, HYPER_SWING_2, 1}, {-21, -26, HYPER_SWING_2, -1},
+    {15, 0, HYPER_SWING_NONE, 0},   {10, 10, HYPER_SWING_8, 1},  {10, -10, HYPER_SWING_8, -1},
+    {-15, 18, HYPER_SWING_4, 1},    {-15, -18, HYPER_SWING_4, -1}, {-21, 26, HYPER_SWING_2, 1},
+    {-21, -26, HYPER_SWING_2, -1},
 };
 
 // One bullet of a pattern: a muzzle and the bullet class (0 or 1).
@@ -55,7 +64,12 @@ constexpr HyperGunRow HYPER_GUN_PATTERNS[] = {
     {3, {{HYPER_MUZZLE_N, 1}, {HYPER_MUZZLE_A_LEFT, 1}, {HYPER_MUZZLE_A_RIGHT, 1}}},
     {4, {{HYPER_MUZZLE_A_LEFT, 1}, {HYPER_MUZZLE_A_RIGHT, 1}, {HYPER_MUZZLE_B_LEFT, 0}, {HYPER_MUZZLE_B_RIGHT, 0}}},
     {4, {{HYPER_MUZZLE_A_LEFT, 1}, {HYPER_MUZZLE_A_RIGHT, 1}, {HYPER_MUZZLE_B_LEFT, 1}, {HYPER_MUZZLE_B_RIGHT, 1}}},
-    {5, {{HYPER_MUZZLE_N, 1}, {HYPER_MUZZLE_A_LEFT, 1}, {HYPER_MUZZLE_A_RIGHT, 1}, {HYPER_MUZZLE_B_LEFT, 1}, {HYPER_MUZZLE_B_RIGHT, 1}}},
+    {5,
+     {{HYPER_MUZZLE_N, 1},
+      {HYPER_MUZZLE_A_LEFT, 1},
+      {HYPER_MUZZLE_A_RIGHT, 1},
+      {HYPER_MUZZLE_B_LEFT, 1},
+      {HYPER_MUZZLE_B_RIGHT, 1}}},
     {6,
      {{HYPER_MUZZLE_A_LEFT, 1},
       {HYPER_MUZZLE_A_RIGHT, 1},

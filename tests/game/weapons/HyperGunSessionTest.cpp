@@ -77,7 +77,8 @@ std::string describeShot(const std::vector<BulletFast*>& bullets, size_t first, 
         float x, y;
     };
     static const Muzzle muzzles[] = {
-        {"N", 15, 0}, {"A+", 10, 10}, {"A-", 10, -10}, {"B+", -15, 18}, {"B-", -15, -18}, {"C+", -21, 26}, {"C-", -21, -26},
+        {"N", 15, 0},    {"A+", 10, 10},  {"A-", 10, -10}, {"B+", -15, 18},
+        {"B-", -15, -18}, {"C+", -21, 26}, {"C-", -21, -26},
     };
     std::ostringstream out;
     for (size_t i = first; i < bullets.size(); ++i) {

@@ -188,7 +188,8 @@ TEST(WeaponFiring, SecondsWithTheWeaponInTheProfileOfALocalGame) {
         weapon->statsTimer = 0;
         OQA->fps = 50.0;
         for (int i = 0; i < c.frames; ++i) game.onServer([&] { weapon->tick(100.0 + i * c.dt, c.dt); });
-        const std::string what = std::to_string(c.gameType) + " " + std::to_string(c.frames) + " x " + std::to_string(c.dt);
+        const std::string what =
+            std::to_string(c.gameType) + " " + std::to_string(c.frames) + " x " + std::to_string(c.dt);
         EXPECT_EQ(stats.weaponSeconds[10], c.seconds) << what;
         EXPECT_EQ(stats.weaponSecondsTotal, c.seconds) << what;
         EXPECT_EQ(stats.frameRateSum, 50.0 * c.seconds) << what;
