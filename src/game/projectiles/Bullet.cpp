@@ -1,6 +1,7 @@
 #include "game/projectiles/Bullet.h"
 
 #include "app/Stats.h"
+#include "engine/core/Logger.h"
 #include "engine/core/rpc/RPC.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/PlayField.h"
@@ -24,12 +25,26 @@ void Bullet::collideAt(CollisionCircle* circle, const Vector& at) {
     BulletCollideAtRPC::send(this, circle, Vector(at.x, at.y, 0.0f));
 }
 
-void Bullet::local_collide(CollisionCircle* circle) { collideAt(circle, position); }
+void Bullet::local_collide(CollisionCircle* circle) {
+    if (!circle) {
+        OQA_LOG(L"Bullet: a hit without a circle is dropped.");
+        return;
+    }
+    collideAt(circle, position);
+}
+
+void Bullet::receiveHit(CollisionCircle* circle, Vector at) {
+    if (!circle) {
+        OQA_LOG(L"Bullet: a hit without a circle is dropped.");
+        return;
+    }
+    local_onCollideAt(circle, at);
+}
 
 void Bullet::local_onCollideAt(CollisionCircle* circle, Vector at) {
     at.z = 0.0f;
     // The circle's owner decides what the hit does.
-    const int dealt = circle ? circle->damageOwner(this, damage, damageTypeMask, bCapDamage, at) : 0;
+    const int dealt = circle->damageOwner(this, damage, damageTypeMask, bCapDamage, at);
     // The server removes a bullet that dies on hit.
     if (bDiesOnHit) serverOnly([&] { bDestroyRequested = true; });
     // The hit counts for the player who fired.

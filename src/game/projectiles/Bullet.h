@@ -47,6 +47,9 @@ public:
     void collideAt(CollisionCircle* circle, const Vector& position);
     // Handler of collide: collideAt with this peer's position, here only.
     void local_collide(CollisionCircle* circle);
+    // Handler of the hit records: local_onCollideAt, unless a peer named no
+    // circle (the sender always names one), which is logged and dropped.
+    void receiveHit(CollisionCircle* circle, Vector position);
 
     // The owning player's record, or NULL.
     PlayerInfo* ownerInfo() const;

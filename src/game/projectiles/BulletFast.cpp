@@ -47,11 +47,18 @@ void BulletFast::showFlash(const wchar_t* skinName, uint32_t colour, const Vecto
     addEffect(new FadingFlash(findSkin(skinName), colour, at.x, at.y, at.z, flashScale, rate));
 }
 
+float BulletFast::awayFromCircle(const CollisionCircle* circle, const Vector& at) {
+    const Vector& c = circle->worldPosition;
+    return std::atan2(at.y - c.y, at.x - c.x);
+}
+
 void BulletFast::showFlare(uint32_t colour, const Vector& at, float size, double rate) {
     addEffect(new FlareEffect(colour, 0, at.x, at.y, at.z, size, rate));
 }
 
 float BulletFast::sourceWidth() const { return streak->pSource ? streak->pSource->size.width : 0.0f; }
+
+bool BulletFast::hasStreak() const { return streak->pSource != nullptr; }
 
 // --- Remote calls -------------------------------------------------------------------
 
@@ -152,7 +159,7 @@ void BulletFast::clipStreak() {
 }
 
 void BulletFast::render() {
-    if (!streak->pSource) {
+    if (!hasStreak()) {
         OqaBase::render();
         return;
     }

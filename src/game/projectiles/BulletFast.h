@@ -73,6 +73,8 @@ public:
 
     // The width of the streak's source picture (0 without one).
     float sourceWidth() const;
+    // A source picture was set: only the kinds with a streak have one.
+    bool hasStreak() const;
 
 protected:
     // The streak shows the named picture; a missing one is fatal. Nothing
@@ -91,4 +93,6 @@ protected:
     static Skin* findSkin(const wchar_t* name);
     static void showFlash(const wchar_t* skinName, uint32_t colour, const Vector& at, float scale, double rate);
     static void showFlare(uint32_t colour, const Vector& at, float size, double rate);
+    // The angle from the circle's centre to the point.
+    static float awayFromCircle(const CollisionCircle* circle, const Vector& at);
 };

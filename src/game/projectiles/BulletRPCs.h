@@ -10,5 +10,5 @@
 OQA_RPC(BulletSetPlayerOwnerRPC, Bullet, setPlayerOwner, OQA_RPC_NAME_ID(Bullet, setPlayerOwner), RPC::RUNS_EVERYWHERE,
         PlayerInfo*);
 OQA_RPC_NAMED(BulletCollideRPC, Bullet, collide, RPC::RUNS_EVERYWHERE, CollisionCircle*);
-OQA_RPC(BulletCollideAtRPC, Bullet, local_onCollideAt, OQA_RPC_NAME_ID(Bullet, collideAt), RPC::RUNS_EVERYWHERE,
+OQA_RPC(BulletCollideAtRPC, Bullet, receiveHit, OQA_RPC_NAME_ID(Bullet, collideAt), RPC::RUNS_EVERYWHERE,
         CollisionCircle*, Vector);
