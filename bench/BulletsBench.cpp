@@ -41,9 +41,6 @@ public:
 
     BulletField() {
         engine.pNetwork = new OqaNetwork();
-        engine.pResourceManager = new ResourceManager();
-        streakPicture.setSize(100.0f, 8.0f);
-        engine.pResourceManager->addResource(L"bulletHyperGun:1", &streakPicture);
         server = new GameServer(L"QV5demo", L"Host", 0, 4, nullptr, 5.05);
         server->connection = new NetConnection(NetAddress(L"localhost", 0));
         server->bOwnsConnection = true;
@@ -61,6 +58,11 @@ public:
                                                          200.0f - static_cast<float>(i / 20) * 24.0f));
             enemy->registerCollisionCircles(&controller->enemyCircles);
         }
+        // The streak's picture, the only resource here (the controller came
+        // without any: it looks up none where there is no resource manager).
+        engine.pResourceManager = new ResourceManager();
+        streakPicture.setSize(100.0f, 8.0f);
+        engine.pResourceManager->addResource(L"bulletHyperGun:1", &streakPicture);
         for (int i = 0; i < BULLETS; ++i) {
             auto* bullet = createInOrder(new BulletHyperGun1(), controller, [](BulletHyperGun1*) {});
             bullet->construct(nullptr, Vector(-360.0f + static_cast<float>(i % 20) * 40.0f,

@@ -17,6 +17,7 @@
 #include "fx/FlareEffect.h"
 #include "game/controller/GameController.h"
 #include "game/effects/FadingFlash.h"
+#include "game/effects/SparkParticle.h"
 #include "game/effects/SpriteBurstEmitter.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameGlobal.h"
@@ -114,20 +115,21 @@ TEST(BulletFastClient, ImpactEffectsByDetail) {
         int flashes;
         int flares;
         int bursts;
+        int kernels;
     };
     const Case cases[] = {
-        {"corn, low", [] { return new BulletCornWeapon(); }, 0, 0, 0, 0},
-        {"corn, high", [] { return new BulletCornWeapon(); }, 1, 0, 0, 1},
-        {"gatling, low", [] { return new BulletGatlingC(); }, 0, 0, 0, 0},
-        {"gatling, high", [] { return new BulletGatlingC(); }, 1, 0, 1, 0},
-        {"hyper gun, low", [] { return new BulletHyperGun0(); }, 0, 0, 0, 0},
-        {"hyper gun, high", [] { return new BulletHyperGun0(); }, 1, 1, 0, 0},
-        {"machine gun, low", [] { return new BulletMachineGun1(); }, 0, 0, 0, 0},
-        {"machine gun, high", [] { return new BulletMachineGun2(); }, 1, 1, 0, 0},
-        {"micro gun, low", [] { return new BulletSatelliteMicrogun(); }, 0, 0, 0, 0},
-        {"micro gun, high", [] { return new BulletSatelliteMicrogun(); }, 1, 0, 1, 1},
-        {"thick laser, low", [] { return new BulletThickLaserRed(); }, 0, 1, 0, 0},
-        {"thick laser, high", [] { return new BulletThickLaserRed(); }, 1, 1, 0, 0},
+        {"corn, low", [] { return new BulletCornWeapon(); }, 0, 0, 0, 0, 1},
+        {"corn, high", [] { return new BulletCornWeapon(); }, 1, 0, 0, 1, 1},
+        {"gatling, low", [] { return new BulletGatlingC(); }, 0, 0, 0, 0, 0},
+        {"gatling, high", [] { return new BulletGatlingC(); }, 1, 0, 1, 0, 0},
+        {"hyper gun, low", [] { return new BulletHyperGun0(); }, 0, 0, 0, 0, 0},
+        {"hyper gun, high", [] { return new BulletHyperGun0(); }, 1, 1, 0, 0, 0},
+        {"machine gun, low", [] { return new BulletMachineGun1(); }, 0, 0, 0, 0, 0},
+        {"machine gun, high", [] { return new BulletMachineGun2(); }, 1, 1, 0, 0, 0},
+        {"micro gun, low", [] { return new BulletSatelliteMicrogun(); }, 0, 0, 0, 0, 0},
+        {"micro gun, high", [] { return new BulletSatelliteMicrogun(); }, 1, 0, 1, 1, 0},
+        {"thick laser, low", [] { return new BulletThickLaserRed(); }, 0, 1, 0, 0, 0},
+        {"thick laser, high", [] { return new BulletThickLaserRed(); }, 1, 1, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,18 +147,22 @@ TEST(BulletFastClient, ImpactEffectsByDetail) {
             auto* twin = dynamic_cast<BulletFast*>(role->lookupObject(uid));
             ASSERT_NE(twin, nullptr);
             ASSERT_TRUE(twin->bStopped);
-            int flashes = 0, flares = 0, bursts = 0;
+            int flashes = 0, flares = 0, bursts = 0, kernels = 0;
             OqaBase* effects = BulletRig::layer(role, LAYER_EFFECTS_FRONT);
             for (BasicLink* link = effects->firstChild; link; link = link->next) {
                 if (dynamic_cast<FadingFlash*>(link)) ++flashes;
                 if (dynamic_cast<FlareEffect*>(link)) ++flares;
                 if (dynamic_cast<SpriteBurstEmitter*>(link)) ++bursts;
+                if (dynamic_cast<SparkParticle*>(link)) ++kernels;
             }
             EXPECT_EQ(flashes, bClient ? c.flashes : 0);
             EXPECT_EQ(flares, bClient ? c.flares : 0);
             EXPECT_EQ(bursts, bClient ? c.bursts : 0);
+            EXPECT_EQ(kernels, bClient ? c.kernels : 0);
             // The corn's kernel is gone on every peer.
-            if (auto* corn = dynamic_cast<BulletCorn*>(twin)) EXPECT_TRUE(corn->bHit);
+            if (auto* corn = dynamic_cast<BulletCorn*>(twin)) {
+                EXPECT_TRUE(corn->bHit);
+            }
         }
     }
 }

@@ -25,7 +25,6 @@ Stats& waveStatsOf(BulletRig& rig, NetRole* role) { return rig.controller(role)-
 
 TEST(BulletFastHit, LevelZeroShotAtAThousandPointEnemy) {
     BulletRig rig;
-    CountingHyperShot::calls.clear();
     ProbeEnemy* enemy = rig.target(Vector(20, 0, 0), 20);
     CountingHyperShot* shot = rig.shoot<CountingHyperShot>(rig.serverPlayer(), Vector(-300, 0, 0), 0.0f);
     const int32_t uid = shot->objectUID;
@@ -61,8 +60,7 @@ TEST(BulletFastHit, RemovedOnceTheTailPassesTheHitPoint) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.startX);
         BulletRig rig;
-        CountingHyperShot::calls.clear();
-        rig.target(Vector(20, 0, 0), 20);
+            rig.target(Vector(20, 0, 0), 20);
         CountingHyperShot* shot = rig.shoot<CountingHyperShot>(rig.serverPlayer(), Vector(c.startX, 0, 0), 0.0f);
         const int32_t uid = shot->objectUID;
         rig.frame(c.framesAlive);
@@ -97,8 +95,7 @@ TEST(BulletFastHit, TheNearestCircleAlongTheBeamOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BulletRig rig;
-        CountingHyperShot::calls.clear();
-        ProbeEnemy* enemies[2] = {rig.target(c.first, 10), rig.target(c.second, 10)};
+            ProbeEnemy* enemies[2] = {rig.target(c.first, 10), rig.target(c.second, 10)};
         CountingHyperShot* shot = rig.shoot<CountingHyperShot>(rig.serverPlayer(), Vector(-300, 0, 0), 0.0f);
         const int32_t uid = shot->objectUID;
         rig.frame(16);
@@ -132,13 +129,14 @@ TEST(BulletFastHit, NothingBehindTheMuzzle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.centre.x);
         BulletRig rig;
-        CountingHyperShot::calls.clear();
-        ProbeEnemy* enemy = rig.target(c.centre, c.radius);
+            ProbeEnemy* enemy = rig.target(c.centre, c.radius);
         CountingHyperShot* shot = rig.shoot<CountingHyperShot>(rig.serverPlayer(), Vector(0, 0, 0), 0.0f);
         const int32_t uid = shot->objectUID;
         rig.frame(1);
         EXPECT_EQ(CountingHyperShot::count(uid, true, 's'), c.bHit ? 1 : 0);
-        if (c.bHit) EXPECT_EQ(shot->stopDistance, c.stopDistance);
+        if (c.bHit) {
+            EXPECT_EQ(shot->stopDistance, c.stopDistance);
+        }
         rig.frame(10);
         EXPECT_EQ(enemy->hitPoints, c.bHit ? 850 : 1000);
     }
@@ -149,7 +147,6 @@ TEST(BulletFastHit, NothingBehindTheMuzzle) {
 // side is hit, and nothing is counted.
 TEST(BulletFastHit, WithoutOwnerThePlayersSideAndNoCounts) {
     BulletRig rig;
-    CountingHyperShot::calls.clear();
     ProbeEnemy* enemySide = rig.target(Vector(0, 150, 0), 10);
     ProbeEnemy* playerSide = rig.target(Vector(100, 150, 0), 10);
     rig.onServer([&] {
@@ -169,4 +166,51 @@ TEST(BulletFastHit, WithoutOwnerThePlayersSideAndNoCounts) {
     }
     EXPECT_EQ(rig.serverPlayer()->damageTally, 0);
     EXPECT_EQ(rig.clientPlayer()->damageTally, 0);
+}
+
+// From x 295 at 30 units a frame the head is at 505 after seven frames: the
+// whole 100-unit streak is past the view's right edge at 400. The large
+// circle reaches onto the screen, and the beam first meets its edge (at 479)
+// in that frame: the hit counts, and the bullet goes.
+TEST(BulletFastHit, AHitInTheFrameItLeavesTheView) {
+    BulletRig rig;
+    ProbeEnemy* enemy = rig.target(Vector(599, 160, 0), 200);
+    ASSERT_TRUE(BulletRig::circleOf(enemy)->bOnScreen);
+    CountingHyperShot* shot = rig.shoot<CountingHyperShot>(rig.serverPlayer(), Vector(295, 0, 0), 0.0f);
+    const int32_t uid = shot->objectUID;
+    rig.frame(6);
+    ASSERT_EQ(rig.server->lookupObject(uid), shot);
+    EXPECT_FALSE(shot->bStopped);
+    EXPECT_FALSE(shot->bDestroyRequested);
+    rig.frame(1);
+    EXPECT_EQ(rig.server->lookupObject(uid), nullptr);
+    EXPECT_EQ(CountingHyperShot::count(uid, true, 'h'), 1);
+    rig.frame(1);
+    EXPECT_EQ(CountingHyperShot::count(uid, false, 'h'), 1);
+    EXPECT_EQ(enemy->hitPoints, 850);
+    EXPECT_EQ(rig.twinOnClient(enemy)->hitPoints, 850);
+}
+
+// A client that joins late takes a flying and a stopped bullet's flight
+// from the state: the same fields as the server's, bit for bit.
+TEST(BulletFastHit, ALateJoinerCopiesTheFlight) {
+    BulletRig rig;
+    rig.target(Vector(20, 0, 0), 20);
+    BulletFast* stopped = rig.shoot<CountingHyperShot>(rig.serverPlayer(), Vector(-300, 0, 0), 0.0f);
+    BulletFast* flying = rig.shoot<BulletHyperGun1>(rig.serverPlayer(), Vector(-300, 100, 0), 0.5f);
+    rig.frame(11);
+    ASSERT_TRUE(stopped->bStopped);
+    GameClient* late = rig.joinLateClient();
+    ASSERT_NE(late, nullptr);
+    for (BulletFast* bullet : {stopped, flying}) {
+        auto* copy = GameRig::twin<BulletFast>(late, bullet->objectUID);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->bStopped, bullet->bStopped);
+        EXPECT_EQ(copy->stopDistance, bullet->stopDistance);
+        EXPECT_EQ(copy->velocity.x, bullet->velocity.x);
+        EXPECT_EQ(copy->velocity.y, bullet->velocity.y);
+        EXPECT_EQ(copy->velocity.z, 0.0f);
+        EXPECT_EQ(copy->speed, bullet->speed);
+        EXPECT_EQ(copy->heading, bullet->heading);
+    }
 }

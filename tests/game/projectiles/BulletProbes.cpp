@@ -1,6 +1,5 @@
 #include "BulletProbes.h"
 
-#include "engine/core/io/Packet.h"
 #include "engine/net/NetRole.h"
 
 OQA_IMPLEMENT_CLASS_ID(CountingHyperShot, 0x5eed4801, OQA_PARENT(BulletHyperGun1), OQA_LINK_FACTORY(CountingHyperShot))
@@ -32,11 +31,4 @@ void CountingHyperShot::local_stopAt(float distance) {
 void CountingHyperShot::local_onCollideAt(CollisionCircle* circle, Vector at) {
     BulletHyperGun1::local_onCollideAt(circle, at);
     calls.push_back({shotRunsOnServer(), objectUID, 'h', at.x});
-}
-
-void ProbeShot::netSerializeState(Packet& packet) {
-    Bullet::netSerializeState(packet);
-    packet.doBool(&bCountsInStats);
-    packet.doBool(&bDiesOnHit);
-    packet.doInt(&damage);
 }

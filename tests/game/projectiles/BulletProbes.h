@@ -1,7 +1,6 @@
 #pragma once
 // Bullet kinds for tests: a hyper-gun shot that notes its stop and hit calls
-// on every peer, and a plain bullet whose counting and dying flags travel
-// with its state.
+// on every peer, and a plain bullet.
 #include <cstdint>
 #include <vector>
 
@@ -26,10 +25,7 @@ public:
     void local_onCollideAt(CollisionCircle* circle, Vector position) override;
 };
 
+// The base as it is, a kind that neither moves nor tests.
 class ProbeShot : public Bullet {
     OQA_DECLARE_CLASS();
-
-public:
-    // Bullet's state, then bCountsInStats, bDiesOnHit and damage.
-    void netSerializeState(Packet& packet) override;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "../enemies/EnemyProbes.h"
+#include "BulletProbes.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/framework/CollisionCircle.h"
@@ -14,6 +15,9 @@
 #include "game/vocabulary/PlayLayer.h"
 
 BulletRig::BulletRig() : GameRig(fullGame()) {
+    // The probes' notes of an earlier game would name the same UIDs.
+    ProbeEnemy::events.clear();
+    CountingHyperShot::calls.clear();
     // Every kind's streak 100 units long; the corn's kernel beside its streak.
     for (const wchar_t* name : {L"bulletHyperGun:0", L"bulletHyperGun:1", L"bulletGatling:0", L"bulletMachineGun:0",
                                 L"bulletMachineGun:1", L"bulletMachineGun:2", L"bulletCorn:0",

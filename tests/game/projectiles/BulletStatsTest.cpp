@@ -44,20 +44,24 @@ TEST(BulletStats, ShotsImpactsTallyAndRemoval) {
             enemy->immuneMask = 8;
             rig.twinOnClient(enemy)->immuneMask = 8;
         }
-        ProbeShot* shot = new ProbeShot();
-        shot->bCountsInStats = c.bCountsInStats;
-        shot->bDiesOnHit = c.bDiesOnHit;
-        shot->damage = 100;
-        shot->damageTypeMask = 8;
-        PlayerInfo* owner = c.bOwner ? rig.serverPlayer() : nullptr;
+        // Made alike on both peers, then owned through the call that runs on both.
+        ProbeShot* shot = nullptr;
         rig.onServer([&] {
-            createInOrder(shot, BulletRig::layer(rig.server, LAYER_PLAYER_BULLETS),
-                          [&](ProbeShot* s) { BulletSetPlayerOwnerRPC::send(s, owner); });
+            shot = createInOrder(new ProbeShot(), BulletRig::layer(rig.server, LAYER_PLAYER_BULLETS),
+                                 [](ProbeShot*) {});
         });
         rig.frame(2);
         ProbeShot* twin = rig.twinOnClient(shot);
         ASSERT_NE(twin, nullptr);
-        twin->damageTypeMask = 8;
+        for (ProbeShot* copy : {shot, twin}) {
+            copy->bCountsInStats = c.bCountsInStats;
+            copy->bDiesOnHit = c.bDiesOnHit;
+            copy->damage = 100;
+            copy->damageTypeMask = 8;
+        }
+        PlayerInfo* owner = c.bOwner ? rig.serverPlayer() : nullptr;
+        rig.onServer([&] { BulletSetPlayerOwnerRPC::send(shot, owner); });
+        rig.frame(2);
         const int32_t uid = shot->objectUID;
         rig.onServer([&] { shot->collide(BulletRig::circleOf(enemy)); });
         rig.frame(2);
