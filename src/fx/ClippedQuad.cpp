@@ -30,6 +30,8 @@ void ClippedQuad::setSource(Quad* source) {
     pTexture = source->pTexture;
     uv = source->uv;
     Quad::updateSizeFromTexture();
+    // A picture without a texture (a stub) still has its size.
+    if (!pTexture) setSize(source->size.width, source->size.height);
     Skin::setOriginAlignment(6);
 }
 

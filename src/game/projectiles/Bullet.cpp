@@ -1,0 +1,56 @@
+#include "game/projectiles/Bullet.h"
+
+#include "app/Stats.h"
+#include "engine/core/ErrorManager.h"
+#include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/core/rpc/RPC.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/framework/PlayField.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
+#include "game/projectiles/BulletRPCs.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(Bullet, hashClassName(L"Bullet"), OQA_PARENT(GameObject), OQA_LINK_FACTORY(Bullet))
+
+PlayerInfo* Bullet::ownerInfo() const { return static_cast<PlayerInfo*>(playerOwner.target); }
+
+void Bullet::setPlayerOwner(PlayerInfo* owner) {
+    GameObjectSetPlayerOwnerRPC::send(this, owner);
+    if (!bCountsInStats || !playerOwner.target) return;
+    if (PlayField* field = playField()) field->getWaveStats().shotsFired.add(1);
+}
+
+void Bullet::collide(CollisionCircle* circle) { BulletCollideRPC::send(this, circle); }
+
+void Bullet::collideAt(CollisionCircle* circle, const Vector& at) {
+    BulletCollideAtRPC::send(this, circle, Vector(at.x, at.y, 0.0f));
+}
+
+bool Bullet::acceptHitCircle(const CollisionCircle* circle) {
+    if (circle) return true;
+    // The sender always names one: a peer's record is malformed, our own call a bug.
+    if (!RemoteCallRole::refuseFromPeer(L"A hit names no collision circle."))
+        OQA_FATAL(L"A hit needs a collision circle.");
+    return false;
+}
+
+void Bullet::local_collide(CollisionCircle* circle) {
+    if (acceptHitCircle(circle)) collideAt(circle, position);
+}
+
+void Bullet::receiveHit(CollisionCircle* circle, Vector at) {
+    if (acceptHitCircle(circle)) local_onCollideAt(circle, at);
+}
+
+void Bullet::local_onCollideAt(CollisionCircle* circle, Vector at) {
+    at.z = 0.0f;
+    // The circle's owner decides what the hit does.
+    const int dealt = circle->damageOwner(this, damage, damageTypeMask, bCapDamage, at);
+    // The server removes a bullet that dies on hit.
+    if (bDiesOnHit) serverOnly([&] { bDestroyRequested = true; });
+    // The hit counts for the player who fired.
+    PlayerInfo* owner = ownerInfo();
+    if (!owner) return;
+    if (PlayField* field = playField()) field->getWaveStats().shotsImpacted.add(1);
+    owner->damageTally += dealt;
+}

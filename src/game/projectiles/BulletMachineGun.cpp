@@ -1,0 +1,17 @@
+#include "game/projectiles/BulletMachineGun.h"
+
+#include "app/Global.h"
+#include "engine/core/rpc/RPC.h"
+#include "game/projectiles/BulletMachineGunRPCs.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(BulletMachineGun, hashClassName(L"BulletMachineGun"), OQA_PARENT(BulletFast),
+                           OQA_LINK_FACTORY(BulletMachineGun))
+
+BulletMachineGun::BulletMachineGun() { damageTypeMask = 64; }
+
+void BulletMachineGun::local_onCollideAt(CollisionCircle* circle, Vector at) {
+    BulletFast::local_onCollideAt(circle, at);
+    clientOnly([&] {
+        if (isHighDetail()) showFlash(L"flareMy:0", 0xff80ffffu, at, flareSize, 8.0);
+    });
+}
