@@ -62,7 +62,11 @@ struct DropRun {
     GameRig rig{fullGame()};
     GameController* gc = nullptr;
 
-    DropRun() { gc = GameRig::controllerOf(rig.server); }
+    DropRun() {
+        // The pictures the drops look up.
+        rig.addDataSetStubs();
+        gc = GameRig::controllerOf(rig.server);
+    }
 
     ProbeEnemy* kill(const std::vector<Row>& rows, uint32_t seed, Vector where = Vector(0.0f, 0.0f)) {
         ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(rig, gc->layers[LAYER_ENEMIES].get(), 1);
