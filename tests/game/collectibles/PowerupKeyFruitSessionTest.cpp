@@ -22,30 +22,30 @@
 namespace {
 
 // Position and velocity bits (the fruit has no velocity: zeros).
-struct PickupBits {
+struct PowerupBits {
     uint32_t bits[4];
-    bool operator==(const PickupBits&) const = default;
+    bool operator==(const PowerupBits&) const = default;
 };
 
-Vector velocityOf(const Collectible* c) {
+Vector sessionVelocityOf(const Collectible* c) {
     if (auto* g = dynamic_cast<const CollectibleGift*>(c)) return g->velocity;
     if (auto* a = dynamic_cast<const CollectibleAtom*>(c)) return a->velocity;
     if (auto* k = dynamic_cast<const CollectibleKey*>(c)) return k->velocity;
     return Vector(0, 0, 0);
 }
 
-PickupBits bitsOf(const Collectible* c) {
-    const Vector v = velocityOf(c);
-    return PickupBits{{std::bit_cast<uint32_t>(c->position.x), std::bit_cast<uint32_t>(c->position.y),
+PowerupBits sessionBitsOf(const Collectible* c) {
+    const Vector v = sessionVelocityOf(c);
+    return PowerupBits{{std::bit_cast<uint32_t>(c->position.x), std::bit_cast<uint32_t>(c->position.y),
                        std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y)}};
 }
 
 // Equal within what a half float keeps of the value.
-void expectHalfNear(double late, double server) {
+void expectLateNear(double late, double server) {
     EXPECT_NEAR(late, server, std::max(std::fabs(server) / 1024.0, 1e-3));
 }
 
-bool sameGenerators(const NetRandom* a, const NetRandom* b) {
+bool sessionSameGenerators(const NetRandom* a, const NetRandom* b) {
     return a->index == b->index && std::memcmp(a->state, b->state, sizeof(a->state)) == 0;
 }
 
@@ -63,18 +63,18 @@ public:
 OQA_IMPLEMENT_CLASS_ID(CountingKey, 0x5eed4731, OQA_PARENT(CollectibleKey), OQA_LINK_FACTORY(CountingKey))
 
 // Words drawn since the last regeneration (none before the first draw).
-int32_t wordsUsed(const NetRandom* random) {
+int32_t sessionWordsUsed(const NetRandom* random) {
     return random->index >= NetRandom::indexRegenerate ? 0 : random->index;
 }
 
-struct SessionRow {
+struct PowerupSessionRow {
     const char* name;
     // Draws its construct call takes from the shared generator.
     int32_t draws;
     std::function<Collectible*(PickupRig&, PlayerInfo*)> make;
 };
 
-const SessionRow sessionRows[] = {
+const PowerupSessionRow powerupSessionRows[] = {
     {"gift", 1,
      [](PickupRig& p, PlayerInfo*) {
          return p.make<CollectibleGift>([](CollectibleGift* g) { g->construct(9, Vector(-120.5f, 200.25f)); });
@@ -93,7 +93,7 @@ const SessionRow sessionRows[] = {
 }  // namespace
 
 TEST(PowerupKeyFruitSession, SameUidsDrawsAndMotionOnEveryPeer) {
-    for (const SessionRow& row : sessionRows) {
+    for (const PowerupSessionRow& row : powerupSessionRows) {
         SCOPED_TRACE(row.name);
         PickupRig p;
         p.rig.addDataSetStubs(8);
@@ -101,14 +101,14 @@ TEST(PowerupKeyFruitSession, SameUidsDrawsAndMotionOnEveryPeer) {
         p.rig.step(1);
         NetRandom* serverRandom = &p.rig.server->netRandom;
         NetRandom* clientRandom = &p.rig.client->netRandom;
-        ASSERT_TRUE(sameGenerators(serverRandom, clientRandom));
-        const int32_t before = wordsUsed(serverRandom);
+        ASSERT_TRUE(sessionSameGenerators(serverRandom, clientRandom));
+        const int32_t before = sessionWordsUsed(serverRandom);
         ASSERT_LE(before + row.draws, NetRandom::indexRegenerate);
         Collectible* made = row.make(p, ann);
         const int32_t uid = made->objectUID;
         p.rig.step(1);
         EXPECT_EQ(serverRandom->index, before + row.draws);
-        EXPECT_TRUE(sameGenerators(serverRandom, clientRandom));
+        EXPECT_TRUE(sessionSameGenerators(serverRandom, clientRandom));
         EXPECT_TRUE(p.rig.inLockStep());
         // Every frame of its life alike, until the server removes it.
         int frames = 0;
@@ -117,7 +117,7 @@ TEST(PowerupKeyFruitSession, SameUidsDrawsAndMotionOnEveryPeer) {
             auto* c = GameRig::twin<Collectible>(p.rig.client, uid);
             if (!s) break;
             ASSERT_NE(c, nullptr) << frames;
-            ASSERT_EQ(bitsOf(s), bitsOf(c)) << frames;
+            ASSERT_EQ(sessionBitsOf(s), sessionBitsOf(c)) << frames;
             p.rig.step(1);
         }
         EXPECT_GT(frames, 10);
@@ -131,17 +131,17 @@ TEST(PowerupKeyFruitSession, KeyFallsAlikeThroughItsCorrections) {
     p.rig.addDataSetStubs(8);
     p.rig.step(1);
     NetRandom* serverRandom = &p.rig.server->netRandom;
-    const int32_t before = wordsUsed(serverRandom);
+    const int32_t before = sessionWordsUsed(serverRandom);
     CountingKey* key = p.makeDuringFrame<CountingKey>([](CountingKey* k) { k->construct(Vector(30.5f, 200)); });
     const int32_t uid = key->objectUID;
     // The throw: angle, then speed.
     EXPECT_EQ(serverRandom->index, before + 2);
-    EXPECT_TRUE(sameGenerators(serverRandom, &p.rig.client->netRandom));
+    EXPECT_TRUE(sessionSameGenerators(serverRandom, &p.rig.client->netRandom));
     // Made during the server's frame, the client runs a frame ahead: its
     // state of each frame is the server's of the next, through the bounces.
     CountingKey* twin = p.rig.twinOnClient(key);
     ASSERT_NE(twin, nullptr);
-    PickupBits ahead = bitsOf(twin);
+    PowerupBits ahead = sessionBitsOf(twin);
     int frames = 0, corrections = 0;
     for (; frames < 2000; ++frames) {
         const int sent = key->corrections;
@@ -153,9 +153,9 @@ TEST(PowerupKeyFruitSession, KeyFallsAlikeThroughItsCorrections) {
         // In a bounce frame the server turned; the client turns as the
         // correction arrives and is the frame ahead again after it.
         if (key->corrections == sent) {
-            ASSERT_EQ(bitsOf(key), ahead) << frames;
+            ASSERT_EQ(sessionBitsOf(key), ahead) << frames;
         }
-        ahead = bitsOf(twin);
+        ahead = sessionBitsOf(twin);
     }
     EXPECT_EQ(key, nullptr);
     EXPECT_GT(corrections, 1);
@@ -185,20 +185,20 @@ TEST(PowerupKeyFruitSession, LateJoinerCopies) {
     EXPECT_EQ(lateGift->weaponType, 11);
     EXPECT_EQ(lateGift->color, 0xffff80ffu);
     EXPECT_EQ(lateGift->bow.color, 0xffffff80u);
-    expectHalfNear(lateGift->velocity.x, gift->velocity.x);
-    expectHalfNear(lateGift->velocity.y, gift->velocity.y);
+    expectLateNear(lateGift->velocity.x, gift->velocity.x);
+    expectLateNear(lateGift->velocity.y, gift->velocity.y);
     EXPECT_EQ(lateAtom->reservedPlayer.get(), p.rig.twinOnClient(ann, late));
-    expectHalfNear(lateAtom->velocity.y, atom->velocity.y);
+    expectLateNear(lateAtom->velocity.y, atom->velocity.y);
     for (int i = 0; i < 2; ++i) {
-        expectHalfNear((&lateFruit->start.x)[i], (&fruit->start.x)[i]);
-        expectHalfNear((&lateFruit->end.x)[i], (&fruit->end.x)[i]);
+        expectLateNear((&lateFruit->start.x)[i], (&fruit->start.x)[i]);
+        expectLateNear((&lateFruit->end.x)[i], (&fruit->end.x)[i]);
     }
-    expectHalfNear(lateFruit->duration, fruit->duration);
-    expectHalfNear(lateFruit->swayFrequency, fruit->swayFrequency);
-    expectHalfNear(lateFruit->swayPhase, fruit->swayPhase);
-    expectHalfNear(lateFruit->elapsed, fruit->elapsed);
+    expectLateNear(lateFruit->duration, fruit->duration);
+    expectLateNear(lateFruit->swayFrequency, fruit->swayFrequency);
+    expectLateNear(lateFruit->swayPhase, fruit->swayPhase);
+    expectLateNear(lateFruit->elapsed, fruit->elapsed);
     EXPECT_EQ(lateFruit->color, 0xffe0a030u);
-    expectHalfNear(lateKey->velocity.x, key->velocity.x);
-    expectHalfNear(lateKey->velocity.y, key->velocity.y);
+    expectLateNear(lateKey->velocity.x, key->velocity.x);
+    expectLateNear(lateKey->velocity.y, key->velocity.y);
     EXPECT_TRUE(p.rig.inLockStep(false));
 }
