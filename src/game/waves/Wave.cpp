@@ -10,11 +10,8 @@
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
-#if __has_include("game/effects/SafeZoneStrip.h")
 #include "game/effects/DangerZoneStrip.h"
 #include "game/effects/SafeZoneStrip.h"
-#define OQA_ZONE_STRIPS 1
-#endif
 #include "game/framework/PlayField.h"
 #include "game/vocabulary/WaveClassId.h"
 #include "game/waves/WaveRPCs.h"
@@ -121,14 +118,9 @@ void Wave::local_showZoneMarker(bool bSafe, Vector position, float radius) {
         if (!layer) return;
         // The centre in whole units, toward zero.
         const Vector centre(std::trunc(position.x), std::trunc(position.y), 0.0f);
-#ifdef OQA_ZONE_STRIPS
         if (bSafe)
             layer->appendChild(new SafeZoneStrip(centre, position.z, radius));
         else
             layer->appendChild(new DangerZoneStrip(centre, position.z, radius));
-#else
-        (void)centre;
-        (void)bSafe;
-#endif
     });
 }

@@ -11,12 +11,15 @@
 #include "engine/core/math/Vector.h"
 #include "fx/TextLabel.h"
 #include "game/controller/GameController.h"
+#include "game/effects/DangerZoneStrip.h"
+#include "game/effects/SafeZoneStrip.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/hud/ContextHud.h"
 #include "game/session/GameClient.h"
 #include "game/session/TextDisplay.h"
 #include "game/vocabulary/ControllerState.h"
+#include "game/waves/WaveRPCs.h"
 #include "platform/WideText.h"
 #include "support/ExpectFatal.h"
 #include "support/GameRig.h"
@@ -363,4 +366,46 @@ TEST(Wave, ALateJoinersWaveComesFromItsState) {
     EXPECT_EQ(copy->introLine2, 1483);
     EXPECT_EQ(copy->introLine3, 1484);
     EXPECT_FALSE(copy->bWaveBuilt);
+}
+
+TEST(Wave, AZoneMarkerShowsOnClientsAtWholeUnitsForThreeSeconds) {
+    struct Case {
+        bool bSafe;
+        float x, y;
+        float radius;
+        float shownX, shownY;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {true, 12.7f, -3.9f, 200.0f, 12.0f, -3.0f, 0xff00ff00u},
+        {false, -0.5f, 0.5f, 120.0f, 0.0f, 0.0f, 0xff0040ffu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        GameRig rig;
+        rig.addDataSetStubs(4);
+        GameController* gc = rig.serverController();
+        rig.onServer([&] {
+            Wave* wave = gc->createWaveObject();
+            WaveShowZoneMarkerRPC::send(wave, Vector(c.x, c.y), c.radius, c.bSafe);
+        });
+        rig.step(2);
+        // The server's tree gets none; a client's rear effects layer (the fourth) one.
+        EXPECT_EQ(gc->layers[LAYER_EFFECTS_BACK]->firstChild, nullptr);
+        OqaBase* layer = rig.clientController()->layers[LAYER_EFFECTS_BACK].get();
+        ASSERT_EQ(layer->getChildCount(), 1u);
+        auto* strip = dynamic_cast<WarningStrip*>(static_cast<OqaBase*>(layer->firstChild));
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(dynamic_cast<SafeZoneStrip*>(strip) != nullptr, c.bSafe);
+        // Its colour, the alpha fading in.
+        EXPECT_EQ(strip->color & 0x00ffffffu, c.colour & 0x00ffffffu);
+        EXPECT_EQ(strip->position.x, c.shownX);
+        EXPECT_EQ(strip->position.y, c.shownY);
+        EXPECT_EQ(strip->position.z, 0.0f);
+        // Gone after its 3 s.
+        rig.step(140);
+        EXPECT_EQ(layer->getChildCount(), 1u);
+        rig.step(20);
+        EXPECT_EQ(layer->firstChild, nullptr);
+    }
 }
