@@ -4,6 +4,7 @@
 // flashes, the water caustics and flaming debris.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/gfx/Camera.h"
@@ -85,6 +86,19 @@ TEST_F(DebrisEffectsFrame, FlashesCausticsAndFlamingDebris) {
                                               0xff000080u, 0x8000ffffu, 0x80000040u));
     const GraphicsScene::Snapshot shot = drawEffects(view, 12, "effects-flash-overlay-frame.png");
     EXPECT_GT(litPixels(shot, -320, -70, -180, 70), 200) << "flash";
+    // The flaming pieces fly out of (200, -50) trailing their smoke: fire red to
+    // yellow around them, its core yellow, the grey panels inside; none of it
+    // on the left half.
+    const auto fire = [](uint32_t c) { return redOf(c) >= 180 && blueOf(c) <= 40; };
+    const auto yellow = [](uint32_t c) { return redOf(c) >= 200 && greenOf(c) >= 140 && blueOf(c) <= 40; };
+    const auto grey = [](uint32_t c) {
+        return redOf(c) >= 100 && std::abs(redOf(c) - greenOf(c)) <= 40 && std::abs(greenOf(c) - blueOf(c)) <= 40;
+    };
+    EXPECT_GT(countPixels(shot, 40, -200, 360, 120, fire), 5000) << "fire and smoke";
+    EXPECT_GT(countPixels(shot, 40, -200, 360, 120, yellow), 1000) << "the fire's core";
+    EXPECT_GT(countPixels(shot, 40, -200, 360, 120, grey), 300) << "debris panels";
+    EXPECT_EQ(countPixels(shot, -398, -236, 0, 236, fire), 0) << "fire on the left half";
+    EXPECT_TRUE(fire(shot.pixelAt(200, -40))) << "fire at the emitter";
     // The caustics lighten the whole screen a little: corners are no longer the background.
     int changed = 0;
     for (int x = -390; x < 390; x += 30)
