@@ -7,13 +7,13 @@
 //   last explosion is gone. One iteration is the whole run; counters, in
 //   microseconds: the burst frame (the explosions made, ticked and drawn),
 //   the mean and worst frame (tick and draw) and the mean tick and draw
-//   alone; the frames, and the heap allocations per frame after the burst in
-//   the tick (the flaming pieces' smoke puffs are new objects) and in the
-//   drawing (the OpenGL driver's own).
+//   alone; the frames, the most sprites one frame drew, and the heap
+//   allocations per frame after the burst in the tick (the flaming pieces'
+//   smoke puffs are new objects) and in the drawing (the OpenGL driver's).
 // - The engine flames and exhaust emitters alone, one frame an iteration:
 //   their pools allocate nothing once made ("tick_allocs", the heap
 //   allocations of all iterations' ticks, must be 0; only under water would a
-//   flame let out bubbles). "draw_allocs" are the OpenGL driver's.
+//   flame let out bubbles); nor does their drawing ("draw_allocs").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -78,8 +78,12 @@ public:
             stream->colour = 0xff0040ffu;
             engines->appendChild(stream);
         }
-        // A second in: every pool is running.
-        for (int i = 0; i < 60; ++i) tick();
+        // A second in: every pool is running and the driver has seen every
+        // kind of draw.
+        for (int i = 0; i < 60; ++i) {
+            tick();
+            render();
+        }
     }
     ~EffectsBenchScene() { view.reset(); }
     EffectsBenchScene(const EffectsBenchScene&) = delete;
@@ -126,7 +130,7 @@ void BM_FortyExplosionsOverEngines(benchmark::State& state) {
     EffectsBenchScene scene;
     if (!scene.ready()) return state.SkipWithError("no OpenGL window");
     double burst = 0.0, mean = 0.0, worst = 0.0, meanTick = 0.0, meanDraw = 0.0, frames = 0.0;
-    double tickAllocs = 0.0, drawAllocs = 0.0;
+    double tickAllocs = 0.0, drawAllocs = 0.0, mostDraws = 0.0;
     for (auto _ : state) {
         // The burst frame: the explosions made, ticked and drawn.
         EffectsClock::time_point start = EffectsClock::now();
@@ -153,6 +157,7 @@ void BM_FortyExplosionsOverEngines(benchmark::State& state) {
             draws += frame - ticked;
             total += frame;
             slowest = std::max(slowest, frame);
+            mostDraws = std::max(mostDraws, double(scene.engine.renderablesDrawn));
             ++n;
         }
         tickAllocs += n ? double(ticking) / n : 0.0;
@@ -170,6 +175,7 @@ void BM_FortyExplosionsOverEngines(benchmark::State& state) {
     state.counters["tick_us"] = average(meanTick);
     state.counters["draw_us"] = average(meanDraw);
     state.counters["frames"] = average(frames);
+    state.counters["most_draws"] = mostDraws;
     state.counters["tick_allocs/frame"] = average(tickAllocs);
     state.counters["draw_allocs/frame"] = average(drawAllocs);
 }
