@@ -1,5 +1,4 @@
 #pragma once
-// Every heap allocation of the benchmark program is counted, so that a
-// benchmark can show that its timed loop allocates nothing: read the count
-// before and after, and report the difference as the counter "allocs".
+// The benchmark program replaces the global operator new to count every heap
+// allocation; a benchmark reads the count before and after what it measures.
 long heapAllocations();
