@@ -1,5 +1,6 @@
 #include "BenchGame.h"
 
+#include "engine/core/ResourceManager.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/OqaNetwork.h"
 #include "game/controller/GameController.h"
@@ -30,6 +31,8 @@ BenchGame::~BenchGame() {
     delete server;
     delete engine.pNetwork;
     engine.pNetwork = nullptr;
+    delete engine.pResourceManager;
+    engine.pResourceManager = nullptr;
 }
 
 GameObject* BenchGame::add(float r, float x, float y) {

@@ -1,6 +1,7 @@
 #pragma once
 // A started server with a controller whose visible field is the logical
-// screen; objects added under the controller go with the server.
+// screen; objects added under the controller go with the server, and a
+// resource manager a benchmark gives the engine goes after them.
 #include "engine/core/Oqa.h"
 #include "engine/core/math/Vector.h"
 

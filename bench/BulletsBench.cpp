@@ -6,21 +6,17 @@
 
 #include <vector>
 
+#include "BenchGame.h"
+
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
-#include "engine/net/NetConnection.h"
-#include "engine/net/OqaNetwork.h"
 #include "game/controller/GameController.h"
-#include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObject.h"
-#include "game/framework/GameObjectRPCs.h"
 #include "game/projectiles/BulletHyperGun1.h"
 #include "game/session/GameServer.h"
-#include "game/session/MyRootObject.h"
-#include "platform/NetAddress.h"
 
 namespace {
 
@@ -33,36 +29,22 @@ constexpr int CIRCLES = 300;
 // 20 units from the nearest circle centres: every beam misses every circle.
 class BulletField {
 public:
-    Oqa engine{Oqa::BareTag{}};
-    Quad streakPicture;
-    GameServer* server = nullptr;
-    GameController* controller = nullptr;
+    BenchGame game;
+    Quad streakPicture;  // copied into each streak by setSource
     std::vector<BulletFast*> bullets;
 
     BulletField() {
-        engine.pNetwork = new OqaNetwork();
-        server = new GameServer(L"QV5demo", L"Host", 0, 4, nullptr, 5.05);
-        server->connection = new NetConnection(NetAddress(L"localhost", 0));
-        server->bOwnsConnection = true;
-        server->start();
-        THEROLE = server;
-        MyRootObject* root = static_cast<MyRootObject*>(server->root);
-        controller = createInOrder(new GameController(), root, [](GameController*) {});
-        root->gameController.set(controller);
-        const float rect[4] = {-400.0f, 240.0f, 400.0f, -240.0f};
-        for (int i = 0; i < 4; ++i) controller->visibleRect[i] = rect[i];
+        GameController* controller = game.controller;
         for (int i = 0; i < CIRCLES; ++i) {
-            GameObject* enemy = createInOrder(new GameObject(), controller, [](GameObject*) {});
-            CollisionCircle::create(enemy, Vector(0.0f, 0.0f), 12.0f);
-            GameObjectSetPositionRPC::send(enemy, Vector(-380.0f + static_cast<float>(i % 20) * 40.0f,
-                                                         200.0f - static_cast<float>(i / 20) * 24.0f));
+            GameObject* enemy = game.add(12.0f, -380.0f + static_cast<float>(i % 20) * 40.0f,
+                                         200.0f - static_cast<float>(i / 20) * 24.0f);
             enemy->registerCollisionCircles(&controller->enemyCircles);
         }
         // The streak's picture, the only resource here (the controller came
         // without any: it looks up none where there is no resource manager).
-        engine.pResourceManager = new ResourceManager();
+        game.engine.pResourceManager = new ResourceManager();
         streakPicture.setSize(100.0f, 8.0f);
-        engine.pResourceManager->addResource(L"bulletHyperGun:1", &streakPicture);
+        game.engine.pResourceManager->addResource(L"bulletHyperGun:1", &streakPicture);
         for (int i = 0; i < BULLETS; ++i) {
             auto* bullet = createInOrder(new BulletHyperGun1(), controller, [](BulletHyperGun1*) {});
             bullet->construct(nullptr, Vector(-360.0f + static_cast<float>(i % 20) * 40.0f,
@@ -73,15 +55,7 @@ public:
             bullet->bTargetsEnemies = true;
             bullets.push_back(bullet);
         }
-        server->clearOutgoing();
-    }
-    ~BulletField() {
-        THEROLE = nullptr;
-        delete server;
-        delete engine.pNetwork;
-        engine.pNetwork = nullptr;
-        delete engine.pResourceManager;
-        engine.pResourceManager = nullptr;
+        game.server->clearOutgoing();
     }
     BulletField(const BulletField&) = delete;
     BulletField& operator=(const BulletField&) = delete;
@@ -89,7 +63,7 @@ public:
     // One frame of every bullet. A zero frame time keeps them in place, so
     // every frame does the same work.
     void frame() {
-        ++engine.frameCount;
+        ++game.engine.frameCount;
         for (BulletFast* bullet : bullets) bullet->tick(0.0, 0.0);
     }
 };
@@ -107,9 +81,9 @@ BENCHMARK(BM_BulletsServerFrame)->Unit(benchmark::kMicrosecond);
 // The same frame where the role is a client: flight and clipping only.
 void BM_BulletsClientFrame(benchmark::State& state) {
     BulletField field;
-    field.server->bServer = false;
+    field.game.server->bServer = false;
     for (auto _ : state) field.frame();
-    field.server->bServer = true;
+    field.game.server->bServer = true;
     state.counters["per bullet"] =
         benchmark::Counter(BULLETS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
