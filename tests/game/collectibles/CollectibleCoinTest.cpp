@@ -127,10 +127,7 @@ TEST(CollectibleFloatingCoin, LeavesAfterAMinute) {
 TEST(CollectibleFloatingCoin, LeavesOnlyOutOfSightAndMovingAway) {
     PickupRig p;
     p.rig.addDataSetStubs(10);
-    // A camera that sees the logical screen around the origin.
-    Context view;
-    Context* saved = OQA->currentContext;
-    OQA->currentContext = &view;
+    const LogicalScreenView view;
     struct Case {
         const char* name;
         Vector position, velocity;
@@ -154,5 +151,4 @@ TEST(CollectibleFloatingCoin, LeavesOnlyOutOfSightAndMovingAway) {
         });
         EXPECT_EQ(coin->bDestroyRequested, c.bGone);
     }
-    OQA->currentContext = saved;
 }

@@ -60,10 +60,7 @@ TEST(CollectiblePopcorn, PopcornAndCrumbRewards) {
 TEST(CollectiblePopcorn, KeptWhileVisibleGoneOutOfSight) {
     PickupRig p;
     p.rig.addDataSetStubs(10);
-    // A camera that sees the logical screen around the origin.
-    Context view;
-    Context* saved = OQA->currentContext;
-    OQA->currentContext = &view;
+    const LogicalScreenView view;
     struct Case {
         const char* name;
         Vector position, velocity;
@@ -82,17 +79,10 @@ TEST(CollectiblePopcorn, KeptWhileVisibleGoneOutOfSight) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             CollectiblePopcorn* piece = makePopcorn(p, bCrumb, Vector(0, 0));
-            p.rig.onServer([&] {
-                piece->position = c.position;
-                piece->velocity = c.velocity;
-                piece->updateVisuals();
-                piece->visibilityFrame = -1;
-                piece->tick(0.0, 0.0);
-            });
+            p.tickPlaced(piece, c.position, c.velocity);
             EXPECT_EQ(piece->bDestroyRequested, c.bGone);
             // Never turned by a wall.
             expectNear(piece->velocity, c.velocity, 0.0f);
         }
     }
-    OQA->currentContext = saved;
 }
