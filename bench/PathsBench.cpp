@@ -4,21 +4,17 @@
 // reports the heap allocations of its timed loop ("allocs"), which must be 0.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/core/Oqa.h"
 #include "game/paths/BezierPath.h"
 #include "game/enemies/HelperGrid.h"
 #include "game/paths/MeshSkin.h"
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 // A wavy 20-segment path.
 void buildPath(BezierPath& path) {
@@ -32,7 +28,7 @@ void BM_PathEvaluate1000(benchmark::State& state) {
     buildPath(path);
     const int style = static_cast<int>(state.range(0));
     path.style = style;
-    const long before = allocations.load();
+    const long before = heapAllocations();
     for (auto _ : state) {
         float sum = 0.0f;
         for (int i = 0; i < 1000; ++i) {
@@ -42,7 +38,7 @@ void BM_PathEvaluate1000(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["allocs"] = double(allocations.load() - before);
+    state.counters["allocs"] = double(heapAllocations() - before);
     state.SetLabel(style == 0 ? "cubic" : style == 1 ? "linear" : "mixed");
 }
 BENCHMARK(BM_PathEvaluate1000)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
@@ -60,7 +56,7 @@ void BM_Animate100Lattices16x4(benchmark::State& state) {
         m.freezeGrid();
     }
     float phase = 0.0f;
-    const long before = allocations.load();
+    const long before = heapAllocations();
     for (auto _ : state) {
         phase += 0.016f;
         for (auto& m : meshes) {
@@ -71,7 +67,7 @@ void BM_Animate100Lattices16x4(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    state.counters["allocs"] = double(allocations.load() - before);
+    state.counters["allocs"] = double(heapAllocations() - before);
 }
 BENCHMARK(BM_Animate100Lattices16x4)->Unit(benchmark::kMicrosecond);
 
@@ -87,7 +83,7 @@ void BM_Rebuild20Grids10x10(benchmark::State& state) {
         g.local_setRadialWaveEffect(3.1415927, {0, 0, 0}, float(i), 10, 100, -1, true);
         g.local_rebuild();
     }
-    const long before = allocations.load();
+    const long before = heapAllocations();
     for (auto _ : state) {
         for (auto& g : grids) {
             g->postEffectWaveLocal_phase += 0.05f;
@@ -96,17 +92,8 @@ void BM_Rebuild20Grids10x10(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    state.counters["allocs"] = double(allocations.load() - before);
+    state.counters["allocs"] = double(heapAllocations() - before);
 }
 BENCHMARK(BM_Rebuild20Grids10x10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Counts every heap allocation of the benchmark program.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }

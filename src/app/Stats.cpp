@@ -28,8 +28,10 @@ void Stats::reset() {
         counter->set(0);
     for (int i = 0; i < NUM_SUMMED; i++) summed(i)->set(0);
     playTime = 0;
-    std::fill(std::begin(totals), std::end(totals), 0);
-    std::fill(std::begin(floatTotals), std::end(floatTotals), 0.0);
+    std::fill(std::begin(weaponSeconds), std::end(weaponSeconds), 0);
+    weaponSecondsTotal = 0;
+    frameRateSum = 0;
+    powerLevelSum = 0;
 }
 
 void Stats::add(const Stats& other) {
@@ -53,9 +55,10 @@ void Stats::add(const Stats& other) {
     }
     // The largest multikill is the larger one; the totals add up.
     largestMultikill.set(std::max(largestMultikill.get(), other.largestMultikill.get()));
-    for (int i = 0; i < NUM_TOTALS; i++)
-        totals[i] = static_cast<int32_t>(static_cast<uint32_t>(totals[i]) + static_cast<uint32_t>(other.totals[i]));
-    for (int i = 0; i < NUM_FLOAT_TOTALS; i++) floatTotals[i] += other.floatTotals[i];
+    for (int i = 0; i < NUM_WEAPON_TYPES; i++) weaponSeconds[i] = wrappingSum(weaponSeconds[i], other.weaponSeconds[i]);
+    weaponSecondsTotal = wrappingSum(weaponSecondsTotal, other.weaponSecondsTotal);
+    frameRateSum += other.frameRateSum;
+    powerLevelSum += other.powerLevelSum;
 }
 
 void Stats::write(RecordBytes out) const {
@@ -67,8 +70,10 @@ void Stats::write(RecordBytes out) const {
     out.putF64(PLAY_TIME, playTime);
     for (int i = 0; i < NUM_SUMMED; i++) summed(i)->write(out, SHOTS_FIRED + COUNTER_SLOT * i, COUNTER_SLOT);
     largestMultikill.write(out, LARGEST_MULTIKILL, COUNTER_SLOT);
-    for (int i = 0; i < NUM_TOTALS; i++) out.putI32(TOTALS + 4 * i, totals[i]);
-    for (int i = 0; i < NUM_FLOAT_TOTALS; i++) out.putF64(FLOAT_TOTALS + 8 * i, floatTotals[i]);
+    for (int i = 0; i < NUM_WEAPON_TYPES; i++) out.putI32(WEAPON_SECONDS + 4 * i, weaponSeconds[i]);
+    out.putI32(WEAPON_SECONDS_TOTAL, weaponSecondsTotal);
+    out.putF64(FRAME_RATE_SUM, frameRateSum);
+    out.putF64(POWER_LEVEL_SUM, powerLevelSum);
 }
 
 void Stats::read(const RecordBytes& in) {
@@ -80,6 +85,8 @@ void Stats::read(const RecordBytes& in) {
     playTime = in.getF64(PLAY_TIME);
     for (int i = 0; i < NUM_SUMMED; i++) summed(i)->read(in, SHOTS_FIRED + COUNTER_SLOT * i);
     largestMultikill.read(in, LARGEST_MULTIKILL);
-    for (int i = 0; i < NUM_TOTALS; i++) totals[i] = in.getI32(TOTALS + 4 * i);
-    for (int i = 0; i < NUM_FLOAT_TOTALS; i++) floatTotals[i] = in.getF64(FLOAT_TOTALS + 8 * i);
+    for (int i = 0; i < NUM_WEAPON_TYPES; i++) weaponSeconds[i] = in.getI32(WEAPON_SECONDS + 4 * i);
+    weaponSecondsTotal = in.getI32(WEAPON_SECONDS_TOTAL);
+    frameRateSum = in.getF64(FRAME_RATE_SUM);
+    powerLevelSum = in.getF64(POWER_LEVEL_SUM);
 }

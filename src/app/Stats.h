@@ -5,6 +5,11 @@
 
 class RecordBytes;
 
+// a + b, wrapping around instead of overflowing.
+inline int32_t wrappingSum(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
 // A count kept in a slot of fixed size; a slot of zero bytes reads as 0. The
 // value is the slot's first 4 bytes, little-endian; the rest stays zero.
 class Counter {
@@ -12,7 +17,7 @@ public:
     int32_t get() const { return value; }
     void set(int32_t newValue) { value = newValue; }
     // Wraps around instead of overflowing.
-    void add(int32_t amount) { value = static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(amount)); }
+    void add(int32_t amount) { value = wrappingSum(value, amount); }
 
     void write(RecordBytes& out, int offset, int slotSize) const;
     void read(const RecordBytes& in, int offset);
@@ -25,8 +30,8 @@ class Stats {
 public:
     static constexpr int SIZE = 272;
     static constexpr int COUNTER_SLOT = 8;
-    static constexpr int NUM_TOTALS = 14;
-    static constexpr int NUM_FLOAT_TOTALS = 2;
+    // One seconds counter per weapon type.
+    static constexpr int NUM_WEAPON_TYPES = 13;
     // The score's part below one billion carries into the billions above this.
     static constexpr int32_t BILLION = 1000000000;
     enum Offset {
@@ -41,8 +46,10 @@ public:
         ENEMY_HIT_POINTS_SPAWNED = 176,
         ENEMY_DAMAGE_DEALT = 184,
         LARGEST_MULTIKILL = 192,
-        TOTALS = 200,
-        FLOAT_TOTALS = 256,
+        WEAPON_SECONDS = 200,
+        WEAPON_SECONDS_TOTAL = 252,
+        FRAME_RATE_SUM = 256,
+        POWER_LEVEL_SUM = 264,
         END = 272,
     };
 
@@ -75,8 +82,12 @@ public:
     Counter enemyHitPointsSpawned;
     Counter enemyDamageDealt;
     Counter largestMultikill;
-    int32_t totals[NUM_TOTALS] = {};
-    double floatTotals[NUM_FLOAT_TOTALS] = {};
+    // Seconds of play with each weapon type and with any; the frame rates and
+    // power levels of those seconds summed.
+    int32_t weaponSeconds[NUM_WEAPON_TYPES] = {};
+    int32_t weaponSecondsTotal = 0;
+    double frameRateSum = 0;
+    double powerLevelSum = 0;
 
     Stats() { reset(); }
 
@@ -93,8 +104,9 @@ private:
     Counter* summed(int i);
     const Counter* summed(int i) const { return const_cast<Stats*>(this)->summed(i); }
 };
-static_assert(Stats::TOTALS + 4 * Stats::NUM_TOTALS == Stats::FLOAT_TOTALS);
-static_assert(Stats::FLOAT_TOTALS + 8 * Stats::NUM_FLOAT_TOTALS == Stats::END);
+static_assert(Stats::WEAPON_SECONDS + 4 * Stats::NUM_WEAPON_TYPES == Stats::WEAPON_SECONDS_TOTAL);
+static_assert(Stats::WEAPON_SECONDS_TOTAL + 4 == Stats::FRAME_RATE_SUM);
+static_assert(Stats::POWER_LEVEL_SUM + 8 == Stats::END);
 static_assert(Stats::END == Stats::SIZE);
 static_assert(Stats::ENEMIES_KILLED == Stats::SHOTS_FIRED + 15 * Stats::COUNTER_SLOT);
 static_assert(Stats::ENEMY_HIT_POINTS_SPAWNED == Stats::ENEMIES_KILLED + Stats::COUNTER_SLOT);

@@ -75,7 +75,7 @@ TEST_F(ProfileManagerTest, FieldsTravelAtTheirOffsets) {
     bob.career.score.set(0x11);
     bob.waveStats[0][0].wavesFlown.set(0x22);
     bob.waveStats[2][120].largestMultikill.set(0x33);
-    bob.waveStats[1][7].floatTotals[1] = 2.0;
+    bob.waveStats[1][7].powerLevelSum = 2.0;
     bob.counters[0].set(0x44);
     bob.counters[39].set(0x55);
     bob.unlockableObtained[0] = true;

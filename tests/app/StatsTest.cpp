@@ -43,9 +43,10 @@ TEST(Stats, FieldsTravelAtTheirOffsets) {
     Stats stats;
     for (const Field& f : fields) (stats.*f.counter).set(0x7f000000 + f.offset);
     stats.playTime = 2.5;
-    for (int i = 0; i < 14; i++) stats.totals[i] = 1000 + i;
-    stats.floatTotals[0] = -1.0;
-    stats.floatTotals[1] = 0.5;
+    for (int i = 0; i < 13; i++) stats.weaponSeconds[i] = 1000 + i;
+    stats.weaponSecondsTotal = 1013;
+    stats.frameRateSum = -1.0;
+    stats.powerLevelSum = 0.5;
 
     std::vector<uint8_t> bytes(272, 0xEE);
     stats.write(RecordBytes(bytes.data(), 272));
@@ -104,10 +105,10 @@ TEST(Stats, AddSumsHalvesHitPointsAndDamageTogetherAndKeepsTheLargestMultikill) 
     game.enemiesKilled.set(23);
     total.largestMultikill.set(9);
     game.largestMultikill.set(5);
-    total.totals[13] = 6;
-    game.totals[13] = 7;
-    total.floatTotals[1] = 0.25;
-    game.floatTotals[1] = 0.5;
+    total.weaponSecondsTotal = 6;
+    game.weaponSecondsTotal = 7;
+    total.powerLevelSum = 0.25;
+    game.powerLevelSum = 0.5;
     total.enemyHitPointsSpawned.set(999999990);
     total.enemyDamageDealt.set(301);
     game.enemyHitPointsSpawned.set(11);
@@ -117,8 +118,8 @@ TEST(Stats, AddSumsHalvesHitPointsAndDamageTogetherAndKeepsTheLargestMultikill) 
     EXPECT_EQ(total.playTime, 11.75);
     EXPECT_EQ(total.enemiesKilled.get(), 123);
     EXPECT_EQ(total.largestMultikill.get(), 9);
-    EXPECT_EQ(total.totals[13], 13);
-    EXPECT_EQ(total.floatTotals[1], 0.75);
+    EXPECT_EQ(total.weaponSecondsTotal, 13);
+    EXPECT_EQ(total.powerLevelSum, 0.75);
     // 1000000001 passes a billion: both halved, fractions dropped.
     EXPECT_EQ(total.enemyHitPointsSpawned.get(), 500000000);
     EXPECT_EQ(total.enemyDamageDealt.get(), 150);
@@ -131,12 +132,13 @@ TEST(Stats, AddSumsHalvesHitPointsAndDamageTogetherAndKeepsTheLargestMultikill) 
     // Counters from a hostile file wrap instead of overflowing.
     Stats big;
     big.shotsFired.set(INT32_MAX);
-    big.totals[0] = INT32_MAX;
+    big.weaponSeconds[0] = INT32_MAX;
     big.enemyHitPointsSpawned.set(INT32_MAX);
     big.score.set(INT32_MAX);
     Stats sum = big;
     sum.add(big);
     EXPECT_EQ(sum.shotsFired.get(), -2);
+    EXPECT_EQ(sum.weaponSeconds[0], -2);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ EffectPictures::EffectPictures() {
     for (const wchar_t* name :
          {L"debrisNut", L"debrisScrew", L"debrisPanel", L"debrisGlass", L"debrisGlass2", L"debrisEggshell",
           L"debrisCrystal", L"feather", L"featherSnowflake", L"eggBreak", L"spark", L"flareBig", L"waterCaustics",
-          L"stormFG", L"smoke", L"explosion"})
+          L"stormFG", L"smoke", L"explosion", L"airBubble", L"particleVent", L"sparkB", L"artifacts", L"godcorona1",
+          L"godcorona2", L"energyPull5", L"glint", L"sun", L"galaxy", L"exhaustSpaceship", L"particleExhaust"})
         addFrameTexture(resources, textures, name, FRAMES);
 }
 

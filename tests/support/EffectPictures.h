@@ -1,8 +1,9 @@
 #pragma once
 // A bare engine for the display-only effects: a graphics service without
 // device on the logical 800 x 480 screen and a resource list with every
-// picture the debris, feathers, splashes, sparks, flashes and overlays look
-// up, each a texture of 16 x 16 frames also registered as "name:index".
+// picture the bursts, debris, feathers, splashes, sparks, glows, exhaust,
+// flashes and overlays look up, each a texture of 16 x 16 frames also
+// registered as "name:index".
 #include <memory>
 #include <vector>
 

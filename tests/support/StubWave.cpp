@@ -9,6 +9,7 @@
 #include "engine/core/rpc/RPC.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/waves/CampaignTable.h"
 
 OQA_IMPLEMENT_CLASS_ID(StubWave, 0x5eed3101, OQA_PARENT(Wave), OQA_LINK_FACTORY(StubWave))
 
@@ -32,11 +33,6 @@ public:
         waiting.clear();
     }
 };
-
-RuntimeClass* stubTable(int32_t, int32_t* variant) {
-    *variant = 0;
-    return &StubWave::classRecord;
-}
 
 }  // namespace
 
@@ -79,16 +75,23 @@ void StubWave::killBlockers(GameController* controller) {
     for (Enemy* enemy : live) enemy->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
 }
 
-StubWave::Table::Table(int blockersPerWave, bool bBossWaves, int deferredPerWave) {
+StubWave::Table::Table(int blockersPerWave, bool bBossWaves, int deferredPerWave, RuntimeClass::Factory factory) {
     StubWave::blockers = blockersPerWave;
     StubWave::deferred = deferredPerWave;
     StubWave::bBossAtTenth = bBossWaves;
     StubWave::createdWaves = 0;
-    GameController::waveTableHook = &stubTable;
+    for (int32_t index = 0; index < CampaignTable::NUM_WAVES; index++) {
+        RuntimeClass* cls = CampaignTable::classOf(*CampaignTable::cellAt(index));
+        bool bSeen = false;
+        for (const auto& entry : saved) bSeen = bSeen || entry.first == cls;
+        if (bSeen) continue;
+        saved.emplace_back(cls, cls->factory);
+        cls->factory = factory ? factory : StubWave::classRecord.factory;
+    }
 }
 
 StubWave::Table::~Table() {
-    GameController::waveTableHook = nullptr;
+    for (const auto& [cls, factory] : saved) cls->factory = factory;
     StubWave::blockers = 2;
     StubWave::deferred = 0;
     StubWave::bBossAtTenth = false;

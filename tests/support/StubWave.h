@@ -6,13 +6,16 @@
 // and a local helper in the enemy layer hands them to the controller's
 // deferred-enemy holder (server) in the first frame of play in which no
 // blocker is left, as a dying enemy that releases another does. While a
-// StubWave::Table lives, the controller's wave table makes a StubWave for
-// every campaign index.
+// StubWave::Table lives, every wave class of the campaign table is made as
+// a StubWave (its factory in the class registry is swapped), so the game
+// flow makes one for every campaign index.
 //
 //   StubWave::Table table;               // every wave is a StubWave
 //   ... the game reaches state 7 ...
 //   rig.onServer([&] { StubWave::killBlockers(gc); });   // state 8 follows
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "game/waves/Wave.h"
 
@@ -37,12 +40,17 @@ public:
     // Server: every live enemy of the enemy layer takes a deadly hit.
     static void killBlockers(GameController* controller);
 
-    // Installs the wave table for its lifetime.
+    // Swaps the factories of the campaign's wave classes for its lifetime
+    // (to StubWave's, or to the one given).
     class Table {
     public:
-        explicit Table(int blockersPerWave = 2, bool bBossWaves = false, int deferredPerWave = 0);
+        explicit Table(int blockersPerWave = 2, bool bBossWaves = false, int deferredPerWave = 0,
+                       RuntimeClass::Factory factory = nullptr);
         ~Table();
         Table(const Table&) = delete;
         Table& operator=(const Table&) = delete;
+
+    private:
+        std::vector<std::pair<RuntimeClass*, RuntimeClass::Factory>> saved;
     };
 };

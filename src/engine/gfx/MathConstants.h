@@ -9,3 +9,4 @@ constexpr float QUARTER_PI = 0.7853982f;
 constexpr float THREE_HALF_PI = 4.712389f;
 constexpr float FOUR_PI = 12.566371f;
 constexpr float SIX_PI = 18.849556f;
+constexpr float EIGHT_PI = 25.132742f;

@@ -58,6 +58,7 @@
 #include "game/scenery/ContextBackgroundRPCs.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/vocabulary/Tally.h"
+#include "game/waves/CampaignTable.h"
 #include "game/waves/Wave.h"
 #include "game/waves/WaveRPCs.h"
 #include "game/weapons/Weapon.h"
@@ -755,18 +756,22 @@ void GameController::local_addEnemyDeferred(GameObject* object) {
 
 // --- Game flow ---------------------------------------------------------------------
 
-GameController::WaveTableHook GameController::waveTableHook = nullptr;
+bool GameController::isWaveInCampaign() const {
+    // The table has 120 cells; a negative index is outside too.
+    if (CampaignTable::cellAt(waveIndex)) return true;
+    if (RemoteCallRole::refuseFromPeer(L"Unknown wave.")) return false;
+    OQA_FATAL(L"Unknown wave.");
+}
 
 Wave* GameController::createWaveObject() {
-    // The table has 120 cells; a negative index is outside too.
-    if (static_cast<uint32_t>(waveIndex) >= 120u) OQA_FATAL(L"Unknown wave.");
+    if (!isWaveInCampaign()) return nullptr;
+    const CampaignTable::Cell* cell = CampaignTable::cellAt(waveIndex);
     // The cell's class, constructed with no arguments.
-    int32_t cellVariant = 0;
-    RuntimeClass* cls = waveTableHook ? waveTableHook(waveIndex, &cellVariant) : nullptr;
-    if (!cls) cls = &Wave::classRecord;
+    RuntimeClass* cls = CampaignTable::classOf(*cell);
     OQA_ASSERT(cls->isDerivedFrom(&Wave::classRecord));
     Wave* wave = static_cast<Wave*>(static_cast<BasicLink*>(cls->createObject()));
     // Registered, its variant set, then the post-replication calls.
+    const int32_t cellVariant = cell->variant;
     return createInOrder(wave, nullptr, [&](Wave* w) { WaveSetVariantRPC::send(w, cellVariant); });
 }
 
@@ -967,6 +972,8 @@ void GameController::enterChapterBanner() {
 }
 
 void GameController::enterWaveSetup() {
+    // A host's wave outside the campaign ends this client's game.
+    if (!isWaveInCampaign()) return;
     // The planet's scenery, and a new crash recording on clients.
     setSceneryPlanet();
     clientOnly([&] { bRestartTrafficRecording = true; });

@@ -131,13 +131,14 @@ public:
     // The game flow.
     virtual void local_onStateChange();
     // --- Game flow ---
-    // The class and variant of a campaign wave index 0-119, named by the
-    // campaign table; without a table (or a NULL answer) the plain Wave.
-    using WaveTableHook = RuntimeClass* (*)(int32_t waveIndex, int32_t* variant);
-    static WaveTableHook waveTableHook;
-    // A new wave for waveIndex, registered, its variant set and its
-    // post-replication calls run; fatal "Unknown wave." outside 0-119.
+    // A new wave of the campaign table's class for waveIndex, registered,
+    // its variant set and its post-replication calls run. Outside 0-119:
+    // fatal "Unknown wave." on the server; a host's index ends a client's
+    // game as malformed (NULL).
     Wave* createWaveObject();
+    // waveIndex names a cell of the campaign table; otherwise fatal "Unknown
+    // wave.", or false with a host's index refused as malformed.
+    bool isWaveInCampaign() const;
 
 private:
     // The entry actions of each state.

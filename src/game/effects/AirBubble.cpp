@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/gfx/Interpolation.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Texture.h"
 #include "fx/ParticleThrow.h"
+#include "game/effects/EffectMotion.h"
 #include "game/effects/EffectRandom.h"
 
 AirBubble::AirBubble(uint32_t colour, const Vector& at, float z, float speed, float angle, double lifetime_,
@@ -41,12 +41,9 @@ void AirBubble::tick(double time, double delta) {
         bDestroyRequested = true;
         return;
     }
-    // The throw takes one second.
-    Vector p;
-    interpolateVector(&p, start, end, 3, static_cast<float>(t));
-    const double grown = life == 0.0 ? 0.0 : std::clamp(t / life, 0.0, 1.0);
-    const Vector at(static_cast<float>(p.x + 8.0 * std::cos(t * wobbleFrequency + wobblePhase) * grown),
-                    static_cast<float>(p.y + 64.0 * t), p.z);
+    const EffectSway sway = effectSwayAt(start, end, t, life, 8.0, wobbleFrequency, wobblePhase);
+    const Vector& p = sway.thrown;
+    const Vector at(static_cast<float>(p.x + sway.sideways), static_cast<float>(p.y + 64.0 * t), p.z);
     // Opaque at 204 until 60 % of the life, then down to 0 at its end; a
     // life of 0 or less shows nothing.
     int alpha = 0;

@@ -1,9 +1,9 @@
 #include "game/effects/CrystalDebrisPiece.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/gfx/MathConstants.h"
+#include "game/effects/EffectMotion.h"
 #include "game/effects/EffectRandom.h"
 
 CrystalDebrisPiece::CrystalDebrisPiece(Skin* skin, bool bFade_, uint32_t colour, const Vector& start, float z,
@@ -15,9 +15,7 @@ CrystalDebrisPiece::CrystalDebrisPiece(Skin* skin, bool bFade_, uint32_t colour,
     setScale(size);
 
     // The throw, with the head start already flown.
-    velocity = Vector(std::cos(angle) * speed, std::sin(angle) * speed, 0.0f);
-    const float ahead = static_cast<float>(advance);
-    flightPosition = Vector(start.x + velocity.x * ahead, start.y + velocity.y * ahead, z);
+    flightPosition = effectThrow(start, z, angle, speed, advance, velocity);
     position = flightPosition;
     updateVisuals();
 }
@@ -27,9 +25,7 @@ void CrystalDebrisPiece::tick(double time, double delta) {
     const float h = static_cast<float>(timeFactor * delta);
 
     // Gravity, then the step.
-    velocity.y -= 256.0f * h;
-    flightPosition = Vector(flightPosition.x + velocity.x * h, flightPosition.y + velocity.y * h,
-                            flightPosition.z + velocity.z * h);
+    effectFallStep(flightPosition, velocity, h);
 
     // Shrinks over 1 / timeFactor seconds when fading.
     float s = size;

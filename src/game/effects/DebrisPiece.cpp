@@ -1,10 +1,10 @@
 #include "game/effects/DebrisPiece.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/gfx/MathConstants.h"
 #include "game/effects/EffectFrames.h"
+#include "game/effects/EffectMotion.h"
 #include "game/effects/EffectRandom.h"
 
 DebrisPiece::DebrisPiece(Texture* texture, bool bFade_, const Vector& start, float z, float angle, float speed,
@@ -23,9 +23,7 @@ DebrisPiece::DebrisPiece(Texture* texture, bool bFade_, const Vector& start, flo
     updateVisuals();
 
     // The throw, with the head start already flown.
-    velocity = Vector(std::cos(angle) * speed, std::sin(angle) * speed, 0.0f);
-    const float ahead = static_cast<float>(advance);
-    flightPosition = Vector(start.x + velocity.x * ahead, start.y + velocity.y * ahead, z + velocity.z * ahead);
+    flightPosition = effectThrow(start, z, angle, speed, advance, velocity);
     position = flightPosition;
     updateVisuals();
 }
@@ -35,9 +33,7 @@ void DebrisPiece::tick(double time, double delta) {
     const float h = static_cast<float>(timeFactor * delta);
 
     // Gravity, then the step.
-    velocity.y -= 256.0f * h;
-    flightPosition = Vector(flightPosition.x + velocity.x * h, flightPosition.y + velocity.y * h,
-                            flightPosition.z + velocity.z * h);
+    effectFallStep(flightPosition, velocity, h);
 
     // Full size until the faded age reaches 1.5, nothing from 2.
     float s = size;

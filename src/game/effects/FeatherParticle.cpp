@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/gfx/Interpolation.h"
 #include "engine/gfx/MathConstants.h"
 #include "fx/ParticleThrow.h"
 #include "game/effects/EffectFrames.h"
+#include "game/effects/EffectMotion.h"
 #include "game/effects/EffectRandom.h"
 #include "platform/Color.h"
 
@@ -71,16 +71,15 @@ void FeatherParticle::tick(double time, double delta) {
         return;
     }
     // The burst, the widening sway and the shrink of the last 15 %.
-    Vector p;
-    interpolateVector(&p, start, end, 3, static_cast<float>(t));
-    const double sway = 16.0 * std::cos(t * swayFrequency + swayPhase) * std::clamp(t / life, 0.0, 1.0);
+    const EffectSway sway = effectSwayAt(start, end, t, life, 16.0, swayFrequency, swayPhase);
+    const Vector& p = sway.thrown;
     const double shrink = 1.0 - std::clamp((t - 0.85 * life) / (life - 0.85 * life), 0.0, 1.0);
 
     // The flutter slows to a stop at the end of the life.
     framePhase = wrapEffectPhase(framePhase + frameRate * static_cast<float>((1.0 - t / life) * delta));
 
     // Sinks 64 units a second.
-    const Vector at(p.x + static_cast<float>(sway), p.y - 64.0f * static_cast<float>(t), p.z);
+    const Vector at(p.x + static_cast<float>(sway.sideways), p.y - 64.0f * static_cast<float>(t), p.z);
     const float s = size * static_cast<float>(shrink);
     const Vector sized(s, s, 1.0f);
     setTransform(cyclingEffectFrame(pTexture, framePhase), &at, nullptr, &sized, nullptr);

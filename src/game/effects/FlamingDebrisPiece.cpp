@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/gfx/MathConstants.h"
+#include "game/effects/EffectMotion.h"
 #include "game/effects/SmokeEmitter.h"
 #include "platform/Color.h"
 
@@ -20,9 +21,7 @@ FlamingDebrisPiece::FlamingDebrisPiece(uint32_t c1Start, uint32_t c1End, uint32_
       colour3Start(c3Start),
       colour3End(c3End) {
     // The throw, with the head start already flown; the first puff comes in the first tick.
-    velocity = Vector(std::cos(angle) * speed, std::sin(angle) * speed, 0.0f);
-    const float ahead = static_cast<float>(advance);
-    position = Vector(start.x + velocity.x * ahead, start.y + velocity.y * ahead, z);
+    position = effectThrow(start, z, angle, speed, advance, velocity);
 }
 
 void FlamingDebrisPiece::tick(double time, double delta) {
@@ -38,8 +37,7 @@ void FlamingDebrisPiece::tick(double time, double delta) {
     // Gravity and the step, in the piece's own time.
     const float s = static_cast<float>(rate * delta);
     previousPosition = position;
-    velocity.y -= 256.0f * s;
-    position = Vector(position.x + velocity.x * s, position.y + velocity.y * s, position.z + velocity.z * s);
+    effectFallStep(position, velocity, s);
 
     // A puff behind the piece every interval, its colours aged and its size shrinking.
     puffTimer += delta;

@@ -1,7 +1,8 @@
 #include "game/projectiles/Bullet.h"
 
 #include "app/Stats.h"
-#include "engine/core/Logger.h"
+#include "engine/core/ErrorManager.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/core/rpc/RPC.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/PlayField.h"
@@ -25,20 +26,20 @@ void Bullet::collideAt(CollisionCircle* circle, const Vector& at) {
     BulletCollideAtRPC::send(this, circle, Vector(at.x, at.y, 0.0f));
 }
 
+bool Bullet::acceptHitCircle(const CollisionCircle* circle) {
+    if (circle) return true;
+    // The sender always names one: a peer's record is malformed, our own call a bug.
+    if (!RemoteCallRole::refuseFromPeer(L"A hit names no collision circle."))
+        OQA_FATAL(L"A hit needs a collision circle.");
+    return false;
+}
+
 void Bullet::local_collide(CollisionCircle* circle) {
-    if (!circle) {
-        OQA_LOG(L"Bullet: a hit without a circle is dropped.");
-        return;
-    }
-    collideAt(circle, position);
+    if (acceptHitCircle(circle)) collideAt(circle, position);
 }
 
 void Bullet::receiveHit(CollisionCircle* circle, Vector at) {
-    if (!circle) {
-        OQA_LOG(L"Bullet: a hit without a circle is dropped.");
-        return;
-    }
-    local_onCollideAt(circle, at);
+    if (acceptHitCircle(circle)) local_onCollideAt(circle, at);
 }
 
 void Bullet::local_onCollideAt(CollisionCircle* circle, Vector at) {

@@ -47,9 +47,12 @@ public:
     void collideAt(CollisionCircle* circle, const Vector& position);
     // Handler of collide: collideAt with this peer's position, here only.
     void local_collide(CollisionCircle* circle);
-    // Handler of the hit records: local_onCollideAt, unless a peer named no
-    // circle (the sender always names one), which is logged and dropped.
+    // Handler of the hit records: local_onCollideAt. A record naming no
+    // circle is refused (malformed) from a peer and fatal in our own code.
     void receiveHit(CollisionCircle* circle, Vector position);
+
+private:
+    static bool acceptHitCircle(const CollisionCircle* circle);
 
     // The owning player's record, or NULL.
     PlayerInfo* ownerInfo() const;

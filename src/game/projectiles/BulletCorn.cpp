@@ -3,6 +3,7 @@
 #include "app/Global.h"
 #include "engine/core/rpc/RPC.h"
 #include "game/effects/EffectRandom.h"
+#include "game/effects/SparkParticle.h"
 #include "game/effects/SpriteBurstEmitter.h"
 #include "game/projectiles/BulletCornRPCs.h"
 #include "engine/gfx/MathConstants.h"
@@ -42,5 +43,7 @@ void BulletCorn::local_onCollideAt(CollisionCircle* circle, Vector at) {
         if (isHighDetail())
             addEffect(new SpriteBurstEmitter(findSkin(L"sparkB:0"), 2, at, at.z, away, PI, 10.0f, 50.0f, 0.25f, 0.5f,
                                              8.0f));
+        // The kernel tumbles away at any detail.
+        addEffect(new SparkParticle(body.pSkin, false, at, at.z, away, 5.0f + 95.0f * randomUnit(), 1.0f, 2.0, 0.0));
     });
 }

@@ -30,32 +30,6 @@ void BulletFast::setStreakSource(const wchar_t* skinName) {
     streak->setSource(static_cast<Quad*>(OQA->pResourceManager->find(skinName, true)));
 }
 
-Skin* BulletFast::findSkin(const wchar_t* name) {
-    return OQA->pResourceManager ? static_cast<Skin*>(OQA->pResourceManager->find(name, true)) : nullptr;
-}
-
-void BulletFast::addEffect(OqaBase* effect) {
-    PlayField* field = playField();
-    OqaBase* layer = field ? field->getLayer(LAYER_EFFECTS_FRONT) : nullptr;
-    if (layer)
-        layer->appendChild(effect);
-    else
-        delete effect;
-}
-
-void BulletFast::showFlash(const wchar_t* skinName, uint32_t colour, const Vector& at, float flashScale, double rate) {
-    addEffect(new FadingFlash(findSkin(skinName), colour, at.x, at.y, at.z, flashScale, rate));
-}
-
-float BulletFast::awayFromCircle(const CollisionCircle* circle, const Vector& at) {
-    const Vector& c = circle->worldPosition;
-    return std::atan2(at.y - c.y, at.x - c.x);
-}
-
-void BulletFast::showFlare(uint32_t colour, const Vector& at, float size, double rate) {
-    addEffect(new FlareEffect(colour, 0, at.x, at.y, at.z, size, rate));
-}
-
 float BulletFast::sourceWidth() const { return streak->pSource ? streak->pSource->size.width : 0.0f; }
 
 bool BulletFast::hasStreak() const { return streak->pSource != nullptr; }
@@ -174,4 +148,32 @@ void BulletFast::netSerializeState(Packet& packet) {
     packet.doHalf(&speed);
     packet.doBool(&bStopped);
     if (!packet.bWriting) velocity.z = 0.0f;
+}
+
+// --- Impact effects ------------------------------------------------------------------
+
+Skin* BulletFast::findSkin(const wchar_t* name) {
+    return OQA->pResourceManager ? static_cast<Skin*>(OQA->pResourceManager->find(name, true)) : nullptr;
+}
+
+void BulletFast::addEffect(OqaBase* effect) {
+    PlayField* field = playField();
+    OqaBase* layer = field ? field->getLayer(LAYER_EFFECTS_FRONT) : nullptr;
+    if (layer)
+        layer->appendChild(effect);
+    else
+        delete effect;
+}
+
+void BulletFast::showFlash(const wchar_t* skinName, uint32_t colour, const Vector& at, float flashScale, double rate) {
+    addEffect(new FadingFlash(findSkin(skinName), colour, at.x, at.y, at.z, flashScale, rate));
+}
+
+void BulletFast::showFlare(uint32_t colour, const Vector& at, float size, double rate) {
+    addEffect(new FlareEffect(colour, 0, at.x, at.y, at.z, size, rate));
+}
+
+float BulletFast::awayFromCircle(const CollisionCircle* circle, const Vector& at) {
+    const Vector& c = circle->worldPosition;
+    return std::atan2(at.y - c.y, at.x - c.x);
 }

@@ -69,7 +69,7 @@ public:
     virtual void local_construct(PlayerInfo* owner, Vector where, float angle, float newSpeed);
     // Sender and handler: stopped at that path length.
     void stopAt(float distance);
-    void local_stopAt(float distance);
+    virtual void local_stopAt(float distance);
 
     // The width of the streak's source picture (0 without one).
     float sourceWidth() const;

@@ -4,33 +4,52 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
-#include "engine/core/math/Vector.h"
-#include "engine/language/Language.h"
 #include "engine/core/io/Packet.h"
-#include "engine/core/rpc/RPCRecord.h"
-#include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/core/math/Vector.h"
+#include "engine/core/rpc/RPC.h"
 #include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
+#include "game/effects/DangerZoneStrip.h"
+#include "game/effects/SafeZoneStrip.h"
 #include "game/framework/PlayField.h"
+#include "game/vocabulary/WaveClassId.h"
 #include "game/waves/WaveRPCs.h"
 #include "platform/WideText.h"
 
-OQA_IMPLEMENT_HASHED_CLASS(Wave, hashClassName(L"Wave"), OQA_PARENT(OqaBase), OQA_LINK_FACTORY(Wave))
-
-namespace {
-
-constexpr int32_t MUSIC_BOSS_FIGHT = 4;
-
-}  // namespace
+OQA_IMPLEMENT_HASHED_CLASS(Wave, CLASSID_WAVE, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(Wave))
 
 void Wave::netSerializeState(Packet& packet) {
     OqaBase::netSerializeState(packet);
-    packet.doBool(&bCleanSweepLost);
-    packet.doBool(&bBossWave);
-    packet.doFloat(&zoom);
-    packet.doFloat(&scrollAngle);
-    packet.doInt(&music);
-    packet.doInt(&variant);
+    bool lost = bCleanSweepLost, boss = bBossWave;
+    float readZoom = zoom, readAngle = scrollAngle;
+    int32_t readMusic = music, readVariant = variant;
+    packet.doBool(&lost);
+    packet.doBool(&boss);
+    packet.doFloat(&readZoom);
+    packet.doFloat(&readAngle);
+    packet.doInt(&readMusic);
+    packet.doInt(&readVariant);
+    if (packet.bWriting || packet.hasError()) return;
+    // A host's values must leave the view and the music usable.
+    if (!std::isfinite(readZoom) || !std::isfinite(readAngle)) {
+        packet.setError(L"Wave zoom or scroll angle not finite.");
+        return;
+    }
+    if (readMusic < MUSIC_NONE || readMusic > MUSIC_LAST) {
+        packet.setError(L"Wave music out of range.");
+        return;
+    }
+    if (readVariant < 0) {
+        packet.setError(L"Negative wave variant.");
+        return;
+    }
+    bCleanSweepLost = lost;
+    bBossWave = boss;
+    zoom = readZoom;
+    scrollAngle = readAngle;
+    music = readMusic;
+    variant = readVariant;
 }
 
 void Wave::onStateTimeout() {
@@ -50,7 +69,7 @@ void Wave::local_showIntro() {
     PlayField* pf = PlayField::getCurrent();
     if (bBossWave) {
         starfieldSpeed = 0.0f;
-        if (music == 0) music = MUSIC_BOSS_FIGHT;
+        if (music == MUSIC_NONE) music = MUSIC_BOSS_FIGHT;
     } else {
         starfieldSpeed = 25.0f * static_cast<float>((pf ? pf->getWaveInPlanet() : 0) + 1);
     }
@@ -71,6 +90,15 @@ void Wave::local_createWave() {
     OQA_FATAL(L"Attempt to create abstract wave.");
 }
 
+void Wave::createWaveOnce() {
+    if (bWaveBuilt) {
+        if (RemoteCallRole::refuseFromPeer(L"a wave built a second time")) return;
+        OQA_ASSERT(!bWaveBuilt);
+    }
+    bWaveBuilt = true;
+    local_createWave();
+}
+
 void Wave::local_endWave() {
     const PlayField* pf = PlayField::getCurrent();
     if (!pf) return;
@@ -78,4 +106,21 @@ void Wave::local_endWave() {
     if (OqaBase* helpers = pf->getLayer(LAYER_WAVE_HELPERS)) helpers->deleteChildren();
 }
 
-void Wave::local_showZoneMarker(bool, Vector, float) {}
+void Wave::local_showZoneMarker(bool bSafe, Vector position, float radius) {
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z) ||
+        !std::isfinite(radius)) {
+        if (RemoteCallRole::refuseFromPeer(L"a zone marker off the play field")) return;
+        OQA_ASSERT(std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(radius));
+    }
+    clientOnly([&] {
+        const PlayField* pf = PlayField::getCurrent();
+        OqaBase* layer = pf ? pf->getLayer(LAYER_EFFECTS_BACK) : nullptr;
+        if (!layer) return;
+        // The centre in whole units, toward zero.
+        const Vector centre(std::trunc(position.x), std::trunc(position.y), 0.0f);
+        if (bSafe)
+            layer->appendChild(new SafeZoneStrip(centre, position.z, radius));
+        else
+            layer->appendChild(new DangerZoneStrip(centre, position.z, radius));
+    });
+}

@@ -13,6 +13,11 @@ class Wave : public OqaBase {
     OQA_DECLARE_CLASS();
 
 public:
+    // Music numbers of the controller's music table.
+    static constexpr int32_t MUSIC_NONE = 0;
+    static constexpr int32_t MUSIC_BOSS_FIGHT = 4;
+    static constexpr int32_t MUSIC_LAST = 8;
+
     // Text IDs of the intro lines; line 1 at 0 means "Wave %d".
     int32_t introLine1 = 0;
     int32_t introLine2 = 0;
@@ -25,10 +30,17 @@ public:
     // Radians.
     float scrollAngle = HALF_PI;
     // Music number; 0 keeps the music that plays.
-    int32_t music = 0;
+    int32_t music = MUSIC_NONE;
+    // Which form of its class a campaign slot uses: 0 on a class's first
+    // use, above 0 on a later one.
     int32_t variant = 0;
+    // This peer built the wave (local_createWave ran through createWaveOnce);
+    // not replicated.
+    bool bWaveBuilt = false;
 
-    // The children, bCleanSweepLost, bBossWave, zoom, scrollAngle, music, variant.
+    // The children, bCleanSweepLost, bBossWave, zoom, scrollAngle, music,
+    // variant; a read zoom or angle that is not finite, a music number
+    // outside the table or a negative variant marks the packet malformed.
     void netSerializeState(Packet& packet) override;
     // setState with the current state, then onStateChange on every peer.
     void onStateTimeout() override;
@@ -45,6 +57,13 @@ public:
     virtual void local_createWave();
     // Empties the controller's enemy layer, then its wave-helper layer.
     virtual void local_endWave();
-    // Clients only: a safe or danger zone marker at the position.
+    // Clients only: a safe or danger zone marker, its centre truncated to
+    // whole units, in the controller's rear effects layer.
     virtual void local_showZoneMarker(bool bSafe, Vector position, float radius);
+
+    // What the createWave records run: local_createWave, once per wave. A
+    // second build arriving from a peer is refused (it would make objects
+    // under UIDs the server never gave); in this program's own code it is a
+    // failed assertion.
+    void createWaveOnce();
 };

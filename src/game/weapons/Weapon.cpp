@@ -1,12 +1,125 @@
 #include "game/weapons/Weapon.h"
 
+#include <algorithm>
+
+#include "app/Global.h"
+#include "app/ProfileData.h"
+#include "app/Stats.h"
+#include "app/Unlockable.h"
 #include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "engine/net/GameType.h"
+#include "engine/net/NetRole.h"
+#include "game/framework/GameRoot.h"
+#include "game/framework/PlayField.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/player/PlayerObjectRPCs.h"
+#include "game/weapons/WeaponContinuous.h"
+#include "game/weapons/WeaponCorn.h"
+#include "game/weapons/WeaponCrazy.h"
+#include "game/weapons/WeaponFork.h"
+#include "game/weapons/WeaponGatling.h"
+#include "game/weapons/WeaponHyperGun.h"
+#include "game/weapons/WeaponIon.h"
+#include "game/weapons/WeaponLaser.h"
+#include "game/weapons/WeaponLightning.h"
+#include "game/weapons/WeaponMachineGun.h"
+#include "game/weapons/WeaponNeutron.h"
+#include "game/weapons/WeaponPlasma.h"
 #include "game/weapons/WeaponRPCs.h"
+#include "game/weapons/WeaponSwarm.h"
+#include "game/weapons/WeaponUzi.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Weapon, 0xd24b958au, OQA_PARENT(GameObject), OQA_LINK_FACTORY(Weapon))
+
+// --- Server tick ---------------------------------------------------------------------
+
+void Weapon::tick(double time, double delta) {
+    NetRole* role = NetRole::getCurrent();
+    if (role && role->isServer()) {
+        // What the tick sends reaches the clients even when the ship's own
+        // tick runs inside a call that also runs there.
+        const bool bSaved = role->bExecutesOnClient;
+        role->bExecutesOnClient = false;
+        server_timeShots(time, delta);
+        if (role->gameType == GAME_LOCAL) server_countSeconds(delta);
+        role->bExecutesOnClient = bSaved;
+    }
+    GameObject::tick(time, delta);
+}
+
+void Weapon::server_timeShots(double time, double delta) {
+    const bool bWasFiring = bFiring;
+    bFiring = false;
+    float cost = heatPerShot;
+
+    PlayerInfo* owner = ownerInfo();
+    PlayerObject* ship = ownerShip();
+    const bool bReady = ship && ship->isReadyToFire(true);
+    const bool bHeld = owner && owner->controls.bFire;
+
+    if (!(bReady && bHeld)) {
+        // The burst ends in the first frame without button or readiness.
+        if (bWasFiring) stopFiring();
+        return;
+    }
+    if (bWasFiring) {
+        bFiring = true;
+        // The excess over the interval is dropped: shots fall on whole frames.
+        timeSinceShot += delta;
+        if (timeSinceShot >= fireInterval) server_shoot(ship, time, cost);
+    } else if (time >= lastShotTime + firstShotDelay) {
+        // A new burst opens with a half-heat shot.
+        bFiring = true;
+        timeSinceShot = 0;
+        cost *= 0.5f;
+        startFiring();
+        server_shoot(ship, time, cost);
+    }
+}
+
+void Weapon::server_shoot(PlayerObject* ship, double time, float cost) {
+    PlayerObjectSetHeatRPC::send(ship, ship->getHeat() - cost);
+    fire();
+    lastShotTime = time;
+    timeSinceShot = 0;
+}
+
+void Weapon::server_countSeconds(double delta) {
+    statsTimer += delta;
+    if (statsTimer < statsPeriod) return;
+    // The excess is dropped.
+    statsTimer = 0;
+    ProfileData* profile = Global::currentProfile();
+    PlayField* pf = playField();
+    if (!profile || !pf || !isValidType(weaponType)) return;
+    const int difficulty = std::clamp<int>(pf->getDifficulty(), 0, ProfileData::NUM_DIFFICULTIES - 1);
+    const int wave = std::clamp<int>(pf->getWaveIndex(), 0, ProfileData::NUM_WAVE_SLOTS - 1);
+    Stats& stats = profile->waveStats[difficulty][wave];
+    stats.weaponSeconds[weaponType] = wrappingSum(stats.weaponSeconds[weaponType], 1);
+    stats.weaponSecondsTotal = wrappingSum(stats.weaponSecondsTotal, 1);
+    stats.frameRateSum += OQA->fps;
+    stats.powerLevelSum += powerLevel;
+}
+
+void Weapon::fire() {
+    PlayerObject* ship = ownerShip();
+    if (!ship) return;
+    Vector at = ship->position;
+    // The record carries x, y and the angle as halves and no z; the server
+    // shoots from what the clients read, or the streaks would start apart.
+    at.x = Packet::halfToFloat(Packet::floatToHalf(at.x));
+    at.y = Packet::halfToFloat(Packet::floatToHalf(at.y));
+    at.z = 0.0f;
+    const float angle = Packet::halfToFloat(Packet::floatToHalf(ship->heading));
+    WeaponFireRPC::send(this, at, angle);
+}
+
+// --- Records -----------------------------------------------------------------------------
 
 void Weapon::netSerializeState(Packet& packet) {
     GameObject::netSerializeState(packet);
@@ -14,16 +127,66 @@ void Weapon::netSerializeState(Packet& packet) {
     packet.doHalf(&heatPerShot);
 }
 
+void Weapon::sendPlayerOwner(PlayerInfo* owner) { WeaponSetPlayerOwnerRPC::send(this, owner); }
+
+void Weapon::setPowerLevel(int32_t level) { WeaponSetPowerLevelRPC::send(this, level); }
+
 void Weapon::setPlayerOwner(PlayerInfo* owner) {
     local_setPlayerOwner(owner);
     WeaponSetPowerLevelRPC::send(this, 0);
 }
 
-void Weapon::local_setPowerLevel(int32_t level) { powerLevel = level; }
+void Weapon::receiveFire(Vector position, float angle) {
+    if (!ownerInfo()) {
+        OQA_LOG(L"Shot of weapon %d without owner dropped.", objectUID);
+        return;
+    }
+    local_fire(position, angle);
+}
+
+void Weapon::local_fire(const Vector&, float) {}
+
+void Weapon::local_setPowerLevel(int32_t level) {
+    powerLevel = level;
+    NetRole* role = NetRole::getCurrent();
+    if (!role) return;
+    serverOnly([&] {
+        // Levels at or below the floor of the minimum power bonus are not kept.
+        PlayField* pf = playField();
+        const bool bBonus = pf && pf->getUnlockables()[UNLOCKABLESPACESHIP_WHITE];
+        const int32_t floor = isOneMachineGame(role->gameType) && bBonus ? 5 : 0;
+        ProfileData* profile = Global::currentProfile();
+        if (role->gameType == GAME_LOCAL && level > floor && profile) profile->savedPowerLevel = level;
+    });
+}
+
+// --- Owner -------------------------------------------------------------------------------
+
+PlayerInfo* Weapon::ownerInfo() const { return playerOwner.get(); }
+
+PlayerObject* Weapon::ownerShip() const {
+    PlayerInfo* owner = playerOwner.get();
+    return owner ? owner->pPlayerObject.get() : nullptr;
+}
+
+// --- Factory -----------------------------------------------------------------------------
 
 Weapon* Weapon::createByType(uint32_t type) {
-    if (!isValidType(type)) OQA_FATAL(L"Unknown weapon type.");
-    Weapon* weapon = new Weapon();
-    weapon->weaponType = static_cast<int32_t>(type);
-    return weapon;
+    switch (type) {
+        case 0: return new WeaponIon();
+        case 1: return new WeaponNeutron();
+        case 2: return new WeaponLaser();
+        case 3: return new WeaponGatling();
+        case 4: return new WeaponLightning();
+        case 5: return new WeaponPlasma();
+        case 6: return new WeaponFork();
+        case 7: return new WeaponMachineGun();
+        case 8: return new WeaponSwarm();
+        case 9: return new WeaponCrazy();
+        case 10: return new WeaponHyperGun();
+        case 11: return new WeaponUzi();
+        case 12: return new WeaponCorn();
+        default: OQA_FATAL(L"Unknown weapon type.");
+    }
+    return nullptr;
 }

@@ -1,13 +1,19 @@
 #pragma once
 // A ship's primary gun and the base of the weapon kinds: one type and one
 // power level for its whole life. Registered with the role but in no layer:
-// the ship ticks and draws it. This plain weapon fires nothing.
+// the ship ticks and draws it. On the server the tick times the bursts and
+// takes their heat; a shot is the fire record, which runs the kind's
+// local_fire on every peer with the ship's position and heading, so every
+// peer makes the same bullets under the same UIDs. This plain weapon's shot
+// makes nothing.
 #include <cstdint>
 
+#include "engine/core/math/Vector.h"
 #include "game/framework/GameObject.h"
 
 class Packet;
 class PlayerInfo;
+class PlayerObject;
 
 class Weapon : public GameObject {
     OQA_DECLARE_CLASS();
@@ -23,28 +29,66 @@ public:
     double firstShotDelay = 0.15;
     double lastShotTime = 0.0;
     double timeSinceShot = 0.0;
-    // Heat-gauge units per shot.
+    // Heat-gauge units per shot; a burst's first shot takes half.
     float heatPerShot = 0.0f;
+    // A burst runs (server only).
     bool bFiring = false;
     // 0 once the owner is set, then the installed level.
     int32_t powerLevel = -1;
+    // Seconds towards the next statistics update, and its period.
     double statsTimer = 0.0;
     double statsPeriod = 1.0;
 
     Weapon() = default;
     ~Weapon() override = default;
 
+    // Server: fire timing, heat and the statistics of a local game; then, on
+    // every role, the children.
+    void tick(double time, double delta) override;
     // GameObject's state, then powerLevel and heatPerShot.
     void netSerializeState(Packet& packet) override;
 
+    // Server: one shot. Here the fire record with the ship's position and
+    // heading, run on every peer.
+    virtual void fire();
+    // Server: a burst starts or ends. Nothing here.
+    virtual void startFiring() {}
+    virtual void stopFiring() {}
+
+    // Sends the owner record and runs it here.
+    void sendPlayerOwner(PlayerInfo* owner);
+    // Sends the power-level record and runs it here.
+    void setPowerLevel(int32_t level);
+
+    // Handler of the owner record: the owner, then power level 0.
     virtual void setPlayerOwner(PlayerInfo* owner);
-    // Handlers of the records in WeaponRPCs.h.
+    // Handler of the fire records: a weapon without an owner drops the shot
+    // (a peer may name any weapon), otherwise local_fire.
+    void receiveFire(Vector position, float angle);
+    // One shot of the kind at the position (its z is the shot's z; it
+    // arrives as 0 in a record) along the angle, on every peer. Nothing here.
+    virtual void local_fire(const Vector& position, float angle);
+    // Handler of the power-level record: the level; on the server of a local
+    // game the profile's savedPowerLevel. A kind's override calls it first.
     virtual void local_setPowerLevel(int32_t level);
 
     // A weapon type names a kind.
     static bool isValidType(int64_t type) { return type >= 0 && type < NO_TYPE; }
-    // A new, unregistered weapon of the type, without owner; any other
-    // number is the program's own error (fatal). Callers check what comes
-    // from a peer or a file with isValidType first.
+    // A new weapon of the kind, unregistered, without owner and at level -1;
+    // any other number is the program's own error (fatal). Callers check
+    // what comes from a peer or a file with isValidType first.
     static Weapon* createByType(uint32_t type);
+
+protected:
+    // The owning player and its ship; NULL when there is none.
+    PlayerInfo* ownerInfo() const;
+    PlayerObject* ownerShip() const;
+
+private:
+    // The server's half of the tick.
+    void server_timeShots(double time, double delta);
+    // One shot at that heat cost.
+    void server_shoot(PlayerObject* ship, double time, float cost);
+    // One more second of play with this weapon in the profile's statistics.
+    void server_countSeconds(double delta);
 };

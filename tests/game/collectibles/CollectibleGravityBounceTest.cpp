@@ -133,10 +133,7 @@ TEST(CollectibleGravityBounce, WallsFloorAndOpenEdge) {
 
 TEST(CollectibleGravityBounce, NonBouncingLeaveOnlyOutOfSight) {
     PickupRig p;
-    // A camera that sees the logical screen around the origin.
-    Context view;
-    Context* saved = OQA->currentContext;
-    OQA->currentContext = &view;
+    const LogicalScreenView view;
     struct Case {
         const char* name;
         Vector position, velocity;
@@ -153,18 +150,11 @@ TEST(CollectibleGravityBounce, NonBouncingLeaveOnlyOutOfSight) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProbeFall* fall = makeLoose(p, false);
-        p.rig.onServer([&] {
-            fall->position = c.position;
-            fall->velocity = c.velocity;
-            fall->updateVisuals();
-            fall->visibilityFrame = -1;
-            fall->tick(0.0, 0.0);
-        });
+        p.tickPlaced(fall, c.position, c.velocity);
         EXPECT_EQ(fall->bDestroyRequested, c.bGone);
         // Never bounced.
         expectNear(fall->velocity, c.velocity, 0.0f);
     }
-    OQA->currentContext = saved;
 }
 
 TEST(CollectibleGravityBounce, PeersFallAlikeAndFollowCorrections) {

@@ -1,6 +1,9 @@
 #include "PickupRig.h"
 
+#include "engine/core/Oqa.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "engine/gfx/Context.h"
+#include "game/collectibles/CollectibleGravityBounce.h"
 #include "game/framework/GameObjectRPCs.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerInfoRPCs.h"
@@ -61,4 +64,21 @@ int PickupRig::countPickups(NetRole* role) {
     int n = 0;
     for (BasicLink* l = layer->firstChild; l; l = l->next) n += isLive(l) ? 1 : 0;
     return n;
+}
+
+LogicalScreenView::LogicalScreenView() : view(new Context()), saved(OQA->currentContext) { OQA->currentContext = view; }
+
+LogicalScreenView::~LogicalScreenView() {
+    OQA->currentContext = saved;
+    delete view;
+}
+
+void PickupRig::tickPlaced(CollectibleGravityBounce* fall, const Vector& position, const Vector& velocity) {
+    rig.onServer([&] {
+        fall->position = position;
+        fall->velocity = velocity;
+        fall->updateVisuals();
+        fall->visibilityFrame = -1;
+        fall->tick(0.0, 0.0);
+    });
 }

@@ -11,7 +11,23 @@
 #include "game/framework/GameObject.h"
 #include "support/GameRig.h"
 
+class CollectibleGravityBounce;
+class Context;
 class PlayerInfo;
+
+// A camera that sees the logical screen around the origin, the engine's
+// current context while it lives.
+class LogicalScreenView {
+public:
+    LogicalScreenView();
+    ~LogicalScreenView();
+    LogicalScreenView(const LogicalScreenView&) = delete;
+    LogicalScreenView& operator=(const LogicalScreenView&) = delete;
+
+private:
+    Context* view;
+    Context* saved;
+};
 
 // A ship stand-in: its construct call, on every peer, gives it one circle.
 class ProbeShip : public GameObject {
@@ -55,6 +71,9 @@ struct PickupRig {
         });
         return made;
     }
+    // Places a falling pick-up with the velocity, marks it unseen since its
+    // last render and runs one zero-length server tick of it.
+    void tickPlaced(CollectibleGravityBounce* fall, const Vector& position, const Vector& velocity);
     // Steps one frame in which fn runs on the server from the enemies' layer.
     void runDuringServerFrame(const std::function<void()>& fn);
     // The number of pick-ups in the collectibles layer on the role.

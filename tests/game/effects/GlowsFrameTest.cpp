@@ -2,18 +2,12 @@
 // an artifact between its coronas, an energy pull, a sun glow, a galaxy
 // glint, an engine flame and an exhaust stream; read back, saved as a PNG for
 // review, and checked where each of them stands.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
+#include <initializer_list>
 
-#include "engine/core/ResourceManager.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/MathConstants.h"
-#include "engine/gfx/Texture.h"
 #include "fx/ContextBlender.h"
 #include "game/effects/ArtifactReveal.h"
 #include "game/effects/EnergyPull.h"
@@ -22,57 +16,27 @@
 #include "game/effects/GalaxyGlint.h"
 #include "game/effects/SunGlow.h"
 #include "platform/ProgramRandom.h"
-#include "platform/WideText.h"
-#include "support/GraphicsScene.h"
-#include "support/PngFile.h"
+#include "support/EffectFrameTest.h"
 
 namespace {
 
-constexpr uint32_t GLOWS_BACKGROUND = 0xFF301808u;
-
-struct GlowPictures {
-    ResourceManager resources;
-    std::vector<std::unique_ptr<Texture>> textures;
-    GlowPictures() { OQA->pResourceManager = &resources; }
-    ~GlowPictures() {
-        textures.clear();
-        OQA->pResourceManager = nullptr;
-    }
-    void load(const std::wstring& name, int flags = 0) {
-        textures.emplace_back(new Texture(L"gfx/" + name + L".tga", flags));
-        Texture* t = textures.back().get();
-        resources.addResource(name, t);
-        for (size_t i = 0; i < t->skins.size(); ++i) resources.addResource(name + L":" + std::to_wstring(i), t->skins[i]);
-    }
+class GlowsFrame : public EffectFrameTest {
+protected:
+    GlowsFrame() : EffectFrameTest(0xFF301808u) {}
 };
-
-int glowsLit(const GraphicsScene& scene, int left, int bottom, int right, int top) {
-    int lit = 0;
-    for (int y = bottom; y < top; y += 2)
-        for (int x = left; x < right; x += 2)
-            if (!sameColour(scene.pixelAt(x, y), GLOWS_BACKGROUND, 40)) ++lit;
-    return lit;
-}
 
 }  // namespace
 
-TEST(GlowsFrame, ArtifactPullSunGlintFlameAndExhaustFromTheDataSet) {
-    SKIP_WITHOUT_WINDOW();
-    const std::string archive = std::string(OQA_APP_DIR) + "/QV5demo.dat";
-    ASSERT_TRUE(std::filesystem::exists(archive)) << archive;
-    GraphicsScene scene;
-    scene.files.useWad(utf8ToWide(archive));
-    scene.files.bBypassWad = false;
-    GlowPictures pictures;
+TEST_F(GlowsFrame, ArtifactPullSunGlintFlameAndExhaustFromTheDataSet) {
     for (const wchar_t* name : {L"artifacts", L"energyPull5", L"flareBig", L"sun", L"glint", L"exhaustSpaceship",
                                 L"particleExhaust", L"airBubble"})
-        pictures.load(name);
-    pictures.load(L"godcorona1", 6);
-    pictures.load(L"godcorona2", 6);
+        loadPicture(name);
+    loadPicture(L"godcorona1", 6);
+    loadPicture(L"godcorona2", 6);
 
     seedProgramRandom(4610);
     ContextBlender blender;
-    blender.clearColor = GLOWS_BACKGROUND;
+    blender.clearColor = background;
     auto* reveal = new ArtifactReveal(1);
     auto* pull = new EnergyPull(0xc00000ffu, 0xc000ffffu, -250.0f, 110.0f, 0.0f, 6.0, 2.0f, 1.0, -1.0);
     auto* sun = new SunGlow(0xffffffffu, L"godcorona2:0", 0x800080ffu, 250.0f, 110.0f, 0.0f, 1.5f, 2.0f);
@@ -101,23 +65,20 @@ TEST(GlowsFrame, ArtifactPullSunGlintFlameAndExhaustFromTheDataSet) {
         if (i == 150) blender.appendChild(new GalaxyGlint(0.0f, 150.0f, 0.0f));
     }
     blender.pCamera->tick(0, 0);
-    scene.beginFrame(GLOWS_BACKGROUND);
-    blender.render();
-    flame.render();
-    stream.render();
-    glFinish();
+    const GraphicsScene::Snapshot shot = drawFrame(
+        [&] {
+            blender.render();
+            flame.render();
+            stream.render();
+        },
+        "game-glows-frame.png");
 
-    std::vector<uint32_t> pixels(800 * 480);
-    glReadPixels(0, 0, 800, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    const std::string png = testOutputPath("game-glows-frame.png");
-    EXPECT_TRUE(writePng(png, 800, 480, pixels)) << png;
-
-    EXPECT_GT(glowsLit(scene, -60, -180, 60, -60), 300) << "artifact and coronas";
-    EXPECT_GT(glowsLit(scene, -320, 40, -180, 180), 100) << "energy pull";
-    EXPECT_GT(glowsLit(scene, 180, 40, 320, 180), 300) << "sun glow";
-    EXPECT_GT(glowsLit(scene, -30, 120, 30, 180), 10) << "glint";
-    EXPECT_GT(glowsLit(scene, -270, -230, -230, -150), 20) << "engine flame";
-    EXPECT_GT(glowsLit(scene, 230, -240, 270, -110), 20) << "exhaust stream";
-    EXPECT_TRUE(sameColour(scene.pixelAt(-395, 235), GLOWS_BACKGROUND, 4)) << "top-left corner";
-    EXPECT_TRUE(sameColour(scene.pixelAt(395, -235), GLOWS_BACKGROUND, 4)) << "bottom-right corner";
+    EXPECT_GT(litPixels(shot, -60, -180, 60, -60), 300) << "artifact and coronas";
+    EXPECT_GT(litPixels(shot, -320, 40, -180, 180), 100) << "energy pull";
+    EXPECT_GT(litPixels(shot, 180, 40, 320, 180), 300) << "sun glow";
+    EXPECT_GT(litPixels(shot, -30, 120, 30, 180), 10) << "glint";
+    EXPECT_GT(litPixels(shot, -270, -230, -230, -150), 20) << "engine flame";
+    EXPECT_GT(litPixels(shot, 230, -240, 270, -110), 20) << "exhaust stream";
+    EXPECT_TRUE(sameColour(shot.pixelAt(-395, 235), background, 4)) << "top-left corner";
+    EXPECT_TRUE(sameColour(shot.pixelAt(395, -235), background, 4)) << "bottom-right corner";
 }

@@ -62,7 +62,11 @@ struct DropRun {
     GameRig rig{fullGame()};
     GameController* gc = nullptr;
 
-    DropRun() { gc = GameRig::controllerOf(rig.server); }
+    DropRun() {
+        // The pick-ups' pictures and sounds.
+        rig.addDataSetStubs(10);
+        gc = GameRig::controllerOf(rig.server);
+    }
 
     ProbeEnemy* kill(const std::vector<Row>& rows, uint32_t seed, Vector where = Vector(0.0f, 0.0f)) {
         ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(rig, gc->layers[LAYER_ENEMIES].get(), 1);
@@ -145,7 +149,8 @@ TEST(EnemyDrops, TypesOfFixedAndRandomKinds) {
         // Kinds in roll order: 2, 5, 8-14, 16.
         EXPECT_EQ(d.foodKinds, std::vector<int32_t>({1, 2, 9, 8, 7, 3, 4, 5, 6, 0}));
     }
-    // Kind 7 draws the roll, then two values; kind 15 the roll, then one.
+    // Kind 7 draws the roll, then two values and the coin's animation phase;
+    // kind 15 the roll, then one and the food's spin and angle.
     uint32_t x = 4242;
     auto draw = [&x] {
         x = x * 214013u + 2531011u;
@@ -158,10 +163,15 @@ TEST(EnemyDrops, TypesOfFixedAndRandomKinds) {
     for (int i = 0; i < 6; ++i) {
         int32_t type = static_cast<float>(draw()) / 65536.0f < 0.25f ? 1 : 0;
         if (static_cast<float>(draw()) / 65536.0f < 0.0625f) type = 2;
+        draw();
         coins.push_back(type);
     }
     draw();
-    for (int i = 0; i < 6; ++i) foods.push_back(3 + static_cast<int32_t>(draw() & 3));
+    for (int i = 0; i < 6; ++i) {
+        foods.push_back(3 + static_cast<int32_t>(draw() & 3));
+        draw();
+        draw();
+    }
     const DroppedItems r = dropsOf(random.rig.client);
     EXPECT_EQ(r.coinTypes, coins);
     EXPECT_EQ(r.foodKinds, foods);

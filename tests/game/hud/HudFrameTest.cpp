@@ -42,137 +42,13 @@
 #include "support/GameRig.h"
 #include "support/GlyphFont.h"
 #include "support/GraphicsScene.h"
+#include "support/HudFrameRig.h"
 #include "support/PngFile.h"
 
 namespace {
 
 const std::string APP_DIR = OQA_APP_DIR;
-const char* const WINDOW_CONFIG =
-    "[OqaGraphics]\nvideoModeWidth=800\nvideoModeHeight=480\nbFullScreen=No\nbBilinearFilter=No\n"
-    "[OqaInput]\nbTrackKeyboard=No\nbTrackJoystick=No\n[OqaAudio]\nbNoAudio=Yes\n";
-
-struct Box {
-    int left, bottom, right, top;
-};
-
-// A local game whose client draws into a real window: the rig's engine
-// gets the window, a file manager over the data archives and a resource
-// index filled with the loader's pictures, sounds and fonts; then the
-// client joins and builds its world from them.
-class HudFrameRig {
-public:
-    GameRig rig;
-    std::unique_ptr<MemoryIniFile> config;
-    std::unique_ptr<OqaGraphics> graphics;
-    FileManager files;
-    ResourceManager resources;
-    FontQuad* rigFont = nullptr;
-
-    explicit HudFrameRig(int32_t gameType = 0)
-        : rig(GameRig::Setup{.gameType = gameType, .bShellController = false, .joinFrames = 0}) {
-        Oqa& engine = rig.engine;
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        config = std::make_unique<MemoryIniFile>(ByteBuffer(WINDOW_CONFIG, int(strlen(WINDOW_CONFIG))));
-        engine.pUserConfig = config.get();
-        graphics = std::make_unique<OqaGraphics>();
-        engine.pGraphics = graphics.get();
-        graphics->bHighDetail = true;
-
-        const std::wstring archive = utf8ToWide(APP_DIR + "/QV5demo.dat");
-        files.useWad(archive);
-        files.bBypassWad = false;
-        engine.pFileManager = &files;
-        engine.pResourceManager = &resources;
-        rigFont = GLOBAL->fontSmall;
-        GLOBAL->rootContainer = new OqaBase();
-        loadDataSetResources();
-        rig.stepUntilJoined(rig.client);
-    }
-
-    ~HudFrameRig() {
-        Oqa& engine = rig.engine;
-        // The worlds end while their pictures and the window are there.
-        THEROLE = nullptr;
-        delete rig.client;
-        rig.client = nullptr;
-        delete rig.server;
-        rig.server = nullptr;
-        GLOBAL->fontTiny = GLOBAL->fontSmall = GLOBAL->fontSmallOutline = GLOBAL->fontMedium = GLOBAL->fontLarge =
-            rigFont;
-        delete GLOBAL->rootContainer;
-        GLOBAL->rootContainer = nullptr;
-        engine.pResourceManager = rig.resources;
-        engine.pFileManager = &rig.files;
-        engine.pGraphics = rig.screen.graphics.get();
-        graphics.reset();
-        engine.pUserConfig = rig.screen.config.get();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-
-    GameController* gc() const { return GameRig::controllerOf(rig.client); }
-    ContextHud* hud() const { return gc()->contextHud.get(); }
-    PlayerInfo* record() {
-        PlayerInfo* p = nullptr;
-        rig.onClient([&] { p = static_cast<MyRootObject*>(rig.client->root)->findLocalPlayerInfo(); });
-        return p;
-    }
-
-    // The client's world drawn into a cleared frame.
-    void draw() {
-        graphics->clearDevice(0xFF000000u);
-        graphics->resetWorldTransform();
-        rig.onClient([&] { rig.client->render(); });
-        glFinish();
-    }
-    // The server's HUD drawn into a cleared frame.
-    void drawServerHud() {
-        graphics->clearDevice(0xFF000000u);
-        graphics->resetWorldTransform();
-        rig.onServer([&] { GameRig::controllerOf(rig.server)->contextHud->render(); });
-        glFinish();
-    }
-
-    // The client's HUD alone drawn into a cleared frame.
-    void drawHud() {
-        graphics->clearDevice(0xFF000000u);
-        graphics->resetWorldTransform();
-        rig.onClient([&] { hud()->render(); });
-        glFinish();
-    }
-    // The whole frame read back, bottom row first.
-    std::vector<uint32_t> readFrame() const {
-        std::vector<uint32_t> pixels(800 * 480);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 800, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    }
-
-    // Pixels inside the box for which the test holds (bytes red, green, blue).
-    template <class Test>
-    int countPixels(const Box& b, Test test) const {
-        std::vector<uint8_t> p(size_t(b.right - b.left) * size_t(b.top - b.bottom) * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(b.left + 400, b.bottom + 240, b.right - b.left, b.top - b.bottom, GL_RGBA, GL_UNSIGNED_BYTE,
-                     p.data());
-        int n = 0;
-        for (size_t i = 0; i < p.size(); i += 4) n += test(int(p[i]), int(p[i + 1]), int(p[i + 2])) ? 1 : 0;
-        return n;
-    }
-    // Pixels brighter than the starfield's dim stars.
-    int brightPixels(const Box& b) const {
-        return countPixels(b, [](int r, int g, int bl) { return r + g + bl > 360; });
-    }
-    int reddishPixels(const Box& b) const {
-        return countPixels(b, [](int r, int g, int bl) { return r > 140 && g < 110 && bl < 110; });
-    }
-    bool save(const std::string& path) const {
-        std::vector<uint32_t> pixels(800 * 480);
-        glReadPixels(0, 0, 800, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return writePng(path, 800, 480, pixels);
-    }
-
-};
-
+using Box = FrameBox;
 // A frame of the HUD seen from the screen edge of its side: d is the
 // distance in from that edge (mirrored for the right-hand side), y as in HUD
 // units.

@@ -29,70 +29,9 @@
 #include "game/session/MyRootObject.h"
 #include "game/waves/Wave.h"
 #include "game/weapons/Weapon.h"
-#include "support/GameRig.h"
+#include "support/ShipGame.h"
 
 namespace {
-
-// A game with the client's player and its ship; the play field 800 x 480
-// around the origin, ships kept 20 units inside it, scrolling up.
-class ShipGame : public GameRig {
-public:
-    explicit ShipGame(int32_t gameType = 0)
-        : GameRig(Setup{.gameType = gameType, .bShellController = false}) {
-        for (GameController* gc : controllers()) gc->scrollDirection.setValue(PI / 2);
-        frame(1);
-    }
-
-    std::vector<GameController*> controllers() const { return {controllerOf(server), controllerOf(client)}; }
-    static MyRootObject* root(NetRole* role) { return static_cast<MyRootObject*>(role->root); }
-    PlayerInfo* serverRecord() const { return root(server)->findPlayerInfoByConnection(client->hostUID); }
-    PlayerInfo* clientRecord() const { return twinOnClient(serverRecord()); }
-    PlayerObject* serverShip() const { return serverRecord()->pPlayerObject.get(); }
-    PlayerObject* clientShip() const { return clientRecord()->pPlayerObject.get(); }
-
-    // n frames, the rectangles of zoom 1 set before each.
-    void frame(int n) {
-        for (int i = 0; i < n; ++i) {
-            for (GameController* gc : controllers()) {
-                const float visible[4] = {-400, 240, 400, -240};
-                const float ship[4] = {-380, 210, 380, -190};
-                const float outer[4] = {-385, 215, 385, -195};
-                std::copy(visible, visible + 4, gc->visibleRect);
-                std::copy(ship, ship + 4, gc->shipRect);
-                std::copy(outer, outer + 4, gc->shipRectOuter);
-            }
-            step(1);
-        }
-    }
-    // Frames until the server's ship is in the state; the seconds it took (-1: never within the limit).
-    double until(int32_t state, double limit = 5.0) {
-        double t = 0;
-        while (serverShip()->state != state) {
-            if (t > limit) return -1;
-            frame(1);
-            t += FRAME;
-        }
-        return t;
-    }
-    // Brings the ship into play with its fly-in ring gone.
-    void intoPlayUnshielded() {
-        ASSERT_GE(until(PlayerObject::STATE_PLAYING), 0);
-        frame(110);
-        ASSERT_FALSE(serverShip()->isShielded());
-        ASSERT_FALSE(clientShip()->isShielded());
-    }
-    // The owner steers there (its records carry the target to the server).
-    void steer(const Vector& v) {
-        clientRecord()->controls.ownerTarget = v;
-        serverRecord()->controls.target = v;
-    }
-    // Runs fn on the server and lets the client follow.
-    template <class Fn>
-    void serverDoes(Fn fn) {
-        onServer(fn);
-        frame(2);
-    }
-};
 
 // A target of crashes that counts the damage it takes.
 class CrashProbe : public GameObject {

@@ -14,6 +14,18 @@ void orb(cairo_t* cr, double x, double y, double r, Rgb hue) {
     glow(cr, x, y, r * 0.45, white, 0.8, 0.5);
 }
 
+// A streak along x across a w x h frame, leaving `margin` of the width free
+// at each end, halfHeight of the height either side of the middle.
+void lyingStreak(cairo_t* cr, double w, double h, double margin, double halfHeight, Rgb hue) {
+    cairo_save(cr);
+    // A quarter turn about the middle: the streak helper draws along y.
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_rotate(cr, M_PI / 2);
+    cairo_translate(cr, -h / 2, -w / 2);
+    streak(cr, h / 2, w * margin, w * (1 - margin), h * halfHeight, hue);
+    cairo_restore(cr);
+}
+
 }  // namespace
 
 void bullet(Frame& f) {
@@ -33,17 +45,20 @@ void bullet(Frame& f) {
             break;
         case 2:  // gatling tracer
         case 3:  // machine gun tracers
-        case 5:  // uzi: tracer, then muzzle flash
         case 15:  // satellite microgun
-            if (f.variant == 5 && f.index == 1) {
+            // Fast shots are streaks whose length is the picture's width.
+            lyingStreak(cr, f.w, f.h, 0.04, 0.5 * power, yolk);
+            break;
+        case 5:  // uzi: tracer, then muzzle flash
+            if (f.index == 1) {
                 glow(cr, cx, cy, f.w * 0.5, yolk);
                 break;
             }
             streak(cr, cx, f.h * 0.04, f.h * 0.96, f.w * 0.5 * power, yolk);
             break;
         case 4:  // hyper gun
-            streak(cr, cx, f.h * 0.04, f.h * 0.96, f.w * 0.5 * power, cyan);
-            streak(cr, cx, f.h * 0.2, f.h * 0.8, f.w * 0.2, white);
+            lyingStreak(cr, f.w, f.h, 0.04, 0.5 * power, cyan);
+            lyingStreak(cr, f.w, f.h, 0.2, 0.2, white);
             break;
         case 6:  // corn: glowing kernel, then the kernel body
             if (f.index == 0) glow(cr, cx, cy, s * 0.5, yolk, 0.8);

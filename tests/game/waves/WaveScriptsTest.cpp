@@ -1,0 +1,109 @@
+// Every wave class of the campaign played through the wave harness at its
+// first campaign index: the peers agree on what it built, it ends, and it
+// pays the clean-sweep bonus exactly when it offers it. A wave of stand-in
+// blockers checks the harness itself: kills from the server, a client that
+// joins mid-wave.
+#include <gtest/gtest.h>
+
+#include "game/controller/GameController.h"
+#include "game/session/GameClient.h"
+#include "game/waves/Wave.h"
+#include "support/StubWave.h"
+#include "support/WaveHarness.h"
+
+namespace {
+
+struct ScriptCase {
+    int32_t index;
+    uint32_t classID;
+    // Objects the build leaves in the enemy and wave-helper layers, by class.
+    WaveHarness::Counts built;
+    bool bCleanSweep;
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* out) { *out << "wave " << c.index; }
+
+class EveryWaveClass : public testing::TestWithParam<ScriptCase> {};
+
+}  // namespace
+
+TEST_P(EveryWaveClass, BuildsAlikeOnEveryPeerEndsAndPaysItsOffer) {
+    const ScriptCase& c = GetParam();
+    WaveHarness wave(c.index);
+    ASSERT_TRUE(wave.build());
+    ASSERT_NE(wave.serverWave(), nullptr);
+    EXPECT_EQ(wave.serverWave()->getRuntimeClass()->classID, c.classID);
+    EXPECT_EQ(wave.countsAfterBuild, c.built);
+    ASSERT_TRUE(wave.killUntilEnd());
+    EXPECT_EQ(wave.bCleanSweepPaid, c.bCleanSweep);
+    EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
+    EXPECT_GE(wave.treeChecks, 2);
+}
+
+// Each class at its first index, a suite per planet or two. Until their
+// formations are built the scripts, boss and prefab waves make nothing and
+// end in their first frame of play.
+INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
+                         testing::Values(ScriptCase{0, 0x875b545b, {}, false}, ScriptCase{1, 0x47545675, {}, false},
+                                          ScriptCase{2, 0xb14ca1d1, {}, false}, ScriptCase{3, 0xb402402f, {}, false},
+                                          ScriptCase{4, 0x8b5effa1, {}, false}, ScriptCase{5, 0xd02d9351, {}, true},
+                                          ScriptCase{6, 0xa3a0d674, {}, false}, ScriptCase{7, 0xdb74924b, {}, false},
+                                          ScriptCase{8, 0x20973f65, {}, false}, ScriptCase{9, 0xbb5a8594, {}, false}));
+
+INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
+                         testing::Values(ScriptCase{10, 0xd30b4e51, {}, false}, ScriptCase{11, 0xa9f48875, {}, false},
+                                          ScriptCase{12, 0x1b7f4908, {}, true}, ScriptCase{13, 0x318b2e3e, {}, false},
+                                          ScriptCase{15, 0xa5dc5877, {}, true}, ScriptCase{16, 0xa830a8bf, {}, true},
+                                          ScriptCase{17, 0xf28ed9db, {}, false}, ScriptCase{18, 0x0e24135e, {}, false},
+                                          ScriptCase{19, 0x3cb256ed, {}, false}));
+
+INSTANTIATE_TEST_SUITE_P(Planet2, EveryWaveClass,
+                         testing::Values(ScriptCase{20, 0x8fbcfd8d, {}, false}, ScriptCase{21, 0x6d980882, {}, false},
+                                          ScriptCase{22, 0xc6311e53, {}, true}, ScriptCase{23, 0x0c067eb4, {}, false},
+                                          ScriptCase{25, 0xfad313f5, {}, false}, ScriptCase{26, 0x34bc03af, {}, true},
+                                          ScriptCase{27, 0x02aef108, {}, true}, ScriptCase{28, 0xca863d1d, {}, false},
+                                          ScriptCase{29, 0x38af805a, {}, false}));
+
+INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
+                         testing::Values(ScriptCase{30, 0x8ab4f843, {}, false}, ScriptCase{40, 0x5b7e259d, {}, false},
+                                          ScriptCase{41, 0xa806a45b, {}, false}, ScriptCase{42, 0x72bbb0c4, {}, true},
+                                          ScriptCase{43, 0xbc7df853, {}, false}, ScriptCase{45, 0x11fb9999, {}, false},
+                                          ScriptCase{46, 0xccb6d605, {}, false}, ScriptCase{47, 0x47620a41, {}, false},
+                                          ScriptCase{48, 0xfeb430eb, {}, true}, ScriptCase{49, 0x14c9c02d, {}, false}));
+
+INSTANTIATE_TEST_SUITE_P(Planets6And7, EveryWaveClass,
+                         testing::Values(ScriptCase{60, 0x5abc3f11, {}, false}, ScriptCase{61, 0x416e85d4, {}, true},
+                                          ScriptCase{62, 0x920aea8b, {}, true}, ScriptCase{63, 0x942f5d99, {}, true},
+                                          ScriptCase{65, 0x9b72c038, {}, true}, ScriptCase{66, 0x6fca529b, {}, false},
+                                          ScriptCase{67, 0x8421ef62, {}, false}, ScriptCase{68, 0xb98808e0, {}, false},
+                                          ScriptCase{69, 0xbb5a8595, {}, false}, ScriptCase{71, 0x1482f967, {}, false}));
+
+INSTANTIATE_TEST_SUITE_P(Planet8, EveryWaveClass,
+                         testing::Values(ScriptCase{80, 0xf87f7457, {}, false}, ScriptCase{81, 0x9c076f61, {}, true},
+                                          ScriptCase{82, 0xe2cbc192, {}, true}, ScriptCase{83, 0x69d920e1, {}, false},
+                                          ScriptCase{86, 0xd24d0855, {}, false}, ScriptCase{87, 0x8f12d228, {}, false},
+                                          ScriptCase{89, 0x113536f8, {}, false}));
+
+INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
+                         testing::Values(ScriptCase{90, 0xb7dffb7a, {}, false}, ScriptCase{92, 0xe258ff95, {}, true},
+                                          ScriptCase{93, 0x47545676, {}, false}, ScriptCase{97, 0xebab32fb, {}, false},
+                                          ScriptCase{99, 0x4ad07b2a, {}, false}, ScriptCase{100, 0x7bf159f7, {}, false},
+                                          ScriptCase{110, 0x644c948b, {}, false}, ScriptCase{112, 0x7efd7478, {}, false},
+                                          ScriptCase{115, 0x8e41c784, {}, false}, ScriptCase{117, 0xd4cbf847, {}, false},
+                                          ScriptCase{118, 0x8b5d2b85, {}, false}, ScriptCase{119, 0xbb5a8596, {}, false}));
+
+TEST(WaveHarness, KillsFromTheServerAndALateJoinerGetsTheSameTree) {
+    StubWave::Table table(3);
+    WaveHarness wave(1);
+    ASSERT_TRUE(wave.build());
+    EXPECT_EQ(wave.countsAfterBuild, (WaveHarness::Counts{{"_051ea89e", 3}}));
+    wave.step(5);
+    GameClient* late = wave.joinMidWave();
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(WaveHarness::countLayers(*late), (WaveHarness::Counts{{"_051ea89e", 3}}));
+    ASSERT_TRUE(wave.killUntilEnd());
+    EXPECT_EQ(wave.kills, 3);
+    EXPECT_FALSE(wave.bCleanSweepPaid);
+    EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
+    EXPECT_TRUE(WaveHarness::countLayers(*late).empty());
+}

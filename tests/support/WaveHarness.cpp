@@ -1,0 +1,129 @@
+#include "support/WaveHarness.h"
+
+#include <vector>
+
+#include "engine/core/math/Vector.h"
+#include "engine/net/NetRole.h"
+#include "game/controller/GameController.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyGroup.h"
+#include "game/enemies/HelperGrid.h"
+#include "game/framework/GameObject.h"
+#include "game/paths/HelperBezierPath.h"
+#include "game/player/PlayerInfo.h"
+#include "game/session/GameClient.h"
+#include "game/vocabulary/ControllerState.h"
+#include "game/vocabulary/Tally.h"
+#include "game/waves/Wave.h"
+#include "platform/WideText.h"
+
+namespace {
+
+// The award tally of clean-sweep bonuses.
+constexpr int kCleanSweepTally = static_cast<int>(TALLY_BONUSES) + static_cast<int>(PlayerInfo::BONUS_CLEANSWEEP);
+
+// Registered game objects and paths below the object, by class name.
+void countSubtree(const OqaBase* object, WaveHarness::Counts* counts) {
+    for (BasicLink* link = object->firstChild; link; link = link->next) {
+        const auto* child = static_cast<const OqaBase*>(link);
+        const bool bCounted = dynamic_cast<const GameObject*>(child) || dynamic_cast<const HelperBezierPath*>(child);
+        if (child->objectUID > 0 && bCounted) ++(*counts)[wideToUtf8(child->getRuntimeClass()->name)];
+        countSubtree(child, counts);
+    }
+}
+
+// Live enemies under the object that hold the wave open, containers aside.
+void collectBlockers(OqaBase* object, std::vector<Enemy*>* found) {
+    for (BasicLink* link = object->firstChild; link; link = link->next) {
+        auto* child = static_cast<OqaBase*>(link);
+        auto* enemy = dynamic_cast<Enemy*>(child);
+        const bool bContainer = dynamic_cast<EnemyGroup*>(child) || dynamic_cast<HelperGrid*>(child);
+        if (enemy && !bContainer && enemy->bBlocksWaveEnd && !enemy->bDestroyRequested && !enemy->bInactive)
+            found->push_back(enemy);
+        collectBlockers(child, found);
+    }
+}
+
+}  // namespace
+
+WaveHarness::WaveHarness(int32_t index) : waveIndex(index) {
+    addDataSetStubs();
+    step(2);
+}
+
+Wave* WaveHarness::serverWave() const { return serverController()->currentWave.get(); }
+
+Wave* WaveHarness::clientWave() const {
+    GameController* gc = clientController();
+    return gc ? gc->currentWave.get() : nullptr;
+}
+
+WaveHarness::Counts WaveHarness::countLayers(const NetRole& role) {
+    Counts counts;
+    GameController* gc = controllerOf(const_cast<NetRole*>(&role));
+    if (!gc) return counts;
+    countSubtree(gc->layers[LAYER_ENEMIES].get(), &counts);
+    countSubtree(gc->layers[LAYER_WAVE_HELPERS].get(), &counts);
+    return counts;
+}
+
+void WaveHarness::compareTrees(bool bPositions) {
+    ++treeChecks;
+    const testing::AssertionResult result = inLockStep(bPositions);
+    if (result || !bTreesAgreed) return;
+    bTreesAgreed = false;
+    firstDisagreement = result.message();
+}
+
+bool WaveHarness::build(int maxFrames) {
+    GameController* gc = serverController();
+    onServer([&] {
+        gc->setWave(waveIndex);
+        gc->gotoState(GC_WAVESETUP, 0);
+    });
+    // The build runs on the server, then on the client in the same frame.
+    for (int i = 0; i < maxFrames; i++) {
+        step();
+        const GameController* seen = clientController();
+        if (gc->state >= GC_WAVECREATE && seen && seen->state >= GC_WAVECREATE) {
+            compareTrees(true);
+            countsAfterBuild = countLayers(*server);
+            return true;
+        }
+    }
+    return false;
+}
+
+int WaveHarness::killBlockers() {
+    std::vector<Enemy*> live;
+    collectBlockers(serverController()->layers[LAYER_ENEMIES].get(), &live);
+    onServer([&] {
+        for (Enemy* enemy : live) enemy->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+    });
+    return static_cast<int>(live.size());
+}
+
+bool WaveHarness::playUntilEnd(bool bKill, int maxFrames) {
+    GameController* gc = serverController();
+    const int32_t cleanSweeps = gc->awards.tallies[kCleanSweepTally];
+    for (int i = 0; i < maxFrames; i++) {
+        if (gc->state == GC_PLAY && bKill) kills += killBlockers();
+        const std::string before = describeTree(*server, false);
+        step();
+        if (gc->state == GC_PLAY || gc->state == GC_WAVECREATE) ++playFrames;
+        if (gc->state == GC_WAVEEND || gc->state > GC_WAVEEND) {
+            step();
+            compareTrees(false);
+            bCleanSweepPaid = gc->awards.tallies[kCleanSweepTally] > cleanSweeps;
+            return true;
+        }
+        if (describeTree(*server, false) != before) compareTrees(false);
+    }
+    return false;
+}
+
+GameClient* WaveHarness::joinMidWave() {
+    GameClient* late = joinLateClient();
+    if (late) compareTrees(true);
+    return late;
+}

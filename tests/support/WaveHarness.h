@@ -1,0 +1,73 @@
+#pragma once
+// A campaign wave played in the game-test session, for the tests of every
+// wave class: the server's controller starts the wave of the index (state
+// 5), builds it (6) and plays it (7) until it ends (8); the client follows.
+// The harness checks the peers against each other on the way: the UID
+// maps and trees agree after the build and after every frame in which the
+// server's objects changed (an enemy released, killed, vanished). The test
+// reads what the build made by class, kills from the server, and checks the
+// end and the clean-sweep bonus.
+//
+//   WaveHarness wave(0);
+//   ASSERT_TRUE(wave.build());
+//   EXPECT_EQ(wave.countsAfterBuild, (WaveHarness::Counts{{"_1234abcd", 4}}));
+//   ASSERT_TRUE(wave.killUntilEnd());
+//   EXPECT_FALSE(wave.bCleanSweepPaid);
+//   EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "support/GameRig.h"
+
+class GameClient;
+class Wave;
+
+class WaveHarness : public GameRig {
+public:
+    // Registered objects of the enemy and wave-helper layers by class name:
+    // enemies, containers, grids and paths (not navigators, commands or
+    // collision circles).
+    using Counts = std::map<std::string, int>;
+
+    const int32_t waveIndex;
+    // Counts on the server once the build ran on both peers.
+    Counts countsAfterBuild;
+    // Frames of play until the server left state 7.
+    int playFrames = 0;
+    // Enemies killed from the server.
+    int kills = 0;
+    // The wave's end paid the players the clean-sweep bonus.
+    bool bCleanSweepPaid = false;
+    // The peers agreed at every check; the first difference otherwise.
+    bool bTreesAgreed = true;
+    int treeChecks = 0;
+    std::string firstDisagreement;
+
+    // The session with the data set's stand-ins, the client joined, the
+    // controller waiting in state 0.
+    explicit WaveHarness(int32_t waveIndex);
+
+    // The wave started and built on both peers (at most maxFrames); true
+    // when the client ran the build. The trees are compared there.
+    bool build(int maxFrames = 400);
+    // Frames of play; each frame the server's blocking enemies in play are
+    // killed first when bKill. Until the server ends the wave (true) or
+    // maxFrames passed.
+    bool playUntilEnd(bool bKill, int maxFrames = 3000);
+    bool killUntilEnd(int maxFrames = 3000) { return playUntilEnd(true, maxFrames); }
+    // A client that joins now; its tree is compared with the server's.
+    GameClient* joinMidWave();
+
+    Wave* serverWave() const;
+    Wave* clientWave() const;
+    // What the role's enemy and wave-helper layers hold now.
+    static Counts countLayers(const NetRole& role);
+
+private:
+    // Compares the server with every client; notes the first difference.
+    void compareTrees(bool bPositions);
+    // Server: every live enemy in the enemy layer that holds the wave open
+    // takes a deadly hit; how many.
+    int killBlockers();
+};
