@@ -17,6 +17,7 @@
 #include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/RazizorRPCs.h"
 #include "game/framework/CollisionCircle.h"
+#include "game/framework/CreateInOrder.h"
 #include "game/framework/FiniteValues.h"
 #include "game/framework/GameRoot.h"
 #include "game/framework/PlayField.h"
@@ -26,6 +27,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/Bullet.h"
+#include "game/projectiles/Egg5.h"
 #include "game/vocabulary/DropKind.h"
 #include "platform/ProgramRandom.h"
 
@@ -331,9 +333,7 @@ void Razizor::local_attack(const Vector& where, int32_t) {
 }
 
 void Razizor::dropEgg(const Vector& start, float angle, float speed) {
-    // The egg projectile joins the game here; until then a drop makes no
-    // object, and the shared draw above keeps the peers' sequences equal.
-    (void)start;
-    (void)angle;
-    (void)speed;
+    PlayField* GC = playField();
+    createInOrder<Egg5>(new Egg5(), GC ? GC->getLayer(LAYER_ENEMY_BULLETS) : nullptr,
+                        [&](Egg5* egg) { egg->construct(true, start, start.z, angle, speed, 1.0f); });
 }

@@ -20,6 +20,7 @@
 #include "game/navigation/Navigator.h"
 #include "game/navigation/NavigatorRPCs.h"
 #include "game/projectiles/BulletBolt4.h"
+#include "game/projectiles/Egg5.h"
 
 namespace {
 
@@ -120,15 +121,18 @@ TEST(ChickenSession, CastStaysInStepThroughFireKillsAndALateJoin) {
 
     // A minute of autofire: eggs and bolts on every peer alike.
     int bolts = 0;
+    int eggs = 0;
     for (int second = 0; second < 60; ++second) {
         rig.step(50);
         bolts = std::max(bolts, countOf(chickens.serverLayer(LAYER_ENEMY_BULLETS), &BulletBolt4::classRecord));
+        eggs = std::max(eggs, countOf(chickens.serverLayer(LAYER_ENEMY_BULLETS), &Egg5::classRecord));
         // The server's bolts reach the clients as new objects, which a client
         // ticks in the frame it receives them: their flights may differ by a
         // frame, the objects may not.
         ASSERT_TRUE(rig.inLockStep(false)) << "after " << second + 1 << " s";
     }
     EXPECT_GT(bolts, 0);
+    EXPECT_GT(eggs, 0);
 
     // The server kills every chicken; each drops food.
     rig.onServer([&] {
