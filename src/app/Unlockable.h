@@ -1,6 +1,6 @@
 #pragma once
 // The career's unlockables, by their index in a profile's tables and in the
-// saved profile. Indices 4 to 9 and 18 are read by no code yet.
+// saved profile. Indices 5 to 9 and 18 are read by no code yet.
 #include <cstdint>
 
 enum Unlockable : int32_t {
@@ -9,6 +9,8 @@ enum Unlockable : int32_t {
     UNLOCKABLEBACKGROUNDQV2 = 1,
     UNLOCKABLEBACKGROUNDQV3 = 2,
     UNLOCKABLEBACKGROUNDQV4 = 3,
+    // The zig-zag chickens wear their underwear.
+    UNLOCKABLEUNDERWEAR = 4,
     // Lets a new mission start at the top difficulty.
     UNLOCKABLEDIFFICULTY2 = 10,
     UNLOCKABLEPROGRESSINDICATOR = 11,

@@ -157,6 +157,8 @@ void GameController::shakeCamera(float strength, float seconds) {
     GameControllerShakeCameraRPC::send(this, strength, seconds);
 }
 
+void GameController::addEnemyDeferred(GameObject* object) { GameControllerAddEnemyDeferredRPC::send(this, object); }
+
 void GameController::construct() { ConstructRPC::send(this); }
 
 void GameController::onStateChange() { OnStateChangeRPC::send(this); }

@@ -277,6 +277,7 @@ public:
     void showBonusPopup(const std::wstring& title, const std::wstring& subtitle, uint32_t colour) override;
     Vector screenToHud(const Vector& screen) const override;
     void shakeCamera(float strength, float seconds) override;
+    void addEnemyDeferred(GameObject* object) override;
 
     // --- Drawing ---
     // The child contexts (on the second local player's client only the

@@ -39,6 +39,9 @@ public:
     virtual PlayerInfo* findLocalPlayerInfo() const = 0;
     // A local game's one player.
     virtual PlayerInfo* findSoloPlayerInfo() const = 0;
+    // A record drawn with the program-wide generator (the peers differ), or
+    // NULL; only where the running code is not shared by every peer.
+    virtual PlayerInfo* findRandomPlayerInfo_local() const = 0;
     // The record owned by the connection that sent the packet being executed;
     // NULL when there is none or no peer sent it.
     virtual PlayerInfo* findSendingPlayerInfo() const = 0;

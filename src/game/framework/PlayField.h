@@ -14,6 +14,7 @@
 class Context;
 class ContextBackground;
 class EditorLevel;
+class GameObject;
 class NetRandom;
 class OqaBase;
 class Stats;
@@ -110,6 +111,9 @@ public:
     virtual Vector screenToHud(const Vector& screen) const = 0;
     // Every peer's cameras shake.
     virtual void shakeCamera(float strength, float seconds) = 0;
+    // On every peer the object waits one controller tick, then joins the
+    // enemy layer and becomes tangible.
+    virtual void addEnemyDeferred(GameObject* object) = 0;
 
 protected:
     PlayField() = default;

@@ -58,7 +58,7 @@ public:
     // Drawn with the role's shared generator.
     PlayerInfo* findRandomPlayerInfo() const;
     // Drawn with the program-wide generator.
-    PlayerInfo* findRandomPlayerInfo_local() const;
+    PlayerInfo* findRandomPlayerInfo_local() const override;
     PlayerInfo* findPlayerInfoByConnection(uint32_t connectionID) const;
     // The server's own code gives NULL too: check isSentByServer first.
     PlayerInfo* findSendingPlayerInfo() const override;

@@ -1,0 +1,50 @@
+#include "game/enemies/EnemyField.h"
+
+#include <cmath>
+
+#include "engine/core/ErrorManager.h"
+#include "engine/gfx/MathConstants.h"
+#include "engine/net/NetRandom.h"
+#include "game/framework/GameObject.h"
+#include "game/framework/GameRoot.h"
+#include "game/framework/PlayField.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/projectiles/Bullet.h"
+
+float enemyCampaignProgress() {
+    PlayField* GC = PlayField::getCurrent();
+    return GC ? GC->getWaveProgress() : 0.0f;
+}
+
+float enemyDownAngle() {
+    PlayField* GC = PlayField::getCurrent();
+    return (GC ? GC->getScrollAngle() : HALF_PI) + PI;
+}
+
+NetRandom& enemySharedRandom() {
+    PlayField* GC = PlayField::getCurrent();
+    NetRandom* shared = GC ? GC->getSharedRandom() : nullptr;
+    if (!shared) OQA_FATAL(L"No shared generator outside a game.");
+    return *shared;
+}
+
+OqaBase* enemyEffectsLayer() {
+    PlayField* GC = PlayField::getCurrent();
+    return GC ? GC->getLayer(LAYER_EFFECTS_FRONT) : nullptr;
+}
+
+float enemyKnockBack(const GameObject* attacker, float strength) {
+    if (attacker && attacker->getRuntimeClass()->isDerivedFrom(&Bullet::classRecord))
+        return strength * static_cast<const Bullet*>(attacker)->knockbackFactor;
+    return strength;
+}
+
+bool angleToLocalShip(const Vector& from, float* angle) {
+    GameRoot* root = GameRoot::getCurrent();
+    PlayerInfo* player = root ? root->findLocalPlayerInfo() : nullptr;
+    PlayerObject* ship = player ? player->pPlayerObject.get() : nullptr;
+    if (!ship) return false;
+    *angle = std::atan2(ship->position.y - from.y, ship->position.x - from.x);
+    return true;
+}

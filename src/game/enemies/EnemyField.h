@@ -1,0 +1,25 @@
+#pragma once
+// What the common enemies read of the running game and of their attackers:
+// the campaign's progress, which way is down the screen, the generator the
+// peers share, the layer their effects go to, the push a hit gives and the
+// direction to the local player's ship.
+#include "engine/core/math/Vector.h"
+
+class GameObject;
+class NetRandom;
+class OqaBase;
+
+// The campaign's progress, 0 to 1 (0 without a game).
+float enemyCampaignProgress();
+// Down the screen: the scroll angle + pi (pi/2 + pi without a game).
+float enemyDownAngle();
+// The generator every peer draws from alike; fatal without a game.
+NetRandom& enemySharedRandom();
+// The front effects layer, or NULL.
+OqaBase* enemyEffectsLayer();
+// strength times a bullet's impact factor; strength for anything else,
+// none or gone included.
+float enemyKnockBack(const GameObject* attacker, float strength);
+// The angle from a point to the local player's ship; false when there is
+// no local player or it has no ship.
+bool angleToLocalShip(const Vector& from, float* angle);

@@ -1,0 +1,19 @@
+#include "game/framework/FiniteValues.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/rpc/RemoteCallRole.h"
+
+bool acceptFinite(std::initializer_list<float> values, const wchar_t* what) {
+    for (float v : values) {
+        if (std::isfinite(v)) continue;
+        const std::wstring reason = std::wstring(what) + L" is not a finite number.";
+        if (RemoteCallRole::refuseFromPeer(reason.c_str())) return false;
+        OQA_FATAL(L"%ls", reason.c_str());
+    }
+    return true;
+}
+
+bool acceptFinite(const Vector& point, const wchar_t* what) { return acceptFinite({point.x, point.y, point.z}, what); }

@@ -1,0 +1,14 @@
+#pragma once
+// Values a host sends that the game would turn into endless loops or
+// undefined conversions: positions, angles, speeds, scales and factors must
+// be finite numbers.
+#include <initializer_list>
+
+#include "engine/core/math/Vector.h"
+
+// True when every value is finite. Otherwise a peer's command is refused
+// (its packet is malformed) and false returned; in the program's own call it
+// is the fatal error "<what> is not a finite number.".
+bool acceptFinite(std::initializer_list<float> values, const wchar_t* what);
+// The same for x, y and z of a point.
+bool acceptFinite(const Vector& point, const wchar_t* what);

@@ -1,0 +1,13 @@
+#pragma once
+// The named pictures and sounds that game objects look up when they are made:
+// each is fatal when the data set lacks it ("Could not find resource") or
+// holds something else under the name; NULL on an engine without a resource
+// service (a bare engine has no data set).
+class Sound;
+class SoundGroup;
+class Texture;
+
+// A picture's ordered frames, found by its bare name.
+Texture* findTextureResource(const wchar_t* name);
+Sound* findSoundResource(const wchar_t* name);
+SoundGroup* findSoundGroupResource(const wchar_t* name);

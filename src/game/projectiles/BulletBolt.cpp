@@ -1,0 +1,120 @@
+#include "game/projectiles/BulletBolt.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPC.h"
+#include "engine/gfx/Skin.h"
+#include "engine/gfx/Texture.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/framework/FiniteValues.h"
+#include "game/framework/PlayField.h"
+#include "game/framework/ResourceLookup.h"
+#include "game/projectiles/BulletBoltRPCs.h"
+#include "platform/ProgramRandom.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(BulletBolt, hashClassName(L"BulletBolt"), OQA_PARENT(Bullet), OQA_LINK_FACTORY(BulletBolt))
+
+BulletBolt::BulletBolt() {
+    animationPhase = programRandomFraction();
+    if (OQA && OQA->pResourceManager) pSkin = static_cast<Skin*>(OQA->pResourceManager->find(L"debugGroup:0", true));
+    updateVisuals();
+}
+
+void BulletBolt::setFrames(const wchar_t* textureName) {
+    frames = findTextureResource(textureName);
+    animationRate = 4.0f;
+}
+
+uint32_t BulletBolt::swapRedBlue(uint32_t colour) {
+    return (colour & 0xff00ff00u) | ((colour & 0x00ff0000u) >> 16) | ((colour & 0x000000ffu) << 16);
+}
+
+// --- Remote calls -------------------------------------------------------------------
+
+void BulletBolt::construct(uint32_t colour, const Vector& where, float, float angle, float newSpeed, float newScale) {
+    BulletBoltConstructRPC::send(this, Vector(where.x, where.y, 0.0f), angle, newSpeed, newScale, colour);
+}
+
+void BulletBolt::local_construct(uint32_t colour, Vector where, float angle, float newSpeed, float newScale) {
+    if (!acceptFinite({where.x, where.y, where.z, angle, newSpeed, newScale}, L"A bolt's position, angle, speed or scale"))
+        return;
+    setPlayerOwner(nullptr);
+    position = where;
+    updateVisuals();
+    heading = angle;
+    headingDir = Vector(std::cos(angle), std::sin(angle), 0.0f);
+    rotation.z = angle;
+    updateVisuals();
+    speed = newSpeed;
+    uniformScale = newScale;
+    color = swapRedBlue(colour);
+}
+
+void BulletBolt::netPostReplicate() { setScale(uniformScale); }
+
+void BulletBolt::netSerializeState(Packet& packet) {
+    Bullet::netSerializeState(packet);
+    float speedRead = speed;
+    float scaleRead = uniformScale;
+    packet.doHalf(&speedRead);
+    packet.doHalf(&scaleRead);
+    packet.doColor(&color);
+    if (packet.bWriting || packet.hasError()) return;
+    if (!std::isfinite(speedRead) || !std::isfinite(scaleRead)) {
+        packet.setError(L"A bolt's speed or scale is not a finite number.");
+        return;
+    }
+    speed = speedRead;
+    uniformScale = scaleRead;
+}
+
+// --- Flight -------------------------------------------------------------------------
+
+void BulletBolt::tick(double, double delta) {
+    // Every peer flies, the step taken in double precision.
+    const double step = static_cast<double>(speed) * delta;
+    position = Vector(static_cast<float>(position.x + headingDir.x * step),
+                      static_cast<float>(position.y + headingDir.y * step),
+                      static_cast<float>(position.z + headingDir.z * step));
+    updateVisuals();
+    serverOnly([&] { server_testHits(); });
+    clientOnly([&] { animate(delta); });
+}
+
+void BulletBolt::server_testHits() {
+    PlayField* field = playField();
+    if (!field) return;
+    // The first circle in list order that the bolt touches.
+    const float extra = 8.0f * scale.x;
+    for (BasicLink* link = field->getPlayerCircles()->firstChild; link; link = link->next) {
+        OqaBase* entryObject = static_cast<OqaBase*>(link);
+        if (!isLive(entryObject)) continue;
+        auto* entry = dynamic_cast<CollisionCircleEntry*>(entryObject);
+        CollisionCircle* circle = entry ? entry->circle.get() : nullptr;
+        if (!circle || !circle->bEnabled || !circle->bOnScreen) continue;
+        GameObject* owner = circle->pOwner.get();
+        if (owner && owner->bIntangible) continue;
+        if (!circle->sweepHitsPoint(position, extra)) continue;
+        collide(circle);
+        break;
+    }
+    // Out of sight: gone on every peer.
+    if (!isVisible()) bDestroyRequested = true;
+}
+
+void BulletBolt::animate(double delta) {
+    float phase = std::fmod(animationPhase + animationRate * static_cast<float>(delta), 1.0f);
+    if (phase < 0.0f) phase += 1.0f;
+    animationPhase = phase;
+    if (!frames || frames->skins.empty()) return;
+    const int n = static_cast<int>(frames->skins.size());
+    const int index = std::min(static_cast<int>(static_cast<float>(n) * animationPhase), n - 1);
+    Skin* skin = frames->skins[static_cast<size_t>(index)];
+    if (skin == pSkin) return;
+    pSkin = skin;
+    updateVisuals();
+}

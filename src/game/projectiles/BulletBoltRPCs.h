@@ -1,0 +1,14 @@
+#pragma once
+// The construct call of BulletBolt and its kinds; it runs on the server and
+// every client. The wire carries position (x, y), angle, speed and scale as
+// halves, then the colour (0xAARRGGBB) as 4 raw bytes.
+#include "engine/core/math/Vector.h"
+#include "engine/core/property/PropertyHelpers.h"
+#include "engine/core/rpc/RPCRecordCall.h"
+#include "game/projectiles/BulletBolt.h"
+
+OQA_RPC_CALL_NAMED(BulletBoltConstructRPC, BulletBolt, construct, RPC::RUNS_EVERYWHERE,
+                   ([](BulletBolt* b, Vector where, float angle, float speed, float scale, DWORDValue colour) {
+                       b->local_construct(colour, where, angle, speed, scale);
+                   }),
+                   Vector, float, float, float, DWORDValue);

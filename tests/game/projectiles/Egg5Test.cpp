@@ -1,0 +1,96 @@
+// The egg: its frame pair and scale, the construct call on every peer, and
+// the server's endings at the floor (with the clients' splash) and at a side
+// (silent).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Texture.h"
+#include "game/controller/GameController.h"
+#include "game/framework/CreateInOrder.h"
+#include "game/projectiles/Egg5.h"
+#include "game/projectiles/Egg5RPCs.h"
+#include "game/framework/ResourceLookup.h"
+#include "game/player/PlayerInfo.h"
+#include "game/enemies/EnemyProbes.h"
+#include "support/GameRig.h"
+
+TEST(Egg5, FramePairAndScaleFollowTheSize) {
+    struct Case {
+        float scale;
+        int frames;
+        bool bEven;
+        int frame;
+        float remaining;
+    };
+    const Case cases[] = {
+        {1.0f, 6, true, 0, 1.0f},   {1.0f, 6, false, 1, 1.0f},  {5.0f, 6, true, 4, 1.25f},
+        {5.0f, 6, false, 5, 1.25f}, {2.0f, 6, true, 2, 1.0f},   {1.01f, 6, true, 0, 1.01f},
+        // The largest pair takes whatever is left.
+        {100.0f, 6, true, 4, 25.0f}, {5.0f, 2, false, 1, 5.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        float remaining = 0.0f;
+        EXPECT_EQ(Egg5::frameForScale(c.scale, c.frames, c.bEven, &remaining), c.frame);
+        EXPECT_EQ(remaining, c.remaining);
+    }
+}
+
+TEST(Egg5, ConstructedAlikeOnEveryPeerAndEndsAtTheFloorWithASplashOnly) {
+    enum Exit { FLOOR, SIDE };
+    struct Case {
+        const char* name;
+        Exit exit;
+        int splashes;
+    };
+    const Case cases[] = {
+        {"below the floor: broken in the first server tick", FLOOR, 1},
+        {"through a side: gone without a sound", SIDE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRig rig{fullGame()};
+        rig.addDataSetStubs(6);
+        rig.step(2);
+        GameController* gc = rig.serverController();
+        const float ground = gc->getGroundLevel();
+        const Vector start = c.exit == FLOOR ? Vector(0.0f, ground - 40.0f) : Vector(gc->visibleRect[2] - 5.0f, 0.0f);
+        const float angle = c.exit == FLOOR ? -HALF_PI : 0.0f;
+        Sound* splash = findSoundResource(L"eggBreakSound");
+        const int before = rig.soundStarts(splash);
+        Egg5* egg = nullptr;
+        rig.onServer([&] {
+            egg = createInOrder<Egg5>(new Egg5(), gc->layers[LAYER_ENEMY_BULLETS].get(),
+                                      [&](Egg5* e) { e->construct(true, start, 0.0f, angle, 500.0f, 5.0f); });
+        });
+        ASSERT_NE(egg, nullptr);
+        const int32_t uid = egg->objectUID;
+        // Every peer's copy: no owner, the heading, the velocity, frame 4 of 6 at 1.25.
+        Texture* frames = static_cast<Texture*>(OQA->pResourceManager->find(L"egg", true));
+        EXPECT_EQ(egg->playerOwner.get(), nullptr);
+        // The angle as it arrives, a half float.
+        EXPECT_NEAR(egg->heading, angle, 2e-3);
+        EXPECT_FLOAT_EQ(egg->velocity.x, 500.0f * std::cos(egg->heading));
+        EXPECT_FLOAT_EQ(egg->velocity.y, 500.0f * std::sin(egg->heading));
+        EXPECT_EQ(egg->velocity.z, 0.0f);
+        EXPECT_EQ(egg->scale.x, 1.25f);
+        EXPECT_EQ(egg->pSkin, frames->skins[4]);
+        EXPECT_EQ(egg->damage, 1);
+        EXPECT_EQ(egg->damageTypeMask, 0);
+        rig.step(40);
+        EXPECT_EQ(rig.server->lookupObject(uid), nullptr);
+        EXPECT_EQ(rig.client->lookupObject(uid), nullptr);
+        EXPECT_EQ(rig.soundStarts(splash) - before, c.splashes);
+    }
+}
+
+TEST(Egg5, RecordsAreNamedAfterTheirSenders) {
+    EXPECT_EQ(Egg5::classRecord.classID, 0x002799c8u);
+    EXPECT_EQ(Egg5ConstructRPC::classRecord.classID, hashClassName(L"RPC_Egg5_construct"));
+    EXPECT_EQ(Egg5BreakEggRPC::classRecord.classID, hashClassName(L"RPC_Egg5_breakEgg"));
+}
