@@ -160,9 +160,7 @@ bool EndToEnd::start(double seconds) {
     if (!startDisplay(seconds)) return false;
     if (!startProgram()) return false;
     if (!findWindow(seconds - e2eSecondsSince(begin))) return false;
-    // The pointer into the window, which gives it the keyboard.
-    return xdotool({"mousemove", "--window", window, std::to_string(WINDOW_WIDTH / 2),
-                    std::to_string(WINDOW_HEIGHT / 2)});
+    return pointIntoWindow();
 }
 
 bool EndToEnd::restart(double seconds) {
@@ -180,8 +178,14 @@ bool EndToEnd::restart(double seconds) {
     const auto begin = EndToEndClock::now();
     if (!startProgram()) return false;
     if (!findWindow(seconds - e2eSecondsSince(begin))) return false;
+    return pointIntoWindow();
+}
+
+bool EndToEnd::pointIntoWindow() {
+    // The pointer into the window's middle, and the keyboard's focus to it:
+    // an unfocused game pauses.
     return xdotool({"mousemove", "--window", window, std::to_string(WINDOW_WIDTH / 2),
-                    std::to_string(WINDOW_HEIGHT / 2)});
+                    std::to_string(WINDOW_HEIGHT / 2), "windowfocus", window});
 }
 
 bool EndToEnd::startDisplay(double seconds) {
@@ -230,7 +234,9 @@ bool EndToEnd::startProgram() {
     // The test binary's own headless choices are not the program's.
     environment.set("SDL_VIDEODRIVER", nullptr);
     environment.set("SDL_AUDIODRIVER", "disk");
-    environment.set("SDL_DISKAUDIOFILE", (folder.path() + "/audio.raw").c_str());
+    environment.set("SDL_DISKAUDIOFILE", audioPath().c_str());
+    // The player's language, whatever the machine's.
+    environment.set("LANG", "en_US.UTF-8");
     for (const auto& [name, value] : sanitizerEnvironment()) environment.set(name, value);
     std::vector<char*> envp = environment.build();
 
@@ -455,6 +461,18 @@ bool EndToEnd::click(int x, int y, int button) {
     return xdotool({"mousemove", "--window", window, std::to_string(WINDOW_WIDTH / 2 + x),
                     std::to_string(WINDOW_HEIGHT / 2 - y), "mousedown", b, "sleep", e2eHoldText(), "mouseup", b});
 }
+
+bool EndToEnd::pressButton(int button) {
+    if (window.empty()) return fail("pressButton: no window");
+    return xdotool({"mousedown", std::to_string(button)});
+}
+
+bool EndToEnd::releaseButton(int button) {
+    if (window.empty()) return fail("releaseButton: no window");
+    return xdotool({"mouseup", std::to_string(button)});
+}
+
+std::string EndToEnd::audioPath() const { return folder.path() + "/audio.raw"; }
 
 EndToEnd::Picture EndToEnd::readPicture(const std::string& path) {
     Picture picture;

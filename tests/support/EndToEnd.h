@@ -28,6 +28,7 @@
 //   ASSERT_TRUE(game.typeText("Ace 7")) << game.report();      // one key per character, each held
 //   ASSERT_TRUE(game.movePointer(-120, 40)) << game.report();  // logical point: window pixel (400 + x, 240 - y)
 //   ASSERT_TRUE(game.click(0, -100)) << game.report();         // moves there, then button 1 down, held, up
+//   game.pressButton(); game.movePointer(100, 0); game.releaseButton();  // a drag
 //   EXPECT_EQ(game.waitForExit(), 0) << game.report();         // by itself; -1 (and ended) after the limit
 //   EXPECT_TRUE(game.waitForLog("~Oqa(): Done. Clean exit.")) << game.report();
 //   EXPECT_FALSE(game.logHas("OpenGL error")) << game.report();
@@ -108,11 +109,19 @@ public:
     bool typeText(const std::string& utf8);
     bool movePointer(int x, int y);
     bool click(int x, int y, int button = 1);
+    // A button held down until released, the pointer free to move between.
+    bool pressButton(int button = 1);
+    bool releaseButton(int button = 1);
 
     // The screenshot file decoded; empty when unreadable.
     static Picture readPicture(const std::string& path);
 
     const std::string& userFolder() const { return userDataFolder; }
+    // The sound the program has played so far: 16-bit stereo at the mixer's
+    // rate, as SDL's disk driver writes it.
+    std::string audioPath() const;
+    // The running program's process; -1 before its start and after its end.
+    pid_t programProcess() const { return bExited ? -1 : programPid; }
     std::string log() const;
     std::string programOutput() const;
     const std::string& lastError() const { return error; }
@@ -139,6 +148,7 @@ private:
     bool startDisplay(double seconds);
     bool startProgram();
     bool findWindow(double seconds);
+    bool pointIntoWindow();
     // Whether the program still runs; notes its exit status when it ended.
     bool programRunning();
     void endProgram();
