@@ -14,10 +14,17 @@
 //   their pools allocate nothing once made ("tick_allocs", the heap
 //   allocations of all iterations' ticks, must be 0; only under water would a
 //   flame let out bubbles); nor does their drawing ("draw_allocs").
+// - Three continuous beams (crazy beam, lightning, plasma) reshaped every
+//   frame as their outlets do (a new length, bend and hit), two zone strips
+//   and four shock rings, one frame an iteration: "reshape_allocs", the heap
+//   allocations of all iterations' ticks and reshaping, must be 0; the strips
+//   and rings are made anew when they are gone (outside the timing and the
+//   counts, "sets" times); "draw_allocs" as above.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 #include "AllocationCounter.h"
@@ -25,14 +32,21 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Quad.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "fx/ContextBlender.h"
+#include "game/effects/CrazyBeamVisual.h"
+#include "game/effects/DangerZoneStrip.h"
 #include "game/effects/DebrisEmitter.h"
 #include "game/effects/ExhaustEmitter.h"
 #include "game/effects/ExhaustFlame.h"
+#include "game/effects/ExpandingRing.h"
 #include "game/effects/FeatherParticle.h"
 #include "game/effects/FlamingDebrisEmitter.h"
+#include "game/effects/LightningVisual.h"
+#include "game/effects/PlasmaVisual.h"
+#include "game/effects/SafeZoneStrip.h"
 #include "game/effects/SmokeEmitter.h"
 #include "game/effects/SpriteBurstEmitter.h"
 #include "platform/ProgramRandom.h"
@@ -197,5 +211,99 @@ void BM_EnginePoolsFrame(benchmark::State& state) {
     state.counters["draw_allocs"] = double(drawing);
 }
 BENCHMARK(BM_EnginePoolsFrame)->Unit(benchmark::kMicrosecond);
+
+// Three beams across the top half, shaped every frame; the zone strips and
+// shock rings below them, made anew each time the last of them is gone.
+class BeamMarkersBenchScene : public MenuBenchScene {
+public:
+    std::unique_ptr<ContextBlender> view;
+    BeamVisual* beams[3] = {};
+    // The strips and rings.
+    OqaBase* markers = nullptr;
+    double time = 0.0;
+    long frame = 0;
+
+    BeamMarkersBenchScene() {
+        if (!bWindow) return;
+        global->config.detailLevel = 1;
+        seedProgramRandom(5151);
+        view = std::make_unique<ContextBlender>();
+        view->clearColor = 0xFF000000u;
+        beams[0] = new CrazyBeamVisual();
+        beams[1] = new LightningVisual();
+        beams[2] = new PlasmaVisual();
+        for (int i = 0; i < 3; ++i) {
+            beams[i]->position = Vector(-380.0f, 200.0f - 60.0f * float(i), 0.0f);
+            view->appendChild(beams[i]);
+        }
+        markers = new OqaBase();
+        view->appendChild(markers);
+        mark();
+        // A second in: the driver has seen every kind of draw.
+        for (int i = 0; i < 60; ++i) {
+            tick();
+            render();
+        }
+    }
+    ~BeamMarkersBenchScene() { view.reset(); }
+    BeamMarkersBenchScene(const BeamMarkersBenchScene&) = delete;
+    BeamMarkersBenchScene& operator=(const BeamMarkersBenchScene&) = delete;
+
+    // A danger and a safe zone, and four shock rings of three seconds: plain,
+    // eased, reversed, and both.
+    void mark() {
+        markers->appendChild(new DangerZoneStrip(Vector(-200.0f, -80.0f), 0.0f, 120.0f));
+        markers->appendChild(new SafeZoneStrip(Vector(200.0f, -80.0f), 0.0f, 100.0f));
+        const wchar_t* names[4] = {L"ringC:0", L"ringB:0", L"ringD:0", L"ringC:0"};
+        for (int k = 0; k < 4; ++k) {
+            const Quad* source = static_cast<Quad*>(resources->find(names[k], true));
+            auto* ring = new ExpandingRing(*source, 6, 0xffffffffu, Vector(-300.0f + 200.0f * float(k), -120.0f), 0.0f,
+                                           200.0f, 0.5, 1.0 / 3.0);
+            ring->bEaseOut = k % 2 == 1;
+            ring->bReverse = k >= 2;
+            markers->appendChild(ring);
+        }
+    }
+
+    // The effects ticked, then the beams shaped as their outlets shape them:
+    // a length that breathes, a bend that swings, the plasma hitting half
+    // of each second.
+    void tick() {
+        time += EFFECTS_FRAME;
+        ++frame;
+        view->tickContents(time, EFFECTS_FRAME);
+        const float length = 600.0f + 160.0f * float(std::sin(time));
+        const float bend = float(std::sin(3.0 * time));
+        for (BeamVisual* beam : beams) beam->setLength(length, bend, frame % 60 < 30);
+        view->pCamera->tick(0, 0);
+    }
+
+protected:
+    Context* screen() const override { return view.get(); }
+};
+
+void BM_BeamsStripsRingsFrame(benchmark::State& state) {
+    BeamMarkersBenchScene scene;
+    if (!scene.ready()) return state.SkipWithError("no OpenGL window");
+    long ticking = 0, drawing = 0, sets = 0;
+    for (auto _ : state) {
+        if (!scene.markers->firstChild) {
+            state.PauseTiming();
+            scene.mark();
+            ++sets;
+            state.ResumeTiming();
+        }
+        const long before = heapAllocations();
+        scene.tick();
+        const long ticked = heapAllocations();
+        scene.render();
+        ticking += ticked - before;
+        drawing += heapAllocations() - ticked;
+    }
+    state.counters["reshape_allocs"] = double(ticking);
+    state.counters["draw_allocs"] = double(drawing);
+    state.counters["sets"] = double(sets);
+}
+BENCHMARK(BM_BeamsStripsRingsFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

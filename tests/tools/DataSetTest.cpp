@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -410,6 +411,54 @@ TEST_F(DataSet, LayoutsThatUsersRelyOn) {
     EXPECT_EQ(countsOf("spaceshipClassic"), 1u);
     EXPECT_EQ(countsOf("razizorBody"), 1u);
     EXPECT_EQ(countsOf("gift"), 1u);
+}
+
+// Strips whose texture repeats along their length (zone rings, warning lines,
+// beams, shock rings) wrap over the texture's whole width, so the picture is
+// that width: 256, what the 256 x 256 simulation pads a narrower one up to
+// (a padded picture shows a transparent gap in every repeat). Its last column
+// leads into its first as smoothly as any two neighbours inside it; the
+// hazard stripes also repeat every quarter, so a ring that goes round a whole
+// number of quarters closes on an unbroken stripe.
+TEST_F(DataSet, RepeatedStripsFillTheirTextureAndWrap) {
+    struct Case {
+        const char* file;
+        bool bQuarterPeriodic;
+    };
+    const Case cases[] = {{"gfx/warningStrip.tga", true}, {"gfx/warningBeam.tga", true},
+                          {"gfx/ringA.tga", false},       {"gfx/ringB.tga", false},
+                          {"gfx/ringC.tga", false},       {"gfx/ringD.tga", false},
+                          {"gfx/lightning.tga", false},   {"gfx/plasmaSmooth.tga", false},
+                          {"gfx/plasmaNoise.tga", false}, {"gfx/crazyBeam.tga", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const AtlasDescription atlas = preloadOf(bytesOf(std::string(c.file) + ".ini.preload"));
+        ASSERT_FALSE(atlas.skins.empty());
+        EXPECT_EQ(atlas.pictureWidth, 256);
+        EXPECT_EQ(atlas.skins[0].left, 0);
+        EXPECT_EQ(atlas.skins[0].width, 256);
+
+        MemoryImageFile picture(utf8ToWide(c.file), false);
+        ASSERT_EQ(picture.width, 256);
+        const int rows = atlas.skins[0].height;
+        // Sum over the frame's rows of the byte differences of two columns.
+        auto columnStep = [&](int a, int b) {
+            int sum = 0;
+            for (int y = 0; y < rows; ++y) {
+                const uint32_t p = picture.pixels[y * picture.width + a], q = picture.pixels[y * picture.width + b];
+                for (int shift = 0; shift < 32; shift += 8)
+                    sum += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF));
+            }
+            return sum;
+        };
+        int inside = 0;
+        for (int x = 0; x + 1 < picture.width; ++x) inside = std::max(inside, columnStep(x, x + 1));
+        EXPECT_LE(columnStep(picture.width - 1, 0), inside);
+        if (c.bQuarterPeriodic) {
+            for (int x = 0; x < picture.width; ++x)
+                EXPECT_LE(columnStep(x, (x + 64) % picture.width), rows * 8) << x;
+        }
+    }
 }
 
 TEST_F(DataSet, ArchivesStayUnderTheirBudget) {

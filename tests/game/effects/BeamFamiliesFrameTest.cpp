@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -71,6 +72,27 @@ int beamPixelsLit(const GraphicsScene& scene, int left, int bottom, int right, i
         for (int x = left; x < right; x += 2)
             if (!sameColour(scene.pixelAt(x, y), BEAMS_BACKGROUND, 40)) ++lit;
     return lit;
+}
+
+// Samples along a circle or a line that show the background itself (a strip
+// drawn with transparent texels there): the ink stripes differ from it by
+// little more than the tolerance that beamPixelsLit allows, so this looks
+// closer.
+int backgroundGapsOnCircle(const GraphicsScene& scene, int cx, int cy, float radius) {
+    int gaps = 0;
+    for (int k = 0; k < 720; ++k) {
+        const float a = TWO_PI * float(k) / 720.0f;
+        const int x = int(std::lround(float(cx) + radius * std::cos(a)));
+        const int y = int(std::lround(float(cy) + radius * std::sin(a)));
+        if (sameColour(scene.pixelAt(x, y), BEAMS_BACKGROUND, 6)) ++gaps;
+    }
+    return gaps;
+}
+int backgroundGapsOnRow(const GraphicsScene& scene, int left, int right, int y) {
+    int gaps = 0;
+    for (int x = left; x < right; ++x)
+        if (sameColour(scene.pixelAt(x, y), BEAMS_BACKGROUND, 6)) ++gaps;
+    return gaps;
 }
 
 // Opens the data set, builds the family under a blender, runs it for the
@@ -223,6 +245,12 @@ TEST(BeamFamiliesFrame, ZoneStripsAndAWarningLine) {
             EXPECT_EQ(beamPixelsLit(scene, 170, -10, 230, 50), 0) << "safe ring, inside";
             EXPECT_EQ(beamPixelsLit(scene, -20, -60, 20, 100), 0) << "between the rings";
             EXPECT_GT(beamPixelsLit(scene, -370, -205, 370, -195), 100) << "warning line";
+            // Unbroken all the way round and along, across every repeat of
+            // the stripe picture (3.5 round the danger ring, 2.25 round the
+            // safe one, three along the line).
+            EXPECT_EQ(backgroundGapsOnCircle(scene, -200, 20, 150.0f), 0) << "danger ring";
+            EXPECT_EQ(backgroundGapsOnCircle(scene, 200, 20, 100.0f), 0) << "safe ring";
+            EXPECT_EQ(backgroundGapsOnRow(scene, -378, 378, -200), 0) << "warning line";
         });
 }
 

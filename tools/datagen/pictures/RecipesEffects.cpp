@@ -188,11 +188,15 @@ void puff(Frame& f) {
 }
 
 void warningStripes(Frame& f) {
+    // Repeated along u over the whole texture: the frame is as wide as its
+    // padded texture (256 texels) and its stripes and glows wrap at the ends.
+    // Two stripes to each quarter of the width, so a ring that goes round a
+    // whole number of quarters closes on an unbroken stripe.
     cairo_t* cr = f.cr;
     setColor(cr, yolk, 0.9);
     cairo_rectangle(cr, 0, f.h * 0.1, f.w, f.h * 0.8);
     cairo_fill(cr);
-    const double step = f.h * 0.8;
+    const double step = f.w / 8;
     for (double x = -f.h; x < f.w + f.h; x += step) {
         cairo_move_to(cr, x, f.h * 0.9);
         cairo_line_to(cr, x + step / 2, f.h * 0.9);
@@ -202,7 +206,8 @@ void warningStripes(Frame& f) {
     }
     setColor(cr, ink, 0.9);
     cairo_fill(cr);
-    if (f.variant == 1) glow(cr, f.w / 2, f.h / 2, f.w / 2, blood, 0.4);
+    if (f.variant == 1)
+        for (double x = f.h / 2; x < f.w; x += f.h) glow(cr, x, f.h / 2, f.h / 2, blood, 0.4);
 }
 
 void caustics(Frame& f) {

@@ -168,8 +168,11 @@ void beamStrip(Frame& f) {
         double offsets[steps + 1];
         for (int i = 0; i < steps; ++i) offsets[i] = rng.range(-0.3, 0.3) * f.h;
         offsets[steps] = offsets[0];
-        cairo_move_to(cr, 0, cy + offsets[0]);
-        for (int i = 1; i <= steps; ++i) cairo_line_to(cr, f.w * i / steps, cy + offsets[i]);
+        // One step past each end, so the stroke's ends are cut by the frame
+        // as its neighbours' would be and the strip joins without a notch.
+        cairo_move_to(cr, -f.w / steps, cy + offsets[steps - 1]);
+        for (int i = 0; i <= steps; ++i) cairo_line_to(cr, f.w * i / steps, cy + offsets[i]);
+        cairo_line_to(cr, f.w * (steps + 1) / steps, cy + offsets[1]);
         setColor(cr, white, 0.9);
         cairo_set_line_width(cr, std::max(1.5, f.h * 0.08));
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
