@@ -12,7 +12,11 @@
 
 class CollisionCircle;
 class PlayerInfo;
+class PlayerObject;
+class Skin;
+class Sound;
 class Texture;
+class Weapon;
 
 class Collectible : public GameObject {
     OQA_DECLARE_CLASS();
@@ -64,4 +68,12 @@ protected:
     // The current role is the server / a client (no role: neither).
     static bool onServer();
     static bool onClient();
+    // A named skin or sound; fatal when missing, NULL without resources.
+    static Skin* findSkin(const wchar_t* name);
+    static Sound* findSound(const wchar_t* name);
+    // Inside a construct handler: the power-ups' drift against the target
+    // scroll direction, 50 to 100 units per second from NetRandom.
+    Vector powerupDrift();
+    // The player's ship, when it carries a primary weapon; NULL otherwise.
+    static PlayerObject* armedShipOf(PlayerInfo* player);
 };
