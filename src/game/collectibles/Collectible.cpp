@@ -151,9 +151,24 @@ Vector Collectible::powerupDrift() {
     NetRandom* random = field ? field->getSharedRandom() : nullptr;
     if (!random) return Vector(0.0f, 0.0f, 0.0f);
     const float speed = 50.0f + random->getF(50.0f);
-    // Against where the scrolling is heading, as the scenery moves.
-    const float direction = field->getScrollTargetAngle() + PI;
+    // Against where the scrolling is heading, as the scenery moves. The
+    // target as a half float: a join rounds the server's and the joiner's
+    // target but not the other peers', and rounding again changes no half.
+    const float target = Packet::halfToFloat(Packet::floatToHalf(field->getScrollTargetAngle()));
+    const float direction = target + PI;
     return Vector(std::cos(direction) * speed, std::sin(direction) * speed, 0.0f);
+}
+
+void Collectible::doHalfVectorUnrounded(Packet& packet, Vector* value) {
+    Vector copy = *value;
+    packet.doHalfVector2(&copy.x);
+    if (!packet.bWriting) *value = copy;
+}
+
+void Collectible::doHalfDoubleUnrounded(Packet& packet, double* value) {
+    double copy = *value;
+    packet.doHalfDouble(&copy);
+    if (!packet.bWriting) *value = copy;
 }
 
 PlayerObject* Collectible::armedShipOf(PlayerInfo* player) {

@@ -76,4 +76,9 @@ protected:
     Vector powerupDrift();
     // The player's ship, when it carries a primary weapon; NULL otherwise.
     static PlayerObject* armedShipOf(PlayerInfo* player);
+    // State as half floats (a vector's x and y) that the writer does not
+    // round in its own copy: a joining peer reads them to half precision,
+    // while the server and the peers already in play go on bit for bit alike.
+    static void doHalfVectorUnrounded(Packet& packet, Vector* value);
+    static void doHalfDoubleUnrounded(Packet& packet, double* value);
 };

@@ -80,7 +80,7 @@ void CollectibleAtom::local_collect(CollisionCircle* collector) {
 
 void CollectibleAtom::netSerializeState(Packet& packet) {
     Collectible::netSerializeState(packet);
-    packet.doHalfVector2(&velocity.x);
+    doHalfVectorUnrounded(packet, &velocity);
     if (packet.bWriting) return;
     // A joining peer sees only the reservation as it is now.
     bCountedSpawn = !reservedPlayer;

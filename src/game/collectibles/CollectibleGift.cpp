@@ -106,5 +106,5 @@ void CollectibleGift::netSerializeState(Packet& packet) {
     packet.doInt(&weaponType);
     // A peer's type outside the table is malformed.
     if (!packet.bWriting && (weaponType < 0 || weaponType >= NUM_TYPES)) packet.setError(L"Unknown type.");
-    packet.doHalfVector2(&velocity.x);
+    doHalfVectorUnrounded(packet, &velocity);
 }

@@ -88,11 +88,11 @@ void CollectiblePlantFruit::local_collect(CollisionCircle* collector) {
 
 void CollectiblePlantFruit::netSerializeState(Packet& packet) {
     Collectible::netSerializeState(packet);
-    packet.doHalfVector2(&start.x);
-    packet.doHalfVector2(&end.x);
-    packet.doHalfDouble(&duration);
-    packet.doHalfDouble(&swayFrequency);
-    packet.doHalfDouble(&swayPhase);
-    packet.doHalfDouble(&elapsed);
+    doHalfVectorUnrounded(packet, &start);
+    doHalfVectorUnrounded(packet, &end);
+    doHalfDoubleUnrounded(packet, &duration);
+    doHalfDoubleUnrounded(packet, &swayFrequency);
+    doHalfDoubleUnrounded(packet, &swayPhase);
+    doHalfDoubleUnrounded(packet, &elapsed);
     packet.doColor(&color);
 }

@@ -152,7 +152,9 @@ TEST(CollectiblePowerup, DriftAgainstTheScrollTarget) {
         float target;
         float dirX, dirY;
     };
-    const Case cases[] = {{1.5707964f, 0.0f, -1.0f}, {0.0f, -1.0f, 0.0f}, {3.1415927f, 1.0f, 0.0f}};
+    // The target is taken as a half float: pi/2 as 1.5703125, pi as 3.140625.
+    const Case cases[] = {
+        {1.5707964f, -0.00048383f, -0.99999988f}, {0.0f, -1.0f, 0.0f}, {3.1415927f, 0.99999953f, -0.00096765f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         PickupRig p;
@@ -165,8 +167,8 @@ TEST(CollectiblePowerup, DriftAgainstTheScrollTarget) {
             const float speed = std::hypot(v.x, v.y);
             EXPECT_GE(speed, 50.0f);
             EXPECT_LT(speed, 100.0f);
-            EXPECT_NEAR(v.x / speed, c.dirX, 1e-4f);
-            EXPECT_NEAR(v.y / speed, c.dirY, 1e-4f);
+            EXPECT_NEAR(v.x / speed, c.dirX, 1e-5f);
+            EXPECT_NEAR(v.y / speed, c.dirY, 1e-5f);
         }
         // Half a second of drift on both peers.
         const Vector before = gift->position;

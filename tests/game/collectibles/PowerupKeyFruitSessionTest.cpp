@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "PickupRig.h"
 #include "engine/core/rpc/RPCRecord.h"
@@ -17,7 +19,11 @@
 #include "game/collectibles/CollectibleGift.h"
 #include "game/collectibles/CollectibleKey.h"
 #include "game/collectibles/CollectiblePlantFruit.h"
+#include "game/controller/GameControllerRPCs.h"
 #include "game/player/PlayerInfo.h"
+#include "game/session/GameClient.h"
+#include "game/vocabulary/ControllerState.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -201,4 +207,85 @@ TEST(PowerupKeyFruitSession, LateJoinerCopies) {
     expectLateNear(lateKey->velocity.x, key->velocity.x);
     expectLateNear(lateKey->velocity.y, key->velocity.y);
     EXPECT_TRUE(p.rig.inLockStep(false));
+}
+
+// The server writing the world for a late joiner, and the scroll target it
+// rounds as it does, leave the server and the first client alike: pick-ups
+// made before the join and after it.
+TEST(PowerupKeyFruitSession, ALateJoinLeavesTheServerAndTheFirstClientAlike) {
+    PickupRig p;
+    p.rig.addDataSetStubs(8);
+    PlayerInfo* ann = p.addPlayer(0);
+    // A target that a half float does not hold exactly, on every peer.
+    p.rig.onServer([&] { GameControllerSetScrollDirectionRPC::send(p.gc, 1.2345f, 0.25f); });
+    p.rig.step(1);
+    std::vector<int32_t> uids;
+    uids.push_back(p.make<CollectibleGift>([](CollectibleGift* g) { g->construct(3, Vector(-100, 150)); })->objectUID);
+    uids.push_back(p.make<CollectibleAtom>([&](CollectibleAtom* a) { a->construct(ann, Vector(100, 150)); })->objectUID);
+    uids.push_back(p.make<CollectiblePlantFruit>([](CollectiblePlantFruit* f) {
+                        f->construct(0xff30a0e0u, Vector(0, 100), 2.0f, 150.0f);
+                    })->objectUID);
+    p.rig.step(5);
+    GameClient* late = p.rig.joinLateClient();
+    ASSERT_NE(late, nullptr);
+    // The first client kept the target the late one holds as a half float.
+    EXPECT_EQ(std::bit_cast<uint32_t>(p.rig.clientController()->scrollDirection.to), 0x3f9e0419u);
+    EXPECT_EQ(std::bit_cast<uint32_t>(GameRig::controllerOf(late)->scrollDirection.to), 0x3f9e0000u);
+    const size_t madeBefore = uids.size();
+    uids.push_back(p.make<CollectibleGift>([](CollectibleGift* g) { g->construct(5, Vector(0, 200)); })->objectUID);
+    uids.push_back(p.make<CollectibleAtom>([](CollectibleAtom* a) { a->construct(nullptr, Vector(50, 200)); })->objectUID);
+    for (int frame = 0; frame < 30; ++frame) {
+        p.rig.step(1);
+        for (size_t i = 0; i < uids.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " pick-up " << i);
+            auto* s = GameRig::twin<Collectible>(p.rig.server, uids[i]);
+            auto* c = GameRig::twin<Collectible>(p.rig.client, uids[i]);
+            auto* l = GameRig::twin<Collectible>(late, uids[i]);
+            ASSERT_TRUE(s && c && l);
+            EXPECT_EQ(sessionBitsOf(c), sessionBitsOf(s));
+            // Made after the join, the late client draws the same as well.
+            if (i >= madeBefore) EXPECT_EQ(sessionBitsOf(l), sessionBitsOf(s));
+        }
+    }
+}
+
+// A wave start gives a lagging weapon its reserved atoms, and the client
+// starts a new recording of its world: the atoms move alike on both peers.
+TEST(PowerupKeyFruitSession, WaveStartAtomsMoveAlikeThroughTheClientsNewRecording) {
+    GameRig rig;
+    rig.addDataSetStubs();
+    const std::wstring trace = rig.client->getCrashNetTrafficPath();
+    ASSERT_TRUE(fileExists(trace));
+    deleteFile(trace);
+    GameController* gc = rig.serverController();
+    rig.onServer([&] {
+        gc->setWave(71);
+        gc->gotoState(GC_WAVESETUP, 0);
+    });
+    rig.step(1);
+    std::vector<int32_t> atoms;
+    for (const auto& [uid, object] : rig.server->objectMap)
+        if (auto* atom = dynamic_cast<CollectibleAtom*>(object)) {
+            EXPECT_NE(atom->reservedPlayer.get(), nullptr);
+            atoms.push_back(uid);
+        }
+    ASSERT_EQ(atoms.size(), 4u);
+    const InterpolatedValue& serverScroll = gc->scrollDirection;
+    const InterpolatedValue& clientScroll = rig.clientController()->scrollDirection;
+    for (int frame = 0; frame < 60; ++frame) {
+        rig.step(1);
+        // The scroll direction the drift and the gravity read.
+        ASSERT_EQ(std::bit_cast<uint32_t>(clientScroll.to), std::bit_cast<uint32_t>(serverScroll.to)) << frame;
+        ASSERT_EQ(std::bit_cast<uint32_t>(clientScroll.value), std::bit_cast<uint32_t>(serverScroll.value)) << frame;
+        for (int32_t uid : atoms) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " uid " << uid);
+            auto* s = GameRig::twin<CollectibleAtom>(rig.server, uid);
+            auto* c = GameRig::twin<CollectibleAtom>(rig.client, uid);
+            ASSERT_TRUE(s && c);
+            ASSERT_EQ(sessionBitsOf(c), sessionBitsOf(s));
+        }
+    }
+    // The new recording was made.
+    EXPECT_TRUE(fileExists(trace));
+    EXPECT_TRUE(rig.inLockStep());
 }
