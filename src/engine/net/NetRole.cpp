@@ -369,6 +369,8 @@ void NetRole::startRecording(const std::wstring& fileName) {
     netRecorder = new NetRecorder(fileName);
     netRecorder->writeHeader(hostUID, netRandom, netTickPeriod);
     Packet state(PACKET_NETWORK, OUTPACKETSIZE);
+    // Recording must not round this peer's own values: no peer follows them.
+    state.bWriterKeepsValues = true;
     {
         RoleScope scope(this);
         writeFullState(&state);

@@ -7,7 +7,11 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/audio/Sound.h"
+#include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
+#include "engine/net/NetRandom.h"
 #include "engine/net/NetRole.h"
 #include "game/collectibles/CollectibleRPCs.h"
 #include "game/framework/CollisionCircle.h"
@@ -15,6 +19,8 @@
 #include "game/framework/PlayField.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerInfoRPCs.h"
+#include "game/player/PlayerObject.h"
+#include "game/weapons/Weapon.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Collectible, 0xc634e482, OQA_PARENT(GameObject), OQA_LINK_FACTORY(Collectible))
 
@@ -130,4 +136,42 @@ bool Collectible::onServer() {
 bool Collectible::onClient() {
     NetRole* role = NetRole::getCurrent();
     return role && role->isClient();
+}
+
+Skin* Collectible::findSkin(const wchar_t* name) {
+    return OQA->pResourceManager ? static_cast<Skin*>(OQA->pResourceManager->find(name, true)) : nullptr;
+}
+
+Sound* Collectible::findSound(const wchar_t* name) {
+    return OQA->pResourceManager ? static_cast<Sound*>(OQA->pResourceManager->find(name, true)) : nullptr;
+}
+
+Vector Collectible::powerupDrift() {
+    PlayField* field = playField();
+    NetRandom* random = field ? field->getSharedRandom() : nullptr;
+    if (!random) return Vector(0.0f, 0.0f, 0.0f);
+    const float speed = 50.0f + random->getF(50.0f);
+    // Against where the scrolling is heading, as the scenery moves. The
+    // target as a half float: a join rounds the server's and the joiner's
+    // target but not the other peers', and rounding again changes no half.
+    const float target = Packet::halfToFloat(Packet::floatToHalf(field->getScrollTargetAngle()));
+    const float direction = target + PI;
+    return Vector(std::cos(direction) * speed, std::sin(direction) * speed, 0.0f);
+}
+
+void Collectible::doHalfVectorUnrounded(Packet& packet, Vector* value) {
+    Vector copy = *value;
+    packet.doHalfVector2(&copy.x);
+    if (!packet.bWriting) *value = copy;
+}
+
+void Collectible::doHalfDoubleUnrounded(Packet& packet, double* value) {
+    double copy = *value;
+    packet.doHalfDouble(&copy);
+    if (!packet.bWriting) *value = copy;
+}
+
+PlayerObject* Collectible::armedShipOf(PlayerInfo* player) {
+    PlayerObject* ship = player ? player->pPlayerObject.get() : nullptr;
+    return ship && ship->primaryWeapon ? ship : nullptr;
 }

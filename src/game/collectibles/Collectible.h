@@ -12,7 +12,11 @@
 
 class CollisionCircle;
 class PlayerInfo;
+class PlayerObject;
+class Skin;
+class Sound;
 class Texture;
+class Weapon;
 
 class Collectible : public GameObject {
     OQA_DECLARE_CLASS();
@@ -64,4 +68,17 @@ protected:
     // The current role is the server / a client (no role: neither).
     static bool onServer();
     static bool onClient();
+    // A named skin or sound; fatal when missing, NULL without resources.
+    static Skin* findSkin(const wchar_t* name);
+    static Sound* findSound(const wchar_t* name);
+    // Inside a construct handler: the power-ups' drift against the target
+    // scroll direction, 50 to 100 units per second from NetRandom.
+    Vector powerupDrift();
+    // The player's ship, when it carries a primary weapon; NULL otherwise.
+    static PlayerObject* armedShipOf(PlayerInfo* player);
+    // State as half floats (a vector's x and y) that the writer does not
+    // round in its own copy: a joining peer reads them to half precision,
+    // while the server and the peers already in play go on bit for bit alike.
+    static void doHalfVectorUnrounded(Packet& packet, Vector* value);
+    static void doHalfDoubleUnrounded(Packet& packet, double* value);
 };

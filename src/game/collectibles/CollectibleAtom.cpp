@@ -1,17 +1,87 @@
 #include "game/collectibles/CollectibleAtom.h"
 
 #include "app/Stats.h"
-#include "engine/core/rpc/RPCRecordCall.h"
+#include "engine/core/io/Packet.h"
+#include "engine/gfx/Texture.h"
 #include "game/collectibles/CollectibleAtomRPCs.h"
 #include "game/collectibles/CollectibleRPCs.h"
+#include "game/effects/EffectRandom.h"
 #include "game/framework/PlayField.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
+#include "game/player/PlayerObject.h"
+#include "game/player/PlayerObjectRPCs.h"
+#include "game/weapons/Weapon.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleAtom, 0xf87cd314, OQA_PARENT(Collectible), OQA_LINK_FACTORY(CollectibleAtom))
 
+namespace {
+// The step that brings a weapon to full power.
+constexpr int32_t ATOM_MAX_POWER_LEVEL = 20;
+}  // namespace
+
+CollectibleAtom::CollectibleAtom() {
+    atomFrames = findFrames(L"atom");
+    if (atomFrames && !atomFrames->skins.empty()) pSkin = atomFrames->skins[0];
+    halo.pSkin = findSkin(L"circleBlur:1");
+    phase = randomUnit();
+    updateVisuals();
+    halo.updateVisuals();
+}
+
+void CollectibleAtom::construct(PlayerInfo* reserved, const Vector& where) {
+    CollectibleAtomConstructRPC::send(this, where, reserved);
+}
+
 void CollectibleAtom::local_construct(PlayerInfo* reserved, const Vector& where) {
     placeAt(where);
+    // Runs here on each peer, inside this call.
     CollectibleSetReservedPlayerRPC::send(this, reserved);
-    if (!reserved)
+    velocity = powerupDrift();
+    bCountedSpawn = !reservedPlayer;
+    if (bCountedSpawn)
         if (PlayField* pf = playField()) pf->getWaveStats().powerupsSpawned.add(1);
+}
+
+void CollectibleAtom::tick(double time, double delta) {
+    Collectible::tick(time, delta);
+    drift(velocity, delta);
+    if (onServer()) {
+        if (!bDestroyRequested) removeWhenGone(velocity);
+        return;
+    }
+    if (!onClient()) return;
+    animateFrames(atomFrames, &phase, delta);
+    if (PlayerInfo* reserved = reservedPlayer.get()) {
+        halo.color = reserved->colour;
+        halo.position = position;
+        halo.updateVisuals();
+    }
+}
+
+void CollectibleAtom::render() {
+    if (reservedPlayer) halo.render();
+    Renderable::render();
+}
+
+void CollectibleAtom::local_collect(CollisionCircle* collector) {
+    Collectible::local_collect(collector);
+    PlayerInfo* player = playerOfCircle(collector);
+    if (PlayerObject* ship = armedShipOf(player)) {
+        const int32_t level = ship->primaryWeapon->powerLevel + 1;
+        PlayerObjectInstallWeaponRPC::send(ship, ship->primaryWeapon->weaponType, level);
+        PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_FIREPOWER, level);
+        if (level == ATOM_MAX_POWER_LEVEL) PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_MAXPOWER, 0);
+        playSoundAt(findSound(L"powerupWeaponSound"), position, 0.0f, 0.0f);
+    }
+    if (bCountedSpawn)
+        if (PlayField* pf = playField()) pf->getWaveStats().powerupsCollected.add(1);
+}
+
+void CollectibleAtom::netSerializeState(Packet& packet) {
+    Collectible::netSerializeState(packet);
+    doHalfVectorUnrounded(packet, &velocity);
+    if (packet.bWriting) return;
+    // A joining peer sees only the reservation as it is now.
+    bCountedSpawn = !reservedPlayer;
 }

@@ -68,5 +68,5 @@ void CollectibleFloatingCoin::netSerializeState(Packet& packet) {
     Collectible::netSerializeState(packet);
     packet.doInt(&coinType);
     if (!packet.bWriting && (coinType < FIRST_TYPE || coinType > LAST_TYPE)) packet.setError(L"Unknown type.");
-    packet.doHalfVector2(&velocity.x);
+    doHalfVectorUnrounded(packet, &velocity);
 }

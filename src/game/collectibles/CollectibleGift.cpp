@@ -3,20 +3,108 @@
 #include "app/Stats.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
+#include "engine/gfx/Texture.h"
 #include "game/collectibles/CollectibleGiftRPCs.h"
+#include "game/effects/EffectRandom.h"
 #include "game/framework/PlayField.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
+#include "game/player/PlayerObject.h"
+#include "game/player/PlayerObjectRPCs.h"
+#include "game/weapons/Weapon.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleGift, 0xe76010ac, OQA_PARENT(Collectible), OQA_LINK_FACTORY(CollectibleGift))
+
+namespace {
+// Box and bow colour of each weapon type.
+constexpr uint32_t GIFT_COLOURS[CollectibleGift::NUM_TYPES][2] = {
+    {0xff0000c0u, 0xff0040ffu}, {0xff00c000u, 0xff00ff80u}, {0xff0073e5u, 0xff0080ffu}, {0xffff0000u, 0xffff4000u},
+    {0xffffffccu, 0xffffffffu}, {0xffc000c0u, 0xff800080u}, {0xff808080u, 0xff404040u}, {0xff00ffffu, 0xff80ffffu},
+    {0xffff8000u, 0xffffc080u}, {0xffff00ffu, 0xffff80ffu}, {0xff404040u, 0xffffff00u}, {0xffff80ffu, 0xffffff80u},
+    {0xff006080u, 0xff00c0ffu},
+};
+// The step that brings a weapon to full power.
+constexpr int32_t GIFT_MAX_POWER_LEVEL = 20;
+}  // namespace
+
+CollectibleGift::CollectibleGift() {
+    boxFrames = findFrames(L"giftbox");
+    bowFrames = findFrames(L"giftbow");
+    if (boxFrames && !boxFrames->skins.empty()) pSkin = boxFrames->skins[0];
+    if (bowFrames && !bowFrames->skins.empty()) bow.pSkin = bowFrames->skins[0];
+    phase = randomUnit();
+    updateVisuals();
+    bow.updateVisuals();
+}
+
+void CollectibleGift::construct(int32_t type, const Vector& where) { CollectibleGiftConstructRPC::send(this, type, where); }
 
 void CollectibleGift::local_construct(int32_t type, const Vector& where) {
     if (!acceptType(type, NUM_TYPES)) return;
     weaponType = type;
     placeAt(where);
+    velocity = powerupDrift();
     if (PlayField* pf = playField()) pf->getWaveStats().powerupsSpawned.add(1);
+}
+
+uint32_t CollectibleGift::boxColourOf(int32_t type) { return GIFT_COLOURS[type][0]; }
+
+uint32_t CollectibleGift::bowColourOf(int32_t type) { return GIFT_COLOURS[type][1]; }
+
+void CollectibleGift::netPostReplicate() {
+    Collectible::netPostReplicate();
+    if (!acceptType(weaponType, NUM_TYPES)) return;
+    color = boxColourOf(weaponType);
+    bow.color = bowColourOf(weaponType);
+}
+
+void CollectibleGift::tick(double time, double delta) {
+    Collectible::tick(time, delta);
+    drift(velocity, delta);
+    if (onServer()) {
+        if (!bDestroyRequested) removeWhenGone(velocity);
+        return;
+    }
+    if (!onClient()) return;
+    // The bow follows the box's frame.
+    const int k = animateFrames(boxFrames, &phase, delta);
+    if (bowFrames && k < static_cast<int>(bowFrames->skins.size()) && bow.pSkin != bowFrames->skins[k]) {
+        bow.pSkin = bowFrames->skins[k];
+        bow.updateVisuals();
+    }
+    bow.position = position;
+    bow.updateVisuals();
+}
+
+void CollectibleGift::render() {
+    Renderable::render();
+    bow.render();
+}
+
+void CollectibleGift::local_collect(CollisionCircle* collector) {
+    Collectible::local_collect(collector);
+    PlayerInfo* player = playerOfCircle(collector);
+    if (PlayerObject* ship = armedShipOf(player)) {
+        const int32_t current = ship->primaryWeapon->weaponType;
+        const int32_t level = ship->primaryWeapon->powerLevel;
+        if (weaponType == current) {
+            // One level up; the twentieth is full power.
+            if (level + 1 == GIFT_MAX_POWER_LEVEL) PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_MAXPOWER, 0);
+            PlayerObjectInstallWeaponRPC::send(ship, current, level + 1);
+        } else {
+            // Another weapon at the same level.
+            PlayerObjectInstallWeaponRPC::send(ship, weaponType, level);
+        }
+        PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_WEAPON, weaponType);
+        playSoundAt(findSound(L"switchWeaponSound"), position, 0.0f, 0.0f);
+    }
+    if (PlayField* pf = playField()) pf->getWaveStats().powerupsCollected.add(1);
 }
 
 void CollectibleGift::netSerializeState(Packet& packet) {
     Collectible::netSerializeState(packet);
     packet.doInt(&weaponType);
-    if (!packet.bWriting && (weaponType < 0 || weaponType > 13)) packet.setError(L"Unknown type.");
+    // A peer's type outside the table is malformed.
+    if (!packet.bWriting && (weaponType < 0 || weaponType >= NUM_TYPES)) packet.setError(L"Unknown type.");
+    doHalfVectorUnrounded(packet, &velocity);
 }

@@ -144,5 +144,5 @@ void CollectibleGravityBounce::local_setPositionAndVelocity(Vector newPosition, 
 
 void CollectibleGravityBounce::netSerializeState(Packet& packet) {
     Collectible::netSerializeState(packet);
-    packet.doHalfVector2(&velocity.x);
+    doHalfVectorUnrounded(packet, &velocity);
 }

@@ -54,6 +54,8 @@ public:
         for (const wchar_t* name : {L"artifacts:0", L"artifacts:1", L"artifacts:2", L"artifacts:3"}) addSkin(name);
         addFrameTexture(*resources, effectPictures, L"godcorona1", 1);
         addFrameTexture(*resources, effectPictures, L"godcorona2", 1);
+        // The pictures of the power-ups the game drops.
+        addDataSetStubs();
         global->config.bPlanetMusic = false;
         note();
         if (!bJoinLater) joinClient();

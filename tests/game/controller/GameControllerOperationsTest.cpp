@@ -596,6 +596,8 @@ TEST(GameControllerOperations, DropsEnterAheadOnTheGrownPlayFieldEdge) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zoom * 100 + c.kind);
         GameRig rig(fullGame());
+        // The pictures the gifts and atoms look up.
+        rig.addDataSetStubs();
         rig.onServer([&] { GameControllerSetZoomRPC::send(serverGC(rig), c.zoom, 1.0f); });
         rig.step(2);
         std::vector<int32_t> uids;
@@ -603,6 +605,13 @@ TEST(GameControllerOperations, DropsEnterAheadOnTheGrownPlayFieldEdge) {
             rig.onServer([&] {
                 DropOnEveryPeerRPC call(serverGC(rig), c.kind);
                 call.call();
+                // Where it enters, before it drifts.
+                auto* drop = dynamic_cast<GameObject*>(serverGC(rig)->layers[LAYER_COLLECTIBLES]->lastChild);
+                ASSERT_NE(drop, nullptr);
+                const float angle = std::atan2(drop->position.y, drop->position.x);
+                EXPECT_NEAR(drop->position.y, c.top, 0.01f);
+                EXPECT_GE(angle, 3.0f * 3.14159265f / 8.0f - 1e-4f);
+                EXPECT_LE(angle, 5.0f * 3.14159265f / 8.0f + 1e-4f);
             });
             rig.step(2);
         }
@@ -617,10 +626,6 @@ TEST(GameControllerOperations, DropsEnterAheadOnTheGrownPlayFieldEdge) {
                 if (auto* gift = dynamic_cast<CollectibleGift*>(drop)) {
                     EXPECT_EQ(gift->weaponType, c.kind);
                 }
-                const float angle = std::atan2(drop->position.y, drop->position.x);
-                EXPECT_NEAR(drop->position.y, c.top, 0.01f);
-                EXPECT_GE(angle, 3.0f * 3.14159265f / 8.0f - 1e-4f);
-                EXPECT_LE(angle, 5.0f * 3.14159265f / 8.0f + 1e-4f);
                 if (gc == serverGC(rig)) {
                     uids.push_back(drop->objectUID);
                 } else {
@@ -636,6 +641,7 @@ TEST(GameControllerOperations, DropsEnterAheadOnTheGrownPlayFieldEdge) {
 
 TEST(GameControllerOperations, DropsFollowTheTargetNotTheEasedDirection) {
     GameRig rig(fullGame());
+    rig.addDataSetStubs();
     // Still easing from 0 towards straight down.
     for (GameController* gc : {serverGC(rig), clientGC(rig)}) gc->scrollDirection.setValue(0.0f);
     rig.onServer([&] {
@@ -643,11 +649,15 @@ TEST(GameControllerOperations, DropsFollowTheTargetNotTheEasedDirection) {
         GameControllerSetScrollDirectionRPC::send(serverGC(rig), -1.5707964f, 0.01f);
     });
     rig.step(2);
-    rig.onServer([&] { DropOnEveryPeerRPC(serverGC(rig), -1).call(); });
+    rig.onServer([&] {
+        DropOnEveryPeerRPC(serverGC(rig), -1).call();
+        // Where it enters, before it drifts.
+        auto* drop = dynamic_cast<GameObject*>(serverGC(rig)->layers[LAYER_COLLECTIBLES]->firstChild);
+        ASSERT_NE(drop, nullptr);
+        EXPECT_NEAR(drop->position.y, -290.0f, 0.01f);
+    });
     rig.step(2);
-    auto* drop = dynamic_cast<GameObject*>(serverGC(rig)->layers[LAYER_COLLECTIBLES]->firstChild);
-    ASSERT_NE(drop, nullptr);
-    EXPECT_NEAR(drop->position.y, -290.0f, 0.01f);
+    EXPECT_NE(clientGC(rig)->layers[LAYER_COLLECTIBLES]->firstChild, nullptr);
 }
 
 TEST(GameControllerOperationsDeathTest, ADropWithoutARoleIsFatal) {

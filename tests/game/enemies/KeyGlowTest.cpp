@@ -15,6 +15,7 @@
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Texture.h"
 #include "game/collectibles/CollectibleKey.h"
+#include "game/framework/GameObjectRPCs.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/KeyGlow.h"
@@ -33,6 +34,8 @@ struct GlowRig {
 
     GlowRig() {
         rig.resources->addResource(L"godcorona2:0", texture->skins[0]);
+        // The key's and the other drops' pictures.
+        rig.addDataSetStubs();
         gc = GameRig::controllerOf(rig.server);
     }
 
@@ -121,7 +124,13 @@ TEST(KeyGlow, KillWhileGlowingDropsOneKey) {
         GlowRig g;
         ProbeEnemy* enemy = g.glowingEnemy(2.0f, 1.0f);
         g.rig.step(frames(c.killAfter));
-        g.rig.onServer([&] { enemy->hit(nullptr, 10, 1, false); });
+        // Killed inside the play field, the key it drops falls freely for
+        // the frames the test watches (a bounce would put the client a
+        // frame ahead).
+        g.rig.onServer([&] {
+            GameObjectSetPositionRPC::send(enemy, Vector(0, 100));
+            enemy->hit(nullptr, 10, 1, false);
+        });
         g.rig.step(3);
         EXPECT_EQ(g.keysDropped(g.rig.server), c.keys);
         EXPECT_EQ(g.keysDropped(g.rig.client), c.keys);

@@ -393,7 +393,7 @@ void Packet::doHalf(float* value) {
         raw[1] = static_cast<uint8_t>(half >> 8);
         writeRaw(raw, 2);
         // The sender goes on with what its peers read.
-        *value = halfToFloat(half);
+        if (!bWriterKeepsValues) *value = halfToFloat(half);
         return;
     }
     *value = 0.0f;
@@ -407,7 +407,7 @@ void Packet::doHalf(float* value) {
 void Packet::doHalfDouble(double* value) {
     float f = static_cast<float>(*value);
     doHalf(&f);
-    *value = f;
+    if (!bWriting || !bWriterKeepsValues) *value = f;
 }
 
 // A composite read that fails part-way yields zero in every component.
@@ -425,7 +425,7 @@ void Packet::doHalfPair(float* pair) {
 void Packet::doHalfVector2(float* xyz) {
     doHalf(&xyz[0]);
     doHalf(&xyz[1]);
-    xyz[2] = 0.0f;
+    if (!bWriting || !bWriterKeepsValues) xyz[2] = 0.0f;
     zeroFloatsOnError(xyz, 2);
 }
 
@@ -462,7 +462,7 @@ void Packet::doVector3(float* xyz) {
 void Packet::doDoubleAsFloat(double* value) {
     float f = static_cast<float>(*value);
     doFloat(&f);
-    *value = f;
+    if (!bWriting || !bWriterKeepsValues) *value = f;
 }
 
 void Packet::doColor(uint32_t* color) {

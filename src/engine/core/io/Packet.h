@@ -54,6 +54,11 @@ public:
     bool bMoreFragments = false;
     // Raw pointer properties go through doPointer2 even in a local packet.
     bool bNoRawPointers = false;
+    // The half-float writers and doDoubleAsFloat leave the written variables
+    // as they were (z of doHalfVector2 too): for a packet that no peer reads
+    // to keep in step with the writer (a recording of this peer's own world),
+    // which must not change the world it records.
+    bool bWriterKeepsValues = false;
     uint8_t* bitByte = nullptr;
     // Mask of the next bit in bitByte; 0: no bit byte open.
     uint8_t bitMask = 0;
@@ -124,7 +129,7 @@ public:
     void doBits(uint8_t* byte, int n);
     // On writing the variable becomes the value the half float decodes to, so
     // the writer goes on with exactly the number its readers get; the same
-    // holds for every half-float operation below.
+    // holds for every half-float operation below (unless bWriterKeepsValues).
     void doHalf(float* value);
     void doHalfDouble(double* value);
     // Two consecutive floats.
@@ -137,7 +142,7 @@ public:
     void doFloat(float* value);
     void doVector2(float* xyz);
     void doVector3(float* xyz);
-    // Both sides end up with the float value.
+    // Both sides end up with the float value (unless bWriterKeepsValues).
     void doDoubleAsFloat(double* value);
     // Memory bytes b0 b1 b2 b3 travel as b2 b1 b0 b3.
     void doColor(uint32_t* color);

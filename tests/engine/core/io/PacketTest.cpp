@@ -207,6 +207,47 @@ TEST_F(PacketTest, HalfFloatWriterHoldsWhatReadersGet) {
     }
 }
 
+// A writer that keeps its values (a recording of a peer's own world) writes
+// the same bytes and leaves its variables, z and doubles included, as they were.
+TEST_F(PacketTest, AWriterThatKeepsItsValuesWritesTheSameBytes) {
+    struct Op {
+        const char* name;
+        std::function<void(Packet&, float*, double*)> run;
+    } ops[] = {
+        {"doHalf", [](Packet& p, float* v, double*) { p.doHalf(v); }},
+        {"doHalfDouble", [](Packet& p, float*, double* d) { p.doHalfDouble(d); }},
+        {"doHalfPair", [](Packet& p, float* v, double*) { p.doHalfPair(v); }},
+        {"doHalfVector2", [](Packet& p, float* v, double*) { p.doHalfVector2(v); }},
+        {"doHalfVector3", [](Packet& p, float* v, double*) { p.doHalfVector3(v); }},
+        {"doDoubleAsFloat", [](Packet& p, float*, double* d) { p.doDoubleAsFloat(d); }},
+    };
+    for (const Op& op : ops) {
+        SCOPED_TRACE(op.name);
+        float rounded[3] = {1234.567f, -42.4242f, 0.1f};
+        double roundedDouble = 0.1;
+        Packet plain(0, 0);
+        op.run(plain, rounded, &roundedDouble);
+
+        float kept[3] = {1234.567f, -42.4242f, 0.1f};
+        double keptDouble = 0.1;
+        Packet keeping(0, 0);
+        keeping.bWriterKeepsValues = true;
+        op.run(keeping, kept, &keptDouble);
+        EXPECT_EQ(written(keeping), written(plain));
+        EXPECT_EQ(kept[0], 1234.567f);
+        EXPECT_EQ(kept[1], -42.4242f);
+        EXPECT_EQ(kept[2], 0.1f);
+        EXPECT_EQ(keptDouble, 0.1);
+    }
+    // The plain writer holds what its readers get.
+    float held[3] = {1234.567f, -42.4242f, 0.1f};
+    Packet plain(0, 0);
+    plain.doHalfVector2(held);
+    EXPECT_EQ(held[0], 1234.0f);
+    EXPECT_EQ(held[1], -42.40625f);
+    EXPECT_EQ(held[2], 0.0f);
+}
+
 // A raw float or a float-sized double that is not finite is a malformed
 // packet; every finite pattern, -0.0 included, reads back bit for bit.
 TEST_F(PacketTest, RawFloatsThatAreNotFiniteAreMalformed) {
