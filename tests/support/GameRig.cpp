@@ -378,7 +378,7 @@ std::string bitsOf(const Vector& v) {
 
 }  // namespace
 
-std::string GameRig::describeTree(const NetRole& role, bool bPositions) {
+std::string GameRig::describeTree(const NetRole& role, bool bPositions, bool bWorldRadii) {
     // The containers that game objects embed, to name a circle's parent.
     std::map<const OqaBase*, int32_t> circleLists;
     for (const auto& [uid, object] : role.objectMap)
@@ -400,7 +400,8 @@ std::string GameRig::describeTree(const NetRole& role, bool bPositions) {
             if (bPositions) line += " at " + bitsOf(g->position);
         }
         if (const CollisionCircle* c = dynamic_cast<const CollisionCircle*>(object); c && bPositions)
-            line += " centre " + bitsOf(c->worldPosition) + " radius " + std::to_string(c->worldRadius);
+            line += " centre " + bitsOf(c->worldPosition) + " radius " +
+                    std::to_string(bWorldRadii ? c->worldRadius : c->radius);
         lines[uid] = line;
     }
     std::string out;
@@ -408,20 +409,20 @@ std::string GameRig::describeTree(const NetRole& role, bool bPositions) {
     return out;
 }
 
-testing::AssertionResult GameRig::sameTrees(const NetRole& a, const NetRole& b, bool bPositions) {
+testing::AssertionResult GameRig::sameTrees(const NetRole& a, const NetRole& b, bool bPositions, bool bWorldRadii) {
     testing::AssertionResult maps = sameObjectMaps(a, b);
     if (!maps) return maps;
-    const std::string first = describeTree(a, bPositions);
-    const std::string second = describeTree(b, bPositions);
+    const std::string first = describeTree(a, bPositions, bWorldRadii);
+    const std::string second = describeTree(b, bPositions, bWorldRadii);
     if (first == second) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "trees differ:\n" << first << "---\n" << second;
 }
 
-testing::AssertionResult GameRig::inLockStep(bool bPositions) const {
-    testing::AssertionResult result = sameTrees(*server, *client, bPositions);
+testing::AssertionResult GameRig::inLockStep(bool bPositions, bool bWorldRadii) const {
+    testing::AssertionResult result = sameTrees(*server, *client, bPositions, bWorldRadii);
     if (!result) return result;
     for (const std::unique_ptr<GameClient>& late : lateClients) {
-        result = sameTrees(*server, *late, bPositions);
+        result = sameTrees(*server, *late, bPositions, bWorldRadii);
         if (!result) return result;
     }
     return testing::AssertionSuccess();

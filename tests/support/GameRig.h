@@ -195,11 +195,15 @@ public:
     // children's UIDs in order, and with bPositions the bits of a game
     // object's position and a circle's centre, and its radius. (A circle's
     // previous centre is this peer's own history: a state copy resets it.)
-    static std::string describeTree(const NetRole& role, bool bPositions);
+    // The radius is the one in the world unless bWorldRadii is false: then
+    // the circle's own, for owners whose scale is a peer's own look (a
+    // chick's squash runs from each peer's own generator).
+    static std::string describeTree(const NetRole& role, bool bPositions, bool bWorldRadii = true);
     // Both roles have the same UID -> class map and tree (and positions).
-    static testing::AssertionResult sameTrees(const NetRole& a, const NetRole& b, bool bPositions = true);
+    static testing::AssertionResult sameTrees(const NetRole& a, const NetRole& b, bool bPositions = true,
+                                              bool bWorldRadii = true);
     // The server and every client agree.
-    testing::AssertionResult inLockStep(bool bPositions = true) const;
+    testing::AssertionResult inLockStep(bool bPositions = true, bool bWorldRadii = true) const;
 
 private:
     void tickRoles();

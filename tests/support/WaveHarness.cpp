@@ -8,9 +8,11 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyGroup.h"
 #include "game/enemies/HelperGrid.h"
+#include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObject.h"
 #include "game/paths/HelperBezierPath.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
 #include "game/session/GameClient.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/vocabulary/Tally.h"
@@ -69,7 +71,8 @@ WaveHarness::Counts WaveHarness::countLayers(const NetRole& role) {
 
 void WaveHarness::compareTrees(bool bPositions) {
     ++treeChecks;
-    const testing::AssertionResult result = inLockStep(bPositions);
+    // A chick's squash scales its circle by a phase each peer draws itself.
+    const testing::AssertionResult result = inLockStep(bPositions, false);
     if (result || !bTreesAgreed) return;
     bTreesAgreed = false;
     firstDisagreement = result.message();
@@ -122,8 +125,15 @@ bool WaveHarness::playUntilEnd(bool bKill, int maxFrames) {
     return false;
 }
 
-GameClient* WaveHarness::joinMidWave() {
+GameClient* WaveHarness::joinMidWave(bool bPositions) {
     GameClient* late = joinLateClient();
-    if (late) compareTrees(true);
+    if (late) compareTrees(bPositions);
     return late;
+}
+
+void WaveHarness::shelterShips(GameController* server) {
+    for (BasicLink* link = server->layers[LAYER_SHIPS]->firstChild; link; link = link->next)
+        if (auto* ship = dynamic_cast<PlayerObject*>(static_cast<OqaBase*>(link)))
+            for (BasicLink* c = ship->collisionCircles.firstChild; c; c = c->next)
+                if (auto* circle = dynamic_cast<CollisionCircle*>(static_cast<OqaBase*>(c))) circle->bEnabled = false;
 }

@@ -21,6 +21,7 @@
 #include "support/GameRig.h"
 
 class GameClient;
+class GameController;
 class Wave;
 
 class WaveHarness : public GameRig {
@@ -56,8 +57,14 @@ public:
     // maxFrames passed.
     bool playUntilEnd(bool bKill, int maxFrames = 3000);
     bool killUntilEnd(int maxFrames = 3000) { return playUntilEnd(true, maxFrames); }
-    // A client that joins now; its tree is compared with the server's.
-    GameClient* joinMidWave();
+    // A client that joins now; its tree is compared with the server's, with
+    // the positions unless bPositions is false (a moving enemy's state
+    // travels partly in half floats, so a joiner's places are near, not equal).
+    GameClient* joinMidWave(bool bPositions = true);
+    // The server's players' ships neither crash into enemies nor are hit
+    // (their circles off), so that only the test's kills end enemies. A ship
+    // made later needs another call.
+    static void shelterShips(GameController* server);
 
     Wave* serverWave() const;
     Wave* clientWave() const;

@@ -119,6 +119,8 @@ TEST(WaveFromAHost, AWaveStateWithAnUnusableViewOrMusicIsMalformed) {
 
 TEST(WaveFromAHost, ThisProgramsOwnMistakesAreFatal) {
     GameRig rig(GameRig::joinByHand());
+    // The first wave's birds find their pictures.
+    rig.addDataSetStubs();
     GameController* gc = rig.serverController();
     RolePair::as(rig.server, [&] {
         gc->waveIndex = 120;

@@ -12,8 +12,12 @@
 #include "engine/core/rpc/RPC.h"
 #include "game/waves/Wave.h"
 #include "platform/WideText.h"
+#include "support/ExpectFatal.h"
 
 namespace {
+
+// The scripts whose build makes formations (the others build nothing yet).
+const std::set<uint32_t> kWaveRegistryBuilders = {0x875b545b};
 
 // Registered classes with the ID.
 int registeredWithId(uint32_t classID) {
@@ -247,9 +251,15 @@ TEST(WaveRegistry, SeventyNineScriptRecordsRunEverywhereThroughTheirSlot) {
         EXPECT_TRUE(call->bRunsOnClients);
         EXPECT_FALSE(call->bCallableFromClient);
         EXPECT_EQ(call->getTargetClass(), script);
-        // Executed, it reaches the slot of the script it names.
+        // Executed, it reaches the slot of the script it names. A script that
+        // builds formations stops there without a game, at its first look
+        // for a layer.
         std::unique_ptr<Wave> wave = makeWave(script);
         call->target = wave.get();
+        if (c.slot == 30 && kWaveRegistryBuilders.count(c.scriptID)) {
+            EXPECT_FATAL(call->execute(), "Statement: playField!=NULL\n Function: layer\\(\\)");
+            continue;
+        }
         call->execute();
         EXPECT_EQ(wave->bWaveBuilt, c.slot == 30);
         EXPECT_EQ(wave->starfieldSpeed, c.slot == 29 ? 25.0f : 0.0f);

@@ -40,11 +40,21 @@ TEST_P(EveryWaveClass, BuildsAlikeOnEveryPeerEndsAndPaysItsOffer) {
     EXPECT_GE(wave.treeChecks, 2);
 }
 
-// Each class at its first index, a suite per planet or two. Until their
-// formations are built the scripts, boss and prefab waves make nothing and
-// end in their first frame of play.
+// Each class at its first index, a suite per planet or two. The first wave
+// shows its stage queue with the first lattice out (stage and bird groups,
+// the lattice, two row groups, the first chick already released). Until
+// their formations are built the other scripts, boss and prefab waves make
+// nothing and end in their first frame of play.
 INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
-                         testing::Values(ScriptCase{0, 0x875b545b, {}, false}, ScriptCase{1, 0x47545675, {}, false},
+                         testing::Values(ScriptCase{0,
+                                                    0x875b545b,
+                                                    {{"_9de66903", 1},
+                                                     {"_405bf20b", 2},
+                                                     {"_65229cc6", 1},
+                                                     {"_a78b27bc", 2},
+                                                     {"_04f73d02", 1}},
+                                                    false},
+                                         ScriptCase{1, 0x47545675, {}, false},
                                           ScriptCase{2, 0xb14ca1d1, {}, false}, ScriptCase{3, 0xb402402f, {}, false},
                                           ScriptCase{4, 0x8b5effa1, {}, false}, ScriptCase{5, 0xd02d9351, {}, true},
                                           ScriptCase{6, 0xa3a0d674, {}, false}, ScriptCase{7, 0xdb74924b, {}, false},

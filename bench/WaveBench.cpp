@@ -1,0 +1,278 @@
+// The campaign's first wave: its creation and build (the wave object as the
+// campaign table makes it, then its formations) on a server and on a client
+// role, each as the controller's state change runs them on every peer; and
+// a client frame of its third lattice (sixteen birds swaying on their knots)
+// ticked and drawn with the data set's pictures into a real OpenGL window.
+// The server and the client are joined over the emulated localhost and play
+// the wave through the game flow up to that lattice.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <memory>
+#include <vector>
+
+#include "MenuBenchScene.h"
+#include "engine/core/TimeKeeper.h"
+#include "engine/core/object/RuntimeClassManager.h"
+#include "engine/gfx/Context.h"
+#include "engine/net/NetConnection.h"
+#include "engine/net/OqaNetwork.h"
+#include "game/controller/GameController.h"
+#include "game/enemies/Chick.h"
+#include "game/enemies/HelperGrid.h"
+#include "game/enemies/Razizor.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/player/PlayerObject.h"
+#include "game/session/GameClient.h"
+#include "game/session/GameServer.h"
+#include "game/session/MyRootObject.h"
+#include "game/vocabulary/ControllerState.h"
+#include "game/waves/Wave.h"
+#include "platform/NetAddress.h"
+
+namespace {
+
+constexpr double kWaveBenchFrame = 0.02;
+
+// Runs code as a role's state-change call does: the role current, executing
+// on the server and on the clients at once.
+class WaveBenchOnEveryPeer {
+public:
+    explicit WaveBenchOnEveryPeer(NetRole* role)
+        : scope(role), r(role), savedServer(role->bExecutesOnServer), savedClient(role->bExecutesOnClient) {
+        r->bExecutesOnServer = r->bExecutesOnClient = true;
+    }
+    ~WaveBenchOnEveryPeer() {
+        r->bExecutesOnServer = savedServer;
+        r->bExecutesOnClient = savedClient;
+    }
+
+private:
+    RoleScope scope;
+    NetRole* r;
+    bool savedServer, savedClient;
+};
+
+GameController* waveBenchController(NetRole* role) {
+    auto* root = dynamic_cast<MyRootObject*>(role ? role->root : nullptr);
+    return root ? root->gameController.get() : nullptr;
+}
+
+void collectWaveBenchBirds(OqaBase* object, std::vector<Enemy*>* found) {
+    for (BasicLink* link = object->firstChild; link; link = link->next) {
+        auto* child = static_cast<OqaBase*>(link);
+        if (dynamic_cast<Chick*>(child) || dynamic_cast<Razizor*>(child)) found->push_back(static_cast<Enemy*>(child));
+        collectWaveBenchBirds(child, found);
+    }
+}
+
+bool waveBenchLatticeOut(GameController* gc, int knots) {
+    for (BasicLink* q = gc->getLayer(LAYER_ENEMIES)->firstChild; q; q = q->next)
+        for (BasicLink* s = q->firstChild; s; s = s->next)
+            for (BasicLink* part = s->firstChild; part; part = part->next)
+                if (auto* lattice = dynamic_cast<HelperGrid*>(static_cast<OqaBase*>(part)))
+                    if (lattice->knotsX == knots) return true;
+    return false;
+}
+
+class WaveFirstScene : public MenuBenchScene {
+public:
+    std::unique_ptr<GameServer> server;
+    std::unique_ptr<GameClient> client;
+    // The sound groups' pick of their next sound reads the engine's clock.
+    std::unique_ptr<TimeKeeper> timeKeeper;
+    // Only for ready(): the frames are the client's own.
+    Context* stage = nullptr;
+    double time = 0.0;
+    bool bJoined = false;
+
+    WaveFirstScene() {
+        if (!bWindow) return;
+        timeKeeper = std::make_unique<TimeKeeper>();
+        engine.pTimeKeeper = timeKeeper.get();
+        engine.pNetwork = new OqaNetwork();
+        RuntimeClassManager::getInstance()->buildClassArray();
+        server = std::make_unique<GameServer>(L"QV5demo", L"Host", 0, 4, nullptr, 5.05);
+        server->connection = new NetConnection(NetAddress(L"localhost", 0));
+        server->bOwnsConnection = true;
+        server->start();
+        // No story or planet start: the wave is started by hand.
+        if (GameController* gs = waveBenchController(server.get())) {
+            RoleScope scope(server.get());
+            gs->gotoState(GC_RESET, 0);
+        }
+        client = std::make_unique<GameClient>(L"QV5demo", L"Guest", 0, nullptr, 5.05);
+        client->connection = new NetConnection(NetAddress(L"localhost", 0));
+        client->bOwnsConnection = true;
+        client->start(server->connection->address);
+        THEROLE = nullptr;
+        for (int i = 0; i < 300 && !bJoined; ++i) {
+            step();
+            bJoined = waveBenchController(client.get()) != nullptr;
+        }
+        stage = new Context();
+    }
+    ~WaveFirstScene() {
+        THEROLE = nullptr;
+        client.reset();
+        server.reset();
+        delete stage;
+        delete engine.pNetwork;
+        engine.pNetwork = nullptr;
+        engine.pTimeKeeper = nullptr;
+        timeKeeper.reset();
+    }
+
+    GameController* gs() const { return waveBenchController(server.get()); }
+    GameController* gc() const { return waveBenchController(client.get()); }
+
+    void advanceClock() {
+        ++engine.frameCount;
+        engine.frameLimiter.previousFrameTime = engine.frameLimiter.frameTime;
+        engine.frameLimiter.frameTime += kWaveBenchFrame;
+        time += kWaveBenchFrame;
+    }
+    void tickServer() {
+        server->tick(time, kWaveBenchFrame);
+        THEROLE = nullptr;
+    }
+    void tickClient() {
+        client->tick(time, kWaveBenchFrame);
+        THEROLE = nullptr;
+    }
+    void step() {
+        shelterShips();
+        advanceClock();
+        tickServer();
+        tickClient();
+    }
+    void drawClient() {
+        engine.renderablesConsidered = engine.renderablesDrawn = engine.vertices = 0;
+        graphics->setInitialFrameRenderState();
+        graphics->clearDevice(0xFF000000u);
+        graphics->resetWorldTransform();
+        {
+            RoleScope scope(client.get());
+            client->render();
+        }
+        THEROLE = nullptr;
+        glFinish();
+    }
+
+    // The ships neither crash into the birds nor are hit: only the bench's
+    // shots end birds.
+    void shelterShips() {
+        for (BasicLink* link = gs()->getLayer(LAYER_SHIPS)->firstChild; link; link = link->next)
+            if (auto* ship = dynamic_cast<PlayerObject*>(static_cast<OqaBase*>(link)))
+                for (BasicLink* c = ship->collisionCircles.firstChild; c; c = c->next)
+                    if (auto* circle = dynamic_cast<CollisionCircle*>(static_cast<OqaBase*>(c))) circle->bEnabled = false;
+    }
+
+    // The wave object of index 0 as the campaign table makes it, and its
+    // formations, on the role; then both gone again.
+    static void createAndBuild(NetRole* role, bool bMeasured, benchmark::State& state) {
+        Wave* wave = nullptr;
+        {
+            WaveBenchOnEveryPeer everyPeer(role);
+            wave = waveBenchController(role)->createWaveObject();
+            wave->local_createWave();
+        }
+        if (bMeasured) state.PauseTiming();
+        {
+            WaveBenchOnEveryPeer everyPeer(role);
+            wave->local_endWave();
+            wave->requestDelete();
+        }
+        if (bMeasured) state.ResumeTiming();
+    }
+
+    // The server's game flow up to the third lattice, its birds on their
+    // knots; the first two lattices shot down as their birds come out.
+    bool playToThirdLattice() {
+        {
+            RoleScope scope(server.get());
+            gs()->setWave(0);
+            gs()->gotoState(GC_WAVESETUP, 0);
+        }
+        THEROLE = nullptr;
+        for (int i = 0; i < 400 && gs()->state != GC_PLAY; ++i) step();
+        for (int i = 0; i < 1500 && !waveBenchLatticeOut(gs(), 4); ++i) {
+            std::vector<Enemy*> live;
+            collectWaveBenchBirds(gs()->getLayer(LAYER_ENEMIES), &live);
+            {
+                RoleScope scope(server.get());
+                for (Enemy* bird : live)
+                    if (bird->parent && !bird->bIntangible)
+                        bird->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+            }
+            THEROLE = nullptr;
+            step();
+        }
+        if (!waveBenchLatticeOut(gc(), 4)) return false;
+        // All sixteen out, in and onto their knots.
+        for (int i = 0; i < 200; ++i) step();
+        // The flight and the sway, not the droppings and eggs.
+        std::vector<Enemy*> birds;
+        collectWaveBenchBirds(gs()->getLayer(LAYER_ENEMIES), &birds);
+        for (Enemy* bird : birds) bird->minFireSeparation = 0.0;
+        std::vector<Enemy*> shown;
+        collectWaveBenchBirds(gc()->getLayer(LAYER_ENEMIES), &shown);
+        return shown.size() == 16;
+    }
+
+protected:
+    Context* screen() const override { return stage; }
+};
+
+void BM_WaveFirstCreateAndBuildServer(benchmark::State& state) {
+    WaveFirstScene scene;
+    if (!scene.ready() || !scene.bJoined) {
+        state.SkipWithError("no OpenGL window or no joined client");
+        return;
+    }
+    for (auto _ : state) WaveFirstScene::createAndBuild(scene.server.get(), true, state);
+    state.counters["birds"] = 29;
+}
+
+void BM_WaveFirstCreateAndBuildClient(benchmark::State& state) {
+    WaveFirstScene scene;
+    if (!scene.ready() || !scene.bJoined) {
+        state.SkipWithError("no OpenGL window or no joined client");
+        return;
+    }
+    for (auto _ : state) WaveFirstScene::createAndBuild(scene.client.get(), true, state);
+    state.counters["birds"] = 29;
+}
+
+void runThirdLattice(benchmark::State& state, bool bTick, bool bDraw) {
+    WaveFirstScene scene;
+    if (!scene.ready() || !scene.bJoined || !scene.playToThirdLattice()) {
+        state.SkipWithError("no OpenGL window, no joined client or no third lattice");
+        return;
+    }
+    for (auto _ : state) {
+        if (bTick) {
+            // The server's frame and its packets are not the client's cost.
+            state.PauseTiming();
+            scene.advanceClock();
+            scene.tickServer();
+            state.ResumeTiming();
+            scene.tickClient();
+        }
+        if (bDraw) scene.drawClient();
+    }
+    state.counters["birds"] = 16;
+}
+
+void BM_WaveFirstThirdLatticeClientTick(benchmark::State& state) { runThirdLattice(state, true, false); }
+void BM_WaveFirstThirdLatticeRender(benchmark::State& state) { runThirdLattice(state, false, true); }
+void BM_WaveFirstThirdLatticeClientFrame(benchmark::State& state) { runThirdLattice(state, true, true); }
+
+}  // namespace
+
+BENCHMARK(BM_WaveFirstCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFirstCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFirstThirdLatticeClientTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFirstThirdLatticeRender)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFirstThirdLatticeClientFrame)->Unit(benchmark::kMicrosecond);
