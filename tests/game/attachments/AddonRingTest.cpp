@@ -7,6 +7,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/attachments/AddonRingRPCs.h"
 #include "game/attachments/SuperWeapon.h"
+#include "game/attachments/SuperWeaponDefault.h"
 #include "game/attachments/SuperWeaponRPCs.h"
 #include "support/RolePair.h"
 
