@@ -14,6 +14,7 @@
 class Context;
 class ContextBackground;
 class EditorLevel;
+class GameObject;
 class NetRandom;
 class OqaBase;
 class Stats;
@@ -110,6 +111,10 @@ public:
     virtual Vector screenToHud(const Vector& screen) const = 0;
     // Every peer's cameras shake.
     virtual void shakeCamera(float strength, float seconds) = 0;
+    // The server hits every enabled, on-screen, not passive enemy circle
+    // whose owner is tangible, capped, once per run of one owner's circles.
+    virtual void damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask,
+                                  const Vector& position) = 0;
 
 protected:
     PlayField() = default;
