@@ -19,7 +19,7 @@
 #include "game/attachments/SatelliteRPCs.h"
 #include "game/attachments/SatelliteRocket.h"
 #include "game/effects/ExpandingRing.h"
-#include "game/framework/DataSetResource.h"
+#include "game/framework/GameResource.h"
 #include "game/framework/PacketPointers.h"
 #include "game/framework/PlayField.h"
 #include "game/player/PlayerInfo.h"
@@ -35,13 +35,13 @@ constexpr uint32_t SATELLITE_GLOW_COLOUR = 0xff0040ffu;
 
 // At the position, at its own pitch; nothing on a peer without resources.
 void playSatelliteSound(const wchar_t* name, const Vector& at) {
-    if (Sound* sound = findDataSetResource<Sound>(name)) playSoundAt(sound, at, 0.0f, 0.0f);
+    if (Sound* sound = findGameResource<Sound>(name)) playSoundAt(sound, at, 0.0f, 0.0f);
 }
 
 }  // namespace
 
 Satellite::Satellite() {
-    if (const Quad* frame = findDataSetResource<Quad>(L"godcorona1:0")) {
+    if (const Quad* frame = findGameResource<Quad>(L"godcorona1:0")) {
         corona = std::make_unique<GodCorona>(frame, 0.0f, 2.0);
         corona->color = SATELLITE_GLOW_COLOUR;
         corona->scale = Vector(0.4f, 0.4f, 1.0f);
@@ -110,10 +110,12 @@ void Satellite::local_outOfAmmo() {
     clientOnly([&] {
         PlayField* pf = playField();
         OqaBase* layer = pf ? pf->getLayer(LAYER_EFFECTS_FRONT) : nullptr;
+        // A peer without pictures shows nothing.
         if (layer && OQA->pResourceManager) {
-            if (isHighDetail())
-                layer->appendChild(new ExpandingRing(*findDataSetResource<Quad>(L"ringC:0"), 6, SATELLITE_GLOW_COLOUR,
-                                                     position, position.z, 100.0f, 0.5, 2.0));
+            const Quad* ring = isHighDetail() ? findGameResource<Quad>(L"ringC:0") : nullptr;
+            if (ring)
+                layer->appendChild(new ExpandingRing(*ring, 6, SATELLITE_GLOW_COLOUR, position, position.z, 100.0f,
+                                                     0.5, 2.0));
             layer->appendChild(
                 new FlareEffect(SATELLITE_GLOW_COLOUR, 0, position.x, position.y, position.z, 2.0f, 2.0));
         }

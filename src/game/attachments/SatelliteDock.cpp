@@ -6,7 +6,7 @@
 #include "engine/gfx/Texture.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
-#include "game/framework/DataSetResource.h"
+#include "game/framework/GameResource.h"
 #include "game/framework/PacketPointers.h"
 #include "game/framework/PlayField.h"
 #include "game/player/PlayerInfoRPCs.h"
@@ -23,7 +23,7 @@ OQA_IMPLEMENT_HASHED_CLASS(SatelliteDock, hashClassName(L"SatelliteDock"), OQA_P
                            OQA_LINK_FACTORY(SatelliteDock))
 
 SatelliteDock::SatelliteDock() {
-    pDockSkin = findDataSetResource<Texture>(L"dock");
+    pDockSkin = findGameResource<Texture>(L"dock");
     bHidden = true;
 }
 
