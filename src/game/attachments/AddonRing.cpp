@@ -74,11 +74,12 @@ void AddonRing::tick(double time, double delta) {
             skin->applyWave(static_cast<float>(16.0 * time), 2.0f, 12.0f * PI, 0.0f, one, one, one, one);
             skin->buildStripIndices();
         }
-        // On the ship; without one it stays where it is.
-        PlayerInfo* owner = playerOwner.get();
-        if (PlayerObject* ship = owner ? owner->pPlayerObject.get() : nullptr) position = ship->position;
-        updateVisuals();
     });
+    // On the ship, on every peer so that their copies agree; without a ship
+    // it stays where it is.
+    PlayerInfo* owner = playerOwner.get();
+    if (PlayerObject* ship = owner ? owner->pPlayerObject.get() : nullptr) position = ship->position;
+    updateVisuals();
 }
 
 void AddonRing::netSerializeState(Packet& packet) {
