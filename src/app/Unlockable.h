@@ -1,6 +1,6 @@
 #pragma once
 // The career's unlockables, by their index in a profile's tables and in the
-// saved profile. Indices 5 to 9 and 18 are read by no code yet.
+// saved profile. Indices 5 to 9 are read by no code yet.
 #include <cstdint>
 
 enum Unlockable : int32_t {
@@ -20,6 +20,8 @@ enum Unlockable : int32_t {
     UNLOCKABLEWAVE0WEAPONS = 15,
     UNLOCKABLEGATLINGWEAPON = 16,
     UNLOCKABLEPLASMAWEAPON = 17,
+    // Every super weapon launch lays a mine instead of a missile.
+    UNLOCKABLEALTERNATIVESUPER = 18,
     UNLOCKABLESCORING_ONELIFE = 19,
     UNLOCKABLESCORING_NOEXTRALIVES = 20,
     UNLOCKABLESCORING_HALVEMISSILES = 21,

@@ -125,8 +125,8 @@ GameRig::GameRig(const Setup& setup)
         addSkin(name);
     // The level editor's marker pictures, which every editor object looks up.
     for (int frame = 0; frame < 27; ++frame) addSkin(formatString(L"editor_icons:%d", frame));
-    // What every player's ship plays.
-    for (const wchar_t* name : {L"speechBeep", L"overheat", L"explosionPlayer"}) addSound(name);
+    // What every player's ship plays, a satellite docking with it included.
+    for (const wchar_t* name : {L"speechBeep", L"overheat", L"explosionPlayer", L"satelliteInstall"}) addSound(name);
 
     // 5. The application object and its current profile, which the server's
     //    root reads as it starts (a saved game resumes).

@@ -175,7 +175,8 @@ public:
     Quad* addQuad(const std::wstring& name, float width, float height);
     // A stub sound registered under the name: a short tone, up to 64 plays
     // at once; a name already registered returns its sound. The ship's
-    // "speechBeep", "overheat" and "explosionPlayer" are there from the start.
+    // "speechBeep", "overheat", "explosionPlayer" and "satelliteInstall" are
+    // there from the start.
     Sound* addSound(const std::wstring& name);
     // A stub music stream registered under the name (a short tone); it outlives the roles.
     SoundStream* addStream(const std::wstring& name);

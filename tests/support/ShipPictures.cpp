@@ -61,6 +61,14 @@ std::vector<std::unique_ptr<Texture>> addShipPictures(ResourceManager& resources
     for (const wchar_t* name : {L"debrisPanel", L"debrisNut", L"debrisScrew"})
         addFrameTexture(resources, textures, name, 1);
     addFrameTexture(resources, textures, L"sparkB", 4);
+    // The ring of every fly-in.
+    addFrameTexture(resources, textures, L"ringA", 2);
+    // The docking stations' two looks, the glow of a drifting satellite and
+    // the bodies of the satellite guns they take.
+    addFrameTexture(resources, textures, L"dock", 2);
+    addFrameTexture(resources, textures, L"godcorona1", 1);
+    for (const wchar_t* name : {L"satelliteMicrogun", L"satelliteFlamethrower", L"satelliteFlugun"})
+        addFrameTexture(resources, textures, name, 4);
     return textures;
 }
 

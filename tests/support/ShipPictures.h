@@ -1,8 +1,10 @@
 #pragma once
 // The pictures a player's ship looks up, as stand-in textures: every ship
 // layer with that many identical 16 x 16 frames, the flames and puffs, the
-// speech bubble, the predictor marker and the explosion pieces. Each texture
-// has one skin per frame, each frame also registered as "name:index".
+// speech bubble, the predictor marker, the explosion pieces, the ring of the
+// fly-in, the docking stations, a satellite's glow and the satellite guns.
+// Each texture has one skin per frame, each frame also registered as
+// "name:index".
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,8 +1,13 @@
 #include "game/attachments/SatelliteDock.h"
 
+#include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/gfx/Texture.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
+#include "game/framework/GameResource.h"
+#include "game/framework/PacketPointers.h"
 #include "game/framework/PlayField.h"
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
@@ -17,25 +22,10 @@
 OQA_IMPLEMENT_HASHED_CLASS(SatelliteDock, hashClassName(L"SatelliteDock"), OQA_PARENT(Renderable),
                            OQA_LINK_FACTORY(SatelliteDock))
 
-namespace {
-
-// An object reference of a known class; a received object of another class
-// marks the packet malformed and reads as none.
-template <class T>
-void serializeRef(Packet& packet, ObjectRef<T>& ref) {
-    OqaBase* object = ref.get();
-    packet.doPointer2(&object);
-    if (packet.bWriting) return;
-    if (object && !object->getRuntimeClass()->isDerivedFrom(&T::classRecord)) {
-        packet.setError(L"Pointer to an object of the wrong class.");
-        object = nullptr;
-    }
-    ref.set(static_cast<T*>(object));
+SatelliteDock::SatelliteDock() {
+    pDockSkin = findGameResource<Texture>(L"dock");
+    bHidden = true;
 }
-
-}  // namespace
-
-SatelliteDock::SatelliteDock() { bHidden = true; }
 
 SatelliteDock::~SatelliteDock() {
     if (Satellite* satellite = hostedSatellite.get()) satellite->requestDelete();
@@ -49,9 +39,19 @@ void SatelliteDock::local_construct(int32_t category, PlayerInfo* owner, Satelli
     dockOffset = offset;
 }
 
+bool SatelliteDock::refuseSatellite(Satellite* satellite, OqaBase* layer) {
+    if (!satellite || (layer && satellite->parent == layer && isLive(satellite))) return false;
+    // Docked elsewhere or outside the play, it would end up hosted twice.
+    const wchar_t* reason = L"the satellite is not drifting in the satellite layer";
+    if (RemoteCallRole::refuseFromPeer(reason)) return true;
+    OQA_FATAL(L"setSatellite: %ls.", reason);
+    return true;
+}
+
 void SatelliteDock::local_setSatellite(Satellite* satellite) {
     PlayField* pf = PlayField::getCurrent();
     OqaBase* layer = pf ? pf->getLayer(LAYER_SATELLITES) : nullptr;
+    if (refuseSatellite(satellite, layer)) return;
     // The old one drifts again, back in the satellite layer.
     if (Satellite* old = hostedSatellite.get()) {
         SatelliteDockRPC::send(old, nullptr);
@@ -75,10 +75,21 @@ void SatelliteDock::local_setLocked(bool bFlag) { bLocked = bFlag; }
 
 void SatelliteDock::setDisplayMode(int32_t mode) {
     displayMode = mode;
-    if (mode == DISPLAY_HIDDEN)
+    if (mode == DISPLAY_HIDDEN) {
         bHidden = true;
-    else if (mode == DISPLAY_SHOWN || mode == DISPLAY_NEAREST)
+    } else if (mode == DISPLAY_SHOWN) {
         bHidden = false;
+        showFrame(0);
+    } else if (mode == DISPLAY_NEAREST) {
+        bHidden = false;
+        showFrame(1);
+    }
+}
+
+void SatelliteDock::showFrame(size_t frame) {
+    if (!pDockSkin || frame >= pDockSkin->skins.size() || pSkin == pDockSkin->skins[frame]) return;
+    pSkin = pDockSkin->skins[frame];
+    updateVisuals();
 }
 
 bool SatelliteDock::canAcceptSatellite(const Satellite* satellite) const {
@@ -98,7 +109,7 @@ void SatelliteDock::tick(double time, double delta) {
         updateVisuals();
     }
     if (displayMode == DISPLAY_NEAREST) {
-        rotation.z += static_cast<float>(2.0 * delta);
+        rotation.z += NEAREST_SPIN * static_cast<float>(delta);
         updateVisuals();
     }
     // A docked satellite has no layer: this is its only tick.
@@ -119,10 +130,10 @@ void SatelliteDock::render() {
 void SatelliteDock::netSerializeState(Packet& packet) {
     OqaBase::netSerializeState(packet);
     packet.doInt(&dockCategory);
-    serializeRef(packet, pOwner);
-    serializeRef(packet, pPreviousDock);
+    doObjectRef(packet, pOwner);
+    doObjectRef(packet, pPreviousDock);
     packet.doHalfVector2(&dockOffset.x);
-    serializeRef(packet, hostedSatellite);
+    doObjectRef(packet, hostedSatellite);
     packet.doInt(&displayMode);
     uint8_t lockBit = bLocked ? 1 : 0;
     packet.doBit(&lockBit, 0);
@@ -131,5 +142,5 @@ void SatelliteDock::netSerializeState(Packet& packet) {
 
 void SatelliteDock::saveState(Packet& packet) {
     if (LocalPacket* local = dynamic_cast<LocalPacket*>(&packet)) local->doLocalObjectID(this);
-    serializeRef(packet, hostedSatellite);
+    doObjectRef(packet, hostedSatellite);
 }

@@ -1,12 +1,27 @@
 #include "game/attachments/SuperWeapon.h"
 
 #include "engine/core/rpc/RPCRecord.h"
+#include "game/framework/HalfPrecision.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
+#include "game/player/PlayerObject.h"
 #include "game/attachments/SuperWeaponRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(SuperWeapon, hashClassName(L"SuperWeapon"), OQA_PARENT(GameObject),
                            OQA_LINK_FACTORY(SuperWeapon))
-OQA_IMPLEMENT_HASHED_CLASS(SuperWeaponDefault, hashClassName(L"SuperWeaponDefault"), OQA_PARENT(SuperWeapon),
-                           OQA_LINK_FACTORY(SuperWeaponDefault))
+
+void SuperWeapon::tick(double time, double delta) {
+    GameObject::tick(time, delta);
+    serverOnly([&] {
+        // A press of the button, a ship in play and a missile in stock;
+        // without an owner or a ship nothing fires.
+        PlayerInfo* owner = playerOwner.get();
+        PlayerObject* ship = owner ? owner->pPlayerObject.get() : nullptr;
+        if (!ship || !ship->isReadyToFire(false) || !owner->controls.bMissilePressed || owner->missiles <= 0) return;
+        PlayerInfoSetMissilesRPC::send(owner, owner->missiles - 1);
+        // The record carries halves: the server launches from what the clients read.
+        SuperWeaponFireRPC::send(this, asHalfVector2(ship->position), asHalf(ship->heading));
+    });
+}
 
 void SuperWeapon::local_fire(Vector, float) {}

@@ -221,7 +221,7 @@ public:
     // floats.
     // Server: each adjacent run of one owner's counting enemy circles takes
     // the damage once; passive circles take none.
-    void damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask, const Vector& position);
+    void damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask, const Vector& position) override;
     void local_damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask, Vector position);
     void local_stopMusic(float seconds);
     void local_emptyCall() {}

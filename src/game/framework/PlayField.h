@@ -115,6 +115,11 @@ public:
     // enemy layer and becomes tangible.
     virtual void addEnemyDeferred(GameObject* object) = 0;
 
+    // The server hits every enabled, on-screen, not passive enemy circle
+    // whose owner is tangible, capped, once per run of one owner's circles.
+    virtual void damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask,
+                                  const Vector& position) = 0;
+
 protected:
     PlayField() = default;
     ~PlayField() = default;

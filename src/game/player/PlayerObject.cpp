@@ -47,6 +47,7 @@
 #include "game/attachments/SatelliteDock.h"
 #include "game/attachments/SatelliteDockRPCs.h"
 #include "game/attachments/SuperWeapon.h"
+#include "game/attachments/SuperWeaponDefault.h"
 #include "game/attachments/SuperWeaponRPCs.h"
 #include "game/scenery/ContextBackground.h"
 #include "game/vocabulary/Tally.h"

@@ -14,6 +14,7 @@
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
 #include "game/framework/GameRoot.h"
+#include "game/framework/HalfPrecision.h"
 #include "game/framework/PlayField.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
@@ -109,14 +110,9 @@ void Weapon::server_countSeconds(double delta) {
 void Weapon::fire() {
     PlayerObject* ship = ownerShip();
     if (!ship) return;
-    Vector at = ship->position;
     // The record carries x, y and the angle as halves and no z; the server
     // shoots from what the clients read, or the streaks would start apart.
-    at.x = Packet::halfToFloat(Packet::floatToHalf(at.x));
-    at.y = Packet::halfToFloat(Packet::floatToHalf(at.y));
-    at.z = 0.0f;
-    const float angle = Packet::halfToFloat(Packet::floatToHalf(ship->heading));
-    WeaponFireRPC::send(this, at, angle);
+    WeaponFireRPC::send(this, asHalfVector2(ship->position), asHalf(ship->heading));
 }
 
 // --- Records -----------------------------------------------------------------------------

@@ -52,7 +52,7 @@ public:
             addSound(name);
         for (const wchar_t* name : {L"soundMinorWin", L"soundGameOver"}) addStream(name);
         for (const wchar_t* name : {L"artifacts:0", L"artifacts:1", L"artifacts:2", L"artifacts:3"}) addSkin(name);
-        addFrameTexture(*resources, effectPictures, L"godcorona1", 1);
+        // "godcorona1" comes with the ship's pictures.
         addFrameTexture(*resources, effectPictures, L"godcorona2", 1);
         // The pictures of the power-ups the game drops.
         addDataSetStubs();

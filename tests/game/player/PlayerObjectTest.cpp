@@ -26,6 +26,7 @@
 #include "game/attachments/SatelliteDock.h"
 #include "game/attachments/SatelliteDockRPCs.h"
 #include "game/attachments/SuperWeapon.h"
+#include "game/attachments/SuperWeaponDefault.h"
 #include "game/session/MyRootObject.h"
 #include "game/waves/Wave.h"
 #include "game/weapons/Weapon.h"
