@@ -4,22 +4,30 @@
 // with the data set's pictures into a real OpenGL window; the tick alone,
 // the drawing alone and both. The chickens are made on a server role in the
 // creation order, as a wave makes them; the frames run with a client role
-// current.
+// current. Then the server's tick of 300 eggs, each testing its point against
+// the circles of 4 ships that it misses.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "AllocationCounter.h"
+#include "BenchGame.h"
 #include "MenuBenchScene.h"
 #include "engine/core/object/RuntimeClassManager.h"
 #include "engine/gfx/Context.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/OqaNetwork.h"
+#include "engine/gfx/MathConstants.h"
+#include "game/controller/GameController.h"
 #include "game/enemies/Razizor.h"
 #include "game/enemies/RazizorRPCs.h"
+#include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/GameObject.h"
 #include "game/navigation/Navigator.h"
 #include "game/navigation/NavigatorRPCs.h"
+#include "game/projectiles/Egg5.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 #include "platform/NetAddress.h"
@@ -105,8 +113,56 @@ void BM_Chickens330ClientTick(benchmark::State& state) { runChickens(state, true
 void BM_Chickens330Render(benchmark::State& state) { runChickens(state, false, true); }
 void BM_Chickens330ClientFrame(benchmark::State& state) { runChickens(state, true, true); }
 
+// A started server with 4 ships low on the field (a hull and a cockpit circle
+// each, in the player circles) and 300 eggs over the upper field, held still
+// so that every frame does the same work: the flight, the visibility and
+// floor tests, and the walk over all 8 circles, which every egg misses.
+void BM_Eggs300ServerTick(benchmark::State& state) {
+    BenchGame game;
+    std::vector<GameObject*> ships;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* ship = game.add(18.0f, -300.0f + static_cast<float>(i) * 200.0f, -200.0f);
+        CollisionCircle::create(ship, Vector(0.0f, 10.0f), 8.0f);
+        ship->registerCollisionCircles(&game.controller->playerCircles);
+        ships.push_back(ship);
+    }
+    // Placed a frame ago: the circles sweep nothing from where they were made.
+    for (int frame = 0; frame < 2; ++frame) {
+        ++game.engine.frameCount;
+        for (GameObject* ship : ships) ship->updateVisuals();
+    }
+    int circles = 0;
+    for (BasicLink* link = game.controller->playerCircles.firstChild; link; link = link->next) {
+        const CollisionCircle* c = static_cast<CollisionCircleEntry*>(link)->circle.get();
+        circles += c && c->bEnabled && c->bOnScreen ? 1 : 0;
+    }
+    auto* holder = new OqaBase();
+    game.controller->appendChild(holder);
+    for (int i = 0; i < 300; ++i) {
+        const Vector at(-380.0f + static_cast<float>(i % 20) * 40.0f, 200.0f - static_cast<float>(i / 20) * 20.0f);
+        createInOrder(new Egg5(), holder, [&](Egg5* e) { e->construct(true, at, 0.0f, -HALF_PI, 0.0f, 1.0f); });
+    }
+    game.server->clearOutgoing();
+    double time = 0.0;
+    const long before = heapAllocations();
+    for (auto _ : state) {
+        ++game.engine.frameCount;
+        time += 0.02;
+        holder->tick(time, 0.02);
+        game.server->clearOutgoing();
+    }
+    state.counters["allocs"] = static_cast<double>(heapAllocations() - before);
+    int live = 0;
+    for (BasicLink* link = holder->firstChild; link; link = link->next)
+        live += static_cast<OqaBase*>(link)->bDestroyRequested ? 0 : 1;
+    if (live != 300) state.SkipWithError("an egg hit, broke or left");
+    state.counters["circles"] = circles;
+    state.counters["eggs/s"] = benchmark::Counter(300.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 }  // namespace
 
+BENCHMARK(BM_Eggs300ServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Chickens330ClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Chickens330Render)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Chickens330ClientFrame)->Unit(benchmark::kMicrosecond);

@@ -13,6 +13,7 @@
 #include "engine/gfx/Texture.h"
 #include "engine/net/NetRandom.h"
 #include "fx/SoundGroup.h"
+#include "game/collectibles/CollectibleFloatingCoin.h"
 #include "game/effects/DebrisEmitter.h"
 #include "game/enemies/EggshellRPCs.h"
 #include "game/enemies/EnemyField.h"
@@ -169,9 +170,10 @@ void Eggshell::local_onDamageTaken(GameObject* attacker, bool bDead, const Vecto
 
 void Eggshell::local_onDeath(GameObject* killer) {
     Enemy::local_onDeath(killer);
-    serverOnly([&] { server_releaseContent(); });
-    // The coin of coinType joins with the floating coin pick-up; the carried
-    // coins of the kinds are released by the enemy's drops above.
+    serverOnly([&] {
+        server_releaseContent();
+        server_releaseCoin();
+    });
     presentationOnly([&] {
         if (!isHighDetail()) return;
         if (OqaBase* layer = enemyEffectsLayer())
@@ -192,6 +194,16 @@ void Eggshell::server_releaseContent() {
     if (Navigator* nav = inside->navigator.get())
         if (start) NavigatorSetPreviousCommandRPC::send(nav, start);
     EggshellSetContentRPC::send(this, nullptr);
+}
+
+void Eggshell::server_releaseCoin() {
+    if (coinType == 0) return;
+    PlayField* GC = playField();
+    const float down = enemyDownAngle();
+    const Vector drift(std::cos(down) * FLOATING_COIN_SPEED, std::sin(down) * FLOATING_COIN_SPEED, 0.0f);
+    createInOrder<CollectibleFloatingCoin>(
+        new CollectibleFloatingCoin(), GC ? GC->getLayer(LAYER_COLLECTIBLES) : nullptr,
+        [&](CollectibleFloatingCoin* coin) { coin->construct(coinType, position, drift); });
 }
 
 // --- Tick ---------------------------------------------------------------------------

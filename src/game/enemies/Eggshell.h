@@ -25,6 +25,8 @@ public:
     float spin = 0.0f;
     // The floating coin left at death: 0 none, else 1 to 3.
     int32_t coinType = 0;
+    // Units per second the coin drifts down the screen.
+    static constexpr float FLOATING_COIN_SPEED = 50.0f;
 
     // The stages from "eggShell", weak to flames and corn, a rare atom.
     Eggshell();
@@ -41,7 +43,7 @@ public:
     void netPostReplicate() override;
     // The stage, the server's spin kick, the clients' yolk sound.
     void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
-    // Points and drops; the server releases the content; clients' pieces.
+    // Points and drops; the server releases the content and the coin; clients' pieces.
     void local_onDeath(GameObject* killer) override;
     // The stage's frame.
     void showDamageStage() override;
@@ -67,6 +69,8 @@ public:
 private:
     // Server: the content joins the game from the shell's place.
     void server_releaseContent();
+    // Server: the floating coin of coinType, drifting down the screen.
+    void server_releaseCoin();
     // A content a peer may name: an enemy, not this shell, without parent.
     bool acceptContent(Enemy* object);
 };

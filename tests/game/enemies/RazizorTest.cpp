@@ -11,6 +11,7 @@
 #include "ChickenRig.h"
 #include "app/ProfileData.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "game/enemies/RazizorMetal.h"

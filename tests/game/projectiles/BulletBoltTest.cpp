@@ -24,6 +24,7 @@
 #include "game/projectiles/BulletBoltRPCs.h"
 #include "game/player/PlayerInfo.h"
 #include "game/enemies/EnemyProbes.h"
+#include "game/projectiles/PlayerSideTarget.h"
 #include "support/GameRig.h"
 
 namespace {
@@ -44,19 +45,8 @@ struct BoltRig {
         return bolt;
     }
 
-    // A target of 100 hit points with one circle of radius 10 on the
-    // players' side, at the point.
     ProbeEnemy* target(const Vector& at, bool bIntangible = false, bool bEnabled = true) {
-        ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(
-            rig, GameRig::controllerOf(rig.server)->layers[LAYER_WAVE_HELPERS].get(), 100);
-        rig.onServer([&] {
-            GameObjectSetPositionRPC::send(enemy, at);
-            CollisionCircle::create(enemy, Vector(), 10.0f,
-                                    [&](CollisionCircle* c) { CircleSetEnabledRPC::send(c, bEnabled); });
-            if (bIntangible) GameObjectSetIntangibleRPC::send(enemy, true);
-            enemy->registerCollisionCircles(GameRig::controllerOf(rig.server)->getPlayerCircles());
-        });
-        return enemy;
+        return makePlayerSideTarget(rig, at, bIntangible, bEnabled);
     }
 };
 

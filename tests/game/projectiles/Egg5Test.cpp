@@ -1,6 +1,6 @@
-// The egg: its frame pair and scale, the construct call on every peer, and
-// the server's endings at the floor (with the clients' splash) and at a side
-// (silent).
+// The egg: its frame pair and scale, the construct call on every peer, the
+// server's endings at the floor (with the clients' splash) and at a side
+// (silent), and its hits on the players' side.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +17,9 @@
 #include "game/framework/ResourceLookup.h"
 #include "game/player/PlayerInfo.h"
 #include "game/enemies/EnemyProbes.h"
+#include "game/player/PlayerObject.h"
+#include "game/projectiles/PlayerSideTarget.h"
+#include "support/ShipGame.h"
 #include "support/GameRig.h"
 
 TEST(Egg5, FramePairAndScaleFollowTheSize) {
@@ -87,6 +90,78 @@ TEST(Egg5, ConstructedAlikeOnEveryPeerAndEndsAtTheFloorWithASplashOnly) {
         EXPECT_EQ(rig.client->lookupObject(uid), nullptr);
         EXPECT_EQ(rig.soundStarts(splash) - before, c.splashes);
     }
+}
+
+namespace {
+
+// An egg made on the server in the creation order into the enemy-projectile
+// layer, as a chicken drops it; not stepped.
+Egg5* dropEggOnServer(GameRig& rig, const Vector& at, float angle, float speed) {
+    Egg5* egg = nullptr;
+    rig.onServer([&] {
+        egg = createInOrder<Egg5>(new Egg5(), GameRig::controllerOf(rig.server)->layers[LAYER_ENEMY_BULLETS].get(),
+                                  [&](Egg5* e) { e->construct(true, at, 0.0f, angle, speed, 1.0f); });
+    });
+    return egg;
+}
+
+}  // namespace
+
+TEST(Egg5, HitsOnlyTheFirstLiveCircleOfThePlayersSide) {
+    enum Target { PLAIN, INTANGIBLE, DISABLED, OFF_SCREEN };
+    struct Case {
+        const char* name;
+        Target first;
+        int firstHits;
+        int secondHits;
+    };
+    const Case cases[] = {
+        {"of two overlapping, the first in list order", PLAIN, 1, 0},
+        {"through an intangible owner", INTANGIBLE, 0, 1},
+        {"past a disabled circle", DISABLED, 0, 1},
+        // Just above the view, where the egg starts.
+        {"past an off-screen circle", OFF_SCREEN, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRig rig{fullGame()};
+        rig.addDataSetStubs(6);
+        rig.step(2);
+        const float top = rig.serverController()->visibleRect[1];
+        const Vector firstAt = c.first == OFF_SCREEN ? Vector(0.0f, top + 15.0f) : Vector(0.0f, 0.0f);
+        ProbeEnemy* first = makePlayerSideTarget(rig, firstAt, c.first == INTANGIBLE, c.first != DISABLED);
+        ProbeEnemy* second = makePlayerSideTarget(rig, Vector(0.0f, 0.0f));
+        rig.step(2);
+        // Immune to every damage type but 0, on both peers.
+        for (ProbeEnemy* target : {first, second, rig.twinOnClient(first), rig.twinOnClient(second)})
+            target->immuneMask = ~0;
+        // Straight down through the targets, 4 units a frame.
+        const Vector start = c.first == OFF_SCREEN ? firstAt : Vector(0.0f, 60.0f);
+        const int32_t uid = dropEggOnServer(rig, start, -HALF_PI, 200.0f)->objectUID;
+        rig.step(80);
+        EXPECT_EQ(first->damageCalls, c.firstHits);
+        EXPECT_EQ(second->damageCalls, c.secondHits);
+        // One point of damage of type 0 on every peer.
+        EXPECT_EQ(first->hitPoints, 100 - c.firstHits);
+        EXPECT_EQ(rig.twinOnClient(first)->hitPoints, 100 - c.firstHits);
+        EXPECT_EQ(second->hitPoints, 100 - c.secondHits);
+        EXPECT_EQ(rig.twinOnClient(second)->hitPoints, 100 - c.secondHits);
+        EXPECT_EQ(rig.server->lookupObject(uid), nullptr);
+        EXPECT_EQ(rig.client->lookupObject(uid), nullptr);
+    }
+}
+
+TEST(Egg5, EndsAShipInPlayOnEveryPeer) {
+    ShipGame game;
+    game.addDataSetStubs(6);
+    game.intoPlayUnshielded();
+    const Vector above = game.serverShip()->position + Vector(0.0f, 40.0f);
+    const int32_t uid = dropEggOnServer(game, above, -HALF_PI, 200.0f)->objectUID;
+    game.frame(20);
+    EXPECT_EQ(game.serverShip()->state, PlayerObject::STATE_DEAD);
+    EXPECT_EQ(game.clientShip()->state, PlayerObject::STATE_DEAD);
+    EXPECT_EQ(game.server->lookupObject(uid), nullptr);
+    EXPECT_EQ(game.client->lookupObject(uid), nullptr);
 }
 
 TEST(Egg5, RecordsAreNamedAfterTheirSenders) {
