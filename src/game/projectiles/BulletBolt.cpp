@@ -14,6 +14,7 @@
 #include "game/framework/PlayField.h"
 #include "game/framework/ResourceLookup.h"
 #include "game/projectiles/BulletBoltRPCs.h"
+#include "game/projectiles/PlayerCircleHit.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletBolt, hashClassName(L"BulletBolt"), OQA_PARENT(Bullet), OQA_LINK_FACTORY(BulletBolt))
@@ -89,19 +90,7 @@ void BulletBolt::server_testHits() {
     PlayField* field = playField();
     if (!field) return;
     // The first circle in list order that the bolt touches.
-    const float extra = 8.0f * scale.x;
-    for (BasicLink* link = field->getPlayerCircles()->firstChild; link; link = link->next) {
-        OqaBase* entryObject = static_cast<OqaBase*>(link);
-        if (!isLive(entryObject)) continue;
-        auto* entry = dynamic_cast<CollisionCircleEntry*>(entryObject);
-        CollisionCircle* circle = entry ? entry->circle.get() : nullptr;
-        if (!circle || !circle->bEnabled || !circle->bOnScreen) continue;
-        GameObject* owner = circle->pOwner.get();
-        if (owner && owner->bIntangible) continue;
-        if (!circle->sweepHitsPoint(position, extra)) continue;
-        collide(circle);
-        break;
-    }
+    if (CollisionCircle* circle = firstPlayerCircleHit(field, position, 8.0f * scale.x)) collide(circle);
     // Out of sight: gone on every peer.
     if (!isVisible()) bDestroyRequested = true;
 }

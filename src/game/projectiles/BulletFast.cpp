@@ -15,6 +15,7 @@
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/PlayField.h"
 #include "game/projectiles/BulletFastRPCs.h"
+#include "game/projectiles/PlayerCircleHit.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletFast, hashClassName(L"BulletFast"), OQA_PARENT(Bullet), OQA_LINK_FACTORY(BulletFast))
 
@@ -104,13 +105,8 @@ CollisionCircle* BulletFast::findNearestHit(Vector* outStart, float* outLength, 
     CollisionCircle* nearest = nullptr;
     float nearestDistance = NO_STOP;
     for (BasicLink* link = list->firstChild; link; link = link->next) {
-        OqaBase* entryObject = static_cast<OqaBase*>(link);
-        if (!isLive(entryObject)) continue;
-        auto* entry = dynamic_cast<CollisionCircleEntry*>(entryObject);
-        CollisionCircle* circle = entry ? entry->circle.get() : nullptr;
-        if (!circle || !circle->bEnabled || !circle->bOnScreen) continue;
-        GameObject* owner = circle->pOwner.get();
-        if (owner && owner->bIntangible) continue;
+        CollisionCircle* circle = hittableCircleOf(link);
+        if (!circle) continue;
         float d = 0.0f;
         if (!circle->hitsBeam(start, heading, length, halfWidth, false, &d)) continue;
         // Strictly nearer: of equal distances the first in list order stays.

@@ -4,17 +4,22 @@
 #include "game/framework/GameObject.h"
 #include "game/framework/PlayField.h"
 
+CollisionCircle* hittableCircleOf(BasicLink* link) {
+    OqaBase* entryObject = static_cast<OqaBase*>(link);
+    if (!isLive(entryObject)) return nullptr;
+    auto* entry = dynamic_cast<CollisionCircleEntry*>(entryObject);
+    CollisionCircle* circle = entry ? entry->circle.get() : nullptr;
+    if (!circle || !circle->bEnabled || !circle->bOnScreen) return nullptr;
+    GameObject* owner = circle->pOwner.get();
+    if (owner && owner->bIntangible) return nullptr;
+    return circle;
+}
+
 CollisionCircle* firstPlayerCircleHit(PlayField* field, const Vector& point, float extraRadius) {
     if (!field) return nullptr;
     for (BasicLink* link = field->getPlayerCircles()->firstChild; link; link = link->next) {
-        OqaBase* entryObject = static_cast<OqaBase*>(link);
-        if (!isLive(entryObject)) continue;
-        auto* entry = dynamic_cast<CollisionCircleEntry*>(entryObject);
-        CollisionCircle* circle = entry ? entry->circle.get() : nullptr;
-        if (!circle || !circle->bEnabled || !circle->bOnScreen) continue;
-        GameObject* owner = circle->pOwner.get();
-        if (owner && owner->bIntangible) continue;
-        if (circle->sweepHitsPoint(point, extraRadius)) return circle;
+        CollisionCircle* circle = hittableCircleOf(link);
+        if (circle && circle->sweepHitsPoint(point, extraRadius)) return circle;
     }
     return nullptr;
 }

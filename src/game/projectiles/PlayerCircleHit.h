@@ -1,12 +1,17 @@
 #pragma once
-// The enemy projectiles' server-side hit test: the first live circle of the
-// players' side, in list order, that a point touches. Circles that are
-// missing, disabled or off screen, and circles of an intangible owner, are
-// passed through.
+// The projectiles' server-side hit tests walk the circle lists alike:
+// circles that are missing, disabled or off screen, and circles of an
+// intangible owner, are passed through. The enemy projectiles take the
+// first circle of the players' side, in list order, that a point touches.
 #include "engine/core/math/Vector.h"
 
+class BasicLink;
 class CollisionCircle;
 class PlayField;
+
+// The circle of an entry of a circle list when it can be hit: NULL for a
+// dead entry, a missing, disabled or off-screen circle, or an intangible owner.
+CollisionCircle* hittableCircleOf(BasicLink* link);
 
 // NULL when nothing is hit or there is no play field.
 CollisionCircle* firstPlayerCircleHit(PlayField* field, const Vector& point, float extraRadius);
