@@ -93,6 +93,8 @@ TEST_F(LoopingSoundTest, PlaysOnlyWhereTheGameIsPresented) {
         rig.onClient([&] { loop.play(pluck, Vector(), 1.0f, 1.0f, 0.0); });
         SoundChannel* before = loop.pChannel.get();
         ASSERT_NE(before, nullptr);
+        // A new channel may reuse the old one's memory: told apart by its sound.
+        ASSERT_EQ(before->pSound, pluck);
         const int channelsBefore = loopMixer()->getNumChannels();
         for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)})
             role->bExecutesOnServer = true;
@@ -100,7 +102,8 @@ TEST_F(LoopingSoundTest, PlaysOnlyWhereTheGameIsPresented) {
             EXPECT_EQ(NetRole::getCurrent() != nullptr, std::string(c.who) != "no role");
             loop.play(hum, Vector(), 1.0f, 1.0f, 0.0);
         });
-        EXPECT_EQ(loop.pChannel.get() != before, c.bPlays);
+        ASSERT_NE(loop.pChannel.get(), nullptr);
+        EXPECT_EQ(loop.pChannel->pSound == hum, c.bPlays);
         EXPECT_EQ(loop.getSound(), c.bPlays ? hum : pluck);
         EXPECT_EQ(loopMixer()->getNumChannels(), channelsBefore + (c.bPlays ? 1 : 0));
         EXPECT_TRUE(rig.server->bExecutesOnServer);

@@ -147,10 +147,13 @@ TEST(WeaponFiring, APowerUpBringsANewIdleWeapon) {
     game.onServer([&] { old->tick(30.0, 0.02); });
     ASSERT_TRUE(old->bFiring);
     ASSERT_EQ(old->lastShotTime, 30.0);
+    // The new weapon may reuse the old one's memory: told apart by its UID.
+    const int32_t oldUid = old->objectUID;
 
     game.onServer([&] { PlayerObjectInstallWeaponRPC::send(ship, 10, 1); });
     Weapon* fresh = ship->primaryWeapon.get();
-    ASSERT_NE(fresh, old);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh->objectUID, oldUid);
     EXPECT_FALSE(fresh->bFiring);
     EXPECT_EQ(fresh->lastShotTime, 0.0);
     EXPECT_EQ(fresh->powerLevel, 1);
