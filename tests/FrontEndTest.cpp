@@ -64,10 +64,12 @@ void skipLogoAndIntro(EndToEnd& game, bool* introSeen) {
     *introSeen = false;
     ASSERT_TRUE(game.waitForLog("initPostLoader(): Global initialization complete at t=")) << game.report();
 
-    // The studio's picture in the middle of a black screen.
-    const std::string logoShot = game.screenshot();
+    // The studio's picture in the middle of a black screen, once it has
+    // faded in.
+    std::string logoShot;
+    const EndToEnd::Picture logo = screenshotUntil(
+        game, &logoShot, [](const EndToEnd::Picture& p) { return brightShotPixels(p, -150, -50, 150, 50) > 100; });
     ASSERT_FALSE(logoShot.empty()) << game.report();
-    const EndToEnd::Picture logo = EndToEnd::readPicture(logoShot);
     EXPECT_GT(brightShotPixels(logo, -150, -50, 150, 50), 100) << logoShot;
     EXPECT_EQ(brightShotPixels(logo, -400, 150, -250, 240), 0) << logoShot;
     EXPECT_EQ(brightShotPixels(logo, 250, -240, 400, -150), 0) << logoShot;
