@@ -190,6 +190,7 @@ void PlayerControls::tickOwner(PlayerInfo& record, NetRole* role, PlayField* pf,
     OqaInput* input = OQA->pInput;
     const GameConfiguration& config = GLOBAL->config;
     const int p = role->bSecondaryClient ? 1 : 0;
+    if (p == 1) bPointerSteering = false;
     const float worldScale = pf->getWorldScale();
     const bool bMouse = input->inputMode == 1, bTouch = input->inputMode == 2;
 

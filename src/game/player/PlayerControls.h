@@ -62,8 +62,10 @@ public:
     float estimatedVelocityY = 0.0f;
     // The owner's pointer as last broadcast by the server.
     Vector remoteAim{0, 0, 0};
-    // The pointer steers (else keys and joystick).
-    bool bPointerSteering = false;
+    // The pointer steers (else keys and joystick): from the start, so that a
+    // mouse player's ship follows the pointer before any press; never for the
+    // second player on one machine.
+    bool bPointerSteering = true;
     float touchOffset = 0.0f;
     // The targets sent, oldest first.
     History controlHistory;

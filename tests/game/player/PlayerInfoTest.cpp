@@ -637,6 +637,34 @@ TEST(PlayerControlsOwner, EstimateOverThePing) {
     EXPECT_NEAR(rig.c->controls.estimatedVelocityY, 0.0f, 1e-6);
 }
 
+// A mouse player's ship follows the pointer from the first frame, with no
+// press needed; keys take over, and a press gives the pointer back.
+TEST(PlayerControlsOwner, MouseSteersFromTheStartUntilKeysMove) {
+    ControlRig rig;
+    rig.input->inputMode = 1;
+    rig.c->controls.ownerAim = Vector{-110, -160, 0};
+    rig.owner();
+    EXPECT_TRUE(rig.c->controls.bPointerSteering);
+    EXPECT_EQ(rig.c->controls.ownerTarget.x, -110.0f);
+    EXPECT_EQ(rig.c->controls.ownerTarget.y, -160.0f);
+
+    const int right = rig.config.keyBindings[GameConfiguration::KEY_RIGHT][0];
+    rig.hold(right);
+    rig.owner();
+    EXPECT_FALSE(rig.c->controls.bPointerSteering);
+    rig.hold(right, false);
+    rig.c->controls.ownerAim = Vector{50, 20, 0};
+    rig.owner();
+    EXPECT_NE(rig.c->controls.ownerTarget.x, 50.0f);
+
+    TouchPoint* point = rig.input->addPointer();
+    point->down = 1;
+    rig.owner();
+    EXPECT_TRUE(rig.c->controls.bPointerSteering);
+    EXPECT_EQ(rig.c->controls.ownerTarget.x, 50.0f);
+    EXPECT_EQ(rig.c->controls.ownerTarget.y, 20.0f);
+}
+
 TEST(PlayerControlsOwner, SecondLocalPlayerHasNoPointerMouseKeysOrTyping) {
     for (bool secondary : {false, true}) {
         ControlRig rig;

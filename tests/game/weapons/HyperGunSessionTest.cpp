@@ -19,6 +19,7 @@
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/projectiles/BulletHyperGun0.h"
@@ -228,4 +229,25 @@ TEST(HyperGunSession, AClientJoiningAfterFiveShotsSwingsOnAlike) {
     }
     EXPECT_TRUE(game.bulletsAlikeOn(late));
     EXPECT_TRUE(game.inLockStep(false));
+}
+
+// A button held through a death: the new ship fires again once in play.
+TEST(HyperGunSession, FireHeldThroughADeathShootsAgainAfterTheFlyIn) {
+    HyperGunSession game;
+    game.serverDoes([&] { PlayerInfoSetLivesRPC::send(game.serverRecord(), 5); });
+    auto holdFor = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            game.clientRecord()->controls.bFireLatch = true;
+            game.frame(1);
+        }
+    };
+    holdFor(50);
+    ASSERT_GT(game.serverGun()->shotCount, 2);
+    game.serverDoes([&] { game.serverShip()->takeDamage(nullptr, 1, 0, false, nullptr, Vector()); });
+    ASSERT_EQ(game.serverShip()->state, PlayerObject::STATE_DEAD);
+    for (int i = 0; i < 400 && game.serverShip()->state != PlayerObject::STATE_PLAYING; ++i) holdFor(1);
+    ASSERT_EQ(game.serverShip()->state, PlayerObject::STATE_PLAYING);
+    const int32_t before = game.serverGun()->shotCount;
+    holdFor(50);
+    EXPECT_GT(game.serverGun()->shotCount, before + 2);
 }
