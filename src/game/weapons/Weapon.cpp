@@ -165,6 +165,17 @@ PlayerObject* Weapon::ownerShip() const {
     return owner ? owner->pPlayerObject.get() : nullptr;
 }
 
+// --- Shared by the kinds ----------------------------------------------------------------
+
+float Weapon::levelFraction(int32_t level) { return std::clamp(static_cast<float>(level) / 10.0f, 0.0f, 1.0f); }
+
+float Weapon::levelPitchOffset(int32_t level) { return levelFraction(level) * 0.5f - 0.25f; }
+
+Vector Weapon::muzzlePoint(const Vector& at, float angle, float dx, float dy) {
+    const Vector offset = rotateZ(Vector(dx, dy, 0.0f), angle);
+    return Vector(at.x + offset.x, at.y + offset.y, at.z);
+}
+
 // --- Factory -----------------------------------------------------------------------------
 
 Weapon* Weapon::createByType(uint32_t type) {

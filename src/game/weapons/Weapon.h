@@ -79,6 +79,16 @@ public:
     // what comes from a peer or a file with isValidType first.
     static Weapon* createByType(uint32_t type);
 
+    // How far the kinds grow with the level: clamp(level / 10, 0, 1) in
+    // single precision.
+    static float levelFraction(int32_t level);
+    // The pitch offset of a shot's sound: 0.75, 1.0 and 1.25 times the
+    // sound's rate at levels 0 (and below), 5 and 10 (and above).
+    static float levelPitchOffset(int32_t level);
+    // A point of the ship's frame (x forwards, y to its left) in the world,
+    // for a ship at `at` facing `angle`; z is the ship's.
+    static Vector muzzlePoint(const Vector& at, float angle, float dx, float dy);
+
 protected:
     // The owning player and its ship; NULL when there is none.
     PlayerInfo* ownerInfo() const;
