@@ -24,6 +24,7 @@
 #include "game/projectiles/OutletLaser1.h"
 #include "game/projectiles/OutletLaser2.h"
 #include "game/projectiles/OutletLaser3.h"
+#include "game/session/GameClient.h"
 #include "game/weapons/WeaponRPCs.h"
 
 namespace {
@@ -203,4 +204,21 @@ TEST(WeaponLaser, SharedLevelHelpers) {
         EXPECT_NEAR(v.y, p.expected.y, 1e-4) << p.angle << " " << p.dx << " " << p.dy;
         EXPECT_EQ(v.z, p.expected.z);
     }
+}
+
+// A client that joins later copies the outlets from the state and draws the
+// next shot's rays from them.
+TEST(WeaponLaser, ALateJoinerCopiesTheOutlets) {
+    LaserGame game;
+    game.install(10);
+    GameClient* late = game.joinLateClient();
+    ASSERT_NE(late, nullptr);
+    auto* copy = GameRig::twin<WeaponLaser>(late, game.serverLaser()->objectUID);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->powerLevel, 10);
+    EXPECT_EQ(describeOutlets(copy), "L2 outer- L2 outer+ L3 inner- L3 inner+ L3 centre");
+    EXPECT_TRUE(game.inLockStep(false));
+    game.onServer([&] { game.serverLaser()->fire(); });
+    game.frame(1);
+    EXPECT_EQ(LaserGame::lasersOn(late).size(), 5u);
 }
