@@ -102,9 +102,6 @@ constexpr HyperGunRow HYPER_GUN_PATTERNS[] = {
       {HYPER_MUZZLE_C_RIGHT, 1}}},
 };
 
-// clamp(level / 10, 0, 1) in single precision.
-float hyperGunLevelFraction(int32_t level) { return std::clamp(static_cast<float>(level) / 10.0f, 0.0f, 1.0f); }
-
 template <class T>
 T* hyperGunResource(const wchar_t* name) {
     // A peer without a resource service (a bare engine) has no pictures or sounds.
@@ -126,7 +123,7 @@ void WeaponHyperGun::local_setPowerLevel(int32_t level) {
         return;
     }
     // Single precision throughout, as the values are tabled.
-    const float x = hyperGunLevelFraction(powerLevel);
+    const float x = levelFraction(powerLevel);
     fireInterval = 0.195f + (0.145f - 0.195f) * x;
     heatPerShot = 0.095f + (0.075f - 0.095f) * x;
 }
@@ -142,7 +139,7 @@ void WeaponHyperGun::local_fire(const Vector& position, float angle) {
     spawnPattern(level, position, angle);
     // Every shot kicks the ship back, whatever the level.
     if (PlayerObject* ship = ownerShip()) PlayerObjectSetRecoilRPC::send(ship, -8.0f, 4.0f);
-    shotCount = static_cast<int32_t>(static_cast<uint32_t>(shotCount) + 1u);
+    shotCount = nextCount(shotCount);
     present(level, position, angle);
 }
 
@@ -174,7 +171,7 @@ void WeaponHyperGun::spawnPattern(int32_t level, const Vector& position, float a
 void WeaponHyperGun::present(int32_t level, const Vector& position, float angle) {
     presentationOnly([&] {
         // Pitch 0.75 at level 0, 1.25 from level 10.
-        const float pitch = 0.5f * hyperGunLevelFraction(level) - 0.25f;
+        const float pitch = levelPitchOffset(level);
         if (Sound* sound = hyperGunResource<Sound>(L"hypergunWeaponSound")) playSoundAt(sound, position, pitch, pitch);
         // The muzzle flash 10 units ahead.
         PlayField* pf = playField();
