@@ -123,6 +123,9 @@ GameRig::GameRig(const Setup& setup)
                                 L"starfieldQV5:0", L"starfieldHyperspace:0", L"spark:0", L"waterCaustics:0",
                                 L"stormFG:0"})
         addSkin(name);
+    // The white sparks of a spark shower (the data set's stubs skip "spark",
+    // whose first frame the background has).
+    addSkin(L"spark:1");
     // The level editor's marker pictures, which every editor object looks up.
     for (int frame = 0; frame < 27; ++frame) addSkin(formatString(L"editor_icons:%d", frame));
     // What every player's ship plays, a satellite docking with it included.

@@ -1,9 +1,14 @@
 #include "game/projectiles/Bullet.h"
 
+#include <cmath>
+
 #include "app/Stats.h"
 #include "engine/core/ErrorManager.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/core/rpc/RPC.h"
+#include "engine/gfx/Skin.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/PlayField.h"
 #include "game/player/PlayerInfo.h"
@@ -18,6 +23,34 @@ void Bullet::setPlayerOwner(PlayerInfo* owner) {
     GameObjectSetPlayerOwnerRPC::send(this, owner);
     if (!bCountsInStats || !playerOwner.target) return;
     if (PlayField* field = playField()) field->getWaveStats().shotsFired.add(1);
+}
+
+Skin* Bullet::findSkin(const wchar_t* name) {
+    return OQA->pResourceManager ? static_cast<Skin*>(OQA->pResourceManager->find(name, true)) : nullptr;
+}
+
+void Bullet::addEffect(OqaBase* effect) {
+    PlayField* field = playField();
+    OqaBase* layer = field ? field->getLayer(LAYER_EFFECTS_FRONT) : nullptr;
+    if (layer)
+        layer->appendChild(effect);
+    else
+        delete effect;
+}
+
+void Bullet::placeAlong(const Vector& where, float angle) {
+    position = where;
+    updateVisuals();
+    heading = angle;
+    headingDir = Vector(std::cos(angle), std::sin(angle), 0.0f);
+    rotation.z = angle;
+    updateVisuals();
+}
+
+void Bullet::advance(float distance) {
+    position = Vector(position.x + headingDir.x * distance, position.y + headingDir.y * distance,
+                      position.z + headingDir.z * distance);
+    updateVisuals();
 }
 
 void Bullet::collide(CollisionCircle* circle) { BulletCollideRPC::send(this, circle); }

@@ -11,7 +11,9 @@
 #include "game/framework/GameObject.h"
 
 class CollisionCircle;
+class OqaBase;
 class PlayerInfo;
+class Skin;
 
 class Bullet : public GameObject {
     OQA_DECLARE_CLASS();
@@ -50,6 +52,19 @@ public:
     // Handler of the hit records: local_onCollideAt. A record naming no
     // circle is refused (malformed) from a peer and fatal in our own code.
     void receiveHit(CollisionCircle* circle, Vector position);
+
+protected:
+    // A skin of the data set by name; a missing one is fatal. NULL without
+    // a resource manager.
+    static Skin* findSkin(const wchar_t* name);
+    // An impact effect, made on this peer alone, appended to the front
+    // effects layer (deleted when there is none).
+    static void addEffect(OqaBase* effect);
+    // Placed at the point and turned to fly along the angle (heading,
+    // direction and rotation about z).
+    void placeAlong(const Vector& where, float angle);
+    // That far along the heading.
+    void advance(float distance);
 
 private:
     static bool acceptHitCircle(const CollisionCircle* circle);

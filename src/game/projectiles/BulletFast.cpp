@@ -148,19 +148,6 @@ void BulletFast::netSerializeState(Packet& packet) {
 
 // --- Impact effects ------------------------------------------------------------------
 
-Skin* BulletFast::findSkin(const wchar_t* name) {
-    return OQA->pResourceManager ? static_cast<Skin*>(OQA->pResourceManager->find(name, true)) : nullptr;
-}
-
-void BulletFast::addEffect(OqaBase* effect) {
-    PlayField* field = playField();
-    OqaBase* layer = field ? field->getLayer(LAYER_EFFECTS_FRONT) : nullptr;
-    if (layer)
-        layer->appendChild(effect);
-    else
-        delete effect;
-}
-
 void BulletFast::showFlash(const wchar_t* skinName, uint32_t colour, const Vector& at, float flashScale, double rate) {
     addEffect(new FadingFlash(findSkin(skinName), colour, at.x, at.y, at.z, flashScale, rate));
 }

@@ -86,11 +86,8 @@ protected:
     // Clients: the tail behind the muzzle and the head beyond the hit point hidden.
     void clipStreak();
 
-    // The impact effects of the kinds, made on this peer alone and appended
-    // to the front effects layer (nothing without one). A missing picture
-    // is fatal.
-    static void addEffect(OqaBase* effect);
-    static Skin* findSkin(const wchar_t* name);
+    // The impact effects of the kinds (see Bullet::addEffect). A missing
+    // picture is fatal.
     static void showFlash(const wchar_t* skinName, uint32_t colour, const Vector& at, float scale, double rate);
     static void showFlare(uint32_t colour, const Vector& at, float size, double rate);
     // The angle from the circle's centre to the point.

@@ -23,3 +23,12 @@ CollisionCircle* firstPlayerCircleHit(PlayField* field, const Vector& point, flo
     }
     return nullptr;
 }
+
+CollisionCircle* firstEnemyCircleHit(PlayField* field, const Vector& point, float extraRadius) {
+    if (!field) return nullptr;
+    for (BasicLink* link = field->getEnemyCircles()->firstChild; link; link = link->next) {
+        CollisionCircle* circle = hittableCircleOf(link);
+        if (circle && circle->overlapsPoint(point, extraRadius)) return circle;
+    }
+    return nullptr;
+}

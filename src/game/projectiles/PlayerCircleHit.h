@@ -2,7 +2,8 @@
 // The projectiles' server-side hit tests walk the circle lists alike:
 // circles that are missing, disabled or off screen, and circles of an
 // intangible owner, are passed through. The enemy projectiles take the
-// first circle of the players' side, in list order, that a point touches.
+// first circle of the players' side, in list order, that a point touches;
+// the players' point-like shots the first enemy circle it overlaps.
 #include "engine/core/math/Vector.h"
 
 class BasicLink;
@@ -15,3 +16,6 @@ CollisionCircle* hittableCircleOf(BasicLink* link);
 
 // NULL when nothing is hit or there is no play field.
 CollisionCircle* firstPlayerCircleHit(PlayField* field, const Vector& point, float extraRadius);
+// The players' point-like shots: the first enemy circle, in list order,
+// that the point overlaps with the extra radius; NULL when none.
+CollisionCircle* firstEnemyCircleHit(PlayField* field, const Vector& point, float extraRadius);

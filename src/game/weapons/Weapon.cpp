@@ -16,6 +16,7 @@
 #include "game/framework/GameRoot.h"
 #include "game/framework/HalfPrecision.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/ResourceLookup.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/PlayerObjectRPCs.h"
@@ -156,6 +157,41 @@ void Weapon::local_setPowerLevel(int32_t level) {
     });
 }
 
+// --- Helpers of the kinds -------------------------------------------------------------
+
+float Weapon::levelFraction(int32_t level) {
+    return std::clamp(static_cast<float>(level) / 10.0f, 0.0f, 1.0f);
+}
+
+float Weapon::levelPitchOffset(int32_t level) { return 0.5f * levelFraction(level) - 0.25f; }
+
+Vector Weapon::muzzlePoint(const Vector& position, float angle, float x, float y) {
+    if (x == 0.0f && y == 0.0f) return position;
+    const Vector offset = rotateZ(Vector(x, y, 0.0f), angle);
+    return Vector(position.x + offset.x, position.y + offset.y, position.z);
+}
+
+int32_t Weapon::nextCount(int32_t count) { return static_cast<int32_t>(static_cast<uint32_t>(count) + 1u); }
+
+int32_t Weapon::cyclePhase(int32_t count, int32_t period) {
+    const int32_t r = count % period;
+    return r < 0 ? r + period : r;
+}
+
+OqaBase* Weapon::playerBulletLayer() {
+    PlayField* pf = playField();
+    return pf ? pf->getLayer(LAYER_PLAYER_BULLETS) : nullptr;
+}
+
+void Weapon::kickBack(float amount, float speed) {
+    if (PlayerObject* ship = ownerShip()) PlayerObjectSetRecoilRPC::send(ship, amount, speed);
+}
+
+void Weapon::playShotSound(const wchar_t* name, int32_t level, const Vector& position) {
+    const float offset = levelPitchOffset(level);
+    if (Sound* sound = findSoundResource(name)) playSoundAt(sound, position, offset, offset);
+}
+
 // --- Owner -------------------------------------------------------------------------------
 
 PlayerInfo* Weapon::ownerInfo() const { return playerOwner.get(); }
@@ -163,17 +199,6 @@ PlayerInfo* Weapon::ownerInfo() const { return playerOwner.get(); }
 PlayerObject* Weapon::ownerShip() const {
     PlayerInfo* owner = playerOwner.get();
     return owner ? owner->pPlayerObject.get() : nullptr;
-}
-
-// --- Shared by the kinds ----------------------------------------------------------------
-
-float Weapon::levelFraction(int32_t level) { return std::clamp(static_cast<float>(level) / 10.0f, 0.0f, 1.0f); }
-
-float Weapon::levelPitchOffset(int32_t level) { return levelFraction(level) * 0.5f - 0.25f; }
-
-Vector Weapon::muzzlePoint(const Vector& at, float angle, float dx, float dy) {
-    const Vector offset = rotateZ(Vector(dx, dy, 0.0f), angle);
-    return Vector(at.x + offset.x, at.y + offset.y, at.z);
 }
 
 // --- Factory -----------------------------------------------------------------------------

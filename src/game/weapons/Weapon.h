@@ -79,20 +79,32 @@ public:
     // what comes from a peer or a file with isValidType first.
     static Weapon* createByType(uint32_t type);
 
-    // How far the kinds grow with the level: clamp(level / 10, 0, 1) in
-    // single precision.
+    // clamp(level / 10, 0, 1) in single precision: how far the kinds that
+    // scale with the level have come.
     static float levelFraction(int32_t level);
-    // The pitch offset of a shot's sound: 0.75, 1.0 and 1.25 times the
-    // sound's rate at levels 0 (and below), 5 and 10 (and above).
+    // The pitch offset of the kinds' shot sounds: pitch 0.75 at level 0 and
+    // below, 1.0 at 5, 1.25 from 10.
     static float levelPitchOffset(int32_t level);
-    // A point of the ship's frame (x forwards, y to its left) in the world,
-    // for a ship at `at` facing `angle`; z is the ship's.
-    static Vector muzzlePoint(const Vector& at, float angle, float dx, float dy);
+    // The fire position plus a point of the ship's frame (x along the
+    // heading, y to its left) turned by the heading; z stays the position's.
+    static Vector muzzlePoint(const Vector& position, float angle, float x, float y);
+    // A shot counter one further, wrapping instead of overflowing.
+    static int32_t nextCount(int32_t count);
+    // The place of a counter in a cycle of that period, never negative
+    // (a peer may send any count).
+    static int32_t cyclePhase(int32_t count, int32_t period);
 
 protected:
     // The owning player and its ship; NULL when there is none.
     PlayerInfo* ownerInfo() const;
     PlayerObject* ownerShip() const;
+    // The player-bullet layer of the running game; NULL without one.
+    static OqaBase* playerBulletLayer();
+    // The owner's ship pushed back by the amount, easing back at the speed.
+    void kickBack(float amount, float speed);
+    // The named shot sound at the position, pitched by the level; looked up
+    // on every peer (missing: fatal), heard on presenting peers only.
+    static void playShotSound(const wchar_t* name, int32_t level, const Vector& position);
 
 private:
     // The server's half of the tick.

@@ -139,7 +139,7 @@ void WeaponHyperGun::local_fire(const Vector& position, float angle) {
     spawnPattern(level, position, angle);
     // Every shot kicks the ship back, whatever the level.
     if (PlayerObject* ship = ownerShip()) PlayerObjectSetRecoilRPC::send(ship, -8.0f, 4.0f);
-    shotCount = static_cast<int32_t>(static_cast<uint32_t>(shotCount) + 1u);
+    shotCount = nextCount(shotCount);
     present(level, position, angle);
 }
 
@@ -153,7 +153,8 @@ void WeaponHyperGun::spawnPattern(int32_t level, const Vector& position, float a
     const float swings[] = {0.0f, swing.w8, swing.w4, swing.w2};
     for (int i = 0; i < row.count; ++i) {
         const HyperGunMuzzle& muzzle = HYPER_GUN_MUZZLES[row.shots[i].muzzle];
-        const Vector at = muzzlePoint(position, angle, muzzle.x, muzzle.y);
+        const Vector offset = rotateZ(Vector(muzzle.x, muzzle.y, 0.0f), angle);
+        const Vector at(position.x + offset.x, position.y + offset.y, position.z);
         const float heading = muzzle.side > 0   ? angle + swings[muzzle.swing]
                               : muzzle.side < 0 ? angle - swings[muzzle.swing]
                                                 : angle;
@@ -169,6 +170,7 @@ void WeaponHyperGun::spawnPattern(int32_t level, const Vector& position, float a
 
 void WeaponHyperGun::present(int32_t level, const Vector& position, float angle) {
     presentationOnly([&] {
+        // Pitch 0.75 at level 0, 1.25 from level 10.
         const float pitch = levelPitchOffset(level);
         if (Sound* sound = hyperGunResource<Sound>(L"hypergunWeaponSound")) playSoundAt(sound, position, pitch, pitch);
         // The muzzle flash 10 units ahead.

@@ -1,6 +1,9 @@
 #pragma once
-// The neutron gun: weapon type 1. For now it keeps the base's timing and its
-// shots make nothing.
+// The neutron gun, weapon type 1: every shot one to five neutron shots of
+// three sizes flying side by side along the heading, placed and sized by the
+// power level. No state, no random number.
+#include <cstdint>
+
 #include "game/weapons/Weapon.h"
 
 class WeaponNeutron : public Weapon {
@@ -9,6 +12,13 @@ class WeaponNeutron : public Weapon {
 public:
     static constexpr int32_t TYPE = 1;
 
-    WeaponNeutron() { weaponType = TYPE; }
+    WeaponNeutron() {
+        weaponType = TYPE;
+        fireInterval = 0.35;
+        heatPerShot = 0.15f;
+    }
     ~WeaponNeutron() override = default;
+
+    // The level's shots, the recoil and the sound, on every peer.
+    void local_fire(const Vector& position, float angle) override;
 };

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
+#include "game/framework/CreateInOrder.h"
+#include "game/vocabulary/PlayLayer.h"
 #include "support/GameRig.h"
 
 class BulletFast;
@@ -46,4 +48,15 @@ public:
         return bullet;
     }
     void shootMade(BulletFast* bullet, PlayerInfo* owner, const Vector& from, float angle, float speed);
+    // A point-like shot (ion, neutron, fork: their construct takes no speed)
+    // made the same way.
+    template <class T>
+    T* shootPoint(PlayerInfo* owner, const Vector& from, float angle) {
+        T* bullet = new T();
+        onServer([&] {
+            createInOrder(bullet, layer(server, LAYER_PLAYER_BULLETS),
+                          [&](T* b) { b->construct(owner, from, 0.0f, angle); });
+        });
+        return bullet;
+    }
 };

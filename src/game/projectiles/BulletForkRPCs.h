@@ -1,0 +1,10 @@
+#pragma once
+// The construct call of BulletFork and its kind; it runs on the server and
+// every client.
+#include "engine/core/math/Vector.h"
+#include "engine/core/rpc/RPCRecord.h"
+#include "game/player/PlayerInfo.h"
+#include "game/projectiles/BulletFork.h"
+
+OQA_RPC(BulletForkConstructRPC, BulletFork, local_construct, OQA_RPC_NAME_ID(BulletFork, construct),
+        RPC::RUNS_EVERYWHERE, PlayerInfo*, Vector, float);

@@ -1,0 +1,112 @@
+// One frame of a local game's client drawn headless from the generated data
+// set for each of the ion, neutron and fork guns at level 20, a few frames
+// after a shot: the fan of shots ahead of the ship in the kind's colours.
+// Read back, saved as a PNG for review and checked at every shot's place.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/MathConstants.h"
+#include "game/controller/GameController.h"
+#include "game/controller/GameControllerRPCs.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/player/PlayerObjectRPCs.h"
+#include "game/projectiles/Bullet.h"
+#include "game/session/GameClient.h"
+#include "game/session/GameServer.h"
+#include "game/session/MyRootObject.h"
+#include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponFork.h"
+#include "game/weapons/WeaponIon.h"
+#include "game/weapons/WeaponNeutron.h"
+#include "support/GlyphFont.h"
+#include "support/GraphicsScene.h"
+#include "support/HudFrameRig.h"
+#include "support/PngFile.h"
+
+TEST(PointGunFrame, EachFanAtLevelTwentyInItsColours) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
+    ScopedFontLanguage western(L"1252");
+    // The colour a shot's centre shows: sky blue, leaf green, the fork's own.
+    enum Look { SKY, LEAF, FORK };
+    struct Case {
+        const char* name;
+        int32_t type;
+        size_t shots;
+        Look look;
+    };
+    const Case cases[] = {
+        {"ion", WeaponIon::TYPE, 7, SKY},
+        {"neutron", WeaponNeutron::TYPE, 5, LEAF},
+        {"fork", WeaponFork::TYPE, 7, FORK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HudFrameRig f;
+        GameRig& rig = f.rig;
+        GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
+        for (GameController* gc : controllers) gc->scrollDirection.setValue(PI / 2);
+        rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
+        PlayerInfo* record =
+            static_cast<MyRootObject*>(rig.server->root)->findPlayerInfoByConnection(rig.client->hostUID);
+        ASSERT_NE(record, nullptr);
+        auto inPlay = [&] { return record->pPlayerObject && record->pPlayerObject->state == PlayerObject::STATE_PLAYING; };
+        for (int i = 0; i < 300 && !inPlay(); ++i) rig.step(1);
+        PlayerObject* ship = record->pPlayerObject.get();
+        ASSERT_NE(ship, nullptr);
+        rig.step(160);
+        rig.onServer([&] { PlayerObjectInstallWeaponRPC::send(ship, c.type, 20); });
+        rig.step(2);
+        Weapon* gun = ship->primaryWeapon.get();
+        ASSERT_EQ(gun->weaponType, c.type);
+        // The fork's third shot spreads widest.
+        if (auto* fork = dynamic_cast<WeaponFork*>(gun)) {
+            fork->shotCount = 2;
+            static_cast<WeaponFork*>(rig.twinOnClient<Weapon>(gun))->shotCount = 2;
+        }
+        rig.onServer([&] { gun->fire(); });
+        rig.step(12);
+        // The client's shots, where they are now.
+        std::vector<Vector> at;
+        GameController* shown = GameRig::controllerOf(rig.client);
+        for (BasicLink* l = shown->getLayer(LAYER_PLAYER_BULLETS)->firstChild; l; l = l->next)
+            if (auto* b = dynamic_cast<Bullet*>(static_cast<OqaBase*>(l))) at.push_back(b->position);
+        ASSERT_EQ(at.size(), c.shots);
+        f.draw();
+        const std::string file = std::string("point-gun-frame-") + c.name + ".png";
+        EXPECT_TRUE(f.save(testOutputPath(file)));
+        const std::vector<uint32_t> frame = f.readFrame();
+        auto pixel = [&](float x, float y) {
+            const uint32_t px = frame[size_t(240 + int(std::lround(y))) * 800 + size_t(400 + int(std::lround(x)))];
+            return std::array<int, 3>{int(px & 255), int((px >> 8) & 255), int((px >> 16) & 255)};
+        };
+        for (const Vector& p : at) {
+            // A bright core in the kind's colour; 5 units beside it the ion's
+            // and the neutron's glow (the fork's wedge is narrower).
+            const auto [r, g, b] = pixel(p.x, p.y);
+            const auto [hr, hg, hb] = pixel(p.x + 5.0f, p.y);
+            bool bOk = false;
+            switch (c.look) {
+                case SKY: bOk = b > 200 && b >= r && hb > 100 && hb >= hr; break;
+                case LEAF: bOk = g > 200 && g >= r && g >= b && hg > hr + 40 && hg > hb + 40; break;
+                case FORK: bOk = r > 180 && r > 2 * g && r > 2 * b; break;
+            }
+            EXPECT_TRUE(bOk) << "shot at " << p.x << ", " << p.y << ": " << r << ", " << g << ", " << b << " beside "
+                             << hr << ", " << hg << ", " << hb;
+        }
+        // The ship's surroundings four times enlarged, for review.
+        const Vector s = ship->position;
+        const int cropX = 400 + int(s.x) - 80, cropY = 240 + int(s.y) - 20;
+        std::vector<uint32_t> zoomed(640 * 640);
+        for (int y = 0; y < 640; ++y)
+            for (int x = 0; x < 640; ++x)
+                zoomed[size_t(y) * 640 + x] = frame[size_t(cropY + y / 4) * 800 + size_t(cropX + x / 4)];
+        EXPECT_TRUE(writePng(testOutputPath(std::string("point-gun-frame-") + c.name + "-ship.png"), 640, 640, zoomed));
+    }
+}
