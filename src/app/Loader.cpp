@@ -169,6 +169,10 @@ void Loader::perform(int32_t number) {
 
 void Loader::settleLanguageMode() {
     Language& language = *OQA->pLanguage;
+    // Said once: such a mask counts as empty (every row enabled).
+    if (!OQA->languageMask.empty() && !Language::maskEnablesAnyRow(OQA->languageMask))
+        oqaLogFn(L"loadStuff", L"The language mask '%s' enables no language: every language is enabled.",
+                 OQA->languageMask.c_str());
     // One language for every start.
     if (OQA->singleLanguage >= 0) {
         OQA->defaultLanguage = OQA->singleLanguage;

@@ -56,10 +56,10 @@ bool menuRoleWentUp(const OqaInput& input, int role) {
 // What getNavigationPoint answers after the last point.
 bool isEndOfNavigationPoints(const Vector& p) { return p.x == -1.0f && p.y == -1.0f && p.z == -1.0f; }
 
-int menuScreenWidth() { return OQA->pGraphics ? OQA->pGraphics->logicalWidth : 800; }
-int menuScreenHeight() { return OQA->pGraphics ? OQA->pGraphics->logicalHeight : 480; }
-
 }  // namespace
+
+int ContextMenu::menuScreenWidth() { return OQA->pGraphics ? OQA->pGraphics->logicalWidth : 800; }
+int ContextMenu::menuScreenHeight() { return OQA->pGraphics ? OQA->pGraphics->logicalHeight : 480; }
 
 int ContextMenu::menuNavigationMode = ContextMenu::NAVIGATION_POINTER;
 int ContextMenu::menuNavigationModeFrame = -1;

@@ -52,6 +52,9 @@ public:
 
     // Logs and stamps a change of the shared navigation mode.
     static void setMenuNavigationMode(int mode);
+    // The logical screen's size (800 x 480 without a graphics service).
+    static int menuScreenWidth();
+    static int menuScreenHeight();
 
     ContextMenu();
     ~ContextMenu() override;

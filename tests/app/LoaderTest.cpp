@@ -163,34 +163,44 @@ TEST(Loader, LanguageModes) {
     struct Case {
         int singleLanguage;
         int defaultLanguage;
+        const wchar_t* mask;
         const char* systemLanguage;
         const char* logLine;
         int language;
     };
     const Case cases[] = {
-        {3, -1, "en_GB.UTF-8", "loadStuff(): Single language mode (3).", 3},
-        {-1, 5, "en_GB.UTF-8", "loadStuff(): Multilanguage mode (5).", 5},
-        {-1, -2, "en_GB.UTF-8", "autodetectLanguage(): Found match.", 0},
-        {-1, -2, "xx_YY.UTF-8", "autodetectLanguage(): Not found.", 0},
+        {3, -1, L"", "en_GB.UTF-8", "loadStuff(): Single language mode (3).", 3},
+        {-1, 5, L"", "en_GB.UTF-8", "loadStuff(): Multilanguage mode (5).", 5},
+        {-1, -2, L"", "en_GB.UTF-8", "autodetectLanguage(): Found match.", 0},
+        {-1, -2, L"", "xx_YY.UTF-8", "autodetectLanguage(): Not found.", 0},
+        {-1, -2, L"", "nl_BE.UTF-8", "autodetectLanguage(): Found match.", 9},
+        // A mask that enables no row is said once and enables every row.
+        {-1, -2, L"0000000000", "ru_RU.UTF-8",
+         "loadStuff(): The language mask '0000000000' enables no language: every language is enabled.", 7},
+        {4, -1, L"00", "en_GB.UTF-8",
+         "loadStuff(): The language mask '00' enables no language: every language is enabled.", 4},
     };
     const char* savedLang = getenv("LANG");
     const std::string saved = savedLang ? savedLang : "";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logLine);
         setenv("LANG", c.systemLanguage, 1);
-        LoaderRig rig({c.singleLanguage, c.defaultLanguage, L""});
+        LoaderRig rig({c.singleLanguage, c.defaultLanguage, c.mask});
         rig.start();
         for (int i = 0; i < 4; ++i) rig.frame();
         EXPECT_EQ(rig.loader(), nullptr);
         EXPECT_EQ(rig.language->currentLanguage, c.language);
-        EXPECT_NE(logOf(rig).find(c.logLine), std::string::npos) << logOf(rig);
+        const std::string log = logOf(rig);
+        const size_t at = log.find(c.logLine);
+        EXPECT_NE(at, std::string::npos) << log;
+        if (at != std::string::npos) EXPECT_EQ(log.find(c.logLine, at + 1), std::string::npos) << "logged twice";
     }
     if (savedLang) setenv("LANG", saved.c_str(), 1);
     else unsetenv("LANG");
 }
 
-// With no language chosen, loading waits under the language screen and
-// goes on with exactly one step once it closes.
+// With no language chosen, loading waits under the language screen, which
+// offers the ten rows, and goes on with exactly one step once a flag closes it.
 TEST(Loader, LanguageScreenPausesLoading) {
     SKIP_WITHOUT_WINDOW();
     LoaderRig rig({-1, -1, L""});
@@ -203,11 +213,14 @@ TEST(Loader, LanguageScreenPausesLoading) {
     EXPECT_EQ(loader->step, 430);
     auto* screen = dynamic_cast<ContextLanguageSelect*>(rig.global->pContextManager->getActive());
     ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->countNavigationItems(), 10);
     EXPECT_NE(logOf(rig).find("loadStuff(): Multilanguage mode (-1)."), std::string::npos);
     rig.frame();
     rig.frame();
     EXPECT_EQ(loader->step, 430);
-    screen->chooseLanguage(2);
+    // What a press on the "de" flag does.
+    rig.engine().defaultLanguage = 2;
+    screen->bCloseRequested = true;
     rig.frame();
     EXPECT_EQ(loader->step, 431);
     EXPECT_EQ(rig.language->currentLanguage, 2);

@@ -7,6 +7,7 @@
 #include "app/ResourceManifest.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundStream.h"
+#include "engine/core/FileManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/Skin.h"
@@ -23,6 +24,16 @@ void loadDataSetResources() {
                     for (size_t i = 0; i < texture->skins.size(); ++i)
                         if (anchor.skin < 0 || size_t(anchor.skin) == i)
                             texture->skins[i]->setOriginAlignment(anchor.anchor);
+                break;
+            }
+            case ResourceManifest::LANGUAGE_FLAGS: {
+                // From the language archive beside the main one, as the loader does.
+                const ResourceManifest::Picture& row = ResourceManifest::pictures()[s.row];
+                FileManager& files = *OQA->pFileManager;
+                const std::wstring mainArchive = files.archiveName;
+                files.useWad(mainArchive + L".language.v2");
+                GLOBAL->registerTexture(row.name, new Texture(ResourceManifest::getFile(row), row.flags));
+                files.useWad(mainArchive);
                 break;
             }
             case ResourceManifest::SOUND: {

@@ -17,7 +17,7 @@ MenuResources::MenuResources(ResourceManager& resources) {
         int count;
     };
     for (const Frames& f : {Frames{L"gui-game-editbox", 128, 64, 2}, Frames{L"gui-game-button", 128, 64, 2},
-                            Frames{L"gui-game-panel", 128, 128, 3}}) {
+                            Frames{L"gui-game-panel", 128, 128, 3}, Frames{L"languageFlags", 48, 32, 15}}) {
         if (resources.find(f.name, false)) continue;
         // Rows of two frames: no picture wider or taller than 256 texels.
         const int columns = f.count < 2 ? f.count : 2;

@@ -1,5 +1,7 @@
 #include "support/MenuScreenRig.h"
 
+#include <cmath>
+
 #include "engine/audio/Mixer.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Oqa.h"
@@ -67,6 +69,13 @@ void MenuScreenRig::frame() {
     input().update();
     stack->tickContext(0.0, 0.0);
     pointerEvents.update(stack.get());
+}
+
+void MenuScreenRig::followWarp() {
+    OqaInput& in = input();
+    if (in.inputMode != 1) return;
+    const Vector at = screen.graphics->screenToViewport(in.pointer.x, in.pointer.y);
+    in.setMousePosition(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
 }
 
 TouchPoint* MenuScreenRig::pressInWindow(const Vector& at) {

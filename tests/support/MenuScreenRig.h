@@ -67,6 +67,9 @@ struct MenuScreenRig {
     // One frame of the program: the engine's clock, the input, the stack,
     // the pick of the object under the pointer.
     void frame();
+    // In mouse mode, the system pointer where the program's warp to the
+    // virtual pointer puts it, so that the next input update keeps it there.
+    void followWarp();
     // A world point of a menu screen in window pixels (y down from the top).
     static Vector window(float x, float y) { return Vector(x + 400.0f, 240.0f - y, 0.0f); }
     // A contact that goes down at the world point in the next frame.

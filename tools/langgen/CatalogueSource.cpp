@@ -1,5 +1,6 @@
 #include "tools/langgen/CatalogueSource.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -170,6 +171,38 @@ bool parseRowFile(const std::string& file, const std::string& content, RowFile& 
             return;
         }
         out.entries.push_back(std::move(entry));
+    });
+    return ok;
+}
+
+bool parseIdentityFile(const std::string& file, const std::string& content, std::vector<RowFile>& out,
+                       std::vector<SourceError>& errors) {
+    out.clear();
+    bool ok = true;
+    forEachDataLine(content, [&](int number, const std::string& line) {
+        const size_t first = line.find('\t');
+        const size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+        if (first == 0 || second == std::string::npos || second == first + 1) {
+            errors.push_back({file, number, "malformed line: expected <code><TAB><NAME><TAB><text>"});
+            ok = false;
+            return;
+        }
+        TextEntry entry;
+        entry.name = line.substr(first + 1, second - first - 1);
+        entry.line = number;
+        std::string reason;
+        if (!decodeText(line.substr(second + 1), entry.text, reason)) {
+            errors.push_back({file, number, "malformed text of " + entry.name + ": " + reason});
+            ok = false;
+            return;
+        }
+        const std::string code = line.substr(0, first);
+        auto row = std::find_if(out.begin(), out.end(), [&](const RowFile& r) { return r.code == code; });
+        if (row == out.end()) {
+            out.push_back(RowFile{file, code, {}});
+            row = out.end() - 1;
+        }
+        row->entries.push_back(std::move(entry));
     });
     return ok;
 }

@@ -48,6 +48,13 @@ bool parseIdTable(const std::string& file, const std::string& content, IdTable& 
 bool parseRowFile(const std::string& file, const std::string& content, RowFile& out,
                   std::vector<SourceError>& errors);
 
+// Lines "<code><TAB><NAME><TAB><text>" (the text with the row files'
+// escapes): texts of rows that have no file of their own. One RowFile per
+// code, in the order the codes first appear, each holding its lines in file
+// order. False when a line is malformed.
+bool parseIdentityFile(const std::string& file, const std::string& content, std::vector<RowFile>& out,
+                       std::vector<SourceError>& errors);
+
 // The whole file; false (and an error) when it cannot be read.
 bool readFile(const std::string& path, std::string& content, std::vector<SourceError>& errors);
 

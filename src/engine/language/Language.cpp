@@ -123,23 +123,23 @@ bool Language::hasString(const std::wstring& name) const { return idsByName.coun
 
 void Language::setLanguage(int32_t language) {
     // The row, or row 0 when out of range or disabled.
-    currentLanguage = language;
-    if (language < 0 || language >= LANGUAGE_COUNT) {
-        currentLanguage = 0;
-    } else {
-        const std::wstring& mask = languageMask();
-        if (!mask.empty() && (static_cast<size_t>(language) >= mask.size() || mask[language] != L'1'))
-            currentLanguage = 0;
-    }
+    currentLanguage = language < 0 || language >= LANGUAGE_COUNT || !isLanguageEnabled(language) ? 0 : language;
     // Reading order.
     rightToLeft = getText(ID_LANGUAGEREADINGORDER) == L"RTL" ? 1 : 0;
     // Key names.
     applyKeyNames();
 }
 
+bool Language::maskEnablesAnyRow(const std::wstring& mask) {
+    for (size_t row = 0; row < mask.size() && row < LANGUAGE_COUNT; ++row)
+        if (mask[row] == L'1') return true;
+    return false;
+}
+
 bool Language::isLanguageEnabled(int32_t language) const {
     const std::wstring& mask = languageMask();
-    if (mask.empty()) return true;
+    // A mask without any row would leave no language to show or choose.
+    if (mask.empty() || !maskEnablesAnyRow(mask)) return true;
     if (language < 0 || static_cast<size_t>(language) >= mask.size()) return false;
     return mask[language] == L'1';
 }

@@ -44,10 +44,13 @@ public:
     bool hasString(const std::wstring& name) const;
 
     // Selects the row shown (row 0 for a number out of range or disabled by
-    // the engine's languageMask), sets rightToLeft and rewrites the key names.
+    // the engine's languageMask, see isLanguageEnabled), sets rightToLeft and rewrites the key names.
     void setLanguage(int32_t language);
-    // Whether the engine's languageMask enables the row (an empty mask enables all).
+    // Whether the engine's languageMask enables the row. An empty mask, or
+    // one that enables none of rows 0 to 9, enables all.
     bool isLanguageEnabled(int32_t language) const;
+    // Some row from 0 to 9 has a '1' in the mask.
+    static bool maskEnablesAnyRow(const std::wstring& mask);
     // The first enabled row whose ISO code equals the first two letters of
     // the system language, else row 0.
     int32_t autodetectLanguage(const std::wstring& systemLanguage) const;

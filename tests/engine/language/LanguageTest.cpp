@@ -106,6 +106,8 @@ TEST(Language, SetLanguageFollowsTheMask) {
         // The fallback is row 0 even where the mask disables it.
         {L"0100000000", 0, 0}, {L"0100000000", 3, 0}, {L"0100000000", 1, 1},
         {L"1x11111111", 1, 0},
+        // A mask that enables no row enables all of them.
+        {L"0000000000", 7, 7}, {L"0000000000", 10, 0}, {L"x", 9, 9},
     };
     for (const Case& c : cases) {
         LanguageRig rig;
@@ -126,6 +128,9 @@ TEST(Language, IsLanguageEnabled) {
         {L"1010000000", 1, false}, {L"1010000000", 2, true},  {L"1010000000", 0, true},
         {L"11", 5, false},         {L"11", -1, false},        {L"11", 1, true},
         {L"1x1", 1, false},        {L"1x1", 2, true},
+        // Enabling no row of 0 to 9 counts as empty; a '1' past row 9 enables none.
+        {L"0000000000", 0, true},  {L"0000000000", 9, true},  {L"00", 5, true},
+        {L"00000000001", 4, true}, {L"0000000001", 4, false}, {L"0000000001", 9, true},
     };
     LanguageRig rig;
     for (const Case& c : cases) {
@@ -192,6 +197,41 @@ TEST(Language, ChoosingTheLanguageOfAStart) {
     lang.setLanguage(lang.chooseLanguage(-1, 2, L"en"));
     EXPECT_EQ(lang.currentLanguage, 2);
     EXPECT_EQ(lang.getText(2), L"de");
+}
+
+// Each row names itself, its ISO code, code page, reading order, composite
+// characters and separators (IDs 1 to 7); a row without texts of its own
+// yet shows the English ones everywhere else.
+TEST(Language, EveryRowCarriesItsIdentityTexts) {
+    struct Case {
+        int row;
+        const wchar_t* identity[7];
+    };
+    const Case cases[] = {
+        {0, {L"English", L"en", L"1252", L"LTR", L"Yes", L",", L"."}},
+        {1, {L"Fran\u00E7ais", L"fr", L"1252", L"LTR", L"Yes", L" ", L","}},
+        {2, {L"Deutsch", L"de", L"1252", L"LTR", L"Yes", L".", L","}},
+        {3, {L"Italiano", L"it", L"1252", L"LTR", L"Yes", L".", L","}},
+        {4, {L"Espa\u00F1ol", L"es", L"1252", L"LTR", L"Yes", L".", L","}},
+        {5, {L"polski", L"pl", L"1250", L"LTR", L"No", L" ", L","}},
+        {6, {L"\u010Ce\u0161tina", L"cs", L"1250", L"LTR", L"No", L" ", L","}},
+        {7, {L"\u0420\u0443\u0441\u0441\u043A\u0438\u0439 \u044F\u0437\u044B\u043A", L"ru", L"1251", L"LTR", L"No",
+             L",", L"."}},
+        {8, {L"Portugu\u00EAs", L"pt", L"1252", L"LTR", L"Yes", L".", L"."}},
+        {9, {L"Nederlands", L"nl", L"1252", L"LTR", L"Yes", L".", L","}},
+    };
+    LanguageRig rig;
+    const Language& lang = rig.lang();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        for (int id = 1; id <= 7; ++id) EXPECT_EQ(*lang.texts[c.row][id], c.identity[id - 1]) << "ID " << id;
+        EXPECT_EQ(*lang.texts[c.row][0], L"");
+    }
+    // Beyond the identity texts the rows without a file of their own read as English.
+    for (int row = 1; row < Language::LANGUAGE_COUNT; ++row) {
+        EXPECT_EQ(*lang.texts[row][14], L"Esc") << row;
+        EXPECT_EQ(*lang.texts[row][8], L"") << row;
+    }
 }
 
 TEST(Language, TextByName) {

@@ -82,6 +82,7 @@ struct SourceCopy {
     explicit SourceCopy(const std::string& name) : temp("langgen-" + name), folder(temp.path()) {
         fs::copy_file(DATA / "ids.tsv", folder / "ids.tsv");
         fs::copy_file(DATA / "en.txt", folder / "en.txt");
+        fs::copy_file(DATA / "identities.tsv", folder / "identities.tsv");
     }
     // Replaces line `number` (from 1) of a file.
     void replaceLine(const char* file, int number, const std::string& line) {
@@ -140,9 +141,24 @@ TEST(CatalogueGenerator, GeneratesTheTables) {
     // Control characters as octal escapes, a backslash escaped.
     EXPECT_NE(text.find("    L\"\\005\",\n"), std::string::npos);
     EXPECT_NE(text.find("    L\"\\\\\",\n"), std::string::npos);
-    // Rows without a file of their own hold the English texts.
+    // Rows without a file of their own hold the English texts under their own identity texts.
     EXPECT_NE(text.find("void fillLanguageEn(Language& language) { fillRow(language, 0, TEXTS_en); }"), std::string::npos);
-    EXPECT_NE(text.find("void fillLanguageNl(Language& language) { fillRow(language, 9, TEXTS_en); }"), std::string::npos);
+    for (const char* expected : {
+             "const std::wstring IDENTITY_fr[7] = {\n    L\"Fran\\U000000E7ais\",\n    L\"fr\",\n    L\"1252\",\n"
+             "    L\"LTR\",\n    L\"Yes\",\n    L\" \",\n    L\",\",\n};\n",
+             "const std::wstring IDENTITY_ru[7] = {\n    L\"\\U00000420\\U00000443\\U00000441\\U00000441\\U0000043A"
+             "\\U00000438\\U00000439 \\U0000044F\\U00000437\\U0000044B\\U0000043A\",\n    L\"ru\",\n    L\"1251\",\n"
+             "    L\"LTR\",\n    L\"No\",\n    L\",\",\n    L\".\",\n};\n",
+             "void fillIdentity(Language& language, int row, const std::wstring* texts) {\n"
+             "    for (int id = 1; id <= 7; ++id) language.texts[row][id] = &texts[id - 1];\n}\n",
+             "void fillLanguageNl(Language& language) {\n    fillRow(language, 9, TEXTS_en);\n"
+             "    fillIdentity(language, 9, IDENTITY_nl);\n}\n",
+             "void fillLanguagePl(Language& language) {\n    fillRow(language, 5, TEXTS_en);\n"
+             "    fillIdentity(language, 5, IDENTITY_pl);\n}\n",
+         })
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    // Only rows without a file get one.
+    EXPECT_EQ(text.find("IDENTITY_en"), std::string::npos);
 }
 
 TEST(CatalogueGenerator, GeneratesTheStringIds) {
@@ -177,6 +193,18 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
         {"lower-case name", "ids.tsv", 16, "14\tdik_escape", "ids.tsv:16: [name-form] ID 14: name 'dik_escape'"},
         {"rule broken", "en.txt", 16, "DIK_ESCAPE\t Esc", "en.txt:16: [spaces] ID 14: begins or ends with a space"},
         {"outside the code page", "en.txt", 16, "DIK_ESCAPE\t\xD0\xAF", "en.txt:16: [code-page] ID 14: U+042F is outside code page 1252"},
+        {"malformed identity line", "identities.tsv", 6, "fr\tLANGUAGENAME",
+         "identities.tsv:6: malformed line: expected <code><TAB><NAME><TAB><text>"},
+        {"identity of no row", "identities.tsv", 6, "xx\tLANGUAGENAME\tX", "identities.tsv:6: 'xx' is no language row"},
+        {"identity text missing", "identities.tsv", 20, "", "identities.tsv: [row-lines] the texts of IDs 7 to 7 are missing"},
+        {"identity texts out of order", "identities.tsv", 14, "de\tLANGUAGEISOCODE\tde",
+         "identities.tsv:14: [row-lines] ID 1: name LANGUAGEISOCODE where ID 1 is LANGUAGENAME"},
+        {"ISO code of another row", "identities.tsv", 23, "it\tLANGUAGEISOCODE\txx",
+         "identities.tsv:23: [row-code] ID 2: the ISO code text \"xx\" differs from the file's row code 'it'"},
+        {"separator of two characters", "identities.tsv", 35, "es\tTHOUSANDSEPARATOR\t..",
+         "identities.tsv:35: [language-facts] ID 6: a separator is one character"},
+        {"outside the row's code page", "identities.tsv", 38, "pl\tLANGUAGENAME\t\xD0\xAF",
+         "identities.tsv:38: [code-page] ID 1: U+042F is outside code page 1250"},
     };
     for (const Case& c : cases) {
         SourceCopy copy("bad");
@@ -201,6 +229,29 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
         const GeneratorRun run = runGenerator(copy.folder, copy.folder / "out.cpp");
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.output.find("english.txt: is no language row"), std::string::npos) << run.output;
+    }
+    {
+        // A row with its own file takes its identity texts from there.
+        SourceCopy copy("ownfile");
+        fs::copy_file(copy.folder / "en.txt", copy.folder / "fr.txt");
+        const GeneratorRun run = runGenerator(copy.folder, copy.folder / "out.cpp");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find("identities.tsv:6: fr.txt exists: the row's identity texts belong there"), std::string::npos)
+            << run.output;
+    }
+    {
+        // Every row needs either.
+        SourceCopy copy("noidentity");
+        std::istringstream in(readText(copy.folder / "identities.tsv"));
+        std::string kept, line;
+        while (std::getline(in, line))
+            if (line.rfind("nl\t", 0) != 0) kept += line + "\n";
+        writeText(copy.folder / "identities.tsv", kept);
+        const GeneratorRun run = runGenerator(copy.folder, copy.folder / "out.cpp");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find("identities.tsv: row nl has neither nl.txt nor identity texts here"), std::string::npos)
+            << run.output;
+        EXPECT_FALSE(fs::exists(copy.folder / "out.cpp"));
     }
     {
         SourceCopy copy("noenglish");
