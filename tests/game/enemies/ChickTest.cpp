@@ -236,10 +236,19 @@ TEST(Eggshell, ContentIsIntangibleUntilReleasedFromTheShellsPlace) {
     }
     EXPECT_EQ(static_cast<Eggshell*>(rig.rig.twinOnClient(shell))->content.get(), insideTwin);
     // The burst: one tick deferred, then in the enemy layer and hittable.
-    rig.rig.onServer([&] { EnemyOnDeathRPC::send(shell, nullptr); });
+    const Vector shellAt = shell->position;
+    rig.rig.onServer([&] {
+        EnemyOnDeathRPC::send(shell, nullptr);
+        // Held back by the controller until its next tick.
+        EXPECT_EQ(inside->parent, GameRig::controllerOf(rig.rig.server)->deferredEnemies.get());
+        EXPECT_TRUE(inside->bIntangible);
+    });
     rig.rig.step(4);
     for (Chick* c : {inside, insideTwin}) {
         EXPECT_FALSE(c->bIntangible);
+        // Setting off from where the shell burst.
+        EXPECT_NEAR(c->position.x, shellAt.x, 1.0f);
+        EXPECT_NEAR(c->position.y, shellAt.y, 1.0f);
         EXPECT_EQ(c->parent, rig.layer(c == inside ? static_cast<NetRole*>(rig.rig.server) : static_cast<NetRole*>(rig.rig.client), LAYER_ENEMIES));
     }
     // Each peer squashes its own chick (and so its circle) by its own phase.
