@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "ChickenRig.h"
 #include "engine/core/Oqa.h"
@@ -42,57 +43,83 @@ void constructShell(Enemy* e) { static_cast<Eggshell*>(e)->construct(0, 0.8f); }
 }  // namespace
 
 TEST(ChickKinds, NumbersAndDropsByPlanetAndProgress) {
-    struct Case {
+    struct Numbers {
+        int32_t hitPoints;
+        int32_t points;
+    };
+    struct Row {
         const char* name;
         Enemy* (*make)();
         void (*construct)(Enemy*);
-        int32_t planet;
-        float progress;
-        int32_t hitPoints;
-        int32_t points;
+        Numbers planet0;
+        Numbers planet11;
         bool bCounted;
-        float atom;
-        float gift;
-        int drop;
-        float dropChance;
+        bool bBlocks;
+        double minSeparation;
+        double maxSeparation;
+        bool bKey;
+        float keyGlow;
+        int32_t vulnerable;
+        // Per drop kind, at the campaign's start and at its end.
+        const float* carriedAt0;
+        const float* carriedAt1;
     };
-    const Case cases[] = {
-        {"chick, planet 0, start", []() -> Enemy* { return new Chick(); }, constructChick, 0, 0.0f, 50, 500, true,
-         1.0f / 60.0f, 1.0f / 60.0f, DROP_FOOD2, 1.0f / 30.0f},
-        {"chick, planet 11, end", []() -> Enemy* { return new Chick(); }, constructChick, 11, 1.0f, 600, 1050, true,
-         1.0f / 30.0f, 1.0f / 30.0f, DROP_FOOD2, 1.0f / 30.0f},
-        {"scuba chick, planet 11", []() -> Enemy* { return new ChickScuba(); }, constructChick, 11, 0.0f, 600, 1050,
-         true, 1.0f / 60.0f, 1.0f / 60.0f, DROP_FOOD2, 1.0f / 30.0f},
-        {"tumbling chick, planet 0", []() -> Enemy* { return new ChickTumble(); }, constructChick, 0, 1.0f, 50, 500,
-         true, 1.0f / 30.0f, 1.0f / 30.0f, DROP_FOOD2, 1.0f / 30.0f},
-        {"minion chick, planet 11", []() -> Enemy* { return new ChickMinion(); }, constructChick, 11, 0.0f, 600, 1, false,
-         1.0f / 60.0f, 1.0f / 60.0f, DROP_FOOD2, 1.0f / 30.0f},
-        {"frozen chick, planet 0", []() -> Enemy* { return new ChickFrozen(); }, constructFrozen, 0, 0.0f, 1000, 1, false,
-         0.025f, 0.025f, DROP_NOTHING, 0.0f},
-        {"frozen chick, planet 11", []() -> Enemy* { return new ChickFrozen(); }, constructFrozen, 11, 1.0f, 1000, 1,
-         false, 0.025f, 0.025f, DROP_NOTHING, 0.0f},
-        {"shell, planet 0", []() -> Enemy* { return new Eggshell(); }, constructShell, 0, 0.0f, 500, 3000, true, 0.02f,
-         0.0f, DROP_RANDOM_COIN, 0.0f},
-        {"coin shell, planet 11", []() -> Enemy* { return new EggshellCoin(); }, constructShell, 11, 1.0f, 2700, 4100,
-         true, 0.02f, 0.0f, DROP_RANDOM_COIN, 1.0f},
+    // Kinds 0 atom, 1 gift, 5 food 2 (the chicks); 7 a coin of random type.
+    const float chickAt0[NUM_DROP_KINDS] = {1.0f / 60, 1.0f / 60, 0, 0, 0, 1.0f / 30};
+    const float chickAt1[NUM_DROP_KINDS] = {1.0f / 30, 1.0f / 30, 0, 0, 0, 1.0f / 30};
+    const float frozen[NUM_DROP_KINDS] = {0.025f, 0.025f};
+    const float shell[NUM_DROP_KINDS] = {0.02f};
+    const float coinShell[NUM_DROP_KINDS] = {0.02f, 0, 0, 0, 0, 0, 0, 1.0f};
+    const Row rows[] = {
+        {"Chick", []() -> Enemy* { return new Chick(); }, constructChick, {50, 500}, {600, 1050}, true, true, 5.0,
+         50.0, true, 150.0f, 128, chickAt0, chickAt1},
+        {"ChickScuba", []() -> Enemy* { return new ChickScuba(); }, constructChick, {50, 500}, {600, 1050}, true, true,
+         5.0, 50.0, true, 150.0f, 128, chickAt0, chickAt1},
+        {"ChickTumble", []() -> Enemy* { return new ChickTumble(); }, constructChick, {50, 500}, {600, 1050}, true,
+         true, 5.0, 50.0, true, 150.0f, 128, chickAt0, chickAt1},
+        {"ChickMinion", []() -> Enemy* { return new ChickMinion(); }, constructChick, {50, 1}, {600, 1}, false, true,
+         5.0, 50.0, true, 150.0f, 128, chickAt0, chickAt1},
+        {"ChickFrozen", []() -> Enemy* { return new ChickFrozen(); }, constructFrozen, {1000, 1}, {1000, 1}, false,
+         true, 0.0, 0.0, true, 150.0f, 0, frozen, frozen},
+        {"Eggshell", []() -> Enemy* { return new Eggshell(); }, constructShell, {500, 3000}, {2700, 4100}, true, true,
+         0.0, 0.0, false, 0.0f, 0x82, shell, shell},
+        {"EggshellCoin", []() -> Enemy* { return new EggshellCoin(); }, constructShell, {500, 3000}, {2700, 4100},
+         true, true, 0.0, 0.0, false, 0.0f, 0x82, coinShell, coinShell},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ChickenRig rig;
-        rig.setCampaign(c.planet, c.progress);
-        Enemy* enemy = makeChickKind(rig, c.make(), c.construct);
-        ASSERT_NE(enemy, nullptr);
-        rig.rig.step(2);
-        Enemy* twin = rig.rig.twinOnClient(enemy);
-        ASSERT_NE(twin, nullptr);
-        for (Enemy* e : {enemy, twin}) {
-            EXPECT_EQ(e->hitPoints, c.hitPoints);
-            EXPECT_EQ(e->points, c.points);
-            EXPECT_EQ(e->bCountedInStatistics, c.bCounted);
-            EXPECT_FLOAT_EQ(e->carriedProbability[DROP_ATOM], c.atom);
-            EXPECT_FLOAT_EQ(e->carriedProbability[DROP_GIFT], c.gift);
-            EXPECT_FLOAT_EQ(e->carriedProbability[c.drop], c.dropChance);
-            EXPECT_EQ(e->collisionCircles.firstChild != nullptr, true);
+    for (const Row& row : rows) {
+        for (int32_t planet : {0, 11}) {
+            for (float progress : {0.0f, 1.0f}) {
+                SCOPED_TRACE(std::string(row.name) + " planet " + std::to_string(planet) + " progress " +
+                             std::to_string(progress));
+                ChickenRig rig;
+                rig.setCampaign(planet, progress);
+                Enemy* enemy = makeChickKind(rig, row.make(), row.construct);
+                ASSERT_NE(enemy, nullptr);
+                rig.rig.step(2);
+                Enemy* twin = rig.rig.twinOnClient(enemy);
+                ASSERT_NE(twin, nullptr);
+                const Numbers& expected = planet == 0 ? row.planet0 : row.planet11;
+                const float* carried = progress == 0.0f ? row.carriedAt0 : row.carriedAt1;
+                for (Enemy* e : {enemy, twin}) {
+                    EXPECT_EQ(e->hitPoints, expected.hitPoints);
+                    EXPECT_EQ(e->points, expected.points);
+                    EXPECT_EQ(e->bCountedInStatistics, row.bCounted);
+                    EXPECT_EQ(e->bBlocksWaveEnd, row.bBlocks);
+                    EXPECT_EQ(e->minFireSeparation, row.minSeparation);
+                    EXPECT_EQ(e->maxFireSeparation, row.maxSeparation);
+                    EXPECT_EQ(e->bMayCarryKey, row.bKey);
+                    EXPECT_EQ(e->keyGlowSize, row.keyGlow);
+                    EXPECT_EQ(e->vulnerableMask, row.vulnerable);
+                    EXPECT_TRUE(e->collisionCircles.firstChild != nullptr);
+                    for (int kind = 0; kind < NUM_DROP_KINDS; ++kind) {
+                        SCOPED_TRACE(kind);
+                        EXPECT_FLOAT_EQ(e->carriedProbability[kind], carried[kind]);
+                        EXPECT_EQ(e->carriedCount[kind], carried[kind] > 0.0f ? 1 : 0);
+                    }
+                }
+                GameController* gc = GameRig::controllerOf(rig.rig.client);
+                EXPECT_EQ(gc->awards.waveStats.enemiesSpawned.get(), row.bCounted ? 1 : 0);
+            }
         }
     }
 }
@@ -209,10 +236,19 @@ TEST(Eggshell, ContentIsIntangibleUntilReleasedFromTheShellsPlace) {
     }
     EXPECT_EQ(static_cast<Eggshell*>(rig.rig.twinOnClient(shell))->content.get(), insideTwin);
     // The burst: one tick deferred, then in the enemy layer and hittable.
-    rig.rig.onServer([&] { EnemyOnDeathRPC::send(shell, nullptr); });
+    const Vector shellAt = shell->position;
+    rig.rig.onServer([&] {
+        EnemyOnDeathRPC::send(shell, nullptr);
+        // Held back by the controller until its next tick.
+        EXPECT_EQ(inside->parent, GameRig::controllerOf(rig.rig.server)->deferredEnemies.get());
+        EXPECT_TRUE(inside->bIntangible);
+    });
     rig.rig.step(4);
     for (Chick* c : {inside, insideTwin}) {
         EXPECT_FALSE(c->bIntangible);
+        // Setting off from where the shell burst.
+        EXPECT_NEAR(c->position.x, shellAt.x, 1.0f);
+        EXPECT_NEAR(c->position.y, shellAt.y, 1.0f);
         EXPECT_EQ(c->parent, rig.layer(c == inside ? static_cast<NetRole*>(rig.rig.server) : static_cast<NetRole*>(rig.rig.client), LAYER_ENEMIES));
     }
     // Each peer squashes its own chick (and so its circle) by its own phase.
