@@ -6,6 +6,7 @@
 #include "engine/language/StringIds.h"
 #include "menu/MenuLinkButton.h"
 #include "platform/Platform.h"
+#include "platform/UrlOpener.h"
 
 ContextHelp::ContextHelp() {
     bDeleteOnClose = true;
@@ -26,7 +27,7 @@ ContextHelp::ContextHelp() {
 }
 
 // Absolute, so the browser finds it whatever folder the program was started from.
-std::wstring ContextHelp::documentationAddress() { return getApplicationFolder() + DOCUMENTATION_FILE; }
+std::wstring ContextHelp::documentationAddress() { return getApplicationFolder() + UrlOpener::DOCUMENTATION_FILE; }
 
 // The engine refused a host that is not plain when it read the setting.
 std::wstring ContextHelp::onlineHelpAddress() { return OQA->getWebAddress(ONLINE_HELP_PATH); }

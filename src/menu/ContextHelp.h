@@ -13,8 +13,6 @@ class ContextHelp : public ContextMenu {
 public:
     // The on-line help's path on the web host.
     static constexpr const wchar_t* ONLINE_HELP_PATH = L"/qv5/onlinehelp.php";
-    // The documentation's file name in the application folder.
-    static constexpr const wchar_t* DOCUMENTATION_FILE = L"readme.htm";
 
     // Children; owned through the child list.
     TextLabel* pTitle = nullptr;
