@@ -40,7 +40,8 @@ bool checkWebAddress(const std::wstring& address, size_t scheme) {
     return std::none_of(address.begin(), address.end(), [](wchar_t c) { return c == L' '; });
 }
 
-// The canonical path of an existing regular file inside the folder; empty otherwise.
+// The canonical path of the folder's documentation page when the address
+// names it; empty otherwise.
 std::wstring checkLocalFile(const std::wstring& address, const std::wstring& applicationFolder) {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -51,8 +52,7 @@ std::wstring checkLocalFile(const std::wstring& address, const std::wstring& app
     // Symbolic links and ".." are resolved before the folder is compared.
     const fs::path resolved = fs::canonical(path, error);
     if (error || !fs::is_regular_file(resolved, error)) return L"";
-    const auto mismatch = std::mismatch(folder.begin(), folder.end(), resolved.begin(), resolved.end());
-    if (mismatch.first != folder.end()) return L"";
+    if (resolved != folder / wideToUtf8(UrlOpener::DOCUMENTATION_FILE)) return L"";
     return utf8ToWide(resolved.string());
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // Hands an address to the user's browser after the program ends: a web page
-// (http or https) or a local file inside the application folder. Any other
-// address is refused, so stored text cannot make the browser run a script,
-// show a system file or read an option.
+// (http or https) or the documentation page of the application folder. Any
+// other address is refused, so stored text cannot make the browser run a
+// script, show another file or read an option.
 #include <string>
 
 class UrlOpener {
 public:
+    // The one local file that may be opened, in the application folder.
+    static constexpr const wchar_t* DOCUMENTATION_FILE = L"readme.htm";
+
     // The argument for the browser: a web address unchanged, a local file as
     // its resolved absolute path; empty when the address is empty or refused.
     static std::wstring check(const std::wstring& address, const std::wstring& applicationFolder);

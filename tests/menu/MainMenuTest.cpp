@@ -26,6 +26,7 @@
 #include "fx/TextLabel.h"
 #include "game/framework/GameContextMain.h"
 #include "game/screens/ContextSaveTheWorld.h"
+#include "menu/ContextControls.h"
 #include "menu/ContextCredits.h"
 #include "menu/ContextHallOfFame.h"
 #include "menu/ContextManager.h"
@@ -450,7 +451,7 @@ TEST(MainMenuDeathTest, CtrlAltXIsTheFatalCrashRequested) {
     }
 }
 
-// The two screens the menu opens before their full versions: the title
+// Two screens that stand in for their full versions: the title
 // in the large font on the top line, the back button in the bottom-left
 // corner, 160 wide, which closes and deletes the screen.
 TEST(MainMenu, StandInScreensHaveTheirTitleAndBackButton) {
@@ -463,7 +464,7 @@ TEST(MainMenu, StandInScreensHaveTheirTitleAndBackButton) {
         const wchar_t* back;
     };
     const Case cases[] = {
-        {"options", []() -> ContextMenu* { return new ContextOptions(); }, L"Options", L"\t  Back"},
+        {"controls", []() -> ContextMenu* { return new ContextControls(); }, L"Controls", L"\t  Back"},
         {"hall of fame", []() -> ContextMenu* { return new ContextHallOfFame(); }, L"Hall of Fame", L"OK"},
     };
     for (const Case& c : cases) {

@@ -8,9 +8,9 @@
 #include "platform/WideText.h"
 #include "support/TempHome.h"
 
-// An application folder with a readme, a page in a sub-folder, a folder, and
-// a link to a file outside it.
-TEST(UrlOpener, AcceptsWebPagesAndFilesInTheApplicationFolderOnly) {
+// An application folder with a readme, another page beside it and one in a
+// sub-folder, a folder, and links to a file outside it and to the readme.
+TEST(UrlOpener, AcceptsWebPagesAndTheDocumentationPageOnly) {
     namespace fs = std::filesystem;
     TempHome home;
     const std::string root = fs::canonical(home.path()).string();
@@ -19,8 +19,11 @@ TEST(UrlOpener, AcceptsWebPagesAndFilesInTheApplicationFolderOnly) {
     fs::create_directories(app + "/folder");
     writeFileBytes(app + "/readme.htm", "<html></html>");
     writeFileBytes(app + "/docs/page.htm", "<html></html>");
+    writeFileBytes(app + "/other.htm", "<html></html>");
+    writeFileBytes(app + "/docs/readme.htm", "<html></html>");
     writeFileBytes(root + "/outside.htm", "<html></html>");
     fs::create_symlink(root + "/outside.htm", app + "/link.htm");
+    fs::create_symlink(app + "/readme.htm", app + "/docs/readme-link.htm");
 
     struct Case {
         std::string address;
@@ -43,7 +46,10 @@ TEST(UrlOpener, AcceptsWebPagesAndFilesInTheApplicationFolderOnly) {
         {"", ""},
         {"readme.htm", app + "/readme.htm"},
         {"./readme.htm", app + "/readme.htm"},
-        {"docs/page.htm", app + "/docs/page.htm"},
+        {"docs/page.htm", ""},
+        {"other.htm", ""},
+        {"docs/readme.htm", ""},
+        {"docs/readme-link.htm", app + "/readme.htm"},
         {"docs/../readme.htm", app + "/readme.htm"},
         {app + "/readme.htm", app + "/readme.htm"},
         {"missing.htm", ""},

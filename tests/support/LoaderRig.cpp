@@ -63,8 +63,8 @@ LoaderRig::~LoaderRig() {
     TimeKeeper::sleep = rigSavedSleep;
 }
 
-void LoaderRig::start() {
-    global = new RigGlobal();
+void LoaderRig::start(RigGlobal* application) {
+    global = application ? application : new RigGlobal();
     GLOBAL = global;
     global->initPreLoader();
 }

@@ -48,7 +48,8 @@ struct LoaderRig {
     LoaderRig& operator=(const LoaderRig&) = delete;
 
     Oqa& engine() { return scene.device.engine; }
-    void start();
+    // With the application object given (the rig's by default), which the rig then owns.
+    void start(RigGlobal* application = nullptr);
     void frame();
     // The loading screen while it is loading: on the stack, its close not yet
     // asked for; else null. Once done it stays under the screens it pushed
