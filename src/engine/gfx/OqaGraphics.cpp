@@ -25,7 +25,7 @@
 
 OQA_IMPLEMENT_CLASS(OqaGraphics, OQA_ROOT(OqaGraphics), OQA_NO_FACTORY)
 
-uint32_t OqaGraphics::contextSerial = 0;
+uint32_t OqaGraphics::contextsMade = 0;
 
 namespace {
 
@@ -373,7 +373,7 @@ bool OqaGraphics::restorePresentation(bool notify) {
                                     SDL_WINDOWPOS_UNDEFINED, windowWidth, windowHeight, flags);
     OQA_ASSERT_MSG(windowHandle!=NULL, utf8ToWide(SDL_GetError()).c_str());
     glContext = SDL_GL_CreateContext(windowHandle);
-    ++contextSerial;
+    contextSerial = ++contextsMade;
     stateCache.forget();
     // Best effort: the platform may refuse either value.
     if (glContext) SDL_GL_SetSwapInterval(bUseVSync ? 1 : 0);

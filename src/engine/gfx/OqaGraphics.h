@@ -74,9 +74,10 @@ public:
     bool bBatching = true;
     // Draw calls sent to OpenGL since the frame began.
     int32_t drawCalls = 0;
-    // Counts the OpenGL contexts made by every graphics service; a texture
-    // made under another one is gone.
-    static uint32_t contextSerial;
+    // This service's OpenGL context, numbered among all contexts any service
+    // made; a texture made under another number is gone. 0: none yet.
+    uint32_t contextSerial = 0;
+    static uint32_t contextsMade;
 
     // Reads the settings, the desktop and the display modes, opens the first
     // window with its context. SDL's video subsystem must be running.

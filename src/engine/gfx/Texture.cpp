@@ -359,7 +359,7 @@ void Texture::createEmptyTexture(int32_t reqWidth, int32_t reqHeight, int32_t cr
 
         flushGatheredDraws();
         OQA_GL(glGenTextures(1,&glTexHandle));
-        glContextSerial = OqaGraphics::contextSerial;
+        glContextSerial = OQA->pGraphics ? OQA->pGraphics->contextSerial : 0;
         textureBytes += realWidth * realHeight * 4;
         OQA_GL(glBindTexture(GL_TEXTURE_2D,glTexHandle));
         noteBound(glTexHandle);
@@ -387,7 +387,9 @@ void Texture::createEmptyTexture(int32_t reqWidth, int32_t reqHeight, int32_t cr
     height = realHeight / getTexelsPerUnit();
 }
 
-bool Texture::hasLiveHandle() const { return glTexHandle != 0 && glContextSerial == OqaGraphics::contextSerial; }
+bool Texture::hasLiveHandle() const {
+    return glTexHandle != 0 && OQA && OQA->pGraphics && glContextSerial == OQA->pGraphics->contextSerial;
+}
 
 bool Texture::hasTiles() const { return tileContainer && tileContainer->firstChild != nullptr; }
 
