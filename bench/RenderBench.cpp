@@ -15,6 +15,7 @@
 
 #include "engine/core/Oqa.h"
 #include "engine/core/io/MemoryIniFile.h"
+#include "engine/core/object/BasicLink.h"
 #include "engine/gfx/Context.h"
 #include "engine/gfx/MemoryImageFile.h"
 #include "engine/gfx/OqaGraphics.h"
@@ -92,6 +93,13 @@ public:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
+    // Every sprite on the first texture, or on its own of the kTextures in turn.
+    void useOneSkin(bool bOne) {
+        int i = 0;
+        for (BasicLink* link = context->firstChild; link; link = link->next, ++i)
+            static_cast<Renderable*>(link)->pSkin = textures[bOne ? 0 : size_t(i % kTextures)]->skins[0];
+    }
+
     void tick() {
         ++engine.frameCount;
         context->tick(0.0, 0.0);
@@ -107,11 +115,17 @@ public:
 
 RenderScene* scene() {
     static RenderScene instance;
+    // Benchmarks run in any order, and one that ran in between may have put
+    // its own engine and OpenGL context in place: this scene's come back.
+    OQA = &instance.engine;
+    if (instance.graphics && instance.graphics->glContext)
+        SDL_GL_MakeCurrent(instance.graphics->windowHandle, instance.graphics->glContext);
     return &instance;
 }
 
 void reportFrame(benchmark::State& state) {
     state.counters["renderables"] = kRenderables;
+    state.counters["drawCalls"] = scene()->graphics->drawCalls;
     state.counters["drawn"] = scene()->engine.renderablesDrawn;
     state.counters["vertices"] = scene()->engine.vertices;
     state.SetItemsProcessed(int64_t(state.iterations()) * kRenderables);
@@ -126,13 +140,18 @@ void BM_Tick2000(benchmark::State& state) {
 }
 BENCHMARK(BM_Tick2000)->Unit(benchmark::kMillisecond);
 
+// Arguments: batching on (1) or off (0); one shared skin (1) or the textures alternating (0).
 void BM_Render2000(benchmark::State& state) {
     if (!scene()->bReady) return state.SkipWithError("no OpenGL window");
+    scene()->graphics->bBatching = state.range(0) != 0;
+    scene()->useOneSkin(state.range(1) != 0);
     scene()->tick();
     for (auto _ : state) scene()->render();
     reportFrame(state);
+    scene()->graphics->bBatching = true;
+    scene()->useOneSkin(false);
 }
-BENCHMARK(BM_Render2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render2000)->ArgNames({"batched", "oneSkin"})->ArgsProduct({{1, 0}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 void BM_Frame2000(benchmark::State& state) {
     if (!scene()->bReady) return state.SkipWithError("no OpenGL window");

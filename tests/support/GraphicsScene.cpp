@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/Oqa.h"
 #include "engine/gfx/MemoryImageFile.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Texture.h"
@@ -64,6 +65,7 @@ GraphicsScene::Snapshot GraphicsScene::snapshot() const {
     shot.width = graphics->windowWidth;
     shot.height = graphics->windowHeight;
     shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
+    graphics->finishDrawing();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, shot.width, shot.height, GL_RGBA, GL_UNSIGNED_BYTE, shot.pixels.data());
     return shot;
@@ -80,6 +82,8 @@ uint32_t GraphicsScene::Snapshot::pixelAt(int x, int y) const {
 }
 
 uint32_t GraphicsScene::windowPixel(int x, int y) {
+    // Gathered draws first: the frame as the engine drew it so far.
+    if (OQA && OQA->pGraphics) OQA->pGraphics->finishDrawing();
     uint8_t p[4] = {};
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     return rgba(p[0], p[1], p[2], 255);

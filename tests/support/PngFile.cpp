@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/core/Oqa.h"
+#include "engine/gfx/OqaGraphics.h"
+
 namespace {
 
 void putBigEndian(std::string& out, uint32_t v) {
@@ -56,6 +59,7 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
 
 bool writeFramePng(const std::string& path, int width, int height) {
     std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    if (OQA && OQA->pGraphics) OQA->pGraphics->finishDrawing();
     glFinish();
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return writePng(path, width, height, pixels);

@@ -51,6 +51,8 @@ void Camera::tick(double, double) {
 }
 
 void Camera::render() {
+    // Gathered draws belong to the projection they were made under.
+    if (OQA->pGraphics) OQA->pGraphics->flushDrawing();
     OQA_GL(glMatrixMode( GL_PROJECTION ));
     OQA_GL(glLoadIdentity());
     // Left and right swapped: the view looks along +z and x stays to the right.

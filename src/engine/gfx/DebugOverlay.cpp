@@ -76,8 +76,12 @@ std::vector<std::wstring> DebugOverlay::buildLines(int debugLevel) {
     if (debugLevel & DEBUG_FRAME_LINE) {
         const int channels = e.pAudio && !e.pAudio->bNoAudio ? e.pAudio->getNumChannels() : 0;
         const double average = e.frameCount > 0 ? e.totalFrameTime * 1000.0 / e.frameCount : 0.0;
-        out.push_back(formatString(L"frame: fps=%.1lf(forced=%.1lf), avg=%.1lfms, accuracy=%.1lfms, %d audio channels",
-                                   1.0 / work, e.fps, average, e.frameLimiter.lateness * 1000.0, channels));
+        // Outside release mode the frame's draw calls so far stand beside the fps.
+        const std::wstring drawCalls =
+            !e.bReleaseMode && e.pGraphics ? formatString(L", %d draw calls", e.pGraphics->drawCalls) : L"";
+        out.push_back(formatString(L"frame: fps=%.1lf(forced=%.1lf)%s, avg=%.1lfms, accuracy=%.1lfms, %d audio channels",
+                                   1.0 / work, e.fps, drawCalls.c_str(), average, e.frameLimiter.lateness * 1000.0,
+                                   channels));
     }
     if (!(debugLevel & DEBUG_ENGINE_LINES)) return out;
 

@@ -9,6 +9,11 @@
 #include "platform/WideText.h"
 
 void oqaCheckGLError(const char* statement, const char* function, const char* file, int line) {
+    if (OQA && OQA->bReleaseMode && OQA->pGraphics) return;
+    oqaCollectGLError(statement, function, file, line);
+}
+
+void oqaCollectGLError(const char* statement, const char* function, const char* file, int line) {
     GLenum code = glGetError();
     if (code == GL_NO_ERROR) return;
     if (OQA && OQA->pGraphics && OQA->pGraphics->firstGLError == 0) OQA->pGraphics->firstGLError = code;

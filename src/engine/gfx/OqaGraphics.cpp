@@ -17,12 +17,15 @@
 #include "engine/gfx/GLCheck.h"
 #include "engine/gfx/Matrix.h"
 #include "engine/gfx/MemoryImageFile.h"
+#include "engine/gfx/Texture.h"
 #include "engine/gfx/TextureFilterListener.h"
 #include "engine/gfx/VideoMode.h"
 #include "platform/Platform.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_CLASS(OqaGraphics, OQA_ROOT(OqaGraphics), OQA_NO_FACTORY)
+
+uint32_t OqaGraphics::contextsMade = 0;
 
 namespace {
 
@@ -370,6 +373,8 @@ bool OqaGraphics::restorePresentation(bool notify) {
                                     SDL_WINDOWPOS_UNDEFINED, windowWidth, windowHeight, flags);
     OQA_ASSERT_MSG(windowHandle!=NULL, utf8ToWide(SDL_GetError()).c_str());
     glContext = SDL_GL_CreateContext(windowHandle);
+    contextSerial = ++contextsMade;
+    stateCache.forget();
     // Best effort: the platform may refuse either value.
     if (glContext) SDL_GL_SetSwapInterval(bUseVSync ? 1 : 0);
 
@@ -402,6 +407,8 @@ bool OqaGraphics::restorePresentation(bool notify) {
 }
 
 void OqaGraphics::releasePresentation() {
+    // What was gathered for the old context is not drawn into a new one.
+    batcher.discard();
     if (glContext) {
         SDL_GL_DeleteContext(glContext);
         glContext = nullptr;
@@ -454,6 +461,9 @@ void OqaGraphics::saveSettings() {
 }
 
 void OqaGraphics::present() {
+    finishDrawing();
+    // Outside debug runs the frame's one look at OpenGL's error flag.
+    if (OQA && OQA->bReleaseMode) oqaCollectGLError("frame", __func__, __FILE__, __LINE__);
     OQA_GL(glFlush());
     if (windowHandle) SDL_GL_SwapWindow(windowHandle);
 }
@@ -463,6 +473,9 @@ MemoryImageFile* OqaGraphics::grabFrame() {
 
     // The frame being drawn: the back buffer, OpenGL's default read
     // buffer in a double-buffered context. Rows come bottom up.
+    // Everything drawn so far, and any error it left, before the read's own check.
+    finishDrawing();
+    oqaCollectGLError("frame", __func__, __FILE__, __LINE__);
     MemoryImageFile* picture = new MemoryImageFile(windowWidth, windowHeight);
     // Rows packed as the picture holds them, whatever was set before.
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -538,6 +551,8 @@ Vector OqaGraphics::getUnitsPerPixel() const {
 Vector OqaGraphics::getViewportScale() const { return getUnitsPerPixel(); }
 
 void OqaGraphics::setGlobalRenderState() {
+    flushDrawing();
+    stateCache.forget();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
     // Left and right swapped: the eye looks along +z, and +x stays on the right.
@@ -553,16 +568,28 @@ void OqaGraphics::setGlobalRenderState() {
 
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    worldTransform.setIdentity();
+    bWorldIdentity = true;
+    OQA_GL(glBlendFunc(GL_SRC_ALPHA,GL_ONE_MINUS_SRC_ALPHA));
+    // Fragments of alpha 0 write nothing at all.
+    OQA_GL(glAlphaFunc(GL_NOTEQUAL,0));
     useAlphaBlend(true);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
     glEnable(GL_TEXTURE_2D);
     // Texel colour times vertex colour.
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    bReplaceWanted = false;
     setTextureRenderState();
     OQA_GL(0);
+    // Known again from here on.
+    stateCache.forget();
 }
 
 void OqaGraphics::setInitialFrameRenderState() {
+    // The frame's counter; the cache forgets what tests or tools set directly in between.
+    finishDrawing();
+    drawCalls = 0;
+    stateCache.forget();
     // Outside release runs every pixel no context draws stays red.
     const uint32_t clearColor = 0xFF000000u + static_cast<uint8_t>((OQA && OQA->bReleaseMode ? 1 : 0) - 1);
     clearDevice(clearColor);
@@ -570,38 +597,90 @@ void OqaGraphics::setInitialFrameRenderState() {
 }
 
 void OqaGraphics::clearDevice(uint32_t packedColor) {
+    flushDrawing();
     const ColorBytes color = unpackColor(packedColor);
     OQA_GL(glClearColor(float(color.r)/255.0,float(color.g)/255.0,float(color.b)/255.0,0.0));
     OQA_GL(glClear(GL_COLOR_BUFFER_BIT));
 }
 
 void OqaGraphics::useAlphaBlend(bool on) {
-    if (on) {
-        OQA_GL(glEnable(GL_BLEND));
-        OQA_GL(glBlendFunc(GL_SRC_ALPHA,GL_ONE_MINUS_SRC_ALPHA));
-        // Fragments of alpha 0 write nothing at all.
-        OQA_GL(glEnable(GL_ALPHA_TEST));
-        OQA_GL(glAlphaFunc(GL_NOTEQUAL,0));
+    // Gathered draws keep their own state; this one reaches OpenGL at once.
+    bBlendWanted = on;
+    stateCache.setBlend(on);
+}
+
+void OqaGraphics::drawVertices(Texture* texture, const Vertex* vertices, int32_t count, int32_t primitiveKind) {
+    if (!glContext) return;
+    // An opaque picture is drawn as it is, without blending and without the
+    // vertex colour; after it the engine's drawing state is blending and
+    // modulate again.
+    DrawState state;
+    state.bBlend = bBlendWanted;
+    state.bReplace = bReplaceWanted;
+    if (texture) {
+        state.texture = texture->glTexHandle;
+        if (!texture->hasAlpha) {
+            state.bBlend = false;
+            state.bReplace = true;
+            bBlendWanted = true;
+            bReplaceWanted = false;
+        }
     } else {
-        OQA_GL(glDisable(GL_BLEND));
-        OQA_GL(glDisable(GL_ALPHA_TEST));
+        // Without texturing the environment means nothing; one state for all.
+        state.bReplace = false;
     }
+    if (bBatching && DrawBatcher::canGather(primitiveKind)) {
+        batcher.add(state, vertices, count, primitiveKind, bWorldIdentity ? nullptr : &worldTransform);
+        return;
+    }
+    static const GLenum modes[] = {GL_POINTS,    GL_LINES,          GL_LINE_STRIP,
+                                   GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
+    batcher.flush();
+    stateCache.apply(state);
+    stateCache.loadModelView(worldTransform.m);
+    stateCache.setVertexArray(vertices);
+    OQA_GL(glDrawArrays(modes[primitiveKind], 0, count));
+    ++drawCalls;
+}
+
+void OqaGraphics::flushDrawing() { batcher.flush(); }
+
+void OqaGraphics::finishDrawing() {
+    batcher.flush();
+    if (!glContext) return;
+    stateCache.setTexturing(true);
+    stateCache.setBlend(bBlendWanted);
+    stateCache.setTexEnvReplace(bReplaceWanted);
+    stateCache.loadModelView(worldTransform.m);
 }
 
 void OqaGraphics::setTextureRenderState() {
+    flushDrawing();
     OQA_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT));
     OQA_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT));
     OQA_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, bBilinearFilter? GL_LINEAR : GL_NEAREST ));
     OQA_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, bBilinearFilter? GL_LINEAR : GL_NEAREST ));
 }
 
-void OqaGraphics::resetWorldTransform() { OQA_GL(glLoadIdentity()); }
+void OqaGraphics::resetWorldTransform() {
+    Matrix identity;
+    setWorldTransform(&identity);
+}
 
-void OqaGraphics::setWorldTransform(const Matrix* m) { OQA_GL(glLoadMatrixf(m->m)); }
+void OqaGraphics::setWorldTransform(const Matrix* m) {
+    setDrawTransform(m);
+    stateCache.loadModelView(m->m);
+}
+
+void OqaGraphics::setDrawTransform(const Matrix* m) {
+    worldTransform = *m;
+    bWorldIdentity = memcmp(m->m, Matrix().m, sizeof m->m) == 0;
+}
 
 void OqaGraphics::getViewTransform(Matrix* result) { OQA_GL(glGetFloatv(GL_PROJECTION_MATRIX ,result->m)); }
 
 void OqaGraphics::setViewTransform(const Matrix* m) {
+    flushDrawing();
     OQA_GL(glMatrixMode( GL_PROJECTION ));
     OQA_GL(glLoadMatrixf(m->m));
     OQA_GL(glMatrixMode( GL_MODELVIEW ));

@@ -9,10 +9,13 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/core/object/RuntimeClass.h"
+#include "engine/gfx/DrawBatcher.h"
+#include "engine/gfx/Matrix.h"
+#include "engine/gfx/RenderStateCache.h"
 
 struct SDL_Window;
-class Matrix;
 class MemoryImageFile;
+class Texture;
 
 // Whole window pixels, y counted from the window's top (top < bottom).
 struct PixelRect {
@@ -66,6 +69,15 @@ public:
     void* glContext = nullptr;
     // Added by the camera to its position; zero unless someone sets it.
     float subPixelOffset[2] = {0.0f, 0.0f};
+    // Consecutive triangle draws of one state share a draw call; off, every
+    // draw is its own call under its own model-view (tests compare the two).
+    bool bBatching = true;
+    // Draw calls sent to OpenGL since the frame began.
+    int32_t drawCalls = 0;
+    // This service's OpenGL context, numbered among all contexts any service
+    // made; a texture made under another number is gone. 0: none yet.
+    uint32_t contextSerial = 0;
+    static uint32_t contextsMade;
 
     // Reads the settings, the desktop and the display modes, opens the first
     // window with its context. SDL's video subsystem must be running.
@@ -124,13 +136,36 @@ public:
     // Clears the colour buffer to the colour's red, green and blue; alpha 0.
     void clearDevice(uint32_t packedColor);
     void useAlphaBlend(bool on);
+    // The texture environment of the next draws: replace, or modulate by the vertex colour.
+    void setTexEnvReplace(bool replace) { bReplaceWanted = replace; }
+    // Draws vertices[0 .. count - 1] as the primitive kind under the world
+    // transform, textured when texture is not null (made resident and
+    // counted already): gathered with its neighbours when batching.
+    void drawVertices(Texture* texture, const Vertex* vertices, int32_t count, int32_t primitiveKind);
+    // Sends gathered triangles; before anything that changes what they would look like.
+    void flushDrawing();
+    // Sends gathered triangles and puts the render state, as the engine last
+    // set it, into OpenGL: before a frame is read back or shown, or a test
+    // looks at the state.
+    void finishDrawing();
+    // The state cache, for code that binds or deletes textures itself.
+    RenderStateCache& getStateCache() { return stateCache; }
     // Wrap and filter of the texture bound at the moment.
     void setTextureRenderState();
     void resetWorldTransform();
     void setWorldTransform(const Matrix* m);
+    // The world transform of the next draws, sent to OpenGL only when a draw needs it.
+    void setDrawTransform(const Matrix* m);
     void getViewTransform(Matrix* result);
     void setViewTransform(const Matrix* m);
 
 private:
     void readSettings();
+
+    RenderStateCache stateCache;
+    DrawBatcher batcher{stateCache, drawCalls};
+    Matrix worldTransform;
+    bool bWorldIdentity = true;
+    bool bBlendWanted = true;
+    bool bReplaceWanted = false;
 };

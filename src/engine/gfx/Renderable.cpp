@@ -127,10 +127,7 @@ void Renderable::setMatrix(const Matrix& m) {
 }
 
 void Renderable::setRenderState() {
-    if (color == 0xFFFFFFFFu)
-        OQA_GL(glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE));
-    else
-        OQA_GL(glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE));
+    if (OQA->pGraphics) OQA->pGraphics->setTexEnvReplace(color == 0xFFFFFFFFu);
 }
 
 void Renderable::applyXform(Matrix* m) {
@@ -233,7 +230,7 @@ void Renderable::render() {
     }
 
     // The skin, under the world transform.
-    graphics->setWorldTransform(&Xform);
+    graphics->setDrawTransform(&Xform);
     if (pSkin) pSkin->draw(this);
 
     // Circles and crosses.

@@ -2,12 +2,25 @@
 
 #include <GL/gl.h>
 
+#include "engine/core/Oqa.h"
 #include "engine/gfx/GLCheck.h"
+#include "engine/gfx/Matrix.h"
+#include "engine/gfx/OqaGraphics.h"
 
 OQA_IMPLEMENT_CLASS(Skin, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(Skin))
 
 void Skin::applyXform() {
-    OQA_GL(glTranslatef(-origin.x, -origin.y, -origin.z));
+    OqaGraphics* graphics = OQA ? OQA->pGraphics : nullptr;
+    if (!graphics) {
+        OQA_GL(glTranslatef(-origin.x, -origin.y, -origin.z));
+        return;
+    }
+    // Onto the model-view as OpenGL holds it, and the draws' world transform with it.
+    Matrix m;
+    OQA_GL(glGetFloatv(GL_MODELVIEW_MATRIX, m.m));
+    m.translate(-origin.x, -origin.y, -origin.z);
+    graphics->getStateCache().forgetModelView();
+    graphics->setWorldTransform(&m);
 }
 
 bool Skin::isPointOver(float x, float y) const {

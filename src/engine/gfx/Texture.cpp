@@ -26,6 +26,16 @@ namespace {
 // The largest padded texture the black strips are written for.
 constexpr int32_t MAX_PADDED_SIZE = 1024;
 
+// Gathered draws are sent before a texture's texels or name change under them.
+void flushGatheredDraws() {
+    if (OQA && OQA->pGraphics) OQA->pGraphics->flushDrawing();
+}
+
+// A bind made here, so the state cache does not skip the next one.
+void noteBound(uint32_t handle) {
+    if (OQA && OQA->pGraphics) OQA->pGraphics->getStateCache().noteBound(handle);
+}
+
 // Sets the file manager's bypass flag for a scope, then puts it back.
 class BypassScope {
 public:
@@ -347,9 +357,12 @@ void Texture::createEmptyTexture(int32_t reqWidth, int32_t reqHeight, int32_t cr
         // Checked before anything is created: the strips are 1024 texels at most.
         if (bPadded) OQA_ASSERT(realWidth<=1024 && realHeight<=1024);
 
+        flushGatheredDraws();
         OQA_GL(glGenTextures(1,&glTexHandle));
+        glContextSerial = OQA->pGraphics ? OQA->pGraphics->contextSerial : 0;
         textureBytes += realWidth * realHeight * 4;
         OQA_GL(glBindTexture(GL_TEXTURE_2D,glTexHandle));
+        noteBound(glTexHandle);
         if (OQA->pGraphics) OQA->pGraphics->setTextureRenderState();
 
         const GLint requestedFormat = GL_RGBA8;
@@ -374,7 +387,9 @@ void Texture::createEmptyTexture(int32_t reqWidth, int32_t reqHeight, int32_t cr
     height = realHeight / getTexelsPerUnit();
 }
 
-bool Texture::hasLiveHandle() const { return glTexHandle != 0 && glIsTexture(glTexHandle) == GL_TRUE; }
+bool Texture::hasLiveHandle() const {
+    return glTexHandle != 0 && OQA && OQA->pGraphics && glContextSerial == OQA->pGraphics->contextSerial;
+}
 
 bool Texture::hasTiles() const { return tileContainer && tileContainer->firstChild != nullptr; }
 
@@ -403,8 +418,15 @@ Texture* Texture::getOwner() {
 }
 
 void Texture::useTexture() {
+    prepareForDraw();
+    if (OQA->pGraphics)
+        OQA->pGraphics->getStateCache().bindTexture(glTexHandle);
+    else
+        OQA_GL(glBindTexture(GL_TEXTURE_2D, glTexHandle));
+}
+
+void Texture::prepareForDraw() {
     unpurge();
-    OQA_GL(glBindTexture(GL_TEXTURE_2D, glTexHandle));
     if (lastUsedFrame < OQA->frameCount) {
         ++OQA->texturesUsed;
         OQA->texelsUsed += realWidth * realHeight;
@@ -479,8 +501,10 @@ void Texture::copyImageData(MemoryImageFile* sourceData, const ImageRect* source
     if (!hasLiveHandle()) return;
     OQA_ASSERT(sourceData != nullptr && sourceData->pixels != nullptr);
 
-    // Bind.
+    // Bind, after whatever was gathered from the texels as they were.
+    flushGatheredDraws();
     OQA_GL(glBindTexture(GL_TEXTURE_2D,glTexHandle));
+    noteBound(glTexHandle);
 
     // The rectangle: the whole picture by default.
     const ImageRect whole{0, 0, sourceData->height, sourceData->width};
@@ -519,7 +543,11 @@ MemoryImageFile* Texture::getSavedSourceData() {
 
 void Texture::purge() {
     if (glTexHandle == 0) return;
-    if (hasLiveHandle()) OQA_GL(glDeleteTextures(1,&glTexHandle));
+    if (hasLiveHandle()) {
+        flushGatheredDraws();
+        OQA_GL(glDeleteTextures(1,&glTexHandle));
+        if (OQA->pGraphics) OQA->pGraphics->getStateCache().noteDeleted(glTexHandle);
+    }
     textureBytes -= realWidth * realHeight * 4;
     glTexHandle = 0;
 }
@@ -540,6 +568,8 @@ void Texture::onLowMemory() {
 
 void Texture::onTextureFilterChanged() {
     if (!hasLiveHandle()) return;
+    flushGatheredDraws();
     OQA_GL(glBindTexture(GL_TEXTURE_2D, glTexHandle));
+    noteBound(glTexHandle);
     OQA->pGraphics->setTextureRenderState();
 }

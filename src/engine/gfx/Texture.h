@@ -59,6 +59,9 @@ public:
     bool bBypassWad = false;
     // 0 while there is no OpenGL texture.
     uint32_t glTexHandle = 0;
+    // The graphics service's context serial when glTexHandle was made: a
+    // handle from another context is gone, with no question to OpenGL.
+    uint32_t glContextSerial = 0;
 
     // A picture file and its atlas description (".ini", or ".ini.preload"
     // in the data archive).
@@ -79,6 +82,8 @@ public:
     void createEmptyTexture(int32_t reqWidth, int32_t reqHeight, int32_t flags, bool bSizesOnly);
     // Makes sure the OpenGL texture exists, binds it and counts the use.
     void useTexture();
+    // The same without the bind: the draw binds it when it is sent.
+    void prepareForDraw();
     // Uploads a rectangle of a picture (all of it when null) to destPoint
     // (the rectangle's own corner when null).
     void copyImageData(MemoryImageFile* sourceData, const ImageRect* sourceRect, const ImagePoint* destPoint);

@@ -1,14 +1,11 @@
 #include "engine/gfx/VertexBuffer.h"
 
-#include <GL/gl.h>
-
 #include <new>
 #include <vector>
 
 #include "engine/core/DebugFlags.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
-#include "engine/gfx/GLCheck.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Texture.h"
 
@@ -17,9 +14,6 @@ OQA_IMPLEMENT_CLASS(VertexBuffer, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(VertexBu
 namespace {
 
 constexpr uint32_t WHITE_OVERLAY_COLOR = 0x40FFFFFFu;
-
-const GLenum PRIMITIVE_MODES[] = {GL_POINTS,    GL_LINES,          GL_LINE_STRIP,
-                                  GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
 
 }  // namespace
 
@@ -51,38 +45,17 @@ void VertexBuffer::draw(Texture* texture, int32_t primitiveKind, int32_t startAt
 
     // The OpenGL mode, checked before any state changes.
     if (primitiveKind < 0 || primitiveKind > PRIM_TRIANGLE_FAN) OQA_FATAL(L"Unknown primitive type %d", primitiveKind);
-    const GLenum glPrimitiveType = PRIMITIVE_MODES[primitiveKind];
 
     // How many vertices.
     if (length < 0) length = vertexCount - startAt;
     OQA->vertices += length;
 
-    // Texture state: an opaque picture is drawn as it is, without blending
-    // and without the vertex colour.
-    const bool bOpaque = texture && !texture->hasAlpha;
-    if (!texture) {
-        OQA_GL(glDisable(GL_TEXTURE_2D));
-    } else {
-        texture->useTexture();
-        if (bOpaque) {
-            OQA->pGraphics->useAlphaBlend(false);
-            OQA_GL(glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE));
-        }
-    }
-
-    // Submit.
-    OQA_GL(glInterleavedArrays(GL_T2F_C4UB_V3F,0,data));
-    OQA_GL(glDrawArrays(glPrimitiveType,startAt,length));
-
-    // Put the texture state back.
-    if (!texture) {
-        OQA_GL(glEnable(GL_TEXTURE_2D));
-        return;
-    }
-    if (bOpaque) {
-        OQA->pGraphics->useAlphaBlend(true);
-        OQA_GL(glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE));
-    }
+    // Without a graphics service there is no context to draw into.
+    OqaGraphics* graphics = OQA->pGraphics;
+    if (!graphics) return;
+    if (texture) texture->prepareForDraw();
+    graphics->drawVertices(texture, data + startAt, length, primitiveKind);
+    if (!texture) return;
 
     // Debug overlays of textured geometry.
     if (OQA->debugLevel & DEBUG_WHITE_OVERLAY) {

@@ -229,12 +229,19 @@ TEST(DebugOverlay, LinesOfTheDebugBits) {
     engine.updateVisuals = 11;
     engine.invXforms = 2;
     engine.collisions = 1;
+    ASSERT_NE(engine.pGraphics, nullptr);
+    engine.pGraphics->drawCalls = 12;
     rig.input->keyState[DIK_JOYBUTTON0 + DIK_JOYSTICKSTRIDE + 3] = 1;
 
     EXPECT_TRUE(DebugOverlay::buildLines(0).empty());
     const auto fps = DebugOverlay::buildLines(1);
     ASSERT_EQ(fps.size(), 1u);
-    EXPECT_EQ(fps[0], L"frame: fps=87.0(forced=60.0), avg=25.0ms, accuracy=0.0ms, 0 audio channels");
+    EXPECT_EQ(fps[0], L"frame: fps=87.0(forced=60.0), 12 draw calls, avg=25.0ms, accuracy=0.0ms, 0 audio channels");
+    // In release mode the draw calls are not shown.
+    engine.bReleaseMode = true;
+    EXPECT_EQ(DebugOverlay::buildLines(1)[0],
+              L"frame: fps=87.0(forced=60.0), avg=25.0ms, accuracy=0.0ms, 0 audio channels");
+    engine.bReleaseMode = false;
 
     const auto status = DebugOverlay::buildLines(2);
     ASSERT_EQ(status.size(), 4u + 1u + 4u + 4u);
