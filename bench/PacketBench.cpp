@@ -201,6 +201,61 @@ void BM_DecodeIntegers(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeIntegers);
 
+// 1,000 values of one mix: "small" (0 to 63, one byte each) or "mixed"
+// (a third each of one-, two- and five-byte values, interleaved).
+std::vector<int32_t> makeMix(bool bMixed) {
+    std::vector<int32_t> values(1000);
+    uint32_t x = 4242;
+    for (size_t k = 0; k < values.size(); ++k) {
+        x = x * 214013u + 2531011u;
+        const int32_t low = static_cast<int32_t>((x >> 16) & 0x3F);
+        if (!bMixed || k % 3 == 0)
+            values[k] = low;
+        else if (k % 3 == 1)
+            values[k] = 64 + static_cast<int32_t>((x >> 16) % 8000);
+        else
+            values[k] = (x & 1) ? INT32_MIN + low : INT32_MAX - low;
+    }
+    return values;
+}
+
+void BM_EncodeIntMix(benchmark::State& state) {
+    Oqa engine{Oqa::BareTag{}};
+    std::vector<int32_t> values = makeMix(state.range(0) != 0);
+    Packet packet(0, -1);
+    for (auto _ : state) {
+        packet.rewindToWrite();
+        for (int32_t& v : values) packet.doInt(&v);
+        benchmark::DoNotOptimize(packet.buffer);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(state.range(0) ? "mixed 1/2/5 bytes" : "small");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
+}
+BENCHMARK(BM_EncodeIntMix)->Arg(0)->Arg(1);
+
+void BM_DecodeIntMix(benchmark::State& state) {
+    Oqa engine{Oqa::BareTag{}};
+    std::vector<int32_t> values = makeMix(state.range(0) != 0);
+    Packet packet(0, -1);
+    for (int32_t& v : values) packet.doInt(&v);
+    for (auto _ : state) {
+        packet.rewindToWrite();
+        packet.bWriting = false;
+        uint32_t sum = 0;  // wraps: only there to keep the reads
+        for (size_t k = 0; k < values.size(); ++k) {
+            int32_t v;
+            packet.doInt(&v);
+            sum += static_cast<uint32_t>(v);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    if (packet.hasError()) state.SkipWithError("decoding failed");
+    state.SetLabel(state.range(0) ? "mixed 1/2/5 bytes" : "small");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
+}
+BENCHMARK(BM_DecodeIntMix)->Arg(0)->Arg(1);
+
 void BM_EncodeStrings(benchmark::State& state) {
     BenchWorld world;
     std::vector<std::wstring> names = {L"Player 1", L"Kotimaa", L"\u00c5sa \u00d6berg", L"\u4e2d\u6587\u540d\u5b57",

@@ -43,7 +43,7 @@ CollisionCircle* Collectible::findCollector() {
     for (BasicLink* link = field->getPlayerCircles()->firstChild; link; link = link->next) {
         OqaBase* entryObject = static_cast<OqaBase*>(link);
         if (!isLive(entryObject)) continue;
-        auto* entry = dynamic_cast<CollisionCircleEntry*>(entryObject);
+        CollisionCircleEntry* entry = CollisionCircleEntry::from(entryObject);
         CollisionCircle* circle = entry ? entry->circle.get() : nullptr;
         if (!circle || !circle->bEnabled || !circle->bOnScreen || !circle->bPrimary || circle->bPassive) continue;
         GameObject* owner = circle->pOwner.get();

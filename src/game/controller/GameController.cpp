@@ -568,7 +568,7 @@ namespace {
 void renderCircles(const OqaBase& entries) {
     for (BasicLink* link = entries.firstChild; link; link = link->next) {
         if (!isLive(link)) continue;
-        auto* entry = dynamic_cast<CollisionCircleEntry*>(link);
+        CollisionCircleEntry* entry = CollisionCircleEntry::from(link);
         if (CollisionCircle* circle = entry ? entry->circle.get() : nullptr) circle->renderDebug();
     }
 }
@@ -683,7 +683,7 @@ void GameController::local_damageAllEnemies(GameObject* attacker, int32_t amount
         GameObject* previousOwner = nullptr;
         for (BasicLink* link = enemyCircles.firstChild; link;) {
             BasicLink* following = link->next;
-            auto* entry = dynamic_cast<CollisionCircleEntry*>(link);
+            CollisionCircleEntry* entry = CollisionCircleEntry::from(link);
             link = following;
             if (!entry || !isLive(entry)) continue;
             CollisionCircle* circle = entry->circle.get();
@@ -1257,7 +1257,7 @@ void GameController::purgeCircleEntries(OqaBase* list) {
         auto* entry = static_cast<OqaBase*>(link);
         link = link->next;
         if (isLive(entry))
-            if (auto* circleEntry = dynamic_cast<CollisionCircleEntry*>(entry); circleEntry && !circleEntry->circle)
+            if (CollisionCircleEntry* circleEntry = CollisionCircleEntry::from(entry); circleEntry && !circleEntry->circle)
                 entry->bDestroyRequested = true;
         if (entry->bDestroyRequested) entry->requestDelete();
     }

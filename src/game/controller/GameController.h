@@ -21,6 +21,7 @@
 #include "game/controller/Drops.h"
 #include "game/controller/GameMessages.h"
 #include "game/controller/PlanetData.h"
+#include "game/framework/CircleGrid.h"
 #include "game/framework/PlayField.h"
 #include "game/vocabulary/PlayLayer.h"
 #include "game/vocabulary/Tally.h"
@@ -61,6 +62,9 @@ public:
     // One entry per collision circle of each side.
     OqaBase enemyCircles;
     OqaBase playerCircles;
+    // The broad phases over those lists.
+    CircleGrid enemyCircleGrid{&enemyCircles};
+    CircleGrid playerCircleGrid{&playerCircles};
     // Left, top, right, bottom in world units (y up).
     float visibleRect[4] = {};
     float shipRect[4] = {};
@@ -247,6 +251,8 @@ public:
     float getZoom() const override { return zoom; }
     OqaBase* getEnemyCircles() override { return &enemyCircles; }
     OqaBase* getPlayerCircles() override { return &playerCircles; }
+    CircleGrid* getEnemyCircleGrid() override { return &enemyCircleGrid; }
+    CircleGrid* getPlayerCircleGrid() override { return &playerCircleGrid; }
     Context* getPlayfieldContext() const override;
     ContextBackground* getBackground() const override;
     Context* getForeground() const override { return contextForeground.get(); }

@@ -1,5 +1,6 @@
 #include "game/framework/CollisionCircle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Global.h"
@@ -12,6 +13,7 @@
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/Skin.h"
+#include "game/framework/CircleGrid.h"
 #include "game/framework/CollisionCircleRPCs.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObject.h"
@@ -46,6 +48,7 @@ void CollisionCircle::local_attach(GameObject* owner, Vector offset_, float radi
     offset = offset_;
     radius = radius_;
     worldRadius = radius_;
+    CircleGrid::noteChange();
     updateWorldPosition();
 }
 
@@ -64,6 +67,16 @@ int CollisionCircle::damageOwner(GameObject* attacker, int32_t amount, int32_t t
 // --- Position ---------------------------------------------------------------------
 
 void CollisionCircle::updateWorldPosition() {
+    const Vector wasAt = worldPosition;
+    const Vector wasFrom = previousPosition;
+    const float wasRadius = worldRadius;
+    followOwner();
+    // A circle that moved sends the broad phases to build again.
+    if (!(worldPosition == wasAt) || !(previousPosition == wasFrom) || !(worldRadius == wasRadius))
+        CircleGrid::noteChange();
+}
+
+void CollisionCircle::followOwner() {
     // The first update of a frame keeps the previous frame's position.
     if (OQA->frameCount != lastUpdateFrame) {
         previousPosition = worldPosition;
@@ -114,6 +127,15 @@ bool CollisionCircle::sweepHits(const Vector& p, float reach) const {
     const Vector& c = worldPosition;
     const float r = worldRadius;
     const float reach2 = reach * reach;
+    // Outside the path's box grown by the reach (and the rounding of the
+    // samples): no sample can hit. Not-a-number fails no comparison here.
+    const Vector& from = previousPosition;
+    const float grow = std::fabs(reach) + 1.0e-4f * (std::fabs(c.x) + std::fabs(c.y) + std::fabs(from.x) +
+                                                       std::fabs(from.y) + std::fabs(p.x) + std::fabs(p.y) +
+                                                       std::fabs(reach)) + 1.0e-3f;
+    if (p.x < std::min(c.x, from.x) - grow || p.x > std::max(c.x, from.x) + grow ||
+        p.y < std::min(c.y, from.y) - grow || p.y > std::max(c.y, from.y) + grow)
+        return false;
     // The move and the diameter.
     const float m2 = lengthSquared(previousPosition - c);
     const float d = 2.0f * r;
@@ -285,6 +307,7 @@ void CollisionCircle::netSerializeState(Packet& packet) {
     if (!packet.bWriting) {
         pOwner.set(static_cast<GameObject*>(owner));
         previousPosition = worldPosition;
+        CircleGrid::noteChange();
         // The radius in world units is not sent; the owner's scale gives it.
         GameObject* newOwner = pOwner.get();
         worldRadius = newOwner ? std::fabs(newOwner->scale.x) * radius : radius;

@@ -60,6 +60,8 @@ public:
 
     // Keeps the previous frame's position (once per frame), then follows the
     // owner and sets bOnScreen against the controller's visible rectangle.
+    // Code that writes the position or radius of a listed circle directly
+    // calls CircleGrid::noteChange.
     void updateWorldPosition();
 
     bool overlaps(const CollisionCircle* other) const;
@@ -93,4 +95,6 @@ public:
 
 private:
     bool sweepHits(const Vector& p, float reach) const;
+    // updateWorldPosition's work; it tells the broad phases when the circle moved.
+    void followOwner();
 };

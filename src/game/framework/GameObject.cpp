@@ -10,6 +10,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/BasicLink.h"
 #include "engine/net/NetRole.h"
+#include "game/framework/CircleGrid.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObjectRPCs.h"
 #include "game/framework/PlayField.h"
@@ -166,19 +167,18 @@ void GameObject::checkCrashCollisions() {
     for (BasicLink* own = collisionCircles.firstChild; own; own = own->next) {
         CollisionCircle* circle = asLiveCircle(own);
         if (!circle || !circle->bEnabled) continue;
-        for (BasicLink* link = field->getEnemyCircles()->firstChild; link; link = link->next) {
-            OqaBase* entryObject = static_cast<OqaBase*>(link);
-            if (!isLive(entryObject)) continue;
-            CollisionCircleEntry* entry = dynamic_cast<CollisionCircleEntry*>(entryObject);
+        field->getEnemyCircleGrid()->find(CircleGrid::aroundSweep(circle), [&](BasicLink* link) {
+            if (!isLive(link)) return false;
+            CollisionCircleEntry* entry = CollisionCircleEntry::from(link);
             CollisionCircle* other = entry ? entry->circle.get() : nullptr;
-            if (!other || !other->bEnabled || !other->bOnScreen) continue;
+            if (!other || !other->bEnabled || !other->bOnScreen) return false;
             GameObject* otherOwner = other->pOwner.get();
-            if (otherOwner && otherOwner->bIntangible) continue;
-            if (!circle->sweepHitsCircle(other)) continue;
+            if (otherOwner && otherOwner->bIntangible) return false;
+            if (!circle->sweepHitsCircle(other)) return false;
             // The first hit only.
             GameObjectOnCrashRPC::send(this, circle, other);
-            break;
-        }
+            return true;
+        });
     }
 }
 
@@ -189,10 +189,6 @@ bool GameObject::isVisible() {
     }
     return bVisible;
 }
-
-// --- Entries ------------------------------------------------------------------------
-
-CollisionCircleEntry::CollisionCircleEntry(CollisionCircle* c) { circle.set(c); }
 
 // --- Sounds -------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Renderable.h"
+#include "game/framework/CollisionCircleEntry.h"
 
 class CollisionCircle;
 class PlayField;
@@ -96,15 +97,6 @@ public:
 private:
     // The circles' child list from a peer: only circles are adopted.
     void readCircleList(Packet& packet);
-};
-
-// An entry of the controller's circle lists: an auto-clearing reference to
-// one circle. Users skip entries whose circle is NULL.
-class CollisionCircleEntry : public OqaBase {
-public:
-    ObjectRef<CollisionCircle> circle{this};
-
-    explicit CollisionCircleEntry(CollisionCircle* c);
 };
 
 // Sounds are made only where the current role is not a server nor the second

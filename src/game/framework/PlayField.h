@@ -11,6 +11,7 @@
 #include "engine/core/math/Vector.h"
 #include "game/vocabulary/PlayLayer.h"
 
+class CircleGrid;
 class Context;
 class ContextBackground;
 class EditorLevel;
@@ -53,6 +54,9 @@ public:
     // One entry per collision circle of the enemy side and of the players' side.
     virtual OqaBase* getEnemyCircles() = 0;
     virtual OqaBase* getPlayerCircles() = 0;
+    // The broad phases over those two lists, for the hit tests.
+    virtual CircleGrid* getEnemyCircleGrid() = 0;
+    virtual CircleGrid* getPlayerCircleGrid() = 0;
     // The context the layers draw in, its camera the play field's.
     virtual Context* getPlayfieldContext() const = 0;
     // The starfield and scenery behind the play field, and the context over it.

@@ -12,6 +12,7 @@
 #include "fx/ClippedQuad.h"
 #include "fx/FlareEffect.h"
 #include "game/effects/FadingFlash.h"
+#include "game/framework/CircleGrid.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/PlayField.h"
 #include "game/projectiles/BulletFastRPCs.h"
@@ -101,20 +102,20 @@ CollisionCircle* BulletFast::findNearestHit(Vector* outStart, float* outLength, 
     const Vector start(position.x - headingDir.x * length, position.y - headingDir.y * length,
                        position.z - headingDir.z * length);
     const float halfWidth = lengthScale * width * 0.5f;
-    OqaBase* list = bTargetsEnemies ? field->getEnemyCircles() : field->getPlayerCircles();
+    CircleGrid* grid = bTargetsEnemies ? field->getEnemyCircleGrid() : field->getPlayerCircleGrid();
     CollisionCircle* nearest = nullptr;
     float nearestDistance = NO_STOP;
-    for (BasicLink* link = list->firstChild; link; link = link->next) {
+    grid->find(CircleGrid::aroundBeam(start, heading, length, halfWidth), [&](BasicLink* link) {
         CollisionCircle* circle = hittableCircleOf(link);
-        if (!circle) continue;
         float d = 0.0f;
-        if (!circle->hitsBeam(start, heading, length, halfWidth, false, &d)) continue;
+        if (!circle || !circle->hitsBeam(start, heading, length, halfWidth, false, &d)) return false;
         // Strictly nearer: of equal distances the first in list order stays.
         if (d < nearestDistance) {
             nearest = circle;
             nearestDistance = d;
         }
-    }
+        return false;
+    });
     *outStart = start;
     *outLength = length;
     *outDistance = nearestDistance;

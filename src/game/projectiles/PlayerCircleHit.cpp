@@ -1,5 +1,6 @@
 #include "game/projectiles/PlayerCircleHit.h"
 
+#include "game/framework/CircleGrid.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/PlayField.h"
@@ -7,7 +8,7 @@
 CollisionCircle* hittableCircleOf(BasicLink* link) {
     OqaBase* entryObject = static_cast<OqaBase*>(link);
     if (!isLive(entryObject)) return nullptr;
-    auto* entry = dynamic_cast<CollisionCircleEntry*>(entryObject);
+    CollisionCircleEntry* entry = CollisionCircleEntry::from(entryObject);
     CollisionCircle* circle = entry ? entry->circle.get() : nullptr;
     if (!circle || !circle->bEnabled || !circle->bOnScreen) return nullptr;
     GameObject* owner = circle->pOwner.get();
@@ -17,11 +18,14 @@ CollisionCircle* hittableCircleOf(BasicLink* link) {
 
 CollisionCircle* firstPlayerCircleHit(PlayField* field, const Vector& point, float extraRadius) {
     if (!field) return nullptr;
-    for (BasicLink* link = field->getPlayerCircles()->firstChild; link; link = link->next) {
+    CollisionCircle* hit = nullptr;
+    field->getPlayerCircleGrid()->find(CircleGrid::aroundPoint(point, extraRadius), [&](BasicLink* link) {
         CollisionCircle* circle = hittableCircleOf(link);
-        if (circle && circle->sweepHitsPoint(point, extraRadius)) return circle;
-    }
-    return nullptr;
+        if (!circle || !circle->sweepHitsPoint(point, extraRadius)) return false;
+        hit = circle;
+        return true;
+    });
+    return hit;
 }
 
 CollisionCircle* firstEnemyCircleHit(PlayField* field, const Vector& point, float extraRadius) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "../enemies/EnemyProbes.h"
@@ -13,6 +14,7 @@
 #include "app/Stats.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
+#include "game/framework/CircleGrid.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/player/PlayerInfo.h"
 #include "game/projectiles/BulletHyperGun1.h"
@@ -110,6 +112,48 @@ TEST(BulletFastHit, TheNearestCircleAlongTheBeamOnce) {
         ASSERT_FALSE(CountingHyperShot::calls.empty());
         EXPECT_EQ(CountingHyperShot::calls.front().value, c.stopDistance);
     }
+}
+
+// Several circles along and beside the path from (-300, 0), listed in the
+// order given: the same circle is hit at the same distance with the
+// collision broad phase on and off.
+TEST(BulletFastHit, TheSameNearestCircleWithAndWithoutTheBroadPhase) {
+    struct Case {
+        const char* name;
+        std::vector<Vector> centres;
+        int hit;
+        float stopDistance;
+    };
+    const Case cases[] = {
+        {"the nearest listed last", {Vector(200, 0, 0), Vector(100, 0, 0), Vector(150, 40, 0), Vector(60, 0, 0)}, 3,
+         350.0f},
+        {"circles on the cell borders", {Vector(128, 0, 0), Vector(64, 0, 0), Vector(64, 64, 0)}, 1, 354.0f},
+        // Entered 8 units before the first centre, 6 before the second.
+        {"the nearer of two beside the axis", {Vector(100, 6, 0), Vector(90, -8, 0)}, 1, 384.0f},
+        // Entered 9.8 before the centre: 540.2, sent as the half float 540.
+        {"one far out of the way, one ahead", {Vector(-5000, 3000, 0), Vector(250, 2, 0)}, 1, 540.0f},
+    };
+    const bool bWas = CircleGrid::bEnabled;
+    for (const Case& c : cases) {
+        for (bool bGrid : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (bGrid ? ", broad phase" : ", whole list"));
+            CircleGrid::bEnabled = bGrid;
+            BulletRig rig;
+            std::vector<ProbeEnemy*> enemies;
+            for (const Vector& centre : c.centres) enemies.push_back(rig.target(centre, 10));
+            CountingHyperShot* shot = rig.shoot<CountingHyperShot>(rig.serverPlayer(), Vector(-300, 0, 0), 0.0f);
+            const int32_t uid = shot->objectUID;
+            rig.frame(24);
+            EXPECT_EQ(CountingHyperShot::count(uid, true, 's'), 1);
+            for (size_t i = 0; i < enemies.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(enemies[i]->hitPoints, static_cast<int>(i) == c.hit ? 850 : 1000);
+            }
+            ASSERT_FALSE(CountingHyperShot::calls.empty());
+            EXPECT_EQ(CountingHyperShot::calls.front().value, c.stopDistance);
+        }
+    }
+    CircleGrid::bEnabled = bWas;
 }
 
 // The tested length never reaches behind the muzzle: in its first frame the

@@ -272,22 +272,14 @@ void Packet::doBytes(void* bytes, int32_t n) {
         readRaw(bytes, n);
 }
 
-void Packet::doInt(int32_t* value) {
-    if (bWriting) {
-        const bool negative = *value < 0;
-        uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(*value) : static_cast<uint32_t>(*value);
-        uint8_t out[5];
-        int n = 0;
-        out[n] = static_cast<uint8_t>((magnitude & 0x3F) | (negative ? 0x40 : 0));
-        magnitude >>= 6;
-        while (magnitude) {
-            out[n++] |= 0x80;
-            out[n] = static_cast<uint8_t>(magnitude & 0x7F);
-            magnitude >>= 7;
-        }
-        writeRaw(out, n + 1);
-        return;
-    }
+void Packet::writeIntGrowing(int32_t value) {
+    // writeRaw grows the buffer by the code's own length, as every other
+    // small write does.
+    uint8_t out[5];
+    writeRaw(out, static_cast<int32_t>(encodeInt(out, value) - out));
+}
+
+void Packet::readInt(int32_t* value) {
     // A local cursor: the members are read once and written once.
     *value = 0;
     uint8_t* in = cursor;

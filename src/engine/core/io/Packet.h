@@ -118,7 +118,17 @@ public:
 
     // The encodings. Readers store zero values once the packet is malformed.
     void doBytes(void* bytes, int32_t n);
-    void doInt(int32_t* value);
+    // Sign and low six bits in the first byte, seven more bits in each
+    // following byte; bit 7 tells that another byte follows.
+    void doInt(int32_t* value) {
+        if (!bWriting) return readInt(value);
+        // Room for the longest code: written in place, no copy.
+        if (bufferSize - (cursor - buffer) >= 5) {
+            cursor = encodeInt(cursor, *value);
+            return;
+        }
+        writeIntGrowing(*value);
+    }
     // Carries every 32-bit pattern (five bytes for the top bit).
     void doUInt(uint32_t* value);
     void doUInt(int32_t* value);
@@ -183,6 +193,28 @@ protected:
 
 private:
     bool bError = false;
+
+    // The code of the value at out (five bytes of room); returns its end.
+    static uint8_t* encodeInt(uint8_t* out, int32_t value) {
+        const bool negative = value < 0;
+        uint32_t magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+        const uint8_t first = static_cast<uint8_t>((magnitude & 0x3F) | (negative ? 0x40 : 0));
+        magnitude >>= 6;
+        if (!magnitude) {
+            *out = first;
+            return out + 1;
+        }
+        *out++ = static_cast<uint8_t>(first | 0x80);
+        while (magnitude >= 0x80) {
+            *out++ = static_cast<uint8_t>((magnitude & 0x7F) | 0x80);
+            magnitude >>= 7;
+        }
+        *out = static_cast<uint8_t>(magnitude);
+        return out + 1;
+    }
+    // doInt near the end of the buffer, and doInt's reading.
+    void writeIntGrowing(int32_t value);
+    void readInt(int32_t* value);
     const wchar_t* errorReason = nullptr;
 
     void grow(int64_t needed);

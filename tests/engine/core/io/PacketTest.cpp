@@ -99,14 +99,30 @@ TEST_F(PacketTest, SignedVarintBytes) {
         {100, {0xA4, 0x01}},
         {-1, {0x41}},
         {-64, {0xC0, 0x01}},
+        {-63, {0x7F}},
+        {8191, {0xBF, 0x7F}},
+        {-8191, {0xFF, 0x7F}},
+        {8192, {0x80, 0x80, 0x01}},
+        {1048575, {0xBF, 0xFF, 0x7F}},
+        {1048576, {0x80, 0x80, 0x80, 0x01}},
+        {134217727, {0xBF, 0xFF, 0xFF, 0x7F}},
+        {134217728, {0x80, 0x80, 0x80, 0x80, 0x01}},
+        {-134217728, {0xC0, 0x80, 0x80, 0x80, 0x01}},
         {INT_MAX, {0xBF, 0xFF, 0xFF, 0xFF, 0x0F}},
         {INT_MIN, {0xC0, 0x80, 0x80, 0x80, 0x10}},
     };
     for (const Case& c : cases) {
-        Packet p(0, 0);
-        int32_t v = c.value;
-        p.doInt(&v);
-        EXPECT_EQ(written(p), c.bytes) << c.value;
+        // Without a buffer, with a little room (less than the longest code)
+        // and with plenty: the same bytes, and the value stays.
+        for (int32_t size : {0, 2, 4, 64}) {
+            Packet p(0, size);
+            int32_t v = c.value;
+            p.doInt(&v);
+            EXPECT_EQ(written(p), c.bytes) << c.value << " in a buffer of " << size;
+            EXPECT_EQ(v, c.value);
+            EXPECT_EQ(p.bufferSize, size == 64 || (size > 0 && static_cast<int32_t>(c.bytes.size()) <= size) ? size : 256)
+                << c.value << " in a buffer of " << size;
+        }
         auto r = reader(c.bytes);
         int32_t back = 1;
         r->doInt(&back);
@@ -114,6 +130,22 @@ TEST_F(PacketTest, SignedVarintBytes) {
         EXPECT_FALSE(r->hasError());
         EXPECT_EQ(r->remaining(), 0);
     }
+}
+
+TEST_F(PacketTest, SignedVarintsBackToBackAcrossTheBufferEnd) {
+    // Seven bytes of room: 100 and INT_MIN fill them exactly (the second with
+    // exactly its five bytes left), then -1 and 8192 grow the buffer.
+    Packet p(0, 7);
+    for (int32_t v : {100, INT_MIN, -1, 8192}) p.doInt(&v);
+    EXPECT_EQ(written(p), (Bytes{0xA4, 0x01, 0xC0, 0x80, 0x80, 0x80, 0x10, 0x41, 0x80, 0x80, 0x01}));
+    EXPECT_EQ(p.bufferSize, 256);
+    // A bit byte opened before the integers keeps its place and its bits.
+    Packet q(0, 6);
+    bool on = true;
+    q.doBool(&on);
+    for (int32_t v : {-63, 1048576, 5}) q.doInt(&v);
+    q.doBool(&on);
+    EXPECT_EQ(written(q), (Bytes{0x03, 0x7F, 0x80, 0x80, 0x80, 0x01, 0x05}));
 }
 
 TEST_F(PacketTest, HalfFloatBytesAndClamps) {
