@@ -53,13 +53,13 @@ void WaveBowKnot::local_showIntro() {
     zoom = isLaterForm() ? kBowKnotLaterZoom : 1.0f;
 }
 
-GroupFirstN* WaveBowKnot::makeFlightQueue() {
-    return createInOrder(new GroupFirstN(), layer(LAYER_ENEMIES),
+GroupFirstN* WaveBowKnot::makeFlightQueue(OqaBase* enemies) {
+    return createInOrder(new GroupFirstN(), enemies,
                          [](GroupFirstN* g) { GroupFirstNConstructRPC::send(g, 1); });
 }
 
-HelperBezierPath* WaveBowKnot::makePath(const Vector* knots, int32_t knotCount) {
-    HelperBezierPath* path = createInOrder(new HelperBezierPath(), layer(LAYER_WAVE_HELPERS),
+HelperBezierPath* WaveBowKnot::makePath(OqaBase* helpers, const Vector* knots, int32_t knotCount) {
+    HelperBezierPath* path = createInOrder(new HelperBezierPath(), helpers,
                                            [](HelperBezierPath* p) { HelperBezierPathConstructRPC::send(p, 0, 0.0f, 0.0f); });
     if (!path) return nullptr;
     for (int32_t i = 0; i + 1 < 2 * knotCount; i += 2) HelperBezierPathAddKnotRPC::send(path, knots[i], knots[i + 1]);
@@ -79,6 +79,8 @@ bool WaveBowKnot::flyPass(EnemyGroup* row, Enemy* bird, HelperBezierPath* path, 
 }
 
 void WaveBowKnot::local_createWave() {
+    OqaBase* helpers = layer(LAYER_WAVE_HELPERS);
+    OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float halfWidth = (bounds.right - bounds.left) * 0.5f;
     const float halfHeight = (bounds.top - bounds.bottom) * 0.5f;
@@ -98,9 +100,9 @@ void WaveBowKnot::local_createWave() {
             Vector(edgeX, edgeY * (1.0f - f), 0.0f),
             Vector(0.0f, KNOT_CONTROL, 0.0f),
         };
-        if (!(paths[j] = makePath(knots, 3))) return;
+        if (!(paths[j] = makePath(helpers, knots, 3))) return;
     }
-    GroupFirstN* queue = makeFlightQueue();
+    GroupFirstN* queue = makeFlightQueue(enemies);
     if (!queue) return;
     for (int32_t k = 0; k < FLIGHTS; ++k)
         if (!buildFlight(queue, paths, k)) return;

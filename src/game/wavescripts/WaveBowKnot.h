@@ -42,10 +42,10 @@ public:
     // refused a command.
     static bool flyPass(EnemyGroup* row, Enemy* bird, HelperBezierPath* path, float from, float to, float speed);
     // The flight queue in the enemy layer: one flight out at a time.
-    static GroupFirstN* makeFlightQueue();
+    static GroupFirstN* makeFlightQueue(OqaBase* enemies);
     // A still path in the wave-helper layer with its knots (point, control
     // offset) given after it is placed.
-    static HelperBezierPath* makePath(const Vector* knots, int32_t knotCount);
+    static HelperBezierPath* makePath(OqaBase* helpers, const Vector* knots, int32_t knotCount);
 
 private:
     // Flight k into the queue's reserve. False when an object was refused.

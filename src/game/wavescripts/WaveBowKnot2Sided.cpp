@@ -36,6 +36,8 @@ constexpr int32_t kBowKnot2SidedPilotFrame = 8;
 WaveBowKnot2Sided::WaveBowKnot2Sided() : WaveScript(TEXT_WAVEBOWKNOT2SIDED, 0, true) {}
 
 void WaveBowKnot2Sided::local_createWave() {
+    OqaBase* helpers = layer(LAYER_WAVE_HELPERS);
+    OqaBase* enemies = layer(LAYER_ENEMIES);
     const Bounds bounds = playfieldBounds();
     const float halfWidth = (bounds.right - bounds.left) * 0.5f;
     const float halfHeight = (bounds.top - bounds.bottom) * 0.5f;
@@ -57,10 +59,10 @@ void WaveBowKnot2Sided::local_createWave() {
                 Vector(0.0f, spread * (1.0f - f), 0.0f), Vector(control * e, control, 0.0f),
                 Vector(outX, edgeY * f, 0.0f),           Vector(0.0f, control, 0.0f),
             };
-            if (!(paths[side][j] = WaveBowKnot::makePath(knots, 4))) return;
+            if (!(paths[side][j] = WaveBowKnot::makePath(helpers, knots, 4))) return;
         }
     }
-    GroupFirstN* queue = WaveBowKnot::makeFlightQueue();
+    GroupFirstN* queue = WaveBowKnot::makeFlightQueue(enemies);
     if (!queue) return;
     for (int32_t k = 0; k < FLIGHTS; ++k)
         if (!buildFlight(queue, paths, k)) return;

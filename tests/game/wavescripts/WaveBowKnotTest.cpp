@@ -95,6 +95,8 @@ std::string describeBowKnotBird(const BowKnotBuilt& b, Enemy* bird) {
 struct BowKnotForm {
     int32_t index;
     float zoom;
+    // The base intro's starfield speed: 25 x (wave in the planet + 1).
+    float starfieldSpeed;
     // Knots (x, y) of the six paths: first, second, third.
     float knots[6][3][2];
     // Per flight, per column: the bird and its way.
@@ -104,6 +106,7 @@ struct BowKnotForm {
 const BowKnotForm kBowKnotForms[] = {
     {15,
      1.0f,
+     150.0f,
      {{{-440, 0}, {0, 0}, {440, 276}},
       {{-440, -55.2f}, {0, 36}, {440, 220.8f}},
       {{-440, -110.4f}, {0, 72}, {440, 165.6f}},
@@ -115,6 +118,7 @@ const BowKnotForm kBowKnotForms[] = {
       {"chick", "chicken 48 look 2", "chick", "chicken 48 look 2", "chick", "chicken 48 look 2"}}},
     {91,
      1.25f,
+     50.0f,
      {{{-550, 0}, {0, 0}, {550, 345}},
       {{-550, -69}, {0, 45}, {550, 276}},
       {{-550, -138}, {0, 90}, {550, 207}},
@@ -148,6 +152,7 @@ TEST(WaveBowKnot, BuildsSixFannedPathsAndThreeFlightsOfTwelveRowsAtTheFormsZoom)
             EXPECT_EQ(w->getRuntimeClass()->classID, 0xa5dc5877u);
             EXPECT_EQ(w->variant, form);
             EXPECT_EQ(w->zoom, v.zoom);
+            EXPECT_EQ(w->starfieldSpeed, v.starfieldSpeed);
             EXPECT_TRUE(w->bCleanSweep);
         }
         // The controller took the zoom before the build.
