@@ -1,7 +1,8 @@
-// The campaign's first wave: its creation and build (the wave object as the
-// campaign table makes it, then its formations) on a server and on a client
-// role, each as the controller's state change runs them on every peer; and
-// a client frame of its third lattice (sixteen birds swaying on their knots)
+// The campaign's first wave and the two-sided bow-knot wave (index 82): their
+// creation and build (the wave object as the campaign table makes it, then
+// its formations) on a server and on a client role, each as the controller's
+// state change runs them on every peer; and a client frame of the first
+// wave's third lattice (sixteen birds swaying on their knots)
 // ticked and drawn with the data set's pictures into a real OpenGL window.
 // The server and the client are joined over the emulated localhost and play
 // the wave through the game flow up to that lattice.
@@ -9,6 +10,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -169,13 +171,17 @@ public:
                     if (auto* circle = dynamic_cast<CollisionCircle*>(static_cast<OqaBase*>(c))) circle->bEnabled = false;
     }
 
-    // The wave object of index 0 as the campaign table makes it, and its
+    // The wave object of the index as the campaign table makes it, and its
     // formations, on the role; then both gone again.
-    static void createAndBuild(NetRole* role, bool bMeasured, benchmark::State& state) {
+    static void createAndBuild(NetRole* role, int32_t waveIndex, bool bMeasured, benchmark::State& state) {
         Wave* wave = nullptr;
         {
             WaveBenchOnEveryPeer everyPeer(role);
-            wave = waveBenchController(role)->createWaveObject();
+            GameController* gc = waveBenchController(role);
+            const int32_t shown = gc->waveIndex;
+            gc->waveIndex = waveIndex;
+            wave = gc->createWaveObject();
+            gc->waveIndex = shown;
             wave->local_createWave();
         }
         if (bMeasured) state.PauseTiming();
@@ -225,25 +231,23 @@ protected:
     Context* screen() const override { return stage; }
 };
 
-void BM_WaveFirstCreateAndBuildServer(benchmark::State& state) {
+// Creation and build of a campaign wave on the server or on the client.
+void runCreateAndBuild(benchmark::State& state, int32_t waveIndex, bool bServer, int birds) {
     WaveFirstScene scene;
     if (!scene.ready() || !scene.bJoined) {
         state.SkipWithError("no OpenGL window or no joined client");
         return;
     }
-    for (auto _ : state) WaveFirstScene::createAndBuild(scene.server.get(), true, state);
-    state.counters["birds"] = 29;
+    NetRole* role = bServer ? static_cast<NetRole*>(scene.server.get()) : static_cast<NetRole*>(scene.client.get());
+    for (auto _ : state) WaveFirstScene::createAndBuild(role, waveIndex, true, state);
+    state.counters["birds"] = birds;
 }
 
-void BM_WaveFirstCreateAndBuildClient(benchmark::State& state) {
-    WaveFirstScene scene;
-    if (!scene.ready() || !scene.bJoined) {
-        state.SkipWithError("no OpenGL window or no joined client");
-        return;
-    }
-    for (auto _ : state) WaveFirstScene::createAndBuild(scene.client.get(), true, state);
-    state.counters["birds"] = 29;
-}
+void BM_WaveFirstCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 0, true, 29); }
+void BM_WaveFirstCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 0, false, 29); }
+// Index 82: twelve shoelace paths and 144 birds, each with its pass and removal.
+void BM_WaveBowKnot2SidedCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 82, true, 144); }
+void BM_WaveBowKnot2SidedCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 82, false, 144); }
 
 void runThirdLattice(benchmark::State& state, bool bTick, bool bDraw) {
     WaveFirstScene scene;
@@ -273,6 +277,8 @@ void BM_WaveFirstThirdLatticeClientFrame(benchmark::State& state) { runThirdLatt
 
 BENCHMARK(BM_WaveFirstCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveBowKnot2SidedCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveBowKnot2SidedCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeRender)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeClientFrame)->Unit(benchmark::kMicrosecond);

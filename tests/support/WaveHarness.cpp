@@ -100,16 +100,23 @@ bool WaveHarness::build(int maxFrames) {
 int WaveHarness::killBlockers() {
     std::vector<Enemy*> live;
     collectBlockers(serverController()->layers[LAYER_ENEMIES].get(), &live);
+    int killed = 0;
     onServer([&] {
-        for (Enemy* enemy : live) enemy->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+        for (Enemy* enemy : live) {
+            if (spare && spare(enemy)) continue;
+            enemy->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+            ++killed;
+        }
     });
-    return static_cast<int>(live.size());
+    return killed;
 }
 
 bool WaveHarness::playUntilEnd(bool bKill, int maxFrames) {
     GameController* gc = serverController();
     const int32_t cleanSweeps = gc->awards.tallies[kCleanSweepTally];
     for (int i = 0; i < maxFrames; i++) {
+        // A spared enemy must not end on a ship either.
+        if (spare) shelterShips(gc);
         if (gc->state == GC_PLAY && bKill) kills += killBlockers();
         const std::string before = describeTree(*server, false);
         step();

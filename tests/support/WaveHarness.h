@@ -15,11 +15,13 @@
 //   EXPECT_FALSE(wave.bCleanSweepPaid);
 //   EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
 #include "support/GameRig.h"
 
+class Enemy;
 class GameClient;
 class GameController;
 class Wave;
@@ -38,6 +40,9 @@ public:
     int playFrames = 0;
     // Enemies killed from the server.
     int kills = 0;
+    // Blockers the kills pass over (on the server), when set; the ships are
+    // then sheltered every frame.
+    std::function<bool(const Enemy*)> spare;
     // The wave's end paid the players the clean-sweep bonus.
     bool bCleanSweepPaid = false;
     // The peers agreed at every check; the first difference otherwise.

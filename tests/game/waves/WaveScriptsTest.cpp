@@ -55,7 +55,16 @@ INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
                                                      {"_04f73d02", 1}},
                                                     false},
                                          ScriptCase{1, 0x47545675, {}, false},
-                                          ScriptCase{2, 0xb14ca1d1, {}, false}, ScriptCase{3, 0xb402402f, {}, false},
+                                          ScriptCase{2, 0xb14ca1d1, {}, false}, // Index 3: its path and arch queue with arches 0 to 3 on stage (3 + 6
+                                          // chicks, 5 + 7 chickens).
+                                          ScriptCase{3,
+                                                     0xb402402f,
+                                                     {{"_65285ca8", 1},
+                                                      {"_9de66903", 1},
+                                                      {"_405bf20b", 4},
+                                                      {"_04f73d02", 9},
+                                                      {"_1fba92f5", 12}},
+                                                     false},
                                           ScriptCase{4, 0x8b5effa1, {}, false}, ScriptCase{5, 0xd02d9351, {}, true},
                                           ScriptCase{6, 0xa3a0d674, {}, false}, ScriptCase{7, 0xdb74924b, {}, false},
                                           ScriptCase{8, 0x20973f65, {}, false}, ScriptCase{9, 0xbb5a8594, {}, false}));
@@ -63,7 +72,16 @@ INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
 INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
                          testing::Values(ScriptCase{10, 0xd30b4e51, {}, false}, ScriptCase{11, 0xa9f48875, {}, false},
                                           ScriptCase{12, 0x1b7f4908, {}, true}, ScriptCase{13, 0x318b2e3e, {}, false},
-                                          ScriptCase{15, 0xa5dc5877, {}, true}, ScriptCase{16, 0xa830a8bf, {}, true},
+                                          // Index 15: six paths, the flight queue with its
+                                          // first flight out and that flight's first row of three chicks.
+                                          ScriptCase{15,
+                                                     0xa5dc5877,
+                                                     {{"_65285ca8", 6},
+                                                      {"_9de66903", 1},
+                                                      {"_a78b27bc", 1},
+                                                      {"_405bf20b", 1},
+                                                      {"_04f73d02", 3}},
+                                                     true}, ScriptCase{16, 0xa830a8bf, {}, true},
                                           ScriptCase{17, 0xf28ed9db, {}, false}, ScriptCase{18, 0x0e24135e, {}, false},
                                           ScriptCase{19, 0x3cb256ed, {}, false}));
 
@@ -90,7 +108,18 @@ INSTANTIATE_TEST_SUITE_P(Planets6And7, EveryWaveClass,
 
 INSTANTIATE_TEST_SUITE_P(Planet8, EveryWaveClass,
                          testing::Values(ScriptCase{80, 0xf87f7457, {}, false}, ScriptCase{81, 0x9c076f61, {}, true},
-                                          ScriptCase{82, 0xe2cbc192, {}, true}, ScriptCase{83, 0x69d920e1, {}, false},
+                                          // Index 82: twelve paths, the flight queue with
+                                          // its first flight out and that flight's first row: three chicks
+                                          // on one side, three pilot chickens on the other.
+                                          ScriptCase{82,
+                                                     0xe2cbc192,
+                                                     {{"_65285ca8", 12},
+                                                      {"_9de66903", 1},
+                                                      {"_a78b27bc", 1},
+                                                      {"_405bf20b", 1},
+                                                      {"_04f73d02", 3},
+                                                      {"_d688ca5d", 3}},
+                                                     true}, ScriptCase{83, 0x69d920e1, {}, false},
                                           ScriptCase{86, 0xd24d0855, {}, false}, ScriptCase{87, 0x8f12d228, {}, false},
                                           ScriptCase{89, 0x113536f8, {}, false}));
 

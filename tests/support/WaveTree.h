@@ -1,0 +1,48 @@
+#pragma once
+// Reading what a wave script built: a parent's children in order, a
+// container's members out and waiting, and a navigator's commands.
+//
+//   for (OqaBase* flight : WaveTree::members(queue, queue->pReserve.get())) ...
+//   NavFollowPath* pass = WaveTree::command<NavFollowPath>(bird->navigator.get());
+#include <vector>
+
+#include "engine/core/object/OqaBase.h"
+#include "game/navigation/NavCommand.h"
+#include "game/navigation/Navigator.h"
+
+namespace WaveTree {
+
+inline std::vector<OqaBase*> children(const OqaBase* parent) {
+    std::vector<OqaBase*> out;
+    for (BasicLink* link = parent ? parent->firstChild : nullptr; link; link = link->next)
+        out.push_back(static_cast<OqaBase*>(link));
+    return out;
+}
+
+// The children of the given class, in order.
+template <class T>
+std::vector<T*> childrenOf(const OqaBase* parent) {
+    std::vector<T*> out;
+    for (OqaBase* child : children(parent))
+        if (auto* t = dynamic_cast<T*>(child)) out.push_back(t);
+    return out;
+}
+
+// Members out, then those waiting in the reserve.
+inline std::vector<OqaBase*> members(const OqaBase* group, const OqaBase* reserve) {
+    std::vector<OqaBase*> out = children(group);
+    for (OqaBase* waiting : children(reserve)) out.push_back(waiting);
+    return out;
+}
+
+// The first command of the class: queued, then running, then finished.
+template <class T>
+T* command(const Navigator* navigator) {
+    if (!navigator) return nullptr;
+    for (OqaBase* c : children(navigator))
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    if (auto* t = dynamic_cast<T*>(navigator->currentCommand.get())) return t;
+    return dynamic_cast<T*>(navigator->previousCommand.get());
+}
+
+}  // namespace WaveTree
