@@ -178,11 +178,34 @@ int mixerRate(const std::string& log) {
     return at == std::string::npos ? 0 : std::atoi(log.c_str() + at + 6);
 }
 
+size_t countOf(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+// The seconds flown with each gun in the first wave, as the program keeps
+// them in the saved profile: a gift may have changed the gun.
+std::string weaponSecondsText(const EndToEnd& game) {
+    UserDataEngine user;
+    writeFileBytes(user.at("QV5demo.pro"), readFileBytes(game.userFolder() + "QV5demo.pro"));
+    writeFileBytes(user.at("QV5demo.hst"), readFileBytes(game.userFolder() + "QV5demo.hst"));
+    auto profiles = std::make_unique<ProfileManager>();
+    const Stats& wave = profiles->profiles[0].waveStats[0][0];
+    std::string text = "seconds with each weapon type in wave 1:";
+    for (int type = 0; type < Stats::NUM_WEAPON_TYPES; ++type)
+        if (wave.weaponSeconds[type] != 0)
+            text += " type " + std::to_string(type) + ": " + std::to_string(wave.weaponSeconds[type]);
+    return text;
+}
+
 class FirstPlayable : public testing::Test {
 protected:
     // One stage of the script: its picture and its stretch of sound.
     struct Stage {
         std::string shot;
+        // Its copy in the output folder.
+        std::string kept;
         uintmax_t soundFrom = 0;
         uintmax_t soundTo = 0;
     };
@@ -226,7 +249,8 @@ protected:
                         picture.pixels.begin() + ptrdiff_t(y + 1) * picture.width);
         char name[48];
         std::snprintf(name, sizeof name, "%02d-stage-%02d.png", ++shotsKept, n);
-        writePng(testOutputPath(name), picture.width, picture.height, rows);
+        stages[size_t(n)].kept = testOutputPath(name);
+        writePng(stages[size_t(n)].kept, picture.width, picture.height, rows);
         return picture;
     }
 };
@@ -349,13 +373,29 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     while (!game->logHas("Wave is now 1")) {
         ASSERT_LT(secondsSince(waveStart), WAVE_SECONDS) << "the wave was not cleared\n" << game->report();
         ASSERT_GT(game->programProcess(), 0) << game->report();
+        if (game->logHas("Finalizing game.")) {
+            // Every life lost: the picture and the guns flown, for the reader.
+            ASSERT_TRUE(game->releaseButton()) << game->report();
+            stageShot(9, [](const EndToEnd::Picture&) { return true; }, 1);
+            // The profile is written when the main menu comes back: Escape
+            // leads there.
+            const size_t saves = countOf(game->log(), "saveUserData(): Saving.");
+            for (int i = 0; i < 8 && countOf(game->log(), "saveUserData(): Saving.") == saves; ++i)
+                ASSERT_TRUE(game->pressKey("Escape") && game->waitForFrame()) << game->report();
+            stageShot(9, [](const EndToEnd::Picture&) { return true; }, 1);
+            FAIL() << "the game ended before the wave was cleared; "
+                   << (countOf(game->log(), "saveUserData(): Saving.") > saves ? weaponSecondsText(*game)
+                                                                               : std::string("no profile saved since"))
+                   << "\n"
+                   << game->report();
+        }
         ++sweeps;
         // One half sweep at a time, left to right, then back.
         const int from = sweeps % 2 == 1 ? SWEEP_LEFT : SWEEP_RIGHT;
         const int to = SWEEP_LEFT + SWEEP_RIGHT - from;
         ASSERT_TRUE(game->glidePointer(from - 400, 240 - SWEEP_Y, to - 400, 240 - SWEEP_Y, SWEEP_STEPS, SWEEP_SECONDS))
             << game->report();
-        if (!bMidWaveShot && sweeps % 6 == 0) {
+        if (!bMidWaveShot && sweeps % 3 == 0) {
             const EndToEnd::Picture mid = stageShot(
                 9, [](const EndToEnd::Picture& p) { return yellowShotPixels(p, -400, 0, 400, 240) > 200; }, 1);
             bMidWaveShot = yellowShotPixels(mid, -400, 0, 400, 240) > 200;
@@ -451,4 +491,9 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     std::printf("Wave 1: %d shots fired, %d hit; %d food, %d coins, %d power-ups (atoms and gifts) released\n",
                 wave.shotsFired.get(), wave.shotsImpacted.get(), wave.foodSpawned.get(), wave.coinsSpawned.get(),
                 wave.powerupsSpawned.get());
+    std::printf("%s\n", weaponSecondsText(*game).c_str());
+    // The program's own frame-rate record: one sample per second of play.
+    if (wave.weaponSecondsTotal > 0)
+        std::printf("Frame rate over the wave: %.1f on average (%d s); the counter in %s\n",
+                    wave.frameRateSum / double(wave.weaponSecondsTotal), wave.weaponSecondsTotal, stages[9].kept.c_str());
 }
