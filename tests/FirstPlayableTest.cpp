@@ -216,7 +216,15 @@ protected:
     // Every stage picture, in order.
     std::vector<std::string> shots;
 
-    void SetUp() override { game = std::make_unique<EndToEnd>(); }
+    void SetUp() override {
+        game = std::make_unique<EndToEnd>();
+        // An earlier run's stage pictures would mix with this run's.
+        const std::filesystem::path folder = std::filesystem::path(testOutputPath("wave.wav")).parent_path();
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            if (entry.path().filename().string().find("-stage-") != std::string::npos)
+                std::filesystem::remove(entry.path(), ec);
+    }
 
     // A click at a window pixel, as the layout tables give them.
     ::testing::AssertionResult clickWindow(int px, int py) {
@@ -377,8 +385,9 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
             // Every life lost: the picture and the guns flown, for the reader.
             ASSERT_TRUE(game->releaseButton()) << game->report();
             stageShot(9, [](const EndToEnd::Picture&) { return true; }, 1);
-            // The profile is written when the main menu comes back: Escape
-            // leads there.
+            // The profile is written when the main menu comes back: once
+            // the game has closed, Escape leads there.
+            ASSERT_TRUE(game->waitForLog("Reset OK.")) << game->report();
             const size_t saves = countOf(game->log(), "saveUserData(): Saving.");
             for (int i = 0; i < 8 && countOf(game->log(), "saveUserData(): Saving.") == saves; ++i)
                 ASSERT_TRUE(game->pressKey("Escape") && game->waitForFrame()) << game->report();
