@@ -233,6 +233,27 @@ protected:
         return ::testing::AssertionFailure() << game->report();
     }
 
+    // After a lost wave: the game quit if still on, the main menu reached
+    // (which writes the profile), and the seconds flown with each gun told,
+    // since a gift that changes the gun may be why.
+    std::string gunsFlownAfterLostWave(bool bGameOver) {
+        stageShot(
+            9, [](const EndToEnd::Picture&) { return true; }, 1);
+        if (!bGameOver) {
+            if (!game->pressKey("Escape")) return game->lastError();
+            if (!showsPausePanel(stageShot(9, showsPausePanel, 10))) return "no pause panel";
+            if (!clickWindow(400, 240)) return "Quit game not clicked";
+        }
+        if (!game->waitForLog("Reset OK.")) return game->lastError();
+        const size_t saves = countOf(game->log(), "saveUserData(): Saving.");
+        for (int i = 0; i < 8 && countOf(game->log(), "saveUserData(): Saving.") == saves; ++i)
+            if (!game->pressKey("Escape") || !game->waitForFrame()) return game->lastError();
+        stageShot(
+            9, [](const EndToEnd::Picture&) { return true; }, 1);
+        if (countOf(game->log(), "saveUserData(): Saving.") == saves) return "no profile saved since";
+        return weaponSecondsText(*game);
+    }
+
     void beginStage(int n) { stages[size_t(n)].soundFrom = soundBytes(*game); }
     void endStage(int n) { stages[size_t(n)].soundTo = soundBytes(*game); }
 
@@ -379,22 +400,12 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     bool bMidWaveShot = false;
     int sweeps = 0;
     while (!game->logHas("Wave is now 1")) {
-        ASSERT_LT(secondsSince(waveStart), WAVE_SECONDS) << "the wave was not cleared\n" << game->report();
         ASSERT_GT(game->programProcess(), 0) << game->report();
-        if (game->logHas("Finalizing game.")) {
-            // Every life lost: the picture and the guns flown, for the reader.
+        const bool bGameOver = game->logHas("Finalizing game.");
+        if (bGameOver || secondsSince(waveStart) >= WAVE_SECONDS) {
             ASSERT_TRUE(game->releaseButton()) << game->report();
-            stageShot(9, [](const EndToEnd::Picture&) { return true; }, 1);
-            // The profile is written when the main menu comes back: once
-            // the game has closed, Escape leads there.
-            ASSERT_TRUE(game->waitForLog("Reset OK.")) << game->report();
-            const size_t saves = countOf(game->log(), "saveUserData(): Saving.");
-            for (int i = 0; i < 8 && countOf(game->log(), "saveUserData(): Saving.") == saves; ++i)
-                ASSERT_TRUE(game->pressKey("Escape") && game->waitForFrame()) << game->report();
-            stageShot(9, [](const EndToEnd::Picture&) { return true; }, 1);
-            FAIL() << "the game ended before the wave was cleared; "
-                   << (countOf(game->log(), "saveUserData(): Saving.") > saves ? weaponSecondsText(*game)
-                                                                               : std::string("no profile saved since"))
+            const std::string guns = gunsFlownAfterLostWave(bGameOver);
+            FAIL() << (bGameOver ? "the game ended" : "the time ran out") << " before the wave was cleared; " << guns
                    << "\n"
                    << game->report();
         }
@@ -504,5 +515,6 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     // The program's own frame-rate record: one sample per second of play.
     if (wave.weaponSecondsTotal > 0)
         std::printf("Frame rate over the wave: %.1f on average (%d s); the counter in %s\n",
-                    wave.frameRateSum / double(wave.weaponSecondsTotal), wave.weaponSecondsTotal, stages[9].kept.c_str());
+                    wave.frameRateSum / double(wave.weaponSecondsTotal), wave.weaponSecondsTotal,
+                    stages[9].kept.c_str());
 }
