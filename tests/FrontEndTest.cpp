@@ -8,32 +8,10 @@
 #include "app/GameConfiguration.h"
 #include "app/ProfileManager.h"
 #include "support/EndToEnd.h"
+#include "support/ShotPixels.h"
 #include "support/UserDataEngine.h"
 
 namespace {
-
-// Pixels of the logical box whose test holds.
-template <class Test>
-int countShotPixels(const EndToEnd::Picture& picture, int left, int bottom, int right, int top, Test test) {
-    int n = 0;
-    for (int y = bottom; y < top; y += 2)
-        for (int x = left; x < right; x += 2) n += test(picture.at(x, y)) ? 1 : 0;
-    return n;
-}
-
-int brightShotPixels(const EndToEnd::Picture& picture, int left, int bottom, int right, int top) {
-    return countShotPixels(picture, left, bottom, right, top, [](uint32_t c) {
-        return int(c & 0xFF) + int((c >> 8) & 0xFF) + int((c >> 16) & 0xFF) > 300;
-    });
-}
-
-// Orange: much more red than blue, the title's colour.
-int orangeShotPixels(const EndToEnd::Picture& picture, int left, int bottom, int right, int top) {
-    return countShotPixels(picture, left, bottom, right, top, [](uint32_t c) {
-        const int r = int(c & 0xFF), g = int((c >> 8) & 0xFF), b = int((c >> 16) & 0xFF);
-        return r > 180 && g > 60 && b < 90 && r > g;
-    });
-}
 
 // Takes screenshots until the test holds for one (the screen may still be
 // fading in); the last picture either way.
@@ -47,13 +25,6 @@ EndToEnd::Picture screenshotUntil(EndToEnd& game, std::string* path, Test test) 
         if (test(picture)) break;
     }
     return picture;
-}
-
-// The story intro's title logo, in the middle of the screen.
-bool showsIntroTitle(const EndToEnd::Picture& p) { return orangeShotPixels(p, -150, -60, 150, 100) > 200; }
-// The main menu's smaller title logo near the top, nothing orange below it.
-bool showsMenuTitle(const EndToEnd::Picture& p) {
-    return orangeShotPixels(p, -150, 110, 150, 160) > 100 && orangeShotPixels(p, -150, -60, 150, 100) < 50;
 }
 
 // The studio logo, Space; the story intro, Space. The logo ends by itself
@@ -87,10 +58,6 @@ void skipLogoAndIntro(EndToEnd& game, bool* introSeen) {
     // Space skips the intro.
     ASSERT_TRUE(game.pressKey("space")) << game.report();
 }
-
-// The name entry's panel: its light frame's left edge, 640 wide around the
-// middle; over the main menu only stars are there.
-int panelEdgePixels(const EndToEnd::Picture& picture) { return brightShotPixels(picture, -326, -100, -310, 100); }
 
 }  // namespace
 

@@ -370,6 +370,19 @@ std::vector<std::string> EndToEnd::screenshotFiles() const {
 }
 
 std::string EndToEnd::screenshot(const std::vector<std::string>& heldKeys, double seconds) {
+    const std::string path = capture(heldKeys, seconds, HOLD_SECONDS);
+    if (path.empty()) return "";
+    lastScreenshot = path;
+    keepForReview(path);
+    return path;
+}
+
+bool EndToEnd::waitForFrame(double seconds) {
+    // Released as soon as its picture is there: the key was seen.
+    return !capture({}, seconds, 0.0).empty();
+}
+
+std::string EndToEnd::capture(const std::vector<std::string>& heldKeys, double seconds, double holdSeconds) {
     const std::vector<std::string> before = screenshotFiles();
     std::vector<std::string> down, up;
     for (const std::string& key : heldKeys) down.insert(down.end(), {"keydown", key});
@@ -399,9 +412,9 @@ std::string EndToEnd::screenshot(const std::vector<std::string>& heldKeys, doubl
         std::this_thread::sleep_for(E2E_POLL);
     }
 
-    // Released no sooner than a player's press would be.
+    // Released no sooner than the hold asked for.
     const double held = e2eSecondsSince(start);
-    if (held < HOLD_SECONDS) std::this_thread::sleep_for(std::chrono::duration<double>(HOLD_SECONDS - held));
+    if (held < holdSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(holdSeconds - held));
     const std::string savedError = error;
     const bool bReleased = xdotool(up);
     if (path.empty()) {
@@ -409,8 +422,6 @@ std::string EndToEnd::screenshot(const std::vector<std::string>& heldKeys, doubl
         return "";
     }
     if (!bReleased) return "";
-    lastScreenshot = path;
-    keepForReview(path);
     return path;
 }
 
@@ -445,14 +456,41 @@ bool EndToEnd::pressKeys(std::initializer_list<std::string> keys) {
 
 bool EndToEnd::typeText(const std::string& utf8) {
     // xdotool holds each key for half the delay and waits the other half.
+    // One character at a time, each drawn before the next: under load a
+    // key that comes and goes between two frames of a busy program is lost.
     const std::string delayMs = std::to_string(int(2.0 * HOLD_SECONDS * 1000.0));
-    return xdotool({"type", "--delay", delayMs, "--", utf8});
+    for (size_t begin = 0; begin < utf8.size();) {
+        // A character's UTF-8 continuation bytes are 10xxxxxx.
+        size_t end = begin + 1;
+        while (end < utf8.size() && (uint8_t(utf8[end]) & 0xC0) == 0x80) ++end;
+        if (!xdotool({"type", "--delay", delayMs, "--", utf8.substr(begin, end - begin)})) return false;
+        if (!waitForFrame()) return false;
+        begin = end;
+    }
+    return true;
 }
 
 bool EndToEnd::movePointer(int x, int y) {
     if (window.empty()) return fail("movePointer: no window");
     return xdotool({"mousemove", "--window", window, std::to_string(WINDOW_WIDTH / 2 + x),
                     std::to_string(WINDOW_HEIGHT / 2 - y)});
+}
+
+bool EndToEnd::glidePointer(int fromX, int fromY, int toX, int toY, int steps, double seconds) {
+    if (window.empty()) return fail("glidePointer: no window");
+    steps = std::max(1, steps);
+    char pause[32];
+    std::snprintf(pause, sizeof pause, "%.3f", seconds / steps);
+    // One xdotool run paces the whole glide.
+    std::vector<std::string> arguments;
+    for (int i = 0; i <= steps; ++i) {
+        const int x = fromX + (toX - fromX) * i / steps;
+        const int y = fromY + (toY - fromY) * i / steps;
+        if (i > 0) arguments.insert(arguments.end(), {"sleep", pause});
+        arguments.insert(arguments.end(), {"mousemove", "--window", window, std::to_string(WINDOW_WIDTH / 2 + x),
+                                           std::to_string(WINDOW_HEIGHT / 2 - y)});
+    }
+    return xdotool(arguments);
 }
 
 bool EndToEnd::click(int x, int y, int button) {

@@ -25,8 +25,9 @@
 //   EXPECT_NE(picture.at(0, -100) & 0xFFFFFFu, 0u);          // the pixel under a logical point
 //   ASSERT_TRUE(game.pressKey("space")) << game.report();      // xdotool's key names: Return, Escape, F9 ...
 //   ASSERT_TRUE(game.pressKeys({"Shift_R", "F9"})) << game.report();  // a chord, held together
-//   ASSERT_TRUE(game.typeText("Ace 7")) << game.report();      // one key per character, each held
+//   ASSERT_TRUE(game.typeText("Ace 7")) << game.report();      // one key per character, each held and drawn
 //   ASSERT_TRUE(game.movePointer(-120, 40)) << game.report();  // logical point: window pixel (400 + x, 240 - y)
+//   ASSERT_TRUE(game.glidePointer(-110, -160, 110, -160, 11, 1.0)) << game.report();  // a sweep in 11 steps
 //   ASSERT_TRUE(game.click(0, -100)) << game.report();         // moves there, then button 1 down, held, up
 //   game.pressButton(); game.movePointer(100, 0); game.releaseButton();  // a drag
 //   EXPECT_EQ(game.waitForExit(), 0) << game.report();         // by itself; -1 (and ended) after the limit
@@ -99,6 +100,11 @@ public:
     // press's hold), then releases it; the file's path, or "". The held
     // keys go down before F9 and up after it (e.g. {"Shift_R"}).
     std::string screenshot(const std::vector<std::string>& heldKeys = {}, double seconds = WAIT_SECONDS);
+    // Presses F9 and waits for its picture, which proves that the program
+    // has drawn a frame since, so that every input sent before has been
+    // consumed. F9 goes up as soon as the picture is there; the picture is
+    // not kept for review. False on failure.
+    bool waitForFrame(double seconds = WAIT_SECONDS);
     // The exit status once the program has ended by itself; -1 when it did
     // not in time (it is then ended) or did not exit normally.
     int waitForExit(double seconds = WAIT_SECONDS);
@@ -106,8 +112,13 @@ public:
     // Real input, each step held for HOLD_SECONDS. Keys by xdotool's names.
     bool pressKey(const std::string& key);
     bool pressKeys(std::initializer_list<std::string> keys);
+    // After each character waits for a frame (waitForFrame), so that a
+    // loaded machine loses no letter.
     bool typeText(const std::string& utf8);
     bool movePointer(int x, int y);
+    // Moves in even steps from one logical point to another over about the
+    // given time, as a hand would; a held button stays held.
+    bool glidePointer(int fromX, int fromY, int toX, int toY, int steps, double seconds);
     bool click(int x, int y, int button = 1);
     // A button held down until released, the pointer free to move between.
     bool pressButton(int button = 1);
@@ -157,5 +168,8 @@ private:
     bool xdotool(const std::vector<std::string>& arguments, std::string* output = nullptr);
     bool fail(const std::string& why);
     std::vector<std::string> screenshotFiles() const;
+    // F9 held until a new picture is complete, and at least holdSeconds;
+    // its path, or "".
+    std::string capture(const std::vector<std::string>& heldKeys, double seconds, double holdSeconds);
     void keepForReview(const std::string& path);
 };

@@ -1,0 +1,44 @@
+#pragma once
+// Pixel counts on the program's screenshots, for the end-to-end tests:
+// which screen shows is told by colours in fixed logical boxes.
+#include <cstdint>
+
+#include "support/EndToEnd.h"
+
+inline int shotRed(uint32_t c) { return int(c & 0xFF); }
+inline int shotGreen(uint32_t c) { return int((c >> 8) & 0xFF); }
+inline int shotBlue(uint32_t c) { return int((c >> 16) & 0xFF); }
+
+// Pixels of the logical box whose test holds, every second pixel each way.
+template <class Test>
+int countShotPixels(const EndToEnd::Picture& picture, int left, int bottom, int right, int top, Test test) {
+    int n = 0;
+    for (int y = bottom; y < top; y += 2)
+        for (int x = left; x < right; x += 2) n += test(picture.at(x, y)) ? 1 : 0;
+    return n;
+}
+
+inline int brightShotPixels(const EndToEnd::Picture& picture, int left, int bottom, int right, int top) {
+    return countShotPixels(picture, left, bottom, right, top,
+                           [](uint32_t c) { return shotRed(c) + shotGreen(c) + shotBlue(c) > 300; });
+}
+
+// Orange: much more red than blue, the title's colour.
+inline int orangeShotPixels(const EndToEnd::Picture& picture, int left, int bottom, int right, int top) {
+    return countShotPixels(picture, left, bottom, right, top, [](uint32_t c) {
+        return shotRed(c) > 180 && shotGreen(c) > 60 && shotBlue(c) < 90 && shotRed(c) > shotGreen(c);
+    });
+}
+
+// The story intro's title logo, in the middle of the screen.
+inline bool showsIntroTitle(const EndToEnd::Picture& p) { return orangeShotPixels(p, -150, -60, 150, 100) > 200; }
+// The main menu's smaller title logo near the top, nothing orange below it.
+inline bool showsMenuTitle(const EndToEnd::Picture& p) {
+    return orangeShotPixels(p, -150, 110, 150, 160) > 100 && orangeShotPixels(p, -150, -60, 150, 100) < 50;
+}
+
+// The name entry's panel: its light frame's left edge, 640 wide around the
+// middle; over the main menu only stars are there.
+inline int panelEdgePixels(const EndToEnd::Picture& picture) {
+    return brightShotPixels(picture, -326, -100, -310, 100);
+}
