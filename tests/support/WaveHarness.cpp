@@ -100,6 +100,7 @@ bool WaveHarness::build(int maxFrames) {
 int WaveHarness::killBlockers() {
     std::vector<Enemy*> live;
     collectBlockers(serverController()->layers[LAYER_ENEMIES].get(), &live);
+    std::erase_if(live, [&](const Enemy* enemy) { return spared.count(enemy->objectUID) > 0; });
     onServer([&] {
         for (Enemy* enemy : live) enemy->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
     });
@@ -110,6 +111,7 @@ bool WaveHarness::playUntilEnd(bool bKill, int maxFrames) {
     GameController* gc = serverController();
     const int32_t cleanSweeps = gc->awards.tallies[kCleanSweepTally];
     for (int i = 0; i < maxFrames; i++) {
+        shelterShips(gc);
         if (gc->state == GC_PLAY && bKill) kills += killBlockers();
         const std::string before = describeTree(*server, false);
         step();

@@ -16,6 +16,7 @@
 //   EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "support/GameRig.h"
@@ -38,6 +39,8 @@ public:
     int playFrames = 0;
     // Enemies killed from the server.
     int kills = 0;
+    // UIDs of enemies the kills leave alone (one left to the end of its path).
+    std::set<int32_t> spared;
     // The wave's end paid the players the clean-sweep bonus.
     bool bCleanSweepPaid = false;
     // The peers agreed at every check; the first difference otherwise.
@@ -52,8 +55,8 @@ public:
     // The wave started and built on both peers (at most maxFrames); true
     // when the client ran the build. The trees are compared there.
     bool build(int maxFrames = 400);
-    // Frames of play; each frame the server's blocking enemies in play are
-    // killed first when bKill. Until the server ends the wave (true) or
+    // Frames of play, the ships sheltered; each frame the server's blocking
+    // enemies in play (but the spared) are killed first when bKill. Until the server ends the wave (true) or
     // maxFrames passed.
     bool playUntilEnd(bool bKill, int maxFrames = 3000);
     bool killUntilEnd(int maxFrames = 3000) { return playUntilEnd(true, maxFrames); }
