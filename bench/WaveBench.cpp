@@ -1,5 +1,6 @@
-// The campaign's first wave: its creation and build (the wave object as the
-// campaign table makes it, then its formations) on a server and on a client
+// The campaign's first wave and the surfing wave of index 5: their creation
+// and build (the wave object as the campaign table makes it, then its
+// formations) on a server and on a client
 // role, each as the controller's state change runs them on every peer; and
 // a client frame of its third lattice (sixteen birds swaying on their knots)
 // ticked and drawn with the data set's pictures into a real OpenGL window.
@@ -169,13 +170,15 @@ public:
                     if (auto* circle = dynamic_cast<CollisionCircle*>(static_cast<OqaBase*>(c))) circle->bEnabled = false;
     }
 
-    // The wave object of index 0 as the campaign table makes it, and its
+    // The wave object of the index as the campaign table makes it, and its
     // formations, on the role; then both gone again.
-    static void createAndBuild(NetRole* role, bool bMeasured, benchmark::State& state) {
+    static void createAndBuild(NetRole* role, bool bMeasured, benchmark::State& state, int32_t waveIndex = 0) {
         Wave* wave = nullptr;
         {
             WaveBenchOnEveryPeer everyPeer(role);
-            wave = waveBenchController(role)->createWaveObject();
+            GameController* gc = waveBenchController(role);
+            gc->waveIndex = waveIndex;
+            wave = gc->createWaveObject();
             wave->local_createWave();
         }
         if (bMeasured) state.PauseTiming();
@@ -245,6 +248,27 @@ void BM_WaveFirstCreateAndBuildClient(benchmark::State& state) {
     state.counters["birds"] = 29;
 }
 
+// Index 5: five surf paths, four sets of sixteen rows, 160 riders.
+void BM_WaveSurfingCreateAndBuildServer(benchmark::State& state) {
+    WaveFirstScene scene;
+    if (!scene.ready() || !scene.bJoined) {
+        state.SkipWithError("no OpenGL window or no joined client");
+        return;
+    }
+    for (auto _ : state) WaveFirstScene::createAndBuild(scene.server.get(), true, state, 5);
+    state.counters["birds"] = 160;
+}
+
+void BM_WaveSurfingCreateAndBuildClient(benchmark::State& state) {
+    WaveFirstScene scene;
+    if (!scene.ready() || !scene.bJoined) {
+        state.SkipWithError("no OpenGL window or no joined client");
+        return;
+    }
+    for (auto _ : state) WaveFirstScene::createAndBuild(scene.client.get(), true, state, 5);
+    state.counters["birds"] = 160;
+}
+
 void runThirdLattice(benchmark::State& state, bool bTick, bool bDraw) {
     WaveFirstScene scene;
     if (!scene.ready() || !scene.bJoined || !scene.playToThirdLattice()) {
@@ -273,6 +297,8 @@ void BM_WaveFirstThirdLatticeClientFrame(benchmark::State& state) { runThirdLatt
 
 BENCHMARK(BM_WaveFirstCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveSurfingCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveSurfingCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeRender)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeClientFrame)->Unit(benchmark::kMicrosecond);
