@@ -14,6 +14,7 @@
 #include "game/enemies/Razizor.h"
 #include "game/enemies/RazizorRPCs.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/PlayField.h"
 #include "game/navigation/NavFollowPath.h"
 #include "game/navigation/NavFollowPathRPCs.h"
 #include "game/navigation/Navigator.h"
@@ -55,6 +56,8 @@ WaveSurfing::WaveSurfing() : WaveScript(TEXT_WAVESURFING, 0, true) {}
 
 void WaveSurfing::local_showIntro() {
     Wave::local_showIntro();
+    // Without a game there is no field to mark.
+    if (!PlayField::getCurrent()) return;
     // At the field's width as it is now, before the controller takes this
     // wave's zoom, scaled by that zoom.
     const Bounds bounds = playfieldBounds();
