@@ -1,8 +1,9 @@
-// The campaign's first wave and the two-sided bow-knot wave (index 82): their
-// creation and build (the wave object as the campaign table makes it, then
-// its formations) on a server and on a client role, each as the controller's
-// state change runs them on every peer; and a client frame of the first
-// wave's third lattice (sixteen birds swaying on their knots)
+// The campaign's first wave, the surfing wave (index 5) and the two-sided
+// bow-knot wave (index 82): their creation and build (the wave object as the
+// campaign table makes it, then its formations) on a server and on a client
+// role, each as the controller's state change runs them on every peer; and a
+// client frame of the first wave's third lattice (sixteen birds swaying on
+// their knots)
 // ticked and drawn with the data set's pictures into a real OpenGL window.
 // The server and the client are joined over the emulated localhost and play
 // the wave through the game flow up to that lattice.
@@ -249,6 +250,10 @@ void BM_WaveFirstCreateAndBuildClient(benchmark::State& state) { runCreateAndBui
 void BM_WaveBowKnot2SidedCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 82, true, 144); }
 void BM_WaveBowKnot2SidedCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 82, false, 144); }
 
+// Index 5: five surf paths, four sets of sixteen rows, 160 riders.
+void BM_WaveSurfingCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 5, true, 160); }
+void BM_WaveSurfingCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 5, false, 160); }
+
 void runThirdLattice(benchmark::State& state, bool bTick, bool bDraw) {
     WaveFirstScene scene;
     if (!scene.ready() || !scene.bJoined || !scene.playToThirdLattice()) {
@@ -279,6 +284,8 @@ BENCHMARK(BM_WaveFirstCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveBowKnot2SidedCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveBowKnot2SidedCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveSurfingCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveSurfingCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeRender)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeClientFrame)->Unit(benchmark::kMicrosecond);

@@ -101,9 +101,9 @@ int WaveHarness::killBlockers() {
     std::vector<Enemy*> live;
     collectBlockers(serverController()->layers[LAYER_ENEMIES].get(), &live);
     int killed = 0;
+    std::erase_if(live, [&](const Enemy* enemy) { return spared.count(enemy->objectUID) > 0; });
     onServer([&] {
         for (Enemy* enemy : live) {
-            if (spare && spare(enemy)) continue;
             enemy->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
             ++killed;
         }
@@ -116,7 +116,7 @@ bool WaveHarness::playUntilEnd(bool bKill, int maxFrames) {
     const int32_t cleanSweeps = gc->awards.tallies[kCleanSweepTally];
     for (int i = 0; i < maxFrames; i++) {
         // A spared enemy must not end on a ship either.
-        if (spare) shelterShips(gc);
+        shelterShips(gc);
         if (gc->state == GC_PLAY && bKill) kills += killBlockers();
         const std::string before = describeTree(*server, false);
         step();

@@ -15,8 +15,8 @@
 //   EXPECT_FALSE(wave.bCleanSweepPaid);
 //   EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
 #include <cstdint>
-#include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "support/GameRig.h"
@@ -40,9 +40,8 @@ public:
     int playFrames = 0;
     // Enemies killed from the server.
     int kills = 0;
-    // Blockers the kills pass over (on the server), when set; the ships are
-    // then sheltered every frame.
-    std::function<bool(const Enemy*)> spare;
+    // UIDs of enemies the kills leave alone (one left to the end of its path).
+    std::set<int32_t> spared;
     // The wave's end paid the players the clean-sweep bonus.
     bool bCleanSweepPaid = false;
     // The peers agreed at every check; the first difference otherwise.
@@ -57,8 +56,8 @@ public:
     // The wave started and built on both peers (at most maxFrames); true
     // when the client ran the build. The trees are compared there.
     bool build(int maxFrames = 400);
-    // Frames of play; each frame the server's blocking enemies in play are
-    // killed first when bKill. Until the server ends the wave (true) or
+    // Frames of play, the ships sheltered; each frame the server's blocking
+    // enemies in play (but the spared) are killed first when bKill. Until the server ends the wave (true) or
     // maxFrames passed.
     bool playUntilEnd(bool bKill, int maxFrames = 3000);
     bool killUntilEnd(int maxFrames = 3000) { return playUntilEnd(true, maxFrames); }

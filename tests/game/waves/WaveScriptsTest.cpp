@@ -42,7 +42,8 @@ TEST_P(EveryWaveClass, BuildsAlikeOnEveryPeerEndsAndPaysItsOffer) {
 
 // Each class at its first index, a suite per planet or two. The first wave
 // shows its stage queue with the first lattice out (stage and bird groups,
-// the lattice, two row groups, the first chick already released). Until
+// the lattice, two row groups, the first chick already released); the
+// surfing and curtain waves their paths and queue with the first row out. Until
 // their formations are built the other scripts, boss and prefab waves make
 // nothing and end in their first frame of play.
 INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
                                                      {"_04f73d02", 1}},
                                                     false},
                                          ScriptCase{1, 0x47545675, {}, false},
-                                          ScriptCase{2, 0xb14ca1d1, {}, false}, // Index 3: its path and arch queue with arches 0 to 3 on stage (3 + 6
+                                          ScriptCase{2, 0xb14ca1d1, {}, false},
+                                          // Index 3: its path and arch queue with arches 0 to 3 on stage (3 + 6
                                           // chicks, 5 + 7 chickens).
                                           ScriptCase{3,
                                                      0xb402402f,
@@ -65,13 +67,29 @@ INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
                                                       {"_04f73d02", 9},
                                                       {"_1fba92f5", 12}},
                                                      false},
-                                          ScriptCase{4, 0x8b5effa1, {}, false}, ScriptCase{5, 0xd02d9351, {}, true},
+                                          ScriptCase{4, 0x8b5effa1, {}, false},
+                                          ScriptCase{5,
+                                                     0xd02d9351,
+                                                     {{"_65285ca8", 5},
+                                                      {"_9de66903", 1},
+                                                      {"_a78b27bc", 1},
+                                                      {"_405bf20b", 1},
+                                                      {"_1fba92f5", 3}},
+                                                     true},
                                           ScriptCase{6, 0xa3a0d674, {}, false}, ScriptCase{7, 0xdb74924b, {}, false},
                                           ScriptCase{8, 0x20973f65, {}, false}, ScriptCase{9, 0xbb5a8594, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
                          testing::Values(ScriptCase{10, 0xd30b4e51, {}, false}, ScriptCase{11, 0xa9f48875, {}, false},
-                                          ScriptCase{12, 0x1b7f4908, {}, true}, ScriptCase{13, 0x318b2e3e, {}, false},
+                                          ScriptCase{12,
+                                                     0x1b7f4908,
+                                                     {{"_65285ca8", 12},
+                                                      {"_9de66903", 1},
+                                                      {"_a78b27bc", 1},
+                                                      {"_405bf20b", 1},
+                                                      {"_04f73d02", 6}},
+                                                     true},
+                                          ScriptCase{13, 0x318b2e3e, {}, false},
                                           // Index 15: six paths, the flight queue with its
                                           // first flight out and that flight's first row of three chicks.
                                           ScriptCase{15,
@@ -81,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
                                                       {"_a78b27bc", 1},
                                                       {"_405bf20b", 1},
                                                       {"_04f73d02", 3}},
-                                                     true}, ScriptCase{16, 0xa830a8bf, {}, true},
+                                                     true},
+                                          ScriptCase{16, 0xa830a8bf, {}, true},
                                           ScriptCase{17, 0xf28ed9db, {}, false}, ScriptCase{18, 0x0e24135e, {}, false},
                                           ScriptCase{19, 0x3cb256ed, {}, false}));
 

@@ -220,7 +220,7 @@ TEST(WaveBowKnot2Sided, TheCleanSweepPaysOnlyWhenEveryBirdWasShot) {
         const BowKnot2SidedBuilt b = findBowKnot2Sided(wave.serverController());
         ASSERT_EQ(b.birds.size(), 3u);
         const int32_t spared = b.birds[2][7].back()->objectUID;
-        if (c.bSpareOne) wave.spare = [spared](const Enemy* e) { return e->objectUID == spared; };
+        if (c.bSpareOne) wave.spared.insert(spared);
         ASSERT_TRUE(wave.killUntilEnd());
         EXPECT_EQ(wave.kills, c.kills);
         EXPECT_EQ(wave.bCleanSweepPaid, c.bPaid);

@@ -306,7 +306,7 @@ TEST(WaveBowKnot, TheCleanSweepPaysOnlyWhenEveryBirdWasShot) {
         const BowKnotBuilt b = findBowKnot(wave.serverController());
         ASSERT_EQ(b.birds.size(), 3u);
         const int32_t spared = b.birds[1][11][0]->objectUID;
-        if (c.bSpareOne) wave.spare = [spared](const Enemy* e) { return e->objectUID == spared; };
+        if (c.bSpareOne) wave.spared.insert(spared);
         ASSERT_TRUE(wave.killUntilEnd());
         EXPECT_EQ(wave.kills, c.kills);
         EXPECT_EQ(wave.bCleanSweepPaid, c.bPaid);
