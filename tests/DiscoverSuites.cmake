@@ -42,6 +42,9 @@ foreach(suite IN LISTS suites)
   if(suite IN_LIST E2E_SUITES)
     set(label e2e)
     set(timeout 900)
+    # One program under its own display at a time: two software-rendered
+    # games side by side starve each other on a small machine.
+    set(serial " RESOURCE_LOCK e2e")
   elseif(suite IN_LIST SERIAL_SUITES)
     set(label serial)
     set(timeout 300)
