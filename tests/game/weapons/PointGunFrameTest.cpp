@@ -1,6 +1,7 @@
 // One frame of a local game's client drawn headless from the generated data
-// set for each of the ion, neutron and fork guns at level 20, a few frames
-// after a shot: the fan of shots ahead of the ship in the kind's colours.
+// set for each of the ion, neutron, fork, gatling and machine guns at level
+// 20, a few frames after a shot: the fan of shots ahead of the ship in the
+// kind's colours (the fast guns' streaks with their muzzle flare or flash).
 // Read back, saved as a PNG for review and checked at every shot's place.
 #include <gtest/gtest.h>
 
@@ -22,7 +23,9 @@
 #include "game/session/MyRootObject.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponFork.h"
+#include "game/weapons/WeaponGatling.h"
 #include "game/weapons/WeaponIon.h"
+#include "game/weapons/WeaponMachineGun.h"
 #include "game/weapons/WeaponNeutron.h"
 #include "support/GlyphFont.h"
 #include "support/GraphicsScene.h"
@@ -33,18 +36,23 @@ TEST(PointGunFrame, EachFanAtLevelTwentyInItsColours) {
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    // The colour a shot's centre shows: sky blue, leaf green, the fork's own.
-    enum Look { SKY, LEAF, FORK };
+    // The colour a shot's centre shows: sky blue, leaf green, the fork's own,
+    // the tracers' pale streaks.
+    enum Look { SKY, LEAF, FORK, TRACER };
     struct Case {
         const char* name;
         int32_t type;
         size_t shots;
         Look look;
+        // Frames from the shot to the drawing (the fast ones while the muzzle still shines).
+        int framesAfter;
     };
     const Case cases[] = {
-        {"ion", WeaponIon::TYPE, 7, SKY},
-        {"neutron", WeaponNeutron::TYPE, 5, LEAF},
-        {"fork", WeaponFork::TYPE, 7, FORK},
+        {"ion", WeaponIon::TYPE, 7, SKY, 12},
+        {"neutron", WeaponNeutron::TYPE, 5, LEAF, 12},
+        {"fork", WeaponFork::TYPE, 7, FORK, 12},
+        {"gatling", WeaponGatling::TYPE, 5, TRACER, 4},
+        {"machine-gun", WeaponMachineGun::TYPE, 5, TRACER, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,7 +79,7 @@ TEST(PointGunFrame, EachFanAtLevelTwentyInItsColours) {
             static_cast<WeaponFork*>(rig.twinOnClient<Weapon>(gun))->shotCount = 2;
         }
         rig.onServer([&] { gun->fire(); });
-        rig.step(12);
+        rig.step(c.framesAfter);
         // The client's shots, where they are now.
         std::vector<Vector> at;
         GameController* shown = GameRig::controllerOf(rig.client);
@@ -96,13 +104,22 @@ TEST(PointGunFrame, EachFanAtLevelTwentyInItsColours) {
                 case SKY: bOk = b > 200 && b >= r && hb > 100 && hb >= hr; break;
                 case LEAF: bOk = g > 200 && g >= r && g >= b && hg > hr + 40 && hg > hb + 40; break;
                 case FORK: bOk = r > 180 && r > 2 * g && r > 2 * b; break;
+                case TRACER: {
+                    // The streak shines warm and pale 30 units behind its head; ahead of it, nothing.
+                    const auto [tr, tg, tb] = pixel(p.x, p.y - 30.0f);
+                    const auto [ar, ag, ab] = pixel(p.x, p.y + 8.0f);
+                    bOk = tr > 230 && tg > 190 && tb < tg && ar + ag + ab < 150;
+                    break;
+                }
             }
             EXPECT_TRUE(bOk) << "shot at " << p.x << ", " << p.y << ": " << r << ", " << g << ", " << b << " beside "
                              << hr << ", " << hg << ", " << hb;
         }
         // The ship's surroundings four times enlarged, for review.
         const Vector s = ship->position;
-        const int cropX = 400 + int(s.x) - 80, cropY = 240 + int(s.y) - 20;
+        // (The fast guns' crop shows the whole ship and the muzzle.)
+        const int behind = c.look == TRACER ? 60 : 20;
+        const int cropX = 400 + int(s.x) - 80, cropY = 240 + int(s.y) - behind;
         std::vector<uint32_t> zoomed(640 * 640);
         for (int y = 0; y < 640; ++y)
             for (int x = 0; x < 640; ++x)
