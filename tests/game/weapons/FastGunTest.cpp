@@ -1,7 +1,8 @@
-// What the gatling and the machine gun share in a local game: the gatling's
-// fixed timing values, the recoil, the pitched sound and the muzzle flare or
-// flash of every shot, shots at a held button, a client that joins after
-// five shots, and what a hostile host may set: extreme levels and counters.
+// What the gatling, the machine gun and the corn gun share in a local game:
+// the gatling's fixed timing values, the recoil, the pitched sound and the
+// muzzle flare or flash of every shot, shots at a held button, a client that
+// joins after five shots, and what a hostile host may set: extreme levels
+// and counters.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -19,15 +20,17 @@
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/Bullet.h"
 #include "game/session/GameClient.h"
+#include "game/weapons/WeaponCorn.h"
 #include "game/weapons/WeaponGatling.h"
 #include "game/weapons/WeaponMachineGun.h"
 #include "game/weapons/WeaponRPCs.h"
 
 namespace {
 
-// The counter of either kind.
+// The counter of any of the kinds.
 int32_t& fastGunCount(Weapon* gun) {
     if (auto* gatling = dynamic_cast<WeaponGatling*>(gun)) return gatling->shotCount;
+    if (auto* corn = dynamic_cast<WeaponCorn*>(gun)) return corn->shotCount;
     return static_cast<WeaponMachineGun*>(gun)->shotCount;
 }
 
@@ -134,12 +137,16 @@ TEST(FastGun, FireHeldShootsEveryFewFramesAlikeOnBothPeers) {
         int32_t level;
         int framesApart;
         size_t shotsEach;
+        int frames;
     };
     const Case cases[] = {
-        {WeaponGatling::TYPE, 0, 5, 1},
-        {WeaponGatling::TYPE, 20, 5, 5},
-        {WeaponMachineGun::TYPE, 0, 8, 1},
-        {WeaponMachineGun::TYPE, 10, 5, 4},
+        {WeaponGatling::TYPE, 0, 5, 1, 60},       {WeaponGatling::TYPE, 20, 5, 5, 60},
+        {WeaponMachineGun::TYPE, 0, 8, 1, 60},    {WeaponMachineGun::TYPE, 10, 5, 4, 60},
+        // The corn's 1.0 and 0.3 s are whole numbers of frames; the rig's clock
+        // sums its 0.02 s steps a hair short of them (and 0.3 as a float is a
+        // hair over), so those shots wait one frame more.
+        {WeaponCorn::TYPE, 0, 51, 4, 110},        {WeaponCorn::TYPE, 5, 33, 5, 110},
+        {WeaponCorn::TYPE, 10, 16, 6, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " at " << c.level);
@@ -147,7 +154,7 @@ TEST(FastGun, FireHeldShootsEveryFewFramesAlikeOnBothPeers) {
         game.install(c.type, c.level);
         std::vector<int> shotFrames;
         std::set<int32_t> seen;
-        for (int frame = 0; frame < 60; ++frame) {
+        for (int frame = 0; frame < c.frames; ++frame) {
             // The owner holds the button; its records carry it to the server.
             game.clientRecord()->controls.bFireLatch = true;
             game.frame(1);
@@ -159,7 +166,7 @@ TEST(FastGun, FireHeldShootsEveryFewFramesAlikeOnBothPeers) {
             }
             ASSERT_TRUE(game.inLockStep(false)) << frame;
         }
-        ASSERT_GE(shotFrames.size(), 6u);
+        ASSERT_GE(shotFrames.size(), 3u);
         for (size_t i = 1; i < shotFrames.size(); ++i) EXPECT_EQ(shotFrames[i] - shotFrames[i - 1], c.framesApart) << i;
         EXPECT_EQ(fastGunCount(game.clientGun()), int32_t(shotFrames.size()));
     }
@@ -175,6 +182,8 @@ TEST(FastGun, ALateJoinerFiresTheSixthShotAlike) {
         int32_t count;
         const char* sixth;
         int32_t countAfter;
+        // A corn shot's kernels.
+        size_t kernels = 0;
     };
     const Case cases[] = {
         // Five shots made the counter odd: the wide spread, the centre at 0.
@@ -189,6 +198,9 @@ TEST(FastGun, ALateJoinerFiresTheSixthShotAlike) {
         {WeaponMachineGun::TYPE, 1, true, INT32_MAX, "BulletMachineGun0 10 12 0; BulletMachineGun0 10 -12 0", INT32_MIN},
         {WeaponMachineGun::TYPE, 1, true, INT32_MIN, "BulletMachineGun0 10 8 0; BulletMachineGun0 10 -8 0",
          INT32_MIN + 1},
+        // The corn's spray comes from the shared generator, which the join carries.
+        {WeaponCorn::TYPE, 5, false, 0, nullptr, 6, 5},
+        {WeaponCorn::TYPE, 20, true, INT32_MAX, nullptr, INT32_MIN, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " at " << c.level << " count " << c.count);
@@ -211,7 +223,10 @@ TEST(FastGun, ALateJoinerFiresTheSixthShotAlike) {
         const Vector at = game.firePosition();
         const float angle = game.fireAngle();
         const std::vector<Bullet*> sixth = game.fireOnServer();
-        EXPECT_EQ(PointGunGame::describe(sixth, at, angle), c.sixth);
+        if (c.sixth)
+            EXPECT_EQ(PointGunGame::describe(sixth, at, angle), c.sixth);
+        else
+            EXPECT_EQ(sixth.size(), c.kernels);
         game.frame(1);
         // (A join writes the server's older shots as halves: only the new ones are compared.)
         EXPECT_TRUE(PointGunGame::bulletsAlikeOn(late, sixth));
@@ -229,12 +244,12 @@ TEST(FastGun, ExtremeLevelsFromTheHost) {
         int32_t type;
         int32_t level;
         size_t shots;
+        float recoil;
     };
     const Case cases[] = {
-        {WeaponGatling::TYPE, INT32_MIN, 0},
-        {WeaponGatling::TYPE, INT32_MAX, 5},
-        {WeaponMachineGun::TYPE, INT32_MIN, 0},
-        {WeaponMachineGun::TYPE, INT32_MAX, 5},
+        {WeaponGatling::TYPE, INT32_MIN, 0, -8},    {WeaponGatling::TYPE, INT32_MAX, 5, -8},
+        {WeaponMachineGun::TYPE, INT32_MIN, 0, -8}, {WeaponMachineGun::TYPE, INT32_MAX, 5, -8},
+        {WeaponCorn::TYPE, INT32_MIN, 0, -32},      {WeaponCorn::TYPE, INT32_MAX, 7, -32},
     };
     PointGunGame game;
     for (const Case& c : cases) {
@@ -243,7 +258,7 @@ TEST(FastGun, ExtremeLevelsFromTheHost) {
         game.serverDoes([&] { WeaponSetPowerLevelRPC::send(game.serverGun(), c.level); });
         ASSERT_EQ(game.clientGun()->powerLevel, c.level);
         EXPECT_EQ(game.fireOnServer().size(), c.shots);
-        EXPECT_EQ(game.serverShip()->recoil.value, -8.0f);
+        EXPECT_EQ(game.serverShip()->recoil.value, c.recoil);
         game.frame(1);
         EXPECT_EQ(fastGunCount(game.clientGun()), 1);
         EXPECT_TRUE(game.bulletsAlikeOn(game.client));

@@ -1,7 +1,8 @@
 // One frame of a local game's client drawn headless from the generated data
-// set for each of the ion, neutron, fork, gatling and machine guns at level
-// 20, a few frames after a shot: the fan of shots ahead of the ship in the
-// kind's colours (the fast guns' streaks with their muzzle flare or flash).
+// set for each of the ion, neutron, fork, gatling, machine and corn guns at
+// level 20, a few frames after a shot: the fan of shots ahead of the ship in
+// the kind's colours (the fast guns' streaks with their muzzle flare or
+// flash, the corn's kernels over its smoke and sparks).
 // Read back, saved as a PNG for review and checked at every shot's place.
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "game/session/GameServer.h"
 #include "game/session/MyRootObject.h"
 #include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponCorn.h"
 #include "game/weapons/WeaponFork.h"
 #include "game/weapons/WeaponGatling.h"
 #include "game/weapons/WeaponIon.h"
@@ -38,7 +40,7 @@ TEST(PointGunFrame, EachFanAtLevelTwentyInItsColours) {
     ScopedFontLanguage western(L"1252");
     // The colour a shot's centre shows: sky blue, leaf green, the fork's own,
     // the tracers' pale streaks.
-    enum Look { SKY, LEAF, FORK, TRACER };
+    enum Look { SKY, LEAF, FORK, TRACER, KERNEL };
     struct Case {
         const char* name;
         int32_t type;
@@ -53,6 +55,7 @@ TEST(PointGunFrame, EachFanAtLevelTwentyInItsColours) {
         {"fork", WeaponFork::TYPE, 7, FORK, 12},
         {"gatling", WeaponGatling::TYPE, 5, TRACER, 4},
         {"machine-gun", WeaponMachineGun::TYPE, 5, TRACER, 2},
+        {"corn", WeaponCorn::TYPE, 7, KERNEL, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,6 +107,15 @@ TEST(PointGunFrame, EachFanAtLevelTwentyInItsColours) {
                 case SKY: bOk = b > 200 && b >= r && hb > 100 && hb >= hr; break;
                 case LEAF: bOk = g > 200 && g >= r && g >= b && hg > hr + 40 && hg > hb + 40; break;
                 case FORK: bOk = r > 180 && r > 2 * g && r > 2 * b; break;
+                case KERNEL: {
+                    // A kernel is a golden ring: golden somewhere within 5 units.
+                    for (int dy = -5; dy <= 5; ++dy)
+                        for (int dx = -5; dx <= 5; ++dx) {
+                            const auto [kr, kg, kb] = pixel(p.x + float(dx), p.y + float(dy));
+                            bOk = bOk || (kr > 230 && kg > 180 && kb < 120);
+                        }
+                    break;
+                }
                 case TRACER: {
                     // The streak shines warm and pale 30 units behind its head; ahead of it, nothing.
                     const auto [tr, tg, tb] = pixel(p.x, p.y - 30.0f);
@@ -117,8 +129,8 @@ TEST(PointGunFrame, EachFanAtLevelTwentyInItsColours) {
         }
         // The ship's surroundings four times enlarged, for review.
         const Vector s = ship->position;
-        // (The fast guns' crop shows the whole ship and the muzzle.)
-        const int behind = c.look == TRACER ? 60 : 20;
+        // (The fast guns' crop shows the whole ship and the muzzle, the corn's its smoke too.)
+        const int behind = c.look == TRACER ? 60 : c.look == KERNEL ? 30 : 20;
         const int cropX = 400 + int(s.x) - 80, cropY = 240 + int(s.y) - behind;
         std::vector<uint32_t> zoomed(640 * 640);
         for (int y = 0; y < 640; ++y)
