@@ -1,8 +1,9 @@
 // One frame of a local game's client drawn headless from the generated data
-// set for each of the ion, neutron, fork, gatling, machine and corn guns at
+// set for each of the ion, neutron, fork, gatling, machine, corn and swarm guns at
 // level 20, a few frames after a shot: the fan of shots ahead of the ship in
 // the kind's colours (the fast guns' streaks with their muzzle flare or
-// flash, the corn's kernels over its smoke and sparks).
+// flash, the corn's kernels over its smoke and sparks, the swarm's ribbons
+// under their flares).
 // Read back, saved as a PNG for review and checked at every shot's place.
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "game/player/PlayerObject.h"
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/projectiles/Bullet.h"
+#include "game/projectiles/BulletSwarm.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 #include "game/session/MyRootObject.h"
@@ -29,6 +31,7 @@
 #include "game/weapons/WeaponIon.h"
 #include "game/weapons/WeaponMachineGun.h"
 #include "game/weapons/WeaponNeutron.h"
+#include "game/weapons/WeaponSwarm.h"
 #include "support/GlyphFont.h"
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
@@ -40,7 +43,7 @@ TEST(PointGunFrame, EachFanAtLevelTwentyInItsColours) {
     ScopedFontLanguage western(L"1252");
     // The colour a shot's centre shows: sky blue, leaf green, the fork's own,
     // the tracers' pale streaks.
-    enum Look { SKY, LEAF, FORK, TRACER, KERNEL };
+    enum Look { SKY, LEAF, FORK, TRACER, KERNEL, RIBBON };
     struct Case {
         const char* name;
         int32_t type;
@@ -56,6 +59,7 @@ TEST(PointGunFrame, EachFanAtLevelTwentyInItsColours) {
         {"gatling", WeaponGatling::TYPE, 5, TRACER, 4},
         {"machine-gun", WeaponMachineGun::TYPE, 5, TRACER, 2},
         {"corn", WeaponCorn::TYPE, 7, KERNEL, 3},
+        {"swarm", WeaponSwarm::TYPE, 4, RIBBON, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,7 +91,10 @@ TEST(PointGunFrame, EachFanAtLevelTwentyInItsColours) {
         std::vector<Vector> at;
         GameController* shown = GameRig::controllerOf(rig.client);
         for (BasicLink* l = shown->getLayer(LAYER_PLAYER_BULLETS)->firstChild; l; l = l->next)
-            if (auto* b = dynamic_cast<Bullet*>(static_cast<OqaBase*>(l))) at.push_back(b->position);
+            if (auto* m = dynamic_cast<BulletSwarm*>(static_cast<OqaBase*>(l)))
+                at.push_back(m->flare.position);  // (a missile's position is its ribbon's tail)
+            else if (auto* b = dynamic_cast<Bullet*>(static_cast<OqaBase*>(l)))
+                at.push_back(b->position);
         ASSERT_EQ(at.size(), c.shots);
         f.draw();
         const std::string file = std::string("point-gun-frame-") + c.name + ".png";
@@ -116,6 +123,8 @@ TEST(PointGunFrame, EachFanAtLevelTwentyInItsColours) {
                         }
                     break;
                 }
+                // The strong missile's flare over its ribbon: a white core in a green glow.
+                case RIBBON: bOk = r + g + b > 650 && hg > hr + 60 && hg > hb + 50; break;
                 case TRACER: {
                     // The streak shines warm and pale 30 units behind its head; ahead of it, nothing.
                     const auto [tr, tg, tb] = pixel(p.x, p.y - 30.0f);
@@ -130,7 +139,7 @@ TEST(PointGunFrame, EachFanAtLevelTwentyInItsColours) {
         // The ship's surroundings four times enlarged, for review.
         const Vector s = ship->position;
         // (The fast guns' crop shows the whole ship and the muzzle, the corn's its smoke too.)
-        const int behind = c.look == TRACER ? 60 : c.look == KERNEL ? 30 : 20;
+        const int behind = c.look == TRACER ? 60 : c.look == KERNEL ? 30 : c.look == RIBBON ? 0 : 20;
         const int cropX = 400 + int(s.x) - 80, cropY = 240 + int(s.y) - behind;
         std::vector<uint32_t> zoomed(640 * 640);
         for (int y = 0; y < 640; ++y)
