@@ -181,6 +181,6 @@ void BulletSwarm::netSerializeState(Packet& packet) {
 void BulletSwarm::local_onCollideAt(CollisionCircle* circle, Vector at) {
     Bullet::local_onCollideAt(circle, at);
     clientOnly([&] {
-        if (flare.pSkin) addEffect(new FadingFlash(static_cast<Skin*>(flare.pSkin), 0xffffffffu, at.x, at.y, at.z, 1.0f, 4.0));
+        if (flare.pSkin) addEffect(new FadingFlash(flare.pSkin, 0xffffffffu, at.x, at.y, at.z, 1.0f, 4.0));
     });
 }
