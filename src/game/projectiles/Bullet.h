@@ -19,6 +19,9 @@ class Bullet : public GameObject {
     OQA_DECLARE_CLASS();
 
 public:
+    // The path length a stopping kind's stopDistance holds until a stop.
+    static constexpr float NO_STOP = 99999.0f;
+
     // How hard a damaged enemy pushes itself away from the hit point.
     float knockbackFactor = 1.0f;
     // The target limits the damage to its own maximum per hit.

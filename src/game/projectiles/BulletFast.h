@@ -20,9 +20,6 @@ class BulletFast : public Bullet {
     OQA_DECLARE_CLASS();
 
 public:
-    // The path length stopDistance holds until a stop.
-    static constexpr float NO_STOP = 99999.0f;
-
     // Hide the part of the streak that has not left the muzzle yet.
     bool bClipAtMuzzle = true;
     // After a stop, hide the part of the streak beyond the hit point.

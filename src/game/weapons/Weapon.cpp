@@ -188,8 +188,20 @@ void Weapon::kickBack(float amount, float speed) {
 }
 
 void Weapon::playShotSound(const wchar_t* name, int32_t level, const Vector& position) {
-    const float offset = levelPitchOffset(level);
+    playSoundPitched(name, levelPitchOffset(level), position);
+}
+
+void Weapon::playSoundPitched(const wchar_t* name, float offset, const Vector& position) {
     if (Sound* sound = findSoundResource(name)) playSoundAt(sound, position, offset, offset);
+}
+
+void Weapon::addFlash(OqaBase* effect) {
+    PlayField* pf = playField();
+    OqaBase* layer = pf ? pf->getLayer(LAYER_EFFECTS_MIDDLE) : nullptr;
+    if (layer)
+        layer->appendChild(effect);
+    else
+        delete effect;
 }
 
 // --- Owner -------------------------------------------------------------------------------

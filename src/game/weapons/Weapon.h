@@ -105,6 +105,12 @@ protected:
     // The named shot sound at the position, pitched by the level; looked up
     // on every peer (missing: fatal), heard on presenting peers only.
     static void playShotSound(const wchar_t* name, int32_t level, const Vector& position);
+    // The named sound at the position with that pitch offset as both bounds
+    // (missing: fatal); heard on presenting peers only.
+    static void playSoundPitched(const wchar_t* name, float offset, const Vector& position);
+    // A display-only effect appended to the flash layer, the layer above the
+    // player bullets; deleted when there is none.
+    static void addFlash(OqaBase* effect);
 
 private:
     // The server's half of the tick.

@@ -18,10 +18,10 @@ BulletRig::BulletRig() : GameRig(fullGame()) {
     // The probes' notes of an earlier game would name the same UIDs.
     ProbeEnemy::events.clear();
     CountingHyperShot::calls.clear();
-    // Every kind's streak 100 units long; the corn's kernel beside its streak.
+    // Every kind's streak (and the swarm's ribbon) 100 units long; the corn's kernel beside its streak.
     for (const wchar_t* name : {L"bulletHyperGun:0", L"bulletHyperGun:1", L"bulletGatling:0", L"bulletMachineGun:0",
                                 L"bulletMachineGun:1", L"bulletMachineGun:2", L"bulletCorn:0",
-                                L"satelliteMicrogunBullet:0", L"thickLaserRed:0"})
+                                L"satelliteMicrogunBullet:0", L"thickLaserRed:0", L"bulletSwarm:0", L"bulletSwarm:1"})
         addQuad(name, STREAK, 8.0f);
     addQuad(L"bulletCorn:1", 16.0f, 16.0f);
     addDataSetStubs();

@@ -1,10 +1,12 @@
 #pragma once
-// A local game (server and client) for the guns that fire point-like shots
-// (ion, neutron, fork): the ship in play facing up with the data set's
-// resources, a weapon installed by type and level, the shots of the
-// player-bullet layer, and a shot described as its pattern: one line per
-// shot, "Class x y turn", the offset in the ship's frame and the turn from
-// the heading in steps of pi/64, both rounded to whole numbers.
+// A local game (server and client) for the guns that fire bullets (the
+// point-like shots of the ion, neutron and fork, the fast ones of the
+// gatling, machine gun and corn, the swarm's missiles): the ship in play
+// facing up with the data set's resources, a weapon installed by type and
+// level, the shots of the player-bullet layer, and a shot described as its
+// pattern: one line per shot, "Class x y turn", the offset in the ship's
+// frame and the turn from the heading in steps of pi/64, both rounded to
+// whole numbers.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -68,9 +68,10 @@ TEST(Weapon, EveryTypeIsItsOwnRegisteredKind) {
     EXPECT_EQ(WeaponContinuous::classRecord.parentClass, &Weapon::classRecord);
     EXPECT_EQ(Weapon::classRecord.parentClass->name, L"_f8477391");
     // The records: owner, fire and level of every weapon, and the kinds' own that nothing sends
-    // (hyper gun, ion, neutron, fork).
-    const wchar_t* records[] = {L"_e1c7fa72", L"_93cbbdf3", L"_680757fe", L"_38577fc5",
-                                L"_a1074610", L"_dd8c0839", L"_996465fe", L"_80fe2205"};
+    // (hyper gun, ion, neutron, fork, gatling, machine gun, corn, swarm).
+    const wchar_t* records[] = {L"_e1c7fa72", L"_93cbbdf3", L"_680757fe", L"_38577fc5", L"_a1074610",
+                                L"_dd8c0839", L"_996465fe", L"_80fe2205", L"_d9bd1519", L"_309731d2",
+                                L"_dd9896bd", L"_2a8848e5", L"_d67c5330", L"_052f2ce8", L"_03cf939d"};
     for (const wchar_t* name : records) {
         uint32_t id = std::wcstoul(name + 1, nullptr, 16);
         RuntimeClass* record = RuntimeClassManager::getInstance()->findClass(id);
