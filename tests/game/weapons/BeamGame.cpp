@@ -6,6 +6,9 @@
 #include "game/player/PlayerObject.h"
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/projectiles/OutletContinuous.h"
+#include "game/projectiles/OutletCrazyBeam.h"
+#include "game/projectiles/OutletLightning.h"
+#include "game/projectiles/OutletPlasma.h"
 #include "game/weapons/Weapon.h"
 
 void BeamGame::installKind(int32_t type, int32_t level) {
@@ -23,10 +26,21 @@ std::vector<OutletContinuous*> BeamGame::beamsOf(const Weapon* weapon) {
     return out;
 }
 
-OutletContinuous* BeamGame::beam(OutletContinuous* made, const Vector& offset, float angleOffset, float coneWidth,
-                                 int32_t damage, float power) {
+OutletContinuous* BeamGame::makeBeam(int kind) {
+    switch (kind) {
+        case CRAZY: return new OutletCrazyBeam();
+        case LIGHTNING: return new OutletLightning();
+        case PLASMA: return new OutletPlasma();
+        default: return new OutletContinuous();
+    }
+}
+
+OutletContinuous* BeamGame::beam(int kind, const Vector& offset, float angleOffset, float coneWidth, int32_t damage,
+                                 float power) {
+    OutletContinuous* made = nullptr;
+    // Made with the server current: it draws nothing.
     onServer([&] {
-        createInOrder<OutletContinuous>(made, controllerOf(server)->getLayer(LAYER_PLAYER_BULLETS),
+        made = createInOrder<OutletContinuous>(makeBeam(kind), controllerOf(server)->getLayer(LAYER_PLAYER_BULLETS),
                                         [&](OutletContinuous* o) {
                                             o->construct(serverRecord(), damage, offset, 0.0f, angleOffset, coneWidth,
                                                          power);

@@ -18,10 +18,14 @@ public:
     Weapon* clientWeapon() const;
     // The weapon's live beam outlets, in child order.
     static std::vector<OutletContinuous*> beamsOf(const Weapon* weapon);
-    // An outlet made on the server in the creation order into the player-
-    // bullet layer, constructed for the player at the offset along the angle
-    // offset with that cone, damage and power; the client has it after two frames.
-    OutletContinuous* beam(OutletContinuous* made, const Vector& offset, float angleOffset, float coneWidth,
+    enum BeamKind { CRAZY, LIGHTNING, PLASMA, BASE };
+    // A new outlet of the kind.
+    static OutletContinuous* makeBeam(int kind);
+    // An outlet of the kind made on the server in the creation order into
+    // the player-bullet layer, constructed for the player at the offset
+    // along the angle offset with that cone, damage and power; the client
+    // has it after two frames.
+    OutletContinuous* beam(int kind, const Vector& offset, float angleOffset, float coneWidth,
                            int32_t damage, float power);
     // The glint effects of a role's front effects layer.
     static int glintsOn(NetRole* role);
