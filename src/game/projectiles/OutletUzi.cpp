@@ -79,21 +79,25 @@ void OutletUzi::local_createUziEffect(Vector start, Vector end) {
 
 // --- The server's shot -----------------------------------------------------------------
 
+float OutletUzi::scatterAngle(float around) const {
+    // Denser towards the middle.
+    const float u = randomUnit();
+    const float sign = randomSign();
+    return around + spread * 0.5f * u * u * sign;
+}
+
 void OutletUzi::server_onFire() {
     PlayField* field = playField();
     PlayerObject* ship = ownerShip();
     if (!field || !ship) return;
     float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
     field->getPlayfieldBounds(&left, &top, &right, &bottom);
-    const float u = randomUnit();
     faceAlong(ship, angleOffset);
     const Vector origin = muzzleOf(ship);
-    const float sign = randomSign();
+    const float angle = scatterAngle(heading);
     assertServer(__func__);
 
-    // Within half the spread either side, denser towards the middle.
     const float reach = (top - bottom) + (right - left);
-    const float angle = heading + spread * 0.5f * u * u * sign;
     float best = reach;
     float impactAngle = 0.0f;
     CollisionCircle* target = nearestOnRay(origin, angle, reach, 0.0f, &best, &impactAngle);

@@ -36,6 +36,10 @@ public:
     // far as the field is high and wide. One shot fired either way. Nothing
     // without a ship.
     virtual void server_onFire();
+    // A ray's direction about the heading, from two draws of the program-
+    // wide generator: within half the spread either side, the offset the
+    // square of the first draw, its side by the second.
+    float scatterAngle(float around) const;
     // Clients: the tracer from start to end, and a spark at the end above
     // detail 0. A peer's non-finite point is malformed.
     virtual void local_createUziEffect(Vector start, Vector end);
