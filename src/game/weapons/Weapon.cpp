@@ -178,6 +178,11 @@ int32_t Weapon::cyclePhase(int32_t count, int32_t period) {
     return r < 0 ? r + period : r;
 }
 
+int Weapon::levelRow(int32_t level) {
+    if (level < 10) return level < 0 ? 0 : level;
+    return level < 20 ? 10 : 11;
+}
+
 OqaBase* Weapon::playerBulletLayer() {
     PlayField* pf = playField();
     return pf ? pf->getLayer(LAYER_PLAYER_BULLETS) : nullptr;

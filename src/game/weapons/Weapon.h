@@ -93,8 +93,20 @@ public:
     // The place of a counter in a cycle of that period, never negative
     // (a peer may send any count).
     static int32_t cyclePhase(int32_t count, int32_t period);
+    // The row of the kinds' level tables: levels 0 to 9 their own, 10 to 19
+    // row 10, 20 and up row 11 (below 0 counts as 0).
+    static int levelRow(int32_t level);
 
 protected:
+    // fn on every child of the kind whose destroy-requested and inactive
+    // flags are clear, first to last.
+    template <class T, class Fn>
+    void forEachLive(Fn fn) {
+        for (BasicLink* link = firstChild; link; link = link->next) {
+            auto* child = dynamic_cast<T*>(static_cast<OqaBase*>(link));
+            if (child && isLive(child)) fn(child);
+        }
+    }
     // The owning player and its ship; NULL when there is none.
     PlayerInfo* ownerInfo() const;
     PlayerObject* ownerShip() const;

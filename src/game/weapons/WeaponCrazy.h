@@ -1,6 +1,8 @@
 #pragma once
-// The crazy beam: weapon type 9. For now it keeps the base's timing and its
-// shots make nothing.
+// The crazy beam, weapon type 9: one beam straight ahead whose damage and
+// width grow with the power level.
+#include <cstdint>
+
 #include "game/weapons/WeaponContinuous.h"
 
 class WeaponCrazy : public WeaponContinuous {
@@ -9,6 +11,9 @@ class WeaponCrazy : public WeaponContinuous {
 public:
     static constexpr int32_t TYPE = 9;
 
-    WeaponCrazy() { weaponType = TYPE; }
+    WeaponCrazy();
     ~WeaponCrazy() override = default;
+
+    // The base's level, then the level's outlet in place of the old one.
+    void local_setPowerLevel(int32_t level) override;
 };

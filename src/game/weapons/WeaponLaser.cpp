@@ -1,7 +1,5 @@
 #include "game/weapons/WeaponLaser.h"
 
-#include <algorithm>
-
 #include "engine/gfx/MathConstants.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/PresentationBlock.h"
@@ -65,8 +63,7 @@ WeaponLaser::WeaponLaser() {
 }
 
 const WeaponLaser::Row& WeaponLaser::rowFor(int32_t level) {
-    const int32_t clamped = std::max<int32_t>(level, 0);
-    return LASER_ROWS[clamped < 10 ? clamped : clamped < 20 ? 10 : 11];
+    return LASER_ROWS[levelRow(level)];
 }
 
 void WeaponLaser::local_setPowerLevel(int32_t level) {
@@ -88,10 +85,7 @@ void WeaponLaser::fire() {
     Weapon::fire();
     PlayerObject* ship = ownerShip();
     if (!ship) return;
-    for (BasicLink* link = firstChild; link; link = link->next) {
-        auto* outlet = dynamic_cast<OutletLaser*>(static_cast<OqaBase*>(link));
-        if (outlet && isLive(outlet)) outlet->server_onFire();
-    }
+    forEachLive<OutletLaser>([](OutletLaser* outlet) { outlet->server_onFire(); });
     // One kick a shot, whatever the number of rays.
     PlayerObjectSetRecoilRPC::send(ship, -8.0f, 4.0f);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The lightning beam: weapon type 4. For now it keeps the base's timing and its
-// shots make nothing.
+// The lightning, weapon type 4: one beam ahead up to level 5, two diverging
+// beams from level 6, three from level 20.
+#include <cstdint>
+
 #include "game/weapons/WeaponContinuous.h"
 
 class WeaponLightning : public WeaponContinuous {
@@ -9,6 +11,9 @@ class WeaponLightning : public WeaponContinuous {
 public:
     static constexpr int32_t TYPE = 4;
 
-    WeaponLightning() { weaponType = TYPE; }
+    WeaponLightning();
     ~WeaponLightning() override = default;
+
+    // The base's level, then the level's outlets in place of the old ones.
+    void local_setPowerLevel(int32_t level) override;
 };

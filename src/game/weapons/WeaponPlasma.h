@@ -1,6 +1,8 @@
 #pragma once
-// The plasma beam: weapon type 5. For now it keeps the base's timing and its
-// shots make nothing.
+// The plasma beam, weapon type 5: one beam straight ahead, slower than the
+// crazy beam and stronger from level 1.
+#include <cstdint>
+
 #include "game/weapons/WeaponContinuous.h"
 
 class WeaponPlasma : public WeaponContinuous {
@@ -9,6 +11,9 @@ class WeaponPlasma : public WeaponContinuous {
 public:
     static constexpr int32_t TYPE = 5;
 
-    WeaponPlasma() { weaponType = TYPE; }
+    WeaponPlasma();
     ~WeaponPlasma() override = default;
+
+    // The base's level, then the level's outlet in place of the old one.
+    void local_setPowerLevel(int32_t level) override;
 };

@@ -172,6 +172,8 @@ TEST(PlayerShip, DeathLowersThePowerLevel) {
                           {5, 2, 2},    {3, 1, 2},  {1, 0, 2},  {0, 0, 2}};
     for (bool bBoss : {false, true}) {
         ShipGame game;
+        // The lightning's outlets look up their sounds.
+        game.addDataSetStubs();
         Wave* wave = nullptr;
         game.serverDoes([&] {
             wave = createInOrder(new Wave(), nullptr, [](Wave*) {});

@@ -50,6 +50,13 @@ ProbeEnemy* LaserGame::target(const Vector& where, float radius, bool bPassive) 
         EnemySetHitPointsRPC::send(enemy, 100000, -1);
     });
     frame(2);
+    // The circle made apart from the enemy's construct call reaches the
+    // client outside the copy's circle list, still where the enemy was
+    // made; it is brought to the copy's place.
+    onClient([&] {
+        auto* circle = static_cast<CollisionCircle*>(enemy->collisionCircles.firstChild);
+        if (CollisionCircle* copy = circle ? twinOnClient(circle) : nullptr) copy->updateWorldPosition();
+    });
     return enemy;
 }
 

@@ -23,7 +23,7 @@ public:
     WeaponLaser* clientLaser() const;
     // An enemy of many hit points with one circle of the radius at the
     // point (passive or not), made on the server; the client has it after
-    // two frames.
+    // two frames, its circle where it is.
     ProbeEnemy* target(const Vector& where, float radius, bool bPassive = false);
     // An outlet of the kind made on the server in the creation order into
     // the player-bullet layer, owned by the player (or by no one) at the

@@ -96,9 +96,9 @@ TEST(HyperGun, TimingByPowerLevel) {
 
 TEST(HyperGun, StandInKindsFireNothingAndRecoilNothing) {
     HyperGunGame game;
-    game.serverDoes([&] { PlayerObjectInstallWeaponRPC::send(game.serverShip(), 11, 4); });
+    game.serverDoes([&] { PlayerObjectInstallWeaponRPC::send(game.serverShip(), 3, 4); });
     Weapon* weapon = game.serverShip()->primaryWeapon.get();
-    ASSERT_EQ(weapon->weaponType, 11);
+    ASSERT_EQ(weapon->weaponType, 3);
     game.serverRecord()->controls.bFire = true;
     const float from[] = {game.serverShip()->recoil.from, game.clientShip()->recoil.from};
     const float speed[] = {game.serverShip()->recoil.speed, game.clientShip()->recoil.speed};

@@ -1,0 +1,17 @@
+#include "game/projectiles/OutletLightning.h"
+
+#include "game/effects/LightningVisual.h"
+#include "game/projectiles/OutletLightningRPCs.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(OutletLightning, hashClassName(L"OutletLightning"), OQA_PARENT(OutletContinuous),
+                           OQA_LINK_FACTORY(OutletLightning))
+
+OutletLightning::OutletLightning() {
+    damageTypeMask = 4;
+    findSounds(L"lightningMiss", L"lightningHit");
+    flareSizeFactor = 1.0f;
+    widthFromPower = 1.0f;
+    attachPictures([]() -> BeamVisual* { return new LightningVisual(); }, L"flareSmall:1", 0xffffffffu);
+}
+
+void OutletLightning::local_onCollideAt(CollisionCircle* circle, Vector position) { hitWithGlints(circle, position, 0xffffffffu); }

@@ -1,0 +1,17 @@
+#include "game/projectiles/OutletPlasma.h"
+
+#include "game/effects/PlasmaVisual.h"
+#include "game/projectiles/OutletPlasmaRPCs.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(OutletPlasma, hashClassName(L"OutletPlasma"), OQA_PARENT(OutletContinuous),
+                           OQA_LINK_FACTORY(OutletPlasma))
+
+OutletPlasma::OutletPlasma() {
+    damageTypeMask = 8;
+    findSounds(L"plasmaMiss", L"plasmaHit");
+    flareSizeFactor = 1.0f;
+    widthFromPower = 1.0f;
+    attachPictures([]() -> BeamVisual* { return new PlasmaVisual(); }, L"flareSmall:0", 0xffff80ffu);
+}
+
+void OutletPlasma::local_onCollideAt(CollisionCircle* circle, Vector position) { hitWithGlints(circle, position, 0xffff00ffu); }
