@@ -1,9 +1,9 @@
-// The campaign's first wave, the surfing wave (index 5) and the two-sided
-// bow-knot wave (index 82): their creation and build (the wave object as the
+// The campaign's first wave, the surfing wave (index 5), the two-sided
+// bow-knot wave (index 82) and the flowers wave (index 86): their creation and build (the wave object as the
 // campaign table makes it, then its formations) on a server and on a client
 // role, each as the controller's state change runs them on every peer; and a
 // client frame of the first wave's third lattice (sixteen birds swaying on
-// their knots)
+// their knots) and a frame of the flowers wave (48 chicks circling)
 // ticked and drawn with the data set's pictures into a real OpenGL window.
 // The server and the client are joined over the emulated localhost and play
 // the wave through the game flow up to that lattice.
@@ -228,6 +228,26 @@ public:
         return shown.size() == 16;
     }
 
+    // The flowers wave played until each flower's first squad of sixteen
+    // chicks circles its loop (48 chicks), nothing shot.
+    bool playToCirclingFlowers() {
+        {
+            RoleScope scope(server.get());
+            gs()->setWave(86);
+            gs()->gotoState(GC_WAVESETUP, 0);
+        }
+        THEROLE = nullptr;
+        for (int i = 0; i < 400 && gs()->state != GC_PLAY; ++i) step();
+        // The last chick out at 4.75 s, on its place 2 s later.
+        for (int i = 0; i < 400; ++i) step();
+        std::vector<Enemy*> shown;
+        collectWaveBenchBirds(gc()->getLayer(LAYER_ENEMIES), &shown);
+        int chicks = 0;
+        for (Enemy* bird : shown)
+            if (dynamic_cast<Chick*>(bird)) ++chicks;
+        return chicks == 48;
+    }
+
 protected:
     Context* screen() const override { return stage; }
 };
@@ -253,6 +273,38 @@ void BM_WaveBowKnot2SidedCreateAndBuildClient(benchmark::State& state) { runCrea
 // Index 5: five surf paths, four sets of sixteen rows, 160 riders.
 void BM_WaveSurfingCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 5, true, 160); }
 void BM_WaveSurfingCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 5, false, 160); }
+
+// Index 86: a petal loop, six anchors and frames, 192 chicks and 12 chickens.
+void BM_WaveFlowersCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 86, true, 204); }
+void BM_WaveFlowersCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 86, false, 204); }
+
+// A frame of the flowers wave with 48 chicks circling, on the server or the client.
+void runCirclingFlowers(benchmark::State& state, bool bServer) {
+    WaveFirstScene scene;
+    if (!scene.ready() || !scene.bJoined || !scene.playToCirclingFlowers()) {
+        state.SkipWithError("no OpenGL window, no joined client or no circling chicks");
+        return;
+    }
+    for (auto _ : state) {
+        scene.advanceClock();
+        if (bServer) {
+            scene.tickServer();
+            // The client keeps up so that the server's packets do not pile up.
+            state.PauseTiming();
+            scene.tickClient();
+            state.ResumeTiming();
+        } else {
+            state.PauseTiming();
+            scene.tickServer();
+            state.ResumeTiming();
+            scene.tickClient();
+        }
+    }
+    state.counters["chicks"] = 48;
+}
+
+void BM_WaveFlowersCirclingServerTick(benchmark::State& state) { runCirclingFlowers(state, true); }
+void BM_WaveFlowersCirclingClientTick(benchmark::State& state) { runCirclingFlowers(state, false); }
 
 void runThirdLattice(benchmark::State& state, bool bTick, bool bDraw) {
     WaveFirstScene scene;
@@ -286,6 +338,10 @@ BENCHMARK(BM_WaveBowKnot2SidedCreateAndBuildServer)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_WaveBowKnot2SidedCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSurfingCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSurfingCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFlowersCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFlowersCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeRender)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeClientFrame)->Unit(benchmark::kMicrosecond);

@@ -112,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(Planet2, EveryWaveClass,
                                           ScriptCase{29, 0x38af805a, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
-                         testing::Values(ScriptCase{30, 0x8ab4f843, {}, false}, ScriptCase{40, 0x5b7e259d, {}, false},
+                         testing::Values(ScriptCase{30, 0x8ab4f843, {}, false}, // Index 40: nine anchors and the 32 pilots.
+                                          ScriptCase{40, 0x5b7e259d, {{"_051088cc", 9}, {"_d688ca5d", 32}}, false},
+                                         
                                           ScriptCase{41, 0xa806a45b, {}, false}, ScriptCase{42, 0x72bbb0c4, {}, true},
                                           ScriptCase{43, 0xbc7df853, {}, false}, ScriptCase{45, 0x11fb9999, {}, false},
                                           ScriptCase{46, 0xccb6d605, {}, false}, ScriptCase{47, 0x47620a41, {}, false},
@@ -139,11 +141,31 @@ INSTANTIATE_TEST_SUITE_P(Planet8, EveryWaveClass,
                                                       {"_04f73d02", 3},
                                                       {"_d688ca5d", 3}},
                                                      true}, ScriptCase{83, 0x69d920e1, {}, false},
-                                          ScriptCase{86, 0xd24d0855, {}, false}, ScriptCase{87, 0x8f12d228, {}, false},
+                                          // Index 86: the petal loop, three anchors and frames,
+                                          // two queues per flower with its first squad and chicken out.
+                                          ScriptCase{86,
+                                                     0xd24d0855,
+                                                     {{"_051088cc", 6},
+                                                      {"_1fba92f5", 3},
+                                                      {"_65285ca8", 1},
+                                                      {"_9de66903", 6},
+                                                      {"_a78b27bc", 3}},
+                                                     false},
+                                          ScriptCase{87, 0x8f12d228, {}, false},
                                           ScriptCase{89, 0x113536f8, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
-                         testing::Values(ScriptCase{90, 0xb7dffb7a, {}, false}, ScriptCase{92, 0xe258ff95, {}, true},
+                         testing::Values(ScriptCase{90, 0xb7dffb7a, {}, false}, // Index 92: the release group with its first
+                                          // square out: two groups, the lattice, 6 chicks and 3 armoured chickens.
+                                          ScriptCase{92,
+                                                     0xe258ff95,
+                                                     {{"_04f73d02", 6},
+                                                      {"_405bf20b", 2},
+                                                      {"_65229cc6", 1},
+                                                      {"_a78b27bc", 1},
+                                                      {"_d6506f88", 3}},
+                                                     true},
+                                         
                                           ScriptCase{93, 0x47545676, {}, false}, ScriptCase{97, 0xebab32fb, {}, false},
                                           ScriptCase{99, 0x4ad07b2a, {}, false}, ScriptCase{100, 0x7bf159f7, {}, false},
                                           ScriptCase{110, 0x644c948b, {}, false}, ScriptCase{112, 0x7efd7478, {}, false},
