@@ -186,7 +186,7 @@ const PictureCase PICTURES[] = {
     {"chaingunBase", "gfx/chaingunBase.tga", 3, true},
     {"chaingunAnim", "gfx/chaingunAnim.tga", 1, true},
     {"barrier5", "gfx/barrier5.tga", 5, true},
-    {"barrier5damageLeds", "gfx/barrier5damageLeds.tga", 1, true},
+    {"barrier5damageLeds", "gfx/barrier5damageLeds.tga", 4, true},
     {"barrierSphere", "gfx/barrierSphere.tga", 3, true},
     {"corn", "gfx/corn.tga", 1, true},
     {"bubble", "gfx/bubble.tga", 1, true},

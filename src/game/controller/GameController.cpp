@@ -159,6 +159,10 @@ void GameController::shakeCamera(float strength, float seconds) {
 
 void GameController::addEnemyDeferred(GameObject* object) { GameControllerAddEnemyDeferredRPC::send(this, object); }
 
+void GameController::spoilCleanSweep() {
+    if (Wave* wave = currentWave.get()) wave->bCleanSweepLost = true;
+}
+
 void GameController::construct() { ConstructRPC::send(this); }
 
 void GameController::onStateChange() { OnStateChangeRPC::send(this); }

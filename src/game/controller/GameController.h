@@ -284,6 +284,7 @@ public:
     Vector screenToHud(const Vector& screen) const override;
     void shakeCamera(float strength, float seconds) override;
     void addEnemyDeferred(GameObject* object) override;
+    void spoilCleanSweep() override;
 
     // --- Drawing ---
     // The child contexts (on the second local player's client only the

@@ -118,6 +118,8 @@ public:
     // On every peer the object waits one controller tick, then joins the
     // enemy layer and becomes tangible.
     virtual void addEnemyDeferred(GameObject* object) = 0;
+    // This peer's current wave (if any) pays no clean-sweep bonus.
+    virtual void spoilCleanSweep() = 0;
 
     // The server hits every enabled, on-screen, not passive enemy circle
     // whose owner is tangible, capped, once per run of one owner's circles.

@@ -175,7 +175,7 @@ const std::vector<PictureRow> ROWS = {
     {"fenceEndpoint", nullptr, 32, 32, 1, machine, 2, M},
     {"chaingunBase", nullptr, 64, 64, 3, machine, 3, M},
     {"chaingunAnim", nullptr, 48, 48, 8, machine, 4, M},
-    {"barrier5", nullptr, 64, 64, 5, machine, 5, M},
+    {"barrier5", nullptr, 80, 40, 5, machine, 5, M},
     {"barrier5damageLeds", nullptr, 32, 16, 4, machine, 6, M},
     {"barrierSphere", nullptr, 64, 64, 3, machine, 7, M},
     {"corn", nullptr, 160, 48, 1, corn, 0, M},

@@ -123,14 +123,26 @@ void machine(Frame& f) {
             ellipsePath(cr, 0, 0, s * 0.22, s * 0.22);
             fillOutlined(cr, steel, 2);
             break;
-        case 5:  // barrier segments
-            plate(cr, w * 0.05, h * 0.25, w * 0.9, h * 0.5, 6, f.index < 3 ? steel : mix(steel, violet, 0.3));
-            core(cr, cx, cy, s * 0.1, f.index < 3 ? cyan : violet);
+        case 5: {  // barrier segments: horizontal bars over their circles (+-22, radius 12 to 20)
+            const bool bBlock = f.index >= 3;
+            const double top = bBlock ? h * 0.04 : h * 0.14;
+            plate(cr, w * 0.02, top, w * 0.96, h - 2 * top, 6, bBlock ? mix(steel, violet, 0.3) : steel);
+            for (double px : {w * 0.22, w * 0.78}) {
+                cairo_move_to(cr, px, top + 3);
+                cairo_line_to(cr, px, h - top - 3);
+                setColor(cr, ink, 0.5);
+                cairo_set_line_width(cr, 1.5);
+                cairo_stroke(cr);
+            }
+            core(cr, cx, cy, s * 0.18, bBlock ? violet : cyan);
             break;
-        case 6:  // damage LEDs: one more red light per stage
+        }
+        case 6:  // damage display: light, neutral lights that the stage colour tints; one fewer lit per stage
+            roundedRectPath(cr, 1, 1, w - 2, h - 2, 3);
+            fillOutlined(cr, shade(white, 0.45), 1);
             for (int i = 0; i < 4; ++i) {
                 ellipsePath(cr, w * (0.15 + i * 0.23), cy, h * 0.3, h * 0.3);
-                fillOutlined(cr, i < f.index ? blood : shade(leaf, 0.7), 1);
+                fillOutlined(cr, i < 4 - f.index ? white : shade(white, 0.25), 1);
             }
             break;
         case 7:  // barrier sphere
