@@ -185,7 +185,8 @@ bool EndToEnd::restart(double seconds) {
 bool EndToEnd::followRestart(double seconds) {
     if (matchedLog.empty()) return fail("followRestart: no log line was waited for before");
     const auto begin = EndToEndClock::now();
-    // The engine's end truncates nothing: the new engine's log does.
+    // The old engine's last lines only add to the log; the new engine's
+    // logger writes it again from the start. The earlier log as last seen.
     std::string earlier;
     for (;;) {
         const bool bRunning = programRunning();
