@@ -50,20 +50,7 @@ int yellowShotPixels(const EndToEnd::Picture& p, int left, int bottom, int right
 
 // The studio logo, bright in the middle of a black screen.
 bool showsStudioLogo(const EndToEnd::Picture& p) { return brightShotPixels(p, -150, -50, 150, 50) > 100; }
-// The main menu's title logo near the top, no name entry over it.
-bool showsMainMenu(const EndToEnd::Picture& p) { return showsMenuTitle(p) && panelEdgePixels(p) < 10; }
 bool showsNameEntry(const EndToEnd::Picture& p) { return panelEdgePixels(p) > 40; }
-
-// The menu items' light blue frames.
-int frameShotPixels(const EndToEnd::Picture& p, int left, int bottom, int right, int top) {
-    return countShotPixels(p, left, bottom, right, top,
-                           [](uint32_t c) { return shotBlue(c) > 180 && shotGreen(c) > 150; });
-}
-
-int whiteShotPixels(const EndToEnd::Picture& p, int left, int bottom, int right, int top) {
-    return countShotPixels(p, left, bottom, right, top,
-                           [](uint32_t c) { return shotRed(c) > 200 && shotGreen(c) > 200 && shotBlue(c) > 200; });
-}
 
 // The screens told apart by what only they have there: the hub's long
 // title reaches further right than the others'; the five mode boxes of Fly

@@ -8,58 +8,9 @@
 #include "app/GameConfiguration.h"
 #include "app/ProfileManager.h"
 #include "support/EndToEnd.h"
+#include "support/EndToEndSteps.h"
 #include "support/ShotPixels.h"
 #include "support/UserDataEngine.h"
-
-namespace {
-
-// Takes screenshots until the test holds for one (the screen may still be
-// fading in); the last picture either way.
-template <class Test>
-EndToEnd::Picture screenshotUntil(EndToEnd& game, std::string* path, Test test) {
-    EndToEnd::Picture picture;
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        *path = game.screenshot();
-        if (path->empty()) return picture;
-        picture = EndToEnd::readPicture(*path);
-        if (test(picture)) break;
-    }
-    return picture;
-}
-
-// The studio logo, Space; the story intro, Space. The logo ends by itself
-// after 3.5 s, so on a slow machine the first Space may come after it and
-// skip the intro instead: *introSeen then stays false and the main menu is
-// next all the same.
-void skipLogoAndIntro(EndToEnd& game, bool* introSeen) {
-    *introSeen = false;
-    ASSERT_TRUE(game.waitForLog("initPostLoader(): Global initialization complete at t=")) << game.report();
-
-    // The studio's picture in the middle of a black screen, once it has
-    // faded in.
-    std::string logoShot;
-    const EndToEnd::Picture logo = screenshotUntil(
-        game, &logoShot, [](const EndToEnd::Picture& p) { return brightShotPixels(p, -150, -50, 150, 50) > 100; });
-    ASSERT_FALSE(logoShot.empty()) << game.report();
-    EXPECT_GT(brightShotPixels(logo, -150, -50, 150, 50), 100) << logoShot;
-    EXPECT_EQ(brightShotPixels(logo, -400, 150, -250, 240), 0) << logoShot;
-    EXPECT_EQ(brightShotPixels(logo, 250, -240, 400, -150), 0) << logoShot;
-
-    // Space skips it; the intro's title logo comes up six seconds in.
-    ASSERT_TRUE(game.pressKey("space")) << game.report();
-    std::string titleShot;
-    const EndToEnd::Picture title = screenshotUntil(
-        game, &titleShot, [](const EndToEnd::Picture& p) { return showsIntroTitle(p) || showsMenuTitle(p); });
-    ASSERT_FALSE(titleShot.empty()) << game.report();
-    if (showsMenuTitle(title)) return;
-    EXPECT_TRUE(showsIntroTitle(title)) << "neither the intro nor the main menu in " << titleShot;
-    *introSeen = true;
-
-    // Space skips the intro.
-    ASSERT_TRUE(game.pressKey("space")) << game.report();
-}
-
-}  // namespace
 
 // A first start from a fresh user folder: the studio logo and the story
 // intro, each skipped with Space; the main menu comes up covered at once by

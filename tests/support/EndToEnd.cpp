@@ -173,12 +173,45 @@ bool EndToEnd::restart(double seconds) {
     // The new run writes its log afresh; the first run's is kept aside so
     // that no wait matches its lines.
     logCursor = 0;
+    matchedLog.clear();
     std::error_code ec;
     std::filesystem::rename(userDataFolder + "QV5demo.log", folder.path() + "/first-run.log", ec);
     const auto begin = EndToEndClock::now();
     if (!startProgram()) return false;
     if (!findWindow(seconds - e2eSecondsSince(begin))) return false;
     return pointIntoWindow();
+}
+
+bool EndToEnd::followRestart(double seconds) {
+    if (matchedLog.empty()) return fail("followRestart: no log line was waited for before");
+    const auto begin = EndToEndClock::now();
+    // The old engine's last lines only add to the log; the new engine's
+    // logger writes it again from the start. The earlier log as last seen.
+    std::string earlier;
+    for (;;) {
+        const bool bRunning = programRunning();
+        const std::string current = log();
+        if (current.compare(0, matchedLog.size(), matchedLog) != 0) break;
+        earlier = current;
+        if (!bRunning) return fail("followRestart: the program ended without restarting");
+        if (e2eSecondsSince(begin) >= seconds)
+            return fail("followRestart: no new log after " + std::to_string(int(seconds)) + " s");
+        std::this_thread::sleep_for(E2E_POLL);
+    }
+    writeFileBytes(folder.path() + "/before-restart-" + std::to_string(++logsKeptAside) + ".log", earlier);
+    logCursor = 0;
+    matchedLog.clear();
+    // The old window goes with the old engine; until the server has seen it
+    // go, the search may still name it, and pointing into it fails.
+    for (;;) {
+        window.clear();
+        if (!findWindow(seconds - e2eSecondsSince(begin))) return false;
+        const std::string savedError = error;
+        if (pointIntoWindow()) return true;
+        if (e2eSecondsSince(begin) >= seconds) return false;
+        error = savedError;
+        std::this_thread::sleep_for(E2E_POLL);
+    }
 }
 
 bool EndToEnd::pointIntoWindow() {
@@ -238,6 +271,7 @@ bool EndToEnd::startProgram() {
     // The player's language, whatever the machine's.
     environment.set("LANG", "en_US.UTF-8");
     for (const auto& [name, value] : sanitizerEnvironment()) environment.set(name, value);
+    for (const auto& [name, value] : options.environment) environment.set(name, value.c_str());
     std::vector<char*> envp = environment.build();
 
     std::vector<std::string> arguments = {OQA_EXECUTABLE};
@@ -348,6 +382,7 @@ bool EndToEnd::waitForLog(const std::string& text, double seconds) {
         const size_t found = current.find(text, std::min(logCursor, current.size()));
         if (found != std::string::npos) {
             logCursor = found + text.size();
+            matchedLog = current.substr(0, logCursor);
             return true;
         }
         if (!bRunning) return fail("waitForLog: the program ended without \"" + text + "\"");
@@ -524,9 +559,8 @@ EndToEnd::Picture EndToEnd::readPicture(const std::string& path) {
     return picture;
 }
 
-void EndToEnd::keepForReview(const std::string& path) {
-    const Picture picture = readPicture(path);
-    if (picture.pixels.empty()) return;
+bool EndToEnd::writePicturePng(const Picture& picture, const std::string& path) {
+    if (picture.pixels.empty()) return false;
     // The PNG writer takes rows bottom first, as OpenGL reads them.
     std::vector<uint32_t> rows;
     rows.reserve(picture.pixels.size());
@@ -534,8 +568,14 @@ void EndToEnd::keepForReview(const std::string& path) {
         const auto row = picture.pixels.begin() + ptrdiff_t(y) * picture.width;
         rows.insert(rows.end(), row, row + picture.width);
     }
+    return writePng(path, picture.width, picture.height, rows);
+}
+
+void EndToEnd::keepForReview(const std::string& path) {
+    const Picture picture = readPicture(path);
+    if (picture.pixels.empty()) return;
     const std::string png = testOutputPath("screenshot-" + std::to_string(++screenshotsKept) + ".png");
-    if (writePng(png, picture.width, picture.height, rows)) lastScreenshotKept = png;
+    if (writePicturePng(picture, png)) lastScreenshotKept = png;
 }
 
 std::string EndToEnd::log() const { return readFileBytes(userDataFolder + "QV5demo.log"); }

@@ -34,8 +34,12 @@
 //   EXPECT_TRUE(game.waitForLog("~Oqa(): Done. Clean exit.")) << game.report();
 //   EXPECT_FALSE(game.logHas("OpenGL error")) << game.report();
 //
-// EndToEnd::Options adds lines to the user configuration or parameters to
-// the command line.
+// EndToEnd::Options adds lines to the user configuration, parameters to
+// the command line or variables to the program's environment.
+//
+// A program that restarts itself in the same process (its engine, window and
+// log made anew) is followed with followRestart(), which waits for the new
+// log and the new window.
 //
 // Each screenshot is also kept for review as a PNG in the test's output
 // folder (testOutputPath), named screenshot-<n>.png.
@@ -44,6 +48,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/TempFolder.h"
@@ -65,6 +70,9 @@ public:
         std::string extraConfig;
         // Command-line parameters after the program's name.
         std::vector<std::string> arguments;
+        // Variables of the program's environment (name, value), set after
+        // the harness's own, e.g. a PATH with stand-in programs first.
+        std::vector<std::pair<std::string, std::string>> environment;
     };
 
     // A screenshot's pixels, rows top first, words 0xAABBGGRR.
@@ -90,6 +98,12 @@ public:
     // the same user folder (what a player's second start finds), the log
     // read from its beginning.
     bool restart(double seconds = WAIT_SECONDS);
+    // While the program runs: waits until it has begun its log afresh (the
+    // log no longer starts with what the last waitForLog matched, so that
+    // call must come first) and its new window is up, then moves the pointer
+    // into it as start() does. The earlier log is kept aside; waits read
+    // the new one from its beginning.
+    bool followRestart(double seconds = WAIT_SECONDS);
 
     // Waits until the text appears in the log after the end of the previous
     // match, so that a run of waits also checks the order of the lines.
@@ -126,6 +140,8 @@ public:
 
     // The screenshot file decoded; empty when unreadable.
     static Picture readPicture(const std::string& path);
+    // A picture as a PNG file; false when it is empty or cannot be written.
+    static bool writePicturePng(const Picture& picture, const std::string& path);
 
     const std::string& userFolder() const { return userDataFolder; }
     // The sound the program has played so far: 16-bit stereo at the mixer's
@@ -151,6 +167,10 @@ private:
     bool bExited = false;
     std::string window;
     size_t logCursor = 0;
+    // The log up to the last match: a log that no longer starts with it is
+    // a new one.
+    std::string matchedLog;
+    int logsKeptAside = 0;
     std::string lastScreenshot;
     std::string lastScreenshotKept;
     int screenshotsKept = 0;

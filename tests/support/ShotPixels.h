@@ -23,6 +23,17 @@ inline int brightShotPixels(const EndToEnd::Picture& picture, int left, int bott
                            [](uint32_t c) { return shotRed(c) + shotGreen(c) + shotBlue(c) > 300; });
 }
 
+// The menu items' light blue frames.
+inline int frameShotPixels(const EndToEnd::Picture& picture, int left, int bottom, int right, int top) {
+    return countShotPixels(picture, left, bottom, right, top,
+                           [](uint32_t c) { return shotBlue(c) > 180 && shotGreen(c) > 150; });
+}
+
+inline int whiteShotPixels(const EndToEnd::Picture& picture, int left, int bottom, int right, int top) {
+    return countShotPixels(picture, left, bottom, right, top,
+                           [](uint32_t c) { return shotRed(c) > 200 && shotGreen(c) > 200 && shotBlue(c) > 200; });
+}
+
 // Orange: much more red than blue, the title's colour.
 inline int orangeShotPixels(const EndToEnd::Picture& picture, int left, int bottom, int right, int top) {
     return countShotPixels(picture, left, bottom, right, top, [](uint32_t c) {
@@ -42,3 +53,6 @@ inline bool showsMenuTitle(const EndToEnd::Picture& p) {
 inline int panelEdgePixels(const EndToEnd::Picture& picture) {
     return brightShotPixels(picture, -326, -100, -310, 100);
 }
+
+// The main menu's title logo near the top, no name entry over it.
+inline bool showsMainMenu(const EndToEnd::Picture& p) { return showsMenuTitle(p) && panelEdgePixels(p) < 10; }

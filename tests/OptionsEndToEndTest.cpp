@@ -1,0 +1,335 @@
+// The options end to end on a display of its own, driven by real X input: a
+// newcomer sets the frame limit, the frame counter and the mute from the
+// options screens, chooses German on the flags the program restarts into,
+// and leaves through the on-line help, which a stand-in browser receives.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameConfiguration.h"
+#include "support/EndToEnd.h"
+#include "support/EndToEndSteps.h"
+#include "support/PngFile.h"
+#include "support/ShotPixels.h"
+#include "support/TempFolder.h"
+#include "support/TempHome.h"
+#include "support/UserDataEngine.h"
+
+namespace {
+
+// The default host of the user configuration.
+constexpr const char* ONLINE_HELP_ADDRESS = "http://web.invalid/qv5/onlinehelp.php";
+// Where the screens' items stand (logical units).
+constexpr int BACK_X = -305;
+constexpr int BOTTOM_Y = -200;
+constexpr int MAIN_OPTIONS_Y = -150;
+constexpr int OPTIONS_GRAPHICS_Y = 0;
+constexpr int OPTIONS_SOUND_Y = -50;
+constexpr int OPTIONS_LANGUAGE_Y = -150;
+constexpr int OPTIONS_HELP_Y = -200;
+constexpr int ADVANCED_BUTTON_X = 257;
+constexpr int FPS_ROW_Y = 75;
+constexpr int FPS_LEFT_ARROW_X = -104;
+constexpr int SHOW_FPS_X = -103;
+constexpr int SHOW_FPS_Y = -125;
+constexpr int MUTE_X = -39;
+constexpr int MUTE_Y = -100;
+constexpr int ONLINE_HELP_Y = 0;
+// German, the third of ten flags: top row, right column.
+constexpr int GERMAN_FLAG_X = 100;
+constexpr int GERMAN_FLAG_Y = 150;
+// From the fresh 100 down to 60, 5 a step.
+constexpr int FPS_STEPS_DOWN = 8;
+
+// The light blue of an item's frame on a vertical line through a point:
+// its left or right edge.
+int edgePixels(const EndToEnd::Picture& p, int x, int y) { return frameShotPixels(p, x - 4, y - 16, x + 4, y + 16); }
+bool hasEdge(const EndToEnd::Picture& p, int x, int y) { return edgePixels(p, x, y) > 8; }
+bool noEdge(const EndToEnd::Picture& p, int x, int y) { return edgePixels(p, x, y) < 3; }
+
+// A title on the top line as wide as "Advanced Options" reaches the left
+// quarter; the other titles are short.
+bool wideTitle(const EndToEnd::Picture& p) { return whiteShotPixels(p, -250, 186, -150, 216) > 20; }
+bool hasTitle(const EndToEnd::Picture& p) { return whiteShotPixels(p, -60, 186, 60, 216) > 40; }
+
+// The screens, told apart by item frames only they have there. Buttons
+// are 256 wide (the help button 160), check boxes 48.
+bool showsOptions(const EndToEnd::Picture& p) {
+    return hasTitle(p) && !wideTitle(p) && !showsMenuTitle(p) && hasEdge(p, -127, 100) && hasEdge(p, -127, -150) &&
+           hasEdge(p, -79, OPTIONS_HELP_Y);
+}
+bool showsGraphics(const EndToEnd::Picture& p) {
+    return hasTitle(p) && hasEdge(p, -127, 0) && noEdge(p, -127, 100) && hasEdge(p, ADVANCED_BUTTON_X - 127, BOTTOM_Y);
+}
+bool showsAdvanced(const EndToEnd::Picture& p) {
+    return wideTitle(p) && hasEdge(p, -127, 125) && hasEdge(p, SHOW_FPS_X - 24, SHOW_FPS_Y);
+}
+bool showsSound(const EndToEnd::Picture& p) {
+    return hasTitle(p) && hasEdge(p, -63, 100) && noEdge(p, -127, 100) && hasEdge(p, MUTE_X - 24, MUTE_Y);
+}
+bool showsHelp(const EndToEnd::Picture& p) {
+    return hasTitle(p) && hasEdge(p, -127, 50) && hasEdge(p, -127, 0) && noEdge(p, -127, 100) && noEdge(p, -127, -50);
+}
+// The frame-rate counter's digits in the top right corner.
+int counterPixels(const EndToEnd::Picture& p) { return brightShotPixels(p, 360, 224, 400, 240); }
+bool showsCounter(const EndToEnd::Picture& p) { return counterPixels(p) > 20; }
+
+// The flag screen's dark blue (red 0, green 16, blue 48) between the flags.
+int flagBackgroundPixels(const EndToEnd::Picture& p, int left, int bottom, int right, int top) {
+    return countShotPixels(p, left, bottom, right, top, [](uint32_t c) {
+        return shotRed(c) < 16 && shotGreen(c) > 4 && shotGreen(c) < 30 && shotBlue(c) > 34 && shotBlue(c) < 62;
+    });
+}
+// Anything but that blue in the 32 x 32 box around a point (256 pixels
+// looked at); a flag is 44 x 28.
+int flagPixels(const EndToEnd::Picture& p, int x, int y) {
+    return 256 - flagBackgroundPixels(p, x - 16, y - 16, x + 16, y + 16);
+}
+// Ten flags, three a row from the top left: the last row holds one.
+bool showsFlags(const EndToEnd::Picture& p) {
+    if (flagBackgroundPixels(p, -400, -240, -300, -200) < 900) return false;
+    if (flagBackgroundPixels(p, 300, 200, 400, 220) < 450) return false;
+    for (int y : {150, 50, -50})
+        for (int x : {-100, 0, 100})
+            if (flagPixels(p, x, y) < 150) return false;
+    return flagPixels(p, -100, -150) > 150 && flagPixels(p, 0, -150) < 10 && flagPixels(p, 100, -150) < 10;
+}
+// The German flag's stripes, black, red and gold (Spain's has red and gold,
+// no black), in a box around a point.
+int blackFlagPixels(const EndToEnd::Picture& p, int x, int y) {
+    return countShotPixels(p, x - 30, y - 30, x + 30, y + 30,
+                           [](uint32_t c) { return shotRed(c) < 40 && shotGreen(c) < 40 && shotBlue(c) < 30; });
+}
+int redFlagPixels(const EndToEnd::Picture& p, int x, int y) {
+    return countShotPixels(p, x - 30, y - 30, x + 30, y + 30,
+                           [](uint32_t c) { return shotRed(c) > 150 && shotGreen(c) < 80 && shotBlue(c) < 80; });
+}
+int goldFlagPixels(const EndToEnd::Picture& p, int x, int y) {
+    return countShotPixels(p, x - 30, y - 30, x + 30, y + 30,
+                           [](uint32_t c) { return shotRed(c) > 180 && shotGreen(c) > 150 && shotBlue(c) < 90; });
+}
+
+// The user configuration's value of a key, "" when missing.
+std::string configValue(const std::string& text, const std::string& key) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return "";
+}
+
+// The arguments the stand-in browser recorded: their count on the first
+// line, then each ended by a NUL.
+std::vector<std::string> recordedArguments(const std::string& text, int* count) {
+    *count = -1;
+    const size_t newline = text.find('\n');
+    if (newline == std::string::npos) return {};
+    *count = std::atoi(text.substr(0, newline).c_str());
+    std::vector<std::string> arguments;
+    for (size_t at = newline + 1; at < text.size();) {
+        const size_t end = text.find('\0', at);
+        if (end == std::string::npos) break;
+        arguments.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return arguments;
+}
+
+// The configuration record as the program's own reader finds it.
+struct SavedConfiguration {
+    int maxFps = -1;
+    bool bShowFps = false;
+    bool bMute = false;
+};
+SavedConfiguration readSavedConfiguration(const EndToEnd& game) {
+    UserDataEngine user;
+    writeFileBytes(user.at("QV5demo.pro"), readFileBytes(game.userFolder() + "QV5demo.pro"));
+    writeFileBytes(user.at("QV5demo.hst"), readFileBytes(game.userFolder() + "QV5demo.hst"));
+    auto config = std::make_unique<GameConfiguration>();
+    return {config->maxFps, config->bShowFps, config->bMute};
+}
+
+class OptionsEndToEnd : public testing::Test {
+protected:
+    // The stand-in browser and what it records.
+    TempFolder browserFolder{"browser"};
+    std::string recordPath = browserFolder.path() + "/xdg-open-arguments";
+    std::unique_ptr<EndToEnd> game;
+
+    void SetUp() override {
+        const std::string bin = browserFolder.path() + "/bin";
+        ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+        const std::string script = bin + "/xdg-open";
+        writeFileBytes(script,
+                       "#!/bin/sh\n{ printf '%d\\n' \"$#\"; printf '%s\\0' \"$@\"; } > '" + recordPath + "'\n");
+        ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+        EndToEnd::Options options;
+        const char* path = std::getenv("PATH");
+        options.environment.emplace_back("PATH", bin + ":" + (path ? path : "/usr/bin:/bin"));
+        game = std::make_unique<EndToEnd>(options);
+    }
+
+    // Screenshots until the screen shows; false (with the picture's path
+    // in the failure) when it never does.
+    template <class Test>
+    ::testing::AssertionResult reach(const char* what, Test test, EndToEnd::Picture* picture = nullptr) {
+        std::string shot;
+        const EndToEnd::Picture seen = screenshotUntil(*game, &shot, test);
+        if (picture) *picture = seen;
+        if (shot.empty()) return ::testing::AssertionFailure() << "no screenshot on the way to " << what << "\n"
+                                                               << game->report();
+        if (!test(seen)) return ::testing::AssertionFailure() << "no " << what << " in " << shot;
+        return ::testing::AssertionSuccess();
+    }
+    ::testing::AssertionResult clickAt(int x, int y) {
+        if (game->click(x, y)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << game->report();
+    }
+};
+
+}  // namespace
+
+// From the first start's main menu: Options, Graphics, Advanced Options, the
+// frame limit down to 60 and the counter on (shown at once); back to the
+// options and on to Sound's mute; back to the main menu, which saves. The
+// Language button restarts the program, in the same process, into the
+// flags, which show no counter; German is clicked, the loading goes on, the
+// intro is skipped, and Help's on-line help ends the program, which then
+// hands the address to the browser as its one argument.
+TEST_F(OptionsEndToEnd, SettingsSavedLanguageChosenAfterTheRestartAndOnlineHelpOpenedAtTheEnd) {
+    ASSERT_TRUE(game->start()) << game->report();
+    ASSERT_TRUE(game->waitForLog("createOQA(): Entering game loop.")) << game->report();
+    bool bIntroSeen = false;
+    skipLogoAndIntro(*game, &bIntroSeen);
+    if (HasFatalFailure()) return;
+
+    // The name entry over the main menu; a name makes the first profile.
+    ASSERT_TRUE(game->waitForLog("saveUserData(): Saving.")) << game->report();
+    ASSERT_TRUE(reach("name entry", [](const EndToEnd::Picture& p) { return panelEdgePixels(p) > 40; }));
+    ASSERT_TRUE(game->typeText("Ace")) << game->report();
+    ASSERT_TRUE(game->pressKey("Return")) << game->report();
+    ASSERT_TRUE(game->waitForLog("Changing profile to 'Ace'...")) << game->report();
+    ASSERT_TRUE(game->waitForLog("saveUserData(): Saving.")) << game->report();
+    ASSERT_TRUE(reach("main menu", showsMainMenu));
+
+    // Options, kept for review: no counter yet.
+    EndToEnd::Picture options;
+    ASSERT_TRUE(clickAt(0, MAIN_OPTIONS_Y));
+    ASSERT_TRUE(reach("Options", showsOptions, &options));
+    EXPECT_LT(counterPixels(options), 8);
+    EXPECT_TRUE(EndToEnd::writePicturePng(options, testOutputPath("options.png")));
+
+    // Graphics, Advanced Options.
+    ASSERT_TRUE(clickAt(0, OPTIONS_GRAPHICS_Y));
+    ASSERT_TRUE(reach("Graphics", showsGraphics));
+    ASSERT_TRUE(clickAt(ADVANCED_BUTTON_X, BOTTOM_Y));
+    ASSERT_TRUE(reach("Advanced Options", showsAdvanced));
+
+    // The pointer on the frame limit's left arrow, drawn there before the
+    // first press so that the item is under it; then a press per step.
+    ASSERT_TRUE(game->movePointer(FPS_LEFT_ARROW_X, FPS_ROW_Y)) << game->report();
+    ASSERT_TRUE(game->waitForFrame()) << game->report();
+    for (int i = 0; i < FPS_STEPS_DOWN; ++i) {
+        ASSERT_TRUE(clickAt(FPS_LEFT_ARROW_X, FPS_ROW_Y));
+        ASSERT_TRUE(game->waitForFrame()) << game->report();
+    }
+
+    // Show fps: the counter at once, on this very screen.
+    ASSERT_TRUE(clickAt(SHOW_FPS_X, SHOW_FPS_Y));
+    EndToEnd::Picture advanced;
+    ASSERT_TRUE(reach(
+        "Advanced Options with the counter",
+        [](const EndToEnd::Picture& p) { return showsAdvanced(p) && showsCounter(p); }, &advanced));
+    EXPECT_TRUE(EndToEnd::writePicturePng(advanced, testOutputPath("advanced-options-fps.png")));
+
+    // Back: the size is the window's, so nothing is rebuilt.
+    ASSERT_TRUE(clickAt(BACK_X, BOTTOM_Y));
+    ASSERT_TRUE(reach("Graphics", showsGraphics));
+    EXPECT_FALSE(game->logHas("Restarting to apply configuration.")) << game->report();
+    ASSERT_TRUE(clickAt(BACK_X, BOTTOM_Y));
+    ASSERT_TRUE(reach("Options", showsOptions));
+
+    // Sound: Mute audio; Back, Back.
+    ASSERT_TRUE(clickAt(0, OPTIONS_SOUND_Y));
+    ASSERT_TRUE(reach("Sound", showsSound));
+    ASSERT_TRUE(clickAt(MUTE_X, MUTE_Y));
+    ASSERT_TRUE(game->waitForFrame()) << game->report();
+    ASSERT_TRUE(clickAt(BACK_X, BOTTOM_Y));
+    ASSERT_TRUE(reach("Options", showsOptions));
+    ASSERT_TRUE(clickAt(BACK_X, BOTTOM_Y));
+
+    // The main menu saves as it comes back; drawn since, the record is
+    // complete.
+    ASSERT_TRUE(game->waitForLog("saveUserData(): Saving.")) << game->report();
+    ASSERT_TRUE(reach("main menu", showsMainMenu));
+    {
+        const SavedConfiguration saved = readSavedConfiguration(*game);
+        EXPECT_EQ(saved.maxFps, 60);
+        EXPECT_TRUE(saved.bShowFps);
+        EXPECT_TRUE(saved.bMute);
+    }
+
+    // Options, Language: the same process restarts, with a new window and
+    // log, into the flags.
+    ASSERT_TRUE(clickAt(0, MAIN_OPTIONS_Y));
+    ASSERT_TRUE(reach("Options", showsOptions));
+    const pid_t pid = game->programProcess();
+    ASSERT_TRUE(clickAt(0, OPTIONS_LANGUAGE_Y));
+    ASSERT_TRUE(game->followRestart()) << game->report();
+    EXPECT_EQ(game->programProcess(), pid);
+    ASSERT_TRUE(game->waitForLog("Multilanguage mode (-1).")) << game->report();
+    EndToEnd::Picture flags;
+    ASSERT_TRUE(reach("the flags", showsFlags, &flags));
+    EXPECT_TRUE(EndToEnd::writePicturePng(flags, testOutputPath("language-flags.png")));
+    // No counter on the flags, though it is on.
+    EXPECT_EQ(counterPixels(flags), 0);
+    // German where it is clicked.
+    EXPECT_GT(blackFlagPixels(flags, GERMAN_FLAG_X, GERMAN_FLAG_Y), 50);
+    EXPECT_GT(redFlagPixels(flags, GERMAN_FLAG_X, GERMAN_FLAG_Y), 50);
+    EXPECT_GT(goldFlagPixels(flags, GERMAN_FLAG_X, GERMAN_FLAG_Y), 50);
+    ASSERT_TRUE(clickAt(GERMAN_FLAG_X, GERMAN_FLAG_Y));
+
+    // The loading goes on in German; the logo and the intro are skipped;
+    // the profile is there, so no name is asked for.
+    skipLogoAndIntro(*game, &bIntroSeen);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(reach("main menu", showsMainMenu));
+
+    // Options, Help, On-line help: the menus end.
+    ASSERT_TRUE(clickAt(0, MAIN_OPTIONS_Y));
+    ASSERT_TRUE(reach("Options", showsOptions));
+    ASSERT_TRUE(clickAt(0, OPTIONS_HELP_Y));
+    ASSERT_TRUE(reach("Help", showsHelp));
+    ASSERT_TRUE(clickAt(0, ONLINE_HELP_Y));
+    EXPECT_EQ(game->waitForExit(), 0) << game->report();
+    EXPECT_TRUE(game->waitForLog("~Oqa(): Done. Clean exit.")) << game->report();
+
+    // The browser got the address, as one argument.
+    int count = 0;
+    const std::vector<std::string> arguments = recordedArguments(readFileBytes(recordPath), &count);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(arguments.size(), 1u) << readFileBytes(recordPath);
+    EXPECT_EQ(arguments[0], ONLINE_HELP_ADDRESS);
+
+    // The settings and the language kept for the next start.
+    const SavedConfiguration saved = readSavedConfiguration(*game);
+    EXPECT_EQ(saved.maxFps, 60);
+    EXPECT_TRUE(saved.bShowFps);
+    EXPECT_TRUE(saved.bMute);
+    EXPECT_EQ(configValue(readFileBytes(game->userFolder() + "QV5demo.cfg"), "defaultLanguage"), "2");
+
+    // Nothing went wrong on the way.
+    const std::string log = game->log();
+    const std::string output = game->programOutput();
+    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+    EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+    EXPECT_EQ(log.find("OpenGL error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Refusing to open"), std::string::npos) << log;
+}
