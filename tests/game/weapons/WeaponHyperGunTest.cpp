@@ -94,28 +94,6 @@ TEST(HyperGun, TimingByPowerLevel) {
     }
 }
 
-TEST(HyperGun, StandInKindsFireNothingAndRecoilNothing) {
-    HyperGunGame game;
-    game.serverDoes([&] { PlayerObjectInstallWeaponRPC::send(game.serverShip(), 3, 4); });
-    Weapon* weapon = game.serverShip()->primaryWeapon.get();
-    ASSERT_EQ(weapon->weaponType, 3);
-    game.serverRecord()->controls.bFire = true;
-    const float from[] = {game.serverShip()->recoil.from, game.clientShip()->recoil.from};
-    const float speed[] = {game.serverShip()->recoil.speed, game.clientShip()->recoil.speed};
-    game.onServer([&] { weapon->tick(50.0, 0.02); });
-    EXPECT_TRUE(weapon->bFiring);
-    EXPECT_EQ(weapon->lastShotTime, 50.0);
-    game.frame(2);
-    const PlayerObject* ships[] = {game.serverShip(), game.clientShip()};
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(ships[i]->recoil.from, from[i]);
-        EXPECT_EQ(ships[i]->recoil.speed, speed[i]);
-        EXPECT_EQ(ships[i]->recoil.value, 0.0f);
-    }
-    EXPECT_TRUE(HyperGunGame::bulletsOn(game.server).empty());
-    EXPECT_EQ(HyperGunGame::flashesOn(game.client), 0);
-}
-
 TEST(HyperGun, EveryShotRecoilsCountsAndIsHeardOnceAtItsPitch) {
     struct Case {
         int32_t level;

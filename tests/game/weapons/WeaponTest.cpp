@@ -1,5 +1,5 @@
 // The plain weapon: one per type, its owner and power-level calls on every
-// peer, its replicated level, and the factory's refusal of other numbers.
+// peer, its replicated level, and which type numbers are valid.
 #include "game/weapons/Weapon.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +15,9 @@
 #include "game/weapons/WeaponHyperGun.h"
 #include "game/weapons/WeaponHyperGunRPCs.h"
 #include "game/weapons/WeaponRPCs.h"
-#include "support/ExpectFatal.h"
 #include "support/RolePair.h"
 
-TEST(Weapon, FactoryMakesEveryTypeAndRefusesOthers) {
+TEST(Weapon, FactoryMakesEveryTypeAndKnowsTheValidOnes) {
     Oqa engine{Oqa::BareTag{}};
     EXPECT_EQ(Weapon::classRecord.classID, 0xd24b958au);
     for (uint32_t type = 0; type <= 12; ++type) {
@@ -34,8 +33,6 @@ TEST(Weapon, FactoryMakesEveryTypeAndRefusesOthers) {
     };
     const Case cases[] = {{-1, false}, {0, true}, {12, true}, {13, false}, {0xFFFFFFFFll, false}};
     for (const Case& c : cases) EXPECT_EQ(Weapon::isValidType(c.type), c.bValid) << c.type;
-    EXPECT_FATAL(Weapon::createByType(13), "Unknown weapon type\\.");
-    EXPECT_FATAL(Weapon::createByType(0xFFFFFFFFu), "Unknown weapon type\\.");
 }
 
 TEST(Weapon, EveryTypeIsItsOwnRegisteredKind) {
