@@ -1,5 +1,5 @@
 #pragma once
-// What the two barrier bases share: the hit points of a planet, the turn of
+// What the barriers share: the hit points of a planet, the turn of
 // a (bent) picture, its own bent copy, the damage display's colour, the
 // checks of a host's construct values and the effects of a hit or a vanish.
 #include <cstdint>
