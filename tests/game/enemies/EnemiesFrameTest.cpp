@@ -210,7 +210,9 @@ TEST(EnemiesFrame, ChickensChicksEggsAndShellsFromTheDataSet) {
         for (Renderable* r : bodies) r->bHidden = !bBodies;
         for (Renderable* r : faces) r->bHidden = !bFaces;
         f.draw();
-        if (png) EXPECT_TRUE(f.save(testOutputPath(png)));
+        if (png) {
+            EXPECT_TRUE(f.save(testOutputPath(png)));
+        }
         EnemiesFrame frame{f.readFrame()};
         for (Renderable* r : wings) r->bHidden = false;
         for (Renderable* r : bodies) r->bHidden = false;
