@@ -15,42 +15,12 @@
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundChannel.h"
 #include "support/AudioEngine.h"
+#include "support/DiskAudioFile.h"
 #include "support/OggFixtures.h"
+#include "support/ScopedEnv.h"
 #include "support/TempHome.h"
 
 namespace {
-
-// Sets an environment variable for the object's life.
-struct ScopedEnv {
-    std::string name, old;
-    bool bHad;
-    ScopedEnv(const char* n, const std::string& value) : name(n), bHad(getenv(n) != nullptr) {
-        if (bHad) old = getenv(n);
-        setenv(n, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (bHad)
-            setenv(name.c_str(), old.c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-};
-
-// The driver keeps appending while the test looks: reading to the end of
-// the file could chase it for ever, so only a bounded prefix is read.
-std::vector<short> readSamples(const std::string& path, size_t maxBytes = 4u << 20) {
-    std::vector<short> samples(maxBytes / 2);
-    std::ifstream in(path, std::ios::binary);
-    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(maxBytes));
-    samples.resize(static_cast<size_t>(in.gcount()) / 2);
-    return samples;
-}
-
-uintmax_t fileSize(const std::string& path) {
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(path, error);
-    return error ? 0 : size;
-}
 
 TEST(OqaAudioDisk, SoundReachesTheOutputPannedAsAsked) {
     TempHome output;
@@ -73,7 +43,7 @@ TEST(OqaAudioDisk, SoundReachesTheOutputPannedAsAsked) {
     int loud = 0, lastLoud = -1;
     std::vector<short> samples;
     while (std::chrono::steady_clock::now() < deadline) {
-        samples = readSamples(path);
+        samples = readDiskSamples(path);
         loud = 0;
         for (size_t f = 0; f + 1 < samples.size(); f += 2)
             if (std::abs(samples[f]) > 1000) {
@@ -84,7 +54,7 @@ TEST(OqaAudioDisk, SoundReachesTheOutputPannedAsAsked) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     SDL_PauseAudio(1);
-    samples = readSamples(path);
+    samples = readDiskSamples(path);
     ASSERT_GT(loud, 2000) << "the tone never reached the output";
     short left = 0;
     for (size_t f = 0; f + 1 < samples.size(); f += 2) {
@@ -131,9 +101,9 @@ TEST(OqaAudioDisk, EveryConfiguredFrequencyOpensMixesAndShutsDown) {
             // Until the device has taken four buffers of 16-bit stereo.
             const size_t wanted = 4u * 4u * static_cast<size_t>(c.samples);
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (fileSize(path) < wanted && std::chrono::steady_clock::now() < deadline)
+            while (diskFileSize(path) < wanted && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            EXPECT_GE(fileSize(path), wanted);
+            EXPECT_GE(diskFileSize(path), wanted);
             SDL_PauseAudio(1);
         }
         // The service is gone and the device closed.

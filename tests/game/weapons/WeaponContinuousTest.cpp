@@ -2,7 +2,7 @@
 // constants and records, the outlets of each level alike on both peers, a
 // rebuild at the same level, a burst switching every live outlet on and off
 // on every peer, one server shot per outlet and interval with its recoil,
-// and a client joining mid-burst.
+// no fire record for a beam shot, and a client joining mid-burst.
 #include "game/weapons/WeaponContinuous.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +28,7 @@
 #include "game/projectiles/OutletPlasma.h"
 #include "game/session/GameClient.h"
 #include "game/weapons/WeaponCrazy.h"
+#include "game/weapons/WeaponIon.h"
 #include "game/weapons/WeaponLightning.h"
 #include "game/weapons/WeaponPlasma.h"
 #include "game/weapons/WeaponRPCs.h"
@@ -53,6 +54,27 @@ std::string describeBeams(const Weapon* weapon) {
     }
     return out.str();
 }
+
+// Counts the fire records a peer receives and runs: the record class's
+// factory, which makes each received record, swapped while it lives.
+class FireRecordsReceived {
+public:
+    static inline int count = 0;
+
+    FireRecordsReceived() {
+        count = 0;
+        WeaponFireRPC::classRecord.factory = []() -> void* {
+            ++count;
+            return WeaponFireRPC::create();
+        };
+    }
+    ~FireRecordsReceived() { WeaponFireRPC::classRecord.factory = saved; }
+    FireRecordsReceived(const FireRecordsReceived&) = delete;
+    FireRecordsReceived& operator=(const FireRecordsReceived&) = delete;
+
+private:
+    RuntimeClass::Factory saved = WeaponFireRPC::classRecord.factory;
+};
 
 }  // namespace
 
@@ -245,6 +267,47 @@ TEST(WeaponContinuous, OneServerShotPerOutletAndInterval) {
         for (OutletContinuous* o : BeamGame::beamsOf(game.serverWeapon())) EXPECT_FALSE(o->bFiring);
         for (OutletContinuous* o : BeamGame::beamsOf(game.clientWeapon())) EXPECT_FALSE(o->bFiring);
         EXPECT_EQ(BeamGame::shotsFired(game.server), fired);
+    }
+}
+
+// The button held for 60 frames: a beam weapon's shots are counted, yet the
+// server sends no fire record (it runs the record it sends, so none runs
+// there either) and the client receives none, so no local_fire runs
+// anywhere. The ion gun, which shoots through the record, shows that both
+// counts see it.
+TEST(WeaponContinuous, ABeamShotSendsNoFireRecord) {
+    struct Case {
+        int32_t type;
+        int32_t level;
+        bool bFireRecords;
+    };
+    const Case cases[] = {{WeaponIon::TYPE, 0, true},  {WeaponCrazy::TYPE, 0, false}, {WeaponCrazy::TYPE, 20, false},
+                          {WeaponPlasma::TYPE, 1, false}, {WeaponLightning::TYPE, 20, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " at " << c.level);
+        BeamGame game;
+        game.installKind(c.type, c.level);
+        FireRecordsReceived received;
+        const int32_t index = WeaponFireRPC::classRecord.index;
+        ASSERT_GE(index, 0);
+        const int32_t firedBefore = BeamGame::shotsFired(game.server);
+        int sent = 0;
+        // Held for 60 frames, then 5 more for the last records to arrive.
+        for (int frame = 0; frame < 65; ++frame) {
+            game.clientRecord()->controls.bFireLatch = frame < 60;
+            game.frame(1);
+            // A network tick moves its count to the last tick's.
+            if (game.server->bNetTick) sent += game.server->rpcCountLast[index];
+        }
+        sent += game.server->rpcCount[index];
+        EXPECT_GT(BeamGame::shotsFired(game.server), firedBefore);
+        if (c.bFireRecords) {
+            EXPECT_GT(sent, 0);
+            EXPECT_EQ(FireRecordsReceived::count, sent);
+        } else {
+            EXPECT_EQ(sent, 0);
+            EXPECT_EQ(FireRecordsReceived::count, 0);
+        }
     }
 }
 
