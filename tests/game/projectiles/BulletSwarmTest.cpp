@@ -199,7 +199,9 @@ TEST(BulletSwarm, WithoutOwnerAPlayerCircleIsHit) {
     ASSERT_TRUE(m->bStopped);
     EXPECT_NEAR(m->stopDistance, 28.30f, 0.01f);
     rig.frame(2);
-    EXPECT_EQ(ProbeEnemy::count(shipUid, true, 'd') + ProbeEnemy::count(shipUid, true, 'k'), 1);
+    // 100 damage on 100 hit points: one hit, with the dead flag.
+    EXPECT_EQ(ProbeEnemy::count(shipUid, true, 'k'), 1);
+    EXPECT_EQ(ProbeEnemy::count(shipUid, true, 'z'), 0);
     EXPECT_EQ(enemy->hitPoints, 1000);
     EXPECT_EQ(enemy->damageCalls + enemy->deadFlagCalls + enemy->zeroDamageCalls, 0);
 }
