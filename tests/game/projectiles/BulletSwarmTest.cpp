@@ -15,6 +15,7 @@
 #include "../enemies/EnemyProbes.h"
 #include "../weapons/PointGunGame.h"
 #include "BulletRig.h"
+#include "engine/core/Oqa.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/net/NetRole.h"
 #include "game/effects/CurveRibbonSkin.h"
@@ -25,6 +26,7 @@
 #include "game/projectiles/BulletSwarm0.h"
 #include "game/projectiles/BulletSwarm1.h"
 #include "game/projectiles/BulletSwarmRPCs.h"
+#include "game/projectiles/PlayerSideTarget.h"
 
 namespace {
 
@@ -180,6 +182,30 @@ TEST(BulletSwarm, WithoutOwnerTheEnemiesAreSafe) {
     EXPECT_EQ(enemy->hitPoints, 1000);
 }
 
+// Without an owner the players' circles are the targets: an enemy circle in
+// the first frame's chord (to 21.8 ahead) is passed by, the player-side
+// circle (radius 10, 40 ahead) stops the missile in the second frame at
+// 40 x 30 / 42.4, and its ship takes the hit.
+TEST(BulletSwarm, WithoutOwnerAPlayerCircleIsHit) {
+    BulletRig rig;
+    ProbeEnemy* enemy = rig.target(Vector(-285, 0, 0), 5);
+    ProbeEnemy* ship = makePlayerSideTarget(rig, Vector(-260, 0, 0));
+    rig.frame(2);
+    const int32_t shipUid = ship->objectUID;
+    BulletSwarm* m = launch(rig, nullptr, Vector(-300, 0, 0), 0.0f);
+    rig.frame(1);
+    EXPECT_FALSE(m->bStopped);
+    rig.frame(1);
+    ASSERT_TRUE(m->bStopped);
+    EXPECT_NEAR(m->stopDistance, 28.30f, 0.01f);
+    rig.frame(2);
+    // 100 damage on 100 hit points: one hit, with the dead flag.
+    EXPECT_EQ(ProbeEnemy::count(shipUid, true, 'k'), 1);
+    EXPECT_EQ(ProbeEnemy::count(shipUid, true, 'z'), 0);
+    EXPECT_EQ(enemy->hitPoints, 1000);
+    EXPECT_EQ(enemy->damageCalls + enemy->deadFlagCalls + enemy->zeroDamageCalls, 0);
+}
+
 // Past its last knot a missile flies on and goes only once its tail point
 // (the nose less the data set's 16-unit ribbon) leaves the field, (-1200, 720)
 // to (1200, -720) for an 800 by 480 screen at zoom 3; a tail on the right or
@@ -233,8 +259,10 @@ TEST(BulletSwarm, RibbonByDetail) {
         int32_t detail;
         int knots;
         float endFade;
+        // Renderables drawn by the missile: its ribbon, and its flare above the lowest detail.
+        int drawn;
     };
-    const Case cases[] = {{0, 4, 0.0f}, {1, 8, 1.0f}};
+    const Case cases[] = {{0, 4, 0.0f, 1}, {1, 8, 1.0f, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.detail);
         BulletRig rig;
@@ -250,6 +278,13 @@ TEST(BulletSwarm, RibbonByDetail) {
         EXPECT_FALSE(copy->bDiesOnHit);
         // The ribbon hangs from its tail point: still the launch point while the nose is within 100 units.
         EXPECT_NEAR(copy->position.x, -300.0f, 0.01f);
+        ASSERT_NE(copy->flare.pSkin, nullptr);
+        EXPECT_FALSE(copy->flare.bHidden);
+        rig.onClient([&] {
+            const int before = OQA->renderablesDrawn;
+            copy->render();
+            EXPECT_EQ(OQA->renderablesDrawn - before, c.drawn);
+        });
     }
 }
 
