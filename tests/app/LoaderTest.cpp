@@ -193,7 +193,9 @@ TEST(Loader, LanguageModes) {
         const std::string log = logOf(rig);
         const size_t at = log.find(c.logLine);
         EXPECT_NE(at, std::string::npos) << log;
-        if (at != std::string::npos) EXPECT_EQ(log.find(c.logLine, at + 1), std::string::npos) << "logged twice";
+        if (at != std::string::npos) {
+            EXPECT_EQ(log.find(c.logLine, at + 1), std::string::npos) << "logged twice";
+        }
     }
     if (savedLang) setenv("LANG", saved.c_str(), 1);
     else unsetenv("LANG");

@@ -244,7 +244,9 @@ TEST(PowerupKeyFruitSession, ALateJoinLeavesTheServerAndTheFirstClientAlike) {
             ASSERT_TRUE(s && c && l);
             EXPECT_EQ(sessionBitsOf(c), sessionBitsOf(s));
             // Made after the join, the late client draws the same as well.
-            if (i >= madeBefore) EXPECT_EQ(sessionBitsOf(l), sessionBitsOf(s));
+            if (i >= madeBefore) {
+                EXPECT_EQ(sessionBitsOf(l), sessionBitsOf(s));
+            }
         }
     }
 }
