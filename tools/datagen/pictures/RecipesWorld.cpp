@@ -380,6 +380,19 @@ void portal(Frame& f) {
         }
         return;
     }
+    if (f.variant == 0) {  // tinted in play: light and neutral so the tint shows
+        glow(cr, c, c, c, white, 0.8, 0.5);
+        ellipsePath(cr, c, c, c * 0.7, c * 0.7);
+        setColor(cr, mix(white, steel, 0.3), 0.9);
+        cairo_fill(cr);
+        for (int i = 0; i < 3; ++i) {
+            cairo_arc(cr, c, c, c * (0.5 + i * 0.08), i * 2.0, i * 2.0 + 3.5);
+            setColor(cr, mix(steel, white, 0.4 + 0.3 * i), 0.9);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+        }
+        return;
+    }
     glow(cr, c, c, c, violet, 0.8, 0.5);
     ellipsePath(cr, c, c, c * 0.7, c * 0.7);
     setColor(cr, night, 0.9);
