@@ -88,7 +88,8 @@ TEST(BarriersFrame, RingOfBentSegmentsSpheresAndDisplaysFromTheDataSet) {
     constexpr int RING_Y = 0;
     constexpr float RING_RADIUS = 160.0f;
     constexpr int RING_COUNT = 12;
-    const float bend = TWO_PI / RING_COUNT;
+    // Negative: each arc bows out from the ring's centre.
+    const float bend = -TWO_PI / RING_COUNT;
     struct Placed {
         EnemyDamageStage* enemy;
         int32_t stage;
@@ -107,7 +108,7 @@ TEST(BarriersFrame, RingOfBentSegmentsSpheresAndDisplaysFromTheDataSet) {
             return Placed{e, stage};
         };
         for (int i = 0; i < RING_COUNT; ++i) {
-            const float theta = bend * float(i);
+            const float theta = TWO_PI / RING_COUNT * float(i);
             const Vector at(RING_X + RING_RADIUS * std::cos(theta), RING_Y + RING_RADIUS * std::sin(theta));
             const int32_t stage = i % 4;
             // Along the ring: the picture's long side lies across the facing,
