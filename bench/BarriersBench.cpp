@@ -1,6 +1,6 @@
 // The server's frame of 64 bent barrier segments (three circles each, placed
 // through the bend of the segment's picture) over 300 hyper-gun shots that
-// fly below them: every segment's tick (navigation, turn, circles) and every
+// fly up the lanes between them: every segment's tick (navigation, turn, circles) and every
 // shot's test against the enemy circles, which it misses.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,8 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
+#include "engine/gfx/Skin.h"
+#include "engine/gfx/Texture.h"
 #include "fx/BendingQuad.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/Barrier5A1.h"
@@ -38,6 +40,12 @@ void BM_BentBarriers64Under300Shots(benchmark::State& state) {
     Quad streakPicture;
     streakPicture.setSize(100.0f, 8.0f);
     game.engine.pResourceManager->addResource(L"bulletHyperGun:1", &streakPicture);
+    // The damage display: four 16 x 16 frames side by side.
+    Texture leds(64, 16, 0);
+    for (Skin* skin : leds.skins) delete skin;
+    leds.skins.clear();
+    for (int i = 0; i < 4; ++i) leds.skins.push_back(leds.makeQuad(ImageRect{16 * i, 0, 16, 16 * i + 16}));
+    game.engine.pResourceManager->addResource(L"barrier5damageLeds", &leds);
 
     // 8 x 8 segments over the upper half, each bent by a quarter turn.
     auto* holder = new OqaBase();
@@ -49,12 +57,13 @@ void BM_BentBarriers64Under300Shots(benchmark::State& state) {
             new Barrier5A1(), holder, [](Barrier5A1* b) { b->construct(nullptr, 1.0f, 1.0f, QUARTER_PI, 0.0f); },
             [&](Barrier5A1* b) { NavigatorJumpToRPC::send(b->navigator.get(), at, 0.0f, nullptr); }));
     }
-    // Shots over the lower half, flying up; their streaks end below the segments.
+    // Shots up the seven lanes between the segments' columns, 50 units from
+    // their centres, over the whole height: each passes beside the circles.
     std::vector<BulletHyperGun1*> shots;
     for (int i = 0; i < kShots; ++i) {
         auto* shot = createInOrder(new BulletHyperGun1(), controller, [](BulletHyperGun1*) {});
         shot->construct(nullptr,
-                        Vector(-380.0f + static_cast<float>(i % 20) * 40.0f, -230.0f + static_cast<float>(i / 20) * 14.0f),
+                        Vector(-300.0f + static_cast<float>(i % 7) * 100.0f, -230.0f + static_cast<float>(i / 7) * 11.0f),
                         0.0f, HALF_PI, 1500.0f);
         shot->travelled = 200.0f;
         shot->bTargetsEnemies = true;
