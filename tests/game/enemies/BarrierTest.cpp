@@ -17,8 +17,13 @@
 #include "game/enemies/BarrierParts.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/framework/CollisionCircle.h"
+#include "game/framework/CreateInOrder.h"
 #include "game/framework/ResourceLookup.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
+#include "game/session/MyRootObject.h"
 #include "game/vocabulary/DropKind.h"
+#include "game/waves/Wave.h"
 
 namespace {
 
@@ -336,6 +341,67 @@ TEST(Barrier, AnchorGoneMakesItVanish) {
         EXPECT_EQ(b.rig.client->lookupObject(uid) == nullptr, c.bAnchored);
         EXPECT_EQ(b.rig.soundStarts(vanish) - vanishesBefore, c.bAnchored ? 1 : 0);
         EXPECT_TRUE(b.rig.inLockStep());
+    }
+}
+
+TEST(Barrier, VanishSpoilsTheCleanSweepWithoutPointsOrDrops) {
+    // Against it, the same barrier shot dead scores and drops its atom.
+    struct Case {
+        const char* name;
+        bool bVanish;
+        int32_t points;
+        int drops;
+        bool bSweepLost;
+    };
+    const Case cases[] = {{"vanished", true, 0, 0, true}, {"shot dead", false, 10000, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BarrierRig b;
+        // Past the wave's first 5 s: no early-kill bonus.
+        for (GameController* gc : {b.rig.serverController(), b.rig.clientController()})
+            gc->awards.waveStats.playTime = 10.0;
+        Wave* wave = nullptr;
+        b.rig.onServer([&] { wave = createInOrder(new Wave(), nullptr, [](Wave*) {}); });
+        b.rig.step(2);
+        Wave* waves[2] = {wave, b.rig.twinOnClient(wave)};
+        ASSERT_NE(waves[1], nullptr);
+        b.rig.serverController()->currentWave.set(waves[0]);
+        b.rig.clientController()->currentWave.set(waves[1]);
+        auto* root = dynamic_cast<MyRootObject*>(b.rig.server->root);
+        ASSERT_NE(root, nullptr);
+        auto* player = static_cast<PlayerInfo*>(root->playerInfoList->firstChild);
+        ASSERT_NE(player, nullptr);
+        GameObject* shooter = nullptr;
+        b.rig.onServer([&] {
+            shooter = createInOrder(new GameObject(), b.rig.serverController(), [](GameObject*) {});
+            GameObjectSetPlayerOwnerRPC::send(shooter, player);
+        });
+        ProbeEnemy* anchorEnemy = makeEnemyOnServer<ProbeEnemy>(b.rig, b.serverLayer(LAYER_ENEMIES), 100);
+        b.rig.step(2);
+        Barrier5A1* e = b.make<Barrier5A1>(anchorEnemy);
+        b.rig.onServer([&] { e->setCarried(DROP_ATOM, 1, 1.0f); });
+        b.rig.step(3);
+        const int32_t uid = e->objectUID;
+        const int32_t scoreBefore = player->score;
+        if (c.bVanish)
+            b.rig.onServer([&] { anchorEnemy->requestDelete(); });
+        else
+            b.rig.onServer([&] { e->takeDamage(shooter, 500, 0, false, nullptr, e->position); });
+        b.rig.step(4);
+        EXPECT_EQ(b.rig.server->lookupObject(uid), nullptr);
+        EXPECT_EQ(b.rig.client->lookupObject(uid), nullptr);
+        EXPECT_EQ(player->score - scoreBefore, c.points);
+        EXPECT_EQ(b.rig.twinOnClient(player)->score, player->score);
+        for (GameController* gc : {b.rig.serverController(), b.rig.clientController()}) {
+            int drops = 0;
+            for (BasicLink* link = gc->layers[LAYER_COLLECTIBLES]->firstChild; link; link = link->next) ++drops;
+            EXPECT_EQ(drops, c.drops);
+        }
+        EXPECT_EQ(waves[0]->bCleanSweepLost, c.bSweepLost);
+        EXPECT_EQ(waves[1]->bCleanSweepLost, c.bSweepLost);
+        EXPECT_TRUE(b.rig.inLockStep());
+        b.rig.serverController()->currentWave.set(nullptr);
+        b.rig.clientController()->currentWave.set(nullptr);
     }
 }
 

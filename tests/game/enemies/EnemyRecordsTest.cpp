@@ -15,18 +15,23 @@
 #include "engine/core/property/PropertyPointer.h"
 #include "engine/core/rpc/RPC.h"
 #include "game/collectibles/Collectible.h"
+#include "game/enemies/AnchoredBarrier.h"
+#include "game/enemies/AnchoredBarrierRPCs.h"
+#include "game/enemies/BarrierSegmentRPCs.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyDamageStage.h"
 #include "game/enemies/EnemyDamageStageRPCs.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/KeyGlow.h"
 #include "game/enemies/KeyGlowRPCs.h"
+#include "game/enemies/LedBarrier.h"
+#include "game/enemies/LedBarrierRPCs.h"
 #include "game/framework/GameObject.h"
 
 namespace {
 
 // One letter per argument: B bool, I int, F float (flags 4), V 2-D vector,
-// G pointer to GameObject, C pointer to Collectible.
+// G pointer to GameObject, C pointer to Collectible, E pointer to Enemy.
 void expectDescription(const PropertyContainer& arguments, const std::string& kinds) {
     ASSERT_EQ(arguments.getChildCount(), kinds.size());
     const BasicLink* link = arguments.firstChild;
@@ -62,12 +67,15 @@ void expectDescription(const PropertyContainer& arguments, const std::string& ki
                 break;
             }
             case 'G':
-            case 'C': {
+            case 'C':
+            case 'E': {
                 const PropertyPointer* pointer = dynamic_cast<const PropertyPointer*>(p);
                 ASSERT_NE(pointer, nullptr);
                 EXPECT_EQ(p->flags, 0);
                 EXPECT_EQ(pointer->pointerClass,
-                          kind == 'G' ? &GameObject::classRecord : &Collectible::classRecord);
+                          kind == 'G'   ? &GameObject::classRecord
+                          : kind == 'C' ? &Collectible::classRecord
+                                        : &Enemy::classRecord);
                 break;
             }
             default:
@@ -98,6 +106,20 @@ TEST(EnemyRecords, ArgumentsDescribedInWireOrder) {
         {&EnemyDamageStageOnDamageTakenRPC::classRecord, &EnemyDamageStage::classRecord, "GVB"},
         {&KeyGlowConstructRPC::classRecord, &KeyGlow::classRecord, "F"},
         {&KeyGlowOnStateChangeRPC::classRecord, &KeyGlow::classRecord, ""},
+        {&LedBarrierConstructRPC::classRecord, &LedBarrier::classRecord, "EFFFF"},
+        {&LedBarrierOnDamageTakenRPC::classRecord, &LedBarrier::classRecord, "GVB"},
+        {&LedBarrierOnDeathRPC::classRecord, &LedBarrier::classRecord, "G"},
+        {&LedBarrierVanishRPC::classRecord, &LedBarrier::classRecord, ""},
+        {&AnchoredBarrierConstructRPC::classRecord, &AnchoredBarrier::classRecord, "EFFFF"},
+        {&AnchoredBarrierOnDamageTakenRPC::classRecord, &AnchoredBarrier::classRecord, "GVB"},
+        {&AnchoredBarrierOnDeathRPC::classRecord, &AnchoredBarrier::classRecord, "G"},
+        {&AnchoredBarrierVanishRPC::classRecord, &AnchoredBarrier::classRecord, ""},
+        {&Barrier5A1ConstructRPC::classRecord, &Barrier5A1::classRecord, "EFFFF"},
+        {&Barrier5A2ConstructRPC::classRecord, &Barrier5A2::classRecord, "EFFFF"},
+        {&Barrier5A3ConstructRPC::classRecord, &Barrier5A3::classRecord, "EFFFF"},
+        {&Barrier5B1ConstructRPC::classRecord, &Barrier5B1::classRecord, "EFFFF"},
+        {&Barrier5B2ConstructRPC::classRecord, &Barrier5B2::classRecord, "EFFFF"},
+        {&BarrierSphereConstructRPC::classRecord, &BarrierSphere::classRecord, "EFFFF"},
     };
     Oqa engine{Oqa::BareTag{}};
     for (const Case& c : cases) {
@@ -126,10 +148,42 @@ TEST(EnemyRecords, ClassesRegisteredUnderTheirHashedNames) {
         {&Enemy::classRecord, L"_051ea89e", &GameObject::classRecord},
         {&EnemyDamageStage::classRecord, L"_becee491", &Enemy::classRecord},
         {&KeyGlow::classRecord, L"_819f3222", &GameObject::classRecord},
+        {&LedBarrier::classRecord, L"_350a1a9c", &EnemyDamageStage::classRecord},
+        {&AnchoredBarrier::classRecord, L"_21287a2b", &EnemyDamageStage::classRecord},
+        {&Barrier5A1::classRecord, L"_a6f0d82e", &LedBarrier::classRecord},
+        {&Barrier5A2::classRecord, L"_a6f0d82f", &LedBarrier::classRecord},
+        {&Barrier5A3::classRecord, L"_a6f0d830", &LedBarrier::classRecord},
+        {&Barrier5B1::classRecord, L"_a6f0d84f", &LedBarrier::classRecord},
+        {&Barrier5B2::classRecord, L"_a6f0d850", &LedBarrier::classRecord},
+        {&BarrierSphere::classRecord, L"_40e8398e", &AnchoredBarrier::classRecord},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.record->name, c.name);
         EXPECT_EQ(c.record->parentClass, c.parent);
         EXPECT_NE(c.record->factory, nullptr) << std::wstring(c.name);
     }
+}
+
+TEST(EnemyRecords, BarrierCallsUnderTheHashOfClassAndSender) {
+    struct Case {
+        RuntimeClass* record;
+        uint32_t id;
+    };
+    const Case cases[] = {
+        {&LedBarrierConstructRPC::classRecord, 0x4bb51004u},
+        {&LedBarrierOnDamageTakenRPC::classRecord, 0x8abb4faeu},
+        {&LedBarrierOnDeathRPC::classRecord, 0x6f7198e2u},
+        {&LedBarrierVanishRPC::classRecord, 0x9e836a48u},
+        {&AnchoredBarrierConstructRPC::classRecord, 0x69300cd3u},
+        {&AnchoredBarrierOnDamageTakenRPC::classRecord, 0xb3f61bfdu},
+        {&AnchoredBarrierOnDeathRPC::classRecord, 0x851915f1u},
+        {&AnchoredBarrierVanishRPC::classRecord, 0x51980177u},
+        {&Barrier5A1ConstructRPC::classRecord, 0x55cb6c16u},
+        {&Barrier5A2ConstructRPC::classRecord, 0xdb282157u},
+        {&Barrier5A3ConstructRPC::classRecord, 0x6084d698u},
+        {&Barrier5B1ConstructRPC::classRecord, 0x86bec977u},
+        {&Barrier5B2ConstructRPC::classRecord, 0x0c1b7eb8u},
+        {&BarrierSphereConstructRPC::classRecord, 0x10241af6u},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.record->classID, c.id) << std::hex << c.id;
 }
