@@ -157,8 +157,11 @@ TEST(BarriersFrame, RingOfBentSegmentsSpheresAndDisplaysFromTheDataSet) {
         const int y = int(std::lround(twin->ledDisplay.position.y));
         const std::vector<int> hues = barriersFrameHues(whole, x, y, 8);
         EXPECT_GT(hues[size_t(p.stage)], 10) << "stage " << p.stage;
-        for (size_t k = 0; k < 4; ++k)
-            if (int(k) != p.stage) EXPECT_LT(hues[k] * 3, hues[size_t(p.stage)]) << "colour " << k;
+        for (size_t k = 0; k < 4; ++k) {
+            if (int(k) != p.stage) {
+                EXPECT_LT(hues[k] * 3, hues[size_t(p.stage)]) << "colour " << k;
+            }
+        }
         EXPECT_GT(barriersFrameLit(whole, empty, int(twin->position.x), int(twin->position.y), 30, 30), 400);
     }
     for (const Placed& p : others) {
