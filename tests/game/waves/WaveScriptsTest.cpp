@@ -5,6 +5,8 @@
 // joins mid-wave.
 #include <gtest/gtest.h>
 
+#include "engine/net/NetRootObject.h"
+#include "engine/net/Server.h"
 #include "game/controller/GameController.h"
 #include "game/session/GameClient.h"
 #include "game/waves/Wave.h"
@@ -19,6 +21,9 @@ struct ScriptCase {
     // Objects the build leaves in the enemy and wave-helper layers, by class.
     WaveHarness::Counts built;
     bool bCleanSweep;
+    // A wave whose build draws shared numbers starts from this seed (0: as
+    // the session left the generator).
+    uint32_t seed = 0;
 };
 
 void PrintTo(const ScriptCase& c, std::ostream* out) { *out << "wave " << c.index; }
@@ -30,6 +35,7 @@ class EveryWaveClass : public testing::TestWithParam<ScriptCase> {};
 TEST_P(EveryWaveClass, BuildsAlikeOnEveryPeerEndsAndPaysItsOffer) {
     const ScriptCase& c = GetParam();
     WaveHarness wave(c.index);
+    if (c.seed) wave.onServer([&] { wave.server->getRoot()->seedRandom(c.seed); });
     ASSERT_TRUE(wave.build());
     ASSERT_NE(wave.serverWave(), nullptr);
     EXPECT_EQ(wave.serverWave()->getRuntimeClass()->classID, c.classID);
@@ -106,7 +112,18 @@ INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
 
 INSTANTIATE_TEST_SUITE_P(Planet2, EveryWaveClass,
                          testing::Values(ScriptCase{20, 0x8fbcfd8d, {}, false}, ScriptCase{21, 0x6d980882, {}, false},
-                                          ScriptCase{22, 0xc6311e53, {}, true}, ScriptCase{23, 0x0c067eb4, {}, false},
+                                          // Index 22 from seed 5: the release group with school 0
+                                          // out, its fish group, lattice, chicks and chickens.
+                                          ScriptCase{22,
+                                                     0xc6311e53,
+                                                     {{"_a78b27bc", 1},
+                                                      {"_405bf20b", 2},
+                                                      {"_65229cc6", 1},
+                                                      {"_04f73d02", 4},
+                                                      {"_1fba92f5", 4}},
+                                                     true,
+                                                     5},
+                                          ScriptCase{23, 0x0c067eb4, {}, false},
                                           ScriptCase{25, 0xfad313f5, {}, false}, ScriptCase{26, 0x34bc03af, {}, true},
                                           ScriptCase{27, 0x02aef108, {}, true}, ScriptCase{28, 0xca863d1d, {}, false},
                                           ScriptCase{29, 0x38af805a, {}, false}));
@@ -122,7 +139,17 @@ INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
 
 INSTANTIATE_TEST_SUITE_P(Planets6And7, EveryWaveClass,
                          testing::Values(ScriptCase{60, 0x5abc3f11, {}, false}, ScriptCase{61, 0x416e85d4, {}, true},
-                                          ScriptCase{62, 0x920aea8b, {}, true}, ScriptCase{63, 0x942f5d99, {}, true},
+                                          ScriptCase{62, 0x920aea8b, {}, true},
+                                          // Index 63: the flight queue with flight 0 out: its
+                                          // flock, two ribbons, 36 chicks and 12 chickens.
+                                          ScriptCase{63,
+                                                     0x942f5d99,
+                                                     {{"_9de66903", 1},
+                                                      {"_405bf20b", 2},
+                                                      {"_65229cc6", 2},
+                                                      {"_04f73d02", 36},
+                                                      {"_1fba92f5", 12}},
+                                                     true},
                                           ScriptCase{65, 0x9b72c038, {}, true}, ScriptCase{66, 0x6fca529b, {}, false},
                                           ScriptCase{67, 0x8421ef62, {}, false}, ScriptCase{68, 0xb98808e0, {}, false},
                                           ScriptCase{69, 0xbb5a8595, {}, false}, ScriptCase{71, 0x1482f967, {}, false}));
