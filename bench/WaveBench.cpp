@@ -7,6 +7,9 @@
 // ticked and drawn with the data set's pictures into a real OpenGL window.
 // The server and the client are joined over the emulated localhost and play
 // the wave through the game flow up to that lattice.
+// Then that lattice's frame with the HUD, and a busy wave on it (300 chicks
+// and chickens, 400 eggs, 1,000 exhaust puffs, the HUD), each drawn with the
+// graphics' batching on and off, reporting the frame's draw calls.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -19,14 +22,22 @@
 #include "engine/core/TimeKeeper.h"
 #include "engine/core/object/RuntimeClassManager.h"
 #include "engine/gfx/Context.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/OqaNetwork.h"
 #include "game/controller/GameController.h"
+#include "game/effects/ExhaustEmitter.h"
 #include "game/enemies/Chick.h"
+#include "game/enemies/ChickRPCs.h"
 #include "game/enemies/HelperGrid.h"
 #include "game/enemies/Razizor.h"
+#include "game/enemies/RazizorRPCs.h"
 #include "game/framework/CollisionCircle.h"
+#include "game/framework/CreateInOrder.h"
+#include "game/navigation/Navigator.h"
+#include "game/navigation/NavigatorRPCs.h"
 #include "game/player/PlayerObject.h"
+#include "game/projectiles/Egg5.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 #include "game/session/MyRootObject.h"
@@ -37,6 +48,11 @@
 namespace {
 
 constexpr double kWaveBenchFrame = 0.02;
+// The busy wave: birds, eggs, and exhaust streams of 20 puffs each.
+constexpr int kBusyBirds = 300;
+constexpr int kBusyEggs = 400;
+constexpr int kBusyStreams = 50;
+constexpr int kBusyPuffsPerStream = 20;
 
 // Runs code as a role's state-change call does: the role current, executing
 // on the server and on the clients at once.
@@ -160,6 +176,8 @@ public:
             client->render();
         }
         THEROLE = nullptr;
+        // The last gathered batch belongs to this frame.
+        graphics->finishDrawing();
         glFinish();
     }
 
@@ -248,6 +266,72 @@ public:
         return chicks == 48;
     }
 
+    // On the third lattice: the first wave's birds (chicks and chickens in
+    // turn) up to kBusyBirds on a grid over the field and kBusyEggs eggs held
+    // still, made on the server and then on the client in the same order, as
+    // a wave's state change makes them on every peer; and the client's own
+    // exhaust streams. True when the client shows them all.
+    bool fillBusyWave() {
+        if (!playToThirdLattice()) return false;
+        for (NetRole* role : {static_cast<NetRole*>(server.get()), static_cast<NetRole*>(client.get())}) {
+            WaveBenchOnEveryPeer everyPeer(role);
+            GameController* g = waveBenchController(role);
+            for (int i = 16; i < kBusyBirds; ++i) {
+                const Vector at(-380.0f + 40.0f * float(i % 20), 220.0f - 22.0f * float(i / 20));
+                Enemy* bird = nullptr;
+                if (i % 2 == 0) {
+                    bird = createInOrder<Razizor>(
+                        new Razizor(), g->getLayer(LAYER_ENEMIES), [](Razizor* r) { RazizorConstructRPC::send(r); },
+                        [i](Razizor* r) {
+                            RazizorSetBodySkinRPC::send(r, Razizor::BODY_ZIGZAG, i);
+                            RazizorSetLookModeRPC::send(r, Razizor::LOOK_AROUND);
+                        });
+                } else {
+                    bird = createInOrder(new Chick(), g->getLayer(LAYER_ENEMIES),
+                                         [](Chick* c) { ChickConstructRPC::send(c); });
+                }
+                if (!bird) return false;
+                NavigatorJumpToRPC::send(bird->navigator.get(), at, 0.0f, nullptr);
+                bird->minFireSeparation = 0.0;
+            }
+            for (int i = 0; i < kBusyEggs; ++i) {
+                const Vector at(-390.0f + 20.0f * float(i % 40), 200.0f - 40.0f * float(i / 40));
+                if (!createInOrder(new Egg5(), g->getLayer(LAYER_ENEMY_BULLETS),
+                                   [&](Egg5* e) { e->construct(true, at, 0.0f, -HALF_PI, 0.0f, 1.0f); }))
+                    return false;
+            }
+        }
+        THEROLE = nullptr;
+        OqaBase* effects = gc()->getLayer(LAYER_EFFECTS_MIDDLE);
+        for (int i = 0; i < kBusyStreams; ++i) {
+            auto* stream = new ExhaustEmitter(kBusyPuffsPerStream);
+            stream->position = Vector(-360.0f + 80.0f * float(i % 10), -200.0f + 90.0f * float(i / 10), 0.0f);
+            stream->angle = HALF_PI;
+            stream->width = 16.0f;
+            stream->speed = 120.0f;
+            stream->colour = 0xff0040ffu;
+            effects->appendChild(stream);
+        }
+        // The streams running and every kind of draw seen once.
+        for (int i = 0; i < 30; ++i) {
+            step();
+            drawClient();
+        }
+        return busyWaveShown();
+    }
+
+    // The client shows every bird, egg and stream of the busy wave.
+    bool busyWaveShown() {
+        std::vector<Enemy*> birds;
+        collectWaveBenchBirds(gc()->getLayer(LAYER_ENEMIES), &birds);
+        int eggs = 0, streams = 0;
+        for (BasicLink* link = gc()->getLayer(LAYER_ENEMY_BULLETS)->firstChild; link; link = link->next)
+            eggs += dynamic_cast<Egg5*>(static_cast<OqaBase*>(link)) && !static_cast<OqaBase*>(link)->bDestroyRequested;
+        for (BasicLink* link = gc()->getLayer(LAYER_EFFECTS_MIDDLE)->firstChild; link; link = link->next)
+            streams += dynamic_cast<ExhaustEmitter*>(static_cast<OqaBase*>(link)) ? 1 : 0;
+        return int(birds.size()) == kBusyBirds && eggs == kBusyEggs && streams == kBusyStreams;
+    }
+
 protected:
     Context* screen() const override { return stage; }
 };
@@ -306,12 +390,10 @@ void runCirclingFlowers(benchmark::State& state, bool bServer) {
 void BM_WaveFlowersCirclingServerTick(benchmark::State& state) { runCirclingFlowers(state, true); }
 void BM_WaveFlowersCirclingClientTick(benchmark::State& state) { runCirclingFlowers(state, false); }
 
-void runThirdLattice(benchmark::State& state, bool bTick, bool bDraw) {
-    WaveFirstScene scene;
-    if (!scene.ready() || !scene.bJoined || !scene.playToThirdLattice()) {
-        state.SkipWithError("no OpenGL window, no joined client or no third lattice");
-        return;
-    }
+// The client's frames of a played scene, the server's frame outside the timing;
+// drawn batched (argument 1) or not (0). Reports the last frame's draw calls.
+void runClientFrames(benchmark::State& state, WaveFirstScene& scene, bool bTick, bool bDraw) {
+    if (bDraw) scene.graphics->bBatching = state.range(0) != 0;
     for (auto _ : state) {
         if (bTick) {
             // The server's frame and its packets are not the client's cost.
@@ -323,12 +405,40 @@ void runThirdLattice(benchmark::State& state, bool bTick, bool bDraw) {
         }
         if (bDraw) scene.drawClient();
     }
+    if (bDraw) state.counters["drawCalls"] = scene.graphics->drawCalls;
+    scene.graphics->bBatching = true;
+}
+
+void runThirdLattice(benchmark::State& state, bool bTick, bool bDraw) {
+    WaveFirstScene scene;
+    if (!scene.ready() || !scene.bJoined || !scene.playToThirdLattice()) {
+        state.SkipWithError("no OpenGL window, no joined client or no third lattice");
+        return;
+    }
+    runClientFrames(state, scene, bTick, bDraw);
     state.counters["birds"] = 16;
 }
 
 void BM_WaveFirstThirdLatticeClientTick(benchmark::State& state) { runThirdLattice(state, true, false); }
 void BM_WaveFirstThirdLatticeRender(benchmark::State& state) { runThirdLattice(state, false, true); }
 void BM_WaveFirstThirdLatticeClientFrame(benchmark::State& state) { runThirdLattice(state, true, true); }
+
+// The busy wave's client frame (tick and drawing), or its drawing alone.
+void runBusyWave(benchmark::State& state, bool bTick) {
+    WaveFirstScene scene;
+    if (!scene.ready() || !scene.bJoined || !scene.fillBusyWave()) {
+        state.SkipWithError("no OpenGL window, no joined client or the busy wave not shown");
+        return;
+    }
+    runClientFrames(state, scene, bTick, true);
+    if (!scene.busyWaveShown()) state.SkipWithError("a bird, egg or stream of the busy wave went");
+    state.counters["birds"] = kBusyBirds;
+    state.counters["eggs"] = kBusyEggs;
+    state.counters["puffs"] = kBusyStreams * kBusyPuffsPerStream;
+}
+
+void BM_WaveBusyClientFrame(benchmark::State& state) { runBusyWave(state, true); }
+void BM_WaveBusyRender(benchmark::State& state) { runBusyWave(state, false); }
 
 }  // namespace
 
@@ -343,5 +453,7 @@ BENCHMARK(BM_WaveFlowersCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeClientTick)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WaveFirstThirdLatticeRender)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WaveFirstThirdLatticeClientFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFirstThirdLatticeRender)->ArgName("batched")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFirstThirdLatticeClientFrame)->ArgName("batched")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveBusyClientFrame)->ArgName("batched")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaveBusyRender)->ArgName("batched")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
