@@ -141,9 +141,13 @@ TEST(WaveUShape, BuildsThreeFlightsOfTwoArchingRibbonsWithMoreChickensEachFlight
                     } else {
                         EXPECT_EQ(bird->getRuntimeClass()->classID, 0x04f73d02u);
                     }
-                    if (i == 0) EXPECT_EQ(chicken != nullptr, flight0Chickens.count({c, r}) == 1);
+                    if (i == 0) {
+                        EXPECT_EQ(chicken != nullptr, flight0Chickens.count({c, r}) == 1);
+                    }
                     // The last flight a chessboard.
-                    if (i == 2) EXPECT_EQ(chicken != nullptr, (c + r) % 2 == 0);
+                    if (i == 2) {
+                        EXPECT_EQ(chicken != nullptr, (c + r) % 2 == 0);
+                    }
                     const NavGlueToGrid* glue = WaveTree::command<NavGlueToGrid>(bird->navigator.get());
                     ASSERT_NE(glue, nullptr);
                     EXPECT_EQ(glue->pGrid.get(), g);
