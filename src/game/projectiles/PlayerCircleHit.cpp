@@ -30,9 +30,13 @@ CollisionCircle* firstPlayerCircleHit(PlayField* field, const Vector& point, flo
 
 CollisionCircle* firstEnemyCircleHit(PlayField* field, const Vector& point, float extraRadius) {
     if (!field) return nullptr;
-    for (BasicLink* link = field->getEnemyCircles()->firstChild; link; link = link->next) {
+    // The grid visits, in list order, every circle whose box can reach the point.
+    CollisionCircle* hit = nullptr;
+    field->getEnemyCircleGrid()->find(CircleGrid::aroundPoint(point, extraRadius), [&](BasicLink* link) {
         CollisionCircle* circle = hittableCircleOf(link);
-        if (circle && circle->overlapsPoint(point, extraRadius)) return circle;
-    }
-    return nullptr;
+        if (!circle || !circle->overlapsPoint(point, extraRadius)) return false;
+        hit = circle;
+        return true;
+    });
+    return hit;
 }
