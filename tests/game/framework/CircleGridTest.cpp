@@ -91,6 +91,18 @@ public:
         });
         return hits;
     }
+    // Every listed circle whose present place reaches the point (a point
+    // shot's test, which ignores the sweep).
+    std::vector<int> overlap(const Vector& p, float extra) {
+        std::vector<int> hits;
+        visits = 0;
+        grid.find(CircleGrid::aroundPoint(p, extra), [&](BasicLink* link) {
+            ++visits;
+            if (circleOf(link)->overlapsPoint(p, extra)) hits.push_back(indexOf(link));
+            return false;
+        });
+        return hits;
+    }
     // Every listed circle the mover's sweep meets.
     std::vector<int> sweep(const CollisionCircle& mover) {
         std::vector<int> hits;
@@ -379,7 +391,7 @@ TEST(CircleGrid, SeededCrossingsGiveTheSameHitsInTheSameOrder) {
         const float length = draw(0, 300);
         const float w = draw(0, 8);
         std::vector<Hit> beamOff, beamOn;
-        std::vector<int> pointOff, pointOn, sweepOff, sweepOn;
+        std::vector<int> pointOff, pointOn, overlapOff, overlapOn, sweepOff, sweepOn;
         CollisionCircle mover;
         mover.worldPosition = o;
         mover.previousPosition = Vector(o.x - std::cos(a) * length, o.y - std::sin(a) * length);
@@ -388,17 +400,20 @@ TEST(CircleGrid, SeededCrossingsGiveTheSameHitsInTheSameOrder) {
             GridSwitch off(false);
             beamOff = field.beam(o, a, length, w, q % 2 == 0);
             pointOff = field.point(o, w);
+            overlapOff = field.overlap(o, w * 4.0f);
             sweepOff = field.sweep(mover);
             visitsOff += field.visits;
         }
         beamOn = field.beam(o, a, length, w, q % 2 == 0);
         pointOn = field.point(o, w);
+        overlapOn = field.overlap(o, w * 4.0f);
         sweepOn = field.sweep(mover);
         visitsOn += field.visits;
         ASSERT_EQ(beamOn, beamOff);
         ASSERT_EQ(pointOn, pointOff);
+        ASSERT_EQ(overlapOn, overlapOff);
         ASSERT_EQ(sweepOn, sweepOff);
-        hits += static_cast<int>(beamOn.size() + pointOn.size() + sweepOn.size());
+        hits += static_cast<int>(beamOn.size() + pointOn.size() + overlapOn.size() + sweepOn.size());
     }
     // Enough crossings to mean something, and far fewer circles looked at.
     EXPECT_GT(hits, 4000);
