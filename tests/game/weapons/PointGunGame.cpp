@@ -115,3 +115,9 @@ testing::AssertionResult PointGunGame::bulletsAlikeOn(NetRole* role, const std::
     }
     return testing::AssertionSuccess();
 }
+
+std::string PointGunGame::fireAndDescribe() {
+    const Vector at = firePosition();
+    const float angle = fireAngle();
+    return describe(fireOnServer(), at, angle);
+}

@@ -38,6 +38,9 @@ public:
     float fireAngle() const;
     // The shots as pattern lines from the position and angle.
     static std::string describe(const std::vector<Bullet*>& shots, const Vector& at, float angle);
+    // The server's next shot as pattern lines, from the position and angle
+    // the fire record carries.
+    std::string fireAndDescribe();
     // Every server bullet's twin on the role is of its class with the same
     // position, heading (and an ion shot's speed) to the bit.
     testing::AssertionResult bulletsAlikeOn(NetRole* role) const;

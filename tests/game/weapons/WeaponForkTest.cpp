@@ -61,9 +61,7 @@ TEST(WeaponFork, EveryLevelFiresItsFanAlikeOnBothPeers) {
         SCOPED_TRACE(c.level);
         game.install(WeaponFork::TYPE, c.level);
         setForkCount(game, 1);
-        const Vector at = game.firePosition();
-        const float angle = game.fireAngle();
-        EXPECT_EQ(PointGunGame::describe(game.fireOnServer(), at, angle), c.shots);
+        EXPECT_EQ(game.fireAndDescribe(), c.shots);
         game.frame(1);
         EXPECT_EQ(static_cast<WeaponFork*>(game.clientGun())->shotCount, 2);
         EXPECT_TRUE(game.inLockStep(true));

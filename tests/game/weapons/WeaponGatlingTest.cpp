@@ -54,9 +54,7 @@ TEST(WeaponGatling, EveryLevelFiresItsBulletsAlikeOnBothPeers) {
         SCOPED_TRACE(c.level);
         game.install(WeaponGatling::TYPE, c.level);
         ASSERT_EQ(static_cast<WeaponGatling*>(game.serverGun())->shotCount, 0);
-        const Vector at = game.firePosition();
-        const float angle = game.fireAngle();
-        EXPECT_EQ(PointGunGame::describe(game.fireOnServer(), at, angle), c.shots);
+        EXPECT_EQ(game.fireAndDescribe(), c.shots);
         game.frame(1);
         EXPECT_EQ(static_cast<WeaponGatling*>(game.clientGun())->shotCount, 1);
         EXPECT_TRUE(game.inLockStep(true));
@@ -95,9 +93,7 @@ TEST(WeaponGatling, SidesAndSpreadsAlternateAndTheCentreSweeps) {
         game.install(WeaponGatling::TYPE, c.level);
         for (size_t shot = 0; shot < c.shots.size(); ++shot) {
             SCOPED_TRACE(shot);
-            const Vector at = game.firePosition();
-            const float angle = game.fireAngle();
-            EXPECT_EQ(PointGunGame::describe(game.fireOnServer(), at, angle), c.shots[shot]);
+            EXPECT_EQ(game.fireAndDescribe(), c.shots[shot]);
             game.frame(1);
             EXPECT_TRUE(game.bulletsAlikeOn(game.client));
             game.frame(30);

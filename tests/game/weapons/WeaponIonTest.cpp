@@ -42,9 +42,7 @@ TEST(WeaponIon, EveryLevelFiresItsFanAlikeOnBothPeers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         game.install(WeaponIon::TYPE, c.level);
-        const Vector at = game.firePosition();
-        const float angle = game.fireAngle();
-        EXPECT_EQ(PointGunGame::describe(game.fireOnServer(), at, angle), c.shots);
+        EXPECT_EQ(game.fireAndDescribe(), c.shots);
         // The client makes the same shots under the same UIDs, and both fly alike.
         game.frame(1);
         EXPECT_TRUE(game.inLockStep(true));
