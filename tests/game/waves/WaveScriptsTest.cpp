@@ -86,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
                                           ScriptCase{8, 0x20973f65, {}, false}, ScriptCase{9, 0xbb5a8594, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
-                         testing::Values(ScriptCase{10, 0xd30b4e51, {}, false}, ScriptCase{11, 0xa9f48875, {}, false},
+                         testing::Values(ScriptCase{10, 0xd30b4e51, {}, false},
+                                          // Index 11: its two lattices and the portal, every bird waiting.
+                                          ScriptCase{11, 0xa9f48875, {{"_65229cc6", 2}, {"_528b366d", 1}}, false},
                                           ScriptCase{12,
                                                      0x1b7f4908,
                                                      {{"_65285ca8", 12},
