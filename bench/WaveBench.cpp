@@ -1,5 +1,6 @@
-// The campaign's first wave, the surfing wave (index 5), the two-sided
-// bow-knot wave (index 82) and the flowers wave (index 86): their creation and build (the wave object as the
+// The campaign's first wave, the surfing wave (index 5), the portal
+// introduction (index 11), the two-sided bow-knot wave (index 82) and the
+// flowers wave (index 86): their creation and build (the wave object as the
 // campaign table makes it, then its formations) on a server and on a client
 // role, each as the controller's state change runs them on every peer; and a
 // client frame of the first wave's third lattice (sixteen birds swaying on
@@ -362,6 +363,13 @@ void BM_WaveSurfingCreateAndBuildClient(benchmark::State& state) { runCreateAndB
 void BM_WaveFlowersCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 86, true, 204); }
 void BM_WaveFlowersCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 86, false, 204); }
 
+// Index 11: two lattices, the portal with its descent and spin, 120 birds
+// each with its fly-out and glue.
+void BM_WaveSpawnerIntroductionCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 11, true, 120); }
+void BM_WaveSpawnerIntroductionCreateAndBuildClient(benchmark::State& state) {
+    runCreateAndBuild(state, 11, false, 120);
+}
+
 // A frame of the flowers wave with 48 chicks circling, on the server or the client.
 void runCirclingFlowers(benchmark::State& state, bool bServer) {
     WaveFirstScene scene;
@@ -450,6 +458,8 @@ BENCHMARK(BM_WaveSurfingCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSurfingCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveSpawnerIntroductionCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveSpawnerIntroductionCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeClientTick)->Unit(benchmark::kMicrosecond);
