@@ -99,7 +99,10 @@ void BubbleShield::local_construct(Enemy* bound, Enemy* partner, float radius, d
 }
 
 CollisionCircle* BubbleShield::firstCircle() const {
-    return asLiveCircle(collisionCircles.firstChild);
+    // A peer may call the handlers of a bubble it never constructed.
+    for (BasicLink* link = collisionCircles.firstChild; link; link = link->next)
+        if (CollisionCircle* circle = asLiveCircle(link)) return circle;
+    return nullptr;
 }
 
 void BubbleShield::tick(double time, double delta) {

@@ -37,7 +37,10 @@ struct BubbleRig {
         return made;
     }
 
+    // The first live circle, or NULL.
     static CollisionCircle* circleOf(GameObject* owner) {
-        return GameObject::asLiveCircle(owner->collisionCircles.firstChild);
+        for (BasicLink* link = owner->collisionCircles.firstChild; link; link = link->next)
+            if (CollisionCircle* circle = GameObject::asLiveCircle(link)) return circle;
+        return nullptr;
     }
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BubbleRig.h"
+#include "game/enemies/BubbleShieldRPCs.h"
 #include "engine/core/object/OqaBase.h"
 #include "game/framework/GameObjectRPCs.h"
 #include "game/framework/GameResource.h"
@@ -287,4 +288,28 @@ TEST(BubbleShield, LateJoinerGetsStateReferencesTimesAndSize) {
     b.rig.step(4);
     EXPECT_EQ(late->lookupObject(uid), nullptr);
     EXPECT_TRUE(b.rig.inLockStep(false));
+}
+
+TEST(BubbleShield, HandlersOfABubbleNeverConstructed) {
+    // A host may call them on a bubble it made without its set-up: it has
+    // no circle, no navigator and no enemies, and nothing crashes.
+    BubbleRig b;
+    int32_t uid = 0;
+    b.rig.onServer([&] {
+        BubbleShield* e =
+            createInOrder<BubbleShield>(new BubbleShield(), b.serverLayer(LAYER_ENEMIES), [](BubbleShield*) {});
+        uid = e->objectUID;
+        EXPECT_EQ(BubbleRig::circleOf(e), nullptr);
+        for (int32_t s : {BubbleShield::STATE_POPPED, BubbleShield::STATE_UP}) {
+            e->state = s;
+            BubbleShieldOnStateChangeRPC::send(e);
+        }
+        BubbleShieldOnZeroDamageTakenRPC::send(e, nullptr, Vector(1.0f, 2.0f));
+    });
+    b.rig.step(3);
+    EXPECT_EQ(b.rig.client->exitReason, NetRole::EXIT_NONE);
+    // Bound to nothing, it bursts on the server's first tick.
+    EXPECT_EQ(b.rig.server->lookupObject(uid), nullptr);
+    EXPECT_EQ(b.rig.client->lookupObject(uid), nullptr);
+    EXPECT_TRUE(b.rig.inLockStep());
 }
