@@ -10,6 +10,7 @@
 #include "engine/core/object/RuntimeClassManager.h"
 #include "engine/core/property/PropertyBool.h"
 #include "engine/core/property/PropertyContainer.h"
+#include "engine/core/property/PropertyDouble.h"
 #include "engine/core/property/PropertyFloat.h"
 #include "engine/core/property/PropertyInt.h"
 #include "engine/core/property/PropertyPointer.h"
@@ -18,6 +19,8 @@
 #include "game/enemies/AnchoredBarrier.h"
 #include "game/enemies/AnchoredBarrierRPCs.h"
 #include "game/enemies/BarrierSegmentRPCs.h"
+#include "game/enemies/BubbleShield.h"
+#include "game/enemies/BubbleShieldRPCs.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyDamageStage.h"
 #include "game/enemies/EnemyDamageStageRPCs.h"
@@ -30,8 +33,9 @@
 
 namespace {
 
-// One letter per argument: B bool, I int, F float (flags 4), V 2-D vector,
-// G pointer to GameObject, C pointer to Collectible, E pointer to Enemy.
+// One letter per argument: B bool, I int, F float (flags 4), D double
+// (flags 4), V 2-D vector, G pointer to GameObject, C pointer to
+// Collectible, E pointer to Enemy.
 void expectDescription(const PropertyContainer& arguments, const std::string& kinds) {
     ASSERT_EQ(arguments.getChildCount(), kinds.size());
     const BasicLink* link = arguments.firstChild;
@@ -50,6 +54,10 @@ void expectDescription(const PropertyContainer& arguments, const std::string& ki
                 break;
             case 'F':
                 EXPECT_NE(dynamic_cast<const PropertyFloat*>(p), nullptr);
+                EXPECT_EQ(p->flags, 4);
+                break;
+            case 'D':
+                EXPECT_NE(dynamic_cast<const PropertyDouble*>(p), nullptr);
                 EXPECT_EQ(p->flags, 4);
                 break;
             case 'V': {
@@ -132,6 +140,39 @@ TEST(EnemyRecords, ArgumentsDescribedInWireOrder) {
         EXPECT_TRUE(call->bRunsOnClients);
         EXPECT_FALSE(call->bCallableFromClient);
         EXPECT_EQ(call->getTargetClass(), c.target);
+        PropertyContainer arguments(L"", 0);
+        call->addArgumentsTo(&arguments);
+        expectDescription(arguments, c.kinds);
+    }
+}
+
+TEST(EnemyRecords, BubbleShieldClassAndCalls) {
+    EXPECT_EQ(BubbleShield::classRecord.name, L"_897cf225");
+    EXPECT_EQ(BubbleShield::classRecord.parentClass, &Enemy::classRecord);
+    EXPECT_NE(BubbleShield::classRecord.factory, nullptr);
+    struct Case {
+        RuntimeClass* record;
+        uint32_t id;
+        const char* kinds;
+    };
+    // Under the hash of "RPC_BubbleShield_" + the sender's name.
+    const Case cases[] = {
+        {&BubbleShieldConstructRPC::classRecord, 0xf6c2cfcdu, "EEFDDD"},
+        {&BubbleShieldOnZeroDamageTakenRPC::classRecord, 0xd63f2157u, "GV"},
+        {&BubbleShieldOnStateChangeRPC::classRecord, 0xcb30c90cu, ""},
+        {&BubbleShieldOnDeathRPC::classRecord, 0xbf4ad26bu, "G"},
+    };
+    Oqa engine{Oqa::BareTag{}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::wstring(c.record->name));
+        EXPECT_EQ(c.record->classID, c.id) << std::hex << c.id;
+        EXPECT_EQ(c.record->parentClass, &RPC::classRecord);
+        std::unique_ptr<RPC> call(static_cast<RPC*>(c.record->createObject()));
+        ASSERT_NE(call, nullptr);
+        EXPECT_TRUE(call->bRunsOnServer);
+        EXPECT_TRUE(call->bRunsOnClients);
+        EXPECT_FALSE(call->bCallableFromClient);
+        EXPECT_EQ(call->getTargetClass(), &BubbleShield::classRecord);
         PropertyContainer arguments(L"", 0);
         call->addArgumentsTo(&arguments);
         expectDescription(arguments, c.kinds);
