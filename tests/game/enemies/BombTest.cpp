@@ -29,6 +29,7 @@
 #include "game/navigation/Navigator.h"
 #include "game/navigation/NavigatorRPCs.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
 #include "game/session/MyRootObject.h"
 #include "platform/ProgramRandom.h"
 #include "support/GameRig.h"
