@@ -1,7 +1,8 @@
 // One frame of a local game's client drawn headless from the generated data
 // set: a ring of bent segments of the three A kinds, each at every stage of
-// its damage display, the two B kinds, and a sphere at each stage. Read
-// back, saved as a PNG for review, and the displays' colours checked.
+// its damage display, the two B kinds, a sphere at each stage, a portal
+// grown to full size in the ring and a bomb whose fuse glints. Read back,
+// saved as a PNG for review, and the displays' colours checked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,10 @@
 #include "game/enemies/Barrier5B1.h"
 #include "game/enemies/Barrier5B2.h"
 #include "game/enemies/BarrierSphere.h"
+#include "game/enemies/Bomb.h"
+#include "game/enemies/PortalEnemy.h"
+#include "fx/GlintEffect.h"
+#include "fx/GlintParticle.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/navigation/Navigator.h"
 #include "game/navigation/NavigatorRPCs.h"
@@ -124,7 +129,30 @@ TEST(BarriersFrame, RingOfBentSegmentsSpheresAndDisplaysFromTheDataSet) {
             others.push_back(make(new BarrierSphere(), 0.0f, Vector(80.0f + 120.0f * float(stage), -110.0f),
                                   HALF_PI, stage));
     });
-    rig.step(3);
+    PortalEnemy* portal = nullptr;
+    Bomb* bomb = nullptr;
+    rig.onServer([&] {
+        OqaBase* enemies = controllers[0]->getLayer(LAYER_ENEMIES);
+        portal = createInOrder<PortalEnemy>(
+            new PortalEnemy(), enemies, [](PortalEnemy* p) { p->construct(); },
+            [&](PortalEnemy* p) { NavigatorJumpToRPC::send(p->navigator.get(), Vector(RING_X, RING_Y), 0.0f, nullptr); });
+        bomb = createInOrder<Bomb>(
+            new Bomb(), enemies, [](Bomb* b) { b->construct(200.0f); },
+            [&](Bomb* b) { NavigatorJumpToRPC::send(b->navigator.get(), Vector(340.0f, 30.0f), 0.0f, nullptr); });
+    });
+    // The portal grows to full size over its first second.
+    rig.step(60);
+    PortalEnemy* shownPortal = rig.twinOnClient(portal);
+    Bomb* shownBomb = rig.twinOnClient(bomb);
+    ASSERT_NE(shownPortal, nullptr);
+    ASSERT_NE(shownBomb, nullptr);
+    EXPECT_EQ(shownPortal->scale, Vector(1.0f, 1.0f, 1.0f));
+    std::vector<Renderable*> glints;
+    for (BasicLink* link = controllers[1]->getLayer(LAYER_EFFECTS_MIDDLE)->firstChild; link; link = link->next)
+        if (auto* g = dynamic_cast<GlintEffect*>(static_cast<OqaBase*>(link)))
+            for (BasicLink* c = g->firstChild; c; c = c->next) glints.push_back(static_cast<GlintParticle*>(c));
+    // One every 0.05 s, each living half a second.
+    EXPECT_GE(glints.size(), 8u);
 
     std::vector<Renderable*> shown;
     for (const Placed& p : segments) {
@@ -140,6 +168,8 @@ TEST(BarriersFrame, RingOfBentSegmentsSpheresAndDisplaysFromTheDataSet) {
         EXPECT_EQ(twin->damageStage, p.stage);
         shown.push_back(twin);
     }
+    shown.push_back(shownPortal);
+    shown.push_back(shownBomb);
 
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("barriers-frame.png")));
@@ -148,6 +178,10 @@ TEST(BarriersFrame, RingOfBentSegmentsSpheresAndDisplaysFromTheDataSet) {
     f.draw();
     const BarriersFrame empty{f.readFrame()};
     for (Renderable* r : shown) r->bHidden = false;
+    for (Renderable* r : glints) r->bHidden = true;
+    f.draw();
+    const BarriersFrame unlit{f.readFrame()};
+    for (Renderable* r : glints) r->bHidden = false;
 
     // Each display shows its stage's colour more than any other.
     for (const Placed& p : segments) {
@@ -168,4 +202,9 @@ TEST(BarriersFrame, RingOfBentSegmentsSpheresAndDisplaysFromTheDataSet) {
         auto* twin = rig.twinOnClient(p.enemy);
         EXPECT_GT(barriersFrameLit(whole, empty, int(twin->position.x), int(twin->position.y), 30, 20), 400);
     }
+    // The portal fills the ring's middle; the bomb shows, and its glints
+    // light pixels of their own around the fuse.
+    EXPECT_GT(barriersFrameLit(whole, empty, RING_X, RING_Y, 40, 40), 1500);
+    EXPECT_GT(barriersFrameLit(whole, empty, 340, 30, 16, 16), 300);
+    EXPECT_GT(barriersFrameLit(whole, unlit, 340, 30, 45, 45), 20);
 }

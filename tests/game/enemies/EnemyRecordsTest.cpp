@@ -19,6 +19,8 @@
 #include "game/enemies/AnchoredBarrier.h"
 #include "game/enemies/AnchoredBarrierRPCs.h"
 #include "game/enemies/BarrierSegmentRPCs.h"
+#include "game/enemies/Bomb.h"
+#include "game/enemies/BombRPCs.h"
 #include "game/enemies/BubbleShield.h"
 #include "game/enemies/BubbleShieldRPCs.h"
 #include "game/enemies/Enemy.h"
@@ -128,6 +130,8 @@ TEST(EnemyRecords, ArgumentsDescribedInWireOrder) {
         {&Barrier5B1ConstructRPC::classRecord, &Barrier5B1::classRecord, "EFFFF"},
         {&Barrier5B2ConstructRPC::classRecord, &Barrier5B2::classRecord, "EFFFF"},
         {&BarrierSphereConstructRPC::classRecord, &BarrierSphere::classRecord, "EFFFF"},
+        {&BombConstructRPC::classRecord, &Bomb::classRecord, "F"},
+        {&BombOnDeathRPC::classRecord, &Bomb::classRecord, "G"},
     };
     Oqa engine{Oqa::BareTag{}};
     for (const Case& c : cases) {
@@ -197,6 +201,7 @@ TEST(EnemyRecords, ClassesRegisteredUnderTheirHashedNames) {
         {&Barrier5B1::classRecord, L"_a6f0d84f", &LedBarrier::classRecord},
         {&Barrier5B2::classRecord, L"_a6f0d850", &LedBarrier::classRecord},
         {&BarrierSphere::classRecord, L"_40e8398e", &AnchoredBarrier::classRecord},
+        {&Bomb::classRecord, L"_002617a0", &Enemy::classRecord},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.record->name, c.name);
@@ -225,6 +230,8 @@ TEST(EnemyRecords, BarrierCallsUnderTheHashOfClassAndSender) {
         {&Barrier5B1ConstructRPC::classRecord, 0x86bec977u},
         {&Barrier5B2ConstructRPC::classRecord, 0x0c1b7eb8u},
         {&BarrierSphereConstructRPC::classRecord, 0x10241af6u},
+        {&BombConstructRPC::classRecord, 0xab4a2708u},
+        {&BombOnDeathRPC::classRecord, 0xba0d1ee6u},
     };
     for (const Case& c : cases) EXPECT_EQ(c.record->classID, c.id) << std::hex << c.id;
 }
