@@ -12,6 +12,7 @@
 #include "game/controller/GameController.h"
 #include "game/enemies/BarrierSegmentRPCs.h"
 #include "game/enemies/Bomb.h"
+#include "game/enemies/BubbleShield.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/PortalEnemy.h"
 #include "game/framework/CreateInOrder.h"
@@ -29,7 +30,7 @@ namespace {
 
 // Builds, on every peer in the same order: two anchors (plain enemies), the
 // five segments and the sphere (A1 and the sphere on the first anchor, A2 on
-// the second), the portal and the bomb.
+// the second), the portal, the bomb and a bubble shield on a third enemy.
 class BarrierMixWave : public Wave {
     OQA_DECLARE_CLASS();
 
@@ -70,7 +71,11 @@ public:
         createInOrder<Bomb>(
             new Bomb(), layer, [](Bomb* b) { b->construct(200.0f); },
             [&](Bomb* b) { place(b, Vector(160.0f, -60.0f), 0.0f); });
-        // The bubble shield, on an enemy of its own, is to follow here at (0, -60).
+        // The bubble shield rides an enemy of its own, up for the whole wave.
+        Enemy* carrier = anchor(Vector(0.0f, -60.0f));
+        createInOrder<BubbleShield>(
+            new BubbleShield(), layer, [&](BubbleShield* b) { b->construct(carrier, nullptr, 20.0f, 999.0, 999.0, 999.0); },
+            [&](BubbleShield* b) { NavigatorJumpToRPC::send(b->navigator.get(), Vector(0.0f, 0.0f), 0.0f, carrier); });
     }
 };
 
@@ -98,7 +103,7 @@ TEST(BarrierSession, EveryClassOfTheWaveAgreesOnEveryPeer) {
     EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
     const WaveHarness::Counts built = wave.countsAfterBuild;
     for (const char* name : {"_a6f0d82e", "_a6f0d82f", "_a6f0d830", "_a6f0d84f", "_a6f0d850", "_40e8398e",
-                             "_cd544c45", "_002617a0"}) {
+                             "_cd544c45", "_002617a0", "_897cf225"}) {
         auto found = built.find(name);
         ASSERT_NE(found, built.end()) << name;
         EXPECT_EQ(found->second, 1) << name;
@@ -127,6 +132,28 @@ TEST(BarrierSession, EveryClassOfTheWaveAgreesOnEveryPeer) {
         EXPECT_GT(e->damageStage, 0);
         EXPECT_EQ(wave.twinOnClient(e)->damageStage, e->damageStage);
     }
+
+    // A shot at the bubble deals nothing and wobbles it on both peers; its
+    // enemy's death bursts it everywhere.
+    auto* bubble = firstOf<BubbleShield>(server);
+    ASSERT_NE(bubble, nullptr);
+    const int32_t bubbleUID = bubble->objectUID;
+    CollisionCircle* bubbleCircle = nullptr;
+    for (BasicLink* link = bubble->collisionCircles.firstChild; link && !bubbleCircle; link = link->next)
+        bubbleCircle = GameObject::asLiveCircle(link);
+    ASSERT_NE(bubbleCircle, nullptr);
+    wave.onServer([&] { bubble->takeDamage(nullptr, 500, 0, false, bubbleCircle, bubble->position); });
+    wave.step(2);
+    EXPECT_EQ(bubble->hitPoints, 1);
+    EXPECT_GT(bubble->wobble.value, 0.5f);
+    EXPECT_GT(wave.twinOnClient(bubble)->wobble.value, 0.5f);
+    Enemy* carrier = bubble->boundObject.get();
+    ASSERT_NE(carrier, nullptr);
+    wave.onServer([&] { carrier->takeDamage(nullptr, 100, 0, false, nullptr, carrier->position); });
+    wave.step(3);
+    EXPECT_EQ(wave.server->lookupObject(bubbleUID), nullptr);
+    EXPECT_EQ(wave.client->lookupObject(bubbleUID), nullptr);
+    EXPECT_TRUE(wave.inLockStep());
 
     // Deaths with drops: B1 shot dead with a sure atom, the bomb by the player's shot.
     auto* b1 = firstOf<Barrier5B1>(server);
