@@ -103,8 +103,9 @@ bool WaveSpawnerCrossing::buildPortal(GroupDelay* release, int32_t i, const Rect
     GroupDelayAddMemberRPC::send(release, portal);
     Navigator* navigator = portal->navigator.get();
     NavigatorJumpToRPC::send(navigator, start, 0.0f, nullptr);
-    NavGotoPoint* glide = createInOrder(
-        new NavGotoPoint(), nullptr, [&](NavGotoPoint* c) { NavGotoPointConstructRPC::send(c, kCrossingSpeed, false, end); });
+    NavGotoPoint* glide = createInOrder(new NavGotoPoint(), nullptr, [&](NavGotoPoint* c) {
+        NavGotoPointConstructRPC::send(c, kCrossingSpeed, false, end);
+    });
     if (!glide) return false;
     NavigatorAppendCommandRPC::send(navigator, glide);
     // A chick, two shells, a chick.

@@ -124,8 +124,9 @@ bool WaveSpawnerRow::buildSpawner(GroupDelay* release, float x, double firstDela
     Navigator* navigator = spawner->navigator.get();
     NavigatorJumpToRPC::send(navigator, Vector(x, scaled(halfHeight(), kRowAbove), 0.0f), 0.0f, nullptr);
     const Vector stop(x, scaled(halfHeight(), kRowStop), 0.0f);
-    NavGotoPoint* sink = createInOrder(new NavGotoPoint(), nullptr,
-                                       [&](NavGotoPoint* c) { NavGotoPointConstructRPC::send(c, kRowSpeed, false, stop); });
+    NavGotoPoint* sink = createInOrder(new NavGotoPoint(), nullptr, [&](NavGotoPoint* c) {
+        NavGotoPointConstructRPC::send(c, kRowSpeed, false, stop);
+    });
     if (!sink) return false;
     NavigatorAppendCommandRPC::send(navigator, sink);
     for (int32_t m = 0; m < MEMBERS; ++m) {
@@ -135,8 +136,9 @@ bool WaveSpawnerRow::buildSpawner(GroupDelay* release, float x, double firstDela
         Navigator* own = member->navigator.get();
         NavigatorSetOrientationRPC::send(own, 0);
         const Vector bottom(x, scaled(halfHeight(), kRowBelow), 0.0f);
-        NavGotoPoint* fall = createInOrder(
-            new NavGotoPoint(), nullptr, [&](NavGotoPoint* c) { NavGotoPointConstructRPC::send(c, kRowSpeed, false, bottom); });
+        NavGotoPoint* fall = createInOrder(new NavGotoPoint(), nullptr, [&](NavGotoPoint* c) {
+            NavGotoPointConstructRPC::send(c, kRowSpeed, false, bottom);
+        });
         if (!fall) return false;
         NavigatorAppendCommandRPC::send(own, fall);
         if (!appendKill(own)) return false;
