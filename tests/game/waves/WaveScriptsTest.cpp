@@ -137,7 +137,9 @@ INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
                                           ScriptCase{41, 0xa806a45b, {}, false}, ScriptCase{42, 0x72bbb0c4, {}, true},
                                           ScriptCase{43, 0xbc7df853, {}, false}, ScriptCase{45, 0x11fb9999, {}, false},
                                           ScriptCase{46, 0xccb6d605, {}, false}, ScriptCase{47, 0x47620a41, {}, false},
-                                          ScriptCase{48, 0xfeb430eb, {}, true}, ScriptCase{49, 0x14c9c02d, {}, false}));
+                                          // Index 48: the release group with the first spawner out.
+                                          ScriptCase{48, 0xfeb430eb, {{"_a78b27bc", 1}, {"_528b366d", 1}}, true},
+                                          ScriptCase{49, 0x14c9c02d, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planets6And7, EveryWaveClass,
                          testing::Values(ScriptCase{60, 0x5abc3f11, {}, false}, ScriptCase{61, 0x416e85d4, {}, true},
@@ -152,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(Planets6And7, EveryWaveClass,
                                                       {"_04f73d02", 36},
                                                       {"_1fba92f5", 12}},
                                                      true},
-                                          ScriptCase{65, 0x9b72c038, {}, true}, ScriptCase{66, 0x6fca529b, {}, false},
+                                          ScriptCase{65, 0x9b72c038, {}, true},
+                                          // Index 66: the release group with the first portal out.
+                                          ScriptCase{66, 0x6fca529b, {{"_a78b27bc", 1}, {"_528b366d", 1}}, false},
                                           ScriptCase{67, 0x8421ef62, {}, false}, ScriptCase{68, 0xb98808e0, {}, false},
                                           ScriptCase{69, 0xbb5a8595, {}, false}, ScriptCase{71, 0x1482f967, {}, false}));
 

@@ -1,0 +1,57 @@
+#include "game/wavescripts/ShellWithPilot.h"
+
+#include "game/enemies/EggshellCoin.h"
+#include "game/enemies/EggshellRPCs.h"
+#include "game/enemies/RazizorPilot.h"
+#include "game/enemies/RazizorRPCs.h"
+#include "game/framework/CreateInOrder.h"
+#include "game/navigation/NavGotoBezierCustom.h"
+#include "game/navigation/NavGotoBezierCustomRPCs.h"
+#include "game/navigation/Navigator.h"
+#include "game/navigation/NavigatorRPCs.h"
+
+namespace {
+
+// No floating coin on breaking, 0.8 of the normal size.
+constexpr int32_t kShellFloatingCoin = 0;
+constexpr float kShellScale = 0.8f;
+// The pilot leans with its heading, drops the hatch place once, then
+// repeats its flight.
+constexpr int32_t kPilotOrientation = 1;
+constexpr int32_t kPilotLoopAfterHatch = 2;
+// Flights at 100 units per second with 200-unit tangents, to points within
+// x [-0.8, 0.8) and y [-0.5, 0.8) of the half field.
+constexpr float kPilotSpeed = 100.0f;
+constexpr float kPilotBoxLeft = -0.8f;
+constexpr float kPilotBoxTop = 0.8f;
+constexpr float kPilotBoxRight = 0.8f;
+constexpr float kPilotBoxBottom = -0.5f;
+constexpr float kPilotTangent = 200.0f;
+
+}  // namespace
+
+EggshellCoin* makeShellWithPilot(const std::function<int32_t()>& bodyFrame) {
+    EggshellCoin* shell = createInOrder(new EggshellCoin(), nullptr,
+                                        [](EggshellCoin* s) { s->construct(kShellFloatingCoin, kShellScale); });
+    if (!shell) return nullptr;
+    RazizorPilot* pilot = createInOrder<RazizorPilot>(
+        new RazizorPilot(), nullptr, [](RazizorPilot* r) { RazizorConstructRPC::send(r); },
+        [&](RazizorPilot* r) {
+            RazizorSetBodySkinRPC::send(r, Razizor::BODY_PILOT, bodyFrame());
+            RazizorSetFaceSkinRPC::send(r, Razizor::FACE_PILOT_HELMET);
+            RazizorSetLookModeRPC::send(r, Razizor::LOOK_AT_PLAYER);
+        });
+    if (!pilot) return nullptr;
+    Navigator* navigator = pilot->navigator.get();
+    NavigatorSetOrientationRPC::send(navigator, kPilotOrientation);
+    NavigatorSetLoopModeRPC::send(navigator, kPilotLoopAfterHatch);
+    EggshellSetContentRPC::send(shell, pilot);
+    NavGotoBezierCustom* flight =
+        createInOrder<NavGotoBezierCustom>(new NavGotoBezierCustom(), nullptr, [](NavGotoBezierCustom* c) {
+            NavGotoBezierCustomConstructRPC::send(c, kPilotSpeed, false, kPilotBoxLeft, kPilotBoxTop, kPilotBoxRight,
+                                                  kPilotBoxBottom, kPilotTangent);
+        });
+    if (!flight) return nullptr;
+    NavigatorAppendCommandRPC::send(navigator, flight);
+    return shell;
+}

@@ -1,0 +1,78 @@
+// What a hostile host sends about the portal waves (the crossing at 66, the
+// row at 48): a negative variant before the build or a second build ends
+// the client's game as malformed; one build after a usable variant makes
+// every shell and pilot on the client.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/net/NetRole.h"
+#include "game/controller/GameController.h"
+#include "game/enemies/EggshellCoin.h"
+#include "game/enemies/RazizorPilot.h"
+#include "game/session/GameClient.h"
+#include "game/waves/Wave.h"
+#include "game/waves/WaveRPCs.h"
+#include "support/GameRig.h"
+
+TEST(WaveSpawnerFromAHost, ANegativeVariantOrASecondBuildEndsTheClientsGame) {
+    struct Case {
+        int32_t index;
+        uint32_t classID;
+        const char* name;
+        std::vector<int32_t> variants;
+        int builds;
+        bool bRefused;
+        // Shells and pilot chickens (free or inside) the client built.
+        int shells, pilots;
+    };
+    const Case cases[] = {
+        {66, 0x6fca529bu, "variant 0", {0}, 1, false, 32, 32},
+        {66, 0x6fca529bu, "variant 2^31 - 1", {INT32_MAX}, 1, false, 32, 32},
+        {66, 0x6fca529bu, "variant -1, then a build", {-1}, 1, true, 0, 0},
+        {66, 0x6fca529bu, "a second build", {0}, 2, true, 0, 0},
+        {48, 0xfeb430ebu, "variant 0", {0}, 1, false, 24, 48},
+        {48, 0xfeb430ebu, "variant -1, then a build", {-1}, 1, true, 0, 0},
+        {48, 0xfeb430ebu, "a second build", {0}, 2, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wave " << c.index << ", " << c.name);
+        GameRig rig(GameRig::joinByHand());
+        rig.addDataSetStubs();
+        GameController* gc = rig.serverController();
+        Wave* wave = nullptr;
+        RolePair::as(rig.server, [&] {
+            gc->waveIndex = c.index;
+            wave = gc->createWaveObject();
+        });
+        ASSERT_NE(wave, nullptr);
+        ASSERT_EQ(wave->getRuntimeClass()->classID, c.classID);
+        ASSERT_TRUE(rig.join());
+        RolePair::as(rig.server, [&] {
+            for (int32_t variant : c.variants) WaveSetVariantRPC(wave, variant).queue();
+            for (int i = 0; i < c.builds; ++i) WaveCreateWaveRPC(wave).queue();
+        });
+        EXPECT_EQ(rig.deliverToClient(), !c.bRefused);
+        EXPECT_EQ(rig.client->exitReason, c.bRefused ? NetRole::EXIT_MALFORMED : NetRole::EXIT_NONE);
+        if (c.bRefused) {
+            EXPECT_NE(rig.readLog().find("Leaving the game: malformed packet from the server ("), std::string::npos);
+        } else {
+            int shells = 0, pilots = 0;
+            for (const auto& [uid, object] : rig.client->objectMap) {
+                if (dynamic_cast<EggshellCoin*>(object)) ++shells;
+                if (dynamic_cast<RazizorPilot*>(object)) ++pilots;
+            }
+            EXPECT_EQ(shells, c.shells);
+            EXPECT_EQ(pilots, c.pilots);
+        }
+        const Wave* copy = rig.twinOnClient(wave);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_GE(copy->variant, 0);
+        // The server plays on.
+        EXPECT_EQ(rig.server->exitReason, NetRole::EXIT_NONE);
+        rig.tickServerRoot();
+        EXPECT_EQ(rig.server->exitReason, NetRole::EXIT_NONE);
+    }
+}
