@@ -175,7 +175,9 @@ void Corn::server_decide(const float* rect) {
 }
 
 void Corn::local_overheat() {
-    CollisionCircle* first = asLiveCircle(collisionCircles.firstChild);
+    // A cob a peer never constructed has no circle to take the heat.
+    BasicLink* firstLink = collisionCircles.firstChild;
+    CollisionCircle* first = firstLink ? asLiveCircle(firstLink) : nullptr;
     if (!first) return;
     PlayerInfo* player = lastHitter.get();
     GameObject* ship = player ? player->pPlayerObject.get() : nullptr;
