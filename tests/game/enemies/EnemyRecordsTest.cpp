@@ -23,6 +23,7 @@
 #include "game/enemies/BombRPCs.h"
 #include "game/enemies/BubbleShield.h"
 #include "game/enemies/BubbleShieldRPCs.h"
+#include "game/enemies/CornRPCs.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyDamageStage.h"
 #include "game/enemies/EnemyDamageStageRPCs.h"
@@ -114,6 +115,10 @@ TEST(EnemyRecords, ArgumentsDescribedInWireOrder) {
         {&EnemyVanishRPC::classRecord, &Enemy::classRecord, ""},
         {&EnemyAttackRPC::classRecord, &Enemy::classRecord, "VI"},
         {&EnemyDamageStageOnDamageTakenRPC::classRecord, &EnemyDamageStage::classRecord, "GVB"},
+        {&CornConstructRPC::classRecord, &Corn::classRecord, "VFFFF"},
+        {&CornOverheatRPC::classRecord, &Corn::classRecord, ""},
+        {&CornOnZeroDamageTakenRPC::classRecord, &Corn::classRecord, "GV"},
+        {&CornOnDeathRPC::classRecord, &Corn::classRecord, "G"},
         {&KeyGlowConstructRPC::classRecord, &KeyGlow::classRecord, "F"},
         {&KeyGlowOnStateChangeRPC::classRecord, &KeyGlow::classRecord, ""},
         {&LedBarrierConstructRPC::classRecord, &LedBarrier::classRecord, "EFFFF"},
@@ -193,6 +198,7 @@ TEST(EnemyRecords, ClassesRegisteredUnderTheirHashedNames) {
         {&Enemy::classRecord, L"_051ea89e", &GameObject::classRecord},
         {&EnemyDamageStage::classRecord, L"_becee491", &Enemy::classRecord},
         {&KeyGlow::classRecord, L"_819f3222", &GameObject::classRecord},
+        {&Corn::classRecord, L"_0026a4b2", &Enemy::classRecord},
         {&LedBarrier::classRecord, L"_350a1a9c", &EnemyDamageStage::classRecord},
         {&AnchoredBarrier::classRecord, L"_21287a2b", &EnemyDamageStage::classRecord},
         {&Barrier5A1::classRecord, L"_a6f0d82e", &LedBarrier::classRecord},
@@ -216,6 +222,11 @@ TEST(EnemyRecords, BarrierCallsUnderTheHashOfClassAndSender) {
         uint32_t id;
     };
     const Case cases[] = {
+        {&CornConstructRPC::classRecord, 0x1ba3b29au},
+        {&CornSetMotionRPC::classRecord, 0x9db84337u},
+        {&CornOverheatRPC::classRecord, 0xcc1954b3u},
+        {&CornOnZeroDamageTakenRPC::classRecord, 0xfe888124u},
+        {&CornOnDeathRPC::classRecord, 0x750a9df8u},
         {&LedBarrierConstructRPC::classRecord, 0x4bb51004u},
         {&LedBarrierOnDamageTakenRPC::classRecord, 0x8abb4faeu},
         {&LedBarrierOnDeathRPC::classRecord, 0x6f7198e2u},

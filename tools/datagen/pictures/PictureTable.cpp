@@ -178,7 +178,7 @@ const std::vector<PictureRow> ROWS = {
     {"barrier5", nullptr, 80, 40, 5, machine, 5, M},
     {"barrier5damageLeds", nullptr, 32, 16, 4, machine, 6, M},
     {"barrierSphere", nullptr, 64, 64, 3, machine, 7, M},
-    {"corn", nullptr, 160, 48, 1, corn, 0, M},
+    {"corn", nullptr, 184, 48, 1, corn, 0, M},
     {"bubble", nullptr, 64, 64, 1, airBubble, 1, M},
     {"football", nullptr, 32, 32, 1, football, 0, M},
     {"safebox", nullptr, 48, 48, 4, machine, 8, M},

@@ -1,0 +1,65 @@
+// What a hostile or broken host may send about a corn cob: numbers that are
+// not finite end the client's game as malformed, logged, without a crash.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "CornRig.h"
+#include "engine/core/io/Packet.h"
+#include "game/enemies/CornRPCs.h"
+
+namespace {
+
+// Spoils the half float that ends `back` bytes before the packet's end with
+// a code no writer makes.
+void spoilCornHalf(Packet& packet, int back) {
+    packet.buffer[packet.usedLength() - back - 2] = 0xFF;
+    packet.buffer[packet.usedLength() - back - 1] = 0x7F;
+}
+
+}  // namespace
+
+TEST(CornMalformed, HostValuesOnAClient) {
+    struct Case {
+        const char* name;
+        std::function<void(CornRig&, Corn*, Packet&)> write;
+        const char* reason;
+    };
+    // The construct call ends with speed, heading, scale and heat rate; the
+    // motion call with rotation and spin.
+    auto spoiledConstruct = [](int back) {
+        return [back](CornRig& c, Corn* corn, Packet& p) {
+            CornConstructRPC call(corn, Vector(0.0f, 0.0f), 50.0f, 0.0f, 1.0f, 0.5f);
+            c.rig.server->queueRPC(&call, &p);
+            spoilCornHalf(p, back);
+        };
+    };
+    auto spoiledMotion = [](int back) {
+        return [back](CornRig& c, Corn* corn, Packet& p) {
+            CornSetMotionRPC call(corn, Vector(0.0f, 0.0f), Vector(10.0f, 10.0f), 0.0f, 0.0f);
+            c.rig.server->queueRPC(&call, &p);
+            spoilCornHalf(p, back);
+        };
+    };
+    const Case cases[] = {
+        {"a construct speed past the half floats", spoiledConstruct(6), "bad half float"},
+        {"a construct heading past the half floats", spoiledConstruct(4), "bad half float"},
+        {"a construct scale past the half floats", spoiledConstruct(2), "bad half float"},
+        {"a construct heat rate past the half floats", spoiledConstruct(0), "bad half float"},
+        {"a motion rotation past the half floats", spoiledMotion(2), "bad half float"},
+        {"a motion spin past the half floats", spoiledMotion(0), "bad half float"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CornRig c;
+        Corn* corn = c.makeCorn(Vector(0.0f, 0.0f));
+        c.rig.step(3);
+        ASSERT_NE(c.rig.twinOnClient(corn), nullptr);
+        Packet hostile(PACKET_NETWORK);
+        c.rig.onServer([&] { k.write(c, corn, hostile); });
+        EXPECT_FALSE(RolePair::deliver(hostile, c.rig.client));
+        EXPECT_EQ(c.rig.client->exitReason, NetRole::EXIT_MALFORMED);
+        EXPECT_NE(c.rig.readLog().find(k.reason), std::string::npos) << c.rig.readLog();
+        c.rig.step(3);
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The corn, firework and food-bubble tests: a whole local game on the data
+// set's stand-ins, the playful enemies made on the server in the creation
+// order, and a shooter owned by the first player.
+#include <cstdint>
+#include <vector>
+
+#include "EnemyProbes.h"
+#include "game/controller/GameController.h"
+#include "game/enemies/Corn.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/framework/CreateInOrder.h"
+#include "game/framework/GameObjectRPCs.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
+#include "game/session/MyRootObject.h"
+#include "support/GameRig.h"
+
+struct CornRig {
+    GameRig rig;
+
+    // At zoom 1 the field is the logical 800 x 480.
+    CornRig() : rig(fullGame()) {
+        rig.addDataSetStubs(16);
+        for (GameController* gc : {rig.serverController(), rig.clientController()}) {
+            gc->zoom = 1.0f;
+            gc->updateRectangles();
+            // Past the wave's first 5 s: no early-kill bonus.
+            gc->awards.waveStats.playTime = 10.0;
+        }
+    }
+
+    OqaBase* serverLayer(PlayLayer which) const { return rig.serverController()->layers[which].get(); }
+
+    // Left, top, right, bottom of the server's play field.
+    const float* rect() const { return rig.serverController()->getVisibleRect(); }
+
+    void setDifficulty(int32_t difficulty) {
+        for (GameController* gc : {rig.serverController(), rig.clientController()}) gc->difficulty = difficulty;
+    }
+
+    PlayerInfo* player() const {
+        auto* root = dynamic_cast<MyRootObject*>(rig.server->root);
+        return root ? static_cast<PlayerInfo*>(root->playerInfoList->firstChild) : nullptr;
+    }
+
+    // A plain object owned by the first player, heading as given; not stepped.
+    GameObject* makeShooter(float heading = 0.0f) {
+        GameObject* shooter = nullptr;
+        PlayerInfo* owner = player();
+        rig.onServer([&] {
+            shooter = createInOrder(new GameObject(), rig.serverController(), [](GameObject*) {});
+            GameObjectSetPlayerOwnerRPC::send(shooter, owner);
+        });
+        shooter->heading = heading;
+        return shooter;
+    }
+
+    Corn* makeCorn(const Vector& at, float speed = 0.0f, float heading = 0.0f, float scale = 1.0f,
+                   float heatRate = 0.5f) {
+        Corn* made = nullptr;
+        rig.onServer([&] {
+            made = createInOrder<Corn>(new Corn(), serverLayer(LAYER_ENEMIES),
+                                       [&](Corn* c) { c->construct(at, speed, heading, scale, heatRate); });
+        });
+        return made;
+    }
+
+    // Every object of class T in a layer of a controller, in child order.
+    template <class T>
+    static std::vector<T*> inLayer(GameController* gc, PlayLayer which) {
+        std::vector<T*> found;
+        for (BasicLink* link = gc->layers[which]->firstChild; link; link = link->next)
+            if (T* t = dynamic_cast<T*>(static_cast<OqaBase*>(link))) found.push_back(t);
+        return found;
+    }
+};
+
+// The positions of the pieces in a role's collectibles layer, in child order.
+template <class T>
+std::vector<Vector> piecePlaces(GameController* gc) {
+    std::vector<Vector> places;
+    for (T* piece : CornRig::inLayer<T>(gc, LAYER_COLLECTIBLES)) places.push_back(piece->position);
+    return places;
+}
+
+inline std::vector<CollisionCircle*> liveCircles(GameObject* owner) {
+    std::vector<CollisionCircle*> found;
+    for (BasicLink* link = owner->collisionCircles.firstChild; link; link = link->next)
+        if (CollisionCircle* c = GameObject::asLiveCircle(link)) found.push_back(c);
+    return found;
+}
