@@ -15,6 +15,7 @@
 #include "game/effects/EffectRandom.h"
 #include "game/effects/EffectSkinSource.h"
 #include "game/effects/FadingFlash.h"
+#include "game/framework/CircleGrid.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/PlayField.h"
 #include "game/projectiles/BulletSwarmRPCs.h"
@@ -138,20 +139,9 @@ void BulletSwarm::testChord(float s, float head, const Vector& headPos) {
     const float dx = headPos.x - start.x, dy = headPos.y - start.y, dz = headPos.z - start.z;
     const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
     const float angle = std::atan2(dy, dx);
-    OqaBase* list = bTargetsEnemies ? field->getEnemyCircles() : field->getPlayerCircles();
-    CollisionCircle* nearest = nullptr;
+    CircleGrid* grid = bTargetsEnemies ? field->getEnemyCircleGrid() : field->getPlayerCircleGrid();
     float nearestDistance = NO_STOP;
-    for (BasicLink* link = list->firstChild; link; link = link->next) {
-        CollisionCircle* circle = hittableCircleOf(link);
-        if (!circle) continue;
-        float d = 0.0f;
-        if (!circle->hitsBeam(start, angle, length, 0.0f, false, &d)) continue;
-        // Strictly nearer: of equal distances the first in list order stays.
-        if (d < nearestDistance) {
-            nearest = circle;
-            nearestDistance = d;
-        }
-    }
+    CollisionCircle* nearest = nearestBeamHit(grid, start, angle, length, 0.0f, &nearestDistance);
     if (!nearest) return;
     // Along the path in the chord's proportion; the hit on the path there.
     const float f = length != 0.0f ? nearestDistance / length : 0.0f;
