@@ -51,7 +51,8 @@ float BulletSwarm::ribbonLength() const {
 
 Vector BulletSwarm::pathPoint(float distance, bool bExtendStart) const {
     // A bare missile from a peer may have no segment yet.
-    if (path.getSegmentCount() == 0) return launchPosition;
+    // (Asked without counting the segments: a few times a frame per missile.)
+    if (path.segments.isEmpty()) return launchPosition;
     return path.evaluate(distance, nullptr, bExtendStart, true);
 }
 
@@ -125,15 +126,14 @@ void BulletSwarm::tick(double, double delta) {
         // The ribbon's tail has passed the hit point.
         if (bStopped && travelled > stopDistance + w) bDestroyRequested = true;
         if (bStopped) return;
-        testChord(std::min(head, std::max(0.0f, travelled - hitLengthFraction * w)), head, headPos);
+        testChord(field, std::min(head, std::max(0.0f, travelled - hitLengthFraction * w)), head, headPos);
     });
 }
 
-void BulletSwarm::testChord(float s, float head, const Vector& headPos) {
+void BulletSwarm::testChord(PlayField* field, float s, float head, const Vector& headPos) {
     NetRole* role = NetRole::getCurrent();
     if (!role || !role->isServer())
         oqaAssertFailed(L"Assertion failed.", "THEROLE->isServer()", __func__, __FILE__, __LINE__);
-    PlayField* field = playField();
     if (!field) return;
     const Vector start = pathPoint(s, true);
     const float dx = headPos.x - start.x, dy = headPos.y - start.y, dz = headPos.z - start.z;
