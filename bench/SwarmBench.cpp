@@ -1,12 +1,15 @@
 // The swarm gun at its strongest in one frame: four ships at the bottom of
 // the field have each fired ten level-20 volleys (160 missiles, their noses
 // 0 to 135 units out, all below the enemies), and 300 ion shots fly up the
-// lanes between the columns of 300 enemy circles of radius 12. On the
-// server every missile tests its chord and every ion shot its point against
-// the whole circle list, and all miss; on a client the missiles lay their
-// ribbons along their paths and flicker their flares. A zero frame time
-// keeps everything in place, so every frame does the same work. Bound: the
-// server's tick under 1 ms in an optimised build.
+// lanes between the columns of 300 enemy circles of radius 12, which have
+// had a frame where they stand (their circles sweep from there, as standing
+// enemies' do). On the server every missile tests its chord and every ion
+// shot its point against the circles the grid gives, and all miss; on a
+// client the missiles lay their ribbons along their paths and flicker their
+// flares. A zero frame time keeps the shots in place, so every frame does
+// the same work; in one case the enemies also step half a unit each frame,
+// so the grid builds again every frame. Bound: the server's tick under 1 ms
+// in an optimised build.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
