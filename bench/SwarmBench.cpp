@@ -1,14 +1,19 @@
 // The swarm gun at its strongest in one frame: four ships at the bottom of
 // the field have each fired ten level-20 volleys (160 missiles, their noses
 // 0 to 135 units out, all below the enemies), and 300 ion shots fly up the
-// lanes between the columns of 300 enemy circles of radius 12. On the
-// server every missile tests its chord and every ion shot its point against
-// the whole circle list, and all miss; on a client the missiles lay their
-// ribbons along their paths and flicker their flares. A zero frame time
-// keeps everything in place, so every frame does the same work. Bound: the
-// server's tick under 1 ms in an optimised build.
+// lanes between the columns of 300 enemy circles of radius 12, which have
+// had a frame where they stand (their circles sweep from there, as standing
+// enemies' do). On the server every missile tests its chord and every ion
+// shot its point against the circles the grid gives, and all miss; on a
+// client the missiles lay their ribbons along their paths and flicker their
+// flares. A zero frame time keeps the shots in place, so every frame does
+// the same work; in one case the enemies also step half a unit each frame,
+// so the grid builds again every frame. Bound: the server's tick under 1 ms
+// in an optimised build.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "BenchGame.h"
@@ -50,6 +55,7 @@ public:
     Sound gunSound{L"swarmWeaponSound", 0, 1};
     std::vector<BulletSwarm*> missiles;
     std::vector<BulletIon*> ions;
+    std::vector<GameObject*> enemies;
 
     SwarmField() {
         GameController* controller = game.controller;
@@ -58,6 +64,7 @@ public:
             GameObject* enemy = game.add(12.0f, -380.0f + static_cast<float>(i % 20) * 40.0f,
                                          200.0f - static_cast<float>(i / 20) * 16.0f);
             enemy->registerCollisionCircles(&controller->enemyCircles);
+            enemies.push_back(enemy);
         }
 
         std::vector<Weapon*> weapons;
@@ -111,6 +118,10 @@ public:
             ions.push_back(ion);
         }
         game.server->clearOutgoing();
+        // The enemies' first frame where they stand: their circles no longer
+        // sweep from where they were made.
+        ++game.engine.frameCount;
+        for (GameObject* enemy : enemies) enemy->updateVisuals();
     }
     SwarmField(const SwarmField&) = delete;
     SwarmField& operator=(const SwarmField&) = delete;
@@ -123,6 +134,16 @@ public:
             for (BulletIon* ion : ions) ion->tick(0.0, 0.0);
     }
 
+    // Every enemy steps half a unit sideways, one way then back (the ion
+    // shots stay out of reach), as moving enemies do.
+    void moveEnemies() {
+        const float step = (game.engine.frameCount & 1) ? 0.5f : -0.5f;
+        for (GameObject* enemy : enemies) {
+            enemy->position.x += step;
+            enemy->updateVisuals();
+        }
+    }
+
     // A missile that hit, an ion shot gone or hit: the frames differ.
     bool anyChanged() const {
         for (const BulletSwarm* m : missiles)
@@ -133,13 +154,21 @@ public:
     }
 };
 
+// The second argument 1: the enemies move each frame too, and their moves
+// and the grid's builds count in the tick.
 void BM_SwarmServerTick(benchmark::State& state) {
     const auto mix = static_cast<Mix>(state.range(0));
+    const bool bMoving = state.range(1) != 0;
     SwarmField field;
     if (field.missiles.size() != static_cast<size_t>(SHIPS * VOLLEYS * 4))
         state.SkipWithError("the guns did not make their missiles");
-    for (auto _ : state) field.frame(mix);
+    const int32_t builds = field.game.controller->enemyCircleGrid.getBuildCount();
+    for (auto _ : state) {
+        if (bMoving) field.moveEnemies();
+        field.frame(mix);
+    }
     if (field.anyChanged()) state.SkipWithError("a shot hit or left");
+    state.counters["builds"] = field.game.controller->enemyCircleGrid.getBuildCount() - builds;
     const int missiles = mix == IONS_ONLY ? 0 : static_cast<int>(field.missiles.size());
     const int ions = mix == MISSILES ? 0 : IONS;
     state.counters["missiles"] = missiles;
@@ -149,9 +178,15 @@ void BM_SwarmServerTick(benchmark::State& state) {
     if (mix == MISSILES)
         state.counters["per missile"] =
             benchmark::Counter(missiles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.SetLabel(mix == BOTH ? "missiles and ions" : mix == MISSILES ? "missiles" : "ions");
+    state.SetLabel(std::string(mix == BOTH ? "missiles and ions" : mix == MISSILES ? "missiles" : "ions") +
+                   (bMoving ? ", enemies moving" : ""));
 }
-BENCHMARK(BM_SwarmServerTick)->Arg(BOTH)->Arg(MISSILES)->Arg(IONS_ONLY)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwarmServerTick)
+    ->Args({BOTH, 0})
+    ->Args({MISSILES, 0})
+    ->Args({IONS_ONLY, 0})
+    ->Args({BOTH, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // The same frame where the role is a client: flight, ribbon layout and flare.
 void BM_SwarmClientTick(benchmark::State& state) {

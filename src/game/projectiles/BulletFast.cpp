@@ -103,19 +103,8 @@ CollisionCircle* BulletFast::findNearestHit(Vector* outStart, float* outLength, 
                        position.z - headingDir.z * length);
     const float halfWidth = lengthScale * width * 0.5f;
     CircleGrid* grid = bTargetsEnemies ? field->getEnemyCircleGrid() : field->getPlayerCircleGrid();
-    CollisionCircle* nearest = nullptr;
     float nearestDistance = NO_STOP;
-    grid->find(CircleGrid::aroundBeam(start, heading, length, halfWidth), [&](BasicLink* link) {
-        CollisionCircle* circle = hittableCircleOf(link);
-        float d = 0.0f;
-        if (!circle || !circle->hitsBeam(start, heading, length, halfWidth, false, &d)) return false;
-        // Strictly nearer: of equal distances the first in list order stays.
-        if (d < nearestDistance) {
-            nearest = circle;
-            nearestDistance = d;
-        }
-        return false;
-    });
+    CollisionCircle* nearest = nearestBeamHit(grid, start, heading, length, halfWidth, &nearestDistance);
     *outStart = start;
     *outLength = length;
     *outDistance = nearestDistance;

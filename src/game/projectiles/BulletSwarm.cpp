@@ -15,6 +15,7 @@
 #include "game/effects/EffectRandom.h"
 #include "game/effects/EffectSkinSource.h"
 #include "game/effects/FadingFlash.h"
+#include "game/framework/CircleGrid.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/PlayField.h"
 #include "game/projectiles/BulletSwarmRPCs.h"
@@ -50,7 +51,8 @@ float BulletSwarm::ribbonLength() const {
 
 Vector BulletSwarm::pathPoint(float distance, bool bExtendStart) const {
     // A bare missile from a peer may have no segment yet.
-    if (path.getSegmentCount() == 0) return launchPosition;
+    // (Asked without counting the segments: a few times a frame per missile.)
+    if (path.segments.isEmpty()) return launchPosition;
     return path.evaluate(distance, nullptr, bExtendStart, true);
 }
 
@@ -124,34 +126,22 @@ void BulletSwarm::tick(double, double delta) {
         // The ribbon's tail has passed the hit point.
         if (bStopped && travelled > stopDistance + w) bDestroyRequested = true;
         if (bStopped) return;
-        testChord(std::min(head, std::max(0.0f, travelled - hitLengthFraction * w)), head, headPos);
+        testChord(field, std::min(head, std::max(0.0f, travelled - hitLengthFraction * w)), head, headPos);
     });
 }
 
-void BulletSwarm::testChord(float s, float head, const Vector& headPos) {
+void BulletSwarm::testChord(PlayField* field, float s, float head, const Vector& headPos) {
     NetRole* role = NetRole::getCurrent();
     if (!role || !role->isServer())
         oqaAssertFailed(L"Assertion failed.", "THEROLE->isServer()", __func__, __FILE__, __LINE__);
-    PlayField* field = playField();
     if (!field) return;
     const Vector start = pathPoint(s, true);
     const float dx = headPos.x - start.x, dy = headPos.y - start.y, dz = headPos.z - start.z;
     const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
     const float angle = std::atan2(dy, dx);
-    OqaBase* list = bTargetsEnemies ? field->getEnemyCircles() : field->getPlayerCircles();
-    CollisionCircle* nearest = nullptr;
+    CircleGrid* grid = bTargetsEnemies ? field->getEnemyCircleGrid() : field->getPlayerCircleGrid();
     float nearestDistance = NO_STOP;
-    for (BasicLink* link = list->firstChild; link; link = link->next) {
-        CollisionCircle* circle = hittableCircleOf(link);
-        if (!circle) continue;
-        float d = 0.0f;
-        if (!circle->hitsBeam(start, angle, length, 0.0f, false, &d)) continue;
-        // Strictly nearer: of equal distances the first in list order stays.
-        if (d < nearestDistance) {
-            nearest = circle;
-            nearestDistance = d;
-        }
-    }
+    CollisionCircle* nearest = nearestBeamHit(grid, start, angle, length, 0.0f, &nearestDistance);
     if (!nearest) return;
     // Along the path in the chord's proportion; the hit on the path there.
     const float f = length != 0.0f ? nearestDistance / length : 0.0f;

@@ -16,6 +16,7 @@
 class CollisionCircle;
 class CurveRibbonSkin;
 class Packet;
+class PlayField;
 class PlayerInfo;
 
 class BulletSwarm : public Bullet {
@@ -85,6 +86,7 @@ protected:
     void setSkins(const wchar_t* ribbonName, const wchar_t* flareName);
 
 private:
-    // The server's chord test from the path distance s to the nose at head.
-    void testChord(float s, float head, const Vector& headPos);
+    // The server's chord test from the path distance s to the nose at head,
+    // against the field's circles (none without a field).
+    void testChord(PlayField* field, float s, float head, const Vector& headPos);
 };

@@ -40,3 +40,21 @@ CollisionCircle* firstEnemyCircleHit(PlayField* field, const Vector& point, floa
     });
     return hit;
 }
+
+CollisionCircle* nearestBeamHit(CircleGrid* grid, const Vector& start, float angle, float length, float halfWidth,
+                                float* distance) {
+    CollisionCircle* nearest = nullptr;
+    // Every circle that may be reached is visited, in list order.
+    grid->find(CircleGrid::aroundBeam(start, angle, length, halfWidth), [&](BasicLink* link) {
+        CollisionCircle* circle = hittableCircleOf(link);
+        float d = 0.0f;
+        if (!circle || !circle->hitsBeam(start, angle, length, halfWidth, false, &d)) return false;
+        // Strictly nearer: of equal distances the first in list order stays.
+        if (d < *distance) {
+            nearest = circle;
+            *distance = d;
+        }
+        return false;
+    });
+    return nearest;
+}

@@ -3,10 +3,12 @@
 // circles that are missing, disabled or off screen, and circles of an
 // intangible owner, are passed through. The enemy projectiles take the
 // first circle of the players' side, in list order, that a point touches;
-// the players' point-like shots the first enemy circle it overlaps.
+// the players' point-like shots the first enemy circle it overlaps; the
+// beam-like shots the nearest circle their beam reaches.
 #include "engine/core/math/Vector.h"
 
 class BasicLink;
+class CircleGrid;
 class CollisionCircle;
 class PlayField;
 
@@ -19,3 +21,8 @@ CollisionCircle* firstPlayerCircleHit(PlayField* field, const Vector& point, flo
 // The players' point-like shots: the first enemy circle, in list order,
 // that the point overlaps with the extra radius; NULL when none.
 CollisionCircle* firstEnemyCircleHit(PlayField* field, const Vector& point, float extraRadius);
+// The beam-like shots (without sweep): of the listed circles the beam
+// reaches at a distance along it below *distance, the nearest, the first in
+// list order of equal distances; NULL when none. *distance becomes the hit's.
+CollisionCircle* nearestBeamHit(CircleGrid* grid, const Vector& start, float angle, float length, float halfWidth,
+                                float* distance);

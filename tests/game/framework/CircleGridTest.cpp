@@ -14,6 +14,7 @@
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CollisionCircleEntry.h"
 #include "game/framework/GameObject.h"
+#include "game/projectiles/PlayerCircleHit.h"
 
 namespace {
 
@@ -59,7 +60,9 @@ public:
     }
 
     int indexOf(const BasicLink* link) const {
-        const CollisionCircle* c = static_cast<const CollisionCircleEntry*>(link)->circle.get();
+        return indexOf(static_cast<const CollisionCircleEntry*>(link)->circle.get());
+    }
+    int indexOf(const CollisionCircle* c) const {
         for (size_t k = 0; k < circles.size(); ++k)
             if (circles[k].get() == c) return static_cast<int>(k);
         return -1;
@@ -103,6 +106,16 @@ public:
         });
         return hits;
     }
+    // The nearest circle a chord from one point to another reaches, as the
+    // missiles ask (the angle and the length, z included, from the two
+    // points): its place in the list and its distance; {-1, bound} for none.
+    Hit chord(const Vector& from, const Vector& to, float w) {
+        const float dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
+        const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+        float d = NONE;
+        const CollisionCircle* hit = nearestBeamHit(&grid, from, std::atan2(dy, dx), length, w, &d);
+        return {hit ? indexOf(hit) : -1, d};
+    }
     // Every listed circle the mover's sweep meets.
     std::vector<int> sweep(const CollisionCircle& mover) {
         std::vector<int> hits;
@@ -116,6 +129,8 @@ public:
     }
 
 private:
+    static constexpr float NONE = 99999.0f;
+
     static CollisionCircle* circleOf(BasicLink* link) {
         return CollisionCircleEntry::from(link)->circle.get();
     }
@@ -381,9 +396,17 @@ TEST(CircleGrid, SeededCrossingsGiveTheSameHitsInTheSameOrder) {
         specs.push_back({at, from, r});
     }
     Field field(specs);
+    // The chords in a field without the huge circles, which every chord
+    // starts inside and so would always hit first.
+    std::vector<Spec> modest;
+    for (const Spec& spec : specs)
+        if (spec.r < 1000.0f) modest.push_back(spec);
+    Field chordField(modest);
     int hits = 0;
     int visitsOn = 0;
     int visitsOff = 0;
+    int chordHits = 0;
+    int chordEntries = 0;
     for (int q = 0; q < 300; ++q) {
         SCOPED_TRACE(q);
         const Vector o(draw(-700, 700), draw(-500, 500));
@@ -392,6 +415,13 @@ TEST(CircleGrid, SeededCrossingsGiveTheSameHitsInTheSameOrder) {
         const float w = draw(0, 8);
         std::vector<Hit> beamOff, beamOn;
         std::vector<int> pointOff, pointOn, overlapOff, overlapOn, sweepOff, sweepOn;
+        Hit chordOff, chordOn;
+        // A missile's chord (no width), rising out of the plane on some
+        // queries and of length 0 on others; a fast bullet's beam on the odd ones.
+        const Vector head = q % 11 == 3 ? o
+                                        : Vector(o.x + std::cos(a) * length, o.y + std::sin(a) * length,
+                                                 q % 5 == 1 ? static_cast<float>(q % 9) * 10.0f - 40.0f : 0.0f);
+        const float chordWidth = q % 2 == 0 ? 0.0f : w;
         CollisionCircle mover;
         mover.worldPosition = o;
         mover.previousPosition = Vector(o.x - std::cos(a) * length, o.y - std::sin(a) * length);
@@ -403,20 +433,29 @@ TEST(CircleGrid, SeededCrossingsGiveTheSameHitsInTheSameOrder) {
             overlapOff = field.overlap(o, w * 4.0f);
             sweepOff = field.sweep(mover);
             visitsOff += field.visits;
+            chordOff = chordField.chord(o, head, chordWidth);
         }
         beamOn = field.beam(o, a, length, w, q % 2 == 0);
         pointOn = field.point(o, w);
         overlapOn = field.overlap(o, w * 4.0f);
         sweepOn = field.sweep(mover);
         visitsOn += field.visits;
+        chordOn = chordField.chord(o, head, chordWidth);
         ASSERT_EQ(beamOn, beamOff);
         ASSERT_EQ(pointOn, pointOff);
         ASSERT_EQ(overlapOn, overlapOff);
         ASSERT_EQ(sweepOn, sweepOff);
+        ASSERT_EQ(chordOn, chordOff);
         hits += static_cast<int>(beamOn.size() + pointOn.size() + overlapOn.size() + sweepOn.size());
+        if (chordOn.first >= 0) ++chordHits;
+        if (chordOn.second > 0.0f && chordOn.first >= 0) ++chordEntries;
     }
     // Enough crossings to mean something, and far fewer circles looked at.
     EXPECT_GT(hits, 4000);
+    // Chords that hit and chords that miss, many entering a circle past their start.
+    EXPECT_GT(chordHits, 150);
+    EXPECT_LT(chordHits, 300);
+    EXPECT_GT(chordEntries, 60);
     EXPECT_EQ(visitsOff, 300 * 300);
     EXPECT_LT(visitsOn * 5, visitsOff);
 }
