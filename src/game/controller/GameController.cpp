@@ -157,7 +157,16 @@ void GameController::shakeCamera(float strength, float seconds) {
     GameControllerShakeCameraRPC::send(this, strength, seconds);
 }
 
+void GameController::setScrollDirection(float angle, float speed) {
+    GameControllerSetScrollDirectionRPC::send(this, angle, speed);
+}
+
 void GameController::addEnemyDeferred(GameObject* object) { GameControllerAddEnemyDeferredRPC::send(this, object); }
+
+bool GameController::hasDeferredEnemies() const {
+    const OqaBase* holder = deferredEnemies.get();
+    return holder && holder->firstChild;
+}
 
 void GameController::spoilCleanSweep() {
     if (Wave* wave = currentWave.get()) wave->bCleanSweepLost = true;
@@ -1271,6 +1280,5 @@ void GameController::testWaveEnd() {
     Wave* currentWave = this->currentWave.get();
     OQA_ASSERT(currentWave!=NULL);
     const bool bRailHold = sceneryLevel && cameraRail.waveNumber(cameraRail.node) <= waveInPlanet;
-    const OqaBase* holder = deferredEnemies.get();
-    if (currentWave->isFinished() && !bRailHold && !(holder && holder->firstChild)) gotoState(GC_WAVEEND, 0);
+    if (currentWave->isFinished() && !bRailHold && !hasDeferredEnemies()) gotoState(GC_WAVEEND, 0);
 }

@@ -275,6 +275,7 @@ public:
     int32_t getBlockingEnemies() const override { return blockingEnemies; }
     int32_t getLeavingEnemies() const override { return leavingEnemies; }
     double getTimeWithoutBlockers() const override { return timeWithoutBlockers; }
+    bool hasDeferredEnemies() const override;
     bool isKeyGlowDue() override { return drops.isKeyGlowDue(); }
     void addTally(int32_t index) override;
     void showMessage(int32_t messenger, int32_t textId, const std::wstring& text, float seconds) override;
@@ -283,6 +284,7 @@ public:
     void showBonusPopup(const std::wstring& title, const std::wstring& subtitle, uint32_t colour) override;
     Vector screenToHud(const Vector& screen) const override;
     void shakeCamera(float strength, float seconds) override;
+    void setScrollDirection(float angle, float speed) override;
     void addEnemyDeferred(GameObject* object) override;
     void spoilCleanSweep() override;
 

@@ -97,6 +97,8 @@ public:
     virtual int32_t getLeavingEnemies() const = 0;
     // Seconds since a blocking enemy was last counted.
     virtual double getTimeWithoutBlockers() const = 0;
+    // Objects still waiting to join the enemy layer (addEnemyDeferred).
+    virtual bool hasDeferredEnemies() const = 0;
     // Server: whether an enemy may start a key glow now.
     virtual bool isKeyGlowDue() = 0;
     // Server, local game: one more of the award tally (Tally) at that index.
@@ -115,6 +117,8 @@ public:
     virtual Vector screenToHud(const Vector& screen) const = 0;
     // Every peer's cameras shake.
     virtual void shakeCamera(float strength, float seconds) = 0;
+    // Every peer's scrolling turns to the angle (radians) within 1 / speed seconds.
+    virtual void setScrollDirection(float angle, float speed) = 0;
     // On every peer the object waits one controller tick, then joins the
     // enemy layer and becomes tangible.
     virtual void addEnemyDeferred(GameObject* object) = 0;

@@ -135,7 +135,13 @@ INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
                                           ScriptCase{40, 0x5b7e259d, {{"_051088cc", 9}, {"_d688ca5d", 32}}, false},
                                          
                                           ScriptCase{41, 0xa806a45b, {}, false}, ScriptCase{42, 0x72bbb0c4, {}, true},
-                                          ScriptCase{43, 0xbc7df853, {}, false}, ScriptCase{45, 0x11fb9999, {}, false},
+                                          ScriptCase{43, 0xbc7df853, {}, false},
+                                          // Index 45: stage 1's two groups, lattice and four row
+                                          // groups, every bird still waiting in its row.
+                                          ScriptCase{45,
+                                                     0x11fb9999,
+                                                     {{"_405bf20b", 2}, {"_65229cc6", 1}, {"_a78b27bc", 4}},
+                                                     false},
                                           ScriptCase{46, 0xccb6d605, {}, false}, ScriptCase{47, 0x47620a41, {}, false},
                                           // Index 48: the release group with the first spawner out.
                                           ScriptCase{48, 0xfeb430eb, {{"_a78b27bc", 1}, {"_528b366d", 1}}, true},
