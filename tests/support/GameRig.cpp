@@ -412,6 +412,39 @@ std::string GameRig::describeTree(const NetRole& role, bool bPositions, bool bWo
     return out;
 }
 
+namespace {
+
+uint64_t mix64(uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+uint64_t childrenHash(const OqaBase& parent, uint64_t h) {
+    for (BasicLink* link = parent.firstChild; link; link = link->next)
+        if (static_cast<OqaBase*>(link)->objectUID >= 0)
+            h = mix64(h ^ static_cast<uint32_t>(static_cast<OqaBase*>(link)->objectUID));
+    return h;
+}
+
+}  // namespace
+
+uint64_t GameRig::treeFingerprint(const NetRole& role) {
+    // Objects are summed, so the map's order does not matter; each object's
+    // own part keeps its children's order.
+    uint64_t sum = role.objectMap.size();
+    for (const auto& [uid, object] : role.objectMap) {
+        uint64_t h = mix64(static_cast<uint32_t>(uid));
+        h = mix64(h ^ reinterpret_cast<uintptr_t>(object->getRuntimeClass()));
+        h = mix64(h ^ reinterpret_cast<uintptr_t>(object->getParentObject()));
+        h = childrenHash(*object, h);
+        if (const GameObject* g = dynamic_cast<const GameObject*>(object)) h = childrenHash(g->collisionCircles, mix64(h));
+        sum += h;
+    }
+    return sum;
+}
+
 testing::AssertionResult GameRig::sameTrees(const NetRole& a, const NetRole& b, bool bPositions, bool bWorldRadii) {
     testing::AssertionResult maps = sameObjectMaps(a, b);
     if (!maps) return maps;

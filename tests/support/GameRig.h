@@ -200,6 +200,10 @@ public:
     // the circle's own, for owners whose scale is a peer's own look (a
     // chick's squash runs from each peer's own generator).
     static std::string describeTree(const NetRole& role, bool bPositions, bool bWorldRadii = true);
+    // A cheap number that changes whenever what describeTree without
+    // positions says changes (UIDs, classes, parents, children in order),
+    // for loops that compare the peers only after the server's tree moved.
+    static uint64_t treeFingerprint(const NetRole& role);
     // Both roles have the same UID -> class map and tree (and positions).
     static testing::AssertionResult sameTrees(const NetRole& a, const NetRole& b, bool bPositions = true,
                                               bool bWorldRadii = true);

@@ -118,7 +118,7 @@ bool WaveHarness::playUntilEnd(bool bKill, int maxFrames) {
         // A spared enemy must not end on a ship either.
         shelterShips(gc);
         if (gc->state == GC_PLAY && bKill) kills += killBlockers();
-        const std::string before = describeTree(*server, false);
+        const uint64_t before = treeFingerprint(*server);
         step();
         if (gc->state == GC_PLAY || gc->state == GC_WAVECREATE) ++playFrames;
         if (gc->state == GC_WAVEEND || gc->state > GC_WAVEEND) {
@@ -127,7 +127,7 @@ bool WaveHarness::playUntilEnd(bool bKill, int maxFrames) {
             bCleanSweepPaid = gc->awards.tallies[kCleanSweepTally] > cleanSweeps;
             return true;
         }
-        if (describeTree(*server, false) != before) compareTrees(false);
+        if (treeFingerprint(*server) != before) compareTrees(false);
     }
     return false;
 }
