@@ -11,6 +11,7 @@
 #include "engine/core/rpc/RPC.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/FenceRPCs.h"
+#include "game/enemies/FootballFreeRPCs.h"
 
 TEST(HazardRecords, ClassesUnderTheirIds) {
     struct Case {
@@ -20,6 +21,7 @@ TEST(HazardRecords, ClassesUnderTheirIds) {
     };
     const Case cases[] = {
         {&Fence::classRecord, L"_052bf6a1", &Enemy::classRecord},
+        {&FootballFree::classRecord, L"_5e7293f5", &Enemy::classRecord},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.record->name, c.name);
@@ -40,6 +42,11 @@ TEST(HazardRecords, CallsUnderTheHashOfClassAndSender) {
         {&FenceConstructRPC::classRecord, 0xd4d5e7c9u, &Fence::classRecord, true, 7},
         {&FenceOnDeathRPC::classRecord, 0x7c7fbb67u, &Fence::classRecord, true, 1},
         {&FenceOnStateChangeRPC::classRecord, 0x2cc77f08u, &Fence::classRecord, true, 0},
+        {&FootballFreeConstructRPC::classRecord, 0xeb48f59du, &FootballFree::classRecord, true, 3},
+        {&FootballFreeVanishRPC::classRecord, 0xed9a8e81u, &FootballFree::classRecord, true, 0},
+        {&FootballFreeVanish2RPC::classRecord, 0xa0ec5ed3u, &FootballFree::classRecord, true, 0},
+        {&FootballFreeOnDeathRPC::classRecord, 0xa16d443bu, &FootballFree::classRecord, true, 1},
+        {&FootballFreeOnStateChangeRPC::classRecord, 0x3ef556dcu, &FootballFree::classRecord, true, 0},
     };
     Oqa engine{Oqa::BareTag{}};
     for (const Case& c : cases) {

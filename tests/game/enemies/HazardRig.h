@@ -9,6 +9,7 @@
 #include "game/enemies/Fence.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObject.h"
+#include "game/player/PlayerInfo.h"
 
 // A player-side stand-in with one circle, listed among the players' circles
 // on every peer: notes every hit it takes.
@@ -54,4 +55,18 @@ struct HazardRig : BarrierRig {
 
     // A probe at the place on the server; the caller steps the rig.
     HitProbe* probe(float x, float y, float radius);
+
+    // On the server: an enemy standing at the place, facing 0.
+    ProbeEnemy* standing(float x, float y);
+    // The server's first player, and a shot of theirs to hit with.
+    PlayerInfo* player() const;
+    GameObject* shooter();
+    // Children of a layer on a role that are of class T.
+    template <class T>
+    int countIn(NetRole* role, PlayLayer which) const {
+        int n = 0;
+        for (BasicLink* link = GameRig::controllerOf(role)->layers[which]->firstChild; link; link = link->next)
+            n += dynamic_cast<T*>(static_cast<OqaBase*>(link)) != nullptr;
+        return n;
+    }
 };
