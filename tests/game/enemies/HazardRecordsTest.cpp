@@ -11,6 +11,8 @@
 #include "engine/core/rpc/RPC.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/FenceRPCs.h"
+#include "game/enemies/FeatherMinion.h"
+#include "game/enemies/FeatherRPCs.h"
 #include "game/enemies/FootballFreeRPCs.h"
 
 TEST(HazardRecords, ClassesUnderTheirIds) {
@@ -22,6 +24,8 @@ TEST(HazardRecords, ClassesUnderTheirIds) {
     const Case cases[] = {
         {&Fence::classRecord, L"_052bf6a1", &Enemy::classRecord},
         {&FootballFree::classRecord, L"_5e7293f5", &Enemy::classRecord},
+        {&Feather::classRecord, L"_ff2250ff", &Enemy::classRecord},
+        {&FeatherMinion::classRecord, L"_ec2838a9", &Feather::classRecord},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.record->name, c.name);
@@ -47,6 +51,11 @@ TEST(HazardRecords, CallsUnderTheHashOfClassAndSender) {
         {&FootballFreeVanish2RPC::classRecord, 0xa0ec5ed3u, &FootballFree::classRecord, true, 0},
         {&FootballFreeOnDeathRPC::classRecord, 0xa16d443bu, &FootballFree::classRecord, true, 1},
         {&FootballFreeOnStateChangeRPC::classRecord, 0x3ef556dcu, &FootballFree::classRecord, true, 0},
+        {&FeatherConstructRPC::classRecord, 0x2c36d8a7u, &Feather::classRecord, true, 5},
+        {&FeatherSetMotionRPC::classRecord, 0xae4b6944u, &Feather::classRecord, false, 4},
+        {&FeatherSetMotion2RPC::classRecord, 0x77b891f6u, &Feather::classRecord, false, 4},
+        {&FeatherOnZeroDamageTakenRPC::classRecord, 0x55336431u, &Feather::classRecord, true, 2},
+        {&FeatherOnDeathRPC::classRecord, 0x0292dcc5u, &Feather::classRecord, true, 1},
     };
     Oqa engine{Oqa::BareTag{}};
     for (const Case& c : cases) {
