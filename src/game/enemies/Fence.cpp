@@ -44,7 +44,8 @@ bool inField(const float* rect, const Vector& p) {
 
 Fence::Fence() : warningBeam(*findEffectQuad(L"warningBeam:0"), WARNING_SCROLL) {
     bCountedInStatistics = false;
-    auto* skin = new ElectricityArcSkin(ElectricityArcSkin::JITTER_FULL, isHighDetail() ? ARC_KNOTS : ARC_KNOTS_LOW_DETAIL);
+    const int knots = isHighDetail() ? ARC_KNOTS : ARC_KNOTS_LOW_DETAIL;
+    auto* skin = new ElectricityArcSkin(ElectricityArcSkin::JITTER_FULL, knots);
     skin->setSourceSkin(*findEffectQuad(L"electroBeam1:4"));
     skin->taper = ARC_TAPER;
     pSkin = skin;

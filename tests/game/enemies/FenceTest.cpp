@@ -53,7 +53,9 @@ TEST(Fence, MadeAlikeOnBothPeers) {
             EXPECT_EQ(copy->hitPoints, 0);
             EXPECT_EQ(copy->points, 0);
             EXPECT_EQ(circleCount(copy), 0);
-            EXPECT_EQ(copy->endPoint1.get(), GameRig::twin<Enemy>(copy == f ? static_cast<NetRole*>(h.rig.server) : h.rig.client, a->objectUID));
+            NetRole* role = copy == f ? static_cast<NetRole*>(h.rig.server) : h.rig.client;
+            EXPECT_EQ(copy->endPoint1.get(), GameRig::twin<Enemy>(role, a->objectUID));
+            EXPECT_EQ(copy->endPoint2.get(), GameRig::twin<Enemy>(role, b->objectUID));
             ASSERT_NE(copy->arc(), nullptr);
             EXPECT_TRUE(copy->bOwnsSkin);
             EXPECT_EQ(copy->arc()->numKnots, c.knots);
