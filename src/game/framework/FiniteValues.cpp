@@ -17,3 +17,19 @@ bool acceptFinite(std::initializer_list<float> values, const wchar_t* what) {
 }
 
 bool acceptFinite(const Vector& point, const wchar_t* what) { return acceptFinite({point.x, point.y, point.z}, what); }
+
+bool acceptTimes(std::initializer_list<double> values, const wchar_t* what) {
+    for (double v : values) {
+        if (std::isfinite(v) && v >= 0.0) continue;
+        const std::wstring reason = std::wstring(what) + L" is not a time in seconds.";
+        return acceptCondition(false, reason.c_str());
+    }
+    return true;
+}
+
+bool acceptCondition(bool bHolds, const wchar_t* reason) {
+    if (bHolds) return true;
+    if (RemoteCallRole::refuseFromPeer(reason)) return false;
+    OQA_FATAL(L"%ls", reason);
+    return false;
+}

@@ -12,3 +12,10 @@
 bool acceptFinite(std::initializer_list<float> values, const wchar_t* what);
 // The same for x, y and z of a point.
 bool acceptFinite(const Vector& point, const wchar_t* what);
+
+// Seconds a host sends: finite and not negative; otherwise refused or fatal
+// as above ("<what> is not a time in seconds.").
+bool acceptTimes(std::initializer_list<double> values, const wchar_t* what);
+// A peer's command that breaks the condition is refused (false); in the
+// program's own call the reason is the fatal error.
+bool acceptCondition(bool bHolds, const wchar_t* reason);

@@ -198,7 +198,7 @@ const std::vector<PictureRow> ROWS = {
     {"portal", nullptr, 128, 128, 1, portal, 0, M},
     {"sun", nullptr, 128, 128, 1, planet, 4, M},
     {"earth", nullptr, 128, 128, 1, planet, 3, M},
-    {"henterpriseCutscene", nullptr, 128, 64, 4, machine, 13, M},
+    {"henterpriseCutscene", nullptr, 184, 64, 4, machine, 13, M},
     {"henterpriseCloseUp", nullptr, 256, 256, 1, machine, 14, M},
     {"henSolo", nullptr, 64, 64, 1, bird, 1, M},
     {"planets", nullptr, 64, 64, 4, planet, 0, M},

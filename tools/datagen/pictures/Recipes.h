@@ -12,7 +12,7 @@ void henBody(Frame& f);     // variant 0 zigzag, 1 underwear, 2 pilot, 3 metal
 void henFace(Frame& f);     // variant 0 bare, 1 pilot helmet, 2 dive helmet, 3 furry
 void henWings(Frame& f);
 void bird(Frame& f);        // a whole hen; variant picks the kind
-void feather(Frame& f);     // variant 0 feather, 1 snowflake
+void feather(Frame& f);     // variant 0 feather, 1 snowflake, 2 the big feather enemy (x -65 to 90)
 void egg(Frame& f);
 void eggBreak(Frame& f);
 void eggShell(Frame& f);

@@ -1,5 +1,6 @@
 // Birds, feathers and eggs.
 #include <cmath>
+#include <utility>
 
 #include "Recipes.h"
 
@@ -308,6 +309,50 @@ void feather(Frame& f) {
         cairo_set_line_width(cr, std::max(1.5, s * 0.06));
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_stroke(cr);
+        return;
+    }
+    if (f.variant == 2) {  // a big feather lying along x, from 65 left of the centre to 90 right of it
+        cairo_rotate(cr, -f.phase() * 2 * M_PI);
+        // World units, y up: the vane over the three hit circles, the bare quill to the right.
+        auto at = [&](double x, double y) { return std::pair<double, double>(x, -y); };
+        auto [tx, ty] = at(-64, 8);
+        cairo_move_to(cr, tx, ty);
+        cairo_curve_to(cr, -50, -30, 0, -34, 40, -26);
+        cairo_curve_to(cr, 60, -22, 70, -12, 74, -6);
+        cairo_curve_to(cr, 60, 6, 30, 18, -10, 20);
+        cairo_curve_to(cr, -40, 20, -58, 8, tx, ty);
+        fillOutlined(cr, snow, 2.0);
+        // Notches in the vane.
+        for (double x : {-30.0, 12.0}) {
+            cairo_move_to(cr, x, -28);
+            cairo_line_to(cr, x + 10, -10);
+        }
+        setColor(cr, ink, 0.6);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        // Barbs along the shaft.
+        for (int i = 0; i < 9; ++i) {
+            const double x = -52 + i * 12.0;
+            cairo_move_to(cr, x, -6 + i * 0.2);
+            cairo_line_to(cr, x - 8, -22);
+            cairo_move_to(cr, x, -6 + i * 0.2);
+            cairo_line_to(cr, x - 8, 12);
+        }
+        setColor(cr, shade(snow, 0.8));
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        // The shaft and the quill.
+        cairo_move_to(cr, -62, -7);
+        cairo_curve_to(cr, 0, -6, 50, -5, 88, -3);
+        setColor(cr, ink, 0.85);
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        cairo_move_to(cr, -60, -7);
+        cairo_curve_to(cr, 0, -6, 50, -5, 87, -3);
+        setColor(cr, shade(snow, 0.9));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        highlight(cr, -20, -18, 18, 5, 0.4);
         return;
     }
     cairo_move_to(cr, 0, -s * 0.42);

@@ -175,7 +175,7 @@ void machine(Frame& f) {
         case 14: {  // the hen battleship: front, back, cutscene frames, close-up
             const bool bBack = f.variant == 12;
             if (f.variant == 13 && (f.index == 1 || f.index == 3)) {
-                Frame feather{cr, 0, 1, w, h, 0, f.name, f.rng};
+                Frame feather{cr, 0, 1, w, h, 2, f.name, f.rng};
                 recipes::feather(feather);
                 break;
             }
