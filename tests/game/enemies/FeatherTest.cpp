@@ -17,6 +17,7 @@
 #include "game/enemies/FeatherRPCs.h"
 #include "game/framework/GameResource.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/ResourceLookup.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-int circleCount(GameObject* owner) {
+int circleLinks(GameObject* owner) {
     int n = 0;
     for (BasicLink* link = owner->collisionCircles.firstChild; link; link = link->next) ++n;
     return n;
@@ -52,7 +52,7 @@ TEST(Fence, MadeAlikeOnBothPeers) {
             EXPECT_TRUE(copy->bBlocksWaveEnd);
             EXPECT_EQ(copy->hitPoints, 0);
             EXPECT_EQ(copy->points, 0);
-            EXPECT_EQ(circleCount(copy), 0);
+            EXPECT_EQ(circleLinks(copy), 0);
             NetRole* role = copy == f ? static_cast<NetRole*>(h.rig.server) : h.rig.client;
             EXPECT_EQ(copy->endPoint1.get(), GameRig::twin<Enemy>(role, a->objectUID));
             EXPECT_EQ(copy->endPoint2.get(), GameRig::twin<Enemy>(role, b->objectUID));
