@@ -40,3 +40,15 @@ CollisionCircle* firstEnemyCircleHit(PlayField* field, const Vector& point, floa
     });
     return hit;
 }
+
+CollisionCircle* firstPlayerCircleOnSegment(PlayField* field, const Vector& origin, float angle, float length) {
+    if (!field) return nullptr;
+    CollisionCircle* hit = nullptr;
+    field->getPlayerCircleGrid()->find(CircleGrid::aroundBeam(origin, angle, length, 0.0f), [&](BasicLink* link) {
+        CollisionCircle* circle = hittableCircleOf(link);
+        if (!circle || !circle->hitsBeam(origin, angle, length, 0.0f, false)) return false;
+        hit = circle;
+        return true;
+    });
+    return hit;
+}

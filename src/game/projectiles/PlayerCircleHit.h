@@ -19,3 +19,8 @@ CollisionCircle* firstPlayerCircleHit(PlayField* field, const Vector& point, flo
 // The players' point-like shots: the first enemy circle, in list order,
 // that the point overlaps with the extra radius; NULL when none.
 CollisionCircle* firstEnemyCircleHit(PlayField* field, const Vector& point, float extraRadius);
+
+// The first circle of the players' side, in list order, that a segment from
+// the origin along the angle, of that length and no width, touches; NULL
+// when none.
+CollisionCircle* firstPlayerCircleOnSegment(PlayField* field, const Vector& origin, float angle, float length);
