@@ -15,6 +15,7 @@
 #include "game/framework/ResourceLookup.h"
 #include "game/projectiles/BulletBoltRPCs.h"
 #include "game/projectiles/PlayerCircleHit.h"
+#include "game/projectiles/StraightFlight.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletBolt, hashClassName(L"BulletBolt"), OQA_PARENT(Bullet), OQA_LINK_FACTORY(BulletBolt))
@@ -76,12 +77,7 @@ void BulletBolt::netSerializeState(Packet& packet) {
 // --- Flight -------------------------------------------------------------------------
 
 void BulletBolt::tick(double, double delta) {
-    // Every peer flies, the step taken in double precision.
-    const double step = static_cast<double>(speed) * delta;
-    position = Vector(static_cast<float>(position.x + headingDir.x * step),
-                      static_cast<float>(position.y + headingDir.y * step),
-                      static_cast<float>(position.z + headingDir.z * step));
-    updateVisuals();
+    flyStraight(this, speed, delta);
     serverOnly([&] { server_testHits(); });
     clientOnly([&] { animate(delta); });
 }
@@ -96,14 +92,10 @@ void BulletBolt::server_testHits() {
 }
 
 void BulletBolt::animate(double delta) {
-    float phase = std::fmod(animationPhase + animationRate * static_cast<float>(delta), 1.0f);
-    if (phase < 0.0f) phase += 1.0f;
-    animationPhase = phase;
-    if (!frames || frames->skins.empty()) return;
-    const int n = static_cast<int>(frames->skins.size());
-    const int index = std::min(static_cast<int>(static_cast<float>(n) * animationPhase), n - 1);
-    Skin* skin = frames->skins[static_cast<size_t>(index)];
-    if (skin == pSkin) return;
+    animationPhase = advancePhase(animationPhase, animationRate, delta);
+    // Without frames (a bare base) the debug skin stays.
+    Skin* skin = frames ? frameAtPhase(frames->skins, static_cast<int>(frames->skins.size()), animationPhase) : nullptr;
+    if (!skin || skin == pSkin) return;
     pSkin = skin;
     updateVisuals();
 }

@@ -58,3 +58,15 @@ CollisionCircle* nearestBeamHit(CircleGrid* grid, const Vector& start, float ang
     });
     return nearest;
 }
+
+CollisionCircle* firstPlayerCircleOnSegment(PlayField* field, const Vector& origin, float angle, float length) {
+    if (!field) return nullptr;
+    CollisionCircle* hit = nullptr;
+    field->getPlayerCircleGrid()->find(CircleGrid::aroundBeam(origin, angle, length, 0.0f), [&](BasicLink* link) {
+        CollisionCircle* circle = hittableCircleOf(link);
+        if (!circle || !circle->hitsBeam(origin, angle, length, 0.0f, false)) return false;
+        hit = circle;
+        return true;
+    });
+    return hit;
+}

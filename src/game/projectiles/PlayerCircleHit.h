@@ -26,3 +26,8 @@ CollisionCircle* firstEnemyCircleHit(PlayField* field, const Vector& point, floa
 // list order of equal distances; NULL when none. *distance becomes the hit's.
 CollisionCircle* nearestBeamHit(CircleGrid* grid, const Vector& start, float angle, float length, float halfWidth,
                                 float* distance);
+
+// The first circle of the players' side, in list order, that a segment from
+// the origin along the angle, of that length and no width, touches; NULL
+// when none.
+CollisionCircle* firstPlayerCircleOnSegment(PlayField* field, const Vector& origin, float angle, float length);

@@ -7,12 +7,12 @@
 #include "game/enemies/EnemyProbes.h"
 #include "support/GameRig.h"
 
-ProbeEnemy* makePlayerSideTarget(GameRig& rig, const Vector& at, bool bIntangible, bool bEnabled) {
+ProbeEnemy* makePlayerSideTarget(GameRig& rig, const Vector& at, bool bIntangible, bool bEnabled, float radius) {
     GameController* gc = GameRig::controllerOf(rig.server);
     ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(rig, gc->layers[LAYER_WAVE_HELPERS].get(), 100);
     rig.onServer([&] {
         GameObjectSetPositionRPC::send(enemy, at);
-        CollisionCircle::create(enemy, Vector(), 10.0f,
+        CollisionCircle::create(enemy, Vector(), radius,
                                 [&](CollisionCircle* c) { CircleSetEnabledRPC::send(c, bEnabled); });
         if (bIntangible) GameObjectSetIntangibleRPC::send(enemy, true);
         enemy->registerCollisionCircles(gc->getPlayerCircles());

@@ -1,6 +1,6 @@
 #pragma once
 // A stand-in for a ship as the enemies' shots see it: a probe enemy of 100
-// hit points with one circle of radius 10 at the point, entered in the
+// hit points with one circle (radius 10 unless given) at the point, entered in the
 // controller's list of the players' side. Made on the rig's server in the
 // creation order into the wave-helper layer; the caller steps the rig.
 #include "engine/core/math/Vector.h"
@@ -8,4 +8,5 @@
 class GameRig;
 class ProbeEnemy;
 
-ProbeEnemy* makePlayerSideTarget(GameRig& rig, const Vector& at, bool bIntangible = false, bool bEnabled = true);
+ProbeEnemy* makePlayerSideTarget(GameRig& rig, const Vector& at, bool bIntangible = false, bool bEnabled = true,
+                                 float radius = 10.0f);
