@@ -62,7 +62,15 @@ INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
                                                      {"_04f73d02", 1}},
                                                     false},
                                          ScriptCase{1, 0x47545675, {}, false},
-                                          ScriptCase{2, 0xb14ca1d1, {}, false},
+                                          // Index 2: two conveyor paths, six release groups with the first
+                                          // barrier of each row out, and the lattice.
+                                          ScriptCase{2,
+                                                     0xb14ca1d1,
+                                                     {{"_65229cc6", 1},
+                                                      {"_65285ca8", 2},
+                                                      {"_a6f0d82e", 2},
+                                                      {"_a78b27bc", 6}},
+                                                     false},
                                           // Index 3: its path and arch queue with arches 0 to 3 on stage (3 + 6
                                           // chicks, 5 + 7 chickens).
                                           ScriptCase{3,
