@@ -105,7 +105,14 @@ INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
                                                       {"_405bf20b", 1},
                                                       {"_04f73d02", 6}},
                                                      true},
-                                          ScriptCase{13, 0x318b2e3e, {}, false},
+                                          // Index 13: the loop and four lattices, 40 chickens and 8 shells on their knots.
+                                          ScriptCase{13,
+                                                     0x318b2e3e,
+                                                     {{"_1fba92f5", 40},
+                                                      {"_65229cc6", 4},
+                                                      {"_65285ca8", 1},
+                                                      {"_c7186ff0", 8}},
+                                                     false},
                                           // Index 15: six paths, the flight queue with its
                                           // first flight out and that flight's first row of three chicks.
                                           ScriptCase{15,
