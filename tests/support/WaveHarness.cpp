@@ -14,6 +14,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/session/GameClient.h"
+#include "game/session/MyRootObject.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/vocabulary/Tally.h"
 #include "game/waves/Wave.h"
@@ -130,6 +131,34 @@ bool WaveHarness::playUntilEnd(bool bKill, int maxFrames) {
         if (treeFingerprint(*server) != before) compareTrees(false);
     }
     return false;
+}
+
+WaveHarness::Departure WaveHarness::watchDeparture(const std::string& className, int maxFrames) {
+    Departure d;
+    GameController* gc = serverController();
+    for (int frame = 1; frame <= maxFrames && d.ended < 0; ++frame) {
+        shelterShips(gc);
+        step();
+        const Counts counts = countLayers(*server);
+        const auto it = counts.find(className);
+        const int standing = it == counts.end() ? 0 : it->second;
+        if (d.gone < 0 && standing == 0) d.gone = frame;
+        if (d.gone < 0 && (d.fewestStanding < 0 || standing < d.fewestStanding)) d.fewestStanding = standing;
+        if (gc->state >= GC_WAVEEND) d.ended = frame;
+    }
+    if (d.ended >= 0) {
+        step();
+        compareTrees(false);
+    }
+    return d;
+}
+
+int32_t WaveHarness::serverScore() const {
+    int32_t score = 0;
+    const OqaBase* list = serverRoot()->playerInfoList.get();
+    for (BasicLink* link = list ? list->firstChild : nullptr; link; link = link->next)
+        if (const auto* player = dynamic_cast<const PlayerInfo*>(static_cast<OqaBase*>(link))) score += player->score;
+    return score;
 }
 
 GameClient* WaveHarness::joinMidWave(bool bPositions) {

@@ -61,6 +61,18 @@ public:
     // maxFrames passed.
     bool playUntilEnd(bool bKill, int maxFrames = 3000);
     bool killUntilEnd(int maxFrames = 3000) { return playUntilEnd(true, maxFrames); }
+    // Frames of play (ships sheltered, nothing killed) while enemies that
+    // leave at the wave's end stand: the first frame the server's layers
+    // hold none of the class, the frame the wave ended (-1: not within
+    // maxFrames), and the fewest of the class seen standing before.
+    struct Departure {
+        int gone = -1;
+        int ended = -1;
+        int fewestStanding = -1;
+    };
+    Departure watchDeparture(const std::string& className, int maxFrames = 400);
+    // The server's players' scores together.
+    int32_t serverScore() const;
     // A client that joins now; its tree is compared with the server's, with
     // the positions unless bPositions is false (a moving enemy's state
     // travels partly in half floats, so a joiner's places are near, not equal).

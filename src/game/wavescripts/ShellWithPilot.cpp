@@ -15,8 +15,8 @@ namespace {
 // No floating coin on breaking, 0.8 of the normal size.
 constexpr int32_t kShellFloatingCoin = 0;
 constexpr float kShellScale = 0.8f;
-// The pilot leans with its heading, drops the hatch place once, then
-// repeats its flight.
+// The pilot leans with its heading; a freed enemy drops the hatch place
+// once, then repeats its flight.
 constexpr int32_t kPilotOrientation = 1;
 constexpr int32_t kPilotLoopAfterHatch = 2;
 // Flights at 100 units per second with 200-unit tangents, to points within
@@ -30,9 +30,32 @@ constexpr float kPilotTangent = 200.0f;
 
 }  // namespace
 
+namespace {
+
+EggshellCoin* makeEmptyCoinShell() {
+    return createInOrder(new EggshellCoin(), nullptr,
+                         [](EggshellCoin* s) { s->construct(kShellFloatingCoin, kShellScale); });
+}
+
+// The enemy's loop, the enemy into the shell, then its flight for when it is out.
+EggshellCoin* encloseInShell(EggshellCoin* shell, Enemy* content) {
+    Navigator* navigator = content->navigator.get();
+    NavigatorSetLoopModeRPC::send(navigator, kPilotLoopAfterHatch);
+    EggshellSetContentRPC::send(shell, content);
+    NavGotoBezierCustom* flight =
+        createInOrder<NavGotoBezierCustom>(new NavGotoBezierCustom(), nullptr, [](NavGotoBezierCustom* c) {
+            NavGotoBezierCustomConstructRPC::send(c, kPilotSpeed, false, kPilotBoxLeft, kPilotBoxTop, kPilotBoxRight,
+                                                  kPilotBoxBottom, kPilotTangent);
+        });
+    if (!flight) return nullptr;
+    NavigatorAppendCommandRPC::send(navigator, flight);
+    return shell;
+}
+
+}  // namespace
+
 EggshellCoin* makeShellWithPilot(const std::function<int32_t()>& bodyFrame) {
-    EggshellCoin* shell = createInOrder(new EggshellCoin(), nullptr,
-                                        [](EggshellCoin* s) { s->construct(kShellFloatingCoin, kShellScale); });
+    EggshellCoin* shell = makeEmptyCoinShell();
     if (!shell) return nullptr;
     RazizorPilot* pilot = createInOrder<RazizorPilot>(
         new RazizorPilot(), nullptr, [](RazizorPilot* r) { RazizorConstructRPC::send(r); },
@@ -42,16 +65,12 @@ EggshellCoin* makeShellWithPilot(const std::function<int32_t()>& bodyFrame) {
             RazizorSetLookModeRPC::send(r, Razizor::LOOK_AT_PLAYER);
         });
     if (!pilot) return nullptr;
-    Navigator* navigator = pilot->navigator.get();
-    NavigatorSetOrientationRPC::send(navigator, kPilotOrientation);
-    NavigatorSetLoopModeRPC::send(navigator, kPilotLoopAfterHatch);
-    EggshellSetContentRPC::send(shell, pilot);
-    NavGotoBezierCustom* flight =
-        createInOrder<NavGotoBezierCustom>(new NavGotoBezierCustom(), nullptr, [](NavGotoBezierCustom* c) {
-            NavGotoBezierCustomConstructRPC::send(c, kPilotSpeed, false, kPilotBoxLeft, kPilotBoxTop, kPilotBoxRight,
-                                                  kPilotBoxBottom, kPilotTangent);
-        });
-    if (!flight) return nullptr;
-    NavigatorAppendCommandRPC::send(navigator, flight);
-    return shell;
+    NavigatorSetOrientationRPC::send(pilot->navigator.get(), kPilotOrientation);
+    return encloseInShell(shell, pilot);
+}
+
+EggshellCoin* shutInShell(Enemy* content) {
+    EggshellCoin* shell = makeEmptyCoinShell();
+    if (!shell) return nullptr;
+    return encloseInShell(shell, content);
 }

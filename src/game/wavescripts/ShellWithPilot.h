@@ -8,8 +8,14 @@
 #include <functional>
 
 class EggshellCoin;
+class Enemy;
 
 // NULL when this peer's role refused an object. bodyFrame is asked once,
 // after the pilot's construct call (a frame drawn there comes after the
 // shell's own draw).
 EggshellCoin* makeShellWithPilot(const std::function<int32_t()>& bodyFrame);
+
+// The same shell closed round an enemy already made (its skins and facing
+// set): the enemy's loop, the enemy into the shell, then its flight. NULL
+// when this peer's role refused an object.
+EggshellCoin* shutInShell(Enemy* content);

@@ -62,7 +62,15 @@ INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
                                                      {"_04f73d02", 1}},
                                                     false},
                                          ScriptCase{1, 0x47545675, {}, false},
-                                          ScriptCase{2, 0xb14ca1d1, {}, false},
+                                          // Index 2: two conveyor paths, six release groups with the first
+                                          // barrier of each row out, and the lattice.
+                                          ScriptCase{2,
+                                                     0xb14ca1d1,
+                                                     {{"_65229cc6", 1},
+                                                      {"_65285ca8", 2},
+                                                      {"_a6f0d82e", 2},
+                                                      {"_a78b27bc", 6}},
+                                                     false},
                                           // Index 3: its path and arch queue with arches 0 to 3 on stage (3 + 6
                                           // chicks, 5 + 7 chickens).
                                           ScriptCase{3,
@@ -97,7 +105,14 @@ INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
                                                       {"_405bf20b", 1},
                                                       {"_04f73d02", 6}},
                                                      true},
-                                          ScriptCase{13, 0x318b2e3e, {}, false},
+                                          // Index 13: the loop and four lattices, 40 chickens and 8 shells on their knots.
+                                          ScriptCase{13,
+                                                     0x318b2e3e,
+                                                     {{"_1fba92f5", 40},
+                                                      {"_65229cc6", 4},
+                                                      {"_65285ca8", 1},
+                                                      {"_c7186ff0", 8}},
+                                                     false},
                                           // Index 15: six paths, the flight queue with its
                                           // first flight out and that flight's first row of three chicks.
                                           ScriptCase{15,
