@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
                                                      {"_a78b27bc", 2},
                                                      {"_04f73d02", 1}},
                                                     false},
-                                         ScriptCase{1, 0x47545675, {}, false},
+                                         // Index 1: its 8 cells, 16 chickens and 16 chicks.
+                                         ScriptCase{1, 0x47545675, {{"_1fba92f5", 16}, {"_04f73d02", 16}}, false},
                                           ScriptCase{2, 0xb14ca1d1, {}, false},
                                           // Index 3: its path and arch queue with arches 0 to 3 on stage (3 + 6
                                           // chicks, 5 + 7 chickens).
