@@ -200,7 +200,9 @@ INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
                                                       {"_d6506f88", 3}},
                                                      true},
                                          
-                                          ScriptCase{93, 0x47545676, {}, false}, ScriptCase{97, 0xebab32fb, {}, false},
+                                          // Index 93: its 12 cell groups, each with its first pilot out.
+                                          ScriptCase{93, 0x47545676, {{"_a78b27bc", 12}, {"_d688ca5d", 12}}, false},
+                                          ScriptCase{97, 0xebab32fb, {}, false},
                                           ScriptCase{99, 0x4ad07b2a, {}, false}, ScriptCase{100, 0x7bf159f7, {}, false},
                                           ScriptCase{110, 0x644c948b, {}, false}, ScriptCase{112, 0x7efd7478, {}, false},
                                           ScriptCase{115, 0x8e41c784, {}, false}, ScriptCase{117, 0xd4cbf847, {}, false},
