@@ -370,6 +370,11 @@ void BM_WaveSpawnerIntroductionCreateAndBuildClient(benchmark::State& state) {
     runCreateAndBuild(state, 11, false, 120);
 }
 
+// Index 113: eighteen cells of two armoured chickens and two barriers, each
+// member with its entry and eight corner commands.
+void BM_WaveClassic2x2DCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 113, true, 36); }
+void BM_WaveClassic2x2DCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 113, false, 36); }
+
 // A frame of the flowers wave with 48 chicks circling, on the server or the client.
 void runCirclingFlowers(benchmark::State& state, bool bServer) {
     WaveFirstScene scene;
@@ -460,6 +465,8 @@ BENCHMARK(BM_WaveFlowersCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpawnerIntroductionCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpawnerIntroductionCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveClassic2x2DCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveClassic2x2DCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeClientTick)->Unit(benchmark::kMicrosecond);

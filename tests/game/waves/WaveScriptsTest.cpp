@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
                                                      {"_a78b27bc", 2},
                                                      {"_04f73d02", 1}},
                                                     false},
-                                         ScriptCase{1, 0x47545675, {}, false},
+                                         // Index 1: its 8 cells, 16 chickens and 16 chicks.
+                                         ScriptCase{1, 0x47545675, {{"_1fba92f5", 16}, {"_04f73d02", 16}}, false},
                                           // Index 2: two conveyor paths, six release groups with the first
                                           // barrier of each row out, and the lattice.
                                           ScriptCase{2,
@@ -220,7 +221,9 @@ INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
                                                       {"_d6506f88", 3}},
                                                      true},
                                          
-                                          ScriptCase{93, 0x47545676, {}, false}, ScriptCase{97, 0xebab32fb, {}, false},
+                                          // Index 93: its 12 cell groups, each with its first pilot out.
+                                          ScriptCase{93, 0x47545676, {{"_a78b27bc", 12}, {"_d688ca5d", 12}}, false},
+                                          ScriptCase{97, 0xebab32fb, {}, false},
                                           ScriptCase{99, 0x4ad07b2a, {}, false}, ScriptCase{100, 0x7bf159f7, {}, false},
                                           ScriptCase{110, 0x644c948b, {}, false}, ScriptCase{112, 0x7efd7478, {}, false},
                                           ScriptCase{115, 0x8e41c784, {}, false}, ScriptCase{117, 0xd4cbf847, {}, false},
