@@ -18,6 +18,7 @@
 #include "game/collectibles/Collectible.h"
 #include "game/enemies/AnchoredBarrier.h"
 #include "game/enemies/AnchoredBarrierRPCs.h"
+#include "game/enemies/AstronautRPCs.h"
 #include "game/enemies/BarrierSegmentRPCs.h"
 #include "game/enemies/Bomb.h"
 #include "game/enemies/BombRPCs.h"
@@ -137,6 +138,10 @@ TEST(EnemyRecords, ArgumentsDescribedInWireOrder) {
         {&BarrierSphereConstructRPC::classRecord, &BarrierSphere::classRecord, "EFFFF"},
         {&BombConstructRPC::classRecord, &Bomb::classRecord, "F"},
         {&BombOnDeathRPC::classRecord, &Bomb::classRecord, "G"},
+        {&AstronautConstructRPC::classRecord, &Astronaut::classRecord, ""},
+        {&AstronautOnDamageTakenRPC::classRecord, &Astronaut::classRecord, "GVB"},
+        {&AstronautOnDeathRPC::classRecord, &Astronaut::classRecord, "G"},
+        {&AstronautAttackRPC::classRecord, &Astronaut::classRecord, "VI"},
     };
     Oqa engine{Oqa::BareTag{}};
     for (const Case& c : cases) {
@@ -208,6 +213,7 @@ TEST(EnemyRecords, ClassesRegisteredUnderTheirHashedNames) {
         {&Barrier5B2::classRecord, L"_a6f0d850", &LedBarrier::classRecord},
         {&BarrierSphere::classRecord, L"_40e8398e", &AnchoredBarrier::classRecord},
         {&Bomb::classRecord, L"_002617a0", &Enemy::classRecord},
+        {&Astronaut::classRecord, L"_a8918f41", &EnemyDamageStage::classRecord},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.record->name, c.name);
@@ -243,6 +249,10 @@ TEST(EnemyRecords, BarrierCallsUnderTheHashOfClassAndSender) {
         {&BarrierSphereConstructRPC::classRecord, 0x10241af6u},
         {&BombConstructRPC::classRecord, 0xab4a2708u},
         {&BombOnDeathRPC::classRecord, 0xba0d1ee6u},
+        {&AstronautConstructRPC::classRecord, 0x0c601a69u},
+        {&AstronautOnDamageTakenRPC::classRecord, 0x64ff0493u},
+        {&AstronautOnDeathRPC::classRecord, 0x389cc607u},
+        {&AstronautAttackRPC::classRecord, 0xf119a95cu},
     };
     for (const Case& c : cases) EXPECT_EQ(c.record->classID, c.id) << std::hex << c.id;
 }
