@@ -33,6 +33,7 @@
 #include "game/enemies/KeyGlowRPCs.h"
 #include "game/enemies/LedBarrier.h"
 #include "game/enemies/LedBarrierRPCs.h"
+#include "game/enemies/SphereShip5RPCs.h"
 #include "game/framework/GameObject.h"
 
 namespace {
@@ -142,6 +143,10 @@ TEST(EnemyRecords, ArgumentsDescribedInWireOrder) {
         {&AstronautOnDamageTakenRPC::classRecord, &Astronaut::classRecord, "GVB"},
         {&AstronautOnDeathRPC::classRecord, &Astronaut::classRecord, "G"},
         {&AstronautAttackRPC::classRecord, &Astronaut::classRecord, "VI"},
+        {&SphereShip5ConstructRPC::classRecord, &SphereShip5::classRecord, ""},
+        {&SphereShip5OnDamageTakenRPC::classRecord, &SphereShip5::classRecord, "GVB"},
+        {&SphereShip5OnDeathRPC::classRecord, &SphereShip5::classRecord, "G"},
+        {&SphereShip5AttackRPC::classRecord, &SphereShip5::classRecord, "VI"},
     };
     Oqa engine{Oqa::BareTag{}};
     for (const Case& c : cases) {
@@ -214,6 +219,7 @@ TEST(EnemyRecords, ClassesRegisteredUnderTheirHashedNames) {
         {&BarrierSphere::classRecord, L"_40e8398e", &AnchoredBarrier::classRecord},
         {&Bomb::classRecord, L"_002617a0", &Enemy::classRecord},
         {&Astronaut::classRecord, L"_a8918f41", &EnemyDamageStage::classRecord},
+        {&SphereShip5::classRecord, L"_c35603b0", &EnemyDamageStage::classRecord},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.record->name, c.name);
@@ -253,6 +259,10 @@ TEST(EnemyRecords, BarrierCallsUnderTheHashOfClassAndSender) {
         {&AstronautOnDamageTakenRPC::classRecord, 0x64ff0493u},
         {&AstronautOnDeathRPC::classRecord, 0x389cc607u},
         {&AstronautAttackRPC::classRecord, 0xf119a95cu},
+        {&SphereShip5ConstructRPC::classRecord, 0x0e3c2e98u},
+        {&SphereShip5OnDamageTakenRPC::classRecord, 0x62179842u},
+        {&SphereShip5OnDeathRPC::classRecord, 0x46b80276u},
+        {&SphereShip5AttackRPC::classRecord, 0xb37793ebu},
     };
     for (const Case& c : cases) EXPECT_EQ(c.record->classID, c.id) << std::hex << c.id;
 }
