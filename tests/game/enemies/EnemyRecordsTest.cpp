@@ -33,6 +33,7 @@
 #include "game/enemies/KeyGlowRPCs.h"
 #include "game/enemies/LedBarrier.h"
 #include "game/enemies/LedBarrierRPCs.h"
+#include "game/enemies/SafeboxRPCs.h"
 #include "game/enemies/SphereShip5RPCs.h"
 #include "game/framework/GameObject.h"
 
@@ -147,6 +148,9 @@ TEST(EnemyRecords, ArgumentsDescribedInWireOrder) {
         {&SphereShip5OnDamageTakenRPC::classRecord, &SphereShip5::classRecord, "GVB"},
         {&SphereShip5OnDeathRPC::classRecord, &SphereShip5::classRecord, "G"},
         {&SphereShip5AttackRPC::classRecord, &SphereShip5::classRecord, "VI"},
+        {&SafeboxConstructRPC::classRecord, &Safebox::classRecord, ""},
+        {&SafeboxOnDamageTakenRPC::classRecord, &Safebox::classRecord, "GVB"},
+        {&SafeboxOnDeathRPC::classRecord, &Safebox::classRecord, "G"},
     };
     Oqa engine{Oqa::BareTag{}};
     for (const Case& c : cases) {
@@ -220,6 +224,7 @@ TEST(EnemyRecords, ClassesRegisteredUnderTheirHashedNames) {
         {&Bomb::classRecord, L"_002617a0", &Enemy::classRecord},
         {&Astronaut::classRecord, L"_a8918f41", &EnemyDamageStage::classRecord},
         {&SphereShip5::classRecord, L"_c35603b0", &EnemyDamageStage::classRecord},
+        {&Safebox::classRecord, L"_ded4ece8", &EnemyDamageStage::classRecord},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.record->name, c.name);
@@ -263,6 +268,9 @@ TEST(EnemyRecords, BarrierCallsUnderTheHashOfClassAndSender) {
         {&SphereShip5OnDamageTakenRPC::classRecord, 0x62179842u},
         {&SphereShip5OnDeathRPC::classRecord, 0x46b80276u},
         {&SphereShip5AttackRPC::classRecord, 0xb37793ebu},
+        {&SafeboxConstructRPC::classRecord, 0x55882bd0u},
+        {&SafeboxOnDamageTakenRPC::classRecord, 0x3d0f717au},
+        {&SafeboxOnDeathRPC::classRecord, 0xd1f351aeu},
     };
     for (const Case& c : cases) EXPECT_EQ(c.record->classID, c.id) << std::hex << c.id;
 }
