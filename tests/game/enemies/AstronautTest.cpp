@@ -107,6 +107,28 @@ TEST(Astronaut, LethalHitShakesWithoutPluckOrPush) {
     EXPECT_EQ(a.rig.soundStarts(bang) - bangsBefore, 1);
 }
 
+TEST(Astronaut, BulletsPushByTheirImpactFactor) {
+    struct Case {
+        const char* name;
+        float factor;
+        float push;
+    };
+    const Case cases[] = {{"a plain bullet", 1.0f, 6.0f}, {"a heavy bullet", 2.0f, 12.0f}, {"a light one", 0.5f, 3.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArmouredRig a;
+        Astronaut* e = a.make<Astronaut>();
+        a.rig.step(3);
+        Astronaut* twin = a.rig.twinOnClient(e);
+        ASSERT_NE(twin, nullptr);
+        BulletBolt3 bullet;
+        bullet.knockbackFactor = c.factor;
+        a.rig.onClient([&] { twin->local_onDamageTaken(&bullet, false, twin->position + Vector(0.0f, 10.0f)); });
+        EXPECT_NEAR(twin->knockBack.value.y, -c.push, 1e-4f);
+        EXPECT_NEAR(twin->knockBack.value.x, 0.0f, 1e-4f);
+    }
+}
+
 TEST(Astronaut, StagesShowTheirPicturesAndOnlyTheNewStagesEffect) {
     struct Case {
         const char* name;

@@ -145,8 +145,9 @@ void astronaut(Frame& f) {
         } else {
             highlight(cr, x - 3 * u, y - 4 * u, 5 * u, 2 * u);
         }
-    } else if (f.index == 8) {
-        // The arm: a sleeve out from the shoulder, a steel glove at its end.
+    } else {
+        // The arm (7 is a spare, never drawn): a sleeve out from the
+        // shoulder, a steel glove at its end.
         roundedRectPath(cr, 14 * u, cy - 6 * u, 40 * u, 12 * u, 6 * u);
         fillOutlined(cr, snow, 2);
         ellipsePath(cr, 56 * u, cy, 7 * u, 7 * u);
