@@ -8,6 +8,10 @@ class Texture;
 
 class DebrisEmitter : public OqaBase {
 public:
+    // Kinds that pick anew for every piece: a nut, screw or panel; glass.
+    static constexpr int KIND_MIXED_METAL = 7;
+    static constexpr int KIND_GLASS = 8;
+
     // Kinds 0 to 6 name one texture; 7 to 9 pick anew for every piece.
     DebrisEmitter(int kind, int count, bool bFade, const Vector& position, float z, float direction, float spread,
                   float speedFrom, float speedTo, float sizeFrom, float sizeTo, double timeFactor, double advance);

@@ -18,6 +18,7 @@
 #include "game/collectibles/Collectible.h"
 #include "game/enemies/AnchoredBarrier.h"
 #include "game/enemies/AnchoredBarrierRPCs.h"
+#include "game/enemies/AstronautRPCs.h"
 #include "game/enemies/BarrierSegmentRPCs.h"
 #include "game/enemies/Bomb.h"
 #include "game/enemies/BombRPCs.h"
@@ -32,6 +33,8 @@
 #include "game/enemies/KeyGlowRPCs.h"
 #include "game/enemies/LedBarrier.h"
 #include "game/enemies/LedBarrierRPCs.h"
+#include "game/enemies/SafeboxRPCs.h"
+#include "game/enemies/SphereShip5RPCs.h"
 #include "game/framework/GameObject.h"
 
 namespace {
@@ -137,6 +140,17 @@ TEST(EnemyRecords, ArgumentsDescribedInWireOrder) {
         {&BarrierSphereConstructRPC::classRecord, &BarrierSphere::classRecord, "EFFFF"},
         {&BombConstructRPC::classRecord, &Bomb::classRecord, "F"},
         {&BombOnDeathRPC::classRecord, &Bomb::classRecord, "G"},
+        {&AstronautConstructRPC::classRecord, &Astronaut::classRecord, ""},
+        {&AstronautOnDamageTakenRPC::classRecord, &Astronaut::classRecord, "GVB"},
+        {&AstronautOnDeathRPC::classRecord, &Astronaut::classRecord, "G"},
+        {&AstronautAttackRPC::classRecord, &Astronaut::classRecord, "VI"},
+        {&SphereShip5ConstructRPC::classRecord, &SphereShip5::classRecord, ""},
+        {&SphereShip5OnDamageTakenRPC::classRecord, &SphereShip5::classRecord, "GVB"},
+        {&SphereShip5OnDeathRPC::classRecord, &SphereShip5::classRecord, "G"},
+        {&SphereShip5AttackRPC::classRecord, &SphereShip5::classRecord, "VI"},
+        {&SafeboxConstructRPC::classRecord, &Safebox::classRecord, ""},
+        {&SafeboxOnDamageTakenRPC::classRecord, &Safebox::classRecord, "GVB"},
+        {&SafeboxOnDeathRPC::classRecord, &Safebox::classRecord, "G"},
     };
     Oqa engine{Oqa::BareTag{}};
     for (const Case& c : cases) {
@@ -208,6 +222,9 @@ TEST(EnemyRecords, ClassesRegisteredUnderTheirHashedNames) {
         {&Barrier5B2::classRecord, L"_a6f0d850", &LedBarrier::classRecord},
         {&BarrierSphere::classRecord, L"_40e8398e", &AnchoredBarrier::classRecord},
         {&Bomb::classRecord, L"_002617a0", &Enemy::classRecord},
+        {&Astronaut::classRecord, L"_a8918f41", &EnemyDamageStage::classRecord},
+        {&SphereShip5::classRecord, L"_c35603b0", &EnemyDamageStage::classRecord},
+        {&Safebox::classRecord, L"_ded4ece8", &EnemyDamageStage::classRecord},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.record->name, c.name);
@@ -243,6 +260,17 @@ TEST(EnemyRecords, BarrierCallsUnderTheHashOfClassAndSender) {
         {&BarrierSphereConstructRPC::classRecord, 0x10241af6u},
         {&BombConstructRPC::classRecord, 0xab4a2708u},
         {&BombOnDeathRPC::classRecord, 0xba0d1ee6u},
+        {&AstronautConstructRPC::classRecord, 0x0c601a69u},
+        {&AstronautOnDamageTakenRPC::classRecord, 0x64ff0493u},
+        {&AstronautOnDeathRPC::classRecord, 0x389cc607u},
+        {&AstronautAttackRPC::classRecord, 0xf119a95cu},
+        {&SphereShip5ConstructRPC::classRecord, 0x0e3c2e98u},
+        {&SphereShip5OnDamageTakenRPC::classRecord, 0x62179842u},
+        {&SphereShip5OnDeathRPC::classRecord, 0x46b80276u},
+        {&SphereShip5AttackRPC::classRecord, 0xb37793ebu},
+        {&SafeboxConstructRPC::classRecord, 0x55882bd0u},
+        {&SafeboxOnDamageTakenRPC::classRecord, 0x3d0f717au},
+        {&SafeboxOnDeathRPC::classRecord, 0xd1f351aeu},
     };
     for (const Case& c : cases) EXPECT_EQ(c.record->classID, c.id) << std::hex << c.id;
 }

@@ -71,6 +71,90 @@ void tentacle(cairo_t* cr, double w, double h, Rgb color, bool bMirror) {
     fillOutlined(cr, color, 1.5);
 }
 
+// The astronaut in a 96-unit frame whose centre is its origin (y up in the
+// game): body frames 0-2 cover its circles, (0, -10) radius 25 and (0, 28)
+// radius 16; pieces 3-6 sit at the lower left and right, where their scrap
+// flies from; frame 8 is the arm, starting at the left edge (its pivot).
+void astronaut(Frame& f) {
+    cairo_t* cr = f.cr;
+    const double w = f.w, h = f.h, u = std::min(w, h) / 96.0;
+    const double cx = w / 2, cy = h / 2;
+    auto at = [&](double gx, double gy, double* x, double* y) {
+        *x = cx + gx * u;
+        *y = cy - gy * u;
+    };
+    double x = 0, y = 0;
+    if (f.index <= 2) {
+        // Suit: a padded body with a belt and a chest light.
+        at(0, -10, &x, &y);
+        ellipsePath(cr, x, y, 27 * u, 29 * u);
+        fillOutlined(cr, snow, 2);
+        highlight(cr, x - 8 * u, y - 10 * u, 8 * u, 6 * u);
+        cairo_rectangle(cr, x - 26 * u, y + 6 * u, 52 * u, 6 * u);
+        setColor(cr, steel, 1.0);
+        cairo_fill(cr);
+        core(cr, x, y - 6 * u, 5 * u, f.index >= 2 ? blood : leaf);
+        // Helmet: a glass dome with the chicken's head inside.
+        at(0, 28, &x, &y);
+        ellipsePath(cr, x, y, 19 * u, 19 * u);
+        fillOutlined(cr, shade(sky, 0.5), 2, 0.9);
+        ellipsePath(cr, x, y + 2 * u, 12 * u, 12 * u);
+        setColor(cr, snow, 1.0);
+        cairo_fill(cr);
+        starPath(cr, x, y - 12 * u, 5 * u, 2.5 * u, 3, 0);
+        setColor(cr, blood, 1.0);
+        cairo_fill(cr);
+        for (double ex : {-4.5, 4.5}) {
+            ellipsePath(cr, x + ex * u, y, 2 * u, 2.5 * u);
+            setColor(cr, ink, 1.0);
+            cairo_fill(cr);
+        }
+        cairo_move_to(cr, x - 3 * u, y + 5 * u);
+        cairo_line_to(cr, x + 3 * u, y + 5 * u);
+        cairo_line_to(cr, x, y + 10 * u);
+        cairo_close_path(cr);
+        setColor(cr, ember, 1.0);
+        cairo_fill(cr);
+        highlight(cr, x - 7 * u, y - 8 * u, 6 * u, 4 * u, 0.6);
+        if (f.index >= 1) {
+            // The cracked visor.
+            cairo_move_to(cr, x + 12 * u, y - 10 * u);
+            cairo_line_to(cr, x + 4 * u, y - 2 * u);
+            cairo_line_to(cr, x + 8 * u, y + 6 * u);
+            cairo_move_to(cr, x + 4 * u, y - 2 * u);
+            cairo_line_to(cr, x - 6 * u, y - 6 * u);
+            setColor(cr, white, 0.9);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+        }
+        if (f.index >= 2) damage(cr, f.name, 3, w, h);
+    } else if (f.index <= 6) {
+        // Boots: 3 and 5 at the lower left, 4 and 6 at the lower right; 5 and 6 battered.
+        const bool bLeft = f.index == 3 || f.index == 5;
+        const bool bBroken = f.index >= 5;
+        at(bLeft ? -18 : 18, -38, &x, &y);
+        roundedRectPath(cr, x - 10 * u, y - 8 * u, 20 * u, 16 * u, 4 * u);
+        fillOutlined(cr, bBroken ? shade(steel, 0.6) : steel, 2);
+        if (bBroken) {
+            cairo_move_to(cr, x - 8 * u, y - 6 * u);
+            cairo_line_to(cr, x + 2 * u, y + 2 * u);
+            cairo_line_to(cr, x - 2 * u, y + 6 * u);
+            setColor(cr, ink, 0.9);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+        } else {
+            highlight(cr, x - 3 * u, y - 4 * u, 5 * u, 2 * u);
+        }
+    } else {
+        // The arm (7 is a spare, never drawn): a sleeve out from the
+        // shoulder, a steel glove at its end.
+        roundedRectPath(cr, 14 * u, cy - 6 * u, 40 * u, 12 * u, 6 * u);
+        fillOutlined(cr, snow, 2);
+        ellipsePath(cr, 56 * u, cy, 7 * u, 7 * u);
+        fillOutlined(cr, steel, 2);
+    }
+}
+
 }  // namespace
 
 void machine(Frame& f) {
@@ -83,17 +167,7 @@ void machine(Frame& f) {
             core(cr, cx, cy, s * 0.15, f.index == 0 ? sky : leaf);
             break;
         case 1:  // armoured astronaut: body stages, side plates, limb
-            if (f.index <= 2) {
-                ellipsePath(cr, cx, cy, s * 0.3, s * 0.36);
-                fillOutlined(cr, snow, 2);
-                core(cr, cx, cy - s * 0.12, s * 0.12, sky);
-                damage(cr, f.name, f.index, w, h);
-            } else if (f.index <= 7) {
-                plate(cr, w * 0.25, h * 0.15, w * 0.5, h * 0.7, 6);
-            } else {
-                roundedRectPath(cr, w * 0.05, h * 0.4, w * 0.9, h * 0.2, h * 0.1);
-                fillOutlined(cr, snow, 2);
-            }
+            astronaut(f);
             break;
         case 2:  // fence endpoint
             core(cr, cx, cy, s * 0.3, cyan);
@@ -151,11 +225,21 @@ void machine(Frame& f) {
             core(cr, cx, cy, s * 0.16, cyan);
             damage(cr, f.name, f.index, w, h);
             break;
-        case 8:  // safe box
-            plate(cr, w * 0.1, h * 0.1, w * 0.8, h * 0.8, 4, mix(steel, leaf, 0.2));
+        case 8:  // safe box: the square covers the circle of radius 0.42 of the frame
+            plate(cr, w * 0.08, h * 0.08, w * 0.84, h * 0.84, 5, mix(steel, leaf, 0.2));
             ellipsePath(cr, cx, cy, s * 0.16, s * 0.16);
             fillOutlined(cr, yolk, 1.5);
-            damage(cr, f.name, f.index, w, h);
+            for (int i = 0; i < 8; ++i) {
+                const double a = i * M_PI / 4;
+                cairo_move_to(cr, cx + std::cos(a) * s * 0.1, cy + std::sin(a) * s * 0.1);
+                cairo_line_to(cr, cx + std::cos(a) * s * 0.15, cy + std::sin(a) * s * 0.15);
+            }
+            setColor(cr, ink, 0.8);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+            roundedRectPath(cr, w * 0.74, h * 0.38, w * 0.06, h * 0.24, 2);
+            fillOutlined(cr, shade(steel, 0.7), 1.5);
+            damage(cr, f.name, f.index * 2, w, h);
             break;
         case 9:  // torpedo: propeller frames, then the hull
             if (f.index < f.count - 1) {
