@@ -158,13 +158,21 @@ TEST(Astronaut, StagesShowTheirPicturesAndOnlyTheNewStagesEffect) {
         Astronaut* twin = a.rig.twinOnClient(e);
         ASSERT_NE(twin, nullptr);
         OqaBase* effects = a.clientLayer(LAYER_EFFECTS_FRONT);
-        const int debrisBefore = ArmouredRig::countIn<DebrisEmitter>(effects);
         Sound* glass = findSoundResource(L"glassShatterLight");
-        const int glassBefore = a.rig.soundStarts(glass);
-        const int metalsBefore = a.groupStarts(L"explosionMetals");
+        // Sounds and emitters are counted while they play, so each hit's are
+        // counted just after it, and the next hit comes once the longest
+        // sound (1.3 s) has ended: a replayed sound reuses its channel.
+        int glassStarts = 0, metalStarts = 0, debrisMade = 0;
         for (int32_t damage : c.hits) {
+            const int debrisBefore = ArmouredRig::countIn<DebrisEmitter>(effects);
+            const int glassBefore = a.rig.soundStarts(glass);
+            const int metalsBefore = a.groupStarts(L"explosionMetals");
             a.hit(e, damage, e->position);
-            a.rig.step(15);
+            a.rig.step(2);
+            glassStarts += a.rig.soundStarts(glass) - glassBefore;
+            metalStarts += a.groupStarts(L"explosionMetals") - metalsBefore;
+            debrisMade += ArmouredRig::countIn<DebrisEmitter>(effects) - debrisBefore;
+            a.rig.step(75);
         }
         for (Astronaut* copy : {e, twin}) {
             EXPECT_EQ(copy->damageStage, c.stage);
@@ -172,9 +180,9 @@ TEST(Astronaut, StagesShowTheirPicturesAndOnlyTheNewStagesEffect) {
             EXPECT_EQ(copy->pieceA.pSkin, astronautSkinNamed(c.pieceA));
             EXPECT_EQ(copy->pieceB.pSkin, astronautSkinNamed(c.pieceB));
         }
-        EXPECT_EQ(a.rig.soundStarts(glass) - glassBefore, c.glass);
-        EXPECT_EQ(a.groupStarts(L"explosionMetals") - metalsBefore, c.metals);
-        EXPECT_EQ(ArmouredRig::countIn<DebrisEmitter>(effects) - debrisBefore, c.debris);
+        EXPECT_EQ(glassStarts, c.glass);
+        EXPECT_EQ(metalStarts, c.metals);
+        EXPECT_EQ(debrisMade, c.debris);
         // The server shows the stage but runs no effect.
         EXPECT_EQ(ArmouredRig::countIn<DebrisEmitter>(a.serverLayer(LAYER_EFFECTS_FRONT)), 0);
     }
