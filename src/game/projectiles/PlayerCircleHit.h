@@ -5,10 +5,11 @@
 // first circle of the players' side, in list order, that a point touches;
 // the players' point-like shots the first enemy circle it overlaps.
 #include "engine/core/math/Vector.h"
+#include "engine/core/object/OqaBase.h"
+#include "game/framework/PlayField.h"
 
 class BasicLink;
 class CollisionCircle;
-class PlayField;
 
 // The circle of an entry of a circle list when it can be hit: NULL for a
 // dead entry, a missing, disabled or off-screen circle, or an intangible owner.
@@ -19,3 +20,16 @@ CollisionCircle* firstPlayerCircleHit(PlayField* field, const Vector& point, flo
 // The players' point-like shots: the first enemy circle, in list order,
 // that the point overlaps with the extra radius; NULL when none.
 CollisionCircle* firstEnemyCircleHit(PlayField* field, const Vector& point, float extraRadius);
+
+// The first circle of the players' side, in list order, that can be hit and
+// passes the test; the walk covers the whole list (for shapes without a
+// bound). NULL when none or there is no play field.
+template <class Test>
+CollisionCircle* firstPlayerCircleWhere(PlayField* field, Test test) {
+    if (!field) return nullptr;
+    for (BasicLink* link = field->getPlayerCircles()->firstChild; link; link = link->next) {
+        CollisionCircle* circle = hittableCircleOf(link);
+        if (circle && test(circle)) return circle;
+    }
+    return nullptr;
+}
