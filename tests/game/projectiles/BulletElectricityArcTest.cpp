@@ -24,9 +24,6 @@
 
 namespace {
 
-// Targets and beams stand in the top of the view, clear of the players'
-// ships (which enter the view after about 1.6 s).
-constexpr float TOP = 150.0f;
 
 template <class T = BulletElectricityArcBeam1>
 T* fireArc(TimedBeamRig& beams, const Vector& at, float angle, double rate, double fraction) {
@@ -144,10 +141,10 @@ TEST(BulletElectricityArc, PhasesStrengthAndHarm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fraction << " frame " << c.frame);
         TimedBeamRig beams;
-        ProbeEnemy* ship = beams.target(Vector(200.0f, TOP));
+        ProbeEnemy* ship = beams.target(Vector(200.0f, TIMED_BEAM_TOP));
         beams.rig.step(2);
         // make() runs the first frame.
-        BulletElectricityArcBeam1* arc = fireArc(beams, Vector(0.0f, TOP), 0.0f, 0.25, c.fraction);
+        BulletElectricityArcBeam1* arc = fireArc(beams, Vector(0.0f, TIMED_BEAM_TOP), 0.0f, 0.25, c.fraction);
         beams.rig.step(c.frame - 2);
         const int before = TimedBeamRig::hits(ship);
         beams.rig.step(1);
@@ -166,10 +163,10 @@ TEST(BulletElectricityArc, PhasesStrengthAndHarm) {
 
 TEST(BulletElectricityArc, ReportedEveryFullTickFirstCircleOnly) {
     TimedBeamRig beams;
-    ProbeEnemy* first = beams.target(Vector(100.0f, TOP));
-    ProbeEnemy* second = beams.target(Vector(200.0f, TOP));
+    ProbeEnemy* first = beams.target(Vector(100.0f, TIMED_BEAM_TOP));
+    ProbeEnemy* second = beams.target(Vector(200.0f, TIMED_BEAM_TOP));
     beams.rig.step(2);
-    BulletElectricityArcBeam1* arc = fireArc(beams, Vector(0.0f, TOP), 0.0f, 0.25, 0.05);
+    BulletElectricityArcBeam1* arc = fireArc(beams, Vector(0.0f, TIMED_BEAM_TOP), 0.0f, 0.25, 0.05);
     beams.rig.step(20);
     const int at = TimedBeamRig::hits(first);
     beams.rig.step(30);
@@ -270,9 +267,9 @@ TEST(BulletElectricityArc, KnotsByDetailHitTestAlike) {
         SCOPED_TRACE(detail);
         TimedBeamRig beams;
         GLOBAL->config.detailLevel = detail;
-        ProbeEnemy* ship = beams.target(Vector(200.0f, TOP + 9.0f));
+        ProbeEnemy* ship = beams.target(Vector(200.0f, TIMED_BEAM_TOP + 9.0f));
         beams.rig.step(2);
-        BulletElectricityArcBeam2b* arc = fireArc<BulletElectricityArcBeam2b>(beams, Vector(0.0f, TOP), 0.0f, 0.25, 0.0);
+        BulletElectricityArcBeam2b* arc = fireArc<BulletElectricityArcBeam2b>(beams, Vector(0.0f, TIMED_BEAM_TOP), 0.0f, 0.25, 0.0);
         beams.rig.step(4);
         ASSERT_NE(beams.rig.twinOnClient(arc)->arcSkin(), nullptr);
         EXPECT_EQ(beams.rig.twinOnClient(arc)->arcSkin()->numKnots, detail ? 16 : 8);

@@ -18,6 +18,10 @@
 #include "game/projectiles/PlayerSideTarget.h"
 #include "support/GameRig.h"
 
+// Targets and beams stand this high in the view, clear of the players' ships
+// (which enter the view after about 1.6 s).
+constexpr float TIMED_BEAM_TOP = 150.0f;
+
 struct TimedBeamRig {
     GameRig rig{fullGame()};
     ProbeEnemy* anchor = nullptr;
