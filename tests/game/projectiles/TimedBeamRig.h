@@ -10,6 +10,7 @@
 #include "engine/audio/OqaAudio.h"
 #include "engine/audio/SoundChannel.h"
 #include "game/controller/GameController.h"
+#include "game/controller/GameControllerRPCs.h"
 #include "game/enemies/EnemyProbes.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/framework/CollisionCircle.h"
@@ -62,6 +63,12 @@ struct TimedBeamRig {
                 static_cast<CollisionCircle*>(static_cast<OqaBase*>(l))->updateWorldPosition();
         });
         return e;
+    }
+
+    // The game's zoom on every peer (3 at the start).
+    void zoomTo(float zoom) {
+        rig.onServer([&] { GameControllerSetZoomRPC::send(GameRig::controllerOf(rig.server), zoom, 10.0f); });
+        rig.step(1);
     }
 
     // Hits the server's probe took.
