@@ -6,6 +6,7 @@
 #include "engine/core/DebugFlags.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/VertexBuffer.h"
 #include "fx/GlintEffect.h"

@@ -6,11 +6,12 @@
 // the players' point-like shots the first enemy circle it overlaps; the
 // beam-like shots the nearest circle their beam reaches.
 #include "engine/core/math/Vector.h"
+#include "engine/core/object/OqaBase.h"
+#include "game/framework/PlayField.h"
 
 class BasicLink;
 class CircleGrid;
 class CollisionCircle;
-class PlayField;
 
 // The circle of an entry of a circle list when it can be hit: NULL for a
 // dead entry, a missing, disabled or off-screen circle, or an intangible owner.
@@ -31,3 +32,16 @@ CollisionCircle* nearestBeamHit(CircleGrid* grid, const Vector& start, float ang
 // the origin along the angle, of that length and no width, touches; NULL
 // when none.
 CollisionCircle* firstPlayerCircleOnSegment(PlayField* field, const Vector& origin, float angle, float length);
+
+// The first circle of the players' side, in list order, that can be hit and
+// passes the test; the walk covers the whole list (for shapes without a
+// bound). NULL when none or there is no play field.
+template <class Test>
+CollisionCircle* firstPlayerCircleWhere(PlayField* field, Test test) {
+    if (!field) return nullptr;
+    for (BasicLink* link = field->getPlayerCircles()->firstChild; link; link = link->next) {
+        CollisionCircle* circle = hittableCircleOf(link);
+        if (circle && test(circle)) return circle;
+    }
+    return nullptr;
+}

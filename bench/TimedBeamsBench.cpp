@@ -1,0 +1,221 @@
+// A client frame of a boss fight's timed beams at high detail in a real
+// OpenGL window (SDL's offscreen driver unless SDL_VIDEODRIVER says
+// otherwise), with the data set's pictures: 3 force fields, 8 tapered beams
+// (two of them sweeping) and 2 electric arcs, all fully on, ticked and drawn
+// as the client does each frame (the rings rebuilt, the strips reshaped, the
+// arcs wobbling). The server and the client are joined over the emulated
+// localhost; the server's frame runs outside the timing. Bound: under 2 ms
+// in an optimised build. Counters: the client's tick and its drawing, each
+// in wall microseconds per frame.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <chrono>
+#include <memory>
+
+#include "MenuBenchScene.h"
+#include "engine/core/TimeKeeper.h"
+#include "engine/core/object/RuntimeClassManager.h"
+#include "engine/gfx/MathConstants.h"
+#include "engine/net/NetConnection.h"
+#include "engine/net/OqaNetwork.h"
+#include "game/controller/GameController.h"
+#include "game/controller/GameControllerRPCs.h"
+#include "game/framework/CreateInOrder.h"
+#include "game/projectiles/BulletElectricityArcBeam1.h"
+#include "game/projectiles/BulletElectricityArcVariantBeam2b.h"
+#include "game/projectiles/BulletForceFieldBlue.h"
+#include "game/projectiles/BulletForceFieldElectro.h"
+#include "game/projectiles/BulletForceFieldGold.h"
+#include "game/projectiles/BulletTaperBlue.h"
+#include "game/projectiles/BulletTaperGold.h"
+#include "game/projectiles/BulletTaperPink.h"
+#include "game/projectiles/BulletTaperRings.h"
+#include "game/projectiles/BulletTaperVariantElectro.h"
+#include "game/session/GameClient.h"
+#include "game/session/GameServer.h"
+#include "game/session/MyRootObject.h"
+#include "game/vocabulary/ControllerState.h"
+#include "platform/NetAddress.h"
+
+namespace {
+
+constexpr double kBeamsBenchFrame = 0.02;
+// A life of 100 s: the beams stay fully on through every run.
+constexpr double kBeamsBenchLifeRate = 0.01;
+constexpr double kBeamsBenchFade = 0.01;
+
+GameController* beamsBenchController(NetRole* role) {
+    auto* root = dynamic_cast<MyRootObject*>(role ? role->root : nullptr);
+    return root ? root->gameController.get() : nullptr;
+}
+
+class TimedBeamsScene : public MenuBenchScene {
+public:
+    std::unique_ptr<GameServer> server;
+    std::unique_ptr<GameClient> client;
+    std::unique_ptr<TimeKeeper> timeKeeper;
+    // Only for ready(): the frames are the client's own.
+    Context* stage = nullptr;
+    double time = 0.0;
+    bool bJoined = false;
+    int beams = 0;
+
+    TimedBeamsScene() {
+        if (!bWindow) return;
+        global->config.detailLevel = 1;
+        timeKeeper = std::make_unique<TimeKeeper>();
+        engine.pTimeKeeper = timeKeeper.get();
+        engine.pNetwork = new OqaNetwork();
+        RuntimeClassManager::getInstance()->buildClassArray();
+        server = std::make_unique<GameServer>(L"QV5demo", L"Host", 0, 4, nullptr, 5.05);
+        server->connection = new NetConnection(NetAddress(L"localhost", 0));
+        server->bOwnsConnection = true;
+        server->start();
+        if (GameController* gs = beamsBenchController(server.get())) {
+            RoleScope scope(server.get());
+            gs->gotoState(GC_RESET, 0);
+        }
+        client = std::make_unique<GameClient>(L"QV5demo", L"Guest", 0, nullptr, 5.05);
+        client->connection = new NetConnection(NetAddress(L"localhost", 0));
+        client->bOwnsConnection = true;
+        client->start(server->connection->address);
+        THEROLE = nullptr;
+        for (int i = 0; i < 300 && !bJoined; ++i) {
+            step();
+            bJoined = beamsBenchController(client.get()) != nullptr;
+        }
+        stage = new Context();
+        if (bJoined) fire();
+    }
+    ~TimedBeamsScene() {
+        THEROLE = nullptr;
+        client.reset();
+        server.reset();
+        delete stage;
+        delete engine.pNetwork;
+        engine.pNetwork = nullptr;
+        engine.pTimeKeeper = nullptr;
+        timeKeeper.reset();
+    }
+
+    void advanceClock() {
+        ++engine.frameCount;
+        engine.frameLimiter.previousFrameTime = engine.frameLimiter.frameTime;
+        engine.frameLimiter.frameTime += kBeamsBenchFrame;
+        time += kBeamsBenchFrame;
+    }
+    void tickServer() {
+        server->tick(time, kBeamsBenchFrame);
+        THEROLE = nullptr;
+    }
+    void tickClient() {
+        client->tick(time, kBeamsBenchFrame);
+        THEROLE = nullptr;
+    }
+    void step() {
+        advanceClock();
+        tickServer();
+        tickClient();
+    }
+    void drawClient() {
+        graphics->setInitialFrameRenderState();
+        graphics->clearDevice(0xFF000000u);
+        graphics->resetWorldTransform();
+        {
+            RoleScope scope(client.get());
+            client->render();
+        }
+        THEROLE = nullptr;
+        graphics->finishDrawing();
+        glFinish();
+    }
+
+    // The beams made on the server as their firers make them, anchored to
+    // the controller; the client has them after a few frames. At zoom 1.
+    void fire() {
+        {
+            RoleScope scope(server.get());
+            GameController* gs = beamsBenchController(server.get());
+            GameControllerSetZoomRPC::send(gs, 1.0f, 10.0f);
+            OqaBase* layer = gs->getLayer(LAYER_ENEMY_BULLETS);
+            const double r = kBeamsBenchLifeRate, f = kBeamsBenchFade;
+            auto field = [&](BulletForceField* b, float x, float radius) {
+                createInOrder(b, layer, [&](BulletForceField* m) { m->construct(gs, Vector(x, 0.0f), 0.0f, radius, r, f); });
+            };
+            field(new BulletForceFieldBlue(), -200.0f, 300.0f);
+            field(new BulletForceFieldGold(), 0.0f, 400.0f);
+            field(new BulletForceFieldElectro(), 200.0f, 310.0f);
+            for (int k = 0; k < 8; ++k) {
+                const Vector at(-350.0f + 100.0f * float(k), 200.0f);
+                const float down = -PI / 2 + 0.1f * float(k - 4);
+                auto taper = [&](BulletTaper* b) {
+                    createInOrder(b, layer, [&](BulletTaper* m) { m->construct(gs, at, 0.0f, down, PI / 16, r, f); });
+                };
+                switch (k % 4) {
+                    case 0: taper(new BulletTaperBlue()); break;
+                    case 1: taper(new BulletTaperGold()); break;
+                    case 2: taper(new BulletTaperPink()); break;
+                    default: {
+                        auto* sweeping = new BulletTaperVariantElectro();
+                        createInOrder(sweeping, layer, [&](BulletTaperVariantElectro* m) {
+                            m->construct(gs, at, 0.0f, down, down + 2 * PI / 5, PI / 16, r, f);
+                        });
+                    }
+                }
+            }
+            createInOrder(new BulletElectricityArcBeam1(), layer, [&](BulletElectricityArcBeam1* m) {
+                m->construct(gs, Vector(-380.0f, 100.0f), 0.0f, 0.0f, r, f);
+            });
+            createInOrder(new BulletElectricityArcVariantBeam2b(), layer, [&](BulletElectricityArcVariantBeam2b* m) {
+                m->construct(gs, Vector(380.0f, -100.0f), 0.0f, PI, PI + 1.0f, r, f);
+            });
+        }
+        THEROLE = nullptr;
+        // Fully on and on the client.
+        for (int i = 0; i < 20; ++i) step();
+        GameController* gc = beamsBenchController(client.get());
+        for (BasicLink* l = gc->getLayer(LAYER_ENEMY_BULLETS)->firstChild; l; l = l->next) {
+            OqaBase* o = static_cast<OqaBase*>(l);
+            beams += dynamic_cast<BulletForceField*>(o) || dynamic_cast<BulletTaper*>(o) ||
+                     dynamic_cast<BulletElectricityArc*>(o);
+        }
+        // The driver has seen every kind of draw.
+        for (int i = 0; i < 10; ++i) drawClient();
+    }
+
+protected:
+    Context* screen() const override { return stage; }
+};
+
+void BM_TimedBeamsClientFrame(benchmark::State& state) {
+    TimedBeamsScene scene;
+    if (!scene.ready() || !scene.bJoined || scene.beams != 13) {
+        state.SkipWithError("no OpenGL window, no joined client or not all 13 beams shown");
+        return;
+    }
+    double ticking = 0.0, drawing = 0.0;
+    for (auto _ : state) {
+        // The server's frame and its packets are not the client's cost.
+        state.PauseTiming();
+        scene.advanceClock();
+        scene.tickServer();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        scene.tickClient();
+        const auto ticked = std::chrono::steady_clock::now();
+        scene.drawClient();
+        ticking += std::chrono::duration<double, std::micro>(ticked - start).count();
+        drawing += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - ticked).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["beams"] = scene.beams;
+    // Wall microseconds of the client's tick and of its drawing (the
+    // rasteriser's fill included), per frame.
+    state.counters["tick_us"] = n > 0 ? ticking / n : 0.0;
+    state.counters["draw_us"] = n > 0 ? drawing / n : 0.0;
+}
+BENCHMARK(BM_TimedBeamsClientFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
