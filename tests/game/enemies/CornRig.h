@@ -8,9 +8,15 @@
 #include "EnemyProbes.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/Corn.h"
+#include "game/enemies/CornFirework.h"
+#include "game/enemies/CornFireworkRPCs.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObjectRPCs.h"
+#include "game/navigation/NavGotoPoint.h"
+#include "game/navigation/NavGotoPointRPCs.h"
+#include "game/navigation/Navigator.h"
+#include "game/navigation/NavigatorRPCs.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/session/MyRootObject.h"
@@ -62,6 +68,26 @@ struct CornRig {
         rig.onServer([&] {
             made = createInOrder<Corn>(new Corn(), serverLayer(LAYER_ENEMIES),
                                        [&](Corn* c) { c->construct(at, speed, heading, scale, heatRate); });
+        });
+        return made;
+    }
+
+    // A firework of class T (CornFirework or its minion) put at `from` and
+    // flown in a straight line to `to` over `seconds`.
+    template <class T = CornFirework>
+    T* makeFirework(const Vector& from, const Vector& to, double seconds, float scale = 1.0f,
+                    float explosionSize = 30.0f) {
+        T* made = nullptr;
+        rig.onServer([&] {
+            made = createInOrder<T>(new T(), serverLayer(LAYER_ENEMIES),
+                                    [&](T* f) { f->construct(scale, to, explosionSize); });
+            Navigator* nav = made->navigator.get();
+            NavigatorJumpToRPC::send(nav, from, 0.0f, nullptr);
+            // Time-based: the progress rate is the inverse of the time.
+            NavGotoPoint* leg = createInOrder(new NavGotoPoint(), nullptr, [&](NavGotoPoint* c) {
+                NavGotoPointConstructRPC::send(c, static_cast<float>(1.0 / seconds), true, to);
+            });
+            NavigatorAppendCommandRPC::send(nav, leg);
         });
         return made;
     }
