@@ -1,6 +1,7 @@
-// What a hostile or broken host may send about a corn cob or a firework:
-// numbers that are not finite and wrong-class references end the client's
-// game as malformed, logged, without a crash.
+// What a hostile or broken host may send about a corn cob, a firework or a
+// food bubble: numbers that are not finite, food types outside the table
+// and wrong-class references end the client's game as malformed, logged,
+// without a crash.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include "engine/core/io/Packet.h"
 #include "game/enemies/CornRPCs.h"
 #include "game/enemies/EnemyRPCs.h"
+#include "game/enemies/FoodBubbleRPCs.h"
 
 namespace {
 
@@ -117,3 +119,58 @@ TEST(CornFireworkMalformed, HostValuesOnAClient) {
     }
 }
 
+TEST(FoodBubbleMalformed, HostValuesOnAClient) {
+    struct Case {
+        const char* name;
+        std::function<void(CornRig&, FoodBubble*, Packet&)> write;
+        const char* reason;
+    };
+    auto construct = [](int32_t type) {
+        return [type](CornRig& c, FoodBubble* b, Packet& p) {
+            FoodBubbleConstructRPC call(b, type);
+            c.rig.server->queueRPC(&call, &p);
+        };
+    };
+    // The state with a food type written in place of the bubble's own.
+    auto state = [](int32_t type) {
+        return [type](CornRig& c, FoodBubble* b, Packet& p) {
+            const int32_t kept = b->foodType;
+            b->foodType = type;
+            c.rig.server->sendCopyObject(b, &p);
+            b->foodType = kept;
+        };
+    };
+    const Case cases[] = {
+        {"a construct food type of 10", construct(10), "out of its range"},
+        {"a construct food type of -1", construct(-1), "out of its range"},
+        {"a state food type of 10", state(10), "Unknown type."},
+        {"a state food type of -3", state(-3), "Unknown type."},
+        {"a hit whose attacker is a navigator",
+         [](CornRig& c, FoodBubble* b, Packet& p) {
+             EnemyOnZeroDamageTakenRPC call(b, nullptr, Vector(0.0f, 0.0f));
+             std::get<0>(call.arguments) = b->navigator.get();
+             c.rig.server->queueRPC(&call, &p);
+         },
+         "wrong class"},
+        {"a hit position past the half floats",
+         [](CornRig& c, FoodBubble* b, Packet& p) {
+             EnemyOnZeroDamageTakenRPC call(b, nullptr, Vector(1.0f, 2.0f));
+             c.rig.server->queueRPC(&call, &p);
+             spoilCornHalf(p, 0);
+         },
+         "bad half float"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CornRig c;
+        FoodBubble* b = c.makeBubble(5, Vector(0.0f, 0.0f));
+        c.rig.step(3);
+        ASSERT_NE(c.rig.twinOnClient(b), nullptr);
+        Packet hostile(PACKET_NETWORK);
+        c.rig.onServer([&] { k.write(c, b, hostile); });
+        EXPECT_FALSE(RolePair::deliver(hostile, c.rig.client));
+        EXPECT_EQ(c.rig.client->exitReason, NetRole::EXIT_MALFORMED);
+        EXPECT_NE(c.rig.readLog().find(k.reason), std::string::npos) << c.rig.readLog();
+        c.rig.step(3);
+    }
+}

@@ -10,6 +10,7 @@
 #include "game/enemies/Corn.h"
 #include "game/enemies/CornFirework.h"
 #include "game/enemies/CornFireworkRPCs.h"
+#include "game/enemies/FoodBubble.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObjectRPCs.h"
@@ -88,6 +89,17 @@ struct CornRig {
                 NavGotoPointConstructRPC::send(c, static_cast<float>(1.0 / seconds), true, to);
             });
             NavigatorAppendCommandRPC::send(nav, leg);
+        });
+        return made;
+    }
+
+    // A food bubble of the type, put at `at` by its navigator.
+    FoodBubble* makeBubble(int32_t foodType, const Vector& at) {
+        FoodBubble* made = nullptr;
+        rig.onServer([&] {
+            made = createInOrder<FoodBubble>(new FoodBubble(), serverLayer(LAYER_ENEMIES),
+                                             [&](FoodBubble* b) { b->construct(foodType); });
+            NavigatorJumpToRPC::send(made->navigator.get(), at, 0.0f, nullptr);
         });
         return made;
     }

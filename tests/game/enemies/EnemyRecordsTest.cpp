@@ -26,6 +26,7 @@
 #include "game/enemies/CornFireworkMinion.h"
 #include "game/enemies/CornFireworkRPCs.h"
 #include "game/enemies/CornRPCs.h"
+#include "game/enemies/FoodBubbleRPCs.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyDamageStage.h"
 #include "game/enemies/EnemyDamageStageRPCs.h"
@@ -125,6 +126,8 @@ TEST(EnemyRecords, ArgumentsDescribedInWireOrder) {
         {&CornFireworkExplodeRPC::classRecord, &CornFirework::classRecord, ""},
         {&CornFireworkOnDeathRPC::classRecord, &CornFirework::classRecord, "G"},
         {&CornFireworkOnStateChangeRPC::classRecord, &CornFirework::classRecord, ""},
+        {&FoodBubbleConstructRPC::classRecord, &FoodBubble::classRecord, "I"},
+        {&FoodBubbleOnZeroDamageTakenRPC::classRecord, &FoodBubble::classRecord, "GV"},
         {&KeyGlowConstructRPC::classRecord, &KeyGlow::classRecord, "F"},
         {&KeyGlowOnStateChangeRPC::classRecord, &KeyGlow::classRecord, ""},
         {&LedBarrierConstructRPC::classRecord, &LedBarrier::classRecord, "EFFFF"},
@@ -207,6 +210,7 @@ TEST(EnemyRecords, ClassesRegisteredUnderTheirHashedNames) {
         {&Corn::classRecord, L"_0026a4b2", &Enemy::classRecord},
         {&CornFirework::classRecord, L"_bb07425b", &Enemy::classRecord},
         {&CornFireworkMinion::classRecord, L"_402bbf05", &CornFirework::classRecord},
+        {&FoodBubble::classRecord, L"_c194d034", &Enemy::classRecord},
         {&LedBarrier::classRecord, L"_350a1a9c", &EnemyDamageStage::classRecord},
         {&AnchoredBarrier::classRecord, L"_21287a2b", &EnemyDamageStage::classRecord},
         {&Barrier5A1::classRecord, L"_a6f0d82e", &LedBarrier::classRecord},
@@ -239,6 +243,8 @@ TEST(EnemyRecords, BarrierCallsUnderTheHashOfClassAndSender) {
         {&CornFireworkExplodeRPC::classRecord, 0x691275afu},
         {&CornFireworkOnDeathRPC::classRecord, 0x5064f8a1u},
         {&CornFireworkOnStateChangeRPC::classRecord, 0xa9983fc2u},
+        {&FoodBubbleConstructRPC::classRecord, 0x47f1a39cu},
+        {&FoodBubbleOnZeroDamageTakenRPC::classRecord, 0x37305426u},
         {&LedBarrierConstructRPC::classRecord, 0x4bb51004u},
         {&LedBarrierOnDamageTakenRPC::classRecord, 0x8abb4faeu},
         {&LedBarrierOnDeathRPC::classRecord, 0x6f7198e2u},
