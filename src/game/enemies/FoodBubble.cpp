@@ -92,6 +92,7 @@ void FoodBubble::tick(double time, double delta) {
 }
 
 void FoodBubble::render() {
+    if (bHidden) return;
     // The food shows through the bubble.
     foodVisual.render();
     Enemy::render();

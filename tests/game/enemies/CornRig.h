@@ -65,9 +65,14 @@ struct CornRig {
 
     Corn* makeCorn(const Vector& at, float speed = 0.0f, float heading = 0.0f, float scale = 1.0f,
                    float heatRate = 0.5f) {
+        return placeCorn(rig, at, speed, heading, scale, heatRate);
+    }
+
+    // The same in any local game.
+    static Corn* placeCorn(GameRig& game, const Vector& at, float speed, float heading, float scale, float heatRate) {
         Corn* made = nullptr;
-        rig.onServer([&] {
-            made = createInOrder<Corn>(new Corn(), serverLayer(LAYER_ENEMIES),
+        game.onServer([&] {
+            made = createInOrder<Corn>(new Corn(), game.serverController()->layers[LAYER_ENEMIES].get(),
                                        [&](Corn* c) { c->construct(at, speed, heading, scale, heatRate); });
         });
         return made;
@@ -78,9 +83,16 @@ struct CornRig {
     template <class T = CornFirework>
     T* makeFirework(const Vector& from, const Vector& to, double seconds, float scale = 1.0f,
                     float explosionSize = 30.0f) {
+        return launchFirework<T>(rig, from, to, seconds, scale, explosionSize);
+    }
+
+    // The same in any local game (a frame test's too).
+    template <class T = CornFirework>
+    static T* launchFirework(GameRig& game, const Vector& from, const Vector& to, double seconds, float scale,
+                             float explosionSize) {
         T* made = nullptr;
-        rig.onServer([&] {
-            made = createInOrder<T>(new T(), serverLayer(LAYER_ENEMIES),
+        game.onServer([&] {
+            made = createInOrder<T>(new T(), game.serverController()->layers[LAYER_ENEMIES].get(),
                                     [&](T* f) { f->construct(scale, to, explosionSize); });
             Navigator* nav = made->navigator.get();
             NavigatorJumpToRPC::send(nav, from, 0.0f, nullptr);
@@ -94,10 +106,13 @@ struct CornRig {
     }
 
     // A food bubble of the type, put at `at` by its navigator.
-    FoodBubble* makeBubble(int32_t foodType, const Vector& at) {
+    FoodBubble* makeBubble(int32_t foodType, const Vector& at) { return placeBubble(rig, foodType, at); }
+
+    // The same in any local game.
+    static FoodBubble* placeBubble(GameRig& game, int32_t foodType, const Vector& at) {
         FoodBubble* made = nullptr;
-        rig.onServer([&] {
-            made = createInOrder<FoodBubble>(new FoodBubble(), serverLayer(LAYER_ENEMIES),
+        game.onServer([&] {
+            made = createInOrder<FoodBubble>(new FoodBubble(), game.serverController()->layers[LAYER_ENEMIES].get(),
                                              [&](FoodBubble* b) { b->construct(foodType); });
             NavigatorJumpToRPC::send(made->navigator.get(), at, 0.0f, nullptr);
         });
