@@ -13,11 +13,11 @@
 #include "game/collectibles/CollectiblePopcorn.h"
 #include "game/effects/ExpandingRing.h"
 #include "game/enemies/BarrierParts.h"
+#include "game/enemies/CornCob.h"
 #include "game/enemies/CornRPCs.h"
 #include "game/enemies/EnemyField.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/framework/CollisionCircle.h"
-#include "game/framework/CreateInOrder.h"
 #include "game/framework/FiniteValues.h"
 #include "game/framework/GameResource.h"
 #include "game/framework/HalfPrecision.h"
@@ -38,11 +38,6 @@ constexpr uint32_t RED = 0xFF0000FFu;
 constexpr int32_t HEAT_DAMAGE_TYPE = 0x100;
 constexpr int32_t HEAT_DAMAGE = 2000;
 constexpr int32_t CORN_HIT_POINTS = 1000;
-constexpr float CIRCLE_RADIUS = 22.0f;
-constexpr int NUM_CIRCLES = 4;
-constexpr int POPCORN_ROUNDS = 8;
-// Local x of circle k along the cob's long axis.
-float circleX(int k) { return -68.0f + 42.0f * static_cast<float>(k); }
 // The spin one push may reach either way.
 constexpr float MAX_SPIN = PI;
 constexpr float PUSH_STRENGTH = 150.0f;
@@ -76,7 +71,7 @@ void Corn::local_construct(Vector where, float speed, float newHeading, float ne
     updateVisuals();
     heatRate = newHeatRate;
     spin = random.getF(QUARTER_PI) - PI / 8.0f;
-    for (int k = 0; k < NUM_CIRCLES; ++k) CollisionCircle::create(this, Vector(circleX(k), 0.0f, 0.0f), CIRCLE_RADIUS);
+    corncob::createCircles(this);
 }
 
 // --- Motion -----------------------------------------------------------------------
@@ -210,14 +205,7 @@ void Corn::local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPositi
 
 void Corn::local_onDeath(GameObject* killer) {
     Enemy::local_onDeath(killer);
-    PlayField* field = playField();
-    OqaBase* layer = field ? field->getLayer(LAYER_COLLECTIBLES) : nullptr;
-    for (int round = 0; round < POPCORN_ROUNDS; ++round)
-        for (int k = 0; k < NUM_CIRCLES; ++k) {
-            const Vector at = local2world(Vector(circleX(k), 0.0f, 0.0f));
-            createInOrder<CollectiblePopcorn>(new CollectiblePopcorn(), layer,
-                                              [&](CollectiblePopcorn* piece) { piece->construct(at, 1.0f); });
-        }
+    corncob::burst(this, [] { return new CollectiblePopcorn(); });
     presentationOnly([&] {
         if (OqaBase* effects = enemyEffectsLayer()) {
             effects->appendChild(

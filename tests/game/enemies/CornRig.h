@@ -8,9 +8,16 @@
 #include "EnemyProbes.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/Corn.h"
+#include "game/enemies/CornFirework.h"
+#include "game/enemies/CornFireworkRPCs.h"
+#include "game/enemies/FoodBubble.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObjectRPCs.h"
+#include "game/navigation/NavGotoPoint.h"
+#include "game/navigation/NavGotoPointRPCs.h"
+#include "game/navigation/Navigator.h"
+#include "game/navigation/NavigatorRPCs.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/session/MyRootObject.h"
@@ -58,10 +65,56 @@ struct CornRig {
 
     Corn* makeCorn(const Vector& at, float speed = 0.0f, float heading = 0.0f, float scale = 1.0f,
                    float heatRate = 0.5f) {
+        return placeCorn(rig, at, speed, heading, scale, heatRate);
+    }
+
+    // The same in any local game.
+    static Corn* placeCorn(GameRig& game, const Vector& at, float speed, float heading, float scale, float heatRate) {
         Corn* made = nullptr;
-        rig.onServer([&] {
-            made = createInOrder<Corn>(new Corn(), serverLayer(LAYER_ENEMIES),
+        game.onServer([&] {
+            made = createInOrder<Corn>(new Corn(), game.serverController()->layers[LAYER_ENEMIES].get(),
                                        [&](Corn* c) { c->construct(at, speed, heading, scale, heatRate); });
+        });
+        return made;
+    }
+
+    // A firework of class T (CornFirework or its minion) put at `from` and
+    // flown in a straight line to `to` over `seconds`.
+    template <class T = CornFirework>
+    T* makeFirework(const Vector& from, const Vector& to, double seconds, float scale = 1.0f,
+                    float explosionSize = 30.0f) {
+        return launchFirework<T>(rig, from, to, seconds, scale, explosionSize);
+    }
+
+    // The same in any local game (a frame test's too).
+    template <class T = CornFirework>
+    static T* launchFirework(GameRig& game, const Vector& from, const Vector& to, double seconds, float scale,
+                             float explosionSize) {
+        T* made = nullptr;
+        game.onServer([&] {
+            made = createInOrder<T>(new T(), game.serverController()->layers[LAYER_ENEMIES].get(),
+                                    [&](T* f) { f->construct(scale, to, explosionSize); });
+            Navigator* nav = made->navigator.get();
+            NavigatorJumpToRPC::send(nav, from, 0.0f, nullptr);
+            // Time-based: the progress rate is the inverse of the time.
+            NavGotoPoint* leg = createInOrder(new NavGotoPoint(), nullptr, [&](NavGotoPoint* c) {
+                NavGotoPointConstructRPC::send(c, static_cast<float>(1.0 / seconds), true, to);
+            });
+            NavigatorAppendCommandRPC::send(nav, leg);
+        });
+        return made;
+    }
+
+    // A food bubble of the type, put at `at` by its navigator.
+    FoodBubble* makeBubble(int32_t foodType, const Vector& at) { return placeBubble(rig, foodType, at); }
+
+    // The same in any local game.
+    static FoodBubble* placeBubble(GameRig& game, int32_t foodType, const Vector& at) {
+        FoodBubble* made = nullptr;
+        game.onServer([&] {
+            made = createInOrder<FoodBubble>(new FoodBubble(), game.serverController()->layers[LAYER_ENEMIES].get(),
+                                             [&](FoodBubble* b) { b->construct(foodType); });
+            NavigatorJumpToRPC::send(made->navigator.get(), at, 0.0f, nullptr);
         });
         return made;
     }

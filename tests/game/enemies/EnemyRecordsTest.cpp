@@ -24,7 +24,10 @@
 #include "game/enemies/BombRPCs.h"
 #include "game/enemies/BubbleShield.h"
 #include "game/enemies/BubbleShieldRPCs.h"
+#include "game/enemies/CornFireworkMinion.h"
+#include "game/enemies/CornFireworkRPCs.h"
 #include "game/enemies/CornRPCs.h"
+#include "game/enemies/FoodBubbleRPCs.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyDamageStage.h"
 #include "game/enemies/EnemyDamageStageRPCs.h"
@@ -122,6 +125,12 @@ TEST(EnemyRecords, ArgumentsDescribedInWireOrder) {
         {&CornOverheatRPC::classRecord, &Corn::classRecord, ""},
         {&CornOnZeroDamageTakenRPC::classRecord, &Corn::classRecord, "GV"},
         {&CornOnDeathRPC::classRecord, &Corn::classRecord, "G"},
+        {&CornFireworkConstructRPC::classRecord, &CornFirework::classRecord, "FVF"},
+        {&CornFireworkExplodeRPC::classRecord, &CornFirework::classRecord, ""},
+        {&CornFireworkOnDeathRPC::classRecord, &CornFirework::classRecord, "G"},
+        {&CornFireworkOnStateChangeRPC::classRecord, &CornFirework::classRecord, ""},
+        {&FoodBubbleConstructRPC::classRecord, &FoodBubble::classRecord, "I"},
+        {&FoodBubbleOnZeroDamageTakenRPC::classRecord, &FoodBubble::classRecord, "GV"},
         {&KeyGlowConstructRPC::classRecord, &KeyGlow::classRecord, "F"},
         {&KeyGlowOnStateChangeRPC::classRecord, &KeyGlow::classRecord, ""},
         {&LedBarrierConstructRPC::classRecord, &LedBarrier::classRecord, "EFFFF"},
@@ -213,6 +222,9 @@ TEST(EnemyRecords, ClassesRegisteredUnderTheirHashedNames) {
         {&EnemyDamageStage::classRecord, L"_becee491", &Enemy::classRecord},
         {&KeyGlow::classRecord, L"_819f3222", &GameObject::classRecord},
         {&Corn::classRecord, L"_0026a4b2", &Enemy::classRecord},
+        {&CornFirework::classRecord, L"_bb07425b", &Enemy::classRecord},
+        {&CornFireworkMinion::classRecord, L"_402bbf05", &CornFirework::classRecord},
+        {&FoodBubble::classRecord, L"_c194d034", &Enemy::classRecord},
         {&LedBarrier::classRecord, L"_350a1a9c", &EnemyDamageStage::classRecord},
         {&AnchoredBarrier::classRecord, L"_21287a2b", &EnemyDamageStage::classRecord},
         {&Barrier5A1::classRecord, L"_a6f0d82e", &LedBarrier::classRecord},
@@ -244,6 +256,12 @@ TEST(EnemyRecords, BarrierCallsUnderTheHashOfClassAndSender) {
         {&CornOverheatRPC::classRecord, 0xcc1954b3u},
         {&CornOnZeroDamageTakenRPC::classRecord, 0xfe888124u},
         {&CornOnDeathRPC::classRecord, 0x750a9df8u},
+        {&CornFireworkConstructRPC::classRecord, 0x36ff5b83u},
+        {&CornFireworkExplodeRPC::classRecord, 0x691275afu},
+        {&CornFireworkOnDeathRPC::classRecord, 0x5064f8a1u},
+        {&CornFireworkOnStateChangeRPC::classRecord, 0xa9983fc2u},
+        {&FoodBubbleConstructRPC::classRecord, 0x47f1a39cu},
+        {&FoodBubbleOnZeroDamageTakenRPC::classRecord, 0x37305426u},
         {&LedBarrierConstructRPC::classRecord, 0x4bb51004u},
         {&LedBarrierOnDamageTakenRPC::classRecord, 0x8abb4faeu},
         {&LedBarrierOnDeathRPC::classRecord, 0x6f7198e2u},
