@@ -33,7 +33,10 @@ public:
     void build();
     void local_build() {
         GameController* gc = GameController::getCurrent();
+        // A fuzzed call may come without a game to build in.
+        if (!gc) return;
         top = makeGroup<GroupFirstN>(gc, [](GroupFirstN* g) { GroupFirstNConstructRPC::send(g, 1); });
+        if (!top) return;
         for (int p = 0; p < PHASES; ++p) {
             phases[p] = makePlainGroup(nullptr);
             GroupFirstNAddMemberRPC::send(top, phases[p]);
