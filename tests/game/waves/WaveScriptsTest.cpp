@@ -124,7 +124,12 @@ INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
                                           ScriptCase{19, 0x3cb256ed, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planet2, EveryWaveClass,
-                         testing::Values(ScriptCase{20, 0x8fbcfd8d, {}, false}, ScriptCase{21, 0x6d980882, {}, false},
+                         testing::Values(// Index 20: the flag and its five rows, the first shell out.
+                                         ScriptCase{20,
+                                                    0x8fbcfd8d,
+                                                    {{"_65229cc6", 1}, {"_a78b27bc", 5}, {"_c7186ff0", 1}},
+                                                    false},
+                                         ScriptCase{21, 0x6d980882, {}, false},
                                           // Index 22 from seed 5: the release group with school 0
                                           // out, its fish group, lattice, chicks and chickens.
                                           ScriptCase{22,
