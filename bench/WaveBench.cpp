@@ -28,6 +28,7 @@
 #include "engine/net/OqaNetwork.h"
 #include "game/controller/GameController.h"
 #include "game/effects/ExhaustEmitter.h"
+#include "game/enemies/BarrierBase.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/ChickRPCs.h"
 #include "game/enemies/HelperGrid.h"
@@ -84,6 +85,20 @@ void collectWaveBenchBirds(OqaBase* object, std::vector<Enemy*>* found) {
         auto* child = static_cast<OqaBase*>(link);
         if (dynamic_cast<Chick*>(child) || dynamic_cast<Razizor*>(child)) found->push_back(static_cast<Enemy*>(child));
         collectWaveBenchBirds(child, found);
+    }
+}
+
+// Live walls, chicks and chickens under the object.
+void countWaveBenchCages(OqaBase* object, int* walls, int* chicks, int* chickens) {
+    for (BasicLink* link = object->firstChild; link; link = link->next) {
+        auto* child = static_cast<OqaBase*>(link);
+        auto* enemy = dynamic_cast<Enemy*>(child);
+        if (enemy && !enemy->bDestroyRequested) {
+            if (dynamic_cast<BarrierBase*>(child)) ++*walls;
+            if (dynamic_cast<Chick*>(child)) ++*chicks;
+            if (dynamic_cast<Razizor*>(child)) ++*chickens;
+        }
+        countWaveBenchCages(child, walls, chicks, chickens);
     }
 }
 
@@ -267,6 +282,24 @@ public:
         return chicks == 48;
     }
 
+    // The later cages wave (index 85) played until its first three cages
+    // wander the upper field, nothing shot. True when the client shows their
+    // 30 walls, 36 chicks and 9 chickens.
+    bool playToWanderingCages() {
+        {
+            RoleScope scope(server.get());
+            gs()->setWave(85);
+            gs()->gotoState(GC_WAVESETUP, 0);
+        }
+        THEROLE = nullptr;
+        for (int i = 0; i < 400 && gs()->state != GC_PLAY; ++i) step();
+        // 4 s: down from above the top edge and on their legs.
+        for (int i = 0; i < 200; ++i) step();
+        int walls = 0, chicks = 0, chickens = 0;
+        countWaveBenchCages(gc()->getLayer(LAYER_ENEMIES), &walls, &chicks, &chickens);
+        return walls == 30 && chicks == 36 && chickens == 9;
+    }
+
     // On the third lattice: the first wave's birds (chicks and chickens in
     // turn) up to kBusyBirds on a grid over the field and kBusyEggs eggs held
     // still, made on the server and then on the client in the same order, as
@@ -375,13 +408,14 @@ void BM_WaveSpawnerIntroductionCreateAndBuildClient(benchmark::State& state) {
 void BM_WaveClassic2x2DCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 113, true, 36); }
 void BM_WaveClassic2x2DCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 113, false, 36); }
 
-// A frame of the flowers wave with 48 chicks circling, on the server or the client.
-void runCirclingFlowers(benchmark::State& state, bool bServer) {
-    WaveFirstScene scene;
-    if (!scene.ready() || !scene.bJoined || !scene.playToCirclingFlowers()) {
-        state.SkipWithError("no OpenGL window, no joined client or no circling chicks");
-        return;
-    }
+// Index 20: the flag, five rows, 30 chicks, 18 chickens, 6 shells with
+// their chickens and 6 barriers, each with its approach and glue.
+void BM_WaveFlagCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 20, true, 66); }
+void BM_WaveFlagCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 20, false, 66); }
+
+// A frame of a played scene on the server or the client, the other peer's
+// frame outside the timing.
+void runTicks(benchmark::State& state, WaveFirstScene& scene, bool bServer) {
     for (auto _ : state) {
         scene.advanceClock();
         if (bServer) {
@@ -397,8 +431,33 @@ void runCirclingFlowers(benchmark::State& state, bool bServer) {
             scene.tickClient();
         }
     }
+}
+
+// A frame of the flowers wave with 48 chicks circling, on the server or the client.
+void runCirclingFlowers(benchmark::State& state, bool bServer) {
+    WaveFirstScene scene;
+    if (!scene.ready() || !scene.bJoined || !scene.playToCirclingFlowers()) {
+        state.SkipWithError("no OpenGL window, no joined client or no circling chicks");
+        return;
+    }
+    runTicks(state, scene, bServer);
     state.counters["chicks"] = 48;
 }
+
+// A frame of the later cages wave with three cages wandering (75 enemies on
+// their knots), on the server or the client.
+void runWanderingCages(benchmark::State& state, bool bServer) {
+    WaveFirstScene scene;
+    if (!scene.ready() || !scene.bJoined || !scene.playToWanderingCages()) {
+        state.SkipWithError("no OpenGL window, no joined client or no three wandering cages");
+        return;
+    }
+    runTicks(state, scene, bServer);
+    state.counters["enemies"] = 75;
+}
+
+void BM_WaveEnemyCagesWanderingServerTick(benchmark::State& state) { runWanderingCages(state, true); }
+void BM_WaveEnemyCagesWanderingClientTick(benchmark::State& state) { runWanderingCages(state, false); }
 
 void BM_WaveFlowersCirclingServerTick(benchmark::State& state) { runCirclingFlowers(state, true); }
 void BM_WaveFlowersCirclingClientTick(benchmark::State& state) { runCirclingFlowers(state, false); }
@@ -467,8 +526,12 @@ BENCHMARK(BM_WaveSpawnerIntroductionCreateAndBuildServer)->Unit(benchmark::kMicr
 BENCHMARK(BM_WaveSpawnerIntroductionCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveClassic2x2DCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveClassic2x2DCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFlagCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFlagCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveEnemyCagesWanderingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeRender)->ArgName("batched")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeClientFrame)->ArgName("batched")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

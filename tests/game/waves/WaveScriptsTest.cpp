@@ -91,7 +91,18 @@ INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
                                                       {"_405bf20b", 1},
                                                       {"_1fba92f5", 3}},
                                                      true},
-                                          ScriptCase{6, 0xa3a0d674, {}, false}, ScriptCase{7, 0xdb74924b, {}, false},
+                                          // Index 6: the cage queue with two cages out (cage, wall and
+                                          // animal groups, lattice, 8 walls, 4 chicks, 1 chicken each).
+                                          ScriptCase{6,
+                                                     0xa3a0d674,
+                                                     {{"_9de66903", 1},
+                                                      {"_405bf20b", 6},
+                                                      {"_65229cc6", 2},
+                                                      {"_a6f0d82e", 16},
+                                                      {"_04f73d02", 8},
+                                                      {"_1fba92f5", 2}},
+                                                     false},
+                                          ScriptCase{7, 0xdb74924b, {}, false},
                                           ScriptCase{8, 0x20973f65, {}, false}, ScriptCase{9, 0xbb5a8594, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
@@ -129,7 +140,12 @@ INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
                                           ScriptCase{19, 0x3cb256ed, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planet2, EveryWaveClass,
-                         testing::Values(ScriptCase{20, 0x8fbcfd8d, {}, false}, ScriptCase{21, 0x6d980882, {}, false},
+                         testing::Values(// Index 20: the flag and its five rows, the first shell out.
+                                         ScriptCase{20,
+                                                    0x8fbcfd8d,
+                                                    {{"_65229cc6", 1}, {"_a78b27bc", 5}, {"_c7186ff0", 1}},
+                                                    false},
+                                         ScriptCase{21, 0x6d980882, {}, false},
                                           // Index 22 from seed 5: the release group with school 0
                                           // out, its fish group, lattice, chicks and chickens.
                                           ScriptCase{22,

@@ -1,0 +1,94 @@
+// The cages wave (index 6) as a local game's client draws it headless from
+// the generated data set: two cages of walls round chicks and a chicken,
+// wandering in the upper field. Read back, saved as a PNG for review and
+// checked where the walls and the animals stand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/math/Vector.h"
+#include "engine/net/NetRootObject.h"
+#include "game/controller/GameController.h"
+#include "game/enemies/BarrierBase.h"
+#include "game/enemies/Chick.h"
+#include "game/enemies/Razizor.h"
+#include "game/session/GameClient.h"
+#include "game/session/GameServer.h"
+#include "game/vocabulary/ControllerState.h"
+#include "support/GlyphFont.h"
+#include "support/GraphicsScene.h"
+#include "support/HudFrameRig.h"
+#include "support/PngFile.h"
+#include "support/WaveHarness.h"
+
+namespace {
+
+void collectCagesFrameEnemies(OqaBase* object, std::vector<Enemy*>* found) {
+    for (BasicLink* link = object->firstChild; link; link = link->next) {
+        auto* child = static_cast<OqaBase*>(link);
+        auto* enemy = dynamic_cast<Enemy*>(child);
+        const bool bShown =
+            dynamic_cast<Chick*>(child) || dynamic_cast<Razizor*>(child) || dynamic_cast<BarrierBase*>(child);
+        if (enemy && bShown && !enemy->bDestroyRequested) found->push_back(enemy);
+        collectCagesFrameEnemies(child, found);
+    }
+}
+
+}  // namespace
+
+TEST(WaveEnemyCagesFrame, TwoCagesOfWallsRoundTheirAnimalsWanderTheUpperField) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
+    ScopedFontLanguage western(L"1252");
+    HudFrameRig f;
+    GameRig& rig = f.rig;
+    GameController* gs = GameRig::controllerOf(rig.server);
+    GameController* gc = GameRig::controllerOf(rig.client);
+    ASSERT_NE(gc, nullptr);
+    rig.onServer([&] {
+        // A seed whose two cages come in apart.
+        rig.server->getRoot()->seedRandom(3);
+        gs->setWave(6);
+        gs->gotoState(GC_WAVESETUP, 0);
+    });
+    auto step = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            WaveHarness::shelterShips(gs);
+            rig.step(1);
+        }
+    };
+    for (int i = 0; i < 400 && gs->state != GC_PLAY; ++i) step(1);
+    ASSERT_EQ(gs->state, GC_PLAY);
+    // 4 s of play: both cages down from above the top edge.
+    step(200);
+    std::vector<Enemy*> shown;
+    collectCagesFrameEnemies(gc->getLayer(LAYER_ENEMIES), &shown);
+    f.draw();
+    EXPECT_TRUE(f.save(testOutputPath("wave-enemy-cages.png")));
+    int walls = 0, chicks = 0, chickens = 0;
+    for (Enemy* e : shown) {
+        if (dynamic_cast<BarrierBase*>(e)) ++walls;
+        if (dynamic_cast<Chick*>(e)) ++chicks;
+        if (dynamic_cast<Razizor*>(e)) ++chickens;
+    }
+    EXPECT_EQ(walls, 16);
+    EXPECT_EQ(chicks, 8);
+    EXPECT_EQ(chickens, 2);
+    // Everything in the upper field, drawn where it stands.
+    auto litPixels = [&](const FrameBox& b) {
+        return f.countPixels(b, [](int r, int g, int bl) { return r + g + bl > 200; });
+    };
+    int drawn = 0;
+    for (Enemy* e : shown) {
+        const Vector at = e->position;
+        EXPECT_GT(at.y, -60.0f);
+        if (std::fabs(at.x) > 380 || std::fabs(at.y) > 220) continue;
+        const int x = int(at.x), y = int(at.y);
+        EXPECT_GT(litPixels({x - 5, y - 5, x + 5, y + 5}), 10) << "enemy at " << x << ", " << y;
+        ++drawn;
+    }
+    EXPECT_GE(drawn, 20);
+}
