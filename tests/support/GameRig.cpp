@@ -235,19 +235,19 @@ void GameRig::addDataSetStubs(int frames) {
 // --- Frames -------------------------------------------------------------------------
 
 void GameRig::tickRoles() {
-    if (server) server->tick(time, FRAME);
-    if (client) client->tick(time, FRAME);
-    for (const std::unique_ptr<GameClient>& late : lateClients) late->tick(time, FRAME);
+    if (server) server->tick(time, frameLength);
+    if (client) client->tick(time, frameLength);
+    for (const std::unique_ptr<GameClient>& late : lateClients) late->tick(time, frameLength);
     THEROLE = nullptr;
 }
 
 void GameRig::step(int n) {
     for (int i = 0; i < n; ++i) {
-        clock.advance(FRAME);
+        clock.advance(frameLength);
         engine.frameLimiter.previousFrameTime = engine.frameLimiter.frameTime;
-        engine.frameLimiter.frameTime += FRAME;
+        engine.frameLimiter.frameTime += frameLength;
         ++engine.frameCount;
-        time += FRAME;
+        time += frameLength;
         tickRoles();
     }
 }

@@ -94,6 +94,9 @@ public:
 
     // Seconds of one frame.
     static constexpr double FRAME = 0.02;
+    // Seconds each step moves: FRAME, unless a test whose delays must fall
+    // on whole frames sets a length that divides them.
+    double frameLength = FRAME;
 
     FakeClock clock;
     TimeKeeper* timeKeeper = nullptr;

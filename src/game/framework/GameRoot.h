@@ -39,6 +39,9 @@ public:
     virtual PlayerInfo* findLocalPlayerInfo() const = 0;
     // A local game's one player.
     virtual PlayerInfo* findSoloPlayerInfo() const = 0;
+    // A record drawn with the role's shared generator (every peer draws the
+    // same inside code that every peer runs), or NULL without players.
+    virtual PlayerInfo* findRandomPlayerInfo() const = 0;
     // A record drawn with the program-wide generator (the peers differ), or
     // NULL; only where the running code is not shared by every peer.
     virtual PlayerInfo* findRandomPlayerInfo_local() const = 0;

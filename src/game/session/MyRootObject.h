@@ -56,7 +56,7 @@ public:
     PlayerInfo* findLocalPlayerInfo() const override;
     PlayerInfo* findSoloPlayerInfo() const override;
     // Drawn with the role's shared generator.
-    PlayerInfo* findRandomPlayerInfo() const;
+    PlayerInfo* findRandomPlayerInfo() const override;
     // Drawn with the program-wide generator.
     PlayerInfo* findRandomPlayerInfo_local() const override;
     PlayerInfo* findPlayerInfoByConnection(uint32_t connectionID) const;

@@ -24,6 +24,8 @@
 #include "game/enemies/BombRPCs.h"
 #include "game/enemies/BubbleShield.h"
 #include "game/enemies/BubbleShieldRPCs.h"
+#include "game/enemies/Chaingun.h"
+#include "game/enemies/ChaingunRPCs.h"
 #include "game/enemies/CornFireworkMinion.h"
 #include "game/enemies/CornFireworkRPCs.h"
 #include "game/enemies/CornRPCs.h"
@@ -205,6 +207,41 @@ TEST(EnemyRecords, BubbleShieldClassAndCalls) {
         EXPECT_TRUE(call->bRunsOnClients);
         EXPECT_FALSE(call->bCallableFromClient);
         EXPECT_EQ(call->getTargetClass(), &BubbleShield::classRecord);
+        PropertyContainer arguments(L"", 0);
+        call->addArgumentsTo(&arguments);
+        expectDescription(arguments, c.kinds);
+    }
+}
+
+TEST(EnemyRecords, ChaingunClassAndCalls) {
+    EXPECT_EQ(Chaingun::classRecord.name, L"_04d1ee8d");
+    EXPECT_EQ(Chaingun::classRecord.parentClass, &Enemy::classRecord);
+    EXPECT_NE(Chaingun::classRecord.factory, nullptr);
+    struct Case {
+        RuntimeClass* record;
+        uint32_t id;
+        const char* kinds;
+    };
+    // Under the hash of "RPC_Chaingun_" + the sender's name; the set-up's
+    // delays first, then the burst count and the heading.
+    const Case cases[] = {
+        {&ChaingunConstructRPC::classRecord, 0xe6005c35u, "DDDIF"},
+        {&ChaingunAttackAtHeadingRPC::classRecord, 0x57c48cadu, "VF"},
+        {&ChaingunOnDamageTakenRPC::classRecord, 0xb5434c5fu, "GVB"},
+        {&ChaingunOnDeathRPC::classRecord, 0xa96a24d3u, "G"},
+        {&ChaingunOnStateChangeRPC::classRecord, 0xfdae4974u, ""},
+    };
+    Oqa engine{Oqa::BareTag{}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::wstring(c.record->name));
+        EXPECT_EQ(c.record->classID, c.id) << std::hex << c.id;
+        EXPECT_EQ(c.record->parentClass, &RPC::classRecord);
+        std::unique_ptr<RPC> call(static_cast<RPC*>(c.record->createObject()));
+        ASSERT_NE(call, nullptr);
+        EXPECT_TRUE(call->bRunsOnServer);
+        EXPECT_TRUE(call->bRunsOnClients);
+        EXPECT_FALSE(call->bCallableFromClient);
+        EXPECT_EQ(call->getTargetClass(), &Chaingun::classRecord);
         PropertyContainer arguments(L"", 0);
         call->addArgumentsTo(&arguments);
         expectDescription(arguments, c.kinds);

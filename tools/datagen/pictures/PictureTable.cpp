@@ -173,8 +173,10 @@ const std::vector<PictureRow> ROWS = {
     {"ufoPilot", nullptr, 32, 32, 7, creature, 15, M},
     {"eggShell", nullptr, 64, 80, 4, eggShell, 0, M},
     {"fenceEndpoint", nullptr, 32, 32, 1, machine, 2, M},
-    {"chaingunBase", nullptr, 64, 64, 3, machine, 3, M},
-    {"chaingunAnim", nullptr, 48, 48, 8, machine, 4, M},
+    // The base's centre is the turret's pivot; the flash sits 50 ahead of it.
+    {"chaingunBase", nullptr, 96, 96, 3, machine, 3, M},
+    // Pointing along +x from a pivot 24 left of the centre: the muzzle 70 ahead.
+    {"chaingunAnim", nullptr, 96, 48, 8, machine, 4, M, 24, 0},
     {"barrier5", nullptr, 80, 40, 5, machine, 5, M},
     {"barrier5damageLeds", nullptr, 32, 16, 4, machine, 6, M},
     {"barrierSphere", nullptr, 64, 64, 3, machine, 7, M},
@@ -286,7 +288,8 @@ GeneratedPicture PictureTable::render(const PictureRow& row) {
         Frame frame{cr, i, row.frames, double(row.frameWidth), double(row.frameHeight), row.variant, row.name, rng};
         row.recipe(frame);
         cairo_restore(cr);
-        picture.skins.push_back(SkinRect{left, top, row.frameWidth, row.frameHeight, 0, 0});
+        picture.skins.push_back(
+            SkinRect{left, top, row.frameWidth, row.frameHeight, row.originAdjustX, row.originAdjustY});
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface);

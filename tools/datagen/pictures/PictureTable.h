@@ -43,6 +43,10 @@ struct PictureRow {
     Recipe recipe;
     int variant;
     Archive archive;
+    // The atlas's origin adjustments: the origin lies this many texels left
+    // of the frame's centre and above it (0: the centre).
+    int originAdjustX = 0;
+    int originAdjustY = 0;
 };
 
 class PictureTable {

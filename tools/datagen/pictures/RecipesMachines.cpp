@@ -1,4 +1,5 @@
 // Machines, saucers, bosses and creatures.
+#include <algorithm>
 #include <cmath>
 
 #include "Recipes.h"
@@ -172,31 +173,60 @@ void machine(Frame& f) {
         case 2:  // fence endpoint
             core(cr, cx, cy, s * 0.3, cyan);
             break;
-        case 3:  // chaingun base, damage overlay, muzzle flash
+        case 3:  // chaingun base (round, radius 30), damage overlay, muzzle flash 50 ahead of the pivot
             if (f.index == 0) {
-                plate(cr, w * 0.15, h * 0.45, w * 0.7, h * 0.45, 8);
-                ellipsePath(cr, cx, h * 0.45, s * 0.22, s * 0.22);
-                fillOutlined(cr, shade(steel, 0.8), 2);
+                starPath(cr, cx, cy, s * 0.33, s * 0.30, 8, M_PI / 8);
+                fillOutlined(cr, shade(steel, 0.7), 2);
+                ellipsePath(cr, cx, cy, s * 0.24, s * 0.24);
+                fillOutlined(cr, steel, 2);
+                rivets(cr, cx - s * 0.2, cy - s * 0.2, s * 0.4, s * 0.4);
+                highlight(cr, cx - s * 0.08, cy - s * 0.1, s * 0.1, s * 0.06);
             } else if (f.index == 1) {
-                damage(cr, f.name, 3, w, h);
+                cairo_save(cr);
+                ellipsePath(cr, cx, cy, s * 0.3, s * 0.3);
+                cairo_clip(cr);
+                damage(cr, f.name, 4, w, h);
+                cairo_restore(cr);
             } else {
-                starPath(cr, cx, cy, s * 0.45, s * 0.15, 6, 0);
-                setColor(cr, yolk, 0.8);
+                // The muzzle lies 20 ahead of this frame's centre; the fire burns beyond it.
+                const double mx = cx + 26;
+                cairo_save(cr);
+                cairo_translate(cr, mx, cy);
+                cairo_scale(cr, 1.6, 0.8);
+                starPath(cr, 0, 0, 14, 5, 6, 0);
+                cairo_restore(cr);
+                setColor(cr, yolk, 0.9);
                 cairo_fill(cr);
-                glow(cr, cx, cy, s * 0.3, white);
+                glow(cr, mx, cy, 20, ember, 1.0, 0.35);
+                glow(cr, mx, cy, 10, white, 1.0, 0.5);
             }
             break;
-        case 4:  // chaingun turret spinning
-            cairo_translate(cr, cx, cy);
-            cairo_rotate(cr, f.phase() * M_PI / 2);
-            for (int i = 0; i < 4; ++i) {
-                cairo_rotate(cr, M_PI / 2);
-                cairo_rectangle(cr, -s * 0.06, -s * 0.45, s * 0.12, s * 0.3);
-                fillOutlined(cr, shade(steel, 0.8), 1.5);
+        case 4: {  // chaingun barrels spinning about their own axis, pivot at (h/2, h/2), muzzle 70 ahead
+            const double px = h / 2, py = h / 2, muzzle = px + 70;
+            // Three barrels a third of a turn apart; the farthest drawn first.
+            struct Barrel {
+                double y, depth;
+            };
+            Barrel barrels[3];
+            for (int i = 0; i < 3; ++i) {
+                const double a = 2 * M_PI * (f.phase() / 3 + i / 3.0);
+                barrels[i] = Barrel{py + s * 0.16 * std::sin(a), std::cos(a)};
             }
-            ellipsePath(cr, 0, 0, s * 0.22, s * 0.22);
+            std::sort(barrels, barrels + 3, [](const Barrel& a, const Barrel& b) { return a.depth < b.depth; });
+            for (const Barrel& b : barrels) {
+                roundedRectPath(cr, px + 8, b.y - 3.5, muzzle - px - 10, 7, 3);
+                fillOutlined(cr, shade(steel, 0.75 + 0.25 * b.depth), 1.5);
+            }
+            // Bands holding the barrels, and the muzzle ring.
+            for (double bx : {px + 30, muzzle - 6}) {
+                roundedRectPath(cr, bx, py - s * 0.24, 6, s * 0.48, 2);
+                fillOutlined(cr, shade(steel, 0.6), 1.5);
+            }
+            ellipsePath(cr, px, py, s * 0.3, s * 0.3);
             fillOutlined(cr, steel, 2);
+            core(cr, px, py, s * 0.1, blood);
             break;
+        }
         case 5: {  // barrier segments: horizontal bars over their circles (+-22, radius 12 to 20)
             const bool bBlock = f.index >= 3;
             const double top = bBlock ? h * 0.04 : h * 0.14;
