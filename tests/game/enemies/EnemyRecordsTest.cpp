@@ -32,6 +32,10 @@
 #include "game/enemies/KeyGlowRPCs.h"
 #include "game/enemies/LedBarrier.h"
 #include "game/enemies/LedBarrierRPCs.h"
+#include "game/enemies/UfoSaucerChickRPCs.h"
+#include "game/enemies/UfoSaucerRPCs.h"
+#include "game/enemies/UfoSaucerRazizorRPCs.h"
+#include "game/enemies/UfoSaucerWreckRPCs.h"
 #include "game/framework/GameObject.h"
 
 namespace {
@@ -137,6 +141,18 @@ TEST(EnemyRecords, ArgumentsDescribedInWireOrder) {
         {&BarrierSphereConstructRPC::classRecord, &BarrierSphere::classRecord, "EFFFF"},
         {&BombConstructRPC::classRecord, &Bomb::classRecord, "F"},
         {&BombOnDeathRPC::classRecord, &Bomb::classRecord, "G"},
+        {&UfoSaucerConstructRPC::classRecord, &UfoSaucer::classRecord, ""},
+        {&UfoSaucerOnDamageTakenRPC::classRecord, &UfoSaucer::classRecord, "GVB"},
+        {&UfoSaucerOnDeathRPC::classRecord, &UfoSaucer::classRecord, "G"},
+        {&UfoSaucerChickConstructRPC::classRecord, &UfoSaucerChick::classRecord, ""},
+        {&UfoSaucerChickOnDeathRPC::classRecord, &UfoSaucerChick::classRecord, "G"},
+        {&UfoSaucerChickAttackRPC::classRecord, &UfoSaucerChick::classRecord, "VI"},
+        {&UfoSaucerRazizorConstructRPC::classRecord, &UfoSaucerRazizor::classRecord, ""},
+        {&UfoSaucerRazizorOnDeathRPC::classRecord, &UfoSaucerRazizor::classRecord, "G"},
+        {&UfoSaucerRazizorAttackRPC::classRecord, &UfoSaucerRazizor::classRecord, "VI"},
+        {&UfoSaucerWreckConstructRPC::classRecord, &UfoSaucerWreck::classRecord, "VFV"},
+        {&UfoSaucerWreckOnDamageTakenRPC::classRecord, &UfoSaucerWreck::classRecord, "GVB"},
+        {&UfoSaucerWreckOnDeathRPC::classRecord, &UfoSaucerWreck::classRecord, "G"},
     };
     Oqa engine{Oqa::BareTag{}};
     for (const Case& c : cases) {

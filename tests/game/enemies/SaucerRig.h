@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "EnemyProbes.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/object/OqaBasePointer.h"
 #include "fx/SoundGroup.h"
