@@ -12,6 +12,8 @@
 #include "game/framework/GameGlobal.h"
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Skin.h"
+#include "game/framework/GameResource.h"
 #include "fx/SmokeEffect.h"
 #include "game/controller/PlanetData.h"
 #include "game/effects/SmokeEmitter.h"
@@ -222,4 +224,39 @@ TEST(UfoSaucerWreckMalformed, HostValuesOnAClient) {
         EXPECT_NE(s.rig.readLog().find(c.reason), std::string::npos) << s.rig.readLog();
         s.rig.step(3);
     }
+}
+
+TEST(UfoSaucerWreck, LateJoinerTakesTheStageAndTheVelocity) {
+    SaucerRig s;
+    UfoSaucerChick* damaged = s.make<UfoSaucerChick>(Vector(-100.0f, 100.0f));
+    UfoSaucerRazizor* whole = s.make<UfoSaucerRazizor>(Vector(100.0f, 100.0f));
+    GameObject* by = s.shooter();
+    // Thrown sideways and up: its velocity changes every frame.
+    UfoSaucerWreck* w = s.wreck(Vector(0.0f, 0.0f), 0.5f, Vector(-37.3f, 90.1f));
+    s.rig.step(2);
+    s.hit(damaged, by, 300);
+    s.rig.step(10);
+    GameClient* late = s.rig.joinLateClient();
+    ASSERT_NE(late, nullptr);
+    auto* joinedDamaged = GameRig::twin<UfoSaucerChick>(late, damaged->objectUID);
+    auto* joinedWhole = GameRig::twin<UfoSaucerRazizor>(late, whole->objectUID);
+    auto* joinedWreck = GameRig::twin<UfoSaucerWreck>(late, w->objectUID);
+    ASSERT_NE(joinedDamaged, nullptr);
+    ASSERT_NE(joinedWhole, nullptr);
+    ASSERT_NE(joinedWreck, nullptr);
+    // The stage's picture as soon as the state is in.
+    EXPECT_EQ(joinedDamaged->maxHitPoints, 500);
+    EXPECT_EQ(joinedDamaged->hitPoints, 200);
+    EXPECT_EQ(joinedDamaged->damageStage, 1);
+    EXPECT_EQ(joinedDamaged->pSkin, findGameResource<Skin>(L"ufoPilot:3"));
+    EXPECT_EQ(joinedWhole->damageStage, 0);
+    EXPECT_EQ(joinedWhole->pSkin, findGameResource<Skin>(L"ufoPilot:4"));
+    // The wreck goes on with the server's velocity to half precision.
+    EXPECT_NEAR(joinedWreck->velocity.x, w->velocity.x, 0.05f);
+    EXPECT_NEAR(joinedWreck->velocity.y, w->velocity.y, 0.1f);
+    EXPECT_EQ(joinedWreck->velocity.z, 0.0f);
+    s.rig.step(5);
+    EXPECT_NEAR(joinedWreck->position.x, w->position.x, 0.2f);
+    EXPECT_NEAR(joinedWreck->position.y, w->position.y, 0.2f);
+    EXPECT_TRUE(s.rig.inLockStep(false));
 }
