@@ -40,6 +40,10 @@
 #include "game/enemies/LedBarrierRPCs.h"
 #include "game/enemies/SafeboxRPCs.h"
 #include "game/enemies/SphereShip5RPCs.h"
+#include "game/enemies/UfoSaucerChickRPCs.h"
+#include "game/enemies/UfoSaucerRPCs.h"
+#include "game/enemies/UfoSaucerRazizorRPCs.h"
+#include "game/enemies/UfoSaucerWreckRPCs.h"
 #include "game/framework/GameObject.h"
 
 namespace {
@@ -162,6 +166,18 @@ TEST(EnemyRecords, ArgumentsDescribedInWireOrder) {
         {&SafeboxConstructRPC::classRecord, &Safebox::classRecord, ""},
         {&SafeboxOnDamageTakenRPC::classRecord, &Safebox::classRecord, "GVB"},
         {&SafeboxOnDeathRPC::classRecord, &Safebox::classRecord, "G"},
+        {&UfoSaucerConstructRPC::classRecord, &UfoSaucer::classRecord, ""},
+        {&UfoSaucerOnDamageTakenRPC::classRecord, &UfoSaucer::classRecord, "GVB"},
+        {&UfoSaucerOnDeathRPC::classRecord, &UfoSaucer::classRecord, "G"},
+        {&UfoSaucerChickConstructRPC::classRecord, &UfoSaucerChick::classRecord, ""},
+        {&UfoSaucerChickOnDeathRPC::classRecord, &UfoSaucerChick::classRecord, "G"},
+        {&UfoSaucerChickAttackRPC::classRecord, &UfoSaucerChick::classRecord, "VI"},
+        {&UfoSaucerRazizorConstructRPC::classRecord, &UfoSaucerRazizor::classRecord, ""},
+        {&UfoSaucerRazizorOnDeathRPC::classRecord, &UfoSaucerRazizor::classRecord, "G"},
+        {&UfoSaucerRazizorAttackRPC::classRecord, &UfoSaucerRazizor::classRecord, "VI"},
+        {&UfoSaucerWreckConstructRPC::classRecord, &UfoSaucerWreck::classRecord, "VFV"},
+        {&UfoSaucerWreckOnDamageTakenRPC::classRecord, &UfoSaucerWreck::classRecord, "GVB"},
+        {&UfoSaucerWreckOnDeathRPC::classRecord, &UfoSaucerWreck::classRecord, "G"},
     };
     Oqa engine{Oqa::BareTag{}};
     for (const Case& c : cases) {

@@ -4,65 +4,21 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <string>
-#include <thread>
-
 #include "HazardRig.h"
-#include "engine/audio/Mixer.h"
-#include "engine/audio/OqaAudio.h"
 #include "engine/audio/Sound.h"
 #include "game/effects/LoopingSound.h"
 #include "game/framework/ResourceLookup.h"
-#include "support/DiskAudioFile.h"
-#include "support/ScopedEnv.h"
-#include "support/TempFolder.h"
+#include "support/DiskAudioCapture.h"
 
 namespace {
 
 // The driver's output file and its settings, in place before the game
 // opens the device, then the fence game on it.
-struct DiskFenceGame {
-    TempFolder output{"fenceaudio"};
-    std::string path = output.path() + "/out.raw";
-    ScopedEnv driver{"SDL_AUDIODRIVER", "disk"};
-    ScopedEnv file{"SDL_DISKAUDIOFILE", path};
+struct DiskFenceGame : DiskAudioCapture {
     HazardRig h;
 
+    DiskFenceGame() : DiskAudioCapture("fenceaudio") {}
     ~DiskFenceGame() { SDL_PauseAudio(1); }
-
-    uintmax_t bytesPerSecond() const {
-        const SDL_AudioSpec& spec = getAudioMixer()->obtained;
-        return static_cast<uintmax_t>(spec.freq) * spec.channels * 2u;
-    }
-    uintmax_t mark() const { return diskFileSize(path); }
-    bool waitFor(uintmax_t byte) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (diskFileSize(path) < byte) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
-    uintmax_t after(uintmax_t from, double seconds) const {
-        const uintmax_t frameBytes = static_cast<uintmax_t>(getAudioMixer()->obtained.channels) * 2u;
-        return from + static_cast<uintmax_t>(seconds * static_cast<double>(bytesPerSecond())) / frameBytes * frameBytes;
-    }
-    // Samples beyond 1,000 of 32,767, of all, and the largest magnitude.
-    struct Level {
-        size_t samples = 0, loud = 0;
-        int peak = 0;
-    };
-    Level levelBetween(uintmax_t from, uintmax_t to) const {
-        Level level;
-        for (short s : readDiskSamples(path, static_cast<size_t>(to - from), from)) {
-            ++level.samples;
-            level.loud += std::abs(s) > 1000;
-            level.peak = std::max(level.peak, std::abs(static_cast<int>(s)));
-        }
-        return level;
-    }
 };
 
 }  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// The remote calls of UfoSaucerRazizor; each runs on the server and every
+// client, registered under the hash of "RPC_UfoSaucerRazizor_" + the
+// sender's name. The death and attack records are its own for the handlers
+// it overrides; Enemy's records are the ones sent and reach the same handlers.
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
+#include "engine/core/rpc/RPCRecord.h"
+#include "game/enemies/UfoSaucerRazizor.h"
+#include "game/framework/GameObject.h"
+
+OQA_RPC(UfoSaucerRazizorConstructRPC, UfoSaucerRazizor, local_construct,
+        OQA_RPC_NAME_ID(UfoSaucerRazizor, construct), RPC::RUNS_EVERYWHERE);
+OQA_RPC_NAMED(UfoSaucerRazizorOnDeathRPC, UfoSaucerRazizor, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
+OQA_RPC_NAMED(UfoSaucerRazizorAttackRPC, UfoSaucerRazizor, attack, RPC::RUNS_EVERYWHERE, Vector, int32_t);

@@ -1,0 +1,440 @@
+// The saucers in a local game: the kinds' numbers at the first and the last
+// planet, the hull animation, the hum that waits while the saucer is
+// intangible, the glass and damaged hum at half health, the lethal hit's
+// wreck along the saucer's up axis, the chick saucer's bolt pair, the chicken
+// saucer's egg and the pilots they release.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "SaucerRig.h"
+#include "engine/core/object/RuntimeClass.h"
+#include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Skin.h"
+#include "game/effects/DebrisEmitter.h"
+#include "game/effects/LoopingSound.h"
+#include "game/enemies/Chick.h"
+#include "game/enemies/EnemyDamageStage.h"
+#include "game/enemies/EnemyRPCs.h"
+#include "game/enemies/Razizor.h"
+#include "game/enemies/UfoSaucerChickRPCs.h"
+#include "game/enemies/UfoSaucerChickVariant.h"
+#include "game/enemies/UfoSaucerRPCs.h"
+#include "game/enemies/UfoSaucerRazizorRPCs.h"
+#include "game/enemies/UfoSaucerWreckRPCs.h"
+#include "game/navigation/NavCommand.h"
+#include "game/framework/GameResource.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/projectiles/BulletBolt1.h"
+#include "game/projectiles/Egg5.h"
+#include "game/session/MyRootObject.h"
+#include "game/vocabulary/DropKind.h"
+
+namespace {
+
+// The objects of class T a role holds, by ascending UID.
+template <class T>
+std::vector<T*> objectsOf(NetRole* role) {
+    std::vector<T*> found;
+    for (int32_t uid = 1; uid < 4096; ++uid)
+        if (T* t = GameRig::twin<T>(role, uid)) found.push_back(t);
+    return found;
+}
+
+Skin* skinNamed(const wchar_t* name) { return findGameResource<Skin>(name); }
+
+}  // namespace
+
+TEST(UfoSaucer, ClassesUnderTheirIdsAndParents) {
+    struct Case {
+        RuntimeClass* record;
+        const wchar_t* name;
+        RuntimeClass* parent;
+    };
+    const Case cases[] = {
+        {&UfoSaucer::classRecord, L"_f8c5fead", &EnemyDamageStage::classRecord},
+        {&UfoSaucerChick::classRecord, L"_52b86fcf", &UfoSaucer::classRecord},
+        {&UfoSaucerRazizor::classRecord, L"_e293ad02", &UfoSaucer::classRecord},
+        {&UfoSaucerChickVariant::classRecord, L"_acf9b424", &UfoSaucerChick::classRecord},
+        {&UfoSaucerWreck::classRecord, L"_5427c4a9", &Enemy::classRecord},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.record->name, c.name);
+        EXPECT_EQ(c.record->parentClass, c.parent);
+        EXPECT_NE(c.record->factory, nullptr) << std::wstring(c.name);
+    }
+}
+
+TEST(UfoSaucer, CallsUnderTheHashOfClassAndSender) {
+    struct Case {
+        RuntimeClass* record;
+        uint32_t id;
+    };
+    const Case cases[] = {
+        {&UfoSaucerConstructRPC::classRecord, 0xa347c0d5u},
+        {&UfoSaucerOnDamageTakenRPC::classRecord, 0xdaec00ffu},
+        {&UfoSaucerOnDeathRPC::classRecord, 0x964fe173u},
+        {&UfoSaucerChickConstructRPC::classRecord, 0x650252f7u},
+        {&UfoSaucerChickOnDeathRPC::classRecord, 0x169b8315u},
+        {&UfoSaucerChickAttackRPC::classRecord, 0xe08dfcaau},
+        {&UfoSaucerRazizorConstructRPC::classRecord, 0xf70d76c6u},
+        {&UfoSaucerRazizorOnDeathRPC::classRecord, 0x209d6724u},
+        {&UfoSaucerRazizorAttackRPC::classRecord, 0xa2cc1ad9u},
+        {&UfoSaucerWreckConstructRPC::classRecord, 0x399d0051u},
+        {&UfoSaucerWreckOnDamageTakenRPC::classRecord, 0x108c9e7bu},
+        {&UfoSaucerWreckOnDeathRPC::classRecord, 0x1e1711efu},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.record->classID, c.id) << std::hex << c.id;
+}
+
+TEST(UfoSaucer, KindNumbersAtTheFirstAndLastPlanet) {
+    struct Case {
+        const char* name;
+        std::function<Enemy*(SaucerRig&)> make;
+        int32_t planet;
+        int32_t hitPoints;
+        int32_t points;
+        int32_t stages;
+        int32_t vulnerable;
+        double minFire;
+        double maxFire;
+    };
+    auto chick = [](SaucerRig& s) -> Enemy* { return s.make<UfoSaucerChick>(); };
+    auto chicken = [](SaucerRig& s) -> Enemy* { return s.make<UfoSaucerRazizor>(); };
+    auto variant = [](SaucerRig& s) -> Enemy* { return s.make<UfoSaucerChickVariant>(); };
+    auto wreck = [](SaucerRig& s) -> Enemy* { return s.wreck(Vector(0.0f, 100.0f), 0.0f, Vector()); };
+    const Case cases[] = {
+        {"chick saucer, planet 0", chick, 0, 500, 2500, 2, 0x08, 5.0, 20.0},
+        {"chick saucer, planet 11", chick, 11, 2700, 2500, 2, 0x08, 5.0, 20.0},
+        {"chicken saucer, planet 0", chicken, 0, 1000, 5000, 2, 0x08, 5.0, 20.0},
+        {"chicken saucer, planet 11", chicken, 11, 3200, 5000, 2, 0x08, 5.0, 20.0},
+        {"variant, planet 11", variant, 11, 2700, 2500, 2, 0x08, 0.0, 20.0},
+        {"wreck, planet 0", wreck, 0, 1337, 1337, 0, 0, 0.0, 0.0},
+        {"wreck, planet 11", wreck, 11, 1337, 1337, 0, 0, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaucerRig s;
+        s.setPlanet(c.planet);
+        Enemy* e = c.make(s);
+        ASSERT_NE(e, nullptr);
+        s.rig.step(2);
+        Enemy* twin = s.rig.twinOnClient(e);
+        ASSERT_NE(twin, nullptr);
+        for (Enemy* copy : {e, twin}) {
+            EXPECT_EQ(copy->hitPoints, c.hitPoints);
+            EXPECT_EQ(copy->points, c.points);
+            EXPECT_EQ(copy->vulnerableMask, c.vulnerable);
+            if (auto* saucer = dynamic_cast<UfoSaucer*>(copy)) {
+                EXPECT_EQ(saucer->maxHitPoints, c.hitPoints);
+                EXPECT_EQ(saucer->classprop_numDamageStages, c.stages);
+                EXPECT_EQ(saucer->resistantMask, 0x80);
+                EXPECT_TRUE(saucer->bMayCarryKey);
+                EXPECT_EQ(saucer->keyGlowSize, 250.0f);
+            } else {
+                EXPECT_EQ(copy->resistantMask, 0);
+                EXPECT_FALSE(copy->bMayCarryKey);
+            }
+        }
+        EXPECT_EQ(e->minFireSeparation, c.minFire);
+        EXPECT_EQ(e->maxFireSeparation, c.maxFire);
+        EXPECT_TRUE(s.rig.inLockStep());
+    }
+}
+
+TEST(UfoSaucer, BirdPilotsCarryRareDrops) {
+    SaucerRig s;
+    for (Enemy* e : std::vector<Enemy*>{s.make<UfoSaucerChick>(), s.make<UfoSaucerRazizor>()}) {
+        EXPECT_FLOAT_EQ(e->carriedProbability[DROP_ATOM], 0.02f);
+        EXPECT_FLOAT_EQ(e->carriedProbability[DROP_GIFT], 0.02f);
+        EXPECT_FLOAT_EQ(e->carriedProbability[DROP_FOOD9], 0.02f);
+        EXPECT_FLOAT_EQ(e->carriedProbability[DROP_FOOD8], 0.025f);
+        EXPECT_FLOAT_EQ(e->carriedProbability[DROP_FOOD7], 1.0f / 30.0f);
+        EXPECT_FLOAT_EQ(e->carriedProbability[DROP_RANDOM_FOOD], 0.05f);
+        EXPECT_EQ(e->carriedProbability[DROP_COIN2], 0.0f);
+        for (int kind : {DROP_ATOM, DROP_GIFT, DROP_FOOD9, DROP_FOOD8, DROP_FOOD7, DROP_RANDOM_FOOD})
+            EXPECT_EQ(e->carriedCount[kind], 1);
+    }
+}
+
+TEST(UfoSaucer, HullFrameOfAPhase) {
+    struct Case {
+        float phase;
+        int count;
+        int frame;
+    };
+    const Case cases[] = {
+        {0.999f, 4, 3}, {0.999f, 16, 15}, {0.999f, 1, 0}, {0.0f, 4, 0},
+        {0.5f, 4, 2},   {1.0f, 4, 3},     {-0.2f, 4, 0},  {0.3f, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UfoSaucer::hullFrameFor(c.phase, c.count), c.frame) << c.phase << " of " << c.count;
+}
+
+TEST(UfoSaucer, PilotUnderAnimatedHullOnClients) {
+    struct Case {
+        const char* name;
+        int frames;
+    };
+    for (const Case& c : {Case{"one hull frame", 1}, Case{"four hull frames", 4}}) {
+        SCOPED_TRACE(c.name);
+        SaucerRig s(c.frames);
+        UfoSaucerChick* e = s.make<UfoSaucerChick>();
+        s.rig.step(2);
+        auto* twin = s.rig.twinOnClient(e);
+        ASSERT_NE(twin, nullptr);
+        EXPECT_EQ(twin->pSkin, skinNamed(L"ufoPilot:2"));
+        Texture* hull = findGameResource<Texture>(L"ufoSaucer");
+        // The server animates no hull.
+        EXPECT_EQ(e->hull.pSkin, nullptr);
+        std::vector<Skin*> seen;
+        twin->hullPhase = 0.999f - 8.0f * static_cast<float>(GameRig::FRAME);
+        s.rig.step(1);
+        EXPECT_EQ(twin->hull.pSkin, hull->skins[static_cast<size_t>(c.frames - 1)]);
+        for (int i = 0; i < 20; ++i) {
+            s.rig.step(1);
+            if (std::find(seen.begin(), seen.end(), twin->hull.pSkin) == seen.end()) seen.push_back(twin->hull.pSkin);
+            EXPECT_EQ(twin->hull.position.x, twin->position.x);
+            EXPECT_EQ(twin->hull.rotation.z, twin->rotation.z);
+        }
+        EXPECT_EQ(static_cast<int>(seen.size()), c.frames);
+    }
+}
+
+TEST(UfoSaucer, HumWaitsWhileIntangibleAndStartsOnTheFirstTickAfter) {
+    SaucerRig s;
+    Sound* hum = findSoundResource(L"engineUfo");
+    UfoSaucerChick* e = s.make<UfoSaucerChick>();
+    s.rig.step(1);
+    auto* twin = s.rig.twinOnClient(e);
+    ASSERT_NE(twin, nullptr);
+    // Stand-in sounds do not play through: the handle tells what was started.
+    twin->engineSound.stop(0.0);
+    const int before = s.rig.soundStarts(hum);
+    twin->bIntangible = true;
+    s.rig.step(5);
+    EXPECT_EQ(s.rig.soundStarts(hum), before);
+    EXPECT_EQ(twin->engineSound.getSound(), nullptr);
+    twin->bIntangible = false;
+    s.rig.step(1);
+    EXPECT_EQ(s.rig.soundStarts(hum), before + 1);
+    EXPECT_EQ(twin->engineSound.getSound(), hum);
+    // The server never hums.
+    EXPECT_EQ(e->engineSound.getSound(), nullptr);
+}
+
+TEST(UfoSaucer, HalfHealthShowsTheSecondPilotGlassAndTheDamagedHum) {
+    SaucerRig s;
+    UfoSaucerChick* e = s.make<UfoSaucerChick>();
+    GameObject* by = s.shooter();
+    s.rig.step(2);
+    auto* twin = s.rig.twinOnClient(e);
+    ASSERT_NE(twin, nullptr);
+    Sound* shatter = findSoundResource(L"glassShatterLight");
+    Sound* damaged = findSoundResource(L"engineUfoDamaged");
+    // Undamaged at 251 of 500.
+    s.hit(e, by, 249);
+    s.rig.step(25);
+    EXPECT_EQ(twin->pSkin, skinNamed(L"ufoPilot:2"));
+    EXPECT_EQ(s.childrenOf<DebrisEmitter>(s.rig.client, LAYER_EFFECTS_FRONT).size(), 0u);
+    EXPECT_EQ(s.groupStarts(L"ricochets"), 1);
+    // Half: 250 of 500.
+    s.hit(e, by, 1);
+    s.rig.step(25);
+    for (UfoSaucer* copy : {static_cast<UfoSaucer*>(e), static_cast<UfoSaucer*>(twin)}) {
+        EXPECT_EQ(copy->damageStage, 1);
+        EXPECT_EQ(copy->pSkin, skinNamed(L"ufoPilot:3"));
+    }
+    const auto glass = s.childrenOf<DebrisEmitter>(s.rig.client, LAYER_EFFECTS_FRONT);
+    ASSERT_EQ(glass.size(), 1u);
+    EXPECT_EQ(glass[0]->getChildCount(), 6u);
+    EXPECT_EQ(s.childrenOf<DebrisEmitter>(s.rig.server, LAYER_EFFECTS_FRONT).size(), 0u);
+    EXPECT_EQ(s.rig.soundStarts(shatter), 1);
+    EXPECT_EQ(twin->engineSound.getSound(), damaged);
+    EXPECT_EQ(s.groupStarts(L"ricochets"), 2);
+    // Further hits ring and change nothing visible.
+    s.hit(e, by, 100);
+    s.rig.step(25);
+    EXPECT_EQ(s.childrenOf<DebrisEmitter>(s.rig.client, LAYER_EFFECTS_FRONT).size(), 1u);
+    EXPECT_EQ(s.rig.soundStarts(shatter), 1);
+    EXPECT_EQ(s.groupStarts(L"ricochets"), 3);
+    EXPECT_EQ(twin->pSkin, skinNamed(L"ufoPilot:3"));
+    EXPECT_EQ(twin->engineSound.getSound(), damaged);
+}
+
+TEST(UfoSaucer, LethalHitLeavesAWreckAlongTheUpAxisAndNoRicochet) {
+    struct Case {
+        const char* name;
+        float facing;
+    };
+    const Case cases[] = {{"facing 0", 0.0f}, {"facing 1", 1.0f}, {"facing -2.5", -2.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaucerRig s;
+        UfoSaucerChick* e = s.make<UfoSaucerChick>(Vector(40.0f, 60.0f), c.facing);
+        GameObject* by = s.shooter();
+        s.rig.step(3);
+        const int32_t uid = e->objectUID;
+        const float r = e->rotation.z;
+        const Vector at = e->position;
+        s.hit(e, by, 10000);
+        // The wreck waits in the holding list, intangible.
+        auto wrecks = objectsOf<UfoSaucerWreck>(s.rig.server);
+        ASSERT_EQ(wrecks.size(), 1u);
+        UfoSaucerWreck* w = wrecks[0];
+        EXPECT_TRUE(w->bIntangible);
+        EXPECT_TRUE(s.rig.serverController()->hasDeferredEnemies());
+        EXPECT_TRUE(s.childrenOf<UfoSaucerWreck>(s.rig.server, LAYER_ENEMIES).empty());
+        // Angle and velocity travel as halves.
+        EXPECT_NEAR(w->rotation.z, r, 2e-3f);
+        EXPECT_NEAR(w->velocity.x, std::cos(r + HALF_PI) * 100.0f, 0.1f);
+        EXPECT_NEAR(w->velocity.y, std::sin(r + HALF_PI) * 100.0f, 0.1f);
+        EXPECT_NEAR(w->position.x, at.x, 0.05f);
+        EXPECT_NEAR(w->position.y, at.y, 0.05f);
+        s.rig.step(1);
+        EXPECT_EQ(GameRig::twin<UfoSaucerChick>(s.rig.client, uid), nullptr);
+        EXPECT_EQ(s.groupStarts(L"ricochets"), 0);
+        EXPECT_EQ(s.groupStarts(L"impactMetal2s"), 1);
+        EXPECT_EQ(s.rig.soundStarts(findSoundResource(L"engineSputter")), 1);
+        s.rig.step(1);
+        EXPECT_EQ(s.childrenOf<UfoSaucerWreck>(s.rig.server, LAYER_ENEMIES).size(), 1u);
+        EXPECT_EQ(s.childrenOf<UfoSaucerWreck>(s.rig.client, LAYER_ENEMIES).size(), 1u);
+        EXPECT_TRUE(s.rig.inLockStep(false));
+    }
+}
+
+TEST(UfoSaucerChick, BoltPairDownTheScreenOnlyForAttackTypeZero) {
+    struct Case {
+        const char* name;
+        int32_t attackType;
+        float zoom;
+        size_t bolts;
+        float speed;
+    };
+    const Case cases[] = {
+        {"type 0, zoom 1", 0, 1.0f, 2, 150.0f},
+        {"type 0, zoom 2", 0, 2.0f, 2, 300.0f},
+        {"type 1", 1, 1.0f, 0, 0.0f},
+        {"type -1", -1, 1.0f, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaucerRig s;
+        for (GameController* gc : {s.rig.serverController(), s.rig.clientController()}) {
+            gc->zoom = c.zoom;
+            gc->scrollDirection.value = HALF_PI;
+            gc->scrollDirection.to = HALF_PI;
+        }
+        UfoSaucerChick* e = s.make<UfoSaucerChick>();
+        s.rig.step(2);
+        s.rig.onServer([&] { EnemyAttackRPC::send(e, Vector(0.0f, 100.0f), c.attackType); });
+        const auto bolts = s.childrenOf<BulletBolt1>(s.rig.server, LAYER_ENEMY_BULLETS);
+        ASSERT_EQ(bolts.size(), c.bolts);
+        if (c.bolts == 2) {
+            EXPECT_NEAR(bolts[0]->heading, THREE_HALF_PI - PI / 16.0f, 4e-3f);
+            EXPECT_NEAR(bolts[1]->heading, THREE_HALF_PI + PI / 16.0f, 4e-3f);
+            for (BulletBolt1* b : bolts) EXPECT_EQ(b->speed, c.speed);
+        }
+        s.rig.step(1);
+        EXPECT_EQ(s.childrenOf<BulletBolt1>(s.rig.client, LAYER_ENEMY_BULLETS).size(), c.bolts);
+        EXPECT_EQ(s.rig.soundStarts(findSoundResource(L"zap4")), c.bolts ? 1 : 0);
+        EXPECT_TRUE(s.rig.inLockStep(false));
+    }
+}
+
+TEST(UfoSaucerRazizor, EggAtAPlayerAndTheDropSoundEvenWithoutOne) {
+    struct Case {
+        const char* name;
+        int joinFrames;
+        size_t eggs;
+    };
+    GameRig::Setup alone = fullGame();
+    alone.joinFrames = 0;
+    for (const Case& c : {Case{"a player", -1, 1}, Case{"no player", 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        SaucerRig s(16, c.joinFrames == 0 ? alone : fullGame());
+        UfoSaucerRazizor* e = s.make<UfoSaucerRazizor>();
+        s.rig.onServer([&] { EnemyAttackRPC::send(e, Vector(0.0f, 100.0f), 7); });
+        const auto eggs = s.childrenOf<Egg5>(s.rig.server, LAYER_ENEMY_BULLETS);
+        ASSERT_EQ(eggs.size(), c.eggs);
+        if (c.eggs) {
+            PlayerInfo* player = nullptr;
+            s.rig.onServer([&] { player = s.rig.serverRoot()->findSoloPlayerInfo(); });
+            ASSERT_NE(player, nullptr);
+            PlayerObject* ship = player->pPlayerObject.get();
+            ASSERT_NE(ship, nullptr);
+            const float theta = std::atan2(ship->position.y - 100.0f, ship->position.x);
+            EXPECT_NEAR(eggs[0]->heading, theta, 4e-3f);
+            // Up to 30 units sideways of the attack point.
+            const Vector off = eggs[0]->position - Vector(0.0f, 100.0f);
+            EXPECT_LE(std::hypot(off.x, off.y), 30.1f);
+            EXPECT_NEAR(off.x * std::cos(theta) + off.y * std::sin(theta), 0.0f, 0.1f);
+        }
+        if (c.joinFrames != 0) {
+            s.rig.step(1);
+            EXPECT_EQ(s.rig.soundStarts(findSoundResource(L"eggDrop")), 1);
+        } else {
+            // A server alone presents nothing: the drop sound belongs to the clients.
+            EXPECT_EQ(s.rig.soundStarts(findSoundResource(L"eggDrop")), 0);
+        }
+    }
+}
+
+TEST(UfoSaucer, ReleasedPilotStartsTenUnitsAlongTheUpAxis) {
+    struct Case {
+        const char* name;
+        bool bChicken;
+        float facing;
+    };
+    const Case cases[] = {
+        {"chick, facing 0", false, 0.0f},
+        {"chick, facing 2", false, 2.0f},
+        {"chicken, facing 0", true, 0.0f},
+        {"chicken, facing -1", true, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaucerRig s;
+        const Vector at(-30.0f, 80.0f);
+        Enemy* e = c.bChicken ? static_cast<Enemy*>(s.make<UfoSaucerRazizor>(at, c.facing))
+                              : static_cast<Enemy*>(s.make<UfoSaucerChick>(at, c.facing));
+        GameObject* by = s.shooter();
+        s.rig.step(2);
+        const float r = e->rotation.z;
+        const Vector centre = e->position;
+        s.hit(e, by, 100000);
+        Enemy* pilot = nullptr;
+        if (c.bChicken) {
+            auto made = objectsOf<Razizor>(s.rig.server);
+            ASSERT_EQ(made.size(), 1u);
+            pilot = made[0];
+            EXPECT_EQ(made[0]->bodyStyle, 0);
+            EXPECT_GE(made[0]->bodyFrame, 0);
+            EXPECT_LT(made[0]->bodyFrame, 48);
+            EXPECT_EQ(made[0]->lookMode, Razizor::LOOK_AT_PLAYER);
+        } else {
+            auto made = objectsOf<Chick>(s.rig.server);
+            ASSERT_EQ(made.size(), 1u);
+            pilot = made[0];
+        }
+        EXPECT_TRUE(pilot->bIntangible);
+        Navigator* nav = pilot->navigator.get();
+        ASSERT_NE(nav, nullptr);
+        // The jump is the path's starting point (positions travel as halves).
+        NavCommand* start = nav->previousCommand.get();
+        ASSERT_NE(start, nullptr);
+        EXPECT_NEAR(start->targetPosition.x, centre.x - std::sin(r) * 10.0f, 0.07f);
+        EXPECT_NEAR(start->targetPosition.y, centre.y + std::cos(r) * 10.0f, 0.07f);
+        EXPECT_EQ(start->targetAngle, 0.0f);
+        EXPECT_EQ(nav->orientation, 1);
+        EXPECT_EQ(nav->loopMode, 2);
+        s.rig.step(2);
+        Enemy* twin = s.rig.twinOnClient(pilot);
+        ASSERT_NE(twin, nullptr);
+        EXPECT_FALSE(pilot->bIntangible);
+        EXPECT_TRUE(s.rig.inLockStep(false));
+    }
+}
