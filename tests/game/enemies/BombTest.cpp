@@ -190,7 +190,9 @@ TEST(Bomb, TenPointsOfDamageKillItOnlyAtTheEasiestSetting) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BombRig b;
-        if (c.bSecondPlayer) ASSERT_NE(b.rig.joinLateClient(), nullptr);
+        if (c.bSecondPlayer) {
+            ASSERT_NE(b.rig.joinLateClient(), nullptr);
+        }
         b.setDifficulty(c.difficulty);
         Bomb* e = b.make(Vector(0.0f, 100.0f));
         b.rig.step(3);

@@ -169,7 +169,9 @@ TEST(Chaingun, BurstsOnTheFrameAndAlikeOnBothPeers) {
     for (size_t i = 0; i < times.size(); ++i) {
         EXPECT_GE(times[i], expected[i]) << "shot " << i;
         EXPECT_LE(times[i], expected[i] + 1.0 / 64.0) << "shot " << i;
-        if (i > 0) EXPECT_EQ(times[i] - times[i - 1], expected[i] - expected[i - 1]) << "shot " << i;
+        if (i > 0) {
+            EXPECT_EQ(times[i] - times[i - 1], expected[i] - expected[i - 1]) << "shot " << i;
+        }
     }
     // The first target at 4 s, a new one as each burst ends.
     EXPECT_EQ(acquires, 3);

@@ -126,7 +126,7 @@ TEST(EnemyShotsFrame, EachShotFromTheDataSet) {
     const int tx = int(shownTorpedo->position.x);
     const Check checks[] = {
         {"saucer bolt, lime front", -300, BOLT_ROW, 14, [](int r, int g, int b) { return g > 150 && g > b + 80 && g > r; }, 20},
-        {"unfired bolt, orange front", -150, BOLT_ROW, 14, [](int r, int g, int b) { return r > 150 && r > b + 80; }, 20},
+        {"unfired bolt, orange front", -150, BOLT_ROW, 14, [](int r, int, int b) { return r > 150 && r > b + 80; }, 20},
         {"astronaut bolt, green", 0, BOLT_ROW, 14, [](int r, int g, int b) { return g > 120 && g > r + 60 && g > b + 60; }, 20},
         {"metal chicken bolt, magenta", 150, BOLT_ROW, 14, [](int r, int g, int b) { return r > 120 && b > 120 && g + 60 < std::min(r, b); }, 20},
         {"sphere bolt, pale cyan", 300, BOLT_ROW, 14, [](int r, int g, int b) { return g > 150 && b > 150 && r + 30 < g; }, 20},
@@ -137,7 +137,7 @@ TEST(EnemyShotsFrame, EachShotFromTheDataSet) {
         // They rise 64 units a second from the propeller.
         {"bubbles above it", tx + 20, THROWN_ROW + 40, 20, [](int, int g, int b) { return b > 120 && g > 100; }, 10},
         {"pollen", 300, THROWN_ROW, 20, any, 20},
-        {"blast, red and yellow", 0, BLAST_ROW, 40, [](int r, int g, int b) { return r > 120 && r > b + 60; }, 100},
+        {"blast, red and yellow", 0, BLAST_ROW, 40, [](int r, int, int b) { return r > 120 && r > b + 60; }, 100},
     };
     for (const Check& c : checks) {
         SCOPED_TRACE(c.name);
