@@ -38,6 +38,13 @@ constexpr int WINDOW_MARGIN_Y = 40;
 constexpr float CLOSE_ENOUGH_ASPECT = 0.2f;
 
 float divideOrZero(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
+
+// Every vertex carries white, so modulating leaves the texels as replacing does.
+bool allWhite(const Vertex* vertices, int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+        if (vertices[i].color != 0xFFFFFFFFu) return false;
+    return true;
+}
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 // Toward zero to the even number below (above, for negatives).
 int roundToEven(int v) { return v - v % 2; }
@@ -630,6 +637,9 @@ void OqaGraphics::drawVertices(Texture* texture, const Vertex* vertices, int32_t
         state.bReplace = false;
     }
     if (bBatching && DrawBatcher::canGather(primitiveKind)) {
+        // Replace and modulate by white give the same texels, so a white draw
+        // joins its tinted neighbours' batch.
+        if (state.bReplace && texture && allWhite(vertices, count)) state.bReplace = false;
         batcher.add(state, vertices, count, primitiveKind, bWorldIdentity ? nullptr : &worldTransform);
         return;
     }

@@ -111,6 +111,14 @@ const Scene SCENES[] = {
      },
      // The tinted red (alpha a quarter) over the opaque white.
      10, 0, rgba(255, 191, 191), 6, 6},
+    {"white and tinted sprites of one picture",
+     [](Context& c, Pictures& p) {
+         sprite(c, skinOf(*p.red), -20, 0, 10.0f);
+         sprite(c, skinOf(*p.red), 0, 0, 10.0f, rgba(255, 255, 255, 128));
+         sprite(c, skinOf(*p.red), 20, 0, 10.0f);
+     },
+     // One batch: white red over the tinted red (alpha a quarter) over the background.
+     10, 0, rgba(160, 6, 12), 1, 3},
     {"a mesh skin between sprites",
      [](Context& c, Pictures& p) {
          sprite(c, skinOf(*p.red), -30, 0, 10.0f);
