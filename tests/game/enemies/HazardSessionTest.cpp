@@ -105,7 +105,7 @@ public:
     }
 };
 
-OQA_IMPLEMENT_CLASS_ID(HazardMixWave, 0x5eed5910, OQA_PARENT(Wave), OQA_LINK_FACTORY(HazardMixWave))
+OQA_IMPLEMENT_CLASS_ID(HazardMixWave, 0x5eed3159, OQA_PARENT(Wave), OQA_LINK_FACTORY(HazardMixWave))
 
 template <class T>
 T* firstOf(GameController* gc) {
