@@ -42,6 +42,7 @@
 #include "game/enemies/SphereShip5RPCs.h"
 #include "game/enemies/UfoSaucerChickRPCs.h"
 #include "game/enemies/UfoSaucerRPCs.h"
+#include "game/enemies/UfoSaucerAlienRPCs.h"
 #include "game/enemies/UfoSaucerRazizorRPCs.h"
 #include "game/enemies/UfoSaucerWreckRPCs.h"
 #include "game/framework/GameObject.h"
@@ -175,6 +176,8 @@ TEST(EnemyRecords, ArgumentsDescribedInWireOrder) {
         {&UfoSaucerRazizorConstructRPC::classRecord, &UfoSaucerRazizor::classRecord, ""},
         {&UfoSaucerRazizorOnDeathRPC::classRecord, &UfoSaucerRazizor::classRecord, "G"},
         {&UfoSaucerRazizorAttackRPC::classRecord, &UfoSaucerRazizor::classRecord, "VI"},
+        {&UfoSaucerAlienConstructRPC::classRecord, &UfoSaucerAlien::classRecord, ""},
+        {&UfoSaucerAlienAttackRPC::classRecord, &UfoSaucerAlien::classRecord, "VI"},
         {&UfoSaucerWreckConstructRPC::classRecord, &UfoSaucerWreck::classRecord, "VFV"},
         {&UfoSaucerWreckOnDamageTakenRPC::classRecord, &UfoSaucerWreck::classRecord, "GVB"},
         {&UfoSaucerWreckOnDeathRPC::classRecord, &UfoSaucerWreck::classRecord, "G"},

@@ -11,6 +11,7 @@
 #include "fx/SoundGroup.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/UfoSaucer.h"
+#include "game/enemies/UfoSaucerAlien.h"
 #include "game/enemies/UfoSaucerChick.h"
 #include "game/enemies/UfoSaucerRazizor.h"
 #include "game/enemies/UfoSaucerWreck.h"

@@ -1,7 +1,8 @@
 // One frame of a local game's client drawn headless from the generated data
 // set: each saucer kind undamaged (top row) and at half health (middle row),
 // and a smoking wreck below. Read back, saved as a PNG for review, and
-// checked by drawing the same world again with parts hidden.
+// checked by drawing the same world again with parts hidden: the pilot sits
+// in the hull's glass dome, above its solid disc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "fx/SmokeEffect.h"
 #include "game/controller/GameController.h"
 #include "game/controller/GameControllerRPCs.h"
+#include "game/enemies/UfoSaucerAlien.h"
 #include "game/enemies/UfoSaucerChick.h"
 #include "game/enemies/UfoSaucerChickVariant.h"
 #include "game/enemies/UfoSaucerRazizor.h"
@@ -65,17 +67,19 @@ TEST(UfoSaucerFrame, SaucersAtBothStagesAndASmokingWreckFromTheDataSet) {
     rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
     rig.step(2);
 
-    // Columns: chick saucer, chicken saucer, the variant; rows: undamaged, half.
-    const float columns[3] = {-240.0f, 0.0f, 240.0f};
+    // Columns: chick saucer, chicken saucer, the variant, the alien; rows:
+    // undamaged, half.
+    constexpr int COLUMNS = 4;
+    const float columns[COLUMNS] = {-300.0f, -100.0f, 100.0f, 300.0f};
     const float rows[2] = {140.0f, 20.0f};
-    UfoSaucer* saucers[2][3] = {};
+    UfoSaucer* saucers[2][COLUMNS] = {};
     UfoSaucerWreck* wreck = nullptr;
     GameObject* shooter = nullptr;
     rig.onServer([&] {
         OqaBase* enemies = controllers[0]->getLayer(LAYER_ENEMIES);
         shooter = createInOrder(new GameObject(), controllers[0], [](GameObject*) {});
         for (int row = 0; row < 2; ++row)
-            for (int col = 0; col < 3; ++col) {
+            for (int col = 0; col < COLUMNS; ++col) {
                 const Vector at(columns[col], rows[row]);
                 // Upright: the dome up the screen.
                 auto place = [&](UfoSaucer* u) { NavigatorJumpToRPC::send(u->navigator.get(), at, HALF_PI, nullptr); };
@@ -85,10 +89,13 @@ TEST(UfoSaucerFrame, SaucersAtBothStagesAndASmokingWreckFromTheDataSet) {
                 else if (col == 1)
                     saucers[row][col] = createInOrder<UfoSaucerRazizor>(
                         new UfoSaucerRazizor(), enemies, [](UfoSaucerRazizor* u) { u->construct(); }, place);
-                else
+                else if (col == 2)
                     saucers[row][col] = createInOrder<UfoSaucerChickVariant>(
                         new UfoSaucerChickVariant(), enemies, [](UfoSaucerChickVariant* u) { u->construct(); },
                         place);
+                else
+                    saucers[row][col] = createInOrder<UfoSaucerAlien>(
+                        new UfoSaucerAlien(), enemies, [](UfoSaucerAlien* u) { u->construct(); }, place);
             }
         // Thrown up from low in the field: it rises and turns while it smokes.
         wreck = createInOrder<UfoSaucerWreck>(new UfoSaucerWreck(), enemies, [](UfoSaucerWreck* w) {
@@ -96,15 +103,15 @@ TEST(UfoSaucerFrame, SaucersAtBothStagesAndASmokingWreckFromTheDataSet) {
         });
     });
     rig.step(1);
-    for (int col = 0; col < 3; ++col) {
+    for (int col = 0; col < COLUMNS; ++col) {
         UfoSaucer* u = saucers[1][col];
         rig.onServer([&] { u->takeDamage(shooter, u->maxHitPoints / 2, 1, false, nullptr, u->position); });
     }
     rig.step(12);
 
-    UfoSaucer* twins[2][3] = {};
+    UfoSaucer* twins[2][COLUMNS] = {};
     for (int row = 0; row < 2; ++row)
-        for (int col = 0; col < 3; ++col) {
+        for (int col = 0; col < COLUMNS; ++col) {
             twins[row][col] = rig.twinOnClient(saucers[row][col]);
             ASSERT_NE(twins[row][col], nullptr);
             EXPECT_EQ(twins[row][col]->damageStage, row);
@@ -115,6 +122,8 @@ TEST(UfoSaucerFrame, SaucersAtBothStagesAndASmokingWreckFromTheDataSet) {
     EXPECT_EQ(twins[1][0]->pSkin, findGameResource<Skin>(L"ufoPilot:3"));
     EXPECT_EQ(twins[0][1]->pSkin, findGameResource<Skin>(L"ufoPilot:4"));
     EXPECT_EQ(twins[1][1]->pSkin, findGameResource<Skin>(L"ufoPilot:5"));
+    EXPECT_EQ(twins[0][3]->pSkin, findGameResource<Skin>(L"ufoPilot:0"));
+    EXPECT_EQ(twins[1][3]->pSkin, findGameResource<Skin>(L"ufoPilot:1"));
     // The trail lies in the back layer on the client.
     int puffs = 0;
     for (BasicLink* link = controllers[1]->getLayer(LAYER_EFFECTS_BACK)->firstChild; link; link = link->next)
@@ -124,10 +133,10 @@ TEST(UfoSaucerFrame, SaucersAtBothStagesAndASmokingWreckFromTheDataSet) {
     // Each of the saucer's own two pictures can be taken away for a frame.
     // The chicken's helmet counts as its pilot unless asked for apart.
     auto drawWith = [&](bool bPilots, bool bHulls, const char* png, bool bHelmets = true) {
-        Skin* kept[2][3][2] = {};
+        Skin* kept[2][COLUMNS][2] = {};
         Skin* helmets[2] = {};
         for (int row = 0; row < 2; ++row)
-            for (int col = 0; col < 3; ++col) {
+            for (int col = 0; col < COLUMNS; ++col) {
                 UfoSaucer* u = twins[row][col];
                 kept[row][col][0] = u->pSkin;
                 kept[row][col][1] = u->hull.pSkin;
@@ -145,7 +154,7 @@ TEST(UfoSaucerFrame, SaucersAtBothStagesAndASmokingWreckFromTheDataSet) {
         }
         SaucerFrame frame{f.readFrame()};
         for (int row = 0; row < 2; ++row)
-            for (int col = 0; col < 3; ++col) {
+            for (int col = 0; col < COLUMNS; ++col) {
                 twins[row][col]->pSkin = kept[row][col][0];
                 twins[row][col]->hull.pSkin = kept[row][col][1];
             }
@@ -159,39 +168,42 @@ TEST(UfoSaucerFrame, SaucersAtBothStagesAndASmokingWreckFromTheDataSet) {
     const SaucerFrame bareHeads = drawWith(true, false, "ufo-saucer-pilots.png", false);
     const SaucerFrame wholeBare = drawWith(true, true, nullptr, false);
     for (int row = 0; row < 2; ++row)
-        for (int col = 0; col < 3; ++col) EXPECT_NEAR(twins[row][col]->rotation.z, 0.0f, 0.081f);
+        for (int col = 0; col < COLUMNS; ++col) EXPECT_NEAR(twins[row][col]->rotation.z, 0.0f, 0.081f);
 
     for (int row = 0; row < 2; ++row)
-        for (int col = 0; col < 3; ++col) {
+        for (int col = 0; col < COLUMNS; ++col) {
             SCOPED_TRACE(testing::Message() << "row " << row << ", column " << col);
             const int cx = int(columns[col]);
             const int cy = int(rows[row]);
-            // Both pictures show on their own.
-            EXPECT_GT(saucerFrameChanged(pilotsOnly, empty, cx, cy, 16, 16), 100);
+            // Both pictures show on their own; the pilot's head is up in the dome.
+            const int domeY = cy + 12;
+            EXPECT_GT(saucerFrameChanged(pilotsOnly, empty, cx, domeY, 8, 8), 100);
             EXPECT_GT(saucerFrameChanged(hullsOnly, empty, cx, cy, 48, 24), 400);
-            // Hull over pilot: where both draw, the whole frame is the hull's.
-            int both = 0, hullWins = 0;
-            for (int y = cy - 16; y <= cy + 16; ++y)
-                for (int x = cx - 16; x <= cx + 16; ++x) {
+            // The pilot shows through the glass, and the glass lies over it:
+            // where both draw, the whole frame is not the bare pilot.
+            EXPECT_GT(saucerFrameChanged(wholeBare, hullsOnly, cx, domeY, 7, 7), 100);
+            int both = 0, glassOver = 0;
+            for (int y = domeY - 7; y <= domeY + 7; ++y)
+                for (int x = cx - 7; x <= cx + 7; ++x) {
                     const uint32_t hullPixel = hullsOnly.at(x, y), pilotPixel = bareHeads.at(x, y);
-                    if (saucerFrameGap(hullPixel, empty.at(x, y)) <= 40 || saucerFrameGap(pilotPixel, empty.at(x, y)) <= 40 ||
-                        saucerFrameGap(hullPixel, pilotPixel) <= 40)
+                    if (saucerFrameGap(hullPixel, empty.at(x, y)) <= 40 || saucerFrameGap(pilotPixel, empty.at(x, y)) <= 40)
                         continue;
                     ++both;
-                    hullWins +=
-                        saucerFrameGap(wholeBare.at(x, y), hullPixel) < saucerFrameGap(wholeBare.at(x, y), pilotPixel);
+                    glassOver += saucerFrameGap(wholeBare.at(x, y), pilotPixel) > 20;
                 }
-            EXPECT_GT(both, 20);
-            EXPECT_GT(hullWins, both * 3 / 4);
+            EXPECT_GT(both, 100);
+            EXPECT_GT(glassOver, both * 3 / 4);
+            // Nothing of the pilot under the solid disc: there the frame is the hull's.
+            EXPECT_LT(saucerFrameChanged(wholeBare, hullsOnly, cx, cy - 6, 30, 5), 5);
         }
     // The chicken's helmet draws last, over the hull.
     for (int row = 0; row < 2; ++row)
-        EXPECT_GT(saucerFrameChanged(whole, wholeBare, int(columns[1]), int(rows[row]), 16, 16), 100);
+        EXPECT_GT(saucerFrameChanged(whole, wholeBare, int(columns[1]), int(rows[row]) + 12, 8, 8), 100);
     // The two stages of a kind show different pilots.
-    for (int col = 0; col < 3; ++col) {
+    for (int col = 0; col < COLUMNS; ++col) {
         int differ = 0;
-        for (int dy = -12; dy <= 12; ++dy)
-            for (int dx = -12; dx <= 12; ++dx) {
+        for (int dy = 5; dy <= 19; ++dy)
+            for (int dx = -7; dx <= 7; ++dx) {
                 const int x = int(columns[col]) + dx;
                 differ += saucerFrameGap(bareHeads.at(x, int(rows[0]) + dy), bareHeads.at(x, int(rows[1]) + dy)) > 40;
             }

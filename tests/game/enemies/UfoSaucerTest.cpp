@@ -2,7 +2,8 @@
 // planet, the hull animation, the hum that waits while the saucer is
 // intangible, the glass and damaged hum at half health, the lethal hit's
 // wreck along the saucer's up axis, the chick saucer's bolt pair, the chicken
-// saucer's egg and the pilots they release.
+// saucer's egg, the pilots they release and the alien's warning and beam,
+// which end with it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +20,9 @@
 #include "game/enemies/EnemyDamageStage.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/Razizor.h"
+#include "game/effects/StripBeam.h"
+#include "game/effects/EffectQuadStrip.h"
+#include "game/enemies/UfoSaucerAlienRPCs.h"
 #include "game/enemies/UfoSaucerChickRPCs.h"
 #include "game/enemies/UfoSaucerChickVariant.h"
 #include "game/enemies/UfoSaucerRPCs.h"
@@ -29,6 +33,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/BulletBolt1.h"
+#include "game/projectiles/BulletTaperBlue.h"
 #include "game/projectiles/Egg5.h"
 #include "game/session/MyRootObject.h"
 #include "game/vocabulary/DropKind.h"
@@ -58,6 +63,7 @@ TEST(UfoSaucer, ClassesUnderTheirIdsAndParents) {
         {&UfoSaucer::classRecord, L"_f8c5fead", &EnemyDamageStage::classRecord},
         {&UfoSaucerChick::classRecord, L"_52b86fcf", &UfoSaucer::classRecord},
         {&UfoSaucerRazizor::classRecord, L"_e293ad02", &UfoSaucer::classRecord},
+        {&UfoSaucerAlien::classRecord, L"_52967096", &UfoSaucer::classRecord},
         {&UfoSaucerChickVariant::classRecord, L"_acf9b424", &UfoSaucerChick::classRecord},
         {&UfoSaucerWreck::classRecord, L"_5427c4a9", &Enemy::classRecord},
     };
@@ -83,6 +89,8 @@ TEST(UfoSaucer, CallsUnderTheHashOfClassAndSender) {
         {&UfoSaucerRazizorConstructRPC::classRecord, 0xf70d76c6u},
         {&UfoSaucerRazizorOnDeathRPC::classRecord, 0x209d6724u},
         {&UfoSaucerRazizorAttackRPC::classRecord, 0xa2cc1ad9u},
+        {&UfoSaucerAlienConstructRPC::classRecord, 0xfd71387eu},
+        {&UfoSaucerAlienAttackRPC::classRecord, 0x41d87791u},
         {&UfoSaucerWreckConstructRPC::classRecord, 0x399d0051u},
         {&UfoSaucerWreckOnDamageTakenRPC::classRecord, 0x108c9e7bu},
         {&UfoSaucerWreckOnDeathRPC::classRecord, 0x1e1711efu},
@@ -105,6 +113,7 @@ TEST(UfoSaucer, KindNumbersAtTheFirstAndLastPlanet) {
     auto chick = [](SaucerRig& s) -> Enemy* { return s.make<UfoSaucerChick>(); };
     auto chicken = [](SaucerRig& s) -> Enemy* { return s.make<UfoSaucerRazizor>(); };
     auto variant = [](SaucerRig& s) -> Enemy* { return s.make<UfoSaucerChickVariant>(); };
+    auto alien = [](SaucerRig& s) -> Enemy* { return s.make<UfoSaucerAlien>(); };
     auto wreck = [](SaucerRig& s) -> Enemy* { return s.wreck(Vector(0.0f, 100.0f), 0.0f, Vector()); };
     const Case cases[] = {
         {"chick saucer, planet 0", chick, 0, 500, 2500, 2, 0x08, 5.0, 20.0},
@@ -112,6 +121,8 @@ TEST(UfoSaucer, KindNumbersAtTheFirstAndLastPlanet) {
         {"chicken saucer, planet 0", chicken, 0, 1000, 5000, 2, 0x08, 5.0, 20.0},
         {"chicken saucer, planet 11", chicken, 11, 3200, 5000, 2, 0x08, 5.0, 20.0},
         {"variant, planet 11", variant, 11, 2700, 2500, 2, 0x08, 0.0, 20.0},
+        {"alien saucer, planet 0", alien, 0, 1500, 9999, 2, 0x04, 0.0, 0.0},
+        {"alien saucer, planet 11", alien, 11, 4250, 9999, 2, 0x04, 0.0, 0.0},
         {"wreck, planet 0", wreck, 0, 1337, 1337, 0, 0, 0.0, 0.0},
         {"wreck, planet 11", wreck, 11, 1337, 1337, 0, 0, 0.0, 0.0},
     };
@@ -158,6 +169,17 @@ TEST(UfoSaucer, BirdPilotsCarryRareDrops) {
         for (int kind : {DROP_ATOM, DROP_GIFT, DROP_FOOD9, DROP_FOOD8, DROP_FOOD7, DROP_RANDOM_FOOD})
             EXPECT_EQ(e->carriedCount[kind], 1);
     }
+}
+
+TEST(UfoSaucerAlien, CarriesOneCoinForCertainAndShowsTheAlien) {
+    SaucerRig s;
+    UfoSaucerAlien* e = s.make<UfoSaucerAlien>();
+    EXPECT_EQ(e->carriedProbability[DROP_COIN2], 1.0f);
+    EXPECT_EQ(e->carriedCount[DROP_COIN2], 1);
+    for (int kind : {DROP_ATOM, DROP_GIFT, DROP_FOOD9, DROP_FOOD8, DROP_FOOD7, DROP_RANDOM_FOOD})
+        EXPECT_EQ(e->carriedProbability[kind], 0.0f) << kind;
+    EXPECT_EQ(e->pilotSkins[0], skinNamed(L"ufoPilot:0"));
+    EXPECT_EQ(e->pilotSkins[1], skinNamed(L"ufoPilot:1"));
 }
 
 TEST(UfoSaucer, HullFrameOfAPhase) {
@@ -436,5 +458,136 @@ TEST(UfoSaucer, ReleasedPilotStartsTenUnitsAlongTheUpAxis) {
         ASSERT_NE(twin, nullptr);
         EXPECT_FALSE(pilot->bIntangible);
         EXPECT_TRUE(s.rig.inLockStep(false));
+    }
+}
+
+namespace {
+
+// An alien saucer at (0, 100) in a game at a zoom, stepped onto the client.
+struct AlienRig {
+    SaucerRig s;
+    UfoSaucerAlien* e = nullptr;
+    UfoSaucerAlien* twin = nullptr;
+
+    explicit AlienRig(float zoom = 1.0f) {
+        for (GameController* gc : {s.rig.serverController(), s.rig.clientController()}) gc->zoom = zoom;
+        e = s.make<UfoSaucerAlien>();
+        s.rig.step(2);
+        twin = s.rig.twinOnClient(e);
+    }
+
+    void attack(int32_t type) {
+        s.rig.onServer([&] { EnemyAttackRPC::send(e, Vector(0.0f, 100.0f), type); });
+    }
+    std::vector<BulletTaperBlue*> beams(NetRole* role) const {
+        return s.childrenOf<BulletTaperBlue>(role, LAYER_ENEMY_BULLETS);
+    }
+    std::vector<StripBeam*> strips(NetRole* role) const { return s.childrenOf<StripBeam>(role, LAYER_EFFECTS_BACK); }
+};
+
+}  // namespace
+
+TEST(UfoSaucerAlien, BeamStraightDownOnEveryPeerForAttackTypeZero) {
+    AlienRig a;
+    ASSERT_NE(a.twin, nullptr);
+    a.attack(0);
+    const auto made = a.beams(a.s.rig.server);
+    ASSERT_EQ(made.size(), 1u);
+    a.s.rig.step(1);
+    const auto shown = a.beams(a.s.rig.client);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->objectUID, made[0]->objectUID);
+    for (BulletTaperBlue* beam : {made[0], shown[0]}) {
+        EXPECT_NEAR(beam->heading, -HALF_PI, 2e-3f);
+        EXPECT_NEAR(beam->aperture, PI / 16.0f, 1e-3f);
+        EXPECT_EQ(beam->lifeRate, 2.0);
+        EXPECT_EQ(beam->fadeFraction, 0.25);
+        EXPECT_NEAR(beam->position.x, 0.0f, 0.05f);
+        EXPECT_NEAR(beam->position.y, 100.0f, 0.05f);
+    }
+    EXPECT_EQ(made[0]->anchor.get(), a.e);
+    EXPECT_EQ(shown[0]->anchor.get(), a.twin);
+    // No warning with the beam.
+    EXPECT_TRUE(a.strips(a.s.rig.client).empty());
+    EXPECT_TRUE(a.s.rig.inLockStep(false));
+    // Half a second, then gone everywhere while the saucer flies on.
+    a.s.rig.step(40);
+    EXPECT_TRUE(a.beams(a.s.rig.server).empty());
+    EXPECT_TRUE(a.beams(a.s.rig.client).empty());
+    EXPECT_NE(a.s.rig.twinOnClient(a.e), nullptr);
+}
+
+TEST(UfoSaucerAlien, WarningStripOnClientsOnlyForAttackTypeMinusOne) {
+    struct Case {
+        const char* name;
+        float zoom;
+    };
+    for (const Case& c : {Case{"zoom 1", 1.0f}, Case{"zoom 2", 2.0f}}) {
+        SCOPED_TRACE(c.name);
+        AlienRig a(c.zoom);
+        ASSERT_NE(a.twin, nullptr);
+        a.attack(-1);
+        a.s.rig.step(1);
+        EXPECT_TRUE(a.strips(a.s.rig.server).empty());
+        EXPECT_TRUE(a.beams(a.s.rig.server).empty());
+        EXPECT_TRUE(a.beams(a.s.rig.client).empty());
+        const auto strips = a.strips(a.s.rig.client);
+        ASSERT_EQ(strips.size(), 1u);
+        StripBeam* strip = strips[0];
+        EXPECT_EQ(strip->pFollowed.get(), a.twin);
+        EXPECT_EQ(strip->strip()->size.width, 480.0f);
+        EXPECT_EQ(strip->scale.x, c.zoom);
+        EXPECT_EQ(strip->scale.y, c.zoom);
+        EXPECT_NEAR(strip->rotation.z, -HALF_PI, 1e-6f);
+        EXPECT_NEAR(strip->position.y, 100.0f, 0.05f);
+        EXPECT_EQ(strip->color, 0xffff8000u);
+        EXPECT_NEAR(strip->lifetime, 1.0, 0.05);
+        // A second, then it is gone while the saucer flies on.
+        a.s.rig.step(70);
+        EXPECT_TRUE(a.strips(a.s.rig.client).empty());
+        EXPECT_NE(a.s.rig.twinOnClient(a.e), nullptr);
+    }
+}
+
+TEST(UfoSaucerAlien, OtherAttackTypesDoNothing) {
+    for (int32_t type : {1, -2, 7}) {
+        SCOPED_TRACE(type);
+        AlienRig a;
+        a.attack(type);
+        a.s.rig.step(1);
+        for (NetRole* role : {static_cast<NetRole*>(a.s.rig.server), static_cast<NetRole*>(a.s.rig.client)}) {
+            EXPECT_TRUE(a.beams(role).empty());
+            EXPECT_TRUE(a.strips(role).empty());
+        }
+    }
+}
+
+TEST(UfoSaucerAlien, BeamAndWarningEndWithItOnBothPeers) {
+    struct Case {
+        const char* name;
+        int32_t attackType;
+    };
+    for (const Case& c : {Case{"beam", 0}, Case{"warning", -1}}) {
+        SCOPED_TRACE(c.name);
+        AlienRig a;
+        ASSERT_NE(a.twin, nullptr);
+        GameObject* by = a.s.shooter();
+        a.attack(c.attackType);
+        a.s.rig.step(4);
+        const size_t beams = c.attackType == 0 ? 1 : 0, strips = c.attackType == 0 ? 0 : 1;
+        ASSERT_EQ(a.beams(a.s.rig.server).size(), beams);
+        ASSERT_EQ(a.beams(a.s.rig.client).size(), beams);
+        ASSERT_EQ(a.strips(a.s.rig.client).size(), strips);
+        const int32_t uid = a.e->objectUID;
+        a.s.hit(a.e, by, 100000);
+        a.s.rig.step(2);
+        EXPECT_EQ(GameRig::twin<UfoSaucerAlien>(a.s.rig.server, uid), nullptr);
+        EXPECT_EQ(GameRig::twin<UfoSaucerAlien>(a.s.rig.client, uid), nullptr);
+        EXPECT_TRUE(a.beams(a.s.rig.server).empty());
+        EXPECT_TRUE(a.beams(a.s.rig.client).empty());
+        EXPECT_TRUE(a.strips(a.s.rig.client).empty());
+        // The wreck carries on.
+        EXPECT_EQ(objectsOf<UfoSaucerWreck>(a.s.rig.server).size(), 1u);
+        EXPECT_TRUE(a.s.rig.inLockStep(false));
     }
 }

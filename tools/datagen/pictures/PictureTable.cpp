@@ -170,7 +170,7 @@ const std::vector<PictureRow> ROWS = {
     {"razizorBodyMetal", nullptr, 36, 36, 48, henBody, 3, M},
     {"astronaut5", nullptr, 96, 96, 9, machine, 1, M},
     {"ufoSaucer", nullptr, 96, 48, 4, saucer, 0, M},
-    {"ufoPilot", nullptr, 32, 32, 7, creature, 15, M},
+    {"ufoPilot", nullptr, 32, 48, 7, creature, 15, M},
     {"eggShell", nullptr, 64, 80, 4, eggShell, 0, M},
     {"fenceEndpoint", nullptr, 32, 32, 1, machine, 2, M},
     // The base's centre is the turret's pivot; the flash sits 50 ahead of it.

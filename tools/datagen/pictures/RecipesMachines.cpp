@@ -561,18 +561,41 @@ void creature(Frame& f) {
             if (f.variant == 13) glow(cr, cx, h * 0.9, s * 0.2, ember);
             break;
         }
-        case 15: {  // saucer pilots: a chick's head in a helmet
-            const Rgb body = f.index == 6 ? snow : (f.index / 2) % 3 == 0 ? yolk : (f.index / 2) % 3 == 1 ? leaf : violet;
-            ellipsePath(cr, cx, cy, s * 0.32, s * 0.32);
+        case 15: {  // saucer pilots: a head up in the hull's dome, above its solid disc
+            // Frames 0-1 the alien, 2-3 the chick, 4-5 the chicken, 6 the chicken's helmet.
+            const int kind = f.index / 2;
+            const Rgb hue = f.index == 6 ? snow : kind == 0 ? leaf : kind == 1 ? yolk : violet;
+            // The damaged stage: a darker, scorched and cracked head.
+            const bool bDamaged = f.index % 2 == 1 && f.index != 6;
+            const Rgb body = bDamaged ? shade(hue, 0.65) : hue;
+            // The dome's clear part is 5 to 19 units above the saucer's centre.
+            const double hx = cx, hy = cy - 12.0, r = 7.5;
+            ellipsePath(cr, hx, hy, r, r);
             fillOutlined(cr, body, 1.5);
-            ellipsePath(cr, cx - s * 0.1, cy - s * 0.05, s * 0.07, s * 0.07);
-            ellipsePath(cr, cx + s * 0.1, cy - s * 0.05, s * 0.07, s * 0.07);
-            fillOutlined(cr, snow, 1.0);
-            ellipsePath(cr, cx - s * 0.1, cy - s * 0.02, s * 0.03, s * 0.03);
-            ellipsePath(cr, cx + s * 0.1, cy - s * 0.02, s * 0.03, s * 0.03);
+            if (bDamaged) {
+                cairo_save(cr);
+                ellipsePath(cr, hx, hy, r, r);
+                cairo_clip(cr);
+                cairo_translate(cr, hx - r, hy - r);
+                damage(cr, f.name, 2, 2 * r, 2 * r);
+                cairo_restore(cr);
+            }
+            const double eye = kind == 0 ? 2.2 : 1.8;
+            ellipsePath(cr, hx - 2.8, hy - 1.0, eye, eye);
+            ellipsePath(cr, hx + 2.8, hy - 1.0, eye, eye);
+            fillOutlined(cr, snow, 0.8);
+            ellipsePath(cr, hx - 2.8, hy - 0.3, 0.9, 0.9);
+            ellipsePath(cr, hx + 2.8, hy - 0.3, 0.9, 0.9);
             setColor(cr, ink);
             cairo_fill(cr);
-            if (f.index % 2 == 1) damage(cr, f.name, 1, w, h);
+            if (kind == 1 || kind == 2) {  // a beak
+                cairo_move_to(cr, hx - 1.6, hy + 2.0);
+                cairo_line_to(cr, hx + 1.6, hy + 2.0);
+                cairo_line_to(cr, hx, hy + 4.2);
+                cairo_close_path(cr);
+                setColor(cr, ember);
+                cairo_fill(cr);
+            }
             break;
         }
         case 16: {  // crystal: damage stages
