@@ -1,0 +1,229 @@
+// A client frame of the armoured enemies in a real OpenGL window (SDL's
+// offscreen driver unless SDL_VIDEODRIVER says otherwise), with the data
+// set's pictures: 40 saucers (chick and chicken kinds, each wobbling under
+// its animated hull and humming), 10 sphere ships on their three exhausts
+// and 4 breathing astronauts, ticked and drawn as the client does each
+// frame. The server and the client are joined over the emulated localhost;
+// the server's frame runs outside the timing and its autofire is off, so
+// that every frame does the same work. Counters: the client's tick and its
+// drawing in wall microseconds per frame, and the heap allocations of the
+// client's frames after the first, in its tick and in its drawing.
+//
+// Measured (Release, llvmpipe, 8 shared cores under load 9 to 14): 6.3 to
+// 9 ms wall per frame, of which the tick is about 0.1 ms and the rest the
+// drawing (mostly the rasteriser's fill waited for by glFinish; about 1.2 ms
+// of this thread's CPU). Not allocation-free: about 88 allocations in each
+// tick and 2 in each drawing. 80 of the tick's are the saucers' hums: the
+// bench has no audio mixer, so no hum ever plays and every saucer asks for
+// it again each tick (the name looked up as a string, a new channel made);
+// a mixer that refuses a start (interval, no free channel) does the same.
+// The other 8 and the drawing's 2 are the empty client frame's own
+// (network tick and packets, the render walk); without saucers the tick
+// makes no more than that.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <chrono>
+#include <memory>
+#include <type_traits>
+
+#include "AllocationCounter.h"
+#include "MenuBenchScene.h"
+#include "engine/core/TimeKeeper.h"
+#include "engine/core/object/RuntimeClassManager.h"
+#include "engine/net/NetConnection.h"
+#include "engine/net/OqaNetwork.h"
+#include "game/controller/GameController.h"
+#include "game/controller/GameControllerRPCs.h"
+#include "game/enemies/Astronaut.h"
+#include "game/enemies/SphereShip5.h"
+#include "game/enemies/UfoSaucerChick.h"
+#include "game/enemies/UfoSaucerRazizor.h"
+#include "game/framework/CreateInOrder.h"
+#include "game/navigation/Navigator.h"
+#include "game/navigation/NavigatorRPCs.h"
+#include "game/session/GameClient.h"
+#include "game/session/GameServer.h"
+#include "game/session/MyRootObject.h"
+#include "game/vocabulary/ControllerState.h"
+#include "platform/NetAddress.h"
+
+namespace {
+
+constexpr double kArmouredBenchFrame = 0.02;
+constexpr int kArmouredSaucers = 40;
+constexpr int kArmouredSphereShips = 10;
+constexpr int kArmouredAstronauts = 4;
+
+GameController* armouredBenchController(NetRole* role) {
+    auto* root = dynamic_cast<MyRootObject*>(role ? role->root : nullptr);
+    return root ? root->gameController.get() : nullptr;
+}
+
+class ArmouredScene : public MenuBenchScene {
+public:
+    std::unique_ptr<GameServer> server;
+    std::unique_ptr<GameClient> client;
+    std::unique_ptr<TimeKeeper> timeKeeper;
+    // Only for ready(): the frames are the client's own.
+    Context* stage = nullptr;
+    double time = 0.0;
+    bool bJoined = false;
+    int shown = 0;
+
+    ArmouredScene() {
+        if (!bWindow) return;
+        global->config.detailLevel = 1;
+        timeKeeper = std::make_unique<TimeKeeper>();
+        engine.pTimeKeeper = timeKeeper.get();
+        engine.pNetwork = new OqaNetwork();
+        RuntimeClassManager::getInstance()->buildClassArray();
+        server = std::make_unique<GameServer>(L"QV5demo", L"Host", 0, 4, nullptr, 5.05);
+        server->connection = new NetConnection(NetAddress(L"localhost", 0));
+        server->bOwnsConnection = true;
+        server->start();
+        if (GameController* gs = armouredBenchController(server.get())) {
+            RoleScope scope(server.get());
+            gs->gotoState(GC_RESET, 0);
+        }
+        client = std::make_unique<GameClient>(L"QV5demo", L"Guest", 0, nullptr, 5.05);
+        client->connection = new NetConnection(NetAddress(L"localhost", 0));
+        client->bOwnsConnection = true;
+        client->start(server->connection->address);
+        THEROLE = nullptr;
+        for (int i = 0; i < 300 && !bJoined; ++i) {
+            step();
+            bJoined = armouredBenchController(client.get()) != nullptr;
+        }
+        stage = new Context();
+        if (bJoined) build();
+    }
+    ~ArmouredScene() {
+        THEROLE = nullptr;
+        client.reset();
+        server.reset();
+        delete stage;
+        delete engine.pNetwork;
+        engine.pNetwork = nullptr;
+        engine.pTimeKeeper = nullptr;
+        timeKeeper.reset();
+    }
+
+    void advanceClock() {
+        ++engine.frameCount;
+        engine.frameLimiter.previousFrameTime = engine.frameLimiter.frameTime;
+        engine.frameLimiter.frameTime += kArmouredBenchFrame;
+        time += kArmouredBenchFrame;
+    }
+    void tickServer() {
+        server->tick(time, kArmouredBenchFrame);
+        THEROLE = nullptr;
+    }
+    void tickClient() {
+        client->tick(time, kArmouredBenchFrame);
+        THEROLE = nullptr;
+    }
+    void step() {
+        advanceClock();
+        tickServer();
+        tickClient();
+    }
+    void drawClient() {
+        graphics->setInitialFrameRenderState();
+        graphics->clearDevice(0xFF000000u);
+        graphics->resetWorldTransform();
+        {
+            RoleScope scope(client.get());
+            client->render();
+        }
+        THEROLE = nullptr;
+        graphics->finishDrawing();
+        glFinish();
+    }
+
+    // The enemies made on the server as a wave makes them, held at their
+    // places with the autofire off; the client has them after a few frames.
+    void build() {
+        {
+            RoleScope scope(server.get());
+            GameController* gs = armouredBenchController(server.get());
+            GameControllerSetZoomRPC::send(gs, 1.0f, 10.0f);
+            OqaBase* layer = gs->getLayer(LAYER_ENEMIES);
+            auto place = [&](auto* made, const Vector& at) {
+                using T = std::remove_pointer_t<decltype(made)>;
+                T* e = createInOrder<T>(
+                    made, layer, [](T* m) { m->construct(); },
+                    [&](T* m) { NavigatorJumpToRPC::send(m->navigator.get(), at, 0.0f, nullptr); });
+                e->minFireSeparation = 0.0;
+            };
+            // Saucers in five rows of eight over the upper field, the kinds alternating.
+            for (int i = 0; i < kArmouredSaucers; ++i) {
+                const Vector at(-350.0f + 100.0f * float(i % 8), 210.0f - 45.0f * float(i / 8));
+                if (i % 2 == 0)
+                    place(new UfoSaucerChick(), at);
+                else
+                    place(new UfoSaucerRazizor(), at);
+            }
+            for (int i = 0; i < kArmouredSphereShips; ++i)
+                place(new SphereShip5(), Vector(-360.0f + 80.0f * float(i), -60.0f));
+            for (int i = 0; i < kArmouredAstronauts; ++i)
+                place(new Astronaut(), Vector(-300.0f + 200.0f * float(i), -160.0f));
+        }
+        THEROLE = nullptr;
+        // On the client, tangible and humming.
+        for (int i = 0; i < 40; ++i) step();
+        GameController* gc = armouredBenchController(client.get());
+        for (BasicLink* l = gc->getLayer(LAYER_ENEMIES)->firstChild; l; l = l->next) {
+            OqaBase* o = static_cast<OqaBase*>(l);
+            shown += dynamic_cast<UfoSaucer*>(o) || dynamic_cast<SphereShip5*>(o) || dynamic_cast<Astronaut*>(o);
+        }
+        // The driver has seen every kind of draw.
+        for (int i = 0; i < 10; ++i) drawClient();
+    }
+
+protected:
+    Context* screen() const override { return stage; }
+};
+
+void BM_ArmouredClientFrame(benchmark::State& state) {
+    ArmouredScene scene;
+    const int expected = kArmouredSaucers + kArmouredSphereShips + kArmouredAstronauts;
+    if (!scene.ready() || !scene.bJoined || scene.shown != expected) {
+        state.SkipWithError("no OpenGL window, no joined client or not every enemy shown");
+        return;
+    }
+    double ticking = 0.0, drawing = 0.0;
+    long tickAllocations = 0, drawAllocations = 0;
+    bool bFirst = true;
+    for (auto _ : state) {
+        // The server's frame and its packets are not the client's cost.
+        state.PauseTiming();
+        scene.advanceClock();
+        scene.tickServer();
+        state.ResumeTiming();
+        const long before = heapAllocations();
+        const auto start = std::chrono::steady_clock::now();
+        scene.tickClient();
+        const auto ticked = std::chrono::steady_clock::now();
+        const long afterTick = heapAllocations();
+        scene.drawClient();
+        const auto drawn = std::chrono::steady_clock::now();
+        if (!bFirst) {
+            tickAllocations += afterTick - before;
+            drawAllocations += heapAllocations() - afterTick;
+        }
+        bFirst = false;
+        ticking += std::chrono::duration<double, std::micro>(ticked - start).count();
+        drawing += std::chrono::duration<double, std::micro>(drawn - ticked).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["enemies"] = scene.shown;
+    state.counters["tick_us"] = n > 0 ? ticking / n : 0.0;
+    state.counters["draw_us"] = n > 0 ? drawing / n : 0.0;
+    state.counters["tick_allocs"] = static_cast<double>(tickAllocations);
+    state.counters["draw_allocs"] = static_cast<double>(drawAllocations);
+}
+BENCHMARK(BM_ArmouredClientFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
