@@ -21,6 +21,7 @@
 #include "game/enemies/Razizor.h"
 #include "game/enemies/Safebox.h"
 #include "game/enemies/SphereShip5.h"
+#include "game/enemies/UfoSaucerAlien.h"
 #include "game/enemies/UfoSaucerChick.h"
 #include "game/enemies/UfoSaucerChickVariant.h"
 #include "game/enemies/UfoSaucerRazizor.h"
@@ -59,7 +60,7 @@ public:
         place(new UfoSaucerChick(), Vector(-320.0f, 180.0f));
         place(new UfoSaucerChickVariant(), Vector(-200.0f, 180.0f));
         place(new UfoSaucerRazizor(), Vector(-80.0f, 180.0f));
-        // UfoSaucerAlien: built here, at (40, 180), once the class is on main.
+        place(new UfoSaucerAlien(), Vector(40.0f, 180.0f));
         place(new Astronaut(), Vector(-300.0f, 60.0f));
         place(new SphereShip5(), Vector(-100.0f, 60.0f));
         place(new Safebox(), Vector(100.0f, 60.0f));
@@ -117,9 +118,9 @@ TEST(EveryArmouredKindSession, BuiltFiredKilledAndJoinedAlikeOnEveryPeer) {
     WaveHarness wave(0);
     ASSERT_TRUE(wave.build());
     EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
-    // One of each, by class ID (the alien saucer's 52967096 joins the list with its class).
-    for (const char* name : {"_52b86fcf", "_acf9b424", "_e293ad02", "_5427c4a9", "_a8918f41", "_c35603b0",
-                             "_ded4ece8", "_04d1ee8d"}) {
+    // One of each, by class ID.
+    for (const char* name : {"_52b86fcf", "_acf9b424", "_e293ad02", "_52967096", "_5427c4a9", "_a8918f41",
+                             "_c35603b0", "_ded4ece8", "_04d1ee8d"}) {
         auto found = wave.countsAfterBuild.find(name);
         ASSERT_NE(found, wave.countsAfterBuild.end()) << name;
         EXPECT_EQ(found->second, 1) << name;
@@ -234,6 +235,6 @@ TEST(EveryArmouredKindSession, BuiltFiredKilledAndJoinedAlikeOnEveryPeer) {
         EXPECT_NEAR(got.y, want.y, everyKindHalfStep(want.y)) << wideToUtf8(e->getRuntimeClass()->name);
         ++compared;
     }
-    // Three wrecks, two chicks and a chicken.
-    EXPECT_EQ(compared, 6);
+    // Three wrecks, two chicks, a chicken and the alien's saucer, never shot.
+    EXPECT_EQ(compared, 7);
 }
