@@ -35,6 +35,11 @@ bool SoundChannel::intervalAllows() const {
     return now >= pSound->lastStartTime + pSound->minInterval;
 }
 
+bool SoundChannel::couldStart(const Sound* sound) {
+    if (!sound || !getAudioMixer()) return false;
+    return OQA->pTimeKeeper->getTime() >= sound->lastStartTime + sound->minInterval;
+}
+
 void SoundChannel::start() {
     Mixer* mixer = getAudioMixer();
     if (!mixer || channelId < 0 || !intervalAllows()) return;

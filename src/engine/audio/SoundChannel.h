@@ -32,6 +32,11 @@ public:
     bool isPlaying();
     void stop();
 
+    // A play of the sound would start now: there is a mixer and the sound's
+    // minimum interval has run out. Lets a caller that retries every frame
+    // skip making a handle that would be refused.
+    static bool couldStart(const Sound* sound);
+
 private:
     // The sound's minimum interval has run out.
     bool intervalAllows() const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/OqaAudio.h"
+#include "engine/audio/SoundChannel.h"
 #include "engine/core/rpc/RPC.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"
@@ -123,10 +125,13 @@ void UfoSaucer::tick(double time, double delta) {
         if (bIntangible) return;
         NetRole* role = NetRole::getCurrent();
         if (role && role->bSecondaryClient) return;
-        if (engineSound.isPlaying())
+        if (engineSound.isPlaying()) {
             engineSound.setPosition(true, position);
-        else
+        } else if (getAudioMixer() && SoundChannel::couldStart(findSoundResource(L"engineUfo"))) {
+            // Retried each frame until a play is allowed; a refused one
+            // would only make and drop a handle.
             startHum(L"engineUfo");
+        }
     });
     Enemy::tick(time, delta);
 }
