@@ -65,23 +65,8 @@ void BulletForceField::local_construct(OqaBase* newAnchor, Vector where, float n
 
 void BulletForceField::netSerializeState(Packet& packet) {
     Bullet::netSerializeState(packet);
-    float full = radius;
-    float progress = lifeProgress;
-    double rate = lifeRate;
-    double fraction = fadeFraction;
-    packet.doHalf(&full);
-    packet.doHalf(&progress);
-    packet.doHalfDouble(&rate);
-    packet.doHalfDouble(&fraction);
-    if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(full) || !std::isfinite(progress) || !std::isfinite(rate) || !std::isfinite(fraction)) {
-        packet.setError(L"A force field's radius or life is not a finite number.");
-        return;
-    }
-    radius = full;
-    lifeProgress = progress;
-    lifeRate = rate;
-    fadeFraction = fraction;
+    timedBeamSerializeLife(packet, radius, lifeProgress, lifeRate, fadeFraction,
+                           L"A force field's radius or life is not a finite number.");
 }
 
 void BulletForceField::netPostReplicate() {

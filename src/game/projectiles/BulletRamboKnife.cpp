@@ -31,23 +31,13 @@ void BulletRamboKnife::local_construct(Vector where, float angle, float newSpeed
     setPlayerOwner(nullptr);
     position = where;
     updateVisuals();
-    heading = angle;
-    headingDir = Vector(std::cos(angle), std::sin(angle), 0.0f);
-    rotation.z = angle;
-    updateVisuals();
+    faceHeading(this, angle);
     speed = newSpeed;
 }
 
 void BulletRamboKnife::netSerializeState(Packet& packet) {
     Bullet::netSerializeState(packet);
-    float speedRead = speed;
-    packet.doHalf(&speedRead);
-    if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(speedRead)) {
-        packet.setError(L"A knife's speed is not a finite number.");
-        return;
-    }
-    speed = speedRead;
+    serializeStraightSpeed(packet, speed, L"A knife's speed is not a finite number.");
 }
 
 void BulletRamboKnife::tick(double, double delta) {

@@ -82,23 +82,8 @@ void BulletTaper::local_construct(OqaBase* newAnchor, Vector where, float angle,
 
 void BulletTaper::netSerializeState(Packet& packet) {
     Bullet::netSerializeState(packet);
-    float full = aperture;
-    float progress = lifeProgress;
-    double rate = lifeRate;
-    double fraction = fadeFraction;
-    packet.doHalf(&full);
-    packet.doHalf(&progress);
-    packet.doHalfDouble(&rate);
-    packet.doHalfDouble(&fraction);
-    if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(full) || !std::isfinite(progress) || !std::isfinite(rate) || !std::isfinite(fraction)) {
-        packet.setError(L"A tapered beam's aperture or life is not a finite number.");
-        return;
-    }
-    aperture = full;
-    lifeProgress = progress;
-    lifeRate = rate;
-    fadeFraction = fraction;
+    timedBeamSerializeLife(packet, aperture, lifeProgress, lifeRate, fadeFraction,
+                           L"A tapered beam's aperture or life is not a finite number.");
 }
 
 void BulletTaper::netPostReplicate() {

@@ -6,9 +6,31 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/io/Packet.h"
 #include "game/framework/GameObject.h"
 
 class Skin;
+
+// Turns the object to fly along the angle.
+inline void faceHeading(GameObject* object, float angle) {
+    object->heading = angle;
+    object->headingDir = Vector(std::cos(angle), std::sin(angle), 0.0f);
+    object->rotation.z = angle;
+    object->updateVisuals();
+}
+
+// The speed on the wire in half precision; a speed read that is not finite
+// is malformed (`malformed` says which) and changes nothing.
+inline void serializeStraightSpeed(Packet& packet, float& speed, const wchar_t* malformed) {
+    float speedRead = speed;
+    packet.doHalf(&speedRead);
+    if (packet.bWriting || packet.hasError()) return;
+    if (!std::isfinite(speedRead)) {
+        packet.setError(malformed);
+        return;
+    }
+    speed = speedRead;
+}
 
 inline void flyStraight(GameObject* object, float speed, double delta) {
     const double step = static_cast<double>(speed) * delta;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/ErrorManager.h"
+#include "engine/core/io/Packet.h"
 #include "engine/net/NetRole.h"
 
 // Seconds of a fade that takes `fraction` of a life advancing `rate` per
@@ -44,4 +45,29 @@ inline float timedBeamStrength(float v, float progress, double fraction) {
         return static_cast<float>(v * (1.0 - t) * (1.0 - t));
     }
     return v;
+}
+
+// A beam's full size and life on the wire, each in half precision; a value
+// read that is not finite is malformed (`malformed` says which) and changes
+// nothing.
+inline void timedBeamSerializeLife(Packet& packet, float& full, float& progress, double& rate, double& fraction,
+                                   const wchar_t* malformed) {
+    float fullRead = full;
+    float progressRead = progress;
+    double rateRead = rate;
+    double fractionRead = fraction;
+    packet.doHalf(&fullRead);
+    packet.doHalf(&progressRead);
+    packet.doHalfDouble(&rateRead);
+    packet.doHalfDouble(&fractionRead);
+    if (packet.bWriting || packet.hasError()) return;
+    if (!std::isfinite(fullRead) || !std::isfinite(progressRead) || !std::isfinite(rateRead) ||
+        !std::isfinite(fractionRead)) {
+        packet.setError(malformed);
+        return;
+    }
+    full = fullRead;
+    progress = progressRead;
+    rate = rateRead;
+    fraction = fractionRead;
 }

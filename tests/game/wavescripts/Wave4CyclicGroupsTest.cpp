@@ -31,6 +31,7 @@
 #include "game/waves/Wave.h"
 #include "game/waves/WaveRPCs.h"
 #include "support/GameRig.h"
+#include "support/WanderTargets.h"
 #include "support/WaveHarness.h"
 #include "support/WaveTree.h"
 
@@ -303,29 +304,11 @@ TEST(Wave4CyclicGroups, ABrokenShellFreesItsChickenOneTickLaterToWanderOnBothPee
     EXPECT_NEAR(chicken->navigator->position.x, at.x, 5.0f);
     EXPECT_NEAR(chicken->navigator->position.y, at.y, 5.0f);
     // Its wandering targets for 12 s, as each peer drew them.
-    std::set<std::pair<float, float>> targets[2];
-    NetRole* roles[2] = {wave.server, wave.client};
-    for (int frame = 0; frame < 600; ++frame) {
-        WaveHarness::shelterShips(gc);
-        wave.step();
-        for (int r = 0; r < 2; ++r) {
-            const auto* bird = GameRig::twin<Razizor>(roles[r], chickenUid);
-            ASSERT_NE(bird, nullptr);
-            const auto* leg = dynamic_cast<const NavGotoBezierCustom*>(bird->navigator->currentCommand.get());
-            if (!leg || leg->path.getSegmentCount() < 1) continue;
-            Vector end, control;
-            leg->path.getKnot(1, &end, &control);
-            targets[r].insert({end.x, end.y});
-        }
-    }
+    WanderTargets targets[2];
+    ASSERT_NO_FATAL_FAILURE(gatherWanderTargets<Razizor>(wave, chickenUid, 600, targets));
     EXPECT_GE(targets[0].size(), 2u);
     EXPECT_EQ(targets[0], targets[1]);
-    for (const auto& [x, y] : targets[0]) {
-        EXPECT_GE(x, -320.0f);
-        EXPECT_LT(x, 320.0f);
-        EXPECT_GE(y, -120.0f);
-        EXPECT_LT(y, 192.0f);
-    }
+    expectWanderTargetsWithin(targets[0], -320.0f, 320.0f, -120.0f, 192.0f);
     GameClient* late = wave.joinMidWave(false);
     ASSERT_NE(late, nullptr);
     EXPECT_EQ(WaveHarness::countLayers(*late), WaveHarness::countLayers(*wave.server));

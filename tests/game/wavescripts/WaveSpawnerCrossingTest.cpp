@@ -26,32 +26,12 @@
 #include "game/vocabulary/ControllerState.h"
 #include "game/vocabulary/PlayLayer.h"
 #include "game/waves/Wave.h"
+#include "support/WanderTargets.h"
+#include "support/ReleasedSpawners.h"
 #include "support/WaveHarness.h"
 #include "support/WaveTree.h"
 
 namespace {
-
-struct CrossingBuilt {
-    GroupDelay* release = nullptr;
-    std::vector<GroupSpawner*> portals;
-    // Per portal, its four members in order.
-    std::vector<std::vector<Enemy*>> members;
-};
-
-CrossingBuilt findCrossing(GameController* gc) {
-    CrossingBuilt b;
-    const std::vector<OqaBase*> top = WaveTree::children(gc->getLayer(LAYER_ENEMIES));
-    if (top.size() != 1 || !(b.release = dynamic_cast<GroupDelay*>(top[0]))) return b;
-    for (OqaBase* s : WaveTree::members(b.release, b.release->pReserve.get())) {
-        auto* portal = dynamic_cast<GroupSpawner*>(s);
-        if (!portal) continue;
-        b.portals.push_back(portal);
-        b.members.emplace_back();
-        for (OqaBase* m : WaveTree::members(portal, portal->pReserve.get()))
-            b.members.back().push_back(dynamic_cast<Enemy*>(m));
-    }
-    return b;
-}
 
 // Where the portal's glide starts: its jump, or the glide's own start once begun.
 Vector glideStart(const GroupSpawner* portal) {
@@ -78,18 +58,18 @@ TEST(WaveSpawnerCrossing, BuildsSixteenPortalsOnTiltedLinesEachWithAChickTwoShel
     EXPECT_EQ(w->getRuntimeClass()->classID, 0x6fca529bu);
     EXPECT_FALSE(w->bCleanSweep);
     EXPECT_EQ(w->zoom, 1.0f);
-    const CrossingBuilt b = findCrossing(wave.serverController());
+    const ReleasedSpawners b = findReleasedSpawners(wave.serverController());
     ASSERT_NE(b.release, nullptr);
     EXPECT_EQ(b.release->batchCount, 1);
     EXPECT_FALSE(b.release->bForceSpawnIfEmpty);
     EXPECT_EQ(b.release->separationDelayMin, 3.0);
     EXPECT_EQ(b.release->separationDelayMax, 3.0);
-    ASSERT_EQ(b.portals.size(), 16u);
+    ASSERT_EQ(b.spawners.size(), 16u);
     int chicks = 0, shells = 0, pilots = 0;
     std::set<int32_t> frames;
     for (size_t i = 0; i < 16; ++i) {
         SCOPED_TRACE(testing::Message() << "portal " << i);
-        const GroupSpawner* s = b.portals[i];
+        const GroupSpawner* s = b.spawners[i];
         EXPECT_EQ(s->batchesPerCycle, 1);
         EXPECT_EQ(s->batchCount, 1);
         EXPECT_GE(s->pauseDelay, 0.5);
@@ -176,14 +156,14 @@ TEST(WaveSpawnerCrossing, BuildsSixteenPortalsOnTiltedLinesEachWithAChickTwoShel
 TEST(WaveSpawnerCrossing, PortalsComeEveryThreeSecondsAndDropAtThreeThenEveryPause) {
     WaveHarness wave(66);
     ASSERT_TRUE(wave.build());
-    const CrossingBuilt b = findCrossing(wave.serverController());
-    ASSERT_EQ(b.portals.size(), 16u);
+    const ReleasedSpawners b = findReleasedSpawners(wave.serverController());
+    ASSERT_EQ(b.spawners.size(), 16u);
     std::vector<int32_t> portalUid;
     std::vector<Vector> starts;
     std::vector<int> portalOut(16, -1);
     std::vector<std::vector<int>> dropOut(16, std::vector<int>(4, -1));
     std::vector<std::vector<Vector>> dropAt(16, std::vector<Vector>(4));
-    for (const GroupSpawner* s : b.portals) {
+    for (const GroupSpawner* s : b.spawners) {
         portalUid.push_back(s->objectUID);
         starts.push_back(glideStart(s));
     }
@@ -211,7 +191,7 @@ TEST(WaveSpawnerCrossing, PortalsComeEveryThreeSecondsAndDropAtThreeThenEveryPau
         SCOPED_TRACE(testing::Message() << "portal " << i);
         ASSERT_GE(portalOut[i], 0);
         EXPECT_NEAR(portalOut[i] * GameRig::FRAME, 3.0 * static_cast<double>(i), 0.021 * (1 + static_cast<double>(i)));
-        const double p = b.portals[i]->pauseDelay;
+        const double p = b.spawners[i]->pauseDelay;
         for (size_t k = 0; k < 4; ++k) {
             ASSERT_GE(dropOut[i][k], 0) << k;
             // 3, 3 + p, 3 + 2p, 3 + 3p s after the portal's release, whole frames.
@@ -252,14 +232,14 @@ TEST(WaveSpawnerCrossing, TheIntroShowsASafeRingAcrossTheBottomOnClients) {
 TEST(WaveSpawnerCrossing, ABrokenShellFreesItsPilotOneTickLaterToFlyBetweenRandomPointsOnBothPeers) {
     WaveHarness wave(66);
     ASSERT_TRUE(wave.build());
-    const CrossingBuilt b = findCrossing(wave.serverController());
+    const ReleasedSpawners b = findReleasedSpawners(wave.serverController());
     ASSERT_EQ(b.members.size(), 16u);
     Enemy* shellEnemy = b.members[0][1];
     auto* shell = dynamic_cast<EggshellCoin*>(shellEnemy);
     ASSERT_NE(shell, nullptr);
     const int32_t shellUid = shell->objectUID;
     const int32_t pilotUid = shell->content->objectUID;
-    const OqaBase* portal = b.portals[0];
+    const OqaBase* portal = b.spawners[0];
     // Until the shell is out of the portal.
     for (int i = 0; i < 300 && shell->getParentObject() != portal; ++i) {
         WaveHarness::shelterShips(wave.serverController());
@@ -289,29 +269,11 @@ TEST(WaveSpawnerCrossing, ABrokenShellFreesItsPilotOneTickLaterToFlyBetweenRando
     EXPECT_NEAR(pilot->navigator->position.x, at.x, 5.0f);
     EXPECT_NEAR(pilot->navigator->position.y, at.y, 5.0f);
     // Its targets for 20 s, as each peer drew them.
-    std::set<std::pair<float, float>> targets[2];
-    NetRole* roles[2] = {wave.server, wave.client};
-    for (int frame = 0; frame < 1000; ++frame) {
-        WaveHarness::shelterShips(wave.serverController());
-        wave.step();
-        for (int r = 0; r < 2; ++r) {
-            const auto* flier = GameRig::twin<RazizorPilot>(roles[r], pilotUid);
-            ASSERT_NE(flier, nullptr);
-            const auto* leg = dynamic_cast<const NavGotoBezierCustom*>(flier->navigator->currentCommand.get());
-            if (!leg || leg->path.getSegmentCount() < 1) continue;
-            Vector end, control;
-            leg->path.getKnot(1, &end, &control);
-            targets[r].insert({end.x, end.y});
-        }
-    }
+    WanderTargets targets[2];
+    ASSERT_NO_FATAL_FAILURE(gatherWanderTargets<RazizorPilot>(wave, pilotUid, 1000, targets));
     EXPECT_GE(targets[0].size(), 3u);
     EXPECT_EQ(targets[0], targets[1]);
-    for (const auto& [x, y] : targets[0]) {
-        EXPECT_GE(x, -320.0f);
-        EXPECT_LT(x, 320.0f);
-        EXPECT_GE(y, -120.0f);
-        EXPECT_LT(y, 192.0f);
-    }
+    expectWanderTargetsWithin(targets[0], -320.0f, 320.0f, -120.0f, 192.0f);
     EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
 }
 

@@ -26,32 +26,11 @@
 #include "game/vocabulary/ControllerState.h"
 #include "game/vocabulary/PlayLayer.h"
 #include "game/waves/Wave.h"
+#include "support/ReleasedSpawners.h"
 #include "support/WaveHarness.h"
 #include "support/WaveTree.h"
 
 namespace {
-
-struct RowBuilt {
-    GroupDelay* release = nullptr;
-    std::vector<GroupSpawner*> spawners;
-    // Per spawner, its sixteen members in order.
-    std::vector<std::vector<Enemy*>> members;
-};
-
-RowBuilt findRow(GameController* gc) {
-    RowBuilt b;
-    const std::vector<OqaBase*> top = WaveTree::children(gc->getLayer(LAYER_ENEMIES));
-    if (top.size() != 1 || !(b.release = dynamic_cast<GroupDelay*>(top[0]))) return b;
-    for (OqaBase* s : WaveTree::members(b.release, b.release->pReserve.get())) {
-        auto* spawner = dynamic_cast<GroupSpawner*>(s);
-        if (!spawner) continue;
-        b.spawners.push_back(spawner);
-        b.members.emplace_back();
-        for (OqaBase* m : WaveTree::members(spawner, spawner->pReserve.get()))
-            b.members.back().push_back(dynamic_cast<Enemy*>(m));
-    }
-    return b;
-}
 
 // Columns at -0.8, -0.48, -0.16, 0.16, 0.48, 0.8 of the 400 half-width.
 const float kRowColumnX[6] = {-320, -192, -64, 64, 192, 320};
@@ -65,7 +44,7 @@ TEST(WaveSpawnerRow, BuildsSixSinkingSpawnersOfSixteenFallingMembersWithPilotsIn
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->getRuntimeClass()->classID, 0xfeb430ebu);
     EXPECT_TRUE(w->bCleanSweep);
-    const RowBuilt b = findRow(wave.serverController());
+    const ReleasedSpawners b = findReleasedSpawners(wave.serverController());
     ASSERT_NE(b.release, nullptr);
     EXPECT_EQ(b.release->batchCount, 1);
     EXPECT_FALSE(b.release->bForceSpawnIfEmpty);
@@ -165,7 +144,7 @@ struct RowTimeline {
 };
 
 template <class Stop>
-RowTimeline playRow(WaveHarness& wave, const RowBuilt& b, Stop stop, int maxFrames) {
+RowTimeline playRow(WaveHarness& wave, const ReleasedSpawners& b, Stop stop, int maxFrames) {
     RowTimeline t;
     t.spawnerOut.assign(b.spawners.size(), -1);
     std::vector<int32_t> spawnerUid;
@@ -217,7 +196,7 @@ TEST(WaveSpawnerRow, WhateverTheShuffleTheFirstDelaysAreFourToFourteenSecondsEac
         WaveHarness wave(48);
         wave.onServer([&] { wave.server->getRoot()->seedRandom(seed); });
         ASSERT_TRUE(wave.build());
-        const RowBuilt b = findRow(wave.serverController());
+        const ReleasedSpawners b = findReleasedSpawners(wave.serverController());
         ASSERT_EQ(b.spawners.size(), 6u);
         // Until every spawner's first chick is out.
         const RowTimeline t = playRow(
@@ -256,7 +235,7 @@ TEST(WaveSpawnerRow, WhateverTheShuffleTheFirstDelaysAreFourToFourteenSecondsEac
 TEST(WaveSpawnerRow, BurstsOfFourFallOffTheBottomUnshotAndTheWaveEndsWithoutABonus) {
     WaveHarness wave(48);
     ASSERT_TRUE(wave.build());
-    const RowBuilt b = findRow(wave.serverController());
+    const ReleasedSpawners b = findReleasedSpawners(wave.serverController());
     ASSERT_EQ(b.spawners.size(), 6u);
     GameController* gc = wave.serverController();
     const RowTimeline t = playRow(
@@ -297,7 +276,7 @@ TEST(WaveSpawnerRow, TheCleanSweepPaysOnlyWhenEveryMemberAndFreedPilotWasShot) {
         SCOPED_TRACE(c.bSpareOne ? "one falls off" : "all shot");
         WaveHarness wave(48);
         ASSERT_TRUE(wave.build());
-        const RowBuilt b = findRow(wave.serverController());
+        const ReleasedSpawners b = findReleasedSpawners(wave.serverController());
         ASSERT_EQ(b.members.size(), 6u);
         if (c.bSpareOne) wave.spared.insert(b.members[5][6]->objectUID);
         ASSERT_TRUE(wave.killUntilEnd(4000));
