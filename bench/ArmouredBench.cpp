@@ -22,17 +22,11 @@
 // makes no more than that.
 #include <benchmark/benchmark.h>
 
-#include <GL/gl.h>
-
 #include <chrono>
-#include <memory>
 #include <type_traits>
 
 #include "AllocationCounter.h"
-#include "MenuBenchScene.h"
-#include "engine/core/TimeKeeper.h"
-#include "engine/core/object/RuntimeClassManager.h"
-#include "engine/net/NetConnection.h"
+#include "JoinedScene.h"
 #include "engine/net/OqaNetwork.h"
 #include "game/controller/GameController.h"
 #include "game/controller/GameControllerRPCs.h"
@@ -45,101 +39,22 @@
 #include "game/navigation/NavigatorRPCs.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
-#include "game/session/MyRootObject.h"
-#include "game/vocabulary/ControllerState.h"
-#include "platform/NetAddress.h"
 
 namespace {
 
-constexpr double kArmouredBenchFrame = 0.02;
 constexpr int kArmouredSaucers = 40;
 constexpr int kArmouredSphereShips = 10;
 constexpr int kArmouredAstronauts = 4;
 
-GameController* armouredBenchController(NetRole* role) {
-    auto* root = dynamic_cast<MyRootObject*>(role ? role->root : nullptr);
-    return root ? root->gameController.get() : nullptr;
-}
-
-class ArmouredScene : public MenuBenchScene {
+class ArmouredScene : public JoinedScene {
 public:
-    std::unique_ptr<GameServer> server;
-    std::unique_ptr<GameClient> client;
-    std::unique_ptr<TimeKeeper> timeKeeper;
-    // Only for ready(): the frames are the client's own.
-    Context* stage = nullptr;
-    double time = 0.0;
-    bool bJoined = false;
     int shown = 0;
 
     ArmouredScene() {
         if (!bWindow) return;
         global->config.detailLevel = 1;
-        timeKeeper = std::make_unique<TimeKeeper>();
-        engine.pTimeKeeper = timeKeeper.get();
-        engine.pNetwork = new OqaNetwork();
-        RuntimeClassManager::getInstance()->buildClassArray();
-        server = std::make_unique<GameServer>(L"QV5demo", L"Host", 0, 4, nullptr, 5.05);
-        server->connection = new NetConnection(NetAddress(L"localhost", 0));
-        server->bOwnsConnection = true;
-        server->start();
-        if (GameController* gs = armouredBenchController(server.get())) {
-            RoleScope scope(server.get());
-            gs->gotoState(GC_RESET, 0);
-        }
-        client = std::make_unique<GameClient>(L"QV5demo", L"Guest", 0, nullptr, 5.05);
-        client->connection = new NetConnection(NetAddress(L"localhost", 0));
-        client->bOwnsConnection = true;
-        client->start(server->connection->address);
-        THEROLE = nullptr;
-        for (int i = 0; i < 300 && !bJoined; ++i) {
-            step();
-            bJoined = armouredBenchController(client.get()) != nullptr;
-        }
-        stage = new Context();
+        join();
         if (bJoined) build();
-    }
-    ~ArmouredScene() {
-        THEROLE = nullptr;
-        client.reset();
-        server.reset();
-        delete stage;
-        delete engine.pNetwork;
-        engine.pNetwork = nullptr;
-        engine.pTimeKeeper = nullptr;
-        timeKeeper.reset();
-    }
-
-    void advanceClock() {
-        ++engine.frameCount;
-        engine.frameLimiter.previousFrameTime = engine.frameLimiter.frameTime;
-        engine.frameLimiter.frameTime += kArmouredBenchFrame;
-        time += kArmouredBenchFrame;
-    }
-    void tickServer() {
-        server->tick(time, kArmouredBenchFrame);
-        THEROLE = nullptr;
-    }
-    void tickClient() {
-        client->tick(time, kArmouredBenchFrame);
-        THEROLE = nullptr;
-    }
-    void step() {
-        advanceClock();
-        tickServer();
-        tickClient();
-    }
-    void drawClient() {
-        graphics->setInitialFrameRenderState();
-        graphics->clearDevice(0xFF000000u);
-        graphics->resetWorldTransform();
-        {
-            RoleScope scope(client.get());
-            client->render();
-        }
-        THEROLE = nullptr;
-        graphics->finishDrawing();
-        glFinish();
     }
 
     // The enemies made on the server as a wave makes them, held at their
@@ -147,7 +62,7 @@ public:
     void build() {
         {
             RoleScope scope(server.get());
-            GameController* gs = armouredBenchController(server.get());
+            GameController* gs = this->gs();
             GameControllerSetZoomRPC::send(gs, 1.0f, 10.0f);
             OqaBase* layer = gs->getLayer(LAYER_ENEMIES);
             auto place = [&](auto* made, const Vector& at) {
@@ -173,7 +88,7 @@ public:
         THEROLE = nullptr;
         // On the client, tangible and humming.
         for (int i = 0; i < 40; ++i) step();
-        GameController* gc = armouredBenchController(client.get());
+        GameController* gc = this->gc();
         for (BasicLink* l = gc->getLayer(LAYER_ENEMIES)->firstChild; l; l = l->next) {
             OqaBase* o = static_cast<OqaBase*>(l);
             shown += dynamic_cast<UfoSaucer*>(o) || dynamic_cast<SphereShip5*>(o) || dynamic_cast<Astronaut*>(o);
@@ -181,9 +96,6 @@ public:
         // The driver has seen every kind of draw.
         for (int i = 0; i < 10; ++i) drawClient();
     }
-
-protected:
-    Context* screen() const override { return stage; }
 };
 
 void BM_ArmouredClientFrame(benchmark::State& state) {

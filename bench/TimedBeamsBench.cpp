@@ -9,16 +9,10 @@
 // in wall microseconds per frame.
 #include <benchmark/benchmark.h>
 
-#include <GL/gl.h>
-
 #include <chrono>
-#include <memory>
 
-#include "MenuBenchScene.h"
-#include "engine/core/TimeKeeper.h"
-#include "engine/core/object/RuntimeClassManager.h"
+#include "JoinedScene.h"
 #include "engine/gfx/MathConstants.h"
-#include "engine/net/NetConnection.h"
 #include "engine/net/OqaNetwork.h"
 #include "game/controller/GameController.h"
 #include "game/controller/GameControllerRPCs.h"
@@ -35,101 +29,22 @@
 #include "game/projectiles/BulletTaperVariantElectro.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
-#include "game/session/MyRootObject.h"
-#include "game/vocabulary/ControllerState.h"
-#include "platform/NetAddress.h"
 
 namespace {
 
-constexpr double kBeamsBenchFrame = 0.02;
 // A life of 100 s: the beams stay fully on through every run.
 constexpr double kBeamsBenchLifeRate = 0.01;
 constexpr double kBeamsBenchFade = 0.01;
 
-GameController* beamsBenchController(NetRole* role) {
-    auto* root = dynamic_cast<MyRootObject*>(role ? role->root : nullptr);
-    return root ? root->gameController.get() : nullptr;
-}
-
-class TimedBeamsScene : public MenuBenchScene {
+class TimedBeamsScene : public JoinedScene {
 public:
-    std::unique_ptr<GameServer> server;
-    std::unique_ptr<GameClient> client;
-    std::unique_ptr<TimeKeeper> timeKeeper;
-    // Only for ready(): the frames are the client's own.
-    Context* stage = nullptr;
-    double time = 0.0;
-    bool bJoined = false;
     int beams = 0;
 
     TimedBeamsScene() {
         if (!bWindow) return;
         global->config.detailLevel = 1;
-        timeKeeper = std::make_unique<TimeKeeper>();
-        engine.pTimeKeeper = timeKeeper.get();
-        engine.pNetwork = new OqaNetwork();
-        RuntimeClassManager::getInstance()->buildClassArray();
-        server = std::make_unique<GameServer>(L"QV5demo", L"Host", 0, 4, nullptr, 5.05);
-        server->connection = new NetConnection(NetAddress(L"localhost", 0));
-        server->bOwnsConnection = true;
-        server->start();
-        if (GameController* gs = beamsBenchController(server.get())) {
-            RoleScope scope(server.get());
-            gs->gotoState(GC_RESET, 0);
-        }
-        client = std::make_unique<GameClient>(L"QV5demo", L"Guest", 0, nullptr, 5.05);
-        client->connection = new NetConnection(NetAddress(L"localhost", 0));
-        client->bOwnsConnection = true;
-        client->start(server->connection->address);
-        THEROLE = nullptr;
-        for (int i = 0; i < 300 && !bJoined; ++i) {
-            step();
-            bJoined = beamsBenchController(client.get()) != nullptr;
-        }
-        stage = new Context();
+        join();
         if (bJoined) fire();
-    }
-    ~TimedBeamsScene() {
-        THEROLE = nullptr;
-        client.reset();
-        server.reset();
-        delete stage;
-        delete engine.pNetwork;
-        engine.pNetwork = nullptr;
-        engine.pTimeKeeper = nullptr;
-        timeKeeper.reset();
-    }
-
-    void advanceClock() {
-        ++engine.frameCount;
-        engine.frameLimiter.previousFrameTime = engine.frameLimiter.frameTime;
-        engine.frameLimiter.frameTime += kBeamsBenchFrame;
-        time += kBeamsBenchFrame;
-    }
-    void tickServer() {
-        server->tick(time, kBeamsBenchFrame);
-        THEROLE = nullptr;
-    }
-    void tickClient() {
-        client->tick(time, kBeamsBenchFrame);
-        THEROLE = nullptr;
-    }
-    void step() {
-        advanceClock();
-        tickServer();
-        tickClient();
-    }
-    void drawClient() {
-        graphics->setInitialFrameRenderState();
-        graphics->clearDevice(0xFF000000u);
-        graphics->resetWorldTransform();
-        {
-            RoleScope scope(client.get());
-            client->render();
-        }
-        THEROLE = nullptr;
-        graphics->finishDrawing();
-        glFinish();
     }
 
     // The beams made on the server as their firers make them, anchored to
@@ -137,7 +52,7 @@ public:
     void fire() {
         {
             RoleScope scope(server.get());
-            GameController* gs = beamsBenchController(server.get());
+            GameController* gs = this->gs();
             GameControllerSetZoomRPC::send(gs, 1.0f, 10.0f);
             OqaBase* layer = gs->getLayer(LAYER_ENEMY_BULLETS);
             const double r = kBeamsBenchLifeRate, f = kBeamsBenchFade;
@@ -175,7 +90,7 @@ public:
         THEROLE = nullptr;
         // Fully on and on the client.
         for (int i = 0; i < 20; ++i) step();
-        GameController* gc = beamsBenchController(client.get());
+        GameController* gc = this->gc();
         for (BasicLink* l = gc->getLayer(LAYER_ENEMY_BULLETS)->firstChild; l; l = l->next) {
             OqaBase* o = static_cast<OqaBase*>(l);
             beams += dynamic_cast<BulletForceField*>(o) || dynamic_cast<BulletTaper*>(o) ||
@@ -184,9 +99,6 @@ public:
         // The driver has seen every kind of draw.
         for (int i = 0; i < 10; ++i) drawClient();
     }
-
-protected:
-    Context* screen() const override { return stage; }
 };
 
 void BM_TimedBeamsClientFrame(benchmark::State& state) {

@@ -13,18 +13,11 @@
 // graphics' batching on and off, reporting the frame's draw calls.
 #include <benchmark/benchmark.h>
 
-#include <GL/gl.h>
-
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-#include "MenuBenchScene.h"
-#include "engine/core/TimeKeeper.h"
-#include "engine/core/object/RuntimeClassManager.h"
-#include "engine/gfx/Context.h"
+#include "JoinedScene.h"
 #include "engine/gfx/MathConstants.h"
-#include "engine/net/NetConnection.h"
 #include "engine/net/OqaNetwork.h"
 #include "game/controller/GameController.h"
 #include "game/effects/ExhaustEmitter.h"
@@ -42,14 +35,11 @@
 #include "game/projectiles/Egg5.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
-#include "game/session/MyRootObject.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/waves/Wave.h"
-#include "platform/NetAddress.h"
 
 namespace {
 
-constexpr double kWaveBenchFrame = 0.02;
 // The busy wave: birds, eggs, and exhaust streams of 20 puffs each.
 constexpr int kBusyBirds = 300;
 constexpr int kBusyEggs = 400;
@@ -74,11 +64,6 @@ private:
     NetRole* r;
     bool savedServer, savedClient;
 };
-
-GameController* waveBenchController(NetRole* role) {
-    auto* root = dynamic_cast<MyRootObject*>(role ? role->root : nullptr);
-    return root ? root->gameController.get() : nullptr;
-}
 
 void collectWaveBenchBirds(OqaBase* object, std::vector<Enemy*>* found) {
     for (BasicLink* link = object->firstChild; link; link = link->next) {
@@ -111,90 +96,17 @@ bool waveBenchLatticeOut(GameController* gc, int knots) {
     return false;
 }
 
-class WaveFirstScene : public MenuBenchScene {
+class WaveFirstScene : public JoinedScene {
 public:
-    std::unique_ptr<GameServer> server;
-    std::unique_ptr<GameClient> client;
-    // The sound groups' pick of their next sound reads the engine's clock.
-    std::unique_ptr<TimeKeeper> timeKeeper;
-    // Only for ready(): the frames are the client's own.
-    Context* stage = nullptr;
-    double time = 0.0;
-    bool bJoined = false;
+    WaveFirstScene() { join(); }
 
-    WaveFirstScene() {
-        if (!bWindow) return;
-        timeKeeper = std::make_unique<TimeKeeper>();
-        engine.pTimeKeeper = timeKeeper.get();
-        engine.pNetwork = new OqaNetwork();
-        RuntimeClassManager::getInstance()->buildClassArray();
-        server = std::make_unique<GameServer>(L"QV5demo", L"Host", 0, 4, nullptr, 5.05);
-        server->connection = new NetConnection(NetAddress(L"localhost", 0));
-        server->bOwnsConnection = true;
-        server->start();
-        // No story or planet start: the wave is started by hand.
-        if (GameController* gs = waveBenchController(server.get())) {
-            RoleScope scope(server.get());
-            gs->gotoState(GC_RESET, 0);
-        }
-        client = std::make_unique<GameClient>(L"QV5demo", L"Guest", 0, nullptr, 5.05);
-        client->connection = new NetConnection(NetAddress(L"localhost", 0));
-        client->bOwnsConnection = true;
-        client->start(server->connection->address);
-        THEROLE = nullptr;
-        for (int i = 0; i < 300 && !bJoined; ++i) {
-            step();
-            bJoined = waveBenchController(client.get()) != nullptr;
-        }
-        stage = new Context();
-    }
-    ~WaveFirstScene() {
-        THEROLE = nullptr;
-        client.reset();
-        server.reset();
-        delete stage;
-        delete engine.pNetwork;
-        engine.pNetwork = nullptr;
-        engine.pTimeKeeper = nullptr;
-        timeKeeper.reset();
-    }
-
-    GameController* gs() const { return waveBenchController(server.get()); }
-    GameController* gc() const { return waveBenchController(client.get()); }
-
-    void advanceClock() {
-        ++engine.frameCount;
-        engine.frameLimiter.previousFrameTime = engine.frameLimiter.frameTime;
-        engine.frameLimiter.frameTime += kWaveBenchFrame;
-        time += kWaveBenchFrame;
-    }
-    void tickServer() {
-        server->tick(time, kWaveBenchFrame);
-        THEROLE = nullptr;
-    }
-    void tickClient() {
-        client->tick(time, kWaveBenchFrame);
-        THEROLE = nullptr;
-    }
-    void step() {
+    void step() override {
         shelterShips();
-        advanceClock();
-        tickServer();
-        tickClient();
+        JoinedScene::step();
     }
-    void drawClient() {
+    void drawClient() override {
         engine.renderablesConsidered = engine.renderablesDrawn = engine.vertices = 0;
-        graphics->setInitialFrameRenderState();
-        graphics->clearDevice(0xFF000000u);
-        graphics->resetWorldTransform();
-        {
-            RoleScope scope(client.get());
-            client->render();
-        }
-        THEROLE = nullptr;
-        // The last gathered batch belongs to this frame.
-        graphics->finishDrawing();
-        glFinish();
+        JoinedScene::drawClient();
     }
 
     // The ships neither crash into the birds nor are hit: only the bench's
@@ -212,7 +124,7 @@ public:
         Wave* wave = nullptr;
         {
             WaveBenchOnEveryPeer everyPeer(role);
-            GameController* gc = waveBenchController(role);
+            GameController* gc = controllerOf(role);
             const int32_t shown = gc->waveIndex;
             gc->waveIndex = waveIndex;
             wave = gc->createWaveObject();
@@ -309,7 +221,7 @@ public:
         if (!playToThirdLattice()) return false;
         for (NetRole* role : {static_cast<NetRole*>(server.get()), static_cast<NetRole*>(client.get())}) {
             WaveBenchOnEveryPeer everyPeer(role);
-            GameController* g = waveBenchController(role);
+            GameController* g = controllerOf(role);
             for (int i = 16; i < kBusyBirds; ++i) {
                 const Vector at(-380.0f + 40.0f * float(i % 20), 220.0f - 22.0f * float(i / 20));
                 Enemy* bird = nullptr;
@@ -365,9 +277,6 @@ public:
             streams += dynamic_cast<ExhaustEmitter*>(static_cast<OqaBase*>(link)) ? 1 : 0;
         return int(birds.size()) == kBusyBirds && eggs == kBusyEggs && streams == kBusyStreams;
     }
-
-protected:
-    Context* screen() const override { return stage; }
 };
 
 // Creation and build of a campaign wave on the server or on the client.
