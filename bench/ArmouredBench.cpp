@@ -9,17 +9,13 @@
 // drawing in wall microseconds per frame, and the heap allocations of the
 // client's frames after the first, in its tick and in its drawing.
 //
-// Measured (Release, llvmpipe, 8 shared cores under load 9 to 14): 6.3 to
-// 9 ms wall per frame, of which the tick is about 0.1 ms and the rest the
-// drawing (mostly the rasteriser's fill waited for by glFinish; about 1.2 ms
-// of this thread's CPU). Not allocation-free: about 88 allocations in each
-// tick and 2 in each drawing. 80 of the tick's are the saucers' hums: the
-// bench has no audio mixer, so no hum ever plays and every saucer asks for
-// it again each tick (the name looked up as a string, a new channel made);
-// a mixer that refuses a start (interval, no free channel) does the same.
-// The other 8 and the drawing's 2 are the empty client frame's own
-// (network tick and packets, the render walk); without saucers the tick
-// makes no more than that.
+// Measured (Release, llvmpipe, 8 shared cores under load 3): 3.6 to 4.2 ms
+// wall per frame, of which the tick is about 0.08 ms and the rest the
+// drawing (mostly the rasteriser's fill waited for by glFinish; about 2 ms
+// of this thread's CPU). Not allocation-free: about 8 allocations in each
+// tick and 2 in each drawing, the empty client frame's own (network tick
+// and packets, the render walk). The saucers' hums add none: a hum is asked
+// for again only when a play could start.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
