@@ -19,6 +19,7 @@
 #include "game/projectiles/OutletContinuous.h"
 #include "game/weapons/WeaponContinuous.h"
 #include "game/weapons/WeaponCrazy.h"
+#include "support/DiskAudioCapture.h"
 #include "support/DiskAudioFile.h"
 #include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
@@ -27,50 +28,13 @@ namespace {
 
 // The driver's output file and its settings, in place before the game
 // opens the device, then the beam game on it.
-struct DiskBeamGame {
-    TempFolder output{"beamaudio"};
-    std::string path = output.path() + "/out.raw";
-    ScopedEnv driver{"SDL_AUDIODRIVER", "disk"};
-    ScopedEnv file{"SDL_DISKAUDIOFILE", path};
+// The output file and its environment come first, so the game's mixer opens
+// on the disk driver.
+struct DiskBeamGame : DiskAudioCapture {
     BeamGame game;
 
+    DiskBeamGame() : DiskAudioCapture("beamaudio") {}
     ~DiskBeamGame() { SDL_PauseAudio(1); }
-
-    uintmax_t bytesPerSecond() const {
-        const SDL_AudioSpec& spec = getAudioMixer()->obtained;
-        return static_cast<uintmax_t>(spec.freq) * spec.channels * 2u;
-    }
-    // Where the output is now, in bytes.
-    uintmax_t mark() const { return diskFileSize(path); }
-    // Waits (in real time) until the output reaches the byte.
-    bool waitFor(uintmax_t byte) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (diskFileSize(path) < byte) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
-    // The byte that many seconds after the mark, on a sample frame.
-    uintmax_t after(uintmax_t from, double seconds) const {
-        const uintmax_t frameBytes = static_cast<uintmax_t>(getAudioMixer()->obtained.channels) * 2u;
-        return from + static_cast<uintmax_t>(seconds * static_cast<double>(bytesPerSecond())) / frameBytes * frameBytes;
-    }
-    // The samples between two bytes: how many of them are loud (beyond
-    // 1,000 of 32,767) and the largest magnitude.
-    struct Level {
-        size_t samples = 0, loud = 0;
-        int peak = 0;
-    };
-    Level levelBetween(uintmax_t from, uintmax_t to) const {
-        Level level;
-        for (short s : readDiskSamples(path, static_cast<size_t>(to - from), from)) {
-            ++level.samples;
-            level.loud += std::abs(s) > 1000;
-            level.peak = std::max(level.peak, std::abs(static_cast<int>(s)));
-        }
-        return level;
-    }
 };
 
 }  // namespace
