@@ -54,6 +54,10 @@ public:
     // A NavKill at the end of the navigator's queue: registered and appended
     // only, with no construct or post-replication call.
     static NavKill* appendKill(Navigator* navigator);
+    // A play-field quantity times a constant, widened to double for the
+    // product and stored back as a float (exact places such as 276 for
+    // 1.15 half-heights of a 480-high field).
+    static float scaled(float quantity, double factor) { return static_cast<float>(quantity * factor); }
 
 protected:
     explicit WaveScript(int32_t title, int32_t subtitle = 0, bool bCleanSweepOffered = false);

@@ -61,9 +61,6 @@ float halfHeight() {
     return (b.top - b.bottom) * 0.5f;
 }
 
-// A play-field quantity times a constant, in double precision, stored as a float.
-float scaled(float quantity, double factor) { return static_cast<float>(quantity * factor); }
-
 Enemy* makeRowMember(int32_t m) {
     const int32_t frame = -m;
     switch (m / kRowKindSize) {
@@ -107,8 +104,8 @@ void WaveSpawnerRow::local_createWave() {
         std::swap(starts[a], starts[b]);
     }
     for (int32_t p = 0; p < SPAWNERS; ++p) {
-        const float x0 = scaled(halfWidth(), -kRowSpan);
-        const float x1 = scaled(halfWidth(), kRowSpan);
+        const float x0 = WaveScript::scaled(halfWidth(), -kRowSpan);
+        const float x1 = WaveScript::scaled(halfWidth(), kRowSpan);
         const float x = x0 + (x1 - x0) * (static_cast<float>(p) / static_cast<float>(SPAWNERS - 1));
         if (!buildSpawner(release, x, kRowDelayFactor * starts[p])) return;
     }
@@ -122,8 +119,8 @@ bool WaveSpawnerRow::buildSpawner(GroupDelay* release, float x, double firstDela
     GroupDelayAddMemberRPC::send(release, spawner);
     EnemySetLeaveAtWaveEndRPC::send(spawner);
     Navigator* navigator = spawner->navigator.get();
-    NavigatorJumpToRPC::send(navigator, Vector(x, scaled(halfHeight(), kRowAbove), 0.0f), 0.0f, nullptr);
-    const Vector stop(x, scaled(halfHeight(), kRowStop), 0.0f);
+    NavigatorJumpToRPC::send(navigator, Vector(x, WaveScript::scaled(halfHeight(), kRowAbove), 0.0f), 0.0f, nullptr);
+    const Vector stop(x, WaveScript::scaled(halfHeight(), kRowStop), 0.0f);
     NavGotoPoint* sink = createInOrder(new NavGotoPoint(), nullptr, [&](NavGotoPoint* c) {
         NavGotoPointConstructRPC::send(c, kRowSpeed, false, stop);
     });
@@ -135,7 +132,7 @@ bool WaveSpawnerRow::buildSpawner(GroupDelay* release, float x, double firstDela
         GroupSpawnerAddMemberRPC::send(spawner, member);
         Navigator* own = member->navigator.get();
         NavigatorSetOrientationRPC::send(own, 0);
-        const Vector bottom(x, scaled(halfHeight(), kRowBelow), 0.0f);
+        const Vector bottom(x, WaveScript::scaled(halfHeight(), kRowBelow), 0.0f);
         NavGotoPoint* fall = createInOrder(new NavGotoPoint(), nullptr, [&](NavGotoPoint* c) {
             NavGotoPointConstructRPC::send(c, kRowSpeed, false, bottom);
         });

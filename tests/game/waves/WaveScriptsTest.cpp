@@ -239,7 +239,16 @@ INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
                                          
                                           // Index 93: its 12 cell groups, each with its first pilot out.
                                           ScriptCase{93, 0x47545676, {{"_a78b27bc", 12}, {"_d688ca5d", 12}}, false},
-                                          ScriptCase{97, 0xebab32fb, {}, false},
+                                          // Index 97: the march path, four barriers, the lattice,
+                                          // 18 armoured chickens and the alien saucer.
+                                          ScriptCase{97,
+                                                     0xebab32fb,
+                                                     {{"_65285ca8", 1},
+                                                      {"_a6f0d830", 4},
+                                                      {"_65229cc6", 1},
+                                                      {"_d6506f88", 18},
+                                                      {"_52967096", 1}},
+                                                     false},
                                           ScriptCase{99, 0x4ad07b2a, {}, false}, ScriptCase{100, 0x7bf159f7, {}, false},
                                           ScriptCase{110, 0x644c948b, {}, false}, ScriptCase{112, 0x7efd7478, {}, false},
                                           ScriptCase{115, 0x8e41c784, {}, false}, ScriptCase{117, 0xd4cbf847, {}, false},
