@@ -327,6 +327,11 @@ void BM_WaveFlagCreateAndBuildClient(benchmark::State& state) { runCreateAndBuil
 void BM_WaveSpaceZirivezuCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 97, true, 19); }
 void BM_WaveSpaceZirivezuCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 97, false, 19); }
 
+// Index 23: the wandering portal with its wander and 32 visitors waiting
+// inside, each with its flight.
+void BM_WaveSpawnerRandomCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 23, true, 32); }
+void BM_WaveSpawnerRandomCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 23, false, 32); }
+
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
 void runTicks(benchmark::State& state, WaveFirstScene& scene, bool bServer) {
@@ -444,6 +449,8 @@ BENCHMARK(BM_WaveFlagCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlagCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);

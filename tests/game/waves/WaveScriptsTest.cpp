@@ -157,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Planet2, EveryWaveClass,
                                                       {"_1fba92f5", 4}},
                                                      true,
                                                      5},
-                                          ScriptCase{23, 0x0c067eb4, {}, false},
+                                          // Index 23: the portal, its visitors waiting inside.
+                                          ScriptCase{23, 0x0c067eb4, {{"_528b366d", 1}}, false},
                                           ScriptCase{25, 0xfad313f5, {}, false}, ScriptCase{26, 0x34bc03af, {}, true},
                                           ScriptCase{27, 0x02aef108, {}, true}, ScriptCase{28, 0xca863d1d, {}, false},
                                           ScriptCase{29, 0x38af805a, {}, false}));

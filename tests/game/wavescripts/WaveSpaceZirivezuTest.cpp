@@ -28,7 +28,7 @@
 
 namespace {
 
-struct TributeBuilt {
+struct TributeWave {
     HelperBezierPath* march = nullptr;
     HelperGrid* lattice = nullptr;
     std::vector<Barrier5A3*> barriers;
@@ -36,8 +36,8 @@ struct TributeBuilt {
     UfoSaucerAlien* saucer = nullptr;
 };
 
-TributeBuilt findTribute(GameController* gc) {
-    TributeBuilt b;
+TributeWave findTributeWave(GameController* gc) {
+    TributeWave b;
     const auto paths = WaveTree::childrenOf<HelperBezierPath>(gc->getLayer(LAYER_WAVE_HELPERS));
     if (paths.size() == 1) b.march = paths[0];
     const OqaBase* enemies = gc->getLayer(LAYER_ENEMIES);
@@ -50,7 +50,7 @@ TributeBuilt findTribute(GameController* gc) {
     return b;
 }
 
-void expectAt(const Vector& at, float x, float y, float tolerance) {
+void expectTributeAt(const Vector& at, float x, float y, float tolerance) {
     EXPECT_NEAR(at.x, x, tolerance);
     EXPECT_NEAR(at.y, y, tolerance);
 }
@@ -69,7 +69,7 @@ TEST(WaveSpaceZirivezu, BuildsTheMarchPathBarriersLatticeInvadersAndSaucerAsStat
                                                           {"_65229cc6", 1},
                                                           {"_d6506f88", 18},
                                                           {"_52967096", 1}}));
-    const TributeBuilt b = findTribute(wave.serverController());
+    const TributeWave b = findTributeWave(wave.serverController());
     ASSERT_NE(b.march, nullptr);
     EXPECT_EQ(b.march->style, 1);
     EXPECT_EQ(b.march->phaseRate, 0.05f);
@@ -85,7 +85,7 @@ TEST(WaveSpaceZirivezu, BuildsTheMarchPathBarriersLatticeInvadersAndSaucerAsStat
     ASSERT_NE(b.lattice, nullptr);
     EXPECT_EQ(b.lattice->navigator->orientation, 0);
     // A whole field height above the centre, blending down onto the loop.
-    expectAt(b.lattice->navigator->position, 0.0f, 480.0f, 3.0f);
+    expectTributeAt(b.lattice->navigator->position, 0.0f, 480.0f, 3.0f);
     const NavPathPosition* ride = WaveTree::command<NavPathPosition>(b.lattice->navigator.get());
     ASSERT_NE(ride, nullptr);
     EXPECT_EQ(ride->pPath.get(), b.march);
@@ -138,7 +138,7 @@ TEST(WaveSpaceZirivezu, BuildsTheMarchPathBarriersLatticeInvadersAndSaucerAsStat
 TEST(WaveSpaceZirivezu, BarriersLandLatticeLapsTheZigzagAndSaucerWaitsThenCrosses) {
     WaveHarness wave(97);
     ASSERT_TRUE(wave.build());
-    const TributeBuilt b = findTribute(wave.serverController());
+    const TributeWave b = findTributeWave(wave.serverController());
     ASSERT_EQ(b.barriers.size(), 4u);
     ASSERT_NE(b.lattice, nullptr);
     ASSERT_NE(b.saucer, nullptr);
@@ -166,13 +166,13 @@ TEST(WaveSpaceZirivezu, BarriersLandLatticeLapsTheZigzagAndSaucerWaitsThenCrosse
             wave.step();
         }
         if (s.t >= 4.0) {
-            expectAt(b.lattice->navigator->position, s.latticeX, s.latticeY, 1.0f);
+            expectTributeAt(b.lattice->navigator->position, s.latticeX, s.latticeY, 1.0f);
         }
-        expectAt(b.saucer->navigator->position, s.saucerX, s.saucerY, s.saucerTolerance);
+        expectTributeAt(b.saucer->navigator->position, s.saucerX, s.saucerY, s.saucerTolerance);
         if (s.t >= 3.1) {
             // Landed: 0.6 and 0.2 half-widths out, half a half-height down.
             const float xs[4] = {-240.0f, -80.0f, 80.0f, 240.0f};
-            for (size_t i = 0; i < 4; ++i) expectAt(b.barriers[i]->navigator->position, xs[i], -120.0f, 0.01f);
+            for (size_t i = 0; i < 4; ++i) expectTributeAt(b.barriers[i]->navigator->position, xs[i], -120.0f, 0.01f);
         }
     }
     EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
@@ -182,7 +182,7 @@ TEST(WaveSpaceZirivezu, TheSaucerLeavesAWreckAndTheBarriersVanishTwoSecondsAfter
     WaveHarness wave(97);
     ASSERT_TRUE(wave.build());
     GameController* gc = wave.serverController();
-    const TributeBuilt b = findTribute(gc);
+    const TributeWave b = findTributeWave(gc);
     ASSERT_EQ(b.invaders.size(), 18u);
     ASSERT_NE(b.saucer, nullptr);
     wave.step(200);
