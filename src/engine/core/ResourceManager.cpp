@@ -27,10 +27,10 @@ void ResourceManager::addResource(const std::wstring& name, OqaBase* resource) {
     ++count;
 }
 
-OqaBase* ResourceManager::find(const std::wstring& name, bool bReport) const {
+OqaBase* ResourceManager::find(std::wstring_view name, bool bReport) const {
     auto found = byName.find(name);
     if (found != byName.end()) return found->second;
-    if (bReport) OQA_FATAL(L"Could not find resource '%s'.", name.c_str());
+    if (bReport) OQA_FATAL(L"Could not find resource '%s'.", std::wstring(name).c_str());
     return nullptr;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The engine's index of named resources: name to object and object back to
 // name. It neither creates nor deletes resources; names are never removed.
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/NameHash.h"
@@ -21,7 +23,7 @@ public:
     // second name keeps its first name in the reverse index.
     void addResource(const std::wstring& name, OqaBase* resource);
     // NULL for an unknown name, or a fatal error when bReport is set.
-    OqaBase* find(const std::wstring& name, bool bReport) const;
+    OqaBase* find(std::wstring_view name, bool bReport) const;
     // The first name the resource was added under; empty when never added.
     std::wstring getName(const OqaBase* resource) const;
     // Number of names added.
@@ -33,7 +35,7 @@ private:
         size_t operator()(const OqaBase* p) const noexcept { return reinterpret_cast<size_t>(p); }
     };
 
-    std::unordered_map<std::wstring, OqaBase*, NameHash> byName{NAME_MAP_BUCKETS};
+    std::unordered_map<std::wstring, OqaBase*, NameHash, std::equal_to<>> byName{NAME_MAP_BUCKETS};
     std::unordered_map<const OqaBase*, std::wstring, PointerHash> byResource{NAME_MAP_BUCKETS};
     int count = 0;
 };

@@ -33,8 +33,11 @@ bool DatagramLogLimiter::take(Entry& entry, double now) {
     return false;
 }
 
+bool DatagramLogLimiter::isDue(const Entry& entry, double now) {
+    return entry.held != 0 && now >= entry.lastReport + REPORTINTERVAL;
+}
+
 void DatagramLogLimiter::report(Entry& entry, const wchar_t* sourceText, double now) {
-    if (entry.held == 0 || now < entry.lastReport + REPORTINTERVAL) return;
     OQA_LOG(L"WARNING: ... and %lld more from %s (datagrams not logged).", static_cast<long long>(entry.held),
             sourceText);
     entry.held = 0;
@@ -42,9 +45,10 @@ void DatagramLogLimiter::report(Entry& entry, const wchar_t* sourceText, double 
 }
 
 void DatagramLogLimiter::flush(double now) {
-    // The reports that are due.
-    for (Entry& entry : entries) report(entry, entry.source.toString().c_str(), now);
-    if (bOthersUsed) report(others, L"other sources", now);
+    // The reports that are due; a source's name is written only for a report.
+    for (Entry& entry : entries)
+        if (isDue(entry, now)) report(entry, entry.source.toString().c_str(), now);
+    if (bOthersUsed && isDue(others, now)) report(others, L"other sources", now);
 
     // Quiet sources with nothing left to report make room for new ones.
     auto quiet = [now](const Entry& entry) { return entry.held == 0 && now > entry.lastSeen + FORGETAFTER; };

@@ -45,6 +45,8 @@ private:
     bool bOthersUsed = false;
 
     bool take(Entry& entry, double now);
-    // The entry's count line, when one is due.
+    // Whether the entry has a count line due.
+    static bool isDue(const Entry& entry, double now);
+    // The entry's count line.
     static void report(Entry& entry, const wchar_t* sourceText, double now);
 };

@@ -20,4 +20,7 @@ public:
     EmulatedPacket(const NetAddress& sender, const NetAddress& receiver, const uint8_t* data, int32_t length,
                    double time);
     ~EmulatedPacket() override;
+    // Takes a new datagram as the constructor does, keeping the byte storage.
+    void reset(const NetAddress& sender, const NetAddress& receiver, const uint8_t* data, int32_t length,
+               double time);
 };

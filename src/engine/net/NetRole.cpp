@@ -518,9 +518,25 @@ bool NetRole::executeCall(Packet* packet, bool bFromClient) {
         failPacket(packet, formatString(L"Class %s is not a remote call.", record->name.c_str()));
         return false;
     }
-    std::unique_ptr<RPC> call(static_cast<RPC*>(record->createObject()));
+    // The class's spare record when there is one; it goes back after the call.
+    std::unique_ptr<RPC> call;
+    auto spare = spareCalls.find(record);
+    if (spare != spareCalls.end() && spare->second)
+        call = std::move(spare->second);
+    else
+        call.reset(static_cast<RPC*>(record->createObject()));
+    struct GiveBack {
+        std::unordered_map<const RuntimeClass*, std::unique_ptr<RPC>>& spares;
+        const RuntimeClass* record;
+        std::unique_ptr<RPC>& call;
+        ~GiveBack() {
+            std::unique_ptr<RPC>& slot = spares[record];
+            if (!slot) slot = std::move(call);
+        }
+    } giveBack{spareCalls, record, call};
     call->netSerialize(*packet);
     if (packet->hasError()) return false;
+    if (record->index >= 0 && record->index < RPCCOUNT) ++rpcReceived[record->index];
     if (!call->target) {
         failPacket(packet, formatString(L"Remote call %s without a target.", record->name.c_str()));
         return false;

@@ -18,6 +18,7 @@
 // not only the registered ones: a spawned object's members and children, and
 // what remote calls make, count until they go.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -94,6 +95,8 @@ public:
     // RPC commands queued in this and in the previous network tick, by class index.
     int32_t rpcCount[RPCCOUNT] = {};
     int32_t rpcCountLast[RPCCOUNT] = {};
+    // RPC commands read from received packets since the role began, by class index.
+    int64_t rpcReceived[RPCCOUNT] = {};
     // While the server executes a packet received from a node: that node's
     // connection ID, so that handlers of client-requestable calls can check
     // what the sender owns. -1 at every other time (on clients, during local
@@ -238,6 +241,9 @@ private:
     // Why the packet being executed was rejected, when it is more than the
     // packet's own error.
     std::wstring commandError;
+    // One record of each remote-call class received, kept for the next call
+    // of that class: a steady game reads its calls without allocating.
+    std::unordered_map<const RuntimeClass*, std::unique_ptr<RPC>> spareCalls;
     // The packet being executed, or NULL, and whether a client sent it.
     Packet* executingPacket = nullptr;
     bool bExecutingFromClient = false;

@@ -37,6 +37,17 @@ OqaNetwork::~OqaNetwork() {
     OQA_LOG(L"Cleaning up...");
     OQA_LOG(L"Done.");
     emulatedQueue.deleteAllChildren();
+    spareEmulated.deleteAllChildren();
+}
+
+void OqaNetwork::recycleEmulated(EmulatedPacket* packet) {
+    if (spareCount >= maxSpareEmulated) {
+        delete packet;
+        return;
+    }
+    if (packet->parent) packet->parent->unlinkChild(packet);
+    spareEmulated.appendChild(packet);
+    ++spareCount;
 }
 
 void OqaNetwork::queueEmulatedPacket(const NetAddress& sender, const NetAddress& receiver, const uint8_t* bytes,
@@ -51,6 +62,13 @@ void OqaNetwork::queueEmulatedPacket(const NetAddress& sender, const NetAddress&
                 receiver.toString().c_str());
         return;
     }
+    if (auto* spare = static_cast<EmulatedPacket*>(spareEmulated.firstChild)) {
+        spareEmulated.unlinkChild(spare);
+        --spareCount;
+        spare->reset(sender, receiver, bytes, length, timeNow());
+        emulatedQueue.appendChild(spare);
+        return;
+    }
     emulatedQueue.appendChild(new EmulatedPacket(sender, receiver, bytes, length, timeNow()));
 }
 
@@ -58,7 +76,7 @@ void OqaNetwork::dropExpiredPackets(double now) {
     for (BasicLink* link = emulatedQueue.firstChild; link;) {
         BasicLink* following = link->next;
         EmulatedPacket* packet = static_cast<EmulatedPacket*>(link);
-        if (packet->bDestroyRequested || now > packet->time + emulatedLifetime) delete packet;
+        if (packet->bDestroyRequested || now > packet->time + emulatedLifetime) recycleEmulated(packet);
         link = following;
     }
 }
@@ -84,7 +102,7 @@ bool OqaNetwork::receiveEmulatedPacket(const NetAddress& receiver, NetAddress& s
     if (copied > 0) std::memcpy(buffer, found->bytes.data(), static_cast<size_t>(copied));
     sender = found->sender;
     length = copied;
-    delete found;
+    recycleEmulated(found);
     return true;
 }
 
@@ -92,7 +110,7 @@ void OqaNetwork::flushEmulatedPackets(const NetAddress& address) {
     for (BasicLink* link = emulatedQueue.firstChild; link;) {
         BasicLink* following = link->next;
         EmulatedPacket* packet = static_cast<EmulatedPacket*>(link);
-        if (packet->receiver == address) delete packet;
+        if (packet->receiver == address) recycleEmulated(packet);
         link = following;
     }
     OQA_LOG(L"Flushed packets for %s, queue length is now %d.", address.toString().c_str(), getEmulatedQueueLength());

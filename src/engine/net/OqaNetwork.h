@@ -11,6 +11,8 @@
 class NetAddress;
 class NetRole;
 
+class EmulatedPacket;
+
 class OqaNetwork {
     OQA_DECLARE_ROOT_CLASS();
 
@@ -28,6 +30,10 @@ public:
     uint16_t nextEmulatedPort = 1;
     // EmulatedPacket children, oldest first.
     BasicLink emulatedQueue;
+    // Delivered or dropped datagrams kept for the next ones (at most
+    // maxSpareEmulated), so that a steady game queues without allocating.
+    BasicLink spareEmulated;
+    static constexpr int maxSpareEmulated = 64;
 
     OqaNetwork();
     OqaNetwork(const OqaNetwork&) = delete;
@@ -49,6 +55,7 @@ public:
     // 1, 2, 3 ... never reused.
     uint16_t allocateEmulatedPort();
     int getEmulatedQueueLength() const;
+    int getSpareEmulatedCount() const { return spareCount; }
 
     // The time keeper's seconds; 0 without one.
     static double now();
@@ -57,6 +64,11 @@ public:
     static bool resolveAddress(const std::wstring& text, NetAddress& address);
     // The C library's text for an errno value.
     static std::wstring getErrorText(int errorNumber);
+
+private:
+    int spareCount = 0;
+    // Takes the datagram out of the queue and keeps it as a spare, or deletes it.
+    void recycleEmulated(EmulatedPacket* packet);
 
 private:
     void dropExpiredPackets(double now);

@@ -1,6 +1,7 @@
 #include "game/player/PlayerControls.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 #include "app/GameConfiguration.h"
@@ -96,13 +97,15 @@ static float mapVelocity(float change, double dt, float maxSpeed) {
 }
 
 void PlayerControls::estimateTarget(History& history, double t, double frameTime, const Vector& ownerTarget, double dt,
-                                    float maxSpeed, Vector& target, Vector& delta, float& velocityX, float& velocityY) {
+                                    float maxSpeed, Vector& target, Vector& delta, float& velocityX, float& velocityY,
+                                    History* spare) {
     Vector old = target;
     delta = Vector{0, 0, 0};
     if (history.empty()) return;
 
     // Entries older than a second before t go, oldest first.
     auto keep = std::find_if(history.begin(), history.end(), [&](const auto& e) { return e->time >= t - 1.0; });
+    if (spare) std::move(history.begin(), keep, std::back_inserter(*spare));
     history.erase(history.begin(), keep);
     if (history.empty()) return;
 
@@ -272,7 +275,14 @@ void PlayerControls::tickOwner(PlayerInfo& record, NetRole* role, PlayField* pf,
 
     // Once per network tick: the record, then fresh latches.
     if (role->bNetTick) {
-        controlHistory.push_back(std::make_unique<ControlHistoryEntry>(OQA->getFrameTime(), ownerTarget));
+        if (spareHistory.empty()) {
+            controlHistory.push_back(std::make_unique<ControlHistoryEntry>(OQA->getFrameTime(), ownerTarget));
+        } else {
+            controlHistory.push_back(std::move(spareHistory.back()));
+            spareHistory.pop_back();
+            controlHistory.back()->time = OQA->getFrameTime();
+            controlHistory.back()->target = ownerTarget;
+        }
         PlayerInfoSendControlsRPC::send(&record, ownerAim, ownerTarget, bFireLatch, bSatelliteFireLatch, bMissileLatch,
                                         newKeyLatch, typedCharLatch);
         bFireLatch = bSatelliteFireLatch = bMissileLatch = false;
@@ -318,5 +328,5 @@ void PlayerControls::estimateServerTarget(NetRole* role, double dt) {
     if (!node) return;
     double now = OQA->getFrameTime();
     estimateTarget(controlHistory, now - node->ping, now, ownerTarget, dt, maxSpeed, estimatedTarget,
-                   estimatedTargetDelta, estimatedVelocityX, estimatedVelocityY);
+                   estimatedTargetDelta, estimatedVelocityX, estimatedVelocityY, &spareHistory);
 }

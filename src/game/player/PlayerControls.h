@@ -69,6 +69,9 @@ public:
     float touchOffset = 0.0f;
     // The targets sent, oldest first.
     History controlHistory;
+    // Entries dropped from the history, kept for the next records so that a
+    // steady game allocates none.
+    History spareHistory;
     Vector ownerAim{0, 0, 0};
     Vector ownerTarget{0, 0, 0};
     // Keyboard and joystick steering, screen units per second; z stays 0.
@@ -126,8 +129,10 @@ public:
     // ping): drops entries older than t - 1, interpolates between the sent
     // targets and updates target, delta and the mapped velocities. Nothing
     // changes but the delta (zeroed) when the history is or becomes empty.
+    // Dropped entries move to spare when one is given.
     static void estimateTarget(History& history, double t, double frameTime, const Vector& ownerTarget, double dt,
-                               float maxSpeed, Vector& target, Vector& delta, float& velocityX, float& velocityY);
+                               float maxSpeed, Vector& target, Vector& delta, float& velocityX, float& velocityY,
+                               History* spare = nullptr);
 
 private:
     void tickTouchPoints(PlayField* playField, const GameConfiguration& config, float worldScale);

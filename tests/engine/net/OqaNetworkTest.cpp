@@ -297,3 +297,35 @@ TEST(OqaNetwork, ErrorTextIsTheLibraryText) {
     EXPECT_EQ(OqaNetwork::getErrorText(ENOENT), L"No such file or directory");
     EXPECT_EQ(OqaNetwork::getErrorText(EAGAIN), L"Resource temporarily unavailable");
 }
+
+// Delivered, expired and flushed datagrams are kept for reuse, at most 64;
+// a reused one carries exactly its new bytes, never the tail of the last.
+TEST_F(OqaNetworkTest, ReusesDatagramsWithoutTheirOldBytes) {
+    start();
+    queue(port1, port2, "a long first datagram");
+    ASSERT_TRUE(take(port2).found);
+    EXPECT_EQ(network->getSpareEmulatedCount(), 1);
+    queue(port3, port2, "short");
+    EXPECT_EQ(network->getSpareEmulatedCount(), 0);
+    Taken t = take(port2);
+    ASSERT_TRUE(t.found);
+    EXPECT_EQ(t.text, "short");
+    EXPECT_EQ(t.sender, port3);
+
+    // Expired and flushed ones come back as well; a reused one lives its own second.
+    queue(port1, port2, "expires");
+    advance(1.5);
+    queue(port1, port3, "flushed");
+    network->flushEmulatedPackets(port3);
+    EXPECT_FALSE(take(port2).found);
+    EXPECT_EQ(network->getSpareEmulatedCount(), 2);
+    queue(port1, port2, "fresh");
+    advance(0.5);
+    EXPECT_EQ(take(port2).text, "fresh");
+
+    // A burst of 100 keeps 64.
+    for (int i = 0; i < 100; ++i) queue(port1, port2, "x");
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(take(port2).found);
+    EXPECT_EQ(network->getSpareEmulatedCount(), 64);
+    EXPECT_EQ(network->getEmulatedQueueLength(), 0);
+}

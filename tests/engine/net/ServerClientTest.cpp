@@ -387,3 +387,33 @@ TEST(ServerClient, EmergencyKeysEndTheClientsGame) {
         pair.engine.pUserConfig = nullptr;
     }
 }
+
+// Calls of one class arriving one after another, in one packet and in the
+// next, each run on their own target with their own arguments, and each is
+// counted as received.
+TEST(ServerClient, CallsOfOneClassKeepTheirOwnTargetsAndArguments) {
+    RolePair pair;
+    ASSERT_TRUE(pair.join());
+    ProbeObject* a = spawnProbe(pair, 0);
+    ProbeObject* b = spawnProbe(pair, 0);
+    ASSERT_TRUE(pair.deliverToClient());
+    const int32_t index = ProbeRPC2::classRecord.index;
+    ASSERT_GE(index, 0);
+    const int64_t before = pair.client->rpcReceived[index];
+    RolePair::as(pair.server, [&] {
+        a->probe(2, 10);
+        b->probe(2, 20);
+        a->probe(2, 30);
+    });
+    ASSERT_TRUE(pair.deliverToClient());
+    RolePair::as(pair.server, [&] { b->probe(2, 40); });
+    ASSERT_TRUE(pair.deliverToClient());
+    auto tags = [](const ProbeObject* p) {
+        std::vector<int32_t> out;
+        for (const ProbeObject::Run& run : p->runs) out.push_back(run.tag);
+        return out;
+    };
+    EXPECT_EQ(tags(clientTwin(pair, a)), (std::vector<int32_t>{10, 30}));
+    EXPECT_EQ(tags(clientTwin(pair, b)), (std::vector<int32_t>{20, 40}));
+    EXPECT_EQ(pair.client->rpcReceived[index] - before, 4);
+}

@@ -55,27 +55,6 @@ std::string describeBeams(const Weapon* weapon) {
     return out.str();
 }
 
-// Counts the fire records a peer receives and runs: the record class's
-// factory, which makes each received record, swapped while it lives.
-class FireRecordsReceived {
-public:
-    static inline int count = 0;
-
-    FireRecordsReceived() {
-        count = 0;
-        WeaponFireRPC::classRecord.factory = []() -> void* {
-            ++count;
-            return WeaponFireRPC::create();
-        };
-    }
-    ~FireRecordsReceived() { WeaponFireRPC::classRecord.factory = saved; }
-    FireRecordsReceived(const FireRecordsReceived&) = delete;
-    FireRecordsReceived& operator=(const FireRecordsReceived&) = delete;
-
-private:
-    RuntimeClass::Factory saved = WeaponFireRPC::classRecord.factory;
-};
-
 }  // namespace
 
 TEST(WeaponContinuous, ConstantsAndRecords) {
@@ -287,9 +266,9 @@ TEST(WeaponContinuous, ABeamShotSendsNoFireRecord) {
         SCOPED_TRACE(testing::Message() << c.type << " at " << c.level);
         BeamGame game;
         game.installKind(c.type, c.level);
-        FireRecordsReceived received;
         const int32_t index = WeaponFireRPC::classRecord.index;
         ASSERT_GE(index, 0);
+        const int64_t receivedBefore = game.client->rpcReceived[index];
         const int32_t firedBefore = BeamGame::shotsFired(game.server);
         int sent = 0;
         // Held for 60 frames, then 5 more for the last records to arrive.
@@ -303,10 +282,10 @@ TEST(WeaponContinuous, ABeamShotSendsNoFireRecord) {
         EXPECT_GT(BeamGame::shotsFired(game.server), firedBefore);
         if (c.bFireRecords) {
             EXPECT_GT(sent, 0);
-            EXPECT_EQ(FireRecordsReceived::count, sent);
+            EXPECT_EQ(game.client->rpcReceived[index] - receivedBefore, sent);
         } else {
             EXPECT_EQ(sent, 0);
-            EXPECT_EQ(FireRecordsReceived::count, 0);
+            EXPECT_EQ(game.client->rpcReceived[index] - receivedBefore, 0);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/core/io/PacketPool.h"
 #include "engine/core/object/RuntimeClass.h"
 #include "engine/core/object/RuntimeClassManager.h"
 #include "platform/Crc32.h"
@@ -60,7 +61,7 @@ Packet::Packet(int32_t flags_, int32_t size) : flags(flags_) {
     if (size < 0) size = DEFAULTSIZE;
     if (size > 0) {
         // Zeroed, so that no byte handed on was left uninitialised.
-        buffer = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(size), 1));
+        buffer = PacketPool::acquireBuffer(size, bufferCapacity);
         PACKET_ASSERT(buffer != nullptr, "buffer!=NULL");
     }
     bufferSize = size;
@@ -68,7 +69,11 @@ Packet::Packet(int32_t flags_, int32_t size) : flags(flags_) {
     cursor = buffer;
 }
 
-Packet::~Packet() { std::free(buffer); }
+Packet::~Packet() { PacketPool::releaseBuffer(buffer, bufferCapacity); }
+
+void* Packet::operator new(std::size_t size) { return PacketPool::acquireObject(size); }
+
+void Packet::operator delete(void* memory, std::size_t size) noexcept { PacketPool::releaseObject(memory, size); }
 
 // --- Modes -----------------------------------------------------------------
 
@@ -114,10 +119,18 @@ void Packet::grow(int64_t needed) {
     newSize = std::min<int64_t>(newSize, INT32_MAX);
     const ptrdiff_t cursorOffset = cursor - buffer;
     const ptrdiff_t bitOffset = bitByte ? bitByte - buffer : -1;
-    uint8_t* grown = static_cast<uint8_t*>(std::realloc(buffer, static_cast<size_t>(newSize)));
-    PACKET_ASSERT(grown != nullptr, "buffer!=NULL");
-    std::memset(grown + bufferSize, 0, static_cast<size_t>(newSize - bufferSize));
-    buffer = grown;
+    if (newSize > bufferCapacity) {
+        int32_t capacity = 0;
+        uint8_t* grown = PacketPool::acquireBuffer(static_cast<int32_t>(newSize), capacity);
+        PACKET_ASSERT(grown != nullptr, "buffer!=NULL");
+        if (bufferSize > 0) std::memcpy(grown, buffer, static_cast<size_t>(bufferSize));
+        PacketPool::releaseBuffer(buffer, bufferCapacity);
+        buffer = grown;
+        bufferCapacity = capacity;
+    } else {
+        // Room enough already: the new part starts zeroed.
+        std::memset(buffer + bufferSize, 0, static_cast<size_t>(newSize - bufferSize));
+    }
     cursor = buffer + cursorOffset;
     if (bitOffset >= 0) bitByte = buffer + bitOffset;
     bufferSize = static_cast<int32_t>(newSize);

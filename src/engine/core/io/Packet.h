@@ -8,6 +8,7 @@
 // sets a sticky error flag, after which every operation yields zero values
 // and the cursor stays at the end. The caller checks hasError() once at the
 // end. Fatal errors are kept for what the program itself writes wrongly.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -64,6 +65,8 @@ public:
     uint8_t bitMask = 0;
     int32_t bitIndex = 0;
     int32_t bufferSize = 0;
+    // Bytes the buffer really holds (bufferSize or more).
+    int32_t bufferCapacity = 0;
     // Readable bytes in reading mode; bufferSize in writing mode.
     int32_t length = 0;
     uint8_t* buffer = nullptr;
@@ -79,6 +82,9 @@ public:
     // Negative size: DEFAULTSIZE bytes; 0: no buffer until the first write.
     explicit Packet(int32_t flags = 0, int32_t size = -1);
     ~Packet() override;
+    // Packets and their buffers come from the thread's packet pool.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
     // Cursor to the start, bit state and error cleared, length = bufferSize;
     // the mode stays.
