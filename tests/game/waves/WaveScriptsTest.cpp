@@ -192,7 +192,18 @@ INSTANTIATE_TEST_SUITE_P(Planets6And7, EveryWaveClass,
                                                       {"_04f73d02", 36},
                                                       {"_1fba92f5", 12}},
                                                      true},
-                                          ScriptCase{65, 0x9b72c038, {}, true},
+                                          // Index 65: the road anchor and four lanes, each with its first
+                                          // vehicle out. Shot where they wait off screen, the shells' saucers
+                                          // leave wrecks that fall away unshot: no clean sweep.
+                                          ScriptCase{65,
+                                                     0x9b72c038,
+                                                     {{"_051088cc", 1},
+                                                      {"_a78b27bc", 4},
+                                                      {"_c7186ff0", 1},
+                                                      {"_d688ca5d", 1},
+                                                      {"_1fba92f5", 1},
+                                                      {"_04f73d02", 1}},
+                                                     false},
                                           // Index 66: the release group with the first portal out.
                                           ScriptCase{66, 0x6fca529b, {{"_a78b27bc", 1}, {"_528b366d", 1}}, false},
                                           ScriptCase{67, 0x8421ef62, {}, false}, ScriptCase{68, 0xb98808e0, {}, false},
