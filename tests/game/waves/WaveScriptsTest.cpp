@@ -252,7 +252,12 @@ INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
                                           ScriptCase{93, 0x47545676, {{"_a78b27bc", 12}, {"_d688ca5d", 12}}, false},
                                           ScriptCase{97, 0xebab32fb, {}, false},
                                           ScriptCase{99, 0x4ad07b2a, {}, false}, ScriptCase{100, 0x7bf159f7, {}, false},
-                                          ScriptCase{110, 0x644c948b, {}, false}, ScriptCase{112, 0x7efd7478, {}, false},
+                                          ScriptCase{110, 0x644c948b, {}, false},
+                                          // Index 112: the block anchor, four roads and 32 shells.
+                                          ScriptCase{112,
+                                                     0x7efd7478,
+                                                     {{"_051088cc", 1}, {"_65285ca8", 4}, {"_c7186ff0", 32}},
+                                                     false},
                                           ScriptCase{115, 0x8e41c784, {}, false}, ScriptCase{117, 0xd4cbf847, {}, false},
                                           ScriptCase{118, 0x8b5d2b85, {}, false}, ScriptCase{119, 0xbb5a8596, {}, false}));
 
