@@ -216,8 +216,9 @@ public:
     }
 
     // The highway wave (index 65) played 40 s, nothing shot: every lane has
-    // vehicles on the road. True when the client shows the four lanes each
-    // with one out, and at least 12 vehicles.
+    // vehicles on the road (a shell, one or two pilots, two or three
+    // chickens, about five chicks). True when the client shows the four
+    // lanes each with one out, and at least 8 vehicles.
     bool playToBusyHighway() {
         {
             RoleScope scope(server.get());
@@ -236,7 +237,14 @@ public:
                 vehicles += out;
             }
         highwayVehicles = vehicles;
-        return lanes == 4 && vehicles >= 12;
+        return lanes == 4 && vehicles >= 8;
+    }
+    // The client's lanes each with a vehicle out.
+    bool highwayLanesOut() {
+        int lanes = 0;
+        for (BasicLink* link = gc()->getLayer(LAYER_ENEMIES)->firstChild; link; link = link->next)
+            if (auto* lane = dynamic_cast<GroupDelay*>(static_cast<OqaBase*>(link))) lanes += lane->firstChild ? 1 : 0;
+        return lanes == 4;
     }
     int highwayVehicles = 0;
 
@@ -406,6 +414,7 @@ void runBusyHighway(benchmark::State& state, bool bServer) {
     }
     runTicks(state, scene, bServer);
     state.counters["vehicles"] = scene.highwayVehicles;
+    if (!scene.highwayLanesOut()) state.SkipWithError("a lane ran empty while measured");
 }
 
 void BM_Wave4LaneHighwayServerTick(benchmark::State& state) { runBusyHighway(state, true); }
@@ -480,8 +489,9 @@ BENCHMARK(BM_WaveClassic2x2DCreateAndBuildServer)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_WaveClassic2x2DCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlagCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlagCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Wave4LaneHighwayServerTick)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Wave4LaneHighwayClientTick)->Unit(benchmark::kMicrosecond);
+// 250 frames: 40 s to 45 s, every lane still driving.
+BENCHMARK(BM_Wave4LaneHighwayServerTick)->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave4LaneHighwayClientTick)->Iterations(250)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);
