@@ -113,8 +113,8 @@ Enemy* Wave4LaneHighway::makeVehicle(int32_t lane, int32_t i) {
     switch (lane) {
     case 0:
         return makeShellAround([]() -> Enemy* {
-            UfoSaucerChick* saucer =
-                createInOrder(new UfoSaucerChick(), nullptr, [](UfoSaucerChick* u) { UfoSaucerChickConstructRPC::send(u); });
+            UfoSaucerChick* saucer = createInOrder(new UfoSaucerChick(), nullptr,
+                                                   [](UfoSaucerChick* u) { UfoSaucerChickConstructRPC::send(u); });
             if (saucer) NavigatorSetOrientationRPC::send(saucer->navigator.get(), kHighwaySaucerOrientation);
             return saucer;
         });
