@@ -4,7 +4,9 @@
 // campaign table makes it, then its formations) on a server and on a client
 // role, each as the controller's state change runs them on every peer; and a
 // client frame of the first wave's third lattice (sixteen birds swaying on
-// their knots) and a frame of the flowers wave (48 chicks circling)
+// their knots), a frame of the flowers wave (48 chicks circling) and a
+// server and a client frame of the highway wave (index 65) 40 s in, all
+// four lanes driving,
 // ticked and drawn with the data set's pictures into a real OpenGL window.
 // The server and the client are joined over the emulated localhost and play
 // the wave through the game flow up to that lattice.
@@ -24,6 +26,7 @@
 #include "game/enemies/BarrierBase.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/ChickRPCs.h"
+#include "game/enemies/GroupDelay.h"
 #include "game/enemies/HelperGrid.h"
 #include "game/enemies/Razizor.h"
 #include "game/enemies/RazizorRPCs.h"
@@ -212,6 +215,39 @@ public:
         return walls == 30 && chicks == 36 && chickens == 9;
     }
 
+    // The highway wave (index 65) played 40 s, nothing shot: every lane has
+    // vehicles on the road (a shell, one or two pilots, two or three
+    // chickens, about five chicks). True when the client shows the four
+    // lanes each with one out, and at least 8 vehicles.
+    bool playToBusyHighway() {
+        {
+            RoleScope scope(server.get());
+            gs()->setWave(65);
+            gs()->gotoState(GC_WAVESETUP, 0);
+        }
+        THEROLE = nullptr;
+        for (int i = 0; i < 400 && gs()->state != GC_PLAY; ++i) step();
+        for (int i = 0; i < 2000; ++i) step();
+        int lanes = 0, vehicles = 0;
+        for (BasicLink* link = gc()->getLayer(LAYER_ENEMIES)->firstChild; link; link = link->next)
+            if (auto* lane = dynamic_cast<GroupDelay*>(static_cast<OqaBase*>(link))) {
+                int out = 0;
+                for (BasicLink* v = lane->firstChild; v; v = v->next) ++out;
+                lanes += out > 0 ? 1 : 0;
+                vehicles += out;
+            }
+        highwayVehicles = vehicles;
+        return lanes == 4 && vehicles >= 8;
+    }
+    // The client's lanes each with a vehicle out.
+    bool highwayLanesOut() {
+        int lanes = 0;
+        for (BasicLink* link = gc()->getLayer(LAYER_ENEMIES)->firstChild; link; link = link->next)
+            if (auto* lane = dynamic_cast<GroupDelay*>(static_cast<OqaBase*>(link))) lanes += lane->firstChild ? 1 : 0;
+        return lanes == 4;
+    }
+    int highwayVehicles = 0;
+
     // On the third lattice: the first wave's birds (chicks and chickens in
     // turn) up to kBusyBirds on a grid over the field and kBusyEggs eggs held
     // still, made on the server and then on the client in the same order, as
@@ -378,6 +414,22 @@ void runWanderingCages(benchmark::State& state, bool bServer) {
 void BM_WaveEnemyCagesWanderingServerTick(benchmark::State& state) { runWanderingCages(state, true); }
 void BM_WaveEnemyCagesWanderingClientTick(benchmark::State& state) { runWanderingCages(state, false); }
 
+// A frame of the highway wave 40 s in, all four lanes driving, on the
+// server or the client.
+void runBusyHighway(benchmark::State& state, bool bServer) {
+    WaveFirstScene scene;
+    if (!scene.ready() || !scene.bJoined || !scene.playToBusyHighway()) {
+        state.SkipWithError("no OpenGL window, no joined client or not all four lanes driving");
+        return;
+    }
+    runTicks(state, scene, bServer);
+    state.counters["vehicles"] = scene.highwayVehicles;
+    if (!scene.highwayLanesOut()) state.SkipWithError("a lane ran empty while measured");
+}
+
+void BM_Wave4LaneHighwayServerTick(benchmark::State& state) { runBusyHighway(state, true); }
+void BM_Wave4LaneHighwayClientTick(benchmark::State& state) { runBusyHighway(state, false); }
+
 void BM_WaveFlowersCirclingServerTick(benchmark::State& state) { runCirclingFlowers(state, true); }
 void BM_WaveFlowersCirclingClientTick(benchmark::State& state) { runCirclingFlowers(state, false); }
 
@@ -451,6 +503,9 @@ BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildServer)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+// 250 frames: 40 s to 45 s, every lane still driving.
+BENCHMARK(BM_Wave4LaneHighwayServerTick)->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave4LaneHighwayClientTick)->Iterations(250)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);

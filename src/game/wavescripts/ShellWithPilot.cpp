@@ -42,17 +42,29 @@ EggshellCoin* encloseInShell(EggshellCoin* shell, Enemy* content) {
     Navigator* navigator = content->navigator.get();
     NavigatorSetLoopModeRPC::send(navigator, kPilotLoopAfterHatch);
     EggshellSetContentRPC::send(shell, content);
+    return appendRoamFlight(navigator) ? shell : nullptr;
+}
+
+}  // namespace
+
+bool appendRoamFlight(Navigator* navigator) {
     NavGotoBezierCustom* flight =
         createInOrder<NavGotoBezierCustom>(new NavGotoBezierCustom(), nullptr, [](NavGotoBezierCustom* c) {
             NavGotoBezierCustomConstructRPC::send(c, kPilotSpeed, false, kPilotBoxLeft, kPilotBoxTop, kPilotBoxRight,
                                                   kPilotBoxBottom, kPilotTangent);
         });
-    if (!flight) return nullptr;
+    if (!flight) return false;
     NavigatorAppendCommandRPC::send(navigator, flight);
-    return shell;
+    return true;
 }
 
-}  // namespace
+EggshellCoin* makeShellAround(const std::function<Enemy*()>& makeContent) {
+    EggshellCoin* shell = makeEmptyCoinShell();
+    if (!shell) return nullptr;
+    Enemy* content = makeContent();
+    if (!content) return nullptr;
+    return encloseInShell(shell, content);
+}
 
 EggshellCoin* makeShellWithPilot(const std::function<int32_t()>& bodyFrame) {
     EggshellCoin* shell = makeEmptyCoinShell();

@@ -9,6 +9,7 @@
 
 class EggshellCoin;
 class Enemy;
+class Navigator;
 
 // NULL when this peer's role refused an object. bodyFrame is asked once,
 // after the pilot's construct call (a frame drawn there comes after the
@@ -19,3 +20,15 @@ EggshellCoin* makeShellWithPilot(const std::function<int32_t()>& bodyFrame);
 // set): the enemy's loop, the enemy into the shell, then its flight. NULL
 // when this peer's role refused an object.
 EggshellCoin* shutInShell(Enemy* content);
+
+// The same shell, 0.8 of the normal size, made first; then the content that
+// makeContent makes (its construct call, skins and facing), its loop, the
+// content into the shell, then its flight. NULL when this peer's role
+// refused an object (makeContent returns NULL then).
+EggshellCoin* makeShellAround(const std::function<Enemy*()>& makeContent);
+
+// The freed enemy's flight appended to the navigator: at 100 units per
+// second with 200-unit arms to a random point within x [-0.8, 0.8) and
+// y [-0.5, 0.8) of the half field, drawn when the flight begins. False when
+// this peer's role refused it.
+bool appendRoamFlight(Navigator* navigator);

@@ -193,7 +193,18 @@ INSTANTIATE_TEST_SUITE_P(Planets6And7, EveryWaveClass,
                                                       {"_04f73d02", 36},
                                                       {"_1fba92f5", 12}},
                                                      true},
-                                          ScriptCase{65, 0x9b72c038, {}, true},
+                                          // Index 65: the road anchor and four lanes, each with its first
+                                          // vehicle out. Shot where they wait off screen, the shells' saucers
+                                          // leave wrecks that fall away unshot: no clean sweep.
+                                          ScriptCase{65,
+                                                     0x9b72c038,
+                                                     {{"_051088cc", 1},
+                                                      {"_a78b27bc", 4},
+                                                      {"_c7186ff0", 1},
+                                                      {"_d688ca5d", 1},
+                                                      {"_1fba92f5", 1},
+                                                      {"_04f73d02", 1}},
+                                                     false},
                                           // Index 66: the release group with the first portal out.
                                           ScriptCase{66, 0x6fca529b, {{"_a78b27bc", 1}, {"_528b366d", 1}}, false},
                                           ScriptCase{67, 0x8421ef62, {}, false}, ScriptCase{68, 0xb98808e0, {}, false},
@@ -251,7 +262,12 @@ INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
                                                       {"_52967096", 1}},
                                                      false},
                                           ScriptCase{99, 0x4ad07b2a, {}, false}, ScriptCase{100, 0x7bf159f7, {}, false},
-                                          ScriptCase{110, 0x644c948b, {}, false}, ScriptCase{112, 0x7efd7478, {}, false},
+                                          ScriptCase{110, 0x644c948b, {}, false},
+                                          // Index 112: the block anchor, four roads and 32 shells.
+                                          ScriptCase{112,
+                                                     0x7efd7478,
+                                                     {{"_051088cc", 1}, {"_65285ca8", 4}, {"_c7186ff0", 32}},
+                                                     false},
                                           ScriptCase{115, 0x8e41c784, {}, false}, ScriptCase{117, 0xd4cbf847, {}, false},
                                           ScriptCase{118, 0x8b5d2b85, {}, false}, ScriptCase{119, 0xbb5a8596, {}, false}));
 
