@@ -327,6 +327,11 @@ void BM_WaveFlagCreateAndBuildClient(benchmark::State& state) { runCreateAndBuil
 void BM_Wave2GridSpinCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 116, true, 80); }
 void BM_Wave2GridSpinCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 116, false, 80); }
 
+// Index 10: two turning lattices and 90 enemies, each with its drawn start
+// and one or two stations.
+void BM_Wave2SquareSwapCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 10, true, 90); }
+void BM_Wave2SquareSwapCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 10, false, 90); }
+
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
 void runTicks(benchmark::State& state, WaveFirstScene& scene, bool bServer) {
@@ -444,6 +449,8 @@ BENCHMARK(BM_WaveFlagCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlagCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave2GridSpinCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave2GridSpinCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave2SquareSwapCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave2SquareSwapCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);

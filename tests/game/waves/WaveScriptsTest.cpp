@@ -118,7 +118,16 @@ INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
                                           ScriptCase{9, 0xbb5a8594, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
-                         testing::Values(ScriptCase{10, 0xd30b4e51, {}, false},
+                         testing::Values(// Index 10: two lattices and their 22 chickens, 58 chicks,
+                                          // 2 saucers and 8 barriers.
+                                          ScriptCase{10,
+                                                     0xd30b4e51,
+                                                     {{"_65229cc6", 2},
+                                                      {"_1fba92f5", 22},
+                                                      {"_04f73d02", 58},
+                                                      {"_52b86fcf", 2},
+                                                      {"_a6f0d82f", 8}},
+                                                     false},
                                           // Index 11: its two lattices and the portal, every bird waiting.
                                           ScriptCase{11, 0xa9f48875, {{"_65229cc6", 2}, {"_528b366d", 1}}, false},
                                           ScriptCase{12,
