@@ -154,9 +154,9 @@ void Wave2GridSpin::local_createWave() {
         if (!lattices[k]) return;
     }
     for (int32_t k = 0; k < LATTICES; ++k)
-        for (int32_t r = 0; r < columns(); ++r)
-            for (int32_t c = 0; c < rows(); ++c)
-                if (!buildKnot(lattices[k], birds, k, r, c)) return;
+        for (int32_t column = 0; column < columns(); ++column)
+            for (int32_t row = 0; row < rows(); ++row)
+                if (!buildKnot(lattices[k], birds, k, column, row)) return;
 }
 
 HelperGrid* Wave2GridSpin::buildLattice(HelperBezierPath* oval, EnemyGroup* all, EnemyGroup* birds, int32_t k) const {
@@ -202,8 +202,8 @@ HelperGrid* Wave2GridSpin::buildLattice(HelperBezierPath* oval, EnemyGroup* all,
     return lattice;
 }
 
-bool Wave2GridSpin::buildKnot(HelperGrid* lattice, EnemyGroup* birds, int32_t k, int32_t r, int32_t c) const {
-    Enemy* enemy = createEnemy(0, r, c, rows());
+bool Wave2GridSpin::buildKnot(HelperGrid* lattice, EnemyGroup* birds, int32_t k, int32_t column, int32_t row) const {
+    Enemy* enemy = createEnemy(0, column, row, rows());
     if (!enemy) return false;
     EnemyGroupAddMemberRPC::send(birds, enemy);
     // L[0]'s from the left, column 0 low; L[1]'s from the right, column 0 high.
@@ -211,13 +211,13 @@ bool Wave2GridSpin::buildKnot(HelperGrid* lattice, EnemyGroup* birds, int32_t k,
     const double halfWidth = (bounds.right - bounds.left) * 0.5f;
     const double halfHeight = (bounds.top - bounds.bottom) * 0.5f;
     const double s = 2 * k - 1;
-    const double t = static_cast<double>(r) / (columns() - 1);
+    const double t = static_cast<double>(column) / (columns() - 1);
     const Vector start(static_cast<float>(kSpinStartX * halfWidth * s),
                        static_cast<float>(kSpinStartY * halfHeight * s * (1.0 - 2.0 * t)), 0.0f);
     NavigatorJumpToRPC::send(enemy->navigator.get(), start, HALF_PI, nullptr);
     NavGlueToGrid* glue = createInOrder<NavGlueToGrid>(
         new NavGlueToGrid(), nullptr,
-        [&](NavGlueToGrid* g) { NavGlueToGridConstructRPC::send(g, lattice, r, c, false); },
+        [&](NavGlueToGrid* g) { NavGlueToGridConstructRPC::send(g, lattice, column, row, false); },
         [](NavGlueToGrid* g) { NavSetInfluenceRPC::send(g, kSpinGlueCurve, kSpinGlueRate); });
     if (!glue) return false;
     NavigatorAppendCommandRPC::send(enemy->navigator.get(), glue);

@@ -42,7 +42,7 @@ private:
     // Lattice k sitting on the oval at fraction k / 2 and touring it; in
     // A, bound to B. NULL when refused.
     HelperGrid* buildLattice(HelperBezierPath* oval, EnemyGroup* all, EnemyGroup* birds, int32_t k) const;
-    // Knot (r, c) of lattice k: its enemy in B, started beyond the side
-    // edge and glued to the knot. False when refused.
-    bool buildKnot(HelperGrid* lattice, EnemyGroup* birds, int32_t k, int32_t r, int32_t c) const;
+    // Knot (column, row) of lattice k: its enemy in B, started beyond the
+    // side edge and glued to the knot. False when refused.
+    bool buildKnot(HelperGrid* lattice, EnemyGroup* birds, int32_t k, int32_t column, int32_t row) const;
 };
