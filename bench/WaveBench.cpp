@@ -367,6 +367,15 @@ void BM_WaveSpaceZirivezuCreateAndBuildClient(benchmark::State& state) { runCrea
 // inside, each with its flight.
 void BM_WaveSpawnerRandomCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 23, true, 32); }
 void BM_WaveSpawnerRandomCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 23, false, 32); }
+// Index 116: the oval, two lattices of 8 x 5 and their 80 enemies (16 chick
+// saucers), each with its start and glue.
+void BM_Wave2GridSpinCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 116, true, 80); }
+void BM_Wave2GridSpinCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 116, false, 80); }
+
+// Index 10: two turning lattices and 90 enemies, each with its drawn start
+// and one or two stations.
+void BM_Wave2SquareSwapCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 10, true, 90); }
+void BM_Wave2SquareSwapCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 10, false, 90); }
 
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
@@ -506,6 +515,10 @@ BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildClient)->Unit(benchmark::kMicrosecon
 // 250 frames: 40 s to 45 s, every lane still driving.
 BENCHMARK(BM_Wave4LaneHighwayServerTick)->Iterations(250)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave4LaneHighwayClientTick)->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave2GridSpinCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave2GridSpinCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave2SquareSwapCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave2SquareSwapCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);

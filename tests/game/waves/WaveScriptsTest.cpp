@@ -103,10 +103,31 @@ INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
                                                       {"_1fba92f5", 2}},
                                                      false},
                                           ScriptCase{7, 0xdb74924b, {}, false},
-                                          ScriptCase{8, 0x20973f65, {}, false}, ScriptCase{9, 0xbb5a8594, {}, false}));
+                                          // Index 8: the oval, the queue with its two groups, two lattices and
+                                          // their 14 barriers, 20 chickens and 22 chicks.
+                                          ScriptCase{8,
+                                                     0x20973f65,
+                                                     {{"_65285ca8", 1},
+                                                      {"_9de66903", 1},
+                                                      {"_405bf20b", 2},
+                                                      {"_65229cc6", 2},
+                                                      {"_a6f0d82e", 14},
+                                                      {"_1fba92f5", 20},
+                                                      {"_04f73d02", 22}},
+                                                     false},
+                                          ScriptCase{9, 0xbb5a8594, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
-                         testing::Values(ScriptCase{10, 0xd30b4e51, {}, false},
+                         testing::Values(// Index 10: two lattices and their 22 chickens, 58 chicks,
+                                          // 2 saucers and 8 barriers.
+                                          ScriptCase{10,
+                                                     0xd30b4e51,
+                                                     {{"_65229cc6", 2},
+                                                      {"_1fba92f5", 22},
+                                                      {"_04f73d02", 58},
+                                                      {"_52b86fcf", 2},
+                                                      {"_a6f0d82f", 8}},
+                                                     false},
                                           // Index 11: its two lattices and the portal, every bird waiting.
                                           ScriptCase{11, 0xa9f48875, {{"_65229cc6", 2}, {"_528b366d", 1}}, false},
                                           ScriptCase{12,
