@@ -322,6 +322,11 @@ void BM_WaveClassic2x2DCreateAndBuildClient(benchmark::State& state) { runCreate
 void BM_WaveFlagCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 20, true, 66); }
 void BM_WaveFlagCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 20, false, 66); }
 
+// Index 25: the stage queue, two stage groups with their descents, two
+// snakes with their loops, 72 birds and 24 barriers, each glued to its knot.
+void BM_WaveInfinity8CreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 25, true, 72); }
+void BM_WaveInfinity8CreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 25, false, 72); }
+
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
 void runTicks(benchmark::State& state, WaveFirstScene& scene, bool bServer) {
@@ -437,6 +442,8 @@ BENCHMARK(BM_WaveClassic2x2DCreateAndBuildServer)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_WaveClassic2x2DCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlagCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlagCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveInfinity8CreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveInfinity8CreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);
