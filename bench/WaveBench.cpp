@@ -376,6 +376,10 @@ void BM_Wave2GridSpinCreateAndBuildClient(benchmark::State& state) { runCreateAn
 // and one or two stations.
 void BM_Wave2SquareSwapCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 10, true, 90); }
 void BM_Wave2SquareSwapCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 10, false, 90); }
+// Index 25: the stage queue, two stage groups with their descents, two
+// snakes with their loops, 72 birds and 24 barriers, each glued to its knot.
+void BM_WaveInfinity8CreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 25, true, 72); }
+void BM_WaveInfinity8CreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 25, false, 72); }
 
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
@@ -519,6 +523,8 @@ BENCHMARK(BM_Wave2GridSpinCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave2GridSpinCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave2SquareSwapCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave2SquareSwapCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveInfinity8CreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveInfinity8CreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);

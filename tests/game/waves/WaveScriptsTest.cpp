@@ -180,7 +180,17 @@ INSTANTIATE_TEST_SUITE_P(Planet2, EveryWaveClass,
                                                      5},
                                           // Index 23: the portal, its visitors waiting inside.
                                           ScriptCase{23, 0x0c067eb4, {{"_528b366d", 1}}, false},
-                                          ScriptCase{25, 0xfad313f5, {}, false}, ScriptCase{26, 0x34bc03af, {}, true},
+                                          // Index 25: the stage queue with stage 0 out, its bird
+                                          // group, snake, 24 chicks and 24 chickens.
+                                          ScriptCase{25,
+                                                     0xfad313f5,
+                                                     {{"_9de66903", 1},
+                                                      {"_405bf20b", 2},
+                                                      {"_65229cc6", 1},
+                                                      {"_04f73d02", 24},
+                                                      {"_1fba92f5", 24}},
+                                                     false},
+                                          ScriptCase{26, 0x34bc03af, {}, true},
                                           ScriptCase{27, 0x02aef108, {}, true}, ScriptCase{28, 0xca863d1d, {}, false},
                                           ScriptCase{29, 0x38af805a, {}, false}));
 
