@@ -199,7 +199,16 @@ INSTANTIATE_TEST_SUITE_P(Planets6And7, EveryWaveClass,
                                           ScriptCase{69, 0xbb5a8595, {}, false}, ScriptCase{71, 0x1482f967, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planet8, EveryWaveClass,
-                         testing::Values(ScriptCase{80, 0xf87f7457, {}, false}, ScriptCase{81, 0x9c076f61, {}, true},
+                         testing::Values(// Index 80: the lattice and four queues, each with its first
+                                         // squad out (its sphere).
+                                         ScriptCase{80,
+                                                    0xf87f7457,
+                                                    {{"_65229cc6", 1},
+                                                     {"_9de66903", 4},
+                                                     {"_a78b27bc", 4},
+                                                     {"_40e8398e", 4}},
+                                                    false},
+                                         ScriptCase{81, 0x9c076f61, {}, true},
                                           // Index 82: twelve paths, the flight queue with
                                           // its first flight out and that flight's first row: three chicks
                                           // on one side, three pilot chickens on the other.
