@@ -1,6 +1,7 @@
 // The campaign's first wave, the surfing wave (index 5), the portal
-// introduction (index 11), the two-sided bow-knot wave (index 82) and the
-// flowers wave (index 86): their creation and build (the wave object as the
+// introduction (index 11), the wormhole (index 68), the quadrant wave
+// (index 80), the two-sided bow-knot wave (index 82) and the flowers wave
+// (index 86): their creation and build (the wave object as the
 // campaign table makes it, then its formations) on a server and on a client
 // role, each as the controller's state change runs them on every peer; and a
 // client frame of the first wave's third lattice (sixteen birds swaying on
@@ -8,6 +9,8 @@
 // server and a client frame of the highway wave (index 65) 40 s in, all
 // four lanes driving,
 // ticked and drawn with the data set's pictures into a real OpenGL window.
+// server and a client frame of the quadrant wave (180 enemies on its
+// rippling lattice), ticked and drawn with the data set's pictures into a real OpenGL window.
 // The server and the client are joined over the emulated localhost and play
 // the wave through the game flow up to that lattice.
 // Then that lattice's frame with the HUD, and a busy wave on it (300 chicks
@@ -24,9 +27,11 @@
 #include "game/controller/GameController.h"
 #include "game/effects/ExhaustEmitter.h"
 #include "game/enemies/BarrierBase.h"
+#include "game/enemies/BarrierSphere.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/ChickRPCs.h"
 #include "game/enemies/GroupDelay.h"
+#include "game/enemies/GroupFirstN.h"
 #include "game/enemies/HelperGrid.h"
 #include "game/enemies/Razizor.h"
 #include "game/enemies/RazizorRPCs.h"
@@ -223,6 +228,14 @@ public:
         {
             RoleScope scope(server.get());
             gs()->setWave(65);
+    // The quadrant wave (index 80) with every squad out at once: the bench
+    // lets each quadrant's queue release all six squads on the server (the
+    // wave itself sends one at a time), then plays until the last chicks
+    // ride their knots. True when the client shows all 180 enemies.
+    bool playToFullQuadrants() {
+        {
+            RoleScope scope(server.get());
+            gs()->setWave(80);
             gs()->gotoState(GC_WAVESETUP, 0);
         }
         THEROLE = nullptr;
@@ -247,6 +260,19 @@ public:
         return lanes == 4;
     }
     int highwayVehicles = 0;
+        for (BasicLink* q = gs()->getLayer(LAYER_ENEMIES)->firstChild; q; q = q->next)
+            if (auto* queue = dynamic_cast<GroupFirstN*>(static_cast<OqaBase*>(q))) queue->numberN = 6;
+        // The eighteenth chick out at 1.7 s, on its knot 2 s later.
+        for (int i = 0; i < 250; ++i) step();
+        std::vector<Enemy*> birds;
+        collectWaveBenchBirds(gc()->getLayer(LAYER_ENEMIES), &birds);
+        int spheres = 0;
+        for (BasicLink* q = gc()->getLayer(LAYER_ENEMIES)->firstChild; q; q = q->next)
+            for (BasicLink* s = q->firstChild; s; s = s->next)
+                for (BasicLink* m = s->firstChild; m; m = m->next)
+                    if (dynamic_cast<BarrierSphere*>(static_cast<OqaBase*>(m))) ++spheres;
+        return birds.size() == 176 && spheres == 4;
+    }
 
     // On the third lattice: the first wave's birds (chicks and chickens in
     // turn) up to kBusyBirds on a grid over the field and kBusyEggs eggs held
@@ -380,6 +406,19 @@ void BM_Wave2SquareSwapCreateAndBuildClient(benchmark::State& state) { runCreate
 // snakes with their loops, 72 birds and 24 barriers, each glued to its knot.
 void BM_WaveInfinity8CreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 25, true, 72); }
 void BM_WaveInfinity8CreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 25, false, 72); }
+// Index 80: the rippling lattice, four queues of six squads, 180 enemies
+// each with its entry curve and glue.
+void BM_WaveQuadrantReinforcementsCreateAndBuildServer(benchmark::State& state) {
+    runCreateAndBuild(state, 80, true, 180);
+}
+void BM_WaveQuadrantReinforcementsCreateAndBuildClient(benchmark::State& state) {
+    runCreateAndBuild(state, 80, false, 180);
+}
+
+// Index 68: the wandering centre, the turning ring, 79 holders and their
+// barriers, chicks and chickens, each with its glide.
+void BM_WaveWormholeCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 68, true, 79); }
+void BM_WaveWormholeCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 68, false, 79); }
 
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
@@ -423,6 +462,21 @@ void runWanderingCages(benchmark::State& state, bool bServer) {
     runTicks(state, scene, bServer);
     state.counters["enemies"] = 75;
 }
+
+// A frame of the quadrant wave with all 180 enemies on the rippling
+// lattice, on the server or the client.
+void runFullQuadrants(benchmark::State& state, bool bServer) {
+    WaveFirstScene scene;
+    if (!scene.ready() || !scene.bJoined || !scene.playToFullQuadrants()) {
+        state.SkipWithError("no OpenGL window, no joined client or not all 180 enemies on the lattice");
+        return;
+    }
+    runTicks(state, scene, bServer);
+    state.counters["enemies"] = 180;
+}
+
+void BM_WaveQuadrantReinforcementsLatticeServerTick(benchmark::State& state) { runFullQuadrants(state, true); }
+void BM_WaveQuadrantReinforcementsLatticeClientTick(benchmark::State& state) { runFullQuadrants(state, false); }
 
 void BM_WaveEnemyCagesWanderingServerTick(benchmark::State& state) { runWanderingCages(state, true); }
 void BM_WaveEnemyCagesWanderingClientTick(benchmark::State& state) { runWanderingCages(state, false); }
@@ -525,10 +579,16 @@ BENCHMARK(BM_Wave2SquareSwapCreateAndBuildServer)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_Wave2SquareSwapCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveInfinity8CreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveInfinity8CreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveQuadrantReinforcementsCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveQuadrantReinforcementsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveWormholeCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveWormholeCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingClientTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveQuadrantReinforcementsLatticeServerTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveQuadrantReinforcementsLatticeClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeRender)->ArgName("batched")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstThirdLatticeClientFrame)->ArgName("batched")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

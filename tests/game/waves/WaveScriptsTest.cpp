@@ -238,11 +238,31 @@ INSTANTIATE_TEST_SUITE_P(Planets6And7, EveryWaveClass,
                                                      false},
                                           // Index 66: the release group with the first portal out.
                                           ScriptCase{66, 0x6fca529b, {{"_a78b27bc", 1}, {"_528b366d", 1}}, false},
-                                          ScriptCase{67, 0x8421ef62, {}, false}, ScriptCase{68, 0xb98808e0, {}, false},
+                                          ScriptCase{67, 0x8421ef62, {}, false},
+                                          // Index 68: the centre, the ring and 79 holders, each with its
+                                          // barrier, chick or chicken out.
+                                          ScriptCase{68,
+                                                     0xb98808e0,
+                                                     {{"_051088cc", 1},
+                                                      {"_65229cc6", 1},
+                                                      {"_9de66903", 79},
+                                                      {"_a6f0d830", 16},
+                                                      {"_04f73d02", 31},
+                                                      {"_1fba92f5", 32}},
+                                                     false},
                                           ScriptCase{69, 0xbb5a8595, {}, false}, ScriptCase{71, 0x1482f967, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planet8, EveryWaveClass,
-                         testing::Values(ScriptCase{80, 0xf87f7457, {}, false}, ScriptCase{81, 0x9c076f61, {}, true},
+                         testing::Values(// Index 80: the lattice and four queues, each with its first
+                                         // squad out (its sphere).
+                                         ScriptCase{80,
+                                                    0xf87f7457,
+                                                    {{"_65229cc6", 1},
+                                                     {"_9de66903", 4},
+                                                     {"_a78b27bc", 4},
+                                                     {"_40e8398e", 4}},
+                                                    false},
+                                         ScriptCase{81, 0x9c076f61, {}, true},
                                           // Index 82: twelve paths, the flight queue with
                                           // its first flight out and that flight's first row: three chicks
                                           // on one side, three pilot chickens on the other.
