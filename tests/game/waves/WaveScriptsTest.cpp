@@ -167,7 +167,16 @@ INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
                                           ScriptCase{40, 0x5b7e259d, {{"_051088cc", 9}, {"_d688ca5d", 32}}, false},
                                          
                                           ScriptCase{41, 0xa806a45b, {}, false}, ScriptCase{42, 0x72bbb0c4, {}, true},
-                                          ScriptCase{43, 0xbc7df853, {}, false},
+                                          // Index 43: five saucers; per queue its path, keeper and first
+                                          // three groups of chicks.
+                                          ScriptCase{43,
+                                                     0xbc7df853,
+                                                     {{"_52967096", 5},
+                                                      {"_65285ca8", 4},
+                                                      {"_9de66903", 4},
+                                                      {"_405bf20b", 12},
+                                                      {"_04f73d02", 36}},
+                                                     false},
                                           // Index 45: stage 1's two groups, lattice and four row
                                           // groups, every bird still waiting in its row.
                                           ScriptCase{45,
