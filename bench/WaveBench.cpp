@@ -2,6 +2,8 @@
 // introduction (index 11), the wormhole (index 68), the quadrant wave
 // (index 80), the two-sided bow-knot wave (index 82) and the flowers wave
 // (index 86): their creation and build (the wave object as the
+// introduction (index 11), the two-sided bow-knot wave (index 82), the
+// flowers wave (index 86) and the saucers over queues (index 43): their creation and build (the wave object as the
 // campaign table makes it, then its formations) on a server and on a client
 // role, each as the controller's state change runs them on every peer; and a
 // client frame of the first wave's third lattice (sixteen birds swaying on
@@ -420,6 +422,13 @@ void BM_WaveQuadrantReinforcementsCreateAndBuildClient(benchmark::State& state) 
 void BM_WaveWormholeCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 68, true, 79); }
 void BM_WaveWormholeCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 68, false, 79); }
 
+// Index 43: five alien saucers with their fly-in, stagger, warning and beam;
+// four queue paths and keepers; 48 groups and 136 members, each with its wobble.
+void BM_Wave5Saucers4VendorsCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 43, true, 141); }
+void BM_Wave5Saucers4VendorsCreateAndBuildClient(benchmark::State& state) {
+    runCreateAndBuild(state, 43, false, 141);
+}
+
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
 void runTicks(benchmark::State& state, WaveFirstScene& scene, bool bServer) {
@@ -583,6 +592,8 @@ BENCHMARK(BM_WaveQuadrantReinforcementsCreateAndBuildServer)->Unit(benchmark::kM
 BENCHMARK(BM_WaveQuadrantReinforcementsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveWormholeCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveWormholeCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave5Saucers4VendorsCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave5Saucers4VendorsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);

@@ -35,15 +35,16 @@ void countSubtree(const OqaBase* object, WaveHarness::Counts* counts) {
     }
 }
 
-// Live enemies under the object that hold the wave open, containers aside.
-void collectBlockers(OqaBase* object, std::vector<Enemy*>* found) {
+// Live enemies under the object that hold the wave open (or, with bLeavers,
+// that leave at its end), containers aside.
+void collectBlockers(OqaBase* object, bool bLeavers, std::vector<Enemy*>* found) {
     for (BasicLink* link = object->firstChild; link; link = link->next) {
         auto* child = static_cast<OqaBase*>(link);
         auto* enemy = dynamic_cast<Enemy*>(child);
         const bool bContainer = dynamic_cast<EnemyGroup*>(child) || dynamic_cast<HelperGrid*>(child);
-        if (enemy && !bContainer && enemy->bBlocksWaveEnd && !enemy->bDestroyRequested && !enemy->bInactive)
-            found->push_back(enemy);
-        collectBlockers(child, found);
+        const bool bWanted = bLeavers ? enemy && enemy->bLeavesAtWaveEnd : enemy && enemy->bBlocksWaveEnd;
+        if (bWanted && !bContainer && !enemy->bDestroyRequested && !enemy->bInactive) found->push_back(enemy);
+        collectBlockers(child, bLeavers, found);
     }
 }
 
@@ -98,9 +99,9 @@ bool WaveHarness::build(int maxFrames) {
     return false;
 }
 
-int WaveHarness::killBlockers() {
+int WaveHarness::killBlockers(bool bLeavers) {
     std::vector<Enemy*> live;
-    collectBlockers(serverController()->layers[LAYER_ENEMIES].get(), &live);
+    collectBlockers(serverController()->layers[LAYER_ENEMIES].get(), bLeavers, &live);
     int killed = 0;
     std::erase_if(live, [&](const Enemy* enemy) { return spared.count(enemy->objectUID) > 0; });
     onServer([&] {
@@ -118,7 +119,8 @@ bool WaveHarness::playUntilEnd(bool bKill, int maxFrames) {
     for (int i = 0; i < maxFrames; i++) {
         // A spared enemy must not end on a ship either.
         shelterShips(gc);
-        if (gc->state == GC_PLAY && bKill) kills += killBlockers();
+        if (gc->state == GC_PLAY && bKill) kills += killBlockers(false);
+        if (gc->state == GC_PLAY && bKill && bShootLeavers) leaversShot += killBlockers(true);
         const uint64_t before = treeFingerprint(*server);
         step();
         if (gc->state == GC_PLAY || gc->state == GC_WAVECREATE) ++playFrames;

@@ -42,6 +42,10 @@ public:
     int kills = 0;
     // UIDs of enemies the kills leave alone (one left to the end of its path).
     std::set<int32_t> spared;
+    // The kills also take the enemies that leave at the wave's end (barriers
+    // that hold a queue's place), counted apart.
+    bool bShootLeavers = false;
+    int leaversShot = 0;
     // The wave's end paid the players the clean-sweep bonus.
     bool bCleanSweepPaid = false;
     // The peers agreed at every check; the first difference otherwise.
@@ -91,6 +95,6 @@ private:
     // Compares the server with every client; notes the first difference.
     void compareTrees(bool bPositions);
     // Server: every live enemy in the enemy layer that holds the wave open
-    // takes a deadly hit; how many.
-    int killBlockers();
+    // (with bLeavers: that leaves at its end) takes a deadly hit; how many.
+    int killBlockers(bool bLeavers);
 };

@@ -24,6 +24,8 @@ struct ScriptCase {
     // A wave whose build draws shared numbers starts from this seed (0: as
     // the session left the generator).
     uint32_t seed = 0;
+    // Barriers must be shot too (they hold a queue's place while columns wait).
+    bool bShootBarriers = false;
 };
 
 void PrintTo(const ScriptCase& c, std::ostream* out) { *out << "wave " << c.index; }
@@ -36,6 +38,7 @@ TEST_P(EveryWaveClass, BuildsAlikeOnEveryPeerEndsAndPaysItsOffer) {
     const ScriptCase& c = GetParam();
     WaveHarness wave(c.index);
     if (c.seed) wave.onServer([&] { wave.server->getRoot()->seedRandom(c.seed); });
+    wave.bShootLeavers = c.bShootBarriers;
     ASSERT_TRUE(wave.build());
     ASSERT_NE(wave.serverWave(), nullptr);
     EXPECT_EQ(wave.serverWave()->getRuntimeClass()->classID, c.classID);
@@ -191,7 +194,19 @@ INSTANTIATE_TEST_SUITE_P(Planet2, EveryWaveClass,
                                                       {"_1fba92f5", 24}},
                                                      false},
                                           ScriptCase{26, 0x34bc03af, {}, true},
-                                          ScriptCase{27, 0x02aef108, {}, true}, ScriptCase{28, 0xca863d1d, {}, false},
+                                          ScriptCase{27, 0x02aef108, {}, true},
+                                          // Index 28: the path, the column queue and columns 0 to 4.
+                                          ScriptCase{28,
+                                                     0xca863d1d,
+                                                     {{"_65285ca8", 1},
+                                                      {"_9de66903", 1},
+                                                      {"_405bf20b", 5},
+                                                      {"_1fba92f5", 18},
+                                                      {"_04f73d02", 6},
+                                                      {"_a6f0d82e", 8}},
+                                                     false,
+                                                     0,
+                                                     true},
                                           ScriptCase{29, 0x38af805a, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
@@ -199,7 +214,16 @@ INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
                                           ScriptCase{40, 0x5b7e259d, {{"_051088cc", 9}, {"_d688ca5d", 32}}, false},
                                          
                                           ScriptCase{41, 0xa806a45b, {}, false}, ScriptCase{42, 0x72bbb0c4, {}, true},
-                                          ScriptCase{43, 0xbc7df853, {}, false},
+                                          // Index 43: five saucers; per queue its path, keeper and first
+                                          // three groups of chicks.
+                                          ScriptCase{43,
+                                                     0xbc7df853,
+                                                     {{"_52967096", 5},
+                                                      {"_65285ca8", 4},
+                                                      {"_9de66903", 4},
+                                                      {"_405bf20b", 12},
+                                                      {"_04f73d02", 36}},
+                                                     false},
                                           // Index 45: stage 1's two groups, lattice and four row
                                           // groups, every bird still waiting in its row.
                                           ScriptCase{45,
