@@ -226,7 +226,16 @@ INSTANTIATE_TEST_SUITE_P(Planet8, EveryWaveClass,
                                           ScriptCase{89, 0x113536f8, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
-                         testing::Values(ScriptCase{90, 0xb7dffb7a, {}, false}, // Index 92: the release group with its first
+                         testing::Values(// Index 90: the carrier, three lattices of 20 birds, 8 barriers.
+                                         ScriptCase{90,
+                                                    0xb7dffb7a,
+                                                    {{"_051088cc", 1},
+                                                     {"_65229cc6", 3},
+                                                     {"_04f73d02", 30},
+                                                     {"_1fba92f5", 30},
+                                                     {"_a6f0d84f", 8}},
+                                                    false},
+                                          // Index 92: the release group with its first
                                           // square out: two groups, the lattice, 6 chicks and 3 armoured chickens.
                                           ScriptCase{92,
                                                      0xe258ff95,
