@@ -327,6 +327,11 @@ void BM_WaveFlagCreateAndBuildClient(benchmark::State& state) { runCreateAndBuil
 void BM_Wave3DescendingGroupsCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 90, true, 68); }
 void BM_Wave3DescendingGroupsCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 90, false, 68); }
 
+// Index 87: six paths and 48 barriers each with its place on its row, the
+// queue and 40 attackers each with its eight legs.
+void BM_WaveFromCoverToCoverCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 87, true, 40); }
+void BM_WaveFromCoverToCoverCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 87, false, 40); }
+
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
 void runTicks(benchmark::State& state, WaveFirstScene& scene, bool bServer) {
@@ -444,6 +449,8 @@ BENCHMARK(BM_WaveFlagCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlagCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave3DescendingGroupsCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave3DescendingGroupsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFromCoverToCoverCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFromCoverToCoverCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);

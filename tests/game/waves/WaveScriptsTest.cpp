@@ -222,7 +222,16 @@ INSTANTIATE_TEST_SUITE_P(Planet8, EveryWaveClass,
                                                       {"_9de66903", 6},
                                                       {"_a78b27bc", 3}},
                                                      false},
-                                          ScriptCase{87, 0x8f12d228, {}, false},
+                                          // Index 87: six paths, 48 segments, the queue with its 16 chicks out.
+                                          ScriptCase{87,
+                                                     0x8f12d228,
+                                                     {{"_65285ca8", 6},
+                                                      {"_a6f0d830", 12},
+                                                      {"_a6f0d82f", 16},
+                                                      {"_a6f0d82e", 20},
+                                                      {"_9de66903", 1},
+                                                      {"_04f73d02", 16}},
+                                                     false},
                                           ScriptCase{89, 0x113536f8, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
