@@ -428,6 +428,15 @@ void BM_Wave5Saucers4VendorsCreateAndBuildServer(benchmark::State& state) { runC
 void BM_Wave5Saucers4VendorsCreateAndBuildClient(benchmark::State& state) {
     runCreateAndBuild(state, 43, false, 141);
 }
+// Index 90: the carrier, three lattices with their strokes, 60 birds each
+// with its glue, and eight barriers.
+void BM_Wave3DescendingGroupsCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 90, true, 68); }
+void BM_Wave3DescendingGroupsCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 90, false, 68); }
+
+// Index 87: six paths and 48 barriers each with its place on its row, the
+// queue and 40 attackers each with its eight legs.
+void BM_WaveFromCoverToCoverCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 87, true, 40); }
+void BM_WaveFromCoverToCoverCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 87, false, 40); }
 
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
@@ -594,6 +603,10 @@ BENCHMARK(BM_WaveWormholeCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveWormholeCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave5Saucers4VendorsCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave5Saucers4VendorsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave3DescendingGroupsCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave3DescendingGroupsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFromCoverToCoverCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFromCoverToCoverCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);

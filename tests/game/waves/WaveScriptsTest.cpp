@@ -309,11 +309,29 @@ INSTANTIATE_TEST_SUITE_P(Planet8, EveryWaveClass,
                                                       {"_9de66903", 6},
                                                       {"_a78b27bc", 3}},
                                                      false},
-                                          ScriptCase{87, 0x8f12d228, {}, false},
+                                          // Index 87: six paths, 48 segments, the queue with its 16 chicks out.
+                                          ScriptCase{87,
+                                                     0x8f12d228,
+                                                     {{"_65285ca8", 6},
+                                                      {"_a6f0d830", 12},
+                                                      {"_a6f0d82f", 16},
+                                                      {"_a6f0d82e", 20},
+                                                      {"_9de66903", 1},
+                                                      {"_04f73d02", 16}},
+                                                     false},
                                           ScriptCase{89, 0x113536f8, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
-                         testing::Values(ScriptCase{90, 0xb7dffb7a, {}, false}, // Index 92: the release group with its first
+                         testing::Values(// Index 90: the carrier, three lattices of 20 birds, 8 barriers.
+                                         ScriptCase{90,
+                                                    0xb7dffb7a,
+                                                    {{"_051088cc", 1},
+                                                     {"_65229cc6", 3},
+                                                     {"_04f73d02", 30},
+                                                     {"_1fba92f5", 30},
+                                                     {"_a6f0d84f", 8}},
+                                                    false},
+                                          // Index 92: the release group with its first
                                           // square out: two groups, the lattice, 6 chicks and 3 armoured chickens.
                                           ScriptCase{92,
                                                      0xe258ff95,
