@@ -24,6 +24,9 @@ struct ScriptCase {
     // A wave whose build draws shared numbers starts from this seed (0: as
     // the session left the generator).
     uint32_t seed = 0;
+    // Kills wait until the enemy is on the visible field (a saucer shot
+    // beyond the edge leaves its wreck to be deleted there unshot).
+    bool bOnScreenKills = false;
 };
 
 void PrintTo(const ScriptCase& c, std::ostream* out) { *out << "wave " << c.index; }
@@ -36,6 +39,7 @@ TEST_P(EveryWaveClass, BuildsAlikeOnEveryPeerEndsAndPaysItsOffer) {
     const ScriptCase& c = GetParam();
     WaveHarness wave(c.index);
     if (c.seed) wave.onServer([&] { wave.server->getRoot()->seedRandom(c.seed); });
+    wave.bOnScreenKills = c.bOnScreenKills;
     ASSERT_TRUE(wave.build());
     ASSERT_NE(wave.serverWave(), nullptr);
     EXPECT_EQ(wave.serverWave()->getRuntimeClass()->classID, c.classID);
@@ -180,7 +184,9 @@ INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
                                           ScriptCase{49, 0x14c9c02d, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planets6And7, EveryWaveClass,
-                         testing::Values(ScriptCase{60, 0x5abc3f11, {}, false}, ScriptCase{61, 0x416e85d4, {}, true},
+                         testing::Values(ScriptCase{60, 0x5abc3f11, {}, false},
+                                          // Index 61: the release group with the first chick out.
+                                          ScriptCase{61, 0x416e85d4, {{"_a78b27bc", 1}, {"_04f73d02", 1}}, true, 0, true},
                                           ScriptCase{62, 0x920aea8b, {}, true},
                                           // Index 63: the flight queue with flight 0 out: its
                                           // flock, two ribbons, 36 chicks and 12 chickens.
