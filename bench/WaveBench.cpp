@@ -1,6 +1,6 @@
 // The campaign's first wave, the surfing wave (index 5), the portal
-// introduction (index 11), the two-sided bow-knot wave (index 82) and the
-// flowers wave (index 86): their creation and build (the wave object as the
+// introduction (index 11), the four-lane convoys (index 26), the two-sided
+// bow-knot wave (index 82) and the flowers wave (index 86): their creation and build (the wave object as the
 // campaign table makes it, then its formations) on a server and on a client
 // role, each as the controller's state change runs them on every peer; and a
 // client frame of the first wave's third lattice (sixteen birds swaying on
@@ -322,6 +322,11 @@ void BM_WaveClassic2x2DCreateAndBuildClient(benchmark::State& state) { runCreate
 void BM_WaveFlagCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 20, true, 66); }
 void BM_WaveFlagCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 20, false, 66); }
 
+// Index 26: the convoy sequencer, three convoys of twelve columns, 144 birds
+// each with its crossing and removal.
+void BM_Wave4LaneCrossingCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 26, true, 144); }
+void BM_Wave4LaneCrossingCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 26, false, 144); }
+
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
 void runTicks(benchmark::State& state, WaveFirstScene& scene, bool bServer) {
@@ -437,6 +442,8 @@ BENCHMARK(BM_WaveClassic2x2DCreateAndBuildServer)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_WaveClassic2x2DCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlagCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlagCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave4LaneCrossingCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave4LaneCrossingCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);

@@ -162,7 +162,15 @@ INSTANTIATE_TEST_SUITE_P(Planet2, EveryWaveClass,
                                                      true,
                                                      5},
                                           ScriptCase{23, 0x0c067eb4, {}, false},
-                                          ScriptCase{25, 0xfad313f5, {}, false}, ScriptCase{26, 0x34bc03af, {}, true},
+                                          ScriptCase{25, 0xfad313f5, {}, false},
+                                          // Index 26: the convoy sequencer with convoy 0 out and its
+                                          // first column of four chicks.
+                                          ScriptCase{26,
+                                                     0x34bc03af,
+                                                     {{"_9de66903", 1}, {"_a78b27bc", 1}, {"_405bf20b", 1}, {"_04f73d02", 4}},
+                                                     true,
+                                                     0,
+                                                     true},
                                           ScriptCase{27, 0x02aef108, {}, true}, ScriptCase{28, 0xca863d1d, {}, false},
                                           ScriptCase{29, 0x38af805a, {}, false}));
 
