@@ -4,6 +4,8 @@
 // (index 86): their creation and build (the wave object as the
 // introduction (index 11), the two-sided bow-knot wave (index 82), the
 // flowers wave (index 86) and the saucers over queues (index 43): their creation and build (the wave object as the
+// introduction (index 11), the four-lane convoys (index 26), the two-sided
+// bow-knot wave (index 82) and the flowers wave (index 86): their creation and build (the wave object as the
 // campaign table makes it, then its formations) on a server and on a client
 // role, each as the controller's state change runs them on every peer; and a
 // client frame of the first wave's third lattice (sixteen birds swaying on
@@ -437,6 +439,10 @@ void BM_Wave3DescendingGroupsCreateAndBuildClient(benchmark::State& state) { run
 // queue and 40 attackers each with its eight legs.
 void BM_WaveFromCoverToCoverCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 87, true, 40); }
 void BM_WaveFromCoverToCoverCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 87, false, 40); }
+// Index 26: the convoy sequencer, three convoys of twelve columns, 144 birds
+// each with its crossing and removal.
+void BM_Wave4LaneCrossingCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 26, true, 144); }
+void BM_Wave4LaneCrossingCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 26, false, 144); }
 
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
@@ -607,6 +613,8 @@ BENCHMARK(BM_Wave3DescendingGroupsCreateAndBuildServer)->Unit(benchmark::kMicros
 BENCHMARK(BM_Wave3DescendingGroupsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFromCoverToCoverCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFromCoverToCoverCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave4LaneCrossingCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave4LaneCrossingCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);

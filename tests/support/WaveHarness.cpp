@@ -104,6 +104,15 @@ int WaveHarness::killBlockers(bool bLeavers) {
     collectBlockers(serverController()->layers[LAYER_ENEMIES].get(), bLeavers, &live);
     int killed = 0;
     std::erase_if(live, [&](const Enemy* enemy) { return spared.count(enemy->objectUID) > 0; });
+    if (bOnScreenKills) {
+        float left = 0, top = 0, right = 0, bottom = 0;
+        serverController()->getPlayfieldBounds(&left, &top, &right, &bottom);
+        std::erase_if(live, [&](const Enemy* enemy) {
+            const Vector& p = enemy->position;
+            const float m = ON_SCREEN_MARGIN;
+            return p.x < left + m || p.x > right - m || p.y < bottom + m || p.y > top - m;
+        });
+    }
     onServer([&] {
         for (Enemy* enemy : live) {
             enemy->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());

@@ -46,6 +46,12 @@ public:
     // that hold a queue's place), counted apart.
     bool bShootLeavers = false;
     int leaversShot = 0;
+    // Kills only enemies wholly on the visible field (their place at least
+    // ON_SCREEN_MARGIN inside every edge), as a player's shots would: a
+    // saucer shot at or beyond the edge leaves a wreck that is deleted off
+    // screen unshot, which keeps the clean sweep from paying.
+    bool bOnScreenKills = false;
+    static constexpr float ON_SCREEN_MARGIN = 40.0f;
     // The wave's end paid the players the clean-sweep bonus.
     bool bCleanSweepPaid = false;
     // The peers agreed at every check; the first difference otherwise.

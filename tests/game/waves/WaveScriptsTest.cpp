@@ -26,6 +26,9 @@ struct ScriptCase {
     uint32_t seed = 0;
     // Barriers must be shot too (they hold a queue's place while columns wait).
     bool bShootBarriers = false;
+    // Kills wait until the enemy is on the visible field (a saucer shot
+    // beyond the edge leaves its wreck to be deleted there unshot).
+    bool bOnScreenKills = false;
 };
 
 void PrintTo(const ScriptCase& c, std::ostream* out) { *out << "wave " << c.index; }
@@ -39,6 +42,7 @@ TEST_P(EveryWaveClass, BuildsAlikeOnEveryPeerEndsAndPaysItsOffer) {
     WaveHarness wave(c.index);
     if (c.seed) wave.onServer([&] { wave.server->getRoot()->seedRandom(c.seed); });
     wave.bShootLeavers = c.bShootBarriers;
+    wave.bOnScreenKills = c.bOnScreenKills;
     ASSERT_TRUE(wave.build());
     ASSERT_NE(wave.serverWave(), nullptr);
     EXPECT_EQ(wave.serverWave()->getRuntimeClass()->classID, c.classID);
@@ -193,7 +197,15 @@ INSTANTIATE_TEST_SUITE_P(Planet2, EveryWaveClass,
                                                       {"_04f73d02", 24},
                                                       {"_1fba92f5", 24}},
                                                      false},
-                                          ScriptCase{26, 0x34bc03af, {}, true},
+                                          // Index 26: the convoy sequencer with convoy 0 out and its
+                                          // first column of four chicks.
+                                          ScriptCase{26,
+                                                     0x34bc03af,
+                                                     {{"_9de66903", 1}, {"_a78b27bc", 1}, {"_405bf20b", 1}, {"_04f73d02", 4}},
+                                                     true,
+                                                     0,
+                                                     false,
+                                                     true},
                                           ScriptCase{27, 0x02aef108, {}, true},
                                           // Index 28: the path, the column queue and columns 0 to 4.
                                           ScriptCase{28,
@@ -210,9 +222,9 @@ INSTANTIATE_TEST_SUITE_P(Planet2, EveryWaveClass,
                                           ScriptCase{29, 0x38af805a, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
-                         testing::Values(ScriptCase{30, 0x8ab4f843, {}, false}, // Index 40: nine anchors and the 32 pilots.
+                         testing::Values(ScriptCase{30, 0x8ab4f843, {}, false},
+                                          // Index 40: nine anchors and the 32 pilots.
                                           ScriptCase{40, 0x5b7e259d, {{"_051088cc", 9}, {"_d688ca5d", 32}}, false},
-                                         
                                           ScriptCase{41, 0xa806a45b, {}, false}, ScriptCase{42, 0x72bbb0c4, {}, true},
                                           // Index 43: five saucers; per queue its path, keeper and first
                                           // three groups of chicks.
@@ -236,7 +248,9 @@ INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
                                           ScriptCase{49, 0x14c9c02d, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planets6And7, EveryWaveClass,
-                         testing::Values(ScriptCase{60, 0x5abc3f11, {}, false}, ScriptCase{61, 0x416e85d4, {}, true},
+                         testing::Values(ScriptCase{60, 0x5abc3f11, {}, false},
+                                          // Index 61: the release group with the first chick out.
+                                          ScriptCase{61, 0x416e85d4, {{"_a78b27bc", 1}, {"_04f73d02", 1}}, true, 0, false, true},
                                           ScriptCase{62, 0x920aea8b, {}, true},
                                           // Index 63: the flight queue with flight 0 out: its
                                           // flock, two ribbons, 36 chicks and 12 chickens.
