@@ -1,24 +1,15 @@
-// The campaign's first wave, the surfing wave (index 5), the portal
-// introduction (index 11), the wormhole (index 68), the quadrant wave
-// (index 80), the two-sided bow-knot wave (index 82) and the flowers wave
-// (index 86): their creation and build (the wave object as the
-// introduction (index 11), the two-sided bow-knot wave (index 82), the
-// flowers wave (index 86) and the saucers over queues (index 43): their creation and build (the wave object as the
-// introduction (index 11), the four-lane convoys (index 26), the two-sided
-// bow-knot wave (index 82) and the flowers wave (index 86): their creation and build (the wave object as the
-// campaign table makes it, then its formations) on a server and on a client
-// role, each as the controller's state change runs them on every peer; and a
-// client frame of the first wave's third lattice (sixteen birds swaying on
-// their knots), a frame of the flowers wave (48 chicks circling) and a
-// server and a client frame of the highway wave (index 65) 40 s in, all
-// four lanes driving,
-// ticked and drawn with the data set's pictures into a real OpenGL window.
-// server and a client frame of the quadrant wave (180 enemies on its
-// rippling lattice), ticked and drawn with the data set's pictures into a real OpenGL window.
-// The server and the client are joined over the emulated localhost and play
-// the wave through the game flow up to that lattice.
-// Then that lattice's frame with the HUD, and a busy wave on it (300 chicks
-// and chickens, 400 eggs, 1,000 exhaust puffs, the HUD), each drawn with the
+// Waves of the campaign on a server and a client role joined over the
+// emulated localhost, with the data set's pictures in a real OpenGL window.
+// Creation and build (the wave object as the campaign table makes it, then
+// its formations, as the controller's state change runs them on every peer)
+// of the first wave and of the waves at indices 5, 8/116, 10, 11, 20, 23,
+// 25, 26, 43, 68, 80, 82, 86, 87, 90, 97 and 113. Server and client ticks
+// of the flowers wave (48 chicks circling), the wandering cages (index 85),
+// the highway (index 65) 40 s in with all four lanes driving, and the
+// quadrant wave (index 80) with all 180 enemies on its rippling lattice.
+// A client frame of the first wave's third lattice (sixteen birds swaying
+// on their knots) with the HUD, and a busy wave on it (300 chicks and
+// chickens, 400 eggs, 1,000 exhaust puffs, the HUD), each drawn with the
 // graphics' batching on and off, reporting the frame's draw calls.
 #include <benchmark/benchmark.h>
 
@@ -232,14 +223,6 @@ public:
         {
             RoleScope scope(server.get());
             gs()->setWave(65);
-    // The quadrant wave (index 80) with every squad out at once: the bench
-    // lets each quadrant's queue release all six squads on the server (the
-    // wave itself sends one at a time), then plays until the last chicks
-    // ride their knots. True when the client shows all 180 enemies.
-    bool playToFullQuadrants() {
-        {
-            RoleScope scope(server.get());
-            gs()->setWave(80);
             gs()->gotoState(GC_WAVESETUP, 0);
         }
         THEROLE = nullptr;
@@ -264,6 +247,19 @@ public:
         return lanes == 4;
     }
     int highwayVehicles = 0;
+
+    // The quadrant wave (index 80) with every squad out at once: the bench
+    // lets each quadrant's queue release all six squads on the server (the
+    // wave itself sends one at a time), then plays until the last chicks
+    // ride their knots. True when the client shows all 180 enemies.
+    bool playToFullQuadrants() {
+        {
+            RoleScope scope(server.get());
+            gs()->setWave(80);
+            gs()->gotoState(GC_WAVESETUP, 0);
+        }
+        THEROLE = nullptr;
+        for (int i = 0; i < 400 && gs()->state != GC_PLAY; ++i) step();
         for (BasicLink* q = gs()->getLayer(LAYER_ENEMIES)->firstChild; q; q = q->next)
             if (auto* queue = dynamic_cast<GroupFirstN*>(static_cast<OqaBase*>(q))) queue->numberN = 6;
         // The eighteenth chick out at 1.7 s, on its knot 2 s later.
