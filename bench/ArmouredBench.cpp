@@ -12,10 +12,13 @@
 // Measured (Release, llvmpipe, 8 shared cores under load 3): 3.6 to 4.2 ms
 // wall per frame, of which the tick is about 0.08 ms and the rest the
 // drawing (mostly the rasteriser's fill waited for by glFinish; about 2 ms
-// of this thread's CPU). No allocation after the first frame: packets,
-// their buffers, received call records, emulated datagrams and control
-// records are recycled, resources are looked up without building a name,
-// and a saucer's hum is asked for again only when a play could start.
+// of this thread's CPU). No allocation in a steady frame: packets, their
+// buffers, received call records, emulated datagrams, control records and
+// traffic samples are recycled, resources are looked up without building a
+// name, and a saucer's hum is asked for again only when a play could start.
+// A call of a class the client never received before allocates its record
+// once, and a connection's traffic history takes a new sample each second
+// of its first ten (wall-clock) seconds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -82,9 +85,9 @@ public:
                 place(new Astronaut(), Vector(-300.0f + 200.0f * float(i), -160.0f));
         }
         THEROLE = nullptr;
-        // On the client, tangible and humming; after two seconds the
-        // owner's control history has its full length.
-        for (int i = 0; i < 120; ++i) step();
+        // On the client, tangible and humming; after twelve seconds of play
+        // the owner's control history has its full length.
+        for (int i = 0; i < 600; ++i) step();
         GameController* gc = this->gc();
         for (BasicLink* l = gc->getLayer(LAYER_ENEMIES)->firstChild; l; l = l->next) {
             OqaBase* o = static_cast<OqaBase*>(l);

@@ -145,12 +145,18 @@ NetStatistics* NetConnection::getStatistics() {
     }
     if (newest->endTime < now) {
         statisticsTotals.add(*newest);
-        NetStatistics* sample = new NetStatistics();
-        sample->startTime = newest->endTime;
-        sample->endTime = sample->startTime + 1.0;
+        const double start = newest->endTime;
+        // The oldest sample, when it falls out of the history, becomes the new one.
+        NetStatistics* sample = static_cast<NetStatistics*>(samples.firstChild);
+        if (sample != newest && sample->startTime < start + 1.0 - statisticsHistory) {
+            samples.unlinkChild(sample);
+            sample->clearCounts();
+        } else {
+            sample = new NetStatistics();
+        }
+        sample->startTime = start;
+        sample->endTime = start + 1.0;
         samples.appendChild(sample);
-        NetStatistics* oldest = static_cast<NetStatistics*>(samples.firstChild);
-        if (oldest != sample && oldest->startTime < sample->endTime - statisticsHistory) delete oldest;
         return sample;
     }
     return newest;

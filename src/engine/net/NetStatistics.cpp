@@ -11,3 +11,9 @@ void NetStatistics::add(const NetStatistics& other) {
     outOfOrder += other.outOfOrder;
     for (int i = 0; i < COMMANDCOUNTS; ++i) commandCounts[i] += other.commandCounts[i];
 }
+
+void NetStatistics::clearCounts() {
+    packetsOut = packetsIn = bytesOut = bytesIn = 0;
+    resendRequests = resends = packetsLost = outOfOrder = 0;
+    for (int32_t& count : commandCounts) count = 0;
+}

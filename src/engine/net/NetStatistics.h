@@ -28,4 +28,6 @@ public:
 
     // Every counter, the command counts included; the times stay.
     void add(const NetStatistics& other);
+    // Every counter and the command counts back to 0; the times stay.
+    void clearCounts();
 };

@@ -275,6 +275,11 @@ void PlayerControls::tickOwner(PlayerInfo& record, NetRole* role, PlayField* pf,
 
     // Once per network tick: the record, then fresh latches.
     if (role->bNetTick) {
+        // Room for more than a second of records at any tick rate in use.
+        if (controlHistory.capacity() == 0) {
+            controlHistory.reserve(HISTORY_RESERVE);
+            spareHistory.reserve(HISTORY_RESERVE);
+        }
         if (spareHistory.empty()) {
             controlHistory.push_back(std::make_unique<ControlHistoryEntry>(OQA->getFrameTime(), ownerTarget));
         } else {

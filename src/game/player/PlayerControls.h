@@ -5,6 +5,7 @@
 // the targets sent and the estimate of the server's copy of the target. On
 // the server: that copy, with the edges of each button. The arithmetic of
 // each owner step is a static function, so that it can be checked on its own.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -72,6 +73,7 @@ public:
     // Entries dropped from the history, kept for the next records so that a
     // steady game allocates none.
     History spareHistory;
+    static constexpr size_t HISTORY_RESERVE = 256;
     Vector ownerAim{0, 0, 0};
     Vector ownerTarget{0, 0, 0};
     // Keyboard and joystick steering, screen units per second; z stays 0.

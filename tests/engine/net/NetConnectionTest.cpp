@@ -179,6 +179,27 @@ TEST(NetConnection, StatisticsKeepTenSeconds) {
     EXPECT_GE(a.getSampleCount(), 10);
 }
 
+// A sample that takes the place of one fallen out of the history starts
+// with every count at 0, and the totals still count each second once.
+TEST(NetConnection, ANewSampleStartsAtZeroAfterTheHistoryIsFull) {
+    NetworkRig net;
+    NetConnection a(NetAddress(L"localhost", 0));
+    for (int i = 0; i < 30; ++i) {
+        NetStatistics* sample = a.getStatistics();
+        EXPECT_EQ(sample->packetsIn, 0) << i;
+        EXPECT_EQ(sample->resends, 0) << i;
+        EXPECT_EQ(sample->commandCounts[3], 0) << i;
+        sample->packetsIn = 2;
+        sample->resends = 1;
+        sample->commandCounts[3] = 4;
+        net.advance(1.25);
+    }
+    a.getStatistics();
+    EXPECT_EQ(a.statisticsTotals.packetsIn, 60);
+    EXPECT_EQ(a.statisticsTotals.commandCounts[3], 120);
+    EXPECT_LE(a.getSampleCount(), 11);
+}
+
 TEST(NetConnection, TrafficGraphLine) {
     NetworkRig net;
     NetConnection a(NetAddress(L"localhost", 0));
