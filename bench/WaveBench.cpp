@@ -1,6 +1,6 @@
 // The campaign's first wave, the surfing wave (index 5), the portal
-// introduction (index 11), the two-sided bow-knot wave (index 82) and the
-// flowers wave (index 86): their creation and build (the wave object as the
+// introduction (index 11), the two-sided bow-knot wave (index 82), the
+// flowers wave (index 86) and the later rippling lattice (index 95): their creation and build (the wave object as the
 // campaign table makes it, then its formations) on a server and on a client
 // role, each as the controller's state change runs them on every peer; and a
 // client frame of the first wave's third lattice (sixteen birds swaying on
@@ -212,6 +212,24 @@ public:
         return walls == 30 && chicks == 36 && chickens == 9;
     }
 
+    // The later rippling lattice (index 95) played 4 s, nothing shot: every
+    // knot queue's first member on its knot. True when the client shows the
+    // 110 chickens at the heads of the queues.
+    bool playToRipplingLattice() {
+        {
+            RoleScope scope(server.get());
+            gs()->setWave(95);
+            gs()->gotoState(GC_WAVESETUP, 0);
+        }
+        THEROLE = nullptr;
+        for (int i = 0; i < 400 && gs()->state != GC_PLAY; ++i) step();
+        // Out at once, on their knots 2 s later.
+        for (int i = 0; i < 200; ++i) step();
+        std::vector<Enemy*> shown;
+        collectWaveBenchBirds(gc()->getLayer(LAYER_ENEMIES), &shown);
+        return shown.size() == 110;
+    }
+
     // On the third lattice: the first wave's birds (chicks and chickens in
     // turn) up to kBusyBirds on a grid over the field and kBusyEggs eggs held
     // still, made on the server and then on the client in the same order, as
@@ -332,6 +350,11 @@ void BM_WaveSpaceZirivezuCreateAndBuildClient(benchmark::State& state) { runCrea
 void BM_WaveSpawnerRandomCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 23, true, 32); }
 void BM_WaveSpawnerRandomCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 23, false, 32); }
 
+// Index 95: the 15 x 9 lattice, 114 knot queues, 330 chickens and 12 bombs,
+// each with its entry and glue.
+void BM_Wave360GridRippleCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 95, true, 342); }
+void BM_Wave360GridRippleCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 95, false, 342); }
+
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
 void runTicks(benchmark::State& state, WaveFirstScene& scene, bool bServer) {
@@ -374,6 +397,21 @@ void runWanderingCages(benchmark::State& state, bool bServer) {
     runTicks(state, scene, bServer);
     state.counters["enemies"] = 75;
 }
+
+// A frame of the later rippling lattice with its 114 queue heads (110
+// chickens, 4 bombs) riding the knots while the scroll turns.
+void runRipplingLattice(benchmark::State& state, bool bServer) {
+    WaveFirstScene scene;
+    if (!scene.ready() || !scene.bJoined || !scene.playToRipplingLattice()) {
+        state.SkipWithError("no OpenGL window, no joined client or no chickens on the rippling lattice");
+        return;
+    }
+    runTicks(state, scene, bServer);
+    state.counters["enemies"] = 114;
+}
+
+void BM_Wave360GridRippleServerTick(benchmark::State& state) { runRipplingLattice(state, true); }
+void BM_Wave360GridRippleClientTick(benchmark::State& state) { runRipplingLattice(state, false); }
 
 void BM_WaveEnemyCagesWanderingServerTick(benchmark::State& state) { runWanderingCages(state, true); }
 void BM_WaveEnemyCagesWanderingClientTick(benchmark::State& state) { runWanderingCages(state, false); }
@@ -451,6 +489,10 @@ BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildServer)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave360GridRippleCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave360GridRippleCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave360GridRippleServerTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave360GridRippleClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);

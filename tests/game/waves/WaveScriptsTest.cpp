@@ -136,7 +136,16 @@ INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
                                                       {"_04f73d02", 3}},
                                                      true},
                                           ScriptCase{16, 0xa830a8bf, {}, true},
-                                          ScriptCase{17, 0xf28ed9db, {}, false}, ScriptCase{18, 0x0e24135e, {}, false},
+                                          ScriptCase{17, 0xf28ed9db, {}, false},
+                                          // Index 18: the lattice, 68 knot queues with their first
+                                          // members out (64 chicks, 4 bombs).
+                                          ScriptCase{18,
+                                                     0x0e24135e,
+                                                     {{"_65229cc6", 1},
+                                                      {"_9de66903", 68},
+                                                      {"_04f73d02", 64},
+                                                      {"_002617a0", 4}},
+                                                     false},
                                           ScriptCase{19, 0x3cb256ed, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planet2, EveryWaveClass,
