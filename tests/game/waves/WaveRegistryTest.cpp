@@ -21,7 +21,8 @@ const std::set<uint32_t> kWaveRegistryBuilders = {0x875b545b, 0xb402402f, 0xa5dc
                                                   0xd02d9351, 0xe258ff95, 0xd24d0855, 0x5b7e259d, 0xc6311e53,
                                                   0x942f5d99, 0xa9f48875, 0x6fca529b, 0xfeb430eb, 0x11fb9999,
                                                   0xb14ca1d1, 0x318b2e3e, 0x47545675, 0x47545676, 0xa3a0d674, 0x8fbcfd8d,
-                                                  0xebab32fb, 0x0c067eb4, 0x0e24135e};
+                                                  0xebab32fb, 0x0c067eb4, 0x0e24135e,
+                                                  0x8421ef62};
 
 // Registered classes with the ID.
 int registeredWithId(uint32_t classID) {

@@ -205,7 +205,16 @@ INSTANTIATE_TEST_SUITE_P(Planets6And7, EveryWaveClass,
                                           ScriptCase{65, 0x9b72c038, {}, true},
                                           // Index 66: the release group with the first portal out.
                                           ScriptCase{66, 0x6fca529b, {{"_a78b27bc", 1}, {"_528b366d", 1}}, false},
-                                          ScriptCase{67, 0x8421ef62, {}, false}, ScriptCase{68, 0xb98808e0, {}, false},
+                                          // Index 67: twelve wanderers, eleven bubbles.
+                                          ScriptCase{67,
+                                                     0x8421ef62,
+                                                     {{"_e293ad02", 3},
+                                                      {"_d688ca5d", 3},
+                                                      {"_1fba92f5", 3},
+                                                      {"_04f73d02", 3},
+                                                      {"_897cf225", 11}},
+                                                     false},
+                                          ScriptCase{68, 0xb98808e0, {}, false},
                                           ScriptCase{69, 0xbb5a8595, {}, false}, ScriptCase{71, 0x1482f967, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planet8, EveryWaveClass,
