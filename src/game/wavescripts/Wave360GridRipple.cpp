@@ -91,12 +91,14 @@ void Wave360GridRipple::tick(double time, double delta) {
     serverOnly([&] {
         elapsedTime += delta;
         stepTimer += delta;
-        if (stepTimer < stepInterval) return;
-        // Back to 0, not down by the interval: a long frame gives one step.
-        stepTimer = 0.0;
-        if (PlayField* pf = PlayField::getCurrent()) pf->setScrollDirection(scrollAngleAt(elapsedTime), kRippleScrollSpeed);
+        if (stepTimer >= stepInterval) {
+            // Back to 0, not down by the interval: a long frame gives one step.
+            stepTimer = 0.0;
+            if (PlayField* pf = PlayField::getCurrent())
+                pf->setScrollDirection(scrollAngleAt(elapsedTime), kRippleScrollSpeed);
+        }
+        server_dropWaitingBombs();
     });
-    serverOnly([&] { server_dropWaitingBombs(); });
 }
 
 void Wave360GridRipple::server_dropWaitingBombs() {

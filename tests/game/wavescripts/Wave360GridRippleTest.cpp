@@ -59,8 +59,8 @@ RippleBuild findRipple(GameController* gc) {
         RippleQueue q;
         q.queue = queue;
         for (OqaBase* m : WaveTree::members(queue, queue->pReserve.get())) q.members.push_back(dynamic_cast<Enemy*>(m));
-        const NavGlueToGrid* glue =
-            q.members.empty() || !q.members[0] ? nullptr : WaveTree::command<NavGlueToGrid>(q.members[0]->navigator.get());
+        const Enemy* first = q.members.empty() ? nullptr : q.members[0];
+        const NavGlueToGrid* glue = first ? WaveTree::command<NavGlueToGrid>(first->navigator.get()) : nullptr;
         if (glue) {
             q.column = glue->knotX;
             q.row = glue->knotY;
@@ -160,7 +160,7 @@ TEST(Wave360GridRipple, BuildsTheLatticeAndAQueuePerKnotOutsideTheSafeZone) {
                         Enemy* m = q.members[k];
                         ASSERT_NE(m, nullptr);
                         ++cast[wideToUtf8(m->getRuntimeClass()->name)];
-                        const auto* jump = dynamic_cast<const NavStatic*>(WaveTree::command<NavStatic>(m->navigator.get()));
+                        const NavStatic* jump = WaveTree::command<NavStatic>(m->navigator.get());
                         ASSERT_NE(jump, nullptr);
                         EXPECT_FLOAT_EQ(jump->targetAngle, 1.5707964f);
                         const NavGlueToGrid* glue = WaveTree::command<NavGlueToGrid>(m->navigator.get());
