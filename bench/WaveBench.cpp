@@ -3,8 +3,9 @@
 // Creation and build (the wave object as the campaign table makes it, then
 // its formations, as the controller's state change runs them on every peer)
 // of the first wave and of the waves at indices 5, 8/116, 10, 11, 20, 23,
-// 25, 26, 43, 68, 80, 82, 86, 87, 90, 97 and 113. Server and client ticks
-// of the flowers wave (48 chicks circling), the wandering cages (index 85),
+// 25, 26, 43, 68, 80, 82, 86, 87, 90, 95, 97 and 113. Server and client
+// ticks of the flowers wave (48 chicks circling), the wandering cages (index
+// 85), the rippling lattice (index 95) with its 114 queue heads on the knots,
 // the highway (index 65) 40 s in with all four lanes driving, and the
 // quadrant wave (index 80) with all 180 enemies on its rippling lattice.
 // A client frame of the first wave's third lattice (sixteen birds swaying
@@ -274,6 +275,24 @@ public:
         return birds.size() == 176 && spheres == 4;
     }
 
+    // The later rippling lattice (index 95) played 4 s, nothing shot: every
+    // knot queue's first member on its knot. True when the client shows the
+    // 110 chickens at the heads of the queues.
+    bool playToRipplingLattice() {
+        {
+            RoleScope scope(server.get());
+            gs()->setWave(95);
+            gs()->gotoState(GC_WAVESETUP, 0);
+        }
+        THEROLE = nullptr;
+        for (int i = 0; i < 400 && gs()->state != GC_PLAY; ++i) step();
+        // Out at once, on their knots 2 s later.
+        for (int i = 0; i < 200; ++i) step();
+        std::vector<Enemy*> shown;
+        collectWaveBenchBirds(gc()->getLayer(LAYER_ENEMIES), &shown);
+        return shown.size() == 110;
+    }
+
     // On the third lattice: the first wave's birds (chicks and chickens in
     // turn) up to kBusyBirds on a grid over the field and kBusyEggs eggs held
     // still, made on the server and then on the client in the same order, as
@@ -440,6 +459,11 @@ void BM_WaveFromCoverToCoverCreateAndBuildClient(benchmark::State& state) { runC
 void BM_Wave4LaneCrossingCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 26, true, 144); }
 void BM_Wave4LaneCrossingCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 26, false, 144); }
 
+// Index 95: the 15 x 9 lattice, 114 knot queues, 330 chickens and 12 bombs,
+// each with its entry and glue.
+void BM_Wave360GridRippleCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 95, true, 342); }
+void BM_Wave360GridRippleCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 95, false, 342); }
+
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
 void runTicks(benchmark::State& state, WaveFirstScene& scene, bool bServer) {
@@ -497,6 +521,21 @@ void runFullQuadrants(benchmark::State& state, bool bServer) {
 
 void BM_WaveQuadrantReinforcementsLatticeServerTick(benchmark::State& state) { runFullQuadrants(state, true); }
 void BM_WaveQuadrantReinforcementsLatticeClientTick(benchmark::State& state) { runFullQuadrants(state, false); }
+
+// A frame of the later rippling lattice with its 114 queue heads (110
+// chickens, 4 bombs) riding the knots while the scroll turns.
+void runRipplingLattice(benchmark::State& state, bool bServer) {
+    WaveFirstScene scene;
+    if (!scene.ready() || !scene.bJoined || !scene.playToRipplingLattice()) {
+        state.SkipWithError("no OpenGL window, no joined client or no chickens on the rippling lattice");
+        return;
+    }
+    runTicks(state, scene, bServer);
+    state.counters["enemies"] = 114;
+}
+
+void BM_Wave360GridRippleServerTick(benchmark::State& state) { runRipplingLattice(state, true); }
+void BM_Wave360GridRippleClientTick(benchmark::State& state) { runRipplingLattice(state, false); }
 
 void BM_WaveEnemyCagesWanderingServerTick(benchmark::State& state) { runWanderingCages(state, true); }
 void BM_WaveEnemyCagesWanderingClientTick(benchmark::State& state) { runWanderingCages(state, false); }
@@ -574,6 +613,10 @@ void BM_WaveBusyRender(benchmark::State& state) { runBusyWave(state, false); }
 
 BENCHMARK(BM_WaveFirstCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave360GridRippleCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave360GridRippleCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave360GridRippleServerTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave360GridRippleClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveBowKnot2SidedCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveBowKnot2SidedCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSurfingCreateAndBuildServer)->Unit(benchmark::kMicrosecond);

@@ -164,7 +164,16 @@ INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
                                                       {"_04f73d02", 3}},
                                                      true},
                                           ScriptCase{16, 0xa830a8bf, {}, true},
-                                          ScriptCase{17, 0xf28ed9db, {}, false}, ScriptCase{18, 0x0e24135e, {}, false},
+                                          ScriptCase{17, 0xf28ed9db, {}, false},
+                                          // Index 18: the lattice, 68 knot queues with their first
+                                          // members out (64 chicks, 4 bombs).
+                                          ScriptCase{18,
+                                                     0x0e24135e,
+                                                     {{"_65229cc6", 1},
+                                                      {"_9de66903", 68},
+                                                      {"_04f73d02", 64},
+                                                      {"_002617a0", 4}},
+                                                     false},
                                           ScriptCase{19, 0x3cb256ed, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planet2, EveryWaveClass,
@@ -276,7 +285,15 @@ INSTANTIATE_TEST_SUITE_P(Planets6And7, EveryWaveClass,
                                                      false},
                                           // Index 66: the release group with the first portal out.
                                           ScriptCase{66, 0x6fca529b, {{"_a78b27bc", 1}, {"_528b366d", 1}}, false},
-                                          ScriptCase{67, 0x8421ef62, {}, false},
+                                          // Index 67: twelve wanderers, eleven bubbles.
+                                          ScriptCase{67,
+                                                     0x8421ef62,
+                                                     {{"_e293ad02", 3},
+                                                      {"_d688ca5d", 3},
+                                                      {"_1fba92f5", 3},
+                                                      {"_04f73d02", 3},
+                                                      {"_897cf225", 11}},
+                                                     false},
                                           // Index 68: the centre, the ring and 79 holders, each with its
                                           // barrier, chick or chicken out.
                                           ScriptCase{68,
