@@ -440,6 +440,11 @@ void BM_WaveFromCoverToCoverCreateAndBuildClient(benchmark::State& state) { runC
 void BM_Wave4LaneCrossingCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 26, true, 144); }
 void BM_Wave4LaneCrossingCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 26, false, 144); }
 
+// Index 98: four drifting portals and four rows of ten, each bird with its
+// eight portal commands.
+void BM_WaveBlackHolesCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 98, true, 40); }
+void BM_WaveBlackHolesCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 98, false, 40); }
+
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
 void runTicks(benchmark::State& state, WaveFirstScene& scene, bool bServer) {
@@ -590,6 +595,8 @@ BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildServer)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveBlackHolesCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveBlackHolesCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 // 250 frames: 40 s to 45 s, every lane still driving.
 BENCHMARK(BM_Wave4LaneHighwayServerTick)->Iterations(250)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave4LaneHighwayClientTick)->Iterations(250)->Unit(benchmark::kMicrosecond);

@@ -109,7 +109,15 @@ INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
                                                       {"_04f73d02", 8},
                                                       {"_1fba92f5", 2}},
                                                      false},
-                                          ScriptCase{7, 0xdb74924b, {}, false},
+                                          // Index 7: the row queue, three portals, the first row
+                                          // out with its first chick.
+                                          ScriptCase{7,
+                                                     0xdb74924b,
+                                                     {{"_9de66903", 1},
+                                                      {"_cd544c45", 3},
+                                                      {"_a78b27bc", 1},
+                                                      {"_04f73d02", 1}},
+                                                     false},
                                           // Index 8: the oval, the queue with its two groups, two lattices and
                                           // their 14 barriers, 20 chickens and 22 chicks.
                                           ScriptCase{8,
