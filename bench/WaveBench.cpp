@@ -445,6 +445,11 @@ void BM_Wave4LaneCrossingCreateAndBuildClient(benchmark::State& state) { runCrea
 void BM_WaveBlackHolesCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 98, true, 40); }
 void BM_WaveBlackHolesCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 98, false, 40); }
 
+// Index 60: two arms, sixteen columns of 72 members (16 barriers, 14 shells
+// with their pilots) each with its queue places, and the bomb.
+void BM_WaveMarchingUCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 60, true, 72); }
+void BM_WaveMarchingUCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 60, false, 72); }
+
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
 void runTicks(benchmark::State& state, WaveFirstScene& scene, bool bServer) {
@@ -597,6 +602,8 @@ BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildServer)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveBlackHolesCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveBlackHolesCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveMarchingUCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveMarchingUCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 // 250 frames: 40 s to 45 s, every lane still driving.
 BENCHMARK(BM_Wave4LaneHighwayServerTick)->Iterations(250)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave4LaneHighwayClientTick)->Iterations(250)->Unit(benchmark::kMicrosecond);
