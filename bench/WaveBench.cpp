@@ -3,9 +3,9 @@
 // Creation and build (the wave object as the campaign table makes it, then
 // its formations, as the controller's state change runs them on every peer)
 // of the first wave and of the waves at indices 5, 8/116, 10, 11, 20, 23,
-// 25, 26, 43, 68, 80, 82, 86, 87, 90, 95, 97 and 113. Server and client
-// ticks of the flowers wave (48 chicks circling), the wandering cages (index
-// 85), the rippling lattice (index 95) with its 114 queue heads on the knots,
+// 25, 26, 43, 60, 68, 80, 82, 86, 87, 90, 95, 97, 98 and 113. Server and
+// client ticks of the flowers wave (48 chicks circling), the wandering cages
+// (index 85), the rippling lattice (index 95) with its 114 queue heads on the knots,
 // the highway (index 65) 40 s in with all four lanes driving, and the
 // quadrant wave (index 80) with all 180 enemies on its rippling lattice.
 // A client frame of the first wave's third lattice (sixteen birds swaying
@@ -464,6 +464,16 @@ void BM_Wave4LaneCrossingCreateAndBuildClient(benchmark::State& state) { runCrea
 void BM_Wave360GridRippleCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 95, true, 342); }
 void BM_Wave360GridRippleCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 95, false, 342); }
 
+// Index 98: four drifting portals and four rows of ten, each bird with its
+// eight portal commands.
+void BM_WaveBlackHolesCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 98, true, 40); }
+void BM_WaveBlackHolesCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 98, false, 40); }
+
+// Index 60: two arms, sixteen columns of 72 members (16 barriers, 14 shells
+// with their pilots) each with its queue places, and the bomb.
+void BM_WaveMarchingUCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 60, true, 72); }
+void BM_WaveMarchingUCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 60, false, 72); }
+
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
 void runTicks(benchmark::State& state, WaveFirstScene& scene, bool bServer) {
@@ -633,6 +643,10 @@ BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildServer)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveBlackHolesCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveBlackHolesCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveMarchingUCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveMarchingUCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 // 250 frames: 40 s to 45 s, every lane still driving.
 BENCHMARK(BM_Wave4LaneHighwayServerTick)->Iterations(250)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave4LaneHighwayClientTick)->Iterations(250)->Unit(benchmark::kMicrosecond);

@@ -32,9 +32,9 @@ constexpr float kPilotTangent = 200.0f;
 
 namespace {
 
-EggshellCoin* makeEmptyCoinShell() {
+EggshellCoin* makeEmptyCoinShell(float scale = kShellScale) {
     return createInOrder(new EggshellCoin(), nullptr,
-                         [](EggshellCoin* s) { s->construct(kShellFloatingCoin, kShellScale); });
+                         [scale](EggshellCoin* s) { s->construct(kShellFloatingCoin, scale); });
 }
 
 // The enemy's loop, the enemy into the shell, then its flight for when it is out.
@@ -67,14 +67,18 @@ EggshellCoin* makeShellAround(const std::function<Enemy*()>& makeContent) {
 }
 
 EggshellCoin* makeShellWithPilot(const std::function<int32_t()>& bodyFrame) {
-    EggshellCoin* shell = makeEmptyCoinShell();
+    return makeShellWithPilot(bodyFrame, kShellScale, Razizor::LOOK_AT_PLAYER);
+}
+
+EggshellCoin* makeShellWithPilot(const std::function<int32_t()>& bodyFrame, float shellScale, int32_t lookMode) {
+    EggshellCoin* shell = makeEmptyCoinShell(shellScale);
     if (!shell) return nullptr;
     RazizorPilot* pilot = createInOrder<RazizorPilot>(
         new RazizorPilot(), nullptr, [](RazizorPilot* r) { RazizorConstructRPC::send(r); },
         [&](RazizorPilot* r) {
             RazizorSetBodySkinRPC::send(r, Razizor::BODY_PILOT, bodyFrame());
             RazizorSetFaceSkinRPC::send(r, Razizor::FACE_PILOT_HELMET);
-            RazizorSetLookModeRPC::send(r, Razizor::LOOK_AT_PLAYER);
+            RazizorSetLookModeRPC::send(r, lookMode);
         });
     if (!pilot) return nullptr;
     NavigatorSetOrientationRPC::send(pilot->navigator.get(), kPilotOrientation);

@@ -16,6 +16,10 @@ class Navigator;
 // shell's own draw).
 EggshellCoin* makeShellWithPilot(const std::function<int32_t()>& bodyFrame);
 
+// The same with the shell at shellScale of the normal size and the pilot
+// looking by lookMode.
+EggshellCoin* makeShellWithPilot(const std::function<int32_t()>& bodyFrame, float shellScale, int32_t lookMode);
+
 // The same shell closed round an enemy already made (its skins and facing
 // set): the enemy's loop, the enemy into the shell, then its flight. NULL
 // when this peer's role refused an object.

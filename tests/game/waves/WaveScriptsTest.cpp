@@ -109,7 +109,15 @@ INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
                                                       {"_04f73d02", 8},
                                                       {"_1fba92f5", 2}},
                                                      false},
-                                          ScriptCase{7, 0xdb74924b, {}, false},
+                                          // Index 7: the row queue, three portals, the first row
+                                          // out with its first chick.
+                                          ScriptCase{7,
+                                                     0xdb74924b,
+                                                     {{"_9de66903", 1},
+                                                      {"_cd544c45", 3},
+                                                      {"_a78b27bc", 1},
+                                                      {"_04f73d02", 1}},
+                                                     false},
                                           // Index 8: the oval, the queue with its two groups, two lattices and
                                           // their 14 barriers, 20 chickens and 22 chicks.
                                           ScriptCase{8,
@@ -257,7 +265,22 @@ INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
                                           ScriptCase{49, 0x14c9c02d, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planets6And7, EveryWaveClass,
-                         testing::Values(ScriptCase{60, 0x5abc3f11, {}, false},
+                         testing::Values(// Index 60: the two arms and queues, six columns out on
+                                         // each (12 barriers, 20 chicks, 22 chickens), the bomb.
+                                         // Columns left with their barrier keep their places while
+                                         // two wait on each arm: the barriers must be shot.
+                                         ScriptCase{60,
+                                                    0x5abc3f11,
+                                                    {{"_65285ca8", 2},
+                                                     {"_9de66903", 2},
+                                                     {"_405bf20b", 12},
+                                                     {"_a6f0d82e", 12},
+                                                     {"_04f73d02", 20},
+                                                     {"_1fba92f5", 22},
+                                                     {"_002617a0", 1}},
+                                                    false,
+                                                    0,
+                                                    true},
                                           // Index 61: the release group with the first chick out.
                                           ScriptCase{61, 0x416e85d4, {{"_a78b27bc", 1}, {"_04f73d02", 1}}, true, 0, false, true},
                                           ScriptCase{62, 0x920aea8b, {}, true},
