@@ -358,6 +358,12 @@ void BM_WaveClassic2x2DCreateAndBuildClient(benchmark::State& state) { runCreate
 void BM_WaveFlagCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 20, true, 66); }
 void BM_WaveFlagCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 20, false, 66); }
 
+// Index 16: the drifting lattice, the row queue and seven rows of 28
+// chickens, 28 barriers, 14 posts and 35 fences, each member with its glue
+// and removal.
+void BM_WaveFenceRowsCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 16, true, 28); }
+void BM_WaveFenceRowsCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 16, false, 28); }
+
 // Index 97: the march path, four barriers with their flights, the lattice
 // on the path, 18 armoured chickens on its knots and the alien saucer.
 void BM_WaveSpaceZirivezuCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 97, true, 19); }
@@ -512,6 +518,8 @@ BENCHMARK(BM_WaveClassic2x2DCreateAndBuildServer)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_WaveClassic2x2DCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlagCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlagCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFenceRowsCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFenceRowsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildServer)->Unit(benchmark::kMicrosecond);

@@ -156,7 +156,18 @@ INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
                                                       {"_405bf20b", 1},
                                                       {"_04f73d02", 3}},
                                                      true},
-                                          ScriptCase{16, 0xa830a8bf, {}, true},
+                                          // Index 16: the lattice, the row queue with the bottom row
+                                          // out: its posts, holders, chickens, barriers and fences.
+                                          ScriptCase{16,
+                                                     0xa830a8bf,
+                                                     {{"_65229cc6", 1},
+                                                      {"_a78b27bc", 1},
+                                                      {"_405bf20b", 5},
+                                                      {"_051088cc", 2},
+                                                      {"_1fba92f5", 4},
+                                                      {"_a6f0d830", 4},
+                                                      {"_052bf6a1", 5}},
+                                                     true},
                                           ScriptCase{17, 0xf28ed9db, {}, false}, ScriptCase{18, 0x0e24135e, {}, false},
                                           ScriptCase{19, 0x3cb256ed, {}, false}));
 
