@@ -364,6 +364,11 @@ void BM_WaveFlagCreateAndBuildClient(benchmark::State& state) { runCreateAndBuil
 void BM_WaveFenceRowsCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 16, true, 28); }
 void BM_WaveFenceRowsCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 16, false, 28); }
 
+// Index 83: the set queue and three sets of 3, 4 and 5 units, each a
+// saucer and a sphere with their holds, a sweep and a fence.
+void BM_WaveVerticalFencesCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 83, true, 24); }
+void BM_WaveVerticalFencesCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 83, false, 24); }
+
 // Index 97: the march path, four barriers with their flights, the lattice
 // on the path, 18 armoured chickens on its knots and the alien saucer.
 void BM_WaveSpaceZirivezuCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 97, true, 19); }
@@ -520,6 +525,8 @@ BENCHMARK(BM_WaveFlagCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlagCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFenceRowsCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFenceRowsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveVerticalFencesCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveVerticalFencesCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildServer)->Unit(benchmark::kMicrosecond);

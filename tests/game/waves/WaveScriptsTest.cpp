@@ -265,7 +265,17 @@ INSTANTIATE_TEST_SUITE_P(Planet8, EveryWaveClass,
                                                       {"_405bf20b", 1},
                                                       {"_04f73d02", 3},
                                                       {"_d688ca5d", 3}},
-                                                     true}, ScriptCase{83, 0x69d920e1, {}, false},
+                                                     true},
+                                          // Index 83: the set queue with the first set out: its
+                                          // three units, their saucers and spheres and three fences.
+                                          ScriptCase{83,
+                                                     0x69d920e1,
+                                                     {{"_9de66903", 1},
+                                                      {"_405bf20b", 4},
+                                                      {"_40e8398e", 3},
+                                                      {"_52b86fcf", 3},
+                                                      {"_052bf6a1", 3}},
+                                                     false},
                                           // Index 86: the petal loop, three anchors and frames,
                                           // two queues per flower with its first squad and chicken out.
                                           ScriptCase{86,
