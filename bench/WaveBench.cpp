@@ -2,8 +2,9 @@
 // emulated localhost, with the data set's pictures in a real OpenGL window.
 // Creation and build (the wave object as the campaign table makes it, then
 // its formations, as the controller's state change runs them on every peer)
-// of the first wave and of the waves at indices 5, 8/116, 10, 11, 20, 23,
-// 25, 26, 43, 60, 68, 80, 82, 86, 87, 90, 95, 97, 98 and 113. Server and
+// of the first wave and of the waves at indices 5, 8/116, 10, 11, 16, 20,
+// 23, 25, 26, 43, 60, 68, 80, 82, 83, 86, 87, 90, 95, 97, 98 and 113.
+// Server and
 // client ticks of the flowers wave (48 chicks circling), the wandering cages
 // (index 85), the rippling lattice (index 95) with its 114 queue heads on the knots,
 // the highway (index 65) 40 s in with all four lanes driving, and the
@@ -403,6 +404,17 @@ void BM_WaveClassic2x2DCreateAndBuildClient(benchmark::State& state) { runCreate
 void BM_WaveFlagCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 20, true, 66); }
 void BM_WaveFlagCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 20, false, 66); }
 
+// Index 16: the drifting lattice, the row queue and seven rows of 28
+// chickens, 28 barriers, 14 posts and 35 fences, each member with its glue
+// and removal.
+void BM_WaveFenceRowsCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 16, true, 28); }
+void BM_WaveFenceRowsCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 16, false, 28); }
+
+// Index 83: the set queue and three sets of 3, 4 and 5 units, each a
+// saucer and a sphere with their holds, a sweep and a fence.
+void BM_WaveVerticalFencesCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 83, true, 24); }
+void BM_WaveVerticalFencesCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 83, false, 24); }
+
 // Index 97: the march path, four barriers with their flights, the lattice
 // on the path, 18 armoured chickens on its knots and the alien saucer.
 void BM_WaveSpaceZirivezuCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 97, true, 19); }
@@ -639,6 +651,10 @@ BENCHMARK(BM_WaveClassic2x2DCreateAndBuildServer)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_WaveClassic2x2DCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlagCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlagCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFenceRowsCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFenceRowsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveVerticalFencesCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveVerticalFencesCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildServer)->Unit(benchmark::kMicrosecond);

@@ -171,7 +171,18 @@ INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
                                                       {"_405bf20b", 1},
                                                       {"_04f73d02", 3}},
                                                      true},
-                                          ScriptCase{16, 0xa830a8bf, {}, true},
+                                          // Index 16: the lattice, the row queue with the bottom row
+                                          // out: its posts, holders, chickens, barriers and fences.
+                                          ScriptCase{16,
+                                                     0xa830a8bf,
+                                                     {{"_65229cc6", 1},
+                                                      {"_a78b27bc", 1},
+                                                      {"_405bf20b", 5},
+                                                      {"_051088cc", 2},
+                                                      {"_1fba92f5", 4},
+                                                      {"_a6f0d830", 4},
+                                                      {"_052bf6a1", 5}},
+                                                     true},
                                           ScriptCase{17, 0xf28ed9db, {}, false},
                                           // Index 18: the lattice, 68 knot queues with their first
                                           // members out (64 chicks, 4 bombs).
@@ -352,7 +363,17 @@ INSTANTIATE_TEST_SUITE_P(Planet8, EveryWaveClass,
                                                       {"_405bf20b", 1},
                                                       {"_04f73d02", 3},
                                                       {"_d688ca5d", 3}},
-                                                     true}, ScriptCase{83, 0x69d920e1, {}, false},
+                                                     true},
+                                          // Index 83: the set queue with the first set out: its
+                                          // three units, their saucers and spheres and three fences.
+                                          ScriptCase{83,
+                                                     0x69d920e1,
+                                                     {{"_9de66903", 1},
+                                                      {"_405bf20b", 4},
+                                                      {"_40e8398e", 3},
+                                                      {"_52b86fcf", 3},
+                                                      {"_052bf6a1", 3}},
+                                                     false},
                                           // Index 86: the petal loop, three anchors and frames,
                                           // two queues per flower with its first squad and chicken out.
                                           ScriptCase{86,
