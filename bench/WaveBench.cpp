@@ -1,18 +1,17 @@
-// Waves of the campaign on a server and a client role joined over the
-// emulated localhost, with the data set's pictures in a real OpenGL window.
-// Creation and build (the wave object as the campaign table makes it, then
-// its formations, as the controller's state change runs them on every peer)
-// of the first wave and of the waves at indices 5, 8/116, 10, 11, 16, 20,
-// 23, 25, 26, 43, 60, 68, 80, 82, 83, 86, 87, 90, 95, 97, 98 and 113.
-// Server and
-// client ticks of the flowers wave (48 chicks circling), the wandering cages
-// (index 85), the rippling lattice (index 95) with its 114 queue heads on the knots,
-// the highway (index 65) 40 s in with all four lanes driving, and the
-// quadrant wave (index 80) with all 180 enemies on its rippling lattice.
-// A client frame of the first wave's third lattice (sixteen birds swaying
-// on their knots) with the HUD, and a busy wave on it (300 chicks and
-// chickens, 400 eggs, 1,000 exhaust puffs, the HUD), each drawn with the
-// graphics' batching on and off, reporting the frame's draw calls.
+// Waves of the campaign on a server and a client role joined over the emulated
+// localhost, with the data set's pictures in a real OpenGL window. Creation
+// and build (the wave object as the campaign table makes it, then its
+// formations, as the controller's state change runs them on every peer) of the
+// first wave and of the waves at indices 5, 10, 11, 16, 20, 23, 25, 26, 43,
+// 60, 68, 80, 82, 83, 86, 87, 90, 95, 97, 98, 113 and 116. Server and client
+// ticks of the flowers wave (48 chicks circling), the wandering cages (index
+// 85), the highway (index 65) 40 s in with all four lanes driving, the
+// quadrant wave (index 80) with all 180 enemies on its rippling lattice and
+// the rippling lattice (index 95) with its 114 queue heads on the knots. A
+// client frame of the first wave's third lattice (sixteen birds swaying on
+// their knots) with the HUD, and a busy wave on it (300 chicks and chickens,
+// 400 eggs, 1,000 exhaust puffs, the HUD), each drawn with the graphics'
+// batching on and off, reporting the frame's draw calls.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
