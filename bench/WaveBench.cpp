@@ -402,6 +402,11 @@ void BM_WaveSpaceZirivezuCreateAndBuildClient(benchmark::State& state) { runCrea
 // inside, each with its flight.
 void BM_WaveSpawnerRandomCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 23, true, 32); }
 void BM_WaveSpawnerRandomCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 23, false, 32); }
+
+// Index 41: the loop and two arches, 4 astronauts and 16 chicks, each with
+// its entry and its place on a path.
+void BM_Wave4AstronautsCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 41, true, 20); }
+void BM_Wave4AstronautsCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 41, false, 20); }
 // Index 116: the oval, two lattices of 8 x 5 and their 80 enemies (16 chick
 // saucers), each with its start and glue.
 void BM_Wave2GridSpinCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 116, true, 80); }
@@ -599,6 +604,8 @@ BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildServer)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave4AstronautsCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave4AstronautsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 // 250 frames: 40 s to 45 s, every lane still driving.
 BENCHMARK(BM_Wave4LaneHighwayServerTick)->Iterations(250)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave4LaneHighwayClientTick)->Iterations(250)->Unit(benchmark::kMicrosecond);
