@@ -407,6 +407,11 @@ void BM_WaveSpawnerRandomCreateAndBuildClient(benchmark::State& state) { runCrea
 // its entry and its place on a path.
 void BM_Wave4AstronautsCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 41, true, 20); }
 void BM_Wave4AstronautsCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 41, false, 20); }
+
+// Index 110: the releaser and 14 columns, 80 chicks and 2 astronauts, each
+// bird with its jump and figure.
+void BM_WaveClassic2SquaresCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 110, true, 82); }
+void BM_WaveClassic2SquaresCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 110, false, 82); }
 // Index 116: the oval, two lattices of 8 x 5 and their 80 enemies (16 chick
 // saucers), each with its start and glue.
 void BM_Wave2GridSpinCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 116, true, 80); }
@@ -606,6 +611,8 @@ BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildServer)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave4AstronautsCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave4AstronautsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveClassic2SquaresCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveClassic2SquaresCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 // 250 frames: 40 s to 45 s, every lane still driving.
 BENCHMARK(BM_Wave4LaneHighwayServerTick)->Iterations(250)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave4LaneHighwayClientTick)->Iterations(250)->Unit(benchmark::kMicrosecond);

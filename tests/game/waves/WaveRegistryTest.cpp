@@ -29,7 +29,7 @@ const std::set<uint32_t> kWaveRegistryBuilders = {0x875b545b, 0xb402402f, 0xa5dc
                                                   0xbc7df853, 0xca863d1d,
                                                   0xb7dffb7a, 0x8f12d228,
                                                   0x416e85d4, 0x34bc03af,
-                                                  0xa806a45b};
+                                                  0xa806a45b, 0x644c948b};
 
 // Registered classes with the ID.
 int registeredWithId(uint32_t classID) {

@@ -378,7 +378,12 @@ INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
                                                       {"_52967096", 1}},
                                                      false},
                                           ScriptCase{99, 0x4ad07b2a, {}, false}, ScriptCase{100, 0x7bf159f7, {}, false},
-                                          ScriptCase{110, 0x644c948b, {}, false},
+                                          // Index 110: the releaser with the first column and its seven
+                                          // chicks out.
+                                          ScriptCase{110,
+                                                     0x644c948b,
+                                                     {{"_a78b27bc", 1}, {"_405bf20b", 1}, {"_04f73d02", 7}},
+                                                     false},
                                           // Index 112: the block anchor, four roads and 32 shells.
                                           ScriptCase{112,
                                                      0x7efd7478,

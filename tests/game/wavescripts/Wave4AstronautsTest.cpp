@@ -40,11 +40,11 @@ AstronautsBuilt findAstronauts(GameController* gc) {
     return b;
 }
 
-struct Knot {
+struct AstronautKnot {
     float x, y, cx, cy;
 };
 
-void expectKnots(const BezierPath& path, const std::vector<Knot>& knots) {
+void expectAstronautKnots(const BezierPath& path, const std::vector<AstronautKnot>& knots) {
     for (size_t i = 0; i < knots.size(); ++i) {
         Vector at, control;
         path.getKnot(static_cast<int32_t>(i), &at, &control);
@@ -57,15 +57,15 @@ void expectKnots(const BezierPath& path, const std::vector<Knot>& knots) {
 }
 
 // Per row: its arch's knots, heading offset and the chicks' fly-in.
-struct RowCase {
-    std::vector<Knot> arch;
+struct AstronautRowCase {
+    std::vector<AstronautKnot> arch;
     float headingOffset;
     float flyInX;
     float flyInEnds[8];
     float y;
 };
 
-const RowCase kRows[2] = {
+const AstronautRowCase kAstronautRows[2] = {
     {{{440, -110, -200, 0}, {0, -10, -200, 0}, {-440, -110, -200, 0}},
      1.5707964f,
      -200,
@@ -78,7 +78,7 @@ const RowCase kRows[2] = {
      -36},
 };
 
-const float kEntryX[4] = {-200, -100, 0, 100};
+const float kAstronautEntryX[4] = {-200, -100, 0, 100};
 
 }  // namespace
 
@@ -96,8 +96,8 @@ TEST(Wave4Astronauts, BuildsALoopOfFourAstronautsAndTwoArchesOfEightChicksAndEnd
     EXPECT_EQ(loop->phaseRate, 0.03125f);
     EXPECT_EQ(loop->headingOffset, 0.0f);
     ASSERT_EQ(loop->path.getSegmentCount(), 4);
-    expectKnots(loop->path,
-                {{200, 192, 200, -200}, {200, 96, -200, -200}, {-200, 96, -200, 200}, {-200, 192, 200, 200}});
+    expectAstronautKnots(loop->path,
+                         {{200, 192, 200, -200}, {200, 96, -200, -200}, {-200, 96, -200, 200}, {-200, 192, 200, 200}});
 
     ASSERT_EQ(b.astronauts.size(), 4u);
     for (size_t j = 0; j < 4; ++j) {
@@ -109,7 +109,7 @@ TEST(Wave4Astronauts, BuildsALoopOfFourAstronautsAndTwoArchesOfEightChicksAndEnd
         EXPECT_TRUE(entry->bTimeBased);
         EXPECT_FLOAT_EQ(entry->speed, 1.0f / 3.0f);
         EXPECT_EQ(entry->duration, 0.1);
-        expectKnots(entry->path, {{kEntryX[j], 312, 0, -100}, {0, 0, 0, -1}});
+        expectAstronautKnots(entry->path, {{kAstronautEntryX[j], 312, 0, -100}, {0, 0, 0, -1}});
         const NavPathPosition* station = WaveTree::command<NavPathPosition>(nav);
         ASSERT_NE(station, nullptr);
         EXPECT_EQ(station->pPath.get(), loop);
@@ -124,10 +124,10 @@ TEST(Wave4Astronauts, BuildsALoopOfFourAstronautsAndTwoArchesOfEightChicksAndEnd
         const HelperBezierPath* arch = b.paths[k + 1];
         EXPECT_EQ(arch->style, 0);
         EXPECT_EQ(arch->phaseRate, 0.03125f);
-        EXPECT_FLOAT_EQ(arch->headingOffset, kRows[k].headingOffset);
+        EXPECT_FLOAT_EQ(arch->headingOffset, kAstronautRows[k].headingOffset);
         EXPECT_TRUE(arch->bLooping);
         ASSERT_EQ(arch->path.getSegmentCount(), 2);
-        expectKnots(arch->path, kRows[k].arch);
+        expectAstronautKnots(arch->path, kAstronautRows[k].arch);
         const GroupDelay* row = b.rows[k];
         EXPECT_EQ(row->batchCount, 1);
         EXPECT_FALSE(row->bForceSpawnIfEmpty);
@@ -144,7 +144,8 @@ TEST(Wave4Astronauts, BuildsALoopOfFourAstronautsAndTwoArchesOfEightChicksAndEnd
             EXPECT_TRUE(flyIn->bTimeBased);
             EXPECT_FLOAT_EQ(flyIn->speed, 1.0f / 3.0f);
             EXPECT_EQ(flyIn->duration, 2.0);
-            expectKnots(flyIn->path, {{kRows[k].flyInX, 276, 0, -100}, {kRows[k].flyInEnds[m], kRows[k].y, 0, -100}});
+            expectAstronautKnots(flyIn->path, {{kAstronautRows[k].flyInX, 276, 0, -100},
+                                               {kAstronautRows[k].flyInEnds[m], kAstronautRows[k].y, 0, -100}});
             const NavPathPosition* station = WaveTree::command<NavPathPosition>(nav);
             ASSERT_NE(station, nullptr);
             EXPECT_EQ(station->pPath.get(), arch);
