@@ -2,10 +2,10 @@
 // localhost, with the data set's pictures in a real OpenGL window. Creation
 // and build (the wave object as the campaign table makes it, then its
 // formations, as the controller's state change runs them on every peer) of the
-// first wave and of the waves at indices 5, 10, 11, 16, 20, 23, 25, 26, 43,
-// 60, 68, 80, 82, 83, 86, 87, 90, 95, 97, 98, 113 and 116. Server and client
-// ticks of the flowers wave (48 chicks circling), the wandering cages (index
-// 85), the highway (index 65) 40 s in with all four lanes driving, the
+// first wave and of the waves at indices 5, 10, 11, 16, 20, 23, 25, 26, 41,
+// 43, 60, 68, 80, 82, 83, 86, 87, 90, 95, 97, 98, 110, 113 and 116. Server and
+// client ticks of the flowers wave (48 chicks circling), the wandering cages
+// (index 85), the highway (index 65) 40 s in with all four lanes driving, the
 // quadrant wave (index 80) with all 180 enemies on its rippling lattice and
 // the rippling lattice (index 95) with its 114 queue heads on the knots. A
 // client frame of the first wave's third lattice (sixteen birds swaying on
@@ -423,6 +423,16 @@ void BM_WaveSpaceZirivezuCreateAndBuildClient(benchmark::State& state) { runCrea
 // inside, each with its flight.
 void BM_WaveSpawnerRandomCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 23, true, 32); }
 void BM_WaveSpawnerRandomCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 23, false, 32); }
+
+// Index 41: the loop and two arches, 4 astronauts and 16 chicks, each with
+// its entry and its place on a path.
+void BM_Wave4AstronautsCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 41, true, 20); }
+void BM_Wave4AstronautsCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 41, false, 20); }
+
+// Index 110: the releaser and 14 columns, 80 chicks and 2 astronauts, each
+// bird with its jump and figure.
+void BM_WaveClassic2SquaresCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 110, true, 82); }
+void BM_WaveClassic2SquaresCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 110, false, 82); }
 // Index 116: the oval, two lattices of 8 x 5 and their 80 enemies (16 chick
 // saucers), each with its start and glue.
 void BM_Wave2GridSpinCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 116, true, 80); }
@@ -620,6 +630,10 @@ void runBusyWave(benchmark::State& state, bool bTick) {
         state.SkipWithError("no OpenGL window, no joined client or the busy wave not shown");
         return;
     }
+BENCHMARK(BM_Wave4AstronautsCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave4AstronautsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveClassic2SquaresCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveClassic2SquaresCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
     runClientFrames(state, scene, bTick, true);
     if (!scene.busyWaveShown()) state.SkipWithError("a bird, egg or stream of the busy wave went");
     state.counters["birds"] = kBusyBirds;

@@ -32,7 +32,8 @@ const std::set<uint32_t> kWaveRegistryBuilders = {0x875b545b, 0xb402402f, 0xa5dc
                                                   0xebab32fb, 0x0c067eb4, 0x0e24135e,
                                                   0x8421ef62,
                                                   0xdb74924b, 0x5abc3f11,
-                                                  0xfad313f5, 0xa830a8bf, 0x69d920e1};
+                                                  0xfad313f5, 0xa830a8bf, 0x69d920e1,
+                                                  0xa806a45b, 0x644c948b};
 
 // Registered classes with the ID.
 int registeredWithId(uint32_t classID) {

@@ -253,7 +253,16 @@ INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
                          testing::Values(ScriptCase{30, 0x8ab4f843, {}, false},
                                           // Index 40: nine anchors and the 32 pilots.
                                           ScriptCase{40, 0x5b7e259d, {{"_051088cc", 9}, {"_d688ca5d", 32}}, false},
-                                          ScriptCase{41, 0xa806a45b, {}, false}, ScriptCase{42, 0x72bbb0c4, {}, true},
+                                          // Index 41: the loop and two arches, four astronauts, two row
+                                          // groups with their first chick out.
+                                          ScriptCase{41,
+                                                     0xa806a45b,
+                                                     {{"_65285ca8", 3},
+                                                      {"_a8918f41", 4},
+                                                      {"_a78b27bc", 2},
+                                                      {"_04f73d02", 2}},
+                                                     false},
+                                          ScriptCase{42, 0x72bbb0c4, {}, true},
                                           // Index 43: five saucers; per queue its path, keeper and first
                                           // three groups of chicks.
                                           ScriptCase{43,
@@ -430,7 +439,12 @@ INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
                                                       {"_52967096", 1}},
                                                      false},
                                           ScriptCase{99, 0x4ad07b2a, {}, false}, ScriptCase{100, 0x7bf159f7, {}, false},
-                                          ScriptCase{110, 0x644c948b, {}, false},
+                                          // Index 110: the releaser with the first column and its seven
+                                          // chicks out.
+                                          ScriptCase{110,
+                                                     0x644c948b,
+                                                     {{"_a78b27bc", 1}, {"_405bf20b", 1}, {"_04f73d02", 7}},
+                                                     false},
                                           // Index 112: the block anchor, four roads and 32 shells.
                                           ScriptCase{112,
                                                      0x7efd7478,
