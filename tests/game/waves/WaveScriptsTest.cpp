@@ -237,7 +237,17 @@ INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
 
 INSTANTIATE_TEST_SUITE_P(Planets6And7, EveryWaveClass,
                          testing::Values(ScriptCase{60, 0x5abc3f11, {}, false}, ScriptCase{61, 0x416e85d4, {}, true},
-                                          ScriptCase{62, 0x920aea8b, {}, true},
+                                          // Index 62: three turrets, four paths, the flight queue with
+                                          // flight 0 out: its four streams and the first chick.
+                                          ScriptCase{62,
+                                                     0x920aea8b,
+                                                     {{"_04d1ee8d", 3},
+                                                      {"_04f73d02", 1},
+                                                      {"_405bf20b", 1},
+                                                      {"_65285ca8", 4},
+                                                      {"_9de66903", 1},
+                                                      {"_a78b27bc", 4}},
+                                                     true},
                                           // Index 63: the flight queue with flight 0 out: its
                                           // flock, two ribbons, 36 chicks and 12 chickens.
                                           ScriptCase{63,
