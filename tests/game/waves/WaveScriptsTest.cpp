@@ -371,7 +371,15 @@ INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
                                                      0x7efd7478,
                                                      {{"_051088cc", 1}, {"_65285ca8", 4}, {"_c7186ff0", 32}},
                                                      false},
-                                          ScriptCase{115, 0x8e41c784, {}, false}, ScriptCase{117, 0xd4cbf847, {}, false},
+                                          ScriptCase{115, 0x8e41c784, {}, false},
+                                          // Index 117: four turrets and twenty cushion segments.
+                                          ScriptCase{117,
+                                                     0xd4cbf847,
+                                                     {{"_04d1ee8d", 4},
+                                                      {"_a6f0d82e", 4},
+                                                      {"_a6f0d82f", 8},
+                                                      {"_a6f0d830", 8}},
+                                                     false},
                                           ScriptCase{118, 0x8b5d2b85, {}, false}, ScriptCase{119, 0xbb5a8596, {}, false}));
 
 TEST(WaveHarness, KillsFromTheServerAndALateJoinerGetsTheSameTree) {
