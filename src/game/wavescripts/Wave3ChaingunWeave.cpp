@@ -108,8 +108,9 @@ HelperBezierPath* Wave3ChaingunWeave::buildPath(OqaBase* helpers, const Row& row
     const float s = static_cast<float>(2 * d - 1);
     const float o = s * static_cast<float>(kWeaveLaneOffset * row.halfHeight + kWeaveLaneStep * m);
     const float end = scaled(row.halfWidth, kWeaveEndReach);
-    HelperBezierPath* path = createInOrder(new HelperBezierPath(), helpers,
-                                           [](HelperBezierPath* p) { HelperBezierPathConstructRPC::send(p, 0, 0.0f, 0.0f); });
+    HelperBezierPath* path = createInOrder(new HelperBezierPath(), helpers, [](HelperBezierPath* p) {
+        HelperBezierPathConstructRPC::send(p, 0, 0.0f, 0.0f);
+    });
     if (!path) return nullptr;
     // In level with the turrets, past turret 0, 1 and 2 on alternate sides, out.
     HelperBezierPathAddKnotRPC::send(path, Vector(-end, row.y, 0.0f), Vector(kWeaveEndArm, kWeaveEndArm * s, 0.0f));

@@ -73,14 +73,10 @@ Wave4Chainguns::Wave4Chainguns() : WaveScript(TEXT_WAVE4CHAINGUNS) {}
 
 float Wave4Chainguns::cornerAngle(int32_t k, float halfWidth, float halfHeight) {
     switch (k & 3) {
-        case 0:
-            return std::atan2(halfHeight, halfWidth);
-        case 1:
-            return std::atan2(halfHeight, -halfWidth);
-        case 2:
-            return std::atan2(-halfHeight, -halfWidth);
-        default:
-            return std::atan2(-halfHeight, halfWidth);
+        case 0: return std::atan2(halfHeight, halfWidth);
+        case 1: return std::atan2(halfHeight, -halfWidth);
+        case 2: return std::atan2(-halfHeight, -halfWidth);
+        default: return std::atan2(-halfHeight, halfWidth);
     }
 }
 
@@ -176,8 +172,7 @@ bool Wave4Chainguns::buildSegment(OqaBase* enemies, int32_t kind, const Vector& 
     if (!segment) return false;
     EnemySetLeaveAtWaveEndRPC::send(segment);
     NavGotoBezier* entry = createInOrder<NavGotoBezier>(
-        new NavGotoBezier(), nullptr,
-        [](NavGotoBezier* c) { NavMoveConstructRPC::send(c, kBilliardsEntryRate, true); },
+        new NavGotoBezier(), nullptr, [](NavGotoBezier* c) { NavMoveConstructRPC::send(c, kBilliardsEntryRate, true); },
         [&](NavGotoBezier* c) {
             NavGotoBezierAddKnotRPC::send(c, start, startArm);
             NavGotoBezierAddKnotRPC::send(c, place, placeArm);

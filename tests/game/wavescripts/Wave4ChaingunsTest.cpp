@@ -248,7 +248,8 @@ TEST(Wave4Chainguns, TurretsAndCushionsArriveOnTimeAndTheServerSwingsTheScrollEv
     ASSERT_EQ(steps.size(), 4u);
     for (size_t k = 0; k < 4; ++k)
         EXPECT_NEAR((steps[k] - playStart + 1) * GameRig::FRAME, 3.0 * static_cast<double>(k + 1),
-                    0.041 + GameRig::FRAME * static_cast<double>(k)) << k;
+                    0.041 + GameRig::FRAME * static_cast<double>(k))
+            << k;
     // The client keeps its own fields untouched: it never steps.
     EXPECT_EQ(copy->directionIndex, -1);
     EXPECT_EQ(copy->stepTimer, 0.0);
