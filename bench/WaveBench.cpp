@@ -6,14 +6,16 @@
 // 43, 60, 68, 80, 82, 83, 86, 87, 90, 95, 97, 98, 110, 113 and 116. Server and
 // client ticks of the flowers wave (48 chicks circling), the wandering cages
 // (index 85), the highway (index 65) 40 s in with all four lanes driving, the
-// quadrant wave (index 80) with all 180 enemies on its rippling lattice and
-// the rippling lattice (index 95) with its 114 queue heads on the knots. A
-// client frame of the first wave's third lattice (sixteen birds swaying on
-// their knots) with the HUD, and a busy wave on it (300 chicks and chickens,
-// 400 eggs, 1,000 exhaust puffs, the HUD), each drawn with the graphics'
-// batching on and off, reporting the frame's draw calls.
+// quadrant wave (index 80) with all 180 enemies on its rippling lattice, the
+// rippling lattice (index 95) with its 114 queue heads on the knots and the
+// chaingun weave (index 62) with a flight's chicks weaving past firing
+// turrets. A client frame of the first wave's third lattice (sixteen birds
+// swaying on their knots) with the HUD, and a busy wave on it (300 chicks and
+// chickens, 400 eggs, 1,000 exhaust puffs, the HUD), each drawn with the
+// graphics' batching on and off, reporting the frame's draw calls.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "game/effects/ExhaustEmitter.h"
 #include "game/enemies/BarrierBase.h"
 #include "game/enemies/BarrierSphere.h"
+#include "game/enemies/Chaingun.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/ChickRPCs.h"
 #include "game/enemies/GroupDelay.h"
@@ -291,6 +294,39 @@ public:
         std::vector<Enemy*> shown;
         collectWaveBenchBirds(gc()->getLayer(LAYER_ENEMIES), &shown);
         return shown.size() == 110;
+    }
+
+    // The chaingun weave wave (index 62) played 3 s, nothing shot: the
+    // turrets stand in their row, turret 0 fires its first burst at 4 s and
+    // turret 1 at 5 s while flight 0's sixteen chicks weave past them. True
+    // when the client shows the three turrets and all sixteen chicks.
+    bool playToWeavingFlight() {
+        {
+            RoleScope scope(server.get());
+            gs()->setWave(62);
+            gs()->gotoState(GC_WAVESETUP, 0);
+        }
+        THEROLE = nullptr;
+        for (int i = 0; i < 400 && gs()->state != GC_PLAY; ++i) step();
+        for (int i = 0; i < 150; ++i) step();
+        return weaveShown(16);
+    }
+    // The client shows the three turrets and at least that many chicks.
+    bool weaveShown(int chicks) {
+        std::vector<Enemy*> birds;
+        collectWaveBenchBirds(gc()->getLayer(LAYER_ENEMIES), &birds);
+        int turrets = 0;
+        for (BasicLink* link = gc()->getLayer(LAYER_ENEMIES)->firstChild; link; link = link->next)
+            turrets += dynamic_cast<Chaingun*>(static_cast<OqaBase*>(link)) ? 1 : 0;
+        weaveChicks = static_cast<int>(birds.size());
+        return turrets == 3 && weaveChicks >= chicks;
+    }
+    int weaveChicks = 0;
+    // Eggs the turrets fired that the client shows.
+    int weaveEggs() {
+        int eggs = 0;
+        for (BasicLink* link = gc()->getLayer(LAYER_ENEMY_BULLETS)->firstChild; link; link = link->next) ++eggs;
+        return eggs;
     }
 
     // On the third lattice: the first wave's birds (chicks and chickens in
@@ -587,6 +623,43 @@ void runBusyHighway(benchmark::State& state, bool bServer) {
 void BM_Wave4LaneHighwayServerTick(benchmark::State& state) { runBusyHighway(state, true); }
 void BM_Wave4LaneHighwayClientTick(benchmark::State& state) { runBusyHighway(state, false); }
 
+// A frame of the chaingun weave wave from 3 s to 5 s of play: flight 0's
+// chicks weave past the turrets as turrets 0 and 1 fire, on the server or
+// the client.
+void runWeavingFlight(benchmark::State& state, bool bServer) {
+    WaveFirstScene scene;
+    if (!scene.ready() || !scene.bJoined || !scene.playToWeavingFlight()) {
+        state.SkipWithError("no OpenGL window, no joined client or not all 16 chicks weaving");
+        return;
+    }
+    int eggs = 0;
+    for (auto _ : state) {
+        scene.advanceClock();
+        if (bServer) {
+            scene.tickServer();
+            state.PauseTiming();
+            scene.tickClient();
+            state.ResumeTiming();
+        } else {
+            state.PauseTiming();
+            scene.tickServer();
+            state.ResumeTiming();
+            scene.tickClient();
+        }
+        state.PauseTiming();
+        eggs = std::max(eggs, scene.weaveEggs());
+        state.ResumeTiming();
+    }
+    state.counters["eggs"] = eggs;
+    // Stream 0's first chicks reach the far end from 4 s on; the rest weave on.
+    if (!scene.weaveShown(8)) state.SkipWithError("the chicks stopped weaving while measured");
+    state.counters["chicks"] = scene.weaveChicks;
+    if (eggs == 0) state.SkipWithError("no turret fired while measured");
+}
+
+void BM_Wave3ChaingunWeaveServerTick(benchmark::State& state) { runWeavingFlight(state, true); }
+void BM_Wave3ChaingunWeaveClientTick(benchmark::State& state) { runWeavingFlight(state, false); }
+
 void BM_WaveFlowersCirclingServerTick(benchmark::State& state) { runCirclingFlowers(state, true); }
 void BM_WaveFlowersCirclingClientTick(benchmark::State& state) { runCirclingFlowers(state, false); }
 
@@ -697,6 +770,8 @@ BENCHMARK(BM_WaveFromCoverToCoverCreateAndBuildServer)->Unit(benchmark::kMicrose
 BENCHMARK(BM_WaveFromCoverToCoverCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave4LaneCrossingCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave4LaneCrossingCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave3ChaingunWeaveServerTick)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave3ChaingunWeaveClientTick)->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);

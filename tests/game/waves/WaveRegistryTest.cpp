@@ -33,7 +33,8 @@ const std::set<uint32_t> kWaveRegistryBuilders = {0x875b545b, 0xb402402f, 0xa5dc
                                                   0x8421ef62,
                                                   0xdb74924b, 0x5abc3f11,
                                                   0xfad313f5, 0xa830a8bf, 0x69d920e1,
-                                                  0xa806a45b, 0x644c948b};
+                                                  0xa806a45b, 0x644c948b,
+                                                  0x920aea8b, 0xd4cbf847};
 
 // Registered classes with the ID.
 int registeredWithId(uint32_t classID) {

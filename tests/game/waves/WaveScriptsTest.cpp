@@ -286,10 +286,10 @@ INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
 
 INSTANTIATE_TEST_SUITE_P(Planets6And7, EveryWaveClass,
                          testing::Values(// Index 60: the two arms and queues, six columns out on
-                                         // each (12 barriers, 20 chicks, 22 chickens), the bomb.
-                                         // Columns left with their barrier keep their places while
-                                         // two wait on each arm: the barriers must be shot.
-                                         ScriptCase{60,
+                                          // each (12 barriers, 20 chicks, 22 chickens), the bomb.
+                                          // Columns left with their barrier keep their places while
+                                          // two wait on each arm: the barriers must be shot.
+                                          ScriptCase{60,
                                                     0x5abc3f11,
                                                     {{"_65285ca8", 2},
                                                      {"_9de66903", 2},
@@ -303,7 +303,17 @@ INSTANTIATE_TEST_SUITE_P(Planets6And7, EveryWaveClass,
                                                     true},
                                           // Index 61: the release group with the first chick out.
                                           ScriptCase{61, 0x416e85d4, {{"_a78b27bc", 1}, {"_04f73d02", 1}}, true, 0, false, true},
-                                          ScriptCase{62, 0x920aea8b, {}, true},
+                                          // Index 62: three turrets, four paths, the flight queue with
+                                          // flight 0 out: its four streams and the first chick.
+                                          ScriptCase{62,
+                                                     0x920aea8b,
+                                                     {{"_04d1ee8d", 3},
+                                                      {"_04f73d02", 1},
+                                                      {"_405bf20b", 1},
+                                                      {"_65285ca8", 4},
+                                                      {"_9de66903", 1},
+                                                      {"_a78b27bc", 4}},
+                                                     true},
                                           // Index 63: the flight queue with flight 0 out: its
                                           // flock, two ribbons, 36 chicks and 12 chickens.
                                           ScriptCase{63,
@@ -450,7 +460,15 @@ INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
                                                      0x7efd7478,
                                                      {{"_051088cc", 1}, {"_65285ca8", 4}, {"_c7186ff0", 32}},
                                                      false},
-                                          ScriptCase{115, 0x8e41c784, {}, false}, ScriptCase{117, 0xd4cbf847, {}, false},
+                                          ScriptCase{115, 0x8e41c784, {}, false},
+                                          // Index 117: four turrets and twenty cushion segments.
+                                          ScriptCase{117,
+                                                     0xd4cbf847,
+                                                     {{"_04d1ee8d", 4},
+                                                      {"_a6f0d82e", 4},
+                                                      {"_a6f0d82f", 8},
+                                                      {"_a6f0d830", 8}},
+                                                     false},
                                           ScriptCase{118, 0x8b5d2b85, {}, false}, ScriptCase{119, 0xbb5a8596, {}, false}));
 
 TEST(WaveHarness, KillsFromTheServerAndALateJoinerGetsTheSameTree) {
