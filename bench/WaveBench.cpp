@@ -228,14 +228,6 @@ public:
         {
             RoleScope scope(server.get());
             gs()->setWave(65);
-    // The quadrant wave (index 80) with every squad out at once: the bench
-    // lets each quadrant's queue release all six squads on the server (the
-    // wave itself sends one at a time), then plays until the last chicks
-    // ride their knots. True when the client shows all 180 enemies.
-    bool playToFullQuadrants() {
-        {
-            RoleScope scope(server.get());
-            gs()->setWave(80);
             gs()->gotoState(GC_WAVESETUP, 0);
         }
         THEROLE = nullptr;
@@ -260,6 +252,19 @@ public:
         return lanes == 4;
     }
     int highwayVehicles = 0;
+
+    // The quadrant wave (index 80) with every squad out at once: the bench
+    // lets each quadrant's queue release all six squads on the server (the
+    // wave itself sends one at a time), then plays until the last chicks
+    // ride their knots. True when the client shows all 180 enemies.
+    bool playToFullQuadrants() {
+        {
+            RoleScope scope(server.get());
+            gs()->setWave(80);
+            gs()->gotoState(GC_WAVESETUP, 0);
+        }
+        THEROLE = nullptr;
+        for (int i = 0; i < 400 && gs()->state != GC_PLAY; ++i) step();
         for (BasicLink* q = gs()->getLayer(LAYER_ENEMIES)->firstChild; q; q = q->next)
             if (auto* queue = dynamic_cast<GroupFirstN*>(static_cast<OqaBase*>(q))) queue->numberN = 6;
         // The eighteenth chick out at 1.7 s, on its knot 2 s later.
