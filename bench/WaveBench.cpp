@@ -425,6 +425,10 @@ void BM_WaveQuadrantReinforcementsCreateAndBuildClient(benchmark::State& state) 
 void BM_WaveWormholeCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 68, true, 79); }
 void BM_WaveWormholeCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 68, false, 79); }
 
+// Index 111: three squads, 54 chickens with their four commands and 54 held balls.
+void BM_WaveFootballKickCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 111, true, 108); }
+void BM_WaveFootballKickCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 111, false, 108); }
+
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
 void runTicks(benchmark::State& state, WaveFirstScene& scene, bool bServer) {
@@ -588,6 +592,8 @@ BENCHMARK(BM_WaveQuadrantReinforcementsCreateAndBuildServer)->Unit(benchmark::kM
 BENCHMARK(BM_WaveQuadrantReinforcementsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveWormholeCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveWormholeCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFootballKickCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFootballKickCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);

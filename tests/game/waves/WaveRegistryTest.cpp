@@ -25,7 +25,7 @@ const std::set<uint32_t> kWaveRegistryBuilders = {0x875b545b, 0xb402402f, 0xa5dc
                                                   0x9b72c038, 0x7efd7478,
                                                   0x20973f65, 0xd30b4e51,
                                                   0xfad313f5,
-                                                  0xf87f7457, 0xb98808e0};
+                                                  0xf87f7457, 0xb98808e0, 0x02aef108};
 
 // Registered classes with the ID.
 int registeredWithId(uint32_t classID) {

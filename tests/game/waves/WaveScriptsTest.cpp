@@ -191,7 +191,15 @@ INSTANTIATE_TEST_SUITE_P(Planet2, EveryWaveClass,
                                                       {"_1fba92f5", 24}},
                                                      false},
                                           ScriptCase{26, 0x34bc03af, {}, true},
-                                          ScriptCase{27, 0x02aef108, {}, true}, ScriptCase{28, 0xca863d1d, {}, false},
+                                          // Index 27: the squad keeper with its first squad out: four chickens,
+                                          // each with its ball.
+                                          ScriptCase{27,
+                                                     0x02aef108,
+                                                     {{"_9de66903", 1},
+                                                      {"_405bf20b", 1},
+                                                      {"_1fba92f5", 4},
+                                                      {"_5e7293f5", 4}},
+                                                     true}, ScriptCase{28, 0xca863d1d, {}, false},
                                           ScriptCase{29, 0x38af805a, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
