@@ -3,16 +3,17 @@
 // and build (the wave object as the campaign table makes it, then its
 // formations, as the controller's state change runs them on every peer) of the
 // first wave and of the waves at indices 5, 10, 11, 16, 20, 23, 25, 26, 41,
-// 43, 60, 68, 80, 82, 83, 86, 87, 90, 95, 97, 98, 110, 113 and 116. Server and
-// client ticks of the flowers wave (48 chicks circling), the wandering cages
-// (index 85), the highway (index 65) 40 s in with all four lanes driving, the
-// quadrant wave (index 80) with all 180 enemies on its rippling lattice, the
-// rippling lattice (index 95) with its 114 queue heads on the knots and the
-// chaingun weave (index 62) with a flight's chicks weaving past firing
-// turrets. A client frame of the first wave's third lattice (sixteen birds
-// swaying on their knots) with the HUD, and a busy wave on it (300 chicks and
-// chickens, 400 eggs, 1,000 exhaust puffs, the HUD), each drawn with the
-// graphics' batching on and off, reporting the frame's draw calls.
+// 43, 60, 68, 80, 82, 83, 86, 87, 90, 95, 97, 98, 110, 111, 113 and 116.
+// Server and client ticks of the flowers wave (48 chicks circling), the
+// wandering cages (index 85), the highway (index 65) 40 s in with all four
+// lanes driving, the quadrant wave (index 80) with all 180 enemies on its
+// rippling lattice, the rippling lattice (index 95) with its 114 queue heads
+// on the knots and the chaingun weave (index 62) with a flight's chicks
+// weaving past firing turrets. A client frame of the first wave's third
+// lattice (sixteen birds swaying on their knots) with the HUD, and a busy wave
+// on it (300 chicks and chickens, 400 eggs, 1,000 exhaust puffs, the HUD),
+// each drawn with the graphics' batching on and off, reporting the frame's
+// draw calls.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -531,6 +532,10 @@ void BM_WaveBlackHolesCreateAndBuildClient(benchmark::State& state) { runCreateA
 void BM_WaveMarchingUCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 60, true, 72); }
 void BM_WaveMarchingUCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 60, false, 72); }
 
+// Index 111: three squads, 54 chickens with their four commands and 54 held balls.
+void BM_WaveFootballKickCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 111, true, 108); }
+void BM_WaveFootballKickCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 111, false, 108); }
+
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
 void runTicks(benchmark::State& state, WaveFirstScene& scene, bool bServer) {
@@ -694,6 +699,8 @@ void runThirdLattice(benchmark::State& state, bool bTick, bool bDraw) {
 
 void BM_WaveFirstThirdLatticeClientTick(benchmark::State& state) { runThirdLattice(state, true, false); }
 void BM_WaveFirstThirdLatticeRender(benchmark::State& state) { runThirdLattice(state, false, true); }
+BENCHMARK(BM_WaveFootballKickCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFootballKickCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 void BM_WaveFirstThirdLatticeClientFrame(benchmark::State& state) { runThirdLattice(state, true, true); }
 
 // The busy wave's client frame (tick and drawing), or its drawing alone.
