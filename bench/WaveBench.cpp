@@ -1,23 +1,14 @@
-// The campaign's first wave, the surfing wave (index 5), the portal
-// introduction (index 11), the wormhole (index 68), the quadrant wave
-// (index 80), the two-sided bow-knot wave (index 82) and the flowers wave
-// (index 86): their creation and build (the wave object as the
-// introduction (index 11), the two-sided bow-knot wave (index 82), the
-// flowers wave (index 86) and the saucers over queues (index 43): their creation and build (the wave object as the
+// The campaign's scripted waves on a server and a client joined over the
+// emulated localhost: each wave's creation and build (the wave object as the
 // campaign table makes it, then its formations) on a server and on a client
-// role, each as the controller's state change runs them on every peer; and a
-// client frame of the first wave's third lattice (sixteen birds swaying on
-// their knots), a frame of the flowers wave (48 chicks circling) and a
-// server and a client frame of the highway wave (index 65) 40 s in, all
-// four lanes driving,
-// ticked and drawn with the data set's pictures into a real OpenGL window.
-// server and a client frame of the quadrant wave (180 enemies on its
-// rippling lattice), ticked and drawn with the data set's pictures into a real OpenGL window.
-// The server and the client are joined over the emulated localhost and play
-// the wave through the game flow up to that lattice.
-// Then that lattice's frame with the HUD, and a busy wave on it (300 chicks
-// and chickens, 400 eggs, 1,000 exhaust puffs, the HUD), each drawn with the
-// graphics' batching on and off, reporting the frame's draw calls.
+// role, as the controller's state change runs them on every peer; and frames
+// of played scenes (the first wave's third lattice, the flowers circling,
+// the highway's four lanes driving, the quadrant wave's 180 enemies on its
+// rippling lattice, ...), ticked and drawn with the data set's pictures into
+// a real OpenGL window. Then the third lattice's frame with the HUD, and a
+// busy wave on it (300 chicks and chickens, 400 eggs, 1,000 exhaust puffs,
+// the HUD), each drawn with the graphics' batching on and off, reporting the
+// frame's draw calls.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -230,14 +221,6 @@ public:
         {
             RoleScope scope(server.get());
             gs()->setWave(65);
-    // The quadrant wave (index 80) with every squad out at once: the bench
-    // lets each quadrant's queue release all six squads on the server (the
-    // wave itself sends one at a time), then plays until the last chicks
-    // ride their knots. True when the client shows all 180 enemies.
-    bool playToFullQuadrants() {
-        {
-            RoleScope scope(server.get());
-            gs()->setWave(80);
             gs()->gotoState(GC_WAVESETUP, 0);
         }
         THEROLE = nullptr;
@@ -262,6 +245,19 @@ public:
         return lanes == 4;
     }
     int highwayVehicles = 0;
+
+    // The quadrant wave (index 80) with every squad out at once: the bench
+    // lets each quadrant's queue release all six squads on the server (the
+    // wave itself sends one at a time), then plays until the last chicks
+    // ride their knots. True when the client shows all 180 enemies.
+    bool playToFullQuadrants() {
+        {
+            RoleScope scope(server.get());
+            gs()->setWave(80);
+            gs()->gotoState(GC_WAVESETUP, 0);
+        }
+        THEROLE = nullptr;
+        for (int i = 0; i < 400 && gs()->state != GC_PLAY; ++i) step();
         for (BasicLink* q = gs()->getLayer(LAYER_ENEMIES)->firstChild; q; q = q->next)
             if (auto* queue = dynamic_cast<GroupFirstN*>(static_cast<OqaBase*>(q))) queue->numberN = 6;
         // The eighteenth chick out at 1.7 s, on its knot 2 s later.
