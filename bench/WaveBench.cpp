@@ -433,6 +433,10 @@ void BM_Wave3DescendingGroupsCreateAndBuildClient(benchmark::State& state) { run
 // queue and 40 attackers each with its eight legs.
 void BM_WaveFromCoverToCoverCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 87, true, 40); }
 void BM_WaveFromCoverToCoverCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 87, false, 40); }
+// Index 46: the carrier, two turrets, six turning ring centres and six ring
+// groups holding 60 barrier segments, each with its start and ring place.
+void BM_Wave2ChaingunsCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 46, true, 62); }
+void BM_Wave2ChaingunsCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 46, false, 62); }
 
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
@@ -603,6 +607,8 @@ BENCHMARK(BM_Wave3DescendingGroupsCreateAndBuildServer)->Unit(benchmark::kMicros
 BENCHMARK(BM_Wave3DescendingGroupsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFromCoverToCoverCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFromCoverToCoverCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave2ChaingunsCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave2ChaingunsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);

@@ -230,7 +230,18 @@ INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
                                                      0x11fb9999,
                                                      {{"_405bf20b", 2}, {"_65229cc6", 1}, {"_a78b27bc", 4}},
                                                      false},
-                                          ScriptCase{46, 0xccb6d605, {}, false}, ScriptCase{47, 0x47620a41, {}, false},
+                                          // Index 46: the carrier and six ring centres, two turrets, six
+                                          // ring groups with the first segment of each out.
+                                          ScriptCase{46,
+                                                     0xccb6d605,
+                                                     {{"_051088cc", 7},
+                                                      {"_04d1ee8d", 2},
+                                                      {"_a78b27bc", 6},
+                                                      {"_a6f0d82e", 2},
+                                                      {"_a6f0d82f", 2},
+                                                      {"_a6f0d830", 2}},
+                                                     false},
+                                          ScriptCase{47, 0x47620a41, {}, false},
                                           // Index 48: the release group with the first spawner out.
                                           ScriptCase{48, 0xfeb430eb, {{"_a78b27bc", 1}, {"_528b366d", 1}}, true},
                                           ScriptCase{49, 0x14c9c02d, {}, false}));
