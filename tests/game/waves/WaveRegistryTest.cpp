@@ -28,7 +28,7 @@ const std::set<uint32_t> kWaveRegistryBuilders = {0x875b545b, 0xb402402f, 0xa5dc
                                                   0xf87f7457, 0xb98808e0,
                                                   0xbc7df853, 0xca863d1d,
                                                   0xb7dffb7a, 0x8f12d228,
-                                                  0xccb6d605};
+                                                  0xccb6d605, 0x6d980882};
 
 // Registered classes with the ID.
 int registeredWithId(uint32_t classID) {

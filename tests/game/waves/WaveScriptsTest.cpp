@@ -169,7 +169,17 @@ INSTANTIATE_TEST_SUITE_P(Planet2, EveryWaveClass,
                                                     0x8fbcfd8d,
                                                     {{"_65229cc6", 1}, {"_a78b27bc", 5}, {"_c7186ff0", 1}},
                                                     false},
-                                         ScriptCase{21, 0x6d980882, {}, false},
+                                         // Index 21: the carrier, the turret, three tracks, three row
+                                         // groups with the first bird of each row out.
+                                         ScriptCase{21,
+                                                    0x6d980882,
+                                                    {{"_051088cc", 1},
+                                                     {"_04d1ee8d", 1},
+                                                     {"_65285ca8", 3},
+                                                     {"_a78b27bc", 3},
+                                                     {"_04f73d02", 2},
+                                                     {"_1fba92f5", 1}},
+                                                    false},
                                           // Index 22 from seed 5: the release group with school 0
                                           // out, its fish group, lattice, chicks and chickens.
                                           ScriptCase{22,
