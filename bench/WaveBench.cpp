@@ -3,7 +3,7 @@
 // and build (the wave object as the campaign table makes it, then its
 // formations, as the controller's state change runs them on every peer) of the
 // first wave and of the waves at indices 5, 10, 11, 16, 20, 23, 25, 26, 41,
-// 43, 60, 68, 80, 82, 83, 86, 87, 90, 95, 97, 98, 110, 111, 113 and 116.
+// 43, 46, 60, 68, 80, 82, 83, 86, 87, 90, 95, 97, 98, 110, 111, 113 and 116.
 // Server and client ticks of the flowers wave (48 chicks circling), the
 // wandering cages (index 85), the highway (index 65) 40 s in with all four
 // lanes driving, the quadrant wave (index 80) with all 180 enemies on its
@@ -433,6 +433,10 @@ void BM_WaveSpawnerIntroductionCreateAndBuildClient(benchmark::State& state) {
 // Index 113: eighteen cells of two armoured chickens and two barriers, each
 // member with its entry and eight corner commands.
 void BM_WaveClassic2x2DCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 113, true, 36); }
+// Index 46: the carrier, two turrets, six turning ring centres and six ring
+// groups holding 60 barrier segments, each with its start and ring place.
+void BM_Wave2ChaingunsCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 46, true, 62); }
+void BM_Wave2ChaingunsCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 46, false, 62); }
 void BM_WaveClassic2x2DCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 113, false, 36); }
 
 // Index 20: the flag, five rows, 30 chicks, 18 chickens, 6 shells with
@@ -603,6 +607,8 @@ void runRipplingLattice(benchmark::State& state, bool bServer) {
         return;
     }
     runTicks(state, scene, bServer);
+BENCHMARK(BM_Wave2ChaingunsCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Wave2ChaingunsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
     state.counters["enemies"] = 114;
 }
 

@@ -35,7 +35,8 @@ const std::set<uint32_t> kWaveRegistryBuilders = {0x875b545b, 0xb402402f, 0xa5dc
                                                   0xfad313f5, 0xa830a8bf, 0x69d920e1,
                                                   0xa806a45b, 0x644c948b,
                                                   0x920aea8b, 0xd4cbf847,
-                                                  0xf87f7457, 0xb98808e0, 0x02aef108};
+                                                  0xf87f7457, 0xb98808e0, 0x02aef108,
+                                                  0xccb6d605, 0x6d980882};
 
 // Registered classes with the ID.
 int registeredWithId(uint32_t classID) {

@@ -201,7 +201,17 @@ INSTANTIATE_TEST_SUITE_P(Planet2, EveryWaveClass,
                                                     0x8fbcfd8d,
                                                     {{"_65229cc6", 1}, {"_a78b27bc", 5}, {"_c7186ff0", 1}},
                                                     false},
-                                         ScriptCase{21, 0x6d980882, {}, false},
+                                         // Index 21: the carrier, the turret, three tracks, three row
+                                         // groups with the first bird of each row out.
+                                         ScriptCase{21,
+                                                    0x6d980882,
+                                                    {{"_051088cc", 1},
+                                                     {"_04d1ee8d", 1},
+                                                     {"_65285ca8", 3},
+                                                     {"_a78b27bc", 3},
+                                                     {"_04f73d02", 2},
+                                                     {"_1fba92f5", 1}},
+                                                    false},
                                           // Index 22 from seed 5: the release group with school 0
                                           // out, its fish group, lattice, chicks and chickens.
                                           ScriptCase{22,
@@ -287,7 +297,18 @@ INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
                                                      0x11fb9999,
                                                      {{"_405bf20b", 2}, {"_65229cc6", 1}, {"_a78b27bc", 4}},
                                                      false},
-                                          ScriptCase{46, 0xccb6d605, {}, false}, ScriptCase{47, 0x47620a41, {}, false},
+                                          // Index 46: the carrier and six ring centres, two turrets, six
+                                          // ring groups with the first segment of each out.
+                                          ScriptCase{46,
+                                                     0xccb6d605,
+                                                     {{"_051088cc", 7},
+                                                      {"_04d1ee8d", 2},
+                                                      {"_a78b27bc", 6},
+                                                      {"_a6f0d82e", 2},
+                                                      {"_a6f0d82f", 2},
+                                                      {"_a6f0d830", 2}},
+                                                     false},
+                                          ScriptCase{47, 0x47620a41, {}, false},
                                           // Index 48: the release group with the first spawner out.
                                           ScriptCase{48, 0xfeb430eb, {{"_a78b27bc", 1}, {"_528b366d", 1}}, true},
                                           ScriptCase{49, 0x14c9c02d, {}, false}));
