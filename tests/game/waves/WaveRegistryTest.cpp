@@ -23,7 +23,8 @@ const std::set<uint32_t> kWaveRegistryBuilders = {0x875b545b, 0xb402402f, 0xa5dc
                                                   0xb14ca1d1, 0x318b2e3e, 0x47545675, 0x47545676, 0xa3a0d674, 0x8fbcfd8d,
                                                   0xebab32fb, 0x0c067eb4,
                                                   0x9b72c038, 0x7efd7478,
-                                                  0x20973f65, 0xd30b4e51};
+                                                  0x20973f65, 0xd30b4e51,
+                                                  0xf28ed9db};
 
 // Registered classes with the ID.
 int registeredWithId(uint32_t classID) {

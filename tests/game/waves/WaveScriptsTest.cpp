@@ -157,7 +157,12 @@ INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
                                                       {"_04f73d02", 3}},
                                                      true},
                                           ScriptCase{16, 0xa830a8bf, {}, true},
-                                          ScriptCase{17, 0xf28ed9db, {}, false}, ScriptCase{18, 0x0e24135e, {}, false},
+                                          // Index 17: the queue with its first group of three cobs out.
+                                          ScriptCase{17,
+                                                     0xf28ed9db,
+                                                     {{"_9de66903", 1}, {"_405bf20b", 1}, {"_0026a4b2", 3}},
+                                                     false},
+                                          ScriptCase{18, 0x0e24135e, {}, false},
                                           ScriptCase{19, 0x3cb256ed, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planet2, EveryWaveClass,
