@@ -24,7 +24,7 @@ const std::set<uint32_t> kWaveRegistryBuilders = {0x875b545b, 0xb402402f, 0xa5dc
                                                   0xebab32fb, 0x0c067eb4,
                                                   0x9b72c038, 0x7efd7478,
                                                   0x20973f65, 0xd30b4e51,
-                                                  0xf28ed9db};
+                                                  0xf28ed9db, 0x47620a41};
 
 // Registered classes with the ID.
 int registeredWithId(uint32_t classID) {

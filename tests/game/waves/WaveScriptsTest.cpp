@@ -201,7 +201,9 @@ INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
                                                      0x11fb9999,
                                                      {{"_405bf20b", 2}, {"_65229cc6", 1}, {"_a78b27bc", 4}},
                                                      false},
-                                          ScriptCase{46, 0xccb6d605, {}, false}, ScriptCase{47, 0x47620a41, {}, false},
+                                          ScriptCase{46, 0xccb6d605, {}, false},
+                                          // Index 47: the release group with its first firework out.
+                                          ScriptCase{47, 0x47620a41, {{"_a78b27bc", 1}, {"_bb07425b", 1}}, false},
                                           // Index 48: the release group with the first spawner out.
                                           ScriptCase{48, 0xfeb430eb, {{"_a78b27bc", 1}, {"_528b366d", 1}}, true},
                                           ScriptCase{49, 0x14c9c02d, {}, false}));
