@@ -377,6 +377,15 @@ void BM_Wave2GridSpinCreateAndBuildClient(benchmark::State& state) { runCreateAn
 void BM_Wave2SquareSwapCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 10, true, 90); }
 void BM_Wave2SquareSwapCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 10, false, 90); }
 
+// Index 17: the cob queue, three groups and 12 cobs; on the client also the
+// two sun glows.
+void BM_WaveCornSunCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 17, true, 12); }
+void BM_WaveCornSunCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 17, false, 12); }
+
+// Index 47: the release group and 12 fireworks, each with its flight.
+void BM_WaveCornFireworksCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 47, true, 12); }
+void BM_WaveCornFireworksCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 47, false, 12); }
+
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
 void runTicks(benchmark::State& state, WaveFirstScene& scene, bool bServer) {
@@ -519,6 +528,10 @@ BENCHMARK(BM_Wave2GridSpinCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave2GridSpinCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave2SquareSwapCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave2SquareSwapCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveCornSunCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveCornSunCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveCornFireworksCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveCornFireworksCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);
