@@ -2,10 +2,10 @@
 // localhost, with the data set's pictures in a real OpenGL window. Creation
 // and build (the wave object as the campaign table makes it, then its
 // formations, as the controller's state change runs them on every peer) of the
-// first wave and of the waves at indices 5, 10, 11, 16, 20, 23, 25, 26, 41,
-// 43, 46, 60, 68, 80, 82, 83, 86, 87, 90, 95, 97, 98, 110, 111, 113 and 116.
-// Server and client ticks of the flowers wave (48 chicks circling), the
-// wandering cages (index 85), the highway (index 65) 40 s in with all four
+// first wave and of the waves at indices 5, 10, 11, 16, 17, 20, 23, 25, 26,
+// 41, 43, 46, 47, 60, 68, 80, 82, 83, 86, 87, 90, 95, 97, 98, 110, 111, 113
+// and 116. Server and client ticks of the flowers wave (48 chicks circling),
+// the wandering cages (index 85), the highway (index 65) 40 s in with all four
 // lanes driving, the quadrant wave (index 80) with all 180 enemies on its
 // rippling lattice, the rippling lattice (index 95) with its 114 queue heads
 // on the knots and the chaingun weave (index 62) with a flight's chicks
@@ -540,6 +540,15 @@ void BM_WaveMarchingUCreateAndBuildClient(benchmark::State& state) { runCreateAn
 void BM_WaveFootballKickCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 111, true, 108); }
 void BM_WaveFootballKickCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 111, false, 108); }
 
+// Index 17: the cob queue, three groups and 12 cobs; on the client also the
+// two sun glows.
+void BM_WaveCornSunCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 17, true, 12); }
+void BM_WaveCornSunCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 17, false, 12); }
+
+// Index 47: the release group and 12 fireworks, each with its flight.
+void BM_WaveCornFireworksCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 47, true, 12); }
+void BM_WaveCornFireworksCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 47, false, 12); }
+
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
 void runTicks(benchmark::State& state, WaveFirstScene& scene, bool bServer) {
@@ -682,6 +691,10 @@ void runClientFrames(benchmark::State& state, WaveFirstScene& scene, bool bTick,
         if (bTick) {
             // The server's frame and its packets are not the client's cost.
             state.PauseTiming();
+BENCHMARK(BM_WaveCornSunCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveCornSunCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveCornFireworksCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveCornFireworksCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
             scene.advanceClock();
             scene.tickServer();
             state.ResumeTiming();

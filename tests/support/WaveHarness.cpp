@@ -22,6 +22,15 @@
 
 namespace {
 
+// An enemy that only its own heat hurts (a corn cob) dies as the heat kills
+// it: 2000 of the heat's type.
+constexpr int32_t kHeatDamageType = 0x100;
+constexpr int32_t kHeatDamage = 2000;
+
+bool onlyHeatHurts(const Enemy* enemy) {
+    return static_cast<uint32_t>(enemy->immuneMask) == ~static_cast<uint32_t>(kHeatDamageType);
+}
+
 // The award tally of clean-sweep bonuses.
 constexpr int kCleanSweepTally = static_cast<int>(TALLY_BONUSES) + static_cast<int>(PlayerInfo::BONUS_CLEANSWEEP);
 
@@ -115,7 +124,10 @@ int WaveHarness::killBlockers(bool bLeavers) {
     }
     onServer([&] {
         for (Enemy* enemy : live) {
-            enemy->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
+            if (onlyHeatHurts(enemy))
+                enemy->takeDamage(nullptr, kHeatDamage, kHeatDamageType, false, nullptr, Vector());
+            else
+                enemy->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
             ++killed;
         }
     });

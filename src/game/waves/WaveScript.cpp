@@ -1,6 +1,10 @@
 #include "game/waves/WaveScript.h"
 
+#include <cmath>
+
 #include "engine/core/ErrorManager.h"
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RemoteCallRole.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/PlayField.h"
 #include "game/navigation/NavKill.h"
@@ -34,4 +38,32 @@ NavKill* WaveScript::appendKill(Navigator* navigator) {
     NavKill* kill = registerInOrder(new NavKill());
     if (kill) NavigatorAppendCommandRPC::send(navigator, kill);
     return kill;
+}
+
+void WaveScript::serializeStages(Packet& packet, int32_t last) {
+    if (packet.bWriting) {
+        serializeState(packet);
+        return;
+    }
+    StateBase read;
+    read.serializeState(packet);
+    if (packet.hasError()) return;
+    if (read.state < 0 || read.state > last || read.stateGoto < 0 || read.stateGoto > last) {
+        packet.setError(L"Wave stage out of range.");
+        return;
+    }
+    if (!std::isfinite(read.timeInState)) {
+        packet.setError(L"Wave time in state not finite.");
+        return;
+    }
+    state = read.state;
+    stateGoto = read.stateGoto;
+    timeInState = read.timeInState;
+}
+
+bool WaveScript::refuseStageOutside(int32_t last) {
+    if (state >= 0 && state <= last && stateGoto >= 0 && stateGoto <= last) return false;
+    if (RemoteCallRole::refuseFromPeer(L"a wave stage out of range")) return true;
+    OQA_ASSERT(state >= 0 && state <= last);
+    return false;
 }

@@ -27,6 +27,7 @@
 
 class NavKill;
 class Navigator;
+class Packet;
 
 // The script's class record: its stated ID, parent Wave, a factory.
 #define OQA_IMPLEMENT_WAVE_SCRIPT(Cls, ID) OQA_IMPLEMENT_HASHED_CLASS(Cls, ID, OQA_PARENT(Wave), OQA_LINK_FACTORY(Cls))
@@ -66,4 +67,14 @@ protected:
     // any variant above 0 is read as the later form, so no variant leaves an
     // enemy unmade.
     bool isLaterForm() const { return variant > 0; }
+
+    // For a script whose state is its stage: the wave's state machine after
+    // the base's values. A peer's state or target outside 0 to last, or a
+    // time in state that is not finite, marks the packet malformed and
+    // changes nothing (a stage past the table would never end).
+    void serializeStages(Packet& packet, int32_t last);
+    // A state change outside 0 to last: true when a peer's command was
+    // refused (the handler leaves); a failed assertion in this program's
+    // own code.
+    bool refuseStageOutside(int32_t last);
 };

@@ -3,10 +3,8 @@
 #include <cmath>
 
 #include "engine/core/ErrorManager.h"
-#include "engine/core/io/Packet.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPC.h"
-#include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/language/StringIds.h"
 #include "game/enemies/Chick.h"
@@ -119,34 +117,13 @@ void Wave4CardinalDirections::tick(double time, double delta) {
 
 void Wave4CardinalDirections::netSerializeState(Packet& packet) {
     Wave::netSerializeState(packet);
-    if (packet.bWriting) {
-        serializeState(packet);
-        return;
-    }
-    StateBase read;
-    read.serializeState(packet);
-    if (packet.hasError()) return;
-    // A stage past the table would be read past its end, and would never end.
-    if (read.state < 0 || read.state > DONE || read.stateGoto < 0 || read.stateGoto > DONE) {
-        packet.setError(L"Wave stage out of range.");
-        return;
-    }
-    if (!std::isfinite(read.timeInState)) {
-        packet.setError(L"Wave time in state not finite.");
-        return;
-    }
-    state = read.state;
-    stateGoto = read.stateGoto;
-    timeInState = read.timeInState;
+    serializeStages(packet, DONE);
 }
 
 bool Wave4CardinalDirections::isFinished() { return state == DONE && Wave::isFinished(); }
 
 void Wave4CardinalDirections::local_onStateChange() {
-    if (state < 0 || state > DONE || stateGoto < 0 || stateGoto > DONE) {
-        if (RemoteCallRole::refuseFromPeer(L"a wave stage out of range")) return;
-        OQA_ASSERT(state >= 0 && state <= DONE);
-    }
+    if (refuseStageOutside(DONE)) return;
     if (state < FIRST_STAGE || state > LAST_STAGE) return;
     buildStage(state);
 }

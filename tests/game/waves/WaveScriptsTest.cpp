@@ -183,7 +183,11 @@ INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
                                                       {"_a6f0d830", 4},
                                                       {"_052bf6a1", 5}},
                                                      true},
-                                          ScriptCase{17, 0xf28ed9db, {}, false},
+                                          // Index 17: the queue with its first group of three cobs out.
+                                          ScriptCase{17,
+                                                     0xf28ed9db,
+                                                     {{"_9de66903", 1}, {"_405bf20b", 1}, {"_0026a4b2", 3}},
+                                                     false},
                                           // Index 18: the lattice, 68 knot queues with their first
                                           // members out (64 chicks, 4 bombs).
                                           ScriptCase{18,
@@ -308,7 +312,8 @@ INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
                                                       {"_a6f0d82f", 2},
                                                       {"_a6f0d830", 2}},
                                                      false},
-                                          ScriptCase{47, 0x47620a41, {}, false},
+                                          // Index 47: the release group with its first firework out.
+                                          ScriptCase{47, 0x47620a41, {{"_a78b27bc", 1}, {"_bb07425b", 1}}, false},
                                           // Index 48: the release group with the first spawner out.
                                           ScriptCase{48, 0xfeb430eb, {{"_a78b27bc", 1}, {"_528b366d", 1}}, true},
                                           ScriptCase{49, 0x14c9c02d, {}, false}));
