@@ -412,6 +412,11 @@ void BM_WaveSpaceZirivezuCreateAndBuildClient(benchmark::State& state) { runCrea
 // inside, each with its flight.
 void BM_WaveSpawnerRandomCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 23, true, 32); }
 void BM_WaveSpawnerRandomCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 23, false, 32); }
+
+// Index 81: the release group and ten sphere ships waiting in it, each with
+// its entry, three roams, the exit and the end.
+void BM_WaveSphereshipsCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 81, true, 10); }
+void BM_WaveSphereshipsCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 81, false, 10); }
 // Index 116: the oval, two lattices of 8 x 5 and their 80 enemies (16 chick
 // saucers), each with its start and glue.
 void BM_Wave2GridSpinCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 116, true, 80); }
@@ -643,6 +648,8 @@ BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildServer)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveSphereshipsCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveSphereshipsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveBlackHolesCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveBlackHolesCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveMarchingUCreateAndBuildServer)->Unit(benchmark::kMicrosecond);

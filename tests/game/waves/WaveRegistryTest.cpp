@@ -31,7 +31,8 @@ const std::set<uint32_t> kWaveRegistryBuilders = {0x875b545b, 0xb402402f, 0xa5dc
                                                   0x416e85d4, 0x34bc03af,
                                                   0xebab32fb, 0x0c067eb4, 0x0e24135e,
                                                   0x8421ef62,
-                                                  0xdb74924b, 0x5abc3f11};
+                                                  0xdb74924b, 0x5abc3f11,
+                                                  0x9c076f61};
 
 // Registered classes with the ID.
 int registeredWithId(uint32_t classID) {
