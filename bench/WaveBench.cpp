@@ -3,17 +3,17 @@
 // and build (the wave object as the campaign table makes it, then its
 // formations, as the controller's state change runs them on every peer) of the
 // first wave and of the waves at indices 5, 10, 11, 16, 17, 20, 23, 25, 26,
-// 41, 43, 46, 47, 60, 68, 80, 82, 83, 86, 87, 90, 95, 97, 98, 110, 111, 113
-// and 116. Server and client ticks of the flowers wave (48 chicks circling),
-// the wandering cages (index 85), the highway (index 65) 40 s in with all four
-// lanes driving, the quadrant wave (index 80) with all 180 enemies on its
-// rippling lattice, the rippling lattice (index 95) with its 114 queue heads
-// on the knots and the chaingun weave (index 62) with a flight's chicks
-// weaving past firing turrets. A client frame of the first wave's third
-// lattice (sixteen birds swaying on their knots) with the HUD, and a busy wave
-// on it (300 chicks and chickens, 400 eggs, 1,000 exhaust puffs, the HUD),
-// each drawn with the graphics' batching on and off, reporting the frame's
-// draw calls.
+// 41, 43, 46, 47, 60, 68, 80, 81, 82, 83, 86, 87, 90, 95, 97, 98, 110, 111,
+// 113 and 116. Server and client ticks of the flowers wave (48 chicks
+// circling), the wandering cages (index 85), the highway (index 65) 40 s in
+// with all four lanes driving, the quadrant wave (index 80) with all 180
+// enemies on its rippling lattice, the rippling lattice (index 95) with its
+// 114 queue heads on the knots and the chaingun weave (index 62) with a
+// flight's chicks weaving past firing turrets. A client frame of the first
+// wave's third lattice (sixteen birds swaying on their knots) with the HUD,
+// and a busy wave on it (300 chicks and chickens, 400 eggs, 1,000 exhaust
+// puffs, the HUD), each drawn with the graphics' batching on and off,
+// reporting the frame's draw calls.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -412,6 +412,11 @@ void runCreateAndBuild(benchmark::State& state, int32_t waveIndex, bool bServer,
 void BM_WaveFirstCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 0, true, 29); }
 void BM_WaveFirstCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 0, false, 29); }
 // Index 82: twelve shoelace paths and 144 birds, each with its pass and removal.
+
+// Index 81: the release group and ten sphere ships waiting in it, each with
+// its entry, three roams, the exit and the end.
+void BM_WaveSphereshipsCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 81, true, 10); }
+void BM_WaveSphereshipsCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 81, false, 10); }
 void BM_WaveBowKnot2SidedCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 82, true, 144); }
 void BM_WaveBowKnot2SidedCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 82, false, 144); }
 
@@ -771,6 +776,8 @@ BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildServer)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_WaveSpaceZirivezuCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveSpawnerRandomCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveSphereshipsCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveSphereshipsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveBlackHolesCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveBlackHolesCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveMarchingUCreateAndBuildServer)->Unit(benchmark::kMicrosecond);

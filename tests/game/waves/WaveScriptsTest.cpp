@@ -404,7 +404,8 @@ INSTANTIATE_TEST_SUITE_P(Planet8, EveryWaveClass,
                                                      {"_a78b27bc", 4},
                                                      {"_40e8398e", 4}},
                                                     false},
-                                         ScriptCase{81, 0x9c076f61, {}, true},
+                                         // Index 81: the release group with its first sphere ship out.
+                                         ScriptCase{81, 0x9c076f61, {{"_a78b27bc", 1}, {"_c35603b0", 1}}, true},
                                           // Index 82: twelve paths, the flight queue with
                                           // its first flight out and that flight's first row: three chicks
                                           // on one side, three pilot chickens on the other.

@@ -28,6 +28,7 @@
 #include "game/session/GameServer.h"
 #include "game/vocabulary/PlayLayer.h"
 #include "game/waves/Wave.h"
+#include "support/AnyDrawAllowed.h"
 #include "support/GameRig.h"
 #include "support/WaveHarness.h"
 #include "support/WaveTree.h"
@@ -50,13 +51,6 @@ std::vector<NavCommand*> swapCommands(const Navigator* navigator) {
     if (running && std::find(out.begin(), out.end(), running) == out.end()) out.insert(out.begin(), running);
     return out;
 }
-
-// Draws of the test's own generator, outside any role's check.
-struct AnyDrawAllowed {
-    bool (*saved)() = NetRandom::drawAllowed;
-    AnyDrawAllowed() { NetRandom::drawAllowed = NetRandom::allowAlways; }
-    ~AnyDrawAllowed() { NetRandom::drawAllowed = saved; }
-};
 
 SwapBuilt findSwap(GameController* gc) {
     SwapBuilt b;
