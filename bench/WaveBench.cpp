@@ -3,7 +3,7 @@
 // Creation and build (the wave object as the campaign table makes it, then
 // its formations, as the controller's state change runs them on every peer)
 // of the first wave and of the waves at indices 5, 8/116, 10, 11, 20, 23,
-// 25, 26, 43, 68, 80, 82, 86, 87, 90, 95, 97 and 113. Server and client
+// 25, 26, 43, 68, 80, 82, 86, 87, 90, 95, 97, 113 and 114. Server and client
 // ticks of the flowers wave (48 chicks circling), the wandering cages (index
 // 85), the rippling lattice (index 95) with its 114 queue heads on the knots,
 // the highway (index 65) 40 s in with all four lanes driving, and the
@@ -463,6 +463,10 @@ void BM_Wave4LaneCrossingCreateAndBuildClient(benchmark::State& state) { runCrea
 // each with its entry and glue.
 void BM_Wave360GridRippleCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 95, true, 342); }
 void BM_Wave360GridRippleCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 95, false, 342); }
+// Index 114: the 13 x 3 formation, 39 knot groups, 12 barriers and 27
+// chickens each with its entry and glue, and the safe with its flight.
+void BM_WaveSafeboxFlybyCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 114, true, 40); }
+void BM_WaveSafeboxFlybyCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 114, false, 40); }
 
 // A frame of a played scene on the server or the client, the other peer's
 // frame outside the timing.
@@ -615,6 +619,8 @@ BENCHMARK(BM_WaveFirstCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave360GridRippleCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave360GridRippleCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveSafeboxFlybyCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveSafeboxFlybyCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave360GridRippleServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave360GridRippleClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveBowKnot2SidedCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
