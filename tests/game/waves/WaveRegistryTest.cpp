@@ -30,7 +30,7 @@ const std::set<uint32_t> kWaveRegistryBuilders = {0x875b545b, 0xb402402f, 0xa5dc
                                                   0xb7dffb7a, 0x8f12d228,
                                                   0x416e85d4, 0x34bc03af,
                                                   0xebab32fb, 0x0c067eb4, 0x0e24135e,
-                                                  0x8421ef62, 0x8b5effa1};
+                                                  0x8421ef62, 0x8b5effa1, 0x8b5d2b85};
 
 // Registered classes with the ID.
 int registeredWithId(uint32_t classID) {

@@ -401,7 +401,16 @@ INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
                                                      {{"_051088cc", 1}, {"_65285ca8", 4}, {"_c7186ff0", 32}},
                                                      false},
                                           ScriptCase{115, 0x8e41c784, {}, false}, ScriptCase{117, 0xd4cbf847, {}, false},
-                                          ScriptCase{118, 0x8b5d2b85, {}, false}, ScriptCase{119, 0xbb5a8596, {}, false}));
+                                          // Index 118: the centre, the ring, 29 chicks, 4 safes and 11 fences.
+                                          ScriptCase{118,
+                                                     0x8b5d2b85,
+                                                     {{"_051088cc", 1},
+                                                      {"_65229cc6", 1},
+                                                      {"_04f73d02", 29},
+                                                      {"_ded4ece8", 4},
+                                                      {"_052bf6a1", 11}},
+                                                     false},
+                                          ScriptCase{119, 0xbb5a8596, {}, false}));
 
 TEST(WaveHarness, KillsFromTheServerAndALateJoinerGetsTheSameTree) {
     StubWave::Table table(3);
