@@ -9,7 +9,6 @@
 #include "engine/core/math/Vector.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/language/StringIds.h"
-#include "game/controller/GameController.h"
 #include "game/enemies/Barrier5B1.h"
 #include "game/enemies/Barrier5B2.h"
 #include "game/enemies/BarrierSegmentRPCs.h"
@@ -26,6 +25,7 @@
 #include "game/enemies/RazizorRPCs.h"
 #include "game/enemies/Safebox.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/PlayField.h"
 #include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/NavGlueToGrid.h"
 #include "game/navigation/NavGlueToGridRPCs.h"
@@ -77,7 +77,7 @@ constexpr double kFlybyTipSeconds = 5.0;
 constexpr int kFlybyMouseInput = 1;
 
 void showFlybyTip(int32_t text) {
-    if (GameController* gc = GameController::getCurrent()) gc->messages.showTip(text, std::wstring(), kFlybyTipSeconds);
+    if (PlayField* field = PlayField::getCurrent()) field->showTip(text, std::wstring(), kFlybyTipSeconds);
 }
 
 }  // namespace
