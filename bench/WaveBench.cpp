@@ -4,7 +4,7 @@
 // formations, as the controller's state change runs them on every peer) of the
 // first wave and of the waves at indices 5, 10, 11, 16, 17, 20, 23, 25, 26,
 // 41, 43, 46, 47, 60, 68, 80, 81, 82, 83, 86, 87, 90, 95, 97, 98, 110, 111,
-// 113 and 116. Server and client ticks of the flowers wave (48 chicks
+// 113, 114 and 116. Server and client ticks of the flowers wave (48 chicks
 // circling), the wandering cages (index 85), the highway (index 65) 40 s in
 // with all four lanes driving, the quadrant wave (index 80) with all 180
 // enemies on its rippling lattice, the rippling lattice (index 95) with its
@@ -530,6 +530,10 @@ void BM_Wave4LaneCrossingCreateAndBuildClient(benchmark::State& state) { runCrea
 // each with its entry and glue.
 void BM_Wave360GridRippleCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 95, true, 342); }
 void BM_Wave360GridRippleCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 95, false, 342); }
+// Index 114: the 13 x 3 formation, 39 knot groups, 12 barriers and 27
+// chickens each with its entry and glue, and the safe with its flight.
+void BM_WaveSafeboxFlybyCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 114, true, 40); }
+void BM_WaveSafeboxFlybyCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 114, false, 40); }
 
 // Index 98: four drifting portals and four rows of ten, each bird with its
 // eight portal commands.
@@ -754,6 +758,8 @@ BENCHMARK(BM_WaveFirstCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave360GridRippleCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave360GridRippleCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveSafeboxFlybyCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveSafeboxFlybyCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave360GridRippleServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave360GridRippleClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveBowKnot2SidedCreateAndBuildServer)->Unit(benchmark::kMicrosecond);

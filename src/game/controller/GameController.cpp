@@ -139,6 +139,10 @@ void GameController::showMessage(int32_t messenger, int32_t textId, const std::w
     messages.setMessage(messenger, textId, text, seconds);
 }
 
+void GameController::showTip(int32_t textId, const std::wstring& text, double seconds) {
+    messages.showTip(textId, text, seconds);
+}
+
 void GameController::showMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textId,
                                           const std::wstring& text, float seconds) {
     messages.setMessageForPlayer(connectionID, messenger, textId, text, seconds);

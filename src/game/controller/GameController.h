@@ -281,6 +281,7 @@ public:
     void showMessage(int32_t messenger, int32_t textId, const std::wstring& text, float seconds) override;
     void showMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textId, const std::wstring& text,
                               float seconds) override;
+    void showTip(int32_t textId, const std::wstring& text, double seconds) override;
     void showBonusPopup(const std::wstring& title, const std::wstring& subtitle, uint32_t colour) override;
     Vector screenToHud(const Vector& screen) const override;
     void shakeCamera(float strength, float seconds) override;

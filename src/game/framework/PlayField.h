@@ -111,6 +111,8 @@ public:
     virtual void showMessage(int32_t messenger, int32_t textId, const std::wstring& text, float seconds) = 0;
     virtual void showMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textId,
                                       const std::wstring& text, float seconds) = 0;
+    // The tip line, only where tips are shown (a local game with the tips setting on).
+    virtual void showTip(int32_t textId, const std::wstring& text, double seconds) = 0;
     // This peer's HUD shows a bonus (colour as the renderer takes it).
     virtual void showBonusPopup(const std::wstring& title, const std::wstring& subtitle, uint32_t colour) = 0;
     // A logical screen point in this peer's HUD units; unchanged without a HUD.

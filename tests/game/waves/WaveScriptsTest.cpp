@@ -89,7 +89,15 @@ INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
                                                       {"_04f73d02", 9},
                                                       {"_1fba92f5", 12}},
                                                      false},
-                                          ScriptCase{4, 0x8b5effa1, {}, false},
+                                          // Index 4: the formation, the safe and the twelve
+                                          // barriers in their groups (the empty groups have ended).
+                                          ScriptCase{4,
+                                                     0x8b5effa1,
+                                                     {{"_65229cc6", 1},
+                                                      {"_9de66903", 12},
+                                                      {"_a6f0d84f", 12},
+                                                      {"_ded4ece8", 1}},
+                                                     false},
                                           ScriptCase{5,
                                                      0xd02d9351,
                                                      {{"_65285ca8", 5},
@@ -504,7 +512,16 @@ INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
                                                       {"_a6f0d82f", 8},
                                                       {"_a6f0d830", 8}},
                                                      false},
-                                          ScriptCase{118, 0x8b5d2b85, {}, false}, ScriptCase{119, 0xbb5a8596, {}, false}));
+                                          // Index 118: the centre, the ring, 29 chicks, 4 safes and 11 fences.
+                                          ScriptCase{118,
+                                                     0x8b5d2b85,
+                                                     {{"_051088cc", 1},
+                                                      {"_65229cc6", 1},
+                                                      {"_04f73d02", 29},
+                                                      {"_ded4ece8", 4},
+                                                      {"_052bf6a1", 11}},
+                                                     false},
+                                          ScriptCase{119, 0xbb5a8596, {}, false}));
 
 TEST(WaveHarness, KillsFromTheServerAndALateJoinerGetsTheSameTree) {
     StubWave::Table table(3);
