@@ -34,8 +34,8 @@
 #include "game/vocabulary/ControllerState.h"
 #include "game/vocabulary/PlayLayer.h"
 #include "game/waves/Wave.h"
-#include "game/waves/WaveRPCs.h"
 #include "support/GameRig.h"
+#include "support/HostSentWave.h"
 #include "support/WaveHarness.h"
 #include "support/WaveTree.h"
 
@@ -426,22 +426,9 @@ TEST(Wave2GridSpinFromAHost, AVariantAboveOneBuildsTheLaterFormANegativeOneOrASe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameRig rig(GameRig::joinByHand());
-        rig.addDataSetStubs();
-        GameController* gc = rig.serverController();
-        Wave* wave = nullptr;
-        RolePair::as(rig.server, [&] {
-            gc->waveIndex = 8;
-            wave = gc->createWaveObject();
-        });
-        ASSERT_EQ(wave->getRuntimeClass()->classID, 0x20973f65u);
-        ASSERT_TRUE(rig.join());
-        RolePair::as(rig.server, [&] {
-            WaveSetVariantRPC(wave, c.variant).queue();
-            for (int i = 0; i < c.builds; ++i) WaveCreateWaveRPC(wave).queue();
-        });
-        EXPECT_EQ(rig.deliverToClient(), !c.bRefused);
-        EXPECT_EQ(rig.client->exitReason, c.bRefused ? NetRole::EXIT_MALFORMED : NetRole::EXIT_NONE);
+        HostSentWave rig;
+        ASSERT_TRUE(rig.make(8, 0x20973f65u));
+        EXPECT_TRUE(rig.send({c.variant}, c.builds, c.bRefused));
         if (!c.bRefused) {
             // The later form: 8 x 5 lattices, a saucer row and a row of Barrier5A3.
             const SpinBuilt b = findSpin(rig.clientController());

@@ -21,8 +21,8 @@
 #include "game/navigation/Navigator.h"
 #include "game/session/GameClient.h"
 #include "game/waves/Wave.h"
-#include "game/waves/WaveRPCs.h"
 #include "support/GameRig.h"
+#include "support/HostSentWave.h"
 #include "support/RolePair.h"
 #include "support/WaveHarness.h"
 #include "support/WaveTree.h"
@@ -317,22 +317,9 @@ TEST(WaveFootballKickFromAHost, AVariantAboveOneBuildsTheLaterFormANegativeOneOr
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameRig rig(GameRig::joinByHand());
-        rig.addDataSetStubs();
-        GameController* gc = rig.serverController();
-        Wave* wave = nullptr;
-        RolePair::as(rig.server, [&] {
-            gc->waveIndex = 27;
-            wave = gc->createWaveObject();
-        });
-        ASSERT_EQ(wave->getRuntimeClass()->classID, 0x02aef108u);
-        ASSERT_TRUE(rig.join());
-        RolePair::as(rig.server, [&] {
-            WaveSetVariantRPC(wave, c.variant).queue();
-            for (int i = 0; i < c.builds; ++i) WaveCreateWaveRPC(wave).queue();
-        });
-        EXPECT_EQ(rig.deliverToClient(), !c.bRefused);
-        EXPECT_EQ(rig.client->exitReason, c.bRefused ? NetRole::EXIT_MALFORMED : NetRole::EXIT_NONE);
+        HostSentWave rig;
+        ASSERT_TRUE(rig.make(27, 0x02aef108u));
+        EXPECT_TRUE(rig.send({c.variant}, c.builds, c.bRefused));
         if (!c.bRefused) {
             // The later form: three squads of 12, 18 and 24, each chicken with its ball.
             const KickBuilt b = findKick(rig.clientController());

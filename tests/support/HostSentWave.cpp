@@ -1,0 +1,48 @@
+#include "support/HostSentWave.h"
+
+#include "engine/net/NetRole.h"
+#include "game/controller/GameController.h"
+#include "game/session/GameClient.h"
+#include "game/session/GameServer.h"
+#include "game/waves/Wave.h"
+#include "game/waves/WaveRPCs.h"
+
+HostSentWave::HostSentWave() : GameRig(GameRig::joinByHand()) { addDataSetStubs(); }
+
+testing::AssertionResult HostSentWave::create(int32_t waveIndex, uint32_t classID) {
+    GameController* gc = serverController();
+    RolePair::as(server, [&] {
+        gc->waveIndex = waveIndex;
+        wave = gc->createWaveObject();
+    });
+    if (!wave) return testing::AssertionFailure() << "no wave made for index " << waveIndex;
+    const uint32_t made = wave->getRuntimeClass()->classID;
+    if (made != classID)
+        return testing::AssertionFailure()
+               << "wave " << waveIndex << " is of class ID 0x" << std::hex << made << ", not 0x" << classID;
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult HostSentWave::make(int32_t waveIndex, uint32_t classID) {
+    testing::AssertionResult made = create(waveIndex, classID);
+    if (!made) return made;
+    if (!join()) return testing::AssertionFailure() << "the client did not join";
+    return testing::AssertionSuccess();
+}
+
+void HostSentWave::queueRecords(const std::vector<int32_t>& variants, int builds) {
+    RolePair::as(server, [&] {
+        for (int32_t variant : variants) WaveSetVariantRPC(wave, variant).queue();
+        for (int i = 0; i < builds; ++i) WaveCreateWaveRPC(wave).queue();
+    });
+}
+
+testing::AssertionResult HostSentWave::send(const std::vector<int32_t>& variants, int builds, bool bRefused) {
+    queueRecords(variants, builds);
+    const bool bTaken = deliverToClient();
+    const int32_t wanted = bRefused ? NetRole::EXIT_MALFORMED : NetRole::EXIT_NONE;
+    if (bTaken == bRefused || client->exitReason != wanted)
+        return testing::AssertionFailure() << "the client " << (bTaken ? "took" : "rejected") << " the records, exit "
+                                           << client->exitReason << " (wanted " << wanted << ")";
+    return testing::AssertionSuccess();
+}

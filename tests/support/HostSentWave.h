@@ -1,0 +1,36 @@
+#pragma once
+// A wave object a host made, for the tests of the records a hostile host
+// may send about a wave: the session with the data set's stand-ins and the
+// packets moved by the test. make() creates the wave of an index on the
+// server and joins the client; send() queues variant and build records on
+// the server alone, as a host would send them, and delivers them.
+//
+//   HostSentWave rig;
+//   ASSERT_TRUE(rig.make(12, 0x1b7f4908u));
+//   EXPECT_TRUE(rig.send({-1}, 1, true));  // the client left as malformed
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "support/GameRig.h"
+
+class Wave;
+
+class HostSentWave : public GameRig {
+public:
+    // The server's wave object, once made.
+    Wave* wave = nullptr;
+
+    HostSentWave();
+
+    // The server's controller makes the wave of the index; it is of the class.
+    testing::AssertionResult create(int32_t waveIndex, uint32_t classID);
+    // create, then the client joined.
+    testing::AssertionResult make(int32_t waveIndex, uint32_t classID);
+    // The server queues a variant record per entry, then `builds` build records.
+    void queueRecords(const std::vector<int32_t>& variants, int builds);
+    // The records queued and delivered: the client took them and plays on,
+    // or with bRefused it rejected them and left as malformed.
+    testing::AssertionResult send(const std::vector<int32_t>& variants, int builds, bool bRefused);
+};
