@@ -22,7 +22,7 @@
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
-#include "support/WaveHarness.h"
+#include "support/WaveFrameRig.h"
 
 namespace {
 
@@ -43,27 +43,16 @@ TEST(WaveEnemyCagesFrame, TwoCagesOfWallsRoundTheirAnimalsWanderTheUpperField) {
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
+    WaveFrameRig f;
     GameRig& rig = f.rig;
-    GameController* gs = GameRig::controllerOf(rig.server);
-    GameController* gc = GameRig::controllerOf(rig.client);
+    GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
-    rig.onServer([&] {
+    ASSERT_TRUE(f.playWave(6, [&] {
         // A seed whose two cages come in apart.
         rig.server->getRoot()->seedRandom(3);
-        gs->setWave(6);
-        gs->gotoState(GC_WAVESETUP, 0);
-    });
-    auto step = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            WaveHarness::shelterShips(gs);
-            rig.step(1);
-        }
-    };
-    for (int i = 0; i < 400 && gs->state != GC_PLAY; ++i) step(1);
-    ASSERT_EQ(gs->state, GC_PLAY);
+    }));
     // 4 s of play: both cages down from above the top edge.
-    step(200);
+    f.step(200);
     std::vector<Enemy*> shown;
     collectCagesFrameEnemies(gc->getLayer(LAYER_ENEMIES), &shown);
     f.draw();

@@ -23,7 +23,7 @@
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
-#include "support/WaveHarness.h"
+#include "support/WaveFrameRig.h"
 
 namespace {
 
@@ -50,26 +50,16 @@ TEST(WaveWormholeFrame, TheSafeRingInTheIntroThenTheRingOfBarriersChicksAndChick
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
-    GameRig& rig = f.rig;
-    GameController* gs = GameRig::controllerOf(rig.server);
-    GameController* gc = GameRig::controllerOf(rig.client);
+    WaveFrameRig f;
+    GameController* gs = f.gs();
+    GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
-    rig.onServer([&] {
-        gs->setWave(68);
-        gs->gotoState(GC_WAVESETUP, 0);
-    });
-    auto step = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            WaveHarness::shelterShips(gs);
-            rig.step(1);
-        }
-    };
+    f.startWave(68);
     // The intro's ring, faded in.
     int i = 0;
-    for (; i < 400 && !clientShowsSafeRing(gc); ++i) step(1);
+    for (; i < 400 && !clientShowsSafeRing(gc); ++i) f.step(1);
     ASSERT_TRUE(clientShowsSafeRing(gc));
-    step(40);
+    f.step(40);
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-wormhole-intro.png")));
     auto greenPixels = [&](const FrameBox& b) {
@@ -84,10 +74,10 @@ TEST(WaveWormholeFrame, TheSafeRingInTheIntroThenTheRingOfBarriersChicksAndChick
     EXPECT_EQ(greenPixels({-140, -20, -100, 20}), 0);
     EXPECT_EQ(greenPixels({100, -20, 140, 20}), 0);
 
-    for (; i < 400 && gs->state != GC_PLAY; ++i) step(1);
+    for (; i < 400 && gs->state != GC_PLAY; ++i) f.step(1);
     ASSERT_EQ(gs->state, GC_PLAY);
     // 5 s of play: every enemy on its knot since 4 s.
-    step(250);
+    f.step(250);
     std::vector<Enemy*> shown;
     collectWormholeEnemies(gc->getLayer(LAYER_ENEMIES), &shown);
     f.draw();
