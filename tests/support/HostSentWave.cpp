@@ -1,5 +1,8 @@
 #include "support/HostSentWave.h"
 
+#include <string>
+
+#include "engine/core/rpc/OqaBaseRPCs.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/session/GameClient.h"
@@ -45,4 +48,32 @@ testing::AssertionResult HostSentWave::send(const std::vector<int32_t>& variants
         return testing::AssertionFailure() << "the client " << (bTaken ? "took" : "rejected") << " the records, exit "
                                            << client->exitReason << " (wanted " << wanted << ")";
     return testing::AssertionSuccess();
+}
+
+const Wave* HostSentWave::sendStage(const StageCase& c) {
+    wave->state = c.state;
+    wave->stateGoto = c.stateGoto;
+    wave->timeInState = c.timeInState;
+    const bool bCopyRefused = c.bRefused && c.sent == NONE_SENT;
+    EXPECT_EQ(join(), !bCopyRefused);
+    if (c.sent != NONE_SENT) {
+        RolePair::as(server, [&] { GotoStateRPC(wave, c.sent, 0.0).queue(); });
+        EXPECT_EQ(deliverToClient(), !c.bRefused);
+    }
+    EXPECT_EQ(client->exitReason, c.bRefused ? NetRole::EXIT_MALFORMED : NetRole::EXIT_NONE);
+    const Wave* copy = nullptr;
+    if (c.bRefused) {
+        EXPECT_NE(readLog().find("Leaving the game: malformed packet from the server ("), std::string::npos);
+    } else {
+        copy = twinOnClient(wave);
+        EXPECT_NE(copy, nullptr);
+        if (copy) {
+            EXPECT_EQ(copy->state, c.sent == NONE_SENT ? c.state : c.sent);
+        }
+    }
+    // The server plays on.
+    EXPECT_EQ(server->exitReason, NetRole::EXIT_NONE);
+    tickServerRoot();
+    EXPECT_EQ(server->exitReason, NetRole::EXIT_NONE);
+    return copy;
 }

@@ -22,6 +22,19 @@ public:
     // The server's wave object, once made.
     Wave* wave = nullptr;
 
+    // A stage the server's wave is in as the client joins (its state copy),
+    // or a stage change sent after the join.
+    struct StageCase {
+        const char* name;
+        // Set on the server's wave before the client joins.
+        int32_t state, stateGoto;
+        double timeInState;
+        // Then a stage change queued to the client (NONE_SENT: none).
+        int32_t sent;
+        bool bRefused;
+    };
+    static constexpr int32_t NONE_SENT = -100;
+
     HostSentWave();
 
     // The server's controller makes the wave of the index; it is of the class.
@@ -33,4 +46,9 @@ public:
     // The records queued and delivered: the client took them and plays on,
     // or with bRefused it rejected them and left as malformed.
     testing::AssertionResult send(const std::vector<int32_t>& variants, int builds, bool bRefused);
+    // The case played on the created wave: the client joins and takes the
+    // change, or a stage outside the wave's table ends its game as
+    // malformed; the server plays on either way. The client's copy of the
+    // wave where it was taken, else NULL.
+    const Wave* sendStage(const StageCase& c);
 };
