@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/io/Packet.h"
 #include "engine/core/rpc/OqaBaseRPCs.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
@@ -76,4 +77,16 @@ const Wave* HostSentWave::sendStage(const StageCase& c) {
     tickServerRoot();
     EXPECT_EQ(server->exitReason, NetRole::EXIT_NONE);
     return copy;
+}
+
+std::unique_ptr<Packet> HostSentWave::stateCopy(Wave& sent, bool bNaNTime) {
+    Packet out(PACKET_NETWORK);
+    sent.netSerializeState(out);
+    std::unique_ptr<Packet> in = RolePair::copyForReading(out);
+    const int32_t n = out.usedLength();
+    if (bNaNTime) {
+        in->buffer[n - 2] = 0xff;
+        in->buffer[n - 1] = 0x7f;
+    }
+    return in;
 }

@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "support/GameRig.h"
 
+class Packet;
 class Wave;
 
 class HostSentWave : public GameRig {
@@ -35,6 +37,14 @@ public:
     };
     static constexpr int32_t NONE_SENT = -100;
 
+    // A variant, then build records, that a client takes or refuses.
+    struct BuildCase {
+        const char* name;
+        int32_t variant;
+        int builds;
+        bool bRefused;
+    };
+
     HostSentWave();
 
     // The server's controller makes the wave of the index; it is of the class.
@@ -51,4 +61,8 @@ public:
     // malformed; the server plays on either way. The client's copy of the
     // wave where it was taken, else NULL.
     const Wave* sendStage(const StageCase& c);
+    // The wave's state copy as a peer reads it; with bNaNTime its time in
+    // state, the half float in the copy's last two bytes (low byte first),
+    // holds a NaN.
+    static std::unique_ptr<Packet> stateCopy(Wave& sent, bool bNaNTime);
 };

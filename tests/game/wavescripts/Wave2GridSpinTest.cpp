@@ -413,18 +413,12 @@ TEST(Wave2GridSpin, TheBarriersVanishTwoSecondsAfterTheLastBirdWithoutPoints) {
 }
 
 TEST(Wave2GridSpinFromAHost, AVariantAboveOneBuildsTheLaterFormANegativeOneOrASecondBuildEndsTheClientsGame) {
-    struct Case {
-        const char* name;
-        int32_t variant;
-        int builds;
-        bool bRefused;
-    };
-    const Case cases[] = {
+    const HostSentWave::BuildCase cases[] = {
         {"variant 2", 2, 1, false},
         {"variant -1", -1, 1, true},
         {"variant 0 built twice", 0, 2, true},
     };
-    for (const Case& c : cases) {
+    for (const HostSentWave::BuildCase& c : cases) {
         SCOPED_TRACE(c.name);
         HostSentWave rig;
         ASSERT_TRUE(rig.make(8, 0x20973f65u));

@@ -474,15 +474,7 @@ TEST(Wave4CardinalDirectionsFromAHost, AStateCopyWhoseTimeIsNoUsableNumberIsMalf
         sent.state = 3;
         sent.stateGoto = 3;
         sent.timeInState = 1.5;
-        Packet out(PACKET_NETWORK);
-        sent.netSerializeState(out);
-        std::unique_ptr<Packet> in = RolePair::copyForReading(out);
-        // The time's half is the copy's last two bytes (low byte first).
-        const int32_t n = out.usedLength();
-        if (bNaN) {
-            in->buffer[n - 2] = 0xff;
-            in->buffer[n - 1] = 0x7f;
-        }
+        std::unique_ptr<Packet> in = HostSentWave::stateCopy(sent, bNaN);
         Wave4CardinalDirections copy;
         copy.netSerializeState(*in);
         EXPECT_EQ(in->hasError(), bNaN);

@@ -346,15 +346,7 @@ TEST(WaveCornSunFromAHost, AStateCopyWhoseTimeIsNoUsableNumberIsMalformed) {
         sent.state = 2;
         sent.stateGoto = 3;
         sent.timeInState = 0.5;
-        Packet out(PACKET_NETWORK);
-        sent.netSerializeState(out);
-        std::unique_ptr<Packet> in = RolePair::copyForReading(out);
-        // The time's half is the copy's last two bytes (low byte first).
-        const int32_t n = out.usedLength();
-        if (bNaN) {
-            in->buffer[n - 2] = 0xff;
-            in->buffer[n - 1] = 0x7f;
-        }
+        std::unique_ptr<Packet> in = HostSentWave::stateCopy(sent, bNaN);
         WaveCornSun copy;
         copy.netSerializeState(*in);
         EXPECT_EQ(in->hasError(), bNaN);
