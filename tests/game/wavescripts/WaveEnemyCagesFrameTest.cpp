@@ -23,21 +23,7 @@
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
 #include "support/WaveFrameRig.h"
-
-namespace {
-
-void collectCagesFrameEnemies(OqaBase* object, std::vector<Enemy*>* found) {
-    for (BasicLink* link = object->firstChild; link; link = link->next) {
-        auto* child = static_cast<OqaBase*>(link);
-        auto* enemy = dynamic_cast<Enemy*>(child);
-        const bool bShown =
-            dynamic_cast<Chick*>(child) || dynamic_cast<Razizor*>(child) || dynamic_cast<BarrierBase*>(child);
-        if (enemy && bShown && !enemy->bDestroyRequested) found->push_back(enemy);
-        collectCagesFrameEnemies(child, found);
-    }
-}
-
-}  // namespace
+#include "support/WaveTree.h"
 
 TEST(WaveEnemyCagesFrame, TwoCagesOfWallsRoundTheirAnimalsWanderTheUpperField) {
     SKIP_WITHOUT_WINDOW();
@@ -53,8 +39,7 @@ TEST(WaveEnemyCagesFrame, TwoCagesOfWallsRoundTheirAnimalsWanderTheUpperField) {
     }));
     // 4 s of play: both cages down from above the top edge.
     f.step(200);
-    std::vector<Enemy*> shown;
-    collectCagesFrameEnemies(gc->getLayer(LAYER_ENEMIES), &shown);
+    std::vector<Enemy*> shown = WaveTree::liveBelow<Chick, Razizor, BarrierBase>(gc->getLayer(LAYER_ENEMIES));
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-enemy-cages.png")));
     int walls = 0, chicks = 0, chickens = 0;

@@ -29,19 +29,9 @@
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
 #include "support/WaveFrameRig.h"
+#include "support/WaveTree.h"
 
 namespace {
-
-// Live birds (chicks and chickens) anywhere under the object.
-void collectWaveFirstFrameBirds(OqaBase* object, std::vector<Enemy*>* found) {
-    for (BasicLink* link = object->firstChild; link; link = link->next) {
-        auto* child = static_cast<OqaBase*>(link);
-        auto* enemy = dynamic_cast<Enemy*>(child);
-        if ((dynamic_cast<Chick*>(child) || dynamic_cast<Razizor*>(child)) && !enemy->bDestroyRequested)
-            found->push_back(enemy);
-        collectWaveFirstFrameBirds(child, found);
-    }
-}
 
 // Lattices of the enemy layer that are out, by their knot count.
 HelperGrid* waveFirstFrameLattice(GameController* gc, int knots) {
@@ -68,8 +58,7 @@ TEST(WaveFirstFrame, ThirdLatticeOnItsKnotsUnderTheTitleLines) {
     ASSERT_TRUE(f.playWave(0));
     // The first two lattices shot down as their birds come out.
     for (int i = 0; i < 1500 && !waveFirstFrameLattice(gs, 4); ++i) {
-        std::vector<Enemy*> live;
-        collectWaveFirstFrameBirds(gs->getLayer(LAYER_ENEMIES), &live);
+        std::vector<Enemy*> live = WaveTree::liveBelow<Chick, Razizor>(gs->getLayer(LAYER_ENEMIES));
         rig.onServer([&] {
             for (Enemy* bird : live) bird->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
         });
@@ -90,8 +79,7 @@ TEST(WaveFirstFrame, ThirdLatticeOnItsKnotsUnderTheTitleLines) {
     // The title lines again, over the lattice.
     rig.onServer([&] { WaveShowIntroRPC::send(gs->currentWave.get()); });
     f.step(25);
-    std::vector<Enemy*> birds;
-    collectWaveFirstFrameBirds(gc->getLayer(LAYER_ENEMIES), &birds);
+    std::vector<Enemy*> birds = WaveTree::liveBelow<Chick, Razizor>(gc->getLayer(LAYER_ENEMIES));
     ASSERT_EQ(birds.size(), 16u);
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-first-third-lattice.png")));

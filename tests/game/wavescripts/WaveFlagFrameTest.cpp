@@ -23,22 +23,7 @@
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
 #include "support/WaveFrameRig.h"
-
-namespace {
-
-void collectFlagFrameEnemies(OqaBase* object, std::vector<Enemy*>* found) {
-    for (BasicLink* link = object->firstChild; link; link = link->next) {
-        auto* child = static_cast<OqaBase*>(link);
-        auto* enemy = dynamic_cast<Enemy*>(child);
-        const bool bShown =
-            dynamic_cast<Chick*>(child) || dynamic_cast<Razizor*>(child) || dynamic_cast<BarrierBase*>(child) ||
-            dynamic_cast<EggshellCoin*>(child);
-        if (enemy && bShown && !enemy->bDestroyRequested) found->push_back(enemy);
-        collectFlagFrameEnemies(child, found);
-    }
-}
-
-}  // namespace
+#include "support/WaveTree.h"
 
 TEST(WaveFlagFrame, TheFlagFullOfChicksChickensShellsAndBarriersWavesAboveTheMiddle) {
     SKIP_WITHOUT_WINDOW();
@@ -50,8 +35,8 @@ TEST(WaveFlagFrame, TheFlagFullOfChicksChickensShellsAndBarriersWavesAboveTheMid
     ASSERT_TRUE(f.playWave(20));
     // 8 s of play: the last row on its knots since 7.1 s.
     f.step(400);
-    std::vector<Enemy*> shown;
-    collectFlagFrameEnemies(gc->getLayer(LAYER_ENEMIES), &shown);
+    std::vector<Enemy*> shown =
+        WaveTree::liveBelow<Chick, Razizor, BarrierBase, EggshellCoin>(gc->getLayer(LAYER_ENEMIES));
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-flag.png")));
     int barriers = 0, chicks = 0, chickens = 0, shells = 0;

@@ -23,20 +23,7 @@
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
 #include "support/WaveFrameRig.h"
-
-namespace {
-
-void collectFlowerFrameBirds(OqaBase* object, std::vector<Enemy*>* found) {
-    for (BasicLink* link = object->firstChild; link; link = link->next) {
-        auto* child = static_cast<OqaBase*>(link);
-        auto* bird = dynamic_cast<Enemy*>(child);
-        if (bird && !bird->bDestroyRequested && (dynamic_cast<Chick*>(child) || dynamic_cast<Razizor*>(child)))
-            found->push_back(bird);
-        collectFlowerFrameBirds(child, found);
-    }
-}
-
-}  // namespace
+#include "support/WaveTree.h"
 
 TEST(WaveFlowersFrame, ThreeFlowersOfCirclingChicksWithAChickenAtEachCentre) {
     SKIP_WITHOUT_WINDOW();
@@ -48,8 +35,7 @@ TEST(WaveFlowersFrame, ThreeFlowersOfCirclingChicksWithAChickenAtEachCentre) {
     ASSERT_TRUE(f.playWave(86));
     // 8 s of play: every first squad out and on its loop.
     f.step(400);
-    std::vector<Enemy*> birds;
-    collectFlowerFrameBirds(gc->getLayer(LAYER_ENEMIES), &birds);
+    std::vector<Enemy*> birds = WaveTree::liveBelow<Chick, Razizor>(gc->getLayer(LAYER_ENEMIES));
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-flowers.png")));
     int chicks = 0, chickens = 0;

@@ -21,20 +21,7 @@
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
 #include "support/WaveFrameRig.h"
-
-namespace {
-
-void collectCoverFrameEnemies(OqaBase* object, std::vector<Enemy*>* found) {
-    for (BasicLink* link = object->firstChild; link; link = link->next) {
-        auto* child = static_cast<OqaBase*>(link);
-        auto* enemy = dynamic_cast<Enemy*>(child);
-        if (enemy && (dynamic_cast<BarrierBase*>(child) || dynamic_cast<Chick*>(child)) && !enemy->bDestroyRequested)
-            found->push_back(enemy);
-        collectCoverFrameEnemies(child, found);
-    }
-}
-
-}  // namespace
+#include "support/WaveTree.h"
 
 TEST(WaveFromCoverToCoverFrame, BothBanksOfCurvedBarrierRowsStandWithTheChicksAmongThem) {
     SKIP_WITHOUT_WINDOW();
@@ -46,8 +33,7 @@ TEST(WaveFromCoverToCoverFrame, BothBanksOfCurvedBarrierRowsStandWithTheChicksAm
     ASSERT_TRUE(f.playWave(87));
     // 3 s of play: every segment on its row since 2 s.
     f.step(150);
-    std::vector<Enemy*> shown;
-    collectCoverFrameEnemies(gc->getLayer(LAYER_ENEMIES), &shown);
+    std::vector<Enemy*> shown = WaveTree::liveBelow<BarrierBase, Chick>(gc->getLayer(LAYER_ENEMIES));
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-from-cover-to-cover.png")));
     int segments[2] = {0, 0}, chicks = 0;

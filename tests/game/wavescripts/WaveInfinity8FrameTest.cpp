@@ -19,20 +19,7 @@
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
 #include "support/WaveFrameRig.h"
-
-namespace {
-
-void collectEightFrameBirds(OqaBase* object, std::vector<Enemy*>* found) {
-    for (BasicLink* link = object->firstChild; link; link = link->next) {
-        auto* child = static_cast<OqaBase*>(link);
-        auto* enemy = dynamic_cast<Enemy*>(child);
-        const bool bShown = dynamic_cast<Chick*>(child) || dynamic_cast<Razizor*>(child);
-        if (enemy && bShown && !enemy->bDestroyRequested) found->push_back(enemy);
-        collectEightFrameBirds(child, found);
-    }
-}
-
-}  // namespace
+#include "support/WaveTree.h"
 
 TEST(WaveInfinity8Frame, TheFirstSnakeWindsAlongTheEightRoundTheCentre) {
     SKIP_WITHOUT_WINDOW();
@@ -45,8 +32,7 @@ TEST(WaveInfinity8Frame, TheFirstSnakeWindsAlongTheEightRoundTheCentre) {
     // 10 s of play: the stage group settled at the centre since 8 s, the
     // snake's head on the left lobe.
     f.step(500);
-    std::vector<Enemy*> shown;
-    collectEightFrameBirds(gc->getLayer(LAYER_ENEMIES), &shown);
+    std::vector<Enemy*> shown = WaveTree::liveBelow<Chick, Razizor>(gc->getLayer(LAYER_ENEMIES));
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-infinity8.png")));
     int chicks = 0, chickens = 0;

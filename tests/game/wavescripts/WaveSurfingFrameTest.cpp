@@ -23,19 +23,9 @@
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
 #include "support/WaveFrameRig.h"
+#include "support/WaveTree.h"
 
 namespace {
-
-// Live birds anywhere under the object.
-void collectSurfingFrameBirds(OqaBase* object, std::vector<Enemy*>* found) {
-    for (BasicLink* link = object->firstChild; link; link = link->next) {
-        auto* child = static_cast<OqaBase*>(link);
-        auto* enemy = dynamic_cast<Enemy*>(child);
-        if ((dynamic_cast<Chick*>(child) || dynamic_cast<Razizor*>(child)) && !enemy->bDestroyRequested)
-            found->push_back(enemy);
-        collectSurfingFrameBirds(child, found);
-    }
-}
 
 // Wave 5 started on the server, the field as wave 4 left it (zoom 1.0).
 void startSurfing(WaveFrameRig& f) {
@@ -88,8 +78,7 @@ TEST(WaveSurfingFrame, ThreeSecondsInTheFirstRowRidesOverTheCrests) {
     ASSERT_TRUE(f.stepUntilPlay());
     // 3 s of play: row 0's three chickens half-way along their 6 s rides.
     f.step(145);
-    std::vector<Enemy*> birds;
-    collectSurfingFrameBirds(gc->getLayer(LAYER_ENEMIES), &birds);
+    std::vector<Enemy*> birds = WaveTree::liveBelow<Chick, Razizor>(gc->getLayer(LAYER_ENEMIES));
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-surfing-riders.png")));
     // Nine rows out: five of chickens (15), four of chicks (8).

@@ -24,19 +24,9 @@
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
 #include "support/WaveFrameRig.h"
+#include "support/WaveTree.h"
 
 namespace {
-
-void collectWormholeEnemies(OqaBase* object, std::vector<Enemy*>* found) {
-    for (BasicLink* link = object->firstChild; link; link = link->next) {
-        auto* child = static_cast<OqaBase*>(link);
-        auto* enemy = dynamic_cast<Enemy*>(child);
-        const bool bShown = dynamic_cast<Chick*>(child) || dynamic_cast<Razizor*>(child) ||
-                            dynamic_cast<Barrier5A3*>(child);
-        if (enemy && bShown && !enemy->bDestroyRequested) found->push_back(enemy);
-        collectWormholeEnemies(child, found);
-    }
-}
 
 bool clientShowsSafeRing(GameController* gc) {
     for (BasicLink* link = gc->layers[LAYER_EFFECTS_BACK]->firstChild; link; link = link->next)
@@ -78,8 +68,7 @@ TEST(WaveWormholeFrame, TheSafeRingInTheIntroThenTheRingOfBarriersChicksAndChick
     ASSERT_EQ(gs->state, GC_PLAY);
     // 5 s of play: every enemy on its knot since 4 s.
     f.step(250);
-    std::vector<Enemy*> shown;
-    collectWormholeEnemies(gc->getLayer(LAYER_ENEMIES), &shown);
+    std::vector<Enemy*> shown = WaveTree::liveBelow<Chick, Razizor, Barrier5A3>(gc->getLayer(LAYER_ENEMIES));
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-wormhole.png")));
     int barriers = 0, chicks = 0, chickens = 0;
