@@ -1,12 +1,15 @@
 #pragma once
 // Reading what a wave script built: a parent's children in order, a
-// container's members out and waiting, and a navigator's commands.
+// container's members out and waiting, a navigator's commands and the live
+// enemies of some classes below an object.
 //
 //   for (OqaBase* flight : WaveTree::members(queue, queue->pReserve.get())) ...
 //   NavFollowPath* pass = WaveTree::command<NavFollowPath>(bird->navigator.get());
+//   std::vector<Enemy*> birds = WaveTree::liveBelow<Chick, Razizor>(layer);
 #include <vector>
 
 #include "engine/core/object/OqaBase.h"
+#include "game/enemies/Enemy.h"
 #include "game/navigation/NavCommand.h"
 #include "game/navigation/Navigator.h"
 
@@ -25,6 +28,19 @@ std::vector<T*> childrenOf(const OqaBase* parent) {
     std::vector<T*> out;
     for (OqaBase* child : children(parent))
         if (auto* t = dynamic_cast<T*>(child)) out.push_back(t);
+    return out;
+}
+
+// Live enemies (not about to be deleted) of any of the classes anywhere
+// below the object, depth first in order.
+template <class... Classes>
+std::vector<Enemy*> liveBelow(const OqaBase* object) {
+    std::vector<Enemy*> out;
+    for (OqaBase* child : children(object)) {
+        auto* enemy = dynamic_cast<Enemy*>(child);
+        if (enemy && (dynamic_cast<Classes*>(child) || ...) && !enemy->bDestroyRequested) out.push_back(enemy);
+        for (Enemy* below : liveBelow<Classes...>(child)) out.push_back(below);
+    }
     return out;
 }
 

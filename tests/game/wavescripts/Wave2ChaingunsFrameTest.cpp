@@ -18,7 +18,7 @@
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
-#include "support/WaveHarness.h"
+#include "support/WaveFrameRig.h"
 #include "support/WaveTree.h"
 
 namespace {
@@ -36,24 +36,11 @@ TEST(Wave2ChaingunsFrame, BothTurretsStandInsideTheirThreeRingsOfSettledSegments
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
-    GameRig& rig = f.rig;
-    GameController* gs = GameRig::controllerOf(rig.server);
-    GameController* gc = GameRig::controllerOf(rig.client);
+    WaveFrameRig f;
+    GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
-    rig.onServer([&] {
-        gs->setWave(46);
-        gs->gotoState(GC_WAVESETUP, 0);
-    });
-    auto step = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            WaveHarness::shelterShips(gs);
-            rig.step(1);
-        }
-    };
-    for (int i = 0; i < 400 && gs->state != GC_PLAY; ++i) step(1);
-    ASSERT_EQ(gs->state, GC_PLAY);
-    step(static_cast<int>(std::lround(5.5 / GameRig::FRAME)));
+    ASSERT_TRUE(f.playWave(46));
+    f.step(static_cast<int>(std::lround(5.5 / GameRig::FRAME)));
     const std::vector<Chaingun*> turrets = WaveTree::childrenOf<Chaingun>(gc->getLayer(LAYER_ENEMIES));
     std::vector<BarrierBase*> segments;
     collectHeavyMetalSegments(gc->getLayer(LAYER_ENEMIES), &segments);

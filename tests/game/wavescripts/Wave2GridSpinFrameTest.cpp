@@ -22,7 +22,7 @@
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
-#include "support/WaveHarness.h"
+#include "support/WaveFrameRig.h"
 #include "support/WaveTree.h"
 
 namespace {
@@ -41,25 +41,14 @@ TEST(Wave2GridSpinFrame, TheSafeRingInTheIntroThenTwoLatticesWithTheirSaucerRows
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
-    GameRig& rig = f.rig;
-    GameController* gs = GameRig::controllerOf(rig.server);
-    GameController* gc = GameRig::controllerOf(rig.client);
+    WaveFrameRig f;
+    GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
-    rig.onServer([&] {
-        gs->setWave(116);
-        gs->gotoState(GC_WAVESETUP, 0);
-    });
-    auto step = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            WaveHarness::shelterShips(gs);
-            rig.step(1);
-        }
-    };
+    f.startWave(116);
     // The ring fully faded in (after half a second).
     SafeZoneStrip* ring = nullptr;
     for (int i = 0; i < 400 && !(ring && ring->elapsed >= 1.0); ++i) {
-        step(1);
+        f.step(1);
         const auto rings = WaveTree::childrenOf<SafeZoneStrip>(gc->getLayer(LAYER_EFFECTS_BACK));
         ring = rings.empty() ? nullptr : rings[0];
     }
@@ -85,10 +74,9 @@ TEST(Wave2GridSpinFrame, TheSafeRingInTheIntroThenTwoLatticesWithTheirSaucerRows
     EXPECT_EQ(green({-200, -12, -176, 12}), 0);
     EXPECT_EQ(green({80, -12, 130, 12}), 0);
     EXPECT_EQ(green({-12, -130, 12, -60}), 0);
-    for (int i = 0; i < 400 && gs->state != GC_PLAY; ++i) step(1);
-    ASSERT_EQ(gs->state, GC_PLAY);
+    ASSERT_TRUE(f.stepUntilPlay());
     // 2.5 s of play: every enemy on its knot, the lattices still holding.
-    step(static_cast<int>(std::lround(2.5 / GameRig::FRAME)));
+    f.step(static_cast<int>(std::lround(2.5 / GameRig::FRAME)));
     std::vector<Enemy*> saucers;
     collectSpinSaucers(gc->getLayer(LAYER_ENEMIES), &saucers);
     f.draw();

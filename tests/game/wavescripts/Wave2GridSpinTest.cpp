@@ -34,8 +34,8 @@
 #include "game/vocabulary/ControllerState.h"
 #include "game/vocabulary/PlayLayer.h"
 #include "game/waves/Wave.h"
-#include "game/waves/WaveRPCs.h"
 #include "support/GameRig.h"
+#include "support/HostSentWave.h"
 #include "support/WaveHarness.h"
 #include "support/WaveTree.h"
 
@@ -413,35 +413,16 @@ TEST(Wave2GridSpin, TheBarriersVanishTwoSecondsAfterTheLastBirdWithoutPoints) {
 }
 
 TEST(Wave2GridSpinFromAHost, AVariantAboveOneBuildsTheLaterFormANegativeOneOrASecondBuildEndsTheClientsGame) {
-    struct Case {
-        const char* name;
-        int32_t variant;
-        int builds;
-        bool bRefused;
-    };
-    const Case cases[] = {
+    const HostSentWave::BuildCase cases[] = {
         {"variant 2", 2, 1, false},
         {"variant -1", -1, 1, true},
         {"variant 0 built twice", 0, 2, true},
     };
-    for (const Case& c : cases) {
+    for (const HostSentWave::BuildCase& c : cases) {
         SCOPED_TRACE(c.name);
-        GameRig rig(GameRig::joinByHand());
-        rig.addDataSetStubs();
-        GameController* gc = rig.serverController();
-        Wave* wave = nullptr;
-        RolePair::as(rig.server, [&] {
-            gc->waveIndex = 8;
-            wave = gc->createWaveObject();
-        });
-        ASSERT_EQ(wave->getRuntimeClass()->classID, 0x20973f65u);
-        ASSERT_TRUE(rig.join());
-        RolePair::as(rig.server, [&] {
-            WaveSetVariantRPC(wave, c.variant).queue();
-            for (int i = 0; i < c.builds; ++i) WaveCreateWaveRPC(wave).queue();
-        });
-        EXPECT_EQ(rig.deliverToClient(), !c.bRefused);
-        EXPECT_EQ(rig.client->exitReason, c.bRefused ? NetRole::EXIT_MALFORMED : NetRole::EXIT_NONE);
+        HostSentWave rig;
+        ASSERT_TRUE(rig.make(8, 0x20973f65u));
+        EXPECT_TRUE(rig.send({c.variant}, c.builds, c.bRefused));
         if (!c.bRefused) {
             // The later form: 8 x 5 lattices, a saucer row and a row of Barrier5A3.
             const SpinBuilt b = findSpin(rig.clientController());

@@ -21,7 +21,7 @@
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
-#include "support/WaveHarness.h"
+#include "support/WaveFrameRig.h"
 
 namespace {
 
@@ -41,27 +41,14 @@ TEST(Wave360GridRippleFrame, ChickensRideTheRipplingLatticeOnAFieldZoomedToOneAn
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
-    GameRig& rig = f.rig;
-    GameController* gs = GameRig::controllerOf(rig.server);
-    GameController* gc = GameRig::controllerOf(rig.client);
+    WaveFrameRig f;
+    GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
-    rig.onServer([&] {
-        gs->setWave(95);
-        gs->gotoState(GC_WAVESETUP, 0);
-    });
-    auto step = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            WaveHarness::shelterShips(gs);
-            rig.step(1);
-        }
-    };
-    for (int i = 0; i < 400 && gs->state != GC_PLAY; ++i) step(1);
-    ASSERT_EQ(gs->state, GC_PLAY);
+    ASSERT_TRUE(f.playWave(95));
     EXPECT_EQ(gc->zoom, 1.25f);
     // 5 s of play: every queue's first member on its knot, the ripple
     // five eighths of a period on.
-    step(250);
+    f.step(250);
     std::vector<Razizor*> birds;
     HelperGrid* lattice = nullptr;
     collectRippleFrameBirds(gc->getLayer(LAYER_ENEMIES), &birds, &lattice);

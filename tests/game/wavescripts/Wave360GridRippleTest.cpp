@@ -14,8 +14,8 @@
 #include "engine/core/math/Vector.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetRole.h"
-#include "game/controller/GameController.h"
 #include "fx/RingQuad.h"
+#include "game/controller/GameController.h"
 #include "game/effects/SafeZoneStrip.h"
 #include "game/enemies/Bomb.h"
 #include "game/enemies/Chick.h"
@@ -28,10 +28,10 @@
 #include "game/session/GameClient.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/waves/Wave.h"
-#include "game/waves/WaveRPCs.h"
 #include "game/wavescripts/Wave360GridRipple.h"
 #include "platform/WideText.h"
 #include "support/GameRig.h"
+#include "support/HostSentWave.h"
 #include "support/WaveHarness.h"
 #include "support/WaveTree.h"
 
@@ -375,22 +375,9 @@ TEST(Wave360GridRippleFromAHost, AnyPositiveVariantBuildsTheLaterFormANegativeOn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameRig rig(GameRig::joinByHand());
-        rig.addDataSetStubs();
-        GameController* gc = rig.serverController();
-        Wave* wave = nullptr;
-        RolePair::as(rig.server, [&] {
-            gc->waveIndex = 18;
-            wave = gc->createWaveObject();
-        });
-        ASSERT_EQ(wave->getRuntimeClass()->classID, 0x0e24135eu);
-        ASSERT_TRUE(rig.join());
-        RolePair::as(rig.server, [&] {
-            WaveSetVariantRPC(wave, c.variant).queue();
-            for (int i = 0; i < c.builds; ++i) WaveCreateWaveRPC(wave).queue();
-        });
-        EXPECT_EQ(rig.deliverToClient(), !c.bRefused);
-        EXPECT_EQ(rig.client->exitReason, c.bRefused ? NetRole::EXIT_MALFORMED : NetRole::EXIT_NONE);
+        HostSentWave rig;
+        ASSERT_TRUE(rig.make(18, 0x0e24135eu));
+        EXPECT_TRUE(rig.send({c.variant}, c.builds, c.bRefused));
         if (c.bRefused) {
             EXPECT_NE(rig.readLog().find("alformed"), std::string::npos) << rig.readLog();
         }
@@ -406,6 +393,6 @@ TEST(Wave360GridRippleFromAHost, AnyPositiveVariantBuildsTheLaterFormANegativeOn
         EXPECT_EQ(chickens, c.chickens);
         for (int i = 0; i < 5; ++i) rig.tickServerRoot();
         EXPECT_EQ(rig.server->exitReason, NetRole::EXIT_NONE);
-        EXPECT_EQ(rig.server->lookupObject(wave->objectUID), wave);
+        EXPECT_EQ(rig.server->lookupObject(rig.wave->objectUID), rig.wave);
     }
 }

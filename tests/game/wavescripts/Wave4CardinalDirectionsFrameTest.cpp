@@ -22,6 +22,7 @@
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
+#include "support/WaveFrameRig.h"
 #include "support/WaveHarness.h"
 
 namespace {
@@ -43,20 +44,12 @@ TEST(Wave4CardinalDirectionsFrame, StageTwoShowsItsDangerRingOnTheLeftWhileTheSt
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
+    WaveFrameRig f;
     GameRig& rig = f.rig;
-    GameController* gs = GameRig::controllerOf(rig.server);
-    GameController* gc = GameRig::controllerOf(rig.client);
+    GameController* gs = f.gs();
+    GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
-    rig.onServer([&] {
-        gs->setWave(45);
-        gs->gotoState(GC_WAVESETUP, 0);
-    });
-    for (int i = 0; i < 400 && gs->state != GC_PLAY; ++i) {
-        WaveHarness::shelterShips(gs);
-        rig.step(1);
-    }
-    ASSERT_EQ(gs->state, GC_PLAY);
+    ASSERT_TRUE(f.playWave(45));
     // Stage 1 shot down as its birds come out.
     for (int i = 0; i < 1500 && gs->currentWave->state != 2; ++i) {
         WaveHarness::shelterShips(gs);
@@ -69,10 +62,7 @@ TEST(Wave4CardinalDirectionsFrame, StageTwoShowsItsDangerRingOnTheLeftWhileTheSt
     }
     ASSERT_EQ(gs->currentWave->state, 2);
     // Half a second in: the ring faded in, no bird out yet, the turn under way.
-    for (int i = 0; i < 25; ++i) {
-        WaveHarness::shelterShips(gs);
-        rig.step(1);
-    }
+    f.step(25);
     const Starfield* stars = gc->contextBackground->starfield.get();
     ASSERT_NE(stars, nullptr);
     EXPECT_GT(stars->direction.value, 1.6f);

@@ -15,7 +15,6 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/math/Vector.h"
-#include "engine/core/rpc/OqaBaseRPCs.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/effects/DangerZoneStrip.h"
@@ -35,6 +34,7 @@
 #include "game/waves/Wave.h"
 #include "game/wavescripts/Wave4CardinalDirections.h"
 #include "support/GameRig.h"
+#include "support/HostSentWave.h"
 #include "support/WaveHarness.h"
 #include "support/WaveTree.h"
 
@@ -440,61 +440,26 @@ TEST(Wave4CardinalDirections, AClientJoiningInStageTwoReadsItsStageAndFollows) {
 }
 
 TEST(Wave4CardinalDirectionsFromAHost, AStageOutsideTheTableEndsTheClientsGame) {
-    struct Case {
-        const char* name;
-        // Set on the server's wave before the client joins (its state copy).
-        int32_t state, stateGoto;
-        double timeInState;
-        // Then a stage change queued to the client (-100: none).
-        int32_t sent;
-        bool bRefused;
-    };
-    const Case cases[] = {
-        {"copy in stage 3", 3, 3, 1.5, -100, false},
-        {"copy in state 5", 5, 5, 0.0, -100, false},
-        {"copy in state 7", 7, 7, 0.0, -100, true},
-        {"copy in state 99", 99, 99, 0.0, -100, true},
-        {"copy in state -1", -1, -1, 0.0, -100, true},
-        {"copy heading to 99", 2, 99, 0.0, -100, true},
+    const HostSentWave::StageCase cases[] = {
+        {"copy in stage 3", 3, 3, 1.5, HostSentWave::NONE_SENT, false},
+        {"copy in state 5", 5, 5, 0.0, HostSentWave::NONE_SENT, false},
+        {"copy in state 7", 7, 7, 0.0, HostSentWave::NONE_SENT, true},
+        {"copy in state 99", 99, 99, 0.0, HostSentWave::NONE_SENT, true},
+        {"copy in state -1", -1, -1, 0.0, HostSentWave::NONE_SENT, true},
+        {"copy heading to 99", 2, 99, 0.0, HostSentWave::NONE_SENT, true},
         {"change to 5", 0, 0, 0.0, 5, false},
         {"change to 7", 0, 0, 0.0, 7, true},
         {"change to 99", 0, 0, 0.0, 99, true},
         {"change to -1", 0, 0, 0.0, -1, true},
     };
-    for (const Case& c : cases) {
+    for (const HostSentWave::StageCase& c : cases) {
         SCOPED_TRACE(c.name);
-        GameRig rig(GameRig::joinByHand());
-        rig.addDataSetStubs();
-        GameController* gc = rig.serverController();
-        Wave* wave = nullptr;
-        RolePair::as(rig.server, [&] {
-            gc->waveIndex = 45;
-            wave = gc->createWaveObject();
-        });
-        ASSERT_NE(wave, nullptr);
-        ASSERT_EQ(wave->getRuntimeClass()->classID, 0x11fb9999u);
-        wave->state = c.state;
-        wave->stateGoto = c.stateGoto;
-        wave->timeInState = c.timeInState;
-        const bool bCopyRefused = c.bRefused && c.sent == -100;
-        EXPECT_EQ(rig.join(), !bCopyRefused);
-        if (c.sent != -100) {
-            RolePair::as(rig.server, [&] { GotoStateRPC(wave, c.sent, 0.0).queue(); });
-            EXPECT_EQ(rig.deliverToClient(), !c.bRefused);
+        HostSentWave rig;
+        ASSERT_TRUE(rig.create(45, 0x11fb9999u));
+        const Wave* copy = rig.sendStage(c);
+        if (copy) {
+            EXPECT_EQ(copy->timeInState, c.sent == HostSentWave::NONE_SENT ? c.timeInState : 0.0);
         }
-        EXPECT_EQ(rig.client->exitReason, c.bRefused ? NetRole::EXIT_MALFORMED : NetRole::EXIT_NONE);
-        if (c.bRefused) {
-            EXPECT_NE(rig.readLog().find("Leaving the game: malformed packet from the server ("), std::string::npos);
-        } else {
-            const Wave* copy = rig.twinOnClient(wave);
-            ASSERT_NE(copy, nullptr);
-            EXPECT_EQ(copy->state, c.sent == -100 ? c.state : c.sent);
-            EXPECT_EQ(copy->timeInState, c.sent == -100 ? c.timeInState : 0.0);
-        }
-        // The server plays on.
-        EXPECT_EQ(rig.server->exitReason, NetRole::EXIT_NONE);
-        rig.tickServerRoot();
-        EXPECT_EQ(rig.server->exitReason, NetRole::EXIT_NONE);
     }
 }
 
@@ -509,15 +474,7 @@ TEST(Wave4CardinalDirectionsFromAHost, AStateCopyWhoseTimeIsNoUsableNumberIsMalf
         sent.state = 3;
         sent.stateGoto = 3;
         sent.timeInState = 1.5;
-        Packet out(PACKET_NETWORK);
-        sent.netSerializeState(out);
-        std::unique_ptr<Packet> in = RolePair::copyForReading(out);
-        // The time's half is the copy's last two bytes (low byte first).
-        const int32_t n = out.usedLength();
-        if (bNaN) {
-            in->buffer[n - 2] = 0xff;
-            in->buffer[n - 1] = 0x7f;
-        }
+        std::unique_ptr<Packet> in = HostSentWave::stateCopy(sent, bNaN);
         Wave4CardinalDirections copy;
         copy.netSerializeState(*in);
         EXPECT_EQ(in->hasError(), bNaN);

@@ -29,8 +29,8 @@
 #include "game/vocabulary/ControllerState.h"
 #include "game/vocabulary/PlayLayer.h"
 #include "game/waves/Wave.h"
-#include "game/waves/WaveRPCs.h"
 #include "support/GameRig.h"
+#include "support/HostSentWave.h"
 #include "support/WanderTargets.h"
 #include "support/WaveHarness.h"
 #include "support/WaveTree.h"
@@ -401,22 +401,9 @@ TEST(Wave4CyclicGroupsFromAHost, AVariantAboveOneBuildsTheLaterFormANegativeOneO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameRig rig(GameRig::joinByHand());
-        rig.addDataSetStubs();
-        GameController* gc = rig.serverController();
-        Wave* wave = nullptr;
-        RolePair::as(rig.server, [&] {
-            gc->waveIndex = 13;
-            wave = gc->createWaveObject();
-        });
-        ASSERT_EQ(wave->getRuntimeClass()->classID, 0x318b2e3eu);
-        ASSERT_TRUE(rig.join());
-        RolePair::as(rig.server, [&] {
-            WaveSetVariantRPC(wave, c.variant).queue();
-            for (int i = 0; i < c.builds; ++i) WaveCreateWaveRPC(wave).queue();
-        });
-        EXPECT_EQ(rig.deliverToClient(), !c.bRefused);
-        EXPECT_EQ(rig.client->exitReason, c.bRefused ? NetRole::EXIT_MALFORMED : NetRole::EXIT_NONE);
+        HostSentWave rig;
+        ASSERT_TRUE(rig.make(13, 0x318b2e3eu));
+        EXPECT_TRUE(rig.send({c.variant}, c.builds, c.bRefused));
         if (!c.bRefused) {
             EXPECT_EQ(WaveHarness::countLayers(*rig.client), c.built);
         }

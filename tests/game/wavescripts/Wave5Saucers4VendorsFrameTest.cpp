@@ -19,32 +19,22 @@
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
-#include "support/WaveHarness.h"
+#include "support/WaveFrameRig.h"
 #include "support/WaveTree.h"
 
 TEST(Wave5Saucers4VendorsFrame, OneSaucerBeamsDownWhileTheOthersShowTheirWarningStrips) {
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
-    GameRig& rig = f.rig;
-    GameController* gs = GameRig::controllerOf(rig.server);
-    GameController* gc = GameRig::controllerOf(rig.client);
+    WaveFrameRig f;
+    GameController* gs = f.gs();
+    GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
-    rig.onServer([&] {
-        gs->setWave(43);
-        gs->gotoState(GC_WAVESETUP, 0);
-    });
-    auto step = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            WaveHarness::shelterShips(gs);
-            rig.step(1);
-        }
-    };
-    for (int i = 0; i < 400 && gs->state < GC_WAVECREATE; ++i) step(1);
+    f.startWave(43);
+    for (int i = 0; i < 400 && gs->state < GC_WAVECREATE; ++i) f.step(1);
     ASSERT_GE(gs->state, GC_WAVECREATE);
     // 3.2 s: saucer 0's beam since 3 s, saucer n's strip since 2 + 0.25 n s.
-    step(160);
+    f.step(160);
     EXPECT_EQ(WaveTree::childrenOf<UfoSaucerAlien>(gc->getLayer(LAYER_ENEMIES)).size(), 5u);
     EXPECT_EQ(WaveTree::childrenOf<BulletTaperBlue>(gc->getLayer(LAYER_ENEMY_BULLETS)).size(), 1u);
     f.draw();

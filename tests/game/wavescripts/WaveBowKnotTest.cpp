@@ -29,7 +29,7 @@
 #include "game/session/GameClient.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/waves/Wave.h"
-#include "game/waves/WaveRPCs.h"
+#include "support/HostSentWave.h"
 #include "support/WaveHarness.h"
 #include "support/WaveTree.h"
 
@@ -338,23 +338,9 @@ TEST(WaveBowKnotFromAHost, AVariantOrBuildNoClientCanUseEndsItsGame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameRig rig(GameRig::joinByHand());
-        rig.addDataSetStubs();
-        GameController* gc = rig.serverController();
-        Wave* wave = nullptr;
-        RolePair::as(rig.server, [&] {
-            gc->waveIndex = 15;
-            wave = gc->createWaveObject();
-        });
-        ASSERT_NE(wave, nullptr);
-        ASSERT_EQ(wave->getRuntimeClass()->classID, 0xa5dc5877u);
-        ASSERT_TRUE(rig.join());
-        RolePair::as(rig.server, [&] {
-            for (int32_t variant : c.variants) WaveSetVariantRPC(wave, variant).queue();
-            for (int i = 0; i < c.builds; ++i) WaveCreateWaveRPC(wave).queue();
-        });
-        EXPECT_EQ(rig.deliverToClient(), !c.bRefused);
-        EXPECT_EQ(rig.client->exitReason, c.bRefused ? NetRole::EXIT_MALFORMED : NetRole::EXIT_NONE);
+        HostSentWave rig;
+        ASSERT_TRUE(rig.make(15, 0xa5dc5877u));
+        EXPECT_TRUE(rig.send(c.variants, c.builds, c.bRefused));
         if (c.bRefused) {
             EXPECT_NE(rig.readLog().find("Leaving the game: malformed packet from the server ("), std::string::npos);
         } else {
@@ -366,7 +352,7 @@ TEST(WaveBowKnotFromAHost, AVariantOrBuildNoClientCanUseEndsItsGame) {
             EXPECT_EQ(metal, c.metal);
             EXPECT_EQ(chicks, c.chicks);
         }
-        const Wave* copy = rig.twinOnClient(wave);
+        const Wave* copy = rig.twinOnClient(rig.wave);
         ASSERT_NE(copy, nullptr);
         EXPECT_GE(copy->variant, 0);
         // The server plays on.

@@ -21,8 +21,7 @@
 #include "game/navigation/NavStatic.h"
 #include "game/navigation/Navigator.h"
 #include "game/waves/Wave.h"
-#include "game/waves/WaveRPCs.h"
-#include "support/GameRig.h"
+#include "support/HostSentWave.h"
 #include "support/WaveHarness.h"
 #include "support/WaveTree.h"
 
@@ -194,17 +193,9 @@ TEST(WaveBubbleChain, KillingAMemberBurstsTheBubbleBeforeItAndItsOwn) {
 // draw per member, and each of the six chickens' own two (its coin chance and
 // flap phase) as it is set up.
 TEST(WaveBubbleChain, TheBuildDrawsTwelveNumbersOfItsOwn) {
-    GameRig rig(GameRig::joinByHand());
-    rig.addDataSetStubs();
-    GameController* gc = rig.serverController();
-    Wave* wave = nullptr;
-    RolePair::as(rig.server, [&] {
-        gc->waveIndex = 67;
-        wave = gc->createWaveObject();
-    });
-    ASSERT_EQ(wave->getRuntimeClass()->classID, 0x8421ef62u);
-    ASSERT_TRUE(rig.join());
-    RolePair::as(rig.server, [&] { WaveCreateWaveRPC(wave).queue(); });
+    HostSentWave rig;
+    ASSERT_TRUE(rig.make(67, 0x8421ef62u));
+    rig.queueRecords({}, 1);
     gChainSavedCheck = NetRandom::drawAllowed;
     NetRandom::drawAllowed = countChainDraw;
     gChainDraws = 0;

@@ -21,33 +21,20 @@
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
-#include "support/WaveHarness.h"
+#include "support/WaveFrameRig.h"
 #include "support/WaveTree.h"
 
 TEST(WaveClassic2x2DFrame, EighteenTurnedCellsOfArmouredChickensAndBarriersAtZoomOneAndAQuarter) {
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
-    GameRig& rig = f.rig;
-    GameController* gs = GameRig::controllerOf(rig.server);
-    GameController* gc = GameRig::controllerOf(rig.client);
+    WaveFrameRig f;
+    GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
-    rig.onServer([&] {
-        gs->setWave(113);
-        gs->gotoState(GC_WAVESETUP, 0);
-    });
-    auto step = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            WaveHarness::shelterShips(gs);
-            rig.step(1);
-        }
-    };
-    for (int i = 0; i < 400 && gs->state != GC_PLAY; ++i) step(1);
-    ASSERT_EQ(gs->state, GC_PLAY);
+    ASSERT_TRUE(f.playWave(113));
     // 4.75 s of play: 2 s of entry, the first corner, then the first quarter
     // turn done and resting.
-    step(static_cast<int>(std::lround(4.75 / GameRig::FRAME)));
+    f.step(static_cast<int>(std::lround(4.75 / GameRig::FRAME)));
     EXPECT_EQ(gc->zoom, 1.25f);
     std::vector<Enemy*> chickens, barriers;
     for (Enemy* e : WaveTree::childrenOf<Enemy>(gc->getLayer(LAYER_ENEMIES))) {

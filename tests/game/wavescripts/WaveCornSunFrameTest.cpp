@@ -18,30 +18,17 @@
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
-#include "support/WaveHarness.h"
+#include "support/WaveFrameRig.h"
 
 TEST(WaveCornSunFrame, TheFullSunGlowsOverTheTopEdgeAboveTheCobs) {
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
-    GameRig& rig = f.rig;
-    GameController* gs = GameRig::controllerOf(rig.server);
-    GameController* gc = GameRig::controllerOf(rig.client);
+    WaveFrameRig f;
+    GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
-    rig.onServer([&] {
-        gs->setWave(17);
-        gs->gotoState(GC_WAVESETUP, 0);
-    });
-    for (int i = 0; i < 400 && gs->state != GC_PLAY; ++i) {
-        WaveHarness::shelterShips(gs);
-        rig.step(1);
-    }
-    ASSERT_EQ(gs->state, GC_PLAY);
-    for (int i = 0; i < 150; ++i) {
-        WaveHarness::shelterShips(gs);
-        rig.step(1);
-    }
+    ASSERT_TRUE(f.playWave(17));
+    f.step(150);
     auto* wave = dynamic_cast<WaveCornSun*>(gc->currentWave.get());
     ASSERT_NE(wave, nullptr);
     ASSERT_EQ(wave->state, 1);

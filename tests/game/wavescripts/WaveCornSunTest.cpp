@@ -12,7 +12,6 @@
 
 #include "app/GodCorona.h"
 #include "engine/core/io/Packet.h"
-#include "engine/core/rpc/OqaBaseRPCs.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/net/NetRandom.h"
 #include "engine/net/NetRole.h"
@@ -26,6 +25,7 @@
 #include "game/waves/Wave.h"
 #include "game/wavescripts/WaveCornSun.h"
 #include "support/GameRig.h"
+#include "support/HostSentWave.h"
 #include "support/WaveHarness.h"
 #include "support/WaveTree.h"
 
@@ -319,56 +319,21 @@ TEST(WaveCornSunSuns, OnlyAPresentingClientBuildsThemAndNeitherOrderOfDeletionDa
 }
 
 TEST(WaveCornSunFromAHost, AStageOutsideTheTableEndsTheClientsGame) {
-    struct Case {
-        const char* name;
-        int32_t state, stateGoto;
-        double timeInState;
-        // Then a stage change queued to the client (-100: none).
-        int32_t sent;
-        bool bRefused;
-    };
-    const Case cases[] = {
-        {"copy in state 1", 1, 1, 0.5, -100, false},
-        {"copy in state 3", 3, 3, 0.0, -100, false},
-        {"copy in state 7", 7, 7, 0.0, -100, true},
-        {"copy in state -1", -1, -1, 0.0, -100, true},
-        {"copy heading to 4", 2, 4, 0.0, -100, true},
+    const HostSentWave::StageCase cases[] = {
+        {"copy in state 1", 1, 1, 0.5, HostSentWave::NONE_SENT, false},
+        {"copy in state 3", 3, 3, 0.0, HostSentWave::NONE_SENT, false},
+        {"copy in state 7", 7, 7, 0.0, HostSentWave::NONE_SENT, true},
+        {"copy in state -1", -1, -1, 0.0, HostSentWave::NONE_SENT, true},
+        {"copy heading to 4", 2, 4, 0.0, HostSentWave::NONE_SENT, true},
         {"change to 3", 0, 0, 0.0, 3, false},
         {"change to 7", 0, 0, 0.0, 7, true},
         {"change to -1", 0, 0, 0.0, -1, true},
     };
-    for (const Case& c : cases) {
+    for (const HostSentWave::StageCase& c : cases) {
         SCOPED_TRACE(c.name);
-        GameRig rig(GameRig::joinByHand());
-        rig.addDataSetStubs();
-        GameController* gc = rig.serverController();
-        Wave* wave = nullptr;
-        RolePair::as(rig.server, [&] {
-            gc->waveIndex = 17;
-            wave = gc->createWaveObject();
-        });
-        ASSERT_NE(wave, nullptr);
-        ASSERT_EQ(wave->getRuntimeClass()->classID, 0xf28ed9dbu);
-        wave->state = c.state;
-        wave->stateGoto = c.stateGoto;
-        wave->timeInState = c.timeInState;
-        const bool bCopyRefused = c.bRefused && c.sent == -100;
-        EXPECT_EQ(rig.join(), !bCopyRefused);
-        if (c.sent != -100) {
-            RolePair::as(rig.server, [&] { GotoStateRPC(wave, c.sent, 0.0).queue(); });
-            EXPECT_EQ(rig.deliverToClient(), !c.bRefused);
-        }
-        EXPECT_EQ(rig.client->exitReason, c.bRefused ? NetRole::EXIT_MALFORMED : NetRole::EXIT_NONE);
-        if (c.bRefused) {
-            EXPECT_NE(rig.readLog().find("Leaving the game: malformed packet from the server ("), std::string::npos);
-        } else {
-            const Wave* copy = rig.twinOnClient(wave);
-            ASSERT_NE(copy, nullptr);
-            EXPECT_EQ(copy->state, c.sent == -100 ? c.state : c.sent);
-        }
-        EXPECT_EQ(rig.server->exitReason, NetRole::EXIT_NONE);
-        rig.tickServerRoot();
-        EXPECT_EQ(rig.server->exitReason, NetRole::EXIT_NONE);
+        HostSentWave rig;
+        ASSERT_TRUE(rig.create(17, 0xf28ed9dbu));
+        rig.sendStage(c);
     }
 }
 
@@ -381,15 +346,7 @@ TEST(WaveCornSunFromAHost, AStateCopyWhoseTimeIsNoUsableNumberIsMalformed) {
         sent.state = 2;
         sent.stateGoto = 3;
         sent.timeInState = 0.5;
-        Packet out(PACKET_NETWORK);
-        sent.netSerializeState(out);
-        std::unique_ptr<Packet> in = RolePair::copyForReading(out);
-        // The time's half is the copy's last two bytes (low byte first).
-        const int32_t n = out.usedLength();
-        if (bNaN) {
-            in->buffer[n - 2] = 0xff;
-            in->buffer[n - 1] = 0x7f;
-        }
+        std::unique_ptr<Packet> in = HostSentWave::stateCopy(sent, bNaN);
         WaveCornSun copy;
         copy.netSerializeState(*in);
         EXPECT_EQ(in->hasError(), bNaN);

@@ -22,50 +22,24 @@
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
-#include "support/WaveHarness.h"
-
-namespace {
-
-void collectCagesFrameEnemies(OqaBase* object, std::vector<Enemy*>* found) {
-    for (BasicLink* link = object->firstChild; link; link = link->next) {
-        auto* child = static_cast<OqaBase*>(link);
-        auto* enemy = dynamic_cast<Enemy*>(child);
-        const bool bShown =
-            dynamic_cast<Chick*>(child) || dynamic_cast<Razizor*>(child) || dynamic_cast<BarrierBase*>(child);
-        if (enemy && bShown && !enemy->bDestroyRequested) found->push_back(enemy);
-        collectCagesFrameEnemies(child, found);
-    }
-}
-
-}  // namespace
+#include "support/WaveFrameRig.h"
+#include "support/WaveTree.h"
 
 TEST(WaveEnemyCagesFrame, TwoCagesOfWallsRoundTheirAnimalsWanderTheUpperField) {
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
+    WaveFrameRig f;
     GameRig& rig = f.rig;
-    GameController* gs = GameRig::controllerOf(rig.server);
-    GameController* gc = GameRig::controllerOf(rig.client);
+    GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
-    rig.onServer([&] {
+    ASSERT_TRUE(f.playWave(6, [&] {
         // A seed whose two cages come in apart.
         rig.server->getRoot()->seedRandom(3);
-        gs->setWave(6);
-        gs->gotoState(GC_WAVESETUP, 0);
-    });
-    auto step = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            WaveHarness::shelterShips(gs);
-            rig.step(1);
-        }
-    };
-    for (int i = 0; i < 400 && gs->state != GC_PLAY; ++i) step(1);
-    ASSERT_EQ(gs->state, GC_PLAY);
+    }));
     // 4 s of play: both cages down from above the top edge.
-    step(200);
-    std::vector<Enemy*> shown;
-    collectCagesFrameEnemies(gc->getLayer(LAYER_ENEMIES), &shown);
+    f.step(200);
+    std::vector<Enemy*> shown = WaveTree::liveBelow<Chick, Razizor, BarrierBase>(gc->getLayer(LAYER_ENEMIES));
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-enemy-cages.png")));
     int walls = 0, chicks = 0, chickens = 0;

@@ -25,7 +25,7 @@
 #include "game/navigation/Navigator.h"
 #include "game/session/GameClient.h"
 #include "game/waves/Wave.h"
-#include "game/waves/WaveRPCs.h"
+#include "support/HostSentWave.h"
 #include "support/RolePair.h"
 #include "support/WaveHarness.h"
 #include "support/WaveTree.h"
@@ -316,23 +316,9 @@ TEST(WaveEnemyCagesFromAHost, AVariantAboveOneBuildsTheLaterForm) {
     const Case cases[] = {{0, 40, 0, 20, 5}, {1, 0, 60, 72, 18}, {5, 0, 60, 72, 18}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variant);
-        GameRig rig(GameRig::joinByHand());
-        rig.addDataSetStubs();
-        GameController* gc = rig.serverController();
-        Wave* wave = nullptr;
-        RolePair::as(rig.server, [&] {
-            gc->waveIndex = 6;
-            wave = gc->createWaveObject();
-        });
-        ASSERT_NE(wave, nullptr);
-        ASSERT_EQ(wave->getRuntimeClass()->classID, 0xa3a0d674u);
-        ASSERT_TRUE(rig.join());
-        RolePair::as(rig.server, [&] {
-            WaveSetVariantRPC(wave, c.variant).queue();
-            WaveCreateWaveRPC(wave).queue();
-        });
-        EXPECT_TRUE(rig.deliverToClient());
-        EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_NONE);
+        HostSentWave rig;
+        ASSERT_TRUE(rig.make(6, 0xa3a0d674u));
+        EXPECT_TRUE(rig.send({c.variant}, 1, false));
         int walls5A1 = 0, walls5A3 = 0, chicks = 0, chickens = 0;
         for (const auto& [uid, object] : rig.client->objectMap) {
             if (dynamic_cast<Barrier5A1*>(object)) ++walls5A1;

@@ -21,31 +21,18 @@
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
-#include "support/WaveHarness.h"
+#include "support/WaveFrameRig.h"
 #include "support/WaveTree.h"
 
 TEST(WaveFenceRowsFrame, TheFirstRowsFencesArcBetweenItsChickensInTheMiddleOfTheField) {
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
-    GameRig& rig = f.rig;
-    GameController* gs = GameRig::controllerOf(rig.server);
-    GameController* gc = GameRig::controllerOf(rig.client);
+    WaveFrameRig f;
+    GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
-    rig.onServer([&] {
-        gs->setWave(16);
-        gs->gotoState(GC_WAVESETUP, 0);
-    });
-    auto step = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            WaveHarness::shelterShips(gs);
-            rig.step(1);
-        }
-    };
-    for (int i = 0; i < 400 && gs->state != GC_PLAY; ++i) step(1);
-    ASSERT_EQ(gs->state, GC_PLAY);
-    step(static_cast<int>(std::lround(9.5 / GameRig::FRAME)));
+    ASSERT_TRUE(f.playWave(16));
+    f.step(static_cast<int>(std::lround(9.5 / GameRig::FRAME)));
     // The first row out is the client's first row group under the queue.
     const std::vector<GroupDelay*> queues = WaveTree::childrenOf<GroupDelay>(gc->getLayer(LAYER_ENEMIES));
     ASSERT_EQ(queues.size(), 1u);

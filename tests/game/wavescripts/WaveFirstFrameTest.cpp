@@ -28,20 +28,10 @@
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
-#include "support/WaveHarness.h"
+#include "support/WaveFrameRig.h"
+#include "support/WaveTree.h"
 
 namespace {
-
-// Live birds (chicks and chickens) anywhere under the object.
-void collectWaveFirstFrameBirds(OqaBase* object, std::vector<Enemy*>* found) {
-    for (BasicLink* link = object->firstChild; link; link = link->next) {
-        auto* child = static_cast<OqaBase*>(link);
-        auto* enemy = dynamic_cast<Enemy*>(child);
-        if ((dynamic_cast<Chick*>(child) || dynamic_cast<Razizor*>(child)) && !enemy->bDestroyRequested)
-            found->push_back(enemy);
-        collectWaveFirstFrameBirds(child, found);
-    }
-}
 
 // Lattices of the enemy layer that are out, by their knot count.
 HelperGrid* waveFirstFrameLattice(GameController* gc, int knots) {
@@ -59,37 +49,25 @@ TEST(WaveFirstFrame, ThirdLatticeOnItsKnotsUnderTheTitleLines) {
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
+    WaveFrameRig f;
     GameRig& rig = f.rig;
-    GameController* gs = GameRig::controllerOf(rig.server);
-    GameController* gc = GameRig::controllerOf(rig.client);
+    GameController* gs = f.gs();
+    GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
-    rig.onServer([&] {
-        gs->setWave(0);
-        gs->gotoState(GC_WAVESETUP, 0);
-    });
     // Only the test's shots end birds.
-    auto step = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            WaveHarness::shelterShips(gs);
-            rig.step(1);
-        }
-    };
-    for (int i = 0; i < 400 && gs->state != GC_PLAY; ++i) step(1);
-    ASSERT_EQ(gs->state, GC_PLAY);
+    ASSERT_TRUE(f.playWave(0));
     // The first two lattices shot down as their birds come out.
     for (int i = 0; i < 1500 && !waveFirstFrameLattice(gs, 4); ++i) {
-        std::vector<Enemy*> live;
-        collectWaveFirstFrameBirds(gs->getLayer(LAYER_ENEMIES), &live);
+        std::vector<Enemy*> live = WaveTree::liveBelow<Chick, Razizor>(gs->getLayer(LAYER_ENEMIES));
         rig.onServer([&] {
             for (Enemy* bird : live) bird->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
         });
-        step(1);
+        f.step(1);
     }
     HelperGrid* lattice = waveFirstFrameLattice(gc, 4);
     ASSERT_NE(lattice, nullptr);
     // All sixteen out (1.5 s), in (1 s) and blended onto their knots (1 s).
-    step(200);
+    f.step(200);
     // Where the title lines come: "Wave 1" between the chickens' heads, the
     // title's first and last letters either side of the lattice.
     const FrameBox lineOne{-24, 98, 24, 118}, titleLeft{-235, 35, -135, 70}, titleRight{135, 35, 240, 70};
@@ -100,9 +78,8 @@ TEST(WaveFirstFrame, ThirdLatticeOnItsKnotsUnderTheTitleLines) {
     const int before[3] = {whitePixels(lineOne), whitePixels(titleLeft), whitePixels(titleRight)};
     // The title lines again, over the lattice.
     rig.onServer([&] { WaveShowIntroRPC::send(gs->currentWave.get()); });
-    step(25);
-    std::vector<Enemy*> birds;
-    collectWaveFirstFrameBirds(gc->getLayer(LAYER_ENEMIES), &birds);
+    f.step(25);
+    std::vector<Enemy*> birds = WaveTree::liveBelow<Chick, Razizor>(gc->getLayer(LAYER_ENEMIES));
     ASSERT_EQ(birds.size(), 16u);
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-first-third-lattice.png")));

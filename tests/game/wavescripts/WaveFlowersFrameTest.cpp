@@ -22,47 +22,20 @@
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
-#include "support/WaveHarness.h"
-
-namespace {
-
-void collectFlowerFrameBirds(OqaBase* object, std::vector<Enemy*>* found) {
-    for (BasicLink* link = object->firstChild; link; link = link->next) {
-        auto* child = static_cast<OqaBase*>(link);
-        auto* bird = dynamic_cast<Enemy*>(child);
-        if (bird && !bird->bDestroyRequested && (dynamic_cast<Chick*>(child) || dynamic_cast<Razizor*>(child)))
-            found->push_back(bird);
-        collectFlowerFrameBirds(child, found);
-    }
-}
-
-}  // namespace
+#include "support/WaveFrameRig.h"
+#include "support/WaveTree.h"
 
 TEST(WaveFlowersFrame, ThreeFlowersOfCirclingChicksWithAChickenAtEachCentre) {
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
-    GameRig& rig = f.rig;
-    GameController* gs = GameRig::controllerOf(rig.server);
-    GameController* gc = GameRig::controllerOf(rig.client);
+    WaveFrameRig f;
+    GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
-    rig.onServer([&] {
-        gs->setWave(86);
-        gs->gotoState(GC_WAVESETUP, 0);
-    });
-    auto step = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            WaveHarness::shelterShips(gs);
-            rig.step(1);
-        }
-    };
-    for (int i = 0; i < 400 && gs->state != GC_PLAY; ++i) step(1);
-    ASSERT_EQ(gs->state, GC_PLAY);
+    ASSERT_TRUE(f.playWave(86));
     // 8 s of play: every first squad out and on its loop.
-    step(400);
-    std::vector<Enemy*> birds;
-    collectFlowerFrameBirds(gc->getLayer(LAYER_ENEMIES), &birds);
+    f.step(400);
+    std::vector<Enemy*> birds = WaveTree::liveBelow<Chick, Razizor>(gc->getLayer(LAYER_ENEMIES));
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-flowers.png")));
     int chicks = 0, chickens = 0;

@@ -20,47 +20,20 @@
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
-#include "support/WaveHarness.h"
-
-namespace {
-
-void collectCoverFrameEnemies(OqaBase* object, std::vector<Enemy*>* found) {
-    for (BasicLink* link = object->firstChild; link; link = link->next) {
-        auto* child = static_cast<OqaBase*>(link);
-        auto* enemy = dynamic_cast<Enemy*>(child);
-        if (enemy && (dynamic_cast<BarrierBase*>(child) || dynamic_cast<Chick*>(child)) && !enemy->bDestroyRequested)
-            found->push_back(enemy);
-        collectCoverFrameEnemies(child, found);
-    }
-}
-
-}  // namespace
+#include "support/WaveFrameRig.h"
+#include "support/WaveTree.h"
 
 TEST(WaveFromCoverToCoverFrame, BothBanksOfCurvedBarrierRowsStandWithTheChicksAmongThem) {
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
-    GameRig& rig = f.rig;
-    GameController* gs = GameRig::controllerOf(rig.server);
-    GameController* gc = GameRig::controllerOf(rig.client);
+    WaveFrameRig f;
+    GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
-    rig.onServer([&] {
-        gs->setWave(87);
-        gs->gotoState(GC_WAVESETUP, 0);
-    });
-    auto step = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            WaveHarness::shelterShips(gs);
-            rig.step(1);
-        }
-    };
-    for (int i = 0; i < 400 && gs->state != GC_PLAY; ++i) step(1);
-    ASSERT_EQ(gs->state, GC_PLAY);
+    ASSERT_TRUE(f.playWave(87));
     // 3 s of play: every segment on its row since 2 s.
-    step(150);
-    std::vector<Enemy*> shown;
-    collectCoverFrameEnemies(gc->getLayer(LAYER_ENEMIES), &shown);
+    f.step(150);
+    std::vector<Enemy*> shown = WaveTree::liveBelow<BarrierBase, Chick>(gc->getLayer(LAYER_ENEMIES));
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-from-cover-to-cover.png")));
     int segments[2] = {0, 0}, chicks = 0;

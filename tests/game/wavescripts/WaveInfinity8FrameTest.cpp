@@ -18,48 +18,21 @@
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
-#include "support/WaveHarness.h"
-
-namespace {
-
-void collectEightFrameBirds(OqaBase* object, std::vector<Enemy*>* found) {
-    for (BasicLink* link = object->firstChild; link; link = link->next) {
-        auto* child = static_cast<OqaBase*>(link);
-        auto* enemy = dynamic_cast<Enemy*>(child);
-        const bool bShown = dynamic_cast<Chick*>(child) || dynamic_cast<Razizor*>(child);
-        if (enemy && bShown && !enemy->bDestroyRequested) found->push_back(enemy);
-        collectEightFrameBirds(child, found);
-    }
-}
-
-}  // namespace
+#include "support/WaveFrameRig.h"
+#include "support/WaveTree.h"
 
 TEST(WaveInfinity8Frame, TheFirstSnakeWindsAlongTheEightRoundTheCentre) {
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
-    GameRig& rig = f.rig;
-    GameController* gs = GameRig::controllerOf(rig.server);
-    GameController* gc = GameRig::controllerOf(rig.client);
+    WaveFrameRig f;
+    GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
-    rig.onServer([&] {
-        gs->setWave(25);
-        gs->gotoState(GC_WAVESETUP, 0);
-    });
-    auto step = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            WaveHarness::shelterShips(gs);
-            rig.step(1);
-        }
-    };
-    for (int i = 0; i < 400 && gs->state != GC_PLAY; ++i) step(1);
-    ASSERT_EQ(gs->state, GC_PLAY);
+    ASSERT_TRUE(f.playWave(25));
     // 10 s of play: the stage group settled at the centre since 8 s, the
     // snake's head on the left lobe.
-    step(500);
-    std::vector<Enemy*> shown;
-    collectEightFrameBirds(gc->getLayer(LAYER_ENEMIES), &shown);
+    f.step(500);
+    std::vector<Enemy*> shown = WaveTree::liveBelow<Chick, Razizor>(gc->getLayer(LAYER_ENEMIES));
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-infinity8.png")));
     int chicks = 0, chickens = 0;

@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "engine/net/NetRole.h"
-#include "game/controller/GameController.h"
 #include "game/enemies/EggshellCoin.h"
 #include "game/enemies/RazizorPilot.h"
 #include "game/session/GameClient.h"
 #include "game/waves/Wave.h"
-#include "game/waves/WaveRPCs.h"
-#include "support/GameRig.h"
+#include "support/HostSentWave.h"
 
 TEST(WaveSpawnerFromAHost, ANegativeVariantOrASecondBuildEndsTheClientsGame) {
     struct Case {
@@ -39,23 +37,9 @@ TEST(WaveSpawnerFromAHost, ANegativeVariantOrASecondBuildEndsTheClientsGame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "wave " << c.index << ", " << c.name);
-        GameRig rig(GameRig::joinByHand());
-        rig.addDataSetStubs();
-        GameController* gc = rig.serverController();
-        Wave* wave = nullptr;
-        RolePair::as(rig.server, [&] {
-            gc->waveIndex = c.index;
-            wave = gc->createWaveObject();
-        });
-        ASSERT_NE(wave, nullptr);
-        ASSERT_EQ(wave->getRuntimeClass()->classID, c.classID);
-        ASSERT_TRUE(rig.join());
-        RolePair::as(rig.server, [&] {
-            for (int32_t variant : c.variants) WaveSetVariantRPC(wave, variant).queue();
-            for (int i = 0; i < c.builds; ++i) WaveCreateWaveRPC(wave).queue();
-        });
-        EXPECT_EQ(rig.deliverToClient(), !c.bRefused);
-        EXPECT_EQ(rig.client->exitReason, c.bRefused ? NetRole::EXIT_MALFORMED : NetRole::EXIT_NONE);
+        HostSentWave rig;
+        ASSERT_TRUE(rig.make(c.index, c.classID));
+        EXPECT_TRUE(rig.send(c.variants, c.builds, c.bRefused));
         if (c.bRefused) {
             EXPECT_NE(rig.readLog().find("Leaving the game: malformed packet from the server ("), std::string::npos);
         } else {
@@ -67,7 +51,7 @@ TEST(WaveSpawnerFromAHost, ANegativeVariantOrASecondBuildEndsTheClientsGame) {
             EXPECT_EQ(shells, c.shells);
             EXPECT_EQ(pilots, c.pilots);
         }
-        const Wave* copy = rig.twinOnClient(wave);
+        const Wave* copy = rig.twinOnClient(rig.wave);
         ASSERT_NE(copy, nullptr);
         EXPECT_GE(copy->variant, 0);
         // The server plays on.

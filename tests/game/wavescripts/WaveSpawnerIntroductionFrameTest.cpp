@@ -23,7 +23,7 @@
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
-#include "support/WaveHarness.h"
+#include "support/WaveFrameRig.h"
 
 namespace {
 
@@ -51,32 +51,19 @@ TEST(WaveSpawnerIntroductionFrame, BothLatticesHalfFilledBesideTheSpinningPortal
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
-    GameRig& rig = f.rig;
-    GameController* gs = GameRig::controllerOf(rig.server);
-    GameController* gc = GameRig::controllerOf(rig.client);
+    WaveFrameRig f;
+    GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
-    rig.onServer([&] {
-        gs->setWave(11);
-        gs->gotoState(GC_WAVESETUP, 0);
-    });
-    auto step = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            WaveHarness::shelterShips(gs);
-            rig.step(1);
-        }
-    };
-    for (int i = 0; i < 400 && gs->state != GC_PLAY; ++i) step(1);
-    ASSERT_EQ(gs->state, GC_PLAY);
+    ASSERT_TRUE(f.playWave(11));
     GroupSpawner* portal = findFramePortal(gc);
     ASSERT_NE(portal, nullptr);
     // Ten pairs out (the tenth at 5.9 s), before the eleventh at 6.0 s.
-    for (int i = 0; i < 600 && portalBirdsOut(portal).size() < 20; ++i) step(1);
-    step(2);
+    for (int i = 0; i < 600 && portalBirdsOut(portal).size() < 20; ++i) f.step(1);
+    f.step(2);
     const std::vector<Enemy*> birds = portalBirdsOut(portal);
     ASSERT_EQ(birds.size(), 20u);
     const float turned = portal->navigator->facing;
-    step(1);
+    f.step(1);
     // Turning at nearly a radian a second by now.
     EXPECT_GT(std::fabs(portal->navigator->facing - turned), 0.01f);
     f.draw();

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math/Vector.h"
 #include "app/Stats.h"
+#include "engine/core/math/Vector.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/Chick.h"
@@ -28,8 +28,8 @@
 #include "game/session/GameClient.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/waves/Wave.h"
-#include "game/waves/WaveRPCs.h"
 #include "support/GameRig.h"
+#include "support/HostSentWave.h"
 #include "support/WaveHarness.h"
 #include "support/WaveRowQueue.h"
 
@@ -330,23 +330,10 @@ TEST(WaveSplitCurtainsFromAHost, ANegativeVariantOrASecondBuildEndsTheClientsGam
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameRig rig(GameRig::joinByHand());
-        rig.addDataSetStubs();
-        GameController* gc = rig.serverController();
-        Wave* wave = nullptr;
-        RolePair::as(rig.server, [&] {
-            gc->waveIndex = 12;
-            wave = gc->createWaveObject();
-        });
-        ASSERT_EQ(wave->getRuntimeClass()->classID, 0x1b7f4908u);
-        ASSERT_TRUE(rig.join());
+        HostSentWave rig;
+        ASSERT_TRUE(rig.make(12, 0x1b7f4908u));
         // The records queued on the server alone, as a host would send them.
-        RolePair::as(rig.server, [&] {
-            WaveSetVariantRPC(wave, c.variant).queue();
-            for (int i = 0; i < c.builds; ++i) WaveCreateWaveRPC(wave).queue();
-        });
-        EXPECT_EQ(rig.deliverToClient(), !c.bRefused);
-        EXPECT_EQ(rig.client->exitReason, c.bRefused ? NetRole::EXIT_MALFORMED : NetRole::EXIT_NONE);
+        EXPECT_TRUE(rig.send({c.variant}, c.builds, c.bRefused));
         if (c.bRefused) {
             EXPECT_NE(rig.readLog().find("alformed"), std::string::npos) << rig.readLog();
         }
@@ -358,6 +345,6 @@ TEST(WaveSplitCurtainsFromAHost, ANegativeVariantOrASecondBuildEndsTheClientsGam
         // The server plays on.
         for (int i = 0; i < 5; ++i) rig.tickServerRoot();
         EXPECT_EQ(rig.server->exitReason, NetRole::EXIT_NONE);
-        EXPECT_EQ(rig.server->lookupObject(wave->objectUID), wave);
+        EXPECT_EQ(rig.server->lookupObject(rig.wave->objectUID), rig.wave);
     }
 }

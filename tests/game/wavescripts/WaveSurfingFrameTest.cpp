@@ -22,36 +22,14 @@
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
-#include "support/WaveHarness.h"
+#include "support/WaveFrameRig.h"
+#include "support/WaveTree.h"
 
 namespace {
 
-// Live birds anywhere under the object.
-void collectSurfingFrameBirds(OqaBase* object, std::vector<Enemy*>* found) {
-    for (BasicLink* link = object->firstChild; link; link = link->next) {
-        auto* child = static_cast<OqaBase*>(link);
-        auto* enemy = dynamic_cast<Enemy*>(child);
-        if ((dynamic_cast<Chick*>(child) || dynamic_cast<Razizor*>(child)) && !enemy->bDestroyRequested)
-            found->push_back(enemy);
-        collectSurfingFrameBirds(child, found);
-    }
-}
-
 // Wave 5 started on the server, the field as wave 4 left it (zoom 1.0).
-void startSurfing(HudFrameRig& f) {
-    GameController* gs = GameRig::controllerOf(f.rig.server);
-    f.rig.onServer([&] {
-        GameControllerSetZoomRPC::send(gs, 1.0f, 1.0f);
-        gs->setWave(5);
-        gs->gotoState(GC_WAVESETUP, 0);
-    });
-}
-
-void stepSheltered(HudFrameRig& f, int n) {
-    for (int i = 0; i < n; ++i) {
-        WaveHarness::shelterShips(GameRig::controllerOf(f.rig.server));
-        f.rig.step(1);
-    }
+void startSurfing(WaveFrameRig& f) {
+    f.startWave(5, [&] { GameControllerSetZoomRPC::send(f.gs(), 1.0f, 1.0f); });
 }
 
 }  // namespace
@@ -60,10 +38,10 @@ TEST(WaveSurfingFrame, TheIntroShowsTwoDangerRingsLeftAndRight) {
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
+    WaveFrameRig f;
     startSurfing(f);
     // Faded in after half a second.
-    stepSheltered(f, 40);
+    f.step(40);
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-surfing-intro-rings.png")));
     auto ringPixels = [&](const FrameBox& b) {
@@ -84,7 +62,7 @@ TEST(WaveSurfingFrame, TheIntroShowsTwoDangerRingsLeftAndRight) {
     }
     EXPECT_LT(ringPixels({-150, -150, 150, -60}), 10);
     // Gone by the build, 3 s after the intro.
-    stepSheltered(f, 160);
+    f.step(160);
     f.draw();
     for (int cx : {-320, 320}) EXPECT_LT(ringPixels({cx - 20, 88, cx + 20, 112}), 10);
 }
@@ -93,17 +71,14 @@ TEST(WaveSurfingFrame, ThreeSecondsInTheFirstRowRidesOverTheCrests) {
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
-    GameController* gs = GameRig::controllerOf(f.rig.server);
-    GameController* gc = GameRig::controllerOf(f.rig.client);
+    WaveFrameRig f;
+    GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
     startSurfing(f);
-    for (int i = 0; i < 400 && gs->state != GC_PLAY; ++i) stepSheltered(f, 1);
-    ASSERT_EQ(gs->state, GC_PLAY);
+    ASSERT_TRUE(f.stepUntilPlay());
     // 3 s of play: row 0's three chickens half-way along their 6 s rides.
-    stepSheltered(f, 145);
-    std::vector<Enemy*> birds;
-    collectSurfingFrameBirds(gc->getLayer(LAYER_ENEMIES), &birds);
+    f.step(145);
+    std::vector<Enemy*> birds = WaveTree::liveBelow<Chick, Razizor>(gc->getLayer(LAYER_ENEMIES));
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-surfing-riders.png")));
     // Nine rows out: five of chickens (15), four of chicks (8).

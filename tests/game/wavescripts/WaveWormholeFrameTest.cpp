@@ -23,20 +23,10 @@
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
-#include "support/WaveHarness.h"
+#include "support/WaveFrameRig.h"
+#include "support/WaveTree.h"
 
 namespace {
-
-void collectWormholeEnemies(OqaBase* object, std::vector<Enemy*>* found) {
-    for (BasicLink* link = object->firstChild; link; link = link->next) {
-        auto* child = static_cast<OqaBase*>(link);
-        auto* enemy = dynamic_cast<Enemy*>(child);
-        const bool bShown = dynamic_cast<Chick*>(child) || dynamic_cast<Razizor*>(child) ||
-                            dynamic_cast<Barrier5A3*>(child);
-        if (enemy && bShown && !enemy->bDestroyRequested) found->push_back(enemy);
-        collectWormholeEnemies(child, found);
-    }
-}
 
 bool clientShowsSafeRing(GameController* gc) {
     for (BasicLink* link = gc->layers[LAYER_EFFECTS_BACK]->firstChild; link; link = link->next)
@@ -50,26 +40,16 @@ TEST(WaveWormholeFrame, TheSafeRingInTheIntroThenTheRingOfBarriersChicksAndChick
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
-    GameRig& rig = f.rig;
-    GameController* gs = GameRig::controllerOf(rig.server);
-    GameController* gc = GameRig::controllerOf(rig.client);
+    WaveFrameRig f;
+    GameController* gs = f.gs();
+    GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
-    rig.onServer([&] {
-        gs->setWave(68);
-        gs->gotoState(GC_WAVESETUP, 0);
-    });
-    auto step = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            WaveHarness::shelterShips(gs);
-            rig.step(1);
-        }
-    };
+    f.startWave(68);
     // The intro's ring, faded in.
     int i = 0;
-    for (; i < 400 && !clientShowsSafeRing(gc); ++i) step(1);
+    for (; i < 400 && !clientShowsSafeRing(gc); ++i) f.step(1);
     ASSERT_TRUE(clientShowsSafeRing(gc));
-    step(40);
+    f.step(40);
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-wormhole-intro.png")));
     auto greenPixels = [&](const FrameBox& b) {
@@ -84,12 +64,11 @@ TEST(WaveWormholeFrame, TheSafeRingInTheIntroThenTheRingOfBarriersChicksAndChick
     EXPECT_EQ(greenPixels({-140, -20, -100, 20}), 0);
     EXPECT_EQ(greenPixels({100, -20, 140, 20}), 0);
 
-    for (; i < 400 && gs->state != GC_PLAY; ++i) step(1);
+    for (; i < 400 && gs->state != GC_PLAY; ++i) f.step(1);
     ASSERT_EQ(gs->state, GC_PLAY);
     // 5 s of play: every enemy on its knot since 4 s.
-    step(250);
-    std::vector<Enemy*> shown;
-    collectWormholeEnemies(gc->getLayer(LAYER_ENEMIES), &shown);
+    f.step(250);
+    std::vector<Enemy*> shown = WaveTree::liveBelow<Chick, Razizor, Barrier5A3>(gc->getLayer(LAYER_ENEMIES));
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-wormhole.png")));
     int barriers = 0, chicks = 0, chickens = 0;
