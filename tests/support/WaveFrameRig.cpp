@@ -1,6 +1,7 @@
 #include "support/WaveFrameRig.h"
 
 #include "game/controller/GameController.h"
+#include "game/effects/SafeZoneStrip.h"
 #include "game/session/GameServer.h"
 #include "game/vocabulary/ControllerState.h"
 #include "support/WaveHarness.h"
@@ -38,4 +39,10 @@ testing::AssertionResult WaveFrameRig::stepUntilPlay(int maxFrames) {
 testing::AssertionResult WaveFrameRig::playWave(int32_t waveIndex, const std::function<void()>& before) {
     startWave(waveIndex, before);
     return stepUntilPlay();
+}
+
+bool WaveFrameRig::showsSafeZoneRing(GameController* controller) {
+    for (BasicLink* link = controller->layers[LAYER_EFFECTS_BACK]->firstChild; link; link = link->next)
+        if (dynamic_cast<const SafeZoneStrip*>(static_cast<const Renderable*>(link))) return true;
+    return false;
 }

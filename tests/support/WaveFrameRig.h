@@ -32,4 +32,6 @@ public:
     testing::AssertionResult stepUntilPlay(int maxFrames = 400);
     // startWave, then stepUntilPlay.
     testing::AssertionResult playWave(int32_t waveIndex, const std::function<void()>& before = {});
+    // Whether the controller's back effects layer holds a SAFE ZONE ring.
+    static bool showsSafeZoneRing(GameController* controller);
 };

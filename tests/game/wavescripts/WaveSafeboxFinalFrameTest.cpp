@@ -12,7 +12,6 @@
 
 #include "engine/core/math/Vector.h"
 #include "game/controller/GameController.h"
-#include "game/effects/SafeZoneStrip.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/Fence.h"
 #include "game/enemies/Safebox.h"
@@ -23,17 +22,8 @@
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
+#include "support/WaveFrameRig.h"
 #include "support/WaveHarness.h"
-
-namespace {
-
-bool stockShowsSafeRing(GameController* gc) {
-    for (BasicLink* link = gc->layers[LAYER_EFFECTS_BACK]->firstChild; link; link = link->next)
-        if (dynamic_cast<const SafeZoneStrip*>(static_cast<const Renderable*>(link))) return true;
-    return false;
-}
-
-}  // namespace
 
 TEST(WaveSafeboxFinalFrame, TheSafeRingInTheIntroThenTheFencedRingOfChicksAndSafes) {
     SKIP_WITHOUT_WINDOW();
@@ -56,8 +46,8 @@ TEST(WaveSafeboxFinalFrame, TheSafeRingInTheIntroThenTheFencedRingOfChicksAndSaf
     };
     // The intro's ring of 60 round the middle, faded in.
     int i = 0;
-    for (; i < 400 && !stockShowsSafeRing(gc); ++i) step(1);
-    ASSERT_TRUE(stockShowsSafeRing(gc));
+    for (; i < 400 && !WaveFrameRig::showsSafeZoneRing(gc); ++i) step(1);
+    ASSERT_TRUE(WaveFrameRig::showsSafeZoneRing(gc));
     step(40);
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-safebox-final-intro.png")));

@@ -12,7 +12,6 @@
 
 #include "engine/core/math/Vector.h"
 #include "game/controller/GameController.h"
-#include "game/effects/SafeZoneStrip.h"
 #include "game/enemies/Barrier5A3.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/Razizor.h"
@@ -26,15 +25,6 @@
 #include "support/WaveFrameRig.h"
 #include "support/WaveTree.h"
 
-namespace {
-
-bool clientShowsSafeRing(GameController* gc) {
-    for (BasicLink* link = gc->layers[LAYER_EFFECTS_BACK]->firstChild; link; link = link->next)
-        if (dynamic_cast<const SafeZoneStrip*>(static_cast<const Renderable*>(link))) return true;
-    return false;
-}
-
-}  // namespace
 
 TEST(WaveWormholeFrame, TheSafeRingInTheIntroThenTheRingOfBarriersChicksAndChickensAfterTheGlide) {
     SKIP_WITHOUT_WINDOW();
@@ -47,8 +37,8 @@ TEST(WaveWormholeFrame, TheSafeRingInTheIntroThenTheRingOfBarriersChicksAndChick
     f.startWave(68);
     // The intro's ring, faded in.
     int i = 0;
-    for (; i < 400 && !clientShowsSafeRing(gc); ++i) f.step(1);
-    ASSERT_TRUE(clientShowsSafeRing(gc));
+    for (; i < 400 && !WaveFrameRig::showsSafeZoneRing(gc); ++i) f.step(1);
+    ASSERT_TRUE(WaveFrameRig::showsSafeZoneRing(gc));
     f.step(40);
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-wormhole-intro.png")));
