@@ -39,9 +39,14 @@ set(content "# Generated from ${TEST_EXECUTABLE} --gtest_list_tests; do not edit
 foreach(suite IN LISTS suites)
   string(REPLACE "/" "_" resultName "${suite}")
   set(serial "")
+  set(cost ${count_${suite}})
   if(suite IN_LIST E2E_SUITES)
     set(label e2e)
     set(timeout 900)
+    # The end-to-end suites run one after another and mostly wait on the
+    # program's own clock: started first, they run beside the rest instead
+    # of after it.
+    set(cost 1000000)
     # One program under its own display at a time: two software-rendered
     # games side by side starve each other on a small machine.
     set(serial " RESOURCE_LOCK e2e")
@@ -57,6 +62,6 @@ foreach(suite IN LISTS suites)
     "add_test([==[${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==]"
     " [==[--gtest_output=xml:${RESULTS_DIRECTORY}/${resultName}.xml]==])\n"
     "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
-    " LABELS ${label} TIMEOUT ${timeout} COST ${count_${suite}}${serial})\n")
+    " LABELS ${label} TIMEOUT ${timeout} COST ${cost}${serial})\n")
 endforeach()
 file(WRITE "${OUTPUT}" "${content}")
