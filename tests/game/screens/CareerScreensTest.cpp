@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,12 +150,14 @@ TEST(CareerStatistics, ValuesOfTheCareerRecord) {
         {"lives", [](Stats& s) { s.livesLost.set(42); }, 5, L"42"},
         {"keys", [](Stats& s) { s.keysCollected.set(77); }, 6, L"77"},
     };
+    SetupScreenRig rig;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetupScreenRig rig;
+        rig.profile().career.reset();
         c.set(rig.profile().career);
-        auto* screen = rig.show(new ContextCareerStatistics());
-        EXPECT_EQ(statisticsLines(screen)[2 * c.line + 1]->text, c.value);
+        // Built complete by the constructor.
+        std::unique_ptr<ContextCareerStatistics> screen(new ContextCareerStatistics());
+        EXPECT_EQ(statisticsLines(screen.get())[2 * c.line + 1]->text, c.value);
     }
 }
 
@@ -286,11 +289,12 @@ TEST(CareerUnlockables, ExclusionGroupsKeepOneOn) {
         {"the groups apart", {3}, {{30, 1}}, {3, 30}},
         {"outside the groups", {0, 28}, {{4, 1}}, {0, 4, 28}},
     };
+    SetupScreenRig rig;
+    ProfileData& profile = rig.profile();
+    for (int i = 0; i < NUM_UNLOCKABLES; ++i) profile.unlockableObtained[i] = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetupScreenRig rig;
-        ProfileData& profile = rig.profile();
-        for (int i = 0; i < NUM_UNLOCKABLES; ++i) profile.unlockableObtained[i] = true;
+        for (int32_t& on : profile.unlockableOn) on = 0;
         for (int i : c.onBefore) profile.unlockableOn[i] = 1;
         auto* screen = rig.show(new ContextCareerUnlockables());
         for (const Flip& f : c.flips) screen->appendChild(new FlipDuringTick(&profile.unlockableOn[f.index], f.value));
@@ -301,6 +305,8 @@ TEST(CareerUnlockables, ExclusionGroupsKeepOneOn) {
         EXPECT_EQ(on, c.onAfter);
         // The switches read the flags.
         EXPECT_EQ(*switchOf(panelsOf(screen)[0])->pValue, profile.unlockableOn[0]);
+        screen->bCloseRequested = true;
+        rig.frame();
     }
 }
 
