@@ -52,13 +52,10 @@ int yellowShotPixels(const EndToEnd::Picture& p, int left, int bottom, int right
 bool showsStudioLogo(const EndToEnd::Picture& p) { return brightShotPixels(p, -150, -50, 150, 50) > 100; }
 bool showsNameEntry(const EndToEnd::Picture& p) { return panelEdgePixels(p) > 40; }
 
-// The screens told apart by what only they have there: the hub's long
-// title reaches further right than the others'; the five mode boxes of Fly
-// Mission stand in a column left of every other screen's items; the Solo
-// Game's two choice boxes stand left of its title.
-bool showsHub(const EndToEnd::Picture& p) {
-    return whiteShotPixels(p, 156, 180, 200, 220) > 80 && frameShotPixels(p, -224, -150, -220, 150) < 10;
-}
+// The screens told apart by what only they have there (the hub's, shared,
+// in support/ShotPixels.h): the five mode boxes of Fly Mission stand in a
+// column left of every other screen's items; the Solo Game's two choice
+// boxes stand left of its title.
 bool showsFlyMission(const EndToEnd::Picture& p) { return frameShotPixels(p, -224, -150, -220, 150) > 50; }
 bool showsSoloGame(const EndToEnd::Picture& p) {
     return frameShotPixels(p, -152, 20, -148, 155) > 25 && frameShotPixels(p, -224, -150, -220, 150) < 10 &&
@@ -324,7 +321,7 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     // 4: Save the World.
     beginStage(4);
     ASSERT_TRUE(clickWindow(400, 290));
-    EXPECT_TRUE(showsHub(stageShot(4, showsHub))) << game->report();
+    EXPECT_TRUE(showsCareerHub(stageShot(4, showsCareerHub))) << game->report();
     endStage(4);
 
     // 5: Fly mission.
@@ -425,7 +422,7 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     ASSERT_TRUE(clickWindow(400, 240));
     ASSERT_TRUE(game->waitForLog("State=8")) << game->report();
     ASSERT_TRUE(game->waitForLog("Reset OK.")) << game->report();
-    EXPECT_TRUE(showsHub(stageShot(10, showsHub))) << game->report();
+    EXPECT_TRUE(showsCareerHub(stageShot(10, showsCareerHub))) << game->report();
     endStage(10);
 
     // 11: Fly mission, Next: the saved game is offered.
@@ -445,7 +442,7 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     // Back leaves the solo game's page for the hub, Back the hub for the
     // main menu.
     ASSERT_TRUE(clickWindow(95, 440));
-    EXPECT_TRUE(showsHub(stageShot(12, showsHub))) << game->report();
+    EXPECT_TRUE(showsCareerHub(stageShot(12, showsCareerHub))) << game->report();
     ASSERT_TRUE(clickWindow(95, 440));
     EXPECT_TRUE(showsMainMenu(stageShot(12, showsMainMenu))) << game->report();
     ASSERT_TRUE(clickWindow(95, 440));

@@ -25,8 +25,6 @@ namespace {
 // The default host of the user configuration.
 constexpr const char* ONLINE_HELP_ADDRESS = "http://web.invalid/qv5/onlinehelp.php";
 // Where the screens' items stand (logical units).
-constexpr int BACK_X = -305;
-constexpr int BOTTOM_Y = -200;
 constexpr int MAIN_OPTIONS_Y = -150;
 constexpr int OPTIONS_GRAPHICS_Y = 0;
 constexpr int OPTIONS_SOUND_Y = -50;
@@ -46,34 +44,28 @@ constexpr int GERMAN_FLAG_Y = 150;
 // From the fresh 100 down to 60, 5 a step.
 constexpr int FPS_STEPS_DOWN = 8;
 
-// The light blue of an item's frame on a vertical line through a point:
-// its left or right edge.
-int edgePixels(const EndToEnd::Picture& p, int x, int y) { return frameShotPixels(p, x - 4, y - 16, x + 4, y + 16); }
-bool hasEdge(const EndToEnd::Picture& p, int x, int y) { return edgePixels(p, x, y) > 8; }
-bool noEdge(const EndToEnd::Picture& p, int x, int y) { return edgePixels(p, x, y) < 3; }
 
 // A title on the top line as wide as "Advanced Options" reaches the left
 // quarter; the other titles are short.
 bool wideTitle(const EndToEnd::Picture& p) { return whiteShotPixels(p, -250, 186, -150, 216) > 20; }
-bool hasTitle(const EndToEnd::Picture& p) { return whiteShotPixels(p, -60, 186, 60, 216) > 40; }
 
 // The screens, told apart by item frames only they have there. Buttons
 // are 256 wide (the help button 160), check boxes 48.
 bool showsOptions(const EndToEnd::Picture& p) {
-    return hasTitle(p) && !wideTitle(p) && !showsMenuTitle(p) && hasEdge(p, -127, 100) && hasEdge(p, -127, -150) &&
-           hasEdge(p, -79, OPTIONS_HELP_Y);
+    return hasScreenTitle(p) && !wideTitle(p) && !showsMenuTitle(p) && hasItemEdge(p, -127, 100) && hasItemEdge(p, -127, -150) &&
+           hasItemEdge(p, -79, OPTIONS_HELP_Y);
 }
 bool showsGraphics(const EndToEnd::Picture& p) {
-    return hasTitle(p) && hasEdge(p, -127, 0) && noEdge(p, -127, 100) && hasEdge(p, ADVANCED_BUTTON_X - 127, BOTTOM_Y);
+    return hasScreenTitle(p) && hasItemEdge(p, -127, 0) && noItemEdge(p, -127, 100) && hasItemEdge(p, ADVANCED_BUTTON_X - 127, MENU_BOTTOM_Y);
 }
 bool showsAdvanced(const EndToEnd::Picture& p) {
-    return wideTitle(p) && hasEdge(p, -127, 125) && hasEdge(p, SHOW_FPS_X - 24, SHOW_FPS_Y);
+    return wideTitle(p) && hasItemEdge(p, -127, 125) && hasItemEdge(p, SHOW_FPS_X - 24, SHOW_FPS_Y);
 }
 bool showsSound(const EndToEnd::Picture& p) {
-    return hasTitle(p) && hasEdge(p, -63, 100) && noEdge(p, -127, 100) && hasEdge(p, MUTE_X - 24, MUTE_Y);
+    return hasScreenTitle(p) && hasItemEdge(p, -63, 100) && noItemEdge(p, -127, 100) && hasItemEdge(p, MUTE_X - 24, MUTE_Y);
 }
 bool showsHelp(const EndToEnd::Picture& p) {
-    return hasTitle(p) && hasEdge(p, -127, 50) && hasEdge(p, -127, 0) && noEdge(p, -127, 100) && noEdge(p, -127, -50);
+    return hasScreenTitle(p) && hasItemEdge(p, -127, 50) && hasItemEdge(p, -127, 0) && noItemEdge(p, -127, 100) && noItemEdge(p, -127, -50);
 }
 // The frame-rate counter's digits in the top right corner.
 int counterPixels(const EndToEnd::Picture& p) { return brightShotPixels(p, 360, 224, 400, 240); }
@@ -229,7 +221,7 @@ TEST_F(OptionsEndToEnd, SettingsSavedLanguageChosenAfterTheRestartAndOnlineHelpO
     // Graphics, Advanced Options.
     ASSERT_TRUE(clickAt(0, OPTIONS_GRAPHICS_Y));
     ASSERT_TRUE(reach("Graphics", showsGraphics));
-    ASSERT_TRUE(clickAt(ADVANCED_BUTTON_X, BOTTOM_Y));
+    ASSERT_TRUE(clickAt(ADVANCED_BUTTON_X, MENU_BOTTOM_Y));
     ASSERT_TRUE(reach("Advanced Options", showsAdvanced));
 
     // The pointer on the frame limit's left arrow, drawn there before the
@@ -250,10 +242,10 @@ TEST_F(OptionsEndToEnd, SettingsSavedLanguageChosenAfterTheRestartAndOnlineHelpO
     EXPECT_TRUE(EndToEnd::writePicturePng(advanced, testOutputPath("advanced-options-fps.png")));
 
     // Back: the size is the window's, so nothing is rebuilt.
-    ASSERT_TRUE(clickAt(BACK_X, BOTTOM_Y));
+    ASSERT_TRUE(clickAt(MENU_BACK_X, MENU_BOTTOM_Y));
     ASSERT_TRUE(reach("Graphics", showsGraphics));
     EXPECT_FALSE(game->logHas("Restarting to apply configuration.")) << game->report();
-    ASSERT_TRUE(clickAt(BACK_X, BOTTOM_Y));
+    ASSERT_TRUE(clickAt(MENU_BACK_X, MENU_BOTTOM_Y));
     ASSERT_TRUE(reach("Options", showsOptions));
 
     // Sound: Mute audio; Back, Back.
@@ -261,9 +253,9 @@ TEST_F(OptionsEndToEnd, SettingsSavedLanguageChosenAfterTheRestartAndOnlineHelpO
     ASSERT_TRUE(reach("Sound", showsSound));
     ASSERT_TRUE(clickAt(MUTE_X, MUTE_Y));
     ASSERT_TRUE(game->waitForFrame()) << game->report();
-    ASSERT_TRUE(clickAt(BACK_X, BOTTOM_Y));
+    ASSERT_TRUE(clickAt(MENU_BACK_X, MENU_BOTTOM_Y));
     ASSERT_TRUE(reach("Options", showsOptions));
-    ASSERT_TRUE(clickAt(BACK_X, BOTTOM_Y));
+    ASSERT_TRUE(clickAt(MENU_BACK_X, MENU_BOTTOM_Y));
 
     // The main menu saves as it comes back; drawn since, the record is
     // complete.

@@ -206,8 +206,10 @@ ProfileData* Global::currentProfile() {
     return &manager.profiles[std::clamp<int>(manager.currentProfile, 0, ProfileManager::NUM_PROFILES - 1)];
 }
 
-std::wstring Global::formatThousands(int32_t value) {
-    std::wstring text = formatString(L"%d", value);
+std::wstring Global::formatThousands(int32_t value) { return formatThousands64(value); }
+
+std::wstring Global::formatThousands64(int64_t value) {
+    std::wstring text = formatString(L"%lld", static_cast<long long>(value));
     const std::wstring& separator = languageText(TEXT_THOUSANDSEPARATOR);
     for (size_t k = 3; text.size() > k; k += 4) text.insert(text.size() - k, separator);
     return text;

@@ -95,6 +95,8 @@ public:
 
     // Digits grouped in threes by the language's thousands separator.
     static std::wstring formatThousands(int32_t value);
+    // The same for sums that pass 32 bits.
+    static std::wstring formatThousands64(int64_t value);
     // "mm:ss" of the whole seconds.
     static std::wstring formatTime(double seconds);
     // "12.3%" with the language's decimal separator.

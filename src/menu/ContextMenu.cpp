@@ -133,6 +133,8 @@ void ContextMenu::walkNavigationList(Visit visit) {
     }
 }
 
+void ContextMenu::pruneNavigationList() { walkNavigationList([](MenuElement*) {}); }
+
 float ContextMenu::scoreNavigationPoint(int direction, const Vector& from, const Vector& to) {
     const Vector v = to - from;
     const float d = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);

@@ -67,6 +67,8 @@ public:
     void setNavigationParent(ContextMenu* menu);
     // The live elements of the navigation list, in order.
     int countNavigationItems();
+    // Deletes the entries whose elements are gone.
+    void pruneNavigationList();
     MenuElement* getNavigationItem(int index);
 
     // The best navigation point from the screen point in the direction, or

@@ -6,6 +6,7 @@
 #include "menu/ContextManager.h"
 #include "menu/MenuEditBox.h"
 #include "menu/MenuItem.h"
+#include "support/ShipPictures.h"
 
 namespace {
 
@@ -25,6 +26,14 @@ SetupScreenRig::SetupScreenRig()
     global->profiles.addProfile(L"Ace");
     global->profiles.setCurrentProfile(0);
     requests.clear();
+    // Kept with the rig's other pictures, which outlive the screens.
+    for (std::unique_ptr<Texture>& picture : addShipPictures(resources, 8)) textures.push_back(std::move(picture));
+    addFrameTexture(resources, textures, L"medals", 15);
+    addFrameTexture(resources, textures, L"keyIcon", 1);
+    addFrameTexture(resources, textures, L"gui-game-colorSwatch", 2);
+    // Items that draw their own texts look the fonts up by name.
+    resources.addResource(L"fontMedium", medium.font.get());
+    resources.addResource(L"fontSmall", medium.font.get());
     NetManagerLauncher::newNetManager = recordNetManagerRequest;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The set-up screens on a screen stack (support/MenuRig.h) with the menus'
 // backdrop and a player "Ace" as the current profile; the matchmaking
-// screen they open is recorded instead of started.
+// screen they open is recorded instead of started. The career screens'
+// pictures are listed too: "medals" (15 frames), "keyIcon",
+// "gui-game-colorSwatch" (2 frames), the ship's (support/ShipPictures.h)
+// and the medium font as "fontMedium" and "fontSmall".
 //
 //   SetupScreenRig rig;
 //   auto* solo = rig.show(new ContextSoloGame());

@@ -56,3 +56,23 @@ inline int panelEdgePixels(const EndToEnd::Picture& picture) {
 
 // The main menu's title logo near the top, no name entry over it.
 inline bool showsMainMenu(const EndToEnd::Picture& p) { return showsMenuTitle(p) && panelEdgePixels(p) < 10; }
+
+// Where the menus' back button and bottom row stand (logical units).
+constexpr int MENU_BACK_X = -305;
+constexpr int MENU_BOTTOM_Y = -200;
+
+// The light blue of an item's frame on a vertical line through a point:
+// its left or right edge.
+inline int itemEdgeShotPixels(const EndToEnd::Picture& p, int x, int y) {
+    return frameShotPixels(p, x - 4, y - 16, x + 4, y + 16);
+}
+inline bool hasItemEdge(const EndToEnd::Picture& p, int x, int y) { return itemEdgeShotPixels(p, x, y) > 8; }
+inline bool noItemEdge(const EndToEnd::Picture& p, int x, int y) { return itemEdgeShotPixels(p, x, y) < 3; }
+// A menu screen's white title on the top line.
+inline bool hasScreenTitle(const EndToEnd::Picture& p) { return whiteShotPixels(p, -60, 186, 60, 216) > 40; }
+
+// The career hub: its long title reaches further right than the other
+// screens' and no Fly Mission mode boxes stand in a column on the left.
+inline bool showsCareerHub(const EndToEnd::Picture& p) {
+    return whiteShotPixels(p, 156, 180, 200, 220) > 80 && frameShotPixels(p, -224, -150, -220, 150) < 10;
+}

@@ -1,10 +1,17 @@
 #include "support/StandInScreen.h"
 
 #include <gtest/gtest.h>
+
 #include "app/Global.h"
 #include "fx/TextLabel.h"
 #include "menu/ContextMenu.h"
 #include "menu/MenuBackButton.h"
+
+TextLabel* firstTextLabel(const ContextMenu* screen) {
+    for (BasicLink* link = screen->firstChild; link; link = link->next)
+        if (auto* label = dynamic_cast<TextLabel*>(static_cast<OqaBase*>(link))) return label;
+    return nullptr;
+}
 
 MenuBackButton* expectStandInScreen(ContextMenu* screen, const Global& global, const wchar_t* title,
                                     const wchar_t* backCaption) {
@@ -12,9 +19,9 @@ MenuBackButton* expectStandInScreen(ContextMenu* screen, const Global& global, c
     EXPECT_FALSE(screen->bConfirmEscape);
     EXPECT_EQ(screen->pBefore, global.menuBackground);
 
-    auto* label = dynamic_cast<TextLabel*>(static_cast<OqaBase*>(screen->firstChild));
+    TextLabel* label = firstTextLabel(screen);
     if (label == nullptr) {
-        ADD_FAILURE() << "the screen's first child is not its title";
+        ADD_FAILURE() << "the screen has no title";
         return nullptr;
     }
     EXPECT_EQ(label->text, title);

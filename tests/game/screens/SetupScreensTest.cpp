@@ -120,7 +120,7 @@ TEST(CareerHub, EachButtonOpensItsScreenAndTheHubStaysBelow) {
         rig.tap(hub, hub->*c.button);
         ASSERT_EQ(rig.activeClass(), c.opens);
         auto* opened = static_cast<ContextMenu*>(rig.active());
-        auto* title = dynamic_cast<TextLabel*>(static_cast<OqaBase*>(opened->firstChild));
+        TextLabel* title = firstTextLabel(opened);
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->text, c.title);
         EXPECT_FALSE(hub->bCloseRequested);
@@ -142,7 +142,8 @@ TEST(CareerHub, WorldWideCareersEndsTheMenusWithTheTablePage) {
     EXPECT_TRUE(rig.stack->bMenusEnded);
 }
 
-// The stand-ins of the career screens and the network wizard: the title in
+// The career screens (but the medals, whose Back first flies out of a page)
+// and the stand-ins of the upload and the network wizard: the title in
 // the large font on the top line over the menu background, the back button
 // bottom left, 160 wide, which closes and deletes the screen.
 TEST(CareerHub, StandInScreensHaveTheirTitleAndBackButton) {
@@ -157,7 +158,6 @@ TEST(CareerHub, StandInScreensHaveTheirTitleAndBackButton) {
     const Case cases[] = {
         {"hub", []() -> ContextMenu* { return new ContextSaveTheWorld(); }, L"Save the World", L"\t  Back"},
         {"upload", []() -> ContextMenu* { return new ContextCareerUpload(); }, L"Upload career", L"\t  Back"},
-        {"medals", []() -> ContextMenu* { return new ContextCareerMedals(); }, L"Career Medals", L"\t  Back"},
         {"statistics", []() -> ContextMenu* { return new ContextCareerStatistics(); }, L"Career Statistics",
          L"\t  Back"},
         {"unlockables", []() -> ContextMenu* { return new ContextCareerUnlockables(); }, L"Career Unlockables",
