@@ -213,7 +213,7 @@ const std::vector<PictureRow> ROWS = {
     {"bossCoop", nullptr, 128, 128, 1, machine, 28, M},
     {"bossCrab5Attachments", nullptr, 64, 64, 1, machine, 20, M},
     {"bossCrab5Body", nullptr, 64, 64, 9, machine, 19, M},
-    {"bossCrab5Tentacle", nullptr, 64, 24, 2, machine, 21, M},
+    {"bossCrab5Tentacle", nullptr, 192, 64, 2, machine, 21, M},
     {"bossIceCube", nullptr, 64, 64, 4, machine, 22, M},
     {"bossIceLUT", nullptr, 64, 64, 4, machine, 30, M},
     {"bossJellyfish", nullptr, 128, 96, 1, creature, 9, M},
