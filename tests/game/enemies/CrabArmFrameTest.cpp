@@ -13,7 +13,6 @@
 #include "game/controller/GameController.h"
 #include "game/controller/GameControllerRPCs.h"
 #include "game/enemies/CrabSegment5Launch.h"
-#include "game/enemies/CrabSegment5Metal.h"
 #include "game/enemies/CrabTentacle5LaunchB.h"
 #include "game/enemies/CrabTentacle5RPCs.h"
 #include "game/framework/CollisionCircle.h"
@@ -90,12 +89,13 @@ TEST(CrabArmFrame, WindUpPoseWithBallsAndTheMirror) {
     f.draw();
     const CrabFrame empty{f.readFrame()};
 
-    // Every armoured link's picture covers its circle: the centre and four points well inside.
+    // Every link's picture covers its circle, the tip's too: the centre and
+    // four points well inside.
     for (CrabTentacle5LaunchB* arm : shown)
         for (BasicLink* link = arm->firstChild; link; link = link->next) {
-            auto* metal = dynamic_cast<CrabSegment5Metal*>(static_cast<OqaBase*>(link));
-            if (!metal) continue;
-            auto* circle = static_cast<CollisionCircle*>(metal->collisionCircles.firstChild);
+            auto* segment = dynamic_cast<CrabSegment5*>(static_cast<OqaBase*>(link));
+            ASSERT_NE(segment, nullptr);
+            auto* circle = static_cast<CollisionCircle*>(segment->collisionCircles.firstChild);
             ASSERT_NE(circle, nullptr);
             const Vector c = circle->worldPosition;
             const float r = 0.7f * circle->worldRadius;

@@ -96,6 +96,29 @@ void crabLink(cairo_t* cr, double w, double h, Rgb color, bool bMirror) {
     cairo_fill(cr);
 }
 
+// A crab arm's launching tip in a frame whose centre is the tip's joint
+// (y up in the game): a housing over its circle, 38 behind the joint and 2
+// below it, radius 24, and two prongs reaching forward to hold the ball 55
+// ahead of the joint.
+void crabTip(cairo_t* cr, double w, double h, Rgb color) {
+    const double jx = w / 2, jy = h / 2;
+    const double px = jx - 38, py = jy + 2;
+    for (double side : {-1.0, 1.0}) {
+        cairo_move_to(cr, jx - 20, jy + side * 8);
+        cairo_curve_to(cr, jx + 10, jy + side * 22, jx + 40, jy + side * 24, jx + 50, jy + side * 13);
+        cairo_line_to(cr, jx + 44, jy + side * 10);
+        cairo_curve_to(cr, jx + 34, jy + side * 16, jx + 10, jy + side * 14, jx - 16, jy + side * 2);
+        cairo_close_path(cr);
+        fillOutlined(cr, steel, 1.5);
+    }
+    ellipsePath(cr, px, py, 30, 27);
+    fillOutlined(cr, color, 2);
+    ellipsePath(cr, px + 4, py, 16, 14);
+    fillOutlined(cr, shade(color, 0.7), 1.5);
+    core(cr, px + 4, py, 7, ember);
+    highlight(cr, px - 8, py - 14, 12, 6);
+}
+
 // The astronaut in a 96-unit frame whose centre is its origin (y up in the
 // game): body frames 0-2 cover its circles, (0, -10) radius 25 and (0, 28)
 // radius 16; pieces 3-6 sit at the lower left and right, where their scrap
@@ -356,7 +379,7 @@ void machine(Frame& f) {
             if (f.index >= 5) damage(cr, f.name, f.index - 4, w, h);
             break;
         case 20:
-            core(cr, cx, cy, s * 0.25, ember);
+            crabTip(cr, w, h, blood);
             break;
         case 21:
             crabLink(cr, w, h, blood, f.index == 1);
