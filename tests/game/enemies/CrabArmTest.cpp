@@ -61,14 +61,17 @@ TEST(CrabArm, LinksOfEachTypeOnBothSides) {
     };
     const float scales[3][3] = {{0.75f}, {1.0f, 0.75f}, {1.0f, 0.75f, 0.75f}};
     const float chains[3][3] = {{1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f, 0.75f}};
+    // One game: each case's arms at a height of their own.
+    CrabArmRig g;
+    float y = 200.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " at " + std::to_string(c.x));
         const bool bMirror = c.x < 0.0f;
-        CrabArmRig g;
-        CrabTentacle5* plain = g.makeArm(c.type, Vector(c.x, 30.0f), bMirror ? PI : 0.0f);
+        y -= 50.0f;
+        CrabTentacle5* plain = g.makeArm(c.type, Vector(c.x, y), bMirror ? PI : 0.0f);
         ASSERT_NE(plain, nullptr);
         const int32_t plainUid = plain->objectUID;
-        auto* throwing = g.makeThrowingArm<CrabTentacle5LaunchB>(c.type, Vector(c.x, -200.0f), bMirror ? PI : 0.0f);
+        auto* throwing = g.makeThrowingArm<CrabTentacle5LaunchB>(c.type, Vector(c.x, -y), bMirror ? PI : 0.0f);
         ASSERT_NE(throwing, nullptr);
         g.rig.step(3);
         // An arm without links is an empty group: the server removed it.
@@ -103,7 +106,7 @@ TEST(CrabArm, LinksOfEachTypeOnBothSides) {
                 EXPECT_EQ(circle->next, nullptr);
                 // The turn about travels as a half float: pi to within 1e-3.
                 EXPECT_NEAR(crabWorldOrigin(link).x, c.worldX[i], 0.01f);
-                EXPECT_NEAR(crabWorldOrigin(link).y, 30.0f, 0.25f);
+                EXPECT_NEAR(crabWorldOrigin(link).y, y, 0.25f);
             }
         }
         for (CrabTentacle5Launch* copy : {static_cast<CrabTentacle5Launch*>(throwing), static_cast<CrabTentacle5Launch*>(g.rig.twinOnClient(throwing))}) {

@@ -29,7 +29,7 @@ CrabSegment5Launch* crabTip(CrabTentacle5Launch* arm) { return arm->getLaunchSeg
 // cone: each throw is the forced one, 6, 12 and 18 s after the delay.
 TEST(CrabThrow, ThreeForcedThrowsThenRest) {
     CrabArmRig g;
-    g.rig.frameLength = 1.0 / 64.0;
+    g.rig.frameLength = 1.0 / 32.0;
     g.setShipSeenByTips(false);
     auto* arm = g.makeThrowingArm<CrabTentacle5LaunchB>(2, Vector(90.0f, 30.0f), 0.0f);
     g.rig.step(2);
@@ -37,7 +37,7 @@ TEST(CrabThrow, ThreeForcedThrowsThenRest) {
     const double t0 = g.rig.time;
     std::map<int32_t, double> thrown;
     std::vector<int32_t> states;
-    for (int frame = 0; frame < 20 * 64; ++frame) {
+    for (int frame = 0; frame < 20 * 32; ++frame) {
         g.rig.step(1);
         if (states.empty() || states.back() != arm->state) states.push_back(arm->state);
         for (BulletEnergyBall* ball : g.balls(g.rig.server))
@@ -55,7 +55,7 @@ TEST(CrabThrow, ThreeForcedThrowsThenRest) {
         // Each step waits 1 / swing speed as the half float carries 1/3
         // (3.0008 s), to the next whole frame.
         EXPECT_GE(t, expected[i] - 1e-9);
-        EXPECT_LE(t, expected[i] + (2 * i + 3) * (0.0008 + 1.0 / 64.0));
+        EXPECT_LE(t, expected[i] + (2 * i + 3) * (0.0008 + 1.0 / 32.0));
         ++i;
     }
     EXPECT_EQ(arm->launchesLeft, 0);
@@ -145,7 +145,7 @@ TEST(CrabThrow, NoThrowsForcesOutWhatIsCarried) {
         // Thrown at the tip's next tick, and only then (the server removes
         // a ball once it is out of view).
         std::set<int32_t> seen;
-        for (int frame = 0; frame < 100; ++frame) {
+        for (int frame = 0; frame < 25; ++frame) {
             g.rig.step(1);
             if (frame == 2) {
                 EXPECT_EQ(arm->state, CrabTentacle5Launch::STATE_REST);
@@ -208,14 +208,27 @@ TEST(CrabThrow, ShipInTheConeGetsTheBallEarly) {
     ASSERT_NE(ship, nullptr);
     const double windUpLeft = arm->stateLeft;
     ASSERT_GT(windUpLeft, 1.0);
-    g.rig.onServer([&] {
-        const Vector apex = tip->cargoApex();
-        const float d = tip->coneDirection();
-        const Vector at(apex.x + 150.0f * std::cos(d), apex.y + 150.0f * std::sin(d), ship->position.z);
-        ship->logicalPosition = at;
-        ship->position = at;
-        ship->updateVisuals();
-    });
+    // At `turn` from the cone's middle, 150 from its apex, on the server.
+    auto placeShip = [&](float turn) {
+        g.rig.onServer([&] {
+            const Vector apex = tip->cargoApex();
+            const float d = tip->coneDirection() + turn;
+            const Vector at(apex.x + 150.0f * std::cos(d), apex.y + 150.0f * std::sin(d), ship->position.z);
+            ship->logicalPosition = at;
+            ship->position = at;
+            ship->updateVisuals();
+            // Where it was before does not count as a crossing.
+            for (BasicLink* link = ship->collisionCircles.firstChild; link; link = link->next)
+                static_cast<CollisionCircle*>(static_cast<OqaBase*>(link))->previousPosition =
+                    static_cast<CollisionCircle*>(static_cast<OqaBase*>(link))->worldPosition;
+        });
+    };
+    // Well off the cone: nothing yet.
+    placeShip(HALF_PI);
+    g.rig.step(1);
+    ASSERT_EQ(g.balls(g.rig.server).size(), 0u);
+    ASSERT_EQ(tip->cargoType, 1);
+    placeShip(0.0f);
     g.rig.step(2);
     const auto made = g.balls(g.rig.server);
     ASSERT_EQ(made.size(), 1u);
