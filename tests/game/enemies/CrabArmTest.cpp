@@ -190,6 +190,8 @@ TEST(CrabArm, PoseStaggersTheTurnsFromTheTip) {
     ASSERT_EQ(members.size(), 4u);
     const float angles[] = {0.25f, 0.5f, 0.75f, 1.0f};
     for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(members[i]->pendingAngle, angles[i], 1e-6f) << i;
+    g.rig.step(2);
+    EXPECT_TRUE(g.rig.inLockStep());
 }
 
 TEST(CrabArm, SetAngleWaitsForTheNextTickAndTheLastCallHolds) {

@@ -119,6 +119,7 @@ TEST(CrabThrow, TheBallIsMadeAlikeOnEveryPeer) {
     g.rig.step(2);
     EXPECT_EQ(g.balls(g.rig.server).size(), 1u);
     EXPECT_EQ(g.balls(g.rig.client).size(), 1u);
+    EXPECT_TRUE(g.rig.inLockStep(false));
 }
 
 // No throws: the throw state forces out what the tip carries, then the arm
