@@ -7,12 +7,11 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/MathConstants.h"
-#include "engine/gfx/OqaGraphics.h"
-#include "engine/gfx/VertexBuffer.h"
 #include "fx/GlintEffect.h"
 #include "game/effects/BeamVisual.h"
 #include "game/effects/EffectRandom.h"
 #include "game/framework/CollisionCircle.h"
+#include "game/framework/DebugCone.h"
 #include "game/framework/FiniteValues.h"
 #include "game/framework/PlayField.h"
 #include "game/framework/PresentationBlock.h"
@@ -294,24 +293,6 @@ void OutletContinuous::render() {
 }
 
 void OutletContinuous::drawHitCone(const PlayerObject* ship) {
-    OqaGraphics* graphics = OQA->pGraphics;
-    if (!graphics || !graphics->glContext || !pBeamVisual) return;
-    const Vector apex = pBeamVisual->position;
-    const float direction = angleOffset + ship->heading;
-    VertexBuffer buffer(3);
-    const float corners[3][2] = {{0.0f, 0.0f},
-                                 {400.0f * std::cos(coneWidth / 2.0f), 400.0f * std::sin(coneWidth / 2.0f)},
-                                 {400.0f * std::cos(-coneWidth / 2.0f), 400.0f * std::sin(-coneWidth / 2.0f)}};
-    const float c = std::cos(direction), s = std::sin(direction);
-    for (int i = 0; i < 3; ++i) {
-        Vertex& v = buffer.data[i];
-        v.u = v.v = 0.0f;
-        v.color = i == 0 ? 0x20ffff00u : 0x40ffffffu;
-        v.x = apex.x + corners[i][0] * c - corners[i][1] * s;
-        v.y = apex.y + corners[i][0] * s + corners[i][1] * c;
-        v.z = apex.z;
-    }
-    buffer.markWritten();
-    graphics->resetWorldTransform();
-    buffer.draw(nullptr, VertexBuffer::PRIM_TRIANGLES);
+    if (!pBeamVisual) return;
+    drawDebugCone(pBeamVisual->position, angleOffset + ship->heading, coneWidth, 400.0f);
 }

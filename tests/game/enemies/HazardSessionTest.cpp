@@ -35,6 +35,7 @@
 #include "game/navigation/Navigator.h"
 #include "game/navigation/NavigatorRPCs.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerInfoRPCs.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
 #include "support/StubWave.h"

@@ -59,17 +59,64 @@ void damage(cairo_t* cr, const char* name, int stage, double w, double h) {
     }
 }
 
-void tentacle(cairo_t* cr, double w, double h, Rgb color, bool bMirror) {
+// A crab arm's armoured link in a frame whose centre is the link's joint
+// (y up in the game): a wide plate over its circle, 64 behind the joint and
+// 5 below it (above it in the mirrored frame), radius 24; a tapered neck up
+// to a knuckle round the joint, and a stub just past it under the next link.
+void crabLink(cairo_t* cr, double w, double h, Rgb color, bool bMirror) {
+    const double jx = w / 2, jy = h / 2;
     if (bMirror) {
-        cairo_translate(cr, w, 0);
-        cairo_scale(cr, -1, 1);
+        cairo_translate(cr, 0, h);
+        cairo_scale(cr, 1, -1);
     }
-    cairo_move_to(cr, 2, h * 0.15);
-    cairo_curve_to(cr, w * 0.5, h * 0.05, w * 0.7, h * 0.3, w - 2, h * 0.4);
-    cairo_line_to(cr, w - 2, h * 0.6);
-    cairo_curve_to(cr, w * 0.7, h * 0.7, w * 0.5, h * 0.95, 2, h * 0.85);
+    // The circle lies at (jx - 64, jy + 5) in picture rows.
+    const double px = jx - 64, py = jy + 5;
+    // The neck from the plate to the knuckle.
+    cairo_move_to(cr, px, py - 20);
+    cairo_curve_to(cr, px + 30, py - 22, jx - 20, jy - 11, jx + 12, jy - 6);
+    cairo_line_to(cr, jx + 12, jy + 6);
+    cairo_curve_to(cr, jx - 20, jy + 11, px + 30, py + 20, px, py + 20);
     cairo_close_path(cr);
-    fillOutlined(cr, color, 1.5);
+    fillOutlined(cr, shade(color, 0.75), 1.5);
+    // The plate over the circle, with its ridges.
+    ellipsePath(cr, px, py, 30, 26);
+    fillOutlined(cr, color, 2);
+    for (double r : {20.0, 11.0}) {
+        ellipsePath(cr, px + 2, py, r, r * 0.85);
+        setColor(cr, shade(color, 0.55), 0.8);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
+    highlight(cr, px - 8, py - 12, 12, 6);
+    // The knuckle at the joint.
+    ellipsePath(cr, jx, jy, 9, 9);
+    fillOutlined(cr, shade(steel, 0.8), 1.5);
+    ellipsePath(cr, jx, jy, 3, 3);
+    setColor(cr, ink, 0.8);
+    cairo_fill(cr);
+}
+
+// A crab arm's launching tip in a frame whose centre is the tip's joint
+// (y up in the game): a housing over its circle, 38 behind the joint and 2
+// below it, radius 24, and two prongs reaching forward to hold the ball 55
+// ahead of the joint.
+void crabTip(cairo_t* cr, double w, double h, Rgb color) {
+    const double jx = w / 2, jy = h / 2;
+    const double px = jx - 38, py = jy + 2;
+    for (double side : {-1.0, 1.0}) {
+        cairo_move_to(cr, jx - 20, jy + side * 8);
+        cairo_curve_to(cr, jx + 10, jy + side * 22, jx + 40, jy + side * 24, jx + 50, jy + side * 13);
+        cairo_line_to(cr, jx + 44, jy + side * 10);
+        cairo_curve_to(cr, jx + 34, jy + side * 16, jx + 10, jy + side * 14, jx - 16, jy + side * 2);
+        cairo_close_path(cr);
+        fillOutlined(cr, steel, 1.5);
+    }
+    ellipsePath(cr, px, py, 30, 27);
+    fillOutlined(cr, color, 2);
+    ellipsePath(cr, px + 4, py, 16, 14);
+    fillOutlined(cr, shade(color, 0.7), 1.5);
+    core(cr, px + 4, py, 7, ember);
+    highlight(cr, px - 8, py - 14, 12, 6);
 }
 
 // The astronaut in a 96-unit frame whose centre is its origin (y up in the
@@ -332,10 +379,10 @@ void machine(Frame& f) {
             if (f.index >= 5) damage(cr, f.name, f.index - 4, w, h);
             break;
         case 20:
-            core(cr, cx, cy, s * 0.25, ember);
+            crabTip(cr, w, h, blood);
             break;
         case 21:
-            tentacle(cr, w, h, blood, f.index == 1);
+            crabLink(cr, w, h, blood, f.index == 1);
             break;
         case 22: {  // ice cube
             roundedRectPath(cr, w * 0.1, h * 0.1, w * 0.8, h * 0.8, 6);
