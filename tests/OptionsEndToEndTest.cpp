@@ -46,23 +46,8 @@ constexpr int GERMAN_FLAG_Y = 150;
 // From the fresh 100 down to 60, 5 a step.
 constexpr int FPS_STEPS_DOWN = 8;
 
-// The light blue of an item's frame on a vertical line through a point:
-// its left or right edge.
-int edgePixels(const EndToEnd::Picture& p, int x, int y) { return frameShotPixels(p, x - 4, y - 16, x + 4, y + 16); }
-bool hasEdge(const EndToEnd::Picture& p, int x, int y) { return edgePixels(p, x, y) > 8; }
-bool noEdge(const EndToEnd::Picture& p, int x, int y) { return edgePixels(p, x, y) < 3; }
-
-// A title on the top line as wide as "Advanced Options" reaches the left
-// quarter; the other titles are short.
-bool wideTitle(const EndToEnd::Picture& p) { return whiteShotPixels(p, -250, 186, -150, 216) > 20; }
-bool hasTitle(const EndToEnd::Picture& p) { return whiteShotPixels(p, -60, 186, 60, 216) > 40; }
-
 // The screens, told apart by item frames only they have there. Buttons
 // are 256 wide (the help button 160), check boxes 48.
-bool showsOptions(const EndToEnd::Picture& p) {
-    return hasTitle(p) && !wideTitle(p) && !showsMenuTitle(p) && hasEdge(p, -127, 100) && hasEdge(p, -127, -150) &&
-           hasEdge(p, -79, OPTIONS_HELP_Y);
-}
 bool showsGraphics(const EndToEnd::Picture& p) {
     return hasTitle(p) && hasEdge(p, -127, 0) && noEdge(p, -127, 100) && hasEdge(p, ADVANCED_BUTTON_X - 127, BOTTOM_Y);
 }

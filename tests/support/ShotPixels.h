@@ -56,3 +56,23 @@ inline int panelEdgePixels(const EndToEnd::Picture& picture) {
 
 // The main menu's title logo near the top, no name entry over it.
 inline bool showsMainMenu(const EndToEnd::Picture& p) { return showsMenuTitle(p) && panelEdgePixels(p) < 10; }
+
+// The light blue of an item's frame on a vertical line through a point:
+// its left or right edge.
+inline int edgePixels(const EndToEnd::Picture& p, int x, int y) {
+    return frameShotPixels(p, x - 4, y - 16, x + 4, y + 16);
+}
+inline bool hasEdge(const EndToEnd::Picture& p, int x, int y) { return edgePixels(p, x, y) > 8; }
+inline bool noEdge(const EndToEnd::Picture& p, int x, int y) { return edgePixels(p, x, y) < 3; }
+
+// A title on the top line as wide as "Advanced Options" reaches the left
+// quarter; the other titles are short.
+inline bool wideTitle(const EndToEnd::Picture& p) { return whiteShotPixels(p, -250, 186, -150, 216) > 20; }
+inline bool hasTitle(const EndToEnd::Picture& p) { return whiteShotPixels(p, -60, 186, 60, 216) > 40; }
+
+// The options menu: its column of 256-wide buttons and the 160-wide Help
+// button at the bottom.
+inline bool showsOptions(const EndToEnd::Picture& p) {
+    return hasTitle(p) && !wideTitle(p) && !showsMenuTitle(p) && hasEdge(p, -127, 100) && hasEdge(p, -127, -150) &&
+           hasEdge(p, -79, -200);
+}
