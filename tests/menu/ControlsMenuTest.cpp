@@ -241,9 +241,11 @@ TEST(KeyCapture, TheNewCodeLeavesEveryOtherBindingAndNothingElse) {
          {{R::key(Cfg::KEY_FIRE, 1), 320}, {R::joy(Cfg::JOY_FIRE, 1), 0}}},
         {"Escape", PLAYER1, KEY_ROW_UP, DIK_ESCAPE, {}},
     };
+    // One rig: each row starts from the defaults on a fresh screen.
+    ControlsScreenRig rig;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ControlsScreenRig rig;
+        rig.config().setDefaults();
         std::vector<int> expected = rig.bindingSet();
         ASSERT_EQ(expected.size(), 26u);
         for (const Change& change : c.changes) expected[static_cast<size_t>(change.index)] = change.code;
@@ -265,6 +267,8 @@ TEST(KeyCapture, TheNewCodeLeavesEveryOtherBindingAndNothingElse) {
         rig.capture(screen, item, {c.code});
         EXPECT_EQ(rig.active(), screen);
         EXPECT_EQ(rig.bindingSet(), expected);
+        rig.backKey();
+        ASSERT_EQ(rig.active(), nullptr);
     }
 }
 
@@ -284,4 +288,33 @@ TEST(KeyCapture, ValueIsTheKeyNameOfACodeInTheTable) {
         EXPECT_EQ(item.getValueText(), c.name) << c.code;
     }
     EXPECT_FALSE(rig.in().keyNames[455].empty());
+}
+
+// In key navigation the confirm key opens the box and is then captured like
+// any key; the box closes and the mapping stays on top.
+TEST(KeyCapture, ConfirmKeyIsCapturedAndClicksNothing) {
+    ControlsScreenRig rig;
+    auto* screen = rig.show(new ContextKeyboardPlayer2());
+    rig.pointAt(screen, 0.0f, 200.0f);
+    rig.frame();
+    // Down onto the top row (Move up); the system mouse follows the
+    // pointer there, as the program's warp puts it. Then Enter down and up.
+    rig.frame({DIK_DOWN});
+    ASSERT_EQ(ContextMenu::menuNavigationMode, ContextMenu::NAVIGATION_KEYS);
+    const Vector pointer = rig.in().pointer;
+    rig.in().setMousePosition(static_cast<int>(pointer.x), 480 - static_cast<int>(pointer.y));
+    rig.frame();
+    rig.frame({DIK_RETURN});
+    rig.frame();
+    rig.frame();
+    rig.frame();
+    auto* box = dynamic_cast<ContextKeyCapture*>(rig.active());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title, L"Move up");
+    rig.frame({DIK_RETURN});
+    rig.frame();
+    for (int i = 0; i < 5; ++i) rig.frame();
+    EXPECT_EQ(rig.active(), screen);
+    EXPECT_EQ(rig.config().keyBindings[Cfg::KEY_UP][1], DIK_RETURN);
+    EXPECT_EQ(rig.config().keyBindings[Cfg::KEY_MISSILE][0], 0);
 }
