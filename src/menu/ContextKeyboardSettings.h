@@ -2,6 +2,8 @@
 // The keyboard settings: steering sensitivity, the shared in-game chat key,
 // the two fixed keys (named, not editable) and the buttons to the two
 // players' key mappings. Edits the configuration in place.
+#include <cstdint>
+
 #include "menu/ContextMenu.h"
 
 class MenuBackButton;
