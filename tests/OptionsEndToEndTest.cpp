@@ -44,17 +44,8 @@ constexpr int GERMAN_FLAG_Y = 150;
 // From the fresh 100 down to 60, 5 a step.
 constexpr int FPS_STEPS_DOWN = 8;
 
-
-// A title on the top line as wide as "Advanced Options" reaches the left
-// quarter; the other titles are short.
-bool wideTitle(const EndToEnd::Picture& p) { return whiteShotPixels(p, -250, 186, -150, 216) > 20; }
-
 // The screens, told apart by item frames only they have there. Buttons
 // are 256 wide (the help button 160), check boxes 48.
-bool showsOptions(const EndToEnd::Picture& p) {
-    return hasScreenTitle(p) && !wideTitle(p) && !showsMenuTitle(p) && hasItemEdge(p, -127, 100) && hasItemEdge(p, -127, -150) &&
-           hasItemEdge(p, -79, OPTIONS_HELP_Y);
-}
 bool showsGraphics(const EndToEnd::Picture& p) {
     return hasScreenTitle(p) && hasItemEdge(p, -127, 0) && noItemEdge(p, -127, 100) && hasItemEdge(p, ADVANCED_BUTTON_X - 127, MENU_BOTTOM_Y);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/gfx/FontQuad.h"
+#include "platform/WideText.h"
 
 namespace {
 
@@ -51,10 +52,4 @@ void TextLine::addPiece(const std::wstring& text, FontQuad* font, uint32_t colou
     appendChild(piece);
 }
 
-std::wstring TextLine::cleanOutsideText(const std::wstring& text) {
-    std::wstring out;
-    out.reserve(text.size());
-    for (wchar_t c : text)
-        if (static_cast<uint32_t>(c) > 0x1F) out.push_back(c);
-    return out;
-}
+std::wstring TextLine::cleanOutsideText(const std::wstring& text) { return removeControlCharacters(text); }

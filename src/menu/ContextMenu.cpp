@@ -249,6 +249,7 @@ void ContextMenu::navigateByKeys() {
 
     // A screen that asks before closing closes only through its own buttons.
     if (bCloseOnEscape && !bConfirmEscape && menuRoleWentDown(input, MENU_ROLE_BACK)) bCloseRequested = true;
+    if (!bKeyNavigationMoves) return;
 
     if (bConfirmDown) bConfirmPressed = true;
     if (!(pressed[0] || pressed[1] || pressed[2] || pressed[3] || bConfirmUp)) return;

@@ -30,6 +30,8 @@ public:
     int topLine = 0;
     // Direction, confirm and joystick back keys are read.
     bool bKeyNavigation = true;
+    // Clear: of those keys only the joystick back buttons act.
+    bool bKeyNavigationMoves = true;
     // When set, addItem lists the elements in that menu instead; not owned,
     // NULL once that menu is deleted.
     ObjectRef<ContextMenu> pNavigationParent{this};

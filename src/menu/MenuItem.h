@@ -88,6 +88,9 @@ public:
     float getFrameHeight() const;
 
 protected:
+    // A value text in pFont, centred at the point with the item's rotation
+    // and scale times fit, in the caption colour, shadowed with bShadow.
+    void drawValueText(const std::wstring& text, float x, float y, float z, float fit);
     // The tick glyph (character 1) at the frame's centre in the caption
     // colour, turning and pulsing with the item; nothing without a font.
     void renderTickMark(FontQuad* font);

@@ -81,16 +81,3 @@ Vector MenuRange::getNavigationPoint(int index) {
 void MenuRange::renderValue(float x, float y, float z) {
     if (pValue) drawValueText(formatString(L"%d", *pValue), x, y, z, 1.0f);
 }
-
-void MenuRange::drawValueText(const std::wstring& text, float x, float y, float z, float fit) {
-    if (!pFont) return;
-    Renderable at;
-    at.bSkipVisibility = true;
-    at.position = Vector(x, y, z);
-    at.rotation = rotation;
-    at.scale = Vector(scale.x * fit, scale.y * fit, scale.z * fit);
-    at.color = colorCurrent;
-    at.updateVisuals();
-    if (bShadow) pFont->drawTextWithShadow(&at, 0x14, text, 0x40000000u, Vector(0.0f, -2.0f, 0.0f));
-    else pFont->drawTextWith(&at, 0x14, text);
-}

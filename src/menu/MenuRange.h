@@ -34,7 +34,4 @@ public:
 protected:
     // The current language reads right to left.
     static bool isRightToLeft();
-    // A value text in pFont, centred at the point with the item's rotation
-    // and scale times fit, in the caption colour, shadowed with bShadow.
-    void drawValueText(const std::wstring& text, float x, float y, float z, float fit);
 };

@@ -58,6 +58,14 @@ void toUpperCase(std::wstring& text) {
     for (wchar_t& c : text) c = static_cast<wchar_t>(towupper(static_cast<wint_t>(c)));
 }
 
+std::wstring removeControlCharacters(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (wchar_t c : text)
+        if (static_cast<uint32_t>(c) > 0x1F) out.push_back(c);
+    return out;
+}
+
 void trimString(std::wstring& text) {
     static const wchar_t* const blanks = L" \t\r\n";
     size_t first = text.find_first_not_of(blanks);

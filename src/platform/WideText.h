@@ -18,6 +18,8 @@ std::wstring formatStringV(const wchar_t* format, va_list args);
 void replaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to);
 void toLowerCase(std::wstring& text);
 void toUpperCase(std::wstring& text);
+// The text without the control characters U+0000 to U+001F.
+std::wstring removeControlCharacters(const std::wstring& text);
 // Removes " \t\r\n" at both ends.
 void trimString(std::wstring& text);
 // The part after the last '\' or '/'.

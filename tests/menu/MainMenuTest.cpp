@@ -26,7 +26,6 @@
 #include "fx/TextLabel.h"
 #include "game/framework/GameContextMain.h"
 #include "game/screens/ContextSaveTheWorld.h"
-#include "menu/ContextControls.h"
 #include "menu/ContextCredits.h"
 #include "menu/ContextHallOfFame.h"
 #include "menu/ContextManager.h"
@@ -451,7 +450,7 @@ TEST(MainMenuDeathTest, CtrlAltXIsTheFatalCrashRequested) {
     }
 }
 
-// Two screens that stand in for their full versions: the title
+// A screen that stands in for its full version: the title
 // in the large font on the top line, the back button in the bottom-left
 // corner, 160 wide, which closes and deletes the screen.
 TEST(MainMenu, StandInScreensHaveTheirTitleAndBackButton) {
@@ -464,7 +463,6 @@ TEST(MainMenu, StandInScreensHaveTheirTitleAndBackButton) {
         const wchar_t* back;
     };
     const Case cases[] = {
-        {"controls", []() -> ContextMenu* { return new ContextControls(); }, L"Controls", L"\t  Back"},
         {"hall of fame", []() -> ContextMenu* { return new ContextHallOfFame(); }, L"Hall of Fame", L"OK"},
     };
     for (const Case& c : cases) {

@@ -24,7 +24,6 @@
 #include "menu/MenuBackButton.h"
 #include "menu/MenuButton.h"
 #include "support/SettingsScreenRig.h"
-#include "support/StandInScreen.h"
 
 namespace {
 
@@ -152,13 +151,4 @@ TEST(OptionsMenu, LanguageAsksForTheChoiceAgainThroughARestart) {
     EXPECT_EQ(rig.active(), menu);
     EXPECT_EQ(menu->next, nullptr);
     bRestartRequested = false;
-}
-
-// The controls menu stands in for its full version: title, Back, deleted when closed.
-TEST(OptionsMenu, ControlsIsATitleAndBackScreen) {
-    SettingsScreenRig rig;
-    auto* screen = rig.show(new ContextControls());
-    EXPECT_EQ(screen->countNavigationItems(), 1);
-    MenuBackButton* back = expectStandInScreen(screen, *rig.global, L"Controls", L"\t  Back");
-    EXPECT_EQ(back, screen->pBackButton);
 }

@@ -67,7 +67,9 @@ MenuRig::~MenuRig() {
     ContextMenu::menuNavigationModeFrame = savedNavigationModeFrame;
 }
 
-void MenuRig::frame(std::initializer_list<int> keysDown, double delta) {
+void MenuRig::frame(std::initializer_list<int> keysDown, double delta) { frameWithKeys(keysDown, delta); }
+
+void MenuRig::frameWithKeys(const std::vector<int>& keysDown, double delta) {
     Oqa& e = engine();
     ++e.frameCount;
     e.frameLimiter.previousFrameTime = e.frameLimiter.frameTime;

@@ -61,6 +61,7 @@ struct MenuRig {
     // the input service moves its touches on, the screen stack ticks and the
     // object under the pointer is picked.
     void frame(std::initializer_list<int> keysDown = {}, double delta = 0.02);
+    void frameWithKeys(const std::vector<int>& keysDown, double delta = 0.02);
     // Puts the pointer (and the mouse) on the screen point under a world
     // point of the context.
     void pointAt(const Context* context, float x, float y);

@@ -71,6 +71,17 @@ inline bool noItemEdge(const EndToEnd::Picture& p, int x, int y) { return itemEd
 // A menu screen's white title on the top line.
 inline bool hasScreenTitle(const EndToEnd::Picture& p) { return whiteShotPixels(p, -60, 186, 60, 216) > 40; }
 
+// A title on the top line as wide as "Advanced Options" reaches the left
+// quarter; the other titles are short.
+inline bool wideTitle(const EndToEnd::Picture& p) { return whiteShotPixels(p, -250, 186, -150, 216) > 20; }
+
+// The options menu: its column of 256-wide buttons and the 160-wide Help
+// button at the bottom.
+inline bool showsOptions(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && !wideTitle(p) && !showsMenuTitle(p) && hasItemEdge(p, -127, 100) &&
+           hasItemEdge(p, -127, -150) && hasItemEdge(p, -79, MENU_BOTTOM_Y);
+}
+
 // The career hub: its long title reaches further right than the other
 // screens' and no Fly Mission mode boxes stand in a column on the left.
 inline bool showsCareerHub(const EndToEnd::Picture& p) {

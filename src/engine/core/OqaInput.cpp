@@ -80,7 +80,11 @@ OqaInput::OqaInput() {
             const char* name = SDL_JoystickNameForIndex(i);
             std::wstring wideName = utf8ToWide(name ? name : "(null)");
             OQA_LOG(L"\tJoystick %i: %s", i, wideName.c_str());
-            if (i < MAX_JOYSTICKS) joystickName[i] = formatString(L"(%d) %s", i + 1, wideName.c_str());
+            // The device names itself: no control characters (so no colour
+            // mark), and at most MAX_JOYSTICK_NAME characters.
+            std::wstring shown = removeControlCharacters(wideName);
+            if (shown.size() > MAX_JOYSTICK_NAME) shown.resize(MAX_JOYSTICK_NAME);
+            if (i < MAX_JOYSTICKS) joystickName[i] = formatString(L"(%d) %s", i + 1, shown.c_str());
         }
         joystickCount = n < MAX_JOYSTICKS ? n : MAX_JOYSTICKS;
         for (int j = 0; j < joystickCount; ++j) {
@@ -276,6 +280,11 @@ void OqaInput::releaseMouseButton(int n) {
 }
 
 void OqaInput::addMouseWheel(int amount) { wheelTotal += amount; }
+
+const std::wstring& OqaInput::getKeyName(int code) const {
+    static const std::wstring none;
+    return code >= 0 && code < KEYCODE_COUNT ? keyNames[code] : none;
+}
 
 int OqaInput::getNewKey() const {
     for (int k = 1; k < KEYCODE_COUNT; ++k)

@@ -1,5 +1,6 @@
 #pragma once
 // The engine's input service: key, mouse and joystick state polled once per frame.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,8 @@ class OqaInput {
 
 public:
     enum { MAX_JOYSTICKS = 4, MOUSE_BUTTONS = 4, SCANCODE_COUNT = 512 };
+    // Characters of a device's own name kept in joystickName.
+    static constexpr size_t MAX_JOYSTICK_NAME = 64;
 
     std::wstring keyNames[KEYCODE_COUNT];
     int inputMode = 0;
@@ -67,6 +70,9 @@ public:
     bool isKeyDown(int key) const { return keyState[key] && !previousKeyState[key]; }
     bool isKeyPressed(int key) const { return keyState[key] != 0; }
     bool isKeyUp(int key) const { return !keyState[key] && previousKeyState[key]; }
+    // The name of the code in the current language; empty for a code
+    // outside the table.
+    const std::wstring& getKeyName(int code) const;
     int getNewKey() const;
     int getRepeatedKey();
 

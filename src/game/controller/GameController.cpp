@@ -797,8 +797,7 @@ namespace {
 std::wstring languageText(int32_t id) { return OQA->pLanguage ? OQA->pLanguage->getText(id) : std::wstring(); }
 
 std::wstring keyName(int32_t code) {
-    if (!OQA->pInput || code < 0 || code >= KEYCODE_COUNT) return std::wstring();
-    return OQA->pInput->keyNames[code];
+    return OQA->pInput ? OQA->pInput->getKeyName(code) : std::wstring();
 }
 
 int inputMode() { return OQA->pInput ? OQA->pInput->inputMode : 0; }

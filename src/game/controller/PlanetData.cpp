@@ -41,8 +41,7 @@ std::wstring planetText(int id) { return OQA->pLanguage->getText(id); }
 bool touchMode() { return OQA->pInput && OQA->pInput->inputMode == TOUCH_INPUT_MODE; }
 
 std::wstring planetKeyName(int code) {
-    if (!OQA->pInput || code < 0 || code >= KEYCODE_COUNT) return L"";
-    return OQA->pInput->keyNames[code];
+    return OQA->pInput ? OQA->pInput->getKeyName(code) : std::wstring();
 }
 
 }  // namespace
