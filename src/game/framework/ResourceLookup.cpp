@@ -1,6 +1,7 @@
 #include "game/framework/ResourceLookup.h"
 
 #include "engine/audio/Sound.h"
+#include "engine/audio/SoundStream.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
@@ -24,3 +25,5 @@ Texture* findTextureResource(const wchar_t* name) { return findResourceAs<Textur
 Sound* findSoundResource(const wchar_t* name) { return findResourceAs<Sound>(name); }
 
 SoundGroup* findSoundGroupResource(const wchar_t* name) { return findResourceAs<SoundGroup>(name); }
+
+SoundStream* findStreamResource(const wchar_t* name) { return findResourceAs<SoundStream>(name); }

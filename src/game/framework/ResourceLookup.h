@@ -5,9 +5,12 @@
 // service (a bare engine has no data set).
 class Sound;
 class SoundGroup;
+class SoundStream;
 class Texture;
 
 // A picture's ordered frames, found by its bare name.
 Texture* findTextureResource(const wchar_t* name);
 Sound* findSoundResource(const wchar_t* name);
 SoundGroup* findSoundGroupResource(const wchar_t* name);
+// A music stream.
+SoundStream* findStreamResource(const wchar_t* name);

@@ -71,6 +71,7 @@ struct StoryGame {
     GameRig game{GameRig::joinByHand()};
     OqaInput& input = *game.screen.input;
     StoryGame() {
+        game.addDataSetStubs(1);
         game.global->config.bShowMissionProgress = false;
         game.global->config.keyBindings[GameConfiguration::KEY_FIRE][0] = 57;
         EXPECT_TRUE(game.join());
@@ -137,6 +138,7 @@ TEST(OverlayStack, TheMissionPageComesLastOnlyInALocalGameWithTheOptionOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.gameType << " " << c.bOption << " " << c.story);
         GameRig game(GameRig::joinByHand(c.gameType));
+        game.addDataSetStubs(1);
         game.global->config.bShowMissionProgress = c.bOption;
         ASSERT_TRUE(game.join());
         openStory(game, c.story);
@@ -244,6 +246,7 @@ TEST(OverlayStack, TheFirstPlayerPastTheLastSceneEndsTheStoryForEveryone) {
 
 TEST(OverlayStack, AClientJoiningMidStoryBuildsItFromTheCopiedNumber) {
     GameRig game(GameRig::joinByHand());
+    game.addDataSetStubs(1);
     game.global->config.bShowMissionProgress = false;
     OverlayStack* server = openStory(game, 4);
     ASSERT_TRUE(game.join());
