@@ -5,6 +5,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "fx/SoundGroup.h"
 
@@ -27,3 +28,5 @@ Sound* findSoundResource(const wchar_t* name) { return findResourceAs<Sound>(nam
 SoundGroup* findSoundGroupResource(const wchar_t* name) { return findResourceAs<SoundGroup>(name); }
 
 SoundStream* findStreamResource(const wchar_t* name) { return findResourceAs<SoundStream>(name); }
+
+Skin* findSkinResource(const wchar_t* name) { return findResourceAs<Skin>(name); }

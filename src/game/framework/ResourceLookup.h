@@ -4,6 +4,7 @@
 // holds something else under the name; NULL on an engine without a resource
 // service (a bare engine has no data set).
 class Sound;
+class Skin;
 class SoundGroup;
 class SoundStream;
 class Texture;
@@ -12,5 +13,7 @@ class Texture;
 Texture* findTextureResource(const wchar_t* name);
 Sound* findSoundResource(const wchar_t* name);
 SoundGroup* findSoundGroupResource(const wchar_t* name);
+// A picture frame by its "name:index".
+Skin* findSkinResource(const wchar_t* name);
 // A music stream.
 SoundStream* findStreamResource(const wchar_t* name);

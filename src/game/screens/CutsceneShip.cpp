@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/Global.h"
 #include "app/SpaceshipCustomizationData.h"
 #include "game/screens/PropGlide.h"
 
@@ -16,10 +17,13 @@ CutsceneShip::CutsceneShip() {
     initPropValue(animScale, 1.0f);
     initPropValue(animThrust, 1.0f);
     setHullType(HULL_CLASSIC);
-    // The profile's paint, or the rare paint job it switched on.
-    SpaceshipCustomizationData look{};
-    SpaceshipCustomizationData::effectiveFromProfile(&look);
-    applyCustomization(look);
+    // The profile's paint, or the rare paint job it switched on; without an
+    // application object the model's own.
+    if (Global::currentProfile()) {
+        SpaceshipCustomizationData look{};
+        SpaceshipCustomizationData::effectiveFromProfile(&look);
+        applyCustomization(look);
+    }
     animScale.setValue(1.0f);
     animThrust.setValue(1.0f);
 }

@@ -1,6 +1,6 @@
 #include "game/screens/HenPilotProp.h"
 
-#include "fx/ParticleThrow.h"
+#include "game/framework/ResourceLookup.h"
 
 namespace {
 // Where the flame leaves the hen, in her own space.
@@ -8,7 +8,7 @@ const Vector FLAME_OFFSET(-14.0f, 0.0f, 0.0f);
 }  // namespace
 
 HenPilotProp::HenPilotProp() {
-    Skin* skin = findEffectSkin(L"henSolo:0");
+    Skin* skin = findSkinResource(L"henSolo:0");
     if (skin != pSkin) setTransform(skin, nullptr, nullptr, nullptr, nullptr);
     flame.setColours(0xff000080u, 0xff0040ffu);
     flame.setExhaust(64.0f, 1.0f);

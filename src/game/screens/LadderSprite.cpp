@@ -4,11 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/Oqa.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Texture.h"
+#include "game/framework/ResourceLookup.h"
 #include "game/paths/BezierPath.h"
 
 namespace {
@@ -23,8 +22,9 @@ struct Rung {
 
 LadderSprite::LadderSprite() {
     quad = new Quad();
-    quad->pTexture = static_cast<Texture*>(OQA->pResourceManager->find(L"ladder", true));
-    quad->updateSizeFromTexture();
+    // None on a peer without a resource service.
+    quad->pTexture = findTextureResource(L"ladder");
+    if (quad->pTexture) quad->updateSizeFromTexture();
     pSkin = quad;
     bOwnsSkin = true;
 }

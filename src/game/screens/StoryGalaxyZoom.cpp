@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Oqa.h"
 #include "engine/language/StringIds.h"
 #include "game/effects/WarningStrip.h"
 #include "game/framework/GameObject.h"
@@ -32,9 +33,11 @@ StoryGalaxyZoom::StoryGalaxyZoom() : StarMapOverlay(L"StoryGalaxyZoom") {
     timeline.at(12.5, [=, this] { showPointer(px(163), py(161), TEXT_CUTSCENEINTRO1X4, 2.5); });
     timeline.at(15.5, [=, this] { showPointer(px(143), py(131), TEXT_CUTSCENEINTRO1X5, 2.5); });
     timeline.at(20.5, [=, this] {
-        // The ring round the spot, then the last pointer.
+        // The ring round the spot (a peer without a resource service draws
+        // nothing), then the last pointer.
         const Vector centre(static_cast<float>(SPOT_X - w2), static_cast<float>(SPOT_Y - h2), 0.0f);
-        propLayer->appendChild(new WarningStrip(RING_COLOUR, std::wstring(), centre, 0.0f, RING_RADIUS));
+        if (OQA->pResourceManager)
+            propLayer->appendChild(new WarningStrip(RING_COLOUR, std::wstring(), centre, 0.0f, RING_RADIUS));
         showPointer(px(SPOT_X), py(SPOT_Y), TEXT_CUTSCENEINTRO1X6, 3.0);
     });
     timeline.at(23.5, [] { setStarStreaks(1.0f); });
@@ -47,5 +50,5 @@ void StoryGalaxyZoom::showPointer(float x, float y, int stringID, double duratio
     pointer->setTransform(nullptr, &place, nullptr, nullptr, nullptr);
     pointer->setText(text(stringID), duration, 0);
     propLayer->appendChild(pointer);
-    playSound(findSoundResource(L"pop"), 1.0f);
+    if (Sound* pop = findSoundResource(L"pop")) playSound(pop, 1.0f);
 }

@@ -76,7 +76,7 @@ void StoryOverlay::showSubtitle(const std::wstring& line, double duration) { sub
 void StoryOverlay::speak(const std::wstring& line, bool bMirrored, double duration) {
     if (!speaker) return;
     addSpeechBubble(speaker, line, bMirrored, duration);
-    playSound(findSoundResource(L"speechBeep"), 1.0f);
+    if (Sound* beep = findSoundResource(L"speechBeep")) playSound(beep, 1.0f);
 }
 
 void StoryOverlay::addSpeechBubble(CutsceneShip* who, const std::wstring& line, bool bMirrored, double duration) {

@@ -5,8 +5,8 @@
 #include "app/Global.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/language/StringIds.h"
-#include "fx/ParticleThrow.h"
 #include "fx/TextLabel.h"
+#include "game/framework/ResourceLookup.h"
 #include "game/screens/CutsceneShip.h"
 #include "game/screens/LadderSprite.h"
 
@@ -60,7 +60,7 @@ StoryRouteMap::StoryRouteMap(int chapter_, bool bSpin_, SoundStream* music_)
         auto* marker = new Renderable();
         marker->color = MAP_COLOUR;
         const Vector place = route.evaluate(chapterDistance[j], nullptr, false, false);
-        marker->setTransform(findEffectSkin(L"mapMarker:0"), &place, nullptr, nullptr, nullptr);
+        marker->setTransform(findSkinResource(L"mapMarker:0"), &place, nullptr, nullptr, nullptr);
         propLayer->appendChild(marker);
     }
 

@@ -9,6 +9,7 @@
 #include "engine/gfx/Texture.h"
 #include "game/screens/AnimatedProp.h"
 #include "game/screens/CutsceneShip.h"
+#include "game/screens/HenPilotProp.h"
 #include "game/screens/StoryGalaxyZoom.h"
 #include "game/screens/StoryRouteMap.h"
 #include "support/GraphicsScene.h"
@@ -95,4 +96,35 @@ TEST(StarMapFrame, AnAnimatedPropDrawsNothingUntilGivenASkin) {
     rig.scene.beginFrame(0xFF000000u);
     prop.render();
     EXPECT_GT(litMenuPixels(rig.scene.snapshot(), -40, -40, 40, 40), 100);
+}
+
+// The hen is drawn over her flame: where both cover a pixel, the hen's
+// colour is what shows.
+TEST(StarMapFrame, TheHenIsDrawnOverHerFlame) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(MenuFrameRig::dataSetPath()));
+    StarMapFrameRig rig;
+    HenPilotProp hen;
+    for (int i = 0; i < 10; ++i) hen.tick(0.02 * (i + 1), 0.02);
+    auto drawn = [&](int what) {
+        rig.scene.beginFrame(0xFF000000u);
+        if (what == 0) hen.Renderable::render();
+        if (what == 1) hen.flame.render();
+        if (what == 2) hen.render();
+        return rig.scene.snapshot();
+    };
+    const GraphicsScene::Snapshot henOnly = drawn(0);
+    const GraphicsScene::Snapshot flameOnly = drawn(1);
+    const GraphicsScene::Snapshot both = drawn(2);
+    int shared = 0;
+    for (int y = -16; y < 16; ++y)
+        for (int x = -48; x < 0; ++x) {
+            const uint32_t h = henOnly.pixelAt(x, y), f = flameOnly.pixelAt(x, y);
+            const bool bHen = redOf(h) + greenOf(h) + blueOf(h) > 150;
+            const bool bFlame = redOf(f) + greenOf(f) + blueOf(f) > 60;
+            if (!bHen || !bFlame || h == f) continue;
+            ++shared;
+            EXPECT_EQ(both.pixelAt(x, y), h) << x << " " << y;
+        }
+    EXPECT_GT(shared, 5);
 }

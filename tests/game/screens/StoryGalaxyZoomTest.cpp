@@ -10,8 +10,10 @@
 #include "engine/core/ResourceManager.h"
 #include "game/effects/WarningStrip.h"
 #include "game/player/SpeechBubble.h"
+#include "game/screens/StoryRouteMap.h"
 #include "game/session/TextDisplay.h"
 #include "menu/RingTransition.h"
+#include "support/LogicalScreen.h"
 #include "support/StoryRig.h"
 
 namespace {
@@ -80,4 +82,20 @@ TEST(StoryGalaxyZoom, SubtitlesPointersRingStreaksAndClose) {
     EXPECT_FALSE(scene.bCloseRequested);
     rig.run(scene, 25.55, 0.05);
     EXPECT_TRUE(scene.bCloseRequested);
+}
+
+// A peer without a resource service or application object (a bare engine
+// that plays a game) plays the star maps through without pictures or sounds.
+TEST(StoryGalaxyZoom, StarMapsPlayThroughOnAPeerWithoutResources) {
+    LogicalScreen screen(800, 480);
+    StoryGalaxyZoom zoom;
+    StoryRouteMap map(8, false, nullptr);
+    for (Context* scene : {static_cast<Context*>(&zoom), static_cast<Context*>(&map)}) {
+        while (!scene->bCloseRequested && scene->time < 30.0) {
+            screen.setFrameDelta(0.1);
+            scene->tickContext(0.0, 0.0);
+        }
+        EXPECT_TRUE(scene->bCloseRequested);
+    }
+    EXPECT_FLOAT_EQ(map.progress.value, map.route.totalLength);
 }

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/audio/OqaAudio.h"
 #include "engine/core/ResourceManager.h"
 #include "fx/FrameSkin.h"
 #include "fx/ShakeCamera.h"
@@ -40,11 +41,22 @@ const std::wstring LONG_LINE = L"ab cd ef gh ij kl mn op qr st uv wx yz ab cd ef
 
 }  // namespace
 
-TEST(StoryOverlay, ANewSubtitleReplacesTheShownOneAtOnce) {
-    StoryRig rig;
+// One stage for the whole suite: building it is most of a test's time.
+class StoryOverlayTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { rig = new StoryRig(); }
+    static void TearDownTestSuite() {
+        delete rig;
+        rig = nullptr;
+    }
+    static StoryRig* rig;
+};
+StoryRig* StoryOverlayTest::rig = nullptr;
+
+TEST_F(StoryOverlayTest, ANewSubtitleReplacesTheShownOneAtOnce) {
     BareScene scene;
     scene.showSubtitle(L"ABCDEF", 3.0);
-    rig.frame(scene, 0.1);
+    rig->frame(scene, 0.1);
     EXPECT_EQ(childCount(scene.subtitle), 6);
     scene.showSubtitle(L"XY", 3.0);
     EXPECT_EQ(childCount(scene.subtitle), 2);
@@ -53,18 +65,19 @@ TEST(StoryOverlay, ANewSubtitleReplacesTheShownOneAtOnce) {
     EXPECT_FLOAT_EQ(scene.subtitle->position[1], -230.0f);
     EXPECT_FLOAT_EQ(scene.subtitle->wrapWidth, 720.0f);
     scene.showSubtitle(L"", 1.0);
-    rig.frame(scene, 0.1);
+    rig->frame(scene, 0.1);
     EXPECT_EQ(scene.subtitleLayer->firstChild, scene.subtitle);
 }
 
-TEST(StoryOverlay, SpeakWithoutASpeakerShowsNothingAndIsSilent) {
-    StoryRig rig;
-    Sound* beep = rig.game.addSound(L"speechBeep");
+TEST_F(StoryOverlayTest, SpeakWithoutASpeakerShowsNothingAndIsSilent) {
+    Sound* beep = rig->game.addSound(L"speechBeep");
+    // Earlier tests' plays never end: nothing mixes.
+    rig->game.audio->stopAll();
     BareScene scene;
     const int layer = childCount(scene.propLayer);
     scene.speak(L"hello", false, 2.0);
     EXPECT_EQ(childCount(scene.propLayer), layer);
-    EXPECT_EQ(rig.game.soundStarts(beep), 0);
+    EXPECT_EQ(rig->game.soundStarts(beep), 0);
 
     // With a speaker: one bubble and one beep.
     scene.addSpeaker(0.0f);
@@ -72,11 +85,10 @@ TEST(StoryOverlay, SpeakWithoutASpeakerShowsNothingAndIsSilent) {
     EXPECT_EQ(childCount(scene.propLayer), layer + 2);
     ASSERT_NE(lastBubble(scene), nullptr);
     EXPECT_EQ(scene.speaker->carried.get(), lastBubble(scene));
-    EXPECT_EQ(rig.game.soundStarts(beep), 1);
+    EXPECT_EQ(rig->game.soundStarts(beep), 1);
 }
 
-TEST(StoryOverlay, ABubbleKeepsFiveUnitsInsideTheScreenOnItsOpenSide) {
-    StoryRig rig;
+TEST_F(StoryOverlayTest, ABubbleKeepsFiveUnitsInsideTheScreenOnItsOpenSide) {
     struct Case {
         float speakerX;
         bool bMirrored;
@@ -86,11 +98,11 @@ TEST(StoryOverlay, ABubbleKeepsFiveUnitsInsideTheScreenOnItsOpenSide) {
         SCOPED_TRACE(c.speakerX);
         BareScene scene;
         scene.addSpeaker(c.speakerX);
-        rig.frame(scene, 0.02);
+        rig->frame(scene, 0.02);
         scene.speak(LONG_LINE, c.bMirrored, 5.0);
         SpeechBubble* bubble = lastBubble(scene);
         ASSERT_NE(bubble, nullptr);
-        rig.frame(scene, 0.02);
+        rig->frame(scene, 0.02);
         const float width = bubble->getFrameSkin()->size.width;
         EXPECT_FLOAT_EQ(bubble->position.x, c.speakerX + (c.bMirrored ? -20.0f : 20.0f));
         EXPECT_FLOAT_EQ(bubble->position.y, 20.0f);
@@ -106,32 +118,30 @@ TEST(StoryOverlay, ABubbleKeepsFiveUnitsInsideTheScreenOnItsOpenSide) {
     }
 }
 
-TEST(StoryOverlay, SettingTheCameraDropsARunningMove) {
-    StoryRig rig;
+TEST_F(StoryOverlayTest, SettingTheCameraDropsARunningMove) {
     BareScene moving;
     moving.moveCameraTo(6, 100.0f, 50.0f, 1.0);
-    rig.run(moving, 2.0, 0.1);
+    rig->run(moving, 2.0, 0.1);
     EXPECT_NEAR(moving.getCamera()->eye.x, 100.0f, 1e-3f);
     EXPECT_NEAR(moving.getCamera()->eye.y, 50.0f, 1e-3f);
     EXPECT_FLOAT_EQ(moving.getCamera()->eye.z, -400.0f);
 
     BareScene jumping;
     jumping.moveCameraTo(6, 100.0f, 50.0f, 1.0);
-    rig.run(jumping, 0.5, 0.1);
+    rig->run(jumping, 0.5, 0.1);
     EXPECT_GT(jumping.getCamera()->eye.x, 10.0f);
     jumping.setCameraPosition(-50.0f, 10.0f);
-    rig.run(jumping, 2.0, 0.1);
+    rig->run(jumping, 2.0, 0.1);
     EXPECT_FLOAT_EQ(jumping.getCamera()->eye.x, -50.0f);
     EXPECT_FLOAT_EQ(jumping.getCamera()->eye.y, 10.0f);
     EXPECT_FLOAT_EQ(jumping.getCamera()->eye.z, -400.0f);
 }
 
-TEST(StoryOverlay, AStandInShowsItsNameAndClosesAfterTwoSeconds) {
-    StoryRig rig;
+TEST_F(StoryOverlayTest, AStandInShowsItsNameAndClosesAfterTwoSeconds) {
     StoryOverlay scene(L"StoryFinale");
     EXPECT_EQ(childCount(scene.subtitle), 11);
-    rig.run(scene, 1.9, 0.1);
+    rig->run(scene, 1.9, 0.1);
     EXPECT_FALSE(scene.bCloseRequested);
-    rig.run(scene, 2.05, 0.05);
+    rig->run(scene, 2.05, 0.05);
     EXPECT_TRUE(scene.bCloseRequested);
 }

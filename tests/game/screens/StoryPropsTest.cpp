@@ -20,8 +20,19 @@ namespace {
 constexpr float PI_F = 3.14159265f;
 }  // namespace
 
-TEST(StoryProps, OneFramePicturesStayOnFrameZeroAndThePuppetStillBobs) {
-    StoryRig rig;
+// One stage for the whole suite: building it is most of a test's time.
+class StoryProps : public testing::Test {
+protected:
+    static void SetUpTestSuite() { rig = new StoryRig(); }
+    static void TearDownTestSuite() {
+        delete rig;
+        rig = nullptr;
+    }
+    static StoryRig* rig;
+};
+StoryRig* StoryProps::rig = nullptr;
+
+TEST_F(StoryProps, OneFramePicturesStayOnFrameZeroAndThePuppetStillBobs) {
     FortuneTellerProp teller;
     RazizorPuppetProp puppet(10.0f, 20.0f, 0.0f);
     EXPECT_EQ(teller.pSkin, nullptr);
@@ -40,8 +51,7 @@ TEST(StoryProps, OneFramePicturesStayOnFrameZeroAndThePuppetStillBobs) {
     EXPECT_GT(*high - *low, 1.5f);
 }
 
-TEST(StoryProps, ATwoFrameBurgerShowsZeroOneOne) {
-    StoryRig rig;
+TEST_F(StoryProps, ATwoFrameBurgerShowsZeroOneOne) {
     SpaceBurgerProp burger;
     ASSERT_EQ(static_cast<int>(burger.frames->skins.size()), StoryRig::BURGER_FRAMES);
     const int expected[] = {0, 1, 1, 0, 1, 1, 0};
@@ -51,8 +61,7 @@ TEST(StoryProps, ATwoFrameBurgerShowsZeroOneOne) {
     }
 }
 
-TEST(StoryProps, TwoPuppetsMadeInOneFrameBobOutOfStep) {
-    StoryRig rig;
+TEST_F(StoryProps, TwoPuppetsMadeInOneFrameBobOutOfStep) {
     RazizorPuppetProp a(0.0f, 0.0f, 0.0f);
     RazizorPuppetProp b(0.0f, 0.0f, 0.0f);
     EXPECT_NE(a.phase, b.phase);
@@ -63,8 +72,7 @@ TEST(StoryProps, TwoPuppetsMadeInOneFrameBobOutOfStep) {
     EXPECT_NE(a.position.y, b.position.y);
 }
 
-TEST(StoryProps, RotateTurnsTheShortWayAndSwingGoesThroughZero) {
-    StoryRig rig;
+TEST_F(StoryProps, RotateTurnsTheShortWayAndSwingGoesThroughZero) {
     AnimatedProp prop;
     prop.setAngle(3.0f);
     prop.setSwing(3.0f);
@@ -80,8 +88,7 @@ TEST(StoryProps, RotateTurnsTheShortWayAndSwingGoesThroughZero) {
     EXPECT_NEAR(prop.animSwing.value, -3.0f, 1e-5f);
 }
 
-TEST(StoryProps, APropGlidesAndScalesFromItsBaseScale) {
-    StoryRig rig;
+TEST_F(StoryProps, APropGlidesAndScalesFromItsBaseScale) {
     AnimatedProp prop;
     EXPECT_EQ(prop.pSkin, nullptr);
     prop.baseScale = Vector(2.0f, 3.0f, 1.0f);
@@ -96,8 +103,7 @@ TEST(StoryProps, APropGlidesAndScalesFromItsBaseScale) {
     EXPECT_FLOAT_EQ(prop.scale.z, 1.0f);
 }
 
-TEST(StoryProps, ACarriedObjectKeepsItsOffsetFromTheWholeUnitPositionUntilItGoes) {
-    StoryRig rig;
+TEST_F(StoryProps, ACarriedObjectKeepsItsOffsetFromTheWholeUnitPositionUntilItGoes) {
     CutsceneHeroShip ship;
     auto* object = new Renderable();
     object->position = Vector(20.0f, 20.0f, 0.0f);
@@ -120,8 +126,7 @@ TEST(StoryProps, ACarriedObjectKeepsItsOffsetFromTheWholeUnitPositionUntilItGoes
     EXPECT_EQ(ship.carried.get(), nullptr);
 }
 
-TEST(StoryProps, TheShipLooksNarrowerPointingUpAndBanksFromItsHeading) {
-    StoryRig rig;
+TEST_F(StoryProps, TheShipLooksNarrowerPointingUpAndBanksFromItsHeading) {
     CutsceneShip ship;
     ship.setScale(0.75f);
     ship.setAngle(PI_F / 2.0f);
@@ -133,8 +138,7 @@ TEST(StoryProps, TheShipLooksNarrowerPointingUpAndBanksFromItsHeading) {
     EXPECT_FLOAT_EQ(ship.exhaust.thrust, 0.25f);
 }
 
-TEST(StoryProps, TheHensFlameSitsAtHerLocalMinusFourteenAndTurnsWithHer) {
-    StoryRig rig;
+TEST_F(StoryProps, TheHensFlameSitsAtHerLocalMinusFourteenAndTurnsWithHer) {
     HenPilotProp hen;
     ASSERT_NE(hen.pSkin, nullptr);
     hen.setPosition(100.0f, 50.0f, 0.0f);

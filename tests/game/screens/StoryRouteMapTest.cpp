@@ -43,8 +43,19 @@ std::vector<Vector> markers(const StoryRouteMap& map) {
 
 }  // namespace
 
-TEST(StoryRouteMap, EachChapterMarksAndNamesItsStopsAndFliesItsLeg) {
-    StoryRig rig;
+// One stage for the whole suite: building it is most of a test's time.
+class StoryRouteMapTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { rig = new StoryRig(); }
+    static void TearDownTestSuite() {
+        delete rig;
+        rig = nullptr;
+    }
+    static StoryRig* rig;
+};
+StoryRig* StoryRouteMapTest::rig = nullptr;
+
+TEST_F(StoryRouteMapTest, EachChapterMarksAndNamesItsStopsAndFliesItsLeg) {
     struct Case {
         int chapter;
         std::vector<int> shown;
@@ -70,17 +81,16 @@ TEST(StoryRouteMap, EachChapterMarksAndNamesItsStopsAndFliesItsLeg) {
         EXPECT_FLOAT_EQ(marks[0].y, -137.0f);
 
         const float to = c.to < 0.0f ? map.route.totalLength : c.to;
-        rig.run(map, 3.9, STEP);
+        rig->run(map, 3.9, STEP);
         EXPECT_FLOAT_EQ(map.progress.value, c.from);
-        rig.run(map, 12.2, STEP);
+        rig->run(map, 12.2, STEP);
         EXPECT_FLOAT_EQ(map.progress.value, to);
-        rig.run(map, 13.9, STEP);
+        rig->run(map, 13.9, STEP);
         EXPECT_FLOAT_EQ(map.progress.value, to);
     }
 }
 
-TEST(StoryRouteMap, TheShipWaitsFliesAndWaitsWithTheBandReachingIt) {
-    StoryRig rig;
+TEST_F(StoryRouteMapTest, TheShipWaitsFliesAndWaitsWithTheBandReachingIt) {
     StoryRouteMap map(3, false, nullptr);
     CutsceneShip* ship = map.speaker;
     ASSERT_NE(ship, nullptr);
@@ -95,7 +105,7 @@ TEST(StoryRouteMap, TheShipWaitsFliesAndWaitsWithTheBandReachingIt) {
     std::vector<Vector> places;
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.time);
-        rig.run(map, m.time, STEP);
+        rig->run(map, m.time, STEP);
         EXPECT_EQ(map.state, m.state);
         EXPECT_NEAR(ship->animThrust.value, m.thrust, 0.01f);
         // The band's last rung is centred on the ship.
@@ -118,19 +128,17 @@ TEST(StoryRouteMap, TheShipWaitsFliesAndWaitsWithTheBandReachingIt) {
     EXPECT_GT(std::fabs(places[2].x - places[1].x) + std::fabs(places[2].y - places[1].y), 50.0f);
 }
 
-TEST(StoryRouteMap, ASpinningShipTurnsEightRadiansASecond) {
-    StoryRig rig;
+TEST_F(StoryRouteMapTest, ASpinningShipTurnsEightRadiansASecond) {
     StoryRouteMap map(1, true, nullptr);
-    rig.run(map, 6.0, 0.05);
+    rig->run(map, 6.0, 0.05);
     EXPECT_NEAR(map.speaker->animAngle.value, InterpolatedValue::wrapAngle(static_cast<float>(8.0 * map.time)), 1e-3f);
     const float before = map.speaker->animAngle.value;
-    rig.frame(map, 0.05);
+    rig->frame(map, 0.05);
     EXPECT_NEAR(InterpolatedValue::wrapAngle(map.speaker->animAngle.value - before), 0.4f, 1e-3f);
 }
 
-TEST(StoryRouteMap, StatesAtFourFourteenAndSixteenSeconds) {
-    StoryRig rig;
-    rig.streaks().targetCoverage = 0.0f;
+TEST_F(StoryRouteMapTest, StatesAtFourFourteenAndSixteenSeconds) {
+    rig->streaks().targetCoverage = 0.0f;
     StoryRouteMap map(0, false, nullptr);
     struct Moment {
         double time;
@@ -142,9 +150,9 @@ TEST(StoryRouteMap, StatesAtFourFourteenAndSixteenSeconds) {
                               {14.1, 2, 1.0f, false}, {15.9, 2, 1.0f, false}, {16.1, 3, 1.0f, true}};
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.time);
-        rig.run(map, m.time, STEP);
+        rig->run(map, m.time, STEP);
         EXPECT_EQ(map.state, m.state);
-        EXPECT_FLOAT_EQ(rig.streaks().targetCoverage, m.streaks);
+        EXPECT_FLOAT_EQ(rig->streaks().targetCoverage, m.streaks);
         EXPECT_EQ(map.bCloseRequested, m.bClosed);
     }
 }
