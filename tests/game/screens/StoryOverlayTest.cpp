@@ -1,7 +1,7 @@
 // The story scene base: the subtitle line replaced at once, speech only with
 // a speaker, bubbles kept 5 units inside the screen on their open side,
-// camera jumps dropping running moves, and stand-ins that name themselves
-// and close after 2 s.
+// camera jumps dropping running moves, the closing pattern, and stand-ins
+// that name themselves and close after 2 s.
 #include "game/screens/StoryOverlay.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +9,11 @@
 #include <string>
 
 #include "engine/audio/OqaAudio.h"
+#include "engine/audio/SoundStream.h"
 #include "engine/core/ResourceManager.h"
 #include "fx/FrameSkin.h"
 #include "fx/ShakeCamera.h"
+#include "game/framework/ResourceLookup.h"
 #include "game/player/SpeechBubble.h"
 #include "game/screens/CutsceneShip.h"
 #include "game/session/TextDisplay.h"
@@ -144,4 +146,27 @@ TEST_F(StoryOverlayTest, AStandInShowsItsNameAndClosesAfterTwoSeconds) {
     EXPECT_FALSE(scene.bCloseRequested);
     rig->run(scene, 2.05, 0.05);
     EXPECT_TRUE(scene.bCloseRequested);
+}
+
+TEST_F(StoryOverlayTest, TheClosingPatternFadesOneSecondBeforeTheLength) {
+    SoundStream* theme = findStreamResource(L"musicTheme");
+    for (bool bFadeMusic : {false, true}) {
+        SCOPED_TRACE(bFadeMusic);
+        rig->streaks().targetCoverage = 0.0f;
+        BareScene scene;
+        scene.music = theme;
+        scene.closeAt(3.0, bFadeMusic);
+        scene.onActivate(true);
+        EXPECT_EQ(rig->game.audio->pMusic, theme);
+        rig->run(scene, 1.95, 0.05);
+        EXPECT_FLOAT_EQ(rig->streaks().targetCoverage, 0.0f);
+        rig->run(scene, 2.05, 0.05);
+        EXPECT_FLOAT_EQ(rig->streaks().targetCoverage, 1.0f);
+        EXPECT_EQ(rig->game.audio->pMusic, bFadeMusic ? nullptr : theme);
+        rig->run(scene, 2.95, 0.05);
+        EXPECT_FALSE(scene.bCloseRequested);
+        rig->run(scene, 3.05, 0.05);
+        EXPECT_TRUE(scene.bCloseRequested);
+        rig->game.audio->stopAll();
+    }
 }
