@@ -1,9 +1,11 @@
 #include "game/framework/ResourceLookup.h"
 
 #include "engine/audio/Sound.h"
+#include "engine/audio/SoundStream.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "fx/SoundGroup.h"
 
@@ -24,3 +26,7 @@ Texture* findTextureResource(const wchar_t* name) { return findResourceAs<Textur
 Sound* findSoundResource(const wchar_t* name) { return findResourceAs<Sound>(name); }
 
 SoundGroup* findSoundGroupResource(const wchar_t* name) { return findResourceAs<SoundGroup>(name); }
+
+SoundStream* findStreamResource(const wchar_t* name) { return findResourceAs<SoundStream>(name); }
+
+Skin* findSkinResource(const wchar_t* name) { return findResourceAs<Skin>(name); }

@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "app/GameConfiguration.h"
+#include "engine/audio/OqaAudio.h"
+#include "engine/audio/SoundStream.h"
 #include "engine/core/OqaInput.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/TouchPoint.h"
 #include "engine/gfx/Context.h"
 #include "game/framework/GameGlobal.h"
 #include "game/overlays/MissionCompleteOverlay.h"
 #include "game/screens/StoryOverlay.h"
+#include "game/screens/StoryGalaxyZoom.h"
 #include "game/screens/StoryRouteMap.h"
 #include "game/session/MyRootObject.h"
 #include "game/session/MyRootObjectRPCs.h"
@@ -71,9 +75,16 @@ struct StoryGame {
     GameRig game{GameRig::joinByHand()};
     OqaInput& input = *game.screen.input;
     StoryGame() {
+        game.addDataSetStubs(1);
         game.global->config.bShowMissionProgress = false;
         game.global->config.keyBindings[GameConfiguration::KEY_FIRE][0] = 57;
         EXPECT_TRUE(game.join());
+    }
+    // One client frame of that many seconds: the engine's step, then the root.
+    void frame(double delta) {
+        game.engine.frameLimiter.previousFrameTime = game.engine.frameLimiter.frameTime;
+        game.engine.frameLimiter.frameTime += delta;
+        game.tickClientRoot(delta);
     }
 };
 
@@ -137,6 +148,7 @@ TEST(OverlayStack, TheMissionPageComesLastOnlyInALocalGameWithTheOptionOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.gameType << " " << c.bOption << " " << c.story);
         GameRig game(GameRig::joinByHand(c.gameType));
+        game.addDataSetStubs(1);
         game.global->config.bShowMissionProgress = c.bOption;
         ASSERT_TRUE(game.join());
         openStory(game, c.story);
@@ -244,6 +256,7 @@ TEST(OverlayStack, TheFirstPlayerPastTheLastSceneEndsTheStoryForEveryone) {
 
 TEST(OverlayStack, AClientJoiningMidStoryBuildsItFromTheCopiedNumber) {
     GameRig game(GameRig::joinByHand());
+    game.addDataSetStubs(1);
     game.global->config.bShowMissionProgress = false;
     OverlayStack* server = openStory(game, 4);
     ASSERT_TRUE(game.join());
@@ -266,6 +279,62 @@ TEST(OverlayStack, AStoryNoTableHoldsIsLoggedOnTheClientAndFinishesAtOnce) {
     EXPECT_TRUE(stack->bCloseRequested);
     EXPECT_NE(rig.game.readLog().find("Unknown overlay stack 14 dropped."), std::string::npos) << rig.game.readLog();
     delete stack;
+}
+
+TEST(OverlayStack, OnlyTheFrontSceneRunsAndASkipLeavesItsMusicPlaying) {
+    StoryGame rig;
+    openStory(rig.game, 3);
+    ASSERT_TRUE(rig.game.deliverToClient());
+    OverlayStack* stack = clientStack(rig.game);
+    ASSERT_NE(stack, nullptr);
+    auto* map = dynamic_cast<StoryRouteMap*>(stack->getFrontScene());
+    ASSERT_NE(map, nullptr);
+    auto* next = dynamic_cast<Context*>(map->next);
+    ASSERT_NE(next, nullptr);
+    for (int i = 0; i < 10; ++i) rig.frame(0.1);
+    EXPECT_NEAR(map->time, 1.0, 1e-9);
+    EXPECT_EQ(next->time, 0.0);
+    auto* theme = dynamic_cast<SoundStream*>(rig.game.resources->find(L"musicTheme", false));
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(rig.game.audio->pMusic, theme);
+
+    // Skipped: the next scene sets no music, so the theme plays on.
+    TouchPoint* contact = rig.input.addPointer();
+    contact->up = 1;
+    rig.frame(0.1);
+    contact->up = 0;
+    EXPECT_EQ(stack->getFrontScene(), next);
+    EXPECT_EQ(rig.game.audio->pMusic, theme);
+    rig.frame(0.1);
+    EXPECT_GT(next->time, 0.0);
+}
+
+TEST(OverlayStack, StoriesPlayedOnTheClientTakeNoUidAndALateJoinerBuildsItsOwn) {
+    for (int story : {1, 3}) {
+        SCOPED_TRACE(story);
+        GameRig game;
+        game.addDataSetStubs(1);
+        game.global->config.bShowMissionProgress = false;
+        const size_t objects = game.client->objectMap.size();
+        openStory(game, story);
+        game.step(40);
+        OverlayStack* stack = clientStack(game);
+        ASSERT_NE(stack, nullptr);
+        Context* front = stack->getFrontScene();
+        ASSERT_NE(front, nullptr);
+        EXPECT_GT(front->time, 0.5);
+        EXPECT_EQ(game.client->objectMap.size(), objects + 1);
+        EXPECT_TRUE(game.inLockStep());
+
+        GameClient* late = game.joinLateClient();
+        ASSERT_NE(late, nullptr);
+        auto* lateStack = dynamic_cast<OverlayStack*>(GameRig::rootOf(late)->contextOverlay.get());
+        ASSERT_NE(lateStack, nullptr);
+        EXPECT_EQ(sceneNames(*lateStack), sceneNames(*stack));
+        EXPECT_NE(lateStack->getFrontScene(), front);
+        game.step(10);
+        EXPECT_TRUE(game.inLockStep());
+    }
 }
 
 TEST(OverlayStackDeathTest, TheSenderRefusesAStoryOutsideTheTable) {

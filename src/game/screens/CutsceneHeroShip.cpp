@@ -1,0 +1,3 @@
+#include "game/screens/CutsceneHeroShip.h"
+
+CutsceneHeroShip::CutsceneHeroShip() { setHullType(HULL_CLASSIC); }
