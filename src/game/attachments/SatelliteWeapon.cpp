@@ -75,9 +75,8 @@ void SatelliteWeapon::followSatellite() {
     ammoIndicator.position = position;
     ammoIndicator.rotation = rotation;
     ammoIndicator.updateVisuals();
-    const PlayField* field = playField();
-    const float zoom = field && field->getZoom() != 0.0f ? field->getZoom() : 1.0f;
-    fireLoop.setPosition(false, Vector(position.x / zoom, position.y / zoom, position.z));
+    // The pan from the screen x: world units brought back by the zoom.
+    fireLoop.setPosition(true, position);
 }
 
 OqaBase* SatelliteWeapon::playerBulletLayer() {

@@ -92,12 +92,22 @@ void BulletFlamethrower::server_tick(double delta, float p, float r) {
     OqaBase* shots = field ? field->getLayer(LAYER_ENEMY_BULLETS) : nullptr;
     if (!shots) return;
     const float reach2 = r * r;
+    // Every flame walks the whole layer each frame: a class's answer is kept
+    // while the walk meets that class again, instead of a cast per shot.
+    const RuntimeClass* lastClass = nullptr;
+    bool bLastIsGameObject = false;
     for (BasicLink* link = shots->firstChild; link; link = link->next) {
         if (!isLive(link)) continue;
-        auto* shot = dynamic_cast<GameObject*>(static_cast<OqaBase*>(link));
-        if (!shot) continue;
+        OqaBase* object = static_cast<OqaBase*>(link);
+        const RuntimeClass* kind = object->getRuntimeClass();
+        if (kind != lastClass) {
+            lastClass = kind;
+            bLastIsGameObject = kind && kind->isDerivedFrom(&GameObject::classRecord);
+        }
+        if (!bLastIsGameObject) continue;
+        const GameObject* shot = static_cast<GameObject*>(object);
         const Vector d = shot->position - position;
-        if (d.x * d.x + d.y * d.y + d.z * d.z < reach2) shot->bDestroyRequested = true;
+        if (d.x * d.x + d.y * d.y + d.z * d.z < reach2) object->bDestroyRequested = true;
     }
 }
 

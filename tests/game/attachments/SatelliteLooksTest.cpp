@@ -117,7 +117,7 @@ TEST(SatelliteLooks, TheMicrogunsIndicatorBarrelsFlashAndSparks) {
     EXPECT_EQ(game.soundStarts(spinDown), 1);
 }
 
-TEST(SatelliteLooks, FlameBurstsHalveAtDetailZeroWithAsManyFlames) {
+TEST(SatelliteLooksDetail, FlameBurstsHalveAtDetailZeroWithAsManyFlames) {
     struct Run {
         int bursts = 0;
         int32_t flames = 0;

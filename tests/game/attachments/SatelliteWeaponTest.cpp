@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "game/attachments/SatelliteFluGun.h"
 #include "game/attachments/SatelliteMicrogun.h"
 #include "game/attachments/SatelliteRocket.h"
+#include "game/attachments/SatelliteWeaponRPCs.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/BulletFlamethrower.h"
@@ -308,4 +309,34 @@ TEST(SatelliteWeapon, TheWeaveOfFourOffsetsTakesAnyCountAndGoesOnAcrossALateJoin
         EXPECT_EQ(twin->position.y, b->position.y);
     }
     EXPECT_TRUE(m.game.inLockStep(false));
+}
+
+TEST(SatelliteWeapon, ClassesAndRecordsAreNamedByTheirHashes) {
+    struct Case {
+        RuntimeClass* record;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {&SatelliteWeapon::classRecord, L"SatelliteWeapon"},
+        {&SatelliteMicrogun::classRecord, L"SatelliteMicrogun"},
+        {&SatelliteFlamethrower::classRecord, L"SatelliteFlamethrower"},
+        {&SatelliteFluGun::classRecord, L"SatelliteFluGun"},
+        {&SatelliteRocket::classRecord, L"SatelliteRocket"},
+        {&SatelliteWeaponFireRPC::classRecord, L"RPC_SatelliteWeapon_fire"},
+        {&SatelliteWeaponPressTriggerRPC::classRecord, L"RPC_SatelliteWeapon_pressTrigger"},
+        {&SatelliteWeaponReleaseTriggerRPC::classRecord, L"RPC_SatelliteWeapon_releaseTrigger"},
+        {&SatelliteWeaponStartFiringRPC::classRecord, L"RPC_SatelliteWeapon_startFiring"},
+        {&SatelliteWeaponStopFiringRPC::classRecord, L"RPC_SatelliteWeapon_stopFiring"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.record->classID, hashClassName(c.name)) << c.name;
+    // The kinds by type number, each a gun of the ships' docks.
+    GameRig rig;
+    rig.addDataSetStubs(4);
+    rig.onServer([&] {
+        for (int32_t kind = 0; kind < Satellite::NUM_KINDS; ++kind) {
+            std::unique_ptr<Satellite> s(Satellite::createByType(kind));
+            EXPECT_EQ(s->satelliteKind, kind);
+            EXPECT_EQ(s->dockCategory, 1);
+        }
+    });
 }

@@ -21,8 +21,11 @@
 #include "game/framework/GameObjectRPCs.h"
 #include "game/player/PlayerInfo.h"
 #include "game/projectiles/BulletFlamethrower.h"
+#include "game/projectiles/BulletFlamethrowerRPCs.h"
 #include "game/projectiles/BulletFluGlop.h"
+#include "game/projectiles/BulletFluGlopRPCs.h"
 #include "game/projectiles/BulletRocket.h"
+#include "game/projectiles/BulletRocketRPCs.h"
 
 namespace {
 
@@ -239,4 +242,40 @@ TEST(SatelliteAmmunitionEdges, WithoutAnOwnerOffScreenOrAgainstAnIntangibleEnemy
         EXPECT_EQ(a.in<ExpandingRing>(a.rig.client, LAYER_EFFECTS_FRONT).size(), c.bRing ? 1u : 0u);
         EXPECT_EQ(a.rig.soundStarts(a.rig.addSound(L"bulletFluGlopSound")), c.bRing ? 1 : 0);
     }
+}
+
+TEST(SatelliteAmmunition, ClassesAndRecordsAreNamedByTheirHashes) {
+    struct Case {
+        RuntimeClass* record;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {&BulletFlamethrower::classRecord, L"BulletFlamethrower"},
+        {&BulletFluGlop::classRecord, L"BulletFluGlop"},
+        {&BulletRocket::classRecord, L"BulletRocket"},
+        {&BulletFlamethrowerConstructRPC::classRecord, L"RPC_BulletFlamethrower_construct"},
+        {&BulletFlamethrowerSetDamageRPC::classRecord, L"RPC_BulletFlamethrower_setDamage"},
+        {&BulletFluGlopConstructRPC::classRecord, L"RPC_BulletFluGlop_construct"},
+        {&BulletFluGlopCollideAtRPC::classRecord, L"RPC_BulletFluGlop_collideAt"},
+        {&BulletRocketConstructRPC::classRecord, L"RPC_BulletRocket_construct"},
+        {&BulletRocketCollideAtRPC::classRecord, L"RPC_BulletRocket_collideAt"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.record->classID, hashClassName(c.name)) << c.name;
+    // Damage, type mask and cap as each kind starts.
+    GameRig rig;
+    rig.addDataSetStubs(4);
+    rig.onServer([&] {
+        BulletFlamethrower flame;
+        BulletFluGlop glop;
+        BulletRocket rocket;
+        EXPECT_EQ(flame.damage, 1);
+        EXPECT_EQ(flame.damageTypeMask, 2);
+        EXPECT_TRUE(flame.bCapDamage);
+        EXPECT_EQ(glop.damage, 1000);
+        EXPECT_EQ(glop.damageTypeMask, 128);
+        EXPECT_FALSE(glop.bCapDamage);
+        EXPECT_EQ(rocket.damage, 5000);
+        EXPECT_EQ(rocket.damageTypeMask, 2);
+        EXPECT_FALSE(rocket.bCapDamage);
+    });
 }
