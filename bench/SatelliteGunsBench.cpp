@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "BenchGame.h"
-
 #include "engine/gfx/MathConstants.h"
 #include "game/attachments/SatelliteFlamethrower.h"
 #include "game/controller/GameController.h"

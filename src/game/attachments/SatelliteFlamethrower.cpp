@@ -39,9 +39,7 @@ void SatelliteFlamethrower::local_fire(const Vector& at, float z, float angle) {
     clientOnly([&] { updateAmmoIndicator(); });
 }
 
-void SatelliteFlamethrower::local_onTriggerPressed() {
-    playAt(L"satelliteFlamethrowerFire", position, -0.1f, 0.1f);
-}
+void SatelliteFlamethrower::local_onTriggerPressed() { playAt(L"satelliteFlamethrowerFire", position, -0.1f, 0.1f); }
 
 void SatelliteFlamethrower::local_startFiring() {
     clientOnly([&] {
@@ -76,8 +74,8 @@ void SatelliteFlamethrower::tick(double time, double delta) {
                     if (!layer) return;
                     const Vector nozzle = position + rotateZ(Vector(20.0f, 0.0f, 0.0f), heading);
                     layer->appendChild(new FlameBurstEmitter(1, nozzle, position.z, 300.0f, 350.0f,
-                                                             heading + wobble(flameShots), PI / 32.0f, 1.0, 1.5,
-                                                             0.75f, 1.25f));
+                                                             heading + wobble(flameShots), PI / 32.0f, 1.0, 1.5, 0.75f,
+                                                             1.25f));
                 });
             }
         }

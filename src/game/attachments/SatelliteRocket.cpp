@@ -69,8 +69,8 @@ void SatelliteRocket::tick(double time, double delta) {
         for (int i = 0; i < 3; ++i) {
             const RackPlace& place = RACK[i];
             Renderable* r = rack[i];
-            r->position = Vector(place.fromX + (place.toX - place.fromX) * t,
-                                 place.fromY + (place.toY - place.fromY) * t, 0.0f);
+            r->position =
+                Vector(place.fromX + (place.toX - place.fromX) * t, place.fromY + (place.toY - place.fromY) * t, 0.0f);
             const float s = place.scaleFrom + (place.scaleTo - place.scaleFrom) * t;
             r->scale = Vector(s, s, 1.0f);
             lerpColor(&r->color, place.colourFrom, place.colourTo, t);

@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Stats.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPC.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
-#include "app/Stats.h"
 #include "game/attachments/SatelliteRPCs.h"
 #include "game/attachments/SatelliteWeaponRPCs.h"
 #include "game/framework/FiniteValues.h"
-#include "game/framework/GameResource.h"
 #include "game/framework/PlayField.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
@@ -36,11 +35,6 @@ int32_t SatelliteWeapon::ammoFrame(int32_t rounds, int32_t ammo, int32_t frames)
 }
 
 // --- Looks ------------------------------------------------------------------------------
-
-void SatelliteWeapon::showBody(const wchar_t* frameName) {
-    pSkin = findGameResource<Skin>(frameName);
-    updateVisuals();
-}
 
 void SatelliteWeapon::setUpLooks(const wchar_t* bodyName, const wchar_t* ammoName) {
     if (!OQA || !OQA->pResourceManager) return;

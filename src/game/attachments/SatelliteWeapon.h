@@ -80,8 +80,6 @@ public:
     bool isTriggerHeld() const;
 
 protected:
-    // Shows the named body frame ("texture:frame").
-    void showBody(const wchar_t* frameName);
     // The body and indicator textures, frame 0 of each shown.
     void setUpLooks(const wchar_t* bodyName, const wchar_t* ammoName);
     // Frame i of the body texture (clamped); nothing without it.

@@ -51,7 +51,8 @@ TEST(SatelliteGunHostile, BareGunsAndAmmunitionAndCountersAtTheirEndsAreHarmless
     EXPECT_EQ(copy->roundsFired, std::numeric_limits<int32_t>::max());
     // Shots of the bare and the spoiled guns, ownerless, on every peer.
     game.onServer([&] {
-        for (int i = 0; i < 4; ++i) SatelliteWeaponFireRPC::send(static_cast<SatelliteWeapon*>(bare[i]), Vector(0, 0, 0), 0.0f);
+        for (int i = 0; i < 4; ++i)
+            SatelliteWeaponFireRPC::send(static_cast<SatelliteWeapon*>(bare[i]), Vector(0, 0, 0), 0.0f);
         SatelliteWeaponFireRPC::send(spoiled, Vector(10, 10, 0), 1.0f);
         SatelliteWeaponPressTriggerRPC::send(spoiled);
         SatelliteWeaponStartFiringRPC::send(spoiled);
@@ -59,8 +60,8 @@ TEST(SatelliteGunHostile, BareGunsAndAmmunitionAndCountersAtTheirEndsAreHarmless
     std::vector<int32_t> uids;
     for (OqaBase* object : bare) uids.push_back(object->objectUID);
     game.frame(30);
-    for (NetRole* role : {static_cast<NetRole*>(game.server), static_cast<NetRole*>(game.client),
-                          static_cast<NetRole*>(late)}) {
+    for (NetRole* role :
+         {static_cast<NetRole*>(game.server), static_cast<NetRole*>(game.client), static_cast<NetRole*>(late)}) {
         RolePair::as(role, [&] {
             for (int32_t uid : uids)
                 if (OqaBase* twin = role->lookupObject(uid)) twin->render();
@@ -72,8 +73,9 @@ TEST(SatelliteGunHostile, BareGunsAndAmmunitionAndCountersAtTheirEndsAreHarmless
     EXPECT_EQ(copy->roundsFired, std::numeric_limits<int32_t>::min()) << "wrapped";
     // Bare guns never pull their own triggers.
     for (int i = 0; i < 4; ++i)
-        if (auto* gun = GameRig::twin<SatelliteWeapon>(game.server, uids[static_cast<size_t>(i)]))
+        if (auto* gun = GameRig::twin<SatelliteWeapon>(game.server, uids[static_cast<size_t>(i)])) {
             EXPECT_EQ(gun->holdTime, 0.0);
+        }
     EXPECT_EQ(game.client->exitReason, NetRole::EXIT_NONE);
     EXPECT_EQ(late->exitReason, NetRole::EXIT_NONE);
 }

@@ -1,8 +1,6 @@
 // Satellite guns: the trigger the server runs (press, spin-up, start, shots
 // at the kind's interval, release, stop), the shots every peer spawns alike,
 // the counters both peers keep, and the vanish with the last shot.
-#include "game/attachments/SatelliteWeapon.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +15,7 @@
 #include "game/attachments/SatelliteFluGun.h"
 #include "game/attachments/SatelliteMicrogun.h"
 #include "game/attachments/SatelliteRocket.h"
+#include "game/attachments/SatelliteWeapon.h"
 #include "game/attachments/SatelliteWeaponRPCs.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
@@ -40,9 +39,7 @@ struct Cadence {
     bool bLastShotFlies = false;
 };
 
-int32_t satelliteShots(GameController* controller) {
-    return controller->getWaveStats().satelliteShotsFired.get();
-}
+int32_t satelliteShots(GameController* controller) { return controller->getWaveStats().satelliteShotsFired.get(); }
 
 }  // namespace
 
@@ -101,8 +98,8 @@ TEST(SatelliteWeapon, HeldFromStandstillEachKindFiresAtItsCadenceAndVanishesWith
             auto* fs = GameRig::twin<SatelliteFlamethrower>(game.server, cadence[1].uid);
             auto* fc = GameRig::twin<SatelliteFlamethrower>(game.client, cadence[1].uid);
             if (fs && fc) bCountersAgree = bCountersAgree && fs->flameShots == fc->flameShots;
-            bCountersAgree = bCountersAgree && satelliteShots(game.serverController()) ==
-                                                   satelliteShots(game.clientController());
+            bCountersAgree =
+                bCountersAgree && satelliteShots(game.serverController()) == satelliteShots(game.clientController());
         }
     };
     const int32_t statsBefore = satelliteShots(game.serverController());
@@ -123,11 +120,13 @@ TEST(SatelliteWeapon, HeldFromStandstillEachKindFiresAtItsCadenceAndVanishesWith
     const Cadence& micro = cadence[0];
     ASSERT_EQ(micro.shotFrames.size(), 125u);
     EXPECT_EQ(micro.shotFrames[0], 38);
-    for (size_t i = 1; i < micro.shotFrames.size(); ++i) EXPECT_EQ(micro.shotFrames[i] - micro.shotFrames[i - 1], 5) << i;
+    for (size_t i = 1; i < micro.shotFrames.size(); ++i)
+        EXPECT_EQ(micro.shotFrames[i] - micro.shotFrames[i - 1], 5) << i;
     const Cadence& flame = cadence[1];
     ASSERT_EQ(flame.shotFrames.size(), 100u);
     EXPECT_EQ(flame.shotFrames[0], 13);
-    for (size_t i = 1; i < flame.shotFrames.size(); ++i) EXPECT_EQ(flame.shotFrames[i] - flame.shotFrames[i - 1], 5) << i;
+    for (size_t i = 1; i < flame.shotFrames.size(); ++i)
+        EXPECT_EQ(flame.shotFrames[i] - flame.shotFrames[i - 1], 5) << i;
     const Cadence& flu = cadence[2];
     ASSERT_EQ(flu.shotFrames.size(), 15u);
     EXPECT_EQ(flu.shotFrames[0], 1);
@@ -255,9 +254,7 @@ TEST(SatelliteTrigger, WhenTheShipDiesTheNextTickReleasesThenStops) {
     m.game.bHolding = true;
     ASSERT_GT(m.until("fire", 60), 0);
     m.game.frames(3);
-    m.game.onServer([&] {
-        m.game.serverShip()->takeDamage(nullptr, 1, 0, false, nullptr, Vector(0, 0, 0));
-    });
+    m.game.onServer([&] { m.game.serverShip()->takeDamage(nullptr, 1, 0, false, nullptr, Vector(0, 0, 0)); });
     ASSERT_EQ(m.game.serverShip()->state, PlayerObject::STATE_DEAD);
     EXPECT_EQ(m.gun->pDock.get(), nullptr);
     const size_t before = m.gun->log.size();
@@ -276,8 +273,8 @@ TEST(SatelliteWeapon, TheWeaveOfFourOffsetsTakesAnyCountAndGoesOnAcrossALateJoin
         int32_t shots;
         float offset;
     };
-    const Case cases[] = {{0, -4.0f}, {1, 0.0f}, {2, 4.0f}, {3, 0.0f}, {4, -4.0f}, {-1, 0.0f}, {-2, 4.0f},
-                          {-4, -4.0f}, {INT32_MIN, -4.0f}, {INT32_MAX, 0.0f}};
+    const Case cases[] = {{0, -4.0f}, {1, 0.0f},  {2, 4.0f},   {3, 0.0f},          {4, -4.0f},
+                          {-1, 0.0f}, {-2, 4.0f}, {-4, -4.0f}, {INT32_MIN, -4.0f}, {INT32_MAX, 0.0f}};
     for (const Case& c : cases) EXPECT_EQ(SatelliteMicrogun::weaveOffset(c.shots), c.offset) << c.shots;
     EXPECT_EQ(SatelliteWeapon::wrapIncrement(INT32_MAX), INT32_MIN);
 

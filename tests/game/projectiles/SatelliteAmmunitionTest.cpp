@@ -205,8 +205,7 @@ TEST(SatelliteAmmunition, ARocketHitWipesOutEveryEnemyShotAndBurstsIntoAHugeShoc
     auto* camera = static_cast<ShakeCamera*>(a.rig.controller(a.rig.client)->contextPlayfield->pCamera);
     EXPECT_DOUBLE_EQ(camera->shakeAmplitude, 0.1f);
     EXPECT_DOUBLE_EQ(camera->shakeDuration, 1.5);
-    EXPECT_EQ(static_cast<ShakeCamera*>(a.rig.controller(a.rig.server)->contextPlayfield->pCamera)->shakeDuration,
-              0.0);
+    EXPECT_EQ(static_cast<ShakeCamera*>(a.rig.controller(a.rig.server)->contextPlayfield->pCamera)->shakeDuration, 0.0);
     EXPECT_EQ(a.rig.soundStarts(a.rig.addSound(L"explosionMissile")), 1);
 }
 
@@ -237,7 +236,9 @@ TEST(SatelliteAmmunitionEdges, WithoutAnOwnerOffScreenOrAgainstAnIntangibleEnemy
         a.rig.frame(12);  // 600 units: past the target and off screen
         EXPECT_FALSE(a.exists(a.rig.server, uid));
         EXPECT_FALSE(a.exists(a.rig.client, uid));
-        if (target) EXPECT_EQ(a.hitPointsOn(a.rig.server, target) < 100000, c.bHit);
+        if (target) {
+            EXPECT_EQ(a.hitPointsOn(a.rig.server, target) < 100000, c.bHit);
+        }
         EXPECT_EQ(a.in<Shockwave>(a.rig.server, LAYER_PLAYER_BULLETS).size(), c.bWave ? 1u : 0u);
         EXPECT_EQ(a.in<ExpandingRing>(a.rig.client, LAYER_EFFECTS_FRONT).size(), c.bRing ? 1u : 0u);
         EXPECT_EQ(a.rig.soundStarts(a.rig.addSound(L"bulletFluGlopSound")), c.bRing ? 1 : 0);
