@@ -4,11 +4,13 @@
 // gun's pumping and the rocket rack that hides and slides as it reloads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <set>
+#include <memory>
 #include <vector>
 
 #include "SatelliteGunRig.h"
+#include "engine/core/object/ObjectReference.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "game/attachments/SatelliteFlamethrower.h"
@@ -31,20 +33,25 @@ int frameOf(const Texture* frames, const Skin* shown) {
     return -1;
 }
 
-// Counts the objects of a kind that appear in a layer, frame by frame.
+// Counts the objects of a kind that appear in a layer, frame by frame. Each
+// one seen is held by a reference, which a deletion clears: a newcomer at a
+// freed object's address still counts.
 template <class T>
 struct NewcomerCount {
-    std::set<const OqaBase*> present;
+    OqaBase holder;
+    std::vector<std::unique_ptr<ObjectRef<OqaBase>>> seen;
     int count = 0;
 
     void look(OqaBase* layer) {
-        std::set<const OqaBase*> now;
-        for (BasicLink* l = layer->firstChild; l; l = l->next)
-            if (const T* t = dynamic_cast<const T*>(static_cast<OqaBase*>(l))) {
-                now.insert(t);
-                count += present.count(t) == 0;
-            }
-        present.swap(now);
+        seen.erase(std::remove_if(seen.begin(), seen.end(), [](const auto& ref) { return !ref->get(); }), seen.end());
+        for (BasicLink* l = layer->firstChild; l; l = l->next) {
+            auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(l));
+            if (!t) continue;
+            if (std::any_of(seen.begin(), seen.end(), [&](const auto& ref) { return ref->get() == t; })) continue;
+            ++count;
+            seen.push_back(std::make_unique<ObjectRef<OqaBase>>(&holder));
+            seen.back()->set(t);
+        }
     }
 };
 
