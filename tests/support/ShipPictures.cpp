@@ -69,6 +69,11 @@ std::vector<std::unique_ptr<Texture>> addShipPictures(ResourceManager& resources
     addFrameTexture(resources, textures, L"godcorona1", 1);
     for (const wchar_t* name : {L"satelliteMicrogun", L"satelliteFlamethrower", L"satelliteFlugun"})
         addFrameTexture(resources, textures, name, 4);
+    // Their ammunition indicators, the microgun's muzzle flash and the rocket rack.
+    for (const wchar_t* name : {L"satelliteMicrogunAmmo", L"satelliteFlamethrowerAmmo", L"satelliteFlugunAmmo"})
+        addFrameTexture(resources, textures, name, 8);
+    addFrameTexture(resources, textures, L"satelliteMicrogunMuzzle", 1);
+    addFrameTexture(resources, textures, L"satelliteRocket", 4);
     return textures;
 }
 

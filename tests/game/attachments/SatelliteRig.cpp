@@ -13,7 +13,7 @@ void MotionCountingSatellite::local_setMotion(Vector at, Vector newVelocity) {
     Satellite::local_setMotion(at, newVelocity);
 }
 
-SatelliteGame::SatelliteGame(int32_t gameType) : ShipGame(gameType) { addDataSetStubs(4); }
+SatelliteGame::SatelliteGame(int32_t gameType, int frames) : ShipGame(gameType) { addDataSetStubs(frames); }
 
 OqaBase* SatelliteGame::satelliteLayer(NetRole* role) { return controllerOf(role)->getLayer(LAYER_SATELLITES); }
 

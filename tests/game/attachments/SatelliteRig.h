@@ -25,7 +25,8 @@ public:
 
 class SatelliteGame : public ShipGame {
 public:
-    explicit SatelliteGame(int32_t gameType = 0);
+    // Every picture of the data set stubbed with `frames` frames.
+    explicit SatelliteGame(int32_t gameType = 0, int frames = 4);
 
     // The satellite layer of the role's controller.
     static OqaBase* satelliteLayer(NetRole* role);

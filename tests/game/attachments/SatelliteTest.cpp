@@ -293,6 +293,8 @@ TEST(Satellite, CreateByTypeMakesTheFourGuns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         Satellite* made = game.drop(Vector(0, 0, 0), Vector(0, 0, 0), Satellite::createByType(c.type));
+        // A client's flu gun pumps from a quarter of its cycle to its rest on frame 0.
+        if (c.type == Satellite::KIND_FLU_GUN) game.frame(40);
         Satellite* twin = game.twinOnClient(made);
         ASSERT_NE(twin, nullptr);
         const Skin* body = c.body ? static_cast<Skin*>(game.resources->find(c.body, true)) : nullptr;

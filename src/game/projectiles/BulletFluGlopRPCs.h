@@ -1,0 +1,14 @@
+#pragma once
+// The remote calls of BulletFluGlop; each runs on the server and every client.
+#include "engine/core/math/Vector.h"
+#include "engine/core/rpc/RPCRecord.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/player/PlayerInfo.h"
+#include "game/projectiles/BulletFluGlop.h"
+
+// Owner, position (x, y as halves), angle, speed.
+OQA_RPC_NAMED(BulletFluGlopConstructRPC, BulletFluGlop, construct, RPC::RUNS_EVERYWHERE, PlayerInfo*, Vector, float,
+              float);
+// The hit record, registered for its own local_onCollideAt (reached through receiveHit).
+OQA_RPC(BulletFluGlopCollideAtRPC, BulletFluGlop, receiveHit, OQA_RPC_NAME_ID(BulletFluGlop, collideAt),
+        RPC::RUNS_EVERYWHERE, CollisionCircle*, Vector);

@@ -1,0 +1,32 @@
+#include "game/projectiles/SatelliteShell.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/rpc/RPC.h"
+#include "engine/net/NetRole.h"
+#include "game/framework/PlayField.h"
+#include "game/projectiles/Bullet.h"
+#include "game/projectiles/PlayerCircleHit.h"
+#include "game/projectiles/StraightFlight.h"
+
+namespace {
+constexpr float SHELL_HIT_REACH = 20.0f;
+}  // namespace
+
+void assertServerRole(const char* function) {
+    NetRole* role = NetRole::getCurrent();
+    if (!role || !role->isServer())
+        oqaAssertFailed(L"Assertion failed.", "THEROLE->isServer()", function, __FILE__, __LINE__);
+}
+
+bool flyShell(Bullet* shell, float speed, double delta) {
+    flyStraight(shell, speed, delta);
+    bool bServer = false;
+    serverOnly([&] {
+        bServer = true;
+        assertServerRole("tick");
+        if (CollisionCircle* hit = firstEnemyCircleHit(shell->playField(), shell->position, SHELL_HIT_REACH))
+            shell->collide(hit);
+        if (!shell->isVisible()) shell->bDestroyRequested = true;
+    });
+    return bServer;
+}
