@@ -75,3 +75,5 @@ int whiteMenuPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, 
     return countMenuPixels(frame, left, bottom, right, top,
                            [](uint32_t c) { return redOf(c) > 200 && greenOf(c) > 200 && blueOf(c) > 200; });
 }
+
+int menuTitlePixels(const GraphicsScene::Snapshot& frame) { return whiteMenuPixels(frame, -150, 185, 150, 216); }
