@@ -29,8 +29,9 @@ ContextNetworkWizard::ContextNetworkWizard() {
     pConsole = new MessageConsole();
     appendChild(pConsole);
     pConsole->position[1] = -0.5f * static_cast<float>(pConsole->maxLines) * pConsole->lineStep;
-    for (int id : {int(TEXT_NETTESTINTRO1), -1, int(TEXT_NETTESTINTRO2), int(TEXT_NETTESTINTRO3), int(TEXT_NETTESTINTRO4)})
-        pConsole->addMessage(id < 0 ? std::wstring() : language.getText(id));
+    // -1: the empty line.
+    const int intro[] = {TEXT_NETTESTINTRO1, -1, TEXT_NETTESTINTRO2, TEXT_NETTESTINTRO3, TEXT_NETTESTINTRO4};
+    for (int id : intro) pConsole->addMessage(id < 0 ? std::wstring() : language.getText(id));
 
     const float bottom = static_cast<float>(-topLine);
     const float right = static_cast<float>(sideLine - 80);

@@ -7,6 +7,9 @@
 #include "menu/ContextNetworkWizard.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -165,7 +168,7 @@ TEST(NetworkWizard, PageLayout) {
 
 // Each reply as the page shows it: the console's last lines, the log line,
 // the stored master server address; Next is enabled after every one.
-TEST(NetworkWizard, RepliesOfTheWebHost) {
+TEST(NetworkWizardReplies, EachKindOfReplyOfTheWebHost) {
     std::string manyLines;
     for (int i = 1; i <= 1000; ++i) manyLines += "line " + std::to_string(i) + "\n";
     const std::wstring fail596 = L"You can continue, but some network features will be unavailable.";
@@ -256,6 +259,28 @@ TEST(NetworkWizard, ClosedPortFailsAndClearsTheAddress) {
     // Next goes on to the speed test all the same.
     rig.tap(wizard, wizard->pNextButton);
     EXPECT_NE(dynamic_cast<ContextSpeedTest*>(rig.active()), nullptr);
+}
+
+// The test's own port held by another program: logged, and the test goes on.
+TEST(NetworkWizard, HeldPortIsLoggedAndTheTestGoesOn) {
+    // Held here, unless another program already holds it, which serves as well.
+    const int holder = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(ContextNetworkWizard::TEST_PORT);
+    bind(holder, reinterpret_cast<const sockaddr*>(&at), sizeof at);
+    WizardRig rig;
+    LoopbackHttpServer server(httpOk(digestedReply(GOOD_PAYLOAD)));
+    rig.webHostAt(server);
+    ContextNetworkWizard* wizard = rig.openWizard();
+    ASSERT_NE(wizard, nullptr);
+    rig.tap(wizard, wizard->pNextButton);
+    EXPECT_EQ(rig.count("startTest(): Port 23016 could not be opened ("), 1);
+    ASSERT_TRUE(rig.waitForResult(wizard));
+    close(holder);
+    EXPECT_EQ(rig.consoleTail(wizard->pConsole, 1), std::vector<std::wstring>{L"Done."});
+    EXPECT_EQ(rig.global->config.masterServerAddress, TEST_MASTER);
 }
 
 // Cancel while the host holds its reply: the page is gone at once and the
