@@ -287,7 +287,9 @@ void GameConfiguration::bringIntoRange() {
     searchRange = clampInt(searchRange, 0, 2);
     forcedServerPort = clampInt(forcedServerPort, 0, 65535);
     countryIndex = std::max(countryIndex, 0);
-    if (!std::isfinite(location[0]) || !std::isfinite(location[1]) || !std::isfinite(location[2])) {
+    // A place that is no direction (not finite, or of no length) is the default place.
+    const bool bFinite = std::isfinite(location[0]) && std::isfinite(location[1]) && std::isfinite(location[2]);
+    if (!bFinite || (location[0] == 0.0f && location[1] == 0.0f && location[2] == 0.0f)) {
         location[0] = 0;
         location[1] = 0;
         location[2] = -1.0f;

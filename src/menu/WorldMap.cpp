@@ -3,46 +3,59 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/Global.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/core/ErrorManager.h"
 #include "engine/gfx/Skin.h"
-#include "platform/WideText.h"
+#include "engine/gfx/Texture.h"
 
 namespace {
-Skin* findWorldMapSkin(const std::wstring& name) {
-    return OQA && OQA->pResourceManager ? dynamic_cast<Skin*>(OQA->pResourceManager->find(name, false)) : nullptr;
-}
+constexpr float PI_F = std::numbers::pi_v<float>;
 }  // namespace
 
-WorldMap::WorldMap(float x, float y, float mapScale, int32_t pinFrame) {
-    const Vector at(x, y, 0.0f);
-    const Vector size(mapScale, mapScale, 1.0f);
-    setTransform(findWorldMapSkin(L"worldmap:0"), &at, nullptr, &size, nullptr);
-    pushpin.setTransform(findWorldMapSkin(formatString(L"pushpin:%d", pinFrame)), &at, nullptr, nullptr, nullptr);
-    pushpin.bHidden = true;
+WorldMap::WorldMap(int32_t pinFrame, float x, float y, float z, float mapScale) {
+    ResourceManager& resources = *OQA->pResourceManager;
+    bHasInvXform = true;
+    const Vector at(x, y, z);
+    const Vector size(mapScale, mapScale, mapScale);
+    setTransform(static_cast<Skin*>(resources.find(L"worldmap:0", true)), &at, nullptr, &size, nullptr);
+
+    auto* pins = static_cast<Texture*>(resources.find(L"pushpin", true));
+    OQA_ASSERT(pinFrame >= 0 && static_cast<size_t>(pinFrame) < pins->skins.size());
+    pPushpin = new Renderable();
+    pPushpin->setTransform(pins->skins[static_cast<size_t>(pinFrame)], &at, nullptr, nullptr, nullptr);
+    appendChild(pPushpin);
 }
 
-WorldMap::~WorldMap() = default;
-
-Vector WorldMap::getPushpinPoint(float x, float y, float z) const {
-    constexpr double pi = std::numbers::pi;
-    double longitude = std::atan2(static_cast<double>(z), static_cast<double>(x)) + pi / 2.0;
-    if (longitude > pi) longitude -= 2.0 * pi;
-    const double latitude = std::asin(static_cast<double>(y));
-    const double width = pSkin ? pSkin->size.width * scale.x : 0.0;
-    const double height = pSkin ? pSkin->size.height * scale.y : 0.0;
-    return Vector(static_cast<float>(position.x + width * ((longitude + pi) / (2.0 * pi) - 0.5)),
-                  static_cast<float>(position.y + height * ((latitude + pi / 2.0) / pi - 0.5)), position.z);
+Vector WorldMap::getPinPosition(float longitude, float latitude) const {
+    const float w = pSkin ? pSkin->size.width : 0.0f;
+    const float h = pSkin ? pSkin->size.height : 0.0f;
+    const float s = scale.x;
+    return Vector(position.x + s * (w * longitude / (2.0f * PI_F)), position.y + s * (h * latitude / PI_F),
+                  position.z);
 }
 
-void WorldMap::setPushpin(float x, float y, float z) {
-    const Vector at = getPushpinPoint(x, y, z);
-    // A place off the globe shows no pin rather than one at a made-up point.
-    pushpin.bHidden = !std::isfinite(at.x) || !std::isfinite(at.y);
-    if (!pushpin.bHidden) pushpin.setTransform(nullptr, &at, nullptr, nullptr, nullptr);
+void WorldMap::localToAngles(const Vector& local, float* longitude, float* latitude) const {
+    const float w = pSkin ? pSkin->size.width : 1.0f;
+    const float h = pSkin ? pSkin->size.height : 1.0f;
+    *longitude = local.x / (w * 0.5f) * PI_F;
+    *latitude = local.y / (h * 0.5f) * (PI_F / 2.0f);
+}
+
+void WorldMap::setLocation(float x, float y, float z) {
+    float longitude = 0.0f;
+    float latitude = 0.0f;
+    Global::anglesFromDirection(Vector(x, y, z), &longitude, &latitude);
+    // A place off the globe (a peer's bad record) shows no pin rather than one at a made-up point.
+    pPushpin->bHidden = !std::isfinite(longitude) || !std::isfinite(latitude);
+    if (pPushpin->bHidden) return;
+    const Vector at = getPinPosition(longitude, latitude);
+    pPushpin->setTransform(nullptr, &at, nullptr, nullptr, nullptr);
 }
 
 void WorldMap::render() {
+    if (bHidden) return;
     Renderable::render();
-    if (!bHidden) pushpin.render();
+    for (BasicLink* child = firstChild; child; child = child->next) static_cast<Renderable*>(child)->render();
 }

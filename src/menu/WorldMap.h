@@ -1,9 +1,10 @@
 #pragma once
-// The world map picture with one pushpin on it. The pin stands for a place
-// on the globe, given as a unit vector with y the polar axis: its longitude
-// is atan2(z, x) + pi/2 wrapped into [-pi, pi], its latitude asin(y), and
-// the map is laid out equirectangularly from -pi to pi left to right and
-// -pi/2 to pi/2 bottom to top around the map's position.
+// The world map picture with a pushpin child that marks a place on the
+// globe, given as a unit direction with y the polar axis. The picture is
+// equirectangular and centred on the map's position: longitude -pi to pi
+// from its left to its right edge, latitude -pi/2 to pi/2 from bottom to top.
+// It keeps its inverse transform, so that a screen can turn a pointer
+// position into a place.
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
@@ -11,21 +12,24 @@
 
 class WorldMap : public Renderable {
 public:
-    // Drawn over the map at the place; hidden while no place is set or the
-    // place gives no finite point.
-    Renderable pushpin;
+    // The map's only child; owned through the child list.
+    Renderable* pPushpin = nullptr;
 
-    // "worldmap:0" at the position and scale, the pin from frame pinFrame
-    // of "pushpin". Missing pictures leave the skins empty.
-    WorldMap(float x, float y, float mapScale, int32_t pinFrame);
-    ~WorldMap() override;
+    // "worldmap:0" at the position and depth with a uniform scale, the pin
+    // on frame pinFrame of "pushpin" (which must exist). A missing picture
+    // is the resource manager's fatal error.
+    WorldMap(int32_t pinFrame, float x, float y, float z, float mapScale);
+    ~WorldMap() override = default;
 
-    // Moves the pin to the place of the direction (x, y, z).
-    void setPushpin(float x, float y, float z);
-    // The point of the map for the direction at the map's current position
-    // and scale; not finite when the direction has no place (|y| > 1, NaN).
-    Vector getPushpinPoint(float x, float y, float z) const;
+    // Moves the pin to the place of the direction, in the map's own
+    // coordinates; hides it for a direction with no place (not finite).
+    void setLocation(float x, float y, float z);
+    // Where the pin goes for the longitude and latitude in radians.
+    Vector getPinPosition(float longitude, float latitude) const;
+    // The longitude and latitude (radians) of a point of the map's local
+    // space (picture units, origin in its centre).
+    void localToAngles(const Vector& local, float* longitude, float* latitude) const;
 
-    // The map, then the pin.
+    // The picture, then the pin.
     void render() override;
 };

@@ -114,6 +114,14 @@ bool NetAddress::parseNumeric(const std::wstring& text, NetAddress* address) {
     return true;
 }
 
+bool NetAddress::isUsableRemote(const NetAddress& address) {
+    const uint32_t ip = address.getIP();
+    if (ip == 0 || address.getPort() == 0) return false;
+    if (ip == 0xFFFFFFFFu) return false;
+    // 224.0.0.0/4.
+    return (ip >> 28) != 0xE;
+}
+
 bool NetAddress::operator==(const NetAddress& other) const {
     return getIP() == other.getIP() && getPort() == other.getPort();
 }

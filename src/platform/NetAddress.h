@@ -44,6 +44,9 @@ public:
     // 65535, digits only (at most three and five), nothing before or after.
     // No name is looked up. False, with the address untouched, otherwise.
     static bool parseNumeric(const std::wstring& text, NetAddress* address);
+    // Not 0.0.0.0, not port 0, not the broadcast address, not multicast:
+    // an address that a peer or a server reply may name for us to send to.
+    static bool isUsableRemote(const NetAddress& address);
 
     // Same IP and same port; nothing else of the socket address counts.
     bool operator==(const NetAddress& other) const;

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -406,6 +407,28 @@ TEST_F(GameConfigurationTest, OutOfRangeFieldsAreBroughtIntoRange) {
 }
 
 // The key text of the sealed files is a key of the static configuration.
+// A stored place that is no direction (not finite or of no length) loads as
+// the default place; any other direction is kept as it is.
+TEST_F(GameConfigurationTest, LocationWithoutDirectionLoadsAsTheDefaultPlace) {
+    GameConfiguration config;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float in[3];
+        float out[3];
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
+        {{nan, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}},
+        {{0.0f, 0.0f, std::numeric_limits<float>::infinity()}, {0.0f, 0.0f, -1.0f}},
+        {{0.6f, 0.8f, 0.0f}, {0.6f, 0.8f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; i++) config.location[i] = c.in[i];
+        config.bringIntoRange();
+        for (int i = 0; i < 3; i++) EXPECT_EQ(config.location[i], c.out[i]) << i;
+    }
+}
+
 TEST_F(GameConfigurationTest, SealedKeyTextComesFromTheStaticConfiguration) {
     { GameConfiguration config; }
     const char* text = "[FileManager]\nsealedKeyText=other\n";

@@ -15,12 +15,13 @@
 #include "menu/ContextMouseSettings.h"
 #include "menu/ContextOptions.h"
 #include "menu/ContextTouchscreenSettings.h"
-#include "support/OptionsFrameRig.h"
+#include "support/MainMenuFrameRig.h"
+#include "support/MenuFrameRig.h"
 
 TEST(ControlsFrames, EveryControlsScreenFromTheMainMenu) {
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(MenuFrameRig::dataSetPath()));
-    OptionsFrameRig app;
+    MainMenuFrameRig app;
     for (int i = 0; i < 10 && !isA<GameContextMain>(app.active()); ++i) app.click(0.0f, 0.0f);
     ASSERT_TRUE(isA<GameContextMain>(app.active()));
     app.click(0.0f, -150.0f);
@@ -32,7 +33,7 @@ TEST(ControlsFrames, EveryControlsScreenFromTheMainMenu) {
     Context* controls = app.active();
     {
         const GraphicsScene::Snapshot frame = app.draw("controls-menu.png");
-        EXPECT_GT(titlePixels(frame), 40);
+        EXPECT_GT(menuTitlePixels(frame), 40);
         EXPECT_GT(litAround(frame, 0, 100, 120), 200);
         EXPECT_GT(litAround(frame, 0, 0, 120), 200);
     }
@@ -43,7 +44,7 @@ TEST(ControlsFrames, EveryControlsScreenFromTheMainMenu) {
     Context* keyboard = app.active();
     {
         const GraphicsScene::Snapshot frame = app.draw("keyboard-settings.png");
-        EXPECT_GT(titlePixels(frame), 40);
+        EXPECT_GT(menuTitlePixels(frame), 40);
         EXPECT_GT(litAround(frame, 0, 50, 96), 200);
         EXPECT_GT(litAround(frame, 0, 0, 40), 20);
     }
@@ -53,7 +54,7 @@ TEST(ControlsFrames, EveryControlsScreenFromTheMainMenu) {
     ASSERT_TRUE(isA<ContextKeyboardPlayer1>(app.active()));
     {
         const GraphicsScene::Snapshot frame = app.draw("keyboard-player1.png");
-        EXPECT_GT(titlePixels(frame), 40);
+        EXPECT_GT(menuTitlePixels(frame), 40);
         EXPECT_GT(litAround(frame, 0, -50, 96), 200);
     }
     app.click(0.0f, -50.0f);
@@ -76,14 +77,14 @@ TEST(ControlsFrames, EveryControlsScreenFromTheMainMenu) {
     ASSERT_TRUE(isA<ContextJoystickSettings>(app.active()));
     {
         const GraphicsScene::Snapshot frame = app.draw("joystick-settings.png");
-        EXPECT_GT(titlePixels(frame), 40);
+        EXPECT_GT(menuTitlePixels(frame), 40);
         EXPECT_GT(litAround(frame, 0, 100, 120), 200);
     }
     app.click(0.0f, 0.0f);
     ASSERT_TRUE(isA<ContextJoystickPlayer1>(app.active()));
     {
         const GraphicsScene::Snapshot frame = app.draw("joystick-player1.png");
-        EXPECT_GT(titlePixels(frame), 40);
+        EXPECT_GT(menuTitlePixels(frame), 40);
         EXPECT_GT(litAround(frame, 0, 100, 120), 200);
         EXPECT_GT(litAround(frame, 0, 0, 96), 200);
     }
@@ -96,7 +97,7 @@ TEST(ControlsFrames, EveryControlsScreenFromTheMainMenu) {
     ASSERT_TRUE(isA<ContextMouseSettings>(app.active()));
     {
         const GraphicsScene::Snapshot frame = app.draw("mouse-settings.png");
-        EXPECT_GT(titlePixels(frame), 40);
+        EXPECT_GT(menuTitlePixels(frame), 40);
         EXPECT_GT(litAround(frame, 0, 0, 96), 200);
     }
     app.click(-305.0f, -200.0f);
@@ -108,7 +109,7 @@ TEST(ControlsFrames, EveryControlsScreenFromTheMainMenu) {
     ASSERT_TRUE(isA<ContextTouchscreenSettings>(app.active()));
     {
         const GraphicsScene::Snapshot frame = app.draw("touchscreen-settings.png");
-        EXPECT_GT(titlePixels(frame), 40);
+        EXPECT_GT(menuTitlePixels(frame), 40);
         EXPECT_GT(litAround(frame, 0, 95, 150), 100);
         EXPECT_GT(litAround(frame, 0, -30, 150), 100);
     }

@@ -3,7 +3,6 @@
 // the screens' own positions go through the application's event dispatch,
 // each screen is drawn, read back, saved as a PNG for review and checked
 // where its title and one of its items stand.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,11 +10,9 @@
 #include <string>
 #include <typeinfo>
 
-#include "app/AppEntry.h"
 #include "app/Global.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
-#include "engine/core/PointerEventManager.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "game/framework/GameContextMain.h"
 #include "menu/ContextAdvancedGraphics.h"
@@ -25,13 +22,14 @@
 #include "menu/ContextManager.h"
 #include "menu/ContextOptions.h"
 #include "menu/ContextSoundOptions.h"
-#include "support/OptionsFrameRig.h"
-
+#include "support/MainMenuFrameRig.h"
+#include "support/MenuFrameRig.h"
+#include "support/PngFile.h"
 
 TEST(OptionsFrames, EveryOptionsScreenFromTheMainMenuByMouseClicks) {
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(MenuFrameRig::dataSetPath()));
-    OptionsFrameRig app;
+    MainMenuFrameRig app;
     // The studio logo and the story intro, each skipped by a click.
     for (int i = 0; i < 10 && !isA<GameContextMain>(app.active()); ++i) app.click(0.0f, 0.0f);
     ASSERT_TRUE(isA<GameContextMain>(app.active()));
@@ -43,7 +41,7 @@ TEST(OptionsFrames, EveryOptionsScreenFromTheMainMenuByMouseClicks) {
     ASSERT_NE(options->pLanguageButton, nullptr);
     {
         const GraphicsScene::Snapshot frame = app.draw("options-menu.png");
-        EXPECT_GT(titlePixels(frame), 40);
+        EXPECT_GT(menuTitlePixels(frame), 40);
         EXPECT_GT(litAround(frame, 0, 100, 120), 200);
         EXPECT_GT(litAround(frame, 0, -200, 70), 100);
         EXPECT_EQ(counterPixels(frame), 0);
@@ -54,7 +52,7 @@ TEST(OptionsFrames, EveryOptionsScreenFromTheMainMenuByMouseClicks) {
     ASSERT_TRUE(isA<ContextGameplayOptions>(app.active()));
     {
         const GraphicsScene::Snapshot frame = app.draw("gameplay-options.png");
-        EXPECT_GT(titlePixels(frame), 40);
+        EXPECT_GT(menuTitlePixels(frame), 40);
         EXPECT_GT(litAround(frame, 0, 75, 24), 100);
     }
     app.click(-305.0f, -200.0f);
@@ -65,7 +63,7 @@ TEST(OptionsFrames, EveryOptionsScreenFromTheMainMenuByMouseClicks) {
     ASSERT_TRUE(isA<ContextGraphicsOptions>(app.active()));
     {
         const GraphicsScene::Snapshot frame = app.draw("graphics-options.png");
-        EXPECT_GT(titlePixels(frame), 40);
+        EXPECT_GT(menuTitlePixels(frame), 40);
         EXPECT_GT(litAround(frame, 0, 0, 120), 200);
     }
     app.click(257.0f, -200.0f);
@@ -73,7 +71,7 @@ TEST(OptionsFrames, EveryOptionsScreenFromTheMainMenuByMouseClicks) {
     auto* advanced = static_cast<ContextAdvancedGraphics*>(app.active());
     {
         const GraphicsScene::Snapshot frame = app.draw("advanced-graphics.png");
-        EXPECT_GT(titlePixels(frame), 40);
+        EXPECT_GT(menuTitlePixels(frame), 40);
         EXPECT_GT(litAround(frame, 0, 125, 120), 200);
         EXPECT_EQ(counterPixels(frame), 0);
     }
@@ -95,7 +93,7 @@ TEST(OptionsFrames, EveryOptionsScreenFromTheMainMenuByMouseClicks) {
     ASSERT_TRUE(isA<ContextSoundOptions>(app.active()));
     {
         const GraphicsScene::Snapshot frame = app.draw("sound-options.png");
-        EXPECT_GT(titlePixels(frame), 40);
+        EXPECT_GT(menuTitlePixels(frame), 40);
         EXPECT_GT(litAround(frame, 64, 100, 120), 200);
     }
     app.click(-305.0f, -200.0f);
@@ -106,7 +104,7 @@ TEST(OptionsFrames, EveryOptionsScreenFromTheMainMenuByMouseClicks) {
     ASSERT_TRUE(isA<ContextHelp>(app.active()));
     {
         const GraphicsScene::Snapshot frame = app.draw("help-screen.png");
-        EXPECT_GT(titlePixels(frame), 40);
+        EXPECT_GT(menuTitlePixels(frame), 40);
         EXPECT_GT(litAround(frame, 0, 50, 120), 200);
     }
     app.click(-305.0f, -200.0f);

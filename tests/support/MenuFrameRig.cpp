@@ -75,3 +75,11 @@ int whiteMenuPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, 
     return countMenuPixels(frame, left, bottom, right, top,
                            [](uint32_t c) { return redOf(c) > 200 && greenOf(c) > 200 && blueOf(c) > 200; });
 }
+
+int menuTitlePixels(const GraphicsScene::Snapshot& frame) { return whiteMenuPixels(frame, -150, 185, 150, 216); }
+
+int litAround(const GraphicsScene::Snapshot& frame, int x, int y, int halfWidth) {
+    return litMenuPixels(frame, x - halfWidth, y - 12, x + halfWidth, y + 12);
+}
+
+int counterPixels(const GraphicsScene::Snapshot& frame) { return whiteMenuPixels(frame, 320, 222, 400, 240); }

@@ -62,3 +62,9 @@ int countMenuPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, 
 // Pixels brighter than dark grey, and near-white pixels.
 int litMenuPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, int right, int top);
 int whiteMenuPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, int right, int top);
+// The white text of a menu screen's title, centred on the top line.
+int menuTitlePixels(const GraphicsScene::Snapshot& frame);
+// Anything lit in a box around a world point.
+int litAround(const GraphicsScene::Snapshot& frame, int x, int y, int halfWidth);
+// The frame-rate counter's corner.
+int counterPixels(const GraphicsScene::Snapshot& frame);

@@ -23,6 +23,7 @@ Context* recordNetManagerRequest(int32_t gameType, bool bFriendsGame, bool bDoNo
 SetupScreenRig::SetupScreenRig()
     : requests(recordedNetManagerRequests), savedFactory(NetManagerLauncher::newNetManager) {
     global->menuBackground = new Context();
+    engine().pTimeKeeper = timeKeeper.get();
     global->profiles.addProfile(L"Ace");
     global->profiles.setCurrentProfile(0);
     requests.clear();
@@ -37,7 +38,12 @@ SetupScreenRig::SetupScreenRig()
     NetManagerLauncher::newNetManager = recordNetManagerRequest;
 }
 
-SetupScreenRig::~SetupScreenRig() { NetManagerLauncher::newNetManager = savedFactory; }
+SetupScreenRig::~SetupScreenRig() {
+    NetManagerLauncher::newNetManager = savedFactory;
+    // The screens go first, while the time keeper is there.
+    global.reset();
+    engine().pTimeKeeper = nullptr;
+}
 
 ProfileData& SetupScreenRig::profile() { return *Global::currentProfile(); }
 

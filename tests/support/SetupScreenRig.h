@@ -11,13 +11,16 @@
 //   rig.tap(solo, solo->pNextButton);
 //   EXPECT_EQ(rig.requests, (std::vector<NetManagerRequest>{{0, false, false}}));
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/TimeKeeper.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/gfx/Context.h"
 #include "menu/ContextManager.h"
+#include "support/FakeClock.h"
 #include "support/MenuRig.h"
 
 class MenuEditBox;
@@ -42,6 +45,10 @@ public:
 struct SetupScreenRig : MenuRig {
     // In order, since the rig was made.
     std::vector<NetManagerRequest>& requests;
+    // Applying the configuration (the network wizard's way out) restarts
+    // the frame limiter's clock.
+    FakeClock clock;
+    std::unique_ptr<TimeKeeper> timeKeeper{clock.makeTimeKeeper()};
 
     SetupScreenRig();
     ~SetupScreenRig();

@@ -356,10 +356,10 @@ void ContextNetManager::readMasterServerDatagram() {
             addConsoleLine(
                 formatString(netManagerText(TEXT_NETMANAGERMATCHEDWITH).c_str(), peerAddress.toString().c_str()));
             if (!worldMap) {
-                worldMap = new WorldMap(0.0f, kWorldMapY, kWorldMapScale, kPushpinFrame);
+                worldMap = new WorldMap(kPushpinFrame, 0.0f, kWorldMapY, 0.0f, kWorldMapScale);
                 appendChild(worldMap);
             }
-            worldMap->setPushpin(reply.peerLocation[0], reply.peerLocation[1], reply.peerLocation[2]);
+            worldMap->setLocation(reply.peerLocation[0], reply.peerLocation[1], reply.peerLocation[2]);
             sendProbe(peerAddress);
             if (bHosting) {
                 addConsoleLine(netManagerText(TEXT_NETMANAGERLOCALHOST));

@@ -71,14 +71,7 @@ double MasterServerReply::clampInterval(float seconds) {
     return seconds;
 }
 
-bool MasterServerReply::isUsablePeer(const NetAddress& address) {
-    const uint32_t ip = address.getIP();
-    if (ip == 0 || address.getPort() == 0) return false;
-    if (ip == 0xFFFFFFFFu) return false;
-    // 224.0.0.0/4.
-    if ((ip >> 28) == 0xE) return false;
-    return true;
-}
+bool MasterServerReply::isUsablePeer(const NetAddress& address) { return NetAddress::isUsableRemote(address); }
 
 std::wstring MasterServerReply::removeControlCharacters(const std::wstring& text) {
     std::wstring kept;

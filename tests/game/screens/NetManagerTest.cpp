@@ -365,7 +365,7 @@ TEST(NetManagerInternet, GuestAndHostMeetOverLoopback) {
     EXPECT_TRUE(stage.logHas("Sent probe to " + wideToUtf8(loopbackOf(host).toString()) + "."));
     // The maps of the match, the peer's pin at the default place.
     ASSERT_NE(host->worldMap, nullptr);
-    EXPECT_FALSE(host->worldMap->pushpin.bHidden);
+    EXPECT_FALSE(host->worldMap->pPushpin->bHidden);
     EXPECT_EQ(host->worldMap->position.y, -140.0f);
     EXPECT_EQ(host->worldMap->scale.x, 0.25f);
     // The host's own client and the guest: two players; the guest reached the host.

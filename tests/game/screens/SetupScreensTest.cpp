@@ -5,6 +5,7 @@
 // matchmaking screen is replaced by a recorder of what it was asked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "game/screens/ContextSaveTheWorld.h"
 #include "game/screens/ContextSoloGame.h"
 #include "game/screens/ContextSpaceshipCustomization.h"
+#include "menu/ContextCountryMap.h"
 #include "menu/ContextManager.h"
 #include "menu/ContextNetworkWizard.h"
 #include "menu/MenuBackButton.h"
@@ -32,9 +34,11 @@
 #include "menu/MenuChoiceButton.h"
 #include "menu/MenuLinkButton.h"
 #include "menu/MenuRange.h"
+#include "menu/MessageConsole.h"
 #include "support/ExpectFatal.h"
 #include "support/SetupScreenRig.h"
 #include "support/StandInScreen.h"
+#include "support/WizardPictures.h"
 
 // ---------------------------------------------------------------------------
 // The career hub
@@ -182,21 +186,27 @@ TEST(CareerHub, StandInScreensHaveTheirTitleAndBackButton) {
     EXPECT_FALSE(rig.global->config.networkConfigured);
 }
 
-// The wizard's stand-in: its first line, and Finish, which marks the network
-// set-up done as the real wizard's last page does, and closes.
+// The wizard opened from the hub: its last page's Finish marks the network
+// set-up done, and the pages, each closed as it opened the next, unwind
+// together back to the hub.
 TEST(CareerHub, NetworkWizardFinishMarksTheNetworkSetUpDone) {
     SetupScreenRig rig;
+    WizardPictures pictures(rig.resources);
     auto* hub = rig.show(new ContextSaveTheWorld());
     auto* wizard = rig.show(new ContextNetworkWizard());
-    EXPECT_EQ(wizard->pIntroLine->text, L"This wizard will help you set up your network.");
-    EXPECT_EQ(wizard->pFinishButton->caption, L"Finish");
-    EXPECT_EQ(wizard->pFinishButton->position, Vector(305.0f, -200.0f, 0.0f));
-    EXPECT_EQ(wizard->pFinishButton->getFrameWidth(), 160.0f);
-    ScreenWatch watch(wizard);
-    rig.tap(wizard, wizard->pFinishButton);
+    ASSERT_FALSE(wizard->pConsole->lines.empty());
+    EXPECT_EQ(wizard->pConsole->lines.front(), L"This wizard will help you set up your network.");
+    wizard->bCloseRequested = true;
+    auto* map = rig.show(new ContextCountryMap());
+    const float east[3] = {1.0f, 0.0f, 0.0f};
+    std::copy(east, east + 3, rig.global->config.location);
+    ScreenWatch watchWizard(wizard);
+    ScreenWatch watchMap(map);
+    rig.tap(map, map->pFinishButton);
     EXPECT_TRUE(rig.global->config.networkConfigured);
     rig.frame();
-    EXPECT_TRUE(watch.deleted());
+    EXPECT_TRUE(watchWizard.deleted());
+    EXPECT_TRUE(watchMap.deleted());
     EXPECT_EQ(rig.active(), hub);
 }
 

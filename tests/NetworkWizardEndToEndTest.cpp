@@ -1,0 +1,135 @@
+// The network wizard end to end on a display of its own, driven by real X
+// input, with the web host at a loopback server of the test: a newcomer
+// opens the wizard from Options in a window, runs the connection test (the
+// success lines shown), goes on to the speed test (the explosion shown),
+// cancels there and quits. The saved record holds the master server the
+// test brought back, and the network is still not configured.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/GameConfiguration.h"
+#include "support/DigestedReply.h"
+#include "support/EndToEnd.h"
+#include "support/EndToEndSteps.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/PngFile.h"
+#include "support/ShotPixels.h"
+#include "support/UserDataEngine.h"
+
+namespace {
+
+// Where the screens' items stand (logical units).
+constexpr int WIZARD_BUTTON_Y = -200;
+constexpr int WIZARD_CANCEL_X = -305;
+constexpr int WIZARD_NEXT_X = 305;
+constexpr int MAIN_MENU_OPTIONS_Y = -150;
+constexpr int OPTIONS_NETWORK_WIZARD_Y = -100;
+
+// The console's nine white lines about the middle of the screen.
+int wizardConsolePixels(const EndToEnd::Picture& p) { return whiteShotPixels(p, -250, -130, 250, 130); }
+
+struct SavedNetworkRecord {
+    NetAddress masterServer;
+    bool bConfigured = true;
+};
+SavedNetworkRecord readSavedNetworkRecord(const EndToEnd& game) {
+    UserDataEngine user;
+    writeFileBytes(user.at("QV5demo.pro"), readFileBytes(game.userFolder() + "QV5demo.pro"));
+    writeFileBytes(user.at("QV5demo.hst"), readFileBytes(game.userFolder() + "QV5demo.hst"));
+    auto config = std::make_unique<GameConfiguration>();
+    return {config->masterServerAddress, config->networkConfigured};
+}
+
+}  // namespace
+
+TEST(NetworkWizardEndToEnd, ConnectionTestStoresTheMasterServerAndTheSpeedTestShowsTheExplosion) {
+    LoopbackHttpServer server("HTTP/1.0 200 OK\r\n\r\n" +
+                              digestedReply("masterServer=10.1.2.3:700\nmessage=Welcome\n"));
+    EndToEnd::Options options;
+    options.extraConfig = "[Oqa]\nwebHost=" + server.hostPort() + "\n";
+    options.environment.emplace_back("http_proxy", "");
+    EndToEnd game(options);
+    ASSERT_TRUE(game.start()) << game.report();
+    ASSERT_TRUE(game.waitForLog("createOQA(): Entering game loop.")) << game.report();
+    bool bIntroSeen = false;
+    skipLogoAndIntro(game, &bIntroSeen);
+    if (HasFatalFailure()) return;
+
+    // The name entry over the main menu; a name makes the first profile.
+    ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
+    std::string shot;
+    screenshotUntil(game, &shot, [](const EndToEnd::Picture& p) { return panelEdgePixels(p) > 40; });
+    ASSERT_FALSE(shot.empty()) << game.report();
+    ASSERT_TRUE(game.typeText("Ace")) << game.report();
+    ASSERT_TRUE(game.pressKey("Return")) << game.report();
+    ASSERT_TRUE(game.waitForLog("Changing profile to 'Ace'...")) << game.report();
+    ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
+    screenshotUntil(game, &shot, showsMainMenu);
+    ASSERT_FALSE(shot.empty()) << game.report();
+
+    // Options, Network Wizard: its introduction.
+    ASSERT_TRUE(game.click(0, MAIN_MENU_OPTIONS_Y)) << game.report();
+    ASSERT_TRUE(game.waitForFrame()) << game.report();
+    ASSERT_TRUE(game.click(0, OPTIONS_NETWORK_WIZARD_Y)) << game.report();
+    ASSERT_TRUE(game.waitForLog("addMessage(): > please allow access to the internet.")) << game.report();
+
+    // Next: in a window the test starts at once; the host's answer.
+    ASSERT_TRUE(game.click(WIZARD_NEXT_X, WIZARD_BUTTON_Y)) << game.report();
+    ASSERT_TRUE(game.waitForLog("addMessage(): > Starting...")) << game.report();
+    ASSERT_TRUE(game.waitForLog("addMessage(): > Connection test was successful.", 30.0)) << game.report();
+    ASSERT_TRUE(game.waitForLog("addMessage(): > Welcome")) << game.report();
+    ASSERT_TRUE(game.waitForLog("addMessage(): > Done.")) << game.report();
+    ASSERT_TRUE(server.waitForRequest()) << game.report();
+    EXPECT_EQ(server.request().rfind("POST /qv5/nettest.php HTTP/1.0\r\n", 0), 0u);
+    const EndToEnd::Picture success = screenshotUntil(
+        game, &shot, [](const EndToEnd::Picture& p) { return wizardConsolePixels(p) > 1500; });
+    ASSERT_FALSE(shot.empty()) << game.report();
+    EXPECT_GT(wizardConsolePixels(success), 1500) << shot;
+    EXPECT_TRUE(EndToEnd::writePicturePng(success, testOutputPath("connection-test.png")));
+
+    // Next: the speed test, the explosion behind it for its first half
+    // second. A loaded machine may take the screenshot after the burst has
+    // gone: then Cancel and the wizard again, three visits at most.
+    EndToEnd::Picture speed;
+    for (int visit = 1; visit <= 3; ++visit) {
+        if (visit > 1) {
+            ASSERT_TRUE(game.click(WIZARD_CANCEL_X, WIZARD_BUTTON_Y)) << game.report();
+            ASSERT_TRUE(game.waitForFrame()) << game.report();
+            ASSERT_TRUE(game.click(0, OPTIONS_NETWORK_WIZARD_Y)) << game.report();
+            ASSERT_TRUE(game.waitForLog("addMessage(): > please allow access to the internet.")) << game.report();
+            ASSERT_TRUE(game.click(WIZARD_NEXT_X, WIZARD_BUTTON_Y)) << game.report();
+            ASSERT_TRUE(game.waitForLog("addMessage(): > Done.", 30.0)) << game.report();
+        }
+        ASSERT_TRUE(game.click(WIZARD_NEXT_X, WIZARD_BUTTON_Y)) << game.report();
+        speed = EndToEnd::readPicture(shot = game.screenshot());
+        ASSERT_FALSE(shot.empty()) << game.report();
+        if (orangeShotPixels(speed, -200, -150, 200, 150) > 2000) break;
+    }
+    EXPECT_TRUE(game.logHas("addMessage(): > Your computer speed is now being measured.")) << game.report();
+    EXPECT_GT(orangeShotPixels(speed, -200, -150, 200, 150), 2000) << "no explosion in " << shot;
+    EXPECT_TRUE(EndToEnd::writePicturePng(speed, testOutputPath("speed-test.png")));
+
+    // Cancel unwinds both pages back to Options; Back to the main menu,
+    // which saves; Quit.
+    ASSERT_TRUE(game.click(WIZARD_CANCEL_X, WIZARD_BUTTON_Y)) << game.report();
+    ASSERT_TRUE(game.waitForFrame()) << game.report();
+    ASSERT_TRUE(game.click(WIZARD_CANCEL_X, WIZARD_BUTTON_Y)) << game.report();
+    ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
+    screenshotUntil(game, &shot, showsMainMenu);
+    ASSERT_FALSE(shot.empty()) << game.report();
+    ASSERT_TRUE(game.click(WIZARD_CANCEL_X, WIZARD_BUTTON_Y)) << game.report();
+    EXPECT_EQ(game.waitForExit(), 0) << game.report();
+    EXPECT_TRUE(game.waitForLog("~Oqa(): Done. Clean exit.")) << game.report();
+
+    const SavedNetworkRecord saved = readSavedNetworkRecord(game);
+    EXPECT_EQ(saved.masterServer, NetAddress(0x0A010203u, 700));
+    EXPECT_FALSE(saved.bConfigured);
+    // In a window all along: nothing rebuilt the presentation.
+    EXPECT_FALSE(game.logHas("Restarting to apply configuration.")) << game.report();
+    const std::string output = game.programOutput();
+    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+    EXPECT_EQ(output.find("runtime error:"), std::string::npos) << output;
+    EXPECT_FALSE(game.logHas("OpenGL error")) << game.report();
+}
