@@ -138,6 +138,8 @@ TEST(OverlayStack, TheMissionPageComesLastOnlyInALocalGameWithTheOptionOn) {
         SCOPED_TRACE(testing::Message() << c.gameType << " " << c.bOption << " " << c.story);
         GameRig game(GameRig::joinByHand(c.gameType));
         game.global->config.bShowMissionProgress = c.bOption;
+        // The page's pictures.
+        game.addDataSetStubs(16);
         ASSERT_TRUE(game.join());
         openStory(game, c.story);
         ASSERT_TRUE(game.deliverToClient());
