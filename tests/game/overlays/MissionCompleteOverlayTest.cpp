@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -30,22 +32,41 @@ constexpr uint32_t NEW = 0xff00ff80u;
 constexpr uint32_t OWNED = 0xfff0a800u;
 constexpr uint32_t MISSING = 0xff805900u;
 
-struct Overview {
-    GameRig game;
+// One local game for the whole suite; every test starts from a fresh mission.
+class MissionOverview : public testing::Test {
+public:
+    static GameRig* game;
     GameController* gc = nullptr;
 
-    Overview() {
-        game.addDataSetStubs(16);
-        gc = game.clientController();
-        EXPECT_NE(gc, nullptr);
+    static void SetUpTestSuite() {
+        game = new GameRig();
+        game->addDataSetStubs(16);
+    }
+    static void TearDownTestSuite() {
+        delete game;
+        game = nullptr;
+    }
+    void SetUp() override {
+        gc = game->clientController();
+        ASSERT_NE(gc, nullptr);
+        std::fill(std::begin(gc->awards.tallies), std::end(gc->awards.tallies), 0);
+        std::fill(std::begin(gc->awards.savedTallies), std::end(gc->awards.savedTallies), 0);
+        gc->planet = 0;
+        gc->difficulty = 0;
+        gc->waveProgress = 0.0f;
+        ProfileData& profile = game->profile();
+        std::fill(std::begin(profile.unlockableObtained), std::end(profile.unlockableObtained), false);
+        std::fill(std::begin(profile.unlockableOn), std::end(profile.unlockableOn), 0);
+        game->screen.input->inputMode = 0;
     }
     // The page as the client builds it.
     MissionCompleteOverlay* build(bool bFinal = false) {
         MissionCompleteOverlay* page = nullptr;
-        game.onClient([&] { page = new MissionCompleteOverlay(bFinal); });
+        game->onClient([&] { page = new MissionCompleteOverlay(bFinal); });
         return page;
     }
 };
+GameRig* MissionOverview::game = nullptr;
 
 std::vector<TextLabel*> labels(const MissionCompleteOverlay& page) {
     std::vector<TextLabel*> found;
@@ -93,9 +114,8 @@ constexpr float ARTIFACT_Y0 = 345.0f - 240.0f;
 
 }  // namespace
 
-TEST(MissionCompleteOverlay, MissionStartShowsNothingButTheStartingWeapon) {
-    Overview rig;
-    MissionCompleteOverlay* page = rig.build();
+TEST_F(MissionOverview, MissionStartShowsNothingButTheStartingWeapon) {
+    MissionCompleteOverlay* page = build();
 
     EXPECT_EQ(labelsReading(*page, L"Mission Overview").size(), 1u);
     EXPECT_EQ(labelsReading(*page, L"0.00%").size(), 1u);
@@ -109,7 +129,7 @@ TEST(MissionCompleteOverlay, MissionStartShowsNothingButTheStartingWeapon) {
         EXPECT_EQ(artifact->flags, 3);
     }
     // The starting weapon counts once, new, grown by one.
-    EXPECT_EQ(rig.gc->awards.tallies[TALLY_WEAPONS + 10], 1);
+    EXPECT_EQ(gc->awards.tallies[TALLY_WEAPONS + 10], 1);
     TextLabel* hypergun = labelAt(*page, WEAPON_X0 + 50.0f, rowY(UPPER_Y0, 10));
     ASSERT_NE(hypergun, nullptr);
     EXPECT_EQ(hypergun->text, L"Hypergun");
@@ -132,7 +152,7 @@ TEST(MissionCompleteOverlay, MissionStartShowsNothingButTheStartingWeapon) {
     delete page;
 }
 
-TEST(MissionCompleteOverlay, TheBarShowsTheProgressLimitedToWhole) {
+TEST_F(MissionOverview, TheBarShowsTheProgressLimitedToWhole) {
     struct Case {
         float progress;
         bool bFinal;
@@ -146,11 +166,10 @@ TEST(MissionCompleteOverlay, TheBarShowsTheProgressLimitedToWhole) {
         {1.5f, true, L"Mission Complete!", L"100.00%", 1.0f},  {-0.25f, false, L"Mission Overview", L"0.00%", 0.0f},
         {std::nanf(""), false, L"Mission Overview", L"0.00%", 0.0f}, {inf, false, L"Mission Overview", L"0.00%", 0.0f},
     };
-    Overview rig;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.percentage);
-        rig.gc->waveProgress = c.progress;
-        MissionCompleteOverlay* page = rig.build(c.bFinal);
+        gc->waveProgress = c.progress;
+        MissionCompleteOverlay* page = build(c.bFinal);
         EXPECT_EQ(labelsReading(*page, c.title).size(), 1u);
         TextLabel* label = labelAt(*page, 0.0f, 150.0f);
         ASSERT_NE(label, nullptr);
@@ -165,10 +184,9 @@ TEST(MissionCompleteOverlay, TheBarShowsTheProgressLimitedToWhole) {
     }
 }
 
-TEST(MissionCompleteOverlay, AfterPlanetSixTheSecondArtifactIsNew) {
-    Overview rig;
-    rig.gc->planet = 6;
-    MissionCompleteOverlay* page = rig.build();
+TEST_F(MissionOverview, AfterPlanetSixTheSecondArtifactIsNew) {
+    gc->planet = 6;
+    MissionCompleteOverlay* page = build();
     const struct {
         const wchar_t* text;
         uint32_t colour;
@@ -193,17 +211,16 @@ TEST(MissionCompleteOverlay, AfterPlanetSixTheSecondArtifactIsNew) {
     delete page;
 }
 
-TEST(MissionCompleteOverlay, CountsShowTheirNumberAndTheirGrowth) {
-    Overview rig;
-    int32_t* now = rig.gc->awards.tallies;
-    int32_t* before = rig.gc->awards.savedTallies;
+TEST_F(MissionOverview, CountsShowTheirNumberAndTheirGrowth) {
+    int32_t* now = gc->awards.tallies;
+    int32_t* before = gc->awards.savedTallies;
     now[TALLY_WEAPONS + 3] = 3;
     before[TALLY_WEAPONS + 3] = 1;
     // Had before, no more since: owned, no mark.
     now[TALLY_SATELLITES + 2] = 1;
     before[TALLY_SATELLITES + 2] = 1;
     now[TALLY_BONUSES + 12] = 2;
-    MissionCompleteOverlay* page = rig.build();
+    MissionCompleteOverlay* page = build();
 
     TextLabel* weapon = labelAt(*page, WEAPON_X0 + 50.0f, rowY(UPPER_Y0, 3));
     ASSERT_NE(weapon, nullptr);
@@ -229,10 +246,9 @@ TEST(MissionCompleteOverlay, CountsShowTheirNumberAndTheirGrowth) {
     delete page;
 }
 
-TEST(MissionCompleteOverlay, BonusesElevenAndThirteenTakeNoLine) {
-    Overview rig;
-    for (int i = 0; i < 14; i++) rig.gc->awards.tallies[TALLY_BONUSES + i] = 1;
-    MissionCompleteOverlay* page = rig.build();
+TEST_F(MissionOverview, BonusesElevenAndThirteenTakeNoLine) {
+    for (int i = 0; i < 14; i++) gc->awards.tallies[TALLY_BONUSES + i] = 1;
+    MissionCompleteOverlay* page = build();
     const wchar_t* const listed[] = {L"Pecking order", L"Extra life!",   L"Extra missile!", L"Max power!",
                                      L"Weapon switch", L"Firepower",     L"Multi-kill",     L"Charity",
                                      L"Super size me!", L"Clean sweep", L"Early bird",     L"Key collected"};
@@ -247,23 +263,22 @@ TEST(MissionCompleteOverlay, BonusesElevenAndThirteenTakeNoLine) {
     delete page;
 }
 
-TEST(MissionCompleteOverlay, MedalsShowTheirCountFromTwoAndTheTrophyOfTheDifficulty) {
+TEST_F(MissionOverview, MedalsShowTheirCountFromTwoAndTheTrophyOfTheDifficulty) {
     struct Case {
         int32_t difficulty;
         size_t trophyFrame;
     };
     const Case cases[] = {{0, 12}, {2, 14}, {7, 14}, {-3, 12}};
-    Overview rig;
-    Texture* medalsTexture = dynamic_cast<Texture*>(rig.game.resources->find(L"medals", false));
+    Texture* medalsTexture = dynamic_cast<Texture*>(game->resources->find(L"medals", false));
     ASSERT_NE(medalsTexture, nullptr);
-    int32_t* now = rig.gc->awards.tallies;
+    int32_t* now = gc->awards.tallies;
     now[TALLY_MEDALS + 1] = 1;
     now[TALLY_MEDALS + 4] = 2;
-    rig.gc->awards.savedTallies[TALLY_MEDALS + 4] = 2;
+    gc->awards.savedTallies[TALLY_MEDALS + 4] = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
-        rig.gc->difficulty = c.difficulty;
-        MissionCompleteOverlay* page = rig.build();
+        gc->difficulty = c.difficulty;
+        MissionCompleteOverlay* page = build();
         const std::vector<Renderable*> medals = medalPictures(*page);
         ASSERT_EQ(medals.size(), 13u);
         EXPECT_EQ(medals[12]->pSkin, medalsTexture->skins[c.trophyFrame]);
@@ -288,13 +303,12 @@ TEST(MissionCompleteOverlay, MedalsShowTheirCountFromTwoAndTheTrophyOfTheDifficu
     }
 }
 
-TEST(MissionCompleteOverlay, UnlockablesShowKeyOrLockAndTheirSwitch) {
-    Overview rig;
-    ProfileData& profile = rig.game.profile();
+TEST_F(MissionOverview, UnlockablesShowKeyOrLockAndTheirSwitch) {
+    ProfileData& profile = game->profile();
     profile.unlockableObtained[0] = true;
     profile.unlockableOn[0] = 1;
     profile.unlockableObtained[30] = true;
-    MissionCompleteOverlay* page = rig.build();
+    MissionCompleteOverlay* page = build();
     TextLabel* first = labelAt(*page, -290.0f, -205.0f);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->text, L"\x0f");
@@ -312,25 +326,23 @@ TEST(MissionCompleteOverlay, UnlockablesShowKeyOrLockAndTheirSwitch) {
     delete page;
 }
 
-TEST(MissionCompleteOverlay, TouchInputAsksForATap) {
-    Overview rig;
-    rig.game.screen.input->inputMode = 2;
-    MissionCompleteOverlay* page = rig.build();
+TEST_F(MissionOverview, TouchInputAsksForATap) {
+    game->screen.input->inputMode = 2;
+    MissionCompleteOverlay* page = build();
     EXPECT_EQ(labelsReading(*page, L"Tap to continue").size(), 1u);
     EXPECT_TRUE(labelsReading(*page, L"Click to continue").empty());
     delete page;
-    rig.game.screen.input->inputMode = 0;
+    game->screen.input->inputMode = 0;
 }
 
-TEST(MissionCompleteOverlay, TheFooterIsHiddenForThreeSecondsAndWholeAtFour) {
-    Overview rig;
-    MissionCompleteOverlay* page = rig.build();
+TEST_F(MissionOverview, TheFooterIsHiddenForThreeSecondsAndWholeAtFour) {
+    MissionCompleteOverlay* page = build();
     std::vector<TextLabel*> found = labelsReading(*page, L"Click to continue");
     ASSERT_EQ(found.size(), 1u);
     TextLabel* footer = found[0];
     EXPECT_EQ(footer->position.y, -240.0f);
     EXPECT_EQ(footer->flags, 0x25);
-    Oqa& engine = rig.game.engine;
+    Oqa& engine = game->engine;
     auto frame = [&] {
         engine.frameLimiter.previousFrameTime = engine.frameLimiter.frameTime;
         engine.frameLimiter.frameTime += 0.25;
@@ -351,18 +363,17 @@ TEST(MissionCompleteOverlay, TheFooterIsHiddenForThreeSecondsAndWholeAtFour) {
     delete page;
 }
 
-TEST(MissionCompleteOverlay, CountsAtTheEndsOfTheRangeShowTheirGrowthWhole) {
+TEST_F(MissionOverview, CountsAtTheEndsOfTheRangeShowTheirGrowthWhole) {
     EXPECT_EQ(MissionCompleteOverlay::growthText(INT_MAX, INT_MIN), L"+4294967295");
-    Overview rig;
-    int32_t* now = rig.gc->awards.tallies;
-    int32_t* before = rig.gc->awards.savedTallies;
+    int32_t* now = gc->awards.tallies;
+    int32_t* before = gc->awards.savedTallies;
     now[TALLY_WEAPONS + 0] = INT_MAX;
     before[TALLY_WEAPONS + 0] = INT_MIN;
     now[TALLY_WEAPONS + 1] = INT_MIN;
     before[TALLY_WEAPONS + 1] = INT_MAX;
     now[TALLY_MEDALS + 0] = INT_MAX;
     before[TALLY_MEDALS + 0] = INT_MIN;
-    MissionCompleteOverlay* page = rig.build();
+    MissionCompleteOverlay* page = build();
     TextLabel* big = labelAt(*page, WEAPON_X0 + 50.0f, rowY(UPPER_Y0, 0));
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(big->text, L"Ion Blaster \x0c"
