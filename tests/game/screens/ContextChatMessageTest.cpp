@@ -195,11 +195,12 @@ TEST(ContextChatMessage, ALineForAnotherPlayersRecordIsDropped) {
     ASSERT_NE(first, nullptr);
     const size_t before = ChatGame::lines(rig.game.client).size();
     rig.game.onClient([&] { rig.game.twinOnClient(first, late)->sendChatMessage(L"not mine"); }, late);
-    rig.game.onClient([&] { rig.game.twinOnClient(first)->sendChatMessage(L"mine"); });
+    rig.game.onClient([&] { rig.game.twinOnClient(first)->sendChatMessage(L"mine %s%n"); });
     rig.game.step(12);
     // Only the owner's own line arrives.
     ASSERT_EQ(ChatGame::lines(rig.game.client).size(), before + 1);
-    EXPECT_EQ(ChatGame::lines(rig.game.client).back(), L"Guest: mine");
+    // The line is never a format.
+    EXPECT_EQ(ChatGame::lines(rig.game.client).back(), L"Guest: mine %s%n");
     EXPECT_NE(rig.game.readLog().find("local_sendChatMessage |   Ignored"), std::string::npos);
     EXPECT_TRUE(rig.game.inLockStep(false));
 }
