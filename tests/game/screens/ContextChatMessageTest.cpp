@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <string>
 
 #include "app/Global.h"
@@ -19,6 +21,7 @@
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
+#include "game/session/MyRootObjectRPCs.h"
 #include "menu/MenuEditBox.h"
 #include "menu/MenuPanel.h"
 #include "menu/MessageConsole.h"
@@ -61,10 +64,51 @@ struct ChatGame {
     static const std::deque<std::wstring>& lines(GameClient* client) { return client->console->lines; }
 };
 
+// One network game per suite; every test starts with no entry, no overlay
+// and no keys down.
+template <bool bLateClient>
+class SharedChatGame : public testing::Test {
+public:
+    static ChatGame* shared;
+    static GameClient* late;
+    ChatGame& rig = *shared;
+    int recordsBefore = 0;
+
+    static void SetUpTestSuite() {
+        shared = new ChatGame();
+        if constexpr (bLateClient) late = shared->game.joinLateClient();
+    }
+    static void TearDownTestSuite() {
+        delete shared;
+        shared = nullptr;
+        late = nullptr;
+    }
+    void SetUp() override {
+        if constexpr (bLateClient) ASSERT_NE(late, nullptr);
+        delete rig.root()->chatEntry;
+        rig.root()->chatEntry = nullptr;
+        std::fill(std::begin(rig.input.keyState), std::end(rig.input.keyState), 0);
+        std::fill(std::begin(rig.input.previousKeyState), std::end(rig.input.previousKeyState), 0);
+        if (rig.game.serverRoot()->contextOverlay.get()) {
+            rig.game.onServer([&] { CloseContextOverlayRPC::send(rig.game.serverRoot()); });
+            rig.game.step(12);
+        }
+        ASSERT_EQ(rig.root()->contextOverlay.get(), nullptr);
+        recordsBefore = rig.chatRecords();
+    }
+    int newRecords() const { return rig.chatRecords() - recordsBefore; }
+};
+template <bool bLateClient>
+ChatGame* SharedChatGame<bLateClient>::shared = nullptr;
+template <bool bLateClient>
+GameClient* SharedChatGame<bLateClient>::late = nullptr;
+
+using ChatEntryInGame = SharedChatGame<false>;
+using ChatEntryBetweenClients = SharedChatGame<true>;
+
 }  // namespace
 
-TEST(ContextChatMessage, TheChatKeysReleaseOpensTheEntryOverTheBottomEdge) {
-    ChatGame rig;
+TEST_F(ChatEntryInGame, TheChatKeysReleaseOpensTheEntryOverTheBottomEdge) {
     rig.frame(CHAT_KEY, false, true);
     EXPECT_EQ(rig.root()->chatEntry, nullptr);
     rig.release(CHAT_KEY);
@@ -94,10 +138,7 @@ TEST(ContextChatMessage, TheChatKeysReleaseOpensTheEntryOverTheBottomEdge) {
     EXPECT_EQ(rig.entry(), entry);
 }
 
-TEST(ContextChatMessage, ALineSentWithEnterShowsOnEveryClient) {
-    ChatGame rig;
-    GameClient* late = rig.game.joinLateClient();
-    ASSERT_NE(late, nullptr);
+TEST_F(ChatEntryBetweenClients, ALineSentWithEnterShowsOnEveryClient) {
     rig.release(CHAT_KEY);
     ASSERT_NE(rig.entry(), nullptr);
     rig.type(L"hello");
@@ -105,10 +146,10 @@ TEST(ContextChatMessage, ALineSentWithEnterShowsOnEveryClient) {
     // Enter acts on its release, not on its press.
     rig.frame(DIK_RETURN, false, true);
     EXPECT_FALSE(rig.entry()->bCloseRequested);
-    EXPECT_EQ(rig.chatRecords(), 0);
+    EXPECT_EQ(newRecords(), 0);
     rig.release(DIK_RETURN);
     EXPECT_TRUE(rig.entry()->bCloseRequested);
-    EXPECT_EQ(rig.chatRecords(), 1);
+    EXPECT_EQ(newRecords(), 1);
 
     rig.game.step(12);
     EXPECT_EQ(rig.root()->chatEntry, nullptr);
@@ -119,21 +160,19 @@ TEST(ContextChatMessage, ALineSentWithEnterShowsOnEveryClient) {
     EXPECT_TRUE(rig.game.inLockStep(false));
 }
 
-TEST(ContextChatMessage, EnterOnAnEmptyLineOnlyCloses) {
-    ChatGame rig;
+TEST_F(ChatEntryInGame, EnterOnAnEmptyLineOnlyCloses) {
     rig.release(CHAT_KEY);
     ASSERT_NE(rig.entry(), nullptr);
-    const size_t before = ChatGame::lines(rig.game.client).size();
+    const std::deque<std::wstring> before = ChatGame::lines(rig.game.client);
     rig.release(DIK_RETURN);
     EXPECT_TRUE(rig.entry()->bCloseRequested);
     rig.game.step(12);
     EXPECT_EQ(rig.root()->chatEntry, nullptr);
-    EXPECT_EQ(rig.chatRecords(), 0);
-    EXPECT_EQ(ChatGame::lines(rig.game.client).size(), before);
+    EXPECT_EQ(newRecords(), 0);
+    EXPECT_EQ(ChatGame::lines(rig.game.client), before);
 }
 
-TEST(ContextChatMessage, TheTwentySixthCharacterIsRefused) {
-    ChatGame rig;
+TEST_F(ChatEntryInGame, TheTwentySixthCharacterIsRefused) {
     rig.release(CHAT_KEY);
     ASSERT_NE(rig.entry(), nullptr);
     rig.type(L"abcdefghijklmnopqrstuvwxyZ");
@@ -144,8 +183,7 @@ TEST(ContextChatMessage, TheTwentySixthCharacterIsRefused) {
     EXPECT_EQ(rig.entry()->message, L"abcdefghijklmnopqrstuvwx");
 }
 
-TEST(ContextChatMessage, EscapeClosesWithoutSendingAndWithoutPause) {
-    ChatGame rig;
+TEST_F(ChatEntryInGame, EscapeClosesWithoutSendingAndWithoutPause) {
     rig.release(CHAT_KEY);
     ASSERT_NE(rig.entry(), nullptr);
     rig.type(L"bye");
@@ -161,7 +199,7 @@ TEST(ContextChatMessage, EscapeClosesWithoutSendingAndWithoutPause) {
     rig.input.previousKeyState[DIK_ESCAPE] = 0;
     rig.game.step(12);
     EXPECT_EQ(rig.root()->chatEntry, nullptr);
-    EXPECT_EQ(rig.chatRecords(), 0);
+    EXPECT_EQ(newRecords(), 0);
     EXPECT_EQ(rig.game.serverRoot()->contextOverlay.get(), nullptr);
     EXPECT_EQ(rig.root()->contextOverlay.get(), nullptr);
     EXPECT_TRUE(rig.game.inLockStep(false));
@@ -178,7 +216,7 @@ TEST(ContextChatMessage, EscapeClosesWithoutSendingAndWithoutPause) {
     EXPECT_NE(rig.game.serverRoot()->contextOverlay.get(), nullptr);
 }
 
-TEST(ContextChatMessage, LocalGamesOpenNothing) {
+TEST(ChatEntryLocal, LocalGamesOpenNothing) {
     for (int gameType : {0, 1}) {
         SCOPED_TRACE(gameType);
         ChatGame rig(gameType);
@@ -187,20 +225,19 @@ TEST(ContextChatMessage, LocalGamesOpenNothing) {
     }
 }
 
-TEST(ContextChatMessage, ALineForAnotherPlayersRecordIsDropped) {
-    ChatGame rig;
-    GameClient* late = rig.game.joinLateClient();
-    ASSERT_NE(late, nullptr);
+TEST_F(ChatEntryBetweenClients, ALineForAnotherPlayersRecordIsDropped) {
     PlayerInfo* first = rig.game.serverRoot()->findPlayerInfoByConnection(rig.game.client->hostUID);
     ASSERT_NE(first, nullptr);
-    const size_t before = ChatGame::lines(rig.game.client).size();
     rig.game.onClient([&] { rig.game.twinOnClient(first, late)->sendChatMessage(L"not mine"); }, late);
     rig.game.onClient([&] { rig.game.twinOnClient(first)->sendChatMessage(L"mine %s%n"); });
     rig.game.step(12);
-    // Only the owner's own line arrives.
-    ASSERT_EQ(ChatGame::lines(rig.game.client).size(), before + 1);
-    // The line is never a format.
-    EXPECT_EQ(ChatGame::lines(rig.game.client).back(), L"Guest: mine %s%n");
+    // Only the owner's own line arrives, never read as a format.
+    for (GameClient* client : {rig.game.client, late}) {
+        const std::deque<std::wstring>& lines = ChatGame::lines(client);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), L"Guest: mine %s%n");
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), L"Guest: not mine"), 0);
+    }
     EXPECT_NE(rig.game.readLog().find("local_sendChatMessage |   Ignored"), std::string::npos);
     EXPECT_TRUE(rig.game.inLockStep(false));
 }
