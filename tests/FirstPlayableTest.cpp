@@ -67,6 +67,10 @@ bool showsHud(const EndToEnd::Picture& p) { return frameShotPixels(p, -400, 204,
 // A story stand-in: its scene's name large and white in the middle of a
 // black screen, no HUD.
 bool showsStoryPage(const EndToEnd::Picture& p) { return whiteShotPixels(p, -300, -20, 300, 30) > 500 && !showsHud(p); }
+// The mission overview after the story: its large white title across the
+// top, where the HUD has no white text that large (the title's left end
+// passes the HUD's frame test).
+bool showsMissionOverview(const EndToEnd::Picture& p) { return whiteShotPixels(p, -250, 180, 250, 225) > 400; }
 // A title large and white above the ship, over the game.
 bool showsGameTitle(const EndToEnd::Picture& p) { return showsHud(p) && whiteShotPixels(p, -250, 30, 250, 80) > 500; }
 // The pause panel's grey frame at its full size: its left edge.
@@ -350,21 +354,30 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     // The server sends the client its state, then the game starts.
     ASSERT_TRUE(game->waitForLog("Sending initial client state")) << game->report();
     ASSERT_TRUE(game->waitForLog("State=7")) << game->report();
-    // Each page closes by itself after two seconds too, so a click may meet
-    // the next page or the game: pages are clicked only when seen.
+    // Each story page closes by itself after two seconds too, so a click may
+    // meet the next page or the game: pages are clicked only when seen. The
+    // mission overview stays until clicked.
     int storyPages = 0;
+    int overviewPages = 0;
     const auto storyStart = FirstPlayableClock::now();
     for (;;) {
         ASSERT_LT(secondsSince(storyStart), STORY_SECONDS) << "the story did not end\n" << game->report();
         const EndToEnd::Picture page = stageShot(
             7, [](const EndToEnd::Picture&) { return true; }, 1);
         ASSERT_FALSE(page.pixels.empty()) << game->report();
+        // The overview waits for its click.
+        if (showsMissionOverview(page)) {
+            ++overviewPages;
+            ASSERT_TRUE(clickWindow(400, 240));
+            continue;
+        }
         if (showsHud(page)) break;
         if (!showsStoryPage(page)) continue;
         ++storyPages;
         ASSERT_TRUE(clickWindow(400, 240));
     }
     EXPECT_GE(storyPages, 1) << "no story page seen";
+    EXPECT_GE(overviewPages, 1) << "no mission overview seen";
     endStage(7);
 
     // 8: the tips, the chapter's title, the wave's title; the ship and the HUD.

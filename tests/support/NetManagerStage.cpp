@@ -39,6 +39,8 @@ std::wstring WatchedNetManager::consoleText() const {
 }
 
 NetManagerStage::NetManagerStage(bool bMaster) : rig(netManagerStageSetup()) {
+    // The mission page's medals and trophies, then two frames of every other picture.
+    addFrameTexture(*rig.resources, rig.shipPictures, L"medals", 16);
     rig.addDataSetStubs(2);
     // The screen stack's pointer, which the loader's first step registers.
     addFrameTexture(*rig.resources, rig.shipPictures, L"mousePointer", 1);

@@ -9,6 +9,7 @@
 #include "engine/core/KeyCodes.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/BasicLink.h"
@@ -28,6 +29,7 @@
 #include "game/framework/PacketPointers.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerInfoRPCs.h"
+#include "game/screens/ContextChatMessage.h"
 #include "game/overlays/ContextOverlay.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObjectRPCs.h"
@@ -261,12 +263,23 @@ void MyRootObject::tick(double time, double delta) {
     // No counted player: nothing moves.
     if (countPlayers() == 0) return;
 
-    // The chat entry of network games closes on request.
+    // The chat entry of network games closes on request and opens on the
+    // chat key's release.
     const int gameType = currentGameType();
     clientOnly([&] {
-        if ((gameType == GAME_LAN || gameType == GAME_INTERNET) && chatEntry && chatEntry->bCloseRequested) {
+        if (gameType != GAME_LAN && gameType != GAME_INTERNET) return;
+        if (chatEntry && chatEntry->bCloseRequested) {
             delete chatEntry;
             chatEntry = nullptr;
+        }
+        const int key = GLOBAL ? GLOBAL->config.chatKey : 0;
+        const OqaInput* input = OQA->pInput;
+        if (!chatEntry && input && key > 0 && key < KEYCODE_COUNT && input->isKeyUp(key)) {
+            chatEntry = new ContextChatMessage();
+            if (chatEntry->bCloseRequested) {
+                delete chatEntry;
+                chatEntry = nullptr;
+            }
         }
     });
     if (chatEntry) chatEntry->tickContext(time, delta);

@@ -3,7 +3,7 @@
 // from the current profile's saved game), hands out player slots, reacts to
 // players joining and leaving with records, messages and a new shared seed,
 // holds the game still while an overlay is shown, opens the pause overlay
-// and finds player records.
+// and, on clients of network games, the chat entry, and finds player records.
 #include <cstdint>
 #include <string>
 

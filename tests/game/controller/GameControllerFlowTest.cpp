@@ -57,6 +57,8 @@ public:
         // The pictures of the power-ups the game drops.
         addDataSetStubs();
         global->config.bPlanetMusic = false;
+        // The mission page waits for a click; these games go on past their stories.
+        global->config.bShowMissionProgress = false;
         note();
         if (!bJoinLater) joinClient();
     }

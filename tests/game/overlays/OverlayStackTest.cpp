@@ -150,6 +150,8 @@ TEST(OverlayStack, TheMissionPageComesLastOnlyInALocalGameWithTheOptionOn) {
         GameRig game(GameRig::joinByHand(c.gameType));
         game.addDataSetStubs(1);
         game.global->config.bShowMissionProgress = c.bOption;
+        // The page's pictures.
+        game.addDataSetStubs(16);
         ASSERT_TRUE(game.join());
         openStory(game, c.story);
         ASSERT_TRUE(game.deliverToClient());
