@@ -148,9 +148,8 @@ TEST(OverlayStack, TheMissionPageComesLastOnlyInALocalGameWithTheOptionOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.gameType << " " << c.bOption << " " << c.story);
         GameRig game(GameRig::joinByHand(c.gameType));
-        game.addDataSetStubs(1);
         game.global->config.bShowMissionProgress = c.bOption;
-        // The page's pictures.
+        // The scenes' and the page's pictures.
         game.addDataSetStubs(16);
         ASSERT_TRUE(game.join());
         openStory(game, c.story);
