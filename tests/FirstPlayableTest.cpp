@@ -64,9 +64,11 @@ bool showsSoloGame(const EndToEnd::Picture& p) {
 
 // The HUD's score panel, top left.
 bool showsHud(const EndToEnd::Picture& p) { return frameShotPixels(p, -400, 204, -170, 240) > 60; }
-// A story stand-in: its scene's name large and white in the middle of a
-// black screen, no HUD.
-bool showsStoryPage(const EndToEnd::Picture& p) { return whiteShotPixels(p, -300, -20, 300, 30) > 500 && !showsHud(p); }
+// A story scene: its subtitle large and white along the bottom edge, no
+// HUD.
+bool showsStoryPage(const EndToEnd::Picture& p) {
+    return whiteShotPixels(p, -360, -240, 360, -212) > 300 && !showsHud(p);
+}
 // The mission overview after the story: its large white title across the
 // top, where the HUD has no white text that large (the title's left end
 // passes the HUD's frame test).
