@@ -59,6 +59,8 @@ void Thunder::local_setPath(Vector point1, Vector control1, Vector point2, Vecto
 void Thunder::local_onStateChange() {
     if (state == STATE_WARNING) {
         presentationOnly([&] {
+            // A host may set a thunder up without a path: nothing to show.
+            if (path.segments.isEmpty()) return;
             if (OqaBase* layer = enemyEffectsLayer()) layer->appendChild(new WarningBeam(path));
         });
         scheduleState(STATE_STRIKE, WARNING_TIME);
@@ -69,7 +71,8 @@ void Thunder::local_onStateChange() {
         });
         presentationOnly([&] {
             PlayField* field = playField();
-            if (OqaBase* layer = enemyEffectsLayer()) {
+            OqaBase* layer = enemyEffectsLayer();
+            if (layer && !path.segments.isEmpty()) {
                 layer->appendChild(new ElectroBeam(path));
                 const Vector end = path.evaluateFraction(1.0f, nullptr, false, false);
                 if (Skin* flare = findGameResource<Skin>(L"flareSmall:0"))
