@@ -130,7 +130,8 @@ void Jellyfish::tick(double time, double delta) {
 }
 
 void Jellyfish::render() {
-    tentacles.render();
+    // Hidden, it hides its tentacles too.
+    if (!bHidden) tentacles.render();
     Enemy::render();
 }
 
