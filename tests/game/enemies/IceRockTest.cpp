@@ -139,7 +139,9 @@ TEST(IceRock, ShotRocksSplit) {
             }
             const auto coins = IceRig::liveIn<CollectibleFloatingCoin>(role, LAYER_COLLECTIBLES);
             ASSERT_EQ(coins.size(), c.coins);
-            if (!coins.empty()) EXPECT_EQ(coins[0]->coinType, 2);
+            if (!coins.empty()) {
+                EXPECT_EQ(coins[0]->coinType, 2);
+            }
         }
         EXPECT_TRUE(r.rig.inLockStep(false));
         r.clearEnemiesAndCollectibles();

@@ -125,7 +125,9 @@ TEST(Thunder, HitsEachNearCircleOnce) {
                 EXPECT_EQ(hit.type, 0);
             }
         }
-        if (c.probes[0].secondAt == 0.0f) EXPECT_TRUE(r.rig.inLockStep());
+        if (c.probes[0].secondAt == 0.0f) {
+            EXPECT_TRUE(r.rig.inLockStep());
+        }
         r.rig.onServer([&] {
             for (HitProbe* p : probes) p->requestDelete();
         });
