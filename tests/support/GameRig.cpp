@@ -199,9 +199,11 @@ GameRig::~GameRig() {
 
 void GameRig::addDataSetStubs(int frames) {
     auto known = [&](const std::wstring& name) { return resources->find(name, false) != nullptr; };
+    // Pictures whose frame count the program relies on, as the data set has them.
+    auto framesOf = [&](const wchar_t* name) { return std::wstring(name) == L"iceRocks" ? 5 : frames; };
     for (const ResourceManifest::Picture& row : ResourceManifest::pictures())
         if (!known(row.name) && !known(std::wstring(row.name) + L":0"))
-            addFrameTexture(*resources, shipPictures, row.name, frames);
+            addFrameTexture(*resources, shipPictures, row.name, framesOf(row.name));
     for (const ResourceManifest::SymbolPicture& row : ResourceManifest::symbolPictures())
         if (!known(row.name)) addFrameTexture(*resources, shipPictures, row.name, 1);
     // One tone for every sound, written once per name.

@@ -48,3 +48,8 @@ bool angleToLocalShip(const Vector& from, float* angle) {
     *angle = std::atan2(ship->position.y - from.y, ship->position.x - from.x);
     return true;
 }
+
+bool isLeavingRect(const float* rect, const Vector& at, const Vector& v) {
+    return (at.x > rect[2] && v.x >= 0.0f) || (at.x < rect[0] && v.x <= 0.0f) || (at.y > rect[1] && v.y >= 0.0f) ||
+           (at.y < rect[3] && v.y <= 0.0f);
+}

@@ -23,3 +23,6 @@ float enemyKnockBack(const GameObject* attacker, float strength);
 // The angle from a point to the local player's ship; false when there is
 // no local player or it has no ship.
 bool angleToLocalShip(const Vector& from, float* angle);
+// Beyond an edge of the rectangle (left, top, right, bottom) and not moving
+// back across it (a component of 0 counts as moving away).
+bool isLeavingRect(const float* rect, const Vector& at, const Vector& velocity);

@@ -144,10 +144,7 @@ void Feather::netSerializeState(Packet& packet) {
 
 // --- Tick ---------------------------------------------------------------------------
 
-bool Feather::isLeaving(const float* rect, const Vector& at, const Vector& v) {
-    return (at.x > rect[2] && v.x >= 0.0f) || (at.x < rect[0] && v.x <= 0.0f) || (at.y > rect[1] && v.y >= 0.0f) ||
-           (at.y < rect[3] && v.y <= 0.0f);
-}
+bool Feather::isLeaving(const float* rect, const Vector& at, const Vector& v) { return isLeavingRect(rect, at, v); }
 
 void Feather::tick(double time, double delta) {
     const float dt = static_cast<float>(delta);

@@ -1,6 +1,5 @@
 #include "HazardRig.h"
 
-#include "engine/core/rpc/RPCRecord.h"
 #include "game/framework/CollisionCircleEntry.h"
 #include "game/framework/GameObjectRPCs.h"
 #include "game/framework/PlayField.h"
@@ -8,7 +7,6 @@
 #include "game/session/MyRootObject.h"
 
 OQA_IMPLEMENT_CLASS_ID(HitProbe, 0x5eed5901, OQA_PARENT(GameObject), OQA_LINK_FACTORY(HitProbe))
-OQA_RPC(HitProbeConstructRPC, HitProbe, local_construct, 0x5eed5902, RPC::RUNS_EVERYWHERE, float);
 
 void HitProbe::local_construct(float radius) {
     CollisionCircle* c = CollisionCircle::create(this, Vector(), radius);

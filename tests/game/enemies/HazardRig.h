@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BarrierRig.h"
+#include "engine/core/rpc/RPCRecord.h"
 #include "game/enemies/Fence.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObject.h"
@@ -37,6 +38,8 @@ public:
     }
     CollisionCircle* circle() const { return static_cast<CollisionCircle*>(collisionCircles.firstChild); }
 };
+
+OQA_RPC(HitProbeConstructRPC, HitProbe, local_construct, 0x5eed5902, RPC::RUNS_EVERYWHERE, float);
 
 struct HazardRig : BarrierRig {
     // A Barrier5A3 post at the place.

@@ -229,7 +229,7 @@ const std::vector<PictureRow> ROWS = {
     {"fryingPan", nullptr, 48, 48, 4, fryingPan, 0, M},
     {"henperorBody", nullptr, 96, 96, 4, creature, 6, M},
     {"henperorLimbs", nullptr, 64, 24, 3, creature, 7, M},
-    {"iceRocks", nullptr, 32, 32, 5, machine, 31, M},
+    {"iceRocks", nullptr, 160, 160, 5, machine, 31, M},
     {"ironchefApron", nullptr, 48, 48, 4, creature, 11, M},
     {"jellyfish", nullptr, 64, 64, 2, creature, 8, M},
     {"razizorLaunch", nullptr, 64, 64, 1, creature, 13, M},

@@ -203,6 +203,63 @@ void astronaut(Frame& f) {
     }
 }
 
+// The ice rocks in 160-unit frames whose centre is the rock's origin (y up
+// in the game): each picture's outline runs just outside the collision
+// circles of its shape (the game's table; the largest reach 78 units).
+void iceRock(Frame& f) {
+    struct Circle {
+        double x, y, r;
+    };
+    static const std::vector<std::vector<Circle>> SHAPES = {
+        {{0, 0, 62}},
+        {{-4, -12, 58}, {28, 46, 30}},
+        {{4, 6, 50}},
+        {{28, 40, 36}, {-10, 8, 50}, {-20, -48, 25}},
+        {{-30, 50, 28}, {-10, 8, 50}, {38, -48, 30}},
+    };
+    if (f.index < 0 || f.index >= static_cast<int>(SHAPES.size())) return;
+    cairo_t* cr = f.cr;
+    const double u = std::min(f.w, f.h) / 160.0;
+    const double cx = f.w / 2, cy = f.h / 2;
+    Rng rng(std::string(f.name) + std::to_string(f.index));
+    // Each circle as a jagged lump a little larger than the circle.
+    auto lumps = [&](double grow) {
+        cairo_new_path(cr);
+        Rng jag(std::string(f.name) + "jag" + std::to_string(f.index));
+        for (const Circle& c : SHAPES[static_cast<size_t>(f.index)]) {
+            cairo_new_sub_path(cr);
+            const int corners = 9;
+            for (int i = 0; i < corners; ++i) {
+                const double a = 2 * M_PI * (i + jag.range(-0.2, 0.2)) / corners;
+                const double d = (c.r + jag.range(0.5, 2.0)) * u + grow;
+                cairo_line_to(cr, cx + (c.x * u) + std::cos(a) * d, cy - (c.y * u) - std::sin(a) * d);
+            }
+            cairo_close_path(cr);
+        }
+    };
+    // A dark rim under the union, then the ice over it: no seams inside.
+    lumps(1.5);
+    setColor(cr, shade(sky, 0.35), 1.0);
+    cairo_fill(cr);
+    lumps(0.0);
+    setColor(cr, mix(cyan, snow, 0.6), 1.0);
+    cairo_fill(cr);
+    // Cracks and a shine on the largest lump.
+    const Circle& big = *std::max_element(SHAPES[static_cast<size_t>(f.index)].begin(),
+                                          SHAPES[static_cast<size_t>(f.index)].end(),
+                                          [](const Circle& a, const Circle& b) { return a.r < b.r; });
+    const double bx = cx + big.x * u, by = cy - big.y * u;
+    setColor(cr, mix(sky, snow, 0.3), 0.8);
+    cairo_set_line_width(cr, 1.5 * u);
+    for (int i = 0; i < 3; ++i) {
+        const double a = rng.range(0, 2 * M_PI);
+        cairo_move_to(cr, bx + std::cos(a) * big.r * 0.15 * u, by + std::sin(a) * big.r * 0.15 * u);
+        cairo_line_to(cr, bx + std::cos(a + 0.3) * big.r * 0.7 * u, by + std::sin(a + 0.3) * big.r * 0.7 * u);
+        cairo_stroke(cr);
+    }
+    highlight(cr, bx - big.r * 0.35 * u, by - big.r * 0.4 * u, big.r * 0.3 * u, big.r * 0.15 * u, 0.6);
+}
+
 }  // namespace
 
 void machine(Frame& f) {
@@ -458,17 +515,9 @@ void machine(Frame& f) {
                 fillOutlined(cr, mix(cyan, snow, 0.5), 2);
             }
             break;
-        case 31: {  // ice rock chunks
-            Rng rng(std::string(f.name) + std::to_string(f.index));
-            cairo_new_sub_path(cr);
-            for (int i = 0; i < 7; ++i) {
-                const double a = 2 * M_PI * i / 7, d = s * rng.range(0.28, 0.45);
-                cairo_line_to(cr, cx + std::cos(a) * d, cy + std::sin(a) * d);
-            }
-            cairo_close_path(cr);
-            fillOutlined(cr, mix(cyan, snow, 0.6), 1.5);
+        case 31:  // ice rock chunks
+            iceRock(f);
             break;
-        }
         default:  // bosses of the cave and the coop: big steel hulls
             plate(cr, w * 0.08, h * 0.2, w * 0.84, h * 0.6, 16, f.variant == 28 ? mix(steel, yolk, 0.3) : mix(steel, brown, 0.4));
             core(cr, cx, cy, s * 0.14, f.variant == 28 ? yolk : ember);

@@ -1,0 +1,72 @@
+// The ice rocks', jellyfish's and thunder's classes and remote-call records:
+// their IDs, parents, routing and argument counts.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Oqa.h"
+#include "engine/core/property/PropertyContainer.h"
+#include "engine/core/rpc/RPC.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/IceRockMinion.h"
+#include "game/enemies/IceRockRPCs.h"
+#include "game/enemies/JellyfishMinion.h"
+#include "game/enemies/JellyfishRPCs.h"
+#include "game/enemies/ThunderRPCs.h"
+
+TEST(IceRecords, ClassesUnderTheHashesOfTheirNames) {
+    struct Case {
+        RuntimeClass* record;
+        const wchar_t* name;
+        RuntimeClass* parent;
+    };
+    const Case cases[] = {
+        {&IceRock::classRecord, L"_e19c90a0", &Enemy::classRecord},
+        {&IceRockMinion::classRecord, L"_4075ed0a", &IceRock::classRecord},
+        {&Jellyfish::classRecord, L"_6037bdea", &Enemy::classRecord},
+        {&JellyfishMinion::classRecord, L"_445469d4", &Jellyfish::classRecord},
+        {&Thunder::classRecord, L"_3d37ac3a", &Enemy::classRecord},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.record->name, c.name);
+        EXPECT_EQ(c.record->parentClass, c.parent);
+        EXPECT_NE(c.record->factory, nullptr) << std::wstring(c.name);
+    }
+}
+
+TEST(IceRecords, CallsUnderTheHashOfClassAndSender) {
+    struct Case {
+        RuntimeClass* record;
+        uint32_t id;
+        RuntimeClass* target;
+        size_t arguments;
+    };
+    const Case cases[] = {
+        {&IceRockConstructRPC::classRecord, 0x9f19d588u, &IceRock::classRecord, 4},
+        {&IceRockBounceRPC::classRecord, 0x9928929fu, &IceRock::classRecord, 3},
+        {&IceRockOnDeathRPC::classRecord, 0xa11f2d66u, &IceRock::classRecord, 1},
+        {&JellyfishConstructRPC::classRecord, 0xbe4b7052u, &Jellyfish::classRecord, 0},
+        {&JellyfishOnDamageTakenRPC::classRecord, 0x270526fcu, &Jellyfish::classRecord, 3},
+        {&JellyfishOnDeathRPC::classRecord, 0x78b78db0u, &Jellyfish::classRecord, 1},
+        {&ThunderConstructRPC::classRecord, 0x7957b9a2u, &Thunder::classRecord, 1},
+        {&ThunderSetPathRPC::classRecord, 0xbcc4dc96u, &Thunder::classRecord, 4},
+        {&ThunderOnStateChangeRPC::classRecord, 0xff209561u, &Thunder::classRecord, 0},
+    };
+    Oqa engine{Oqa::BareTag{}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::wstring(c.record->name));
+        EXPECT_EQ(c.record->classID, c.id);
+        EXPECT_EQ(c.record->parentClass, &RPC::classRecord);
+        std::unique_ptr<RPC> call(static_cast<RPC*>(c.record->createObject()));
+        ASSERT_NE(call, nullptr);
+        EXPECT_TRUE(call->bRunsOnServer);
+        EXPECT_TRUE(call->bRunsOnClients);
+        EXPECT_FALSE(call->bCallableFromClient);
+        EXPECT_EQ(call->getTargetClass(), c.target);
+        PropertyContainer arguments(L"", 0);
+        call->addArgumentsTo(&arguments);
+        EXPECT_EQ(arguments.getChildCount(), c.arguments);
+    }
+}
