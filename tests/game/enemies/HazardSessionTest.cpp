@@ -38,6 +38,7 @@
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
+#include "support/HalfNear.h"
 #include "support/StubWave.h"
 #include "support/WaveHarness.h"
 
@@ -143,11 +144,6 @@ void expectSamePieces(const std::map<int32_t, Vector>& server, const std::map<in
         EXPECT_EQ(twin->second.x, at.x) << uid;
         EXPECT_EQ(twin->second.y, at.y) << uid;
     }
-}
-
-// Within a half float's step (11 bits of mantissa) of the server's value.
-void expectHalfNear(float joined, float server) {
-    EXPECT_NEAR(joined, server, std::fabs(server) / 1024.0f + 1e-6f);
 }
 
 }  // namespace

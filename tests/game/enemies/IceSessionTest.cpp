@@ -14,6 +14,7 @@
 #include "game/enemies/IceRockMinion.h"
 #include "game/enemies/JellyfishMinion.h"
 #include "game/session/GameClient.h"
+#include "support/HalfNear.h"
 
 namespace {
 
@@ -50,11 +51,6 @@ public:
 
 OQA_IMPLEMENT_CLASS_ID(IceBuilder, 0x5eed7401, OQA_PARENT(GameObject), OQA_LINK_FACTORY(IceBuilder))
 OQA_RPC(IceBuilderBuildRPC, IceBuilder, local_build, 0x5eed7402, RPC::RUNS_EVERYWHERE);
-
-// Within a half float's step (11 bits of mantissa) of the server's value.
-void expectHalfNear(float joined, float server) {
-    EXPECT_NEAR(joined, server, std::fabs(server) / 1024.0f + 1e-6f);
-}
 
 std::map<int32_t, IceRock*> rocksOn(NetRole* role) {
     std::map<int32_t, IceRock*> found;
