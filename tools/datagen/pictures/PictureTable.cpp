@@ -146,7 +146,7 @@ const std::vector<PictureRow> ROWS = {
     {"satelliteFlamethrowerAmmo", nullptr, 32, 8, 8, ammo, 1, M},
     {"satelliteFlugun", nullptr, 32, 32, 4, machine, 17, M},
     {"satelliteFlugunAmmo", nullptr, 32, 8, 8, ammo, 2, M},
-    {"satelliteRocket", nullptr, 16, 32, 4, bullet, 17, M},
+    {"satelliteRocket", nullptr, 32, 16, 4, bullet, 17, M},
     {"taperBeamGold", nullptr, 256, 32, 1, beamStrip, 5, M},
     {"taperBeamBlue", nullptr, 256, 32, 1, beamStrip, 6, M},
     {"taperBeamPink", nullptr, 256, 32, 1, beamStrip, 7, M},

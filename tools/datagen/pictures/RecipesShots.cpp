@@ -107,13 +107,26 @@ void bullet(Frame& f) {
             break;
         case 16:  // super missile
         case 17: {  // satellite rocket
+            // The missile stands nose up; the rocket flies along its heading,
+            // so it lies nose right in a picture as long as it is wide.
+            cairo_save(cr);
+            double w = f.w, h = f.h, x = cx;
+            if (f.variant == 17) {
+                cairo_translate(cr, cx, cy);
+                cairo_rotate(cr, M_PI / 2);
+                cairo_translate(cr, -cy, -cx);
+                w = f.h;
+                h = f.w;
+                x = cy;
+            }
             const double flick = 0.8 + 0.2 * std::sin(f.phase() * 2 * M_PI);
-            streak(cr, cx, f.h * 0.6, f.h * (0.6 + 0.4 * flick), f.w * 0.3, ember);
-            cairo_move_to(cr, cx, f.h * 0.05);
-            cairo_curve_to(cr, cx + f.w * 0.2, f.h * 0.15, cx + f.w * 0.18, f.h * 0.45, cx + f.w * 0.16, f.h * 0.65);
-            cairo_line_to(cr, cx - f.w * 0.16, f.h * 0.65);
-            cairo_curve_to(cr, cx - f.w * 0.18, f.h * 0.45, cx - f.w * 0.2, f.h * 0.15, cx, f.h * 0.05);
+            streak(cr, x, h * 0.6, h * (0.6 + 0.4 * flick), w * 0.3, ember);
+            cairo_move_to(cr, x, h * 0.05);
+            cairo_curve_to(cr, x + w * 0.2, h * 0.15, x + w * 0.18, h * 0.45, x + w * 0.16, h * 0.65);
+            cairo_line_to(cr, x - w * 0.16, h * 0.65);
+            cairo_curve_to(cr, x - w * 0.18, h * 0.45, x - w * 0.2, h * 0.15, x, h * 0.05);
             fillOutlined(cr, f.variant == 16 ? blood : steel, 1.5);
+            cairo_restore(cr);
             break;
         }
         case 18:  // thick red laser streak
