@@ -43,12 +43,8 @@ void BulletFluGlop::construct(PlayerInfo* owner, const Vector& where, float, flo
 }
 
 void BulletFluGlop::local_construct(PlayerInfo* owner, Vector where, float angle, float newSpeed) {
-    if (!acceptFinite({where.x, where.y, angle, newSpeed}, L"A glop's position, angle or speed")) return;
-    setPlayerOwner(owner);
-    position = Vector(where.x, where.y, 0.0f);
-    updateVisuals();
-    faceHeading(this, angle);
-    speed = newSpeed;
+    if (!acceptFinite({newSpeed}, L"A glop's position, angle or speed")) return;
+    if (placeShell(this, owner, where, angle, L"A glop's position, angle or speed")) speed = newSpeed;
 }
 
 void BulletFluGlop::tick(double, double delta) {

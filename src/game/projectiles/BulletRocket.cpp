@@ -54,12 +54,8 @@ void BulletRocket::construct(PlayerInfo* owner, const Vector& where, float, floa
 }
 
 void BulletRocket::local_construct(PlayerInfo* owner, Vector where, float angle, float newSpeed) {
-    if (!acceptFinite({where.x, where.y, angle, newSpeed}, L"A rocket's position, angle or speed")) return;
-    setPlayerOwner(owner);
-    position = Vector(where.x, where.y, 0.0f);
-    updateVisuals();
-    faceHeading(this, angle);
-    speed = newSpeed;
+    if (!acceptFinite({newSpeed}, L"A rocket's position, angle or speed")) return;
+    if (placeShell(this, owner, where, angle, L"A rocket's position, angle or speed")) speed = newSpeed;
 }
 
 void BulletRocket::tick(double time, double delta) {

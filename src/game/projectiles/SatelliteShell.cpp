@@ -3,6 +3,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/rpc/RPC.h"
 #include "engine/net/NetRole.h"
+#include "game/framework/FiniteValues.h"
 #include "game/framework/PlayField.h"
 #include "game/projectiles/Bullet.h"
 #include "game/projectiles/PlayerCircleHit.h"
@@ -29,4 +30,13 @@ bool flyShell(Bullet* shell, float speed, double delta) {
         if (!shell->isVisible()) shell->bDestroyRequested = true;
     });
     return bServer;
+}
+
+bool placeShell(Bullet* shell, PlayerInfo* owner, const Vector& where, float angle, const wchar_t* what) {
+    if (!acceptFinite({where.x, where.y, angle}, what)) return false;
+    shell->setPlayerOwner(owner);
+    shell->position = Vector(where.x, where.y, 0.0f);
+    shell->updateVisuals();
+    faceHeading(shell, angle);
+    return true;
 }
