@@ -71,10 +71,14 @@ void NetTestReply::readDigested(const uint8_t* bytes, int length) {
     if (ini.exists(L"", L"message")) lines.push_back(cleanLine(ini.getString(L"", L"message")));
 }
 
-void NetTestReply::readPlain(const uint8_t* bytes, int length) {
+void NetTestReply::readPlain(const uint8_t* bytes, int length) { lines = plainLines(bytes, length); }
+
+std::vector<std::wstring> NetTestReply::plainLines(const uint8_t* bytes, int length) {
+    std::vector<std::wstring> result;
     const std::vector<std::wstring> pieces = splitString(decodeText(ByteBuffer(bytes, length)), L'\n');
     for (const std::wstring& piece : pieces) {
-        if (static_cast<int>(lines.size()) == MAX_LINES) break;
-        lines.push_back(cleanLine(piece));
+        if (static_cast<int>(result.size()) == MAX_LINES) break;
+        result.push_back(cleanLine(piece));
     }
+    return result;
 }

@@ -42,6 +42,9 @@ public:
     static bool readMasterServer(const std::wstring& value, NetAddress* address);
     // Control characters removed, then cut to MAX_LINE_LENGTH.
     static std::wstring cleanLine(const std::wstring& text);
+    // A plain reply as console lines: decoded, split at line feeds, each line
+    // cleaned, at most MAX_LINES.
+    static std::vector<std::wstring> plainLines(const uint8_t* bytes, int length);
 
 private:
     void readDigested(const uint8_t* bytes, int length);
