@@ -72,14 +72,21 @@ std::unique_ptr<TextLabel> ContextHallOfFame::makeNameLabel(int rank) const {
     return label;
 }
 
+Vector ContextHallOfFame::wavePosition(int rank) {
+    return Vector(WAVE_RIGHT_X * layoutDirection.layoutSignF, rowY(rank), 0.0f);
+}
+
+Vector ContextHallOfFame::scorePosition(int rank) {
+    return Vector(SCORE_RIGHT_X * layoutDirection.layoutSignF, rowY(rank), 0.0f);
+}
+
 void ContextHallOfFame::renderContents() {
     ContextMenu::renderContents();
-    const float m = layoutDirection.layoutSignF;
     FontQuad* font = GLOBAL->fontMedium;
     for (int rank = 0; rank < GameConfiguration::NUM_HIGHSCORES; rank++) {
         makeNameLabel(rank)->render();
         const uint32_t colour = rowColour(rank);
-        font->drawText(colour, FontQuad::ALIGN_RIGHT, waveText(rank), Vector(WAVE_RIGHT_X * m, rowY(rank), 0.0f));
-        font->drawText(colour, FontQuad::ALIGN_RIGHT, scoreText(rank), Vector(SCORE_RIGHT_X * m, rowY(rank), 0.0f));
+        font->drawText(colour, FontQuad::ALIGN_RIGHT, waveText(rank), wavePosition(rank));
+        font->drawText(colour, FontQuad::ALIGN_RIGHT, scoreText(rank), scorePosition(rank));
     }
 }

@@ -50,6 +50,9 @@ public:
     static std::wstring waveText(int rank);
     static std::wstring scoreText(int rank);
     static float rowY(int rank) { return FIRST_ROW_Y - ROW_STEP * static_cast<float>(rank); }
+    // The right edges of a row's wave and score, mirrored while reading right to left.
+    static Vector wavePosition(int rank);
+    static Vector scorePosition(int rank);
     // The name as drawn: placed, aligned, coloured and fitted.
     std::unique_ptr<TextLabel> makeNameLabel(int rank) const;
 };
