@@ -25,10 +25,10 @@
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
+constexpr double PULSE_PI = 3.14159265358979323846;
 
 // A Yes or No in the confirmation box on top.
-void answer(SettingsScreenRig& rig, bool bYes) {
+void answerResetBox(SettingsScreenRig& rig, bool bYes) {
     auto* box = dynamic_cast<ContextMessageBox*>(rig.active());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->message, L"Are you sure?");
@@ -77,7 +77,7 @@ TEST(HallOfFame, LayoutAndTheRowsOfAResetTable) {
 
 TEST(HallOfFame, RankThreePulsesTheOthersStayWhite) {
     EXPECT_EQ(ContextHallOfFame::pulseColour(0.0), 0xFF40FFA0u);
-    EXPECT_EQ(ContextHallOfFame::pulseColour(PI / 32.0), 0xFF80FFC0u);
+    EXPECT_EQ(ContextHallOfFame::pulseColour(PULSE_PI / 32.0), 0xFF80FFC0u);
     SettingsScreenRig rig;
     rig.global->highlightedHighScore = 3;
     auto* screen = new ContextHallOfFame();
@@ -201,12 +201,12 @@ TEST(HallOfFameOptions, ResetAsksFirst) {
     rig.global->highlightedHighScore = 2;
     auto* options = rig.show(new ContextHallOfFameOptions());
     rig.tap(options, options->pResetButton);
-    answer(rig, false);
+    answerResetBox(rig, false);
     EXPECT_EQ(rig.active(), options);
     EXPECT_EQ(config.highScores[0].score, 5);
     EXPECT_EQ(rig.global->highlightedHighScore, 2);
     rig.tap(options, options->pResetButton);
-    answer(rig, true);
+    answerResetBox(rig, true);
     EXPECT_EQ(config.highScores[0].score, 100000);
     EXPECT_EQ(config.highScores[9].score, 10000);
     EXPECT_EQ(rig.global->highlightedHighScore, -1);
