@@ -461,14 +461,17 @@ TEST(MainMenu, StandInScreensHaveTheirTitleAndBackButton) {
         ContextMenu* (*make)();
         const wchar_t* title;
         const wchar_t* back;
+        // The hall of fame lists OK, then More options....
+        int navigationItems;
     };
     const Case cases[] = {
-        {"hall of fame", []() -> ContextMenu* { return new ContextHallOfFame(); }, L"Hall of Fame", L"OK"},
+        {"hall of fame", []() -> ContextMenu* { return new ContextHallOfFame(); }, L"Hall of Fame", L"OK", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ContextMenu* screen = rig.show(c.make());
-        EXPECT_EQ(screen->countNavigationItems(), 1);
+        EXPECT_EQ(screen->countNavigationItems(), c.navigationItems);
+        EXPECT_NE(dynamic_cast<MenuBackButton*>(screen->getNavigationItem(0)), nullptr);
         MenuBackButton* back = expectStandInScreen(screen, *rig.global, c.title, c.back);
         ASSERT_NE(back, nullptr);
 

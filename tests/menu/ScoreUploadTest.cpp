@@ -166,6 +166,49 @@ TEST(ScoreUpload, SendsTheRecordShowsTheReplyAndFinishes) {
     EXPECT_EQ(watch.get(), nullptr);
 }
 
+// Replies are outside text: cleaned as the network wizard cleans them; and
+// the same table sends the same record every time.
+TEST(ScoreUpload, RepliesAreShownCleanedAndUploadsRepeat) {
+    std::string manyLines;
+    for (int i = 1; i <= 100; ++i) manyLines += "r" + std::to_string(i) + "\n";
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<std::wstring> tail;
+    };
+    const Case cases[] = {
+        {"empty", "", {L"Starting...", L"Connected.", L"Done."}},
+        {"a control character", "o\x1ek", {L"Connected.", L"ok", L"Done."}},
+        {"UTF-16 with an odd last byte", std::string("\xFF\xFEh\0i\0\n\0z", 9), {L"Connected.", L"hi", L"Done."}},
+        {"a hundred lines: the first 64", manyLines, {L"r63", L"r64", L"Done."}},
+    };
+    std::vector<uint8_t> firstRecord;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScoreUploadRig rig;
+        rig.global->config.resetHighScores();
+        for (auto& entry : rig.global->config.highScores) entry.time = 1000;
+        rig.global->config.installationNumber = 4321;
+        LoopbackHttpServer server(scoreReply(c.body));
+        rig.webHostAt(server);
+        auto* screen = rig.show(new ContextScoreUpload());
+        const size_t before = screen->pConsole->lines.size();
+        rig.tap(screen, screen->pNextButton);
+        ASSERT_TRUE(rig.waitForJob(screen, before));
+        EXPECT_EQ(ScoreUploadRig::tail(screen->pConsole, c.tail.size()), c.tail);
+        EXPECT_EQ(screen->pNextButton->caption, L"Finish");
+        ASSERT_TRUE(server.waitForRequest());
+        const std::string request = server.request();
+        const size_t body = request.find("application/octet-stream\r\n\r\n");
+        ASSERT_NE(body, std::string::npos);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(request.data() + body + 28);
+        if (firstRecord.empty())
+            firstRecord.assign(bytes, bytes + 3072);
+        else
+            EXPECT_EQ(memcmp(firstRecord.data(), bytes, 3072), 0);
+    }
+}
+
 TEST(ScoreUpload, AFailureShowsTheErrorAndKeepsNextDisabled) {
     ScoreUploadRig rig;
     rig.engine().webHost = utf8ToWide("127.0.0.1:" + std::to_string(closedLoopbackPort()));
