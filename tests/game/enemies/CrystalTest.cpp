@@ -13,6 +13,7 @@
 #include "game/enemies/CrystalMinion.h"
 #include "game/enemies/CrystalRPCs.h"
 #include "game/framework/CollisionCircle.h"
+#include "game/level/ActivationHelper.h"
 #include "game/level/EditorCrystal.h"
 #include "game/level/EditorLevel.h"
 
@@ -103,6 +104,58 @@ TEST(Crystal, StagesSwitchCirclesOffFromTheTip) {
         std::vector<bool> expected(7, false);
         for (int32_t i = 0; i < c.circlesOn; ++i) expected[static_cast<size_t>(i)] = true;
         EXPECT_EQ(enabledCircles(crystal), expected) << c.hitPoints;
+    }
+}
+
+TEST(Crystal, StaysUnseenThenGoesTheFirstTickOffScreen) {
+    CrystalRig r;
+    auto placeAt = [&](float x) {
+        for (int peer = 0; peer < 2; ++peer) r.editorOn(peer)->position = Vector(x, 0.0f, 0.0f);
+    };
+    placeAt(100000.0f);
+    Crystal* crystal = r.spawn();
+    ASSERT_NE(crystal, nullptr);
+    const int32_t uid = crystal->objectUID;
+    r.ice.rig.step(10);
+    ASSERT_NE(r.ice.rig.server->lookupObject(uid), nullptr);
+    EXPECT_FALSE(crystal->bSeen);
+    placeAt(0.0f);
+    r.ice.rig.step(1);
+    EXPECT_TRUE(crystal->bSeen);
+    EXPECT_FALSE(crystal->bDestroyRequested);
+    placeAt(100000.0f);
+    r.ice.rig.step(1);
+    EXPECT_TRUE(r.ice.rig.server->lookupObject(uid) == nullptr || crystal->bDestroyRequested);
+}
+
+TEST(Crystal, DisappearMark) {
+    struct Case {
+        float activationLength;
+        float railDistance;
+        bool bDisabled;
+        bool bGoes;
+    };
+    const Case cases[] = {
+        {0.0f, 5000.0f, false, false},   // a mark of 0 never removes
+        {100.0f, 100.0f, false, false},  // not yet past it
+        {100.0f, 101.0f, false, true},
+        {100.0f, 5000.0f, true, false},  // a disabled mark is never reached
+    };
+    for (const Case& c : cases) {
+        CrystalRig r;
+        auto* mark = new ActivationHelper();
+        mark->editorObjectUID = CRYSTAL_UID + 1;
+        mark->activationLength = c.activationLength;
+        mark->bDisabled = c.bDisabled;
+        r.levels[0]->miscList->appendChild(mark);
+        r.editorOn(0)->disappearRail.set(mark);
+        r.ice.rig.serverController()->cameraRail.distance = c.railDistance;
+        Crystal* crystal = r.spawn();
+        ASSERT_NE(crystal, nullptr);
+        const int32_t uid = crystal->objectUID;
+        r.ice.rig.step(2);
+        const bool bGone = r.ice.rig.server->lookupObject(uid) == nullptr;
+        EXPECT_EQ(bGone, c.bGoes) << c.activationLength << " " << c.railDistance;
     }
 }
 
