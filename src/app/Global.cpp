@@ -303,6 +303,15 @@ Vector Global::rayToRectEdge(const RectF& rect, const Vector& origin, float angl
     return Vector(origin.x + c * m, origin.y + s * m, origin.z);
 }
 
+float Global::cruiseAndBrake(float distance, float speed, float deceleration, double time, bool* arrived) {
+    if (arrived) *arrived = false;
+    if (distance <= 0.0f) {
+        if (arrived) *arrived = true;
+        return distance;
+    }
+    return arrivalDistance(arrived, distance, speed, deceleration, static_cast<float>(time));
+}
+
 float Global::arrivalDistance(bool* reached, float distance, float speed, float deceleration, float time) {
     if (reached) *reached = false;
     const float tStop = speed / deceleration;

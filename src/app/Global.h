@@ -117,6 +117,9 @@ public:
     static Vector rayToRectEdge(const RectF& rect, const Vector& origin, float angle);
     // Distance covered after time t when braking so as to stop after distance.
     static float arrivalDistance(bool* reached, float distance, float speed, float deceleration, float time);
+    // The same motion by the application object's argument order; a distance
+    // of 0 or less is there at once (no 0/0 for an empty path).
+    static float cruiseAndBrake(float distance, float speed, float deceleration, double time, bool* arrived);
 
     // The menu layer's screen-stack class and the menus' shared contexts,
     // reached without including them; the menu layer installs these at

@@ -225,6 +225,35 @@ TEST(GlobalHelpers, ArrivalDistance) {
     EXPECT_NEAR(Global::arrivalDistance(nullptr, 4, 10, 2, 1), 3.0f, 1e-4f);
 }
 
+TEST(GlobalHelpers, CruiseAndBrake) {
+    struct Case {
+        float distance, speed, deceleration;
+        double time;
+        float expected;
+        bool bArrived;
+    };
+    const Case cases[] = {
+        // Cruise 256, then brake over 1 s.
+        {512, 512, 512, 0.5, 256, false},
+        {512, 512, 512, 1.0, 448, false},
+        {512, 512, 512, 1.5, 512, true},
+        {512, 512, 512, 4.0, 512, true},
+        // Too short to reach full speed: ease-out over 0.625 s.
+        {100, 512, 512, 0.3125, 75, false},
+        {100, 512, 512, 0.625, 100, true},
+        // Nothing to cover: there at once, never 0/0.
+        {0, 512, 512, 0.0, 0, true},
+        {0, 512, 512, 1.0, 0, true},
+        {-5, 512, 512, 0.0, -5, true},
+    };
+    for (const Case& c : cases) {
+        bool arrived = !c.bArrived;
+        EXPECT_NEAR(Global::cruiseAndBrake(c.distance, c.speed, c.deceleration, c.time, &arrived), c.expected, 1e-3f)
+            << c.distance << " " << c.time;
+        EXPECT_EQ(arrived, c.bArrived) << c.distance << " " << c.time;
+    }
+}
+
 TEST(GlobalHelpers, SmallHelpers) {
     EXPECT_EQ(Global::countBits(0), 0);
     EXPECT_EQ(Global::countBits(0x0F0F), 8);

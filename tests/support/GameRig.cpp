@@ -200,7 +200,10 @@ GameRig::~GameRig() {
 void GameRig::addDataSetStubs(int frames) {
     auto known = [&](const std::wstring& name) { return resources->find(name, false) != nullptr; };
     // Pictures whose frame count the program relies on, as the data set has them.
-    auto framesOf = [&](const wchar_t* name) { return std::wstring(name) == L"iceRocks" ? 5 : frames; };
+    auto framesOf = [&](const wchar_t* name) {
+        const std::wstring n(name);
+        return n == L"iceRocks" ? 5 : n == L"crystal" ? 7 : frames;
+    };
     for (const ResourceManifest::Picture& row : ResourceManifest::pictures())
         if (!known(row.name) && !known(std::wstring(row.name) + L":0"))
             addFrameTexture(*resources, shipPictures, row.name, framesOf(row.name));

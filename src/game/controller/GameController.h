@@ -257,6 +257,7 @@ public:
     ContextBackground* getBackground() const override;
     Context* getForeground() const override { return contextForeground.get(); }
     EditorLevel* getSceneryLevel() const override { return sceneryLevel; }
+    float getRailDistance() const override { return cameraRail.distance; }
     int32_t getDifficulty() const override { return difficulty; }
     int32_t getPlanet() const override { return planet; }
     float getPlanetProgress() const override { return planetProgress; }

@@ -64,6 +64,8 @@ public:
     virtual Context* getForeground() const = 0;
     // The planet's scenery level; NULL on planets without one.
     virtual EditorLevel* getSceneryLevel() const = 0;
+    // How far the camera has travelled along the scenery level's rail.
+    virtual float getRailDistance() const = 0;
 
     // --- The game and its options ---
     // 0 to 2.

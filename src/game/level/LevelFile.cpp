@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <unordered_set>
 
 #include "engine/core/FileManager.h"
@@ -66,12 +67,16 @@ std::wstring LevelFile::check(EditorLevel* level) {
         return L"wrong class in the rail list";
     if (!listHolds(level->collisionList.get(), &EditorHelperCircle::classRecord))
         return L"wrong class in the collision list";
-    // Each editor object of the tree (terrains, rail nodes ...).
+    // Each editor object of the tree (terrains, rail nodes ...); in-game
+    // objects find theirs by editor UID, so a UID names one object.
+    std::unordered_set<int32_t> uids;
     std::vector<BasicLink*> pending(1, level);
     while (!pending.empty()) {
         BasicLink* link = pending.back();
         pending.pop_back();
         OqaBase* object = static_cast<OqaBase*>(link);
+        const int32_t uid = EditorLevel::editorUIDOf(object);
+        if (uid >= 0 && !uids.insert(uid).second) return L"editor UID " + std::to_wstring(uid) + L" used twice";
         if (isA(object, &EditorObject::classRecord)) {
             const std::wstring problem = static_cast<EditorObject*>(object)->checkLoaded();
             if (!problem.empty()) return problem;

@@ -14,7 +14,10 @@
 #include "game/level/A99Object.h"
 #include "game/editor/ContextEditor.h"
 #include "game/level/ContextParallaxLayer.h"
+#include "game/level/EditorBezierPath.h"
 #include "game/level/EditorCameraRailNode.h"
+#include "game/level/EditorCavePlant.h"
+#include "game/level/EditorCrystal.h"
 #include "game/level/EditorHelperCircle.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/EditorTerrain.h"
@@ -87,6 +90,35 @@ TEST(LevelFile, TestLevelReadsBackWhole) {
     delete level;
 }
 
+TEST(LevelFile, CaveObjectsReadBackWithTheirUIDs) {
+    LoggedEngine logged;
+    LevelPictures pictures;
+    EditorLevel* level = makeTestLevel();
+    auto* stem = new EditorBezierPath();
+    stem->addVertex(Vector(0.0f, 0.0f, 0.0f), Vector(10.0f, 0.0f, 0.0f));
+    stem->addVertex(Vector(0.0f, 100.0f, 0.0f), Vector(0.0f, 10.0f, 0.0f));
+    level->bezierList->appendChild(stem);
+    auto* plant = new EditorCavePlant();
+    plant->editorObjectUID = 11;
+    plant->pBezier.set(stem);
+    plant->overallScaling = 2.0f;
+    level->layers[EditorLevel::LAYER_FRONT]->appendChild(plant);
+    auto* crystal = new EditorCrystal();
+    crystal->editorObjectUID = 12;
+    level->miscList->appendChild(crystal);
+    std::vector<uint8_t> bytes = LevelFile::write(level);
+    delete level;
+    std::wstring reason;
+    EditorLevel* read = LevelFile::read(bytes.data(), static_cast<int32_t>(bytes.size()), &reason);
+    ASSERT_NE(read, nullptr) << std::string(reason.begin(), reason.end());
+    auto* readPlant = dynamic_cast<EditorCavePlant*>(read->findSceneryByUID(11));
+    ASSERT_NE(readPlant, nullptr);
+    EXPECT_NE(readPlant->pBezier.get(), nullptr);
+    EXPECT_EQ(readPlant->overallScaling, 2.0f);
+    EXPECT_NE(dynamic_cast<EditorCrystal*>(EditorLevel::findObjectByUID(read->miscList.get(), 12)), nullptr);
+    delete read;
+}
+
 TEST(LevelFile, MalformedLevelsAreRefusedWithTheirReason) {
     LoggedEngine logged;
     LevelPictures pictures;
@@ -139,6 +171,22 @@ TEST(LevelFile, MalformedLevelsAreRefusedWithTheirReason) {
          L"terrain without segments"},
         {"object with a UID", [](EditorLevel* l) { firstOf<EditorTerrain>(l->terrainList.get())->objectUID = 7; },
          nullptr, L"object carries an object UID"},
+        {"editor UID used twice",
+         [](EditorLevel* l) {
+             for (int i = 0; i < 2; ++i) {
+                 auto* crystal = new EditorCrystal();
+                 crystal->editorObjectUID = 5;
+                 l->miscList->appendChild(crystal);
+             }
+         },
+         nullptr, L"editor UID 5 used twice"},
+        {"cave plant without a stem",
+         [](EditorLevel* l) {
+             auto* plant = new EditorCavePlant();
+             plant->editorObjectUID = 6;
+             l->layers[EditorLevel::LAYER_FRONT]->appendChild(plant);
+         },
+         nullptr, L"cave plant without a stem path"},
         {"unregistered picture",
          [&](EditorLevel* l) {
              writingManager.addResource(L"strangePicture:0", &strange);

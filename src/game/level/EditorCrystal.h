@@ -1,0 +1,28 @@
+#pragma once
+// A crystal placed in a scenery level: its place, turn, scale and colour,
+// and the rail mark past which the in-game crystal goes.
+#include <cstdint>
+
+#include "engine/core/object/ObjectReference.h"
+#include "game/level/A99Object.h"
+
+class ActivationHelper;
+
+class EditorCrystal : public A99Object {
+    OQA_DECLARE_CLASS();
+
+public:
+    ObjectRef<ActivationHelper> disappearRail{this};
+
+    // Drawn with "crystal:0" when the pictures are loaded.
+    EditorCrystal();
+    ~EditorCrystal() override;
+
+    // After EditorObject's: "disappearRail".
+    void addPropertiesTo(PropertyContainer* container) override;
+    // A new Crystal made in the creation order, recorded under the spawn
+    // index; the caller adds it to the enemy layer.
+    OqaBase* spawnInGameObject(int32_t* spawnIndex) override;
+    // The running game's enemy layer.
+    OqaBase* getSpawnedObjectList() override;
+};
