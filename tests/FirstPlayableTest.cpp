@@ -94,16 +94,6 @@ bool showsStandInScene(const EndToEnd::Picture& p) {
                            [](uint32_t c) { return shotRed(c) + shotGreen(c) + shotBlue(c) > 150; }) > 30 &&
            !showsGalaxy(p) && !showsHud(p);
 }
-// The subtitle's width in pixels, from its first white column to its last.
-int subtitleWidth(const EndToEnd::Picture& p) {
-    int left = 0, right = -1;
-    for (int x = -400; x < 400; ++x)
-        if (whiteShotPixels(p, x, -230, x + 1, -170) > 0) {
-            if (right < 0) left = x;
-            right = x;
-        }
-    return right - left + 1;
-}
 // The mission overview after the story: its large white title across the
 // top, where the HUD has no white text that large (the title's left end
 // passes the HUD's frame test).
@@ -430,7 +420,9 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     // still fading in, so that the release skips the scene in the picture
     // and not the next one; the pictures are kept after the release.
     ASSERT_TRUE(game->pressButton()) << game->report();
-    std::vector<int> standInWidths;
+    // When each scene was seen, from the release that started it.
+    std::vector<double> standInSeen;
+    auto sceneStart = FirstPlayableClock::now();
     for (;;) {
         ASSERT_LT(secondsSince(storyStart), STORY_SECONDS) << "the story did not end\n" << game->report();
         const std::string path = game->quickScreenshot();
@@ -444,17 +436,22 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
             FAIL() << "the game before the mission overview in " << stages[7].kept;
         }
         if (!showsStandInScene(page)) continue;
+        standInSeen.push_back(secondsSince(sceneStart));
         ASSERT_TRUE(game->releaseButton()) << game->report();
+        sceneStart = FirstPlayableClock::now();
         // The release seen before the next press.
         ASSERT_TRUE(game->waitForFrame()) << game->report();
         ASSERT_TRUE(game->pressButton()) << game->report();
         keepStageShot(7, path, page);
-        standInWidths.push_back(subtitleWidth(page));
     }
-    std::string widths;
-    for (int w : standInWidths) widths += " " + std::to_string(w);
-    EXPECT_EQ(standInWidths.size(), 4u) << "the stand-in scenes' subtitle widths when seen:" << widths;
-    std::printf("Stand-in scenes seen with subtitles%s pixels wide\n", widths.c_str());
+    std::string seen;
+    for (double t : standInSeen) {
+        char text[16];
+        std::snprintf(text, sizeof text, " %.2f", t);
+        seen += text;
+    }
+    EXPECT_EQ(standInSeen.size(), 4u) << "stand-in scenes seen, seconds after their start:" << seen;
+    std::printf("Stand-in scenes seen%s s after their start\n", seen.c_str());
 
     // The mission overview, shot once its footer is up; it waits for the
     // release.
@@ -568,7 +565,8 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
         EXPECT_GT(soundPeak(sound, stages[size_t(n)].soundFrom, stages[size_t(n)].soundTo), SILENCE_PEAK)
             << "silent at stage " << n;
     // The galaxy zoom's theme and pops.
-    EXPECT_GT(soundPeak(sound, zoomSoundFrom, zoomSoundTo), SILENCE_PEAK) << "silent in the galaxy zoom";
+    const int zoomPeak = soundPeak(sound, zoomSoundFrom, zoomSoundTo);
+    EXPECT_GT(zoomPeak, SILENCE_PEAK) << "silent in the galaxy zoom";
     const int rate = mixerRate(log);
     ASSERT_GT(rate, 0) << log;
     const uintmax_t second = uintmax_t(rate) * 4;
@@ -578,6 +576,8 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     const uintmax_t waveTo = std::min<uintmax_t>(sound.size(), std::max(middle + minute / 2, minute)) & ~uintmax_t(3);
     const uintmax_t waveFrom = waveTo > minute ? waveTo - minute : 0;
     writeFileBytes(testOutputPath("wave.wav"), wavFile(sound.substr(waveFrom, waveTo - waveFrom), rate));
+    std::printf("Galaxy zoom's sound: %.1f s, peak %d\n", double(zoomSoundTo - zoomSoundFrom) / double(second),
+                zoomPeak);
     std::printf("Sound: %d Hz, wave.wav from %.1f s to %.1f s of the sound file\n", rate,
                 double(waveFrom) / double(second), double(waveTo) / double(second));
 
