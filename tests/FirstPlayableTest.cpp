@@ -31,6 +31,9 @@ using FirstPlayableClock = std::chrono::steady_clock;
 // renderer.
 constexpr double WAVE_SECONDS = 300.0;
 constexpr double STORY_SECONDS = 180.0;
+// Screenshots until the galaxy zoom's first pointer, 9.5 s in: about one a
+// second.
+constexpr int ZOOM_ATTEMPTS = 60;
 // The sweep: window pixels, the lattices' knots lie between x 310 and 490.
 constexpr int SWEEP_LEFT = 290;
 constexpr int SWEEP_RIGHT = 510;
@@ -64,17 +67,52 @@ bool showsSoloGame(const EndToEnd::Picture& p) {
 
 // The HUD's score panel, top left.
 bool showsHud(const EndToEnd::Picture& p) { return frameShotPixels(p, -400, 204, -170, 240) > 60; }
-// A story scene: its subtitle large and white along the bottom edge, no
-// HUD.
-bool showsStoryPage(const EndToEnd::Picture& p) {
-    return whiteShotPixels(p, -360, -240, 360, -212) > 300 && !showsHud(p);
+// A story scene's subtitle: large and white along the bottom edge.
+int subtitlePixels(const EndToEnd::Picture& p) { return whiteShotPixels(p, -360, -230, 360, -170); }
+// The galaxy in the middle of the screen: a wide glow round a yellow core.
+bool showsGalaxy(const EndToEnd::Picture& p) {
+    return countShotPixels(p, -100, -60, 100, 60,
+                           [](uint32_t c) { return shotRed(c) + shotGreen(c) + shotBlue(c) > 150; }) > 500 &&
+           countShotPixels(p, -20, -16, 20, 16, [](uint32_t c) {
+               return shotRed(c) > 150 && shotGreen(c) > 120 && shotBlue(c) < shotRed(c) - 30;
+           }) > 100;
+}
+// The galaxy zoom's pointers: a bubble left of the galaxy, above the
+// subtitle.
+int pointerPixels(const EndToEnd::Picture& p) { return brightShotPixels(p, -400, -150, -120, -20); }
+// The galaxy zoom from its first pointer on: the galaxy, the pointer and a
+// one-line subtitle (the first subtitle's three lines reach the right of
+// the pointer's box too).
+bool showsFirstPointer(const EndToEnd::Picture& p) {
+    return showsGalaxy(p) && subtitlePixels(p) > 300 && pointerPixels(p) > 100 &&
+           whiteShotPixels(p, 120, -150, 360, -20) < 20;
+}
+// A stand-in scene: its name as the subtitle, fading in (its middle
+// first), on black: no galaxy, no HUD.
+bool showsStandInScene(const EndToEnd::Picture& p) {
+    return countShotPixels(p, -360, -230, 360, -170,
+                           [](uint32_t c) { return shotRed(c) + shotGreen(c) + shotBlue(c) > 150; }) > 30 &&
+           !showsGalaxy(p) && !showsHud(p);
 }
 // The mission overview after the story: its large white title across the
 // top, where the HUD has no white text that large (the title's left end
 // passes the HUD's frame test).
 bool showsMissionOverview(const EndToEnd::Picture& p) { return whiteShotPixels(p, -250, 180, 250, 225) > 400; }
+// Its footer, small and white along the bottom edge, from 3 s on.
+bool showsOverviewFooter(const EndToEnd::Picture& p) {
+    return showsMissionOverview(p) && whiteShotPixels(p, -80, -240, 80, -226) > 30;
+}
+// A new item's green line in the weapons panel: the hyper gun's "+1".
+int newItemPixels(const EndToEnd::Picture& p) {
+    return countShotPixels(p, -355, -38, -260, -22,
+                           [](uint32_t c) { return shotGreen(c) > 180 && shotBlue(c) < 100 && shotRed(c) < 200; });
+}
 // A title large and white above the ship, over the game.
 bool showsGameTitle(const EndToEnd::Picture& p) { return showsHud(p) && whiteShotPixels(p, -250, 30, 250, 80) > 500; }
+// The chapter's banner: its small "Chapter 1" line above the planet's name.
+bool showsChapterBanner(const EndToEnd::Picture& p) {
+    return showsGameTitle(p) && whiteShotPixels(p, -60, 92, 60, 120) > 40;
+}
 // The pause panel's grey frame at its full size: its left edge.
 bool showsPausePanel(const EndToEnd::Picture& p) {
     return countShotPixels(p, -192, -150, -188, 150, [](uint32_t c) {
@@ -259,6 +297,12 @@ protected:
             picture = EndToEnd::readPicture(path);
             if (test(picture)) break;
         }
+        keepStageShot(n, path, picture);
+        return picture;
+    }
+
+    // A picture made the stage's, copied in order to the output folder.
+    void keepStageShot(int n, const std::string& path, const EndToEnd::Picture& picture) {
         stages[size_t(n)].shot = path;
         shots.push_back(path);
         // Rows bottom first for the PNG writer.
@@ -270,7 +314,6 @@ protected:
         std::snprintf(name, sizeof name, "%02d-stage-%02d.png", ++shotsKept, n);
         stages[size_t(n)].kept = testOutputPath(name);
         writePng(stages[size_t(n)].kept, picture.width, picture.height, rows);
-        return picture;
     }
 };
 
@@ -350,41 +393,82 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     EXPECT_LT(continueDescriptionPixels(solo), 10) << stages[6].shot;
     endStage(6);
 
-    // 7: Next starts the mission; a click on each story page.
+    // 7: Next starts the mission with its story. The galaxy zoom runs until
+    // its first pointer is up (at 9.5 s, under the second subtitle), is shot
+    // and clicked past; its sound is the theme and the pointers' pops.
     beginStage(7);
     ASSERT_TRUE(clickWindow(705, 440));
     // The server sends the client its state, then the game starts.
     ASSERT_TRUE(game->waitForLog("Sending initial client state")) << game->report();
     ASSERT_TRUE(game->waitForLog("State=7")) << game->report();
-    // Each story page closes by itself after two seconds too, so a click may
-    // meet the next page or the game: pages are clicked only when seen. The
-    // mission overview stays until clicked.
-    int storyPages = 0;
-    int overviewPages = 0;
     const auto storyStart = FirstPlayableClock::now();
+    ASSERT_TRUE(showsGalaxy(stageShot(7, showsGalaxy))) << game->report();
+    const uintmax_t zoomSoundFrom = soundBytes(*game);
+    const EndToEnd::Picture zoom = stageShot(7, showsFirstPointer, ZOOM_ATTEMPTS);
+    const std::string zoomShot = stages[7].kept;
+    EXPECT_TRUE(showsGalaxy(zoom)) << zoomShot;
+    EXPECT_GT(whiteShotPixels(zoom, -360, -230, 360, -170), 300) << "no subtitle in " << zoomShot;
+    EXPECT_GT(pointerPixels(zoom), 100) << "no pointer in " << zoomShot;
+    EXPECT_LT(whiteShotPixels(zoom, 120, -150, 360, -20), 20) << "not a one-line subtitle in " << zoomShot;
+    ASSERT_TRUE(clickWindow(400, 240));
+    const uintmax_t zoomSoundTo = soundBytes(*game);
+    std::printf("Galaxy zoom shot %.1f s after the game started\n", secondsSince(storyStart));
+
+    // The stand-in scenes, each its name along the bottom for two seconds
+    // from the release that skipped the scene before. The button is held
+    // while a scene is looked for and let go as soon as one shows, its name
+    // still fading in, so that the release skips the scene in the picture
+    // and not the next one; the pictures are kept after the release.
+    ASSERT_TRUE(game->pressButton()) << game->report();
+    // When each scene was seen, from the release that started it.
+    std::vector<double> standInSeen;
+    auto sceneStart = FirstPlayableClock::now();
     for (;;) {
         ASSERT_LT(secondsSince(storyStart), STORY_SECONDS) << "the story did not end\n" << game->report();
-        const EndToEnd::Picture page = stageShot(
-            7, [](const EndToEnd::Picture&) { return true; }, 1);
+        const std::string path = game->quickScreenshot();
+        ASSERT_FALSE(path.empty()) << game->report();
+        const EndToEnd::Picture page = EndToEnd::readPicture(path);
         ASSERT_FALSE(page.pixels.empty()) << game->report();
-        // The overview waits for its click.
-        if (showsMissionOverview(page)) {
-            ++overviewPages;
-            ASSERT_TRUE(clickWindow(400, 240));
-            continue;
+        // The overview's title passes the HUD's test.
+        if (showsMissionOverview(page)) break;
+        if (showsHud(page)) {
+            keepStageShot(7, path, page);
+            FAIL() << "the game before the mission overview in " << stages[7].kept;
         }
-        if (showsHud(page)) break;
-        if (!showsStoryPage(page)) continue;
-        ++storyPages;
-        ASSERT_TRUE(clickWindow(400, 240));
+        if (!showsStandInScene(page)) continue;
+        standInSeen.push_back(secondsSince(sceneStart));
+        ASSERT_TRUE(game->releaseButton()) << game->report();
+        sceneStart = FirstPlayableClock::now();
+        // The release seen before the next press.
+        ASSERT_TRUE(game->waitForFrame()) << game->report();
+        ASSERT_TRUE(game->pressButton()) << game->report();
+        keepStageShot(7, path, page);
     }
-    EXPECT_GE(storyPages, 1) << "no story page seen";
-    EXPECT_GE(overviewPages, 1) << "no mission overview seen";
+    std::string seen;
+    for (double t : standInSeen) {
+        char text[16];
+        std::snprintf(text, sizeof text, " %.2f", t);
+        seen += text;
+    }
+    EXPECT_EQ(standInSeen.size(), 4u) << "stand-in scenes seen, seconds after their start:" << seen;
+    std::printf("Stand-in scenes seen%s s after their start\n", seen.c_str());
+
+    // The mission overview, shot once its footer is up; it waits for the
+    // release.
+    const EndToEnd::Picture overview = stageShot(7, showsOverviewFooter);
+    const std::string overviewShot = stages[7].kept;
+    EXPECT_TRUE(showsMissionOverview(overview)) << overviewShot;
+    EXPECT_TRUE(showsOverviewFooter(overview)) << overviewShot;
+    // A new pilot: 0.00 % in the progress bar, the hyper gun new in green.
+    EXPECT_GT(whiteShotPixels(overview, -30, 142, 30, 158), 10) << "no progress in " << overviewShot;
+    EXPECT_GT(newItemPixels(overview), 15) << "no new weapon in " << overviewShot;
+    ASSERT_TRUE(game->releaseButton()) << game->report();
     endStage(7);
 
     // 8: the tips, the chapter's title, the wave's title; the ship and the HUD.
     beginStage(8);
-    EXPECT_TRUE(showsGameTitle(stageShot(8, showsGameTitle))) << game->report();
+    const EndToEnd::Picture chapter = stageShot(8, showsChapterBanner);
+    EXPECT_TRUE(showsChapterBanner(chapter)) << game->report();
     stageShot(8, [](const EndToEnd::Picture& p) { return !showsGameTitle(p); });
     EXPECT_TRUE(showsGameTitle(stageShot(8, showsGameTitle))) << game->report();
     endStage(8);
@@ -480,6 +564,9 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     for (int n : {3, 4, 5, 6, 9})
         EXPECT_GT(soundPeak(sound, stages[size_t(n)].soundFrom, stages[size_t(n)].soundTo), SILENCE_PEAK)
             << "silent at stage " << n;
+    // The galaxy zoom's theme and pops.
+    const int zoomPeak = soundPeak(sound, zoomSoundFrom, zoomSoundTo);
+    EXPECT_GT(zoomPeak, SILENCE_PEAK) << "silent in the galaxy zoom";
     const int rate = mixerRate(log);
     ASSERT_GT(rate, 0) << log;
     const uintmax_t second = uintmax_t(rate) * 4;
@@ -489,6 +576,8 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     const uintmax_t waveTo = std::min<uintmax_t>(sound.size(), std::max(middle + minute / 2, minute)) & ~uintmax_t(3);
     const uintmax_t waveFrom = waveTo > minute ? waveTo - minute : 0;
     writeFileBytes(testOutputPath("wave.wav"), wavFile(sound.substr(waveFrom, waveTo - waveFrom), rate));
+    std::printf("Galaxy zoom's sound: %.1f s, peak %d\n", double(zoomSoundTo - zoomSoundFrom) / double(second),
+                zoomPeak);
     std::printf("Sound: %d Hz, wave.wav from %.1f s to %.1f s of the sound file\n", rate,
                 double(waveFrom) / double(second), double(waveTo) / double(second));
 

@@ -417,6 +417,12 @@ bool EndToEnd::waitForFrame(double seconds) {
     return !capture({}, seconds, 0.0).empty();
 }
 
+std::string EndToEnd::quickScreenshot(double seconds) {
+    const std::string path = capture({}, seconds, 0.0);
+    if (!path.empty()) lastScreenshot = path;
+    return path;
+}
+
 std::string EndToEnd::capture(const std::vector<std::string>& heldKeys, double seconds, double holdSeconds) {
     const std::vector<std::string> before = screenshotFiles();
     std::vector<std::string> down, up;

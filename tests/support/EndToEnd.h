@@ -20,6 +20,7 @@
 //   ASSERT_TRUE(game.waitForLog("...")) << game.report();  // only after the previous match: order is checked
 //   const std::string shot = game.screenshot();  // F9 held until its picture is written; "" on failure
 //   game.screenshot({"Shift_R"});                // the same with right Shift held round F9
+//   game.quickScreenshot();                      // F9 up once its picture is written; not kept
 //   ASSERT_FALSE(shot.empty()) << game.report();
 //   const EndToEnd::Picture picture = EndToEnd::readPicture(shot);
 //   EXPECT_NE(picture.at(0, -100) & 0xFFFFFFu, 0u);          // the pixel under a logical point
@@ -119,6 +120,10 @@ public:
     // consumed. F9 goes up as soon as the picture is there; the picture is
     // not kept for review. False on failure.
     bool waitForFrame(double seconds = WAIT_SECONDS);
+    // A screenshot with F9 up as soon as its picture is there, for a step
+    // that must follow the picture closely; not kept for review. Its path,
+    // or "".
+    std::string quickScreenshot(double seconds = WAIT_SECONDS);
     // The exit status once the program has ended by itself; -1 when it did
     // not in time (it is then ended) or did not exit normally.
     int waitForExit(double seconds = WAIT_SECONDS);
