@@ -15,9 +15,11 @@
 #include "game/bosses/BossHenterpriseBackdrop.h"
 #include "game/bosses/BossHenterpriseRPCs.h"
 #include "game/effects/DebrisEmitter.h"
+#include "game/effects/EffectSkinSource.h"
 #include "game/effects/EnergyPull.h"
 #include "game/effects/FadingFlash.h"
 #include "game/effects/SmokeEmitter.h"
+#include "game/effects/StripBeam.h"
 #include "game/enemies/ChickMinion.h"
 #include "game/enemies/ChickRPCs.h"
 #include "game/enemies/EnemyField.h"
@@ -79,6 +81,12 @@ constexpr int METAL_FRAMES = 48;
 // The metal chickens' targets lie on the play field grown by this.
 constexpr float METAL_TARGET_MARGIN = 50.0f;
 constexpr float CANNON_REACH = PI / 8.0f;
+// The beam warnings: the logical screen's width long (times the zoom by
+// their scale), lit one mount after another in the staggered kind.
+constexpr float WARNING_LENGTH = 800.0f;
+constexpr float WARNING_SCROLL = -0.25f;
+constexpr uint32_t WARNING_COLOUR = 0xffff99ffu;
+constexpr double WARNING_STAGGER = 0.25;
 
 OqaBase* layerOf(PlayLayer which) {
     PlayField* field = PlayField::getCurrent();
@@ -330,9 +338,26 @@ void BossHenterprise::attackMetalChickens(const Vector& where) {
 }
 
 void BossHenterprise::attackWarnings(bool bStaggered) {
-    // Presentation only; the strips themselves are not built yet (see the
-    // tapered beams, which fire along these lines).
-    (void)bStaggered;
+    presentationOnly([&] {
+        OqaBase* layer = layerOf(LAYER_EFFECTS_BACK);
+        Quad* picture = findEffectQuad(L"warningBeam:0");
+        if (!layer || !picture) return;
+        for (int side = 0; side < 2; ++side)
+            for (int mount = 0; mount < MOUNTS; ++mount) {
+                const Vector m = mountOffset(mount, side);
+                auto* strip = new StripBeam(*picture, WARNING_SCROLL);
+                strip->attachTo(this);
+                strip->setLength(WARNING_LENGTH);
+                strip->position = shipPoint(m.x, m.y);
+                strip->rotation = Vector(0.0f, 0.0f, mountAim(mount, side));
+                strip->setScale(zoomNow());
+                strip->color = WARNING_COLOUR;
+                strip->delay = bStaggered ? WARNING_STAGGER * mount : 0.0;
+                strip->lifetime = bStaggered ? 1.0 : 2.0;
+                strip->updateVisuals();
+                layer->appendChild(strip);
+            }
+    });
 }
 
 void BossHenterprise::attackTaperedBeam(int mount, int side) {

@@ -31,6 +31,7 @@
 #include "game/projectiles/BulletEnergyBall.h"
 #include "game/projectiles/BulletTaperPink.h"
 #include "game/projectiles/Egg5.h"
+#include "game/effects/StripBeam.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
 #include "platform/WideText.h"
@@ -140,7 +141,7 @@ TEST(BossHenterprise, BuildsBodyBackdropAndCircleAtTheWavesZoom) {
 }
 
 // Each kind's objects on both peers, under the same UIDs.
-TEST(BossHenterprise, EachAttackMakesItsObjectsOnBothPeers) {
+TEST(BossHenterpriseAttacks, EachMakesItsObjectsOnBothPeers) {
     struct Case {
         int32_t kind;
         Counts made;
@@ -181,7 +182,7 @@ TEST(BossHenterprise, EachAttackMakesItsObjectsOnBothPeers) {
 // Eggs cycle the mounts 0, 1, 2, 3, 0 on both sides (x = 2 x mount x);
 // a tapered pair with the counter at 0 takes mount 3; a negative counter
 // from a peer wraps to a mount too.
-TEST(BossHenterprise, CounterPicksTheMounts) {
+TEST(BossHenterpriseAttacks, CounterPicksTheMounts) {
     HenterpriseWave h;
     ASSERT_TRUE(h.start());
     h.placeAtTop();
@@ -210,7 +211,7 @@ TEST(BossHenterprise, CounterPicksTheMounts) {
 }
 
 // The energy ball keeps within pi/8 of the bow however far aside the ship.
-TEST(BossHenterprise, AimedCannonKeepsNearTheBow) {
+TEST(BossHenterpriseAttacks, AimedCannonKeepsNearTheBow) {
     HenterpriseWave h;
     ASSERT_TRUE(h.start());
     h.placeAtTop();
@@ -245,7 +246,7 @@ TEST(BossHenterprise, DeathClearsTheEnemyBullets) {
 
 // A late joiner gets the facing, the face signs, the counter and all
 // sixteen offsets, and its next attack's objects take the server's UIDs.
-TEST(BossHenterprise, LateJoinerCopiesTheAttackState) {
+TEST(BossHenterpriseNet, LateJoinerCopiesTheAttackState) {
     HenterpriseWave h;
     ASSERT_TRUE(h.start());
     h.placeAtTop();
@@ -280,25 +281,22 @@ TEST(BossHenterprise, LateJoinerCopiesTheAttackState) {
 // A hostile host's records and states on a client: kinds no fight sends do
 // nothing; a backdrop reference naming a chick is malformed; a negative
 // counter is a number like any other.
-TEST(BossHenterprise, HostileHostOnAClient) {
-    const int32_t kinds[] = {-1, 12, INT_MAX};
-    for (int32_t kind : kinds) {
-        SCOPED_TRACE(kind);
-        HenterpriseWave h;
-        ASSERT_TRUE(h.start());
-        const int32_t mark = h.wave.client->nextObjectUID - 1;
-        Packet hostile(PACKET_NETWORK);
-        h.wave.onServer([&] {
-            BossHenterpriseAttackRPC call(h.server, Vector(), kind);
-            h.wave.server->queueRPC(&call, &hostile);
-        });
-        EXPECT_TRUE(RolePair::deliver(hostile, h.wave.client));
-        EXPECT_TRUE(HenterpriseWave::madeAbove(h.wave.client, mark).empty());
-    }
+TEST(BossHenterpriseNet, HostileHostOnAClient) {
     {
-        SCOPED_TRACE("attackCounter -5");
         HenterpriseWave h;
         ASSERT_TRUE(h.start());
+        for (int32_t kind : {-1, 12, INT_MAX}) {
+            SCOPED_TRACE(kind);
+            const int32_t mark = h.wave.client->nextObjectUID - 1;
+            Packet hostile(PACKET_NETWORK);
+            h.wave.onServer([&] {
+                BossHenterpriseAttackRPC call(h.server, Vector(), kind);
+                h.wave.server->queueRPC(&call, &hostile);
+            });
+            EXPECT_TRUE(RolePair::deliver(hostile, h.wave.client));
+            EXPECT_TRUE(HenterpriseWave::madeAbove(h.wave.client, mark).empty());
+        }
+        SCOPED_TRACE("attackCounter -5");
         h.server->attackCounter = -5;
         Packet state(PACKET_NETWORK);
         h.wave.onServer([&] { h.wave.server->sendCopyObject(h.server, &state); });
@@ -333,7 +331,7 @@ TEST(BossHenterprise, HostileHostOnAClient) {
 }
 
 // Bare bodies spawned and copied on a client do not crash.
-TEST(BossHenterprise, BareBodySpawnedAndCopied) {
+TEST(BossHenterpriseNet, BareBodySpawnedAndCopied) {
     HenterpriseWave h;
     ASSERT_TRUE(h.start());
     BossHenterprise* bare = nullptr;
@@ -349,4 +347,54 @@ TEST(BossHenterprise, BareBodySpawnedAndCopied) {
     Counts s, c;
     h.wave.onServer([&] { bare->attack(3, bare->position); });
     h.wave.step(1);
+}
+
+// The beam warnings on a client only: eight strips along the mounts' lines,
+// lit one mount after another (kind 7) or all at once for 2 s (kind 9).
+TEST(BossHenterpriseAttacks, BeamWarningsShowOnClientsOnly) {
+    HenterpriseWave h;
+    ASSERT_TRUE(h.start());
+    h.placeAtTop();
+    for (int32_t kind : {7, 9}) {
+        SCOPED_TRACE(kind);
+        const size_t before = HenterpriseWave::inLayer<StripBeam>(h.wave.client, LAYER_EFFECTS_BACK).size();
+        Counts s, c;
+        h.attack(kind, &s, &c);
+        auto strips = HenterpriseWave::inLayer<StripBeam>(h.wave.client, LAYER_EFFECTS_BACK);
+        ASSERT_EQ(strips.size(), before + 8);
+        EXPECT_TRUE(HenterpriseWave::inLayer<StripBeam>(h.wave.server, LAYER_EFFECTS_BACK).empty());
+        const double stagger[] = {0.0, 0.25, 0.5, 0.75};
+        for (size_t i = 0; i < 8; ++i) {
+            const StripBeam* strip = strips[before + i];
+            // The client has ticked them once since.
+            EXPECT_NEAR(strip->delay, kind == 7 ? stagger[i % 4] : 0.0, GameRig::FRAME + 1e-9) << i;
+            EXPECT_NEAR(strip->lifetime, kind == 7 ? 1.0 : 2.0, GameRig::FRAME + 1e-9) << i;
+            EXPECT_FLOAT_EQ(strip->scale.x, 2.0f);
+            EXPECT_NEAR(strip->rotation.z, -HALF_PI, 1e-6f);
+        }
+        EXPECT_FLOAT_EQ(strips[before]->position.x, -330.0f);
+        EXPECT_FLOAT_EQ(strips[before + 7]->position.x, 624.0f);
+    }
+}
+
+// The engine loop plays on the client only; hits: the hyper gun's bit does
+// 0.85 times, and the killing hit plays no "explosionSmall".
+TEST(BossHenterprise, EngineLoopAndHits) {
+    HenterpriseWave h;
+    Sound* engine = h.wave.addSound(L"engineHenterprise");
+    Sound* small = h.wave.addSound(L"explosionSmall");
+    ASSERT_TRUE(h.start());
+    EXPECT_EQ(h.wave.soundStarts(engine), 1);
+    EXPECT_EQ(h.wave.soundRates(engine), (std::vector<float>{1.0f}));
+    h.placeAtTop();
+    h.wave.onServer([&] { h.server->takeDamage(nullptr, 1000, 8, false, nullptr, h.server->position); });
+    h.wave.step(1);
+    EXPECT_EQ(h.server->hitPoints, 60000 - 850);
+    EXPECT_EQ(h.client->hitPoints, 60000 - 850);
+    EXPECT_EQ(h.wave.soundStarts(small), 1);
+    const int32_t uid = h.server->objectUID;
+    h.wave.onServer([&] { h.server->takeDamage(nullptr, 100000, 0, false, nullptr, h.server->position); });
+    h.wave.step(1);
+    EXPECT_EQ(GameRig::twin<BossHenterprise>(h.wave.client, uid), nullptr);
+    EXPECT_EQ(h.wave.soundStarts(small), 1);
 }
