@@ -5,7 +5,8 @@
 #include "game/controller/GameController.h"
 #include "game/framework/CreateInOrder.h"
 
-OQA_IMPLEMENT_HASHED_CLASS(BossTestWave, 0x8f902d6au, OQA_PARENT(Wave), OQA_LINK_FACTORY(BossTestWave))
+// In the test waves' ID range, which the wave registry's checks pass over.
+OQA_IMPLEMENT_CLASS_ID(BossTestWave, 0x5eed3180, OQA_PARENT(Wave), OQA_LINK_FACTORY(BossTestWave))
 
 RuntimeClass* BossTestWave::bossClass = nullptr;
 BossTestWave::SendConstruct BossTestWave::sendConstruct = nullptr;
