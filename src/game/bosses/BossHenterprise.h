@@ -1,0 +1,107 @@
+#pragma once
+// The Henterprise battleship's body: one huge hit area behind the bow, a
+// backdrop picture in the lower effects layer that follows it, an engine
+// loop that revs while the ship moves, equal damage stages, and the twelve
+// attacks its fights send. It sits at the middle of one play-field edge (the
+// face signs) with its bow, where every gun sits, turned to the centre (the
+// facing angle, the group's angle offset). The minions it launches become
+// its children and go with it.
+#include <cstdint>
+
+#include "engine/core/math/Vector.h"
+#include "engine/core/object/ObjectReference.h"
+#include "game/effects/LoopingSound.h"
+#include "game/enemies/EnemyGroupDamageStage.h"
+
+class BossHenterpriseBackdrop;
+class Skin;
+
+class BossHenterprise : public EnemyGroupDamageStage {
+    OQA_DECLARE_CLASS();
+
+public:
+    // Two mirrored rows of four cannon mounts along the bow.
+    static constexpr int MOUNTS = 4;
+    static constexpr int AIM_OFFSETS = 16;
+    // Attack kinds 0 to 11; any other does nothing.
+    static constexpr int32_t ATTACK_KINDS = 12;
+    // The hit area in the ship's frame.
+    static constexpr float CIRCLE_Y = 600.0f;
+    static constexpr float CIRCLE_RADIUS = 700.0f;
+    // Damage-type bit of the hits that do 0.85 times their damage.
+    static constexpr int32_t RESISTANT_MASK = 8;
+
+    // Per mount and side, index 2 x mount + side: radians off straight ahead.
+    float aimOffsets[AIM_OFFSETS] = {};
+    // Cycles the mounts of the eggs and the tapered beams.
+    int32_t attackCounter = 0;
+    // The edge the ship sits at: (0, 1) top, (-1, 0) left, (0, -1) bottom, (1, 0) right.
+    int32_t faceSignX = 0;
+    int32_t faceSignY = 0;
+    LoopingSound engineSound;
+    bool bEngineRevved = false;
+    Skin* pSkinFront = nullptr;
+    ObjectRef<BossHenterpriseBackdrop> pBackdrop{this};
+
+    // Blocks the wave end and counts in the statistics; lives on without
+    // members; draws its minions first; one damage stage.
+    BossHenterprise();
+    // Server: the backdrop's deletion reaches every peer.
+    ~BossHenterprise() override;
+
+    // At the top or bottom edge.
+    bool isFacingVertically() const { return faceSignX == 0; }
+    // The facing angle (the group's angle offset).
+    float facing() const { return angleOffset; }
+    // Straight ahead of the bow.
+    float forward() const;
+
+    // Sender of local_construct on every peer.
+    void construct();
+    // Every peer: the enemy's set-up, the backdrop, the scale (the zoom),
+    // the navigator's orientation 0, the hit area.
+    void local_construct() override;
+    // Sender of local_attack on every peer (position as halves, z 0).
+    void attack(int32_t kind, const Vector& where);
+    // Every peer: one of the twelve attacks (see the kinds below); the
+    // position only places the sounds of kinds 3, 5 and 6.
+    void local_attack(const Vector& where, int32_t kind) override;
+
+    // The group's tick, then the backdrop follows, then the engine loop.
+    void tick(double time, double delta) override;
+    // The damage-stage group's state, the backdrop, the facing angle as a raw
+    // float, the counter and face signs, the sixteen aim offsets as halves.
+    void netSerializeState(Packet& packet) override;
+    // The stage shown, then the engine loop starts (clients).
+    void netPostReplicate() override;
+    void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
+    // The enemy's death, then every enemy bullet in play goes.
+    void local_onDeath(GameObject* killer) override;
+    // Six bursts along the bow's rim, a blast, suspense and a shake (clients).
+    void onDamageStageChanged() override;
+
+    // A point of the ship's frame (y < 0 towards the bow) in the world.
+    Vector shipPoint(float x, float y) const;
+    // Mount 0-3 on side index 0 (-x) or 1 (+x), in the ship's frame.
+    static Vector mountOffset(int mount, int side);
+    // Where mount i of side k fires: forward plus its aim offset.
+    float mountAim(int mount, int side) const;
+    // The counter's mount, never negative.
+    static int mountOf(int64_t count);
+    // The point at angle a (ship frame) of the launch ellipse.
+    static Vector launchOffset(float a);
+
+protected:
+    // The attacks, each on every peer.
+    void attackArc();
+    void attackFeathers();
+    void attackEggs(const Vector& where);
+    void attackBolts();
+    void attackChicks(const Vector& where);
+    void attackMetalChickens(const Vector& where);
+    void attackWarnings(bool bStaggered);
+    void attackTaperedBeam(int mount, int side);
+    void attackCannon();
+    // (hw, hh): half the play field at the current zoom.
+    void halfExtents(float* hw, float* hh) const;
+};
