@@ -46,6 +46,7 @@
 #include "game/enemies/UfoSaucerRazizorRPCs.h"
 #include "game/enemies/UfoSaucerWreckRPCs.h"
 #include "game/framework/GameObject.h"
+#include "support/ClassRecordRows.h"
 
 namespace {
 
@@ -268,12 +269,7 @@ TEST(EnemyRecords, ChaingunClassAndCalls) {
 }
 
 TEST(EnemyRecords, ClassesRegisteredUnderTheirHashedNames) {
-    struct Case {
-        RuntimeClass* record;
-        const wchar_t* name;
-        RuntimeClass* parent;
-    };
-    const Case cases[] = {
+    expectClassRecords({
         {&Enemy::classRecord, L"_051ea89e", &GameObject::classRecord},
         {&EnemyDamageStage::classRecord, L"_becee491", &Enemy::classRecord},
         {&KeyGlow::classRecord, L"_819f3222", &GameObject::classRecord},
@@ -293,12 +289,7 @@ TEST(EnemyRecords, ClassesRegisteredUnderTheirHashedNames) {
         {&Astronaut::classRecord, L"_a8918f41", &EnemyDamageStage::classRecord},
         {&SphereShip5::classRecord, L"_c35603b0", &EnemyDamageStage::classRecord},
         {&Safebox::classRecord, L"_ded4ece8", &EnemyDamageStage::classRecord},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.record->name, c.name);
-        EXPECT_EQ(c.record->parentClass, c.parent);
-        EXPECT_NE(c.record->factory, nullptr) << std::wstring(c.name);
-    }
+    });
 }
 
 TEST(EnemyRecords, BarrierCallsUnderTheHashOfClassAndSender) {

@@ -14,24 +14,15 @@
 #include "game/enemies/FeatherMinion.h"
 #include "game/enemies/FeatherRPCs.h"
 #include "game/enemies/FootballFreeRPCs.h"
+#include "support/ClassRecordRows.h"
 
 TEST(HazardRecords, ClassesUnderTheirIds) {
-    struct Case {
-        RuntimeClass* record;
-        const wchar_t* name;
-        RuntimeClass* parent;
-    };
-    const Case cases[] = {
+    expectClassRecords({
         {&Fence::classRecord, L"_052bf6a1", &Enemy::classRecord},
         {&FootballFree::classRecord, L"_5e7293f5", &Enemy::classRecord},
         {&Feather::classRecord, L"_ff2250ff", &Enemy::classRecord},
         {&FeatherMinion::classRecord, L"_ec2838a9", &Feather::classRecord},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.record->name, c.name);
-        EXPECT_EQ(c.record->parentClass, c.parent);
-        EXPECT_NE(c.record->factory, nullptr) << std::wstring(c.name);
-    }
+    });
 }
 
 TEST(HazardRecords, CallsUnderTheHashOfClassAndSender) {

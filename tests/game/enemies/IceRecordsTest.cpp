@@ -15,25 +15,16 @@
 #include "game/enemies/JellyfishMinion.h"
 #include "game/enemies/JellyfishRPCs.h"
 #include "game/enemies/ThunderRPCs.h"
+#include "support/ClassRecordRows.h"
 
 TEST(IceRecords, ClassesUnderTheHashesOfTheirNames) {
-    struct Case {
-        RuntimeClass* record;
-        const wchar_t* name;
-        RuntimeClass* parent;
-    };
-    const Case cases[] = {
+    expectClassRecords({
         {&IceRock::classRecord, L"_e19c90a0", &Enemy::classRecord},
         {&IceRockMinion::classRecord, L"_4075ed0a", &IceRock::classRecord},
         {&Jellyfish::classRecord, L"_6037bdea", &Enemy::classRecord},
         {&JellyfishMinion::classRecord, L"_445469d4", &Jellyfish::classRecord},
         {&Thunder::classRecord, L"_3d37ac3a", &Enemy::classRecord},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.record->name, c.name);
-        EXPECT_EQ(c.record->parentClass, c.parent);
-        EXPECT_NE(c.record->factory, nullptr) << std::wstring(c.name);
-    }
+    });
 }
 
 TEST(IceRecords, CallsUnderTheHashOfClassAndSender) {

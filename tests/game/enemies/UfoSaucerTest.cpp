@@ -37,6 +37,7 @@
 #include "game/projectiles/Egg5.h"
 #include "game/session/MyRootObject.h"
 #include "game/vocabulary/DropKind.h"
+#include "support/ClassRecordRows.h"
 
 namespace {
 
@@ -54,24 +55,14 @@ Skin* skinNamed(const wchar_t* name) { return findGameResource<Skin>(name); }
 }  // namespace
 
 TEST(UfoSaucer, ClassesUnderTheirIdsAndParents) {
-    struct Case {
-        RuntimeClass* record;
-        const wchar_t* name;
-        RuntimeClass* parent;
-    };
-    const Case cases[] = {
+    expectClassRecords({
         {&UfoSaucer::classRecord, L"_f8c5fead", &EnemyDamageStage::classRecord},
         {&UfoSaucerChick::classRecord, L"_52b86fcf", &UfoSaucer::classRecord},
         {&UfoSaucerRazizor::classRecord, L"_e293ad02", &UfoSaucer::classRecord},
         {&UfoSaucerAlien::classRecord, L"_52967096", &UfoSaucer::classRecord},
         {&UfoSaucerChickVariant::classRecord, L"_acf9b424", &UfoSaucerChick::classRecord},
         {&UfoSaucerWreck::classRecord, L"_5427c4a9", &Enemy::classRecord},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.record->name, c.name);
-        EXPECT_EQ(c.record->parentClass, c.parent);
-        EXPECT_NE(c.record->factory, nullptr) << std::wstring(c.name);
-    }
+    });
 }
 
 TEST(UfoSaucer, CallsUnderTheHashOfClassAndSender) {
