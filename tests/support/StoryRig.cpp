@@ -18,6 +18,9 @@ StoryRig::StoryRig() : game(stageOnly()) {
     addFrameTexture(*game.resources, game.shipPictures, L"fortuneTeller", 1);
     addFrameTexture(*game.resources, game.shipPictures, L"razizorPuppet", 1);
     addFrameTexture(*game.resources, game.shipPictures, L"spaceBurger", BURGER_FRAMES);
+    // The scenes' pictures by frame: the battleship's (feathers among them) and the planets'.
+    addFrameTexture(*game.resources, game.shipPictures, L"henterpriseCutscene", 4);
+    addFrameTexture(*game.resources, game.shipPictures, L"planets", 4);
     game.addDataSetStubs(1);
     // The screen stack's pointer.
     addFrameTexture(*game.resources, game.shipPictures, L"mousePointer", 1);

@@ -1,8 +1,9 @@
 #pragma once
 // Story scene: arrival at the cave planet.
-#include "game/screens/StoryOverlay.h"
+#include "game/screens/StoryPlanetScene.h"
 
-class StoryArrivalCavePlanet : public StoryOverlay {
+class StoryArrivalCavePlanet : public StoryPlanetScene {
 public:
     StoryArrivalCavePlanet();
+    ~StoryArrivalCavePlanet() override = default;
 };

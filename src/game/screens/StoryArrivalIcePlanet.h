@@ -1,8 +1,9 @@
 #pragma once
 // Story scene: arrival at the ice planet.
-#include "game/screens/StoryOverlay.h"
+#include "game/screens/StoryPlanetScene.h"
 
-class StoryArrivalIcePlanet : public StoryOverlay {
+class StoryArrivalIcePlanet : public StoryPlanetScene {
 public:
     StoryArrivalIcePlanet();
+    ~StoryArrivalIcePlanet() override = default;
 };

@@ -1,8 +1,9 @@
 #pragma once
 // Story scene: arrival at the water planet.
-#include "game/screens/StoryOverlay.h"
+#include "game/screens/StoryPlanetScene.h"
 
-class StoryArrivalWaterPlanet : public StoryOverlay {
+class StoryArrivalWaterPlanet : public StoryPlanetScene {
 public:
     StoryArrivalWaterPlanet();
+    ~StoryArrivalWaterPlanet() override = default;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// Story scene: the cave planet's artifact.
-#include "game/screens/StoryOverlay.h"
+// Story scene: the artifact of the cave planet found.
+#include "game/screens/StoryPlanetScene.h"
 
-class StoryArtifactCavePlanet : public StoryOverlay {
+class StoryArtifactCavePlanet : public StoryPlanetScene {
 public:
     StoryArtifactCavePlanet();
+    ~StoryArtifactCavePlanet() override = default;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// Story scene: the ice planet's artifact.
-#include "game/screens/StoryOverlay.h"
+// Story scene: the artifact of the ice planet found.
+#include "game/screens/StoryPlanetScene.h"
 
-class StoryArtifactIcePlanet : public StoryOverlay {
+class StoryArtifactIcePlanet : public StoryPlanetScene {
 public:
     StoryArtifactIcePlanet();
+    ~StoryArtifactIcePlanet() override = default;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// Story scene: the water planet's artifact.
-#include "game/screens/StoryOverlay.h"
+// Story scene: the artifact of the water planet found.
+#include "game/screens/StoryPlanetScene.h"
 
-class StoryArtifactWaterPlanet : public StoryOverlay {
+class StoryArtifactWaterPlanet : public StoryPlanetScene {
 public:
     StoryArtifactWaterPlanet();
+    ~StoryArtifactWaterPlanet() override = default;
 };

@@ -1,8 +1,18 @@
 #pragma once
-// Story scene: the battleship's return.
+// Story scene: the battleship comes back for a rematch; its music plays on
+// into the game.
+#include "game/screens/StoryDialogue.h"
 #include "game/screens/StoryOverlay.h"
+
+class AnimatedProp;
 
 class StoryRematch : public StoryOverlay {
 public:
+    static constexpr double LENGTH = 12.1;
+
+    AnimatedProp* battleship = nullptr;
+    StoryDialogue dialogue;
+
     StoryRematch();
+    ~StoryRematch() override = default;
 };

@@ -26,3 +26,5 @@ void StoryTimeline::run(double time, double delta) {
 }
 
 double StoryTimeline::length() const { return timed.empty() ? 0.0 : timed.back().time; }
+
+double StoryTimeline::first() const { return timed.empty() ? 0.0 : timed.front().time; }

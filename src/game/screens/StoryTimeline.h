@@ -21,6 +21,8 @@ public:
 
     // The time of the last timed action; 0 when there is none.
     double length() const;
+    // The time of the first timed action; 0 when there is none.
+    double first() const;
 
 private:
     struct Timed {

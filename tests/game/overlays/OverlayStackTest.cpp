@@ -75,7 +75,8 @@ struct StoryGame {
     GameRig game{GameRig::joinByHand()};
     OqaInput& input = *game.screen.input;
     StoryGame() {
-        game.addDataSetStubs(1);
+        // Four frames a picture: the scenes show the fourth planet and feather.
+        game.addDataSetStubs(4);
         game.global->config.bShowMissionProgress = false;
         game.global->config.keyBindings[GameConfiguration::KEY_FIRE][0] = 57;
         EXPECT_TRUE(game.join());
@@ -257,7 +258,7 @@ TEST(OverlayStack, TheFirstPlayerPastTheLastSceneEndsTheStoryForEveryone) {
 
 TEST(OverlayStack, AClientJoiningMidStoryBuildsItFromTheCopiedNumber) {
     GameRig game(GameRig::joinByHand());
-    game.addDataSetStubs(1);
+    game.addDataSetStubs(4);
     game.global->config.bShowMissionProgress = false;
     OverlayStack* server = openStory(game, 4);
     ASSERT_TRUE(game.join());
@@ -311,10 +312,10 @@ TEST(OverlayStack, OnlyTheFrontSceneRunsAndASkipLeavesItsMusicPlaying) {
 }
 
 TEST(OverlayStack, StoriesPlayedOnTheClientTakeNoUidAndALateJoinerBuildsItsOwn) {
-    for (int story : {1, 3}) {
+    for (int story = 1; story <= 13; ++story) {
         SCOPED_TRACE(story);
         GameRig game;
-        game.addDataSetStubs(1);
+        game.addDataSetStubs(4);
         game.global->config.bShowMissionProgress = false;
         const size_t objects = game.client->objectMap.size();
         openStory(game, story);
@@ -326,6 +327,8 @@ TEST(OverlayStack, StoriesPlayedOnTheClientTakeNoUidAndALateJoinerBuildsItsOwn) 
         EXPECT_GT(front->time, 0.5);
         EXPECT_EQ(game.client->objectMap.size(), objects + 1);
         EXPECT_TRUE(game.inLockStep());
+        // A late joiner for a story of one scene and one of two.
+        if (story != 1 && story != 3) continue;
 
         GameClient* late = game.joinLateClient();
         ASSERT_NE(late, nullptr);
