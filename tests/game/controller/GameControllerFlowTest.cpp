@@ -84,10 +84,18 @@ public:
     }
 
     // Frames until the server's controller is in the state (at most maxFrames).
+    // A story on the way is skipped scene by scene, a pointer released every
+    // other frame: its scenes would play for minutes.
     bool runUntil(int32_t wanted, int maxFrames = 3000) {
         for (int i = 0; i < maxFrames; i++) {
             if (serverGame()->state == wanted) return true;
+            const int32_t now = serverGame()->state;
+            const bool bStory = now == STORY_STATE || now == ENDING_STORY_STATE;
+            const bool bSkip = bStory && wanted != now && i % 2 == 0;
+            if (bSkip && !skipper) skipper = screen.input->addPointer();
+            if (bSkip) skipper->up = 1;
             step();
+            if (bSkip) skipper->up = 0;
             note();
         }
         return serverGame()->state == wanted;
@@ -101,6 +109,12 @@ public:
     }
 
 private:
+    // The controller's states while a planet's story and the ending's play.
+    static constexpr int32_t STORY_STATE = 2;
+    static constexpr int32_t ENDING_STORY_STATE = 16;
+    // Skips story scenes; made at the first.
+    TouchPoint* skipper = nullptr;
+
     static Setup setup(int32_t gameType) {
         Setup s;
         s.gameType = gameType;
