@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "MenuBenchScene.h"
+#include "engine/core/TimeKeeper.h"
 #include "game/screens/StoryEarthReturn.h"
 
 namespace {
@@ -15,14 +16,21 @@ namespace {
 class EarthReturnScene : public MenuBenchScene {
 public:
     std::unique_ptr<StoryEarthReturn> scene;
+    // The pluck's sound group asks the time.
+    std::unique_ptr<TimeKeeper> timeKeeper;
 
     EarthReturnScene() {
         if (!bWindow) return;
+        timeKeeper = std::make_unique<TimeKeeper>();
+        engine.pTimeKeeper = timeKeeper.get();
         global->profiles.addProfile(L"Ace");
         scene = std::make_unique<StoryEarthReturn>();
         while (scene->time < 37.0) advance(1.0 / 60.0);
     }
-    ~EarthReturnScene() { scene.reset(); }
+    ~EarthReturnScene() {
+        scene.reset();
+        engine.pTimeKeeper = nullptr;
+    }
     EarthReturnScene(const EarthReturnScene&) = delete;
     EarthReturnScene& operator=(const EarthReturnScene&) = delete;
 
