@@ -1,9 +1,8 @@
 #include "game/screens/StoryDeviceAssembled.h"
 
-#include "engine/gfx/MathConstants.h"
-
 #include "engine/audio/OqaAudio.h"
 #include "engine/core/Oqa.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/language/StringIds.h"
 #include "game/framework/ResourceLookup.h"
 #include "game/screens/CutsceneHeroShip.h"

@@ -1,9 +1,9 @@
 #include "game/screens/StoryDeviceWorking.h"
 
 #include <algorithm>
-#include "engine/gfx/MathConstants.h"
 
 #include "app/GodCorona.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/language/StringIds.h"
 #include "game/framework/ResourceLookup.h"
 #include "game/screens/AnimatedProp.h"

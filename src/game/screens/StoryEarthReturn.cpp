@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include "engine/gfx/MathConstants.h"
 
 #include "engine/audio/OqaAudio.h"
-#include "fx/SoundGroup.h"
 #include "engine/core/Oqa.h"
 #include "engine/gfx/Interpolation.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/language/StringIds.h"
+#include "fx/SoundGroup.h"
 #include "game/effects/LoopingSound.h"
 #include "game/framework/ResourceLookup.h"
 #include "game/screens/CutsceneHeroShip.h"

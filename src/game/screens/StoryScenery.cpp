@@ -1,15 +1,15 @@
 #include "game/screens/StoryScenery.h"
 
 #include <cmath>
-#include "engine/gfx/MathConstants.h"
 
 #include "app/GodCorona.h"
 #include "engine/core/Oqa.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
-#include "menu/Starfield.h"
 #include "game/effects/SunGlow.h"
 #include "game/framework/ResourceLookup.h"
 #include "game/screens/AnimatedProp.h"
+#include "menu/Starfield.h"
 #include "platform/ProgramRandom.h"
 
 namespace {
