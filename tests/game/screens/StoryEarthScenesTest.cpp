@@ -117,7 +117,20 @@ protected:
 };
 StoryRig* StoryEarthScenesTest::rig = nullptr;
 
-TEST_F(StoryEarthScenesTest, EachSceneRunsItsLinesAndClosesOnCue) {
+// The scripts played at 60 frames a second are most of the time: a suite of
+// their own, run beside the rest.
+class StoryEarthScriptTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { rig = new StoryRig(); }
+    static void TearDownTestSuite() {
+        delete rig;
+        rig = nullptr;
+    }
+    static StoryRig* rig;
+};
+StoryRig* StoryEarthScriptTest::rig = nullptr;
+
+TEST_F(StoryEarthScriptTest, EachSceneRunsItsLinesAndClosesOnCue) {
     for (double step : {1.0 / 60.0, 0.5}) {
         expectScript<StoryEarthReturn>(*rig, EARTH_RETURN, step);
         expectScript<StoryDeviceAssembled>(*rig, DEVICE_ASSEMBLED, step);
@@ -307,7 +320,9 @@ TEST_F(StoryEarthScenesTest, HeroBeepAndFanLoopAreHeardAndASkippedFinaleFallsSil
         StoryDeviceAssembled scene;
         run(scene, 3.0, 0.1);
         EXPECT_EQ(peak(mix(0.05)), 0);
-        frame(scene, 0.1);
+        // Past 3.1 s, whatever the rounding of the steps so far.
+        frame(scene, 0.2);
+        ASSERT_EQ(scene.dialogue.shown.size(), 1u);
         EXPECT_GT(peak(mix(0.05)), 1000);
     }
     rig->game.audio->stopAll();
