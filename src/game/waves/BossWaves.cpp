@@ -1,5 +1,6 @@
-// The boss waves, each the last wave of a planet without scenery: their
-// class records and intro titles; their build makes no boss.
+// The boss waves, each the last wave of a planet without scenery, whose
+// fights are not built yet: their class records and intro titles; their
+// build makes no boss.
 #include "engine/language/StringIds.h"
 #include "game/waves/Wave.h"
 
@@ -19,7 +20,6 @@
 
 namespace {
 
-OQA_BOSS_WAVE(WaveBossHenterpriseA, TEXT_WAVEBOSSHENTERPRISEA, 0)
 OQA_BOSS_WAVE(WaveBossSpecialForces, TEXT_WAVEBOSSSPECIALFORCES, 0)
 OQA_BOSS_WAVE(WaveBossSpecialNeeds, TEXT_WAVEBOSSSPECIALNEEDS, 0)
 OQA_BOSS_WAVE(WaveBossHenperor, TEXT_WAVEBOSSHENPEROR, 0)
