@@ -43,25 +43,40 @@ T* firstIn(GameController* gc) {
 bool bluish(int r, int /*g*/, int b) { return b > 150 && b > r + 30; }
 bool pinkish(int r, int g, int b) { return r > 150 && b > 100 && g < r - 40; }
 
+// Wave 10 played to its fight on the client, in long frames.
+struct FightFrames {
+    WaveFrameRig f;
+    GameController* gc = nullptr;
+    BossHenterpriseA* ship = nullptr;
+    double t0 = 0.0;
+
+    bool start() {
+        f.rig.frameLength = 0.05;
+        gc = f.gc();
+        if (!gc || !f.playWave(9)) return false;
+        ship = firstIn<BossHenterpriseA>(gc);
+        if (!ship || ship->state != BossHenterpriseA::STATE_APPROACH) return false;
+        // Seconds since the fight was built, on the client's copy.
+        t0 = f.rig.time - ship->timeInState;
+        return true;
+    }
+    void stepTo(double seconds) {
+        while (f.rig.time - t0 < seconds) f.step(1);
+    }
+};
+
 }  // namespace
 
-TEST(BossHenterpriseFrame, ArcBeamsSweepAndWreck) {
+TEST(BossHenterpriseFrame, ArcBeamsAndSweep) {
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
     ScopedFontLanguage western(L"1252");
-    WaveFrameRig f;
-    f.rig.frameLength = 0.05;
-    GameController* gc = f.gc();
-    ASSERT_NE(gc, nullptr);
-    ASSERT_TRUE(f.playWave(9));
-    BossHenterpriseA* ship = firstIn<BossHenterpriseA>(gc);
-    ASSERT_NE(ship, nullptr);
-    ASSERT_EQ(ship->state, BossHenterpriseA::STATE_APPROACH);
-    // Seconds since the fight was built, on the client's copy.
-    const double t0 = f.rig.time - ship->timeInState;
-    auto stepTo = [&](double seconds) {
-        while (f.rig.time - t0 < seconds) f.step(1);
-    };
+    FightFrames fight;
+    ASSERT_TRUE(fight.start());
+    WaveFrameRig& f = fight.f;
+    GameController* gc = fight.gc;
+    BossHenterpriseA* ship = fight.ship;
+    auto stepTo = [&](double seconds) { fight.stepTo(seconds); };
 
     // The arc, 2 s after it was fired: the ship and its backdrop fill the
     // top of the screen, the blue arc reaches down from the bow.
@@ -69,8 +84,8 @@ TEST(BossHenterpriseFrame, ArcBeamsSweepAndWreck) {
     ASSERT_EQ(countIn<BulletElectricityArcBeam1>(gc, LAYER_ENEMY_BULLETS), 1);
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("henterprise-arc.png")));
-    const int shipTop = f.countPixels({-250, 120, 250, 240}, [](int r, int g, int b) { return r + g + b > 90; });
-    EXPECT_GT(shipTop, 20000);
+    // The hull's lower half (the data set's stand-in is 256 x 128) over the top edge.
+    EXPECT_GT(f.countPixels({-120, 205, 120, 235}, [](int r, int g, int b) { return r + g + b > 300; }), 3000);
     EXPECT_GT(f.countPixels({-60, -200, 60, 40}, bluish), 300);
 
     // The third tapered pair: pink beams from mount 2 of each side, straight down.
@@ -80,7 +95,8 @@ TEST(BossHenterpriseFrame, ArcBeamsSweepAndWreck) {
     EXPECT_TRUE(f.save(testOutputPath("henterprise-tapered-pair.png")));
     EXPECT_GT(f.countPixels({-300, -200, -200, 0}, pinkish), 200);
     EXPECT_GT(f.countPixels({200, -200, 300, 0}, pinkish), 200);
-    EXPECT_EQ(f.countPixels({-60, -200, 60, 0}, pinkish), 0);
+    // None between them but a stray pixel of the player's ship.
+    EXPECT_LT(f.countPixels({-60, -200, 60, 0}, pinkish), 20);
 
     // Into the sweep: the ship pulled back, egg pairs falling, feathers.
     stepTo(19.5);
@@ -90,14 +106,28 @@ TEST(BossHenterpriseFrame, ArcBeamsSweepAndWreck) {
     EXPECT_TRUE(f.save(testOutputPath("henterprise-sweep.png")));
     EXPECT_GT(f.brightPixels({-400, -240, 400, 100}), 300);
 
-    // The wreck, 1.5 s after the death, burning as it drifts off.
+}
+
+// The wreck of a ship beaten at the top edge, 2.5 s into its drift:
+// burning along the rim at the top, the retreat messages over the field.
+TEST(BossHenterpriseFrame, BurningWreck) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
+    ScopedFontLanguage western(L"1252");
+    FightFrames fight;
+    ASSERT_TRUE(fight.start());
+    WaveFrameRig& f = fight.f;
+    fight.stepTo(5.0);
     f.rig.onServer([&] {
         if (auto* s = firstIn<BossHenterpriseA>(f.gs())) s->takeDamage(nullptr, 60000, 0, false, nullptr, s->position);
     });
-    stepTo(f.rig.time - t0 + 1.5);
-    BossHenterpriseWreck* wreck = firstIn<BossHenterpriseWreck>(gc);
+    fight.stepTo(7.5);
+    BossHenterpriseWreck* wreck = firstIn<BossHenterpriseWreck>(fight.gc);
     ASSERT_NE(wreck, nullptr);
+    EXPECT_EQ(wreck->state, BossHenterpriseWreck::STATE_BURNING);
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("henterprise-wreck.png")));
-    EXPECT_GT(f.countPixels({-300, 0, 300, 240}, [](int r, int, int b) { return r > 150 && r > b + 60; }), 200);
+    // Fire and smoke in the top band; "Success!" and "The Henterprise retreats".
+    EXPECT_GT(f.countPixels({-400, 100, 400, 240}, [](int r, int g, int b) { return r > 180 && g > 60 && b < 90; }), 1000);
+    EXPECT_GT(f.brightPixels({-150, 0, 150, 70}), 1000);
 }
