@@ -1,8 +1,8 @@
 // The first Henterprise fight's busiest stretch at zoom 2 in a real OpenGL
 // window (SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise),
-// with the data set's pictures, at high detail: from the first chick launch
-// on, 32 chicks flying their wobbling paths, the sweep's eggs still falling
-// and the feathers of the pull-back still crossing (about 60 objects). The
+// with the data set's pictures, at high detail: from the eighth chick launch
+// on, 32 chicks flying their wobbling paths, the sweep's eggs falling and the
+// last feathers of the pull-back crossing (some 45 objects). The
 // fight is built on the server as its wave builds it and played from its
 // start; each benchmark then measures the same 100 frames. Bounds in an
 // optimised build: the server's tick under 1 ms; the client's tick and
@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 #include "JoinedScene.h"
 #include "engine/net/OqaNetwork.h"
@@ -37,7 +38,7 @@ public:
         if (bJoined) build();
     }
 
-    // The fight at zoom 2, played to its first chick launch.
+    // The fight at zoom 2, played to its eighth chick launch.
     void build() {
         {
             RoleScope scope(server.get());
@@ -51,8 +52,11 @@ public:
                                   [](BossHenterpriseA* b) { b->construct(); });
         }
         THEROLE = nullptr;
-        for (int i = 0; i < 4000 && fight && fight->state != BossHenterpriseA::STATE_LAUNCH; ++i) step();
-        if (!fight || fight->state != BossHenterpriseA::STATE_LAUNCH) return;
+        auto lastLaunch = [&] {
+            return fight->state == BossHenterpriseA::STATE_LAUNCH && fight->attackCounter == BossHenterpriseA::LAUNCHES;
+        };
+        for (int i = 0; i < 4000 && fight && !lastLaunch(); ++i) step();
+        if (!fight || !lastLaunch()) return;
         GameController* gs = this->gs();
         for (PlayLayer layer : {LAYER_ENEMIES, LAYER_ENEMY_BULLETS})
             for (BasicLink* l = gs->getLayer(layer)->firstChild; l; l = l->next) ++objects;
@@ -66,7 +70,9 @@ public:
 void BM_HenterpriseServerFrame(benchmark::State& state) {
     HenterpriseScene scene;
     if (!scene.ready() || !scene.bJoined || !scene.busy()) {
-        state.SkipWithError("no OpenGL window, no joined client or the fight not at its launches");
+        const std::string why = "no OpenGL window, no joined client or the fight not at its last launch (" +
+                                std::to_string(scene.objects) + " objects)";
+        state.SkipWithError(why.c_str());
         return;
     }
     double ticking = 0.0;
@@ -90,7 +96,9 @@ BENCHMARK(BM_HenterpriseServerFrame)->Unit(benchmark::kMicrosecond)->Iterations(
 void BM_HenterpriseClientFrame(benchmark::State& state) {
     HenterpriseScene scene;
     if (!scene.ready() || !scene.bJoined || !scene.busy()) {
-        state.SkipWithError("no OpenGL window, no joined client or the fight not at its launches");
+        const std::string why = "no OpenGL window, no joined client or the fight not at its last launch (" +
+                                std::to_string(scene.objects) + " objects)";
+        state.SkipWithError(why.c_str());
         return;
     }
     double ticking = 0.0, drawing = 0.0;
