@@ -185,6 +185,15 @@ TEST(BossHenterpriseFight, TimelineOnTheGameClock) {
         if (counts.count(taper))
             for (BulletTaperPink* b : inLayer<BulletTaperPink>(f.wave.server, LAYER_ENEMY_BULLETS))
                 if (std::find(taperX.begin(), taperX.end(), b->position.x) == taperX.end()) taperX.push_back(b->position.x);
+        // The client's engine revs while a movement is queued (the approach,
+        // the pull-back) and idles while the ship holds; the server has none.
+        EXPECT_FALSE(f.server->bEngineRevved);
+        if ((t > 1.0 && t < 3.5) || (t > 13.5 && t < 16.0)) {
+            EXPECT_TRUE(f.client->bEngineRevved) << t;
+        }
+        if (t > 5.0 && t < 9.5) {
+            EXPECT_FALSE(f.client->bEngineRevved) << t;
+        }
         // Held at the middle of the top edge from 4 s; pulled back by 17.75 s.
         if (t > 4.0 + TO_THE_FRAME && t < 12.75) {
             for (BossHenterpriseA* b : {f.server, f.client}) {

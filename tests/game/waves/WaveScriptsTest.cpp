@@ -138,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
                                                       {"_1fba92f5", 20},
                                                       {"_04f73d02", 22}},
                                                      false},
-                                          ScriptCase{9, 0xbb5a8594, {}, false}));
+                                          // Index 9: the first Henterprise fight.
+                                          ScriptCase{9, 0xbb5a8594, {{"_a91f1e61", 1}}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
                          testing::Values(// Index 10: two lattices and their 22 chickens, 58 chicks,
