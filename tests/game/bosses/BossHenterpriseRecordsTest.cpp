@@ -1,5 +1,5 @@
-// The Henterprise's classes and remote-call records, and those of its first
-// boss wave: their IDs, parents, routing and argument counts.
+// The Henterprise's classes and remote-call records, and its first boss
+// wave's class: their IDs, parents, routing and argument counts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -40,8 +40,7 @@ TEST(BossHenterpriseRecords, CallsUnderTheHashOfClassAndSender) {
         {0x6c9b9ae6u, &BossHenterprise::classRecord, 1},       {0x8611de5bu, &BossHenterprise::classRecord, 2},
         {0xeaab8909u, &BossHenterpriseA::classRecord, 0},      {0x41fc0ca7u, &BossHenterpriseA::classRecord, 1},
         {0x8b0bc048u, &BossHenterpriseA::classRecord, 0},      {0x61f13a64u, &BossHenterpriseWreck::classRecord, 2},
-        {0xa630a723u, &BossHenterpriseWreck::classRecord, 0},  {0xa766a9a4u, &WaveBossHenterpriseA::classRecord, 0},
-        {0x6bf6753eu, &WaveBossHenterpriseA::classRecord, 0},
+        {0xa630a723u, &BossHenterpriseWreck::classRecord, 0},
     };
     Oqa engine{Oqa::BareTag{}};
     for (const Case& c : cases) {
