@@ -19,6 +19,8 @@
 #include "menu/ContextErrorReport.h"
 #include "menu/ContextHallOfFame.h"
 #include "menu/ContextHallOfFameOptions.h"
+#include "menu/ContextMessageBox.h"
+#include "menu/MenuButton.h"
 #include "menu/ContextScoreUpload.h"
 #include "menu/MessageConsole.h"
 #include "platform/WideText.h"
@@ -133,6 +135,17 @@ TEST(UploadPagesFrames, ErrorReportAtStartThenHallOfFameScoreAndCareerUploads) {
     EXPECT_EQ(server.request().rfind("POST /qv5/highscoreupload.php", 0), 0u);
     app.click(305.0f, -200.0f);
     ASSERT_TRUE(isA<ContextHallOfFameOptions>(app.active()));
+    // Reset scores, "Are you sure?", Yes: the table reset, no rank pulsing.
+    app.rig.global->config.highScores[0].score = 5;
+    app.click(0.0f, -50.0f);
+    ASSERT_TRUE(isA<ContextMessageBox>(app.active()));
+    auto* box = static_cast<ContextMessageBox*>(app.active());
+    ASSERT_NE(box->pButton1.get(), nullptr);
+    EXPECT_GT(menuTitlePixels(app.draw("reset-scores-box.png")), 40);
+    app.click(box->pButton1->position.x, box->pButton1->position.y);
+    ASSERT_TRUE(isA<ContextHallOfFameOptions>(app.active()));
+    EXPECT_EQ(app.rig.global->config.highScores[0].score, 100000);
+    EXPECT_EQ(app.rig.global->highlightedHighScore, -1);
     app.click(0.0f, -200.0f);
     ASSERT_TRUE(isA<ContextHallOfFame>(app.active()));
     app.click(-305.0f, -200.0f);
