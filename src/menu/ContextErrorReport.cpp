@@ -17,6 +17,7 @@
 #include "menu/MenuButton.h"
 #include "menu/MessageConsole.h"
 #include "menu/UploadOutcome.h"
+#include "platform/FileStream.h"
 #include "platform/Platform.h"
 #include "platform/WideText.h"
 
@@ -28,6 +29,11 @@ bool isCrashReportWaiting() {
 std::wstring ContextErrorReport::CrashFile::baseName() const {
     const size_t slash = path.find_last_of(L'/');
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+bool ContextErrorReport::CrashFile::isSendable() const {
+    const FileStream file(path, FileStream::MODE_READ);
+    return file.isOpen && file.size <= MAX_FILE_SIZE;
 }
 
 std::vector<ContextErrorReport::CrashFile> ContextErrorReport::crashFiles() {
@@ -58,7 +64,7 @@ ContextErrorReport::ContextErrorReport() {
     // What Next would send, by file name only: the folder holds the user's name.
     std::wstring found;
     for (const CrashFile& file : crashFiles())
-        if (OQA->pFileManager->existsOnDisk(file.path)) found += (found.empty() ? L"" : L", ") + file.baseName();
+        if (file.isSendable()) found += (found.empty() ? L"" : L", ") + file.baseName();
     if (!found.empty()) pConsole->addMessage(found);
 
     pCancelButton = addBackButton(language.getText(TEXT_CANCEL));

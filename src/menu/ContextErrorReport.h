@@ -33,6 +33,8 @@ public:
         std::wstring path;
         // The file name without its folder: the upload's file name.
         std::wstring baseName() const;
+        // On disk and not over MAX_FILE_SIZE: Next would send it.
+        bool isSendable() const;
     };
     // In upload order: log, mini dump, screenshot, traffic recording.
     static std::vector<CrashFile> crashFiles();

@@ -225,7 +225,8 @@ TEST(ErrorReport, AnOversizedFileIsLeftOutAndAVanishedOneSkipped) {
     LoopbackHttpServer server(okReply("ok"));
     rig.webHostAt(server);
     auto* page = rig.open();
-    EXPECT_TRUE(rig.hasLine(page, L"crash.QV5demo.log, crash.QV5demo.mdmp, crash.QV5demo.net"));
+    // Listed: what Next would send.
+    EXPECT_TRUE(rig.hasLine(page, L"crash.QV5demo.mdmp, crash.QV5demo.net"));
     std::filesystem::remove(rig.user.at(DUMP));
     rig.tap(page, page->pNextButton);
     ASSERT_TRUE(rig.waitForOutcome(page));
