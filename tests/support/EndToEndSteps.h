@@ -25,10 +25,12 @@ EndToEnd::Picture screenshotUntil(EndToEnd& game, std::string* path, Test test) 
 // The studio logo, Space; the story intro, Space. The logo ends by itself
 // after 3.5 s, so on a slow machine the first Space may come after it and
 // skip the intro instead: *introSeen then stays false and the main menu is
-// next all the same.
-inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen) {
+// next all the same. bStartUpWaited: the test has already waited past the
+// start-up's last line (a screen over the logo came first).
+inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen, bool bStartUpWaited = false) {
     *introSeen = false;
-    ASSERT_TRUE(game.waitForLog("initPostLoader(): Global initialization complete at t=")) << game.report();
+    if (!bStartUpWaited)
+        ASSERT_TRUE(game.waitForLog("initPostLoader(): Global initialization complete at t=")) << game.report();
 
     // The studio's picture in the middle of a black screen, once it has
     // faded in.

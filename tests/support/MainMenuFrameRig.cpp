@@ -16,7 +16,7 @@ struct MainMenuGlobal : RigGlobal {
 };
 }  // namespace
 
-MainMenuFrameRig::MainMenuFrameRig() {
+MainMenuFrameRig::MainMenuFrameRig(void (*beforeLoading)(LoaderRig& rig)) {
     Oqa& engine = rig.engine();
     engine.pInput = &input;
     engine.pPointerEventManager = &pointerEvents;
@@ -27,6 +27,7 @@ MainMenuFrameRig::MainMenuFrameRig() {
     // A player, so that the main menu asks for no name.
     rig.global->profiles.addProfile(L"Ace");
     rig.global->profiles.setCurrentProfile(0);
+    if (beforeLoading) beforeLoading(rig);
     rig.loadAll();
     // Windowed as the window is, so that leaving the display settings
     // rebuilds nothing.

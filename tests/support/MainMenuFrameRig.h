@@ -26,7 +26,11 @@ struct MainMenuFrameRig {
     OqaInput input;
     PointerEventManager pointerEvents;
 
-    MainMenuFrameRig();
+    MainMenuFrameRig() : MainMenuFrameRig(nullptr) {}
+    // beforeLoading runs once the application object is made, before the
+    // loader (whose last step pushes the first screens): seeding the user
+    // folder or the configuration.
+    explicit MainMenuFrameRig(void (*beforeLoading)(LoaderRig& rig));
     ~MainMenuFrameRig();
     MainMenuFrameRig(const MainMenuFrameRig&) = delete;
     MainMenuFrameRig& operator=(const MainMenuFrameRig&) = delete;
