@@ -11,7 +11,8 @@ public:
     static constexpr double LENGTH = 103.1;
     static constexpr int FEATHERS = 100;
 
-    // The half-transparent shadow over the sun; a child of propLayer.
+    // The half-transparent shadow over the sun; a child of propLayer, or NULL
+    // on a peer without a resource service.
     GodCorona* corona = nullptr;
 
     StoryHenterpriseRetreats();

@@ -14,7 +14,8 @@ public:
     static constexpr double DARKEN_FROM = 1.0;
     static constexpr double DARKEN_TIME = 34.0;
 
-    // The black shadow over the sun; a child of propLayer.
+    // The black shadow over the sun; a child of propLayer, or NULL
+    // on a peer without a resource service.
     GodCorona* corona = nullptr;
     // The Earth rising from the bottom; a child of propLayer.
     Renderable* earth = nullptr;

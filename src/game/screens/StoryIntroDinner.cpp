@@ -65,9 +65,12 @@ StoryIntroDinner::StoryIntroDinner() : StoryOverlay(L"StoryIntroDinner", 0.0) {
     addLines(DINNER_LINES);
 
     // The shadow grows over the sun, and later shrinks back a little.
-    timeline.during(49.1, 53.1, [this] { corona->setScale(SHADOW_FULL * easeOutOver4s(time, 49.1)); });
-    timeline.during(75.1, 79.1,
-                    [this] { corona->setScale(SHADOW_FULL - SHADOW_SHRINK * easeOutOver4s(time, 75.1)); });
+    timeline.during(49.1, 53.1, [this] {
+        if (corona) corona->setScale(SHADOW_FULL * easeOutOver4s(time, 49.1));
+    });
+    timeline.during(75.1, 79.1, [this] {
+        if (corona) corona->setScale(SHADOW_FULL - SHADOW_SHRINK * easeOutOver4s(time, 75.1));
+    });
 
     // Home again.
     timeline.at(72.1, [this] { speaker->rotateTo(6, PI, 2.0); });

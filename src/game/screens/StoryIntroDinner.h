@@ -12,7 +12,8 @@ public:
     static constexpr float SHADOW_FULL = 8.0f;
     static constexpr float SHADOW_SHRINK = 6.0f;
 
-    // The black shadow over the sun; a child of propLayer.
+    // The black shadow over the sun; a child of propLayer, or NULL
+    // on a peer without a resource service.
     GodCorona* corona = nullptr;
 
     StoryIntroDinner();

@@ -50,7 +50,8 @@ StoryIntroFeathers::StoryIntroFeathers() : StoryOverlay(L"StoryIntroFeathers", 0
 void StoryIntroFeathers::tickContents(double time, double delta) {
     // The sun goes black.
     const double c = std::clamp((time - DARKEN_FROM) / DARKEN_TIME, 0.0, 1.0);
-    corona->color = (corona->color & 0x00ffffffu) | (static_cast<uint32_t>(static_cast<int>(c * c * 255.0)) << 24);
+    if (corona)
+        corona->color = (corona->color & 0x00ffffffu) | (static_cast<uint32_t>(static_cast<int>(c * c * 255.0)) << 24);
 
     // A burst of 1 to 4 feathers.
     if (time > nextFeatherTime) {

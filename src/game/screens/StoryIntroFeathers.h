@@ -14,7 +14,8 @@ public:
     static constexpr double DARKEN_FROM = 5.0;
     static constexpr double DARKEN_TIME = 15.0;
 
-    // The black corona; a child of propLayer.
+    // The black corona; a child of propLayer, or NULL
+    // on a peer without a resource service.
     GodCorona* corona = nullptr;
     // The feathers, under the battleship; a child of propLayer.
     OqaBase* featherLayer = nullptr;

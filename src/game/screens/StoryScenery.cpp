@@ -40,6 +40,7 @@ SunGlow* addStorySun(OqaBase* layer, uint32_t colour, uint32_t coronaColour, flo
 }
 
 GodCorona* addSunShadow(OqaBase* layer, float x, float y, float scale, uint32_t colour) {
+    if (!OQA->pResourceManager) return nullptr;
     auto* shadow = new GodCorona(static_cast<const Quad*>(findSkinResource(SCENERY_CORONA_PICTURE)), SHADOW_TURN_RATE,
                                  SHADOW_PHASE_SPEED);
     shadow->position = Vector(x, y, 0.0f);

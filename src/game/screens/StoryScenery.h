@@ -21,7 +21,8 @@ SunGlow* addStorySun(OqaBase* layer, uint32_t colour, uint32_t coronaColour, flo
                      float coronaScale);
 
 // The shadow over the sun: a god corona on "godcorona2:0" turning 0.1
-// radians a second, phase speed 1, at (x, y), z 0.
+// radians a second, phase speed 1, at (x, y), z 0; NULL without a resource
+// service.
 GodCorona* addSunShadow(OqaBase* layer, float x, float y, float scale, uint32_t colour);
 
 // The Earth "earth:0" at z -100, placed for the camera's depth at the time

@@ -2,7 +2,8 @@
 // frames a second and at half-second steps, the oracle's bubbles standing
 // where they were made (newer over older, none replaced), the hero's riding
 // with the ship, the retreat's feathers from the upper-left corner, and the
-// retreat's music playing on at its close.
+// retreat's music playing on at its close; and all seven scenes played
+// through on a peer that draws nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,9 +25,14 @@
 #include "game/screens/HenPilotProp.h"
 #include "game/screens/StoryArtifactsDelivered.h"
 #include "game/screens/StoryHenterpriseRetreats.h"
+#include "game/screens/StoryIntroBattleship.h"
+#include "game/screens/StoryIntroCharge.h"
+#include "game/screens/StoryIntroDinner.h"
+#include "game/screens/StoryIntroFeathers.h"
 #include "game/screens/StoryOracleBriefing.h"
 #include "menu/RingTransition.h"
 #include "platform/ProgramRandom.h"
+#include "support/LogicalScreen.h"
 #include "support/StoryRig.h"
 #include "support/StoryScript.h"
 
@@ -315,4 +321,27 @@ TEST_F(StoryDialogueScenes, TheRetreatEndsWithItsMusicPlaying) {
     EXPECT_EQ(rig->game.audio->pMusic, theme);
     rig->run(briefing, 165.5, 0.5);
     EXPECT_EQ(rig->game.audio->pMusic, nullptr);
+}
+
+// A peer without a resource service or application object (a bare engine
+// that plays a game) plays the seven scenes through without pictures,
+// shadows or sounds.
+TEST(StoryScenesWithoutResources, PlayThroughOnAPeerThatDrawsNothing) {
+    LogicalScreen screen(800, 480);
+    const std::function<StoryOverlay*()> makers[] = {
+        [] { return new StoryIntroDinner(); },         [] { return new StoryIntroBattleship(); },
+        [] { return new StoryIntroFeathers(); },       [] { return new StoryIntroCharge(); },
+        [] { return new StoryHenterpriseRetreats(); }, [] { return new StoryOracleBriefing(); },
+        [] { return new StoryArtifactsDelivered(); },
+    };
+    for (const auto& make : makers) {
+        std::unique_ptr<StoryOverlay> scene(make());
+        SCOPED_TRACE(testing::Message() << scene->timeline.length());
+        while (!scene->bCloseRequested && scene->time < 200.0) {
+            screen.setFrameDelta(0.5);
+            scene->tickContext(0.0, 0.0);
+        }
+        EXPECT_TRUE(scene->bCloseRequested);
+        EXPECT_FALSE(scene->linesSaid.empty());
+    }
 }
