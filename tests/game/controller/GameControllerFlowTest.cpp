@@ -27,6 +27,7 @@
 #include "game/player/PlayerObject.h"
 #include "game/overlays/ContextOverlay.h"
 #include "game/session/MyRootObject.h"
+#include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
 #include "support/GameRig.h"
 #include "support/ShipPictures.h"
@@ -47,6 +48,9 @@ public:
 
     // The client joins at once unless bJoinLater (then joinClient()).
     explicit FlowRig(int32_t gameType = 0, bool bJoinLater = false) : GameRig(setup(gameType)) {
+        // The program-wide generator from the same start, whatever ran before
+        // (a story's scenes draw from it too).
+        seedProgramRandom(0);
         for (const wchar_t* name : {L"bonusBeep", L"extraLife", L"extraMissile", L"hyperspaceEngine",
                                     L"hyperspaceEngineStop"})
             addSound(name);
@@ -98,6 +102,19 @@ public:
             step();
             note();
         }
+    }
+    // Into the planet's story, then click by click through its scenes.
+    bool skipStory() {
+        if (!runUntil(2)) return false;
+        settle(2);
+        TouchPoint* contact = screen.input->addPointer();
+        for (int i = 0; i < 40 && serverGame()->state == 2; i++) {
+            contact->up = 1;
+            settle(1);
+            contact->up = 0;
+            settle(1);
+        }
+        return serverGame()->state != 2;
     }
 
 private:
@@ -267,6 +284,7 @@ TEST(GameFlow, EveryPlayerOutEndsTheGameOnlyFromPlayWaveEndOrPlanetVictory) {
 TEST(GameFlow, AnEnemyWaitingToJoinHoldsTheWaveEnd) {
     StubWave::Table table(1, false, 1);
     FlowRig rig;
+    ASSERT_TRUE(rig.skipStory());
     ASSERT_TRUE(rig.runUntil(7));
     GameController* gc = rig.serverGame();
     // The last blocker dies; in the next frame an enemy is parked in the holder.
