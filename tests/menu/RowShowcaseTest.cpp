@@ -19,10 +19,16 @@
 #include "engine/language/StringIds.h"
 #include "fx/TextLabel.h"
 #include "game/framework/GameContextMain.h"
+#include "game/screens/ContextCareerMedals.h"
+#include "game/screens/ContextCareerStatistics.h"
+#include "game/screens/ContextSaveTheWorld.h"
+#include "game/screens/StoryGalaxyZoom.h"
 #include "menu/ContextControls.h"
 #include "menu/ContextCredits.h"
 #include "menu/ContextKeyboardPlayer2.h"
 #include "menu/ContextKeyboardSettings.h"
+#include "menu/ContextManager.h"
+#include "menu/MenuButton.h"
 #include "menu/ContextOptions.h"
 #include "menu/MenuKeyBinding.h"
 #include "support/MainMenuFrameRig.h"
@@ -132,6 +138,40 @@ TEST_P(RowShowcase, MenusKeyLegendsAndCredits) {
     app.moveMouse(350.0f, 200.0f);
     app.frames(460, 0.05);
     EXPECT_GT(litMenuPixels(app.draw(png(row, "credits").c_str()), -200, -100, 200, 100), 200);
+}
+
+// The career hub's statistics and the medals' Veteran page; the galaxy zoom
+// at 10 s with its subtitle.
+TEST_P(RowShowcase, CareerScreensAndTheGalaxyZoom) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(MenuFrameRig::dataSetPath()));
+    const ShowcaseRow& row = GetParam();
+    MainMenuFrameRig app({row.flagX, row.flagY, L"Tester"});
+    ASSERT_EQ(OQA->pLanguage->currentLanguage, row.row);
+    ContextManager& stack = *app.rig.global->pContextManager;
+    app.moveMouse(350.0f, 200.0f);
+    const auto openFromHub = [&](MenuButton* ContextSaveTheWorld::*button) {
+        auto* hub = new ContextSaveTheWorld();
+        stack.push(hub);
+        app.frames(2);
+        (hub->*button)->bClicked = true;
+        app.frames(24);
+        return stack.getActive();
+    };
+
+    ASSERT_TRUE(isA<ContextCareerStatistics>(openFromHub(&ContextSaveTheWorld::pStatisticsButton)));
+    EXPECT_GT(menuTitlePixels(app.draw(png(row, "statistics").c_str())), 40);
+
+    auto* medals = dynamic_cast<ContextCareerMedals*>(openFromHub(&ContextSaveTheWorld::pMedalsButton));
+    ASSERT_NE(medals, nullptr);
+    medals->veteranButton->bClicked = true;
+    app.frames(24);
+    EXPECT_GT(menuTitlePixels(app.draw(png(row, "medals-veteran").c_str())), 40);
+
+    stack.push(new StoryGalaxyZoom());
+    app.frames(200, 0.05);
+    const GraphicsScene::Snapshot zoom = app.draw(png(row, "galaxy-zoom-10s").c_str());
+    EXPECT_GT(whiteMenuPixels(zoom, -300, -230, 300, -200), 300) << "subtitle";
 }
 
 // One row a process: each row's own suite.
