@@ -72,14 +72,15 @@ struct FigureBossFight {
         return found;
     }
     static std::string nameOf(const RuntimeClass& cls) { return wideToUtf8(cls.name); }
-    // Plays started of every sound of the group.
-    int groupStarts(const wchar_t* name) {
+    // Plays started of every sound of the group, and their rates.
+    int groupStarts(const wchar_t* name) { return static_cast<int>(groupRates(name).size()); }
+    std::vector<float> groupRates(const wchar_t* name) {
         auto* group = dynamic_cast<SoundGroup*>(wave.resources->find(name, false));
-        int n = 0;
+        std::vector<float> rates;
         if (group)
             for (BasicLink* l = group->sounds.firstChild; l; l = l->next)
                 if (auto* s = dynamic_cast<Sound*>(static_cast<OqaBasePointer*>(l)->pObject.get()))
-                    n += wave.soundStarts(s);
-        return n;
+                    for (float r : wave.soundRates(s)) rates.push_back(r);
+        return rates;
     }
 };

@@ -11,7 +11,9 @@
 #include "game/bosses/BossSpecialForcesTough.h"
 #include "game/bosses/BossSpecialNeedsTough.h"
 #include "game/controller/GameController.h"
+#include "game/effects/DangerZoneStrip.h"
 #include "game/enemies/Enemy.h"
+#include "game/vocabulary/ControllerState.h"
 #include "game/waves/Wave.h"
 #include "platform/WideText.h"
 #include "support/WaveHarness.h"
@@ -61,6 +63,33 @@ TEST(BossFigures, EachBuildsItsBossesAtItsZoom) {
         EXPECT_EQ(figureBossesIn(wave.client), c.bosses);
         EXPECT_TRUE(wave.inLockStep(false, false));
     }
+}
+
+// The Henperor's wave marks a danger ring of radius 200 on clients only, at
+// x = 480 x -0.35 x 1.25 = -210.
+TEST(BossFigures, HenperorWaveMarksTheDangerZone) {
+    WaveHarness wave(49);
+    auto rings = [](NetRole* role) {
+        std::vector<DangerZoneStrip*> found;
+        for (BasicLink* l = GameRig::controllerOf(role)->layers[LAYER_EFFECTS_BACK]->firstChild; l; l = l->next)
+            if (auto* d = dynamic_cast<DangerZoneStrip*>(static_cast<Renderable*>(static_cast<OqaBase*>(l))))
+                found.push_back(d);
+        return found;
+    };
+    GameController* gc = wave.serverController();
+    wave.onServer([&] {
+        gc->setWave(49);
+        gc->gotoState(GC_WAVESETUP, 0);
+    });
+    std::vector<DangerZoneStrip*> shown;
+    for (int frame = 0; frame < 20 && shown.empty(); ++frame) {
+        wave.step(1);
+        EXPECT_TRUE(rings(wave.server).empty());
+        shown = rings(wave.client);
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FLOAT_EQ(shown[0]->position.x, -210.0f);
+    EXPECT_FLOAT_EQ(shown[0]->position.y, 0.0f);
 }
 
 // The brothers: the special-needs boss's droppings and the special-forces

@@ -260,6 +260,8 @@ TEST(BossHenperor, HitsAndDeath) {
         h.wave.step(1);
         EXPECT_EQ(h.client->hitPoints, 139000);
         EXPECT_EQ(h.groupStarts(L"ricochets") - ricochets, 1);
+        // At a pitch offset of -0.25.
+        EXPECT_FLOAT_EQ(h.groupRates(L"ricochets").back(), 0.75f);
         const size_t effects = HenperorFight::inLayer<FlamingDebrisEmitter>(h.wave.client, LAYER_EFFECTS_FRONT).size();
         const int32_t uid = h.server->objectUID;
         const size_t pickUps = HenperorFight::inLayer<OqaBase>(h.wave.server, LAYER_COLLECTIBLES).size();

@@ -165,7 +165,8 @@ TEST(BossSpecialForces, KnivesAtTheShip) {
     }
 }
 
-// While hurt (clients only) the head holds its last frame; settled after 0.5 s.
+// A hit plucks; while hurt (clients only) the head holds its last frame;
+// settled after 0.5 s.
 TEST(BossSpecialForces, FlinchesAfterAHit) {
     ForcesFight f(&sendForcesConstruct, 1.0f);
     ASSERT_TRUE(f.start());
@@ -174,6 +175,10 @@ TEST(BossSpecialForces, FlinchesAfterAHit) {
     f.wave.onServer([&] { f.server->takeDamage(nullptr, 1000, 0, false, nullptr, f.server->position); });
     f.wave.step(1);
     EXPECT_EQ(f.client->hitPoints, 79000);
+    // A pluck at a pitch offset of -0.25 to -0.1.
+    ASSERT_EQ(f.groupStarts(L"razizorPlucks"), 1);
+    EXPECT_GE(f.groupRates(L"razizorPlucks")[0], 0.75f);
+    EXPECT_LE(f.groupRates(L"razizorPlucks")[0], 0.9f);
     EXPECT_FLOAT_EQ(f.server->hurtLevel, 0.0f);
     EXPECT_NEAR(f.client->hurtLevel, 0.9f, 1e-5f);
     EXPECT_FLOAT_EQ(f.client->headPhase, 0.5f);

@@ -124,6 +124,9 @@ TEST(BossSpecialNeeds, HitsAndDeath) {
     f.wave.step(1);
     EXPECT_EQ(f.client->hitPoints, 99000);
     EXPECT_EQ(f.groupStarts(L"razizorPlucks") - plucks, 1);
+    // At a pitch offset of -0.5 to -0.25.
+    EXPECT_GE(f.groupRates(L"razizorPlucks").back(), 0.5f);
+    EXPECT_LE(f.groupRates(L"razizorPlucks").back(), 0.75f);
     EXPECT_EQ(f.client->figure.frameIndex, f.client->figure.frameCount() - 1);
     EXPECT_EQ(NeedsFight::inLayer<BulletDroppings>(f.wave.client, LAYER_ENEMY_BULLETS).size(), 16u);
     f.wave.onServer([&] { f.server->takeDamage(nullptr, 200000, 0, false, nullptr, f.server->position); });
