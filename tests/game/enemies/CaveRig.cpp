@@ -15,6 +15,7 @@
 #include "game/level/EditorCrystal.h"
 #include "game/level/EditorEnemySubmarine.h"
 #include "game/level/EditorLevel.h"
+#include "game/level/EditorObject.h"
 #include "game/level/EditorTentacle.h"
 #include "game/session/GameClient.h"
 #include "support/TestLevel.h"
@@ -77,7 +78,7 @@ EditorLevel* CaveRig::makeCaveLevel(const CaveLevelSpec& spec) {
     plant->position = spec.plantAt;
     plant->pBezier.set(stem);
     plant->fruitColor = 0xFF3060E0u;
-    plant->pRefQuad = findGameResource<Quad>(L"cavePlant:0");
+    plant->pRefQuad = findGameResource<Quad>(spec.stemPicture);
     level->layers[EditorLevel::LAYER_FRONT]->appendChild(plant);
 
     auto* crystal = new EditorCrystal();
@@ -96,7 +97,7 @@ EditorLevel* CaveRig::makeCaveLevel(const CaveLevelSpec& spec) {
     auto* tentacle = new EditorTentacle();
     tentacle->editorObjectUID = TENTACLE_UID;
     tentacle->position = spec.tentacleAt;
-    tentacle->pRefQuad = findGameResource<Quad>(L"caveTentacle:0");
+    tentacle->pRefQuad = findGameResource<Quad>(spec.tentaclePicture);
     tentacle->pBezier.set(curve);
     tentacle->appearRail.set(appear);
     tentacle->disappearRail.set(disappear);
@@ -111,10 +112,16 @@ EditorLevel* CaveRig::makeCaveLevel(const CaveLevelSpec& spec) {
     submarine->bFlipHorizonal = spec.bSubmarineMirrored;
     level->miscList->appendChild(submarine);
     if (spec.change) spec.change(*level);
+    // Their transforms, as a read level has them.
+    for (EditorObject* object : {static_cast<EditorObject*>(plant), static_cast<EditorObject*>(crystal),
+                                 static_cast<EditorObject*>(tentacle), static_cast<EditorObject*>(submarine)})
+        object->updateVisuals();
     return level;
 }
 
-void CaveRig::loadCave() {
+void CaveRig::loadCave() { loadCave(rig); }
+
+void CaveRig::loadCave(GameRig& rig) {
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)})
         GameRig::controllerOf(role)->sceneryPlanet = PLANET_CAVE;
     rig.onServer([&] { GameRig::controllerOf(rig.server)->loadPlanetScenery(); });

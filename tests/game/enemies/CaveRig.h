@@ -28,6 +28,9 @@ struct CaveLevelSpec {
     Vector plantAt{0.0f, -200.0f, 0.0f};
     Vector tentacleAt{-350.0f, 100.0f, 0.0f};
     Vector submarineAt{250.0f, 50.0f, 0.0f};
+    // The tentacle's and the plant stem's pictures.
+    const wchar_t* tentaclePicture = L"caveTentacle:0";
+    const wchar_t* stemPicture = L"cavePlant:0";
     // Runs on the built level before it is written.
     std::function<void(EditorLevel&)> change;
 };
@@ -54,6 +57,7 @@ struct CaveRig {
     // Every peer's controller on the cave planet, the level loaded by the
     // server's call; three frames.
     void loadCave();
+    static void loadCave(GameRig& rig);
 
     // The in-game objects spawned on every peer by one call (any of them
     // may be left out); not stepped further.

@@ -304,7 +304,20 @@ void plant(Frame& f) {
             highlight(cr, bx - r * 0.35, cy - r * 0.4, r * 0.22, r * 0.14, 0.6);
             break;
         }
-        default:  // leaves: 2 and 3 the stem's, 5 the bulb's swaying leaf
+        case 5: {  // the bulb's swaying leaf: its stalk at the centre, the blade out to the right
+            const double l = f.w * 0.5;
+            cairo_move_to(cr, cx, cy);
+            cairo_curve_to(cr, cx + l * 0.3, cy - s * 0.26, cx + l * 0.75, cy - s * 0.24, cx + l * 0.99, cy);
+            cairo_curve_to(cr, cx + l * 0.75, cy + s * 0.2, cx + l * 0.3, cy + s * 0.2, cx, cy);
+            fillOutlined(cr, mix(leaf, snow, 0.35), 1.5);
+            cairo_move_to(cr, cx, cy);
+            cairo_line_to(cr, cx + l * 0.92, cy - s * 0.02);
+            setColor(cr, shade(leaf, 0.55));
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+            break;
+        }
+        default:  // leaves of the stem (2 and 3)
             cairo_move_to(cr, s * 0.05, cy);
             cairo_curve_to(cr, s * 0.3, cy - s * 0.35, s * 0.7, cy - s * 0.35, s * 0.95, cy);
             cairo_curve_to(cr, s * 0.7, cy + s * 0.25, s * 0.3, cy + s * 0.25, s * 0.05, cy);

@@ -456,11 +456,17 @@ void machine(Frame& f) {
             core(cr, cx, cy - s * 0.15, s * 0.1, violet);
             damage(cr, f.name, f.index, w, h);
             break;
-        case 24:  // submarine
-            roundedRectPath(cr, w * 0.05, h * 0.35, w * 0.9, h * 0.5, h * 0.25);
+        case 24:  // submarine: it faces left (its torpedoes fly to -x); fin and propeller at the right
+            cairo_move_to(cr, w * 0.8, h * 0.45);
+            cairo_line_to(cr, w * 0.97, h * 0.2);
+            cairo_line_to(cr, w * 0.97, h * 0.9);
+            cairo_line_to(cr, w * 0.8, h * 0.75);
+            cairo_close_path(cr);
+            fillOutlined(cr, shade(yolk, 0.8), 2);
+            roundedRectPath(cr, w * 0.03, h * 0.35, w * 0.82, h * 0.5, h * 0.25);
             fillOutlined(cr, yolk, 2);
-            plate(cr, w * 0.4, h * 0.12, w * 0.2, h * 0.3, 4, yolk);
-            for (int i = 0; i < 3; ++i) core(cr, w * (0.3 + i * 0.2), h * 0.6, h * 0.08, sky);
+            plate(cr, w * 0.25, h * 0.12, w * 0.2, h * 0.3, 4, yolk);
+            for (int i = 0; i < 3; ++i) core(cr, w * (0.18 + i * 0.18), h * 0.6, h * 0.08, sky);
             if (f.index == 1) damage(cr, f.name, 2, w, h);
             break;
         case 25:  // fan: blades turning, then the glow
