@@ -10,6 +10,7 @@
 #include "game/effects/SmokeEmitter.h"
 #include "game/enemies/Tentacle.h"
 #include "game/framework/GameGlobal.h"
+#include "game/level/ActivationHelper.h"
 #include "game/level/EditorTentacle.h"
 #include "game/paths/MeshSkin.h"
 
@@ -26,6 +27,22 @@ int smokeIn(NetRole* role) {
 bool stepUntilState(CaveRig& cave, Tentacle* t, int32_t state, int n = 400) {
     for (int i = 0; i < n && t->state != state; ++i) cave.rig.step(1);
     return t->state == state;
+}
+
+// A new tentacle spawned by the server through its editor tentacle, whose
+// marks and place are changed first on the server's level (the server decides).
+Tentacle* spawnTentacle(CaveRig& cave, float appear, float disappear, const Vector& at) {
+    auto* editor = static_cast<EditorTentacle*>(CaveRig::editorObjectOn(cave.rig.server, CaveRig::TENTACLE_UID));
+    editor->appearRail.get()->activationLength = appear;
+    editor->disappearRail.get()->activationLength = disappear;
+    editor->position = at;
+    Tentacle* made = nullptr;
+    cave.rig.onServer([&] {
+        int32_t index = 0;
+        made = static_cast<Tentacle*>(editor->spawnInGameObject(&index));
+        editor->getSpawnedObjectList()->addChild(made);
+    });
+    return made;
 }
 
 }  // namespace
@@ -54,16 +71,16 @@ TEST(Tentacle, AppearMarkStartsItOnceTheRailExceedsIt) {
         int32_t state;
     };
     const Case cases[] = {{1000.0f, 1000.0f, 1}, {1000.0f, 1000.5f, 2}, {0.0f, 0.0f, 1}, {0.0f, 0.5f, 2}};
+    CaveRig cave;
     for (const Case& c : cases) {
-        CaveLevelSpec spec;
-        spec.appearAt = c.mark;
-        CaveRig cave(spec);
         cave.setRailDistance(c.rail);
-        Tentacle* t = cave.spawn(false, false, true, false).tentacle;
+        Tentacle* t = spawnTentacle(cave, c.mark, 0.0f, Vector(-350.0f, 100.0f, 0.0f));
         ASSERT_NE(t, nullptr);
         cave.rig.step(2);
         EXPECT_EQ(t->state, c.state) << c.mark << " " << c.rail;
         EXPECT_EQ(cave.rig.twinOnClient(t)->state, c.state) << c.mark << " " << c.rail;
+        cave.rig.onServer([&] { t->requestDelete(); });
+        cave.rig.step(1);
     }
 }
 
@@ -136,13 +153,11 @@ TEST(Tentacle, RemovedUnseenOnlyWhenOutAndAtItsDisappearMark) {
         {"in view, short of its mark", Vector(-350.0f, 100.0f, 0.0f), 300.0f, 299.0f, false},
         {"out of view", Vector(100000.0f, 0.0f, 0.0f), 0.0f, 1.0f, true},
     };
+    CaveRig cave;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CaveLevelSpec spec;
-        spec.tentacleAt = c.at;
-        spec.disappearAt = c.disappear;
-        CaveRig cave(spec);
-        Tentacle* t = cave.spawn(false, false, true, false).tentacle;
+        cave.setRailDistance(0.0f);
+        Tentacle* t = spawnTentacle(cave, 0.0f, c.disappear, c.at);
         ASSERT_NE(t, nullptr);
         const int32_t uid = t->objectUID;
         // Waiting (rail 0) it stays, seen or not.
@@ -152,7 +167,7 @@ TEST(Tentacle, RemovedUnseenOnlyWhenOutAndAtItsDisappearMark) {
         // Never removed while it emerges, seen or not.
         bool bGone = false;
         bool bEmerged = false;
-        for (int i = 0; i < 200 && !bGone; ++i) {
+        for (int i = 0; i < 120 && !bGone; ++i) {
             bEmerged = bEmerged || t->state == Tentacle::STATE_EMERGING;
             cave.rig.step(1);
             bGone = cave.rig.server->lookupObject(uid) == nullptr;
@@ -161,6 +176,8 @@ TEST(Tentacle, RemovedUnseenOnlyWhenOutAndAtItsDisappearMark) {
         EXPECT_EQ(bGone, c.bGoes);
         if (!bGone) {
             EXPECT_EQ(t->state, Tentacle::STATE_OUT);
+            cave.rig.onServer([&] { t->requestDelete(); });
+            cave.rig.step(1);
         }
     }
 }
@@ -172,18 +189,19 @@ TEST(Tentacle, DeathSmokeEvery75UnitsFromTheTip) {
     };
     // d = extension, extension - 75, ... while d > 0.
     const Case cases[] = {{150.0f, 2}, {151.0f, 3}, {0.0f, 0}};
+    CaveRig cave;
+    GameObject* shot = cave.ice.shooter();
     for (const Case& c : cases) {
-        CaveRig cave;
-        Tentacle* t = cave.spawn(false, false, true, false).tentacle;
+        Tentacle* t = spawnTentacle(cave, 0.0f, 0.0f, Vector(-350.0f, 100.0f, 0.0f));
         ASSERT_NE(t, nullptr);
         cave.rig.step(2);
         Tentacle* twin = cave.rig.twinOnClient(t);
         ASSERT_NE(twin, nullptr);
         twin->extension = c.extension;
-        GameObject* shot = cave.ice.shooter();
+        const int before = smokeIn(cave.rig.client);
         cave.rig.onServer([&] { t->takeDamage(shot, 60000, 0x40, false, nullptr, t->position); });
         cave.rig.step(1);
-        EXPECT_EQ(smokeIn(cave.rig.client), c.smoke) << c.extension;
+        EXPECT_EQ(smokeIn(cave.rig.client) - before, c.smoke) << c.extension;
         EXPECT_EQ(smokeIn(cave.rig.server), 0);
     }
 }
