@@ -11,7 +11,12 @@
 // timing. Counters: tick and drawing in wall microseconds per frame, and
 // the heap allocations of the client's tick after the first frame.
 //
-// Measured: see the closing note of the branch that added it.
+// Measured (Release, llvmpipe, 8 shared cores under load 49): the client's
+// tick about 81 us a frame, the drawing about 50 ms wall (the rasteriser's
+// fill waited for under that load; about 0.37 ms of this thread's CPU).
+// Not yet allocation-free: about 1.75 heap allocations a frame in the tick
+// (1753 in 1000 frames, against 57 for the jellyfish frame in the same
+// window), their source not yet traced.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -29,7 +29,8 @@
 #include "game/projectiles/BulletTorpedo.h"
 #include "game/vocabulary/DropKind.h"
 
-OQA_IMPLEMENT_CLASS(Submarine, OQA_PARENT(EnemyDamageStage), OQA_LINK_FACTORY(Submarine))
+OQA_IMPLEMENT_HASHED_CLASS(Submarine, hashClassName(L"Submarine"), OQA_PARENT(EnemyDamageStage),
+                           OQA_LINK_FACTORY(Submarine))
 
 Submarine::Submarine() {
     classprop_numDamageStages = 2;

@@ -27,7 +27,7 @@
 #include "game/level/EditorTentacle.h"
 #include "game/paths/MeshSkin.h"
 
-OQA_IMPLEMENT_CLASS(Tentacle, OQA_PARENT(Enemy), OQA_LINK_FACTORY(Tentacle))
+OQA_IMPLEMENT_HASHED_CLASS(Tentacle, hashClassName(L"Tentacle"), OQA_PARENT(Enemy), OQA_LINK_FACTORY(Tentacle))
 
 namespace {
 constexpr float TENTACLE_SHAKE = 0.05f;
