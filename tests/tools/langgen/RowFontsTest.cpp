@@ -172,10 +172,15 @@ const WidthDisplay WIDTH_DISPLAYS[] = {
     {"unlockable hints", 749, 811, 2, &Global::fontSmall, WidthFit::WRAPPED, 220.0f},
     {"medal names", 824, 836, 1, &Global::fontMedium, WidthFit::ONE_LINE, 800.0f},
     {"medal hints", 837, 849, 1, &Global::fontSmall, WidthFit::ONE_LINE, 800.0f},
+    {"story intro's heading", 720, 720, 1, &Global::fontLarge, WidthFit::ONE_LINE, 800.0f},
+    {"story intro's roll", 721, 736, 1, &Global::fontMedium, WidthFit::ONE_LINE, 800.0f},
     {"credits roll's heading", 850, 850, 1, &Global::fontLarge, WidthFit::ONE_LINE, 800.0f},
     {"credits roll", 851, 1063, 1, &Global::fontMedium, WidthFit::ONE_LINE, 800.0f},
     {"story subtitles", 1230, 1437, 1, &Global::fontLarge, WidthFit::WRAPPED, 720.0f},
+    // The HUD's message lines wrap at the screen's width (English titles too).
+    {"banners on the HUD's largest message line", 1438, 1516, 1, &Global::fontLarge, WidthFit::WRAPPED, 800.0f},
     {"speech bubbles", 1517, 1554, 1, &Global::fontSmall, WidthFit::WRAPPED, 266.0f},
+    {"tips on the HUD's tip line", 1555, 1570, 1, &Global::fontSmall, WidthFit::WRAPPED, 400.0f},
 };
 
 float widthOf(const FontQuad& font, const std::wstring& text) {

@@ -341,3 +341,24 @@ TEST(TranslatedRowBuild, OneLineChangesStopTheBuild) {
         EXPECT_FALSE(fs::exists(copy.folder / "out")) << c.what;
     }
 }
+
+TEST(TranslatedRowBuild, ARowFileWithoutAProfileStopsTheBuild) {
+    FrenchSources copy;
+    copy.write();
+    // German as a file of its own, its identity texts out of the table.
+    std::istringstream identities(readRowText(copy.folder / "identities.tsv"));
+    std::string kept, line;
+    while (std::getline(identities, line))
+        if (line.rfind("de\t", 0) != 0) kept += line + "\n";
+    std::ofstream(copy.folder / "identities.tsv", std::ios::binary) << kept;
+    std::string german = readRowText(ROW_DATA / "en.txt");
+    german.replace(german.find("LANGUAGENAME\tEnglish"), 20, "LANGUAGENAME\tDeutsch");
+    german.replace(german.find("LANGUAGEISOCODE\ten"), 18, "LANGUAGEISOCODE\tde");
+    std::ofstream(copy.folder / "de.txt", std::ios::binary) << german;
+    const LanggenRun run = runLanggen(copy.folder);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find((copy.folder / "de.txt").string() + ": [row-profile] row 'de' has no profile"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(copy.folder / "out"));
+}
