@@ -19,7 +19,22 @@
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
 #include "platform/WideText.h"
+#include "menu/ContextAdvancedGraphics.h"
+#include "menu/ContextControls.h"
+#include "menu/ContextGameplayOptions.h"
+#include "menu/ContextGraphicsOptions.h"
+#include "menu/ContextHallOfFameOptions.h"
+#include "menu/ContextJoystickSettings.h"
+#include "menu/ContextKeyboardSettings.h"
+#include "menu/ContextManager.h"
+#include "menu/ContextMouseSettings.h"
+#include "menu/ContextNetworkConfig.h"
+#include "menu/ContextOptions.h"
+#include "menu/ContextSoundOptions.h"
+#include "menu/ContextTouchscreenSettings.h"
+#include "menu/MenuItem.h"
 #include "support/GraphicsScene.h"
+#include "support/MenuFrameRig.h"
 #include "tools/langgen/RowProfile.h"
 
 namespace {
@@ -224,4 +239,83 @@ TEST(RowWidths, FrenchTextsFitTheirRoom) {
         }
         std::printf("%s: widest %.0f of %.0f (ID %d)\n", d.what, widest, limit, widestId);
     }
+}
+
+namespace {
+
+void collectMenuItems(BasicLink* parent, std::vector<MenuItem*>& items) {
+    for (BasicLink* link = parent->firstChild; link; link = link->next) {
+        if (auto* item = dynamic_cast<MenuItem*>(link)) items.push_back(item);
+        collectMenuItems(link, items);
+    }
+}
+
+}  // namespace
+
+// The option and settings screens built in French: a caption inside its
+// button shrinks to 0.7 of its width at most, one beside it stays on the
+// 800-wide screen, and so does every tooltip.
+TEST(RowMenuWidths, FrenchCaptionsFitTheirButtonsAndTheScreen) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    MenuFrameRig rig;
+    rig.language.setLanguage(1);
+    struct Screen {
+        const char* name;
+        Context* (*make)();
+    };
+    const Screen screens[] = {
+        {"options", [] { return static_cast<Context*>(new ContextOptions()); }},
+        {"gameplay", [] { return static_cast<Context*>(new ContextGameplayOptions()); }},
+        {"graphics", [] { return static_cast<Context*>(new ContextGraphicsOptions()); }},
+        {"advanced graphics", [] { return static_cast<Context*>(new ContextAdvancedGraphics()); }},
+        {"sound", [] { return static_cast<Context*>(new ContextSoundOptions()); }},
+        {"controls", [] { return static_cast<Context*>(new ContextControls()); }},
+        {"keyboard", [] { return static_cast<Context*>(new ContextKeyboardSettings()); }},
+        {"mouse", [] { return static_cast<Context*>(new ContextMouseSettings()); }},
+        {"joystick", [] { return static_cast<Context*>(new ContextJoystickSettings()); }},
+        {"touchscreen", [] { return static_cast<Context*>(new ContextTouchscreenSettings()); }},
+        {"hall of fame options", [] { return static_cast<Context*>(new ContextHallOfFameOptions()); }},
+        {"network options", [] { return static_cast<Context*>(new ContextNetworkConfig()); }},
+    };
+    int inside = 0, beside = 0;
+    for (const Screen& screen : screens) {
+        rig.stack = std::make_unique<ContextManager>();
+        rig.global.pContextManager = rig.stack.get();
+        rig.stack->push(screen.make());
+        rig.frames(1, 0.0f, 0.0f);
+        ASSERT_NE(rig.stack->getActive(), nullptr) << screen.name;
+        std::vector<MenuItem*> items;
+        collectMenuItems(rig.stack->getActive(), items);
+        for (MenuItem* item : items) {
+            const std::string caption = wideToUtf8(item->caption);
+            if (!item->caption.empty() && item->pFont) {
+                // Drawn at the item's scale.
+                const float width = widthOf(*item->pFont, item->caption) * item->scale.x;
+                const float half = item->getFrameWidth() / 2 + 5.0f;
+                switch (item->captionLocation) {
+                    case MenuItem::CAPTION_INSIDE:
+                        ++inside;
+                        EXPECT_GE(item->getFitScale(item->caption), FITTED_SQUEEZE) << screen.name << ": " << caption;
+                        break;
+                    case MenuItem::CAPTION_LEFT:
+                        ++beside;
+                        EXPECT_GE(item->local2world(Vector(-half, 0.0f, 0.0f)).x - width, -400.0f)
+                            << screen.name << ": " << caption;
+                        break;
+                    case MenuItem::CAPTION_RIGHT:
+                        ++beside;
+                        EXPECT_LE(item->local2world(Vector(half, 0.0f, 0.0f)).x + width, 400.0f)
+                            << screen.name << ": " << caption;
+                        break;
+                    default: break;
+                }
+            }
+            if (!item->tooltip.empty())
+                EXPECT_LE(widthOf(*rig.global.fontSmall, item->tooltip), 800.0f)
+                    << screen.name << ": tooltip " << wideToUtf8(item->tooltip);
+        }
+    }
+    std::printf("%d captions inside buttons, %d beside them\n", inside, beside);
+    EXPECT_GT(inside + beside, 40);
+    rig.global.pContextManager = nullptr;
 }
