@@ -91,15 +91,15 @@ bool showsFirstPointer(const EndToEnd::Picture& p) {
            whiteShotPixels(p, 120, -150, 360, -20) < 20;
 }
 // A story scene after the galaxy zoom: lit (stars, sun, ships, a line)
-// but neither the galaxy, the HUD nor the mission overview.
+// but neither the HUD nor the mission overview. (A sun in the middle
+// passes the galaxy's test.)
 bool showsStoryScene(const EndToEnd::Picture& p);
 // The mission overview after the story: its large white title across the
 // top, where the HUD has no white text that large (the title's left end
 // passes the HUD's frame test).
 bool showsMissionOverview(const EndToEnd::Picture& p) { return whiteShotPixels(p, -250, 180, 250, 225) > 400; }
 bool showsStoryScene(const EndToEnd::Picture& p) {
-    return brightShotPixels(p, -400, -240, 400, 240) > 100 && !showsGalaxy(p) && !showsHud(p) &&
-           !showsMissionOverview(p);
+    return brightShotPixels(p, -400, -240, 400, 240) > 100 && !showsHud(p) && !showsMissionOverview(p);
 }
 // Its footer, small and white along the bottom edge, from 3 s on.
 bool showsOverviewFooter(const EndToEnd::Picture& p) {

@@ -36,15 +36,8 @@ TEST(BossFigures, ClassesRegisteredUnderTheirHashedNames) {
 }
 
 TEST(BossFigures, CallsUnderTheHashOfClassAndSender) {
-    struct Case {
-        RuntimeClass* record;
-        uint32_t id;
-        RuntimeClass* target;
-        // Arguments: construct none; damage attacker, position, flag; death
-        // killer; attack position, kind; state change none.
-        size_t arguments;
-    };
-    const Case cases[] = {
+    Oqa engine{Oqa::BareTag{}};
+    expectServerCallRecords({
         {&BossHenperorConstructRPC::classRecord, 0x3f080662u, &BossHenperor::classRecord, 0},
         {&BossHenperorOnDamageTakenRPC::classRecord, 0x413e450cu, &BossHenperor::classRecord, 3},
         {&BossHenperorOnDeathRPC::classRecord, 0x9a375fc0u, &BossHenperor::classRecord, 1},
@@ -63,22 +56,7 @@ TEST(BossFigures, CallsUnderTheHashOfClassAndSender) {
         {&BossSpecialNeedsAConstructRPC::classRecord, 0x08ab2230u, &BossSpecialNeedsA::classRecord, 0},
         {&BossSpecialNeedsAAttackRPC::classRecord, 0xd7a96e83u, &BossSpecialNeedsA::classRecord, 2},
         {&BossSpecialNeedsAOnStateChangeRPC::classRecord, 0x63f194efu, &BossSpecialNeedsA::classRecord, 0},
-    };
-    Oqa engine{Oqa::BareTag{}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::wstring(c.record->name));
-        EXPECT_EQ(c.record->classID, c.id) << std::hex << c.id;
-        EXPECT_EQ(c.record->parentClass, &RPC::classRecord);
-        std::unique_ptr<RPC> call(static_cast<RPC*>(c.record->createObject()));
-        ASSERT_NE(call, nullptr);
-        EXPECT_TRUE(call->bRunsOnServer);
-        EXPECT_TRUE(call->bRunsOnClients);
-        EXPECT_FALSE(call->bCallableFromClient);
-        EXPECT_EQ(call->getTargetClass(), c.target);
-        PropertyContainer arguments(L"", 0);
-        call->addArgumentsTo(&arguments);
-        EXPECT_EQ(arguments.getChildCount(), c.arguments);
-    }
+    });
 }
 
 // Hit points at construction, points, masks and the carried drops, each

@@ -32,13 +32,8 @@ TEST(CaveRecords, Classes) {
 }
 
 TEST(CaveRecords, CallsUnderTheHashOfClassAndSender) {
-    struct Case {
-        RuntimeClass* record;
-        uint32_t id;
-        RuntimeClass* target;
-        size_t arguments;
-    };
-    const Case cases[] = {
+    Oqa engine{Oqa::BareTag{}};
+    expectServerCallRecords({
         {&CavePlantConstructRPC::classRecord, 0xa4b90ce6u, &CavePlant::classRecord, 1},
         {&CavePlantOnDamageTakenRPC::classRecord, 0x8d56ed90u, &CavePlant::classRecord, 3},
         {&CavePlantOnDeathRPC::classRecord, 0xac2cf544u, &CavePlant::classRecord, 1},
@@ -50,20 +45,5 @@ TEST(CaveRecords, CallsUnderTheHashOfClassAndSender) {
         {&SubmarineConstructRPC::classRecord, 0x1a86f34eu, &Submarine::classRecord, 1},
         {&SubmarineAttackRPC::classRecord, 0xdd3ba461u, &Submarine::classRecord, 2},
         {&SubmarineOnDeathRPC::classRecord, 0xa8fe21acu, &Submarine::classRecord, 1},
-    };
-    Oqa engine{Oqa::BareTag{}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::wstring(c.record->name));
-        EXPECT_EQ(c.record->classID, c.id);
-        EXPECT_EQ(c.record->parentClass, &RPC::classRecord);
-        std::unique_ptr<RPC> call(static_cast<RPC*>(c.record->createObject()));
-        ASSERT_NE(call, nullptr);
-        EXPECT_TRUE(call->bRunsOnServer);
-        EXPECT_TRUE(call->bRunsOnClients);
-        EXPECT_FALSE(call->bCallableFromClient);
-        EXPECT_EQ(call->getTargetClass(), c.target);
-        PropertyContainer arguments(L"", 0);
-        call->addArgumentsTo(&arguments);
-        EXPECT_EQ(arguments.getChildCount(), c.arguments);
-    }
+    });
 }
