@@ -1,18 +1,27 @@
 // The career screens end to end on a display of its own, driven by real X
 // input, for a player whose profile the program's own code wrote before the
 // start (40 keys, four Hard-Boiled Certificates at Veteran, some
-// statistics): Save the World, the medals' Veteran page, the statistics,
-// the unlockables (a purchase) and the ship customisation (an outer exhaust
-// colour), then Quit. The saved profile holds what was bought and chosen.
+// statistics), with the network set up, the web host at a loopback server
+// of the test and the crash log and screenshot of an earlier run: Error
+// Reporting first, sent; the Hall of Fame, its scores sent and reset; Save
+// the World, the medals' Veteran page, the statistics, the unlockables (a
+// purchase), the ship customisation (an outer exhaust colour) and the
+// career sent, then Quit. The saved profile holds what was bought and
+// chosen, the saved table is the reset one, the crash files are gone and
+// the server holds the three uploads.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/GameConfiguration.h"
 #include "app/Global.h"
 #include "app/ProfileManager.h"
 #include "support/EndToEnd.h"
 #include "support/EndToEndSteps.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/PngFile.h"
 #include "support/ShotPixels.h"
 #include "support/TempFolder.h"
@@ -34,6 +43,51 @@ constexpr int ENGINE_OUTER_Y = 75;
 constexpr int FIRST_SWATCH_X = 111;
 constexpr int FIRST_SWATCH_Y = 125;
 constexpr uint32_t CHOSEN_EXHAUST = 0xffff0000u;
+constexpr int MAIN_HALL_OF_FAME_Y = -100;
+constexpr int NEXT_X = 305;
+constexpr int MORE_OPTIONS_X = 257;
+constexpr int UPLOAD_SCORES_Y = 50;
+constexpr int RESET_SCORES_Y = -50;
+constexpr int YES_X = -85;
+constexpr int YES_Y = -42;
+constexpr int HUB_UPLOAD_Y = -200;
+constexpr int CRASH_LOG_SIZE = 1234;
+constexpr int CRASH_SCREENSHOT_SIZE = 56789;
+
+// An upload page: its nine console lines about the middle, Cancel and Next
+// (each 160 wide) at the bottom corners.
+bool showsUploadPage(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && whiteShotPixels(p, -300, -110, 300, 110) > 300 &&
+           hasItemEdge(p, MENU_BACK_X - 80, MENU_BOTTOM_Y) && hasItemEdge(p, NEXT_X - 80, MENU_BOTTOM_Y);
+}
+// The Hall of Fame: the ten rows' white text, OK bottom left, More
+// options... bottom right, no column of buttons.
+bool showsHallOfFame(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && whiteShotPixels(p, -260, -150, 260, 150) > 1000 &&
+           hasItemEdge(p, MENU_BACK_X - 80, MENU_BOTTOM_Y) && noItemEdge(p, -127, 0);
+}
+// Its options: a column of three buttons and OK in the middle of the bottom row.
+bool showsHallOfFameOptions(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, -127, UPLOAD_SCORES_Y) && hasItemEdge(p, -127, RESET_SCORES_Y) &&
+           hasItemEdge(p, -79, MENU_BOTTOM_Y);
+}
+
+// The body of a request's form part, by the part's name; "" when absent.
+std::string formPart(const std::string& request, const std::string& name) {
+    const std::string head = "name=\"" + name + "\"";
+    const size_t at = request.find(head);
+    if (at == std::string::npos) return "";
+    const size_t start = request.find("\r\n\r\n", at);
+    const size_t end = request.find("\r\n--", start + 4);
+    if (start == std::string::npos || end == std::string::npos) return "";
+    return request.substr(start + 4, end - start - 4);
+}
+// The request for the path, or "".
+std::string requestFor(LoopbackHttpServer& server, const std::string& path) {
+    for (const std::string& request : server.requests())
+        if (request.rfind("POST " + path + " ", 0) == 0) return request;
+    return "";
+}
 
 // The hub with its column of 256-wide buttons and the gap at y 50, which
 // no screen it opens has.
@@ -73,7 +127,40 @@ int redSwatchPixels(const EndToEnd::Picture& p) {
 
 class CareerEndToEnd : public testing::Test {
 protected:
+    LoopbackHttpServer server{"HTTP/1.0 200 OK\r\n\r\nThank you\r\nEntry 5\r\n"};
     std::unique_ptr<EndToEnd> game;
+
+    // The network set up and a table with one played entry, written by the
+    // program's own code, and the crash files of an earlier run.
+    void seedUploads() {
+        UserDataEngine user;
+        {
+            auto config = std::make_unique<GameConfiguration>();
+            config->bFullScreen = false;
+            config->networkConfigured = true;
+            strcpy(config->highScores[0].name, "Ace");
+            config->highScores[0].score = 123456;
+            ASSERT_TRUE(config->save());
+        }
+        writeFileBytes(game->userFolder() + "QV5demo.hst", readFileBytes(user.at("QV5demo.hst")));
+        writeFileBytes(game->userFolder() + "crash.QV5demo.log", std::string(CRASH_LOG_SIZE, 'L'));
+        writeFileBytes(game->userFolder() + "crash.QV5demo.jpg", std::string(CRASH_SCREENSHOT_SIZE, 'J'));
+    }
+    bool crashFilesGone() const {
+        return !std::filesystem::exists(game->userFolder() + "crash.QV5demo.log") &&
+               !std::filesystem::exists(game->userFolder() + "crash.QV5demo.jpg");
+    }
+    // Next on an upload page, the host's lines, Finish.
+    ::testing::AssertionResult uploadAndFinish(const char* png) {
+        if (!game->click(NEXT_X, MENU_BOTTOM_Y) || !game->waitForLog("addMessage(): > Connected.") ||
+            !game->waitForLog("addMessage(): > Entry 5") || !game->waitForLog("addMessage(): > Done."))
+            return ::testing::AssertionFailure() << game->report();
+        if (png) {
+            ::testing::AssertionResult reached = keep("the host's lines", showsUploadPage, png);
+            if (!reached) return reached;
+        }
+        return clickAt(NEXT_X, MENU_BOTTOM_Y);
+    }
 
     // A profile "Ace" written by the program's own code into the game's
     // user folder.
@@ -99,18 +186,9 @@ protected:
 
     template <class Test>
     ::testing::AssertionResult reach(const char* what, Test test, EndToEnd::Picture* picture = nullptr) {
-        std::string shot;
-        const EndToEnd::Picture seen = screenshotUntil(*game, &shot, test);
-        if (picture) *picture = seen;
-        if (shot.empty())
-            return ::testing::AssertionFailure() << "no screenshot on the way to " << what << "\n" << game->report();
-        if (!test(seen)) return ::testing::AssertionFailure() << "no " << what << " in " << shot;
-        return ::testing::AssertionSuccess();
+        return reachScreen(*game, what, test, picture);
     }
-    ::testing::AssertionResult clickAt(int x, int y) {
-        if (game->click(x, y)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << game->report();
-    }
+    ::testing::AssertionResult clickAt(int x, int y) { return clickOn(*game, x, y); }
     // The screen reached, kept for review under the name.
     ::testing::AssertionResult keep(const char* what, bool (*test)(const EndToEnd::Picture&), const char* png) {
         EndToEnd::Picture seen;
@@ -123,13 +201,45 @@ protected:
 }  // namespace
 
 TEST_F(CareerEndToEnd, MedalsStatisticsAPurchaseAndAPaintChoiceSavedWithTheProfile) {
-    game = std::make_unique<EndToEnd>();
+    EndToEnd::Options options;
+    options.extraConfig = "[Oqa]\nwebHost=" + server.hostPort() + "\n";
+    options.environment.emplace_back("http_proxy", "");
+    game = std::make_unique<EndToEnd>(options);
     seedProfile();
+    seedUploads();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(game->start()) << game->report();
+
+    // Error Reporting before the studio logo: Next, the host's lines,
+    // Finish; the crash files go.
+    ASSERT_TRUE(game->waitForLog("initPostLoader(): Global initialization complete at t=")) << game->report();
+    ASSERT_TRUE(keep("Error Reporting", showsUploadPage, "error-report.png"));
+    EXPECT_TRUE(game->logHas("addMessage(): > crash.QV5demo.log, crash.QV5demo.jpg")) << game->report();
+    ASSERT_TRUE(uploadAndFinish("error-report-sent.png"));
+    for (int i = 0; i < 20 && !crashFilesGone(); ++i) ASSERT_TRUE(game->waitForFrame()) << game->report();
+    EXPECT_TRUE(crashFilesGone());
     bool bIntroSeen = false;
-    skipLogoAndIntro(*game, &bIntroSeen);
+    skipLogoAndIntro(*game, &bIntroSeen, true);
     if (HasFatalFailure()) return;
+    ASSERT_TRUE(reach("main menu", showsMainMenu));
+
+    // The Hall of Fame; More options...: the scores sent, then reset after
+    // "Are you sure?"; OK, OK.
+    ASSERT_TRUE(clickAt(0, MAIN_HALL_OF_FAME_Y));
+    ASSERT_TRUE(keep("the Hall of Fame", showsHallOfFame, "hall-of-fame.png"));
+    ASSERT_TRUE(clickAt(MORE_OPTIONS_X, MENU_BOTTOM_Y));
+    ASSERT_TRUE(reach("the Hall of Fame's options", showsHallOfFameOptions));
+    ASSERT_TRUE(clickAt(0, UPLOAD_SCORES_Y));
+    ASSERT_TRUE(reach("the score upload", showsUploadPage));
+    ASSERT_TRUE(uploadAndFinish(nullptr));
+    ASSERT_TRUE(reach("the Hall of Fame's options", showsHallOfFameOptions));
+    ASSERT_TRUE(clickAt(0, RESET_SCORES_Y));
+    ASSERT_TRUE(game->waitForFrame()) << game->report();
+    ASSERT_TRUE(clickAt(YES_X, YES_Y));
+    ASSERT_TRUE(reach("the Hall of Fame's options", showsHallOfFameOptions));
+    ASSERT_TRUE(clickAt(0, MENU_BOTTOM_Y));
+    ASSERT_TRUE(reach("the Hall of Fame", showsHallOfFame));
+    ASSERT_TRUE(clickAt(MENU_BACK_X, MENU_BOTTOM_Y));
     ASSERT_TRUE(reach("main menu", showsMainMenu));
 
     // Save the World; the medals' overview, then the Veteran page.
@@ -172,6 +282,12 @@ TEST_F(CareerEndToEnd, MedalsStatisticsAPurchaseAndAPaintChoiceSavedWithTheProfi
     ASSERT_TRUE(clickAt(MENU_BACK_X, MENU_BOTTOM_Y));
     ASSERT_TRUE(reach("the career hub", showsHub));
 
+    // Upload career: sent.
+    ASSERT_TRUE(clickAt(0, HUB_UPLOAD_Y));
+    ASSERT_TRUE(reach("the career upload", showsUploadPage));
+    ASSERT_TRUE(uploadAndFinish("career-sent.png"));
+    ASSERT_TRUE(reach("the career hub", showsHub));
+
     // Back to the main menu, which saves; Quit.
     ASSERT_TRUE(clickAt(MENU_BACK_X, MENU_BOTTOM_Y));
     ASSERT_TRUE(game->waitForLog("saveUserData(): Saving.")) << game->report();
@@ -197,6 +313,35 @@ TEST_F(CareerEndToEnd, MedalsStatisticsAPurchaseAndAPaintChoiceSavedWithTheProfi
         EXPECT_EQ(ace.paintJob.exhaustColor1, CHOSEN_EXHAUST);
         EXPECT_EQ(ace.counters[19].get(), 4);
     }
+    // The saved table, reset.
+    {
+        UserDataEngine user;
+        writeFileBytes(user.at("QV5demo.hst"), readFileBytes(game->userFolder() + "QV5demo.hst"));
+        auto config = std::make_unique<GameConfiguration>();
+        EXPECT_TRUE(config->networkConfigured);
+        for (int i = 0; i < GameConfiguration::NUM_HIGHSCORES; ++i) {
+            EXPECT_EQ(config->highScores[i].score, 100000 - 10000 * i) << i;
+            EXPECT_EQ(config->highScores[i].waves, 10 - i) << i;
+            EXPECT_STREQ(config->highScores[i].name, "") << i;
+        }
+    }
+    // The three uploads: the crash files, the table, the career.
+    const std::string crash = requestFor(server, "/qv5/crashreport.php");
+    EXPECT_EQ(formPart(crash, "crashLog\"; filename=\"crash.QV5demo.log"), std::string(CRASH_LOG_SIZE, 'L'));
+    EXPECT_EQ(formPart(crash, "crashScreenshot\"; filename=\"crash.QV5demo.jpg"),
+              std::string(CRASH_SCREENSHOT_SIZE, 'J'));
+    EXPECT_LT(crash.find("name=\"crashLog\""), crash.find("name=\"crashScreenshot\""));
+    const std::string scores = requestFor(server, "/qv5/highscoreupload.php");
+    const std::string table = formPart(scores, "HSTfile\"; filename=\"QV5demo.hst");
+    ASSERT_EQ(table.size(), 3072u);
+    EXPECT_EQ(table.substr(104 + 16, 4), std::string("Ace\0", 4));
+    const std::string career = requestFor(server, "/qv5/careerupload.php");
+    const std::string record = formPart(career, "PROfile\"; filename=\"QV5demo.pro");
+    ASSERT_EQ(record.size(), 616u);
+    EXPECT_EQ(record.substr(104, 4), std::string("Ace\0", 4));
+    EXPECT_EQ(record.substr(364, 8), std::string("\xD2\x38\xFB\x0D\x01\0\0\0", 8));
+    EXPECT_FALSE(formPart(career, "PROdiskfile\"; filename=\"QV5demo.pro").empty());
+    EXPECT_EQ(server.requests().size(), 3u);
 
     const std::string output = game->programOutput();
     EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;

@@ -66,18 +66,9 @@ protected:
 
     template <class Test>
     ::testing::AssertionResult reach(const char* what, Test test, EndToEnd::Picture* picture = nullptr) {
-        std::string shot;
-        const EndToEnd::Picture seen = screenshotUntil(game, &shot, test);
-        if (picture) *picture = seen;
-        if (shot.empty())
-            return ::testing::AssertionFailure() << "no screenshot on the way to " << what << "\n" << game.report();
-        if (!test(seen)) return ::testing::AssertionFailure() << "no " << what << " in " << shot;
-        return ::testing::AssertionSuccess();
+        return reachScreen(game, what, test, picture);
     }
-    ::testing::AssertionResult clickAt(int x, int y) {
-        if (game.click(x, y)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << game.report();
-    }
+    ::testing::AssertionResult clickAt(int x, int y) { return clickOn(game, x, y); }
 };
 
 }  // namespace

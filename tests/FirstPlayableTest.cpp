@@ -34,6 +34,9 @@ constexpr double STORY_SECONDS = 180.0;
 // Screenshots until the galaxy zoom's first pointer, 9.5 s in: about one a
 // second.
 constexpr int ZOOM_ATTEMPTS = 60;
+// The introduction's scenes are shot this long after the click that
+// started each.
+constexpr double SCENE_SHOT_SECONDS = 5.5;
 // The sweep: window pixels, the lattices' knots lie between x 310 and 490.
 constexpr int SWEEP_LEFT = 290;
 constexpr int SWEEP_RIGHT = 510;
@@ -87,17 +90,17 @@ bool showsFirstPointer(const EndToEnd::Picture& p) {
     return showsGalaxy(p) && subtitlePixels(p) > 300 && pointerPixels(p) > 100 &&
            whiteShotPixels(p, 120, -150, 360, -20) < 20;
 }
-// A stand-in scene: its name as the subtitle, fading in (its middle
-// first), on black: no galaxy, no HUD.
-bool showsStandInScene(const EndToEnd::Picture& p) {
-    return countShotPixels(p, -360, -230, 360, -170,
-                           [](uint32_t c) { return shotRed(c) + shotGreen(c) + shotBlue(c) > 150; }) > 30 &&
-           !showsGalaxy(p) && !showsHud(p);
-}
+// A story scene after the galaxy zoom: lit (stars, sun, ships, a line)
+// but neither the HUD nor the mission overview. (A sun in the middle
+// passes the galaxy's test.)
+bool showsStoryScene(const EndToEnd::Picture& p);
 // The mission overview after the story: its large white title across the
 // top, where the HUD has no white text that large (the title's left end
 // passes the HUD's frame test).
 bool showsMissionOverview(const EndToEnd::Picture& p) { return whiteShotPixels(p, -250, 180, 250, 225) > 400; }
+bool showsStoryScene(const EndToEnd::Picture& p) {
+    return brightShotPixels(p, -400, -240, 400, 240) > 100 && !showsHud(p) && !showsMissionOverview(p);
+}
 // Its footer, small and white along the bottom edge, from 3 s on.
 bool showsOverviewFooter(const EndToEnd::Picture& p) {
     return showsMissionOverview(p) && whiteShotPixels(p, -80, -240, 80, -226) > 30;
@@ -414,47 +417,23 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     const uintmax_t zoomSoundTo = soundBytes(*game);
     std::printf("Galaxy zoom shot %.1f s after the game started\n", secondsSince(storyStart));
 
-    // The stand-in scenes, each its name along the bottom for two seconds
-    // from the release that skipped the scene before. The button is held
-    // while a scene is looked for and let go as soon as one shows, its name
-    // still fading in, so that the release skips the scene in the picture
-    // and not the next one; the pictures are kept after the release.
-    ASSERT_TRUE(game->pressButton()) << game->report();
-    // When each scene was seen, from the release that started it.
-    std::vector<double> standInSeen;
-    auto sceneStart = FirstPlayableClock::now();
-    for (;;) {
+    // The introduction's four scenes, the dinner, the battleship, the
+    // feathers and the charge: each shot a little over five seconds after the
+    // click that started it (its first line is up by then), then clicked
+    // past; the mission overview comes next.
+    const char* scenes[] = {"dinner", "battleship", "feathers", "charge"};
+    for (const char* scene : scenes) {
+        const auto sceneStart = FirstPlayableClock::now();
+        // Frames drawn until then: each picture proves one.
+        while (secondsSince(sceneStart) < SCENE_SHOT_SECONDS)
+            ASSERT_FALSE(game->quickScreenshot().empty()) << game->report();
+        const EndToEnd::Picture page = stageShot(7, showsStoryScene, 1);
+        EXPECT_TRUE(showsStoryScene(page)) << "no " << scene << " scene in " << stages[7].kept;
         ASSERT_LT(secondsSince(storyStart), STORY_SECONDS) << "the story did not end\n" << game->report();
-        const std::string path = game->quickScreenshot();
-        ASSERT_FALSE(path.empty()) << game->report();
-        const EndToEnd::Picture page = EndToEnd::readPicture(path);
-        ASSERT_FALSE(page.pixels.empty()) << game->report();
-        // The overview's title passes the HUD's test.
-        if (showsMissionOverview(page)) break;
-        if (showsHud(page)) {
-            keepStageShot(7, path, page);
-            FAIL() << "the game before the mission overview in " << stages[7].kept;
-        }
-        if (!showsStandInScene(page)) continue;
-        standInSeen.push_back(secondsSince(sceneStart));
-        ASSERT_TRUE(game->releaseButton()) << game->report();
-        sceneStart = FirstPlayableClock::now();
-        // The release seen before the next press.
-        ASSERT_TRUE(game->waitForFrame()) << game->report();
-        ASSERT_TRUE(game->pressButton()) << game->report();
-        keepStageShot(7, path, page);
+        ASSERT_TRUE(clickWindow(400, 240));
     }
-    std::string seen;
-    for (double t : standInSeen) {
-        char text[16];
-        std::snprintf(text, sizeof text, " %.2f", t);
-        seen += text;
-    }
-    EXPECT_EQ(standInSeen.size(), 4u) << "stand-in scenes seen, seconds after their start:" << seen;
-    std::printf("Stand-in scenes seen%s s after their start\n", seen.c_str());
 
-    // The mission overview, shot once its footer is up; it waits for the
-    // release.
+    // The mission overview, shot once its footer is up; a click ends it.
     const EndToEnd::Picture overview = stageShot(7, showsOverviewFooter);
     const std::string overviewShot = stages[7].kept;
     EXPECT_TRUE(showsMissionOverview(overview)) << overviewShot;
@@ -462,7 +441,7 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     // A new pilot: 0.00 % in the progress bar, the hyper gun new in green.
     EXPECT_GT(whiteShotPixels(overview, -30, 142, 30, 158), 10) << "no progress in " << overviewShot;
     EXPECT_GT(newItemPixels(overview), 15) << "no new weapon in " << overviewShot;
-    ASSERT_TRUE(game->releaseButton()) << game->report();
+    ASSERT_TRUE(clickWindow(400, 240));
     endStage(7);
 
     // 8: the tips, the chapter's title, the wave's title; the ship and the HUD.

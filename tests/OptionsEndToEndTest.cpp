@@ -15,6 +15,7 @@
 #include "support/EndToEnd.h"
 #include "support/EndToEndSteps.h"
 #include "support/PngFile.h"
+#include "support/ConfigValue.h"
 #include "support/ShotPixels.h"
 #include "support/TempFolder.h"
 #include "support/TempHome.h"
@@ -25,10 +26,8 @@ namespace {
 // The default host of the user configuration.
 constexpr const char* ONLINE_HELP_ADDRESS = "http://web.invalid/qv5/onlinehelp.php";
 // Where the screens' items stand (logical units).
-constexpr int MAIN_OPTIONS_Y = -150;
 constexpr int OPTIONS_GRAPHICS_Y = 0;
 constexpr int OPTIONS_SOUND_Y = -50;
-constexpr int OPTIONS_LANGUAGE_Y = -150;
 constexpr int OPTIONS_HELP_Y = -200;
 constexpr int ADVANCED_BUTTON_X = 257;
 constexpr int FPS_ROW_Y = 75;
@@ -62,26 +61,6 @@ bool showsHelp(const EndToEnd::Picture& p) {
 int counterPixels(const EndToEnd::Picture& p) { return brightShotPixels(p, 360, 224, 400, 240); }
 bool showsCounter(const EndToEnd::Picture& p) { return counterPixels(p) > 20; }
 
-// The flag screen's dark blue (red 0, green 16, blue 48) between the flags.
-int flagBackgroundPixels(const EndToEnd::Picture& p, int left, int bottom, int right, int top) {
-    return countShotPixels(p, left, bottom, right, top, [](uint32_t c) {
-        return shotRed(c) < 16 && shotGreen(c) > 4 && shotGreen(c) < 30 && shotBlue(c) > 34 && shotBlue(c) < 62;
-    });
-}
-// Anything but that blue in the 32 x 32 box around a point (256 pixels
-// looked at); a flag is 44 x 28.
-int flagPixels(const EndToEnd::Picture& p, int x, int y) {
-    return 256 - flagBackgroundPixels(p, x - 16, y - 16, x + 16, y + 16);
-}
-// Ten flags, three a row from the top left: the last row holds one.
-bool showsFlags(const EndToEnd::Picture& p) {
-    if (flagBackgroundPixels(p, -400, -240, -300, -200) < 900) return false;
-    if (flagBackgroundPixels(p, 300, 200, 400, 220) < 450) return false;
-    for (int y : {150, 50, -50})
-        for (int x : {-100, 0, 100})
-            if (flagPixels(p, x, y) < 150) return false;
-    return flagPixels(p, -100, -150) > 150 && flagPixels(p, 0, -150) < 10 && flagPixels(p, 100, -150) < 10;
-}
 // The German flag's stripes, black, red and gold (Spain's has red and gold,
 // no black), in a box around a point.
 int blackFlagPixels(const EndToEnd::Picture& p, int x, int y) {
@@ -95,17 +74,6 @@ int redFlagPixels(const EndToEnd::Picture& p, int x, int y) {
 int goldFlagPixels(const EndToEnd::Picture& p, int x, int y) {
     return countShotPixels(p, x - 30, y - 30, x + 30, y + 30,
                            [](uint32_t c) { return shotRed(c) > 180 && shotGreen(c) > 150 && shotBlue(c) < 90; });
-}
-
-// The user configuration's value of a key, "" when missing.
-std::string configValue(const std::string& text, const std::string& key) {
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
-    }
-    return "";
 }
 
 // The arguments the stand-in browser recorded: their count on the first
@@ -163,18 +131,9 @@ protected:
     // in the failure) when it never does.
     template <class Test>
     ::testing::AssertionResult reach(const char* what, Test test, EndToEnd::Picture* picture = nullptr) {
-        std::string shot;
-        const EndToEnd::Picture seen = screenshotUntil(*game, &shot, test);
-        if (picture) *picture = seen;
-        if (shot.empty()) return ::testing::AssertionFailure() << "no screenshot on the way to " << what << "\n"
-                                                               << game->report();
-        if (!test(seen)) return ::testing::AssertionFailure() << "no " << what << " in " << shot;
-        return ::testing::AssertionSuccess();
+        return reachScreen(*game, what, test, picture);
     }
-    ::testing::AssertionResult clickAt(int x, int y) {
-        if (game->click(x, y)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << game->report();
-    }
+    ::testing::AssertionResult clickAt(int x, int y) { return clickOn(*game, x, y); }
 };
 
 }  // namespace

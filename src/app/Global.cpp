@@ -114,16 +114,19 @@ void Global::initPostLoader() {
     OQA_ASSERT(screenStackHooks.newThemeStandard && screenStackHooks.newThemeMinimal);
     OQA_ASSERT(screenStackHooks.newMenuBackground && screenStackHooks.newMenuLayer);
     OQA_ASSERT(screenStackHooks.newStoryIntro && screenStackHooks.newStudioLogo);
+    OQA_ASSERT(screenStackHooks.isCrashReportWaiting && screenStackHooks.newErrorReport);
     themeStandard = screenStackHooks.newThemeStandard();
     themeMinimal = screenStackHooks.newThemeMinimal();
     menuBackground = screenStackHooks.newMenuBackground();
     menuLayer = screenStackHooks.newMenuLayer();
 
     // The main menu, then the opening screens over it: the one pushed last
-    // shows first, so the studio logo, the story intro, then the menus.
+    // shows first, so a waiting crash report, the studio logo, the story
+    // intro, then the menus.
     createMainMenu();
     pushScreen(screenStackHooks.newStoryIntro());
     pushScreen(screenStackHooks.newStudioLogo());
+    if (screenStackHooks.isCrashReportWaiting()) pushScreen(screenStackHooks.newErrorReport());
     OQA_LOG(L"Global initialization complete at t=%.3lf sec.", OQA->pTimeKeeper->getTime());
 }
 

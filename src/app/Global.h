@@ -144,6 +144,9 @@ public:
         // The two opening screens: the story intro and the studio logo.
         Context* (*newStoryIntro)();
         Context* (*newStudioLogo)();
+        // Whether the last run left a crash report, and a new page that offers to send it.
+        bool (*isCrashReportWaiting)();
+        Context* (*newErrorReport)();
     };
     static ScreenStackHooks screenStackHooks;
 

@@ -11,6 +11,7 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
+#include "menu/ContextErrorReport.h"
 #include "menu/ContextLanguageSelect.h"
 #include "menu/ContextMenuBackground.h"
 #include "menu/ContextMenuLayer.h"
@@ -64,6 +65,8 @@ bool firePressed() {
          []() -> OqaBase* { return new GUIthemeMinimal(); },
          []() -> Context* { return new ContextStoryIntro(); },
          []() -> Context* { return new ContextStudioLogo(); },
+         []() { return isCrashReportWaiting(); },
+         []() -> Context* { return new ContextErrorReport(); },
      },
      true);
 

@@ -10,7 +10,7 @@
 #include "menu/MenuBackButton.h"
 #include "menu/MenuButton.h"
 #include "menu/MessageConsole.h"
-#include "menu/NetTestReply.h"
+#include "menu/UploadOutcome.h"
 #include "platform/WideText.h"
 
 ContextScoreUpload::ContextScoreUpload() {
@@ -38,10 +38,7 @@ ContextScoreUpload::~ContextScoreUpload() = default;
 
 void ContextScoreUpload::tickContents(double time_, double delta_) {
     ContextMenu::tickContents(time_, delta_);
-    if (pUploadJob) {
-        const int32_t state = pUploadJob->poll();
-        if (state == WebUpload::failed || state == WebUpload::done) showResult(state);
-    }
+    if (pUploadJob) showUploadOutcome(pUploadJob->poll(), *pUploadJob, pConsole, pNextButton);
     if (pNextButton->takeClicked()) {
         if (pUploadJob)
             bCloseRequested = true;
@@ -58,21 +55,4 @@ void ContextScoreUpload::startUpload() {
     pUploadJob->addStandardFields();
     pUploadJob->addFormPart(FILE_PART, GameConfiguration::getFileName(), record.bytes, ScoreUploadData::SIZE);
     pUploadJob->start();
-}
-
-void ContextScoreUpload::showResult(int32_t state) {
-    const Language& language = *OQA->pLanguage;
-    if (state == WebUpload::failed) {
-        // Next stays disabled: a new attempt needs a new visit.
-        pConsole->addMessage(NetTestReply::cleanLine(pUploadJob->getErrorText()));
-        pConsole->addMessage(language.getText(TEXT_CHECKCONNECTION));
-        pConsole->addMessage(language.getText(TEXT_FAILED));
-        return;
-    }
-    pConsole->addMessage(language.getText(TEXT_CONNECTED));
-    const ByteBuffer& reply = pUploadJob->getReply();
-    for (const std::wstring& line : NetTestReply::plainLines(reply.data, reply.length)) pConsole->addMessage(line);
-    pConsole->addMessage(language.getText(TEXT_DONEDOT));
-    pNextButton->caption = language.getText(TEXT_FINISH);
-    pNextButton->bItemDisabled = false;
 }

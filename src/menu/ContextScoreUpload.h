@@ -38,5 +38,4 @@ public:
 
 private:
     void startUpload();
-    void showResult(int32_t state);
 };

@@ -5,3 +5,7 @@
 std::wstring getCrashNetTrafficName() { return L"crash." OQA_PRODUCT_ID L".net"; }
 
 std::wstring getCrashMiniDumpName() { return L"crash." OQA_PRODUCT_ID L".mdmp"; }
+
+std::wstring getCrashNetTrafficPath() { return getUserDataFolder() + getCrashNetTrafficName(); }
+
+std::wstring getCrashMiniDumpPath() { return getUserDataFolder() + getCrashMiniDumpName(); }

@@ -7,3 +7,6 @@
 std::wstring getCrashNetTrafficName();
 // "crash.QV5demo.mdmp": the process dump.
 std::wstring getCrashMiniDumpName();
+// The same names in the user data folder.
+std::wstring getCrashNetTrafficPath();
+std::wstring getCrashMiniDumpPath();

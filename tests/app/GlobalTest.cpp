@@ -58,54 +58,71 @@ struct JournalGlobal : HelperGlobal {
 }  // namespace
 
 // The two themes, the menu background, then the menu layer, then the main
-// menu, the story intro and the studio logo, each pushed as it is made; the
-// studio logo ends on top. The destructor deletes the background, the layer,
-// the themes, then the screen stack with the screens, top first.
+// menu, the story intro and the studio logo, each pushed as it is made, and
+// the error report last when a crash report waits: the screen pushed last
+// is on top. The destructor deletes the background, the layer, the themes,
+// then the screen stack with the screens, top first.
 TEST_F(GlobalTest, StartUpMakesThemesBackgroundAndLayerThenPushesMainMenuStoryIntroAndStudioLogo) {
-    std::vector<std::string> journal;
-    globalTestJournal = &journal;
-    const Global::ScreenStackHooks saved = Global::screenStackHooks;
-    Global::screenStackHooks.newMenuBackground = []() -> Context* { return new JournalContext("background"); };
-    Global::screenStackHooks.newMenuLayer = []() -> Context* { return new JournalContext("layer"); };
-    Global::screenStackHooks.newThemeStandard = []() -> OqaBase* { return new JournalContext("standard theme"); };
-    Global::screenStackHooks.newThemeMinimal = []() -> OqaBase* { return new JournalContext("minimal theme"); };
-    Global::screenStackHooks.newStoryIntro = []() -> Context* { return new JournalContext("story intro"); };
-    Global::screenStackHooks.newStudioLogo = []() -> Context* { return new JournalContext("studio logo"); };
-    globalTestStackPush = saved.push;
-    Global::screenStackHooks.push = [](ContextManager* screens, Context* screen) {
-        globalTestJournal->push_back("push " + static_cast<JournalContext*>(screen)->name);
-        globalTestStackPush(screens, screen);
-    };
-    FakeClock clock;
-    std::unique_ptr<TimeKeeper> timeKeeper(clock.makeTimeKeeper());
-    rig.engine().pTimeKeeper = timeKeeper.get();
+    for (const bool bCrashReportWaiting : {false, true}) {
+        SCOPED_TRACE(bCrashReportWaiting ? "a crash report waits" : "no crash report");
+        std::vector<std::string> journal;
+        globalTestJournal = &journal;
+        static bool bWaiting = false;
+        bWaiting = bCrashReportWaiting;
+        const Global::ScreenStackHooks saved = Global::screenStackHooks;
+        Global::screenStackHooks.newMenuBackground = []() -> Context* { return new JournalContext("background"); };
+        Global::screenStackHooks.newMenuLayer = []() -> Context* { return new JournalContext("layer"); };
+        Global::screenStackHooks.newThemeStandard = []() -> OqaBase* { return new JournalContext("standard theme"); };
+        Global::screenStackHooks.newThemeMinimal = []() -> OqaBase* { return new JournalContext("minimal theme"); };
+        Global::screenStackHooks.newStoryIntro = []() -> Context* { return new JournalContext("story intro"); };
+        Global::screenStackHooks.newStudioLogo = []() -> Context* { return new JournalContext("studio logo"); };
+        Global::screenStackHooks.isCrashReportWaiting = []() { return bWaiting; };
+        Global::screenStackHooks.newErrorReport = []() -> Context* { return new JournalContext("error report"); };
+        globalTestStackPush = saved.push;
+        Global::screenStackHooks.push = [](ContextManager* screens, Context* screen) {
+            globalTestJournal->push_back("push " + static_cast<JournalContext*>(screen)->name);
+            globalTestStackPush(screens, screen);
+        };
+        FakeClock clock;
+        std::unique_ptr<TimeKeeper> timeKeeper(clock.makeTimeKeeper());
+        rig.engine().pTimeKeeper = timeKeeper.get();
 
-    auto* started = new JournalGlobal();
-    started->pContextManager = new ContextManager();
-    started->initPostLoader();
-    EXPECT_EQ(journal, (std::vector<std::string>{"standard theme made", "minimal theme made", "background made",
-                                                 "layer made", "main menu made", "push main menu",
-                                                 "story intro made", "push story intro", "studio logo made",
-                                                 "push studio logo"}));
-    ASSERT_NE(started->menuBackground, nullptr);
-    EXPECT_EQ(static_cast<JournalContext*>(started->menuBackground)->name, "background");
-    EXPECT_EQ(static_cast<JournalContext*>(started->menuLayer)->name, "layer");
-    // The screen pushed last is the top; each covers the one pushed before it.
-    std::vector<std::string> stack;
-    for (BasicLink* screen = started->pContextManager->lastChild; screen; screen = screen->prev)
-        stack.push_back(static_cast<JournalContext*>(screen)->name);
-    EXPECT_EQ(stack, (std::vector<std::string>{"studio logo", "story intro", "main menu"}));
-    EXPECT_EQ(started->getActiveScreen(), started->pContextManager->lastChild);
-    journal.clear();
-    delete started;
-    EXPECT_EQ(journal, (std::vector<std::string>{"background deleted", "layer deleted", "standard theme deleted",
-                                                 "minimal theme deleted", "studio logo deleted", "story intro deleted",
-                                                 "main menu deleted"}));
+        auto* started = new JournalGlobal();
+        started->pContextManager = new ContextManager();
+        started->initPostLoader();
+        std::vector<std::string> made = {"standard theme made", "minimal theme made", "background made",
+                                         "layer made",          "main menu made",     "push main menu",
+                                         "story intro made",    "push story intro",   "studio logo made",
+                                         "push studio logo"};
+        std::vector<std::string> stacked = {"studio logo", "story intro", "main menu"};
+        std::vector<std::string> deleted = {"background deleted",     "layer deleted",
+                                            "standard theme deleted", "minimal theme deleted",
+                                            "studio logo deleted",    "story intro deleted",
+                                            "main menu deleted"};
+        if (bCrashReportWaiting) {
+            made.insert(made.end(), {"error report made", "push error report"});
+            stacked.insert(stacked.begin(), "error report");
+            deleted.insert(deleted.begin() + 4, "error report deleted");
+        }
+        EXPECT_EQ(journal, made);
+        ASSERT_NE(started->menuBackground, nullptr);
+        EXPECT_EQ(static_cast<JournalContext*>(started->menuBackground)->name, "background");
+        EXPECT_EQ(static_cast<JournalContext*>(started->menuLayer)->name, "layer");
+        // The screen pushed last is the top; each covers the one pushed before it.
+        std::vector<std::string> stack;
+        for (BasicLink* screen = started->pContextManager->lastChild; screen; screen = screen->prev)
+            stack.push_back(static_cast<JournalContext*>(screen)->name);
+        EXPECT_EQ(stack, stacked);
+        EXPECT_EQ(started->getActiveScreen(), started->pContextManager->lastChild);
+        journal.clear();
+        delete started;
+        EXPECT_EQ(journal, deleted);
 
-    rig.engine().pTimeKeeper = nullptr;
-    Global::screenStackHooks = saved;
-    globalTestStackPush = nullptr;
-    globalTestJournal = nullptr;
+        rig.engine().pTimeKeeper = nullptr;
+        Global::screenStackHooks = saved;
+        globalTestStackPush = nullptr;
+        globalTestJournal = nullptr;
+    }
 }
 
 TEST_F(GlobalTest, TextsOfNumbersAndTimes) {
@@ -127,6 +144,24 @@ TEST_F(GlobalTest, TextsOfNumbersAndTimes) {
         {Global::formatTenths(7), L"0.7%"},
         {Global::formatTenths(123), L"12.3%"},
         {Global::formatTenths(1000), L"100.0%"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+}
+
+// French: a plain space between groups of three digits, also inside a text.
+TEST_F(GlobalTest, FrenchNumbers) {
+    rig.lang().setLanguage(1);
+    struct Case {
+        std::wstring actual;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {Global::formatThousands(1000), L"1 000"},
+        {Global::formatThousands(999), L"999"},
+        {Global::formatThousands(1234567), L"1 234 567"},
+        {Global::formatThousands(58023), L"58 023"},
+        {rig.lang().formatText(643, Global::formatThousands(58023).c_str()),
+         L"Envoi des donn\u00E9es d'erreur (58 023 octets)."},
     };
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
 }

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -28,6 +27,7 @@
 #include "support/DigestedReply.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MainMenuFrameRig.h"
+#include "support/NoHttpProxy.h"
 #include "support/MenuFrameRig.h"
 
 namespace {
@@ -51,21 +51,12 @@ bool hasLine(const MessageConsole* console, const std::wstring& line) {
     return false;
 }
 
-struct NoProxy {
-    std::string saved = getenv("http_proxy") ? getenv("http_proxy") : "";
-    bool bHad = getenv("http_proxy") != nullptr;
-    NoProxy() { unsetenv("http_proxy"); }
-    ~NoProxy() {
-        if (bHad) setenv("http_proxy", saved.c_str(), 1);
-    }
-};
-
 }  // namespace
 
 TEST(NetworkWizardFrames, FourPagesFromTheMainMenu) {
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(MenuFrameRig::dataSetPath()));
-    NoProxy noProxy;
+    NoHttpProxy noProxy;
     LoopbackHttpServer server("HTTP/1.0 200 OK\r\n\r\n" +
                               digestedReply("masterServer=10.1.2.3:700\nmessage=Welcome\n"));
     MainMenuFrameRig app;

@@ -25,6 +25,7 @@
 #include "platform/WideText.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SettingsScreenRig.h"
+#include "support/UploadScreenRig.h"
 
 namespace {
 
@@ -43,35 +44,7 @@ bool scoreReceiverAccepts(const uint8_t* record) {
     return memcmp(digest.bytes, record, 16) == 0;
 }
 
-struct ScoreUploadRig : SettingsScreenRig {
-    std::string savedProxy = getenv("http_proxy") ? getenv("http_proxy") : "";
-    bool bHadProxy = getenv("http_proxy") != nullptr;
-
-    ScoreUploadRig() {
-        unsetenv("http_proxy");
-        global->config.networkConfigured = true;
-    }
-    ~ScoreUploadRig() {
-        global.reset();
-        if (bHadProxy) setenv("http_proxy", savedProxy.c_str(), 1);
-    }
-    void webHostAt(const LoopbackHttpServer& server) { engine().webHost = utf8ToWide(server.hostPort()); }
-    // Frames until the job has reported (a poll answers once, then idle).
-    bool waitForJob(ContextScoreUpload* screen, size_t linesBefore) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (screen->pConsole->lines.size() <= linesBefore + 1) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            frame();
-        }
-        return true;
-    }
-    static std::vector<std::wstring> tail(const MessageConsole* console, size_t n) {
-        const auto& lines = console->lines;
-        const size_t from = lines.size() > n ? lines.size() - n : 0;
-        return std::vector<std::wstring>(lines.begin() + static_cast<long>(from), lines.end());
-    }
-};
+using ScoreUploadRig = UploadScreenRig;
 
 }  // namespace
 
@@ -211,7 +184,7 @@ TEST(ScoreUpload, RepliesAreShownCleanedAndUploadsRepeat) {
 
 TEST(ScoreUpload, AFailureShowsTheErrorAndKeepsNextDisabled) {
     ScoreUploadRig rig;
-    rig.engine().webHost = utf8ToWide("127.0.0.1:" + std::to_string(closedLoopbackPort()));
+    rig.webHostClosed();
     auto* screen = rig.show(new ContextScoreUpload());
     const size_t before = screen->pConsole->lines.size();
     rig.tap(screen, screen->pNextButton);

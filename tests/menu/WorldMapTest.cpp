@@ -9,6 +9,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/MemoryImageFile.h"
+#include "engine/gfx/Quad.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "menu/WorldMap.h"

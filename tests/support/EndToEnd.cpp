@@ -40,7 +40,15 @@ double e2eSecondsSince(EndToEndClock::time_point start) {
 // removes one), as execve wants it.
 class E2eChildEnvironment {
 public:
+    // A later change of the same variable replaces the earlier one (the
+    // child's getenv would find the first of two).
     void set(const std::string& name, const char* value) {
+        for (size_t i = 0; i < changes.size(); ++i) {
+            if (changes[i].first != name) continue;
+            changes[i].second = value ? std::string(value) : std::string();
+            removed[i] = value == nullptr;
+            return;
+        }
         changes.emplace_back(name, value ? std::string(value) : std::string());
         removed.push_back(value == nullptr);
     }

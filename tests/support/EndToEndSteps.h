@@ -22,13 +22,35 @@ EndToEnd::Picture screenshotUntil(EndToEnd& game, std::string* path, Test test) 
     return picture;
 }
 
+// Screenshots until the screen shows: a failure names what was awaited and
+// the last picture, or gives the report when no picture came.
+template <class Test>
+::testing::AssertionResult reachScreen(EndToEnd& game, const char* what, Test test,
+                                       EndToEnd::Picture* picture = nullptr) {
+    std::string shot;
+    const EndToEnd::Picture seen = screenshotUntil(game, &shot, test);
+    if (picture) *picture = seen;
+    if (shot.empty())
+        return ::testing::AssertionFailure() << "no screenshot on the way to " << what << "\n" << game.report();
+    if (!test(seen)) return ::testing::AssertionFailure() << "no " << what << " in " << shot;
+    return ::testing::AssertionSuccess();
+}
+
+// A click at a logical point; a failure gives the report.
+inline ::testing::AssertionResult clickOn(EndToEnd& game, int x, int y) {
+    if (game.click(x, y)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << game.report();
+}
+
 // The studio logo, Space; the story intro, Space. The logo ends by itself
 // after 3.5 s, so on a slow machine the first Space may come after it and
 // skip the intro instead: *introSeen then stays false and the main menu is
-// next all the same.
-inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen) {
+// next all the same. bStartUpWaited: the test has already waited past the
+// start-up's last line (a screen over the logo came first).
+inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen, bool bStartUpWaited = false) {
     *introSeen = false;
-    ASSERT_TRUE(game.waitForLog("initPostLoader(): Global initialization complete at t=")) << game.report();
+    if (!bStartUpWaited)
+        ASSERT_TRUE(game.waitForLog("initPostLoader(): Global initialization complete at t=")) << game.report();
 
     // The studio's picture in the middle of a black screen, once it has
     // faded in.

@@ -202,6 +202,7 @@ void GameRig::addDataSetStubs(int frames) {
     // Pictures whose frame count the program relies on, as the data set has them.
     auto framesOf = [&](const wchar_t* name) {
         const std::wstring n(name);
+        if (n == L"henterpriseCutscene") return 4;
         return n == L"iceRocks" ? 5 : n == L"crystal" ? 7 : frames;
     };
     for (const ResourceManifest::Picture& row : ResourceManifest::pictures())

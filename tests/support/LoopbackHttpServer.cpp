@@ -49,6 +49,11 @@ std::string LoopbackHttpServer::request() {
     return lastRequest;
 }
 
+std::vector<std::string> LoopbackHttpServer::requests() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return allRequests;
+}
+
 namespace {
 
 // Polls in short steps so that the server notices when it is stopped.
@@ -86,6 +91,7 @@ void LoopbackHttpServer::run() {
         {
             std::lock_guard<std::mutex> lock(mutex);
             lastRequest = got;
+            allRequests.push_back(got);
             gotRequest = true;
             clientClosed = !open;
         }

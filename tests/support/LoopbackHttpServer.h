@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 // A local TCP port with nothing listening on it.
 int closedLoopbackPort();
@@ -27,6 +28,8 @@ public:
     // Waits until the client closed the last connection.
     bool waitForClientClose(int timeoutMs = 10000);
     std::string request();
+    // Every request so far, in order.
+    std::vector<std::string> requests();
 
 private:
     std::string reply;
@@ -37,6 +40,7 @@ private:
     std::mutex mutex;
     std::condition_variable changed;
     std::string lastRequest;
+    std::vector<std::string> allRequests;
     bool gotRequest = false;
     bool clientClosed = false;
     std::thread thread;

@@ -7,6 +7,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "game/framework/GameContextMain.h"
+#include "menu/ContextLanguageSelect.h"
 #include "support/PngFile.h"
 
 namespace {
@@ -16,7 +17,14 @@ struct MainMenuGlobal : RigGlobal {
 };
 }  // namespace
 
-MainMenuFrameRig::MainMenuFrameRig() {
+MainMenuFrameRig::MainMenuFrameRig(void (*beforeLoading)(LoaderRig& rig)) { setUp(L"Ace", nullptr, beforeLoading); }
+
+MainMenuFrameRig::MainMenuFrameRig(const ChosenFlag& flag) : rig{LoaderRig::Languages{-1, -1, L""}} {
+    setUp(flag.playerName, &flag, nullptr);
+}
+
+void MainMenuFrameRig::setUp(const wchar_t* playerName, const ChosenFlag* flag,
+                             void (*beforeLoading)(LoaderRig& rig)) {
     Oqa& engine = rig.engine();
     engine.pInput = &input;
     engine.pPointerEventManager = &pointerEvents;
@@ -25,8 +33,21 @@ MainMenuFrameRig::MainMenuFrameRig() {
     input.bTrackJoystick = false;
     rig.start(new MainMenuGlobal());
     // A player, so that the main menu asks for no name.
-    rig.global->profiles.addProfile(L"Ace");
+    rig.global->profiles.addProfile(playerName);
     rig.global->profiles.setCurrentProfile(0);
+    if (beforeLoading) beforeLoading(rig);
+    if (flag) {
+        // The loader waits on the flags; the flag is clicked there.
+        for (int i = 0; i < 400 && !isA<ContextLanguageSelect>(active()); ++i) rig.frame();
+        EXPECT_TRUE(isA<ContextLanguageSelect>(active())) << "no flag screen while loading";
+        // The first move turns the mouse on, which puts it back where the
+        // screen left the pointer; the second is where the flag is.
+        frames(2);
+        moveMouse(flag->x, flag->y);
+        moveMouse(flag->x, flag->y);
+        click(flag->x, flag->y);
+        EXPECT_FALSE(isA<ContextLanguageSelect>(active())) << "the flag screen stays";
+    }
     rig.loadAll();
     // Windowed as the window is, so that leaving the display settings
     // rebuilds nothing.

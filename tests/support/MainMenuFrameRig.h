@@ -26,7 +26,19 @@ struct MainMenuFrameRig {
     OqaInput input;
     PointerEventManager pointerEvents;
 
-    MainMenuFrameRig();
+    MainMenuFrameRig() : MainMenuFrameRig(nullptr) {}
+    // beforeLoading runs once the application object is made, before the
+    // loader (whose last step pushes the first screens): seeding the user
+    // folder or the configuration.
+    explicit MainMenuFrameRig(void (*beforeLoading)(LoaderRig& rig));
+    // The flag at a menu point, clicked on the flag screen the loader waits
+    // on (the engine's language setting -1); the player's name as given.
+    struct ChosenFlag {
+        float x = 0.0f;
+        float y = 0.0f;
+        const wchar_t* playerName = L"Ace";
+    };
+    explicit MainMenuFrameRig(const ChosenFlag& flag);
     ~MainMenuFrameRig();
     MainMenuFrameRig(const MainMenuFrameRig&) = delete;
     MainMenuFrameRig& operator=(const MainMenuFrameRig&) = delete;
@@ -43,6 +55,9 @@ struct MainMenuFrameRig {
     void click(float x, float y, int settleFrames = 20);
     // The screen stack drawn, saved for review and read back.
     GraphicsScene::Snapshot draw(const char* png);
+
+private:
+    void setUp(const wchar_t* playerName, const ChosenFlag* flag, void (*beforeLoading)(LoaderRig& rig));
 };
 
 template <class Screen>

@@ -60,6 +60,9 @@ inline bool showsMainMenu(const EndToEnd::Picture& p) { return showsMenuTitle(p)
 // Where the menus' back button and bottom row stand (logical units).
 constexpr int MENU_BACK_X = -305;
 constexpr int MENU_BOTTOM_Y = -200;
+// Options on the main menu; Language on the options menu.
+constexpr int MAIN_OPTIONS_Y = -150;
+constexpr int OPTIONS_LANGUAGE_Y = -150;
 
 // The light blue of an item's frame on a vertical line through a point:
 // its left or right edge.
@@ -86,4 +89,62 @@ inline bool showsOptions(const EndToEnd::Picture& p) {
 // screens' and no Fly Mission mode boxes stand in a column on the left.
 inline bool showsCareerHub(const EndToEnd::Picture& p) {
     return whiteShotPixels(p, 156, 180, 200, 220) > 80 && frameShotPixels(p, -224, -150, -220, 150) < 10;
+}
+
+// The flag screen's dark blue (red 0, green 16, blue 48) between the flags.
+inline int flagBackgroundPixels(const EndToEnd::Picture& p, int left, int bottom, int right, int top) {
+    return countShotPixels(p, left, bottom, right, top, [](uint32_t c) {
+        return shotRed(c) < 16 && shotGreen(c) > 4 && shotGreen(c) < 30 && shotBlue(c) > 34 && shotBlue(c) < 62;
+    });
+}
+// Anything but that blue in the 32 x 32 box around a point (256 pixels
+// looked at); a flag is 44 x 28.
+inline int flagPixels(const EndToEnd::Picture& p, int x, int y) {
+    return 256 - flagBackgroundPixels(p, x - 16, y - 16, x + 16, y + 16);
+}
+// Ten flags, three a row from the top left: the last row holds one.
+inline bool showsFlags(const EndToEnd::Picture& p) {
+    if (flagBackgroundPixels(p, -400, -240, -300, -200) < 900) return false;
+    if (flagBackgroundPixels(p, 300, 200, 400, 220) < 450) return false;
+    for (int y : {150, 50, -50})
+        for (int x : {-100, 0, 100})
+            if (flagPixels(p, x, y) < 150) return false;
+    return flagPixels(p, -100, -150) > 150 && flagPixels(p, 0, -150) < 10 && flagPixels(p, 100, -150) < 10;
+}
+
+// The width of a centred line of text in the logical band [bottom, top):
+// the columns with at least four bright pixels (a star has fewer), outward
+// from the middle until a gap of more than `gap` such columns (a word
+// space is narrower).
+inline int brightSpanAroundMiddle(const EndToEnd::Picture& p, int bottom, int top, int gap = 12) {
+    const auto lit = [&](int x) {
+        int n = 0;
+        for (int y = bottom; y < top; ++y) {
+            const uint32_t c = p.at(x, y);
+            if (shotRed(c) + shotGreen(c) + shotBlue(c) > 300) ++n;
+        }
+        return n >= 4;
+    };
+    int left = 0;
+    int right = 0;
+    bool found = false;
+    for (int dark = 0, x = 0; x >= -399 && dark <= gap; --x) {
+        if (!lit(x)) {
+            ++dark;
+            continue;
+        }
+        dark = 0;
+        left = x;
+        found = true;
+    }
+    for (int dark = 0, x = 0; x <= 399 && dark <= gap; ++x) {
+        if (!lit(x)) {
+            ++dark;
+            continue;
+        }
+        dark = 0;
+        right = x;
+        found = true;
+    }
+    return found ? right - left + 1 : 0;
 }

@@ -2,9 +2,9 @@
 // The stage of the story-scene tests: the game-test fixture without roles
 // (logical 800 x 480, language, audio on the dummy device, a current profile,
 // the small font), every data-set resource as a stub of one frame except the
-// props' frame counts below, the battleship's four and the planets' four, and a screen stack whose ring cover stands for
-// the star streaks. A scene is ticked as its stack ticks it, with the engine's
-// frame time set to the step.
+// props' frame counts below, the battleship's four and the planets' four, and
+// a screen stack whose ring cover stands for the star streaks. A scene is
+// ticked as its stack ticks it, with the engine's frame time set to the step.
 //
 //   StoryRig rig;
 //   StoryGalaxyZoom scene;

@@ -7,6 +7,7 @@
 #include "game/controller/GameController.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyGroup.h"
+#include "game/enemies/EnemyGroupDamageStage.h"
 #include "game/enemies/HelperGrid.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObject.h"
@@ -50,7 +51,10 @@ void collectBlockers(OqaBase* object, bool bLeavers, std::vector<Enemy*>* found)
     for (BasicLink* link = object->firstChild; link; link = link->next) {
         auto* child = static_cast<OqaBase*>(link);
         auto* enemy = dynamic_cast<Enemy*>(child);
-        const bool bContainer = dynamic_cast<EnemyGroup*>(child) || dynamic_cast<HelperGrid*>(child);
+        // Groups hold the enemies; a group with hit points of its own (a
+        // boss body) is one itself.
+        const bool bContainer = (dynamic_cast<EnemyGroup*>(child) && !dynamic_cast<EnemyGroupDamageStage*>(child)) ||
+                                dynamic_cast<HelperGrid*>(child);
         const bool bWanted = bLeavers ? enemy && enemy->bLeavesAtWaveEnd : enemy && enemy->bBlocksWaveEnd;
         if (bWanted && !bContainer && !enemy->bDestroyRequested && !enemy->bInactive) found->push_back(enemy);
         collectBlockers(child, bLeavers, found);

@@ -164,8 +164,9 @@ bool parseRowFile(const std::string& file, const std::string& content, RowFile& 
         TextEntry entry;
         entry.name = line.substr(0, tab);
         entry.line = number;
+        entry.raw = line.substr(tab + 1);
         std::string reason;
-        if (!decodeText(line.substr(tab + 1), entry.text, reason)) {
+        if (!decodeText(entry.raw, entry.text, reason)) {
             errors.push_back({file, number, "malformed text of " + entry.name + ": " + reason});
             ok = false;
             return;
@@ -190,8 +191,9 @@ bool parseIdentityFile(const std::string& file, const std::string& content, std:
         TextEntry entry;
         entry.name = line.substr(first + 1, second - first - 1);
         entry.line = number;
+        entry.raw = line.substr(second + 1);
         std::string reason;
-        if (!decodeText(line.substr(second + 1), entry.text, reason)) {
+        if (!decodeText(entry.raw, entry.text, reason)) {
             errors.push_back({file, number, "malformed text of " + entry.name + ": " + reason});
             ok = false;
             return;

@@ -29,6 +29,8 @@ struct TextEntry {
     std::string name;
     std::u32string text;
     int line = 0;
+    // The text as the file writes it, escapes undecoded.
+    std::string raw;
 };
 
 struct RowFile {

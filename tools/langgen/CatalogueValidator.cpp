@@ -5,6 +5,8 @@
 #include <set>
 
 #include "tools/langgen/CodePage.h"
+#include "tools/langgen/RowCheck.h"
+#include "tools/langgen/RowProfile.h"
 
 namespace langgen {
 
@@ -17,6 +19,78 @@ std::string Finding::toString() const {
     out += ": [" + rule + "] ";
     if (id >= 0) out += "ID " + std::to_string(id) + ": ";
     return out + message;
+}
+
+std::string toUtf8(const std::u32string& text) {
+    std::string out;
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string hexCode(char32_t c) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (int shift = 12; shift >= 0; shift -= 4) out += digits[(c >> shift) & 0xF];
+    if (c > 0xFFFF) out = digits[(c >> 16) & 0xF] + out;
+    return "U+" + out;
+}
+
+bool colourCodes(const std::u32string& text, std::vector<std::u32string>& codes) {
+    const auto isHex = [](char32_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != 0x1E) continue;
+        if (i + 9 > text.size() || text[i + 1] != '{' || text[i + 8] != '}') return false;
+        std::u32string hex = text.substr(i + 2, 6);
+        if (!std::all_of(hex.begin(), hex.end(), isHex)) return false;
+        codes.push_back(hex);
+        i += 8;
+    }
+    return true;
+}
+
+std::string shown(const std::u32string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        const bool edgeSpace = c == U' ' && (i == 0 || i + 1 == text.size() || text[i + 1] == U' ');
+        if (c < 0x20 || c == 0x7F || c == 0xA0 || edgeSpace) {
+            static const char* digits = "0123456789ABCDEF";
+            std::string hex;
+            for (char32_t v = c; v; v >>= 4) hex.insert(hex.begin(), digits[v & 0xF]);
+            out += "\\u{" + (hex.empty() ? std::string("0") : hex) + "}";
+        } else {
+            out += toUtf8(std::u32string(1, c));
+        }
+    }
+    return out;
+}
+
+std::u32string withoutColourCodes(const std::u32string& text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == 0x1E && i + 9 <= text.size() && text[i + 1] == U'{' && text[i + 8] == U'}') {
+            i += 8;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
 }
 
 namespace {
@@ -103,36 +177,6 @@ const char32_t COLOUR_MARK = 0x1E;
 
 // --- Helpers -------------------------------------------------------------------
 
-std::string toUtf8(const std::u32string& text) {
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::string hexCode(char32_t c) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (int shift = 12; shift >= 0; shift -= 4) out += digits[(c >> shift) & 0xF];
-    if (c > 0xFFFF) out = digits[(c >> 16) & 0xF] + out;
-    return "U+" + out;
-}
-
 std::string joined(const std::vector<std::string>& items) {
     if (items.empty()) return "none";
     std::string out;
@@ -141,60 +185,6 @@ std::string joined(const std::vector<std::string>& items) {
 }
 
 bool contains(const std::u32string& text, char32_t c) { return text.find(c) != std::u32string::npos; }
-
-bool isHex(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// The six hex digits of every colour code of a text; false when one is malformed.
-bool colourCodes(const std::u32string& text, std::vector<std::u32string>& codes) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != COLOUR_MARK) continue;
-        if (i + 9 > text.size() || text[i + 1] != '{' || text[i + 8] != '}') return false;
-        std::u32string hex = text.substr(i + 2, 6);
-        if (!std::all_of(hex.begin(), hex.end(), isHex)) return false;
-        codes.push_back(hex);
-        i += 8;
-    }
-    return true;
-}
-
-// The row under check, its texts by ID (NULL where the row's line does not
-// line up with the ID table) and the findings so far.
-struct RowCheck {
-    const IdTable& ids;
-    const RowFile& row;
-    int idCount;
-    std::vector<const TextEntry*> byId;
-    std::vector<Finding>& findings;
-
-    const std::u32string* text(int id) const {
-        if (id < 0 || id >= idCount || !byId[id]) return nullptr;
-        return &byId[id]->text;
-    }
-    void report(int id, const std::string& rule, const std::string& message) const {
-        const int line = (id >= 0 && id < idCount && byId[id]) ? byId[id]->line : 0;
-        findings.push_back({row.file, line, id, rule, message});
-    }
-    // IDs that no text belongs to carry names of this prefix and may be empty.
-    bool isReserved(int id) const {
-        return id >= 0 && id < static_cast<int>(ids.entries.size()) && ids.entries[id].name.rfind("RESERVED_", 0) == 0;
-    }
-    int codePage() const {
-        const std::u32string* t = text(3);
-        if (!t || t->empty() || t->size() > 4) return 0;
-        int value = 0;
-        for (char32_t c : *t) {
-            if (c < '0' || c > '9') return 0;
-            value = value * 10 + static_cast<int>(c - '0');
-        }
-        return value;
-    }
-    // Calls fn(id, text) for every ID whose line lines up.
-    template <class Fn>
-    void forEach(Fn fn) const {
-        for (int id = 0; id < idCount; ++id)
-            if (byId[id]) fn(id, byId[id]->text);
-    }
-};
 
 // --- Rules of the ID table -----------------------------------------------------
 
@@ -318,10 +308,14 @@ void checkFormats(const RowCheck& c, const char* rule) {
         const std::u32string* t = c.text(id);
         if (!t) continue;
         auto exception = FORMAT_EXCEPTIONS.find({c.row.code, id});
-        const std::vector<std::string>& expected = exception != FORMAT_EXCEPTIONS.end() ? exception->second : english;
+        const std::vector<std::string>* expected = exception != FORMAT_EXCEPTIONS.end() ? &exception->second : &english;
+        if (c.profile) {
+            auto own = c.profile->conversions.find(id);
+            expected = own != c.profile->conversions.end() ? &own->second : &english;
+        }
         const std::vector<std::string> found = findConversions(*t);
-        if (found != expected)
-            c.report(id, rule, "conversions " + joined(found) + " where the format needs " + joined(expected) + " in this order");
+        if (found != *expected)
+            c.report(id, rule, "conversions " + joined(found) + " where the format needs " + joined(*expected) + " in this order");
     }
 }
 
@@ -473,13 +467,244 @@ const RowRule ENGLISH_RULES[] = {
     {"characters", checkRepertoire},
 };
 
-std::vector<Finding> runRowRules(const IdTable& ids, const RowFile& row, int idCount, bool english) {
+// --- Rules of a translated row: against English, then its profile -----------------
+
+int countOf(const std::u32string& text, char32_t c) { return static_cast<int>(std::count(text.begin(), text.end(), c)); }
+
+bool isIcon(char32_t c) { return c >= 0x01 && c <= 0x10; }
+
+void checkIdentity(const RowCheck& c, const char* rule) {
+    for (int id = 1; id <= 7; ++id)
+        if (const std::u32string* t = c.text(id); t && *t != c.profile->identity[id - 1])
+            c.report(id, rule, "is \"" + shown(*t) + "\" where the row's identity text is \"" +
+                                   shown(c.profile->identity[id - 1]) + "\"");
+}
+
+void checkRowEmptyTexts(const RowCheck& c, const char* rule) {
+    c.forEachWithEnglish([&](int id, const std::u32string& t, const std::u32string& english) {
+        const bool empty = c.profile->empty.count(id) != 0;
+        if (empty && !t.empty()) c.report(id, rule, "must be empty in this row, is \"" + shown(t) + "\"");
+        if (!empty && t.empty())
+            c.report(id, rule, english.empty() ? "is empty: only the row's listed IDs are" : "is empty where English has text");
+    });
+}
+
+void checkRowBars(const RowCheck& c, const char* rule) {
+    c.forEachWithEnglish([&](int id, const std::u32string& t, const std::u32string& english) {
+        auto own = c.profile->barCounts.find(id);
+        const int expected = own != c.profile->barCounts.end() ? own->second : countOf(english, U'|');
+        const int found = countOf(t, U'|');
+        if (found != expected)
+            c.report(id, rule, std::to_string(found) + " '|' where the row has " + std::to_string(expected) +
+                                   (own != c.profile->barCounts.end() ? "" : " (as English)"));
+    });
+}
+
+std::string joinedCodes(const std::vector<std::u32string>& codes) {
+    if (codes.empty()) return "none";
+    std::string out;
+    for (const std::u32string& code : codes) out += (out.empty() ? "{" : " {") + toUtf8(code) + "}";
+    return out;
+}
+
+void checkRowColours(const RowCheck& c, const char* rule) {
+    c.forEachWithEnglish([&](int id, const std::u32string& t, const std::u32string& english) {
+        std::vector<std::u32string> found, expected;
+        if (!colourCodes(t, found)) return;  // the colour-form rule's
+        auto own = c.profile->colours.find(id);
+        if (own != c.profile->colours.end())
+            expected = own->second;
+        else
+            colourCodes(english, expected);
+        if (found != expected)
+            c.report(id, rule, "colour codes " + joinedCodes(found) + " where the row has " + joinedCodes(expected));
+    });
+}
+
+// An icon at the front or the back of a text and the spaces between it and the word.
+struct IconPlace {
+    char32_t icon = 0;
+    bool front = false;
+    int gap = 0;
+};
+
+bool iconPlace(const std::u32string& t, IconPlace& place) {
+    if (t.empty()) return false;
+    const bool front = isIcon(t.front());
+    if (!front && !isIcon(t.back())) return false;
+    place.front = front;
+    place.icon = front ? t.front() : t.back();
+    place.gap = 0;
+    if (front)
+        while (1 + place.gap < static_cast<int>(t.size()) && t[1 + place.gap] == U' ') ++place.gap;
+    else
+        while (place.gap + 1 < static_cast<int>(t.size()) && t[t.size() - 2 - place.gap] == U' ') ++place.gap;
+    return true;
+}
+
+void checkRowIcons(const RowCheck& c, const char* rule) {
+    c.forEachWithEnglish([&](int id, const std::u32string& t, const std::u32string& english) {
+        std::u32string icons, englishIcons;
+        for (char32_t ch : t)
+            if (isIcon(ch)) icons += ch;
+        for (char32_t ch : english)
+            if (isIcon(ch)) englishIcons += ch;
+        if (icons != englishIcons) {
+            c.report(id, rule, englishIcons.empty() ? "may hold no icon" : "must hold the icon(s) of English, no other");
+            return;
+        }
+        if (englishIcons.empty() || english.size() == 1) return;
+        IconPlace want, found;
+        iconPlace(english, want);
+        auto gap = c.profile->iconGaps.find(id);
+        if (gap != c.profile->iconGaps.end()) want.gap = gap->second;
+        if (!iconPlace(t, found) || found.front != want.front || found.gap != want.gap)
+            c.report(id, rule, std::string("the icon stands at the ") + (want.front ? "front" : "end") + ", " +
+                                   std::to_string(want.gap) + " space(s) from the word");
+    });
+}
+
+void checkRowSpaces(const RowCheck& c, const char* rule) {
+    c.forEachWithEnglish([&](int id, const std::u32string& t, const std::u32string& english) {
+        if (t.empty() || id <= 7) return;  // the identity texts are the identity rule's
+        auto quirk = c.profile->spaceQuirks.find(id);
+        if (quirk != c.profile->spaceQuirks.end()) {
+            const bool kept = quirk->second == SpaceQuirk::BEGINS  ? t.front() == U' '
+                              : quirk->second == SpaceQuirk::ENDS ? t.back() == U' '
+                                                                  : t.find(U"  ") != std::u32string::npos;
+            if (!kept)
+                c.report(id, rule, quirk->second == SpaceQuirk::BEGINS ? "must begin with a space"
+                                   : quirk->second == SpaceQuirk::ENDS ? "must end with a space"
+                                                                       : "must hold two spaces in a row");
+            return;
+        }
+        // The spaces of an icon's gap are the icon rule's.
+        std::u32string body = t;
+        IconPlace place;
+        if (iconPlace(english, place) && english.size() > 1 && iconPlace(t, place)) {
+            if (place.front)
+                body = t.substr(1 + place.gap);
+            else
+                body = t.substr(0, t.size() - 1 - place.gap);
+        }
+        if (body.empty()) return;
+        if (body.front() == U' ' || body.back() == U' ')
+            c.report(id, rule, "begins or ends with a space");
+        else if (body.find(U"  ") != std::u32string::npos)
+            c.report(id, rule, "holds two spaces in a row");
+    });
+}
+
+void checkRowPercentSigns(const RowCheck& c, const char* rule) {
+    c.forEach([&](int id, const std::u32string& t) {
+        if (ENGLISH_FORMATS.count(id)) return;  // the conversions rule
+        const bool sign = c.profile->percentSigns.count(id) != 0;
+        if (sign && !contains(t, U'%')) c.report(id, rule, "must hold a percent sign");
+        if (!sign && contains(t, U'%')) c.report(id, rule, "holds '%' but is neither a format nor a listed percent sign");
+    });
+}
+
+void checkRowCharacters(const RowCheck& c, const char* rule) {
+    std::map<char32_t, const AllowedCharacter*> allowed;
+    for (const AllowedCharacter& a : c.profile->characters) allowed[a.character] = &a;
+    c.forEach([&](int id, const std::u32string& t) {
+        for (size_t i = 0; i < t.size(); ++i) {
+            const char32_t ch = t[i];
+            if (ch < 0x7F) continue;
+            auto a = allowed.find(ch);
+            if (a == allowed.end()) {
+                c.report(id, rule, hexCode(ch) + " is not a character of this row");
+                return;
+            }
+            if (!a->second->onlyIn.empty() && !a->second->onlyIn.count(id)) {
+                c.report(id, rule, hexCode(ch) + " may not stand in this text");
+                return;
+            }
+            if (ch == 0xA9 && (i + 1 >= t.size() || t[i + 1] != U' ')) {
+                c.report(id, rule, "U+00A9 is followed by a space");
+                return;
+            }
+        }
+    });
+}
+
+void checkKeyNames(const RowCheck& c, const char* rule) {
+    for (const auto& [id, expected] : c.profile->keyNames)
+        if (const std::u32string* t = c.text(id); t && *t != expected)
+            c.report(id, rule, "the key's name is \"" + shown(expected) + "\", not \"" + shown(*t) + "\"");
+    for (int id : c.profile->keyNamesAsEnglish)
+        if (const std::u32string* t = c.text(id); t && c.english(id) && *t != *c.english(id))
+            c.report(id, rule, "the key's name stays the English \"" + shown(*c.english(id)) + "\", not \"" + shown(*t) + "\"");
+}
+
+void checkQuoted(const RowCheck& c, const char* rule) {
+    for (const auto& [id, expected] : c.profile->quoted)
+        if (const std::u32string* t = c.text(id); t && *t != expected)
+            c.report(id, rule, "is \"" + shown(*t) + "\" where the text is quoted as \"" + shown(expected) + "\"");
+}
+
+void checkCeilings(const RowCheck& c, const char* rule) {
+    for (const LengthCeiling& family : c.profile->ceilings) {
+        if (!family.hard) continue;
+        for (int id = family.first; id <= family.last; ++id) {
+            const std::u32string* t = c.text(id);
+            if (!t || family.except.count(id)) continue;
+            const int longest = longestLine(*t);
+            if (longest > family.ceiling)
+                c.report(id, rule, "a line of " + std::to_string(longest) + " characters: the " + family.family +
+                                       " hold at most " + std::to_string(family.ceiling));
+        }
+    }
+}
+
+// In the file itself a no-break space, an edge space or a doubled space is
+// written as an escape: editors change the raw ones.
+void checkRawSpaces(const RowCheck& c, const char* rule) {
+    for (int id = 0; id < c.idCount; ++id) {
+        const TextEntry* e = c.entry(id);
+        if (!e) continue;
+        const std::string& raw = e->raw;
+        if (raw.find("\xC2\xA0") != std::string::npos)
+            c.report(id, rule, "a raw no-break space: write it as \\u{A0}");
+        else if (!raw.empty() && (raw.front() == ' ' || raw.back() == ' '))
+            c.report(id, rule, "a raw space at an end: write it as \\u{20}");
+        else if (raw.find("  ") != std::string::npos)
+            c.report(id, rule, "two raw spaces in a row: write one of them as \\u{20}");
+    }
+}
+
+const RowRule PROFILE_RULES[] = {
+    {"identity", checkIdentity},
+    {"empty-texts", checkRowEmptyTexts},
+    {"line-breaks", checkRowBars},
+    {"colours", checkRowColours},
+    {"icons", checkRowIcons},
+    {"spaces", checkRowSpaces},
+    {"percent-signs", checkRowPercentSigns},
+    {"characters", checkRowCharacters},
+    {"key-names", checkKeyNames},
+    {"quoted", checkQuoted},
+    {"ceilings", checkCeilings},
+    {"escapes", checkRawSpaces},
+};
+
+std::vector<Finding> runRowRules(const IdTable& ids, const RowFile& row, int idCount, bool english,
+                                 const RowFile* englishRow = nullptr, const RowProfile* profile = nullptr) {
     std::vector<Finding> findings;
-    RowCheck check{ids, row, idCount, {}, findings};
+    RowCheck check{ids, row, idCount, {}, findings, {}, nullptr};
     alignRow(check);
+    check.profile = profile;
     for (const RowRule& r : ROW_RULES) r.check(check, r.name);
     if (english)
         for (const RowRule& r : ENGLISH_RULES) r.check(check, r.name);
+    if (englishRow && profile) {
+        std::vector<Finding> englishFindings;
+        RowCheck reference{ids, *englishRow, idCount, {}, englishFindings, {}, nullptr};
+        alignRow(reference);
+        check.englishById = reference.byId;
+        for (const RowRule& r : PROFILE_RULES) r.check(check, r.name);
+        for (const TypographicRule& r : profile->typography) r.check(check, r.name);
+    }
     return findings;
 }
 
@@ -497,6 +722,51 @@ std::vector<Finding> validateRow(const IdTable& ids, const RowFile& row, int idC
 
 std::vector<Finding> validateEnglishRow(const IdTable& ids, const RowFile& row, int idCount) {
     return runRowRules(ids, row, idCount, true);
+}
+
+std::vector<Finding> validateRow(const IdTable& ids, const RowFile& english, const RowFile& row, int idCount) {
+    const RowProfile* profile = findRowProfile(row.code);
+    std::vector<Finding> findings = runRowRules(ids, row, idCount, false, &english, profile);
+    if (!profile)
+        findings.push_back({row.file, 0, -1, "row-profile",
+                            "row '" + row.code + "' has no profile in tools/langgen: a translated row is checked against one"});
+    return findings;
+}
+
+std::vector<std::string> describeRow(const RowFile& english, const RowFile& row) {
+    std::vector<std::string> lines;
+    const RowProfile* profile = findRowProfile(row.code);
+    if (!profile || row.entries.size() != english.entries.size()) return lines;
+    size_t total = 0, englishTotal = 0;
+    for (size_t id = 0; id < row.entries.size(); ++id) {
+        total += withoutColourCodes(row.entries[id].text).size();
+        englishTotal += withoutColourCodes(english.entries[id].text).size();
+    }
+    lines.push_back(row.file + ": " + std::to_string(total) + " characters, English " + std::to_string(englishTotal));
+    // The families whose ceiling is only printed.
+    for (const LengthCeiling& family : profile->ceilings) {
+        if (family.hard) continue;
+        int longest = 0, longestId = -1;
+        for (int id = family.first; id <= family.last && id < static_cast<int>(row.entries.size()); ++id)
+            if (const int n = longestLine(row.entries[id].text); n > longest) longest = n, longestId = id;
+        lines.push_back(row.file + ": " + family.family + ": longest line " + std::to_string(longest) + " (ID " +
+                        std::to_string(longestId) + "), described " + std::to_string(family.ceiling));
+    }
+    return lines;
+}
+
+int longestLine(const std::u32string& text) {
+    const std::u32string plain = withoutColourCodes(text);
+    int longest = 0;
+    int current = 0;
+    for (char32_t c : plain) {
+        if (c == U'|') {
+            current = 0;
+            continue;
+        }
+        longest = std::max(longest, ++current);
+    }
+    return longest;
 }
 
 std::vector<std::string> findConversions(const std::u32string& text) {

@@ -31,6 +31,19 @@ std::vector<Finding> validateIdTable(const IdTable& ids, int idCount = STRING_ID
 // conversions of the formats.
 std::vector<Finding> validateRow(const IdTable& ids, const RowFile& row, int idCount = STRING_ID_COUNT);
 
+// A translated row: the rules of every row, then each text against the
+// English text of its ID and the row's profile (a row without a profile is a
+// finding).
+std::vector<Finding> validateRow(const IdTable& ids, const RowFile& english, const RowFile& row,
+                                 int idCount = STRING_ID_COUNT);
+
+// What is printed of a translated row, not checked: its length against
+// English and the longest lines of the families that wrap.
+std::vector<std::string> describeRow(const RowFile& english, const RowFile& row);
+
+// The longest of the lines between '|', colour codes left out, in characters.
+int longestLine(const std::u32string& text);
+
 // validateRow, then the constraints particular to the English row: its facts,
 // empty texts, spaces, '|', colour codes, icons, characters and conversions.
 std::vector<Finding> validateEnglishRow(const IdTable& ids, const RowFile& row, int idCount = STRING_ID_COUNT);

@@ -3,9 +3,9 @@
 // a file) into the C++ tables of the language layer and the header of the
 // string IDs' names.
 // Usage: langgen <source folder> <output .cpp> <output .h>
-// Any malformed line, misaligned name, missing or extra ID or broken rule
-// ends it with status 1 and "file:line: ..." messages; the outputs are then
-// left as they were.
+// Any malformed line, misaligned name, missing or extra ID, broken rule or
+// row file without a profile ends it with status 1 and "file:line: [rule]
+// ID n: ..." messages; the outputs are then left as they were.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -204,9 +204,10 @@ int main(int argc, char** argv) {
     for (int r = 0; r < 10; ++r) {
         std::vector<Finding> more;
         if (rows[r]) {
-            more = r == 0 ? validateEnglishRow(ids, *rows[r]) : validateRow(ids, *rows[r]);
+            // A translated row against English and its profile.
+            more = r == 0 ? validateEnglishRow(ids, *rows[r]) : validateRow(ids, *rows[0], *rows[r]);
         } else if (identities[r]) {
-            RowFile head{identities[r]->file, identities[r]->code, {TextEntry{"NULL", U"", 0}}};
+            RowFile head{identities[r]->file, identities[r]->code, {TextEntry{"NULL", U"", 0, ""}}};
             head.entries.insert(head.entries.end(), identities[r]->entries.begin(), identities[r]->entries.end());
             more = validateRow(ids, head, IDENTITY_LAST_ID + 1);
         }
@@ -217,6 +218,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "langgen: %zu finding(s): the catalogue is not generated\n", findings.size());
         return 1;
     }
+
+    for (int r = 1; r < 10; ++r)
+        if (rows[r])
+            for (const std::string& line : describeRow(*rows[0], *rows[r])) std::printf("%s\n", line.c_str());
 
     // 5. The header and the tables, each written only when it changes.
     if (!writeIfChanged(header, generateHeader(ids))) return 1;

@@ -318,6 +318,24 @@ bool FileManager::exists(const std::wstring& name) const {
     return usesDisk() ? existsOnDisk(name) : directory.count(name) != 0;
 }
 
+bool FileManager::readDiskFile(const std::wstring& path, int maxSize, std::vector<uint8_t>* bytes,
+                               std::wstring* reason) {
+    bytes->clear();
+    const bool bWasBypassing = bBypassWad;
+    bBypassWad = true;
+    int size = 0;
+    std::unique_ptr<Stream> stream(openOutsideInput(path, maxSize, &size, reason));
+    bBypassWad = bWasBypassing;
+    if (!stream) return false;
+    bytes->resize(static_cast<size_t>(size));
+    if (size > 0 && stream->read(bytes->data(), size) != size) {
+        bytes->clear();
+        *reason = L"the file reads short";
+        return false;
+    }
+    return true;
+}
+
 bool FileManager::existsOnDisk(const std::wstring& name) const { return opensForReading(getDiskPath(name), nullptr); }
 
 void FileManager::verifyFile(const std::wstring& name) const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/NameHash.h"
 #include "engine/core/io/WadFormat.h"
@@ -63,6 +64,11 @@ public:
     // instead (a missing file or entry, an entry that does not fit its archive,
     // a short read, stored bytes that do not inflate to the entry's size).
     Stream* openOutsideInput(const std::wstring& name, int maxSize, int* outSize, std::wstring* reason);
+
+    // A whole file of the disk as outside input, the archives bypassed: false,
+    // with the reason, when it does not open, is larger than maxSize or
+    // reads short.
+    bool readDiskFile(const std::wstring& path, int maxSize, std::vector<uint8_t>* bytes, std::wstring* reason);
 
     // The name, or "override.hq2x/" + name when the hq2x setting is 2 and that file exists.
     std::wstring getDiskPath(const std::wstring& name) const;

@@ -88,24 +88,6 @@ constexpr float WARNING_SCROLL = -0.25f;
 constexpr uint32_t WARNING_COLOUR = 0xffff99ffu;
 constexpr double WARNING_STAGGER = 0.25;
 
-OqaBase* layerOf(PlayLayer which) {
-    PlayField* field = PlayField::getCurrent();
-    return field ? field->getLayer(which) : nullptr;
-}
-
-void playNamed(const wchar_t* name, const Vector& at, float from, float to) {
-    if (Sound* sound = findSoundResource(name)) playSoundAt(sound, at, from, to);
-}
-
-void shake(float strength, float seconds) {
-    if (PlayField* field = PlayField::getCurrent()) field->shakeCamera(strength, seconds);
-}
-
-float zoomNow() {
-    PlayField* field = PlayField::getCurrent();
-    return field ? field->getZoom() : 1.0f;
-}
-
 // The command of a minion's flight: a wobbling Bezier from spawn to target,
 // then its death at the far end.
 void appendFlight(Enemy* minion, const Vector& spawn, float spawnPull, const Vector& target, float targetPull) {
@@ -129,6 +111,32 @@ void appendFlight(Enemy* minion, const Vector& spawn, float spawnPull, const Vec
 }
 
 }  // namespace
+
+// --- Shared with the subclasses ----------------------------------------------------
+
+OqaBase* BossHenterprise::layerOf(PlayLayer which) {
+    PlayField* field = PlayField::getCurrent();
+    return field ? field->getLayer(which) : nullptr;
+}
+
+void BossHenterprise::playNamed(const wchar_t* name, const Vector& at, float from, float to) {
+    if (Sound* sound = findSoundResource(name)) playSoundAt(sound, at, from, to);
+}
+
+void BossHenterprise::shake(float strength, float seconds) {
+    if (PlayField* field = PlayField::getCurrent()) field->shakeCamera(strength, seconds);
+}
+
+float BossHenterprise::zoomNow() {
+    PlayField* field = PlayField::getCurrent();
+    return field ? field->getZoom() : 1.0f;
+}
+
+OqaBase* BossHenterprise::eitherEffectsLayer() {
+    // Bit 16 of the generator's new state picks the layer.
+    programRandom();
+    return (programRandomState & 0x10000u) ? layerOf(LAYER_EFFECTS_BACK) : enemyEffectsLayer();
+}
 
 BossHenterprise::BossHenterprise() {
     bCountedInStatistics = true;
@@ -462,8 +470,8 @@ void BossHenterprise::onDamageStageChanged() {
     presentationOnly([&] {
         const float a = isFacingVertically() ? 7.0f * PI / 40.0f : PI / 10.0f;
         for (int i = 0; i < 6; ++i) {
-            OqaBase* layer = (programRandom() & 0x10000u) ? layerOf(LAYER_EFFECTS_BACK) : enemyEffectsLayer();
-            const float h = static_cast<float>(programRandom() >> 16) / 65536.0f;
+            OqaBase* layer = eitherEffectsLayer();
+            const float h = programRandomFraction();
             const float theta = 1.5f * PI - a + 2.0f * a * static_cast<float>(i) / 5.0f;
             const Vector p = shipPoint(CIRCLE_RADIUS * std::cos(theta), CIRCLE_RADIUS * std::sin(theta) + CIRCLE_Y);
             if (!layer) continue;

@@ -12,6 +12,7 @@
 #include "engine/core/object/ObjectReference.h"
 #include "game/effects/LoopingSound.h"
 #include "game/enemies/EnemyGroupDamageStage.h"
+#include "game/vocabulary/PlayLayer.h"
 
 class BossHenterpriseBackdrop;
 class Skin;
@@ -104,4 +105,14 @@ protected:
     void attackCannon();
     // (hw, hh): half the play field at the current zoom.
     void halfExtents(float* hw, float* hh) const;
+
+    // The running game's layer, NULL without one.
+    static OqaBase* layerOf(PlayLayer which);
+    // The named sound at the point, pitch offsets from .. to.
+    static void playNamed(const wchar_t* name, const Vector& at, float from, float to);
+    static void shake(float strength, float seconds);
+    // The controller's zoom now (1 without a game).
+    static float zoomNow();
+    // The effects layer or the lower one, even odds from the program's generator.
+    static OqaBase* eitherEffectsLayer();
 };

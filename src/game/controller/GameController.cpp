@@ -176,6 +176,8 @@ void GameController::spoilCleanSweep() {
     if (Wave* wave = currentWave.get()) wave->bCleanSweepLost = true;
 }
 
+void GameController::stopMusic(float seconds) { GameControllerStopMusicRPC::send(this, seconds); }
+
 void GameController::construct() { ConstructRPC::send(this); }
 
 void GameController::onStateChange() { OnStateChangeRPC::send(this); }

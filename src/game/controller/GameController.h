@@ -289,6 +289,9 @@ public:
     void setScrollDirection(float angle, float speed) override;
     void addEnemyDeferred(GameObject* object) override;
     void spoilCleanSweep() override;
+    void dropPowerup(PlayerInfo* reservedPlayer) override { drops.dropPowerup(reservedPlayer); }
+    void dropGift(int32_t weaponKind) override { drops.dropGift(weaponKind); }
+    void stopMusic(float seconds) override;
 
     // --- Drawing ---
     // The child contexts (on the second local player's client only the

@@ -14,6 +14,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/PlayerObjectRPCs.h"
+#include "game/player/SoloPlayerSay.h"
 
 namespace {
 
@@ -59,10 +60,7 @@ void GameMessages::local_setMessageForPlayer(uint32_t connectionID, int32_t mess
 }
 
 void GameMessages::soloPlayerSay(int32_t textId, const std::wstring& text, double seconds) {
-    if (currentGameType() != GAME_LOCAL) return;
-    PlayerInfo* solo = GameController::soloPlayerInfo();
-    if (PlayerObject* ship = solo ? solo->pPlayerObject.get() : nullptr)
-        PlayerObjectSayRPC::send(ship, textId, text, seconds);
+    ::soloPlayerSay(textId, text, seconds);
 }
 
 bool GameMessages::areTipsShown() const {

@@ -5,6 +5,7 @@
 #include "engine/core/rpc/RPC.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "game/enemies/CrystalRPCs.h"
+#include "game/enemies/EnemyField.h"
 #include "game/framework/PlayField.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/level/ActivationHelper.h"
@@ -13,27 +14,18 @@
 
 OQA_IMPLEMENT_HASHED_CLASS(Crystal, 0x38389d22u, OQA_PARENT(CrystalBase), OQA_LINK_FACTORY(Crystal))
 
-namespace {
-EditorLevel* loadedLevel() {
-    const PlayField* field = GameObject::playField();
-    return field ? field->getSceneryLevel() : nullptr;
-}
-}  // namespace
-
 Crystal::Crystal() {
     pointsPerStage = 2500;
     points = 25000;
 }
 
 EditorCrystal* Crystal::findEditorCrystal(EditorLevel* level, int32_t uid) {
-    OqaBase* found = level ? EditorLevel::findObjectByUID(level->miscList.get(), uid) : nullptr;
-    return found && found->getRuntimeClass()->isDerivedFrom(&EditorCrystal::classRecord)
-               ? static_cast<EditorCrystal*>(found)
-               : nullptr;
+    return static_cast<EditorCrystal*>(
+        enemyEditorObject(level ? level->miscList.get() : nullptr, uid, &EditorCrystal::classRecord));
 }
 
 void Crystal::local_construct(int32_t uid) {
-    EditorCrystal* editor = findEditorCrystal(loadedLevel(), uid);
+    EditorCrystal* editor = findEditorCrystal(enemySceneryLevel(), uid);
     if (!editor) {
         if (RemoteCallRole::refuseFromPeer(L"a crystal's editor UID is not in the level")) return;
         OQA_FATAL(L"Cannot find editor UID %d", uid);
@@ -53,7 +45,7 @@ void Crystal::netPostReplicate() {
 
 void Crystal::tick(double time, double delta) {
     EditorCrystal* editor = editorObject.get();
-    EditorLevel* level = loadedLevel();
+    EditorLevel* level = enemySceneryLevel();
     if (editor && level) {
         const Vector at = editor->position - level->getLookPoint();
         setTransform(nullptr, &at, nullptr, nullptr, nullptr);
@@ -82,7 +74,7 @@ void Crystal::netSerializeState(Packet& packet) {
     int32_t uid = EditorLevel::editorUIDOf(editorObject.get());
     packet.doInt(&uid);
     if (packet.bWriting || packet.hasError()) return;
-    EditorCrystal* editor = findEditorCrystal(loadedLevel(), uid);
+    EditorCrystal* editor = findEditorCrystal(enemySceneryLevel(), uid);
     if (!editor) {
         packet.setError(L"A crystal's editor UID is not in the level.");
         return;

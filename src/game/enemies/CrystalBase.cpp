@@ -26,8 +26,8 @@ struct CrystalCircle {
 };
 // Root to tip.
 constexpr CrystalCircle CRYSTAL_CIRCLES[CrystalBase::CIRCLES] = {
-    {81.0f, -3.0f, 40.0f},   {146.0f, -13.0f, 38.0f}, {199.0f, -17.0f, 38.0f}, {228.0f, 23.0f, 34.0f},
-    {265.0f, -4.0f, 51.0f},  {319.0f, -5.0f, 31.0f},  {356.0f, -3.0f, 20.0f},
+    {81.0f, -3.0f, 40.0f},  {146.0f, -13.0f, 38.0f}, {199.0f, -17.0f, 38.0f}, {228.0f, 23.0f, 34.0f},
+    {265.0f, -4.0f, 51.0f}, {319.0f, -5.0f, 31.0f},  {356.0f, -3.0f, 20.0f},
 };
 constexpr float CRYSTAL_SHAKE = 0.025f;
 }  // namespace
@@ -64,14 +64,14 @@ void CrystalBase::tick(double time, double delta) {
 }
 
 void CrystalBase::render() {
-    crystalVisual.render();
+    // Hidden, it hides its picture too.
+    if (!bHidden) crystalVisual.render();
     Enemy::render();
 }
 
 void CrystalBase::showDamageStage() {
     if (!crystalFrames || crystalFrames->skins.empty()) return;
-    const size_t frame =
-        std::min(static_cast<size_t>(std::max(damageStage, 0)), crystalFrames->skins.size() - 1);
+    const size_t frame = std::min(static_cast<size_t>(std::max(damageStage, 0)), crystalFrames->skins.size() - 1);
     if (crystalVisual.pSkin == crystalFrames->skins[frame]) return;
     crystalVisual.pSkin = crystalFrames->skins[frame];
     crystalVisual.updateVisuals();

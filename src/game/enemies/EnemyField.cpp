@@ -8,6 +8,7 @@
 #include "game/framework/GameObject.h"
 #include "game/framework/GameRoot.h"
 #include "game/framework/PlayField.h"
+#include "game/level/EditorLevel.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/Bullet.h"
@@ -32,6 +33,16 @@ NetRandom& enemySharedRandom() {
 OqaBase* enemyEffectsLayer() {
     PlayField* GC = PlayField::getCurrent();
     return GC ? GC->getLayer(LAYER_EFFECTS_FRONT) : nullptr;
+}
+
+EditorLevel* enemySceneryLevel() {
+    const PlayField* GC = PlayField::getCurrent();
+    return GC ? GC->getSceneryLevel() : nullptr;
+}
+
+OqaBase* enemyEditorObject(const OqaBase* list, int32_t uid, const RuntimeClass* record) {
+    OqaBase* found = list ? EditorLevel::findObjectByUID(list, uid) : nullptr;
+    return found && found->getRuntimeClass()->isDerivedFrom(record) ? found : nullptr;
 }
 
 float enemyKnockBack(const GameObject* attacker, float strength) {

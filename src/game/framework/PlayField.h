@@ -18,6 +18,7 @@ class EditorLevel;
 class GameObject;
 class NetRandom;
 class OqaBase;
+class PlayerInfo;
 class Stats;
 
 class PlayField {
@@ -126,6 +127,13 @@ public:
     // On every peer the object waits one controller tick, then joins the
     // enemy layer and becomes tangible.
     virtual void addEnemyDeferred(GameObject* object) = 0;
+    // Run on every peer alike: a power-up atom (kept for the player when one
+    // is given) and a weapon gift of the kind, each dropped in from the edge
+    // ahead under the same UID everywhere.
+    virtual void dropPowerup(PlayerInfo* reservedPlayer) = 0;
+    virtual void dropGift(int32_t weaponKind) = 0;
+    // Every peer's music fades out over the seconds.
+    virtual void stopMusic(float seconds) = 0;
     // This peer's current wave (if any) pays no clean-sweep bonus.
     virtual void spoilCleanSweep() = 0;
 

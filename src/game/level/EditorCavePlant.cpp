@@ -1,5 +1,6 @@
 #include "game/level/EditorCavePlant.h"
 
+#include "engine/core/ErrorManager.h"
 #include "engine/core/property/PropertyContainer.h"
 #include "engine/core/property/PropertyFloat.h"
 #include "engine/core/property/PropertyInt.h"
@@ -7,6 +8,10 @@
 #include "engine/core/property/PropertyReferenceBase.h"
 #include "engine/core/property/PropertyUColor.h"
 #include "engine/gfx/Quad.h"
+#include "game/enemies/CavePlant.h"
+#include "game/enemies/CavePlantRPCs.h"
+#include "game/framework/CreateInOrder.h"
+#include "game/framework/PlayField.h"
 #include "game/level/EditorBezierPath.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorCavePlant, 0xf1d85725u, OQA_PARENT(SceneryObject), OQA_LINK_FACTORY(EditorCavePlant))
@@ -42,4 +47,18 @@ float EditorCavePlant::getPathEnd() const {
     float heading = 0.0f;
     path->evaluateFraction(1.0f, &heading, false, false);
     return heading;
+}
+
+OqaBase* EditorCavePlant::spawnInGameObject(int32_t* spawnIndex) {
+    if (!pBezier.get()) oqaAssertFailed(L"Assertion failed.", "pBezier!=NULL", __func__, __FILE__, __LINE__);
+    const int32_t uid = editorObjectUID;
+    CavePlant* plant = createInOrder<CavePlant>(new CavePlant(), nullptr,
+                                                [uid](CavePlant* p) { CavePlantConstructRPC::send(p, uid); });
+    if (plant) runtime_addSpawnedObject(spawnIndex ? *spawnIndex : 0, plant);
+    return plant;
+}
+
+OqaBase* EditorCavePlant::getSpawnedObjectList() {
+    const PlayField* field = GameObject::playField();
+    return field ? field->getLayer(LAYER_ENEMIES) : nullptr;
 }

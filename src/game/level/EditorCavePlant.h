@@ -32,6 +32,11 @@ public:
     void addPropertiesTo(PropertyContainer* container) override;
     // A plant without a stem would fail its spawn's assertion.
     std::wstring checkLoaded() override;
+    // A new CavePlant made in the creation order, recorded under the spawn
+    // index; the caller adds it to the enemy layer. Fatal without a stem.
+    OqaBase* spawnInGameObject(int32_t* spawnIndex) override;
+    // The running game's enemy layer.
+    OqaBase* getSpawnedObjectList() override;
 
     // The world position of the local point (half the picture's width, 0);
     // the origin without a stem path.

@@ -67,6 +67,17 @@ std::wstring LevelFile::check(EditorLevel* level) {
         return L"wrong class in the rail list";
     if (!listHolds(level->collisionList.get(), &EditorHelperCircle::classRecord))
         return L"wrong class in the collision list";
+    // Paths first: the objects that follow them check them as read.
+    std::vector<BasicLink*> walk(1, level);
+    while (!walk.empty()) {
+        BasicLink* link = walk.back();
+        walk.pop_back();
+        if (isA(static_cast<OqaBase*>(link), &EditorBezierPath::classRecord)) {
+            const std::wstring problem = static_cast<EditorBezierPath*>(link)->restoreKnots();
+            if (!problem.empty()) return problem;
+        }
+        for (BasicLink* child = link->firstChild; child; child = child->next) walk.push_back(child);
+    }
     // Each editor object of the tree (terrains, rail nodes ...); in-game
     // objects find theirs by editor UID, so a UID names one object.
     std::unordered_set<int32_t> uids;

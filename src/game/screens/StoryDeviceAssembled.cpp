@@ -8,6 +8,17 @@
 #include "game/screens/CutsceneHeroShip.h"
 #include "game/screens/StoryScenery.h"
 
+namespace {
+
+constexpr StoryLine DEVICE_LINES[] = {
+    {3.1, StoryLine::HERO, TEXT_CUTSCENEPLANETEARTHDONE1X1, 4, true},
+    {7.1, StoryLine::SUBTITLE, TEXT_CUTSCENEPLANETEARTHDONE1X2, 4, false},
+    {14.1, StoryLine::HERO, TEXT_CUTSCENEPLANETEARTHDONE1X3, 3, true},
+    {17.1, StoryLine::SUBTITLE, TEXT_CUTSCENEPLANETEARTHDONE1X4, 2, false},
+};
+
+}  // namespace
+
 StoryDeviceAssembled::StoryDeviceAssembled() : StoryFanScene(L"StoryDeviceAssembled") {
     music = findStreamResource(L"musicTheme");
     const int w = screenWidth();
@@ -16,11 +27,10 @@ StoryDeviceAssembled::StoryDeviceAssembled() : StoryFanScene(L"StoryDeviceAssemb
 
     // The sun still under its shadow, the feathers below it, the Earth with the fan.
     addStoryStarfield(propLayer);
-    addStorySun(propLayer, sunX, sunY, 1.5f, 2.0f);
-    addSunShadow(propLayer, sunX, sunY, 0xc0000000u);
-    
-    addSunFeathers(propLayer, 100, Vector(sunX, sunY, 0.0f), L"henterpriseCutscene:3",
-                   FeatherSpread{PI, PI, static_cast<float>(2 * (w / 2))});
+    addStorySun(propLayer, WHITE_SUN, PURPLE_CORONA, sunX, sunY, 1.5f, 2.0f);
+    addSunShadow(propLayer, sunX, sunY, 2.0f, 0xc0000000u);
+    addFeatherField(propLayer, L"henterpriseCutscene:3", 100,
+                    FeatherSpread{sunX, sunY, 0.0f, PI, PI, static_cast<float>(2 * (w / 2))});
     addFan();
 
     // The hero's ship in orbit, idling.
@@ -31,14 +41,7 @@ StoryDeviceAssembled::StoryDeviceAssembled() : StoryFanScene(L"StoryDeviceAssemb
     propLayer->appendChild(ship);
     setCameraPosition(static_cast<float>(w / 8), 0.0f);
 
-    dialogue.schedule(*this,
-                      {
-                          {3.1, TEXT_CUTSCENEPLANETEARTHDONE1X1, 4, true},
-                          {7.1, TEXT_CUTSCENEPLANETEARTHDONE1X2, 4, false},
-                          {14.1, TEXT_CUTSCENEPLANETEARTHDONE1X3, 3, true},
-                          {17.1, TEXT_CUTSCENEPLANETEARTHDONE1X4, 2, false},
-                      },
-                      true);
+    addLines(DEVICE_LINES);
     timeline.at(19.1, [] {
         if (OQA->pAudio) OQA->pAudio->fadeMusic(0.0f, 1.0);
     });

@@ -14,6 +14,10 @@ namespace {
 // The shadow fades from 3 s to 7 s.
 constexpr double FADE_START = 3.0;
 constexpr double FADE_RATE = 0.25;
+
+constexpr StoryLine WORKING_LINES[] = {
+    {6.1, StoryLine::SUBTITLE, TEXT_CUTSCENEPLANETEARTHDONE2X1, 4, false},
+};
 }  // namespace
 
 StoryDeviceWorking::StoryDeviceWorking() : StoryOverlay(L"StoryDeviceWorking", 0.0) {
@@ -21,13 +25,12 @@ StoryDeviceWorking::StoryDeviceWorking() : StoryOverlay(L"StoryDeviceWorking", 0
 
     // The sun in the middle, still under its shadow, feathers on every side.
     addStoryStarfield(propLayer);
-    addStorySun(propLayer, 0.0f, 0.0f, 3.0f, 4.0f);
-    corona = addSunShadow(propLayer, 0.0f, 0.0f, 0xff000000u);
+    addStorySun(propLayer, WHITE_SUN, PURPLE_CORONA, 0.0f, 0.0f, 3.0f, 4.0f);
+    corona = addSunShadow(propLayer, 0.0f, 0.0f, 2.0f, 0xff000000u);
     featherLayer = new OqaBase();
     propLayer->appendChild(featherLayer);
-    
-    addSunFeathers(featherLayer, 100, Vector(), L"henterpriseCutscene:1",
-                   FeatherSpread{2.0f * PI, 0.0f, static_cast<float>(w / 2)});
+    addFeatherField(featherLayer, L"henterpriseCutscene:1", 100,
+                    FeatherSpread{0.0f, 0.0f, 0.0f, 0.0f, TWO_PI, static_cast<float>(w / 2)});
 
     // The wind: every feather off to the left, each at its own pace.
     timeline.at(2.1, [this, w] {
@@ -39,7 +42,7 @@ StoryDeviceWorking::StoryDeviceWorking() : StoryOverlay(L"StoryDeviceWorking", 0
             feather->moveTo(2, at.x + away, at.y, at.z, programRandomFraction() * 4.0 + 8.0);
         }
     });
-    dialogue.schedule(*this, {{6.1, TEXT_CUTSCENEPLANETEARTHDONE2X1, 4, false}}, true);
+    addLines(WORKING_LINES);
     closeAt(LENGTH, false);
 }
 

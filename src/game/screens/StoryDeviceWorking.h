@@ -2,7 +2,6 @@
 // Story scene: the fan at work. Its wind blows the feathers off to the left
 // while the black shadow over the sun fades away; only a subtitle speaks.
 #include "game/effects/LoopingSound.h"
-#include "game/screens/StoryDialogue.h"
 #include "game/screens/StoryOverlay.h"
 
 class GodCorona;
@@ -16,7 +15,6 @@ public:
     // A child of propLayer holding the feathers.
     OqaBase* featherLayer = nullptr;
     LoopingSound fanSound;
-    StoryDialogue dialogue;
 
     StoryDeviceWorking();
     ~StoryDeviceWorking() override = default;

@@ -24,6 +24,14 @@ constexpr float SPAWN_RADIUS = 80.0f;
 // Frame steps are sums of rounded times: six steps of 1/60 s may fall a hair
 // short of 0.1 s, which must not hold the pair back a whole frame.
 constexpr double SPAWN_SLACK = 1e-6;
+
+constexpr StoryLine EARTH_RETURN_LINES[] = {
+    {9.1, StoryLine::HERO, TEXT_CUTSCENEPLANETEARTHARRIVE1, 3, true},
+    {13.1, StoryLine::SUBTITLE, TEXT_CUTSCENEPLANETEARTHARRIVE2, 5, false},
+    {18.1, StoryLine::SUBTITLE, TEXT_CUTSCENEPLANETEARTHARRIVE3, 4, false},
+    {22.1, StoryLine::SUBTITLE, TEXT_CUTSCENEPLANETEARTHARRIVE4, 6, false},
+    {29.1, StoryLine::HERO, TEXT_CUTSCENEPLANETEARTHARRIVE5, 6, true},
+};
 }  // namespace
 
 StoryEarthReturn::StoryEarthReturn() : StoryOverlay(L"StoryEarthReturn", 0.0) {
@@ -33,10 +41,10 @@ StoryEarthReturn::StoryEarthReturn() : StoryOverlay(L"StoryEarthReturn", 0.0) {
 
     // The sun under its shadow, the feathers below it, the Earth.
     addStoryStarfield(propLayer);
-    addStorySun(propLayer, sunX, sunY, 1.5f, 2.0f);
-    addSunShadow(propLayer, sunX, sunY, 0xc0000000u);
-    addSunFeathers(propLayer, 100, Vector(sunX, sunY, 0.0f), L"henterpriseCutscene:3",
-                   FeatherSpread{PI, PI, static_cast<float>(2 * (w / 2))});
+    addStorySun(propLayer, WHITE_SUN, PURPLE_CORONA, sunX, sunY, 1.5f, 2.0f);
+    addSunShadow(propLayer, sunX, sunY, 2.0f, 0xc0000000u);
+    addFeatherField(propLayer, L"henterpriseCutscene:3", 100,
+                    FeatherSpread{sunX, sunY, 0.0f, PI, PI, static_cast<float>(2 * (w / 2))});
     auto* earth = new Renderable();
     const Vector earthAt(static_cast<float>(w / 4), static_cast<float>(h / 8), 0.0f);
     earth->setTransform(findSkinResource(L"planets:3"), &earthAt, nullptr, nullptr, nullptr);
@@ -57,15 +65,7 @@ StoryEarthReturn::StoryEarthReturn() : StoryOverlay(L"StoryEarthReturn", 0.0) {
         moveCameraTo(3, static_cast<float>(w / 8), 0.0f, 10.0);
     });
     timeline.at(9.1, [ship] { ship->thrustTo(3, 0.25f, 1.0); });
-    dialogue.schedule(*this,
-                      {
-                          {9.1, TEXT_CUTSCENEPLANETEARTHARRIVE1, 3, true},
-                          {13.1, TEXT_CUTSCENEPLANETEARTHARRIVE2, 5, false},
-                          {18.1, TEXT_CUTSCENEPLANETEARTHARRIVE3, 4, false},
-                          {22.1, TEXT_CUTSCENEPLANETEARTHARRIVE4, 6, false},
-                          {29.1, TEXT_CUTSCENEPLANETEARTHARRIVE5, 6, true},
-                      },
-                      true);
+    addLines(EARTH_RETURN_LINES);
     timeline.during(PLUCK_START, PLUCK_END, [this] { pluck(frameTime, frameStep); });
     // The close two seconds after the streaks.
     timeline.at(36.1, [] {

@@ -2,7 +2,6 @@
 // Story scene: the hero returns to the feather-covered Earth, and from 22.1 s
 // to 37.1 s chickens are plucked up from it into the ship: a pair every
 // 0.1 s, each with a pluck that grows louder over the 15 s.
-#include "game/screens/StoryDialogue.h"
 #include "game/screens/StoryOverlay.h"
 
 class StoryEarthReturn : public StoryOverlay {
@@ -15,7 +14,6 @@ public:
     OqaBase* spawnLayer = nullptr;
     double spawnTimer = 0.0;
     double spawnInterval = 0.1;
-    StoryDialogue dialogue;
     // This frame's clock and step, for the pluck.
     double frameTime = 0.0;
     double frameStep = 0.0;

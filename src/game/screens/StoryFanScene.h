@@ -5,7 +5,6 @@
 // values and blade frame, the timeline and children, then the ride.
 #include "fx/InterpolatedValue.h"
 #include "game/effects/LoopingSound.h"
-#include "game/screens/StoryDialogue.h"
 #include "game/screens/StoryOverlay.h"
 
 class AnimatedProp;
@@ -30,7 +29,6 @@ public:
     // Where the blades are in their turn, 0..1.
     float spinPhase = 0.0f;
     LoopingSound fanSound;
-    StoryDialogue dialogue;
 
     explicit StoryFanScene(const wchar_t* sceneName);
     ~StoryFanScene() override = default;

@@ -12,6 +12,21 @@ namespace {
 // How far the fan pushes the Earth, and over how long.
 constexpr float PUSH = 100.0f;
 constexpr double PUSH_TIME = 24.0;
+
+constexpr StoryLine FINALE_LINES[] = {
+    {3.1, StoryLine::HERO, TEXT_CUTSCENEPLANETEARTHDONE3X1, 3, true},
+    {6.1, StoryLine::SUBTITLE, TEXT_CUTSCENEPLANETEARTHDONE3X2, 4, false},
+    {12.1, StoryLine::HERO, TEXT_CUTSCENEPLANETEARTHDONE3X3, 3, true},
+    {18.1, StoryLine::HERO, TEXT_CUTSCENEPLANETEARTHDONE3X4, 3, true},
+    {21.1, StoryLine::HERO, TEXT_CUTSCENEPLANETEARTHDONE3X5, 3, true},
+    {24.1, StoryLine::HERO, TEXT_CUTSCENEPLANETEARTHDONE3X6, 3, true},
+    {27.1, StoryLine::SUBTITLE, TEXT_CUTSCENEPLANETEARTHDONE3X7, 6, false},
+    {38.1, StoryLine::HERO, TEXT_CUTSCENEPLANETEARTHDONE3X8, 3, true},
+    {45.1, StoryLine::SUBTITLE, TEXT_CUTSCENEPLANETEARTHDONE3X9, 5, false},
+    {50.1, StoryLine::HERO, TEXT_CUTSCENEPLANETEARTHDONE3X10, 5, true},
+    {55.1, StoryLine::SUBTITLE, TEXT_CUTSCENEPLANETEARTHDONE3X11, 3, false},
+    {61.1, StoryLine::SUBTITLE, TEXT_CUTSCENEPLANETEARTHDONE3X12, 3, false},
+};
 }  // namespace
 
 StoryFinale::StoryFinale() : StoryFanScene(L"StoryFinale") {
@@ -21,7 +36,8 @@ StoryFinale::StoryFinale() : StoryFanScene(L"StoryFinale") {
 
     // The sun is free; the fan already runs at full speed and glows.
     addStoryStarfield(propLayer);
-    addStorySun(propLayer, static_cast<float>(-(w / 2)), static_cast<float>(h / 2), 1.5f, 2.0f);
+    addStorySun(propLayer, WHITE_SUN, PURPLE_CORONA, static_cast<float>(-(w / 2)), static_cast<float>(h / 2), 1.5f,
+                2.0f);
     addFan();
     auto* ship = new CutsceneHeroShip();
     ship->setPosition(0.0f, static_cast<float>(-(h / 8)), 0.0f);
@@ -32,22 +48,7 @@ StoryFinale::StoryFinale() : StoryFanScene(L"StoryFinale") {
     spinSpeed.setValue(1.0f);
     glowLevel.setValue(1.0f);
 
-    dialogue.schedule(*this,
-                      {
-                          {3.1, TEXT_CUTSCENEPLANETEARTHDONE3X1, 3, true},
-                          {6.1, TEXT_CUTSCENEPLANETEARTHDONE3X2, 4, false},
-                          {12.1, TEXT_CUTSCENEPLANETEARTHDONE3X3, 3, true},
-                          {18.1, TEXT_CUTSCENEPLANETEARTHDONE3X4, 3, true},
-                          {21.1, TEXT_CUTSCENEPLANETEARTHDONE3X5, 3, true},
-                          {24.1, TEXT_CUTSCENEPLANETEARTHDONE3X6, 3, true},
-                          {27.1, TEXT_CUTSCENEPLANETEARTHDONE3X7, 6, false},
-                          {38.1, TEXT_CUTSCENEPLANETEARTHDONE3X8, 3, true},
-                          {45.1, TEXT_CUTSCENEPLANETEARTHDONE3X9, 5, false},
-                          {50.1, TEXT_CUTSCENEPLANETEARTHDONE3X10, 5, true},
-                          {55.1, TEXT_CUTSCENEPLANETEARTHDONE3X11, 3, false},
-                          {61.1, TEXT_CUTSCENEPLANETEARTHDONE3X12, 3, false},
-                      },
-                      true);
+    addLines(FINALE_LINES);
     timeline.at(18.1, [this] {
         const Vector& at = planet->animPosition.value;
         planet->moveTo(6, at.x + PUSH, at.y, at.z, PUSH_TIME);

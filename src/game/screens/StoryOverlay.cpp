@@ -21,6 +21,8 @@ namespace {
 constexpr float BUBBLE_EDGE = 5.0f;
 // Where a bubble sits relative to its speaker.
 constexpr float BUBBLE_OFFSET = 20.0f;
+// Where the fortune teller's bubbles stand.
+constexpr float ORACLE_BUBBLE_X = -80.0f;
 }  // namespace
 
 StoryOverlay::StoryOverlay(const wchar_t* sceneName_, double standInLength) : sceneName(sceneName_) {
@@ -100,6 +102,33 @@ void StoryOverlay::addSpeechBubble(CutsceneShip* who, const std::wstring& line, 
     // The speaker carries it.
     propLayer->appendChild(bubble);
     who->attach(bubble);
+}
+
+void StoryOverlay::oracleSays(const std::wstring& line, bool bMirrored, double duration) {
+    auto* bubble = new SpeechBubble(0, true);
+    const Vector place(ORACLE_BUBBLE_X, 0.0f, 0.0f);
+    const Vector flip(-1.0f, 1.0f, 1.0f);
+    bubble->setTransform(nullptr, &place, nullptr, bMirrored ? &flip : nullptr, nullptr);
+    bubble->setText(line, duration, 0);
+    propLayer->appendChild(bubble);
+    if (Sound* beep = findSoundResource(L"speechBeep2")) playSound(beep, 1.0f);
+}
+
+void StoryOverlay::addLines(const StoryLine* lines, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const StoryLine* line = &lines[i];
+        timeline.at(line->time, [this, line] { say(*line); });
+    }
+}
+
+void StoryOverlay::say(const StoryLine& line) {
+    linesSaid.push_back(&line);
+    const std::wstring words = text(line.stringID);
+    switch (line.voice) {
+        case StoryLine::SUBTITLE: showSubtitle(words, line.seconds); break;
+        case StoryLine::HERO: speak(words, line.bMirrored, line.seconds); break;
+        case StoryLine::ORACLE: oracleSays(words, line.bMirrored, line.seconds); break;
+    }
 }
 
 void StoryOverlay::moveCameraTo(int curve, float x, float y, double duration) {

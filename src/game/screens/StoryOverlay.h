@@ -8,9 +8,12 @@
 //
 // Scenes not written yet are stand-ins: each shows its class name as the
 // subtitle and closes itself after 2 s of its own clock.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "fx/ContextBlender.h"
+#include "game/screens/StoryLine.h"
 #include "game/screens/StoryTimeline.h"
 
 class CutsceneShip;
@@ -36,6 +39,8 @@ public:
     std::wstring sceneName;
     // The scene's timed actions and ranges.
     StoryTimeline timeline;
+    // The lines said so far, in the order said: entries of the scene's table.
+    std::vector<const StoryLine*> linesSaid;
 
     // standInLength > 0: a stand-in that shows its name for that long and
     // closes; real scenes pass 0.
@@ -58,6 +63,19 @@ public:
     void moveCameraTo(int curve, float x, float y, double duration);
     // The camera jumps there; pending moves are dropped.
     void setCameraPosition(float x, float y);
+
+    // Puts each line on the timeline at its time. The table outlives the
+    // scene (a static one).
+    void addLines(const StoryLine* lines, size_t count);
+    template <size_t N>
+    void addLines(const StoryLine (&lines)[N]) {
+        addLines(lines, N);
+    }
+    // Says the line now, in its voice; its text is looked up now.
+    void say(const StoryLine& line);
+    // The fortune teller's bubble: standing at (-80, 0) where it is made,
+    // not carried, at the default width; then "speechBeep2".
+    void oracleSays(const std::wstring& text, bool bMirrored, double duration);
 
     // The closing pattern: one second before the length the star streaks
     // fade in (and the music fades out when asked); at the length the scene

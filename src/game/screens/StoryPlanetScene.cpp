@@ -24,21 +24,20 @@ StoryPlanetScene::Values StoryPlanetScene::valuesOf(Planet which) {
     const float w4 = static_cast<float>(w / 4), h4 = static_cast<float>(h / 4);
     const float w8 = static_cast<float>(w / 8), h8 = static_cast<float>(h / 8);
     const Values table[PLANETS] = {
-        // Water: the sun below left, the ship from the left, mirrored lines.
-        {true, -2 * w2, -h2, L"planets:0", w4, h4,
-         -3 * w2, 50, 0, -2 * w2, 0, -h8, w8, 58.1, w4, 0.3926991f, 31.1, 3 * w2, true},
+        // Water: the sun below left, the ship from the left.
+        {true, -2 * w2, -h2, L"planets:0", w4, h4, -3 * w2, 50, 0, -2 * w2, 0, -h8, w8, 58.1, w4, 0.3926991f, 31.1,
+         3 * w2},
         // Cave: the sun above left, the ship from the right.
-        {true, static_cast<float>((w / 2) * -1.5), h2, L"planets:1", -w4, -h4,
-         3 * w2, -50, PI, 2 * w2, 0, h8, -w8, 54.1, -w4, 3.5342917f, 42.1, -3 * w2, false},
+        {true, static_cast<float>((w / 2) * -1.5), h2, L"planets:1", -w4, -h4, 3 * w2, -50, PI, 2 * w2, 0, h8, -w8,
+         54.1, -w4, 3.5342917f, 42.1, -3 * w2},
         // Ice: no sun.
-        {false, 0, 0, L"planets:2", -w4, h8,
-         3 * w2, 50, PI, 2 * w2, 0, -h8, -w8, 49.1, -w4, 2.7488937f, 33.1, -3 * w2, false},
+        {false, 0, 0, L"planets:2", -w4, h8, 3 * w2, 50, PI, 2 * w2, 0, -h8, -w8, 49.1, -w4, 2.7488937f, 33.1, -3 * w2},
     };
     return table[which];
 }
 
-StoryPlanetScene::StoryPlanetScene(const wchar_t* sceneName_, Planet planet_, Kind kind_,
-                                   std::initializer_list<StoryLine> lines)
+StoryPlanetScene::StoryPlanetScene(const wchar_t* sceneName_, Planet planet_, Kind kind_, const StoryLine* lines,
+                                   size_t lineCount)
     : StoryOverlay(sceneName_, 0.0), planet(planet_), kind(kind_) {
     const Values v = valuesOf(planet);
     const bool bArrival = kind == ARRIVAL;
@@ -47,7 +46,7 @@ StoryPlanetScene::StoryPlanetScene(const wchar_t* sceneName_, Planet planet_, Ki
 
     // Stars, sun and planet.
     addStoryStarfield(propLayer);
-    if (v.bSun) addStorySun(propLayer, v.sunX, v.sunY, 1.5f, 2.0f);
+    if (v.bSun) addStorySun(propLayer, WHITE_SUN, PURPLE_CORONA, v.sunX, v.sunY, 1.5f, 2.0f);
     auto* world = new Renderable();
     const Vector at(v.planetX, v.planetY, 0.0f);
     world->setTransform(findSkinResource(v.planetSkin), &at, nullptr, nullptr, nullptr);
@@ -79,7 +78,7 @@ StoryPlanetScene::StoryPlanetScene(const wchar_t* sceneName_, Planet planet_, Ki
         });
         timeline.at(LINES_START, [ship] { ship->thrustTo(3, IDLE_THRUST, THRUST_TIME); });
     }
-    dialogue.schedule(*this, lines, v.bMirrored);
+    addLines(lines, lineCount);
     timeline.at(leave, [v, ship, bArrival] {
         ship->thrustTo(3, 1.0f, THRUST_TIME);
         if (bArrival) {

@@ -3,9 +3,8 @@
 // artifact, from one table of values per planet: the hero's ship flies in,
 // the planet is introduced and the ship dives towards it (arrival), or the
 // ship, back in orbit, reports the find and flies off (artifact).
-#include <initializer_list>
+#include <cstddef>
 
-#include "game/screens/StoryDialogue.h"
 #include "game/screens/StoryOverlay.h"
 
 class StoryPlanetScene : public StoryOverlay {
@@ -32,7 +31,6 @@ public:
         // departure's time and target.
         double departureTime;
         float departureX;
-        bool bMirrored;
     };
 
     // Seconds of the fly-in and of the dive or departure.
@@ -43,10 +41,10 @@ public:
 
     const Planet planet;
     const Kind kind;
-    StoryDialogue dialogue;
 
-    // The lines come after the thrust change of their time and before the dive.
-    StoryPlanetScene(const wchar_t* sceneName, Planet planet, Kind kind, std::initializer_list<StoryLine> lines);
+    // The lines (a static table) come after the thrust change of their time
+    // and before the dive.
+    StoryPlanetScene(const wchar_t* sceneName, Planet planet, Kind kind, const StoryLine* lines, size_t lineCount);
     ~StoryPlanetScene() override = default;
 
     // The values of a planet on the current screen.

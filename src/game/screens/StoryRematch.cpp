@@ -9,6 +9,10 @@ namespace {
 constexpr double APPROACH_TIME = 12.0;
 constexpr double GROW_TIME = 10.0;
 constexpr float START_SCALE = 0.75f;
+
+constexpr StoryLine REMATCH_LINES[] = {
+    {5.1, StoryLine::SUBTITLE, TEXT_CUTSCENEPLANETEARTHDONE4X1, 5, false},
+};
 }  // namespace
 
 StoryRematch::StoryRematch() : StoryOverlay(L"StoryRematch", 0.0) {
@@ -17,7 +21,7 @@ StoryRematch::StoryRematch() : StoryOverlay(L"StoryRematch", 0.0) {
     const int h = screenHeight();
 
     addStoryStarfield(propLayer);
-    addStorySun(propLayer, 0.0f, 0.0f, 3.0f, 4.0f);
+    addStorySun(propLayer, WHITE_SUN, PURPLE_CORONA, 0.0f, 0.0f, 3.0f, 4.0f);
 
     // The battleship, facing the other way, closes in and grows.
     battleship = new AnimatedProp();
@@ -29,6 +33,6 @@ StoryRematch::StoryRematch() : StoryOverlay(L"StoryRematch", 0.0) {
     battleship->scaleTo(1, 1.0f, GROW_TIME);
     propLayer->appendChild(battleship);
 
-    dialogue.schedule(*this, {{5.1, TEXT_CUTSCENEPLANETEARTHDONE4X1, 5, false}}, true);
+    addLines(REMATCH_LINES);
     closeAt(LENGTH, false);
 }

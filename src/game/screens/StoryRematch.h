@@ -1,7 +1,6 @@
 #pragma once
 // Story scene: the battleship comes back for a rematch; its music plays on
 // into the game.
-#include "game/screens/StoryDialogue.h"
 #include "game/screens/StoryOverlay.h"
 
 class AnimatedProp;
@@ -11,7 +10,6 @@ public:
     static constexpr double LENGTH = 12.1;
 
     AnimatedProp* battleship = nullptr;
-    StoryDialogue dialogue;
 
     StoryRematch();
     ~StoryRematch() override = default;

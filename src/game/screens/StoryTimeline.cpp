@@ -25,6 +25,6 @@ void StoryTimeline::run(double time, double delta) {
         if (range.from <= time && time < range.to) range.action();
 }
 
-double StoryTimeline::length() const { return timed.empty() ? 0.0 : timed.back().time; }
+double StoryTimeline::firstTime() const { return timed.empty() ? 0.0 : timed.front().time; }
 
-double StoryTimeline::first() const { return timed.empty() ? 0.0 : timed.front().time; }
+double StoryTimeline::length() const { return timed.empty() ? 0.0 : timed.back().time; }

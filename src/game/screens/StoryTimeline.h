@@ -19,10 +19,9 @@ public:
     // 0 runs no timed action.
     void run(double time, double delta);
 
-    // The time of the last timed action; 0 when there is none.
+    // The time of the first and of the last timed action; 0 when there is none.
+    double firstTime() const;
     double length() const;
-    // The time of the first timed action; 0 when there is none.
-    double first() const;
 
 private:
     struct Timed {

@@ -72,7 +72,7 @@ GameClient::~GameClient() {
     }
 }
 
-std::wstring GameClient::getCrashNetTrafficPath() const { return getUserDataFolder() + getCrashNetTrafficName(); }
+std::wstring GameClient::getCrashNetTrafficPath() const { return ::getCrashNetTrafficPath(); }
 
 void GameClient::tick(double time, double delta) {
     // A new wave restarts the crash recording.

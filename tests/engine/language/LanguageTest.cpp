@@ -228,7 +228,7 @@ TEST(Language, EveryRowCarriesItsIdentityTexts) {
         EXPECT_EQ(*lang.texts[c.row][0], L"");
     }
     // Beyond the identity texts the rows without a file of their own read as English.
-    for (int row = 1; row < Language::LANGUAGE_COUNT; ++row) {
+    for (int row = 2; row < Language::LANGUAGE_COUNT; ++row) {
         EXPECT_EQ(*lang.texts[row][14], L"Esc") << row;
         EXPECT_EQ(*lang.texts[row][8], L"") << row;
     }
@@ -342,4 +342,47 @@ TEST(Language, ASecondLanguageReplacesEveryKeyName) {
     for (int code = 0; code < KEYCODE_COUNT; ++code) EXPECT_EQ(keyName(rig, code).find(L"UNBEKANNT"), std::wstring::npos) << code;
     EXPECT_EQ(keyName(rig, 1), L"Esc");
     EXPECT_EQ(keyName(rig, 373), L"(3) JOYBUTTON5");
+}
+
+// French: the AZERTY legends at the key codes of the main block, capitals
+// with their accents, and the default name of a code without one.
+TEST(Language, FrenchKeyNames) {
+    LanguageRig rig;
+    rig.lang().setLanguage(1);
+    struct Case {
+        int code;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {16, L"A"},           {17, L"Z"},           {30, L"Q"},
+        {44, L"W"},           {50, L",\u00A0?"},    {40, L"%"},
+        {57, L"ESPACE"},      {1, L"\u00C9CHAP"},   {156, L"ENTR\u00C9EPAV"},
+        {71, L"7 PAV\u00C9NUM"}, {125, L"YEN"},     {126, L"ABNT C2"},
+        {41, L"\u00B2"},      {53, L"! \u00A7"},    {86, L"< >"},
+        {0, L""},             {2, L"1"},            {200, L"\x05"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keyName(rig, c.code), c.name) << c.code;
+    const std::wstring unknown = rig.lang().getText(13);
+    EXPECT_NE(unknown, L"UNKNOWN");
+    EXPECT_EQ(keyName(rig, 84), unknown + L"-84");
+}
+
+// French texts that take arguments: the no-break space before the marks, the
+// degree sign, and a key name that is a percent sign given to a tip.
+TEST(Language, FrenchFormattedTexts) {
+    LanguageRig rig;
+    Language& lang = rig.lang();
+    lang.setLanguage(1);
+    EXPECT_EQ(lang.formatText(470, L"Tester"), L"Bonjour, Tester\u00A0!");
+    EXPECT_EQ(lang.formatText(684, 3), L"Tentative n\u00B03\u00A0: pas de r\u00E9ponse.");
+    EXPECT_EQ(lang.formatText(647, L"5.03", 5.02),
+              L"Il vous faut au moins la version 5.03 du jeu (vous avez la 5.02).");
+    EXPECT_EQ(lang.formatText(600, 59.94), L"Moyenne d'images par seconde\u00A0: 59.9");
+    EXPECT_EQ(lang.formatText(747, 3, 40), L"D\u00E9bloqu\u00E9\u00A0: 3/40");
+    EXPECT_EQ(lang.formatText(1438, 1), L"Chapitre 1");
+    EXPECT_EQ(lang.formatText(1439, 1), L"Vague 1");
+    EXPECT_EQ(lang.formatText(1556, keyName(rig, 40).c_str()),
+              L"Appuyez sur \x1E{ffff00}%\x1E{000001} pour discuter avec les autres joueurs.");
+    // A percent sign that no one formats is drawn as it is.
+    EXPECT_NE(lang.getText(781).find(L"20\u00A0% (en solo uniquement)"), std::wstring::npos);
 }

@@ -5,14 +5,20 @@
 // a late joiner copies, and a hostile host's records and states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <map>
 #include <string>
 
+#include "app/Global.h"
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/net/NetRole.h"
+#include "fx/ExplosionEffect.h"
+#include "fx/SparkEffect.h"
+#include "game/effects/DebrisEmitter.h"
+#include "game/effects/SmokeEmitter.h"
 #include "game/bosses/BossHenterprise.h"
 #include "game/bosses/BossHenterpriseBackdrop.h"
 #include "game/bosses/BossHenterpriseRPCs.h"
@@ -397,4 +403,76 @@ TEST(BossHenterprise, EngineLoopAndHits) {
     h.wave.step(1);
     EXPECT_EQ(GameRig::twin<BossHenterprise>(h.wave.client, uid), nullptr);
     EXPECT_EQ(h.wave.soundStarts(small), 1);
+}
+
+// The damage-stage effects on a client: smoke, sparks and debris at six rim
+// points spread over 7 pi / 40 either side of the bow at the top edge and
+// pi / 10 at a side edge, split between the two effects layers; none on the
+// server.
+TEST(BossHenterprise, StageEffectsAlongTheRim) {
+    HenterpriseWave h;
+    ASSERT_TRUE(h.start());
+    h.placeAtTop();
+    struct Case {
+        int32_t signX, signY;
+        // The outermost sparks' x, the ship at (0, 480) with its bow down, scale 2.
+        float firstX, lastX, firstY;
+    };
+    // x = 2 x 700 cos(3 pi / 2 -+ a), y = 480 + 2 (600 + 700 sin(3 pi / 2 - a)).
+    const Case cases[] = {
+        {0, 1, -731.4980f, 731.4980f, 486.3038f},
+        {1, 0, -432.6238f, 432.6238f, 348.5209f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signX);
+        h.client->faceSignX = c.signX;
+        h.client->faceSignY = c.signY;
+        std::vector<SparkEffect*> sparks;
+        size_t before[2] = {};
+        const PlayLayer layers[2] = {LAYER_EFFECTS_BACK, LAYER_EFFECTS_FRONT};
+        for (int i = 0; i < 2; ++i) before[i] = HenterpriseWave::inLayer<OqaBase>(h.wave.client, layers[i]).size();
+        const size_t serverBefore = HenterpriseWave::inLayer<OqaBase>(h.wave.server, LAYER_EFFECTS_FRONT).size();
+        h.wave.onClient([&] { h.client->onDamageStageChanged(); });
+        h.wave.onServer([&] { h.server->onDamageStageChanged(); });
+        size_t smoke = 0, debris = 0;
+        for (int i = 0; i < 2; ++i) {
+            auto all = HenterpriseWave::inLayer<OqaBase>(h.wave.client, layers[i]);
+            for (size_t k = before[i]; k < all.size(); ++k) {
+                if (auto* s = dynamic_cast<SparkEffect*>(all[k])) sparks.push_back(s);
+                smoke += dynamic_cast<SmokeEmitter*>(all[k]) != nullptr;
+                debris += dynamic_cast<DebrisEmitter*>(all[k]) != nullptr;
+            }
+        }
+        EXPECT_EQ(smoke, 6u);
+        EXPECT_EQ(debris, 6u);
+        ASSERT_EQ(sparks.size(), 6u);
+        std::sort(sparks.begin(), sparks.end(), [](SparkEffect* a, SparkEffect* b) { return a->position.x < b->position.x; });
+        EXPECT_NEAR(sparks.front()->position.x, c.firstX, 0.05f);
+        EXPECT_NEAR(sparks.back()->position.x, c.lastX, 0.05f);
+        EXPECT_NEAR(sparks.front()->position.y, c.firstY, 0.05f);
+        EXPECT_EQ(HenterpriseWave::inLayer<OqaBase>(h.wave.server, LAYER_EFFECTS_FRONT).size(), serverBefore);
+    }
+}
+
+// A hit shows its explosion particles on the client only with the detail
+// setting on; the sound plays either way.
+TEST(BossHenterprise, HitParticlesOnlyWithDetail) {
+    HenterpriseWave h;
+    Sound* small = h.wave.addSound(L"explosionSmall");
+    ASSERT_TRUE(h.start());
+    h.placeAtTop();
+    const int32_t kept = GLOBAL->config.detailLevel;
+    for (int32_t detail : {0, 1}) {
+        SCOPED_TRACE(detail);
+        GLOBAL->config.detailLevel = detail;
+        const size_t before = HenterpriseWave::inLayer<ExplosionEffect>(h.wave.client, LAYER_EFFECTS_FRONT).size();
+        const int sounds = h.wave.soundStarts(small);
+        h.wave.onServer([&] { h.server->takeDamage(nullptr, 100, 0, false, nullptr, h.server->position); });
+        h.wave.step(1);
+        EXPECT_EQ(HenterpriseWave::inLayer<ExplosionEffect>(h.wave.client, LAYER_EFFECTS_FRONT).size() - before,
+                  detail > 0 ? 1u : 0u);
+        EXPECT_EQ(h.wave.soundStarts(small), sounds + 1);
+        EXPECT_TRUE(HenterpriseWave::inLayer<ExplosionEffect>(h.wave.server, LAYER_EFFECTS_FRONT).empty());
+    }
+    GLOBAL->config.detailLevel = kept;
 }

@@ -27,6 +27,7 @@
 #include "game/player/PlayerObject.h"
 #include "game/overlays/ContextOverlay.h"
 #include "game/session/MyRootObject.h"
+#include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
 #include "support/GameRig.h"
 #include "support/ShipPictures.h"
@@ -47,6 +48,9 @@ public:
 
     // The client joins at once unless bJoinLater (then joinClient()).
     explicit FlowRig(int32_t gameType = 0, bool bJoinLater = false) : GameRig(setup(gameType)) {
+        // The program-wide generator from the same start, whatever ran before
+        // (a story's scenes draw from it too).
+        seedProgramRandom(0);
         for (const wchar_t* name : {L"bonusBeep", L"extraLife", L"extraMissile", L"hyperspaceEngine",
                                     L"hyperspaceEngineStop"})
             addSound(name);
@@ -84,18 +88,10 @@ public:
     }
 
     // Frames until the server's controller is in the state (at most maxFrames).
-    // A story on the way is skipped scene by scene, a pointer released every
-    // other frame: its scenes would play for minutes.
     bool runUntil(int32_t wanted, int maxFrames = 3000) {
         for (int i = 0; i < maxFrames; i++) {
             if (serverGame()->state == wanted) return true;
-            const int32_t now = serverGame()->state;
-            const bool bStory = now == STORY_STATE || now == ENDING_STORY_STATE;
-            const bool bSkip = bStory && wanted != now && i % 2 == 0;
-            if (bSkip && !skipper) skipper = screen.input->addPointer();
-            if (bSkip) skipper->up = 1;
             step();
-            if (bSkip) skipper->up = 0;
             note();
         }
         return serverGame()->state == wanted;
@@ -107,14 +103,26 @@ public:
             note();
         }
     }
+    // Into a story (a planet's, or the ending's), then click by click
+    // through its scenes.
+    bool skipStory(int32_t storyState = PLANET_STORY) {
+        if (!runUntil(storyState)) return false;
+        settle(2);
+        TouchPoint* contact = screen.input->addPointer();
+        for (int i = 0; i < 40 && serverGame()->state == storyState; i++) {
+            contact->up = 1;
+            settle(1);
+            contact->up = 0;
+            settle(1);
+        }
+        return serverGame()->state != storyState;
+    }
+
+    // The controller's states while a planet's story and the ending's play.
+    static constexpr int32_t PLANET_STORY = 2;
+    static constexpr int32_t ENDING_STORY = 16;
 
 private:
-    // The controller's states while a planet's story and the ending's play.
-    static constexpr int32_t STORY_STATE = 2;
-    static constexpr int32_t ENDING_STORY_STATE = 16;
-    // Skips story scenes; made at the first.
-    TouchPoint* skipper = nullptr;
-
     static Setup setup(int32_t gameType) {
         Setup s;
         s.gameType = gameType;
@@ -205,6 +213,7 @@ TEST(GameFlow, TheLastWavePaysLivesAndMissilesAndEndsTheCampaignWithoutASave) {
     FlowRig rig(0, true);
     rig.onServer([&] { rig.serverGame()->setWave(119); });
     ASSERT_TRUE(rig.joinClient());
+    ASSERT_TRUE(rig.skipStory());
     ASSERT_TRUE(rig.runUntil(7));
     PlayerInfo* player = rig.soloPlayer();
     rig.onServer([&] { PlayerInfoSetMissilesRPC::send(player, 2); });
@@ -212,6 +221,7 @@ TEST(GameFlow, TheLastWavePaysLivesAndMissilesAndEndsTheCampaignWithoutASave) {
     const int32_t before = player->score;
     const int32_t lives = player->lives;
     rig.onServer([&] { StubWave::killBlockers(rig.serverGame()); });
+    ASSERT_TRUE(rig.skipStory(FlowRig::ENDING_STORY));
     ASSERT_TRUE(rig.runUntil(18));
     rig.settle();
     const std::vector<int32_t> tail(rig.serverStates.end() - 5, rig.serverStates.end());
@@ -233,6 +243,7 @@ TEST(GameFlow, APlanetsLastWaveLeadsThroughVictoryBothSavesAndTheJumpToTheNextPl
     FlowRig rig(0, true);
     rig.onServer([&] { rig.serverGame()->setWave(39); });
     ASSERT_TRUE(rig.joinClient());
+    ASSERT_TRUE(rig.skipStory());
     ASSERT_TRUE(rig.runUntil(7));
     const size_t start = rig.serverStates.size() - 1;
     rig.onServer([&] { StubWave::killBlockers(rig.serverGame()); });
@@ -281,6 +292,7 @@ TEST(GameFlow, EveryPlayerOutEndsTheGameOnlyFromPlayWaveEndOrPlanetVictory) {
 TEST(GameFlow, AnEnemyWaitingToJoinHoldsTheWaveEnd) {
     StubWave::Table table(1, false, 1);
     FlowRig rig;
+    ASSERT_TRUE(rig.skipStory());
     ASSERT_TRUE(rig.runUntil(7));
     GameController* gc = rig.serverGame();
     // The last blocker dies; in the next frame an enemy is parked in the holder.
@@ -315,6 +327,7 @@ TEST(GameFlow, AWeakWeaponIsToppedUpWithReservedPowerUpsAndCharity) {
         ASSERT_TRUE(rig.joinClient());
         PlayerInfo* player = rig.soloPlayer();
         rig.onServer([&] { PlayerObjectInstallWeaponRPC::send(player->pPlayerObject.get(), 10, c.level); });
+        ASSERT_TRUE(rig.skipStory());
         ASSERT_TRUE(rig.runUntil(6));
         rig.settle(2);
         for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {

@@ -1,8 +1,6 @@
 // Crystals on a server and a client: a level crystal spawned through its
 // editor crystal, its stages switching circles off from the tip, and the
 // cave boss's minion sliding out, holding, withdrawing and going.
-#include "game/enemies/Crystal.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,9 +8,16 @@
 #include <vector>
 
 #include "IceRig.h"
+#include "engine/audio/Sound.h"
+#include "engine/core/object/OqaBasePointer.h"
+#include "fx/SoundGroup.h"
+#include "game/effects/CrystalDebrisEmitter.h"
+#include "game/effects/CrystalDebrisPiece.h"
+#include "game/enemies/Crystal.h"
 #include "game/enemies/CrystalMinion.h"
 #include "game/enemies/CrystalRPCs.h"
 #include "game/framework/CollisionCircle.h"
+#include "game/framework/ResourceLookup.h"
 #include "game/level/ActivationHelper.h"
 #include "game/level/EditorCrystal.h"
 #include "game/level/EditorLevel.h"
@@ -215,4 +220,52 @@ TEST(CrystalMinion, SlidesOutHoldsWithdrawsAndGoes) {
     EXPECT_TRUE(bGone);
     EXPECT_EQ(maxX, anchor.x);
     EXPECT_EQ(minX, anchor.x - 16.0f);
+}
+
+TEST(Crystal, StageSplintersFlyFromTheCircleThatGoesAndHitsInAStageStillSound) {
+    CrystalRig r;
+    Crystal* crystal = r.spawn();
+    ASSERT_NE(crystal, nullptr);
+    r.ice.rig.step(2);
+    Crystal* twin = r.ice.rig.twinOnClient(crystal);
+    ASSERT_NE(twin, nullptr);
+    GameObject* shot = r.ice.shooter();
+    SoundGroup* impacts = findSoundGroupResource(L"impactCrystals");
+    ASSERT_NE(impacts, nullptr);
+    auto impactPlays = [&] {
+        int n = 0;
+        for (BasicLink* l = impacts->sounds.firstChild; l; l = l->next)
+            n += r.ice.rig.soundStarts(static_cast<Sound*>(static_cast<OqaBasePointer*>(l)->pObject.get()));
+        return n;
+    };
+    auto splinters = [&] {
+        std::vector<CrystalDebrisPiece*> pieces;
+        OqaBase* layer = r.ice.rig.clientController()->getLayer(LAYER_EFFECTS_FRONT);
+        for (BasicLink* l = layer->firstChild; l; l = l->next)
+            if (auto* emitter = dynamic_cast<CrystalDebrisEmitter*>(static_cast<OqaBase*>(l)))
+                for (BasicLink* p = emitter->firstChild; p; p = p->next)
+                    if (auto* piece = dynamic_cast<CrystalDebrisPiece*>(static_cast<OqaBase*>(p)))
+                        pieces.push_back(piece);
+        return pieces;
+    };
+    // A hit inside stage 0 sounds but throws nothing.
+    r.ice.rig.onServer([&] { crystal->takeDamage(shot, 10, 0x40, false, nullptr, crystal->position); });
+    r.ice.rig.step(1);
+    EXPECT_EQ(twin->damageStage, 0);
+    EXPECT_EQ(impactPlays(), 1);
+    EXPECT_TRUE(splinters().empty());
+    // Past the group's tenth of a second between plays.
+    r.ice.rig.step(10);
+    // Down to 5143: stage 1, circle 6 (the tip) off, splinters from it.
+    r.ice.rig.onServer([&] { crystal->takeDamage(shot, 6000 - 10 - 5143, 0x40, false, nullptr, crystal->position); });
+    r.ice.rig.step(1);
+    EXPECT_EQ(twin->damageStage, 1);
+    EXPECT_EQ(impactPlays(), 2);
+    const std::vector<CrystalDebrisPiece*> pieces = splinters();
+    ASSERT_FALSE(pieces.empty());
+    const Vector tip = twin->local2world(CrystalBase::circleOffset(6));
+    for (CrystalDebrisPiece* piece : pieces) {
+        const Vector d = piece->flightPosition - tip;
+        EXPECT_LT(std::sqrt(d.x * d.x + d.y * d.y), 15.0f);
+    }
 }

@@ -28,13 +28,8 @@ TEST(IceRecords, ClassesUnderTheHashesOfTheirNames) {
 }
 
 TEST(IceRecords, CallsUnderTheHashOfClassAndSender) {
-    struct Case {
-        RuntimeClass* record;
-        uint32_t id;
-        RuntimeClass* target;
-        size_t arguments;
-    };
-    const Case cases[] = {
+    Oqa engine{Oqa::BareTag{}};
+    expectServerCallRecords({
         {&IceRockConstructRPC::classRecord, 0x9f19d588u, &IceRock::classRecord, 4},
         {&IceRockBounceRPC::classRecord, 0x9928929fu, &IceRock::classRecord, 3},
         {&IceRockOnDeathRPC::classRecord, 0xa11f2d66u, &IceRock::classRecord, 1},
@@ -44,20 +39,5 @@ TEST(IceRecords, CallsUnderTheHashOfClassAndSender) {
         {&ThunderConstructRPC::classRecord, 0x7957b9a2u, &Thunder::classRecord, 1},
         {&ThunderSetPathRPC::classRecord, 0xbcc4dc96u, &Thunder::classRecord, 4},
         {&ThunderOnStateChangeRPC::classRecord, 0xff209561u, &Thunder::classRecord, 0},
-    };
-    Oqa engine{Oqa::BareTag{}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::wstring(c.record->name));
-        EXPECT_EQ(c.record->classID, c.id);
-        EXPECT_EQ(c.record->parentClass, &RPC::classRecord);
-        std::unique_ptr<RPC> call(static_cast<RPC*>(c.record->createObject()));
-        ASSERT_NE(call, nullptr);
-        EXPECT_TRUE(call->bRunsOnServer);
-        EXPECT_TRUE(call->bRunsOnClients);
-        EXPECT_FALSE(call->bCallableFromClient);
-        EXPECT_EQ(call->getTargetClass(), c.target);
-        PropertyContainer arguments(L"", 0);
-        call->addArgumentsTo(&arguments);
-        EXPECT_EQ(arguments.getChildCount(), c.arguments);
-    }
+    });
 }

@@ -1,8 +1,8 @@
-#include "game/level/LevelFile.h"
-
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,8 +11,8 @@
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/Skin.h"
 #include "engine/net/LevelLoadPacket.h"
-#include "game/level/A99Object.h"
 #include "game/editor/ContextEditor.h"
+#include "game/level/A99Object.h"
 #include "game/level/ContextParallaxLayer.h"
 #include "game/level/EditorBezierPath.h"
 #include "game/level/EditorCameraRailNode.h"
@@ -20,7 +20,9 @@
 #include "game/level/EditorCrystal.h"
 #include "game/level/EditorHelperCircle.h"
 #include "game/level/EditorLevel.h"
+#include "game/level/EditorTentacle.h"
 #include "game/level/EditorTerrain.h"
+#include "game/level/LevelFile.h"
 #include "game/level/SceneryObject.h"
 #include "support/LoggedEngine.h"
 #include "support/TestLevel.h"
@@ -42,6 +44,28 @@ EditorCameraRailNode* node(EditorLevel* level, int i) {
     BasicLink* link = level->cameraRailNodeList->firstChild;
     while (i-- > 0) link = link->next;
     return static_cast<EditorCameraRailNode*>(link);
+}
+
+}  // namespace
+
+namespace {
+
+// A path of 100 units along x in the level's path list.
+EditorBezierPath* straightPath(EditorLevel* level) {
+    auto* path = new EditorBezierPath();
+    path->addVertex(Vector(0.0f, 0.0f, 0.0f), Vector(30.0f, 0.0f, 0.0f));
+    path->addVertex(Vector(100.0f, 0.0f, 0.0f), Vector(30.0f, 0.0f, 0.0f));
+    level->bezierList->appendChild(path);
+    return path;
+}
+
+// A tentacle of editor UID 21 on the path in the misc list.
+EditorTentacle* addTentacle(EditorLevel* level, EditorBezierPath* path) {
+    auto* tentacle = new EditorTentacle();
+    tentacle->editorObjectUID = 21;
+    tentacle->pBezier.set(path);
+    level->miscList->appendChild(tentacle);
+    return tentacle;
 }
 
 }  // namespace
@@ -135,8 +159,7 @@ TEST(LevelFile, MalformedLevelsAreRefusedWithTheirReason) {
     const std::vector<Case> cases = {
         {"truncated", nullptr, [](std::vector<uint8_t>& b) { b.resize(b.size() / 2); }, nullptr},
         {"empty", nullptr, [](std::vector<uint8_t>& b) { b.clear(); }, nullptr},
-        {"wrong root",
-         nullptr,
+        {"wrong root", nullptr,
          [](std::vector<uint8_t>& b) {
              ContextParallaxLayer layer;
              LevelLoadPacket packet(4, -1);
@@ -153,8 +176,7 @@ TEST(LevelFile, MalformedLevelsAreRefusedWithTheirReason) {
              l->unlinkChild(layer);
              l->miscList->appendChild(layer);
          },
-         nullptr,
-         L"missing layer"},
+         nullptr, L"missing layer"},
         {"missing list", [](EditorLevel* l) { l->bezierList.set(nullptr); }, nullptr, L"missing list"},
         {"disallowed class", [](EditorLevel* l) { l->miscList->appendChild(new Renderable()); }, nullptr,
          L"class not allowed here"},
@@ -162,8 +184,7 @@ TEST(LevelFile, MalformedLevelsAreRefusedWithTheirReason) {
          nullptr, L"wrong class in the rail list"},
         {"acceleration 0", [](EditorLevel* l) { node(l, 1)->cameraAcceleration = 0.0f; }, nullptr,
          L"rail acceleration not above 0"},
-        {"negative speed", [](EditorLevel* l) { node(l, 2)->cameraSpeed = -1.0f; }, nullptr,
-         L"rail speed not above 0"},
+        {"negative speed", [](EditorLevel* l) { node(l, 2)->cameraSpeed = -1.0f; }, nullptr, L"rail speed not above 0"},
         {"repeated rail point", [](EditorLevel* l) { node(l, 1)->position = node(l, 0)->position; }, nullptr,
          L"two consecutive rail nodes at one point"},
         {"terrain without segments",
@@ -180,6 +201,36 @@ TEST(LevelFile, MalformedLevelsAreRefusedWithTheirReason) {
              }
          },
          nullptr, L"editor UID 5 used twice"},
+        {"tentacle without a path", [](EditorLevel* l) { addTentacle(l, nullptr); }, nullptr,
+         L"tentacle without a path"},
+        {"tentacle movementSpeed 0", [](EditorLevel* l) { addTentacle(l, straightPath(l))->movementSpeed = 0.0f; },
+         nullptr, L"tentacle movementSpeed not above 0"},
+        {"tentacle movementSpeed NaN",
+         [](EditorLevel* l) { addTentacle(l, straightPath(l))->movementSpeed = std::nanf(""); }, nullptr,
+         L"float not finite"},
+        {"tentacle movementAcceleration -1",
+         [](EditorLevel* l) { addTentacle(l, straightPath(l))->movementAcceleration = -1.0f; }, nullptr,
+         L"tentacle movementAcceleration not above 0"},
+        {"tentacle recoverSpeedFraction 0",
+         [](EditorLevel* l) { addTentacle(l, straightPath(l))->recoverSpeedFraction = 0.0f; }, nullptr,
+         L"tentacle recoverSpeedFraction not above 0"},
+        {"tentacle path of one knot",
+         [](EditorLevel* l) {
+             auto* path = new EditorBezierPath();
+             path->addVertex(Vector(0.0f, 0.0f, 0.0f), Vector(10.0f, 0.0f, 0.0f));
+             l->bezierList->appendChild(path);
+             addTentacle(l, path);
+         },
+         nullptr, L"tentacle path without a segment"},
+        {"path of an odd knot count",
+         [](EditorLevel* l) {
+             EditorBezierPath* path = straightPath(l);
+             path->knotValueCount = 3;
+         },
+         nullptr, L"path with an odd knot count"},
+        {"path knot not finite",
+         [](EditorLevel* l) { straightPath(l)->knotValues[2].y = std::numeric_limits<float>::infinity(); }, nullptr,
+         L"path knot not a finite number"},
         {"cave plant without a stem",
          [](EditorLevel* l) {
              auto* plant = new EditorCavePlant();
@@ -213,4 +264,24 @@ TEST(LevelFile, MalformedLevelsAreRefusedWithTheirReason) {
         }
         delete read;
     }
+}
+
+TEST(LevelFile, TentacleMinimumExtensionIsClampedToItsPath) {
+    LoggedEngine logged;
+    LevelPictures pictures;
+    EditorLevel* level = makeTestLevel();
+    EditorBezierPath* path = straightPath(level);
+    addTentacle(level, path)->minimumExtension = 5000.0f;
+    const float length = path->totalLength;
+    std::vector<uint8_t> bytes = LevelFile::write(level);
+    delete level;
+    std::wstring reason;
+    EditorLevel* read = LevelFile::read(bytes.data(), static_cast<int32_t>(bytes.size()), &reason);
+    ASSERT_NE(read, nullptr) << std::string(reason.begin(), reason.end());
+    auto* tentacle = dynamic_cast<EditorTentacle*>(EditorLevel::findObjectByUID(read->miscList.get(), 21));
+    ASSERT_NE(tentacle, nullptr);
+    ASSERT_NE(tentacle->pBezier.get(), nullptr);
+    EXPECT_EQ(tentacle->pBezier.get()->totalLength, length);
+    EXPECT_EQ(tentacle->minimumExtension, length);
+    delete read;
 }

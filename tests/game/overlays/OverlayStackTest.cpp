@@ -125,8 +125,10 @@ TEST(OverlayStack, EveryStoryBuildsItsScenesInOrderOnTheClientOnly) {
         EXPECT_EQ(client->storyNumber, c.story);
         EXPECT_EQ(sceneNames(*client), c.scenes);
         EXPECT_EQ(server->scenes.firstChild, nullptr);
-        // The scenes are local: the client registered nothing but the stack.
+        // The scenes are local: the client registered nothing but the stack,
+        // and both roles hold the same objects.
         EXPECT_EQ(rig.game.client->objectMap.size(), objects + 1);
+        EXPECT_TRUE(RolePair::sameObjectMaps(*rig.game.server, *rig.game.client));
         if (c.routeChapter >= 0) {
             auto* map = dynamic_cast<StoryRouteMap*>(client->scenes.firstChild);
             ASSERT_NE(map, nullptr);

@@ -146,8 +146,8 @@ TEST(CareerHub, WorldWideCareersEndsTheMenusWithTheTablePage) {
     EXPECT_TRUE(rig.stack->bMenusEnded);
 }
 
-// The career screens (but the medals, whose Back first flies out of a page)
-// and the stand-ins of the upload and the network wizard: the title in
+// The career screens (but the medals, whose Back first flies out of a page),
+// the upload and the stand-in of the network wizard: the title in
 // the large font on the top line over the menu background, the back button
 // bottom left, 160 wide, which closes and deletes the screen.
 TEST(CareerHub, StandInScreensHaveTheirTitleAndBackButton) {
@@ -161,7 +161,7 @@ TEST(CareerHub, StandInScreensHaveTheirTitleAndBackButton) {
     };
     const Case cases[] = {
         {"hub", []() -> ContextMenu* { return new ContextSaveTheWorld(); }, L"Save the World", L"\t  Back"},
-        {"upload", []() -> ContextMenu* { return new ContextCareerUpload(); }, L"Upload career", L"\t  Back"},
+        {"upload", []() -> ContextMenu* { return new ContextCareerUpload(); }, L"Upload career", L"\x02  Cancel"},
         {"statistics", []() -> ContextMenu* { return new ContextCareerStatistics(); }, L"Career Statistics",
          L"\t  Back"},
         {"unlockables", []() -> ContextMenu* { return new ContextCareerUnlockables(); }, L"Career Unlockables",

@@ -7,12 +7,12 @@
 // (only its subtitle, the shadow fading between 3 s and 7 s, the feathers
 // blown 800 to the left); the sounds, mixed: a hero line's beep, the fan's
 // loop, and silence 0.25 s after the finale is skipped; the rematch.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -28,6 +28,7 @@
 #include "engine/language/StringIds.h"
 #include "fx/ShakeCamera.h"
 #include "fx/SoundGroup.h"
+#include "game/player/SpeechBubble.h"
 #include "game/screens/AnimatedProp.h"
 #include "game/screens/CutsceneHeroShip.h"
 #include "game/screens/RazizorPuppetProp.h"
@@ -38,37 +39,69 @@
 #include "game/screens/StoryRematch.h"
 #include "platform/ProgramRandom.h"
 #include "support/ShipPictures.h"
+#include "support/StoryRig.h"
 #include "support/StoryScript.h"
 
 namespace {
 
-const StoryScript EARTH_RETURN{{{9.1, TEXT_CUTSCENEPLANETEARTHARRIVE1, 3, true},
-                                {13.1, TEXT_CUTSCENEPLANETEARTHARRIVE2, 5, false},
-                                {18.1, TEXT_CUTSCENEPLANETEARTHARRIVE3, 4, false},
-                                {22.1, TEXT_CUTSCENEPLANETEARTHARRIVE4, 6, false},
-                                {29.1, TEXT_CUTSCENEPLANETEARTHARRIVE5, 6, true}},
-                               true, 0.1, 38.1};
-const StoryScript DEVICE_ASSEMBLED{{{3.1, TEXT_CUTSCENEPLANETEARTHDONE1X1, 4, true},
-                                    {7.1, TEXT_CUTSCENEPLANETEARTHDONE1X2, 4, false},
-                                    {14.1, TEXT_CUTSCENEPLANETEARTHDONE1X3, 3, true},
-                                    {17.1, TEXT_CUTSCENEPLANETEARTHDONE1X4, 2, false}},
-                                   true, 3.1, 41.1};
-const StoryScript DEVICE_WORKING{{{6.1, TEXT_CUTSCENEPLANETEARTHDONE2X1, 4, false}}, true, 2.1, 12.1};
-const StoryScript FINALE{{{3.1, TEXT_CUTSCENEPLANETEARTHDONE3X1, 3, true},
-                          {6.1, TEXT_CUTSCENEPLANETEARTHDONE3X2, 4, false},
-                          {12.1, TEXT_CUTSCENEPLANETEARTHDONE3X3, 3, true},
-                          {18.1, TEXT_CUTSCENEPLANETEARTHDONE3X4, 3, true},
-                          {21.1, TEXT_CUTSCENEPLANETEARTHDONE3X5, 3, true},
-                          {24.1, TEXT_CUTSCENEPLANETEARTHDONE3X6, 3, true},
-                          {27.1, TEXT_CUTSCENEPLANETEARTHDONE3X7, 6, false},
-                          {38.1, TEXT_CUTSCENEPLANETEARTHDONE3X8, 3, true},
-                          {45.1, TEXT_CUTSCENEPLANETEARTHDONE3X9, 5, false},
-                          {50.1, TEXT_CUTSCENEPLANETEARTHDONE3X10, 5, true},
-                          {55.1, TEXT_CUTSCENEPLANETEARTHDONE3X11, 3, false},
-                          {61.1, TEXT_CUTSCENEPLANETEARTHDONE3X12, 3, false}},
-                         true, 3.1, 65.1};
-const StoryScript REMATCH{{{5.1, TEXT_CUTSCENEPLANETEARTHDONE4X1, 5, false}}, true, 5.1, 12.1};
-
+// 5 lines.
+const ExpectedScript EARTH_RETURN{
+    {
+        {9.1, 'H', TEXT_CUTSCENEPLANETEARTHARRIVE1, 3, true},
+        {13.1, 'S', TEXT_CUTSCENEPLANETEARTHARRIVE2, 5, false},
+        {18.1, 'S', TEXT_CUTSCENEPLANETEARTHARRIVE3, 4, false},
+        {22.1, 'S', TEXT_CUTSCENEPLANETEARTHARRIVE4, 6, false},
+        {29.1, 'H', TEXT_CUTSCENEPLANETEARTHARRIVE5, 6, true},
+    },
+    0.1,
+    38.1,
+};
+// 4 lines.
+const ExpectedScript DEVICE_ASSEMBLED{
+    {
+        {3.1, 'H', TEXT_CUTSCENEPLANETEARTHDONE1X1, 4, true},
+        {7.1, 'S', TEXT_CUTSCENEPLANETEARTHDONE1X2, 4, false},
+        {14.1, 'H', TEXT_CUTSCENEPLANETEARTHDONE1X3, 3, true},
+        {17.1, 'S', TEXT_CUTSCENEPLANETEARTHDONE1X4, 2, false},
+    },
+    3.1,
+    41.1,
+};
+// 1 line.
+const ExpectedScript DEVICE_WORKING{
+    {
+        {6.1, 'S', TEXT_CUTSCENEPLANETEARTHDONE2X1, 4, false},
+    },
+    2.1,
+    12.1,
+};
+// 12 lines.
+const ExpectedScript FINALE{
+    {
+        {3.1, 'H', TEXT_CUTSCENEPLANETEARTHDONE3X1, 3, true},
+        {6.1, 'S', TEXT_CUTSCENEPLANETEARTHDONE3X2, 4, false},
+        {12.1, 'H', TEXT_CUTSCENEPLANETEARTHDONE3X3, 3, true},
+        {18.1, 'H', TEXT_CUTSCENEPLANETEARTHDONE3X4, 3, true},
+        {21.1, 'H', TEXT_CUTSCENEPLANETEARTHDONE3X5, 3, true},
+        {24.1, 'H', TEXT_CUTSCENEPLANETEARTHDONE3X6, 3, true},
+        {27.1, 'S', TEXT_CUTSCENEPLANETEARTHDONE3X7, 6, false},
+        {38.1, 'H', TEXT_CUTSCENEPLANETEARTHDONE3X8, 3, true},
+        {45.1, 'S', TEXT_CUTSCENEPLANETEARTHDONE3X9, 5, false},
+        {50.1, 'H', TEXT_CUTSCENEPLANETEARTHDONE3X10, 5, true},
+        {55.1, 'S', TEXT_CUTSCENEPLANETEARTHDONE3X11, 3, false},
+        {61.1, 'S', TEXT_CUTSCENEPLANETEARTHDONE3X12, 3, false},
+    },
+    3.1,
+    65.1,
+};
+// 1 line.
+const ExpectedScript REMATCH{
+    {
+        {5.1, 'S', TEXT_CUTSCENEPLANETEARTHDONE4X1, 5, false},
+    },
+    5.1,
+    12.1,
+};
 
 uint32_t glowAlphaOf(const Renderable& r) { return r.color >> 24; }
 
@@ -131,14 +164,26 @@ protected:
 StoryRig* StoryEarthScriptTest::rig = nullptr;
 
 TEST_F(StoryEarthScriptTest, EachSceneRunsItsLinesAndClosesOnCue) {
-    for (double step : {1.0 / 60.0, 0.5}) {
-        expectScript<StoryEarthReturn>(*rig, EARTH_RETURN, step);
-        expectScript<StoryDeviceAssembled>(*rig, DEVICE_ASSEMBLED, step);
-        expectScript<StoryDeviceWorking>(*rig, DEVICE_WORKING, step);
-        expectScript<StoryFinale>(*rig, FINALE, step);
-        expectScript<StoryRematch>(*rig, REMATCH, step);
-        rig->game.audio->stopAll();
-    }
+    struct Case {
+        const char* name;
+        std::function<StoryOverlay*()> make;
+        const ExpectedScript& script;
+    };
+    const Case cases[] = {
+        {"earth return", [] { return new StoryEarthReturn(); }, EARTH_RETURN},
+        {"device assembled", [] { return new StoryDeviceAssembled(); }, DEVICE_ASSEMBLED},
+        {"device working", [] { return new StoryDeviceWorking(); }, DEVICE_WORKING},
+        {"finale", [] { return new StoryFinale(); }, FINALE},
+        {"rematch", [] { return new StoryRematch(); }, REMATCH},
+    };
+    for (const Case& c : cases)
+        for (double step : {1.0 / 60.0, 0.5}) {
+            SCOPED_TRACE(c.name);
+            std::unique_ptr<StoryOverlay> scene(c.make());
+            scene->onActivate(true);
+            expectScript(*rig, *scene, c.script, step);
+            rig->game.audio->stopAll();
+        }
 }
 
 TEST_F(StoryEarthScenesTest, ChickensArePluckedUpIntoTheShipLouderAndLouder) {
@@ -168,7 +213,7 @@ TEST_F(StoryEarthScenesTest, ChickensArePluckedUpIntoTheShipLouderAndLouder) {
     // A long frame spawns one pair, not two.
     frame(scene, 0.25);
     ASSERT_EQ(scene.spawnLayer->getChildCount(), 2u);
-    for (RazizorPuppetProp* p : storyscript::childrenOfType<RazizorPuppetProp>(*scene.spawnLayer)) {
+    for (RazizorPuppetProp* p : storyChildren<RazizorPuppetProp>(*scene.spawnLayer)) {
         EXPECT_GE(p->flyRate, 0.75 / 15.0);
         EXPECT_LT(p->flyRate, 1.0 / 15.0);
         EXPECT_LE(std::fabs(p->rotation.z), 0.3927f);
@@ -182,7 +227,7 @@ TEST_F(StoryEarthScenesTest, ChickensArePluckedUpIntoTheShipLouderAndLouder) {
     EXPECT_GT(first.back(), 0.0f);
     // A puppet that arrives sits on the ship at full size (the scene may
     // set the rate: these take 15 to 20 s, longer than the pluck lasts).
-    RazizorPuppetProp* fast = storyscript::childrenOfType<RazizorPuppetProp>(*scene.spawnLayer)[0];
+    RazizorPuppetProp* fast = storyChildren<RazizorPuppetProp>(*scene.spawnLayer)[0];
     fast->flyRate = 100.0;
     frame(scene, 0.05);
     EXPECT_FLOAT_EQ(fast->flyProgress, 1.0f);
@@ -208,7 +253,7 @@ TEST_F(StoryEarthScenesTest, ChickensArePluckedUpIntoTheShipLouderAndLouder) {
     EXPECT_LE(count, 302u);
     // Newest first, each a quarter of the way or more from the Earth and
     // grown as the square of its progress.
-    const std::vector<RazizorPuppetProp*> puppets = storyscript::childrenOfType<RazizorPuppetProp>(*scene.spawnLayer);
+    const std::vector<RazizorPuppetProp*> puppets = storyChildren<RazizorPuppetProp>(*scene.spawnLayer);
     EXPECT_LT(puppets.front()->flyProgress, puppets[puppets.size() - 2]->flyProgress);
     for (RazizorPuppetProp* p : puppets) {
         EXPECT_FLOAT_EQ(p->scale.x, p->flyProgress * p->flyProgress);
@@ -282,7 +327,7 @@ TEST_F(StoryEarthScenesTest, TheDeviceAtWorkClearsTheSunAndBlowsTheFeathersAway)
     StoryDeviceWorking scene;
     EXPECT_EQ(scene.speaker, nullptr);
     ASSERT_NE(scene.corona, nullptr);
-    const std::vector<AnimatedProp*> feathers = storyscript::childrenOfType<AnimatedProp>(*scene.featherLayer);
+    const std::vector<AnimatedProp*> feathers = storyChildren<AnimatedProp>(*scene.featherLayer);
     ASSERT_EQ(feathers.size(), 100u);
     // On every side of the sun, within half the screen's width.
     int left = 0, right = 0;
@@ -310,8 +355,8 @@ TEST_F(StoryEarthScenesTest, TheDeviceAtWorkClearsTheSunAndBlowsTheFeathersAway)
         EXPECT_FLOAT_EQ(feathers[i]->animPosition.to.x, starts[i].x - 800.0f);
         EXPECT_FLOAT_EQ(feathers[i]->animPosition.to.y, starts[i].y);
     }
-    EXPECT_EQ(storyscript::childrenOfType<SpeechBubble>(*scene.propLayer).size(), 0u);
-    ASSERT_EQ(scene.dialogue.shown.size(), 1u);
+    EXPECT_EQ(storyChildren<SpeechBubble>(*scene.propLayer).size(), 0u);
+    ASSERT_EQ(scene.linesSaid.size(), 1u);
 }
 
 TEST_F(StoryEarthScenesTest, HeroBeepAndFanLoopAreHeardAndASkippedFinaleFallsSilent) {
@@ -322,7 +367,7 @@ TEST_F(StoryEarthScenesTest, HeroBeepAndFanLoopAreHeardAndASkippedFinaleFallsSil
         EXPECT_EQ(peak(mix(0.05)), 0);
         // Past 3.1 s, whatever the rounding of the steps so far.
         frame(scene, 0.2);
-        ASSERT_EQ(scene.dialogue.shown.size(), 1u);
+        ASSERT_EQ(scene.linesSaid.size(), 1u);
         EXPECT_GT(peak(mix(0.05)), 1000);
     }
     rig->game.audio->stopAll();

@@ -6,14 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/OqaAudio.h"
-#include "engine/gfx/MathConstants.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/language/StringIds.h"
 #include "fx/ShakeCamera.h"
-#include "menu/Starfield.h"
 #include "game/effects/SunGlow.h"
 #include "game/screens/CutsceneHeroShip.h"
 #include "game/screens/StoryArrivalCavePlanet.h"
@@ -22,73 +23,112 @@
 #include "game/screens/StoryArtifactCavePlanet.h"
 #include "game/screens/StoryArtifactIcePlanet.h"
 #include "game/screens/StoryArtifactWaterPlanet.h"
+#include "game/session/AnimatedGlyph.h"
+#include "game/session/TextDisplay.h"
 #include "menu/RingTransition.h"
+#include "menu/Starfield.h"
+#include "support/StoryRig.h"
 #include "support/StoryScript.h"
 
 namespace {
 
-const StoryScript WATER_ARRIVAL{{{9.1, TEXT_CUTSCENEPLANETWATERARRIVE1, 2, true},
-                                 {11.1, TEXT_CUTSCENEPLANETWATERARRIVE2, 3, false},
-                                 {14.1, TEXT_CUTSCENEPLANETWATERARRIVE3, 6, false},
-                                 {22.1, TEXT_CUTSCENEPLANETWATERARRIVE4, 5, false},
-                                 {27.1, TEXT_CUTSCENEPLANETWATERARRIVE5, 4, true},
-                                 {31.1, TEXT_CUTSCENEPLANETWATERARRIVE6, 4, false},
-                                 {35.1, TEXT_CUTSCENEPLANETWATERARRIVE7, 3, true},
-                                 {38.1, TEXT_CUTSCENEPLANETWATERARRIVE8, 6, false},
-                                 {46.1, TEXT_CUTSCENEPLANETWATERARRIVE9, 4, false},
-                                 {52.1, TEXT_CUTSCENEPLANETWATERARRIVE10, 4, true},
-                                 {56.1, TEXT_CUTSCENEPLANETWATERARRIVE11, 3, false}},
-                                true, 0.1, 63.1};
-const StoryScript WATER_ARTIFACT{{{1.1, TEXT_CUTSCENEPLANETWATERDONE1, 2, true},
-                                  {3.1, TEXT_CUTSCENEPLANETWATERDONE2, 4, false},
-                                  {7.1, TEXT_CUTSCENEPLANETWATERDONE3, 3, true},
-                                  {10.1, TEXT_CUTSCENEPLANETWATERDONE4, 4, false},
-                                  {14.1, TEXT_CUTSCENEPLANETWATERDONE5, 3, false},
-                                  {17.1, TEXT_CUTSCENEPLANETWATERDONE6, 4, true},
-                                  {21.1, TEXT_CUTSCENEPLANETWATERDONE7, 4, false},
-                                  {25.1, TEXT_CUTSCENEPLANETWATERDONE8, 4, true},
-                                  {29.1, TEXT_CUTSCENEPLANETWATERDONE9, 3, false}},
-                                 true, 1.1, 36.1};
-const StoryScript CAVE_ARRIVAL{{{9.1, TEXT_CUTSCENEPLANETCAVEARRIVE1, 3, true},
-                                {12.1, TEXT_CUTSCENEPLANETCAVEARRIVE2, 8, false},
-                                {20.1, TEXT_CUTSCENEPLANETCAVEARRIVE3, 8, false},
-                                {28.1, TEXT_CUTSCENEPLANETCAVEARRIVE4, 5, false},
-                                {36.1, TEXT_CUTSCENEPLANETCAVEARRIVE5, 3, false},
-                                {39.1, TEXT_CUTSCENEPLANETCAVEARRIVE6, 5, false},
-                                {45.1, TEXT_CUTSCENEPLANETCAVEARRIVE7, 5, true},
-                                {51.1, TEXT_CUTSCENEPLANETCAVEARRIVE8, 3, false},
-                                {54.1, TEXT_CUTSCENEPLANETCAVEARRIVE9, 3, false}},
-                               false, 0.1, 59.1};
-const StoryScript CAVE_ARTIFACT{{{1.1, TEXT_CUTSCENEPLANETCAVEDONE1, 3, true},
-                                 {4.1, TEXT_CUTSCENEPLANETCAVEDONE2, 3, false},
-                                 {7.1, TEXT_CUTSCENEPLANETCAVEDONE3, 6, true},
-                                 {13.1, TEXT_CUTSCENEPLANETCAVEDONE4, 3, true},
-                                 {17.1, TEXT_CUTSCENEPLANETCAVEDONE5, 9, false},
-                                 {29.1, TEXT_CUTSCENEPLANETCAVEDONE6, 3, true},
-                                 {33.1, TEXT_CUTSCENEPLANETCAVEDONE7, 3, false},
-                                 {36.1, TEXT_CUTSCENEPLANETCAVEDONE8, 4, true},
-                                 {40.1, TEXT_CUTSCENEPLANETCAVEDONE9, 3, false}},
-                                false, 1.1, 47.1};
-const StoryScript ICE_ARRIVAL{{{9.1, TEXT_CUTSCENEPLANETSTORMARRIVE1, 4, true},
-                               {13.1, TEXT_CUTSCENEPLANETSTORMARRIVE2, 4, false},
-                               {17.1, TEXT_CUTSCENEPLANETSTORMARRIVE3, 5, false},
-                               {21.1, TEXT_CUTSCENEPLANETSTORMARRIVE4, 7, false},
-                               {29.1, TEXT_CUTSCENEPLANETSTORMARRIVE5, 3, true},
-                               {32.1, TEXT_CUTSCENEPLANETSTORMARRIVE6, 7, false},
-                               {39.1, TEXT_CUTSCENEPLANETSTORMARRIVE7, 5, false},
-                               {45.1, TEXT_CUTSCENEPLANETSTORMARRIVE8, 4, true},
-                               {49.1, TEXT_CUTSCENEPLANETSTORMARRIVE9, 3, false}},
-                              false, 0.1, 54.1};
-const StoryScript ICE_ARTIFACT{{{1.1, TEXT_CUTSCENEPLANETSTORMDONE1, 3, true},
-                                {5.1, TEXT_CUTSCENEPLANETSTORMDONE2, 3, false},
-                                {9.1, TEXT_CUTSCENEPLANETSTORMDONE3, 5, true},
-                                {15.1, TEXT_CUTSCENEPLANETSTORMDONE4, 3, false},
-                                {17.1, TEXT_CUTSCENEPLANETSTORMDONE5, 3, false},
-                                {21.1, TEXT_CUTSCENEPLANETSTORMDONE6, 5, false},
-                                {26.1, TEXT_CUTSCENEPLANETSTORMDONE7, 5, false},
-                                {31.1, TEXT_CUTSCENEPLANETSTORMDONE8, 4, true}},
-                               false, 1.1, 38.1};
-
+// 11 lines.
+const ExpectedScript WATER_ARRIVAL{
+    {
+        {9.1, 'H', TEXT_CUTSCENEPLANETWATERARRIVE1, 2, true},
+        {11.1, 'S', TEXT_CUTSCENEPLANETWATERARRIVE2, 3, false},
+        {14.1, 'S', TEXT_CUTSCENEPLANETWATERARRIVE3, 6, false},
+        {22.1, 'S', TEXT_CUTSCENEPLANETWATERARRIVE4, 5, false},
+        {27.1, 'H', TEXT_CUTSCENEPLANETWATERARRIVE5, 4, true},
+        {31.1, 'S', TEXT_CUTSCENEPLANETWATERARRIVE6, 4, false},
+        {35.1, 'H', TEXT_CUTSCENEPLANETWATERARRIVE7, 3, true},
+        {38.1, 'S', TEXT_CUTSCENEPLANETWATERARRIVE8, 6, false},
+        {46.1, 'S', TEXT_CUTSCENEPLANETWATERARRIVE9, 4, false},
+        {52.1, 'H', TEXT_CUTSCENEPLANETWATERARRIVE10, 4, true},
+        {56.1, 'S', TEXT_CUTSCENEPLANETWATERARRIVE11, 3, false},
+    },
+    0.1,
+    63.1,
+};
+// 9 lines.
+const ExpectedScript WATER_ARTIFACT{
+    {
+        {1.1, 'H', TEXT_CUTSCENEPLANETWATERDONE1, 2, true},
+        {3.1, 'S', TEXT_CUTSCENEPLANETWATERDONE2, 4, false},
+        {7.1, 'H', TEXT_CUTSCENEPLANETWATERDONE3, 3, true},
+        {10.1, 'S', TEXT_CUTSCENEPLANETWATERDONE4, 4, false},
+        {14.1, 'S', TEXT_CUTSCENEPLANETWATERDONE5, 3, false},
+        {17.1, 'H', TEXT_CUTSCENEPLANETWATERDONE6, 4, true},
+        {21.1, 'S', TEXT_CUTSCENEPLANETWATERDONE7, 4, false},
+        {25.1, 'H', TEXT_CUTSCENEPLANETWATERDONE8, 4, true},
+        {29.1, 'S', TEXT_CUTSCENEPLANETWATERDONE9, 3, false},
+    },
+    1.1,
+    36.1,
+};
+// 9 lines.
+const ExpectedScript CAVE_ARRIVAL{
+    {
+        {9.1, 'H', TEXT_CUTSCENEPLANETCAVEARRIVE1, 3, false},
+        {12.1, 'S', TEXT_CUTSCENEPLANETCAVEARRIVE2, 8, false},
+        {20.1, 'S', TEXT_CUTSCENEPLANETCAVEARRIVE3, 8, false},
+        {28.1, 'S', TEXT_CUTSCENEPLANETCAVEARRIVE4, 5, false},
+        {36.1, 'S', TEXT_CUTSCENEPLANETCAVEARRIVE5, 3, false},
+        {39.1, 'S', TEXT_CUTSCENEPLANETCAVEARRIVE6, 5, false},
+        {45.1, 'H', TEXT_CUTSCENEPLANETCAVEARRIVE7, 5, false},
+        {51.1, 'S', TEXT_CUTSCENEPLANETCAVEARRIVE8, 3, false},
+        {54.1, 'S', TEXT_CUTSCENEPLANETCAVEARRIVE9, 3, false},
+    },
+    0.1,
+    59.1,
+};
+// 9 lines.
+const ExpectedScript CAVE_ARTIFACT{
+    {
+        {1.1, 'H', TEXT_CUTSCENEPLANETCAVEDONE1, 3, false},
+        {4.1, 'S', TEXT_CUTSCENEPLANETCAVEDONE2, 3, false},
+        {7.1, 'H', TEXT_CUTSCENEPLANETCAVEDONE3, 6, false},
+        {13.1, 'H', TEXT_CUTSCENEPLANETCAVEDONE4, 3, false},
+        {17.1, 'S', TEXT_CUTSCENEPLANETCAVEDONE5, 9, false},
+        {29.1, 'H', TEXT_CUTSCENEPLANETCAVEDONE6, 3, false},
+        {33.1, 'S', TEXT_CUTSCENEPLANETCAVEDONE7, 3, false},
+        {36.1, 'H', TEXT_CUTSCENEPLANETCAVEDONE8, 4, false},
+        {40.1, 'S', TEXT_CUTSCENEPLANETCAVEDONE9, 3, false},
+    },
+    1.1,
+    47.1,
+};
+// 9 lines.
+const ExpectedScript ICE_ARRIVAL{
+    {
+        {9.1, 'H', TEXT_CUTSCENEPLANETSTORMARRIVE1, 4, false},
+        {13.1, 'S', TEXT_CUTSCENEPLANETSTORMARRIVE2, 4, false},
+        {17.1, 'S', TEXT_CUTSCENEPLANETSTORMARRIVE3, 5, false},
+        {21.1, 'S', TEXT_CUTSCENEPLANETSTORMARRIVE4, 7, false},
+        {29.1, 'H', TEXT_CUTSCENEPLANETSTORMARRIVE5, 3, false},
+        {32.1, 'S', TEXT_CUTSCENEPLANETSTORMARRIVE6, 7, false},
+        {39.1, 'S', TEXT_CUTSCENEPLANETSTORMARRIVE7, 5, false},
+        {45.1, 'H', TEXT_CUTSCENEPLANETSTORMARRIVE8, 4, false},
+        {49.1, 'S', TEXT_CUTSCENEPLANETSTORMARRIVE9, 3, false},
+    },
+    0.1,
+    54.1,
+};
+// 8 lines.
+const ExpectedScript ICE_ARTIFACT{
+    {
+        {1.1, 'H', TEXT_CUTSCENEPLANETSTORMDONE1, 3, false},
+        {5.1, 'S', TEXT_CUTSCENEPLANETSTORMDONE2, 3, false},
+        {9.1, 'H', TEXT_CUTSCENEPLANETSTORMDONE3, 5, false},
+        {15.1, 'S', TEXT_CUTSCENEPLANETSTORMDONE4, 3, false},
+        {17.1, 'S', TEXT_CUTSCENEPLANETSTORMDONE5, 3, false},
+        {21.1, 'S', TEXT_CUTSCENEPLANETSTORMDONE6, 5, false},
+        {26.1, 'S', TEXT_CUTSCENEPLANETSTORMDONE7, 5, false},
+        {31.1, 'H', TEXT_CUTSCENEPLANETSTORMDONE8, 4, false},
+    },
+    1.1,
+    38.1,
+};
 
 }  // namespace
 
@@ -105,14 +145,25 @@ protected:
 StoryRig* StoryPlanetScenesTest::rig = nullptr;
 
 TEST_F(StoryPlanetScenesTest, EachSceneRunsItsLinesAndClosesOnCue) {
-    for (double step : {1.0 / 60.0, 0.5}) {
-        expectScript<StoryArrivalWaterPlanet>(*rig, WATER_ARRIVAL, step);
-        expectScript<StoryArtifactWaterPlanet>(*rig, WATER_ARTIFACT, step);
-        expectScript<StoryArrivalCavePlanet>(*rig, CAVE_ARRIVAL, step);
-        expectScript<StoryArtifactCavePlanet>(*rig, CAVE_ARTIFACT, step);
-        expectScript<StoryArrivalIcePlanet>(*rig, ICE_ARRIVAL, step);
-        expectScript<StoryArtifactIcePlanet>(*rig, ICE_ARTIFACT, step);
-    }
+    struct Case {
+        const char* name;
+        std::function<StoryOverlay*()> make;
+        const ExpectedScript& script;
+    };
+    const Case cases[] = {
+        {"water arrival", [] { return new StoryArrivalWaterPlanet(); }, WATER_ARRIVAL},
+        {"water artifact", [] { return new StoryArtifactWaterPlanet(); }, WATER_ARTIFACT},
+        {"cave arrival", [] { return new StoryArrivalCavePlanet(); }, CAVE_ARRIVAL},
+        {"cave artifact", [] { return new StoryArtifactCavePlanet(); }, CAVE_ARTIFACT},
+        {"ice arrival", [] { return new StoryArrivalIcePlanet(); }, ICE_ARRIVAL},
+        {"ice artifact", [] { return new StoryArtifactIcePlanet(); }, ICE_ARTIFACT},
+    };
+    for (const Case& c : cases)
+        for (double step : {1.0 / 60.0, 0.5}) {
+            SCOPED_TRACE(c.name);
+            std::unique_ptr<StoryOverlay> scene(c.make());
+            expectScript(*rig, *scene, c.script, step);
+        }
 }
 
 TEST_F(StoryPlanetScenesTest, EachPlanetHasItsSunPictureShipAndCamera) {
@@ -146,7 +197,7 @@ TEST_F(StoryPlanetScenesTest, EachPlanetHasItsSunPictureShipAndCamera) {
         rig->frame(scene, 0.02);
         // The starfield first, then the sun, then the planet, then the ship.
         EXPECT_NE(dynamic_cast<Starfield*>(scene.propLayer->firstChild), nullptr);
-        const std::vector<SunGlow*> suns = storyscript::childrenOfType<SunGlow>(*scene.propLayer);
+        const std::vector<SunGlow*> suns = storyChildren<SunGlow>(*scene.propLayer);
         ASSERT_EQ(suns.size(), c.bSun ? 1u : 0u);
         if (c.bSun) {
             EXPECT_FLOAT_EQ(suns[0]->position.x, c.sunX);
@@ -207,13 +258,13 @@ TEST_F(StoryPlanetScenesTest, TheArrivalFliesInDivesWithItsLastLinesAndFades) {
         // The frame that reaches the dive: the ship leaves and, on the cave
         // and ice planets, the last line shows in the same frame.
         rig->run(scene, c.dive - 0.05, 0.05);
-        const size_t lines = scene.dialogue.shown.size();
+        const size_t lines = scene.linesSaid.size();
         EXPECT_FLOAT_EQ(ship->animScale.to, 1.0f);
         rig->frame(scene, 0.1);
         EXPECT_FLOAT_EQ(ship->animScale.to, 0.5f);
         EXPECT_FLOAT_EQ(ship->animThrust.to, 1.0f);
-        EXPECT_EQ(scene.dialogue.shown.size(), lines + (c.bLastLineAtDive ? 1 : 0));
-        EXPECT_EQ(storyscript::freshSubtitle(scene, 0.1) != nullptr, c.bLastLineAtDive);
+        EXPECT_EQ(scene.linesSaid.size(), lines + (c.bLastLineAtDive ? 1 : 0));
+        EXPECT_EQ(freshSubtitle(scene, 0.1) != nullptr, c.bLastLineAtDive);
 
         // Streaks and the music's fade at D + 3; at the dive's target and half scale.
         rig->run(scene, c.dive + 2.95, 0.05);
@@ -267,12 +318,12 @@ TEST_F(StoryPlanetScenesTest, TheArtifactSceneFliesOffAtItsDeparture) {
 TEST_F(StoryPlanetScenesTest, AShortIceSubtitleIsReplacedByTheNextAfterTwoSeconds) {
     StoryArtifactIcePlanet scene;
     rig->run(scene, 15.15, 0.05);
-    const AnimatedGlyph* first = storyscript::freshSubtitle(scene, 0.05);
+    const AnimatedGlyph* first = freshSubtitle(scene, 0.05);
     ASSERT_NE(first, nullptr);
     // Still shown just before 17.1 s, though it had a second left.
     rig->run(scene, 17.05, 0.05);
     EXPECT_EQ(scene.subtitle->firstChild, first);
     rig->run(scene, 17.15, 0.05);
-    ASSERT_NE(storyscript::freshSubtitle(scene, 0.05), nullptr);
-    EXPECT_EQ(scene.dialogue.shown.back().textID, TEXT_CUTSCENEPLANETSTORMDONE5);
+    ASSERT_NE(freshSubtitle(scene, 0.05), nullptr);
+    EXPECT_EQ(scene.linesSaid.back()->stringID, TEXT_CUTSCENEPLANETSTORMDONE5);
 }

@@ -57,8 +57,9 @@ TEST_P(EveryWaveClass, BuildsAlikeOnEveryPeerEndsAndPaysItsOffer) {
 // shows its stage queue with the first lattice out (stage and bird groups,
 // the lattice, two row groups, the first chick already released); the
 // surfing and curtain waves their paths and queue with the first row out. Until
-// their formations are built the other scripts, boss and prefab waves make
-// nothing and end in their first frame of play.
+// their formations are built the other scripts, prefab waves and the boss
+// waves whose bosses are not built yet make nothing and end in their first
+// frame of play; the figure bosses' waves build their bosses.
 INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
                          testing::Values(ScriptCase{0,
                                                     0x875b545b,
@@ -138,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Planet0, EveryWaveClass,
                                                       {"_1fba92f5", 20},
                                                       {"_04f73d02", 22}},
                                                      false},
-                                          ScriptCase{9, 0xbb5a8594, {}, false}));
+                                          // Index 9: the first Henterprise fight.
+                                          ScriptCase{9, 0xbb5a8594, {{"_a91f1e61", 1}}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
                          testing::Values(// Index 10: two lattices and their 22 chickens, 58 chicks,
@@ -205,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Planet1, EveryWaveClass,
                                                       {"_04f73d02", 64},
                                                       {"_002617a0", 4}},
                                                      false},
-                                          ScriptCase{19, 0x3cb256ed, {}, false}));
+                                          ScriptCase{19, 0x3cb256ed, {{"_444b34db", 1}}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planet2, EveryWaveClass,
                          testing::Values(// Index 20: the flag and its five rows, the first shell out.
@@ -277,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Planet2, EveryWaveClass,
                                                      false,
                                                      0,
                                                      true},
-                                          ScriptCase{29, 0x38af805a, {}, false}));
+                                          ScriptCase{29, 0x38af805a, {{"_f4f73e48", 1}}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
                          testing::Values(ScriptCase{30, 0x8ab4f843, {}, false},
@@ -324,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
                                           ScriptCase{47, 0x47620a41, {{"_a78b27bc", 1}, {"_bb07425b", 1}}, false},
                                           // Index 48: the release group with the first spawner out.
                                           ScriptCase{48, 0xfeb430eb, {{"_a78b27bc", 1}, {"_528b366d", 1}}, true},
-                                          ScriptCase{49, 0x14c9c02d, {}, false}));
+                                          ScriptCase{49, 0x14c9c02d, {{"_828f49fb", 1}}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planets6And7, EveryWaveClass,
                          testing::Values(// Index 60: the two arms and queues, six columns out on
@@ -456,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(Planet8, EveryWaveClass,
                                                       {"_9de66903", 1},
                                                       {"_04f73d02", 16}},
                                                      false},
-                                          ScriptCase{89, 0x113536f8, {}, false}));
+                                          ScriptCase{89, 0x113536f8, {{"_2fd6d961", 1}, {"_0113d14e", 1}}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
                          testing::Values(// Index 90: the carrier, three lattices of 20 birds, 8 barriers.

@@ -81,8 +81,9 @@ struct SourceCopy {
     fs::path folder;
     explicit SourceCopy(const std::string& name) : temp("langgen-" + name), folder(temp.path()) {
         fs::copy_file(DATA / "ids.tsv", folder / "ids.tsv");
-        fs::copy_file(DATA / "en.txt", folder / "en.txt");
         fs::copy_file(DATA / "identities.tsv", folder / "identities.tsv");
+        for (const auto& entry : fs::directory_iterator(DATA))
+            if (entry.path().extension() == ".txt") fs::copy_file(entry.path(), folder / entry.path().filename());
     }
     // Replaces line `number` (from 1) of a file.
     void replaceLine(const char* file, int number, const std::string& line) {
@@ -143,9 +144,10 @@ TEST(CatalogueGenerator, GeneratesTheTables) {
     EXPECT_NE(text.find("    L\"\\\\\",\n"), std::string::npos);
     // Rows without a file of their own hold the English texts under their own identity texts.
     EXPECT_NE(text.find("void fillLanguageEn(Language& language) { fillRow(language, 0, TEXTS_en); }"), std::string::npos);
+    // A row with a file of its own: its texts, accents as universal names.
+    EXPECT_NE(text.find("void fillLanguageFr(Language& language) { fillRow(language, 1, TEXTS_fr); }"), std::string::npos);
+    EXPECT_NE(text.find("    L\"\\U000000C9CHAP\",\n"), std::string::npos);
     for (const char* expected : {
-             "const std::wstring IDENTITY_fr[7] = {\n    L\"Fran\\U000000E7ais\",\n    L\"fr\",\n    L\"1252\",\n"
-             "    L\"LTR\",\n    L\"Yes\",\n    L\" \",\n    L\",\",\n};\n",
              "const std::wstring IDENTITY_ru[7] = {\n    L\"\\U00000420\\U00000443\\U00000441\\U00000441\\U0000043A"
              "\\U00000438\\U00000439 \\U0000044F\\U00000437\\U0000044B\\U0000043A\",\n    L\"ru\",\n    L\"1251\",\n"
              "    L\"LTR\",\n    L\"No\",\n    L\",\",\n    L\".\",\n};\n",
@@ -159,6 +161,7 @@ TEST(CatalogueGenerator, GeneratesTheTables) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     // Only rows without a file get one.
     EXPECT_EQ(text.find("IDENTITY_en"), std::string::npos);
+    EXPECT_EQ(text.find("IDENTITY_fr"), std::string::npos);
 }
 
 TEST(CatalogueGenerator, GeneratesTheStringIds) {
@@ -193,18 +196,18 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
         {"lower-case name", "ids.tsv", 16, "14\tdik_escape", "ids.tsv:16: [name-form] ID 14: name 'dik_escape'"},
         {"rule broken", "en.txt", 16, "DIK_ESCAPE\t Esc", "en.txt:16: [spaces] ID 14: begins or ends with a space"},
         {"outside the code page", "en.txt", 16, "DIK_ESCAPE\t\xD0\xAF", "en.txt:16: [code-page] ID 14: U+042F is outside code page 1252"},
-        {"malformed identity line", "identities.tsv", 6, "fr\tLANGUAGENAME",
+        {"malformed identity line", "identities.tsv", 6, "de\tLANGUAGENAME",
          "identities.tsv:6: malformed line: expected <code><TAB><NAME><TAB><text>"},
         {"identity of no row", "identities.tsv", 6, "xx\tLANGUAGENAME\tX", "identities.tsv:6: 'xx' is no language row"},
-        {"identity text missing", "identities.tsv", 20, "", "identities.tsv: [row-lines] the texts of IDs 7 to 7 are missing"},
-        {"identity texts out of order", "identities.tsv", 14, "de\tLANGUAGEISOCODE\tde",
-         "identities.tsv:14: [row-lines] ID 1: name LANGUAGEISOCODE where ID 1 is LANGUAGENAME"},
-        {"ISO code of another row", "identities.tsv", 23, "it\tLANGUAGEISOCODE\txx",
-         "identities.tsv:23: [row-code] ID 2: the ISO code text \"xx\" differs from the file's row code 'it'"},
-        {"separator of two characters", "identities.tsv", 35, "es\tTHOUSANDSEPARATOR\t..",
-         "identities.tsv:35: [language-facts] ID 6: a separator is one character"},
-        {"outside the row's code page", "identities.tsv", 38, "pl\tLANGUAGENAME\t\xD0\xAF",
-         "identities.tsv:38: [code-page] ID 1: U+042F is outside code page 1250"},
+        {"identity text missing", "identities.tsv", 12, "", "identities.tsv: [row-lines] the texts of IDs 7 to 7 are missing"},
+        {"identity texts out of order", "identities.tsv", 6, "de\tLANGUAGEISOCODE\tde",
+         "identities.tsv:6: [row-lines] ID 1: name LANGUAGEISOCODE where ID 1 is LANGUAGENAME"},
+        {"ISO code of another row", "identities.tsv", 15, "it\tLANGUAGEISOCODE\txx",
+         "identities.tsv:15: [row-code] ID 2: the ISO code text \"xx\" differs from the file's row code 'it'"},
+        {"separator of two characters", "identities.tsv", 27, "es\tTHOUSANDSEPARATOR\t..",
+         "identities.tsv:27: [language-facts] ID 6: a separator is one character"},
+        {"outside the row's code page", "identities.tsv", 30, "pl\tLANGUAGENAME\t\xD0\xAF",
+         "identities.tsv:30: [code-page] ID 1: U+042F is outside code page 1250"},
     };
     for (const Case& c : cases) {
         SourceCopy copy("bad");
@@ -233,10 +236,10 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
     {
         // A row with its own file takes its identity texts from there.
         SourceCopy copy("ownfile");
-        fs::copy_file(copy.folder / "en.txt", copy.folder / "fr.txt");
+        fs::copy_file(copy.folder / "en.txt", copy.folder / "de.txt");
         const GeneratorRun run = runGenerator(copy.folder, copy.folder / "out.cpp");
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.output.find("identities.tsv:6: fr.txt exists: the row's identity texts belong there"), std::string::npos)
+        EXPECT_NE(run.output.find("identities.tsv:6: de.txt exists: the row's identity texts belong there"), std::string::npos)
             << run.output;
     }
     {

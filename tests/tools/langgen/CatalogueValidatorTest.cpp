@@ -50,7 +50,7 @@ RowFile goodEnglish(const IdTable& ids) {
         std::u32string text = U"Text";
         if (special.count(e.id)) text = special[e.id];
         if (empty.count(e.id)) text.clear();
-        row.entries.push_back({e.name, text, e.id + 1});
+        row.entries.push_back({e.name, text, e.id + 1, ""});
     }
     return row;
 }
@@ -186,7 +186,7 @@ TEST(CatalogueValidator, RowLinesFollowTheIdTable) {
     }
     {
         RowFile row = goodEnglish(ids);
-        row.entries.push_back({"ID1645", U"x", 1646});
+        row.entries.push_back({"ID1645", U"x", 1646, ""});
         const std::vector<Finding> findings = validateEnglishRow(ids, row);
         ASSERT_EQ(findings.size(), 1u) << describeAll(findings);
         EXPECT_EQ(findings[0].toString(), "en.txt:1646: [row-lines] extra line: the row has 1645 texts");

@@ -198,7 +198,8 @@ void debris(Frame& f) {
             break;
         case 2:  // nut
             cairo_new_sub_path(cr);
-            for (int i = 0; i < 6; ++i) cairo_line_to(cr, cx + std::cos(i * M_PI / 3) * s * 0.4, cy + std::sin(i * M_PI / 3) * s * 0.4);
+            for (int i = 0; i < 6; ++i)
+                cairo_line_to(cr, cx + std::cos(i * M_PI / 3) * s * 0.4, cy + std::sin(i * M_PI / 3) * s * 0.4);
             cairo_close_path(cr);
             fillOutlined(cr, steel, 1.2);
             ellipsePath(cr, cx, cy, s * 0.15, s * 0.15);
@@ -272,28 +273,60 @@ void plant(Frame& f) {
     cairo_t* cr = f.cr;
     const double cx = f.w / 2, cy = f.h / 2;
     switch (f.index) {
-        case 0:  // stem
-            cairo_rectangle(cr, cx - s * 0.08, 0, s * 0.16, f.h);
-            fillOutlined(cr, shade(leaf, 0.7), 1.5);
+        case 0:  // stem: a band along x, tiled along the stem path
+            cairo_rectangle(cr, 0, cy - s * 0.12, f.w, s * 0.24);
+            fillShaded(cr, shade(leaf, 0.7));
+            setColor(cr, shade(leaf, 0.45));
+            cairo_set_line_width(cr, 2);
+            for (double y : {cy - s * 0.12, cy + s * 0.12}) {
+                cairo_move_to(cr, 0, y);
+                cairo_line_to(cr, f.w, y);
+            }
+            cairo_stroke(cr);
             break;
         case 1:  // head: a flower mouth
             for (int i = 0; i < 6; ++i)
-                ellipsePath(cr, cx + std::cos(i * M_PI / 3) * s * 0.25, cy + std::sin(i * M_PI / 3) * s * 0.25, s * 0.14, s * 0.14);
+                ellipsePath(cr, cx + std::cos(i * M_PI / 3) * s * 0.25, cy + std::sin(i * M_PI / 3) * s * 0.25,
+                            s * 0.14, s * 0.14);
             fillOutlined(cr, violet, 1.5);
             ellipsePath(cr, cx, cy, s * 0.2, s * 0.2);
             fillOutlined(cr, yolk, 1.5);
             break;
-        case 2:
-        case 3:  // leaves
+        case 4: {  // the bulb (the fruit): covers the enemy's circle at (10, 0), radius 45
+            const double bx = cx + 10, r = 50;
+            ellipsePath(cr, bx, cy, r, r * 0.96);
+            fillOutlined(cr, mix(snow, blood, 0.15), 2);
+            for (int i = -1; i <= 1; ++i) {
+                ellipsePath(cr, bx + i * r * 0.45, cy, r * 0.18, r * 0.85);
+                setColor(cr, shade(snow, 0.82), 0.6);
+                cairo_fill(cr);
+            }
+            highlight(cr, bx - r * 0.35, cy - r * 0.4, r * 0.22, r * 0.14, 0.6);
+            break;
+        }
+        case 5: {  // the bulb's swaying leaf: its stalk at the centre, the blade out to the right
+            const double l = f.w * 0.5;
+            cairo_move_to(cr, cx, cy);
+            cairo_curve_to(cr, cx + l * 0.3, cy - s * 0.26, cx + l * 0.75, cy - s * 0.24, cx + l * 0.99, cy);
+            cairo_curve_to(cr, cx + l * 0.75, cy + s * 0.2, cx + l * 0.3, cy + s * 0.2, cx, cy);
+            fillOutlined(cr, mix(leaf, snow, 0.35), 1.5);
+            cairo_move_to(cr, cx, cy);
+            cairo_line_to(cr, cx + l * 0.92, cy - s * 0.02);
+            setColor(cr, shade(leaf, 0.55));
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+            break;
+        }
+        default:  // leaves of the stem (2 and 3)
             cairo_move_to(cr, s * 0.05, cy);
             cairo_curve_to(cr, s * 0.3, cy - s * 0.35, s * 0.7, cy - s * 0.35, s * 0.95, cy);
             cairo_curve_to(cr, s * 0.7, cy + s * 0.25, s * 0.3, cy + s * 0.25, s * 0.05, cy);
-            fillOutlined(cr, f.index == 2 ? leaf : shade(leaf, 0.85), 1.5);
-            break;
-        default:  // fruit and bulb
-            ellipsePath(cr, cx, cy, s * 0.28, s * 0.3);
-            fillOutlined(cr, f.index == 4 ? blood : ember, 1.5);
-            highlight(cr, cx - s * 0.1, cy - s * 0.1, s * 0.08, s * 0.06);
+            fillOutlined(cr, f.index == 3 ? shade(leaf, 0.85) : leaf, 1.5);
+            cairo_move_to(cr, s * 0.08, cy);
+            cairo_line_to(cr, s * 0.88, cy - s * 0.03);
+            setColor(cr, shade(leaf, 0.55));
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
             break;
     }
 }

@@ -245,9 +245,9 @@ void iceRock(Frame& f) {
     setColor(cr, mix(cyan, snow, 0.6), 1.0);
     cairo_fill(cr);
     // Cracks and a shine on the largest lump.
-    const Circle& big = *std::max_element(SHAPES[static_cast<size_t>(f.index)].begin(),
-                                          SHAPES[static_cast<size_t>(f.index)].end(),
-                                          [](const Circle& a, const Circle& b) { return a.r < b.r; });
+    const Circle& big =
+        *std::max_element(SHAPES[static_cast<size_t>(f.index)].begin(), SHAPES[static_cast<size_t>(f.index)].end(),
+                          [](const Circle& a, const Circle& b) { return a.r < b.r; });
     const double bx = cx + big.x * u, by = cy - big.y * u;
     setColor(cr, mix(sky, snow, 0.3), 0.8);
     cairo_set_line_width(cr, 1.5 * u);
@@ -435,12 +435,8 @@ void machine(Frame& f) {
             plate(cr, w * 0.08, h * 0.15, w * 0.84, h * 0.7, 10, blood);
             if (f.index >= 5) damage(cr, f.name, f.index - 4, w, h);
             break;
-        case 20:
-            crabTip(cr, w, h, blood);
-            break;
-        case 21:
-            crabLink(cr, w, h, blood, f.index == 1);
-            break;
+        case 20: crabTip(cr, w, h, blood); break;
+        case 21: crabLink(cr, w, h, blood, f.index == 1); break;
         case 22: {  // ice cube
             roundedRectPath(cr, w * 0.1, h * 0.1, w * 0.8, h * 0.8, 6);
             setColor(cr, cyan, 0.45 + 0.1 * std::sin(f.phase() * 2 * M_PI));
@@ -460,11 +456,17 @@ void machine(Frame& f) {
             core(cr, cx, cy - s * 0.15, s * 0.1, violet);
             damage(cr, f.name, f.index, w, h);
             break;
-        case 24:  // submarine
-            roundedRectPath(cr, w * 0.05, h * 0.35, w * 0.9, h * 0.5, h * 0.25);
+        case 24:  // submarine: it faces left (its torpedoes fly to -x); fin and propeller at the right
+            cairo_move_to(cr, w * 0.8, h * 0.45);
+            cairo_line_to(cr, w * 0.97, h * 0.2);
+            cairo_line_to(cr, w * 0.97, h * 0.9);
+            cairo_line_to(cr, w * 0.8, h * 0.75);
+            cairo_close_path(cr);
+            fillOutlined(cr, shade(yolk, 0.8), 2);
+            roundedRectPath(cr, w * 0.03, h * 0.35, w * 0.82, h * 0.5, h * 0.25);
             fillOutlined(cr, yolk, 2);
-            plate(cr, w * 0.4, h * 0.12, w * 0.2, h * 0.3, 4, yolk);
-            for (int i = 0; i < 3; ++i) core(cr, w * (0.3 + i * 0.2), h * 0.6, h * 0.08, sky);
+            plate(cr, w * 0.25, h * 0.12, w * 0.2, h * 0.3, 4, yolk);
+            for (int i = 0; i < 3; ++i) core(cr, w * (0.18 + i * 0.18), h * 0.6, h * 0.08, sky);
             if (f.index == 1) damage(cr, f.name, 2, w, h);
             break;
         case 25:  // fan: blades turning, then the glow
@@ -519,7 +521,8 @@ void machine(Frame& f) {
             iceRock(f);
             break;
         default:  // bosses of the cave and the coop: big steel hulls
-            plate(cr, w * 0.08, h * 0.2, w * 0.84, h * 0.6, 16, f.variant == 28 ? mix(steel, yolk, 0.3) : mix(steel, brown, 0.4));
+            plate(cr, w * 0.08, h * 0.2, w * 0.84, h * 0.6, 16,
+                  f.variant == 28 ? mix(steel, yolk, 0.3) : mix(steel, brown, 0.4));
             core(cr, cx, cy, s * 0.14, f.variant == 28 ? yolk : ember);
             for (int side = -1; side <= 1; side += 2) core(cr, cx + side * w * 0.28, cy, s * 0.07, blood);
             break;
@@ -560,7 +563,8 @@ void creature(Frame& f) {
             if (f.variant == 0) {
                 Rng rng(f.name);
                 for (int i = 0; i < 6; ++i) {
-                    ellipsePath(cr, cx + rng.range(-s * 0.2, s * 0.2), cy + rng.range(-s * 0.25, s * 0.25), s * 0.08, s * 0.05);
+                    ellipsePath(cr, cx + rng.range(-s * 0.2, s * 0.2), cy + rng.range(-s * 0.25, s * 0.25), s * 0.08,
+                                s * 0.05);
                     setColor(cr, shade(leaf, 0.5), 0.8);
                     cairo_fill(cr);
                 }
@@ -594,7 +598,11 @@ void creature(Frame& f) {
                 fillOutlined(cr, snow, 1.5);
             } else {
                 roundedRectPath(cr, w * 0.05, h * 0.25, w * 0.9, h * 0.5, h * 0.25);
-                fillOutlined(cr, f.variant == 7 ? yolk : f.variant == 2 ? mix(leaf, brown, 0.5) : mix(snow, violet, 0.3), 1.5);
+                fillOutlined(cr,
+                             f.variant == 7   ? yolk
+                             : f.variant == 2 ? mix(leaf, brown, 0.5)
+                                              : mix(snow, violet, 0.3),
+                             1.5);
                 ellipsePath(cr, w * 0.9, cy, h * 0.2, h * 0.2);
                 fillOutlined(cr, ember, 1.2);
             }
@@ -694,15 +702,27 @@ void creature(Frame& f) {
             }
             break;
         }
-        case 16: {  // crystal: damage stages
-            cairo_move_to(cr, cx, h * 0.05);
-            cairo_line_to(cr, cx + s * 0.3, cy);
-            cairo_line_to(cr, cx, h * 0.95);
-            cairo_line_to(cr, cx - s * 0.3, cy);
-            cairo_close_path(cr);
-            fillOutlined(cr, violet, 2);
-            glow(cr, cx, cy, s * 0.2, mix(violet, white, 0.5), 0.7);
-            damage(cr, f.name, f.index, w, h);
+        case 16: {  // crystal: a spur from its root at the left edge; stage i has lost i shards from the tip
+            // The game's seven circles (x from the root, y up, radius), root to tip.
+            static const double shards[7][3] = {{81, -3, 40},  {146, -13, 38}, {199, -17, 38}, {228, 23, 34},
+                                                {265, -4, 51}, {319, -5, 31},  {356, -3, 20}};
+            const int kept = std::max(1, 7 - f.index);
+            const Rgb body = mix(snow, violet, 0.35);
+            for (int i = 0; i < kept; ++i) {
+                const double x = shards[i][0], y = cy - shards[i][1], r = shards[i][2];
+                // A hexagonal shard with pointed ends along x; the tip shard is longer.
+                const double lx = r * (i == kept - 1 ? 1.25 : 1.1), ly = r * 0.95;
+                cairo_move_to(cr, x - lx, y);
+                cairo_line_to(cr, x - lx * 0.45, y - ly);
+                cairo_line_to(cr, x + lx * 0.45, y - ly);
+                cairo_line_to(cr, x + lx, y);
+                cairo_line_to(cr, x + lx * 0.45, y + ly);
+                cairo_line_to(cr, x - lx * 0.45, y + ly);
+                cairo_close_path(cr);
+                fillOutlined(cr, i % 2 == 0 ? body : shade(body, 0.88), 2);
+                highlight(cr, x - r * 0.2, y - r * 0.45, r * 0.35, r * 0.12, 0.5);
+            }
+            if (f.index > 0) damage(cr, f.name, std::min(f.index, 4), shards[kept - 1][0] + 40, h);
             break;
         }
         default:

@@ -1,0 +1,184 @@
+// Cave enemies in the bench window's joined game (SDL's offscreen driver
+// unless SDL_VIDEODRIVER says otherwise), with the data set's pictures.
+//
+// BM_CaveClientFrame: a client frame of 4 tentacles emerging along 1024-unit
+// paths (each re-lays its lattice every frame) and 8 cave plants of 10
+// swaying leaves each, ticked and drawn as the client does each frame. Both
+// peers hold the same level in memory; the server spawns each enemy through
+// its editor object. The tentacles move at 1 unit a second, so they emerge
+// for the whole run; the clients' plants are given ten leaves each (the
+// shared generator gives 2 to 10). The server's frame runs outside the
+// timing. Counters: tick and drawing in wall microseconds per frame, and
+// the heap allocations of the client's tick after the first frame.
+//
+// Measured (Release, llvmpipe, 8 shared cores under load 49): the client's
+// tick about 81 us a frame, the drawing about 50 ms wall (the rasteriser's
+// fill waited for under that load; about 0.37 ms of this thread's CPU).
+// Not yet allocation-free: about 1.75 heap allocations a frame in the tick
+// (1753 in 1000 frames, against 57 for the jellyfish frame in the same
+// window), their source not yet traced.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "JoinedScene.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/gfx/Quad.h"
+#include "engine/net/NetRole.h"
+#include "engine/net/OqaNetwork.h"
+#include "game/controller/GameController.h"
+#include "game/controller/GameControllerRPCs.h"
+#include "game/enemies/CavePlant.h"
+#include "game/enemies/CavePlantLeaf.h"
+#include "game/enemies/Tentacle.h"
+#include "game/level/ContextParallaxLayer.h"
+#include "game/level/EditorBezierPath.h"
+#include "game/level/EditorCavePlant.h"
+#include "game/level/EditorLevel.h"
+#include "game/level/EditorTentacle.h"
+#include "game/session/GameClient.h"
+#include "game/session/GameServer.h"
+
+namespace {
+
+constexpr int kCaveTentacles = 4;
+constexpr int kCavePlants = 8;
+constexpr int kCaveLeaves = 10;
+
+Quad* caveQuad(const wchar_t* name) {
+    return OQA && OQA->pResourceManager ? dynamic_cast<Quad*>(OQA->pResourceManager->find(name, false)) : nullptr;
+}
+
+// Tentacles of UID 100 + i on 1024-unit waves, plants of UID 200 + i on stems.
+EditorLevel* makeCaveBenchLevel() {
+    auto* level = new EditorLevel();
+    level->local_buildLevelStructure();
+    for (int i = 0; i < kCaveTentacles; ++i) {
+        auto* path = new EditorBezierPath();
+        for (int k = 0; k <= 4; ++k)
+            path->addVertex(Vector(256.0f * float(k), k % 2 == 0 ? 0.0f : 60.0f, 0.0f), Vector(100.0f, 0.0f, 0.0f));
+        level->bezierList->appendChild(path);
+        auto* tentacle = new EditorTentacle();
+        tentacle->editorObjectUID = 100 + i;
+        tentacle->position = Vector(-420.0f, 180.0f - 90.0f * float(i), 0.0f);
+        tentacle->pRefQuad = caveQuad(L"bossJellyfishTentacle:0");
+        tentacle->pBezier.set(path);
+        tentacle->movementSpeed = 1.0f;
+        tentacle->movementAcceleration = 1.0f;
+        level->miscList->appendChild(tentacle);
+    }
+    auto* stem = new EditorBezierPath();
+    stem->addVertex(Vector(0.0f, -100.0f, 0.0f), Vector(0.0f, 40.0f, 0.0f));
+    stem->addVertex(Vector(0.0f, 0.0f, 0.0f), Vector(0.0f, 40.0f, 0.0f));
+    level->bezierList->appendChild(stem);
+    for (int i = 0; i < kCavePlants; ++i) {
+        auto* plant = new EditorCavePlant();
+        plant->editorObjectUID = 200 + i;
+        plant->position = Vector(-350.0f + 100.0f * float(i), i % 2 == 0 ? -120.0f : -200.0f, 0.0f);
+        plant->pRefQuad = caveQuad(L"cavePlant:0");
+        plant->pBezier.set(stem);
+        plant->overallScaling = 0.6f;
+        level->layers[EditorLevel::LAYER_FRONT]->appendChild(plant);
+    }
+    return level;
+}
+
+class CaveScene : public JoinedScene {
+public:
+    CaveScene() {
+        if (!bWindow) return;
+        join();
+        if (!bJoined) return;
+        RoleScope scope(server.get());
+        GameControllerSetZoomRPC::send(gs(), 1.0f, 10.0f);
+        THEROLE = nullptr;
+    }
+
+    // Both peers' level (the controllers delete theirs), then the server's spawns.
+    void build() {
+        gs()->sceneryLevel = makeCaveBenchLevel();
+        gc()->sceneryLevel = makeCaveBenchLevel();
+        gs()->cameraRail.distance = 1.0f;
+        gc()->cameraRail.distance = 1.0f;
+        RoleScope scope(server.get());
+        EditorLevel* level = gs()->sceneryLevel;
+        std::vector<A99Object*> editors;
+        for (int i = 0; i < kCaveTentacles; ++i)
+            editors.push_back(static_cast<A99Object*>(EditorLevel::findObjectByUID(level->miscList.get(), 100 + i)));
+        for (int i = 0; i < kCavePlants; ++i)
+            editors.push_back(static_cast<A99Object*>(level->findSceneryByUID(200 + i)));
+        for (A99Object* editor : editors) {
+            int32_t index = 0;
+            if (OqaBase* made = editor ? editor->spawnInGameObject(&index) : nullptr)
+                editor->getSpawnedObjectList()->addChild(made);
+        }
+        THEROLE = nullptr;
+    }
+
+    template <class T>
+    std::vector<T*> onClient() const {
+        std::vector<T*> found;
+        for (BasicLink* l = gc()->getLayer(LAYER_ENEMIES)->firstChild; l; l = l->next)
+            if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(l))) found.push_back(t);
+        return found;
+    }
+};
+
+void BM_CaveClientFrame(benchmark::State& state) {
+    CaveScene scene;
+    if (!scene.ready() || !scene.bJoined) {
+        state.SkipWithError("no OpenGL window or no joined client");
+        return;
+    }
+    scene.build();
+    for (int i = 0; i < 20; ++i) scene.step();
+    const std::vector<Tentacle*> tentacles = scene.onClient<Tentacle>();
+    const std::vector<CavePlant*> plants = scene.onClient<CavePlant>();
+    if (tentacles.size() != size_t(kCaveTentacles) || plants.size() != size_t(kCavePlants)) {
+        state.SkipWithError("not every cave enemy reached the client");
+        return;
+    }
+    for (CavePlant* plant : plants) {
+        int leaves = 0;
+        for (BasicLink* l = plant->leaves.firstChild; l; l = l->next) ++leaves;
+        for (; leaves < kCaveLeaves; ++leaves) plant->leaves.appendChild(new CavePlantLeaf(plant, plant->color));
+    }
+    for (int i = 0; i < 10; ++i) scene.drawClient();
+    double ticking = 0.0, drawing = 0.0;
+    long tickAllocations = 0;
+    bool bFirst = true;
+    bool bEmerging = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.advanceClock();
+        scene.tickServer();
+        state.ResumeTiming();
+        const long before = heapAllocations();
+        const auto start = std::chrono::steady_clock::now();
+        scene.tickClient();
+        const auto ticked = std::chrono::steady_clock::now();
+        const long afterTick = heapAllocations();
+        scene.drawClient();
+        const auto drawn = std::chrono::steady_clock::now();
+        if (!bFirst) tickAllocations += afterTick - before;
+        bFirst = false;
+        ticking += std::chrono::duration<double, std::micro>(ticked - start).count();
+        drawing += std::chrono::duration<double, std::micro>(drawn - ticked).count();
+        state.PauseTiming();
+        for (Tentacle* t : tentacles) bEmerging = bEmerging && t->state == Tentacle::STATE_EMERGING;
+        state.ResumeTiming();
+    }
+    if (!bEmerging) state.SkipWithError("a tentacle stopped emerging");
+    const double n = double(state.iterations());
+    state.counters["tentacles"] = double(tentacles.size());
+    state.counters["plants"] = double(plants.size());
+    state.counters["tick_us"] = n > 0 ? ticking / n : 0.0;
+    state.counters["draw_us"] = n > 0 ? drawing / n : 0.0;
+    state.counters["tick_allocs"] = double(tickAllocations);
+}
+BENCHMARK(BM_CaveClientFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

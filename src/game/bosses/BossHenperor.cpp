@@ -1,0 +1,152 @@
+#include "game/bosses/BossHenperor.h"
+
+#include <cmath>
+
+#include "app/Global.h"
+#include "engine/core/io/Packet.h"
+#include "engine/core/rpc/RPC.h"
+#include "engine/gfx/MathConstants.h"
+#include "engine/net/NetRandom.h"
+#include "fx/SoundGroup.h"
+#include "game/bosses/BossHenperorRPCs.h"
+#include "game/effects/FlamingDebrisEmitter.h"
+#include "game/enemies/EnemyField.h"
+#include "game/enemies/EnemyRPCs.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/framework/FiniteValues.h"
+#include "game/framework/PlayField.h"
+#include "game/framework/PresentationBlock.h"
+#include "game/framework/ResourceLookup.h"
+#include "game/navigation/Navigator.h"
+#include "game/vocabulary/DropKind.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(BossHenperor, 0x708ffa7au, OQA_PARENT(Enemy), OQA_LINK_FACTORY(BossHenperor))
+
+namespace {
+
+struct HenperorCircle {
+    float x, y, radius;
+};
+constexpr HenperorCircle HENPEROR_CIRCLES[] = {
+    {0.0f, -32.0f, 60.0f},
+    {64.0f, 0.0f, 35.0f},
+    {-64.0f, 0.0f, 35.0f},
+    {0.0f, 70.0f, 45.0f},
+};
+constexpr int32_t HENPEROR_ORIENTATION = 2;
+constexpr uint32_t HENPEROR_APRON_COLOUR = 0xff000020u;
+constexpr float HENPEROR_RICOCHET_PITCH = -0.25f;
+// The death's blast, by the body's scale s.
+constexpr int HENPEROR_DEBRIS = 5;
+constexpr uint32_t HENPEROR_RED = 0xff0000ffu;
+constexpr uint32_t HENPEROR_SMOKE = 0x80000080u;
+constexpr uint32_t HENPEROR_SOOT = 0x80000000u;
+constexpr float HENPEROR_RING_RADIUS = 500.0f;
+constexpr double HENPEROR_RING_LAG = 0.75;
+constexpr int HENPEROR_RING_TILING = 3;
+constexpr float HENPEROR_FLASH_SCALE = 8.0f;
+
+void henperorSound(const wchar_t* name, const Vector& at, float pitch) {
+    if (Sound* sound = findSoundResource(name)) playSoundAt(sound, at, pitch, pitch);
+}
+
+}  // namespace
+
+BossHenperor::BossHenperor() {
+    points = HIT_POINTS;
+    resistantMask = RESISTANT_MASK;
+    vulnerableMask = VULNERABLE_MASK;
+    setCarried(DROP_ATOM, 1, 1.0f);
+    setCarried(DROP_FOOD9, 1, 1.0f);
+    setCarried(DROP_FOOD8, 1, 1.0f);
+    setCarried(DROP_FOOD7, 1, 1.0f);
+    setCarried(DROP_RANDOM_FOOD, 5, 1.0f);
+    setCarried(DROP_FOOD0, 10, 1.0f);
+    figure.build(L"henperorBody:0", L"henperorLimbs:0", L"henperorLimbs:1", L"henperorLimbs:2", L"ironchefApron");
+    figure.bFramesBehind = true;
+    figure.frames.position = Vector(0.0f, 50.0f, 0.0f);
+    figure.frames.scale = Vector(0.9f, 1.15f, 1.0f);
+    figure.frames.color = HENPEROR_APRON_COLOUR;
+    updateVisuals();
+}
+
+void BossHenperor::construct() { BossHenperorConstructRPC::send(this); }
+
+void BossHenperor::local_construct() {
+    Enemy::local_construct();
+    EnemySetHitPointsRPC::send(this, startHitPoints, -1);
+    if (Navigator* nav = navigator.get()) nav->local_setOrientation(HENPEROR_ORIENTATION);
+    breathPhase = enemySharedRandom().getF(1.0f);
+    for (const HenperorCircle& c : HENPEROR_CIRCLES) CollisionCircle::create(this, Vector(c.x, c.y, 0.0f), c.radius);
+}
+
+void BossHenperor::tick(double time, double delta) {
+    if (Navigator* nav = navigator.get()) nav->tick(time, delta);
+    const float before = breathPhase;
+    breathPhase = BossFigure::advance(breathPhase, delta);
+    const float c = std::cos(TWO_PI * breathPhase);
+    BossFigure::place(*this, c, 0.0f, bodyScale);
+    presentationOnly([&] {
+        const float a = BossFigure::limbSweep(c);
+        figure.pose(a, a, a / 8.0f, -a / 8.0f);
+        if (BossFigure::passes(before, breathPhase, BREATHE_OUT_MARK))
+            henperorSound(L"henperorBreathe2", position, 0.0f);
+        if (BossFigure::passes(before, breathPhase, BREATHE_IN_MARK))
+            henperorSound(L"henperorBreathe1", position, 0.0f);
+        apronPhase = std::fmod(apronPhase + APRON_RATE * static_cast<float>(delta), 1.0f);
+        if (apronPhase < 0.0f) apronPhase += 1.0f;
+        figure.showFrame(BossFigure::frameOf(figure.frameCount(), apronPhase));
+    });
+    Enemy::tick(time, delta);
+}
+
+void BossHenperor::updateVisuals() {
+    Enemy::updateVisuals();
+    Matrix world = postXform;
+    applyXform(&world);
+    figure.follow(world);
+}
+
+void BossHenperor::render() {
+    // A hidden boss hides its parts too.
+    if (!bHidden) figure.render();
+    Enemy::render();
+}
+
+void BossHenperor::netSerializeState(Packet& packet) {
+    Enemy::netSerializeState(packet);
+    float phase = breathPhase;
+    packet.doHalf(&phase);
+    if (packet.bWriting || packet.hasError()) return;
+    breathPhase = phase;
+}
+
+void BossHenperor::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
+    Enemy::local_onDamageTaken(attacker, bDead, hitPosition);
+    if (bDead || !acceptFinite(hitPosition, L"A hit position")) return;
+    presentationOnly([&] {
+        if (SoundGroup* ricochets = findSoundGroupResource(L"ricochets"))
+            playSoundAt(ricochets->pick(), hitPosition, HENPEROR_RICOCHET_PITCH, HENPEROR_RICOCHET_PITCH);
+    });
+}
+
+void BossHenperor::local_onDeath(GameObject* killer) {
+    Enemy::local_onDeath(killer);
+    PlayField* field = playField();
+    if (OqaBase* bullets = field ? field->getLayer(LAYER_ENEMY_BULLETS) : nullptr) bullets->deleteChildren();
+    presentationOnly([&] {
+        const float s = bodyScale;
+        if (isHighDetail())
+            if (OqaBase* layer = enemyEffectsLayer())
+                layer->appendChild(new FlamingDebrisEmitter(nullptr, HENPEROR_DEBRIS, HENPEROR_SMOKE, HENPEROR_SMOKE,
+                                                            HENPEROR_RED, position, position.z, HALF_PI, TWO_PI,
+                                                            200.0f * s, 600.0f * s, 0.4f * s, 0.8f * s, 0.5, 0.25,
+                                                            HENPEROR_RED, HENPEROR_SOOT, HENPEROR_SOOT));
+        BossFigure::deathRing(L"ringC:0", position, HENPEROR_RING_RADIUS * s, HENPEROR_RING_LAG, HENPEROR_RING_TILING,
+                              HENPEROR_RED);
+        BossFigure::deathFlash(position, HENPEROR_FLASH_SCALE * s, HENPEROR_RED);
+        henperorSound(L"explosionFeathers", position, 0.0f);
+        henperorSound(L"henperorBreathe1", position, -0.5f);
+        if (field) field->shakeCamera(0.05f, 2.0f);
+    });
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The first Henterprise fight: the ship comes in 550 units above the top
+// edge, holds at its middle, warns, fires its electric arc, lights eight
+// beam warnings and fires the tapered pairs along them, then pulls back
+// under a feather flock and repeats: a sweep along the top dropping egg
+// pairs, eight chick launches with a shudder each, another flock. Beaten,
+// it drops a power-up and a gift and leaves a retreating wreck.
+// Every peer runs the states and the movements; the server sends the
+// attacks and makes the wreck.
+#include <cstdint>
+
+#include "game/bosses/BossHenterprise.h"
+
+class BossHenterpriseA : public BossHenterprise {
+    OQA_DECLARE_CLASS();
+
+public:
+    enum {
+        STATE_IDLE = 0,
+        STATE_APPROACH = 1,
+        STATE_CHARGE = 2,
+        STATE_ARC = 3,
+        STATE_WARN = 4,
+        STATE_BEAMS = 5,
+        STATE_PULL_BACK = 6,
+        STATE_SWEEP = 7,
+        STATE_PAUSE = 8,
+        STATE_LAUNCH = 9,
+        STATE_FLOCK = 10,
+    };
+    static constexpr int32_t HIT_POINTS = 60000;
+    static constexpr int32_t POINTS = 25000;
+    // Units beyond the top edge where it enters, and where it sweeps.
+    static constexpr float ENTRY_DISTANCE = 550.0f;
+    static constexpr float SWEEP_DISTANCE = 256.0f;
+    static constexpr float SWEEP_SPEED = 200.0f;
+    static constexpr double EGG_INTERVAL = 0.25;
+    static constexpr double REPEAT_INTERVAL = 0.25;
+    static constexpr int32_t BEAM_PASSES = 4;
+    static constexpr int32_t LAUNCHES = 8;
+    // The wreck's drift off the top.
+    static constexpr float WRECK_SPEED = 50.0f;
+
+    // Game time of the next egg pair while sweeping (server).
+    double nextAttackTime = 0.0;
+
+    // One damage stage, 25,000 points.
+    BossHenterpriseA();
+    ~BossHenterpriseA() override = default;
+
+    // Sender of local_construct on every peer.
+    void construct();
+    // The body's set-up, the top edge, 60,000 hit points, the jump beyond
+    // the edge, then state 1.
+    void local_construct() override;
+    // The body's tick; the server's egg pairs and the sweep's end in state 7.
+    void tick(double time, double delta) override;
+    // The body's state, then the state record.
+    void netSerializeState(Packet& packet) override;
+    void local_onStateChange() override;
+    // The body's death, a power-up and a gift; the server leaves the wreck.
+    void local_onDeath(GameObject* killer) override;
+
+    // The point d units beyond the middle of the ship's edge.
+    Vector edgePoint(float d) const;
+
+private:
+    // A held place and angle, blended in over 4 s with the curve, for 4 s.
+    void hold(const Vector& where, float angle, int32_t curve);
+    // To a random point along the edge and back to its middle.
+    void sweep();
+    // A short shudder in place.
+    void shudder();
+    // Server: the attack at the ship's place.
+    void serverAttack(int32_t kind);
+    // State 0 now, the state again after the interval.
+    void again(int32_t which);
+    // Server: the wreck at the ship's place, drifting off beyond the edge.
+    void leaveWreck();
+};

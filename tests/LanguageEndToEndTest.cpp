@@ -1,0 +1,128 @@
+// The translated rows end to end on a display of their own, driven by real
+// X input: a player whose system speaks French gets the French menus at the
+// first start; a player whose system language is unknown gets English and
+// picks French on the flags.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "support/ConfigValue.h"
+#include "support/EndToEnd.h"
+#include "support/EndToEndSteps.h"
+#include "support/PngFile.h"
+#include "support/ShotPixels.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// Quit stands where the other screens have Back.
+constexpr int MAIN_QUIT_X = MENU_BACK_X;
+// French, the second of ten flags: top row, middle column.
+constexpr int FRENCH_FLAG_X = 0;
+constexpr int FRENCH_FLAG_Y = 150;
+// The main menu's greeting, one line above the middle.
+constexpr int GREETING_BOTTOM = 8;
+constexpr int GREETING_TOP = 34;
+// "Bonjour, Tester !" against "Hello, Tester!": at least two of the
+// greeting font's letters wider.
+constexpr int FRENCH_GREETING_EXTRA = 16;
+// Empty sky to the right of the menu, where the pointer covers no text.
+constexpr int ASIDE_X = 300;
+constexpr int ASIDE_Y = -100;
+
+int greetingWidth(const EndToEnd::Picture& p) { return brightSpanAroundMiddle(p, GREETING_BOTTOM, GREETING_TOP); }
+
+class LanguageEndToEnd : public testing::Test {
+protected:
+    std::unique_ptr<EndToEnd> game;
+
+    void startWithLang(const char* lang) {
+        EndToEnd::Options options;
+        options.environment.emplace_back("LANG", lang);
+        game = std::make_unique<EndToEnd>(options);
+        ASSERT_TRUE(game->start()) << game->report();
+    }
+
+    template <class Test>
+    ::testing::AssertionResult reach(const char* what, Test test, EndToEnd::Picture* picture = nullptr) {
+        return reachScreen(*game, what, test, picture);
+    }
+    ::testing::AssertionResult clickAt(int x, int y) { return clickOn(*game, x, y); }
+
+    // The logo and the intro skipped, the first profile named; the main
+    // menu's picture, kept for review under the name given.
+    void reachMainMenuAsTester(EndToEnd::Picture* menu, const char* png) {
+        bool bIntroSeen = false;
+        skipLogoAndIntro(*game, &bIntroSeen);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(game->waitForLog("saveUserData(): Saving.")) << game->report();
+        ASSERT_TRUE(reach("name entry", [](const EndToEnd::Picture& p) { return panelEdgePixels(p) > 40; }));
+        ASSERT_TRUE(game->typeText("Tester")) << game->report();
+        ASSERT_TRUE(game->pressKey("Return")) << game->report();
+        ASSERT_TRUE(game->waitForLog("Changing profile to 'Tester'...")) << game->report();
+        ASSERT_TRUE(game->waitForLog("saveUserData(): Saving.")) << game->report();
+        ASSERT_TRUE(game->movePointer(ASIDE_X, ASIDE_Y)) << game->report();
+        ASSERT_TRUE(reach("main menu", showsMainMenu, menu));
+        EXPECT_TRUE(EndToEnd::writePicturePng(*menu, testOutputPath(png)));
+    }
+
+    // Quit on the main menu; a clean end; the row the next start takes.
+    void quitAndExpectLanguage(const char* row) {
+        ASSERT_TRUE(clickAt(MAIN_QUIT_X, MENU_BOTTOM_Y));
+        EXPECT_EQ(game->waitForExit(), 0) << game->report();
+        EXPECT_TRUE(game->waitForLog("~Oqa(): Done. Clean exit.")) << game->report();
+        EXPECT_FALSE(game->logHas("OpenGL error")) << game->report();
+        const std::string output = game->programOutput();
+        EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+        EXPECT_EQ(configValue(readFileBytes(game->userFolder() + "QV5demo.cfg"), "defaultLanguage"), row);
+    }
+};
+
+}  // namespace
+
+// A French system: the first start finds row 1 by the system language and
+// remembers it; the main menu greets in French. An upper-case "FR" names no
+// row: English, until the French flag is clicked on the flags the Language
+// button restarts into; the greeting is then the first run's.
+TEST_F(LanguageEndToEnd, FrenchBySystemLanguageAndByItsFlag) {
+    startWithLang("fr_FR.UTF-8");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(game->waitForLog("Trying to autodetect system language 'fr'...")) << game->report();
+    ASSERT_TRUE(game->waitForLog("Found match.")) << game->report();
+    EndToEnd::Picture detected;
+    reachMainMenuAsTester(&detected, "main-menu-fr-detected.png");
+    if (HasFatalFailure()) return;
+    quitAndExpectLanguage("1");
+    if (HasFatalFailure()) return;
+
+    startWithLang("FR");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(game->waitForLog("Trying to autodetect system language 'FR'...")) << game->report();
+    ASSERT_TRUE(game->waitForLog("Not found.")) << game->report();
+    EndToEnd::Picture english;
+    reachMainMenuAsTester(&english, "main-menu-en.png");
+    if (HasFatalFailure()) return;
+
+    // Options, Language: the flags; French.
+    ASSERT_TRUE(clickAt(0, MAIN_OPTIONS_Y));
+    ASSERT_TRUE(reach("Options", showsOptions));
+    ASSERT_TRUE(clickAt(0, OPTIONS_LANGUAGE_Y));
+    ASSERT_TRUE(game->followRestart()) << game->report();
+    ASSERT_TRUE(game->waitForLog("Multilanguage mode (-1).")) << game->report();
+    ASSERT_TRUE(reach("the flags", showsFlags));
+    ASSERT_TRUE(clickAt(FRENCH_FLAG_X, FRENCH_FLAG_Y));
+    bool bIntroSeen = false;
+    skipLogoAndIntro(*game, &bIntroSeen);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(game->movePointer(ASIDE_X, ASIDE_Y)) << game->report();
+    EndToEnd::Picture chosen;
+    ASSERT_TRUE(reach("main menu", showsMainMenu, &chosen));
+    EXPECT_TRUE(EndToEnd::writePicturePng(chosen, testOutputPath("main-menu-fr-chosen.png")));
+    quitAndExpectLanguage("1");
+
+    const int french = greetingWidth(detected);
+    EXPECT_GE(greetingWidth(english), 60);
+    EXPECT_GE(french, greetingWidth(english) + FRENCH_GREETING_EXTRA);
+    EXPECT_NEAR(greetingWidth(chosen), french, 3);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// A figure boss's fight in the boss test wave, on a server and a client:
+// the boss built on both peers at the wave's zoom, the ships sheltered
+// (nothing hits them, they pick nothing up), frames of 0.05 s (every
+// timer of the fights falls on whole frames), stepping until the server's
+// boss reaches a state, what a stretch of play made on a peer, and the
+// objects of a layer.
+//
+//   FigureBossFight<BossHenperorA> fight(&sendConstruct, 1.25f);
+//   ASSERT_TRUE(fight.start());
+//   ASSERT_GE(fight.stepUntilState(2, 400), 0);
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Sound.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/object/OqaBasePointer.h"
+#include "engine/net/NetRole.h"
+#include "fx/SoundGroup.h"
+#include "game/controller/GameController.h"
+#include "platform/WideText.h"
+#include "support/BossTestWave.h"
+#include "support/WaveHarness.h"
+
+template <class Boss>
+struct FigureBossFight {
+    using Counts = std::map<std::string, int>;
+    static constexpr double FRAME = 0.05;
+
+    BossTestWave::Use use;
+    WaveHarness wave{9};
+    Boss* server = nullptr;
+    Boss* client = nullptr;
+
+    FigureBossFight(BossTestWave::SendConstruct send, float zoom) : use(&Boss::classRecord, send, zoom) {}
+
+    bool start() {
+        if (!wave.build()) return false;
+        wave.frameLength = FRAME;
+        // Nothing hits the ships or is picked up by them.
+        WaveHarness::shelterShips(wave.serverController());
+        server = dynamic_cast<Boss*>(BossTestWave::lastServerBoss);
+        client = dynamic_cast<Boss*>(BossTestWave::lastClientBoss);
+        return server && client;
+    }
+    // Frames until the server's boss entered the state (-1: not within maxFrames).
+    int stepUntilState(int32_t state, int maxFrames) {
+        for (int n = 0; n < maxFrames; ++n) {
+            const int32_t before = server->state;
+            const double t = server->timeInState;
+            wave.step(1);
+            if (server->state == state && (before != state || server->timeInState < t)) return n + 1;
+        }
+        return -1;
+    }
+    // Game objects registered above the UID, by class name.
+    static Counts madeAbove(NetRole* role, int32_t mark) {
+        Counts counts;
+        for (int32_t uid = mark + 1; uid < role->nextObjectUID; ++uid) {
+            OqaBase* object = role->lookupObject(uid);
+            if (dynamic_cast<GameObject*>(object)) ++counts[wideToUtf8(object->getRuntimeClass()->name)];
+        }
+        return counts;
+    }
+    template <class T>
+    static std::vector<T*> inLayer(NetRole* role, PlayLayer which) {
+        std::vector<T*> found;
+        for (BasicLink* l = GameRig::controllerOf(role)->layers[which]->firstChild; l; l = l->next)
+            if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(l)); t && !t->bDestroyRequested) found.push_back(t);
+        return found;
+    }
+    static std::string nameOf(const RuntimeClass& cls) { return wideToUtf8(cls.name); }
+    // Plays started of every sound of the group, and their rates.
+    int groupStarts(const wchar_t* name) { return static_cast<int>(groupRates(name).size()); }
+    std::vector<float> groupRates(const wchar_t* name) {
+        auto* group = dynamic_cast<SoundGroup*>(wave.resources->find(name, false));
+        std::vector<float> rates;
+        if (group)
+            for (BasicLink* l = group->sounds.firstChild; l; l = l->next)
+                if (auto* s = dynamic_cast<Sound*>(static_cast<OqaBasePointer*>(l)->pObject.get()))
+                    for (float r : wave.soundRates(s)) rates.push_back(r);
+        return rates;
+    }
+};

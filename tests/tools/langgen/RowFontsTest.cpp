@@ -1,0 +1,321 @@
+// The translated rows in the data set's fonts: every character of a row has
+// a glyph (its own or composed) in the four text fonts of its code page, and
+// the texts that built screens show fit the room those screens give them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Global.h"
+#include "app/Loader.h"
+#include "app/ResourceManifest.h"
+#include "engine/core/OqaInput.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/gfx/FontQuad.h"
+#include "engine/gfx/Texture.h"
+#include "engine/language/Language.h"
+#include "platform/WideText.h"
+#include "menu/ContextAdvancedGraphics.h"
+#include "menu/ContextControls.h"
+#include "menu/ContextGameplayOptions.h"
+#include "menu/ContextGraphicsOptions.h"
+#include "menu/ContextHallOfFameOptions.h"
+#include "menu/ContextJoystickSettings.h"
+#include "menu/ContextKeyboardSettings.h"
+#include "menu/ContextManager.h"
+#include "menu/ContextMouseSettings.h"
+#include "menu/ContextNetworkConfig.h"
+#include "menu/ContextOptions.h"
+#include "menu/ContextSoundOptions.h"
+#include "menu/ContextTouchscreenSettings.h"
+#include "menu/MenuItem.h"
+#include "support/GraphicsScene.h"
+#include "support/MenuFrameRig.h"
+#include "tools/langgen/RowProfile.h"
+
+namespace {
+
+const std::string FONTS_APP_DIR = OQA_APP_DIR;
+
+struct FontsGlobal : Global {
+    FontsGlobal() { GLOBAL = this; }
+    ~FontsGlobal() override { GLOBAL = nullptr; }
+    void createMainMenu() override {}
+
+protected:
+    ContextManager* createContextManager() override { return nullptr; }
+};
+
+// The data set's five fonts built for a language row, as the loader builds them.
+struct RowFonts {
+    GraphicsScene scene;
+    ResourceManager resources;
+    std::unique_ptr<OqaInput> input;
+    Language language;
+    FontsGlobal global;
+
+    explicit RowFonts(int row) {
+        scene.files.useWad(utf8ToWide(FONTS_APP_DIR + "/QV5demo.dat"));
+        scene.files.bBypassWad = false;
+        OQA->pResourceManager = &resources;
+        input = std::make_unique<OqaInput>();
+        OQA->pInput = input.get();
+        // The fonts read the code page and composition of the current row.
+        OQA->pLanguage = &language;
+        language.setLanguage(row);
+        global.rootContainer = new OqaBase();
+        std::wstring codePage = language.getText(3);
+        for (const ResourceManifest::Step& s : ResourceManifest::steps()) {
+            if (s.kind == ResourceManifest::FONT_PAGES) {
+                const ResourceManifest::FontPages& pages = ResourceManifest::fontPages()[s.row];
+                Loader::fontRes(pages.resourceBase, L"", pages.fontName, codePage);
+            } else if (s.kind == ResourceManifest::SYMBOL_PICTURE) {
+                const ResourceManifest::SymbolPicture& picture = ResourceManifest::symbolPictures()[s.row];
+                global.registerResource(picture.name, new Texture(picture.file, 10));
+            } else if (s.kind == ResourceManifest::FONT) {
+                Loader::buildFont(s.row);
+            }
+        }
+    }
+    ~RowFonts() {
+        delete global.rootContainer;
+        global.rootContainer = nullptr;
+        OQA->pLanguage = nullptr;
+        OQA->pInput = nullptr;
+        input.reset();
+        OQA->pResourceManager = nullptr;
+    }
+    RowFonts(const RowFonts&) = delete;
+    RowFonts& operator=(const RowFonts&) = delete;
+
+    // The four fonts that draw running text.
+    std::vector<std::pair<const char*, FontQuad*>> textFonts() const {
+        return {{"fontSmall", global.fontSmall},
+                {"fontSmallOutline", global.fontSmallOutline},
+                {"fontMedium", global.fontMedium},
+                {"fontLarge", global.fontLarge}};
+    }
+};
+
+std::string hexOf(uint32_t c) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", c);
+    return buffer;
+}
+
+bool hasGlyph(const FontQuad& font, uint32_t c) {
+    const FontSymbol* symbol = font.findSymbol(c);
+    return symbol && symbol->pBaseQuad;
+}
+
+bool isIconCode(wchar_t c) { return c >= 0x01 && c <= 0x10; }
+
+}  // namespace
+
+TEST(RowGlyphs, FrenchAccentsAreComposedAndItsSymbolsComeFromThePages) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    ASSERT_TRUE(std::filesystem::exists(FONTS_APP_DIR + "/QV5demo.dat"));
+    RowFonts fonts(1);
+    ASSERT_EQ(fonts.language.getText(3), L"1252");
+    ASSERT_EQ(fonts.language.getText(5), L"Yes");
+    const std::wstring composed = L"\u00E0\u00E2\u00E7\u00E8\u00E9\u00EA\u00EB\u00EE\u00EF\u00F4\u00F9\u00FB"
+                                  L"\u00C0\u00C7\u00C9\u00CA\u00CE\u00DB";
+    const std::wstring own = L"\u0153\u00E6\u00AB\u00BB\u00B0\u00B2\u00A7\u00A9\u2013\u00A0";
+    for (const auto& [name, font] : fonts.textFonts()) {
+        ASSERT_NE(font, nullptr) << name;
+        for (wchar_t c : composed) {
+            const FontSymbol* symbol = font->findSymbol(c);
+            ASSERT_TRUE(symbol && symbol->pBaseQuad) << name << " " << hexOf(c);
+            EXPECT_NE(symbol->pAccentQuad, nullptr) << name << " " << hexOf(c) << " is not composed";
+        }
+        for (wchar_t c : own) {
+            const FontSymbol* symbol = font->findSymbol(c);
+            ASSERT_TRUE(symbol && symbol->pBaseQuad) << name << " " << hexOf(c);
+            EXPECT_EQ(symbol->pAccentQuad, nullptr) << name << " " << hexOf(c) << " is composed";
+        }
+    }
+}
+
+// Every character the built French row holds and every one its profile
+// allows, in each text font; icons from the tiny font's symbol page too.
+TEST(RowGlyphs, NothingOfTheFrenchRowLacksAGlyph) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    RowFonts fonts(1);
+    std::set<uint32_t> characters;
+    for (int id = 0; id < Language::STRING_COUNT; ++id)
+        for (wchar_t c : *fonts.language.texts[1][id])
+            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    for (const langgen::AllowedCharacter& a : langgen::frenchRowProfile().characters)
+        characters.insert(static_cast<uint32_t>(a.character));
+    // ASCII, the row's own characters and its icons.
+    EXPECT_GT(characters.size(), 120u);
+    for (const auto& [name, font] : fonts.textFonts()) {
+        for (uint32_t c : characters) EXPECT_TRUE(hasGlyph(*font, c)) << name << " has no glyph for " << hexOf(c);
+    }
+    for (uint32_t c : characters) {
+        if (isIconCode(static_cast<wchar_t>(c))) {
+            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
+        }
+    }
+}
+
+namespace {
+
+enum class WidthFit { WRAPPED, FITTED, ONE_LINE };
+
+// A display of texts: the IDs it shows, its font, how it lays them out and
+// its room (the wrap width, the width it squeezes to, or its line's width).
+struct WidthDisplay {
+    const char* what;
+    int first;
+    int last;
+    int step;
+    FontQuad* Global::*font;
+    WidthFit fit;
+    float room;
+};
+
+// A fitted text may be squeezed to 0.7 of its width, no less.
+constexpr float FITTED_SQUEEZE = 0.7f;
+
+const WidthDisplay WIDTH_DISPLAYS[] = {
+    {"unlockable names on their panel", 748, 810, 2, &Global::fontMedium, WidthFit::FITTED, 224.0f},
+    {"unlockable hints", 749, 811, 2, &Global::fontSmall, WidthFit::WRAPPED, 220.0f},
+    {"medal names", 824, 836, 1, &Global::fontMedium, WidthFit::ONE_LINE, 800.0f},
+    {"medal hints", 837, 849, 1, &Global::fontSmall, WidthFit::ONE_LINE, 800.0f},
+    {"story intro's heading", 720, 720, 1, &Global::fontLarge, WidthFit::ONE_LINE, 800.0f},
+    {"story intro's roll", 721, 736, 1, &Global::fontMedium, WidthFit::ONE_LINE, 800.0f},
+    {"credits roll's heading", 850, 850, 1, &Global::fontLarge, WidthFit::ONE_LINE, 800.0f},
+    {"credits roll", 851, 1063, 1, &Global::fontMedium, WidthFit::ONE_LINE, 800.0f},
+    {"story subtitles", 1230, 1437, 1, &Global::fontLarge, WidthFit::WRAPPED, 720.0f},
+    // The HUD's message lines wrap at the screen's width (English titles too).
+    {"banners on the HUD's largest message line", 1438, 1516, 1, &Global::fontLarge, WidthFit::WRAPPED, 800.0f},
+    {"speech bubbles", 1517, 1554, 1, &Global::fontSmall, WidthFit::WRAPPED, 266.0f},
+    {"tips on the HUD's tip line", 1555, 1570, 1, &Global::fontSmall, WidthFit::WRAPPED, 400.0f},
+};
+
+float widthOf(const FontQuad& font, const std::wstring& text) {
+    float width = 0.0f, height = 0.0f;
+    font.measureMarkedText(text, &width, &height);
+    return width;
+}
+
+// The pieces a layout measures: the lines between '|', or their words.
+std::vector<std::wstring> measuredPieces(const std::wstring& text, bool words) {
+    std::vector<std::wstring> out(1);
+    for (wchar_t c : text) {
+        if (c == L'|' || (words && c == L' ')) {
+            out.emplace_back();
+            continue;
+        }
+        out.back() += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Each text that these displays show, measured in its font from the French
+// fonts, against its room; the widest of each display is printed.
+TEST(RowWidths, FrenchTextsFitTheirRoom) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    RowFonts fonts(1);
+    for (const WidthDisplay& d : WIDTH_DISPLAYS) {
+        const FontQuad* font = fonts.global.*d.font;
+        ASSERT_NE(font, nullptr) << d.what;
+        const float limit = d.fit == WidthFit::FITTED ? d.room / FITTED_SQUEEZE : d.room;
+        float widest = 0.0f;
+        int widestId = -1;
+        for (int id = d.first; id <= d.last; id += d.step) {
+            for (const std::wstring& piece : measuredPieces(*fonts.language.texts[1][id], d.fit == WidthFit::WRAPPED)) {
+                const float width = widthOf(*font, piece);
+                if (width > widest) widest = width, widestId = id;
+                EXPECT_LE(width, limit) << d.what << ": ID " << id << " \"" << wideToUtf8(piece) << "\"";
+            }
+        }
+        std::printf("%s: widest %.0f of %.0f (ID %d)\n", d.what, widest, limit, widestId);
+    }
+}
+
+namespace {
+
+void collectMenuItems(BasicLink* parent, std::vector<MenuItem*>& items) {
+    for (BasicLink* link = parent->firstChild; link; link = link->next) {
+        if (auto* item = dynamic_cast<MenuItem*>(link)) items.push_back(item);
+        collectMenuItems(link, items);
+    }
+}
+
+}  // namespace
+
+// The option and settings screens built in French: a caption inside its
+// button shrinks to 0.7 of its width at most, one beside it stays on the
+// 800-wide screen, and so does every tooltip.
+TEST(RowMenuWidths, FrenchCaptionsFitTheirButtonsAndTheScreen) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    MenuFrameRig rig;
+    rig.language.setLanguage(1);
+    struct Screen {
+        const char* name;
+        Context* (*make)();
+    };
+    const Screen screens[] = {
+        {"options", [] { return static_cast<Context*>(new ContextOptions()); }},
+        {"gameplay", [] { return static_cast<Context*>(new ContextGameplayOptions()); }},
+        {"graphics", [] { return static_cast<Context*>(new ContextGraphicsOptions()); }},
+        {"advanced graphics", [] { return static_cast<Context*>(new ContextAdvancedGraphics()); }},
+        {"sound", [] { return static_cast<Context*>(new ContextSoundOptions()); }},
+        {"controls", [] { return static_cast<Context*>(new ContextControls()); }},
+        {"keyboard", [] { return static_cast<Context*>(new ContextKeyboardSettings()); }},
+        {"mouse", [] { return static_cast<Context*>(new ContextMouseSettings()); }},
+        {"joystick", [] { return static_cast<Context*>(new ContextJoystickSettings()); }},
+        {"touchscreen", [] { return static_cast<Context*>(new ContextTouchscreenSettings()); }},
+        {"hall of fame options", [] { return static_cast<Context*>(new ContextHallOfFameOptions()); }},
+        {"network options", [] { return static_cast<Context*>(new ContextNetworkConfig()); }},
+    };
+    int inside = 0, beside = 0;
+    for (const Screen& screen : screens) {
+        rig.stack = std::make_unique<ContextManager>();
+        rig.global.pContextManager = rig.stack.get();
+        rig.stack->push(screen.make());
+        rig.frames(1, 0.0f, 0.0f);
+        ASSERT_NE(rig.stack->getActive(), nullptr) << screen.name;
+        std::vector<MenuItem*> items;
+        collectMenuItems(rig.stack->getActive(), items);
+        for (MenuItem* item : items) {
+            const std::string caption = wideToUtf8(item->caption);
+            if (!item->caption.empty() && item->pFont) {
+                // Drawn at the item's scale.
+                const float width = widthOf(*item->pFont, item->caption) * item->scale.x;
+                const float half = item->getFrameWidth() / 2 + 5.0f;
+                switch (item->captionLocation) {
+                    case MenuItem::CAPTION_INSIDE:
+                        ++inside;
+                        EXPECT_GE(item->getFitScale(item->caption), FITTED_SQUEEZE) << screen.name << ": " << caption;
+                        break;
+                    case MenuItem::CAPTION_LEFT:
+                        ++beside;
+                        EXPECT_GE(item->local2world(Vector(-half, 0.0f, 0.0f)).x - width, -400.0f)
+                            << screen.name << ": " << caption;
+                        break;
+                    case MenuItem::CAPTION_RIGHT:
+                        ++beside;
+                        EXPECT_LE(item->local2world(Vector(half, 0.0f, 0.0f)).x + width, 400.0f)
+                            << screen.name << ": " << caption;
+                        break;
+                    default: break;
+                }
+            }
+            if (!item->tooltip.empty())
+                EXPECT_LE(widthOf(*rig.global.fontSmall, item->tooltip), 800.0f)
+                    << screen.name << ": tooltip " << wideToUtf8(item->tooltip);
+        }
+    }
+    std::printf("%d captions inside buttons, %d beside them\n", inside, beside);
+    EXPECT_GT(inside + beside, 40);
+    rig.global.pContextManager = nullptr;
+}

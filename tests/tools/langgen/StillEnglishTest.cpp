@@ -1,0 +1,150 @@
+// The texts of a translated row that stay English: per row a literal list of
+// the IDs whose non-empty text equals the English one, by family. The list
+// keeps to what the row's description allows and names every ID it requires;
+// the row file, once there, holds exactly these.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "tools/langgen/CatalogueSource.h"
+
+using namespace langgen;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::set<int> stillEnglishRange(std::initializer_list<std::pair<int, int>> ranges) {
+    std::set<int> out;
+    for (const auto& [first, last] : ranges)
+        for (int id = first; id <= last; ++id) out.insert(id);
+    return out;
+}
+
+struct StillEnglishFamily {
+    const char* name;
+    int first;
+    int last;
+    int describedCount;     // the count the row's description gives; -1: none
+    std::set<int> listed;   // stay English in the row
+    std::set<int> allowed;  // may stay English
+    std::set<int> required;  // named as identical, with their English quoted
+};
+
+// The French row. Key names: the digits, "=", the letters but Q W A Z M,
+// F1 to F15, the arrow icons and the English names of rare keys (the
+// description counts the empty DIK_NONE as well). Credits: the names and the
+// "--" lines from 874 on.
+const StillEnglishFamily FRENCH_STILL_ENGLISH[] = {
+    {"metadata", 1, 7, 3, {3, 4, 5}, {3, 4, 5}, {3, 4, 5}},
+    {"key names", 12, 201, 84,
+     stillEnglishRange({{15, 24}, {26, 26}, {31, 38}, {44, 51}, {58, 62}, {72, 81}, {98, 103}, {105, 106}, {110, 118}, {121, 128},
+          {134, 134}, {136, 137}, {139, 139}, {146, 157}}),
+     stillEnglishRange({{15, 24}, {26, 26}, {31, 38}, {44, 51}, {58, 62}, {72, 81}, {98, 106}, {109, 118}, {121, 128}, {134, 134},
+          {136, 137}, {139, 139}, {144, 144}, {146, 157}}),
+     stillEnglishRange({{15, 24}, {26, 26}, {31, 38}, {44, 51}, {58, 62}, {72, 81}, {98, 103}, {121, 121}, {127, 127}, {134, 134},
+          {136, 137}, {139, 139}, {157, 157}})},
+    {"country names", 202, 442, 70,
+     {203, 208, 209, 214, 218, 220, 224, 230, 236, 237, 240, 251, 254, 257, 261, 276, 281, 285, 286, 290,
+      291, 292, 295, 299, 300, 313, 314, 315, 323, 324, 326, 328, 331, 332, 334, 335, 338, 341, 345, 347,
+      349, 350, 352, 358, 359, 361, 365, 366, 368, 370, 372, 373, 375, 377, 381, 385, 390, 391, 400, 404,
+      406, 414, 415, 416, 422, 424, 429, 431, 432, 442},
+     stillEnglishRange({{203, 442}}),
+     {240, 276, 345}},  // Canada, France, Monaco
+    {"menus, options, network, career", 443, 849, 14,
+     {446, 462, 475, 476, 498, 500, 528, 542, 545, 549, 557, 574, 706, 710},
+     {446, 462, 475, 476, 498, 500, 528, 542, 545, 549, 557, 574, 706, 710},
+     {446, 462, 475, 476, 498, 500, 528, 542, 545, 549, 557, 574, 706, 710}},
+    {"titles and credits", 850, 1063, -1,
+     stillEnglishRange({{850, 851}, {857, 857}, {859, 860}, {862, 862}, {864, 864}, {874, 885}, {887, 887}, {889, 1063}}),
+     stillEnglishRange({{850, 851}, {857, 857}, {859, 860}, {862, 862}, {864, 864}, {874, 885}, {887, 887}, {889, 1063}}),
+     stillEnglishRange({{850, 851}, {874, 885}})},
+    {"in-game names and HUD", 1064, 1149, 7, {1078, 1080, 1086, 1114, 1131, 1146, 1149},
+     {1078, 1080, 1086, 1114, 1131, 1146, 1149}, {1078, 1080, 1086, 1114, 1131, 1146, 1149}},
+    // 1384 is a story line whose English is the team's own: allowed, not required.
+    {"story lines, titles, mobile and lobby texts", 1150, 1644, 4, {1384, 1489, 1584, 1608},
+     {1384, 1489, 1584, 1608}, {1489, 1584, 1608}},
+};
+
+struct StillEnglishRow {
+    const char* code;
+    const StillEnglishFamily* families;
+    size_t count;
+};
+
+const StillEnglishRow STILL_ENGLISH_ROWS[] = {{"fr", FRENCH_STILL_ENGLISH, std::size(FRENCH_STILL_ENGLISH)}};
+
+const fs::path STILL_ENGLISH_DATA = fs::path(OQA_SOURCE_DIR) / "data" / "lang";
+
+RowFile readStillEnglishRow(const std::string& code) {
+    std::ifstream in(STILL_ENGLISH_DATA / (code + ".txt"), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    RowFile row;
+    row.code = code;
+    std::vector<SourceError> errors;
+    EXPECT_TRUE(parseRowFile(code + ".txt", text.str(), row, errors));
+    return row;
+}
+
+std::string joinedIds(const std::set<int>& set) {
+    std::string out;
+    for (int id : set) out += (out.empty() ? "" : " ") + std::to_string(id);
+    return out;
+}
+
+}  // namespace
+
+TEST(StillEnglish, TheFrenchListKeepsToItsDescription) {
+    int total = 0;
+    for (const StillEnglishFamily& f : FRENCH_STILL_ENGLISH) {
+        for (int id : f.listed) {
+            EXPECT_TRUE(id >= f.first && id <= f.last) << f.name << ": " << id;
+            EXPECT_TRUE(f.allowed.count(id)) << f.name << ": " << id << " may not stay English";
+        }
+        for (int id : f.required) EXPECT_TRUE(f.listed.count(id)) << f.name << ": " << id << " stays English";
+        total += static_cast<int>(f.listed.size());
+    }
+    EXPECT_EQ(FRENCH_STILL_ENGLISH[1].listed.size() + 1, 84u);  // with the empty DIK_NONE
+    EXPECT_EQ(FRENCH_STILL_ENGLISH[2].listed.size(), 70u);
+    EXPECT_EQ(FRENCH_STILL_ENGLISH[3].listed.size(), 14u);
+    EXPECT_EQ(total, 3 + 83 + 70 + 14 + 195 + 7 + 4);
+}
+
+// Every translated row file holds exactly its list; family counts printed
+// beside the description's.
+TEST(StillEnglish, EachRowFileEqualsItsList) {
+    RowFile english;
+    {
+        std::vector<SourceError> errors;
+        std::ifstream in(STILL_ENGLISH_DATA / "en.txt", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        ASSERT_TRUE(parseRowFile("en.txt", text.str(), english, errors));
+    }
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(STILL_ENGLISH_DATA)) {
+        const std::string code = entry.path().stem().string();
+        if (entry.path().extension() != ".txt" || code == "en") continue;
+        const StillEnglishRow* list = nullptr;
+        for (const StillEnglishRow& r : STILL_ENGLISH_ROWS)
+            if (code == r.code) list = &r;
+        ASSERT_NE(list, nullptr) << code << ".txt has no still-English list";
+        const RowFile row = readStillEnglishRow(code);
+        ASSERT_EQ(row.entries.size(), english.entries.size()) << code;
+        for (size_t i = 0; i < list->count; ++i) {
+            const StillEnglishFamily& f = list->families[i];
+            std::set<int> found;
+            for (int id = f.first; id <= f.last; ++id)
+                if (!row.entries[id].text.empty() && row.entries[id].text == english.entries[id].text) found.insert(id);
+            std::printf("%s %s: %zu stay English (described: %d)\n", code.c_str(), f.name, found.size(), f.describedCount);
+            EXPECT_EQ(joinedIds(found), joinedIds(f.listed)) << code << " " << f.name;
+        }
+        ++checked;
+    }
+    if (checked == 0) GTEST_SKIP() << "no translated row file yet";
+}
