@@ -20,6 +20,11 @@
 
 // Only the OpenGL driver's own leaks are ignored.
 extern "C" const char* __lsan_default_options() { return "suppressions=" OQA_LSAN_SUPPRESSIONS; }
+
+// Freed memory stays poisoned for the last 32 MB freed, not 256: the leak
+// check after every test walks every chunk held back, and a game test frees
+// hundreds of megabytes; a late use of what was freed is still caught.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"; }
 #endif
 
 namespace {
