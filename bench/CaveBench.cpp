@@ -11,12 +11,10 @@
 // timing. Counters: tick and drawing in wall microseconds per frame, and
 // the heap allocations of the client's tick after the first frame.
 //
-// Measured (Release, llvmpipe, 8 shared cores under load 49): the client's
-// tick about 81 us a frame, the drawing about 50 ms wall (the rasteriser's
-// fill waited for under that load; about 0.37 ms of this thread's CPU).
-// Not yet allocation-free: about 1.75 heap allocations a frame in the tick
-// (1753 in 1000 frames, against 57 for the jellyfish frame in the same
-// window), their source not yet traced.
+// Measured (Release, llvmpipe, two pinned cores, machine load 24): the
+// client's tick about 41 us a frame, the drawing about 5.9 ms wall. The tick
+// is allocation-free once warm: 7 heap allocations in 877 frames, each the
+// first use of a record type or of the connection's statistics period.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -57,27 +55,35 @@ EditorLevel* makeCaveBenchLevel() {
     auto* level = new EditorLevel();
     level->local_buildLevelStructure();
     for (int i = 0; i < kCaveTentacles; ++i) {
+        // The path starts where its tentacle stands, at the left edge, so
+        // that the slowly emerging tips stay clear of the ships.
+        const Vector start(-420.0f, 180.0f - 90.0f * float(i), 0.0f);
         auto* path = new EditorBezierPath();
         for (int k = 0; k <= 4; ++k)
-            path->addVertex(Vector(256.0f * float(k), k % 2 == 0 ? 0.0f : 60.0f, 0.0f), Vector(100.0f, 0.0f, 0.0f));
+            path->addVertex(start + Vector(256.0f * float(k), k % 2 == 0 ? 0.0f : 60.0f, 0.0f),
+                            Vector(100.0f, 0.0f, 0.0f));
         level->bezierList->appendChild(path);
         auto* tentacle = new EditorTentacle();
         tentacle->editorObjectUID = 100 + i;
-        tentacle->position = Vector(-420.0f, 180.0f - 90.0f * float(i), 0.0f);
+        tentacle->position = start;
         tentacle->pRefQuad = caveQuad(L"bossJellyfishTentacle:0");
         tentacle->pBezier.set(path);
         tentacle->movementSpeed = 1.0f;
         tentacle->movementAcceleration = 1.0f;
         level->miscList->appendChild(tentacle);
     }
-    auto* stem = new EditorBezierPath();
-    stem->addVertex(Vector(0.0f, -100.0f, 0.0f), Vector(0.0f, 40.0f, 0.0f));
-    stem->addVertex(Vector(0.0f, 0.0f, 0.0f), Vector(0.0f, 40.0f, 0.0f));
-    level->bezierList->appendChild(stem);
     for (int i = 0; i < kCavePlants; ++i) {
+        // Each plant on a stem of its own, rising to its head in the upper
+        // half, away from the ships.
+        const Vector head(-350.0f + 100.0f * float(i), i % 2 == 0 ? 120.0f : 40.0f, 0.0f);
+        auto* stem = new EditorBezierPath();
+        stem->addVertex(head - Vector(0.0f, 100.0f, 0.0f), Vector(0.0f, 40.0f, 0.0f));
+        stem->addVertex(head, Vector(0.0f, 40.0f, 0.0f));
+        level->bezierList->appendChild(stem);
         auto* plant = new EditorCavePlant();
         plant->editorObjectUID = 200 + i;
-        plant->position = Vector(-350.0f + 100.0f * float(i), i % 2 == 0 ? -120.0f : -200.0f, 0.0f);
+        // Placed through its transform: the plant's head is found from it.
+        plant->setTransform(nullptr, &head, nullptr, nullptr, nullptr);
         plant->pRefQuad = caveQuad(L"cavePlant:0");
         plant->pBezier.set(stem);
         plant->overallScaling = 0.6f;
@@ -134,7 +140,9 @@ void BM_CaveClientFrame(benchmark::State& state) {
         return;
     }
     scene.build();
-    for (int i = 0; i < 20; ++i) scene.step();
+    // Two seconds of frames: the ships' spawn shields are gone and the
+    // controls' history holds its second of records, recycled from then on.
+    for (int i = 0; i < 100; ++i) scene.step();
     const std::vector<Tentacle*> tentacles = scene.onClient<Tentacle>();
     const std::vector<CavePlant*> plants = scene.onClient<CavePlant>();
     if (tentacles.size() != size_t(kCaveTentacles) || plants.size() != size_t(kCavePlants)) {
