@@ -1,24 +1,32 @@
 // The career screens end to end on a display of its own, driven by real X
 // input, for a player whose profile the program's own code wrote before the
 // start (40 keys, four Hard-Boiled Certificates at Veteran, some
-// statistics), with the network set up, the web host at a loopback server
+// statistics, planet 11 reached), with the network set up, the web host at a loopback server
 // of the test and the crash log and screenshot of an earlier run: Error
 // Reporting first, sent; the Hall of Fame, its scores sent and reset; Save
 // the World, the medals' Veteran page, the statistics, the unlockables (a
-// purchase), the ship customisation (an outer exhaust colour) and the
-// career sent, then Quit. The saved profile holds what was bought and
+// purchase), the ship customisation (an outer exhaust colour); a new
+// mission from chapter 12, whose story shows the device, the fan at work,
+// the finale and the rematch (each shot and clicked past, their music and
+// fan heard) before the game starts, left by Quit game; the career sent,
+// then Quit. The saved profile holds what was bought and
 // chosen, the saved table is the reset one, the crash files are gone and
 // the server holds the three uploads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameConfiguration.h"
 #include "app/Global.h"
 #include "app/ProfileManager.h"
+#include "support/DiskAudioFile.h"
 #include "support/EndToEnd.h"
 #include "support/EndToEndSteps.h"
 #include "support/LoopbackHttpServer.h"
@@ -53,6 +61,13 @@ constexpr int YES_Y = -42;
 constexpr int HUB_UPLOAD_Y = -200;
 constexpr int CRASH_LOG_SIZE = 1234;
 constexpr int CRASH_SCREENSHOT_SIZE = 56789;
+constexpr int HUB_FLY_MISSION_Y = 100;
+// The solo game's starting chapter: its right arrow.
+constexpr int CHAPTER_RIGHT_X = -20;
+constexpr int CHAPTER_Y = -145;
+constexpr int HIGHEST_PLANET = 11;
+// Below this peak a stretch of 16-bit sound counts as silent.
+constexpr int STORY_SILENCE_PEAK = 200;
 
 // An upload page: its nine console lines about the middle, Cancel and Next
 // (each 160 wide) at the bottom corners.
@@ -125,6 +140,42 @@ int redSwatchPixels(const EndToEnd::Picture& p) {
                            [](uint32_t c) { return shotRed(c) > 180 && shotGreen(c) < 80 && shotBlue(c) < 80; });
 }
 
+// The story's closing scenes, each shot once its first subtitle is up (two
+// lines of large white text along the bottom): the Earth, blue round the
+// fan at (100, 60), with feathers still hiding the sun's corner (the
+// device) or without them (the finale); the fan at work without the Earth;
+// the grey battleship before the yellow sun (the rematch).
+int earthPixels(const EndToEnd::Picture& p) {
+    return countShotPixels(p, 60, 20, 140, 100, [](uint32_t c) { return shotBlue(c) > 150 && shotBlue(c) > shotRed(c) + 60; });
+}
+int featherPixels(const EndToEnd::Picture& p) { return brightShotPixels(p, -400, 120, -250, 240); }
+bool showsStorySubtitle(const EndToEnd::Picture& p) { return whiteShotPixels(p, -360, -235, 360, -100) > 1000; }
+bool showsDevice(const EndToEnd::Picture& p) {
+    return earthPixels(p) > 100 && featherPixels(p) > 1000 && showsStorySubtitle(p);
+}
+bool showsFinale(const EndToEnd::Picture& p) {
+    return earthPixels(p) > 100 && featherPixels(p) < 500 && showsStorySubtitle(p);
+}
+bool showsFanAtWork(const EndToEnd::Picture& p) { return earthPixels(p) < 20 && showsStorySubtitle(p); }
+bool showsRematch(const EndToEnd::Picture& p) {
+    return countShotPixels(p, -90, -10, 90, 40,
+                           [](uint32_t c) {
+                               return shotRed(c) > 70 && shotRed(c) < 210 && std::abs(shotRed(c) - shotGreen(c)) < 20 &&
+                                      std::abs(shotGreen(c) - shotBlue(c)) < 30;
+                           }) > 500 &&
+           countShotPixels(p, -60, 40, 60, 90,
+                           [](uint32_t c) { return shotRed(c) > 220 && shotGreen(c) > 170 && shotBlue(c) < 120; }) > 1000 &&
+           showsStorySubtitle(p);
+}
+
+// The largest sample magnitude of the program's sound between two byte offsets.
+int storySoundPeak(const EndToEnd& game, uintmax_t from, uintmax_t to) {
+    int peak = 0;
+    if (to <= from) return 0;
+    for (short v : readDiskSamples(game.audioPath(), size_t(to - from), from)) peak = std::max(peak, std::abs(int(v)));
+    return peak;
+}
+
 class CareerEndToEnd : public testing::Test {
 protected:
     LoopbackHttpServer server{"HTTP/1.0 200 OK\r\n\r\nThank you\r\nEntry 5\r\n"};
@@ -179,6 +230,7 @@ protected:
             ace.career.playTime = 100000.9;
             ace.career.shotsFired.set(9);
             ace.career.shotsImpacted.set(7);
+            ace.highestPlanet = HIGHEST_PLANET;
             ASSERT_TRUE(profiles.save());
         }
         writeFileBytes(game->userFolder() + "QV5demo.pro", readFileBytes(user.at("QV5demo.pro")));
@@ -193,7 +245,8 @@ protected:
     ::testing::AssertionResult keep(const char* what, bool (*test)(const EndToEnd::Picture&), const char* png) {
         EndToEnd::Picture seen;
         ::testing::AssertionResult reached = reach(what, test, &seen);
-        if (reached) EXPECT_TRUE(EndToEnd::writePicturePng(seen, testOutputPath(png)));
+        // Kept either way: a miss shows what was there instead.
+        if (seen.width > 0) EXPECT_TRUE(EndToEnd::writePicturePng(seen, testOutputPath(png)));
         return reached;
     }
 };
@@ -286,6 +339,53 @@ TEST_F(CareerEndToEnd, MedalsStatisticsAPurchaseAndAPaintChoiceSavedWithTheProfi
     ASSERT_TRUE(clickAt(0, HUB_UPLOAD_Y));
     ASSERT_TRUE(reach("the career upload", showsUploadPage));
     ASSERT_TRUE(uploadAndFinish("career-sent.png"));
+    ASSERT_TRUE(reach("the career hub", showsHub));
+
+    // Fly mission, Next: a new mission from chapter 12 (eleven steps up).
+    ASSERT_TRUE(clickAt(0, HUB_FLY_MISSION_Y));
+    ASSERT_TRUE(reach("fly mission", showsFlyMission));
+    ASSERT_TRUE(clickAt(NEXT_X, MENU_BOTTOM_Y));
+    ASSERT_TRUE(game->waitForLog("Starting net manager for gametype 0, bFriendsGame=0")) << game->report();
+    ASSERT_TRUE(reach("the solo game", showsSoloGame));
+    for (int chapter = 1; chapter < HIGHEST_PLANET + 1; ++chapter) ASSERT_TRUE(clickAt(CHAPTER_RIGHT_X, CHAPTER_Y));
+    ASSERT_TRUE(game->waitForFrame()) << game->report();
+    ASSERT_TRUE(keep("the solo game at chapter 12", showsSoloGame, "solo-chapter-12.png"));
+    ASSERT_TRUE(clickAt(NEXT_X, MENU_BOTTOM_Y));
+    ASSERT_TRUE(game->waitForLog("Sending initial client state")) << game->report();
+
+    // Story 12: each scene shot once its first subtitle is up, then clicked
+    // past; the sound from each click to the next is that scene's.
+    struct Scene {
+        const char* name;
+        bool (*shows)(const EndToEnd::Picture&);
+        const char* png;
+    };
+    const Scene scenes[] = {{"the device", showsDevice, "story-device.png"},
+                            {"the fan at work", showsFanAtWork, "story-fan-at-work.png"},
+                            {"the finale", showsFinale, "story-finale.png"},
+                            {"the rematch", showsRematch, "story-rematch.png"}};
+    std::vector<int> peaks;
+    uintmax_t soundFrom = diskFileSize(game->audioPath());
+    for (const Scene& scene : scenes) {
+        ASSERT_TRUE(keep(scene.name, scene.shows, scene.png));
+        ASSERT_TRUE(clickAt(0, 0));
+        const uintmax_t soundTo = diskFileSize(game->audioPath());
+        peaks.push_back(storySoundPeak(*game, soundFrom, soundTo));
+        soundFrom = soundTo;
+    }
+    // "musicTheme", "fanLoop" (the theme fades from 19.1 s only, so it plays
+    // on under the fan), "musicWin" and "musicVillain".
+    for (size_t i = 0; i < peaks.size(); ++i) EXPECT_GT(peaks[i], STORY_SILENCE_PEAK) << scenes[i].name;
+
+    // The mission overview, clicked past once its footer is up; the game;
+    // Escape, Quit game: the hub.
+    ASSERT_TRUE(reach("the mission overview", showsOverviewFooter));
+    ASSERT_TRUE(clickAt(0, 0));
+    ASSERT_TRUE(reach("the game", [](const EndToEnd::Picture& p) { return showsHud(p) && !showsMissionOverview(p); }));
+    ASSERT_TRUE(game->pressKey("Escape")) << game->report();
+    ASSERT_TRUE(reach("the pause panel", showsPausePanel));
+    ASSERT_TRUE(clickAt(0, 0));
+    ASSERT_TRUE(game->waitForLog("Reset OK.")) << game->report();
     ASSERT_TRUE(reach("the career hub", showsHub));
 
     // Back to the main menu, which saves; Quit.

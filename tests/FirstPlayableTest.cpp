@@ -58,18 +58,7 @@ int yellowShotPixels(const EndToEnd::Picture& p, int left, int bottom, int right
 bool showsStudioLogo(const EndToEnd::Picture& p) { return brightShotPixels(p, -150, -50, 150, 50) > 100; }
 bool showsNameEntry(const EndToEnd::Picture& p) { return panelEdgePixels(p) > 40; }
 
-// The screens told apart by what only they have there (the hub's, shared,
-// in support/ShotPixels.h): the five mode boxes of Fly Mission stand in a
-// column left of every other screen's items; the Solo Game's two choice
-// boxes stand left of its title.
-bool showsFlyMission(const EndToEnd::Picture& p) { return frameShotPixels(p, -224, -150, -220, 150) > 50; }
-bool showsSoloGame(const EndToEnd::Picture& p) {
-    return frameShotPixels(p, -152, 20, -148, 155) > 25 && frameShotPixels(p, -224, -150, -220, 150) < 10 &&
-           whiteShotPixels(p, 156, 180, 200, 220) < 10;
-}
 
-// The HUD's score panel, top left.
-bool showsHud(const EndToEnd::Picture& p) { return frameShotPixels(p, -400, 204, -170, 240) > 60; }
 // A story scene's subtitle: large and white along the bottom edge.
 int subtitlePixels(const EndToEnd::Picture& p) { return whiteShotPixels(p, -360, -230, 360, -170); }
 // The galaxy in the middle of the screen: a wide glow round a yellow core.
@@ -94,16 +83,8 @@ bool showsFirstPointer(const EndToEnd::Picture& p) {
 // but neither the HUD nor the mission overview. (A sun in the middle
 // passes the galaxy's test.)
 bool showsStoryScene(const EndToEnd::Picture& p);
-// The mission overview after the story: its large white title across the
-// top, where the HUD has no white text that large (the title's left end
-// passes the HUD's frame test).
-bool showsMissionOverview(const EndToEnd::Picture& p) { return whiteShotPixels(p, -250, 180, 250, 225) > 400; }
 bool showsStoryScene(const EndToEnd::Picture& p) {
     return brightShotPixels(p, -400, -240, 400, 240) > 100 && !showsHud(p) && !showsMissionOverview(p);
-}
-// Its footer, small and white along the bottom edge, from 3 s on.
-bool showsOverviewFooter(const EndToEnd::Picture& p) {
-    return showsMissionOverview(p) && whiteShotPixels(p, -80, -240, 80, -226) > 30;
 }
 // A new item's green line in the weapons panel: the hyper gun's "+1".
 int newItemPixels(const EndToEnd::Picture& p) {
@@ -115,13 +96,6 @@ bool showsGameTitle(const EndToEnd::Picture& p) { return showsHud(p) && whiteSho
 // The chapter's banner: its small "Chapter 1" line above the planet's name.
 bool showsChapterBanner(const EndToEnd::Picture& p) {
     return showsGameTitle(p) && whiteShotPixels(p, -60, 92, 60, 120) > 40;
-}
-// The pause panel's grey frame at its full size: its left edge.
-bool showsPausePanel(const EndToEnd::Picture& p) {
-    return countShotPixels(p, -192, -150, -188, 150, [](uint32_t c) {
-               return shotRed(c) > 90 && shotRed(c) < 170 && shotGreen(c) > 90 && shotGreen(c) < 170 &&
-                      shotBlue(c) > 100 && shotBlue(c) < 180;
-           }) > 60;
 }
 
 // The continue choice's description, under its caption: the dim blue

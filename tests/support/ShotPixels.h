@@ -91,6 +91,35 @@ inline bool showsCareerHub(const EndToEnd::Picture& p) {
     return whiteShotPixels(p, 156, 180, 200, 220) > 80 && frameShotPixels(p, -224, -150, -220, 150) < 10;
 }
 
+// The screens told apart by what only they have there (the hub's above):
+// the five mode boxes of Fly Mission stand in a column left of every other
+// screen's items; the Solo Game's two choice boxes stand left of its title.
+inline bool showsFlyMission(const EndToEnd::Picture& p) { return frameShotPixels(p, -224, -150, -220, 150) > 50; }
+inline bool showsSoloGame(const EndToEnd::Picture& p) {
+    return frameShotPixels(p, -152, 20, -148, 155) > 25 && frameShotPixels(p, -224, -150, -220, 150) < 10 &&
+           whiteShotPixels(p, 156, 180, 200, 220) < 10;
+}
+
+// The HUD's score panel, top left.
+inline bool showsHud(const EndToEnd::Picture& p) { return frameShotPixels(p, -400, 204, -170, 240) > 60; }
+
+// The mission overview after the story: its large white title across the
+// top, where the HUD has no white text that large (the title's left end
+// passes the HUD's frame test).
+inline bool showsMissionOverview(const EndToEnd::Picture& p) { return whiteShotPixels(p, -250, 180, 250, 225) > 400; }
+// Its footer, small and white along the bottom edge, from 3 s on.
+inline bool showsOverviewFooter(const EndToEnd::Picture& p) {
+    return showsMissionOverview(p) && whiteShotPixels(p, -80, -240, 80, -226) > 30;
+}
+
+// The pause panel's grey frame at its full size: its left edge.
+inline bool showsPausePanel(const EndToEnd::Picture& p) {
+    return countShotPixels(p, -192, -150, -188, 150, [](uint32_t c) {
+               return shotRed(c) > 90 && shotRed(c) < 170 && shotGreen(c) > 90 && shotGreen(c) < 170 &&
+                      shotBlue(c) > 100 && shotBlue(c) < 180;
+           }) > 60;
+}
+
 // The flag screen's dark blue (red 0, green 16, blue 48) between the flags.
 inline int flagBackgroundPixels(const EndToEnd::Picture& p, int left, int bottom, int right, int top) {
     return countShotPixels(p, left, bottom, right, top, [](uint32_t c) {
