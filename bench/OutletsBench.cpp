@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int CIRCLES = 500;
+constexpr int kOutletCircles = 500;
 constexpr int GUNS_EACH = 4;
 
 // 500 enemy circles of radius 10 on a 25 x 20 grid over the upper field,
@@ -35,7 +35,7 @@ public:
 
     OutletField() {
         GameController* controller = game.controller;
-        for (int i = 0; i < CIRCLES; ++i) {
+        for (int i = 0; i < kOutletCircles; ++i) {
             GameObject* enemy = game.add(10.0f, -384.0f + static_cast<float>(i % 25) * 32.0f,
                                          230.0f - static_cast<float>(i / 25) * 12.0f);
             enemy->registerCollisionCircles(&controller->enemyCircles);
@@ -74,7 +74,7 @@ void BM_OutletsServerFrame(benchmark::State& state) {
     for (auto _ : state) field.frame();
     state.counters["outlets"] = outlets;
     state.counters["outlet x circle"] = benchmark::Counter(
-        outlets * CIRCLES, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        outlets * kOutletCircles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OutletsServerFrame)->Unit(benchmark::kMicrosecond);
 

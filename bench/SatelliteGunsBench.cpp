@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int SHIPS = 4;
+constexpr int kGunShips = 4;
 constexpr int GUNS_PER_SHIP = 6;
 constexpr int FLAMES_PER_GUN = 6;
 constexpr int ENEMY_SHOTS = 300;
@@ -47,7 +47,7 @@ public:
         controller->appendChild(enemyLayer);
         controller->layers[LAYER_PLAYER_BULLETS].set(playerShots);
         controller->layers[LAYER_ENEMY_BULLETS].set(enemyLayer);
-        for (int ship = 0; ship < SHIPS; ++ship) {
+        for (int ship = 0; ship < kGunShips; ++ship) {
             const float shipX = -300.0f + 200.0f * static_cast<float>(ship);
             for (int dock = 0; dock < GUNS_PER_SHIP; ++dock) {
                 auto* gun = registerInOrder(new SatelliteFlamethrower(), controller);
@@ -96,7 +96,7 @@ void BM_SatelliteFlamesServerTick(benchmark::State& state) {
     FlameField field;
     int swept = 0;
     for (auto _ : state) swept = field.frame();
-    if (field.flames.size() != static_cast<size_t>(SHIPS * GUNS_PER_SHIP * FLAMES_PER_GUN))
+    if (field.flames.size() != static_cast<size_t>(kGunShips * GUNS_PER_SHIP * FLAMES_PER_GUN))
         state.SkipWithError("not every flame was fired");
     state.counters["flames"] = static_cast<double>(field.flames.size());
     state.counters["swept"] = swept;

@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int CIRCLES = 300;
+constexpr int kSwarmCircles = 300;
 constexpr int IONS = 300;
 constexpr int SHIPS = 4;
 constexpr int VOLLEYS = 10;
@@ -60,7 +60,7 @@ public:
     SwarmField() {
         GameController* controller = game.controller;
         // A 20 x 15 grid 40 units apart, from y 200 down to -24.
-        for (int i = 0; i < CIRCLES; ++i) {
+        for (int i = 0; i < kSwarmCircles; ++i) {
             GameObject* enemy = game.add(12.0f, -380.0f + static_cast<float>(i % 20) * 40.0f,
                                          200.0f - static_cast<float>(i / 20) * 16.0f);
             enemy->registerCollisionCircles(&controller->enemyCircles);
@@ -174,7 +174,7 @@ void BM_SwarmServerTick(benchmark::State& state) {
     state.counters["missiles"] = missiles;
     state.counters["ions"] = ions;
     state.counters["bullet x circle"] = benchmark::Counter(
-        (missiles + ions) * CIRCLES, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        (missiles + ions) * kSwarmCircles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     if (mix == MISSILES)
         state.counters["per missile"] =
             benchmark::Counter(missiles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
