@@ -166,6 +166,23 @@ TEST_F(GlobalTest, FrenchNumbers) {
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
 
+// Italian: full stops between groups of three digits, a comma before tenths.
+TEST_F(GlobalTest, ItalianNumbers) {
+    rig.lang().setLanguage(3);
+    struct Case {
+        std::wstring actual;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {Global::formatThousands(1234567), L"1.234.567"},
+        {Global::formatThousands(999), L"999"},
+        {Global::formatThousands(1000), L"1.000"},
+        {Global::formatTenths(905), L"90,5%"},
+        {rig.lang().formatText(643, Global::formatThousands(58023).c_str()), L"Invio dati dell'errore (58.023 bytes)."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+}
+
 TEST_F(GlobalTest, TableArcsine) {
     struct Case {
         float x;

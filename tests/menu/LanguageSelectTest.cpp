@@ -111,6 +111,8 @@ TEST(LanguageSelect, DetectsTheSystemLanguageAmongTheEnabledRows) {
         {"cs_CZ.UTF-8", L"", 6, "autodetectLanguage(): Trying to autodetect system language 'cs'...", "Found match."},
         {"ru_RU.UTF-8", L"0000000000", 7, "autodetectLanguage(): Trying to autodetect system language 'ru'...",
          "Found match."},
+        {"it_IT.UTF-8", L"", 3, "autodetectLanguage(): Trying to autodetect system language 'it'...", "Found match."},
+        {"IT_IT", L"", 0, "autodetectLanguage(): Trying to autodetect system language 'IT'...", "Not found."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tried);

@@ -588,9 +588,14 @@ void checkRowSpaces(const RowCheck& c, const char* rule) {
                 body = t.substr(0, t.size() - 1 - place.gap);
         }
         if (body.empty()) return;
+        // Where the row spaces its highlights, two spaces may meet before a colour code.
+        size_t doubled = body.find(U"  ");
+        if (c.profile->spacedHighlights.count(id))
+            while (doubled != std::u32string::npos && doubled + 2 < body.size() && body[doubled + 2] == COLOUR_MARK)
+                doubled = body.find(U"  ", doubled + 1);
         if (body.front() == U' ' || body.back() == U' ')
             c.report(id, rule, "begins or ends with a space");
-        else if (body.find(U"  ") != std::u32string::npos)
+        else if (doubled != std::u32string::npos)
             c.report(id, rule, "holds two spaces in a row");
     });
 }
@@ -643,6 +648,14 @@ void checkQuoted(const RowCheck& c, const char* rule) {
             c.report(id, rule, "is \"" + shown(*t) + "\" where the text is quoted as \"" + shown(expected) + "\"");
 }
 
+void checkFragments(const RowCheck& c, const char* rule) {
+    for (const auto& [id, fragments] : c.profile->fragments)
+        if (const std::u32string* t = c.text(id))
+            for (const std::u32string& fragment : fragments)
+                if (t->find(fragment) == std::u32string::npos)
+                    c.report(id, rule, "the quoted words \"" + shown(fragment) + "\" are missing");
+}
+
 void checkCeilings(const RowCheck& c, const char* rule) {
     for (const LengthCeiling& family : c.profile->ceilings) {
         if (!family.hard) continue;
@@ -684,6 +697,7 @@ const RowRule PROFILE_RULES[] = {
     {"characters", checkRowCharacters},
     {"key-names", checkKeyNames},
     {"quoted", checkQuoted},
+    {"quoted-fragments", checkFragments},
     {"ceilings", checkCeilings},
     {"escapes", checkRawSpaces},
 };

@@ -57,6 +57,9 @@ struct RowProfile {
     // IDs that begin or end with a space or hold two spaces in a row, as the
     // row's source has them; each must keep its quirk.
     std::map<int, SpaceQuirk> spaceQuirks;
+    // IDs whose highlighted words may stand a space away from their colour
+    // codes; two spaces may then stand before a colour code.
+    std::set<int> spacedHighlights;
     // IDs with a '%' that is a percent sign and not a conversion.
     std::set<int> percentSigns;
     // IDs whose conversions differ from English: the row's conversions.
@@ -66,6 +69,8 @@ struct RowProfile {
     std::set<int> keyNamesAsEnglish;
     // Texts quoted in full, exactly.
     std::map<int, std::u32string> quoted;
+    // Fragments quoted from a text: each stands somewhere in it, exactly.
+    std::map<int, std::vector<std::u32string>> fragments;
     std::vector<LengthCeiling> ceilings;
     std::vector<TypographicRule> typography;
 };
@@ -74,5 +79,6 @@ struct RowProfile {
 const RowProfile* findRowProfile(const std::string& code);
 
 const RowProfile& frenchRowProfile();
+const RowProfile& italianRowProfile();
 
 }  // namespace langgen

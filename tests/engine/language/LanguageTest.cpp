@@ -229,6 +229,7 @@ TEST(Language, EveryRowCarriesItsIdentityTexts) {
     }
     // Beyond the identity texts the rows without a file of their own read as English.
     for (int row = 2; row < Language::LANGUAGE_COUNT; ++row) {
+        if (row == 3) continue;  // Italian has its own
         EXPECT_EQ(*lang.texts[row][14], L"Esc") << row;
         EXPECT_EQ(*lang.texts[row][8], L"") << row;
     }
@@ -365,6 +366,47 @@ TEST(Language, FrenchKeyNames) {
     const std::wstring unknown = rig.lang().getText(13);
     EXPECT_NE(unknown, L"UNKNOWN");
     EXPECT_EQ(keyName(rig, 84), unknown + L"-84");
+}
+
+// Italian: the captions of the Italian keyboard, its five accented letters
+// the only lower-case names; the joystick's and mouse's names with "GIÙ".
+TEST(Language, ItalianKeyNames) {
+    LanguageRig rig;
+    rig.lang().setLanguage(3);
+    struct Case {
+        int code;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {39, L"\u00F2"},          {40, L"\u00E0"},          {26, L"\u00E8"},
+        {13, L"\u00EC"},          {43, L"\u00F9"},          {27, L"PI\u00D9"},
+        {28, L"INVIO"},           {57, L"SPAZIO"},          {71, L"TASTNUM 7"},
+        {208, L"\x06"},           {452, L"MOUSE PULS.0"},   {272, L"(1) JOYBUTTON0"},
+        {305, L"(2) JOY GI\u00D9"}, {0, L""},               {1, L"ESC"},
+        {30, L"A"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keyName(rig, c.code), c.name) << c.code;
+    // DIK_NONE has a name that no key code shows.
+    EXPECT_EQ(rig.lang().getText(12), L"NESSUNO");
+    EXPECT_EQ(keyName(rig, 84), L"SCONOSCIUTO-84");
+}
+
+// Italian texts that take arguments, and percent signs no one formats.
+TEST(Language, ItalianFormattedTexts) {
+    LanguageRig rig;
+    Language& lang = rig.lang();
+    lang.setLanguage(3);
+    EXPECT_EQ(lang.formatText(470, L"Tester"), L"Ciao, Tester!");
+    EXPECT_EQ(lang.formatText(684, 3), L"Tentativo 3: Nessuna risposta.");
+    EXPECT_EQ(lang.formatText(747, 5, 31), L"Sbloccato: 5/31");
+    EXPECT_EQ(lang.formatText(1438, 1), L"Capitolo 1");
+    EXPECT_EQ(lang.formatText(1439, 1), L"Ondata 1");
+    EXPECT_EQ(lang.formatText(647, L"5.03", 5.02), L"Occorre almeno la versione 5.03 del gioco (tu hai la 5.02).");
+    EXPECT_EQ(lang.formatText(1558, keyName(rig, 28).c_str(), keyName(rig, 39).c_str()),
+              L"Premi \x1E{ffff00}INVIO\x1E{000001} o \x1E{ffff00}\u00F2\x1E{000001} per aprire il fuoco.");
+    EXPECT_NE(lang.getText(785).find(L"del 25% le apparizioni"), std::wstring::npos);
+    EXPECT_NE(lang.getText(839).find(L"del 90% in"), std::wstring::npos);
+    EXPECT_EQ(lang.getText(755).find(L'%'), std::wstring::npos);
 }
 
 // French texts that take arguments: the no-break space before the marks, the

@@ -184,9 +184,25 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
         const char* file;
         int line;         // the line replaced (0: none)
         std::string text;  // its new text (empty: the line goes)
-        const char* message;
+        std::string message;
     };
-    // Line 1 of both files is a comment: ID n stands on line n + 2.
+    // Line 1 of both files is a comment: ID n stands on line n + 2. The
+    // identity lines are found by row and name: rows leave the table.
+    const auto identity = [](const char* code, const char* name) {
+        std::istringstream in(readText(DATA / "identities.tsv"));
+        const std::string prefix = std::string(code) + "\t" + name + "\t";
+        std::string current;
+        for (int n = 1; std::getline(in, current); ++n)
+            if (current.rfind(prefix, 0) == 0) return n;
+        ADD_FAILURE() << prefix << " is not in identities.tsv";
+        return 0;
+    };
+    const auto at = [](int line, const std::string& message) {
+        return "identities.tsv:" + std::to_string(line) + ": " + message;
+    };
+    const int csName = identity("cs", "LANGUAGENAME");
+    const int nlIso = identity("nl", "LANGUAGEISOCODE");
+    const int ptThousands = identity("pt", "THOUSANDSEPARATOR");
     const Case cases[] = {
         {"malformed row line", "en.txt", 16, "DIK_ESCAPE Esc", "en.txt:16: malformed line: expected <NAME><TAB><text>"},
         {"bad escape", "en.txt", 16, "DIK_ESCAPE\tEsc\\x", "en.txt:16: malformed text of DIK_ESCAPE: unknown escape \\x"},
@@ -196,18 +212,19 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
         {"lower-case name", "ids.tsv", 16, "14\tdik_escape", "ids.tsv:16: [name-form] ID 14: name 'dik_escape'"},
         {"rule broken", "en.txt", 16, "DIK_ESCAPE\t Esc", "en.txt:16: [spaces] ID 14: begins or ends with a space"},
         {"outside the code page", "en.txt", 16, "DIK_ESCAPE\t\xD0\xAF", "en.txt:16: [code-page] ID 14: U+042F is outside code page 1252"},
-        {"malformed identity line", "identities.tsv", 6, "de\tLANGUAGENAME",
-         "identities.tsv:6: malformed line: expected <code><TAB><NAME><TAB><text>"},
-        {"identity of no row", "identities.tsv", 6, "xx\tLANGUAGENAME\tX", "identities.tsv:6: 'xx' is no language row"},
-        {"identity text missing", "identities.tsv", 12, "", "identities.tsv: [row-lines] the texts of IDs 7 to 7 are missing"},
-        {"identity texts out of order", "identities.tsv", 6, "de\tLANGUAGEISOCODE\tde",
-         "identities.tsv:6: [row-lines] ID 1: name LANGUAGEISOCODE where ID 1 is LANGUAGENAME"},
-        {"ISO code of another row", "identities.tsv", 15, "it\tLANGUAGEISOCODE\txx",
-         "identities.tsv:15: [row-code] ID 2: the ISO code text \"xx\" differs from the file's row code 'it'"},
-        {"separator of two characters", "identities.tsv", 27, "es\tTHOUSANDSEPARATOR\t..",
-         "identities.tsv:27: [language-facts] ID 6: a separator is one character"},
-        {"outside the row's code page", "identities.tsv", 30, "pl\tLANGUAGENAME\t\xD0\xAF",
-         "identities.tsv:30: [code-page] ID 1: U+042F is outside code page 1250"},
+        {"malformed identity line", "identities.tsv", csName, "cs\tLANGUAGENAME",
+         at(csName, "malformed line: expected <code><TAB><NAME><TAB><text>")},
+        {"identity of no row", "identities.tsv", csName, "xx\tLANGUAGENAME\tX", at(csName, "'xx' is no language row")},
+        {"identity text missing", "identities.tsv", identity("cs", "DECIMALSEPARATOR"), "",
+         "identities.tsv: [row-lines] the texts of IDs 7 to 7 are missing"},
+        {"identity texts out of order", "identities.tsv", csName, "cs\tLANGUAGEISOCODE\tcs",
+         at(csName, "[row-lines] ID 1: name LANGUAGEISOCODE where ID 1 is LANGUAGENAME")},
+        {"ISO code of another row", "identities.tsv", nlIso, "nl\tLANGUAGEISOCODE\txx",
+         at(nlIso, "[row-code] ID 2: the ISO code text \"xx\" differs from the file's row code 'nl'")},
+        {"separator of two characters", "identities.tsv", ptThousands, "pt\tTHOUSANDSEPARATOR\t..",
+         at(ptThousands, "[language-facts] ID 6: a separator is one character")},
+        {"outside the row's code page", "identities.tsv", csName, "cs\tLANGUAGENAME\t\xD0\xAF",
+         at(csName, "[code-page] ID 1: U+042F is outside code page 1250")},
     };
     for (const Case& c : cases) {
         SourceCopy copy("bad");
@@ -236,10 +253,10 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
     {
         // A row with its own file takes its identity texts from there.
         SourceCopy copy("ownfile");
-        fs::copy_file(copy.folder / "en.txt", copy.folder / "de.txt");
+        fs::copy_file(copy.folder / "en.txt", copy.folder / "cs.txt");
         const GeneratorRun run = runGenerator(copy.folder, copy.folder / "out.cpp");
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.output.find("identities.tsv:6: de.txt exists: the row's identity texts belong there"), std::string::npos)
+        EXPECT_NE(run.output.find(at(csName, "cs.txt exists: the row's identity texts belong there")), std::string::npos)
             << run.output;
     }
     {

@@ -163,6 +163,53 @@ TEST(RowGlyphs, NothingOfTheFrenchRowLacksAGlyph) {
     }
 }
 
+// Italian: every accented letter composed from its base letter and accent
+// (i on the dotless i at 127), the capital U with grave as wide as U, and the
+// copyright sign from the pages; nothing of the row lacks a glyph.
+TEST(RowGlyphs, ItalianAccentsAreComposedAndNothingLacksAGlyph) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    RowFonts fonts(3);
+    ASSERT_EQ(fonts.language.getText(3), L"1252");
+    ASSERT_EQ(fonts.language.getText(5), L"Yes");
+    struct Composed {
+        wchar_t letter;
+        wchar_t base;
+        wchar_t accent;
+    };
+    const Composed composed[] = {
+        {0x00E0, L'a', 0x0060}, {0x00E8, L'e', 0x0060}, {0x00E9, L'e', 0x00B4}, {0x00EC, 127, 0x0060},
+        {0x00ED, 127, 0x00B4},  {0x00F2, L'o', 0x0060}, {0x00F9, L'u', 0x0060}, {0x00E3, L'a', 0x02DC},
+        {0x00D9, L'U', 0x0060},
+    };
+    std::set<uint32_t> characters;
+    for (int id = 0; id < Language::STRING_COUNT; ++id)
+        for (wchar_t c : *fonts.language.texts[3][id])
+            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    EXPECT_GT(characters.size(), 80u);
+    for (const auto& [name, font] : fonts.textFonts()) {
+        ASSERT_NE(font, nullptr) << name;
+        for (const Composed& c : composed) {
+            const FontSymbol* symbol = font->findSymbol(c.letter);
+            ASSERT_TRUE(symbol && symbol->pBaseQuad) << name << " " << hexOf(c.letter);
+            EXPECT_EQ(symbol->pBaseQuad, font->findSymbol(c.base)->pBaseQuad) << name << " " << hexOf(c.letter);
+            EXPECT_EQ(symbol->pAccentQuad, font->findSymbol(c.accent)->pBaseQuad) << name << " " << hexOf(c.letter);
+        }
+        const FontSymbol* copyright = font->findSymbol(0xA9);
+        ASSERT_TRUE(copyright && copyright->pBaseQuad) << name;
+        EXPECT_EQ(copyright->pAccentQuad, nullptr) << name;
+        float plain = 0.0f, accented = 0.0f, height = 0.0f;
+        font->measureMarkedText(L"PIU", &plain, &height);
+        font->measureMarkedText(L"PI\u00D9", &accented, &height);
+        EXPECT_EQ(accented, plain) << name;
+        for (uint32_t c : characters) EXPECT_TRUE(hasGlyph(*font, c)) << name << " has no glyph for " << hexOf(c);
+    }
+    for (uint32_t c : characters) {
+        if (isIconCode(static_cast<wchar_t>(c))) {
+            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
+        }
+    }
+}
+
 namespace {
 
 enum class WidthFit { WRAPPED, FITTED, ONE_LINE };
@@ -219,11 +266,12 @@ std::vector<std::wstring> measuredPieces(const std::wstring& text, bool words) {
 
 }  // namespace
 
-// Each text that these displays show, measured in its font from the French
+namespace {
+
+// Each text that these displays show, measured in its font from the row's
 // fonts, against its room; the widest of each display is printed.
-TEST(RowWidths, FrenchTextsFitTheirRoom) {
-    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
-    RowFonts fonts(1);
+void expectRowTextsFitTheirRoom(int row) {
+    RowFonts fonts(row);
     for (const WidthDisplay& d : WIDTH_DISPLAYS) {
         const FontQuad* font = fonts.global.*d.font;
         ASSERT_NE(font, nullptr) << d.what;
@@ -231,7 +279,7 @@ TEST(RowWidths, FrenchTextsFitTheirRoom) {
         float widest = 0.0f;
         int widestId = -1;
         for (int id = d.first; id <= d.last; id += d.step) {
-            for (const std::wstring& piece : measuredPieces(*fonts.language.texts[1][id], d.fit == WidthFit::WRAPPED)) {
+            for (const std::wstring& piece : measuredPieces(*fonts.language.texts[row][id], d.fit == WidthFit::WRAPPED)) {
                 const float width = widthOf(*font, piece);
                 if (width > widest) widest = width, widestId = id;
                 EXPECT_LE(width, limit) << d.what << ": ID " << id << " \"" << wideToUtf8(piece) << "\"";
@@ -239,6 +287,18 @@ TEST(RowWidths, FrenchTextsFitTheirRoom) {
         }
         std::printf("%s: widest %.0f of %.0f (ID %d)\n", d.what, widest, limit, widestId);
     }
+}
+
+}  // namespace
+
+TEST(RowWidths, FrenchTextsFitTheirRoom) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    expectRowTextsFitTheirRoom(1);
+}
+
+TEST(RowWidths, ItalianTextsFitTheirRoom) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    expectRowTextsFitTheirRoom(3);
 }
 
 namespace {
@@ -250,15 +310,12 @@ void collectMenuItems(BasicLink* parent, std::vector<MenuItem*>& items) {
     }
 }
 
-}  // namespace
-
-// The option and settings screens built in French: a caption inside its
+// The option and settings screens built in the row: a caption inside its
 // button shrinks to 0.7 of its width at most, one beside it stays on the
 // 800-wide screen, and so does every tooltip.
-TEST(RowMenuWidths, FrenchCaptionsFitTheirButtonsAndTheScreen) {
-    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+void expectRowCaptionsFitTheirButtonsAndTheScreen(int row) {
     MenuFrameRig rig;
-    rig.language.setLanguage(1);
+    rig.language.setLanguage(row);
     struct Screen {
         const char* name;
         Context* (*make)();
@@ -318,4 +375,16 @@ TEST(RowMenuWidths, FrenchCaptionsFitTheirButtonsAndTheScreen) {
     std::printf("%d captions inside buttons, %d beside them\n", inside, beside);
     EXPECT_GT(inside + beside, 40);
     rig.global.pContextManager = nullptr;
+}
+
+}  // namespace
+
+TEST(RowMenuWidths, FrenchCaptionsFitTheirButtonsAndTheScreen) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    expectRowCaptionsFitTheirButtonsAndTheScreen(1);
+}
+
+TEST(RowMenuWidths, ItalianCaptionsFitTheirButtonsAndTheScreen) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    expectRowCaptionsFitTheirButtonsAndTheScreen(3);
 }

@@ -70,13 +70,50 @@ const StillEnglishFamily FRENCH_STILL_ENGLISH[] = {
      {1384, 1489, 1584, 1608}, {1489, 1584, 1608}},
 };
 
+// The Italian row. Key names: the digits, the letters, F1 to F15, the arrow
+// icons, eighteen English names of rare keys and the joystick's buttons.
+// Credits: the names and every "--" line. 1245 is a story line whose English
+// is the team's own: allowed, not required.
+const std::set<int> ITALIAN_KEY_NAMES_AS_ENGLISH =
+    stillEnglishRange({{15, 24}, {29, 38}, {43, 51}, {57, 63}, {72, 81}, {98, 103}, {105, 106}, {109, 118}, {121, 121},
+                       {134, 134}, {136, 137}, {139, 139}, {146, 148}, {157, 157}, {162, 193}});
+const std::set<int> ITALIAN_CREDITS_AS_ENGLISH =
+    stillEnglishRange({{850, 851}, {857, 857}, {859, 860}, {862, 862}, {864, 864}, {867, 885}, {887, 887}, {889, 1063}});
+const StillEnglishFamily ITALIAN_STILL_ENGLISH[] = {
+    {"metadata", 1, 7, 3, {3, 4, 5}, {3, 4, 5}, {3, 4, 5}},
+    {"key names", 12, 201, 105, ITALIAN_KEY_NAMES_AS_ENGLISH, ITALIAN_KEY_NAMES_AS_ENGLISH, ITALIAN_KEY_NAMES_AS_ENGLISH},
+    {"country names", 202, 442, 106,
+     {203, 204, 205, 207, 208, 209, 212, 213, 214, 215, 216, 218, 220, 221, 224, 225, 226, 227, 228, 230, 234,
+      235, 236, 237, 240, 249, 251, 254, 257, 262, 265, 267, 269, 270, 281, 282, 283, 285, 289, 291, 292, 293,
+      294, 295, 296, 299, 300, 303, 304, 306, 314, 315, 318, 323, 324, 326, 331, 332, 333, 335, 336, 339, 340,
+      341, 345, 346, 347, 350, 351, 352, 353, 358, 359, 360, 361, 365, 366, 367, 368, 370, 373, 377, 379, 385,
+      386, 389, 390, 391, 392, 394, 396, 400, 403, 404, 406, 410, 414, 415, 416, 418, 420, 422, 423, 429, 430,
+      431, 432, 438, 439, 440, 441, 442},
+     stillEnglishRange({{203, 442}}),
+     {240, 345, 386}},  // Canada, Monaco, San Marino
+    {"common words", 443, 462, 5, {445, 446, 449, 450, 462}, {445, 446, 449, 450, 462}, {445, 446, 449, 450, 462}},
+    {"front end, options, controls", 464, 560, 8, {498, 500, 528, 542, 556, 557, 558, 559},
+     {498, 500, 528, 542, 556, 557, 558, 559}, {498, 500, 528, 542, 556, 557, 558, 559}},
+    {"game modes and network wizard", 561, 614, 2, {575, 577}, {575, 577}, {575, 577}},
+    {"scores, help, network, solo game, customization, career", 615, 849, 0, {}, {}, {}},
+    {"titles and credits", 850, 1063, -1, ITALIAN_CREDITS_AS_ENGLISH, ITALIAN_CREDITS_AS_ENGLISH,
+     stillEnglishRange({{850, 851}, {867, 885}})},
+    {"in-game names and HUD", 1064, 1149, 3, {1080, 1131, 1149}, {1080, 1131, 1149}, {1080, 1131, 1149}},
+    {"story lines", 1150, 1437, 1, {}, {1245}, {}},
+    {"chapter, wave and result titles", 1438, 1516, 2, {1476, 1483}, {1476, 1483}, {1476, 1483}},
+    {"speech bubbles and tips", 1517, 1570, 0, {}, {}, {}},
+    {"mobile, control method, description and lobby texts", 1571, 1644, 3, {1584, 1605, 1608}, {1584, 1605, 1608},
+     {1584, 1605, 1608}},
+};
+
 struct StillEnglishRow {
     const char* code;
     const StillEnglishFamily* families;
     size_t count;
 };
 
-const StillEnglishRow STILL_ENGLISH_ROWS[] = {{"fr", FRENCH_STILL_ENGLISH, std::size(FRENCH_STILL_ENGLISH)}};
+const StillEnglishRow STILL_ENGLISH_ROWS[] = {{"fr", FRENCH_STILL_ENGLISH, std::size(FRENCH_STILL_ENGLISH)},
+                                              {"it", ITALIAN_STILL_ENGLISH, std::size(ITALIAN_STILL_ENGLISH)}};
 
 const fs::path STILL_ENGLISH_DATA = fs::path(OQA_SOURCE_DIR) / "data" / "lang";
 
@@ -113,6 +150,24 @@ TEST(StillEnglish, TheFrenchListKeepsToItsDescription) {
     EXPECT_EQ(FRENCH_STILL_ENGLISH[2].listed.size(), 70u);
     EXPECT_EQ(FRENCH_STILL_ENGLISH[3].listed.size(), 14u);
     EXPECT_EQ(total, 3 + 83 + 70 + 14 + 195 + 7 + 4);
+}
+
+TEST(StillEnglish, TheItalianListKeepsToItsDescription) {
+    int total = 0;
+    for (const StillEnglishFamily& f : ITALIAN_STILL_ENGLISH) {
+        for (int id : f.listed) {
+            EXPECT_TRUE(id >= f.first && id <= f.last) << f.name << ": " << id;
+            EXPECT_TRUE(f.allowed.count(id)) << f.name << ": " << id << " may not stay English";
+        }
+        for (int id : f.required) EXPECT_TRUE(f.listed.count(id)) << f.name << ": " << id << " stays English";
+        total += static_cast<int>(f.listed.size());
+    }
+    // The families the description counts exactly: (family, count).
+    const std::pair<size_t, size_t> counted[] = {{0, 3}, {1, 105}, {3, 5}, {4, 8}, {5, 2}, {6, 0},
+                                                 {7, 202}, {8, 3}, {10, 2}, {11, 0}, {12, 3}};
+    for (const auto& [family, count] : counted)
+        EXPECT_EQ(ITALIAN_STILL_ENGLISH[family].listed.size(), count) << ITALIAN_STILL_ENGLISH[family].name;
+    EXPECT_EQ(total, 3 + 105 + 112 + 5 + 8 + 2 + 0 + 202 + 3 + 0 + 2 + 0 + 3);
 }
 
 // Every translated row file holds exactly its list; family counts printed

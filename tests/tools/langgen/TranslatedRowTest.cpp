@@ -265,7 +265,7 @@ LanggenRun runLanggen(const fs::path& folder) {
 }
 
 // A copy of data/lang/ with the French fixture as fr.txt (ID n on line n + 2)
-// and without the French identity texts.
+// and without the French identity texts; the other row files as they are.
 struct FrenchSources {
     TempFolder temp{"langgen-fr"};
     fs::path folder{temp.path()};
@@ -274,6 +274,12 @@ struct FrenchSources {
     FrenchSources() {
         fs::copy_file(ROW_DATA / "ids.tsv", folder / "ids.tsv");
         fs::copy_file(ROW_DATA / "en.txt", folder / "en.txt");
+        // The other rows that have left the identity table, as they are.
+        for (const auto& entry : fs::directory_iterator(ROW_DATA)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().extension() == ".txt" && name != "en.txt" && name != "fr.txt")
+                fs::copy_file(entry.path(), folder / name);
+        }
         std::istringstream identities(readRowText(ROW_DATA / "identities.tsv"));
         std::string kept, line;
         while (std::getline(identities, line))
