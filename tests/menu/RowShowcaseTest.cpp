@@ -25,6 +25,7 @@
 #include "game/screens/StoryGalaxyZoom.h"
 #include "menu/ContextControls.h"
 #include "menu/ContextCredits.h"
+#include "menu/ContextKeyboardPlayer1.h"
 #include "menu/ContextKeyboardPlayer2.h"
 #include "menu/ContextKeyboardSettings.h"
 #include "menu/ContextManager.h"
@@ -100,11 +101,30 @@ TEST_P(RowShowcase, MenusKeyLegendsAndCredits) {
     ASSERT_TRUE(isA<ContextOptions>(app.active()));
     EXPECT_GT(menuTitlePixels(app.draw(png(row, "options").c_str())), 40);
 
-    // Controls, Keyboard, Player 2: the row's legends of the default keys.
+    // Controls, Keyboard, Player 1: fire and missile under the row's names.
     app.click(0.0f, 50.0f);
     ASSERT_TRUE(isA<ContextControls>(app.active()));
     app.click(0.0f, 100.0f);
     ASSERT_TRUE(isA<ContextKeyboardSettings>(app.active()));
+    app.click(0.0f, -150.0f);
+    ASSERT_TRUE(isA<ContextKeyboardPlayer1>(app.active()));
+    {
+        const GraphicsScene::Snapshot frame = app.draw(png(row, "keyboard-player1").c_str());
+        EXPECT_GT(menuTitlePixels(frame), 40);
+        const GameConfiguration& config = app.rig.global->config;
+        const std::vector<std::wstring> shown = shownKeyNames(app.active());
+        const std::pair<int, int> keys[] = {{GameConfiguration::KEY_FIRE, TEXT_DIK_SPACE},
+                                            {GameConfiguration::KEY_MISSILE, TEXT_DIK_RETURN}};
+        for (const auto& [action, text] : keys) {
+            const std::wstring& name = app.input.getKeyName(config.keyBindings[action][0]);
+            EXPECT_EQ(name, language.getText(text)) << "action " << action;
+            EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end()) << "action " << action;
+        }
+    }
+    app.click(-305.0f, -200.0f);
+    ASSERT_TRUE(isA<ContextKeyboardSettings>(app.active()));
+
+    // Player 2: the row's legends of the default keys.
     app.click(0.0f, -200.0f);
     ASSERT_TRUE(isA<ContextKeyboardPlayer2>(app.active()));
     {
