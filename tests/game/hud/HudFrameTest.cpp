@@ -27,6 +27,8 @@
 #include "engine/net/OqaNetwork.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/OqaGraphics.h"
+#include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "game/controller/GameController.h"
 #include "app/PercentageBar.h"
 #include "game/hud/BonusPopup.h"
@@ -323,4 +325,33 @@ TEST(HudFrame, NetworkGameScoreboard) {
     // second name is cut before the values' column.
     EXPECT_GT(f.brightPixels(Box{190, 150, 400, 240}), 300) << "scoreboard";
     EXPECT_LT(f.brightPixels(Box{190, 60, 400, 140}), 80) << "below the board";
+}
+
+// Italian on the HUD's lines: the chapter and wave banners, and a tip that
+// names the keys of the Italian row, highlighted.
+TEST(HudFrame, ItalianBannersAndATipNamingKeys) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(APP_DIR + "/QV5demo.dat"));
+    ScopedFontLanguage western(L"1252");
+    HudFrameRig f;
+    Language& language = *f.rig.language;
+    language.setLanguage(3);
+    ContextHud* hud = f.hud();
+    ASSERT_NE(hud, nullptr);
+    const std::wstring chapter = language.formatText(TEXT_CHAPTERX, 1);
+    const std::wstring wave = language.formatText(TEXT_WAVEX, 1);
+    const std::wstring tip = language.formatText(TEXT_TIPFIRE, language.getText(TEXT_DIK_RETURN).c_str(),
+                                                 language.getText(TEXT_DIK_SEMICOLON).c_str());
+    EXPECT_EQ(chapter, L"Capitolo 1");
+    EXPECT_EQ(wave, L"Ondata 1");
+    EXPECT_EQ(tip, L"Premi \x1E{ffff00}INVIO\x1E{000001} o \x1E{ffff00}\u00F2\x1E{000001} per aprire il fuoco.");
+    hud->messageLine1.showText(chapter, 30.0);
+    hud->messageLine2.showText(wave, 30.0);
+    hud->messageLine9.showText(tip, 30.0);
+    f.rig.step(100);
+    f.drawHud();
+    EXPECT_TRUE(f.save(testOutputPath("hud-frame-italian.png")));
+    EXPECT_GT(f.brightPixels(Box{-150, 85, 150, 130}), 100) << "chapter";
+    EXPECT_GT(f.brightPixels(Box{-150, 30, 150, 75}), 100) << "wave";
+    EXPECT_GT(f.brightPixels(Box{-200, -240, 200, -215}), 50) << "tip";
 }
