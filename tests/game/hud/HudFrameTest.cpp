@@ -29,6 +29,9 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
+#include "engine/core/KeyCodes.h"
+#include "game/overlays/PauseOverlay.h"
+#include "menu/MenuButton.h"
 #include "game/controller/GameController.h"
 #include "app/PercentageBar.h"
 #include "game/hud/BonusPopup.h"
@@ -354,4 +357,27 @@ TEST(HudFrame, ItalianBannersAndATipNamingKeys) {
     EXPECT_GT(f.brightPixels(Box{-150, 85, 150, 130}), 100) << "chapter";
     EXPECT_GT(f.brightPixels(Box{-150, 30, 150, 75}), 100) << "wave";
     EXPECT_GT(f.brightPixels(Box{-200, -240, 200, -215}), 50) << "tip";
+}
+
+// The pause panel over an Italian game: its buttons in the row's words.
+TEST(HudFrame, ItalianPausePanel) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(APP_DIR + "/QV5demo.dat"));
+    ScopedFontLanguage western(L"1252");
+    HudFrameRig f;
+    f.rig.language->setLanguage(3);
+    f.rig.step(20);
+    auto* server = dynamic_cast<PlayerInfo*>(f.rig.serverRoot()->playerInfoList->getChild(0));
+    ASSERT_NE(server, nullptr);
+    server->controls.newKey = DIK_ESCAPE;
+    f.rig.tickServerRoot();
+    server->controls.newKey = 0;
+    f.rig.step(10);
+    auto* pause = dynamic_cast<PauseOverlay*>(f.rig.clientRoot()->contextOverlay.get());
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->resumeButton->caption, L"Riprendi partita");
+    EXPECT_EQ(pause->quitButton->caption, L"Esci dalla partita");
+    f.draw();
+    EXPECT_TRUE(f.save(testOutputPath("hud-frame-italian-pause.png")));
+    EXPECT_GT(f.brightPixels(Box{-150, -60, 150, 60}), 200) << "pause panel";
 }
