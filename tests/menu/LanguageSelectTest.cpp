@@ -111,6 +111,8 @@ TEST(LanguageSelect, DetectsTheSystemLanguageAmongTheEnabledRows) {
         {"cs_CZ.UTF-8", L"", 6, "autodetectLanguage(): Trying to autodetect system language 'cs'...", "Found match."},
         {"ru_RU.UTF-8", L"0000000000", 7, "autodetectLanguage(): Trying to autodetect system language 'ru'...",
          "Found match."},
+        {"es_ES.UTF-8", L"", 4, "autodetectLanguage(): Trying to autodetect system language 'es'...", "Found match."},
+        {"ES", L"", 0, "autodetectLanguage(): Trying to autodetect system language 'ES'...", "Not found."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tried);

@@ -179,3 +179,7 @@ INSTANTIATE_TEST_SUITE_P(French, RowShowcase,
                          testing::Values(ShowcaseRow{"french", 1, 0.0f, 150.0f, {L"Q", L"D", L"Z", L"S"},
                                                      {L"Quilvane (Fran\u00e7ais)"}}),
                          [](const testing::TestParamInfo<ShowcaseRow>& info) { return std::string("Row"); });
+INSTANTIATE_TEST_SUITE_P(Spanish, RowShowcase,
+                         testing::Values(ShowcaseRow{"spanish", 4, 0.0f, 50.0f, {L"A", L"D", L"W", L"S"},
+                                                     {L"Quilvane (Espa\u00f1ol)"}}),
+                         [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });

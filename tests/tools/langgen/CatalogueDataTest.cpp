@@ -204,9 +204,9 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
          "identities.tsv:6: [row-lines] ID 1: name LANGUAGEISOCODE where ID 1 is LANGUAGENAME"},
         {"ISO code of another row", "identities.tsv", 15, "it\tLANGUAGEISOCODE\txx",
          "identities.tsv:15: [row-code] ID 2: the ISO code text \"xx\" differs from the file's row code 'it'"},
-        {"separator of two characters", "identities.tsv", 27, "es\tTHOUSANDSEPARATOR\t..",
+        {"separator of two characters", "identities.tsv", 27, "pl\tTHOUSANDSEPARATOR\t..",
          "identities.tsv:27: [language-facts] ID 6: a separator is one character"},
-        {"outside the row's code page", "identities.tsv", 30, "pl\tLANGUAGENAME\t\xD0\xAF",
+        {"outside the row's code page", "identities.tsv", 30, "cs\tLANGUAGENAME\t\xD0\xAF",
          "identities.tsv:30: [code-page] ID 1: U+042F is outside code page 1250"},
     };
     for (const Case& c : cases) {

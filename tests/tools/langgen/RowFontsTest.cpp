@@ -18,6 +18,8 @@
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
+#include "fx/TextLine.h"
+#include "fx/TextParagraph.h"
 #include "platform/WideText.h"
 #include "menu/ContextAdvancedGraphics.h"
 #include "menu/ContextControls.h"
@@ -313,6 +315,157 @@ TEST(RowMenuWidths, FrenchCaptionsFitTheirButtonsAndTheScreen) {
             if (!item->tooltip.empty())
                 EXPECT_LE(widthOf(*rig.global.fontSmall, item->tooltip), 800.0f)
                     << screen.name << ": tooltip " << wideToUtf8(item->tooltip);
+        }
+    }
+    std::printf("%d captions inside buttons, %d beside them\n", inside, beside);
+    EXPECT_GT(inside + beside, 40);
+    rig.global.pContextManager = nullptr;
+}
+
+// The Spanish row: its accented letters composed under "1252", "\u00D1" as N
+// with the small tilde above it at the width of N, and its marks and symbols
+// drawn from the pages.
+TEST(RowGlyphs, SpanishAccentsAreComposedAndItsSymbolsComeFromThePages) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    ASSERT_TRUE(std::filesystem::exists(FONTS_APP_DIR + "/QV5demo.dat"));
+    RowFonts fonts(4);
+    ASSERT_EQ(fonts.language.getText(3), L"1252");
+    ASSERT_EQ(fonts.language.getText(5), L"Yes");
+    const std::wstring composed = L"\u00E1\u00E9\u00ED\u00F3\u00FA\u00F1\u00FC\u00C1\u00D3\u00DA\u00CD\u00D1\u00C7";
+    const std::wstring own = L"\u00A1\u00BF\u00BA\u00A9\u00A0";
+    for (const auto& [name, font] : fonts.textFonts()) {
+        ASSERT_NE(font, nullptr) << name;
+        for (wchar_t c : composed) {
+            const FontSymbol* symbol = font->findSymbol(c);
+            ASSERT_TRUE(symbol && symbol->pBaseQuad) << name << " " << hexOf(c);
+            EXPECT_NE(symbol->pAccentQuad, nullptr) << name << " " << hexOf(c) << " is not composed";
+        }
+        for (wchar_t c : own) {
+            const FontSymbol* symbol = font->findSymbol(c);
+            ASSERT_TRUE(symbol && symbol->pBaseQuad) << name << " " << hexOf(c);
+            EXPECT_EQ(symbol->pAccentQuad, nullptr) << name << " " << hexOf(c) << " is composed";
+        }
+        const FontSymbol* enye = font->findSymbol(0xD1);
+        const FontSymbol* n = font->findSymbol(L'N');
+        const FontSymbol* tilde = font->findSymbol(0x02DC);
+        ASSERT_TRUE(enye && n && tilde) << name;
+        EXPECT_EQ(enye->pBaseQuad, n->pBaseQuad) << name;
+        EXPECT_EQ(enye->pAccentQuad, tilde->pBaseQuad) << name;
+        EXPECT_EQ(widthOf(*font, L"\u00D1"), widthOf(*font, L"N")) << name;
+    }
+}
+
+TEST(RowGlyphs, NothingOfTheSpanishRowLacksAGlyph) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    RowFonts fonts(4);
+    std::set<uint32_t> characters;
+    for (int id = 0; id < Language::STRING_COUNT; ++id)
+        for (wchar_t c : *fonts.language.texts[4][id])
+            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    for (const langgen::AllowedCharacter& a : langgen::spanishRowProfile().characters)
+        characters.insert(static_cast<uint32_t>(a.character));
+    EXPECT_GT(characters.size(), 100u);
+    for (const auto& [name, font] : fonts.textFonts())
+        for (uint32_t c : characters) EXPECT_TRUE(hasGlyph(*font, c)) << name << " has no glyph for " << hexOf(c);
+    for (uint32_t c : characters) {
+        if (isIconCode(static_cast<wchar_t>(c))) {
+            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
+        }
+    }
+    // A paragraph narrower than any word keeps "Bosnia y" on one line.
+    const std::wstring bosnia = *fonts.language.texts[4][229];
+    ASSERT_NE(bosnia.find(L"Bosnia\u00A0y"), std::wstring::npos);
+    TextParagraph paragraph(bosnia, fonts.global.fontSmall, 1.0f, -1);
+    ASSERT_EQ(paragraph.getLineCount(), 2);
+    std::wstring first;
+    for (int i = 0; i < paragraph.getLine(0)->getPieceCount(); ++i) first += paragraph.getLine(0)->getPiece(i)->text;
+    EXPECT_EQ(first, L"Bosnia\u00A0y");
+}
+
+// The Spanish texts of the same displays against the same room.
+TEST(RowWidths, SpanishTextsFitTheirRoom) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    RowFonts fonts(4);
+    for (const WidthDisplay& d : WIDTH_DISPLAYS) {
+        const FontQuad* font = fonts.global.*d.font;
+        ASSERT_NE(font, nullptr) << d.what;
+        const float limit = d.fit == WidthFit::FITTED ? d.room / FITTED_SQUEEZE : d.room;
+        float widest = 0.0f;
+        int widestId = -1;
+        for (int id = d.first; id <= d.last; id += d.step) {
+            for (const std::wstring& piece : measuredPieces(*fonts.language.texts[4][id], d.fit == WidthFit::WRAPPED)) {
+                const float width = widthOf(*font, piece);
+                if (width > widest) widest = width, widestId = id;
+                EXPECT_LE(width, limit) << d.what << ": ID " << id << " \"" << wideToUtf8(piece) << "\"";
+            }
+        }
+        std::printf("%s: widest %.0f of %.0f (ID %d)\n", d.what, widest, limit, widestId);
+    }
+    // The longest medal name and the longest option hint, on the 800-wide screen.
+    EXPECT_LE(widthOf(*fonts.global.fontMedium, *fonts.language.texts[4][835]), 800.0f);
+    EXPECT_LE(widthOf(*fonts.global.fontSmall, *fonts.language.texts[4][501]), 800.0f);
+}
+
+// The same screens built in Spanish.
+TEST(RowMenuWidths, SpanishCaptionsFitTheirButtonsAndTheScreen) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    MenuFrameRig rig;
+    rig.language.setLanguage(4);
+    struct Screen {
+        const char* name;
+        Context* (*make)();
+    };
+    const Screen screens[] = {
+        {"options", [] { return static_cast<Context*>(new ContextOptions()); }},
+        {"gameplay", [] { return static_cast<Context*>(new ContextGameplayOptions()); }},
+        {"graphics", [] { return static_cast<Context*>(new ContextGraphicsOptions()); }},
+        {"advanced graphics", [] { return static_cast<Context*>(new ContextAdvancedGraphics()); }},
+        {"sound", [] { return static_cast<Context*>(new ContextSoundOptions()); }},
+        {"controls", [] { return static_cast<Context*>(new ContextControls()); }},
+        {"keyboard", [] { return static_cast<Context*>(new ContextKeyboardSettings()); }},
+        {"mouse", [] { return static_cast<Context*>(new ContextMouseSettings()); }},
+        {"joystick", [] { return static_cast<Context*>(new ContextJoystickSettings()); }},
+        {"touchscreen", [] { return static_cast<Context*>(new ContextTouchscreenSettings()); }},
+        {"hall of fame options", [] { return static_cast<Context*>(new ContextHallOfFameOptions()); }},
+        {"network options", [] { return static_cast<Context*>(new ContextNetworkConfig()); }},
+    };
+    int inside = 0, beside = 0;
+    for (const Screen& screen : screens) {
+        rig.stack = std::make_unique<ContextManager>();
+        rig.global.pContextManager = rig.stack.get();
+        rig.stack->push(screen.make());
+        rig.frames(1, 0.0f, 0.0f);
+        ASSERT_NE(rig.stack->getActive(), nullptr) << screen.name;
+        std::vector<MenuItem*> items;
+        collectMenuItems(rig.stack->getActive(), items);
+        for (MenuItem* item : items) {
+            const std::string caption = wideToUtf8(item->caption);
+            if (!item->caption.empty() && item->pFont) {
+                // Drawn at the item's scale.
+                const float width = widthOf(*item->pFont, item->caption) * item->scale.x;
+                const float half = item->getFrameWidth() / 2 + 5.0f;
+                switch (item->captionLocation) {
+                    case MenuItem::CAPTION_INSIDE:
+                        ++inside;
+                        EXPECT_GE(item->getFitScale(item->caption), FITTED_SQUEEZE) << screen.name << ": " << caption;
+                        break;
+                    case MenuItem::CAPTION_LEFT:
+                        ++beside;
+                        EXPECT_GE(item->local2world(Vector(-half, 0.0f, 0.0f)).x - width, -400.0f)
+                            << screen.name << ": " << caption;
+                        break;
+                    case MenuItem::CAPTION_RIGHT:
+                        ++beside;
+                        EXPECT_LE(item->local2world(Vector(half, 0.0f, 0.0f)).x + width, 400.0f)
+                            << screen.name << ": " << caption;
+                        break;
+                    default: break;
+                }
+            }
+            if (!item->tooltip.empty()) {
+                EXPECT_LE(widthOf(*rig.global.fontSmall, item->tooltip), 800.0f)
+                    << screen.name << ": tooltip " << wideToUtf8(item->tooltip);
+            }
         }
     }
     std::printf("%d captions inside buttons, %d beside them\n", inside, beside);
