@@ -113,6 +113,8 @@ TEST(LanguageSelect, DetectsTheSystemLanguageAmongTheEnabledRows) {
          "Found match."},
         {"it_IT.UTF-8", L"", 3, "autodetectLanguage(): Trying to autodetect system language 'it'...", "Found match."},
         {"IT_IT", L"", 0, "autodetectLanguage(): Trying to autodetect system language 'IT'...", "Not found."},
+        {"es_ES.UTF-8", L"", 4, "autodetectLanguage(): Trying to autodetect system language 'es'...", "Found match."},
+        {"ES", L"", 0, "autodetectLanguage(): Trying to autodetect system language 'ES'...", "Not found."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tried);

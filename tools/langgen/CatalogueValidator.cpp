@@ -93,6 +93,19 @@ std::u32string withoutColourCodes(const std::u32string& text) {
     return out;
 }
 
+// Translated key names are written in capitals.
+void checkCapitalKeyNames(const RowCheck& c, const char* rule) {
+    for (int id = 12; id <= 201; ++id) {
+        const std::u32string* t = c.text(id);
+        const std::u32string* english = c.english(id);
+        if (!t || !english || *t == *english) continue;
+        const bool lower = std::any_of(t->begin(), t->end(), [](char32_t ch) {
+            return (ch >= U'a' && ch <= U'z') || (ch >= 0xDF && ch <= 0xFF && ch != 0xF7);
+        });
+        if (lower) c.report(id, rule, "a translated key name is written in capitals");
+    }
+}
+
 namespace {
 
 // --- What the English row holds -----------------------------------------------
@@ -553,7 +566,7 @@ void checkRowIcons(const RowCheck& c, const char* rule) {
             c.report(id, rule, englishIcons.empty() ? "may hold no icon" : "must hold the icon(s) of English, no other");
             return;
         }
-        if (englishIcons.empty() || english.size() == 1) return;
+        if (englishIcons.empty() || english.size() == 1 || c.profile->iconsPlacedByQuote.count(id)) return;
         IconPlace want, found;
         iconPlace(english, want);
         auto gap = c.profile->iconGaps.find(id);

@@ -104,19 +104,6 @@ void checkQuotationMarks(const RowCheck& c, const char* rule) {
     });
 }
 
-// Translated key names are written in capitals.
-void checkCapitalKeyNames(const RowCheck& c, const char* rule) {
-    for (int id = 12; id <= 201; ++id) {
-        const std::u32string* t = c.text(id);
-        const std::u32string* english = c.english(id);
-        if (!t || !english || *t == *english) continue;
-        const bool lower = std::any_of(t->begin(), t->end(), [](char32_t ch) {
-            return (ch >= U'a' && ch <= U'z') || (ch >= 0xDF && ch <= 0xFF && ch != 0xF7);
-        });
-        if (lower) c.report(id, rule, "a translated key name is written in capitals");
-    }
-}
-
 std::set<int> range(int first, int last, std::set<int> more = {}) {
     for (int id = first; id <= last; ++id) more.insert(id);
     return more;

@@ -73,5 +73,7 @@ std::string hexCode(char32_t c);
 bool colourCodes(const std::u32string& text, std::vector<std::u32string>& codes);
 // The text without its colour codes.
 std::u32string withoutColourCodes(const std::u32string& text);
+// A typographic rule rows share: translated key names are written in capitals.
+void checkCapitalKeyNames(const RowCheck& c, const char* rule);
 
 }  // namespace langgen

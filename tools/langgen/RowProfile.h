@@ -54,6 +54,8 @@ struct RowProfile {
     std::map<int, std::vector<std::u32string>> colours;
     // IDs whose spaces between icon and word differ from English.
     std::map<int, int> iconGaps;
+    // IDs whose icon stands inside the text, where their quoted text puts it.
+    std::set<int> iconsPlacedByQuote;
     // IDs that begin or end with a space or hold two spaces in a row, as the
     // row's source has them; each must keep its quirk.
     std::map<int, SpaceQuirk> spaceQuirks;
@@ -80,5 +82,6 @@ const RowProfile* findRowProfile(const std::string& code);
 
 const RowProfile& frenchRowProfile();
 const RowProfile& italianRowProfile();
+const RowProfile& spanishRowProfile();
 
 }  // namespace langgen

@@ -229,7 +229,7 @@ TEST(Language, EveryRowCarriesItsIdentityTexts) {
     }
     // Beyond the identity texts the rows without a file of their own read as English.
     for (int row = 2; row < Language::LANGUAGE_COUNT; ++row) {
-        if (row == 3) continue;  // Italian has its own
+        if (row == 3 || row == 4) continue;  // Italian and Spanish have files of their own
         EXPECT_EQ(*lang.texts[row][14], L"Esc") << row;
         EXPECT_EQ(*lang.texts[row][8], L"") << row;
     }
@@ -427,4 +427,42 @@ TEST(Language, FrenchFormattedTexts) {
               L"Appuyez sur \x1E{ffff00}%\x1E{000001} pour discuter avec les autres joueurs.");
     // A percent sign that no one formats is drawn as it is.
     EXPECT_NE(lang.getText(781).find(L"20\u00A0% (en solo uniquement)"), std::wstring::npos);
+}
+
+// Spanish: the captions of the Spanish keyboard at the key codes of the main
+// block, "IZQ"/"DER", the keypad prefix, and the names that keep a final space.
+TEST(Language, SpanishKeyNames) {
+    LanguageRig rig;
+    rig.lang().setLanguage(4);
+    struct Case {
+        int code;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {39, L"\u00D1"},          {43, L"\u00C7"},           {56, L"ALT "},
+        {74, L"MENOS "},          {211, L"SUPR "},           {57, L"ESPACIO"},
+        {28, L"INTRO"},           {42, L"MAY\u00DAS IZQ"},   {157, L"CTRL DER"},
+        {71, L"N\u00DAM 7"},      {199, L"INICIO"},          {207, L"FIN"},
+        {272, L"(1) BOT\u00D3N JOY 0"}, {452, L"RAT\u00D3N BOT\u00D3N 0"}, {0, L""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keyName(rig, c.code), c.name) << c.code;
+    // The row names DIK_NONE, but an unbound control still shows nothing.
+    EXPECT_EQ(std::wstring(rig.lang().getText(12)), L"NINGUNO");
+}
+
+// Spanish texts that take arguments: the opening marks, the ordinal sign, a
+// key name with its final space inside a tip's highlight, and a percent sign
+// no one formats.
+TEST(Language, SpanishFormattedTexts) {
+    LanguageRig rig;
+    Language& lang = rig.lang();
+    lang.setLanguage(4);
+    EXPECT_EQ(lang.formatText(470, L"Tester"), L"\u00A1Hola, Tester!");
+    EXPECT_EQ(lang.formatText(684, 3), L"Intento n\u00BA 3: sin respuesta.");
+    EXPECT_EQ(lang.formatText(1438, 1), L"Cap\u00EDtulo 1");
+    EXPECT_EQ(lang.formatText(1439, 1), L"Oleada 1");
+    EXPECT_EQ(lang.formatText(1556, keyName(rig, 56).c_str()),
+              L"Pulsa \x1E{ffff00}ALT \x1E{000001} para chatear con otros jugadores.");
+    EXPECT_NE(std::wstring(lang.getText(839)).find(L"del 90% en"), std::wstring::npos);
+    EXPECT_EQ(std::wstring(lang.getText(746)), L"Desbloquear \x0E ");
 }

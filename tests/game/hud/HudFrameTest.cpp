@@ -20,6 +20,7 @@
 #include "app/Global.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/KeyCodes.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
@@ -31,11 +32,13 @@
 #include "engine/language/StringIds.h"
 #include "engine/core/KeyCodes.h"
 #include "game/overlays/PauseOverlay.h"
+#include "fx/TextLabel.h"
 #include "menu/MenuButton.h"
 #include "game/controller/GameController.h"
 #include "app/PercentageBar.h"
 #include "game/hud/BonusPopup.h"
 #include "game/hud/ContextHud.h"
+#include "game/overlays/PauseOverlay.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/session/GameClient.h"
@@ -380,4 +383,46 @@ TEST(HudFrame, ItalianPausePanel) {
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("hud-frame-italian-pause.png")));
     EXPECT_GT(f.brightPixels(Box{-150, -60, 150, 60}), 200) << "pause panel";
+}
+
+// The Spanish row in play: the chapter and wave banners, the heat tip on the
+// tip line broken at its bar, then the pause panel over the game.
+TEST(HudFrame, SpanishBannersTipLineAndPausePanel) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(APP_DIR + "/QV5demo.dat"));
+    ScopedFontLanguage western(L"1252");
+    HudFrameRig f;
+    Language& language = *f.rig.language;
+    language.setLanguage(4);
+    ContextHud* hud = f.hud();
+    hud->messageLine1.showText(language.formatText(TEXT_CHAPTERX, 1), 30.0);
+    hud->messageLine2.showText(language.formatText(TEXT_WAVEX, 1), 30.0);
+    hud->messageLine9.showText(language.getText(TEXT_TIPHEAT), 30.0);
+    f.rig.step(40);
+    f.draw();
+    EXPECT_TRUE(f.save(testOutputPath("hud-frame-spanish-banners.png")));
+    EXPECT_GT(f.brightPixels(Box{-80, 30, 80, 70}), 100) << "wave banner";
+    // The tip line: one label a line, the first ended by the bar.
+    std::vector<TextLabel*> lines;
+    for (BasicLink* l = hud->messageLine9.firstChild; l; l = l->next)
+        if (auto* label = dynamic_cast<TextLabel*>(static_cast<OqaBase*>(l))) lines.push_back(label);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->text, L"Consejo: evita que las armas se sobrecalienten");
+    EXPECT_EQ(lines[1]->text, L"vigilando el indicador de calor de arriba a la izquierda.");
+    EXPECT_GT(lines[0]->position.y, lines[1]->position.y);
+    EXPECT_GT(f.brightPixels(Box{-200, -240, 200, -200}), 100) << "tip line";
+
+    // Escape on the server opens the pause panel on the client.
+    auto* server = dynamic_cast<PlayerInfo*>(f.rig.serverRoot()->playerInfoList->getChild(0));
+    ASSERT_NE(server, nullptr);
+    server->controls.newKey = DIK_ESCAPE;
+    f.rig.tickServerRoot();
+    server->controls.newKey = 0;
+    f.rig.step(10);
+    auto* pause = dynamic_cast<PauseOverlay*>(f.rig.clientRoot()->contextOverlay.get());
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->resumeButton->caption, language.getText(TEXT_RESUME));
+    f.draw();
+    EXPECT_TRUE(f.save(testOutputPath("hud-frame-spanish-pause.png")));
+    language.setLanguage(0);
 }

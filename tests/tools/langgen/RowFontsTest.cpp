@@ -18,6 +18,8 @@
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
+#include "fx/TextLine.h"
+#include "fx/TextParagraph.h"
 #include "platform/WideText.h"
 #include "menu/ContextAdvancedGraphics.h"
 #include "menu/ContextControls.h"
@@ -387,4 +389,79 @@ TEST(RowMenuWidths, FrenchCaptionsFitTheirButtonsAndTheScreen) {
 TEST(RowMenuWidths, ItalianCaptionsFitTheirButtonsAndTheScreen) {
     if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
     expectRowCaptionsFitTheirButtonsAndTheScreen(3);
+}
+
+// The Spanish row: its accented letters composed under "1252", "\u00D1" as N
+// with the small tilde above it at the width of N, and its marks and symbols
+// drawn from the pages.
+TEST(RowGlyphs, SpanishAccentsAreComposedAndItsSymbolsComeFromThePages) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    ASSERT_TRUE(std::filesystem::exists(FONTS_APP_DIR + "/QV5demo.dat"));
+    RowFonts fonts(4);
+    ASSERT_EQ(fonts.language.getText(3), L"1252");
+    ASSERT_EQ(fonts.language.getText(5), L"Yes");
+    const std::wstring composed = L"\u00E1\u00E9\u00ED\u00F3\u00FA\u00F1\u00FC\u00C1\u00D3\u00DA\u00CD\u00D1\u00C7";
+    const std::wstring own = L"\u00A1\u00BF\u00BA\u00A9\u00A0";
+    for (const auto& [name, font] : fonts.textFonts()) {
+        ASSERT_NE(font, nullptr) << name;
+        for (wchar_t c : composed) {
+            const FontSymbol* symbol = font->findSymbol(c);
+            ASSERT_TRUE(symbol && symbol->pBaseQuad) << name << " " << hexOf(c);
+            EXPECT_NE(symbol->pAccentQuad, nullptr) << name << " " << hexOf(c) << " is not composed";
+        }
+        for (wchar_t c : own) {
+            const FontSymbol* symbol = font->findSymbol(c);
+            ASSERT_TRUE(symbol && symbol->pBaseQuad) << name << " " << hexOf(c);
+            EXPECT_EQ(symbol->pAccentQuad, nullptr) << name << " " << hexOf(c) << " is composed";
+        }
+        const FontSymbol* enye = font->findSymbol(0xD1);
+        const FontSymbol* n = font->findSymbol(L'N');
+        const FontSymbol* tilde = font->findSymbol(0x02DC);
+        ASSERT_TRUE(enye && n && tilde) << name;
+        EXPECT_EQ(enye->pBaseQuad, n->pBaseQuad) << name;
+        EXPECT_EQ(enye->pAccentQuad, tilde->pBaseQuad) << name;
+        EXPECT_EQ(widthOf(*font, L"\u00D1"), widthOf(*font, L"N")) << name;
+    }
+}
+
+TEST(RowGlyphs, NothingOfTheSpanishRowLacksAGlyph) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    RowFonts fonts(4);
+    std::set<uint32_t> characters;
+    for (int id = 0; id < Language::STRING_COUNT; ++id)
+        for (wchar_t c : *fonts.language.texts[4][id])
+            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    for (const langgen::AllowedCharacter& a : langgen::spanishRowProfile().characters)
+        characters.insert(static_cast<uint32_t>(a.character));
+    EXPECT_GT(characters.size(), 100u);
+    for (const auto& [name, font] : fonts.textFonts())
+        for (uint32_t c : characters) EXPECT_TRUE(hasGlyph(*font, c)) << name << " has no glyph for " << hexOf(c);
+    for (uint32_t c : characters) {
+        if (isIconCode(static_cast<wchar_t>(c))) {
+            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
+        }
+    }
+    // A paragraph narrower than any word keeps "Bosnia y" on one line.
+    const std::wstring bosnia = *fonts.language.texts[4][229];
+    ASSERT_NE(bosnia.find(L"Bosnia\u00A0y"), std::wstring::npos);
+    TextParagraph paragraph(bosnia, fonts.global.fontSmall, 1.0f, -1);
+    ASSERT_EQ(paragraph.getLineCount(), 2);
+    std::wstring first;
+    for (int i = 0; i < paragraph.getLine(0)->getPieceCount(); ++i) first += paragraph.getLine(0)->getPiece(i)->text;
+    EXPECT_EQ(first, L"Bosnia\u00A0y");
+}
+
+// The Spanish texts of the same displays against the same room; the
+// longest medal name and the longest option hint on the 800-wide screen.
+TEST(RowWidths, SpanishTextsFitTheirRoom) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    expectRowTextsFitTheirRoom(4);
+    RowFonts fonts(4);
+    EXPECT_LE(widthOf(*fonts.global.fontMedium, *fonts.language.texts[4][835]), 800.0f);
+    EXPECT_LE(widthOf(*fonts.global.fontSmall, *fonts.language.texts[4][501]), 800.0f);
+}
+
+TEST(RowMenuWidths, SpanishCaptionsFitTheirButtonsAndTheScreen) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    expectRowCaptionsFitTheirButtonsAndTheScreen(4);
 }

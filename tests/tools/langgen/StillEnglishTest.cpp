@@ -112,8 +112,44 @@ struct StillEnglishRow {
     size_t count;
 };
 
+// The Spanish row. Key names: the digits, the letters, F1 to F15, the arrow
+// icons and the rare keys named by their constants. Country names spelled
+// alike. Credits: the names and the "--" lines; the headings and the
+// translator's line are Spanish.
+const StillEnglishFamily SPANISH_STILL_ENGLISH[] = {
+    {"metadata", 1, 7, 3, {3, 4, 5}, {3, 4, 5}, {3, 4, 5}},
+    {"key names", 12, 201, 68,
+     stillEnglishRange({{15, 24}, {29, 38}, {43, 51}, {57, 63}, {72, 81}, {98, 106}, {109, 117}, {134, 134}, {136, 137},
+          {139, 139}}),
+     stillEnglishRange({{15, 24}, {29, 38}, {43, 51}, {57, 63}, {72, 81}, {98, 106}, {109, 117}, {134, 134}, {136, 137},
+          {139, 139}}),
+     stillEnglishRange({{15, 24}, {29, 38}, {43, 51}, {57, 63}, {72, 81}, {98, 106}, {109, 117}, {134, 134}, {136, 137},
+          {139, 139}})},
+    {"country names", 202, 442, 83,
+     {204, 207, 208, 212, 213, 214, 215, 216, 218, 220, 221, 228, 235, 236, 237, 244, 245, 246, 249, 251, 254,
+      257, 262, 265, 267, 269, 270, 282, 283, 285, 286, 291, 292, 293, 294, 295, 299, 300, 303, 304, 308, 310,
+      315, 318, 324, 326, 331, 336, 339, 341, 346, 347, 349, 350, 351, 352, 353, 358, 360, 361, 370, 373, 375,
+      376, 385, 386, 389, 390, 396, 400, 414, 415, 416, 422, 423, 429, 431, 432, 438, 439, 440, 441, 442},
+     stillEnglishRange({{203, 442}}),
+     {}},
+    // "No", "Letterbox", "V-Sync", "Ctrl-Alt-X", "Dead zone", "Joystick",
+    // "Cable/ADSL", "T1/LAN".
+    {"menus, options, network, career", 443, 849, 8, {445, 498, 500, 542, 554, 557, 576, 577},
+     {445, 498, 500, 542, 554, 557, 576, 577}, {445, 498, 500, 542, 554, 557, 576, 577}},
+    {"titles and credits", 850, 1063, 202,
+     stillEnglishRange({{850, 851}, {857, 857}, {859, 860}, {862, 862}, {864, 864}, {867, 885}, {887, 887}, {889, 1063}}),
+     stillEnglishRange({{850, 851}, {857, 857}, {859, 860}, {862, 862}, {864, 864}, {867, 885}, {887, 887}, {889, 1063}}),
+     stillEnglishRange({{850, 851}, {867, 885}})},
+    {"in-game names and HUD", 1064, 1149, 4, {1080, 1084, 1086, 1149}, {1080, 1084, 1086, 1149},
+     {1080, 1084, 1086, 1149}},
+    // "Heavy Metal", "Centipede", "Game Center"; no story line, bubble or tip.
+    {"story lines, titles, mobile and lobby texts", 1150, 1644, 3, {1440, 1476, 1584}, {1440, 1476, 1584},
+     {1440, 1476, 1584}},
+};
+
 const StillEnglishRow STILL_ENGLISH_ROWS[] = {{"fr", FRENCH_STILL_ENGLISH, std::size(FRENCH_STILL_ENGLISH)},
-                                              {"it", ITALIAN_STILL_ENGLISH, std::size(ITALIAN_STILL_ENGLISH)}};
+                                              {"it", ITALIAN_STILL_ENGLISH, std::size(ITALIAN_STILL_ENGLISH)},
+                                              {"es", SPANISH_STILL_ENGLISH, std::size(SPANISH_STILL_ENGLISH)}};
 
 const fs::path STILL_ENGLISH_DATA = fs::path(OQA_SOURCE_DIR) / "data" / "lang";
 
@@ -168,6 +204,27 @@ TEST(StillEnglish, TheItalianListKeepsToItsDescription) {
     for (const auto& [family, count] : counted)
         EXPECT_EQ(ITALIAN_STILL_ENGLISH[family].listed.size(), count) << ITALIAN_STILL_ENGLISH[family].name;
     EXPECT_EQ(total, 3 + 105 + 112 + 5 + 8 + 2 + 0 + 202 + 3 + 0 + 2 + 0 + 3);
+}
+
+TEST(StillEnglish, TheSpanishListKeepsToItsDescription) {
+    int total = 0;
+    for (const StillEnglishFamily& f : SPANISH_STILL_ENGLISH) {
+        for (int id : f.listed) {
+            EXPECT_TRUE(id >= f.first && id <= f.last) << f.name << ": " << id;
+            EXPECT_TRUE(f.allowed.count(id)) << f.name << ": " << id << " may not stay English";
+        }
+        for (int id : f.required) EXPECT_TRUE(f.listed.count(id)) << f.name << ": " << id << " stays English";
+        if (f.describedCount >= 0) {
+            EXPECT_EQ(static_cast<int>(f.listed.size()), f.describedCount) << f.name;
+        }
+        total += static_cast<int>(f.listed.size());
+    }
+    EXPECT_EQ(SPANISH_STILL_ENGLISH[1].listed.size(), 68u);
+    EXPECT_EQ(SPANISH_STILL_ENGLISH[2].listed.size(), 83u);
+    EXPECT_EQ(total, 3 + 68 + 83 + 8 + 202 + 4 + 3);
+    // No story line, bubble or tip stays English.
+    for (int id : SPANISH_STILL_ENGLISH[6].listed) EXPECT_FALSE(id >= 1230 && id <= 1437) << id;
+    for (int id : SPANISH_STILL_ENGLISH[6].listed) EXPECT_FALSE(id >= 1517 && id <= 1570) << id;
 }
 
 // Every translated row file holds exactly its list; family counts printed

@@ -368,3 +368,73 @@ TEST(TranslatedRowBuild, ARowFileWithoutAProfileStopsTheBuild) {
         << run.output;
     EXPECT_FALSE(fs::exists(copy.folder / "out"));
 }
+
+namespace {
+
+// A copy of data/lang/ as it is, the Spanish row among it (ID n on line n + 2).
+struct SpanishSources {
+    TempFolder temp{"langgen-es"};
+    fs::path folder{temp.path()};
+    std::vector<std::string> lines;
+
+    SpanishSources() {
+        for (const auto& entry : fs::directory_iterator(ROW_DATA))
+            if (entry.path().extension() == ".txt" || entry.path().extension() == ".tsv")
+                fs::copy_file(entry.path(), folder / entry.path().filename());
+        std::istringstream in(readRowText(ROW_DATA / "es.txt"));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+    }
+    void write() const {
+        std::ofstream out(folder / "es.txt", std::ios::binary);
+        for (const std::string& line : lines) out << line << "\n";
+    }
+    std::string& lineOf(int id) { return lines[static_cast<size_t>(id) + 1]; }
+    std::string nameOf(int id) const { return rowSources().ids.entries[id].name; }
+};
+
+}  // namespace
+
+TEST(TranslatedRowBuild, TheSpanishRowGenerates) {
+    SpanishSources copy;
+    copy.write();
+    const LanggenRun run = runLanggen(copy.folder);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string tables = readRowText(copy.folder / "out" / "StringCatalogue.cpp");
+    EXPECT_NE(tables.find("void fillLanguageEs(Language& language) { fillRow(language, 4, TEXTS_es); }"),
+              std::string::npos);
+    EXPECT_NE(tables.find("    L\"\\U000000A1Hola, %s!\",\n"), std::string::npos);
+}
+
+// One-line changes to the Spanish row stop langgen at es.txt, the line and the rule.
+TEST(TranslatedRowBuild, OneLineChangesToTheSpanishRowStopTheBuild) {
+    struct Case {
+        const char* what;
+        int id;
+        std::string text;  // as the file writes it
+        const char* rule;
+    };
+    const Case cases[] = {
+        {"470 without its '\xC2\xA1'", 470, "Hola, %s!", "inverted-marks"},
+        {"746 with the icon first", 746, "\\u{E} Desbloquear\\u{20}", "quoted"},
+        {"69 without its space", 69, "ALT", "spaces"},
+        {"a bar in 1414", 1414, "Las plumas se han ido.|H\xC3\x81GASE LA LUZ", "line-breaks"},
+        {"1561 without its bar", 1561, "Consejo: vigila el indicador de calor.", "line-breaks"},
+        {"a capital E with acute", 1626, "\xC2\xA1\xC3\x89" "chalos de aqu\xC3\xAD!", "characters"},
+        {"a no-break space in 230", 230, "Rep\xC3\xBA" "blica de\\u{A0}Botsuana", "characters"},
+        {"\"n\xC2\xBA\" outside 684", 814, "Misiones (n\xC2\xBA)", "characters"},
+        {"12 empty", 12, "", "empty-texts"},
+        {"a 55-character medal name", 835, "Premio al Mayor Cazador de Razizors de Toda la Historia", "ceilings"},
+        {"a '\xC2\xBF' missing in 1413", 1413, "Qui\xC3\xA9n es ahora el mayor ventilador?\\u{20}", "inverted-marks"},
+    };
+    for (const Case& c : cases) {
+        SpanishSources copy;
+        copy.lineOf(c.id) = copy.nameOf(c.id) + "\t" + c.text;
+        copy.write();
+        const LanggenRun run = runLanggen(copy.folder);
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
+        const std::string place = (copy.folder / "es.txt").string() + ":" + std::to_string(c.id + 2) + ": [" + c.rule +
+                                  "] ID " + std::to_string(c.id) + ": ";
+        EXPECT_NE(run.output.find(place), std::string::npos) << c.what << "\n" << run.output;
+        EXPECT_FALSE(fs::exists(copy.folder / "out")) << c.what;
+    }
+}
