@@ -1,10 +1,13 @@
 // The translated rows end to end on a display of their own, driven by real
 // X input: a player whose system speaks French gets the French menus at the
 // first start; a player whose system language is unknown gets English and
-// picks French on the flags.
+// picks French on the flags. The other rows: found by the system language,
+// not by the same code in capitals.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "support/ConfigValue.h"
@@ -126,3 +129,62 @@ TEST_F(LanguageEndToEnd, FrenchBySystemLanguageAndByItsFlag) {
     EXPECT_GE(french, greetingWidth(english) + FRENCH_GREETING_EXTRA);
     EXPECT_NEAR(greetingWidth(chosen), french, 3);
 }
+
+namespace {
+
+struct SystemLanguageRow {
+    const char* name;
+    // The system language that finds the row, and the same code in capitals.
+    const char* lang;
+    const char* upper;
+    // The row's number, as the configuration keeps it.
+    const char* row;
+};
+
+void PrintTo(const SystemLanguageRow& row, std::ostream* out) { *out << row.name; }
+
+// The main menu's centred captions (Save the World, Hall of Fame, Options,
+// Credits), each measured in a band around its button's middle: how much
+// their widths differ between two pictures.
+int captionWidthChange(const EndToEnd::Picture& a, const EndToEnd::Picture& b) {
+    int change = 0;
+    for (int y : {-50, -100, -150, -200})
+        change += std::abs(brightSpanAroundMiddle(a, y - 8, y + 8) - brightSpanAroundMiddle(b, y - 8, y + 8));
+    return change;
+}
+
+class LanguageRowEndToEnd : public LanguageEndToEnd, public testing::WithParamInterface<SystemLanguageRow> {};
+
+}  // namespace
+
+// The row's own code finds it at the first start and the menu speaks it; in
+// capitals the code names no row, the menu is English and row 0 is kept.
+TEST_P(LanguageRowEndToEnd, FoundBySystemLanguage) {
+    const SystemLanguageRow& row = GetParam();
+    const std::string code = std::string(row.lang).substr(0, 2);
+    startWithLang(row.lang);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(game->waitForLog("Trying to autodetect system language '" + code + "'...")) << game->report();
+    ASSERT_TRUE(game->waitForLog("Found match.")) << game->report();
+    EndToEnd::Picture detected;
+    reachMainMenuAsTester(&detected, ("main-menu-" + code + ".png").c_str());
+    if (HasFatalFailure()) return;
+    quitAndExpectLanguage(row.row);
+    if (HasFatalFailure()) return;
+
+    startWithLang(row.upper);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(game->waitForLog(std::string("Trying to autodetect system language '") + row.upper + "'..."))
+        << game->report();
+    ASSERT_TRUE(game->waitForLog("Not found.")) << game->report();
+    EndToEnd::Picture english;
+    reachMainMenuAsTester(&english, ("main-menu-en-" + code + ".png").c_str());
+    if (HasFatalFailure()) return;
+    quitAndExpectLanguage("0");
+    EXPECT_GE(captionWidthChange(detected, english), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LanguageRowEndToEnd,
+                         testing::Values(SystemLanguageRow{"Italian", "it_IT.UTF-8", "IT", "3"},
+                                         SystemLanguageRow{"Spanish", "es_ES.UTF-8", "ES", "4"}),
+                         [](const testing::TestParamInfo<SystemLanguageRow>& info) { return std::string(info.param.name); });
