@@ -179,3 +179,7 @@ INSTANTIATE_TEST_SUITE_P(French, RowShowcase,
                          testing::Values(ShowcaseRow{"french", 1, 0.0f, 150.0f, {L"Q", L"D", L"Z", L"S"},
                                                      {L"Quilvane (Fran\u00e7ais)"}}),
                          [](const testing::TestParamInfo<ShowcaseRow>& info) { return std::string("Row"); });
+INSTANTIATE_TEST_SUITE_P(German, RowShowcase,
+                         testing::Values(ShowcaseRow{"german", 2, 100.0f, 150.0f, {L"A", L"D", L"W", L"S"},
+                                                     {L"Quilvane (Deutsch)"}}),
+                         [](const testing::TestParamInfo<ShowcaseRow>& info) { return std::string("Row"); });

@@ -4,7 +4,10 @@ namespace langgen {
 
 const RowProfile* findRowProfile(const std::string& code) {
     // Each translated row adds its profile here.
-    const RowProfile* const profiles[] = {&frenchRowProfile()};
+    const RowProfile* const profiles[] = {
+        &frenchRowProfile(),
+        &germanRowProfile(),
+    };
     for (const RowProfile* profile : profiles)
         if (profile->code == code) return profile;
     return nullptr;

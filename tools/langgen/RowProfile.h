@@ -74,5 +74,6 @@ struct RowProfile {
 const RowProfile* findRowProfile(const std::string& code);
 
 const RowProfile& frenchRowProfile();
+const RowProfile& germanRowProfile();
 
 }  // namespace langgen

@@ -200,13 +200,13 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
          "identities.tsv:6: malformed line: expected <code><TAB><NAME><TAB><text>"},
         {"identity of no row", "identities.tsv", 6, "xx\tLANGUAGENAME\tX", "identities.tsv:6: 'xx' is no language row"},
         {"identity text missing", "identities.tsv", 12, "", "identities.tsv: [row-lines] the texts of IDs 7 to 7 are missing"},
-        {"identity texts out of order", "identities.tsv", 6, "de\tLANGUAGEISOCODE\tde",
+        {"identity texts out of order", "identities.tsv", 6, "it\tLANGUAGEISOCODE\tit",
          "identities.tsv:6: [row-lines] ID 1: name LANGUAGEISOCODE where ID 1 is LANGUAGENAME"},
-        {"ISO code of another row", "identities.tsv", 15, "it\tLANGUAGEISOCODE\txx",
-         "identities.tsv:15: [row-code] ID 2: the ISO code text \"xx\" differs from the file's row code 'it'"},
-        {"separator of two characters", "identities.tsv", 27, "es\tTHOUSANDSEPARATOR\t..",
+        {"ISO code of another row", "identities.tsv", 15, "es\tLANGUAGEISOCODE\txx",
+         "identities.tsv:15: [row-code] ID 2: the ISO code text \"xx\" differs from the file's row code 'es'"},
+        {"separator of two characters", "identities.tsv", 27, "pl\tTHOUSANDSEPARATOR\t..",
          "identities.tsv:27: [language-facts] ID 6: a separator is one character"},
-        {"outside the row's code page", "identities.tsv", 30, "pl\tLANGUAGENAME\t\xD0\xAF",
+        {"outside the row's code page", "identities.tsv", 30, "cs\tLANGUAGENAME\t\xD0\xAF",
          "identities.tsv:30: [code-page] ID 1: U+042F is outside code page 1250"},
     };
     for (const Case& c : cases) {
@@ -236,10 +236,10 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
     {
         // A row with its own file takes its identity texts from there.
         SourceCopy copy("ownfile");
-        fs::copy_file(copy.folder / "en.txt", copy.folder / "de.txt");
+        fs::copy_file(copy.folder / "en.txt", copy.folder / "it.txt");
         const GeneratorRun run = runGenerator(copy.folder, copy.folder / "out.cpp");
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.output.find("identities.tsv:6: de.txt exists: the row's identity texts belong there"), std::string::npos)
+        EXPECT_NE(run.output.find("identities.tsv:6: it.txt exists: the row's identity texts belong there"), std::string::npos)
             << run.output;
     }
     {

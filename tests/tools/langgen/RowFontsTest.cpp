@@ -163,6 +163,52 @@ TEST(RowGlyphs, NothingOfTheFrenchRowLacksAGlyph) {
     }
 }
 
+// German: the umlauts and the accents of kept names composed under "1252",
+// the sharp s and the copyright sign from the pages.
+TEST(RowGlyphs, GermanUmlautsAreComposedAndItsSymbolsComeFromThePages) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    RowFonts fonts(2);
+    ASSERT_EQ(fonts.language.getText(3), L"1252");
+    ASSERT_EQ(fonts.language.getText(5), L"Yes");
+    const std::wstring composed = L"\u00C4\u00D6\u00DC\u00E4\u00F6\u00FC\u00E1\u00E9\u00E3\u00ED";
+    const std::wstring own = L"\u00DF\u00A9";
+    for (const auto& [name, font] : fonts.textFonts()) {
+        ASSERT_NE(font, nullptr) << name;
+        for (wchar_t c : composed) {
+            const FontSymbol* symbol = font->findSymbol(c);
+            ASSERT_TRUE(symbol && symbol->pBaseQuad) << name << " " << hexOf(c);
+            EXPECT_NE(symbol->pAccentQuad, nullptr) << name << " " << hexOf(c) << " is not composed";
+        }
+        for (wchar_t c : own) {
+            const FontSymbol* symbol = font->findSymbol(c);
+            ASSERT_TRUE(symbol && symbol->pBaseQuad) << name << " " << hexOf(c);
+            EXPECT_EQ(symbol->pAccentQuad, nullptr) << name << " " << hexOf(c) << " is composed";
+        }
+    }
+}
+
+// Every character the built German row holds and every one its profile
+// allows, in each text font; icons from the tiny font's symbol page too.
+TEST(RowGlyphs, NothingOfTheGermanRowLacksAGlyph) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    RowFonts fonts(2);
+    std::set<uint32_t> characters;
+    for (int id = 0; id < Language::STRING_COUNT; ++id)
+        for (wchar_t c : *fonts.language.texts[2][id])
+            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    for (const langgen::AllowedCharacter& a : langgen::germanRowProfile().characters)
+        characters.insert(static_cast<uint32_t>(a.character));
+    EXPECT_TRUE(characters.count(0xDF) && characters.count(0xDC) && characters.count(0xE9));
+    for (const auto& [name, font] : fonts.textFonts()) {
+        for (uint32_t c : characters) EXPECT_TRUE(hasGlyph(*font, c)) << name << " has no glyph for " << hexOf(c);
+    }
+    for (uint32_t c : characters) {
+        if (isIconCode(static_cast<wchar_t>(c))) {
+            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
+        }
+    }
+}
+
 namespace {
 
 enum class WidthFit { WRAPPED, FITTED, ONE_LINE };
@@ -241,6 +287,27 @@ TEST(RowWidths, FrenchTextsFitTheirRoom) {
     }
 }
 
+// The same displays with the German texts from the German fonts.
+TEST(RowWidths, GermanTextsFitTheirRoom) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    RowFonts fonts(2);
+    for (const WidthDisplay& d : WIDTH_DISPLAYS) {
+        const FontQuad* font = fonts.global.*d.font;
+        ASSERT_NE(font, nullptr) << d.what;
+        const float limit = d.fit == WidthFit::FITTED ? d.room / FITTED_SQUEEZE : d.room;
+        float widest = 0.0f;
+        int widestId = -1;
+        for (int id = d.first; id <= d.last; id += d.step) {
+            for (const std::wstring& piece : measuredPieces(*fonts.language.texts[2][id], d.fit == WidthFit::WRAPPED)) {
+                const float width = widthOf(*font, piece);
+                if (width > widest) widest = width, widestId = id;
+                EXPECT_LE(width, limit) << d.what << ": ID " << id << " \"" << wideToUtf8(piece) << "\"";
+            }
+        }
+        std::printf("%s: widest %.0f of %.0f (ID %d)\n", d.what, widest, limit, widestId);
+    }
+}
+
 namespace {
 
 void collectMenuItems(BasicLink* parent, std::vector<MenuItem*>& items) {
@@ -259,6 +326,74 @@ TEST(RowMenuWidths, FrenchCaptionsFitTheirButtonsAndTheScreen) {
     if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
     MenuFrameRig rig;
     rig.language.setLanguage(1);
+    struct Screen {
+        const char* name;
+        Context* (*make)();
+    };
+    const Screen screens[] = {
+        {"options", [] { return static_cast<Context*>(new ContextOptions()); }},
+        {"gameplay", [] { return static_cast<Context*>(new ContextGameplayOptions()); }},
+        {"graphics", [] { return static_cast<Context*>(new ContextGraphicsOptions()); }},
+        {"advanced graphics", [] { return static_cast<Context*>(new ContextAdvancedGraphics()); }},
+        {"sound", [] { return static_cast<Context*>(new ContextSoundOptions()); }},
+        {"controls", [] { return static_cast<Context*>(new ContextControls()); }},
+        {"keyboard", [] { return static_cast<Context*>(new ContextKeyboardSettings()); }},
+        {"mouse", [] { return static_cast<Context*>(new ContextMouseSettings()); }},
+        {"joystick", [] { return static_cast<Context*>(new ContextJoystickSettings()); }},
+        {"touchscreen", [] { return static_cast<Context*>(new ContextTouchscreenSettings()); }},
+        {"hall of fame options", [] { return static_cast<Context*>(new ContextHallOfFameOptions()); }},
+        {"network options", [] { return static_cast<Context*>(new ContextNetworkConfig()); }},
+    };
+    int inside = 0, beside = 0;
+    for (const Screen& screen : screens) {
+        rig.stack = std::make_unique<ContextManager>();
+        rig.global.pContextManager = rig.stack.get();
+        rig.stack->push(screen.make());
+        rig.frames(1, 0.0f, 0.0f);
+        ASSERT_NE(rig.stack->getActive(), nullptr) << screen.name;
+        std::vector<MenuItem*> items;
+        collectMenuItems(rig.stack->getActive(), items);
+        for (MenuItem* item : items) {
+            const std::string caption = wideToUtf8(item->caption);
+            if (!item->caption.empty() && item->pFont) {
+                // Drawn at the item's scale.
+                const float width = widthOf(*item->pFont, item->caption) * item->scale.x;
+                const float half = item->getFrameWidth() / 2 + 5.0f;
+                switch (item->captionLocation) {
+                    case MenuItem::CAPTION_INSIDE:
+                        ++inside;
+                        EXPECT_GE(item->getFitScale(item->caption), FITTED_SQUEEZE) << screen.name << ": " << caption;
+                        break;
+                    case MenuItem::CAPTION_LEFT:
+                        ++beside;
+                        EXPECT_GE(item->local2world(Vector(-half, 0.0f, 0.0f)).x - width, -400.0f)
+                            << screen.name << ": " << caption;
+                        break;
+                    case MenuItem::CAPTION_RIGHT:
+                        ++beside;
+                        EXPECT_LE(item->local2world(Vector(half, 0.0f, 0.0f)).x + width, 400.0f)
+                            << screen.name << ": " << caption;
+                        break;
+                    default: break;
+                }
+            }
+            if (!item->tooltip.empty())
+                EXPECT_LE(widthOf(*rig.global.fontSmall, item->tooltip), 800.0f)
+                    << screen.name << ": tooltip " << wideToUtf8(item->tooltip);
+        }
+    }
+    std::printf("%d captions inside buttons, %d beside them\n", inside, beside);
+    EXPECT_GT(inside + beside, 40);
+    rig.global.pContextManager = nullptr;
+}
+
+// The option and settings screens built in German: a caption inside its
+// button shrinks to 0.7 of its width at most, one beside it stays on the
+// 800-wide screen, and so does every tooltip.
+TEST(RowMenuWidths, GermanCaptionsFitTheirButtonsAndTheScreen) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    MenuFrameRig rig;
+    rig.language.setLanguage(2);
     struct Screen {
         const char* name;
         Context* (*make)();
