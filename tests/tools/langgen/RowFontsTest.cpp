@@ -445,9 +445,10 @@ TEST(RowMenuWidths, GermanCaptionsFitTheirButtonsAndTheScreen) {
                     default: break;
                 }
             }
-            if (!item->tooltip.empty())
+            if (!item->tooltip.empty()) {
                 EXPECT_LE(widthOf(*rig.global.fontSmall, item->tooltip), 800.0f)
                     << screen.name << ": tooltip " << wideToUtf8(item->tooltip);
+            }
         }
     }
     std::printf("%d captions inside buttons, %d beside them\n", inside, beside);
