@@ -144,7 +144,7 @@ RowProfile makeGerman() {
         {451, U"\x09  Zur\u00FCck"},
         {452, U"Weiter  \x0A"},
         {453, U"\x02  Abbrechen"},
-        {454, U"Beenden"},
+        {454, U"Abschlie\u00DFen"},
         {455, U"\x0D  Hilfe"},
         {456, U"\x02  Beenden"},
         {470, U"Hallo %s!"},
