@@ -338,3 +338,21 @@ TEST(GlobalHelpers, SmallHelpers) {
         EXPECT_EQ(p.z, 3.0f);
     }
 }
+
+// German: a full stop between groups of three digits, also inside a text.
+TEST_F(GlobalTest, GermanNumbers) {
+    rig.lang().setLanguage(2);
+    struct Case {
+        std::wstring actual;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {Global::formatThousands(1000), L"1.000"},
+        {Global::formatThousands(999), L"999"},
+        {Global::formatThousands(1234567), L"1.234.567"},
+        {Global::formatThousands(58023), L"58.023"},
+        {rig.lang().formatText(643, Global::formatThousands(58023).c_str()),
+         L"Fehlerdaten werden hochgeladen (58.023 Bytes)."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+}

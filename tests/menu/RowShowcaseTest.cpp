@@ -209,3 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Spanish, RowShowcase,
                          testing::Values(ShowcaseRow{"spanish", 4, 0.0f, 50.0f, {L"A", L"D", L"W", L"S"},
                                                      {L"Quilvane (Espa\u00f1ol)"}}),
                          [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });
+
+INSTANTIATE_TEST_SUITE_P(German, RowShowcase,
+                         testing::Values(ShowcaseRow{"german", 2, 100.0f, 150.0f, {L"A", L"D", L"W", L"S"},
+                                                     {L"Quilvane (Deutsch)"}}),
+                         [](const testing::TestParamInfo<ShowcaseRow>& info) { return std::string("Row"); });

@@ -83,5 +83,6 @@ const RowProfile* findRowProfile(const std::string& code);
 const RowProfile& frenchRowProfile();
 const RowProfile& italianRowProfile();
 const RowProfile& spanishRowProfile();
+const RowProfile& germanRowProfile();
 
 }  // namespace langgen

@@ -229,7 +229,7 @@ TEST(Language, EveryRowCarriesItsIdentityTexts) {
     }
     // Beyond the identity texts the rows without a file of their own read as English.
     for (int row = 2; row < Language::LANGUAGE_COUNT; ++row) {
-        if (row == 3 || row == 4) continue;  // Italian and Spanish have files of their own
+        if (row == 2 || row == 3 || row == 4) continue;  // German, Italian and Spanish have files of their own
         EXPECT_EQ(*lang.texts[row][14], L"Esc") << row;
         EXPECT_EQ(*lang.texts[row][8], L"") << row;
     }
@@ -465,4 +465,42 @@ TEST(Language, SpanishFormattedTexts) {
               L"Pulsa \x1E{ffff00}ALT \x1E{000001} para chatear con otros jugadores.");
     EXPECT_NE(std::wstring(lang.getText(839)).find(L"del 90% en"), std::wstring::npos);
     EXPECT_EQ(std::wstring(lang.getText(746)), L"Desbloquear \x0E ");
+}
+
+// German: the QWERTZ legends at the key codes of the main block, the named
+// keys in capitals, two pairs of keys sharing a name, and the default name of
+// a code without one.
+TEST(Language, GermanKeyNames) {
+    LanguageRig rig;
+    rig.lang().setLanguage(2);
+    struct Case {
+        int code;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {21, L"Z"},             {44, L"Y"},          {39, L"\u00D6"},        {40, L"\u00C4"},
+        {26, L"\u00DC"},        {12, L"ESZETT"},     {57, L"LEERTASTE"},     {29, L"STRG-L"},
+        {157, L"STRG-R"},       {42, L"UMSCH-L"},    {56, L"ALT-L"},         {71, L"NUM7"},
+        {27, L"PLUS"},          {78, L"PLUS"},       {149, L"STOP"},         {164, L"STOP"},
+        {1, L"ESC"},            {14, L"R\u00DCCKTASTE"}, {0, L""},           {84, L"UNBEKANNT-84"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keyName(rig, c.code), c.name) << c.code;
+    // DIK_NONE holds a word that no key code shows.
+    EXPECT_EQ(rig.lang().getText(12), L"NICHTS");
+    EXPECT_EQ(keyName(rig, 84), rig.lang().getText(13) + L"-84");
+}
+
+// German texts that take arguments, and a percent sign that no one formats.
+TEST(Language, GermanFormattedTexts) {
+    LanguageRig rig;
+    Language& lang = rig.lang();
+    lang.setLanguage(2);
+    EXPECT_EQ(lang.formatText(470, L"Tester"), L"Hallo Tester!");
+    EXPECT_EQ(lang.formatText(684, 3), L"3. Versuch: Keine Antwort.");
+    EXPECT_EQ(lang.formatText(658, L"Tester"), L"Spieler 'Tester' hat das Spiel verlassen.");
+    EXPECT_EQ(lang.formatText(747, 3, 40), L"freigeschaltet: 3/40");
+    EXPECT_EQ(lang.formatText(1438, 1), L"Kapitel 1");
+    EXPECT_EQ(lang.formatText(1439, 1), L"Welle 1");
+    EXPECT_EQ(lang.getText(838), L"Verliehen f\u00FCr 90% gesammelte M\u00FCnzen in einer Welle");
+    EXPECT_EQ(lang.getText(1134), L"\u00DCBERHITZUNG!");
 }

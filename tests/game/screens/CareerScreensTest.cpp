@@ -177,6 +177,22 @@ TEST(CareerStatistics, FrenchScoreAndShare) {
     EXPECT_EQ(lines[15]->text, L"75.00%");
 }
 
+// German: the score grouped by full stops beside the label, the share as it is.
+TEST(CareerStatistics, GermanScoreAndShare) {
+    SetupScreenRig rig;
+    rig.language.setLanguage(2);
+    rig.profile().career.reset();
+    rig.profile().career.score.set(1234567);
+    rig.profile().career.shotsFired.set(4);
+    rig.profile().career.shotsImpacted.set(3);
+    std::unique_ptr<ContextCareerStatistics> screen(new ContextCareerStatistics());
+    const std::vector<TextLabel*> lines = statisticsLines(screen.get());
+    EXPECT_EQ(lines[0]->text, L"Karrierepunkte");
+    EXPECT_EQ(lines[1]->text, L"1.234.567");
+    EXPECT_EQ(lines[14]->text, L"Treffsicherheit");
+    EXPECT_EQ(lines[15]->text, L"75.00%");
+}
+
 TEST(CareerStatistics, RightToLeftSwapsTheColumns) {
     SetupScreenRig rig;
     RightToLeft rtl(rig);

@@ -106,6 +106,41 @@ const StillEnglishFamily ITALIAN_STILL_ENGLISH[] = {
      {1584, 1605, 1608}},
 };
 
+// The German row. Key names: the digits, the letters but Y and Z, F1 to F15,
+// the arrow icons and twelve English names of rare keys. Credits: the names,
+// every "--" line and the music company's name, which German writes alike.
+const StillEnglishFamily GERMAN_STILL_ENGLISH[] = {
+    {"metadata", 1, 7, 3, {3, 4, 5}, {3, 4, 5}, {3, 4, 5}},
+    {"key names", 12, 201, 65,
+     stillEnglishRange({{15, 24}, {29, 33}, {35, 38}, {43, 51}, {58, 63}, {72, 81}, {98, 103}, {105, 106}, {109, 109},
+          {111, 112}, {114, 116}, {134, 134}, {136, 137}, {139, 139}, {146, 146}, {152, 152}, {156, 156}}),
+     stillEnglishRange({{15, 24}, {29, 33}, {35, 38}, {43, 51}, {58, 63}, {72, 81}, {98, 103}, {105, 106}, {109, 109},
+          {111, 112}, {114, 116}, {134, 134}, {136, 137}, {139, 139}, {146, 146}, {152, 152}, {156, 156}}),
+     stillEnglishRange({{15, 24}, {29, 33}, {35, 38}, {43, 51}, {58, 63}, {72, 81}, {98, 103}, {105, 106}, {109, 109},
+          {111, 112}, {114, 116}, {134, 134}, {136, 137}, {139, 139}, {146, 146}, {152, 152}, {156, 156}})},
+    {"country names", 202, 442, 91,
+     {203, 207, 208, 209, 214, 218, 219, 221, 224, 225, 226, 227, 230, 234, 236, 237, 245, 246, 254, 262,
+      265, 267, 269, 282, 285, 286, 289, 290, 291, 292, 293, 294, 295, 296, 299, 308, 311, 315, 318, 323,
+      324, 326, 329, 332, 333, 335, 336, 338, 340, 341, 345, 347, 350, 351, 352, 353, 358, 359, 360, 361,
+      365, 366, 367, 368, 370, 371, 373, 375, 376, 385, 386, 389, 391, 396, 400, 401, 403, 404, 410, 413,
+      414, 415, 416, 420, 422, 423, 424, 429, 431, 432, 440},
+     stillEnglishRange({{203, 442}}),
+     {208, 311, 345}},  // Angola, Japan, Monaco
+    {"menus, options, network, career", 443, 849, 11,
+     {446, 498, 500, 557, 558, 559, 575, 577, 582, 706},
+     {446, 498, 500, 557, 558, 559, 575, 577, 582, 706, 720},
+     {446, 498, 500, 557, 558, 559, 575, 577, 582, 706}},
+    {"titles and credits", 850, 1063, -1,
+     stillEnglishRange({{850, 851}, {857, 857}, {859, 860}, {862, 862}, {864, 864}, {867, 885}, {887, 887}, {889, 1063}}),
+     stillEnglishRange({{850, 851}, {857, 857}, {859, 860}, {862, 862}, {864, 864}, {867, 885}, {887, 887}, {889, 1063}}),
+     stillEnglishRange({{850, 851}, {859, 859}, {867, 885}})},
+    {"in-game names and HUD", 1064, 1149, 7, {1080, 1084, 1086, 1088, 1111, 1112, 1149},
+     {1080, 1084, 1086, 1088, 1111, 1112, 1149}, {1080, 1084, 1086, 1088, 1111, 1112, 1149}},
+    // The six story exclamations are the team's own English: allowed, not required.
+    {"story lines, titles, mobile and lobby texts", 1150, 1644, 11, {1384, 1483, 1583, 1584, 1605, 1608},
+     {1245, 1262, 1305, 1384, 1386, 1412, 1483, 1583, 1584, 1605, 1608}, {1483, 1583, 1584, 1605, 1608}},
+};
+
 struct StillEnglishRow {
     const char* code;
     const StillEnglishFamily* families;
@@ -148,6 +183,7 @@ const StillEnglishFamily SPANISH_STILL_ENGLISH[] = {
 };
 
 const StillEnglishRow STILL_ENGLISH_ROWS[] = {{"fr", FRENCH_STILL_ENGLISH, std::size(FRENCH_STILL_ENGLISH)},
+                                              {"de", GERMAN_STILL_ENGLISH, std::size(GERMAN_STILL_ENGLISH)},
                                               {"it", ITALIAN_STILL_ENGLISH, std::size(ITALIAN_STILL_ENGLISH)},
                                               {"es", SPANISH_STILL_ENGLISH, std::size(SPANISH_STILL_ENGLISH)}};
 
@@ -186,6 +222,22 @@ TEST(StillEnglish, TheFrenchListKeepsToItsDescription) {
     EXPECT_EQ(FRENCH_STILL_ENGLISH[2].listed.size(), 70u);
     EXPECT_EQ(FRENCH_STILL_ENGLISH[3].listed.size(), 14u);
     EXPECT_EQ(total, 3 + 83 + 70 + 14 + 195 + 7 + 4);
+}
+
+TEST(StillEnglish, TheGermanListKeepsToItsDescription) {
+    int total = 0;
+    for (const StillEnglishFamily& f : GERMAN_STILL_ENGLISH) {
+        for (int id : f.listed) {
+            EXPECT_TRUE(id >= f.first && id <= f.last) << f.name << ": " << id;
+            EXPECT_TRUE(f.allowed.count(id)) << f.name << ": " << id << " may not stay English";
+        }
+        for (int id : f.required) EXPECT_TRUE(f.listed.count(id)) << f.name << ": " << id << " stays English";
+        total += static_cast<int>(f.listed.size());
+    }
+    EXPECT_EQ(GERMAN_STILL_ENGLISH[1].listed.size(), 65u);
+    EXPECT_EQ(GERMAN_STILL_ENGLISH[2].listed.size(), 91u);
+    EXPECT_EQ(GERMAN_STILL_ENGLISH[3].listed.size(), 10u);
+    EXPECT_EQ(total, 3 + 65 + 91 + 10 + 202 + 7 + 6);
 }
 
 TEST(StillEnglish, TheItalianListKeepsToItsDescription) {

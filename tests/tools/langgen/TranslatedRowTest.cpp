@@ -232,14 +232,14 @@ TEST(TranslatedRow, RawSpacesInTheFileAreFindings) {
 
 TEST(TranslatedRow, ARowWithoutAProfileIsRefused) {
     RowFile row = rowSources().english;
-    row.file = "de.txt";
-    row.code = "de";
-    row.entries[1].text = U"Deutsch";
-    row.entries[2].text = U"de";
+    row.file = "nl.txt";
+    row.code = "nl";
+    row.entries[1].text = U"Nederlands";
+    row.entries[2].text = U"nl";
     const std::vector<Finding> findings = validateRow(rowSources().ids, rowSources().english, row);
     ASSERT_EQ(findings.size(), 1u) << describeRowFindings(findings);
     EXPECT_EQ(findings[0].toString(),
-              "de.txt: [row-profile] row 'de' has no profile in tools/langgen: a translated row is checked against one");
+              "nl.txt: [row-profile] row 'nl' has no profile in tools/langgen: a translated row is checked against one");
 }
 
 namespace {
@@ -351,19 +351,19 @@ TEST(TranslatedRowBuild, OneLineChangesStopTheBuild) {
 TEST(TranslatedRowBuild, ARowFileWithoutAProfileStopsTheBuild) {
     FrenchSources copy;
     copy.write();
-    // German as a file of its own, its identity texts out of the table.
+    // Dutch as a file of its own, its identity texts out of the table.
     std::istringstream identities(readRowText(copy.folder / "identities.tsv"));
     std::string kept, line;
     while (std::getline(identities, line))
-        if (line.rfind("de\t", 0) != 0) kept += line + "\n";
+        if (line.rfind("nl\t", 0) != 0) kept += line + "\n";
     std::ofstream(copy.folder / "identities.tsv", std::ios::binary) << kept;
-    std::string german = readRowText(ROW_DATA / "en.txt");
-    german.replace(german.find("LANGUAGENAME\tEnglish"), 20, "LANGUAGENAME\tDeutsch");
-    german.replace(german.find("LANGUAGEISOCODE\ten"), 18, "LANGUAGEISOCODE\tde");
-    std::ofstream(copy.folder / "de.txt", std::ios::binary) << german;
+    std::string dutch = readRowText(ROW_DATA / "en.txt");
+    dutch.replace(dutch.find("LANGUAGENAME\tEnglish"), 20, "LANGUAGENAME\tNederlands");
+    dutch.replace(dutch.find("LANGUAGEISOCODE\ten"), 18, "LANGUAGEISOCODE\tnl");
+    std::ofstream(copy.folder / "nl.txt", std::ios::binary) << dutch;
     const LanggenRun run = runLanggen(copy.folder);
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find((copy.folder / "de.txt").string() + ": [row-profile] row 'de' has no profile"),
+    EXPECT_NE(run.output.find((copy.folder / "nl.txt").string() + ": [row-profile] row 'nl' has no profile"),
               std::string::npos)
         << run.output;
     EXPECT_FALSE(fs::exists(copy.folder / "out"));
