@@ -29,6 +29,11 @@ using EndToEndClock = std::chrono::steady_clock;
 
 // How often a wait looks again.
 constexpr auto E2E_POLL = std::chrono::milliseconds(50);
+// A key that goes up and down again within a few milliseconds reads as the
+// keyboard's own repeat on the program's side: the release is dropped and
+// the key stays held there, so the new press is no press. Captures in quick
+// succession keep this gap between F9's release and its next press.
+constexpr auto E2E_REPRESS_GAP = std::chrono::milliseconds(30);
 // The display is larger than the window, which keeps its default place.
 constexpr const char* E2E_SCREEN = "1280x1024x24";
 
@@ -438,6 +443,7 @@ std::string EndToEnd::capture(const std::vector<std::string>& heldKeys, double s
     down.insert(down.end(), {"keydown", "F9"});
     up.insert(up.end(), {"keyup", "F9"});
     for (auto key = heldKeys.rbegin(); key != heldKeys.rend(); ++key) up.insert(up.end(), {"keyup", *key});
+    std::this_thread::sleep_until(lastF9Release + E2E_REPRESS_GAP);
     if (!xdotool(down)) return "";
     const auto start = EndToEndClock::now();
 
@@ -466,6 +472,7 @@ std::string EndToEnd::capture(const std::vector<std::string>& heldKeys, double s
     if (held < holdSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(holdSeconds - held));
     const std::string savedError = error;
     const bool bReleased = xdotool(up);
+    lastF9Release = EndToEndClock::now();
     if (path.empty()) {
         error = savedError;
         return "";

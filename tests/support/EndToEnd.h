@@ -46,6 +46,7 @@
 // folder (testOutputPath), named screenshot-<n>.png.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -178,6 +179,8 @@ private:
     int logsKeptAside = 0;
     std::string lastScreenshot;
     std::string lastScreenshotKept;
+    // When F9 last went up: the next press keeps a gap after it.
+    std::chrono::steady_clock::time_point lastF9Release{};
     int screenshotsKept = 0;
     std::string error;
 
