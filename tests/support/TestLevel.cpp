@@ -6,6 +6,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/Skin.h"
+#include "game/editor/ContextEditor.h"
 #include "game/level/A99Object.h"
 #include "game/level/ContextParallaxLayer.h"
 #include "game/level/EditorCameraRailNode.h"
@@ -38,6 +39,29 @@ Skin* LevelPictures::add(const std::wstring& name) {
     skins.push_back(std::move(skin));
     return skins.back().get();
 }
+
+namespace {
+
+EditorLevel* levelWithEditor(EditorLevel* edited) {
+    if (edited) return edited;
+    EditorLevel* made = new EditorLevel();
+    made->local_buildLevelStructure();
+    return made;
+}
+
+}  // namespace
+
+EditingScope::EditingScope(EditorLevel* edited)
+    : level(levelWithEditor(edited)), previous(EditorLevel::theLevel), bOwnsLevel(edited == nullptr) {
+    EditorLevel::theLevel = level;
+}
+
+EditingScope::~EditingScope() {
+    EditorLevel::theLevel = previous;
+    if (bOwnsLevel) delete level;
+}
+
+ContextEditor* EditingScope::editor() const { return level->editor.get(); }
 
 EditorLevel* makeTestLevel() {
     EditorLevel* level = new EditorLevel();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class ContextEditor;
 class EditorLevel;
 class ResourceManager;
 class Skin;
@@ -39,6 +40,29 @@ private:
 // studio logo ("vantrelle:0") in the front layer and a scenery object in
 // the rear layer. Numbered as after loading.
 EditorLevel* makeTestLevel();
+
+// A level being edited for the scope's lifetime: EditorLevel::theLevel is
+// the level (given or made with its structure and editor) and comes back
+// to what it was at the end. A level the scope made is deleted with it.
+//
+//   EditingScope editing;                        // a new, empty level
+//   editing.level->layers[EditorLevel::LAYER_FRONT]->appendChild(object);
+class EditingScope {
+public:
+    EditorLevel* const level;
+
+    explicit EditingScope(EditorLevel* edited = nullptr);
+    ~EditingScope();
+    EditingScope(const EditingScope&) = delete;
+    EditingScope& operator=(const EditingScope&) = delete;
+
+    // The level's editor context.
+    ContextEditor* editor() const;
+
+private:
+    EditorLevel* const previous;
+    const bool bOwnsLevel;
+};
 
 // The level-file bytes of the level.
 std::vector<uint8_t> levelBytes(EditorLevel* level);

@@ -21,9 +21,13 @@ ContextEditor::ContextEditor() {
     widgetRoot->bTransient = true;
     appendChild(propertyRoot);
     appendChild(widgetRoot);
+    picker.set(new ContextResourcePicker());
 }
 
-ContextEditor::~ContextEditor() { editedObject.set(nullptr); }
+ContextEditor::~ContextEditor() {
+    delete picker.get();
+    editedObject.set(nullptr);
+}
 
 void ContextEditor::addPropertiesTo(PropertyContainer* container) {
     OqaBase::addPropertiesTo(container);

@@ -8,6 +8,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/gfx/Context.h"
+#include "game/editor/ContextResourcePicker.h"
 
 class ContextEditor : public Context {
     OQA_DECLARE_CLASS();
@@ -23,8 +24,16 @@ public:
     OqaBase* widgetRoot = nullptr;
     // The level camera while editing.
     Vector editorCamera;
+    // Where the focused editor object stood when it gained the focus (its
+    // undo key moves it back there).
+    Vector rememberedPosition;
+    // The one resource picker, owned (never a child; on the screen stack
+    // while shown).
+    ObjectRef<ContextResourcePicker> picker{this};
 
+    // Makes the two roots and the picker.
     ContextEditor();
+    // Deletes the picker, wherever it is.
     ~ContextEditor() override;
 
     // After OqaBase's: "nextEditorObjectUID", "editorCamera" (x, y, z),

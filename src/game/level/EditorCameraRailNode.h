@@ -35,6 +35,9 @@ public:
 
     // Speed and acceleration above 0, not on the point of the next node.
     std::wstring checkLoaded() override;
+    // While editing (or with the game-helper debug bit): the view rectangle
+    // at the node's zoom, a rail start's circle and number, the arrow to the
+    // next node and the band the screen sweeps on the way.
     void render() override;
     // While editing the home list is the level's rail list.
     void netPostReplicate() override;

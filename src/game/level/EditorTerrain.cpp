@@ -20,7 +20,6 @@
 OQA_IMPLEMENT_HASHED_CLASS(EditorTerrain, 0xf8c7fdfcu, OQA_PARENT(A99Object), OQA_LINK_FACTORY(EditorTerrain))
 
 namespace {
-constexpr int EVENT_EDITED = 8;
 constexpr float KEEP = -9999.0f;
 }  // namespace
 

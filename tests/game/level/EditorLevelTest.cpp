@@ -11,16 +11,7 @@
 #include "game/level/EditorCameraRailNode.h"
 #include "game/level/EditorTerrain.h"
 #include "support/GameRig.h"
-
-namespace {
-
-// The level being edited for the scope.
-struct EditingScope {
-    explicit EditingScope(EditorLevel* level) { EditorLevel::theLevel = level; }
-    ~EditingScope() { EditorLevel::theLevel = nullptr; }
-};
-
-}  // namespace
+#include "support/TestLevel.h"
 
 TEST(EditorLevel, StructureAndDefaultContentOfANewLevel) {
     GameRig rig;
