@@ -55,4 +55,12 @@ public:
     // Handlers of the records in EditorObjectRPCs.h; construct refuses a
     // peer's call without a level being edited.
     void local_construct();
+
+    // Drawing aids in world coordinates of the current render pass (colours
+    // packed; an end colour of 0 is the start colour). Circles and crosses
+    // are the skins "editor_circle:0" and "editor_x:0".
+    static void drawArrow(uint32_t colorA, uint32_t colorB, const Vector& from, const Vector& to);
+    static void drawCircle(uint32_t color, const Vector& centre, float radius);
+    static void drawCross(uint32_t color, const Vector& at);
+    static void drawLine(uint32_t colorA, uint32_t colorB, const Vector& from, const Vector& to);
 };
