@@ -25,7 +25,8 @@ public:
 
     // The level held by the bytes, its post-load hooks run; NULL and the
     // reason when the bytes do not hold a proper level.
-    // A reason about one object starts with its class and editor UID.
+    // The reasons of the trigger-list, UID and trigger-slot checks start with
+    // the class and editor UID of the object at fault.
     static EditorLevel* read(const uint8_t* bytes, int32_t size, std::wstring* reason, Purpose purpose = FOR_PLAY);
     // The same from a file of the file manager; a missing file, or an archive
     // entry that does not read or inflate, is a reason too.
