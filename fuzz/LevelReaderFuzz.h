@@ -47,7 +47,7 @@ inline const char* runLevelReader(const uint8_t* data, size_t size) {
     if (!level) return reason.empty() ? "refused level without a reason" : nullptr;
     std::unique_ptr<EditorLevel> owner(level);
     if (!reason.empty()) return "accepted level with a reason";
-    if (!LevelFile::check(level).empty()) return "accepted level fails the check";
+    if (!LevelFile::check(level, LevelFile::FOR_PLAY).empty()) return "accepted level fails the check";
     // The rail: positions along it, projections, nodes by rail.
     for (float d : {-10.0f, 0.0f, 1.0f, 100.0f, 1e6f}) level->projectOntoCameraRail(level->getCameraRailPosition(d));
     for (int32_t rail = -1; rail < 3; ++rail)

@@ -1,6 +1,7 @@
 #include "game/level/A99Object.h"
 
 #include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/Skin.h"
@@ -55,11 +56,12 @@ OqaBase* A99Object::runtime_getSpawnedObject(int32_t index) {
         if (n == index) entry = link;
         ++n;
     }
+    // Level data reaches both cases, so they answer none instead of stopping.
     if (index < 0 || index >= n) {
-        OQA_FATAL(L"Spawnsequence %d requested, only %d present.", index, n);
+        OQA_LOG(L"Spawnsequence %d requested, only %d present.", index, n);
         return nullptr;
     }
     OqaBase* result = static_cast<SpawnedObjectEntry*>(entry)->spawned.get();
-    OQA_ASSERT(result!=NULL);
+    if (!result) OQA_LOG(L"Spawnsequence %d: the spawned object is gone.", index);
     return result;
 }

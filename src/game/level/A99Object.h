@@ -35,7 +35,8 @@ public:
     virtual OqaBase* getSpawnedObjectList();
 
     void runtime_addSpawnedObject(int32_t index, OqaBase* object);
-    // Fatal for an index past the record or an entry whose object is gone.
+    // NULL (and a log line) for an index past the record or an entry whose
+    // object is gone; callers take it as none.
     OqaBase* runtime_getSpawnedObject(int32_t index);
 
 protected:

@@ -1,10 +1,13 @@
 #pragma once
-// A mark on a scenery level's camera rail: reached once the camera has
-// travelled past its activation length. Tentacles and crystals hold such
-// marks as their appear and disappear points.
-#include "game/level/A99Object.h"
+// A mark on a scenery level's camera rail, owned by an editor object (the
+// tentacle's appear and disappear points, the crystal's disappear point):
+// reached once the camera has travelled past its activation length. Not an
+// editor object itself; the owner publishes it as a sub-object.
+#include "engine/core/object/OqaBase.h"
 
-class ActivationHelper : public A99Object {
+class Renderable;
+
+class ActivationHelper : public OqaBase {
     OQA_DECLARE_CLASS();
 
 public:
@@ -13,8 +16,11 @@ public:
     ActivationHelper();
     ~ActivationHelper() override;
 
-    // After EditorObject's: "activationLength".
+    // After OqaBase's: "activationLength".
     void addPropertiesTo(PropertyContainer* container) override;
+    // While editing, from the owner's render: a line from the owner to the
+    // rail point, and the screen seen there while the helper is inspected.
+    void draw(const Renderable* owner) const;
     // The rail distance exceeds the activation length.
     bool isActivated(float railDistance) const;
     // The same against the running game's rail distance (false without a game).

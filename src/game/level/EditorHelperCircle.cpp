@@ -3,6 +3,8 @@
 #include "engine/core/property/PropertyContainer.h"
 #include "engine/core/property/PropertyFloat.h"
 #include "game/level/EditorLevel.h"
+#include "game/level/EditorZone.h"
+#include "game/level/HelperCollisionCircle.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorHelperCircle, 0x5fa261e5u, OQA_PARENT(A99Object),
                            OQA_LINK_FACTORY(EditorHelperCircle))
@@ -10,6 +12,16 @@ OQA_IMPLEMENT_HASHED_CLASS(EditorHelperCircle, 0x5fa261e5u, OQA_PARENT(A99Object
 EditorHelperCircle::EditorHelperCircle() { editorSkin = lookUpEditorSkin(L"editor_icons:19"); }
 
 EditorHelperCircle::~EditorHelperCircle() = default;
+
+void EditorHelperCircle::render() {
+    EditorObject::render();
+    if (isEditing()) drawCircle(pHelperCollisionCircle.get() ? 0x8000ffffu : 0xff0000ffu, position, circleRadius);
+}
+
+bool EditorHelperCircle::handleEvent(Event* event) {
+    if (EditorZone::pointerDistance(this, event, &circleRadius)) return true;
+    return EditorObject::handleEvent(event);
+}
 
 void EditorHelperCircle::netPostReplicate() {
     EditorObject::netPostReplicate();

@@ -21,6 +21,10 @@ public:
     EditorHelperCircle();
     ~EditorHelperCircle() override;
 
+    // While editing: its circle, pale once its in-game circle exists.
+    void render() override;
+    // While editing, a key with E held sets the radius to the pointer distance.
+    bool handleEvent(Event* event) override;
     // While editing the home list is the level's collision list.
     void netPostReplicate() override;
     // After EditorObject's: "circleRadius".

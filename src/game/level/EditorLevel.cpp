@@ -25,7 +25,12 @@
 #include "game/level/EditorHelperCircle.h"
 #include "game/level/EditorHelperGrid.h"
 #include "game/level/EditorLevelRPCs.h"
+#include "game/level/EditorRailSpawner.h"
 #include "game/level/EditorTerrain.h"
+#include "game/scenery/SceneryTerrainDeco.h"
+#include "game/scenery/SceneryTerrainDecoMesh.h"
+#include "engine/core/Logger.h"
+#include "engine/gfx/Quad.h"
 #include "game/framework/PlayField.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorLevel, 0xcb01761fu, OQA_PARENT(Context), OQA_LINK_FACTORY(EditorLevel))
@@ -79,7 +84,37 @@ void EditorLevel::addPropertiesTo(PropertyContainer* container) {
     container->appendChild(new PropertyRPC<CreateDefaultObjectsRPC>(L"createDefaultObjects", 0, this));
 }
 
-void EditorLevel::netPostReplicate() { numberCameraRail(); }
+void EditorLevel::netPostReplicate() {
+    sortTriggers();
+    numberCameraRail();
+}
+
+void EditorLevel::sortTriggers() {
+    OqaBase* list = triggerList.get();
+    if (!list || !list->firstChild || !list->firstChild->next) return;
+    auto lengthOf = [](BasicLink* link) {
+        OqaBase* object = static_cast<OqaBase*>(link);
+        return object->getRuntimeClass()->isDerivedFrom(&EditorRailSpawner::classRecord)
+                   ? static_cast<EditorRailSpawner*>(object)->railActivationLength
+                   : 0.0f;
+    };
+    // Neighbouring pairs, until a pass moves nothing: equal lengths keep their order.
+    bool bMoved = true;
+    while (bMoved) {
+        bMoved = false;
+        BasicLink* link = list->firstChild;
+        while (link && link->next) {
+            BasicLink* next = link->next;
+            if (lengthOf(link) > lengthOf(next)) {
+                list->unlinkChild(static_cast<OqaBase*>(link));
+                list->insertChildAfter(static_cast<OqaBase*>(link), next);
+                bMoved = true;
+            } else {
+                link = next;
+            }
+        }
+    }
+}
 
 void EditorLevel::numberCameraRail() {
     const OqaBase* list = cameraRailNodeList.get();
@@ -125,11 +160,14 @@ void EditorLevel::local_buildLevelStructure() {
 }
 
 void EditorLevel::local_createDefaultObjects() {
-    // A level without its structure has nowhere to keep them.
-    if (!terrainList.get() || !cameraRailNodeList.get() || !layers[LAYER_FRONT].get()) {
-        if (RemoteCallRole::refuseFromPeer(L"default objects for a level without its structure")) return;
-        OQA_FATAL(L"Default objects for a level without its structure.");
+    const bool bStructured = terrainList.get() && cameraRailNodeList.get() && layers[LAYER_FRONT].get();
+    if (!bStructured && RemoteCallRole::refuseFromPeer(L"default objects for a level without its structure")) return;
+    // Only an edited level has the home lists the objects go to.
+    if (!EditorObject::isEditing()) {
+        OQA_LOG(L"Default objects are made only while a level is edited.");
+        return;
     }
+    if (!bStructured) OQA_FATAL(L"Default objects for a level without its structure.");
     auto place = [](OqaBase* object, OqaBase* list) {
         object->netPostReplicate();
         object->netPostReplicateLate();
@@ -139,6 +177,20 @@ void EditorLevel::local_createDefaultObjects() {
     EditorTerrain* terrain = new EditorTerrain();
     terrain->local_construct();
     place(terrain, terrainList.get());
+    // Three decorations along it.
+    struct Deco {
+        bool bMesh;
+        const wchar_t* picture;
+        int32_t flags;
+    };
+    static constexpr Deco decos[3] = {{true, L"seaweed:0", 28}, {false, L"underwaterRockTrims:0", 28},
+                                      {false, L"underwaterRock:0", 2181}};
+    for (const Deco& d : decos) {
+        SceneryTerrainDeco* deco = d.bMesh ? new SceneryTerrainDecoMesh() : new SceneryTerrainDeco();
+        Quad* picture = OQA->pResourceManager ? dynamic_cast<Quad*>(OQA->pResourceManager->find(d.picture, true)) : nullptr;
+        deco->local_construct(terrain, QuadResourceArg(picture), 64, d.flags);
+        place(deco, layers[LAYER_FRONT].get());
+    }
     // Three rail nodes a screen apart, the last two starting rails.
     const int w = screenWidth();
     const int h = screenHeight();
@@ -262,7 +314,15 @@ EditorCameraRailNode* EditorLevel::findCameraRailNode(int32_t railIndex) const {
     return asRailNode(list->lastChild);
 }
 
-void EditorLevel::resetTriggers() {}
+void EditorLevel::resetTriggers() {
+    const OqaBase* list = triggerList.get();
+    if (!list) return;
+    for (BasicLink* link = list->firstChild; link; link = link->next) {
+        OqaBase* object = static_cast<OqaBase*>(link);
+        if (isLive(link) && object->getRuntimeClass()->isDerivedFrom(&EditorRailSpawner::classRecord))
+            static_cast<EditorRailSpawner*>(object)->bFired = false;
+    }
+}
 
 int32_t EditorLevel::editorUIDOf(const OqaBase* object) {
     if (!object) return -1;
@@ -290,13 +350,46 @@ OqaBase* EditorLevel::findSceneryByUID(int32_t uid) const {
     return nullptr;
 }
 
-void EditorLevel::qv3SerializeEditorObject2(EditorLevel* level, Packet& packet, EditorHelperCircle** field) {
-    int32_t uid = packet.bWriting ? editorUIDOf(*field) : -1;
+void EditorLevel::serializeEditorObject(EditorLevel* level, Packet& packet, OqaBase** field,
+                                       const RuntimeClass* record) {
+    if (packet.bWriting) {
+        OqaBase* obj = *field;
+        OQA_ASSERT(obj!=NULL);
+        int32_t uid = editorUIDOf(obj);
+        if (uid < 0) oqaAssertFailed(L"Assertion failed.", "obj->editorObjectUID>=0", __func__, __FILE__, __LINE__);
+        packet.doInt(&uid);
+        return;
+    }
+    int32_t uid = -1;
     packet.doInt(&uid);
-    if (packet.bWriting) return;
     *field = nullptr;
-    if (packet.hasError() || !level) return;
-    OqaBase* found = findObjectByUID(level->collisionList.get(), uid);
-    if (found && found->getRuntimeClass()->isDerivedFrom(&EditorHelperCircle::classRecord))
-        *field = static_cast<EditorHelperCircle*>(found);
+    if (packet.hasError()) return;
+    OqaBase* found = level ? level->findEditorObjectByUID(uid) : nullptr;
+    if (!found) {
+        packet.setError(L"editor UID not in the level");
+        return;
+    }
+    if (!found->getRuntimeClass()->isDerivedFrom(record)) {
+        packet.setError(L"editor UID of another class");
+        return;
+    }
+    *field = found;
+}
+
+OqaBase* EditorLevel::findEditorObjectByUID(int32_t uid) const {
+    const OqaBase* lists[NUM_LAYERS + 6] = {layers[LAYER_REARPARALLAX].get(), layers[LAYER_REAR].get(),
+                                            layers[LAYER_FRONT].get(),         layers[LAYER_FRONTPARALLAX].get(),
+                                            terrainList.get(),                 triggerList.get(),
+                                            collisionList.get(),               cameraRailNodeList.get(),
+                                            bezierList.get(),                  miscList.get()};
+    for (const OqaBase* list : lists)
+        if (OqaBase* found = findObjectByUID(list, uid)) return found;
+    return nullptr;
+}
+
+EditorRailSpawner* EditorLevel::findTriggerPointByUID(int32_t uid) const {
+    OqaBase* found = findObjectByUID(triggerList.get(), uid);
+    return found && found->getRuntimeClass()->isDerivedFrom(&EditorRailSpawner::classRecord)
+               ? static_cast<EditorRailSpawner*>(found)
+               : nullptr;
 }

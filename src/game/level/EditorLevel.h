@@ -14,6 +14,8 @@ class ContextEditor;
 class ContextParallaxLayer;
 class EditorCameraRailNode;
 class EditorHelperCircle;
+class EditorRailSpawner;
+class RuntimeClass;
 class Packet;
 
 class EditorLevel : public Context {
@@ -65,8 +67,14 @@ public:
     float projectOntoCameraRail(const Vector& p) const;
     // The first live node of that rail, else the last node (NULL: none).
     EditorCameraRailNode* findCameraRailNode(int32_t railIndex) const;
-    // Rail nodes are re-armed by the triggers, which keep no state here yet.
+    // Re-arms every live rail trigger.
     void resetTriggers();
+    // The first live rail trigger with that editor UID; NULL when none (the
+    // program's own callers stop on it, a peer's call is malformed).
+    EditorRailSpawner* findTriggerPointByUID(int32_t uid) const;
+    // The first live object with that editor UID in the four layers (rear
+    // to front), then the terrain, trigger, collision, rail, path and misc lists.
+    OqaBase* findEditorObjectByUID(int32_t uid) const;
     // While the level is edited, its editor inspects the object.
     void editObject(OqaBase* object);
     // Numbering of the rail nodes (also run after loading).
@@ -79,11 +87,22 @@ public:
     OqaBase* findSceneryByUID(int32_t uid) const;
     // The object's editor UID, -1 for NULL or an object that has none.
     static int32_t editorUIDOf(const OqaBase* object);
-    // A circle pointer as its editor UID (signed varint, -1 = none); read
-    // back through the level's circle list (NULL without a level or a match).
-    static void qv3SerializeEditorObject2(EditorLevel* level, Packet& packet, EditorHelperCircle** field);
+    // An editor object pointer as its editor UID (signed varint). Writing
+    // NULL or an object without a UID is fatal; reading a UID the level does
+    // not hold, or one of an object the field cannot hold, marks the packet
+    // malformed and leaves NULL. Each peer reads it in its own loaded level.
+    template <class T>
+    static void qv3SerializeEditorObject2(EditorLevel* level, Packet& packet, T** field) {
+        OqaBase* object = *field;
+        serializeEditorObject(level, packet, &object, &T::classRecord);
+        if (!packet.bWriting) *field = static_cast<T*>(object);
+    }
+    static void serializeEditorObject(EditorLevel* level, Packet& packet, OqaBase** field,
+                                      const RuntimeClass* record);
 
 private:
+    // Triggers in ascending activation length, equal ones in stored order.
+    void sortTriggers();
     // The first live rail node, or NULL.
     EditorCameraRailNode* firstRailNode() const;
 };

@@ -684,3 +684,47 @@ void EditorObject::local_construct() {
     if (!THELEVEL && RemoteCallRole::refuseFromPeer(L"an editor object made without a level")) return;
     OQA_ASSERT(THELEVEL!=NULL);
 }
+
+void EditorObject::drawLine(uint32_t colorA, uint32_t colorB, const Vector& from, const Vector& to) {
+    Rect(from.x, from.y, to.x, to.y).drawLine(colorA, colorB);
+}
+
+void EditorObject::drawArrow(uint32_t colorA, uint32_t colorB, const Vector& from, const Vector& to) {
+    drawLine(colorA, colorB, from, to);
+    // The head at the midpoint, its two strokes from (-10, +-5) in the arrow's frame.
+    const Vector mid((from.x + to.x) / 2.0f, (from.y + to.y) / 2.0f, (from.z + to.z) / 2.0f);
+    const float angle = std::atan2(to.y - from.y, to.x - from.x);
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    for (const float side : {5.0f, -5.0f}) {
+        const Vector tail(mid.x - 10.0f * c - side * s, mid.y - 10.0f * s + side * c, mid.z);
+        drawLine(colorA, 0u, tail, mid);
+    }
+}
+
+namespace {
+// A skin drawn once through a renderable that lives for the call.
+void drawEditorSkin(const wchar_t* name, uint32_t color, const Vector& at, float factor) {
+    Skin* skin = OQA && OQA->pResourceManager ? static_cast<Skin*>(OQA->pResourceManager->find(name, true)) : nullptr;
+    if (!skin) return;
+    Renderable mark;
+    mark.bSkipVisibility = true;
+    mark.pSkin = skin;
+    mark.color = color;
+    mark.position = at;
+    mark.scale = Vector(factor, factor, 1.0f);
+    mark.updateVisuals();
+    mark.render();
+    mark.pSkin = nullptr;
+}
+}  // namespace
+
+void EditorObject::drawCircle(uint32_t color, const Vector& centre, float radius) {
+    Skin* skin = OQA && OQA->pResourceManager
+                     ? static_cast<Skin*>(OQA->pResourceManager->find(L"editor_circle:0", true))
+                     : nullptr;
+    const float width = skin && skin->size.width > 0.0f ? skin->size.width : 1.0f;
+    drawEditorSkin(L"editor_circle:0", color, centre, 2.0f * radius / width);
+}
+
+void EditorObject::drawCross(uint32_t color, const Vector& at) { drawEditorSkin(L"editor_x:0", color, at, 1.0f); }

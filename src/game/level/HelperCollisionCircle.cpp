@@ -74,7 +74,11 @@ void HelperCollisionCircle::tick(double time, double delta) {
 
 void HelperCollisionCircle::netSerializeState(Packet& packet) {
     GameObject::netSerializeState(packet);
+    // A circle whose editor circle is missing waits for its removal without one.
     EditorHelperCircle* circle = pEditorCircle.get();
-    EditorLevel::qv3SerializeEditorObject2(loadedLevel(), packet, &circle);
+    bool bHasCircle = circle != nullptr;
+    packet.doBool(&bHasCircle);
+    if (!packet.bWriting) circle = nullptr;
+    if (bHasCircle && !packet.hasError()) EditorLevel::qv3SerializeEditorObject2(loadedLevel(), packet, &circle);
     if (!packet.bWriting) pEditorCircle.set(circle);
 }

@@ -11,6 +11,7 @@
 #include "engine/core/object/RuntimeClass.h"
 #include "engine/net/LevelLoadPacket.h"
 #include "game/editor/ContextEditor.h"
+#include "game/level/ActivationHelper.h"
 #include "game/level/ContextParallaxLayer.h"
 #include "game/level/EditorBezierPath.h"
 #include "game/level/EditorCameraRailNode.h"
@@ -18,6 +19,8 @@
 #include "game/level/EditorHelperGrid.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/EditorObject.h"
+#include "game/level/EditorRailSpawner.h"
+#include "game/level/SceneryObject.h"
 #include "game/level/EditorTerrain.h"
 #include "platform/Stream.h"
 #include "platform/WideText.h"
@@ -35,6 +38,23 @@ bool listHolds(const OqaBase* list, const RuntimeClass* record) {
     return true;
 }
 
+// The class and editor UID of an object at fault, before the reason.
+std::wstring culprit(const OqaBase* object, const wchar_t* reason) {
+    return object->getRuntimeClass()->name + L", editor UID " + std::to_wstring(EditorLevel::editorUIDOf(object)) +
+           L": " + reason;
+}
+
+// A trigger's slot may name only what spawns something in the game: not
+// another trigger, a rail node, a terrain, a helper circle or a bare base.
+bool cannotSpawn(const OqaBase* object) {
+    const RuntimeClass* record = object->getRuntimeClass();
+    return record->isDerivedFrom(&EditorRailSpawner::classRecord) ||
+           record->isDerivedFrom(&EditorCameraRailNode::classRecord) ||
+           record->isDerivedFrom(&EditorTerrain::classRecord) ||
+           record->isDerivedFrom(&EditorHelperCircle::classRecord) || record == &A99Object::classRecord ||
+           record == &SceneryObject::classRecord;
+}
+
 }  // namespace
 
 bool LevelFile::isLevelClass(const RuntimeClass* record, int32_t index) {
@@ -44,10 +64,11 @@ bool LevelFile::isLevelClass(const RuntimeClass* record, int32_t index) {
            record->isDerivedFrom(&ContextParallaxLayer::classRecord) ||
            record->isDerivedFrom(&ContextEditor::classRecord) ||
            record->isDerivedFrom(&EditorHelperGrid::classRecord) ||
+           record->isDerivedFrom(&ActivationHelper::classRecord) ||
            record->isDerivedFrom(&EditorBezierPath::classRecord);
 }
 
-std::wstring LevelFile::check(EditorLevel* level) {
+std::wstring LevelFile::check(EditorLevel* level, Purpose purpose) {
     // The level's own containers: its children, each one used once.
     std::unordered_set<const OqaBase*> seen;
     auto owned = [&](const OqaBase* object) { return object->parent == level && seen.insert(object).second; };
@@ -67,6 +88,10 @@ std::wstring LevelFile::check(EditorLevel* level) {
         return L"wrong class in the rail list";
     if (!listHolds(level->collisionList.get(), &EditorHelperCircle::classRecord))
         return L"wrong class in the collision list";
+    // Triggers are fired by their UID from the trigger list.
+    for (BasicLink* link = level->triggerList->firstChild; link; link = link->next)
+        if (!isA(static_cast<OqaBase*>(link), &EditorRailSpawner::classRecord))
+            return culprit(static_cast<OqaBase*>(link), L"not a rail trigger in the trigger list");
     // Paths first: the objects that follow them check them as read.
     std::vector<BasicLink*> walk(1, level);
     while (!walk.empty()) {
@@ -88,6 +113,11 @@ std::wstring LevelFile::check(EditorLevel* level) {
         OqaBase* object = static_cast<OqaBase*>(link);
         const int32_t uid = EditorLevel::editorUIDOf(object);
         if (uid >= 0 && !uids.insert(uid).second) return L"editor UID " + std::to_wstring(uid) + L" used twice";
+        if (isA(object, &EditorObject::classRecord) && uid < 0) return culprit(object, L"editor UID below 0");
+        // A fired trigger spawns its slots: only what can spawn, in a level played.
+        if (purpose == FOR_PLAY && isA(object, &EditorRailSpawner::classRecord))
+            for (const ObjectRef<A99Object>& slot : static_cast<EditorRailSpawner*>(object)->pSpawned)
+                if (slot.get() && cannotSpawn(slot.get())) return culprit(object, L"trigger slot names what cannot spawn");
         if (isA(object, &EditorObject::classRecord)) {
             const std::wstring problem = static_cast<EditorObject*>(object)->checkLoaded();
             if (!problem.empty()) return problem;
@@ -97,7 +127,7 @@ std::wstring LevelFile::check(EditorLevel* level) {
     return L"";
 }
 
-EditorLevel* LevelFile::read(const uint8_t* bytes, int32_t size, std::wstring* reason) {
+EditorLevel* LevelFile::read(const uint8_t* bytes, int32_t size, std::wstring* reason, Purpose purpose) {
     reason->clear();
     if (size < 0 || size > MAX_FILE_SIZE) {
         *reason = L"file too large";
@@ -115,7 +145,7 @@ EditorLevel* LevelFile::read(const uint8_t* bytes, int32_t size, std::wstring* r
     else if (!root)
         problem = L"no level in the file";
     EditorLevel* level = root && isA(root, &EditorLevel::classRecord) ? static_cast<EditorLevel*>(root) : nullptr;
-    if (problem.empty()) problem = level ? check(level) : L"wrong root";
+    if (problem.empty()) problem = level ? check(level, purpose) : L"wrong root";
     // Everything read must hang in the level's tree.
     if (problem.empty())
         for (const auto& entry : packet.indexToObject)
@@ -136,7 +166,7 @@ EditorLevel* LevelFile::read(const uint8_t* bytes, int32_t size, std::wstring* r
     return level;
 }
 
-EditorLevel* LevelFile::load(const std::wstring& path, std::wstring* reason) {
+EditorLevel* LevelFile::load(const std::wstring& path, std::wstring* reason, Purpose purpose) {
     FileManager* files = OQA ? OQA->pFileManager : nullptr;
     if (!files || !files->exists(path)) {
         *reason = L"file not found";
@@ -153,7 +183,7 @@ EditorLevel* LevelFile::load(const std::wstring& path, std::wstring* reason) {
         return nullptr;
     }
     stream.reset();
-    return read(bytes.data(), size, reason);
+    return read(bytes.data(), size, reason, purpose);
 }
 
 std::vector<uint8_t> LevelFile::write(EditorLevel* level) {

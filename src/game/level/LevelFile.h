@@ -4,7 +4,8 @@
 // reader builds only level classes (the level at the root, editor objects,
 // layers, the editor context and plain containers), bounds every read, and
 // checks what it built: four layers and six lists of the level, lists of
-// their own kinds, terrains with columns, a rail that moves. A refused
+// their own kinds (rail triggers only in the trigger list), editor UIDs of
+// 0 and up and each used once, terrains with columns, a rail that moves. A refused
 // level is deleted with everything read and its reason reported.
 #include <cstdint>
 #include <string>
@@ -18,17 +19,23 @@ public:
     // Larger files are refused before they are read.
     static constexpr int32_t MAX_FILE_SIZE = 64 * 1024 * 1024;
 
+    // A level read to be played also refuses trigger slots naming what cannot
+    // spawn; the editor may load such a level to mend it.
+    enum Purpose { FOR_PLAY, FOR_EDITING };
+
     // The level held by the bytes, its post-load hooks run; NULL and the
     // reason when the bytes do not hold a proper level.
-    static EditorLevel* read(const uint8_t* bytes, int32_t size, std::wstring* reason);
+    // The reasons of the trigger-list, UID and trigger-slot checks start with
+    // the class and editor UID of the object at fault.
+    static EditorLevel* read(const uint8_t* bytes, int32_t size, std::wstring* reason, Purpose purpose = FOR_PLAY);
     // The same from a file of the file manager; a missing file, or an archive
     // entry that does not read or inflate, is a reason too.
-    static EditorLevel* load(const std::wstring& path, std::wstring* reason);
+    static EditorLevel* load(const std::wstring& path, std::wstring* reason, Purpose purpose = FOR_PLAY);
     // The level-file bytes of a level (for tests and tools).
     static std::vector<uint8_t> write(EditorLevel* level);
 
     // The classes a level file may build: the level only as the first object.
     static bool isLevelClass(const RuntimeClass* record, int32_t index);
     // The reason a read level is not proper, or an empty text.
-    static std::wstring check(EditorLevel* level);
+    static std::wstring check(EditorLevel* level, Purpose purpose);
 };

@@ -92,7 +92,7 @@ TEST(CaveMalformed, HostCallsAndStatesOnAClient) {
          "editor UID is not in the level"},
         {"a tentacle of the plant's UID", construct<TentacleConstructRPC>(&S::tentacle, CaveRig::PLANT_UID),
          "editor UID is not in the level"},
-        {"a tentacle of a rail mark's UID", construct<TentacleConstructRPC>(&S::tentacle, CaveRig::APPEAR_UID),
+        {"a tentacle of the submarine's UID", construct<TentacleConstructRPC>(&S::tentacle, CaveRig::SUBMARINE_UID),
          "editor UID is not in the level"},
         {"a submarine of an unknown UID", construct<SubmarineConstructRPC>(&S::submarine, -5),
          "editor UID is not in the level"},

@@ -87,11 +87,9 @@ EditorLevel* CaveRig::makeCaveLevel(const CaveLevelSpec& spec) {
     level->miscList->appendChild(crystal);
 
     auto* appear = new ActivationHelper();
-    appear->editorObjectUID = APPEAR_UID;
     appear->activationLength = spec.appearAt;
     level->miscList->appendChild(appear);
     auto* disappear = new ActivationHelper();
-    disappear->editorObjectUID = DISAPPEAR_UID;
     disappear->activationLength = spec.disappearAt;
     level->miscList->appendChild(disappear);
     auto* tentacle = new EditorTentacle();

@@ -39,8 +39,6 @@ struct CaveRig {
     static constexpr int32_t PLANT_UID = 11;
     static constexpr int32_t CRYSTAL_UID = 12;
     static constexpr int32_t TENTACLE_UID = 14;
-    static constexpr int32_t APPEAR_UID = 15;
-    static constexpr int32_t DISAPPEAR_UID = 16;
     static constexpr int32_t SUBMARINE_UID = 17;
     // The tentacle's picture and path.
     static constexpr float TENTACLE_WIDTH = 256.0f;

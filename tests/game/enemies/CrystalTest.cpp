@@ -149,7 +149,6 @@ TEST(Crystal, DisappearMark) {
     for (const Case& c : cases) {
         CrystalRig r;
         auto* mark = new ActivationHelper();
-        mark->editorObjectUID = CRYSTAL_UID + 1;
         mark->activationLength = c.activationLength;
         mark->bDisabled = c.bDisabled;
         r.levels[0]->miscList->appendChild(mark);

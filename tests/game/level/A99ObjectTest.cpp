@@ -33,33 +33,35 @@ TEST(A99Object, SpawnedRecordFillsGapsAndReplacesInPlace) {
     EXPECT_EQ(object.firstChild, nullptr);
 }
 
+TEST(A99Object, MissingSpawnedObjectsAnswerNoneWithALogLine) {
+    LoggedEngine logged;
+    struct Case {
+        const char* name;
+        int32_t index;
+        bool bDeleteX;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"empty entry", 1, false, "Spawnsequence 1: the spawned object is gone."},
+        {"past the record", 4, false, "Spawnsequence 4 requested, only 4 present."},
+        {"below the record", -1, false, "Spawnsequence -1 requested, only 4 present."},
+        {"object deleted", 3, true, "Spawnsequence 3: the spawned object is gone."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        A99Object object;
+        OqaBase* x = new OqaBase();
+        object.runtime_addSpawnedObject(3, x);
+        if (c.bDeleteX) delete x;
+        EXPECT_EQ(object.runtime_getSpawnedObject(c.index), nullptr);
+        EXPECT_TRUE(logged.logContains(c.logLine));
+        EXPECT_EQ(entries(object), 4);
+        if (!c.bDeleteX) delete x;
+    }
+}
+
 TEST(A99Object, SpawnedRecordFailures) {
     LoggedEngine logged;
-    EXPECT_FATAL(
-        {
-            A99Object object;
-            OqaBase x;
-            object.runtime_addSpawnedObject(3, &x);
-            object.runtime_getSpawnedObject(1);
-        },
-        "result!=NULL");
-    EXPECT_FATAL(
-        {
-            A99Object object;
-            OqaBase x;
-            object.runtime_addSpawnedObject(3, &x);
-            object.runtime_getSpawnedObject(4);
-        },
-        regexLiteral("Spawnsequence 4 requested, only 4 present."));
-    EXPECT_FATAL(
-        {
-            A99Object object;
-            OqaBase* x = new OqaBase();
-            object.runtime_addSpawnedObject(3, x);
-            delete x;
-            object.runtime_getSpawnedObject(3);
-        },
-        "result!=NULL");
     EXPECT_FATAL(
         {
             A99Object object;

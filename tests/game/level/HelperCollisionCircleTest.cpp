@@ -161,23 +161,23 @@ TEST(EditorLevel, EditorObjectPointerTravelsAsItsUid) {
     circle->editorObjectUID = 12;
     level.collisionList->appendChild(circle);
     struct Case {
-        EditorHelperCircle* written;
         EditorLevel* readingLevel;
         EditorHelperCircle* expected;
+        bool bMalformed;
     };
     const Case cases[] = {
-        {circle, &level, circle},
-        {nullptr, &level, nullptr},
-        {circle, nullptr, nullptr},
+        {&level, circle, false},
+        // A peer without the level cannot name the circle.
+        {nullptr, nullptr, true},
     };
     for (const Case& c : cases) {
         Packet packet;
-        EditorHelperCircle* field = c.written;
+        EditorHelperCircle* field = circle;
         EditorLevel::qv3SerializeEditorObject2(&level, packet, &field);
         packet.rewindToRead();
         EditorHelperCircle* read = circle;
         EditorLevel::qv3SerializeEditorObject2(c.readingLevel, packet, &read);
-        EXPECT_FALSE(packet.hasError());
+        EXPECT_EQ(packet.hasError(), c.bMalformed);
         EXPECT_EQ(read, c.expected);
     }
     // A cut packet reads as none.

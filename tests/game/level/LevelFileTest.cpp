@@ -20,6 +20,9 @@
 #include "game/level/EditorCrystal.h"
 #include "game/level/EditorHelperCircle.h"
 #include "game/level/EditorLevel.h"
+#include "game/level/EditorRailSpawner.h"
+#include "game/level/EditorSpeechBubble.h"
+#include "game/level/EditorZone.h"
 #include "game/level/EditorTentacle.h"
 #include "game/level/EditorTerrain.h"
 #include "game/level/LevelFile.h"
@@ -284,4 +287,112 @@ TEST(LevelFile, TentacleMinimumExtensionIsClampedToItsPath) {
     EXPECT_EQ(tentacle->pBezier.get()->totalLength, length);
     EXPECT_EQ(tentacle->minimumExtension, length);
     delete read;
+}
+
+namespace {
+
+// A trigger of editor UID 41 in the trigger list, linking the object in slot 0.
+EditorRailSpawner* addLinkingTrigger(EditorLevel* level, A99Object* target) {
+    auto* trigger = new EditorRailSpawner();
+    trigger->editorObjectUID = 41;
+    trigger->pSpawned[0].set(target);
+    level->triggerList->appendChild(trigger);
+    return trigger;
+}
+
+}  // namespace
+
+TEST(LevelFile, TriggerListUIDsAndSlotsAreChecked) {
+    LoggedEngine logged;
+    LevelPictures pictures;
+    struct Case {
+        const char* name;
+        std::function<void(EditorLevel*)> change;
+        // For play and for the editor; empty: accepted.
+        const wchar_t* forPlay;
+        const wchar_t* forEditing;
+    };
+    const Case cases[] = {
+        {"a rail node in the trigger list",
+         [](EditorLevel* l) {
+             auto* node = new EditorCameraRailNode();
+             node->editorObjectUID = 40;
+             l->triggerList->appendChild(node);
+         },
+         L"_1d0b6cbe, editor UID 40: not a rail trigger in the trigger list",
+         L"_1d0b6cbe, editor UID 40: not a rail trigger in the trigger list"},
+        {"a plain container in the trigger list", [](EditorLevel* l) { l->triggerList->appendChild(new OqaBase()); },
+         L"OqaBase, editor UID -1: not a rail trigger in the trigger list",
+         L"OqaBase, editor UID -1: not a rail trigger in the trigger list"},
+        {"two UIDs 5",
+         [](EditorLevel* l) {
+             for (int i = 0; i < 2; ++i) {
+                 auto* zone = new EditorZone();
+                 zone->editorObjectUID = 5;
+                 l->miscList->appendChild(zone);
+             }
+         },
+         L"editor UID 5 used twice", L"editor UID 5 used twice"},
+        {"a UID below 0", [](EditorLevel* l) { l->miscList->appendChild(new EditorSpeechBubble()); },
+         L"_9ab27ccb, editor UID -1: editor UID below 0", L"_9ab27ccb, editor UID -1: editor UID below 0"},
+        {"a NaN scale",
+         [](EditorLevel* l) { firstOf<EditorHelperCircle>(l->collisionList.get())->scale.x = std::nanf(""); },
+         L"float not finite", L"float not finite"},
+        {"an infinite trigger length",
+         [](EditorLevel* l) {
+             addLinkingTrigger(l, nullptr)->railActivationLength = std::numeric_limits<float>::infinity();
+         },
+         L"float not finite", L"float not finite"},
+        {"a trigger linking a rail node", [](EditorLevel* l) { addLinkingTrigger(l, node(l, 1)); },
+         L"_06fc5b05, editor UID 41: trigger slot names what cannot spawn", nullptr},
+        {"a trigger linking a trigger",
+         [](EditorLevel* l) {
+             auto* other = new EditorRailSpawner();
+             other->editorObjectUID = 42;
+             l->triggerList->appendChild(other);
+             addLinkingTrigger(l, other);
+         },
+         L"_06fc5b05, editor UID 41: trigger slot names what cannot spawn", nullptr},
+        {"a trigger linking a terrain",
+         [](EditorLevel* l) { addLinkingTrigger(l, firstOf<EditorTerrain>(l->terrainList.get())); },
+         L"_06fc5b05, editor UID 41: trigger slot names what cannot spawn", nullptr},
+        {"a trigger linking a helper circle",
+         [](EditorLevel* l) { addLinkingTrigger(l, firstOf<EditorHelperCircle>(l->collisionList.get())); },
+         L"_06fc5b05, editor UID 41: trigger slot names what cannot spawn", nullptr},
+        {"a trigger linking the logo",
+         [](EditorLevel* l) { addLinkingTrigger(l, firstOf<A99Object>(l->layers[EditorLevel::LAYER_FRONT].get())); },
+         L"_06fc5b05, editor UID 41: trigger slot names what cannot spawn", nullptr},
+        {"a trigger linking a zone, a bubble and a crystal",
+         [](EditorLevel* l) {
+             auto* zone = new EditorZone();
+             zone->editorObjectUID = 43;
+             auto* bubble = new EditorSpeechBubble();
+             bubble->editorObjectUID = 44;
+             auto* crystal = new EditorCrystal();
+             crystal->editorObjectUID = 45;
+             for (A99Object* o : {static_cast<A99Object*>(zone), static_cast<A99Object*>(bubble),
+                                  static_cast<A99Object*>(crystal)})
+                 l->miscList->appendChild(o);
+             EditorRailSpawner* trigger = addLinkingTrigger(l, zone);
+             trigger->pSpawned[4].set(bubble);
+             trigger->pSpawned[9].set(crystal);
+         },
+         nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorLevel* level = makeTestLevel();
+        c.change(level);
+        const std::vector<uint8_t> bytes = LevelFile::write(level);
+        delete level;
+        for (LevelFile::Purpose purpose : {LevelFile::FOR_PLAY, LevelFile::FOR_EDITING}) {
+            SCOPED_TRACE(purpose == LevelFile::FOR_PLAY ? "for play" : "for the editor");
+            const wchar_t* expected = purpose == LevelFile::FOR_PLAY ? c.forPlay : c.forEditing;
+            std::wstring reason;
+            EditorLevel* read = LevelFile::read(bytes.data(), static_cast<int32_t>(bytes.size()), &reason, purpose);
+            EXPECT_EQ(read == nullptr, expected != nullptr);
+            EXPECT_EQ(reason, expected ? expected : L"");
+            delete read;
+        }
+    }
 }
