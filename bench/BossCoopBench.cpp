@@ -6,8 +6,9 @@
 // and played from its start; each benchmark then measures the same second
 // (50 frames of 0.02 s) on one role. Bounds in an optimised build: the
 // server's tick under 1 ms; the client's tick and drawing under 4 ms.
-// Counters: wall microseconds per frame, and the objects in play at the
-// second's start.
+// Counters: wall microseconds per frame, the objects in play at the
+// second's start and, for the client, the drawing of the same field before
+// the boss came.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -32,6 +33,8 @@ class CoopScene : public JoinedScene {
 public:
     BossCoopA* fight = nullptr;
     int objects = 0;
+    // Wall microseconds of one client frame's drawing before the boss came.
+    double emptyDrawUs = 0.0;
 
     CoopScene() {
         if (!bWindow) return;
@@ -48,6 +51,12 @@ public:
         }
         THEROLE = nullptr;
         for (int i = 0; i < 20; ++i) step();
+        // The same field without the boss, to tell its drawing from the scene's.
+        for (int i = 0; i < 5; ++i) drawClient();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kCoopFrames; ++i) drawClient();
+        emptyDrawUs =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kCoopFrames;
         {
             RoleScope scope(server.get());
             fight = createInOrder(new BossCoopA(), gs()->getLayer(LAYER_ENEMIES), [](BossCoopA* b) {
@@ -126,6 +135,7 @@ void BM_CoopClientSecond(benchmark::State& state) {
     // Wall microseconds of the client's tick and of its drawing, per frame.
     state.counters["tick_us"] = n > 0 ? ticking / n : 0.0;
     state.counters["draw_us"] = n > 0 ? drawing / n : 0.0;
+    state.counters["empty_draw_us"] = scene.emptyDrawUs;
 }
 BENCHMARK(BM_CoopClientSecond)->Unit(benchmark::kMicrosecond)->Iterations(kCoopFrames);
 
