@@ -2,8 +2,11 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/net/NetRole.h"
+#include "game/bosses/BossCoopA.h"
 #include "game/controller/GameController.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/navigation/Navigator.h"
+#include "game/navigation/NavigatorRPCs.h"
 
 // In the test waves' ID range, which the wave registry's checks pass over.
 OQA_IMPLEMENT_CLASS_ID(BossTestWave, 0x5eed3180, OQA_PARENT(Wave), OQA_LINK_FACTORY(BossTestWave))
@@ -32,6 +35,12 @@ void BossTestWave::local_createWave() {
         [] {});
     NetRole* role = NetRole::getCurrent();
     (role && role->isServer() ? lastServerBoss : lastClientBoss) = made;
+}
+
+void BossTestWave::sendCoopConstruct(OqaBase* boss) {
+    auto* coop = static_cast<BossCoopA*>(boss);
+    coop->construct();
+    if (Navigator* nav = coop->navigator.get()) NavigatorJumpToRPC::send(nav, Vector(0.0f, 0.0f, 0.0f), 0.0f, nullptr);
 }
 
 BossTestWave::Use::Use(RuntimeClass* boss, SendConstruct construct, float zoom) {

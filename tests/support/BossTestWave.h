@@ -35,6 +35,11 @@ public:
     void local_showIntro() override;
     void local_createWave() override;
 
+    // The coop boss as its level spawner builds it: BossCoopA's construct
+    // call, then (the level's placing) a jump to the centre, upright
+    // (facing 0).
+    static void sendCoopConstruct(OqaBase* boss);
+
     // Swaps the campaign's wave classes for this one while it lives.
     class Use {
     public:

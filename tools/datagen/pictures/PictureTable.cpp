@@ -210,7 +210,7 @@ const std::vector<PictureRow> ROWS = {
     {"mousePointer", "gfx/gui/game/mousepointer.tga", 32, 32, 4, pointer, 0, M},
     {"artifacts", nullptr, 48, 48, 4, artifact, 0, M},
     {"bossCave", nullptr, 128, 128, 1, machine, 29, M},
-    {"bossCoop", nullptr, 128, 128, 1, machine, 28, M},
+    {"bossCoop", nullptr, 256, 256, 1, machine, 28, M},
     {"bossCrab5Attachments", nullptr, 160, 64, 1, machine, 20, M},
     {"bossCrab5Body", nullptr, 64, 64, 9, machine, 19, M},
     {"bossCrab5Tentacle", nullptr, 192, 64, 2, machine, 21, M},

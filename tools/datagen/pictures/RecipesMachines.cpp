@@ -38,6 +38,87 @@ void core(cairo_t* cr, double x, double y, double r, Rgb hue) {
     glow(cr, x, y, r * 1.1, hue, 0.9, 0.3);
 }
 
+// The coop boss: a henhouse of planks under a riveted steel roof, with a
+// glowing hatch in the gable where the chicks come out, two glaring
+// windows, an arched door and a nest box with straw at the lower left. Drawn
+// over the boss's hit circles (world units, y up): (15, 0) radius 70 and
+// (-60, -80) radius 50, the hatch at (10, 60).
+void coop(Frame& f) {
+    cairo_t* cr = f.cr;
+    const double ox = f.w / 2, oy = f.h / 2;
+    auto px = [&](double x) { return ox + x; };
+    auto py = [&](double y) { return oy - y; };
+    const Rgb wood = mix(brown, yolk, 0.35);
+    // Nest box behind the house's corner.
+    roundedRectPath(cr, px(-108), py(-42), 92, 82, 6);
+    fillOutlined(cr, shade(wood, 0.85), 2.5);
+    cairo_move_to(cr, px(-114), py(-36));
+    cairo_line_to(cr, px(-60), py(-14));
+    cairo_line_to(cr, px(-10), py(-36));
+    cairo_close_path(cr);
+    fillOutlined(cr, steel, 2);
+    ellipsePath(cr, px(-62), py(-86), 30, 18);
+    fillOutlined(cr, shade(ink, 1.4), 2);
+    for (int i = 0; i < 9; ++i) {
+        const double a = M_PI * (0.1 + 0.8 * i / 8.0);
+        cairo_move_to(cr, px(-62 + 34 * std::cos(a) * 0.3), py(-98));
+        cairo_line_to(cr, px(-62 + 34 * std::cos(a)), py(-98 + 22 * std::sin(a)));
+    }
+    setColor(cr, yolk, 0.9);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    ellipsePath(cr, px(-62), py(-80), 11, 14);
+    fillOutlined(cr, snow, 2);
+    highlight(cr, px(-65), py(-74), 4, 5);
+    // The walls: planks.
+    roundedRectPath(cr, px(-56), py(52), 142, 124, 4);
+    fillOutlined(cr, wood, 3);
+    for (int i = 1; i < 6; ++i) {
+        const double y = 52 - i * 124.0 / 6.0;
+        cairo_move_to(cr, px(-54), py(y));
+        cairo_line_to(cr, px(84), py(y));
+    }
+    setColor(cr, shade(wood, 0.6), 0.8);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // The roof: a steel gable with its hatch.
+    cairo_move_to(cr, px(-74), py(46));
+    cairo_line_to(cr, px(15), py(118));
+    cairo_line_to(cr, px(104), py(46));
+    cairo_close_path(cr);
+    fillOutlined(cr, steel, 3);
+    cairo_move_to(cr, px(-62), py(52));
+    cairo_line_to(cr, px(15), py(113));
+    setColor(cr, white, 0.5);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    for (double x : {-50.0, -20.0, 50.0, 80.0}) {
+        ellipsePath(cr, px(x), py(54 + (x < 15 ? x + 74 : 104 - x) * 0.55), 1.5, 1.5);
+        setColor(cr, ink, 0.7);
+        cairo_fill(cr);
+    }
+    ellipsePath(cr, px(10), py(62), 17, 17);
+    fillOutlined(cr, shade(ink, 1.3), 2.5);
+    glow(cr, px(10), py(62), 16, yolk, 0.9, 0.3);
+    // Two glaring windows.
+    for (double x : {-22.0, 52.0}) {
+        roundedRectPath(cr, px(x - 14), py(30), 28, 22, 3);
+        fillOutlined(cr, shade(ink, 1.2), 2);
+        core(cr, px(x), py(19), 7, blood);
+    }
+    // The arched door.
+    cairo_move_to(cr, px(-4), py(-72));
+    cairo_line_to(cr, px(-4), py(-28));
+    cairo_arc(cr, px(15), py(-28), 19, M_PI, 2 * M_PI);
+    cairo_line_to(cr, px(34), py(-72));
+    cairo_close_path(cr);
+    fillOutlined(cr, shade(wood, 0.55), 2.5);
+    ellipsePath(cr, px(27), py(-50), 2.5, 2.5);
+    setColor(cr, yolk);
+    cairo_fill(cr);
+    highlight(cr, px(-20), py(40), 26, 8);
+}
+
 // Damage: cracks and scorch marks, more with each stage.
 void damage(cairo_t* cr, const char* name, int stage, double w, double h) {
     Rng rng(std::string(name) + "damage" + std::to_string(stage));
@@ -520,10 +601,12 @@ void machine(Frame& f) {
         case 31:  // ice rock chunks
             iceRock(f);
             break;
-        default:  // bosses of the cave and the coop: big steel hulls
-            plate(cr, w * 0.08, h * 0.2, w * 0.84, h * 0.6, 16,
-                  f.variant == 28 ? mix(steel, yolk, 0.3) : mix(steel, brown, 0.4));
-            core(cr, cx, cy, s * 0.14, f.variant == 28 ? yolk : ember);
+        case 28:  // the coop boss
+            coop(f);
+            break;
+        default:  // the cave boss: a big steel hull
+            plate(cr, w * 0.08, h * 0.2, w * 0.84, h * 0.6, 16, mix(steel, brown, 0.4));
+            core(cr, cx, cy, s * 0.14, ember);
             for (int side = -1; side <= 1; side += 2) core(cr, cx + side * w * 0.28, cy, s * 0.07, blood);
             break;
     }
