@@ -2,6 +2,7 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/net/NetRole.h"
+#include "game/bosses/BossJellyfishA.h"
 #include "game/controller/GameController.h"
 #include "game/framework/CreateInOrder.h"
 
@@ -13,6 +14,9 @@ BossTestWave::SendConstruct BossTestWave::sendConstruct = nullptr;
 float BossTestWave::waveZoom = 2.0f;
 OqaBase* BossTestWave::lastServerBoss = nullptr;
 OqaBase* BossTestWave::lastClientBoss = nullptr;
+
+// --- The jellyfish ---
+void BossTestWave::sendJellyfishConstruct(OqaBase* boss) { static_cast<BossJellyfishA*>(boss)->construct(); }
 
 void BossTestWave::local_showIntro() {
     bBossWave = true;
