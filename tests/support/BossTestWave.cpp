@@ -3,6 +3,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/net/NetRole.h"
 #include "game/bosses/BossCoopA.h"
+#include "game/bosses/BossJellyfishA.h"
 #include "game/controller/GameController.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/navigation/Navigator.h"
@@ -16,6 +17,9 @@ BossTestWave::SendConstruct BossTestWave::sendConstruct = nullptr;
 float BossTestWave::waveZoom = 2.0f;
 OqaBase* BossTestWave::lastServerBoss = nullptr;
 OqaBase* BossTestWave::lastClientBoss = nullptr;
+
+// --- The jellyfish ---
+void BossTestWave::sendJellyfishConstruct(OqaBase* boss) { static_cast<BossJellyfishA*>(boss)->construct(); }
 
 void BossTestWave::local_showIntro() {
     bBossWave = true;

@@ -30,6 +30,9 @@ public:
     static OqaBase* lastServerBoss;
     static OqaBase* lastClientBoss;
 
+    // The jellyfish fight, as its level spawner sends it.
+    static void sendJellyfishConstruct(OqaBase* boss);
+
     BossTestWave() = default;
     // A boss wave, then the zoom.
     void local_showIntro() override;
