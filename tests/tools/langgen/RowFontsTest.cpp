@@ -35,6 +35,7 @@
 #include "menu/MenuItem.h"
 #include "support/GraphicsScene.h"
 #include "support/MenuFrameRig.h"
+#include "tools/langgen/RowWidthRules.h"
 #include "tools/langgen/RowProfile.h"
 
 namespace {
@@ -178,9 +179,6 @@ struct WidthDisplay {
     WidthFit fit;
     float room;
 };
-
-// A fitted text may be squeezed to 0.7 of its width, no less.
-constexpr float FITTED_SQUEEZE = 0.7f;
 
 const WidthDisplay WIDTH_DISPLAYS[] = {
     {"unlockable names on their panel", 748, 810, 2, &Global::fontMedium, WidthFit::FITTED, 224.0f},
