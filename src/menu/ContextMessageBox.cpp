@@ -35,7 +35,7 @@ void ContextMessageBox::build() {
     // No answer yet.
     writeResult(-1);
 
-    // The message wrapped to three quarters of the screen, lines 1.25 font
+    // The message wrapped to a share of the screen, lines 1.25 font
     // heights apart. Without fonts (no data set) the texts are left out.
     FontQuad* medium = GLOBAL ? GLOBAL->fontMedium : nullptr;
     FontQuad* large = GLOBAL ? GLOBAL->fontLarge : nullptr;
@@ -44,7 +44,7 @@ void ContextMessageBox::build() {
     const int lineStep = medium ? static_cast<int>(static_cast<float>(medium->fontHeightRaw) * 1.25f) : 0;
     const float step = static_cast<float>(lineStep);
     std::unique_ptr<TextParagraph> paragraph;
-    if (medium) paragraph = std::make_unique<TextParagraph>(message, medium, 0.75f * screenWidth, step);
+    if (medium) paragraph = std::make_unique<TextParagraph>(message, medium, MESSAGE_WIDTH_SHARE * screenWidth, step);
     const bool bTitle = !title.empty() && large;
     const float titleHeight = bTitle ? static_cast<float>(large->fontHeightRaw) : 0.0f;
 

@@ -14,6 +14,9 @@ class MenuButton;
 
 class ContextMessageBox : public ContextMenu {
 public:
+    // The message wraps at this share of the screen's width.
+    static constexpr float MESSAGE_WIDTH_SHARE = 0.75f;
+
     std::wstring title;
     // May hold the paragraph markup: '|' breaks the line, colour marks.
     std::wstring message;

@@ -6,6 +6,7 @@
 #include "app/Global.h"
 #include "engine/core/Oqa.h"
 #include "engine/gfx/OqaGraphics.h"
+#include "engine/net/OqaNetwork.h"
 #include "game/framework/GameContextMain.h"
 #include "menu/ContextLanguageSelect.h"
 #include "support/PngFile.h"
@@ -60,8 +61,20 @@ MainMenuFrameRig::~MainMenuFrameRig() {
     delete GLOBAL;
     GLOBAL = nullptr;
     rig.global = nullptr;
+    // After the application object, whose screens may hold network roles.
+    if (network) {
+        engine.pNetwork = nullptr;
+        network.reset();
+    }
     engine.pInput = nullptr;
     engine.pPointerEventManager = nullptr;
+}
+
+void MainMenuFrameRig::holdNetwork() {
+    if (network) return;
+    network = std::make_unique<OqaNetwork>();
+    network->bEmulateLocalhost = true;
+    rig.engine().pNetwork = network.get();
 }
 
 Context* MainMenuFrameRig::active() const { return rig.global->getActiveScreen(); }
@@ -74,6 +87,7 @@ void MainMenuFrameRig::frames(int count, double delta) {
         ++engine.frameCount;
         engine.frameLimiter.previousFrameTime = engine.frameLimiter.frameTime;
         engine.frameLimiter.frameTime += delta;
+        if (network) LoaderRig::now += delta;
         input.update();
         Context* root = rig.global->getRootContext();
         root->tickContext(0.0, 0.0);
@@ -102,6 +116,14 @@ void MainMenuFrameRig::click(float x, float y, int settleFrames) {
     button.type = SDL_MOUSEBUTTONUP;
     SDL_PushEvent(&button);
     frames(settleFrames);
+}
+
+void MainMenuFrameRig::pressKey(int key) {
+    // The rig reads no keyboard: the key is set as the input service would set it.
+    input.keyState[key] = 1;
+    frames(1);
+    input.keyState[key] = 0;
+    frames(1);
 }
 
 GraphicsScene::Snapshot MainMenuFrameRig::draw(const char* png) {

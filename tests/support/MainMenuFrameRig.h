@@ -9,6 +9,9 @@
 //   MainMenuFrameRig app;
 //   app.click(0.0f, -150.0f);          // Options... on the main menu
 //   GraphicsScene::Snapshot frame = app.draw("options.png");
+//
+// A game started from the menus needs the network service: holdNetwork().
+#include <memory>
 #include <typeinfo>
 
 #include "app/AppEntry.h"
@@ -18,6 +21,8 @@
 #include "support/GraphicsScene.h"
 #include "support/LoaderRig.h"
 
+class OqaNetwork;
+
 struct MainMenuFrameRig {
     // Declared first, so that it goes last: by then the engine and the
     // application object are gone and it has nothing left to delete.
@@ -25,6 +30,8 @@ struct MainMenuFrameRig {
     LoaderRig rig{LoaderRig::Languages{-1, 0, L""}};
     OqaInput input;
     PointerEventManager pointerEvents;
+    // Held from holdNetwork() on.
+    std::unique_ptr<OqaNetwork> network;
 
     MainMenuFrameRig() : MainMenuFrameRig(nullptr) {}
     // beforeLoading runs once the application object is made, before the
@@ -43,6 +50,11 @@ struct MainMenuFrameRig {
     MainMenuFrameRig(const MainMenuFrameRig&) = delete;
     MainMenuFrameRig& operator=(const MainMenuFrameRig&) = delete;
 
+    // The network service, over the in-memory localhost, for the games the
+    // menus start. From then on the clock moves with the frames, since the
+    // network roles keep time by it.
+    void holdNetwork();
+
     Context* active() const;
     // Frames of the program: the queue's events, the input, the screen
     // stack's tick and the pick under the pointer; delta seconds each.
@@ -53,6 +65,8 @@ struct MainMenuFrameRig {
     // The mouse moves there and clicks, a frame down and a frame up; then
     // the frames that let the next screen come in.
     void click(float x, float y, int settleFrames = 20);
+    // The key goes down for a frame, then up for one.
+    void pressKey(int key);
     // The screen stack drawn, saved for review and read back.
     GraphicsScene::Snapshot draw(const char* png);
 

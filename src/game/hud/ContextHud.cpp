@@ -467,7 +467,7 @@ void ContextHud::renderScoreboard(FontQuad* font) {
               Vector(static_cast<float>(d), 1.0f, 1.0f), Renderable::SCALE_PLAIN);
 
     // The column title.
-    const float nameX = dF * static_cast<float>(W2 - 1) - 200.0f * dF;
+    const float nameX = dF * static_cast<float>(W2 - 1) - SCOREBOARD_WIDTH * dF;
     const float valueX = dF * static_cast<float>(W2 - 1);
     static const int titles[3] = {TEXT_SCORE, TEXT_LIVES, TEXT_PING};
     stampText(font, 0x7FF0A800u, nearAlign() | 1, text(titles[scoreboardColumn]),

@@ -36,6 +36,9 @@ class ContextHud : public Context {
 public:
     // Messenger numbers of the game's messages (PlayField::showMessage).
     enum { MESSENGER_1 = 1, MESSENGER_2 = 2, MESSENGER_3 = 3, MESSENGER_TIP = 9 };
+    // The scoreboard's names start this far in from the screen's edge; its
+    // column title stands there too.
+    static constexpr float SCOREBOARD_WIDTH = 200.0f;
 
     // Message lines 1-3 and the tip line; they never delete themselves.
     TextDisplay messageLine1;

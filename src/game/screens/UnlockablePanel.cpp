@@ -93,15 +93,15 @@ void UnlockablePanel::onStateTimeout() {
 
     // Title, squeezed into the panel.
     auto* titleLabel = new TextLabel(title, findPanelFont(L"fontMedium"), GOLD, x, y + 120.0f, z);
-    titleLabel->fitToWidth(224.0f, true);
+    titleLabel->fitToWidth(NAME_WIDTH, true);
     titleLabel->flags = 0x15;
     appendChild(titleLabel);
 
-    // Description, wrapped at 220.
+    // Description, wrapped.
     TextLabel layout(hint, findPanelFont(L"fontSmall"), GOLD, x, y + 25.0f, z);
     layout.flags = 0x14;
     layout.bShadow = 0;
-    appendChild(new TextBlockLabel(layout, 220.0f, -1.0f));
+    appendChild(new TextBlockLabel(layout, HINT_WIDTH, -1.0f));
 
     // The price while locked.
     if (state == STATE_TOO_DEAR || state == STATE_AFFORDABLE) {

@@ -14,6 +14,9 @@ class ProfileData;
 class UnlockablePanel : public MenuElement {
 public:
     enum PanelState { STATE_TOO_DEAR = 1, STATE_AFFORDABLE = 2, STATE_OWNED = 3 };
+    // The name is squeezed to NAME_WIDTH, the hint wrapped at HINT_WIDTH.
+    static constexpr float NAME_WIDTH = 224.0f;
+    static constexpr float HINT_WIDTH = 220.0f;
 
     // A child of the panel while in STATE_AFFORDABLE; null otherwise.
     MenuButton* buyButton = nullptr;

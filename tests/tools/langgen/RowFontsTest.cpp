@@ -20,6 +20,7 @@
 #include "engine/language/Language.h"
 #include "fx/TextLine.h"
 #include "fx/TextParagraph.h"
+#include "game/screens/UnlockablePanel.h"
 #include "platform/WideText.h"
 #include "menu/ContextAdvancedGraphics.h"
 #include "menu/ContextControls.h"
@@ -38,6 +39,7 @@
 #include "support/GraphicsScene.h"
 #include "support/MenuFrameRig.h"
 #include "tools/langgen/RowProfile.h"
+#include "tools/langgen/RowWidthRules.h"
 
 namespace {
 
@@ -228,12 +230,9 @@ struct WidthDisplay {
     float room;
 };
 
-// A fitted text may be squeezed to 0.7 of its width, no less.
-constexpr float FITTED_SQUEEZE = 0.7f;
-
 const WidthDisplay WIDTH_DISPLAYS[] = {
-    {"unlockable names on their panel", 748, 810, 2, &Global::fontMedium, WidthFit::FITTED, 224.0f},
-    {"unlockable hints", 749, 811, 2, &Global::fontSmall, WidthFit::WRAPPED, 220.0f},
+    {"unlockable names on their panel", 748, 810, 2, &Global::fontMedium, WidthFit::FITTED, UnlockablePanel::NAME_WIDTH},
+    {"unlockable hints", 749, 811, 2, &Global::fontSmall, WidthFit::WRAPPED, UnlockablePanel::HINT_WIDTH},
     {"medal names", 824, 836, 1, &Global::fontMedium, WidthFit::ONE_LINE, 800.0f},
     {"medal hints", 837, 849, 1, &Global::fontSmall, WidthFit::ONE_LINE, 800.0f},
     {"story intro's heading", 720, 720, 1, &Global::fontLarge, WidthFit::ONE_LINE, 800.0f},
