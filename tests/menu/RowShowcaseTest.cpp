@@ -342,19 +342,22 @@ INSTANTIATE_TEST_SUITE_P(French, RowShowcase,
                          testing::Values(ShowcaseRow{"french", 1, 0.0f, 150.0f, {L"Q", L"D", L"Z", L"S"},
                                                      {L"Quilvane (Fran\u00e7ais)"}, L"Chapitre 1", L"Vague 1",
                                                      L"ESPACE"}),
-                         [](const testing::TestParamInfo<ShowcaseRow>& info) { return std::string("Row"); });
+                         [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });
 
 INSTANTIATE_TEST_SUITE_P(Italian, RowShowcase,
                          testing::Values(ShowcaseRow{"italian", 3, -100.0f, 50.0f, {L"A", L"D", L"W", L"S"},
-                                                     {L"Quilvane (Italiano)"}}),
-                         [](const testing::TestParamInfo<ShowcaseRow>& info) { return std::string("Row"); });
+                                                     {L"Quilvane (Italiano)"}, L"Capitolo 1", L"Ondata 1",
+                                                     L"SPAZIO"}),
+                         [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });
 
 INSTANTIATE_TEST_SUITE_P(Spanish, RowShowcase,
                          testing::Values(ShowcaseRow{"spanish", 4, 0.0f, 50.0f, {L"A", L"D", L"W", L"S"},
-                                                     {L"Quilvane (Espa\u00f1ol)"}}),
+                                                     {L"Quilvane (Espa\u00f1ol)"}, L"Cap\u00edtulo 1", L"Oleada 1",
+                                                     L"ESPACIO"}),
                          [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });
 
 INSTANTIATE_TEST_SUITE_P(German, RowShowcase,
                          testing::Values(ShowcaseRow{"german", 2, 100.0f, 150.0f, {L"A", L"D", L"W", L"S"},
-                                                     {L"Quilvane (Deutsch)"}}),
-                         [](const testing::TestParamInfo<ShowcaseRow>& info) { return std::string("Row"); });
+                                                     {L"Quilvane (Deutsch)"}, L"Kapitel 1", L"Welle 1",
+                                                     L"LEERTASTE"}),
+                         [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });
