@@ -113,6 +113,9 @@ TEST(LanguageSelect, DetectsTheSystemLanguageAmongTheEnabledRows) {
          "Found match."},
         {"it_IT.UTF-8", L"", 3, "autodetectLanguage(): Trying to autodetect system language 'it'...", "Found match."},
         {"IT_IT", L"", 0, "autodetectLanguage(): Trying to autodetect system language 'IT'...", "Not found."},
+        {"pl_PL.UTF-8", L"", 5, "autodetectLanguage(): Trying to autodetect system language 'pl'...", "Found match."},
+        {"pl_PL.UTF-8", L"1111101111", 0, "autodetectLanguage(): Trying to autodetect system language 'pl'...",
+         "Not found."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tried);

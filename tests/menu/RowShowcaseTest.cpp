@@ -204,3 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Italian, RowShowcase,
                          testing::Values(ShowcaseRow{"italian", 3, -100.0f, 50.0f, {L"A", L"D", L"W", L"S"},
                                                      {L"Quilvane (Italiano)"}}),
                          [](const testing::TestParamInfo<ShowcaseRow>& info) { return std::string("Row"); });
+
+INSTANTIATE_TEST_SUITE_P(Polish, RowShowcase,
+                         testing::Values(ShowcaseRow{"polish", 5, 100.0f, 50.0f, {L"a", L"d", L"w", L"s"},
+                                                     {L"Quilvane (polski)"}}),
+                         [](const testing::TestParamInfo<ShowcaseRow>& info) { return std::string("Row"); });

@@ -4,7 +4,7 @@ namespace langgen {
 
 const RowProfile* findRowProfile(const std::string& code) {
     // Each translated row adds its profile here.
-    const RowProfile* const profiles[] = {&frenchRowProfile(), &italianRowProfile()};
+    const RowProfile* const profiles[] = {&frenchRowProfile(), &italianRowProfile(), &polishRowProfile()};
     for (const RowProfile* profile : profiles)
         if (profile->code == code) return profile;
     return nullptr;

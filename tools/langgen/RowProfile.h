@@ -80,5 +80,6 @@ const RowProfile* findRowProfile(const std::string& code);
 
 const RowProfile& frenchRowProfile();
 const RowProfile& italianRowProfile();
+const RowProfile& polishRowProfile();
 
 }  // namespace langgen
