@@ -356,3 +356,20 @@ TEST_F(GlobalTest, GermanNumbers) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
+
+// Polish: a plain space (U+0020) between groups of three digits.
+TEST_F(GlobalTest, PolishNumbers) {
+    rig.lang().setLanguage(5);
+    struct Case {
+        std::wstring actual;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {Global::formatThousands(1234567), L"1\u0020234\u0020567"},
+        {Global::formatThousands(999), L"999"},
+        {Global::formatThousands(1000), L"1 000"},
+        {rig.lang().formatText(643, Global::formatThousands(58023).c_str()),
+         L"Wysy\u0142anie danych o b\u0142\u0119dzie (58 023 bajt\u00F3w)."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+}

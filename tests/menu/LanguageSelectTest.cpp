@@ -115,6 +115,9 @@ TEST(LanguageSelect, DetectsTheSystemLanguageAmongTheEnabledRows) {
         {"IT_IT", L"", 0, "autodetectLanguage(): Trying to autodetect system language 'IT'...", "Not found."},
         {"es_ES.UTF-8", L"", 4, "autodetectLanguage(): Trying to autodetect system language 'es'...", "Found match."},
         {"ES", L"", 0, "autodetectLanguage(): Trying to autodetect system language 'ES'...", "Not found."},
+        {"pl_PL.UTF-8", L"", 5, "autodetectLanguage(): Trying to autodetect system language 'pl'...", "Found match."},
+        {"pl_PL.UTF-8", L"1111101111", 0, "autodetectLanguage(): Trying to autodetect system language 'pl'...",
+         "Not found."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tried);

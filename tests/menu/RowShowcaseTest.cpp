@@ -361,3 +361,8 @@ INSTANTIATE_TEST_SUITE_P(German, RowShowcase,
                                                      {L"Quilvane (Deutsch)"}, L"Kapitel 1", L"Welle 1",
                                                      L"LEERTASTE"}),
                          [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });
+
+INSTANTIATE_TEST_SUITE_P(Polish, RowShowcase,
+                         testing::Values(ShowcaseRow{"polish", 5, 100.0f, 50.0f, {L"a", L"d", L"w", L"s"},
+                                                     {L"Quilvane (polski)"}, L"Rozdzia\u0142 1", L"Fala 1", L"Spacja"}),
+                         [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });

@@ -10,6 +10,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/gfx/FontLanguage.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 
@@ -54,7 +55,8 @@ void loadDataSetResources() {
             }
             case ResourceManifest::FONT_PAGES: {
                 const ResourceManifest::FontPages& row = ResourceManifest::fontPages()[s.row];
-                std::wstring codePage = L"1252";
+                // The pages of the code page the fonts are built for.
+                std::wstring codePage = FontLanguage::getCodePage();
                 Loader::fontRes(row.resourceBase, L"", row.fontName, codePage);
                 break;
             }

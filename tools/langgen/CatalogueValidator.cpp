@@ -324,7 +324,7 @@ void checkFormats(const RowCheck& c, const char* rule) {
         const std::vector<std::string>* expected = exception != FORMAT_EXCEPTIONS.end() ? &exception->second : &english;
         if (c.profile) {
             auto own = c.profile->conversions.find(id);
-            expected = own != c.profile->conversions.end() ? &own->second : &english;
+            if (own != c.profile->conversions.end()) expected = &own->second;
         }
         const std::vector<std::string> found = findConversions(*t);
         if (found != *expected)

@@ -229,7 +229,7 @@ TEST(Language, EveryRowCarriesItsIdentityTexts) {
     }
     // Beyond the identity texts the rows without a file of their own read as English.
     for (int row = 2; row < Language::LANGUAGE_COUNT; ++row) {
-        if (row == 2 || row == 3 || row == 4) continue;  // German, Italian and Spanish have files of their own
+        if (row >= 2 && row <= 5) continue;  // German, Italian, Spanish and Polish have files of their own
         EXPECT_EQ(*lang.texts[row][14], L"Esc") << row;
         EXPECT_EQ(*lang.texts[row][8], L"") << row;
     }
@@ -407,6 +407,52 @@ TEST(Language, ItalianFormattedTexts) {
     EXPECT_NE(lang.getText(785).find(L"del 25% le apparizioni"), std::wstring::npos);
     EXPECT_NE(lang.getText(839).find(L"del 90% in"), std::wstring::npos);
     EXPECT_EQ(lang.getText(755).find(L'%'), std::wstring::npos);
+}
+
+// Polish: the letter keys in lower case, the named keys in sentence case,
+// "NIEZNANY" the one name in capitals.
+TEST(Language, PolishKeyNames) {
+    LanguageRig rig;
+    rig.lang().setLanguage(5);
+    struct Case {
+        int code;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {16, L"q"},           {17, L"w"},
+        {30, L"a"},           {32, L"d"},
+        {57, L"Spacja"},      {54, L"Prawy Shift"},
+        {157, L"Prawy Control"}, {184, L"Prawy Alt"},
+        {55, L"Num *"},       {74, L"Num -"},
+        {78, L"Num +"},       {1, L"Esc"},
+        {28, L"Enter"},       {40, L"'"},
+        {452, L"Lewy przycisk myszy"}, {272, L"(1) Guzik joysticka 0"},
+        {305, L"(2) Joystick w d\u00F3\u0142"}, {454, L"\u015Arodkowy przycisk myszy"},
+        {84, L"NIEZNANY-84"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keyName(rig, c.code), c.name) << c.code;
+}
+
+// Polish texts that take arguments, the speed test's one decimal, and
+// percent signs no one formats.
+TEST(Language, PolishFormattedTexts) {
+    LanguageRig rig;
+    Language& lang = rig.lang();
+    lang.setLanguage(5);
+    EXPECT_EQ(lang.formatText(470, L"Tester"), L"Witaj, Tester!");
+    EXPECT_EQ(lang.formatText(602, 20.0), L"Potrzeba co najmniej 20.0 klatek na sekund\u0119.");
+    EXPECT_EQ(lang.formatText(600, 57.3), L"\u015Arednia liczba klatek na sekund\u0119: 57.3");
+    EXPECT_EQ(lang.formatText(747, 5, 31), L"Odblokowa\u0142e\u015B 5 z 31");
+    EXPECT_EQ(lang.formatText(1438, 1), L"Rozdzia\u0142 1");
+    EXPECT_EQ(lang.formatText(1439, 1), L"Fala 1");
+    EXPECT_EQ(lang.formatText(657, L"Tester"), L"Gracz 'Tester' do\u0142\u0105czy\u0142 do gry.");
+    EXPECT_EQ(lang.formatText(1558, keyName(rig, 57).c_str(), keyName(rig, 28).c_str()),
+              L"Naci\u015Bnij \x1E{ffff00}Spacja\x1E{000001} lub \x1E{ffff00}Enter\x1E{000001}, aby otworzy\u0107 ogie\u0144.");
+    // Shown as they stand, through no formatter: the sign and the word after it.
+    EXPECT_NE(lang.getText(797).find(L"+10% do punktacji"), std::wstring::npos);
+    EXPECT_NE(lang.getText(803).find(L"+20% do punktacji"), std::wstring::npos);
+    EXPECT_NE(lang.getText(755).find(L"Pokazuje % obra\u017Ce\u0144"), std::wstring::npos);
+    EXPECT_EQ(lang.getText(1561), L"Rada: Unikasz przegrzania broni|obserwuj\u0105c wska\u017Anik w lewym g\u00F3rnym rogu.");
 }
 
 // French texts that take arguments: the no-break space before the marks, the

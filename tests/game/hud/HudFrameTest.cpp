@@ -426,3 +426,62 @@ TEST(HudFrame, SpanishBannersTipLineAndPausePanel) {
     EXPECT_TRUE(f.save(testOutputPath("hud-frame-spanish-pause.png")));
     language.setLanguage(0);
 }
+
+// Polish on the HUD's lines, in the fonts of code page 1250: the chapter and
+// wave banners, and the heat tip on the tip line, broken after "broni" by its
+// bar and only there.
+TEST(HudFrame, PolishBannersAndTheHeatTip) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(APP_DIR + "/QV5demo.dat.1250"));
+    ScopedFontLanguage polish(L"1250", L"No");
+    HudFrameRig f;
+    Language& language = *f.rig.language;
+    language.setLanguage(5);
+    ContextHud* hud = f.hud();
+    ASSERT_NE(hud, nullptr);
+    const std::wstring chapter = language.formatText(TEXT_CHAPTERX, 1);
+    const std::wstring wave = language.formatText(TEXT_WAVEX, 1);
+    const std::wstring tip = language.getText(TEXT_TIPHEAT);
+    EXPECT_EQ(chapter, L"Rozdzia\u0142 1");
+    EXPECT_EQ(wave, L"Fala 1");
+    hud->messageLine1.showText(chapter, 30.0);
+    hud->messageLine2.showText(wave, 30.0);
+    hud->messageLine9.showText(tip, 30.0);
+    // One label per line: up to "broni", then the rest below it.
+    std::vector<const TextLabel*> lines;
+    for (unsigned i = 0; i < hud->messageLine9.getChildCount(); ++i)
+        if (const auto* label = dynamic_cast<const TextLabel*>(hud->messageLine9.getChild(int(i)))) lines.push_back(label);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->text, L"Rada: Unikasz przegrzania broni");
+    EXPECT_EQ(lines[1]->text, L"obserwuj\u0105c wska\u017Anik w lewym g\u00F3rnym rogu.");
+    EXPECT_LT(lines[1]->position.y, lines[0]->position.y);
+    f.rig.step(100);
+    f.drawHud();
+    EXPECT_TRUE(f.save(testOutputPath("hud-frame-polish.png")));
+    EXPECT_GT(f.brightPixels(Box{-150, 85, 150, 130}), 100) << "chapter";
+    EXPECT_GT(f.brightPixels(Box{-150, 30, 150, 75}), 100) << "wave";
+    EXPECT_GT(f.brightPixels(Box{-200, -240, 200, -200}), 50) << "tip";
+}
+
+// The pause panel over a Polish game: its buttons in the row's words.
+TEST(HudFrame, PolishPausePanel) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(APP_DIR + "/QV5demo.dat.1250"));
+    ScopedFontLanguage polish(L"1250", L"No");
+    HudFrameRig f;
+    f.rig.language->setLanguage(5);
+    f.rig.step(20);
+    auto* server = dynamic_cast<PlayerInfo*>(f.rig.serverRoot()->playerInfoList->getChild(0));
+    ASSERT_NE(server, nullptr);
+    server->controls.newKey = DIK_ESCAPE;
+    f.rig.tickServerRoot();
+    server->controls.newKey = 0;
+    f.rig.step(10);
+    auto* pause = dynamic_cast<PauseOverlay*>(f.rig.clientRoot()->contextOverlay.get());
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->resumeButton->caption, L"Wzn\u00F3w gr\u0119");
+    EXPECT_EQ(pause->quitButton->caption, L"Zako\u0144cz gr\u0119");
+    f.draw();
+    EXPECT_TRUE(f.save(testOutputPath("hud-frame-polish-pause.png")));
+    EXPECT_GT(f.brightPixels(Box{-150, -60, 150, 60}), 200) << "pause panel";
+}

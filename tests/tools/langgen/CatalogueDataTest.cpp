@@ -155,8 +155,8 @@ TEST(CatalogueGenerator, GeneratesTheTables) {
              "    for (int id = 1; id <= 7; ++id) language.texts[row][id] = &texts[id - 1];\n}\n",
              "void fillLanguageNl(Language& language) {\n    fillRow(language, 9, TEXTS_en);\n"
              "    fillIdentity(language, 9, IDENTITY_nl);\n}\n",
-             "void fillLanguagePl(Language& language) {\n    fillRow(language, 5, TEXTS_en);\n"
-             "    fillIdentity(language, 5, IDENTITY_pl);\n}\n",
+             "void fillLanguageCs(Language& language) {\n    fillRow(language, 6, TEXTS_en);\n"
+             "    fillIdentity(language, 6, IDENTITY_cs);\n}\n",
          })
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     // Only rows without a file get one.

@@ -15,6 +15,7 @@
 #include "app/ResourceManifest.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/gfx/CodePageTables.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
@@ -36,8 +37,10 @@
 #include "menu/ContextSoundOptions.h"
 #include "menu/ContextTouchscreenSettings.h"
 #include "menu/MenuItem.h"
+#include "support/GlyphFont.h"
 #include "support/GraphicsScene.h"
 #include "support/MenuFrameRig.h"
+#include "support/PngFile.h"
 #include "tools/langgen/RowProfile.h"
 #include "tools/langgen/RowWidthRules.h"
 
@@ -214,6 +217,70 @@ TEST(RowGlyphs, ItalianAccentsAreComposedAndNothingLacksAGlyph) {
     }
 }
 
+// Polish: code page 1250 without composition. The Windows table, not ISO
+// 8859-2's, places the letters the two tables part on; the seventeen Polish
+// letters come from the 1250 pages, each its own glyph, none composed, and
+// drawn they carry marks their base letters lack; nothing of the row lacks a
+// glyph, and no capital N with acute is in it.
+TEST(RowGlyphs, PolishLettersComeFromThe1250Pages) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    ASSERT_TRUE(std::filesystem::exists(FONTS_APP_DIR + "/QV5demo.dat.1250"));
+    RowFonts fonts(5);
+    ASSERT_EQ(fonts.language.getText(3), L"1250");
+    ASSERT_EQ(fonts.language.getText(5), L"No");
+    const uint16_t* table = CodePageTables::find(L"1250");
+    ASSERT_NE(table, nullptr);
+    // (byte, code point): the Polish letters where 1250 has them, and what
+    // 1250 holds where ISO 8859-2 has them.
+    const std::pair<int, uint16_t> places[] = {
+        {0x8C, 0x015A}, {0x9C, 0x015B}, {0x8F, 0x0179}, {0x9F, 0x017A}, {0xA5, 0x0104}, {0xB9, 0x0105},
+        {0xA6, 0x00A6}, {0xB6, 0x00B6}, {0xAC, 0x00AC}, {0xBC, 0x013D}, {0xA1, 0x02C7}, {0xB1, 0x00B1},
+    };
+    for (const auto& [byte, codePoint] : places) EXPECT_EQ(table[byte], codePoint) << "byte " << byte;
+    const std::wstring letters = L"\u00D3\u00F3\u0104\u0105\u0106\u0107\u0118\u0119\u0141\u0142\u0144\u015A\u015B"
+                                 L"\u0179\u017A\u017B\u017C";
+    const std::wstring bases = L"OoAaCcEeLlnSsZzZz";
+    ASSERT_EQ(letters.size(), 17u);
+    std::set<uint32_t> characters;
+    for (int id = 0; id < Language::STRING_COUNT; ++id)
+        for (wchar_t c : *fonts.language.texts[5][id])
+            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    EXPECT_EQ(characters.count(0x0143), 0u) << "the row holds a capital N with acute";
+    for (const auto& [name, font] : fonts.textFonts()) {
+        ASSERT_NE(font, nullptr) << name;
+        std::set<const Quad*> own;
+        for (size_t i = 0; i < letters.size(); ++i) {
+            const FontSymbol* symbol = font->findSymbol(letters[i]);
+            ASSERT_TRUE(symbol && symbol->pBaseQuad) << name << " " << hexOf(letters[i]);
+            EXPECT_EQ(symbol->pAccentQuad, nullptr) << name << " " << hexOf(letters[i]) << " is composed";
+            EXPECT_NE(symbol->pBaseQuad, font->findSymbol(bases[i])->pBaseQuad) << name << " " << hexOf(letters[i]);
+            own.insert(symbol->pBaseQuad);
+        }
+        EXPECT_EQ(own.size(), 17u) << name;
+        for (uint32_t c : characters) EXPECT_TRUE(hasGlyph(*font, c)) << name << " has no glyph for " << hexOf(c);
+    }
+    for (uint32_t c : characters) {
+        if (isIconCode(static_cast<wchar_t>(c))) {
+            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
+        }
+    }
+    // Drawn in the large font: the letters with their marks light more pixels
+    // than their base letters, above the base letters' tops or beside them.
+    const auto litPixels = [&fonts](const std::wstring& text, const char* file) {
+        fonts.scene.beginFrame();
+        fonts.global.fontLarge->drawText(0xFFFFFFFFu, FontQuad::CENTER_X | FontQuad::CENTER_Y, text, Vector(0.0f, 0.0f, 0.0f));
+        const GraphicsScene::Snapshot frame = fonts.scene.snapshot();
+        if (file) EXPECT_TRUE(writePng(testOutputPath(file), frame.width, frame.height, frame.pixels));
+        int lit = 0;
+        for (uint32_t pixel : frame.pixels) lit += (redOf(pixel) + greenOf(pixel) + blueOf(pixel) > 300) ? 1 : 0;
+        return lit;
+    };
+    const int marked = litPixels(L"\u0104\u0105 \u015A\u015B \u0179\u017A", "polish-letters.png");
+    const int plain = litPixels(L"Aa Ss Zz", nullptr);
+    EXPECT_GT(plain, 100);
+    EXPECT_GT(marked, plain + 30);
+}
+
 namespace {
 
 enum class WidthFit { WRAPPED, FITTED, ONE_LINE };
@@ -300,6 +367,11 @@ TEST(RowWidths, FrenchTextsFitTheirRoom) {
 TEST(RowWidths, ItalianTextsFitTheirRoom) {
     if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
     expectRowTextsFitTheirRoom(3);
+}
+
+TEST(RowWidths, PolishTextsFitTheirRoom) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    expectRowTextsFitTheirRoom(5);
 }
 
 namespace {
@@ -520,4 +592,11 @@ TEST(RowWidths, GermanTextsFitTheirRoom) {
 TEST(RowMenuWidths, GermanCaptionsFitTheirButtonsAndTheScreen) {
     if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
     expectRowCaptionsFitTheirButtonsAndTheScreen(2);
+}
+
+TEST(RowMenuWidths, PolishCaptionsFitTheirButtonsAndTheScreen) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    // The fonts of the row's code page, as after the restart that takes it.
+    ScopedFontLanguage polish(L"1250", L"No");
+    expectRowCaptionsFitTheirButtonsAndTheScreen(5);
 }

@@ -141,6 +141,42 @@ const StillEnglishFamily GERMAN_STILL_ENGLISH[] = {
      {1245, 1262, 1305, 1384, 1386, 1412, 1483, 1583, 1584, 1605, 1608}, {1483, 1583, 1584, 1605, 1608}},
 };
 
+// The Polish row. Key names: DIK_NONE, the digits and punctuation, the common
+// English names, F1 to F15, the keypad's digits, the arrow icons and the rare
+// keys' English names; the media keys may stay English too. Credits: the names
+// and "--" but the translator's line. 1386 is a story line whose English is
+// the team's own: allowed, not required.
+const std::set<int> POLISH_KEY_NAMES_AS_ENGLISH =
+    stillEnglishRange({{14, 28}, {39, 42}, {52, 56}, {64, 66}, {69, 69}, {71, 86}, {88, 90}, {92, 96}, {98, 108},
+                       {110, 112}, {114, 116}, {118, 119}, {129, 129}, {132, 142}, {145, 145}});
+const std::set<int> POLISH_CREDITS_AS_ENGLISH =
+    stillEnglishRange({{850, 851}, {857, 857}, {859, 860}, {862, 862}, {864, 864}, {867, 885}, {887, 887}, {889, 1063}});
+const StillEnglishFamily POLISH_STILL_ENGLISH[] = {
+    {"metadata", 1, 7, 1, {4}, {4}, {4}},
+    {"key names", 12, 201, 85, POLISH_KEY_NAMES_AS_ENGLISH,
+     stillEnglishRange({{14, 28}, {39, 42}, {52, 56}, {64, 66}, {69, 69}, {71, 86}, {88, 90}, {92, 96}, {98, 119},
+                        {121, 122}, {124, 127}, {129, 129}, {132, 142}, {144, 148}, {156, 156}}),
+     stillEnglishRange({{14, 28}, {39, 42}, {52, 56}, {64, 66}, {69, 69}, {71, 86}, {88, 90}, {92, 96}, {98, 103},
+                        {110, 110}, {115, 115}, {119, 119}, {129, 129}, {132, 142}, {145, 145}})},
+    {"country names", 202, 442, 68,
+     {204, 208, 209, 213, 214, 215, 216, 221, 224, 225, 227, 230, 236, 237, 245, 270, 281, 282, 285, 286, 289,
+      291, 296, 299, 315, 323, 324, 326, 332, 335, 336, 340, 346, 347, 351, 352, 353, 359, 360, 361, 365, 366,
+      367, 368, 371, 373, 378, 381, 383, 385, 386, 389, 391, 396, 400, 403, 412, 414, 415, 416, 420, 422, 423,
+      430, 431, 439, 441, 442},
+     stillEnglishRange({{203, 442}}),
+     {}},
+    {"menus, options, network, career", 443, 849, 6, {498, 542, 554, 557, 558, 575}, {498, 542, 554, 557, 558, 575},
+     {498, 542, 554, 557, 558, 575}},
+    {"titles and credits", 850, 1063, 202, POLISH_CREDITS_AS_ENGLISH, POLISH_CREDITS_AS_ENGLISH,
+     stillEnglishRange({{850, 851}, {867, 885}})},
+    {"in-game names and HUD", 1064, 1149, 4, {1080, 1088, 1117, 1149}, {1080, 1088, 1117, 1149},
+     {1080, 1088, 1117, 1149}},
+    {"story lines, titles, bubbles and tips", 1150, 1570, 3, {1384, 1483}, {1384, 1386, 1483}, {1384, 1483}},
+    {"mobile, control method and description texts", 1571, 1628, 0, {}, {}, {}},
+    {"lobby texts", 1629, 1644, 16, stillEnglishRange({{1629, 1644}}), stillEnglishRange({{1629, 1644}}),
+     stillEnglishRange({{1629, 1644}})},
+};
+
 struct StillEnglishRow {
     const char* code;
     const StillEnglishFamily* families;
@@ -185,7 +221,8 @@ const StillEnglishFamily SPANISH_STILL_ENGLISH[] = {
 const StillEnglishRow STILL_ENGLISH_ROWS[] = {{"fr", FRENCH_STILL_ENGLISH, std::size(FRENCH_STILL_ENGLISH)},
                                               {"de", GERMAN_STILL_ENGLISH, std::size(GERMAN_STILL_ENGLISH)},
                                               {"it", ITALIAN_STILL_ENGLISH, std::size(ITALIAN_STILL_ENGLISH)},
-                                              {"es", SPANISH_STILL_ENGLISH, std::size(SPANISH_STILL_ENGLISH)}};
+                                              {"es", SPANISH_STILL_ENGLISH, std::size(SPANISH_STILL_ENGLISH)},
+                                              {"pl", POLISH_STILL_ENGLISH, std::size(POLISH_STILL_ENGLISH)}};
 
 const fs::path STILL_ENGLISH_DATA = fs::path(OQA_SOURCE_DIR) / "data" / "lang";
 
@@ -277,6 +314,26 @@ TEST(StillEnglish, TheSpanishListKeepsToItsDescription) {
     // No story line, bubble or tip stays English.
     for (int id : SPANISH_STILL_ENGLISH[6].listed) EXPECT_FALSE(id >= 1230 && id <= 1437) << id;
     for (int id : SPANISH_STILL_ENGLISH[6].listed) EXPECT_FALSE(id >= 1517 && id <= 1570) << id;
+}
+
+TEST(StillEnglish, ThePolishListKeepsToItsDescription) {
+    int total = 0;
+    for (const StillEnglishFamily& f : POLISH_STILL_ENGLISH) {
+        for (int id : f.listed) {
+            EXPECT_TRUE(id >= f.first && id <= f.last) << f.name << ": " << id;
+            EXPECT_TRUE(f.allowed.count(id)) << f.name << ": " << id << " may not stay English";
+        }
+        for (int id : f.required) EXPECT_TRUE(f.listed.count(id)) << f.name << ": " << id << " stays English";
+        total += static_cast<int>(f.listed.size());
+    }
+    // The families the description counts exactly: (family, count). The key
+    // names count DIK_NONE, which is empty and not listed; the story family
+    // counts 1386, which the row translates.
+    const std::pair<size_t, size_t> counted[] = {{0, 1}, {1, 84}, {2, 68}, {3, 6}, {4, 202},
+                                                 {5, 4}, {6, 2}, {7, 0}, {8, 16}};
+    for (const auto& [family, count] : counted)
+        EXPECT_EQ(POLISH_STILL_ENGLISH[family].listed.size(), count) << POLISH_STILL_ENGLISH[family].name;
+    EXPECT_EQ(total, 1 + 84 + 68 + 6 + 202 + 4 + 2 + 0 + 16);
 }
 
 // Every translated row file holds exactly its list; family counts printed
