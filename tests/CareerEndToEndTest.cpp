@@ -141,18 +141,17 @@ int redSwatchPixels(const EndToEnd::Picture& p) {
 }
 
 // The story's closing scenes, each shot once its first subtitle is up (two
-// lines of large white text along the bottom): the Earth, blue round the
-// fan at (100, 60), with feathers still hiding the sun's corner (the
-// device) or without them (the finale); the fan at work without the Earth;
-// the grey battleship before the yellow sun (the rematch).
+// lines of large white text along the bottom): feathers still hiding the
+// sun's corner (the device, whose random feathers may cover the Earth too);
+// the Earth, blue round the fan at (100, 60), without them (the finale); the
+// fan at work without the Earth; the grey battleship before the yellow sun
+// (the rematch).
 int earthPixels(const EndToEnd::Picture& p) {
     return countShotPixels(p, 60, 20, 140, 100, [](uint32_t c) { return shotBlue(c) > 150 && shotBlue(c) > shotRed(c) + 60; });
 }
 int featherPixels(const EndToEnd::Picture& p) { return brightShotPixels(p, -400, 120, -250, 240); }
 bool showsStorySubtitle(const EndToEnd::Picture& p) { return whiteShotPixels(p, -360, -235, 360, -100) > 1000; }
-bool showsDevice(const EndToEnd::Picture& p) {
-    return earthPixels(p) > 100 && featherPixels(p) > 1000 && showsStorySubtitle(p);
-}
+bool showsDevice(const EndToEnd::Picture& p) { return featherPixels(p) > 1000 && showsStorySubtitle(p); }
 bool showsFinale(const EndToEnd::Picture& p) {
     return earthPixels(p) > 100 && featherPixels(p) < 500 && showsStorySubtitle(p);
 }
