@@ -247,10 +247,7 @@ TEST_F(OptionsEndToEnd, SettingsSavedLanguageChosenAfterTheRestartAndOnlineHelpO
     // Options, Help, On-line help: the menus end. The German title
     // ("Einstellungen") is as wide as the advanced screens' English ones.
     ASSERT_TRUE(clickAt(0, MAIN_OPTIONS_Y));
-    ASSERT_TRUE(reach("Options", [](const EndToEnd::Picture& p) {
-        return hasScreenTitle(p) && !showsMenuTitle(p) && hasItemEdge(p, -127, 100) && hasItemEdge(p, -127, -150) &&
-               hasItemEdge(p, -79, MENU_BOTTOM_Y);
-    }));
+    ASSERT_TRUE(reach("Options", showsOptionsItems));
     ASSERT_TRUE(clickAt(0, OPTIONS_HELP_Y));
     ASSERT_TRUE(reach("Help", showsHelp));
     ASSERT_TRUE(clickAt(0, ONLINE_HELP_Y));

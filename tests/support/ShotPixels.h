@@ -79,11 +79,12 @@ inline bool hasScreenTitle(const EndToEnd::Picture& p) { return whiteShotPixels(
 inline bool wideTitle(const EndToEnd::Picture& p) { return whiteShotPixels(p, -250, 186, -150, 216) > 20; }
 
 // The options menu: its column of 256-wide buttons and the 160-wide Help
-// button at the bottom.
-inline bool showsOptions(const EndToEnd::Picture& p) {
-    return hasScreenTitle(p) && !wideTitle(p) && !showsMenuTitle(p) && hasItemEdge(p, -127, 100) &&
-           hasItemEdge(p, -127, -150) && hasItemEdge(p, -79, MENU_BOTTOM_Y);
+// button at the bottom; in English its title is a short one.
+inline bool showsOptionsItems(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && !showsMenuTitle(p) && hasItemEdge(p, -127, 100) && hasItemEdge(p, -127, -150) &&
+           hasItemEdge(p, -79, MENU_BOTTOM_Y);
 }
+inline bool showsOptions(const EndToEnd::Picture& p) { return showsOptionsItems(p) && !wideTitle(p); }
 
 // The career hub: its long title reaches further right than the other
 // screens' and no Fly Mission mode boxes stand in a column on the left.
