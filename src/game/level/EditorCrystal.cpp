@@ -22,6 +22,11 @@ EditorCrystal::EditorCrystal() {
 
 EditorCrystal::~EditorCrystal() = default;
 
+void EditorCrystal::render() {
+    A99Object::render();
+    if (const ActivationHelper* mark = disappearRail.get()) mark->draw(this);
+}
+
 void EditorCrystal::addPropertiesTo(PropertyContainer* container) {
     EditorObject::addPropertiesTo(container);
     container->appendChild(new PropertyReference<ActivationHelper>(L"disappearRail", 0, &disappearRail));

@@ -18,6 +18,9 @@ public:
     EditorCrystal();
     ~EditorCrystal() override;
 
+    // While editing, after EditorObject's drawing: the disappear mark's line
+    // to the rail.
+    void render() override;
     // After EditorObject's: "disappearRail".
     void addPropertiesTo(PropertyContainer* container) override;
     // A new Crystal made in the creation order, recorded under the spawn

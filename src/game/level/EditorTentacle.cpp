@@ -41,6 +41,12 @@ EditorTentacle::EditorTentacle() {
 
 EditorTentacle::~EditorTentacle() = default;
 
+void EditorTentacle::render() {
+    A99Object::render();
+    for (const ObjectRef<ActivationHelper>* rail : {&appearRail, &disappearRail})
+        if (const ActivationHelper* mark = rail->get()) mark->draw(this);
+}
+
 void EditorTentacle::addPropertiesTo(PropertyContainer* container) {
     EditorObject::addPropertiesTo(container);
     container->appendChild(new PropertyPointer(L"pRefQuad", Property::PROPERTY_RESOURCE,

@@ -38,6 +38,9 @@ public:
     EditorTentacle();
     ~EditorTentacle() override;
 
+    // While editing, after EditorObject's drawing: the appear and disappear
+    // marks' lines to the rail.
+    void render() override;
     // After EditorObject's: "pRefQuad", "pBezier", "appearRail",
     // "disappearRail", "movementSpeed", "movementAcceleration",
     // "recoverSpeedFraction", "painPause", "overallScaling",

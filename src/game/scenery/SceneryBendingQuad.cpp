@@ -121,7 +121,9 @@ void SceneryBendingQuad::rebuild() {
 
 bool SceneryBendingQuad::handleEvent(Event* event) {
     OqaInput* input = OQA->pInput;
-    if (event->type == EVENT_POINTER_HELD && input && input->isKeyPressed(DIK_B) && input->modifierState == 0) {
+    // Only a level being edited is bent; in a game the drag goes to the base, which edits nothing.
+    if (event->type == EVENT_POINTER_HELD && isEditing() && input && input->isKeyPressed(DIK_B) &&
+        input->modifierState == 0) {
         Context* context = findContext();
         if (context) {
             const Vector& prev = context->prevPointerPos;
@@ -134,7 +136,7 @@ bool SceneryBendingQuad::handleEvent(Event* event) {
             if (angle > PI) angle -= TWO_PI;
             baseBendAngle = angle;
         }
-        sendEvent(event->manager, EVENT_USER, this, this);
+        sendEvent(event->manager, EVENT_EDITED, this, this);
         return true;
     }
     return SceneryObject::handleEvent(event);

@@ -43,7 +43,7 @@ public:
 
     // Impulses advance and end; the lattice is rebuilt every tick.
     void tick(double time, double delta) override;
-    // Key B with the pointer held bends the picture.
+    // While a level is edited, key B with the pointer held bends the picture.
     bool handleEvent(Event* event) override;
     // A fresh lattice: 16 x 4 with the detail setting High, else 8 x 2.
     void netPostReplicate() override;

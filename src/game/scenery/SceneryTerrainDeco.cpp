@@ -160,7 +160,8 @@ bool SceneryTerrainDeco::handleEvent(Event* event) {
         bDestroyRequested = true;
         return SceneryObject::handleEvent(event);
     }
-    if (event->type != EVENT_KEY || !OQA->pInput) return SceneryObject::handleEvent(event);
+    // Outside editing the keys go to the base, which edits nothing.
+    if (event->type != EVENT_KEY || !OQA->pInput || !isEditing()) return SceneryObject::handleEvent(event);
 
     OqaInput* input = OQA->pInput;
     const int modifiers = input->modifierState;

@@ -65,7 +65,8 @@ public:
 
     // The skin draws itself.
     void render() override;
-    // The terrain's deletion removes the decoration; the editor's keys edit it.
+    // The terrain's deletion removes the decoration; while a level is edited
+    // the editor's keys edit it.
     bool handleEvent(Event* event) override;
     // A fresh skin.
     void netPostReplicate() override;

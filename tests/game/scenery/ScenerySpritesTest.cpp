@@ -1,20 +1,29 @@
 // The animated and the bending scenery sprites: the studio-logo default,
 // the corona's turn and its Low-detail hiding, the bending lattice's two
-// sizes, straight and bent layouts, and bend impulses that add up and end
-// after 1 / rate.
+// sizes, straight and bent layouts, bend impulses that add up and end
+// after 1 / rate, and the B drag that bends only a level being edited.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "app/GodCoronaSkin.h"
+#include "engine/core/KeyCodes.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/core/object/Event.h"
 #include "engine/gfx/Quad.h"
+#include "game/level/ContextParallaxLayer.h"
+#include "game/level/EditorLevel.h"
 #include "game/paths/MeshSkin.h"
 #include "game/scenery/SceneryAnimatedQuad.h"
 #include "game/scenery/SceneryBendingQuad.h"
+#include "support/SessionInput.h"
 #include "support/ShipRig.h"
+#include "support/TestLevel.h"
 
 namespace {
 
@@ -114,6 +123,68 @@ TEST(SceneryBendingQuad, ImpulsesAddUpAndEndAfterOneOverRate) {
     EXPECT_EQ(w.impulsesOf(timed), 0);
     // Without impulses the lattice is back to its plain shape.
     EXPECT_FLOAT_EQ(timed.getMesh()->scaleA[7], 1.0f);
+}
+
+// A pointer drag with B held turns the bend by the change of direction seen
+// from the sprite, wrapped into -pi..pi, and rebuilds the lattice; in a game
+// it is scenery the drag must not change.
+TEST(SceneryBendingQuad, BDragBendsOnlyWhileEditing) {
+    SpriteWorld w;
+    SessionInput session{w.rig.user.logged.engine};
+    OqaInput* input = session.input.get();
+    const struct {
+        bool bEditing;
+        float before;
+        Vector from, to;
+        bool bConsumed;
+        float after;
+        // Last column's top knot, or NaN when not checked.
+        float topX, topY;
+    } cases[] = {
+        {true, 0.0f, {10, 0, 0}, {0, 10, 0}, true, 1.5707964f, 2.185916f, 10.185916f},
+        {true, 3.0f, {0, 10, 0}, {-10, 0, 0}, true, -1.7123890f, NAN, NAN},
+        {true, -3.0f, {0, 10, 0}, {10, 0, 0}, true, 1.7123890f, NAN, NAN},
+        {false, 0.0f, {10, 0, 0}, {0, 10, 0}, false, 0.0f, NAN, NAN},
+        {false, 3.0f, {0, 10, 0}, {-10, 0, 0}, false, 3.0f, NAN, NAN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bEditing << " " << c.before);
+        std::unique_ptr<EditingScope> editing;
+        std::unique_ptr<EditorLevel> game;
+        if (c.bEditing) {
+            editing = std::make_unique<EditingScope>();
+        } else {
+            game = std::make_unique<EditorLevel>();
+            game->local_buildLevelStructure();
+        }
+        EditorLevel* level = c.bEditing ? editing->level : game.get();
+        ContextParallaxLayer* front = level->layers[EditorLevel::LAYER_FRONT].get();
+        auto* sprite = new SceneryBendingQuad();
+        sprite->pRefQuad = w.polyp;
+        sprite->netPostReplicate();
+        front->appendChild(sprite);
+        sprite->baseBendAngle = c.before;
+        front->prevPointerPos = c.from;
+        front->pointerPos = c.to;
+        front->pointerDelta = c.to - c.from;
+        std::memset(input->keyState, 0, sizeof input->keyState);
+        input->keyState[DIK_B] = 1;
+        input->modifierState = 0;
+
+        Event event;
+        event.type = EVENT_POINTER_HELD;
+        event.target = sprite;
+        EXPECT_EQ(sprite->handleEvent(&event), c.bConsumed);
+        EXPECT_NEAR(sprite->baseBendAngle, c.after, 1e-5f);
+        EXPECT_EQ(sprite->position, Vector());
+        EXPECT_EQ(sprite->rotation, Vector());
+        EXPECT_EQ(sprite->scale, Vector(1, 1, 1));
+        if (!std::isnan(c.topX)) {
+            EXPECT_NEAR(sprite->getMesh()->knotAt(0, 15).x, c.topX, 1e-3f);
+            EXPECT_NEAR(sprite->getMesh()->knotAt(0, 15).y, c.topY, 1e-3f);
+        }
+        std::memset(input->keyState, 0, sizeof input->keyState);
+    }
 }
 
 TEST(SceneryAnimatedQuad, TurnsOnlyWhenVisibleAndWithARate) {

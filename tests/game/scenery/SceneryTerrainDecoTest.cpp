@@ -1,7 +1,8 @@
 // Terrain decorations on a small terrain: the skinFlags table on knot
 // positions, the slope, depth and end-of-terrain cases, placement with the
 // terrain, culling to the visible segments, a skin outliving its decoration,
-// the sway of the mesh kind, the editor keys and the lattice clamp.
+// the sway of the mesh kind, the editor keys (which edit nothing in a game)
+// and the lattice clamp.
 #include "game/scenery/SceneryTerrainDeco.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,14 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Matrix.h"
 #include "engine/gfx/Quad.h"
+#include "game/editor/ContextEditor.h"
+#include "game/level/EditorLevel.h"
 #include "game/level/EditorTerrain.h"
 #include "game/scenery/SceneryTerrainDecoMesh.h"
 #include "game/scenery/SceneryTerrainDecoSkin.h"
 #include "support/SessionInput.h"
 #include "support/ShipRig.h"
+#include "support/TestLevel.h"
 
 namespace {
 
@@ -63,8 +67,8 @@ struct DecoWorld {
         return deco;
     }
 
-    // One frame with these keys held (down when not held before).
-    void keys(SceneryTerrainDeco& deco, std::initializer_list<int> held, int modifiers = 0) {
+    // One frame with these keys held (down when not held before); consumed.
+    bool keys(SceneryTerrainDeco& deco, std::initializer_list<int> held, int modifiers = 0) {
         std::memcpy(input->previousKeyState, input->keyState, sizeof input->keyState);
         std::memset(input->keyState, 0, sizeof input->keyState);
         for (int key : held) input->keyState[key] = 1;
@@ -72,7 +76,7 @@ struct DecoWorld {
         Event event;
         event.type = EVENT_KEY;
         event.target = &deco;
-        deco.handleEvent(&event);
+        return deco.handleEvent(&event);
     }
 };
 
@@ -286,8 +290,12 @@ TEST(SceneryTerrainDecoMesh, TipsSwayRootsStayLowKeepsTheRestShape) {
 
 TEST(SceneryTerrainDeco, EditorKeys) {
     DecoWorld w;
+    EditingScope editing;
     auto deco = w.make(0x0, 6, 2);
-    const int NONE = 0, SHIFT = 1;
+    const int NONE = 0, SHIFT = 1, CTRL = 2;
+    // Ctrl+T hands the inspector the terrain.
+    EXPECT_TRUE(w.keys(*deco, {DIK_T, DIK_LCONTROL}, CTRL));
+    EXPECT_EQ(editing.editor()->editedObject.get(), w.terrain);
     // Z: none -> 0x8 -> 0x10 -> both -> none.
     const int32_t profiles[] = {0x8, 0x10, 0x18, 0x0};
     for (int32_t expected : profiles) {
@@ -335,6 +343,32 @@ TEST(SceneryTerrainDeco, EditorKeys) {
         EXPECT_EQ(deco->skinSegmentsX, expected);
     }
     EXPECT_EQ(skinOf(*deco)._knotsX, 4);
+}
+
+// In a game a decoration is scenery the keys must not change.
+TEST(SceneryTerrainDeco, EditorKeysEditNothingInAGame) {
+    DecoWorld w;
+    ASSERT_EQ(EditorLevel::theLevel, nullptr);
+    auto deco = w.make(0x0, 6, 2);
+    const struct {
+        std::initializer_list<int> keys;
+        int modifiers;
+    } presses[] = {
+        {{DIK_T, DIK_LCONTROL}, 2}, {{DIK_Z}, 0}, {{DIK_X}, 0}, {{DIK_C}, 0}, {{DIK_W}, 0},
+        {{DIK_W, DIK_LSHIFT}, 1},   {{DIK_S}, 0}, {{DIK_S, DIK_LSHIFT}, 1},   {{DIK_Q}, 0}, {{DIK_A}, 0},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(*p.keys.begin());
+        w.keys(*deco, {});
+        EXPECT_FALSE(w.keys(*deco, p.keys, p.modifiers));
+        EXPECT_EQ(deco->skinFlags, 0x0);
+        EXPECT_FLOAT_EQ(deco->skinNudge.y, 0.0f);
+        EXPECT_FLOAT_EQ(deco->skinNudgeAbs.y, 0.0f);
+        EXPECT_EQ(deco->skinSegmentsX, 6);
+        EXPECT_EQ(skinOf(*deco)._knotsX, 6);
+        EXPECT_NEAR(skinOf(*deco).knotAt(1, 0).y, 0.0f, 1e-4f);
+        EXPECT_FALSE(deco->bDestroyRequested);
+    }
 }
 
 TEST(SceneryTerrainDeco, FewerThanTwoColumnsOrRowsBecomeTwo) {
