@@ -214,3 +214,9 @@ INSTANTIATE_TEST_SUITE_P(German, RowShowcase,
                          testing::Values(ShowcaseRow{"german", 2, 100.0f, 150.0f, {L"A", L"D", L"W", L"S"},
                                                      {L"Quilvane (Deutsch)"}}),
                          [](const testing::TestParamInfo<ShowcaseRow>& info) { return std::string("Row"); });
+
+INSTANTIATE_TEST_SUITE_P(Russian, RowShowcase,
+                         testing::Values(ShowcaseRow{"russian", 7, 0.0f, -50.0f, {L"A", L"D", L"W", L"S"},
+                                                     {L"Quilvane (\u0420\u0443\u0441\u0441\u043a\u0438\u0439 "
+                                                      L"\u044f\u0437\u044b\u043a)"}}),
+                         [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });
