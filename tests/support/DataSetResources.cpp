@@ -13,7 +13,7 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 
-void loadDataSetResources() {
+void loadDataSetResources(const std::wstring& fontCodePage) {
     for (const ResourceManifest::Step& s : ResourceManifest::steps()) {
         switch (s.kind) {
             case ResourceManifest::PICTURE: {
@@ -54,7 +54,7 @@ void loadDataSetResources() {
             }
             case ResourceManifest::FONT_PAGES: {
                 const ResourceManifest::FontPages& row = ResourceManifest::fontPages()[s.row];
-                std::wstring codePage = L"1252";
+                std::wstring codePage = fontCodePage;
                 Loader::fontRes(row.resourceBase, L"", row.fontName, codePage);
                 break;
             }

@@ -35,7 +35,8 @@ public:
     ResourceManager resources;
     FontQuad* rigFont = nullptr;
 
-    explicit HudFrameRig(int32_t gameType = 0);
+    // The fonts are built from the pages of the code page given.
+    explicit HudFrameRig(int32_t gameType = 0, const wchar_t* fontCodePage = L"1252");
     ~HudFrameRig();
 
     GameController* gc() const;
