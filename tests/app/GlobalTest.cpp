@@ -198,6 +198,21 @@ TEST_F(GlobalTest, SpanishNumbers) {
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
 
+// Russian: "," between groups of three digits, "." before the tenths.
+TEST_F(GlobalTest, RussianNumbers) {
+    rig.lang().setLanguage(7);
+    struct Case {
+        std::wstring actual;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {Global::formatThousands(1234567), L"1,234,567"},
+        {Global::formatThousands(999), L"999"},
+        {Global::formatTenths(125), L"12.5%"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+}
+
 TEST_F(GlobalTest, TableArcsine) {
     struct Case {
         float x;

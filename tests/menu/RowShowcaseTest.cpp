@@ -366,3 +366,11 @@ INSTANTIATE_TEST_SUITE_P(Polish, RowShowcase,
                          testing::Values(ShowcaseRow{"polish", 5, 100.0f, 50.0f, {L"a", L"d", L"w", L"s"},
                                                      {L"Quilvane (polski)"}, L"Rozdzia\u0142 1", L"Fala 1", L"Spacja"}),
                          [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });
+
+INSTANTIATE_TEST_SUITE_P(Russian, RowShowcase,
+                         testing::Values(ShowcaseRow{"russian", 7, 0.0f, -50.0f, {L"A", L"D", L"W", L"S"},
+                                                     {L"Quilvane (\u0420\u0443\u0441\u0441\u043a\u0438\u0439 "
+                                                      L"\u044f\u0437\u044b\u043a)"},
+                                                     L"\u0413\u043b\u0430\u0432\u0430 1", L"\u0412\u043e\u043b\u043d\u0430 1",
+                                                     L"\u041f\u0440\u043e\u0431\u0435\u043b"}),
+                         [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });

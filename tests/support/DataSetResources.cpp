@@ -14,7 +14,7 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 
-void loadDataSetResources() {
+void loadDataSetResources(const std::wstring& fontCodePage) {
     for (const ResourceManifest::Step& s : ResourceManifest::steps()) {
         switch (s.kind) {
             case ResourceManifest::PICTURE: {
@@ -55,8 +55,9 @@ void loadDataSetResources() {
             }
             case ResourceManifest::FONT_PAGES: {
                 const ResourceManifest::FontPages& row = ResourceManifest::fontPages()[s.row];
-                // The pages of the code page the fonts are built for.
-                std::wstring codePage = FontLanguage::getCodePage();
+                // The pages of the code page asked for, or of the one the
+                // fonts are built for.
+                std::wstring codePage = fontCodePage.empty() ? FontLanguage::getCodePage() : fontCodePage;
                 Loader::fontRes(row.resourceBase, L"", row.fontName, codePage);
                 break;
             }

@@ -25,7 +25,7 @@ const char* const HUD_FRAME_WINDOW_CONFIG =
 
 }  // namespace
 
-HudFrameRig::HudFrameRig(int32_t gameType)
+HudFrameRig::HudFrameRig(int32_t gameType, const wchar_t* fontCodePage)
     : rig(GameRig::Setup{.gameType = gameType, .bShellController = false, .joinFrames = 0}) {
     Oqa& engine = rig.engine;
     SDL_InitSubSystem(SDL_INIT_VIDEO);
@@ -43,7 +43,7 @@ HudFrameRig::HudFrameRig(int32_t gameType)
     engine.pResourceManager = &resources;
     rigFont = GLOBAL->fontSmall;
     GLOBAL->rootContainer = new OqaBase();
-    loadDataSetResources();
+    loadDataSetResources(fontCodePage);
     rig.stepUntilJoined(rig.client);
 }
 

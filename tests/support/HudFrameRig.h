@@ -35,7 +35,9 @@ public:
     ResourceManager resources;
     FontQuad* rigFont = nullptr;
 
-    explicit HudFrameRig(int32_t gameType = 0);
+    // The fonts are built from the pages of the code page given, by default
+    // from those of the code page the fonts are built for.
+    explicit HudFrameRig(int32_t gameType = 0, const wchar_t* fontCodePage = L"");
     ~HudFrameRig();
 
     GameController* gc() const;

@@ -229,7 +229,7 @@ TEST(Language, EveryRowCarriesItsIdentityTexts) {
     }
     // Beyond the identity texts the rows without a file of their own read as English.
     for (int row = 2; row < Language::LANGUAGE_COUNT; ++row) {
-        if (row >= 2 && row <= 5) continue;  // German, Italian, Spanish and Polish have files of their own
+        if ((row >= 2 && row <= 5) || row == 7) continue;  // the rows with files of their own
         EXPECT_EQ(*lang.texts[row][14], L"Esc") << row;
         EXPECT_EQ(*lang.texts[row][8], L"") << row;
     }
@@ -549,4 +549,75 @@ TEST(Language, GermanFormattedTexts) {
     EXPECT_EQ(lang.formatText(1439, 1), L"Welle 1");
     EXPECT_EQ(lang.getText(838), L"Verliehen f\u00FCr 90% gesammelte M\u00FCnzen in einer Welle");
     EXPECT_EQ(lang.getText(1134), L"\u00DCBERHITZUNG!");
+}
+
+// Russian: the row's own names of a few keys, the English names of all the
+// others (the rare keys included) and the default name of a code without one.
+TEST(Language, RussianKeyNames) {
+    LanguageRig rig;
+    rig.lang().setLanguage(7);
+    struct Case {
+        int code;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {57, L"\u041F\u0440\u043E\u0431\u0435\u043B"},
+        {14, L"backspace"},
+        {54, L"\u041F\u0440\u0430\u0432\u044B\u0439 Shift"},
+        {56, L"\u041B\u0435\u0432\u044B\u0439 Alt"},
+        {184, L"\u041F\u0440\u0430\u0432\u044B\u0439 Alt"},
+        {86, L"< > |"},
+        {448, L"\u041C\u044B\u0448\u044C \u0432\u0432\u0435\u0440\u0445"},
+        {450, L"\u041B\u0435\u0432\u0430\u044F \u043A\u043D\u043E\u043F\u043A\u0430 \u043C\u044B\u0448\u0438"},
+        {452, L"\u041A\u043D\u043E\u043F\u043A\u0430 \u043C\u044B\u0448\u0438 0"},
+        {16, L"Q"},
+        {156, L"Num Enter"},
+        {272, L"(1) JOYBUTTON0"},
+        {84, L"\u041D\u0415\u0418\u0417\u0412\u0415\u0421\u0422\u041D\u041E-84"},
+        {0, L""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keyName(rig, c.code), c.name) << c.code;
+}
+
+// Russian texts that take arguments: each takes the English arguments, in
+// their order, wherever the sentence puts them.
+TEST(Language, RussianFormattedTexts) {
+    LanguageRig rig;
+    Language& lang = rig.lang();
+    lang.setLanguage(7);
+    EXPECT_EQ(lang.formatText(470, L"Tester"), L"\u041F\u0440\u0438\u0432\u0435\u0442, Tester!");
+    EXPECT_EQ(lang.formatText(684, 3), L"\u041F\u043E\u043F\u044B\u0442\u043A\u0430 3: \u043D\u0435\u0442 \u043E\u0442\u0432\u0435\u0442\u0430.");
+    EXPECT_EQ(lang.formatText(747, 3, 40), L"\u041E\u0442\u043A\u0440\u044B\u0442\u043E: 3/40");
+    EXPECT_EQ(lang.formatText(1438, 1), L"\u0413\u043B\u0430\u0432\u0430 1");
+    EXPECT_EQ(lang.formatText(1439, 1), L"\u0412\u043E\u043B\u043D\u0430 1");
+    EXPECT_EQ(lang.formatText(647, L"1.2", 1.05),
+              L"\u041D\u0443\u0436\u043D\u0430 \u0432\u0435\u0440\u0441\u0438\u044F \u0438\u0433\u0440\u044B "
+              L"\u043D\u0435 \u043D\u0438\u0436\u0435 1.2 (\u0443 \u0432\u0430\u0441 1.05).");
+    EXPECT_EQ(lang.formatText(1558, L"A", L"B"),
+              L"\u041D\u0430\u0436\u043C\u0438\u0442\u0435 \x1E{ffff00}A\x1E{000001} \u0438\u043B\u0438 "
+              L"\x1E{ffff00}B\x1E{000001}, \u0447\u0442\u043E\u0431\u044B \u043E\u0442\u043A\u0440\u044B\u0442\u044C "
+              L"\u043E\u0433\u043E\u043D\u044C.");
+    EXPECT_EQ(lang.formatText(1640, L"x"), L"Failed to create lobby: x.");
+    EXPECT_EQ(lang.getText(838), L"\u0417\u0430 \u0441\u0431\u043E\u0440 90% \u043C\u043E\u043D\u0435\u0442 "
+                                 L"\u0432 \u043E\u0434\u043D\u043E\u0439 \u0432\u043E\u043B\u043D\u0435");
+}
+
+// The system's language picks the Russian row by its code, when the row is enabled.
+TEST(Language, RussianSystemLanguage) {
+    LanguageRig rig;
+    Language& lang = rig.lang();
+    struct Case {
+        const wchar_t* mask;
+        const wchar_t* system;
+        int chosen;
+    };
+    const Case cases[] = {
+        {L"", L"ru_RU.UTF-8", 7},
+        {L"", L"RU", 0},
+        {L"1111111011", L"ru_RU.UTF-8", 0},
+    };
+    for (const Case& c : cases) {
+        rig.engine().languageMask = c.mask;
+        EXPECT_EQ(lang.chooseLanguage(-1, -2, c.system), c.chosen) << c.system;
+    }
 }

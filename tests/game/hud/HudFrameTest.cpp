@@ -485,3 +485,49 @@ TEST(HudFrame, PolishPausePanel) {
     EXPECT_TRUE(f.save(testOutputPath("hud-frame-polish-pause.png")));
     EXPECT_GT(f.brightPixels(Box{-150, -60, 150, 60}), 200) << "pause panel";
 }
+
+// The Russian row in play, in the 1251 fonts: the chapter and wave banners, a
+// tip naming the space bar and Enter, then the pause panel over the game.
+TEST(HudFrame, RussianBannersATipNamingKeysAndPausePanel) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(APP_DIR + "/QV5demo.dat.1251"));
+    ScopedFontLanguage cyrillic(L"1251", L"No");
+    HudFrameRig f(0, L"1251");
+    Language& language = *f.rig.language;
+    language.setLanguage(7);
+    ContextHud* hud = f.hud();
+    ASSERT_NE(hud, nullptr);
+    const std::wstring chapter = language.formatText(TEXT_CHAPTERX, 1);
+    const std::wstring wave = language.formatText(TEXT_WAVEX, 1);
+    const std::wstring tip = language.formatText(TEXT_TIPFIRE, language.getText(TEXT_DIK_SPACE).c_str(),
+                                                 language.getText(TEXT_DIK_RETURN).c_str());
+    EXPECT_EQ(chapter, L"\u0413\u043b\u0430\u0432\u0430 1");
+    EXPECT_EQ(wave, L"\u0412\u043e\u043b\u043d\u0430 1");
+    EXPECT_EQ(tip, L"\u041d\u0430\u0436\u043c\u0438\u0442\u0435 \x1E{ffff00}\u041f\u0440\u043e\u0431\u0435\u043b\x1E{000001} "
+                   L"\u0438\u043b\u0438 \x1E{ffff00}Enter\x1E{000001}, \u0447\u0442\u043e\u0431\u044b "
+                   L"\u043e\u0442\u043a\u0440\u044b\u0442\u044c \u043e\u0433\u043e\u043d\u044c.");
+    hud->messageLine1.showText(chapter, 30.0);
+    hud->messageLine2.showText(wave, 30.0);
+    hud->messageLine9.showText(tip, 30.0);
+    f.rig.step(100);
+    f.drawHud();
+    EXPECT_TRUE(f.save(testOutputPath("hud-frame-russian.png")));
+    EXPECT_GT(f.brightPixels(Box{-150, 85, 150, 130}), 100) << "chapter";
+    EXPECT_GT(f.brightPixels(Box{-150, 30, 150, 75}), 100) << "wave";
+    EXPECT_GT(f.brightPixels(Box{-200, -240, 200, -215}), 50) << "tip";
+
+    auto* server = dynamic_cast<PlayerInfo*>(f.rig.serverRoot()->playerInfoList->getChild(0));
+    ASSERT_NE(server, nullptr);
+    server->controls.newKey = DIK_ESCAPE;
+    f.rig.tickServerRoot();
+    server->controls.newKey = 0;
+    f.rig.step(10);
+    auto* pause = dynamic_cast<PauseOverlay*>(f.rig.clientRoot()->contextOverlay.get());
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->resumeButton->caption, L"\u041f\u0440\u043e\u0434\u043e\u043b\u0436\u0438\u0442\u044c \u0438\u0433\u0440\u0443");
+    EXPECT_EQ(pause->quitButton->caption, L"\u0412\u044b\u0439\u0442\u0438 \u0438\u0437 \u0438\u0433\u0440\u044b");
+    f.draw();
+    EXPECT_TRUE(f.save(testOutputPath("hud-frame-russian-pause.png")));
+    EXPECT_GT(f.brightPixels(Box{-150, -60, 150, 60}), 200) << "pause panel";
+    language.setLanguage(0);
+}

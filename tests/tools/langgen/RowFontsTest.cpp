@@ -600,3 +600,75 @@ TEST(RowMenuWidths, PolishCaptionsFitTheirButtonsAndTheScreen) {
     ScopedFontLanguage polish(L"1250", L"No");
     expectRowCaptionsFitTheirButtonsAndTheScreen(5);
 }
+
+// Russian: under "1251" with composition off every letter of the row and the
+// copyright sign are glyphs of the 1251 pages, never composed, and the pages
+// are the 1251 archive's (the Western pages would draw Cyrillic blank).
+TEST(RowGlyphs, RussianLettersComeFromThe1251Pages) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    RowFonts fonts(7);
+    ASSERT_EQ(fonts.language.getText(3), L"1251");
+    ASSERT_EQ(fonts.language.getText(5), L"No");
+    std::set<uint32_t> characters;
+    for (int id = 0; id < Language::STRING_COUNT; ++id)
+        for (wchar_t c : *fonts.language.texts[7][id])
+            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    for (wchar_t c : russianAlphabet()) characters.insert(static_cast<uint32_t>(c));
+    EXPECT_EQ(characters.count(0x429), 0u);  // a capital Shcha appears nowhere
+    for (const ResourceManifest::FontPages& pages : ResourceManifest::fontPages()) {
+        auto* first = static_cast<Texture*>(fonts.resources.find(std::wstring(pages.resourceBase) + L"1", false));
+        ASSERT_NE(first, nullptr) << wideToUtf8(pages.resourceBase);
+        EXPECT_NE(first->fileName.find(L"gfx/font/1251/"), std::wstring::npos) << wideToUtf8(first->fileName);
+    }
+    for (const auto& [name, font] : fonts.textFonts()) {
+        ASSERT_NE(font, nullptr) << name;
+        for (uint32_t c : characters) {
+            if (isIconCode(static_cast<wchar_t>(c))) continue;
+            const FontSymbol* symbol = font->findSymbol(c);
+            ASSERT_TRUE(symbol && symbol->pBaseQuad) << name << " has no glyph for " << hexOf(c);
+            if (c >= 0x410 || c == 0xA9) {
+                EXPECT_EQ(symbol->pAccentQuad, nullptr) << name << " " << hexOf(c) << " is composed";
+            }
+        }
+    }
+    for (uint32_t c : characters) {
+        if (isIconCode(static_cast<wchar_t>(c))) {
+            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
+        }
+    }
+}
+
+// Each letter of the alphabet drawn alone lights pixels in each of the four
+// fonts; the whole alphabet in the four fonts is kept as a frame for review.
+TEST(RowGlyphs, NoRussianLetterIsBlank) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    RowFonts fonts(7);
+    const std::wstring letters = russianAlphabet();
+    for (const auto& [name, font] : fonts.textFonts()) {
+        for (wchar_t c : letters) {
+            fonts.scene.beginFrame();
+            font->drawText(0xFFFFFFFFu, 0, std::wstring(1, c), Vector(0.0f, 0.0f, 0.0f));
+            const GraphicsScene::Snapshot shot = fonts.scene.snapshot();
+            int lit = 0;
+            for (uint32_t pixel : shot.pixels) lit += (pixel & 0x00FFFFFFu) != 0;
+            EXPECT_GT(lit, 4) << name << " draws " << hexOf(c) << " blank";
+        }
+    }
+    for (const auto& [name, font] : fonts.textFonts()) {
+        fonts.scene.beginFrame();
+        for (size_t i = 0; i < letters.size(); i += 16)
+            font->drawText(0xFFFFFFFFu, 0, letters.substr(i, 16), Vector(-390.0f, 200.0f - 6.0f * static_cast<float>(i), 0.0f));
+        EXPECT_TRUE(writeFramePng(testOutputPath(std::string("russian-alphabet-") + name + ".png"), 800, 480));
+    }
+}
+
+// The displays with the Russian texts from the 1251 fonts.
+TEST(RowWidths, RussianTextsFitTheirRoom) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    expectRowTextsFitTheirRoom(7);
+}
+
+TEST(RowMenuWidths, RussianCaptionsFitTheirButtonsAndTheScreen) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    expectRowCaptionsFitTheirButtonsAndTheScreen(7);
+}

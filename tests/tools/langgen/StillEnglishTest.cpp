@@ -218,11 +218,35 @@ const StillEnglishFamily SPANISH_STILL_ENGLISH[] = {
      {1440, 1476, 1584}},
 };
 
+// The Russian row. Key names: every key but the eight the row names in
+// Russian, the four mouse directions and the four mouse buttons (letters,
+// digits, F1 to F15, the arrow icons, the joystick, the 43 rare keys and the
+// other English names). Credits: the people, the music company and the "--"
+// lines. The sixteen lobby texts stay English.
+const StillEnglishFamily RUSSIAN_STILL_ENGLISH[] = {
+    {"metadata", 1, 7, -1, {4, 6, 7}, {4, 6, 7}, {4, 6, 7}},
+    {"key names", 12, 201, -1,
+     stillEnglishRange({{14, 26}, {28, 66}, {68, 68}, {71, 96}, {98, 130}, {132, 142}, {144, 193}}),
+     stillEnglishRange({{14, 26}, {28, 66}, {68, 68}, {71, 96}, {98, 130}, {132, 142}, {144, 193}}),
+     stillEnglishRange({{15, 24}, {29, 38}, {43, 51}, {57, 63}, {72, 81}, {98, 129}, {132, 134}, {136, 137}, {139, 139},
+          {144, 193}})},
+    {"country names", 202, 442, -1, {}, {}, {}},
+    {"menus, options, network, career", 443, 849, -1, {}, {}, {}},
+    {"titles and credits", 850, 1063, -1,
+     stillEnglishRange({{857, 857}, {859, 860}, {862, 862}, {864, 864}, {867, 885}, {887, 887}, {889, 1063}}),
+     stillEnglishRange({{857, 857}, {859, 860}, {862, 862}, {864, 864}, {867, 885}, {887, 887}, {889, 1063}}),
+     stillEnglishRange({{857, 857}, {859, 860}, {862, 862}, {864, 864}, {867, 885}, {887, 887}, {889, 1063}})},
+    {"in-game names and HUD", 1064, 1149, -1, {}, {}, {}},
+    {"story lines, titles, mobile and lobby texts", 1150, 1644, -1, stillEnglishRange({{1629, 1644}}),
+     stillEnglishRange({{1629, 1644}}), stillEnglishRange({{1629, 1644}})},
+};
+
 const StillEnglishRow STILL_ENGLISH_ROWS[] = {{"fr", FRENCH_STILL_ENGLISH, std::size(FRENCH_STILL_ENGLISH)},
                                               {"de", GERMAN_STILL_ENGLISH, std::size(GERMAN_STILL_ENGLISH)},
                                               {"it", ITALIAN_STILL_ENGLISH, std::size(ITALIAN_STILL_ENGLISH)},
                                               {"es", SPANISH_STILL_ENGLISH, std::size(SPANISH_STILL_ENGLISH)},
-                                              {"pl", POLISH_STILL_ENGLISH, std::size(POLISH_STILL_ENGLISH)}};
+                                              {"pl", POLISH_STILL_ENGLISH, std::size(POLISH_STILL_ENGLISH)},
+                                              {"ru", RUSSIAN_STILL_ENGLISH, std::size(RUSSIAN_STILL_ENGLISH)}};
 
 const fs::path STILL_ENGLISH_DATA = fs::path(OQA_SOURCE_DIR) / "data" / "lang";
 
@@ -334,6 +358,26 @@ TEST(StillEnglish, ThePolishListKeepsToItsDescription) {
     for (const auto& [family, count] : counted)
         EXPECT_EQ(POLISH_STILL_ENGLISH[family].listed.size(), count) << POLISH_STILL_ENGLISH[family].name;
     EXPECT_EQ(total, 1 + 84 + 68 + 6 + 202 + 4 + 2 + 0 + 16);
+}
+
+// The description gives only the row's total (358), printed beside the list's.
+TEST(StillEnglish, TheRussianListKeepsToItsDescription) {
+    int total = 0;
+    for (const StillEnglishFamily& f : RUSSIAN_STILL_ENGLISH) {
+        for (int id : f.listed) {
+            EXPECT_TRUE(id >= f.first && id <= f.last) << f.name << ": " << id;
+            EXPECT_TRUE(f.allowed.count(id)) << f.name << ": " << id << " may not stay English";
+        }
+        for (int id : f.required) EXPECT_TRUE(f.listed.count(id)) << f.name << ": " << id << " stays English";
+        total += static_cast<int>(f.listed.size());
+    }
+    // The key names the row writes in Russian never stay English.
+    for (int id : {13, 27, 67, 69, 70, 97, 131, 143, 194, 195, 196, 197, 198, 199, 200, 201})
+        EXPECT_FALSE(RUSSIAN_STILL_ENGLISH[1].listed.count(id)) << id;
+    EXPECT_EQ(RUSSIAN_STILL_ENGLISH[1].listed.size(), 173u);
+    EXPECT_EQ(RUSSIAN_STILL_ENGLISH[4].listed.size(), 200u);
+    EXPECT_EQ(total, 3 + 173 + 200 + 16);
+    std::printf("ru: %d texts stay English (described: 358)\n", total);
 }
 
 // Every translated row file holds exactly its list; family counts printed
