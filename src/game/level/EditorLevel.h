@@ -5,6 +5,7 @@
 // into its play field and runs its camera along the rail.
 #include <cstdint>
 
+#include "engine/core/io/Packet.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
