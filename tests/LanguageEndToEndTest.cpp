@@ -187,5 +187,6 @@ TEST_P(LanguageRowEndToEnd, FoundBySystemLanguage) {
 INSTANTIATE_TEST_SUITE_P(Rows, LanguageRowEndToEnd,
                          testing::Values(SystemLanguageRow{"German", "de_DE.UTF-8", "DE", "2"},
                                          SystemLanguageRow{"Italian", "it_IT.UTF-8", "IT", "3"},
-                                         SystemLanguageRow{"Spanish", "es_ES.UTF-8", "ES", "4"}),
+                                         SystemLanguageRow{"Spanish", "es_ES.UTF-8", "ES", "4"},
+                                         SystemLanguageRow{"Czech", "cs_CZ.UTF-8", "CS", "6"}),
                          [](const testing::TestParamInfo<SystemLanguageRow>& info) { return std::string(info.param.name); });

@@ -115,6 +115,11 @@ TEST(LanguageSelect, DetectsTheSystemLanguageAmongTheEnabledRows) {
         {"IT_IT", L"", 0, "autodetectLanguage(): Trying to autodetect system language 'IT'...", "Not found."},
         {"es_ES.UTF-8", L"", 4, "autodetectLanguage(): Trying to autodetect system language 'es'...", "Found match."},
         {"ES", L"", 0, "autodetectLanguage(): Trying to autodetect system language 'ES'...", "Not found."},
+        {"CS", L"", 0, "autodetectLanguage(): Trying to autodetect system language 'CS'...", "Not found."},
+        {"cs_CZ.UTF-8", L"1111111000", 6, "autodetectLanguage(): Trying to autodetect system language 'cs'...",
+         "Found match."},
+        {"cs_CZ.UTF-8", L"1111110000", 0, "autodetectLanguage(): Trying to autodetect system language 'cs'...",
+         "Not found."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tried);

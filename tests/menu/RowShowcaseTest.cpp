@@ -214,3 +214,7 @@ INSTANTIATE_TEST_SUITE_P(German, RowShowcase,
                          testing::Values(ShowcaseRow{"german", 2, 100.0f, 150.0f, {L"A", L"D", L"W", L"S"},
                                                      {L"Quilvane (Deutsch)"}}),
                          [](const testing::TestParamInfo<ShowcaseRow>& info) { return std::string("Row"); });
+
+INSTANTIATE_TEST_SUITE_P(Czech, RowShowcase,
+                         testing::Values(ShowcaseRow{"czech", 6, -100.0f, -50.0f, {L"A", L"D", L"W", L"S"}, {}}),
+                         [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });

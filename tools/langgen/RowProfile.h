@@ -84,5 +84,6 @@ const RowProfile& frenchRowProfile();
 const RowProfile& italianRowProfile();
 const RowProfile& spanishRowProfile();
 const RowProfile& germanRowProfile();
+const RowProfile& czechRowProfile();
 
 }  // namespace langgen
