@@ -574,14 +574,15 @@ int czechLitPixels(const GraphicsScene::Snapshot& frame, int left, int top, int 
 }  // namespace
 
 // "Příliš žluťoučký kůň úpěl ďábelské ódy" in the large font: each accented
-// letter drawn alone lights more than its base letter (its mark is there),
+// letter drawn alone lights more than its base letter (its mark is there;
+// í, whose acute replaces the dot, is left out),
 // and the whole line is kept as a picture to look at.
 TEST(RowGlyphs, ACzechLineShowsEachLetterWhole) {
     if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
     RowFonts fonts(6);
     FontQuad& font = *fonts.global.fontLarge;
     const std::pair<wchar_t, wchar_t> letters[] = {
-        {L'\u0159', L'r'}, {L'\u00ED', L'i'}, {L'\u0161', L's'}, {L'\u017E', L'z'}, {L'\u0165', L't'}, {L'\u010D', L'c'},
+        {L'\u0159', L'r'}, {L'\u0161', L's'}, {L'\u017E', L'z'}, {L'\u0165', L't'}, {L'\u010D', L'c'},
         {L'\u00FD', L'y'}, {L'\u016F', L'u'}, {L'\u0148', L'n'}, {L'\u00FA', L'u'}, {L'\u011B', L'e'}, {L'\u010F', L'd'},
         {L'\u00E1', L'a'}, {L'\u00E9', L'e'}, {L'\u00F3', L'o'}, {L'\u0160', L'S'}, {L'\u017D', L'Z'}, {L'\u010C', L'C'},
         {L'\u0158', L'R'}, {L'\u016E', L'U'}, {L'\u010E', L'D'}, {L'\u011A', L'E'}, {L'\u00C1', L'A'}, {L'\u00CD', L'I'},
