@@ -189,5 +189,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, LanguageRowEndToEnd,
                                          SystemLanguageRow{"Italian", "it_IT.UTF-8", "IT", "3"},
                                          SystemLanguageRow{"Spanish", "es_ES.UTF-8", "ES", "4"},
                                          SystemLanguageRow{"Polish", "pl_PL.UTF-8", "PL", "5"},
+                                         SystemLanguageRow{"Czech", "cs_CZ.UTF-8", "CS", "6"},
                                          SystemLanguageRow{"Russian", "ru_RU.UTF-8", "RU", "7"}),
                          [](const testing::TestParamInfo<SystemLanguageRow>& info) { return std::string(info.param.name); });

@@ -388,3 +388,20 @@ TEST_F(GlobalTest, PolishNumbers) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
+
+// Czech: a plain space between groups of three digits, "," before the tenths.
+TEST_F(GlobalTest, CzechNumbers) {
+    rig.lang().setLanguage(6);
+    struct Case {
+        std::wstring actual;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {Global::formatThousands(1234567), L"1 234 567"},
+        {Global::formatThousands(999), L"999"},
+        {Global::formatThousands(1000), L"1 000"},
+        {Global::formatTenths(125), L"12,5%"},
+        {rig.lang().formatText(643, Global::formatThousands(58023).c_str()), L"Nahr\u00E1v\u00E1m data o chyb\u011B (58 023 bajt\u016F)."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+}

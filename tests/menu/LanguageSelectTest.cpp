@@ -118,6 +118,11 @@ TEST(LanguageSelect, DetectsTheSystemLanguageAmongTheEnabledRows) {
         {"pl_PL.UTF-8", L"", 5, "autodetectLanguage(): Trying to autodetect system language 'pl'...", "Found match."},
         {"pl_PL.UTF-8", L"1111101111", 0, "autodetectLanguage(): Trying to autodetect system language 'pl'...",
          "Not found."},
+        {"CS", L"", 0, "autodetectLanguage(): Trying to autodetect system language 'CS'...", "Not found."},
+        {"cs_CZ.UTF-8", L"1111111000", 6, "autodetectLanguage(): Trying to autodetect system language 'cs'...",
+         "Found match."},
+        {"cs_CZ.UTF-8", L"1111110000", 0, "autodetectLanguage(): Trying to autodetect system language 'cs'...",
+         "Not found."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tried);

@@ -367,6 +367,11 @@ INSTANTIATE_TEST_SUITE_P(Polish, RowShowcase,
                                                      {L"Quilvane (polski)"}, L"Rozdzia\u0142 1", L"Fala 1", L"Spacja"}),
                          [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });
 
+INSTANTIATE_TEST_SUITE_P(Czech, RowShowcase,
+                         testing::Values(ShowcaseRow{"czech", 6, -100.0f, -50.0f, {L"A", L"D", L"W", L"S"}, {},
+                                                     L"1. kapitola", L"1. vlna", L"Mezern\u00edk"}),
+                         [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });
+
 INSTANTIATE_TEST_SUITE_P(Russian, RowShowcase,
                          testing::Values(ShowcaseRow{"russian", 7, 0.0f, -50.0f, {L"A", L"D", L"W", L"S"},
                                                      {L"Quilvane (\u0420\u0443\u0441\u0441\u043a\u0438\u0439 "

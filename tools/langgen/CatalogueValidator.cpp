@@ -557,6 +557,7 @@ bool iconPlace(const std::u32string& t, IconPlace& place) {
 
 void checkRowIcons(const RowCheck& c, const char* rule) {
     c.forEachWithEnglish([&](int id, const std::u32string& t, const std::u32string& english) {
+        if (t.empty() && c.profile->empty.count(id)) return;  // a text the row leaves empty holds no icon
         std::u32string icons, englishIcons;
         for (char32_t ch : t)
             if (isIcon(ch)) icons += ch;

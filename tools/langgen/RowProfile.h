@@ -86,5 +86,6 @@ const RowProfile& spanishRowProfile();
 const RowProfile& germanRowProfile();
 const RowProfile& polishRowProfile();
 const RowProfile& russianRowProfile();
+const RowProfile& czechRowProfile();
 
 }  // namespace langgen

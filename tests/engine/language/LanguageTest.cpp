@@ -229,7 +229,7 @@ TEST(Language, EveryRowCarriesItsIdentityTexts) {
     }
     // Beyond the identity texts the rows without a file of their own read as English.
     for (int row = 2; row < Language::LANGUAGE_COUNT; ++row) {
-        if ((row >= 2 && row <= 5) || row == 7) continue;  // the rows with files of their own
+        if (row >= 2 && row <= 7) continue;  // the rows with files of their own
         EXPECT_EQ(*lang.texts[row][14], L"Esc") << row;
         EXPECT_EQ(*lang.texts[row][8], L"") << row;
     }
@@ -620,4 +620,42 @@ TEST(Language, RussianSystemLanguage) {
         rig.engine().languageMask = c.mask;
         EXPECT_EQ(lang.chooseLanguage(-1, -2, c.system), c.chosen) << c.system;
     }
+}
+
+// Czech: the English names of most keys, the Czech space bar, right-hand
+// keys, joystick and mouse, and the default name of a code without one.
+TEST(Language, CzechKeyNames) {
+    LanguageRig rig;
+    rig.lang().setLanguage(6);
+    struct Case {
+        int code;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {57, L"Mezern\u00EDk"},       {54, L"Prav\u00FD Shift"},     {157, L"Prav\u00FD Ctrl"},
+        {184, L"Prav\u00FD Alt"},      {141, L"Num ="},               {16, L"Q"},
+        {1, L"Esc"},                   {256, L"(1) JOY NAHORU"},      {257, L"(1) JOY DOL\u016E"},
+        {277, L"(1) JOY TL. 5"},       {448, L"MY\u0160 NAHORU"},     {452, L"TL. MY\u0160I 0"},
+        {84, L"NEZN\u00C1M\u00C1-84"}, {28, L"Enter"},               {0, L""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keyName(rig, c.code), c.name) << c.code;
+}
+
+// Czech texts that take arguments, the chapter before its word, and percent
+// signs a space after their number that no one formats.
+TEST(Language, CzechFormattedTexts) {
+    LanguageRig rig;
+    Language& lang = rig.lang();
+    lang.setLanguage(6);
+    EXPECT_EQ(lang.formatText(1438, 3), L"3. kapitola");
+    EXPECT_EQ(lang.formatText(1439, 1), L"1. vlna");
+    EXPECT_EQ(lang.formatText(470, L"Tester"), L"Ahoj, Tester!");
+    EXPECT_EQ(lang.formatText(684, 3), L"Pokus 3: Bez odpov\u011Bdi.");
+    EXPECT_EQ(lang.formatText(747, 5, 31), L"Odem\u010Deno: 5/31");
+    EXPECT_EQ(lang.formatText(647, L"5.03", 5.02), L"Pot\u0159ebuje\u0161 aspo\u0148 verzi hry 5.03 (m\u00E1\u0161 5.02).");
+    EXPECT_EQ(lang.formatText(658, L"Tester"), L"Hr\u00E1\u010D \u201ETester\u201C opustil hru.");
+    EXPECT_EQ(lang.getText(838), L"Za sebr\u00E1n\u00ED 90 % minc\u00ED v jedn\u00E9 vln\u011B");
+    EXPECT_NE(lang.getText(1323).find(L"98 % povrchu"), std::wstring::npos);
+    EXPECT_EQ(lang.getText(1640), L"");
+    EXPECT_EQ(lang.getText(1641), L"");
 }

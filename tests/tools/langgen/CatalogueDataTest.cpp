@@ -148,15 +148,14 @@ TEST(CatalogueGenerator, GeneratesTheTables) {
     EXPECT_NE(text.find("void fillLanguageFr(Language& language) { fillRow(language, 1, TEXTS_fr); }"), std::string::npos);
     EXPECT_NE(text.find("    L\"\\U000000C9CHAP\",\n"), std::string::npos);
     for (const char* expected : {
-             "const std::wstring IDENTITY_ru[7] = {\n    L\"\\U00000420\\U00000443\\U00000441\\U00000441\\U0000043A"
-             "\\U00000438\\U00000439 \\U0000044F\\U00000437\\U0000044B\\U0000043A\",\n    L\"ru\",\n    L\"1251\",\n"
-             "    L\"LTR\",\n    L\"No\",\n    L\",\",\n    L\".\",\n};\n",
+             "const std::wstring IDENTITY_pt[7] = {\n    L\"Portugu\\U000000EAs\",\n    L\"pt\",\n    L\"1252\",\n"
+             "    L\"LTR\",\n    L\"Yes\",\n    L\".\",\n    L\".\",\n};\n",
              "void fillIdentity(Language& language, int row, const std::wstring* texts) {\n"
              "    for (int id = 1; id <= 7; ++id) language.texts[row][id] = &texts[id - 1];\n}\n",
              "void fillLanguageNl(Language& language) {\n    fillRow(language, 9, TEXTS_en);\n"
              "    fillIdentity(language, 9, IDENTITY_nl);\n}\n",
-             "void fillLanguageCs(Language& language) {\n    fillRow(language, 6, TEXTS_en);\n"
-             "    fillIdentity(language, 6, IDENTITY_cs);\n}\n",
+             "void fillLanguagePt(Language& language) {\n    fillRow(language, 8, TEXTS_en);\n"
+             "    fillIdentity(language, 8, IDENTITY_pt);\n}\n",
          })
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     // Only rows without a file get one.
@@ -200,7 +199,7 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
     const auto at = [](int line, const std::string& message) {
         return "identities.tsv:" + std::to_string(line) + ": " + message;
     };
-    const int csName = identity("cs", "LANGUAGENAME");
+    const int nlName = identity("nl", "LANGUAGENAME");
     const int nlIso = identity("nl", "LANGUAGEISOCODE");
     const int ptThousands = identity("pt", "THOUSANDSEPARATOR");
     const Case cases[] = {
@@ -212,19 +211,19 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
         {"lower-case name", "ids.tsv", 16, "14\tdik_escape", "ids.tsv:16: [name-form] ID 14: name 'dik_escape'"},
         {"rule broken", "en.txt", 16, "DIK_ESCAPE\t Esc", "en.txt:16: [spaces] ID 14: begins or ends with a space"},
         {"outside the code page", "en.txt", 16, "DIK_ESCAPE\t\xD0\xAF", "en.txt:16: [code-page] ID 14: U+042F is outside code page 1252"},
-        {"malformed identity line", "identities.tsv", csName, "cs\tLANGUAGENAME",
-         at(csName, "malformed line: expected <code><TAB><NAME><TAB><text>")},
-        {"identity of no row", "identities.tsv", csName, "xx\tLANGUAGENAME\tX", at(csName, "'xx' is no language row")},
-        {"identity text missing", "identities.tsv", identity("cs", "DECIMALSEPARATOR"), "",
+        {"malformed identity line", "identities.tsv", nlName, "nl\tLANGUAGENAME",
+         at(nlName, "malformed line: expected <code><TAB><NAME><TAB><text>")},
+        {"identity of no row", "identities.tsv", nlName, "xx\tLANGUAGENAME\tX", at(nlName, "'xx' is no language row")},
+        {"identity text missing", "identities.tsv", identity("nl", "DECIMALSEPARATOR"), "",
          "identities.tsv: [row-lines] the texts of IDs 7 to 7 are missing"},
-        {"identity texts out of order", "identities.tsv", csName, "cs\tLANGUAGEISOCODE\tcs",
-         at(csName, "[row-lines] ID 1: name LANGUAGEISOCODE where ID 1 is LANGUAGENAME")},
+        {"identity texts out of order", "identities.tsv", nlName, "nl\tLANGUAGEISOCODE\tnl",
+         at(nlName, "[row-lines] ID 1: name LANGUAGEISOCODE where ID 1 is LANGUAGENAME")},
         {"ISO code of another row", "identities.tsv", nlIso, "nl\tLANGUAGEISOCODE\txx",
          at(nlIso, "[row-code] ID 2: the ISO code text \"xx\" differs from the file's row code 'nl'")},
         {"separator of two characters", "identities.tsv", ptThousands, "pt\tTHOUSANDSEPARATOR\t..",
          at(ptThousands, "[language-facts] ID 6: a separator is one character")},
-        {"outside the row's code page", "identities.tsv", csName, "cs\tLANGUAGENAME\t\xD0\xAF",
-         at(csName, "[code-page] ID 1: U+042F is outside code page 1250")},
+        {"outside the row's code page", "identities.tsv", nlName, "nl\tLANGUAGENAME\t\xD0\xAF",
+         at(nlName, "[code-page] ID 1: U+042F is outside code page 1252")},
     };
     for (const Case& c : cases) {
         SourceCopy copy("bad");
@@ -253,10 +252,10 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
     {
         // A row with its own file takes its identity texts from there.
         SourceCopy copy("ownfile");
-        fs::copy_file(copy.folder / "en.txt", copy.folder / "cs.txt");
+        fs::copy_file(copy.folder / "en.txt", copy.folder / "nl.txt");
         const GeneratorRun run = runGenerator(copy.folder, copy.folder / "out.cpp");
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.output.find(at(csName, "cs.txt exists: the row's identity texts belong there")), std::string::npos)
+        EXPECT_NE(run.output.find(at(nlName, "nl.txt exists: the row's identity texts belong there")), std::string::npos)
             << run.output;
     }
     {

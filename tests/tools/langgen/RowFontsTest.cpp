@@ -17,6 +17,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/CodePageTables.h"
 #include "engine/gfx/FontQuad.h"
+#include "engine/gfx/Quad.h"
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
 #include "fx/TextLine.h"
@@ -671,4 +672,108 @@ TEST(RowWidths, RussianTextsFitTheirRoom) {
 TEST(RowMenuWidths, RussianCaptionsFitTheirButtonsAndTheScreen) {
     if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
     expectRowCaptionsFitTheirButtonsAndTheScreen(7);
+}
+
+// Czech under "1250" with composition off: every letter of the row, the en
+// dash, the quotation marks and the copyright sign are glyphs of their own
+// from the 1250 pages; Š š ť Ž ž – „ “ stand in the code page's 0x80-0x9F part.
+TEST(RowGlyphs, CzechLettersComeFromThe1250Pages) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    ASSERT_TRUE(std::filesystem::exists(FONTS_APP_DIR + "/QV5demo.dat.1250"));
+    RowFonts fonts(6);
+    ASSERT_EQ(fonts.language.getText(3), L"1250");
+    ASSERT_EQ(fonts.language.getText(5), L"No");
+    const std::wstring own = L"\u00C1\u00CD\u00D3\u00DA\u00E1\u00E9\u00ED\u00F3\u00FA\u00FD\u010C\u010D\u010E\u010F"
+                             L"\u011A\u011B\u0148\u0158\u0159\u0160\u0161\u0165\u016E\u016F\u017D\u017E"
+                             L"\u2013\u201E\u201C\u00A9";
+    for (const auto& [name, font] : fonts.textFonts()) {
+        ASSERT_NE(font, nullptr) << name;
+        for (wchar_t c : own) {
+            const FontSymbol* symbol = font->findSymbol(c);
+            ASSERT_TRUE(symbol && symbol->pBaseQuad) << name << " " << hexOf(c);
+            EXPECT_EQ(symbol->pAccentQuad, nullptr) << name << " " << hexOf(c) << " is composed";
+            ASSERT_NE(symbol->pBaseQuad->pTexture, nullptr) << name << " " << hexOf(c);
+            EXPECT_NE(symbol->pBaseQuad->pTexture->fileName.find(L"/1250/"), std::wstring::npos)
+                << name << " " << hexOf(c) << " from " << wideToUtf8(symbol->pBaseQuad->pTexture->fileName);
+        }
+        // Each accented capital is a glyph apart from its base letter.
+        for (const auto& [accented, base] : {std::pair<wchar_t, wchar_t>{L'\u0160', L'S'}, {L'\u017D', L'Z'},
+                                             {L'\u010C', L'C'}, {L'\u0158', L'R'}, {L'\u016E', L'U'}})
+            EXPECT_NE(font->findSymbol(accented)->pBaseQuad, font->findSymbol(base)->pBaseQuad) << name;
+    }
+    // The 0x80-0x9F part of the code page's table.
+    const std::pair<int, wchar_t> upper[] = {{0x8A, L'\u0160'}, {0x9A, L'\u0161'}, {0x9D, L'\u0165'}, {0x8E, L'\u017D'},
+                                             {0x9E, L'\u017E'}, {0x96, L'\u2013'}, {0x84, L'\u201E'}, {0x93, L'\u201C'}};
+    const uint16_t* table = CodePageTables::find(L"1250");
+    ASSERT_NE(table, nullptr);
+    for (const auto& [byte, c] : upper) EXPECT_EQ(table[byte], static_cast<uint16_t>(c)) << byte;
+}
+
+// "Příliš žluťoučký kůň úpěl ďábelské ódy" in the large font: each accented
+// letter drawn alone lights more than its base letter (its mark is there;
+// í, whose acute replaces the dot, is left out),
+// and the whole line is kept as a picture to look at.
+TEST(RowGlyphs, ACzechLineShowsEachLetterWhole) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    RowFonts fonts(6);
+    FontQuad& font = *fonts.global.fontLarge;
+    const std::pair<wchar_t, wchar_t> letters[] = {
+        {L'\u0159', L'r'}, {L'\u0161', L's'}, {L'\u017E', L'z'}, {L'\u0165', L't'}, {L'\u010D', L'c'},
+        {L'\u00FD', L'y'}, {L'\u016F', L'u'}, {L'\u0148', L'n'}, {L'\u00FA', L'u'}, {L'\u011B', L'e'}, {L'\u010F', L'd'},
+        {L'\u00E1', L'a'}, {L'\u00E9', L'e'}, {L'\u00F3', L'o'}, {L'\u0160', L'S'}, {L'\u017D', L'Z'}, {L'\u010C', L'C'},
+        {L'\u0158', L'R'}, {L'\u016E', L'U'}, {L'\u010E', L'D'}, {L'\u011A', L'E'}, {L'\u00C1', L'A'}, {L'\u00CD', L'I'},
+        {L'\u00D3', L'O'}, {L'\u00DA', L'U'}};
+    const auto litOf = [&](wchar_t c) {
+        fonts.scene.beginFrame();
+        font.drawText(0xFFFFFFFFu, 0, std::wstring(1, c), Vector(-20.0f, 40.0f, 0.0f));
+        return czechLitPixels(fonts.scene.snapshot(), -30, 60, 30, -40);
+    };
+    for (const auto& [accented, base] : letters) {
+        const int baseLit = litOf(base);
+        EXPECT_GT(baseLit, 0) << hexOf(base);
+        EXPECT_GT(litOf(accented), baseLit) << hexOf(accented) << " lacks its mark";
+    }
+    const std::wstring line = L"P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148 \u00FAp\u011Bl \u010F\u00E1belsk\u00E9 \u00F3dy";
+    fonts.scene.beginFrame();
+    font.drawText(0xFFFFFFFFu, FontQuad::CENTER_X, line, Vector(0.0f, 20.0f, 0.0f));
+    const GraphicsScene::Snapshot frame = fonts.scene.snapshot();
+    EXPECT_GT(czechLitPixels(frame, -400, 40, 400, -40), 500);
+    writeTgaPicture("czech-line.tga", frame.width, frame.height, [&](int x, int y) {
+        return frame.pixels[static_cast<size_t>(frame.height - 1 - y) * static_cast<size_t>(frame.width) +
+                            static_cast<size_t>(x)] |
+               0xFF000000u;
+    });
+}
+
+// Every character the built Czech row holds and every one its profile
+// allows, in each text font; icons from the tiny font's symbol page too.
+TEST(RowGlyphs, NothingOfTheCzechRowLacksAGlyph) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    RowFonts fonts(6);
+    std::set<uint32_t> characters;
+    for (int id = 0; id < Language::STRING_COUNT; ++id)
+        for (wchar_t c : *fonts.language.texts[6][id])
+            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    for (const langgen::AllowedCharacter& a : langgen::czechRowProfile().characters)
+        characters.insert(static_cast<uint32_t>(a.character));
+    EXPECT_TRUE(characters.count(0x159) && characters.count(0x16F) && characters.count(0x201E));
+    for (const auto& [name, font] : fonts.textFonts()) {
+        for (uint32_t c : characters) EXPECT_TRUE(hasGlyph(*font, c)) << name << " has no glyph for " << hexOf(c);
+    }
+    for (uint32_t c : characters) {
+        if (isIconCode(static_cast<wchar_t>(c))) {
+            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
+        }
+    }
+}
+
+// The same displays with the Czech texts from the Czech fonts.
+TEST(RowWidths, CzechTextsFitTheirRoom) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    expectRowTextsFitTheirRoom(6);
+}
+
+TEST(RowMenuWidths, CzechCaptionsFitTheirButtonsAndTheScreen) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    expectRowCaptionsFitTheirButtonsAndTheScreen(6);
 }

@@ -177,6 +177,37 @@ const StillEnglishFamily POLISH_STILL_ENGLISH[] = {
      stillEnglishRange({{1629, 1644}})},
 };
 
+// The Czech row. Key names: every one but the unknown key, the right-hand
+// Shift, Ctrl and Alt, the space bar, the keypad's "=" and the system keys.
+// Country names spelled alike. Credits: the names and the "--" lines; the
+// headings and the copyright line are Czech, the title stays English.
+// Besides "OK", "Stop.", "Joystick" and "Gamepad", the words and marks a
+// Czech player reads as they are, and the story's proper names.
+const StillEnglishFamily CZECH_STILL_ENGLISH[] = {
+    {"metadata", 1, 7, -1, {4}, {4}, {4}},
+    {"key names", 12, 201, -1, stillEnglishRange({{14, 66}, {68, 69}, {71, 108}, {110, 119}, {121, 130}, {132, 142}, {145, 157}}),
+     stillEnglishRange({{14, 66}, {68, 69}, {71, 108}, {110, 119}, {121, 130}, {132, 142}, {145, 157}}),
+     stillEnglishRange({{14, 66}, {68, 69}, {71, 108}, {110, 119}, {121, 130}, {132, 142}, {145, 157}})},
+    {"country names", 202, 442, 55,
+     {207, 208, 209, 212, 214, 221, 224, 225, 230, 236, 237, 245, 266, 269, 281, 285, 286, 289, 290, 291, 292,
+      293, 294, 295, 296, 299, 315, 323, 332, 335, 336, 341, 347, 350, 352, 359, 361, 367, 368, 370, 371, 381,
+      385, 386, 389, 391, 414, 415, 416, 422, 423, 429, 431, 432, 442},
+     stillEnglishRange({{203, 442}}),
+     {}},
+    // "OK", "Stop.", "Joystick", "Gamepad"; "V-Sync", "Ctrl-Alt-X", "ISDN",
+    // "T1/LAN" and the paintjob's name "Zarov Odezu".
+    {"menus, options, network, career", 443, 849, -1, {446, 462, 500, 542, 557, 558, 575, 577, 780},
+     {446, 462, 500, 542, 557, 558, 575, 577, 780}, {446, 462, 557, 558}},
+    {"titles and credits", 850, 1063, -1,
+     stillEnglishRange({{850, 851}, {857, 857}, {859, 860}, {862, 862}, {864, 864}, {866, 885}, {887, 887}, {889, 1063}}),
+     stillEnglishRange({{850, 851}, {857, 857}, {859, 860}, {862, 862}, {864, 864}, {866, 885}, {887, 887}, {889, 1063}}),
+     stillEnglishRange({{850, 851}, {866, 885}})},
+    // "Ping", the three planets' names and "???".
+    {"in-game names and HUD", 1064, 1149, -1, {1080, 1084, 1086, 1088, 1149}, {1080, 1084, 1086, 1088, 1149}, {}},
+    // "...!" and "Popcorn"; no story line, bubble or tip otherwise.
+    {"story lines, titles, mobile and lobby texts", 1150, 1644, -1, {1384, 1483}, {1384, 1483}, {}},
+};
+
 struct StillEnglishRow {
     const char* code;
     const StillEnglishFamily* families;
@@ -246,6 +277,7 @@ const StillEnglishRow STILL_ENGLISH_ROWS[] = {{"fr", FRENCH_STILL_ENGLISH, std::
                                               {"it", ITALIAN_STILL_ENGLISH, std::size(ITALIAN_STILL_ENGLISH)},
                                               {"es", SPANISH_STILL_ENGLISH, std::size(SPANISH_STILL_ENGLISH)},
                                               {"pl", POLISH_STILL_ENGLISH, std::size(POLISH_STILL_ENGLISH)},
+                                              {"cs", CZECH_STILL_ENGLISH, std::size(CZECH_STILL_ENGLISH)},
                                               {"ru", RUSSIAN_STILL_ENGLISH, std::size(RUSSIAN_STILL_ENGLISH)}};
 
 const fs::path STILL_ENGLISH_DATA = fs::path(OQA_SOURCE_DIR) / "data" / "lang";
@@ -378,6 +410,28 @@ TEST(StillEnglish, TheRussianListKeepsToItsDescription) {
     EXPECT_EQ(RUSSIAN_STILL_ENGLISH[4].listed.size(), 200u);
     EXPECT_EQ(total, 3 + 173 + 200 + 16);
     std::printf("ru: %d texts stay English (described: 358)\n", total);
+}
+
+TEST(StillEnglish, TheCzechListKeepsToItsDescription) {
+    int total = 0;
+    for (const StillEnglishFamily& f : CZECH_STILL_ENGLISH) {
+        for (int id : f.listed) {
+            EXPECT_TRUE(id >= f.first && id <= f.last) << f.name << ": " << id;
+            EXPECT_TRUE(f.allowed.count(id)) << f.name << ": " << id << " may not stay English";
+        }
+        for (int id : f.required) EXPECT_TRUE(f.listed.count(id)) << f.name << ": " << id << " stays English";
+        total += static_cast<int>(f.listed.size());
+    }
+    // The key names the row translates are none of the list.
+    for (int id : {13, 67, 70, 109, 120, 131, 143, 144, 158, 162, 193, 194, 198, 201})
+        EXPECT_FALSE(CZECH_STILL_ENGLISH[1].listed.count(id)) << id;
+    EXPECT_EQ(CZECH_STILL_ENGLISH[1].listed.size(), 137u);
+    EXPECT_EQ(CZECH_STILL_ENGLISH[2].listed.size(), 55u);
+    // The credits: all but the ten headings of 853 to 1063, and the title.
+    EXPECT_EQ(CZECH_STILL_ENGLISH[4].listed.size(), 2u + 201u);
+    EXPECT_EQ(total, 1 + 137 + 55 + 9 + 203 + 5 + 2);
+    std::printf("cs: %d texts stay English (described: 409); country names %zu (described: 55)\n", total,
+                CZECH_STILL_ENGLISH[2].listed.size());
 }
 
 // Every translated row file holds exactly its list; family counts printed
