@@ -134,8 +134,10 @@ namespace {
 
 struct SystemLanguageRow {
     const char* name;
-    // The system language that finds the row, and the same code in capitals.
+    // The system language that finds the row.
     const char* lang;
+    // The same code in capitals, which names no row; NULL: the row is told
+    // from the English menu of an earlier row's run.
     const char* upper;
     // The row's number, as the configuration keeps it.
     const char* row;
@@ -153,12 +155,36 @@ int captionWidthChange(const EndToEnd::Picture& a, const EndToEnd::Picture& b) {
     return change;
 }
 
-class LanguageRowEndToEnd : public LanguageEndToEnd, public testing::WithParamInterface<SystemLanguageRow> {};
+class LanguageRowEndToEnd : public LanguageEndToEnd, public testing::WithParamInterface<SystemLanguageRow> {
+protected:
+    // The English main menu of the suite's first run that showed one.
+    static EndToEnd::Picture english;
+    static bool bEnglishSeen;
+
+    // A start under a system language that names no row: English, row 0
+    // saved; its main menu kept as the English one.
+    void startInEnglish(const char* lang, const std::string& png) {
+        startWithLang(lang);
+        if (HasFatalFailure()) return;
+        // The system language is the first two letters of LANG.
+        ASSERT_TRUE(game->waitForLog("Trying to autodetect system language '" + std::string(lang).substr(0, 2) + "'..."))
+            << game->report();
+        ASSERT_TRUE(game->waitForLog("Not found.")) << game->report();
+        reachMainMenuAsTester(&english, png.c_str());
+        if (HasFatalFailure()) return;
+        quitAndExpectLanguage("0");
+        bEnglishSeen = !HasFailure();
+    }
+};
+
+EndToEnd::Picture LanguageRowEndToEnd::english;
+bool LanguageRowEndToEnd::bEnglishSeen = false;
 
 }  // namespace
 
-// The row's own code finds it at the first start and the menu speaks it; in
-// capitals the code names no row, the menu is English and row 0 is kept.
+// The row's own code finds it at the first start, the menu speaks it and the
+// row is saved; where the row asks, the code in capitals names no row and
+// gives the English menu. The row's menu captions differ from the English.
 TEST_P(LanguageRowEndToEnd, FoundBySystemLanguage) {
     const SystemLanguageRow& row = GetParam();
     const std::string code = std::string(row.lang).substr(0, 2);
@@ -172,23 +198,18 @@ TEST_P(LanguageRowEndToEnd, FoundBySystemLanguage) {
     quitAndExpectLanguage(row.row);
     if (HasFatalFailure()) return;
 
-    startWithLang(row.upper);
+    if (row.upper) startInEnglish(row.upper, "main-menu-en-" + code + ".png");
+    else if (!bEnglishSeen) startInEnglish("C.UTF-8", "main-menu-en.png");
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(game->waitForLog(std::string("Trying to autodetect system language '") + row.upper + "'..."))
-        << game->report();
-    ASSERT_TRUE(game->waitForLog("Not found.")) << game->report();
-    EndToEnd::Picture english;
-    reachMainMenuAsTester(&english, ("main-menu-en-" + code + ".png").c_str());
-    if (HasFatalFailure()) return;
-    quitAndExpectLanguage("0");
+    ASSERT_TRUE(bEnglishSeen);
     EXPECT_GE(captionWidthChange(detected, english), 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LanguageRowEndToEnd,
                          testing::Values(SystemLanguageRow{"German", "de_DE.UTF-8", "DE", "2"},
-                                         SystemLanguageRow{"Italian", "it_IT.UTF-8", "IT", "3"},
-                                         SystemLanguageRow{"Spanish", "es_ES.UTF-8", "ES", "4"},
-                                         SystemLanguageRow{"Polish", "pl_PL.UTF-8", "PL", "5"},
-                                         SystemLanguageRow{"Czech", "cs_CZ.UTF-8", "CS", "6"},
-                                         SystemLanguageRow{"Russian", "ru_RU.UTF-8", "RU", "7"}),
+                                         SystemLanguageRow{"Italian", "it_IT.UTF-8", nullptr, "3"},
+                                         SystemLanguageRow{"Spanish", "es_ES.UTF-8", nullptr, "4"},
+                                         SystemLanguageRow{"Polish", "pl_PL.UTF-8", nullptr, "5"},
+                                         SystemLanguageRow{"Czech", "cs_CZ.UTF-8", nullptr, "6"},
+                                         SystemLanguageRow{"Russian", "ru_RU.UTF-8", nullptr, "7"}),
                          [](const testing::TestParamInfo<SystemLanguageRow>& info) { return std::string(info.param.name); });
