@@ -21,10 +21,8 @@
 // of its first ten (wall-clock) seconds.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <type_traits>
 
-#include "AllocationCounter.h"
 #include "JoinedScene.h"
 #include "engine/net/OqaNetwork.h"
 #include "game/controller/GameController.h"
@@ -50,10 +48,7 @@ public:
     int shown = 0;
 
     ArmouredScene() {
-        if (!bWindow) return;
-        global->config.detailLevel = 1;
-        join();
-        if (bJoined) build();
+        if (joinAtHighDetail()) build();
     }
 
     // The enemies made on the server as a wave makes them, held at their
@@ -105,36 +100,10 @@ void BM_ArmouredClientFrame(benchmark::State& state) {
         state.SkipWithError("no OpenGL window, no joined client or not every enemy shown");
         return;
     }
-    double ticking = 0.0, drawing = 0.0;
-    long tickAllocations = 0, drawAllocations = 0;
-    bool bFirst = true;
-    for (auto _ : state) {
-        // The server's frame and its packets are not the client's cost.
-        state.PauseTiming();
-        scene.advanceClock();
-        scene.tickServer();
-        state.ResumeTiming();
-        const long before = heapAllocations();
-        const auto start = std::chrono::steady_clock::now();
-        scene.tickClient();
-        const auto ticked = std::chrono::steady_clock::now();
-        const long afterTick = heapAllocations();
-        scene.drawClient();
-        const auto drawn = std::chrono::steady_clock::now();
-        if (!bFirst) {
-            tickAllocations += afterTick - before;
-            drawAllocations += heapAllocations() - afterTick;
-        }
-        bFirst = false;
-        ticking += std::chrono::duration<double, std::micro>(ticked - start).count();
-        drawing += std::chrono::duration<double, std::micro>(drawn - ticked).count();
-    }
-    const double n = double(state.iterations());
+    const ClientFrameCost cost = measureClientFrames(state, scene, HeapCount::On);
     state.counters["enemies"] = scene.shown;
-    state.counters["tick_us"] = n > 0 ? ticking / n : 0.0;
-    state.counters["draw_us"] = n > 0 ? drawing / n : 0.0;
-    state.counters["tick_allocs"] = static_cast<double>(tickAllocations);
-    state.counters["draw_allocs"] = static_cast<double>(drawAllocations);
+    state.counters["tick_allocs"] = static_cast<double>(cost.tickAllocations);
+    state.counters["draw_allocs"] = static_cast<double>(cost.drawAllocations);
 }
 BENCHMARK(BM_ArmouredClientFrame)->Unit(benchmark::kMicrosecond);
 

@@ -37,10 +37,7 @@ public:
     double emptyDrawUs = 0.0;
 
     CoopScene() {
-        if (!bWindow) return;
-        global->config.detailLevel = 1;
-        join();
-        if (bJoined) build();
+        if (joinAtHighDetail()) build();
     }
 
     // The fight at the centre, played to its last chicken release.
@@ -92,21 +89,8 @@ void BM_CoopServerSecond(benchmark::State& state) {
         state.SkipWithError(coopSkipReason(scene).c_str());
         return;
     }
-    double ticking = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        scene.advanceClock();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        scene.tickServer();
-        ticking += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        scene.tickClient();
-        state.ResumeTiming();
-    }
-    const double n = double(state.iterations());
+    measureServerFrames(state, scene);
     state.counters["objects"] = scene.objects;
-    state.counters["tick_us"] = n > 0 ? ticking / n : 0.0;
 }
 BENCHMARK(BM_CoopServerSecond)->Unit(benchmark::kMicrosecond)->Iterations(kCoopFrames);
 
@@ -116,25 +100,9 @@ void BM_CoopClientSecond(benchmark::State& state) {
         state.SkipWithError(coopSkipReason(scene).c_str());
         return;
     }
-    double ticking = 0.0, drawing = 0.0;
-    for (auto _ : state) {
-        // The server's frame and its packets are not the client's cost.
-        state.PauseTiming();
-        scene.advanceClock();
-        scene.tickServer();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        scene.tickClient();
-        const auto ticked = std::chrono::steady_clock::now();
-        scene.drawClient();
-        ticking += std::chrono::duration<double, std::micro>(ticked - start).count();
-        drawing += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - ticked).count();
-    }
-    const double n = double(state.iterations());
-    state.counters["objects"] = scene.objects;
     // Wall microseconds of the client's tick and of its drawing, per frame.
-    state.counters["tick_us"] = n > 0 ? ticking / n : 0.0;
-    state.counters["draw_us"] = n > 0 ? drawing / n : 0.0;
+    measureClientFrames(state, scene);
+    state.counters["objects"] = scene.objects;
     state.counters["empty_draw_us"] = scene.emptyDrawUs;
 }
 BENCHMARK(BM_CoopClientSecond)->Unit(benchmark::kMicrosecond)->Iterations(kCoopFrames);

@@ -8,7 +8,6 @@
 // under 4 ms. Counters: wall microseconds per frame, and the objects in play.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 #include "JoinedScene.h"
@@ -27,10 +26,7 @@ public:
     int objects = 0;
 
     JellyfishScene() {
-        if (!bWindow) return;
-        global->config.detailLevel = 1;
-        join();
-        if (bJoined) build();
+        if (joinAtHighDetail()) build();
     }
 
     // The fight played to its first volley (some 6 s): fanned and firing.
@@ -61,25 +57,9 @@ void BM_JellyfishClientFrame(benchmark::State& state) {
         state.SkipWithError(why.c_str());
         return;
     }
-    double ticking = 0.0, drawing = 0.0;
-    for (auto _ : state) {
-        // The server's frame and its packets are not the client's cost.
-        state.PauseTiming();
-        scene.advanceClock();
-        scene.tickServer();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        scene.tickClient();
-        const auto ticked = std::chrono::steady_clock::now();
-        scene.drawClient();
-        ticking += std::chrono::duration<double, std::micro>(ticked - start).count();
-        drawing += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - ticked).count();
-    }
-    const double n = double(state.iterations());
-    state.counters["objects"] = scene.objects;
     // Wall microseconds of the client's tick and of its drawing, per frame.
-    state.counters["tick_us"] = n > 0 ? ticking / n : 0.0;
-    state.counters["draw_us"] = n > 0 ? drawing / n : 0.0;
+    measureClientFrames(state, scene);
+    state.counters["objects"] = scene.objects;
 }
 BENCHMARK(BM_JellyfishClientFrame)->Unit(benchmark::kMicrosecond)->Iterations(kJellyfishFrames);
 

@@ -17,10 +17,8 @@
 // first use of a record type or of the connection's statistics period.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
-#include "AllocationCounter.h"
 #include "JoinedScene.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
@@ -155,37 +153,14 @@ void BM_CaveClientFrame(benchmark::State& state) {
         for (; leaves < kCaveLeaves; ++leaves) plant->leaves.appendChild(new CavePlantLeaf(plant, plant->color));
     }
     for (int i = 0; i < 10; ++i) scene.drawClient();
-    double ticking = 0.0, drawing = 0.0;
-    long tickAllocations = 0;
-    bool bFirst = true;
     bool bEmerging = true;
-    for (auto _ : state) {
-        state.PauseTiming();
-        scene.advanceClock();
-        scene.tickServer();
-        state.ResumeTiming();
-        const long before = heapAllocations();
-        const auto start = std::chrono::steady_clock::now();
-        scene.tickClient();
-        const auto ticked = std::chrono::steady_clock::now();
-        const long afterTick = heapAllocations();
-        scene.drawClient();
-        const auto drawn = std::chrono::steady_clock::now();
-        if (!bFirst) tickAllocations += afterTick - before;
-        bFirst = false;
-        ticking += std::chrono::duration<double, std::micro>(ticked - start).count();
-        drawing += std::chrono::duration<double, std::micro>(drawn - ticked).count();
-        state.PauseTiming();
+    const ClientFrameCost cost = measureClientFrames(state, scene, HeapCount::On, [&] {
         for (Tentacle* t : tentacles) bEmerging = bEmerging && t->state == Tentacle::STATE_EMERGING;
-        state.ResumeTiming();
-    }
+    });
     if (!bEmerging) state.SkipWithError("a tentacle stopped emerging");
-    const double n = double(state.iterations());
     state.counters["tentacles"] = double(tentacles.size());
     state.counters["plants"] = double(plants.size());
-    state.counters["tick_us"] = n > 0 ? ticking / n : 0.0;
-    state.counters["draw_us"] = n > 0 ? drawing / n : 0.0;
-    state.counters["tick_allocs"] = double(tickAllocations);
+    state.counters["tick_allocs"] = double(cost.tickAllocations);
 }
 BENCHMARK(BM_CaveClientFrame)->Unit(benchmark::kMicrosecond);
 

@@ -10,7 +10,6 @@
 // in play at the stretch's start.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 #include "JoinedScene.h"
@@ -32,10 +31,7 @@ public:
     int objects = 0;
 
     HenterpriseScene() {
-        if (!bWindow) return;
-        global->config.detailLevel = 1;
-        join();
-        if (bJoined) build();
+        if (joinAtHighDetail()) build();
     }
 
     // The fight at zoom 2, played to its eighth chick launch.
@@ -67,59 +63,31 @@ public:
     bool busy() const { return fight && objects >= 40; }
 };
 
+std::string henterpriseSkipReason(const HenterpriseScene& scene) {
+    return "no OpenGL window, no joined client or the fight not at its last launch (" + std::to_string(scene.objects) +
+           " objects)";
+}
+
 void BM_HenterpriseServerFrame(benchmark::State& state) {
     HenterpriseScene scene;
     if (!scene.ready() || !scene.bJoined || !scene.busy()) {
-        const std::string why = "no OpenGL window, no joined client or the fight not at its last launch (" +
-                                std::to_string(scene.objects) + " objects)";
-        state.SkipWithError(why.c_str());
+        state.SkipWithError(henterpriseSkipReason(scene).c_str());
         return;
     }
-    double ticking = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        scene.advanceClock();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        scene.tickServer();
-        ticking += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        scene.tickClient();
-        state.ResumeTiming();
-    }
-    const double n = double(state.iterations());
+    measureServerFrames(state, scene);
     state.counters["objects"] = scene.objects;
-    state.counters["tick_us"] = n > 0 ? ticking / n : 0.0;
 }
 BENCHMARK(BM_HenterpriseServerFrame)->Unit(benchmark::kMicrosecond)->Iterations(kHenterpriseFrames);
 
 void BM_HenterpriseClientFrame(benchmark::State& state) {
     HenterpriseScene scene;
     if (!scene.ready() || !scene.bJoined || !scene.busy()) {
-        const std::string why = "no OpenGL window, no joined client or the fight not at its last launch (" +
-                                std::to_string(scene.objects) + " objects)";
-        state.SkipWithError(why.c_str());
+        state.SkipWithError(henterpriseSkipReason(scene).c_str());
         return;
     }
-    double ticking = 0.0, drawing = 0.0;
-    for (auto _ : state) {
-        // The server's frame and its packets are not the client's cost.
-        state.PauseTiming();
-        scene.advanceClock();
-        scene.tickServer();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        scene.tickClient();
-        const auto ticked = std::chrono::steady_clock::now();
-        scene.drawClient();
-        ticking += std::chrono::duration<double, std::micro>(ticked - start).count();
-        drawing += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - ticked).count();
-    }
-    const double n = double(state.iterations());
-    state.counters["objects"] = scene.objects;
     // Wall microseconds of the client's tick and of its drawing, per frame.
-    state.counters["tick_us"] = n > 0 ? ticking / n : 0.0;
-    state.counters["draw_us"] = n > 0 ? drawing / n : 0.0;
+    measureClientFrames(state, scene);
+    state.counters["objects"] = scene.objects;
 }
 BENCHMARK(BM_HenterpriseClientFrame)->Unit(benchmark::kMicrosecond)->Iterations(kHenterpriseFrames);
 

@@ -21,7 +21,6 @@
 // rasteriser's fill waited for; about 0.35 ms of this thread's CPU).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
 #include "JoinedScene.h"
@@ -146,24 +145,8 @@ void BM_EightJellyfishClientFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 10; ++i) scene.drawClient();
-    double ticking = 0.0, drawing = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        scene.advanceClock();
-        scene.tickServer();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        scene.tickClient();
-        const auto ticked = std::chrono::steady_clock::now();
-        scene.drawClient();
-        const auto drawn = std::chrono::steady_clock::now();
-        ticking += std::chrono::duration<double, std::micro>(ticked - start).count();
-        drawing += std::chrono::duration<double, std::micro>(drawn - ticked).count();
-    }
-    const double n = double(state.iterations());
+    measureClientFrames(state, scene);
     state.counters["jellyfish"] = shown;
-    state.counters["tick_us"] = n > 0 ? ticking / n : 0.0;
-    state.counters["draw_us"] = n > 0 ? drawing / n : 0.0;
 }
 BENCHMARK(BM_EightJellyfishClientFrame)->Unit(benchmark::kMicrosecond);
 

@@ -63,6 +63,13 @@ void JoinedScene::join() {
     stage = new Context();
 }
 
+bool JoinedScene::joinAtHighDetail() {
+    if (!bWindow) return false;
+    global->config.detailLevel = 1;
+    join();
+    return bJoined;
+}
+
 void JoinedScene::advanceClock() {
     ++engine.frameCount;
     engine.frameLimiter.previousFrameTime = engine.frameLimiter.frameTime;

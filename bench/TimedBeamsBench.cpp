@@ -9,8 +9,6 @@
 // in wall microseconds per frame.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "JoinedScene.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/net/OqaNetwork.h"
@@ -41,10 +39,7 @@ public:
     int beams = 0;
 
     TimedBeamsScene() {
-        if (!bWindow) return;
-        global->config.detailLevel = 1;
-        join();
-        if (bJoined) fire();
+        if (joinAtHighDetail()) fire();
     }
 
     // The beams made on the server as their firers make them, anchored to
@@ -107,26 +102,10 @@ void BM_TimedBeamsClientFrame(benchmark::State& state) {
         state.SkipWithError("no OpenGL window, no joined client or not all 13 beams shown");
         return;
     }
-    double ticking = 0.0, drawing = 0.0;
-    for (auto _ : state) {
-        // The server's frame and its packets are not the client's cost.
-        state.PauseTiming();
-        scene.advanceClock();
-        scene.tickServer();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        scene.tickClient();
-        const auto ticked = std::chrono::steady_clock::now();
-        scene.drawClient();
-        ticking += std::chrono::duration<double, std::micro>(ticked - start).count();
-        drawing += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - ticked).count();
-    }
-    const double n = double(state.iterations());
-    state.counters["beams"] = scene.beams;
     // Wall microseconds of the client's tick and of its drawing (the
     // rasteriser's fill included), per frame.
-    state.counters["tick_us"] = n > 0 ? ticking / n : 0.0;
-    state.counters["draw_us"] = n > 0 ? drawing / n : 0.0;
+    measureClientFrames(state, scene);
+    state.counters["beams"] = scene.beams;
 }
 BENCHMARK(BM_TimedBeamsClientFrame)->Unit(benchmark::kMicrosecond);
 
