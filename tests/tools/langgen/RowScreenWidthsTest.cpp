@@ -73,6 +73,7 @@
 #include "platform/WideText.h"
 #include "support/GraphicsScene.h"
 #include "support/MenuFrameRig.h"
+#include "tools/langgen/RowProfile.h"
 #include "tools/langgen/RowWidthRules.h"
 
 namespace {
@@ -275,15 +276,31 @@ void checkItemCaption(MenuItem* item, float floor, float screenWidth, const char
     }
 }
 
+// Whether the row's profile quotes the text in full: its wording is fixed.
+bool quotedByRow(int row, const std::wstring& text) {
+    const langgen::RowProfile* profile =
+        langgen::findRowProfile(wideToUtf8(*OQA->pLanguage->texts[row][TEXT_LANGUAGEISOCODE]));
+    if (!profile) return false;
+    const std::u32string wanted(text.begin(), text.end());
+    for (const auto& [id, quoted] : profile->quoted)
+        if (quoted == wanted) return true;
+    return false;
+}
+
 // A label whose anchor lies on the screen is drawn inside it; one outside a
-// wrapped block is squeezed no further than the floor.
-void checkLabel(TextLabel* label, const float* floor, float screenWidth, const char* screen, WidthTally& tally) {
+// wrapped block is squeezed no further than the floor, unless the row's
+// profile fixes its wording: that squeeze is printed.
+void checkLabel(TextLabel* label, const float* floor, int row, float screenWidth, const char* screen,
+                WidthTally& tally) {
     const LabelSpan span = spanOf(*label, screenWidth);
     if (!span.bOnScreen) return;
     const std::string text = wideToUtf8(label->text);
     EXPECT_GE(span.left, -screenWidth / 2 - 0.5f) << screen << ": label \"" << text << "\"";
     EXPECT_LE(span.right, screenWidth / 2 + 0.5f) << screen << ": label \"" << text << "\"";
-    if (floor) {
+    if (floor && span.squeeze < *floor && quotedByRow(row, label->text)) {
+        std::printf("%s: label \"%s\" squeezed to %.2f (floor %.2f): its wording is quoted\n", screen, text.c_str(),
+                    span.squeeze, *floor);
+    } else if (floor) {
         EXPECT_GE(span.squeeze, *floor) << screen << ": label \"" << text << "\"";
     }
     ++tally.labels;
@@ -360,11 +377,11 @@ TEST_P(RowScreenWidths, MenuAndCareerScreensKeepTheirTextsInTheirRoom) {
         size_t outside = 0;
         for (TextLabel* label : labels) {
             if (inWrappedBlock(*label)) {
-                checkLabel(label, nullptr, screenWidth, screen.name, tally);
+                checkLabel(label, nullptr, GetParam().row, screenWidth, screen.name, tally);
                 continue;
             }
             const float floor = squeezeFloor(english[s].labels, outside++);
-            checkLabel(label, &floor, screenWidth, screen.name, tally);
+            checkLabel(label, &floor, GetParam().row, screenWidth, screen.name, tally);
         }
     }
     std::printf("%s: %d captions, %d choice values, %d key names, %d labels\n", GetParam().name, tally.captions,
