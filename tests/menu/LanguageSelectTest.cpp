@@ -118,6 +118,9 @@ TEST(LanguageSelect, DetectsTheSystemLanguageAmongTheEnabledRows) {
         {"pl_PL.UTF-8", L"", 5, "autodetectLanguage(): Trying to autodetect system language 'pl'...", "Found match."},
         {"pl_PL.UTF-8", L"1111101111", 0, "autodetectLanguage(): Trying to autodetect system language 'pl'...",
          "Not found."},
+        {"pt_PT.UTF-8", L"", 8, "autodetectLanguage(): Trying to autodetect system language 'pt'...", "Found match."},
+        {"pt_BR.UTF-8", L"1111111101", 0, "autodetectLanguage(): Trying to autodetect system language 'pt'...",
+         "Not found."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tried);

@@ -366,3 +366,9 @@ INSTANTIATE_TEST_SUITE_P(Polish, RowShowcase,
                          testing::Values(ShowcaseRow{"polish", 5, 100.0f, 50.0f, {L"a", L"d", L"w", L"s"},
                                                      {L"Quilvane (polski)"}, L"Rozdzia\u0142 1", L"Fala 1", L"Spacja"}),
                          [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });
+
+INSTANTIATE_TEST_SUITE_P(Portuguese, RowShowcase,
+                         testing::Values(ShowcaseRow{"portuguese", 8, 100.0f, -50.0f, {L"A", L"D", L"W", L"S"},
+                                                     {L"Quilvane (Portugu\u00EAs)"}, L"Cap\u00EDtulo 1", L"Onda 1",
+                                                     L"Espa\u00E7o"}),
+                         [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });

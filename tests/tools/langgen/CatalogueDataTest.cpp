@@ -202,7 +202,7 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
     };
     const int csName = identity("cs", "LANGUAGENAME");
     const int nlIso = identity("nl", "LANGUAGEISOCODE");
-    const int ptThousands = identity("pt", "THOUSANDSEPARATOR");
+    const int ruThousands = identity("ru", "THOUSANDSEPARATOR");
     const Case cases[] = {
         {"malformed row line", "en.txt", 16, "DIK_ESCAPE Esc", "en.txt:16: malformed line: expected <NAME><TAB><text>"},
         {"bad escape", "en.txt", 16, "DIK_ESCAPE\tEsc\\x", "en.txt:16: malformed text of DIK_ESCAPE: unknown escape \\x"},
@@ -221,8 +221,8 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
          at(csName, "[row-lines] ID 1: name LANGUAGEISOCODE where ID 1 is LANGUAGENAME")},
         {"ISO code of another row", "identities.tsv", nlIso, "nl\tLANGUAGEISOCODE\txx",
          at(nlIso, "[row-code] ID 2: the ISO code text \"xx\" differs from the file's row code 'nl'")},
-        {"separator of two characters", "identities.tsv", ptThousands, "pt\tTHOUSANDSEPARATOR\t..",
-         at(ptThousands, "[language-facts] ID 6: a separator is one character")},
+        {"separator of two characters", "identities.tsv", ruThousands, "ru\tTHOUSANDSEPARATOR\t,,",
+         at(ruThousands, "[language-facts] ID 6: a separator is one character")},
         {"outside the row's code page", "identities.tsv", csName, "cs\tLANGUAGENAME\t\xD0\xAF",
          at(csName, "[code-page] ID 1: U+042F is outside code page 1250")},
     };
