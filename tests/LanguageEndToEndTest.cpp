@@ -211,5 +211,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, LanguageRowEndToEnd,
                                          SystemLanguageRow{"Spanish", "es_ES.UTF-8", nullptr, "4"},
                                          SystemLanguageRow{"Polish", "pl_PL.UTF-8", nullptr, "5"},
                                          SystemLanguageRow{"Czech", "cs_CZ.UTF-8", nullptr, "6"},
-                                         SystemLanguageRow{"Russian", "ru_RU.UTF-8", nullptr, "7"}),
+                                         SystemLanguageRow{"Russian", "ru_RU.UTF-8", nullptr, "7"},
+                                         SystemLanguageRow{"Portuguese", "pt_BR.UTF-8", nullptr, "8"}),
                          [](const testing::TestParamInfo<SystemLanguageRow>& info) { return std::string(info.param.name); });

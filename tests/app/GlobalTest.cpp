@@ -405,3 +405,22 @@ TEST_F(GlobalTest, CzechNumbers) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
+
+// Portuguese: "." between groups of three digits and "." before the tenths;
+// no number shows both.
+TEST_F(GlobalTest, PortugueseNumbers) {
+    rig.lang().setLanguage(8);
+    struct Case {
+        std::wstring actual;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {Global::formatThousands(1234567), L"1.234.567"},
+        {Global::formatThousands(999), L"999"},
+        {Global::formatThousands(1000), L"1.000"},
+        {Global::formatTenths(125), L"12.5%"},
+        {Global::formatTenths(905), L"90.5%"},
+        {rig.lang().formatText(643, Global::formatThousands(58023).c_str()), L"Enviando dados do erro (58.023 bytes)."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+}

@@ -123,6 +123,9 @@ TEST(LanguageSelect, DetectsTheSystemLanguageAmongTheEnabledRows) {
          "Found match."},
         {"cs_CZ.UTF-8", L"1111110000", 0, "autodetectLanguage(): Trying to autodetect system language 'cs'...",
          "Not found."},
+        {"pt_PT.UTF-8", L"", 8, "autodetectLanguage(): Trying to autodetect system language 'pt'...", "Found match."},
+        {"pt_BR.UTF-8", L"1111111101", 0, "autodetectLanguage(): Trying to autodetect system language 'pt'...",
+         "Not found."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tried);

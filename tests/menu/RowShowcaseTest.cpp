@@ -379,3 +379,9 @@ INSTANTIATE_TEST_SUITE_P(Russian, RowShowcase,
                                                      L"\u0413\u043b\u0430\u0432\u0430 1", L"\u0412\u043e\u043b\u043d\u0430 1",
                                                      L"\u041f\u0440\u043e\u0431\u0435\u043b"}),
                          [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });
+
+INSTANTIATE_TEST_SUITE_P(Portuguese, RowShowcase,
+                         testing::Values(ShowcaseRow{"portuguese", 8, 100.0f, -50.0f, {L"A", L"D", L"W", L"S"},
+                                                     {L"Quilvane (Portugu\u00EAs)"}, L"Cap\u00EDtulo 1", L"Onda 1",
+                                                     L"Espa\u00E7o"}),
+                         [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });

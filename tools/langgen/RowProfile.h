@@ -87,5 +87,6 @@ const RowProfile& germanRowProfile();
 const RowProfile& polishRowProfile();
 const RowProfile& russianRowProfile();
 const RowProfile& czechRowProfile();
+const RowProfile& portugueseRowProfile();
 
 }  // namespace langgen

@@ -229,7 +229,7 @@ TEST(Language, EveryRowCarriesItsIdentityTexts) {
     }
     // Beyond the identity texts the rows without a file of their own read as English.
     for (int row = 2; row < Language::LANGUAGE_COUNT; ++row) {
-        if (row >= 2 && row <= 7) continue;  // the rows with files of their own
+        if (row >= 2 && row <= 8) continue;  // the rows with files of their own
         EXPECT_EQ(*lang.texts[row][14], L"Esc") << row;
         EXPECT_EQ(*lang.texts[row][8], L"") << row;
     }
@@ -658,4 +658,71 @@ TEST(Language, CzechFormattedTexts) {
     EXPECT_NE(lang.getText(1323).find(L"98 % povrchu"), std::wstring::npos);
     EXPECT_EQ(lang.getText(1640), L"");
     EXPECT_EQ(lang.getText(1641), L"");
+}
+
+// Portuguese: every key name the English one but the space bar's.
+TEST(Language, PortugueseKeyNames) {
+    LanguageRig rig;
+    rig.lang().setLanguage(8);
+    struct Case {
+        int code;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {57, L"Espa\u00E7o"},     {16, L"Q"},               {17, L"W"},
+        {30, L"A"},               {44, L"Z"},               {28, L"Enter"},
+        {84, L"UNKNOWN-84"},      {1, L"Esc"},              {54, L"Right Shift"},
+        {40, L"'"},               {200, L"\x05"},           {272, L"(1) JOYBUTTON0"},
+        {305, L"(2) JOYDOWN"},    {450, L"MOUSELEFT"},      {452, L"MOUSE BUTTON 0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keyName(rig, c.code), c.name) << c.code;
+}
+
+// Portuguese: each of the 25 formats, given the English arguments, uses
+// exactly them, in their order.
+TEST(Language, PortugueseFormattedTexts) {
+    LanguageRig rig;
+    Language& lang = rig.lang();
+    lang.setLanguage(8);
+    struct Case {
+        std::wstring actual;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {lang.formatText(470, L"Tester"), L"Ol\u00E1, Tester!"},
+        {lang.formatText(600, 57.3), L"Average frames per second: 57.3"},
+        {lang.formatText(602, 20.0), L"You need at least 20 frames per second."},
+        {lang.formatText(624, 404), L"Falhou com o c\u00F3digo de status: 404"},
+        {lang.formatText(643, L"58.023"), L"Enviando dados do erro (58.023 bytes)."},
+        {lang.formatText(647, L"5.05", 5.0), L"You need at least version 5.05 of the game (you have 5.00)."},
+        {lang.formatText(648, L"5.05", 5.0), L"Server must be at least version 5.05 of the game (it's 5.00)."},
+        {lang.formatText(649, L"host"), L"Connected to host"},
+        {lang.formatText(650, L"host"), L"Disconnected from host"},
+        {lang.formatText(657, L"Tester"), L"Player 'Tester' joined."},
+        {lang.formatText(658, L"Tester"), L"Player 'Tester' has left the game."},
+        {lang.formatText(673, L"busy"), L"Received error: busy"},
+        {lang.formatText(674, L"host"), L"Matched with: host"},
+        {lang.formatText(684, 3), L"Attempt 3: No response."},
+        {lang.formatText(747, 5, 31), L"Desbloqueados: 5/31"},
+        {lang.formatText(1438, 1), L"Cap\u00EDtulo 1"},
+        {lang.formatText(1439, 1), L"Onda 1"},
+        {lang.formatText(1556, L"Enter"), L"Aperte \x1E{ffff00}Enter\x1E{000001} para conversar com os outros jogadores."},
+        {lang.formatText(1557, L"W", L"S", L"A", L"D"),
+         L"Use o mouse ou o teclado (\x1E{ffff00}W\x1E{000001}, \x1E{ffff00}S\x1E{000001}, \x1E{ffff00}A\x1E{000001}, "
+         L"\x1E{ffff00}D\x1E{000001}) para voar."},
+        {lang.formatText(1558, keyName(rig, 57).c_str(), keyName(rig, 28).c_str()),
+         L"Aperte \x1E{ffff00}Espa\u00E7o\x1E{000001} ou \x1E{ffff00}Enter\x1E{000001} para abrir fogo."},
+        {lang.formatText(1560, L"M", L"N"),
+         L"Dica: colete comida para ganhar m\u00EDsseis.|Lance m\u00EDsseis com \x1E{ffff00}M\x1E{000001} ou "
+         L"\x1E{ffff00}N\x1E{000001}."},
+        {lang.formatText(1568, L"Esc"),
+         L"Dica: aperte \x1E{ffff00}Esc\x1E{000001} para pausar o jogo e abrir o menu do jogo."},
+        {lang.formatText(1572, L"A", L"B"), L"A e B s\u00E3o marcas registradas de Dorian Kestrelwood."},
+        {lang.formatText(1640, L"timeout"), L"Failed to create lobby: timeout."},
+        {lang.formatText(1641, L"timeout"), L"Failed to join lobby: timeout."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+    // Shown as they stand, through no formatter.
+    EXPECT_EQ(lang.getText(838), L"Concedida por coletar 90% das moedas em uma onda");
+    EXPECT_EQ(lang.getText(1323), L"98% da superf\u00EDcie \u00E9 coberta por oceano.|O resto \u00E9 coberto por galinhas.");
 }

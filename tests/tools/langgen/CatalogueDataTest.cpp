@@ -148,14 +148,13 @@ TEST(CatalogueGenerator, GeneratesTheTables) {
     EXPECT_NE(text.find("void fillLanguageFr(Language& language) { fillRow(language, 1, TEXTS_fr); }"), std::string::npos);
     EXPECT_NE(text.find("    L\"\\U000000C9CHAP\",\n"), std::string::npos);
     for (const char* expected : {
-             "const std::wstring IDENTITY_pt[7] = {\n    L\"Portugu\\U000000EAs\",\n    L\"pt\",\n    L\"1252\",\n"
-             "    L\"LTR\",\n    L\"Yes\",\n    L\".\",\n    L\".\",\n};\n",
+             "const std::wstring IDENTITY_nl[7] = {\n    L\"Nederlands\",\n    L\"nl\",\n    L\"1252\",\n"
+             "    L\"LTR\",\n    L\"Yes\",\n    L\".\",\n    L\",\",\n};\n",
              "void fillIdentity(Language& language, int row, const std::wstring* texts) {\n"
              "    for (int id = 1; id <= 7; ++id) language.texts[row][id] = &texts[id - 1];\n}\n",
              "void fillLanguageNl(Language& language) {\n    fillRow(language, 9, TEXTS_en);\n"
              "    fillIdentity(language, 9, IDENTITY_nl);\n}\n",
-             "void fillLanguagePt(Language& language) {\n    fillRow(language, 8, TEXTS_en);\n"
-             "    fillIdentity(language, 8, IDENTITY_pt);\n}\n",
+
          })
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     // Only rows without a file get one.
@@ -201,7 +200,7 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
     };
     const int nlName = identity("nl", "LANGUAGENAME");
     const int nlIso = identity("nl", "LANGUAGEISOCODE");
-    const int ptThousands = identity("pt", "THOUSANDSEPARATOR");
+    const int nlThousands = identity("nl", "THOUSANDSEPARATOR");
     const Case cases[] = {
         {"malformed row line", "en.txt", 16, "DIK_ESCAPE Esc", "en.txt:16: malformed line: expected <NAME><TAB><text>"},
         {"bad escape", "en.txt", 16, "DIK_ESCAPE\tEsc\\x", "en.txt:16: malformed text of DIK_ESCAPE: unknown escape \\x"},
@@ -220,8 +219,8 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
          at(nlName, "[row-lines] ID 1: name LANGUAGEISOCODE where ID 1 is LANGUAGENAME")},
         {"ISO code of another row", "identities.tsv", nlIso, "nl\tLANGUAGEISOCODE\txx",
          at(nlIso, "[row-code] ID 2: the ISO code text \"xx\" differs from the file's row code 'nl'")},
-        {"separator of two characters", "identities.tsv", ptThousands, "pt\tTHOUSANDSEPARATOR\t..",
-         at(ptThousands, "[language-facts] ID 6: a separator is one character")},
+        {"separator of two characters", "identities.tsv", nlThousands, "nl\tTHOUSANDSEPARATOR\t..",
+         at(nlThousands, "[language-facts] ID 6: a separator is one character")},
         {"outside the row's code page", "identities.tsv", nlName, "nl\tLANGUAGENAME\t\xD0\xAF",
          at(nlName, "[code-page] ID 1: U+042F is outside code page 1252")},
     };

@@ -777,3 +777,68 @@ TEST(RowMenuWidths, CzechCaptionsFitTheirButtonsAndTheScreen) {
     if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
     expectRowCaptionsFitTheirButtonsAndTheScreen(6);
 }
+
+// Portuguese: its accented letters composed under "1252", the tilde of "a"
+// and "o" the small tilde's glyph; the copyright sign from the pages.
+TEST(RowGlyphs, PortugueseAccentsAreComposedAndItsSymbolsComeFromThePages) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    RowFonts fonts(8);
+    ASSERT_EQ(fonts.language.getText(3), L"1252");
+    ASSERT_EQ(fonts.language.getText(5), L"Yes");
+    const std::wstring composed = L"\u00C1\u00C3\u00C7\u00C9\u00D3\u00E0\u00E1\u00E2\u00E3\u00E7\u00E9\u00EA\u00ED"
+                                  L"\u00F3\u00F4\u00F5\u00FA";
+    for (const auto& [name, font] : fonts.textFonts()) {
+        ASSERT_NE(font, nullptr) << name;
+        for (wchar_t c : composed) {
+            const FontSymbol* symbol = font->findSymbol(c);
+            ASSERT_TRUE(symbol && symbol->pBaseQuad) << name << " " << hexOf(c);
+            EXPECT_NE(symbol->pAccentQuad, nullptr) << name << " " << hexOf(c) << " is not composed";
+        }
+        const FontSymbol* copyright = font->findSymbol(0xA9);
+        ASSERT_TRUE(copyright && copyright->pBaseQuad) << name;
+        EXPECT_EQ(copyright->pAccentQuad, nullptr) << name << " U+00A9 is composed";
+        const FontSymbol* tilde = font->findSymbol(0x02DC);
+        ASSERT_TRUE(tilde && tilde->pBaseQuad) << name;
+        const std::pair<wchar_t, wchar_t> tilded[] = {{0xE3, L'a'}, {0xF5, L'o'}, {0xC3, L'A'}};
+        for (const auto& [letter, base] : tilded) {
+            const FontSymbol* symbol = font->findSymbol(letter);
+            const FontSymbol* plain = font->findSymbol(base);
+            ASSERT_TRUE(symbol && plain) << name << " " << hexOf(letter);
+            EXPECT_EQ(symbol->pBaseQuad, plain->pBaseQuad) << name << " " << hexOf(letter);
+            EXPECT_EQ(symbol->pAccentQuad, tilde->pBaseQuad) << name << " " << hexOf(letter);
+        }
+    }
+}
+
+// Every character the built Portuguese row holds and every one its profile
+// allows, in each text font; icons from the tiny font's symbol page too.
+TEST(RowGlyphs, NothingOfThePortugueseRowLacksAGlyph) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    RowFonts fonts(8);
+    std::set<uint32_t> characters;
+    for (int id = 0; id < Language::STRING_COUNT; ++id)
+        for (wchar_t c : *fonts.language.texts[8][id])
+            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    for (const langgen::AllowedCharacter& a : langgen::portugueseRowProfile().characters)
+        characters.insert(static_cast<uint32_t>(a.character));
+    EXPECT_TRUE(characters.count(0xE7) && characters.count(0xF5) && characters.count(0xA9) && characters.count(0x09));
+    for (const auto& [name, font] : fonts.textFonts()) {
+        for (uint32_t c : characters) EXPECT_TRUE(hasGlyph(*font, c)) << name << " has no glyph for " << hexOf(c);
+    }
+    for (uint32_t c : characters) {
+        if (isIconCode(static_cast<wchar_t>(c))) {
+            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
+        }
+    }
+}
+
+// The same displays with the Portuguese texts from the 1252 fonts.
+TEST(RowWidths, PortugueseTextsFitTheirRoom) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    expectRowTextsFitTheirRoom(8);
+}
+
+TEST(RowMenuWidths, PortugueseCaptionsFitTheirButtonsAndTheScreen) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    expectRowCaptionsFitTheirButtonsAndTheScreen(8);
+}

@@ -208,6 +208,40 @@ const StillEnglishFamily CZECH_STILL_ENGLISH[] = {
     {"story lines, titles, mobile and lobby texts", 1150, 1644, -1, {1384, 1483}, {1384, 1483}, {}},
 };
 
+// The Portuguese row. Key names: every one but the space bar's. All the
+// country names. The network wizard, tests and messages (587 to 614 and 645 to
+// 690, the reserved 604 and 605 aside). Credits: the names and the "--" lines.
+// The lobby texts. Beyond them single words written alike.
+const std::set<int> PORTUGUESE_KEY_NAMES_AS_ENGLISH = stillEnglishRange({{13, 69}, {71, 201}});
+const std::set<int> PORTUGUESE_NETWORK_AS_ENGLISH = stillEnglishRange({{587, 603}, {606, 614}, {645, 690}});
+// "OK", "Letterbox", "Ctrl-Alt-X", "Mouse", "Joystick", "ISDN", "T1/LAN",
+// "Base", "Zarov Odezu".
+const std::set<int> PORTUGUESE_MENU_WORDS_AS_ENGLISH =
+    stillEnglishRange({{446, 446}, {498, 498}, {542, 542}, {556, 557}, {575, 575}, {577, 577}, {705, 705}, {780, 780}});
+const std::set<int> PORTUGUESE_MENUS_AS_ENGLISH =
+    stillEnglishRange({{446, 446}, {498, 498}, {542, 542}, {556, 557}, {575, 575}, {577, 577}, {587, 603}, {606, 614},
+                       {645, 690}, {705, 705}, {780, 780}});
+const std::set<int> PORTUGUESE_CREDITS_AS_ENGLISH =
+    stillEnglishRange({{850, 851}, {857, 857}, {859, 860}, {862, 862}, {864, 864}, {867, 885}, {887, 887}, {889, 1063}});
+const StillEnglishFamily PORTUGUESE_STILL_ENGLISH[] = {
+    {"metadata", 1, 7, -1, {3, 4, 5, 7}, {3, 4, 5, 7}, {3, 4, 5, 7}},
+    {"key names", 12, 201, 188, PORTUGUESE_KEY_NAMES_AS_ENGLISH, PORTUGUESE_KEY_NAMES_AS_ENGLISH,
+     PORTUGUESE_KEY_NAMES_AS_ENGLISH},
+    {"country names", 202, 442, 241, stillEnglishRange({{202, 442}}), stillEnglishRange({{202, 442}}),
+     stillEnglishRange({{202, 442}})},
+    {"menus, options, network, career", 443, 849, -1, PORTUGUESE_MENUS_AS_ENGLISH, PORTUGUESE_MENUS_AS_ENGLISH,
+     PORTUGUESE_NETWORK_AS_ENGLISH},
+    {"titles and credits", 850, 1063, -1, PORTUGUESE_CREDITS_AS_ENGLISH, PORTUGUESE_CREDITS_AS_ENGLISH,
+     stillEnglishRange({{857, 857}, {859, 860}, {862, 862}, {864, 864}, {867, 885}, {887, 887}, {889, 1063}})},
+    // "Ping", three star names, "ICBM", "???".
+    {"in-game names and HUD", 1064, 1149, -1, {1080, 1084, 1086, 1088, 1117, 1149}, {1080, 1084, 1086, 1088, 1117, 1149},
+     {}},
+    {"story lines, titles, bubbles and tips", 1150, 1570, -1, {1384}, {1384}, {}},
+    {"mobile, control method and description texts", 1571, 1628, -1, {1584}, {1584}, {}},
+    {"lobby texts", 1629, 1644, 16, stillEnglishRange({{1629, 1644}}), stillEnglishRange({{1629, 1644}}),
+     stillEnglishRange({{1629, 1644}})},
+};
+
 struct StillEnglishRow {
     const char* code;
     const StillEnglishFamily* families;
@@ -278,7 +312,8 @@ const StillEnglishRow STILL_ENGLISH_ROWS[] = {{"fr", FRENCH_STILL_ENGLISH, std::
                                               {"es", SPANISH_STILL_ENGLISH, std::size(SPANISH_STILL_ENGLISH)},
                                               {"pl", POLISH_STILL_ENGLISH, std::size(POLISH_STILL_ENGLISH)},
                                               {"cs", CZECH_STILL_ENGLISH, std::size(CZECH_STILL_ENGLISH)},
-                                              {"ru", RUSSIAN_STILL_ENGLISH, std::size(RUSSIAN_STILL_ENGLISH)}};
+                                              {"ru", RUSSIAN_STILL_ENGLISH, std::size(RUSSIAN_STILL_ENGLISH)},
+                                              {"pt", PORTUGUESE_STILL_ENGLISH, std::size(PORTUGUESE_STILL_ENGLISH)}};
 
 const fs::path STILL_ENGLISH_DATA = fs::path(OQA_SOURCE_DIR) / "data" / "lang";
 
@@ -432,6 +467,29 @@ TEST(StillEnglish, TheCzechListKeepsToItsDescription) {
     EXPECT_EQ(total, 1 + 137 + 55 + 9 + 203 + 5 + 2);
     std::printf("cs: %d texts stay English (described: 409); country names %zu (described: 55)\n", total,
                 CZECH_STILL_ENGLISH[2].listed.size());
+}
+
+// The kept sets each listed in full; the menu family holds nothing beyond the
+// network texts and the nine single words. The total is printed beside the
+// description's 729, not asserted.
+TEST(StillEnglish, ThePortugueseListKeepsToItsDescription) {
+    int total = 0;
+    for (const StillEnglishFamily& f : PORTUGUESE_STILL_ENGLISH) {
+        for (int id : f.listed) {
+            EXPECT_TRUE(id >= f.first && id <= f.last) << f.name << ": " << id;
+            EXPECT_TRUE(f.allowed.count(id)) << f.name << ": " << id << " may not stay English";
+        }
+        for (int id : f.required) EXPECT_TRUE(f.listed.count(id)) << f.name << ": " << id << " stays English";
+        total += static_cast<int>(f.listed.size());
+    }
+    const std::pair<size_t, size_t> counted[] = {{0, 4}, {1, 188}, {2, 241}, {3, 81}, {4, 202},
+                                                 {5, 6},  {6, 1},   {7, 1},   {8, 16}};
+    for (const auto& [family, count] : counted)
+        EXPECT_EQ(PORTUGUESE_STILL_ENGLISH[family].listed.size(), count) << PORTUGUESE_STILL_ENGLISH[family].name;
+    for (int id : {70, 604, 605, 615, 644, 852, 853, 865, 866, 886, 888})
+        for (const StillEnglishFamily& f : PORTUGUESE_STILL_ENGLISH) EXPECT_FALSE(f.listed.count(id)) << id;
+    std::printf("pt: %d stay English (described: 729)\n", total);
+    EXPECT_EQ(total, 4 + 188 + 241 + 81 + 202 + 6 + 1 + 1 + 16);
 }
 
 // Every translated row file holds exactly its list; family counts printed
