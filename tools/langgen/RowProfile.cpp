@@ -5,7 +5,7 @@ namespace langgen {
 const RowProfile* findRowProfile(const std::string& code) {
     // Each translated row adds its profile here.
     const RowProfile* const profiles[] = {&frenchRowProfile(), &germanRowProfile(), &italianRowProfile(),
-                                          &spanishRowProfile(), &polishRowProfile()};
+                                          &spanishRowProfile(), &polishRowProfile(), &dutchRowProfile()};
     for (const RowProfile* profile : profiles)
         if (profile->code == code) return profile;
     return nullptr;

@@ -85,5 +85,6 @@ const RowProfile& italianRowProfile();
 const RowProfile& spanishRowProfile();
 const RowProfile& germanRowProfile();
 const RowProfile& polishRowProfile();
+const RowProfile& dutchRowProfile();
 
 }  // namespace langgen

@@ -201,7 +201,7 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
         return "identities.tsv:" + std::to_string(line) + ": " + message;
     };
     const int csName = identity("cs", "LANGUAGENAME");
-    const int nlIso = identity("nl", "LANGUAGEISOCODE");
+    const int ruIso = identity("ru", "LANGUAGEISOCODE");
     const int ptThousands = identity("pt", "THOUSANDSEPARATOR");
     const Case cases[] = {
         {"malformed row line", "en.txt", 16, "DIK_ESCAPE Esc", "en.txt:16: malformed line: expected <NAME><TAB><text>"},
@@ -219,8 +219,8 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
          "identities.tsv: [row-lines] the texts of IDs 7 to 7 are missing"},
         {"identity texts out of order", "identities.tsv", csName, "cs\tLANGUAGEISOCODE\tcs",
          at(csName, "[row-lines] ID 1: name LANGUAGEISOCODE where ID 1 is LANGUAGENAME")},
-        {"ISO code of another row", "identities.tsv", nlIso, "nl\tLANGUAGEISOCODE\txx",
-         at(nlIso, "[row-code] ID 2: the ISO code text \"xx\" differs from the file's row code 'nl'")},
+        {"ISO code of another row", "identities.tsv", ruIso, "ru\tLANGUAGEISOCODE\txx",
+         at(ruIso, "[row-code] ID 2: the ISO code text \"xx\" differs from the file's row code 'ru'")},
         {"separator of two characters", "identities.tsv", ptThousands, "pt\tTHOUSANDSEPARATOR\t..",
          at(ptThousands, "[language-facts] ID 6: a separator is one character")},
         {"outside the row's code page", "identities.tsv", csName, "cs\tLANGUAGENAME\t\xD0\xAF",
@@ -265,11 +265,11 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
         std::istringstream in(readText(copy.folder / "identities.tsv"));
         std::string kept, line;
         while (std::getline(in, line))
-            if (line.rfind("nl\t", 0) != 0) kept += line + "\n";
+            if (line.rfind("ru\t", 0) != 0) kept += line + "\n";
         writeText(copy.folder / "identities.tsv", kept);
         const GeneratorRun run = runGenerator(copy.folder, copy.folder / "out.cpp");
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.output.find("identities.tsv: row nl has neither nl.txt nor identity texts here"), std::string::npos)
+        EXPECT_NE(run.output.find("identities.tsv: row ru has neither ru.txt nor identity texts here"), std::string::npos)
             << run.output;
         EXPECT_FALSE(fs::exists(copy.folder / "out.cpp"));
     }
