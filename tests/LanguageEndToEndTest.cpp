@@ -188,5 +188,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, LanguageRowEndToEnd,
                          testing::Values(SystemLanguageRow{"German", "de_DE.UTF-8", "DE", "2"},
                                          SystemLanguageRow{"Italian", "it_IT.UTF-8", "IT", "3"},
                                          SystemLanguageRow{"Spanish", "es_ES.UTF-8", "ES", "4"},
-                                         SystemLanguageRow{"Polish", "pl_PL.UTF-8", "PL", "5"}),
+                                         SystemLanguageRow{"Polish", "pl_PL.UTF-8", "PL", "5"},
+                                         SystemLanguageRow{"Dutch", "nl_NL.UTF-8", "NL", "9"}),
                          [](const testing::TestParamInfo<SystemLanguageRow>& info) { return std::string(info.param.name); });

@@ -118,6 +118,9 @@ TEST(LanguageSelect, DetectsTheSystemLanguageAmongTheEnabledRows) {
         {"pl_PL.UTF-8", L"", 5, "autodetectLanguage(): Trying to autodetect system language 'pl'...", "Found match."},
         {"pl_PL.UTF-8", L"1111101111", 0, "autodetectLanguage(): Trying to autodetect system language 'pl'...",
          "Not found."},
+        {"nl_NL.UTF-8", L"", 9, "autodetectLanguage(): Trying to autodetect system language 'nl'...", "Found match."},
+        {"nl_BE.UTF-8", L"", 9, "autodetectLanguage(): Trying to autodetect system language 'nl'...", "Found match."},
+        {"NL", L"", 0, "autodetectLanguage(): Trying to autodetect system language 'NL'...", "Not found."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tried);

@@ -366,3 +366,9 @@ INSTANTIATE_TEST_SUITE_P(Polish, RowShowcase,
                          testing::Values(ShowcaseRow{"polish", 5, 100.0f, 50.0f, {L"a", L"d", L"w", L"s"},
                                                      {L"Quilvane (polski)"}, L"Rozdzia\u0142 1", L"Fala 1", L"Spacja"}),
                          [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });
+
+INSTANTIATE_TEST_SUITE_P(Dutch, RowShowcase,
+                         testing::Values(ShowcaseRow{"dutch", 9, -100.0f, -150.0f, {L"Q", L"D", L"Z", L"S"},
+                                                     {L"Quilvane (Nederlands)"}, L"Hoofdstuk 1", L"Golf 1",
+                                                     L"Spatiebalk"}),
+                         [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });
