@@ -464,7 +464,8 @@ TEST_P(RowScreenWidths, MedalsUnlockableHintsAndHudLabelsFitTheirRoom) {
 // One row a suite entry: later rows add theirs.
 INSTANTIATE_TEST_SUITE_P(Rows, RowScreenWidths,
                          testing::Values(ScreenWidthRow{"French", 1}, ScreenWidthRow{"German", 2},
-                                         ScreenWidthRow{"Italian", 3}, ScreenWidthRow{"Spanish", 4}),
+                                         ScreenWidthRow{"Italian", 3}, ScreenWidthRow{"Spanish", 4},
+                                         ScreenWidthRow{"Dutch", 9}),
                          [](const testing::TestParamInfo<ScreenWidthRow>& info) {
                              return std::string(info.param.name);
                          });
