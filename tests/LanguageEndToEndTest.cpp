@@ -212,5 +212,6 @@ INSTANTIATE_TEST_SUITE_P(Rows, LanguageRowEndToEnd,
                                          SystemLanguageRow{"Polish", "pl_PL.UTF-8", nullptr, "5"},
                                          SystemLanguageRow{"Czech", "cs_CZ.UTF-8", nullptr, "6"},
                                          SystemLanguageRow{"Russian", "ru_RU.UTF-8", nullptr, "7"},
-                                         SystemLanguageRow{"Portuguese", "pt_BR.UTF-8", nullptr, "8"}),
+                                         SystemLanguageRow{"Portuguese", "pt_BR.UTF-8", nullptr, "8"},
+                                         SystemLanguageRow{"Dutch", "nl_NL.UTF-8", nullptr, "9"}),
                          [](const testing::TestParamInfo<SystemLanguageRow>& info) { return std::string(info.param.name); });

@@ -424,3 +424,22 @@ TEST_F(GlobalTest, PortugueseNumbers) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
+
+// Dutch: a full stop between groups of three digits, a comma before tenths.
+TEST_F(GlobalTest, DutchNumbers) {
+    rig.lang().setLanguage(9);
+    struct Case {
+        std::wstring actual;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {Global::formatThousands(1234567), L"1.234.567"},
+        {Global::formatThousands(999), L"999"},
+        {Global::formatThousands(1000), L"1.000"},
+        {Global::formatTenths(125), L"12,5%"},
+        {Global::formatTenths(7), L"0,7%"},
+        {rig.lang().formatText(643, Global::formatThousands(58023).c_str()),
+         L"Foutgegevens worden ge\u00FCpload (58.023 bytes)."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+}

@@ -126,6 +126,9 @@ TEST(LanguageSelect, DetectsTheSystemLanguageAmongTheEnabledRows) {
         {"pt_PT.UTF-8", L"", 8, "autodetectLanguage(): Trying to autodetect system language 'pt'...", "Found match."},
         {"pt_BR.UTF-8", L"1111111101", 0, "autodetectLanguage(): Trying to autodetect system language 'pt'...",
          "Not found."},
+        {"nl_NL.UTF-8", L"", 9, "autodetectLanguage(): Trying to autodetect system language 'nl'...", "Found match."},
+        {"nl_BE.UTF-8", L"", 9, "autodetectLanguage(): Trying to autodetect system language 'nl'...", "Found match."},
+        {"NL", L"", 0, "autodetectLanguage(): Trying to autodetect system language 'NL'...", "Not found."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tried);

@@ -385,3 +385,9 @@ INSTANTIATE_TEST_SUITE_P(Portuguese, RowShowcase,
                                                      {L"Quilvane (Portugu\u00EAs)"}, L"Cap\u00EDtulo 1", L"Onda 1",
                                                      L"Espa\u00E7o"}),
                          [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });
+
+INSTANTIATE_TEST_SUITE_P(Dutch, RowShowcase,
+                         testing::Values(ShowcaseRow{"dutch", 9, -100.0f, -150.0f, {L"Q", L"D", L"Z", L"S"},
+                                                     {L"Quilvane (Nederlands)"}, L"Hoofdstuk 1", L"Golf 1",
+                                                     L"Spatiebalk"}),
+                         [](const testing::TestParamInfo<ShowcaseRow>&) { return std::string("Row"); });

@@ -6,7 +6,7 @@ const RowProfile* findRowProfile(const std::string& code) {
     // Each translated row adds its profile here.
     const RowProfile* const profiles[] = {&frenchRowProfile(), &germanRowProfile(), &italianRowProfile(),
                                           &spanishRowProfile(), &polishRowProfile(), &czechRowProfile(),
-                                          &russianRowProfile(), &portugueseRowProfile()};
+                                          &russianRowProfile(), &portugueseRowProfile(), &dutchRowProfile()};
     for (const RowProfile* profile : profiles)
         if (profile->code == code) return profile;
     return nullptr;

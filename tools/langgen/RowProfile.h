@@ -88,5 +88,6 @@ const RowProfile& polishRowProfile();
 const RowProfile& russianRowProfile();
 const RowProfile& czechRowProfile();
 const RowProfile& portugueseRowProfile();
+const RowProfile& dutchRowProfile();
 
 }  // namespace langgen

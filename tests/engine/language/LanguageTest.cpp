@@ -227,12 +227,6 @@ TEST(Language, EveryRowCarriesItsIdentityTexts) {
         for (int id = 1; id <= 7; ++id) EXPECT_EQ(*lang.texts[c.row][id], c.identity[id - 1]) << "ID " << id;
         EXPECT_EQ(*lang.texts[c.row][0], L"");
     }
-    // Beyond the identity texts the rows without a file of their own read as English.
-    for (int row = 2; row < Language::LANGUAGE_COUNT; ++row) {
-        if (row >= 2 && row <= 8) continue;  // the rows with files of their own
-        EXPECT_EQ(*lang.texts[row][14], L"Esc") << row;
-        EXPECT_EQ(*lang.texts[row][8], L"") << row;
-    }
 }
 
 TEST(Language, TextByName) {
@@ -453,6 +447,63 @@ TEST(Language, PolishFormattedTexts) {
     EXPECT_NE(lang.getText(803).find(L"+20% do punktacji"), std::wstring::npos);
     EXPECT_NE(lang.getText(755).find(L"Pokazuje % obra\u017Ce\u0144"), std::wstring::npos);
     EXPECT_EQ(lang.getText(1561), L"Rada: Unikasz przegrzania broni|obserwuj\u0105c wska\u017Anik w lewym g\u00F3rnym rogu.");
+}
+
+// Dutch: the keys of a keyboard with A and Q, Z and W exchanged, by code;
+// every other key keeps its English name.
+TEST(Language, DutchKeyNames) {
+    LanguageRig rig;
+    rig.lang().setLanguage(9);
+    struct Case {
+        int code;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {16, L"A"},  {17, L"Z"},  {30, L"Q"},      {44, L"W"},          {26, L"^"},          {27, L"$"},
+        {39, L"m"},  {40, L"\u00B5"}, {41, L"\u00B2"}, {50, L"?"},      {51, L"."},          {52, L","},
+        {53, L"="},  {57, L"Spatiebalk"}, {28, L"Enter"}, {32, L"D"},    {31, L"S"},          {1, L"Esc"},
+        {84, L"UNKNOWN-84"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keyName(rig, c.code), c.name) << c.code;
+}
+
+// Dutch texts that take arguments, each given the English arguments, and
+// the percent signs no one formats.
+TEST(Language, DutchFormattedTexts) {
+    LanguageRig rig;
+    Language& lang = rig.lang();
+    lang.setLanguage(9);
+    struct Case {
+        std::wstring actual;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {lang.formatText(470, L"Tester"), L"Hallo, Tester!"},
+        {lang.formatText(624, 404), L"Mislukt met statuscode: 404"},
+        {lang.formatText(643, L"58.023"), L"Foutgegevens worden ge\u00FCpload (58.023 bytes)."},
+        {lang.formatText(747, 5, 31), L"Vrijgespeeld: 5/31"},
+        {lang.formatText(1438, 1), L"Hoofdstuk 1"},
+        {lang.formatText(1439, 12), L"Golf 12"},
+        {lang.formatText(1556, L"T"), L"Druk op \x1E{ffff00}T\x1E{000001} om met andere spelers te chatten."},
+        {lang.formatText(1557, L"Z", L"S", L"Q", L"D"),
+         L"Vlieg rond met je muis of toetsenbord (\x1E{ffff00}Z\x1E{000001}, \x1E{ffff00}S\x1E{000001}, "
+         L"\x1E{ffff00}Q\x1E{000001}, \x1E{ffff00}D\x1E{000001})."},
+        {lang.formatText(1558, keyName(rig, 57).c_str(), keyName(rig, 28).c_str()),
+         L"Druk op \x1E{ffff00}Spatiebalk\x1E{000001} of \x1E{ffff00}Enter\x1E{000001} om te vuren."},
+        {lang.formatText(1560, L"Enter", L"Ctrl"),
+         L"Tip: verzamel voedsel om raketten te verdienen.|Lanceer raketten met \x1E{ffff00}Enter\x1E{000001} of "
+         L"\x1E{ffff00}Ctrl\x1E{000001}."},
+        {lang.formatText(1568, L"Esc"),
+         L"Tip: druk op \x1E{ffff00}Esc\x1E{000001} om het spel te pauzeren en het menu te openen."},
+        {lang.formatText(1572, L"Orvantis", L"Quilvane"), L"Orvantis en Quilvane zijn handelsmerken van Dorian Kestrelwood."},
+        // Network messages stay English, their formats with them.
+        {lang.formatText(647, L"1.30", 1.25), L"You need at least version 1.30 of the game (you have 1.25)."},
+        {lang.formatText(657, L"Tester"), L"Player 'Tester' joined."},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].actual, cases[i].expected) << i;
+    EXPECT_NE(lang.getText(797).find(L"Score +10%"), std::wstring::npos);
+    EXPECT_NE(lang.getText(803).find(L"Score +20%"), std::wstring::npos);
+    EXPECT_EQ(lang.getText(755), L"Toont % schade per golf.");
 }
 
 // French texts that take arguments: the no-break space before the marks, the

@@ -76,14 +76,28 @@ GeneratorRun runGenerator(const fs::path& folder, const fs::path& output) {
 }
 
 // A copy of data/lang/ in a fresh temporary folder.
+// Every row has a file of its own: the copies below take Dutch out of its
+// file and give the identity table its seven lines, as a row without a file
+// keeps them.
+const char* const DUTCH_IDENTITY = "nl\tLANGUAGENAME\tNederlands\n"
+                                   "nl\tLANGUAGEISOCODE\tnl\n"
+                                   "nl\tLANGUAGECODEPAGE\t1252\n"
+                                   "nl\tLANGUAGEREADINGORDER\tLTR\n"
+                                   "nl\tLANGUAGECOMPOSITECHARS\tYes\n"
+                                   "nl\tTHOUSANDSEPARATOR\t.\n"
+                                   "nl\tDECIMALSEPARATOR\t,\n";
+
+std::string identitiesWithDutch() { return readText(DATA / "identities.tsv") + DUTCH_IDENTITY; }
+
 struct SourceCopy {
     TempFolder temp;
     fs::path folder;
     explicit SourceCopy(const std::string& name) : temp("langgen-" + name), folder(temp.path()) {
         fs::copy_file(DATA / "ids.tsv", folder / "ids.tsv");
-        fs::copy_file(DATA / "identities.tsv", folder / "identities.tsv");
+        writeText(folder / "identities.tsv", identitiesWithDutch());
         for (const auto& entry : fs::directory_iterator(DATA))
-            if (entry.path().extension() == ".txt") fs::copy_file(entry.path(), folder / entry.path().filename());
+            if (entry.path().extension() == ".txt" && entry.path().stem() != "nl")
+                fs::copy_file(entry.path(), folder / entry.path().filename());
     }
     // Replaces line `number` (from 1) of a file.
     void replaceLine(const char* file, int number, const std::string& line) {
@@ -187,7 +201,7 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
     // Line 1 of both files is a comment: ID n stands on line n + 2. The
     // identity lines are found by row and name: rows leave the table.
     const auto identity = [](const char* code, const char* name) {
-        std::istringstream in(readText(DATA / "identities.tsv"));
+        std::istringstream in(identitiesWithDutch());
         const std::string prefix = std::string(code) + "\t" + name + "\t";
         std::string current;
         for (int n = 1; std::getline(in, current); ++n)
@@ -263,11 +277,11 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
         std::istringstream in(readText(copy.folder / "identities.tsv"));
         std::string kept, line;
         while (std::getline(in, line))
-            if (line.rfind("nl\t", 0) != 0) kept += line + "\n";
+            if (line.rfind("ru\t", 0) != 0) kept += line + "\n";
         writeText(copy.folder / "identities.tsv", kept);
         const GeneratorRun run = runGenerator(copy.folder, copy.folder / "out.cpp");
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.output.find("identities.tsv: row nl has neither nl.txt nor identity texts here"), std::string::npos)
+        EXPECT_NE(run.output.find("identities.tsv: row ru has neither ru.txt nor identity texts here"), std::string::npos)
             << run.output;
         EXPECT_FALSE(fs::exists(copy.folder / "out.cpp"));
     }

@@ -842,3 +842,60 @@ TEST(RowMenuWidths, PortugueseCaptionsFitTheirButtonsAndTheScreen) {
     if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
     expectRowCaptionsFitTheirButtonsAndTheScreen(8);
 }
+
+// Dutch: the accented letters composed under "1252" (the diaeresis on e and
+// u, the circumflex on the dotless i at 127), the key characters and the
+// copyright sign from the pages; nothing of the row or its profile lacks a glyph.
+TEST(RowGlyphs, DutchAccentsAreComposedAndItsKeyCharactersComeFromThePages) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    RowFonts fonts(9);
+    ASSERT_EQ(fonts.language.getText(3), L"1252");
+    ASSERT_EQ(fonts.language.getText(5), L"Yes");
+    struct Composed {
+        wchar_t letter;
+        wchar_t base;
+        wchar_t accent;
+    };
+    const Composed composed[] = {
+        {0x00E1, L'a', 0x00B4}, {0x00E8, L'e', 0x0060}, {0x00E9, L'e', 0x00B4},
+        {0x00EB, L'e', 0x00A8}, {0x00EE, 127, 0x02C6},  {0x00FC, L'u', 0x00A8},
+    };
+    std::set<uint32_t> characters;
+    for (int id = 0; id < Language::STRING_COUNT; ++id)
+        for (wchar_t c : *fonts.language.texts[9][id])
+            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    EXPECT_TRUE(characters.count(0xB2) && characters.count(0xB5) && characters.count(0xA9) && characters.count(0xEB) &&
+                characters.count(0xFC));
+    for (const langgen::AllowedCharacter& a : langgen::dutchRowProfile().characters)
+        characters.insert(static_cast<uint32_t>(a.character));
+    for (const auto& [name, font] : fonts.textFonts()) {
+        ASSERT_NE(font, nullptr) << name;
+        for (const Composed& c : composed) {
+            const FontSymbol* symbol = font->findSymbol(c.letter);
+            ASSERT_TRUE(symbol && symbol->pBaseQuad) << name << " " << hexOf(c.letter);
+            EXPECT_EQ(symbol->pBaseQuad, font->findSymbol(c.base)->pBaseQuad) << name << " " << hexOf(c.letter);
+            EXPECT_EQ(symbol->pAccentQuad, font->findSymbol(c.accent)->pBaseQuad) << name << " " << hexOf(c.letter);
+        }
+        for (wchar_t c : {wchar_t(0xB2), wchar_t(0xB5), wchar_t(0xA9)}) {
+            const FontSymbol* symbol = font->findSymbol(c);
+            ASSERT_TRUE(symbol && symbol->pBaseQuad) << name << " " << hexOf(c);
+            EXPECT_EQ(symbol->pAccentQuad, nullptr) << name << " " << hexOf(c) << " is composed";
+        }
+        for (uint32_t c : characters) EXPECT_TRUE(hasGlyph(*font, c)) << name << " has no glyph for " << hexOf(c);
+    }
+    for (uint32_t c : characters) {
+        if (isIconCode(static_cast<wchar_t>(c))) {
+            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
+        }
+    }
+}
+
+TEST(RowWidths, DutchTextsFitTheirRoom) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    expectRowTextsFitTheirRoom(9);
+}
+
+TEST(RowMenuWidths, DutchCaptionsFitTheirButtonsAndTheScreen) {
+    if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    expectRowCaptionsFitTheirButtonsAndTheScreen(9);
+}

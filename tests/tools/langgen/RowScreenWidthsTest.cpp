@@ -482,7 +482,7 @@ TEST_P(RowScreenWidths, MedalsUnlockableHintsAndHudLabelsFitTheirRoom) {
 INSTANTIATE_TEST_SUITE_P(Rows, RowScreenWidths,
                          testing::Values(ScreenWidthRow{"French", 1}, ScreenWidthRow{"German", 2},
                                          ScreenWidthRow{"Italian", 3}, ScreenWidthRow{"Spanish", 4},
-                                         ScreenWidthRow{"Portuguese", 8}),
+                                         ScreenWidthRow{"Portuguese", 8}, ScreenWidthRow{"Dutch", 9}),
                          [](const testing::TestParamInfo<ScreenWidthRow>& info) {
                              return std::string(info.param.name);
                          });

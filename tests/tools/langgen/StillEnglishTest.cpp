@@ -242,6 +242,37 @@ const StillEnglishFamily PORTUGUESE_STILL_ENGLISH[] = {
      stillEnglishRange({{1629, 1644}})},
 };
 
+// The Dutch row. Key names: all English but the fourteen of a keyboard with A
+// and Q, Z and W exchanged. All country names, the network wizard, tests and
+// messages, the lobby texts, and Gameplay, Graphics, Detail, V-Sync and
+// Credits stay English; beyond those only words Dutch writes the same.
+// Credits: the names and "--" but the translator's line.
+const std::set<int> DUTCH_KEY_NAMES_AS_ENGLISH =
+    stillEnglishRange({{13, 28}, {31, 38}, {41, 42}, {44, 51}, {55, 56}, {58, 62}, {67, 69}, {71, 201}});
+const std::set<int> DUTCH_NETWORK_AS_ENGLISH = stillEnglishRange({{587, 603}, {606, 614}, {645, 690}});
+const std::set<int> DUTCH_MENUS_AS_ENGLISH =
+    stillEnglishRange({{446, 446}, {462, 462}, {477, 477}, {479, 479}, {488, 489}, {498, 498}, {500, 500}, {542, 542},
+                       {557, 558}, {575, 575}, {577, 577}, {587, 603}, {606, 614}, {632, 632}, {645, 690}, {706, 706},
+                       {745, 745}, {780, 780}});
+const std::set<int> DUTCH_CREDITS_AS_ENGLISH = stillEnglishRange(
+    {{850, 851}, {853, 853}, {857, 857}, {859, 860}, {862, 862}, {864, 864}, {867, 885}, {887, 887}, {889, 1063}});
+const StillEnglishFamily DUTCH_STILL_ENGLISH[] = {
+    {"metadata", 1, 7, -1, {3, 4, 5}, {3, 4, 5}, {3, 4, 5}},
+    {"key names", 12, 201, -1, DUTCH_KEY_NAMES_AS_ENGLISH, DUTCH_KEY_NAMES_AS_ENGLISH, DUTCH_KEY_NAMES_AS_ENGLISH},
+    {"country names", 202, 442, 241, stillEnglishRange({{202, 442}}), stillEnglishRange({{202, 442}}),
+     stillEnglishRange({{202, 442}})},
+    {"menus, options, network, career", 443, 849, -1, DUTCH_MENUS_AS_ENGLISH, DUTCH_MENUS_AS_ENGLISH,
+     stillEnglishRange({{479, 479}, {488, 489}, {500, 500}, {587, 603}, {606, 614}, {645, 690}})},
+    {"titles and credits", 850, 1063, -1, DUTCH_CREDITS_AS_ENGLISH, DUTCH_CREDITS_AS_ENGLISH,
+     stillEnglishRange({{853, 853}, {867, 885}})},
+    {"in-game names and HUD", 1064, 1149, -1, {1078, 1080, 1084, 1086, 1088, 1117, 1149},
+     {1078, 1080, 1084, 1086, 1088, 1117, 1149}, {}},
+    {"story lines, titles, bubbles and tips", 1150, 1570, -1, {1384, 1483}, {1384, 1483}, {}},
+    {"mobile, control method and description texts", 1571, 1628, -1, {1584}, {1584}, {}},
+    {"lobby texts", 1629, 1644, 16, stillEnglishRange({{1629, 1644}}), stillEnglishRange({{1629, 1644}}),
+     stillEnglishRange({{1629, 1644}})},
+};
+
 struct StillEnglishRow {
     const char* code;
     const StillEnglishFamily* families;
@@ -313,7 +344,8 @@ const StillEnglishRow STILL_ENGLISH_ROWS[] = {{"fr", FRENCH_STILL_ENGLISH, std::
                                               {"pl", POLISH_STILL_ENGLISH, std::size(POLISH_STILL_ENGLISH)},
                                               {"cs", CZECH_STILL_ENGLISH, std::size(CZECH_STILL_ENGLISH)},
                                               {"ru", RUSSIAN_STILL_ENGLISH, std::size(RUSSIAN_STILL_ENGLISH)},
-                                              {"pt", PORTUGUESE_STILL_ENGLISH, std::size(PORTUGUESE_STILL_ENGLISH)}};
+                                              {"pt", PORTUGUESE_STILL_ENGLISH, std::size(PORTUGUESE_STILL_ENGLISH)},
+                                              {"nl", DUTCH_STILL_ENGLISH, std::size(DUTCH_STILL_ENGLISH)}};
 
 const fs::path STILL_ENGLISH_DATA = fs::path(OQA_SOURCE_DIR) / "data" / "lang";
 
@@ -490,6 +522,30 @@ TEST(StillEnglish, ThePortugueseListKeepsToItsDescription) {
         for (const StillEnglishFamily& f : PORTUGUESE_STILL_ENGLISH) EXPECT_FALSE(f.listed.count(id)) << id;
     std::printf("pt: %d stay English (described: 729)\n", total);
     EXPECT_EQ(total, 4 + 188 + 241 + 81 + 202 + 6 + 1 + 1 + 16);
+}
+
+TEST(StillEnglish, TheDutchListKeepsToItsDescription) {
+    int total = 0;
+    for (const StillEnglishFamily& f : DUTCH_STILL_ENGLISH) {
+        for (int id : f.listed) {
+            EXPECT_TRUE(id >= f.first && id <= f.last) << f.name << ": " << id;
+            EXPECT_TRUE(f.allowed.count(id)) << f.name << ": " << id << " may not stay English";
+        }
+        for (int id : f.required) EXPECT_TRUE(f.listed.count(id)) << f.name << ": " << id << " stays English";
+        total += static_cast<int>(f.listed.size());
+    }
+    // The kept sets in full: 175 key names, 241 countries, 72 network texts,
+    // 16 lobby texts; beside them the menu words and the credits' names.
+    const std::pair<size_t, size_t> counted[] = {{0, 3}, {1, 175}, {2, 241}, {3, 89}, {4, 203},
+                                                 {5, 7}, {6, 2}, {7, 1}, {8, 16}};
+    for (const auto& [family, count] : counted)
+        EXPECT_EQ(DUTCH_STILL_ENGLISH[family].listed.size(), count) << DUTCH_STILL_ENGLISH[family].name;
+    EXPECT_EQ(DUTCH_NETWORK_AS_ENGLISH.size(), 72u);
+    for (int id : DUTCH_NETWORK_AS_ENGLISH) EXPECT_TRUE(DUTCH_MENUS_AS_ENGLISH.count(id)) << id;
+    for (int id : {29, 30, 39, 40, 43, 52, 53, 54, 57, 63, 64, 65, 66, 70})
+        EXPECT_FALSE(DUTCH_KEY_NAMES_AS_ENGLISH.count(id)) << id << " is a Dutch key name";
+    std::printf("nl: %d stay English (described: 738)\n", total);
+    EXPECT_EQ(total, 3 + 175 + 241 + 89 + 203 + 7 + 2 + 1 + 16);
 }
 
 // Every translated row file holds exactly its list; family counts printed
