@@ -602,6 +602,19 @@ TEST(RowMenuWidths, PolishCaptionsFitTheirButtonsAndTheScreen) {
     expectRowCaptionsFitTheirButtonsAndTheScreen(5);
 }
 
+namespace {
+
+// The Russian row's alphabet: the capitals but Shcha and the hard sign, the
+// small letters, and the copyright sign.
+std::wstring russianAlphabet() {
+    std::wstring letters;
+    for (wchar_t c = 0x410; c <= 0x44F; ++c)
+        if (c != 0x429 && c != 0x42A) letters += c;
+    return letters + L"\u00A9";
+}
+
+}  // namespace
+
 // Russian: under "1251" with composition off every letter of the row and the
 // copyright sign are glyphs of the 1251 pages, never composed, and the pages
 // are the 1251 archive's (the Western pages would draw Cyrillic blank).
@@ -708,6 +721,19 @@ TEST(RowGlyphs, CzechLettersComeFromThe1250Pages) {
     ASSERT_NE(table, nullptr);
     for (const auto& [byte, c] : upper) EXPECT_EQ(table[byte], static_cast<uint16_t>(c)) << byte;
 }
+
+namespace {
+
+// The lit pixels of a frame's box (logical points, y up).
+int czechLitPixels(const GraphicsScene::Snapshot& frame, int left, int top, int right, int bottom) {
+    int lit = 0;
+    for (int y = bottom; y <= top; ++y)
+        for (int x = left; x <= right; ++x)
+            if (redOf(frame.pixelAt(x, y)) + greenOf(frame.pixelAt(x, y)) + blueOf(frame.pixelAt(x, y)) > 192) ++lit;
+    return lit;
+}
+
+}  // namespace
 
 // "Příliš žluťoučký kůň úpěl ďábelské ódy" in the large font: each accented
 // letter drawn alone lights more than its base letter (its mark is there;
