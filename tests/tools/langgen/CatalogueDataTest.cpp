@@ -138,9 +138,11 @@ TEST(CatalogueData, OtherRowFilesKeepTheirRules) {
         if (entry.path().extension() != ".txt" || code == "en") continue;
         RowFile row;
         row.code = code;
+        row.file = entry.path().filename().string();
         std::vector<SourceError> errors;
-        ASSERT_TRUE(parseRowFile(entry.path().filename().string(), readText(entry.path()), row, errors));
-        const std::vector<Finding> findings = validateRow(s.ids, row);
+        ASSERT_TRUE(parseRowFile(row.file, readText(entry.path()), row, errors));
+        // Against English and the row's profile, as the build checks it.
+        const std::vector<Finding> findings = validateRow(s.ids, s.english, row);
         EXPECT_TRUE(findings.empty()) << code << "\n" << describeFirst(findings);
     }
 }
@@ -277,11 +279,11 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
         std::istringstream in(readText(copy.folder / "identities.tsv"));
         std::string kept, line;
         while (std::getline(in, line))
-            if (line.rfind("ru\t", 0) != 0) kept += line + "\n";
+            if (line.rfind("nl\t", 0) != 0) kept += line + "\n";
         writeText(copy.folder / "identities.tsv", kept);
         const GeneratorRun run = runGenerator(copy.folder, copy.folder / "out.cpp");
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.output.find("identities.tsv: row ru has neither ru.txt nor identity texts here"), std::string::npos)
+        EXPECT_NE(run.output.find("identities.tsv: row nl has neither nl.txt nor identity texts here"), std::string::npos)
             << run.output;
         EXPECT_FALSE(fs::exists(copy.folder / "out.cpp"));
     }

@@ -287,16 +287,20 @@ bool quotedByRow(int row, const std::wstring& text) {
     return false;
 }
 
-// A label whose anchor lies on the screen is drawn inside it; one outside a
-// wrapped block is squeezed no further than the floor, unless the row's
-// profile fixes its wording: that squeeze is printed.
+// A label outside a wrapped block whose anchor lies on the screen is drawn
+// inside it, squeezed no further than the floor, unless the row's profile
+// fixes its wording: that squeeze is printed. The lines of a wrapped block
+// keep to its wrap width (the message boxes' and hints' checks); in the
+// unlockables' scrolling strip their anchors are not where they are drawn.
 void checkLabel(TextLabel* label, const float* floor, int row, float screenWidth, const char* screen,
                 WidthTally& tally) {
     const LabelSpan span = spanOf(*label, screenWidth);
     if (!span.bOnScreen) return;
     const std::string text = wideToUtf8(label->text);
-    EXPECT_GE(span.left, -screenWidth / 2 - 0.5f) << screen << ": label \"" << text << "\"";
-    EXPECT_LE(span.right, screenWidth / 2 + 0.5f) << screen << ": label \"" << text << "\"";
+    if (floor) {
+        EXPECT_GE(span.left, -screenWidth / 2 - 0.5f) << screen << ": label \"" << text << "\"";
+        EXPECT_LE(span.right, screenWidth / 2 + 0.5f) << screen << ": label \"" << text << "\"";
+    }
     if (floor && span.squeeze < *floor && quotedByRow(row, label->text)) {
         std::printf("%s: label \"%s\" squeezed to %.2f (floor %.2f): its wording is quoted\n", screen, text.c_str(),
                     span.squeeze, *floor);

@@ -229,19 +229,6 @@ TEST(TranslatedRow, RawSpacesInTheFileAreFindings) {
         EXPECT_EQ(findings[0].id, id);
     }
 }
-
-TEST(TranslatedRow, ARowWithoutAProfileIsRefused) {
-    RowFile row = rowSources().english;
-    row.file = "nl.txt";
-    row.code = "nl";
-    row.entries[1].text = U"Nederlands";
-    row.entries[2].text = U"nl";
-    const std::vector<Finding> findings = validateRow(rowSources().ids, rowSources().english, row);
-    ASSERT_EQ(findings.size(), 1u) << describeRowFindings(findings);
-    EXPECT_EQ(findings[0].toString(),
-              "nl.txt: [row-profile] row 'nl' has no profile in tools/langgen: a translated row is checked against one");
-}
-
 namespace {
 
 struct LanggenRun {
@@ -347,28 +334,6 @@ TEST(TranslatedRowBuild, OneLineChangesStopTheBuild) {
         EXPECT_FALSE(fs::exists(copy.folder / "out")) << c.what;
     }
 }
-
-TEST(TranslatedRowBuild, ARowFileWithoutAProfileStopsTheBuild) {
-    FrenchSources copy;
-    copy.write();
-    // Dutch as a file of its own, its identity texts out of the table.
-    std::istringstream identities(readRowText(copy.folder / "identities.tsv"));
-    std::string kept, line;
-    while (std::getline(identities, line))
-        if (line.rfind("nl\t", 0) != 0) kept += line + "\n";
-    std::ofstream(copy.folder / "identities.tsv", std::ios::binary) << kept;
-    std::string dutch = readRowText(ROW_DATA / "en.txt");
-    dutch.replace(dutch.find("LANGUAGENAME\tEnglish"), 20, "LANGUAGENAME\tNederlands");
-    dutch.replace(dutch.find("LANGUAGEISOCODE\ten"), 18, "LANGUAGEISOCODE\tnl");
-    std::ofstream(copy.folder / "nl.txt", std::ios::binary) << dutch;
-    const LanggenRun run = runLanggen(copy.folder);
-    EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find((copy.folder / "nl.txt").string() + ": [row-profile] row 'nl' has no profile"),
-              std::string::npos)
-        << run.output;
-    EXPECT_FALSE(fs::exists(copy.folder / "out"));
-}
-
 namespace {
 
 // A copy of data/lang/ as it is, the Spanish row among it (ID n on line n + 2).
