@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/TimeKeeper.h"
@@ -148,69 +149,42 @@ TEST_F(GlobalTest, TextsOfNumbersAndTimes) {
     for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
 
-// French: a plain space between groups of three digits, also inside a text.
-TEST_F(GlobalTest, FrenchNumbers) {
-    rig.lang().setLanguage(1);
-    struct Case {
-        std::wstring actual;
-        const wchar_t* expected;
+// Each translated row's numbers: thousands with the row's separator, tenths
+// with its decimal mark, inside a text as well.
+TEST_F(GlobalTest, NumbersOfEachTranslatedRow) {
+    struct Row {
+        const char* name;
+        int row;
+        std::vector<std::pair<int, const wchar_t*>> thousands;
+        std::vector<std::pair<int, const wchar_t*>> tenths;
+        // Text 643 given 58,023; null where the row's test gives none.
+        const wchar_t* upload;
     };
-    const Case cases[] = {
-        {Global::formatThousands(1000), L"1 000"},
-        {Global::formatThousands(999), L"999"},
-        {Global::formatThousands(1234567), L"1 234 567"},
-        {Global::formatThousands(58023), L"58 023"},
-        {rig.lang().formatText(643, Global::formatThousands(58023).c_str()),
+    const Row rows[] = {
+        {"French", 1, {{1000, L"1 000"}, {999, L"999"}, {1234567, L"1 234 567"}, {58023, L"58 023"}}, {},
          L"Envoi des donn\u00E9es d'erreur (58 023 octets)."},
+        {"German", 2, {{1000, L"1.000"}, {999, L"999"}, {1234567, L"1.234.567"}, {58023, L"58.023"}}, {},
+         L"Fehlerdaten werden hochgeladen (58.023 Bytes)."},
+        {"Italian", 3, {{1234567, L"1.234.567"}, {999, L"999"}, {1000, L"1.000"}}, {{905, L"90,5%"}},
+         L"Invio dati dell'errore (58.023 bytes)."},
+        {"Spanish", 4, {{1234567, L"1.234.567"}, {999, L"999"}}, {{905, L"90,5%"}}, nullptr},
+        {"Polish", 5, {{1234567, L"1\u0020234\u0020567"}, {999, L"999"}, {1000, L"1 000"}}, {},
+         L"Wysy\u0142anie danych o b\u0142\u0119dzie (58 023 bajt\u00F3w)."},
+        {"Czech", 6, {{1234567, L"1 234 567"}, {999, L"999"}, {1000, L"1 000"}}, {{125, L"12,5%"}},
+         L"Nahr\u00E1v\u00E1m data o chyb\u011B (58 023 bajt\u016F)."},
+        {"Russian", 7, {{1234567, L"1,234,567"}, {999, L"999"}}, {{125, L"12.5%"}}, nullptr},
+        {"Portuguese", 8, {{1234567, L"1.234.567"}, {999, L"999"}, {1000, L"1.000"}}, {{125, L"12.5%"}, {905, L"90.5%"}},
+         L"Enviando dados do erro (58.023 bytes)."},
+        {"Dutch", 9, {{1234567, L"1.234.567"}, {999, L"999"}, {1000, L"1.000"}}, {{125, L"12,5%"}, {7, L"0,7%"}},
+         L"Foutgegevens worden ge\u00FCpload (58.023 bytes)."},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
-}
-
-// Italian: full stops between groups of three digits, a comma before tenths.
-TEST_F(GlobalTest, ItalianNumbers) {
-    rig.lang().setLanguage(3);
-    struct Case {
-        std::wstring actual;
-        const wchar_t* expected;
-    };
-    const Case cases[] = {
-        {Global::formatThousands(1234567), L"1.234.567"},
-        {Global::formatThousands(999), L"999"},
-        {Global::formatThousands(1000), L"1.000"},
-        {Global::formatTenths(905), L"90,5%"},
-        {rig.lang().formatText(643, Global::formatThousands(58023).c_str()), L"Invio dati dell'errore (58.023 bytes)."},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
-}
-
-// Spanish: "." between groups of three digits, "," before the tenths.
-TEST_F(GlobalTest, SpanishNumbers) {
-    rig.lang().setLanguage(4);
-    struct Case {
-        std::wstring actual;
-        const wchar_t* expected;
-    };
-    const Case cases[] = {
-        {Global::formatThousands(1234567), L"1.234.567"},
-        {Global::formatThousands(999), L"999"},
-        {Global::formatTenths(905), L"90,5%"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
-}
-
-// Russian: "," between groups of three digits, "." before the tenths.
-TEST_F(GlobalTest, RussianNumbers) {
-    rig.lang().setLanguage(7);
-    struct Case {
-        std::wstring actual;
-        const wchar_t* expected;
-    };
-    const Case cases[] = {
-        {Global::formatThousands(1234567), L"1,234,567"},
-        {Global::formatThousands(999), L"999"},
-        {Global::formatTenths(125), L"12.5%"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        rig.lang().setLanguage(r.row);
+        for (const auto& [n, expected] : r.thousands) EXPECT_EQ(Global::formatThousands(n), expected) << n;
+        for (const auto& [n, expected] : r.tenths) EXPECT_EQ(Global::formatTenths(n), expected) << n;
+        if (r.upload) EXPECT_EQ(rig.lang().formatText(643, Global::formatThousands(58023).c_str()), r.upload);
+    }
 }
 
 TEST_F(GlobalTest, TableArcsine) {
@@ -354,92 +328,3 @@ TEST(GlobalHelpers, SmallHelpers) {
     }
 }
 
-// German: a full stop between groups of three digits, also inside a text.
-TEST_F(GlobalTest, GermanNumbers) {
-    rig.lang().setLanguage(2);
-    struct Case {
-        std::wstring actual;
-        const wchar_t* expected;
-    };
-    const Case cases[] = {
-        {Global::formatThousands(1000), L"1.000"},
-        {Global::formatThousands(999), L"999"},
-        {Global::formatThousands(1234567), L"1.234.567"},
-        {Global::formatThousands(58023), L"58.023"},
-        {rig.lang().formatText(643, Global::formatThousands(58023).c_str()),
-         L"Fehlerdaten werden hochgeladen (58.023 Bytes)."},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
-}
-
-// Polish: a plain space (U+0020) between groups of three digits.
-TEST_F(GlobalTest, PolishNumbers) {
-    rig.lang().setLanguage(5);
-    struct Case {
-        std::wstring actual;
-        const wchar_t* expected;
-    };
-    const Case cases[] = {
-        {Global::formatThousands(1234567), L"1\u0020234\u0020567"},
-        {Global::formatThousands(999), L"999"},
-        {Global::formatThousands(1000), L"1 000"},
-        {rig.lang().formatText(643, Global::formatThousands(58023).c_str()),
-         L"Wysy\u0142anie danych o b\u0142\u0119dzie (58 023 bajt\u00F3w)."},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
-}
-
-// Czech: a plain space between groups of three digits, "," before the tenths.
-TEST_F(GlobalTest, CzechNumbers) {
-    rig.lang().setLanguage(6);
-    struct Case {
-        std::wstring actual;
-        const wchar_t* expected;
-    };
-    const Case cases[] = {
-        {Global::formatThousands(1234567), L"1 234 567"},
-        {Global::formatThousands(999), L"999"},
-        {Global::formatThousands(1000), L"1 000"},
-        {Global::formatTenths(125), L"12,5%"},
-        {rig.lang().formatText(643, Global::formatThousands(58023).c_str()), L"Nahr\u00E1v\u00E1m data o chyb\u011B (58 023 bajt\u016F)."},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
-}
-
-// Portuguese: "." between groups of three digits and "." before the tenths;
-// no number shows both.
-TEST_F(GlobalTest, PortugueseNumbers) {
-    rig.lang().setLanguage(8);
-    struct Case {
-        std::wstring actual;
-        const wchar_t* expected;
-    };
-    const Case cases[] = {
-        {Global::formatThousands(1234567), L"1.234.567"},
-        {Global::formatThousands(999), L"999"},
-        {Global::formatThousands(1000), L"1.000"},
-        {Global::formatTenths(125), L"12.5%"},
-        {Global::formatTenths(905), L"90.5%"},
-        {rig.lang().formatText(643, Global::formatThousands(58023).c_str()), L"Enviando dados do erro (58.023 bytes)."},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
-}
-
-// Dutch: a full stop between groups of three digits, a comma before tenths.
-TEST_F(GlobalTest, DutchNumbers) {
-    rig.lang().setLanguage(9);
-    struct Case {
-        std::wstring actual;
-        const wchar_t* expected;
-    };
-    const Case cases[] = {
-        {Global::formatThousands(1234567), L"1.234.567"},
-        {Global::formatThousands(999), L"999"},
-        {Global::formatThousands(1000), L"1.000"},
-        {Global::formatTenths(125), L"12,5%"},
-        {Global::formatTenths(7), L"0,7%"},
-        {rig.lang().formatText(643, Global::formatThousands(58023).c_str()),
-         L"Foutgegevens worden ge\u00FCpload (58.023 bytes)."},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
-}
