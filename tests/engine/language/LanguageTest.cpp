@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+#include <utility>
 
 #include "support/ExpectFatal.h"
 #include "support/LanguageRig.h"
@@ -339,50 +341,142 @@ TEST(Language, ASecondLanguageReplacesEveryKeyName) {
     EXPECT_EQ(keyName(rig, 373), L"(3) JOYBUTTON5");
 }
 
-// French: the AZERTY legends at the key codes of the main block, capitals
-// with their accents, and the default name of a code without one.
-TEST(Language, FrenchKeyNames) {
-    LanguageRig rig;
-    rig.lang().setLanguage(1);
-    struct Case {
-        int code;
-        const wchar_t* name;
+// Each translated row's key names, by code: the legends of its keyboard, its
+// named keys and the names it keeps English; where the row names DIK_NONE,
+// that word no key code shows; a code without a name of its own reads as the
+// row's DIK_UNKNOWN and the code.
+TEST(Language, KeyNamesOfEachTranslatedRow) {
+    struct Row {
+        const char* name;
+        int row;
+        std::vector<std::pair<int, const wchar_t*>> keys;
+        // Text 12 (DIK_NONE) and the name of code 84; null: not checked.
+        const wchar_t* none;
+        const wchar_t* code84;
     };
-    const Case cases[] = {
-        {16, L"A"},           {17, L"Z"},           {30, L"Q"},
-        {44, L"W"},           {50, L",\u00A0?"},    {40, L"%"},
-        {57, L"ESPACE"},      {1, L"\u00C9CHAP"},   {156, L"ENTR\u00C9EPAV"},
-        {71, L"7 PAV\u00C9NUM"}, {125, L"YEN"},     {126, L"ABNT C2"},
-        {41, L"\u00B2"},      {53, L"! \u00A7"},    {86, L"< >"},
-        {0, L""},             {2, L"1"},            {200, L"\x05"},
+    const Row rows[] = {
+        // French: the AZERTY legends at the key codes of the main block, capitals with their accents, and the
+        // default name of a code without one.
+        {"French", 1,
+         {
+            {16, L"A"},           {17, L"Z"},           {30, L"Q"},
+            {44, L"W"},           {50, L",\u00A0?"},    {40, L"%"},
+            {57, L"ESPACE"},      {1, L"\u00C9CHAP"},   {156, L"ENTR\u00C9EPAV"},
+            {71, L"7 PAV\u00C9NUM"}, {125, L"YEN"},     {126, L"ABNT C2"},
+            {41, L"\u00B2"},      {53, L"! \u00A7"},    {86, L"< >"},
+            {0, L""},             {2, L"1"},            {200, L"\x05"},
+         },
+         nullptr, L"INCONNUE-84"},
+        // German: the QWERTZ legends at the key codes of the main block, the named keys in capitals, two pairs of
+        // keys sharing a name, and the default name of a code without one.
+        {"German", 2,
+         {
+            {21, L"Z"},             {44, L"Y"},          {39, L"\u00D6"},        {40, L"\u00C4"},
+            {26, L"\u00DC"},        {12, L"ESZETT"},     {57, L"LEERTASTE"},     {29, L"STRG-L"},
+            {157, L"STRG-R"},       {42, L"UMSCH-L"},    {56, L"ALT-L"},         {71, L"NUM7"},
+            {27, L"PLUS"},          {78, L"PLUS"},       {149, L"STOP"},         {164, L"STOP"},
+            {1, L"ESC"},            {14, L"R\u00DCCKTASTE"}, {0, L""},           {84, L"UNBEKANNT-84"},
+         },
+         L"NICHTS", L"UNBEKANNT-84"},
+        // Italian: the captions of the Italian keyboard, its five accented letters the only lower-case names; the
+        // joystick's and mouse's names with "GIÙ".
+        {"Italian", 3,
+         {
+            {39, L"\u00F2"},          {40, L"\u00E0"},          {26, L"\u00E8"},
+            {13, L"\u00EC"},          {43, L"\u00F9"},          {27, L"PI\u00D9"},
+            {28, L"INVIO"},           {57, L"SPAZIO"},          {71, L"TASTNUM 7"},
+            {208, L"\x06"},           {452, L"MOUSE PULS.0"},   {272, L"(1) JOYBUTTON0"},
+            {305, L"(2) JOY GI\u00D9"}, {0, L""},               {1, L"ESC"},
+            {30, L"A"},
+         },
+         L"NESSUNO", L"SCONOSCIUTO-84"},
+        // Spanish: the captions of the Spanish keyboard at the key codes of the main block, "IZQ"/"DER", the keypad
+        // prefix, and the names that keep a final space.
+        {"Spanish", 4,
+         {
+            {39, L"\u00D1"},          {43, L"\u00C7"},           {56, L"ALT "},
+            {74, L"MENOS "},          {211, L"SUPR "},           {57, L"ESPACIO"},
+            {28, L"INTRO"},           {42, L"MAY\u00DAS IZQ"},   {157, L"CTRL DER"},
+            {71, L"N\u00DAM 7"},      {199, L"INICIO"},          {207, L"FIN"},
+            {272, L"(1) BOT\u00D3N JOY 0"}, {452, L"RAT\u00D3N BOT\u00D3N 0"}, {0, L""},
+         },
+         L"NINGUNO", nullptr},
+        // Polish: the letter keys in lower case, the named keys in sentence case, "NIEZNANY" the one name in
+        // capitals.
+        {"Polish", 5,
+         {
+            {16, L"q"},           {17, L"w"},
+            {30, L"a"},           {32, L"d"},
+            {57, L"Spacja"},      {54, L"Prawy Shift"},
+            {157, L"Prawy Control"}, {184, L"Prawy Alt"},
+            {55, L"Num *"},       {74, L"Num -"},
+            {78, L"Num +"},       {1, L"Esc"},
+            {28, L"Enter"},       {40, L"'"},
+            {452, L"Lewy przycisk myszy"}, {272, L"(1) Guzik joysticka 0"},
+            {305, L"(2) Joystick w d\u00F3\u0142"}, {454, L"\u015Arodkowy przycisk myszy"},
+            {84, L"NIEZNANY-84"},
+         },
+         nullptr, nullptr},
+        // Czech: the English names of most keys, the Czech space bar, right-hand keys, joystick and mouse, and the
+        // default name of a code without one.
+        {"Czech", 6,
+         {
+            {57, L"Mezern\u00EDk"},       {54, L"Prav\u00FD Shift"},     {157, L"Prav\u00FD Ctrl"},
+            {184, L"Prav\u00FD Alt"},      {141, L"Num ="},               {16, L"Q"},
+            {1, L"Esc"},                   {256, L"(1) JOY NAHORU"},      {257, L"(1) JOY DOL\u016E"},
+            {277, L"(1) JOY TL. 5"},       {448, L"MY\u0160 NAHORU"},     {452, L"TL. MY\u0160I 0"},
+            {84, L"NEZN\u00C1M\u00C1-84"}, {28, L"Enter"},               {0, L""},
+         },
+         nullptr, nullptr},
+        // Russian: the row's own names of a few keys, the English names of all the others (the rare keys included)
+        // and the default name of a code without one.
+        {"Russian", 7,
+         {
+            {57, L"\u041F\u0440\u043E\u0431\u0435\u043B"},
+            {14, L"backspace"},
+            {54, L"\u041F\u0440\u0430\u0432\u044B\u0439 Shift"},
+            {56, L"\u041B\u0435\u0432\u044B\u0439 Alt"},
+            {184, L"\u041F\u0440\u0430\u0432\u044B\u0439 Alt"},
+            {86, L"< > |"},
+            {448, L"\u041C\u044B\u0448\u044C \u0432\u0432\u0435\u0440\u0445"},
+            {450, L"\u041B\u0435\u0432\u0430\u044F \u043A\u043D\u043E\u043F\u043A\u0430 \u043C\u044B\u0448\u0438"},
+            {452, L"\u041A\u043D\u043E\u043F\u043A\u0430 \u043C\u044B\u0448\u0438 0"},
+            {16, L"Q"},
+            {156, L"Num Enter"},
+            {272, L"(1) JOYBUTTON0"},
+            {84, L"\u041D\u0415\u0418\u0417\u0412\u0415\u0421\u0422\u041D\u041E-84"},
+            {0, L""},
+         },
+         nullptr, nullptr},
+        // Portuguese: every key name the English one but the space bar's.
+        {"Portuguese", 8,
+         {
+            {57, L"Espa\u00E7o"},     {16, L"Q"},               {17, L"W"},
+            {30, L"A"},               {44, L"Z"},               {28, L"Enter"},
+            {84, L"UNKNOWN-84"},      {1, L"Esc"},              {54, L"Right Shift"},
+            {40, L"'"},               {200, L"\x05"},           {272, L"(1) JOYBUTTON0"},
+            {305, L"(2) JOYDOWN"},    {450, L"MOUSELEFT"},      {452, L"MOUSE BUTTON 0"},
+         },
+         nullptr, nullptr},
+        // Dutch: the keys of a keyboard with A and Q, Z and W exchanged, by code; every other key keeps its English
+        // name.
+        {"Dutch", 9,
+         {
+            {16, L"A"},  {17, L"Z"},  {30, L"Q"},      {44, L"W"},          {26, L"^"},          {27, L"$"},
+            {39, L"m"},  {40, L"\u00B5"}, {41, L"\u00B2"}, {50, L"?"},      {51, L"."},          {52, L","},
+            {53, L"="},  {57, L"Spatiebalk"}, {28, L"Enter"}, {32, L"D"},    {31, L"S"},          {1, L"Esc"},
+            {84, L"UNKNOWN-84"},
+         },
+         nullptr, nullptr},
     };
-    for (const Case& c : cases) EXPECT_EQ(keyName(rig, c.code), c.name) << c.code;
-    const std::wstring unknown = rig.lang().getText(13);
-    EXPECT_NE(unknown, L"UNKNOWN");
-    EXPECT_EQ(keyName(rig, 84), unknown + L"-84");
-}
-
-// Italian: the captions of the Italian keyboard, its five accented letters
-// the only lower-case names; the joystick's and mouse's names with "GIÙ".
-TEST(Language, ItalianKeyNames) {
-    LanguageRig rig;
-    rig.lang().setLanguage(3);
-    struct Case {
-        int code;
-        const wchar_t* name;
-    };
-    const Case cases[] = {
-        {39, L"\u00F2"},          {40, L"\u00E0"},          {26, L"\u00E8"},
-        {13, L"\u00EC"},          {43, L"\u00F9"},          {27, L"PI\u00D9"},
-        {28, L"INVIO"},           {57, L"SPAZIO"},          {71, L"TASTNUM 7"},
-        {208, L"\x06"},           {452, L"MOUSE PULS.0"},   {272, L"(1) JOYBUTTON0"},
-        {305, L"(2) JOY GI\u00D9"}, {0, L""},               {1, L"ESC"},
-        {30, L"A"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(keyName(rig, c.code), c.name) << c.code;
-    // DIK_NONE has a name that no key code shows.
-    EXPECT_EQ(rig.lang().getText(12), L"NESSUNO");
-    EXPECT_EQ(keyName(rig, 84), L"SCONOSCIUTO-84");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        LanguageRig rig;
+        rig.lang().setLanguage(r.row);
+        for (const auto& [code, name] : r.keys) EXPECT_EQ(keyName(rig, code), name) << code;
+        if (r.none) EXPECT_EQ(std::wstring(rig.lang().getText(12)), r.none);
+        if (r.code84) EXPECT_EQ(keyName(rig, 84), r.code84);
+    }
 }
 
 // Italian texts that take arguments, and percent signs no one formats.
@@ -401,30 +495,6 @@ TEST(Language, ItalianFormattedTexts) {
     EXPECT_NE(lang.getText(785).find(L"del 25% le apparizioni"), std::wstring::npos);
     EXPECT_NE(lang.getText(839).find(L"del 90% in"), std::wstring::npos);
     EXPECT_EQ(lang.getText(755).find(L'%'), std::wstring::npos);
-}
-
-// Polish: the letter keys in lower case, the named keys in sentence case,
-// "NIEZNANY" the one name in capitals.
-TEST(Language, PolishKeyNames) {
-    LanguageRig rig;
-    rig.lang().setLanguage(5);
-    struct Case {
-        int code;
-        const wchar_t* name;
-    };
-    const Case cases[] = {
-        {16, L"q"},           {17, L"w"},
-        {30, L"a"},           {32, L"d"},
-        {57, L"Spacja"},      {54, L"Prawy Shift"},
-        {157, L"Prawy Control"}, {184, L"Prawy Alt"},
-        {55, L"Num *"},       {74, L"Num -"},
-        {78, L"Num +"},       {1, L"Esc"},
-        {28, L"Enter"},       {40, L"'"},
-        {452, L"Lewy przycisk myszy"}, {272, L"(1) Guzik joysticka 0"},
-        {305, L"(2) Joystick w d\u00F3\u0142"}, {454, L"\u015Arodkowy przycisk myszy"},
-        {84, L"NIEZNANY-84"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(keyName(rig, c.code), c.name) << c.code;
 }
 
 // Polish texts that take arguments, the speed test's one decimal, and
@@ -447,24 +517,6 @@ TEST(Language, PolishFormattedTexts) {
     EXPECT_NE(lang.getText(803).find(L"+20% do punktacji"), std::wstring::npos);
     EXPECT_NE(lang.getText(755).find(L"Pokazuje % obra\u017Ce\u0144"), std::wstring::npos);
     EXPECT_EQ(lang.getText(1561), L"Rada: Unikasz przegrzania broni|obserwuj\u0105c wska\u017Anik w lewym g\u00F3rnym rogu.");
-}
-
-// Dutch: the keys of a keyboard with A and Q, Z and W exchanged, by code;
-// every other key keeps its English name.
-TEST(Language, DutchKeyNames) {
-    LanguageRig rig;
-    rig.lang().setLanguage(9);
-    struct Case {
-        int code;
-        const wchar_t* name;
-    };
-    const Case cases[] = {
-        {16, L"A"},  {17, L"Z"},  {30, L"Q"},      {44, L"W"},          {26, L"^"},          {27, L"$"},
-        {39, L"m"},  {40, L"\u00B5"}, {41, L"\u00B2"}, {50, L"?"},      {51, L"."},          {52, L","},
-        {53, L"="},  {57, L"Spatiebalk"}, {28, L"Enter"}, {32, L"D"},    {31, L"S"},          {1, L"Esc"},
-        {84, L"UNKNOWN-84"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(keyName(rig, c.code), c.name) << c.code;
 }
 
 // Dutch texts that take arguments, each given the English arguments, and
@@ -526,27 +578,6 @@ TEST(Language, FrenchFormattedTexts) {
     EXPECT_NE(lang.getText(781).find(L"20\u00A0% (en solo uniquement)"), std::wstring::npos);
 }
 
-// Spanish: the captions of the Spanish keyboard at the key codes of the main
-// block, "IZQ"/"DER", the keypad prefix, and the names that keep a final space.
-TEST(Language, SpanishKeyNames) {
-    LanguageRig rig;
-    rig.lang().setLanguage(4);
-    struct Case {
-        int code;
-        const wchar_t* name;
-    };
-    const Case cases[] = {
-        {39, L"\u00D1"},          {43, L"\u00C7"},           {56, L"ALT "},
-        {74, L"MENOS "},          {211, L"SUPR "},           {57, L"ESPACIO"},
-        {28, L"INTRO"},           {42, L"MAY\u00DAS IZQ"},   {157, L"CTRL DER"},
-        {71, L"N\u00DAM 7"},      {199, L"INICIO"},          {207, L"FIN"},
-        {272, L"(1) BOT\u00D3N JOY 0"}, {452, L"RAT\u00D3N BOT\u00D3N 0"}, {0, L""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(keyName(rig, c.code), c.name) << c.code;
-    // The row names DIK_NONE, but an unbound control still shows nothing.
-    EXPECT_EQ(std::wstring(rig.lang().getText(12)), L"NINGUNO");
-}
-
 // Spanish texts that take arguments: the opening marks, the ordinal sign, a
 // key name with its final space inside a tip's highlight, and a percent sign
 // no one formats.
@@ -564,29 +595,6 @@ TEST(Language, SpanishFormattedTexts) {
     EXPECT_EQ(std::wstring(lang.getText(746)), L"Desbloquear \x0E ");
 }
 
-// German: the QWERTZ legends at the key codes of the main block, the named
-// keys in capitals, two pairs of keys sharing a name, and the default name of
-// a code without one.
-TEST(Language, GermanKeyNames) {
-    LanguageRig rig;
-    rig.lang().setLanguage(2);
-    struct Case {
-        int code;
-        const wchar_t* name;
-    };
-    const Case cases[] = {
-        {21, L"Z"},             {44, L"Y"},          {39, L"\u00D6"},        {40, L"\u00C4"},
-        {26, L"\u00DC"},        {12, L"ESZETT"},     {57, L"LEERTASTE"},     {29, L"STRG-L"},
-        {157, L"STRG-R"},       {42, L"UMSCH-L"},    {56, L"ALT-L"},         {71, L"NUM7"},
-        {27, L"PLUS"},          {78, L"PLUS"},       {149, L"STOP"},         {164, L"STOP"},
-        {1, L"ESC"},            {14, L"R\u00DCCKTASTE"}, {0, L""},           {84, L"UNBEKANNT-84"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(keyName(rig, c.code), c.name) << c.code;
-    // DIK_NONE holds a word that no key code shows.
-    EXPECT_EQ(rig.lang().getText(12), L"NICHTS");
-    EXPECT_EQ(keyName(rig, 84), rig.lang().getText(13) + L"-84");
-}
-
 // German texts that take arguments, and a percent sign that no one formats.
 TEST(Language, GermanFormattedTexts) {
     LanguageRig rig;
@@ -600,34 +608,6 @@ TEST(Language, GermanFormattedTexts) {
     EXPECT_EQ(lang.formatText(1439, 1), L"Welle 1");
     EXPECT_EQ(lang.getText(838), L"Verliehen f\u00FCr 90% gesammelte M\u00FCnzen in einer Welle");
     EXPECT_EQ(lang.getText(1134), L"\u00DCBERHITZUNG!");
-}
-
-// Russian: the row's own names of a few keys, the English names of all the
-// others (the rare keys included) and the default name of a code without one.
-TEST(Language, RussianKeyNames) {
-    LanguageRig rig;
-    rig.lang().setLanguage(7);
-    struct Case {
-        int code;
-        const wchar_t* name;
-    };
-    const Case cases[] = {
-        {57, L"\u041F\u0440\u043E\u0431\u0435\u043B"},
-        {14, L"backspace"},
-        {54, L"\u041F\u0440\u0430\u0432\u044B\u0439 Shift"},
-        {56, L"\u041B\u0435\u0432\u044B\u0439 Alt"},
-        {184, L"\u041F\u0440\u0430\u0432\u044B\u0439 Alt"},
-        {86, L"< > |"},
-        {448, L"\u041C\u044B\u0448\u044C \u0432\u0432\u0435\u0440\u0445"},
-        {450, L"\u041B\u0435\u0432\u0430\u044F \u043A\u043D\u043E\u043F\u043A\u0430 \u043C\u044B\u0448\u0438"},
-        {452, L"\u041A\u043D\u043E\u043F\u043A\u0430 \u043C\u044B\u0448\u0438 0"},
-        {16, L"Q"},
-        {156, L"Num Enter"},
-        {272, L"(1) JOYBUTTON0"},
-        {84, L"\u041D\u0415\u0418\u0417\u0412\u0415\u0421\u0422\u041D\u041E-84"},
-        {0, L""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(keyName(rig, c.code), c.name) << c.code;
 }
 
 // Russian texts that take arguments: each takes the English arguments, in
@@ -673,25 +653,6 @@ TEST(Language, RussianSystemLanguage) {
     }
 }
 
-// Czech: the English names of most keys, the Czech space bar, right-hand
-// keys, joystick and mouse, and the default name of a code without one.
-TEST(Language, CzechKeyNames) {
-    LanguageRig rig;
-    rig.lang().setLanguage(6);
-    struct Case {
-        int code;
-        const wchar_t* name;
-    };
-    const Case cases[] = {
-        {57, L"Mezern\u00EDk"},       {54, L"Prav\u00FD Shift"},     {157, L"Prav\u00FD Ctrl"},
-        {184, L"Prav\u00FD Alt"},      {141, L"Num ="},               {16, L"Q"},
-        {1, L"Esc"},                   {256, L"(1) JOY NAHORU"},      {257, L"(1) JOY DOL\u016E"},
-        {277, L"(1) JOY TL. 5"},       {448, L"MY\u0160 NAHORU"},     {452, L"TL. MY\u0160I 0"},
-        {84, L"NEZN\u00C1M\u00C1-84"}, {28, L"Enter"},               {0, L""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(keyName(rig, c.code), c.name) << c.code;
-}
-
 // Czech texts that take arguments, the chapter before its word, and percent
 // signs a space after their number that no one formats.
 TEST(Language, CzechFormattedTexts) {
@@ -709,24 +670,6 @@ TEST(Language, CzechFormattedTexts) {
     EXPECT_NE(lang.getText(1323).find(L"98 % povrchu"), std::wstring::npos);
     EXPECT_EQ(lang.getText(1640), L"");
     EXPECT_EQ(lang.getText(1641), L"");
-}
-
-// Portuguese: every key name the English one but the space bar's.
-TEST(Language, PortugueseKeyNames) {
-    LanguageRig rig;
-    rig.lang().setLanguage(8);
-    struct Case {
-        int code;
-        const wchar_t* name;
-    };
-    const Case cases[] = {
-        {57, L"Espa\u00E7o"},     {16, L"Q"},               {17, L"W"},
-        {30, L"A"},               {44, L"Z"},               {28, L"Enter"},
-        {84, L"UNKNOWN-84"},      {1, L"Esc"},              {54, L"Right Shift"},
-        {40, L"'"},               {200, L"\x05"},           {272, L"(1) JOYBUTTON0"},
-        {305, L"(2) JOYDOWN"},    {450, L"MOUSELEFT"},      {452, L"MOUSE BUTTON 0"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(keyName(rig, c.code), c.name) << c.code;
 }
 
 // Portuguese: each of the 25 formats, given the English arguments, uses
