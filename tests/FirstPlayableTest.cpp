@@ -80,11 +80,12 @@ bool showsFirstPointer(const EndToEnd::Picture& p) {
            whiteShotPixels(p, 120, -150, 360, -20) < 20;
 }
 // A story scene after the galaxy zoom: lit (stars, sun, ships, a line)
-// but neither the HUD nor the mission overview. (A sun in the middle
-// passes the galaxy's test.)
+// but neither the HUD nor the mission overview, known by its footer: the
+// feathers' scene may whiten the band of the overview's title. (A sun in
+// the middle passes the galaxy's test.)
 bool showsStoryScene(const EndToEnd::Picture& p);
 bool showsStoryScene(const EndToEnd::Picture& p) {
-    return brightShotPixels(p, -400, -240, 400, 240) > 100 && !showsHud(p) && !showsMissionOverview(p);
+    return brightShotPixels(p, -400, -240, 400, 240) > 100 && !showsHud(p) && !showsOverviewFooter(p);
 }
 // A new item's green line in the weapons panel: the hyper gun's "+1".
 int newItemPixels(const EndToEnd::Picture& p) {
