@@ -333,201 +333,110 @@ TEST(HudFrame, NetworkGameScoreboard) {
     EXPECT_LT(f.brightPixels(Box{190, 60, 400, 140}), 80) << "below the board";
 }
 
-// Italian on the HUD's lines: the chapter and wave banners, and a tip that
-// names the keys of the Italian row, highlighted.
-TEST(HudFrame, ItalianBannersAndATipNamingKeys) {
-    SKIP_WITHOUT_WINDOW();
-    ASSERT_TRUE(std::filesystem::exists(APP_DIR + "/QV5demo.dat"));
-    ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
-    Language& language = *f.rig.language;
-    language.setLanguage(3);
-    ContextHud* hud = f.hud();
-    ASSERT_NE(hud, nullptr);
-    const std::wstring chapter = language.formatText(TEXT_CHAPTERX, 1);
-    const std::wstring wave = language.formatText(TEXT_WAVEX, 1);
-    const std::wstring tip = language.formatText(TEXT_TIPFIRE, language.getText(TEXT_DIK_RETURN).c_str(),
-                                                 language.getText(TEXT_DIK_SEMICOLON).c_str());
-    EXPECT_EQ(chapter, L"Capitolo 1");
-    EXPECT_EQ(wave, L"Ondata 1");
-    EXPECT_EQ(tip, L"Premi \x1E{ffff00}INVIO\x1E{000001} o \x1E{ffff00}\u00F2\x1E{000001} per aprire il fuoco.");
-    hud->messageLine1.showText(chapter, 30.0);
-    hud->messageLine2.showText(wave, 30.0);
-    hud->messageLine9.showText(tip, 30.0);
-    f.rig.step(100);
-    f.drawHud();
-    EXPECT_TRUE(f.save(testOutputPath("hud-frame-italian.png")));
-    EXPECT_GT(f.brightPixels(Box{-150, 85, 150, 130}), 100) << "chapter";
-    EXPECT_GT(f.brightPixels(Box{-150, 30, 150, 75}), 100) << "wave";
-    EXPECT_GT(f.brightPixels(Box{-200, -240, 200, -215}), 50) << "tip";
-}
+namespace {
 
-// The pause panel over an Italian game: its buttons in the row's words.
-TEST(HudFrame, ItalianPausePanel) {
-    SKIP_WITHOUT_WINDOW();
-    ASSERT_TRUE(std::filesystem::exists(APP_DIR + "/QV5demo.dat"));
-    ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
-    f.rig.language->setLanguage(3);
-    f.rig.step(20);
+// Escape on the server's controls opens the pause panel on the client.
+PauseOverlay* pauseFromTheServer(HudFrameRig& f) {
     auto* server = dynamic_cast<PlayerInfo*>(f.rig.serverRoot()->playerInfoList->getChild(0));
-    ASSERT_NE(server, nullptr);
+    if (!server) return nullptr;
     server->controls.newKey = DIK_ESCAPE;
     f.rig.tickServerRoot();
     server->controls.newKey = 0;
     f.rig.step(10);
-    auto* pause = dynamic_cast<PauseOverlay*>(f.rig.clientRoot()->contextOverlay.get());
-    ASSERT_NE(pause, nullptr);
-    EXPECT_EQ(pause->resumeButton->caption, L"Riprendi partita");
-    EXPECT_EQ(pause->quitButton->caption, L"Esci dalla partita");
-    f.draw();
-    EXPECT_TRUE(f.save(testOutputPath("hud-frame-italian-pause.png")));
-    EXPECT_GT(f.brightPixels(Box{-150, -60, 150, 60}), 200) << "pause panel";
+    return dynamic_cast<PauseOverlay*>(f.rig.clientRoot()->contextOverlay.get());
 }
 
-// The Spanish row in play: the chapter and wave banners, the heat tip on the
-// tip line broken at its bar, then the pause panel over the game.
-TEST(HudFrame, SpanishBannersTipLineAndPausePanel) {
+// A translated row in play: the chapter and wave banners, a tip on the tip
+// line (naming keys of the row, highlighted, or broken at its bar), then the
+// pause panel over the game in the row's words.
+struct HudRowCase {
+    const char* what;
+    const char* archive;       // the data set the row's fonts come from
+    const wchar_t* codePage;   // of the fonts; "" the default
+    const wchar_t* composite;  // "Yes" where accents are composed
+    const wchar_t* rigFonts;   // the code page of the fonts the rig loads; "" the main archive's
+    int row;
+    const wchar_t* chapter;
+    const wchar_t* wave;
+    int tip;         // the tip's text
+    int keys[2];     // the key names it is formatted with; 0 none
+    const wchar_t* formattedTip;         // "" unchecked
+    std::vector<std::wstring> tipLines;  // the tip line's labels, top down; empty unchecked
+    const wchar_t* resume;
+    const wchar_t* quit;
+    const char* banners;  // picture names
+    const char* paused;
+};
+
+}  // namespace
+
+TEST(HudFrame, TranslatedRowsBannersTipsAndPausePanel) {
     SKIP_WITHOUT_WINDOW();
-    ASSERT_TRUE(std::filesystem::exists(APP_DIR + "/QV5demo.dat"));
-    ScopedFontLanguage western(L"1252");
-    HudFrameRig f;
-    Language& language = *f.rig.language;
-    language.setLanguage(4);
-    ContextHud* hud = f.hud();
-    hud->messageLine1.showText(language.formatText(TEXT_CHAPTERX, 1), 30.0);
-    hud->messageLine2.showText(language.formatText(TEXT_WAVEX, 1), 30.0);
-    hud->messageLine9.showText(language.getText(TEXT_TIPHEAT), 30.0);
-    f.rig.step(40);
-    f.draw();
-    EXPECT_TRUE(f.save(testOutputPath("hud-frame-spanish-banners.png")));
-    EXPECT_GT(f.brightPixels(Box{-80, 30, 80, 70}), 100) << "wave banner";
-    // The tip line: one label a line, the first ended by the bar.
-    std::vector<TextLabel*> lines;
-    for (BasicLink* l = hud->messageLine9.firstChild; l; l = l->next)
-        if (auto* label = dynamic_cast<TextLabel*>(static_cast<OqaBase*>(l))) lines.push_back(label);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0]->text, L"Consejo: evita que las armas se sobrecalienten");
-    EXPECT_EQ(lines[1]->text, L"vigilando el indicador de calor de arriba a la izquierda.");
-    EXPECT_GT(lines[0]->position.y, lines[1]->position.y);
-    EXPECT_GT(f.brightPixels(Box{-200, -240, 200, -200}), 100) << "tip line";
+    const HudRowCase cases[] = {
+        {"Italian", "QV5demo.dat", L"1252", L"Yes", L"", 3, L"Capitolo 1", L"Ondata 1", TEXT_TIPFIRE,
+         {TEXT_DIK_RETURN, TEXT_DIK_SEMICOLON},
+         L"Premi \x1E{ffff00}INVIO\x1E{000001} o \x1E{ffff00}\u00F2\x1E{000001} per aprire il fuoco.", {},
+         L"Riprendi partita", L"Esci dalla partita", "hud-frame-italian.png", "hud-frame-italian-pause.png"},
+        {"Spanish", "QV5demo.dat", L"1252", L"Yes", L"", 4, L"Cap\u00EDtulo 1", L"Oleada 1", TEXT_TIPHEAT, {0, 0}, L"",
+         {L"Consejo: evita que las armas se sobrecalienten",
+          L"vigilando el indicador de calor de arriba a la izquierda."},
+         L"Reanudar partida", L"Salir de la partida", "hud-frame-spanish-banners.png", "hud-frame-spanish-pause.png"},
+        {"Polish", "QV5demo.dat.1250", L"1250", L"No", L"", 5, L"Rozdzia\u0142 1", L"Fala 1", TEXT_TIPHEAT, {0, 0}, L"",
+         {L"Rada: Unikasz przegrzania broni", L"obserwuj\u0105c wska\u017Anik w lewym g\u00F3rnym rogu."},
+         L"Wzn\u00F3w gr\u0119", L"Zako\u0144cz gr\u0119", "hud-frame-polish.png", "hud-frame-polish-pause.png"},
+        {"Russian", "QV5demo.dat.1251", L"1251", L"No", L"1251", 7, L"\u0413\u043b\u0430\u0432\u0430 1",
+         L"\u0412\u043e\u043b\u043d\u0430 1", TEXT_TIPFIRE, {TEXT_DIK_SPACE, TEXT_DIK_RETURN},
+         L"\u041d\u0430\u0436\u043c\u0438\u0442\u0435 \x1E{ffff00}\u041f\u0440\u043e\u0431\u0435\u043b\x1E{000001} "
+         L"\u0438\u043b\u0438 \x1E{ffff00}Enter\x1E{000001}, \u0447\u0442\u043e\u0431\u044b "
+         L"\u043e\u0442\u043a\u0440\u044b\u0442\u044c \u043e\u0433\u043e\u043d\u044c.",
+         {}, L"\u041f\u0440\u043e\u0434\u043e\u043b\u0436\u0438\u0442\u044c \u0438\u0433\u0440\u0443",
+         L"\u0412\u044b\u0439\u0442\u0438 \u0438\u0437 \u0438\u0433\u0440\u044b", "hud-frame-russian.png",
+         "hud-frame-russian-pause.png"},
+    };
+    for (const HudRowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(std::filesystem::exists(APP_DIR + "/" + c.archive));
+        ScopedFontLanguage fontLanguage(c.codePage, c.composite);
+        HudFrameRig f(0, c.rigFonts);
+        Language& language = *f.rig.language;
+        language.setLanguage(c.row);
+        ContextHud* hud = f.hud();
+        ASSERT_NE(hud, nullptr);
+        const std::wstring chapter = language.formatText(TEXT_CHAPTERX, 1);
+        const std::wstring wave = language.formatText(TEXT_WAVEX, 1);
+        const std::wstring tip = c.keys[0] ? language.formatText(c.tip, language.getText(c.keys[0]).c_str(),
+                                                                 language.getText(c.keys[1]).c_str())
+                                           : language.getText(c.tip);
+        EXPECT_EQ(chapter, c.chapter);
+        EXPECT_EQ(wave, c.wave);
+        if (*c.formattedTip) EXPECT_EQ(tip, c.formattedTip);
+        hud->messageLine1.showText(chapter, 30.0);
+        hud->messageLine2.showText(wave, 30.0);
+        hud->messageLine9.showText(tip, 30.0);
+        if (!c.tipLines.empty()) {
+            // One label a line, the first ended by the bar.
+            std::vector<const TextLabel*> lines;
+            for (unsigned i = 0; i < hud->messageLine9.getChildCount(); ++i)
+                if (const auto* label = dynamic_cast<const TextLabel*>(hud->messageLine9.getChild(int(i))))
+                    lines.push_back(label);
+            ASSERT_EQ(lines.size(), c.tipLines.size());
+            for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i]->text, c.tipLines[i]) << i;
+            EXPECT_LT(lines[1]->position.y, lines[0]->position.y);
+        }
+        f.rig.step(100);
+        f.drawHud();
+        EXPECT_TRUE(f.save(testOutputPath(c.banners)));
+        EXPECT_GT(f.brightPixels(Box{-150, 85, 150, 130}), 100) << "chapter";
+        EXPECT_GT(f.brightPixels(Box{-150, 30, 150, 75}), 100) << "wave";
+        EXPECT_GT(f.brightPixels(Box{-200, -240, 200, -200}), c.tipLines.empty() ? 50 : 100) << "tip";
 
-    // Escape on the server opens the pause panel on the client.
-    auto* server = dynamic_cast<PlayerInfo*>(f.rig.serverRoot()->playerInfoList->getChild(0));
-    ASSERT_NE(server, nullptr);
-    server->controls.newKey = DIK_ESCAPE;
-    f.rig.tickServerRoot();
-    server->controls.newKey = 0;
-    f.rig.step(10);
-    auto* pause = dynamic_cast<PauseOverlay*>(f.rig.clientRoot()->contextOverlay.get());
-    ASSERT_NE(pause, nullptr);
-    EXPECT_EQ(pause->resumeButton->caption, language.getText(TEXT_RESUME));
-    f.draw();
-    EXPECT_TRUE(f.save(testOutputPath("hud-frame-spanish-pause.png")));
-    language.setLanguage(0);
-}
-
-// Polish on the HUD's lines, in the fonts of code page 1250: the chapter and
-// wave banners, and the heat tip on the tip line, broken after "broni" by its
-// bar and only there.
-TEST(HudFrame, PolishBannersAndTheHeatTip) {
-    SKIP_WITHOUT_WINDOW();
-    ASSERT_TRUE(std::filesystem::exists(APP_DIR + "/QV5demo.dat.1250"));
-    ScopedFontLanguage polish(L"1250", L"No");
-    HudFrameRig f;
-    Language& language = *f.rig.language;
-    language.setLanguage(5);
-    ContextHud* hud = f.hud();
-    ASSERT_NE(hud, nullptr);
-    const std::wstring chapter = language.formatText(TEXT_CHAPTERX, 1);
-    const std::wstring wave = language.formatText(TEXT_WAVEX, 1);
-    const std::wstring tip = language.getText(TEXT_TIPHEAT);
-    EXPECT_EQ(chapter, L"Rozdzia\u0142 1");
-    EXPECT_EQ(wave, L"Fala 1");
-    hud->messageLine1.showText(chapter, 30.0);
-    hud->messageLine2.showText(wave, 30.0);
-    hud->messageLine9.showText(tip, 30.0);
-    // One label per line: up to "broni", then the rest below it.
-    std::vector<const TextLabel*> lines;
-    for (unsigned i = 0; i < hud->messageLine9.getChildCount(); ++i)
-        if (const auto* label = dynamic_cast<const TextLabel*>(hud->messageLine9.getChild(int(i)))) lines.push_back(label);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0]->text, L"Rada: Unikasz przegrzania broni");
-    EXPECT_EQ(lines[1]->text, L"obserwuj\u0105c wska\u017Anik w lewym g\u00F3rnym rogu.");
-    EXPECT_LT(lines[1]->position.y, lines[0]->position.y);
-    f.rig.step(100);
-    f.drawHud();
-    EXPECT_TRUE(f.save(testOutputPath("hud-frame-polish.png")));
-    EXPECT_GT(f.brightPixels(Box{-150, 85, 150, 130}), 100) << "chapter";
-    EXPECT_GT(f.brightPixels(Box{-150, 30, 150, 75}), 100) << "wave";
-    EXPECT_GT(f.brightPixels(Box{-200, -240, 200, -200}), 50) << "tip";
-}
-
-// The pause panel over a Polish game: its buttons in the row's words.
-TEST(HudFrame, PolishPausePanel) {
-    SKIP_WITHOUT_WINDOW();
-    ASSERT_TRUE(std::filesystem::exists(APP_DIR + "/QV5demo.dat.1250"));
-    ScopedFontLanguage polish(L"1250", L"No");
-    HudFrameRig f;
-    f.rig.language->setLanguage(5);
-    f.rig.step(20);
-    auto* server = dynamic_cast<PlayerInfo*>(f.rig.serverRoot()->playerInfoList->getChild(0));
-    ASSERT_NE(server, nullptr);
-    server->controls.newKey = DIK_ESCAPE;
-    f.rig.tickServerRoot();
-    server->controls.newKey = 0;
-    f.rig.step(10);
-    auto* pause = dynamic_cast<PauseOverlay*>(f.rig.clientRoot()->contextOverlay.get());
-    ASSERT_NE(pause, nullptr);
-    EXPECT_EQ(pause->resumeButton->caption, L"Wzn\u00F3w gr\u0119");
-    EXPECT_EQ(pause->quitButton->caption, L"Zako\u0144cz gr\u0119");
-    f.draw();
-    EXPECT_TRUE(f.save(testOutputPath("hud-frame-polish-pause.png")));
-    EXPECT_GT(f.brightPixels(Box{-150, -60, 150, 60}), 200) << "pause panel";
-}
-
-// The Russian row in play, in the 1251 fonts: the chapter and wave banners, a
-// tip naming the space bar and Enter, then the pause panel over the game.
-TEST(HudFrame, RussianBannersATipNamingKeysAndPausePanel) {
-    SKIP_WITHOUT_WINDOW();
-    ASSERT_TRUE(std::filesystem::exists(APP_DIR + "/QV5demo.dat.1251"));
-    ScopedFontLanguage cyrillic(L"1251", L"No");
-    HudFrameRig f(0, L"1251");
-    Language& language = *f.rig.language;
-    language.setLanguage(7);
-    ContextHud* hud = f.hud();
-    ASSERT_NE(hud, nullptr);
-    const std::wstring chapter = language.formatText(TEXT_CHAPTERX, 1);
-    const std::wstring wave = language.formatText(TEXT_WAVEX, 1);
-    const std::wstring tip = language.formatText(TEXT_TIPFIRE, language.getText(TEXT_DIK_SPACE).c_str(),
-                                                 language.getText(TEXT_DIK_RETURN).c_str());
-    EXPECT_EQ(chapter, L"\u0413\u043b\u0430\u0432\u0430 1");
-    EXPECT_EQ(wave, L"\u0412\u043e\u043b\u043d\u0430 1");
-    EXPECT_EQ(tip, L"\u041d\u0430\u0436\u043c\u0438\u0442\u0435 \x1E{ffff00}\u041f\u0440\u043e\u0431\u0435\u043b\x1E{000001} "
-                   L"\u0438\u043b\u0438 \x1E{ffff00}Enter\x1E{000001}, \u0447\u0442\u043e\u0431\u044b "
-                   L"\u043e\u0442\u043a\u0440\u044b\u0442\u044c \u043e\u0433\u043e\u043d\u044c.");
-    hud->messageLine1.showText(chapter, 30.0);
-    hud->messageLine2.showText(wave, 30.0);
-    hud->messageLine9.showText(tip, 30.0);
-    f.rig.step(100);
-    f.drawHud();
-    EXPECT_TRUE(f.save(testOutputPath("hud-frame-russian.png")));
-    EXPECT_GT(f.brightPixels(Box{-150, 85, 150, 130}), 100) << "chapter";
-    EXPECT_GT(f.brightPixels(Box{-150, 30, 150, 75}), 100) << "wave";
-    EXPECT_GT(f.brightPixels(Box{-200, -240, 200, -215}), 50) << "tip";
-
-    auto* server = dynamic_cast<PlayerInfo*>(f.rig.serverRoot()->playerInfoList->getChild(0));
-    ASSERT_NE(server, nullptr);
-    server->controls.newKey = DIK_ESCAPE;
-    f.rig.tickServerRoot();
-    server->controls.newKey = 0;
-    f.rig.step(10);
-    auto* pause = dynamic_cast<PauseOverlay*>(f.rig.clientRoot()->contextOverlay.get());
-    ASSERT_NE(pause, nullptr);
-    EXPECT_EQ(pause->resumeButton->caption, L"\u041f\u0440\u043e\u0434\u043e\u043b\u0436\u0438\u0442\u044c \u0438\u0433\u0440\u0443");
-    EXPECT_EQ(pause->quitButton->caption, L"\u0412\u044b\u0439\u0442\u0438 \u0438\u0437 \u0438\u0433\u0440\u044b");
-    f.draw();
-    EXPECT_TRUE(f.save(testOutputPath("hud-frame-russian-pause.png")));
-    EXPECT_GT(f.brightPixels(Box{-150, -60, 150, 60}), 200) << "pause panel";
-    language.setLanguage(0);
+        PauseOverlay* pause = pauseFromTheServer(f);
+        ASSERT_NE(pause, nullptr);
+        EXPECT_EQ(pause->resumeButton->caption, c.resume);
+        EXPECT_EQ(pause->quitButton->caption, c.quit);
+        f.draw();
+        EXPECT_TRUE(f.save(testOutputPath(c.paused)));
+        EXPECT_GT(f.brightPixels(Box{-150, -60, 150, 60}), 200) << "pause panel";
+        language.setLanguage(0);
+    }
 }

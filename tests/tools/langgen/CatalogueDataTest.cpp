@@ -1,7 +1,6 @@
 // The catalogue as it stands in data/lang/, and the generator that turns it
 // into the language layer's tables.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/LangSourceCopy.h"
 #include "support/TempFolder.h"
 #include "tools/langgen/CatalogueSource.h"
 #include "tools/langgen/CatalogueValidator.h"
@@ -19,14 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path DATA = fs::path(OQA_SOURCE_DIR) / "data" / "lang";
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+const fs::path DATA = languageSourceFolder();
 
 void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -38,9 +31,9 @@ struct Sources {
 Sources readSources() {
     Sources s;
     std::vector<SourceError> errors;
-    EXPECT_TRUE(parseIdTable("ids.tsv", readText(DATA / "ids.tsv"), s.ids, errors));
+    EXPECT_TRUE(parseIdTable("ids.tsv", readLanguageSource(DATA / "ids.tsv"), s.ids, errors));
     s.english.code = "en";
-    EXPECT_TRUE(parseRowFile("en.txt", readText(DATA / "en.txt"), s.english, errors));
+    EXPECT_TRUE(parseRowFile("en.txt", readLanguageSource(DATA / "en.txt"), s.english, errors));
     for (const SourceError& e : errors) ADD_FAILURE() << e.toString();
     return s;
 }
@@ -50,29 +43,6 @@ std::string describeFirst(const std::vector<Finding>& findings, size_t limit = 4
     for (size_t i = 0; i < findings.size() && i < limit; ++i) out += findings[i].toString() + "\n";
     if (findings.size() > limit) out += "... " + std::to_string(findings.size() - limit) + " more\n";
     return out;
-}
-
-// Runs the generator on a folder; its exit status and what it wrote to stderr.
-// The header goes beside the tables as StringIds.h.
-struct GeneratorRun {
-    int status;
-    std::string output;
-};
-
-fs::path headerBeside(const fs::path& output) { return output.parent_path() / "StringIds.h"; }
-
-GeneratorRun runGenerator(const fs::path& folder, const fs::path& output) {
-    const std::string command = std::string("\"") + OQA_LANGGEN + "\" \"" + folder.string() + "\" \"" +
-                                output.string() + "\" \"" + headerBeside(output).string() + "\" 2>&1";
-    GeneratorRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
 }
 
 // A copy of data/lang/ in a fresh temporary folder.
@@ -87,7 +57,7 @@ const char* const DUTCH_IDENTITY = "nl\tLANGUAGENAME\tNederlands\n"
                                    "nl\tTHOUSANDSEPARATOR\t.\n"
                                    "nl\tDECIMALSEPARATOR\t,\n";
 
-std::string identitiesWithDutch() { return readText(DATA / "identities.tsv") + DUTCH_IDENTITY; }
+std::string identitiesWithDutch() { return readLanguageSource(DATA / "identities.tsv") + DUTCH_IDENTITY; }
 
 struct SourceCopy {
     TempFolder temp;
@@ -101,7 +71,7 @@ struct SourceCopy {
     }
     // Replaces line `number` (from 1) of a file.
     void replaceLine(const char* file, int number, const std::string& line) {
-        std::istringstream in(readText(folder / file));
+        std::istringstream in(readLanguageSource(folder / file));
         std::string out, current;
         for (int n = 1; std::getline(in, current); ++n) out += (n == number ? line : current) + (n == number && line.empty() ? "" : "\n");
         writeText(folder / file, out);
@@ -140,7 +110,7 @@ TEST(CatalogueData, OtherRowFilesKeepTheirRules) {
         row.code = code;
         row.file = entry.path().filename().string();
         std::vector<SourceError> errors;
-        ASSERT_TRUE(parseRowFile(row.file, readText(entry.path()), row, errors));
+        ASSERT_TRUE(parseRowFile(row.file, readLanguageSource(entry.path()), row, errors));
         // Against English and the row's profile, as the build checks it.
         const std::vector<Finding> findings = validateRow(s.ids, s.english, row);
         EXPECT_TRUE(findings.empty()) << code << "\n" << describeFirst(findings);
@@ -150,9 +120,9 @@ TEST(CatalogueData, OtherRowFilesKeepTheirRules) {
 TEST(CatalogueGenerator, GeneratesTheTables) {
     SourceCopy copy("good");
     const fs::path output = copy.folder / "out" / "StringCatalogue.cpp";
-    const GeneratorRun run = runGenerator(copy.folder, output);
+    const LanggenRun run = runLanggen(copy.folder, output);
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::string text = readText(output);
+    const std::string text = readLanguageSource(output);
     EXPECT_NE(text.find("    L\"DIK_ESCAPE\",\n"), std::string::npos);
     EXPECT_NE(text.find("    L\"Cote d'Ivoire\",\n"), std::string::npos);
     // Control characters as octal escapes, a backslash escaped.
@@ -181,15 +151,15 @@ TEST(CatalogueGenerator, GeneratesTheTables) {
 TEST(CatalogueGenerator, GeneratesTheStringIds) {
     SourceCopy copy("ids");
     const fs::path output = copy.folder / "out" / "StringCatalogue.cpp";
-    const GeneratorRun run = runGenerator(copy.folder, output);
+    const LanggenRun run = runLanggen(copy.folder, output);
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::string text = readText(headerBeside(output));
+    const std::string text = readLanguageSource(output.parent_path() / "StringIds.h");
     for (const char* line : {"    TEXT_NULL = 0,\n", "    TEXT_DIK_ESCAPE = 14,\n", "    TEXT_OK = 446,\n",
                              "    TEXT_STEAM_PRESENSEMULTIPLAYER = 1644,\n", "    STRING_ID_COUNT = 1645,\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     // The tables check their size against the header.
     const std::string check = "static_assert(Language::STRING_COUNT == static_cast<int>(STRING_ID_COUNT));";
-    EXPECT_NE(readText(output).find(check), std::string::npos);
+    EXPECT_NE(readLanguageSource(output).find(check), std::string::npos);
 }
 
 TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
@@ -244,23 +214,23 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
         SourceCopy copy("bad");
         copy.replaceLine(c.file, c.line, c.text);
         const fs::path output = copy.folder / "StringCatalogue.cpp";
-        const GeneratorRun run = runGenerator(copy.folder, output);
+        const LanggenRun run = runLanggen(copy.folder, output);
         EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
         EXPECT_NE(run.output.find((copy.folder / c.message).string()), std::string::npos) << c.what << "\n" << run.output;
         EXPECT_FALSE(fs::exists(output)) << c.what;
-        EXPECT_FALSE(fs::exists(headerBeside(output))) << c.what;
+        EXPECT_FALSE(fs::exists(output.parent_path() / "StringIds.h")) << c.what;
     }
     {
         SourceCopy copy("extra");
-        writeText(copy.folder / "ids.tsv", readText(copy.folder / "ids.tsv") + "1645\tEXTRA\n");
-        const GeneratorRun run = runGenerator(copy.folder, copy.folder / "out.cpp");
+        writeText(copy.folder / "ids.tsv", readLanguageSource(copy.folder / "ids.tsv") + "1645\tEXTRA\n");
+        const LanggenRun run = runLanggen(copy.folder, copy.folder / "out.cpp");
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.output.find("[id-count] ID 1645: extra ID: the last ID is 1644"), std::string::npos) << run.output;
     }
     {
         SourceCopy copy("stray");
         writeText(copy.folder / "english.txt", "");
-        const GeneratorRun run = runGenerator(copy.folder, copy.folder / "out.cpp");
+        const LanggenRun run = runLanggen(copy.folder, copy.folder / "out.cpp");
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.output.find("english.txt: is no language row"), std::string::npos) << run.output;
     }
@@ -268,7 +238,7 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
         // A row with its own file takes its identity texts from there.
         SourceCopy copy("ownfile");
         fs::copy_file(copy.folder / "en.txt", copy.folder / "nl.txt");
-        const GeneratorRun run = runGenerator(copy.folder, copy.folder / "out.cpp");
+        const LanggenRun run = runLanggen(copy.folder, copy.folder / "out.cpp");
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.output.find(at(nlName, "nl.txt exists: the row's identity texts belong there")), std::string::npos)
             << run.output;
@@ -276,12 +246,12 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
     {
         // Every row needs either.
         SourceCopy copy("noidentity");
-        std::istringstream in(readText(copy.folder / "identities.tsv"));
+        std::istringstream in(readLanguageSource(copy.folder / "identities.tsv"));
         std::string kept, line;
         while (std::getline(in, line))
             if (line.rfind("nl\t", 0) != 0) kept += line + "\n";
         writeText(copy.folder / "identities.tsv", kept);
-        const GeneratorRun run = runGenerator(copy.folder, copy.folder / "out.cpp");
+        const LanggenRun run = runLanggen(copy.folder, copy.folder / "out.cpp");
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.output.find("identities.tsv: row nl has neither nl.txt nor identity texts here"), std::string::npos)
             << run.output;
@@ -290,7 +260,7 @@ TEST(CatalogueGenerator, FailsTheBuildWithThePlace) {
     {
         SourceCopy copy("noenglish");
         fs::remove(copy.folder / "en.txt");
-        const GeneratorRun run = runGenerator(copy.folder, copy.folder / "out.cpp");
+        const LanggenRun run = runLanggen(copy.folder, copy.folder / "out.cpp");
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.output.find("en.txt: is missing: the English row is required"), std::string::npos) << run.output;
     }

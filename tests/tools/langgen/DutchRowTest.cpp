@@ -2,78 +2,17 @@
 // one-line change that breaks a rule of its profile stops the build at the
 // line, naming the rule, and writes nothing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-
-const fs::path DUTCH_DATA = fs::path(OQA_SOURCE_DIR) / "data" / "lang";
-
-std::string readDutchText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-struct DutchRun {
-    int status;
-    std::string output;
-};
-
-// A copy of data/lang/ whose nl.txt can be changed line by line (ID n on
-// line n + 2).
-struct DutchSources {
-    TempFolder temp{"langgen-nl"};
-    fs::path folder{temp.path()};
-    std::vector<std::string> lines;
-
-    DutchSources() {
-        for (const auto& entry : fs::directory_iterator(DUTCH_DATA))
-            if (entry.path().filename() != "nl.txt") fs::copy_file(entry.path(), folder / entry.path().filename());
-        std::istringstream in(readDutchText(DUTCH_DATA / "nl.txt"));
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-    }
-    std::string& lineOf(int id) { return lines[static_cast<size_t>(id) + 1]; }
-    std::string nameOf(int id) const { return lines[static_cast<size_t>(id) + 1].substr(0, lines[id + 1].find('\t')); }
-
-    DutchRun run() const {
-        {
-            std::ofstream out(folder / "nl.txt", std::ios::binary);
-            for (const std::string& line : lines) out << line << "\n";
-        }
-        const std::string command = std::string("\"") + OQA_LANGGEN + "\" \"" + folder.string() + "\" \"" +
-                                    (folder / "out" / "StringCatalogue.cpp").string() + "\" \"" +
-                                    (folder / "out" / "StringIds.h").string() + "\" 2>&1";
-        DutchRun result{-1, {}};
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return result;
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-        const int status = pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
-    }
-};
-
-}  // namespace
+#include "support/LangSourceCopy.h"
 
 TEST(DutchRowBuild, TheRowGeneratesRowNine) {
-    DutchSources copy;
-    const DutchRun run = copy.run();
+    LangSourceCopy copy("nl");
+    const LanggenRun run = copy.run();
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::string tables = readDutchText(copy.folder / "out" / "StringCatalogue.cpp");
+    const std::string tables = readLanguageSource(copy.folder() / "out" / "StringCatalogue.cpp");
     EXPECT_NE(tables.find("void fillLanguageNl(Language& language) { fillRow(language, 9, TEXTS_nl); }"),
               std::string::npos);
     EXPECT_NE(tables.find("    L\"Spatiebalk\",\n"), std::string::npos);
@@ -84,13 +23,7 @@ TEST(DutchRowBuild, TheRowGeneratesRowNine) {
 // Each one-line change stops langgen: status 1, nl.txt, the line and the rule
 // named, nothing written.
 TEST(DutchRowBuild, OneLineChangesStopTheBuild) {
-    struct Case {
-        const char* what;
-        int id;
-        std::string text;  // as the file writes it
-        const char* rule;
-    };
-    const Case cases[] = {
+    const std::vector<RowChange> changes = {
         {"\"Q\" at DIK_Q", 29, "Q", "key-names"},
         {"\"M\" at DIK_SEMICOLON", 52, "M", "key-names"},
         {"\"Space\" at DIK_SPACE", 70, "Space", "key-names"},
@@ -107,14 +40,5 @@ TEST(DutchRowBuild, OneLineChangesStopTheBuild) {
         {"1559 beginning \"Hint:\"", 1559, "Hint: tik op de vuurknop voor losse schoten,|of houd hem ingedrukt voor doorlopend vuur.", "tips"},
         {"1561 with a bar", 1561, "Tip: voorkom dat je wapens oververhit raken|met de hittemeter linksboven.", "line-breaks"},
     };
-    for (const Case& c : cases) {
-        DutchSources copy;
-        copy.lineOf(c.id) = copy.nameOf(c.id) + "\t" + c.text;
-        const DutchRun run = copy.run();
-        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
-        const std::string place = (copy.folder / "nl.txt").string() + ":" + std::to_string(c.id + 2) + ": [" + c.rule +
-                                  "] ID " + std::to_string(c.id) + ": ";
-        EXPECT_NE(run.output.find(place), std::string::npos) << c.what << "\n" << run.output;
-        EXPECT_FALSE(fs::exists(copy.folder / "out")) << c.what;
-    }
+    expectEachChangeStopsLanggen("nl", changes);
 }

@@ -2,78 +2,17 @@
 // one-line change that breaks a rule of its profile stops the build at the
 // line, naming the rule, and writes nothing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-
-const fs::path POLISH_DATA = fs::path(OQA_SOURCE_DIR) / "data" / "lang";
-
-std::string readPolishText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-struct PolishRun {
-    int status;
-    std::string output;
-};
-
-// A copy of data/lang/ whose pl.txt can be changed line by line (ID n on
-// line n + 2).
-struct PolishSources {
-    TempFolder temp{"langgen-pl"};
-    fs::path folder{temp.path()};
-    std::vector<std::string> lines;
-
-    PolishSources() {
-        for (const auto& entry : fs::directory_iterator(POLISH_DATA))
-            if (entry.path().filename() != "pl.txt") fs::copy_file(entry.path(), folder / entry.path().filename());
-        std::istringstream in(readPolishText(POLISH_DATA / "pl.txt"));
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-    }
-    std::string& lineOf(int id) { return lines[static_cast<size_t>(id) + 1]; }
-    std::string nameOf(int id) const { return lines[static_cast<size_t>(id) + 1].substr(0, lines[id + 1].find('\t')); }
-
-    PolishRun run() const {
-        {
-            std::ofstream out(folder / "pl.txt", std::ios::binary);
-            for (const std::string& line : lines) out << line << "\n";
-        }
-        const std::string command = std::string("\"") + OQA_LANGGEN + "\" \"" + folder.string() + "\" \"" +
-                                    (folder / "out" / "StringCatalogue.cpp").string() + "\" \"" +
-                                    (folder / "out" / "StringIds.h").string() + "\" 2>&1";
-        PolishRun result{-1, {}};
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return result;
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-        const int status = pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
-    }
-};
-
-}  // namespace
+#include "support/LangSourceCopy.h"
 
 TEST(PolishRowBuild, TheRowGeneratesRowFive) {
-    PolishSources copy;
-    const PolishRun run = copy.run();
+    LangSourceCopy copy("pl");
+    const LanggenRun run = copy.run();
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::string tables = readPolishText(copy.folder / "out" / "StringCatalogue.cpp");
+    const std::string tables = readLanguageSource(copy.folder() / "out" / "StringCatalogue.cpp");
     EXPECT_NE(tables.find("void fillLanguagePl(Language& language) { fillRow(language, 5, TEXTS_pl); }"),
               std::string::npos);
     EXPECT_NE(tables.find("    L\"Witaj, %s!\",\n"), std::string::npos);
@@ -84,13 +23,7 @@ TEST(PolishRowBuild, TheRowGeneratesRowFive) {
 // Each one-line change stops langgen: status 1, pl.txt, the line and the rule
 // named, nothing written.
 TEST(PolishRowBuild, OneLineChangesStopTheBuild) {
-    struct Case {
-        const char* what;
-        int id;
-        std::string text;  // as the file writes it
-        const char* rule;
-    };
-    const Case cases[] = {
+    const std::vector<RowChange> changes = {
         {"602 with one decimal less", 602, "Potrzeba co najmniej %.0lf klatek na sekund\xC4\x99.", "conversions"},
         {"1561 without its bar", 1561, "Rada: Unikasz przegrzania broni obserwuj\xC4\x85" "c wska\xC5\xBAnik w lewym g\xC3\xB3rnym rogu.", "line-breaks"},
         {"\"Q\" at DIK_Q", 29, "Q", "key-names"},
@@ -106,14 +39,5 @@ TEST(PolishRowBuild, OneLineChangesStopTheBuild) {
         {"a key name in capitals", 144, "PRAWY WINDOWS", "key-case"},
         {"a quote without its pair", 586, "\"Jem kurczaki na \xC5\x9Bniadanie!", "quotation-marks"},
     };
-    for (const Case& c : cases) {
-        PolishSources copy;
-        copy.lineOf(c.id) = copy.nameOf(c.id) + "\t" + c.text;
-        const PolishRun run = copy.run();
-        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
-        const std::string place = (copy.folder / "pl.txt").string() + ":" + std::to_string(c.id + 2) + ": [" + c.rule +
-                                  "] ID " + std::to_string(c.id) + ": ";
-        EXPECT_NE(run.output.find(place), std::string::npos) << c.what << "\n" << run.output;
-        EXPECT_FALSE(fs::exists(copy.folder / "out")) << c.what;
-    }
+    expectEachChangeStopsLanggen("pl", changes);
 }

@@ -122,6 +122,29 @@ bool hasGlyph(const FontQuad& font, uint32_t c) {
 
 bool isIconCode(wchar_t c) { return c >= 0x01 && c <= 0x10; }
 
+// The characters a built row shows: every text's but spaces, highlight
+// marks and line bars.
+std::set<uint32_t> rowCharacters(const RowFonts& fonts, int row) {
+    std::set<uint32_t> characters;
+    for (int id = 0; id < Language::STRING_COUNT; ++id)
+        for (wchar_t c : *fonts.language.texts[row][id])
+            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    return characters;
+}
+
+// Icon codes among the characters have their glyph in the tiny font.
+void expectIconGlyphs(const RowFonts& fonts, const std::set<uint32_t>& characters) {
+    for (uint32_t c : characters)
+        if (isIconCode(static_cast<wchar_t>(c))) EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
+}
+
+// Every character in each text font, and the icons in the tiny font.
+void expectEveryGlyph(const RowFonts& fonts, const std::set<uint32_t>& characters) {
+    for (const auto& [name, font] : fonts.textFonts())
+        for (uint32_t c : characters) EXPECT_TRUE(hasGlyph(*font, c)) << name << " has no glyph for " << hexOf(c);
+    expectIconGlyphs(fonts, characters);
+}
+
 }  // namespace
 
 TEST(RowGlyphs, FrenchAccentsAreComposedAndItsSymbolsComeFromThePages) {
@@ -153,22 +176,12 @@ TEST(RowGlyphs, FrenchAccentsAreComposedAndItsSymbolsComeFromThePages) {
 TEST(RowGlyphs, NothingOfTheFrenchRowLacksAGlyph) {
     if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
     RowFonts fonts(1);
-    std::set<uint32_t> characters;
-    for (int id = 0; id < Language::STRING_COUNT; ++id)
-        for (wchar_t c : *fonts.language.texts[1][id])
-            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    std::set<uint32_t> characters = rowCharacters(fonts, 1);
     for (const langgen::AllowedCharacter& a : langgen::frenchRowProfile().characters)
         characters.insert(static_cast<uint32_t>(a.character));
     // ASCII, the row's own characters and its icons.
     EXPECT_GT(characters.size(), 120u);
-    for (const auto& [name, font] : fonts.textFonts()) {
-        for (uint32_t c : characters) EXPECT_TRUE(hasGlyph(*font, c)) << name << " has no glyph for " << hexOf(c);
-    }
-    for (uint32_t c : characters) {
-        if (isIconCode(static_cast<wchar_t>(c))) {
-            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
-        }
-    }
+    expectEveryGlyph(fonts, characters);
 }
 
 // Italian: every accented letter composed from its base letter and accent
@@ -189,10 +202,7 @@ TEST(RowGlyphs, ItalianAccentsAreComposedAndNothingLacksAGlyph) {
         {0x00ED, 127, 0x00B4},  {0x00F2, L'o', 0x0060}, {0x00F9, L'u', 0x0060}, {0x00E3, L'a', 0x02DC},
         {0x00D9, L'U', 0x0060},
     };
-    std::set<uint32_t> characters;
-    for (int id = 0; id < Language::STRING_COUNT; ++id)
-        for (wchar_t c : *fonts.language.texts[3][id])
-            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    std::set<uint32_t> characters = rowCharacters(fonts, 3);
     EXPECT_GT(characters.size(), 80u);
     for (const auto& [name, font] : fonts.textFonts()) {
         ASSERT_NE(font, nullptr) << name;
@@ -211,11 +221,7 @@ TEST(RowGlyphs, ItalianAccentsAreComposedAndNothingLacksAGlyph) {
         EXPECT_EQ(accented, plain) << name;
         for (uint32_t c : characters) EXPECT_TRUE(hasGlyph(*font, c)) << name << " has no glyph for " << hexOf(c);
     }
-    for (uint32_t c : characters) {
-        if (isIconCode(static_cast<wchar_t>(c))) {
-            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
-        }
-    }
+    expectIconGlyphs(fonts, characters);
 }
 
 // Polish: code page 1250 without composition. The Windows table, not ISO
@@ -242,10 +248,7 @@ TEST(RowGlyphs, PolishLettersComeFromThe1250Pages) {
                                  L"\u0179\u017A\u017B\u017C";
     const std::wstring bases = L"OoAaCcEeLlnSsZzZz";
     ASSERT_EQ(letters.size(), 17u);
-    std::set<uint32_t> characters;
-    for (int id = 0; id < Language::STRING_COUNT; ++id)
-        for (wchar_t c : *fonts.language.texts[5][id])
-            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    std::set<uint32_t> characters = rowCharacters(fonts, 5);
     EXPECT_EQ(characters.count(0x0143), 0u) << "the row holds a capital N with acute";
     for (const auto& [name, font] : fonts.textFonts()) {
         ASSERT_NE(font, nullptr) << name;
@@ -260,11 +263,7 @@ TEST(RowGlyphs, PolishLettersComeFromThe1250Pages) {
         EXPECT_EQ(own.size(), 17u) << name;
         for (uint32_t c : characters) EXPECT_TRUE(hasGlyph(*font, c)) << name << " has no glyph for " << hexOf(c);
     }
-    for (uint32_t c : characters) {
-        if (isIconCode(static_cast<wchar_t>(c))) {
-            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
-        }
-    }
+    expectIconGlyphs(fonts, characters);
     // Drawn in the large font: the letters with their marks light more pixels
     // than their base letters, above the base letters' tops or beside them.
     const auto litPixels = [&fonts](const std::wstring& text, const char* file) {
@@ -499,20 +498,11 @@ TEST(RowGlyphs, SpanishAccentsAreComposedAndItsSymbolsComeFromThePages) {
 TEST(RowGlyphs, NothingOfTheSpanishRowLacksAGlyph) {
     if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
     RowFonts fonts(4);
-    std::set<uint32_t> characters;
-    for (int id = 0; id < Language::STRING_COUNT; ++id)
-        for (wchar_t c : *fonts.language.texts[4][id])
-            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    std::set<uint32_t> characters = rowCharacters(fonts, 4);
     for (const langgen::AllowedCharacter& a : langgen::spanishRowProfile().characters)
         characters.insert(static_cast<uint32_t>(a.character));
     EXPECT_GT(characters.size(), 100u);
-    for (const auto& [name, font] : fonts.textFonts())
-        for (uint32_t c : characters) EXPECT_TRUE(hasGlyph(*font, c)) << name << " has no glyph for " << hexOf(c);
-    for (uint32_t c : characters) {
-        if (isIconCode(static_cast<wchar_t>(c))) {
-            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
-        }
-    }
+    expectEveryGlyph(fonts, characters);
     // A paragraph narrower than any word keeps "Bosnia y" on one line.
     const std::wstring bosnia = *fonts.language.texts[4][229];
     ASSERT_NE(bosnia.find(L"Bosnia\u00A0y"), std::wstring::npos);
@@ -567,21 +557,11 @@ TEST(RowGlyphs, GermanUmlautsAreComposedAndItsSymbolsComeFromThePages) {
 TEST(RowGlyphs, NothingOfTheGermanRowLacksAGlyph) {
     if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
     RowFonts fonts(2);
-    std::set<uint32_t> characters;
-    for (int id = 0; id < Language::STRING_COUNT; ++id)
-        for (wchar_t c : *fonts.language.texts[2][id])
-            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    std::set<uint32_t> characters = rowCharacters(fonts, 2);
     for (const langgen::AllowedCharacter& a : langgen::germanRowProfile().characters)
         characters.insert(static_cast<uint32_t>(a.character));
     EXPECT_TRUE(characters.count(0xDF) && characters.count(0xDC) && characters.count(0xE9));
-    for (const auto& [name, font] : fonts.textFonts()) {
-        for (uint32_t c : characters) EXPECT_TRUE(hasGlyph(*font, c)) << name << " has no glyph for " << hexOf(c);
-    }
-    for (uint32_t c : characters) {
-        if (isIconCode(static_cast<wchar_t>(c))) {
-            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
-        }
-    }
+    expectEveryGlyph(fonts, characters);
 }
 
 // The same displays with the German texts from the German fonts.
@@ -623,10 +603,7 @@ TEST(RowGlyphs, RussianLettersComeFromThe1251Pages) {
     RowFonts fonts(7);
     ASSERT_EQ(fonts.language.getText(3), L"1251");
     ASSERT_EQ(fonts.language.getText(5), L"No");
-    std::set<uint32_t> characters;
-    for (int id = 0; id < Language::STRING_COUNT; ++id)
-        for (wchar_t c : *fonts.language.texts[7][id])
-            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    std::set<uint32_t> characters = rowCharacters(fonts, 7);
     for (wchar_t c : russianAlphabet()) characters.insert(static_cast<uint32_t>(c));
     EXPECT_EQ(characters.count(0x429), 0u);  // a capital Shcha appears nowhere
     for (const ResourceManifest::FontPages& pages : ResourceManifest::fontPages()) {
@@ -645,11 +622,7 @@ TEST(RowGlyphs, RussianLettersComeFromThe1251Pages) {
             }
         }
     }
-    for (uint32_t c : characters) {
-        if (isIconCode(static_cast<wchar_t>(c))) {
-            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
-        }
-    }
+    expectIconGlyphs(fonts, characters);
 }
 
 // Each letter of the alphabet drawn alone lights pixels in each of the four
@@ -776,21 +749,11 @@ TEST(RowGlyphs, ACzechLineShowsEachLetterWhole) {
 TEST(RowGlyphs, NothingOfTheCzechRowLacksAGlyph) {
     if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
     RowFonts fonts(6);
-    std::set<uint32_t> characters;
-    for (int id = 0; id < Language::STRING_COUNT; ++id)
-        for (wchar_t c : *fonts.language.texts[6][id])
-            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    std::set<uint32_t> characters = rowCharacters(fonts, 6);
     for (const langgen::AllowedCharacter& a : langgen::czechRowProfile().characters)
         characters.insert(static_cast<uint32_t>(a.character));
     EXPECT_TRUE(characters.count(0x159) && characters.count(0x16F) && characters.count(0x201E));
-    for (const auto& [name, font] : fonts.textFonts()) {
-        for (uint32_t c : characters) EXPECT_TRUE(hasGlyph(*font, c)) << name << " has no glyph for " << hexOf(c);
-    }
-    for (uint32_t c : characters) {
-        if (isIconCode(static_cast<wchar_t>(c))) {
-            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
-        }
-    }
+    expectEveryGlyph(fonts, characters);
 }
 
 // The same displays with the Czech texts from the Czech fonts.
@@ -841,21 +804,11 @@ TEST(RowGlyphs, PortugueseAccentsAreComposedAndItsSymbolsComeFromThePages) {
 TEST(RowGlyphs, NothingOfThePortugueseRowLacksAGlyph) {
     if (const std::string reason = GraphicsScene::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
     RowFonts fonts(8);
-    std::set<uint32_t> characters;
-    for (int id = 0; id < Language::STRING_COUNT; ++id)
-        for (wchar_t c : *fonts.language.texts[8][id])
-            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    std::set<uint32_t> characters = rowCharacters(fonts, 8);
     for (const langgen::AllowedCharacter& a : langgen::portugueseRowProfile().characters)
         characters.insert(static_cast<uint32_t>(a.character));
     EXPECT_TRUE(characters.count(0xE7) && characters.count(0xF5) && characters.count(0xA9) && characters.count(0x09));
-    for (const auto& [name, font] : fonts.textFonts()) {
-        for (uint32_t c : characters) EXPECT_TRUE(hasGlyph(*font, c)) << name << " has no glyph for " << hexOf(c);
-    }
-    for (uint32_t c : characters) {
-        if (isIconCode(static_cast<wchar_t>(c))) {
-            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
-        }
-    }
+    expectEveryGlyph(fonts, characters);
 }
 
 // The same displays with the Portuguese texts from the 1252 fonts.
@@ -886,10 +839,7 @@ TEST(RowGlyphs, DutchAccentsAreComposedAndItsKeyCharactersComeFromThePages) {
         {0x00E1, L'a', 0x00B4}, {0x00E8, L'e', 0x0060}, {0x00E9, L'e', 0x00B4},
         {0x00EB, L'e', 0x00A8}, {0x00EE, 127, 0x02C6},  {0x00FC, L'u', 0x00A8},
     };
-    std::set<uint32_t> characters;
-    for (int id = 0; id < Language::STRING_COUNT; ++id)
-        for (wchar_t c : *fonts.language.texts[9][id])
-            if (c != L' ' && c != 0x1E && c != L'|') characters.insert(static_cast<uint32_t>(c));
+    std::set<uint32_t> characters = rowCharacters(fonts, 9);
     EXPECT_TRUE(characters.count(0xB2) && characters.count(0xB5) && characters.count(0xA9) && characters.count(0xEB) &&
                 characters.count(0xFC));
     for (const langgen::AllowedCharacter& a : langgen::dutchRowProfile().characters)
@@ -909,11 +859,7 @@ TEST(RowGlyphs, DutchAccentsAreComposedAndItsKeyCharactersComeFromThePages) {
         }
         for (uint32_t c : characters) EXPECT_TRUE(hasGlyph(*font, c)) << name << " has no glyph for " << hexOf(c);
     }
-    for (uint32_t c : characters) {
-        if (isIconCode(static_cast<wchar_t>(c))) {
-            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
-        }
-    }
+    expectIconGlyphs(fonts, characters);
 }
 
 TEST(RowWidths, DutchTextsFitTheirRoom) {

@@ -2,7 +2,6 @@
 // the English one that keeps every rule, each rule shown failing on a
 // one-text change, and langgen stopping the build at the line of a change.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "support/TempFolder.h"
+#include "support/LangSourceCopy.h"
 #include "tools/langgen/CatalogueSource.h"
 #include "tools/langgen/CatalogueValidator.h"
 #include "tools/langgen/RowCheck.h"
@@ -23,14 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path ROW_DATA = fs::path(OQA_SOURCE_DIR) / "data" / "lang";
-
-std::string readRowText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+const fs::path ROW_DATA = languageSourceFolder();
 
 // The text as a row file writes it: controls, no-break spaces and edge or
 // doubled spaces as escapes.
@@ -61,9 +53,9 @@ const RowSources& rowSources() {
     static const RowSources s = [] {
         RowSources out;
         std::vector<SourceError> errors;
-        parseIdTable("ids.tsv", readRowText(ROW_DATA / "ids.tsv"), out.ids, errors);
+        parseIdTable("ids.tsv", readLanguageSource(ROW_DATA / "ids.tsv"), out.ids, errors);
         out.english.code = "en";
-        parseRowFile("en.txt", readRowText(ROW_DATA / "en.txt"), out.english, errors);
+        parseRowFile("en.txt", readLanguageSource(ROW_DATA / "en.txt"), out.english, errors);
         for (const SourceError& e : errors) ADD_FAILURE() << e.toString();
         return out;
     }();
@@ -229,68 +221,30 @@ TEST(TranslatedRow, RawSpacesInTheFileAreFindings) {
         EXPECT_EQ(findings[0].id, id);
     }
 }
+
 namespace {
 
-struct LanggenRun {
-    int status;
-    std::string output;
-};
-
-LanggenRun runLanggen(const fs::path& folder) {
-    const std::string command = std::string("\"") + OQA_LANGGEN + "\" \"" + folder.string() + "\" \"" +
-                                (folder / "out" / "StringCatalogue.cpp").string() + "\" \"" +
-                                (folder / "out" / "StringIds.h").string() + "\" 2>&1";
-    LanggenRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+// The French fixture as fr.txt (ID n on line n + 2) in a copy of data/lang/,
+// without the French identity texts; the other row files as they are.
+void useFrenchFixture(LangSourceCopy& copy) {
+    std::istringstream identities(readLanguageSource(ROW_DATA / "identities.tsv"));
+    std::string kept, line;
+    while (std::getline(identities, line))
+        if (line.rfind("fr\t", 0) != 0) kept += line + "\n";
+    std::ofstream(copy.folder() / "identities.tsv", std::ios::binary) << kept;
+    copy.lines.clear();
+    copy.lines.push_back("# French row fixture");
+    for (const TextEntry& e : frenchFixture().entries) copy.lines.push_back(e.name + "\t" + e.raw);
 }
-
-// A copy of data/lang/ with the French fixture as fr.txt (ID n on line n + 2)
-// and without the French identity texts; the other row files as they are.
-struct FrenchSources {
-    TempFolder temp{"langgen-fr"};
-    fs::path folder{temp.path()};
-    std::vector<std::string> lines;
-
-    FrenchSources() {
-        fs::copy_file(ROW_DATA / "ids.tsv", folder / "ids.tsv");
-        fs::copy_file(ROW_DATA / "en.txt", folder / "en.txt");
-        // The other rows that have left the identity table, as they are.
-        for (const auto& entry : fs::directory_iterator(ROW_DATA)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.path().extension() == ".txt" && name != "en.txt" && name != "fr.txt")
-                fs::copy_file(entry.path(), folder / name);
-        }
-        std::istringstream identities(readRowText(ROW_DATA / "identities.tsv"));
-        std::string kept, line;
-        while (std::getline(identities, line))
-            if (line.rfind("fr\t", 0) != 0) kept += line + "\n";
-        std::ofstream(folder / "identities.tsv", std::ios::binary) << kept;
-        lines.push_back("# French row fixture");
-        for (const TextEntry& e : frenchFixture().entries) lines.push_back(e.name + "\t" + e.raw);
-    }
-    void write() const {
-        std::ofstream out(folder / "fr.txt", std::ios::binary);
-        for (const std::string& line : lines) out << line << "\n";
-    }
-    std::string& lineOf(int id) { return lines[static_cast<size_t>(id) + 1]; }
-    std::string nameOf(int id) const { return rowSources().ids.entries[id].name; }
-};
 
 }  // namespace
 
 TEST(TranslatedRowBuild, TheFrenchFixtureGenerates) {
-    FrenchSources copy;
-    copy.write();
-    const LanggenRun run = runLanggen(copy.folder);
+    LangSourceCopy copy("fr");
+    useFrenchFixture(copy);
+    const LanggenRun run = copy.run();
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::string tables = readRowText(copy.folder / "out" / "StringCatalogue.cpp");
+    const std::string tables = readLanguageSource(copy.folder() / "out" / "StringCatalogue.cpp");
     EXPECT_NE(tables.find("void fillLanguageFr(Language& language) { fillRow(language, 1, TEXTS_fr); }"),
               std::string::npos);
     EXPECT_NE(tables.find("    L\"Bonjour, %s\\U000000A0!\",\n"), std::string::npos);
@@ -299,13 +253,7 @@ TEST(TranslatedRowBuild, TheFrenchFixtureGenerates) {
 // Each one-line change stops langgen: status 1, the file, the line and the
 // rule named, nothing written.
 TEST(TranslatedRowBuild, OneLineChangesStopTheBuild) {
-    struct Case {
-        const char* what;
-        int id;
-        std::string text;  // as the file writes it
-        const char* rule;
-    };
-    const Case cases[] = {
+    const std::vector<RowChange> changes = {
         {"a plain space before '!' in 470", 470, "Bonjour, %s !", "no-break-spaces"},
         {"a '\"' in 1566", 1566, "Appuyez sur \"F\"", "quotation-marks"},
         {"two bars in 690", 690, "Aucune partie.|Essayez|plus tard.", "line-breaks"},
@@ -322,49 +270,14 @@ TEST(TranslatedRowBuild, OneLineChangesStopTheBuild) {
          "ceilings"},
         {"a raw no-break space", 470, "Bonjour, %s\xC2\xA0!", "escapes"},
     };
-    for (const Case& c : cases) {
-        FrenchSources copy;
-        copy.lineOf(c.id) = copy.nameOf(c.id) + "\t" + c.text;
-        copy.write();
-        const LanggenRun run = runLanggen(copy.folder);
-        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
-        const std::string place = (copy.folder / "fr.txt").string() + ":" + std::to_string(c.id + 2) + ": [" + c.rule +
-                                  "] ID " + std::to_string(c.id) + ": ";
-        EXPECT_NE(run.output.find(place), std::string::npos) << c.what << "\n" << run.output;
-        EXPECT_FALSE(fs::exists(copy.folder / "out")) << c.what;
-    }
+    expectEachChangeStopsLanggen("fr", changes, useFrenchFixture);
 }
-namespace {
-
-// A copy of data/lang/ as it is, the Spanish row among it (ID n on line n + 2).
-struct SpanishSources {
-    TempFolder temp{"langgen-es"};
-    fs::path folder{temp.path()};
-    std::vector<std::string> lines;
-
-    SpanishSources() {
-        for (const auto& entry : fs::directory_iterator(ROW_DATA))
-            if (entry.path().extension() == ".txt" || entry.path().extension() == ".tsv")
-                fs::copy_file(entry.path(), folder / entry.path().filename());
-        std::istringstream in(readRowText(ROW_DATA / "es.txt"));
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-    }
-    void write() const {
-        std::ofstream out(folder / "es.txt", std::ios::binary);
-        for (const std::string& line : lines) out << line << "\n";
-    }
-    std::string& lineOf(int id) { return lines[static_cast<size_t>(id) + 1]; }
-    std::string nameOf(int id) const { return rowSources().ids.entries[id].name; }
-};
-
-}  // namespace
 
 TEST(TranslatedRowBuild, TheSpanishRowGenerates) {
-    SpanishSources copy;
-    copy.write();
-    const LanggenRun run = runLanggen(copy.folder);
+    LangSourceCopy copy("es");
+    const LanggenRun run = copy.run();
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::string tables = readRowText(copy.folder / "out" / "StringCatalogue.cpp");
+    const std::string tables = readLanguageSource(copy.folder() / "out" / "StringCatalogue.cpp");
     EXPECT_NE(tables.find("void fillLanguageEs(Language& language) { fillRow(language, 4, TEXTS_es); }"),
               std::string::npos);
     EXPECT_NE(tables.find("    L\"\\U000000A1Hola, %s!\",\n"), std::string::npos);
@@ -372,13 +285,7 @@ TEST(TranslatedRowBuild, TheSpanishRowGenerates) {
 
 // One-line changes to the Spanish row stop langgen at es.txt, the line and the rule.
 TEST(TranslatedRowBuild, OneLineChangesToTheSpanishRowStopTheBuild) {
-    struct Case {
-        const char* what;
-        int id;
-        std::string text;  // as the file writes it
-        const char* rule;
-    };
-    const Case cases[] = {
+    const std::vector<RowChange> changes = {
         {"470 without its '\xC2\xA1'", 470, "Hola, %s!", "inverted-marks"},
         {"746 with the icon first", 746, "\\u{E} Desbloquear\\u{20}", "quoted"},
         {"69 without its space", 69, "ALT", "spaces"},
@@ -391,15 +298,5 @@ TEST(TranslatedRowBuild, OneLineChangesToTheSpanishRowStopTheBuild) {
         {"a 55-character medal name", 835, "Premio al Mayor Cazador de Razizors de Toda la Historia", "ceilings"},
         {"a '\xC2\xBF' missing in 1413", 1413, "Qui\xC3\xA9n es ahora el mayor ventilador?\\u{20}", "inverted-marks"},
     };
-    for (const Case& c : cases) {
-        SpanishSources copy;
-        copy.lineOf(c.id) = copy.nameOf(c.id) + "\t" + c.text;
-        copy.write();
-        const LanggenRun run = runLanggen(copy.folder);
-        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
-        const std::string place = (copy.folder / "es.txt").string() + ":" + std::to_string(c.id + 2) + ": [" + c.rule +
-                                  "] ID " + std::to_string(c.id) + ": ";
-        EXPECT_NE(run.output.find(place), std::string::npos) << c.what << "\n" << run.output;
-        EXPECT_FALSE(fs::exists(copy.folder / "out")) << c.what;
-    }
+    expectEachChangeStopsLanggen("es", changes);
 }
