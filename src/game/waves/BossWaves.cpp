@@ -72,7 +72,6 @@ OQA_FIGHT_WAVE(WaveBossSpecialNeeds, TEXT_WAVEBOSSSPECIALNEEDS, 1.0f, (void)0,
                makeFightBoss<BossSpecialNeedsA>([](BossSpecialNeedsA* b) { b->construct(); }))
 OQA_FIGHT_WAVE(WaveBossHenperor, TEXT_WAVEBOSSHENPEROR, 1.25f, henperorZoneMarker(this),
                makeFightBoss<BossHenperorA>([](BossHenperorA* b) { b->construct(); }))
-OQA_BOSS_WAVE(WaveBossHenterpriseB, TEXT_WAVEBOSSHENTERPRISEB, 0)
 OQA_FIGHT_WAVE(WaveBossSpecialBoth, TEXT_WAVEBOSSSPECIALBOTH, 1.5f, (void)0,
                (makeFightBoss<BossSpecialForcesTough>([](BossSpecialForcesTough* b) { b->BossSpecialForcesA::construct(); }),
                 makeFightBoss<BossSpecialNeedsTough>([](BossSpecialNeedsTough* b) { b->BossSpecialNeedsA::construct(); })))
