@@ -76,6 +76,5 @@ OQA_FIGHT_WAVE(WaveBossSpecialBoth, TEXT_WAVEBOSSSPECIALBOTH, 1.5f, (void)0,
                (makeFightBoss<BossSpecialForcesTough>([](BossSpecialForcesTough* b) { b->BossSpecialForcesA::construct(); }),
                 makeFightBoss<BossSpecialNeedsTough>([](BossSpecialNeedsTough* b) { b->BossSpecialNeedsA::construct(); })))
 OQA_BOSS_WAVE(WaveBossCrabV2, TEXT_WAVEBOSSCRABV2A, TEXT_WAVEBOSSCRABV2B)
-OQA_BOSS_WAVE(WaveBossHenterpriseC, TEXT_WAVEBOSSHENTERPRISEC, 0)
 
 }  // namespace
