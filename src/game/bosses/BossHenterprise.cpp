@@ -12,8 +12,11 @@
 #include "engine/net/NetRandom.h"
 #include "fx/ExplosionEffect.h"
 #include "fx/SparkEffect.h"
+#include "game/attachments/Satellite.h"
+#include "game/attachments/SatelliteRPCs.h"
 #include "game/bosses/BossHenterpriseBackdrop.h"
 #include "game/bosses/BossHenterpriseRPCs.h"
+#include "game/bosses/BossHenterpriseWreck.h"
 #include "game/effects/DebrisEmitter.h"
 #include "game/effects/EffectSkinSource.h"
 #include "game/effects/EnergyPull.h"
@@ -33,10 +36,21 @@
 #include "game/framework/PlayField.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
+#include "game/navigation/NavCommandRPCs.h"
+#include "game/navigation/NavGotoBezierCustom.h"
+#include "game/navigation/NavGotoBezierCustomRPCs.h"
+#include "game/navigation/NavGotoBezierFromHere.h"
+#include "game/navigation/NavGotoBezierFromHereRPCs.h"
 #include "game/navigation/NavGotoBezierRPCs.h"
 #include "game/navigation/NavGotoBezierWobble.h"
 #include "game/navigation/NavGotoBezierWobbleRPCs.h"
+#include "game/navigation/NavGotoPoint.h"
+#include "game/navigation/NavGotoPointRPCs.h"
 #include "game/navigation/NavKill.h"
+#include "game/navigation/NavLissajous.h"
+#include "game/navigation/NavLissajousRPCs.h"
+#include "game/navigation/NavStatic.h"
+#include "game/navigation/NavStaticRPCs.h"
 #include "game/navigation/Navigator.h"
 #include "game/navigation/NavigatorRPCs.h"
 #include "game/player/PlayerInfo.h"
@@ -87,6 +101,14 @@ constexpr float WARNING_LENGTH = 800.0f;
 constexpr float WARNING_SCROLL = -0.25f;
 constexpr uint32_t WARNING_COLOUR = 0xffff99ffu;
 constexpr double WARNING_STAGGER = 0.25;
+// The fights' holds blend in over 1 / rate seconds and last as long.
+constexpr float HOLD_BLEND_RATE = 0.25f;
+constexpr double HOLD_SECONDS = 4.0;
+// The shudder's figure cycles once a second.
+constexpr float SHUDDER_SPEED = TWO_PI;
+// A retreating wreck's drift.
+constexpr float WRECK_SPEED = 50.0f;
+constexpr int STAGE_GIFTS = 3;
 
 // The command of a minion's flight: a wobbling Bezier from spawn to target,
 // then its death at the far end.
@@ -193,11 +215,112 @@ Vector BossHenterprise::launchOffset(float a) {
     return Vector(LAUNCH_RX * std::cos(a), LAUNCH_RY * std::sin(a) + LAUNCH_Y, 0.0f);
 }
 
+Vector BossHenterprise::edgePoint(float d) const {
+    float hw = 0.0f, hh = 0.0f;
+    halfExtents(&hw, &hh);
+    return Vector(static_cast<float>(faceSignX) * (hw + d), static_cast<float>(faceSignY) * (hh + d), 0.0f);
+}
+
 void BossHenterprise::halfExtents(float* hw, float* hh) const {
     float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
     if (PlayField* field = playField()) field->getPlayfieldBounds(&left, &top, &right, &bottom);
     *hw = (right - left) / 2.0f;
     *hh = (top - bottom) / 2.0f;
+}
+
+// --- The fights' moves and steps ------------------------------------------------
+
+void BossHenterprise::hold(const Vector& where, float angle, int32_t curve) {
+    Navigator* nav = navigator.get();
+    if (!nav) return;
+    NavStatic* held = createInOrder<NavStatic>(
+        new NavStatic(), nullptr, [&](NavStatic* c) { NavStaticConstructRPC::send(c, where, angle); },
+        [&](NavStatic* c) {
+            NavSetInfluenceRPC::send(c, curve, HOLD_BLEND_RATE);
+            NavSetDurationRPC::send(c, HOLD_SECONDS);
+        });
+    if (held) NavigatorAppendCommandRPC::send(nav, held);
+}
+
+void BossHenterprise::sweep(float speed, float reach) {
+    Navigator* nav = navigator.get();
+    if (!nav) return;
+    float hw = 0.0f, hh = 0.0f;
+    halfExtents(&hw, &hh);
+    const float sx = static_cast<float>(faceSignX);
+    const float sy = static_cast<float>(faceSignY);
+    const float ex = sx * (hw + SWEEP_DISTANCE);
+    const float ey = sy * (hh + SWEEP_DISTANCE);
+    const float alongX = reach * sy * hw;
+    const float alongY = reach * sx * hh;
+    // The knots pull as hard as the sweep is fast.
+    NavGotoBezierCustom* out = createInOrder<NavGotoBezierCustom>(
+        new NavGotoBezierCustom(), nullptr, [&](NavGotoBezierCustom* c) {
+            NavGotoBezierCustomConstructRPC::send(c, speed, false, ex + alongX, ey + alongY, ex - alongX, ey - alongY,
+                                                  speed);
+        });
+    if (out) NavigatorAppendCommandRPC::send(nav, out);
+    const float back = facing() + HALF_PI;
+    NavGotoBezierFromHere* home = createInOrder<NavGotoBezierFromHere>(
+        new NavGotoBezierFromHere(), nullptr,
+        [&](NavGotoBezierFromHere* c) { NavGotoBezierFromHereConstructRPC::send(c, speed, false, speed); },
+        [&](NavGotoBezierFromHere* c) {
+            // The first knot moves to the ship when the command starts.
+            NavGotoBezierAddKnotRPC::send(c, Vector(0.0f, 0.0f, 0.0f), Vector(0.0f, 1.0f, 0.0f));
+            NavGotoBezierAddKnotRPC::send(c, edgePoint(SWEEP_DISTANCE),
+                                          Vector(std::cos(back), std::sin(back), 0.0f));
+        });
+    if (home) NavigatorAppendCommandRPC::send(nav, home);
+}
+
+void BossHenterprise::shudder(float size, float loopRate) {
+    Navigator* nav = navigator.get();
+    if (!nav) return;
+    NavLissajous* figure = createInOrder<NavLissajous>(new NavLissajous(), nullptr, [&](NavLissajous* c) {
+        NavLissajousConstructRPC::send(c, size, SHUDDER_SPEED, loopRate, 0.0f);
+    });
+    if (figure) NavigatorAppendCommandRPC::send(nav, figure);
+}
+
+void BossHenterprise::serverAttack(int32_t kind) {
+    serverOnly([&] { attack(kind, position); });
+}
+
+void BossHenterprise::again(int32_t which) {
+    scheduleState(0, 0.0);
+    scheduleState(which, REPEAT_INTERVAL);
+}
+
+void BossHenterprise::leaveWreck(bool bFinal) {
+    PlayField* field = playField();
+    if (!field) return;
+    const Vector at = position;
+    const Vector beyond = edgePoint(ENTRY_DISTANCE);
+    BossHenterpriseWreck* wreck = createInOrder<BossHenterpriseWreck>(
+        new BossHenterpriseWreck(), nullptr, [&](BossHenterpriseWreck* w) { w->construct(bFinal, facing()); });
+    if (!wreck) return;
+    field->addEnemyDeferred(wreck);
+    Navigator* nav = wreck->navigator.get();
+    if (!nav) return;
+    NavigatorSetOrientationRPC::send(nav, 0);
+    NavigatorJumpToRPC::send(nav, at, 0.0f, nullptr);
+    // The final wreck stays where the ship died.
+    if (bFinal) return;
+    NavGotoPoint* drift = createInOrder<NavGotoPoint>(new NavGotoPoint(), nullptr, [&](NavGotoPoint* c) {
+        NavGotoPointConstructRPC::send(c, WRECK_SPEED, false, beyond);
+    });
+    if (drift) NavigatorAppendCommandRPC::send(nav, drift);
+    if (NavKill* end = registerInOrder(new NavKill())) NavigatorAppendCommandRPC::send(nav, end);
+}
+
+void BossHenterprise::dropStageSpoils() {
+    PlayField* field = playField();
+    if (!field) return;
+    field->dropPowerup(nullptr);
+    for (int i = 0; i < STAGE_GIFTS; ++i) field->dropGift(randomGiftType(true));
+    const Vector at = position;
+    createInOrder(Satellite::createByType(randomSatelliteType(true)), field->getLayer(LAYER_SATELLITES),
+                  [&](Satellite* s) { SatelliteConstructRPC::send(s, at); });
 }
 
 // --- Attacks -----------------------------------------------------------------------

@@ -91,8 +91,41 @@ public:
     static int mountOf(int64_t count);
     // The point at angle a (ship frame) of the launch ellipse.
     static Vector launchOffset(float a);
+    // The point d units beyond the middle of the ship's edge.
+    Vector edgePoint(float d) const;
 
 protected:
+    // The fights' moves and steps. Movement commands are made in the
+    // creation order, so inside a call that runs on every peer they are
+    // made alike everywhere.
+    // Seconds between the passes of a repeated state.
+    static constexpr double REPEAT_INTERVAL = 0.25;
+    // Where a fight enters and leaves, and where it sweeps, beyond its edge.
+    static constexpr float ENTRY_DISTANCE = 550.0f;
+    static constexpr float SWEEP_DISTANCE = 256.0f;
+    // The holds' influence curves: the approach, the pull-back, the exit.
+    static constexpr int32_t APPROACH_CURVE = 3;
+    static constexpr int32_t PULL_BACK_CURVE = 6;
+    static constexpr int32_t EXIT_CURVE = 2;
+    // A held place and angle, blended in over 4 s with the curve, for 4 s.
+    void hold(const Vector& where, float angle, int32_t curve);
+    // Along the edge to a point reach x the half extent off its middle, and
+    // back to the sweep line's middle, at the speed.
+    void sweep(float speed, float reach);
+    // A small figure in place that dies out at the loop rate.
+    void shudder(float size, float loopRate);
+    // Server: the attack at the ship's place.
+    void serverAttack(int32_t kind);
+    // State 0 now, the state again after the repeat interval, so that its
+    // entry runs once more.
+    void again(int32_t which);
+    // Server: the wreck at the ship's place; a retreating one drifts out
+    // beyond the edge at 50 units a second and is removed there.
+    void leaveWreck(bool bFinal);
+    // Every peer, from the shared generator: a power-up, three gifts and a
+    // satellite at the ship's place.
+    void dropStageSpoils();
+
     // The attacks, each on every peer.
     void attackArc();
     void attackFeathers();

@@ -30,16 +30,15 @@ public:
     };
     static constexpr int32_t HIT_POINTS = 60000;
     static constexpr int32_t POINTS = 25000;
-    // Units beyond the top edge where it enters, and where it sweeps.
-    static constexpr float ENTRY_DISTANCE = 550.0f;
-    static constexpr float SWEEP_DISTANCE = 256.0f;
     static constexpr float SWEEP_SPEED = 200.0f;
+    // How far along the edge the sweep reaches, of the half extent.
+    static constexpr float SWEEP_REACH = 0.8f;
     static constexpr double EGG_INTERVAL = 0.25;
-    static constexpr double REPEAT_INTERVAL = 0.25;
     static constexpr int32_t BEAM_PASSES = 4;
     static constexpr int32_t LAUNCHES = 8;
-    // The wreck's drift off the top.
-    static constexpr float WRECK_SPEED = 50.0f;
+    // The shudder of each launch: a small figure gone in 0.25 s.
+    static constexpr float SHUDDER_SIZE = 3.0f;
+    static constexpr float SHUDDER_LOOP_RATE = 4.0f;
 
     // Game time of the next egg pair while sweeping (server).
     double nextAttackTime = 0.0;
@@ -60,21 +59,4 @@ public:
     void local_onStateChange() override;
     // The body's death, a power-up and a gift; the server leaves the wreck.
     void local_onDeath(GameObject* killer) override;
-
-    // The point d units beyond the middle of the ship's edge.
-    Vector edgePoint(float d) const;
-
-private:
-    // A held place and angle, blended in over 4 s with the curve, for 4 s.
-    void hold(const Vector& where, float angle, int32_t curve);
-    // To a random point along the edge and back to its middle.
-    void sweep();
-    // A short shudder in place.
-    void shudder();
-    // Server: the attack at the ship's place.
-    void serverAttack(int32_t kind);
-    // State 0 now, the state again after the interval.
-    void again(int32_t which);
-    // Server: the wreck at the ship's place, drifting off beyond the edge.
-    void leaveWreck();
 };

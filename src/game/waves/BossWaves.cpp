@@ -1,6 +1,7 @@
-// The boss waves, each the last wave of a planet without scenery: their
-// class records and intro titles. Those whose bosses exist mark themselves
-// boss waves, set the fight's zoom and build their bosses; the rest make none yet.
+// The boss waves of the special forces, the special needs and the Henperor,
+// each the last wave of a planet without scenery: their class records and
+// intro titles; each marks itself a boss wave, sets the fight's zoom and
+// builds its bosses. The Henterprise and crab waves have files of their own.
 #include "engine/core/Oqa.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/language/StringIds.h"
@@ -14,20 +15,6 @@
 #include "game/framework/PlayField.h"
 #include "game/waves/Wave.h"
 #include "game/waves/WaveRPCs.h"
-
-// A boss wave registered under its own name, with its two title lines.
-#define OQA_BOSS_WAVE(Cls, Line2, Line3)                             \
-    class Cls final : public Wave {                                  \
-        OQA_DECLARE_CLASS();                                         \
-                                                                     \
-    public:                                                          \
-        Cls() {                                                      \
-            introLine2 = Line2;                                      \
-            introLine3 = Line3;                                      \
-        }                                                            \
-        void local_createWave() override {}                          \
-    };                                                               \
-    OQA_IMPLEMENT_CLASS(Cls, OQA_PARENT(Wave), OQA_LINK_FACTORY(Cls))
 
 // A boss wave whose intro marks it a boss wave at the zoom, then runs the
 // extra step; its build runs the statements that make its bosses.
@@ -72,11 +59,8 @@ OQA_FIGHT_WAVE(WaveBossSpecialNeeds, TEXT_WAVEBOSSSPECIALNEEDS, 1.0f, (void)0,
                makeFightBoss<BossSpecialNeedsA>([](BossSpecialNeedsA* b) { b->construct(); }))
 OQA_FIGHT_WAVE(WaveBossHenperor, TEXT_WAVEBOSSHENPEROR, 1.25f, henperorZoneMarker(this),
                makeFightBoss<BossHenperorA>([](BossHenperorA* b) { b->construct(); }))
-OQA_BOSS_WAVE(WaveBossHenterpriseB, TEXT_WAVEBOSSHENTERPRISEB, 0)
 OQA_FIGHT_WAVE(WaveBossSpecialBoth, TEXT_WAVEBOSSSPECIALBOTH, 1.5f, (void)0,
                (makeFightBoss<BossSpecialForcesTough>([](BossSpecialForcesTough* b) { b->BossSpecialForcesA::construct(); }),
                 makeFightBoss<BossSpecialNeedsTough>([](BossSpecialNeedsTough* b) { b->BossSpecialNeedsA::construct(); })))
-OQA_BOSS_WAVE(WaveBossCrabV2, TEXT_WAVEBOSSCRABV2A, TEXT_WAVEBOSSCRABV2B)
-OQA_BOSS_WAVE(WaveBossHenterpriseC, TEXT_WAVEBOSSHENTERPRISEC, 0)
 
 }  // namespace

@@ -12,11 +12,15 @@
 #include "engine/core/rpc/RPC.h"
 #include "engine/gfx/Renderable.h"
 #include "game/bosses/BossHenterpriseARPCs.h"
+#include "game/bosses/BossHenterpriseBRPCs.h"
 #include "game/bosses/BossHenterpriseBackdrop.h"
+#include "game/bosses/BossHenterpriseCRPCs.h"
 #include "game/bosses/BossHenterpriseRPCs.h"
 #include "game/bosses/BossHenterpriseWreckRPCs.h"
 #include "game/enemies/EnemyGroupDamageStage.h"
 #include "game/waves/WaveBossHenterpriseA.h"
+#include "game/waves/WaveBossHenterpriseB.h"
+#include "game/waves/WaveBossHenterpriseC.h"
 #include "support/ClassRecordRows.h"
 
 TEST(BossHenterpriseRecords, ClassesUnderTheHashesOfTheirNames) {
@@ -25,7 +29,11 @@ TEST(BossHenterpriseRecords, ClassesUnderTheHashesOfTheirNames) {
         {&BossHenterpriseBackdrop::classRecord, L"_91ed9f06", &Renderable::classRecord},
         {&BossHenterpriseA::classRecord, L"_a91f1e61", &BossHenterprise::classRecord},
         {&BossHenterpriseWreck::classRecord, L"_4827bffc", &BossHenterprise::classRecord},
+        {&BossHenterpriseB::classRecord, L"_a91f1e62", &BossHenterprise::classRecord},
+        {&BossHenterpriseC::classRecord, L"_a91f1e63", &BossHenterprise::classRecord},
         {&WaveBossHenterpriseA::classRecord, L"WaveBossHenterpriseA", &Wave::classRecord},
+        {&WaveBossHenterpriseB::classRecord, L"WaveBossHenterpriseB", &Wave::classRecord},
+        {&WaveBossHenterpriseC::classRecord, L"WaveBossHenterpriseC", &Wave::classRecord},
     });
 }
 
@@ -40,6 +48,12 @@ TEST(BossHenterpriseRecords, CallsUnderTheHashOfClassAndSender) {
         {nullptr, 0x41fc0ca7u, &BossHenterpriseA::classRecord, 1},
         {nullptr, 0x8b0bc048u, &BossHenterpriseA::classRecord, 0},
         {nullptr, 0x61f13a64u, &BossHenterpriseWreck::classRecord, 2},
+        {&BossHenterpriseBConstructRPC::classRecord, 0x70083e4au, &BossHenterpriseB::classRecord, 0},
+        {&BossHenterpriseBOnDeathRPC::classRecord, 0xb6787da8u, &BossHenterpriseB::classRecord, 1},
+        {&BossHenterpriseBOnStateChangeRPC::classRecord, 0x2e532e09u, &BossHenterpriseB::classRecord, 0},
+        {&BossHenterpriseCConstructRPC::classRecord, 0xf564f38bu, &BossHenterpriseC::classRecord, 0},
+        {&BossHenterpriseCOnDeathRPC::classRecord, 0x2af4eea9u, &BossHenterpriseC::classRecord, 1},
+        {&BossHenterpriseCOnStateChangeRPC::classRecord, 0xd19a9bcau, &BossHenterpriseC::classRecord, 0},
         {nullptr, 0xa630a723u, &BossHenterpriseWreck::classRecord, 0},
     });
 }

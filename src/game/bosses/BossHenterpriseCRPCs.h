@@ -1,0 +1,14 @@
+#pragma once
+// The remote calls of the final Henterprise fight; each runs on the server
+// and every client, registered under the hash of "RPC_BossHenterpriseC_" +
+// the sender's name. The death and state-change records are the fight's own
+// for the handlers it overrides; the enemy's and the game object's records
+// are the ones sent and reach the same handlers.
+#include "engine/core/rpc/RPCRecord.h"
+#include "game/bosses/BossHenterpriseC.h"
+#include "game/framework/GameObject.h"
+
+OQA_RPC(BossHenterpriseCConstructRPC, BossHenterpriseC, local_construct, OQA_RPC_NAME_ID(BossHenterpriseC, construct),
+        RPC::RUNS_EVERYWHERE);
+OQA_RPC_NAMED(BossHenterpriseCOnDeathRPC, BossHenterpriseC, onDeath, RPC::RUNS_EVERYWHERE, GameObject*);
+OQA_RPC_NAMED(BossHenterpriseCOnStateChangeRPC, BossHenterpriseC, onStateChange, RPC::RUNS_EVERYWHERE);

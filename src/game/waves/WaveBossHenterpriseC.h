@@ -1,0 +1,22 @@
+#pragma once
+// The boss wave of the last planet: "Hend Game" to the villain's music at
+// zoom 2, the final Henterprise fight in the enemy layer.
+#include <cstdint>
+
+#include "game/waves/Wave.h"
+
+class WaveBossHenterpriseC : public Wave {
+    OQA_DECLARE_CLASS();
+
+public:
+    static constexpr int32_t MUSIC_VILLAIN = 5;
+    static constexpr float FIGHT_ZOOM = 2.0f;
+
+    WaveBossHenterpriseC();
+    ~WaveBossHenterpriseC() override = default;
+
+    // A boss wave with the villain's music, then the zoom.
+    void local_showIntro() override;
+    // Every peer: the fight, built in the one creation order, into the enemy layer.
+    void local_createWave() override;
+};
