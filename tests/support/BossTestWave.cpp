@@ -2,6 +2,7 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/net/NetRole.h"
+#include "game/bosses/BossCaveA.h"
 #include "game/bosses/BossCoopA.h"
 #include "game/bosses/BossJellyfishA.h"
 #include "game/controller/GameController.h"
@@ -46,6 +47,8 @@ void BossTestWave::sendCoopConstruct(OqaBase* boss) {
     coop->construct();
     if (Navigator* nav = coop->navigator.get()) NavigatorJumpToRPC::send(nav, Vector(0.0f, 0.0f, 0.0f), 0.0f, nullptr);
 }
+
+void BossTestWave::sendCaveConstruct(OqaBase* boss) { static_cast<BossCaveA*>(boss)->construct(); }
 
 BossTestWave::Use::Use(RuntimeClass* boss, SendConstruct construct, float zoom) {
     bossClass = boss;
