@@ -4,6 +4,7 @@
 #include "engine/net/NetRole.h"
 #include "game/bosses/BossCaveA.h"
 #include "game/bosses/BossCoopA.h"
+#include "game/bosses/BossIceA.h"
 #include "game/bosses/BossJellyfishA.h"
 #include "game/controller/GameController.h"
 #include "game/framework/CreateInOrder.h"
@@ -49,6 +50,8 @@ void BossTestWave::sendCoopConstruct(OqaBase* boss) {
 }
 
 void BossTestWave::sendCaveConstruct(OqaBase* boss) { static_cast<BossCaveA*>(boss)->construct(); }
+
+void BossTestWave::sendIceConstruct(OqaBase* boss) { static_cast<BossIceA*>(boss)->construct(); }
 
 BossTestWave::Use::Use(RuntimeClass* boss, SendConstruct construct, float zoom) {
     bossClass = boss;

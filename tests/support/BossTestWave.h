@@ -44,6 +44,8 @@ public:
     static void sendCoopConstruct(OqaBase* boss);
     // The cave fight, as its level spawner sends it.
     static void sendCaveConstruct(OqaBase* boss);
+    // The ice fight, as its level spawner sends it.
+    static void sendIceConstruct(OqaBase* boss);
 
     // Swaps the campaign's wave classes for this one while it lives.
     class Use {
