@@ -209,7 +209,7 @@ const std::vector<Manifest::Picture> PICTURE_ROWS = {
     {L"bossCrab5Body", nullptr, 0, {}},
     {L"bossCrab5Tentacle", nullptr, 0, {}},
     {L"bossIceCube", nullptr, 0, {}},
-    {L"bossIceLUT", nullptr, 0, {}},
+    {L"bossIceLUT", nullptr, 8, {}},
     {L"bossJellyfish", nullptr, 0, {}},
     {L"bossJellyfishTentacle", nullptr, 0, {}},
     {L"bulletBolt2Back", nullptr, 0, {}},

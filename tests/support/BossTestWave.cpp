@@ -2,7 +2,9 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/net/NetRole.h"
+#include "game/bosses/BossCaveA.h"
 #include "game/bosses/BossCoopA.h"
+#include "game/bosses/BossIceA.h"
 #include "game/bosses/BossJellyfishA.h"
 #include "game/controller/GameController.h"
 #include "game/framework/CreateInOrder.h"
@@ -46,6 +48,10 @@ void BossTestWave::sendCoopConstruct(OqaBase* boss) {
     coop->construct();
     if (Navigator* nav = coop->navigator.get()) NavigatorJumpToRPC::send(nav, Vector(0.0f, 0.0f, 0.0f), 0.0f, nullptr);
 }
+
+void BossTestWave::sendCaveConstruct(OqaBase* boss) { static_cast<BossCaveA*>(boss)->construct(); }
+
+void BossTestWave::sendIceConstruct(OqaBase* boss) { static_cast<BossIceA*>(boss)->construct(); }
 
 BossTestWave::Use::Use(RuntimeClass* boss, SendConstruct construct, float zoom) {
     bossClass = boss;

@@ -42,6 +42,10 @@ public:
     // call, then (the level's placing) a jump to the centre, upright
     // (facing 0).
     static void sendCoopConstruct(OqaBase* boss);
+    // The cave fight, as its level spawner sends it.
+    static void sendCaveConstruct(OqaBase* boss);
+    // The ice fight, as its level spawner sends it.
+    static void sendIceConstruct(OqaBase* boss);
 
     // Swaps the campaign's wave classes for this one while it lives.
     class Use {

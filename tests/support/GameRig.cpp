@@ -207,7 +207,8 @@ void GameRig::addDataSetStubs(int frames) {
     };
     for (const ResourceManifest::Picture& row : ResourceManifest::pictures())
         if (!known(row.name) && !known(std::wstring(row.name) + L":0"))
-            addFrameTexture(*resources, shipPictures, row.name, framesOf(row.name));
+            addFrameTexture(*resources, shipPictures, row.name, framesOf(row.name),
+                            row.flags & Texture::FLAG_KEEP_SOURCE);
     for (const ResourceManifest::SymbolPicture& row : ResourceManifest::symbolPictures())
         if (!known(row.name)) addFrameTexture(*resources, shipPictures, row.name, 1);
     // One tone for every sound, written once per name.

@@ -185,7 +185,8 @@ public:
     SoundStream* addStream(const std::wstring& name);
     // Stubs for every resource the loader registers that is not there yet
     // (app/ResourceManifest.h): each picture as a texture of `frames` frames
-    // (16 x 16, also "name:index"; "iceRocks" always has its five, "crystal" its
+    // (16 x 16, also "name:index"; a picture registered to keep its pixels
+    // keeps a transparent picture; "iceRocks" always has its five, "crystal" its
     // seven, "henterpriseCutscene" its four), the symbol pictures, each sound and
     // music as a short tone, the sound groups, and the fonts as the rig's
     // font. Game objects of every class find what they look up.

@@ -27,10 +27,10 @@ const wchar_t* const SHIP_LAYERS[] = {
 }  // namespace
 
 Texture* addFrameTexture(ResourceManager& resources, std::vector<std::unique_ptr<Texture>>& textures,
-                         const std::wstring& name, int count) {
+                         const std::wstring& name, int count, int32_t flags) {
     // Rows of at most 8 frames, so that the picture stays small.
     const int columns = count < 8 ? count : 8;
-    textures.emplace_back(new Texture(16 * columns, 16 * ((count + 7) / 8), 0));
+    textures.emplace_back(new Texture(16 * columns, 16 * ((count + 7) / 8), flags));
     Texture* texture = textures.back().get();
     // The constructor's one skin covers the whole picture: one per frame instead.
     for (Skin* skin : texture->skins) delete skin;

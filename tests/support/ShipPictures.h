@@ -5,6 +5,7 @@
 // fly-in, the docking stations, a satellite's glow and the satellite guns.
 // Each texture has one skin per frame, each frame also registered as
 // "name:index".
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +19,11 @@ class Texture;
 
 // The caller keeps the textures alive while the resources list them.
 std::vector<std::unique_ptr<Texture>> addShipPictures(ResourceManager& resources, int shipFrames);
-// One texture of that many 16 x 16 frames (rows of 8), registered as above.
+// One texture of that many 16 x 16 frames (rows of 8), registered as above,
+// made with the texture flags (with Texture::FLAG_KEEP_SOURCE its kept
+// picture starts all transparent).
 Texture* addFrameTexture(ResourceManager& resources, std::vector<std::unique_ptr<Texture>>& textures,
-                         const std::wstring& name, int count);
+                         const std::wstring& name, int count, int32_t flags = 0);
 
 // For an engine without resources or graphics (a bare engine that plays a
 // game): a resource list with the ship's pictures and the menu pieces (and the background's

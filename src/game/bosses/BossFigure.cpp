@@ -58,7 +58,7 @@ void BossFigure::build(const wchar_t* bodyName, const wchar_t* limb0Name, const 
     bentLimb2.scale = Vector(-1.0f, 1.0f, 1.0f);
     limb0.pSkin = findSkinResource(limb0Name);
     limb1.pSkin = findSkinResource(limb1Name);
-    pFrames = findTextureResource(framesName);
+    pFrames = framesName ? findTextureResource(framesName) : nullptr;
 }
 
 void BossFigure::buildBelly(const wchar_t* name) {

@@ -42,7 +42,8 @@ public:
     BossFigure(const BossFigure&) = delete;
     BossFigure& operator=(const BossFigure&) = delete;
 
-    // The parts from the named pictures; the bending limbs copy bentName.
+    // The parts from the named pictures; the bending limbs copy bentName. No
+    // frames part without framesName.
     void build(const wchar_t* bodyName, const wchar_t* limb0Name, const wchar_t* limb1Name, const wchar_t* bentName,
                const wchar_t* framesName);
     // The belly: an 8 x 8 lattice over the picture at rest, centred on it.

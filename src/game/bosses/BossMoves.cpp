@@ -52,13 +52,17 @@ void appendBossDelay(Enemy* boss, double seconds) {
 }
 
 void appendBossWander(Enemy* boss) {
+    appendBossWanderIn(boss, BOSS_WANDER_SPEED, BOSS_WANDER_LEFT, BOSS_WANDER_TOP, BOSS_WANDER_RIGHT,
+                       BOSS_WANDER_BOTTOM, BOSS_WANDER_TANGENT);
+}
+
+void appendBossWanderIn(Enemy* boss, float speed, float x1, float y1, float x2, float y2, float tangent) {
     Navigator* nav = boss ? boss->navigator.get() : nullptr;
     if (!nav) return;
     NavGotoBezierCustom* move = createInOrder<NavGotoBezierCustom>(
         new NavGotoBezierCustom(), nullptr,
-        [](NavGotoBezierCustom* c) {
-            NavGotoBezierCustomConstructRPC::send(c, BOSS_WANDER_SPEED, false, BOSS_WANDER_LEFT, BOSS_WANDER_TOP,
-                                                  BOSS_WANDER_RIGHT, BOSS_WANDER_BOTTOM, BOSS_WANDER_TANGENT);
+        [&](NavGotoBezierCustom* c) {
+            NavGotoBezierCustomConstructRPC::send(c, speed, false, x1, y1, x2, y2, tangent);
         },
         [](NavGotoBezierCustom* c) { NavMoveSetCurveEasingRPC::send(c, BOSS_MOVE_EASING); });
     if (move) NavigatorAppendCommandRPC::send(nav, move);

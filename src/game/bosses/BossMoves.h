@@ -39,6 +39,9 @@ void appendBossBezier(Enemy* boss, float speed, int32_t easing, std::initializer
 void appendBossDelay(Enemy* boss, double seconds);
 // A wander to a random point of the upper play field at 100 units a second, eased.
 void appendBossWander(Enemy* boss);
+// A wander at the speed to a random point of the box (x1, y1)-(x2, y2), in
+// halves of the play field, with that tangent length, eased.
+void appendBossWanderIn(Enemy* boss, float speed, float x1, float y1, float x2, float y2, float tangent);
 // The navigator has no command left.
 bool bossQueueEmpty(const Enemy* boss);
 

@@ -585,19 +585,40 @@ void machine(Frame& f) {
             cairo_fill(cr);
             glow(cr, cx, h * 0.42, s * 0.3 * (0.8 + 0.2 * std::sin(f.phase() * 2 * M_PI)), violet);
             break;
-        case 30:  // the ice boss: body and limbs
+        case 30: {  // the ice boss's layout: one texel a cube site, the alpha its size
+            // Denser towards the middle of each part, thinner at its rim.
+            cairo_pattern_t* fade = cairo_pattern_create_radial(cx, cy, 0, cx, cy, s * 0.5);
+            cairo_pattern_add_color_stop_rgba(fade, 0.0, snow.r, snow.g, snow.b, 1.0);
+            cairo_pattern_add_color_stop_rgba(fade, 1.0, cyan.r, cyan.g, cyan.b, 0.45);
+            cairo_set_source(cr, fade);
             if (f.index == 0) {
-                ellipsePath(cr, cx, cy, s * 0.42, s * 0.4);
-                fillOutlined(cr, mix(cyan, snow, 0.5), 2);
-                ellipsePath(cr, cx - s * 0.12, cy - s * 0.05, s * 0.06, s * 0.06);
-                ellipsePath(cr, cx + s * 0.12, cy - s * 0.05, s * 0.06, s * 0.06);
-                setColor(cr, blood);
+                // The trunk with the head on top.
+                ellipsePath(cr, cx, cy + h * 0.08, w * 0.36, h * 0.34);
+                cairo_fill(cr);
+                ellipsePath(cr, cx, cy - h * 0.3, w * 0.2, h * 0.17);
+                cairo_fill(cr);
+            } else if (f.index == 3) {
+                // An arm from the middle of the left edge, thinning to the right.
+                cairo_move_to(cr, 0, cy - h * 0.16);
+                cairo_line_to(cr, w * 0.85, cy - h * 0.08);
+                cairo_line_to(cr, w, cy);
+                cairo_line_to(cr, w * 0.85, cy + h * 0.08);
+                cairo_line_to(cr, 0, cy + h * 0.16);
+                cairo_close_path(cr);
                 cairo_fill(cr);
             } else {
-                roundedRectPath(cr, w * 0.05, h * 0.4, w * 0.9, h * 0.2, h * 0.1);
-                fillOutlined(cr, mix(cyan, snow, 0.5), 2);
+                // A leg from the middle down and out, left for limb 0, right for limb 1.
+                const double side = f.index == 1 ? -1.0 : 1.0;
+                cairo_move_to(cr, cx - w * 0.1, cy);
+                cairo_line_to(cr, cx + w * 0.1, cy);
+                cairo_line_to(cr, cx + side * w * 0.3 + w * 0.1, h);
+                cairo_line_to(cr, cx + side * w * 0.3 - w * 0.1, h);
+                cairo_close_path(cr);
+                cairo_fill(cr);
             }
+            cairo_pattern_destroy(fade);
             break;
+        }
         case 31:  // ice rock chunks
             iceRock(f);
             break;
