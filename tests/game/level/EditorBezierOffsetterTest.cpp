@@ -8,9 +8,11 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/KeyCodes.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/LevelFile.h"
 #include "game/paths/BezierPath.h"
+#include "support/EditWorld.h"
 #include "support/EditorPathKnots.h"
 #include "support/ExpectVector.h"
 #include "support/LoggedEngine.h"
@@ -208,4 +210,26 @@ TEST(EditorBezierOffsetter, LevelFileRefusesOneWithoutBoundsForPlayOnly) {
         }
     }
     EXPECT_TRUE(logged.logContains("An offsetter's batching 0 is taken as 1."));
+}
+
+TEST(EditorBezierOffsetter, CtrlLLinksTheBoundsUnderThePointer) {
+    EditWorld world;
+    auto* offsetter = world.place<EditorBezierOffsetter>(0, 0);
+    auto* first = world.place<EditorBezierPath>(0, 50);
+    auto* second = world.place<EditorBezierPath>(0, 100);
+    auto* other = world.place<A99Object>(0, 150);
+    // Not a path, or L without Ctrl: no link.
+    world.pointerEvents.hoverObject.set(other);
+    world.key(offsetter, {DIK_L}, 2);
+    world.pointerEvents.hoverObject.set(first);
+    world.key(offsetter, {DIK_L});
+    EXPECT_EQ(offsetter->pBezier1.get(), nullptr);
+    EXPECT_TRUE(world.key(offsetter, {DIK_L}, 2));
+    world.pointerEvents.hoverObject.set(second);
+    EXPECT_TRUE(world.key(offsetter, {DIK_L}, 2));
+    EXPECT_EQ(offsetter->pBezier1.get(), first);
+    EXPECT_EQ(offsetter->pBezier2.get(), second);
+    // The path's own keys do not grow an offsetter.
+    world.key(offsetter, {DIK_A});
+    EXPECT_EQ(offsetter->vertices.getChildCount(), 0u);
 }
