@@ -37,6 +37,7 @@
 #include "game/level/EditorTentacle.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
+#include "support/EditorPathKnots.h"
 
 namespace {
 
@@ -57,9 +58,12 @@ EditorLevel* makeCaveBenchLevel() {
         // that the slowly emerging tips stay clear of the ships.
         const Vector start(-420.0f, 180.0f - 90.0f * float(i), 0.0f);
         auto* path = new EditorBezierPath();
+        std::vector<std::pair<Vector, Vector>> knots;
         for (int k = 0; k <= 4; ++k)
-            path->addVertex(start + Vector(256.0f * float(k), k % 2 == 0 ? 0.0f : 60.0f, 0.0f),
-                            Vector(100.0f, 0.0f, 0.0f));
+            knots.emplace_back(start + Vector(256.0f * float(k), k % 2 == 0 ? 0.0f : 60.0f, 0.0f),
+                               Vector(100.0f, 0.0f, 0.0f));
+        shapeEditorPath(path, knots);
+        path->editorObjectUID = 300 + i;
         level->bezierList->appendChild(path);
         auto* tentacle = new EditorTentacle();
         tentacle->editorObjectUID = 100 + i;
@@ -75,8 +79,9 @@ EditorLevel* makeCaveBenchLevel() {
         // half, away from the ships.
         const Vector head(-350.0f + 100.0f * float(i), i % 2 == 0 ? 120.0f : 40.0f, 0.0f);
         auto* stem = new EditorBezierPath();
-        stem->addVertex(head - Vector(0.0f, 100.0f, 0.0f), Vector(0.0f, 40.0f, 0.0f));
-        stem->addVertex(head, Vector(0.0f, 40.0f, 0.0f));
+        shapeEditorPath(stem, {{head - Vector(0.0f, 100.0f, 0.0f), Vector(0.0f, 40.0f, 0.0f)},
+                               {head, Vector(0.0f, 40.0f, 0.0f)}});
+        stem->editorObjectUID = 400 + i;
         level->bezierList->appendChild(stem);
         auto* plant = new EditorCavePlant();
         plant->editorObjectUID = 200 + i;

@@ -238,9 +238,18 @@ void LocalPacket::discardObjects(const std::vector<OqaBase*>& candidates) {
         held.push_back(std::make_unique<ObjectRef<OqaBase>>(nullptr));
         held.back()->set(object);
     }
+    // An object may own others outside its child list (members holding
+    // children): those go with it and leave the index table too.
+    std::vector<std::pair<int32_t, std::unique_ptr<ObjectRef<OqaBase>>>> others;
+    for (const auto& entry : indexToObject) {
+        others.emplace_back(entry.first, std::make_unique<ObjectRef<OqaBase>>(nullptr));
+        others.back().second->set(entry.second);
+    }
     for (auto it = held.rbegin(); it != held.rend(); ++it) {
         OqaBase* object = (*it)->get();
         (*it)->set(nullptr);
         delete object;
     }
+    for (auto& other : others)
+        if (!other.second->get()) indexToObject.erase(other.first);
 }

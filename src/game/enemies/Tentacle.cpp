@@ -97,7 +97,8 @@ void Tentacle::local_construct(int32_t uid) {
     }
     Enemy::local_construct();
     pEditorObject.set(editor);
-    editor->pBezier.get()->buildBezierPath(path, true);
+    int32_t spawnIndex = 0;
+    editor->pBezier.get()->buildBezierPath(spawnIndex, path, true);
     hitPointsAtLastPain = HIT_POINTS;
     EnemySetHitPointsRPC::send(this, HIT_POINTS, -1);
     // Circles along the body, thickest in the middle.

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/KeyCodes.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/Event.h"
 #include "engine/core/property/PropertyArrayBase.h"
@@ -13,7 +17,10 @@
 #include "engine/core/property/PropertyRPCBase.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Context.h"
 #include "engine/gfx/Matrix.h"
+#include "engine/gfx/OqaGraphics.h"
+#include "engine/gfx/Skin.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/EditorTerrainRPCs.h"
 
@@ -208,7 +215,130 @@ std::wstring EditorTerrain::checkLoaded() {
     return L"";
 }
 
-void EditorTerrain::render() { EditorObject::render(); }
+void EditorTerrain::clearEditRanges() {
+    for (auto& range : editRange) {
+        range[0] = 999999;
+        range[1] = -1;
+    }
+}
+
+void EditorTerrain::widenEditRanges() {
+    for (auto& range : editRange) {
+        range[0] = -1;
+        range[1] = 999999;
+    }
+}
+
+bool EditorTerrain::inEditRange(int row, int32_t column) const {
+    return column >= editRange[row & 1][0] && column <= editRange[row & 1][1];
+}
+
+void EditorTerrain::dragStroke(const Vector& p1, const Vector& p2, bool bUpper, bool bLower, bool bWiden) {
+    const int32_t c1 = getColumnAtLocalX(p1.x);
+    const int32_t c2 = getColumnAtLocalX(p2.x);
+    const int32_t lo = std::min(c1, c2);
+    const int32_t hi = std::max(c1, c2);
+    const float yLo = c1 == lo ? p1.y : p2.y;
+    const float yHi = c1 == lo ? p2.y : p1.y;
+    for (int row = 0; row < 2; ++row)
+        if ((row == 0 && (bUpper || bWiden)) || (row == 1 && (bLower || bWiden))) {
+            editRange[row][0] = std::min(editRange[row][0], lo);
+            editRange[row][1] = std::max(editRange[row][1], hi);
+        }
+    if (lo == hi) {
+        if (bUpper) setHeights(lo, yLo, KEEP);
+        if (bLower) setHeights(lo, KEEP, yLo);
+    } else {
+        for (int32_t i = lo; i <= hi; ++i) {
+            const float h = yLo + (yHi - yLo) * static_cast<float>(i - lo) / static_cast<float>(hi - lo);
+            if (bUpper) setHeights(i, h, KEEP);
+            if (bLower) setHeights(i, KEEP, h);
+        }
+    }
+    sendEvent(nullptr, EVENT_EDITED, this, this);
+}
+
+void EditorTerrain::smoothEditRanges() {
+    if (segments > 0 && heights[0] && heights[1])
+        for (int32_t i = 1; i < segments - 1; ++i) {
+            float top = heights[0][i];
+            float bottom = heights[1][i];
+            if (inEditRange(0, i)) top = (heights[0][i - 1] + heights[0][i + 1]) / 2.0f;
+            if (inEditRange(1, i)) bottom = (heights[1][i - 1] + heights[1][i + 1]) / 2.0f;
+            setHeights(i, top, bottom);
+        }
+    for (auto& range : editRange) {
+        range[0] -= 1;
+        range[1] += 1;
+    }
+    sendEvent(nullptr, EVENT_EDITED, this, this);
+}
+
+bool EditorTerrain::handleEvent(Event* event) {
+    OqaInput* input = OQA ? OQA->pInput : nullptr;
+    if (isEditing() && input) {
+        const int modifiers = input->modifierState;
+        if (event->type == EVENT_POINTER_MOVED && modifiers == 0) {
+            const bool bUpper = input->isKeyPressed(DIK_A);
+            const bool bLower = input->isKeyPressed(DIK_Z);
+            const bool bWiden = input->isKeyPressed(DIK_D);
+            if (bUpper || bLower || bWiden) {
+                const Context* context = findContext();
+                dragStroke(world2local(context->prevPointerPos), world2local(context->pointerPos), bUpper, bLower,
+                           bWiden);
+            }
+        } else if (event->type == EVENT_FOCUS_GAINED) {
+            clearEditRanges();
+        } else if (event->type == EVENT_KEY) {
+            if (input->isKeyPressed(DIK_D) && modifiers == 1) {
+                clearEditRanges();
+            } else if (input->getRepeatedKey() == DIK_S) {
+                if (modifiers == 2) widenEditRanges();
+                smoothEditRanges();
+            }
+        }
+    }
+    return EditorObject::handleEvent(event);
+}
+
+std::vector<Vertex> EditorTerrain::outlineVertices() const {
+    std::vector<Vertex> outline;
+    if (segments <= 0 || !heights[0] || !heights[1]) return outline;
+    const size_t n = static_cast<size_t>(segments);
+    outline.resize(2 * n);
+    for (size_t j = 0; j < n; ++j) {
+        const Vector top = getVertex(0, static_cast<int32_t>(j));
+        const Vector bottom = getVertex(1, static_cast<int32_t>(j));
+        outline[j] = Vertex{0.0f, 0.0f, 0xffffffffu, top.x, top.y, top.z};
+        outline[2 * n - 1 - j] = Vertex{0.0f, 0.0f, 0xff808080u, bottom.x, bottom.y, bottom.z};
+    }
+    return outline;
+}
+
+void EditorTerrain::render() {
+    EditorObject::render();
+    if (!isEditing()) return;
+    const std::vector<Vertex> outline = outlineVertices();
+    if (outline.empty()) return;
+    VertexBuffer buffer(static_cast<int32_t>(outline.size()));
+    std::copy(outline.begin(), outline.end(), buffer.data);
+    buffer.markWritten();
+    if (OQA->pGraphics) OQA->pGraphics->setWorldTransform(&Xform);
+    buffer.draw(nullptr, VertexBuffer::PRIM_LINE_STRIP, 0, -1);
+    if (OQA->pGraphics) OQA->pGraphics->resetWorldTransform();
+    if (!isInspected() || !OQA->pResourceManager) return;
+    Skin* symbol = static_cast<Skin*>(OQA->pResourceManager->find(L"editor_symbols:2", true));
+    if (!symbol) return;
+    for (int row = 0; row < 2; ++row)
+        for (int32_t column = 0; column < segments; ++column) {
+            Renderable stamp;
+            stamp.bSkipVisibility = true;
+            stamp.color = inEditRange(row, column) ? 0xff0000ffu : 0xffffffffu;
+            const Vector at = getVertexWorld(row, column);
+            stamp.setTransform(symbol, &at, nullptr, nullptr, nullptr);
+            stamp.render();
+        }
+}
 
 void EditorTerrain::netPostReplicate() {
     EditorObject::netPostReplicate();

@@ -3,8 +3,10 @@
 // lower edge (row 1) sampled at equally spaced columns, in the terrain's
 // local coordinates. Ships crash into it, collectibles and rocks bounce off it.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/math/Vector.h"
+#include "engine/gfx/VertexBuffer.h"
 #include "game/level/A99Object.h"
 
 class EditorTerrain : public A99Object {
@@ -57,7 +59,22 @@ public:
     // A read transform without inverse is kept for checkLoaded to refuse
     // instead of stopping the program.
     void netSerialize(Packet& packet) override;
+    // While editing: the outline (upper edge white, lower grey) and, when
+    // inspected, a marker on every vertex, red within its edge's edit range.
     void render() override;
+    // While editing: A, Z and D drag strokes, Shift+D and focus clear the
+    // edit ranges, S (repeating while held) smooths them, Ctrl+S everything.
+    bool handleEvent(Event* event) override;
+    // The outline as drawn: the upper edge left to right, then the lower
+    // edge back, in local coordinates.
+    std::vector<Vertex> outlineVertices() const;
+    // The column lies in the row's edit range.
+    bool inEditRange(int row, int32_t column) const;
+    // Every inner column takes the average of its neighbours (the left one
+    // already smoothed) within the edit ranges; then the ranges widen by one.
+    void smoothEditRanges();
+    // The drag stroke between two local pointer positions.
+    void dragStroke(const Vector& from, const Vector& to, bool bUpper, bool bLower, bool bWiden);
     // While editing the home list is the level's terrain list.
     void netPostReplicate() override;
     void addPropertiesTo(PropertyContainer* container) override;
@@ -67,6 +84,9 @@ private:
     bool bSingularTransform = false;
 
     void freeArrays();
+    // Both edit ranges to none, or to all.
+    void clearEditRanges();
+    void widenEditRanges();
     // The band at a local x: false outside it, else the column, top and bottom.
     bool bandAt(float x, int32_t* column, float* top, float* bottom) const;
 };

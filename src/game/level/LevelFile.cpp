@@ -14,6 +14,8 @@
 #include "game/level/ActivationHelper.h"
 #include "game/level/ContextParallaxLayer.h"
 #include "game/level/EditorBezierPath.h"
+#include "game/level/EditorBezierSegment.h"
+#include "game/level/EditorBezierVertex.h"
 #include "game/level/EditorCameraRailNode.h"
 #include "game/level/EditorHelperCircle.h"
 #include "game/level/EditorHelperGrid.h"
@@ -65,7 +67,8 @@ bool LevelFile::isLevelClass(const RuntimeClass* record, int32_t index) {
            record->isDerivedFrom(&ContextEditor::classRecord) ||
            record->isDerivedFrom(&EditorHelperGrid::classRecord) ||
            record->isDerivedFrom(&ActivationHelper::classRecord) ||
-           record->isDerivedFrom(&EditorBezierPath::classRecord);
+           record->isDerivedFrom(&EditorBezierPath::classRecord) || record == &EditorBezierVertex::classRecord ||
+           record == &EditorBezierSegment::classRecord;
 }
 
 std::wstring LevelFile::check(EditorLevel* level, Purpose purpose) {
@@ -98,7 +101,7 @@ std::wstring LevelFile::check(EditorLevel* level, Purpose purpose) {
         BasicLink* link = walk.back();
         walk.pop_back();
         if (isA(static_cast<OqaBase*>(link), &EditorBezierPath::classRecord)) {
-            const std::wstring problem = static_cast<EditorBezierPath*>(link)->restoreKnots();
+            const std::wstring problem = static_cast<EditorBezierPath*>(link)->restoreLoaded(purpose == FOR_PLAY);
             if (!problem.empty()) return problem;
         }
         for (BasicLink* child = link->firstChild; child; child = child->next) walk.push_back(child);
@@ -146,10 +149,15 @@ EditorLevel* LevelFile::read(const uint8_t* bytes, int32_t size, std::wstring* r
         problem = L"no level in the file";
     EditorLevel* level = root && isA(root, &EditorLevel::classRecord) ? static_cast<EditorLevel*>(root) : nullptr;
     if (problem.empty()) problem = level ? check(level, purpose) : L"wrong root";
-    // Everything read must hang in the level's tree.
+    // Everything read must hang in the level's tree; a path's vertices and
+    // segments hang in its lists, members of the path.
+    auto inLevel = [root](const OqaBase* object) {
+        if (const EditorBezierPath* path = EditorBezierPath::ownerOfList(object->parent)) object = path;
+        return object == root || object->isDescendantOf(root);
+    };
     if (problem.empty())
         for (const auto& entry : packet.indexToObject)
-            if (entry.second != root && !entry.second->isDescendantOf(root)) {
+            if (!inLevel(entry.second)) {
                 problem = L"object outside the level";
                 break;
             }

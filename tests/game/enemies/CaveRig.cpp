@@ -11,6 +11,7 @@
 #include "game/level/ActivationHelper.h"
 #include "game/level/ContextParallaxLayer.h"
 #include "game/level/EditorBezierPath.h"
+#include "support/EditorPathKnots.h"
 #include "game/level/EditorCavePlant.h"
 #include "game/level/EditorCrystal.h"
 #include "game/level/EditorEnemySubmarine.h"
@@ -65,12 +66,14 @@ EditorLevel* CaveRig::makeCaveLevel(const CaveLevelSpec& spec) {
     level->local_buildLevelStructure();
     // A stem straight up, and the tentacle's curve: 512 units out to the right.
     auto* stem = new EditorBezierPath();
-    stem->addVertex(Vector(0.0f, -PLANT_STEM, 0.0f), Vector(0.0f, 60.0f, 0.0f));
-    stem->addVertex(Vector(0.0f, 0.0f, 0.0f), Vector(0.0f, 60.0f, 0.0f));
+    shapeEditorPath(stem, {{Vector(0.0f, -PLANT_STEM, 0.0f), Vector(0.0f, 60.0f, 0.0f)},
+                           {Vector(0.0f, 0.0f, 0.0f), Vector(0.0f, 60.0f, 0.0f)}});
+    stem->editorObjectUID = 30;
     level->bezierList->appendChild(stem);
     auto* curve = new EditorBezierPath();
-    curve->addVertex(Vector(0.0f, 0.0f, 0.0f), Vector(150.0f, -60.0f, 0.0f));
-    curve->addVertex(Vector(480.0f, 0.0f, 0.0f), Vector(150.0f, 60.0f, 0.0f));
+    shapeEditorPath(curve, {{Vector(0.0f, 0.0f, 0.0f), Vector(150.0f, -60.0f, 0.0f)},
+                            {Vector(480.0f, 0.0f, 0.0f), Vector(150.0f, 60.0f, 0.0f)}});
+    curve->editorObjectUID = 31;
     level->bezierList->appendChild(curve);
 
     auto* plant = new EditorCavePlant();

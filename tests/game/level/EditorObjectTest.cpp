@@ -29,6 +29,7 @@
 #include "game/level/EditorObject.h"
 #include "game/level/SceneryObject.h"
 #include "menu/ContextManager.h"
+#include "support/EditWorld.h"
 #include "support/SessionInput.h"
 #include "support/ShipPictures.h"
 #include "support/ShipRig.h"
@@ -63,87 +64,6 @@ OQA_IMPLEMENT_CLASS_ID(LinkingEditorObject, 0x5eed77a1, OQA_PARENT(A99Object), O
 
 namespace {
 
-// A level being edited on an engine with input, pointer events, a screen
-// stack and the editor's pictures ("editor_icons" has 27 frames).
-struct EditWorld {
-    ShipRig rig;
-    SessionInput session{rig.user.logged.engine};
-    OqaInput* input = session.input.get();
-    PointerEventManager pointerEvents;
-    std::unique_ptr<ContextManager> stack;
-    std::unique_ptr<EditingScope> editing;
-
-    explicit EditWorld(bool bEditing = true) {
-        rig.addFrames(L"editor_icons", 27);
-        rig.addFrames(L"editor_circle", 1);
-        rig.addFrames(L"editor_x", 1);
-        rig.addFrames(L"mousePointer", 1);
-        OQA->pPointerEventManager = &pointerEvents;
-        stack = std::make_unique<ContextManager>();
-        rig.global->pContextManager = stack.get();
-        if (bEditing) editing = std::make_unique<EditingScope>();
-    }
-    ~EditWorld() {
-        editing.reset();
-        rig.global->pContextManager = nullptr;
-        stack.reset();
-        OQA->pPointerEventManager = nullptr;
-    }
-
-    EditorLevel* level() const { return editing->level; }
-    ContextParallaxLayer* layer(int i) const { return editing->level->layers[i].get(); }
-
-    // An object at (x, y) appended to the layer (front by default).
-    template <class T = LinkingEditorObject>
-    T* place(float x, float y, int layerIndex = EditorLevel::LAYER_FRONT) {
-        T* object = new T();
-        object->position = Vector(x, y, 0.0f);
-        object->updateVisuals();
-        layer(layerIndex)->appendChild(object);
-        return object;
-    }
-
-    // One frame with exactly these keys held (down when not held before).
-    void hold(const std::vector<int>& keys, int modifiers = 0) {
-        std::memcpy(input->previousKeyState, input->keyState, sizeof input->keyState);
-        std::memset(input->keyState, 0, sizeof input->keyState);
-        for (int key : keys) input->keyState[key] = 1;
-        input->modifierState = modifiers;
-    }
-    // A key event to the object with these keys going down.
-    bool key(EditorObject* object, const std::vector<int>& keys, int modifiers = 0) {
-        std::memset(input->keyState, 0, sizeof input->keyState);
-        hold(keys, modifiers);
-        return send(object, EVENT_KEY);
-    }
-    // A drag frame: the pointer of the object's context from `from` to `to`.
-    bool drag(EditorObject* object, Vector from, Vector to, const std::vector<int>& keys = {}, int modifiers = 0) {
-        Context* context = object->findContext();
-        context->prevPointerPos = from;
-        context->pointerPos = to;
-        context->pointerDelta = to - from;
-        hold(keys, modifiers);
-        return send(object, EVENT_POINTER_HELD);
-    }
-    // A pointer motion with the right button held over `under`.
-    bool rightMotion(EditorObject* focused, OqaBase* under, bool bLeftShift) {
-        input->buttonHeld[1] = 1;
-        pointerEvents.hoverObject.set(under);
-        hold(bLeftShift ? std::vector<int>{DIK_LSHIFT} : std::vector<int>{});
-        const bool bConsumed = send(focused, EVENT_POINTER_MOVED);
-        input->buttonHeld[1] = 0;
-        return bConsumed;
-    }
-    bool send(EditorObject* object, int type) {
-        Event event;
-        event.type = type;
-        event.manager = &pointerEvents;
-        event.target = object;
-        return object->handleEvent(&event);
-    }
-    Skin* skin(const std::wstring& name) const { return static_cast<Skin*>(rig.resources.find(name, false)); }
-};
-
 // The chain behind an object, as the objects' UIDs.
 std::vector<int32_t> chainOf(const EditorObject* object) {
     std::vector<int32_t> uids;
@@ -164,7 +84,7 @@ std::vector<int32_t> uidsIn(const OqaBase* list) {
 
 TEST(EditorObjectEditing, CtrlFCyclesTheFlipsAndCtrlGSnapsToTheGrid) {
     EditWorld world;
-    EditorObject* object = world.place(0, 0);
+    EditorObject* object = world.place<LinkingEditorObject>(0, 0);
     // Three flips come back round; a scale of (-2, 0) stays.
     const struct {
         Vector before, after;
@@ -202,8 +122,8 @@ TEST(EditorObjectEditing, CtrlFCyclesTheFlipsAndCtrlGSnapsToTheGrid) {
 
 TEST(EditorObjectEditing, DragMovesTurnsAndScales) {
     EditWorld world;
-    LinkingEditorObject* object = world.place(0, 0);
-    LinkingEditorObject* chained = world.place(100, 50);
+    LinkingEditorObject* object = world.place<LinkingEditorObject>(0, 0);
+    LinkingEditorObject* chained = world.place<LinkingEditorObject>(100, 50);
     object->pNextSelected.set(chained);
 
     // A move truncates the pointer's movement towards zero, for the chain too.
@@ -263,8 +183,8 @@ TEST(EditorObjectEditing, DragMovesTurnsAndScales) {
 
 TEST(EditorObjectEditing, FocusRemembersAndCtrlZUndoesTheMove) {
     EditWorld world;
-    LinkingEditorObject* object = world.place(5, 5);
-    LinkingEditorObject* other = world.place(50, 5);
+    LinkingEditorObject* object = world.place<LinkingEditorObject>(5, 5);
+    LinkingEditorObject* other = world.place<LinkingEditorObject>(50, 5);
     object->pNextSelected.set(other);
     world.pointerEvents.setFocus(object);
     EXPECT_EQ(world.editing->editor()->editedObject.get(), object);
@@ -339,7 +259,7 @@ TEST(EditorObjectEditing, FrameStepDeleteAndNudge) {
 
 TEST(EditorObjectEditing, RadiusKeySetsThePointerDistance) {
     EditWorld world;
-    EditorObject* object = world.place(10, 20);
+    EditorObject* object = world.place<LinkingEditorObject>(10, 20);
     world.layer(EditorLevel::LAYER_FRONT)->pointerPos = Vector(40, 60, 0);
     float radius = 0.0f;
     const struct {
@@ -365,10 +285,10 @@ TEST(EditorObjectEditing, RadiusKeySetsThePointerDistance) {
 
 TEST(EditorObjectEditing, RightButtonMotionBuildsTheSelectionChain) {
     EditWorld world;
-    LinkingEditorObject* a = world.place(0, 0);
-    LinkingEditorObject* b = world.place(50, 0);
-    LinkingEditorObject* c = world.place(100, 0);
-    LinkingEditorObject* d = world.place(150, 0);
+    LinkingEditorObject* a = world.place<LinkingEditorObject>(0, 0);
+    LinkingEditorObject* b = world.place<LinkingEditorObject>(50, 0);
+    LinkingEditorObject* c = world.place<LinkingEditorObject>(100, 0);
+    LinkingEditorObject* d = world.place<LinkingEditorObject>(150, 0);
     a->editorObjectUID = 1, b->editorObjectUID = 2, c->editorObjectUID = 3, d->editorObjectUID = 4;
     SceneryObject* bare = new SceneryObject();
 
@@ -401,10 +321,10 @@ TEST(EditorObjectEditing, CtrlVCopiesTheObjectAndItsChain) {
     EditWorld world;
     Console console;
     OQA->pConsole = &console;
-    LinkingEditorObject* target = world.place(500, 500, EditorLevel::LAYER_REAR);
-    LinkingEditorObject* a = world.place(0, 0);
-    LinkingEditorObject* b = world.place(50, 0);
-    LinkingEditorObject* c = world.place(100, 0);
+    LinkingEditorObject* target = world.place<LinkingEditorObject>(500, 500, EditorLevel::LAYER_REAR);
+    LinkingEditorObject* a = world.place<LinkingEditorObject>(0, 0);
+    LinkingEditorObject* b = world.place<LinkingEditorObject>(50, 0);
+    LinkingEditorObject* c = world.place<LinkingEditorObject>(100, 0);
     a->editorObjectUID = 1, b->editorObjectUID = 2, c->editorObjectUID = 3, target->editorObjectUID = 9;
     a->link.set(target);
     b->link.set(target);
@@ -510,10 +430,10 @@ TEST(EditorObjectEditing, ReorderingWithinAndBetweenLayers) {
 
 TEST(EditorObjectEditing, AMovedObjectsReferrersHearIt) {
     EditWorld world;
-    LinkingEditorObject* moved = world.place(0, 0);
-    LinkingEditorObject* holder = world.place(50, 0);
-    LinkingEditorObject* outer = world.place(100, 0);
-    LinkingEditorObject* bystander = world.place(150, 0);
+    LinkingEditorObject* moved = world.place<LinkingEditorObject>(0, 0);
+    LinkingEditorObject* holder = world.place<LinkingEditorObject>(50, 0);
+    LinkingEditorObject* outer = world.place<LinkingEditorObject>(100, 0);
+    LinkingEditorObject* bystander = world.place<LinkingEditorObject>(150, 0);
     holder->link.set(moved);
     outer->link.set(holder);
     world.drag(moved, {0, 0, 0}, {3, 4, 0});

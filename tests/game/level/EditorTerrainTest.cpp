@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
+
+#include "engine/core/KeyCodes.h"
+#include "engine/core/object/Event.h"
 
 #include "game/level/EditorLevel.h"
 #include "game/level/EditorTerrainRPCs.h"
+#include "support/EditWorld.h"
 #include "support/LoggedEngine.h"
 
 namespace {
@@ -128,4 +133,111 @@ TEST(EditorTerrain, OneColumnIsTestedAgainstItself) {
     EXPECT_TRUE(terrain.isPointOver(Vector(0.0f, 0.0f)));
     EXPECT_FALSE(terrain.isPointOver(Vector(1.0f, 0.0f)));
     EXPECT_EQ(terrain.getSegmentIndexAt(Vector()), 0);
+}
+
+namespace {
+
+// A terrain of 32 columns 32 apart at (1000, 0) in a level being edited:
+// column c lies at world x 504 + 32 c (local 32 c - 496).
+EditorTerrain* editedTerrain(EditWorld& world) {
+    auto* terrain = world.place<EditorTerrain>(1000, 0);
+    flat(*terrain, 32, 32, 200, 0);
+    world.send(terrain, EVENT_FOCUS_GAINED);
+    return terrain;
+}
+
+// The world x a little right of column c.
+float terrainColumnX(int c) { return 504.0f + 32.0f * static_cast<float>(c) + 5.0f; }
+
+}  // namespace
+
+TEST(EditorTerrainEditing, DragStrokesSetEdgesAndRanges) {
+    EditWorld world;
+    EditorTerrain* terrain = editedTerrain(world);
+    EXPECT_EQ(terrain->editRange[0][0], 999999);
+    EXPECT_EQ(terrain->editRange[0][1], -1);
+    // A from column 20 at y 400 back to column 10 at y 300: a straight line.
+    world.motion(terrain, {terrainColumnX(20), 400, 0}, {terrainColumnX(10), 300, 0}, {DIK_A});
+    for (int c = 9; c <= 21; ++c) {
+        SCOPED_TRACE(c);
+        const float expected = c < 10 || c > 20 ? 200.0f : 300.0f + 10.0f * static_cast<float>(c - 10);
+        EXPECT_NEAR(terrain->heights[0][c], expected, 1e-3f);
+    }
+    EXPECT_EQ(terrain->editRange[0][0], 10);
+    EXPECT_EQ(terrain->editRange[0][1], 20);
+    EXPECT_EQ(terrain->editRange[1][0], 999999);
+    // Z above the upper edge keeps the lower edge at the upper one.
+    world.motion(terrain, {terrainColumnX(3), 500, 0}, {terrainColumnX(3), 500, 0}, {DIK_Z});
+    EXPECT_EQ(terrain->heights[1][3], 200.0f);
+    EXPECT_EQ(terrain->heights[0][3], 200.0f);
+    world.motion(terrain, {terrainColumnX(4), -70, 0}, {terrainColumnX(4), -70, 0}, {DIK_Z});
+    EXPECT_EQ(terrain->heights[1][4], -70.0f);
+    EXPECT_EQ(terrain->editRange[1][0], 3);
+    EXPECT_EQ(terrain->editRange[1][1], 4);
+    // D only widens both ranges.
+    world.motion(terrain, {terrainColumnX(25), 0, 0}, {terrainColumnX(27), 0, 0}, {DIK_D});
+    EXPECT_EQ(terrain->editRange[0][1], 27);
+    EXPECT_EQ(terrain->editRange[1][1], 27);
+    EXPECT_EQ(terrain->heights[0][26], 200.0f);
+    // Shift+D and a new focus clear them.
+    world.key(terrain, {DIK_D}, 1);
+    EXPECT_EQ(terrain->editRange[0][0], 999999);
+    EXPECT_EQ(terrain->editRange[1][1], -1);
+    world.motion(terrain, {terrainColumnX(5), 0, 0}, {terrainColumnX(5), 0, 0}, {DIK_D});
+    world.send(terrain, EVENT_FOCUS_GAINED);
+    EXPECT_EQ(terrain->editRange[1][0], 999999);
+}
+
+TEST(EditorTerrainEditing, SmoothingSpreadsFromLeftToRight) {
+    EditWorld world;
+    auto* terrain = world.place<EditorTerrain>(0, 0);
+    flat(*terrain, 5, 32, 0, -100);
+    terrain->setHeights(2, 100, -9999);
+    terrain->editRange[0][0] = 1;
+    terrain->editRange[0][1] = 3;
+    terrain->editRange[1][0] = 999999;
+    terrain->editRange[1][1] = -1;
+    world.key(terrain, {DIK_S});
+    const float once[] = {0, 50, 25, 12.5f, 0};
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(terrain->heights[0][c], once[c]);
+    EXPECT_EQ(terrain->editRange[0][0], 0);
+    EXPECT_EQ(terrain->editRange[0][1], 4);
+    EXPECT_EQ(terrain->heights[1][2], -100.0f);
+    // Held S repeats once its delay ran out, not before.
+    world.hold({DIK_S});
+    world.send(terrain, EVENT_KEY);
+    EXPECT_EQ(terrain->heights[0][1], 50.0f);
+    world.input->repeatTimer = 0;
+    world.send(terrain, EVENT_KEY);
+    EXPECT_EQ(terrain->heights[0][1], 12.5f);
+    // Ctrl+S smooths the lower edge too, though its range was none.
+    terrain->setHeights(2, -9999, -300);
+    world.key(terrain, {DIK_S}, 2);
+    EXPECT_EQ(terrain->heights[1][1], -200.0f);
+    EXPECT_EQ(terrain->editRange[1][0], -2);
+}
+
+TEST(EditorTerrainEditing, KeysOnlyWhileEditing) {
+    EditWorld game(false);
+    EditorTerrain terrain;
+    flat(terrain, 5, 32, 0, -100);
+    terrain.setHeights(2, 100, -9999);
+    terrain.editRange[0][1] = 4;
+    game.key(&terrain, {DIK_S});
+    EXPECT_EQ(terrain.heights[0][1], 0.0f);
+}
+
+TEST(EditorTerrainEditing, OutlineRunsAlongTheTopAndBackAlongTheBottom) {
+    LoggedEngine logged;
+    EditorTerrain terrain;
+    flat(terrain, 3, 10, 50, -5);
+    const std::vector<Vertex> outline = terrain.outlineVertices();
+    ASSERT_EQ(outline.size(), 6u);
+    const float xs[] = {-10, 0, 10, 10, 0, -10};
+    const float ys[] = {50, 50, 50, -5, -5, -5};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(outline[i].x, xs[i]);
+        EXPECT_EQ(outline[i].y, ys[i]);
+        EXPECT_EQ(outline[i].color, i < 3 ? 0xffffffffu : 0xff808080u);
+    }
 }

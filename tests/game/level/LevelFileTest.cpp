@@ -15,6 +15,8 @@
 #include "game/level/A99Object.h"
 #include "game/level/ContextParallaxLayer.h"
 #include "game/level/EditorBezierPath.h"
+#include "game/level/EditorBezierSegment.h"
+#include "game/level/EditorBezierVertex.h"
 #include "game/level/EditorCameraRailNode.h"
 #include "game/level/EditorCavePlant.h"
 #include "game/level/EditorCrystal.h"
@@ -27,6 +29,7 @@
 #include "game/level/EditorTerrain.h"
 #include "game/level/LevelFile.h"
 #include "game/level/SceneryObject.h"
+#include "support/EditorPathKnots.h"
 #include "support/LoggedEngine.h"
 #include "support/TestLevel.h"
 
@@ -56,8 +59,9 @@ namespace {
 // A path of 100 units along x in the level's path list.
 EditorBezierPath* straightPath(EditorLevel* level) {
     auto* path = new EditorBezierPath();
-    path->addVertex(Vector(0.0f, 0.0f, 0.0f), Vector(30.0f, 0.0f, 0.0f));
-    path->addVertex(Vector(100.0f, 0.0f, 0.0f), Vector(30.0f, 0.0f, 0.0f));
+    shapeEditorPath(path, {{Vector(0.0f, 0.0f, 0.0f), Vector(30.0f, 0.0f, 0.0f)},
+                           {Vector(100.0f, 0.0f, 0.0f), Vector(30.0f, 0.0f, 0.0f)}});
+    path->editorObjectUID = 30 + static_cast<int32_t>(level->bezierList->getChildCount());
     level->bezierList->appendChild(path);
     return path;
 }
@@ -122,8 +126,9 @@ TEST(LevelFile, CaveObjectsReadBackWithTheirUIDs) {
     LevelPictures pictures;
     EditorLevel* level = makeTestLevel();
     auto* stem = new EditorBezierPath();
-    stem->addVertex(Vector(0.0f, 0.0f, 0.0f), Vector(10.0f, 0.0f, 0.0f));
-    stem->addVertex(Vector(0.0f, 100.0f, 0.0f), Vector(0.0f, 10.0f, 0.0f));
+    shapeEditorPath(stem, {{Vector(0.0f, 0.0f, 0.0f), Vector(10.0f, 0.0f, 0.0f)},
+                           {Vector(0.0f, 100.0f, 0.0f), Vector(0.0f, 10.0f, 0.0f)}});
+    stem->editorObjectUID = 30;
     level->bezierList->appendChild(stem);
     auto* plant = new EditorCavePlant();
     plant->editorObjectUID = 11;
@@ -220,20 +225,39 @@ TEST(LevelFile, MalformedLevelsAreRefusedWithTheirReason) {
         {"tentacle path of one knot",
          [](EditorLevel* l) {
              auto* path = new EditorBezierPath();
-             path->addVertex(Vector(0.0f, 0.0f, 0.0f), Vector(10.0f, 0.0f, 0.0f));
+             shapeEditorPath(path, {{Vector(0.0f, 0.0f, 0.0f), Vector(10.0f, 0.0f, 0.0f)}});
+             path->editorObjectUID = 30;
              l->bezierList->appendChild(path);
              addTentacle(l, path);
          },
-         nullptr, L"tentacle path without a segment"},
-        {"path of an odd knot count",
+         nullptr, L"path without a segment"},
+        {"path segment naming another path's vertex",
+         [](EditorLevel* l) {
+             EditorBezierPath* first = straightPath(l);
+             EditorBezierPath* second = straightPath(l);
+             static_cast<EditorBezierSegment*>(second->segments.firstChild)->v2.set(first->vertexAt(1));
+         },
+         nullptr, L"path segment without two vertices of its path"},
+        {"path segment without its end vertex",
+         [](EditorLevel* l) { static_cast<EditorBezierSegment*>(straightPath(l)->segments.firstChild)->v2.set(nullptr); },
+         nullptr, L"path segment without two vertices of its path"},
+        {"path totalLength NaN", [](EditorLevel* l) { straightPath(l)->totalLength = std::nanf(""); }, nullptr,
+         L"float not finite"},
+        {"path tangent not finite",
+         [](EditorLevel* l) { straightPath(l)->vertexAt(1)->tangent.y = std::numeric_limits<float>::infinity(); },
+         nullptr, L"float not finite"},
+        {"path of 1,025 vertices",
          [](EditorLevel* l) {
              EditorBezierPath* path = straightPath(l);
-             path->knotValueCount = 3;
+             for (int i = 2; i < 1025; ++i) path->addVertex(Vector(100.0f * float(i), 0.0f, 0.0f));
          },
-         nullptr, L"path with an odd knot count"},
-        {"path knot not finite",
-         [](EditorLevel* l) { straightPath(l)->knotValues[2].y = std::numeric_limits<float>::infinity(); }, nullptr,
-         L"path knot not a finite number"},
+         nullptr, L"path with too many vertices"},
+        {"path vertex list holding a segment",
+         [](EditorLevel* l) {
+             EditorBezierPath* path = straightPath(l);
+             path->vertices.appendChild(new EditorBezierSegment());
+         },
+         nullptr, L"path vertex of a wrong class"},
         {"cave plant without a stem",
          [](EditorLevel* l) {
              auto* plant = new EditorCavePlant();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/level/EditorBezierPath.h"
+#include "support/EditorPathKnots.h"
 #include "support/LoggedEngine.h"
 
 namespace {
@@ -16,8 +17,7 @@ struct StripFixture {
     Quad quad;
 
     StripFixture() {
-        path.addVertex({0, 0}, {0, 0});
-        path.addVertex({300, 0}, {0, 0});
+        shapeEditorPath(&path, {{{0, 0}, {0, 0}}, {{300, 0}, {0, 0}}});
         quad.setSize(100, 20);
         quad.uv = {0.1f, 0.2f, 0.6f, 0.9f};
     }

@@ -7,6 +7,7 @@
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
 #include "game/level/EditorBezierPath.h"
+#include "support/EditorPathKnots.h"
 #include "game/paths/BezierPath.h"
 #include "support/ExpectFatal.h"
 #include "support/ExpectVector.h"
@@ -317,8 +318,7 @@ TEST(MeshSkin, PathLayoutIsRelativeToColumnZero) {
 TEST(MeshSkin, EditorPathLayoutFollowsThePath) {
     LoggedEngine logged;
     EditorBezierPath path;
-    path.addVertex({0, 0}, {100, 0});
-    path.addVertex({200, 100}, {0, 100});
+    shapeEditorPath(&path, {{{0, 0}, {100, 0}}, {{200, 100}, {0, 100}}});
     MeshSkin mesh;
     mesh.init(5, 2);
     mesh.setSize(100, 20);

@@ -12,6 +12,7 @@
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Renderable.h"
 #include "game/level/EditorBezierPath.h"
+#include "support/EditorPathKnots.h"
 #include "game/paths/BezierStripSkin.h"
 #include "game/paths/MeshSkin.h"
 #include "support/GraphicsScene.h"
@@ -51,8 +52,7 @@ TEST_F(PathsFrame, RipplingLatticeAndStripAlongACurve) {
 
     // A strip 30 thick along a curve from (-300, -150) to (300, -100).
     EditorBezierPath path;
-    path.addVertex({-300, -150}, {300, 0});
-    path.addVertex({300, -100}, {0, 300});
+    shapeEditorPath(&path, {{{-300, -150}, {300, 0}}, {{300, -100}, {0, 300}}});
     Quad refQuad;
     refQuad.setSize(100, 30);
     BezierStripSkin* strip = new BezierStripSkin(&path);
