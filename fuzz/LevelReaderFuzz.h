@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/ResourceManifest.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/gfx/Quad.h"
 #include "engine/gfx/Skin.h"
 #include "game/level/EditorCameraRailNode.h"
 #include "game/level/EditorLevel.h"
@@ -20,11 +22,14 @@
 
 namespace levelfuzz {
 
-// Stub skins for the pictures level objects name, in the engine's resource
-// manager (one is made when there is none); they live as long as the process.
+// Stub quads for the pictures level objects name and for frame 0
+// of every picture of the resource manifest (what generated levels name), in
+// the engine's resource manager (one is made when there is none); they live
+// as long as the process.
 inline void ensurePictures() {
     static std::unique_ptr<ResourceManager> manager;
     static std::vector<std::unique_ptr<Skin>> skins;
+    static std::vector<std::unique_ptr<Quad>> quads;
     if (!OQA->pResourceManager) {
         manager = std::make_unique<ResourceManager>();
         OQA->pResourceManager = manager.get();
@@ -33,8 +38,15 @@ inline void ensurePictures() {
     for (int frame = 0; frame < 27; ++frame) names.push_back(L"editor_icons:" + std::to_wstring(frame));
     for (const std::wstring& name : names) {
         if (OQA->pResourceManager->find(name, false)) continue;
-        skins.push_back(std::make_unique<Skin>());
+        skins.push_back(std::make_unique<Quad>());
         OQA->pResourceManager->addResource(name, skins.back().get());
+    }
+    for (const ResourceManifest::Picture& row : ResourceManifest::pictures()) {
+        const std::wstring name = std::wstring(row.name) + L":0";
+        if (OQA->pResourceManager->find(name, false)) continue;
+        quads.push_back(std::make_unique<Quad>());
+        quads.back()->setSize(64.0f, 64.0f);
+        OQA->pResourceManager->addResource(name, quads.back().get());
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
+#include "app/ResourceManifest.h"
+#include "engine/gfx/Quad.h"
 #include "engine/gfx/Skin.h"
 #include "game/editor/ContextEditor.h"
 #include "game/level/A99Object.h"
@@ -32,12 +34,23 @@ LevelPictures::~LevelPictures() {
 
 Skin* LevelPictures::add(const std::wstring& name) {
     if (OqaBase* known = OQA->pResourceManager->find(name, false)) return static_cast<Skin*>(known);
-    auto skin = std::make_unique<Skin>();
-    skin->size.width = 32.0f;
-    skin->size.height = 32.0f;
+    // Quads, as the data set's frames are: sprites take their picture as one.
+    auto skin = std::make_unique<Quad>();
+    skin->setSize(32.0f, 32.0f);
     OQA->pResourceManager->addResource(name, skin.get());
     skins.push_back(std::move(skin));
     return skins.back().get();
+}
+
+void LevelPictures::addManifestQuads() {
+    for (const ResourceManifest::Picture& row : ResourceManifest::pictures()) {
+        const std::wstring name = std::wstring(row.name) + L":0";
+        if (OQA->pResourceManager->find(name, false)) continue;
+        auto quad = std::make_unique<Quad>();
+        quad->setSize(64.0f, 64.0f);
+        OQA->pResourceManager->addResource(name, quad.get());
+        quads.push_back(std::move(quad));
+    }
 }
 
 namespace {

@@ -13,10 +13,11 @@
 
 class ContextEditor;
 class EditorLevel;
+class Quad;
 class ResourceManager;
 class Skin;
 
-// Stub skins (32 x 32, no drawing) for "editor_icons:0" to ":26" and
+// Stub quads (32 x 32, no texture) for "editor_icons:0" to ":26" and
 // "vantrelle:0", in the engine's resource manager; one is made (and removed
 // again) when the engine has none. Names the manager knows are left alone.
 class LevelPictures {
@@ -26,12 +27,16 @@ public:
     LevelPictures(const LevelPictures&) = delete;
     LevelPictures& operator=(const LevelPictures&) = delete;
 
-    // Registers one more stub skin under the name.
+    // Registers one more stub quad under the name.
     Skin* add(const std::wstring& name);
+    // Stub quads (64 x 64) for frame 0 of every picture the resource
+    // manifest registers, which is what generated levels name.
+    void addManifestQuads();
 
 private:
     std::unique_ptr<ResourceManager> ownManager;
     std::vector<std::unique_ptr<Skin>> skins;
+    std::vector<std::unique_ptr<Quad>> quads;
 };
 
 // Four layers, a terrain of 16 columns 32 apart at (0, -200) (upper edge 100,

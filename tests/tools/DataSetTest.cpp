@@ -528,6 +528,8 @@ TEST(DataSetFiles, TheSameBuildGivesTheSameBytes) {
     const std::string command =
         std::string("ASAN_OPTIONS=detect_leaks=0 '") + OQA_DATAGEN + "' '" + out + "' > /dev/null";
     ASSERT_EQ(system(command.c_str()), 0);
+    // The levels archive is the level generator's (SceneryLevelFiles).
     for (const char* archive : ARCHIVES)
-        EXPECT_TRUE(readFileBytes(out + "/" + archive) == readFileBytes(APP_DIR + "/" + archive)) << archive;
+        if (std::string(archive) != "QV5demo.dat.levels")
+            EXPECT_TRUE(readFileBytes(out + "/" + archive) == readFileBytes(APP_DIR + "/" + archive)) << archive;
 }

@@ -2,9 +2,9 @@
 //
 //   datagen OUTDIR [--contact-sheet SHEET.png]
 //
-// The main archive, the language archive, the three code-page archives and
-// the levels archive, all from the tables compiled in; the same build gives
-// the same bytes.
+// The main archive, the language archive and the three code-page archives,
+// all from the tables compiled in; the same build gives the same bytes. The
+// levels archive is levelgen's.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -73,11 +73,7 @@ int main(int argc, char** argv) {
         if (codePage == 1252) fontPictures = fonts.pictures;
     }
 
-    // 4. The levels archive: no level yet, but it mounts.
-    ArchiveBuilder levels;
-    if (!writeArchive(levels, mainPath + ".levels")) return 1;
-
-    // 5. The contact sheet, on request.
+    // 4. The contact sheet, on request.
     if (!sheetPath.empty()) {
         std::vector<GeneratedPicture> all = pictures.pictures;
         all.insert(all.end(), flags.pictures.begin(), flags.pictures.end());

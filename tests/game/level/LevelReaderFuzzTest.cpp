@@ -2,17 +2,23 @@
 // libFuzzer target (fuzz/LevelReaderFuzz.h); the sanitizers watch every read.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/core/FileManager.h"
+#include "engine/core/io/MemoryFile.h"
 #include "fuzz/LevelReaderFuzz.h"
 #include "game/level/EditorLevel.h"
 #include "support/ByteMutator.h"
 #include "support/LoggedEngine.h"
+#include "platform/WideText.h"
 #include "support/TestLevel.h"
 
 TEST(LevelReaderFuzz, ReaderSurvivesMutantsOfTheTestLevel) {
     LoggedEngine logged;
+    // The pictures the reader's checks would otherwise make for the process.
     LevelPictures pictures;
+    pictures.addManifestQuads();
     EditorLevel* level = makeTestLevel();
     const std::vector<ByteMutator::Bytes> seeds = {levelBytes(level)};
     delete level;
@@ -23,4 +29,28 @@ TEST(LevelReaderFuzz, ReaderSurvivesMutantsOfTheTestLevel) {
         ASSERT_EQ(failure, nullptr) << failure;
     });
     EXPECT_GT(rounds, 10);
+}
+
+TEST(LevelReaderFuzz, ReaderSurvivesMutantsOfTheGeneratedLevels) {
+    LoggedEngine logged;
+    LevelPictures pictures;
+    pictures.addManifestQuads();
+    // The four levels the build generated, read from its levels archive.
+    FileManager files;
+    logged.engine.pFileManager = &files;
+    files.useWad(utf8ToWide(std::string(OQA_APP_DIR) + "/QV5demo.dat.levels"));
+    files.bBypassWad = false;
+    std::vector<ByteMutator::Bytes> seeds;
+    for (const wchar_t* name : {L"./levels/water.lev", L"./levels/cave.lev", L"./levels/storm.lev", L"./levels/earth.lev"}) {
+        MemoryFile file(name, false);
+        seeds.emplace_back(file.bytes.data, file.bytes.data + file.bytes.length);
+        ASSERT_EQ(levelfuzz::runLevelReader(seeds.back().data(), seeds.back().size()), nullptr) << wideToUtf8(name);
+    }
+    logged.engine.pFileManager = nullptr;
+    // Each mutant of a whole level is read and built (a few a second here).
+    const int rounds = ByteMutator::loop(seeds, 0x5eed3602u, 3.0, 2000, [&](const ByteMutator::Bytes& bytes) {
+        const char* failure = levelfuzz::runLevelReader(bytes.data(), bytes.size());
+        ASSERT_EQ(failure, nullptr) << failure;
+    });
+    EXPECT_GE(rounds, 1);
 }
