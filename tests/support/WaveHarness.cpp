@@ -55,7 +55,11 @@ void collectBlockers(OqaBase* object, bool bLeavers, std::vector<Enemy*>* found)
         // boss body) is one itself.
         const bool bContainer = (dynamic_cast<EnemyGroup*>(child) && !dynamic_cast<EnemyGroupDamageStage*>(child)) ||
                                 dynamic_cast<HelperGrid*>(child);
-        const bool bWanted = bLeavers ? enemy && enemy->bLeavesAtWaveEnd : enemy && enemy->bBlocksWaveEnd;
+        // A boss body that does not block itself (the crab) still holds
+        // the wave open through its members, which take no damage: it is shot.
+        const bool bBossBody = dynamic_cast<EnemyGroupDamageStage*>(child) && enemy->hitPoints > 0;
+        const bool bWanted =
+            bLeavers ? enemy && enemy->bLeavesAtWaveEnd : enemy && (enemy->bBlocksWaveEnd || bBossBody);
         if (bWanted && !bContainer && !enemy->bDestroyRequested && !enemy->bInactive) found->push_back(enemy);
         collectBlockers(child, bLeavers, found);
     }

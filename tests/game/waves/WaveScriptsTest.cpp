@@ -402,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(Planets6And7, EveryWaveClass,
                                                       {"_04f73d02", 31},
                                                       {"_1fba92f5", 32}},
                                                      false},
-                                          ScriptCase{69, 0xbb5a8595, {}, false}, ScriptCase{71, 0x1482f967, {}, false}));
+                                          ScriptCase{69, 0xbb5a8595, {{"_a91f1e62", 1}}, false}, ScriptCase{71, 0x1482f967, {}, false}));
 
 INSTANTIATE_TEST_SUITE_P(Planet8, EveryWaveClass,
                          testing::Values(// Index 80: the lattice and four queues, each with its first
@@ -493,7 +493,15 @@ INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
                                                       {"_d6506f88", 18},
                                                       {"_52967096", 1}},
                                                      false},
-                                          ScriptCase{99, 0x4ad07b2a, {}, false}, ScriptCase{100, 0x7bf159f7, {}, false},
+                                          ScriptCase{99,
+                                                     0x4ad07b2a,
+                                                     // The crab, its four arms, their links and tips.
+                                                     {{"_e739ba05", 1},
+                                                      {"_38e5e521", 2},
+                                                      {"_39893044", 2},
+                                                      {"_b40a08d3", 8},
+                                                      {"_32ae5b7b", 4}},
+                                                     false}, ScriptCase{100, 0x7bf159f7, {}, false},
                                           // Index 110: the releaser with the first column and its seven
                                           // chicks out.
                                           ScriptCase{110,
@@ -523,7 +531,7 @@ INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
                                                       {"_ded4ece8", 4},
                                                       {"_052bf6a1", 11}},
                                                      false},
-                                          ScriptCase{119, 0xbb5a8596, {}, false}));
+                                          ScriptCase{119, 0xbb5a8596, {{"_a91f1e63", 1}}, false}));
 
 TEST(WaveHarness, KillsFromTheServerAndALateJoinerGetsTheSameTree) {
     StubWave::Table table(3);
