@@ -13,7 +13,9 @@
 // wave's third lattice (sixteen birds swaying on their knots) with the HUD,
 // and a busy wave on it (300 chicks and chickens, 400 eggs, 1,000 exhaust
 // puffs, the HUD), each drawn with the graphics' batching on and off,
-// reporting the frame's draw calls.
+// reporting the frame's draw calls. One table creates and builds each of
+// the campaign's 72 scripted indices on either role, with the registered
+// objects each makes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 
 #include "JoinedScene.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/net/NetRole.h"
 #include "engine/net/OqaNetwork.h"
 #include "game/controller/GameController.h"
 #include "game/effects/ExhaustEmitter.h"
@@ -45,6 +48,7 @@
 #include "game/session/GameServer.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/waves/Wave.h"
+#include "support/ScriptedIndices.h"
 
 namespace {
 
@@ -146,6 +150,23 @@ public:
             wave->requestDelete();
         }
         if (bMeasured) state.ResumeTiming();
+    }
+
+    // Registered objects the wave of the index and its formations make on
+    // the role (created and built as createAndBuild does, then gone again).
+    static int64_t countCreated(NetRole* role, int32_t waveIndex) {
+        const size_t before = role->objectMap.size();
+        WaveBenchOnEveryPeer everyPeer(role);
+        GameController* gc = controllerOf(role);
+        const int32_t shown = gc->waveIndex;
+        gc->waveIndex = waveIndex;
+        Wave* wave = gc->createWaveObject();
+        gc->waveIndex = shown;
+        wave->local_createWave();
+        const auto made = static_cast<int64_t>(role->objectMap.size()) - static_cast<int64_t>(before);
+        wave->local_endWave();
+        wave->requestDelete();
+        return made;
     }
 
     // The server's game flow up to the third lattice, its birds on their
@@ -407,6 +428,27 @@ void runCreateAndBuild(benchmark::State& state, int32_t waveIndex, bool bServer,
     NetRole* role = bServer ? static_cast<NetRole*>(scene.server.get()) : static_cast<NetRole*>(scene.client.get());
     for (auto _ : state) WaveFirstScene::createAndBuild(role, waveIndex, true, state);
     state.counters["birds"] = birds;
+}
+
+// The table over the campaign's 72 scripted indices: creation and build of
+// each on the server (role 1) and on the client (role 0), with the
+// registered objects they make.
+void BM_ScriptedWaveCreateAndBuild(benchmark::State& state) {
+    WaveFirstScene scene;
+    if (!scene.ready() || !scene.bJoined) {
+        state.SkipWithError("no OpenGL window or no joined client");
+        return;
+    }
+    const auto waveIndex = static_cast<int32_t>(state.range(0));
+    NetRole* role = state.range(1) ? static_cast<NetRole*>(scene.server.get()) : static_cast<NetRole*>(scene.client.get());
+    const int64_t objects = WaveFirstScene::countCreated(role, waveIndex);
+    for (auto _ : state) WaveFirstScene::createAndBuild(role, waveIndex, true, state);
+    state.counters["objects"] = static_cast<double>(objects);
+}
+void scriptedWaveArgs(benchmark::internal::Benchmark* bench) {
+    bench->ArgNames({"index", "server"});
+    for (int32_t index : kScriptedIndices)
+        for (int server : {1, 0}) bench->Args({index, server});
 }
 
 void BM_WaveFirstCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 0, true, 29); }
@@ -754,6 +796,7 @@ void BM_WaveBusyRender(benchmark::State& state) { runBusyWave(state, false); }
 
 }  // namespace
 
+BENCHMARK(BM_ScriptedWaveCreateAndBuild)->Apply(scriptedWaveArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFirstCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave360GridRippleCreateAndBuildServer)->Unit(benchmark::kMicrosecond);

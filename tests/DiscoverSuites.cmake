@@ -4,7 +4,8 @@ cmake_minimum_required(VERSION 3.25)
 #
 # In: TEST_EXECUTABLE, WORKING_DIRECTORY, RESULTS_DIRECTORY, E2E_SUITES (the
 # suites that run the real executable), SERIAL_SUITES (the suites that must
-# run alone) and OUTPUT, the file to write.
+# run alone), CAMPAIGN_SUITES (the suites that play the whole campaign) and
+# OUTPUT, the file to write.
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKING_DIRECTORY}"
@@ -50,6 +51,11 @@ foreach(suite IN LISTS suites)
     # One program under its own display at a time: two software-rendered
     # games side by side starve each other on a small machine.
     set(serial " RESOURCE_LOCK e2e")
+  elseif(suite IN_LIST CAMPAIGN_SUITES)
+    # One long game each: started first, they run beside the rest.
+    set(label campaign)
+    set(timeout 1800)
+    set(cost 1000000)
   elseif(suite IN_LIST SERIAL_SUITES)
     set(label serial)
     set(timeout 300)

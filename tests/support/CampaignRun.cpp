@@ -1,0 +1,241 @@
+#include "support/CampaignRun.h"
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+#include "app/ProfileData.h"
+#include "engine/core/OqaInput.h"
+#include "engine/core/TouchPoint.h"
+#include "engine/net/LocalPacket.h"
+#include "engine/net/NetRole.h"
+#include "engine/net/NetRootObject.h"
+#include "game/controller/GameController.h"
+#include "game/framework/GameGlobal.h"
+#include "game/framework/GameObject.h"
+#include "game/player/PlayerInfo.h"
+#include "game/session/GameClient.h"
+#include "game/session/MyRootObject.h"
+#include "game/vocabulary/ControllerState.h"
+#include "game/vocabulary/Tally.h"
+#include "game/waves/Wave.h"
+#include "platform/ProgramRandom.h"
+#include "platform/WideText.h"
+
+namespace {
+
+// The award tally of clean-sweep bonuses.
+constexpr int kCampaignCleanSweepTally = static_cast<int>(TALLY_BONUSES) + static_cast<int>(PlayerInfo::BONUS_CLEANSWEEP);
+
+GameRig::Setup campaignSetup(OqaGraphics* graphics) {
+    GameRig::Setup setup;
+    setup.bGameFlow = true;
+    // The client joins once the data set's stand-ins are in place.
+    setup.joinFrames = 0;
+    setup.graphics = graphics;
+    return setup;
+}
+
+// Registered objects at and below the object, its circles included.
+int32_t campaignCountRegistered(const OqaBase* object) {
+    int32_t n = object->objectUID > 0 ? 1 : 0;
+    if (const auto* owner = dynamic_cast<const GameObject*>(object))
+        for (BasicLink* c = owner->collisionCircles.firstChild; c; c = c->next)
+            if (static_cast<const OqaBase*>(c)->objectUID > 0) ++n;
+    for (BasicLink* link = object->firstChild; link; link = link->next)
+        n += campaignCountRegistered(static_cast<const OqaBase*>(link));
+    return n;
+}
+
+// The first line in which two descriptions differ, as "server / client".
+std::string campaignFirstDifference(const std::string& a, const std::string& b) {
+    std::istringstream first(a), second(b);
+    std::string x, y;
+    while (true) {
+        const bool bX = static_cast<bool>(std::getline(first, x));
+        const bool bY = static_cast<bool>(std::getline(second, y));
+        if (!bX && !bY) return "";
+        if (!bX || !bY || x != y) return (bX ? x : "(end)") + " / " + (bY ? y : "(end)");
+    }
+}
+
+PlayerInfo* campaignFirstPlayer(NetRole* role) {
+    MyRootObject* root = GameRig::rootOf(role);
+    OqaBase* list = root ? root->playerInfoList.get() : nullptr;
+    return list && list->firstChild ? dynamic_cast<PlayerInfo*>(static_cast<OqaBase*>(list->firstChild)) : nullptr;
+}
+
+}  // namespace
+
+uint32_t CampaignRun::seedFromEnvironment() {
+    const char* text = std::getenv("OQA_CAMPAIGN_SEED");
+    return text && *text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 0)) : DEFAULT_SEED;
+}
+
+CampaignRun::CampaignRun() : CampaignRun(Options()) {}
+
+CampaignRun::CampaignRun(const Options& runOptions)
+    : GameRig(campaignSetup(runOptions.graphics)), seed(seedFromEnvironment()), options(runOptions) {
+    addDataSetStubs();
+    // The mission page waits for a click; tips stay on.
+    global->config.bShowMissionProgress = false;
+    global->config.bTutorialHints = true;
+    seedProgramRandom(seed);
+    onServer([&] { server->getRoot()->seedRandom(seed); });
+    serverTrack.role = server;
+    clientTrack.role = client;
+    pointer = screen.input->addPointer();
+    if (!stepUntilJoined(client)) fail("the client did not join");
+}
+
+std::string CampaignRun::why() const {
+    std::ostringstream out;
+    out << "seed " << seed << " (OQA_CAMPAIGN_SEED), server index " << serverTrack.index << ", state "
+        << (serverController() ? serverController()->state : -1) << ": " << failure;
+    return out.str();
+}
+
+void CampaignRun::fail(const std::string& what) {
+    if (failure.empty()) failure = what;
+}
+
+int32_t CampaignRun::indexOn(const NetRole* role) const {
+    return role == server ? serverTrack.index : role == client ? clientTrack.index : -1;
+}
+
+int32_t CampaignRun::firstPlayerScore() const {
+    const PlayerInfo* player = campaignFirstPlayer(server);
+    return player ? player->score : 0;
+}
+
+int32_t CampaignRun::countOutsideTransients(NetRole& role) {
+    GameController* gc = controllerOf(&role);
+    auto n = static_cast<int32_t>(role.objectMap.size());
+    if (!gc) return n;
+    for (PlayLayer layer : {LAYER_COLLECTIBLES, LAYER_ENEMY_BULLETS, LAYER_PLAYER_BULLETS, LAYER_SATELLITES}) {
+        const OqaBase* holder = gc->layers[layer].get();
+        if (holder) n -= campaignCountRegistered(holder) - (holder->objectUID > 0 ? 1 : 0);
+    }
+    return n;
+}
+
+bool CampaignRun::play(int maxFrames) {
+    for (int frame = 0; frame < maxFrames && failure.empty(); ++frame) {
+        const int32_t scoreBefore = firstPlayerScore();
+        step();
+        observe(serverTrack, scoreBefore);
+        observe(clientTrack, scoreBefore);
+        GameController* gc = serverController();
+        GameController* seen = clientController();
+        if (!gc || !seen) fail("a role lost its game");
+        if (!failure.empty()) return false;
+        if (gc->state == GC_END && seen->state == GC_END) return true;
+        // A story's scenes pass click by click.
+        const bool bStory = gc->state == GC_PLANETSTART || gc->state == GC_ENDINGSTORY;
+        pointer->up = bStory && frame % 2 == 0 ? 1 : 0;
+        if (options.bPlayer && gc->state == GC_PLAY) onServer([&] { player.act(gc); });
+        if (!joiner && options.joinIndex >= 0 && serverTrack.index == options.joinIndex && gc->state == GC_PLAY &&
+            gc->currentWave && gc->currentWave->state == options.joinStage &&
+            (!options.joinWhen || options.joinWhen(gc)))
+            joinSecondClient();
+        if (options.afterFrame) options.afterFrame(*this);
+    }
+    if (failure.empty()) fail("the campaign did not end within the frames");
+    return false;
+}
+
+void CampaignRun::joinSecondClient() {
+    joinedAt = serverTrack.index;
+    joiner = joinLateClient();
+    if (!joiner) fail("the second client did not join");
+}
+
+void CampaignRun::observe(Track& track, int32_t scoreBefore) {
+    GameController* gc = controllerOf(track.role);
+    if (!gc) return;
+    const bool bServer = track.role == server;
+    const int32_t s = gc->state;
+    const int32_t was = track.lastState;
+    if (s != was && s == GC_WAVESETUP) {
+        track.index = gc->waveIndex;
+        if (track.index < 0 || track.index >= NUM_INDICES) {
+            fail("a wave set-up outside the campaign");
+            return;
+        }
+    }
+    Index* at = track.index >= 0 ? &indices[static_cast<size_t>(track.index)] : nullptr;
+    Seen* mine = at ? (bServer ? &at->server : &at->client) : nullptr;
+    // The wave as the role has it while it is set up and played.
+    if (mine && s >= GC_WAVECREATE && s <= GC_WAVEEND && gc->currentWave) {
+        const Wave* wave = gc->currentWave.get();
+        mine->classID = wave->getRuntimeClass()->classID;
+        mine->variant = wave->variant;
+        mine->waveUID = wave->objectUID;
+    }
+    if (s == was) return;
+    track.lastState = s;
+    if (mine)
+        mine->states.push_back(s);
+    else
+        (bServer ? serverPrelude : clientPrelude).push_back(s);
+    if (!mine) return;
+    if (s == GC_WAVEEND) {
+        const Stats& stats = gc->awards.waveStats;
+        mine->spawned = stats.enemiesSpawned.get();
+        mine->killed = stats.enemiesKilled.get();
+        mine->shots = stats.shotsFired.get();
+        mine->pickups = stats.powerupsCollected.get() + stats.foodCollected.get() + stats.coinsCollected.get() +
+                        stats.keysCollected.get();
+    }
+    if (!bServer) return;
+    if (s == GC_WAVESETUP) cleanSweepsBefore = gc->awards.tallies[kCampaignCleanSweepTally];
+    if (s == GC_PLAY) playStarted = time;
+    if (was == GC_PLAY) at->playSeconds = time - playStarted;
+    if (s == GC_WAVEEND) {
+        at->cleanSweeps = gc->awards.tallies[kCampaignCleanSweepTally] - cleanSweepsBefore;
+        at->waveEndScore = firstPlayerScore() - scoreBefore;
+    }
+    if (s == GC_SAVEPROGRESS) checkAfterWaveEnd(track.index);
+}
+
+void CampaignRun::checkAfterWaveEnd(int32_t index) {
+    Index& at = indices[static_cast<size_t>(index)];
+    std::ostringstream why;
+    if (testing::AssertionResult maps = sameObjectMaps(*server, *client); !maps)
+        why << "UID maps differ: " << maps.message() << "; ";
+    else if (const std::string tree = describeTree(*server, true, false), seen = describeTree(*client, true, false);
+             tree != seen)
+        why << "trees differ first at: " << campaignFirstDifference(tree, seen) << "; ";
+    for (NetRole* role : {static_cast<NetRole*>(server), static_cast<NetRole*>(client)}) {
+        const char* name = role == server ? "server" : "client";
+        GameController* gc = controllerOf(role);
+        if (gc->layers[LAYER_ENEMIES]->firstChild) why << name << " enemy layer not empty; ";
+        if (gc->layers[LAYER_WAVE_HELPERS]->firstChild) why << name << " wave-helper layer not empty; ";
+        if (gc->deferredEnemies && gc->deferredEnemies->firstChild) why << name << " deferred list not empty; ";
+    }
+    at.objectsAfterEnd = countOutsideTransients(*server);
+    if (joiner) {
+        if (sameObjectMaps(*server, *joiner))
+            ++joinerAgreed;
+        else
+            ++joinerDisagreed;
+    }
+    // The saves, read back as a resume reads them (checked on a scratch
+    // copy first): the campaign position comes first.
+    ProfileData& saver = profile();
+    auto readBack = [&](int kind, int32_t* position) {
+        std::unique_ptr<LocalPacket> packet(saver.openSavegame(kind));
+        if (!packet) {
+            why << "save " << kind << " does not load; ";
+            return;
+        }
+        int32_t waveIndex = -1, planet = -1;
+        packet->doInt(&waveIndex);
+        packet->doInt(&planet);
+        *position = kind == ProfileData::SAVEGAME_WAVE ? waveIndex : planet;
+    };
+    GameController* gc = serverController();
+    if (index + 1 < NUM_INDICES) readBack(ProfileData::SAVEGAME_WAVE, &at.savedWave);
+    if (index + 1 < NUM_INDICES && gc->waveInPlanet == 0) readBack(ProfileData::SAVEGAME_PLANET, &at.savedPlanet);
+    at.afterEnd = why.str();
+}
