@@ -12,6 +12,7 @@
 
 #include "AllocationCounter.h"
 #include "MenuBenchScene.h"
+#include "engine/net/NetRole.h"
 
 class GameClient;
 class GameController;
@@ -144,3 +145,24 @@ inline double measureServerFrames(benchmark::State& state, JoinedScene& scene) {
     state.counters["tick_us"] = tickUs;
     return tickUs;
 }
+
+// Runs code as a role's state-change call does: the role current, executing
+// on the server and on the clients at once.
+class OnEveryPeer {
+public:
+    explicit OnEveryPeer(NetRole* role)
+        : scope(role), r(role), savedServer(role->bExecutesOnServer), savedClient(role->bExecutesOnClient) {
+        r->bExecutesOnServer = r->bExecutesOnClient = true;
+    }
+    ~OnEveryPeer() {
+        r->bExecutesOnServer = savedServer;
+        r->bExecutesOnClient = savedClient;
+    }
+    OnEveryPeer(const OnEveryPeer&) = delete;
+    OnEveryPeer& operator=(const OnEveryPeer&) = delete;
+
+private:
+    RoleScope scope;
+    NetRole* r;
+    bool savedServer, savedClient;
+};

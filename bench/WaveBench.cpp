@@ -58,24 +58,7 @@ constexpr int kBusyEggs = 400;
 constexpr int kBusyStreams = 50;
 constexpr int kBusyPuffsPerStream = 20;
 
-// Runs code as a role's state-change call does: the role current, executing
-// on the server and on the clients at once.
-class WaveBenchOnEveryPeer {
-public:
-    explicit WaveBenchOnEveryPeer(NetRole* role)
-        : scope(role), r(role), savedServer(role->bExecutesOnServer), savedClient(role->bExecutesOnClient) {
-        r->bExecutesOnServer = r->bExecutesOnClient = true;
-    }
-    ~WaveBenchOnEveryPeer() {
-        r->bExecutesOnServer = savedServer;
-        r->bExecutesOnClient = savedClient;
-    }
-
-private:
-    RoleScope scope;
-    NetRole* r;
-    bool savedServer, savedClient;
-};
+using WaveBenchOnEveryPeer = OnEveryPeer;
 
 void collectWaveBenchBirds(OqaBase* object, std::vector<Enemy*>* found) {
     for (BasicLink* link = object->firstChild; link; link = link->next) {

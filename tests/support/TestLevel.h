@@ -17,9 +17,9 @@ class Quad;
 class ResourceManager;
 class Skin;
 
-// Stub quads (32 x 32, no texture) for "editor_icons:0" to ":26" and
-// "vantrelle:0", in the engine's resource manager; one is made (and removed
-// again) when the engine has none. Names the manager knows are left alone.
+// Stub quads (32 x 32, no texture) for "editor_icons:0" to ":26",
+// "vantrelle:0" and the enemy spawners' pictures, in the engine's resource
+// manager; one is made (and removed again) when the engine has none. Names the manager knows are left alone.
 class LevelPictures {
 public:
     LevelPictures();

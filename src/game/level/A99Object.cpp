@@ -34,6 +34,11 @@ OqaBase* A99Object::getSpawnedObjectList() {
 }
 
 void A99Object::runtime_addSpawnedObject(int32_t index, OqaBase* object) {
+    // The record starts at index 0; a negative index has no entry to fill.
+    if (index < 0) {
+        OQA_LOG(L"Spawnsequence %d cannot be recorded.", index);
+        return;
+    }
     int32_t n = 0;
     for (BasicLink* link = spawnedObjects.firstChild; link; link = link->next) ++n;
     if (index >= n) {

@@ -34,6 +34,7 @@ public:
     // Fatal "Undefined spawned object list." by default.
     virtual OqaBase* getSpawnedObjectList();
 
+    // A negative index records nothing (a log line).
     void runtime_addSpawnedObject(int32_t index, OqaBase* object);
     // NULL (and a log line) for an index past the record or an entry whose
     // object is gone; callers take it as none.

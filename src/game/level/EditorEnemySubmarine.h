@@ -1,26 +1,24 @@
 #pragma once
-// A submarine placed in a scenery level. Until the editor's navigation
-// programs move it, the in-game submarine is put at this object's place in
-// the level as the camera sees it when it spawns.
+// Places a submarine. The in-game submarine finds this object by its editor
+// UID in the loaded level and is drawn mirrored while bFlipHorizonal is set;
+// the editor's own picture is never mirrored.
 #include <cstdint>
 
-#include "game/level/A99Object.h"
+#include "game/level/EditorEnemy.h"
 
-class EditorEnemySubmarine : public A99Object {
+class EditorEnemySubmarine : public EditorEnemy {
     OQA_DECLARE_CLASS();
 
 public:
-    // Mirrors the submarine (it faces -x).
     bool bFlipHorizonal = false;
 
+    // Shown as "submarine:0".
     EditorEnemySubmarine();
     ~EditorEnemySubmarine() override;
 
-    // After EditorObject's: "bFlipHorizonal".
+    // After EditorEnemy's: "bFlipHorizonal".
     void addPropertiesTo(PropertyContainer* container) override;
-    // A new Submarine made in the creation order and moved to this object's
-    // place, recorded under the spawn index; the caller adds it to the enemy layer.
-    OqaBase* spawnInGameObject(int32_t* spawnIndex) override;
-    // The running game's enemy layer.
-    OqaBase* getSpawnedObjectList() override;
+    // A Submarine made in the creation order with this object's editor UID,
+    // recorded under the index.
+    OqaBase* spawnInGameEnemyPartial(int32_t* spawnIndex) override;
 };

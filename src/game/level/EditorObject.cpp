@@ -228,6 +228,24 @@ void EditorObject::drawCross(uint32_t color, const Vector& position) {
     stampSkin(skin, color, position, Vector(1.0f, 1.0f, 1.0f));
 }
 
+void EditorObject::drawPicture(const wchar_t* name, const Vector& at) {
+    Skin* skin = static_cast<Skin*>(OQA->pResourceManager->find(name, true));
+    if (!skin) return;
+    stampSkin(skin, 0xffffffffu, at, Vector(1.0f, 1.0f, 1.0f));
+}
+
+void EditorObject::drawLinkNumber(int number, const Vector& from, const Vector& to) {
+    FontQuad* font = GLOBAL ? GLOBAL->fontTiny : nullptr;
+    if (!font) return;
+    const Vector mid((from.x + to.x) / 2.0f, (from.y + to.y) / 2.0f, (from.z + to.z) / 2.0f);
+    font->drawText(0xff000000u, FontQuad::CENTER_X | FontQuad::ALIGN_BOTTOM, formatString(L"%d", number), mid);
+}
+
+void EditorObject::drawNote(const std::wstring& text, const Vector& at) {
+    FontQuad* font = GLOBAL ? GLOBAL->fontTiny : nullptr;
+    if (font) font->drawText(0xff808080u, 3, text, Vector(at.x + 10.0f, at.y + 10.0f, at.z));
+}
+
 void EditorObject::drawLine(uint32_t colorA, uint32_t colorB, const Vector& from, const Vector& to) {
     Rect(from.x, from.y, to.x, to.y).drawLine(colorA, colorB);
 }

@@ -115,6 +115,12 @@ public:
     static void drawLine(uint32_t colorA, uint32_t colorB, const Vector& from, const Vector& to);
     // 16 dashes, the colour blended from A to B along them.
     static void drawDashedLine(uint32_t colorA, uint32_t colorB, const Vector& from, const Vector& to);
+    // The picture of that name (reported when missing) at the point, untinted.
+    static void drawPicture(const wchar_t* name, const Vector& at);
+    // A link's number in the tiny font, black, centred over the middle of
+    // the link; and a grey note in the tiny font beside the point (+10, +10).
+    static void drawLinkNumber(int number, const Vector& from, const Vector& to);
+    static void drawNote(const std::wstring& text, const Vector& at);
 
 private:
     // Set while notify runs, so a cycle of references ends.

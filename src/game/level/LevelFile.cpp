@@ -17,9 +17,12 @@
 #include "game/level/EditorBezierSegment.h"
 #include "game/level/EditorBezierVertex.h"
 #include "game/level/EditorCameraRailNode.h"
+#include "game/level/EditorEnemy.h"
 #include "game/level/EditorHelperCircle.h"
 #include "game/level/EditorHelperGrid.h"
 #include "game/level/EditorLevel.h"
+#include "game/level/EditorNavCommand.h"
+#include "game/level/EditorNavigator.h"
 #include "game/level/EditorObject.h"
 #include "game/level/EditorRailSpawner.h"
 #include "game/level/SceneryObject.h"
@@ -54,6 +57,8 @@ bool cannotSpawn(const OqaBase* object) {
            record->isDerivedFrom(&EditorCameraRailNode::classRecord) ||
            record->isDerivedFrom(&EditorTerrain::classRecord) ||
            record->isDerivedFrom(&EditorHelperCircle::classRecord) || record == &A99Object::classRecord ||
+           record->isDerivedFrom(&EditorNavigator::classRecord) ||
+           record->isDerivedFrom(&EditorNavCommand::classRecord) ||
            record == &SceneryObject::classRecord;
 }
 
@@ -121,6 +126,10 @@ std::wstring LevelFile::check(EditorLevel* level, Purpose purpose) {
         if (purpose == FOR_PLAY && isA(object, &EditorRailSpawner::classRecord))
             for (const ObjectRef<A99Object>& slot : static_cast<EditorRailSpawner*>(object)->pSpawned)
                 if (slot.get() && cannotSpawn(slot.get())) return culprit(object, L"trigger slot names what cannot spawn");
+        if (purpose == FOR_PLAY) {
+            const std::wstring problem = EditorEnemy::checkForPlay(object);
+            if (!problem.empty()) return culprit(object, problem.c_str());
+        }
         if (isA(object, &EditorObject::classRecord)) {
             const std::wstring problem = static_cast<EditorObject*>(object)->checkLoaded();
             if (!problem.empty()) return problem;

@@ -13,6 +13,7 @@
 #include "game/enemies/SubmarineRPCs.h"
 #include "game/enemies/TentacleRPCs.h"
 #include "game/level/A99Object.h"
+#include "game/level/EditorEnemy.h"
 #include "game/level/EditorEnemySubmarine.h"
 #include "game/level/EditorTentacle.h"
 #include "support/ClassRecordRows.h"
@@ -27,7 +28,7 @@ TEST(CaveRecords, Classes) {
         {&Tentacle::classRecord, L"_ed5545d0", &Enemy::classRecord},
         {&Submarine::classRecord, L"_3b9815e6", &EnemyDamageStage::classRecord},
         {&EditorTentacle::classRecord, L"_08973297", &A99Object::classRecord},
-        {&EditorEnemySubmarine::classRecord, L"_9ec1764b", &A99Object::classRecord},
+        {&EditorEnemySubmarine::classRecord, L"_9ec1764b", &EditorEnemy::classRecord},
     });
 }
 

@@ -16,6 +16,7 @@
 #include "game/level/EditorCrystal.h"
 #include "game/level/EditorEnemySubmarine.h"
 #include "game/level/EditorLevel.h"
+#include "game/level/EditorNavigator.h"
 #include "game/level/EditorObject.h"
 #include "game/level/EditorTentacle.h"
 #include "game/session/GameClient.h"
@@ -113,6 +114,16 @@ EditorLevel* CaveRig::makeCaveLevel(const CaveLevelSpec& spec) {
     submarine->bFlipHorizonal = spec.bSubmarineMirrored;
     level->miscList->appendChild(submarine);
     if (spec.change) spec.change(*level);
+    // Each submarine's navigator starts it at its place in the level.
+    int32_t navigatorUID = FIRST_NAVIGATOR_UID;
+    for (BasicLink* link = level->miscList->firstChild; link; link = link->next) {
+        auto* boat = dynamic_cast<EditorEnemySubmarine*>(static_cast<OqaBase*>(link));
+        if (!boat || boat->pNavigator.get()) continue;
+        auto* course = new EditorNavigator();
+        course->editorObjectUID = navigatorUID++;
+        boat->pNavigator.set(course);
+        level->miscList->appendChild(course);
+    }
     // Their transforms, as a read level has them.
     for (EditorObject* object : {static_cast<EditorObject*>(plant), static_cast<EditorObject*>(crystal),
                                  static_cast<EditorObject*>(tentacle), static_cast<EditorObject*>(submarine)})

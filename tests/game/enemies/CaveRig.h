@@ -40,6 +40,8 @@ struct CaveRig {
     static constexpr int32_t CRYSTAL_UID = 12;
     static constexpr int32_t TENTACLE_UID = 14;
     static constexpr int32_t SUBMARINE_UID = 17;
+    // The submarines' navigators from here on.
+    static constexpr int32_t FIRST_NAVIGATOR_UID = 900;
     // The tentacle's picture and path.
     static constexpr float TENTACLE_WIDTH = 256.0f;
     static constexpr float PLANT_STEM = 200.0f;

@@ -25,6 +25,7 @@
 #include "game/level/EditorLevel.h"
 #include "platform/WideText.h"
 #include "support/DataSetResources.h"
+#include "support/EditorFrameServices.h"
 #include "support/GraphicsScene.h"
 #include "support/PngFile.h"
 #include "support/SessionInput.h"
@@ -34,19 +35,6 @@
 namespace {
 
 const std::string EDITOR_FRAME_ARCHIVE = std::string(OQA_APP_DIR) + "/QV5demo.dat";
-
-struct EditorFrameServices {
-    ResourceManager resources;
-    PointerEventManager pointerEvents;
-    EditorFrameServices() {
-        OQA->pResourceManager = &resources;
-        OQA->pPointerEventManager = &pointerEvents;
-    }
-    ~EditorFrameServices() {
-        OQA->pPointerEventManager = nullptr;
-        OQA->pResourceManager = nullptr;
-    }
-};
 
 // Rail and measuring-aid colours as drawn: cyan and blue.
 bool isRailCyan(uint32_t c) { return redOf(c) < 60 && greenOf(c) > 60 && blueOf(c) > 60 && greenOf(c) > redOf(c) + 40; }

@@ -1,0 +1,7 @@
+#include "game/level/EditorEnemyBossCave.h"
+
+OQA_IMPLEMENT_HASHED_CLASS(EditorEnemyBossCave, 0xcd9e4d5bu, OQA_PARENT(EditorEnemy), OQA_LINK_FACTORY(EditorEnemyBossCave))
+
+EditorEnemyBossCave::EditorEnemyBossCave() { setEditorPicture(L"bossCave:0"); }
+
+EditorEnemyBossCave::~EditorEnemyBossCave() = default;

@@ -1,0 +1,211 @@
+// Headless frames of editor enemies from the generated data set. While a
+// level is edited: an enemy's line to its navigator, the navigator's
+// numbered arrows and loop icon, a delay group's line and note, a mixer's
+// lines and a simple group's numbered lines. In the game: a row of chickens
+// from one group whose body frames step with their spawn indices. Read
+// back, saved as PNGs for review and checked where each piece stands.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Oqa.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/MathConstants.h"
+#include "game/controller/GameController.h"
+#include "game/controller/GameControllerRPCs.h"
+#include "game/editor/ContextEditor.h"
+#include "game/enemies/Razizor.h"
+#include "game/level/ContextParallaxLayer.h"
+#include "game/level/EditorEnemyChick.h"
+#include "game/level/EditorEnemyGroupDelay.h"
+#include "game/level/EditorEnemyGroupSimple.h"
+#include "game/level/EditorEnemyMixer.h"
+#include "game/level/EditorEnemyRazizor.h"
+#include "game/level/EditorLevel.h"
+#include "game/level/EditorNavStatic.h"
+#include "game/level/EditorNavigator.h"
+#include "platform/Color.h"
+#include "platform/WideText.h"
+#include "support/DataSetResources.h"
+#include "support/EditorFrameServices.h"
+#include "support/GlyphFont.h"
+#include "support/GraphicsScene.h"
+#include "support/HudFrameRig.h"
+#include "support/PngFile.h"
+#include "support/SessionInput.h"
+#include "support/ShipRig.h"
+#include "support/TestLevel.h"
+
+namespace {
+
+const std::string ENEMY_FRAME_ARCHIVE = std::string(OQA_APP_DIR) + "/QV5demo.dat";
+
+bool isEnemyFrameMagenta(uint32_t c) { return redOf(c) > 90 && blueOf(c) > 90 && greenOf(c) < 60; }
+bool isEnemyFrameYellow(uint32_t c) { return redOf(c) > 90 && greenOf(c) > 90 && blueOf(c) < 60; }
+bool isEnemyFrameRed(uint32_t c) { return redOf(c) > 90 && greenOf(c) < 50 && blueOf(c) < 50; }
+bool isEnemyFrameLit(uint32_t c) { return redOf(c) + greenOf(c) + blueOf(c) > 90; }
+
+int countEnemyFramePixels(const GraphicsScene::Snapshot& shot, int left, int bottom, int right, int top,
+                          bool (*kind)(uint32_t)) {
+    int n = 0;
+    for (int y = bottom; y < top; ++y)
+        for (int x = left; x < right; ++x) n += kind(shot.pixelAt(x, y)) ? 1 : 0;
+    return n;
+}
+
+template <class T>
+T* enemyFrameObject(OqaBase* list, const Vector& at) {
+    auto* object = new T();
+    object->position = at;
+    object->updateVisuals();
+    list->appendChild(object);
+    return object;
+}
+
+}  // namespace
+
+TEST(EditorEnemyFrame, LinksLinesAndNotesWhileEditing) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(ENEMY_FRAME_ARCHIVE)) << ENEMY_FRAME_ARCHIVE;
+    GraphicsScene scene(GraphicsScene::Setup{.bReleaseMode = true});
+    scene.files.useWad(utf8ToWide(ENEMY_FRAME_ARCHIVE));
+    scene.files.bBypassWad = false;
+    EditorFrameServices services;
+    SessionInput session(*OQA);
+    TestGlobal global;
+    global.rootContainer = new OqaBase();
+    loadDataSetResources();
+    ASSERT_NE(GLOBAL->fontTiny, nullptr);
+
+    auto editing = std::make_unique<EditingScope>();
+    EditorLevel* level = editing->level;
+    OqaBase* front = level->layers[EditorLevel::LAYER_FRONT].get();
+    // Top left: a chick with its navigator (looping) and three commands.
+    auto* chick = enemyFrameObject<EditorEnemyChick>(front, Vector(-320.0f, 170.0f, 0.0f));
+    auto* navigator = enemyFrameObject<EditorNavigator>(front, Vector(-200.0f, 100.0f, 0.0f));
+    navigator->loopMode = 2;
+    chick->pNavigator.set(navigator);
+    const Vector commandsAt[3] = {{-40.0f, 180.0f, 0.0f}, {60.0f, 100.0f, 0.0f}, {-40.0f, 20.0f, 0.0f}};
+    for (int i = 0; i < 3; ++i)
+        navigator->pCommand[i].set(enemyFrameObject<EditorNavStatic>(front, commandsAt[i]));
+    // Bottom left: a delay group and its chick.
+    auto* delay = enemyFrameObject<EditorEnemyGroupDelay>(front, Vector(-320.0f, -120.0f, 0.0f));
+    delay->pContainedEnemy.set(enemyFrameObject<EditorEnemyChick>(front, Vector(-120.0f, -120.0f, 0.0f)));
+    // Right: a mixer of two chicks and a simple group of two members.
+    auto* mixer = enemyFrameObject<EditorEnemyMixer>(front, Vector(200.0f, 150.0f, 0.0f));
+    mixer->pEnemyType[0].set(enemyFrameObject<EditorEnemyChick>(front, Vector(340.0f, 190.0f, 0.0f)));
+    mixer->pEnemyType[1].set(enemyFrameObject<EditorEnemyChick>(front, Vector(340.0f, 60.0f, 0.0f)));
+    auto* simple = enemyFrameObject<EditorEnemyGroupSimple>(front, Vector(140.0f, -180.0f, 0.0f));
+    simple->pMember[0].set(enemyFrameObject<EditorEnemyChick>(front, Vector(340.0f, -60.0f, 0.0f)));
+    simple->pMember[1].set(enemyFrameObject<EditorEnemyChick>(front, Vector(340.0f, -200.0f, 0.0f)));
+
+    auto draw = [&] {
+        scene.beginFrame(0xFF000000u);
+        level->setCameraPosition(0.0f, 0.0f, -400.0f);
+        level->pCamera->tick(0.0, 0.0);
+        for (auto& layer : level->layers) layer->pCamera->tick(0.0, 0.0);
+        level->render();
+        glFinish();
+    };
+    draw();
+    std::vector<uint32_t> pixels(800 * 480);
+    glReadPixels(0, 0, 800, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const std::string png = testOutputPath("game-level-editor-enemies-frame.png");
+    EXPECT_TRUE(writePng(png, 800, 480, pixels)) << png;
+    const GraphicsScene::Snapshot shot = scene.snapshot();
+
+    // The chick's line to its navigator, half-way.
+    EXPECT_GT(countEnemyFramePixels(shot, -270, 125, -250, 145, isEnemyFrameMagenta), 5);
+    // The navigator's arrows, half-way to each command, and their numbers.
+    EXPECT_GT(countEnemyFramePixels(shot, -140, 130, -100, 150, isEnemyFrameMagenta), 5);
+    EXPECT_GT(countEnemyFramePixels(shot, -90, 90, -50, 110, isEnemyFrameMagenta), 5);
+    EXPECT_GT(countEnemyFramePixels(shot, -140, 50, -100, 70, isEnemyFrameMagenta), 5);
+    // The loop icon at the navigator plus (16, -16).
+    EXPECT_GT(countEnemyFramePixels(shot, -192, 76, -176, 92, isEnemyFrameLit), 20);
+    // The delay group's line to its chick and its note above right.
+    EXPECT_GT(countEnemyFramePixels(shot, -240, -124, -200, -116, isEnemyFrameYellow), 10);
+    EXPECT_GT(countEnemyFramePixels(shot, -315, -122, -240, -104, isEnemyFrameLit), 20);
+    // The mixer's red lines to its two kinds.
+    EXPECT_GT(countEnemyFramePixels(shot, 255, 160, 285, 180, isEnemyFrameRed), 5);
+    EXPECT_GT(countEnemyFramePixels(shot, 255, 95, 285, 115, isEnemyFrameRed), 5);
+    // The simple group's lines to its members.
+    EXPECT_GT(countEnemyFramePixels(shot, 220, -130, 260, -110, isEnemyFrameMagenta), 5);
+    EXPECT_GT(countEnemyFramePixels(shot, 220, -200, 260, -180, isEnemyFrameMagenta), 5);
+
+    // In the game only the enemies' own pictures show: no line, no loop icon.
+    EditorLevel::theLevel = nullptr;
+    draw();
+    const GraphicsScene::Snapshot game = scene.snapshot();
+    EXPECT_EQ(countEnemyFramePixels(game, -270, 125, -250, 145, isEnemyFrameMagenta), 0);
+    EXPECT_EQ(countEnemyFramePixels(game, -240, -124, -200, -116, isEnemyFrameYellow), 0);
+    EXPECT_EQ(countEnemyFramePixels(game, 255, 160, 285, 180, isEnemyFrameRed), 0);
+    EXPECT_GT(countEnemyFramePixels(game, -192, 76, -176, 92, isEnemyFrameLit), 20);
+    EditorLevel::theLevel = editing->level;
+    editing.reset();
+}
+
+TEST(EditorEnemyFrame, ChickensOfOneGroupStepTheirBodyFrames) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(ENEMY_FRAME_ARCHIVE));
+    ScopedFontLanguage western(L"1252");
+    HudFrameRig f;
+    GameRig& rig = f.rig;
+    GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
+    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
+    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
+    rig.step(2);
+    // Each peer holds the same level in memory: a simple group of six
+    // chickens in a row, each a frame further on than the one before.
+    constexpr int32_t ROW = 50;
+    auto makeLevel = [] {
+        EditorLevel* level = makeTestLevel();
+        auto* group = new EditorEnemyGroupSimple();
+        group->editorObjectUID = ROW;
+        level->miscList->appendChild(group);
+        for (int i = 0; i < 6; ++i) {
+            auto* chicken = new EditorEnemyRazizor();
+            chicken->editorObjectUID = ROW + 1 + 2 * i;
+            chicken->position = Vector(-300.0f + 120.0f * float(i), 0.0f, 0.0f);
+            chicken->subSkin = i;
+            chicken->subSkinDelta = 3;
+            chicken->lookAt = 0;
+            auto* navigator = new EditorNavigator();
+            navigator->editorObjectUID = ROW + 2 + 2 * i;
+            chicken->pNavigator.set(navigator);
+            level->miscList->appendChild(chicken);
+            level->miscList->appendChild(navigator);
+            group->pMember[i].set(chicken);
+        }
+        return level;
+    };
+    for (GameController* gc : controllers) gc->sceneryLevel = makeLevel();
+    GameObject* group = nullptr;
+    rig.onServer([&] {
+        auto* editor = static_cast<A99Object*>(EditorLevel::findObjectByUID(controllers[0]->sceneryLevel->miscList.get(), ROW));
+        int32_t index = 0;
+        group = static_cast<GameObject*>(editor->spawnInGameObject(&index));
+        editor->getSpawnedObjectList()->addChild(group);
+    });
+    rig.step(5);
+    ASSERT_TRUE(rig.inLockStep(true, false));
+    std::vector<int32_t> frames;
+    for (BasicLink* link = rig.twinOnClient(group)->firstChild; link; link = link->next)
+        if (auto* chicken = dynamic_cast<Razizor*>(static_cast<OqaBase*>(link))) frames.push_back(chicken->bodyFrame);
+    // Member i at index i: frame i x 3 + i.
+    EXPECT_EQ(frames, (std::vector<int32_t>{0, 4, 8, 12, 16, 20}));
+
+    f.draw();
+    EXPECT_TRUE(f.save(testOutputPath("game-level-chicken-row-frame.png")));
+    // Each chicken stands at its place in the row.
+    for (int i = 0; i < 6; ++i) {
+        const int x = -300 + 120 * i;
+        EXPECT_GT(f.countPixels(FrameBox{x - 20, -20, x + 20, 20},
+                                [](int r, int g, int b) { return r + g + b > 90; }),
+                  100)
+            << i;
+    }
+}
