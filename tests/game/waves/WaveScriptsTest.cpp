@@ -493,7 +493,16 @@ INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
                                                       {"_d6506f88", 18},
                                                       {"_52967096", 1}},
                                                      false},
-                                          ScriptCase{99, 0x4ad07b2a, {}, false}, ScriptCase{100, 0x7bf159f7, {}, false},
+                                          ScriptCase{99, 0x4ad07b2a, {}, false},
+                                          // Index 100: the final chapter's two groups, lattice and four row
+                                          // groups with row 3's first chick, on knot (0, 3), out.
+                                          ScriptCase{100,
+                                                     0x7bf159f7,
+                                                     {{"_405bf20b", 2},
+                                                      {"_65229cc6", 1},
+                                                      {"_a78b27bc", 4},
+                                                      {"_04f73d02", 1}},
+                                                     false},
                                           // Index 110: the releaser with the first column and its seven
                                           // chicks out.
                                           ScriptCase{110,
