@@ -15,7 +15,9 @@
 // puffs, the HUD), each drawn with the graphics' batching on and off,
 // reporting the frame's draw calls. One table creates and builds each of
 // the campaign's 72 scripted indices on either role, with the registered
-// objects each makes.
+// objects each makes. The final chapter's shell formation (index 105): its
+// build on each role, and a server frame of it at rest on its lattice with
+// 300 eggs held still over it and 4 ships below.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,12 +35,14 @@
 #include "game/enemies/Chaingun.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/ChickRPCs.h"
+#include "game/enemies/EggshellCoin.h"
 #include "game/enemies/GroupDelay.h"
 #include "game/enemies/GroupFirstN.h"
 #include "game/enemies/HelperGrid.h"
 #include "game/enemies/Razizor.h"
 #include "game/enemies/RazizorRPCs.h"
 #include "game/framework/CollisionCircle.h"
+#include "game/framework/GameObject.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/navigation/Navigator.h"
 #include "game/navigation/NavigatorRPCs.h"
@@ -51,6 +55,12 @@
 #include "support/ScriptedIndices.h"
 
 namespace {
+
+// The shell formation's rest: eggs held over it, ship stand-ins joining the
+// player's ship low on the field.
+constexpr int kShellRestEggs = 300;
+constexpr int kShellRestShips = 4;
+constexpr int kShellFormation = 44;
 
 // The busy wave: birds, eggs, and exhaust streams of 20 puffs each.
 constexpr int kBusyBirds = 300;
@@ -388,6 +398,61 @@ public:
         return busyWaveShown();
     }
 
+    // The final chapter's shell formation (index 105) played until all 44
+    // shells rest on their knots (the last row out at 4.3 s, on its knot a
+    // second later and glued over the next), nothing shot; then 300 eggs
+    // held still above it and three ship stand-ins beside the player's ship
+    // (a circle each in the players' circles), made on the server and then
+    // on the client in the same order. True when the client shows them all.
+    bool fillRestingShells() {
+        {
+            RoleScope scope(server.get());
+            gs()->setWave(105);
+            gs()->gotoState(GC_WAVESETUP, 0);
+        }
+        THEROLE = nullptr;
+        for (int i = 0; i < 400 && gs()->state != GC_PLAY; ++i) step();
+        for (int i = 0; i < 400; ++i) step();
+        for (NetRole* role : {static_cast<NetRole*>(server.get()), static_cast<NetRole*>(client.get())}) {
+            WaveBenchOnEveryPeer everyPeer(role);
+            GameController* g = controllerOf(role);
+            for (int i = 0; i < kShellRestEggs; ++i) {
+                const Vector at(-390.0f + 26.0f * float(i % 30), 220.0f - 10.0f * float(i / 30));
+                if (!createInOrder(new Egg5(), g->getLayer(LAYER_ENEMY_BULLETS),
+                                   [&](Egg5* e) { e->construct(true, at, 0.0f, -HALF_PI, 0.0f, 1.0f); }))
+                    return false;
+            }
+            for (int i = 1; i < kShellRestShips; ++i) {
+                auto* ship = createInOrder(new GameObject(), g->getLayer(LAYER_SHIPS), [](GameObject*) {});
+                if (!ship) return false;
+                ship->position = Vector(-300.0f + 200.0f * float(i), -200.0f, 0.0f);
+                CollisionCircle::create(ship, Vector(0.0f, 10.0f), 18.0f);
+                ship->registerCollisionCircles(&g->playerCircles);
+            }
+        }
+        THEROLE = nullptr;
+        for (int i = 0; i < 5; ++i) step();
+        return restingShellsShown();
+    }
+
+    // The client shows every shell and egg of the rest.
+    bool restingShellsShown() {
+        int shells = 0, eggs = 0;
+        std::vector<OqaBase*> open{gc()->getLayer(LAYER_ENEMIES)};
+        while (!open.empty()) {
+            OqaBase* object = open.back();
+            open.pop_back();
+            for (BasicLink* link = object->firstChild; link; link = link->next) {
+                auto* child = static_cast<OqaBase*>(link);
+                shells += dynamic_cast<EggshellCoin*>(child) && !child->bDestroyRequested ? 1 : 0;
+                open.push_back(child);
+            }
+        }
+        for (BasicLink* link = gc()->getLayer(LAYER_ENEMY_BULLETS)->firstChild; link; link = link->next)
+            eggs += dynamic_cast<Egg5*>(static_cast<OqaBase*>(link)) && !static_cast<OqaBase*>(link)->bDestroyRequested;
+        return shells == kShellFormation && eggs == kShellRestEggs;
+    }
+
     // The client shows every bird, egg and stream of the busy wave.
     bool busyWaveShown() {
         std::vector<Enemy*> birds;
@@ -444,6 +509,11 @@ void BM_WaveSphereshipsCreateAndBuildServer(benchmark::State& state) { runCreate
 void BM_WaveSphereshipsCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 81, false, 10); }
 void BM_WaveBowKnot2SidedCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 82, true, 144); }
 void BM_WaveBowKnot2SidedCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 82, false, 144); }
+
+// Index 105: the final chapter's groups, lattice and four row groups, 44
+// shells each with its content, the content's roam, the fly-in and the glue.
+void BM_WavePrefabEarthShellsCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 105, true, 88); }
+void BM_WavePrefabEarthShellsCreateAndBuildClient(benchmark::State& state) { runCreateAndBuild(state, 105, false, 88); }
 
 // Index 5: five surf paths, four sets of sixteen rows, 160 riders.
 void BM_WaveSurfingCreateAndBuildServer(benchmark::State& state) { runCreateAndBuild(state, 5, true, 160); }
@@ -714,6 +784,20 @@ void runWeavingFlight(benchmark::State& state, bool bServer) {
 void BM_Wave3ChaingunWeaveServerTick(benchmark::State& state) { runWeavingFlight(state, true); }
 void BM_Wave3ChaingunWeaveClientTick(benchmark::State& state) { runWeavingFlight(state, false); }
 
+// A server frame of the shell formation at rest with 300 still eggs and 4 ships.
+void BM_WavePrefabEarthShellsRestServerTick(benchmark::State& state) {
+    WaveFirstScene scene;
+    if (!scene.ready() || !scene.bJoined || !scene.fillRestingShells()) {
+        state.SkipWithError("no OpenGL window, no joined client or not all shells and eggs shown");
+        return;
+    }
+    runTicks(state, scene, true);
+    state.counters["shells"] = kShellFormation;
+    state.counters["eggs"] = kShellRestEggs;
+    state.counters["ships"] = kShellRestShips;
+    if (!scene.restingShellsShown()) state.SkipWithError("a shell or an egg went while measured");
+}
+
 void BM_WaveFlowersCirclingServerTick(benchmark::State& state) { runCirclingFlowers(state, true); }
 void BM_WaveFlowersCirclingClientTick(benchmark::State& state) { runCirclingFlowers(state, false); }
 
@@ -837,6 +921,9 @@ BENCHMARK(BM_Wave4LaneCrossingCreateAndBuildServer)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_Wave4LaneCrossingCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave3ChaingunWeaveServerTick)->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wave3ChaingunWeaveClientTick)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WavePrefabEarthShellsCreateAndBuildServer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WavePrefabEarthShellsCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WavePrefabEarthShellsRestServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingServerTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveFlowersCirclingClientTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaveEnemyCagesWanderingServerTick)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,106 @@
 #include "game/waves/WavePrefab.h"
 
+#include "engine/core/ErrorManager.h"
+#include "engine/core/rpc/RPCRecord.h"
+#include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/Rect.h"
+#include "engine/language/StringIds.h"
+#include "game/controller/GameController.h"
+#include "game/framework/CreateInOrder.h"
+#include "game/level/EditorCameraRailNode.h"
+#include "game/level/EditorHelperCircle.h"
+#include "game/level/EditorLevel.h"
+#include "game/level/EditorRailSpawner.h"
+#include "game/level/HelperCollisionCircle.h"
+#include "game/level/HelperCollisionCircleRPCs.h"
+#include "game/waves/WavePrefabRPCs.h"
+
 OQA_IMPLEMENT_CLASS(WavePrefab, OQA_PARENT(Wave), OQA_LINK_FACTORY(WavePrefab))
 
+int32_t WavePrefab::stageTitle(int32_t planet) {
+    switch (planet) {
+        case 3: return TEXT_WAVEBOSSWATER;
+        case 5: return TEXT_WAVEBOSSCAVE;
+        case 7: return TEXT_WAVEBOSSSTORM;
+        case 10: return TEXT_WAVEBOSSEARTH;
+        default: return 0;
+    }
+}
+
+void WavePrefab::local_showIntro() {
+    const PlayField* pf = PlayField::getCurrent();
+    bBossWave = pf && pf->getWaveInPlanet() == BOSS_WAVE_IN_PLANET;
+    if (bBossWave) introLine2 = stageTitle(pf->getPlanet());
+    Wave::local_showIntro();
+}
+
 void WavePrefab::local_createWave() {}
+
+void WavePrefab::tick(double time, double delta) {
+    OqaBase::tick(time, delta);
+    ServerOnlyBlock server;
+    if (!server.runs()) return;
+    const GameController* gc = GameController::getCurrent();
+    const EditorLevel* level = gc ? gc->sceneryLevel : nullptr;
+    // A planet whose level is missing or refused flies without scenery.
+    if (!level) return;
+    fireDueTriggers(*gc, *level);
+    placeCircleHelpers(*gc, *level);
+}
+
+void WavePrefab::fireDueTriggers(const GameController& gc, const EditorLevel& level) {
+    // A rail without nodes has no sections.
+    const EditorCameraRailNode* start = level.findCameraRailNode(gc.waveInPlanet);
+    const OqaBase* triggers = level.triggerList.get();
+    if (!start || !triggers) return;
+    const float travelled = gc.getRailDistance();
+    for (BasicLink* link = triggers->firstChild; link; link = link->next) {
+        if (!isLive(link)) continue;
+        auto* trigger = dynamic_cast<EditorRailSpawner*>(static_cast<OqaBase*>(link));
+        if (!trigger || trigger->bFired) continue;
+        const float at = trigger->railActivationLength;
+        // The call also runs here at once, so the trigger is fired before the next frame.
+        if (start->railDistance <= at && at < travelled)
+            WavePrefabActivateTriggerRPC::send(this, trigger->editorObjectUID);
+    }
+}
+
+void WavePrefab::placeCircleHelpers(const GameController& gc, const EditorLevel& level) {
+    const OqaBase* circles = level.collisionList.get();
+    const Camera* camera = level.pCamera;
+    OqaBase* helpers = gc.getLayer(LAYER_LEVEL_HELPERS);
+    if (!circles || !camera || !helpers) return;
+    // What the player sees of the level's world.
+    const Rect seen = camera->getVisibleRect(0.0f, camera->eye.x, camera->eye.y, camera->eye.z / gc.viewFactor);
+    for (BasicLink* link = circles->firstChild; link; link = link->next) {
+        if (!isLive(link)) continue;
+        auto* circle = dynamic_cast<EditorHelperCircle*>(static_cast<OqaBase*>(link));
+        if (!circle || circle->pHelperCollisionCircle.get()) continue;
+        if (!circle->intersectsRect(seen.left, seen.top, seen.right, seen.bottom)) continue;
+        const int32_t uid = circle->editorObjectUID;
+        HelperCollisionCircle* helper =
+            createInOrder<HelperCollisionCircle>(new HelperCollisionCircle(), helpers, [uid](HelperCollisionCircle* h) {
+                HelperCollisionCircleConstructRPC::send(h, uid);
+            });
+        circle->pHelperCollisionCircle.set(helper);
+    }
+}
+
+void WavePrefab::local_activateTrigger(int32_t editorUID) {
+    const PlayField* pf = PlayField::getCurrent();
+    EditorLevel* level = pf ? pf->getSceneryLevel() : nullptr;
+    EditorRailSpawner* trigger = level ? level->findTriggerPointByUID(editorUID) : nullptr;
+    if (!trigger) {
+        if (RemoteCallRole::refuseFromPeer(level ? L"a trigger's editor UID is not a rail trigger of the level"
+                                                 : L"a trigger with no level loaded"))
+            return;
+        OQA_FATAL(L"Cannot find editor UID %d", editorUID);
+    }
+    if (trigger->bFired) {
+        // The server sends a trigger once until the level re-arms it.
+        if (RemoteCallRole::refuseFromPeer(L"a trigger fired a second time")) return;
+        OQA_ASSERT(!trigger->bFired);
+    }
+    trigger->trigger();
+}

@@ -1,8 +1,9 @@
 // The registry holds every wave class under its ID with its parent and
-// factory, every script's records and Wave's own, each ID once.
+// factory, every script's records, the prefab waves' and Wave's own, each ID once.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,6 +12,9 @@
 #include "engine/core/object/RuntimeClassManager.h"
 #include "engine/core/rpc/RPC.h"
 #include "game/waves/Wave.h"
+#include "game/waves/WavePrefab.h"
+#include "game/waves/WavePrefabEarth.h"
+#include "game/waves/WavePrefabPlanet.h"
 #include "platform/WideText.h"
 #include "support/ExpectFatal.h"
 
@@ -287,17 +291,35 @@ TEST(WaveRegistry, SeventyNineScriptRecordsRunEverywhereThroughTheirSlot) {
         EXPECT_EQ(wave->starfieldSpeed, c.slot == 29 ? 25.0f : 0.0f);
     }
     EXPECT_EQ(listed.size(), 79u);
+    // The prefab waves' records: the trigger call under its stated ID, the
+    // overridden slots under their names' hashes, each on its class.
+    const std::map<uint32_t, RuntimeClass*> prefabOwn = {
+        {0x1c80b8ca, &WavePrefab::classRecord},        // activateTrigger
+        {0x6b0f3613, &WavePrefab::classRecord},        // RPC_WavePrefab_showIntro
+        {0xa4b08f8d, &WavePrefab::classRecord},        // RPC_WavePrefab_createWave
+        {0xe2c6ad31, &WavePrefabPlanet::classRecord},  // RPC_WavePrefabPlanet_createWave
+        {0x0af8e747, &WavePrefabEarth::classRecord},   // RPC_WavePrefabEarth_showIntro
+        {0x41d06741, &WavePrefabEarth::classRecord},   // RPC_WavePrefabEarth_createWave
+    };
     // Every other record on a wave is one of Wave's own.
-    int waveOwn = 0;
+    int waveOwn = 0, prefabSeen = 0;
     for (RuntimeClass* c = RuntimeClassManager::getInstance()->firstClass; c; c = c->nextClass) {
         if (!c->isDerivedFrom(&RPC::classRecord) || c == &RPC::classRecord || !c->factory) continue;
         std::unique_ptr<RPC> call = makeRecord(c);
         if (!call->getTargetClass()->isDerivedFrom(&Wave::classRecord)) continue;
         if (listed.count(c->classID)) continue;
+        if (call->getTargetClass()->isDerivedFrom(&WavePrefab::classRecord)) {
+            ASSERT_EQ(prefabOwn.count(c->classID), 1u) << wideToUtf8(c->name);
+            EXPECT_EQ(call->getTargetClass(), prefabOwn.at(c->classID)) << wideToUtf8(c->name);
+            EXPECT_TRUE(call->bRunsOnServer && call->bRunsOnClients && !call->bCallableFromClient);
+            ++prefabSeen;
+            continue;
+        }
         EXPECT_EQ(call->getTargetClass(), &Wave::classRecord) << wideToUtf8(c->name);
         ++waveOwn;
     }
     EXPECT_EQ(waveOwn, 6);
+    EXPECT_EQ(prefabSeen, 6);
 }
 
 TEST(WaveRegistry, WavesOwnSixRecords) {

@@ -501,7 +501,16 @@ INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
                                                       {"_39893044", 2},
                                                       {"_b40a08d3", 8},
                                                       {"_32ae5b7b", 4}},
-                                                     false}, ScriptCase{100, 0x7bf159f7, {}, false},
+                                                     false},
+                                          // Index 100: the final chapter's two groups, lattice and four row
+                                          // groups with row 3's first chick, on knot (0, 3), out.
+                                          ScriptCase{100,
+                                                     0x7bf159f7,
+                                                     {{"_405bf20b", 2},
+                                                      {"_65229cc6", 1},
+                                                      {"_a78b27bc", 4},
+                                                      {"_04f73d02", 1}},
+                                                     false},
                                           // Index 110: the releaser with the first column and its seven
                                           // chicks out.
                                           ScriptCase{110,
