@@ -214,7 +214,9 @@ public:
     void onStateChange();
     void setWave(int32_t waveIndex);
     void local_setWave(int32_t waveIndex);
-    void playMusic(int32_t music);
+    void playMusic(int32_t music) override;
+    int32_t getPlanetMusic() const override { return planetData.getPlanetMusic(planet); }
+    float getViewFactor() const override { return viewFactor; }
     void local_playMusic(int32_t music);
     void loadPlanetScenery();
     void local_loadPlanetScenery();

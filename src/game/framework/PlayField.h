@@ -134,6 +134,12 @@ public:
     virtual void dropGift(int32_t weaponKind) = 0;
     // Every peer's music fades out over the seconds.
     virtual void stopMusic(float seconds) = 0;
+    // Every peer plays the music (the server's call), and the music of the
+    // current planet.
+    virtual void playMusic(int32_t music) = 0;
+    virtual int32_t getPlanetMusic() const = 0;
+    // The camera's distance is divided by it where the level meets the view.
+    virtual float getViewFactor() const = 0;
     // This peer's current wave (if any) pays no clean-sweep bonus.
     virtual void spoilCleanSweep() = 0;
 

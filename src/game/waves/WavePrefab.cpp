@@ -6,7 +6,6 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Rect.h"
 #include "engine/language/StringIds.h"
-#include "game/controller/GameController.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/level/EditorCameraRailNode.h"
 #include "game/level/EditorHelperCircle.h"
@@ -41,20 +40,20 @@ void WavePrefab::tick(double time, double delta) {
     OqaBase::tick(time, delta);
     ServerOnlyBlock server;
     if (!server.runs()) return;
-    const GameController* gc = GameController::getCurrent();
-    const EditorLevel* level = gc ? gc->sceneryLevel : nullptr;
+    const PlayField* field = PlayField::getCurrent();
+    const EditorLevel* level = field ? field->getSceneryLevel() : nullptr;
     // A planet whose level is missing or refused flies without scenery.
     if (!level) return;
-    fireDueTriggers(*gc, *level);
-    placeCircleHelpers(*gc, *level);
+    fireDueTriggers(*field, *level);
+    placeCircleHelpers(*field, *level);
 }
 
-void WavePrefab::fireDueTriggers(const GameController& gc, const EditorLevel& level) {
+void WavePrefab::fireDueTriggers(const PlayField& field, const EditorLevel& level) {
     // A rail without nodes has no sections.
-    const EditorCameraRailNode* start = level.findCameraRailNode(gc.waveInPlanet);
+    const EditorCameraRailNode* start = level.findCameraRailNode(field.getWaveInPlanet());
     const OqaBase* triggers = level.triggerList.get();
     if (!start || !triggers) return;
-    const float travelled = gc.getRailDistance();
+    const float travelled = field.getRailDistance();
     for (BasicLink* link = triggers->firstChild; link; link = link->next) {
         if (!isLive(link)) continue;
         auto* trigger = dynamic_cast<EditorRailSpawner*>(static_cast<OqaBase*>(link));
@@ -66,13 +65,13 @@ void WavePrefab::fireDueTriggers(const GameController& gc, const EditorLevel& le
     }
 }
 
-void WavePrefab::placeCircleHelpers(const GameController& gc, const EditorLevel& level) {
+void WavePrefab::placeCircleHelpers(const PlayField& field, const EditorLevel& level) {
     const OqaBase* circles = level.collisionList.get();
     const Camera* camera = level.pCamera;
-    OqaBase* helpers = gc.getLayer(LAYER_LEVEL_HELPERS);
+    OqaBase* helpers = field.getLayer(LAYER_LEVEL_HELPERS);
     if (!circles || !camera || !helpers) return;
     // What the player sees of the level's world.
-    const Rect seen = camera->getVisibleRect(0.0f, camera->eye.x, camera->eye.y, camera->eye.z / gc.viewFactor);
+    const Rect seen = camera->getVisibleRect(0.0f, camera->eye.x, camera->eye.y, camera->eye.z / field.getViewFactor());
     for (BasicLink* link = circles->firstChild; link; link = link->next) {
         if (!isLive(link)) continue;
         auto* circle = dynamic_cast<EditorHelperCircle*>(static_cast<OqaBase*>(link));

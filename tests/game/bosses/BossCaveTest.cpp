@@ -507,10 +507,14 @@ TEST(BossCave, LateJoinerStaysInStep) {
     EXPECT_EQ(copy->maxHitPoints, 160000);
     EXPECT_EQ(copy->hitPoints, 160000);
     const int32_t mark = f.wave.server->nextObjectUID - 1;
+    // The thrust's crystal may outlive the short glide after it: the fan's
+    // are counted from that glide on.
+    ASSERT_GT(f.stepUntilState(BossCaveA::STATE_THRUST, 600), 0);
+    ASSERT_GT(f.stepUntilState(BossCaveA::STATE_MOVE, 600), 0);
+    const int32_t fanMark = f.wave.server->nextObjectUID - 1;
     ASSERT_GT(f.stepUntilState(BossCaveA::STATE_FAN, 600), 0);
     f.wave.step(1);
-    // The fan's five (the thrust's crystal has withdrawn by then).
-    EXPECT_EQ(caveMade<CrystalMinion>(late, mark).size(), 5u);
+    EXPECT_EQ(caveMade<CrystalMinion>(late, fanMark).size(), 5u);
     for (int32_t uid = mark + 1; uid < f.wave.server->nextObjectUID; ++uid)
         if (OqaBase* mine = f.wave.server->lookupObject(uid)) {
             ASSERT_NE(late->lookupObject(uid), nullptr) << uid;

@@ -103,7 +103,7 @@ const CampaignRow kCampaignRows[] = {
     {66, 0x6fca529b, 0, false, false},  // WaveSpawnerCrossing
     {67, 0x8421ef62, 0, false, false},  // WaveBubbleChain
     {68, 0xb98808e0, 0, false, false},  // WaveWormhole
-    {69, 0xbb5a8595, 0, false, true},  // WaveBossHenterpriseB
+    {69, 0xbb5a8595, 0, false, false},  // WaveBossHenterpriseB
     {70, 0x8ab4f843, 0, false, true},  // WavePrefab
     {71, 0x1482f967, 0, false, true},  // WavePrefabPlanet
     {72, 0x8ab4f843, 0, false, true},  // WavePrefab
@@ -133,16 +133,16 @@ const CampaignRow kCampaignRows[] = {
     {96, 0x1b7f4908, 1, true, false},  // WaveSplitCurtains
     {97, 0xebab32fb, 0, false, false},  // WaveSpaceZirivezu
     {98, 0xdb74924b, 1, false, false},  // WaveBlackHoles
-    {99, 0x4ad07b2a, 0, false, true},  // WaveBossCrabV2
-    {100, 0x7bf159f7, 0, false, true},  // WavePrefabEarth
-    {101, 0x7bf159f7, 1, false, true},  // WavePrefabEarth
-    {102, 0x7bf159f7, 2, false, true},  // WavePrefabEarth
-    {103, 0x7bf159f7, 3, false, true},  // WavePrefabEarth
-    {104, 0x7bf159f7, 4, false, true},  // WavePrefabEarth
-    {105, 0x7bf159f7, 5, false, true},  // WavePrefabEarth
-    {106, 0x7bf159f7, 6, false, true},  // WavePrefabEarth
-    {107, 0x7bf159f7, 7, false, true},  // WavePrefabEarth
-    {108, 0x7bf159f7, 8, false, true},  // WavePrefabEarth
+    {99, 0x4ad07b2a, 0, false, false},  // WaveBossCrabV2
+    {100, 0x7bf159f7, 0, false, false},  // WavePrefabEarth
+    {101, 0x7bf159f7, 1, false, false},  // WavePrefabEarth
+    {102, 0x7bf159f7, 2, false, false},  // WavePrefabEarth
+    {103, 0x7bf159f7, 3, false, false},  // WavePrefabEarth
+    {104, 0x7bf159f7, 4, false, false},  // WavePrefabEarth
+    {105, 0x7bf159f7, 5, false, false},  // WavePrefabEarth
+    {106, 0x7bf159f7, 6, false, false},  // WavePrefabEarth
+    {107, 0x7bf159f7, 7, false, false},  // WavePrefabEarth
+    {108, 0x7bf159f7, 8, false, false},  // WavePrefabEarth
     {109, 0x7bf159f7, 9, false, true},  // WavePrefabEarth
     {110, 0x644c948b, 0, false, false},  // WaveClassic2Squares
     {111, 0x02aef108, 1, true, false},  // WaveFootballKick
@@ -153,7 +153,7 @@ const CampaignRow kCampaignRows[] = {
     {116, 0x20973f65, 1, false, false},  // Wave2GridSpin
     {117, 0xd4cbf847, 0, false, false},  // Wave4Chainguns
     {118, 0x8b5d2b85, 0, false, false},  // WaveSafeboxFinal
-    {119, 0xbb5a8596, 0, false, true},  // WaveBossHenterpriseC
+    {119, 0xbb5a8596, 0, false, false},  // WaveBossHenterpriseC
 };
 static_assert(sizeof(kCampaignRows) / sizeof(kCampaignRows[0]) == CampaignRun::NUM_INDICES);
 
