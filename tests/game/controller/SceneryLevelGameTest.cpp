@@ -29,6 +29,7 @@
 #include "game/vocabulary/ControllerState.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
+#include "support/CampaignPlayer.h"
 #include "support/ShipGame.h"
 #include "support/TriggerFirer.h"
 
@@ -179,8 +180,11 @@ TEST(SceneryLevelGame, PrefabWavesEndAsTheCameraEntersTheNextSection) {
         };
         std::vector<int32_t> atWaveEnds;
         int32_t state = gc->state;
+        // The final chapter's waves fly formations as well: a player shoots them.
+        CampaignPlayer player;
         for (int frame = 0; frame < 6000 && gc->planet == row.planet; frame++) {
             rig.step();
+            rig.onServer([&] { player.act(gc); });
             if (gc->state != state && gc->state == GC_WAVEEND) atWaveEnds.push_back(cameraRailIndex());
             state = gc->state;
         }
