@@ -236,11 +236,14 @@ bool EndToEnd::pointIntoWindow() {
 
 bool EndToEnd::startDisplay(double seconds) {
     // Xvfb picks a free display itself and writes its number once it
-    // accepts clients.
+    // accepts clients. It must not reset when its last client leaves: a
+    // helper of the program's start-up (the session bus's autolaunch)
+    // connects and goes just before the program does, and a connection
+    // that meets the reset fails, so that the program finds no X display.
     int fds[2];
     if (pipe(fds) != 0) return fail("start: no pipe for the display number");
     std::vector<std::string> arguments = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", E2E_SCREEN,
-                                          "-nolisten", "tcp"};
+                                          "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv = e2eArgumentPointers(arguments);
     const std::string logPath = folder.path() + "/xvfb.txt";
     displayPid = fork();
@@ -308,20 +311,28 @@ bool EndToEnd::startProgram() {
 bool EndToEnd::findWindow(double seconds) {
     // The window of our process on our display, once it is mapped.
     const auto start = EndToEndClock::now();
+    // What the searches said, for a failure to show.
+    int searches = 0;
+    std::string lastSearch;
     while (e2eSecondsSince(start) < seconds) {
         std::string found;
         const std::string savedError = error;
+        ++searches;
         if (xdotool({"search", "--onlyvisible", "--pid", std::to_string(programPid)}, &found)) {
             std::istringstream lines(found);
             std::getline(lines, window);
             if (!window.empty()) return true;
+            lastSearch = found;
+        } else {
+            lastSearch = error;
         }
         // Not found yet is no failure.
         error = savedError;
         if (!programRunning()) return fail("start: the program ended before its window appeared");
         std::this_thread::sleep_for(E2E_POLL);
     }
-    return fail("start: no program window after " + std::to_string(int(seconds)) + " s");
+    return fail("start: no program window after " + std::to_string(int(seconds)) + " s (" +
+                std::to_string(searches) + " searches, the last: '" + lastSearch + "')");
 }
 
 bool EndToEnd::programRunning() {
