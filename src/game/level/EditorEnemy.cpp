@@ -21,8 +21,6 @@
 #include "game/editor/ContextEditor.h"
 #include "game/enemies/Enemy.h"
 #include "game/framework/PlayField.h"
-#include "game/level/EditorEnemyBossCave.h"
-#include "game/level/EditorEnemyBossIce.h"
 #include "game/level/EditorEnemyGroup.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/EditorNavCommand.h"
@@ -148,8 +146,7 @@ std::wstring enemyNamed(const OqaBase* object) {
 // Classes a level may hold but that cannot spawn.
 bool enemyIsAbstract(const OqaBase* object) {
     const RuntimeClass* record = object->getRuntimeClass();
-    return record == &EditorEnemy::classRecord || record == &EditorEnemyGroup::classRecord ||
-           record == &EditorEnemyBossCave::classRecord || record == &EditorEnemyBossIce::classRecord;
+    return record == &EditorEnemy::classRecord || record == &EditorEnemyGroup::classRecord;
 }
 
 // The walk over what a trigger spawns: the path of groups and mixers on the

@@ -1,6 +1,5 @@
 #pragma once
-// Places the cave boss. Its fight class is not part of the game yet: until it
-// is, the spawner cannot spawn and a level played refuses it.
+// Places the cave boss: its fight starts when the spawned boss is constructed.
 #include <cstdint>
 
 #include "game/level/EditorEnemy.h"
@@ -12,4 +11,7 @@ public:
     // Shown as "bossCave:0".
     EditorEnemyBossCave();
     ~EditorEnemyBossCave() override;
+
+    // A BossCaveA made in the creation order, recorded under the index.
+    OqaBase* spawnInGameEnemyPartial(int32_t* spawnIndex) override;
 };

@@ -10,13 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "game/bosses/BossCaveA.h"
 #include "game/bosses/BossCoopA.h"
+#include "game/bosses/BossIceA.h"
 #include "game/bosses/BossJellyfishA.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/Enemy.h"
 #include "game/level/EditorEnemy.h"
 #include "game/level/EditorEnemyBossCave.h"
 #include "game/level/EditorEnemyBossCoop.h"
+#include "game/level/EditorEnemyBossIce.h"
 #include "game/level/EditorEnemyBossJellyfish.h"
 #include "game/level/EditorEnemyChaingun.h"
 #include "game/level/EditorEnemyChick.h"
@@ -50,7 +53,15 @@
 
 namespace {
 
-enum : int32_t { LEVEL_TRIGGER = 400, LEVEL_GROUP = 401, LEVEL_COOP = 402, LEVEL_JELLY_BOSS = 403, LEVEL_FIRST = 410 };
+enum : int32_t {
+    LEVEL_TRIGGER = 400,
+    LEVEL_GROUP = 401,
+    LEVEL_COOP = 402,
+    LEVEL_JELLY_BOSS = 403,
+    LEVEL_CAVE_BOSS = 404,
+    LEVEL_ICE_BOSS = 405,
+    LEVEL_FIRST = 410
+};
 
 // Every spawnable kind behind one trigger: ten in a simple group, the
 // chickens and two bosses in the trigger's own slots; all but the bosses
@@ -94,6 +105,8 @@ void levelWithEveryKind(EnemyLevel& l) {
     auto* jelly = l.add<EditorEnemyBossJellyfish>(LEVEL_JELLY_BOSS);
     trigger->pSpawned[4].set(coop);
     trigger->pSpawned[5].set(jelly);
+    trigger->pSpawned[6].set(l.add<EditorEnemyBossCave>(LEVEL_CAVE_BOSS));
+    trigger->pSpawned[7].set(l.add<EditorEnemyBossIce>(LEVEL_ICE_BOSS));
 }
 
 template <class T>
@@ -131,10 +144,10 @@ TEST(EditorEnemyLevel, OneTriggerSpawnsEveryKindAlikeOnEveryPeer) {
     EnemySpawnRig rig(levelWithEveryKind);
     rig.fire(LEVEL_TRIGGER);
     ASSERT_TRUE(rig.game.inLockStep(false));
-    // 10 group members, 3 chickens, 2 bosses and the group itself.
+    // 10 group members, 3 chickens, 4 bosses and the group itself.
     for (NetRole* role : rig.roles()) {
         SCOPED_TRACE(role == rig.game.server ? "server" : "client");
-        EXPECT_GE(levelEnemiesOf<Enemy>(role).size(), 16u);
+        EXPECT_GE(levelEnemiesOf<Enemy>(role).size(), 18u);
         for (int32_t uid = LEVEL_FIRST; uid < LEVEL_FIRST + 80; ++uid) {
             auto* editor = rig.editorOn<EditorEnemy>(role, uid);
             if (!editor) continue;
@@ -154,7 +167,7 @@ TEST(EditorEnemyLevel, OneTriggerSpawnsEveryKindAlikeOnEveryPeer) {
             for (BasicLink* link = editor->spawnedObjects.firstChild; link; link = link->next)
                 if (auto* e = dynamic_cast<Enemy*>(static_cast<SpawnedObjectEntry*>(link)->spawned.get()))
                     spawned.push_back(e);
-    EXPECT_EQ(spawned.size(), 16u);
+    EXPECT_EQ(spawned.size(), 18u);
     for (int f = 0; f < 60; ++f) {
         rig.game.frame(1);
         for (Enemy* e : spawned) {
@@ -170,7 +183,8 @@ TEST(EditorEnemyLevel, OneTriggerSpawnsEveryKindAlikeOnEveryPeer) {
     ASSERT_NE(late, nullptr);
     rig.game.frame(2);
     EXPECT_EQ(levelProgramsOf(late), levelProgramsOf(rig.game.server));
-    // The fights have begun: the jellyfish rises, the coop's chicks are due after 8 s.
+    // The fights have begun: the jellyfish rises, the coop's chicks are due
+    // after 8 s, the cave boss's entry after its wait, the ice boss's first ring.
     for (NetRole* role : {static_cast<NetRole*>(rig.game.server), static_cast<NetRole*>(rig.game.client)}) {
         std::vector<BossJellyfishA*> jelly = levelEnemiesOf<BossJellyfishA>(role);
         ASSERT_EQ(jelly.size(), 1u);
@@ -178,6 +192,12 @@ TEST(EditorEnemyLevel, OneTriggerSpawnsEveryKindAlikeOnEveryPeer) {
         std::vector<BossCoopA*> coop = levelEnemiesOf<BossCoopA>(role);
         ASSERT_EQ(coop.size(), 1u);
         EXPECT_EQ(coop[0]->stateGoto, BossCoopA::STATE_CHICKS);
+        std::vector<BossCaveA*> cave = levelEnemiesOf<BossCaveA>(role);
+        ASSERT_EQ(cave.size(), 1u);
+        EXPECT_EQ(cave[0]->stateGoto, BossCaveA::STATE_ENTRY);
+        std::vector<BossIceA*> ice = levelEnemiesOf<BossIceA>(role);
+        ASSERT_EQ(ice.size(), 1u);
+        EXPECT_EQ(ice[0]->stateGoto, BossIceA::STATE_RING);
     }
 }
 
@@ -224,11 +244,6 @@ TEST(EditorEnemyLevel, LoadsRefuseWhatWouldStopOrNeverEndASpawn) {
         {"a plain enemy in a trigger",
          [](EnemyLevel& l, EditorRailSpawner* t, EditorEnemyChick*) { t->pSpawned[2].set(l.add<EditorEnemy>(K)); },
          L"_06fc5b05, editor UID 500: reaches the abstract enemy _ca8772c5, editor UID 505", L""},
-        {"a boss whose fight is not in the game",
-         [](EnemyLevel& l, EditorRailSpawner* t, EditorEnemyChick*) {
-             t->pSpawned[2].set(l.add<EditorEnemyBossCave>(K));
-         },
-         L"_06fc5b05, editor UID 500: reaches the abstract enemy _cd9e4d5b, editor UID 505", L""},
         {"a chaingun at target delay 0",
          [](EnemyLevel& l, EditorRailSpawner*, EditorEnemyChick*) {
              l.add<EditorEnemyChaingun>(K)->acquireTargetDelay = 0.0;
