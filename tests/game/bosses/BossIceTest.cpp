@@ -37,32 +37,12 @@
 #include "game/vocabulary/DropKind.h"
 #include "support/ClassRecordRows.h"
 #include "support/FigureBossFight.h"
+#include "support/IceFigurePaint.h"
 
 namespace {
 
 using IceFight = FigureBossFight<BossIceA>;
 
-// A block of the stand-in "bossIceLUT" (16 x 16 frames side by side) made
-// white with the alpha.
-void icePaint(GameRig& rig, int frame, int left, int top, int size, uint32_t alpha) {
-    auto* texture = dynamic_cast<Texture*>(rig.resources->find(L"bossIceLUT", true));
-    ASSERT_NE(texture, nullptr);
-    MemoryImageFile* image = texture->getSavedSourceData();
-    for (int y = top; y < top + size; ++y)
-        for (int x = 16 * frame + left; x < 16 * frame + left + size; ++x)
-            image->pixels[static_cast<size_t>(y * image->width + x)] = (alpha << 24) | 0x00ffffffu;
-}
-
-// The fight's figure: a 4 x 4 block of the body (8 cubes) and 2 x 2 ones
-// of the limbs and the bending limb (2 cubes each; the bending limb's
-// twice): 16 cubes.
-void iceFigure(GameRig& rig) {
-    icePaint(rig, 0, 6, 6, 4, 255);
-    icePaint(rig, 1, 2, 7, 2, 255);
-    icePaint(rig, 2, 12, 7, 2, 255);
-    icePaint(rig, 3, 8, 7, 2, 200);
-}
-constexpr int ICE_FIGURE_CUBES = 16;
 
 template <class T>
 std::vector<T*> iceMade(NetRole* role, int32_t mark) {
@@ -239,7 +219,7 @@ TEST(BossIce, NoCubesNoBoss) {
 // curtain strikes 0.25 s apart. The peers agree after every attack.
 TEST(BossIce, CubesSwirlInAndTheFightCycles) {
     IceFight f(&BossTestWave::sendIceConstruct, 1.0f);
-    iceFigure(f.wave);
+    paintIceFigure(f.wave);
     ASSERT_TRUE(f.start());
     EXPECT_TRUE(f.wave.inLockStep(false, false));
     for (BossIceA* b : {f.server, f.client}) {
@@ -469,7 +449,7 @@ TEST(BossIce, CubesSwirlInAndTheFightCycles) {
 // ends.
 TEST(BossIce, TheLastCubeEndsTheFight) {
     IceFight f(&BossTestWave::sendIceConstruct, 1.0f);
-    iceFigure(f.wave);
+    paintIceFigure(f.wave);
     ASSERT_TRUE(f.start());
     ASSERT_GT(f.stepUntilState(BossIceA::STATE_RING, 400), 0);
     f.wave.step(40);
@@ -519,7 +499,7 @@ TEST(BossIce, TheLastCubeEndsTheFight) {
 // and swirl; the ring it sees takes the server's UIDs.
 TEST(BossIce, LateJoinerStaysInStep) {
     IceFight f(&BossTestWave::sendIceConstruct, 1.0f);
-    iceFigure(f.wave);
+    paintIceFigure(f.wave);
     ASSERT_TRUE(f.start());
     f.wave.step(40);
     GameClient* late = f.wave.joinLateClient();
@@ -564,7 +544,7 @@ TEST(BossIce, HostilePartIndexIsMalformed) {
                           Case{"copy 5", 5, true}}) {
         SCOPED_TRACE(c.name);
         IceFight f(&BossTestWave::sendIceConstruct, 1.0f);
-        iceFigure(f.wave);
+        paintIceFigure(f.wave);
         ASSERT_TRUE(f.start());
         BossIceCube* cube = iceCubes(f.server)[0];
         Packet hostile(PACKET_NETWORK);
@@ -589,7 +569,7 @@ TEST(BossIce, HostilePartIndexIsMalformed) {
 // nothing crashes.
 TEST(BossIce, BareObjectsFromAHost) {
     IceFight f(&BossTestWave::sendIceConstruct, 1.0f);
-    iceFigure(f.wave);
+    paintIceFigure(f.wave);
     ASSERT_TRUE(f.start());
     for (RuntimeClass* record : {&BossIce::classRecord, &BossIceA::classRecord, &BossIceCube::classRecord,
                                  &BossCaveA::classRecord}) {

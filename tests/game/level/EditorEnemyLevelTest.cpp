@@ -48,6 +48,7 @@
 #include "game/navigation/NavCommand.h"
 #include "game/navigation/Navigator.h"
 #include "game/session/GameClient.h"
+#include "support/IceFigurePaint.h"
 #include "support/LoggedEngine.h"
 #include "EnemySpawnRig.h"
 
@@ -142,6 +143,8 @@ std::string levelProgramsOf(NetRole* role) {
 
 TEST(EditorEnemyLevel, OneTriggerSpawnsEveryKindAlikeOnEveryPeer) {
     EnemySpawnRig rig(levelWithEveryKind);
+    // The ice boss builds itself from its picture's cubes.
+    paintIceFigure(rig.game);
     rig.fire(LEVEL_TRIGGER);
     ASSERT_TRUE(rig.game.inLockStep(false));
     // 10 group members, 3 chickens, 4 bosses and the group itself.
