@@ -85,7 +85,8 @@ bool EditorCavePlant::handleEvent(Event* event) {
     }
     if (LevelEditKeys::plainKeyDown(event, DIK_A)) {
         randomSeed = static_cast<int32_t>(programRandom());
-        EditorObject::onEdited();
+        // The leaves follow the new seed at once.
+        onEdited();
         return true;
     }
     return SceneryObject::handleEvent(event);
