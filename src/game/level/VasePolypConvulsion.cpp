@@ -1,7 +1,5 @@
 #include "game/level/VasePolypConvulsion.h"
 
-#include <cmath>
-
 #include "engine/audio/Sound.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RemoteCallRole.h"
@@ -44,15 +42,17 @@ void VasePolypConvulsion::local_construct(int32_t editorUID) {
 }
 
 void VasePolypConvulsion::tick(double time, double delta) {
-    presentationOnly([&] {
-        if (!animator || convulsionsDone >= animator->numConvulsions) return;
+    // Every peer keeps the series' time, so that a client joining later
+    // copies where it stands; only presenting peers bend and sound.
+    if (animator && convulsionsDone < animator->numConvulsions) {
         timeLeft -= delta;
-        if (timeLeft > 0.0) return;
-        convulse();
-        // An overshoot is dropped: the next one waits the full separation.
-        timeLeft = animator->separationDelay;
-        ++convulsionsDone;
-    });
+        if (timeLeft <= 0.0) {
+            presentationOnly([&] { convulse(); });
+            // An overshoot is dropped: the next one waits the full separation.
+            timeLeft = animator->separationDelay;
+            ++convulsionsDone;
+        }
+    }
     OqaBase::tick(time, delta);
 }
 
@@ -85,6 +85,4 @@ void VasePolypConvulsion::netSerializeState(Packet& packet) {
     }
     packet.doHalfDouble(&timeLeft);
     packet.doInt(&convulsionsDone);
-    if (!packet.bWriting && !packet.hasError() && !std::isfinite(timeLeft))
-        packet.setError(L"A vase polyp's time left is not finite.");
 }

@@ -1,8 +1,8 @@
 #pragma once
-// A spawned series of vase polyp convulsions: on every presenting peer it
-// counts down to each convulsion of its editor animator, bends the linked
-// scenery and plays the squelch. No picture; the server's copy only exists.
-// It stays idle after the last one until the wave end removes it.
+// A spawned series of vase polyp convulsions: every peer counts down to each
+// convulsion of its editor animator; presenting peers then bend the linked
+// scenery and play the squelch. No picture. It stays idle after the last
+// one until the wave end removes it.
 #include <cstdint>
 
 #include "engine/core/object/OqaBase.h"
@@ -29,12 +29,12 @@ public:
     void construct(int32_t editorUID);
     virtual void local_construct(int32_t editorUID);
 
-    // Presenting peers: at most one convulsion per frame while the series
-    // lasts; then the children.
+    // At most one convulsion per frame while the series lasts (shown only
+    // on presenting peers); then the children.
     void tick(double time, double delta) override;
     // OqaBase's state, the animator's editor UID (-1 for none), the time
-    // left (half) and the count. A host's UID the level does not hold, or
-    // a non-finite time, is malformed.
+    // left (half) and the count. A host's UID the level does not hold is
+    // malformed.
     void netSerializeState(Packet& packet) override;
 
 private:
