@@ -92,8 +92,7 @@ OqaBase* EditorIceRock::spawnInGameEnemyPartial(int32_t* spawnIndex) {
 }
 
 std::wstring EditorIceRock::checkSettingsForPlay() {
-    const EditorBezierPath* path = pSpawnBezier.get();
-    if (!path) return L"ice rock without a spawn path";
-    if (path->segmentCount() == 0) return L"ice rock spawn path without a segment";
+    // A path without a segment is refused for play by the path itself.
+    if (!pSpawnBezier.get()) return L"ice rock without a spawn path";
     return EditorEnemy::checkSettingsForPlay();
 }

@@ -40,6 +40,6 @@ public:
     float placeFraction(int32_t index);
 
 protected:
-    // A rock without a spawn path of a segment cannot spawn.
+    // A rock without a spawn path cannot spawn.
     std::wstring checkSettingsForPlay() override;
 };
