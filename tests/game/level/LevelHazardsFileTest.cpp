@@ -5,16 +5,26 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/gfx/Skin.h"
+#include "game/level/EditorAnimatorVasePolyp.h"
 #include "game/level/EditorBezierPath.h"
+#include "game/level/EditorCavePlant.h"
+#include "game/level/EditorCrystal.h"
 #include "game/level/EditorIceRock.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/EditorTentacle.h"
 #include "game/level/EditorThunder.h"
 #include "game/level/LevelFile.h"
+#include "game/level/SceneryObject.h"
 #include "game/level/VasePolypConvulsion.h"
+#include "game/level/VasePolypConvulsionRPCs.h"
+#include "support/ClassRecordRows.h"
 #include "support/EditorPathKnots.h"
 #include "support/LoggedEngine.h"
 #include "support/TestLevel.h"
@@ -115,4 +125,44 @@ TEST(LevelHazardsFile, TentacleMinimumExtensionOf900OnA600UnitPathReads600) {
     ASSERT_NE(loaded, nullptr);
     EXPECT_NEAR(loaded->minimumExtension, 600.0f, 0.01f);
     delete read;
+}
+
+TEST(LevelHazardsFile, ClassesCallAndEditorPictures) {
+    LoggedEngine logged;
+    LevelPictures pictures;
+    pictures.add(L"iceRocks:0");
+    pictures.add(L"crystal:0");
+    struct Row {
+        RuntimeClass* record;
+        uint32_t id;
+        const wchar_t* name;
+        RuntimeClass* parent;
+        // Its own picture, else its marker while editing.
+        const wchar_t* picture;
+    };
+    const Row rows[] = {
+        {&EditorCavePlant::classRecord, 0xf1d85725u, L"_f1d85725", &SceneryObject::classRecord, nullptr},
+        {&EditorCrystal::classRecord, 0xfafc8d09u, L"_fafc8d09", &A99Object::classRecord, L"crystal:0"},
+        {&EditorTentacle::classRecord, 0x08973297u, L"_08973297", &A99Object::classRecord, nullptr},
+        {&EditorAnimatorVasePolyp::classRecord, 0xff07e8a5u, L"_ff07e8a5", &A99Object::classRecord,
+         L"editor_icons:22"},
+        {&VasePolypConvulsion::classRecord, 0xc8a5abfeu, L"_c8a5abfe", &OqaBase::classRecord, nullptr},
+        {&EditorThunder::classRecord, 0xfffb9c21u, L"_fffb9c21", &EditorEnemy::classRecord, L"editor_icons:0"},
+        {&EditorIceRock::classRecord, 0xa4608087u, L"_a4608087", &EditorEnemy::classRecord, L"iceRocks:0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::wstring(row.name));
+        EXPECT_EQ(row.record->classID, row.id);
+        expectClassRecords({{row.record, row.name, row.parent}});
+        std::unique_ptr<OqaBase> made(static_cast<OqaBase*>(row.record->createObject()));
+        ASSERT_NE(made, nullptr);
+        auto* object = dynamic_cast<EditorObject*>(made.get());
+        if (!row.picture) continue;
+        ASSERT_NE(object, nullptr);
+        const Skin* shown = object->pSkin ? object->pSkin : object->editorSkin;
+        EXPECT_EQ(OQA->pResourceManager->getName(shown), row.picture);
+    }
+    // The convulsion's set-up, sent with the animator's editor UID.
+    expectServerCallRecords({{&VasePolypConvulsionConstructRPC::classRecord, 0x16eeab66u,
+                              &VasePolypConvulsion::classRecord, 1}});
 }
