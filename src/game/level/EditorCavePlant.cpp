@@ -15,6 +15,7 @@
 #include "engine/core/property/PropertyReferenceBase.h"
 #include "engine/core/property/PropertyUColor.h"
 #include "engine/gfx/Quad.h"
+#include "engine/gfx/SkinGrid.h"
 #include "engine/gfx/Texture.h"
 #include "game/enemies/CavePlant.h"
 #include "game/enemies/CavePlantRPCs.h"
@@ -39,6 +40,14 @@ constexpr float kCavePlantLeafTurnHalf = 0.392699f;
 // A level's scaling near 0 would otherwise grow leaves without end.
 constexpr int32_t kCavePlantMaxLeaves = 512;
 
+// The stem is laid on one texture: a frame that a small device split over
+// tiles serves when it still lies on one of them.
+Quad* cavePlantSingleQuad(Skin* frame) {
+    if (auto* quad = dynamic_cast<Quad*>(frame)) return quad;
+    auto* grid = dynamic_cast<SkinGrid*>(frame);
+    return grid && grid->cellCount == 1 ? grid->cells[0] : nullptr;
+}
+
 float cavePlantSegmentLength() { return isHighDetail() ? 24.0f : 32.0f; }
 int32_t cavePlantRows() { return isHighDetail() ? 3 : 2; }
 float cavePlantFraction(int32_t draw) { return static_cast<float>(draw) / 65536.0f; }
@@ -48,7 +57,7 @@ EditorCavePlant::EditorCavePlant() : randomSeed(static_cast<int32_t>(programRand
     // Levels are read by tools without the game's pictures too: quietly none.
     if (OQA && OQA->pResourceManager)
         texture = dynamic_cast<Texture*>(OQA->pResourceManager->find(L"cavePlant", false));
-    pRefQuad = dynamic_cast<Quad*>(frame(FRAME_STEM));
+    pRefQuad = cavePlantSingleQuad(frame(FRAME_STEM));
     bOwnsSkin = true;
 }
 
@@ -124,8 +133,9 @@ void EditorCavePlant::rebuild() {
         const float length = path ? path->totalLength : w;
         mesh->init(std::max(2, static_cast<int32_t>(length / cavePlantSegmentLength())), cavePlantRows());
         if (pRefQuad) mesh->setFromQuad(pRefQuad, false, false, false);
-        // The picture repeats every width x scaling units from the root.
-        if (pRefQuad && w > 0.0f && s != 0.0f) mesh->setTextureTiling(false, 0.0f, 0.0f, length / s, -1.0f);
+        // The picture repeats every width x scaling units from the root; a
+        // frame of an atlas is stretched once along the stem instead.
+        if (pRefQuad && w > 0.0f && s != 0.0f && mesh->tilesAlongLength(false)) mesh->setTextureTiling(false, 0.0f, 0.0f, length / s, -1.0f);
         mesh->setAllColumnScales(s);
         mesh->applySineProfile(0.75f, 1.0f, 0.5f);
         if (bLaid)

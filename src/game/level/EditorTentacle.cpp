@@ -185,7 +185,7 @@ void EditorTentacle::buildTentacleSkin(MeshSkin* skin, const Quad* quad, bool bF
     if (quad) skin->setFromQuad(quad, bFlipH, bFlipV, bRotate90);
     // The picture repeats every size x scaling units, anchored at the tip.
     const float size = quad ? (bRotate90 ? quad->size.height : quad->size.width) : 0.0f;
-    if (size > 0.0f && scaling != 0.0f)
+    if (quad && size > 0.0f && scaling != 0.0f)
         skin->setTextureTiling(bRotate90, -(length / size / scaling), 0.0f, length / scaling, -1.0f);
     // The last 256 units taper to nothing.
     const float k = TAPER_LENGTH / segment;

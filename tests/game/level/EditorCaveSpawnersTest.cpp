@@ -69,8 +69,6 @@ int caveSpawnersDrawn(Renderable* object) {
 
 TEST(EditorTentacleSkin, ColumnsTaperAndTheTextureAnchoredAtTheTip) {
     EditWorld world(false);
-    Quad quad;
-    quad.setSize(64.0f, 32.0f);
     struct Column {
         int32_t index;
         float scale;
@@ -80,26 +78,29 @@ TEST(EditorTentacleSkin, ColumnsTaperAndTheTextureAnchoredAtTheTip) {
         int32_t detail;
         float length, scaling;
         int32_t wantColumns, wantRows;
-        // The texture coordinate along the strip at the root; 0 at the tip.
-        float wantRootU;
+        // The texture coordinate along the strip at the root and at the tip.
+        float wantRootU, wantTipU;
         std::vector<Column> columns;
     };
     // Scales: (1 - t^2) x scaling, then (1 + 0.5 sin(pi f)) (0.75 + 0.25 f).
     const Case cases[] = {
-        {"high detail, 512 units", 1, 512.0f, 2.0f, 21, 3, -4.0f,
+        {"high detail, 512 units", 1, 512.0f, 2.0f, 21, 3, -4.0f, 0.0f,
          {{0, 1.5f}, {9, 2.576881f}, {10, 2.614746f}, {19, 0.380561f}, {20, 0.0f}}},
-        {"low detail, 512 units", 0, 512.0f, 1.0f, 16, 2, -8.0f, {{0, 0.75f}, {7, 1.297626f}, {8, 1.301915f}, {15, 0.0f}}},
-        {"shorter than two segments", 1, 30.0f, 1.0f, 2, 3, -0.46875f, {{0, 0.134033f}, {1, 0.0f}}},
+        {"low detail, 512 units", 0, 512.0f, 1.0f, 16, 2, -8.0f, 0.0f,
+         {{0, 0.75f}, {7, 1.297626f}, {8, 1.301915f}, {15, 0.0f}}},
+        {"shorter than two segments", 1, 30.0f, 1.0f, 2, 3, -0.46875f, 0.0f, {{0, 0.134033f}, {1, 0.0f}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         world.rig.global->config.detailLevel = c.detail;
+        Quad quad;
+        quad.setSize(64.0f, 32.0f);
         MeshSkin skin;
         EditorTentacle::buildTentacleSkin(&skin, &quad, false, false, false, c.length, c.scaling);
         EXPECT_EQ(skin._knotsX, c.wantColumns);
         EXPECT_EQ(skin._knotsY, c.wantRows);
         EXPECT_NEAR(skin.knotAt(0, 0).u, c.wantRootU, 1e-5f);
-        EXPECT_NEAR(skin.knotAt(0, c.wantColumns - 1).u, 0.0f, 1e-5f);
+        EXPECT_NEAR(skin.knotAt(0, c.wantColumns - 1).u, c.wantTipU, 1e-5f);
         for (const Column& column : c.columns) {
             float a = -1.0f, b = -1.0f;
             skin.getColumnScale(column.index, &a, &b);
