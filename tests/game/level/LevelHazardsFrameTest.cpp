@@ -42,6 +42,7 @@
 #include "support/SessionInput.h"
 #include "support/ShipRig.h"
 #include "support/TestLevel.h"
+#include "support/TriggerFirer.h"
 
 namespace {
 
@@ -177,4 +178,99 @@ TEST(LevelHazardsFrame, PlantTentacleAndArrowsWhileEditingThePlantInTheGame) {
     EditorLevel::theLevel = editing->level;
     editing->editor()->editObject(nullptr);
     editing.reset();
+}
+
+TEST(LevelHazardsFrame, PlantTentaclePolypStrikeAndRocksInAGame) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(HAZARD_FRAME_ARCHIVE));
+    ScopedFontLanguage western(L"1252");
+    HudFrameRig f;
+    GameRig& rig = f.rig;
+    GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
+    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
+    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
+    rig.step(2);
+    enum : int32_t { PLANT = 70, TENTACLE = 71, POLYP = 72, THUNDER = 73, ROCK = 74, SCENERY = 75 };
+    // Each peer holds the same level in memory: the test level's terrain
+    // below, a plant and a polyp on it, a tentacle from the left, a thunder
+    // path across the top and the rocks' path along the right.
+    auto makeLevel = [] {
+        EditorLevel* level = makeTestLevel();
+        OqaBase* front = level->layers[EditorLevel::LAYER_FRONT].get();
+        auto* plant = hazardFrameObject<EditorCavePlant>(front, Vector(-250.0f, -200.0f, 0.0f));
+        plant->editorObjectUID = PLANT;
+        plant->pBezier.set(hazardFramePath(level, Vector(-250.0f, -200.0f, 0.0f),
+                                           {{Vector(0.0f, 0.0f, 0.0f), Vector(0.0f, 80.0f, 0.0f)},
+                                            {Vector(20.0f, 220.0f, 0.0f), Vector(30.0f, 60.0f, 0.0f)}}));
+        auto* tentacle = hazardFrameObject<EditorTentacle>(level->miscList.get(), Vector(-420.0f, 120.0f, 0.0f));
+        tentacle->editorObjectUID = TENTACLE;
+        tentacle->pBezier.set(hazardFramePath(level, Vector(-420.0f, 120.0f, 0.0f),
+                                              {{Vector(0.0f, 0.0f, 0.0f), Vector(80.0f, 0.0f, 0.0f)},
+                                               {Vector(300.0f, 40.0f, 0.0f), Vector(80.0f, 0.0f, 0.0f)}}));
+        tentacle->movementSpeed = 2000.0f;
+        tentacle->movementAcceleration = 4000.0f;
+        auto* scenery = hazardFrameObject<SceneryBendingQuad>(front, Vector(60.0f, -160.0f, 0.0f));
+        scenery->editorObjectUID = SCENERY;
+        scenery->rotation = Vector(0.0f, 0.0f, HALF_PI);
+        auto* polyp = hazardFrameObject<EditorAnimatorVasePolyp>(level->miscList.get(), Vector(60.0f, -160.0f, 0.0f));
+        polyp->editorObjectUID = POLYP;
+        polyp->pScenery.set(scenery);
+        polyp->numConvulsions = 3;
+        polyp->convulsionIntensity = 1.0f;
+        polyp->separationDelay = 0.3;
+        auto* thunder = hazardFrameObject<EditorThunder>(level->miscList.get(), Vector());
+        thunder->editorObjectUID = THUNDER;
+        thunder->pBezier.set(hazardFramePath(level, Vector(-300.0f, 200.0f, 0.0f),
+                                             {{Vector(0.0f, 0.0f, 0.0f), Vector(100.0f, -60.0f, 0.0f)},
+                                              {Vector(600.0f, -40.0f, 0.0f), Vector(100.0f, 60.0f, 0.0f)}}));
+        auto* rock = hazardFrameObject<EditorIceRock>(level->miscList.get(), Vector());
+        rock->editorObjectUID = ROCK;
+        rock->pSpawnBezier.set(hazardFramePath(level, Vector(250.0f, -100.0f, 0.0f),
+                                               {{Vector(0.0f, 0.0f, 0.0f), Vector(0.0f, 60.0f, 0.0f)},
+                                                {Vector(0.0f, 250.0f, 0.0f), Vector(0.0f, 60.0f, 0.0f)}}));
+        int32_t uid = 80;
+        for (BasicLink* link = level->bezierList->firstChild; link; link = link->next)
+            static_cast<EditorBezierPath*>(link)->editorObjectUID = uid++;
+        for (OqaBase* object : {static_cast<OqaBase*>(plant), static_cast<OqaBase*>(tentacle),
+                                static_cast<OqaBase*>(scenery)}) {
+            object->netPostReplicate();
+            object->netPostReplicateLate();
+        }
+        return level;
+    };
+    for (GameController* gc : controllers) gc->sceneryLevel = makeLevel();
+    for (GameController* gc : controllers) gc->cameraRail.distance = 1.0f;
+    // Spawned on every peer, as a trigger does; three rocks at indices 0 to 2.
+    int32_t strikeUID = -1;
+    const std::pair<int32_t, int32_t> spawns[] = {{PLANT, 0}, {TENTACLE, 0}, {POLYP, 0}, {THUNDER, 0},
+                                                  {ROCK, 0},  {ROCK, 1},     {ROCK, 2}};
+    for (const auto& [uid, index] : spawns) {
+        TriggerFirer* firer = nullptr;
+        rig.onServer([&] { firer = TriggerFirer::spawn(controllers[0], uid, index); });
+        if (uid == THUNDER && firer && firer->spawned.get()) strikeUID = firer->spawned->objectUID;
+    }
+    ASSERT_GE(strikeUID, 0);
+    // Until the client's thunder strikes (the server's goes as it strikes).
+    // It strikes and goes in one frame: seen warning, then gone.
+    bool bWarned = false, bStruck = false;
+    for (int i = 0; i < 120 && !bStruck; ++i) {
+        rig.step(1);
+        const Thunder* twin = GameRig::twin<Thunder>(rig.client, strikeUID);
+        bWarned = bWarned || (twin && twin->state == Thunder::STATE_WARNING);
+        bStruck = bWarned && !twin;
+    }
+    ASSERT_TRUE(bStruck);
+    auto* bending = static_cast<SceneryBendingQuad*>(controllers[1]->sceneryLevel->findEditorObjectByUID(SCENERY));
+    EXPECT_GT(bending->impulses.getChildCount(), 0);
+
+    f.draw();
+    EXPECT_TRUE(f.save(testOutputPath("level-hazards-game.png")));
+    auto bright = [](int r, int g, int b) { return r + g + b > 450; };
+    // The lightning across the top, from the path's start to its end.
+    EXPECT_GT(f.countPixels(FrameBox{-200, 120, 200, 170}, bright), 200);
+    // The plant's fruit at its stem's head.
+    EXPECT_GT(f.countPixels(FrameBox{-250, 0, -210, 40}, bright), 300);
+    // The three rocks, thrown up and to the right from their path.
+    EXPECT_GT(f.countPixels(FrameBox{200, 0, 400, 240}, [](int r, int g, int b) { return b > 180 && g > 180 && r < 230; }),
+              2000);
 }
