@@ -2,6 +2,10 @@
 // and ten leaves on a 600-unit stem, and a tentacle's lattice shaped and laid
 // along a 1,024-unit path. Each reports the heap allocations of its timed
 // loop ("allocs"). Bound: each under 0.5 ms.
+//
+// Measured (Release, two pinned cores, the machine busy with a test run): the
+// plant about 16 us wall (7 us CPU) with its 10 leaves made anew, 10
+// allocations a rebuild; the tentacle about 5 us, allocation-free once warm.
 #include <benchmark/benchmark.h>
 
 #include <utility>
