@@ -1,5 +1,6 @@
 #include "game/level/EditorCrystal.h"
 
+#include "engine/core/KeyCodes.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/property/PropertyContainer.h"
@@ -10,6 +11,7 @@
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/PlayField.h"
 #include "game/level/ActivationHelper.h"
+#include "game/level/LevelEditKeys.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorCrystal, 0xfafc8d09u, OQA_PARENT(A99Object), OQA_LINK_FACTORY(EditorCrystal))
 
@@ -23,8 +25,18 @@ EditorCrystal::EditorCrystal() {
 EditorCrystal::~EditorCrystal() = default;
 
 void EditorCrystal::render() {
+    if (!isEditing()) return;
     A99Object::render();
     if (const ActivationHelper* mark = disappearRail.get()) mark->draw(this);
+}
+
+bool EditorCrystal::handleEvent(Event* event) {
+    float distance = 0.0f;
+    if (LevelEditKeys::plainKeyDown(event, DIK_A) && LevelEditKeys::pointerRailDistance(this, &distance)) {
+        LevelEditKeys::railMark(this, &disappearRail)->activationLength = distance;
+        return true;
+    }
+    return A99Object::handleEvent(event);
 }
 
 void EditorCrystal::addPropertiesTo(PropertyContainer* container) {

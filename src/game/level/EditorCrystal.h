@@ -18,9 +18,11 @@ public:
     EditorCrystal();
     ~EditorCrystal() override;
 
-    // While editing, after EditorObject's drawing: the disappear mark's line
-    // to the rail.
+    // Only while editing (the in-game crystal draws itself): EditorObject's
+    // drawing, then the disappear mark's line to the rail.
     void render() override;
+    // While editing, A puts the disappear mark at the pointer's rail distance.
+    bool handleEvent(Event* event) override;
     // After EditorObject's: "disappearRail".
     void addPropertiesTo(PropertyContainer* container) override;
     // A new Crystal made in the creation order, recorded under the spawn

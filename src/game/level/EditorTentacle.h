@@ -35,12 +35,25 @@ public:
     bool bTexFlipVertical = false;
     bool bTexRotate90 = false;
 
+    // Owns its lattice skin.
     EditorTentacle();
     ~EditorTentacle() override;
 
-    // While editing, after EditorObject's drawing: the appear and disappear
-    // marks' lines to the rail.
+    // Only while editing (the in-game tentacle draws itself): the lattice in
+    // translucent black, while inspected the minimumExtension label on the
+    // path, then the appear and disappear marks' lines to the rail.
     void render() override;
+    // While editing: A and B put the appear and disappear marks at the
+    // pointer's rail distance, Ctrl+L takes the path under the pointer.
+    bool handleEvent(Event* event) override;
+    // A fresh lattice skin.
+    void netPostReplicate() override;
+    // minimumExtension clamped to the path's length, then the lattice.
+    void netPostReplicateLate() override;
+    // The lattice again; minimumExtension stays as edited.
+    void onEdited() override;
+    // The picker sets pRefQuad.
+    OqaBase** getEditableResource(RuntimeClass** resourceClass) override;
     // After EditorObject's: "pRefQuad", "pBezier", "appearRail",
     // "disappearRail", "movementSpeed", "movementAcceleration",
     // "recoverSpeedFraction", "painPause", "overallScaling",
@@ -63,4 +76,10 @@ public:
     // a thicker middle.
     static void buildTentacleSkin(MeshSkin* skin, const Quad* quad, bool bFlipH, bool bFlipV, bool bRotate90,
                                   float length, float scaling);
+    // The own lattice over the path (a rectangle of the picture's width
+    // without one).
+    void rebuildSkin();
+
+private:
+    void clampMinimumExtension();
 };

@@ -145,6 +145,13 @@ void MeshSkin::setSize(float width, float height) {
     }
 }
 
+bool MeshSkin::tilesAlongLength(bool rotated) const {
+    // Along the length run u, or v for a rotated picture.
+    const float from = rotated ? vFrom : uFrom;
+    const float to = rotated ? vTo : uTo;
+    return std::min(from, to) <= 0.0f && std::max(from, to) >= 1.0f;
+}
+
 void MeshSkin::setTextureTiling(bool rotated, float offsetU, float offsetV, float lengthX, float lengthY) {
     // Spans and offsets per texture axis.
     const float spanU = rotated ? lengthY / meshHeight : lengthX / meshWidth;

@@ -66,6 +66,10 @@ public:
     void setFromQuad(const Quad* quad, bool flipU, bool flipV, bool rotate);
     void setSize(float width, float height);
     void setTextureTiling(bool rotated, float offsetU, float offsetV, float lengthX, float lengthY);
+    // The picture set by setFromQuad covers its whole texture along the
+    // length (x; y when rotated), so tiling repeats it. A frame of an atlas
+    // would repeat its neighbours instead.
+    bool tilesAlongLength(bool rotated) const;
 
     // Column shaping, used by the next layout. Column indices are not checked.
     void setAllColumnScales(float s);

@@ -23,9 +23,10 @@ struct CaveLevelSpec {
     float painRetraction = 50.0f;
     double painPause = 1.0;
     bool bSubmarineMirrored = false;
-    // Level places of the crystal, plant and tentacle.
+    // Level places of the crystal, plant (the stem's root: its head, where
+    // the fruit grows, is PLANT_STEM above) and tentacle.
     Vector crystalAt{-300.0f, -150.0f, 0.0f};
-    Vector plantAt{0.0f, -200.0f, 0.0f};
+    Vector plantAt{0.0f, -400.0f, 0.0f};
     Vector tentacleAt{-350.0f, 100.0f, 0.0f};
     Vector submarineAt{250.0f, 50.0f, 0.0f};
     // The tentacle's and the plant stem's pictures.

@@ -1,0 +1,10 @@
+#pragma once
+// The remote call of VasePolypConvulsion: its set-up, run on the server and
+// every client.
+#include <cstdint>
+
+#include "engine/core/rpc/RPCRecord.h"
+#include "game/level/VasePolypConvulsion.h"
+
+OQA_RPC(VasePolypConvulsionConstructRPC, VasePolypConvulsion, local_construct, 0x16eeab66, RPC::RUNS_EVERYWHERE,
+        int32_t);

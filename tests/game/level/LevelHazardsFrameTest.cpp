@@ -1,0 +1,276 @@
+// Headless frames of the hazards from the generated data set. While a level
+// is edited: a plant with its leaves and fruit preview, the inspected
+// tentacle in translucent black with its label and rail marks, and the
+// arrows of a thunder and an ice rock to their paths; the same level as the
+// game draws it, where only the plant shows. In a game: a plant and a
+// tentacle, a vase polyp mid-convulsion, a lightning strike and ice rocks
+// over the terrain. Read back, saved as PNGs for review, checked where each
+// piece stands.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/MathConstants.h"
+#include "game/controller/GameController.h"
+#include "game/controller/GameControllerRPCs.h"
+#include "game/editor/ContextEditor.h"
+#include "game/enemies/IceRock.h"
+#include "game/enemies/Thunder.h"
+#include "game/level/ActivationHelper.h"
+#include "game/level/ContextParallaxLayer.h"
+#include "game/level/EditorAnimatorVasePolyp.h"
+#include "game/level/EditorBezierPath.h"
+#include "game/level/EditorCavePlant.h"
+#include "game/level/EditorIceRock.h"
+#include "game/level/EditorLevel.h"
+#include "game/level/EditorTentacle.h"
+#include "game/level/EditorThunder.h"
+#include "game/scenery/SceneryBendingQuad.h"
+#include "platform/WideText.h"
+#include "support/DataSetResources.h"
+#include "support/EditorFrameServices.h"
+#include "support/EditorPathKnots.h"
+#include "support/GlyphFont.h"
+#include "support/GraphicsScene.h"
+#include "support/HudFrameRig.h"
+#include "support/PngFile.h"
+#include "support/SessionInput.h"
+#include "support/ShipRig.h"
+#include "support/TestLevel.h"
+#include "support/TriggerFirer.h"
+
+namespace {
+
+const std::string HAZARD_FRAME_ARCHIVE = std::string(OQA_APP_DIR) + "/QV5demo.dat";
+
+// Grey, so that the translucent black tentacle shows.
+constexpr uint32_t kHazardFrameGrey = 0xFF505050u;
+
+bool isHazardFrameGreen(uint32_t c) { return greenOf(c) > 150 && blueOf(c) < 60; }
+bool isHazardFrameLit(uint32_t c) { return redOf(c) + greenOf(c) + blueOf(c) > 3 * 0x50 + 60; }
+bool isHazardFrameDark(uint32_t c) { return redOf(c) + greenOf(c) + blueOf(c) < 3 * 0x50 - 60; }
+// The fruit preview's colour: red.
+bool isHazardFrameRed(uint32_t c) { return redOf(c) > 120 && greenOf(c) < 80 && blueOf(c) < 80; }
+
+int countHazardFramePixels(const GraphicsScene::Snapshot& shot, int left, int bottom, int right, int top,
+                           bool (*kind)(uint32_t)) {
+    int n = 0;
+    for (int y = bottom; y < top; ++y)
+        for (int x = left; x < right; ++x) n += kind(shot.pixelAt(x, y)) ? 1 : 0;
+    return n;
+}
+
+// A path through the knots (local), placed at `at` in the level's path list.
+EditorBezierPath* hazardFramePath(EditorLevel* level, const Vector& at,
+                                  const std::vector<std::pair<Vector, Vector>>& knots) {
+    auto* path = new EditorBezierPath();
+    path->position = at;
+    shapeEditorPath(path, knots);
+    path->updateVisuals();
+    level->bezierList->appendChild(path);
+    return path;
+}
+
+template <class T>
+T* hazardFrameObject(OqaBase* list, const Vector& at) {
+    auto* object = new T();
+    object->position = at;
+    object->updateVisuals();
+    list->appendChild(object);
+    return object;
+}
+
+}  // namespace
+
+TEST(LevelHazardsFrame, PlantTentacleAndArrowsWhileEditingThePlantInTheGame) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(HAZARD_FRAME_ARCHIVE)) << HAZARD_FRAME_ARCHIVE;
+    GraphicsScene scene(GraphicsScene::Setup{.bReleaseMode = true});
+    scene.files.useWad(utf8ToWide(HAZARD_FRAME_ARCHIVE));
+    scene.files.bBypassWad = false;
+    EditorFrameServices services;
+    SessionInput session(*OQA);
+    TestGlobal global;
+    global.config.detailLevel = 1;
+    global.rootContainer = new OqaBase();
+    loadDataSetResources();
+    ASSERT_NE(GLOBAL->fontSmall, nullptr);
+
+    auto editing = std::make_unique<EditingScope>();
+    EditorLevel* level = editing->level;
+    OqaBase* front = level->layers[EditorLevel::LAYER_FRONT].get();
+    // Left: a plant growing up from the floor, its fruit red.
+    auto* plant = hazardFrameObject<EditorCavePlant>(front, Vector(-300.0f, -220.0f, 0.0f));
+    plant->pBezier.set(hazardFramePath(level, Vector(-300.0f, -220.0f, 0.0f),
+                                       {{Vector(0.0f, 0.0f, 0.0f), Vector(0.0f, 120.0f, 0.0f)},
+                                        {Vector(40.0f, 300.0f, 0.0f), Vector(60.0f, 80.0f, 0.0f)}}));
+    plant->fruitColor = 0xFF2020F0u;
+    plant->randomSeed = 77;
+    // Top: the tentacle reaching right, inspected, with two rail marks.
+    auto* tentacle = hazardFrameObject<EditorTentacle>(level->miscList.get(), Vector(-120.0f, 150.0f, 0.0f));
+    tentacle->pBezier.set(hazardFramePath(level, Vector(-120.0f, 150.0f, 0.0f),
+                                          {{Vector(0.0f, 0.0f, 0.0f), Vector(100.0f, 40.0f, 0.0f)},
+                                           {Vector(380.0f, -20.0f, 0.0f), Vector(100.0f, -40.0f, 0.0f)}}));
+    tentacle->minimumExtension = 150.0f;
+    for (ObjectRef<ActivationHelper>* rail : {&tentacle->appearRail, &tentacle->disappearRail}) {
+        auto* mark = new ActivationHelper();
+        mark->activationLength = rail == &tentacle->appearRail ? 200.0f : 500.0f;
+        level->miscList->appendChild(mark);
+        rail->set(mark);
+    }
+    // Bottom right: a thunder and an ice rock, each with its path.
+    auto* thunder = hazardFrameObject<EditorThunder>(level->miscList.get(), Vector(40.0f, -170.0f, 0.0f));
+    thunder->pBezier.set(hazardFramePath(level, Vector(200.0f, -60.0f, 0.0f),
+                                         {{Vector(0.0f, 0.0f, 0.0f), Vector(40.0f, 0.0f, 0.0f)},
+                                          {Vector(150.0f, 0.0f, 0.0f), Vector(40.0f, 0.0f, 0.0f)}}));
+    auto* rock = hazardFrameObject<EditorIceRock>(level->miscList.get(), Vector(200.0f, -200.0f, 0.0f));
+    rock->pSpawnBezier.set(hazardFramePath(level, Vector(340.0f, -150.0f, 0.0f),
+                                           {{Vector(0.0f, 0.0f, 0.0f), Vector(0.0f, 20.0f, 0.0f)},
+                                            {Vector(0.0f, 80.0f, 0.0f), Vector(0.0f, 20.0f, 0.0f)}}));
+    for (EditorObject* object : {static_cast<EditorObject*>(plant), static_cast<EditorObject*>(tentacle)}) {
+        object->netPostReplicate();
+        object->netPostReplicateLate();
+    }
+    editing->editor()->editObject(tentacle);
+
+    auto draw = [&] {
+        scene.beginFrame(kHazardFrameGrey);
+        level->setCameraPosition(0.0f, 0.0f, -400.0f);
+        level->pCamera->tick(0.0, 0.0);
+        for (auto& layer : level->layers) layer->pCamera->tick(0.0, 0.0);
+        level->render();
+        glFinish();
+    };
+    auto save = [](const char* name) {
+        std::vector<uint32_t> pixels(800 * 480);
+        glReadPixels(0, 0, 800, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        const std::string png = testOutputPath(name);
+        EXPECT_TRUE(writePng(png, 800, 480, pixels)) << png;
+    };
+    draw();
+    save("level-hazards-editing.png");
+    const GraphicsScene::Snapshot shot = scene.snapshot();
+    // The thunder's arrow half-way to its path, the rock's to its own.
+    EXPECT_GT(countHazardFramePixels(shot, 100, -125, 140, -105, isHazardFrameGreen), 5);
+    EXPECT_GT(countHazardFramePixels(shot, 255, -185, 285, -165, isHazardFrameGreen), 5);
+    // The fruit preview's rim round the head.
+    EXPECT_GT(countHazardFramePixels(shot, -214, 80, -207, 100, isHazardFrameRed), 20);
+    // The stem and the leaves along it.
+    EXPECT_GT(countHazardFramePixels(shot, -320, -200, -270, -20, isHazardFrameLit), 400);
+    // The translucent tentacle over the black: dark, but its label lit.
+    const int tentacleLit = countHazardFramePixels(shot, 0, 140, 240, 190, isHazardFrameLit);
+
+    // In the game: the plant stays; the tentacle, arrows and preview go.
+    EditorLevel::theLevel = nullptr;
+    draw();
+    save("level-hazards-in-the-game.png");
+    const GraphicsScene::Snapshot game = scene.snapshot();
+    EXPECT_EQ(countHazardFramePixels(game, 100, -125, 140, -105, isHazardFrameGreen), 0);
+    EXPECT_EQ(countHazardFramePixels(game, 255, -185, 285, -165, isHazardFrameGreen), 0);
+    EXPECT_EQ(countHazardFramePixels(game, -214, 80, -207, 100, isHazardFrameRed), 0);
+    EXPECT_GT(countHazardFramePixels(game, -320, -200, -270, -20, isHazardFrameLit), 400);
+    EXPECT_LT(countHazardFramePixels(game, 0, 140, 240, 190, isHazardFrameLit), tentacleLit);
+    EditorLevel::theLevel = editing->level;
+    editing->editor()->editObject(nullptr);
+    editing.reset();
+}
+
+TEST(LevelHazardsFrame, PlantTentaclePolypStrikeAndRocksInAGame) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(HAZARD_FRAME_ARCHIVE));
+    ScopedFontLanguage western(L"1252");
+    HudFrameRig f;
+    GameRig& rig = f.rig;
+    GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
+    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
+    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
+    rig.step(2);
+    enum : int32_t { PLANT = 70, TENTACLE = 71, POLYP = 72, THUNDER = 73, ROCK = 74, SCENERY = 75 };
+    // Each peer holds the same level in memory: the test level's terrain
+    // below, a plant and a polyp on it, a tentacle from the left, a thunder
+    // path across the top and the rocks' path along the right.
+    auto makeLevel = [] {
+        EditorLevel* level = makeTestLevel();
+        OqaBase* front = level->layers[EditorLevel::LAYER_FRONT].get();
+        auto* plant = hazardFrameObject<EditorCavePlant>(front, Vector(-250.0f, -200.0f, 0.0f));
+        plant->editorObjectUID = PLANT;
+        plant->pBezier.set(hazardFramePath(level, Vector(-250.0f, -200.0f, 0.0f),
+                                           {{Vector(0.0f, 0.0f, 0.0f), Vector(0.0f, 80.0f, 0.0f)},
+                                            {Vector(20.0f, 220.0f, 0.0f), Vector(30.0f, 60.0f, 0.0f)}}));
+        auto* tentacle = hazardFrameObject<EditorTentacle>(level->miscList.get(), Vector(-420.0f, 120.0f, 0.0f));
+        tentacle->editorObjectUID = TENTACLE;
+        tentacle->pBezier.set(hazardFramePath(level, Vector(-420.0f, 120.0f, 0.0f),
+                                              {{Vector(0.0f, 0.0f, 0.0f), Vector(80.0f, 0.0f, 0.0f)},
+                                               {Vector(300.0f, 40.0f, 0.0f), Vector(80.0f, 0.0f, 0.0f)}}));
+        tentacle->movementSpeed = 2000.0f;
+        tentacle->movementAcceleration = 4000.0f;
+        auto* scenery = hazardFrameObject<SceneryBendingQuad>(front, Vector(60.0f, -160.0f, 0.0f));
+        scenery->editorObjectUID = SCENERY;
+        scenery->rotation = Vector(0.0f, 0.0f, HALF_PI);
+        auto* polyp = hazardFrameObject<EditorAnimatorVasePolyp>(level->miscList.get(), Vector(60.0f, -160.0f, 0.0f));
+        polyp->editorObjectUID = POLYP;
+        polyp->pScenery.set(scenery);
+        polyp->numConvulsions = 3;
+        polyp->convulsionIntensity = 1.0f;
+        polyp->separationDelay = 0.3;
+        auto* thunder = hazardFrameObject<EditorThunder>(level->miscList.get(), Vector());
+        thunder->editorObjectUID = THUNDER;
+        thunder->pBezier.set(hazardFramePath(level, Vector(-300.0f, 200.0f, 0.0f),
+                                             {{Vector(0.0f, 0.0f, 0.0f), Vector(100.0f, -60.0f, 0.0f)},
+                                              {Vector(600.0f, -40.0f, 0.0f), Vector(100.0f, 60.0f, 0.0f)}}));
+        auto* rock = hazardFrameObject<EditorIceRock>(level->miscList.get(), Vector());
+        rock->editorObjectUID = ROCK;
+        rock->pSpawnBezier.set(hazardFramePath(level, Vector(250.0f, -100.0f, 0.0f),
+                                               {{Vector(0.0f, 0.0f, 0.0f), Vector(0.0f, 60.0f, 0.0f)},
+                                                {Vector(0.0f, 250.0f, 0.0f), Vector(0.0f, 60.0f, 0.0f)}}));
+        int32_t uid = 80;
+        for (BasicLink* link = level->bezierList->firstChild; link; link = link->next)
+            static_cast<EditorBezierPath*>(link)->editorObjectUID = uid++;
+        for (OqaBase* object : {static_cast<OqaBase*>(plant), static_cast<OqaBase*>(tentacle),
+                                static_cast<OqaBase*>(scenery)}) {
+            object->netPostReplicate();
+            object->netPostReplicateLate();
+        }
+        return level;
+    };
+    for (GameController* gc : controllers) gc->sceneryLevel = makeLevel();
+    for (GameController* gc : controllers) gc->cameraRail.distance = 1.0f;
+    // Spawned on every peer, as a trigger does; three rocks at indices 0 to 2.
+    int32_t strikeUID = -1;
+    const std::pair<int32_t, int32_t> spawns[] = {{PLANT, 0}, {TENTACLE, 0}, {POLYP, 0}, {THUNDER, 0},
+                                                  {ROCK, 0},  {ROCK, 1},     {ROCK, 2}};
+    for (const auto& [uid, index] : spawns) {
+        TriggerFirer* firer = nullptr;
+        rig.onServer([&] { firer = TriggerFirer::spawn(controllers[0], uid, index); });
+        if (uid == THUNDER && firer && firer->spawned.get()) strikeUID = firer->spawned->objectUID;
+    }
+    ASSERT_GE(strikeUID, 0);
+    // Until the client's thunder strikes (the server's goes as it strikes).
+    // It strikes and goes in one frame: seen warning, then gone.
+    bool bWarned = false, bStruck = false;
+    for (int i = 0; i < 120 && !bStruck; ++i) {
+        rig.step(1);
+        const Thunder* twin = GameRig::twin<Thunder>(rig.client, strikeUID);
+        bWarned = bWarned || (twin && twin->state == Thunder::STATE_WARNING);
+        bStruck = bWarned && !twin;
+    }
+    ASSERT_TRUE(bStruck);
+    auto* bending = static_cast<SceneryBendingQuad*>(controllers[1]->sceneryLevel->findEditorObjectByUID(SCENERY));
+    EXPECT_GT(bending->impulses.getChildCount(), 0);
+
+    f.draw();
+    EXPECT_TRUE(f.save(testOutputPath("level-hazards-game.png")));
+    auto bright = [](int r, int g, int b) { return r + g + b > 450; };
+    // The lightning across the top, from the path's start to its end.
+    EXPECT_GT(f.countPixels(FrameBox{-200, 120, 200, 170}, bright), 200);
+    // The plant's fruit at its stem's head.
+    EXPECT_GT(f.countPixels(FrameBox{-250, 0, -210, 40}, bright), 300);
+    // The three rocks, thrown up and to the right from their path.
+    EXPECT_GT(f.countPixels(FrameBox{200, 0, 400, 240}, [](int r, int g, int b) { return b > 180 && g > 180 && r < 230; }),
+              2000);
+}
