@@ -27,10 +27,13 @@ constexpr int RETURN = 13;
     (Oqa::consoleHooks = {
          .lifetime = {[] { return new Console(); }, [](Console* console) { delete console; }},
          .asContext = [](Console* console) -> Context* { return console; },
+         .isOpen = [](const Console& console) { return console.bOpen; },
      },
      true);
 
 }  // namespace
+
+bool (*Console::applicationCommands)(Console& console, const std::wstring& command) = nullptr;
 
 Console::Console() {
     OQA_LOG(L"Starting console...");
@@ -82,6 +85,8 @@ void Console::executeCommand(const std::wstring& command) {
         OQA_FATAL(L"Crash requested.");
     } else if (command.empty()) {
         // Nothing.
+    } else if (applicationCommands && applicationCommands(*this, command)) {
+        // The application's.
     } else {
         printf(L"Unknown command: %s", line);
     }
