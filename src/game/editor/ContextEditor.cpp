@@ -235,7 +235,7 @@ void ContextEditor::tickContents(double time, double delta) {
         level->setCameraPosition(editorCamera.x, editorCamera.y, editorCamera.z);
     }
     // Pan with the pointer.
-    if (input->isMouseButtonDown(kEditorPanButton)) {
+    if (input->isMouseButtonPressed(kEditorPanButton)) {
         const float s = camera->getDepthScale(0.0f);
         editorCamera = camera->eye - input->pointerMotion * s;
         level->setCameraPosition(editorCamera.x, editorCamera.y, editorCamera.z);
@@ -297,7 +297,9 @@ bool ContextEditor::handleBubbledEvent(Event* event) {
         if (OqaBase* object = editedObject.get())
             sendEvent(OQA->pPointerEventManager, EditorObject::EVENT_CHANGED, this, object);
         relayout();
-    } else if (event->type == EVENT_POINTER_HELD) {
+    } else if (event->type == EVENT_POINTER_HELD && !(OQA->pInput && OQA->pInput->isPointerDown(0))) {
+        // A drag moves from where the press was: a press that came with a
+        // jump of the pointer moves nothing.
         inspectorPosition = inspectorPosition + pointerDelta;
         relayout();
     }

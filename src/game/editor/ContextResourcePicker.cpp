@@ -133,7 +133,7 @@ void ContextResourcePicker::tickContents(double time, double delta) {
     camera->target.y = camera->eye.y;
 
     // Pan with the middle button.
-    if (input->isMouseButtonDown(kPickerPanButton)) {
+    if (input->isMouseButtonPressed(kPickerPanButton)) {
         camera->eye = camera->eye - input->pointerMotion * camera->getDepthScale(0.0f);
         camera->target.x = camera->eye.x;
         camera->target.y = camera->eye.y;

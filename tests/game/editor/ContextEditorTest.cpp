@@ -68,6 +68,20 @@ TEST(ContextEditor, WheelMovesTheLevelCamera) {
     EXPECT_FLOAT_EQ(level->pCamera->eye.z, -200.0f);
     EXPECT_FLOAT_EQ(editor->editorCamera.x, -100.0f);
     EXPECT_FLOAT_EQ(editor->editorCamera.z, -200.0f);
+    // Held, the middle button pans: at depth -200 a screen unit is half a world unit.
+    OqaInput* input = rig.gui.input.get();
+    for (int frame = 0; frame < 2; ++frame) {
+        input->previousButtonHeld[2] = input->buttonHeld[2];
+        input->buttonHeld[2] = 1;
+        input->pointerMotion = Vector(10.0f, 4.0f, 0.0f);
+        editor->tickContents(0.0, 0.0);
+    }
+    input->buttonHeld[2] = input->previousButtonHeld[2] = 0;
+    input->pointerMotion = Vector(0.0f, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(level->pCamera->eye.x, -110.0f);
+    EXPECT_FLOAT_EQ(level->pCamera->eye.y, -4.0f);
+    EXPECT_FLOAT_EQ(level->pCamera->eye.z, -200.0f);
+    EXPECT_FLOAT_EQ(editor->editorCamera.x, -110.0f);
 }
 
 TEST(ContextEditor, InspectorOriginAndEditLines) {

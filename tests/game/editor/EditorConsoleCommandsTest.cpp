@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Oqa.h"
+#include "engine/gfx/Camera.h"
 #include "engine/gfx/Console.h"
 #include "game/editor/ContextEditor.h"
 #include "game/editor/EditorConsoleCommands.h"
@@ -200,4 +201,20 @@ TEST(EditorConsoleCommands, UidCounterRaisedAboveTheFilesUids) {
     ASSERT_NE(EditorLevel::theLevel, nullptr);
     EXPECT_EQ(EditorLevel::theLevel->editor->nextEditorObjectUID, 10);
     EXPECT_TRUE(rig.world.rig.user.logContains("Next editor UID 3 raised to 10, above every UID of the level."));
+}
+
+// Opened for editing, the level's camera is where the editor kept it.
+TEST(EditorConsoleCommands, CameraWhereTheEditorKeptIt) {
+    EditCmdRig rig;
+    EditorLevel* level = makeTestLevel();
+    level->editor->nextEditorObjectUID = 10;
+    level->editor->editorCamera = Vector(120.0f, -40.0f, -300.0f);
+    writeLevelFile("levels/water.lev", level);
+    delete level;
+    rig.run(L"editlevel water");
+    ASSERT_NE(EditorLevel::theLevel, nullptr);
+    const Vector eye = EditorLevel::theLevel->pCamera->eye;
+    EXPECT_EQ(eye.x, 120.0f);
+    EXPECT_EQ(eye.y, -40.0f);
+    EXPECT_EQ(eye.z, -300.0f);
 }
