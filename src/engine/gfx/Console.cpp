@@ -114,7 +114,8 @@ void Console::tickContents(double time_, double delta_) {
         const std::wstring command = inputLine;
         executeCommand(command);
         inputLine.clear();
-    } else if (c != 0) {
+    } else if (c != 0 && !input->keyState[DIK_GRAVE]) {
+        // The open key's own character (its text may come a frame late) is not typed.
         inputLine.push_back(static_cast<wchar_t>(c));
     }
 
