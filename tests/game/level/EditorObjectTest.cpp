@@ -126,6 +126,13 @@ TEST(EditorObjectEditing, DragMovesTurnsAndScales) {
     LinkingEditorObject* chained = world.place<LinkingEditorObject>(100, 50);
     object->pNextSelected.set(chained);
 
+    // The press's own frame moves nothing, even when the pointer jumped to it.
+    TouchPoint* press = world.input->addPointer();
+    press->down = press->held = true;
+    EXPECT_TRUE(world.drag(object, {-300, 40, 0}, {10, 10, 0}));
+    EXPECT_EQ(object->position, Vector(0, 0, 0));
+    press->down = false;
+
     // A move truncates the pointer's movement towards zero, for the chain too.
     EXPECT_TRUE(world.drag(object, {10, 10, 0}, {10.9f, 8.3f, 0}));
     EXPECT_EQ(object->position, Vector(0, -1, 0));
