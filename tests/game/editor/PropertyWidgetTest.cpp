@@ -93,7 +93,9 @@ TEST(PropertyWidgets, MakeGuiChoosesByExactClass) {
         SCOPED_TRACE(wideToUtf8(c.property->name));
         std::unique_ptr<Property> property(c.property);
         std::unique_ptr<PropertyWidget> widget(rig.editor()->makeGUI(property.get()));
-        EXPECT_EQ(typeid(*widget), c.widget);
+        const PropertyWidget* made = widget.get();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(typeid(*made), c.widget);
     }
 }
 
