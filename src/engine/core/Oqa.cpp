@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "engine/core/DateTime.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FileManager.h"
@@ -41,6 +43,38 @@ constinit ServiceLifetime<Language> Oqa::languageHooks{};
 
 namespace {
 const wchar_t* const SECTION = L"Oqa";
+
+// The keyboard as the scene would see it, put aside while the console owns it:
+// no key held or going down, nothing typed, no modifier.
+struct HiddenKeyboard {
+    uint8_t keyState[KEYCODE_COUNT] = {};
+    uint8_t previousKeyState[KEYCODE_COUNT] = {};
+    int typedChar = 0;
+    int modifierState = 0;
+    int repeatKey = 0;
+    double repeatTimer = 0.0;
+
+    void hide(OqaInput& input) {
+        std::memcpy(keyState, input.keyState, sizeof keyState);
+        std::memcpy(previousKeyState, input.previousKeyState, sizeof previousKeyState);
+        typedChar = input.typedChar;
+        modifierState = input.modifierState;
+        repeatKey = input.repeatKey;
+        repeatTimer = input.repeatTimer;
+        std::memset(input.keyState, 0, sizeof input.keyState);
+        std::memset(input.previousKeyState, 0, sizeof input.previousKeyState);
+        input.typedChar = 0;
+        input.modifierState = 0;
+    }
+    void restore(OqaInput& input) const {
+        std::memcpy(input.keyState, keyState, sizeof keyState);
+        std::memcpy(input.previousKeyState, previousKeyState, sizeof previousKeyState);
+        input.typedChar = typedChar;
+        input.modifierState = modifierState;
+        input.repeatKey = repeatKey;
+        input.repeatTimer = repeatTimer;
+    }
+};
 }  // namespace
 
 std::wstring Oqa::getStaticConfigPath() { return getApplicationFolder() + OQA_PRODUCT_ID L".cfg.static"; }
@@ -327,8 +361,13 @@ void Oqa::frame(Context* root) {
         markTickStart = pTimeKeeper->getTime();
         if (lastFrameStart == 0) lastFrameStart = markTickStart;
         if (root) {
+            // An open console owns the keyboard: what it types moves nothing in the scene.
+            const bool bConsoleKeys = pConsole && pInput && consoleHooks.isOpen && consoleHooks.isOpen(*pConsole);
+            HiddenKeyboard hidden;
+            if (bConsoleKeys) hidden.hide(*pInput);
             contextHooks.tick(*root);
             if (pPointerEventManager) pPointerEventManager->update(contextHooks.asObject(root));
+            if (bConsoleKeys) hidden.restore(*pInput);
         }
         markRootTicked = pTimeKeeper->getTime();
         if (pConsole) contextHooks.tick(*consoleHooks.asContext(pConsole));

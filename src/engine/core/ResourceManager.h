@@ -28,6 +28,10 @@ public:
     std::wstring getName(const OqaBase* resource) const;
     // Number of names added.
     int getCount() const { return count; }
+    // Every name with its resource, in no particular order.
+    void forEachName(const std::function<void(const std::wstring& name, OqaBase* resource)>& visit) const {
+        for (const auto& entry : byName) visit(entry.first, entry.second);
+    }
 
 private:
     // The pointer value is the hash.

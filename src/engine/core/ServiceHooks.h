@@ -60,6 +60,8 @@ struct ContextHooks {
 struct ConsoleHooks {
     ServiceLifetime<Console> lifetime;
     Context* (*asContext)(Console* console) = nullptr;
+    // Open, it owns the keyboard: the scene ticks without keys.
+    bool (*isOpen)(const Console& console) = nullptr;
 };
 
 struct AudioHooks {

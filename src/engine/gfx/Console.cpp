@@ -27,10 +27,13 @@ constexpr int RETURN = 13;
     (Oqa::consoleHooks = {
          .lifetime = {[] { return new Console(); }, [](Console* console) { delete console; }},
          .asContext = [](Console* console) -> Context* { return console; },
+         .isOpen = [](const Console& console) { return console.bOpen; },
      },
      true);
 
 }  // namespace
+
+bool (*Console::applicationCommands)(Console& console, const std::wstring& command) = nullptr;
 
 Console::Console() {
     OQA_LOG(L"Starting console...");
@@ -82,6 +85,8 @@ void Console::executeCommand(const std::wstring& command) {
         OQA_FATAL(L"Crash requested.");
     } else if (command.empty()) {
         // Nothing.
+    } else if (applicationCommands && applicationCommands(*this, command)) {
+        // The application's.
     } else {
         printf(L"Unknown command: %s", line);
     }
@@ -109,7 +114,8 @@ void Console::tickContents(double time_, double delta_) {
         const std::wstring command = inputLine;
         executeCommand(command);
         inputLine.clear();
-    } else if (c != 0) {
+    } else if (c != 0 && !input->keyState[DIK_GRAVE]) {
+        // The open key's own character (its text may come a frame late) is not typed.
         inputLine.push_back(static_cast<wchar_t>(c));
     }
 

@@ -22,6 +22,10 @@ public:
     // Lines drawn above the input line.
     int visibleLines = 40;
 
+    // Commands of the layers above the engine, tried before a line is
+    // unknown; true when the line was one of theirs.
+    static bool (*applicationCommands)(Console& console, const std::wstring& command);
+
     Console();
     ~Console() override;
 

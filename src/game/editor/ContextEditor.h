@@ -10,6 +10,9 @@
 #include "engine/gfx/Context.h"
 #include "game/editor/ContextResourcePicker.h"
 
+class Property;
+class PropertyWidget;
+
 class ContextEditor : public Context {
     OQA_DECLARE_CLASS();
 
@@ -24,6 +27,11 @@ public:
     OqaBase* widgetRoot = nullptr;
     // The level camera while editing.
     Vector editorCamera;
+    // The editor grids animate their preview lattices; off when the editor is made.
+    bool bPreviewAnimation = false;
+    // Top of the inspector after a reset, and where its first row is laid out.
+    Vector inspectorOrigin;
+    Vector inspectorPosition;
     // Where the focused editor object stood when it gained the focus (its
     // undo key moves it back there).
     Vector rememberedPosition;
@@ -40,8 +48,38 @@ public:
     // "levelName" and the "showClassConstructors" button.
     void addPropertiesTo(PropertyContainer* container) override;
 
-    // Makes the object (or none) the inspected one; the same one again does nothing.
+    // Makes the object (or none) the inspected one: its property tree, less
+    // the construct call and hidden properties, shown as inspector rows at
+    // the origin. The same one again does nothing.
     void editObject(OqaBase* object);
-    // Stops inspecting; the class list is the editor's.
+    // The inspector shows every editor class by its construct call.
     void showClassConstructors();
+    // The row for the property, chosen by its exact class, with the rows of
+    // its live children; null without the application's minimal theme.
+    PropertyWidget* makeGUI(Property* property);
+    // The level camera where the editor keeps it, while editing.
+    void netPostReplicate() override;
+
+    // Active only while its level is the edited one.
+    bool isActive() const;
+    // Zoom at the pointer by the wheel, pan by the middle button, F1 to F4.
+    void tickContents(double time, double delta) override;
+    // The rows, then the line to the inspected object and the level's guides.
+    void renderContents() override;
+    // A cleared edited object empties the inspector.
+    bool handleEvent(Event* event) override;
+    // An edit tells the object and lays out again; a drag moves the inspector.
+    bool handleBubbledEvent(Event* event) override;
+
+    // The first live row of the inspector; null when it is empty.
+    PropertyWidget* inspectorWidget() const;
+    // Lays the inspector out again at its position, 200 wide.
+    void relayout();
+    // The camera step of one wheel notch up (+1) or down (-1) with the
+    // pointer at (px, py); the point under the pointer stays there.
+    static Vector zoomedCamera(const Vector& camera, float px, float py, int notch);
+
+private:
+    // Into the property root and the widget root, the widget laid out at the position.
+    void showTree(Property* tree);
 };

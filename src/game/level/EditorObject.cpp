@@ -496,6 +496,9 @@ bool EditorObject::handleFocusGained(Event*) {
 
 bool EditorObject::handleDrag(Event*) {
     OqaInput* input = editorInput();
+    // A drag moves from where the press was: a press that came with a jump
+    // of the pointer (a move and a click in one frame) moves nothing.
+    if (input && input->isPointerDown(0)) return true;
     const int modifiers = input ? input->modifierState : MOD_NONE;
     Vector prev;
     Vector cur;

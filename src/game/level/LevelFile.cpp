@@ -139,7 +139,8 @@ std::wstring LevelFile::check(EditorLevel* level, Purpose purpose) {
     return L"";
 }
 
-EditorLevel* LevelFile::read(const uint8_t* bytes, int32_t size, std::wstring* reason, Purpose purpose) {
+EditorLevel* LevelFile::read(const uint8_t* bytes, int32_t size, std::wstring* reason, Purpose purpose,
+                             void (*beforePostLoad)(EditorLevel* level)) {
     reason->clear();
     if (size < 0 || size > MAX_FILE_SIZE) {
         *reason = L"file too large";
@@ -179,11 +180,13 @@ EditorLevel* LevelFile::read(const uint8_t* bytes, int32_t size, std::wstring* r
         *reason = problem;
         return nullptr;
     }
+    if (beforePostLoad) beforePostLoad(level);
     packet.finishRead();
     return level;
 }
 
-EditorLevel* LevelFile::load(const std::wstring& path, std::wstring* reason, Purpose purpose) {
+EditorLevel* LevelFile::load(const std::wstring& path, std::wstring* reason, Purpose purpose,
+                             void (*beforePostLoad)(EditorLevel* level)) {
     FileManager* files = OQA ? OQA->pFileManager : nullptr;
     if (!files || !files->exists(path)) {
         *reason = L"file not found";
@@ -200,7 +203,7 @@ EditorLevel* LevelFile::load(const std::wstring& path, std::wstring* reason, Pur
         return nullptr;
     }
     stream.reset();
-    return read(bytes.data(), size, reason, purpose);
+    return read(bytes.data(), size, reason, purpose, beforePostLoad);
 }
 
 std::vector<uint8_t> LevelFile::write(EditorLevel* level) {

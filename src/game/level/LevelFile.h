@@ -27,10 +27,14 @@ public:
     // reason when the bytes do not hold a proper level.
     // The reasons of the trigger-list, UID and trigger-slot checks start with
     // the class and editor UID of the object at fault.
-    static EditorLevel* read(const uint8_t* bytes, int32_t size, std::wstring* reason, Purpose purpose = FOR_PLAY);
+    // beforePostLoad, when given, sees a level that passed the checks before
+    // its post-load hooks run (the editor makes it the edited level there).
+    static EditorLevel* read(const uint8_t* bytes, int32_t size, std::wstring* reason, Purpose purpose = FOR_PLAY,
+                             void (*beforePostLoad)(EditorLevel* level) = nullptr);
     // The same from a file of the file manager; a missing file, or an archive
     // entry that does not read or inflate, is a reason too.
-    static EditorLevel* load(const std::wstring& path, std::wstring* reason, Purpose purpose = FOR_PLAY);
+    static EditorLevel* load(const std::wstring& path, std::wstring* reason, Purpose purpose = FOR_PLAY,
+                             void (*beforePostLoad)(EditorLevel* level) = nullptr);
     // The level-file bytes of a level (for tests and tools).
     static std::vector<uint8_t> write(EditorLevel* level);
 

@@ -290,3 +290,57 @@ TEST_F(OqaTest, F10AndF11ScaleTheFrameStepOutsideReleaseMode) {
     engine.pInput = nullptr;
     engine.pUserConfig = nullptr;
 }
+
+namespace {
+
+// Notes what the keyboard looks like to the scene each tick.
+class KeyWatchingContext : public Context {
+public:
+    std::vector<std::string> seen;
+    void tickContext(double, double) override {
+        const OqaInput* input = OQA->pInput;
+        seen.push_back(std::string(input->isKeyDown(DIK_X) ? "X down" : "no X") + " " +
+                       std::to_string(input->modifierState) + " " + std::to_string(input->typedChar));
+    }
+};
+
+}  // namespace
+
+// While the console is open the scene ticks without keys; the console still
+// gets them, and the scene gets them back once it is closed.
+TEST_F(OqaTest, OpenConsoleOwnsTheKeyboard) {
+    MemoryIniFile config = iniFromText("[OqaInput]\nbTrackJoystick=No\n");
+    engine.pUserConfig = &config;
+    OqaInput input;
+    engine.pInput = &input;
+    Console console;
+    engine.pConsole = &console;
+    engine.bReleaseMode = false;
+    KeyWatchingContext root;
+    struct Step {
+        bool bOpen;
+        bool bXHeld;
+        int typed;
+        const char* scene;
+    };
+    const Step steps[] = {
+        {false, true, 'x', "X down 2 120"}, {false, false, 0, "no X 0 0"}, {true, true, 'x', "no X 0 0"},
+        {true, false, 0, "no X 0 0"},       {false, true, 'x', "X down 2 120"},
+    };
+    for (const Step& step : steps) {
+        console.bOpen = step.bOpen;
+        console.inputLine.clear();
+        input.liveKeyState[DIK_X] = step.bXHeld;
+        input.liveKeyState[DIK_LCONTROL] = step.bXHeld;
+        // The typed character arrives with the events before the frame.
+        input.typedChar = step.typed;
+        root.seen.clear();
+        engine.frame(&root);
+        ASSERT_EQ(root.seen.size(), 1u);
+        EXPECT_EQ(root.seen[0], step.scene);
+        EXPECT_EQ(console.inputLine, step.bOpen && step.typed ? L"x" : L"");
+    }
+    engine.pConsole = nullptr;
+    engine.pInput = nullptr;
+    engine.pUserConfig = nullptr;
+}

@@ -189,6 +189,12 @@ TEST(Console, OpensOutsideReleaseModeAndTakesTypedCharacters) {
     rig.frame({DIK_LSHIFT, DIK_GRAVE}, 'x');
     EXPECT_TRUE(c.bOpen);
     EXPECT_EQ(c.inputLine, L"") << "the toggling frame takes no character";
+    // Nor the frames after it while the grave key is held, whose text comes late.
+    rig.frame({DIK_LSHIFT, DIK_GRAVE}, '~');
+    rig.frame({DIK_GRAVE}, '`');
+    EXPECT_TRUE(c.bOpen);
+    EXPECT_EQ(c.inputLine, L"");
+    rig.frame();
 
     struct Step {
         int typed;

@@ -126,6 +126,13 @@ TEST(EditorObjectEditing, DragMovesTurnsAndScales) {
     LinkingEditorObject* chained = world.place<LinkingEditorObject>(100, 50);
     object->pNextSelected.set(chained);
 
+    // The press's own frame moves nothing, even when the pointer jumped to it.
+    TouchPoint* press = world.input->addPointer();
+    press->down = press->held = true;
+    EXPECT_TRUE(world.drag(object, {-300, 40, 0}, {10, 10, 0}));
+    EXPECT_EQ(object->position, Vector(0, 0, 0));
+    press->down = false;
+
     // A move truncates the pointer's movement towards zero, for the chain too.
     EXPECT_TRUE(world.drag(object, {10, 10, 0}, {10.9f, 8.3f, 0}));
     EXPECT_EQ(object->position, Vector(0, -1, 0));
@@ -365,8 +372,12 @@ TEST(EditorObjectEditing, CtrlVCopiesTheObjectAndItsChain) {
     for (const char* line : {"> Saving time=", "> Creation time=", "> Loading time="})
         EXPECT_NE(log.find(line), std::string::npos) << line;
     const wchar_t* const timings[] = {L"Saving time=", L"Creation time=", L"Loading time="};
-    ASSERT_EQ(console.lines.size(), 6u);
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(console.lines[i].rfind(timings[i % 3], 0), 0u) << i;
+    // The inspector prints its own five lines when the copy gains the focus.
+    std::vector<std::wstring> copyLines;
+    for (const std::wstring& line : console.lines)
+        if (line.find(L" ms") == std::wstring::npos && line.rfind(L"Now editing ", 0) != 0) copyLines.push_back(line);
+    ASSERT_EQ(copyLines.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(copyLines[i].rfind(timings[i % 3], 0), 0u) << i;
 
     // An unduplicatable focused object copies nothing.
     c->pNextSelected.set(nullptr);

@@ -74,13 +74,15 @@ bool SafeFileWriter::commit() {
 
     // The old file is untouched; only what this writer made goes.
     if (bCreated) unlink(utf8TemporaryPath.c_str());
-    OQA_LOG(L"User file %s not saved: %s %s failed: %s.", path.c_str(), failedStep, temporaryPath.c_str(),
-            utf8ToWide(strerror(number)).c_str());
+    failure = std::wstring(failedStep) + L" " + temporaryPath + L" failed: " + utf8ToWide(strerror(number));
+    OQA_LOG(L"User file %s not saved: %s.", path.c_str(), failure.c_str());
     return false;
 }
 
-bool SafeFileWriter::writeFile(const std::wstring& path, const void* bytes, int count) {
+bool SafeFileWriter::writeFile(const std::wstring& path, const void* bytes, int count, std::wstring* reason) {
     SafeFileWriter writer(path);
     writer.write(bytes, count);
-    return writer.commit();
+    const bool bSaved = writer.commit();
+    if (reason) *reason = writer.getFailure();
+    return bSaved;
 }

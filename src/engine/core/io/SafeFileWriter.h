@@ -22,9 +22,11 @@ public:
     void write(const std::string& bytes);
     // True when the file now holds exactly the bytes written. Called once.
     bool commit();
+    // Why commit failed ("renaming x.tmp failed: Permission denied"); empty before or after a success.
+    const std::wstring& getFailure() const { return failure; }
 
-    // The whole file in one call.
-    static bool writeFile(const std::wstring& path, const void* bytes, int count);
+    // The whole file in one call; the failure's text in *reason when given.
+    static bool writeFile(const std::wstring& path, const void* bytes, int count, std::wstring* reason = nullptr);
 
 private:
     std::wstring path;
@@ -33,4 +35,5 @@ private:
     // Whether the temporary file was created, and so is this writer's to remove.
     bool bCreated = false;
     bool bCommitted = false;
+    std::wstring failure;
 };

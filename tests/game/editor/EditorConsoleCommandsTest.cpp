@@ -1,0 +1,220 @@
+// The console commands that open, save and close a level for editing: where
+// the level comes from, the names and states refused, and a save that keeps
+// the old file when it cannot be written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Oqa.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/Console.h"
+#include "game/editor/ContextEditor.h"
+#include "game/editor/EditorConsoleCommands.h"
+#include "game/level/EditorHelperCircle.h"
+#include "game/level/EditorLevel.h"
+#include "game/level/LevelFile.h"
+#include "platform/WideText.h"
+#include "support/EditWorld.h"
+#include "support/TempHome.h"
+#include "support/TestLevel.h"
+
+namespace {
+
+// No level edited, a screen stack, a console, the data set in the current folder.
+struct EditCmdRig {
+    EditWorld world{false};
+    LevelPictures pictures;
+    std::unique_ptr<Console> console{new Console()};
+
+    EditCmdRig() {
+        // A new level's default objects name the data set's pictures.
+        pictures.addManifestQuads();
+        OQA->pConsole = console.get();
+    }
+    ~EditCmdRig() {
+        if (EditorLevel::theLevel) run(L"closelevel");
+        OQA->pConsole = nullptr;
+    }
+    void run(const std::wstring& line) { console->executeCommand(line); }
+    std::string lastLine() const { return console->lines.empty() ? "" : wideToUtf8(console->lines.back()); }
+    std::string userCopy(const std::string& name) const {
+        return world.rig.user.logged.home.userDataFolder() + "levels/" + name + ".lev";
+    }
+    // The data set's water level: makeTestLevel's, its UID counter at 10.
+    std::string writeDataSetWater() {
+        EditorLevel* level = makeTestLevel();
+        level->editor->nextEditorObjectUID = 10;
+        writeLevelFile("levels/water.lev", level);
+        delete level;
+        return readFileBytes("levels/water.lev");
+    }
+};
+
+}  // namespace
+
+TEST(EditorConsoleCommands, RefusedLinesOpenNothing) {
+    struct Case {
+        const wchar_t* line;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {L"editlevel", "Not a level name: \"\" (1 to 32 letters, digits or _)."},
+        {L"editlevel ", "Not a level name: \"\" (1 to 32 letters, digits or _)."},
+        {L"editlevel ../x", "Not a level name: \"../x\" (1 to 32 letters, digits or _)."},
+        {L"editlevel abcdefghijklmnopqrstuvwxyzabcdefg",
+         "Not a level name: \"abcdefghijklmnopqrstuvwxyzabcdefg\" (1 to 32 letters, digits or _)."},
+        {L"editlevel a/b", "Not a level name: \"a/b\" (1 to 32 letters, digits or _)."},
+        {L"savelevel", "No level is being edited."},
+        {L"closelevel", "No level is being edited."},
+        {L"editlevels water", "Unknown command: editlevels water"},
+    };
+    EditCmdRig rig;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(wideToUtf8(c.line));
+        rig.run(c.line);
+        EXPECT_EQ(rig.lastLine(), c.printed);
+        EXPECT_EQ(EditorLevel::theLevel, nullptr);
+        EXPECT_EQ(rig.world.stack->getActive(), nullptr);
+    }
+    // 32 characters are a name.
+    rig.run(L"editlevel abcdefghijklmnopqrstuvwxyz_0123A");
+    EXPECT_EQ(rig.lastLine(), "Editing level abcdefghijklmnopqrstuvwxyz_0123A from a new level.");
+}
+
+// The user's copy comes first, then the data set's level, then a new level.
+TEST(EditorConsoleCommands, OpensFromTheFirstSourceThere) {
+    struct Case {
+        bool bUserCopy;
+        bool bDataSet;
+        const char* from;
+        int32_t circleRadiusOrMinus;
+    };
+    const Case cases[] = {
+        {true, true, "user", 99},
+        {false, true, "./levels/water.lev", 30},
+        {false, false, "a new level", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        EditCmdRig rig;
+        if (c.bDataSet) rig.writeDataSetWater();
+        if (c.bUserCopy) {
+            EditorLevel* level = makeTestLevel();
+            static_cast<EditorHelperCircle*>(level->collisionList->firstChild)->circleRadius = 99.0f;
+            writeLevelFile(rig.userCopy("water"), level);
+            delete level;
+        }
+        rig.run(L"editlevel water");
+        const std::string from = std::string(c.from) == "user" ? rig.userCopy("water") : c.from;
+        EXPECT_EQ(rig.lastLine(), "Editing level water from " + from + ".");
+        EditorLevel* level = EditorLevel::theLevel;
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(rig.world.stack->getActive(), level);
+        EXPECT_FALSE(level->bCloseOnEscape);
+        ASSERT_NE(level->editor.get(), nullptr);
+        if (c.circleRadiusOrMinus < 0) {
+            EXPECT_EQ(level->editor->levelName, L"water");
+        } else {
+            auto* circle = static_cast<EditorHelperCircle*>(level->collisionList->firstChild);
+            ASSERT_NE(circle, nullptr);
+            EXPECT_EQ(circle->circleRadius, static_cast<float>(c.circleRadiusOrMinus));
+        }
+        // A second level waits for the first to close.
+        rig.run(L"editlevel cave");
+        EXPECT_EQ(rig.lastLine(), "Level water is open; closelevel first.");
+        rig.run(L"closelevel");
+        EXPECT_EQ(rig.lastLine(), "Level closed.");
+        EXPECT_EQ(EditorLevel::theLevel, nullptr);
+        EXPECT_EQ(rig.world.stack->getActive(), nullptr);
+    }
+}
+
+// Saved unchanged, a data-set level gives the very bytes it was read from;
+// reopened, the user's copy is what opens.
+TEST(EditorConsoleCommands, SavesTheUsersCopy) {
+    EditCmdRig rig;
+    const std::string original = rig.writeDataSetWater();
+    rig.run(L"editlevel water");
+    rig.run(L"savelevel");
+    const std::string path = rig.userCopy("water");
+    EXPECT_EQ(rig.lastLine(), "Level saved: " + path + " (" + std::to_string(original.size()) + " bytes).");
+    EXPECT_EQ(readFileBytes(path), original);
+    rig.run(L"closelevel");
+    rig.run(L"editlevel water");
+    EXPECT_EQ(rig.lastLine(), "Editing level water from " + path + ".");
+}
+
+// A file that cannot be replaced keeps its old bytes and the reason is printed.
+TEST(EditorConsoleCommands, FailedSaveKeepsTheOldFile) {
+    EditCmdRig rig;
+    rig.run(L"editlevel fresh");
+    const std::string path = rig.userCopy("fresh");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    writeFileBytes(path, "old bytes");
+    std::filesystem::create_directories(path + ".tmp");
+    rig.run(L"savelevel");
+    EXPECT_EQ(rig.lastLine(), "Level not saved: creating " + path + ".tmp failed: Is a directory.");
+    EXPECT_EQ(readFileBytes(path), "old bytes");
+}
+
+// A damaged user copy is refused and left as it is; no data-set level stands in.
+TEST(EditorConsoleCommands, DamagedUserCopyIsRefusedUntouched) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    EditCmdRig rig;
+    const std::string good = rig.writeDataSetWater();
+    const Case cases[] = {
+        {"empty", "", "packet too short"},
+        {"cut", good.substr(0, good.size() / 2), nullptr},
+        {"noise", std::string(40, '\xff'), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(std::filesystem::path(rig.userCopy("water")).parent_path());
+        writeFileBytes(rig.userCopy("water"), c.bytes);
+        rig.run(L"editlevel water");
+        const std::string start = "Level " + rig.userCopy("water") + " not opened: ";
+        EXPECT_EQ(rig.lastLine().substr(0, start.size()), start);
+        if (c.reason) {
+            EXPECT_EQ(rig.lastLine(), start + c.reason + ".");
+        }
+        EXPECT_EQ(EditorLevel::theLevel, nullptr);
+        EXPECT_EQ(rig.world.stack->getActive(), nullptr);
+        EXPECT_EQ(readFileBytes(rig.userCopy("water")), c.bytes);
+    }
+}
+
+// A UID counter at or below a UID of the file is raised above them all; the
+// level is the edited one before its post-load steps, so objects made then count on.
+TEST(EditorConsoleCommands, UidCounterRaisedAboveTheFilesUids) {
+    EditCmdRig rig;
+    EditorLevel* level = makeTestLevel();
+    level->editor->nextEditorObjectUID = 3;
+    writeLevelFile("levels/water.lev", level);
+    delete level;
+    rig.run(L"editlevel water");
+    ASSERT_NE(EditorLevel::theLevel, nullptr);
+    EXPECT_EQ(EditorLevel::theLevel->editor->nextEditorObjectUID, 10);
+    EXPECT_TRUE(rig.world.rig.user.logContains("Next editor UID 3 raised to 10, above every UID of the level."));
+}
+
+// Opened for editing, the level's camera is where the editor kept it.
+TEST(EditorConsoleCommands, CameraWhereTheEditorKeptIt) {
+    EditCmdRig rig;
+    EditorLevel* level = makeTestLevel();
+    level->editor->nextEditorObjectUID = 10;
+    level->editor->editorCamera = Vector(120.0f, -40.0f, -300.0f);
+    writeLevelFile("levels/water.lev", level);
+    delete level;
+    rig.run(L"editlevel water");
+    ASSERT_NE(EditorLevel::theLevel, nullptr);
+    const Vector eye = EditorLevel::theLevel->pCamera->eye;
+    EXPECT_EQ(eye.x, 120.0f);
+    EXPECT_EQ(eye.y, -40.0f);
+    EXPECT_EQ(eye.z, -300.0f);
+}
