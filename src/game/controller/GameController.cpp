@@ -236,17 +236,6 @@ void GameController::local_construct() {
 
 // --- Scenery loading ---
 
-namespace {
-// Grids find their editor settings in the level the running game has loaded.
-[[maybe_unused]] const bool gridLevelHookInstalled = [] {
-    EditorHelperGrid::loadedLevelMiscList = []() -> OqaBase* {
-        GameController* controller = GameController::getCurrent();
-        return controller && controller->sceneryLevel ? controller->sceneryLevel->miscList.get() : nullptr;
-    };
-    return true;
-}();
-}  // namespace
-
 void GameController::local_loadPlanetScenery() {
     // The level of this planet is there already.
     if (sceneryLevel && sceneryLevel->planetIndex == sceneryPlanet) return;

@@ -31,6 +31,9 @@ public:
     // while shown).
     ObjectRef<ContextResourcePicker> picker{this};
 
+    // The editor grids animate their preview lattices; off when the editor is made.
+    bool bPreviewAnimation = false;
+
     // Makes the two roots and the picker.
     ContextEditor();
     // Deletes the picker, wherever it is.
@@ -44,4 +47,7 @@ public:
     void editObject(OqaBase* object);
     // Stops inspecting; the class list is the editor's.
     void showClassConstructors();
+
+    bool isPreviewAnimated() const { return bPreviewAnimation; }
+    void setPreviewAnimation(bool bOn) { bPreviewAnimation = bOn; }
 };

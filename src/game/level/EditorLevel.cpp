@@ -329,8 +329,6 @@ int32_t EditorLevel::editorUIDOf(const OqaBase* object) {
     const RuntimeClass* cls = object->getRuntimeClass();
     if (cls->isDerivedFrom(&EditorObject::classRecord))
         return static_cast<const EditorObject*>(object)->editorObjectUID;
-    if (cls->isDerivedFrom(&EditorHelperGrid::classRecord))
-        return static_cast<const EditorHelperGrid*>(object)->editorObjectUID;
     return -1;
 }
 

@@ -70,7 +70,6 @@ bool LevelFile::isLevelClass(const RuntimeClass* record, int32_t index) {
     return record == &OqaBase::classRecord || record->isDerivedFrom(&EditorObject::classRecord) ||
            record->isDerivedFrom(&ContextParallaxLayer::classRecord) ||
            record->isDerivedFrom(&ContextEditor::classRecord) ||
-           record->isDerivedFrom(&EditorHelperGrid::classRecord) ||
            record->isDerivedFrom(&ActivationHelper::classRecord) ||
            record->isDerivedFrom(&EditorBezierPath::classRecord) || record == &EditorBezierVertex::classRecord ||
            record == &EditorBezierSegment::classRecord;

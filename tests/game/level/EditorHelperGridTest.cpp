@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game/level/EditorBezierPath.h"
+#include "game/level/EditorLevel.h"
 #include "support/LoggedEngine.h"
 
-TEST(EditorHelperGrid, FoundByEditorUidAmongActiveGrids) {
+TEST(EditorHelperGrid, FoundByEditorUidAmongActiveObjects) {
     LoggedEngine logged;
     OqaBase miscList;
     EditorBezierPath* path = new EditorBezierPath();
@@ -20,10 +21,10 @@ TEST(EditorHelperGrid, FoundByEditorUidAmongActiveGrids) {
     miscList.appendChild(inactive);
     miscList.appendChild(grid);
     miscList.appendChild(other);
-    EXPECT_EQ(EditorHelperGrid::findInList(&miscList, 5), grid);
-    EXPECT_EQ(EditorHelperGrid::findInList(&miscList, 6), other);
-    EXPECT_EQ(EditorHelperGrid::findInList(&miscList, -1), nullptr);
-    EXPECT_EQ(EditorHelperGrid::findInList(nullptr, 5), nullptr);
+    EXPECT_EQ(EditorLevel::findObjectByUID(&miscList, 5), grid);
+    EXPECT_EQ(EditorLevel::findObjectByUID(&miscList, 6), other);
+    EXPECT_EQ(EditorLevel::findObjectByUID(&miscList, -1), nullptr);
+    EXPECT_EQ(EditorLevel::findObjectByUID(nullptr, 5), nullptr);
     EXPECT_EQ(grid->getRuntimeClass()->classID, 0x5892d74du);
     EXPECT_EQ(path->getRuntimeClass()->classID, 0x111a1415u);
 }
