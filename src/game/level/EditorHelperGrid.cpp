@@ -1,7 +1,6 @@
 #include "game/level/EditorHelperGrid.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "engine/core/DebugFlags.h"
@@ -208,42 +207,10 @@ OqaBase* EditorHelperGrid::spawnInGameEnemyPartial(int32_t* spawnIndex) {
 }
 
 std::wstring EditorHelperGrid::checkLoaded() {
-    const std::wstring self = L"grid " + std::to_wstring(editorObjectUID);
     if (knotsX > HelperGrid::maxPeerKnots || knotsY > HelperGrid::maxPeerKnots)
-        return self + L": more than " + std::to_wstring(HelperGrid::maxPeerKnots) + L" knots";
-    const double numbers[] = {gridWidth,
-                              gridHeight,
-                              radialGridRadiusInner,
-                              radialGridRadiusOuter,
-                              postEffectWaveLocal_timeFactor,
-                              postEffectWaveLocal_phase,
-                              postEffectWaveLocal_amplitude,
-                              postEffectWaveLocal_cycles1,
-                              postEffectWaveLocal_cycles2,
-                              postEffectWaveLocal_intensityTL.x,
-                              postEffectWaveLocal_intensityTL.y,
-                              postEffectWaveLocal_intensityTR.x,
-                              postEffectWaveLocal_intensityTR.y,
-                              postEffectWaveLocal_intensityBL.x,
-                              postEffectWaveLocal_intensityBL.y,
-                              postEffectWaveLocal_intensityBR.x,
-                              postEffectWaveLocal_intensityBR.y,
-                              postEffectRippleLocal_timeFactor,
-                              postEffectRippleLocal_center.x,
-                              postEffectRippleLocal_center.y,
-                              postEffectRippleLocal_phase,
-                              postEffectRippleLocal_amplitude,
-                              postEffectRippleLocal_waveLength,
-                              postEffectRippleLocal_decayDistance,
-                              thicknessOffCenter_factor,
-                              thicknessBulge_leftValue,
-                              thicknessBulge_rightValue,
-                              thicknessBulge_sineAmplitude,
-                              deformBezierAlignment};
-    for (double v : numbers)
-        if (!std::isfinite(v)) return self + L": a setting is not a finite number";
+        return L"knot counts above " + std::to_wstring(HelperGrid::maxPeerKnots);
     if (spawnSequenceDivider < 1) {
-        OQA_LOG(L"Grid %d: spawn sequence divider %d taken as 1.", editorObjectUID, spawnSequenceDivider);
+        OQA_LOG(L"Editor UID %d: spawnSequenceDivider %d taken as 1.", editorObjectUID, spawnSequenceDivider);
         spawnSequenceDivider = 1;
     }
     return EditorEnemy::checkLoaded();

@@ -83,9 +83,8 @@ public:
     // A HelperGrid made in the creation order that takes this grid's
     // settings on every peer, recorded at index / divider.
     OqaBase* spawnInGameEnemyPartial(int32_t* spawnIndex) override;
-    // More than the largest grid's knots either way, or a setting that is
-    // not a finite number, makes the level malformed; a divider below 1 is
-    // taken as 1 (logged).
+    // More than the largest grid's knots either way makes the level
+    // malformed; a divider below 1 is taken as 1 (logged).
     std::wstring checkLoaded() override;
 
     // Knots below 2 raised to 2 (kept), then the lattice laid out anew.

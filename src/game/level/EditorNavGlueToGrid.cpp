@@ -204,16 +204,16 @@ std::wstring EditorNavGlueToGrid::checkLoaded() {
     // The walk's length grows with the range: no range past a grid's size.
     const int32_t most = HelperGrid::maxPeerKnots - 1;
     if (left < 0 || top < 0 || left > most || top > most || right > most || bottom > most)
-        return L"grid command " + std::to_wstring(editorObjectUID) + L": knot range outside 0.." + std::to_wstring(most);
+        return L"knot range outside 0 ... " + std::to_wstring(most);
     if (gridSpawnSequenceDivider < 1) {
-        OQA_LOG(L"Grid command %d: spawn sequence divider %d taken as 1.", editorObjectUID, gridSpawnSequenceDivider);
+        OQA_LOG(L"Editor UID %d: gridSpawnSequenceDivider %d taken as 1.", editorObjectUID, gridSpawnSequenceDivider);
         gridSpawnSequenceDivider = 1;
     }
     return EditorNavCommand::checkLoaded();
 }
 
 std::wstring EditorNavGlueToGrid::checkSettingsForPlay() {
-    return pGrid.get() ? std::wstring() : std::wstring(L"grid command without a grid");
+    return pGrid.get() ? std::wstring() : std::wstring(L"glue command without pGrid");
 }
 
 void EditorNavGlueToGrid::render() {

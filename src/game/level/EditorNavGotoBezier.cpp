@@ -58,7 +58,7 @@ OqaBase* EditorNavGotoBezier::spawnInGameNavCommandPartial(int32_t* spawnIndex) 
 }
 
 std::wstring EditorNavGotoBezier::checkSettingsForPlay() {
-    return pBezier.get() ? std::wstring() : std::wstring(L"path command without a path");
+    return pBezier.get() ? std::wstring() : std::wstring(L"goto command without pBezier");
 }
 
 void EditorNavGotoBezier::render() {
