@@ -58,7 +58,8 @@ void EditorHelperGrid::addPropertiesTo(PropertyContainer* container) {
     container->appendChild(new PropertyFloat(L"radialGridRadiusInner", 0, &radialGridRadiusInner));
     container->appendChild(new PropertyFloat(L"radialGridRadiusOuter", 0, &radialGridRadiusOuter));
     container->appendChild(new PropertyBool(L"postEffectWaveLocal_bEnable", 0, &postEffectWaveLocal_bEnable));
-    container->appendChild(new PropertyDouble(L"postEffectWaveLocal_timeFactor", half, &postEffectWaveLocal_timeFactor));
+    container->appendChild(
+        new PropertyDouble(L"postEffectWaveLocal_timeFactor", half, &postEffectWaveLocal_timeFactor));
     container->appendChild(new PropertyFloat(L"postEffectWaveLocal_phase", half, &postEffectWaveLocal_phase));
     container->appendChild(new PropertyFloat(L"postEffectWaveLocal_amplitude", half, &postEffectWaveLocal_amplitude));
     container->appendChild(new PropertyFloat(L"postEffectWaveLocal_cycles1", half, &postEffectWaveLocal_cycles1));

@@ -26,8 +26,8 @@ constexpr uint32_t kGlueToGridArrow = 0xff808080u;
 // The walk runs in 64 bits: a level's steps and ranges may be any int32,
 // and the position may travel far outside the range before it wraps back.
 int32_t glueGridToInt32(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                     std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -38,8 +38,7 @@ EditorNavGlueToGrid::~EditorNavGlueToGrid() { pGrid.set(nullptr); }
 
 void EditorNavGlueToGrid::addPropertiesTo(PropertyContainer* container) {
     EditorNavCommand::addPropertiesTo(container);
-    container->appendChild(
-        new PropertyReference<EditorHelperGrid>(L"pGrid", Property::PROPERTY_RAW_POINTER, &pGrid));
+    container->appendChild(new PropertyReference<EditorHelperGrid>(L"pGrid", Property::PROPERTY_RAW_POINTER, &pGrid));
     container->appendChild(new PropertyBool(L"bUseLocalCoordinates", 0, &bUseLocalCoordinates));
     container->appendChild(new PropertyInt(L"gridSpawnSequenceDivider", 0, &gridSpawnSequenceDivider));
     auto* range = new PropertyContainer(L"initialSpawnKnotRange", 0);

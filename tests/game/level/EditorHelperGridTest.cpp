@@ -1,21 +1,20 @@
-#include "game/level/EditorHelperGrid.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "EnemySpawnRig.h"
 #include "game/controller/GameController.h"
 #include "game/editor/ContextEditor.h"
 #include "game/enemies/HelperGrid.h"
 #include "game/level/EditorBezierPath.h"
+#include "game/level/EditorHelperGrid.h"
 #include "game/level/EditorLevel.h"
 #include "support/ExpectFatal.h"
 #include "support/ExpectVector.h"
 #include "support/LoggedEngine.h"
 #include "support/TestLevel.h"
-#include "EnemySpawnRig.h"
 
 TEST(EditorHelperGrid, FoundByEditorUidAmongActiveObjects) {
     LoggedEngine logged;

@@ -1,8 +1,6 @@
 // The glue-to-grid command: the knot each spawn index takes by the
 // command's pattern, the grid entry it reads, the reversed index it hands
 // on to the rest of the spawn, and the editor's arrow key.
-#include "game/level/EditorNavGlueToGrid.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,18 +8,19 @@
 #include <utility>
 #include <vector>
 
+#include "EnemySpawnRig.h"
 #include "engine/core/KeyCodes.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/HelperGrid.h"
 #include "game/level/EditorEnemyChick.h"
 #include "game/level/EditorHelperGrid.h"
+#include "game/level/EditorNavGlueToGrid.h"
 #include "game/level/EditorNavStatic.h"
 #include "game/level/EditorNavigator.h"
 #include "game/navigation/NavGlueToGrid.h"
 #include "support/EditorKeys.h"
 #include "support/LoggedEngine.h"
 #include "support/TestLevel.h"
-#include "EnemySpawnRig.h"
 
 namespace {
 
@@ -56,20 +55,151 @@ TEST(EditorNavGlueToGrid, KnotsOfTheSpawnIndicesFollowTheirPattern) {
         GlueKnots want;
     };
     const Case cases[] = {
-        {"wrap", 0, false, false, 0, 0, 1, 0,
-         {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {0, 0}, {1, 0}}},
-        {"bounce", 1, false, false, 0, 0, 1, 0,
-         {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {2, 1}, {1, 1}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {3, 0}, {2, 0}}},
-        {"spiral", 2, false, false, 0, 0, 1, 0,
-         {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {2, 2}, {1, 2}, {0, 2}, {0, 1}, {1, 1}, {2, 1}, {2, 0}, {2, 1}}},
-        {"wrap in mirrored pairs", 0, true, false, 0, 0, 1, 0,
-         {{0, 0}, {3, 2}, {1, 0}, {2, 2}, {2, 0}, {1, 2}, {3, 0}, {0, 2}, {0, 1}, {3, 1}, {1, 1}, {2, 1}, {2, 1}, {1, 1}}},
-        {"wrap reversed", 0, false, true, 0, 0, 1, 0,
-         {{3, 2}, {2, 2}, {1, 2}, {0, 2}, {3, 1}, {2, 1}, {1, 1}, {0, 1}, {3, 0}, {2, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 0}}},
-        {"down the columns, wrapping", 0, false, false, 0, 0, 0, 1, {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}}},
-        {"down the columns, bouncing", 1, false, false, 0, 0, 0, 1, {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {1, 1}, {1, 0}, {2, 0}}},
-        {"up the columns from the bottom", 0, false, false, 0, 2, 0, -1, {{0, 2}, {0, 1}, {0, 0}, {1, 2}, {1, 1}, {1, 0}}},
-        {"from the middle: the bottom row is dropped", 0, false, false, 1, 1, 1, 0,
+        {"wrap",
+         0,
+         false,
+         false,
+         0,
+         0,
+         1,
+         0,
+         {{0, 0},
+          {1, 0},
+          {2, 0},
+          {3, 0},
+          {0, 1},
+          {1, 1},
+          {2, 1},
+          {3, 1},
+          {0, 2},
+          {1, 2},
+          {2, 2},
+          {3, 2},
+          {0, 0},
+          {1, 0}}},
+        {"bounce",
+         1,
+         false,
+         false,
+         0,
+         0,
+         1,
+         0,
+         {{0, 0},
+          {1, 0},
+          {2, 0},
+          {3, 0},
+          {3, 1},
+          {2, 1},
+          {1, 1},
+          {0, 1},
+          {0, 2},
+          {1, 2},
+          {2, 2},
+          {3, 2},
+          {3, 0},
+          {2, 0}}},
+        {"spiral",
+         2,
+         false,
+         false,
+         0,
+         0,
+         1,
+         0,
+         {{0, 0},
+          {1, 0},
+          {2, 0},
+          {3, 0},
+          {3, 1},
+          {3, 2},
+          {2, 2},
+          {1, 2},
+          {0, 2},
+          {0, 1},
+          {1, 1},
+          {2, 1},
+          {2, 0},
+          {2, 1}}},
+        {"wrap in mirrored pairs",
+         0,
+         true,
+         false,
+         0,
+         0,
+         1,
+         0,
+         {{0, 0},
+          {3, 2},
+          {1, 0},
+          {2, 2},
+          {2, 0},
+          {1, 2},
+          {3, 0},
+          {0, 2},
+          {0, 1},
+          {3, 1},
+          {1, 1},
+          {2, 1},
+          {2, 1},
+          {1, 1}}},
+        {"wrap reversed",
+         0,
+         false,
+         true,
+         0,
+         0,
+         1,
+         0,
+         {{3, 2},
+          {2, 2},
+          {1, 2},
+          {0, 2},
+          {3, 1},
+          {2, 1},
+          {1, 1},
+          {0, 1},
+          {3, 0},
+          {2, 0},
+          {1, 0},
+          {0, 0},
+          {0, 0},
+          {0, 0}}},
+        {"down the columns, wrapping",
+         0,
+         false,
+         false,
+         0,
+         0,
+         0,
+         1,
+         {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}}},
+        {"down the columns, bouncing",
+         1,
+         false,
+         false,
+         0,
+         0,
+         0,
+         1,
+         {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {1, 1}, {1, 0}, {2, 0}}},
+        {"up the columns from the bottom",
+         0,
+         false,
+         false,
+         0,
+         2,
+         0,
+         -1,
+         {{0, 2}, {0, 1}, {0, 0}, {1, 2}, {1, 1}, {1, 0}}},
+        {"from the middle: the bottom row is dropped",
+         0,
+         false,
+         false,
+         1,
+         1,
+         1,
+         0,
          {{1, 1}, {2, 1}, {3, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {0, 1}, {1, 1}}},
     };
     for (const Case& c : cases) {
@@ -227,8 +357,8 @@ TEST(EditorNavGlueToGrid, AGridNotYetSpawnedLeavesTheCommandWithoutOneAndTheServ
     EnemySpawnRig rig(program);
     // The server's spawn alone first: its command holds no grid.
     rig.spawn(GLUE_CHICK, 0, 0);
-    auto* glue = dynamic_cast<NavGlueToGrid*>(
-        rig.editorOn<A99Object>(rig.game.server, GLUE_FIRST)->runtime_getSpawnedObject(0));
+    auto* glue =
+        dynamic_cast<NavGlueToGrid*>(rig.editorOn<A99Object>(rig.game.server, GLUE_FIRST)->runtime_getSpawnedObject(0));
     ASSERT_NE(glue, nullptr);
     EXPECT_EQ(glue->pGrid.get(), nullptr);
     ASSERT_NE(rig.spawnedOn<Chick>(rig.game.server), nullptr);

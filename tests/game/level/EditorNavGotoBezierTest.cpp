@@ -1,8 +1,6 @@
 // The path moves: how long a move takes and where it runs, the kinds'
 // settings, the calls a spawn sends, the command's own copy of the path on
 // every peer (one per index behind an offsetter) and the editor's link key.
-#include "game/level/EditorNavGotoBezier.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "EnemySpawnRig.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/OqaBaseRPCs.h"
@@ -18,6 +17,7 @@
 #include "game/level/EditorBezierOffsetter.h"
 #include "game/level/EditorBezierPath.h"
 #include "game/level/EditorEnemyChick.h"
+#include "game/level/EditorNavGotoBezier.h"
 #include "game/level/EditorNavGotoBezierGlued.h"
 #include "game/level/EditorNavGotoBezierOffset.h"
 #include "game/level/EditorNavGotoBezierScenery.h"
@@ -34,7 +34,6 @@
 #include "support/GameRig.h"
 #include "support/LoggedEngine.h"
 #include "support/TestLevel.h"
-#include "EnemySpawnRig.h"
 
 namespace {
 
@@ -160,9 +159,9 @@ TEST(EditorNavGotoBezier, KindsStartWithTheirOwnSettings) {
     EXPECT_TRUE(glued.bGlueFirstPoint);
     EXPECT_FALSE(glued.bGlueLastPoint);
     EXPECT_FALSE(glued.bGlueAllPoints);
-    for (const EditorNavGotoBezier* c : {&plain, static_cast<EditorNavGotoBezier*>(&scenery),
-                                         static_cast<EditorNavGotoBezier*>(&glued),
-                                         static_cast<EditorNavGotoBezier*>(&offset)}) {
+    for (const EditorNavGotoBezier* c :
+         {&plain, static_cast<EditorNavGotoBezier*>(&scenery), static_cast<EditorNavGotoBezier*>(&glued),
+          static_cast<EditorNavGotoBezier*>(&offset)}) {
         EXPECT_EQ(c->speed, 1.0f);
         EXPECT_TRUE(c->bTimeBased);
         EXPECT_EQ(c->curveEasing, 1);
