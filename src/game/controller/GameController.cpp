@@ -38,7 +38,6 @@
 #include "fx/ShakeCamera.h"
 #include "game/overlays/OverlayStack.h"
 #include "game/level/ContextParallaxLayer.h"
-#include "game/level/EditorHelperGrid.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/LevelFile.h"
 #include "game/effects/ArtifactReveal.h"

@@ -23,7 +23,6 @@
 #include "game/level/ContextParallaxLayer.h"
 #include "game/level/EditorCameraRailNode.h"
 #include "game/level/EditorHelperCircle.h"
-#include "game/level/EditorHelperGrid.h"
 #include "game/level/EditorLevelRPCs.h"
 #include "game/level/EditorRailSpawner.h"
 #include "game/level/EditorTerrain.h"

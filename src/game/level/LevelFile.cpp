@@ -19,7 +19,6 @@
 #include "game/level/EditorCameraRailNode.h"
 #include "game/level/EditorEnemy.h"
 #include "game/level/EditorHelperCircle.h"
-#include "game/level/EditorHelperGrid.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/EditorNavCommand.h"
 #include "game/level/EditorNavigator.h"
