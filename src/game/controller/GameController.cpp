@@ -38,7 +38,6 @@
 #include "fx/ShakeCamera.h"
 #include "game/overlays/OverlayStack.h"
 #include "game/level/ContextParallaxLayer.h"
-#include "game/level/EditorHelperGrid.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/LevelFile.h"
 #include "game/effects/ArtifactReveal.h"
@@ -235,17 +234,6 @@ void GameController::local_construct() {
 
 
 // --- Scenery loading ---
-
-namespace {
-// Grids find their editor settings in the level the running game has loaded.
-[[maybe_unused]] const bool gridLevelHookInstalled = [] {
-    EditorHelperGrid::loadedLevelMiscList = []() -> OqaBase* {
-        GameController* controller = GameController::getCurrent();
-        return controller && controller->sceneryLevel ? controller->sceneryLevel->miscList.get() : nullptr;
-    };
-    return true;
-}();
-}  // namespace
 
 void GameController::local_loadPlanetScenery() {
     // The level of this planet is there already.

@@ -39,6 +39,7 @@ public:
     // while shown).
     ObjectRef<ContextResourcePicker> picker{this};
 
+
     // Makes the two roots and the picker.
     ContextEditor();
     // Deletes the picker, wherever it is.
@@ -78,6 +79,9 @@ public:
     // The camera step of one wheel notch up (+1) or down (-1) with the
     // pointer at (px, py); the point under the pointer stays there.
     static Vector zoomedCamera(const Vector& camera, float px, float py, int notch);
+
+    bool isPreviewAnimated() const { return bPreviewAnimation; }
+    void setPreviewAnimation(bool bOn) { bPreviewAnimation = bOn; }
 
 private:
     // Into the property root and the widget root, the widget laid out at the position.

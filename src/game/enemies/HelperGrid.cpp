@@ -15,7 +15,9 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/VertexBuffer.h"
+#include "game/framework/PlayField.h"
 #include "game/level/EditorHelperGrid.h"
+#include "game/level/EditorLevel.h"
 #include "fx/InterpolatedValue.h"
 #include "game/navigation/NavGotoBezierOffset.h"
 #include "game/navigation/Navigator.h"
@@ -92,7 +94,10 @@ void HelperGrid::local_bindToGroup(EnemyGroup* target) {
 
 void HelperGrid::local_applyEditorSettings(int32_t editorUID) {
     // The editor grid of the loaded level.
-    const EditorHelperGrid* e = EditorHelperGrid::findInLoadedLevel(editorUID);
+    const PlayField* field = playField();
+    const EditorLevel* level = field ? field->getSceneryLevel() : nullptr;
+    const auto* e = dynamic_cast<const EditorHelperGrid*>(
+        level ? EditorLevel::findObjectByUID(level->miscList.get(), editorUID) : nullptr);
     if (!e) {
         OQA_LOG(L"no editor grid with UID %d in the loaded level; the grid keeps its settings.", editorUID);
         return;

@@ -195,6 +195,7 @@ struct EnemySpawnWalk {
 
 std::wstring EditorEnemy::checkForPlay(OqaBase* object) {
     if (auto* enemy = dynamic_cast<EditorEnemy*>(object)) return enemy->checkSettingsForPlay();
+    if (auto* command = dynamic_cast<EditorNavCommand*>(object)) return command->checkSettingsForPlay();
     auto* trigger = dynamic_cast<EditorRailSpawner*>(object);
     if (!trigger) return L"";
     EnemySpawnWalk walk;

@@ -23,7 +23,6 @@
 #include "game/level/ContextParallaxLayer.h"
 #include "game/level/EditorCameraRailNode.h"
 #include "game/level/EditorHelperCircle.h"
-#include "game/level/EditorHelperGrid.h"
 #include "game/level/EditorLevelRPCs.h"
 #include "game/level/EditorRailSpawner.h"
 #include "game/level/EditorTerrain.h"
@@ -329,8 +328,6 @@ int32_t EditorLevel::editorUIDOf(const OqaBase* object) {
     const RuntimeClass* cls = object->getRuntimeClass();
     if (cls->isDerivedFrom(&EditorObject::classRecord))
         return static_cast<const EditorObject*>(object)->editorObjectUID;
-    if (cls->isDerivedFrom(&EditorHelperGrid::classRecord))
-        return static_cast<const EditorHelperGrid*>(object)->editorObjectUID;
     return -1;
 }
 

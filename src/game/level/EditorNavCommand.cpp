@@ -1,6 +1,11 @@
 #include "game/level/EditorNavCommand.h"
 
 #include "engine/core/ErrorManager.h"
+#include "engine/core/KeyCodes.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/OqaInput.h"
+#include "engine/core/PointerEventManager.h"
+#include "engine/core/object/Event.h"
 #include "engine/core/property/PropertyContainer.h"
 #include "engine/core/property/PropertyDouble.h"
 #include "engine/core/property/PropertyEnumBase.h"
@@ -14,6 +19,10 @@
 #include "game/navigation/NavCommandRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorNavCommand, 0x6883c76bu, OQA_PARENT(A99Object), OQA_LINK_FACTORY(EditorNavCommand))
+
+namespace {
+constexpr int kNavCommandModCtrl = 2;
+}  // namespace
 
 EditorNavCommand::EditorNavCommand() = default;
 
@@ -44,6 +53,18 @@ OqaBase* EditorNavCommand::spawnInGameObject(int32_t* spawnIndex) {
 OqaBase* EditorNavCommand::spawnInGameNavCommandPartial(int32_t*) {
     OQA_FATAL(L"Cannot create abstract in-game object.");
     return nullptr;
+}
+
+std::wstring EditorNavCommand::checkSettingsForPlay() { return L""; }
+
+EditorObject* EditorNavCommand::linkKeyTarget(const Event* event, const RuntimeClass* required) {
+    OqaInput* input = OQA ? OQA->pInput : nullptr;
+    if (event->type != EVENT_KEY || !isEditing() || !input || !input->isKeyDown(DIK_L) ||
+        input->modifierState != kNavCommandModCtrl)
+        return nullptr;
+    OqaBase* under = OQA->pPointerEventManager ? OQA->pPointerEventManager->hoverObject.get() : nullptr;
+    if (!under || !under->getRuntimeClass()->isDerivedFrom(required)) return nullptr;
+    return static_cast<EditorObject*>(under);
 }
 
 Vector EditorNavCommand::toPlayfield(const Vector& levelPoint) {

@@ -4,6 +4,7 @@
 // this base attaches the formation (what the linked editor enemy spawned for
 // the same index), sets the duration and the blend from the previous target.
 #include <cstdint>
+#include <string>
 
 #include "engine/core/object/ObjectReference.h"
 #include "game/level/A99Object.h"
@@ -39,11 +40,17 @@ public:
     // Fatal "Cannot create abstract in-game object." here.
     virtual OqaBase* spawnInGameNavCommandPartial(int32_t* spawnIndex);
 
+    // Why a level read for play must not hold the command, or an empty text.
+    virtual std::wstring checkSettingsForPlay();
+
     // A point of the running game's level as the level's camera shows it
     // now, in play-field coordinates; the point itself without a level.
     static Vector toPlayfield(const Vector& levelPoint);
 
 protected:
+    // The editor object of that class (or a subclass) under the pointer when
+    // the event is Ctrl+L going down while editing; NULL otherwise.
+    static EditorObject* linkKeyTarget(const Event* event, const RuntimeClass* required);
     // The kinds' creation: the command made in the creation order with its
     // construct call, recorded under the index; NULL when the role refused it.
     template <class T, class Construct>

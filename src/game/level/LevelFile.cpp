@@ -19,7 +19,6 @@
 #include "game/level/EditorCameraRailNode.h"
 #include "game/level/EditorEnemy.h"
 #include "game/level/EditorHelperCircle.h"
-#include "game/level/EditorHelperGrid.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/EditorNavCommand.h"
 #include "game/level/EditorNavigator.h"
@@ -70,7 +69,6 @@ bool LevelFile::isLevelClass(const RuntimeClass* record, int32_t index) {
     return record == &OqaBase::classRecord || record->isDerivedFrom(&EditorObject::classRecord) ||
            record->isDerivedFrom(&ContextParallaxLayer::classRecord) ||
            record->isDerivedFrom(&ContextEditor::classRecord) ||
-           record->isDerivedFrom(&EditorHelperGrid::classRecord) ||
            record->isDerivedFrom(&ActivationHelper::classRecord) ||
            record->isDerivedFrom(&EditorBezierPath::classRecord) || record == &EditorBezierVertex::classRecord ||
            record == &EditorBezierSegment::classRecord;

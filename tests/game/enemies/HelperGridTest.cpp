@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "engine/gfx/MathConstants.h"
+#include "game/controller/GameController.h"
 #include "game/level/EditorHelperGrid.h"
+#include "game/level/EditorLevel.h"
+#include "support/GameRig.h"
 #include "support/ExpectVector.h"
 #include "support/LoggedEngine.h"
 
@@ -163,8 +166,10 @@ TEST(HelperGrid, TimeFactorPiWrapsEveryTwoSeconds) {
 }
 
 TEST(HelperGrid, EditorSettings) {
-    LoggedEngine logged;
-    OqaBase miscList;
+    // The editor grid lives in the miscList of the level the server's game loaded.
+    GameRig rig;
+    EditorLevel level;
+    level.local_buildLevelStructure();
     EditorHelperGrid* editorGrid = new EditorHelperGrid();
     editorGrid->editorObjectUID = 12;
     editorGrid->knotsX = 3;
@@ -179,13 +184,11 @@ TEST(HelperGrid, EditorSettings) {
     editorGrid->thicknessBulge_bEnable = true;
     editorGrid->thicknessBulge_sineAmplitude = -0.5f;
     editorGrid->deformBezierAlignment = 0.25f;
-    miscList.appendChild(editorGrid);
-    static OqaBase* level = nullptr;
-    level = &miscList;
-    EditorHelperGrid::loadedLevelMiscList = [] { return level; };
+    level.miscList->appendChild(editorGrid);
+    rig.serverController()->sceneryLevel = &level;
 
     HelperGrid grid;
-    grid.local_applyEditorSettings(12);
+    rig.onServer([&] { grid.local_applyEditorSettings(12); });
     EXPECT_EQ(grid.knotsX, 3);
     EXPECT_EQ(grid.gridWidth, 80.0f);
     EXPECT_TRUE(grid.bRadialGrid);
@@ -201,11 +204,12 @@ TEST(HelperGrid, EditorSettings) {
 
     // A UID that names no editor grid changes nothing.
     HelperGrid other;
-    other.local_applyEditorSettings(13);
+    rig.onServer([&] { other.local_applyEditorSettings(13); });
     EXPECT_EQ(other.knotsX, 0);
     EXPECT_FALSE(other.bBuilt);
-    EXPECT_TRUE(logged.logContains("no editor grid with UID 13"));
-    EditorHelperGrid::loadedLevelMiscList = [] { return static_cast<OqaBase*>(nullptr); };
-    other.local_applyEditorSettings(12);
+    EXPECT_NE(rig.readLog().find("no editor grid with UID 13"), std::string::npos);
+    // Nor does any UID without a loaded level.
+    rig.serverController()->sceneryLevel = nullptr;
+    rig.onServer([&] { other.local_applyEditorSettings(12); });
     EXPECT_EQ(other.knotsX, 0);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "game/bosses/BossJellyfishA.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/Enemy.h"
+#include "game/level/EditorBezierPath.h"
 #include "game/level/EditorEnemy.h"
 #include "game/level/EditorEnemyBossCave.h"
 #include "game/level/EditorEnemyBossCoop.h"
@@ -38,8 +40,11 @@
 #include "game/level/EditorEnemySubmarine.h"
 #include "game/level/EditorEnemyUfoSaucerChick.h"
 #include "game/level/EditorEnemyUfoSaucerRazizor.h"
+#include "game/level/EditorHelperGrid.h"
 #include "game/level/EditorNavCommand.h"
 #include "game/level/EditorNavDelay.h"
+#include "game/level/EditorNavGlueToGrid.h"
+#include "game/level/EditorNavGotoBezierGlued.h"
 #include "game/level/EditorNavGlueToScenery.h"
 #include "game/level/EditorNavStatic.h"
 #include "game/level/EditorNavigator.h"
@@ -334,5 +339,97 @@ TEST(EditorEnemyLevel, DivisorsBelowOneAreTakenAsOneAtLoad) {
     EXPECT_EQ(readMixer->spawnFrequency2, 1);
     EXPECT_TRUE(logged.logContains("Editor UID 700: subSkinBatching 0 taken as 1."));
     EXPECT_TRUE(logged.logContains("Editor UID 701: spawn frequency -3 taken as 1."));
+    delete level;
+}
+
+TEST(EditorEnemyLevel, FormationLoadsRefuseOversizedGridsAndForPlayUnlinkedCommands) {
+    LoggedEngine logged;
+    LevelPictures pictures;
+    enum : int32_t { GRID = 800, PATH = 801, GLUE = 802, GOTO = 803 };
+    struct Case {
+        const char* name;
+        std::function<void(EditorHelperGrid*, EditorNavGlueToGrid*, EditorNavGotoBezier*)> change;
+        const wchar_t* wantPlay;
+        const wchar_t* wantEditing;
+    };
+    const Case cases[] = {
+        {"a proper formation", [](EditorHelperGrid*, EditorNavGlueToGrid*, EditorNavGotoBezier*) {}, L"", L""},
+        {"a grid of 300 x 2", [](EditorHelperGrid* g, EditorNavGlueToGrid*, EditorNavGotoBezier*) { g->knotsX = 300; },
+         L"knot counts above 256", L"knot counts above 256"},
+        {"a grid of 2 x 257", [](EditorHelperGrid* g, EditorNavGlueToGrid*, EditorNavGotoBezier*) { g->knotsY = 257; },
+         L"knot counts above 256", L"knot counts above 256"},
+        {"a grid 256 wide", [](EditorHelperGrid* g, EditorNavGlueToGrid*, EditorNavGotoBezier*) { g->knotsX = 256; },
+         L"", L""},
+        {"a grid of infinite width",
+         [](EditorHelperGrid* g, EditorNavGlueToGrid*, EditorNavGotoBezier*) {
+             g->gridWidth = std::numeric_limits<float>::infinity();
+         },
+         L"float not finite", L"float not finite"},
+        {"a glue command without grid",
+         [](EditorHelperGrid*, EditorNavGlueToGrid* c, EditorNavGotoBezier*) { c->pGrid.set(nullptr); },
+         L"_399fda42, editor UID 802: glue command without pGrid", L""},
+        {"a goto command without path",
+         [](EditorHelperGrid*, EditorNavGlueToGrid*, EditorNavGotoBezier* c) { c->pBezier.set(nullptr); },
+         L"_4c1ed2ed, editor UID 803: goto command without pBezier", L""},
+        {"a knot range past the largest grid",
+         [](EditorHelperGrid*, EditorNavGlueToGrid* c, EditorNavGotoBezier*) { c->right = 256; },
+         L"knot range outside 0 ... 255", L"knot range outside 0 ... 255"},
+        {"a knot range left of the grid",
+         [](EditorHelperGrid*, EditorNavGlueToGrid* c, EditorNavGotoBezier*) { c->left = -1; },
+         L"knot range outside 0 ... 255", L"knot range outside 0 ... 255"},
+        {"a pattern 3",
+         [](EditorHelperGrid*, EditorNavGlueToGrid* c, EditorNavGotoBezier*) { c->spawnPattern = 3; },
+         L"enumeration value out of range", L"enumeration value out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyLevel built{makeTestLevel()};
+        auto* grid = built.add<EditorHelperGrid>(GRID);
+        auto* path = built.add<EditorBezierPath>(PATH);
+        path->addVertex(Vector(0.0f, 0.0f, 0.0f));
+        path->addVertex(Vector(100.0f, 0.0f, 0.0f));
+        path->onEdited();
+        auto* glue = built.add<EditorNavGlueToGrid>(GLUE);
+        glue->pGrid.set(grid);
+        auto* move = built.add<EditorNavGotoBezierGlued>(GOTO);
+        move->pBezier.set(path);
+        c.change(grid, glue, move);
+        const std::vector<uint8_t> bytes = levelBytes(built.level);
+        delete built.level;
+        for (LevelFile::Purpose purpose : {LevelFile::FOR_PLAY, LevelFile::FOR_EDITING}) {
+            std::wstring reason;
+            EditorLevel* level = LevelFile::read(bytes.data(), int32_t(bytes.size()), &reason, purpose);
+            EXPECT_EQ(reason, purpose == LevelFile::FOR_PLAY ? c.wantPlay : c.wantEditing);
+            EXPECT_EQ(level == nullptr, !reason.empty());
+            delete level;
+        }
+    }
+}
+
+TEST(EditorEnemyLevel, FormationDividersBelowOneAreTakenAsOneAndFewKnotsAsTwoAtLoad) {
+    LoggedEngine logged;
+    LevelPictures pictures;
+    EnemyLevel built{makeTestLevel()};
+    auto* grid = built.add<EditorHelperGrid>(810);
+    grid->spawnSequenceDivider = 0;
+    grid->knotsX = 1;
+    grid->knotsY = -4;
+    auto* glue = built.add<EditorNavGlueToGrid>(811);
+    glue->pGrid.set(grid);
+    glue->gridSpawnSequenceDivider = -2;
+    const std::vector<uint8_t> bytes = levelBytes(built.level);
+    delete built.level;
+    std::wstring reason;
+    EditorLevel* level = LevelFile::read(bytes.data(), int32_t(bytes.size()), &reason);
+    ASSERT_NE(level, nullptr) << reason;
+    auto* readGrid = static_cast<EditorHelperGrid*>(EditorLevel::findObjectByUID(level->miscList.get(), 810));
+    auto* readGlue = static_cast<EditorNavGlueToGrid*>(EditorLevel::findObjectByUID(level->miscList.get(), 811));
+    EXPECT_EQ(readGrid->spawnSequenceDivider, 1);
+    EXPECT_EQ(readGrid->knotsX, 2);
+    EXPECT_EQ(readGrid->knotsY, 2);
+    EXPECT_EQ(readGlue->gridSpawnSequenceDivider, 1);
+    EXPECT_EQ(readGlue->pGrid.get(), readGrid);
+    EXPECT_TRUE(logged.logContains("Editor UID 810: spawnSequenceDivider 0 taken as 1."));
+    EXPECT_TRUE(logged.logContains("Editor UID 811: gridSpawnSequenceDivider -2 taken as 1."));
     delete level;
 }
