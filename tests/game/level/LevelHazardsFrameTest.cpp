@@ -53,7 +53,6 @@ constexpr uint32_t kHazardFrameGrey = 0xFF505050u;
 
 bool isHazardFrameGreen(uint32_t c) { return greenOf(c) > 150 && blueOf(c) < 60; }
 bool isHazardFrameLit(uint32_t c) { return redOf(c) + greenOf(c) + blueOf(c) > 3 * 0x50 + 60; }
-bool isHazardFrameDark(uint32_t c) { return redOf(c) + greenOf(c) + blueOf(c) < 3 * 0x50 - 60; }
 // The fruit preview's colour: red.
 bool isHazardFrameRed(uint32_t c) { return redOf(c) > 120 && greenOf(c) < 80 && blueOf(c) < 80; }
 
