@@ -140,20 +140,25 @@ int redSwatchPixels(const EndToEnd::Picture& p) {
                            [](uint32_t c) { return shotRed(c) > 180 && shotGreen(c) < 80 && shotBlue(c) < 80; });
 }
 
-// The story's closing scenes, each shot once its first subtitle is up (two
-// lines of large white text along the bottom): feathers still hiding the
-// sun's corner (the device, whose random feathers may cover the Earth too);
-// the Earth, blue round the fan at (100, 60), without them (the finale); the
-// fan at work without the Earth; the grey battleship before the yellow sun
-// (the rematch).
-int earthPixels(const EndToEnd::Picture& p) {
-    return countShotPixels(p, 60, 20, 140, 100, [](uint32_t c) { return shotBlue(c) > 150 && shotBlue(c) > shotRed(c) + 60; });
+// The story's closing scenes, each shot once a subtitle is up (two lines of
+// large white text along the bottom): feathers still hiding the sun's corner
+// (the device, whose random feathers may cover the Earth too); the Earth,
+// blue round the fan at (100, 60) and pushed right later, without them (the
+// finale); the fan at work without the Earth; the grey battleship before the
+// yellow sun (the rematch).
+int blueShotPixels(const EndToEnd::Picture& p, int left, int right) {
+    return countShotPixels(p, left, 20, right, 100,
+                           [](uint32_t c) { return shotBlue(c) > 150 && shotBlue(c) > shotRed(c) + 60; });
 }
+int earthPixels(const EndToEnd::Picture& p) { return blueShotPixels(p, 60, 140); }
+// The finale's fan pushes the Earth 100 to the right from 18 s on: its later
+// subtitles find it there. A slow machine's shots may miss the first one.
+int pushedEarthPixels(const EndToEnd::Picture& p) { return blueShotPixels(p, 60, 240); }
 int featherPixels(const EndToEnd::Picture& p) { return brightShotPixels(p, -400, 120, -250, 240); }
 bool showsStorySubtitle(const EndToEnd::Picture& p) { return whiteShotPixels(p, -360, -235, 360, -100) > 1000; }
 bool showsDevice(const EndToEnd::Picture& p) { return featherPixels(p) > 1000 && showsStorySubtitle(p); }
 bool showsFinale(const EndToEnd::Picture& p) {
-    return earthPixels(p) > 100 && featherPixels(p) < 500 && showsStorySubtitle(p);
+    return pushedEarthPixels(p) > 100 && featherPixels(p) < 500 && showsStorySubtitle(p);
 }
 bool showsFanAtWork(const EndToEnd::Picture& p) { return earthPixels(p) < 20 && showsStorySubtitle(p); }
 bool showsRematch(const EndToEnd::Picture& p) {
@@ -352,7 +357,7 @@ TEST_F(CareerEndToEnd, MedalsStatisticsAPurchaseAndAPaintChoiceSavedWithTheProfi
     ASSERT_TRUE(clickAt(NEXT_X, MENU_BOTTOM_Y));
     ASSERT_TRUE(game->waitForLog("Sending initial client state")) << game->report();
 
-    // Story 12: each scene shot once its first subtitle is up, then clicked
+    // Story 12: each scene shot once a subtitle of it is up, then clicked
     // past; the sound from each click to the next is that scene's.
     struct Scene {
         const char* name;
