@@ -27,8 +27,8 @@ LevelPictures::LevelPictures() {
     for (int frame = 0; frame < 27; ++frame) add(formatString(L"editor_icons:%d", frame));
     add(L"vantrelle:0");
     for (const wchar_t* name : {L"bossCave:0", L"bossCoop:0", L"bossIceCube:0", L"bossJellyfish:0", L"chaingunBase:0",
-                                L"chick:0", L"chickScuba:0", L"jellyfish:0", L"sphereship5:0", L"submarine:0",
-                                L"ufoPilot:2", L"ufoPilot:4"})
+                                L"chick:0", L"chickScuba:0", L"iceRocks:0", L"jellyfish:0", L"sphereship5:0",
+                                L"submarine:0", L"ufoPilot:2", L"ufoPilot:4"})
         add(name);
 }
 

@@ -162,10 +162,8 @@ TEST(ContextEditor, ClassListNamesEveryEditorClass) {
     EXPECT_EQ(game.front(), "153: _06fc5b05");
 }
 
-// Once the nav commands, the helper grid and the scenery spawners are all
-// registered the program has 59 editor classes, from "_06fc5b05" to
-// "_fffb9c21". Enable when those classes are on the branch.
-TEST(ContextEditor, DISABLED_ClassListHasFiftyNineClasses) {
+// The program has 59 editor classes, from "_06fc5b05" to "_fffb9c21".
+TEST(ContextEditor, ClassListHasFiftyNineClasses) {
     InspectorRig rig;
     RuntimeClassManager::getInstance()->buildClassArray();
     const size_t before = rig.console->lines.size();
