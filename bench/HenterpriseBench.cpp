@@ -10,84 +10,41 @@
 // in play at the stretch's start.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
-#include "JoinedScene.h"
-#include "engine/net/OqaNetwork.h"
+#include "HenterpriseScene.h"
 #include "game/bosses/BossHenterpriseA.h"
-#include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
-#include "game/framework/CreateInOrder.h"
-#include "game/session/GameClient.h"
-#include "game/session/GameServer.h"
 
 namespace {
 
 constexpr int kHenterpriseFrames = 100;
 
-class HenterpriseScene : public JoinedScene {
+class HenterpriseLaunchScene : public HenterpriseScene<BossHenterpriseA> {
 public:
-    BossHenterpriseA* fight = nullptr;
-    int objects = 0;
-
-    HenterpriseScene() {
+    HenterpriseLaunchScene() : HenterpriseScene("its last launch", 40) {
         if (joinAtHighDetail()) build();
     }
 
     // The fight at zoom 2, played to its eighth chick launch.
     void build() {
-        {
-            RoleScope scope(server.get());
-            GameControllerSetZoomRPC::send(gs(), 2.0f, 100.0f);
-        }
-        THEROLE = nullptr;
-        for (int i = 0; i < 20; ++i) step();
-        {
-            RoleScope scope(server.get());
-            fight = createInOrder(new BossHenterpriseA(), gs()->getLayer(LAYER_ENEMIES),
-                                  [](BossHenterpriseA* b) { b->construct(); });
-        }
-        THEROLE = nullptr;
+        startFight();
         auto lastLaunch = [&] {
             return fight->state == BossHenterpriseA::STATE_LAUNCH && fight->attackCounter == BossHenterpriseA::LAUNCHES;
         };
         for (int i = 0; i < 4000 && fight && !lastLaunch(); ++i) step();
         if (!fight || !lastLaunch()) return;
-        GameController* gs = this->gs();
-        for (PlayLayer layer : {LAYER_ENEMIES, LAYER_ENEMY_BULLETS})
-            for (BasicLink* l = gs->getLayer(layer)->firstChild; l; l = l->next) ++objects;
+        countObjects({LAYER_ENEMIES, LAYER_ENEMY_BULLETS});
         for (BasicLink* l = fight->firstChild; l; l = l->next) ++objects;
-        // The driver has seen every kind of draw.
-        for (int i = 0; i < 5; ++i) drawClient();
+        warmDrawing();
     }
-    bool busy() const { return fight && objects >= 40; }
 };
 
-std::string henterpriseSkipReason(const HenterpriseScene& scene) {
-    return "no OpenGL window, no joined client or the fight not at its last launch (" + std::to_string(scene.objects) +
-           " objects)";
-}
-
 void BM_HenterpriseServerFrame(benchmark::State& state) {
-    HenterpriseScene scene;
-    if (!scene.ready() || !scene.bJoined || !scene.busy()) {
-        state.SkipWithError(henterpriseSkipReason(scene).c_str());
-        return;
-    }
-    measureServerFrames(state, scene);
-    state.counters["objects"] = scene.objects;
+    measureHenterpriseFrames<HenterpriseLaunchScene>(state, HenterpriseSide::Server);
 }
 BENCHMARK(BM_HenterpriseServerFrame)->Unit(benchmark::kMicrosecond)->Iterations(kHenterpriseFrames);
 
+// Wall microseconds of the client's tick and of its drawing, per frame.
 void BM_HenterpriseClientFrame(benchmark::State& state) {
-    HenterpriseScene scene;
-    if (!scene.ready() || !scene.bJoined || !scene.busy()) {
-        state.SkipWithError(henterpriseSkipReason(scene).c_str());
-        return;
-    }
-    // Wall microseconds of the client's tick and of its drawing, per frame.
-    measureClientFrames(state, scene);
-    state.counters["objects"] = scene.objects;
+    measureHenterpriseFrames<HenterpriseLaunchScene>(state, HenterpriseSide::Client);
 }
 BENCHMARK(BM_HenterpriseClientFrame)->Unit(benchmark::kMicrosecond)->Iterations(kHenterpriseFrames);
 

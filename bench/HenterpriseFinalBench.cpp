@@ -9,76 +9,41 @@
 // objects in play at the start.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
-#include "JoinedScene.h"
+#include "HenterpriseScene.h"
 #include "game/bosses/BossHenterpriseC.h"
-#include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
-#include "game/framework/CreateInOrder.h"
-#include "game/session/GameServer.h"
 
 namespace {
 
 constexpr int kFinalFanFrames = 150;
 
-class FinalFanScene : public JoinedScene {
+class FinalFanScene : public HenterpriseScene<BossHenterpriseC> {
 public:
-    BossHenterpriseC* fight = nullptr;
-    int objects = 0;
-
-    FinalFanScene() {
+    FinalFanScene() : HenterpriseScene("its fans", 9) {
         if (joinAtHighDetail()) build();
     }
 
     // The fight at zoom 2, in its last stage, at the start of a volley.
     void build() {
+        startFight();
         {
             RoleScope scope(server.get());
-            GameControllerSetZoomRPC::send(gs(), 2.0f, 100.0f);
-        }
-        THEROLE = nullptr;
-        for (int i = 0; i < 20; ++i) step();
-        {
-            RoleScope scope(server.get());
-            fight = createInOrder(new BossHenterpriseC(), gs()->getLayer(LAYER_ENEMIES),
-                                  [](BossHenterpriseC* b) { b->construct(); });
             fight->takeDamage(nullptr, 800000, 0, false, nullptr, fight->position);
         }
         THEROLE = nullptr;
         for (int i = 0; i < 6000 && fight->state != BossHenterpriseC::STATE_VOLLEY; ++i) step();
         if (fight->state != BossHenterpriseC::STATE_VOLLEY) return;
-        for (PlayLayer layer : {LAYER_ENEMIES, LAYER_ENEMY_BULLETS, LAYER_COLLECTIBLES, LAYER_SATELLITES})
-            for (BasicLink* l = gs()->getLayer(layer)->firstChild; l; l = l->next) ++objects;
-        for (int i = 0; i < 5; ++i) drawClient();
+        countObjects({LAYER_ENEMIES, LAYER_ENEMY_BULLETS, LAYER_COLLECTIBLES, LAYER_SATELLITES});
+        warmDrawing();
     }
-    bool busy() const { return fight && objects >= 9; }
 };
 
-std::string finalFanSkipReason(const FinalFanScene& scene) {
-    return "no OpenGL window, no joined client or the fight not at its fans (" + std::to_string(scene.objects) +
-           " objects)";
-}
-
 void BM_HenterpriseFinalFanServerFrame(benchmark::State& state) {
-    FinalFanScene scene;
-    if (!scene.ready() || !scene.bJoined || !scene.busy()) {
-        state.SkipWithError(finalFanSkipReason(scene).c_str());
-        return;
-    }
-    measureServerFrames(state, scene);
-    state.counters["objects"] = scene.objects;
+    measureHenterpriseFrames<FinalFanScene>(state, HenterpriseSide::Server);
 }
 BENCHMARK(BM_HenterpriseFinalFanServerFrame)->Unit(benchmark::kMicrosecond)->Iterations(kFinalFanFrames);
 
 void BM_HenterpriseFinalFanClientFrame(benchmark::State& state) {
-    FinalFanScene scene;
-    if (!scene.ready() || !scene.bJoined || !scene.busy()) {
-        state.SkipWithError(finalFanSkipReason(scene).c_str());
-        return;
-    }
-    measureClientFrames(state, scene);
-    state.counters["objects"] = scene.objects;
+    measureHenterpriseFrames<FinalFanScene>(state, HenterpriseSide::Client);
 }
 BENCHMARK(BM_HenterpriseFinalFanClientFrame)->Unit(benchmark::kMicrosecond)->Iterations(kFinalFanFrames);
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "game/controller/GameController.h"
 #include "support/HudFrameRig.h"
 
 class GameController;
@@ -32,6 +33,21 @@ public:
     testing::AssertionResult stepUntilPlay(int maxFrames = 400);
     // startWave, then stepUntilPlay.
     testing::AssertionResult playWave(int32_t waveIndex, const std::function<void()>& before = {});
+    // The layer's objects of class T (or derived) not yet to be destroyed:
+    // the first (null without one), and how many.
+    template <class T>
+    static T* firstLive(GameController* controller, PlayLayer which) {
+        for (BasicLink* l = controller->layers[which]->firstChild; l; l = l->next)
+            if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(l)); t && !t->bDestroyRequested) return t;
+        return nullptr;
+    }
+    template <class T>
+    static int countLive(GameController* controller, PlayLayer which) {
+        int n = 0;
+        for (BasicLink* l = controller->layers[which]->firstChild; l; l = l->next)
+            if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(l)); t && !t->bDestroyRequested) ++n;
+        return n;
+    }
     // Whether the controller's back effects layer holds a SAFE ZONE ring.
     static bool showsSafeZoneRing(GameController* controller);
 };

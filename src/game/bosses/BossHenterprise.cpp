@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Global.h"
+#include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPC.h"
@@ -26,6 +27,7 @@
 #include "game/enemies/ChickMinion.h"
 #include "game/enemies/ChickRPCs.h"
 #include "game/enemies/EnemyField.h"
+#include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/FeatherMinion.h"
 #include "game/enemies/RazizorMetalMinion.h"
 #include "game/enemies/RazizorRPCs.h"
@@ -191,6 +193,7 @@ void BossHenterprise::local_construct() {
     setScale(zoomNow());
     if (Navigator* nav = navigator.get()) nav->local_setOrientation(0);
     CollisionCircle::create(this, Vector(0.0f, CIRCLE_Y, 0.0f), CIRCLE_RADIUS);
+    if (const Fight* f = fight()) enterFight(*f);
 }
 
 // --- The ship's frame --------------------------------------------------------------
@@ -321,6 +324,108 @@ void BossHenterprise::dropStageSpoils() {
     const Vector at = position;
     createInOrder(Satellite::createByType(randomSatelliteType(true)), field->getLayer(LAYER_SATELLITES),
                   [&](Satellite* s) { SatelliteConstructRPC::send(s, at); });
+}
+
+// --- The steps the fights share ----------------------------------------------------
+
+void BossHenterprise::enterFight(const Fight& fight) {
+    updateFaceSigns();
+    maxHitPoints = fight.hitPoints;
+    EnemySetHitPointsRPC::send(this, fight.hitPoints, -1);
+    if (Navigator* nav = navigator.get()) NavigatorJumpToRPC::send(nav, edgePoint(ENTRY_DISTANCE), 0.0f, nullptr);
+    gotoState(fight.approach, 0.0);
+}
+
+bool BossHenterprise::runSharedStep(const Fight& fight) {
+    // A step the fight lacks is -1, never a state.
+    const auto is = [&](int32_t step) { return step >= 0 && state == step; };
+    if (is(fight.approach)) {
+        hold(edgePoint(0.0f), 0.0f, APPROACH_CURVE);
+        scheduleState(fight.charge, 4.0);
+    } else if (is(fight.charge)) {
+        serverAttack(0);
+        scheduleState(fight.arc, 2.0);
+    } else if (is(fight.arc)) {
+        serverAttack(1);
+        scheduleState(fight.afterArc, 4.0);
+    } else if (is(fight.pullBack)) {
+        hold(edgePoint(SWEEP_DISTANCE), facing() + HALF_PI, PULL_BACK_CURVE);
+        serverAttack(2);
+        scheduleState(fight.sweep, 5.0);
+    } else if (is(fight.sweep)) {
+        attackCounter = 0;
+        sweep(fight.sweepSpeed, fight.sweepReach);
+    } else if (is(fight.pause)) {
+        attackCounter = 0;
+        scheduleState(fight.launch, 1.0);
+    } else if (is(fight.launch)) {
+        ++attackCounter;
+        if (attackCounter <= LAUNCHES - 1)
+            again(fight.launch);
+        else
+            scheduleState(fight.flock, fight.flockDelay);
+        if (fight.bShudderEveryLaunch || attackCounter == 1) shudder(fight.shudderSize, fight.shudderLoopRate);
+        serverAttack(fight.launchAttackKind);
+    } else if (is(fight.flock)) {
+        serverAttack(2);
+        scheduleState(fight.sweep, 5.0);
+    } else if (is(fight.exit)) {
+        // Behind whatever is still queued: the ship finishes it first.
+        hold(edgePoint(ENTRY_DISTANCE), 0.0f, EXIT_CURVE);
+    } else if (is(fight.nextEdge)) {
+        updateFaceSigns();
+        if (Navigator* nav = navigator.get()) NavigatorJumpToRPC::send(nav, edgePoint(ENTRY_DISTANCE), 0.0f, nullptr);
+        if (PlayField* field = playField()) field->setScrollDirection(facing() + HALF_PI, SCROLL_TURN_SPEED);
+        scheduleState(fight.approach, 2.0);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void BossHenterprise::tickFight(double time, const Fight& fight) {
+    const bool bExit = fight.exit >= 0 && state == fight.exit;
+    if (state != fight.sweep && !bExit) return;
+    serverOnly([&] {
+        if (!bExit) sweepAttack(time, fight);
+        Navigator* nav = navigator.get();
+        if (nav && nav->firstChild) return;
+        gotoState(bExit ? fight.nextEdge : fight.pause, 0.0);
+    });
+}
+
+void BossHenterprise::sweepAttack(double time, const Fight& fight) {
+    attackWhenDue(time, fight.sweepAttackKind, fight.sweepAttackInterval);
+}
+
+void BossHenterprise::attackWhenDue(double time, int32_t kind, double interval) {
+    if (time <= nextAttackTime) return;
+    attack(kind, position);
+    nextAttackTime = time + interval;
+}
+
+int32_t BossHenterprise::faceStage() const {
+    if (FACE_STAGES < classprop_numDamageStages)
+        oqaAssertFailed(L"Assertion failed.", "numStages>=classprop_numDamageStages", "updateFaceSigns", __FILE__,
+                        __LINE__);
+    // The stage this peer computed from its own hit points, never a number read.
+    return damageStage < 0 ? 0 : damageStage >= FACE_STAGES ? FACE_STAGES - 1 : damageStage;
+}
+
+void BossHenterprise::changeStage(bool bMove, const Fight& fight) {
+    dropStageSpoils();
+    if (bMove) gotoState(fight.exit, 0.001);
+    if (SoundStream* suspense = findStreamResource(L"soundSuspense")) playStream(suspense);
+    shake(0.05f, 1.0f);
+    BossHenterprise::onDamageStageChanged();
+}
+
+void BossHenterprise::leaveBeaten() {
+    if (PlayField* field = playField()) {
+        field->dropPowerup(nullptr);
+        field->dropGift(randomGiftType(true));
+    }
+    serverOnly([&] { leaveWreck(false); });
 }
 
 // --- Attacks -----------------------------------------------------------------------
@@ -541,6 +646,14 @@ void BossHenterprise::tick(double time, double delta) {
             bEngineRevved = true;
         }
     });
+    if (const Fight* f = fight()) tickFight(time, *f);
+}
+
+void BossHenterprise::local_onStateChange() {
+    if (const Fight* f = fight())
+        runSharedStep(*f);
+    else
+        EnemyGroupDamageStage::local_onStateChange();
 }
 
 void BossHenterprise::netSerializeState(Packet& packet) {

@@ -31,6 +31,18 @@ public:
     static constexpr float CIRCLE_RADIUS = 700.0f;
     // Damage-type bit of the hits that do 0.85 times their damage.
     static constexpr int32_t RESISTANT_MASK = 8;
+    // Launches of one launch state, each after the repeat interval.
+    static constexpr int32_t LAUNCHES = 8;
+    // Seconds between sweep attacks of each kind.
+    static constexpr double EGG_INTERVAL = 0.25;
+    static constexpr double BOLT_INTERVAL = 1.5;
+    // The shudder of a fight that moves between edges: a wide figure gone in a second.
+    static constexpr float LONG_SHUDDER_SIZE = 9.0f;
+    static constexpr float LONG_SHUDDER_LOOP_RATE = 1.0f;
+    // Entries of a face-sign table, one per damage stage.
+    static constexpr int32_t FACE_STAGES = 5;
+    // The background's turn when the ship changes edge (the controller's speed).
+    static constexpr float SCROLL_TURN_SPEED = 0.25f;
 
     // Per mount and side, index 2 x mount + side: radians off straight ahead.
     float aimOffsets[AIM_OFFSETS] = {};
@@ -43,6 +55,8 @@ public:
     bool bEngineRevved = false;
     Skin* pSkinFront = nullptr;
     ObjectRef<BossHenterpriseBackdrop> pBackdrop{this};
+    // Game time of the fight's next sweep attack (server).
+    double nextAttackTime = 0.0;
 
     // Blocks the wave end and counts in the statistics; lives on without
     // members; draws its minions first; one damage stage.
@@ -60,16 +74,22 @@ public:
     // Sender of local_construct on every peer.
     void construct();
     // Every peer: the enemy's set-up, the backdrop, the scale (the zoom),
-    // the navigator's orientation 0, the hit area.
+    // the navigator's orientation 0, the hit area; then the fight's entry.
     void local_construct() override;
+    // The edge and facing of the current damage stage; the body alone keeps
+    // what it has.
+    virtual void updateFaceSigns() {}
     // Sender of local_attack on every peer (position as halves, z 0).
     void attack(int32_t kind, const Vector& where);
     // Every peer: one of the twelve attacks (see the kinds below); the
     // position only places the sounds of kinds 3, 5 and 6.
     void local_attack(const Vector& where, int32_t kind) override;
 
-    // The group's tick, then the backdrop follows, then the engine loop.
+    // The group's tick, then the backdrop follows, then the engine loop;
+    // then the fight's sweep and exit.
     void tick(double time, double delta) override;
+    // The fight's shared steps; the body alone runs the group's.
+    void local_onStateChange() override;
     // The damage-stage group's state, the backdrop, the facing angle as a raw
     // float, the counter and face signs, the sixteen aim offsets as halves.
     void netSerializeState(Packet& packet) override;
@@ -107,6 +127,48 @@ protected:
     static constexpr int32_t APPROACH_CURVE = 3;
     static constexpr int32_t PULL_BACK_CURVE = 6;
     static constexpr int32_t EXIT_CURVE = 2;
+    // What a fight makes of the steps all three share: its state numbers
+    // (-1 for a step it lacks) and the values that set them apart.
+    struct Fight {
+        int32_t hitPoints;
+        int32_t approach, charge, arc, pullBack, sweep, pause, launch, flock, exit, nextEdge;
+        // The state the arc leads to.
+        int32_t afterArc;
+        float sweepSpeed, sweepReach;
+        // The sweep's attack and the seconds between two.
+        int32_t sweepAttackKind;
+        double sweepAttackInterval;
+        // The launch's attack; a shudder with each launch or the first only.
+        int32_t launchAttackKind;
+        bool bShudderEveryLaunch;
+        float shudderSize, shudderLoopRate;
+        // The flock's delay after the last launch.
+        double flockDelay;
+    };
+    // The fight this ship runs; none for the body alone.
+    virtual const Fight* fight() const { return nullptr; }
+    // Every peer: the fight's edge and facing, its hit points, the jump
+    // beyond the edge, then the approach.
+    void enterFight(const Fight& fight);
+    // Every peer: the step of the current state if the fights share it;
+    // false for a state the fight runs itself.
+    bool runSharedStep(const Fight& fight);
+    // Server, in the sweep: its attack when due, the pause once the moves
+    // are done; in the exit: the next edge once the moves are done.
+    void tickFight(double time, const Fight& fight);
+    // Server: the fight's sweep attack when due.
+    virtual void sweepAttack(double time, const Fight& fight);
+    // Server: the attack at the ship's place if the time is past the next
+    // attack time, which moves on by the interval.
+    void attackWhenDue(double time, int32_t kind, double interval);
+    // The current damage stage held to a face-sign table's entries; more
+    // stages than the table holds is fatal.
+    int32_t faceStage() const;
+    // Every peer: the stage's drops, the exit if the ship moves, suspense
+    // and a shake, the body's bow explosions.
+    void changeStage(bool bMove, const Fight& fight);
+    // Beaten: a power-up and a gift; the server leaves a retreating wreck.
+    void leaveBeaten();
     // A held place and angle, blended in over 4 s with the curve, for 4 s.
     void hold(const Vector& where, float angle, int32_t curve);
     // Along the edge to a point reach x the half extent off its middle, and

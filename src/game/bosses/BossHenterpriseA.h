@@ -33,15 +33,10 @@ public:
     static constexpr float SWEEP_SPEED = 200.0f;
     // How far along the edge the sweep reaches, of the half extent.
     static constexpr float SWEEP_REACH = 0.8f;
-    static constexpr double EGG_INTERVAL = 0.25;
     static constexpr int32_t BEAM_PASSES = 4;
-    static constexpr int32_t LAUNCHES = 8;
     // The shudder of each launch: a small figure gone in 0.25 s.
     static constexpr float SHUDDER_SIZE = 3.0f;
     static constexpr float SHUDDER_LOOP_RATE = 4.0f;
-
-    // Game time of the next egg pair while sweeping (server).
-    double nextAttackTime = 0.0;
 
     // One damage stage, 25,000 points.
     BossHenterpriseA();
@@ -49,14 +44,22 @@ public:
 
     // Sender of local_construct on every peer.
     void construct();
-    // The body's set-up, the top edge, 60,000 hit points, the jump beyond
-    // the edge, then state 1.
-    void local_construct() override;
-    // The body's tick; the server's egg pairs and the sweep's end in state 7.
-    void tick(double time, double delta) override;
     // The body's state, then the state record.
     void netSerializeState(Packet& packet) override;
     void local_onStateChange() override;
     // The body's death, a power-up and a gift; the server leaves the wreck.
     void local_onDeath(GameObject* killer) override;
+    // Always the top edge, facing angle 0.
+    void updateFaceSigns() override;
+
+private:
+    const Fight* fight() const override { return &FIGHT; }
+    // Eggs on the sweep, a shudder with every chick launch.
+    static constexpr Fight FIGHT{
+        .hitPoints = HIT_POINTS, .approach = STATE_APPROACH, .charge = STATE_CHARGE, .arc = STATE_ARC,
+        .pullBack = STATE_PULL_BACK, .sweep = STATE_SWEEP, .pause = STATE_PAUSE, .launch = STATE_LAUNCH,
+        .flock = STATE_FLOCK, .exit = -1, .nextEdge = -1, .afterArc = STATE_WARN, .sweepSpeed = SWEEP_SPEED,
+        .sweepReach = SWEEP_REACH, .sweepAttackKind = 3, .sweepAttackInterval = EGG_INTERVAL, .launchAttackKind = 5,
+        .bShudderEveryLaunch = true, .shudderSize = SHUDDER_SIZE, .shudderLoopRate = SHUDDER_LOOP_RATE,
+        .flockDelay = 3.0};
 };

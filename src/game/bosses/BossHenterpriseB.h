@@ -34,20 +34,8 @@ public:
     static constexpr int32_t POINTS = 180000;
     // The stage that sends the ship to the other side.
     static constexpr int32_t CROSSING_STAGE = 2;
-    // Entries of the face-sign table.
-    static constexpr int32_t FACE_STAGES = 5;
     static constexpr float SWEEP_SPEED = 40.0f;
     static constexpr float SWEEP_REACH = 0.8f;
-    static constexpr double BOLT_INTERVAL = 1.5;
-    static constexpr int32_t LAUNCHES = 8;
-    // The shudder of the first launch: a wide figure gone in a second.
-    static constexpr float SHUDDER_SIZE = 9.0f;
-    static constexpr float SHUDDER_LOOP_RATE = 1.0f;
-    // The background's turn when the ship changes side (the controller's speed).
-    static constexpr float SCROLL_TURN_SPEED = 0.25f;
-
-    // Game time of the next bolt fan while sweeping (server).
-    double nextAttackTime = 0.0;
 
     // Four damage stages, 180,000 points.
     BossHenterpriseB();
@@ -55,15 +43,8 @@ public:
 
     // Sender of local_construct on every peer.
     void construct();
-    // The body's set-up, the left edge, 180,000 hit points, the jump beyond
-    // the edge, then state 1.
-    void local_construct() override;
-    // The body's tick; the server's bolt fans and the sweep's end in state
-    // 5, the exit's end in state 9.
-    void tick(double time, double delta) override;
     // The body's state, then the state record.
     void netSerializeState(Packet& packet) override;
-    void local_onStateChange() override;
     // The body's death, a power-up and a gift; the server leaves the wreck.
     void local_onDeath(GameObject* killer) override;
     // Every peer: the stage's drops; at stage 2 the move to the other side;
@@ -72,5 +53,16 @@ public:
 
     // The edge and facing of the current damage stage: left up to stage 1,
     // right from stage 2. More stages than the table holds is fatal.
-    void updateFaceSigns();
+    void updateFaceSigns() override;
+
+private:
+    const Fight* fight() const override { return &FIGHT; }
+    // Bolt fans on the sweep, a long shudder with the first chick launch.
+    static constexpr Fight FIGHT{
+        .hitPoints = HIT_POINTS, .approach = STATE_APPROACH, .charge = STATE_CHARGE, .arc = STATE_ARC,
+        .pullBack = STATE_PULL_BACK, .sweep = STATE_SWEEP, .pause = STATE_PAUSE, .launch = STATE_LAUNCH,
+        .flock = STATE_FLOCK, .exit = STATE_EXIT, .nextEdge = STATE_CROSS, .afterArc = STATE_PULL_BACK,
+        .sweepSpeed = SWEEP_SPEED, .sweepReach = SWEEP_REACH, .sweepAttackKind = 4, .sweepAttackInterval = BOLT_INTERVAL,
+        .launchAttackKind = 5, .bShudderEveryLaunch = false, .shudderSize = LONG_SHUDDER_SIZE,
+        .shudderLoopRate = LONG_SHUDDER_LOOP_RATE, .flockDelay = 5.0};
 };

@@ -38,23 +38,13 @@ public:
     static constexpr int32_t POINTS = 1000000;
     // The stage of the beam fans.
     static constexpr int32_t LAST_STAGE = 4;
-    // Entries of the face-sign table.
-    static constexpr int32_t FACE_STAGES = 5;
     static constexpr float SWEEP_SPEED = 200.0f;
     // The sweep runs along the full half extent.
     static constexpr float SWEEP_REACH = 1.0f;
     static constexpr double CANNON_INTERVAL = 3.0;
-    static constexpr double BOLT_INTERVAL = 1.5;
-    static constexpr double EGG_INTERVAL = 0.25;
-    static constexpr int32_t LAUNCHES = 8;
-    static constexpr float SHUDDER_SIZE = 9.0f;
-    static constexpr float SHUDDER_LOOP_RATE = 1.0f;
-    static constexpr float SCROLL_TURN_SPEED = 0.25f;
     // The fans' offsets: uniform in [-SPREAD, SPREAD) of straight ahead.
     static constexpr float FAN_SPREAD = 0.4f * 3.1415927f;
 
-    // Game time of the next sweep attack (server).
-    double nextAttackTime = 0.0;
     // The sweep's attacks: 0 aimed cannon, 1 eggs or bolt fans; flips at
     // every state 6, whatever the edge.
     int32_t sweepAttackMode = 0;
@@ -65,12 +55,6 @@ public:
 
     // Sender of local_construct on every peer.
     void construct();
-    // The body's set-up, the top edge, 1,000,000 hit points, the jump beyond
-    // the edge, then state 1.
-    void local_construct() override;
-    // The body's tick; the server's sweep attacks and the sweep's end in
-    // state 5, the exit's end in state 9.
-    void tick(double time, double delta) override;
     // The body's state, then the state record.
     void netSerializeState(Packet& packet) override;
     void local_onStateChange() override;
@@ -82,9 +66,20 @@ public:
 
     // The edge and facing of the current damage stage: top, left, bottom,
     // right, top. More stages than the table holds is fatal.
-    void updateFaceSigns();
+    void updateFaceSigns() override;
 
 private:
-    // Server: the sweep's attack when due.
-    void sweepAttack(double time);
+    const Fight* fight() const override { return &FIGHT; }
+    // Server: aimed cannon shots, or at a side edge bolt fans and else eggs.
+    void sweepAttack(double time, const Fight& fight) override;
+
+    // Metal chickens and a long shudder with the first launch; the sweep's
+    // attack is its own.
+    static constexpr Fight FIGHT{
+        .hitPoints = HIT_POINTS, .approach = STATE_APPROACH, .charge = STATE_CHARGE, .arc = STATE_ARC,
+        .pullBack = STATE_PULL_BACK, .sweep = STATE_SWEEP, .pause = STATE_PAUSE, .launch = STATE_LAUNCH,
+        .flock = STATE_FLOCK, .exit = STATE_EXIT, .nextEdge = STATE_NEXT_EDGE, .afterArc = STATE_PULL_BACK,
+        .sweepSpeed = SWEEP_SPEED, .sweepReach = SWEEP_REACH, .sweepAttackKind = 11,
+        .sweepAttackInterval = CANNON_INTERVAL, .launchAttackKind = 6, .bShudderEveryLaunch = false,
+        .shudderSize = LONG_SHUDDER_SIZE, .shudderLoopRate = LONG_SHUDDER_LOOP_RATE, .flockDelay = 5.0};
 };

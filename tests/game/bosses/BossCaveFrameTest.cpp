@@ -13,31 +13,15 @@
 #include "game/bosses/BossCaveA.h"
 #include "game/bosses/BossCavePulse.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/enemies/CrystalMinion.h"
-#include "game/framework/CreateInOrder.h"
 #include "game/navigation/Navigator.h"
 #include "game/navigation/NavigatorRPCs.h"
 #include "support/GlyphFont.h"
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
-
-namespace {
-
-struct CaveFrame {
-    std::vector<uint32_t> pixels;
-    uint32_t at(int x, int y) const { return pixels[size_t(240 + y) * 800 + size_t(400 + x)]; }
-};
-
-int caveDiffers(const CaveFrame& a, const CaveFrame& b, int cx, int cy, int r) {
-    int n = 0;
-    for (int y = std::max(-240, cy - r); y < std::min(240, cy + r); ++y)
-        for (int x = std::max(-400, cx - r); x < std::min(400, cx + r); ++x) n += a.at(x, y) != b.at(x, y) ? 1 : 0;
-    return n;
-}
-
-}  // namespace
+#include "support/ScreenFrame.h"
+#include "support/ServerBoss.h"
 
 TEST(BossCaveFrame, PulsingAmongItsCrystals) {
     SKIP_WITHOUT_WINDOW();
@@ -45,13 +29,8 @@ TEST(BossCaveFrame, PulsingAmongItsCrystals) {
     ScopedFontLanguage western(L"1252");
     HudFrameRig f;
     GameRig& rig = f.rig;
-    GameController* server = GameRig::controllerOf(rig.server);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(server, 1.0f, 10.0f); });
-    rig.step(2);
-    BossCaveA* boss = nullptr;
+    BossCaveA* boss = makeServerBossAtZoomOne<BossCaveA>(rig);
     rig.onServer([&] {
-        boss = createInOrder<BossCaveA>(new BossCaveA(), server->getLayer(LAYER_ENEMIES),
-                                        [](BossCaveA* b) { b->construct(); });
         // Out of its wait, into the middle of the field; a fan of crystals.
         NavigatorJumpToRPC::send(boss->navigator.get(), Vector(0.0f, 40.0f, 0.0f), 0.0f, nullptr);
     });
@@ -78,27 +57,27 @@ TEST(BossCaveFrame, PulsingAmongItsCrystals) {
     rig.step(1);
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("cave-boss-pulse.png")));
-    const CaveFrame pulsing{f.readFrame()};
+    const ScreenFrame pulsing{f.readFrame()};
     delete pulse;
     rig.step(1);
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("cave-boss-calm.png")));
-    const CaveFrame calm{f.readFrame()};
+    const ScreenFrame calm{f.readFrame()};
     for (CrystalMinion* c : crystals) c->bHidden = true;
     f.draw();
-    const CaveFrame noCrystals{f.readFrame()};
+    const ScreenFrame noCrystals{f.readFrame()};
     shown->bHidden = true;
     f.draw();
-    const CaveFrame empty{f.readFrame()};
+    const ScreenFrame empty{f.readFrame()};
     shown->bHidden = false;
     for (CrystalMinion* c : crystals) c->bHidden = false;
 
     const int x = int(std::lround(shown->position.x));
     const int y = int(std::lround(shown->position.y));
     // The body hangs from the middle of its top edge: most of it below.
-    EXPECT_GT(caveDiffers(noCrystals, empty, x, y - 64, 64), 64 * 64);
+    EXPECT_GT(framesDiffer(noCrystals, empty, x, y - 64, 64), 64 * 64);
     // The wave changes the body's middle.
-    EXPECT_GT(caveDiffers(pulsing, calm, x, y - 64, 80), 200);
+    EXPECT_GT(framesDiffer(pulsing, calm, x, y - 64, 80), 200);
     // The five crystals, each a long shard, away from the body.
-    EXPECT_GT(caveDiffers(calm, noCrystals, 0, 0, 400), 5 * 2000);
+    EXPECT_GT(framesDiffer(calm, noCrystals, 0, 0, 400), 5 * 2000);
 }

@@ -36,20 +36,13 @@
 #include "game/projectiles/BulletPollen.h"
 #include "game/session/GameClient.h"
 #include "game/vocabulary/DropKind.h"
+#include "support/BossTraits.h"
 #include "support/ClassRecordRows.h"
 #include "support/FigureBossFight.h"
 
 namespace {
 
 using CaveFight = FigureBossFight<BossCaveA>;
-
-template <class T>
-std::vector<T*> caveMade(NetRole* role, int32_t mark) {
-    std::vector<T*> found;
-    for (int32_t uid = mark + 1; uid < role->nextObjectUID; ++uid)
-        if (auto* t = dynamic_cast<T*>(role->lookupObject(uid)); t && !t->bDestroyRequested) found.push_back(t);
-    return found;
-}
 
 NavGotoBezier* caveLastMove(BossCaveA* boss) {
     Navigator* nav = boss->navigator.get();
@@ -62,13 +55,6 @@ float caveEngineVolume(CaveFight& f) {
     if (!channel) return 0.0f;
     MixerChannel* mixed = f.wave.audio->pMixer->findChannel(channel->channelId);
     return mixed ? mixed->volume + mixed->volumeStep * static_cast<float>(mixed->volumeRampLeft) : 0.0f;
-}
-
-void caveHit(CaveFight& f, int32_t amount, int32_t damageType = 0, int* dealt = nullptr) {
-    f.wave.onServer([&] {
-        const int d = f.server->takeDamage(nullptr, amount, damageType, false, nullptr, f.server->position);
-        if (dealt) *dealt = d;
-    });
 }
 
 ShakeCamera* caveCamera(NetRole* role) {
@@ -93,18 +79,16 @@ TEST(BossCave, ClassesAndRecordsUnderTheirHashedNames) {
         {&BossCaveAOnStateChangeRPC::classRecord, 0x6ab1a97eu, &BossCaveA::classRecord, 0},
     });
     BossCaveA cave;
-    EXPECT_EQ(cave.points, 120000);
-    EXPECT_EQ(cave.vulnerableMask, 0x10);
-    EXPECT_EQ(cave.resistantMask, 0);
-    EXPECT_EQ(cave.immuneMask, 0);
-    EXPECT_EQ(cave.classprop_numDamageStages, 4);
-    EXPECT_TRUE(cave.bCountedInStatistics);
-    EXPECT_TRUE(cave.bBlocksWaveEnd);
-    EXPECT_FALSE(cave.bDieWhenEmpty);
-    for (int kind = 0; kind < NUM_DROP_KINDS; ++kind) {
-        EXPECT_EQ(cave.carriedCount[kind], kind == DROP_RANDOM_COIN ? 20 : 0) << kind;
-        EXPECT_FLOAT_EQ(cave.carriedProbability[kind], kind == DROP_RANDOM_COIN ? 1.0f : 0.0f) << kind;
-    }
+    expectBossTraits(cave,
+                     {.points = 120000,
+                      .vulnerableMask = 0x10,
+                      .resistantMask = 0,
+                      .immuneMask = 0,
+                      .damageStages = 4,
+                      .bBlocksWaveEnd = true,
+                      .bCountedInStatistics = true,
+                      .bDieWhenEmpty = false},
+                     {{DROP_RANDOM_COIN, 20, 1.0f}});
 }
 
 // From construction at frames of 0.05 s: below the field at (0, -4096);
@@ -168,7 +152,7 @@ TEST(BossCave, EntersDropsASatelliteAndCyclesItsAttacks) {
         if (s != 0 && (s != before || f.server->timeInState < inState)) {
             entries.push_back({t, s});
             if (s == BossCaveA::STATE_SATELLITE)
-                satellites = static_cast<int>(caveMade<Satellite>(f.wave.server, mark).size());
+                satellites = static_cast<int>(CaveFight::liveAbove<Satellite>(f.wave.server, mark).size());
         }
         before = s;
         inState = f.server->timeInState;
@@ -276,7 +260,7 @@ TEST(BossCave, WhatEachAttackMakes) {
     f.wave.step(1);
     EXPECT_EQ(f.wave.soundStarts(spit), 2);
     for (NetRole* role : {static_cast<NetRole*>(f.wave.server), static_cast<NetRole*>(f.wave.client)}) {
-        auto seeds = caveMade<BulletPollen>(role, mark);
+        auto seeds = CaveFight::liveAbove<BulletPollen>(role, mark);
         ASSERT_EQ(seeds.size(), 60u);
         float lowest = TWO_PI, highest = 0.0f;
         for (BulletPollen* seed : seeds) {
@@ -306,7 +290,7 @@ TEST(BossCave, WhatEachAttackMakes) {
     f.wave.step(1);
     EXPECT_EQ(f.wave.soundStarts(thrust), 1);
     for (NetRole* role : {static_cast<NetRole*>(f.wave.server), static_cast<NetRole*>(f.wave.client)}) {
-        auto crystals = caveMade<CrystalMinion>(role, mark);
+        auto crystals = CaveFight::liveAbove<CrystalMinion>(role, mark);
         ASSERT_EQ(crystals.size(), 1u);
         CrystalMinion* c = crystals[0];
         EXPECT_EQ(c->getParentObject(), role == f.wave.server ? static_cast<OqaBase*>(f.server) : f.client);
@@ -354,7 +338,7 @@ TEST(BossCave, WhatEachAttackMakes) {
     });
     f.wave.step(1);
     for (NetRole* role : {static_cast<NetRole*>(f.wave.server), static_cast<NetRole*>(f.wave.client)}) {
-        auto crystals = caveMade<CrystalMinion>(role, mark);
+        auto crystals = CaveFight::liveAbove<CrystalMinion>(role, mark);
         ASSERT_EQ(crystals.size(), 15u);
         float lowest = TWO_PI, highest = 0.0f;
         for (CrystalMinion* c : crystals) {
@@ -396,13 +380,13 @@ TEST(BossCave, StageChangesDropOneGiftEach) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hitPoints);
         const int32_t mark = f.wave.server->nextObjectUID - 1;
-        caveHit(f, c.damage);
+        f.hit(c.damage);
         f.wave.step(1);
         for (NetRole* role : {static_cast<NetRole*>(f.wave.server), static_cast<NetRole*>(f.wave.client)}) {
             BossCaveA* b = role == f.wave.server ? f.server : f.client;
             EXPECT_EQ(b->hitPoints, c.hitPoints);
             EXPECT_EQ(b->damageStage, c.stage);
-            EXPECT_EQ(static_cast<int>(caveMade<CollectibleGift>(role, mark).size()), c.gifts);
+            EXPECT_EQ(static_cast<int>(CaveFight::liveAbove<CollectibleGift>(role, mark).size()), c.gifts);
         }
         EXPECT_TRUE(f.wave.inLockStep(false, false));
     }
@@ -410,10 +394,10 @@ TEST(BossCave, StageChangesDropOneGiftEach) {
     f.wave.onServer([&] { EnemySetHitPointsRPC::send(f.server, 160000, -1); });
     f.wave.step(1);
     const int32_t mark = f.wave.server->nextObjectUID - 1;
-    caveHit(f, 90000);
+    f.hit(90000);
     f.wave.step(1);
     EXPECT_EQ(f.client->damageStage, 2);
-    EXPECT_EQ(caveMade<CollectibleGift>(f.wave.client, mark).size(), 1u);
+    EXPECT_EQ(CaveFight::liveAbove<CollectibleGift>(f.wave.client, mark).size(), 1u);
     EXPECT_TRUE(f.wave.inLockStep(false, false));
 
     struct Damage {
@@ -422,7 +406,7 @@ TEST(BossCave, StageChangesDropOneGiftEach) {
     };
     for (const Damage& d : {Damage{0, 1000}, Damage{0x10, 1250}, Damage{0x40, 1000}, Damage{0x80, 1000}}) {
         int dealt = 0;
-        caveHit(f, 1000, d.type, &dealt);
+        f.hit(1000, d.type, &dealt);
         EXPECT_EQ(dealt, d.dealt) << d.type;
     }
 }
@@ -432,7 +416,7 @@ TEST(BossCave, StageChangesDropOneGiftEach) {
 TEST(BossCave, HitsSquishButTheLethalOneDoesNot) {
     CaveFight f(&BossTestWave::sendCaveConstruct, 1.0f);
     ASSERT_TRUE(f.start());
-    caveHit(f, 1000);
+    f.hit(1000);
     f.wave.step(1);
     ASSERT_EQ(f.groupStarts(L"impactSquishes"), 1);
     EXPECT_GE(f.groupRates(L"impactSquishes")[0], 0.75f);
@@ -465,18 +449,18 @@ TEST(BossCave, DeathDropsCoinsAndASatelliteAndClearsTheBullets) {
     const int32_t mark = f.wave.server->nextObjectUID - 1;
     const int32_t uid = f.server->objectUID;
     std::vector<int32_t> crystals;
-    for (CrystalMinion* c : caveMade<CrystalMinion>(f.wave.server, 0)) crystals.push_back(c->objectUID);
+    for (CrystalMinion* c : CaveFight::liveAbove<CrystalMinion>(f.wave.server, 0)) crystals.push_back(c->objectUID);
     ASSERT_EQ(crystals.size(), 6u);
-    caveHit(f, 160000);
+    f.hit(160000);
     f.wave.step(2);
     for (NetRole* role : {static_cast<NetRole*>(f.wave.server), static_cast<NetRole*>(f.wave.client)}) {
         EXPECT_EQ(role->lookupObject(uid), nullptr);
         for (int32_t c : crystals) EXPECT_EQ(role->lookupObject(c), nullptr) << c;
         EXPECT_TRUE(CaveFight::inLayer<OqaBase>(role, LAYER_ENEMY_BULLETS).empty());
-        EXPECT_EQ(caveMade<CollectibleCoin>(role, mark).size(), 20u);
-        EXPECT_EQ(caveMade<Collectible>(role, mark).size(), 20u);
-        EXPECT_EQ(caveMade<CollectibleGift>(role, mark).size(), 0u);
-        auto satellites = caveMade<Satellite>(role, mark);
+        EXPECT_EQ(CaveFight::liveAbove<CollectibleCoin>(role, mark).size(), 20u);
+        EXPECT_EQ(CaveFight::liveAbove<Collectible>(role, mark).size(), 20u);
+        EXPECT_EQ(CaveFight::liveAbove<CollectibleGift>(role, mark).size(), 0u);
+        auto satellites = CaveFight::liveAbove<Satellite>(role, mark);
         ASSERT_EQ(satellites.size(), 1u);
         EXPECT_EQ(satellites[0]->getParentObject(), GameRig::controllerOf(role)->layers[LAYER_SATELLITES].get());
     }
@@ -514,7 +498,7 @@ TEST(BossCave, LateJoinerStaysInStep) {
     const int32_t fanMark = f.wave.server->nextObjectUID - 1;
     ASSERT_GT(f.stepUntilState(BossCaveA::STATE_FAN, 600), 0);
     f.wave.step(1);
-    EXPECT_EQ(caveMade<CrystalMinion>(late, fanMark).size(), 5u);
+    EXPECT_EQ(CaveFight::liveAbove<CrystalMinion>(late, fanMark).size(), 5u);
     for (int32_t uid = mark + 1; uid < f.wave.server->nextObjectUID; ++uid)
         if (OqaBase* mine = f.wave.server->lookupObject(uid)) {
             ASSERT_NE(late->lookupObject(uid), nullptr) << uid;

@@ -32,6 +32,7 @@
 #include "game/projectiles/BulletForceFieldBlue.h"
 #include "game/session/GameClient.h"
 #include "game/vocabulary/DropKind.h"
+#include "support/BossTraits.h"
 #include "support/ClassRecordRows.h"
 #include "support/FigureBossFight.h"
 
@@ -42,18 +43,7 @@ using CoopFight = FigureBossFight<BossCoopA>;
 // Game objects of class T (or derived) registered above the UID.
 template <class T>
 int coopMade(NetRole* role, int32_t mark) {
-    int n = 0;
-    for (int32_t uid = mark + 1; uid < role->nextObjectUID; ++uid)
-        if (auto* t = dynamic_cast<T*>(role->lookupObject(uid)); t && !t->bDestroyRequested) ++n;
-    return n;
-}
-
-template <class T>
-std::vector<T*> coopMadeList(NetRole* role, int32_t mark) {
-    std::vector<T*> found;
-    for (int32_t uid = mark + 1; uid < role->nextObjectUID; ++uid)
-        if (auto* t = dynamic_cast<T*>(role->lookupObject(uid))) found.push_back(t);
-    return found;
+    return static_cast<int>(CoopFight::liveAbove<T>(role, mark).size());
 }
 
 // The enemies among the boss's children.
@@ -78,14 +68,6 @@ Vector coopKnot(NavGotoBezier* move, int32_t index, Vector* control) {
     return at;
 }
 
-// A deadly-or-not hit of the amount from the server, of the damage type.
-void coopHit(CoopFight& f, int32_t amount, int32_t damageType = 0, int* dealt = nullptr) {
-    f.wave.onServer([&] {
-        const int d = f.server->takeDamage(nullptr, amount, damageType, false, nullptr, f.server->position);
-        if (dealt) *dealt = d;
-    });
-}
-
 }  // namespace
 
 TEST(BossCoop, ClassesAndRecordsUnderTheirHashedNames) {
@@ -105,18 +87,16 @@ TEST(BossCoop, ClassesAndRecordsUnderTheirHashedNames) {
     // Points, masks, one atom carried for sure, five stages, a wave blocker
     // that lives on without members.
     BossCoopA coop;
-    EXPECT_EQ(coop.points, 300000);
-    EXPECT_EQ(coop.resistantMask, 0x80);
-    EXPECT_EQ(coop.vulnerableMask, 0x40);
-    EXPECT_EQ(coop.immuneMask, 0);
-    EXPECT_EQ(coop.classprop_numDamageStages, 5);
-    EXPECT_TRUE(coop.bBlocksWaveEnd);
-    EXPECT_TRUE(coop.bCountedInStatistics);
-    EXPECT_FALSE(coop.bDieWhenEmpty);
-    for (int kind = 0; kind < NUM_DROP_KINDS; ++kind) {
-        EXPECT_EQ(coop.carriedCount[kind], kind == DROP_ATOM ? 1 : 0) << kind;
-        EXPECT_FLOAT_EQ(coop.carriedProbability[kind], kind == DROP_ATOM ? 1.0f : 0.0f) << kind;
-    }
+    expectBossTraits(coop,
+                     {.points = 300000,
+                      .vulnerableMask = 0x40,
+                      .resistantMask = 0x80,
+                      .immuneMask = 0,
+                      .damageStages = 5,
+                      .bBlocksWaveEnd = true,
+                      .bCountedInStatistics = true,
+                      .bDieWhenEmpty = false},
+                     {{DROP_ATOM, 1, 1.0f}});
     EXPECT_FLOAT_EQ(coop.spawnOffset.x, 10.0f);
     EXPECT_FLOAT_EQ(coop.spawnOffset.y, 60.0f);
 }
@@ -215,7 +195,7 @@ TEST(BossCoop, WhatEachAttackMakes) {
         EXPECT_DOUBLE_EQ(flashes[0]->rate, 4.0);
         EXPECT_TRUE(CoopFight::inLayer<FadingFlash>(f.wave.server, LAYER_EFFECTS_FRONT).empty());
     }
-    auto chicks = coopMadeList<ChickMinion>(f.wave.client, mark);
+    auto chicks = CoopFight::allAbove<ChickMinion>(f.wave.client, mark);
     ASSERT_EQ(chicks.size(), 40u);
     for (ChickMinion* chick : chicks) {
         EXPECT_EQ(chick->getParentObject(), f.client);
@@ -256,7 +236,7 @@ TEST(BossCoop, WhatEachAttackMakes) {
     f.wave.step(1);
     // Restarted by the chickens.
     EXPECT_FLOAT_EQ(f.client->wobble, 0.9f);
-    auto chickens = coopMadeList<RazizorMetalMinion>(f.wave.client, mark);
+    auto chickens = CoopFight::allAbove<RazizorMetalMinion>(f.wave.client, mark);
     ASSERT_EQ(chickens.size(), 40u);
     int lowFrames = 0, highFrames = 0;
     for (RazizorMetalMinion* chicken : chickens) {
@@ -312,7 +292,7 @@ TEST(BossCoop, WhatEachAttackMakes) {
     // Not restarted by the fireworks.
     EXPECT_FLOAT_EQ(f.client->wobble, 0.8f);
     EXPECT_LE(CoopFight::inLayer<FadingFlash>(f.wave.client, LAYER_EFFECTS_FRONT).size(), flashesBefore);
-    auto fireworks = coopMadeList<CornFireworkMinion>(f.wave.client, mark);
+    auto fireworks = CoopFight::allAbove<CornFireworkMinion>(f.wave.client, mark);
     ASSERT_EQ(fireworks.size(), 20u);
     int lefts = 0, rights = 0;
     for (CornFireworkMinion* firework : fireworks) {
@@ -386,7 +366,7 @@ TEST(BossCoop, StageChangesDropGiftsPowerUpsAndOneSatellite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hitPoints);
         const int32_t mark = f.wave.server->nextObjectUID - 1;
-        coopHit(f, c.damage);
+        f.hit(c.damage);
         f.wave.step(1);
         for (NetRole* role : {static_cast<NetRole*>(f.wave.server), static_cast<NetRole*>(f.wave.client)}) {
             BossCoopA* b = role == f.wave.server ? f.server : f.client;
@@ -394,7 +374,7 @@ TEST(BossCoop, StageChangesDropGiftsPowerUpsAndOneSatellite) {
             EXPECT_EQ(b->damageStage, c.stage);
             EXPECT_EQ(coopMade<CollectibleGift>(role, mark), c.gifts);
             EXPECT_EQ(coopMade<CollectibleAtom>(role, mark), c.atoms);
-            auto satellites = coopMadeList<Satellite>(role, mark);
+            auto satellites = CoopFight::allAbove<Satellite>(role, mark);
             ASSERT_EQ(static_cast<int>(satellites.size()), c.satellites);
             // Drops from the middle of the bottom edge.
             for (Satellite* s : satellites)
@@ -407,7 +387,7 @@ TEST(BossCoop, StageChangesDropGiftsPowerUpsAndOneSatellite) {
     const int32_t mark = f.wave.server->nextObjectUID - 1;
     f.wave.onServer([&] { EnemySetHitPointsRPC::send(f.server, 250000, -1); });
     f.wave.step(1);
-    coopHit(f, 70000);
+    f.hit(70000);
     f.wave.step(1);
     EXPECT_EQ(f.client->damageStage, 2);
     EXPECT_EQ(coopMade<CollectibleGift>(f.wave.client, mark), 1);
@@ -432,7 +412,7 @@ TEST(BossCoop, HitsWobbleAndCrack) {
     ASSERT_TRUE(f.start());
     // A hit: a crack (each yolk sound plays twice at most at once, the
     // group once in 0.1 s), the wobble on the client only.
-    coopHit(f, 1000);
+    f.hit(1000);
     f.wave.step(1);
     ASSERT_EQ(f.groupStarts(L"yolkCracks"), 1);
     EXPECT_GE(f.groupRates(L"yolkCracks")[0], 0.5f);
@@ -445,7 +425,7 @@ TEST(BossCoop, HitsWobbleAndCrack) {
     EXPECT_FLOAT_EQ(f.client->scale.y, 1.0f);
 
     // One frame of 1/16 s after the hit.
-    coopHit(f, 1000);
+    f.hit(1000);
     f.wave.frameLength = 0.0625;
     f.wave.step(1);
     f.wave.frameLength = CoopFight::FRAME;
@@ -454,7 +434,7 @@ TEST(BossCoop, HitsWobbleAndCrack) {
     EXPECT_NEAR(f.client->scale.x, 1.0f / 0.95625f, 1e-6f);
     EXPECT_FLOAT_EQ(f.server->scale.y, 1.0f);
     // A hit during the wobble restarts it at 1.
-    coopHit(f, 1000);
+    f.hit(1000);
     f.wave.step(1);
     EXPECT_FLOAT_EQ(f.client->wobble, 0.9f);
     f.wave.step(8);
@@ -474,7 +454,7 @@ TEST(BossCoop, HitsWobbleAndCrack) {
     };
     for (const Damage& d : {Damage{0, 1000}, Damage{0x80, 850}, Damage{0x40, 1250}, Damage{0x01, 1000}}) {
         int dealt = 0;
-        coopHit(f, 1000, d.type, &dealt);
+        f.hit(1000, d.type, &dealt);
         EXPECT_EQ(dealt, d.dealt) << d.type;
     }
     f.wave.step(1);
@@ -515,7 +495,7 @@ TEST(BossCoop, DeathTakesTheBroodAndTheBullets) {
     ASSERT_EQ(CoopFight::inLayer<BulletForceFieldBlue>(f.wave.client, LAYER_ENEMY_BULLETS).size(), 1u);
     const int32_t mark = f.wave.server->nextObjectUID - 1;
     const int32_t uid = f.server->objectUID;
-    coopHit(f, 300000);
+    f.hit(300000);
     f.wave.step(2);
     for (NetRole* role : {static_cast<NetRole*>(f.wave.server), static_cast<NetRole*>(f.wave.client)}) {
         EXPECT_EQ(role->lookupObject(uid), nullptr);
@@ -523,7 +503,7 @@ TEST(BossCoop, DeathTakesTheBroodAndTheBullets) {
         EXPECT_TRUE(CoopFight::inLayer<Enemy>(role, LAYER_ENEMIES).empty());
         EXPECT_EQ(coopMade<CollectibleAtom>(role, mark), 1);
         EXPECT_EQ(coopMade<CollectibleGift>(role, mark), 0);
-        auto satellites = coopMadeList<Satellite>(role, mark);
+        auto satellites = CoopFight::allAbove<Satellite>(role, mark);
         ASSERT_EQ(satellites.size(), 1u);
         EXPECT_EQ(satellites[0]->getParentObject(), GameRig::controllerOf(role)->layers[LAYER_SATELLITES].get());
     }
@@ -596,7 +576,7 @@ TEST(BossCoop, HostileHostOnAClient) {
         if (a.bNothing) {
             EXPECT_TRUE(CoopFight::madeAbove(f.wave.client, mark).empty());
         }
-        for (GameObject* made : coopMadeList<GameObject>(f.wave.client, mark))
+        for (GameObject* made : CoopFight::allAbove<GameObject>(f.wave.client, mark))
             EXPECT_TRUE(std::isfinite(made->position.x) && std::isfinite(made->position.y));
         f.wave.step(1);
     }

@@ -18,13 +18,6 @@
 
 namespace {
 
-template <class T>
-T* crabFrameFirst(GameController* gc, PlayLayer which) {
-    for (BasicLink* l = gc->layers[which]->firstChild; l; l = l->next)
-        if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(l)); t && !t->bDestroyRequested) return t;
-    return nullptr;
-}
-
 bool crabFrameGold(int r, int g, int b) { return r > 150 && g > 110 && b < g - 40; }
 
 }  // namespace
@@ -38,7 +31,7 @@ TEST(BossCrabFrame, WholeThenBrokenUnderItsField) {
     GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
     ASSERT_TRUE(f.playWave(99));
-    BossCrab5A* crab = crabFrameFirst<BossCrab5A>(gc, LAYER_ENEMIES);
+    BossCrab5A* crab = WaveFrameRig::firstLive<BossCrab5A>(gc, LAYER_ENEMIES);
     ASSERT_NE(crab, nullptr);
     const double t0 = f.rig.time - crab->timeInState;
     auto stepTo = [&](double seconds) {
@@ -53,11 +46,11 @@ TEST(BossCrabFrame, WholeThenBrokenUnderItsField) {
 
     // 230,000 damage at once: stage 4, every plate broken; the next field.
     f.rig.onServer([&] {
-        if (auto* s = crabFrameFirst<BossCrab5A>(f.gs(), LAYER_ENEMIES))
+        if (auto* s = WaveFrameRig::firstLive<BossCrab5A>(f.gs(), LAYER_ENEMIES))
             s->takeDamage(nullptr, 230000, 0, false, nullptr, s->position);
     });
     stepTo(29.5);
-    ASSERT_NE(crabFrameFirst<BulletForceFieldGold>(gc, LAYER_ENEMY_BULLETS), nullptr);
+    ASSERT_NE(WaveFrameRig::firstLive<BulletForceFieldGold>(gc, LAYER_ENEMY_BULLETS), nullptr);
     EXPECT_EQ(crab->damageStage, 4);
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("crab-stage4-field.png")));

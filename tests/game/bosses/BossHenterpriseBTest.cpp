@@ -308,27 +308,10 @@ TEST(BossHenterpriseSecondFight, JumpFromStageOneToThreeStaysLeft) {
 TEST(BossHenterpriseSecondFight, HostileHostOnAClient) {
     HentBFight f([](OqaBase* b) { static_cast<BossHenterpriseB*>(b)->construct(); }, 2.0f);
     ASSERT_TRUE(f.start());
-    BossHenterpriseB* bare = nullptr;
-    f.wave.onServer([&] {
-        bare = new BossHenterpriseB();
-        f.wave.server->registerObject(bare, 0);
-        GameRig::controllerOf(f.wave.server)->layers[LAYER_ENEMIES]->addChild(bare);
-    });
+    BossHenterpriseB* bare = f.spawnBare();
     f.wave.step(3);
     ASSERT_NE(f.wave.twinOnClient(bare), nullptr);
-    for (int32_t state : {static_cast<int32_t>(BossHenterpriseB::STATE_CROSS), 42}) {
-        bare->state = state;
-        Packet copy(PACKET_NETWORK);
-        f.wave.onServer([&] { f.wave.server->sendCopyObject(bare, &copy); });
-        EXPECT_TRUE(RolePair::deliver(copy, f.wave.client));
-        Packet change(PACKET_NETWORK);
-        f.wave.onServer([&] {
-            BossHenterpriseBOnStateChangeRPC call(bare);
-            f.wave.server->queueRPC(&call, &change);
-        });
-        EXPECT_TRUE(RolePair::deliver(change, f.wave.client));
-        f.wave.step(3);
-    }
+    f.hostSendsStates<BossHenterpriseBOnStateChangeRPC>(bare, {BossHenterpriseB::STATE_CROSS, 42});
     EXPECT_NE(f.wave.twinOnClient(bare), nullptr);
     EXPECT_EQ(f.wave.client->exitReason, 0);
 }

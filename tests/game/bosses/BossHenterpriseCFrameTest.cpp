@@ -20,21 +20,6 @@
 
 namespace {
 
-template <class T>
-T* hentCFrameFirst(GameController* gc, PlayLayer which) {
-    for (BasicLink* l = gc->layers[which]->firstChild; l; l = l->next)
-        if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(l)); t && !t->bDestroyRequested) return t;
-    return nullptr;
-}
-
-template <class T>
-int hentCFrameCount(GameController* gc, PlayLayer which) {
-    int n = 0;
-    for (BasicLink* l = gc->layers[which]->firstChild; l; l = l->next)
-        if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(l)); t && !t->bDestroyRequested) ++n;
-    return n;
-}
-
 bool hentCFramePink(int r, int g, int b) { return r > 150 && b > 100 && g < r - 40; }
 // The warning lines' orange stripes.
 bool hentCFrameOrange(int r, int g, int b) { return r > 180 && g > 60 && g < r - 50 && b < 120; }
@@ -51,13 +36,13 @@ TEST(BossHenterpriseFinalFrame, EdgesAndTheLastFan) {
     GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
     ASSERT_TRUE(f.playWave(119));
-    BossHenterpriseC* ship = hentCFrameFirst<BossHenterpriseC>(gc, LAYER_ENEMIES);
+    BossHenterpriseC* ship = WaveFrameRig::firstLive<BossHenterpriseC>(gc, LAYER_ENEMIES);
     ASSERT_NE(ship, nullptr);
     // A stage's worth of damage from the server; frames until the client's
     // ship entered the state on its new edge.
     auto nextStage = [&](int32_t untilState) {
         f.rig.onServer([&] {
-            if (auto* s = hentCFrameFirst<BossHenterpriseC>(f.gs(), LAYER_ENEMIES))
+            if (auto* s = WaveFrameRig::firstLive<BossHenterpriseC>(f.gs(), LAYER_ENEMIES))
                 s->takeDamage(nullptr, 200000, 0, false, nullptr, s->position);
         });
         for (int i = 0; i < 3000 && ship->state != BossHenterpriseC::STATE_NEXT_EDGE; ++i) f.step(1);
@@ -86,13 +71,13 @@ TEST(BossHenterpriseFinalFrame, EdgesAndTheLastFan) {
     // the eight beams along them.
     ASSERT_TRUE(nextStage(BossHenterpriseC::STATE_WARN));
     f.step(20);
-    EXPECT_EQ(hentCFrameCount<StripBeam>(gc, LAYER_EFFECTS_BACK), 8);
+    EXPECT_EQ(WaveFrameRig::countLive<StripBeam>(gc, LAYER_EFFECTS_BACK), 8);
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("henterprise-fan-warnings.png")));
     EXPECT_GT(f.countPixels({-400, -240, 400, 150}, hentCFrameOrange), 3000);
     for (int i = 0; i < 60 && ship->state != BossHenterpriseC::STATE_VOLLEY; ++i) f.step(1);
     f.step(6);
-    EXPECT_EQ(hentCFrameCount<BulletTaperPink>(gc, LAYER_ENEMY_BULLETS), 8);
+    EXPECT_EQ(WaveFrameRig::countLive<BulletTaperPink>(gc, LAYER_ENEMY_BULLETS), 8);
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("henterprise-fan-beams.png")));
     EXPECT_GT(f.countPixels({-400, -240, 400, 150}, hentCFramePink), 1500);

@@ -297,29 +297,11 @@ TEST(BossHenterpriseFinalFight, CampaignLastWaveBuildsTheFight) {
 TEST(BossHenterpriseFinalFight, HostileHostOnAClient) {
     HentCFight f(&hentCConstruct, 2.0f);
     ASSERT_TRUE(f.start());
-    BossHenterpriseC* bare = nullptr;
-    f.wave.onServer([&] {
-        bare = new BossHenterpriseC();
-        f.wave.server->registerObject(bare, 0);
-        GameRig::controllerOf(f.wave.server)->layers[LAYER_ENEMIES]->addChild(bare);
-    });
+    BossHenterpriseC* bare = f.spawnBare();
     f.wave.step(3);
     ASSERT_NE(f.wave.twinOnClient(bare), nullptr);
-    const int32_t states[] = {BossHenterpriseC::STATE_NEXT_EDGE, BossHenterpriseC::STATE_WARN,
-                              BossHenterpriseC::STATE_VOLLEY, 11, 42};
-    for (int32_t state : states) {
-        bare->state = state;
-        Packet copy(PACKET_NETWORK);
-        f.wave.onServer([&] { f.wave.server->sendCopyObject(bare, &copy); });
-        EXPECT_TRUE(RolePair::deliver(copy, f.wave.client));
-        Packet change(PACKET_NETWORK);
-        f.wave.onServer([&] {
-            BossHenterpriseCOnStateChangeRPC call(bare);
-            f.wave.server->queueRPC(&call, &change);
-        });
-        EXPECT_TRUE(RolePair::deliver(change, f.wave.client));
-        f.wave.step(3);
-    }
+    f.hostSendsStates<BossHenterpriseCOnStateChangeRPC>(
+        bare, {BossHenterpriseC::STATE_NEXT_EDGE, BossHenterpriseC::STATE_WARN, BossHenterpriseC::STATE_VOLLEY, 11, 42});
     EXPECT_NE(f.wave.twinOnClient(bare), nullptr);
     EXPECT_EQ(f.wave.client->exitReason, 0);
 }

@@ -13,30 +13,14 @@
 #include "game/bosses/BossIceA.h"
 #include "game/bosses/BossIceCube.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/effects/ElectroBeam.h"
 #include "game/enemies/Thunder.h"
-#include "game/framework/CreateInOrder.h"
 #include "support/GlyphFont.h"
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
-
-namespace {
-
-struct IceFrame {
-    std::vector<uint32_t> pixels;
-    uint32_t at(int x, int y) const { return pixels[size_t(240 + y) * 800 + size_t(400 + x)]; }
-};
-
-int iceDiffers(const IceFrame& a, const IceFrame& b, int cx, int cy, int r) {
-    int n = 0;
-    for (int y = std::max(-240, cy - r); y < std::min(240, cy + r); ++y)
-        for (int x = std::max(-400, cx - r); x < std::min(400, cx + r); ++x) n += a.at(x, y) != b.at(x, y) ? 1 : 0;
-    return n;
-}
-
-}  // namespace
+#include "support/ScreenFrame.h"
+#include "support/ServerBoss.h"
 
 TEST(BossIceFrame, AssembledUnderTheLightningRing) {
     SKIP_WITHOUT_WINDOW();
@@ -44,14 +28,7 @@ TEST(BossIceFrame, AssembledUnderTheLightningRing) {
     ScopedFontLanguage western(L"1252");
     HudFrameRig f;
     GameRig& rig = f.rig;
-    GameController* server = GameRig::controllerOf(rig.server);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(server, 1.0f, 10.0f); });
-    rig.step(2);
-    BossIceA* boss = nullptr;
-    rig.onServer([&] {
-        boss = createInOrder<BossIceA>(new BossIceA(), server->getLayer(LAYER_ENEMIES),
-                                       [](BossIceA* b) { b->construct(); });
-    });
+    BossIceA* boss = makeServerBossAtZoomOne<BossIceA>(rig);
     ASSERT_NE(boss, nullptr);
     BossIceA* shown = rig.twinOnClient(boss);
     rig.step(1);
@@ -91,30 +68,30 @@ TEST(BossIceFrame, AssembledUnderTheLightningRing) {
     rig.step(1);
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("ice-boss-assembled.png")));
-    const IceFrame whole{f.readFrame()};
+    const ScreenFrame whole{f.readFrame()};
     for (ElectroBeam* bolt : ring) bolt->bHidden = true;
     f.draw();
-    const IceFrame noRing{f.readFrame()};
+    const ScreenFrame noRing{f.readFrame()};
     for (BossIceCube* c : cubes) c->bHidden = true;
     f.draw();
-    const IceFrame empty{f.readFrame()};
+    const ScreenFrame empty{f.readFrame()};
     for (ElectroBeam* bolt : ring) bolt->bHidden = false;
     for (BossIceCube* c : cubes) c->bHidden = false;
 
     // The cubes make the figure about the boss's place.
     const int x = int(std::lround(shown->position.x));
     const int y = int(std::lround(shown->position.y));
-    EXPECT_GT(iceDiffers(noRing, empty, x, y, 100), 100 * 100);
+    EXPECT_GT(framesDiffer(noRing, empty, x, y, 100), 100 * 100);
     // Each cube away from the strikes' flashes at the home point (where the
     // picture saturates) is drawn.
     int away = 0, drawn = 0;
     for (BossIceCube* c : cubes) {
         if (std::hypot(c->position.x, c->position.y - 24.0f) < 100.0f) continue;
         ++away;
-        drawn += iceDiffers(noRing, empty, int(std::lround(c->position.x)), int(std::lround(c->position.y)), 3) > 0;
+        drawn += framesDiffer(noRing, empty, int(std::lround(c->position.x)), int(std::lround(c->position.y)), 3) > 0;
     }
     EXPECT_GT(away, 50);
     EXPECT_GE(drawn, away * 95 / 100);
     // The lightning between the field's rim and the home point.
-    EXPECT_GT(iceDiffers(whole, noRing, 0, 0, 240), 2000);
+    EXPECT_GT(framesDiffer(whole, noRing, 0, 0, 240), 2000);
 }

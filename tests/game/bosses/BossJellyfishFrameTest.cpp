@@ -14,29 +14,15 @@
 #include "game/bosses/BossJellyfishA.h"
 #include "game/bosses/BossJellyfishTentacle.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
-#include "game/framework/CreateInOrder.h"
 #include "game/projectiles/BulletBolt5.h"
 #include "support/GlyphFont.h"
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
+#include "support/ScreenFrame.h"
+#include "support/ServerBoss.h"
 
 namespace {
-
-struct JellyFrame {
-    std::vector<uint32_t> pixels;
-    // Logical pixel (x from -400, y from -240 up).
-    uint32_t at(int x, int y) const { return pixels[size_t(240 + y) * 800 + size_t(400 + x)]; }
-};
-
-// Pixels that differ between two frames within a box about a point.
-int jellyDiffers(const JellyFrame& a, const JellyFrame& b, int cx, int cy, int r) {
-    int n = 0;
-    for (int y = std::max(-240, cy - r); y < std::min(240, cy + r); ++y)
-        for (int x = std::max(-400, cx - r); x < std::min(400, cx + r); ++x) n += a.at(x, y) != b.at(x, y) ? 1 : 0;
-    return n;
-}
 
 int jellyPx(float world) { return int(std::lround(world)); }
 
@@ -48,15 +34,8 @@ TEST(BossJellyfishFrame, PulsingWithItsTentaclesFannedAndFiring) {
     ScopedFontLanguage western(L"1252");
     HudFrameRig f;
     GameRig& rig = f.rig;
-    GameController* server = GameRig::controllerOf(rig.server);
     GameController* client = GameRig::controllerOf(rig.client);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(server, 1.0f, 10.0f); });
-    rig.step(2);
-    BossJellyfishA* boss = nullptr;
-    rig.onServer([&] {
-        boss = createInOrder<BossJellyfishA>(new BossJellyfishA(), server->getLayer(LAYER_ENEMIES),
-                                             [](BossJellyfishA* b) { b->construct(); });
-    });
+    BossJellyfishA* boss = makeServerBossAtZoomOne<BossJellyfishA>(rig);
     ASSERT_NE(boss, nullptr);
     // Risen and fanned (6 s), then into the second volley.
     rig.frameLength = 0.05;
@@ -73,30 +52,30 @@ TEST(BossJellyfishFrame, PulsingWithItsTentaclesFannedAndFiring) {
     ASSERT_NE(shown, nullptr);
 
     // Two pulse phases, a quarter cycle apart.
-    std::vector<JellyFrame> phases;
+    std::vector<ScreenFrame> phases;
     for (float phase : {0.0f, 0.25f}) {
         shown->pulsePhase = phase;
         rig.frameLength = 1e-4;
         rig.step(1);
         f.draw();
         EXPECT_TRUE(f.save(testOutputPath(phase == 0.0f ? "jellyfish-boss-fanned.png" : "jellyfish-boss-pulse.png")));
-        phases.push_back(JellyFrame{f.readFrame()});
+        phases.push_back(ScreenFrame{f.readFrame()});
     }
     // Without the bell, without the tentacles, without either.
     shown->body.bHidden = true;
     f.draw();
-    const JellyFrame noBell{f.readFrame()};
+    const ScreenFrame noBell{f.readFrame()};
     shown->body.bHidden = false;
     for (auto& t : shown->tentacles) t->bHidden = true;
     f.draw();
-    const JellyFrame noTentacles{f.readFrame()};
+    const ScreenFrame noTentacles{f.readFrame()};
     shown->bHidden = true;
     std::vector<BulletBolt5*> shots;
     for (BasicLink* l = client->layers[LAYER_ENEMY_BULLETS]->firstChild; l; l = l->next)
         if (auto* bolt = dynamic_cast<BulletBolt5*>(static_cast<OqaBase*>(l))) shots.push_back(bolt);
     for (BulletBolt5* bolt : shots) bolt->bHidden = true;
     f.draw();
-    const JellyFrame empty{f.readFrame()};
+    const ScreenFrame empty{f.readFrame()};
     for (BulletBolt5* bolt : shots) bolt->bHidden = false;
     shown->bHidden = false;
     for (auto& t : shown->tentacles) t->bHidden = false;
@@ -105,18 +84,18 @@ TEST(BossJellyfishFrame, PulsingWithItsTentaclesFannedAndFiring) {
     // tentacle drawn about its middle point, half its reach out.
     const int x = jellyPx(shown->position.x);
     const int y = jellyPx(shown->position.y);
-    EXPECT_GT(jellyDiffers(phases[0], noBell, x, y, 20), 40 * 40 * 6 / 10);
-    EXPECT_GT(jellyDiffers(phases[0], phases[1], x, y, 70), 300);
+    EXPECT_GT(framesDiffer(phases[0], noBell, x, y, 20), 40 * 40 * 6 / 10);
+    EXPECT_GT(framesDiffer(phases[0], phases[1], x, y, 70), 300);
     int tentaclePixels = 0;
     for (auto& t : shown->tentacles) {
         const Vector mid = t->local2world(Vector(0.0f, 0.0f, 0.0f));
-        tentaclePixels += jellyDiffers(phases[0], noTentacles, jellyPx(mid.x), jellyPx(mid.y), 40);
+        tentaclePixels += framesDiffer(phases[0], noTentacles, jellyPx(mid.x), jellyPx(mid.y), 40);
     }
     EXPECT_GT(tentaclePixels, 4 * 200);
     // The bolts: red where they fly.
     int lit = 0;
     for (BulletBolt5* bolt : shots)
         if (std::abs(bolt->position.x) < 390.0f && std::abs(bolt->position.y) < 230.0f)
-            lit += jellyDiffers(phases[0], empty, jellyPx(bolt->position.x), jellyPx(bolt->position.y), 4) > 8;
+            lit += framesDiffer(phases[0], empty, jellyPx(bolt->position.x), jellyPx(bolt->position.y), 4) > 8;
     EXPECT_EQ(lit, 8);
 }
