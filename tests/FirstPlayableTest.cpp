@@ -270,11 +270,12 @@ protected:
         EndToEnd::Picture picture;
         std::string path;
         for (int attempt = 0; attempt < attempts; ++attempt) {
-            path = game->screenshot();
+            path = game->quickScreenshot();
             if (path.empty()) return {};
             picture = EndToEnd::readPicture(path);
             if (test(picture)) break;
         }
+        game->keepScreenshot(path);
         keepStageShot(n, path, picture);
         return picture;
     }

@@ -447,6 +447,12 @@ std::string EndToEnd::quickScreenshot(double seconds) {
     return path;
 }
 
+void EndToEnd::keepScreenshot(const std::string& path) {
+    if (path.empty()) return;
+    lastScreenshot = path;
+    keepForReview(path);
+}
+
 std::string EndToEnd::capture(const std::vector<std::string>& heldKeys, double seconds, double holdSeconds) {
     const std::vector<std::string> before = screenshotFiles();
     std::vector<std::string> down, up;

@@ -21,6 +21,7 @@
 //   const std::string shot = game.screenshot();  // F9 held until its picture is written; "" on failure
 //   game.screenshot({"Shift_R"});                // the same with right Shift held round F9
 //   game.quickScreenshot();                      // F9 up once its picture is written; not kept
+//   game.keepScreenshot(path);                   // ... unless the test keeps it afterwards
 //   ASSERT_FALSE(shot.empty()) << game.report();
 //   const EndToEnd::Picture picture = EndToEnd::readPicture(shot);
 //   EXPECT_NE(picture.at(0, -100) & 0xFFFFFFu, 0u);          // the pixel under a logical point
@@ -125,6 +126,9 @@ public:
     // that must follow the picture closely; not kept for review. Its path,
     // or "".
     std::string quickScreenshot(double seconds = WAIT_SECONDS);
+    // Keeps a quick screenshot for review as screenshot() keeps its own (a
+    // PNG in the test's output folder) and makes it the one the report names.
+    void keepScreenshot(const std::string& path);
     // The exit status once the program has ended by itself; -1 when it did
     // not in time (it is then ended) or did not exit normally.
     int waitForExit(double seconds = WAIT_SECONDS);

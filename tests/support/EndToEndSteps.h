@@ -9,16 +9,19 @@
 #include "support/ShotPixels.h"
 
 // Takes screenshots until the test holds for one (the screen may still be
-// fading in); the last picture either way.
+// fading in); the last picture either way, the only one kept for review.
+// Quick ones: on a loaded machine a kept picture costs a second or more,
+// and a screen that shows for a few seconds must not fall between two.
 template <class Test>
 EndToEnd::Picture screenshotUntil(EndToEnd& game, std::string* path, Test test) {
     EndToEnd::Picture picture;
     for (int attempt = 0; attempt < 40; ++attempt) {
-        *path = game.screenshot();
+        *path = game.quickScreenshot();
         if (path->empty()) return picture;
         picture = EndToEnd::readPicture(*path);
         if (test(picture)) break;
     }
+    game.keepScreenshot(*path);
     return picture;
 }
 
