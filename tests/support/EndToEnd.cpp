@@ -34,6 +34,8 @@ constexpr auto E2E_POLL = std::chrono::milliseconds(50);
 // the key stays held there, so the new press is no press. Captures in quick
 // succession keep this gap between F9's release and its next press.
 constexpr auto E2E_REPRESS_GAP = std::chrono::milliseconds(30);
+// F9 held this long without a picture is pressed again.
+constexpr double E2E_REPRESS_SECONDS = 8.0;
 // The display is larger than the window, which keeps its default place.
 constexpr const char* E2E_SCREEN = "1280x1024x24";
 
@@ -460,9 +462,16 @@ std::string EndToEnd::capture(const std::vector<std::string>& heldKeys, double s
     down.insert(down.end(), {"keydown", "F9"});
     up.insert(up.end(), {"keyup", "F9"});
     for (auto key = heldKeys.rbegin(); key != heldKeys.rend(); ++key) up.insert(up.end(), {"keyup", *key});
-    std::this_thread::sleep_until(lastF9Release + E2E_REPRESS_GAP);
+    // The program reads the keyboard once a frame: a release and the next
+    // press within one frame read as F9 held on, and no picture comes. The
+    // last capture's time bounds a frame from above, so the next press waits
+    // that long after the release.
+    const auto gap = std::max<EndToEndClock::duration>(
+        E2E_REPRESS_GAP, std::chrono::duration_cast<EndToEndClock::duration>(lastCaptureTime));
+    std::this_thread::sleep_until(lastF9Release + gap);
     if (!xdotool(down)) return "";
     const auto start = EndToEndClock::now();
+    auto pressed = start;
 
     // The frame that sees F9 go down writes the picture.
     std::string path;
@@ -481,8 +490,17 @@ std::string EndToEnd::capture(const std::vector<std::string>& heldKeys, double s
             fail("screenshot: no picture " + std::to_string(int(seconds)) + " s after F9 went down");
             break;
         }
+        // A press the program missed all the same (a frame longer than the
+        // last capture): F9 up for a while and down again.
+        if (e2eSecondsSince(pressed) >= E2E_REPRESS_SECONDS) {
+            if (!xdotool({"keyup", "F9"})) break;
+            std::this_thread::sleep_for(std::chrono::duration<double>(E2E_REPRESS_SECONDS / 4.0));
+            if (!xdotool({"keydown", "F9"})) break;
+            pressed = EndToEndClock::now();
+        }
         std::this_thread::sleep_for(E2E_POLL);
     }
+    if (!path.empty()) lastCaptureTime = std::chrono::duration<double>(std::min(e2eSecondsSince(pressed), 2.0));
 
     // Released no sooner than the hold asked for.
     const double held = e2eSecondsSince(start);

@@ -185,6 +185,8 @@ private:
     std::string lastScreenshotKept;
     // When F9 last went up: the next press keeps a gap after it.
     std::chrono::steady_clock::time_point lastF9Release{};
+    // From F9's press to its picture, the last time: longer than a frame.
+    std::chrono::duration<double> lastCaptureTime{0.0};
     int screenshotsKept = 0;
     std::string error;
 
