@@ -250,7 +250,9 @@ protected:
         EndToEnd::Picture seen;
         ::testing::AssertionResult reached = reach(what, test, &seen);
         // Kept either way: a miss shows what was there instead.
-        if (seen.width > 0) EXPECT_TRUE(EndToEnd::writePicturePng(seen, testOutputPath(png)));
+        if (seen.width > 0) {
+            EXPECT_TRUE(EndToEnd::writePicturePng(seen, testOutputPath(png)));
+        }
         return reached;
     }
 };

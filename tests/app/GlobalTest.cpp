@@ -183,7 +183,9 @@ TEST_F(GlobalTest, NumbersOfEachTranslatedRow) {
         rig.lang().setLanguage(r.row);
         for (const auto& [n, expected] : r.thousands) EXPECT_EQ(Global::formatThousands(n), expected) << n;
         for (const auto& [n, expected] : r.tenths) EXPECT_EQ(Global::formatTenths(n), expected) << n;
-        if (r.upload) EXPECT_EQ(rig.lang().formatText(643, Global::formatThousands(58023).c_str()), r.upload);
+        if (r.upload) {
+            EXPECT_EQ(rig.lang().formatText(643, Global::formatThousands(58023).c_str()), r.upload);
+        }
     }
 }
 

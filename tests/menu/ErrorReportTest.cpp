@@ -274,7 +274,9 @@ TEST(ErrorReport, TheCrashFilesGoOnlyWhenTheyAreDoneWith) {
         auto* page = rig.open();
         Context* under = static_cast<Context*>(page->prev);
         if (c.way != CANCEL) rig.tap(page, page->pNextButton);
-        if (c.way == FAIL_THEN_CANCEL || c.way == SUCCEED_THEN_FINISH) ASSERT_TRUE(rig.waitForOutcome(page));
+        if (c.way == FAIL_THEN_CANCEL || c.way == SUCCEED_THEN_FINISH) {
+            ASSERT_TRUE(rig.waitForOutcome(page));
+        }
         if (c.way == FAIL_THEN_CANCEL) {
             EXPECT_EQ(page->pConsole->lines.back(), L"Failed.");
             rig.tap(page, page->pNextButton);
@@ -286,6 +288,8 @@ TEST(ErrorReport, TheCrashFilesGoOnlyWhenTheyAreDoneWith) {
         EXPECT_EQ(rig.active(), under);
         EXPECT_EQ(rig.present().size(), c.bDeleted ? 0u : 4u);
         EXPECT_EQ(isCrashReportWaiting(), !c.bDeleted);
-        if (c.way == BUSY_THEN_CANCEL) ASSERT_TRUE(server.waitForClientClose());
+        if (c.way == BUSY_THEN_CANCEL) {
+            ASSERT_TRUE(server.waitForClientClose());
+        }
     }
 }

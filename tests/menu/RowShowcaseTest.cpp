@@ -215,9 +215,10 @@ TEST_P(RowShowcase, MenusKeyLegendsAndCredits) {
     EXPECT_EQ(countLabels(app.active(), L"--"), 0);
     for (int id = TEXT_CREDITS5B1; id < TEXT_CREDITS5B1 + 20; ++id) {
         const std::wstring& text = language.getText(id);
-        if (!text.empty() && text != L"--")
+        if (!text.empty() && text != L"--") {
             EXPECT_NE(std::find(row.translators.begin(), row.translators.end(), text), row.translators.end())
                 << "credits line " << id;
+        }
     }
     app.moveMouse(350.0f, 200.0f);
     app.frames(460, 0.05);

@@ -52,8 +52,9 @@ inline ::testing::AssertionResult clickOn(EndToEnd& game, int x, int y) {
 // start-up's last line (a screen over the logo came first).
 inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen, bool bStartUpWaited = false) {
     *introSeen = false;
-    if (!bStartUpWaited)
+    if (!bStartUpWaited) {
         ASSERT_TRUE(game.waitForLog("initPostLoader(): Global initialization complete at t=")) << game.report();
+    }
 
     // The studio's picture in the middle of a black screen, once it has
     // faded in.

@@ -530,6 +530,7 @@ TEST(DataSetFiles, TheSameBuildGivesTheSameBytes) {
     ASSERT_EQ(system(command.c_str()), 0);
     // The levels archive is the level generator's (SceneryLevelFiles).
     for (const char* archive : ARCHIVES)
-        if (std::string(archive) != "QV5demo.dat.levels")
+        if (std::string(archive) != "QV5demo.dat.levels") {
             EXPECT_TRUE(readFileBytes(out + "/" + archive) == readFileBytes(APP_DIR + "/" + archive)) << archive;
+        }
 }

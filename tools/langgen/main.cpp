@@ -100,11 +100,16 @@ std::string generate(const IdTable& ids, const std::vector<const RowFile*>& rows
     }
     out << "\nvoid fillRow(Language& language, int row, const std::wstring* texts) {\n"
            "    for (int id = 0; id < Language::STRING_COUNT; ++id) language.texts[row][id] = &texts[id];\n"
-           "}\n\n"
-           "void fillIdentity(Language& language, int row, const std::wstring* texts) {\n"
-           "    for (int id = " << IDENTITY_FIRST_ID << "; id <= " << IDENTITY_LAST_ID
-        << "; ++id) language.texts[row][id] = &texts[id - " << IDENTITY_FIRST_ID << "];\n"
-           "}\n\n}  // namespace\n";
+           "}\n\n";
+    // Only a missing row takes the identity texts: no unused function otherwise.
+    bool bRowMissing = false;
+    for (int r = 0; r < 10; ++r) bRowMissing = bRowMissing || !rows[r];
+    if (bRowMissing)
+        out << "void fillIdentity(Language& language, int row, const std::wstring* texts) {\n"
+               "    for (int id = " << IDENTITY_FIRST_ID << "; id <= " << IDENTITY_LAST_ID
+            << "; ++id) language.texts[row][id] = &texts[id - " << IDENTITY_FIRST_ID << "];\n"
+               "}\n\n";
+    out << "}  // namespace\n";
     for (int r = 0; r < 10; ++r) {
         out << "\n";
         if (rows[r]) {

@@ -474,8 +474,12 @@ TEST(Language, KeyNamesOfEachTranslatedRow) {
         LanguageRig rig;
         rig.lang().setLanguage(r.row);
         for (const auto& [code, name] : r.keys) EXPECT_EQ(keyName(rig, code), name) << code;
-        if (r.none) EXPECT_EQ(std::wstring(rig.lang().getText(12)), r.none);
-        if (r.code84) EXPECT_EQ(keyName(rig, 84), r.code84);
+        if (r.none) {
+            EXPECT_EQ(std::wstring(rig.lang().getText(12)), r.none);
+        }
+        if (r.code84) {
+            EXPECT_EQ(keyName(rig, 84), r.code84);
+        }
     }
 }
 

@@ -409,7 +409,9 @@ TEST(HudFrame, TranslatedRowsBannersTipsAndPausePanel) {
                                            : language.getText(c.tip);
         EXPECT_EQ(chapter, c.chapter);
         EXPECT_EQ(wave, c.wave);
-        if (*c.formattedTip) EXPECT_EQ(tip, c.formattedTip);
+        if (*c.formattedTip) {
+            EXPECT_EQ(tip, c.formattedTip);
+        }
         hud->messageLine1.showText(chapter, 30.0);
         hud->messageLine2.showText(wave, 30.0);
         hud->messageLine9.showText(tip, 30.0);

@@ -89,7 +89,9 @@ TEST(EditorFormation, ChicksFlyInAndGlueInSpiralOrderAlikeOnEveryPeer) {
             if (f == c.joinAt) late = rig.game.joinLateClient();
             const float tolerance = late ? c.tolerance : 0.0f;
             ASSERT_TRUE(formationAlike(rig.game.server, rig.game.client, grid, tolerance)) << "frame " << f;
-            if (late) ASSERT_TRUE(formationAlike(rig.game.server, late, grid, tolerance)) << "late, frame " << f;
+            if (late) {
+                ASSERT_TRUE(formationAlike(rig.game.server, late, grid, tolerance)) << "late, frame " << f;
+            }
         }
         std::vector<NetRole*> peers = {rig.game.client};
         if (c.joinAt >= 0) {

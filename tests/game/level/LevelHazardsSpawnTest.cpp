@@ -311,8 +311,9 @@ TEST(LevelHazardsSpawn, PolypStateFromAHost) {
         c.spoil(*onServer, stray);
         Packet hostile(PACKET_NETWORK);
         rig.game.onServer([&] { rig.game.server->sendCopyObject(onServer, &hostile); });
-        if (onServer->timeLeft == kHazardSpoiledTime)
+        if (onServer->timeLeft == kHazardSpoiledTime) {
             EXPECT_EQ(spoilHalfOf(hostile, float(kHazardSpoiledTime), spoiled::NOT_A_NUMBER), 1);
+        }
         onServer->animator = kept;
         onServer->timeLeft = keptTime;
         EXPECT_EQ(RolePair::deliver(hostile, victim), !c.bMalformed);

@@ -84,7 +84,9 @@ public:
         late = nullptr;
     }
     void SetUp() override {
-        if constexpr (bLateClient) ASSERT_NE(late, nullptr);
+        if constexpr (bLateClient) {
+            ASSERT_NE(late, nullptr);
+        }
         delete rig.root()->chatEntry;
         rig.root()->chatEntry = nullptr;
         std::fill(std::begin(rig.input.keyState), std::end(rig.input.keyState), 0);

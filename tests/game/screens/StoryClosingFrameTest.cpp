@@ -26,7 +26,7 @@ const std::string APP_DIR = OQA_APP_DIR;
 
 bool isLit(int r, int g, int b) { return r + g + b > 200; }
 bool isWhite(int r, int g, int b) { return r > 200 && g > 200 && b > 200; }
-bool isBlue(int r, int g, int b) { return b > 150 && b > r + 60; }
+bool isBlue(int r, int /*g*/, int b) { return b > 150 && b > r + 60; }
 bool isGrey(int r, int g, int b) { return r > 70 && r < 210 && std::abs(r - g) < 20 && std::abs(g - b) < 30; }
 bool isYellow(int r, int g, int b) { return r > 220 && g > 170 && b < 120; }
 

@@ -291,7 +291,9 @@ TEST_F(StoryEarthScenesTest, TheFanTurnsGlowsAndRidesOnTheEarth) {
         while (scene.time + 1e-9 < m.time) {
             frame(scene, scene.time + 1e-9 < 30.0 ? 0.02 : 0.5);
             shown.insert(scene.blade->pSkin);
-            if (scene.time < 22.1) EXPECT_FLOAT_EQ(scene.spinPhase, 0.0f);
+            if (scene.time < 22.1) {
+                EXPECT_FLOAT_EQ(scene.spinPhase, 0.0f);
+            }
         }
         EXPECT_EQ(glowAlphaOf(*scene.glow), m.alpha);
     }

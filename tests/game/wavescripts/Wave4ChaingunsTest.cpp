@@ -236,9 +236,10 @@ TEST(Wave4Chainguns, TurretsAndCushionsArriveOnTimeAndTheServerSwingsTheScrollEv
                 EXPECT_NEAR(b.segments[i]->position.y, kSegments[i].at[1], 0.01f) << i;
             }
         // Half a second after a step the scroll has eased onto its corner.
-        if (!steps.empty() && frame == steps.back() + 26)
+        if (!steps.empty() && frame == steps.back() + 26) {
             for (GameController* g : {gs, gc})
                 EXPECT_LT(angleGap(g->getScrollAngle(), kCorners[(steps.size() - 1) % 4]), 1e-3f) << frame;
+        }
     }
     for (int j = 0; j < 4; ++j) EXPECT_NEAR(aim[j] * GameRig::FRAME, kTurrets[j].firstAim, 0.041) << j;
     // Steps at 3, 6, 9 and 12 s of play. 150 frames of 0.02 s sum to a hair

@@ -130,7 +130,9 @@ TEST(Wave4LaneCrossing, ColumnsLeaveASecondApartCrossInEightSecondsAndTheNextCon
     // after it came out.
     for (int j = 0; j < 12; ++j) {
         SCOPED_TRACE(testing::Message() << "column " << j);
-        if (j > 0) EXPECT_NEAR((timeline.rowOut[0][j] - timeline.rowOut[0][j - 1]) * F, 1.0, 1.01 * F);
+        if (j > 0) {
+            EXPECT_NEAR((timeline.rowOut[0][j] - timeline.rowOut[0][j - 1]) * F, 1.0, 1.01 * F);
+        }
         ASSERT_GE(timeline.rowGone[0][j], 0);
         EXPECT_NEAR((timeline.rowGone[0][j] - timeline.rowOut[0][j]) * F, 8.0, 2.01 * F);
     }

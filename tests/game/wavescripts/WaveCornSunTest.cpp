@@ -126,7 +126,9 @@ TEST(WaveCornSun, TwelveCobsInGroupsOfThreeFourAndFiveStartAtTheSidesFromFortyEi
                 EXPECT_EQ(cob->cornPosition.x, (bLeft ? -1.0f : 1.0f) * (bOut ? 479.0f : 480.0f));
                 EXPECT_GE(cob->cornPosition.y, -60.0f);
                 EXPECT_LT(cob->cornPosition.y, 60.0f);
-                if (!bOut) EXPECT_EQ(cob->heading, bLeft ? -3.1415927f : 3.1415927f);
+                if (!bOut) {
+                    EXPECT_EQ(cob->heading, bLeft ? -3.1415927f : 3.1415927f);
+                }
                 EXPECT_NEAR(cob->velocity.x, bOut && bLeft ? 50.0f : -50.0f, 1e-4f);
                 EXPECT_NEAR(cob->velocity.y, 0.0f, 1e-4f);
                 EXPECT_GE(cob->scale.x, 0.65f);

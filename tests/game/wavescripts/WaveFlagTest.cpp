@@ -134,7 +134,9 @@ TEST(WaveFlag, BuildsAWavingTwelveByFiveFlagFilledRowByRowFromAlternateSides) {
         EXPECT_EQ(row->separationDelayMin, 0.1);
         EXPECT_EQ(row->separationDelayMax, 0.1);
         // A frame of play has passed since the build.
-        if (r > 0) EXPECT_NEAR(row->timeToNextBatch, r - GameRig::FRAME, 1e-9);
+        if (r > 0) {
+            EXPECT_NEAR(row->timeToNextBatch, r - GameRig::FRAME, 1e-9);
+        }
         ASSERT_EQ(b.members[r].size(), 12u);
         std::string seen;
         for (int c = 0; c < 12; ++c) {

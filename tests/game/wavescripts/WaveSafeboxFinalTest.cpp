@@ -102,7 +102,9 @@ TEST(WaveSafeboxFinal, BuildsTheRingSafesAndFencesAndEveryEnemyGlidesInFromTheFa
             EXPECT_LE(knot.first, 10);
             const bool bSafe = knot.second == 1 && knot.first % 3 == 0;
             EXPECT_EQ(dynamic_cast<Safebox*>(e) != nullptr, bSafe);
-            if (!bSafe) EXPECT_EQ(e->navigator->orientation, 1);
+            if (!bSafe) {
+                EXPECT_EQ(e->navigator->orientation, 1);
+            }
             const auto* glue = WaveTree::command<NavGlueToGrid>(e->navigator.get());
             EXPECT_EQ(glue->pGrid.get(), b.ring);
             EXPECT_EQ(glue->influenceInterpolation, 6);

@@ -259,7 +259,9 @@ TEST(WaveSphereships, ShootingEveryShipReleasesTheNextAtOnceAndPaysTheCleanSweep
         EXPECT_EQ(gc->awards.waveStats.enemiesKilled.get(), c.kills);
         // Nine pauses of at least 1 s each would take 9 s; shot as they
         // appear, the ten come out within the first second.
-        if (!c.bSpareLast) EXPECT_LT(wave.playFrames * GameRig::FRAME, 1.0);
+        if (!c.bSpareLast) {
+            EXPECT_LT(wave.playFrames * GameRig::FRAME, 1.0);
+        }
         EXPECT_EQ(GameRig::twin<SphereShip5>(wave.server, last), nullptr);
         EXPECT_TRUE(WaveHarness::countLayers(*wave.server).empty());
         EXPECT_TRUE(WaveHarness::countLayers(*wave.client).empty());

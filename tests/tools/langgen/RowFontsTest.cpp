@@ -135,7 +135,9 @@ std::set<uint32_t> rowCharacters(const RowFonts& fonts, int row) {
 // Icon codes among the characters have their glyph in the tiny font.
 void expectIconGlyphs(const RowFonts& fonts, const std::set<uint32_t>& characters) {
     for (uint32_t c : characters)
-        if (isIconCode(static_cast<wchar_t>(c))) EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
+        if (isIconCode(static_cast<wchar_t>(c))) {
+            EXPECT_TRUE(hasGlyph(*fonts.global.fontTiny, c)) << "icon " << hexOf(c);
+        }
 }
 
 // Every character in each text font, and the icons in the tiny font.
@@ -270,7 +272,9 @@ TEST(RowGlyphs, PolishLettersComeFromThe1250Pages) {
         fonts.scene.beginFrame();
         fonts.global.fontLarge->drawText(0xFFFFFFFFu, FontQuad::CENTER_X | FontQuad::CENTER_Y, text, Vector(0.0f, 0.0f, 0.0f));
         const GraphicsScene::Snapshot frame = fonts.scene.snapshot();
-        if (file) EXPECT_TRUE(writePng(testOutputPath(file), frame.width, frame.height, frame.pixels));
+        if (file) {
+            EXPECT_TRUE(writePng(testOutputPath(file), frame.width, frame.height, frame.pixels));
+        }
         int lit = 0;
         for (uint32_t pixel : frame.pixels) lit += (redOf(pixel) + greenOf(pixel) + blueOf(pixel) > 300) ? 1 : 0;
         return lit;
@@ -440,9 +444,10 @@ void expectRowCaptionsFitTheirButtonsAndTheScreen(int row) {
                     default: break;
                 }
             }
-            if (!item->tooltip.empty())
+            if (!item->tooltip.empty()) {
                 EXPECT_LE(widthOf(*rig.global.fontSmall, item->tooltip), 800.0f)
                     << screen.name << ": tooltip " << wideToUtf8(item->tooltip);
+            }
         }
     }
     std::printf("%d captions inside buttons, %d beside them\n", inside, beside);
