@@ -62,7 +62,9 @@ foreach(suite IN LISTS suites)
     set(serial " RUN_SERIAL TRUE")
   else()
     set(label unit)
-    set(timeout 300)
+    # A hang guard: the test command runs these at a low priority beside the
+    # end-to-end suites, and on two processors a suite may wait minutes.
+    set(timeout 900)
   endif()
   string(APPEND content
     "add_test([==[${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==]"
