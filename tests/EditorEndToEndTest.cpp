@@ -2,19 +2,24 @@
 // input: the console opens the water level over the menus; the wheel zooms
 // in and out at a point, the middle button pans; F1 lists the classes, a
 // helper circle is placed from its class row, inspected, given a radius of
-// 80 by typing, snapped to the grid and dragged; the level is saved, closed
+// 80 by typing, snapped to the grid and dragged, given the first sea picture
+// by the resource picker (Ctrl+B, "sea"); the level is saved, closed
 // and opened again from the user's copy, and the program quits cleanly. The
 // saved copy is read back by the program's own level reader.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/property/Property.h"
 #include "engine/core/property/PropertyContainer.h"
+#include "engine/gfx/Skin.h"
 #include "game/editor/ContextEditor.h"
 #include "game/level/EditorHelperCircle.h"
 #include "game/level/EditorLevel.h"
@@ -81,6 +86,41 @@ std::vector<EditorHelperCircle*> editorCircles(EditorLevel* level) {
     for (BasicLink* link = level->collisionList->firstChild; link; link = link->next)
         circles.push_back(static_cast<EditorHelperCircle*>(link));
     return circles;
+}
+
+// The first tile the picker shows (the top row's leftmost), with the
+// pointer out of the way: a point on its picture. False when none shows.
+bool editorFirstTile(EndToEnd& game, int* x, int* y) {
+    if (!game.movePointer(395, -235)) return false;
+    const std::string shot = game.screenshot();
+    if (shot.empty()) return false;
+    const EndToEnd::Picture p = EndToEnd::readPicture(shot);
+    const uint32_t background = p.at(-399, 239) & 0xFFFFFFu;
+    auto differs = [&](int px, int py) {
+        const uint32_t c = p.at(px, py) & 0xFFFFFFu;
+        int d = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            d += std::abs(int((c >> shift) & 0xFF) - int((background >> shift) & 0xFF));
+        return d > 60;
+    };
+    // The top row of pictures, away from the parked pointer.
+    int top = -1000;
+    for (int py = 239; py > -220 && top == -1000; --py)
+        for (int px = -399; px < 380; ++px)
+            if (differs(px, py)) {
+                top = py;
+                break;
+            }
+    if (top == -1000) return false;
+    // Its leftmost picture point within a thumbnail's height of that row.
+    for (int px = -399; px < 380; ++px)
+        for (int py = top; py > top - 12; --py)
+            if (differs(px, py)) {
+                *x = px;
+                *y = py;
+                return true;
+            }
+    return false;
 }
 
 // Many dark-purple-free frames: the level's layers drawn, not the menus' title.
@@ -181,6 +221,29 @@ TEST(EditorEndToEnd, PlaceEditSaveAndReopenAHelperCircle) {
     ASSERT_TRUE(game.releaseButton()) << game.report();
     EXPECT_FALSE(game.screenshot().empty()) << game.report();
 
+    // Ctrl+B on the circle: the picker of its picture; "sea" leaves the sea
+    // pictures, found two zoom steps out (they lie below the screen), zoomed
+    // in on again and the first of them clicked.
+    ASSERT_TRUE(game.movePointer(EDITOR_PLACE_X + EDITOR_DRAG_X, EDITOR_PLACE_Y + EDITOR_DRAG_Y)) << game.report();
+    ASSERT_TRUE(game.pressKeys({"Control_L", "b"})) << game.report();
+    ASSERT_TRUE(game.waitForFrame()) << game.report();
+    EXPECT_FALSE(game.screenshot().empty()) << game.report();
+    ASSERT_TRUE(game.typeText("sea")) << game.report();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(game.click(0, 0, 5)) << game.report();
+        ASSERT_TRUE(game.waitForFrame()) << game.report();
+    }
+    int tileX = 0, tileY = 0;
+    ASSERT_TRUE(editorFirstTile(game, &tileX, &tileY)) << "no sea picture two steps out";
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(game.click(tileX, tileY, 4)) << game.report();
+        ASSERT_TRUE(game.waitForFrame()) << game.report();
+    }
+    ASSERT_TRUE(editorFirstTile(game, &tileX, &tileY)) << "no sea picture zoomed in again";
+    ASSERT_TRUE(clickOn(game, tileX, tileY));
+    ASSERT_TRUE(game.waitForFrame()) << game.report();
+    EXPECT_FALSE(game.screenshot().empty()) << game.report();
+
     // Saved, closed, opened again from the user's copy: the circle is back.
     ASSERT_TRUE(game.pressKeys({"Shift_L", "grave"})) << game.report();
     ASSERT_TRUE(game.typeText("savelevel")) << game.report();
@@ -229,4 +292,7 @@ TEST(EditorEndToEnd, PlaceEditSaveAndReopenAHelperCircle) {
     const float y = placed->position.y - static_cast<float>(EDITOR_DRAG_Y) * scale;
     EXPECT_EQ(std::fmod(x, 16.0f), 0.0f) << placed->position.x << " at scale " << scale;
     EXPECT_EQ(std::fmod(y, 16.0f), 0.0f) << placed->position.y << " at scale " << scale;
+    // The picture the picker gave it.
+    ASSERT_NE(placed->pSkin, nullptr);
+    EXPECT_EQ(OQA->pResourceManager->getName(placed->pSkin), L"seaweed:0");
 }
