@@ -76,7 +76,7 @@ const CampaignRow kCampaignRows[] = {
     {39, 0x8ab4f843, 0, false, true},  // WavePrefab
     {40, 0x5b7e259d, 0, false, false},  // WavePilotIntroduction
     {41, 0xa806a45b, 0, false, false},  // Wave4Astronauts
-    {42, 0x72bbb0c4, 0, true, true},  // (builds nothing yet)  // WaveCentipede
+    {42, 0x72bbb0c4, 0, true, false},  // WaveCentipede
     {43, 0xbc7df853, 0, false, false},  // Wave5Saucers4Vendors
     {44, 0x8b5effa1, 3, false, false},  // WaveSafeboxFlyby
     {45, 0x11fb9999, 0, false, false},  // Wave4CardinalDirections
@@ -149,7 +149,7 @@ const CampaignRow kCampaignRows[] = {
     {112, 0x7efd7478, 0, false, false},  // WaveHighwayFromQV4
     {113, 0x47545675, 1, false, false},  // WaveClassic2x2D
     {114, 0x8b5effa1, 7, false, false},  // WaveSafeboxFlyby
-    {115, 0x8e41c784, 0, false, true},  // (builds nothing yet)  // WaveConcentricTriangles
+    {115, 0x8e41c784, 0, false, false},  // WaveConcentricTriangles
     {116, 0x20973f65, 1, false, false},  // Wave2GridSpin
     {117, 0xd4cbf847, 0, false, false},  // Wave4Chainguns
     {118, 0x8b5d2b85, 0, false, false},  // WaveSafeboxFinal
