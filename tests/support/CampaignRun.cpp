@@ -5,14 +5,19 @@
 #include <sstream>
 
 #include "app/ProfileData.h"
+#include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/TouchPoint.h"
+#include "engine/language/Language.h"
+#include "engine/language/StringIds.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/NetRootObject.h"
 #include "game/controller/GameController.h"
 #include "game/framework/GameGlobal.h"
 #include "game/framework/GameObject.h"
+#include "game/hud/BonusPopup.h"
+#include "game/hud/ContextHud.h"
 #include "game/player/PlayerInfo.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
@@ -125,6 +130,7 @@ bool CampaignRun::play(int maxFrames) {
         step();
         observe(serverTrack, scoreBefore);
         observe(clientTrack, scoreBefore);
+        noteCleanSweepPopups();
         GameController* gc = serverController();
         GameController* seen = clientController();
         if (!gc || !seen) fail("a role lost its game");
@@ -142,6 +148,25 @@ bool CampaignRun::play(int maxFrames) {
     }
     if (failure.empty()) fail("the campaign did not end within the frames");
     return false;
+}
+
+void CampaignRun::noteCleanSweepPopups() {
+    GameController* gc = clientController();
+    const ContextHud* hud = gc ? gc->contextHud.get() : nullptr;
+    if (!hud || clientTrack.index < 0) return;
+    const std::wstring cleanSweep = OQA->pLanguage->getText(TEXT_BONUSNAME0 + PlayerInfo::BONUS_CLEANSWEEP);
+    std::set<const OqaBase*> shown;
+    for (BasicLink* link = hud->popupList.firstChild; link; link = link->next) {
+        const auto* popup = static_cast<const BonusPopup*>(static_cast<const OqaBase*>(link));
+        shown.insert(popup);
+        if (popupsSeen.count(popup) || popup->title != cleanSweep) continue;
+        // The value is the points with thousands separators.
+        int32_t points = 0;
+        for (wchar_t c : popup->value)
+            if (c >= L'0' && c <= L'9') points = points * 10 + (c - L'0');
+        indices[static_cast<size_t>(clientTrack.index)].cleanSweepPoints += points;
+    }
+    popupsSeen = shown;
 }
 
 void CampaignRun::joinSecondClient() {

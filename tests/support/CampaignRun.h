@@ -12,6 +12,7 @@
 //   EXPECT_EQ(run.indices[12].server.classID, 0x1b7f4908u);
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,13 @@ public:
         Seen server, client;
         // Game seconds the server spent in play (7).
         double playSeconds = 0;
-        // Clean-sweep bonuses the wave's end paid, and the score the frame
-        // of the wave's end added.
+        // Clean-sweep bonuses the wave's end paid, the score the frame of
+        // the wave's end added (other bonuses paid in that frame, such as a
+        // group's pecking order, included), and the points of the clean-sweep
+        // bonus alone as the client's bonus list shows them.
         int32_t cleanSweeps = 0;
         int32_t waveEndScore = 0;
+        int32_t cleanSweepPoints = 0;
         // Why the checks after the wave's end failed (empty when they held):
         // trees and positions, empty layers and deferred list, the saves.
         std::string afterEnd;
@@ -109,6 +113,8 @@ private:
     Options options;
     Track serverTrack, clientTrack;
     TouchPoint* pointer = nullptr;
+    // The client's bonus rows seen so far.
+    std::set<const OqaBase*> popupsSeen;
     double playStarted = 0;
     int32_t cleanSweepsBefore = 0;
 
@@ -118,5 +124,7 @@ private:
     void checkAfterWaveEnd(int32_t index);
     void fail(const std::string& what);
     void joinSecondClient();
+    // Adds the points of the clean-sweep rows new in the client's bonus list.
+    void noteCleanSweepPopups();
     int32_t firstPlayerScore() const;
 };

@@ -22,8 +22,10 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/OqaBasePointer.h"
 #include "engine/net/NetRole.h"
+#include "engine/net/NetRootObject.h"
 #include "fx/SoundGroup.h"
 #include "game/controller/GameController.h"
+#include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
 #include "support/BossTestWave.h"
 #include "support/RolePair.h"
@@ -41,7 +43,14 @@ struct FigureBossFight {
 
     FigureBossFight(BossTestWave::SendConstruct send, float zoom) : use(&Boss::classRecord, send, zoom) {}
 
+    // The shared and the program-wide generators start from SEED, so that what
+    // a boss draws (where a sweep ends, a cannon's target among the players)
+    // does not depend on the tests that ran before.
+    static constexpr uint32_t SEED = 2;
+
     bool start() {
+        seedProgramRandom(SEED);
+        wave.onServer([&] { wave.server->getRoot()->seedRandom(SEED); });
         if (!wave.build()) return false;
         wave.frameLength = FRAME;
         // Nothing hits the ships or is picked up by them.

@@ -76,7 +76,7 @@ const CampaignRow kCampaignRows[] = {
     {39, 0x8ab4f843, 0, false, true},  // WavePrefab
     {40, 0x5b7e259d, 0, false, false},  // WavePilotIntroduction
     {41, 0xa806a45b, 0, false, false},  // Wave4Astronauts
-    {42, 0x72bbb0c4, 0, true, true},  // (builds nothing yet)  // WaveCentipede
+    {42, 0x72bbb0c4, 0, true, false},  // WaveCentipede
     {43, 0xbc7df853, 0, false, false},  // Wave5Saucers4Vendors
     {44, 0x8b5effa1, 3, false, false},  // WaveSafeboxFlyby
     {45, 0x11fb9999, 0, false, false},  // Wave4CardinalDirections
@@ -149,7 +149,7 @@ const CampaignRow kCampaignRows[] = {
     {112, 0x7efd7478, 0, false, false},  // WaveHighwayFromQV4
     {113, 0x47545675, 1, false, false},  // WaveClassic2x2D
     {114, 0x8b5effa1, 7, false, false},  // WaveSafeboxFlyby
-    {115, 0x8e41c784, 0, false, true},  // (builds nothing yet)  // WaveConcentricTriangles
+    {115, 0x8e41c784, 0, false, false},  // WaveConcentricTriangles
     {116, 0x20973f65, 1, false, false},  // Wave2GridSpin
     {117, 0xd4cbf847, 0, false, false},  // Wave4Chainguns
     {118, 0x8b5d2b85, 0, false, false},  // WaveSafeboxFinal
@@ -253,8 +253,9 @@ TEST_F(Campaign, EveryIndexMakesItsCellOnBothRolesUnderOneUidAndRunsThroughTheFl
     EXPECT_FALSE(campaignContains(log, "alformed")) << "a malformed packet";
 }
 
-// Not holding yet: positions of objects outside the tree differ in the last
-// bits after some waves, and the count of registered objects varies by one.
+// Not holding yet: food and coins in the pick-up layer end most waves some
+// units apart on the client, a few other objects in their last bits, and
+// the registered objects grow from 38 to 40 over the first planets.
 TEST_F(Campaign, DISABLED_AfterEveryWaveEndThePeersAgreeAndNothingOfTheWaveLivesOn) {
     ASSERT_TRUE(bEnded) << run->why();
     const int32_t objects = at(0).objectsAfterEnd;
@@ -266,7 +267,8 @@ TEST_F(Campaign, DISABLED_AfterEveryWaveEndThePeersAgreeAndNothingOfTheWaveLives
     }
 }
 
-// Not holding yet: index 26 lets enemies go off the field unshot.
+// Not holding yet: at 26, 61 and 65 saucers are downed while their middle is
+// beyond the edge, so their wrecks are born off screen and vanish unshot.
 TEST_F(Campaign, DISABLED_TheCleanSweepPaysItsKillCountExactlyAtItsNineteenIndices) {
     ASSERT_TRUE(bEnded) << run->why();
     const std::vector<int32_t> paid = {5, 12, 15, 16, 22, 26, 27, 42, 48, 61, 62, 63, 65, 81, 82, 91, 92, 96, 111};
@@ -275,12 +277,17 @@ TEST_F(Campaign, DISABLED_TheCleanSweepPaysItsKillCountExactlyAtItsNineteenIndic
         SCOPED_TRACE(row.index);
         const CampaignRun::Index& i = at(row.index);
         EXPECT_EQ(i.cleanSweeps, row.bCleanSweep ? 1 : 0);
-        if (i.cleanSweeps == 0) continue;
+        if (i.cleanSweeps == 0) {
+            EXPECT_EQ(i.cleanSweepPoints, 0);
+            continue;
+        }
         seen.push_back(row.index);
-        // 150 points per enemy killed, every counted enemy spawned killed.
+        // 150 points per enemy killed, every counted enemy spawned killed;
+        // the frame of the wave's end pays at least that.
         EXPECT_GT(i.server.killed, 0);
         EXPECT_EQ(i.server.killed, i.server.spawned);
-        EXPECT_EQ(i.waveEndScore, 150 * i.server.killed);
+        EXPECT_EQ(i.cleanSweepPoints, 150 * i.server.killed);
+        EXPECT_GE(i.waveEndScore, 150 * i.server.killed);
     }
     EXPECT_EQ(seen, paid);
 }
@@ -319,7 +326,8 @@ TEST_F(Campaign, ProgressIsSavedAfterEveryWaveAndTheLastEndsTheCampaign) {
 }
 
 // Not holding yet: the join's moment (shells and freed pilots alive at once
-// in the second stage) does not come while the test player shoots.
+// in the second stage) comes only between the tick and the test player's
+// round, and a joined second player stops the progress saves.
 TEST_F(Campaign, DISABLED_ASecondClientJoiningInIndex45StaysInLockStepToTheEnd) {
     ASSERT_TRUE(bEnded) << run->why();
     EXPECT_EQ(run->joinedAt, kCampaignJoinIndex);

@@ -43,7 +43,8 @@ const std::set<uint32_t> kWaveRegistryBuilders = {0x875b545b, 0xb402402f, 0xa5dc
                                                   0xccb6d605, 0x6d980882,
                                                   0xf28ed9db, 0x47620a41,
                                                   0x9c076f61,
-                                                  0x8421ef62, 0x8b5effa1, 0x8b5d2b85};
+                                                  0x8421ef62, 0x8b5effa1, 0x8b5d2b85,
+                                                  0x72bbb0c4, 0x8e41c784};
 
 // Registered classes with the ID.
 int registeredWithId(uint32_t classID) {

@@ -294,7 +294,15 @@ INSTANTIATE_TEST_SUITE_P(Planets3And4, EveryWaveClass,
                                                       {"_a78b27bc", 2},
                                                       {"_04f73d02", 2}},
                                                      false},
-                                          ScriptCase{42, 0x72bbb0c4, {}, true},
+                                          // Index 42: the track and the centipede queue with the
+                                          // first centipede out and its first chick.
+                                          ScriptCase{42,
+                                                     0x72bbb0c4,
+                                                     {{"_65285ca8", 1},
+                                                      {"_9de66903", 1},
+                                                      {"_a78b27bc", 1},
+                                                      {"_04f73d02", 1}},
+                                                     true},
                                           // Index 43: five saucers; per queue its path, keeper and first
                                           // three groups of chicks.
                                           ScriptCase{43,
@@ -522,7 +530,19 @@ INSTANTIATE_TEST_SUITE_P(Planets9To11, EveryWaveClass,
                                                      0x7efd7478,
                                                      {{"_051088cc", 1}, {"_65285ca8", 4}, {"_c7186ff0", 32}},
                                                      false},
-                                          ScriptCase{115, 0x8e41c784, {}, false},
+                                          // Index 115: six triangles, the row queue with row 0 out: three
+                                          // chicks, an armoured chicken, a pilot and a chicken.
+                                          ScriptCase{115,
+                                                     0x8e41c784,
+                                                     {{"_65285ca8", 6},
+                                                      {"_9de66903", 1},
+                                                      {"_a78b27bc", 1},
+                                                      {"_405bf20b", 1},
+                                                      {"_04f73d02", 3},
+                                                      {"_1fba92f5", 1},
+                                                      {"_d688ca5d", 1},
+                                                      {"_d6506f88", 1}},
+                                                     false},
                                           // Index 117: four turrets and twenty cushion segments.
                                           ScriptCase{117,
                                                      0xd4cbf847,
