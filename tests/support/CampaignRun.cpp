@@ -154,7 +154,8 @@ void CampaignRun::noteCleanSweepPopups() {
     GameController* gc = clientController();
     const ContextHud* hud = gc ? gc->contextHud.get() : nullptr;
     if (!hud || clientTrack.index < 0) return;
-    const std::wstring cleanSweep = OQA->pLanguage->getText(static_cast<int>(TEXT_BONUSNAME0) + static_cast<int>(PlayerInfo::BONUS_CLEANSWEEP));
+    const std::wstring cleanSweep =
+        OQA->pLanguage->getText(static_cast<int>(TEXT_BONUSNAME0) + static_cast<int>(PlayerInfo::BONUS_CLEANSWEEP));
     std::set<const OqaBase*> shown;
     for (BasicLink* link = hud->popupList.firstChild; link; link = link->next) {
         const auto* popup = static_cast<const BonusPopup*>(static_cast<const OqaBase*>(link));
