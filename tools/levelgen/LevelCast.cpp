@@ -78,6 +78,8 @@ constexpr float kCastLeaveBeforeEnd = 60.0f;
 // Moves are time based: the share of the way done per second.
 constexpr float kCastSwoopSpeed = 0.4f;
 constexpr float kCastCrossSpeed = 0.18f;
+// Turrets stand no lower than this below the rail.
+constexpr float kCastTurretLowest = 205.0f;
 // Where a formation's grid is held.
 constexpr float kCastGridX = 170.0f;
 constexpr float kCastGridY = 30.0f;
@@ -493,13 +495,17 @@ std::vector<A99Object*> LevelCast::sphereShips() {
 std::vector<A99Object*> LevelCast::chainguns(int32_t count) {
     std::vector<A99Object*> out;
     for (int32_t i = 0; i < count; ++i) {
-        const float dx = 300.0f + 110.0f * static_cast<float>(i) + random.range(0.0f, 30.0f);
-        const float floor = floorAt(anchor.x + dx);
+        const float dx = 300.0f + 120.0f * static_cast<float>(i) + random.range(0.0f, 30.0f);
+        const float x = anchor.x + dx;
+        const float floor = floorAt(x);
         if (std::isnan(floor)) continue;
+        // The ground keeps below the ship's reach, near the screen's bottom:
+        // a turret stands on it, or on a rock above it, in sight as it passes.
+        const float y = std::max(floor + 14.0f, rail.heightAt(x) - kCastTurretLowest);
         // Fixed to the ground until it has scrolled off the left edge.
-        auto* glue = command<EditorNavGlueToScenery>(Vector(anchor.x + dx, floor, 0.0f));
+        auto* glue = command<EditorNavGlueToScenery>(Vector(x, y, 0.0f));
         glue->duration = (dx + ENTRY_X) / recipe.railSpeed;
-        auto* turret = enemy<EditorEnemyChaingun>(Vector(anchor.x + dx, floor + 14.0f, 0.0f), navigator({glue}, true));
+        auto* turret = enemy<EditorEnemyChaingun>(Vector(x, y, 0.0f), navigator({glue}, true));
         turret->burstCount = 3;
         turret->initialDelay = 1.0 + 0.4 * static_cast<double>(i);
         turret->initialHeading = HALF_PI;

@@ -31,7 +31,7 @@ struct CastFrameRow {
     int32_t planet;
     const char* name;
     int32_t section;
-    // Triggers of the section fired, in rail order.
+    // Triggers of the section fired, in rail order (-1: all of them).
     int32_t triggers;
     // Seconds the camera rolls on after the last one.
     int frames;
@@ -76,7 +76,7 @@ TEST(SceneryCastFrame, MiddleSectionsAndBossesOverTheirScenery) {
     const std::string levels = CAST_FRAME_APP_DIR + "/QV5demo.dat.levels";
     ASSERT_TRUE(std::filesystem::exists(levels));
     const CastFrameRow rows[] = {
-        {3, "water", 4, 3, 150}, {5, "cave", 4, 3, 150}, {7, "storm", 5, 3, 150}, {10, "earth", 7, 3, 150},
+        {3, "water", 4, 3, 150}, {5, "cave", 4, 4, 150}, {7, "storm", 5, 3, 150}, {10, "earth", 7, -1, 150},
         {3, "water", 9, 1, 250}, {5, "cave", 9, 1, 250}, {7, "storm", 9, 1, 250}, {10, "earth", 9, 1, 250},
     };
     for (const CastFrameRow& row : rows) {
@@ -94,14 +94,15 @@ TEST(SceneryCastFrame, MiddleSectionsAndBossesOverTheirScenery) {
         rig.step(2);
         for (GameController* gc : controllers) ASSERT_NE(gc->sceneryLevel, nullptr) << row.name;
         const std::vector<EditorRailSpawner*> triggers = castFrameTriggers(controllers[0]->sceneryLevel, row.section);
-        ASSERT_GE(static_cast<int32_t>(triggers.size()), row.triggers) << row.name;
-        for (int32_t t = 0; t < row.triggers; ++t) {
+        const int32_t fired = row.triggers < 0 ? static_cast<int32_t>(triggers.size()) : row.triggers;
+        ASSERT_GE(static_cast<int32_t>(triggers.size()), fired) << row.name;
+        for (int32_t t = 0; t < fired; ++t) {
             // The level's camera follows in the next frame; then the trigger fires.
             for (GameController* gc : controllers) castFramePlace(gc, triggers[t]->railActivationLength);
             rig.step(1);
             const int32_t uid = triggers[t]->editorObjectUID;
             rig.onServer([&] { TriggerFirer::fire(controllers[0], uid); });
-            rig.step(t + 1 < row.triggers ? 60 : row.frames);
+            rig.step(t + 1 < fired ? 60 : row.frames);
         }
         const std::string what = std::string(row.name) + " section " + std::to_string(row.section);
         EXPECT_GE(castFrameEnemies(controllers[1]), 1) << what;
