@@ -46,8 +46,7 @@ public:
     static constexpr float ENTRY_X = 470.0f;
     static constexpr float FIELD_X = 360.0f;
     static constexpr float FIELD_Y = 200.0f;
-    // The boss trigger's share of section 9 and the other triggers' shares
-    // of their sections.
+    // The boss trigger's share of section 9.
     static constexpr float BOSS_AT = 0.1f;
 
     LevelCast(const LevelRecipe& recipe, const RailPlan& rail, LevelRandom& random, ManifestPictures& pictures,
