@@ -304,7 +304,23 @@ Vector Renderable::world2local(const Vector& p) {
 
 void Renderable::netSerialize(Packet& packet) {
     OqaBase::netSerialize(packet);
-    if (!packet.bWriting) updateVisuals();
+    if (packet.bWriting) return;
+    // Read from a file or a peer: a transform that cannot be inverted is
+    // malformed input, not the fatal error it is for the program's own.
+    if (bHasInvXform) {
+        Matrix m = postXform;
+        applyXform(&m);
+        if (pSkin) m.translate(-pSkin->origin.x, -pSkin->origin.y, -pSkin->origin.z);
+        Matrix inverse;
+        if (!inverse.setInverseOf(m)) {
+            packet.setError(L"Transform that cannot be inverted.");
+            postXform = Matrix();
+            position = Vector();
+            rotation = Vector();
+            scale = Vector(1.0f, 1.0f, 1.0f);
+        }
+    }
+    updateVisuals();
 }
 
 void Renderable::addPropertiesTo(PropertyContainer* container) {

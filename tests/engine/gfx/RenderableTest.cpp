@@ -535,6 +535,39 @@ TEST(Renderable, ReadStateTakesEffectAtOnce) {
     expectNear(copy.boundsCentre, Vector(12, -7, 3));
 }
 
+TEST(Renderable, ReadTransformThatCannotBeInvertedIsMalformed) {
+    LogicalScreen screen(640, 480);
+    struct Case {
+        const char* name;
+        Vector scale;
+        bool bHasInvXform;
+        bool bError;
+    };
+    const Case cases[] = {
+        {"scale 0 across x", Vector(0, 1, 1), true, true},
+        {"scale 0 everywhere", Vector(0, 0, 0), true, true},
+        {"scale 2", Vector(2, 2, 1), true, false},
+        {"scale 0 without an inverse kept", Vector(0, 1, 1), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renderable source, copy;
+        source.position = Vector(12, -7, 3);
+        source.scale = c.scale;
+        copy.bHasInvXform = c.bHasInvXform;
+        Packet packet(PACKET_LOCAL);
+        source.netSerialize(packet);
+        packet.rewindToRead();
+        copy.netSerialize(packet);
+        EXPECT_EQ(packet.hasError(), c.bError);
+        if (c.bError) {
+            // Left at the identity, usable.
+            expectNear(copy.local2world(Vector(1, 1, 0)), Vector(1, 1, 0));
+            expectNear(copy.world2local(Vector(5, 6, 0)), Vector(5, 6, 0));
+        }
+    }
+}
+
 // Window pixels (pixelAt) count y from the bottom row: world (x, y) is pixel
 // (x + 400, y + 240).
 TEST(RenderableDevice, DrawsItsQuadWhereTheAnchorPutsIt) {
