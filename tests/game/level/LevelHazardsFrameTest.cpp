@@ -9,6 +9,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +18,8 @@
 
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Quad.h"
+#include "engine/core/ResourceManager.h"
 #include "game/controller/GameController.h"
 #include "game/controller/GameControllerRPCs.h"
 #include "game/editor/ContextEditor.h"
@@ -29,8 +33,11 @@
 #include "game/level/EditorIceRock.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/EditorTentacle.h"
+#include "game/level/EditorTerrain.h"
 #include "game/level/EditorThunder.h"
+#include "game/scenery/QuadResourceArg.h"
 #include "game/scenery/SceneryBendingQuad.h"
+#include "game/scenery/SceneryTerrainDeco.h"
 #include "platform/WideText.h"
 #include "support/DataSetResources.h"
 #include "support/EditorFrameServices.h"
@@ -189,10 +196,11 @@ TEST(LevelHazardsFrame, PlantTentaclePolypStrikeAndRocksInAGame) {
     for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
     rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
     rig.step(2);
-    enum : int32_t { PLANT = 70, TENTACLE = 71, POLYP = 72, THUNDER = 73, ROCK = 74, SCENERY = 75 };
-    // Each peer holds the same level in memory: the test level's terrain
-    // below, a plant and a polyp on it, a tentacle from the left, a thunder
-    // path across the top and the rocks' path along the right.
+    enum : int32_t { PLANT = 70, TENTACLE = 71, POLYP = 72, THUNDER = 73, ROCK = 74, SCENERY = 75, GROUND = 76 };
+    // Each peer holds the same level in memory, its layers in the game's
+    // scenery layers: a faced terrain below, a plant and a polyp on it, a
+    // tentacle from the left, a thunder path across the top and the rocks'
+    // path along the right.
     auto makeLevel = [] {
         EditorLevel* level = makeTestLevel();
         OqaBase* front = level->layers[EditorLevel::LAYER_FRONT].get();
@@ -208,9 +216,46 @@ TEST(LevelHazardsFrame, PlantTentaclePolypStrikeAndRocksInAGame) {
                                                {Vector(300.0f, 40.0f, 0.0f), Vector(80.0f, 0.0f, 0.0f)}}));
         tentacle->movementSpeed = 2000.0f;
         tentacle->movementAcceleration = 4000.0f;
-        auto* scenery = hazardFrameObject<SceneryBendingQuad>(front, Vector(60.0f, -160.0f, 0.0f));
+        // The ground: a terrain across the bottom, its upper edge at -200,
+        // faced with the data set's rock and trims as a generated level is.
+        auto* ground = new EditorTerrain();
+        ground->position = Vector(0.0f, -300.0f, 0.0f);
+        ground->local_resizeTerrain(29, 32);
+        for (int32_t c = 0; c < 29; ++c) ground->setHeights(c, 100.0f + 12.0f * std::sin(0.7f * float(c)), -50.0f);
+        ground->editorObjectUID = GROUND;
+        ground->updateVisuals();
+        level->terrainList->appendChild(ground);
+        OqaBase* rear = level->layers[EditorLevel::LAYER_REAR].get();
+        EditingScope building(level);
+        for (int32_t column = 0; column + 1 < 29; column += 4) {
+            const struct {
+                const wchar_t* picture;
+                int32_t flags;
+                float height;
+                uint32_t tint;
+            } faces[] = {{L"underwaterRock:0",
+                          SceneryTerrainDeco::FLAG_NEGATE | SceneryTerrainDeco::FLAG_VERTICAL |
+                              SceneryTerrainDeco::FLAG_FLIP_V,
+                          2.5f, 0xFF6080A0u},
+                         {L"underwaterRockTrims:0", SceneryTerrainDeco::FLAG_VERTICAL, 2.5f, 0xFF50B0C0u}};
+            for (const auto& face : faces) {
+                auto* deco = new SceneryTerrainDeco();
+                deco->local_construct(ground, QuadResourceArg(static_cast<Quad*>(OQA->pResourceManager->find(
+                                                  face.picture, true))),
+                                      std::min(5, 29 - column), face.flags);
+                deco->skinTexScale = Vector(2.0f, face.height, 1.0f);
+                deco->color = face.tint;
+                deco->anchorPosition = ground->getVertexWorld(0, column);
+                rear->appendChild(deco);
+                deco->netPostReplicate();
+                deco->netPostReplicateLate();
+            }
+        }
+        // The polyp on the ground, upright: a fleshy arm that convulses.
+        auto* scenery = hazardFrameObject<SceneryBendingQuad>(front, Vector(60.0f, -110.0f, 0.0f));
         scenery->editorObjectUID = SCENERY;
         scenery->rotation = Vector(0.0f, 0.0f, HALF_PI);
+        scenery->pRefQuad = static_cast<Quad*>(OQA->pResourceManager->find(L"bossCrab5Tentacle:0", true));
         auto* polyp = hazardFrameObject<EditorAnimatorVasePolyp>(level->miscList.get(), Vector(60.0f, -160.0f, 0.0f));
         polyp->editorObjectUID = POLYP;
         polyp->pScenery.set(scenery);
@@ -237,7 +282,7 @@ TEST(LevelHazardsFrame, PlantTentaclePolypStrikeAndRocksInAGame) {
         }
         return level;
     };
-    for (GameController* gc : controllers) gc->sceneryLevel = makeLevel();
+    for (GameController* gc : controllers) gc->takeSceneryLevel(makeLevel());
     for (GameController* gc : controllers) gc->cameraRail.distance = 1.0f;
     // Spawned on every peer, as a trigger does; three rocks at indices 0 to 2.
     int32_t strikeUID = -1;
@@ -269,6 +314,13 @@ TEST(LevelHazardsFrame, PlantTentaclePolypStrikeAndRocksInAGame) {
     EXPECT_GT(f.countPixels(FrameBox{-200, 120, 200, 170}, bright), 200);
     // The plant's fruit at its stem's head.
     EXPECT_GT(f.countPixels(FrameBox{-250, 0, -210, 40}, bright), 300);
+    // The ground's trims along the bottom, right of the ship and left of the plant.
+    auto olive = [](int r, int g, int b) { return r > 80 && g > 80 && b + 30 < r; };
+    EXPECT_GT(f.countPixels(FrameBox{100, -210, 400, -140}, olive), 1500);
+    EXPECT_GT(f.countPixels(FrameBox{-400, -210, -300, -140}, olive), 300);
+    // The polyp standing on it, bent, in its red.
+    auto red = [](int r, int g, int b) { return r > 150 && g < 110 && b < 110; };
+    EXPECT_GT(f.countPixels(FrameBox{20, -100, 130, 0}, red), 3000);
     // The three rocks, thrown up and to the right from their path.
     EXPECT_GT(f.countPixels(FrameBox{200, 0, 400, 240}, [](int r, int g, int b) { return b > 180 && g > 180 && r < 230; }),
               2000);

@@ -27,6 +27,7 @@
 #include "game/level/EditorTentacle.h"
 #include "game/level/EditorThunder.h"
 #include "game/level/VasePolypConvulsion.h"
+#include "game/level/VasePolypConvulsionRPCs.h"
 #include "game/scenery/SceneryBendingQuad.h"
 #include "game/session/GameClient.h"
 #include "support/EditorPathKnots.h"
@@ -322,5 +323,34 @@ TEST(LevelHazardsSpawn, PolypStateFromAHost) {
             ASSERT_NE(copy, nullptr);
             EXPECT_EQ(copy->animator, nullptr);
         }
+    }
+}
+
+TEST(LevelHazardsSpawn, PolypSetUpFromAHostNamingNoAnimatorOfTheLevel) {
+    struct Case {
+        const char* name;
+        int32_t uid;
+        bool bMalformed;
+    };
+    const Case cases[] = {
+        {"an unknown UID", 999, true},
+        {"the crystal's UID", HAZARD_CRYSTAL, true},
+        {"none", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemySpawnRig rig([](EnemyLevel& l) { buildHazards(l, HazardPolypSettings{}); });
+        rig.spawn(HAZARD_POLYP, 0, 2);
+        auto* onServer = hazardSpawned<VasePolypConvulsion>(rig, rig.game.server, HAZARD_POLYP);
+        ASSERT_NE(onServer, nullptr);
+        GameClient* victim = rig.game.joinLateClient();
+        ASSERT_NE(victim, nullptr);
+        Packet hostile(PACKET_NETWORK);
+        rig.game.onServer([&] {
+            VasePolypConvulsionConstructRPC call(onServer, c.uid);
+            rig.game.server->queueRPC(&call, &hostile);
+        });
+        EXPECT_EQ(RolePair::deliver(hostile, victim), !c.bMalformed);
+        EXPECT_EQ(victim->exitReason == NetRole::EXIT_MALFORMED, c.bMalformed);
     }
 }
