@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "EnemySpawnRig.h"
 #include "engine/core/io/Packet.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/CavePlant.h"
@@ -33,7 +34,6 @@
 #include "support/EditorPathKnots.h"
 #include "support/RolePair.h"
 #include "support/SpoiledHalf.h"
-#include "EnemySpawnRig.h"
 
 namespace {
 
@@ -120,6 +120,20 @@ int hazardImpulses(EnemySpawnRig& rig, NetRole* role) {
     auto* scenery = rig.editorOn<SceneryBendingQuad>(role, HAZARD_SCENERY);
     return scenery ? scenery->impulses.getChildCount() : -1;
 }
+
+// A polyp's convulsion spawned on the server, then a client that joins
+// (NULL where either failed).
+struct HazardPolypJoin {
+    EnemySpawnRig rig{[](EnemyLevel& l) { buildHazards(l, HazardPolypSettings{}); }};
+    VasePolypConvulsion* onServer = nullptr;
+    GameClient* victim = nullptr;
+
+    HazardPolypJoin() {
+        rig.spawn(HAZARD_POLYP, 0, 2);
+        onServer = hazardSpawned<VasePolypConvulsion>(rig, rig.game.server, HAZARD_POLYP);
+        if (onServer) victim = rig.game.joinLateClient();
+    }
+};
 
 }  // namespace
 
@@ -299,11 +313,11 @@ TEST(LevelHazardsSpawn, PolypStateFromAHost) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EnemySpawnRig rig([](EnemyLevel& l) { buildHazards(l, HazardPolypSettings{}); });
-        rig.spawn(HAZARD_POLYP, 0, 2);
-        auto* onServer = hazardSpawned<VasePolypConvulsion>(rig, rig.game.server, HAZARD_POLYP);
+        HazardPolypJoin join;
+        EnemySpawnRig& rig = join.rig;
+        VasePolypConvulsion* onServer = join.onServer;
+        GameClient* victim = join.victim;
         ASSERT_NE(onServer, nullptr);
-        GameClient* victim = rig.game.joinLateClient();
         ASSERT_NE(victim, nullptr);
         EditorAnimatorVasePolyp stray;
         stray.editorObjectUID = 999;
@@ -339,18 +353,14 @@ TEST(LevelHazardsSpawn, PolypSetUpFromAHostNamingNoAnimatorOfTheLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EnemySpawnRig rig([](EnemyLevel& l) { buildHazards(l, HazardPolypSettings{}); });
-        rig.spawn(HAZARD_POLYP, 0, 2);
-        auto* onServer = hazardSpawned<VasePolypConvulsion>(rig, rig.game.server, HAZARD_POLYP);
-        ASSERT_NE(onServer, nullptr);
-        GameClient* victim = rig.game.joinLateClient();
-        ASSERT_NE(victim, nullptr);
+        HazardPolypJoin join;
+        ASSERT_NE(join.victim, nullptr);
         Packet hostile(PACKET_NETWORK);
-        rig.game.onServer([&] {
-            VasePolypConvulsionConstructRPC call(onServer, c.uid);
-            rig.game.server->queueRPC(&call, &hostile);
+        join.rig.game.onServer([&] {
+            VasePolypConvulsionConstructRPC call(join.onServer, c.uid);
+            join.rig.game.server->queueRPC(&call, &hostile);
         });
-        EXPECT_EQ(RolePair::deliver(hostile, victim), !c.bMalformed);
-        EXPECT_EQ(victim->exitReason == NetRole::EXIT_MALFORMED, c.bMalformed);
+        EXPECT_EQ(RolePair::deliver(hostile, join.victim), !c.bMalformed);
+        EXPECT_EQ(join.victim->exitReason == NetRole::EXIT_MALFORMED, c.bMalformed);
     }
 }

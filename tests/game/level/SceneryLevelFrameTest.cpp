@@ -84,16 +84,26 @@ TEST(SceneryLevelFrame, SectionsZeroFiveAndNineWithTheirBackdrops) {
         Frame frames[3];
     };
     const Level rows[] = {
-        {"water", 3, 2, {{0, 1600, -1, -1, 40000, 200000, 0, 0},
-                         {5, 1600, -1, -1, 40000, 200000, 0, 0},
-                         {9, 1600, -1, -1, 40000, 200000, 0, 0}}},
-        {"cave", 5, 3, {{0, 1600, 600, -1, 0, 0, 0, 0}, {5, 1600, 600, -1, 0, 0, 0, 0}, {9, 1600, 600, -1, 0, 0, 0, 0}}},
-        {"storm", 7, 4, {{0, 1600, -1, -1, 100000, 250000, 0, 0},
-                         {5, 1600, -1, -1, 100000, 250000, 0, 0},
-                         {9, 1600, -1, -1, 100000, 250000, 0, 0}}},
-        {"earth", 10, 5, {{0, -1, -1, 1600, 0, 0, 3000, 100000},
-                          {5, -1, -1, 1600, 0, 0, 3000, 100000},
-                          {9, 1600, -1, -1, 0, 0, 0, 0}}},
+        {"water",
+         3,
+         2,
+         {{0, 1600, -1, -1, 40000, 200000, 0, 0},
+          {5, 1600, -1, -1, 40000, 200000, 0, 0},
+          {9, 1600, -1, -1, 40000, 200000, 0, 0}}},
+        {"cave",
+         5,
+         3,
+         {{0, 1600, 600, -1, 0, 0, 0, 0}, {5, 1600, 600, -1, 0, 0, 0, 0}, {9, 1600, 600, -1, 0, 0, 0, 0}}},
+        {"storm",
+         7,
+         4,
+         {{0, 1600, -1, -1, 100000, 250000, 0, 0},
+          {5, 1600, -1, -1, 100000, 250000, 0, 0},
+          {9, 1600, -1, -1, 100000, 250000, 0, 0}}},
+        {"earth",
+         10,
+         5,
+         {{0, -1, -1, 1600, 0, 0, 3000, 100000}, {5, -1, -1, 1600, 0, 0, 3000, 100000}, {9, 1600, -1, -1, 0, 0, 0, 0}}},
     };
     for (const Level& row : rows) {
         SCOPED_TRACE(row.name);
@@ -126,7 +136,8 @@ TEST(SceneryLevelFrame, SectionsZeroFiveAndNineWithTheirBackdrops) {
             for (BasicLink* link = level->cameraRailNodeList->firstChild; link && link != start; link = link->next)
                 ++node;
             const float half = start->segmentLength / 2.0f;
-            f.rig.onServer([&] { server->cameraRail.setPosition(node, half, start->railDistance + half, 0.0f, false); });
+            f.rig.onServer(
+                [&] { server->cameraRail.setPosition(node, half, start->railDistance + half, 0.0f, false); });
             f.rig.step(175);
             // The last second's sparks: each lives a fifth of a second or
             // so, a few at a time; pale blue streaks on the background.
@@ -157,9 +168,8 @@ TEST(SceneryLevelFrame, SectionsZeroFiveAndNineWithTheirBackdrops) {
             // The background alone over green: the cave blacks it all out;
             // elsewhere only the sparks are drawn.
             drawSceneryContexts(f, 0xFF00FF00u, true, false, false);
-            const int green = f.countPixels(kSceneryWholeScreen, [](int r, int g, int b) {
-                return r < 16 && g > 240 && b < 16;
-            });
+            const int green =
+                f.countPixels(kSceneryWholeScreen, [](int r, int g, int b) { return r < 16 && g > 240 && b < 16; });
             if (row.kind == PlanetData::SCENERY_CAVE) {
                 EXPECT_EQ(green, 0);
             } else {
@@ -171,8 +181,8 @@ TEST(SceneryLevelFrame, SectionsZeroFiveAndNineWithTheirBackdrops) {
             const std::vector<uint32_t> behind = f.readFrame();
             drawSceneryContexts(f, 0xFF000000u, true, true, true);
             const std::vector<uint32_t> whole = f.readFrame();
-            const std::string png = testOutputPath("scenery-" + std::string(row.name) + "-" +
-                                                   std::to_string(frame.section) + ".png");
+            const std::string png =
+                testOutputPath("scenery-" + std::string(row.name) + "-" + std::to_string(frame.section) + ".png");
             EXPECT_TRUE(writePng(png, 800, 480, whole)) << png;
             int lighter = 0;
             for (size_t i = 0; i < whole.size(); ++i) {
