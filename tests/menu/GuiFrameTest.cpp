@@ -33,6 +33,7 @@
 #include "support/GraphicsScene.h"
 #include "support/PngFile.h"
 #include "support/ShipRig.h"
+#include "support/SnapshotPixels.h"
 
 namespace {
 
@@ -75,15 +76,6 @@ bool isGuiGrey(uint32_t c) {
 // A glyph of the hovered caption.
 bool isGuiOrange(uint32_t c) { return redOf(c) > blueOf(c) + 60; }
 bool isGuiWhite(uint32_t c) { return redOf(c) > 230 && greenOf(c) > 230 && blueOf(c) > 230; }
-
-// Pixels of the logical box (left and bottom included) of that kind.
-int countGuiPixels(const GraphicsScene::Snapshot& shot, int left, int bottom, int right, int top,
-                   bool (*kind)(uint32_t)) {
-    int n = 0;
-    for (int y = bottom; y < top; ++y)
-        for (int x = left; x < right; ++x) n += kind(shot.pixelAt(x, y));
-    return n;
-}
 
 // Colour of an ASCII glyph of the GlyphFont page.
 uint32_t guiGlyphColour(char c) { return glyphColour(0, c - '!'); }
@@ -251,7 +243,7 @@ TEST(GuiFrame, MinimalStatesCaptionsAndStandardStylesFromTheDataSet) {
     EXPECT_TRUE(writePng(png, 800, 480, pixels)) << png;
     const GraphicsScene::Snapshot shot = scene.snapshot();
     auto count = [&](int left, int bottom, int right, int top, bool (*kind)(uint32_t)) {
-        return countGuiPixels(shot, left, bottom, right, top, kind);
+        return countSnapshotPixels(shot, left, bottom, right, top, kind);
     };
     auto brightest = [&](int left, int bottom, int right, int top) {
         int most = 0;

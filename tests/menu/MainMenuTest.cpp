@@ -505,9 +505,9 @@ TEST(MainMenuFrame, LogoButtonsAndCornersOverTheBackground) {
 
     // The title's warm letters, three quarters of their size, around (0, 130).
     auto warm = [](uint32_t c) { return redOf(c) > 180 && blueOf(c) < 120; };
-    EXPECT_GT(countMenuPixels(frame, -100, 100, 100, 160, warm), 800) << "title logo";
+    EXPECT_GT(countSnapshotPixels(frame, -100, 100, 100, 160, warm), 800) << "title logo";
     // Below it only a few yellow stars.
-    EXPECT_LT(countMenuPixels(frame, -400, -240, 400, 60, warm), 40) << "nothing warm below the logo";
+    EXPECT_LT(countSnapshotPixels(frame, -400, -240, 400, 60, warm), 40) << "nothing warm below the logo";
     // The four buttons of the column, each a frame with its caption.
     for (int y : {-50, -100, -150, -200}) {
         SCOPED_TRACE(y);

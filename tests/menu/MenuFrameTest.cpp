@@ -73,9 +73,9 @@ TEST(MenuFrame, ScreenWithPanelButtonsAndChoicesThenAYesNoBoxOverIt) {
     // Only the chosen box (x -50) carries the sky-blue tick mark; the
     // boxes' borders lie outside the squares looked at.
     auto skyBlue = [](uint32_t c) { return blueOf(c) > 200 && greenOf(c) > 120; };
-    const int marks[3] = {countMenuPixels(screen, -212, -92, -188, -68, skyBlue),
-                          countMenuPixels(screen, -62, -92, -38, -68, skyBlue),
-                          countMenuPixels(screen, 88, -92, 112, -68, skyBlue)};
+    const int marks[3] = {countSnapshotPixels(screen, -212, -92, -188, -68, skyBlue),
+                          countSnapshotPixels(screen, -62, -92, -38, -68, skyBlue),
+                          countSnapshotPixels(screen, 88, -92, 112, -68, skyBlue)};
     EXPECT_GT(marks[1], 10);
     EXPECT_LT(marks[0], marks[1] / 3);
     EXPECT_LT(marks[2], marks[1] / 3);

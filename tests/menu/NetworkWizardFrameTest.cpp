@@ -34,7 +34,7 @@ namespace {
 
 // The pin's head: the data set's red.
 int redAround(const GraphicsScene::Snapshot& frame, int x, int y, int half) {
-    return countMenuPixels(frame, x - half, y - half, x + half, y + half, [](uint32_t c) {
+    return countSnapshotPixels(frame, x - half, y - half, x + half, y + half, [](uint32_t c) {
         const int r = int(c & 0xFF);
         return r > 150 && greenOf(c) < 110 && blueOf(c) < 110;
     });
@@ -100,8 +100,8 @@ TEST(NetworkWizardFrames, FourPagesFromTheMainMenu) {
         const GraphicsScene::Snapshot frame = app.draw("speed-test.png");
         EXPECT_GT(menuTitlePixels(frame), 40);
         // Orange fire over most of the middle.
-        EXPECT_GT(countMenuPixels(frame, -150, -100, 150, 100,
-                                  [](uint32_t c) { return int(c & 0xFF) > 180 && blueOf(c) < 150; }),
+        EXPECT_GT(countSnapshotPixels(frame, -150, -100, 150, 100,
+                                      [](uint32_t c) { return int(c & 0xFF) > 180 && blueOf(c) < 150; }),
                   20000);
     }
     for (int i = 0; i < 80 && speed->state != ContextSpeedTest::STATE_DONE; ++i) app.frames(1);

@@ -574,7 +574,7 @@ TEST(PlayersFrame, ThreeRowsOverTheMenuWithTheCurrentOneWhiteAndMarkedAndALongNa
         SCOPED_TRACE(row.name);
         const int lit = litMenuPixels(frame, -150, row.centre - 12, -100, row.centre + 12);
         const int white = whiteMenuPixels(frame, -150, row.centre - 12, -100, row.centre + 12);
-        const int blue = countMenuPixels(frame, -150, row.centre - 12, -100, row.centre + 12, lightBlue);
+        const int blue = countSnapshotPixels(frame, -150, row.centre - 12, -100, row.centre + 12, lightBlue);
         EXPECT_GT(lit, 20);
         EXPECT_EQ(white > 20, row.bCurrent) << white;
         EXPECT_EQ(blue > 20, !row.bCurrent) << blue;
@@ -582,8 +582,8 @@ TEST(PlayersFrame, ThreeRowsOverTheMenuWithTheCurrentOneWhiteAndMarkedAndALongNa
         EXPECT_EQ(whiteMenuPixels(frame, -170, row.centre - 10, -151, row.centre + 10) > 10, row.bCurrent);
     }
     // The long name ends at the row's right end.
-    EXPECT_GT(countMenuPixels(frame, 130, 63, 150, 87, lightBlue), 10);
-    EXPECT_EQ(countMenuPixels(frame, 152, 63, 200, 87, lightBlue), 0);
+    EXPECT_GT(countSnapshotPixels(frame, 130, 63, 150, 87, lightBlue), 10);
+    EXPECT_EQ(countSnapshotPixels(frame, 152, 63, 200, 87, lightBlue), 0);
     // The screen beneath shows through the panel (its greeting, dimmed) and
     // around it (the background's stars).
     EXPECT_GT(litMenuPixels(frame, -50, 15, 50, 35), 20);

@@ -331,8 +331,8 @@ TEST_P(RowShowcase, FirstGameBannersTipAndPausePanel) {
     app.frames(20);
     // The panel's blue title at its top, and its buttons' captions.
     const GraphicsScene::Snapshot paused = app.draw(png(row, "pause-panel").c_str());
-    EXPECT_GT(countMenuPixels(paused, -60, 126, 60, 150,
-                              [](uint32_t c) { return blueOf(c) > 120 && blueOf(c) > redOf(c) + 40; }),
+    EXPECT_GT(countSnapshotPixels(paused, -60, 126, 60, 150,
+                                  [](uint32_t c) { return blueOf(c) > 120 && blueOf(c) > redOf(c) + 40; }),
               40)
         << "panel title";
     EXPECT_GT(litMenuPixels(paused, -120, 40, 120, 65), 200) << "resume";

@@ -612,7 +612,7 @@ TEST(OpeningFrames, StoryIntroWithTitleLogoAndNotice) {
 
     // The title's warm letters in the middle.
     auto warm = [](uint32_t c) { return redOf(c) > 180 && blueOf(c) < 120; };
-    EXPECT_GT(countMenuPixels(frame, -128, -48, 128, 48, warm), 1500) << "title";
+    EXPECT_GT(countSnapshotPixels(frame, -128, -48, 128, 48, warm), 1500) << "title";
     // The white disc, three times its picture's size and turned by the spin
     // of 8.5 s, reaches far above and below the title.
     EXPECT_GT(whiteMenuPixels(frame, -400, 60, 400, 240), 1000) << "disc above the title";

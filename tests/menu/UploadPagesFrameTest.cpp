@@ -51,7 +51,7 @@ int consolePixels(const GraphicsScene::Snapshot& frame) { return whiteMenuPixels
 // whose text hangs from the row's line at y 150, 120, ...
 int greenRowPixels(const GraphicsScene::Snapshot& frame, int rank) {
     const int middle = 150 - 30 * (rank - 1) - 15;
-    return countMenuPixels(frame, -260, middle - 10, 260, middle + 10, [](uint32_t c) {
+    return countSnapshotPixels(frame, -260, middle - 10, 260, middle + 10, [](uint32_t c) {
         const int green = greenOf(c);
         return green > 200 && green - int(c & 0xFF) >= 50 && green - blueOf(c) >= 100;
     });

@@ -363,19 +363,19 @@ TEST(ValueItemsFrame, ATickedBoxAHoveredRangeATextChoiceACountryAndAFullLevelBar
     const GraphicsScene::Snapshot frame = rig.draw("value-items-frame.png");
     auto skyBlue = [](uint32_t c) { return blueOf(c) > 200 && greenOf(c) > 120 && redOf(c) < 80; };
     // The tick mark, sky blue in the middle of the 50-wide box.
-    EXPECT_GT(countMenuPixels(frame, 90, 150, 110, 170, skyBlue), 20) << "tick mark";
+    EXPECT_GT(countSnapshotPixels(frame, 90, 150, 110, 170, skyBlue), 20) << "tick mark";
     // The hovered range: white arrows at both ends and the white number between.
     EXPECT_GT(whiteMenuPixels(frame, -28, 80, -5, 100), 10) << "left arrow";
     EXPECT_GT(whiteMenuPixels(frame, 205, 80, 228, 100), 10) << "right arrow";
     EXPECT_GT(whiteMenuPixels(frame, 90, 80, 110, 100), 10) << "number";
     // The others have no arrows: mouse mode, not hovered.
-    EXPECT_EQ(countMenuPixels(frame, 205, 10, 228, 30, skyBlue), 0) << "text choice's right arrow";
+    EXPECT_EQ(countSnapshotPixels(frame, 205, 10, 228, 30, skyBlue), 0) << "text choice's right arrow";
     // The text choice's "On" and the country's text, sky blue.
-    EXPECT_GT(countMenuPixels(frame, 80, 10, 120, 30, skyBlue), 15) << "text choice";
-    EXPECT_GT(countMenuPixels(frame, 20, -60, 180, -40, skyBlue), 80) << "country";
+    EXPECT_GT(countSnapshotPixels(frame, 80, 10, 120, 30, skyBlue), 15) << "text choice";
+    EXPECT_GT(countSnapshotPixels(frame, 20, -60, 180, -40, skyBlue), 80) << "country";
     // Captions on the leading side, left of the frames.
-    EXPECT_GT(countMenuPixels(frame, -240, -60, -161, -40, skyBlue), 30) << "country caption";
-    EXPECT_GT(countMenuPixels(frame, -100, -130, -30, -110, skyBlue), 30) << "level bar caption";
+    EXPECT_GT(countSnapshotPixels(frame, -240, -60, -161, -40, skyBlue), 30) << "country caption";
+    EXPECT_GT(countSnapshotPixels(frame, -100, -130, -30, -110, skyBlue), 30) << "level bar caption";
     // 24 bars across the level bar's middle row.
     int bars = 0;
     bool bInBar = false;

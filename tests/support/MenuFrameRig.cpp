@@ -67,13 +67,13 @@ GraphicsScene::Snapshot MenuFrameRig::draw(const char* png) {
 }
 
 int litMenuPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, int right, int top) {
-    return countMenuPixels(frame, left, bottom, right, top,
-                           [](uint32_t c) { return redOf(c) + greenOf(c) + blueOf(c) > 60; });
+    return countSnapshotPixels(frame, left, bottom, right, top,
+                               [](uint32_t c) { return redOf(c) + greenOf(c) + blueOf(c) > 60; });
 }
 
 int whiteMenuPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, int right, int top) {
-    return countMenuPixels(frame, left, bottom, right, top,
-                           [](uint32_t c) { return redOf(c) > 200 && greenOf(c) > 200 && blueOf(c) > 200; });
+    return countSnapshotPixels(frame, left, bottom, right, top,
+                               [](uint32_t c) { return redOf(c) > 200 && greenOf(c) > 200 && blueOf(c) > 200; });
 }
 
 int menuTitlePixels(const GraphicsScene::Snapshot& frame) { return whiteMenuPixels(frame, -150, 185, 150, 216); }

@@ -18,6 +18,7 @@
 #include "engine/language/Language.h"
 #include "menu/ContextManager.h"
 #include "support/GraphicsScene.h"
+#include "support/SnapshotPixels.h"
 
 // An application object whose screen stack the rig makes.
 struct MenuFrameGlobal : Global {
@@ -51,14 +52,6 @@ struct MenuFrameRig {
     GraphicsScene::Snapshot draw(const char* png);
 };
 
-// Pixels of the logical box (x right, y up from the centre) for which the test holds.
-template <class Test>
-int countMenuPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, int right, int top, Test test) {
-    int n = 0;
-    for (int y = bottom; y < top; ++y)
-        for (int x = left; x < right; ++x) n += test(frame.pixelAt(x, y)) ? 1 : 0;
-    return n;
-}
 // Pixels brighter than dark grey, and near-white pixels.
 int litMenuPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, int right, int top);
 int whiteMenuPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, int right, int top);

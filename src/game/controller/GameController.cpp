@@ -253,8 +253,15 @@ void GameController::local_loadPlanetScenery() {
                              formatString(L"Level %s not loaded: %s.", path.c_str(), reason.c_str()));
         return;
     }
-    sceneryLevel = level;
     level->planetIndex = sceneryPlanet;
+    takeSceneryLevel(level);
+    // The time it took.
+    const double t1 = OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : OQA->getFrameTime();
+    NetRole::consoleLine(L"local_loadPlanetScenery", formatString(L"Level loaded in %.1lf msec.", (t1 - t0) * 1000.0));
+}
+
+void GameController::takeSceneryLevel(EditorLevel* level) {
+    sceneryLevel = level;
     // The layers into the play field, rear ones behind the play, front ones over it.
     static constexpr PlayLayer targets[EditorLevel::NUM_LAYERS] = {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3,
                                                                    LAYER_SCENERY4};
@@ -268,9 +275,6 @@ void GameController::local_loadPlanetScenery() {
         else
             delete layer;
     }
-    // The time it took.
-    const double t1 = OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : OQA->getFrameTime();
-    NetRole::consoleLine(L"local_loadPlanetScenery", formatString(L"Level loaded in %.1lf msec.", (t1 - t0) * 1000.0));
 }
 
 void GameController::unloadScenery() {

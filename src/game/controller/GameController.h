@@ -220,6 +220,9 @@ public:
     void local_playMusic(int32_t music);
     void loadPlanetScenery();
     void local_loadPlanetScenery();
+    // The level becomes the scenery level (owned); its layers move into the
+    // scenery layers of the play field.
+    void takeSceneryLevel(EditorLevel* level);
 
     // --- Remote operations ---
     // Senders fill a record and send it to the peers its flags name; the

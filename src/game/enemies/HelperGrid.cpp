@@ -15,13 +15,14 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/VertexBuffer.h"
+#include "fx/InterpolatedValue.h"
+#include "game/enemies/HelperGridRPCs.h"
 #include "game/framework/PlayField.h"
 #include "game/level/EditorHelperGrid.h"
 #include "game/level/EditorLevel.h"
-#include "fx/InterpolatedValue.h"
 #include "game/navigation/NavGotoBezierOffset.h"
 #include "game/navigation/Navigator.h"
-#include "game/enemies/HelperGridRPCs.h"
+#include "game/paths/GridPostEffects.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(HelperGrid, 0x65229cc6u, OQA_PARENT(Enemy), OQA_LINK_FACTORY(HelperGrid))
 
@@ -225,17 +226,8 @@ void HelperGrid::local_rebuild() {
         m.layoutRing(radialGridRadiusInner, radialGridRadiusOuter);
     else
         m.layoutRectangle(gridWidth, gridHeight);
-    // The travelling wave.
-    if (postEffectWaveLocal_bEnable)
-        m.applyWave(postEffectWaveLocal_phase, postEffectWaveLocal_amplitude, postEffectWaveLocal_cycles1,
-                    postEffectWaveLocal_cycles2, postEffectWaveLocal_intensityTL, postEffectWaveLocal_intensityTR,
-                    postEffectWaveLocal_intensityBL, postEffectWaveLocal_intensityBR);
-    // The ripple.
-    if (postEffectRippleLocal_bEnable)
-        m.applyRadialWave(postEffectRippleLocal_bPositiveOnly ? 1 : 0,
-                          {postEffectRippleLocal_center.x, postEffectRippleLocal_center.y},
-                          postEffectRippleLocal_center.z, postEffectRippleLocal_phase, postEffectRippleLocal_amplitude,
-                          postEffectRippleLocal_waveLength, postEffectRippleLocal_decayDistance);
+    // The travelling wave and the ripple.
+    applyGridPostEffects(m, *this, postEffectWaveLocal_phase, postEffectRippleLocal_phase);
     bBuilt = true;
 }
 

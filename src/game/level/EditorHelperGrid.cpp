@@ -19,6 +19,7 @@
 #include "game/enemies/HelperGrid.h"
 #include "game/enemies/HelperGridRPCs.h"
 #include "game/framework/PlayField.h"
+#include "game/paths/GridPostEffects.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorHelperGrid, 0x5892d74du, OQA_PARENT(EditorEnemy), OQA_LINK_FACTORY(EditorHelperGrid))
 
@@ -111,15 +112,7 @@ void EditorHelperGrid::rebuildPreview() {
     else
         m.layoutRectangle(gridWidth, gridHeight);
     // The deformations at the running phases.
-    if (postEffectWaveLocal_bEnable)
-        m.applyWave(previewWavePhase, postEffectWaveLocal_amplitude, postEffectWaveLocal_cycles1,
-                    postEffectWaveLocal_cycles2, postEffectWaveLocal_intensityTL, postEffectWaveLocal_intensityTR,
-                    postEffectWaveLocal_intensityBL, postEffectWaveLocal_intensityBR);
-    if (postEffectRippleLocal_bEnable)
-        m.applyRadialWave(postEffectRippleLocal_bPositiveOnly ? 1 : 0,
-                          {postEffectRippleLocal_center.x, postEffectRippleLocal_center.y},
-                          postEffectRippleLocal_center.z, previewRipplePhase, postEffectRippleLocal_amplitude,
-                          postEffectRippleLocal_waveLength, postEffectRippleLocal_decayDistance);
+    applyGridPostEffects(m, *this, previewWavePhase, previewRipplePhase);
     m.buildStripIndices();
 }
 

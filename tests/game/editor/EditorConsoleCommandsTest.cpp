@@ -10,6 +10,8 @@
 #include "engine/core/Oqa.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Console.h"
+#include "engine/net/NetRole.h"
+#include "engine/net/OqaNetwork.h"
 #include "game/editor/ContextEditor.h"
 #include "game/editor/EditorConsoleCommands.h"
 #include "game/level/EditorHelperCircle.h"
@@ -53,6 +55,27 @@ struct EditCmdRig {
 };
 
 }  // namespace
+
+// While a game runs the editor stays shut; once its role is gone it opens.
+TEST(EditorConsoleCommands, NotWhileAGameIsRunning) {
+    EditCmdRig rig;
+    rig.writeDataSetWater();
+    OQA->pNetwork = Oqa::networkHooks.create();
+    {
+        NetRole game(L"editor commands", L"player", 0, true, 1.0, 0.001);
+        ASSERT_EQ(THEROLE, &game);
+        rig.run(L"editlevel water");
+        EXPECT_EQ(rig.lastLine(), "Not while a game is running.");
+        EXPECT_EQ(EditorLevel::theLevel, nullptr);
+        EXPECT_EQ(rig.world.stack->getActive(), nullptr);
+    }
+    THEROLE = nullptr;
+    rig.run(L"editlevel water");
+    EXPECT_EQ(rig.lastLine(), "Editing level water from ./levels/water.lev.");
+    EXPECT_NE(EditorLevel::theLevel, nullptr);
+    Oqa::networkHooks.destroy(OQA->pNetwork);
+    OQA->pNetwork = nullptr;
+}
 
 TEST(EditorConsoleCommands, RefusedLinesOpenNothing) {
     struct Case {

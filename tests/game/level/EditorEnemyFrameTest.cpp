@@ -35,9 +35,11 @@
 #include "support/GlyphFont.h"
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
+#include "support/PlacedObject.h"
 #include "support/PngFile.h"
 #include "support/SessionInput.h"
 #include "support/ShipRig.h"
+#include "support/SnapshotPixels.h"
 #include "support/TestLevel.h"
 
 namespace {
@@ -48,23 +50,6 @@ bool isEnemyFrameMagenta(uint32_t c) { return redOf(c) > 90 && blueOf(c) > 90 &&
 bool isEnemyFrameYellow(uint32_t c) { return redOf(c) > 90 && greenOf(c) > 90 && blueOf(c) < 60; }
 bool isEnemyFrameRed(uint32_t c) { return redOf(c) > 90 && greenOf(c) < 50 && blueOf(c) < 50; }
 bool isEnemyFrameLit(uint32_t c) { return redOf(c) + greenOf(c) + blueOf(c) > 90; }
-
-int countEnemyFramePixels(const GraphicsScene::Snapshot& shot, int left, int bottom, int right, int top,
-                          bool (*kind)(uint32_t)) {
-    int n = 0;
-    for (int y = bottom; y < top; ++y)
-        for (int x = left; x < right; ++x) n += kind(shot.pixelAt(x, y)) ? 1 : 0;
-    return n;
-}
-
-template <class T>
-T* enemyFrameObject(OqaBase* list, const Vector& at) {
-    auto* object = new T();
-    object->position = at;
-    object->updateVisuals();
-    list->appendChild(object);
-    return object;
-}
 
 }  // namespace
 
@@ -85,23 +70,22 @@ TEST(EditorEnemyFrame, LinksLinesAndNotesWhileEditing) {
     EditorLevel* level = editing->level;
     OqaBase* front = level->layers[EditorLevel::LAYER_FRONT].get();
     // Top left: a chick with its navigator (looping) and three commands.
-    auto* chick = enemyFrameObject<EditorEnemyChick>(front, Vector(-320.0f, 170.0f, 0.0f));
-    auto* navigator = enemyFrameObject<EditorNavigator>(front, Vector(-200.0f, 100.0f, 0.0f));
+    auto* chick = placeObject<EditorEnemyChick>(front, Vector(-320.0f, 170.0f, 0.0f));
+    auto* navigator = placeObject<EditorNavigator>(front, Vector(-200.0f, 100.0f, 0.0f));
     navigator->loopMode = 2;
     chick->pNavigator.set(navigator);
     const Vector commandsAt[3] = {{-40.0f, 180.0f, 0.0f}, {60.0f, 100.0f, 0.0f}, {-40.0f, 20.0f, 0.0f}};
-    for (int i = 0; i < 3; ++i)
-        navigator->pCommand[i].set(enemyFrameObject<EditorNavStatic>(front, commandsAt[i]));
+    for (int i = 0; i < 3; ++i) navigator->pCommand[i].set(placeObject<EditorNavStatic>(front, commandsAt[i]));
     // Bottom left: a delay group and its chick.
-    auto* delay = enemyFrameObject<EditorEnemyGroupDelay>(front, Vector(-320.0f, -120.0f, 0.0f));
-    delay->pContainedEnemy.set(enemyFrameObject<EditorEnemyChick>(front, Vector(-120.0f, -120.0f, 0.0f)));
+    auto* delay = placeObject<EditorEnemyGroupDelay>(front, Vector(-320.0f, -120.0f, 0.0f));
+    delay->pContainedEnemy.set(placeObject<EditorEnemyChick>(front, Vector(-120.0f, -120.0f, 0.0f)));
     // Right: a mixer of two chicks and a simple group of two members.
-    auto* mixer = enemyFrameObject<EditorEnemyMixer>(front, Vector(200.0f, 150.0f, 0.0f));
-    mixer->pEnemyType[0].set(enemyFrameObject<EditorEnemyChick>(front, Vector(340.0f, 190.0f, 0.0f)));
-    mixer->pEnemyType[1].set(enemyFrameObject<EditorEnemyChick>(front, Vector(340.0f, 60.0f, 0.0f)));
-    auto* simple = enemyFrameObject<EditorEnemyGroupSimple>(front, Vector(140.0f, -180.0f, 0.0f));
-    simple->pMember[0].set(enemyFrameObject<EditorEnemyChick>(front, Vector(340.0f, -60.0f, 0.0f)));
-    simple->pMember[1].set(enemyFrameObject<EditorEnemyChick>(front, Vector(340.0f, -200.0f, 0.0f)));
+    auto* mixer = placeObject<EditorEnemyMixer>(front, Vector(200.0f, 150.0f, 0.0f));
+    mixer->pEnemyType[0].set(placeObject<EditorEnemyChick>(front, Vector(340.0f, 190.0f, 0.0f)));
+    mixer->pEnemyType[1].set(placeObject<EditorEnemyChick>(front, Vector(340.0f, 60.0f, 0.0f)));
+    auto* simple = placeObject<EditorEnemyGroupSimple>(front, Vector(140.0f, -180.0f, 0.0f));
+    simple->pMember[0].set(placeObject<EditorEnemyChick>(front, Vector(340.0f, -60.0f, 0.0f)));
+    simple->pMember[1].set(placeObject<EditorEnemyChick>(front, Vector(340.0f, -200.0f, 0.0f)));
 
     auto draw = [&] {
         scene.beginFrame(0xFF000000u);
@@ -119,31 +103,31 @@ TEST(EditorEnemyFrame, LinksLinesAndNotesWhileEditing) {
     const GraphicsScene::Snapshot shot = scene.snapshot();
 
     // The chick's line to its navigator, half-way.
-    EXPECT_GT(countEnemyFramePixels(shot, -270, 125, -250, 145, isEnemyFrameMagenta), 5);
+    EXPECT_GT(countSnapshotPixels(shot, -270, 125, -250, 145, isEnemyFrameMagenta), 5);
     // The navigator's arrows, half-way to each command, and their numbers.
-    EXPECT_GT(countEnemyFramePixels(shot, -140, 130, -100, 150, isEnemyFrameMagenta), 5);
-    EXPECT_GT(countEnemyFramePixels(shot, -90, 90, -50, 110, isEnemyFrameMagenta), 5);
-    EXPECT_GT(countEnemyFramePixels(shot, -140, 50, -100, 70, isEnemyFrameMagenta), 5);
+    EXPECT_GT(countSnapshotPixels(shot, -140, 130, -100, 150, isEnemyFrameMagenta), 5);
+    EXPECT_GT(countSnapshotPixels(shot, -90, 90, -50, 110, isEnemyFrameMagenta), 5);
+    EXPECT_GT(countSnapshotPixels(shot, -140, 50, -100, 70, isEnemyFrameMagenta), 5);
     // The loop icon at the navigator plus (16, -16).
-    EXPECT_GT(countEnemyFramePixels(shot, -192, 76, -176, 92, isEnemyFrameLit), 20);
+    EXPECT_GT(countSnapshotPixels(shot, -192, 76, -176, 92, isEnemyFrameLit), 20);
     // The delay group's line to its chick and its note above right.
-    EXPECT_GT(countEnemyFramePixels(shot, -240, -124, -200, -116, isEnemyFrameYellow), 10);
-    EXPECT_GT(countEnemyFramePixels(shot, -315, -122, -240, -104, isEnemyFrameLit), 20);
+    EXPECT_GT(countSnapshotPixels(shot, -240, -124, -200, -116, isEnemyFrameYellow), 10);
+    EXPECT_GT(countSnapshotPixels(shot, -315, -122, -240, -104, isEnemyFrameLit), 20);
     // The mixer's red lines to its two kinds.
-    EXPECT_GT(countEnemyFramePixels(shot, 255, 160, 285, 180, isEnemyFrameRed), 5);
-    EXPECT_GT(countEnemyFramePixels(shot, 255, 95, 285, 115, isEnemyFrameRed), 5);
+    EXPECT_GT(countSnapshotPixels(shot, 255, 160, 285, 180, isEnemyFrameRed), 5);
+    EXPECT_GT(countSnapshotPixels(shot, 255, 95, 285, 115, isEnemyFrameRed), 5);
     // The simple group's lines to its members.
-    EXPECT_GT(countEnemyFramePixels(shot, 220, -130, 260, -110, isEnemyFrameMagenta), 5);
-    EXPECT_GT(countEnemyFramePixels(shot, 220, -200, 260, -180, isEnemyFrameMagenta), 5);
+    EXPECT_GT(countSnapshotPixels(shot, 220, -130, 260, -110, isEnemyFrameMagenta), 5);
+    EXPECT_GT(countSnapshotPixels(shot, 220, -200, 260, -180, isEnemyFrameMagenta), 5);
 
     // In the game only the enemies' own pictures show: no line, no loop icon.
     EditorLevel::theLevel = nullptr;
     draw();
     const GraphicsScene::Snapshot game = scene.snapshot();
-    EXPECT_EQ(countEnemyFramePixels(game, -270, 125, -250, 145, isEnemyFrameMagenta), 0);
-    EXPECT_EQ(countEnemyFramePixels(game, -240, -124, -200, -116, isEnemyFrameYellow), 0);
-    EXPECT_EQ(countEnemyFramePixels(game, 255, 160, 285, 180, isEnemyFrameRed), 0);
-    EXPECT_GT(countEnemyFramePixels(game, -192, 76, -176, 92, isEnemyFrameLit), 20);
+    EXPECT_EQ(countSnapshotPixels(game, -270, 125, -250, 145, isEnemyFrameMagenta), 0);
+    EXPECT_EQ(countSnapshotPixels(game, -240, -124, -200, -116, isEnemyFrameYellow), 0);
+    EXPECT_EQ(countSnapshotPixels(game, 255, 160, 285, 180, isEnemyFrameRed), 0);
+    EXPECT_GT(countSnapshotPixels(game, -192, 76, -176, 92, isEnemyFrameLit), 20);
     EditorLevel::theLevel = editing->level;
     editing.reset();
 }

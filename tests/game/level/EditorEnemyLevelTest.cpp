@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "EnemySpawnRig.h"
 #include "game/bosses/BossCaveA.h"
 #include "game/bosses/BossCoopA.h"
 #include "game/bosses/BossIceA.h"
@@ -44,8 +45,8 @@
 #include "game/level/EditorNavCommand.h"
 #include "game/level/EditorNavDelay.h"
 #include "game/level/EditorNavGlueToGrid.h"
-#include "game/level/EditorNavGotoBezierGlued.h"
 #include "game/level/EditorNavGlueToScenery.h"
+#include "game/level/EditorNavGotoBezierGlued.h"
 #include "game/level/EditorNavStatic.h"
 #include "game/level/EditorNavigator.h"
 #include "game/level/EditorRailSpawner.h"
@@ -53,9 +54,9 @@
 #include "game/navigation/NavCommand.h"
 #include "game/navigation/Navigator.h"
 #include "game/session/GameClient.h"
+#include "support/ExpectLevelRead.h"
 #include "support/IceFigurePaint.h"
 #include "support/LoggedEngine.h"
-#include "EnemySpawnRig.h"
 
 namespace {
 
@@ -306,15 +307,7 @@ TEST(EditorEnemyLevel, LoadsRefuseWhatWouldStopOrNeverEndASpawn) {
         auto* trigger = built.add<EditorRailSpawner>(T);
         trigger->pSpawned[0].set(chick);
         c.change(built, trigger, chick);
-        const std::vector<uint8_t> bytes = levelBytes(built.level);
-        delete built.level;
-        for (LevelFile::Purpose purpose : {LevelFile::FOR_PLAY, LevelFile::FOR_EDITING}) {
-            std::wstring reason;
-            EditorLevel* level = LevelFile::read(bytes.data(), int32_t(bytes.size()), &reason, purpose);
-            EXPECT_EQ(reason, purpose == LevelFile::FOR_PLAY ? c.wantPlay : c.wantEditing);
-            EXPECT_EQ(level == nullptr, !reason.empty());
-            delete level;
-        }
+        expectLevelRead(built.level, c.wantPlay, c.wantEditing);
     }
 }
 
@@ -394,15 +387,7 @@ TEST(EditorEnemyLevel, FormationLoadsRefuseOversizedGridsAndForPlayUnlinkedComma
         auto* move = built.add<EditorNavGotoBezierGlued>(GOTO);
         move->pBezier.set(path);
         c.change(grid, glue, move);
-        const std::vector<uint8_t> bytes = levelBytes(built.level);
-        delete built.level;
-        for (LevelFile::Purpose purpose : {LevelFile::FOR_PLAY, LevelFile::FOR_EDITING}) {
-            std::wstring reason;
-            EditorLevel* level = LevelFile::read(bytes.data(), int32_t(bytes.size()), &reason, purpose);
-            EXPECT_EQ(reason, purpose == LevelFile::FOR_PLAY ? c.wantPlay : c.wantEditing);
-            EXPECT_EQ(level == nullptr, !reason.empty());
-            delete level;
-        }
+        expectLevelRead(built.level, c.wantPlay, c.wantEditing);
     }
 }
 

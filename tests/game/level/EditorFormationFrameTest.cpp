@@ -33,9 +33,11 @@
 #include "support/EditorFrameServices.h"
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
+#include "support/PlacedObject.h"
 #include "support/PngFile.h"
 #include "support/SessionInput.h"
 #include "support/ShipRig.h"
+#include "support/SnapshotPixels.h"
 #include "support/TestLevel.h"
 #include "support/TriggerFirer.h"
 
@@ -51,23 +53,6 @@ bool isFormationGrey(uint32_t c) {
 }
 // ff00ff80: red 0x80, green 0xff, no blue.
 bool isFormationLime(uint32_t c) { return greenOf(c) > 180 && redOf(c) > 60 && redOf(c) < 180 && blueOf(c) < 60; }
-
-int countFormationPixels(const GraphicsScene::Snapshot& shot, int left, int bottom, int right, int top,
-                         bool (*kind)(uint32_t)) {
-    int n = 0;
-    for (int y = bottom; y < top; ++y)
-        for (int x = left; x < right; ++x) n += kind(shot.pixelAt(x, y)) ? 1 : 0;
-    return n;
-}
-
-template <class T>
-T* formationFrameObject(OqaBase* list, const Vector& at) {
-    auto* object = new T();
-    object->position = at;
-    object->updateVisuals();
-    list->appendChild(object);
-    return object;
-}
 
 }  // namespace
 
@@ -87,7 +72,7 @@ TEST(EditorFormationFrame, LatticePreviewAndCommandArrowsWhileEditing) {
     EditorLevel* level = editing->level;
     OqaBase* front = level->layers[EditorLevel::LAYER_FRONT].get();
     // Right: a 6 x 4 grid of 300 x 200 with a gentle wave, at (150, 0).
-    auto* grid = formationFrameObject<EditorHelperGrid>(front, Vector(150.0f, 0.0f, 0.0f));
+    auto* grid = placeObject<EditorHelperGrid>(front, Vector(150.0f, 0.0f, 0.0f));
     grid->knotsX = 6;
     grid->knotsY = 4;
     grid->gridWidth = 300.0f;
@@ -96,13 +81,13 @@ TEST(EditorFormationFrame, LatticePreviewAndCommandArrowsWhileEditing) {
     grid->postEffectWaveLocal_amplitude = 8.0f;
     grid->onEdited();
     // Left: a glue command pointing at the grid, a path command at a path.
-    auto* glue = formationFrameObject<EditorNavGlueToGrid>(front, Vector(-250.0f, 150.0f, 0.0f));
+    auto* glue = placeObject<EditorNavGlueToGrid>(front, Vector(-250.0f, 150.0f, 0.0f));
     glue->pGrid.set(grid);
-    auto* path = formationFrameObject<EditorBezierPath>(front, Vector(-100.0f, -170.0f, 0.0f));
+    auto* path = placeObject<EditorBezierPath>(front, Vector(-100.0f, -170.0f, 0.0f));
     path->addVertex(Vector(0.0f, 0.0f, 0.0f));
     path->addVertex(Vector(120.0f, 40.0f, 0.0f));
     path->onEdited();
-    auto* move = formationFrameObject<EditorNavGotoBezier>(front, Vector(-300.0f, -100.0f, 0.0f));
+    auto* move = placeObject<EditorNavGotoBezier>(front, Vector(-300.0f, -100.0f, 0.0f));
     move->pBezier.set(path);
 
     auto draw = [&] {
@@ -120,8 +105,8 @@ TEST(EditorFormationFrame, LatticePreviewAndCommandArrowsWhileEditing) {
     auto knotsLit = [&](const GraphicsScene::Snapshot& shot) {
         int lit = 0;
         for (const Vector& k : knots)
-            lit += countFormationPixels(shot, int(k.x) - 2, int(k.y) - 2, int(k.x) + 3, int(k.y) + 3,
-                                        isFormationWhite) > 0;
+            lit +=
+                countSnapshotPixels(shot, int(k.x) - 2, int(k.y) - 2, int(k.x) + 3, int(k.y) + 3, isFormationWhite) > 0;
         return lit;
     };
     const Vector rowMiddle = (knots[7] + knots[8]) * 0.5f;
@@ -134,31 +119,31 @@ TEST(EditorFormationFrame, LatticePreviewAndCommandArrowsWhileEditing) {
     EXPECT_TRUE(writePng(png, 800, 480, pixels)) << png;
     const GraphicsScene::Snapshot shot = scene.snapshot();
     EXPECT_EQ(knotsLit(shot), 24);
-    EXPECT_GT(countFormationPixels(shot, int(rowMiddle.x) - 3, int(rowMiddle.y) - 3, int(rowMiddle.x) + 4,
-                                   int(rowMiddle.y) + 4, isFormationFaint),
+    EXPECT_GT(countSnapshotPixels(shot, int(rowMiddle.x) - 3, int(rowMiddle.y) - 3, int(rowMiddle.x) + 4,
+                                  int(rowMiddle.y) + 4, isFormationFaint),
               2);
-    EXPECT_GT(countFormationPixels(shot, int(columnMiddle.x) - 3, int(columnMiddle.y) - 3, int(columnMiddle.x) + 4,
-                                   int(columnMiddle.y) + 4, isFormationFaint),
+    EXPECT_GT(countSnapshotPixels(shot, int(columnMiddle.x) - 3, int(columnMiddle.y) - 3, int(columnMiddle.x) + 4,
+                                  int(columnMiddle.y) + 4, isFormationFaint),
               2);
     // The glue command's grey arrow half-way to the grid, the path command's
     // lime one half-way to the path.
-    EXPECT_GT(countFormationPixels(shot, -60, 65, -40, 85, isFormationGrey), 3);
-    EXPECT_GT(countFormationPixels(shot, -210, -145, -190, -125, isFormationLime), 3);
+    EXPECT_GT(countSnapshotPixels(shot, -60, 65, -40, 85, isFormationGrey), 3);
+    EXPECT_GT(countSnapshotPixels(shot, -210, -145, -190, -125, isFormationLime), 3);
 
     // In the game: neither lattice nor arrows.
     EditorLevel::theLevel = nullptr;
     draw();
     const GraphicsScene::Snapshot game = scene.snapshot();
     EXPECT_EQ(knotsLit(game), 0);
-    EXPECT_EQ(countFormationPixels(game, -60, 65, -40, 85, isFormationGrey), 0);
-    EXPECT_EQ(countFormationPixels(game, -210, -145, -190, -125, isFormationLime), 0);
+    EXPECT_EQ(countSnapshotPixels(game, -60, 65, -40, 85, isFormationGrey), 0);
+    EXPECT_EQ(countSnapshotPixels(game, -210, -145, -190, -125, isFormationLime), 0);
     // With the game helpers' debug bit the lattice shows, the arrows do not.
     OQA->debugLevel = DEBUG_GAME_HELPERS;
     draw();
     const GraphicsScene::Snapshot debug = scene.snapshot();
     OQA->debugLevel = 0;
     EXPECT_EQ(knotsLit(debug), 24);
-    EXPECT_EQ(countFormationPixels(debug, -60, 65, -40, 85, isFormationGrey), 0);
+    EXPECT_EQ(countSnapshotPixels(debug, -60, 65, -40, 85, isFormationGrey), 0);
     EditorLevel::theLevel = editing->level;
     editing.reset();
 }

@@ -30,6 +30,7 @@
 #include "support/PngFile.h"
 #include "support/SessionInput.h"
 #include "support/ShipRig.h"
+#include "support/SnapshotPixels.h"
 #include "support/TestLevel.h"
 
 namespace {
@@ -41,14 +42,6 @@ bool isRailCyan(uint32_t c) { return redOf(c) < 60 && greenOf(c) > 60 && blueOf(
 bool isMeasureBlue(uint32_t c) { return blueOf(c) > 150 && redOf(c) < 60 && greenOf(c) < 170 && greenOf(c) > 60; }
 bool isChainGreen(uint32_t c) { return greenOf(c) > 150 && redOf(c) < 80 && blueOf(c) < 80; }
 bool isEditorFrameLit(uint32_t c) { return redOf(c) + greenOf(c) + blueOf(c) > 90; }
-
-int countEditorFramePixels(const GraphicsScene::Snapshot& shot, int left, int bottom, int right, int top,
-                           bool (*kind)(uint32_t)) {
-    int n = 0;
-    for (int y = bottom; y < top; ++y)
-        for (int x = left; x < right; ++x) n += kind(shot.pixelAt(x, y)) ? 1 : 0;
-    return n;
-}
 
 // Rail nodes: a rail start at (-250, -100) at zoom 0.3, a plain node at
 // (0, 0) at zoom 0.2, a rail start at (250, 100) at zoom 0.3.
@@ -121,26 +114,26 @@ TEST(EditorFrame, LevelBeingEditedShowsItsAids) {
     const GraphicsScene::Snapshot shot = scene.snapshot();
 
     // The markers (32 x 32 icons) with their labels.
-    EXPECT_GT(countEditorFramePixels(shot, -216, 134, -184, 166, isEditorFrameLit), 150);
-    EXPECT_GT(countEditorFramePixels(shot, 184, -166, 216, -134, isEditorFrameLit), 150);
+    EXPECT_GT(countSnapshotPixels(shot, -216, 134, -184, 166, isEditorFrameLit), 150);
+    EXPECT_GT(countSnapshotPixels(shot, 184, -166, 216, -134, isEditorFrameLit), 150);
     // The view rectangles' edges: the first node's left edge at x = -370,
     // the plain node's top edge at y = 48, the last node's right edge at 370.
-    EXPECT_GT(countEditorFramePixels(shot, -372, -140, -368, -60, isRailCyan), 40);
-    EXPECT_GT(countEditorFramePixels(shot, -60, 46, -20, 50, isRailCyan), 20);
-    EXPECT_GT(countEditorFramePixels(shot, 368, 60, 372, 140, isRailCyan), 40);
+    EXPECT_GT(countSnapshotPixels(shot, -372, -140, -368, -60, isRailCyan), 40);
+    EXPECT_GT(countSnapshotPixels(shot, -60, 46, -20, 50, isRailCyan), 20);
+    EXPECT_GT(countSnapshotPixels(shot, 368, 60, 372, 140, isRailCyan), 40);
     // The rail starts' circles (radius 32) and numbers 0 and 1.
-    EXPECT_GT(countEditorFramePixels(shot, -250 - 34, -100 - 4, -250 - 29, -100 + 4, isRailCyan), 2);
-    EXPECT_GT(countEditorFramePixels(shot, 250 + 29, 100 - 4, 250 + 34, 100 + 4, isRailCyan), 2);
-    EXPECT_GT(countEditorFramePixels(shot, -258, -108, -242, -92, isRailCyan), 10);
-    EXPECT_GT(countEditorFramePixels(shot, 242, 92, 258, 108, isRailCyan), 10);
+    EXPECT_GT(countSnapshotPixels(shot, -250 - 34, -100 - 4, -250 - 29, -100 + 4, isRailCyan), 2);
+    EXPECT_GT(countSnapshotPixels(shot, 250 + 29, 100 - 4, 250 + 34, 100 + 4, isRailCyan), 2);
+    EXPECT_GT(countSnapshotPixels(shot, -258, -108, -242, -92, isRailCyan), 10);
+    EXPECT_GT(countSnapshotPixels(shot, 242, 92, 258, 108, isRailCyan), 10);
     // The arrow between the first two nodes, at its middle.
-    EXPECT_GT(countEditorFramePixels(shot, -135, -60, -115, -40, isRailCyan), 3);
+    EXPECT_GT(countSnapshotPixels(shot, -135, -60, -115, -40, isRailCyan), 3);
     // The measuring aid: the arrow half-way and the three lines of text
     // below the pointer.
-    EXPECT_GT(countEditorFramePixels(shot, -155, 120, -145, 130, isMeasureBlue), 3);
-    EXPECT_GT(countEditorFramePixels(shot, -100, 55, -40, 90, isMeasureBlue), 10);
+    EXPECT_GT(countSnapshotPixels(shot, -155, 120, -145, 130, isMeasureBlue), 3);
+    EXPECT_GT(countSnapshotPixels(shot, -100, 55, -40, 90, isMeasureBlue), 10);
     // The chain: a green circle round the chained object (radius 16 or its bounds).
-    EXPECT_GT(countEditorFramePixels(shot, 150, -170, 250, -130, isChainGreen), 10);
+    EXPECT_GT(countSnapshotPixels(shot, 150, -170, 250, -130, isChainGreen), 10);
 
     // The same level in the game: no marker, no rail aid, no measuring aid.
     editing->editor()->editObject(nullptr);
@@ -148,7 +141,7 @@ TEST(EditorFrame, LevelBeingEditedShowsItsAids) {
     scene.beginFrame(0xFF000000u);
     drawEditedLevel(level);
     const GraphicsScene::Snapshot game = scene.snapshot();
-    EXPECT_EQ(countEditorFramePixels(game, -400, -240, 400, 240, isEditorFrameLit), 0);
+    EXPECT_EQ(countSnapshotPixels(game, -400, -240, 400, 240, isEditorFrameLit), 0);
     EditorLevel::theLevel = level;
     session.input->keyState[DIK_LSHIFT] = 0;
     editing.reset();

@@ -24,12 +24,13 @@
 #include "game/level/EditorLevel.h"
 #include "game/level/EditorRailSpawner.h"
 #include "game/level/EditorSpeechBubble.h"
-#include "game/level/EditorZone.h"
 #include "game/level/EditorTentacle.h"
 #include "game/level/EditorTerrain.h"
+#include "game/level/EditorZone.h"
 #include "game/level/LevelFile.h"
 #include "game/level/SceneryObject.h"
 #include "support/EditorPathKnots.h"
+#include "support/ExpectLevelRead.h"
 #include "support/LoggedEngine.h"
 #include "support/TestLevel.h"
 
@@ -407,16 +408,6 @@ TEST(LevelFile, TriggerListUIDsAndSlotsAreChecked) {
         SCOPED_TRACE(c.name);
         EditorLevel* level = makeTestLevel();
         c.change(level);
-        const std::vector<uint8_t> bytes = LevelFile::write(level);
-        delete level;
-        for (LevelFile::Purpose purpose : {LevelFile::FOR_PLAY, LevelFile::FOR_EDITING}) {
-            SCOPED_TRACE(purpose == LevelFile::FOR_PLAY ? "for play" : "for the editor");
-            const wchar_t* expected = purpose == LevelFile::FOR_PLAY ? c.forPlay : c.forEditing;
-            std::wstring reason;
-            EditorLevel* read = LevelFile::read(bytes.data(), static_cast<int32_t>(bytes.size()), &reason, purpose);
-            EXPECT_EQ(read == nullptr, expected != nullptr);
-            EXPECT_EQ(reason, expected ? expected : L"");
-            delete read;
-        }
+        expectLevelRead(level, c.forPlay, c.forEditing);
     }
 }

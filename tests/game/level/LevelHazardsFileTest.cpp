@@ -26,6 +26,7 @@
 #include "game/level/VasePolypConvulsionRPCs.h"
 #include "support/ClassRecordRows.h"
 #include "support/EditorPathKnots.h"
+#include "support/ExpectLevelRead.h"
 #include "support/LoggedEngine.h"
 #include "support/TestLevel.h"
 
@@ -90,17 +91,7 @@ TEST(LevelHazardsFile, PlayRefusesWhatCannotSpawn) {
         SCOPED_TRACE(c.name);
         EditorLevel* level = makeTestLevel();
         c.change(level);
-        const std::vector<uint8_t> bytes = LevelFile::write(level);
-        delete level;
-        for (LevelFile::Purpose purpose : {LevelFile::FOR_PLAY, LevelFile::FOR_EDITING}) {
-            SCOPED_TRACE(purpose == LevelFile::FOR_PLAY ? "for play" : "for the editor");
-            const wchar_t* expected = purpose == LevelFile::FOR_PLAY ? c.forPlay : c.forEditing;
-            std::wstring reason;
-            EditorLevel* read = LevelFile::read(bytes.data(), static_cast<int32_t>(bytes.size()), &reason, purpose);
-            EXPECT_EQ(read == nullptr, expected != nullptr);
-            EXPECT_EQ(reason, expected ? expected : L"");
-            delete read;
-        }
+        expectLevelRead(level, c.forPlay, c.forEditing);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "EnemySpawnRig.h"
 #include "engine/core/io/Packet.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/CavePlant.h"
@@ -27,12 +28,12 @@
 #include "game/level/EditorTentacle.h"
 #include "game/level/EditorThunder.h"
 #include "game/level/VasePolypConvulsion.h"
+#include "game/level/VasePolypConvulsionRPCs.h"
 #include "game/scenery/SceneryBendingQuad.h"
 #include "game/session/GameClient.h"
 #include "support/EditorPathKnots.h"
 #include "support/RolePair.h"
 #include "support/SpoiledHalf.h"
-#include "EnemySpawnRig.h"
 
 namespace {
 
@@ -119,6 +120,20 @@ int hazardImpulses(EnemySpawnRig& rig, NetRole* role) {
     auto* scenery = rig.editorOn<SceneryBendingQuad>(role, HAZARD_SCENERY);
     return scenery ? scenery->impulses.getChildCount() : -1;
 }
+
+// A polyp's convulsion spawned on the server, then a client that joins
+// (NULL where either failed).
+struct HazardPolypJoin {
+    EnemySpawnRig rig{[](EnemyLevel& l) { buildHazards(l, HazardPolypSettings{}); }};
+    VasePolypConvulsion* onServer = nullptr;
+    GameClient* victim = nullptr;
+
+    HazardPolypJoin() {
+        rig.spawn(HAZARD_POLYP, 0, 2);
+        onServer = hazardSpawned<VasePolypConvulsion>(rig, rig.game.server, HAZARD_POLYP);
+        if (onServer) victim = rig.game.joinLateClient();
+    }
+};
 
 }  // namespace
 
@@ -298,11 +313,11 @@ TEST(LevelHazardsSpawn, PolypStateFromAHost) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EnemySpawnRig rig([](EnemyLevel& l) { buildHazards(l, HazardPolypSettings{}); });
-        rig.spawn(HAZARD_POLYP, 0, 2);
-        auto* onServer = hazardSpawned<VasePolypConvulsion>(rig, rig.game.server, HAZARD_POLYP);
+        HazardPolypJoin join;
+        EnemySpawnRig& rig = join.rig;
+        VasePolypConvulsion* onServer = join.onServer;
+        GameClient* victim = join.victim;
         ASSERT_NE(onServer, nullptr);
-        GameClient* victim = rig.game.joinLateClient();
         ASSERT_NE(victim, nullptr);
         EditorAnimatorVasePolyp stray;
         stray.editorObjectUID = 999;
@@ -323,5 +338,30 @@ TEST(LevelHazardsSpawn, PolypStateFromAHost) {
             ASSERT_NE(copy, nullptr);
             EXPECT_EQ(copy->animator, nullptr);
         }
+    }
+}
+
+TEST(LevelHazardsSpawn, PolypSetUpFromAHostNamingNoAnimatorOfTheLevel) {
+    struct Case {
+        const char* name;
+        int32_t uid;
+        bool bMalformed;
+    };
+    const Case cases[] = {
+        {"an unknown UID", 999, true},
+        {"the crystal's UID", HAZARD_CRYSTAL, true},
+        {"none", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HazardPolypJoin join;
+        ASSERT_NE(join.victim, nullptr);
+        Packet hostile(PACKET_NETWORK);
+        join.rig.game.onServer([&] {
+            VasePolypConvulsionConstructRPC call(join.onServer, c.uid);
+            join.rig.game.server->queueRPC(&call, &hostile);
+        });
+        EXPECT_EQ(RolePair::deliver(hostile, join.victim), !c.bMalformed);
+        EXPECT_EQ(join.victim->exitReason == NetRole::EXIT_MALFORMED, c.bMalformed);
     }
 }

@@ -1,123 +1,198 @@
-// The generated scenery levels drawn headless from the data set, as a peer
-// shows them: the level camera at the middle of sections 0, 5 and 9, every
-// layer at its parallax. Read back, saved as PNGs for review, and checked
-// for their ground strips (floor, and in the cave the ceiling) or, in the
-// earth's sky, its clouds. The backdrops behind a level (water tint, storm,
-// sparks) belong to the game's background and are not part of these frames.
+// The generated scenery levels drawn headless from the data set as a local
+// game's client shows them: the planet's scenery set by the server as at a
+// planet start (the level in the controller's scenery layers, the background
+// in the planet's kind), the rail camera put in the middle of sections 0, 5
+// and 9 and the game run a few seconds. Each frame is the controller's
+// background, play field and foreground (the HUD and the ships left out),
+// read back and saved as a PNG for review. The play field alone is checked
+// for its ground strips (floor, and in the cave the ceiling) or, in the
+// earth's sky, its clouds; the backdrops for what each planet adds: the
+// light of the water and of the storm over the level, the cave's black, the
+// earth's rising sparks while the camera is high.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/Global.h"
-#include "engine/core/ResourceManager.h"
-#include "engine/gfx/Camera.h"
-#include "engine/language/Language.h"
+#include "game/controller/GameController.h"
+#include "game/controller/PlanetData.h"
 #include "game/level/EditorCameraRailNode.h"
 #include "game/level/EditorLevel.h"
-#include "game/level/LevelFile.h"
+#include "game/scenery/ContextBackground.h"
+#include "game/vocabulary/PlayLayer.h"
+#include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
-#include "support/DataSetResources.h"
-#include "support/GlyphFont.h"
 #include "support/GraphicsScene.h"
+#include "support/HudFrameRig.h"
 #include "support/PngFile.h"
 
 namespace {
 
-const std::string SCENERY_FRAME_APP_DIR = OQA_APP_DIR;
+const FrameBox kSceneryWholeScreen{-400, -240, 400, 240};
+const FrameBox kSceneryFloorBand{-400, -240, 400, -150};
+const FrameBox kSceneryCeilingBand{-400, 170, 400, 240};
 
-struct SceneryFrameGlobal : Global {
-    SceneryFrameGlobal() { GLOBAL = this; }
-    ~SceneryFrameGlobal() override { GLOBAL = nullptr; }
-    void createMainMenu() override {}
+// The controller's contexts behind the HUD, the ships hidden, into a frame
+// cleared to the colour.
+void drawSceneryContexts(HudFrameRig& f, uint32_t clear, bool background, bool playfield, bool foreground) {
+    f.graphics->clearDevice(clear);
+    f.graphics->resetWorldTransform();
+    GameController* gc = f.gc();
+    OqaBase* ships = gc->layers[LAYER_SHIPS].get();
+    ships->bInactive = true;
+    f.rig.onClient([&] {
+        if (background) gc->contextBackground->render();
+        if (playfield) gc->contextPlayfield->render();
+        if (foreground) gc->contextForeground->render();
+    });
+    ships->bInactive = false;
+    glFinish();
+}
 
-protected:
-    ContextManager* createContextManager() override { return nullptr; }
-};
-
-// Pixels of the box (logical, y up) brighter than the black clear colour.
-int sceneryLitPixels(const GraphicsScene::Snapshot& frame, int x0, int x1, int y0, int y1) {
-    int n = 0;
-    for (int y = y0; y <= y1; y += 2)
-        for (int x = x0; x <= x1; x += 2) {
-            const uint32_t c = frame.pixelAt(x, y);
-            n += redOf(c) + greenOf(c) + blueOf(c) > 60 ? 1 : 0;
-        }
-    return n;
+// Pixels brighter than the black clear colour.
+int sceneryLitPixels(const HudFrameRig& f, const FrameBox& box) {
+    return f.countPixels(box, [](int r, int g, int b) { return r + g + b > 60; });
 }
 
 }  // namespace
 
-TEST(SceneryLevelFrame, SectionsZeroFiveAndNine) {
+TEST(SceneryLevelFrame, SectionsZeroFiveAndNineWithTheirBackdrops) {
     SKIP_WITHOUT_WINDOW();
-    ASSERT_TRUE(std::filesystem::exists(SCENERY_FRAME_APP_DIR + "/QV5demo.dat.levels"));
-    ScopedFontLanguage western(L"1252");
-    GraphicsScene scene;
-    scene.files.useWad(utf8ToWide(SCENERY_FRAME_APP_DIR + "/QV5demo.dat.levels"));
-    scene.files.useWad(utf8ToWide(SCENERY_FRAME_APP_DIR + "/QV5demo.dat"));
-    scene.files.bBypassWad = false;
-    ResourceManager resources;
-    OQA->pResourceManager = &resources;
-    Language language;
-    OQA->pLanguage = &language;
-    language.setLanguage(0);
-    SceneryFrameGlobal global;
-    global.rootContainer = new OqaBase();
-    loadDataSetResources();
+    const std::string levels = std::string(OQA_APP_DIR) + "/QV5demo.dat.levels";
+    ASSERT_TRUE(std::filesystem::exists(levels));
 
     struct Frame {
-        const wchar_t* file;
-        const char* name;
         int section;
-        // Lit pixels expected in the bottom band (the floor) and the top
-        // band (a ceiling); -1: none asked. Clouds: anywhere.
+        // Lit pixels of the play field alone in the bottom band (the floor),
+        // the top band (a ceiling) and anywhere (clouds); -1: none asked.
         int floorAtLeast;
         int ceilingAtLeast;
         int anywhereAtLeast;
+        // Pixels the foreground brightens by 6 or more.
+        int lightAtLeast;
+        int lightAtMost;
+        // Spark-coloured pixels of the background alone, summed over 50 frames.
+        int sparksAtLeast;
+        int sparksAtMost;
     };
-    const Frame frames[] = {
-        {L"./levels/water.lev", "water", 0, 400, -1, -1},  {L"./levels/water.lev", "water", 5, 400, -1, -1},
-        {L"./levels/water.lev", "water", 9, 400, -1, -1},  {L"./levels/cave.lev", "cave", 0, 400, 150, -1},
-        {L"./levels/cave.lev", "cave", 5, 400, 150, -1},   {L"./levels/cave.lev", "cave", 9, 400, 150, -1},
-        {L"./levels/storm.lev", "storm", 0, 400, -1, -1},  {L"./levels/storm.lev", "storm", 5, 400, -1, -1},
-        {L"./levels/storm.lev", "storm", 9, 400, -1, -1},  {L"./levels/earth.lev", "earth", 0, -1, -1, 400},
-        {L"./levels/earth.lev", "earth", 5, -1, -1, 400},  {L"./levels/earth.lev", "earth", 9, 400, -1, -1},
+    struct Level {
+        const char* name;
+        int planet;
+        int kind;
+        Frame frames[3];
     };
-    for (const Frame& f : frames) {
-        std::wstring reason;
-        std::unique_ptr<EditorLevel> level(LevelFile::load(f.file, &reason));
-        ASSERT_TRUE(level) << f.name << ": " << wideToUtf8(reason);
-        // The middle of the section.
-        const EditorCameraRailNode* start = level->findCameraRailNode(f.section);
-        const EditorCameraRailNode* end = level->findCameraRailNode(f.section + 1);
-        const Vector p = level->getCameraRailPosition((start->railDistance + end->railDistance) / 2.0f);
-        level->setCameraPosition(p.x, p.y, level->pCamera->eye.z);
-        level->tick(1.0, 1.0 / 60.0);
+    const Level rows[] = {
+        {"water",
+         3,
+         2,
+         {{0, 1600, -1, -1, 40000, 200000, 0, 0},
+          {5, 1600, -1, -1, 40000, 200000, 0, 0},
+          {9, 1600, -1, -1, 40000, 200000, 0, 0}}},
+        {"cave",
+         5,
+         3,
+         {{0, 1600, 600, -1, 0, 0, 0, 0}, {5, 1600, 600, -1, 0, 0, 0, 0}, {9, 1600, 600, -1, 0, 0, 0, 0}}},
+        {"storm",
+         7,
+         4,
+         {{0, 1600, -1, -1, 100000, 250000, 0, 0},
+          {5, 1600, -1, -1, 100000, 250000, 0, 0},
+          {9, 1600, -1, -1, 100000, 250000, 0, 0}}},
+        {"earth",
+         10,
+         5,
+         {{0, -1, -1, 1600, 0, 0, 3000, 100000}, {5, -1, -1, 1600, 0, 0, 3000, 100000}, {9, 1600, -1, -1, 0, 0, 0, 0}}},
+    };
+    for (const Level& row : rows) {
+        SCOPED_TRACE(row.name);
+        seedProgramRandom(78);
+        HudFrameRig f;
+        f.files.useWad(utf8ToWide(levels));
+        GameController* server = GameRig::controllerOf(f.rig.server);
+        GameController* client = f.gc();
+        ASSERT_NE(server, nullptr);
+        ASSERT_NE(client, nullptr);
+        // The planet's scenery as its start sets it.
+        client->sceneryPlanet = row.planet;
+        f.rig.onServer([&] {
+            server->planet = row.planet;
+            server->setSceneryPlanet();
+        });
+        f.rig.step(2);
+        ASSERT_NE(client->sceneryLevel, nullptr);
+        ASSERT_EQ(client->getBackground()->sceneryKind, row.kind);
 
-        scene.beginFrame(0xFF000000u);
-        level->render();
-        glFinish();
-        std::vector<uint32_t> pixels(800 * 480);
-        glReadPixels(0, 0, 800, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        const std::string path = testOutputPath(std::string("scenery-") + f.name + "-" + std::to_string(f.section) + ".png");
-        EXPECT_TRUE(writePng(path, 800, 480, pixels)) << path;
-        const GraphicsScene::Snapshot frame = scene.snapshot();
-        const std::string what = std::string(f.name) + " section " + std::to_string(f.section);
-        if (f.floorAtLeast >= 0) {
-            EXPECT_GE(sceneryLitPixels(frame, -399, 399, -239, -150), f.floorAtLeast) << what;
-        }
-        if (f.ceilingAtLeast >= 0) {
-            EXPECT_GE(sceneryLitPixels(frame, -399, 399, 170, 239), f.ceilingAtLeast) << what;
-        }
-        if (f.anywhereAtLeast >= 0) {
-            EXPECT_GE(sceneryLitPixels(frame, -399, 399, -239, 239), f.anywhereAtLeast) << what;
+        for (const Frame& frame : row.frames) {
+            const std::string what = std::string(row.name) + " section " + std::to_string(frame.section);
+            SCOPED_TRACE(what);
+            // The rail camera in the middle of the section, then 4.5 s of play:
+            // the camera is still in the section.
+            const EditorLevel* level = server->sceneryLevel;
+            const EditorCameraRailNode* start = level->findCameraRailNode(frame.section);
+            ASSERT_NE(start, nullptr);
+            int32_t node = 0;
+            for (BasicLink* link = level->cameraRailNodeList->firstChild; link && link != start; link = link->next)
+                ++node;
+            const float half = start->segmentLength / 2.0f;
+            f.rig.onServer(
+                [&] { server->cameraRail.setPosition(node, half, start->railDistance + half, 0.0f, false); });
+            f.rig.step(175);
+            // The last second's sparks: each lives a fifth of a second or
+            // so, a few at a time; pale blue streaks on the background.
+            int sparks = 0;
+            for (int i = 0; i < 50; ++i) {
+                f.rig.step(1);
+                drawSceneryContexts(f, 0xFF000000u, true, false, false);
+                sparks += f.countPixels(kSceneryWholeScreen, [](int r, int, int b) { return b > 100 && b > r + 30; });
+            }
+            EXPECT_GE(sparks, frame.sparksAtLeast);
+            EXPECT_LE(sparks, frame.sparksAtMost);
+            const EditorCameraRailNode* after = level->findCameraRailNode(frame.section + 1);
+            EXPECT_GT(client->cameraRail.distance, start->railDistance + half);
+            EXPECT_LT(client->cameraRail.distance, after->railDistance);
+
+            // The play field alone: the level's ground.
+            drawSceneryContexts(f, 0xFF000000u, false, true, false);
+            if (frame.floorAtLeast >= 0) {
+                EXPECT_GE(sceneryLitPixels(f, kSceneryFloorBand), frame.floorAtLeast);
+            }
+            if (frame.ceilingAtLeast >= 0) {
+                EXPECT_GE(sceneryLitPixels(f, kSceneryCeilingBand), frame.ceilingAtLeast);
+            }
+            if (frame.anywhereAtLeast >= 0) {
+                EXPECT_GE(sceneryLitPixels(f, kSceneryWholeScreen), frame.anywhereAtLeast);
+            }
+
+            // The background alone over green: the cave blacks it all out;
+            // elsewhere only the sparks are drawn.
+            drawSceneryContexts(f, 0xFF00FF00u, true, false, false);
+            const int green =
+                f.countPixels(kSceneryWholeScreen, [](int r, int g, int b) { return r < 16 && g > 240 && b < 16; });
+            if (row.kind == PlanetData::SCENERY_CAVE) {
+                EXPECT_EQ(green, 0);
+            } else {
+                EXPECT_GT(green, 800 * 480 / 2);
+            }
+
+            // The whole frame, as the game shows it, and without the foreground.
+            drawSceneryContexts(f, 0xFF000000u, true, true, false);
+            const std::vector<uint32_t> behind = f.readFrame();
+            drawSceneryContexts(f, 0xFF000000u, true, true, true);
+            const std::vector<uint32_t> whole = f.readFrame();
+            const std::string png =
+                testOutputPath("scenery-" + std::string(row.name) + "-" + std::to_string(frame.section) + ".png");
+            EXPECT_TRUE(writePng(png, 800, 480, whole)) << png;
+            int lighter = 0;
+            for (size_t i = 0; i < whole.size(); ++i) {
+                const uint32_t a = whole[i], b = behind[i];
+                const int gain = int(redOf(a)) + int(greenOf(a)) + int(blueOf(a)) -
+                                 (int(redOf(b)) + int(greenOf(b)) + int(blueOf(b)));
+                lighter += gain >= 6 ? 1 : 0;
+            }
+            EXPECT_GE(lighter, frame.lightAtLeast);
+            EXPECT_LE(lighter, frame.lightAtMost);
         }
     }
-    delete global.rootContainer;
-    global.rootContainer = nullptr;
-    OQA->pLanguage = nullptr;
-    OQA->pResourceManager = nullptr;
 }

@@ -45,8 +45,8 @@ struct CareerFrameRig : MenuFrameRig {
 
 // The labels' colour word 0xfff0a800, a light blue, as the captions'.
 int labelPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, int right, int top) {
-    return countMenuPixels(frame, left, bottom, right, top,
-                           [](uint32_t c) { return blueOf(c) > 180 && greenOf(c) > 110 && redOf(c) < 120; });
+    return countSnapshotPixels(frame, left, bottom, right, top,
+                               [](uint32_t c) { return blueOf(c) > 180 && greenOf(c) > 110 && redOf(c) < 120; });
 }
 
 }  // namespace

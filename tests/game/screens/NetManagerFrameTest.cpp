@@ -45,8 +45,8 @@ TEST(NetManagerFrame, WaitingForAMatch) {
     // The countdown bar, 128 wide in the middle of the bottom line, green
     // from its left end to 70 % (x 25.6) and empty after.
     auto green = [](uint32_t c) { return greenOf(c) > 120 && redOf(c) < greenOf(c) - 40; };
-    EXPECT_GT(countMenuPixels(frame, -55, -204, 15, -196, green), 300) << "filled part";
-    EXPECT_EQ(countMenuPixels(frame, 35, -204, 55, -196, green), 0) << "empty part";
+    EXPECT_GT(countSnapshotPixels(frame, -55, -204, 15, -196, green), 300) << "filled part";
+    EXPECT_EQ(countSnapshotPixels(frame, 35, -204, 55, -196, green), 0) << "empty part";
     // Nothing where the world map would stand before a match.
     EXPECT_EQ(litMenuPixels(frame, -40, -160, 40, -120), 0) << "no map";
 }

@@ -30,14 +30,14 @@ struct SetupFrameRig : MenuFrameRig {
 // The descriptions' colour, a dim blue, apart from the stars' white and
 // yellow and the captions' light blue.
 int dimBlueSetupPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, int right, int top) {
-    return countMenuPixels(frame, left, bottom, right, top, [](uint32_t c) {
+    return countSnapshotPixels(frame, left, bottom, right, top, [](uint32_t c) {
         return blueOf(c) > 60 && blueOf(c) < 170 && blueOf(c) > redOf(c) + 40 && greenOf(c) < blueOf(c);
     });
 }
 // The captions' light blue.
 int lightBlueSetupPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, int right, int top) {
-    return countMenuPixels(frame, left, bottom, right, top,
-                           [](uint32_t c) { return blueOf(c) > 180 && greenOf(c) > 110 && redOf(c) < 120; });
+    return countSnapshotPixels(frame, left, bottom, right, top,
+                               [](uint32_t c) { return blueOf(c) > 180 && greenOf(c) > 110 && redOf(c) < 120; });
 }
 
 }  // namespace

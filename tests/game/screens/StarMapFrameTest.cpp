@@ -26,8 +26,8 @@ struct StarMapFrameRig : MenuFrameRig {
 
 // The map colour: yellow-orange, no blue.
 int mapColourPixels(const GraphicsScene::Snapshot& frame, int left, int bottom, int right, int top) {
-    return countMenuPixels(frame, left, bottom, right, top,
-                           [](uint32_t c) { return redOf(c) > 180 && greenOf(c) > 120 && blueOf(c) < 90; });
+    return countSnapshotPixels(frame, left, bottom, right, top,
+                               [](uint32_t c) { return redOf(c) > 180 && greenOf(c) > 120 && blueOf(c) < 90; });
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ TEST(StoryIntroFrame, FeathersAtTwelveSeconds) {
     // Some eighty feathers by now, pale over the sun and its glow above the
     // subtitle.
     EXPECT_GT(feathers->featherLayer->getChildCount(), 60u);
-    EXPECT_GT(countMenuPixels(frame, -400, 60, 400, 240,
-                              [](uint32_t c) { return redOf(c) > 180 && greenOf(c) > 180 && blueOf(c) > 180; }),
+    EXPECT_GT(countSnapshotPixels(frame, -400, 60, 400, 240,
+                                  [](uint32_t c) { return redOf(c) > 180 && greenOf(c) > 180 && blueOf(c) > 180; }),
               5000)
         << "feathers";
     // The second subtitle at the bottom.
