@@ -655,7 +655,9 @@ TEST_F(SceneryLevels, TheSectionsBringEnemiesHazardsAndOneBoss) {
     }
     for (const SceneryCastClass& wanted : SCENERY_CAST_CLASSES) {
         EXPECT_TRUE(present.count(wanted.record)) << wanted.name << " in no level";
-        if (wanted.bReached) EXPECT_TRUE(reached.count(wanted.record)) << wanted.name << " reached from no trigger";
+        if (wanted.bReached) {
+            EXPECT_TRUE(reached.count(wanted.record)) << wanted.name << " reached from no trigger";
+        }
     }
 }
 
