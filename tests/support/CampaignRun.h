@@ -2,10 +2,12 @@
 // The campaign played through in the game-test session: a local one-player
 // game whose flow runs from its start, the client joined from the start,
 // stories passed by pointer releases as a player would (the mission page
-// off, tips on), and after every tick of play the test player's round of
-// hits on the server (when the run has one). The run notes what each role
-// saw of every campaign index, and after every wave end it checks the peers
-// against each other and reads the progress save back.
+// off, tips on), the scenery planets on their levels from the build's levels
+// archive, and after every tick of play the test player's round of hits on
+// the server (when the run has one). The run notes what each role saw of
+// every campaign index, and after every wave end it checks the peers
+// against each other and reads the progress save back. A run may start at
+// a later chapter and stop after an earlier index.
 //
 //   CampaignRun run;
 //   ASSERT_TRUE(run.play()) << run.why();
@@ -51,6 +53,9 @@ public:
         // Why the checks after the wave's end failed (empty when they held):
         // trees and positions, empty layers and deferred list, the saves.
         std::string afterEnd;
+        // The rail index of the camera's node on the server as it entered
+        // the wave end (-1: no scenery level).
+        int32_t railIndexAtEnd = -1;
         // Registered objects on the server outside the pick-up, satellite
         // and bullet layers after the wave's end.
         int32_t objectsAfterEnd = -1;
@@ -72,6 +77,10 @@ public:
         std::function<void(CampaignRun& run)> afterFrame;
         // The graphics service of a headless window (GameRig::Setup::graphics).
         OqaGraphics* graphics = nullptr;
+        // The profile's starting chapter (1: the first story).
+        int32_t startingChapter = 1;
+        // The run ends once both roles saved their progress after this index.
+        int32_t lastIndex = NUM_INDICES - 1;
     };
 
     const uint32_t seed;
@@ -90,8 +99,8 @@ public:
     CampaignRun();
     explicit CampaignRun(const Options& options);
 
-    // Frames until both roles ended the game (true), a check failed or
-    // maxFrames passed (false: why() says).
+    // Frames until both roles ended the game or passed the last index
+    // (true), a check failed or maxFrames passed (false: why() says).
     bool play(int maxFrames = 400000);
     // The seed and the first failure.
     std::string why() const;
@@ -99,6 +108,8 @@ public:
     int32_t indexOn(const NetRole* role) const;
     // Registered objects on the role outside the pick-up, satellite and bullet layers.
     static int32_t countOutsideTransients(NetRole& role);
+    // The rail index of the node the camera's rail stands on (-1: no scenery level).
+    static int32_t cameraRailIndex(const GameController* gc);
 
 private:
     struct Track {
@@ -118,5 +129,7 @@ private:
     void checkAfterWaveEnd(int32_t index);
     void fail(const std::string& what);
     void joinSecondClient();
+    // Both roles saved their progress after the last index.
+    bool passedLastIndex() const;
     int32_t firstPlayerScore() const;
 };
