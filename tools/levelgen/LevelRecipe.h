@@ -16,6 +16,14 @@ struct LevelRecipe {
         SURFACE,
     };
 
+    // Who comes in the sections: each planet's enemies and hazards.
+    enum Cast {
+        CAST_WATER,
+        CAST_CAVE,
+        CAST_STORM,
+        CAST_EARTH,
+    };
+
     // The level's name, its file in the levels archive, the generator's seed.
     const wchar_t* name;
     const char* file;
@@ -54,6 +62,7 @@ struct LevelRecipe {
     const wchar_t* bubbles[10];
     int32_t safeZoneSection;
     int32_t dangerZoneSection;
+    Cast cast;
 };
 
 // The water, cave, storm and earth levels, in that order.

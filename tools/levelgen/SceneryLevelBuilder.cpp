@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "LevelCast.h"
 #include "LevelRecipe.h"
 #include "ManifestPictures.h"
 #include "engine/core/math/Vector.h"
@@ -142,6 +143,7 @@ EditorLevel* SceneryLevelBuilder::build(std::string* error) {
     addSprites(grounds);
     addClouds();
     addTriggers();
+    addCast();
     level->netPostReplicate();
 
     EditorLevel::theLevel = previous;
@@ -413,6 +415,23 @@ void SceneryLevelBuilder::addTriggers() {
         for (size_t slot = 0; slot < targets.size(); ++slot) trigger->pSpawned[slot].set(targets[slot]);
         file(trigger, nullptr);
     }
+}
+
+float SceneryLevelBuilder::groundEdge(float x, bool bCeiling) const {
+    for (const Ground& ground : grounds) {
+        if (ground.bCeiling != bCeiling || ground.surface.empty()) continue;
+        const float column = (x - ground.x0) / static_cast<float>(COLUMN_WIDTH);
+        if (column < 0.0f || column > static_cast<float>(ground.surface.size() - 1)) continue;
+        return ground.surface[static_cast<size_t>(column + 0.5f)];
+    }
+    return NAN;
+}
+
+void SceneryLevelBuilder::addCast() {
+    LevelCast cast(recipe, rail, random, pictures, level, [this](float x) { return groundEdge(x, false); },
+                   [this](float x) { return groundEdge(x, true); });
+    cast.build();
+    if (!cast.failure().empty() && failure.empty()) failure = cast.failure();
 }
 
 }  // namespace levelgen

@@ -42,6 +42,10 @@ public:
     // picture is not registered.
     EditorLevel* build(std::string* error);
 
+    // netPostReplicate (the home list), netPostReplicateLate, appended to
+    // the list or to the home list.
+    static void file(OqaBase* object, OqaBase* list);
+
 private:
     // A ground strip: the x of its columns and its edge towards the rail.
     struct Ground {
@@ -61,9 +65,6 @@ private:
     float waves[3][2] = {};
 
     Quad* picture(const wchar_t* name, const char* user);
-    // netPostReplicate (the home list), netPostReplicateLate, appended to
-    // the list or to the home list.
-    static void file(OqaBase* object, OqaBase* list);
 
     void addRail();
     // Floors and ceilings keep off the ship rectangle at every rail point.
@@ -76,6 +77,10 @@ private:
     void addBoulder(const Ground& ground, float x);
     void addClouds();
     void addTriggers();
+    // The sections' enemies and hazards, and the boss.
+    void addCast();
+    // The edge of the floor or the ceiling at x; NAN where there is none.
+    float groundEdge(float x, bool bCeiling) const;
     A99Object* addZone(float distance, bool bSafe);
     A99Object* addBubble(float distance, const wchar_t* textID);
 

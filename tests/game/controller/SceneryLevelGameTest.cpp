@@ -130,9 +130,18 @@ TEST(SceneryLevelGame, EachLevelLoadsFiresItsTriggersAndGoes) {
         EXPECT_GE(safeZones, 1);
         EXPECT_GE(dangerZones, 1);
         EXPECT_GE(remarks, 1);
-        EXPECT_TRUE(game.inLockStep());
+        // The triggers brought enemies too: each peer animates their circles
+        // and moves the level's hazards with its own camera.
+        EXPECT_TRUE(game.inLockStep(false, false));
 
-        // The next planet (open space) takes the level away without a line.
+        // As the last wave's end does, the enemies and their helpers go;
+        // then the next planet (open space) takes the level away without a line.
+        game.serverDoes([&] {
+            for (PlayLayer layer : {LAYER_ENEMIES, LAYER_WAVE_HELPERS})
+                game.serverController()->getLayer(layer)->deleteChildren();
+        });
+        for (GameController* controller : game.controllers())
+            EXPECT_EQ(controller->getLayer(LAYER_ENEMIES)->firstChild, nullptr);
         sceneryPlanetOnEveryPeer(game, row.nextPlanet);
         game.frame(2);
         for (GameController* controller : game.controllers()) {

@@ -6,7 +6,9 @@
 // of the generator gives the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -24,7 +26,50 @@
 #include "engine/language/Language.h"
 #include "game/editor/ContextEditor.h"
 #include "game/level/ContextParallaxLayer.h"
+#include "game/level/EditorAnimatorVasePolyp.h"
+#include "game/level/EditorBezierOffsetter.h"
+#include "game/level/EditorBezierPath.h"
+#include "game/level/EditorBezierStrip.h"
+#include "game/level/EditorBezierVertex.h"
 #include "game/level/EditorCameraRailNode.h"
+#include "game/level/EditorCavePlant.h"
+#include "game/level/EditorCrystal.h"
+#include "game/level/EditorEnemyBossCave.h"
+#include "game/level/EditorEnemyBossCoop.h"
+#include "game/level/EditorEnemyBossIce.h"
+#include "game/level/EditorEnemyBossJellyfish.h"
+#include "game/level/EditorEnemyChaingun.h"
+#include "game/level/EditorEnemyChick.h"
+#include "game/level/EditorEnemyChickScuba.h"
+#include "game/level/EditorEnemyChickTumble.h"
+#include "game/level/EditorEnemyDummy.h"
+#include "game/level/EditorEnemyGroupDelay.h"
+#include "game/level/EditorEnemyGroupFirstN.h"
+#include "game/level/EditorEnemyGroupSimple.h"
+#include "game/level/EditorEnemyJellyfish.h"
+#include "game/level/EditorEnemyMixer.h"
+#include "game/level/EditorEnemyRazizor.h"
+#include "game/level/EditorEnemyRazizorMetal.h"
+#include "game/level/EditorEnemyRazizorPilot.h"
+#include "game/level/EditorEnemySphereShip5.h"
+#include "game/level/EditorEnemySubmarine.h"
+#include "game/level/EditorEnemyUfoSaucerChick.h"
+#include "game/level/EditorEnemyUfoSaucerRazizor.h"
+#include "game/level/EditorHelperGrid.h"
+#include "game/level/EditorIceRock.h"
+#include "game/level/EditorNavAttack.h"
+#include "game/level/EditorNavDelay.h"
+#include "game/level/EditorNavGlueToGrid.h"
+#include "game/level/EditorNavGlueToScenery.h"
+#include "game/level/EditorNavGotoBezier.h"
+#include "game/level/EditorNavGotoBezierGlued.h"
+#include "game/level/EditorNavGotoBezierOffset.h"
+#include "game/level/EditorNavGotoBezierScenery.h"
+#include "game/level/EditorNavStatic.h"
+#include "game/level/EditorNavStaticJIT.h"
+#include "game/level/EditorNavigator.h"
+#include "game/level/EditorTentacle.h"
+#include "game/level/EditorThunder.h"
 #include "game/level/EditorHelperCircle.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/EditorRailSpawner.h"
@@ -33,6 +78,7 @@
 #include "game/level/EditorZone.h"
 #include "game/level/LevelFile.h"
 #include "game/scenery/SceneryAnimatedQuad.h"
+#include "game/scenery/SceneryBendingQuad.h"
 #include "game/scenery/SceneryTerrainDeco.h"
 #include "platform/MemoryStream.h"
 #include "platform/WideText.h"
@@ -144,9 +190,10 @@ std::string sceneryLevelFault(EditorLevel* level, const SceneryLevelRow& row) {
                 bInside = bSectionHas[k] = true;
         if (!bInside) return "trigger outside its section";
         for (const ObjectRef<A99Object>& slot : trigger->pSpawned)
-            if (slot.get() && !sceneryIsA(slot.get(), &EditorZone::classRecord) &&
-                !sceneryIsA(slot.get(), &EditorSpeechBubble::classRecord))
-                return "trigger spawns more than zones and remarks";
+            if (slot.get() && (sceneryIsA(slot.get(), &EditorNavigator::classRecord) ||
+                               sceneryIsA(slot.get(), &EditorNavCommand::classRecord) ||
+                               sceneryIsA(slot.get(), &EditorBezierPath::classRecord)))
+                return "trigger spawns what cannot spawn";
     }
     for (int32_t k = 0; k < 10; ++k)
         if (!bSectionHas[k]) return "section " + std::to_string(k) + " without trigger";
@@ -186,6 +233,10 @@ std::string sceneryLevelFault(EditorLevel* level, const SceneryLevelRow& row) {
             if (auto* deco = dynamic_cast<SceneryTerrainDeco*>(object)) {
                 if (!pictureRegistered(deco->pSkinRefQuad)) return "decoration picture";
                 if (deco->skinSegmentsX < 2 || deco->skinSegmentsY < 2) return "decoration lattice";
+            } else if (auto* plant = dynamic_cast<EditorCavePlant*>(object)) {
+                if (!pictureRegistered(plant->pRefQuad)) return "plant picture";
+            } else if (auto* vase = dynamic_cast<SceneryBendingQuad*>(object)) {
+                if (!pictureRegistered(vase->pRefQuad)) return "polyp picture";
             } else if (auto* glow = dynamic_cast<SceneryAnimatedQuad*>(object)) {
                 if (!pictureRegistered(glow->pRefQuad)) return "sprite picture";
                 sprites.push_back(glow);
@@ -213,6 +264,272 @@ std::string sceneryLevelFault(EditorLevel* level, const SceneryLevelRow& row) {
     }
     if (safe == 0 || danger == 0 || remarks == 0) return "zones and remarks";
     return "";
+}
+
+
+// --- What the sections bring --------------------------------------------------------------
+
+// The classes every level together must hold; the spawnable ones (and the
+// commands, grids and paths their programs use) reached from a trigger.
+struct SceneryCastClass {
+    const RuntimeClass* record;
+    const char* name;
+    bool bReached;
+};
+
+const SceneryCastClass SCENERY_CAST_CLASSES[] = {
+    {&EditorZone::classRecord, "zone", true},
+    {&EditorSpeechBubble::classRecord, "speech bubble", true},
+    {&EditorCavePlant::classRecord, "cave plant", true},
+    {&EditorCrystal::classRecord, "crystal", true},
+    {&EditorTentacle::classRecord, "tentacle", true},
+    {&EditorAnimatorVasePolyp::classRecord, "polyp animator", true},
+    {&EditorThunder::classRecord, "thunder", true},
+    {&EditorIceRock::classRecord, "ice rock", true},
+    {&EditorEnemyBossCave::classRecord, "cave boss", true},
+    {&EditorEnemyBossCoop::classRecord, "coop boss", true},
+    {&EditorEnemyBossIce::classRecord, "ice boss", true},
+    {&EditorEnemyBossJellyfish::classRecord, "jellyfish boss", true},
+    {&EditorEnemyChaingun::classRecord, "chaingun", true},
+    {&EditorEnemyChick::classRecord, "chick", true},
+    {&EditorEnemyChickScuba::classRecord, "scuba chick", true},
+    {&EditorEnemyChickTumble::classRecord, "tumbling chick", true},
+    {&EditorEnemyDummy::classRecord, "dummy", true},
+    {&EditorEnemyJellyfish::classRecord, "jellyfish", true},
+    {&EditorEnemySphereShip5::classRecord, "sphere ship", true},
+    {&EditorEnemySubmarine::classRecord, "submarine", true},
+    {&EditorEnemyUfoSaucerChick::classRecord, "chick saucer", true},
+    {&EditorEnemyUfoSaucerRazizor::classRecord, "chicken saucer", true},
+    {&EditorEnemyRazizor::classRecord, "chicken", true},
+    {&EditorEnemyRazizorMetal::classRecord, "metal chicken", true},
+    {&EditorEnemyRazizorPilot::classRecord, "pilot chicken", true},
+    {&EditorEnemyGroupDelay::classRecord, "delay group", true},
+    {&EditorEnemyGroupFirstN::classRecord, "first-n group", true},
+    {&EditorEnemyGroupSimple::classRecord, "simple group", true},
+    {&EditorEnemyMixer::classRecord, "mixer", true},
+    {&EditorNavAttack::classRecord, "attack", true},
+    {&EditorNavDelay::classRecord, "delay", true},
+    {&EditorNavGlueToScenery::classRecord, "glue to scenery", true},
+    {&EditorNavStatic::classRecord, "static", true},
+    {&EditorNavStaticJIT::classRecord, "static just in time", true},
+    {&EditorNavGotoBezier::classRecord, "goto", true},
+    {&EditorNavGotoBezierOffset::classRecord, "goto offset", true},
+    {&EditorNavGotoBezierScenery::classRecord, "goto scenery", true},
+    {&EditorNavGotoBezierGlued::classRecord, "goto glued", true},
+    {&EditorNavGlueToGrid::classRecord, "glue to grid", true},
+    {&EditorHelperGrid::classRecord, "helper grid", true},
+    {&EditorBezierOffsetter::classRecord, "offsetter", true},
+    {&EditorBezierStrip::classRecord, "strip", false},
+};
+
+bool sceneryIsBoss(const OqaBase* object) {
+    return sceneryIsA(object, &EditorEnemyBossCave::classRecord) ||
+           sceneryIsA(object, &EditorEnemyBossCoop::classRecord) ||
+           sceneryIsA(object, &EditorEnemyBossIce::classRecord) ||
+           sceneryIsA(object, &EditorEnemyBossJellyfish::classRecord);
+}
+
+// Inside the play field (logical screen, a margin off its edges) relative
+// to the camera.
+bool sceneryInField(const Vector& point, const Vector& camera) {
+    return std::fabs(point.x - camera.x) <= 380.0f && std::fabs(point.y - camera.y) <= 220.0f;
+}
+
+// Where a path ends in the level; an offsetter ends between its bounds' ends.
+std::vector<Vector> sceneryPathEnds(const EditorBezierPath* path, int depth = 0) {
+    std::vector<Vector> ends;
+    if (!path || depth > 4) return ends;
+    if (auto* between = dynamic_cast<const EditorBezierOffsetter*>(path)) {
+        for (const EditorBezierPath* bound : {between->pBezier1.get(), between->pBezier2.get()}) {
+            const std::vector<Vector> more = sceneryPathEnds(bound, depth + 1);
+            if (more.empty()) return {};
+            ends.insert(ends.end(), more.begin(), more.end());
+        }
+        return ends;
+    }
+    const EditorBezierVertex* last = nullptr;
+    for (BasicLink* link = path->vertices.firstChild; link; link = link->next)
+        if (auto* vertex = dynamic_cast<const EditorBezierVertex*>(static_cast<OqaBase*>(link))) last = vertex;
+    if (last) ends.push_back(path->position + last->vertex);
+    return ends;
+}
+
+// Whether the course an enemy flies from `start`, spawned with the camera at
+// `camera`, ends inside the play field or with a kill command.
+bool sceneryCourseEnds(const EditorNavigator* course, const Vector& start, const Vector& camera, int depth = 0) {
+    if (!course || course->loopMode != 0 || depth > 4) return false;
+    if (course->bAddKillCommandAtEnd) return true;
+    std::vector<const EditorNavCommand*> commands;
+    for (const ObjectRef<EditorNavCommand>& slot : course->pCommand)
+        if (slot.get()) commands.push_back(slot.get());
+    // Attacks and delays hold where the command before them left off.
+    while (!commands.empty() && (sceneryIsA(commands.back(), &EditorNavAttack::classRecord) ||
+                                 sceneryIsA(commands.back(), &EditorNavDelay::classRecord)))
+        commands.pop_back();
+    if (commands.empty()) return sceneryInField(start, camera);
+    const EditorNavCommand* last = commands.back();
+    if (sceneryIsA(last, &EditorNavStatic::classRecord) || sceneryIsA(last, &EditorNavStaticJIT::classRecord))
+        return sceneryInField(last->position, camera);
+    if (auto* glue = dynamic_cast<const EditorNavGlueToGrid*>(last)) {
+        const EditorHelperGrid* grid = glue->pGrid.get();
+        return grid && sceneryCourseEnds(grid->pNavigator.get(), grid->position, camera, depth + 1);
+    }
+    if (auto* move = dynamic_cast<const EditorNavGotoBezier*>(last)) {
+        // A path fixed in the scenery scrolls away with it.
+        if (sceneryIsA(move, &EditorNavGotoBezierScenery::classRecord) || move->bUseLocalCoordinates ||
+            move->stopCurveA != 1.0f)
+            return false;
+        const std::vector<Vector> ends = sceneryPathEnds(move->pBezier.get());
+        if (ends.empty()) return false;
+        for (const Vector& end : ends)
+            if (!sceneryInField(end, camera)) return false;
+        return true;
+    }
+    return false;
+}
+
+// What a level's triggers bring, section by section.
+struct SceneryCast {
+    int blocking[10] = {};
+    int bosses[10] = {};
+    std::unordered_set<const RuntimeClass*> present;
+    std::unordered_set<const RuntimeClass*> reached;
+    std::string fault;
+
+    void fail(const std::string& what) {
+        if (fault.empty()) fault = what;
+    }
+};
+
+// Blocking enemies a spawn of the object brings into play.
+int sceneryBlocking(const A99Object* object, int depth = 0) {
+    if (!object || depth > EditorEnemy::MAX_SPAWN_DEPTH) return 0;
+    if (auto* delay = dynamic_cast<const EditorEnemyGroupDelay*>(object))
+        return std::max(0, delay->instancesToSpawn) * sceneryBlocking(delay->pContainedEnemy.get(), depth + 1);
+    if (auto* firstN = dynamic_cast<const EditorEnemyGroupFirstN*>(object))
+        return std::max(0, firstN->instancesToSpawn) * sceneryBlocking(firstN->pContainedEnemy.get(), depth + 1);
+    if (auto* simple = dynamic_cast<const EditorEnemyGroupSimple*>(object)) {
+        int sum = 0;
+        for (const ObjectRef<EditorEnemy>& member : simple->pMember) sum += sceneryBlocking(member.get(), depth + 1);
+        return sum;
+    }
+    if (auto* mixer = dynamic_cast<const EditorEnemyMixer*>(object))
+        return sceneryBlocking(mixer->pEnemyType[0].get(), depth + 1);
+    // Grids and the placeholder hold nothing open.
+    if (sceneryIsA(object, &EditorHelperGrid::classRecord) || sceneryIsA(object, &EditorEnemyDummy::classRecord))
+        return 0;
+    if (sceneryIsA(object, &EditorEnemy::classRecord) || sceneryIsA(object, &EditorCrystal::classRecord) ||
+        sceneryIsA(object, &EditorCavePlant::classRecord) || sceneryIsA(object, &EditorTentacle::classRecord))
+        return 1;
+    return 0;
+}
+
+void sceneryReachCourse(const EditorNavigator* course, SceneryCast& cast, int depth) {
+    if (!course || depth > 4) return;
+    cast.reached.insert(course->getRuntimeClass());
+    for (const ObjectRef<EditorNavCommand>& slot : course->pCommand) {
+        const EditorNavCommand* command = slot.get();
+        if (!command) continue;
+        cast.reached.insert(command->getRuntimeClass());
+        if (auto* move = dynamic_cast<const EditorNavGotoBezier*>(command))
+            if (const EditorBezierPath* path = move->pBezier.get()) cast.reached.insert(path->getRuntimeClass());
+        if (auto* glue = dynamic_cast<const EditorNavGlueToGrid*>(command))
+            if (const EditorHelperGrid* grid = glue->pGrid.get()) {
+                cast.reached.insert(grid->getRuntimeClass());
+                sceneryReachCourse(grid->pNavigator.get(), cast, depth + 1);
+            }
+    }
+}
+
+// Marks what a spawn reaches and checks each blocking enemy's course, the
+// program being the mixer's for the kinds it picks.
+void sceneryReach(const A99Object* object, const EditorNavigator* program, const Vector& camera, SceneryCast& cast,
+                  int depth = 0) {
+    if (!object || depth > EditorEnemy::MAX_SPAWN_DEPTH) return;
+    cast.reached.insert(object->getRuntimeClass());
+    if (auto* delay = dynamic_cast<const EditorEnemyGroupDelay*>(object))
+        return sceneryReach(delay->pContainedEnemy.get(), nullptr, camera, cast, depth + 1);
+    if (auto* firstN = dynamic_cast<const EditorEnemyGroupFirstN*>(object))
+        return sceneryReach(firstN->pContainedEnemy.get(), nullptr, camera, cast, depth + 1);
+    if (auto* simple = dynamic_cast<const EditorEnemyGroupSimple*>(object)) {
+        for (const ObjectRef<EditorEnemy>& member : simple->pMember)
+            sceneryReach(member.get(), nullptr, camera, cast, depth + 1);
+        return;
+    }
+    if (auto* mixer = dynamic_cast<const EditorEnemyMixer*>(object)) {
+        sceneryReachCourse(mixer->pNavigator.get(), cast, 0);
+        for (const ObjectRef<EditorEnemy>& kind : mixer->pEnemyType)
+            sceneryReach(kind.get(), mixer->pNavigator.get(), camera, cast, depth + 1);
+        return;
+    }
+    if (auto* thunder = dynamic_cast<const EditorThunder*>(object)) {
+        if (const EditorBezierPath* path = thunder->pBezier.get()) cast.reached.insert(path->getRuntimeClass());
+        return;
+    }
+    auto* enemy = dynamic_cast<const EditorEnemy*>(object);
+    if (!enemy || sceneryIsA(object, &EditorIceRock::classRecord)) return;
+    const EditorNavigator* course = program ? program : enemy->pNavigator.get();
+    sceneryReachCourse(course, cast, 0);
+    if (sceneryIsA(object, &EditorEnemyBossCoop::classRecord)) {
+        bool bCommand = false;
+        if (course)
+            for (const ObjectRef<EditorNavCommand>& slot : course->pCommand) bCommand = bCommand || slot.get();
+        if (!course || bCommand) cast.fail("the coop's navigator");
+        return;
+    }
+    if (sceneryIsBoss(object)) {
+        if (enemy->pNavigator.get()) cast.fail("a boss with a navigator");
+        return;
+    }
+    if (sceneryBlocking(object) > 0 && !sceneryCourseEnds(course, object->position, camera))
+        cast.fail("editor UID " + std::to_string(object->editorObjectUID) + ": a course that leaves the field");
+}
+
+// The sections' blocking enemies and bosses, what the level holds and what
+// its triggers reach; the first rule broken in cast.fault.
+SceneryCast sceneryCastOf(EditorLevel* level) {
+    SceneryCast cast;
+    std::vector<BasicLink*> walk(1, level);
+    while (!walk.empty()) {
+        BasicLink* link = walk.back();
+        walk.pop_back();
+        auto* object = static_cast<OqaBase*>(link);
+        cast.present.insert(object->getRuntimeClass());
+        if (sceneryIsBoss(object)) ++cast.bosses[9];
+        for (BasicLink* child = link->firstChild; child; child = child->next) walk.push_back(child);
+    }
+    if (cast.bosses[9] != 1) cast.fail(std::to_string(cast.bosses[9]) + " boss spawners");
+    cast.bosses[9] = 0;
+    float starts[11] = {};
+    for (int32_t k = 0; k <= 10; ++k) {
+        const EditorCameraRailNode* node = level->findCameraRailNode(k);
+        if (!node) {
+            cast.fail("rail index " + std::to_string(k));
+            return cast;
+        }
+        starts[k] = node->railDistance;
+    }
+    for (EditorRailSpawner* trigger : sceneryChildren<EditorRailSpawner>(level->triggerList.get())) {
+        int section = -1;
+        for (int32_t k = 0; k < 10; ++k)
+            if (trigger->railActivationLength >= starts[k] && trigger->railActivationLength < starts[k + 1]) section = k;
+        if (section < 0) continue;
+        const Vector camera = level->getCameraRailPosition(trigger->railActivationLength);
+        for (const ObjectRef<A99Object>& slot : trigger->pSpawned) {
+            const A99Object* object = slot.get();
+            if (!object) continue;
+            cast.blocking[section] += sceneryBlocking(object);
+            if (sceneryIsBoss(object)) ++cast.bosses[section];
+            sceneryReach(object, nullptr, camera, cast);
+        }
+    }
+    for (int32_t k = 0; k < 9; ++k) {
+        if (cast.bosses[k] > 0) cast.fail("a boss in section " + std::to_string(k));
+        if (cast.blocking[k] < 5 || cast.blocking[k] > 80)
+            cast.fail("section " + std::to_string(k) + " blocks " + std::to_string(cast.blocking[k]));
+    }
+    if (cast.bosses[9] != 1 || cast.blocking[9] != 1) cast.fail("section 9 holds more than its boss");
+    return cast;
 }
 
 // The levels archive mounted as the game mounts it, with stand-ins for the
@@ -317,6 +634,86 @@ TEST_F(SceneryLevels, BrokenCopiesFail) {
         ASSERT_TRUE(level);
         c.breakIt(level.get());
         const std::string fault = sceneryLevelFault(level.get(), SCENERY_LEVELS[0]);
+        EXPECT_NE(fault.find(c.fault), std::string::npos) << c.what << ": " << fault;
+    }
+}
+
+TEST_F(SceneryLevels, TheSectionsBringEnemiesHazardsAndOneBoss) {
+    std::unordered_set<const RuntimeClass*> present;
+    std::unordered_set<const RuntimeClass*> reached;
+    printf("level  | blocking enemies spawned, sections 0-9\n");
+    for (const SceneryLevelRow& row : SCENERY_LEVELS) {
+        std::unique_ptr<EditorLevel> level = load(row);
+        if (!level) continue;
+        const SceneryCast cast = sceneryCastOf(level.get());
+        EXPECT_EQ(cast.fault, "") << wideToUtf8(row.name);
+        printf("%-6s |", wideToUtf8(row.name).c_str());
+        for (int k = 0; k < 10; ++k) printf(" %3d", cast.blocking[k]);
+        printf("  (boss alone: %s)\n", cast.bosses[9] == 1 && cast.blocking[9] == 1 ? "yes" : "no");
+        present.insert(cast.present.begin(), cast.present.end());
+        reached.insert(cast.reached.begin(), cast.reached.end());
+    }
+    for (const SceneryCastClass& wanted : SCENERY_CAST_CLASSES) {
+        EXPECT_TRUE(present.count(wanted.record)) << wanted.name << " in no level";
+        if (wanted.bReached) EXPECT_TRUE(reached.count(wanted.record)) << wanted.name << " reached from no trigger";
+    }
+}
+
+TEST_F(SceneryLevels, BrokenCastsFail) {
+    struct BrokenCast {
+        const char* what;
+        std::function<void(EditorLevel*)> breakIt;
+        const char* fault;
+    };
+    auto triggersOf = [](EditorLevel* level, int32_t k) {
+        std::vector<EditorRailSpawner*> out;
+        const float start = level->findCameraRailNode(k)->railDistance;
+        const float end = level->findCameraRailNode(k + 1)->railDistance;
+        for (EditorRailSpawner* trigger : sceneryChildren<EditorRailSpawner>(level->triggerList.get()))
+            if (trigger->railActivationLength >= start && trigger->railActivationLength < end) out.push_back(trigger);
+        return out;
+    };
+    const BrokenCast cases[] = {
+        {"section 4 emptied",
+         [&](EditorLevel* level) {
+             for (EditorRailSpawner* trigger : triggersOf(level, 4))
+                 for (ObjectRef<A99Object>& slot : trigger->pSpawned) slot.set(nullptr);
+         },
+         "section 4 blocks 0"},
+        {"the boss brought in section 2 as well",
+         [&](EditorLevel* level) {
+             A99Object* boss = nullptr;
+             for (EditorRailSpawner* trigger : triggersOf(level, 9))
+                 for (ObjectRef<A99Object>& slot : trigger->pSpawned)
+                     if (sceneryIsBoss(slot.get())) boss = slot.get();
+             triggersOf(level, 2).front()->pSpawned[9].set(boss);
+         },
+         "a boss in section 2"},
+        {"a second boss spawner in section 9",
+         [&](EditorLevel* level) {
+             auto* second = new EditorEnemyBossIce();
+             level->miscList->appendChild(second);
+             triggersOf(level, 9).front()->pSpawned[9].set(second);
+         },
+         "2 boss spawners"},
+        {"crossers that are never removed",
+         [](EditorLevel* level) {
+             for (EditorNavigator* course : sceneryChildren<EditorNavigator>(level->miscList.get()))
+                 course->bAddKillCommandAtEnd = false;
+         },
+         "a course that leaves the field"},
+        {"a move held by an attack off the field",
+         [](EditorLevel* level) {
+             for (EditorBezierPath* path : sceneryChildren<EditorBezierPath>(level->bezierList.get()))
+                 path->position.x += 600.0f;
+         },
+         "a course that leaves the field"},
+    };
+    for (const BrokenCast& c : cases) {
+        std::unique_ptr<EditorLevel> level = load(SCENERY_LEVELS[0]);
+        ASSERT_TRUE(level);
+        c.breakIt(level.get());
+        const std::string fault = sceneryCastOf(level.get()).fault;
         EXPECT_NE(fault.find(c.fault), std::string::npos) << c.what << ": " << fault;
     }
 }
