@@ -136,6 +136,7 @@ bool CampaignRun::play(int maxFrames) {
         if (!failure.empty()) return false;
         if ((gc->state == GC_END && seen->state == GC_END) || passedLastIndex()) return true;
         // A story's scenes pass click by click.
+        if (options.afterStep) options.afterStep(*this);
         const bool bStory = gc->state == GC_PLANETSTART || gc->state == GC_ENDINGSTORY;
         pointer->up = bStory && frame % 2 == 0 ? 1 : 0;
         if (options.bPlayer && gc->state == GC_PLAY) onServer([&] { player.act(gc); });

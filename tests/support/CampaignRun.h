@@ -73,6 +73,9 @@ public:
         int32_t joinIndex = -1;
         int32_t joinStage = 0;
         std::function<bool(GameController* server)> joinWhen;
+        // Runs after each frame's step, before the test player's hits: the
+        // peers as the frame left them.
+        std::function<void(CampaignRun& run)> afterStep;
         // Runs after each frame (the test's own looks).
         std::function<void(CampaignRun& run)> afterFrame;
         // The graphics service of a headless window (GameRig::Setup::graphics).

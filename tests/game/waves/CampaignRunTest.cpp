@@ -300,7 +300,7 @@ TEST_F(Campaign, DISABLED_TheCleanSweepPaysItsKillCountExactlyAtItsNineteenIndic
     EXPECT_EQ(seen, paid);
 }
 
-// Not holding yet: the generated levels hold no enemies, hazards or bosses.
+// Not holding yet: the storm's tenth section counts no enemy spawned or killed.
 TEST_F(Campaign, DISABLED_EachLevelSectionBringsItsEnemiesAndTheFourBossesDie) {
     ASSERT_TRUE(bEnded) << run->why();
     for (const CampaignRow& row : kCampaignRows) {

@@ -65,12 +65,14 @@ std::vector<bool> levelSectionsFired(const GameController* gc) {
     return fired;
 }
 
-bool levelSectionsBossAlive(const OqaBase* object, const RuntimeClass* boss) {
+// A boss below the object; with bDying one the frame's hits have just killed counts too.
+bool levelSectionsBossBelow(const OqaBase* object, const RuntimeClass* boss, bool bDying) {
     for (BasicLink* link = object ? object->firstChild : nullptr; link; link = link->next) {
         const auto* child = static_cast<const OqaBase*>(link);
         const auto* enemy = dynamic_cast<const Enemy*>(child);
-        if (enemy && !enemy->bDestroyRequested && child->getRuntimeClass()->isDerivedFrom(boss)) return true;
-        if (levelSectionsBossAlive(child, boss)) return true;
+        if (enemy && (bDying || !enemy->bDestroyRequested) && child->getRuntimeClass()->isDerivedFrom(boss))
+            return true;
+        if (levelSectionsBossBelow(child, boss, bDying)) return true;
     }
     return false;
 }
@@ -95,6 +97,7 @@ struct LevelSectionsWatch {
     int triggerChecks = 0, waveEndChecks = 0, joinerChecks = 0;
     std::vector<bool> waveEndChecked = std::vector<bool>(10, false);
     std::string disagreement;
+    bool bTriggerPending = false;
     // The boss in section 9: seen alive in play, alive when its wave ended.
     bool bBossSeen = false, bBossAliveAtEnd = false, bBossEndChecked = false;
 
@@ -142,15 +145,16 @@ struct LevelSectionsWatch {
                 clientWas[t] = onClient[t];
             }
         }
-        // At a trigger: once the client has fired what the server fired.
+        // At a trigger: a frame after the client fired what the server fired,
+        // so that what the server's spawn made has reached it.
+        if (bTriggerPending) {
+            bTriggerPending = false;
+            ++triggerChecks;
+            compare(run, "at a trigger");
+        }
         if (!onServer.empty() && onServer == onClient && onServer != compared) {
-            bool bNew = false;
-            for (size_t t = 0; t < onServer.size(); ++t) bNew = bNew || (onServer[t] && !compared[t]);
+            for (size_t t = 0; t < onServer.size(); ++t) bTriggerPending = bTriggerPending || (onServer[t] && !compared[t]);
             compared = onServer;
-            if (bNew) {
-                ++triggerChecks;
-                compare(run, "at a trigger");
-            }
         }
         // At a wave end: once both roles entered it.
         if (section >= 0 && section < 10 && !waveEndChecked[static_cast<size_t>(section)]) {
@@ -166,8 +170,9 @@ struct LevelSectionsWatch {
         }
         // The boss's section.
         if (section == 9) {
-            const bool bAlive = levelSectionsBossAlive(server->layers[LAYER_ENEMIES].get(), row.boss);
-            if (server->state == GC_PLAY && bAlive) bBossSeen = true;
+            const OqaBase* enemies = server->layers[LAYER_ENEMIES].get();
+            const bool bAlive = levelSectionsBossBelow(enemies, row.boss, false);
+            if (server->state == GC_PLAY && levelSectionsBossBelow(enemies, row.boss, true)) bBossSeen = true;
             if (server->state == GC_WAVEEND && !bBossEndChecked) {
                 bBossEndChecked = true;
                 bBossAliveAtEnd = bAlive;
@@ -192,7 +197,8 @@ protected:
             options.joinStage = 0;
             options.joinWhen = levelSectionsHalfway;
         }
-        options.afterFrame = [this](CampaignRun& played) { watch.afterFrame(played); };
+        // Before the player's hits, whose deaths reach the client with the next frame.
+        options.afterStep = [this](CampaignRun& played) { watch.afterFrame(played); };
         run = std::make_unique<CampaignRun>(options);
         bPlayed = run->play(kLevelSectionsFrames);
         std::printf("%s: seed %u, %.0f s, %lld hits, %zu triggers\n", row.name, run->seed, run->time,
@@ -257,7 +263,7 @@ TEST_P(LevelSections, EachSectionIsClearedInTurnAndThePeersAgreeThroughout) {
     EXPECT_EQ(log.find("alformed"), std::string::npos) << "a malformed packet";
 }
 
-// Not holding yet: the generated levels hold no bosses.
+// Not holding yet: the storm's ice boss ends its section with no kill counted.
 TEST_P(LevelSections, DISABLED_TheTenthSectionEndsWithItsBossDeath) {
     ASSERT_TRUE(bPlayed) << run->why();
     EXPECT_TRUE(watch.bBossSeen);
