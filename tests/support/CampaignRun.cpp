@@ -22,6 +22,7 @@
 #include "game/waves/Wave.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
+#include "support/IceFigurePaint.h"
 
 namespace {
 
@@ -80,6 +81,9 @@ CampaignRun::CampaignRun() : CampaignRun(Options()) {}
 CampaignRun::CampaignRun(const Options& runOptions)
     : GameRig(campaignSetup(runOptions)), seed(seedFromEnvironment()), options(runOptions) {
     addDataSetStubs();
+    // The data set's ice figure is a blank stand-in: painted, so that the
+    // storm's ice boss builds cubes to be shot.
+    paintIceFigure(*this);
     // After the stubs, which keep reading the disk.
     mountLevelsArchive();
     // The mission page waits for a click; tips stay on.

@@ -300,8 +300,7 @@ TEST_F(Campaign, DISABLED_TheCleanSweepPaysItsKillCountExactlyAtItsNineteenIndic
     EXPECT_EQ(seen, paid);
 }
 
-// Not holding yet: the storm's tenth section counts no enemy spawned or killed.
-TEST_F(Campaign, DISABLED_EachLevelSectionBringsItsEnemiesAndTheFourBossesDie) {
+TEST_F(Campaign, EachLevelSectionBringsItsEnemiesAndTheFourBossesDie) {
     ASSERT_TRUE(bEnded) << run->why();
     for (const CampaignRow& row : kCampaignRows) {
         if (!row.bFromLevel) continue;

@@ -263,8 +263,7 @@ TEST_P(LevelSections, EachSectionIsClearedInTurnAndThePeersAgreeThroughout) {
     EXPECT_EQ(log.find("alformed"), std::string::npos) << "a malformed packet";
 }
 
-// Not holding yet: the storm's ice boss ends its section with no kill counted.
-TEST_P(LevelSections, DISABLED_TheTenthSectionEndsWithItsBossDeath) {
+TEST_P(LevelSections, TheTenthSectionEndsWithItsBossDeath) {
     ASSERT_TRUE(bPlayed) << run->why();
     EXPECT_TRUE(watch.bBossSeen);
     EXPECT_TRUE(watch.bBossEndChecked);
