@@ -7,8 +7,6 @@
 #include "game/enemies/BubbleShield.h"
 #include "game/enemies/DummyEnemy.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/EnemyGroup.h"
-#include "game/enemies/EnemyGroupDamageStage.h"
 #include "game/enemies/FoodBubble.h"
 #include "game/enemies/HelperGrid.h"
 #include "game/enemies/PortalEnemy.h"
@@ -38,8 +36,8 @@ bool campaignIsHittable(const CollisionCircle* circle) {
 
 bool CampaignPlayer::isTarget(const Enemy* enemy) {
     if (enemy->objectUID <= 0 || !isLive(enemy) || enemy->bIntangible || enemy->hitPoints <= 0) return false;
-    // A group with hit points of its own (a boss body) is shot like any enemy.
-    if (dynamic_cast<const EnemyGroup*>(enemy) && !dynamic_cast<const EnemyGroupDamageStage*>(enemy)) return false;
+    // A group with hit points of its own (a boss body) is shot like any
+    // enemy; one without was left out above.
     return !dynamic_cast<const HelperGrid*>(enemy) && !dynamic_cast<const PortalEnemy*>(enemy) &&
            !dynamic_cast<const DummyEnemy*>(enemy) && !dynamic_cast<const BubbleShield*>(enemy) &&
            !dynamic_cast<const FoodBubble*>(enemy);

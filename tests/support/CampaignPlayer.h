@@ -7,7 +7,8 @@
 // a capped enemy takes several ticks. A corn cob takes its own heat: 2000
 // of type 0x100. What a shot cannot reach is left to the game: reserves,
 // shell contents before their release, portals, placeholders, grids,
-// groups and bubbles (a bubble bursts when its member goes). It also keeps
+// groups without hit points of their own and bubbles (a bubble bursts when
+// its member goes). It also keeps
 // the first player's lives topped up, so that the run never ends early.
 //
 //   CampaignPlayer player;

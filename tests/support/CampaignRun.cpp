@@ -1,5 +1,6 @@
 #include "support/CampaignRun.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -26,18 +27,21 @@
 #include "game/waves/Wave.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
+#include "support/IceFigurePaint.h"
 
 namespace {
 
 // The award tally of clean-sweep bonuses.
 constexpr int kCampaignCleanSweepTally = static_cast<int>(TALLY_BONUSES) + static_cast<int>(PlayerInfo::BONUS_CLEANSWEEP);
 
-GameRig::Setup campaignSetup(OqaGraphics* graphics) {
+GameRig::Setup campaignSetup(const CampaignRun::Options& options) {
     GameRig::Setup setup;
     setup.bGameFlow = true;
     // The client joins once the data set's stand-ins are in place.
     setup.joinFrames = 0;
-    setup.graphics = graphics;
+    setup.graphics = options.graphics;
+    const int32_t chapter = options.startingChapter;
+    setup.prepareProfile = [chapter](ProfileData& profile) { profile.startingChapter = chapter; };
     return setup;
 }
 
@@ -80,8 +84,13 @@ uint32_t CampaignRun::seedFromEnvironment() {
 CampaignRun::CampaignRun() : CampaignRun(Options()) {}
 
 CampaignRun::CampaignRun(const Options& runOptions)
-    : GameRig(campaignSetup(runOptions.graphics)), seed(seedFromEnvironment()), options(runOptions) {
+    : GameRig(campaignSetup(runOptions)), seed(seedFromEnvironment()), options(runOptions) {
     addDataSetStubs();
+    // The data set's ice figure is a blank stand-in: painted, so that the
+    // storm's ice boss builds cubes to be shot.
+    paintIceFigure(*this);
+    // After the stubs, which keep reading the disk.
+    mountLevelsArchive();
     // The mission page waits for a click; tips stay on.
     global->config.bShowMissionProgress = false;
     global->config.bTutorialHints = true;
@@ -135,8 +144,9 @@ bool CampaignRun::play(int maxFrames) {
         GameController* seen = clientController();
         if (!gc || !seen) fail("a role lost its game");
         if (!failure.empty()) return false;
-        if (gc->state == GC_END && seen->state == GC_END) return true;
+        if ((gc->state == GC_END && seen->state == GC_END) || passedLastIndex()) return true;
         // A story's scenes pass click by click.
+        if (options.afterStep) options.afterStep(*this);
         const bool bStory = gc->state == GC_PLANETSTART || gc->state == GC_ENDINGSTORY;
         pointer->up = bStory && frame % 2 == 0 ? 1 : 0;
         if (options.bPlayer && gc->state == GC_PLAY) onServer([&] { player.act(gc); });
@@ -168,6 +178,19 @@ void CampaignRun::noteCleanSweepPopups() {
         indices[static_cast<size_t>(clientTrack.index)].cleanSweepPoints += points;
     }
     popupsSeen = shown;
+}
+
+bool CampaignRun::passedLastIndex() const {
+    if (options.lastIndex >= NUM_INDICES - 1 || options.lastIndex < 0) return false;
+    const Index& last = indices[static_cast<size_t>(options.lastIndex)];
+    auto saved = [](const Seen& seen) {
+        return std::find(seen.states.begin(), seen.states.end(), GC_SAVEPROGRESS) != seen.states.end();
+    };
+    return saved(last.server) && saved(last.client);
+}
+
+int32_t CampaignRun::cameraRailIndex(const GameController* gc) {
+    return gc && gc->sceneryLevel ? gc->cameraRail.waveNumber(gc->cameraRail.node) : -1;
 }
 
 void CampaignRun::joinSecondClient() {
@@ -218,6 +241,7 @@ void CampaignRun::observe(Track& track, int32_t scoreBefore) {
     if (s == GC_PLAY) playStarted = time;
     if (was == GC_PLAY) at->playSeconds = time - playStarted;
     if (s == GC_WAVEEND) {
+        at->railIndexAtEnd = cameraRailIndex(gc);
         at->cleanSweeps = gc->awards.tallies[kCampaignCleanSweepTally] - cleanSweepsBefore;
         at->waveEndScore = firstPlayerScore() - scoreBefore;
     }

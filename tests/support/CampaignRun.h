@@ -2,10 +2,12 @@
 // The campaign played through in the game-test session: a local one-player
 // game whose flow runs from its start, the client joined from the start,
 // stories passed by pointer releases as a player would (the mission page
-// off, tips on), and after every tick of play the test player's round of
-// hits on the server (when the run has one). The run notes what each role
-// saw of every campaign index, and after every wave end it checks the peers
-// against each other and reads the progress save back.
+// off, tips on), the scenery planets on their levels from the build's levels
+// archive, and after every tick of play the test player's round of hits on
+// the server (when the run has one). The run notes what each role saw of
+// every campaign index, and after every wave end it checks the peers
+// against each other and reads the progress save back. A run may start at
+// a later chapter and stop after an earlier index.
 //
 //   CampaignRun run;
 //   ASSERT_TRUE(run.play()) << run.why();
@@ -55,6 +57,9 @@ public:
         // Why the checks after the wave's end failed (empty when they held):
         // trees and positions, empty layers and deferred list, the saves.
         std::string afterEnd;
+        // The rail index of the camera's node on the server as it entered
+        // the wave end (-1: no scenery level).
+        int32_t railIndexAtEnd = -1;
         // Registered objects on the server outside the pick-up, satellite
         // and bullet layers after the wave's end.
         int32_t objectsAfterEnd = -1;
@@ -72,10 +77,17 @@ public:
         int32_t joinIndex = -1;
         int32_t joinStage = 0;
         std::function<bool(GameController* server)> joinWhen;
+        // Runs after each frame's step, before the test player's hits: the
+        // peers as the frame left them.
+        std::function<void(CampaignRun& run)> afterStep;
         // Runs after each frame (the test's own looks).
         std::function<void(CampaignRun& run)> afterFrame;
         // The graphics service of a headless window (GameRig::Setup::graphics).
         OqaGraphics* graphics = nullptr;
+        // The profile's starting chapter (1: the first story).
+        int32_t startingChapter = 1;
+        // The run ends once both roles saved their progress after this index.
+        int32_t lastIndex = NUM_INDICES - 1;
     };
 
     const uint32_t seed;
@@ -94,8 +106,8 @@ public:
     CampaignRun();
     explicit CampaignRun(const Options& options);
 
-    // Frames until both roles ended the game (true), a check failed or
-    // maxFrames passed (false: why() says).
+    // Frames until both roles ended the game or passed the last index
+    // (true), a check failed or maxFrames passed (false: why() says).
     bool play(int maxFrames = 400000);
     // The seed and the first failure.
     std::string why() const;
@@ -103,6 +115,8 @@ public:
     int32_t indexOn(const NetRole* role) const;
     // Registered objects on the role outside the pick-up, satellite and bullet layers.
     static int32_t countOutsideTransients(NetRole& role);
+    // The rail index of the node the camera's rail stands on (-1: no scenery level).
+    static int32_t cameraRailIndex(const GameController* gc);
 
 private:
     struct Track {
@@ -126,5 +140,7 @@ private:
     void joinSecondClient();
     // Adds the points of the clean-sweep rows new in the client's bonus list.
     void noteCleanSweepPopups();
+    // Both roles saved their progress after the last index.
+    bool passedLastIndex() const;
     int32_t firstPlayerScore() const;
 };

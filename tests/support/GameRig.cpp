@@ -239,6 +239,11 @@ void GameRig::addDataSetStubs(int frames) {
         if (!known(row.name)) resources->addResource(row.name, font->font.get());
 }
 
+void GameRig::mountLevelsArchive() {
+    files.useWad(utf8ToWide(std::string(OQA_APP_DIR) + "/QV5demo.dat.levels"));
+    files.bBypassWad = false;
+}
+
 // --- Frames -------------------------------------------------------------------------
 
 void GameRig::tickRoles() {

@@ -191,6 +191,12 @@ public:
     // music as a short tone, the sound groups, and the fonts as the rig's
     // font. Game objects of every class find what they look up.
     void addDataSetStubs(int frames = 32);
+    // The build's levels archive mounted, as the program's loader mounts it,
+    // so that a planet's start loads its scenery level as the game does.
+    // Files are read through the archives from then on: a sound or picture
+    // registered before (addDataSetStubs) keeps reading the disk, so call it
+    // after registering them.
+    void mountLevelsArchive();
     // Plays of the sound started since it was made (none end: nothing mixes).
     int soundStarts(Sound* sound) const;
     // The rates (factors of the sound's own rate) of its started plays, oldest first.

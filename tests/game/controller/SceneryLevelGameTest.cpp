@@ -77,8 +77,7 @@ TEST(SceneryLevelGame, EachLevelLoadsFiresItsTriggersAndGoes) {
         SCOPED_TRACE("wave index " + std::to_string(row.waveIndex));
         ShipGame game;
         game.addDataSetStubs();
-        game.files.useWad(utf8ToWide(std::string(OQA_APP_DIR) + "/QV5demo.dat.levels"));
-        game.files.bBypassWad = false;
+        game.mountLevelsArchive();
         sceneryPlanetOnEveryPeer(game, row.planet);
 
         // Read once on each role.
@@ -173,8 +172,7 @@ TEST(SceneryLevelGame, PrefabWavesEndAsTheCameraEntersTheNextSection) {
         rig.addDataSetStubs();
         rig.global->config.bPlanetMusic = false;
         rig.global->config.bShowMissionProgress = false;
-        rig.files.useWad(utf8ToWide(std::string(OQA_APP_DIR) + "/QV5demo.dat.levels"));
-        rig.files.bBypassWad = false;
+        rig.mountLevelsArchive();
         // Fifths of a second: the rail's sections take minutes of play.
         rig.frameLength = 0.2;
         for (int frame = 0; frame < 200 && !(rig.client->root && !rig.client->bFirstPacket); frame++) rig.step();

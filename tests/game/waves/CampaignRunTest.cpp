@@ -31,6 +31,9 @@ struct CampaignRow {
     bool bCleanSweep;
     // A stand-in: titles, nothing built, the wave ends in its first frame of play.
     bool bStandIn;
+    // A section of a scenery level whose wave builds nothing: what it fights
+    // comes from the level's triggers.
+    bool bFromLevel = false;
 };
 
 const CampaignRow kCampaignRows[] = {
@@ -64,16 +67,16 @@ const CampaignRow kCampaignRows[] = {
     {27, 0x02aef108, 0, true, false},  // WaveFootballKick
     {28, 0xca863d1d, 0, false, false},  // WaveMarchingColumns
     {29, 0x38af805a, 0, false, false},  // WaveBossSpecialNeeds
-    {30, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {31, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {32, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {33, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {34, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {35, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {36, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {37, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {38, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {39, 0x8ab4f843, 0, false, true},  // WavePrefab
+    {30, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {31, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {32, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {33, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {34, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {35, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {36, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {37, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {38, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {39, 0x8ab4f843, 0, false, false, true},  // WavePrefab
     {40, 0x5b7e259d, 0, false, false},  // WavePilotIntroduction
     {41, 0xa806a45b, 0, false, false},  // Wave4Astronauts
     {42, 0x72bbb0c4, 0, true, false},  // WaveCentipede
@@ -84,16 +87,16 @@ const CampaignRow kCampaignRows[] = {
     {47, 0x47620a41, 0, false, false},  // WaveCornFireworks
     {48, 0xfeb430eb, 0, true, false},  // WaveSpawnerRow
     {49, 0x14c9c02d, 0, false, false},  // WaveBossHenperor
-    {50, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {51, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {52, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {53, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {54, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {55, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {56, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {57, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {58, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {59, 0x8ab4f843, 0, false, true},  // WavePrefab
+    {50, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {51, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {52, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {53, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {54, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {55, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {56, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {57, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {58, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {59, 0x8ab4f843, 0, false, false, true},  // WavePrefab
     {60, 0x5abc3f11, 0, false, false},  // WaveMarchingU
     {61, 0x416e85d4, 0, true, false},  // Wave360Crossing
     {62, 0x920aea8b, 0, true, false},  // Wave3ChaingunWeave
@@ -104,16 +107,16 @@ const CampaignRow kCampaignRows[] = {
     {67, 0x8421ef62, 0, false, false},  // WaveBubbleChain
     {68, 0xb98808e0, 0, false, false},  // WaveWormhole
     {69, 0xbb5a8595, 0, false, false},  // WaveBossHenterpriseB
-    {70, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {71, 0x1482f967, 0, false, true},  // WavePrefabPlanet
-    {72, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {73, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {74, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {75, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {76, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {77, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {78, 0x8ab4f843, 0, false, true},  // WavePrefab
-    {79, 0x8ab4f843, 0, false, true},  // WavePrefab
+    {70, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {71, 0x1482f967, 0, false, false, true},  // WavePrefabPlanet
+    {72, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {73, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {74, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {75, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {76, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {77, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {78, 0x8ab4f843, 0, false, false, true},  // WavePrefab
+    {79, 0x8ab4f843, 0, false, false, true},  // WavePrefab
     {80, 0xf87f7457, 0, false, false},  // WaveQuadrantReinforcements
     {81, 0x9c076f61, 0, true, false},  // WaveSphereships
     {82, 0xe2cbc192, 0, true, false},  // WaveBowKnot2Sided
@@ -143,7 +146,7 @@ const CampaignRow kCampaignRows[] = {
     {106, 0x7bf159f7, 6, false, false},  // WavePrefabEarth
     {107, 0x7bf159f7, 7, false, false},  // WavePrefabEarth
     {108, 0x7bf159f7, 8, false, false},  // WavePrefabEarth
-    {109, 0x7bf159f7, 9, false, true},  // WavePrefabEarth
+    {109, 0x7bf159f7, 9, false, false, true},  // WavePrefabEarth
     {110, 0x644c948b, 0, false, false},  // WaveClassic2Squares
     {111, 0x02aef108, 1, true, false},  // WaveFootballKick
     {112, 0x7efd7478, 0, false, false},  // WaveHighwayFromQV4
@@ -167,6 +170,12 @@ bool campaignShellsAndPilotsAlive(GameController* server) {
 }
 
 bool campaignContains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The planets flown through their scenery levels: water, cave, storm and Earth.
+bool campaignOnLevel(int32_t index) {
+    const int32_t planet = index / 10;
+    return planet == 3 || planet == 5 || planet == 7 || planet == 10;
+}
 
 }  // namespace
 
@@ -212,16 +221,16 @@ TEST_F(Campaign, EveryIndexMakesItsCellOnBothRolesUnderOneUidAndRunsThroughTheFl
         return states;
     };
     std::printf("seed %u, %.0f s of play, %lld hits\n", run->seed, run->time, static_cast<long long>(run->player.hits));
-    std::printf("index    class  var   uid  play s  spawned  killed  server states / client states\n");
+    std::printf("index    class  var   uid  play s  rail  spawned  killed  server states / client states\n");
     for (const CampaignRow& row : kCampaignRows) {
         const CampaignRun::Index& i = at(row.index);
         std::string states;
         for (int32_t s : i.server.states) states += std::to_string(s) + " ";
         states += "/";
         for (int32_t s : i.client.states) states += " " + std::to_string(s);
-        std::printf("%5d %08x %4d %5d %7.2f %8d %7d  %s  %.300s\n", row.index, i.server.classID, i.server.variant,
-                    i.server.waveUID, i.playSeconds, i.server.spawned, i.server.killed, states.c_str(),
-                    i.afterEnd.c_str());
+        std::printf("%5d %08x %4d %5d %7.2f %5d %8d %7d  %s  %.300s\n", row.index, i.server.classID,
+                    i.server.variant, i.server.waveUID, i.playSeconds, i.railIndexAtEnd, i.server.spawned,
+                    i.server.killed, states.c_str(), i.afterEnd.c_str());
     }
     // The log kept for review.
     std::ofstream(testOutputPath("campaign.log")) << log;
@@ -242,13 +251,19 @@ TEST_F(Campaign, EveryIndexMakesItsCellOnBothRolesUnderOneUidAndRunsThroughTheFl
         EXPECT_EQ(i.server.states, states);
         EXPECT_EQ(i.client.states, states);
         EXPECT_LE(i.playSeconds, 120.0);
+        // On a scenery level the wave ends as the camera enters the next section.
+        EXPECT_EQ(i.railIndexAtEnd, campaignOnLevel(row.index) ? row.index % 10 + 1 : -1);
         if (row.bStandIn) {
             EXPECT_LT(i.playSeconds, 0.1);
             EXPECT_EQ(i.server.spawned, 0);
+        } else if (row.bFromLevel) {
+            // The camera's ride through the section.
+            EXPECT_GT(i.playSeconds, 1.0);
         } else {
             EXPECT_GT(i.server.spawned, 0);
         }
     }
+    EXPECT_FALSE(campaignContains(log, "not loaded")) << "a level not loaded";
     EXPECT_FALSE(campaignContains(log, "atal")) << "a fatal line";
     EXPECT_FALSE(campaignContains(log, "alformed")) << "a malformed packet";
 }
@@ -290,6 +305,20 @@ TEST_F(Campaign, DISABLED_TheCleanSweepPaysItsKillCountExactlyAtItsNineteenIndic
         EXPECT_GE(i.waveEndScore, 150 * i.server.killed);
     }
     EXPECT_EQ(seen, paid);
+}
+
+TEST_F(Campaign, EachLevelSectionBringsItsEnemiesAndTheFourBossesDie) {
+    ASSERT_TRUE(bEnded) << run->why();
+    for (const CampaignRow& row : kCampaignRows) {
+        if (!row.bFromLevel) continue;
+        SCOPED_TRACE(row.index);
+        const CampaignRun::Index& i = at(row.index);
+        EXPECT_GT(i.server.spawned, 0);
+        // The boss blocks the tenth wave's end until it dies.
+        if (row.index % 10 == 9) {
+            EXPECT_GT(i.server.killed, 0);
+        }
+    }
 }
 
 TEST_F(Campaign, ProgressIsSavedAfterEveryWaveAndTheLastEndsTheCampaign) {
