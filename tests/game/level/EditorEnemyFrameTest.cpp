@@ -4,7 +4,6 @@
 // lines and a simple group's numbered lines. In the game: a row of chickens
 // from one group whose body frames step with their spawn indices. Read
 // back, saved as PNGs for review and checked where each piece stands.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,22 +28,17 @@
 #include "game/level/EditorNavStatic.h"
 #include "game/level/EditorNavigator.h"
 #include "platform/Color.h"
-#include "platform/WideText.h"
-#include "support/DataSetResources.h"
-#include "support/EditorFrameServices.h"
+#include "support/EditorFrameScene.h"
 #include "support/GlyphFont.h"
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PlacedObject.h"
 #include "support/PngFile.h"
-#include "support/SessionInput.h"
 #include "support/ShipRig.h"
 #include "support/SnapshotPixels.h"
 #include "support/TestLevel.h"
 
 namespace {
-
-const std::string ENEMY_FRAME_ARCHIVE = std::string(OQA_APP_DIR) + "/QV5demo.dat";
 
 bool isEnemyFrameMagenta(uint32_t c) { return redOf(c) > 90 && blueOf(c) > 90 && greenOf(c) < 60; }
 bool isEnemyFrameYellow(uint32_t c) { return redOf(c) > 90 && greenOf(c) > 90 && blueOf(c) < 60; }
@@ -55,15 +49,8 @@ bool isEnemyFrameLit(uint32_t c) { return redOf(c) + greenOf(c) + blueOf(c) > 90
 
 TEST(EditorEnemyFrame, LinksLinesAndNotesWhileEditing) {
     SKIP_WITHOUT_WINDOW();
-    ASSERT_TRUE(std::filesystem::exists(ENEMY_FRAME_ARCHIVE)) << ENEMY_FRAME_ARCHIVE;
-    GraphicsScene scene(GraphicsScene::Setup{.bReleaseMode = true});
-    scene.files.useWad(utf8ToWide(ENEMY_FRAME_ARCHIVE));
-    scene.files.bBypassWad = false;
-    EditorFrameServices services;
-    SessionInput session(*OQA);
-    TestGlobal global;
-    global.rootContainer = new OqaBase();
-    loadDataSetResources();
+    ASSERT_TRUE(std::filesystem::exists(EditorFrameScene::dataSetPath())) << EditorFrameScene::dataSetPath();
+    EditorFrameScene frame;
     ASSERT_NE(GLOBAL->fontTiny, nullptr);
 
     auto editing = std::make_unique<EditingScope>();
@@ -87,20 +74,9 @@ TEST(EditorEnemyFrame, LinksLinesAndNotesWhileEditing) {
     simple->pMember[0].set(placeObject<EditorEnemyChick>(front, Vector(340.0f, -60.0f, 0.0f)));
     simple->pMember[1].set(placeObject<EditorEnemyChick>(front, Vector(340.0f, -200.0f, 0.0f)));
 
-    auto draw = [&] {
-        scene.beginFrame(0xFF000000u);
-        level->setCameraPosition(0.0f, 0.0f, -400.0f);
-        level->pCamera->tick(0.0, 0.0);
-        for (auto& layer : level->layers) layer->pCamera->tick(0.0, 0.0);
-        level->render();
-        glFinish();
-    };
-    draw();
-    std::vector<uint32_t> pixels(800 * 480);
-    glReadPixels(0, 0, 800, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    const std::string png = testOutputPath("game-level-editor-enemies-frame.png");
-    EXPECT_TRUE(writePng(png, 800, 480, pixels)) << png;
-    const GraphicsScene::Snapshot shot = scene.snapshot();
+    frame.draw(level);
+    EXPECT_TRUE(frame.save("game-level-editor-enemies-frame.png"));
+    const GraphicsScene::Snapshot shot = frame.scene.snapshot();
 
     // The chick's line to its navigator, half-way.
     EXPECT_GT(countSnapshotPixels(shot, -270, 125, -250, 145, isEnemyFrameMagenta), 5);
@@ -122,8 +98,8 @@ TEST(EditorEnemyFrame, LinksLinesAndNotesWhileEditing) {
 
     // In the game only the enemies' own pictures show: no line, no loop icon.
     EditorLevel::theLevel = nullptr;
-    draw();
-    const GraphicsScene::Snapshot game = scene.snapshot();
+    frame.draw(level);
+    const GraphicsScene::Snapshot game = frame.scene.snapshot();
     EXPECT_EQ(countSnapshotPixels(game, -270, 125, -250, 145, isEnemyFrameMagenta), 0);
     EXPECT_EQ(countSnapshotPixels(game, -240, -124, -200, -116, isEnemyFrameYellow), 0);
     EXPECT_EQ(countSnapshotPixels(game, 255, 160, 285, 180, isEnemyFrameRed), 0);
@@ -134,7 +110,7 @@ TEST(EditorEnemyFrame, LinksLinesAndNotesWhileEditing) {
 
 TEST(EditorEnemyFrame, ChickensOfOneGroupStepTheirBodyFrames) {
     SKIP_WITHOUT_WINDOW();
-    ASSERT_TRUE(std::filesystem::exists(ENEMY_FRAME_ARCHIVE));
+    ASSERT_TRUE(std::filesystem::exists(EditorFrameScene::dataSetPath()));
     ScopedFontLanguage western(L"1252");
     HudFrameRig f;
     GameRig& rig = f.rig;

@@ -4,7 +4,6 @@
 // nothing of them, unless the debug bit of the game's helpers is set. In
 // the game: twelve chicks on their knots of a waving grid. Read back, saved
 // as PNGs for review and checked where each piece stands.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,22 +27,17 @@
 #include "game/level/EditorNavGlueToGrid.h"
 #include "game/level/EditorNavGotoBezier.h"
 #include "platform/Color.h"
-#include "platform/WideText.h"
-#include "support/DataSetResources.h"
-#include "support/EditorFrameServices.h"
+#include "support/EditorFrameScene.h"
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PlacedObject.h"
 #include "support/PngFile.h"
-#include "support/SessionInput.h"
 #include "support/ShipRig.h"
 #include "support/SnapshotPixels.h"
 #include "support/TestLevel.h"
 #include "support/TriggerFirer.h"
 
 namespace {
-
-const std::string FORMATION_FRAME_ARCHIVE = std::string(OQA_APP_DIR) + "/QV5demo.dat";
 
 // The knots' white as the frame shows it (0xbf a channel).
 bool isFormationWhite(uint32_t c) { return redOf(c) > 150 && greenOf(c) > 150 && blueOf(c) > 150; }
@@ -58,15 +52,8 @@ bool isFormationLime(uint32_t c) { return greenOf(c) > 180 && redOf(c) > 60 && r
 
 TEST(EditorFormationFrame, LatticePreviewAndCommandArrowsWhileEditing) {
     SKIP_WITHOUT_WINDOW();
-    ASSERT_TRUE(std::filesystem::exists(FORMATION_FRAME_ARCHIVE)) << FORMATION_FRAME_ARCHIVE;
-    GraphicsScene scene(GraphicsScene::Setup{.bReleaseMode = true});
-    scene.files.useWad(utf8ToWide(FORMATION_FRAME_ARCHIVE));
-    scene.files.bBypassWad = false;
-    EditorFrameServices services;
-    SessionInput session(*OQA);
-    TestGlobal global;
-    global.rootContainer = new OqaBase();
-    loadDataSetResources();
+    ASSERT_TRUE(std::filesystem::exists(EditorFrameScene::dataSetPath())) << EditorFrameScene::dataSetPath();
+    EditorFrameScene frame;
 
     auto editing = std::make_unique<EditingScope>();
     EditorLevel* level = editing->level;
@@ -90,14 +77,6 @@ TEST(EditorFormationFrame, LatticePreviewAndCommandArrowsWhileEditing) {
     auto* move = placeObject<EditorNavGotoBezier>(front, Vector(-300.0f, -100.0f, 0.0f));
     move->pBezier.set(path);
 
-    auto draw = [&] {
-        scene.beginFrame(0xFF000000u);
-        level->setCameraPosition(0.0f, 0.0f, -400.0f);
-        level->pCamera->tick(0.0, 0.0);
-        for (auto& layer : level->layers) layer->pCamera->tick(0.0, 0.0);
-        level->render();
-        glFinish();
-    };
     // Knots and the middles of a row line and of a column line.
     std::vector<Vector> knots;
     for (int32_t r = 0; r < 4; ++r)
@@ -112,12 +91,9 @@ TEST(EditorFormationFrame, LatticePreviewAndCommandArrowsWhileEditing) {
     const Vector rowMiddle = (knots[7] + knots[8]) * 0.5f;
     const Vector columnMiddle = (knots[7] + knots[13]) * 0.5f;
 
-    draw();
-    std::vector<uint32_t> pixels(800 * 480);
-    glReadPixels(0, 0, 800, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    const std::string png = testOutputPath("game-level-editor-grid-frame.png");
-    EXPECT_TRUE(writePng(png, 800, 480, pixels)) << png;
-    const GraphicsScene::Snapshot shot = scene.snapshot();
+    frame.draw(level);
+    EXPECT_TRUE(frame.save("game-level-editor-grid-frame.png"));
+    const GraphicsScene::Snapshot shot = frame.scene.snapshot();
     EXPECT_EQ(knotsLit(shot), 24);
     EXPECT_GT(countSnapshotPixels(shot, int(rowMiddle.x) - 3, int(rowMiddle.y) - 3, int(rowMiddle.x) + 4,
                                   int(rowMiddle.y) + 4, isFormationFaint),
@@ -132,15 +108,15 @@ TEST(EditorFormationFrame, LatticePreviewAndCommandArrowsWhileEditing) {
 
     // In the game: neither lattice nor arrows.
     EditorLevel::theLevel = nullptr;
-    draw();
-    const GraphicsScene::Snapshot game = scene.snapshot();
+    frame.draw(level);
+    const GraphicsScene::Snapshot game = frame.scene.snapshot();
     EXPECT_EQ(knotsLit(game), 0);
     EXPECT_EQ(countSnapshotPixels(game, -60, 65, -40, 85, isFormationGrey), 0);
     EXPECT_EQ(countSnapshotPixels(game, -210, -145, -190, -125, isFormationLime), 0);
     // With the game helpers' debug bit the lattice shows, the arrows do not.
     OQA->debugLevel = DEBUG_GAME_HELPERS;
-    draw();
-    const GraphicsScene::Snapshot debug = scene.snapshot();
+    frame.draw(level);
+    const GraphicsScene::Snapshot debug = frame.scene.snapshot();
     OQA->debugLevel = 0;
     EXPECT_EQ(knotsLit(debug), 24);
     EXPECT_EQ(countSnapshotPixels(debug, -60, 65, -40, 85, isFormationGrey), 0);
@@ -150,7 +126,7 @@ TEST(EditorFormationFrame, LatticePreviewAndCommandArrowsWhileEditing) {
 
 TEST(EditorFormationFrame, ChicksOnTheirKnotsOfAWavingGrid) {
     SKIP_WITHOUT_WINDOW();
-    ASSERT_TRUE(std::filesystem::exists(FORMATION_FRAME_ARCHIVE));
+    ASSERT_TRUE(std::filesystem::exists(EditorFrameScene::dataSetPath()));
     ScopedFontLanguage western(L"1252");
     HudFrameRig f;
     GameRig& rig = f.rig;

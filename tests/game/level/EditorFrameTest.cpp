@@ -4,13 +4,11 @@
 // objects, the rail nodes' view rectangles, arrows and numbered circles,
 // the inspected object's measuring aid and chain circles. A second frame of
 // the same level in the game shows none of them.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/KeyCodes.h"
 #include "engine/core/Oqa.h"
@@ -23,19 +21,12 @@
 #include "game/level/ContextParallaxLayer.h"
 #include "game/level/EditorCameraRailNode.h"
 #include "game/level/EditorLevel.h"
-#include "platform/WideText.h"
-#include "support/DataSetResources.h"
-#include "support/EditorFrameServices.h"
+#include "support/EditorFrameScene.h"
 #include "support/GraphicsScene.h"
-#include "support/PngFile.h"
-#include "support/SessionInput.h"
-#include "support/ShipRig.h"
 #include "support/SnapshotPixels.h"
 #include "support/TestLevel.h"
 
 namespace {
-
-const std::string EDITOR_FRAME_ARCHIVE = std::string(OQA_APP_DIR) + "/QV5demo.dat";
 
 // Rail and measuring-aid colours as drawn: cyan and blue.
 bool isRailCyan(uint32_t c) { return redOf(c) < 60 && greenOf(c) > 60 && blueOf(c) > 60 && greenOf(c) > redOf(c) + 40; }
@@ -61,27 +52,12 @@ void addEditorFrameRail(EditorLevel* level) {
     level->numberCameraRail();
 }
 
-void drawEditedLevel(EditorLevel* level) {
-    level->setCameraPosition(0.0f, 0.0f, -400.0f);
-    level->pCamera->tick(0.0, 0.0);
-    for (auto& layer : level->layers) layer->pCamera->tick(0.0, 0.0);
-    level->render();
-    glFinish();
-}
-
 }  // namespace
 
 TEST(EditorFrame, LevelBeingEditedShowsItsAids) {
     SKIP_WITHOUT_WINDOW();
-    ASSERT_TRUE(std::filesystem::exists(EDITOR_FRAME_ARCHIVE)) << EDITOR_FRAME_ARCHIVE;
-    GraphicsScene scene(GraphicsScene::Setup{.bReleaseMode = true});
-    scene.files.useWad(utf8ToWide(EDITOR_FRAME_ARCHIVE));
-    scene.files.bBypassWad = false;
-    EditorFrameServices services;
-    SessionInput session(*OQA);
-    TestGlobal global;
-    global.rootContainer = new OqaBase();
-    loadDataSetResources();
+    ASSERT_TRUE(std::filesystem::exists(EditorFrameScene::dataSetPath())) << EditorFrameScene::dataSetPath();
+    EditorFrameScene frame;
     ASSERT_NE(GLOBAL->fontTiny, nullptr);
 
     auto editing = std::make_unique<EditingScope>();
@@ -102,16 +78,12 @@ TEST(EditorFrame, LevelBeingEditedShowsItsAids) {
     inspected->pNextSelected.set(chained);
     editing->editor()->editObject(inspected);
     // Left Shift held with the pointer at (-100, 100): the measuring aid.
-    session.input->keyState[DIK_LSHIFT] = 1;
+    frame.session.input->keyState[DIK_LSHIFT] = 1;
     front->pointerPos = Vector(-100.0f, 100.0f, 0.0f);
 
-    scene.beginFrame(0xFF000000u);
-    drawEditedLevel(level);
-    std::vector<uint32_t> pixels(800 * 480);
-    glReadPixels(0, 0, 800, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    const std::string png = testOutputPath("game-level-editing-frame.png");
-    EXPECT_TRUE(writePng(png, 800, 480, pixels)) << png;
-    const GraphicsScene::Snapshot shot = scene.snapshot();
+    frame.draw(level);
+    EXPECT_TRUE(frame.save("game-level-editing-frame.png"));
+    const GraphicsScene::Snapshot shot = frame.scene.snapshot();
 
     // The markers (32 x 32 icons) with their labels.
     EXPECT_GT(countSnapshotPixels(shot, -216, 134, -184, 166, isEditorFrameLit), 150);
@@ -138,11 +110,10 @@ TEST(EditorFrame, LevelBeingEditedShowsItsAids) {
     // The same level in the game: no marker, no rail aid, no measuring aid.
     editing->editor()->editObject(nullptr);
     EditorLevel::theLevel = nullptr;
-    scene.beginFrame(0xFF000000u);
-    drawEditedLevel(level);
-    const GraphicsScene::Snapshot game = scene.snapshot();
+    frame.draw(level);
+    const GraphicsScene::Snapshot game = frame.scene.snapshot();
     EXPECT_EQ(countSnapshotPixels(game, -400, -240, 400, 240, isEditorFrameLit), 0);
     EditorLevel::theLevel = level;
-    session.input->keyState[DIK_LSHIFT] = 0;
+    frame.session.input->keyState[DIK_LSHIFT] = 0;
     editing.reset();
 }

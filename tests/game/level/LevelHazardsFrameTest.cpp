@@ -6,7 +6,6 @@
 // tentacle, a vase polyp mid-convulsion, a lightning strike and ice rocks
 // over the terrain. Read back, saved as PNGs for review, checked where each
 // piece stands.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,24 +37,19 @@
 #include "game/scenery/QuadResourceArg.h"
 #include "game/scenery/SceneryBendingQuad.h"
 #include "game/scenery/SceneryTerrainDeco.h"
-#include "platform/WideText.h"
-#include "support/DataSetResources.h"
-#include "support/EditorFrameServices.h"
+#include "support/EditorFrameScene.h"
 #include "support/EditorPathKnots.h"
 #include "support/GlyphFont.h"
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PlacedObject.h"
 #include "support/PngFile.h"
-#include "support/SessionInput.h"
 #include "support/ShipRig.h"
 #include "support/SnapshotPixels.h"
 #include "support/TestLevel.h"
 #include "support/TriggerFirer.h"
 
 namespace {
-
-const std::string HAZARD_FRAME_ARCHIVE = std::string(OQA_APP_DIR) + "/QV5demo.dat";
 
 // Grey, so that the translucent black tentacle shows.
 constexpr uint32_t kHazardFrameGrey = 0xFF505050u;
@@ -80,16 +74,8 @@ EditorBezierPath* hazardFramePath(EditorLevel* level, const Vector& at,
 
 TEST(LevelHazardsFrame, PlantTentacleAndArrowsWhileEditingThePlantInTheGame) {
     SKIP_WITHOUT_WINDOW();
-    ASSERT_TRUE(std::filesystem::exists(HAZARD_FRAME_ARCHIVE)) << HAZARD_FRAME_ARCHIVE;
-    GraphicsScene scene(GraphicsScene::Setup{.bReleaseMode = true});
-    scene.files.useWad(utf8ToWide(HAZARD_FRAME_ARCHIVE));
-    scene.files.bBypassWad = false;
-    EditorFrameServices services;
-    SessionInput session(*OQA);
-    TestGlobal global;
-    global.config.detailLevel = 1;
-    global.rootContainer = new OqaBase();
-    loadDataSetResources();
+    ASSERT_TRUE(std::filesystem::exists(EditorFrameScene::dataSetPath())) << EditorFrameScene::dataSetPath();
+    EditorFrameScene frame(1);
     ASSERT_NE(GLOBAL->fontSmall, nullptr);
 
     auto editing = std::make_unique<EditingScope>();
@@ -129,23 +115,9 @@ TEST(LevelHazardsFrame, PlantTentacleAndArrowsWhileEditingThePlantInTheGame) {
     }
     editing->editor()->editObject(tentacle);
 
-    auto draw = [&] {
-        scene.beginFrame(kHazardFrameGrey);
-        level->setCameraPosition(0.0f, 0.0f, -400.0f);
-        level->pCamera->tick(0.0, 0.0);
-        for (auto& layer : level->layers) layer->pCamera->tick(0.0, 0.0);
-        level->render();
-        glFinish();
-    };
-    auto save = [](const char* name) {
-        std::vector<uint32_t> pixels(800 * 480);
-        glReadPixels(0, 0, 800, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        const std::string png = testOutputPath(name);
-        EXPECT_TRUE(writePng(png, 800, 480, pixels)) << png;
-    };
-    draw();
-    save("level-hazards-editing.png");
-    const GraphicsScene::Snapshot shot = scene.snapshot();
+    frame.draw(level, kHazardFrameGrey);
+    EXPECT_TRUE(frame.save("level-hazards-editing.png"));
+    const GraphicsScene::Snapshot shot = frame.scene.snapshot();
     // The thunder's arrow half-way to its path, the rock's to its own.
     EXPECT_GT(countSnapshotPixels(shot, 100, -125, 140, -105, isHazardFrameGreen), 5);
     EXPECT_GT(countSnapshotPixels(shot, 255, -185, 285, -165, isHazardFrameGreen), 5);
@@ -158,9 +130,9 @@ TEST(LevelHazardsFrame, PlantTentacleAndArrowsWhileEditingThePlantInTheGame) {
 
     // In the game: the plant stays; the tentacle, arrows and preview go.
     EditorLevel::theLevel = nullptr;
-    draw();
-    save("level-hazards-in-the-game.png");
-    const GraphicsScene::Snapshot game = scene.snapshot();
+    frame.draw(level, kHazardFrameGrey);
+    EXPECT_TRUE(frame.save("level-hazards-in-the-game.png"));
+    const GraphicsScene::Snapshot game = frame.scene.snapshot();
     EXPECT_EQ(countSnapshotPixels(game, 100, -125, 140, -105, isHazardFrameGreen), 0);
     EXPECT_EQ(countSnapshotPixels(game, 255, -185, 285, -165, isHazardFrameGreen), 0);
     EXPECT_EQ(countSnapshotPixels(game, -214, 80, -207, 100, isHazardFrameRed), 0);
@@ -173,7 +145,7 @@ TEST(LevelHazardsFrame, PlantTentacleAndArrowsWhileEditingThePlantInTheGame) {
 
 TEST(LevelHazardsFrame, PlantTentaclePolypStrikeAndRocksInAGame) {
     SKIP_WITHOUT_WINDOW();
-    ASSERT_TRUE(std::filesystem::exists(HAZARD_FRAME_ARCHIVE));
+    ASSERT_TRUE(std::filesystem::exists(EditorFrameScene::dataSetPath()));
     ScopedFontLanguage western(L"1252");
     HudFrameRig f;
     GameRig& rig = f.rig;
