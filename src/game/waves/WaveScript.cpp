@@ -6,6 +6,10 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/enemies/Razizor.h"
+#include "game/enemies/RazizorMetal.h"
+#include "game/enemies/RazizorPilot.h"
+#include "game/enemies/RazizorRPCs.h"
 #include "game/framework/PlayField.h"
 #include "game/navigation/NavKill.h"
 #include "game/navigation/Navigator.h"
@@ -38,6 +42,38 @@ NavKill* WaveScript::appendKill(Navigator* navigator) {
     NavKill* kill = registerInOrder(new NavKill());
     if (kill) NavigatorAppendCommandRPC::send(navigator, kill);
     return kill;
+}
+
+namespace {
+
+// A razizor of the class made in order, then its body in the frame, its own
+// face where it has one (kWaveScriptNoFace: the plain one it is made with)
+// and its eyes on the player.
+constexpr int32_t kWaveScriptNoFace = -1;
+
+template <class T>
+T* createWaveScriptRazizor(int32_t body, int32_t bodyFrame, int32_t face) {
+    return createInOrder<T>(
+        new T(), nullptr, [](T* r) { RazizorConstructRPC::send(r); },
+        [body, bodyFrame, face](T* r) {
+            RazizorSetBodySkinRPC::send(r, body, bodyFrame);
+            if (face != kWaveScriptNoFace) RazizorSetFaceSkinRPC::send(r, face);
+            RazizorSetLookModeRPC::send(r, Razizor::LOOK_AT_PLAYER);
+        });
+}
+
+}  // namespace
+
+Razizor* WaveScript::createZigZagRazizor(int32_t bodyFrame) {
+    return createWaveScriptRazizor<Razizor>(Razizor::BODY_ZIGZAG, bodyFrame, kWaveScriptNoFace);
+}
+
+RazizorMetal* WaveScript::createMetalRazizor(int32_t bodyFrame) {
+    return createWaveScriptRazizor<RazizorMetal>(Razizor::BODY_METAL, bodyFrame, Razizor::FACE_FOURTH);
+}
+
+RazizorPilot* WaveScript::createPilotRazizor(int32_t bodyFrame) {
+    return createWaveScriptRazizor<RazizorPilot>(Razizor::BODY_PILOT, bodyFrame, Razizor::FACE_PILOT_HELMET);
 }
 
 void WaveScript::serializeStages(Packet& packet, int32_t last) {

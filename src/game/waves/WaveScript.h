@@ -28,6 +28,9 @@
 class NavKill;
 class Navigator;
 class Packet;
+class Razizor;
+class RazizorMetal;
+class RazizorPilot;
 
 // The script's class record: its stated ID, parent Wave, a factory.
 #define OQA_IMPLEMENT_WAVE_SCRIPT(Cls, ID) OQA_IMPLEMENT_HASHED_CLASS(Cls, ID, OQA_PARENT(Wave), OQA_LINK_FACTORY(Cls))
@@ -55,6 +58,12 @@ public:
     // A NavKill at the end of the navigator's queue: registered and appended
     // only, with no construct or post-replication call.
     static NavKill* appendKill(Navigator* navigator);
+    // A razizor made in order, its body frame set and looking at the player:
+    // the zig-zag chick, the metal one with the fourth face, the pilot in his
+    // helmet. NULL where the role refuses it.
+    static Razizor* createZigZagRazizor(int32_t bodyFrame);
+    static RazizorMetal* createMetalRazizor(int32_t bodyFrame);
+    static RazizorPilot* createPilotRazizor(int32_t bodyFrame);
     // A play-field quantity times a constant, widened to double for the
     // product and stored back as a float (exact places such as 276 for
     // 1.15 half-heights of a 480-high field).

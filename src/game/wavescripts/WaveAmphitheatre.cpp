@@ -13,7 +13,6 @@
 #include "game/enemies/GroupFirstN.h"
 #include "game/enemies/GroupFirstNRPCs.h"
 #include "game/enemies/Razizor.h"
-#include "game/enemies/RazizorRPCs.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/NavPathQueue.h"
@@ -110,12 +109,7 @@ bool WaveAmphitheatre::buildArch(GroupFirstN* queue, HelperBezierPath* path, int
         const float angle = along * HALF_PI - QUARTER_PI + HALF_PI;
         Enemy* bird = nullptr;
         if (bChickens) {
-            bird = createInOrder<Razizor>(
-                new Razizor(), nullptr, [](Razizor* r) { RazizorConstructRPC::send(r); },
-                [frame](Razizor* r) {
-                    RazizorSetBodySkinRPC::send(r, Razizor::BODY_ZIGZAG, frame);
-                    RazizorSetLookModeRPC::send(r, Razizor::LOOK_AT_PLAYER);
-                });
+            bird = createZigZagRazizor(frame);
         } else {
             bird = createInOrder(new Chick(), nullptr, [](Chick* c) { ChickConstructRPC::send(c); });
         }

@@ -13,7 +13,6 @@
 #include "game/enemies/GroupFirstNRPCs.h"
 #include "game/enemies/Razizor.h"
 #include "game/enemies/RazizorMetal.h"
-#include "game/enemies/RazizorRPCs.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/navigation/NavFollowPath.h"
 #include "game/navigation/NavFollowPathRPCs.h"
@@ -127,21 +126,10 @@ bool WaveBowKnot::buildFlight(GroupFirstN* queue, HelperBezierPath* const* paths
             Enemy* bird = nullptr;
             if ((k + j) % 2 != 0) {
                 const int32_t frame = kBowKnotBodyFrame + kBowKnotFrameStep * k;
-                bird = createInOrder<Razizor>(
-                    new Razizor(), nullptr, [](Razizor* r) { RazizorConstructRPC::send(r); },
-                    [frame](Razizor* r) {
-                        RazizorSetBodySkinRPC::send(r, Razizor::BODY_ZIGZAG, frame);
-                        RazizorSetLookModeRPC::send(r, Razizor::LOOK_AT_PLAYER);
-                    });
+                bird = createZigZagRazizor(frame);
             } else if (bLater) {
                 const int32_t frame = kBowKnotMetalBodyFrame + kBowKnotFrameStep * k;
-                bird = createInOrder<RazizorMetal>(
-                    new RazizorMetal(), nullptr, [](RazizorMetal* r) { RazizorConstructRPC::send(r); },
-                    [frame](RazizorMetal* r) {
-                        RazizorSetBodySkinRPC::send(r, Razizor::BODY_METAL, frame);
-                        RazizorSetFaceSkinRPC::send(r, Razizor::FACE_FOURTH);
-                        RazizorSetLookModeRPC::send(r, Razizor::LOOK_AT_PLAYER);
-                    });
+                bird = createMetalRazizor(frame);
             } else {
                 bird = createInOrder(new Chick(), nullptr, [](Chick* c) { ChickConstructRPC::send(c); });
             }

@@ -12,7 +12,6 @@
 #include "game/enemies/GroupFirstNRPCs.h"
 #include "game/enemies/Razizor.h"
 #include "game/enemies/RazizorPilot.h"
-#include "game/enemies/RazizorRPCs.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/paths/HelperBezierPath.h"
 #include "game/vocabulary/WaveClassId.h"
@@ -83,13 +82,7 @@ bool WaveBowKnot2Sided::buildFlight(GroupFirstN* queue, HelperBezierPath* const 
                 Enemy* bird = nullptr;
                 if ((k + j) % 2 != 0) {
                     const int32_t frame = kBowKnot2SidedPilotFrame * (k + 1);
-                    bird = createInOrder<RazizorPilot>(
-                        new RazizorPilot(), nullptr, [](RazizorPilot* r) { RazizorConstructRPC::send(r); },
-                        [frame](RazizorPilot* r) {
-                            RazizorSetBodySkinRPC::send(r, Razizor::BODY_PILOT, frame);
-                            RazizorSetFaceSkinRPC::send(r, Razizor::FACE_PILOT_HELMET);
-                            RazizorSetLookModeRPC::send(r, Razizor::LOOK_AT_PLAYER);
-                        });
+                    bird = createPilotRazizor(frame);
                 } else {
                     bird = createInOrder(new Chick(), nullptr, [](Chick* c) { ChickConstructRPC::send(c); });
                 }

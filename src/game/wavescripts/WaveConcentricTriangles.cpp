@@ -17,7 +17,6 @@
 #include "game/enemies/Razizor.h"
 #include "game/enemies/RazizorMetal.h"
 #include "game/enemies/RazizorPilot.h"
-#include "game/enemies/RazizorRPCs.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/NavFollowPath.h"
@@ -115,28 +114,11 @@ bool WaveConcentricTriangles::buildBird(EnemyGroup* row, HelperBezierPath* trian
     const int32_t frame = 2 * m;
     Enemy* bird = nullptr;
     if (j == 1) {
-        bird = createInOrder<RazizorMetal>(
-            new RazizorMetal(), nullptr, [](RazizorMetal* r) { RazizorConstructRPC::send(r); },
-            [frame](RazizorMetal* r) {
-                RazizorSetBodySkinRPC::send(r, Razizor::BODY_METAL, frame);
-                RazizorSetFaceSkinRPC::send(r, Razizor::FACE_FOURTH);
-                RazizorSetLookModeRPC::send(r, Razizor::LOOK_AT_PLAYER);
-            });
+        bird = createMetalRazizor(frame);
     } else if (j == 3) {
-        bird = createInOrder<RazizorPilot>(
-            new RazizorPilot(), nullptr, [](RazizorPilot* r) { RazizorConstructRPC::send(r); },
-            [frame](RazizorPilot* r) {
-                RazizorSetBodySkinRPC::send(r, Razizor::BODY_PILOT, frame);
-                RazizorSetFaceSkinRPC::send(r, Razizor::FACE_PILOT_HELMET);
-                RazizorSetLookModeRPC::send(r, Razizor::LOOK_AT_PLAYER);
-            });
+        bird = createPilotRazizor(frame);
     } else if (j == 5) {
-        bird = createInOrder<Razizor>(
-            new Razizor(), nullptr, [](Razizor* r) { RazizorConstructRPC::send(r); },
-            [frame](Razizor* r) {
-                RazizorSetBodySkinRPC::send(r, Razizor::BODY_ZIGZAG, frame);
-                RazizorSetLookModeRPC::send(r, Razizor::LOOK_AT_PLAYER);
-            });
+        bird = createZigZagRazizor(frame);
     } else {
         bird = createInOrder(new Chick(), nullptr, [](Chick* c) { ChickConstructRPC::send(c); });
     }
