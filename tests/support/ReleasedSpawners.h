@@ -19,12 +19,9 @@ struct ReleasedSpawners {
 
 inline ReleasedSpawners findReleasedSpawners(GameController* gc) {
     ReleasedSpawners b;
-    const std::vector<OqaBase*> top = WaveTree::children(gc->getLayer(LAYER_ENEMIES));
-    if (top.size() != 1 || !(b.release = dynamic_cast<GroupDelay*>(top[0]))) return b;
-    for (OqaBase* s : WaveTree::members(b.release, b.release->pReserve.get())) {
-        auto* spawner = dynamic_cast<GroupSpawner*>(s);
-        if (!spawner) continue;
-        b.spawners.push_back(spawner);
+    if (!(b.release = WaveTree::soleChild<GroupDelay>(gc->getLayer(LAYER_ENEMIES)))) return b;
+    b.spawners = WaveTree::membersOf<GroupSpawner>(b.release);
+    for (GroupSpawner* spawner : b.spawners) {
         b.members.emplace_back();
         for (OqaBase* m : WaveTree::members(spawner, spawner->pReserve.get()))
             b.members.back().push_back(dynamic_cast<Enemy*>(m));

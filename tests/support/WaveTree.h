@@ -4,6 +4,8 @@
 // enemies of some classes below an object.
 //
 //   for (OqaBase* flight : WaveTree::members(queue, queue->pReserve.get())) ...
+//   auto* queue = WaveTree::soleChild<GroupFirstN>(gc->getLayer(LAYER_ENEMIES));
+//   std::vector<GroupDelay*> flights = WaveTree::membersOf<GroupDelay>(queue);
 //   NavFollowPath* pass = WaveTree::command<NavFollowPath>(bird->navigator.get());
 //   std::vector<Enemy*> birds = WaveTree::liveBelow<Chick, Razizor>(layer);
 #include <vector>
@@ -31,6 +33,14 @@ std::vector<T*> childrenOf(const OqaBase* parent) {
     return out;
 }
 
+// The layer's one object as a T; NULL when it holds more or fewer, or
+// another class.
+template <class T>
+T* soleChild(const OqaBase* layer) {
+    const std::vector<OqaBase*> top = children(layer);
+    return top.size() == 1 ? dynamic_cast<T*>(top[0]) : nullptr;
+}
+
 // Live enemies (not about to be deleted) of any of the classes anywhere
 // below the object, depth first in order.
 template <class... Classes>
@@ -48,6 +58,16 @@ std::vector<Enemy*> liveBelow(const OqaBase* object) {
 inline std::vector<OqaBase*> members(const OqaBase* group, const OqaBase* reserve) {
     std::vector<OqaBase*> out = children(group);
     for (OqaBase* waiting : children(reserve)) out.push_back(waiting);
+    return out;
+}
+
+// The group's members of the given class (out, then waiting), others
+// skipped.
+template <class T, class Group>
+std::vector<T*> membersOf(const Group* group) {
+    std::vector<T*> out;
+    for (OqaBase* member : members(group, group->pReserve.get()))
+        if (auto* t = dynamic_cast<T*>(member)) out.push_back(t);
     return out;
 }
 

@@ -22,40 +22,15 @@
 #include "game/paths/HelperBezierPath.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/waves/Wave.h"
+#include "support/QueuedFlights.h"
 #include "support/WaveHarness.h"
 #include "support/WaveTree.h"
 
 namespace {
 
-struct BowKnot2SidedBuilt {
-    std::vector<HelperBezierPath*> paths;
-    GroupFirstN* queue = nullptr;
-    std::vector<GroupDelay*> flights;
-    // Per flight, per row, the birds in creation order.
-    std::vector<std::vector<std::vector<Enemy*>>> birds;
-};
-
-BowKnot2SidedBuilt findBowKnot2Sided(GameController* gc) {
-    BowKnot2SidedBuilt b;
-    b.paths = WaveTree::childrenOf<HelperBezierPath>(gc->getLayer(LAYER_WAVE_HELPERS));
-    const std::vector<OqaBase*> top = WaveTree::children(gc->getLayer(LAYER_ENEMIES));
-    if (top.size() != 1 || !(b.queue = dynamic_cast<GroupFirstN*>(top[0]))) return b;
-    for (OqaBase* f : WaveTree::members(b.queue, b.queue->pReserve.get())) {
-        auto* flight = dynamic_cast<GroupDelay*>(f);
-        if (!flight) continue;
-        b.flights.push_back(flight);
-        b.birds.emplace_back();
-        for (OqaBase* r : WaveTree::members(flight, flight->pReserve.get())) {
-            b.birds.back().emplace_back();
-            for (OqaBase* bird : WaveTree::children(r)) b.birds.back().back().push_back(static_cast<Enemy*>(bird));
-        }
-    }
-    return b;
-}
-
 // "pilot 16 face 1 look 2 path 7": the kind with its skin, the path (side
 // 1's paths are 6 to 11).
-std::string describeBowKnot2SidedBird(const BowKnot2SidedBuilt& b, Enemy* bird) {
+std::string describeBowKnot2SidedBird(const QueuedFlights& b, Enemy* bird) {
     char text[64];
     std::string kind = "?";
     if (auto* pilot = dynamic_cast<RazizorPilot*>(bird)) {
@@ -95,7 +70,7 @@ TEST(WaveBowKnot2Sided, BuildsTwelveMirroredShoelacePathsAndThreeFlightsOfEightR
     EXPECT_EQ(w->getRuntimeClass()->classID, 0xe2cbc192u);
     EXPECT_EQ(w->zoom, 1.0f);
     EXPECT_TRUE(w->bCleanSweep);
-    const BowKnot2SidedBuilt b = findBowKnot2Sided(wave.serverController());
+    const QueuedFlights b = findQueuedFlights(wave.serverController());
     ASSERT_EQ(b.paths.size(), 12u);
     for (int side = 0; side < 2; ++side)
         for (int j = 0; j < 6; ++j) {
@@ -160,7 +135,7 @@ TEST(WaveBowKnot2Sided, BuildsTwelveMirroredShoelacePathsAndThreeFlightsOfEightR
 TEST(WaveBowKnot2Sided, RowsComeEveryThreeQuartersOfASecondAndPassForwardsIn20Seconds) {
     WaveHarness wave(82);
     ASSERT_TRUE(wave.build());
-    const BowKnot2SidedBuilt b = findBowKnot2Sided(wave.serverController());
+    const QueuedFlights b = findQueuedFlights(wave.serverController());
     ASSERT_EQ(b.flights.size(), 3u);
     // The first bird of every row of the first flight: its release, its
     // first place (its path's first knot) and its removal.
@@ -217,7 +192,7 @@ TEST(WaveBowKnot2Sided, TheCleanSweepPaysOnlyWhenEveryBirdWasShot) {
         SCOPED_TRACE(c.bSpareOne ? "one spared" : "all shot");
         WaveHarness wave(82);
         ASSERT_TRUE(wave.build());
-        const BowKnot2SidedBuilt b = findBowKnot2Sided(wave.serverController());
+        const QueuedFlights b = findQueuedFlights(wave.serverController());
         ASSERT_EQ(b.birds.size(), 3u);
         const int32_t spared = b.birds[2][7].back()->objectUID;
         if (c.bSpareOne) wave.spared.insert(spared);

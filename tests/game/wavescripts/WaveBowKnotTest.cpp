@@ -30,46 +30,21 @@
 #include "game/vocabulary/ControllerState.h"
 #include "game/waves/Wave.h"
 #include "support/HostSentWave.h"
+#include "support/QueueReleaseWatch.h"
+#include "support/QueuedFlights.h"
 #include "support/WaveHarness.h"
 #include "support/WaveTree.h"
 
 namespace {
 
-// What the build made, from a role's layers.
-struct BowKnotBuilt {
-    std::vector<HelperBezierPath*> paths;
-    GroupFirstN* queue = nullptr;
-    std::vector<GroupDelay*> flights;
-    // Per flight, per row, the birds in creation order.
-    std::vector<std::vector<std::vector<Enemy*>>> birds;
-};
-
-BowKnotBuilt findBowKnot(GameController* gc) {
-    BowKnotBuilt b;
-    b.paths = WaveTree::childrenOf<HelperBezierPath>(gc->getLayer(LAYER_WAVE_HELPERS));
-    const std::vector<OqaBase*> top = WaveTree::children(gc->getLayer(LAYER_ENEMIES));
-    if (top.size() != 1 || !(b.queue = dynamic_cast<GroupFirstN*>(top[0]))) return b;
-    for (OqaBase* f : WaveTree::members(b.queue, b.queue->pReserve.get())) {
-        auto* flight = dynamic_cast<GroupDelay*>(f);
-        if (!flight) continue;
-        b.flights.push_back(flight);
-        b.birds.emplace_back();
-        for (OqaBase* r : WaveTree::members(flight, flight->pReserve.get())) {
-            b.birds.back().emplace_back();
-            for (OqaBase* bird : WaveTree::children(r)) b.birds.back().back().push_back(static_cast<Enemy*>(bird));
-        }
-    }
-    return b;
-}
-
-int bowKnotPathIndex(const BowKnotBuilt& b, const HelperBezierPath* path) {
+int bowKnotPathIndex(const QueuedFlights& b, const HelperBezierPath* path) {
     for (size_t i = 0; i < b.paths.size(); ++i)
         if (b.paths[i] == path) return static_cast<int>(i);
     return -1;
 }
 
 // "chicken 40 path 3 1>0": the kind with its skin, the path, the way.
-std::string describeBowKnotBird(const BowKnotBuilt& b, Enemy* bird) {
+std::string describeBowKnotBird(const QueuedFlights& b, Enemy* bird) {
     std::string kind = "?";
     char text[64];
     if (auto* metal = dynamic_cast<RazizorMetal*>(bird)) {
@@ -158,7 +133,7 @@ TEST(WaveBowKnot, BuildsSixFannedPathsAndThreeFlightsOfTwelveRowsAtTheFormsZoom)
         // The controller took the zoom before the build.
         EXPECT_EQ(wave.serverController()->zoom, v.zoom);
 
-        const BowKnotBuilt b = findBowKnot(wave.serverController());
+        const QueuedFlights b = findQueuedFlights(wave.serverController());
         ASSERT_EQ(b.paths.size(), 6u);
         for (int j = 0; j < 6; ++j) {
             SCOPED_TRACE(j);
@@ -232,7 +207,7 @@ TEST(WaveBowKnot, UnshotBirdsPassIn12SecondsFromTheirStartKnotAndFlightsFollowOn
         SCOPED_TRACE(v.index);
         WaveHarness wave(v.index);
         ASSERT_TRUE(wave.build());
-        const BowKnotBuilt b = findBowKnot(wave.serverController());
+        const QueuedFlights b = findQueuedFlights(wave.serverController());
         ASSERT_EQ(b.flights.size(), 3u);
         // The first row of every flight: each bird starts at its path's
         // first knot when it flies left to right, else at the third.
@@ -246,19 +221,9 @@ TEST(WaveBowKnot, UnshotBirdsPassIn12SecondsFromTheirStartKnotAndFlightsFollowOn
             }
         std::vector<int32_t> flightUids;
         for (GroupDelay* f : b.flights) flightUids.push_back(f->objectUID);
-        int outFrame[3] = {-1, -1, -1}, goneFrame[3] = {-1, -1, -1};
-        const int32_t queueUid = b.queue->objectUID;
-        int frame = 0;
-        while (frame < 3000 && wave.serverController()->state <= GC_PLAY) {
-            WaveHarness::shelterShips(wave.serverController());
-            wave.step();
-            ++frame;
-            for (int k = 0; k < 3; ++k) {
-                const OqaBase* f = wave.server->lookupObject(flightUids[k]);
-                const OqaBase* parent = f ? f->getParentObject() : nullptr;
-                if (outFrame[k] < 0 && parent && parent->objectUID == queueUid) outFrame[k] = frame;
-                if (goneFrame[k] < 0 && outFrame[k] >= 0 && !f) goneFrame[k] = frame;
-            }
+        QueueReleaseWatch watch(b.queue->objectUID, flightUids);
+        while (watch.frames < 3000 && wave.serverController()->state <= GC_PLAY) {
+            const int frame = watch.playFrame(wave);
             for (BowKnotTrack& t : tracked) {
                 const Enemy* bird = GameRig::twin<Enemy>(wave.server, t.uid);
                 // Its row out of the flight's reserve; its place a frame later.
@@ -280,9 +245,9 @@ TEST(WaveBowKnot, UnshotBirdsPassIn12SecondsFromTheirStartKnotAndFlightsFollowOn
         }
         // Flight k + 1 comes out only once flight k is gone, at once.
         for (int k = 0; k < 2; ++k) {
-            ASSERT_GE(goneFrame[k], 0);
-            EXPECT_GE(outFrame[k + 1], goneFrame[k]) << k;
-            EXPECT_LE(outFrame[k + 1], goneFrame[k] + 3) << k;
+            ASSERT_GE(watch.gone[k], 0);
+            EXPECT_GE(watch.out[k + 1], watch.gone[k]) << k;
+            EXPECT_LE(watch.out[k + 1], watch.gone[k] + 3) << k;
         }
         // Nothing was shot: no kill, no bonus.
         EXPECT_EQ(wave.serverController()->awards.waveStats.enemiesKilled.get(), 0);
@@ -303,7 +268,7 @@ TEST(WaveBowKnot, TheCleanSweepPaysOnlyWhenEveryBirdWasShot) {
         WaveHarness wave(c.index);
         ASSERT_TRUE(wave.build());
         // The first bird of the second flight's last row is left to fly on.
-        const BowKnotBuilt b = findBowKnot(wave.serverController());
+        const QueuedFlights b = findQueuedFlights(wave.serverController());
         ASSERT_EQ(b.birds.size(), 3u);
         const int32_t spared = b.birds[1][11][0]->objectUID;
         if (c.bSpareOne) wave.spared.insert(spared);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/controller/GameController.h"
@@ -23,6 +24,8 @@
 #include "game/paths/HelperBezierPath.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/waves/Wave.h"
+#include "support/QueueReleaseWatch.h"
+#include "support/QueuedFlights.h"
 #include "support/WaveHarness.h"
 #include "support/WaveTree.h"
 
@@ -38,14 +41,9 @@ struct CentipedeBuilt {
 };
 
 CentipedeBuilt findCentipede(GameController* gc) {
-    CentipedeBuilt b;
-    b.paths = WaveTree::childrenOf<HelperBezierPath>(gc->getLayer(LAYER_WAVE_HELPERS));
-    const std::vector<OqaBase*> top = WaveTree::children(gc->getLayer(LAYER_ENEMIES));
-    if (top.size() != 1 || !(b.queue = dynamic_cast<GroupFirstN*>(top[0]))) return b;
-    for (OqaBase* c : WaveTree::members(b.queue, b.queue->pReserve.get())) {
-        auto* centipede = dynamic_cast<GroupDelay*>(c);
-        if (!centipede) continue;
-        b.centipedes.push_back(centipede);
+    QueuedFlights queued = findFlightQueue(gc);
+    CentipedeBuilt b{std::move(queued.paths), queued.queue, std::move(queued.flights), {}};
+    for (GroupDelay* centipede : b.centipedes) {
         b.segments.emplace_back();
         for (OqaBase* s : WaveTree::members(centipede, centipede->pReserve.get()))
             b.segments.back().push_back(static_cast<Enemy*>(s));
@@ -191,19 +189,9 @@ TEST(WaveCentipede, UnshotSegmentsClimbTheTrackIn16SecondsAndCentipedesFollowOne
         heads.push_back({b.segments[c][0]->objectUID, -1, -1, Vector(), Vector()});
         centipedeUids.push_back(b.centipedes[c]->objectUID);
     }
-    int out[4] = {-1, -1, -1, -1}, gone[4] = {-1, -1, -1, -1};
-    const int32_t queueUid = b.queue->objectUID;
-    int frame = 0;
-    while (frame < 6000 && wave.serverController()->state <= GC_PLAY) {
-        WaveHarness::shelterShips(wave.serverController());
-        wave.step();
-        ++frame;
-        for (int c = 0; c < 4; ++c) {
-            const OqaBase* centipede = wave.server->lookupObject(centipedeUids[c]);
-            const OqaBase* parent = centipede ? centipede->getParentObject() : nullptr;
-            if (out[c] < 0 && parent && parent->objectUID == queueUid) out[c] = frame;
-            if (gone[c] < 0 && out[c] >= 0 && !centipede) gone[c] = frame;
-        }
+    QueueReleaseWatch watch(b.queue->objectUID, centipedeUids);
+    while (watch.frames < 6000 && wave.serverController()->state <= GC_PLAY) {
+        const int frame = watch.playFrame(wave);
         for (int c = 0; c < 4; ++c) {
             Track& t = heads[c];
             const Enemy* segment = GameRig::twin<Enemy>(wave.server, t.uid);
@@ -235,14 +223,14 @@ TEST(WaveCentipede, UnshotSegmentsClimbTheTrackIn16SecondsAndCentipedesFollowOne
     const double passes[4] = {18.2, 20.6, 23.0, 25.4};
     for (int c = 0; c < 4; ++c) {
         SCOPED_TRACE(c);
-        ASSERT_GE(out[c], 0);
-        ASSERT_GE(gone[c], 0);
-        const double passed = (gone[c] - out[c]) * GameRig::FRAME;
+        ASSERT_GE(watch.out[c], 0);
+        ASSERT_GE(watch.gone[c], 0);
+        const double passed = (watch.gone[c] - watch.out[c]) * GameRig::FRAME;
         EXPECT_GE(passed, passes[c] - 0.05);
         EXPECT_LE(passed, passes[c] + (12 * (c + 1)) * GameRig::FRAME + 0.05);
         if (c > 0) {
-            EXPECT_GE(out[c], gone[c - 1]);
-            EXPECT_LE(out[c], gone[c - 1] + 3);
+            EXPECT_GE(watch.out[c], watch.gone[c - 1]);
+            EXPECT_LE(watch.out[c], watch.gone[c - 1] + 3);
         }
     }
     EXPECT_EQ(wave.serverController()->awards.waveStats.enemiesKilled.get(), 0);
