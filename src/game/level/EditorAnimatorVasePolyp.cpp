@@ -16,11 +16,6 @@
 OQA_IMPLEMENT_HASHED_CLASS(EditorAnimatorVasePolyp, 0xff07e8a5u, OQA_PARENT(A99Object),
                            OQA_LINK_FACTORY(EditorAnimatorVasePolyp))
 
-namespace {
-// Yellow at half alpha.
-constexpr uint32_t kPolypArrowColor = 0x8000ffffu;
-}  // namespace
-
 EditorAnimatorVasePolyp::EditorAnimatorVasePolyp() { editorSkin = lookUpEditorSkin(L"editor_icons:22"); }
 
 EditorAnimatorVasePolyp::~EditorAnimatorVasePolyp() { pScenery.set(nullptr); }
@@ -29,7 +24,8 @@ void EditorAnimatorVasePolyp::render() {
     A99Object::render();
     if (!isEditing()) return;
     if (const SceneryBendingQuad* scenery = pScenery.get())
-        drawArrow(kPolypArrowColor, kPolypArrowColor, position, scenery->position);
+        drawArrow(LevelEditKeys::SCENERY_LINK_ARROW_COLOR, LevelEditKeys::SCENERY_LINK_ARROW_COLOR, position,
+                  scenery->position);
 }
 
 bool EditorAnimatorVasePolyp::handleEvent(Event* event) {

@@ -12,16 +12,13 @@
 #include "engine/core/property/PropertyReferenceBase.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/level/EditorBezierPath.h"
+#include "game/level/LevelEditKeys.h"
 #include "game/navigation/NavGotoBezier.h"
 #include "game/navigation/NavGotoBezierRPCs.h"
 #include "game/navigation/NavMoveRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorNavGotoBezier, 0x8203b826u, OQA_PARENT(EditorNavMove),
                            OQA_LINK_FACTORY(EditorNavGotoBezier))
-
-namespace {
-constexpr uint32_t kGotoBezierArrow = 0xff00ff80u;
-}  // namespace
 
 EditorNavGotoBezier::EditorNavGotoBezier() { editorSkin = lookUpEditorSkin(L"editor_icons:7"); }
 
@@ -64,7 +61,8 @@ std::wstring EditorNavGotoBezier::checkSettingsForPlay() {
 void EditorNavGotoBezier::render() {
     EditorNavCommand::render();
     if (!isEditing()) return;
-    if (const EditorBezierPath* path = pBezier.get()) drawArrow(kGotoBezierArrow, 0u, position, path->position);
+    if (const EditorBezierPath* path = pBezier.get())
+        drawArrow(LevelEditKeys::PATH_LINK_ARROW_COLOR, 0u, position, path->position);
 }
 
 bool EditorNavGotoBezier::handleEvent(Event* event) {

@@ -13,8 +13,11 @@ class RuntimeClass;
 struct Event;
 
 namespace LevelEditKeys {
-// The arrow from an enemy to the path it was linked to.
+// The arrow from an enemy or a path command to the path it was linked to.
 constexpr uint32_t PATH_LINK_ARROW_COLOR = 0xff00ff80u;
+// The arrow from an animator to the scenery it was linked to: yellow at half
+// alpha.
+constexpr uint32_t SCENERY_LINK_ARROW_COLOR = 0x8000ffffu;
 
 // A key event in which Ctrl+L went down while editing, with an object of
 // the class (or derived) under the pointer: that object; NULL otherwise.
