@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/Global.h"
 #include "app/Unlockable.h"
@@ -22,10 +23,12 @@
 #include "engine/net/NetRole.h"
 #include "game/level/EditorLevel.h"
 #include "game/effects/StormForeground.h"
+#include "game/effects/StormRain.h"
 #include "game/effects/StormSpark.h"
 #include "game/effects/WaterCaustics.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/PlayField.h"
+#include "game/scenery/BackdropSkin.h"
 #include "game/scenery/ContextBackgroundRPCs.h"
 #include "menu/Starfield.h"
 #include "platform/Color.h"
@@ -53,6 +56,39 @@ uint32_t blend(uint32_t from, uint32_t to, float t) {
     uint32_t result = 0;
     lerpColor(&result, from, to, t);
     return result;
+}
+
+// The sea from its lit surface at the top of the screen to the deep below;
+// the depth tint darkens all of it.
+const std::vector<BackdropSkin::Stop> kBackdropWater = {
+    {0.0f, 0xFFF0C46Au},
+    {0.45f, 0xFFC07A24u},
+    {1.0f, 0xFF5A2A0Bu},
+};
+// Three screens of sky, from the night at the edge of space down to the
+// warm haze over the ground.
+const std::vector<BackdropSkin::Stop> kBackdropEarth = {
+    {0.0f, 0xFF1A0B05u}, {0.3f, 0xFF6A2A10u}, {0.65f, 0xFFFFA73Fu}, {0.9f, 0xFFFFE3BFu}, {1.0f, 0xFFA0D9FFu},
+};
+constexpr int kBackdropEarthScreens = 3;
+// The lightning's pale light; its brightness comes from the flash.
+const std::vector<BackdropSkin::Stop> kBackdropFlash = {
+    {0.0f, 0xB0FFF4EAu},
+    {1.0f, 0xB0FFF4EAu},
+};
+// Rain streaks on the storm's sky, by detail setting.
+constexpr int kBackdropRainStreaksHigh = 200;
+constexpr int kBackdropRainStreaksLow = 100;
+
+Renderable* makeSceneryBackdrop(float width, float height, const std::vector<BackdropSkin::Stop>& stops,
+                                uint32_t colour) {
+    auto* backdrop = new Renderable();
+    backdrop->bSkipVisibility = true;
+    backdrop->pSkin = new BackdropSkin(width, height, stops);
+    backdrop->bOwnsSkin = true;
+    backdrop->color = colour;
+    backdrop->updateVisuals();
+    return backdrop;
 }
 
 // The y of the loaded scenery level's camera; false without a level.
@@ -124,12 +160,32 @@ void ContextBackground::local_setSceneryType(int32_t kind) {
     Context* foreground = field ? field->getForeground() : nullptr;
     if (foreground) foreground->destroyChildren();
 
-    // The kind's overlay, on clients at high detail.
+    // The kind's backdrop, then its overlay at high detail; clients only.
     clientOnly([&] {
+        fillBackdrop(kind);
         if (!foreground || !isHighDetail()) return;
         if (kind == 2) foreground->appendChild(new WaterCaustics());
         if (kind == 4) foreground->appendChild(new StormForeground());
     });
+}
+
+void ContextBackground::fillBackdrop(int32_t kind) {
+    // A slot once filled stays for a later return to its kind.
+    const OqaGraphics* graphics = OQA->pGraphics;
+    if (!graphics) return;
+    const float width = static_cast<float>(graphics->logicalWidth);
+    const float height = static_cast<float>(graphics->logicalHeight);
+    if (kind == 2 && !waterOverlay)
+        waterOverlay.reset(makeSceneryBackdrop(width, height, kBackdropWater, 0xFFFFFFFFu));
+    if (kind == 4 && !stormLayer) {
+        const int streaks = isHighDetail() ? kBackdropRainStreaksHigh : kBackdropRainStreaksLow;
+        stormLayer = std::make_unique<StormRain>(width, height, streaks);
+    }
+    // Dark until the first lightning.
+    if (kind == 4 && !stormFlashLayer)
+        stormFlashLayer.reset(makeSceneryBackdrop(width, height, kBackdropFlash, 0x00FFFFFFu));
+    if (kind == 5 && !earthBackdrop)
+        earthBackdrop.reset(makeSceneryBackdrop(width, height * kBackdropEarthScreens, kBackdropEarth, 0xFFFFFFFFu));
 }
 
 void ContextBackground::local_setScrollSpeed(bool hyperspace, float speed) {
@@ -219,6 +275,7 @@ void ContextBackground::tickContents(double time, double delta) {
 void ContextBackground::tickStorm(double time, double delta) {
     // Flash and thunder: first after 10 s, then every 5 to 30 s.
     thunderClock += delta;
+    if (stormLayer) stormLayer->tick(time, delta);
     if (thunderClock > nextThunderTime) {
         const float r = programRandomFraction();
         const float r2 = programRandomFraction();

@@ -33,7 +33,9 @@ public:
     float scrollDirection = HALF_PI;
     // 0 before the first kind is set, then 1 to 5.
     int32_t sceneryKind = 0;
-    // Backdrops of kinds 2, 4 and 5; nothing fills them yet.
+    // Backdrops of kinds 2, 4 and 5, made on clients when their kind is first
+    // set: the sea (tinted by depth), the storm's sky with its rain, the
+    // lightning's light (its alpha the flash), the earth's sky.
     std::unique_ptr<Renderable> waterOverlay;
     std::unique_ptr<Renderable> stormLayer;
     std::unique_ptr<Renderable> stormFlashLayer;
@@ -82,6 +84,8 @@ public:
 private:
     // The game this background belongs to (its parent); NULL when none.
     PlayField* getPlayField() const;
+    // The kind's empty backdrop slots filled, screen-sized.
+    void fillBackdrop(int32_t kind);
     void tickStorm(double time, double delta);
     void tickEarth(double time, double delta);
 };

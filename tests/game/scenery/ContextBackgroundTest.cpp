@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "app/Global.h"
 #include "engine/core/ResourceManager.h"
@@ -14,9 +15,11 @@
 #include "game/controller/GameController.h"
 #include "game/level/EditorLevel.h"
 #include "game/effects/StormForeground.h"
+#include "game/effects/StormRain.h"
 #include "game/effects/StormSpark.h"
 #include "game/effects/WaterCaustics.h"
 #include "game/framework/GameGlobal.h"
+#include "game/scenery/BackdropSkin.h"
 #include "game/scenery/ContextBackgroundRPCs.h"
 #include "menu/Starfield.h"
 #include "platform/ProgramRandom.h"
@@ -274,6 +277,9 @@ TEST(ContextBackground, SparksRiseOnlyAboveMinus432AtHighDetail) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.detail << " " << c.y);
         BackgroundRig rig(c.detail);
+        // Whether a second spark follows the first within the 0.2 s hangs
+        // on the draws: the same ones in every run.
+        seedProgramRandom(432);
         ContextBackground* bg = rig.clientBackground();
         rig.onClient([&] { bg->local_setSceneryType(5); });
         LevelAt level(rig.clientGame(), c.y);
@@ -293,6 +299,147 @@ TEST(ContextBackground, SparksRiseOnlyAboveMinus432AtHighDetail) {
             EXPECT_DOUBLE_EQ(spark->rate, 4.0);
         }
     }
+}
+
+TEST(ContextBackground, ClientsMakeEachKindsBackdropOnce) {
+    using Stops = std::vector<BackdropSkin::Stop>;
+    struct Case {
+        int32_t kind;
+        int detail;
+        // The sea, the earth's sky: none when empty.
+        Stops water;
+        Stops earth;
+        // Rain streaks on the storm's sky; -1: no storm layer.
+        int rain;
+    };
+    const Stops sea = {{0.0f, 0xFFF0C46Au}, {0.45f, 0xFFC07A24u}, {1.0f, 0xFF5A2A0Bu}};
+    const Stops sky = {
+        {0.0f, 0xFF1A0B05u}, {0.3f, 0xFF6A2A10u}, {0.65f, 0xFFFFA73Fu}, {0.9f, 0xFFFFE3BFu}, {1.0f, 0xFFA0D9FFu},
+    };
+    const Case cases[] = {
+        {1, 1, {}, {}, -1}, {2, 1, sea, {}, -1}, {2, 0, sea, {}, -1}, {3, 1, {}, {}, -1},
+        {4, 1, {}, {}, 200}, {4, 0, {}, {}, 100}, {5, 1, {}, sky, -1}, {5, 0, {}, sky, -1},
+    };
+    auto expectStops = [](const Renderable* r, float height, const Stops& stops) {
+        ASSERT_NE(r, nullptr);
+        const auto* skin = dynamic_cast<const BackdropSkin*>(r->pSkin);
+        ASSERT_NE(skin, nullptr);
+        EXPECT_TRUE(r->bOwnsSkin);
+        EXPECT_TRUE(r->bSkipVisibility);
+        EXPECT_FLOAT_EQ(skin->size.width, 800.0f);
+        EXPECT_FLOAT_EQ(skin->size.height, height);
+        ASSERT_EQ(skin->stops.size(), stops.size());
+        for (size_t i = 0; i < stops.size(); ++i) {
+            EXPECT_FLOAT_EQ(skin->stops[i].fromTop, stops[i].fromTop) << i;
+            EXPECT_EQ(skin->stops[i].colour, stops[i].colour) << i;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.detail);
+        BackgroundRig rig(c.detail);
+        ContextBackground* bg = rig.clientBackground();
+        rig.onServer([&] { SetSceneryTypeRPC::send(rig.serverBackground(), c.kind); });
+        rig.step(2);
+        ASSERT_EQ(bg->sceneryKind, c.kind);
+
+        EXPECT_EQ(bg->waterOverlay != nullptr, !c.water.empty());
+        if (!c.water.empty()) {
+            expectStops(bg->waterOverlay.get(), 480.0f, c.water);
+            EXPECT_EQ(bg->waterOverlay->color, 0xFFFFFFFFu);
+        }
+        EXPECT_EQ(bg->earthBackdrop != nullptr, !c.earth.empty());
+        // Three screens high.
+        if (!c.earth.empty()) expectStops(bg->earthBackdrop.get(), 1440.0f, c.earth);
+        EXPECT_EQ(bg->stormLayer != nullptr, c.rain >= 0);
+        EXPECT_EQ(bg->stormFlashLayer != nullptr, c.rain >= 0);
+        if (c.rain >= 0) {
+            auto* rain = dynamic_cast<StormRain*>(bg->stormLayer.get());
+            ASSERT_NE(rain, nullptr);
+            EXPECT_EQ(rain->streaks.size(), static_cast<size_t>(c.rain));
+            EXPECT_FLOAT_EQ(rain->width, 800.0f);
+            EXPECT_FLOAT_EQ(rain->height, 480.0f);
+            // The lightning's light, dark until the first flash.
+            expectStops(bg->stormFlashLayer.get(), 480.0f, {{0.0f, 0xB0FFF4EAu}, {1.0f, 0xB0FFF4EAu}});
+            EXPECT_EQ(bg->stormFlashLayer->color, 0x00FFFFFFu);
+        }
+
+        // The server shows nothing and makes none.
+        ContextBackground* server = rig.serverBackground();
+        EXPECT_EQ(server->waterOverlay, nullptr);
+        EXPECT_EQ(server->stormLayer, nullptr);
+        EXPECT_EQ(server->stormFlashLayer, nullptr);
+        EXPECT_EQ(server->earthBackdrop, nullptr);
+
+        // Another kind and back again: the same backdrops.
+        const Renderable* made[] = {bg->waterOverlay.get(), bg->stormLayer.get(), bg->stormFlashLayer.get(),
+                                    bg->earthBackdrop.get()};
+        rig.onServer([&] { SetSceneryTypeRPC::send(rig.serverBackground(), c.kind == 1 ? 3 : 1); });
+        rig.step(2);
+        rig.onServer([&] { SetSceneryTypeRPC::send(rig.serverBackground(), c.kind); });
+        rig.step(2);
+        EXPECT_EQ(bg->waterOverlay.get(), made[0]);
+        EXPECT_EQ(bg->stormLayer.get(), made[1]);
+        EXPECT_EQ(bg->stormFlashLayer.get(), made[2]);
+        EXPECT_EQ(bg->earthBackdrop.get(), made[3]);
+    }
+}
+
+TEST(ContextBackground, MadeBackdropsFollowTheLevelCamera) {
+    struct Case {
+        float y;
+        uint32_t seaTint;
+        // The centre of the 1440-high sky on the 480-high screen.
+        float skyCentre;
+    };
+    // The sea: white down to y 240, mid-grey from -1200. The sky: its top edge
+    // at the screen's top (240) from 720 up, its bottom edge at the bottom
+    // (-240) from -720 down.
+    const Case cases[] = {
+        {1000.0f, 0xFFFFFFFFu, -480.0f}, {720.0f, 0xFFFFFFFFu, -480.0f}, {240.0f, 0xFFFFFFFFu, -160.0f},
+        {0.0f, 0xFFE9E9E9u, 0.0f},       {-360.0f, 0xFFCACACAu, 240.0f}, {-720.0f, 0xFFAAAAAAu, 480.0f},
+        {-1200.0f, 0xFF808080u, 480.0f}, {-3000.0f, 0xFF808080u, 480.0f},
+    };
+    BackgroundRig rig(1);
+    ContextBackground* bg = rig.clientBackground();
+    rig.onClient([&] {
+        bg->local_setSceneryType(2);
+        bg->local_setSceneryType(5);
+    });
+    ASSERT_NE(bg->waterOverlay, nullptr);
+    ASSERT_NE(bg->earthBackdrop, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        LevelAt level(rig.clientGame(), c.y);
+        rig.onClient([&] { bg->local_setSceneryType(2); });
+        rig.tickClient(bg, 1, 0.02);
+        EXPECT_EQ(bg->waterOverlay->color, c.seaTint);
+        rig.onClient([&] { bg->local_setSceneryType(5); });
+        rig.tickClient(bg, 1, 0.02);
+        EXPECT_FLOAT_EQ(bg->earthBackdrop->position.y, c.skyCentre);
+        EXPECT_FLOAT_EQ(bg->earthBackdrop->position.x, 0.0f);
+    }
+}
+
+TEST(ContextBackground, TheStormsRainFallsAndItsLightFlashes) {
+    BackgroundRig rig(1);
+    Sound* thunder = rig.addSound(L"thunder1");
+    ContextBackground* bg = rig.clientBackground();
+    rig.onClient([&] { bg->local_setSceneryType(4); });
+    auto* rain = dynamic_cast<StormRain*>(bg->stormLayer.get());
+    ASSERT_NE(rain, nullptr);
+    // A streak in the middle falls 9.782 in 0.01 s at 1000 px/s.
+    rain->streaks[0] = {0.0f, 0.0f, 1000.0f, 30.0f};
+    rig.tickClient(bg, 1, 0.01);
+    EXPECT_NEAR(rain->streaks[0].y, -9.782f, 1e-3);
+    EXPECT_NEAR(rain->streaks[0].x, -2.0768f, 1e-3);
+
+    // The first lightning after 10 s of storm lights the flash layer.
+    rig.tickClient(bg, 39, 0.25);
+    EXPECT_EQ(bg->stormFlashLayer->color, 0x00FFFFFFu);
+    rig.tickClient(bg, 1, 0.25);
+    EXPECT_EQ(rig.soundStarts(thunder), 1);
+    EXPECT_GT(bg->stormFlashLayer->color >> 24, 0u);
+    EXPECT_EQ(bg->stormFlashLayer->color & 0xFFFFFFu, 0xFFFFFFu);
 }
 
 TEST(ContextBackground, NothingIsAnimatedOnTheServer) {
