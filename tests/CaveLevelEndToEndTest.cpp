@@ -7,7 +7,6 @@
 // live. Escape, Quit game; Back, Quit.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -36,8 +35,8 @@ constexpr int CAVE_CHAPTER = 6;
 constexpr int CAVE_TRIGGER_ATTEMPTS = 60;
 constexpr int CAVE_STOP_ATTEMPTS = 90;
 // Two pictures whose rock along the top and the bottom edge agree this
-// much were taken with the camera at rest; moving, they agree on at most
-// 0.7 of it.
+// much were taken with the camera at rest (0.9 and more); moving, they
+// agree on at most 0.8 of it, and after the first trigger on at most 0.65.
 constexpr double CAVE_STILL_SHARE = 0.85;
 
 // The route map: gold place names, nothing lit along the bottom.
@@ -73,9 +72,7 @@ int cavePetalPixels(const EndToEnd::Picture& p) {
                shotBlue(c) > shotRed(c) + 40;
     });
 }
-bool caveShowsFirstTrigger(const EndToEnd::Picture& p) {
-    return caveCrystalPixels(p) > 40 && cavePetalPixels(p) > 20;
-}
+bool caveShowsFirstTrigger(const EndToEnd::Picture& p) { return caveCrystalPixels(p) > 40 && cavePetalPixels(p) > 20; }
 // The red chickens right of the ship, which stays in the middle under the
 // pointer (its red shield ring reaches 50 units out).
 int caveChickenPixels(const EndToEnd::Picture& p) {
@@ -85,7 +82,7 @@ int caveChickenPixels(const EndToEnd::Picture& p) {
 
 // The share of the rock bands along the top (right of the score panel) and
 // the bottom edge (right of the status panel) where two pictures agree, the
-// smaller of the two.
+// two bands' mean: a bird or a blast over one band spoils only half.
 double caveStillShare(const EndToEnd::Picture& a, const EndToEnd::Picture& b) {
     const auto share = [&](int left, int bottom, int right, int top) {
         int same = 0;
@@ -101,10 +98,10 @@ double caveStillShare(const EndToEnd::Picture& a, const EndToEnd::Picture& b) {
             }
         return all ? double(same) / double(all) : 0.0;
     };
-    return std::min(share(-160, 200, 400, 240), share(-220, -238, 400, -200));
+    return (share(-160, 200, 400, 240) + share(-220, -238, 400, -200)) / 2.0;
 }
 
-// Dark pixels (each channel low) over the whole picture, a share.
+// Dark pixels (channels summing under 60) over the whole picture, a share.
 double caveDarkShare(const EndToEnd::Picture& p) {
     const int dark = countShotPixels(p, -400, -240, 400, 240,
                                      [](uint32_t c) { return shotRed(c) + shotGreen(c) + shotBlue(c) < 60; });
@@ -176,9 +173,8 @@ TEST(CaveLevelEndToEnd, ChapterSixFliesIntoTheCaveUntilTheCameraWaitsForTheFirst
         if (caveShowsFirstTrigger(trigger)) break;
         before = trigger;
     }
-    ASSERT_TRUE(caveShowsFirstTrigger(trigger))
-        << "no crystals (" << caveCrystalPixels(trigger) << ") or plant (" << cavePetalPixels(trigger) << ") in "
-        << triggerShot;
+    ASSERT_TRUE(caveShowsFirstTrigger(trigger)) << "no crystals (" << caveCrystalPixels(trigger) << ") or plant ("
+                                                << cavePetalPixels(trigger) << ") in " << triggerShot;
     game.keepScreenshot(triggerShot);
     EXPECT_LT(caveStillShare(before, trigger), CAVE_STILL_SHARE) << "the camera stood at the first trigger";
 
