@@ -38,7 +38,6 @@
 namespace {
 
 // Where the screens' items stand (logical units).
-constexpr int MAIN_SAVE_THE_WORLD_Y = -50;
 constexpr int HUB_CUSTOMIZE_Y = 0;
 constexpr int HUB_UNLOCKABLES_Y = -50;
 constexpr int HUB_MEDALS_Y = -100;
@@ -52,7 +51,6 @@ constexpr int FIRST_SWATCH_X = 111;
 constexpr int FIRST_SWATCH_Y = 125;
 constexpr uint32_t CHOSEN_EXHAUST = 0xffff0000u;
 constexpr int MAIN_HALL_OF_FAME_Y = -100;
-constexpr int NEXT_X = 305;
 constexpr int MORE_OPTIONS_X = 257;
 constexpr int UPLOAD_SCORES_Y = 50;
 constexpr int RESET_SCORES_Y = -50;
@@ -61,10 +59,6 @@ constexpr int YES_Y = -42;
 constexpr int HUB_UPLOAD_Y = -200;
 constexpr int CRASH_LOG_SIZE = 1234;
 constexpr int CRASH_SCREENSHOT_SIZE = 56789;
-constexpr int HUB_FLY_MISSION_Y = 100;
-// The solo game's starting chapter: its right arrow.
-constexpr int CHAPTER_RIGHT_X = -20;
-constexpr int CHAPTER_Y = -145;
 constexpr int HIGHEST_PLANET = 11;
 // Below this peak a stretch of 16-bit sound counts as silent.
 constexpr int STORY_SILENCE_PEAK = 200;
@@ -73,7 +67,7 @@ constexpr int STORY_SILENCE_PEAK = 200;
 // (each 160 wide) at the bottom corners.
 bool showsUploadPage(const EndToEnd::Picture& p) {
     return hasScreenTitle(p) && whiteShotPixels(p, -300, -110, 300, 110) > 300 &&
-           hasItemEdge(p, MENU_BACK_X - 80, MENU_BOTTOM_Y) && hasItemEdge(p, NEXT_X - 80, MENU_BOTTOM_Y);
+           hasItemEdge(p, MENU_BACK_X - 80, MENU_BOTTOM_Y) && hasItemEdge(p, MENU_NEXT_X - 80, MENU_BOTTOM_Y);
 }
 // The Hall of Fame: the ten rows' white text, OK bottom left, More
 // options... bottom right, no column of buttons.
@@ -207,26 +201,20 @@ protected:
     }
     // Next on an upload page, the host's lines, Finish.
     ::testing::AssertionResult uploadAndFinish(const char* png) {
-        if (!game->click(NEXT_X, MENU_BOTTOM_Y) || !game->waitForLog("addMessage(): > Connected.") ||
+        if (!game->click(MENU_NEXT_X, MENU_BOTTOM_Y) || !game->waitForLog("addMessage(): > Connected.") ||
             !game->waitForLog("addMessage(): > Entry 5") || !game->waitForLog("addMessage(): > Done."))
             return ::testing::AssertionFailure() << game->report();
         if (png) {
             ::testing::AssertionResult reached = keep("the host's lines", showsUploadPage, png);
             if (!reached) return reached;
         }
-        return clickAt(NEXT_X, MENU_BOTTOM_Y);
+        return clickAt(MENU_NEXT_X, MENU_BOTTOM_Y);
     }
 
     // A profile "Ace" written by the program's own code into the game's
     // user folder.
     void seedProfile() {
-        UserDataEngine user;
-        {
-            auto owned = std::make_unique<ProfileManager>();
-            ProfileManager& profiles = *owned;
-            profiles.addProfile(L"Ace");
-            profiles.setCurrentProfile(0);
-            ProfileData& ace = profiles.profiles[0];
+        ::seedProfile(*game, L"Ace", [](ProfileData& ace) {
             ace.counters[ProfileData::KEYS_COUNTER].set(40);
             ace.counters[19].set(4);
             ace.career.score.set(234567890);
@@ -235,9 +223,7 @@ protected:
             ace.career.shotsFired.set(9);
             ace.career.shotsImpacted.set(7);
             ace.highestPlanet = HIGHEST_PLANET;
-            ASSERT_TRUE(profiles.save());
-        }
-        writeFileBytes(game->userFolder() + "QV5demo.pro", readFileBytes(user.at("QV5demo.pro")));
+        });
     }
 
     template <class Test>
@@ -348,15 +334,12 @@ TEST_F(CareerEndToEnd, MedalsStatisticsAPurchaseAndAPaintChoiceSavedWithTheProfi
     ASSERT_TRUE(reach("the career hub", showsHub));
 
     // Fly mission, Next: a new mission from chapter 12 (eleven steps up).
-    ASSERT_TRUE(clickAt(0, HUB_FLY_MISSION_Y));
-    ASSERT_TRUE(reach("fly mission", showsFlyMission));
-    ASSERT_TRUE(clickAt(NEXT_X, MENU_BOTTOM_Y));
-    ASSERT_TRUE(game->waitForLog("Starting net manager for gametype 0, bFriendsGame=0")) << game->report();
-    ASSERT_TRUE(reach("the solo game", showsSoloGame));
-    for (int chapter = 1; chapter < HIGHEST_PLANET + 1; ++chapter) ASSERT_TRUE(clickAt(CHAPTER_RIGHT_X, CHAPTER_Y));
-    ASSERT_TRUE(game->waitForFrame()) << game->report();
+    flyMissionToSoloGame(*game);
+    if (HasFatalFailure()) return;
+    stepStartingChapter(*game, HIGHEST_PLANET);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(keep("the solo game at chapter 12", showsSoloGame, "solo-chapter-12.png"));
-    ASSERT_TRUE(clickAt(NEXT_X, MENU_BOTTOM_Y));
+    ASSERT_TRUE(clickAt(MENU_NEXT_X, MENU_BOTTOM_Y));
     ASSERT_TRUE(game->waitForLog("Sending initial client state")) << game->report();
 
     // Story 12: each scene shot once a subtitle of it is up, then clicked

@@ -1,12 +1,34 @@
 #pragma once
-// Steps the end-to-end tests share: screenshots until a screen shows, and
-// the studio logo and story intro skipped on the way to the main menu.
+// Steps the end-to-end tests share: a profile written before the start,
+// screenshots until a screen shows, the studio logo and story intro skipped
+// on the way to the main menu, and the way from the career hub to the Solo
+// Game screen.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "app/ProfileManager.h"
 #include "support/EndToEnd.h"
 #include "support/ShotPixels.h"
+#include "support/TempHome.h"
+#include "support/UserDataEngine.h"
+
+// One profile of the given name, the current one, written by the program's
+// own code into the game's user folder before its start; `shape` sets what
+// the player has reached.
+template <class Shape>
+void seedProfile(EndToEnd& game, const wchar_t* name, Shape shape) {
+    UserDataEngine user;
+    {
+        auto profiles = std::make_unique<ProfileManager>();
+        profiles->addProfile(name);
+        profiles->setCurrentProfile(0);
+        shape(profiles->profiles[0]);
+        ASSERT_TRUE(profiles->save());
+    }
+    writeFileBytes(game.userFolder() + "QV5demo.pro", readFileBytes(user.at("QV5demo.pro")));
+}
 
 // Takes screenshots until the test holds for one (the screen may still be
 // fading in); the last picture either way, the only one kept for review.
@@ -78,4 +100,21 @@ inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen, bool bStartUpWaite
 
     // Space skips the intro.
     ASSERT_TRUE(game.pressKey("space")) << game.report();
+}
+
+// From the career hub: Fly mission, Next; the Solo Game screen of a local
+// game.
+inline void flyMissionToSoloGame(EndToEnd& game) {
+    ASSERT_TRUE(clickOn(game, 0, HUB_FLY_MISSION_Y));
+    ASSERT_TRUE(reachScreen(game, "fly mission", showsFlyMission));
+    ASSERT_TRUE(clickOn(game, MENU_NEXT_X, MENU_BOTTOM_Y));
+    ASSERT_TRUE(game.waitForLog("Starting net manager for gametype 0, bFriendsGame=0")) << game.report();
+    ASSERT_TRUE(reachScreen(game, "the solo game", showsSoloGame));
+}
+
+// The starting chapter's right arrow clicked `steps` times, then a frame
+// drawn since.
+inline void stepStartingChapter(EndToEnd& game, int steps) {
+    for (int step = 0; step < steps; ++step) ASSERT_TRUE(clickOn(game, SOLO_CHAPTER_RIGHT_X, SOLO_CHAPTER_Y));
+    ASSERT_TRUE(game.waitForFrame()) << game.report();
 }

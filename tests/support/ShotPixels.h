@@ -60,9 +60,17 @@ inline bool showsMainMenu(const EndToEnd::Picture& p) { return showsMenuTitle(p)
 // Where the menus' back button and bottom row stand (logical units).
 constexpr int MENU_BACK_X = -305;
 constexpr int MENU_BOTTOM_Y = -200;
-// Options on the main menu; Language on the options menu.
+// Next at the bottom right of the screens that have it.
+constexpr int MENU_NEXT_X = 305;
+// Options and Save the World on the main menu; Language on the options menu.
 constexpr int MAIN_OPTIONS_Y = -150;
+constexpr int MAIN_SAVE_THE_WORLD_Y = -50;
 constexpr int OPTIONS_LANGUAGE_Y = -150;
+// Fly mission on the career hub.
+constexpr int HUB_FLY_MISSION_Y = 100;
+// The Solo Game's starting chapter: its right arrow.
+constexpr int SOLO_CHAPTER_RIGHT_X = -20;
+constexpr int SOLO_CHAPTER_Y = -145;
 
 // The light blue of an item's frame on a vertical line through a point:
 // its left or right edge.
