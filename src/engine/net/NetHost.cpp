@@ -201,9 +201,16 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
             if (!bServer) return;
             if (logsAbout(source))
                 consoleLine(bServer, formatString(L"New Connect attempt from %s", source.toString().c_str()));
-            if (findNodeByAddress(source)) {
+            if (Node* known = findNodeByAddress(source)) {
                 if (logsAbout(source))
                     consoleLine(bServer, formatString(L"%s already exists", source.toString().c_str()));
+                // Nothing heard from the peer yet: our ACCEPT was lost (an
+                // in-process datagram expires when a frame outlasts its
+                // lifetime), and a solo game would end at the node's time-out.
+                if (!known->hasHeardFromPeer()) {
+                    OQA_LOG(L"Sending ACCEPT again to %s.", source.toString().c_str());
+                    sendAccept(known);
+                }
                 return;
             }
             if (getNodeCount() >= maxNodes) {

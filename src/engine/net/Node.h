@@ -66,6 +66,9 @@ public:
     // traffic in its connection's statistics; NULL: neither.
     NetHost* host = nullptr;
 
+    // True once a sequenced datagram of the peer arrived, in order or not.
+    bool hasHeardFromPeer() const { return sequenceIn > 0 || inQarrived.firstChild || ackIn > 0; }
+
     // A random host UID, address 0.0.0.0:0, ping 0.25, received now.
     Node();
     ~Node() override;

@@ -134,7 +134,13 @@ TEST(NetHost, FullServerRefusesAndIgnoresRepeatedConnect) {
     ASSERT_EQ(second->failures.size(), 1u);
     EXPECT_EQ(second->failures[0], L"Server is full.");
     EXPECT_TRUE(net.logHas("S       serviceInPacketSpecial |   Sending FULL to 127.0.0.1:3"));
-    // The connected client's own CONNECT again: no answer.
+    // The connected client's own CONNECT again, once the server has heard
+    // from it: no answer.
+    Packet hello(PACKET_NETWORK, 16);
+    int32_t word = 7;
+    hello.doInt(&word);
+    first->sendToNode(first->firstNode(), &hello);
+    server->service();
     first->sendConnect(server->connection->address);
     server->service();
     EXPECT_EQ(net.network->getEmulatedQueueLength(), 0);
@@ -279,9 +285,34 @@ TEST(NetHost, ClientTakesAnswersOnlyFromItsServer) {
     EXPECT_EQ(lan->getNodeCount(), 1);
 }
 
-// A lost ACCEPT: CONNECTs are ignored until the node times out, then the
-// next one is admitted afresh.
-TEST(NetHost, LostAcceptRecoversAfterTimeout) {
+// A lost ACCEPT (an in-process datagram outlived by a long frame): the
+// client's next CONNECT is answered with the same ACCEPT, and the node stays.
+TEST(NetHost, LostAcceptIsSentAgainAtTheNextConnect) {
+    NetworkRig net;
+    auto server = makeServer();
+    auto client = makeClient();
+    client->serverAddress = server->connection->address;
+    client->sendConnect(server->connection->address);
+    server->service();
+    net.network->emulatedQueue.deleteAllChildren();
+    ASSERT_EQ(server->getNodeCount(), 1);
+    const uint32_t given = server->firstNode()->nodeUID;
+    net.advance(1.5);
+    client->sendConnect(server->connection->address);
+    server->service();
+    EXPECT_TRUE(net.logHas("serviceInPacketSpecial |   127.0.0.1:2 already exists"));
+    client->service();
+    ASSERT_EQ(client->getNodeCount(), 1);
+    EXPECT_EQ(client->hostUID, given);
+    EXPECT_EQ(client->firstNode()->nodeUID, server->hostUID);
+    EXPECT_EQ(server->getNodeCount(), 1);
+    EXPECT_EQ(server->connects, 1);
+    EXPECT_EQ(server->disconnects, 0);
+}
+
+// A client that never answers: its node times out after 5 s, and the next
+// CONNECT is admitted afresh.
+TEST(NetHost, SilentNewNodeTimesOut) {
     NetworkRig net;
     auto server = makeServer();
     auto client = makeClient();
@@ -290,10 +321,8 @@ TEST(NetHost, LostAcceptRecoversAfterTimeout) {
     net.network->emulatedQueue.deleteAllChildren();
     ASSERT_EQ(server->getNodeCount(), 1);
     net.advance(4.0);
-    client->sendConnect(server->connection->address);
     server->service();
     EXPECT_EQ(server->getNodeCount(), 1);
-    EXPECT_EQ(client->getNodeCount(), 0);
     net.advance(1.5);
     server->service();
     EXPECT_EQ(server->getNodeCount(), 0);
