@@ -68,7 +68,7 @@ namespace {
 const wchar_t* const kCastPictures[] = {
     L"chick:0",       L"chickScuba:0",    L"jellyfish:0", L"submarine:0",   L"sphereship5:0", L"ufoPilot:2",
     L"ufoPilot:4",    L"chaingunBase:0",  L"crystal:0",   L"iceRocks:0",    L"bossCave:0",    L"bossCoop:0",
-    L"bossIceCube:0", L"bossJellyfish:0", L"seaweed:0",     L"vantrelle:0",
+    L"bossIceCube:0", L"bossJellyfish:0", L"seaweed:0",     L"vantrelle:0",   L"bossJellyfishTentacle:0",
 };
 
 // Shares of a section at which its triggers fire.
@@ -424,6 +424,8 @@ std::vector<A99Object*> LevelCast::tentacle() {
     auto* made = new EditorTentacle();
     made->position = course->position;
     made->pBezier.set(course);
+    // The class's own picture is the studio logo; a tentacle looks like one.
+    made->pRefQuad = picture(L"bossJellyfishTentacle:0");
     made->overallScaling = 0.8f;
     made->updateVisuals();
     SceneryLevelBuilder::file(made, nullptr);
@@ -437,6 +439,8 @@ std::vector<A99Object*> LevelCast::polyp() {
     const float floor = floorAt(x);
     if (std::isnan(floor)) return {};
     auto* vase = new SceneryBendingQuad();
+    // A frond of the sea floor's weed, not the class's studio logo.
+    vase->pRefQuad = picture(L"seaweed:0");
     vase->position = Vector(x, floor + 40.0f, 0.0f);
     vase->rotation = Vector(0.0f, 0.0f, HALF_PI);
     vase->setScale(1.4f);
