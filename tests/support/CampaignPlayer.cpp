@@ -28,8 +28,18 @@ void campaignCollectTargets(const OqaBase* object, std::vector<int32_t>* found) 
     }
 }
 
-bool campaignIsHittable(const CollisionCircle* circle) {
-    return circle->bEnabled && !circle->bPassive && circle->bOnScreen;
+// A shot leaves the field at its edge, and an enemy downed at the edge may
+// throw what it leaves out of the field (a saucer's wreck, which the server
+// deletes once its middle is off screen): the player holds fire until a
+// circle is wholly on the visible rectangle (left, top, right, bottom). A
+// circle too big ever to come in (a boss's hull) is shot where it shows.
+bool campaignIsHittable(const CollisionCircle* circle, const float* visible) {
+    if (!circle->bEnabled || circle->bPassive || !circle->bOnScreen) return false;
+    const Vector& c = circle->worldPosition;
+    const float r = circle->worldRadius;
+    const bool bWhollyIn =
+        c.x - r >= visible[0] && c.x + r <= visible[2] && c.y - r >= visible[3] && c.y + r <= visible[1];
+    return bWhollyIn || r >= 0.5f * (visible[1] - visible[3]);
 }
 
 }  // namespace
@@ -82,7 +92,7 @@ int CampaignPlayer::act(GameController* server) {
                 std::vector<CollisionCircle*> circles;
                 for (BasicLink* c = enemy->collisionCircles.firstChild; c; c = c->next)
                     if (auto* circle = dynamic_cast<CollisionCircle*>(static_cast<OqaBase*>(c)))
-                        if (campaignIsHittable(circle)) circles.push_back(circle);
+                        if (campaignIsHittable(circle, server->getVisibleRect())) circles.push_back(circle);
                 for (CollisionCircle* circle : circles) {
                     if (role->lookupObject(uid) != enemy || !isTarget(enemy)) break;
                     circle->damageOwner(ship, amount, type, true, circle->worldPosition);

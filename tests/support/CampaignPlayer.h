@@ -1,15 +1,15 @@
 #pragma once
 // The test player of a campaign run: it acts on the server after each tick
 // of play as a player who never misses would. Every live, tangible enemy
-// with an enabled, non-passive circle on the visible field takes hits
-// through that circle, credited to the first player's ship, with a damage
-// type its kind is not immune to, until it dies; the caps per hit hold, so
-// a capped enemy takes several ticks. A corn cob takes its own heat: 2000
-// of type 0x100. What a shot cannot reach is left to the game: reserves,
-// shell contents before their release, portals, placeholders, grids,
-// groups without hit points of their own and bubbles (a bubble bursts when
-// its member goes). It also keeps
-// the first player's lives topped up, so that the run never ends early.
+// with an enabled, non-passive circle wholly on the visible field (or too
+// big ever to be) takes hits through that circle, credited to the first
+// player's ship, with a damage type its kind is not immune to, until it
+// dies; the caps per hit hold, so a capped enemy takes several ticks. A corn
+// cob takes its own heat: 2000 of type 0x100. What a shot cannot reach is
+// left to the game: reserves, shell contents before their release, portals,
+// placeholders, grids, groups without hit points of their own and bubbles
+// (a bubble bursts when its member goes). It also keeps the first player's
+// lives topped up, so that the run never ends early.
 //
 //   CampaignPlayer player;
 //   rig.step();

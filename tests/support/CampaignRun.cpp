@@ -1,7 +1,11 @@
 #include "support/CampaignRun.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -9,12 +13,15 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/TouchPoint.h"
+#include "engine/core/object/RuntimeClass.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/NetRootObject.h"
+#include "game/attachments/Satellite.h"
 #include "game/controller/GameController.h"
+#include "game/framework/CollisionCircle.h"
 #include "game/framework/GameGlobal.h"
 #include "game/framework/GameObject.h"
 #include "game/hud/BonusPopup.h"
@@ -66,6 +73,51 @@ std::string campaignFirstDifference(const std::string& a, const std::string& b) 
         if (!bX && !bY) return "";
         if (!bX || !bY || x != y) return (bX ? x : "(end)") + " / " + (bY ? y : "(end)");
     }
+}
+
+// Pick-ups and satellites: every peer moves its own copy from the half-float
+// corrections the server sends, so the copies drift apart by some units.
+bool campaignIsLoose(const OqaBase* object, const OqaBase* pickups) {
+    if (const auto* circle = dynamic_cast<const CollisionCircle*>(object)) object = circle->pOwner.get();
+    if (!object) return false;
+    if (dynamic_cast<const Satellite*>(object)) return true;
+    for (const OqaBase* up = object->getParentObject(); up; up = up->getParentObject())
+        if (up == pickups) return true;
+    return false;
+}
+
+// The first object whose position (a circle's centre and radius) differs:
+// bit for bit, pick-ups and satellites within the loose tolerance.
+std::string campaignPositionDifference(NetRole& server, NetRole& client) {
+    const GameController* gc = GameRig::controllerOf(&server);
+    const OqaBase* pickups = gc ? gc->layers[LAYER_COLLECTIBLES].get() : nullptr;
+    std::map<int32_t, const OqaBase*> ordered(server.objectMap.begin(), server.objectMap.end());
+    for (const auto& [uid, object] : ordered) {
+        const OqaBase* other = client.objectMap.at(uid);
+        Vector a, b;
+        if (const auto* g = dynamic_cast<const GameObject*>(object)) {
+            a = g->position;
+            b = static_cast<const GameObject*>(other)->position;
+        } else if (const auto* c = dynamic_cast<const CollisionCircle*>(object)) {
+            const auto* d = static_cast<const CollisionCircle*>(other);
+            if (std::bit_cast<uint32_t>(c->radius) != std::bit_cast<uint32_t>(d->radius))
+                return "radius of " + std::to_string(uid) + " differs; ";
+            a = c->worldPosition;
+            b = d->worldPosition;
+        } else {
+            continue;
+        }
+        const bool bLoose = campaignIsLoose(object, pickups);
+        const float dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y), dz = std::fabs(a.z - b.z);
+        const bool bSame = bLoose ? std::max({dx, dy, dz}) <= CampaignRun::LOOSE_TOLERANCE
+                                  : std::memcmp(&a, &b, sizeof(float) * 3) == 0;
+        if (bSame) continue;
+        std::ostringstream out;
+        out << "position of " << uid << " " << wideToUtf8(object->getRuntimeClass()->name) << " differs by " << dx
+            << ", " << dy << ", " << dz << "; ";
+        return out.str();
+    }
+    return "";
 }
 
 PlayerInfo* campaignFirstPlayer(NetRole* role) {
@@ -130,6 +182,10 @@ int32_t CampaignRun::countOutsideTransients(NetRole& role) {
         const OqaBase* holder = gc->layers[layer].get();
         if (holder) n -= campaignCountRegistered(holder) - (holder->objectUID > 0 ? 1 : 0);
     }
+    // A docked satellite has left its layer for a ship's dock: still one of
+    // the satellites, the player's, not the wave's.
+    for (const auto& [uid, object] : role.objectMap)
+        if (dynamic_cast<const Satellite*>(object) && !object->getParentObject()) n -= campaignCountRegistered(object);
     return n;
 }
 
@@ -149,11 +205,13 @@ bool CampaignRun::play(int maxFrames) {
         if (options.afterStep) options.afterStep(*this);
         const bool bStory = gc->state == GC_PLANETSTART || gc->state == GC_ENDINGSTORY;
         pointer->up = bStory && frame % 2 == 0 ? 1 : 0;
-        if (options.bPlayer && gc->state == GC_PLAY) onServer([&] { player.act(gc); });
+        // The join looks at the peers as the tick left them: the player's
+        // round may end at once what the tick just released.
         if (!joiner && options.joinIndex >= 0 && serverTrack.index == options.joinIndex && gc->state == GC_PLAY &&
             gc->currentWave && gc->currentWave->state == options.joinStage &&
             (!options.joinWhen || options.joinWhen(gc)))
             joinSecondClient();
+        if (options.bPlayer && gc->state == GC_PLAY) onServer([&] { player.act(gc); });
         if (options.afterFrame) options.afterFrame(*this);
     }
     if (failure.empty()) fail("the campaign did not end within the frames");
@@ -253,9 +311,10 @@ void CampaignRun::checkAfterWaveEnd(int32_t index) {
     std::ostringstream why;
     if (testing::AssertionResult maps = sameObjectMaps(*server, *client); !maps)
         why << "UID maps differ: " << maps.message() << "; ";
-    else if (const std::string tree = describeTree(*server, true, false), seen = describeTree(*client, true, false);
-             tree != seen)
+    else if (const std::string tree = describeTree(*server, false), seen = describeTree(*client, false); tree != seen)
         why << "trees differ first at: " << campaignFirstDifference(tree, seen) << "; ";
+    else
+        why << campaignPositionDifference(*server, *client);
     for (NetRole* role : {static_cast<NetRole*>(server), static_cast<NetRole*>(client)}) {
         const char* name = role == server ? "server" : "client";
         GameController* gc = controllerOf(role);

@@ -1090,7 +1090,9 @@ void GameController::enterSaveProgress() {
         finalizeGame(true);
     } else {
         serverOnly([&] {
-            if (currentGameType() != GAME_LOCAL) return;
+            // A save holds the solo player: once a second one has joined
+            // there is none to write, and a save without it would not load.
+            if (!soloPlayerInfo()) return;
             saveProgress(ProfileData::SAVEGAME_WAVE);
             if (bPlanetDone) saveProgress(ProfileData::SAVEGAME_PLANET);
         });

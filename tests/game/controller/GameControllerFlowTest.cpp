@@ -268,6 +268,26 @@ TEST(GameFlow, APlanetsLastWaveLeadsThroughVictoryBothSavesAndTheJumpToTheNextPl
     EXPECT_TRUE(rig.bMapsAgreed);
 }
 
+TEST(GameFlow, ASecondPlayerJoinedStopsTheProgressSavesOfALocalGame) {
+    StubWave::Table table(1);
+    FlowRig rig(0, true);
+    rig.onServer([&] { rig.serverGame()->setWave(39); });
+    ASSERT_TRUE(rig.joinClient());
+    ASSERT_TRUE(rig.skipStory());
+    ASSERT_TRUE(rig.runUntil(7));
+    ASSERT_NE(rig.joinLateClient(), nullptr);
+    rig.onServer([&] { StubWave::killBlockers(rig.serverGame()); });
+    ASSERT_TRUE(rig.runUntil(10));
+    ASSERT_TRUE(rig.runUntil(11));
+    rig.settle();
+    const std::string log = rig.readLog();
+    EXPECT_TRUE(contains(log, "S       local_onStateChange |   Wave is now 40"));
+    EXPECT_FALSE(contains(log, "Saving progress"));
+    EXPECT_FALSE(rig.profile().bSavedGame[ProfileData::SAVEGAME_WAVE]);
+    EXPECT_FALSE(rig.profile().bSavedGame[ProfileData::SAVEGAME_PLANET]);
+    EXPECT_FALSE(contains(log, "atal"));
+}
+
 TEST(GameFlow, EveryPlayerOutEndsTheGameOnlyFromPlayWaveEndOrPlanetVictory) {
     struct Case {
         int32_t state;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameConfiguration.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/Eggshell.h"
@@ -268,9 +269,10 @@ TEST_F(Campaign, EveryIndexMakesItsCellOnBothRolesUnderOneUidAndRunsThroughTheFl
     EXPECT_FALSE(campaignContains(log, "alformed")) << "a malformed packet";
 }
 
-// Not holding yet: food and coins in the pick-up layer end most waves some
-// units apart on the client, a few other objects in their last bits, and
-// the registered objects grow from 38 to 40 over the first planets.
+// Not holding yet: the count outside the pick-up, satellite and bullet
+// layers follows the players, not the waves: a weapon change brings or takes
+// outlets, the joined second player adds its own objects, and on the cave
+// planet a level hazard's circle lives in the level-helper layer.
 TEST_F(Campaign, DISABLED_AfterEveryWaveEndThePeersAgreeAndNothingOfTheWaveLivesOn) {
     ASSERT_TRUE(bEnded) << run->why();
     const int32_t objects = at(0).objectsAfterEnd;
@@ -282,16 +284,15 @@ TEST_F(Campaign, DISABLED_AfterEveryWaveEndThePeersAgreeAndNothingOfTheWaveLives
     }
 }
 
-// Not holding yet: at 26, 61 and 65 saucers are downed while their middle is
-// beyond the edge, so their wrecks are born off screen and vanish unshot.
-TEST_F(Campaign, DISABLED_TheCleanSweepPaysItsKillCountExactlyAtItsNineteenIndices) {
+TEST_F(Campaign, TheCleanSweepPaysItsKillCountExactlyAtItsNineteenIndices) {
     ASSERT_TRUE(bEnded) << run->why();
     const std::vector<int32_t> paid = {5, 12, 15, 16, 22, 26, 27, 42, 48, 61, 62, 63, 65, 81, 82, 91, 92, 96, 111};
     std::vector<int32_t> seen;
     for (const CampaignRow& row : kCampaignRows) {
         SCOPED_TRACE(row.index);
         const CampaignRun::Index& i = at(row.index);
-        EXPECT_EQ(i.cleanSweeps, row.bCleanSweep ? 1 : 0);
+        // Each player in the game is paid: the second from its join on.
+        EXPECT_EQ(i.cleanSweeps, row.bCleanSweep ? (row.index < kCampaignJoinIndex ? 1 : 2) : 0);
         if (i.cleanSweeps == 0) {
             EXPECT_EQ(i.cleanSweepPoints, 0);
             continue;
@@ -328,9 +329,13 @@ TEST_F(Campaign, ProgressIsSavedAfterEveryWaveAndTheLastEndsTheCampaign) {
         SCOPED_TRACE(row.index);
         const CampaignRun::Index& i = at(row.index);
         const bool bLast = row.index == 119;
-        EXPECT_EQ(i.savedWave, bLast ? -1 : row.index + 1);
-        EXPECT_EQ(i.savedPlanet, row.index % 10 == 9 && !bLast ? (row.index + 1) / 10 : -1);
-        if (bLast) continue;
+        // A second player stops the saves: from the join on the saves read
+        // back are the last ones made before it.
+        const bool bJoined = row.index >= kCampaignJoinIndex;
+        EXPECT_EQ(i.savedWave, bLast ? -1 : bJoined ? kCampaignJoinIndex : row.index + 1);
+        const int32_t planetSaved = bJoined ? kCampaignJoinIndex / 10 : (row.index + 1) / 10;
+        EXPECT_EQ(i.savedPlanet, row.index % 10 == 9 && !bLast ? planetSaved : -1);
+        if (bLast || bJoined) continue;
         // The lines in order, the planet's after its last wave's.
         const std::string line = "S       local_onStateChange |   Saving progress: WAVE (" +
                                  std::to_string(row.index + 1) + ")";
@@ -346,18 +351,16 @@ TEST_F(Campaign, ProgressIsSavedAfterEveryWaveAndTheLastEndsTheCampaign) {
     }
     EXPECT_FALSE(campaignContains(log.substr(from), "Saving progress"));
     EXPECT_TRUE(campaignContains(log.substr(from), "finalizeGame |   Finalizing game."));
-    const GameGlobal* global = run->global;
-    ASSERT_GE(global->highlightedHighScore, 0);
-    EXPECT_EQ(global->config.highScores[global->highlightedHighScore].waves, 121);
+    // The high-score table takes the solo player's score: with the second
+    // player joined there is none, and the campaign's end enters nothing.
+    EXPECT_EQ(run->global->highlightedHighScore, -1);
+    for (const HIGHSCOREENTRY& entry : run->global->config.highScores) EXPECT_NE(entry.waves, 121);
     EXPECT_EQ(run->server->exitReason, NetRole::EXIT_GAMEOVER);
     EXPECT_EQ(run->client->exitReason, NetRole::EXIT_GAMEOVER);
     EXPECT_EQ(NetRole::EXIT_GAMEOVER, 3);
 }
 
-// Not holding yet: the join's moment (shells and freed pilots alive at once
-// in the second stage) comes only between the tick and the test player's
-// round, and a joined second player stops the progress saves.
-TEST_F(Campaign, DISABLED_ASecondClientJoiningInIndex45StaysInLockStepToTheEnd) {
+TEST_F(Campaign, ASecondClientJoiningInIndex45StaysInLockStepToTheEnd) {
     ASSERT_TRUE(bEnded) << run->why();
     EXPECT_EQ(run->joinedAt, kCampaignJoinIndex);
     ASSERT_NE(run->joiner, nullptr);
