@@ -96,6 +96,12 @@ public:
         }
         return serverGame()->state == wanted;
     }
+    // The server set to a wave, the client joined, the story passed, until
+    // the wave is in play.
+    bool playFrom(int32_t waveIndex) {
+        onServer([&] { serverGame()->setWave(waveIndex); });
+        return joinClient() && skipStory() && runUntil(7);
+    }
     // A few more frames, so the client follows.
     void settle(int frames = 5) {
         for (int i = 0; i < frames; i++) {
@@ -211,10 +217,7 @@ TEST(GameFlow, ALocalGameRunsFromItsStartToAWaveEndAndToGameOver) {
 TEST(GameFlow, TheLastWavePaysLivesAndMissilesAndEndsTheCampaignWithoutASave) {
     StubWave::Table table(1);
     FlowRig rig(0, true);
-    rig.onServer([&] { rig.serverGame()->setWave(119); });
-    ASSERT_TRUE(rig.joinClient());
-    ASSERT_TRUE(rig.skipStory());
-    ASSERT_TRUE(rig.runUntil(7));
+    ASSERT_TRUE(rig.playFrom(119));
     PlayerInfo* player = rig.soloPlayer();
     rig.onServer([&] { PlayerInfoSetMissilesRPC::send(player, 2); });
     rig.settle();
@@ -241,10 +244,7 @@ TEST(GameFlow, TheLastWavePaysLivesAndMissilesAndEndsTheCampaignWithoutASave) {
 TEST(GameFlow, APlanetsLastWaveLeadsThroughVictoryBothSavesAndTheJumpToTheNextPlanet) {
     StubWave::Table table(1);
     FlowRig rig(0, true);
-    rig.onServer([&] { rig.serverGame()->setWave(39); });
-    ASSERT_TRUE(rig.joinClient());
-    ASSERT_TRUE(rig.skipStory());
-    ASSERT_TRUE(rig.runUntil(7));
+    ASSERT_TRUE(rig.playFrom(39));
     const size_t start = rig.serverStates.size() - 1;
     rig.onServer([&] { StubWave::killBlockers(rig.serverGame()); });
     ASSERT_TRUE(rig.runUntil(10));
@@ -271,10 +271,7 @@ TEST(GameFlow, APlanetsLastWaveLeadsThroughVictoryBothSavesAndTheJumpToTheNextPl
 TEST(GameFlow, ASecondPlayerJoinedStopsTheProgressSavesOfALocalGame) {
     StubWave::Table table(1);
     FlowRig rig(0, true);
-    rig.onServer([&] { rig.serverGame()->setWave(39); });
-    ASSERT_TRUE(rig.joinClient());
-    ASSERT_TRUE(rig.skipStory());
-    ASSERT_TRUE(rig.runUntil(7));
+    ASSERT_TRUE(rig.playFrom(39));
     ASSERT_NE(rig.joinLateClient(), nullptr);
     rig.onServer([&] { StubWave::killBlockers(rig.serverGame()); });
     ASSERT_TRUE(rig.runUntil(10));
