@@ -1,6 +1,8 @@
 #include "support/CampaignRun.h"
 
 #include <algorithm>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -20,13 +22,17 @@
 #include "engine/net/NetRole.h"
 #include "engine/net/NetRootObject.h"
 #include "game/attachments/Satellite.h"
+#include "game/attachments/SuperWeapon.h"
 #include "game/controller/GameController.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameGlobal.h"
 #include "game/framework/GameObject.h"
 #include "game/hud/BonusPopup.h"
 #include "game/hud/ContextHud.h"
+#include "game/level/EditorLevel.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/PlayerObject.h"
+#include "game/weapons/Weapon.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
 #include "game/vocabulary/ControllerState.h"
@@ -76,14 +82,25 @@ std::string campaignFirstDifference(const std::string& a, const std::string& b) 
 }
 
 // Pick-ups and satellites: every peer moves its own copy from the half-float
-// corrections the server sends, so the copies drift apart by some units.
-bool campaignIsLoose(const OqaBase* object, const OqaBase* pickups) {
+// corrections the server sends, so the copies drift apart by some units. The
+// level's helpers: every peer places them from its own camera.
+bool campaignIsLoose(const OqaBase* object, const OqaBase* pickups, const OqaBase* levelHelpers) {
+    // A hit circle goes with its owner.
     if (const auto* circle = dynamic_cast<const CollisionCircle*>(object)) object = circle->pOwner.get();
     if (!object) return false;
     if (dynamic_cast<const Satellite*>(object)) return true;
     for (const OqaBase* up = object->getParentObject(); up; up = up->getParentObject())
-        if (up == pickups) return true;
+        if (up == pickups || up == levelHelpers) return true;
     return false;
+}
+
+// The object's C++ class, for messages.
+std::string campaignTypeName(const OqaBase* object) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*object).name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : typeid(*object).name();
+    std::free(name);
+    return out;
 }
 
 // The first object whose position (a circle's centre and radius) differs:
@@ -91,6 +108,7 @@ bool campaignIsLoose(const OqaBase* object, const OqaBase* pickups) {
 std::string campaignPositionDifference(NetRole& server, NetRole& client) {
     const GameController* gc = GameRig::controllerOf(&server);
     const OqaBase* pickups = gc ? gc->layers[LAYER_COLLECTIBLES].get() : nullptr;
+    const OqaBase* levelHelpers = gc ? gc->layers[LAYER_LEVEL_HELPERS].get() : nullptr;
     std::map<int32_t, const OqaBase*> ordered(server.objectMap.begin(), server.objectMap.end());
     for (const auto& [uid, object] : ordered) {
         const OqaBase* other = client.objectMap.at(uid);
@@ -107,13 +125,13 @@ std::string campaignPositionDifference(NetRole& server, NetRole& client) {
         } else {
             continue;
         }
-        const bool bLoose = campaignIsLoose(object, pickups);
+        const bool bLoose = campaignIsLoose(object, pickups, levelHelpers);
         const float dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y), dz = std::fabs(a.z - b.z);
         const bool bSame = bLoose ? std::max({dx, dy, dz}) <= CampaignRun::LOOSE_TOLERANCE
                                   : std::memcmp(&a, &b, sizeof(float) * 3) == 0;
         if (bSame) continue;
         std::ostringstream out;
-        out << "position of " << uid << " " << wideToUtf8(object->getRuntimeClass()->name) << " differs by " << dx
+        out << "position of " << uid << " " << campaignTypeName(object) << " differs by " << dx
             << ", " << dy << ", " << dz << "; ";
         return out.str();
     }
@@ -187,6 +205,45 @@ int32_t CampaignRun::countOutsideTransients(NetRole& role) {
     for (const auto& [uid, object] : role.objectMap)
         if (dynamic_cast<const Satellite*>(object) && !object->getParentObject()) n -= campaignCountRegistered(object);
     return n;
+}
+
+std::string CampaignRun::describeOutlived(NetRole& role, const std::set<int32_t>& before) {
+    GameController* gc = controllerOf(&role);
+    if (!gc) return "";
+    std::set<const OqaBase*> kept;
+    for (PlayLayer layer : {LAYER_COLLECTIBLES, LAYER_ENEMY_BULLETS, LAYER_PLAYER_BULLETS, LAYER_SATELLITES,
+                            LAYER_SHIPS, LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3, LAYER_SCENERY4,
+                            LAYER_LEVEL_HELPERS})
+        kept.insert(gc->layers[layer].get());
+    if (gc->sceneryLevel) kept.insert(gc->sceneryLevel);
+    // The players' own holders hang from the root, found through their ships.
+    for (const auto& entry : role.objectMap)
+        if (const auto* ship = dynamic_cast<const PlayerObject*>(entry.second))
+            for (const OqaBase* holder : {static_cast<const OqaBase*>(ship->addons.get()),
+                                          static_cast<const OqaBase*>(ship->docks.get()),
+                                          static_cast<const OqaBase*>(ship->superWeapon.get()),
+                                          static_cast<const OqaBase*>(ship->primaryWeapon.get())})
+                if (holder) kept.insert(holder);
+    std::map<std::string, int> outlived;
+    for (const auto& [uid, object] : role.objectMap) {
+        if (before.count(uid)) continue;
+        // A hit circle goes with its owner.
+        const OqaBase* judged = object;
+        if (const auto* circle = dynamic_cast<const CollisionCircle*>(object); circle && circle->pOwner.get())
+            judged = circle->pOwner.get();
+        bool bKept = false;
+        for (const OqaBase* up = judged; up && !bKept; up = up->getParentObject())
+            bKept = kept.count(up) || dynamic_cast<const PlayerInfo*>(up) || dynamic_cast<const PlayerObject*>(up) ||
+                    dynamic_cast<const Weapon*>(up) || dynamic_cast<const Satellite*>(up);
+        if (bKept) continue;
+        // The class and the class of the object at the top of its tree.
+        const OqaBase* top = object;
+        while (top->getParentObject() && top->getParentObject() != role.root) top = top->getParentObject();
+        ++outlived[campaignTypeName(object) + " in " + campaignTypeName(top)];
+    }
+    std::ostringstream out;
+    for (const auto& [name, count] : outlived) out << name << " x" << count << "; ";
+    return out.str();
 }
 
 bool CampaignRun::play(int maxFrames) {
@@ -295,7 +352,11 @@ void CampaignRun::observe(Track& track, int32_t scoreBefore) {
                         stats.keysCollected.get();
     }
     if (!bServer) return;
-    if (s == GC_WAVESETUP) cleanSweepsBefore = gc->awards.tallies[kCampaignCleanSweepTally];
+    if (s == GC_WAVESETUP) {
+        cleanSweepsBefore = gc->awards.tallies[kCampaignCleanSweepTally];
+        uidsAtWaveSetUp.clear();
+        for (const auto& entry : server->objectMap) uidsAtWaveSetUp.insert(entry.first);
+    }
     if (s == GC_PLAY) playStarted = time;
     if (was == GC_PLAY) at->playSeconds = time - playStarted;
     if (s == GC_WAVEEND) {
@@ -314,7 +375,7 @@ void CampaignRun::checkAfterWaveEnd(int32_t index) {
     else if (const std::string tree = describeTree(*server, false), seen = describeTree(*client, false); tree != seen)
         why << "trees differ first at: " << campaignFirstDifference(tree, seen) << "; ";
     else
-        why << campaignPositionDifference(*server, *client);
+        at.positionsAfterEnd = campaignPositionDifference(*server, *client);
     for (NetRole* role : {static_cast<NetRole*>(server), static_cast<NetRole*>(client)}) {
         const char* name = role == server ? "server" : "client";
         GameController* gc = controllerOf(role);
@@ -323,6 +384,7 @@ void CampaignRun::checkAfterWaveEnd(int32_t index) {
         if (gc->deferredEnemies && gc->deferredEnemies->firstChild) why << name << " deferred list not empty; ";
     }
     at.objectsAfterEnd = countOutsideTransients(*server);
+    at.outlived = describeOutlived(*server, uidsAtWaveSetUp);
     if (joiner) {
         if (sameObjectMaps(*server, *joiner))
             ++joinerAgreed;

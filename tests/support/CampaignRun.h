@@ -59,14 +59,21 @@ public:
         int32_t waveEndScore = 0;
         int32_t cleanSweepPoints = 0;
         // Why the checks after the wave's end failed (empty when they held):
-        // trees and positions, empty layers and deferred list, the saves.
+        // UID maps and trees, empty layers and deferred list, the saves.
         std::string afterEnd;
+        // The first position that differs between the peers after the wave's
+        // end (empty when none).
+        std::string positionsAfterEnd;
         // The rail index of the camera's node on the server as it entered
         // the wave end (-1: no scenery level).
         int32_t railIndexAtEnd = -1;
         // Registered objects on the server outside the pick-up, satellite
         // and bullet layers after the wave's end.
         int32_t objectsAfterEnd = -1;
+        // Objects registered on the server since the wave's set-up that are
+        // still there after its end, outside the pick-up, bullet, satellite
+        // and ship layers, the players' records and the level ("" if none).
+        std::string outlived;
         // The progress saves read back: the wave save's next index, the planet
         // save's planet (-1: none made).
         int32_t savedWave = -1;
@@ -104,6 +111,8 @@ public:
     int32_t joinedAt = -1;
     // Wave ends after the join at which the joiner's UID map agreed / did not.
     int joinerAgreed = 0, joinerDisagreed = 0;
+    // The server's registered UIDs as the current wave was set up.
+    std::set<int32_t> uidsAtWaveSetUp;
     // The first failure of the run (empty while all goes well).
     std::string failure;
 
@@ -119,6 +128,9 @@ public:
     int32_t indexOn(const NetRole* role) const;
     // Registered objects on the role outside the pick-up, satellite and bullet layers.
     static int32_t countOutsideTransients(NetRole& role);
+    // The objects of `role` registered now and not in `before`, outside the
+    // transient layers, the ships, the players' records and the level.
+    static std::string describeOutlived(NetRole& role, const std::set<int32_t>& before);
     // The rail index of the node the camera's rail stands on (-1: no scenery level).
     static int32_t cameraRailIndex(const GameController* gc);
 

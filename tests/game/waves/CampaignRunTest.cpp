@@ -269,18 +269,27 @@ TEST_F(Campaign, EveryIndexMakesItsCellOnBothRolesUnderOneUidAndRunsThroughTheFl
     EXPECT_FALSE(campaignContains(log, "alformed")) << "a malformed packet";
 }
 
-// Not holding yet: the count outside the pick-up, satellite and bullet
-// layers follows the players, not the waves: a weapon change brings or takes
-// outlets, the joined second player adds its own objects, and on the cave
-// planet a level hazard's circle lives in the level-helper layer.
-TEST_F(Campaign, DISABLED_AfterEveryWaveEndThePeersAgreeAndNothingOfTheWaveLivesOn) {
+// The count of registered objects follows the players as well as the waves
+// (a weapon change brings or takes outlets, a joined player its own objects),
+// so what a wave leaves behind is told by the objects registered since its
+// set-up that outlive its end.
+TEST_F(Campaign, AfterEveryWaveEndThePeersAgreeAndNothingOfTheWaveLivesOn) {
     ASSERT_TRUE(bEnded) << run->why();
-    const int32_t objects = at(0).objectsAfterEnd;
-    EXPECT_GT(objects, 0);
+    EXPECT_GT(at(0).objectsAfterEnd, 0);
     for (const CampaignRow& row : kCampaignRows) {
         SCOPED_TRACE(row.index);
         EXPECT_EQ(at(row.index).afterEnd, "");
-        EXPECT_EQ(at(row.index).objectsAfterEnd, objects);
+        EXPECT_EQ(at(row.index).outlived, "");
+    }
+}
+
+// Not holding yet: on the earth level the ship ends waves 107 and 108 about
+// a hundredth of a unit apart on the client.
+TEST_F(Campaign, DISABLED_AfterEveryWaveEndThePositionsAreBitIdentical) {
+    ASSERT_TRUE(bEnded) << run->why();
+    for (const CampaignRow& row : kCampaignRows) {
+        SCOPED_TRACE(row.index);
+        EXPECT_EQ(at(row.index).positionsAfterEnd, "");
     }
 }
 
