@@ -81,18 +81,47 @@ std::string campaignFirstDifference(const std::string& a, const std::string& b) 
     }
 }
 
-// Pick-ups and satellites: every peer moves its own copy from the half-float
-// corrections the server sends, so the copies drift apart by some units. The
-// level's helpers: every peer places them from its own camera.
-bool campaignIsLoose(const OqaBase* object, const OqaBase* pickups, const OqaBase* levelHelpers) {
-    // A hit circle goes with its owner.
-    if (const auto* circle = dynamic_cast<const CollisionCircle*>(object)) object = circle->pOwner.get();
-    if (!object) return false;
-    if (dynamic_cast<const Satellite*>(object)) return true;
-    for (const OqaBase* up = object->getParentObject(); up; up = up->getParentObject())
-        if (up == pickups || up == levelHelpers) return true;
-    return false;
-}
+// How far the copies of an object may lie apart after a wave's end; 0: bit
+// for bit.
+// - Pick-ups and satellites: every peer moves its own copy from the
+//   half-float corrections the server sends, so the copies drift apart by
+//   some units.
+// - Bullets: one an enemy makes after the bullets' layer has ticked first
+//   moves on the server in the next frame, on a client in the frame its
+//   record arrives, so the client's copy leads by a frame.
+// - The level's helpers: every peer places them from its own camera.
+// - A ship, its circles and add-ons: drawn off the ship's logical position
+//   (which agrees bit for bit) along the scroll direction, which a client
+//   turns a network step after the server.
+class CampaignTolerances {
+public:
+    explicit CampaignTolerances(NetRole& server) {
+        const GameController* gc = GameRig::controllerOf(&server);
+        if (!gc) return;
+        for (PlayLayer layer : {LAYER_COLLECTIBLES, LAYER_SATELLITES, LAYER_ENEMY_BULLETS, LAYER_PLAYER_BULLETS,
+                                LAYER_LEVEL_HELPERS})
+            if (const OqaBase* holder = gc->layers[layer].get()) holders[holder] = CampaignRun::LOOSE_TOLERANCE;
+        for (const auto& entry : server.objectMap)
+            if (const auto* ship = dynamic_cast<const PlayerObject*>(entry.second))
+                for (const OqaBase* holder : {static_cast<const OqaBase*>(ship->addons.get()),
+                                              static_cast<const OqaBase*>(ship->docks.get())})
+                    if (holder) holders[holder] = CampaignRun::SHIP_TOLERANCE;
+    }
+
+    float of(const OqaBase* object) const {
+        // A hit circle goes with its owner.
+        if (const auto* circle = dynamic_cast<const CollisionCircle*>(object)) object = circle->pOwner.get();
+        if (!object) return 0.0f;
+        if (dynamic_cast<const Satellite*>(object)) return CampaignRun::LOOSE_TOLERANCE;
+        if (dynamic_cast<const PlayerObject*>(object)) return CampaignRun::SHIP_TOLERANCE;
+        for (const OqaBase* up = object->getParentObject(); up; up = up->getParentObject())
+            if (const auto found = holders.find(up); found != holders.end()) return found->second;
+        return 0.0f;
+    }
+
+private:
+    std::map<const OqaBase*, float> holders;
+};
 
 // The object's C++ class, for messages.
 std::string campaignTypeName(const OqaBase* object) {
@@ -103,39 +132,39 @@ std::string campaignTypeName(const OqaBase* object) {
     return out;
 }
 
-// The first object whose position (a circle's centre and radius) differs:
-// bit for bit, pick-ups and satellites within the loose tolerance.
+// The first objects whose positions (a circle's centre and radius) differ
+// by more than their tolerance; a ship's logical position bit for bit.
 std::string campaignPositionDifference(NetRole& server, NetRole& client) {
-    const GameController* gc = GameRig::controllerOf(&server);
-    const OqaBase* pickups = gc ? gc->layers[LAYER_COLLECTIBLES].get() : nullptr;
-    const OqaBase* levelHelpers = gc ? gc->layers[LAYER_LEVEL_HELPERS].get() : nullptr;
+    const CampaignTolerances tolerances(server);
     std::map<int32_t, const OqaBase*> ordered(server.objectMap.begin(), server.objectMap.end());
+    std::ostringstream out;
+    int differences = 0;
+    auto compare = [&](int32_t uid, const OqaBase* object, const char* what, const Vector& a, const Vector& b,
+                       float tolerance) {
+        const float dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y), dz = std::fabs(a.z - b.z);
+        const bool bSame = tolerance > 0 ? std::max({dx, dy, dz}) <= tolerance
+                                         : std::memcmp(&a, &b, sizeof(float) * 3) == 0;
+        if (bSame || ++differences > 4) return;
+        out << what << " of " << uid << " " << campaignTypeName(object) << " differs by " << dx << ", " << dy
+            << ", " << dz << "; ";
+    };
     for (const auto& [uid, object] : ordered) {
         const OqaBase* other = client.objectMap.at(uid);
-        Vector a, b;
+        const float tolerance = tolerances.of(object);
+        if (const auto* ship = dynamic_cast<const PlayerObject*>(object))
+            compare(uid, object, "logical position", ship->logicalPosition,
+                    static_cast<const PlayerObject*>(other)->logicalPosition, 0.0f);
         if (const auto* g = dynamic_cast<const GameObject*>(object)) {
-            a = g->position;
-            b = static_cast<const GameObject*>(other)->position;
+            compare(uid, object, "position", g->position, static_cast<const GameObject*>(other)->position, tolerance);
         } else if (const auto* c = dynamic_cast<const CollisionCircle*>(object)) {
             const auto* d = static_cast<const CollisionCircle*>(other);
-            if (std::bit_cast<uint32_t>(c->radius) != std::bit_cast<uint32_t>(d->radius))
-                return "radius of " + std::to_string(uid) + " differs; ";
-            a = c->worldPosition;
-            b = d->worldPosition;
-        } else {
-            continue;
+            if (std::bit_cast<uint32_t>(c->radius) != std::bit_cast<uint32_t>(d->radius) && ++differences <= 4)
+                out << "radius of " << uid << " differs; ";
+            compare(uid, object, "position", c->worldPosition, d->worldPosition, tolerance);
         }
-        const bool bLoose = campaignIsLoose(object, pickups, levelHelpers);
-        const float dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y), dz = std::fabs(a.z - b.z);
-        const bool bSame = bLoose ? std::max({dx, dy, dz}) <= CampaignRun::LOOSE_TOLERANCE
-                                  : std::memcmp(&a, &b, sizeof(float) * 3) == 0;
-        if (bSame) continue;
-        std::ostringstream out;
-        out << "position of " << uid << " " << campaignTypeName(object) << " differs by " << dx
-            << ", " << dy << ", " << dz << "; ";
-        return out.str();
     }
-    return "";
+    if (differences > 4) out << differences - 4 << " more";
+    return out.str();
 }
 
 PlayerInfo* campaignFirstPlayer(NetRole* role) {

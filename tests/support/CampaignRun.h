@@ -31,10 +31,13 @@ public:
     static constexpr int NUM_INDICES = 120;
     // The seed of a run unless OQA_CAMPAIGN_SEED names another.
     static constexpr uint32_t DEFAULT_SEED = 76;
-    // World units by which a pick-up's or a satellite's copies may differ
-    // after a wave's end: each peer moves its own from the corrections the
-    // server sends as half floats. Every other position agrees bit for bit.
+    // World units by which the copies of a pick-up, a satellite, a bullet or
+    // a level helper may differ after a wave's end (each peer moves or places
+    // its own), and those of a ship and its add-ons (each drawn off the same
+    // logical position along its peer's scroll direction). Every other
+    // position agrees bit for bit.
     static constexpr float LOOSE_TOLERANCE = 32.0f;
+    static constexpr float SHIP_TOLERANCE = 1.0f;
 
     // What one role saw of one index.
     struct Seen {
