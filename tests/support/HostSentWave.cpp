@@ -51,6 +51,21 @@ testing::AssertionResult HostSentWave::send(const std::vector<int32_t>& variants
     return testing::AssertionSuccess();
 }
 
+void HostSentWave::expectCopyAndServerOn(bool bRefused) {
+    if (bRefused) {
+        EXPECT_NE(readLog().find("Leaving the game: malformed packet from the server ("), std::string::npos);
+    }
+    const Wave* copy = twinOnClient(wave);
+    EXPECT_NE(copy, nullptr);
+    if (copy) {
+        EXPECT_GE(copy->variant, 0);
+    }
+    // The server plays on.
+    EXPECT_EQ(server->exitReason, NetRole::EXIT_NONE);
+    tickServerRoot();
+    EXPECT_EQ(server->exitReason, NetRole::EXIT_NONE);
+}
+
 const Wave* HostSentWave::sendStage(const StageCase& c) {
     wave->state = c.state;
     wave->stateGoto = c.stateGoto;

@@ -10,6 +10,8 @@
 //   EXPECT_TRUE(rig.send({-1}, 1, true));  // the client left as malformed
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -56,6 +58,25 @@ public:
     // The records queued and delivered: the client took them and plays on,
     // or with bRefused it rejected them and left as malformed.
     testing::AssertionResult send(const std::vector<int32_t>& variants, int builds, bool bRefused);
+    // After send: a client that took the records holds built[i] objects of
+    // the i-th class given; one that refused them logged leaving as
+    // malformed. Either way its copy of the wave keeps a variant of 0 or
+    // more, and the server plays on.
+    template <class... Built>
+    void expectBuiltOrRefused(bool bRefused, const std::array<int, sizeof...(Built)>& built) {
+        if (!bRefused) {
+            const int counts[] = {countOnClient<Built>()...};
+            for (size_t i = 0; i < built.size(); ++i) EXPECT_EQ(counts[i], built[i]) << "the class at " << i;
+        }
+        expectCopyAndServerOn(bRefused);
+    }
+    // The objects of class T the client holds.
+    template <class T>
+    int countOnClient() const {
+        int n = 0;
+        for (const auto& [uid, object] : client->objectMap) n += dynamic_cast<T*>(object) ? 1 : 0;
+        return n;
+    }
     // The case played on the created wave: the client joins and takes the
     // change, or a stage outside the wave's table ends its game as
     // malformed; the server plays on either way. The client's copy of the
@@ -65,4 +86,8 @@ public:
     // state, the half float in the copy's last two bytes (low byte first),
     // holds a NaN.
     static std::unique_ptr<Packet> stateCopy(Wave& sent, bool bNaNTime);
+
+private:
+    // The checks of expectBuiltOrRefused that do not depend on the classes.
+    void expectCopyAndServerOn(bool bRefused);
 };

@@ -7,7 +7,9 @@
 #include "app/Global.h"
 #include "engine/core/Oqa.h"
 #include "engine/gfx/FontQuad.h"
+#include "engine/gfx/MathConstants.h"
 #include "game/controller/GameController.h"
+#include "game/controller/GameControllerRPCs.h"
 #include "game/hud/ContextHud.h"
 #include "game/player/PlayerInfo.h"
 #include "game/session/GameClient.h"
@@ -74,6 +76,13 @@ PlayerInfo* HudFrameRig::record() {
     PlayerInfo* p = nullptr;
     rig.onClient([&] { p = static_cast<MyRootObject*>(rig.client->root)->findLocalPlayerInfo(); });
     return p;
+}
+
+void HudFrameRig::faceUpAtZoom(float zoom) {
+    GameController* server = rig.serverController();
+    for (GameController* gc : {server, rig.clientController()}) gc->scrollDirection.setValue(HALF_PI);
+    rig.onServer([&] { GameControllerSetZoomRPC::send(server, zoom, 10.0f); });
+    rig.step(2);
 }
 
 void HudFrameRig::draw() {

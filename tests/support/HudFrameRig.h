@@ -44,6 +44,10 @@ public:
     ContextHud* hud() const;
     PlayerInfo* record();
 
+    // Both peers scroll upwards and the server sets the zoom; two steps so
+    // the client has it too.
+    void faceUpAtZoom(float zoom = 1.0f);
+
     // The client's world drawn into a cleared frame.
     void draw();
     // The server's HUD drawn into a cleared frame.

@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/gfx/MathConstants.h"
 #include "game/bosses/BossCoopA.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/Razizor.h"
 #include "game/framework/CreateInOrder.h"
@@ -70,9 +68,7 @@ TEST(BossCoopFrame, MidSquashAmongItsChicksAndChickens) {
     HudFrameRig f;
     GameRig& rig = f.rig;
     GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
-    rig.step(2);
+    f.faceUpAtZoom();
 
     BossCoopA* coop = nullptr;
     rig.onServer([&] {

@@ -15,7 +15,6 @@
 #include "game/bosses/BossSpecialForces.h"
 #include "game/bosses/BossSpecialNeeds.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/effects/StripBeam.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/navigation/Navigator.h"
@@ -56,9 +55,7 @@ TEST(BossFigureFrame, ThreeBossesAtBothBreathEndsAndTheHenperorsBeams) {
     HudFrameRig f;
     GameRig& rig = f.rig;
     GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], FIGURE_ZOOM, 10.0f); });
-    rig.step(2);
+    f.faceUpAtZoom(FIGURE_ZOOM);
 
     BossHenperorA* henperor = nullptr;
     BossSpecialForces* forces = nullptr;

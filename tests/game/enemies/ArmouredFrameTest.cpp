@@ -12,7 +12,6 @@
 
 #include "engine/gfx/MathConstants.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/enemies/Astronaut.h"
 #include "game/enemies/Safebox.h"
 #include "game/enemies/SphereShip5.h"
@@ -49,9 +48,7 @@ TEST(ArmouredFrame, AstronautStagesSphereShipAndSafeFromTheDataSet) {
     HudFrameRig f;
     GameRig& rig = f.rig;
     GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
-    rig.step(2);
+    f.faceUpAtZoom();
 
     std::vector<EnemyDamageStage*> made;
     rig.onServer([&] {

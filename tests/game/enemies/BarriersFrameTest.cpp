@@ -17,7 +17,6 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/enemies/Barrier5A1.h"
 #include "game/enemies/Barrier5A2.h"
 #include "game/enemies/Barrier5A3.h"
@@ -84,9 +83,7 @@ TEST(BarriersFrame, RingOfBentSegmentsSpheresAndDisplaysFromTheDataSet) {
     HudFrameRig f;
     GameRig& rig = f.rig;
     GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
-    rig.step(2);
+    f.faceUpAtZoom();
 
     // Twelve segments around a ring, each bent by its share of the circle.
     constexpr int RING_X = -200;

@@ -13,7 +13,6 @@
 
 #include "engine/gfx/MathConstants.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/enemies/BubbleShield.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/ChickRPCs.h"
@@ -58,9 +57,7 @@ TEST(BubbleShieldFrame, BubbleOnAChickFromTheDataSet) {
     HudFrameRig f;
     GameRig& rig = f.rig;
     GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
-    rig.step(2);
+    f.faceUpAtZoom();
 
     constexpr float RADIUS = 40.0f;
     const Vector places[2] = {Vector(-120.0f, 0.0f), Vector(120.0f, 0.0f)};

@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "CaveRig.h"
-#include "engine/gfx/MathConstants.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/enemies/CavePlant.h"
 #include "game/enemies/Crystal.h"
 #include "game/enemies/Submarine.h"
@@ -56,9 +54,7 @@ TEST(CaveFrame, CrystalPlantTentacleAndSubmarinesFromTheDataSet) {
     HudFrameRig f;
     GameRig& rig = f.rig;
     GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
-    rig.step(2);
+    f.faceUpAtZoom();
 
     CaveLevelSpec spec;
     spec.tentaclePicture = L"bossCrab5Tentacle:0";

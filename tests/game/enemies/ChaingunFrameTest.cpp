@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/gfx/MathConstants.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/enemies/Chaingun.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/navigation/Navigator.h"
@@ -65,9 +63,7 @@ TEST(ChaingunFrame, HalfDamagedChaingunFiringFromTheDataSet) {
     HudFrameRig f;
     GameRig& rig = f.rig;
     GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
-    rig.step(2);
+    f.faceUpAtZoom();
 
     Chaingun* gun = nullptr;
     rig.onServer([&] {

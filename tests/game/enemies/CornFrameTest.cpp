@@ -11,10 +11,8 @@
 #include <vector>
 
 #include "CornRig.h"
-#include "engine/gfx/MathConstants.h"
 #include "fx/GlintEffect.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "support/GlyphFont.h"
 #include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
@@ -65,9 +63,7 @@ TEST(CornFrame, CobsFireworkAndBubbleFromTheDataSet) {
     HudFrameRig f;
     GameRig& rig = f.rig;
     GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
-    rig.step(2);
+    f.faceUpAtZoom();
 
     // Three still, level cobs in the middle band, where the heat holds; the
     // hottest just short of 1, where it would pop, and as red as at 1.

@@ -11,7 +11,6 @@
 
 #include "engine/gfx/MathConstants.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/enemies/CrabSegment5Launch.h"
 #include "game/enemies/CrabTentacle5LaunchB.h"
 #include "game/enemies/CrabTentacle5RPCs.h"
@@ -42,9 +41,7 @@ TEST(CrabArmFrame, WindUpPoseWithBallsAndTheMirror) {
     HudFrameRig f;
     GameRig& rig = f.rig;
     GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
-    rig.step(2);
+    f.faceUpAtZoom();
 
     // The server's record forgets its ship: nothing to aim at, the balls stay
     // in the tips until the forced throw.

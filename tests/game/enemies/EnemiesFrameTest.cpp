@@ -17,7 +17,6 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/ChickFrozen.h"
 #include "game/enemies/ChickFrozenRPCs.h"
@@ -100,9 +99,7 @@ TEST(EnemiesFrame, ChickensChicksEggsAndShellsFromTheDataSet) {
     HudFrameRig f;
     GameRig& rig = f.rig;
     GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
-    rig.step(2);
+    f.faceUpAtZoom();
 
     struct ChickenLook {
         const char* name;

@@ -13,7 +13,6 @@
 
 #include "engine/gfx/MathConstants.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/enemies/Barrier5A3.h"
 #include "game/enemies/Feather.h"
 #include "game/enemies/FeatherRPCs.h"
@@ -68,9 +67,7 @@ TEST(HazardsFrame, BallFeatherFenceAndWarningFromTheDataSet) {
     HudFrameRig f;
     GameRig& rig = f.rig;
     GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
-    rig.step(2);
+    f.faceUpAtZoom();
 
     Feather* feather = nullptr;
     FootballFree* ball = nullptr;

@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Renderable.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/IceRock.h"
 #include "game/enemies/Jellyfish.h"
@@ -57,9 +55,7 @@ TEST(IceFrame, RocksJellyfishAndThunderFromTheDataSet) {
     HudFrameRig f;
     GameRig& rig = f.rig;
     GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
-    rig.step(2);
+    f.faceUpAtZoom();
     OqaBase* enemies = controllers[0]->getLayer(LAYER_ENEMIES);
 
     // The strike first: its lightning lasts a second.

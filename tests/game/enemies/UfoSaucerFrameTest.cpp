@@ -15,7 +15,6 @@
 #include "engine/gfx/Skin.h"
 #include "fx/SmokeEffect.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/enemies/UfoSaucerAlien.h"
 #include "game/enemies/UfoSaucerChick.h"
 #include "game/enemies/UfoSaucerChickVariant.h"
@@ -63,9 +62,7 @@ TEST(UfoSaucerFrame, SaucersAtBothStagesAndASmokingWreckFromTheDataSet) {
     HudFrameRig f;
     GameRig& rig = f.rig;
     GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
-    rig.step(2);
+    f.faceUpAtZoom();
 
     // Columns: chick saucer, chicken saucer, the variant, the alien; rows:
     // undamaged, half.

@@ -13,9 +13,7 @@
 
 #include "engine/core/Oqa.h"
 #include "engine/gfx/Camera.h"
-#include "engine/gfx/MathConstants.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/editor/ContextEditor.h"
 #include "game/enemies/Razizor.h"
 #include "game/level/ContextParallaxLayer.h"
@@ -115,9 +113,7 @@ TEST(EditorEnemyFrame, ChickensOfOneGroupStepTheirBodyFrames) {
     HudFrameRig f;
     GameRig& rig = f.rig;
     GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
-    rig.step(2);
+    f.faceUpAtZoom();
     // Each peer holds the same level in memory: a simple group of six
     // chickens in a row, each a frame further on than the one before.
     constexpr int32_t ROW = 50;

@@ -15,9 +15,7 @@
 #include "engine/core/DebugFlags.h"
 #include "engine/core/Oqa.h"
 #include "engine/gfx/Camera.h"
-#include "engine/gfx/MathConstants.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/HelperGrid.h"
 #include "game/level/ContextParallaxLayer.h"
@@ -131,9 +129,7 @@ TEST(EditorFormationFrame, ChicksOnTheirKnotsOfAWavingGrid) {
     HudFrameRig f;
     GameRig& rig = f.rig;
     GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
-    rig.step(2);
+    f.faceUpAtZoom();
     // Each peer holds the same level in memory.
     for (GameController* gc : controllers) {
         EnemyLevel built{makeTestLevel()};

@@ -20,7 +20,6 @@
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/editor/ContextEditor.h"
 #include "game/enemies/IceRock.h"
 #include "game/enemies/Thunder.h"
@@ -150,9 +149,7 @@ TEST(LevelHazardsFrame, PlantTentaclePolypStrikeAndRocksInAGame) {
     HudFrameRig f;
     GameRig& rig = f.rig;
     GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
-    rig.step(2);
+    f.faceUpAtZoom();
     enum : int32_t { PLANT = 70, TENTACLE = 71, POLYP = 72, THUNDER = 73, ROCK = 74, SCENERY = 75, GROUND = 76 };
     // Each peer holds the same level in memory, its layers in the game's
     // scenery layers: a faced terrain below, a plant and a polyp on it, a

@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/gfx/MathConstants.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/level/EditorCameraRailNode.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/EditorRailSpawner.h"
@@ -85,9 +83,7 @@ TEST(SceneryCastFrame, MiddleSectionsAndBossesOverTheirScenery) {
         f.files.useWad(utf8ToWide(levels));
         GameRig& rig = f.rig;
         GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-        for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
-        rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
-        rig.step(2);
+        f.faceUpAtZoom();
         // The planet's level loaded on every peer, its layers in the play field.
         for (GameController* gc : controllers) gc->sceneryPlanet = row.planet;
         rig.onServer([&] { controllers[0]->loadPlanetScenery(); });

@@ -13,7 +13,6 @@
 
 #include "engine/gfx/MathConstants.h"
 #include "game/controller/GameController.h"
-#include "game/controller/GameControllerRPCs.h"
 #include "game/effects/AirBubble.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameGlobal.h"
@@ -66,9 +65,7 @@ TEST(EnemyShotsFrame, EachShotFromTheDataSet) {
     GameRig& rig = f.rig;
     rig.global->config.detailLevel = 1;
     GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-    for (GameController* gc : controllers) gc->scrollDirection.setValue(HALF_PI);
-    rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
-    rig.step(2);
+    f.faceUpAtZoom();
     f.draw();
     const ShotsFrame empty{f.readFrame()};
 

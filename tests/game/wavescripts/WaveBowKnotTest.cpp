@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/EnemyGroup.h"
@@ -26,7 +25,6 @@
 #include "game/navigation/NavKill.h"
 #include "game/navigation/Navigator.h"
 #include "game/paths/HelperBezierPath.h"
-#include "game/session/GameClient.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/waves/Wave.h"
 #include "support/HostSentWave.h"
@@ -306,23 +304,6 @@ TEST(WaveBowKnotFromAHost, AVariantOrBuildNoClientCanUseEndsItsGame) {
         HostSentWave rig;
         ASSERT_TRUE(rig.make(15, 0xa5dc5877u));
         EXPECT_TRUE(rig.send(c.variants, c.builds, c.bRefused));
-        if (c.bRefused) {
-            EXPECT_NE(rig.readLog().find("Leaving the game: malformed packet from the server ("), std::string::npos);
-        } else {
-            int metal = 0, chicks = 0;
-            for (const auto& [uid, object] : rig.client->objectMap) {
-                if (dynamic_cast<RazizorMetal*>(object)) ++metal;
-                if (dynamic_cast<Chick*>(object)) ++chicks;
-            }
-            EXPECT_EQ(metal, c.metal);
-            EXPECT_EQ(chicks, c.chicks);
-        }
-        const Wave* copy = rig.twinOnClient(rig.wave);
-        ASSERT_NE(copy, nullptr);
-        EXPECT_GE(copy->variant, 0);
-        // The server plays on.
-        EXPECT_EQ(rig.server->exitReason, NetRole::EXIT_NONE);
-        rig.tickServerRoot();
-        EXPECT_EQ(rig.server->exitReason, NetRole::EXIT_NONE);
+        rig.expectBuiltOrRefused<RazizorMetal, Chick>(c.bRefused, {c.metal, c.chicks});
     }
 }

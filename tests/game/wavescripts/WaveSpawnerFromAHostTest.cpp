@@ -5,14 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "engine/net/NetRole.h"
 #include "game/enemies/EggshellCoin.h"
 #include "game/enemies/RazizorPilot.h"
-#include "game/session/GameClient.h"
-#include "game/waves/Wave.h"
 #include "support/HostSentWave.h"
 
 TEST(WaveSpawnerFromAHost, ANegativeVariantOrASecondBuildEndsTheClientsGame) {
@@ -40,23 +36,6 @@ TEST(WaveSpawnerFromAHost, ANegativeVariantOrASecondBuildEndsTheClientsGame) {
         HostSentWave rig;
         ASSERT_TRUE(rig.make(c.index, c.classID));
         EXPECT_TRUE(rig.send(c.variants, c.builds, c.bRefused));
-        if (c.bRefused) {
-            EXPECT_NE(rig.readLog().find("Leaving the game: malformed packet from the server ("), std::string::npos);
-        } else {
-            int shells = 0, pilots = 0;
-            for (const auto& [uid, object] : rig.client->objectMap) {
-                if (dynamic_cast<EggshellCoin*>(object)) ++shells;
-                if (dynamic_cast<RazizorPilot*>(object)) ++pilots;
-            }
-            EXPECT_EQ(shells, c.shells);
-            EXPECT_EQ(pilots, c.pilots);
-        }
-        const Wave* copy = rig.twinOnClient(rig.wave);
-        ASSERT_NE(copy, nullptr);
-        EXPECT_GE(copy->variant, 0);
-        // The server plays on.
-        EXPECT_EQ(rig.server->exitReason, NetRole::EXIT_NONE);
-        rig.tickServerRoot();
-        EXPECT_EQ(rig.server->exitReason, NetRole::EXIT_NONE);
+        rig.expectBuiltOrRefused<EggshellCoin, RazizorPilot>(c.bRefused, {c.shells, c.pilots});
     }
 }
