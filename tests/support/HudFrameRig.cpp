@@ -8,6 +8,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/net/OqaNetwork.h"
 #include "game/controller/GameController.h"
 #include "game/controller/GameControllerRPCs.h"
 #include "game/hud/ContextHud.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/gfx/Renderable.h"
+#include "engine/gfx/Skin.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/IceRock.h"

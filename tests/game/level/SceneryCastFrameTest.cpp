@@ -17,6 +17,7 @@
 #include "game/level/EditorRailSpawner.h"
 #include "platform/WideText.h"
 #include "support/GlyphFont.h"
+#include "support/GraphicsScene.h"
 #include "support/HudFrameRig.h"
 #include "support/PngFile.h"
 #include "support/TriggerFirer.h"
