@@ -20,6 +20,7 @@
 #include "support/EndToEnd.h"
 #include "support/EndToEndSteps.h"
 #include "support/ShotPixels.h"
+#include "support/ShotSeries.h"
 #include "support/TempHome.h"
 #include "support/UserDataEngine.h"
 
@@ -30,13 +31,15 @@ namespace {
 constexpr int CAVE_HIGHEST_PLANET = 5;
 constexpr int CAVE_CHAPTER = 6;
 // Quick screenshots while the camera flies to the first trigger and on to
-// the end of the first section (a section is 1150 units at 55 a second);
-// a loaded machine takes about one a second.
+// the end of the first section (a section is 1150 units at 55 a second):
+// at least this many and for at least as many seconds (a loaded machine
+// takes about one a second).
 constexpr int CAVE_TRIGGER_ATTEMPTS = 60;
 constexpr int CAVE_STOP_ATTEMPTS = 90;
-// Two pictures whose rock along the top and the bottom edge agree this
-// much were taken with the camera at rest (0.9 and more); moving, they
-// agree on at most 0.8 of it, and after the first trigger on at most 0.65.
+// Two pictures a second or more apart whose rock along the top and the
+// bottom edge agree this much were taken with the camera at rest (0.9 and
+// more); moving, they agree on at most 0.8 of it, and after the first
+// trigger on at most 0.65.
 constexpr double CAVE_STILL_SHARE = 0.85;
 
 // The route map: gold place names, nothing lit along the bottom.
@@ -164,15 +167,13 @@ TEST(CaveLevelEndToEnd, ChapterSixFliesIntoTheCaveUntilTheCameraWaitsForTheFirst
 
     // The first trigger: crystals and a plant come in from the right as
     // the camera moves.
-    std::string triggerShot;
-    EndToEnd::Picture trigger;
-    for (int attempt = 0; attempt < CAVE_TRIGGER_ATTEMPTS; ++attempt) {
-        triggerShot = game.quickScreenshot();
-        ASSERT_FALSE(triggerShot.empty()) << game.report();
-        trigger = EndToEnd::readPicture(triggerShot);
-        if (caveShowsFirstTrigger(trigger)) break;
-        before = trigger;
+    ShotSeries toTrigger(game, CAVE_TRIGGER_ATTEMPTS, CAVE_TRIGGER_ATTEMPTS);
+    while (toTrigger.next() && !caveShowsFirstTrigger(toTrigger.picture())) {
     }
+    const std::string triggerShot = toTrigger.path();
+    ASSERT_FALSE(triggerShot.empty()) << game.report();
+    const EndToEnd::Picture trigger = toTrigger.picture();
+    if (toTrigger.earlier()) before = *toTrigger.earlier();
     ASSERT_TRUE(caveShowsFirstTrigger(trigger)) << "no crystals (" << caveCrystalPixels(trigger) << ") or plant ("
                                                 << cavePetalPixels(trigger) << ") in " << triggerShot;
     game.keepScreenshot(triggerShot);
@@ -180,19 +181,18 @@ TEST(CaveLevelEndToEnd, ChapterSixFliesIntoTheCaveUntilTheCameraWaitsForTheFirst
 
     // The camera moves on until the end of the section, where it waits for
     // the chickens; some show on the way.
-    before = trigger;
-    std::string stopShot;
-    EndToEnd::Picture stop;
+    ShotSeries toStop(game, CAVE_STOP_ATTEMPTS, CAVE_STOP_ATTEMPTS);
     bool bChickensOnTheWay = false;
-    for (int attempt = 0; attempt < CAVE_STOP_ATTEMPTS; ++attempt) {
-        stopShot = game.quickScreenshot();
-        ASSERT_FALSE(stopShot.empty()) << game.report();
-        stop = EndToEnd::readPicture(stopShot);
-        if (caveStillShare(before, stop) > CAVE_STILL_SHARE) break;
-        bChickensOnTheWay = bChickensOnTheWay || caveChickenPixels(stop) > 40;
-        before = stop;
+    bool bStopped = false;
+    while (!bStopped && toStop.next()) {
+        const EndToEnd::Picture* earlier = toStop.earlier();
+        bStopped = earlier && caveStillShare(*earlier, toStop.picture()) > CAVE_STILL_SHARE;
+        bChickensOnTheWay = bChickensOnTheWay || caveChickenPixels(toStop.picture()) > 40;
     }
-    ASSERT_GT(caveStillShare(before, stop), CAVE_STILL_SHARE) << "the camera did not stop; last " << stopShot;
+    const std::string stopShot = toStop.path();
+    ASSERT_FALSE(stopShot.empty()) << game.report();
+    const EndToEnd::Picture stop = toStop.picture();
+    ASSERT_TRUE(bStopped) << "the camera did not stop; last " << stopShot;
     EXPECT_TRUE(bChickensOnTheWay) << "no chickens while the camera moved";
     // The stop kept for review; still there.
     const std::string stillShot = game.screenshot();

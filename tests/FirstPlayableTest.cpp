@@ -18,6 +18,7 @@
 #include "app/GameConfiguration.h"
 #include "app/ProfileManager.h"
 #include "support/EndToEnd.h"
+#include "support/ShotSeries.h"
 #include "support/PngFile.h"
 #include "support/ShotPixels.h"
 #include "support/TempFolder.h"
@@ -267,17 +268,14 @@ protected:
     // the stage's, copied in order to the output folder. Empty on failure.
     template <class Test>
     EndToEnd::Picture stageShot(int n, Test test, int attempts = 40) {
-        EndToEnd::Picture picture;
-        std::string path;
-        for (int attempt = 0; attempt < attempts; ++attempt) {
-            path = game->quickScreenshot();
-            if (path.empty()) return {};
-            picture = EndToEnd::readPicture(path);
-            if (test(picture)) break;
-        }
-        game->keepScreenshot(path);
-        keepStageShot(n, path, picture);
-        return picture;
+        // At least half a second a picture, as a sanitized build takes them.
+        ShotSeries shots(*game, attempts, 0.5 * attempts);
+        bool bShown = false;
+        while (!bShown && shots.next()) bShown = test(shots.picture());
+        if (shots.path().empty()) return {};
+        game->keepScreenshot(shots.path());
+        keepStageShot(n, shots.path(), shots.picture());
+        return shots.picture();
     }
 
     // A picture made the stage's, copied in order to the output folder.

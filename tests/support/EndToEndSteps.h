@@ -11,6 +11,7 @@
 #include "app/ProfileManager.h"
 #include "support/EndToEnd.h"
 #include "support/ShotPixels.h"
+#include "support/ShotSeries.h"
 #include "support/TempHome.h"
 #include "support/UserDataEngine.h"
 
@@ -36,15 +37,13 @@ void seedProfile(EndToEnd& game, const wchar_t* name, Shape shape) {
 // and a screen that shows for a few seconds must not fall between two.
 template <class Test>
 EndToEnd::Picture screenshotUntil(EndToEnd& game, std::string* path, Test test) {
-    EndToEnd::Picture picture;
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        *path = game.quickScreenshot();
-        if (path->empty()) return picture;
-        picture = EndToEnd::readPicture(*path);
-        if (test(picture)) break;
+    ShotSeries shots(game, 40, 20.0);
+    while (shots.next() && !test(shots.picture())) {
     }
+    *path = shots.path();
+    if (path->empty()) return {};
     game.keepScreenshot(*path);
-    return picture;
+    return shots.picture();
 }
 
 // Screenshots until the screen shows: a failure names what was awaited and

@@ -1,0 +1,26 @@
+#include "support/ShotSeries.h"
+
+ShotSeries::ShotSeries(EndToEnd& game_, int attempts_, double seconds_, double gap_)
+    : game(game_), attempts(attempts_), seconds(seconds_), gap(gap_) {}
+
+bool ShotSeries::next() {
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    if (taken >= attempts && elapsed >= seconds) return false;
+    latestPath = game.quickScreenshot();
+    if (latestPath.empty()) return false;
+    ++taken;
+    latest = EndToEnd::readPicture(latestPath);
+    const Clock::time_point now = Clock::now();
+    recent.push_back({now, latest});
+    // Only the newest of the pictures at least `gap` old is still needed.
+    const auto old = [&](const Taken& t) { return std::chrono::duration<double>(now - t.at).count() >= gap; };
+    while (recent.size() > 2 && old(recent[1])) recent.pop_front();
+    return true;
+}
+
+const EndToEnd::Picture* ShotSeries::earlier() const {
+    if (recent.size() < 2) return nullptr;
+    const Clock::time_point newest = recent.back().at;
+    if (std::chrono::duration<double>(newest - recent.front().at).count() < gap) return nullptr;
+    return &recent.front().picture;
+}
