@@ -18,7 +18,7 @@
 #include "app/GameConfiguration.h"
 #include "app/ProfileManager.h"
 #include "support/EndToEnd.h"
-#include "support/ShotSeries.h"
+#include "support/EndToEndSteps.h"
 #include "support/PngFile.h"
 #include "support/ShotPixels.h"
 #include "support/TempFolder.h"
@@ -269,13 +269,11 @@ protected:
     template <class Test>
     EndToEnd::Picture stageShot(int n, Test test, int attempts = 40) {
         // At least half a second a picture, as a sanitized build takes them.
-        ShotSeries shots(*game, attempts, 0.5 * attempts);
-        bool bShown = false;
-        while (!bShown && shots.next()) bShown = test(shots.picture());
-        if (shots.path().empty()) return {};
-        game->keepScreenshot(shots.path());
-        keepStageShot(n, shots.path(), shots.picture());
-        return shots.picture();
+        std::string path;
+        const EndToEnd::Picture picture = screenshotUntil(*game, &path, test, attempts, 0.5 * attempts);
+        if (path.empty()) return {};
+        keepStageShot(n, path, picture);
+        return picture;
     }
 
     // A picture made the stage's, copied in order to the output folder.

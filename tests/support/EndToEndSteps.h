@@ -35,9 +35,11 @@ void seedProfile(EndToEnd& game, const wchar_t* name, Shape shape) {
 // fading in); the last picture either way, the only one kept for review.
 // Quick ones: on a loaded machine a kept picture costs a second or more,
 // and a screen that shows for a few seconds must not fall between two.
+// At least `attempts` pictures and at least `seconds` (ShotSeries).
 template <class Test>
-EndToEnd::Picture screenshotUntil(EndToEnd& game, std::string* path, Test test) {
-    ShotSeries shots(game, 40, 20.0);
+EndToEnd::Picture screenshotUntil(EndToEnd& game, std::string* path, Test test, int attempts = 40,
+                                  double seconds = 20.0) {
+    ShotSeries shots(game, attempts, seconds);
     while (shots.next() && !test(shots.picture())) {
     }
     *path = shots.path();

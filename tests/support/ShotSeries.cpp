@@ -9,13 +9,17 @@ bool ShotSeries::next() {
     latestPath = game.quickScreenshot();
     if (latestPath.empty()) return false;
     ++taken;
-    latest = EndToEnd::readPicture(latestPath);
     const Clock::time_point now = Clock::now();
-    recent.push_back({now, latest});
+    recent.push_back({now, EndToEnd::readPicture(latestPath)});
     // Only the newest of the pictures at least `gap` old is still needed.
     const auto old = [&](const Taken& t) { return std::chrono::duration<double>(now - t.at).count() >= gap; };
     while (recent.size() > 2 && old(recent[1])) recent.pop_front();
     return true;
+}
+
+const EndToEnd::Picture& ShotSeries::picture() const {
+    static const EndToEnd::Picture none;
+    return recent.empty() ? none : recent.back().picture;
 }
 
 const EndToEnd::Picture* ShotSeries::earlier() const {

@@ -19,7 +19,8 @@ public:
     bool next();
 
     const std::string& path() const { return latestPath; }
-    const EndToEnd::Picture& picture() const { return latest; }
+    // The latest picture; an empty one before the first.
+    const EndToEnd::Picture& picture() const;
     // The newest picture taken at least `gap` seconds before the latest one,
     // for comparing two moments of a moving scene; none at first.
     const EndToEnd::Picture* earlier() const;
@@ -38,7 +39,7 @@ private:
     const Clock::time_point start = Clock::now();
     int taken = 0;
     std::string latestPath;
-    EndToEnd::Picture latest;
-    // The pictures of the last `gap` seconds and the one before them.
+    // The pictures of the last `gap` seconds and the one before them, the
+    // latest last.
     std::deque<Taken> recent;
 };
