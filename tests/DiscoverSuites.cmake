@@ -2,10 +2,10 @@ cmake_minimum_required(VERSION 3.25)
 # Writes one ctest entry per test suite of the test program (run as a script
 # after every link of the test program).
 #
-# In: TEST_EXECUTABLE, WORKING_DIRECTORY, RESULTS_DIRECTORY, E2E_SUITES (the
-# suites that run the real executable), SERIAL_SUITES (the suites that must
-# run alone), CAMPAIGN_SUITES (the suites that play the whole campaign) and
-# OUTPUT, the file to write.
+# In: TEST_EXECUTABLE, WORKING_DIRECTORY, RESULTS_DIRECTORY, ALL_E2E (ON for
+# the program whose suites all run the real executable), SERIAL_SUITES (the
+# suites that must run alone), CAMPAIGN_SUITES (the suites that play the whole
+# campaign) and OUTPUT, the file to write.
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKING_DIRECTORY}"
@@ -41,7 +41,7 @@ foreach(suite IN LISTS suites)
   string(REPLACE "/" "_" resultName "${suite}")
   set(serial "")
   set(cost ${count_${suite}})
-  if(suite IN_LIST E2E_SUITES)
+  if(ALL_E2E)
     set(label e2e)
     set(timeout 900)
     # The end-to-end suites run one after another and mostly wait on the
