@@ -5,8 +5,9 @@
 // One process runs a whole test suite, so leaks are checked after every test
 // and the report names the test that made them. A process that has loaded
 // the OpenGL driver checks no more: the checker must stop every thread the
-// driver made, and under load it sometimes crashes doing so. The tests that
-// need no GL context therefore come before those that do in their suite.
+// driver made, and under load it sometimes crashes doing so. A suite's tests
+// therefore either all need a GL context or none does, so that a shuffled
+// order checks as many as the written one.
 #include <gtest/gtest.h>
 
 #include <cstdio>
