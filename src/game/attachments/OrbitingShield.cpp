@@ -8,6 +8,7 @@
 #include "game/framework/PlayField.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
+#include "engine/core/rpc/RPC.h"
 
 namespace {
 

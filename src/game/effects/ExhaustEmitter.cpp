@@ -6,6 +6,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "game/effects/EffectRandom.h"
+#include "engine/gfx/Skin.h"
 
 namespace {
 

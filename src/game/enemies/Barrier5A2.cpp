@@ -3,6 +3,7 @@
 #include "game/enemies/BarrierParts.h"
 #include "game/enemies/BarrierSegmentRPCs.h"
 #include "game/framework/GameResource.h"
+#include "engine/gfx/Skin.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Barrier5A2, 0xa6f0d82fu, OQA_PARENT(LedBarrier), OQA_LINK_FACTORY(Barrier5A2))
 

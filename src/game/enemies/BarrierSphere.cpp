@@ -10,6 +10,7 @@
 #include "game/framework/GameResource.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
+#include "engine/gfx/Skin.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BarrierSphere, 0x40e8398eu, OQA_PARENT(AnchoredBarrier), OQA_LINK_FACTORY(BarrierSphere))
 

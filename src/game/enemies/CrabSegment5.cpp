@@ -7,6 +7,7 @@
 #include "game/enemies/CrabSegment5RPCs.h"
 #include "game/framework/FiniteValues.h"
 #include "game/framework/HalfPrecision.h"
+#include "game/navigation/Navigator.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CrabSegment5, 0x42e17160u, OQA_PARENT(Enemy), OQA_NO_FACTORY)
 

@@ -19,6 +19,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/BulletEnergyBall.h"
+#include "engine/gfx/Skin.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CrabSegment5Launch, 0x32ae5b7bu, OQA_PARENT(CrabSegment5),
                            OQA_LINK_FACTORY(CrabSegment5Launch))

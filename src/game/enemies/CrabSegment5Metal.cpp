@@ -2,6 +2,7 @@
 
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameResource.h"
+#include "engine/gfx/Skin.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CrabSegment5Metal, 0xb40a08d3u, OQA_PARENT(CrabSegment5),
                            OQA_LINK_FACTORY(CrabSegment5Metal))

@@ -19,6 +19,7 @@
 #include "game/framework/PlayField.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
+#include "engine/gfx/Skin.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Feather, 0xff2250ffu, OQA_PARENT(Enemy), OQA_LINK_FACTORY(Feather))
 

@@ -26,6 +26,7 @@
 #include "game/navigation/NavStaticRPCs.h"
 #include "game/navigation/Navigator.h"
 #include "game/navigation/NavigatorRPCs.h"
+#include "engine/gfx/Skin.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(FootballFree, 0x5e7293f5u, OQA_PARENT(Enemy), OQA_LINK_FACTORY(FootballFree))
 

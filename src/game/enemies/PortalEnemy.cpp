@@ -12,6 +12,7 @@
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
 #include "game/navigation/Navigator.h"
+#include "engine/gfx/Skin.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(PortalEnemy, 0xcd544c45u, OQA_PARENT(Enemy), OQA_LINK_FACTORY(PortalEnemy))
 

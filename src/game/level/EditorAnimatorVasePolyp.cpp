@@ -12,6 +12,7 @@
 #include "game/level/VasePolypConvulsion.h"
 #include "game/level/VasePolypConvulsionRPCs.h"
 #include "game/scenery/SceneryBendingQuad.h"
+#include "game/framework/GameObject.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorAnimatorVasePolyp, 0xff07e8a5u, OQA_PARENT(A99Object),
                            OQA_LINK_FACTORY(EditorAnimatorVasePolyp))

@@ -15,6 +15,7 @@
 #include "game/level/EditorHelperGrid.h"
 #include "game/navigation/NavGlueToGrid.h"
 #include "game/navigation/NavGlueToGridRPCs.h"
+#include "engine/core/object/Event.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorNavGlueToGrid, 0x399fda42u, OQA_PARENT(EditorNavCommand),
                            OQA_LINK_FACTORY(EditorNavGlueToGrid))

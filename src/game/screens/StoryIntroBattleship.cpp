@@ -5,6 +5,7 @@
 #include "engine/gfx/Skin.h"
 #include "engine/language/StringIds.h"
 #include "game/framework/ResourceLookup.h"
+#include "engine/gfx/Renderable.h"
 
 namespace {
 constexpr StoryLine BATTLESHIP_LINES[] = {

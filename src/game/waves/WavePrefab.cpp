@@ -14,6 +14,8 @@
 #include "game/level/HelperCollisionCircle.h"
 #include "game/level/HelperCollisionCircleRPCs.h"
 #include "game/waves/WavePrefabRPCs.h"
+#include "game/framework/PlayField.h"
+#include "game/vocabulary/PlayLayer.h"
 
 OQA_IMPLEMENT_CLASS(WavePrefab, OQA_PARENT(Wave), OQA_LINK_FACTORY(WavePrefab))
 

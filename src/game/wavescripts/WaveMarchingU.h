@@ -8,6 +8,7 @@
 
 #include "game/waves/WaveScript.h"
 
+class Enemy;
 class EnemyGroup;
 class GroupFirstN;
 class HelperBezierPath;
