@@ -23,6 +23,7 @@
 #include "menu/MenuRange.h"
 #include "menu/MenuTextChoice.h"
 #include "menu/MenuValueItem.h"
+#include "platform/WideText.h"
 #include "support/SettingsScreenRig.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ResourceManager.h"
+#include "engine/gfx/Texture.h"
 #include "support/GraphicsScene.h"
 
-class ResourceManager;
 class Skin;
-class Texture;
 
 class EffectFrameTest : public testing::Test {
 protected:

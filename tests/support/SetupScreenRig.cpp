@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "engine/core/OqaInput.h"
+#include "engine/gfx/FontQuad.h"
 #include "game/screens/NetManagerLauncher.h"
 #include "menu/ContextManager.h"
 #include "menu/MenuEditBox.h"

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/Mixer.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/SoundChannel.h"
 #include "support/AudioEngine.h"

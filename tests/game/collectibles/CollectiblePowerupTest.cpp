@@ -11,6 +11,7 @@
 #include "engine/gfx/Context.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Texture.h"
 #include "game/collectibles/CollectibleAtom.h"
 #include "game/collectibles/CollectibleAtomRPCs.h"
 #include "game/collectibles/CollectibleGift.h"

@@ -13,6 +13,7 @@
 #include "app/ProfileData.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/TouchPoint.h"
+#include "engine/gfx/Texture.h"
 #include "engine/net/NetRole.h"
 #include "game/collectibles/CollectibleAtom.h"
 #include "game/effects/ArtifactReveal.h"

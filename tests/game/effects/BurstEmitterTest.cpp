@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "fx/BurstParticle.h"
 #include "fx/ParticleBurst.h"

@@ -8,6 +8,7 @@
 
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "fx/ContextBlender.h"
 #include "game/effects/CrystalDebrisEmitter.h"

@@ -9,6 +9,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "engine/net/NetRole.h"
 #include "app/Global.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Skin.h"
 #include "game/effects/EnergyPullParticle.h"
 #include "platform/ProgramRandom.h"
 #include "support/ShipRig.h"

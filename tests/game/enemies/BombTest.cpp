@@ -13,6 +13,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Skin.h"
 #include "fx/GlintEffect.h"
 #include "fx/GlintParticle.h"
 #include "game/controller/GameController.h"

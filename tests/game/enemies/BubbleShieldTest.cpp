@@ -8,6 +8,7 @@
 #include "BubbleRig.h"
 #include "game/enemies/BubbleShieldRPCs.h"
 #include "engine/core/object/OqaBase.h"
+#include "engine/gfx/Skin.h"
 #include "game/framework/GameObjectRPCs.h"
 #include "game/framework/GameResource.h"
 #include "game/framework/ResourceLookup.h"

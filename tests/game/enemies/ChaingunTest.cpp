@@ -17,6 +17,7 @@
 #include "engine/core/object/RuntimeClassManager.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
+#include "engine/gfx/Texture.h"
 #include "fx/ClippedQuad.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/Chaingun.h"

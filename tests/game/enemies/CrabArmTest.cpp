@@ -11,6 +11,7 @@
 #include "CrabArmRig.h"
 #include "engine/core/object/RuntimeClass.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Skin.h"
 #include "game/enemies/CrabSegment5Metal.h"
 #include "game/enemies/CrabSegment5RPCs.h"
 #include "game/enemies/CrabTentacle5LaunchA.h"

@@ -12,6 +12,7 @@
 
 #include "CrabArmRig.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Skin.h"
 #include "fx/SoundGroup.h"
 #include "game/enemies/CrabSegment5RPCs.h"
 #include "game/enemies/CrabTentacle5LaunchA.h"

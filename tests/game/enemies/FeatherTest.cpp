@@ -11,6 +11,7 @@
 #include "app/Stats.h"
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Skin.h"
 #include "fx/FlareEffect.h"
 #include "game/collectibles/CollectibleFloatingCoin.h"
 #include "game/enemies/FeatherMinion.h"

@@ -9,6 +9,7 @@
 
 #include "HazardRig.h"
 #include "engine/core/io/Packet.h"
+#include "engine/gfx/Skin.h"
 #include "game/effects/SmokeEmitter.h"
 #include "game/enemies/FootballFree.h"
 #include "game/enemies/FootballFreeRPCs.h"

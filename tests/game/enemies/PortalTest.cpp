@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "EnemyProbes.h"
+#include "engine/gfx/Skin.h"
 #include "fx/SparkEffect.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/PortalEnemy.h"

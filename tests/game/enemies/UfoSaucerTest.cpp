@@ -14,6 +14,7 @@
 #include "engine/core/object/RuntimeClass.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"
+#include "engine/gfx/Texture.h"
 #include "game/effects/DebrisEmitter.h"
 #include "game/effects/LoopingSound.h"
 #include "game/enemies/Chick.h"

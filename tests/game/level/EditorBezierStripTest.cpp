@@ -11,6 +11,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/Quad.h"
+#include "game/level/ContextParallaxLayer.h"
 #include "game/level/EditorBezierVertex.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/LevelFile.h"

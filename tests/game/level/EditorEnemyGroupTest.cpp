@@ -22,6 +22,7 @@
 #include "game/level/EditorEnemyMixer.h"
 #include "game/level/EditorEnemyRazizor.h"
 #include "game/level/EditorNavigator.h"
+#include "game/navigation/NavCommand.h"
 #include "game/navigation/Navigator.h"
 #include "support/EditorKeys.h"
 #include "support/LoggedEngine.h"

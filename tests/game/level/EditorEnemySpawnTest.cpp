@@ -21,6 +21,8 @@
 #include "game/level/EditorEnemyRazizorMetal.h"
 #include "game/level/EditorEnemyRazizorPilot.h"
 #include "game/level/EditorEnemySubmarine.h"
+#include "game/navigation/NavCommand.h"
+#include "game/navigation/Navigator.h"
 #include "support/LoggedEngine.h"
 #include "support/TestLevel.h"
 #include "EnemySpawnRig.h"

@@ -14,6 +14,7 @@
 #include "FormationLevel.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/HelperGrid.h"
+#include "game/level/A99Object.h"
 #include "game/navigation/NavGlueToGrid.h"
 #include "game/navigation/Navigator.h"
 

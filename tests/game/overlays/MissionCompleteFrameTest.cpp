@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/ProfileData.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/core/OqaInput.h"
 #include "game/controller/GameController.h"

@@ -10,6 +10,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "game/paths/MeshSkin.h"
+#include "game/player/PlayerInfo.h"
 #include "game/projectiles/BulletForceField.h"
 #include "game/projectiles/BulletForceFieldBlue.h"
 #include "game/projectiles/BulletForceFieldElectro.h"

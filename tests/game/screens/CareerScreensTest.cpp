@@ -19,6 +19,7 @@
 #include "engine/core/OqaInput.h"
 #include "engine/core/TouchPoint.h"
 #include "engine/gfx/Camera.h"
+#include "engine/gfx/Skin.h"
 #include "fx/ContextBlender.h"
 #include "fx/InterpolatedValue.h"
 #include "fx/TextLabel.h"

@@ -15,6 +15,7 @@
 #include "app/Global.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/core/OqaInput.h"
+#include "engine/gfx/Skin.h"
 #include "game/framework/GameGlobal.h"
 #include "game/overlays/ContextOverlay.h"
 #include "game/player/PlayerInfo.h"

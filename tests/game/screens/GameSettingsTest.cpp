@@ -14,6 +14,7 @@
 #include "app/Unlockable.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/core/Oqa.h"
+#include "engine/gfx/Skin.h"
 #include "fx/TextLabel.h"
 #include "game/screens/ContextCareerUnlockables.h"
 #include "game/screens/ContextGameSettings.h"

@@ -21,6 +21,7 @@
 #include "engine/core/KeyCodes.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/io/MemoryIniFile.h"
 #include "engine/core/io/Packet.h"
 #include "engine/net/NetConnection.h"

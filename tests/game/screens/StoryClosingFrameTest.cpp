@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/gfx/Renderable.h"
 #include "game/screens/StoryArrivalWaterPlanet.h"
 #include "game/screens/StoryDeviceAssembled.h"
 #include "game/screens/StoryEarthReturn.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/OqaAudio.h"
+#include "engine/audio/SoundStream.h"
 #include "engine/core/ResourceManager.h"
 #include "game/effects/WarningStrip.h"
 #include "game/player/SpeechBubble.h"

@@ -17,6 +17,7 @@
 #include "game/player/SpeechBubble.h"
 #include "game/screens/CutsceneShip.h"
 #include "game/session/TextDisplay.h"
+#include "menu/RingTransition.h"
 #include "support/StoryRig.h"
 
 namespace {

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "engine/audio/OqaAudio.h"
+#include "engine/audio/SoundStream.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Skin.h"
 #include "engine/language/StringIds.h"
 #include "fx/ShakeCamera.h"
 #include "game/effects/SunGlow.h"

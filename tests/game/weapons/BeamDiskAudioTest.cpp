@@ -15,6 +15,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/OqaAudio.h"
 #include "engine/audio/Sound.h"
+#include "game/framework/CollisionCircle.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/OutletContinuous.h"
 #include "game/weapons/WeaponContinuous.h"

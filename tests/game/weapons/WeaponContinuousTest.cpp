@@ -20,6 +20,7 @@
 #include "engine/core/rpc/RPC.h"
 #include "game/effects/BeamVisual.h"
 #include "../enemies/EnemyProbes.h"
+#include "game/framework/CollisionCircle.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/OutletContinuous.h"
