@@ -6,7 +6,6 @@
 
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundStream.h"
-#include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ServiceHooks.h"
@@ -52,26 +51,34 @@ OqaAudio::OqaAudio() {
 
     if (bNoAudio) {
         OQA_LOG(L"Sound has been muted.");
-    } else {
-        OQA_ASSERT_MSG(SDL_InitSubSystem(SDL_INIT_AUDIO)==0, utf8ToWide(SDL_GetError()).c_str());
-        SDL_AudioSpec desired, obtained;
-        memset(&desired, 0, sizeof desired);
-        memset(&obtained, 0, sizeof obtained);
-        desired.freq = frequency;
-        desired.format = AUDIO_S16LSB;
-        desired.channels = 2;
-        desired.samples = static_cast<Uint16>(calcBufferSamples(mixBufferDuration, frequency));
-        desired.callback = deviceCallback;
-        desired.userdata = this;
-        OQA_LOG(L"Desired audio spec:");
-        dumpInfo(desired);
-        OQA_ASSERT(SDL_OpenAudio(&desired,&obtained)==0);
-        OQA_LOG(L"Obtained audio spec:");
-        dumpInfo(obtained);
-        pMixer = new Mixer(obtained);
+    } else if (!openDevice()) {
+        // A machine without a usable device plays silently, as if muted; the
+        // setting itself stays, so the next start tries the device again.
+        bNoAudio = true;
+        OQA_LOG(L"No audio device (%s); sound is off.", utf8ToWide(SDL_GetError()).c_str());
     }
     SDL_PauseAudio(0);
     OQA_LOG(L"Started.");
+}
+
+bool OqaAudio::openDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec desired, obtained;
+    memset(&desired, 0, sizeof desired);
+    memset(&obtained, 0, sizeof obtained);
+    desired.freq = frequency;
+    desired.format = AUDIO_S16LSB;
+    desired.channels = 2;
+    desired.samples = static_cast<Uint16>(calcBufferSamples(mixBufferDuration, frequency));
+    desired.callback = deviceCallback;
+    desired.userdata = this;
+    OQA_LOG(L"Desired audio spec:");
+    dumpInfo(desired);
+    if (SDL_OpenAudio(&desired, &obtained) != 0) return false;
+    OQA_LOG(L"Obtained audio spec:");
+    dumpInfo(obtained);
+    pMixer = new Mixer(obtained);
+    return true;
 }
 
 OqaAudio::~OqaAudio() {

@@ -51,6 +51,10 @@ public:
 
 private:
     double mixBufferDuration = 0.1;
+
+    // Starts SDL's audio, opens the device and makes the mixer; false (with
+    // SDL's reason pending) when there is no device to open.
+    bool openDevice();
 };
 
 // Audio is on: a service with a mixer exists.
