@@ -51,34 +51,37 @@ OqaAudio::OqaAudio() {
 
     if (bNoAudio) {
         OQA_LOG(L"Sound has been muted.");
-    } else if (!openDevice()) {
-        // A machine without a usable device plays silently, as if muted; the
-        // setting itself stays, so the next start tries the device again.
-        bNoAudio = true;
-        OQA_LOG(L"No audio device (%s); sound is off.", utf8ToWide(SDL_GetError()).c_str());
+    } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        noDevice();
+    } else {
+        SDL_AudioSpec desired, obtained;
+        memset(&desired, 0, sizeof desired);
+        memset(&obtained, 0, sizeof obtained);
+        desired.freq = frequency;
+        desired.format = AUDIO_S16LSB;
+        desired.channels = 2;
+        desired.samples = static_cast<Uint16>(calcBufferSamples(mixBufferDuration, frequency));
+        desired.callback = deviceCallback;
+        desired.userdata = this;
+        OQA_LOG(L"Desired audio spec:");
+        dumpInfo(desired);
+        if (SDL_OpenAudio(&desired, &obtained) != 0) {
+            noDevice();
+        } else {
+            OQA_LOG(L"Obtained audio spec:");
+            dumpInfo(obtained);
+            pMixer = new Mixer(obtained);
+        }
     }
     SDL_PauseAudio(0);
     OQA_LOG(L"Started.");
 }
 
-bool OqaAudio::openDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    SDL_AudioSpec desired, obtained;
-    memset(&desired, 0, sizeof desired);
-    memset(&obtained, 0, sizeof obtained);
-    desired.freq = frequency;
-    desired.format = AUDIO_S16LSB;
-    desired.channels = 2;
-    desired.samples = static_cast<Uint16>(calcBufferSamples(mixBufferDuration, frequency));
-    desired.callback = deviceCallback;
-    desired.userdata = this;
-    OQA_LOG(L"Desired audio spec:");
-    dumpInfo(desired);
-    if (SDL_OpenAudio(&desired, &obtained) != 0) return false;
-    OQA_LOG(L"Obtained audio spec:");
-    dumpInfo(obtained);
-    pMixer = new Mixer(obtained);
-    return true;
+void OqaAudio::noDevice() {
+    // A machine without a usable device plays silently, as if muted; the
+    // setting itself stays, so the next start tries the device again.
+    bNoAudio = true;
+    oqaLogFn(L"OqaAudio", L"No audio device (%s); sound is off.", utf8ToWide(SDL_GetError()).c_str());
 }
 
 OqaAudio::~OqaAudio() {

@@ -52,9 +52,8 @@ public:
 private:
     double mixBufferDuration = 0.1;
 
-    // Starts SDL's audio, opens the device and makes the mixer; false (with
-    // SDL's reason pending) when there is no device to open.
-    bool openDevice();
+    // No audio device could be started or opened: silent from here on.
+    void noDevice();
 };
 
 // Audio is on: a service with a mixer exists.

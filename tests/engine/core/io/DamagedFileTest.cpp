@@ -66,7 +66,7 @@ TEST_F(DamagedFileTest, KeptUnderTheFirstFreeName) {
 TEST_F(DamagedFileTest, EveryNumberedNameTakenKeepsTheFileUnderItsDateAndTime) {
     for (int n = 0; n <= 99; ++n) fill(kept(n), "kept " + std::to_string(n));
     const time_t before = time(nullptr);
-    for (const std::string& damaged : {"the damaged one", "the next damaged one"}) {
+    for (const char* damaged : {"the damaged one", "the next damaged one"}) {
         fill("user.cfg", damaged);
         EXPECT_TRUE(DamagedFile::keepAside(utf8ToWide(path)));
         EXPECT_FALSE(std::filesystem::exists(path));
