@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include <thread>
@@ -22,7 +23,10 @@ struct Program {
     // The child's resource use once it has exited.
     rusage usage{};
 
-    Program(const TempHome& home, const std::string& outputFile) : outputPath(outputFile) {
+    // audioDriver: what SDL_AUDIODRIVER holds; none leaves it unset, as on a
+    // player's machine.
+    Program(const TempHome& home, const std::string& outputFile, const char* audioDriver = "dummy")
+        : outputPath(outputFile) {
         pid = fork();
         if (pid == 0) {
             FILE* out = fopen(outputPath.c_str(), "w");
@@ -31,7 +35,10 @@ struct Program {
                 dup2(fileno(out), 2);
             }
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (audioDriver)
+                setenv("SDL_AUDIODRIVER", audioDriver, 1);
+            else
+                withoutSoundCard();
             // Leak checks as in the test binary.
             for (const auto& [name, value] : sanitizerEnvironment()) setenv(name, value, 1);
             setenv("HOME", home.path().c_str(), 1);
@@ -39,6 +46,19 @@ struct Program {
             execl(OQA_EXECUTABLE, OQA_EXECUTABLE, "-from-test", static_cast<char*>(nullptr));
             _exit(127);
         }
+    }
+
+    // SDL picks the first driver that starts. A machine without a sound card
+    // has no sound server and ALSA finds no card; the same holds on a machine
+    // with one when the servers' addresses and the card name lead nowhere.
+    // (SDL's dummy and disk drivers are only used when named.)
+    static void withoutSoundCard() {
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("AUDIODEV");
+        setenv("PULSE_SERVER", "unix:/nonexistent-sound-server", 1);
+        setenv("PIPEWIRE_REMOTE", "nonexistent-sound-server", 1);
+        setenv("ALSA_CARD", "NoSuchSoundCard", 1);
+        setenv("AUDIODEVICE", "snd/nonexistent", 1);
     }
 
     // Exit status, or -1 when it did not exit by itself in time.
@@ -125,6 +145,47 @@ TEST(Program, StartsHeadlessAndShutsDownCleanlyOnSigterm) {
                           "[OqaAudio]", "frequency=22050", "[OqaNetwork]", "bEmulateLocalhost=Yes",
                           "[OqaGraphics]", "bFullScreen=No", "videoModeWidth=640"};
     for (const char* key : keys) EXPECT_NE(config.find(key), std::string::npos) << key << "\n" << config;
+}
+
+// Without a sound card the program starts silent instead of stopping on the
+// audio device, and ends cleanly: no crash files for the next start to report.
+TEST(Program, StartsSilentWithoutASoundCardAndShutsDownCleanly) {
+    TempHome home;
+    std::string folder = home.userDataFolder();
+    std::string mkdir = "mkdir -p '" + folder + "'";
+    ASSERT_EQ(system(mkdir.c_str()), 0);
+    writeFileBytes(folder + "QV5demo.cfg",
+                   "[OqaGraphics]\nbFullScreen=No\nvideoModeWidth=640\nvideoModeHeight=384\n");
+    std::string logPath = folder + "QV5demo.log";
+
+    Program program(home, home.path() + "/output.txt", nullptr);
+    ASSERT_GT(program.pid, 0);
+    bool bEntered = waitForText(logPath, "createOQA(): Entering game loop.", 120);
+    kill(program.pid, SIGTERM);
+    int status = program.waitForExit(60);
+    std::string log = readFileBytes(logPath);
+    ASSERT_TRUE(bEntered) << log << readFileBytes(program.outputPath);
+    EXPECT_EQ(status, 0) << log << readFileBytes(program.outputPath);
+
+    const char* expected[] = {
+        "OqaAudio(): Starting...",
+        "OqaAudio(): No audio device (",
+        "OqaAudio(): Started.",
+        "Oqa(): Started.",
+        "createOQA(): Entering game loop.",
+        "~Oqa(): Done. Clean exit.\n",
+    };
+    size_t at = 0;
+    for (const char* line : expected) {
+        size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << log;
+        at = found;
+    }
+    EXPECT_EQ(log.find("Assertion failed"), std::string::npos) << log;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string().rfind("crash.", 0), 0u) << entry.path();
+    // The setting stays: with a card the next start plays sound.
+    EXPECT_NE(readFileBytes(folder + "QV5demo.cfg").find("bNoAudio=No"), std::string::npos);
 }
 
 // The program loads everything, shows the studio logo and the story intro

@@ -25,8 +25,10 @@ constexpr int DEFAULT_JOYSTICK_BINDINGS[GameConfiguration::NUM_JOYSTICK_ACTIONS]
 };
 // A mouse-button setting outside 0 to 3 presses nothing; it is kept as this.
 constexpr int NO_MOUSE_BUTTON = 4;
-constexpr int MIN_FPS = 10;
-constexpr int MAX_FPS = 1000;
+// The frame-rate limits a stored setting is brought into. Named apart from
+// the record's field offsets (MAX_FPS is one), which win inside members.
+constexpr int LOWEST_FRAME_RATE_LIMIT = 10;
+constexpr int HIGHEST_FRAME_RATE_LIMIT = 1000;
 
 int64_t now() {
     int64_t time = 0;
@@ -274,7 +276,7 @@ void GameConfiguration::bringIntoRange() {
         entry.difficulty = clampInt(entry.difficulty, 0, 2);
     }
     detailLevel = clampInt(detailLevel, 0, 1);
-    maxFps = clampInt(maxFps, MIN_FPS, MAX_FPS);
+    maxFps = clampInt(maxFps, LOWEST_FRAME_RATE_LIMIT, HIGHEST_FRAME_RATE_LIMIT);
     soundQuality = clampInt(soundQuality, 0, 2);
     soundVolume = clampInt(soundVolume, 0, 24);
     musicVolume = clampInt(musicVolume, 0, 24);

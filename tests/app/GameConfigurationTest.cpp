@@ -429,6 +429,47 @@ TEST_F(GameConfigurationTest, LocationWithoutDirectionLoadsAsTheDefaultPlace) {
     }
 }
 
+// Every clamped setting at and past both ends of its range. The frame-rate
+// limit is held to 10 to 1000 (3052 is the field's offset in the record, not
+// a limit).
+TEST_F(GameConfigurationTest, SettingsAreClampedToTheirRanges) {
+    struct Case {
+        int32_t GameConfiguration::*field;
+        const char* name;
+        int32_t in;
+        int32_t out;
+    };
+    const Case cases[] = {
+        {&GameConfiguration::maxFps, "maxFps", std::numeric_limits<int32_t>::min(), 10},
+        {&GameConfiguration::maxFps, "maxFps", 9, 10},
+        {&GameConfiguration::maxFps, "maxFps", 10, 10},
+        {&GameConfiguration::maxFps, "maxFps", 125, 125},
+        {&GameConfiguration::maxFps, "maxFps", 1000, 1000},
+        {&GameConfiguration::maxFps, "maxFps", 1001, 1000},
+        {&GameConfiguration::maxFps, "maxFps", 3052, 1000},
+        {&GameConfiguration::maxFps, "maxFps", 5000, 1000},
+        {&GameConfiguration::maxFps, "maxFps", std::numeric_limits<int32_t>::max(), 1000},
+        {&GameConfiguration::detailLevel, "detailLevel", 2, 1},
+        {&GameConfiguration::soundQuality, "soundQuality", 3, 2},
+        {&GameConfiguration::soundVolume, "soundVolume", -1, 0},
+        {&GameConfiguration::soundVolume, "soundVolume", 25, 24},
+        {&GameConfiguration::musicVolume, "musicVolume", 25, 24},
+        {&GameConfiguration::steeringSensitivity, "steeringSensitivity", 5, 4},
+        {&GameConfiguration::connectionType, "connectionType", 4, 3},
+        {&GameConfiguration::maxPlayers, "maxPlayers", 1, 2},
+        {&GameConfiguration::maxPlayers, "maxPlayers", 5, 4},
+        {&GameConfiguration::searchRange, "searchRange", 3, 2},
+        {&GameConfiguration::forcedServerPort, "forcedServerPort", 65536, 65535},
+        {&GameConfiguration::joystickDeadZone, "joystickDeadZone", 25, 24},
+    };
+    GameConfiguration config;
+    for (const Case& c : cases) {
+        config.*c.field = c.in;
+        config.bringIntoRange();
+        EXPECT_EQ(config.*c.field, c.out) << c.name << " " << c.in;
+    }
+}
+
 TEST_F(GameConfigurationTest, SealedKeyTextComesFromTheStaticConfiguration) {
     { GameConfiguration config; }
     const char* text = "[FileManager]\nsealedKeyText=other\n";

@@ -300,6 +300,31 @@ TEST_F(ProfileManagerTest, SecondDamagedFileIsKeptBesideTheFirst) {
     EXPECT_EQ(profiles->getProfileName(0), L"Ann");
 }
 
+// Every numbered kept name taken: the new profiles are saved all the same and
+// the damaged file is kept beside the others, none of which is replaced.
+TEST_F(ProfileManagerTest, NewProfileIsSavedWhenEveryNumberedKeptNameIsTaken) {
+    writeFileBytes(proPath() + ".damaged", "kept 0");
+    for (int n = 1; n <= 99; ++n) writeFileBytes(proPath() + ".damaged." + std::to_string(n), "kept " + std::to_string(n));
+    writeFileBytes(proPath(), "the damaged profiles");
+    {
+        auto profiles = make();
+        EXPECT_TRUE(profiles->isFileDamaged());
+        profiles->addProfile(L"Ann");
+    }
+    auto profiles = make();
+    EXPECT_FALSE(profiles->isFileDamaged());
+    EXPECT_EQ(profiles->getProfileName(0), L"Ann");
+    EXPECT_EQ(readFileBytes(proPath() + ".damaged"), "kept 0");
+    for (int n = 1; n <= 99; ++n) EXPECT_EQ(readFileBytes(proPath() + ".damaged." + std::to_string(n)), "kept " + std::to_string(n));
+    int keptNow = 0;
+    const std::filesystem::path pro(proPath());
+    for (const auto& entry : std::filesystem::directory_iterator(pro.parent_path()))
+        if (readFileBytes(entry.path().string()) == "the damaged profiles") ++keptNow;
+    EXPECT_EQ(keptNow, 1);
+    EXPECT_TRUE(user.logContains(".damaged.99 are taken)."));
+    EXPECT_FALSE(user.logContains("not saved"));
+}
+
 }  // namespace
 
 namespace {

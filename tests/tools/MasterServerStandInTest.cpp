@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -561,6 +562,94 @@ TEST_F(MasterServerStandInTest, DropsMalformedRequests) {
     atLimits.keyword = std::string(15, 'k');
     deliver(peer, heartbeatBytes(atLimits));
     peer.expectReply(kRegistered30);
+}
+
+// A flood of junk from one source writes the first few lines and then one
+// count a second, not a line a datagram.
+TEST_F(MasterServerStandInTest, JunkFloodKeepsTheLogBounded) {
+    std::vector<std::string> lines;
+    server.setLogger([&](const std::string& line) { lines.push_back(line); });
+    StandInPeer peer;
+    const Bytes junk = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08};
+    constexpr int kFlood = 20000;
+    // In batches the socket's buffer holds, each read whole before the next.
+    for (int sent = 0; sent < kFlood; sent += 100) {
+        for (int i = 0; i < 100; ++i) peer.send(server.getPort(), junk);
+        for (int i = 0; i < 2000 && server.countDropped() < sent + 100; ++i) {
+            server.poll(now);
+            if (server.countDropped() < sent + 100) usleep(1000);
+        }
+        ASSERT_EQ(server.countDropped(), sent + 100);
+    }
+    EXPECT_EQ(lines.size(), 5u);
+    for (const std::string& line : lines) EXPECT_EQ(line, "dropped 8 bytes from " + peer.text() + ": no marker");
+
+    // A second later the rest is one count.
+    now += 1.5;
+    server.poll(now);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines.back(), "WARNING: ... and 19995 more from " + peer.text() + " (datagrams not logged).");
+    server.poll(now + 10);
+    EXPECT_EQ(lines.size(), 6u);
+
+    // Valid heartbeats are still answered.
+    deliver(peer, kGoldenHeartbeat);
+    peer.expectReply(kRegistered30);
+}
+
+// A full registry ignores new sources (with a rate-limited line) and keeps
+// answering the ones it holds; a place freed is taken again.
+TEST_F(MasterServerStandInTest, CapsItsEntriesAndKeepsAnsweringKnownOnes) {
+    std::vector<std::string> lines;
+    server.setLogger([&](const std::string& line) { lines.push_back(line); });
+    server.setEntryLimit(3);
+    Beat alone;
+    alone.bits = kBeatReply | kBeatDoNotMatch;
+    StandInPeer a, b, c, late;
+    for (StandInPeer* peer : {&a, &b, &c}) {
+        deliver(*peer, heartbeatBytes(alone));
+        peer->expectReply(kRegistered30);
+    }
+    for (int i = 0; i < 20; ++i) deliver(late, heartbeatBytes(alone));
+    late.expectNothing();
+    EXPECT_EQ(server.countRefused(), 20);
+    EXPECT_EQ(server.listEntries(), (std::vector<std::string>{a.text(), b.text(), c.text()}));
+    int fullLines = 0;
+    for (const std::string& line : lines)
+        if (line == "registry full (3 entries): ignored " + late.text()) ++fullLines;
+    EXPECT_EQ(fullLines, 5);
+
+    deliver(b, heartbeatBytes(alone));
+    b.expectReply(kRegistered30);
+    deliver(a, kReset);
+    deliver(late, heartbeatBytes(alone));
+    late.expectReply(kRegistered30);
+    EXPECT_EQ(server.listEntries(), (std::vector<std::string>{b.text(), c.text(), late.text()}));
+}
+
+// Among many games waiting at once, a newcomer is matched with the entry of
+// its own game, which registered first and hosts.
+TEST_F(MasterServerStandInTest, MatchesWithinItsOwnGameAmongMany) {
+    constexpr int kGames = 60;
+    std::vector<std::unique_ptr<StandInPeer>> peers;
+    auto friendsOf = [](int game) {
+        Beat beat;
+        beat.bits = kBeatReply | kBeatFriends;
+        beat.keyword = "k" + std::to_string(game);
+        return beat;
+    };
+    for (int game = 0; game < kGames; ++game) {
+        peers.push_back(std::make_unique<StandInPeer>());
+        deliver(*peers.back(), heartbeatBytes(friendsOf(game)));
+        peers.back()->expectReply(kRegistered30);
+    }
+    EXPECT_EQ(server.listEntries().size(), static_cast<size_t>(kGames));
+    StandInPeer newcomer;
+    deliver(newcomer, heartbeatBytes(friendsOf(37)));
+    newcomer.expectReply(kRegistered30);
+    peers[37]->expectReply(matchReply(true, newcomer, kLocationSouth));
+    newcomer.expectReply(matchReply(false, *peers[37], kLocationSouth));
+    for (int game = 0; game < kGames; ++game) peers[static_cast<size_t>(game)]->expectNothing();
 }
 
 TEST_F(MasterServerStandInTest, ReportsASocketItCouldNotBind) {

@@ -39,7 +39,8 @@ std::string standInAddressText(const NetAddress& address) { return wideToUtf8(ad
 
 }  // namespace
 
-MasterServerStandIn::MasterServerStandIn(const std::string& bindAddress, uint16_t wantedPort) : bindText(bindAddress) {
+MasterServerStandIn::MasterServerStandIn(const std::string& bindAddress, uint16_t wantedPort)
+    : bindText(bindAddress), logLimiter([this](const std::wstring& line) { log(wideToUtf8(line)); }) {
     socketFd = openSocket(bindAddress, wantedPort, &port);
 }
 
@@ -96,9 +97,11 @@ void MasterServerStandIn::setAnswerFromSecondSocket(bool yes) {
 
 uint16_t MasterServerStandIn::getSecondPort() const { return secondPort; }
 
+void MasterServerStandIn::setEntryLimit(int limit) { entryLimit = std::clamp(limit, 0, MAXENTRIES); }
+
 std::vector<std::string> MasterServerStandIn::listEntries() const {
     std::vector<std::string> list;
-    for (const Entry& entry : entries) list.push_back(standInAddressText(entry.source));
+    for (const auto& [order, entry] : entries) list.push_back(standInAddressText(entry.source));
     return list;
 }
 
@@ -107,6 +110,8 @@ int MasterServerStandIn::countHeartbeats() const { return heartbeats; }
 int MasterServerStandIn::countResets() const { return resets; }
 
 int MasterServerStandIn::countDropped() const { return dropped; }
+
+int MasterServerStandIn::countRefused() const { return refused; }
 
 void MasterServerStandIn::setLogger(std::function<void(const std::string&)> newLogger) { logger = std::move(newLogger); }
 
@@ -131,7 +136,7 @@ void MasterServerStandIn::poll(double now) {
             break;
         }
         if (static_cast<size_t>(got) > buffer.size()) {
-            drop(source, static_cast<int32_t>(std::min<ssize_t>(got, INT32_MAX)), "larger than any request");
+            drop(source, static_cast<int32_t>(std::min<ssize_t>(got, INT32_MAX)), "larger than any request", now);
             continue;
         }
         handleDatagram(buffer.data(), static_cast<int32_t>(got), source, now);
@@ -139,6 +144,8 @@ void MasterServerStandIn::poll(double now) {
     // Nothing is expected on the second socket but refusals of its replies.
     if (secondSocketFd >= 0) drainSocket(secondSocketFd);
     forgetExpired(now);
+    // The counts of what the log held back.
+    logLimiter.flush(now);
 }
 
 void MasterServerStandIn::drainSocket(int fd) {
@@ -149,28 +156,29 @@ void MasterServerStandIn::drainSocket(int fd) {
     }
 }
 
-void MasterServerStandIn::drop(const NetAddress& source, int32_t size, const char* reason) {
+void MasterServerStandIn::drop(const NetAddress& source, int32_t size, const char* reason, double now) {
     ++dropped;
-    log("dropped " + std::to_string(size) + " bytes from " + standInAddressText(source) + ": " + reason);
+    if (logLimiter.allow(source, now))
+        log("dropped " + std::to_string(size) + " bytes from " + standInAddressText(source) + ": " + reason);
 }
 
 void MasterServerStandIn::handleDatagram(const uint8_t* bytes, int32_t size, const NetAddress& source, double now) {
-    if (size < 4 || std::memcmp(bytes, kStandInMarker, 4) != 0) return drop(source, size, "no marker");
+    if (size < 4 || std::memcmp(bytes, kStandInMarker, 4) != 0) return drop(source, size, "no marker", now);
     Packet packet(0, size);
     packet.doBytes(const_cast<uint8_t*>(bytes) + 4, size - 4);
     packet.rewindToRead();
     int32_t kind = -1;
     packet.doInt(&kind);
-    if (packet.hasError()) return drop(source, size, "no kind");
+    if (packet.hasError()) return drop(source, size, "no kind", now);
     if (kind == STANDIN_RESET) {
-        if (packet.remaining() != 0) return drop(source, size, "bytes after a reset");
+        if (packet.remaining() != 0) return drop(source, size, "bytes after a reset", now);
         return onReset(source);
     }
-    if (kind != STANDIN_HEARTBEAT) return drop(source, size, "unknown kind");
+    if (kind != STANDIN_HEARTBEAT) return drop(source, size, "unknown kind", now);
     Heartbeat heartbeat;
     if (!readHeartbeat(packet, &heartbeat)) {
         const char* reason = packet.hasError() ? "malformed heartbeat" : "bytes after a heartbeat";
-        return drop(source, size, reason);
+        return drop(source, size, reason, now);
     }
     onHeartbeat(heartbeat, source, now);
 }
@@ -198,10 +206,13 @@ bool MasterServerStandIn::readHeartbeat(Packet& packet, Heartbeat* heartbeat) {
 
 // --- Registry ----------------------------------------------------------------
 
+MasterServerStandIn::SourceKey MasterServerStandIn::sourceKey(const NetAddress& source) {
+    return {source.getIP(), source.getPort()};
+}
+
 MasterServerStandIn::Entry* MasterServerStandIn::findEntry(const NetAddress& source) {
-    for (Entry& entry : entries)
-        if (entry.source == source) return &entry;
-    return nullptr;
+    const auto found = entryOfSource.find(sourceKey(source));
+    return found == entryOfSource.end() ? nullptr : &entries.at(found->second);
 }
 
 void MasterServerStandIn::onHeartbeat(const Heartbeat& heartbeat, const NetAddress& source, double now) {
@@ -230,20 +241,32 @@ void MasterServerStandIn::onHeartbeat(const Heartbeat& heartbeat, const NetAddre
     }
     if (entry && entry->ticket != heartbeat.fields.ticket) {
         // A new registration of the same source: it queues again at the end.
-        entries.erase(entries.begin() + (entry - entries.data()));
+        removeEntry(*entry);
         entry = nullptr;
     }
     if (!entry) {
-        entries.push_back(heartbeat.fields);
-        entry = &entries.back();
+        if (static_cast<int>(entries.size()) >= entryLimit) {
+            ++refused;
+            if (logLimiter.allow(source, now))
+                log("registry full (" + std::to_string(entries.size()) + " entries): ignored " + from);
+            return;
+        }
+        const uint64_t order = nextOrder++;
+        entry = &entries.emplace(order, heartbeat.fields).first->second;
+        entry->order = order;
+        entryOfSource[sourceKey(source)] = order;
         log("registered " + from);
     } else {
+        unindex(*entry);
         const bool bMatched = entry->bMatched;
+        const uint64_t order = entry->order;
         *entry = heartbeat.fields;
         entry->bMatched = bMatched;
+        entry->order = order;
     }
     entry->source = source;
     entry->lastHeard = now;
+    index(*entry);
     if (bSilent) return;
     if (heartbeat.bReplyRequested) {
         if (bRawPending) {
@@ -259,7 +282,7 @@ void MasterServerStandIn::onHeartbeat(const Heartbeat& heartbeat, const NetAddre
             sendPacket(source, reply);
         }
     }
-    matchWaitingEntries();
+    matchChangedGames();
 }
 
 void MasterServerStandIn::onReset(const NetAddress& source) {
@@ -268,62 +291,97 @@ void MasterServerStandIn::onReset(const NetAddress& source) {
 }
 
 void MasterServerStandIn::forget(const NetAddress& source) {
-    const auto gone = std::remove_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.source == source; });
-    if (gone != entries.end()) log("forgot " + standInAddressText(source));
-    entries.erase(gone, entries.end());
+    Entry* entry = findEntry(source);
+    if (!entry) return;
+    log("forgot " + standInAddressText(source));
+    removeEntry(*entry);
+}
+
+void MasterServerStandIn::removeEntry(const Entry& entry) {
+    const uint64_t order = entry.order;
+    unindex(entry);
+    entryOfSource.erase(sourceKey(entry.source));
+    entries.erase(order);
 }
 
 void MasterServerStandIn::forgetExpired(double now) {
     if (!std::isfinite(interval) || interval <= 0) return;
     const double limit = 2 * interval;
-    const auto gone = std::remove_if(entries.begin(), entries.end(), [&](const Entry& e) {
-        if (now - e.lastHeard <= limit) return false;
-        log("expired " + standInAddressText(e.source));
-        return true;
-    });
-    entries.erase(gone, entries.end());
+    for (auto it = entries.begin(); it != entries.end();) {
+        const Entry& entry = (it++)->second;
+        if (now - entry.lastHeard <= limit) continue;
+        log("expired " + standInAddressText(entry.source));
+        removeEntry(entry);
+    }
 }
 
 // --- Matching ----------------------------------------------------------------
 
-bool MasterServerStandIn::sameGame(const Entry& a, const Entry& b) {
-    if (a.productName != b.productName || a.version != b.version || a.bFriendsGame != b.bFriendsGame) return false;
-    return !a.bFriendsGame || a.keyword == b.keyword;
+bool MasterServerStandIn::gameKey(const Entry& entry, GameKey* key) {
+    // A version that equals nothing, itself included, has no game.
+    if (std::isnan(entry.version)) return false;
+    *key = GameKey(entry.productName, entry.version, entry.bFriendsGame,
+                   entry.bFriendsGame ? entry.keyword : std::wstring());
+    return true;
 }
 
-void MasterServerStandIn::matchWaitingEntries() {
-    const auto isWaiting = [](const Entry& e) { return !e.bServerRunning && !e.bDoNotMatch && !e.bMatched; };
-    for (size_t i = 0; i < entries.size(); ++i) {
-        Entry& waiting = entries[i];
-        if (!isWaiting(waiting)) continue;
-        Entry* host = nullptr;
-        for (Entry& candidate : entries) {
-            if (candidate.bServerRunning && candidate.playerCount < candidate.maxPlayers && sameGame(candidate, waiting)) {
-                host = &candidate;
-                break;
-            }
-        }
-        if (host) {
+void MasterServerStandIn::index(const Entry& entry) {
+    GameKey key;
+    if (!gameKey(entry, &key)) return;
+    const bool bWaiting = !entry.bServerRunning && !entry.bDoNotMatch && !entry.bMatched;
+    const bool bOpenHost = entry.bServerRunning && entry.playerCount < entry.maxPlayers;
+    if (!bWaiting && !bOpenHost) return;
+    Game& game = games[key];
+    changedGames.insert(key);
+    if (bWaiting) game.waiting.insert(entry.order);
+    if (bOpenHost) game.openHosts.insert(entry.order);
+}
+
+void MasterServerStandIn::unindex(const Entry& entry) {
+    GameKey key;
+    if (!gameKey(entry, &key)) return;
+    const auto found = games.find(key);
+    if (found == games.end()) return;
+    found->second.waiting.erase(entry.order);
+    found->second.openHosts.erase(entry.order);
+    if (found->second.waiting.empty() && found->second.openHosts.empty()) games.erase(found);
+}
+
+// Only a game that gained or changed an entry can have a new match: every
+// other game was left with nothing to match by the pass after its last change.
+void MasterServerStandIn::matchChangedGames() {
+    for (const GameKey& key : changedGames) matchGame(key);
+    changedGames.clear();
+}
+
+void MasterServerStandIn::matchGame(const GameKey& key) {
+    const auto found = games.find(key);
+    if (found == games.end()) return;
+    Game& game = found->second;
+    while (!game.waiting.empty()) {
+        Entry& waiting = entries.at(*game.waiting.begin());
+        if (!game.openHosts.empty()) {
+            // The oldest running host with a free seat takes the oldest waiting entry.
+            Entry& host = entries.at(*game.openHosts.begin());
+            game.waiting.erase(waiting.order);
             waiting.bMatched = true;
             // The seat is held until the host's next heartbeat counts it.
-            ++host->playerCount;
-            sendMatch(*host, waiting, true);
-            sendMatch(waiting, *host, false);
+            if (++host.playerCount >= host.maxPlayers) game.openHosts.erase(host.order);
+            sendMatch(host, waiting, true);
+            sendMatch(waiting, host, false);
             continue;
         }
-        for (size_t j = 0; j < entries.size(); ++j) {
-            Entry& other = entries[j];
-            if (j == i || !isWaiting(other) || !sameGame(other, waiting)) continue;
-            waiting.bMatched = true;
-            other.bMatched = true;
-            // The one that registered first hosts.
-            Entry& older = j < i ? other : waiting;
-            Entry& newer = j < i ? waiting : other;
-            sendMatch(older, newer, true);
-            sendMatch(newer, older, false);
-            break;
-        }
+        if (game.waiting.size() < 2) break;
+        // Two waiting entries pair up; the one that registered first hosts.
+        Entry& other = entries.at(*std::next(game.waiting.begin()));
+        game.waiting.erase(waiting.order);
+        game.waiting.erase(other.order);
+        waiting.bMatched = true;
+        other.bMatched = true;
+        sendMatch(waiting, other, true);
+        sendMatch(other, waiting, false);
     }
+    if (game.waiting.empty() && game.openHosts.empty()) games.erase(found);
 }
 
 void MasterServerStandIn::sendMatch(const Entry& to, const Entry& other, bool bHosting) {

@@ -22,20 +22,35 @@
 //   new ticket (a new registration of the same source).
 // Entries are kept in the order they registered and are forgotten two
 // intervals after their last heartbeat (never when the interval is not a
-// positive finite number) or on a reset from their source.
+// positive finite number) or on a reset from their source. At most
+// MAXENTRIES are kept: a heartbeat from a new source while the registry is
+// full is read, logged and otherwise ignored.
+//
+// Senders choose their addresses, so nothing here grows with what they send:
+// entries are found by source and matched within their game through maps,
+// and the log lines about one source's datagrams are rate-limited as the
+// game's own hosts limit theirs.
 //
 // No thread: the owner calls poll() from its own loop with its own clock.
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "engine/net/DatagramLogLimiter.h"
 #include "platform/NetAddress.h"
 
 class Packet;
 
 class MasterServerStandIn {
 public:
+    // Registered entries kept at most.
+    static constexpr int MAXENTRIES = 4096;
+
     // A plain UDP socket (never the engine's emulated localhost) bound to the
     // address and port; port 0 picks one.
     explicit MasterServerStandIn(const std::string& bindAddress = "127.0.0.1", uint16_t port = 0);
@@ -69,6 +84,8 @@ public:
     void setAnswerFromSecondSocket(bool yes);
     // The second socket's port; 0 until it exists.
     uint16_t getSecondPort() const;
+    // Registered entries kept at most, MAXENTRIES unless set lower.
+    void setEntryLimit(int limit);
 
     // What it knows: the registered sources, as "a.b.c.d:port", oldest first.
     std::vector<std::string> listEntries() const;
@@ -76,6 +93,8 @@ public:
     int countHeartbeats() const;
     int countResets() const;
     int countDropped() const;
+    // Heartbeats from new sources ignored while the registry was full.
+    int countRefused() const;
 
     // Receives every log line (none by default).
     void setLogger(std::function<void(const std::string&)> logger);
@@ -97,7 +116,19 @@ private:
         int32_t maxPlayers = 0;
         std::wstring keyword;
         double lastHeard = 0;
+        // Registration number: the order of registration.
+        uint64_t order = 0;
     };
+    // What two entries must share to be matched: product name, version and
+    // bFriendsGame, and in a friends game the keyword.
+    using GameKey = std::tuple<std::wstring, double, bool, std::wstring>;
+    // One game's entries that matching looks at, by registration number.
+    struct Game {
+        std::set<uint64_t> waiting;
+        // Running hosts with a free seat.
+        std::set<uint64_t> openHosts;
+    };
+    using SourceKey = std::pair<uint32_t, uint16_t>;
     struct Heartbeat {
         Entry fields;
         bool bReplyRequested = false;
@@ -115,24 +146,40 @@ private:
     std::wstring errorText;
     bool bRawPending = false;
     std::vector<uint8_t> rawReply;
-    std::vector<Entry> entries;
+    // Entries by registration number, so oldest first.
+    std::map<uint64_t, Entry> entries;
+    std::map<SourceKey, uint64_t> entryOfSource;
+    std::map<GameKey, Game> games;
+    // Games with an entry changed since the last matching.
+    std::set<GameKey> changedGames;
+    uint64_t nextOrder = 0;
+    int entryLimit = MAXENTRIES;
     int heartbeats = 0;
     int resets = 0;
     int dropped = 0;
+    int refused = 0;
     std::function<void(const std::string&)> logger;
+    DatagramLogLimiter logLimiter;
 
     static int openSocket(const std::string& address, uint16_t wantedPort, uint16_t* boundPort);
     static void drainSocket(int fd);
     void log(const std::string& line) const;
     void handleDatagram(const uint8_t* bytes, int32_t size, const NetAddress& source, double now);
-    void drop(const NetAddress& source, int32_t size, const char* reason);
+    void drop(const NetAddress& source, int32_t size, const char* reason, double now);
     static bool readHeartbeat(Packet& packet, Heartbeat* heartbeat);
     void onHeartbeat(const Heartbeat& heartbeat, const NetAddress& source, double now);
     void onReset(const NetAddress& source);
     void forget(const NetAddress& source);
+    void removeEntry(const Entry& entry);
     Entry* findEntry(const NetAddress& source);
-    void matchWaitingEntries();
-    static bool sameGame(const Entry& a, const Entry& b);
+    static SourceKey sourceKey(const NetAddress& source);
+    // False for an entry that matches nothing (a version that is no number).
+    static bool gameKey(const Entry& entry, GameKey* key);
+    // Entries join and leave their game's sets around every change of their fields.
+    void index(const Entry& entry);
+    void unindex(const Entry& entry);
+    void matchChangedGames();
+    void matchGame(const GameKey& key);
     void sendMatch(const Entry& to, const Entry& other, bool bHosting);
     void sendTo(const NetAddress& target, const uint8_t* bytes, int32_t size);
     void sendPacket(const NetAddress& target, const Packet& packet);

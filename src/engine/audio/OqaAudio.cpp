@@ -6,7 +6,6 @@
 
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundStream.h"
-#include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ServiceHooks.h"
@@ -52,8 +51,9 @@ OqaAudio::OqaAudio() {
 
     if (bNoAudio) {
         OQA_LOG(L"Sound has been muted.");
+    } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        noDevice();
     } else {
-        OQA_ASSERT_MSG(SDL_InitSubSystem(SDL_INIT_AUDIO)==0, utf8ToWide(SDL_GetError()).c_str());
         SDL_AudioSpec desired, obtained;
         memset(&desired, 0, sizeof desired);
         memset(&obtained, 0, sizeof obtained);
@@ -65,13 +65,23 @@ OqaAudio::OqaAudio() {
         desired.userdata = this;
         OQA_LOG(L"Desired audio spec:");
         dumpInfo(desired);
-        OQA_ASSERT(SDL_OpenAudio(&desired,&obtained)==0);
-        OQA_LOG(L"Obtained audio spec:");
-        dumpInfo(obtained);
-        pMixer = new Mixer(obtained);
+        if (SDL_OpenAudio(&desired, &obtained) != 0) {
+            noDevice();
+        } else {
+            OQA_LOG(L"Obtained audio spec:");
+            dumpInfo(obtained);
+            pMixer = new Mixer(obtained);
+        }
     }
     SDL_PauseAudio(0);
     OQA_LOG(L"Started.");
+}
+
+void OqaAudio::noDevice() {
+    // A machine without a usable device plays silently, as if muted; the
+    // setting itself stays, so the next start tries the device again.
+    bNoAudio = true;
+    oqaLogFn(L"OqaAudio", L"No audio device (%s); sound is off.", utf8ToWide(SDL_GetError()).c_str());
 }
 
 OqaAudio::~OqaAudio() {

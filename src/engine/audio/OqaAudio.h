@@ -51,6 +51,9 @@ public:
 
 private:
     double mixBufferDuration = 0.1;
+
+    // No audio device could be started or opened: silent from here on.
+    void noDevice();
 };
 
 // Audio is on: a service with a mixer exists.

@@ -38,8 +38,12 @@ bool DatagramLogLimiter::isDue(const Entry& entry, double now) {
 }
 
 void DatagramLogLimiter::report(Entry& entry, const wchar_t* sourceText, double now) {
-    OQA_LOG(L"WARNING: ... and %lld more from %s (datagrams not logged).", static_cast<long long>(entry.held),
-            sourceText);
+    if (sink)
+        sink(L"WARNING: ... and " + std::to_wstring(entry.held) + L" more from " + sourceText +
+             L" (datagrams not logged).");
+    else
+        OQA_LOG(L"WARNING: ... and %lld more from %s (datagrams not logged).", static_cast<long long>(entry.held),
+                sourceText);
     entry.held = 0;
     entry.lastReport = now;
 }

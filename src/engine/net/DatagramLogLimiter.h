@@ -8,6 +8,9 @@
 // source that has been quiet for a while, with nothing left to report, is
 // forgotten, and while the table is full every new source shares one entry.
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/NetAddress.h"
@@ -22,6 +25,10 @@ public:
     static constexpr int MAXSOURCES = 64;
     // Seconds of quiet after which a source with nothing to report is forgotten.
     static constexpr double FORGETAFTER = 30.0;
+
+    // Where the count lines go: the engine's log unless given.
+    using Sink = std::function<void(const std::wstring& line)>;
+    explicit DatagramLogLimiter(Sink sink = {}) : sink(std::move(sink)) {}
 
     // Whether a datagram from the source may be logged now; when not, it is
     // counted for the source's next report.
@@ -39,6 +46,7 @@ private:
         double lastSeen = 0;
         double lastReport = 0;
     };
+    Sink sink;
     std::vector<Entry> entries;
     // Shared by the sources that found the table full.
     Entry others;
@@ -48,5 +56,5 @@ private:
     // Whether the entry has a count line due.
     static bool isDue(const Entry& entry, double now);
     // The entry's count line.
-    static void report(Entry& entry, const wchar_t* sourceText, double now);
+    void report(Entry& entry, const wchar_t* sourceText, double now);
 };

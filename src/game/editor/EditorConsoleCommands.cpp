@@ -108,7 +108,7 @@ void EditorConsoleCommands::editLevel(Console& console, const std::wstring& name
         std::vector<uint8_t> bytes;
         if (OQA->pFileManager->readDiskFile(userPath, LevelFile::MAX_FILE_SIZE, &bytes, &reason))
             level = LevelFile::read(bytes.data(), static_cast<int32_t>(bytes.size()), &reason, LevelFile::FOR_EDITING,
-                                    &EditorConsoleCommands::beginEditing);
+                                    &EditorConsoleCommands::beginEditing, userPath);
         if (!level) {
             console.printf(L"Level %s not opened: %s.", userPath.c_str(), reason.c_str());
             return;

@@ -138,7 +138,7 @@ std::wstring LevelFile::check(EditorLevel* level, Purpose purpose) {
 }
 
 EditorLevel* LevelFile::read(const uint8_t* bytes, int32_t size, std::wstring* reason, Purpose purpose,
-                             void (*beforePostLoad)(EditorLevel* level)) {
+                             void (*beforePostLoad)(EditorLevel* level), const std::wstring& fileName) {
     reason->clear();
     if (size < 0 || size > MAX_FILE_SIZE) {
         *reason = L"file too large";
@@ -178,6 +178,10 @@ EditorLevel* LevelFile::read(const uint8_t* bytes, int32_t size, std::wstring* r
         *reason = problem;
         return nullptr;
     }
+    // A level is whole without what follows it; what follows is reported, not read.
+    if (const int32_t trailing = packet.remaining(); trailing > 0)
+        OQA_LOG(L"WARNING: Level file %s has %d bytes after the level; they are ignored.",
+                fileName.empty() ? L"level bytes" : fileName.c_str(), trailing);
     if (beforePostLoad) beforePostLoad(level);
     packet.finishRead();
     return level;
@@ -201,7 +205,7 @@ EditorLevel* LevelFile::load(const std::wstring& path, std::wstring* reason, Pur
         return nullptr;
     }
     stream.reset();
-    return read(bytes.data(), size, reason, purpose, beforePostLoad);
+    return read(bytes.data(), size, reason, purpose, beforePostLoad, path);
 }
 
 std::vector<uint8_t> LevelFile::write(EditorLevel* level) {

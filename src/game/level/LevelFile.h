@@ -29,8 +29,11 @@ public:
     // the class and editor UID of the object at fault.
     // beforePostLoad, when given, sees a level that passed the checks before
     // its post-load hooks run (the editor makes it the edited level there).
+    // Bytes after the level are ignored, with a warning naming the file (the
+    // name given, else "level bytes") and their number.
     static EditorLevel* read(const uint8_t* bytes, int32_t size, std::wstring* reason, Purpose purpose = FOR_PLAY,
-                             void (*beforePostLoad)(EditorLevel* level) = nullptr);
+                             void (*beforePostLoad)(EditorLevel* level) = nullptr,
+                             const std::wstring& fileName = L"");
     // The same from a file of the file manager; a missing file, or an archive
     // entry that does not read or inflate, is a reason too.
     static EditorLevel* load(const std::wstring& path, std::wstring* reason, Purpose purpose = FOR_PLAY,

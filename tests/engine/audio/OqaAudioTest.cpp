@@ -9,6 +9,7 @@
 #include "engine/core/io/MemoryIniFile.h"
 #include "support/AudioEngine.h"
 #include "support/OggFixtures.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -60,6 +61,56 @@ TEST(OqaAudio, MutedServiceOpensNothingAndEveryCallDoesNothing) {
     audio.audio->setMusicVolume(0.5f);
     audio.audio->collectFinishedChannels();
     EXPECT_EQ(audio.audio->getNumChannels(), 0);
+}
+
+// A device that cannot be opened (no sound card) leaves the game silent, as
+// if muted, instead of stopping it; the setting stays for the next start.
+TEST(OqaAudio, DeviceThatCannotOpenStartsSilentAndEveryCallIsSafe) {
+    struct Case {
+        const char* driver;
+        const char* diskFile;
+    };
+    const Case cases[] = {
+        {"disk", "/nonexistent-folder/no/out.raw"},  // the audio starts, the device does not open
+        {"no-such-driver", ""},                      // the audio itself does not start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
+        ScopedEnv file("SDL_DISKAUDIOFILE", c.diskFile);
+        AudioEngine audio("", false);
+        audio.writeFile("a.ogg", encodeOgg(1, 22050, sineFrames(1, 22050, 2000, 440.0, 0.5)));
+        EXPECT_EQ(audio.mixer(), nullptr);
+        EXPECT_TRUE(audio.audio->bNoAudio);
+        EXPECT_EQ(getAudioMixer(), nullptr);
+        const std::string log = audio.logText();
+        const size_t noDevice = log.find("OqaAudio(): No audio device (");
+        ASSERT_NE(noDevice, std::string::npos) << log;
+        EXPECT_NE(log.find("); sound is off.", noDevice), std::string::npos) << log;
+        EXPECT_NE(log.find("OqaAudio(): Started.", noDevice), std::string::npos) << log;
+        EXPECT_EQ(log.find("Sound has been muted."), std::string::npos) << log;
+        EXPECT_EQ(audio.config->getString(L"OqaAudio", L"bNoAudio"), L"No");
+
+        Sound sound(L"a.ogg", Sound::FLAG_LOOP, 2);
+        SoundStream stream(L"a.ogg", 0);
+        EXPECT_EQ(sound.source, nullptr);
+        sound.play();
+        SoundChannel channel(&sound);
+        channel.start();
+        channel.setVolume(0.5f, 0.1);
+        EXPECT_FALSE(channel.isPlaying());
+        audio.audio->playMusic(&stream);
+        audio.audio->fadeMusic(0.5f, 1.0);
+        EXPECT_FALSE(stream.isPlaying());
+        audio.audio->setMusicVolume(0.5f);
+        audio.audio->setEffectsVolume(0.5f);
+        audio.audio->onOQAmodeChange(3, 2);
+        audio.audio->onOQAmodeChange(2, 3);
+        audio.audio->collectFinishedChannels();
+        audio.audio->stopAll();
+        audio.audio->stopMusic();
+        EXPECT_EQ(audio.audio->getNumChannels(), 0);
+    }
 }
 
 TEST(OqaAudio, VolumesReachTheMixerAndStopAllDeletesEveryChannel) {

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/FileManager.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/Renderable.h"
@@ -29,6 +31,7 @@
 #include "game/level/EditorZone.h"
 #include "game/level/LevelFile.h"
 #include "game/level/SceneryObject.h"
+#include "platform/WideText.h"
 #include "support/EditorPathKnots.h"
 #include "support/ExpectLevelRead.h"
 #include "support/LoggedEngine.h"
@@ -292,6 +295,51 @@ TEST(LevelFile, MalformedLevelsAreRefusedWithTheirReason) {
         }
         delete read;
     }
+}
+
+// Bytes after the level are reported with the file's name and their number;
+// the level reads as it does without them.
+TEST(LevelFile, BytesAfterTheLevelAreReportedAndIgnored) {
+    LoggedEngine logged;
+    LevelPictures pictures;
+    FileManager files;
+    files.bBypassWad = true;
+    logged.engine.pFileManager = &files;
+    EditorLevel* written = makeTestLevel();
+    const std::vector<uint8_t> bytes = levelBytes(written);
+    delete written;
+
+    struct Case {
+        int32_t trailing;
+        char fill;
+    };
+    const Case cases[] = {{0, 0}, {1, 0}, {1000, 0}, {1 << 20, 0}, {3, '\xFF'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trailing);
+        const std::string path = logged.home.path() + "/trailing" + std::to_string(c.trailing) + ".lev";
+        std::string file(bytes.begin(), bytes.end());
+        file.append(static_cast<size_t>(c.trailing), c.fill);
+        writeFileBytes(path, file);
+        std::wstring reason;
+        std::unique_ptr<EditorLevel> level(LevelFile::load(utf8ToWide(path), &reason));
+        ASSERT_TRUE(level) << wideToUtf8(reason);
+        EXPECT_TRUE(reason.empty());
+        ASSERT_NE(level->layers[EditorLevel::LAYER_FRONTPARALLAX].get(), nullptr);
+        EXPECT_EQ(level->layers[EditorLevel::LAYER_FRONTPARALLAX]->parallaxScaling.x, 2.0f);
+        EXPECT_EQ(logged.logContains("WARNING: Level file " + path + " has " + std::to_string(c.trailing) +
+                                     " bytes after the level; they are ignored.\n"),
+                  c.trailing > 0);
+    }
+    EXPECT_FALSE(logged.logContains("has 0 bytes"));
+
+    // Bytes handed over without a file name.
+    std::vector<uint8_t> longer = bytes;
+    longer.resize(bytes.size() + 7, 0);
+    std::wstring reason;
+    std::unique_ptr<EditorLevel> level(LevelFile::read(longer.data(), static_cast<int32_t>(longer.size()), &reason));
+    ASSERT_TRUE(level) << wideToUtf8(reason);
+    EXPECT_TRUE(logged.logContains("WARNING: Level file level bytes has 7 bytes after the level; they are ignored.\n"));
+    logged.engine.pFileManager = nullptr;
 }
 
 TEST(LevelFile, TentacleMinimumExtensionIsClampedToItsPath) {

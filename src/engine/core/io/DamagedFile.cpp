@@ -36,12 +36,28 @@ std::wstring DamagedFile::keptPath(const std::wstring& path, int number) {
     return number == 0 ? path + L".damaged" : path + L".damaged." + std::to_wstring(number);
 }
 
+std::wstring DamagedFile::datedPath(const std::wstring& path, time_t when, int count) {
+    tm utc{};
+    gmtime_r(&when, &utc);
+    char stamp[32];
+    strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    std::wstring dated = path + L".damaged." + utf8ToWide(stamp);
+    return count == 0 ? dated : dated + L"-" + std::to_wstring(count);
+}
+
 bool DamagedFile::keepAside(const std::wstring& path) {
     const std::string from = wideToUtf8(path);
-    for (int number = 0; number <= MAX_NUMBER; ++number) {
-        const std::wstring kept = keptPath(path, number);
+    // The numbered names first, then dated ones: as many as the numbered.
+    const time_t now = time(nullptr);
+    for (int attempt = 0; attempt <= 2 * MAX_NUMBER + 1; ++attempt) {
+        const bool bDated = attempt > MAX_NUMBER;
+        const std::wstring kept = bDated ? datedPath(path, now, attempt - MAX_NUMBER - 1) : keptPath(path, attempt);
         if (renameWithoutReplacing(from, wideToUtf8(kept)) == 0) {
-            OQA_LOG(L"Damaged file %s kept as %s.", path.c_str(), kept.c_str());
+            if (bDated)
+                OQA_LOG(L"Damaged file %s kept as %s (%s to %s are taken).", path.c_str(), kept.c_str(),
+                        keptPath(path, 0).c_str(), keptPath(path, MAX_NUMBER).c_str());
+            else
+                OQA_LOG(L"Damaged file %s kept as %s.", path.c_str(), kept.c_str());
             return true;
         }
         if (errno == EEXIST) continue;
@@ -53,7 +69,7 @@ bool DamagedFile::keepAside(const std::wstring& path) {
         return false;
     }
     if (!isNameTaken(from)) return true;
-    OQA_LOG(L"Damaged file %s could not be kept: %s to %s are taken; not saved.", path.c_str(),
+    OQA_LOG(L"Damaged file %s could not be kept: %s to %s and the dated names are taken; not saved.", path.c_str(),
             keptPath(path, 0).c_str(), keptPath(path, MAX_NUMBER).c_str());
     return false;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,16 +60,54 @@ TEST_F(DamagedFileTest, KeptUnderTheFirstFreeName) {
     }
 }
 
-TEST_F(DamagedFileTest, EveryNameTakenKeepsTheFileWhereItIs) {
+// With every numbered name taken the file is kept under its date and time,
+// every earlier kept file stays as it was, and a second one that second gets
+// a count of its own.
+TEST_F(DamagedFileTest, EveryNumberedNameTakenKeepsTheFileUnderItsDateAndTime) {
     for (int n = 0; n <= 99; ++n) fill(kept(n), "kept " + std::to_string(n));
-    fill("user.cfg", "the damaged one");
-    EXPECT_FALSE(DamagedFile::keepAside(utf8ToWide(path)));
-    EXPECT_EQ(readFileBytes(path), "the damaged one");
-    EXPECT_EQ(readFileBytes(folder + "user.cfg.damaged"), "kept 0");
-    EXPECT_EQ(readFileBytes(folder + "user.cfg.damaged.99"), "kept 99");
+    const time_t before = time(nullptr);
+    for (const char* damaged : {"the damaged one", "the next damaged one"}) {
+        fill("user.cfg", damaged);
+        EXPECT_TRUE(DamagedFile::keepAside(utf8ToWide(path)));
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    const time_t after = time(nullptr);
+    for (int n = 0; n <= 99; ++n) EXPECT_EQ(readFileBytes(folder + kept(n)), "kept " + std::to_string(n));
     EXPECT_FALSE(std::filesystem::exists(folder + "user.cfg.damaged.100"));
-    EXPECT_TRUE(logged.logContains("Damaged file " + path + " could not be kept: " + path + ".damaged to " + path +
-                                   ".damaged.99 are taken; not saved."));
+
+    // The two new names: "user.cfg.damaged.YYYYMMDD-HHMMSS", the second one
+    // with "-1" when both fell in one second.
+    std::vector<std::string> dated;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() >= 32 && name.compare(0, 17, "user.cfg.damaged.") == 0) dated.push_back(name);
+    }
+    ASSERT_EQ(dated.size(), 2u);
+    std::sort(dated.begin(), dated.end());
+    std::vector<std::string> contents;
+    for (const std::string& name : dated) contents.push_back(readFileBytes(folder + name));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"the damaged one", "the next damaged one"}));
+    bool bStampInRange = false;
+    for (time_t t = before; t <= after; ++t)
+        bStampInRange |= utf8ToWide(folder) + utf8ToWide(dated[0]) == DamagedFile::datedPath(utf8ToWide(path), t, 0);
+    EXPECT_TRUE(bStampInRange) << dated[0];
+    EXPECT_TRUE(logged.logContains("keepAside(): Damaged file " + path + " kept as " + folder + dated[0] + " (" + path +
+                                   ".damaged to " + path + ".damaged.99 are taken).\n"));
+}
+
+TEST(DamagedFile, DatedNamesAreUtcWithACount) {
+    struct Case {
+        time_t when;
+        int count;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {0, 0, L"a.cfg.damaged.19700101-000000"},
+        {1700000000, 0, L"a.cfg.damaged.20231114-221320"},
+        {1700000000, 7, L"a.cfg.damaged.20231114-221320-7"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DamagedFile::datedPath(L"a.cfg", c.when, c.count), c.name);
 }
 
 TEST_F(DamagedFileTest, MissingFileNeedsNoKeeping) {
