@@ -46,7 +46,6 @@ NetHost::NetHost(const std::wstring& identity_, const std::wstring& playerName_,
       version(version_),
       playerName(playerName_),
       logLimiter(new DatagramLogLimiter()) {
-    for (uint32_t& word : cookieSecret) word = makeStartupSeed();
     OQA_LOG(L"Creating %s host...", bServer ? L"SERVER" : L"CLIENT");
 }
 
@@ -390,9 +389,13 @@ void NetHost::sendChallenge(const NetAddress& address) {
     });
 }
 
-uint32_t NetHost::makeCookie(const NetAddress& source, double time, int periodsBack) const {
+uint32_t NetHost::makeCookie(const NetAddress& source, double time, int periodsBack) {
     // A keyed digest of the address and the period: only a receiver at the
     // address learns it.
+    if (!bCookieSecretDrawn) {
+        for (uint32_t& word : cookieSecret) word = makeStartupSeed();
+        bCookieSecretDrawn = true;
+    }
     const int64_t period = static_cast<int64_t>(time / COOKIEPERIOD) - periodsBack;
     uint8_t input[16 + 4 + 2 + 8];
     int at = 0;
@@ -408,7 +411,7 @@ uint32_t NetHost::makeCookie(const NetAddress& source, double time, int periodsB
            uint32_t{digest.bytes[3]} << 24;
 }
 
-bool NetHost::isProvenSource(const NetAddress& source, bool bHasCookie, uint32_t cookie) const {
+bool NetHost::isProvenSource(const NetAddress& source, bool bHasCookie, uint32_t cookie) {
     if (connection && connection->bEmulated) return true;
     if (!bHasCookie) return false;
     const double now = OqaNetwork::now();

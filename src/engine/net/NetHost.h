@@ -125,7 +125,7 @@ public:
     // The received identity is of a build this one plays with.
     bool isCompatible(const std::wstring& otherIdentity) const;
     // What the source must echo in its CONNECT, for the period of `time`.
-    uint32_t makeCookie(const NetAddress& source, double time, int periodsBack = 0) const;
+    uint32_t makeCookie(const NetAddress& source, double time, int periodsBack = 0);
     // A host UID from the system's random source, never the marker.
     static uint32_t drawHostUID();
     // The language text, "" without a language service or before a
@@ -138,8 +138,10 @@ private:
     enum LogVerdict : int8_t { LOGUNASKED, LOGWRITES, LOGHELDBACK };
     DatagramLogLimiter* logLimiter;
     LogVerdict logVerdict = LOGUNASKED;
-    // Keys the cookies; drawn at construction, never sent.
-    uint32_t cookieSecret[4];
+    // Keys the cookies; drawn at the first use (the host UID is drawn from
+    // the same source first), never sent.
+    uint32_t cookieSecret[4] = {};
+    bool bCookieSecretDrawn = false;
     // A client answers one CHALLENGE per CONNECT it sent, so that forged
     // ones cannot make it send more than it gets.
     bool bChallengeAnswerable = false;
@@ -151,5 +153,5 @@ private:
     void deleteNode(Node* node);
     // The source proved it receives what is sent to it (always on an
     // in-memory connection, where no one else can write).
-    bool isProvenSource(const NetAddress& source, bool bHasCookie, uint32_t cookie) const;
+    bool isProvenSource(const NetAddress& source, bool bHasCookie, uint32_t cookie);
 };
