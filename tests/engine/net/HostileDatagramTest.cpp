@@ -410,3 +410,47 @@ TEST(HostileDatagram, NeverAnsweringSourceGetsNoMoreThanItSent) {
         EXPECT_EQ(game.server->getNodeCount(), 0);
     }
 }
+
+// A client answers one CHALLENGE per CONNECT it sent, and only its server's:
+// forged ones cannot make it send more than it gets.
+TEST(HostileDatagram, ClientAnswersOneChallengePerConnect) {
+    NetworkRig net(false);
+    HostilePeer server;
+    HostilePeer stranger;
+    ASSERT_TRUE(server.isOpen());
+    ASSERT_TRUE(stranger.isOpen());
+    GameClient client(L"QV5demo", L"Guest", kGameType, nullptr, 5.05);
+    client.connection = new NetConnection(NetAddress(L"127.0.0.1", 0));
+    client.bOwnsConnection = true;
+    client.start(server.address);
+    THEROLE = nullptr;
+    double time = 0;
+    auto frame = [&] {
+        net.advance(kFrame);
+        time += kFrame;
+        client.tick(time, kFrame);
+        THEROLE = nullptr;
+    };
+    frame();
+    Bytes connect;
+    ASSERT_TRUE(server.receive(&connect, 2000));
+    auto challenge = [](uint32_t cookie) {
+        return HostilePeer::special(NetHost::CHALLENGE, [&](Packet& p) {
+            uint8_t raw[4] = {uint8_t(cookie), uint8_t(cookie >> 8), uint8_t(cookie >> 16), uint8_t(cookie >> 24)};
+            p.doBytes(raw, 4);
+        });
+    };
+    for (int i = 0; i < 5; ++i) stranger.send(challenge(0x11111111u), client.connection->address);
+    for (int i = 0; i < 5; ++i) server.send(challenge(0x01020304u), client.connection->address);
+    // Within the second before the next CONNECT.
+    for (int f = 0; f < 10; ++f) frame();
+    Bytes answer;
+    ASSERT_TRUE(server.receive(&answer, 2000));
+    // The CONNECT again, with the cookie after it.
+    ASSERT_EQ(answer.size(), connect.size() + 4);
+    EXPECT_TRUE(std::equal(connect.begin(), connect.end(), answer.begin()));
+    EXPECT_EQ(Bytes(answer.end() - 4, answer.end()), (Bytes{0x04, 0x03, 0x02, 0x01}));
+    EXPECT_EQ(server.drain(), 0);
+    EXPECT_EQ(stranger.drain(), 0);
+    EXPECT_TRUE(net.logHas("WARNING: ignored a CHALLENGE from " + addressText(stranger.address) + "."));
+}
