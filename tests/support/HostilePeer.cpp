@@ -64,18 +64,16 @@ int HostilePeer::drain() const {
     return count;
 }
 
+int64_t HostilePeer::drainBytes() const {
+    int64_t bytes = 0;
+    // MSG_TRUNC: the datagram's real length, though read into no room.
+    for (ssize_t got; (got = recv(socketFd, nullptr, 0, MSG_DONTWAIT | MSG_TRUNC)) >= 0;) bytes += got;
+    return bytes;
+}
+
 bool HostilePeer::join(const NetAddress& server, const std::wstring& name,
                        const std::function<void()>& serviceServer) {
-    send(special(NetHost::CONNECT,
-                 [&](Packet& p) {
-                     std::wstring identity = L"QV5demo";
-                     std::wstring player = name;
-                     double version = 5.05;
-                     p.doUString(&identity, NetHost::MAXNAMELENGTH);
-                     p.doDoubleAsFloat(&version);
-                     p.doUString(&player, NetHost::MAXNAMELENGTH);
-                 }),
-         server);
+    send(connect(L"QV5demo", 5.05, name), server);
     for (int tries = 0; tries < 20; ++tries) {
         serviceServer();
         Bytes datagram;
@@ -83,7 +81,14 @@ bool HostilePeer::join(const NetAddress& server, const std::wstring& name,
             Packet in(PACKET_NETWORK, static_cast<int32_t>(datagram.size()));
             in.doBytes(datagram.data(), static_cast<int32_t>(datagram.size()));
             in.rewindToRead();
-            if (readRaw32(in) != NetHost::DATAGRAMMARKER || readRaw32(in) != NetHost::ACCEPT) continue;
+            if (readRaw32(in) != NetHost::DATAGRAMMARKER) continue;
+            const uint32_t type = readRaw32(in);
+            if (type == NetHost::CHALLENGE) {
+                const uint32_t cookie = readRaw32(in);
+                send(connect(L"QV5demo", 5.05, name, &cookie), server);
+                continue;
+            }
+            if (type != NetHost::ACCEPT) continue;
             std::wstring identity;
             double version = 0;
             in.doUString(&identity, NetHost::MAXNAMELENGTH);
@@ -94,6 +99,19 @@ bool HostilePeer::join(const NetAddress& server, const std::wstring& name,
         }
     }
     return false;
+}
+
+HostilePeer::Bytes HostilePeer::connect(const std::wstring& identity, double version, const std::wstring& name,
+                                        const uint32_t* cookie) {
+    return special(NetHost::CONNECT, [&](Packet& p) {
+        std::wstring ownIdentity = identity;
+        std::wstring player = name;
+        double ownVersion = version;
+        p.doUString(&ownIdentity, NetHost::MAXNAMELENGTH);
+        p.doDoubleAsFloat(&ownVersion);
+        p.doUString(&player, NetHost::MAXNAMELENGTH);
+        if (cookie) writeRaw32(p, *cookie);
+    });
 }
 
 HostilePeer::Bytes HostilePeer::sequenced(uint32_t senderUID, int32_t sequence, int32_t ack, const Bytes& payload,

@@ -1,8 +1,8 @@
 #pragma once
 // A peer that writes the host's datagrams by hand on a UDP socket of its own
 // at 127.0.0.1 (a port the system chooses), to play a broken or hostile peer
-// against a host on a real connection: it joins with a CONNECT, then sends
-// whatever the test builds (any sequence, acknowledgement or CRC, any
+// against a host on a real connection: it joins with a CONNECT (and the
+// cookie of the server's CHALLENGE), then sends whatever the test builds (any sequence, acknowledgement or CRC, any
 // connection-level datagram, junk).
 #include <cstdint>
 #include <functional>
@@ -34,10 +34,12 @@ public:
     bool receive(Bytes* datagram, int waitMs = 0) const;
     // Reads every waiting datagram; how many there were.
     int drain() const;
+    // Reads every waiting datagram; their bytes together.
+    int64_t drainBytes() const;
 
     // A CONNECT as a compatible client with the name, then serviceServer
-    // and a wait, a few times, until the server's ACCEPT is here; true with
-    // uid and serverUID set.
+    // and a wait, a few times, until the server's ACCEPT is here; a
+    // CHALLENGE on the way is answered. True with uid and serverUID set.
     bool join(const NetAddress& server, const std::wstring& name, const std::function<void()>& serviceServer);
 
     // A sequenced datagram as a host sends it: the sender's UID, the
@@ -45,6 +47,9 @@ public:
     // the payload in one chunk; bCorruptCrc spoils the chunk's CRC.
     static Bytes sequenced(uint32_t senderUID, int32_t sequence, int32_t ack, const Bytes& payload,
                            bool bCorruptCrc = false);
+    // A CONNECT with its fields, and the echoed cookie when there is one.
+    static Bytes connect(const std::wstring& identity, double version, const std::wstring& name,
+                         const uint32_t* cookie = nullptr);
     // A connection-level datagram: the marker, the type, then the fields.
     static Bytes special(uint32_t type, const std::function<void(Packet&)>& fields = nullptr);
 

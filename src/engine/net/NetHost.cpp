@@ -13,6 +13,7 @@
 #include "engine/net/NetConnection.h"
 #include "engine/net/Node.h"
 #include "engine/net/OqaNetwork.h"
+#include "platform/Md5.h"
 #include "platform/NetAddress.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
@@ -158,7 +159,7 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
     const NetAddress source = packet->address;
     // Every line below is about this datagram, so they are limited together.
     logVerdict = LOGUNASKED;
-    const wchar_t* const names[] = {L"CONNECT", L"ACCEPT", L"REFUSE", L"DISCONNECT"};
+    const wchar_t* const names[] = {L"CONNECT", L"ACCEPT", L"REFUSE", L"DISCONNECT", L"CHALLENGE"};
     if (packet->remaining() < 4) {
         if (logsAbout(source))
             OQA_LOG(L"WARNING: dropped a datagram without its type from %s.", source.toString().c_str());
@@ -166,7 +167,7 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
     }
     uint32_t rawType = 0;
     doRaw32(packet, &rawType);
-    if (rawType > DISCONNECT) {
+    if (rawType > CHALLENGE) {
         if (logsAbout(source))
             OQA_LOG(L"WARNING: dropped a datagram of unknown type %u from %s.", rawType, source.toString().c_str());
         return;
@@ -201,7 +202,31 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
             if (!bServer) return;
             if (logsAbout(source))
                 consoleLine(bServer, formatString(L"New Connect attempt from %s", source.toString().c_str()));
-            if (Node* known = findNodeByAddress(source)) {
+            // Every field first: nothing is answered before the source has
+            // shown that it receives.
+            std::wstring otherIdentity;
+            double otherVersion = 0;
+            std::wstring name;
+            packet->doUString(&otherIdentity, MAXNAMELENGTH);
+            packet->doDoubleAsFloat(&otherVersion);
+            packet->doUString(&name, MAXNAMELENGTH);
+            if (malformed()) return;
+            const bool bHasCookie = packet->remaining() >= 4;
+            uint32_t cookie = 0;
+            if (bHasCookie) doRaw32(packet, &cookie);
+            Node* known = findNodeByAddress(source);
+            if (!isProvenSource(source, bHasCookie, cookie)) {
+                // A live peer's CONNECT is old news; else a CHALLENGE, never
+                // more bytes back than came in.
+                if (known && known->hasHeardFromPeer()) {
+                    if (logsAbout(source))
+                        consoleLine(bServer, formatString(L"%s already exists", source.toString().c_str()));
+                } else if (packet->length >= CHALLENGELENGTH) {
+                    sendChallenge(source);
+                }
+                return;
+            }
+            if (known) {
                 if (logsAbout(source))
                     consoleLine(bServer, formatString(L"%s already exists", source.toString().c_str()));
                 // Nothing heard from the peer yet: our ACCEPT was lost (an
@@ -219,21 +244,36 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
                 sendRefuse(source, getText(TEXT_ERRORSERVERISFULL));
                 return;
             }
-            double otherVersion = 0;
-            if (!readIdentityAndVersion(&otherVersion)) return;
+            if (!isCompatible(otherIdentity)) {
+                sendRefuse(source, getText(TEXT_ERRORINCOMPATIBLEGAME));
+                return;
+            }
             if (minimum > otherVersion + kVersionTolerance) {
                 sendRefuse(source,
                            formatString(getText(TEXT_ERRORMINVERSIONCLIENT).c_str(), kMinimumVersion, otherVersion));
                 return;
             }
-            std::wstring name;
-            packet->doUString(&name, MAXNAMELENGTH);
-            if (malformed()) return;
             consoleLine(bServer, L"Accepting connection...");
             Node* node = addNode(packet, name);
             sendAccept(node);
             consoleLine(bServer, L"Done.");
             onConnect(node);
+            return;
+        }
+        case CHALLENGE: {
+            // Only a client still looking for its server answers, once per
+            // CONNECT it sent, and only to the server.
+            if (bServer || getNodeCount() >= maxNodes) return;
+            if (!bChallengeAnswerable || !isServerSource(source, type)) {
+                if (logsAbout(source))
+                    OQA_LOG(L"WARNING: ignored a CHALLENGE from %s.", source.toString().c_str());
+                return;
+            }
+            uint32_t cookie = 0;
+            doRaw32(packet, &cookie);
+            if (malformed()) return;
+            bChallengeAnswerable = false;
+            sendConnect(source, &cookie);
             return;
         }
         case ACCEPT: {
@@ -325,7 +365,9 @@ void NetHost::sendSpecial(int32_t type, const NetAddress& destination, Fields fi
     connection->sendRaw(&packet, destination);
 }
 
-void NetHost::sendConnect(const NetAddress& serverAddress) {
+void NetHost::sendConnect(const NetAddress& serverAddress, const uint32_t* cookie) {
+    // A CONNECT of our own may be answered by one CHALLENGE.
+    if (!cookie) bChallengeAnswerable = true;
     sendSpecial(CONNECT, serverAddress, [&](Packet& packet) {
         std::wstring ownIdentity = identity.substr(0, MAXNAMELENGTH);
         std::wstring name = playerName.substr(0, MAXNAMELENGTH);
@@ -333,7 +375,47 @@ void NetHost::sendConnect(const NetAddress& serverAddress) {
         packet.doUString(&ownIdentity, MAXNAMELENGTH);
         packet.doDoubleAsFloat(&ownVersion);
         packet.doUString(&name, MAXNAMELENGTH);
+        if (cookie) {
+            uint32_t echoed = *cookie;
+            doRaw32(&packet, &echoed);
+        }
     });
+}
+
+void NetHost::sendChallenge(const NetAddress& address) {
+    sendSpecial(CHALLENGE, address, [&](Packet& packet) {
+        uint32_t cookie = makeCookie(address, OqaNetwork::now());
+        doRaw32(&packet, &cookie);
+    });
+}
+
+uint32_t NetHost::makeCookie(const NetAddress& source, double time, int periodsBack) {
+    // A keyed digest of the address and the period: only a receiver at the
+    // address learns it.
+    if (!bCookieSecretDrawn) {
+        for (uint32_t& word : cookieSecret) word = makeStartupSeed();
+        bCookieSecretDrawn = true;
+    }
+    const int64_t period = static_cast<int64_t>(time / COOKIEPERIOD) - periodsBack;
+    uint8_t input[16 + 4 + 2 + 8];
+    int at = 0;
+    auto put = [&](uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) input[at++] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    for (uint32_t word : cookieSecret) put(word, 4);
+    put(source.getIP(), 4);
+    put(source.getPort(), 2);
+    put(static_cast<uint64_t>(period), 8);
+    const Md5Digest digest = md5Digest(input, at);
+    return uint32_t{digest.bytes[0]} | uint32_t{digest.bytes[1]} << 8 | uint32_t{digest.bytes[2]} << 16 |
+           uint32_t{digest.bytes[3]} << 24;
+}
+
+bool NetHost::isProvenSource(const NetAddress& source, bool bHasCookie, uint32_t cookie) {
+    if (connection && connection->bEmulated) return true;
+    if (!bHasCookie) return false;
+    const double now = OqaNetwork::now();
+    return cookie == makeCookie(source, now) || cookie == makeCookie(source, now, 1);
 }
 
 void NetHost::sendAccept(Node* node) {
@@ -513,19 +595,13 @@ void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
     }
     packet->sender = node;
 
-    // A malformed datagram from the node's own address ends the peer; one
-    // from another port has not shown that it comes from the peer at all.
+    // Anyone can write a datagram with the peer's address and UID, so one
+    // that fails a check is ignored whole; a peer whose stream is really
+    // broken stalls and times out.
     auto drop = [&](const wchar_t* why) {
-        if (node->address != source) {
-            if (logsAbout(source))
-                oqaLogFn(L"serviceInPacketNormal",
-                         L"WARNING: ignored a malformed datagram from %s for the node at %s (%s).",
-                         source.toString().c_str(), node->address.toString().c_str(), why);
-            return;
-        }
-        oqaLogFn(L"serviceInPacketNormal", L"Dropping the node %s: malformed datagram (%s).",
-                 source.toString().c_str(), why);
-        dropNode(node);
+        if (logsAbout(source))
+            oqaLogFn(L"serviceInPacketNormal", L"WARNING: ignored a malformed datagram from %s for the node at %s (%s).",
+                     source.toString().c_str(), node->address.toString().c_str(), why);
     };
 
     // Old, repeated or far-ahead datagrams are ignored whole.
@@ -594,5 +670,10 @@ void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
             ++connection->getStatistics()->resends;
         }
     }
-    if (!node->newIncoming(fragment)) return drop(L"payload too long");
+    if (!node->newIncoming(fragment)) {
+        // The fragments taken in order no longer make a payload.
+        oqaLogFn(L"serviceInPacketNormal", L"Dropping the node %s: malformed datagram (payload too long).",
+                 source.toString().c_str());
+        dropNode(node);
+    }
 }

@@ -11,6 +11,12 @@
 // server. A node's address follows its peer only on a datagram that passed
 // every check. Lines about datagrams are rate-limited per source address,
 // and a peer that leaves too much unacknowledged is dropped.
+//
+// A sender's address can be forged: a sequenced datagram that fails a check
+// is ignored whole and changes nothing of its node. On a real socket a server
+// admits only an address that has shown it receives: a CONNECT without the
+// cookie of the server's CHALLENGE to that address gets only the CHALLENGE,
+// which is never longer than the CONNECT, and holds no slot.
 #include <cstdint>
 #include <string>
 
@@ -27,7 +33,11 @@ class NetHost : public OqaBase {
 public:
     // The first four bytes of a connection-level datagram.
     static constexpr uint32_t DATAGRAMMARKER = 0xFEFDFCFBu;
-    enum DatagramType { CONNECT = 0, ACCEPT = 1, REFUSE = 2, DISCONNECT = 3 };
+    enum DatagramType { CONNECT = 0, ACCEPT = 1, REFUSE = 2, DISCONNECT = 3, CHALLENGE = 4 };
+    // Bytes of a CHALLENGE: marker, type and cookie.
+    static constexpr int32_t CHALLENGELENGTH = 12;
+    // Seconds of a cookie period; a cookie is good in its own and the next.
+    static constexpr double COOKIEPERIOD = 30.0;
     // Longest identity and player name in CONNECT and ACCEPT.
     static constexpr int32_t MAXNAMELENGTH = 32;
     // Size of the scratch packet of sequenced headers.
@@ -90,7 +100,9 @@ public:
     void sendToNode(Node* node, Packet* payload);
     void sendFragment(Packet* payload, Node* node, int32_t offset, int32_t length);
 
-    void sendConnect(const NetAddress& serverAddress);
+    // With a cookie: the answer to the server's CHALLENGE.
+    void sendConnect(const NetAddress& serverAddress, const uint32_t* cookie = nullptr);
+    void sendChallenge(const NetAddress& address);
     void sendAccept(Node* node);
     void sendRefuse(const NetAddress& address, const std::wstring& reason);
     void sendDisconnect(Node* node);
@@ -112,6 +124,8 @@ public:
 
     // The received identity is of a build this one plays with.
     bool isCompatible(const std::wstring& otherIdentity) const;
+    // What the source must echo in its CONNECT, for the period of `time`.
+    uint32_t makeCookie(const NetAddress& source, double time, int periodsBack = 0);
     // A host UID from the system's random source, never the marker.
     static uint32_t drawHostUID();
     // The language text, "" without a language service or before a
@@ -124,10 +138,20 @@ private:
     enum LogVerdict : int8_t { LOGUNASKED, LOGWRITES, LOGHELDBACK };
     DatagramLogLimiter* logLimiter;
     LogVerdict logVerdict = LOGUNASKED;
+    // Keys the cookies; drawn at the first use (the host UID is drawn from
+    // the same source first), never sent.
+    uint32_t cookieSecret[4] = {};
+    bool bCookieSecretDrawn = false;
+    // A client answers one CHALLENGE per CONNECT it sent, so that forged
+    // ones cannot make it send more than it gets.
+    bool bChallengeAnswerable = false;
 
     bool logsAbout(const NetAddress& source);
     // A connection-level datagram with its fields written by `fields`.
     template <class Fields>
     void sendSpecial(int32_t type, const NetAddress& destination, Fields fields);
     void deleteNode(Node* node);
+    // The source proved it receives what is sent to it (always on an
+    // in-memory connection, where no one else can write).
+    bool isProvenSource(const NetAddress& source, bool bHasCookie, uint32_t cookie);
 };

@@ -292,3 +292,165 @@ TEST(HostileDatagram, JunkDatagramsWriteABoundedLog) {
     EXPECT_LE(written, 6u + counts.size());
     EXPECT_LE(logLinesWith(game.net, from).size(), 6u + counts.size());
 }
+
+namespace {
+
+// A game over real sockets, ticked one frame at a time: server, then client.
+struct UdpGame {
+    NetworkRig net{false};
+    LocalGameRoles roles{NetAddress(L"127.0.0.1", 0), kGameType};
+    double time = 0;
+
+    void frame() {
+        net.advance(kFrame);
+        time += kFrame;
+        roles.server->tick(time, kFrame);
+        roles.client->tick(time, kFrame);
+    }
+    // Frames until the condition holds, at most `frames`; whether it did.
+    bool frameUntil(const std::function<bool()>& done, int frames) {
+        for (int f = 0; f < frames && !done(); ++f) frame();
+        return done();
+    }
+};
+
+}  // namespace
+
+// One 12-byte datagram with the client's address, port and UID and the next
+// sequence number, an empty payload and CRC 0, passes every check at the
+// server, which then acknowledges a datagram the client never sent. The
+// client ignores that acknowledgement, and both go on playing.
+TEST(HostileDatagram, ForgedNextSequenceLeavesTheSessionUp) {
+    UdpGame game;
+    ASSERT_TRUE(game.frameUntil([&] { return !game.roles.client->bFirstPacket; }, 200));
+    Node* atServer = static_cast<Node*>(game.roles.server->nodes.firstChild);
+    Node* atClient = static_cast<Node*>(game.roles.client->nodes.firstChild);
+    ASSERT_NE(atServer, nullptr);
+    ASSERT_NE(atClient, nullptr);
+
+    // From the client's own socket, so that address and port are the client's.
+    const Bytes forged = HostilePeer::sequenced(game.roles.client->hostUID, atClient->sequenceOut + 1, 0, {});
+    ASSERT_EQ(forged.size(), 12u);
+    Packet datagram(PACKET_NETWORK, static_cast<int32_t>(forged.size()));
+    datagram.doBytes(const_cast<uint8_t*>(forged.data()), static_cast<int32_t>(forged.size()));
+    game.roles.client->connection->sendRaw(&datagram, game.roles.server->connection->address);
+
+    const int32_t clientIn = atClient->sequenceIn;
+    const int32_t serverIn = atServer->sequenceIn;
+    for (int f = 0; f < 60; ++f) game.frame();
+    EXPECT_EQ(game.roles.client->exitReason, NetRole::EXIT_NONE);
+    EXPECT_EQ(game.roles.server->exitReason, NetRole::EXIT_NONE);
+    ASSERT_EQ(game.roles.client->getNodeCount(), 1);
+    ASSERT_EQ(game.roles.server->getNodeCount(), 1);
+    // Three seconds of ticks went through both ways.
+    EXPECT_GE(atClient->sequenceIn, clientIn + 40);
+    EXPECT_GE(atServer->sequenceIn, serverIn + 40);
+    EXPECT_TRUE(game.net.logHas("(acknowledgement of a datagram never sent)."));
+    EXPECT_FALSE(game.net.logHas("Dropping the node"));
+}
+
+// Ten CONNECTs from other ports of the machine, repeated every frame, from
+// sockets that never answer: none holds a slot, and a real player joins
+// within a second.
+TEST(HostileDatagram, ForgedConnectsLeaveRoomForAPlayer) {
+    UdpGame game;
+    std::vector<std::unique_ptr<HostilePeer>> forgers;
+    for (int i = 0; i < 10; ++i) {
+        forgers.push_back(std::make_unique<HostilePeer>());
+        ASSERT_TRUE(forgers.back()->isOpen());
+    }
+    const Bytes connect = HostilePeer::connect(L"QV5demo", 5.05, L"Forged");
+    auto forge = [&] {
+        for (const auto& forger : forgers) forger->send(connect, game.roles.server->connection->address);
+    };
+    // Before the player's first CONNECT, and then with every frame.
+    forge();
+    int frames = 0;
+    for (; frames < 20 && game.roles.client->getNodeCount() == 0; ++frames) {
+        game.frame();
+        forge();
+    }
+    EXPECT_EQ(game.roles.client->getNodeCount(), 1) << frames << " frames";
+    EXPECT_LE(frames * kFrame, 1.0);
+    EXPECT_EQ(game.roles.server->getNodeCount(), 1);
+    EXPECT_EQ(game.roles.client->failureText, L"");
+}
+
+// A CONNECT and then silence: until well past a node's time-out, the server
+// sends the source no more bytes than it received from it.
+TEST(HostileDatagram, NeverAnsweringSourceGetsNoMoreThanItSent) {
+    // Made once a rig's engine is there: a packet needs one.
+    struct Case {
+        const char* name;
+        std::function<Bytes()> datagram;
+    };
+    const Case cases[] = {
+        {"compatible", [] { return HostilePeer::connect(L"QV5demo", 5.05, L"Mallory"); }},
+        {"incompatible game", [] { return HostilePeer::connect(L"X", 5.05, L""); }},
+        {"too old", [] { return HostilePeer::connect(L"QV5demo", 1.0, L""); }},
+        {"shorter than a challenge", [] { return HostilePeer::special(NetHost::CONNECT); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UdpServer game;
+        HostilePeer victim;
+        ASSERT_TRUE(victim.isOpen());
+        const Bytes datagram = c.datagram();
+        victim.send(datagram, game.address());
+        int64_t received = 0;
+        for (int f = 0; f < 160; ++f) {
+            game.frame();
+            received += victim.drainBytes();
+        }
+        game.frame(1.0);
+        received += victim.drainBytes();
+        std::printf("[ reflect  ] %s: %zu bytes in, %lld bytes out\n", c.name, datagram.size(),
+                    static_cast<long long>(received));
+        EXPECT_LE(received, static_cast<int64_t>(datagram.size()));
+        EXPECT_EQ(game.server->getNodeCount(), 0);
+    }
+}
+
+// A client answers one CHALLENGE per CONNECT it sent, and only its server's:
+// forged ones cannot make it send more than it gets.
+TEST(HostileDatagram, ClientAnswersOneChallengePerConnect) {
+    NetworkRig net(false);
+    HostilePeer server;
+    HostilePeer stranger;
+    ASSERT_TRUE(server.isOpen());
+    ASSERT_TRUE(stranger.isOpen());
+    GameClient client(L"QV5demo", L"Guest", kGameType, nullptr, 5.05);
+    client.connection = new NetConnection(NetAddress(L"127.0.0.1", 0));
+    client.bOwnsConnection = true;
+    client.start(server.address);
+    THEROLE = nullptr;
+    double time = 0;
+    auto frame = [&] {
+        net.advance(kFrame);
+        time += kFrame;
+        client.tick(time, kFrame);
+        THEROLE = nullptr;
+    };
+    frame();
+    Bytes connect;
+    ASSERT_TRUE(server.receive(&connect, 2000));
+    auto challenge = [](uint32_t cookie) {
+        return HostilePeer::special(NetHost::CHALLENGE, [&](Packet& p) {
+            uint8_t raw[4] = {uint8_t(cookie), uint8_t(cookie >> 8), uint8_t(cookie >> 16), uint8_t(cookie >> 24)};
+            p.doBytes(raw, 4);
+        });
+    };
+    for (int i = 0; i < 5; ++i) stranger.send(challenge(0x11111111u), client.connection->address);
+    for (int i = 0; i < 5; ++i) server.send(challenge(0x01020304u), client.connection->address);
+    // Within the second before the next CONNECT.
+    for (int f = 0; f < 10; ++f) frame();
+    Bytes answer;
+    ASSERT_TRUE(server.receive(&answer, 2000));
+    // The CONNECT again, with the cookie after it.
+    ASSERT_EQ(answer.size(), connect.size() + 4);
+    EXPECT_TRUE(std::equal(connect.begin(), connect.end(), answer.begin()));
+    EXPECT_EQ(Bytes(answer.end() - 4, answer.end()), (Bytes{0x04, 0x03, 0x02, 0x01}));
+    EXPECT_EQ(server.drain(), 0);
+    EXPECT_EQ(stranger.drain(), 0);
+    EXPECT_TRUE(net.logHas("WARNING: ignored a CHALLENGE from " + addressText(stranger.address) + "."));
+}

@@ -226,7 +226,7 @@ TEST(NetHost, MalformedConnectionDatagramsAreDropped) {
     };
     const Case cases[] = {
         {"marker only", [](Packet&) {}, "WARNING: dropped a datagram without its type"},
-        {"unknown type", [](Packet& p) { rawInt(p, 4); }, "WARNING: dropped a datagram of unknown type 4"},
+        {"unknown type", [](Packet& p) { rawInt(p, 5); }, "WARNING: dropped a datagram of unknown type 5"},
         {"CONNECT without fields", [](Packet& p) { rawInt(p, NetHost::CONNECT); },
          "WARNING: dropped a malformed CONNECT datagram"},
         {"CONNECT without a name",

@@ -253,8 +253,10 @@ TEST(Node, CorruptFragmentIsDroppedAndAskedFor) {
     EXPECT_EQ(link.b.drops, 0);
 }
 
-// A stream that our sender never produces drops the peer.
-TEST(Node, MalformedStreamDropsThePeer) {
+// A datagram that our sender never produces may be forged with the peer's
+// address and UID: it is ignored whole, with a logged reason, and leaves the
+// node as it was.
+TEST(Node, MalformedDatagramChangesNothing) {
     struct Case {
         const char* name;
         std::function<void(EmulatedPacket&)> spoil;
@@ -278,17 +280,39 @@ TEST(Node, MalformedStreamDropsThePeer) {
         SCOPED_TRACE(c.name);
         Link link;
         auto payload = payloadOf(20);
+        // b has sent one datagram, unacknowledged; a sends its first.
+        link.b.sendToNode(link.b.node(), payload.get());
+        link.a.service();
+        link.net.advance(0.5);
         link.a.sendToNode(link.a.node(), payload.get());
         c.spoil(*link.queue()[0]);
+        Node* node = link.b.node();
+        const double received = node->lastReceiveTime;
+        const double ping = node->ping;
         link.b.service();
-        EXPECT_EQ(link.b.drops, 1);
-        EXPECT_EQ(link.b.getNodeCount(), 0);
-        EXPECT_TRUE(link.net.logHas(std::string("Dropping the node 127.0.0.1:1: malformed datagram (") + c.reason));
+        EXPECT_EQ(link.b.drops, 0);
+        ASSERT_EQ(link.b.getNodeCount(), 1);
+        EXPECT_EQ(node->sequenceIn, 0);
+        EXPECT_EQ(node->ackIn, 0);
+        EXPECT_EQ(node->getUnackedCount(), 1);
+        EXPECT_EQ(node->ping, ping);
+        EXPECT_EQ(node->lastReceiveTime, received);
+        EXPECT_EQ(node->inQarrived.getChildCount(), 0u);
+        EXPECT_EQ(node->getResendRequest(), 0);
+        EXPECT_TRUE(link.net.logHas(
+            std::string("serviceInPacketNormal(): WARNING: ignored a malformed datagram from 127.0.0.1:1 for the node at 127.0.0.1:1 (") +
+            c.reason + ")."));
+        // The genuine datagram, sent again, is taken.
+        link.a.connection->sendRaw(static_cast<Packet*>(link.a.node()->outQunacked.firstChild), link.b.connection->address);
+        link.b.service();
+        EXPECT_EQ(node->sequenceIn, 1);
+        EXPECT_EQ(link.b.payloads.size(), 1u);
     }
 }
 
-// A fragment longer than any sender cuts, and a second resend request.
-TEST(Node, OversizedFragmentOrDoubleRequestDropsThePeer) {
+// A fragment longer than any sender cuts, and a second resend request: the
+// datagram is ignored, the peer stays.
+TEST(Node, OversizedFragmentOrDoubleRequestIsIgnored) {
     for (int variant = 0; variant < 2; ++variant) {
         Link link;
         Packet d(PACKET_NETWORK, 2048);
@@ -318,8 +342,10 @@ TEST(Node, OversizedFragmentOrDoubleRequestDropsThePeer) {
         d.doBytes(bytes.data(), n);
         link.a.connection->sendRaw(&d, link.b.connection->address);
         link.b.service();
-        EXPECT_EQ(link.b.drops, 1) << variant;
-        EXPECT_TRUE(link.net.logHas(variant == 0 ? "fragment too long" : "two resend requests"));
+        EXPECT_EQ(link.b.drops, 0) << variant;
+        EXPECT_EQ(link.b.node()->sequenceIn, 0) << variant;
+        EXPECT_TRUE(link.net.logHas(variant == 0 ? "WARNING: ignored a malformed datagram from 127.0.0.1:1 for the node at 127.0.0.1:1 (fragment too long)."
+                                                 : "WARNING: ignored a malformed datagram from 127.0.0.1:1 for the node at 127.0.0.1:1 (two resend requests)."));
     }
 }
 
