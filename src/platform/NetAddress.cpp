@@ -37,6 +37,10 @@ bool NetAddress::setBoth(const std::wstring& host, uint16_t port) {
 
     // IPv4 only; getaddrinfo is safe on any thread.
     std::string name = wideToUtf8(host);
+    if (isInvalidDomain(name)) {
+        setBoth(L"localhost", 0);
+        return false;
+    }
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_DGRAM;
@@ -111,6 +115,22 @@ bool NetAddress::parseNumeric(const std::wstring& text, NetAddress* address) {
         if (parts[i] > 255) return false;
     if (parts[4] == 0 || parts[4] > 65535) return false;
     *address = NetAddress(parts[0] << 24 | parts[1] << 16 | parts[2] << 8 | parts[3], static_cast<uint16_t>(parts[4]));
+    return true;
+}
+
+bool NetAddress::isInvalidDomain(const std::string& host) {
+    static constexpr char tld[] = "invalid";
+    constexpr size_t tldLength = sizeof(tld) - 1;
+    size_t end = host.size();
+    if (end > 0 && host[end - 1] == '.') --end;
+    if (end < tldLength) return false;
+    const size_t start = end - tldLength;
+    if (start > 0 && host[start - 1] != '.') return false;
+    for (size_t i = 0; i < tldLength; ++i) {
+        char c = host[start + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != tld[i]) return false;
+    }
     return true;
 }
 

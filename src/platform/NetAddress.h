@@ -21,9 +21,10 @@ public:
     // "host:port", or "host" for port 0.
     explicit NetAddress(const std::wstring& text);
 
-    // "localhost" is 127.0.0.1 without a look-up; any other host is looked up
-    // (IPv4). A host that cannot be found gives 127.0.0.1 port 0 and false,
-    // so that the caller can report it.
+    // "localhost" is 127.0.0.1 without a look-up; a name under the reserved
+    // top-level domain "invalid" is not found without a look-up; any other
+    // host is looked up (IPv4). A host that cannot be found gives 127.0.0.1
+    // port 0 and false, so that the caller can report it.
     bool setBoth(const std::wstring& host, uint16_t port);
     bool setFromText(const std::wstring& text);
 
@@ -44,6 +45,13 @@ public:
     // 65535, digits only (at most three and five), nothing before or after.
     // No name is looked up. False, with the address untouched, otherwise.
     static bool parseNumeric(const std::wstring& text, NetAddress* address);
+    // Whether a host name lies under the top-level domain "invalid", which
+    // RFC 6761 reserves never to resolve: its last label (after at most one
+    // final dot) is "invalid" in any letter case, as in "web.invalid",
+    // "x.INVALID." and "invalid" alone; not "invalid.example" nor
+    // "notinvalid". Such a name is answered as not found without asking the
+    // resolver, so that no query for it leaves the machine.
+    static bool isInvalidDomain(const std::string& host);
     // Not 0.0.0.0, not port 0, not the broadcast address, not multicast:
     // an address that a peer or a server reply may name for us to send to.
     static bool isUsableRemote(const NetAddress& address);

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/WebHost.h"
+#include "platform/WideText.h"
+
 TEST(NetAddress, DefaultIsAnyAddressPortZero) {
     NetAddress address;
     EXPECT_EQ(address.getIP(), 0u);
@@ -75,6 +78,48 @@ TEST(NetAddress, SetBothResetsThePreviousAddress) {
     NetAddress address(0x0A000001u, 99);
     address.setBoth(L"no such host", 5000);
     EXPECT_EQ(address, NetAddress(0x7F000001u, 0));
+}
+
+// RFC 6761 reserves the top-level domain "invalid": the domain and every name
+// in it never resolve, so they are not found without asking the resolver
+// (setBoth and setFromText answer as for any unknown host). Only the last
+// label counts, after at most one final dot, in any letter case.
+TEST(NetAddress, NamesUnderTheInvalidDomainAreNotFoundWithoutALookUp) {
+    struct Case {
+        const char* host;
+        bool bInvalid;
+    } cases[] = {
+        {"web.invalid", true},
+        {"no-such-host.invalid", true},
+        {"x.INVALID", true},
+        {"Web.Invalid.", true},
+        {"a.b.c.invalid", true},
+        {"invalid", true},
+        {"INVALID.", true},
+        {"invalid.example", false},
+        {"web.invalid.example", false},
+        {"notinvalid", false},
+        {"web.notinvalid", false},
+        {"web.invalidx", false},
+        {"web.invalid..", false},
+        {"localhost", false},
+        {"127.0.0.1", false},
+        {"", false},
+        {".", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NetAddress::isInvalidDomain(c.host), c.bInvalid) << c.host;
+        // Only the names that are never looked up: the others could ask.
+        if (!c.bInvalid) continue;
+        NetAddress address(0x0A000001u, 99);
+        EXPECT_FALSE(address.setBoth(utf8ToWide(c.host), 5000)) << c.host;
+        EXPECT_EQ(address, NetAddress(0x7F000001u, 0)) << c.host;
+        address = NetAddress(0x0A000001u, 99);
+        EXPECT_FALSE(address.setFromText(utf8ToWide(c.host) + L":7")) << c.host;
+        EXPECT_EQ(address, NetAddress(0x7F000001u, 0)) << c.host;
+    }
+    // The program's placeholder web host is one of them.
+    EXPECT_TRUE(NetAddress::isInvalidDomain(wideToUtf8(WebHost::DEFAULT_HOST)));
 }
 
 TEST(NetAddress, IsAddressTextNeedsAllFiveNumbers) {

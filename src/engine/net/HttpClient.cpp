@@ -16,6 +16,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/NetAddress.h"
+
 namespace {
 
 std::atomic<int> timeoutMs{30000};
@@ -150,7 +152,9 @@ HttpResult httpRequest(const char* urlText, HttpRequestData* data, int method, i
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    int gai = getaddrinfo(host.c_str(), nullptr, &hints, &found);
+    // A name under the reserved domain "invalid" (the placeholder web host
+    // among them) is not found, as the resolver would say, without a query.
+    int gai = NetAddress::isInvalidDomain(host) ? EAI_NONAME : getaddrinfo(host.c_str(), nullptr, &hints, &found);
     if (gai != 0 || !found) {
         std::fprintf(stderr, "Unknown host %s\n", host.c_str());
         if (gai == EAI_SYSTEM && errno != 0) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -6,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "engine/net/HttpClient.h"
 #include "support/LoopbackHttpServer.h"
@@ -163,6 +165,34 @@ TEST(HttpClientTest, BadProxyValuesFailLikeBadUrls) {
         HttpResult result = httpRequest("http://web.invalid/", nullptr, httpGet, 0);
         EXPECT_EQ(result.errorCode, EINVAL) << value;
         EXPECT_EQ(result.body, "") << value;
+    }
+}
+
+// A host (or proxy) under the reserved top-level domain "invalid", the
+// program's placeholder web host among them, is not looked up: it is unknown
+// with the resolver's own code and words for a name that does not exist, and
+// the same line on standard error as any unknown host.
+TEST(HttpClientTest, HostUnderTheInvalidDomainIsUnknown) {
+    struct Case {
+        const char* proxy;
+        const char* url;
+        const char* host;
+    } cases[] = {
+        {nullptr, "http://web.invalid/qv5/nettest.php", "web.invalid"},
+        {nullptr, "http://no-such-host.invalid:8080/", "no-such-host.invalid"},
+        {nullptr, "x.INVALID/a", "x.INVALID"},
+        {nullptr, "http://invalid./", "invalid."},
+        {"http://proxy.invalid:3128/", "http://127.0.0.1:1/", "proxy.invalid"},
+    };
+    for (const Case& c : cases) {
+        ProxySetting proxy(c.proxy);
+        testing::internal::CaptureStderr();
+        HttpResult result = httpRequest(c.url, nullptr, httpGet, 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("Unknown host ") + c.host + "\n") << c.url;
+        EXPECT_EQ(result.errorCode, EAI_NONAME) << c.url;
+        EXPECT_EQ(result.errorText, "Name or service not known") << c.url;
+        EXPECT_EQ(result.body, "") << c.url;
+        EXPECT_STREQ(result.statusCode, "") << c.url;
     }
 }
 

@@ -116,6 +116,16 @@ TEST(WebUploadTest, RefusedConnectionFailsWithTheClientsError) {
     EXPECT_EQ(job.getErrorText(), L"Request failed (error 111:Connection refused)");
 }
 
+// The placeholder web host is never looked up: the job fails as for a host
+// that the resolver does not know, in the same words.
+TEST(WebUploadTest, PlaceholderHostFailsAsUnknown) {
+    NoProxy noProxy;
+    WebUpload job(L"web.invalid", L"/qv5/nettest.php");
+    job.start();
+    EXPECT_EQ(pollUntilEnded(job), 2);
+    EXPECT_EQ(job.getErrorText(), L"Request failed (error -2:Name or service not known)");
+}
+
 TEST(WebUploadTest, SeveralJobsRunAtOnce) {
     NoProxy noProxy;
     LoopbackHttpServer first("HTTP/1.0 200 OK\r\n\r\none", 100);

@@ -2,7 +2,8 @@
 // time (ctest label "serial"): a search that finds nobody hosts on the port
 // and waits with "Try again" and no countdown; a search that finds a host
 // joins it without making a server. The search goes to 127.0.0.1 here, not
-// to the broadcast address.
+// to the broadcast address, but for the one test that broadcasts inside a
+// network namespace of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "menu/MenuButton.h"
 #include "menu/MessageConsole.h"
 #include "platform/WideText.h"
+#include "support/LoopbackNamespace.h"
 #include "support/NetManagerStage.h"
 
 namespace {
@@ -129,14 +131,19 @@ TEST(NetManagerLan, TakenPortStops) {
     EXPECT_EQ(host->server, nullptr);
 }
 
-// With the real broadcast address, where this machine delivers broadcasts
-// to itself: the peer takes the host's answer from port 23016 and from then
+// With the real broadcast address, in a network namespace of the test's own
+// with only the loopback interface, over which the broadcast address is
+// routed: the broadcast comes back to this machine and leaves it by no
+// interface. The peer takes the host's answer from port 23016 and from then
 // on talks to that address only.
 TEST(NetManagerLan, BroadcastSearchFindsTheHost) {
+    LoopbackNamespace isolated;
+    if (isolated.unavailable()) GTEST_SKIP() << isolated.problem();
+    ASSERT_EQ(isolated.problem(), "");
     NetManagerStage stage;
-    if (!lanPortFree()) GTEST_SKIP() << "port 23016 is taken on this machine";
+    ASSERT_TRUE(lanPortFree()) << "port 23016 is taken in a namespace of the test's own";
     {
-        // Whether a broadcast comes back here at all.
+        // The broadcast comes back here.
         NetConnection listener(NetAddress(0u, ContextNetManager::LANPORT));
         NetConnection sender(NetAddress(0u, 0));
         Packet hello(PACKET_NETWORK, 4);
@@ -145,7 +152,7 @@ TEST(NetManagerLan, BroadcastSearchFindsTheHost) {
         sender.sendRaw(&hello, NetAddress(0xFFFFFFFFu, ContextNetManager::LANPORT));
         Packet* got = nullptr;
         for (int i = 0; i < 50 && !(got = listener.receive()); ++i) stage.frame();
-        if (!got) GTEST_SKIP() << "broadcasts do not come back to this machine";
+        ASSERT_NE(got, nullptr) << "a broadcast over the namespace's loopback interface did not come back";
         listener.releasePacket(got);
     }
     EXPECT_EQ(ContextNetManager::lanSearchAddress, NetAddress(0xFFFFFFFFu, 23016));
@@ -157,6 +164,8 @@ TEST(NetManagerLan, BroadcastSearchFindsTheHost) {
     EXPECT_EQ(peer->server, nullptr);
     EXPECT_EQ(peer->client->serverAddress.getPort(), 23016);
     EXPECT_NE(peer->client->serverAddress.getIP(), 0xFFFFFFFFu);
+    // The namespace's only address, which the broadcast route sends from.
+    EXPECT_EQ(peer->client->serverAddress.getIP(), 0x7F000001u);
     ASSERT_TRUE(stage.runUntil([&] { return host->state == ContextNetManager::STATE_PLAY; }, 5.0));
     EXPECT_EQ(host->server->getNodeCount(), 2);
 }
