@@ -66,6 +66,9 @@ enum GlobalPolicy {
     // Whoever changed it must have put it back (deleted what it made): the
     // test that left it different fails, then it is put back where it can be.
     OWNED,
+    // The same, checked as the suite ends: a rig kept for the suite gathers
+    // such things (the textures it loads) across its tests.
+    OWNED_BY_SUITE,
 };
 
 class SavedGlobal {
@@ -113,7 +116,7 @@ private:
 template <class T>
 class WatchedValue : public SavedGlobal {
 public:
-    WatchedValue(const char* name, T (*read)()) : SavedGlobal(name, OWNED), read(read) {}
+    WatchedValue(const char* name, T (*read)(), GlobalPolicy policy) : SavedGlobal(name, policy), read(read) {}
 
     void save(SaveMoment moment) override { saved[moment] = read(); }
     bool differs(SaveMoment moment) const override { return read() != saved[moment]; }
@@ -161,8 +164,8 @@ std::unique_ptr<SavedGlobal> savedVariable(const char* name, T* where, GlobalPol
 }
 
 template <class T>
-std::unique_ptr<SavedGlobal> watchedValue(const char* name, T (*read)()) {
-    return std::make_unique<WatchedValue<T>>(name, read);
+std::unique_ptr<SavedGlobal> watchedValue(const char* name, T (*read)(), GlobalPolicy policy = OWNED) {
+    return std::make_unique<WatchedValue<T>>(name, read, policy);
 }
 
 #define SAVED_GLOBAL(var, ...) savedVariable(#var, &(var), ##__VA_ARGS__)
@@ -222,7 +225,7 @@ std::vector<std::unique_ptr<SavedGlobal>> programGlobals() {
     add(SAVED_GLOBAL(GLOBAL, OWNED));
     add(SAVED_GLOBAL(EditorLevel::theLevel, OWNED));
     add(watchedValue("ObjectTally::open", &ObjectTally::getOpen));
-    add(watchedValue("TextureFilterListener::getCount", &textureFilterListeners));
+    add(watchedValue("TextureFilterListener::getCount", &textureFilterListeners, OWNED_BY_SUITE));
     add(std::make_unique<SavedClassRegistry>());
 
     // Settings screens leave in static members.
@@ -285,7 +288,9 @@ class ProgramStateListener : public testing::EmptyTestEventListener {
 
     void blameLeftovers(SaveMoment moment, const char* who) {
         for (auto& global : globals) {
-            if (global->policy != OWNED || !global->differs(moment)) continue;
+            const bool bChecked =
+                global->policy == OWNED || (global->policy == OWNED_BY_SUITE && moment == PROGRAM_START);
+            if (!bChecked || !global->differs(moment)) continue;
             ADD_FAILURE() << global->name << " is not as it was before " << who << " started: " << who
                           << " left something it made alive (or a hook replaced)";
             global->restore(moment);
