@@ -33,6 +33,7 @@
 #include "game/framework/GameObject.h"
 #include "game/session/MyRootObject.h"
 #include "platform/ByteBuffer.h"
+#include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
 #include "support/GlyphFont.h"
 #include "support/MenuResources.h"
@@ -144,6 +145,7 @@ GameRig::GameRig(const Setup& setup)
     // 6. The roles, then the fonts: what a role makes as it starts (the
     //    client's message console) takes no font of the rig, so a test may
     //    give the application object the data set's fonts instead.
+    if (setup.programRandomSeed) seedProgramRandom(*setup.programRandomSeed);
     if (setup.bStartRoles) startRoles(pairOptions(setup));
     font = std::make_unique<GlyphFont>(5, 8, 1);
     font->finish();

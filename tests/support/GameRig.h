@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,10 @@ public:
         // Without roles the rig is the stage alone, for a test whose screen
         // makes its own roles (server and client stay NULL).
         bool bStartRoles = true;
+        // The program-wide generator's state as the roles start, for a test
+        // whose session must draw given numbers: the client's join draws the
+        // game's shared seed from it. Unset, the generator is left as it is.
+        std::optional<uint32_t> programRandomSeed;
     };
     // For a test that moves the packets itself: the client has not joined
     // (join() joins it), and the controller's game flow runs from the root's start.

@@ -35,6 +35,11 @@ StoryRig::~StoryRig() {
 
 void StoryRig::frame(Context& scene, double delta) {
     Oqa& engine = *OQA;
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    if (test != clockTest) {
+        clockTest = test;
+        engine.frameLimiter.frameTime = engine.frameLimiter.previousFrameTime = 0.0;
+    }
     engine.frameLimiter.previousFrameTime = engine.frameLimiter.frameTime;
     engine.frameLimiter.frameTime += delta;
     ++engine.frameCount;

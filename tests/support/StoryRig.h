@@ -24,13 +24,17 @@ struct StoryRig {
 
     GameRig game;
     std::unique_ptr<ContextManager> stack;
+    // The test whose frames the engine's clock counts.
+    const testing::TestInfo* clockTest = nullptr;
 
     StoryRig();
     ~StoryRig();
     StoryRig(const StoryRig&) = delete;
     StoryRig& operator=(const StoryRig&) = delete;
 
-    // One frame of the scene: the engine's step, then the scene's tick.
+    // One frame of the scene: the engine's step, then the scene's tick. A
+    // stage kept for a whole suite starts each test's clock at zero, as a new
+    // stage does, so that a cue falls on the same step whatever ran before.
     void frame(Context& scene, double delta);
     // Frames of delta until the scene's clock has reached the time.
     void run(Context& scene, double until, double delta);

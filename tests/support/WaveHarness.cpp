@@ -67,7 +67,8 @@ void collectBlockers(OqaBase* object, bool bLeavers, std::vector<Enemy*>* found)
 
 }  // namespace
 
-WaveHarness::WaveHarness(int32_t index) : waveIndex(index) {
+WaveHarness::WaveHarness(int32_t index, std::optional<uint32_t> programRandomSeed)
+    : GameRig(Setup{.programRandomSeed = programRandomSeed}), waveIndex(index) {
     addDataSetStubs();
     step(2);
 }

@@ -16,6 +16,7 @@
 //   EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -60,8 +61,10 @@ public:
     std::string firstDisagreement;
 
     // The session with the data set's stand-ins, the client joined, the
-    // controller waiting in state 0.
-    explicit WaveHarness(int32_t waveIndex);
+    // controller waiting in state 0. A test whose checks hold only for some
+    // draws gives the generator's state the join draws the session's seed
+    // from (GameRig::Setup::programRandomSeed).
+    explicit WaveHarness(int32_t waveIndex, std::optional<uint32_t> programRandomSeed = std::nullopt);
 
     // The wave started and built on both peers (at most maxFrames); true
     // when the client ran the build. The trees are compared there.

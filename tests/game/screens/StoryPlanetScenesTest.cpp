@@ -318,14 +318,15 @@ TEST_F(StoryPlanetScenesTest, TheArtifactSceneFliesOffAtItsDeparture) {
 }
 
 TEST_F(StoryPlanetScenesTest, AShortIceSubtitleIsReplacedByTheNextAfterTwoSeconds) {
+    // The short line is cued at 15.1 s.
     StoryArtifactIcePlanet scene;
-    rig->run(scene, 15.15, 0.05);
+    rig->run(scene, 15.1, 0.05);
     const AnimatedGlyph* first = freshSubtitle(scene, 0.05);
     ASSERT_NE(first, nullptr);
     // Still shown just before 17.1 s, though it had a second left.
     rig->run(scene, 17.05, 0.05);
     EXPECT_EQ(scene.subtitle->firstChild, first);
-    rig->run(scene, 17.15, 0.05);
+    rig->run(scene, 17.1, 0.05);
     ASSERT_NE(freshSubtitle(scene, 0.05), nullptr);
     EXPECT_EQ(scene.linesSaid.back()->stringID, TEXT_CUTSCENEPLANETSTORMDONE5);
 }

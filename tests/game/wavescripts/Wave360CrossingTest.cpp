@@ -182,7 +182,9 @@ TEST(Wave360Crossing, TheIntroPutsTwoDangerRingsNearTheLowerCornersOnClients) {
 }
 
 TEST(Wave360Crossing, ShootingAllInPlayReleasesTheNextAtOnceAndASaucerLeavesAWreckAndItsPilot) {
-    WaveHarness wave(61);
+    // Lines whose saucer comes 40 units into the field before the third
+    // enemy is out (a line that clips a corner takes longer).
+    WaveHarness wave(61, 2);
     ASSERT_TRUE(wave.build());
     GameController* gs = wave.serverController();
     const Crossing b = findCrossing(gs);

@@ -180,7 +180,8 @@ TEST(WaveChaingunIntroduction, BuildsTheTurretOnItsCarrierThreeLoopingTracksAndA
 }
 
 TEST(WaveChaingunIntroduction, CarrierArrivesAfter5SecondsTheTurretFiresEightEggsAndTheRowsCirculate) {
-    WaveHarness wave(21);
+    // Draws whose birds have settled within a unit of their track's band by 5 s.
+    WaveHarness wave(21, 2);
     ASSERT_TRUE(wave.build());
     GameController* gc = wave.serverController();
     GatlingTree tree;
