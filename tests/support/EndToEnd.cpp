@@ -242,10 +242,12 @@ bool EndToEnd::startDisplay(double seconds) {
     // helper of the program's start-up (the session bus's autolaunch)
     // connects and goes just before the program does, and a connection
     // that meets the reset fails, so that the program finds no X display.
+    // Its keyboard does not repeat: a press held a little longer on a busy
+    // machine would otherwise type its character twice.
     int fds[2];
     if (pipe(fds) != 0) return fail("start: no pipe for the display number");
     std::vector<std::string> arguments = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", E2E_SCREEN,
-                                          "-nolisten", "tcp", "-noreset"};
+                                          "-nolisten", "tcp", "-noreset", "-r"};
     std::vector<char*> argv = e2eArgumentPointers(arguments);
     const std::string logPath = folder.path() + "/xvfb.txt";
     displayPid = fork();
