@@ -256,16 +256,17 @@ TEST_F(CareerEndToEnd, MedalsStatisticsAPurchaseAndAPaintChoiceSavedWithTheProfi
     ASSERT_TRUE(game->start()) << game->report();
 
     // Error Reporting before the studio logo: Next, the host's lines,
-    // Finish; the crash files go.
+    // Finish; the crash files go. The logo shows for two seconds or so
+    // from Finish on, so its pictures come first.
     ASSERT_TRUE(game->waitForLog("initPostLoader(): Global initialization complete at t=")) << game->report();
     ASSERT_TRUE(keep("Error Reporting", showsUploadPage, "error-report.png"));
     EXPECT_TRUE(game->logHas("addMessage(): > crash.QV5demo.log, crash.QV5demo.jpg")) << game->report();
     ASSERT_TRUE(uploadAndFinish("error-report-sent.png"));
-    for (int i = 0; i < 20 && !crashFilesGone(); ++i) ASSERT_TRUE(game->waitForFrame()) << game->report();
-    EXPECT_TRUE(crashFilesGone());
     bool bIntroSeen = false;
     skipLogoAndIntro(*game, &bIntroSeen, true);
     if (HasFatalFailure()) return;
+    for (int i = 0; i < 20 && !crashFilesGone(); ++i) ASSERT_TRUE(game->waitForFrame()) << game->report();
+    EXPECT_TRUE(crashFilesGone());
     ASSERT_TRUE(reach("main menu", showsMainMenu));
 
     // The Hall of Fame; More options...: the scores sent, then reset after

@@ -106,7 +106,7 @@ TEST_F(ControlsEndToEnd, PrimaryFireBoundToFIsSaved) {
     // The click is held over more than two frames: the box is on top when
     // it ends. No screenshot while it waits: it would take F9 as the new key.
     // F is held as long, so the box has closed when it is released.
-    ASSERT_TRUE(game.pressKey("f")) << game.report();
+    ASSERT_TRUE(game.pressKeyAlone("f")) << game.report();
     ASSERT_TRUE(game.movePointer(POINTER_REST_X, POINTER_REST_Y)) << game.report();
     EndToEnd::Picture mapping;
     ASSERT_TRUE(reach(

@@ -159,10 +159,14 @@ TEST(EditorEndToEnd, PlaceEditSaveAndReopenAHelperCircle) {
         ASSERT_TRUE(game.waitForFrame()) << game.report();
     }
     EXPECT_FALSE(game.screenshot().empty()) << game.report();
-    // Pan with the middle button.
+    // Pan with the middle button. A frame sees the button go down before the
+    // pointer moves and sees the end of the move before it goes up: a loaded
+    // machine's frame may outlast the glide.
     ASSERT_TRUE(game.movePointer(-300, -150)) << game.report();
     ASSERT_TRUE(game.pressButton(2)) << game.report();
+    ASSERT_TRUE(game.waitForFrame()) << game.report();
     ASSERT_TRUE(game.glidePointer(-300, -150, -300 + EDITOR_PAN_X, -150 + EDITOR_PAN_Y, 4, 0.5)) << game.report();
+    ASSERT_TRUE(game.waitForFrame()) << game.report();
     ASSERT_TRUE(game.releaseButton(2)) << game.report();
     EXPECT_FALSE(game.screenshot().empty()) << game.report();
 
@@ -214,6 +218,7 @@ TEST(EditorEndToEnd, PlaceEditSaveAndReopenAHelperCircle) {
     ASSERT_TRUE(game.waitForFrame()) << game.report();
     ASSERT_TRUE(game.movePointer(EDITOR_PLACE_X, EDITOR_PLACE_Y)) << game.report();
     ASSERT_TRUE(game.pressButton()) << game.report();
+    ASSERT_TRUE(game.waitForFrame()) << game.report();
     ASSERT_TRUE(game.glidePointer(EDITOR_PLACE_X, EDITOR_PLACE_Y, EDITOR_PLACE_X + EDITOR_DRAG_X,
                                   EDITOR_PLACE_Y + EDITOR_DRAG_Y, 4, 0.5))
         << game.report();

@@ -95,9 +95,19 @@ int newItemPixels(const EndToEnd::Picture& p) {
 }
 // A title large and white above the ship, over the game.
 bool showsGameTitle(const EndToEnd::Picture& p) { return showsHud(p) && whiteShotPixels(p, -250, 30, 250, 80) > 500; }
-// The chapter's banner: its small "Chapter 1" line above the planet's name.
+// The small line above a title: "Chapter 1" over the planet's name reaches
+// past 33 units either side of the middle, "Wave 1" over the wave's does not.
+int smallTitleLinePixels(const EndToEnd::Picture& p) { return whiteShotPixels(p, -60, 92, 60, 120); }
+int smallTitleLineEndPixels(const EndToEnd::Picture& p) {
+    return whiteShotPixels(p, -60, 92, -33, 120) + whiteShotPixels(p, 34, 92, 60, 120);
+}
+// The chapter's banner: its "Chapter 1" line above the planet's name.
 bool showsChapterBanner(const EndToEnd::Picture& p) {
-    return showsGameTitle(p) && whiteShotPixels(p, -60, 92, 60, 120) > 40;
+    return showsGameTitle(p) && smallTitleLinePixels(p) > 40 && smallTitleLineEndPixels(p) > 10;
+}
+// The wave's title after it: its shorter "Wave 1" line above the wave's name.
+bool showsWaveTitle(const EndToEnd::Picture& p) {
+    return showsGameTitle(p) && smallTitleLinePixels(p) > 40 && smallTitleLineEndPixels(p) < 3;
 }
 
 // The continue choice's description, under its caption: the dim blue
@@ -417,11 +427,12 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     endStage(7);
 
     // 8: the tips, the chapter's title, the wave's title; the ship and the HUD.
+    // The wave's title is told from the chapter's by its own look: the second
+    // between the two is too short for a loaded machine's pictures.
     beginStage(8);
     const EndToEnd::Picture chapter = stageShot(8, showsChapterBanner);
     EXPECT_TRUE(showsChapterBanner(chapter)) << game->report();
-    stageShot(8, [](const EndToEnd::Picture& p) { return !showsGameTitle(p); });
-    EXPECT_TRUE(showsGameTitle(stageShot(8, showsGameTitle))) << game->report();
+    EXPECT_TRUE(showsWaveTitle(stageShot(8, showsWaveTitle))) << game->report();
     endStage(8);
 
     // 9: the sweep until the wave is cleared.

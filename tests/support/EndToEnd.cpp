@@ -242,10 +242,12 @@ bool EndToEnd::startDisplay(double seconds) {
     // helper of the program's start-up (the session bus's autolaunch)
     // connects and goes just before the program does, and a connection
     // that meets the reset fails, so that the program finds no X display.
+    // Its keyboard does not repeat: a key held a little longer on a busy
+    // machine would otherwise type its character twice.
     int fds[2];
     if (pipe(fds) != 0) return fail("start: no pipe for the display number");
-    std::vector<std::string> arguments = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", E2E_SCREEN,
-                                          "-nolisten", "tcp", "-noreset"};
+    std::vector<std::string> arguments = {
+        "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", E2E_SCREEN, "-nolisten", "tcp", "-noreset", "-r"};
     std::vector<char*> argv = e2eArgumentPointers(arguments);
     const std::string logPath = folder.path() + "/xvfb.txt";
     displayPid = fork();
@@ -537,12 +539,27 @@ int EndToEnd::waitForExit(double seconds) {
 bool EndToEnd::pressKey(const std::string& key) { return pressKeys({key}); }
 
 bool EndToEnd::pressKeys(std::initializer_list<std::string> keys) {
-    // Down in order, held, up in reverse order.
-    std::vector<std::string> arguments;
-    for (const std::string& key : keys) arguments.insert(arguments.end(), {"keydown", key});
-    arguments.insert(arguments.end(), {"sleep", e2eHoldText()});
-    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) arguments.insert(arguments.end(), {"keyup", *key});
-    return xdotool(arguments);
+    // Down in order, held until a frame has been drawn with them down, up in
+    // reverse order. The program reads its keys once a frame, and a loaded
+    // machine's frame may outlast the hold.
+    std::vector<std::string> down, up;
+    for (const std::string& key : keys) down.insert(down.end(), {"keydown", key});
+    down.insert(down.end(), {"sleep", e2eHoldText()});
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) up.insert(up.end(), {"keyup", *key});
+    if (!xdotool(down)) {
+        const std::string savedError = error;
+        xdotool(up);
+        return fail(savedError);
+    }
+    const bool bDrawn = waitForFrame();
+    const std::string savedError = error;
+    const bool bUp = xdotool(up);
+    if (!bDrawn) return fail(savedError);
+    return bUp;
+}
+
+bool EndToEnd::pressKeyAlone(const std::string& key) {
+    return xdotool({"keydown", key, "sleep", e2eHoldText(), "keyup", key});
 }
 
 bool EndToEnd::typeText(const std::string& utf8) {

@@ -8,7 +8,9 @@
 // Every wait polls the log or the user folder against a time limit; a wait
 // also ends when the program does. A press holds its key or button across
 // several frames, since a frame of the loader lasts up to a quarter of a
-// second and a press that comes and goes between two frames is never seen.
+// second and a press that comes and goes between two frames is never seen;
+// a key press is held until an F9 picture proves a frame has seen it. The
+// display's keyboard does not repeat.
 // A failed step leaves a reason in lastError(); report() adds the log, the
 // program's output and the last screenshot's path for the failure message.
 //
@@ -26,7 +28,7 @@
 //   const EndToEnd::Picture picture = EndToEnd::readPicture(shot);
 //   EXPECT_NE(picture.at(0, -100) & 0xFFFFFFu, 0u);          // the pixel under a logical point
 //   ASSERT_TRUE(game.pressKey("space")) << game.report();      // xdotool's key names: Return, Escape, F9 ...
-//   ASSERT_TRUE(game.pressKeys({"Shift_R", "F9"})) << game.report();  // a chord, held together
+//   ASSERT_TRUE(game.pressKeys({"Control_L", "x"})) << game.report();  // a chord, held together
 //   ASSERT_TRUE(game.typeText("Ace 7")) << game.report();      // one key per character, each held and drawn
 //   ASSERT_TRUE(game.movePointer(-120, 40)) << game.report();  // logical point: window pixel (400 + x, 240 - y)
 //   ASSERT_TRUE(game.glidePointer(-110, -160, 110, -160, 11, 1.0)) << game.report();  // a sweep in 11 steps
@@ -134,8 +136,13 @@ public:
     int waitForExit(double seconds = WAIT_SECONDS);
 
     // Real input, each step held for HOLD_SECONDS. Keys by xdotool's names.
+    // A key press also holds its keys until a frame has been drawn with them
+    // down (waitForFrame).
     bool pressKey(const std::string& key);
     bool pressKeys(std::initializer_list<std::string> keys);
+    // A key held for HOLD_SECONDS alone, with no F9 beside it, for a screen
+    // that takes any key as its input (F9 too).
+    bool pressKeyAlone(const std::string& key);
     // After each character waits for a frame (waitForFrame), so that a
     // loaded machine loses no letter.
     bool typeText(const std::string& utf8);

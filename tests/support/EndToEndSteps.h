@@ -35,10 +35,12 @@ void seedProfile(EndToEnd& game, const wchar_t* name, Shape shape) {
 // fading in); the last picture either way, the only one kept for review.
 // Quick ones: on a loaded machine a kept picture costs a second or more,
 // and a screen that shows for a few seconds must not fall between two.
-// At least `attempts` pictures and at least `seconds` (ShotSeries).
+// At least `attempts` pictures and at least `seconds` (ShotSeries): long
+// enough for a screen that a loaded machine is slow to bring up, such as a
+// story scene's first subtitle after the game's start-up.
 template <class Test>
 EndToEnd::Picture screenshotUntil(EndToEnd& game, std::string* path, Test test, int attempts = 40,
-                                  double seconds = 20.0) {
+                                  double seconds = 45.0) {
     ShotSeries shots(game, attempts, seconds);
     while (shots.next() && !test(shots.picture())) {
     }
