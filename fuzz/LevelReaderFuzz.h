@@ -14,7 +14,6 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/Quad.h"
-#include "engine/gfx/Skin.h"
 #include "game/level/EditorCameraRailNode.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/EditorTerrain.h"
@@ -22,32 +21,47 @@
 
 namespace levelfuzz {
 
-// Stub quads for the pictures level objects name and for frame 0
-// of every picture of the resource manifest (what generated levels name), in
-// the engine's resource manager (one is made when there is none); they live
-// as long as the process.
+// The most frames a picture of the data set has (tools/datagen/pictures/
+// PictureTable.cpp): a level's objects name pictures by frame ("ufoPilot:2").
+constexpr int MAX_PICTURE_FRAMES = 48;
+
+// Every frame a level may name: each frame up to MAX_PICTURE_FRAMES of every
+// picture of the resource manifest and of the editor's own pictures, the
+// studio logo's last (ensurePictures' mark of a stubbed manager).
+inline std::vector<std::wstring> levelPictureNames() {
+    std::vector<std::wstring> pictures = {L"editor_icons", L"editor_symbols", L"editor_circle", L"editor_x"};
+    for (const ResourceManifest::Picture& row : ResourceManifest::pictures()) pictures.push_back(row.name);
+    for (const ResourceManifest::SymbolPicture& row : ResourceManifest::symbolPictures()) pictures.push_back(row.name);
+    pictures.push_back(L"vantrelle");
+    std::vector<std::wstring> names;
+    for (const std::wstring& picture : pictures)
+        for (int frame = 0; frame < MAX_PICTURE_FRAMES; ++frame)
+            names.push_back(picture + L":" + std::to_wstring(frame));
+    return names;
+}
+
+// Stub quads for the frames of levelPictureNames that the engine's resource
+// manager lacks (one is made when there is none); they live as long as the
+// process. A caller whose resource manager goes before the process adds
+// them itself first (the tests' LevelPictures).
 inline void ensurePictures() {
     static std::unique_ptr<ResourceManager> manager;
-    static std::vector<std::unique_ptr<Skin>> skins;
     static std::vector<std::unique_ptr<Quad>> quads;
+    // The manager stubbed last; its last stub tells a new one at the same address from it.
+    static const ResourceManager* stubbed = nullptr;
     if (!OQA->pResourceManager) {
         manager = std::make_unique<ResourceManager>();
         OQA->pResourceManager = manager.get();
     }
-    std::vector<std::wstring> names = {L"vantrelle:0"};
-    for (int frame = 0; frame < 27; ++frame) names.push_back(L"editor_icons:" + std::to_wstring(frame));
-    for (const std::wstring& name : names) {
-        if (OQA->pResourceManager->find(name, false)) continue;
-        skins.push_back(std::make_unique<Quad>());
-        OQA->pResourceManager->addResource(name, skins.back().get());
-    }
-    for (const ResourceManifest::Picture& row : ResourceManifest::pictures()) {
-        const std::wstring name = std::wstring(row.name) + L":0";
+    const std::wstring last = L"vantrelle:" + std::to_wstring(MAX_PICTURE_FRAMES - 1);
+    if (stubbed == OQA->pResourceManager && OQA->pResourceManager->find(last, false)) return;
+    for (const std::wstring& name : levelPictureNames()) {
         if (OQA->pResourceManager->find(name, false)) continue;
         quads.push_back(std::make_unique<Quad>());
         quads.back()->setSize(64.0f, 64.0f);
         OQA->pResourceManager->addResource(name, quads.back().get());
     }
+    stubbed = OQA->pResourceManager;
 }
 
 // The failed check, or nullptr.

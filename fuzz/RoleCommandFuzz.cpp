@@ -5,6 +5,9 @@
 // are those of this program's registry:
 //   oqa_fuzz_role_commands -write_seeds=corpus          (writes, then exits)
 //   oqa_fuzz_role_commands corpus -max_total_time=600
+// An input it fails on goes into the test suite's regression inputs
+// (tests/game/session/role_regressions/NAME.bin) with its class table:
+//   oqa_fuzz_role_commands -write_classes=NAME.classes  (writes, then exits)
 #include "RoleCommandFuzz.h"
 
 #include <unistd.h>
@@ -22,6 +25,15 @@
 namespace {
 
 std::unique_ptr<rolefuzz::Stage> stage;
+
+// Writes this program's class table into the file; false when it could not be written.
+bool writeClasses(const std::string& file) {
+    std::ofstream out(file, std::ios::binary);
+    out << rolefuzz::classTable();
+    if (!out) return false;
+    std::printf("class table written to %s\n", file.c_str());
+    return true;
+}
 
 // Writes the seeds as seed-NNNN files into the folder; false when one could not be written.
 bool writeSeeds(const std::string& folder) {
@@ -41,20 +53,26 @@ bool writeSeeds(const std::string& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // Headless, as the test environment runs the rig: offscreen video and
+    // the dummy audio driver (a machine without a sound device has no other).
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
     // The rig works in a temporary folder: the corpus folders, the seed
     // folder and the crash files are taken from where the target started.
     char cwd[PATH_MAX];
     if (!getcwd(cwd, sizeof cwd)) std::abort();
     static std::vector<std::string> args;
     static std::vector<char*> pointers;
-    const std::string seedFlag = "-write_seeds=", artifactFlag = "-artifact_prefix=";
+    const std::string seedFlag = "-write_seeds=", classFlag = "-write_classes=", artifactFlag = "-artifact_prefix=";
     auto absolute = [&](const std::string& path) { return path.empty() || path[0] == '/' ? path : cwd + ("/" + path); };
     bool bArtifacts = false;
-    std::string seedFolder;
+    std::string seedFolder, classFile;
     for (int i = 0; i < *argc; ++i) {
         std::string arg = (*argv)[i];
         if (i > 0 && arg[0] != '-') arg = absolute(arg);
         if (arg.rfind(seedFlag, 0) == 0) seedFolder = absolute(arg.substr(seedFlag.size()));
+        if (arg.rfind(classFlag, 0) == 0) classFile = absolute(arg.substr(classFlag.size()));
         if (arg.rfind(artifactFlag, 0) == 0) bArtifacts = true;
         args.push_back(arg);
     }
@@ -64,8 +82,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     *argc = static_cast<int>(args.size());
     *argv = pointers.data();
     stage = std::make_unique<rolefuzz::Stage>();
-    if (!seedFolder.empty()) {
-        const bool bWritten = writeSeeds(seedFolder);
+    if (!seedFolder.empty() || !classFile.empty()) {
+        const bool bWritten =
+            (seedFolder.empty() || writeSeeds(seedFolder)) && (classFile.empty() || writeClasses(classFile));
         stage.reset();
         std::exit(bWritten ? 0 : 1);
     }

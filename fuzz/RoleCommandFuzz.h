@@ -23,7 +23,10 @@
 // sender is recorded.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/Oqa.h"
@@ -43,6 +46,7 @@
 #include "game/vocabulary/ControllerState.h"
 #include "platform/NetAddress.h"
 #include "platform/ProgramRandom.h"
+#include "platform/WideText.h"
 #include "support/GameRig.h"
 
 namespace rolefuzz {
@@ -249,6 +253,67 @@ inline const char* runRoleReader(Stage& stage, const uint8_t* data, size_t size,
     if (malformed) *malformed = bMalformed;
     return nullptr;
 }
+
+// A network packet names a class by its index in the registry, which is in
+// name order: a program with other classes (the test program has its own)
+// numbers them otherwise. An input kept from the fuzz target therefore goes
+// with its class table, the target's class names in index order
+// (`-write_classes=FILE`), and is read under that numbering.
+
+// This program's class table: one class name a line (UTF-8).
+inline std::string classTable() {
+    std::string table;
+    for (const RuntimeClass* record : RuntimeClassManager::getInstance()->classArray)
+        table += wideToUtf8(record->name) + "\n";
+    return table;
+}
+
+// For its lifetime the registry numbers its classes as the program whose
+// class table is given did: the classes it names first, in its order, then
+// this program's others. `missing` names a class of the table that this
+// program lacks (the numbering is left as it was then).
+class ClassNumbering {
+public:
+    std::string missing;
+
+    explicit ClassNumbering(const std::string& table) {
+        RuntimeClassManager* registry = RuntimeClassManager::getInstance();
+        saved = registry->classArray;
+        std::map<std::wstring, RuntimeClass*> byName;
+        for (RuntimeClass* record : saved) byName[record->name] = record;
+        std::vector<RuntimeClass*> order;
+        std::istringstream lines(table);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty()) continue;
+            auto found = byName.find(utf8ToWide(line));
+            if (found == byName.end() || !found->second) {
+                missing = line;
+                return;
+            }
+            order.push_back(found->second);
+            found->second = nullptr;
+        }
+        for (RuntimeClass* record : saved)
+            if (byName[record->name]) order.push_back(record);
+        number(order);
+        bApplied = true;
+    }
+    ~ClassNumbering() {
+        if (bApplied) number(saved);
+    }
+    ClassNumbering(const ClassNumbering&) = delete;
+    ClassNumbering& operator=(const ClassNumbering&) = delete;
+
+private:
+    std::vector<RuntimeClass*> saved;
+    bool bApplied = false;
+
+    static void number(const std::vector<RuntimeClass*>& order) {
+        RuntimeClassManager* registry = RuntimeClassManager::getInstance();
+        registry->classArray = order;
+        for (size_t i = 0; i < order.size(); ++i) order[i]->index = static_cast<int32_t>(i);
+    }
+};
 
 // Whether the class is one a packet can spawn.
 inline bool isSpawnable(const RuntimeClass* record) {

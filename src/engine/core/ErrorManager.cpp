@@ -21,6 +21,17 @@ bool bReporting = false;
 bool (*oqaCrashScreenshotHook)(const std::wstring& path) = nullptr;
 // Leaves full screen and releases window and GL context before the box shows.
 void (*oqaReleasePresentationHook)() = nullptr;
+void (*oqaFatalExitHook)() = nullptr;
+
+namespace {
+[[noreturn]] void exitAfterFatal() {
+    if (oqaFatalExitHook) {
+        fflush(stdout);
+        oqaFatalExitHook();
+    }
+    forceExit();
+}
+}  // namespace
 
 ErrorManager::ErrorManager() { OQA_LOG(L"Starting..."); }
 
@@ -33,7 +44,7 @@ void ErrorManager::error(const wchar_t* format, ...) {
     if (bReporting) {
         if (OQA && OQA->pLogger) OQA->pLogger->flush();
         fprintf(stdout, "*** ERROR *** %s\n", wideToUtf8(message).c_str());
-        forceExit();
+        exitAfterFatal();
     }
     bReporting = true;
 
@@ -49,7 +60,7 @@ void ErrorManager::error(const wchar_t* format, ...) {
     showFatalError(message);
     oqaLogFn(L"error", L"Forced exit.");
     if (OQA && OQA->pLogger) OQA->pLogger->closeToCrashLog();
-    forceExit();
+    exitAfterFatal();
 }
 
 std::wstring ErrorManager::getGLErrorName(unsigned code) {

@@ -21,6 +21,11 @@ public:
 // screen with the window and GL context released before the box shows.
 extern bool (*oqaCrashScreenshotHook)(const std::wstring& path);
 extern void (*oqaReleasePresentationHook)();
+// Installed by a harness that must keep what led to a fatal error (a fuzz
+// target: libFuzzer keeps the input of a crash, not of an exit): runs after
+// the report in place of the forced exit with status 255, and does not
+// return (it aborts). The program itself installs none.
+extern void (*oqaFatalExitHook)();
 
 // "Error: %s\n Function: %s()\n File: %s\n Line: %d"
 [[noreturn]] void oqaFatal(const char* function, const char* file, int line, const wchar_t* format, ...);

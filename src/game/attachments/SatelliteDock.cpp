@@ -28,8 +28,9 @@ SatelliteDock::SatelliteDock() {
 }
 
 SatelliteDock::~SatelliteDock() {
-    if (Satellite* satellite = hostedSatellite.get()) satellite->requestDelete();
-    hostedSatellite.set(nullptr);
+    // A docked satellite has left its layer; one in the tree belongs to its
+    // parent (a server's state may name any satellite).
+    deleteOwned(hostedSatellite, OWNED_OUTSIDE_TREE);
 }
 
 void SatelliteDock::local_construct(int32_t category, PlayerInfo* owner, SatelliteDock* previous, Vector offset) {

@@ -175,7 +175,8 @@ BossHenterprise::BossHenterprise() {
 }
 
 BossHenterprise::~BossHenterprise() {
-    if (BossHenterpriseBackdrop* backdrop = pBackdrop.get()) serverOnly([&] { backdrop->requestDelete(); });
+    // The backdrop lies in an effects layer; the server deletes it for every peer.
+    serverOnly([&] { deleteOwned(pBackdrop, OWNED_ANYWHERE); });
     pBackdrop.set(nullptr);
     engineSound.release();
 }

@@ -96,21 +96,14 @@ GameController::GameController() { scrollDirection.setValue(HALF_PI); }
 
 GameController::~GameController() {
     // The registered objects outside the tree go with the controller, each
-    // once (a packet may have named one object twice).
-    OqaBase* outside[3] = {heldObject.get(), currentWave.get(), deferredEnemies.get()};
-    heldObject.set(nullptr);
-    currentWave.set(nullptr);
-    deferredEnemies.set(nullptr);
-    for (int i = 0; i < 3; ++i)
-        if (isOutsideObject(outside[i]) && std::find(outside, outside + i, outside[i]) == outside + i)
-            outside[i]->requestDelete();
+    // once: an object deleted through one field clears the others that name
+    // it (a packet may have named one object twice).
+    deleteOwned(heldObject, OWNED_OUTSIDE_TREE);
+    deleteOwned(currentWave, OWNED_OUTSIDE_TREE);
+    deleteOwned(deferredEnemies, OWNED_OUTSIDE_TREE);
     delete sceneryLevel;
     sceneryLevel = nullptr;
     if (OQA && OQA->pAudio) OQA->pAudio->stopAll();
-}
-
-bool GameController::isOutsideObject(const OqaBase* object) const {
-    return object && object != this && !object->parent && !isDescendantOf(object);
 }
 
 OqaBase* GameController::getLayer(PlayLayer layer) const {
@@ -282,9 +275,12 @@ void GameController::unloadScenery() {
     // server's packets put there goes when the server deletes it.
     const RemoteCallRole* role = RemoteCallRole::getCurrent();
     const bool bClient = role && !role->isServer();
+    // One whose destruction is under way is left to it.
     auto lastOwnChild = [](OqaBase* object) -> OqaBase* {
-        for (BasicLink* link = object->lastChild; link; link = link->prev)
-            if (!static_cast<OqaBase*>(link)->isValidUID()) return static_cast<OqaBase*>(link);
+        for (BasicLink* link = object->lastChild; link; link = link->prev) {
+            OqaBase* child = static_cast<OqaBase*>(link);
+            if (!child->isValidUID() && !child->isDestructionUnderWay()) return child;
+        }
         return nullptr;
     };
     for (PlayLayer layer : {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3, LAYER_SCENERY4, LAYER_LEVEL_HELPERS}) {
@@ -717,10 +713,7 @@ void GameController::local_stopMusic(float seconds) {
 }
 
 void GameController::local_discardHeldObject() {
-    OqaBase* held = heldObject.get();
-    if (!held) return;
-    heldObject.set(nullptr);
-    if (isOutsideObject(held)) held->requestDelete();
+    deleteOwned(heldObject, OWNED_OUTSIDE_TREE);
 }
 
 void GameController::local_resetLevelTriggers() {
@@ -988,10 +981,7 @@ void GameController::enterWaveSetup() {
     setSceneryPlanet();
     clientOnly([&] { bRestartTrafficRecording = true; });
     // The new wave and its intro.
-    if (Wave* old = currentWave.get()) {
-        currentWave.set(nullptr);
-        old->requestDelete();
-    }
+    deleteOwned(currentWave, OWNED_OUTSIDE_TREE);
     Wave* wave = createWaveObject();
     currentWave.set(wave);
     if (!wave) return;

@@ -306,11 +306,6 @@ public:
 
 private:
     // --- Scenery loading ---
-    // Whether the object is one the controller keeps outside the tree (held
-    // object, wave, holder of deferred enemies) and deletes: not the
-    // controller, not in a tree, not holding the controller. A packet may
-    // name any object there.
-    bool isOutsideObject(const OqaBase* object) const;
     // Empties the scenery layers and the level helpers (on a client of its
     // own objects only), deletes the level.
     void unloadScenery();

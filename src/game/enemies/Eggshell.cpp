@@ -47,9 +47,8 @@ Eggshell::Eggshell() {
 Eggshell::~Eggshell() {
     // An enemy never released goes with its shell; a teardown of the role
     // has already cleared the UIDs and deletes it itself.
-    Enemy* inside = content.get();
-    content.setTarget(nullptr);
-    if (inside && inside->isValidUID()) inside->requestDelete();
+    if (content && !content->isValidUID()) content.setTarget(nullptr);
+    deleteOwned(content, OWNED_OUTSIDE_TREE);
 }
 
 // --- Remote calls -------------------------------------------------------------------

@@ -81,14 +81,19 @@ Enemy::Enemy() {
 Enemy::~Enemy() {
     // A teardown of the role clears every UID first and deletes the
     // parentless objects itself: those are left to it.
-    auto release = [](ObjectReference& reference, bool bRegistered) {
-        OqaBase* object = reference.target;
-        reference.setTarget(nullptr);
-        if (object && (!bRegistered || object->isValidUID())) object->requestDelete();
+    // The glow lies in a helper layer; the navigator and the drop container
+    // outside the tree. A server's state may name any object in these fields
+    // (deleteOwned leaves what is not the enemy's to delete).
+    auto release = [this](ObjectReference& reference, OwnedPlace place, bool bRegistered) {
+        if (bRegistered && reference.target && !reference.target->isValidUID()) {
+            reference.setTarget(nullptr);
+            return;
+        }
+        deleteOwned(reference, place);
     };
-    release(keyGlow, false);
-    release(carried, true);
-    release(navigator, true);
+    release(keyGlow, OWNED_ANYWHERE, false);
+    release(carried, OWNED_OUTSIDE_TREE, true);
+    release(navigator, OWNED_OUTSIDE_TREE, true);
     group.setTarget(nullptr);
 }
 

@@ -10,9 +10,10 @@
 OQA_IMPLEMENT_HASHED_CLASS(GroupDelay, 0xa78b27bcu, OQA_PARENT(EnemyGroup), OQA_LINK_FACTORY(GroupDelay))
 
 GroupDelay::~GroupDelay() {
-    OqaBase* reserve = pReserve.get();
-    pReserve.setTarget(nullptr);
-    if (reserve && reserve->isValidUID()) reserve->requestDelete();
+    // The reserve lies outside the tree; a teardown of the role has cleared
+    // the UIDs and deletes it itself.
+    if (pReserve && !pReserve->isValidUID()) pReserve.setTarget(nullptr);
+    deleteOwned(pReserve, OWNED_OUTSIDE_TREE);
 }
 
 void GroupDelay::local_construct(int32_t count, bool bForce, double initialDelay, double min, double max) {

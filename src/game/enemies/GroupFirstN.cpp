@@ -11,9 +11,10 @@ OQA_IMPLEMENT_HASHED_CLASS(GroupFirstN, 0x9de66903u, OQA_PARENT(EnemyGroup), OQA
 GroupFirstN::GroupFirstN() { bKillOrderBonus = false; }
 
 GroupFirstN::~GroupFirstN() {
-    OqaBase* reserve = pReserve.get();
-    pReserve.setTarget(nullptr);
-    if (reserve && reserve->isValidUID()) reserve->requestDelete();
+    // The reserve lies outside the tree; a teardown of the role has cleared
+    // the UIDs and deletes it itself.
+    if (pReserve && !pReserve->isValidUID()) pReserve.setTarget(nullptr);
+    deleteOwned(pReserve, OWNED_OUTSIDE_TREE);
 }
 
 void GroupFirstN::local_construct(int32_t n) {

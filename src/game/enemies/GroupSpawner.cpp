@@ -65,9 +65,10 @@ GroupSpawner::GroupSpawner() {
 MeshSkin* GroupSpawner::portalMesh() const { return static_cast<MeshSkin*>(portal.pSkin); }
 
 GroupSpawner::~GroupSpawner() {
-    OqaBase* reserve = pReserve.get();
-    pReserve.setTarget(nullptr);
-    if (reserve && reserve->isValidUID()) reserve->requestDelete();
+    // The reserve lies outside the tree; a teardown of the role has cleared
+    // the UIDs and deletes it itself.
+    if (pReserve && !pReserve->isValidUID()) pReserve.setTarget(nullptr);
+    deleteOwned(pReserve, OWNED_OUTSIDE_TREE);
 }
 
 void GroupSpawner::local_construct(int32_t perCycle, int32_t count, double initialDelay, double pause,

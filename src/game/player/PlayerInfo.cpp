@@ -57,10 +57,9 @@ static double engineTime() { return OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime
 PlayerInfo::PlayerInfo() = default;
 
 PlayerInfo::~PlayerInfo() {
-    if (PlayerObject* ship = pPlayerObject.get()) {
-        pPlayerObject.set(nullptr);
-        ship->requestDelete();
-    }
+    // The ship lies in the ships layer; one whose destruction is under way
+    // (it holds this record, in a server's state) is left to it.
+    deleteOwned(pPlayerObject, OWNED_ANYWHERE);
 }
 
 bool PlayerInfo::isLocal() const {

@@ -116,16 +116,15 @@ PlayerObject::PlayerObject() : positionSmoother(1, true, 1.0f) {
 }
 
 PlayerObject::~PlayerObject() {
-    // Untyped: an object being destroyed is no longer of its class.
-    OqaBase* owned[4] = {addons.target, docks.target, primaryWeapon.target, superWeapon.target};
-    addons.set(nullptr);
-    docks.set(nullptr);
-    primaryWeapon.set(nullptr);
-    superWeapon.set(nullptr);
-    // A server's state may name an object the ship lies inside: that one is
-    // being destroyed already, or destroys the ship itself.
-    for (OqaBase* object : owned)
-        if (object && !isDescendantOf(object)) object->requestDelete();
+    // The containers and weapons the ship made live outside the tree. A
+    // server's state may name any object in these fields: one in the tree
+    // belongs to its parent, and one whose destruction is under way (the
+    // player record that deletes the ship, or an object holding it) is left
+    // to that destruction.
+    for (ObjectReference* field : {static_cast<ObjectReference*>(&addons), static_cast<ObjectReference*>(&docks),
+                                   static_cast<ObjectReference*>(&primaryWeapon),
+                                   static_cast<ObjectReference*>(&superWeapon)})
+        deleteOwned(*field, OWNED_OUTSIDE_TREE);
 }
 
 void PlayerObject::local_construct(PlayerInfo* owner) {
@@ -245,9 +244,7 @@ void PlayerObject::local_installWeapon(int32_t type, int32_t level) {
     if (primaryWeapon) {
         oldType = primaryWeapon->weaponType;
         oldLevel = primaryWeapon->powerLevel;
-        Weapon* old = primaryWeapon.get();
-        primaryWeapon.set(nullptr);
-        old->requestDelete();
+        deleteOwned(primaryWeapon, OWNED_OUTSIDE_TREE);
     }
 
     // The new one.

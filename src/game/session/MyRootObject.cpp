@@ -61,10 +61,7 @@ std::wstring formatLanguageText(int id, const std::wstring& name) {
 MyRootObject::MyRootObject() = default;
 
 MyRootObject::~MyRootObject() {
-    if (ContextOverlay* overlay = contextOverlay.get()) {
-        contextOverlay.set(nullptr);
-        overlay->requestDelete();
-    }
+    deleteOwned(contextOverlay, OWNED_ANYWHERE);
     delete chatEntry;
     chatEntry = nullptr;
 }
@@ -357,10 +354,7 @@ void MyRootObject::local_closeContextOverlay() {
     clientOnly([&] {
         if (ContextOverlay* overlay = contextOverlay.get()) overlay->onDeactivate(true);
     });
-    if (ContextOverlay* overlay = contextOverlay.get()) {
-        contextOverlay.set(nullptr);
-        overlay->requestDelete();
-    }
+    deleteOwned(contextOverlay, OWNED_ANYWHERE);
     serverOnly([&] {
         if (const OqaBase* list = playerInfoList.get())
             for (BasicLink* link = list->firstChild; link; link = link->next)

@@ -16,9 +16,10 @@
 
 TEST(LevelReaderFuzz, ReaderSurvivesMutantsOfTheTestLevel) {
     LoggedEngine logged;
-    // The pictures the reader's checks would otherwise make for the process.
+    // The pictures the reader's checks would otherwise make for the process
+    // (which would outlive the engine).
     LevelPictures pictures;
-    pictures.addManifestQuads();
+    for (const std::wstring& name : levelfuzz::levelPictureNames()) pictures.add(name);
     EditorLevel* level = makeTestLevel();
     const std::vector<ByteMutator::Bytes> seeds = {levelBytes(level)};
     delete level;
@@ -34,7 +35,7 @@ TEST(LevelReaderFuzz, ReaderSurvivesMutantsOfTheTestLevel) {
 TEST(LevelReaderFuzz, ReaderSurvivesMutantsOfTheGeneratedLevels) {
     LoggedEngine logged;
     LevelPictures pictures;
-    pictures.addManifestQuads();
+    for (const std::wstring& name : levelfuzz::levelPictureNames()) pictures.add(name);
     // The four levels the build generated, read from its levels archive.
     FileManager files;
     logged.engine.pFileManager = &files;

@@ -568,3 +568,29 @@ TEST(PlayerShip, AnOwnedObjectTheShipLiesInsideIsNotDeletedTwice) {
     ASSERT_TRUE(ship->isDescendantOf(weapon));
     weapon->requestDelete();
 }
+
+// The client-teardown input of the role-command fuzz target
+// (tests/game/session/role_regressions/): a host's state put the guest's
+// record under a dock inside an object that the record's own ship names as
+// one of its containers. The role's teardown deletes that holder; the record
+// deletes its ship, which must leave the holder (or the dock, or the record)
+// to the destruction under way: each goes once.
+TEST(PlayerShip, AShipLeavesTheHolderOfItsDyingRecordAlone) {
+    for (int named = 0; named < 3; ++named) {
+        for (bool bAddons : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "names object " << named << (bAddons ? " as addons" : " as docks"));
+            Oqa engine{Oqa::BareTag{}};
+            OqaBase* holder = new OqaBase();
+            SatelliteDock* dock = new SatelliteDock();
+            PlayerInfo* record = new PlayerInfo();
+            PlayerObject* ship = new PlayerObject();
+            holder->appendChild(dock);
+            dock->appendChild(record);
+            record->pPlayerObject.set(ship);
+            OqaBase* const objects[3] = {holder, dock, record};
+            (bAddons ? ship->addons : ship->docks).set(objects[named]);
+            delete holder;
+            EXPECT_EQ(OQA->allObjectsList.firstChild, nullptr);
+        }
+    }
+}

@@ -3,10 +3,14 @@
 // mutation loop for a bounded time (OQA_PACKET_FUZZ_SECONDS, default 2).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -191,6 +195,39 @@ TEST_F(RoleCommandFuzz, SeedsOfEveryGameClassAreReadUnderTheChecks) {
     EXPECT_LT(refused * 10, static_cast<int>(seeds.size()));
     std::printf("[ seeds    ] %zu seeds, %d refused; the short game %zu bytes\n", seeds.size(), refused,
                 seeds[1].size());
+}
+
+// Inputs the fuzz target once failed on (tests/game/session/role_regressions/,
+// NAME.bin as the target wrote it, NAME.classes the target's class table):
+// each is read under the target's class numbering and the checks, and under
+// AddressSanitizer in the sanitized build.
+//  - role-commands-client-teardown: a host's state puts the guest's player
+//    record under a dock inside an object that the record's own ship names
+//    as one of its containers; the client's teardown deleted that object a
+//    second time from the ship's destructor.
+TEST_F(RoleCommandFuzz, InputsThatOnceFailedRunUnderTheChecks) {
+    const std::filesystem::path folder = std::filesystem::path(OQA_SOURCE_DIR) / "tests/game/session/role_regressions";
+    auto readFile = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".bin") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty()) << folder;
+    for (const std::filesystem::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string bytes = readFile(file);
+        const std::string table = readFile(std::filesystem::path(file).replace_extension(".classes"));
+        ASSERT_FALSE(bytes.empty());
+        ASSERT_FALSE(table.empty()) << "no class table beside the input";
+        rolefuzz::ClassNumbering numbering(table);
+        ASSERT_EQ(numbering.missing, "") << "a class of the input's program is gone";
+        const Bytes input(bytes.begin(), bytes.end());
+        const char* failure = rolefuzz::runRoleReader(stage, input.data(), input.size());
+        EXPECT_EQ(failure, nullptr) << failure;
+    }
 }
 
 TEST_F(RoleCommandFuzz, MutatedPayloadsAreTakenOrReported) {

@@ -1,6 +1,7 @@
 #include "engine/core/object/OqaBase.h"
 
 #include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/PointerEventManager.h"
 #include "engine/core/ServiceHooks.h"
@@ -38,6 +39,28 @@ struct ChildWalk {
 
 ChildWalk* ChildWalk::innermost = nullptr;
 
+// The objects whose destruction is under way, innermost first: one for each
+// running requestDelete and OqaBase destructor, and one for an owner while it
+// deletes what it owned (OqaBase::deleteOwned), so that the destructors of an
+// object deleted directly are covered too.
+struct DestructionFrame {
+    static DestructionFrame* innermost;
+    const BasicLink* const object;
+    DestructionFrame* const outer;
+
+    explicit DestructionFrame(const BasicLink* destroyed) : object(destroyed), outer(innermost) { innermost = this; }
+    ~DestructionFrame() { innermost = outer; }
+    DestructionFrame(const DestructionFrame&) = delete;
+    DestructionFrame& operator=(const DestructionFrame&) = delete;
+};
+
+DestructionFrame* DestructionFrame::innermost = nullptr;
+
+// The name and UID of an object for the log.
+std::wstring describeObject(const OqaBase* object) {
+    return formatString(L"%s %d", object->getRuntimeClass()->name.c_str(), object->objectUID);
+}
+
 // Moves the running walks past a node that leaves its list.
 void leaveChildWalks(const BasicLink* node) {
     for (ChildWalk* walk = ChildWalk::innermost; walk; walk = walk->outer) {
@@ -72,6 +95,8 @@ OqaBase::OqaBase() {
 }
 
 OqaBase::~OqaBase() {
+    // Its children, and whatever their destructors delete, must not delete it again.
+    DestructionFrame frame(this);
     leaveChildWalks(this);
     ObjectTally::release(this);
     // Registered objects leave through requestDelete, whose net-delete
@@ -79,7 +104,7 @@ OqaBase::~OqaBase() {
     if (isValidUID() && RemoteCallRole::getCurrent())
         OQA_FATAL(L"Deletion of registered object %d is not allowed (use NETDELETE instead).", objectUID);
     // Children, last first.
-    while (lastChild) lastChild->requestDelete();
+    deleteChildrenLastFirst();
     // Out of the engine's list; BasicLink's destructor takes it out of its parent.
     if (ownerLink.parent) {
         if (OQA) OQA->leaveLiveObjectWalks(&ownerLink);
@@ -91,11 +116,73 @@ OqaBase::~OqaBase() {
 }
 
 // A registered object goes on every peer through the root's net-delete;
-// anything else goes at once.
+// anything else goes at once. One whose destruction is under way, or that
+// holds an object whose destruction is, stays for that destruction.
 void OqaBase::requestDelete() {
+    if (isDestructionUnderWay()) {
+        OQA_LOG(L"%s is being destroyed already, or holds an object that is: not deleted again.",
+                describeObject(this).c_str());
+        return;
+    }
+    DestructionFrame frame(this);
     RemoteCallRole* role = RemoteCallRole::getCurrent();
     if (isValidUID() && role && role->netDeleteObject(this)) return;
     delete this;
+}
+
+bool OqaBase::isDestructionUnderWay() const {
+    for (const DestructionFrame* frame = DestructionFrame::innermost; frame; frame = frame->outer) {
+        // The walk up from a frame's object ends at the next frame's object:
+        // what lies above it is that frame's walk.
+        const BasicLink* stop = frame->outer ? frame->outer->object : nullptr;
+        int32_t steps = 0;
+        for (const BasicLink* link = frame->object; link && steps <= maxDepth; link = link->parent, ++steps) {
+            if (link == this) return true;
+            if (link == stop) break;
+        }
+    }
+    return false;
+}
+
+bool OqaBase::deleteOwned(ObjectReference& field, OwnedPlace place) {
+    if (!field.target) return false;
+    // Held while the field is cleared: the holder's handler of the clearing
+    // may delete the object.
+    ObjectRef<OqaBase> held(nullptr);
+    held.set(field.target);
+    field.setTarget(nullptr);
+    OqaBase* object = held.get();
+    held.set(nullptr);
+    if (!object || object == this || isDescendantOf(object)) return false;
+    if (place == OWNED_OUTSIDE_TREE && object->parent) return false;
+    if (object->isDestructionUnderWay()) {
+        OQA_LOG(L"%s names %s as its own, whose destruction is under way: left to it.", describeObject(this).c_str(),
+                describeObject(object).c_str());
+        return false;
+    }
+    // What the owned object's destruction deletes must not reach this
+    // object: it may be going through a plain delete (no frame of its own
+    // yet), or, outside a destructor, its own code still runs after this.
+    DestructionFrame frame(this);
+    object->requestDelete();
+    return true;
+}
+
+void OqaBase::deleteChildrenLastFirst() {
+    while (BasicLink* last = lastChild) {
+        OqaBase* child = static_cast<OqaBase*>(last);
+        // Watched: a child whose destruction is under way elsewhere, or whose
+        // net-delete a peer's packet had refused, is still here afterwards and
+        // only leaves the list.
+        ObjectRef<OqaBase> watch(nullptr);
+        watch.set(child);
+        if (!child->isDestructionUnderWay()) child->requestDelete();
+        if (watch.get() == child && child->parent == this) {
+            watch.set(nullptr);
+            leaveChildWalks(child);
+            unlinkChild(child);
+        }
+    }
 }
 
 void OqaBase::tick(double time, double delta) {
@@ -234,9 +321,7 @@ bool OqaBase::isDescendantOf(const OqaBase* object) const {
     return false;
 }
 
-void OqaBase::destroyChildren() {
-    while (lastChild) lastChild->requestDelete();
-}
+void OqaBase::destroyChildren() { deleteChildrenLastFirst(); }
 
 void OqaBase::addPropertiesTo(PropertyContainer* container) {
     container->appendChild(new PropertyInt(

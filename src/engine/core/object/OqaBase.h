@@ -11,6 +11,7 @@
 
 class Context;
 struct Event;
+class ObjectReference;
 class ObjectTally;
 class Packet;
 class PropertyContainer;
@@ -117,6 +118,24 @@ public:
     bool isDescendantOf(const OqaBase* object) const;
     // local_deleteChildren on this machine only.
     void destroyChildren();
+
+    // True while this object, or an object in its subtree, is being
+    // destroyed: a requestDelete or an OqaBase destructor of it is running,
+    // or it is deleting what it owns (deleteOwned). Deleting it then would
+    // destroy that object a second time; requestDelete leaves it (logged).
+    bool isDestructionUnderWay() const;
+    // Where an object named by a field must lie for the field's holder to own
+    // it: outside the tree (no parent), or anywhere.
+    enum OwnedPlace { OWNED_OUTSIDE_TREE, OWNED_ANYWHERE };
+    // The one way a destructor (or whoever lets go of it) deletes what a
+    // field of this object names as its own: the field is cleared, then the
+    // object is deleted unless it is not this object's to delete: it is this
+    // object or one of its ancestors, it lies in the tree where the place
+    // says it is not owned, or its destruction or that of an object inside
+    // it is under way (a peer's state may name any object in a field).
+    // Fields are let go of one at a time: an object that goes clears every
+    // other reference to it. True when it was deleted.
+    bool deleteOwned(ObjectReference& field, OwnedPlace place);
     // Written after the property tree of a persistent packet.
     static constexpr uint32_t NETSERIALIZE_MARKER = 0xFEFDFCFB;
     // A new container named "ClassName (address)" filled by addPropertiesTo;
@@ -146,4 +165,8 @@ private:
     // Leaves the old parent, if any, and becomes the last child here; fatal
     // when it cannot be adopted.
     void adoptChild(OqaBase* object);
+    // requestDelete on the last child until none is left; a child that is
+    // still there afterwards (its destruction is under way elsewhere, or a
+    // peer's packet had its net-delete refused) leaves the list instead.
+    void deleteChildrenLastFirst();
 };

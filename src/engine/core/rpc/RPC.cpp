@@ -5,6 +5,7 @@
 #include "engine/core/object/OqaBase.h"
 #include "engine/core/property/PropertyContainer.h"
 #include "engine/core/rpc/RemoteCallRole.h"
+#include "platform/WideText.h"
 
 OQA_IMPLEMENT_CLASS_ID(RPC, 0x00016765, OQA_ROOT(RPC), OQA_RPC_FACTORY(RPC))
 
@@ -35,6 +36,17 @@ void RPC::addArgumentsTo(PropertyContainer*) {}
 void RPC::execute() {}
 
 RuntimeClass* RPC::getTargetClass() const { return &OqaBase::classRecord; }
+
+bool RPC::refusedClientSide() {
+    RemoteCallRole* role = RemoteCallRole::getCurrent();
+    OQA_ASSERT(role!=NULL);
+    if (bCallableFromClient || role->isServer() || !bRunsOnServer || role->bExecutesOnServer) return false;
+    const std::wstring targetName = target ? target->getRuntimeClass()->name : L"NULL";
+    const std::wstring reason = formatString(L"it led to the server's call '%s::%s' client-side", targetName.c_str(),
+                                             getRuntimeClass()->name.c_str());
+    if (RemoteCallRole::refuseFromPeer(reason.c_str())) return true;
+    OQA_FATAL(L"Can't call '%s::%s' client-side.", targetName.c_str(), getRuntimeClass()->name.c_str());
+}
 
 bool RPC::executeRemotely() {
     RemoteCallRole* role = RemoteCallRole::getCurrent();
@@ -81,6 +93,7 @@ void RPC::call() {
         execute();
         return;
     }
+    if (refusedClientSide()) return;
     queue();
     executeLocally();
 }

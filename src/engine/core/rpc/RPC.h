@@ -55,8 +55,15 @@ public:
 
     // Whether the call must be queued for other peers. A client making a call
     // that only the server may make, outside code running with the server's
-    // authority, is a fatal error.
+    // authority, is a fatal error (call() refuses it first when a peer's
+    // packet led there).
     bool executeRemotely();
+    // A client making a call that only the server may make, outside code
+    // running with the server's authority: while a peer's packet is being
+    // executed that packet is refused (malformed, with the reason) and the
+    // call made nowhere (true); in the program's own code it is a fatal
+    // error. False for a call this side may make.
+    bool refusedClientSide();
     // Queues the call on the current role when it must travel. A target
     // without a network UID is this machine's own object: nothing travels.
     void queue();

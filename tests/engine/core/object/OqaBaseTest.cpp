@@ -430,3 +430,105 @@ TEST_F(OqaBaseTest, ChildListOperations) {
         delete holder;
     }
 }
+
+namespace {
+
+// An object that owns what its field names and lets go of it in its
+// destructor, as the game's owners do; it notes its destruction.
+struct OwnerProbe : OqaBase {
+    std::string name;
+    Log* log;
+    ObjectRef<OqaBase> owned{this};
+    OwnedPlace place;
+    bool bDeleted = false;
+
+    OwnerProbe(std::string name, Log* log, OwnedPlace place = OWNED_ANYWHERE)
+        : name(std::move(name)), log(log), place(place) {}
+    ~OwnerProbe() override {
+        log->push_back("delete " + name);
+        bDeleted = deleteOwned(owned, place);
+    }
+};
+
+}  // namespace
+
+// The teardown shape a host's state made: a holder outside the tree holds a
+// record, the record owns a ship, and the ship names the holder (or the
+// record) as its own. Destroying the holder destroys the record and the
+// ship, and the ship leaves what is being destroyed alone: each object goes
+// once (AddressSanitizer watches), whether the holder went through
+// requestDelete or a plain delete (as a role's teardown deletes orphans).
+TEST_F(OqaBaseTest, AnOwnerLeavesWhatIsBeingDestroyedAlready) {
+    for (bool bPlainDelete : {false, true}) {
+        for (int named = 0; named < 2; ++named) {
+            SCOPED_TRACE(std::string(bPlainDelete ? "plain delete" : "requestDelete") +
+                         (named ? ", the record" : ", the holder"));
+            Log log;
+            OqaBase* holder = new OqaBase();
+            OwnerProbe* record = new OwnerProbe("record", &log);
+            OwnerProbe* ship = new OwnerProbe("ship", &log);
+            holder->appendChild(record);
+            record->owned.set(ship);
+            ship->owned.set(named ? static_cast<OqaBase*>(record) : holder);
+            if (bPlainDelete)
+                delete holder;
+            else
+                holder->requestDelete();
+            EXPECT_EQ(log, (Log{"delete record", "delete ship"}));
+            EXPECT_EQ(OQA->allObjectsList.firstChild, nullptr);
+        }
+    }
+}
+
+// What a field names is deleted only when it is the owner's: not the owner
+// or an ancestor of it, nor (outside-the-tree ownership) an object in the
+// tree; a plain owned object goes.
+TEST_F(OqaBaseTest, AnOwnerDeletesOnlyWhatIsItsOwn) {
+    Log log;
+    OqaBase* layer = new OqaBase();
+    OqaBase* inTree = new OqaBase();
+    layer->appendChild(inTree);
+    OwnerProbe* outsideOnly = new OwnerProbe("outside only", &log, OqaBase::OWNED_OUTSIDE_TREE);
+    outsideOnly->owned.set(inTree);
+    delete outsideOnly;
+    EXPECT_EQ(inTree->parent, layer);
+
+    OwnerProbe* child = new OwnerProbe("child", &log);
+    layer->appendChild(child);
+    child->owned.set(layer);
+    OqaBase* loose = new OqaBase();
+    OwnerProbe* owner = new OwnerProbe("owner", &log, OqaBase::OWNED_OUTSIDE_TREE);
+    owner->owned.set(loose);
+    delete owner;
+    EXPECT_EQ(log, (Log{"delete outside only", "delete owner"}));
+    // The loose object went with its owner; the child let its parent be.
+    EXPECT_EQ(allObjects(), (std::vector<const BasicLink*>{&layer->ownerLink, &inTree->ownerLink, &child->ownerLink}));
+    delete layer;
+    EXPECT_EQ(OQA->allObjectsList.firstChild, nullptr);
+}
+
+// A destructor that asks for the deletion of an object whose destruction is
+// under way, or of one holding it, gets no second destruction; the request
+// is logged.
+TEST_F(OqaBaseTest, RequestDeleteLeavesAnObjectBeingDestroyed) {
+    struct Asker : OqaBase {
+        OqaBase* target = nullptr;
+        bool* underWay = nullptr;
+        ~Asker() override {
+            *underWay = target->isDestructionUnderWay();
+            target->requestDelete();
+        }
+    };
+    bool bUnderWay = false;
+    OqaBase* holder = new OqaBase();
+    OqaBase* middle = new OqaBase();
+    Asker* asker = new Asker();
+    holder->appendChild(middle);
+    middle->appendChild(asker);
+    asker->target = holder;
+    asker->underWay = &bUnderWay;
+    EXPECT_FALSE(holder->isDestructionUnderWay());
+    delete holder;
+    EXPECT_TRUE(bUnderWay);
+    EXPECT_EQ(OQA->allObjectsList.firstChild, nullptr);
+}

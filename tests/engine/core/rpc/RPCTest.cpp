@@ -124,6 +124,40 @@ TEST(RPC, ClientCallingServerCodeOutsideSharedCodeIsFatal) {
     }
 }
 
+// A server's packet whose clients-only call leads the client to a call only
+// the server may make: the packet is refused with the reason in the log and
+// the client leaves the game; nothing is fatal and nothing runs or travels.
+TEST(RPC, AServersPacketLeadingToServerCallsClientSideIsRefused) {
+    RolePair::Options options;
+    options.bLog = true;
+    RolePair pair(options);
+    ASSERT_TRUE(pair.join());
+    pair.server->clearOutgoing();
+    ProbeObject* onServer = new ProbeObject();
+    RolePair::as(pair.server, [&] {
+        pair.server->registerObject(onServer, 0);
+        pair.server->root->addChild(onServer);
+    });
+    ASSERT_TRUE(pair.deliverToClient());
+    auto* onClient = static_cast<ProbeObject*>(pair.client->lookupObject(onServer->objectUID));
+    ASSERT_NE(onClient, nullptr);
+    ProbeObject::handlerHook = [](ProbeObject* self, int mode, int32_t tag) {
+        if (mode == 2 && tag == 7) self->probe(3, 8);
+    };
+    RolePair::as(pair.server, [&] { onServer->probe(2, 7); });
+    EXPECT_FALSE(pair.deliverToClient());
+    ProbeObject::handlerHook = nullptr;
+    ASSERT_EQ(onClient->runs.size(), 1u);
+    EXPECT_EQ(onClient->runs[0].tag, 7);
+    EXPECT_EQ(pair.client->outPacket->usedLength(), 0);
+    EXPECT_EQ(pair.client->exitReason, NetRole::EXIT_MALFORMED);
+    const std::string log = pair.readLog();
+    EXPECT_NE(log.find("it led to the server's call 'ProbeObject::ProbeRPC3' client-side"), std::string::npos) << log;
+    // The program's own code still stops there.
+    EXPECT_FATAL(RolePair::as(pair.client, [&] { onClient->probe(3, 9); }),
+                 regexLiteral("Can't call 'ProbeObject::ProbeRPC3' client-side."));
+}
+
 TEST(RPC, ClientSetStateErrorNamesTheTargetAndTheRecord) {
     RolePair pair;
     Probes probes(pair);
