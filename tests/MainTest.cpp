@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 #include <thread>
@@ -82,48 +83,57 @@ bool waitForText(const std::string& path, const std::string& text, int seconds) 
     return false;
 }
 
+// A windowed start from a fresh user folder, ended with SIGTERM once the
+// program has entered its game loop.
+struct TerminatedRun {
+    std::string folder;
+    bool bEntered = false;
+    int status = -1;
+    std::string log;
+    std::string output;
+
+    TerminatedRun(const TempHome& home, const char* audioDriver) : folder(home.userDataFolder()) {
+        std::filesystem::create_directories(folder);
+        writeFileBytes(folder + "QV5demo.cfg",
+                       "[OqaGraphics]\nbFullScreen=No\nvideoModeWidth=640\nvideoModeHeight=384\n");
+        const std::string logPath = folder + "QV5demo.log";
+        Program program(home, home.path() + "/output.txt", audioDriver);
+        if (program.pid <= 0) return;
+        bEntered = waitForText(logPath, "createOQA(): Entering game loop.", 120);
+        kill(program.pid, SIGTERM);
+        status = program.waitForExit(60);
+        log = readFileBytes(logPath);
+        output = readFileBytes(program.outputPath);
+    }
+};
+
+// Each line found in the log after the one before; the position of the last.
+::testing::AssertionResult inOrder(const std::string& log, std::initializer_list<const char*> lines, size_t* at) {
+    for (const char* line : lines) {
+        const size_t found = log.find(line, *at);
+        if (found == std::string::npos) return ::testing::AssertionFailure() << "missing in order: " << line << "\n" << log;
+        *at = found;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST(Program, StartsHeadlessAndShutsDownCleanlyOnSigterm) {
     TempHome home;
-    std::string folder = home.userDataFolder();
-    std::string mkdir = "mkdir -p '" + folder + "'";
-    ASSERT_EQ(system(mkdir.c_str()), 0);
-    writeFileBytes(folder + "QV5demo.cfg",
-                   "[OqaGraphics]\nbFullScreen=No\nvideoModeWidth=640\nvideoModeHeight=384\n");
-    std::string logPath = folder + "QV5demo.log";
+    TerminatedRun run(home, "dummy");
+    const std::string& log = run.log;
+    ASSERT_TRUE(run.bEntered) << log << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
 
-    Program program(home, home.path() + "/output.txt");
-    ASSERT_GT(program.pid, 0);
-    bool bEntered = waitForText(logPath, "createOQA(): Entering game loop.", 120);
-    kill(program.pid, SIGTERM);
-    int status = program.waitForExit(60);
-    std::string log = readFileBytes(logPath);
-    ASSERT_TRUE(bEntered) << log << readFileBytes(program.outputPath);
-    EXPECT_EQ(status, 0) << readFileBytes(program.outputPath);
-
-    const char* expected[] = {
-        "Application: QV5demo v5.05.zb 64bit ",
-        "Command-line parameter: [-from-test]",
-        "Using SDL compiled version: ",
-        "Starting SDL...",
-        "ErrorManager(): Starting...",
-        "TimeKeeper(): Started.",
-        "FileManager(): Starting...",
-        "Oqa(): HQ2X: 1",
-        "OqaGraphics(): ",
-        "OqaAudio(): Started.",
-        "Oqa(): Started.",
-        "createOQA(): Entering game loop.",
-        "deleteOQA(): OQA shutting down...",
-        "~Oqa(): Initiating shutdown...",
-    };
     size_t at = 0;
-    for (const char* line : expected) {
-        size_t found = log.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << log;
-        at = found;
-    }
+    ASSERT_TRUE(inOrder(log,
+                        {"Application: QV5demo v5.05.zb 64bit ", "Command-line parameter: [-from-test]",
+                         "Using SDL compiled version: ", "Starting SDL...", "ErrorManager(): Starting...",
+                         "TimeKeeper(): Started.", "FileManager(): Starting...", "Oqa(): HQ2X: 1", "OqaGraphics(): ",
+                         "OqaAudio(): Started.", "Oqa(): Started.", "createOQA(): Entering game loop.",
+                         "deleteOQA(): OQA shutting down...", "~Oqa(): Initiating shutdown..."},
+                        &at));
     for (int step = 1; step <= 14; ++step) {
         std::string line = "~Oqa(): " + std::to_string(step) + "...\n";
         size_t found = log.find(line, at);
@@ -133,7 +143,7 @@ TEST(Program, StartsHeadlessAndShutsDownCleanlyOnSigterm) {
     EXPECT_NE(log.find("~Oqa(): Done. Clean exit.\n", at), std::string::npos) << log;
     EXPECT_EQ(log.find("OpenGL error"), std::string::npos) << log;
 
-    std::string config = readFileBytes(folder + "QV5demo.cfg");
+    std::string config = readFileBytes(run.folder + "QV5demo.cfg");
     // The loader remembers the detected language (row 0 here) once it has
     // reached the language step; a SIGTERM before that leaves "detect".
     EXPECT_TRUE(config.find("defaultLanguage=-2\n") != std::string::npos ||
@@ -151,36 +161,17 @@ TEST(Program, StartsHeadlessAndShutsDownCleanlyOnSigterm) {
 // audio device, and ends cleanly: no crash files for the next start to report.
 TEST(Program, StartsSilentWithoutASoundCardAndShutsDownCleanly) {
     TempHome home;
-    std::string folder = home.userDataFolder();
-    std::string mkdir = "mkdir -p '" + folder + "'";
-    ASSERT_EQ(system(mkdir.c_str()), 0);
-    writeFileBytes(folder + "QV5demo.cfg",
-                   "[OqaGraphics]\nbFullScreen=No\nvideoModeWidth=640\nvideoModeHeight=384\n");
-    std::string logPath = folder + "QV5demo.log";
+    TerminatedRun run(home, nullptr);
+    const std::string& log = run.log;
+    const std::string& folder = run.folder;
+    ASSERT_TRUE(run.bEntered) << log << run.output;
+    EXPECT_EQ(run.status, 0) << log << run.output;
 
-    Program program(home, home.path() + "/output.txt", nullptr);
-    ASSERT_GT(program.pid, 0);
-    bool bEntered = waitForText(logPath, "createOQA(): Entering game loop.", 120);
-    kill(program.pid, SIGTERM);
-    int status = program.waitForExit(60);
-    std::string log = readFileBytes(logPath);
-    ASSERT_TRUE(bEntered) << log << readFileBytes(program.outputPath);
-    EXPECT_EQ(status, 0) << log << readFileBytes(program.outputPath);
-
-    const char* expected[] = {
-        "OqaAudio(): Starting...",
-        "OqaAudio(): No audio device (",
-        "OqaAudio(): Started.",
-        "Oqa(): Started.",
-        "createOQA(): Entering game loop.",
-        "~Oqa(): Done. Clean exit.\n",
-    };
     size_t at = 0;
-    for (const char* line : expected) {
-        size_t found = log.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "missing in order: " << line << "\n" << log;
-        at = found;
-    }
+    ASSERT_TRUE(inOrder(log,
+                        {"OqaAudio(): Starting...", "OqaAudio(): No audio device (", "OqaAudio(): Started.",
+                         "Oqa(): Started.", "createOQA(): Entering game loop.", "~Oqa(): Done. Clean exit.\n"},
+                        &at));
     EXPECT_EQ(log.find("Assertion failed"), std::string::npos) << log;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         EXPECT_NE(entry.path().filename().string().rfind("crash.", 0), 0u) << entry.path();

@@ -34,6 +34,22 @@ struct Probes {
     }
 };
 
+// A probe the server made and sent to the joined client: the client's copy
+// is the one the server's packets name.
+struct SharedProbe {
+    ProbeObject* onServer = new ProbeObject();
+    ProbeObject* onClient = nullptr;
+
+    explicit SharedProbe(RolePair& pair) {
+        pair.server->clearOutgoing();
+        RolePair::as(pair.server, [&] {
+            pair.server->registerObject(onServer, 0);
+            pair.server->root->addChild(onServer);
+        });
+        if (pair.deliverToClient()) onClient = static_cast<ProbeObject*>(pair.client->lookupObject(onServer->objectUID));
+    }
+};
+
 enum CallContext {
     OUTSIDE,       // the role's own code
     SHARED,        // code every peer runs (both flags set)
@@ -132,14 +148,9 @@ TEST(RPC, AServersPacketLeadingToServerCallsClientSideIsRefused) {
     options.bLog = true;
     RolePair pair(options);
     ASSERT_TRUE(pair.join());
-    pair.server->clearOutgoing();
-    ProbeObject* onServer = new ProbeObject();
-    RolePair::as(pair.server, [&] {
-        pair.server->registerObject(onServer, 0);
-        pair.server->root->addChild(onServer);
-    });
-    ASSERT_TRUE(pair.deliverToClient());
-    auto* onClient = static_cast<ProbeObject*>(pair.client->lookupObject(onServer->objectUID));
+    SharedProbe shared(pair);
+    ProbeObject* onServer = shared.onServer;
+    ProbeObject* onClient = shared.onClient;
     ASSERT_NE(onClient, nullptr);
     ProbeObject::handlerHook = [](ProbeObject* self, int mode, int32_t tag) {
         if (mode == 2 && tag == 7) self->probe(3, 8);
@@ -182,14 +193,9 @@ TEST(RPC, ReceivedCallsRunWhereTheirModeSays) {
         SCOPED_TRACE(c.mode);
         RolePair pair;
         ASSERT_TRUE(pair.join());
-        pair.server->clearOutgoing();
-        ProbeObject* onServer = new ProbeObject();
-        RolePair::as(pair.server, [&] {
-            pair.server->registerObject(onServer, 0);
-            pair.server->root->addChild(onServer);
-        });
-        ASSERT_TRUE(pair.deliverToClient());
-        auto* onClient = static_cast<ProbeObject*>(pair.client->lookupObject(onServer->objectUID));
+        SharedProbe shared(pair);
+        ProbeObject* onServer = shared.onServer;
+        ProbeObject* onClient = shared.onClient;
         ASSERT_NE(onClient, nullptr);
 
         if (c.bFromServer) {
@@ -256,14 +262,9 @@ TEST(RPC, FlagsAreRestoredAfterNestedExecutions) {
 TEST(RPC, OnlyTheServerOnlyBlockCallTravelsFromSharedCode) {
     RolePair pair;
     ASSERT_TRUE(pair.join());
-    pair.server->clearOutgoing();
-    ProbeObject* onServer = new ProbeObject();
-    RolePair::as(pair.server, [&] {
-        pair.server->registerObject(onServer, 0);
-        pair.server->root->addChild(onServer);
-    });
-    ASSERT_TRUE(pair.deliverToClient());
-    auto* onClient = static_cast<ProbeObject*>(pair.client->lookupObject(onServer->objectUID));
+    SharedProbe shared(pair);
+    ProbeObject* onServer = shared.onServer;
+    ProbeObject* onClient = shared.onClient;
     ASSERT_NE(onClient, nullptr);
 
     // A mode-3 handler that every peer runs makes one call inside and one
