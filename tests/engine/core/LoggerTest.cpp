@@ -80,11 +80,12 @@ TEST(Logger, CrashLogIsByteCopyAndLaterLinesAreDropped) {
     Logger logger;
     logger.printf(L"%s(): %s", L"Oqa", L"Started.");
     logger.closeToCrashLog();
-    logger.printf(L"after");
+    // A text no header line holds (the current directory may hold "after").
+    logger.printf(L"a line past the crash log's copy");
     std::string log = LoggedEngine::logTextIn(home);
     EXPECT_EQ(readFileBytes(home.userDataFolder() + "crash.QV5demo.log"), log);
     EXPECT_NE(log.find("Oqa(): Started.\n"), std::string::npos);
-    EXPECT_EQ(log.find("after"), std::string::npos);
+    EXPECT_EQ(log.find("a line past the crash log's copy"), std::string::npos);
 }
 
 TEST(Logger, UnwritableFolderMeansNoLogAndNoCrashLog) {
