@@ -185,12 +185,17 @@ int middleSunPixels(const EndToEnd::Picture& p) {
 // So a subtitle line is told by the stems of its glyphs: columns of the
 // band holding a vertical run of full-colour pixels as tall as a stem of
 // the large font, on both sides of the middle, since the lines are centred.
+// The screenshot is a JPEG, which keeps brightness at full resolution but
+// halves colour, so white strokes on the orange sky come out tinted: white
+// is told by its brightness.
 constexpr int SUBTITLE_BOTTOM = -235;
 constexpr int SUBTITLE_TOP = -25;
 constexpr int GLYPH_STEM_RUN = 8;
 constexpr int SUBTITLE_STEMS_EACH_SIDE = 25;
+constexpr int FULL_WHITE_LUMA = 245;
 bool fullGlyphColour(uint32_t c) {
-    return shotRed(c) >= 250 && shotGreen(c) >= 250 && (shotBlue(c) >= 250 || shotBlue(c) < 90);
+    const int luma = (299 * shotRed(c) + 587 * shotGreen(c) + 114 * shotBlue(c)) / 1000;
+    return luma >= FULL_WHITE_LUMA || (shotRed(c) >= 250 && shotGreen(c) >= 250 && shotBlue(c) < 90);
 }
 int glyphStemColumns(const EndToEnd::Picture& p, int left, int right) {
     int columns = 0;
