@@ -34,8 +34,13 @@ constexpr auto E2E_POLL = std::chrono::milliseconds(50);
 // the key stays held there, so the new press is no press. Captures in quick
 // succession keep this gap between F9's release and its next press.
 constexpr auto E2E_REPRESS_GAP = std::chrono::milliseconds(30);
-// F9 held this long without a picture is pressed again.
+// F9 held without a picture is pressed again after a few captures' time
+// (the program read its release and this press as one held key: a frame
+// longer than the last capture), within these bounds; before the first
+// picture, the longest.
 constexpr double E2E_REPRESS_SECONDS = 8.0;
+constexpr double E2E_REPRESS_MIN_SECONDS = 1.0;
+constexpr double E2E_REPRESS_CAPTURES = 4.0;
 // The display is larger than the window, which keeps its default place.
 constexpr const char* E2E_SCREEN = "1280x1024x24";
 
@@ -458,7 +463,6 @@ void EndToEnd::keepScreenshot(const std::string& path) {
 }
 
 std::string EndToEnd::capture(const std::vector<std::string>& heldKeys, double seconds, double holdSeconds) {
-    const std::vector<std::string> before = screenshotFiles();
     std::vector<std::string> down, up;
     for (const std::string& key : heldKeys) down.insert(down.end(), {"keydown", key});
     down.insert(down.end(), {"keydown", "F9"});
@@ -471,9 +475,17 @@ std::string EndToEnd::capture(const std::vector<std::string>& heldKeys, double s
     const auto gap = std::max<EndToEndClock::duration>(
         E2E_REPRESS_GAP, std::chrono::duration_cast<EndToEndClock::duration>(lastCaptureTime));
     std::this_thread::sleep_until(lastF9Release + gap);
+    // Listed after the gap: a late picture of the last press (a press seen
+    // after all, beside its repeat) is not this one's.
+    const std::vector<std::string> before = screenshotFiles();
     if (!xdotool(down)) return "";
     const auto start = EndToEndClock::now();
     auto pressed = start;
+    // A screen that shows for a few seconds must not pass while F9 waits.
+    const double repressSeconds =
+        lastCaptureTime.count() > 0.0
+            ? std::clamp(E2E_REPRESS_CAPTURES * lastCaptureTime.count(), E2E_REPRESS_MIN_SECONDS, E2E_REPRESS_SECONDS)
+            : E2E_REPRESS_SECONDS;
 
     // The frame that sees F9 go down writes the picture.
     std::string path;
@@ -494,9 +506,9 @@ std::string EndToEnd::capture(const std::vector<std::string>& heldKeys, double s
         }
         // A press the program missed all the same (a frame longer than the
         // last capture): F9 up for a while and down again.
-        if (e2eSecondsSince(pressed) >= E2E_REPRESS_SECONDS) {
+        if (e2eSecondsSince(pressed) >= repressSeconds) {
             if (!xdotool({"keyup", "F9"})) break;
-            std::this_thread::sleep_for(std::chrono::duration<double>(E2E_REPRESS_SECONDS / 4.0));
+            std::this_thread::sleep_for(std::chrono::duration<double>(repressSeconds / 4.0));
             if (!xdotool({"keydown", "F9"})) break;
             pressed = EndToEndClock::now();
         }
