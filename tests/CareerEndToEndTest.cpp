@@ -152,7 +152,7 @@ int pushedEarthPixels(const EndToEnd::Picture& p) { return blueShotPixels(p, 60,
 int featherPixels(const EndToEnd::Picture& p) { return brightShotPixels(p, -400, 120, -250, 240); }
 // The feathers' light grey anywhere above the subtitle: thousands of pixels
 // wherever the device's random feathers lie; the finale's ship and its
-// speech bubbles give a few hundred.
+// speech bubbles give up to about 900.
 int featherSilverPixels(const EndToEnd::Picture& p) {
     return countShotPixels(p, -400, -30, 400, 240, [](uint32_t c) {
         const int low = std::min({shotRed(c), shotGreen(c), shotBlue(c)});
