@@ -314,8 +314,9 @@ TEST(AppEntry, FocusEventsSetTheEngineFlagAndLog) {
 // Rebuilding the window (a change of video settings, or the display taken
 // back) leaves the old window's focus events in the queue behind the new
 // one's: only the window on show moves the focus, so a stale "lost" cannot
-// release a full screen display again and again.
-TEST(AppEntry, FocusEventsOfAReplacedWindowAreIgnored) {
+// release a full screen display again and again. A suite of its own: its
+// OpenGL driver would end the leak checks of the suite's later tests.
+TEST(AppEntryWindow, FocusEventsOfAReplacedWindowAreIgnored) {
     SKIP_WITHOUT_WINDOW();
     EntryRig rig;
     rig.bWindowed = true;
