@@ -60,6 +60,9 @@ void AppEntry::dispatch(const SDL_Event& event) {
                 bQuit = true;
             break;
         case SDL_WINDOWEVENT:
+            // A window that was replaced still reports losing its focus after the
+            // new one has it: only the window on show speaks for the focus.
+            if (OQA && !OQA->isCurrentWindow(event.window.windowID)) return;
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) windowFocusGained();
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) windowFocusLost();
             break;

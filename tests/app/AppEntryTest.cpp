@@ -19,10 +19,12 @@
 #include "engine/core/OqaInput.h"
 #include "engine/core/TouchPoint.h"
 #include "engine/core/io/MemoryIniFile.h"
+#include "engine/gfx/OqaGraphics.h"
 #include "menu/ContextManager.h"
 #include "platform/ByteBuffer.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
+#include "support/GraphicsScene.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -30,10 +32,9 @@ namespace {
 // A bare engine with the services the entry talks to.
 class InputEngine : public Oqa {
 public:
-    InputEngine() : Oqa(BareTag{}) {
+    explicit InputEngine(const char* text = "[OqaInput]\nbTrackJoystick=No\n") : Oqa(BareTag{}) {
         bReleaseMode = false;
         pLogger = new Logger();
-        const char* text = "[OqaInput]\nbTrackJoystick=No\n";
         config = std::make_unique<MemoryIniFile>(ByteBuffer(text, int(strlen(text))));
         pUserConfig = config.get();
         pInput = new OqaInput();
@@ -48,6 +49,19 @@ public:
 
 private:
     std::unique_ptr<MemoryIniFile> config;
+};
+
+// With a real window (SDL's offscreen driver in headless runs) as well.
+class WindowedEngine : public InputEngine {
+public:
+    WindowedEngine() : InputEngine(GraphicsScene::WINDOW_800x480) {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        new OqaGraphics();
+    }
+    ~WindowedEngine() override {
+        delete pGraphics;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
 };
 
 // Notes whether the engine still existed when it was deleted.
@@ -74,6 +88,8 @@ protected:
 struct EntryRig {
     TempHome home;
     int enginesBuilt = 0;
+    // Engines built from now on have a window.
+    bool bWindowed = false;
     int frames = 0;
     // Engines built so far, at each frame.
     std::vector<int> engineOfFrame;
@@ -95,6 +111,7 @@ struct EntryRig {
         AppEntry::Hooks h;
         h.createEngine = [this]() -> Oqa* {
             ++enginesBuilt;
+            if (bWindowed) return new WindowedEngine();
             return new InputEngine();
         };
         h.runFrame = [this](Oqa& engine, Context* root) {
@@ -127,10 +144,11 @@ SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 m
     return e;
 }
 
-SDL_Event windowEvent(Uint8 what) {
+SDL_Event windowEvent(Uint8 what, Uint32 windowId = 0) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
+    e.window.windowID = windowId;
     return e;
 }
 
@@ -290,6 +308,59 @@ TEST(AppEntry, FocusEventsSetTheEngineFlagAndLog) {
         } else {
             EXPECT_EQ(log.find("Window focus"), std::string::npos) << log;
         }
+    }
+}
+
+// Rebuilding the window (a change of video settings, or the display taken
+// back) leaves the old window's focus events in the queue behind the new
+// one's: only the window on show moves the focus, so a stale "lost" cannot
+// release a full screen display again and again. A suite of its own: its
+// OpenGL driver would end the leak checks of the suite's later tests.
+TEST(AppEntryWindow, FocusEventsOfAReplacedWindowAreIgnored) {
+    SKIP_WITHOUT_WINDOW();
+    EntryRig rig;
+    rig.bWindowed = true;
+    ASSERT_TRUE(rig.entry.createOQA());
+    ASSERT_NE(OQA->pGraphics, nullptr);
+    const Uint32 replaced = SDL_GetWindowID(OQA->pGraphics->windowHandle);
+    ASSERT_TRUE(OQA->pGraphics->restorePresentation(true));
+    const Uint32 shown = SDL_GetWindowID(OQA->pGraphics->windowHandle);
+    ASSERT_NE(shown, replaced);
+    EXPECT_FALSE(OQA->isCurrentWindow(replaced));
+    EXPECT_TRUE(OQA->isCurrentWindow(shown));
+    struct Case {
+        const char* name;
+        Uint32 window;
+        Uint8 what;
+        bool bFocusAfter;
+        int linesAfter;  // "Window focus" lines logged so far
+    } cases[] = {
+        {"old window lost", replaced, SDL_WINDOWEVENT_FOCUS_LOST, true, 0},
+        {"shown window lost", shown, SDL_WINDOWEVENT_FOCUS_LOST, false, 1},
+        {"old window gained", replaced, SDL_WINDOWEVENT_FOCUS_GAINED, false, 1},
+        {"shown window gained", shown, SDL_WINDOWEVENT_FOCUS_GAINED, true, 2},
+        {"old window lost again", replaced, SDL_WINDOWEVENT_FOCUS_LOST, true, 2},
+    };
+    for (const Case& c : cases) {
+        rig.entry.dispatch(windowEvent(c.what, c.window));
+        EXPECT_EQ(OQA->bHasFocus, c.bFocusAfter) << c.name;
+        const std::string log = rig.log();
+        int lines = 0;
+        for (size_t at = log.find("Window focus"); at != std::string::npos; at = log.find("Window focus", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.linesAfter) << c.name << "\n" << log;
+    }
+}
+
+// Without a window (no graphics service) there is nothing to tell apart.
+TEST(AppEntry, WithoutAWindowEveryWindowIdCounts) {
+    EntryRig rig;
+    ASSERT_TRUE(rig.entry.createOQA());
+    for (Uint32 id : {0u, 1u, 77u}) {
+        EXPECT_TRUE(OQA->isCurrentWindow(id)) << id;
+        OQA->bHasFocus = true;
+        rig.entry.dispatch(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST, id));
+        EXPECT_FALSE(OQA->bHasFocus) << id;
     }
 }
 

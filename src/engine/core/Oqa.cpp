@@ -275,6 +275,11 @@ void Oqa::handleEvent(const SDL_Event& event) {
     if (pInput) pInput->processEvent(event);
 }
 
+bool Oqa::isCurrentWindow(uint32_t windowId) const {
+    SDL_Window* window = pGraphics && graphicsHooks.window ? graphicsHooks.window(*pGraphics) : nullptr;
+    return !window || SDL_GetWindowID(window) == windowId;
+}
+
 void Oqa::notifyObjects(int oldMode, int newMode) {
     OQA_LOG(L"Notifying %d objects.", static_cast<int>(allObjectsList.getChildCount()));
     forEachLiveObject([=](OqaBase* object) { object->onOQAmodeChange(oldMode, newMode); });

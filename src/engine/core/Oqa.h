@@ -1,5 +1,6 @@
 #pragma once
 // The engine singleton: services, settings and engine-wide flags.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/FrameLimiter.h"
@@ -122,6 +123,9 @@ public:
     void changeOQAmode(int requested);
     void onLowMemoryWarning();
     void handleEvent(const SDL_Event& event);
+    // Whether an event of that window ID concerns the window on show; with no
+    // window yet there is nothing to tell apart, and every ID counts.
+    bool isCurrentWindow(uint32_t windowId) const;
 
     double getFrameTime() const;
     // "http://" + webHost + the path and query (which starts with '/').

@@ -41,6 +41,17 @@ void fail(HttpResult& result, int code, const char* text) {
     result.errorText = text;
 }
 
+// The error number shown for a failed name lookup: the resolver's own codes
+// are negative and mean nothing to a reader, so the nearest errno stands in
+// while the text stays the resolver's.
+int lookupErrno(int gai) {
+    switch (gai) {
+        case EAI_AGAIN: return EAGAIN;
+        case EAI_MEMORY: return ENOMEM;
+        default: return ENOENT;
+    }
+}
+
 // Host non-empty, port 1..65535.
 bool validTarget(const std::string& host, int port) {
     return !host.empty() && port > 0 && port <= 65535;
@@ -160,7 +171,8 @@ HttpResult httpRequest(const char* urlText, HttpRequestData* data, int method, i
         if (gai == EAI_SYSTEM && errno != 0) {
             recordError(result, errno);
         } else {
-            fail(result, gai != 0 ? gai : EAI_NONAME, gai_strerror(gai != 0 ? gai : EAI_NONAME));
+            if (gai == 0) gai = EAI_NONAME;
+            fail(result, lookupErrno(gai), gai_strerror(gai));
         }
         if (found) freeaddrinfo(found);
         return result;

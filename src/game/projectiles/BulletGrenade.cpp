@@ -103,7 +103,7 @@ void BulletGrenade::local_explode(Vector where) {
                                                           TWO_PI, 50.0f, 300.0f, 0.5f, 1.0f, 4.0f));
             // Dark red, red and yellow (red in the lowest byte).
             layer->appendChild(new SmokeEmitter(10, 0x80000080u, 0xff0000ffu, 0x8000ffffu, nullptr, where, where.z,
-                                                10.0f, 100.0f, 0.0f, TWO_PI, 1.0, 2.0, 0.75f, 1.5f, nullptr, nullptr));
+                                                10.0f, 100.0f, 0.0f, TWO_PI, 0.75, 1.5, 1.0f, 2.0f, nullptr, nullptr));
         }
         if (Sound* blast = findSoundResource(L"explosionMedium")) playSoundAt(blast, position, 0.0f, 0.0f);
     });

@@ -170,7 +170,8 @@ TEST(HttpClientTest, BadProxyValuesFailLikeBadUrls) {
 
 // A host (or proxy) under the reserved top-level domain "invalid", the
 // program's placeholder web host among them, is not looked up: it is unknown
-// with the resolver's own code and words for a name that does not exist, and
+// with the resolver's own words for a name that does not exist and the system
+// error number for "no such entry" (never the resolver's negative code), and
 // the same line on standard error as any unknown host.
 TEST(HttpClientTest, HostUnderTheInvalidDomainIsUnknown) {
     struct Case {
@@ -189,7 +190,7 @@ TEST(HttpClientTest, HostUnderTheInvalidDomainIsUnknown) {
         testing::internal::CaptureStderr();
         HttpResult result = httpRequest(c.url, nullptr, httpGet, 0);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("Unknown host ") + c.host + "\n") << c.url;
-        EXPECT_EQ(result.errorCode, EAI_NONAME) << c.url;
+        EXPECT_EQ(result.errorCode, 2) << c.url;
         EXPECT_EQ(result.errorText, "Name or service not known") << c.url;
         EXPECT_EQ(result.body, "") << c.url;
         EXPECT_STREQ(result.statusCode, "") << c.url;

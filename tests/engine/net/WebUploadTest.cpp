@@ -117,13 +117,14 @@ TEST(WebUploadTest, RefusedConnectionFailsWithTheClientsError) {
 }
 
 // The placeholder web host is never looked up: the job fails as for a host
-// that the resolver does not know, in the same words.
+// that the resolver does not know, in the same words, with a system error
+// number rather than the resolver's negative code.
 TEST(WebUploadTest, PlaceholderHostFailsAsUnknown) {
     NoProxy noProxy;
     WebUpload job(L"web.invalid", L"/qv5/nettest.php");
     job.start();
     EXPECT_EQ(pollUntilEnded(job), 2);
-    EXPECT_EQ(job.getErrorText(), L"Request failed (error -2:Name or service not known)");
+    EXPECT_EQ(job.getErrorText(), L"Request failed (error 2:Name or service not known)");
 }
 
 TEST(WebUploadTest, SeveralJobsRunAtOnce) {

@@ -195,6 +195,37 @@ TEST(CrabArm, PoseStaggersTheTurnsFromTheTip) {
     EXPECT_TRUE(g.rig.inLockStep());
 }
 
+// Each throwing arm's three poses: the angles of link 1, link 2 and the tip
+// of a two-link arm, as the pose record carries them (half floats).
+TEST(CrabArm, PoseAnglesOfBothThrowingArms) {
+    struct Case {
+        const char* name;
+        bool bArmB;
+        int32_t state;
+        float angles[3];
+    };
+    const Case cases[] = {
+        {"A rest", false, CrabTentacle5Launch::STATE_REST, {0.7853982f, -1.5707964f, -1.1780972f}},
+        {"A throw", false, CrabTentacle5Launch::STATE_THROW, {0.7853982f, 1.9634955f, 1.5707964f}},
+        {"A wind-up", false, CrabTentacle5Launch::STATE_WIND_UP, {-0.3926991f, -1.5707964f, -0.7853982f}},
+        {"B rest", true, CrabTentacle5Launch::STATE_REST, {1.1780972f, -1.5707964f, -0.7853982f}},
+        {"B throw", true, CrabTentacle5Launch::STATE_THROW, {1.5707964f, 2.3561945f, 0.7853982f}},
+        {"B wind-up", true, CrabTentacle5Launch::STATE_WIND_UP, {0.7853982f, -1.5707964f, -0.7853982f}},
+    };
+    CrabArmRig g;
+    CrabTentacle5Launch* arms[2] = {g.makeThrowingArm<CrabTentacle5LaunchA>(2, Vector(90.0f, 30.0f), 0.0f),
+                                    g.makeThrowingArm<CrabTentacle5LaunchB>(2, Vector(90.0f, -60.0f), 0.0f)};
+    g.rig.step(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CrabTentacle5Launch* arm = arms[c.bArmB ? 1 : 0];
+        g.rig.onServer([&] { arm->applyPose(c.state); });
+        const auto members = CrabArmRig::links(arm);
+        ASSERT_EQ(members.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(members[i]->pendingAngle, c.angles[i], 1e-3f) << i;
+    }
+}
+
 TEST(CrabArm, SetAngleWaitsForTheNextTickAndTheLastCallHolds) {
     CrabArmRig g;
     CrabTentacle5* arm = g.makeArm(1, Vector(90.0f, 30.0f), 0.0f);

@@ -15,6 +15,7 @@
 #include "game/level/EditorTerrain.h"
 #include "game/session/GameClient.h"
 #include "game/framework/ResourceLookup.h"
+#include "game/framework/CollisionCircle.h"
 
 namespace {
 
@@ -74,6 +75,47 @@ TEST(IceRock, SizeTable) {
         r.rig.onServer([&] { rock->requestDelete(); });
         r.rig.step(2);
     }
+}
+
+// Each picture's circles, offset and radius in the rock's own units, the
+// same on both peers; rocks are made until every picture has come up.
+TEST(IceRock, CirclesOfEachPicture) {
+    struct Circle {
+        float x, y, radius;
+    };
+    const std::vector<Circle> circlesOf[5] = {
+        {{0.0f, 0.0f, 62.0f}},
+        {{-4.0f, -12.0f, 58.0f}, {28.0f, 46.0f, 30.0f}},
+        {{4.0f, 6.0f, 50.0f}},
+        {{28.0f, 40.0f, 36.0f}, {-10.0f, 8.0f, 50.0f}, {-20.0f, -48.0f, 25.0f}},
+        {{-30.0f, 50.0f, 28.0f}, {-10.0f, 8.0f, 50.0f}, {38.0f, -48.0f, 30.0f}},
+    };
+    IceRig r;
+    bool seen[5] = {};
+    for (int made = 0; made < 200 && !(seen[0] && seen[1] && seen[2] && seen[3] && seen[4]); ++made) {
+        IceRock* rock = r.rock<IceRock>(2, Vector(0.0f, 50.0f), 10.0f, 0.0f);
+        r.rig.step(1);
+        IceRock* twin = r.rig.twinOnClient(rock);
+        ASSERT_NE(twin, nullptr);
+        ASSERT_GE(rock->shape, 0);
+        ASSERT_LT(rock->shape, 5);
+        seen[rock->shape] = true;
+        for (IceRock* e : {rock, twin}) {
+            SCOPED_TRACE(testing::Message() << "shape " << e->shape << (e == twin ? " on the client" : ""));
+            const std::vector<Circle>& expected = circlesOf[e->shape];
+            size_t i = 0;
+            for (BasicLink* l = e->collisionCircles.firstChild; l; l = l->next, ++i) {
+                auto* circle = static_cast<CollisionCircle*>(static_cast<OqaBase*>(l));
+                ASSERT_LT(i, expected.size());
+                EXPECT_EQ(circle->offset, Vector(expected[i].x, expected[i].y, 0.0f)) << i;
+                EXPECT_EQ(circle->radius, expected[i].radius) << i;
+            }
+            EXPECT_EQ(i, expected.size());
+        }
+        r.rig.onServer([&] { rock->requestDelete(); });
+        r.rig.step(2);
+    }
+    for (int shape = 0; shape < 5; ++shape) EXPECT_TRUE(seen[shape]) << shape;
 }
 
 TEST(IceRock, FallsTurnsAndTheSentDepthIsZero) {

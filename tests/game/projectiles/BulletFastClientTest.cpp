@@ -15,11 +15,14 @@
 #include "engine/net/NetRole.h"
 #include "fx/ClippedQuad.h"
 #include "fx/FlareEffect.h"
+#include "engine/gfx/Skin.h"
+#include "engine/gfx/Texture.h"
 #include "game/controller/GameController.h"
 #include "game/effects/FadingFlash.h"
 #include "game/effects/SparkParticle.h"
 #include "game/effects/SpriteBurstEmitter.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/GameResource.h"
 #include "game/framework/GameGlobal.h"
 #include "game/projectiles/BulletCorn.h"
 #include "game/projectiles/BulletCornWeapon.h"
@@ -163,6 +166,63 @@ TEST(BulletFastClient, ImpactEffectsByDetail) {
             if (auto* corn = dynamic_cast<BulletCorn*>(twin)) {
                 EXPECT_TRUE(corn->bHit);
             }
+        }
+    }
+}
+
+// What each kind's impact shows at high detail: a flash of a named picture,
+// colour, start scale and age rate, or a flare of the first small frame,
+// colour, size and speed.
+TEST(BulletFastClient, ImpactEffectArguments) {
+    struct Case {
+        const char* name;
+        MakeBullet make;
+        const wchar_t* flashSkin;  // null: a flare
+        uint32_t colour;
+        float size;
+        double rate;
+    };
+    const Case cases[] = {
+        {"gatling", [] { return new BulletGatling(); }, nullptr, 0xffffffffu, 1.0f, 6.0},
+        {"gatling C", [] { return new BulletGatlingC(); }, nullptr, 0xffffffffu, 1.0f, 6.0},
+        {"hyper gun 0", [] { return new BulletHyperGun0(); }, L"flareMy:2", 0xffffffffu, 1.0f, 8.0},
+        {"hyper gun 1", [] { return new BulletHyperGun1(); }, L"flareMy:2", 0xffffffffu, 1.0f, 8.0},
+        {"machine gun 0", [] { return new BulletMachineGun0(); }, L"flareMy:0", 0xff80ffffu, 0.75f, 8.0},
+        {"machine gun 1", [] { return new BulletMachineGun1(); }, L"flareMy:0", 0xff80ffffu, 1.0f, 8.0},
+        {"machine gun 2", [] { return new BulletMachineGun2(); }, L"flareMy:0", 0xff80ffffu, 1.25f, 8.0},
+        {"micro gun", [] { return new BulletSatelliteMicrogun(); }, nullptr, 0xff80ffffu, 1.0f, 8.0},
+        {"thick laser", [] { return new BulletThickLaserRed(); }, L"flareMy:1", 0xffffffffu, 9.0f, 0.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BulletRig rig;
+        rig.global->config.detailLevel = 1;
+        rig.target(Vector(20, 0, 0), 20);
+        BulletFast* bullet = c.make();
+        rig.shootMade(bullet, rig.serverPlayer(), Vector(-300, 0, 0), 0.0f, 1500.0f);
+        rig.frame(11);
+        FadingFlash* flash = nullptr;
+        FlareEffect* flare = nullptr;
+        for (BasicLink* link = BulletRig::layer(rig.client, LAYER_EFFECTS_FRONT)->firstChild; link; link = link->next) {
+            if (auto* f = dynamic_cast<FadingFlash*>(link)) flash = f;
+            if (auto* f = dynamic_cast<FlareEffect*>(link)) flare = f;
+        }
+        if (c.flashSkin) {
+            ASSERT_NE(flash, nullptr);
+            EXPECT_EQ(flare, nullptr);
+            EXPECT_EQ(flash->pSkin, findGameResource<Skin>(c.flashSkin));
+            EXPECT_EQ(flash->color, c.colour);
+            EXPECT_EQ(flash->startScale, c.size);
+            EXPECT_EQ(flash->rate, c.rate);
+        } else {
+            ASSERT_NE(flare, nullptr);
+            EXPECT_EQ(flash, nullptr);
+            Texture* small = findGameResource<Texture>(L"flareSmall");
+            ASSERT_NE(small, nullptr);
+            EXPECT_EQ(flare->pSkin, small->skins[0]);
+            EXPECT_EQ(flare->color, c.colour);
+            EXPECT_EQ(flare->size, c.size);
+            EXPECT_EQ(flare->speed, c.rate);
         }
     }
 }

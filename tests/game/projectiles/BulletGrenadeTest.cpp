@@ -287,6 +287,30 @@ TEST(BulletGrenade, LowDetailShowsSmokeOnly) {
     }
 }
 
+// Ten puffs, each of a smoke and a fire part, whose lives run at 0.75 to 1.5
+// per second, sized 1 to 2.
+TEST(BulletGrenade, ExplosionSmokeRatesAndSizes) {
+    GrenadeRig grenades;
+    grenades.rig.global->config.detailLevel = 0;
+    BulletGrenade* g = grenades.still(Vector(0.0f, 0.0f), Vector());
+    grenades.rig.onServer([&] { g->explode(Vector(0.0f, 0.0f), 0.0f); });
+    grenades.rig.step(1);
+    const std::vector<SmokeEmitter*> smoke = grenades.clientEffects<SmokeEmitter>();
+    ASSERT_EQ(smoke.size(), 1u);
+    EXPECT_EQ(smoke[0]->pLayerB->getChildCount(), 10u);
+    EXPECT_EQ(smoke[0]->pLayerC->getChildCount(), 10u);
+    for (OqaBase* layer : {smoke[0]->pLayerB, smoke[0]->pLayerC}) {
+        for (BasicLink* l = layer->firstChild; l; l = l->next) {
+            auto* puff = dynamic_cast<BurstParticle*>(static_cast<OqaBase*>(l));
+            ASSERT_NE(puff, nullptr);
+            EXPECT_GE(puff->rate, 0.75);
+            EXPECT_LE(puff->rate, 1.5);
+            EXPECT_GE(puff->scale.x, 1.0f);
+            EXPECT_LE(puff->scale.x, 2.0f);
+        }
+    }
+}
+
 TEST(BulletGrenade, RecordsAndBareSpawn) {
     struct Case {
         RuntimeClass* record;

@@ -23,6 +23,7 @@
 #include "game/effects/SunGlow.h"
 #include "game/enemies/EnemyProbes.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/projectiles/BulletDroppings.h"
 #include "game/projectiles/BulletEnergyBall.h"
 #include "game/projectiles/BulletEnergyBallRPCs.h"
 #include "game/projectiles/BulletPollen.h"
@@ -66,6 +67,9 @@ struct ThrownRig {
     }
     BulletRamboKnife* knife(const Vector& at, float angle, float speed) {
         return make<BulletRamboKnife>([&](BulletRamboKnife* k) { k->construct(at, 0.0f, angle, speed); });
+    }
+    BulletDroppings* droppings(const Vector& at, float angle, float speed, float scale) {
+        return make<BulletDroppings>([&](BulletDroppings* d) { d->construct(at, 0.0f, angle, speed, scale); });
     }
     BulletTorpedo* torpedo(const Vector& at, float angle, float speed) {
         return make<BulletTorpedo>([&](BulletTorpedo* t) { t->construct(at, 0.0f, angle, speed); });
@@ -120,6 +124,41 @@ TEST(ThrownProjectiles, EnergyBallAlikeOnEveryPeerAndReachScalesWithIt) {
         thrown.ball(Vector(-300.0f, c.offset), 0.0f, 200.0f, c.scale);
         thrown.rig.step(150);
         EXPECT_EQ(target->damageCalls > 0, c.bHits) << target->damageCalls;
+    }
+}
+
+// Droppings and the torpedo reach 8 units past a circle's radius (10 here),
+// the droppings' whatever their scale; either dies with its hit.
+TEST(ThrownProjectiles, DroppingsAndTorpedoReachEightPastTheCircle) {
+    struct Case {
+        const char* name;
+        bool bTorpedo;
+        float scale;
+        float offset;
+        bool bHits;
+    };
+    const Case cases[] = {
+        {"droppings within 18", false, 1.0f, 17.5f, true},
+        {"droppings not at 18.5", false, 1.0f, 18.5f, false},
+        {"large droppings not at 18.5", false, 2.0f, 18.5f, false},
+        {"torpedo within 18", true, 1.0f, 17.5f, true},
+        {"torpedo not at 18.5", true, 1.0f, 18.5f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThrownRig thrown;
+        ProbeEnemy* target = makePlayerSideTarget(thrown.rig, Vector(0.0f, 0.0f));
+        thrown.rig.step(2);
+        // Along x past the target, 4 units a frame.
+        const Vector from(-300.0f, c.offset);
+        Bullet* shot = c.bTorpedo ? static_cast<Bullet*>(thrown.torpedo(from, 0.0f, 200.0f))
+                                  : static_cast<Bullet*>(thrown.droppings(from, 0.0f, 200.0f, c.scale));
+        const int32_t uid = shot->objectUID;
+        thrown.rig.step(150);
+        EXPECT_EQ(target->damageCalls, c.bHits ? 1 : 0);
+        if (c.bHits) {
+            EXPECT_EQ(thrown.rig.server->lookupObject(uid), nullptr);
+        }
     }
 }
 

@@ -1,5 +1,5 @@
-// What the gatling, the machine gun and the corn gun share in a local game:
-// the gatling's fixed timing values, the recoil, the pitched sound and the
+// What the gatling, the machine gun and the corn gun share in a local game
+// (their timing is in WeaponTimingTest): the recoil, the pitched sound and the
 // muzzle flare or flash of every shot, shots at a held button, a client that
 // joins after five shots, and what a hostile host may set: extreme levels
 // and counters.
@@ -43,21 +43,6 @@ std::vector<Renderable*> flashesOn(NetRole* role) {
 }
 
 }  // namespace
-
-TEST(FastGun, GatlingTimingIsTheSameAtEveryLevel) {
-    Oqa engine{Oqa::BareTag{}};
-    for (int32_t level : {INT32_MIN, -1, 0, 5, 10, 20, INT32_MAX}) {
-        SCOPED_TRACE(level);
-        std::unique_ptr<Weapon> gun(Weapon::createByType(WeaponGatling::TYPE));
-        EXPECT_EQ(gun->weaponType, 3);
-        EXPECT_EQ(static_cast<WeaponGatling*>(gun.get())->shotCount, 0);
-        gun->local_setPowerLevel(level);
-        EXPECT_EQ(gun->powerLevel, level);
-        EXPECT_EQ(gun->fireInterval, 0.095);
-        EXPECT_EQ(gun->heatPerShot, 0.05f);
-        EXPECT_EQ(gun->firstShotDelay, 0.15);
-    }
-}
 
 // Every shot recoils and counts on both peers; the client role alone hears it
 // once at its pitch and shows its flare (gatling) or flash (machine gun).

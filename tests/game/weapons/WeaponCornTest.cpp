@@ -1,4 +1,4 @@
-// The corn gun: its timing by power level, and in a local game the spray of
+// The corn gun (its timing is in WeaponTimingTest): in a local game the spray of
 // every level: kernels from the shared generator, three draws each, alike on
 // both peers, never turned by pi/8; the hard recoil, the pitched sound, and
 // the smoke and sparks a presenting client shows by detail.
@@ -30,37 +30,6 @@ bool sameGenerator(const NetRandom& a, const NetRandom& b) {
 }
 
 }  // namespace
-
-TEST(WeaponCorn, TimingByPowerLevel) {
-    struct Case {
-        int32_t level;
-        double fireInterval;
-        double firstShotDelay;
-        float heatPerShot;
-    };
-    const Case cases[] = {
-        {INT32_MIN, 1.0, 0.75, 0.4f}, {-1, 1.0, 0.75, 0.4f},        {0, 1.0, 0.75, 0.4f},
-        {1, 0.93, 0.6975, 0.3725f},   {5, 0.65, 0.4875, 0.2625f},   {9, 0.37, 0.2775, 0.1525f},
-        {10, 0.3, 0.225, 0.125f},     {20, 0.3, 0.225, 0.125f},     {INT32_MAX, 0.3, 0.225, 0.125f},
-    };
-    Oqa engine{Oqa::BareTag{}};
-    WeaponCorn fresh;
-    EXPECT_EQ(fresh.weaponType, 12);
-    EXPECT_EQ(fresh.fireInterval, 1.0);
-    EXPECT_EQ(fresh.firstShotDelay, 0.15);
-    EXPECT_EQ(fresh.heatPerShot, 0.0f);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.level);
-        WeaponCorn gun;
-        gun.local_setPowerLevel(c.level);
-        EXPECT_EQ(gun.powerLevel, c.level);
-        EXPECT_NEAR(gun.fireInterval, c.fireInterval, 1e-7);
-        // The interval a float widened; the delay three quarters of it in double.
-        EXPECT_EQ(gun.fireInterval, double(float(gun.fireInterval)));
-        EXPECT_NEAR(gun.firstShotDelay, c.firstShotDelay, 1e-7);
-        EXPECT_NEAR(gun.heatPerShot, c.heatPerShot, 1e-7f);
-    }
-}
 
 // Every shot from the same generator state on both peers: n kernels, three
 // draws each (a float below 30 for the place along the axis, a float below 1

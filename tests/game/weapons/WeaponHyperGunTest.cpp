@@ -1,4 +1,4 @@
-// The hyper gun: its timing by power level, the swing of its side pairs,
+// The hyper gun (its timing is in WeaponTimingTest): the swing of its side pairs,
 // and its shots in a local game of a server and a client: the pattern of
 // every level, the recoil, the counter, the sound and the muzzle flash, a
 // held button at four levels, both peers' bullets alike, and a client that
@@ -69,30 +69,6 @@ const HyperGunTestMuzzle HYPER_GUN_TEST_MUZZLES[] = {
 };
 
 }  // namespace
-
-TEST(HyperGun, TimingByPowerLevel) {
-    // The single-precision values of base + step x clamp(level / 10, 0, 1).
-    struct Case {
-        int32_t level;
-        double fireInterval;
-        float heatPerShot;
-    };
-    const Case cases[] = {
-        {-1, 0.19499999284744263, 0.095f},  {0, 0.19499999284744263, 0.095f}, {1, 0.18999999761581421, 0.093f},
-        {9, 0.15000000596046448, 0.077000007f}, {10, 0.14499999582767487, 0.075f}, {15, 0.14499999582767487, 0.075f},
-        {19, 0.14499999582767487, 0.075f}, {20, 0.095, 0.06f},
-    };
-    Oqa engine{Oqa::BareTag{}};
-    for (const Case& c : cases) {
-        WeaponHyperGun gun;
-        EXPECT_EQ(gun.weaponType, 10);
-        gun.local_setPowerLevel(c.level);
-        EXPECT_EQ(gun.powerLevel, c.level);
-        EXPECT_EQ(gun.fireInterval, c.fireInterval) << c.level;
-        EXPECT_EQ(gun.heatPerShot, c.heatPerShot) << c.level;
-        EXPECT_EQ(gun.firstShotDelay, 0.15) << c.level;
-    }
-}
 
 TEST(HyperGun, EveryShotRecoilsCountsAndIsHeardOnceAtItsPitch) {
     struct Case {

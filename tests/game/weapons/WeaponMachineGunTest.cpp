@@ -1,4 +1,4 @@
-// The machine gun in a local game: its timing by power level, the bullets of
+// The machine gun in a local game (its timing is in WeaponTimingTest): the bullets of
 // every level, the pairs' spread by the counter's parity, the rows with the
 // ship heading straight up, and both peers' bullets alike.
 #include "game/weapons/WeaponMachineGun.h"
@@ -13,36 +13,6 @@
 #include "engine/core/Oqa.h"
 #include "engine/gfx/MathConstants.h"
 #include "game/projectiles/Bullet.h"
-
-TEST(WeaponMachineGun, TimingByPowerLevel) {
-    struct Case {
-        int32_t level;
-        double fireInterval;
-        float heatPerShot;
-    };
-    const Case cases[] = {
-        {INT32_MIN, 0.145, 0.07f}, {-1, 0.145, 0.07f}, {0, 0.145, 0.07f}, {1, 0.14, 0.068f},
-        {5, 0.12, 0.06f},          {9, 0.1, 0.052f},   {10, 0.095, 0.05f}, {20, 0.095, 0.05f},
-        {INT32_MAX, 0.095, 0.05f},
-    };
-    Oqa engine{Oqa::BareTag{}};
-    WeaponMachineGun fresh;
-    EXPECT_EQ(fresh.weaponType, 7);
-    EXPECT_EQ(fresh.fireInterval, 1.0);
-    EXPECT_EQ(fresh.heatPerShot, 0.0f);
-    EXPECT_EQ(fresh.shotCount, 0);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.level);
-        WeaponMachineGun gun;
-        gun.local_setPowerLevel(c.level);
-        EXPECT_EQ(gun.powerLevel, c.level);
-        // Single precision, widened.
-        EXPECT_NEAR(gun.fireInterval, c.fireInterval, 1e-7);
-        EXPECT_EQ(gun.fireInterval, double(float(gun.fireInterval)));
-        EXPECT_NEAR(gun.heatPerShot, c.heatPerShot, 1e-7f);
-        EXPECT_EQ(gun.firstShotDelay, 0.15);
-    }
-}
 
 TEST(WeaponMachineGun, EveryLevelFiresItsBulletsAlikeOnBothPeers) {
     // The first shot of a new weapon: narrow pairs.

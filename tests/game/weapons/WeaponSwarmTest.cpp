@@ -1,4 +1,4 @@
-// The swarm gun: its timing by power level, and in a local game the four
+// The swarm gun (its timing is in WeaponTimingTest): in a local game the four
 // missiles of every level from their launch line, their paths from the
 // shared draws (three a missile, the first knot on the launch point, the
 // last 600 ahead within 100 to either side) alike on both peers, the recoil,
@@ -62,34 +62,6 @@ testing::AssertionResult samePaths(const BulletSwarm* a, const BulletSwarm* b) {
 }
 
 }  // namespace
-
-TEST(WeaponSwarm, TimingByPowerLevel) {
-    struct Case {
-        int32_t level;
-        double fireInterval;
-        float heatPerShot;
-    };
-    const Case cases[] = {
-        {INT32_MIN, 0.25, 0.1f}, {-1, 0.25, 0.1f},    {0, 0.25, 0.1f},   {1, 0.2299, 0.093f},
-        {5, 0.1495, 0.065f},     {9, 0.0691, 0.037f}, {10, 0.049, 0.03f}, {20, 0.049, 0.03f},
-        {INT32_MAX, 0.049, 0.03f},
-    };
-    Oqa engine{Oqa::BareTag{}};
-    WeaponSwarm fresh;
-    EXPECT_EQ(fresh.weaponType, 8);
-    EXPECT_EQ(fresh.fireInterval, 1.0);
-    EXPECT_EQ(fresh.heatPerShot, 0.0f);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.level);
-        WeaponSwarm gun;
-        gun.local_setPowerLevel(c.level);
-        EXPECT_EQ(gun.powerLevel, c.level);
-        EXPECT_NEAR(gun.fireInterval, c.fireInterval, 1e-7);
-        EXPECT_EQ(gun.fireInterval, double(float(gun.fireInterval)));
-        EXPECT_NEAR(gun.heatPerShot, c.heatPerShot, 1e-7f);
-        EXPECT_EQ(gun.firstShotDelay, 0.15);
-    }
-}
 
 // Every level: four missiles from right to left on the line 20 behind the
 // centre, each path 600 ahead from the launch point, its far knots q to the
