@@ -10,6 +10,7 @@
 #include "engine/core/object/OqaBase.h"
 #include "game/effects/LoopingSound.h"
 #include "game/enemies/EnemyGroupDamageStage.h"
+#include "game/vocabulary/DamageType.h"
 
 class MeshSkin;
 class Quad;
@@ -22,7 +23,7 @@ public:
     static constexpr int32_t POINTS = 120000;
     static constexpr int32_t BODY_KNOTS = 8;
     // The crazy beam's bit: 1.25 times.
-    static constexpr int32_t VULNERABLE_MASK = 0x10;
+    static constexpr int32_t VULNERABLE_MASK = DAMAGE_CRAZY;
     static constexpr int32_t COINS = 20;
     // A pulse starts after this many seconds of moving.
     static constexpr double PULSE_GAP = 1.0;

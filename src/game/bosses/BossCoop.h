@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/enemies/EnemyGroupDamageStage.h"
+#include "game/vocabulary/DamageType.h"
 
 class BossCoop : public EnemyGroupDamageStage {
     OQA_DECLARE_CLASS();
@@ -16,8 +17,8 @@ public:
     static constexpr int32_t DAMAGE_STAGES = 5;
     static constexpr int32_t POINTS = 300000;
     // The corn shots do 0.85 times, the machine gun's 1.25 times.
-    static constexpr int32_t RESISTANT_MASK = 0x80;
-    static constexpr int32_t VULNERABLE_MASK = 0x40;
+    static constexpr int32_t RESISTANT_MASK = DAMAGE_CORN;
+    static constexpr int32_t VULNERABLE_MASK = DAMAGE_BULLET;
     // The stage whose start also drops a satellite.
     static constexpr int32_t SATELLITE_STAGE = 2;
 

@@ -12,6 +12,7 @@
 #include "engine/gfx/Renderable.h"
 #include "game/effects/LoopingSound.h"
 #include "game/enemies/EnemyGroupDamageStage.h"
+#include "game/vocabulary/DamageType.h"
 
 class BossCrab5 : public EnemyGroupDamageStage {
     OQA_DECLARE_CLASS();
@@ -22,8 +23,8 @@ public:
     static constexpr int PARTS = 5;
     // The corn shots do 0.85 times, the hyper gun's, the swarm's and the
     // plasma's 1.25 times.
-    static constexpr int32_t RESISTANT_MASK = 0x80;
-    static constexpr int32_t VULNERABLE_MASK = 8;
+    static constexpr int32_t RESISTANT_MASK = DAMAGE_CORN;
+    static constexpr int32_t VULNERABLE_MASK = DAMAGE_NEUTRON;
     static constexpr float SCALE = 1.25f;
     static constexpr int32_t COINS = 40;
     // The hit circle in the boss's frame.

@@ -3,16 +3,12 @@
 #include <cmath>
 
 #include "app/Global.h"
-#include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPC.h"
 #include "engine/gfx/MathConstants.h"
-#include "engine/net/NetRandom.h"
 #include "fx/SoundGroup.h"
 #include "game/bosses/BossHenperorRPCs.h"
 #include "game/effects/FlamingDebrisEmitter.h"
 #include "game/enemies/EnemyField.h"
-#include "game/enemies/EnemyRPCs.h"
-#include "game/framework/CollisionCircle.h"
 #include "game/framework/FiniteValues.h"
 #include "game/framework/PlayField.h"
 #include "game/framework/PresentationBlock.h"
@@ -24,10 +20,7 @@ OQA_IMPLEMENT_HASHED_CLASS(BossHenperor, 0x708ffa7au, OQA_PARENT(Enemy), OQA_LIN
 
 namespace {
 
-struct HenperorCircle {
-    float x, y, radius;
-};
-constexpr HenperorCircle HENPEROR_CIRCLES[] = {
+constexpr FigureBoss::Circle HENPEROR_CIRCLES[] = {
     {0.0f, -32.0f, 60.0f},
     {64.0f, 0.0f, 35.0f},
     {-64.0f, 0.0f, 35.0f},
@@ -53,15 +46,12 @@ void henperorSound(const wchar_t* name, const Vector& at, float pitch) {
 }  // namespace
 
 BossHenperor::BossHenperor() {
+    bodyScale = 1.25f;
+    startHitPoints = HIT_POINTS;
     points = HIT_POINTS;
     resistantMask = RESISTANT_MASK;
     vulnerableMask = VULNERABLE_MASK;
-    setCarried(DROP_ATOM, 1, 1.0f);
-    setCarried(DROP_FOOD9, 1, 1.0f);
-    setCarried(DROP_FOOD8, 1, 1.0f);
-    setCarried(DROP_FOOD7, 1, 1.0f);
-    setCarried(DROP_RANDOM_FOOD, 5, 1.0f);
-    setCarried(DROP_FOOD0, 10, 1.0f);
+    carryFightDrops(DROP_ATOM);
     figure.build(L"henperorBody:0", L"henperorLimbs:0", L"henperorLimbs:1", L"henperorLimbs:2", L"ironchefApron");
     figure.bFramesBehind = true;
     figure.frames.position = Vector(0.0f, 50.0f, 0.0f);
@@ -72,13 +62,7 @@ BossHenperor::BossHenperor() {
 
 void BossHenperor::construct() { BossHenperorConstructRPC::send(this); }
 
-void BossHenperor::local_construct() {
-    Enemy::local_construct();
-    EnemySetHitPointsRPC::send(this, startHitPoints, -1);
-    if (Navigator* nav = navigator.get()) nav->local_setOrientation(HENPEROR_ORIENTATION);
-    breathPhase = enemySharedRandom().getF(1.0f);
-    for (const HenperorCircle& c : HENPEROR_CIRCLES) CollisionCircle::create(this, Vector(c.x, c.y, 0.0f), c.radius);
-}
+void BossHenperor::local_construct() { constructFigure(HENPEROR_CIRCLES, HENPEROR_ORIENTATION); }
 
 void BossHenperor::tick(double time, double delta) {
     if (Navigator* nav = navigator.get()) nav->tick(time, delta);
@@ -98,27 +82,6 @@ void BossHenperor::tick(double time, double delta) {
         figure.showFrame(BossFigure::frameOf(figure.frameCount(), apronPhase));
     });
     Enemy::tick(time, delta);
-}
-
-void BossHenperor::updateVisuals() {
-    Enemy::updateVisuals();
-    Matrix world = postXform;
-    applyXform(&world);
-    figure.follow(world);
-}
-
-void BossHenperor::render() {
-    // A hidden boss hides its parts too.
-    if (!bHidden) figure.render();
-    Enemy::render();
-}
-
-void BossHenperor::netSerializeState(Packet& packet) {
-    Enemy::netSerializeState(packet);
-    float phase = breathPhase;
-    packet.doHalf(&phase);
-    if (packet.bWriting || packet.hasError()) return;
-    breathPhase = phase;
 }
 
 void BossHenperor::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {

@@ -5,26 +5,23 @@
 // enemy bullet in play and drops an atom and foods.
 #include <cstdint>
 
-#include "game/bosses/BossFigure.h"
-#include "game/enemies/Enemy.h"
+#include "game/bosses/FigureBoss.h"
+#include "game/vocabulary/DamageType.h"
 
-class BossHenperor : public Enemy {
+class BossHenperor : public FigureBoss {
     OQA_DECLARE_CLASS();
 
 public:
     static constexpr int32_t HIT_POINTS = 140000;
     // The corn gun's bullets do 0.85 times, the flamethrower's flames 1.25 times.
-    static constexpr int32_t RESISTANT_MASK = 128;
-    static constexpr int32_t VULNERABLE_MASK = 2;
+    static constexpr int32_t RESISTANT_MASK = DAMAGE_CORN;
+    static constexpr int32_t VULNERABLE_MASK = DAMAGE_FIRE;
     // Breathing sounds as the phase passes these.
     static constexpr float BREATHE_OUT_MARK = 0.1f;
     static constexpr float BREATHE_IN_MARK = 0.6f;
     // Apron cycles per second.
     static constexpr float APRON_RATE = 4.0f;
 
-    float bodyScale = 1.25f;
-    int32_t startHitPoints = HIT_POINTS;
-    BossFigure figure;
     float apronPhase = 0.0f;
     float breathPhase = 0.0f;
 
@@ -41,15 +38,11 @@ public:
     // Breathes and bobs at the navigator's point; presenting peers bend the
     // limbs, play the breaths and flap the apron.
     void tick(double time, double delta) override;
-    // Apron, limbs, body, then the enemy (children, debug view).
-    void render() override;
-    // The parts take the world matrix.
-    void updateVisuals() override;
-    // The enemy's state, then the breath phase as a half (any finite
-    // value: the tick wraps it).
-    void netSerializeState(Packet& packet) override;
     // A ricochet unless the hit killed (presentation).
     void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
     // Points and drops, every enemy bullet gone, then the blast (presentation).
     void local_onDeath(GameObject* killer) override;
+
+protected:
+    float& figurePhase() override { return breathPhase; }
 };

@@ -33,6 +33,7 @@
 #include "game/enemies/RazizorRPCs.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/FiniteValues.h"
 #include "game/framework/GameRoot.h"
 #include "game/framework/PacketPointers.h"
 #include "game/framework/PlayField.h"
@@ -672,11 +673,7 @@ void BossHenterprise::netSerializeState(Packet& packet) {
     packet.doInt(&signY);
     for (float& offset : offsets) packet.doHalf(&offset);
     if (packet.bWriting || packet.hasError()) return;
-    for (float offset : offsets)
-        if (!std::isfinite(offset)) {
-            packet.setError(L"A Henterprise aim offset is not a finite number.");
-            return;
-        }
+    if (!acceptFiniteState(packet, offsets, L"A Henterprise aim offset is not a finite number.")) return;
     angleOffset = phi;
     attackCounter = counter;
     faceSignX = signX;

@@ -12,6 +12,7 @@
 #include "engine/core/object/ObjectReference.h"
 #include "game/effects/LoopingSound.h"
 #include "game/enemies/EnemyGroupDamageStage.h"
+#include "game/vocabulary/DamageType.h"
 #include "game/vocabulary/PlayLayer.h"
 
 class BossHenterpriseBackdrop;
@@ -30,7 +31,7 @@ public:
     static constexpr float CIRCLE_Y = 600.0f;
     static constexpr float CIRCLE_RADIUS = 700.0f;
     // Damage-type bit of the hits that do 0.85 times their damage.
-    static constexpr int32_t RESISTANT_MASK = 8;
+    static constexpr int32_t RESISTANT_MASK = DAMAGE_NEUTRON;
     // Launches of one launch state, each after the repeat interval.
     static constexpr int32_t LAUNCHES = 8;
     // Seconds between sweep attacks of each kind.

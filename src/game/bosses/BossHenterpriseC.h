@@ -12,6 +12,7 @@
 // draws; the server sends the attacks and makes the wreck.
 #include <cstdint>
 
+#include "engine/gfx/MathConstants.h"
 #include "game/bosses/BossHenterprise.h"
 
 class BossHenterpriseC : public BossHenterprise {
@@ -43,7 +44,7 @@ public:
     static constexpr float SWEEP_REACH = 1.0f;
     static constexpr double CANNON_INTERVAL = 3.0;
     // The fans' offsets: uniform in [-SPREAD, SPREAD) of straight ahead.
-    static constexpr float FAN_SPREAD = 0.4f * 3.1415927f;
+    static constexpr float FAN_SPREAD = 0.4f * PI;
 
     // The sweep's attacks: 0 aimed cannon, 1 eggs or bolt fans; flips at
     // every state 6, whatever the edge.

@@ -8,6 +8,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "game/enemies/Enemy.h"
+#include "game/vocabulary/DamageType.h"
 
 class Packet;
 class Texture;
@@ -23,8 +24,8 @@ public:
     static constexpr int32_t POINTS = 1000;
     static constexpr int32_t MAX_DAMAGE_PER_HIT = 100;
     // The machine gun's bullets do 0.85 times, the flamethrower's flames 1.25 times.
-    static constexpr int32_t RESISTANT_MASK = 64;
-    static constexpr int32_t VULNERABLE_MASK = 2;
+    static constexpr int32_t RESISTANT_MASK = DAMAGE_BULLET;
+    static constexpr int32_t VULNERABLE_MASK = DAMAGE_FIRE;
     static constexpr float ATOM_CHANCE = 0.05f;
     static constexpr double FLY_IN_TIME = 8.0;
     static constexpr float ORBIT_RADIUS = 500.0f;

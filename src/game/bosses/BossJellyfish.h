@@ -12,6 +12,7 @@
 #include "engine/gfx/Renderable.h"
 #include "game/effects/LoopingSound.h"
 #include "game/enemies/EnemyGroup.h"
+#include "game/vocabulary/DamageType.h"
 
 class MeshSkin;
 
@@ -23,7 +24,7 @@ public:
     static constexpr int32_t BODY_ROWS = 3;
     static constexpr int32_t POINTS = 100000;
     // The lightning beam's bit: 1.25 times.
-    static constexpr int32_t VULNERABLE_MASK = 4;
+    static constexpr int32_t VULNERABLE_MASK = DAMAGE_LIGHTNING;
     // Pulse cycles per second.
     static constexpr float PULSE_RATE = 0.25f;
 

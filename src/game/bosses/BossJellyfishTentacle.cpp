@@ -148,15 +148,15 @@ void BossJellyfishTentacle::netSerializeState(Packet& packet) {
     packet.doHalf(&base);
     packet.doHalf(&wiggle);
     if (packet.bWriting || packet.hasError()) return;
-    for (float v : {reachPoint.from.x, reachPoint.from.y, reachPoint.to.x, reachPoint.to.y, reachPoint.progress,
-                    tipAngle.speed, tipAngle.from, tipAngle.to, tipAngle.progress, tipRadius.speed, tipRadius.from,
-                    tipRadius.to, tipRadius.progress, base, wiggle})
-        if (!std::isfinite(v)) {
-            packet.setError(L"A jellyfish tentacle's shape is not a finite number.");
-            // The values were read in place: back to the rest pose.
-            rest();
-            return;
-        }
+    if (!acceptFiniteState(packet,
+                           {reachPoint.from.x, reachPoint.from.y, reachPoint.to.x, reachPoint.to.y, reachPoint.progress,
+                            tipAngle.speed, tipAngle.from, tipAngle.to, tipAngle.progress, tipRadius.speed,
+                            tipRadius.from, tipRadius.to, tipRadius.progress, base, wiggle},
+                           L"A jellyfish tentacle's shape is not a finite number.")) {
+        // The values were read in place: back to the rest pose.
+        rest();
+        return;
+    }
     baseAngle = base;
     wigglePhase = wiggle;
 }

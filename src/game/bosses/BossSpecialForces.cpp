@@ -4,21 +4,15 @@
 #include <cmath>
 
 #include "app/Global.h"
-#include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPC.h"
 #include "engine/gfx/MathConstants.h"
-#include "engine/net/NetRandom.h"
-#include "fx/SoundGroup.h"
 #include "game/bosses/BossMoves.h"
 #include "game/bosses/BossSpecialForcesRPCs.h"
 #include "game/effects/FlamingDebrisEmitter.h"
 #include "game/enemies/EnemyField.h"
-#include "game/enemies/EnemyRPCs.h"
-#include "game/framework/CollisionCircle.h"
 #include "game/framework/FiniteValues.h"
 #include "game/framework/PlayField.h"
 #include "game/framework/PresentationBlock.h"
-#include "game/framework/ResourceLookup.h"
 #include "game/navigation/Navigator.h"
 #include "game/vocabulary/DropKind.h"
 
@@ -26,20 +20,13 @@ OQA_IMPLEMENT_HASHED_CLASS(BossSpecialForces, 0xe30a095au, OQA_PARENT(Enemy), OQ
 
 namespace {
 
-struct ForcesCircle {
-    float x, y, radius;
-};
-constexpr ForcesCircle FORCES_CIRCLES[] = {
+constexpr FigureBoss::Circle FORCES_CIRCLES[] = {
     {0.0f, -32.0f, 56.0f},
     {64.0f, 0.0f, 32.0f},
     {-64.0f, 0.0f, 32.0f},
 };
 constexpr int32_t FORCES_ORIENTATION = 2;
-// The flinch: the squash's share, the limbs' tremble, its rate and decay.
-constexpr float FORCES_HURT_STRETCH = 0.05f;
-constexpr float FORCES_TREMBLE = 0.25f;
-constexpr double FORCES_TREMBLE_RATE = 64.0;
-constexpr float FORCES_HURT_DECAY = 2.0f;
+// The pluck's pitch offsets.
 constexpr float FORCES_PLUCK_FROM = -0.25f;
 constexpr float FORCES_PLUCK_TO = -0.1f;
 // The death's blast, by the body's scale s.
@@ -56,12 +43,7 @@ constexpr uint32_t FORCES_FLASH_2 = 0xff00ff80u;
 BossSpecialForces::BossSpecialForces() {
     resistantMask = RESISTANT_MASK;
     vulnerableMask = VULNERABLE_MASK;
-    setCarried(DROP_GIFT, 1, 1.0f);
-    setCarried(DROP_FOOD9, 1, 1.0f);
-    setCarried(DROP_FOOD8, 1, 1.0f);
-    setCarried(DROP_FOOD7, 1, 1.0f);
-    setCarried(DROP_RANDOM_FOOD, 5, 1.0f);
-    setCarried(DROP_FOOD0, 10, 1.0f);
+    carryFightDrops(DROP_GIFT);
     figure.build(L"specialForcesBody:0", L"specialForcesLimbs:0", L"specialForcesLimbs:1", L"specialForcesLimbs:2",
                  L"specialForcesHead");
     updateVisuals();
@@ -69,65 +51,28 @@ BossSpecialForces::BossSpecialForces() {
 
 void BossSpecialForces::construct() { BossSpecialForcesConstructRPC::send(this); }
 
-void BossSpecialForces::local_construct() {
-    Enemy::local_construct();
-    EnemySetHitPointsRPC::send(this, startHitPoints, -1);
-    if (Navigator* nav = navigator.get()) nav->local_setOrientation(FORCES_ORIENTATION);
-    bobPhase = enemySharedRandom().getF(1.0f);
-    for (const ForcesCircle& c : FORCES_CIRCLES) CollisionCircle::create(this, Vector(c.x, c.y, 0.0f), c.radius);
-}
+void BossSpecialForces::local_construct() { constructFigure(FORCES_CIRCLES, FORCES_ORIENTATION); }
 
 void BossSpecialForces::tick(double time, double delta) {
     if (Navigator* nav = navigator.get()) nav->tick(time, delta);
     const float before = bobPhase;
     bobPhase = BossFigure::advance(bobPhase, delta);
     const float c = std::cos(TWO_PI * bobPhase);
-    BossFigure::place(*this, c, FORCES_HURT_STRETCH * hurtLevel * std::sin(2.0f * TWO_PI * hurtLevel), bodyScale);
+    BossFigure::place(*this, c, hurtStretch(), bodyScale);
     presentationOnly([&] {
-        const float a = BossFigure::limbSweep(c) +
-                        FORCES_TREMBLE * hurtLevel * static_cast<float>(std::cos(FORCES_TREMBLE_RATE * time));
+        const float a = BossFigure::limbSweep(c) + tremble(time);
         figure.pose(a, a, a / 8.0f, -a / 8.0f);
         if (BossFigure::passes(before, bobPhase, BOB_SOUND_MARK_1)) playBossSound(L"specialForces1", position, 0, 0);
         if (BossFigure::passes(before, bobPhase, BOB_SOUND_MARK_2)) playBossSound(L"specialForces2", position, 0, 0);
-        headPhase = hurtLevel == 0.0f ? std::fmod(headPhase + static_cast<float>(delta), 1.0f) : 0.5f;
-        const float f = headPhase < 0.5f ? headPhase : 1.0f - headPhase;
-        figure.showFrame(BossFigure::frameOf(figure.frameCount(), 2.0f * f));
-        hurtLevel = std::max(0.0f, hurtLevel - FORCES_HURT_DECAY * static_cast<float>(delta));
+        turnHead(delta);
     });
     Enemy::tick(time, delta);
-}
-
-void BossSpecialForces::updateVisuals() {
-    Enemy::updateVisuals();
-    Matrix world = postXform;
-    applyXform(&world);
-    figure.follow(world);
-}
-
-void BossSpecialForces::render() {
-    // A hidden boss hides its parts too.
-    if (!bHidden) figure.render();
-    Enemy::render();
-}
-
-void BossSpecialForces::netSerializeState(Packet& packet) {
-    Enemy::netSerializeState(packet);
-    float phase = bobPhase;
-    packet.doHalf(&phase);
-    if (packet.bWriting || packet.hasError()) return;
-    bobPhase = phase;
 }
 
 void BossSpecialForces::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
     Enemy::local_onDamageTaken(attacker, bDead, hitPosition);
     if (!acceptFinite(hitPosition, L"A hit position")) return;
-    presentationOnly([&] {
-        hurtLevel = 1.0f;
-        BossFigure::featherBurst(hitPosition, position, &lastFeatherTime);
-        if (!bDead)
-            if (SoundGroup* plucks = findSoundGroupResource(L"razizorPlucks"))
-                playSoundAt(plucks->pick(), hitPosition, FORCES_PLUCK_FROM, FORCES_PLUCK_TO);
-    });
+    flinch(hitPosition, bDead, FORCES_PLUCK_FROM, FORCES_PLUCK_TO);
 }
 
 void BossSpecialForces::local_onDeath(GameObject* killer) {

@@ -7,29 +7,18 @@
 // play and drops a gift and foods.
 #include <cstdint>
 
-#include "game/bosses/BossFigure.h"
-#include "game/enemies/Enemy.h"
+#include "game/bosses/FlinchingFigureBoss.h"
+#include "game/vocabulary/DamageType.h"
 
-class BossSpecialForces : public Enemy {
+class BossSpecialForces : public FlinchingFigureBoss {
     OQA_DECLARE_CLASS();
 
 public:
     // The crazy beam does 0.85 times, the lightning beam 1.25 times.
-    static constexpr int32_t RESISTANT_MASK = 16;
-    static constexpr int32_t VULNERABLE_MASK = 4;
+    static constexpr int32_t RESISTANT_MASK = DAMAGE_CRAZY;
+    static constexpr int32_t VULNERABLE_MASK = DAMAGE_LIGHTNING;
     static constexpr float BOB_SOUND_MARK_1 = 0.1f;
     static constexpr float BOB_SOUND_MARK_2 = 0.6f;
-
-    float bodyScale = 1.0f;
-    // Set by the fight classes.
-    int32_t startHitPoints = 0;
-    BossFigure figure;
-    float headPhase = 0.0f;
-    // 1 after a hit, down to 0 within half a second.
-    float hurtLevel = 0.0f;
-    // Wall-clock time of the last feather burst.
-    double lastFeatherTime = 0.0;
-    float bobPhase = 0.0f;
 
     BossSpecialForces();
     ~BossSpecialForces() override = default;
@@ -40,12 +29,6 @@ public:
     void local_construct() override;
 
     void tick(double time, double delta) override;
-    // Limbs, body, head, then the enemy.
-    void render() override;
-    void updateVisuals() override;
-    // The enemy's state, then the bob phase as a half (any finite value:
-    // the tick wraps it).
-    void netSerializeState(Packet& packet) override;
     void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
     void local_onDeath(GameObject* killer) override;
 };

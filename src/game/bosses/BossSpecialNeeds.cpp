@@ -4,21 +4,15 @@
 #include <cmath>
 
 #include "app/Global.h"
-#include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPC.h"
 #include "engine/gfx/MathConstants.h"
-#include "engine/net/NetRandom.h"
-#include "fx/SoundGroup.h"
 #include "game/bosses/BossMoves.h"
 #include "game/bosses/BossSpecialNeedsRPCs.h"
 #include "game/effects/FlamingDebrisEmitter.h"
 #include "game/enemies/EnemyField.h"
-#include "game/enemies/EnemyRPCs.h"
-#include "game/framework/CollisionCircle.h"
 #include "game/framework/FiniteValues.h"
 #include "game/framework/PlayField.h"
 #include "game/framework/PresentationBlock.h"
-#include "game/framework/ResourceLookup.h"
 #include "game/navigation/Navigator.h"
 #include "game/vocabulary/DropKind.h"
 
@@ -26,19 +20,13 @@ OQA_IMPLEMENT_HASHED_CLASS(BossSpecialNeeds, 0x26741927u, OQA_PARENT(Enemy), OQA
 
 namespace {
 
-struct NeedsCircle {
-    float x, y, radius;
-};
-constexpr NeedsCircle NEEDS_CIRCLES[] = {
+constexpr FigureBoss::Circle NEEDS_CIRCLES[] = {
     {0.0f, -32.0f, 56.0f},
     {64.0f, 0.0f, 32.0f},
     {-64.0f, 0.0f, 32.0f},
     {0.0f, 70.0f, 32.0f},
 };
-constexpr float NEEDS_HURT_STRETCH = 0.05f;
-constexpr float NEEDS_TREMBLE = 0.25f;
-constexpr double NEEDS_TREMBLE_RATE = 64.0;
-constexpr float NEEDS_HURT_DECAY = 2.0f;
+// The pluck's pitch offsets.
 constexpr float NEEDS_PLUCK_FROM = -0.5f;
 constexpr float NEEDS_PLUCK_TO = -0.25f;
 // The death's blast, by the body's scale s.
@@ -53,12 +41,7 @@ constexpr uint32_t NEEDS_FLASH = 0xff0000ffu;
 BossSpecialNeeds::BossSpecialNeeds() {
     resistantMask = RESISTANT_MASK;
     vulnerableMask = VULNERABLE_MASK;
-    setCarried(DROP_GIFT, 1, 1.0f);
-    setCarried(DROP_FOOD9, 1, 1.0f);
-    setCarried(DROP_FOOD8, 1, 1.0f);
-    setCarried(DROP_FOOD7, 1, 1.0f);
-    setCarried(DROP_RANDOM_FOOD, 5, 1.0f);
-    setCarried(DROP_FOOD0, 10, 1.0f);
+    carryFightDrops(DROP_GIFT);
     figure.build(L"specialNeedsBody:0", L"specialNeedsLimbs:0", L"specialNeedsLimbs:1", L"specialNeedsLimbs:2",
                  L"specialNeedsHead");
     figure.buildBelly(L"specialNeedsBody:1");
@@ -67,62 +50,27 @@ BossSpecialNeeds::BossSpecialNeeds() {
 
 void BossSpecialNeeds::construct() { BossSpecialNeedsConstructRPC::send(this); }
 
-void BossSpecialNeeds::local_construct() {
-    Enemy::local_construct();
-    EnemySetHitPointsRPC::send(this, startHitPoints, -1);
-    bobPhase = enemySharedRandom().getF(1.0f);
-    for (const NeedsCircle& c : NEEDS_CIRCLES) CollisionCircle::create(this, Vector(c.x, c.y, 0.0f), c.radius);
-}
+void BossSpecialNeeds::local_construct() { constructFigure(NEEDS_CIRCLES, NO_ORIENTATION); }
 
 void BossSpecialNeeds::tick(double time, double delta) {
     if (Navigator* nav = navigator.get()) nav->tick(time, delta);
     bobPhase = BossFigure::advance(bobPhase, delta);
     const float c = std::cos(TWO_PI * bobPhase);
-    BossFigure::place(*this, c, NEEDS_HURT_STRETCH * hurtLevel * std::sin(2.0f * TWO_PI * hurtLevel), bodyScale);
+    BossFigure::place(*this, c, hurtStretch(), bodyScale);
     presentationOnly([&] {
         const float a = BossFigure::limbSweep(c);
-        const float b = NEEDS_TREMBLE * hurtLevel * static_cast<float>(std::cos(NEEDS_TREMBLE_RATE * time));
+        const float b = tremble(time);
         figure.pose(a + b, b - a, -(a + b) / 8.0f, -(a + b) / 8.0f);
-        headPhase = hurtLevel == 0.0f ? std::fmod(headPhase + static_cast<float>(delta), 1.0f) : 0.5f;
-        const float f = headPhase < 0.5f ? headPhase : 1.0f - headPhase;
-        figure.showFrame(BossFigure::frameOf(figure.frameCount(), 2.0f * f));
-        hurtLevel = std::max(0.0f, hurtLevel - NEEDS_HURT_DECAY * static_cast<float>(delta));
+        turnHead(delta);
         figure.wobbleBelly(time);
     });
     Enemy::tick(time, delta);
 }
 
-void BossSpecialNeeds::updateVisuals() {
-    Enemy::updateVisuals();
-    Matrix world = postXform;
-    applyXform(&world);
-    figure.follow(world);
-}
-
-void BossSpecialNeeds::render() {
-    // A hidden boss hides its parts too.
-    if (!bHidden) figure.render();
-    Enemy::render();
-}
-
-void BossSpecialNeeds::netSerializeState(Packet& packet) {
-    Enemy::netSerializeState(packet);
-    float phase = bobPhase;
-    packet.doHalf(&phase);
-    if (packet.bWriting || packet.hasError()) return;
-    bobPhase = phase;
-}
-
 void BossSpecialNeeds::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {
     Enemy::local_onDamageTaken(attacker, bDead, hitPosition);
     if (!acceptFinite(hitPosition, L"A hit position")) return;
-    presentationOnly([&] {
-        hurtLevel = 1.0f;
-        BossFigure::featherBurst(hitPosition, position, &lastFeatherTime);
-        if (!bDead)
-            if (SoundGroup* plucks = findSoundGroupResource(L"razizorPlucks"))
-                playSoundAt(plucks->pick(), hitPosition, NEEDS_PLUCK_FROM, NEEDS_PLUCK_TO);
-    });
+    flinch(hitPosition, bDead, NEEDS_PLUCK_FROM, NEEDS_PLUCK_TO);
 }
 
 void BossSpecialNeeds::local_onDeath(GameObject* killer) {

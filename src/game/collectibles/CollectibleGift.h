@@ -7,6 +7,7 @@
 
 #include "engine/gfx/Renderable.h"
 #include "game/collectibles/Collectible.h"
+#include "game/vocabulary/WeaponType.h"
 
 class Texture;
 
@@ -15,7 +16,7 @@ class CollectibleGift : public Collectible {
 
 public:
     // The number of types; a type is 0 to NUM_TYPES - 1.
-    static constexpr int32_t NUM_TYPES = 13;
+    static constexpr int32_t NUM_TYPES = NUM_WEAPON_TYPES;
 
     // Box and bow frames, in step.
     Texture* boxFrames = nullptr;
@@ -24,8 +25,8 @@ public:
     Renderable bow;
     // The frame animation's phase in [0, 1); differs between peers.
     float phase = 0.0f;
-    // 13: no valid type until constructed.
-    int32_t weaponType = 13;
+    // No valid type until constructed.
+    int32_t weaponType = WEAPON_NONE;
     // World units per second.
     Vector velocity;
 

@@ -315,8 +315,8 @@ void GameController::local_setWave(int32_t index) {
     planet = p;
     OQA_ASSERT(planet<=PlanetData::NUM_PLANETS);
     waveInPlanet = r;
-    waveProgress = std::clamp(static_cast<float>(waveIndex) / 119.0f, 0.0f, 1.0f);
-    planetProgress = std::clamp(static_cast<float>(planet) / 11.0f, 0.0f, 1.0f);
+    waveProgress = std::clamp(static_cast<float>(waveIndex) / static_cast<float>(NUM_CAMPAIGN_WAVES - 1), 0.0f, 1.0f);
+    planetProgress = std::clamp(static_cast<float>(planet) / static_cast<float>(NUMPLANETS - 1), 0.0f, 1.0f);
 
     // Games on this computer open the chapter they reach.
     ProfileData* profile = Global::currentProfile();

@@ -3,12 +3,14 @@
 // hyperspace jumps, music, starfield style and the tips between waves.
 #include <string>
 
+#include "game/vocabulary/Campaign.h"
+
 class SoundStream;
 
 class PlanetData {
 public:
     enum { STARFIELD_DEFAULT = 0 };
-    enum { NUM_PLANETS = 12, NUM_WAVES = 10 };
+    enum { NUM_PLANETS = NUMPLANETS, NUM_WAVES = WAVES_PER_PLANET };
     // Scenery kinds.
     enum { SCENERY_OPENSPACE = 1, SCENERY_WATER = 2, SCENERY_CAVE = 3, SCENERY_STORM = 4, SCENERY_EARTH = 5 };
 

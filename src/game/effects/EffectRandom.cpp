@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/gfx/MathConstants.h"
 #include "platform/ProgramRandom.h"
 
 float randomUnit() { return programRandomFraction(); }
@@ -17,6 +18,6 @@ ConeDraw coneSpread(float direction, float spread, float speed) {
     const float s = 2.0f * randomUnit() - 1.0f;
     ConeDraw draw{direction + s * spread * 0.5f, speed};
     // A full circle keeps every speed.
-    if (spread < 6.2831855f) draw.speed = speed * std::cos(s * 3.14159265f * 0.5f);
+    if (spread < TWO_PI) draw.speed = speed * std::cos(s * PI * 0.5f);
     return draw;
 }

@@ -10,6 +10,7 @@
 #include "game/effects/ShockwaveTarget.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/FiniteValues.h"
 #include "game/framework/PlayField.h"
 #include "game/player/PlayerInfo.h"
 
@@ -147,6 +148,7 @@ void Shockwave::netSerializeState(Packet& packet) {
     packet.doInt(&damageType);
     packet.doHalfDouble(&rate);
     packet.doHalf(&progress);
-    if (!packet.bWriting && !(std::isfinite(radius) && std::isfinite(rate) && std::isfinite(progress)))
-        packet.setError(L"A shock wave's radius, rate or progress is not a number.");
+    if (!packet.bWriting)
+        acceptFiniteState(packet, {radius, rate, progress},
+                          L"A shock wave's radius, rate or progress is not a number.");
 }

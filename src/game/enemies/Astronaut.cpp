@@ -26,6 +26,7 @@
 #include "game/framework/ResourceLookup.h"
 #include "game/navigation/Navigator.h"
 #include "game/projectiles/BulletBolt3.h"
+#include "game/vocabulary/DamageType.h"
 #include "game/vocabulary/DropKind.h"
 #include "platform/ProgramRandom.h"
 
@@ -93,7 +94,7 @@ Astronaut::Astronaut() {
     maxDamagePerHit = 1000;
     setAutofire(3, 0, 1.0, 5.0, 0.0, 0.25);
     points = 20000;
-    resistantMask = 0x80;
+    resistantMask = DAMAGE_CORN;
     vulnerableMask = 0;
     setCarried(DROP_ATOM, 1, 0.1f);
     setCarried(DROP_GIFT, 1, 0.1f);

@@ -4,11 +4,12 @@
 #include "game/enemies/BarrierSegmentRPCs.h"
 #include "game/framework/GameResource.h"
 #include "engine/gfx/Skin.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Barrier5A2, 0xa6f0d82fu, OQA_PARENT(LedBarrier), OQA_LINK_FACTORY(Barrier5A2))
 
 namespace {
-const barrier::Kind BARRIER5A2_KIND = {L"barrier5:1", 0.75f, 1000, -0.1f, 12000, 1.0f / 80.0f, true, 0x80, 0x10, 3, {{0.0f, 2.0f, 16.0f}, {-22.0f, 0.0f, 12.0f}, {22.0f, 0.0f, 12.0f}}};
+const barrier::Kind BARRIER5A2_KIND = {L"barrier5:1", 0.75f, 1000, -0.1f, 12000, 1.0f / 80.0f, true, DAMAGE_CORN, DAMAGE_CRAZY, 3, {{0.0f, 2.0f, 16.0f}, {-22.0f, 0.0f, 12.0f}, {22.0f, 0.0f, 12.0f}}};
 }
 
 Barrier5A2::Barrier5A2() {

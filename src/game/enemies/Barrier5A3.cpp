@@ -4,11 +4,12 @@
 #include "game/enemies/BarrierSegmentRPCs.h"
 #include "game/framework/GameResource.h"
 #include "engine/gfx/Skin.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Barrier5A3, 0xa6f0d830u, OQA_PARENT(LedBarrier), OQA_LINK_FACTORY(Barrier5A3))
 
 namespace {
-const barrier::Kind BARRIER5A3_KIND = {L"barrier5:2", 0.75f, 2000, -0.2f, 15000, 1.0f / 70.0f, true, 0x80, 0x10, 3, {{0.0f, 2.0f, 16.0f}, {-22.0f, 0.0f, 12.0f}, {22.0f, 0.0f, 12.0f}}};
+const barrier::Kind BARRIER5A3_KIND = {L"barrier5:2", 0.75f, 2000, -0.2f, 15000, 1.0f / 70.0f, true, DAMAGE_CORN, DAMAGE_CRAZY, 3, {{0.0f, 2.0f, 16.0f}, {-22.0f, 0.0f, 12.0f}, {22.0f, 0.0f, 12.0f}}};
 }
 
 Barrier5A3::Barrier5A3() {

@@ -4,11 +4,12 @@
 #include "game/enemies/BarrierSegmentRPCs.h"
 #include "game/framework/GameResource.h"
 #include "engine/gfx/Skin.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Barrier5B2, 0xa6f0d850u, OQA_PARENT(LedBarrier), OQA_LINK_FACTORY(Barrier5B2))
 
 namespace {
-const barrier::Kind BARRIER5B2_KIND = {L"barrier5:4", 1.0f, 2000, -0.2f, 12000, 1.0f / 50.0f, true, 0x80, 0x10, 3, {{0.0f, 0.0f, 20.0f}, {-22.0f, 0.0f, 16.0f}, {22.0f, 0.0f, 16.0f}}};
+const barrier::Kind BARRIER5B2_KIND = {L"barrier5:4", 1.0f, 2000, -0.2f, 12000, 1.0f / 50.0f, true, DAMAGE_CORN, DAMAGE_CRAZY, 3, {{0.0f, 0.0f, 20.0f}, {-22.0f, 0.0f, 16.0f}, {22.0f, 0.0f, 16.0f}}};
 }
 
 Barrier5B2::Barrier5B2() {

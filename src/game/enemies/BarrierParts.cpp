@@ -103,10 +103,7 @@ void serializeState(Packet& packet, Enemy& self, Enemy** anchor, bool* bAnchored
         packet.setError(L"A barrier cannot be its own anchor.");
         return;
     }
-    if (!std::isfinite(bend) || !std::isfinite(offset)) {
-        packet.setError(L"A barrier's bend or offset is not a finite number.");
-        return;
-    }
+    if (!acceptFiniteState(packet, {bend, offset}, L"A barrier's bend or offset is not a finite number.")) return;
     *anchor = anchorRead;
     *bAnchored = bAnchoredRead;
     *bendAngle = bend;

@@ -19,6 +19,7 @@
 #include "game/framework/ResourceLookup.h"
 #include "game/navigation/Navigator.h"
 #include "game/player/PlayerInfo.h"
+#include "game/vocabulary/DamageType.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Bomb, 0x002617a0u, OQA_PARENT(Enemy), OQA_LINK_FACTORY(Bomb))
@@ -31,7 +32,7 @@ constexpr float BOMB_CIRCLE_RADIUS = 20.0f;
 // progress per second (full radius in one second).
 constexpr int32_t BOMB_BLAST_CENTRE = 2000;
 constexpr int32_t BOMB_BLAST_EDGE = 200;
-constexpr int32_t BOMB_BLAST_TYPE = 0x20;
+constexpr int32_t BOMB_BLAST_TYPE = DAMAGE_BLAST;
 constexpr double BOMB_BLAST_RATE = 1.0;
 // The ring: repeats, colour (bytes red, green, blue, alpha), inner lag, rate.
 constexpr int BOMB_RING_REPEATS = 6;
@@ -105,9 +106,6 @@ void Bomb::netSerializeState(Packet& packet) {
     float radius = blastRadius;
     packet.doHalf(&radius);
     if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(radius)) {
-        packet.setError(L"A bomb's blast radius is not a finite number.");
-        return;
-    }
+    if (!acceptFiniteState(packet, {radius}, L"A bomb's blast radius is not a finite number.")) return;
     blastRadius = radius;
 }

@@ -177,10 +177,7 @@ void CavePlant::netSerializeState(Packet& packet) {
         return;
     }
     for (float v : {bulbScale.from, bulbScale.to, bulbScale.progress, bulbScale.speed})
-        if (!std::isfinite(v)) {
-            packet.setError(L"A cave plant's scale is not a finite number.");
-            return;
-        }
+        if (!acceptFiniteState(packet, {v}, L"A cave plant's scale is not a finite number.")) return;
     EditorCavePlant* editor = findEditorPlant(enemySceneryLevel(), uid);
     if (!editor) {
         packet.setError(L"A cave plant's editor UID is not in the level.");

@@ -292,10 +292,7 @@ void Chaingun::netSerializeState(Packet& packet) {
     packet.doInt(&shots);
     packet.doInt(&maxHp);
     if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(acquire) || !std::isfinite(between)) {
-        packet.setError(L"A chaingun's delays are not finite numbers.");
-        return;
-    }
+    if (!acceptFiniteState(packet, {acquire, between}, L"A chaingun's delays are not finite numbers.")) return;
     acquireTargetDelay = std::max(acquire, MIN_ACQUIRE_DELAY);
     interBurstDelay = between;
     shotsPerBurst = burst;

@@ -25,6 +25,7 @@
 #include "game/framework/ResourceLookup.h"
 #include "game/navigation/Navigator.h"
 #include "game/projectiles/BulletDroppings.h"
+#include "game/vocabulary/DamageType.h"
 #include "game/vocabulary/DropKind.h"
 #include "platform/ProgramRandom.h"
 
@@ -41,7 +42,7 @@ Chick::Chick() {
     minFireSeparation = 5.0;
     maxFireSeparation = 50.0;
     resistantMask = 0;
-    vulnerableMask = 128;
+    vulnerableMask = DAMAGE_CORN;
 }
 
 // --- Set-up ------------------------------------------------------------------------

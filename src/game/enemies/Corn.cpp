@@ -27,6 +27,7 @@
 #include "game/framework/ResourceLookup.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Corn, 0x0026a4b2u, OQA_PARENT(Enemy), OQA_LINK_FACTORY(Corn))
 
@@ -35,7 +36,7 @@ constexpr uint32_t WHITE = 0xFFFFFFFFu;
 // Bytes red 0xFF, green 0, blue 0, alpha 0xFF.
 constexpr uint32_t RED = 0xFF0000FFu;
 // The one damage type that hurts it: the heat's.
-constexpr int32_t HEAT_DAMAGE_TYPE = 0x100;
+constexpr int32_t HEAT_DAMAGE_TYPE = DAMAGE_HEAT;
 constexpr int32_t HEAT_DAMAGE = 2000;
 constexpr int32_t CORN_HIT_POINTS = 1000;
 // The spin one push may reach either way.

@@ -7,6 +7,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPC.h"
+#include "engine/gfx/MathConstants.h"
 #include "game/enemies/CrabSegment5RPCs.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
@@ -102,7 +103,7 @@ void CrabSegment5Launch::local_launchCargo(Vector where, float angle) {
 float CrabSegment5Launch::launchAngle() {
     const Vector p1 = local2world(Vector(1.0f, 0.0f, 0.0f));
     const Vector p0 = local2world(Vector(0.0f, 0.0f, 0.0f));
-    return std::atan2(p1.y - p0.y, p1.x - p0.x) - side() * 1.5707964f;
+    return std::atan2(p1.y - p0.y, p1.x - p0.x) - side() * HALF_PI;
 }
 
 float CrabSegment5Launch::coneDirection() { return launchAngle() + side() * aimAperture / 2.0f; }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/object/ObjectReference.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Renderable.h"
 #include "game/enemies/CrabSegment5.h"
 
@@ -24,7 +25,7 @@ public:
     static constexpr float CIRCLE_RADIUS = 24.0f;
     // Where the ball sits in the tip's frame, turned a quarter turn clockwise.
     static constexpr float CARGO_X = 55.0f;
-    static constexpr float CARGO_TURN = -1.5707964f;
+    static constexpr float CARGO_TURN = -HALF_PI;
     // The thrown ball: white, its speed and scale.
     static constexpr uint32_t BALL_COLOUR = 0xFFFFFFFFu;
     static constexpr float BALL_SPEED = 256.0f;

@@ -100,11 +100,9 @@ void CrystalMinion::netSerializeState(Packet& packet) {
     packet.doHalfDouble(&hold);
     packet.doHalfDouble(&retract);
     if (packet.bWriting || packet.hasError()) return;
-    for (float v : {ax, ay, angle, s})
-        if (!std::isfinite(v)) {
-            packet.setError(L"A crystal minion's anchor, angle or scale is not a finite number.");
-            return;
-        }
+    if (!acceptFiniteState(packet, {ax, ay, angle, s},
+                           L"A crystal minion's anchor, angle or scale is not a finite number."))
+        return;
     for (double v : {thrust, hold, retract})
         if (!std::isfinite(v) || v < 0.0) {
             packet.setError(L"A crystal minion's thrust, hold or retract time is not a time in seconds.");

@@ -30,6 +30,7 @@
 #include "game/navigation/NavStaticRPCs.h"
 #include "game/navigation/Navigator.h"
 #include "game/navigation/NavigatorRPCs.h"
+#include "game/vocabulary/DamageType.h"
 #include "game/vocabulary/DropKind.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Eggshell, 0x9f0bf06bu, OQA_PARENT(EnemyDamageStage), OQA_LINK_FACTORY(Eggshell))
@@ -39,7 +40,7 @@ Eggshell::Eggshell() {
     // One stage per frame (one on an engine without pictures).
     classprop_numDamageStages = shellTexture ? static_cast<int32_t>(shellTexture->skins.size()) : 1;
     pointsPerStage = 0;
-    vulnerableMask = 0x82;
+    vulnerableMask = DAMAGE_FIRE | DAMAGE_CORN;
     resistantMask = 0;
     setCarried(DROP_ATOM, 1, 0.02f);
 }
@@ -107,10 +108,7 @@ void Eggshell::netSerializeState(Packet& packet) {
         packet.setError(L"A shell's content must be another enemy without a place in the game.");
         return;
     }
-    if (!std::isfinite(spinRead)) {
-        packet.setError(L"A shell's spin is not a finite number.");
-        return;
-    }
+    if (!acceptFiniteState(packet, {spinRead}, L"A shell's spin is not a finite number.")) return;
     content.set(inside);
     spin = spinRead;
     coinType = coin;

@@ -42,6 +42,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/vocabulary/DropKind.h"
+#include "game/vocabulary/WeaponType.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Enemy, hashClassName(L"Enemy"), OQA_PARENT(GameObject), OQA_LINK_FACTORY(Enemy))
@@ -403,24 +404,24 @@ int32_t Enemy::randomGiftType(bool bUseNetRandom) {
     OQA_ASSERT(GC!=NULL);
     const int planet = GC->getPlanet();
     const bool bAll = GC->getUnlockables()[UNLOCKABLEWAVE0WEAPONS];
-    int32_t types[13];
+    int32_t types[NUM_WEAPON_TYPES];
     int count = 0;
     auto offer = [&](int32_t type, bool bAvailable) {
         if (bAvailable) types[count++] = type;
     };
-    offer(0, true);
-    offer(1, true);
-    offer(2, true);
-    offer(3, GC->getUnlockables()[UNLOCKABLEGATLINGWEAPON] && (planet >= 4 || bAll));
-    offer(4, planet >= 1 || bAll);
-    offer(5, GC->getUnlockables()[UNLOCKABLEPLASMAWEAPON] && (planet >= 4 || bAll));
-    offer(6, GC->getUnlockables()[UNLOCKABLEFORKWEAPON] && (planet >= 4 || bAll));
-    offer(7, planet >= 3 || bAll);
-    offer(8, planet >= 3 || bAll);
-    offer(9, planet >= 2 || bAll);
-    offer(10, true);
-    offer(11, planet >= 2 || bAll);
-    offer(12, planet >= 1 || bAll);
+    offer(WEAPON_ION, true);
+    offer(WEAPON_NEUTRON, true);
+    offer(WEAPON_LASER, true);
+    offer(WEAPON_GATLING, GC->getUnlockables()[UNLOCKABLEGATLINGWEAPON] && (planet >= 4 || bAll));
+    offer(WEAPON_LIGHTNING, planet >= 1 || bAll);
+    offer(WEAPON_PLASMA, GC->getUnlockables()[UNLOCKABLEPLASMAWEAPON] && (planet >= 4 || bAll));
+    offer(WEAPON_FORK, GC->getUnlockables()[UNLOCKABLEFORKWEAPON] && (planet >= 4 || bAll));
+    offer(WEAPON_MACHINEGUN, planet >= 3 || bAll);
+    offer(WEAPON_SWARM, planet >= 3 || bAll);
+    offer(WEAPON_CRAZY, planet >= 2 || bAll);
+    offer(WEAPON_HYPERGUN, true);
+    offer(WEAPON_UZI, planet >= 2 || bAll);
+    offer(WEAPON_CORN, planet >= 1 || bAll);
     NetRandom* shared = GC->getSharedRandom();
     if (bUseNetRandom && shared) return types[shared->getI(count)];
     return types[programRandom() % static_cast<uint32_t>(count)];

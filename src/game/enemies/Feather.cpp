@@ -20,14 +20,15 @@
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
 #include "engine/gfx/Skin.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Feather, 0xff2250ffu, OQA_PARENT(Enemy), OQA_LINK_FACTORY(Feather))
 
 namespace {
 constexpr int32_t FEATHER_HIT_POINTS = 10;
 constexpr int32_t FEATHER_POINTS = 999;
-// Every damage type but 0x20.
-constexpr int32_t FEATHER_IMMUNE = static_cast<int32_t>(0xFFFFFFDFu);
+// Every damage type but the blast.
+constexpr int32_t FEATHER_IMMUNE = static_cast<int32_t>(~static_cast<uint32_t>(DAMAGE_BLAST));
 // Bytes 0xCC red, green and blue, alpha 0xFF: light grey.
 constexpr uint32_t FEATHER_FLARE = 0xFFCCCCCCu;
 

@@ -9,6 +9,7 @@
 #include "engine/gfx/Renderable.h"
 #include "game/effects/StripBeam.h"
 #include "game/enemies/Enemy.h"
+#include "game/vocabulary/DamageType.h"
 
 class ElectricityArcSkin;
 class LoopingSound;
@@ -21,7 +22,7 @@ public:
     enum { STATE_OFF = 0, STATE_ON = 1 };
     // Damage per server frame to a touching circle, and its type.
     static constexpr int32_t ARC_DAMAGE = 1000;
-    static constexpr int32_t ARC_DAMAGE_TYPE = 4;
+    static constexpr int32_t ARC_DAMAGE_TYPE = DAMAGE_LIGHTNING;
     // The shortest on or off time: one engine frame. Two zero times would
     // schedule each other at once without end.
     static constexpr double MIN_CYCLE_TIME = 0.001;

@@ -191,14 +191,7 @@ void HelperGrid::local_rebuild() {
     // Nothing below 2 x 2.
     if (knotsX < 2 || knotsY < 2) return;
     MeshSkin& m = *meshSkin;
-    // The lattice at its size with unit thickness scales.
-    m.init(knotsX, knotsY);
-    m.setSize(gridWidth, gridHeight);
-    m.setAllColumnScales(1.0f);
-    // Thickness profiles.
-    if (thicknessBulge_bEnable)
-        m.applySineProfile(thicknessBulge_leftValue, thicknessBulge_rightValue, thicknessBulge_sineAmplitude);
-    if (thicknessOffCenter_bEnable) m.applyBalance(thicknessOffCenter_factor);
+    startLayout(m);
     // Along the navigator's path move, a ring, or a rectangle centred on
     // the grid's origin.
     if (NavGotoBezierOffset* move = findPathMove(navigator.get())) {
@@ -222,10 +215,9 @@ void HelperGrid::local_rebuild() {
         }
         m.layoutAlongPath(move->path, s, e, -999999.0f, 999999.0f);
         m.setOriginOnCentreLine(deformBezierAlignment);
-    } else if (bRadialGrid)
-        m.layoutRing(radialGridRadiusInner, radialGridRadiusOuter);
-    else
-        m.layoutRectangle(gridWidth, gridHeight);
+    } else {
+        layOutInPlace(m);
+    }
     // The travelling wave and the ripple.
     applyGridPostEffects(m, *this, postEffectWaveLocal_phase, postEffectRippleLocal_phase);
     bBuilt = true;

@@ -10,9 +10,10 @@
 #include "engine/gfx/MathConstants.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyGroup.h"
+#include "game/paths/LatticeSettings.h"
 #include "game/paths/MeshSkin.h"
 
-class HelperGrid : public Enemy {
+class HelperGrid : public Enemy, public LatticeSettings {
     OQA_DECLARE_CLASS();
 
 public:
@@ -25,44 +26,6 @@ public:
     bool bBoundToGroup = false;
     // The lattice; used for its layouts and deformations, never drawn.
     std::unique_ptr<MeshSkin> meshSkin;
-    int32_t knotsX = 0;
-    int32_t knotsY = 0;
-    float gridWidth = 100.0f;
-    float gridHeight = 100.0f;
-    // Knot headings run along a column instead of a row; reversed.
-    bool bColumnMajorHeadings = false;
-    bool bInvertHeadings = false;
-    bool bRadialGrid = false;
-    float radialGridRadiusInner = 10.0f;
-    float radialGridRadiusOuter = 100.0f;
-    bool postEffectWaveLocal_bEnable = false;
-    double postEffectWaveLocal_timeFactor = 1.0;
-    // Radians, kept in 0..2 pi.
-    float postEffectWaveLocal_phase = 0.0f;
-    float postEffectWaveLocal_amplitude = 10.0f;
-    float postEffectWaveLocal_cycles1 = TWO_PI;
-    float postEffectWaveLocal_cycles2 = TWO_PI;
-    MeshSkin::Pair postEffectWaveLocal_intensityTL{1.0f, 1.0f};
-    MeshSkin::Pair postEffectWaveLocal_intensityTR{1.0f, 1.0f};
-    MeshSkin::Pair postEffectWaveLocal_intensityBL{1.0f, 1.0f};
-    MeshSkin::Pair postEffectWaveLocal_intensityBR{1.0f, 1.0f};
-    bool postEffectRippleLocal_bEnable = false;
-    double postEffectRippleLocal_timeFactor = 1.0;
-    Vector postEffectRippleLocal_center;
-    float postEffectRippleLocal_phase = 0.0f;
-    float postEffectRippleLocal_amplitude = 10.0f;
-    float postEffectRippleLocal_waveLength = 100.0f;
-    // 0 or below: no fading.
-    float postEffectRippleLocal_decayDistance = -1.0f;
-    bool postEffectRippleLocal_bPositiveOnly = true;
-    bool thicknessOffCenter_bEnable = false;
-    float thicknessOffCenter_factor = 0.0f;
-    bool thicknessBulge_bEnable = false;
-    float thicknessBulge_leftValue = 1.0f;
-    float thicknessBulge_rightValue = 1.0f;
-    float thicknessBulge_sineAmplitude = 0.1f;
-    // Which fraction of the lattice sits at the grid's position along a path.
-    float deformBezierAlignment = 0.5f;
     // A lattice has been laid out since the grid was made.
     bool bBuilt = false;
 

@@ -200,10 +200,8 @@ void IceRock::netSerializeState(Packet& packet) {
         packet.setError(L"An ice rock's size or shape is out of range.");
         return;
     }
-    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(spinRead)) {
-        packet.setError(L"An ice rock's velocity or spin is not a finite number.");
+    if (!acceptFiniteState(packet, {v.x, v.y, spinRead}, L"An ice rock's velocity or spin is not a finite number."))
         return;
-    }
     velocity = Vector(v.x, v.y, 0.0f);
     chunkSize = size;
     shape = picture;

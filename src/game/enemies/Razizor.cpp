@@ -28,6 +28,7 @@
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/Bullet.h"
 #include "game/projectiles/Egg5.h"
+#include "game/vocabulary/DamageType.h"
 #include "game/vocabulary/DropKind.h"
 #include "platform/ProgramRandom.h"
 
@@ -48,7 +49,7 @@ Razizor::Razizor() {
     minFireSeparation = 3.0;
     maxFireSeparation = 30.0;
     resistantMask = 0;
-    vulnerableMask = 128;
+    vulnerableMask = DAMAGE_CORN;
     setCarried(DROP_RANDOM_FOOD, 1, 0.05f);
     setCarried(DROP_FOOD0, 1, 0.8f);
 }

@@ -27,6 +27,7 @@
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
 #include "game/navigation/Navigator.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Safebox, 0xded4ece8u, OQA_PARENT(EnemyDamageStage), OQA_LINK_FACTORY(Safebox))
 
@@ -40,8 +41,8 @@ Safebox::Safebox() {
     frames = findTextureResource(L"safebox");
     classprop_numDamageStages = frames ? static_cast<int32_t>(frames->skins.size()) : 0;
     points = 10000;
-    resistantMask = 0x80;
-    vulnerableMask = 0x40;
+    resistantMask = DAMAGE_CORN;
+    vulnerableMask = DAMAGE_BULLET;
 }
 
 float Safebox::spinFor(int32_t signDraw, float f) {

@@ -283,11 +283,10 @@ void Tentacle::netSerializeState(Packet& packet) {
     extensionValue.serialize(packet);
     packet.doHalf(&extension);
     if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(extension) || !std::isfinite(extensionValue.from) || !std::isfinite(extensionValue.to) ||
-        !std::isfinite(extensionValue.progress) || !std::isfinite(extensionValue.speed)) {
-        packet.setError(L"A tentacle's extension is not a finite number.");
+    if (!acceptFiniteState(
+            packet, {extension, extensionValue.from, extensionValue.to, extensionValue.progress, extensionValue.speed},
+            L"A tentacle's extension is not a finite number."))
         return;
-    }
     EditorTentacle* editor = findEditorTentacle(enemySceneryLevel(), uid);
     if (!editor) {
         packet.setError(L"A tentacle's editor UID is not in the level.");

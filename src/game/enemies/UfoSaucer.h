@@ -8,6 +8,7 @@
 #include "game/effects/LoopingSound.h"
 #include "engine/gfx/Renderable.h"
 #include "game/enemies/EnemyDamageStage.h"
+#include "game/vocabulary/DamageType.h"
 
 class Skin;
 class Texture;
@@ -29,7 +30,7 @@ public:
     // Where a released pilot starts, in the saucer's own units.
     static constexpr float PILOT_EXIT_Y = 10.0f;
     // The corn bullets' damage type: every saucer resists it.
-    static constexpr int32_t RESISTANT_MASK = 0x80;
+    static constexpr int32_t RESISTANT_MASK = DAMAGE_CORN;
 
     // The pilot picture for damage stage 0 and 1; the kinds set both.
     Skin* pilotSkins[2] = {nullptr, nullptr};

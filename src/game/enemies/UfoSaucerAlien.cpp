@@ -8,6 +8,7 @@
 #include "game/framework/FiniteValues.h"
 #include "game/framework/PlayField.h"
 #include "game/projectiles/BulletTaperBlue.h"
+#include "game/vocabulary/DamageType.h"
 #include "game/vocabulary/DropKind.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(UfoSaucerAlien, 0x52967096u, OQA_PARENT(UfoSaucer), OQA_LINK_FACTORY(UfoSaucerAlien))
@@ -15,7 +16,7 @@ OQA_IMPLEMENT_HASHED_CLASS(UfoSaucerAlien, 0x52967096u, OQA_PARENT(UfoSaucer), O
 namespace {
 constexpr int32_t ALIEN_SAUCER_POINTS = 9999;
 // The lightning beam's type.
-constexpr int32_t ALIEN_SAUCER_VULNERABLE = 0x04;
+constexpr int32_t ALIEN_SAUCER_VULNERABLE = DAMAGE_LIGHTNING;
 }  // namespace
 
 UfoSaucerAlien::UfoSaucerAlien() {

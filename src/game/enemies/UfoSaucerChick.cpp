@@ -9,13 +9,14 @@
 #include "game/framework/PlayField.h"
 #include "game/framework/ResourceLookup.h"
 #include "game/projectiles/BulletBolt1.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(UfoSaucerChick, 0x52b86fcfu, OQA_PARENT(UfoSaucer), OQA_LINK_FACTORY(UfoSaucerChick))
 
 namespace {
 constexpr int32_t CHICK_SAUCER_POINTS = 2500;
 // The hyper gun, swarm and plasma shots' type.
-constexpr int32_t CHICK_SAUCER_VULNERABLE = 0x08;
+constexpr int32_t CHICK_SAUCER_VULNERABLE = DAMAGE_NEUTRON;
 constexpr double CHICK_SAUCER_MIN_FIRE = 5.0;
 constexpr double CHICK_SAUCER_MAX_FIRE = 20.0;
 }  // namespace

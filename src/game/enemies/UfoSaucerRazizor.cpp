@@ -17,6 +17,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/Egg5.h"
+#include "game/vocabulary/DamageType.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(UfoSaucerRazizor, 0xe293ad02u, OQA_PARENT(UfoSaucer), OQA_LINK_FACTORY(UfoSaucerRazizor))
@@ -24,7 +25,7 @@ OQA_IMPLEMENT_HASHED_CLASS(UfoSaucerRazizor, 0xe293ad02u, OQA_PARENT(UfoSaucer),
 namespace {
 constexpr int32_t CHICKEN_SAUCER_POINTS = 5000;
 // The hyper gun, swarm and plasma shots' type.
-constexpr int32_t CHICKEN_SAUCER_VULNERABLE = 0x08;
+constexpr int32_t CHICKEN_SAUCER_VULNERABLE = DAMAGE_NEUTRON;
 constexpr double CHICKEN_SAUCER_MIN_FIRE = 5.0;
 constexpr double CHICKEN_SAUCER_MAX_FIRE = 20.0;
 }  // namespace

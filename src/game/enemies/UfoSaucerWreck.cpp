@@ -115,10 +115,7 @@ void UfoSaucerWreck::netSerializeState(Packet& packet) {
     packet.doHalf(&vx);
     packet.doHalf(&vy);
     if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(vx) || !std::isfinite(vy)) {
-        packet.setError(L"A wreck's velocity is not a finite number.");
-        return;
-    }
+    if (!acceptFiniteState(packet, {vx, vy}, L"A wreck's velocity is not a finite number.")) return;
     velocity = Vector(vx, vy, 0.0f);
 }
 

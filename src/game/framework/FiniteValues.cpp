@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/ErrorManager.h"
+#include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 
 bool acceptFinite(std::initializer_list<float> values, const wchar_t* what) {
@@ -32,4 +33,26 @@ bool acceptCondition(bool bHolds, const wchar_t* reason) {
     if (RemoteCallRole::refuseFromPeer(reason)) return false;
     OQA_FATAL(L"%ls", reason);
     return false;
+}
+
+namespace {
+
+template <class Values>
+bool acceptFiniteValues(Packet& packet, const Values& values, const wchar_t* reason) {
+    for (auto v : values) {
+        if (std::isfinite(v)) continue;
+        packet.setError(reason);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool acceptFiniteState(Packet& packet, std::initializer_list<double> values, const wchar_t* reason) {
+    return acceptFiniteValues(packet, values, reason);
+}
+
+bool acceptFiniteState(Packet& packet, std::span<const float> values, const wchar_t* reason) {
+    return acceptFiniteValues(packet, values, reason);
 }

@@ -3,8 +3,11 @@
 // undefined conversions: positions, angles, speeds, scales and factors must
 // be finite numbers.
 #include <initializer_list>
+#include <span>
 
 #include "engine/core/math/Vector.h"
+
+class Packet;
 
 // True when every value is finite. Otherwise a peer's command is refused
 // (its packet is malformed) and false returned; in the program's own call it
@@ -19,3 +22,9 @@ bool acceptTimes(std::initializer_list<double> values, const wchar_t* what);
 // A peer's command that breaks the condition is refused (false); in the
 // program's own call the reason is the fatal error.
 bool acceptCondition(bool bHolds, const wchar_t* reason);
+
+// Replicated state read from a host: true when every value is finite;
+// otherwise the packet is marked malformed with the reason (the peer is
+// dropped) and false returned, so the caller keeps its old state.
+bool acceptFiniteState(Packet& packet, std::initializer_list<double> values, const wchar_t* reason);
+bool acceptFiniteState(Packet& packet, std::span<const float> values, const wchar_t* reason);

@@ -35,6 +35,8 @@ Vertex gridVertexAt(const Vector& p, uint32_t color) { return Vertex{0.0f, 0.0f,
 
 EditorHelperGrid::EditorHelperGrid() : preview(std::make_unique<MeshSkin>()) {
     editorSkin = lookUpEditorSkin(L"editor_icons:9");
+    knotsX = 4;
+    knotsY = 4;
 }
 
 EditorHelperGrid::~EditorHelperGrid() { preview.reset(); }
@@ -98,19 +100,8 @@ void EditorHelperGrid::rebuildPreview() {
     knotsX = std::max(knotsX, 2);
     knotsY = std::max(knotsY, 2);
     MeshSkin& m = *preview;
-    // The lattice at its size with unit thickness scales.
-    m.init(knotsX, knotsY);
-    m.setSize(gridWidth, gridHeight);
-    m.setAllColumnScales(1.0f);
-    // Thickness profiles.
-    if (thicknessBulge_bEnable)
-        m.applySineProfile(thicknessBulge_leftValue, thicknessBulge_rightValue, thicknessBulge_sineAmplitude);
-    if (thicknessOffCenter_bEnable) m.applyBalance(thicknessOffCenter_factor);
-    // A ring or a rectangle.
-    if (bRadialGrid)
-        m.layoutRing(radialGridRadiusInner, radialGridRadiusOuter);
-    else
-        m.layoutRectangle(gridWidth, gridHeight);
+    startLayout(m);
+    layOutInPlace(m);
     // The deformations at the running phases.
     applyGridPostEffects(m, *this, previewWavePhase, previewRipplePhase);
     m.buildStripIndices();

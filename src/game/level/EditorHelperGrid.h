@@ -12,48 +12,13 @@
 #include "engine/core/math/Vector.h"
 #include "engine/gfx/MathConstants.h"
 #include "game/level/EditorEnemy.h"
+#include "game/paths/LatticeSettings.h"
 #include "game/paths/MeshSkin.h"
 
-class EditorHelperGrid : public EditorEnemy {
+class EditorHelperGrid : public EditorEnemy, public LatticeSettings {
     OQA_DECLARE_CLASS();
 
 public:
-    int32_t knotsX = 4;
-    int32_t knotsY = 4;
-    float gridWidth = 100.0f;
-    float gridHeight = 100.0f;
-    bool bColumnMajorHeadings = false;
-    bool bInvertHeadings = false;
-    bool bRadialGrid = false;
-    float radialGridRadiusInner = 10.0f;
-    float radialGridRadiusOuter = 100.0f;
-    bool postEffectWaveLocal_bEnable = false;
-    double postEffectWaveLocal_timeFactor = 1.0;
-    float postEffectWaveLocal_phase = 0.0f;
-    float postEffectWaveLocal_amplitude = 10.0f;
-    float postEffectWaveLocal_cycles1 = TWO_PI;
-    float postEffectWaveLocal_cycles2 = TWO_PI;
-    MeshSkin::Pair postEffectWaveLocal_intensityTL{1.0f, 1.0f};
-    MeshSkin::Pair postEffectWaveLocal_intensityTR{1.0f, 1.0f};
-    MeshSkin::Pair postEffectWaveLocal_intensityBL{1.0f, 1.0f};
-    MeshSkin::Pair postEffectWaveLocal_intensityBR{1.0f, 1.0f};
-    bool postEffectRippleLocal_bEnable = false;
-    double postEffectRippleLocal_timeFactor = 1.0;
-    // z is held but not published.
-    Vector postEffectRippleLocal_center;
-    float postEffectRippleLocal_phase = 0.0f;
-    float postEffectRippleLocal_amplitude = 10.0f;
-    float postEffectRippleLocal_waveLength = 100.0f;
-    // 0 or below: no fading.
-    float postEffectRippleLocal_decayDistance = -1.0f;
-    bool postEffectRippleLocal_bPositiveOnly = true;
-    bool thicknessOffCenter_bEnable = false;
-    float thicknessOffCenter_factor = 0.0f;
-    bool thicknessBulge_bEnable = false;
-    float thicknessBulge_leftValue = 1.0f;
-    float thicknessBulge_rightValue = 1.0f;
-    float thicknessBulge_sineAmplitude = 0.1f;
-    float deformBezierAlignment = 0.5f;
     // Spawn indices per in-game grid; below 1 acts as 1.
     int32_t spawnSequenceDivider = 1;
 
@@ -62,7 +27,8 @@ public:
     float previewWavePhase = 0.0f;
     float previewRipplePhase = 0.0f;
 
-    // editorSkin "editor_icons:9"; the preview lattice, not yet laid out.
+    // editorSkin "editor_icons:9", 4 x 4 knots; the preview lattice, not yet
+    // laid out.
     EditorHelperGrid();
     ~EditorHelperGrid() override;
 

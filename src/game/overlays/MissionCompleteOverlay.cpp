@@ -11,6 +11,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
@@ -18,16 +19,15 @@
 #include "fx/TextLabel.h"
 #include "game/controller/GameController.h"
 #include "game/vocabulary/Tally.h"
+#include "game/vocabulary/WeaponType.h"
 #include "menu/MenuPanel.h"
 #include "menu/Starfield.h"
 #include "platform/WideText.h"
 
 namespace {
 
-constexpr float PI_HALF = 1.57079632679489661923f;
 constexpr int NUM_MEDAL_PICTURES = 13;
 constexpr int NUM_SATELLITES = 4;
-constexpr int NUM_WEAPONS = 13;
 constexpr int NUM_BONUSES = 14;
 // Input mode of a touch screen.
 constexpr int INPUT_MODE_TOUCH = 2;
@@ -51,7 +51,7 @@ TextLabel* plainLabel(const std::wstring& text, uint32_t colour, float x, float 
 // A panel title, turned to read upwards along the panel's left edge.
 TextLabel* panelTitle(int32_t textId, float x, float y, float fitWidth) {
     TextLabel* title = plainLabel(pageText(textId), MissionCompleteOverlay::COLOUR_MISSING, x, y, 5);
-    title->rotation.z = PI_HALF;
+    title->rotation.z = HALF_PI;
     if (fitWidth > 0.0f) title->fitToWidth(fitWidth, false);
     title->updateVisuals();
     return title;
@@ -172,7 +172,7 @@ void MissionCompleteOverlay::build(GameController* controller, const ProfileData
     // Weapons.
     addPanel(132.0f - hw, 279.0f - hh, 244.0f, 258.0f);
     appendChild(panelTitle(TEXT_MISSIONPROGRESSWEAPONS, 18.0f - hw, 279.0f - hh, 0.0f));
-    for (int i = 0; i < NUM_WEAPONS; i++)
+    for (int i = 0; i < NUM_WEAPON_TYPES; i++)
         addCountRow(22.0f - hw, 396.0f - hh - ROW_STEP * static_cast<float>(i), TALLY_WEAPONS + i,
                     TEXT_WEAPONNAME0 + i, L"???");
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/vocabulary/WeaponType.h"
 #include "menu/ContextMenu.h"
 
 class GameController;
@@ -31,7 +32,7 @@ public:
     static constexpr int NUM_ARTIFACTS = 4;
     static constexpr int32_t ARTIFACT_PLANETS[NUM_ARTIFACTS] = {3, 5, 7, 10};
     // The weapon every mission starts with; its count is at least 1.
-    static constexpr int STARTING_WEAPON = 10;
+    static constexpr int STARTING_WEAPON = STARTING_WEAPON_TYPE;
 
     // The ending's page.
     bool bFinal = false;

@@ -1,12 +1,11 @@
 #pragma once
 // The two deformations a grid lays over its lattice after the layout, for
-// the in-game grid and its editor object alike (they publish the same
-// fields): the travelling wave and the ripple from a centre, each at the
-// phase the caller runs.
+// the in-game grid and its editor object alike: the travelling wave and the
+// ripple from a centre, each at the phase the caller runs.
+#include "game/paths/LatticeSettings.h"
 #include "game/paths/MeshSkin.h"
 
-template <class Grid>
-void applyGridPostEffects(MeshSkin& m, const Grid& g, float wavePhase, float ripplePhase) {
+inline void applyGridPostEffects(MeshSkin& m, const LatticeSettings& g, float wavePhase, float ripplePhase) {
     if (g.postEffectWaveLocal_bEnable)
         m.applyWave(wavePhase, g.postEffectWaveLocal_amplitude, g.postEffectWaveLocal_cycles1,
                     g.postEffectWaveLocal_cycles2, g.postEffectWaveLocal_intensityTL, g.postEffectWaveLocal_intensityTR,

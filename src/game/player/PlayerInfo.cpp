@@ -29,6 +29,7 @@
 #include "game/player/PlayerObject.h"
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/vocabulary/Tally.h"
+#include "game/vocabulary/WeaponType.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(PlayerInfo, 0x42D74159u, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(PlayerInfo))
@@ -105,7 +106,7 @@ void PlayerInfo::local_construct(uint32_t connectionID_, int32_t playerID_, cons
                                [&](PlayerObject* s) { PlayerObjectConstructRPC::send(s, this); });
     if (!ship) return;
     pPlayerObject.set(ship);
-    PlayerObjectInstallWeaponRPC::send(ship, 10, 0);
+    PlayerObjectInstallWeaponRPC::send(ship, STARTING_WEAPON_TYPE, 0);
 }
 
 void PlayerInfo::local_setIdentity(uint32_t connectionID_, const std::wstring& name_) {

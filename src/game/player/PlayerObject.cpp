@@ -50,6 +50,7 @@
 #include "game/attachments/SuperWeaponDefault.h"
 #include "game/attachments/SuperWeaponRPCs.h"
 #include "game/scenery/ContextBackground.h"
+#include "game/vocabulary/DamageType.h"
 #include "game/vocabulary/Tally.h"
 #include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponRPCs.h"
@@ -550,10 +551,10 @@ void PlayerObject::checkTerrainCollisions() {
 void PlayerObject::local_onCrash(CollisionCircle* own, CollisionCircle* other) {
     if (!own) return;
     if (other) {
-        own->damageOwner(other->pOwner.get(), 5000, 1, false, other->worldPosition);
-        other->damageOwner(this, 5000, 1, false, position);
+        own->damageOwner(other->pOwner.get(), 5000, DAMAGE_CRASH, false, other->worldPosition);
+        other->damageOwner(this, 5000, DAMAGE_CRASH, false, position);
     } else {
-        own->damageOwner(nullptr, 5000, 1, false, own->worldPosition);
+        own->damageOwner(nullptr, 5000, DAMAGE_CRASH, false, own->worldPosition);
     }
 }
 

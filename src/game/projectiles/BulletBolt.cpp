@@ -66,10 +66,7 @@ void BulletBolt::netSerializeState(Packet& packet) {
     packet.doHalf(&scaleRead);
     packet.doColor(&color);
     if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(speedRead) || !std::isfinite(scaleRead)) {
-        packet.setError(L"A bolt's speed or scale is not a finite number.");
-        return;
-    }
+    if (!acceptFiniteState(packet, {speedRead, scaleRead}, L"A bolt's speed or scale is not a finite number.")) return;
     speed = speedRead;
     uniformScale = scaleRead;
 }

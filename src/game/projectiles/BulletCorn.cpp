@@ -7,12 +7,13 @@
 #include "game/effects/SpriteBurstEmitter.h"
 #include "game/projectiles/BulletCornRPCs.h"
 #include "engine/gfx/MathConstants.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletCorn, hashClassName(L"BulletCorn"), OQA_PARENT(BulletFast),
                            OQA_LINK_FACTORY(BulletCorn))
 
 BulletCorn::BulletCorn() {
-    damageTypeMask = 128;
+    damageTypeMask = DAMAGE_CORN;
     knockbackFactor = 3.0f;
     body.pSkin = findSkin(L"bulletCorn:1");
     body.rotation.z = randomUnit() * 2.0f * PI;

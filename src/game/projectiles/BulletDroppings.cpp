@@ -50,10 +50,7 @@ void BulletDroppings::netSerializeState(Packet& packet) {
     float speedRead = speed;
     packet.doHalf(&speedRead);
     if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(speedRead)) {
-        packet.setError(L"Droppings' speed is not a finite number.");
-        return;
-    }
+    if (!acceptFiniteState(packet, {speedRead}, L"Droppings' speed is not a finite number.")) return;
     speed = speedRead;
 }
 

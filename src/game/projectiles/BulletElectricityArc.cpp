@@ -84,10 +84,7 @@ void BulletElectricityArc::netSerializeState(Packet& packet) {
     packet.doHalfDouble(&rate);
     packet.doHalfDouble(&fraction);
     if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(progress) || !std::isfinite(rate) || !std::isfinite(fraction)) {
-        packet.setError(L"An arc's life is not a finite number.");
-        return;
-    }
+    if (!acceptFiniteState(packet, {progress, rate, fraction}, L"An arc's life is not a finite number.")) return;
     lifeProgress = progress;
     lifeRate = rate;
     fadeFraction = fraction;

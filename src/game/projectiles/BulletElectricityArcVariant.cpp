@@ -1,10 +1,8 @@
 #include "game/projectiles/BulletElectricityArcVariant.h"
 
-#include <cmath>
-
-#include "engine/core/io/Packet.h"
 #include "game/framework/FiniteValues.h"
 #include "game/projectiles/BulletElectricityArcVariantRPCs.h"
+#include "game/projectiles/TimedBeamSweep.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletElectricityArcVariant, hashClassName(L"BulletElectricityArcVariant"),
                            OQA_PARENT(BulletElectricityArc), OQA_LINK_FACTORY(BulletElectricityArcVariant))
@@ -21,26 +19,12 @@ void BulletElectricityArcVariant::local_construct(OqaBase* newAnchor, Vector whe
                                                   float endAngle, double rate, double fraction) {
     if (!acceptFinite({startAngle, endAngle}, L"An arc's sweep")) return;
     BulletElectricityArc::local_construct(newAnchor, where, startAngle, rate, fraction);
-    sweep.speed = static_cast<float>(lifeRate);
-    sweep.setValue(startAngle);
-    sweep.setTarget(endAngle);
+    timedBeamStartSweep(sweep, startAngle, endAngle, lifeRate);
 }
 
 void BulletElectricityArcVariant::netSerializeState(Packet& packet) {
     BulletElectricityArc::netSerializeState(packet);
-    InterpolatedValue read{6, true, true, 0.0f};
-    InterpolatedValue& into = packet.bWriting ? sweep : read;
-    into.serialize(packet);
-    if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(read.speed) || !std::isfinite(read.from) || !std::isfinite(read.to) ||
-        !std::isfinite(read.progress)) {
-        packet.setError(L"An arc's sweep is not a finite number.");
-        return;
-    }
-    sweep.speed = read.speed;
-    sweep.from = read.from;
-    sweep.to = read.to;
-    sweep.progress = read.progress;
+    timedBeamSerializeSweep(packet, sweep, L"An arc's sweep is not a finite number.");
 }
 
 void BulletElectricityArcVariant::tick(double time, double delta) {

@@ -2,14 +2,15 @@
 // An electric arc that turns from a start angle to an end angle over its
 // life, the shorter way, easing in and out.
 #include "fx/InterpolatedValue.h"
+#include "game/projectiles/TimedBeamSweep.h"
 #include "game/projectiles/BulletElectricityArc.h"
 
 class BulletElectricityArcVariant : public BulletElectricityArc {
     OQA_DECLARE_CLASS();
 
 public:
-    // Curve (1 - cos(pi t)) / 2, clamped, an angle; still until constructed.
-    InterpolatedValue sweep{6, true, true, 0.0f};
+    // Still until constructed.
+    InterpolatedValue sweep{TIMED_BEAM_SWEEP_CURVE, true, true, 0.0f};
 
     BulletElectricityArcVariant();
     ~BulletElectricityArcVariant() override = default;

@@ -79,10 +79,8 @@ void BulletEnergyBall::netSerializeState(Packet& packet) {
     packet.doHalf(&scaleRead);
     packet.doColor(&color);
     if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(speedRead) || !std::isfinite(scaleRead)) {
-        packet.setError(L"An energy ball's speed or scale is not a finite number.");
+    if (!acceptFiniteState(packet, {speedRead, scaleRead}, L"An energy ball's speed or scale is not a finite number."))
         return;
-    }
     speed = speedRead;
     uniformScale = scaleRead;
 }

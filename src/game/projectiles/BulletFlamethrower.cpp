@@ -15,6 +15,7 @@
 #include "game/projectiles/BulletFlamethrowerRPCs.h"
 #include "game/projectiles/PlayerCircleHit.h"
 #include "game/projectiles/SatelliteShell.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletFlamethrower, hashClassName(L"BulletFlamethrower"), OQA_PARENT(Bullet),
                            OQA_LINK_FACTORY(BulletFlamethrower))
@@ -26,7 +27,7 @@ constexpr int DEBUG_FLAME_CIRCLE = 256;
 
 BulletFlamethrower::BulletFlamethrower() {
     damage = 1;
-    damageTypeMask = 2;
+    damageTypeMask = DAMAGE_FIRE;
     bCapDamage = true;
 }
 

@@ -17,6 +17,7 @@
 #include "game/projectiles/BulletFluGlopRPCs.h"
 #include "game/projectiles/SatelliteShell.h"
 #include "game/projectiles/StraightFlight.h"
+#include "game/vocabulary/DamageType.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletFluGlop, hashClassName(L"BulletFluGlop"), OQA_PARENT(Bullet),
@@ -29,7 +30,7 @@ constexpr float GLOP_BLAST_RADIUS = 250.0f;
 
 BulletFluGlop::BulletFluGlop() {
     damage = 1000;
-    damageTypeMask = 128;
+    damageTypeMask = DAMAGE_CORN;
     animPhase = programRandomFraction();
     if (OQA && OQA->pResourceManager) {
         pFrames = findTextureResource(L"bulletFluGlop");
@@ -67,7 +68,7 @@ void BulletFluGlop::local_onCollideAt(CollisionCircle* circle, Vector at) {
     serverOnly([&] {
         // Without an owner there is no shock wave.
         if (PlayerInfo* owner = playerOwner.get())
-            Shockwave::create(owner, 700, 100, 128, here, here.z, GLOP_BLAST_RADIUS, 1.0);
+            Shockwave::create(owner, 700, 100, DAMAGE_CORN, here, here.z, GLOP_BLAST_RADIUS, 1.0);
     });
     presentationOnly([&] {
         PlayField* field = playField();

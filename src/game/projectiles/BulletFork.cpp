@@ -3,12 +3,13 @@
 #include "engine/core/rpc/RPC.h"
 #include "game/projectiles/BulletForkRPCs.h"
 #include "game/projectiles/PlayerCircleHit.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletFork, 0x60e4ec1au, OQA_PARENT(Bullet), OQA_LINK_FACTORY(BulletFork))
 
 BulletFork::BulletFork() {
     pSkin = findSkin(L"bulletFork:0");
-    damageTypeMask = 64;
+    damageTypeMask = DAMAGE_BULLET;
     damage = 300;
     updateVisuals();
 }

@@ -3,12 +3,13 @@
 #include "app/Global.h"
 #include "engine/core/rpc/RPC.h"
 #include "game/projectiles/BulletGatlingRPCs.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletGatling, 0x14543c6eu, OQA_PARENT(BulletFast), OQA_LINK_FACTORY(BulletGatling))
 
 BulletGatling::BulletGatling() {
     setStreakSource(L"bulletGatling:0");
-    damageTypeMask = 2;
+    damageTypeMask = DAMAGE_FIRE;
     damage = 70;
     heightFactor = 0.5f;
     bClipAtMuzzle = false;

@@ -114,10 +114,7 @@ void BulletGrenade::netSerializeState(Packet& packet) {
     Vector read = velocity;
     packet.doHalfVector2(&read.x);
     if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(read.x) || !std::isfinite(read.y)) {
-        packet.setError(L"A grenade's velocity is not a finite number.");
-        return;
-    }
+    if (!acceptFiniteState(packet, {read.x, read.y}, L"A grenade's velocity is not a finite number.")) return;
     velocity = Vector(read.x, read.y, 0.0f);
 }
 

@@ -3,11 +3,12 @@
 #include "app/Global.h"
 #include "engine/core/rpc/RPC.h"
 #include "game/projectiles/BulletHyperGunRPCs.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletHyperGun, hashClassName(L"BulletHyperGun"), OQA_PARENT(BulletFast),
                            OQA_LINK_FACTORY(BulletHyperGun))
 
-BulletHyperGun::BulletHyperGun() { damageTypeMask = 8; }
+BulletHyperGun::BulletHyperGun() { damageTypeMask = DAMAGE_NEUTRON; }
 
 void BulletHyperGun::local_onCollideAt(CollisionCircle* circle, Vector at) {
     BulletFast::local_onCollideAt(circle, at);

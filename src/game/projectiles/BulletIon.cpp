@@ -7,12 +7,13 @@
 #include "fx/SparkEffect.h"
 #include "game/projectiles/BulletIonRPCs.h"
 #include "game/projectiles/PlayerCircleHit.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletIon, 0x7f0ebe8eu, OQA_PARENT(Bullet), OQA_LINK_FACTORY(BulletIon))
 
 BulletIon::BulletIon() {
     pSkin = findSkin(L"bulletIon:0");
-    damageTypeMask = 2;
+    damageTypeMask = DAMAGE_FIRE;
     damage = 100;
     updateVisuals();
 }

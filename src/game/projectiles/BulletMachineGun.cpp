@@ -3,11 +3,12 @@
 #include "app/Global.h"
 #include "engine/core/rpc/RPC.h"
 #include "game/projectiles/BulletMachineGunRPCs.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletMachineGun, hashClassName(L"BulletMachineGun"), OQA_PARENT(BulletFast),
                            OQA_LINK_FACTORY(BulletMachineGun))
 
-BulletMachineGun::BulletMachineGun() { damageTypeMask = 64; }
+BulletMachineGun::BulletMachineGun() { damageTypeMask = DAMAGE_BULLET; }
 
 void BulletMachineGun::local_onCollideAt(CollisionCircle* circle, Vector at) {
     BulletFast::local_onCollideAt(circle, at);

@@ -6,13 +6,14 @@
 #include "game/effects/VentEmitter.h"
 #include "game/projectiles/BulletNeutronRPCs.h"
 #include "game/projectiles/PlayerCircleHit.h"
+#include "game/vocabulary/DamageType.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletNeutron, 0x38972a33u, OQA_PARENT(Bullet), OQA_LINK_FACTORY(BulletNeutron))
 
 BulletNeutron::BulletNeutron() {
     pSkin = findSkin(L"bulletNeutron:0");
-    damageTypeMask = 8;
+    damageTypeMask = DAMAGE_NEUTRON;
     damage = 175;
     updateVisuals();
 }

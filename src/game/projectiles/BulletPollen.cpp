@@ -60,16 +60,12 @@ void BulletPollen::netSerializeState(Packet& packet) {
     packet.doHalfVector2(&end.x);
     for (double& v : values) packet.doHalfDouble(&v);
     if (packet.bWriting || packet.hasError()) return;
-    for (float f : {start.x, start.y, end.x, end.y})
-        if (!std::isfinite(f)) {
-            packet.setError(L"A pollen seed's start or end point is not a finite number.");
-            return;
-        }
-    for (double v : values)
-        if (!std::isfinite(v)) {
-            packet.setError(L"A pollen seed's grow time, sway or age is not a finite number.");
-            return;
-        }
+    if (!acceptFiniteState(packet, {start.x, start.y, end.x, end.y},
+                           L"A pollen seed's start or end point is not a finite number."))
+        return;
+    if (!acceptFiniteState(packet, {values[0], values[1], values[2], values[3]},
+                           L"A pollen seed's grow time, sway or age is not a finite number."))
+        return;
     startPoint = Vector(start.x, start.y, 0.0f);
     endPoint = Vector(end.x, end.y, 0.0f);
     growTime = values[0];

@@ -18,6 +18,7 @@
 #include "game/projectiles/BulletRocketRPCs.h"
 #include "game/projectiles/SatelliteShell.h"
 #include "game/projectiles/StraightFlight.h"
+#include "game/vocabulary/DamageType.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletRocket, hashClassName(L"BulletRocket"), OQA_PARENT(Bullet),
@@ -37,7 +38,7 @@ constexpr RocketRing ROCKET_RINGS[3] = {{0xff00ffffu, 0.5}, {0xff0080ffu, 0.375}
 
 BulletRocket::BulletRocket() {
     damage = 5000;
-    damageTypeMask = 2;
+    damageTypeMask = DAMAGE_FIRE;
     animPhase = programRandomFraction();
     exhaust.width = 16.0f;
     exhaust.speed = 256.0f;
@@ -89,7 +90,7 @@ void BulletRocket::local_onCollideAt(CollisionCircle* circle, Vector at) {
     const Vector here = position;
     serverOnly([&] {
         if (PlayerInfo* owner = playerOwner.get())
-            Shockwave::create(owner, 1000, 100, 2, here, here.z, ROCKET_BLAST_RADIUS, 0.5);
+            Shockwave::create(owner, 1000, 100, DAMAGE_FIRE, here, here.z, ROCKET_BLAST_RADIUS, 0.5);
     });
     presentationOnly([&] {
         if (OqaBase* layer = field ? field->getLayer(LAYER_EFFECTS_FRONT) : nullptr)

@@ -5,13 +5,14 @@
 #include "game/effects/SpriteBurstEmitter.h"
 #include "game/projectiles/BulletSatelliteMicrogunRPCs.h"
 #include "engine/gfx/MathConstants.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletSatelliteMicrogun, hashClassName(L"BulletSatelliteMicrogun"), OQA_PARENT(BulletFast),
                            OQA_LINK_FACTORY(BulletSatelliteMicrogun))
 
 BulletSatelliteMicrogun::BulletSatelliteMicrogun() {
     setStreakSource(L"satelliteMicrogunBullet:0");
-    damageTypeMask = 64;
+    damageTypeMask = DAMAGE_BULLET;
     damage = 300;
 }
 

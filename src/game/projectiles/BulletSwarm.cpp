@@ -20,12 +20,13 @@
 #include "game/framework/PlayField.h"
 #include "game/projectiles/BulletSwarmRPCs.h"
 #include "game/projectiles/PlayerCircleHit.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletSwarm, hashClassName(L"BulletSwarm"), OQA_PARENT(Bullet), OQA_LINK_FACTORY(BulletSwarm))
 
 BulletSwarm::BulletSwarm() {
     bDiesOnHit = false;
-    damageTypeMask = 8;
+    damageTypeMask = DAMAGE_NEUTRON;
     bSkipVisibility = true;
     flare.bSkipVisibility = true;
     auto* skin = new CurveRibbonSkin(isHighDetail() ? 8 : 4);

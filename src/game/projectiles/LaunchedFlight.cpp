@@ -42,10 +42,7 @@ void LaunchedFlight::serialize(Packet& packet) {
     float read = speed;
     packet.doHalf(&read);
     if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(read)) {
-        packet.setError(L"A launched bird's speed is not a finite number.");
-        return;
-    }
+    if (!acceptFiniteState(packet, {read}, L"A launched bird's speed is not a finite number.")) return;
     speed = read;
 }
 

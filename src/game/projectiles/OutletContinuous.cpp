@@ -80,10 +80,9 @@ void OutletContinuous::netSerializeState(Packet& packet) {
     packet.doInt(&damageRead);
     packet.doHalf(&powerRead);
     if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(offsetRead) || !std::isfinite(coneRead) || !std::isfinite(powerRead)) {
-        packet.setError(L"A beam outlet's angle offset, cone or power is not a finite number.");
+    if (!acceptFiniteState(packet, {offsetRead, coneRead, powerRead},
+                           L"A beam outlet's angle offset, cone or power is not a finite number."))
         return;
-    }
     angleOffset = offsetRead;
     coneWidth = coneRead;
     bFiring = bFiringRead;

@@ -3,12 +3,13 @@
 #include "game/effects/CrazyBeamVisual.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/projectiles/OutletCrazyBeamRPCs.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(OutletCrazyBeam, hashClassName(L"OutletCrazyBeam"), OQA_PARENT(OutletContinuous),
                            OQA_LINK_FACTORY(OutletCrazyBeam))
 
 OutletCrazyBeam::OutletCrazyBeam() {
-    damageTypeMask = 16;
+    damageTypeMask = DAMAGE_CRAZY;
     findSounds(L"crazyBeamMiss", L"crazyBeamHit");
     flareSizeFactor = 2.0f;
     widthFromPower = 0.0f;

@@ -12,13 +12,14 @@
 #include "game/framework/PresentationBlock.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/OutletLaserRPCs.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(OutletLaser, hashClassName(L"OutletLaser"), OQA_PARENT(BulletOutlet),
                            OQA_LINK_FACTORY(OutletLaser))
 
 OutletLaser::OutletLaser() {
     damage = 100;
-    damageTypeMask = 2;
+    damageTypeMask = DAMAGE_FIRE;
 }
 
 void OutletLaser::tick(double time, double delta) {
@@ -31,10 +32,7 @@ void OutletLaser::netSerializeState(Packet& packet) {
     float offsetRead = angleOffset;
     packet.doHalf(&offsetRead);
     if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(offsetRead)) {
-        packet.setError(L"A laser outlet's angle offset is not a finite number.");
-        return;
-    }
+    if (!acceptFiniteState(packet, {offsetRead}, L"A laser outlet's angle offset is not a finite number.")) return;
     angleOffset = offsetRead;
 }
 

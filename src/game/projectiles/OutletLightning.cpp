@@ -2,12 +2,13 @@
 
 #include "game/effects/LightningVisual.h"
 #include "game/projectiles/OutletLightningRPCs.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(OutletLightning, hashClassName(L"OutletLightning"), OQA_PARENT(OutletContinuous),
                            OQA_LINK_FACTORY(OutletLightning))
 
 OutletLightning::OutletLightning() {
-    damageTypeMask = 4;
+    damageTypeMask = DAMAGE_LIGHTNING;
     findSounds(L"lightningMiss", L"lightningHit");
     flareSizeFactor = 1.0f;
     widthFromPower = 1.0f;

@@ -2,12 +2,13 @@
 
 #include "game/effects/PlasmaVisual.h"
 #include "game/projectiles/OutletPlasmaRPCs.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(OutletPlasma, hashClassName(L"OutletPlasma"), OQA_PARENT(OutletContinuous),
                            OQA_LINK_FACTORY(OutletPlasma))
 
 OutletPlasma::OutletPlasma() {
-    damageTypeMask = 8;
+    damageTypeMask = DAMAGE_NEUTRON;
     findSounds(L"plasmaMiss", L"plasmaHit");
     flareSizeFactor = 1.0f;
     widthFromPower = 1.0f;

@@ -15,12 +15,13 @@
 #include "game/framework/PresentationBlock.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/OutletUziRPCs.h"
+#include "game/vocabulary/DamageType.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(OutletUzi, hashClassName(L"OutletUzi"), OQA_PARENT(BulletOutlet), OQA_LINK_FACTORY(OutletUzi))
 
 OutletUzi::OutletUzi() {
     damage = 80;
-    damageTypeMask = 64;
+    damageTypeMask = DAMAGE_BULLET;
 }
 
 void OutletUzi::tick(double time, double delta) {
@@ -35,10 +36,9 @@ void OutletUzi::netSerializeState(Packet& packet) {
     packet.doHalf(&offsetRead);
     packet.doHalf(&spreadRead);
     if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(offsetRead) || !std::isfinite(spreadRead)) {
-        packet.setError(L"An uzi outlet's angle offset or spread is not a finite number.");
+    if (!acceptFiniteState(packet, {offsetRead, spreadRead},
+                           L"An uzi outlet's angle offset or spread is not a finite number."))
         return;
-    }
     angleOffset = offsetRead;
     spread = spreadRead;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/io/Packet.h"
+#include "game/framework/FiniteValues.h"
 #include "game/framework/GameObject.h"
 
 class Skin;
@@ -25,10 +26,7 @@ inline void serializeStraightSpeed(Packet& packet, float& speed, const wchar_t* 
     float speedRead = speed;
     packet.doHalf(&speedRead);
     if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(speedRead)) {
-        packet.setError(malformed);
-        return;
-    }
+    if (!acceptFiniteState(packet, {speedRead}, malformed)) return;
     speed = speedRead;
 }
 

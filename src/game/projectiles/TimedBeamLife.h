@@ -8,6 +8,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/io/Packet.h"
 #include "engine/net/NetRole.h"
+#include "game/framework/FiniteValues.h"
 
 // Seconds of a fade that takes `fraction` of a life advancing `rate` per
 // second. A fade that would last an infinite, negative or undefined time (a
@@ -61,11 +62,7 @@ inline void timedBeamSerializeLife(Packet& packet, float& full, float& progress,
     packet.doHalfDouble(&rateRead);
     packet.doHalfDouble(&fractionRead);
     if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(fullRead) || !std::isfinite(progressRead) || !std::isfinite(rateRead) ||
-        !std::isfinite(fractionRead)) {
-        packet.setError(malformed);
-        return;
-    }
+    if (!acceptFiniteState(packet, {fullRead, progressRead, rateRead, fractionRead}, malformed)) return;
     full = fullRead;
     progress = progressRead;
     rate = rateRead;

@@ -21,6 +21,7 @@
 #include "engine/gfx/Rect.h"
 #include "engine/gfx/Skin.h"
 #include "engine/net/NetRole.h"
+#include "game/framework/FiniteValues.h"
 #include "game/level/EditorLevel.h"
 #include "game/effects/StormForeground.h"
 #include "game/effects/StormRain.h"
@@ -139,10 +140,7 @@ void ContextBackground::netSerializeState(Packet& packet) {
     packet.doHalf(&speed);
     packet.doHalf(&angle);
     if (packet.bWriting || packet.hasError()) return;
-    if (!std::isfinite(speed) || !std::isfinite(angle)) {
-        packet.setError(L"Background scroll speed or direction out of range.");
-        return;
-    }
+    if (!acceptFiniteState(packet, {speed, angle}, L"Background scroll speed or direction out of range.")) return;
     scrollSpeed = speed;
     scrollDirection = angle;
 }

@@ -3,11 +3,13 @@
 // wave in planet = index mod 10) the wave class and the variant it is given.
 #include <cstdint>
 
+#include "game/vocabulary/Campaign.h"
+
 class RuntimeClass;
 
 class CampaignTable {
 public:
-    static constexpr int32_t NUM_WAVES = 120;
+    static constexpr int32_t NUM_WAVES = NUM_CAMPAIGN_WAVES;
 
     struct Cell {
         uint32_t classID;

@@ -12,6 +12,7 @@
 #include "engine/language/StringIds.h"
 #include "game/effects/DangerZoneStrip.h"
 #include "game/effects/SafeZoneStrip.h"
+#include "game/framework/FiniteValues.h"
 #include "game/framework/PlayField.h"
 #include "game/vocabulary/WaveClassId.h"
 #include "game/waves/WaveRPCs.h"
@@ -32,10 +33,7 @@ void Wave::netSerializeState(Packet& packet) {
     packet.doInt(&readVariant);
     if (packet.bWriting || packet.hasError()) return;
     // A host's values must leave the view and the music usable.
-    if (!std::isfinite(readZoom) || !std::isfinite(readAngle)) {
-        packet.setError(L"Wave zoom or scroll angle not finite.");
-        return;
-    }
+    if (!acceptFiniteState(packet, {readZoom, readAngle}, L"Wave zoom or scroll angle not finite.")) return;
     if (readMusic < MUSIC_NONE || readMusic > MUSIC_LAST) {
         packet.setError(L"Wave music out of range.");
         return;

@@ -4,6 +4,7 @@
 // second Henterprise fight in the enemy layer.
 #include <cstdint>
 
+#include "engine/gfx/MathConstants.h"
 #include "game/waves/Wave.h"
 
 class WaveBossHenterpriseB : public Wave {
@@ -13,7 +14,7 @@ public:
     static constexpr int32_t MUSIC_VILLAIN = 5;
     static constexpr float FIGHT_ZOOM = 2.0f;
     // The ship lies at the left edge: the background runs away from it.
-    static constexpr float FIGHT_SCROLL_ANGLE = 3.1415927f;
+    static constexpr float FIGHT_SCROLL_ANGLE = PI;
 
     WaveBossHenterpriseB();
     ~WaveBossHenterpriseB() override = default;

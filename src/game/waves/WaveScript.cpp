@@ -10,6 +10,7 @@
 #include "game/enemies/RazizorMetal.h"
 #include "game/enemies/RazizorPilot.h"
 #include "game/enemies/RazizorRPCs.h"
+#include "game/framework/FiniteValues.h"
 #include "game/framework/PlayField.h"
 #include "game/navigation/NavKill.h"
 #include "game/navigation/Navigator.h"
@@ -88,10 +89,7 @@ void WaveScript::serializeStages(Packet& packet, int32_t last) {
         packet.setError(L"Wave stage out of range.");
         return;
     }
-    if (!std::isfinite(read.timeInState)) {
-        packet.setError(L"Wave time in state not finite.");
-        return;
-    }
+    if (!acceptFiniteState(packet, {read.timeInState}, L"Wave time in state not finite.")) return;
     state = read.state;
     stateGoto = read.stateGoto;
     timeInState = read.timeInState;

@@ -1,6 +1,7 @@
 #include "game/wavescripts/WaveFirst.h"
 
 #include "engine/core/math/Vector.h"
+#include "engine/gfx/MathConstants.h"
 #include "engine/language/StringIds.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/ChickRPCs.h"
@@ -37,9 +38,9 @@ constexpr float kWaveFirstKnotSpacingY = 50.0f;
 // The sway: a circle of 20 units, one turn per 2 s (pi in single precision,
 // passed on as a double), a quarter turn of phase across the columns and
 // another across the rows.
-constexpr double kWaveFirstSwayRate = static_cast<double>(3.14159265358979323846f);
+constexpr double kWaveFirstSwayRate = static_cast<double>(PI);
 constexpr float kWaveFirstSwayRadius = 20.0f;
-constexpr float kWaveFirstSwayPhaseStep = 3.14159265358979323846f / 4.0f;
+constexpr float kWaveFirstSwayPhaseStep = PI / 4.0f;
 // The chickens' body picture in stage 1, and in the other stages.
 constexpr int32_t kWaveFirstCentreBodyFrame = 12;
 constexpr int32_t kWaveFirstInnerBodyFrame = 44;

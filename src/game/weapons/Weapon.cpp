@@ -20,6 +20,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/PlayerObjectRPCs.h"
+#include "game/vocabulary/WeaponType.h"
 #include "game/weapons/WeaponContinuous.h"
 #include "game/weapons/WeaponCorn.h"
 #include "game/weapons/WeaponCrazy.h"
@@ -222,19 +223,19 @@ PlayerObject* Weapon::ownerShip() const {
 
 Weapon* Weapon::createByType(uint32_t type) {
     switch (type) {
-        case 0: return new WeaponIon();
-        case 1: return new WeaponNeutron();
-        case 2: return new WeaponLaser();
-        case 3: return new WeaponGatling();
-        case 4: return new WeaponLightning();
-        case 5: return new WeaponPlasma();
-        case 6: return new WeaponFork();
-        case 7: return new WeaponMachineGun();
-        case 8: return new WeaponSwarm();
-        case 9: return new WeaponCrazy();
-        case 10: return new WeaponHyperGun();
-        case 11: return new WeaponUzi();
-        case 12: return new WeaponCorn();
+        case WEAPON_ION: return new WeaponIon();
+        case WEAPON_NEUTRON: return new WeaponNeutron();
+        case WEAPON_LASER: return new WeaponLaser();
+        case WEAPON_GATLING: return new WeaponGatling();
+        case WEAPON_LIGHTNING: return new WeaponLightning();
+        case WEAPON_PLASMA: return new WeaponPlasma();
+        case WEAPON_FORK: return new WeaponFork();
+        case WEAPON_MACHINEGUN: return new WeaponMachineGun();
+        case WEAPON_SWARM: return new WeaponSwarm();
+        case WEAPON_CRAZY: return new WeaponCrazy();
+        case WEAPON_HYPERGUN: return new WeaponHyperGun();
+        case WEAPON_UZI: return new WeaponUzi();
+        case WEAPON_CORN: return new WeaponCorn();
         default: OQA_FATAL(L"Unknown weapon type.");
     }
     return nullptr;

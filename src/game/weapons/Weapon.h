@@ -10,6 +10,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "game/framework/GameObject.h"
+#include "game/vocabulary/WeaponType.h"
 
 class Packet;
 class PlayerInfo;
@@ -19,8 +20,7 @@ class Weapon : public GameObject {
     OQA_DECLARE_CLASS();
 
 public:
-    // Weapon types are 0 to 12; this one means no kind.
-    static constexpr int32_t NO_TYPE = 13;
+    static constexpr int32_t NO_TYPE = WEAPON_NONE;
 
     int32_t weaponType = NO_TYPE;
     // Seconds between two shots of a burst.

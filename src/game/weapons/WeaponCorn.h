@@ -12,7 +12,7 @@ class WeaponCorn : public Weapon {
     OQA_DECLARE_CLASS();
 
 public:
-    static constexpr int32_t TYPE = 12;
+    static constexpr int32_t TYPE = WEAPON_CORN;
     // Units per second of every kernel.
     static constexpr float BULLET_SPEED = 1500.0f;
 

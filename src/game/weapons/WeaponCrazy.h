@@ -9,7 +9,7 @@ class WeaponCrazy : public WeaponContinuous {
     OQA_DECLARE_CLASS();
 
 public:
-    static constexpr int32_t TYPE = 9;
+    static constexpr int32_t TYPE = WEAPON_CRAZY;
 
     WeaponCrazy();
     ~WeaponCrazy() override = default;

@@ -11,7 +11,7 @@ class WeaponFork : public Weapon {
     OQA_DECLARE_CLASS();
 
 public:
-    static constexpr int32_t TYPE = 6;
+    static constexpr int32_t TYPE = WEAPON_FORK;
 
     // Shots fired by this weapon, on every peer; wraps instead of overflowing.
     int32_t shotCount = 0;

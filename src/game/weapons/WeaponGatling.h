@@ -13,7 +13,7 @@ class WeaponGatling : public Weapon {
     OQA_DECLARE_CLASS();
 
 public:
-    static constexpr int32_t TYPE = 3;
+    static constexpr int32_t TYPE = WEAPON_GATLING;
     // Units per second of every bullet.
     static constexpr float BULLET_SPEED = 1000.0f;
 

@@ -11,7 +11,7 @@ class WeaponHyperGun : public Weapon {
     OQA_DECLARE_CLASS();
 
 public:
-    static constexpr int32_t TYPE = 10;
+    static constexpr int32_t TYPE = WEAPON_HYPERGUN;
     // Units per second of every bullet.
     static constexpr float BULLET_SPEED = 1500.0f;
 

@@ -11,7 +11,7 @@ class WeaponIon : public Weapon {
     OQA_DECLARE_CLASS();
 
 public:
-    static constexpr int32_t TYPE = 0;
+    static constexpr int32_t TYPE = WEAPON_ION;
 
     WeaponIon() {
         weaponType = TYPE;

@@ -13,7 +13,7 @@ class WeaponLaser : public Weapon {
     OQA_DECLARE_CLASS();
 
 public:
-    static constexpr int32_t TYPE = 2;
+    static constexpr int32_t TYPE = WEAPON_LASER;
 
     WeaponLaser();
     ~WeaponLaser() override = default;

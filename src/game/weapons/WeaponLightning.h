@@ -9,7 +9,7 @@ class WeaponLightning : public WeaponContinuous {
     OQA_DECLARE_CLASS();
 
 public:
-    static constexpr int32_t TYPE = 4;
+    static constexpr int32_t TYPE = WEAPON_LIGHTNING;
 
     WeaponLightning();
     ~WeaponLightning() override = default;

@@ -13,7 +13,7 @@ class WeaponMachineGun : public Weapon {
     OQA_DECLARE_CLASS();
 
 public:
-    static constexpr int32_t TYPE = 7;
+    static constexpr int32_t TYPE = WEAPON_MACHINEGUN;
     // Units per second of every bullet.
     static constexpr float BULLET_SPEED = 3000.0f;
 

@@ -10,7 +10,7 @@ class WeaponNeutron : public Weapon {
     OQA_DECLARE_CLASS();
 
 public:
-    static constexpr int32_t TYPE = 1;
+    static constexpr int32_t TYPE = WEAPON_NEUTRON;
 
     WeaponNeutron() {
         weaponType = TYPE;

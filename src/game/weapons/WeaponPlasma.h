@@ -9,7 +9,7 @@ class WeaponPlasma : public WeaponContinuous {
     OQA_DECLARE_CLASS();
 
 public:
-    static constexpr int32_t TYPE = 5;
+    static constexpr int32_t TYPE = WEAPON_PLASMA;
 
     WeaponPlasma();
     ~WeaponPlasma() override = default;

@@ -12,7 +12,7 @@ class WeaponSwarm : public Weapon {
     OQA_DECLARE_CLASS();
 
 public:
-    static constexpr int32_t TYPE = 8;
+    static constexpr int32_t TYPE = WEAPON_SWARM;
     // Units per second of every missile.
     static constexpr float MISSILE_SPEED = 1000.0f;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Oqa.h"
+#include "engine/gfx/MathConstants.h"
 #include "fx/ParticleThrow.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/PresentationBlock.h"
@@ -30,7 +31,7 @@ int32_t WeaponUzi::outletCount(int32_t level) {
     return std::min(level / 2 + 2, 7);
 }
 
-float WeaponUzi::spreadFor(int32_t level) { return 1.57079637f - 1.37444687f * levelFraction(level); }
+float WeaponUzi::spreadFor(int32_t level) { return HALF_PI - 1.37444687f * levelFraction(level); }
 
 void WeaponUzi::local_setPowerLevel(int32_t level) {
     Weapon::local_setPowerLevel(level);

@@ -13,7 +13,7 @@ class WeaponUzi : public Weapon {
     OQA_DECLARE_CLASS();
 
 public:
-    static constexpr int32_t TYPE = 11;
+    static constexpr int32_t TYPE = WEAPON_UZI;
 
     // The muzzle flash, drawn in the ship's frame while flashValue is above 0.
     Renderable flashSprite;
