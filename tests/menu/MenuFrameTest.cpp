@@ -4,8 +4,11 @@
 // read back, saved as a PNG for review and checked where the pieces stand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Global.h"
 #include "fx/TextLabel.h"
@@ -42,6 +45,42 @@ public:
             addItem(new MenuChoiceButton(L"Choice", L"", &choice, i, -200.0f + 150.0f * i, -80.0f, 0.0f), false);
     }
 };
+
+// An empty screen, for what a box shows over nothing.
+class EmptyMenu : public ContextMenu {
+public:
+    EmptyMenu() { bDeleteOnClose = true; }
+};
+
+// Inside a Yes/No box's panel, where the box draws nothing of its own:
+// the band between its message and its buttons, and the strips beside them
+// (left, bottom, right, top). Beneath lie the sample's disabled button and
+// the edges of its first and last choice boxes.
+struct BoxArea {
+    int left, bottom, right, top;
+};
+constexpr BoxArea BOX_BLANK_AREAS[] = {{-190, -12, 190, 30}, {-190, -80, -140, 80}, {140, -80, 190, 80}};
+
+// The Yes/No box drawn over the sample screen or an empty one: the pixels
+// of its blank areas.
+std::vector<uint32_t> yesNoBoxOver(bool bSampleBeneath, const char* png) {
+    MenuFrameRig rig;
+    rig.stack->push(bSampleBeneath ? static_cast<ContextMenu*>(new SampleMenu()) : new EmptyMenu());
+    rig.frames(10, 400.0f, 292.0f);
+    auto* box = new ContextMessageBox();
+    box->message = L"Are you sure?";
+    box->button1Caption = L"Yes";
+    box->button2Caption = L"No";
+    box->build();
+    rig.stack->push(box);
+    rig.frames(2, 10.0f, 10.0f);
+    const GraphicsScene::Snapshot frame = rig.draw(png);
+    std::vector<uint32_t> blank;
+    for (const BoxArea& a : BOX_BLANK_AREAS)
+        for (int y = a.bottom; y < a.top; ++y)
+            for (int x = a.left; x < a.right; ++x) blank.push_back(frame.pixelAt(x, y));
+    return blank;
+}
 
 }  // namespace
 
@@ -94,4 +133,22 @@ TEST(MenuFrame, ScreenWithPanelButtonsAndChoicesThenAYesNoBoxOverIt) {
     // The box's Yes and No buttons (x -85 and 85) have their captions.
     EXPECT_GT(litMenuPixels(boxed, -150, -80, -20, -10), 200) << "Yes";
     EXPECT_GT(litMenuPixels(boxed, 20, -80, 150, -10), 200) << "No";
+}
+
+// Nothing of the screen under a message box can be read through its panel:
+// where the box draws nothing of its own, the box over the sample screen and
+// the box over an empty one differ by a trace at most.
+TEST(MenuFrame, AMessageBoxHidesTheScreenUnderItsPanel) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(MenuFrameRig::dataSetPath()));
+    const std::vector<uint32_t> over = yesNoBoxOver(true, "menu-box-over-screen.png");
+    const std::vector<uint32_t> alone = yesNoBoxOver(false, "menu-box-over-nothing.png");
+    ASSERT_EQ(over.size(), alone.size());
+    int most = 0;
+    for (size_t i = 0; i < over.size(); ++i) {
+        const uint32_t a = over[i], b = alone[i];
+        most = std::max({most, std::abs(redOf(a) - redOf(b)), std::abs(greenOf(a) - greenOf(b)),
+                         std::abs(blueOf(a) - blueOf(b))});
+    }
+    EXPECT_LE(most, 16);
 }

@@ -49,6 +49,13 @@ void typeIntoFrames(MenuFrameRig& rig, const std::wstring& text) {
     }
 }
 
+// Pixels brighter than the opaque fill of the dialog's panel (about 68 in
+// red, green and blue together): borders, letters and highlights.
+int brighterThanPanel(const GraphicsScene::Snapshot& frame, int left, int bottom, int right, int top) {
+    return countSnapshotPixels(frame, left, bottom, right, top,
+                               [](uint32_t c) { return redOf(c) + greenOf(c) + blueOf(c) > 100; });
+}
+
 }  // namespace
 
 TEST(NameEntryFrame, TypedNameThenTheOnScreenKeyboardOverTheOpener) {
@@ -81,14 +88,14 @@ TEST(NameEntryFrame, TypedNameThenTheOnScreenKeyboardOverTheOpener) {
     EXPECT_EQ(whiteMenuPixels(keys, -300, 0, -80, 50) + whiteMenuPixels(keys, 80, 0, 300, 50), 0) << "name's ends";
     // OK, 160 wide at y -80; nothing of a keyboard between it and the name.
     EXPECT_GT(litMenuPixels(keys, -70, -100, 70, -60), 400) << "OK";
-    EXPECT_EQ(litMenuPixels(keys, -270, -45, -170, 20) + litMenuPixels(keys, 170, -45, 270, 20), 0) << "no keys";
+    EXPECT_EQ(brighterThanPanel(keys, -270, -45, -170, 20) + brighterThanPanel(keys, 170, -45, 270, 20), 0) << "no keys";
 
     // Touch: rebuilt with the keyboard, the name kept.
     rig.input->setInputMode(2);
     rig.frames(2, 10.0f, 10.0f);
     ASSERT_EQ(entry->name, L"Ace");
     const GraphicsScene::Snapshot touch = rig.draw("name-entry-touch-frame.png");
-    // The opener's title shows dimly through the taller panel.
+    // The taller panel covers the opener's title: its fill, none of the title's white.
     EXPECT_GT(litMenuPixels(touch, -80, 180, 80, 225), 200) << "opener's title";
     EXPECT_EQ(whiteMenuPixels(touch, -80, 180, 80, 225), 0) << "opener's title, covered";
     // The taller panel's left border, the name hanging from y 150.
@@ -101,7 +108,7 @@ TEST(NameEntryFrame, TypedNameThenTheOnScreenKeyboardOverTheOpener) {
         EXPECT_GT(litMenuPixels(touch, x - 30, y - 20, x + 30, y + 20), 600) << "key";
     }
     // The gap between two keys of a row (a ends at -186, b starts at -184) stays narrow.
-    EXPECT_LT(litMenuPixels(touch, -186, 40, -184, 60), 40) << "gap";
+    EXPECT_LT(brighterThanPanel(touch, -186, 40, -184, 60), 40) << "gap";
     // OK at y -150.
     EXPECT_GT(litMenuPixels(touch, -70, -170, 70, -130), 400) << "OK";
 }

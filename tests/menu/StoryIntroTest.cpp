@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -613,10 +614,33 @@ TEST(OpeningFrames, StoryIntroWithTitleLogoAndNotice) {
     // The title's warm letters in the middle.
     auto warm = [](uint32_t c) { return redOf(c) > 180 && blueOf(c) < 120; };
     EXPECT_GT(countSnapshotPixels(frame, -128, -48, 128, 48, warm), 1500) << "title";
-    // The white disc, three times its picture's size and turned by the spin
-    // of 8.5 s, reaches far above and below the title.
-    EXPECT_GT(whiteMenuPixels(frame, -400, 60, 400, 240), 1000) << "disc above the title";
-    EXPECT_GT(whiteMenuPixels(frame, -400, -210, 400, -60), 1000) << "disc below the title";
+    // The soft discs, grown to three times their picture's size, light the
+    // starfield round the title on every side: each band beside the letters
+    // is clearly brighter than the same band far out, where only stars are.
+    struct Band {
+        const char* where;
+        int left, bottom, right, top;
+        int dx, dy;  // the same band far out
+    };
+    const Band bands[] = {{"above", -60, 45, 60, 60, 0, 105},
+                          {"below", -60, -60, 60, -45, 0, -105},
+                          {"left", -110, -15, -80, 15, -240, 0},
+                          {"right", 80, -15, 110, 15, 240, 0}};
+    // The mean of each pixel's weakest channel: grey light, not a tint.
+    auto greyLight = [&](int left, int bottom, int right, int top) {
+        double sum = 0.0;
+        for (int y = bottom; y < top; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t c = frame.pixelAt(x, y);
+                sum += std::min({redOf(c), greenOf(c), blueOf(c)});
+            }
+        return sum / ((right - left) * (top - bottom));
+    };
+    for (const Band& b : bands) {
+        const double near = greyLight(b.left, b.bottom, b.right, b.top);
+        const double far = greyLight(b.left + b.dx, b.bottom + b.dy, b.right + b.dx, b.top + b.dy);
+        EXPECT_GT(near, far + 15.0) << "disc " << b.where << " the title";
+    }
     // The notice's white letters just above the bottom edge.
     EXPECT_GT(whiteMenuPixels(frame, -250, -230, 250, -212), 150) << "notice";
     // Stars in a top corner, far from discs and text.

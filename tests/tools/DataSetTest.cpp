@@ -4,6 +4,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -459,6 +460,79 @@ TEST_F(DataSet, RepeatedStripsFillTheirTextureAndWrap) {
                 EXPECT_LE(columnStep(x, (x + 64) % picture.width), rows * 8) << x;
         }
     }
+}
+
+// Menus stack buttons and edit boxes 50 apart and draw each at its picture's
+// height, so the frame is 50 rows high with its border on the first and the
+// last; a check box (a button 50 wide) is then square.
+TEST_F(DataSet, ButtonAndEditBoxFramesAreFiftyHigh) {
+    for (const char* file : {"gfx/gui/game/button.tga", "gfx/gui/game/editbox.tga"}) {
+        SCOPED_TRACE(file);
+        const AtlasDescription atlas = preloadOf(bytesOf(std::string(file) + ".ini.preload"));
+        MemoryImageFile picture(utf8ToWide(file), false);
+        ASSERT_EQ(atlas.skins.size(), 2u);
+        for (const AtlasSkinRecord& r : atlas.skins) {
+            EXPECT_EQ(r.height, 50);
+            auto alphaAt = [&](int y) { return picture.pixels[y * picture.width + r.left + r.width / 2] >> 24; };
+            EXPECT_GE(alphaAt(r.top), 0xC0u);
+            EXPECT_GE(alphaAt(r.top + r.height - 1), 0xC0u);
+        }
+    }
+}
+
+// The dialog style of the panel (message boxes, name entry, player list)
+// hides what lies under it: its middle is at least 95 % opaque.
+TEST_F(DataSet, DialogPanelIsOpaqueEnoughToHideTheScreenUnderIt) {
+    const AtlasDescription atlas = preloadOf(bytesOf("gfx/gui/game/panel.tga.ini.preload"));
+    MemoryImageFile picture(utf8ToWide("gfx/gui/game/panel.tga"), false);
+    ASSERT_GE(atlas.skins.size(), 3u);
+    const AtlasSkinRecord& r = atlas.skins[2];
+    uint32_t least = 0xFF;
+    for (int y = r.top + 25; y < r.top + r.height - 25; ++y)
+        for (int x = r.left + 25; x < r.left + r.width - 25; ++x)
+            least = std::min(least, picture.pixels[y * picture.width + x] >> 24);
+    EXPECT_GE(least, 243u);
+}
+
+// The title's twirl, drawn at up to three times its size behind the logo, is
+// a soft disc: what shows of it is as wide as high, nothing in the corners
+// outside the disc, and mostly transparent inside it.
+TEST_F(DataSet, TitleTwirlIsASoftMostlyTransparentDisc) {
+    const AtlasDescription atlas = preloadOf(bytesOf("gfx/logoTwirl.tga.ini.preload"));
+    MemoryImageFile picture(utf8ToWide("gfx/logoTwirl.tga"), false);
+    ASSERT_EQ(atlas.skins.size(), 1u);
+    const AtlasSkinRecord& r = atlas.skins[0];
+    auto alphaAt = [&](int x, int y) { return int(picture.pixels[y * picture.width + x] >> 24); };
+
+    // The box of its visible texels.
+    int left = r.left + r.width, right = r.left - 1, top = r.top + r.height, bottom = r.top - 1;
+    for (int y = r.top; y < r.top + r.height; ++y)
+        for (int x = r.left; x < r.left + r.width; ++x)
+            if (alphaAt(x, y) > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GT(right - left, 32);
+    EXPECT_NEAR(right - left, bottom - top, 2);
+
+    // Inside the circle of that box: the mean opacity; outside it, nothing.
+    const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0, radius = (right - left) / 2.0 + 1.0;
+    double sum = 0.0;
+    int inside = 0, outsideVisible = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            if (std::hypot(x - cx, y - cy) <= radius) {
+                sum += alphaAt(x, y) / 255.0;
+                ++inside;
+            } else {
+                outsideVisible += alphaAt(x, y) > 2;
+            }
+        }
+    EXPECT_EQ(outsideVisible, 0);
+    EXPECT_LE(sum / inside, 0.25);
+    EXPECT_GE(sum / inside, 0.03);
 }
 
 TEST_F(DataSet, ArchivesStayUnderTheirBudget) {

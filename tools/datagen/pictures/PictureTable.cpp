@@ -37,7 +37,7 @@ const std::vector<PictureRow> ROWS = {
     {"mapMarker", nullptr, 16, 16, 1, marker, 0, M},
     {"dock", nullptr, 96, 64, 2, machine, 0, M},
     {"logo", nullptr, 256, 96, 1, logo, 1, M},
-    {"logoTwirl", nullptr, 256, 64, 1, twirl, 0, M},
+    {"logoTwirl", nullptr, 96, 96, 1, twirl, 0, M},
     {"galaxy", nullptr, 256, 256, 1, galaxy, 0, M},
     {"starfieldHyperspace", nullptr, 256, 256, 1, starfield, 0, M},
     {"starfieldQV1", nullptr, 256, 256, 1, starfield, 1, M},
@@ -45,10 +45,11 @@ const std::vector<PictureRow> ROWS = {
     {"starfieldQV3", nullptr, 256, 256, 1, starfield, 3, M},
     {"starfieldQV4", nullptr, 256, 256, 1, starfield, 4, M},
     {"starfieldQV5", nullptr, 256, 256, 1, starfield, 5, M},
-    // Interface.
+    // Interface. Buttons and edit boxes are 50 high, as items are drawn at
+    // their picture's height and menus stack them 50 apart.
     {"gui-minimal-generic", "gfx/gui/minimal/generic.tga", 64, 64, 3, guiFrame, 0, M},
-    {"gui-game-editbox", "gfx/gui/game/editbox.tga", 128, 64, 2, guiFrame, 1, M},
-    {"gui-game-button", "gfx/gui/game/button.tga", 128, 64, 2, guiFrame, 2, M},
+    {"gui-game-editbox", "gfx/gui/game/editbox.tga", 128, 50, 2, guiFrame, 1, M},
+    {"gui-game-button", "gfx/gui/game/button.tga", 128, 50, 2, guiFrame, 2, M},
     {"gui-game-panel", "gfx/gui/game/panel.tga", 128, 128, 3, guiFrame, 3, M},
     {"gui-game-speechBubble", "gfx/gui/game/speechbubble.tga", 128, 64, 4, speechBubble, 0, M},
     {"gui-game-colorSwatch", "gfx/gui/game/colorswatch.tga", 48, 32, 2, swatch, 0, M},

@@ -109,14 +109,19 @@ void guiFrame(Frame& f) {
     const double width = state == 2 ? 3 : 2;
     cairo_t* cr = f.cr;
     switch (f.variant) {
+        // Edit boxes and buttons fill their picture's height: an item is as
+        // high as its picture, so the frame is the item's whole extent.
         case 1:  // edit box: a darker well
-            frameBox(cr, 1, 1, f.w - 2, f.h - 2, 10, border, width, 0.95, mix(night, ink, 0.5));
+            frameBox(cr, 0, 0, f.w, f.h, 10, border, width, 0.95, mix(night, ink, 0.5));
             break;
         case 2: {  // button: a raised gradient
-            frameBox(cr, 1, 1, f.w - 2, f.h - 2, 14, border, width, 0.85, mix(night, sky, state == 2 ? 0.45 : 0.25));
+            frameBox(cr, 0, 0, f.w, f.h, 14, border, width, 0.85, mix(night, sky, state == 2 ? 0.45 : 0.25));
             highlight(cr, f.w / 2, f.h * 0.3, f.w * 0.35, f.h * 0.12, 0.2);
             break;
         }
+        case 3:  // panel: the dialog style (frame 2) is opaque, so nothing shows through a message box
+            frameBox(cr, 1, 1, f.w - 2, f.h - 2, 12, border, width, f.index == 2 ? 1.0 : 0.8);
+            break;
         default:
             frameBox(cr, 1, 1, f.w - 2, f.h - 2, 12, border, width);
             break;

@@ -1,4 +1,5 @@
 // Starfields, the galaxy, planets, the world map, flags and logos.
+#include <algorithm>
 #include <cmath>
 
 #include "Recipes.h"
@@ -352,21 +353,48 @@ void flag(Frame& f) {
 void logo(Frame& f) {
     if (f.variant == 0) {
         glow(f.cr, f.w / 2, f.h / 2, f.w * 0.45, violet, 0.25, 0.3);
-        logoText(f.cr, "VANTRELLE", f.w / 2, f.h / 2, f.h * 0.26, snow, violet);
+        // The maker's name; the resource keeps its own.
+        logoText(f.cr, "QUILVANE", f.w / 2, f.h / 2, f.h * 0.26, snow, violet);
         return;
     }
     logoText(f.cr, "QV5", f.w / 2, f.h * 0.5, f.h * 0.62, yolk, ember);
 }
 
 void twirl(Frame& f) {
+    // A soft swirl on a disc: three spiral arms of overlapping soft dabs that
+    // thin and fade towards the rim over a faint wash. The title draws it
+    // tinted white and black at up to three times its size behind the logo,
+    // so it stays mostly transparent and ends inside 90 % of the radius.
     cairo_t* cr = f.cr;
-    cairo_move_to(cr, f.w * 0.05, f.h * 0.6);
-    cairo_curve_to(cr, f.w * 0.3, f.h * 0.1, f.w * 0.5, f.h * 0.95, f.w * 0.7, f.h * 0.45);
-    cairo_curve_to(cr, f.w * 0.8, f.h * 0.2, f.w * 0.9, f.h * 0.35, f.w * 0.95, f.h * 0.5);
-    setColor(cr, white);
-    cairo_set_line_width(cr, f.h * 0.12);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
+    const double c = f.w / 2.0, radius = c * 0.9;
+    cairo_pattern_t* wash = cairo_pattern_create_radial(c, c, 0, c, c, radius);
+    cairo_pattern_add_color_stop_rgba(wash, 0, 1, 1, 1, 0.2);
+    cairo_pattern_add_color_stop_rgba(wash, 0.6, 1, 1, 1, 0.1);
+    cairo_pattern_add_color_stop_rgba(wash, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, wash);
+    cairo_paint(cr);
+    cairo_pattern_destroy(wash);
+    constexpr int ARMS = 3, DABS = 90;
+    for (int arm = 0; arm < ARMS; ++arm) {
+        for (int i = 0; i < DABS; ++i) {
+            const double t = (i + 0.5) / DABS;
+            // One and a quarter turns from the centre out.
+            const double r = radius * (0.08 + 0.8 * t);
+            const double angle = arm * 2 * M_PI / ARMS + t * 2.5 * M_PI;
+            const double x = c + r * std::cos(angle), y = c + r * std::sin(angle);
+            // The dab never reaches past the disc's edge.
+            const double size = std::min(radius * (0.15 - 0.08 * t), radius - r);
+            if (size <= 0.5) continue;
+            const double alpha = 0.08 + 0.16 * (1.0 - t);
+            cairo_pattern_t* dab = cairo_pattern_create_radial(x, y, 0, x, y, size);
+            cairo_pattern_add_color_stop_rgba(dab, 0, 1, 1, 1, alpha);
+            cairo_pattern_add_color_stop_rgba(dab, 1, 1, 1, 1, 0);
+            cairo_set_source(cr, dab);
+            cairo_arc(cr, x, y, size, 0, 2 * M_PI);
+            cairo_fill(cr);
+            cairo_pattern_destroy(dab);
+        }
+    }
 }
 
 void portal(Frame& f) {
