@@ -127,7 +127,16 @@ public:
     // Sign and low six bits in the first byte, seven more bits in each
     // following byte; bit 7 tells that another byte follows.
     void doInt(int32_t* value) {
-        if (!bWriting) return readInt(value);
+        if (!bWriting) {
+            // A one-byte code (bit 7 clear), the common case, read in place.
+            if (!bError && cursor < buffer + length && *cursor < 0x80) {
+                const uint32_t byte = *cursor++;
+                const uint32_t magnitude = byte & 0x3Fu;
+                *value = static_cast<int32_t>(byte & 0x40u ? 0u - magnitude : magnitude);
+                return;
+            }
+            return readInt(value);
+        }
         // Room for the longest code: written in place, no copy.
         if (bufferSize - (cursor - buffer) >= 5) {
             cursor = encodeInt(cursor, *value);
@@ -218,7 +227,8 @@ private:
         *out = static_cast<uint8_t>(magnitude);
         return out + 1;
     }
-    // doInt near the end of the buffer, and doInt's reading.
+    // doInt near the end of the buffer, and doInt's reading of longer codes
+    // and of what does not decode.
     void writeIntGrowing(int32_t value);
     void readInt(int32_t* value);
     const wchar_t* errorReason = nullptr;

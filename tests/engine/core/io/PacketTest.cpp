@@ -792,6 +792,7 @@ TEST_F(PacketTest, MalformedInputYieldsZeroAndStickyError) {
     };
     const Case cases[] = {
         // Short.
+        {"int of nothing", 0, {}, readInt, L"packet too short"},
         {"int cut after a continuation", 0, {0x80}, readInt, L"packet too short"},
         {"uint of nothing", 0, {}, readUInt, L"packet too short"},
         {"half of one byte", 0, {0x00}, readHalf, L"packet too short"},
