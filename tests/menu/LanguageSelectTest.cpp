@@ -344,7 +344,7 @@ TEST(LanguageSelectFrame, TenFlagsFromTheDataSet) {
     MenuFrameRig rig;
     TimeKeeper timeKeeper;
     OQA->pTimeKeeper = &timeKeeper;
-    rig.global.config.bShowFps = true;
+    rig.global->config.bShowFps = true;
     rig.input->setInputMode(1);
     ContextMenu::menuNavigationMode = ContextMenu::NAVIGATION_POINTER;
     auto* screen = new ContextLanguageSelect();

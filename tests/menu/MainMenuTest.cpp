@@ -491,10 +491,10 @@ TEST(MainMenuFrame, LogoButtonsAndCornersOverTheBackground) {
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(MenuFrameRig::dataSetPath()));
     MenuFrameRig rig;
-    rig.global.menuBackground = new ContextMenuBackground();
-    rig.global.menuLayer = new ContextMenuLayer();
-    rig.global.profiles.addProfile(L"Ace");
-    rig.global.profiles.setCurrentProfile(0);
+    rig.global->menuBackground = new ContextMenuBackground();
+    rig.global->menuLayer = new ContextMenuLayer();
+    rig.global->profiles.addProfile(L"Ace");
+    rig.global->profiles.setCurrentProfile(0);
     auto* menu = new ContextMain();
     rig.stack->push(menu);
     // Two seconds with the mouse on "Save the World": world (0, -50).

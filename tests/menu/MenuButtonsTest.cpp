@@ -352,7 +352,7 @@ protected:
     std::unique_ptr<Texture> frames;
     std::unique_ptr<Texture> tickPage;
     std::unique_ptr<FontQuad> font;
-    std::unique_ptr<MenuScreenRig::RigGlobal> global;
+    std::unique_ptr<TestGlobal> global;
 
     void SetUp() override {
         DrawingTest::SetUp();
@@ -372,7 +372,7 @@ protected:
         font = std::make_unique<FontQuad>();
         font->addSourceTexture(tickPage.get(), 1, true);
         font->finishLoading();
-        global = std::make_unique<MenuScreenRig::RigGlobal>();
+        global = std::make_unique<TestGlobal>();
         GLOBAL = global.get();
         global->fontSmall = global->fontMedium = font.get();
     }

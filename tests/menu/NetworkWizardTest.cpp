@@ -78,7 +78,7 @@ struct WizardRig : SettingsScreenRig {
     }
     ~WizardRig() {
         // The screens go while the pictures are there.
-        global.reset();
+        closeApplication();
         if (bHadProxy) setenv("http_proxy", savedProxy.c_str(), 1);
     }
     void webHostAt(const LoopbackHttpServer& server) { engine().webHost = utf8ToWide(server.hostPort()); }

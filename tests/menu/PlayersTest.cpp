@@ -533,7 +533,7 @@ TEST(PlayersFrame, ThreeRowsOverTheMenuWithTheCurrentOneWhiteAndMarkedAndALongNa
     TempHome home;
     MenuFrameRig rig;
     auto* background = new ContextMenuBackground();
-    rig.global.menuBackground = background;
+    rig.global->menuBackground = background;
     const std::wstring longName(32, L'W');
     makePlayerProfiles({L"Ace", L"Bea", longName}, 1);
 
@@ -590,7 +590,7 @@ TEST(PlayersFrame, ThreeRowsOverTheMenuWithTheCurrentOneWhiteAndMarkedAndALongNa
     EXPECT_EQ(whiteMenuPixels(frame, -50, 15, 50, 35), 0);
     EXPECT_GT(litMenuPixels(frame, -400, -240, -330, 240) + litMenuPixels(frame, 330, -240, 400, 240), 0);
 
-    rig.global.menuBackground = nullptr;
+    rig.global->menuBackground = nullptr;
     rig.stack->deleteAllChildren();
     delete background;
 }

@@ -603,7 +603,7 @@ TEST(OpeningFrames, StoryIntroWithTitleLogoAndNotice) {
     SKIP_WITHOUT_WINDOW();
     ASSERT_TRUE(std::filesystem::exists(MenuFrameRig::dataSetPath()));
     MenuFrameRig rig;
-    rig.global.menuBackground = new ContextMenuBackground();
+    rig.global->menuBackground = new ContextMenuBackground();
     auto* intro = new ContextStoryIntro();
     rig.stack->push(intro);
     rig.frames(544, 600.0f, 400.0f, INTRO_STEP);

@@ -54,7 +54,7 @@ protected:
     std::unique_ptr<FontQuad> font;
     std::unique_ptr<OqaInput> input;
     std::unique_ptr<Language> language;
-    std::unique_ptr<MenuScreenRig::RigGlobal> global;
+    std::unique_ptr<TestGlobal> global;
 
     void SetUp() override {
         DrawingTest::SetUp();
@@ -88,7 +88,7 @@ protected:
         language = std::make_unique<Language>();
         OQA->pLanguage = language.get();
         language->setLanguage(0);
-        global = std::make_unique<MenuScreenRig::RigGlobal>();
+        global = std::make_unique<TestGlobal>();
         GLOBAL = global.get();
         global->fontSmall = global->fontMedium = font.get();
     }

@@ -14,33 +14,31 @@
 
 std::string MenuFrameRig::dataSetPath() { return std::string(OQA_APP_DIR) + "/QV5demo.dat"; }
 
-MenuFrameRig::MenuFrameRig() {
+MenuFrameRig::MenuFrameRig() : MenuStage(scene.device.engine) {
     scene.files.useWad(utf8ToWide(dataSetPath()));
     scene.files.bBypassWad = false;
-    OQA->pResourceManager = &resources;
-    OQA->pLanguage = &language;
-    language.setLanguage(0);
+    speakEnglish();
     input = std::make_unique<OqaInput>();
     OQA->pInput = input.get();
     OQA->bHasFocus = true;
     scene.graphics->bHighDetail = true;
-    global.rootContainer = new OqaBase();
+    TestGlobal& application = openApplication();
+    application.rootContainer = new OqaBase();
     // The pointer's picture comes before loading, as at start-up.
-    global.registerTexture(L"mousePointer", new Texture(L"gfx/gui/game/mousepointer.tga", 0));
+    application.registerTexture(L"mousePointer", new Texture(L"gfx/gui/game/mousepointer.tga", 0));
     loadDataSetResources();
-    stack = std::make_unique<ContextManager>();
-    global.pContextManager = stack.get();
+    openStack();
 }
 
 MenuFrameRig::~MenuFrameRig() {
-    global.pContextManager = nullptr;
+    // The screens, then the data set's resources, then the application object.
+    global->pContextManager = nullptr;
     stack.reset();
-    delete global.rootContainer;
-    global.rootContainer = nullptr;
+    delete global->rootContainer;
+    global->rootContainer = nullptr;
     OQA->pInput = nullptr;
     input.reset();
-    OQA->pLanguage = nullptr;
-    OQA->pResourceManager = nullptr;
+    closeApplication();
 }
 
 void MenuFrameRig::frames(int count, float x, float y, double delta) {

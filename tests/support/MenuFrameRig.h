@@ -12,31 +12,19 @@
 #include <memory>
 #include <string>
 
-#include "app/Global.h"
 #include "engine/core/OqaInput.h"
-#include "engine/core/ResourceManager.h"
-#include "engine/language/Language.h"
 #include "menu/ContextManager.h"
 #include "support/GraphicsScene.h"
+#include "support/MenuStage.h"
 #include "support/SnapshotPixels.h"
 
-// An application object whose screen stack the rig makes.
-struct MenuFrameGlobal : Global {
-    MenuFrameGlobal() { GLOBAL = this; }
-    ~MenuFrameGlobal() override { GLOBAL = nullptr; }
-    void createMainMenu() override {}
-
-protected:
-    ContextManager* createContextManager() override { return nullptr; }
+// The window of a MenuFrameRig, open before the menu stage on its engine.
+struct MenuFrameWindow {
+    GraphicsScene scene;
 };
 
-struct MenuFrameRig {
-    GraphicsScene scene;
-    ResourceManager resources;
-    Language language;
+struct MenuFrameRig : MenuFrameWindow, MenuStage {
     std::unique_ptr<OqaInput> input;
-    MenuFrameGlobal global;
-    std::unique_ptr<ContextManager> stack;
 
     // The data set built beside the tests.
     static std::string dataSetPath();

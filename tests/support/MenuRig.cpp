@@ -11,19 +11,15 @@
 #include "support/ShipPictures.h"
 
 MenuRig::MenuRig()
-    : savedNavigationMode(ContextMenu::menuNavigationMode),
+    : MenuStage(engine()),
+      savedNavigationMode(ContextMenu::menuNavigationMode),
       savedNavigationModeFrame(ContextMenu::menuNavigationModeFrame) {
-    Oqa& e = engine();
-    // The logical screen, its window the same size.
-    graphics.logicalWidth = 800;
-    graphics.logicalHeight = 480;
-    graphics.fovAspect = 480.0f / 800.0f;
+    // The window the size of the logical screen.
     graphics.viewport.left = 0;
     graphics.viewport.right = 800;
     graphics.viewport.top = 0;
     graphics.viewport.bottom = 480;
-    e.pGraphics = &graphics;
-    e.pPointerEventManager = &pointerEvents;
+    engine().pPointerEventManager = &pointerEvents;
 
     // Keys and touches come from the test alone.
     in().bTrackKeyboard = false;
@@ -33,13 +29,9 @@ MenuRig::MenuRig()
     ContextMenu::menuNavigationMode = ContextMenu::NAVIGATION_POINTER;
     ContextMenu::menuNavigationModeFrame = -1;
 
-    // English.
-    e.pLanguage = &language;
-    language.setLanguage(0);
-
-    // The pictures and sounds the menus look up.
-    e.pResourceManager = &resources;
-    menuResources = std::make_unique<MenuResources>(resources);
+    // English, and the pictures and sounds the menus look up.
+    speakEnglish();
+    addMenuPieces();
     addFrameTexture(resources, textures, L"mousePointer", 1);
     addFrameTexture(resources, textures, L"starfieldQV5", 1);
     // The opening screens' pictures.
@@ -48,21 +40,17 @@ MenuRig::MenuRig()
     // The application object with its fonts and screen stack.
     medium.finish();
     large.finish();
-    global = std::make_unique<TestGlobal>();
-    global->fontTiny = global->fontSmall = global->fontSmallOutline = global->fontMedium = medium.font.get();
-    global->fontLarge = large.font.get();
-    stack = new ContextManager();
-    global->pContextManager = stack;
+    TestGlobal& application = openApplication();
+    application.fontTiny = application.fontSmall = application.fontSmallOutline = application.fontMedium =
+        medium.font.get();
+    application.fontLarge = large.font.get();
+    openStack();
 }
 
 MenuRig::~MenuRig() {
     // The screens go with the application object, while every service is there.
-    global.reset();
-    Oqa& e = engine();
-    e.pResourceManager = nullptr;
-    e.pLanguage = nullptr;
-    e.pGraphics = nullptr;
-    e.pPointerEventManager = nullptr;
+    closeApplication();
+    engine().pPointerEventManager = nullptr;
     ContextMenu::menuNavigationMode = savedNavigationMode;
     ContextMenu::menuNavigationModeFrame = savedNavigationModeFrame;
 }
@@ -80,7 +68,7 @@ void MenuRig::frameWithKeys(const std::vector<int>& keysDown, double delta) {
     for (int key : keysDown) input.keyState[key] = 1;
     input.update();
     stack->tickContext(0, 0);
-    pointerEvents.update(stack);
+    pointerEvents.update(stack.get());
 }
 
 void MenuRig::pointAt(const Context* context, float x, float y) {

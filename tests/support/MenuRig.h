@@ -19,42 +19,27 @@
 #include <vector>
 
 #include "engine/core/PointerEventManager.h"
-#include "engine/core/ResourceManager.h"
-#include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Texture.h"
-#include "engine/language/Language.h"
 #include "support/GlyphFont.h"
-#include "support/MenuResources.h"
+#include "support/MenuStage.h"
 #include "support/SessionInput.h"
-#include "support/ShipRig.h"
-#include "support/UserDataEngine.h"
 
 class Context;
-class ContextManager;
 
-struct MenuRig {
-    UserDataEngine user;
-    OqaGraphics graphics{OqaGraphics::NoDeviceTag{}};
+struct MenuRig : WindowlessMenuEngine, MenuStage {
     SessionInput session{user.logged.engine};
-    Language language;
-    ResourceManager resources;
     // Picks the object under the pointer after each tick, as every frame of
     // the program does.
     PointerEventManager pointerEvents;
-    std::unique_ptr<MenuResources> menuResources;
     std::vector<std::unique_ptr<Texture>> textures;
     GlyphFont medium{5, 8, 1, "medium.tga"};
     GlyphFont large{9, 16, 1, "large.tga"};
-    std::unique_ptr<TestGlobal> global;
-    // Owned by the application object.
-    ContextManager* stack = nullptr;
 
     MenuRig();
     ~MenuRig();
     MenuRig(const MenuRig&) = delete;
     MenuRig& operator=(const MenuRig&) = delete;
 
-    Oqa& engine() { return user.logged.engine; }
     OqaInput& in() { return session.in(); }
 
     // One frame of delta seconds: these keys go down (the others are up),

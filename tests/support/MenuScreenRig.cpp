@@ -15,18 +15,18 @@
 const char* const MenuScreenRig::NO_KEYS_CONFIG = "[OqaInput]\nbTrackKeyboard=No\nbTrackJoystick=No\n";
 const char* const MenuScreenRig::KEYBOARD_CONFIG = "[OqaInput]\nbTrackJoystick=No\n";
 
-MenuScreenRig::MenuScreenRig(const char* configText) : audio(configText), screen(audio.engine, 800, 480, configText) {
-    Oqa& engine = audio.engine;
+MenuScreenEngine::MenuScreenEngine(const char* configText) : audio(configText), screen(audio.engine, 800, 480, configText) {
     OqaGraphics& graphics = *screen.graphics;
     graphics.viewport = PixelRect{0, 0, 480, 800};
     graphics.viewportWidth = 800;
     graphics.viewportHeight = 480;
     graphics.viewportAspect = 0.6f;
     screen.input->inputMode = 2;
-    engine.pLanguage = &language;
-    language.setLanguage(0);
-    engine.pResourceManager = &resources;
-    engine.pPointerEventManager = &pointerEvents;
+}
+
+MenuScreenRig::MenuScreenRig(const char* configText) : MenuScreenEngine(configText), MenuStage(audio.engine) {
+    speakEnglish();
+    audio.engine.pPointerEventManager = &pointerEvents;
     // Short tones, so that the mixer sees each play.
     const std::string tone = encodeOgg(1, 22050, sineFrames(1, 22050, 2205, 440.0, 0.5));
     audio.writeFile("mouseClick", tone);
@@ -39,22 +39,17 @@ MenuScreenRig::MenuScreenRig(const char* configText) : audio(configText), screen
     resources.addResource(L"bling", chime.get());
     resources.addResource(L"pop", pop.get());
     resources.addResource(L"mousePointer", &pointerPicture);
-    menuPieces = std::make_unique<MenuResources>(resources);
-    global = std::make_unique<RigGlobal>();
-    GLOBAL = global.get();
-    global->fontTiny = global->fontSmall = global->fontSmallOutline = global->fontMedium = global->fontLarge = &font;
-    stack = std::make_unique<ContextManager>();
-    global->pContextManager = stack.get();
+    // The menu pieces after the rig's own sounds, which they keep.
+    addMenuPieces();
+    TestGlobal& application = openApplication();
+    application.fontTiny = application.fontSmall = application.fontSmallOutline = application.fontMedium =
+        application.fontLarge = &font;
+    openStack();
 }
 
 MenuScreenRig::~MenuScreenRig() {
-    stack.reset();
-    global->pContextManager = nullptr;
-    GLOBAL = nullptr;
-    global.reset();
-    audio.engine.pResourceManager = nullptr;
+    closeApplication();
     audio.engine.pPointerEventManager = nullptr;
-    audio.engine.pLanguage = nullptr;
 }
 
 int MenuScreenRig::clicksPlayed() const { return audio.mixer()->countChannels(click->getSampleSource()); }

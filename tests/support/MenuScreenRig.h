@@ -8,50 +8,40 @@
 #include <memory>
 #include <string>
 
-#include "app/Global.h"
 #include "engine/core/math/Vector.h"
 #include "engine/core/PointerEventManager.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/Texture.h"
-#include "engine/language/Language.h"
 #include "support/AudioEngine.h"
 #include "support/LogicalScreen.h"
+#include "support/MenuStage.h"
 
-class ContextManager;
 class OqaInput;
 class Sound;
-struct MenuResources;
 class TouchPoint;
 
-struct MenuScreenRig {
+// The engine of a MenuScreenRig: audio on the dummy device and the logical
+// 800 x 480 screen in an 800 x 480 viewport, configured by the text.
+struct MenuScreenEngine {
+    AudioEngine audio;
+    LogicalScreenServices screen;
+
+    explicit MenuScreenEngine(const char* configText);
+};
+
+struct MenuScreenRig : MenuScreenEngine, MenuStage {
     // Keys and joysticks are not read.
     static const char* const NO_KEYS_CONFIG;
     // The keyboard is read (liveKeyState), joysticks are not.
     static const char* const KEYBOARD_CONFIG;
 
-    // The application object: fonts and configuration, no screens of its own.
-    struct RigGlobal : Global {
-        void createMainMenu() override {}
-
-    protected:
-        ContextManager* createContextManager() override { return nullptr; }
-    };
-
-    AudioEngine audio;
-    LogicalScreenServices screen;
-    Language language;
-    ResourceManager resources;
     // Picks the object under the pointer after each tick, as the program does.
     PointerEventManager pointerEvents;
     std::unique_ptr<Sound> click;
     std::unique_ptr<Sound> chime;
     std::unique_ptr<Sound> pop;
     Texture pointerPicture{4, 4, 0};
-    std::unique_ptr<MenuResources> menuPieces;
     FontQuad font;
-    std::unique_ptr<RigGlobal> global;
-    std::unique_ptr<ContextManager> stack;
 
     explicit MenuScreenRig(const char* configText = NO_KEYS_CONFIG);
     ~MenuScreenRig();

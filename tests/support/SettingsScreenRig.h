@@ -24,7 +24,7 @@ struct SettingsScreenRig : MenuRig {
     }
     ~SettingsScreenRig() {
         // The screens go first, while the time keeper is there.
-        global.reset();
+        closeApplication();
         engine().pTimeKeeper = nullptr;
     }
 

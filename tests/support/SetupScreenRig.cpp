@@ -42,7 +42,7 @@ SetupScreenRig::SetupScreenRig()
 SetupScreenRig::~SetupScreenRig() {
     NetManagerLauncher::newNetManager = savedFactory;
     // The screens go first, while the time keeper is there.
-    global.reset();
+    closeApplication();
     engine().pTimeKeeper = nullptr;
 }
 

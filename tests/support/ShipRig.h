@@ -8,34 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/Global.h"
-#include "engine/core/ResourceManager.h"
-#include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Texture.h"
 #include "support/GlyphFont.h"
-#include "support/MenuResources.h"
+#include "support/MenuStage.h"
 #include "support/ShipPictures.h"
-#include "support/UserDataEngine.h"
 
-// An application object without screens; GLOBAL while it lives.
-struct TestGlobal : Global {
-    Global* const previous;
-    TestGlobal() : previous(GLOBAL) { GLOBAL = this; }
-    ~TestGlobal() override { GLOBAL = previous; }
-    void createMainMenu() override {}
-
-protected:
-    ContextManager* createContextManager() override { return nullptr; }
-};
-
-struct ShipRig {
-    UserDataEngine user;
-    OqaGraphics graphics{OqaGraphics::NoDeviceTag{}};
-    ResourceManager resources;
+struct ShipRig : WindowlessMenuEngine, MenuStage {
     std::vector<std::unique_ptr<Texture>> textures;
-    std::unique_ptr<MenuResources> menuResources;
     GlyphFont glyphs{5, 8, 1};
-    std::unique_ptr<TestGlobal> global;
 
     // Every ship layer gets that many frames.
     explicit ShipRig(int shipFrames = 8);

@@ -20,7 +20,7 @@ struct UploadScreenRig : SettingsScreenRig {
 
     explicit UploadScreenRig(bool bNetworkConfigured = true) { global->config.networkConfigured = bNetworkConfigured; }
     // The pages go while the proxy setting is still cleared.
-    ~UploadScreenRig() { global.reset(); }
+    ~UploadScreenRig() { closeApplication(); }
     void webHostAt(const LoopbackHttpServer& server) { engine().webHost = utf8ToWide(server.hostPort()); }
     // A host where nothing listens.
     void webHostClosed() { engine().webHost = utf8ToWide("127.0.0.1:" + std::to_string(closedLoopbackPort())); }

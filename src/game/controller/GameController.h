@@ -3,11 +3,12 @@
 // flow through its states, the current wave, the campaign position,
 // difficulty and unlockables, the camera zoom and scrolling direction, the
 // scenery level, and the play-field rectangles that the rest of the game
-// tests against. Its parts do one job each: the camera rail, the drops,
-// the awards (statistics, tallies, medals) and the messages; the records
-// stay the controller's and reach them. One replicated instance per game,
-// the root object's gameController; the game's objects see it as their
-// PlayField.
+// tests against. Its parts do one job each: the flow through the states,
+// the scenery loader, the view (cameras, rectangles, drawing), the camera
+// rail, the drops, the awards (statistics, tallies, medals) and the
+// messages; the records and the replicated values stay the controller's
+// and reach them. One replicated instance per game, the root object's
+// gameController; the game's objects see it as their PlayField.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,8 +20,11 @@
 #include "game/controller/Awards.h"
 #include "game/controller/CameraRail.h"
 #include "game/controller/Drops.h"
+#include "game/controller/GameFlow.h"
 #include "game/controller/GameMessages.h"
+#include "game/controller/GameView.h"
 #include "game/controller/PlanetData.h"
+#include "game/controller/SceneryLoader.h"
 #include "game/framework/CircleGrid.h"
 #include "game/framework/PlayField.h"
 #include "game/vocabulary/PlayLayer.h"
@@ -111,6 +115,9 @@ public:
     Drops drops{*this};
     int32_t sceneryPlanet = 0;
     CameraRail cameraRail{*this};
+    GameFlow flow{*this};
+    SceneryLoader scenery{*this};
+    GameView view{*this};
 
     GameController();
     ~GameController() override;
@@ -132,7 +139,7 @@ public:
     static std::wstring checkSavegame(int kind, LocalPacket& packet);
     // Handlers of the records in GameControllerRPCs.h.
     virtual void local_construct();
-    // The game flow.
+    // The entry actions of the new state (GameFlow).
     virtual void local_onStateChange();
     // --- Game flow ---
     // A new wave of the campaign table's class for waveIndex, registered,
@@ -144,33 +151,6 @@ public:
     // wave.", or false with a host's index refused as malformed.
     bool isWaveInCampaign() const;
 
-private:
-    // The entry actions of each state.
-    void enterPlanetStart();
-    void enterFirstPlanetTips();
-    void enterChapterBanner();
-    void enterWaveSetup();
-    void enterWaveCreation();
-    void enterWaveEnd();
-    void enterSaveProgress();
-    void enterPlanetVictory();
-    void enterPlanetEnd();
-    void enterGameOver();
-    void enterGameOverBanner();
-    void enterFinalVictory();
-    // GC_PLANETSTART and GC_ENDINGSTORY: the story's overlay stack becomes the root's overlay.
-    void showStory(int32_t story);
-    // GC_PLANETTRANSITION and GC_GAMEOVERTRANSITION: the menu's rotating starfield fades in on clients.
-    void fadeInMenuStarfield();
-    // Server, local game: the wave save (and the planet save) of the progress.
-    void saveProgress(int kind);
-    // The delay of a state change with / without a scenery level.
-    double sceneryDelay(double withLevel, double without) const;
-
-    // Each live PlayerInfo of the root's list, in list order.
-    std::vector<PlayerInfo*> livePlayers() const;
-
-public:
     // --- Tick and end of game ---
     // Once per game (GC_GAMEOVER, or GC_SAVEPROGRESS after the last wave): statistics
     // into the profile and a high-score entry; a local game's server only
@@ -182,12 +162,8 @@ public:
     void updateRectangles();
 
 private:
-    // F1 while not a release: twice the camera distance, the same world scale.
-    void tickFarViewKey();
     // Server: the deferred enemies join the enemy layer.
     void admitDeferredEnemies();
-    // Server: some player counts and every live record is out.
-    bool isEveryPlayerOut() const;
     // Entries whose circle is gone, and those marked, are deleted.
     static void purgeCircleEntries(OqaBase* list);
     // Server, GC_PLAY: the wave is over when finished, not held by the rail
@@ -304,15 +280,6 @@ public:
     // circles, the statistics (server only) and the play-field rectangles.
     void renderContents() override;
 
-private:
-    // --- Scenery loading ---
-    // Empties the scenery layers and the level helpers (on a client of its
-    // own objects only), deletes the level.
-    void unloadScenery();
-
-    void placeCameras();
-
-public:
     // --- Enemy counters ---
     // Early in the frame, before the layers tick: the time without
     // blocking enemies grows while none was counted in the previous frame

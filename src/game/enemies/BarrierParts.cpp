@@ -127,7 +127,7 @@ void addDeathSparks(const Vector& at, float s) {
 }
 
 void vanish(const Renderable& self) {
-    if (PlayField* GC = GameObject::playField()) GC->spoilCleanSweep();
+    if (PlayField* field = GameObject::playField()) field->spoilCleanSweep();
     presentationOnly([&] {
         const float r = self.boundsRadius;
         const float s = self.scale.x;

@@ -139,8 +139,8 @@ void Chaingun::attackAtHeading(const Vector& muzzle, float newHeading) {
 
 void Chaingun::local_attackAtHeading(Vector muzzle, float newHeading) {
     if (!acceptFinite({muzzle.x, muzzle.y, newHeading}, L"A chaingun's muzzle or heading")) return;
-    PlayField* GC = playField();
-    createInOrder<Egg5>(new Egg5(), GC ? GC->getLayer(LAYER_ENEMY_BULLETS) : nullptr, [&](Egg5* egg) {
+    PlayField* field = playField();
+    createInOrder<Egg5>(new Egg5(), field ? field->getLayer(LAYER_ENEMY_BULLETS) : nullptr, [&](Egg5* egg) {
         egg->construct(false, Vector(muzzle.x, muzzle.y, 0.0f), 0.0f, newHeading, EGG_SPEED, 1.0f);
     });
     presentationOnly([&] {
@@ -269,7 +269,7 @@ void Chaingun::local_onDeath(GameObject* killer) {
                                                           0.0f, TWO_PI, 50.0f, 300.0f, 0.5f, 1.0f, 4.0f));
         }
         if (Sound* bang = findSoundResource(L"explosionMedium")) playSoundAt(bang, p, 0.0f, 0.0f);
-        if (PlayField* GC = playField()) GC->shakeCamera(0.05f, 1.0f);
+        if (PlayField* field = playField()) field->shakeCamera(0.05f, 1.0f);
     });
 }
 

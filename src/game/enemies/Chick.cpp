@@ -155,13 +155,13 @@ float Chick::drawDroppingsSpeed() { return enemySharedRandom().getF(10.0f) + 75.
 
 void Chick::local_attack(const Vector& where, int32_t) {
     if (!acceptFinite(where, L"An attack position")) return;
-    PlayField* GC = playField();
+    PlayField* field = playField();
     const float angle = enemyDownAngle();
     // The object first, then the shared speed draw, as every peer does it.
     auto* droppings = new BulletDroppings();
     float speed = 0.0f;
     createInOrder<BulletDroppings>(
-        droppings, GC ? GC->getLayer(LAYER_ENEMY_BULLETS) : nullptr,
+        droppings, field ? field->getLayer(LAYER_ENEMY_BULLETS) : nullptr,
         [&](BulletDroppings* d) {
             speed = drawDroppingsSpeed();
             d->construct(where, where.z, angle, speed, 1.0f);

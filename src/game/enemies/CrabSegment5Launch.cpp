@@ -88,8 +88,8 @@ void CrabSegment5Launch::local_launchCargo(Vector where, float angle) {
     where = asHalfVector2(where);
     angle = asHalf(angle);
     if (cargoType == CARGO_ENERGY_BALL) {
-        PlayField* GC = playField();
-        createInOrder<BulletEnergyBall>(new BulletEnergyBall(), GC ? GC->getLayer(LAYER_ENEMY_BULLETS) : nullptr,
+        PlayField* field = playField();
+        createInOrder<BulletEnergyBall>(new BulletEnergyBall(), field ? field->getLayer(LAYER_ENEMY_BULLETS) : nullptr,
                                         [&](BulletEnergyBall* ball) {
                                             ball->construct(BALL_COLOUR, where, where.z, angle, BALL_SPEED,
                                                             BALL_SCALE);

@@ -183,7 +183,7 @@ void Eggshell::local_onDeath(GameObject* killer) {
 void Eggshell::server_releaseContent() {
     Enemy* inside = content.get();
     if (!inside) return;
-    if (PlayField* GC = playField()) GC->addEnemyDeferred(inside);
+    if (PlayField* field = playField()) field->addEnemyDeferred(inside);
     // The content starts from the shell's place and blends into its own path.
     NavStatic* start = createInOrder<NavStatic>(new NavStatic(), nullptr, [&](NavStatic* n) {
         NavStaticConstructRPC::send(n, Vector(position.x, position.y, position.z), heading);
@@ -195,11 +195,11 @@ void Eggshell::server_releaseContent() {
 
 void Eggshell::server_releaseCoin() {
     if (coinType == 0) return;
-    PlayField* GC = playField();
+    PlayField* field = playField();
     const float down = enemyDownAngle();
     const Vector drift(std::cos(down) * FLOATING_COIN_SPEED, std::sin(down) * FLOATING_COIN_SPEED, 0.0f);
     createInOrder<CollectibleFloatingCoin>(
-        new CollectibleFloatingCoin(), GC ? GC->getLayer(LAYER_COLLECTIBLES) : nullptr,
+        new CollectibleFloatingCoin(), field ? field->getLayer(LAYER_COLLECTIBLES) : nullptr,
         [&](CollectibleFloatingCoin* coin) { coin->construct(coinType, position, drift); });
 }
 

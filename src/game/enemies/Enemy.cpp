@@ -107,11 +107,11 @@ void Enemy::local_construct() {
     carried.set(registerInOrder(new OqaBase()));
     // The spawned count.
     if (bCountedInStatistics)
-        if (PlayField* GC = playField()) GC->getWaveStats().enemiesSpawned.add(1);
+        if (PlayField* field = playField()) field->getWaveStats().enemiesSpawned.add(1);
 }
 
 void Enemy::netPostReplicate() {
-    if (PlayField* GC = playField()) registerCollisionCircles(GC->getEnemyCircles());
+    if (PlayField* field = playField()) registerCollisionCircles(field->getEnemyCircles());
 }
 
 void Enemy::netSerializeState(Packet& packet) {
@@ -142,19 +142,19 @@ void Enemy::setCarried(int kind, int32_t count, float probability) {
 }
 
 int32_t Enemy::scaleByPlanet(int32_t base, int32_t perPlanet) {
-    PlayField* GC = playField();
-    OQA_ASSERT(GC!=NULL);
-    return base + perPlanet * GC->getPlanet();
+    PlayField* field = playField();
+    OQA_ASSERT(field!=NULL);
+    return base + perPlanet * field->getPlanet();
 }
 
 // --- Tick and drawing ----------------------------------------------------------------
 
 void Enemy::tick(double time, double delta) {
     // The wave-end counts of this frame.
-    PlayField* GC = playField();
-    if (GC) {
-        if (bBlocksWaveEnd) GC->countBlockingEnemy();
-        if (bLeavesAtWaveEnd) GC->countLeavingEnemy();
+    PlayField* field = playField();
+    if (field) {
+        if (bBlocksWaveEnd) field->countBlockingEnemy();
+        if (bLeavesAtWaveEnd) field->countLeavingEnemy();
     }
     // The server's decisions.
     serverOnly([&] { server_tick(time); });
@@ -168,9 +168,9 @@ void Enemy::tick(double time, double delta) {
 }
 
 void Enemy::server_tick(double time) {
-    PlayField* GC = playField();
+    PlayField* field = playField();
     // Vanish once no blocker has been counted for more than 2 s.
-    if (bLeavesAtWaveEnd && GC && GC->getBlockingEnemies() == 0 && GC->getTimeWithoutBlockers() > 2.0) {
+    if (bLeavesAtWaveEnd && field && field->getBlockingEnemies() == 0 && field->getTimeWithoutBlockers() > 2.0) {
         EnemyVanishRPC::send(this);
         bDestroyRequested = true;
     } else if (!bDestroyRequested) {
@@ -178,9 +178,9 @@ void Enemy::server_tick(double time) {
         server_autofire(time);
     }
     // The key chance.
-    if (bMayCarryKey && !keyGlow && GC && GC->isKeyGlowDue()) {
+    if (bMayCarryKey && !keyGlow && field && field->isKeyGlowDue()) {
         EnemyCreateKeyGlowRPC::send(this);
-        GC->getWaveStats().keysAvailable.add(1);
+        field->getWaveStats().keysAvailable.add(1);
     }
 }
 
@@ -228,8 +228,8 @@ int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, 
                       CollisionCircle* hitCircle, const Vector& hitPosition) {
     // The dead take nothing.
     if (hitPoints <= 0) return 0;
-    PlayField* GC = playField();
-    OQA_ASSERT(GC!=NULL);
+    PlayField* field = playField();
+    OQA_ASSERT(field!=NULL);
     // The circle's factor and the masks.
     const float factor = hitCircle ? hitCircle->damageFactor : 1.0f;
     float d = static_cast<float>(amount) * factor;
@@ -237,16 +237,16 @@ int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, 
     if (damageType & resistantMask) d = static_cast<float>(static_cast<double>(d) * 0.85);
     if (damageType & vulnerableMask) d = d * 1.25f;
     // Difficulty.
-    d = d / static_cast<float>(GC->getDifficulty() + 1);
+    d = d / static_cast<float>(field->getDifficulty() + 1);
     // Players.
     d = static_cast<float>(static_cast<double>(d) / (1.0 + 0.3 * (playersInGame() - 1)));
     // The damage bonus of games on one machine.
-    if (isGameOnOneMachine() && GC->getUnlockables()[UNLOCKABLESPACESHIP_BLACK]) d = d * 1.2f;
+    if (isGameOnOneMachine() && field->getUnlockables()[UNLOCKABLESPACESHIP_BLACK]) d = d * 1.2f;
     // Truncated, then capped.
     int32_t damage = static_cast<int32_t>(d);
     if (bCapped && maxDamagePerHit > 0) damage = std::min(damage, maxDamagePerHit);
     // Only the hit points left count as damage dealt.
-    if (bCountedInStatistics) GC->getWaveStats().enemyDamageDealt.add(std::min(hitPoints, damage));
+    if (bCountedInStatistics) field->getWaveStats().enemyDamageDealt.add(std::min(hitPoints, damage));
     hitPoints -= damage;
     // A source that runs on the server alone: the clients get the new hit
     // points before the calls below, so every peer keeps the same count.
@@ -258,12 +258,12 @@ int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, 
         EnemyOnZeroDamageTakenRPC::send(this, attacker, hitPosition);
     if (hitPoints <= 0) EnemyOnDeathRPC::send(this, attacker);
     // The damage number.
-    if (damage > 0 && GC->getUnlockables()[UNLOCKABLEDAMAGEINDICATOR]) {
+    if (damage > 0 && field->getUnlockables()[UNLOCKABLEDAMAGEINDICATOR]) {
         clientOnly([&] {
-            OqaBase* layer = GC->getLayer(LAYER_EFFECTS_FRONT);
+            OqaBase* layer = field->getLayer(LAYER_EFFECTS_FRONT);
             FontQuad* font = GLOBAL ? GLOBAL->fontSmallOutline : nullptr;
             if (!layer || !font) return;
-            const float s = GC->getWorldScale();
+            const float s = field->getWorldScale();
             wchar_t text[16];
             std::swprintf(text, 16, L"-%d", damage);
             DriftingTextLabel* label = new DriftingTextLabel(font, text, 0xff0000ffu, hitPosition.x, hitPosition.y,
@@ -304,7 +304,7 @@ void Enemy::local_onDeath(GameObject* killer) {
     }
     // The killed count.
     if (bCountedInStatistics)
-        if (PlayField* GC = playField()) GC->getWaveStats().enemiesKilled.add(1);
+        if (PlayField* field = playField()) field->getWaveStats().enemiesKilled.add(1);
 }
 
 // --- Drops ---------------------------------------------------------------------------
@@ -313,8 +313,8 @@ void Enemy::server_releaseCarried() {
     // Nothing falls off screen.
     if (!isVisible()) return;
     OqaBase* box = carried.get();
-    PlayField* GC = playField();
-    OqaBase* layer = GC ? GC->getLayer(LAYER_COLLECTIBLES) : nullptr;
+    PlayField* field = playField();
+    OqaBase* layer = field ? field->getLayer(LAYER_COLLECTIBLES) : nullptr;
     if (!box || !layer) return;
     // Rolled at death when nothing was handed over before.
     if (!box->firstChild) server_calcCarried();
@@ -340,8 +340,8 @@ void Enemy::server_calcCarried() {
 }
 
 void Enemy::server_makeCarried(int kind) {
-    PlayField* GC = playField();
-    OQA_ASSERT(GC!=NULL);
+    PlayField* field = playField();
+    OQA_ASSERT(field!=NULL);
     OqaBase* box = carried.get();
     if (!box) return;
     const Vector where = position;
@@ -350,17 +350,17 @@ void Enemy::server_makeCarried(int kind) {
     static const int32_t FOOD_OF_KIND[NUM_DROP_KINDS] = {-1, -1, 1, -1, -1, 2, -1, -1, 9, 8, 7, 3, 4, 5, 6, -1, 0};
     switch (kind) {
         case DROP_ATOM: {
-            const int limit = players * (GC->isBossWave() ? 10 : 1);
-            if (GC->getWaveStats().powerupsSpawned.get() >= limit ||
-                GC->getMissionUnlockables()[UNLOCKABLESCORING_NOPOWERUPS])
+            const int limit = players * (field->isBossWave() ? 10 : 1);
+            if (field->getWaveStats().powerupsSpawned.get() >= limit ||
+                field->getMissionUnlockables()[UNLOCKABLESCORING_NOPOWERUPS])
                 return;
             CollectibleAtom* atom = new CollectibleAtom();
             createInOrder(atom, box, [&](CollectibleAtom* a) { CollectibleAtomConstructRPC::send(a, where, nullptr); });
             return;
         }
         case DROP_GIFT: {
-            const int limit = players * (GC->isBossWave() ? 20 : 2);
-            if (GC->getWaveStats().powerupsSpawned.get() >= limit) return;
+            const int limit = players * (field->isBossWave() ? 20 : 2);
+            if (field->getWaveStats().powerupsSpawned.get() >= limit) return;
             const int32_t weapon = randomGiftType(false);
             CollectibleGift* gift = new CollectibleGift();
             createInOrder(gift, box, [&](CollectibleGift* g) { CollectibleGiftConstructRPC::send(g, weapon, where); });
@@ -400,10 +400,10 @@ void Enemy::server_makeCarried(int kind) {
 }
 
 int32_t Enemy::randomGiftType(bool bUseNetRandom) {
-    PlayField* GC = playField();
-    OQA_ASSERT(GC!=NULL);
-    const int planet = GC->getPlanet();
-    const bool bAll = GC->getUnlockables()[UNLOCKABLEWAVE0WEAPONS];
+    PlayField* field = playField();
+    OQA_ASSERT(field!=NULL);
+    const int planet = field->getPlanet();
+    const bool bAll = field->getUnlockables()[UNLOCKABLEWAVE0WEAPONS];
     int32_t types[NUM_WEAPON_TYPES];
     int count = 0;
     auto offer = [&](int32_t type, bool bAvailable) {
@@ -412,17 +412,17 @@ int32_t Enemy::randomGiftType(bool bUseNetRandom) {
     offer(WEAPON_ION, true);
     offer(WEAPON_NEUTRON, true);
     offer(WEAPON_LASER, true);
-    offer(WEAPON_GATLING, GC->getUnlockables()[UNLOCKABLEGATLINGWEAPON] && (planet >= 4 || bAll));
+    offer(WEAPON_GATLING, field->getUnlockables()[UNLOCKABLEGATLINGWEAPON] && (planet >= 4 || bAll));
     offer(WEAPON_LIGHTNING, planet >= 1 || bAll);
-    offer(WEAPON_PLASMA, GC->getUnlockables()[UNLOCKABLEPLASMAWEAPON] && (planet >= 4 || bAll));
-    offer(WEAPON_FORK, GC->getUnlockables()[UNLOCKABLEFORKWEAPON] && (planet >= 4 || bAll));
+    offer(WEAPON_PLASMA, field->getUnlockables()[UNLOCKABLEPLASMAWEAPON] && (planet >= 4 || bAll));
+    offer(WEAPON_FORK, field->getUnlockables()[UNLOCKABLEFORKWEAPON] && (planet >= 4 || bAll));
     offer(WEAPON_MACHINEGUN, planet >= 3 || bAll);
     offer(WEAPON_SWARM, planet >= 3 || bAll);
     offer(WEAPON_CRAZY, planet >= 2 || bAll);
     offer(WEAPON_HYPERGUN, true);
     offer(WEAPON_UZI, planet >= 2 || bAll);
     offer(WEAPON_CORN, planet >= 1 || bAll);
-    NetRandom* shared = GC->getSharedRandom();
+    NetRandom* shared = field->getSharedRandom();
     if (bUseNetRandom && shared) return types[shared->getI(count)];
     return types[programRandom() % static_cast<uint32_t>(count)];
 }
@@ -442,8 +442,8 @@ void Enemy::local_addCarried(OqaBase* object) {
 void Enemy::local_setHitPoints(int32_t newHitPoints, int32_t statisticsAmount) {
     hitPoints = newHitPoints;
     if (!bCountedInStatistics) return;
-    if (PlayField* GC = playField())
-        GC->getWaveStats().enemyHitPointsSpawned.add(statisticsAmount < 0 ? hitPoints : statisticsAmount);
+    if (PlayField* field = playField())
+        field->getWaveStats().enemyHitPointsSpawned.add(statisticsAmount < 0 ? hitPoints : statisticsAmount);
 }
 
 void Enemy::local_setLeaveAtWaveEnd() {
@@ -452,10 +452,10 @@ void Enemy::local_setLeaveAtWaveEnd() {
 }
 
 void Enemy::local_createKeyGlow() {
-    PlayField* GC = playField();
-    OQA_ASSERT(GC!=NULL);
+    PlayField* field = playField();
+    OQA_ASSERT(field!=NULL);
     const float size = keyGlowSize * scale.x;
-    keyGlow.set(createInOrder(new KeyGlow(), GC->getLayer(LAYER_WAVE_HELPERS),
+    keyGlow.set(createInOrder(new KeyGlow(), field->getLayer(LAYER_WAVE_HELPERS),
                               [&](KeyGlow* k) { KeyGlowConstructRPC::send(k, size); }));
 }
 

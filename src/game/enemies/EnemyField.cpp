@@ -14,30 +14,30 @@
 #include "game/projectiles/Bullet.h"
 
 float enemyCampaignProgress() {
-    PlayField* GC = PlayField::getCurrent();
-    return GC ? GC->getWaveProgress() : 0.0f;
+    PlayField* field = PlayField::getCurrent();
+    return field ? field->getWaveProgress() : 0.0f;
 }
 
 float enemyDownAngle() {
-    PlayField* GC = PlayField::getCurrent();
-    return (GC ? GC->getScrollAngle() : HALF_PI) + PI;
+    PlayField* field = PlayField::getCurrent();
+    return (field ? field->getScrollAngle() : HALF_PI) + PI;
 }
 
 NetRandom& enemySharedRandom() {
-    PlayField* GC = PlayField::getCurrent();
-    NetRandom* shared = GC ? GC->getSharedRandom() : nullptr;
+    PlayField* field = PlayField::getCurrent();
+    NetRandom* shared = field ? field->getSharedRandom() : nullptr;
     if (!shared) OQA_FATAL(L"No shared generator outside a game.");
     return *shared;
 }
 
 OqaBase* enemyEffectsLayer() {
-    PlayField* GC = PlayField::getCurrent();
-    return GC ? GC->getLayer(LAYER_EFFECTS_FRONT) : nullptr;
+    PlayField* field = PlayField::getCurrent();
+    return field ? field->getLayer(LAYER_EFFECTS_FRONT) : nullptr;
 }
 
 EditorLevel* enemySceneryLevel() {
-    const PlayField* GC = PlayField::getCurrent();
-    return GC ? GC->getSceneryLevel() : nullptr;
+    const PlayField* field = PlayField::getCurrent();
+    return field ? field->getSceneryLevel() : nullptr;
 }
 
 OqaBase* enemyEditorObject(const OqaBase* list, int32_t uid, const RuntimeClass* record) {

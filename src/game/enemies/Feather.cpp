@@ -113,11 +113,11 @@ void Feather::local_onZeroDamageTaken(GameObject* attacker, const Vector& hitPos
 
 void Feather::server_releaseCoin() {
     if (coinType == 0) return;
-    PlayField* GC = playField();
+    PlayField* field = playField();
     const int32_t type = coinType;
     coinType = 0;
     createInOrder<CollectibleFloatingCoin>(
-        new CollectibleFloatingCoin(), GC ? GC->getLayer(LAYER_COLLECTIBLES) : nullptr,
+        new CollectibleFloatingCoin(), field ? field->getLayer(LAYER_COLLECTIBLES) : nullptr,
         [&](CollectibleFloatingCoin* coin) { coin->construct(type, position, velocity); });
 }
 
@@ -154,8 +154,8 @@ void Feather::tick(double time, double delta) {
     const Vector turn(rotation.x, rotation.y, rotation.z + spin * dt);
     setTransform(nullptr, &at, &turn, nullptr, nullptr);
     serverOnly([&] {
-        PlayField* GC = playField();
-        if (GC && !isVisible() && isLeaving(GC->getVisibleRect(), position, velocity)) bDestroyRequested = true;
+        PlayField* field = playField();
+        if (field && !isVisible() && isLeaving(field->getVisibleRect(), position, velocity)) bDestroyRequested = true;
     });
     Enemy::tick(time, delta);
 }

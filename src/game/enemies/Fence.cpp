@@ -109,9 +109,9 @@ void Fence::local_onDeath(GameObject* killer) {
     const bool bWasOn = state == STATE_ON;
     Enemy::local_onDeath(killer);
     presentationOnly([&] {
-        PlayField* GC = playField();
-        if (!bWasOn || !GC) return;
-        const float* rect = GC->getVisibleRect();
+        PlayField* field = playField();
+        if (!bWasOn || !field) return;
+        const float* rect = field->getVisibleRect();
         const Vector end = farEnd();
         if (!inField(rect, position) || !inField(rect, end)) return;
         if (Sound* spark = findSoundResource(L"electricSpark1"))
@@ -214,12 +214,12 @@ void Fence::updatePresentation(double time, double delta, const Vector& directio
 void Fence::server_burn() {
     NetRole* role = NetRole::getCurrent();
     OQA_ASSERT_MSG(role && role->isServer(), L"THEROLE->isServer()");
-    PlayField* GC = playField();
+    PlayField* field = playField();
     Enemy* first = endPoint1.get();
-    if (!GC || !first) return;
+    if (!field || !first) return;
     const float angle = rotation.z;
     const Vector direction(std::cos(angle), std::sin(angle), 0.0f);
-    for (BasicLink* link = GC->getPlayerCircles()->firstChild; link; link = link->next) {
+    for (BasicLink* link = field->getPlayerCircles()->firstChild; link; link = link->next) {
         CollisionCircle* circle = hittableCircleOf(link);
         if (!circle || circle->bPassive) continue;
         float along = 0.0f;

@@ -73,10 +73,10 @@ void FootballFree::local_construct(Enemy* newHolder, double kickDelay, const Vec
 
 void FootballFree::local_onStateChange() {
     if (state != STATE_KICKED) return;
-    PlayField* GC = playField();
+    PlayField* field = playField();
     Navigator* nav = navigator.get();
-    if (!GC || !nav) return;
-    const float* rect = GC->getVisibleRect();
+    if (!field || !nav) return;
+    const float* rect = field->getVisibleRect();
     const float width = rect[2] - rect[0];
     Enemy* kicker = holder.get();
     const Vector from = kicker ? kicker->local2world(kickOffset) : position;

@@ -91,8 +91,8 @@ void Razizor::updateSkinStyle() {
     const wchar_t* bodyName = nullptr;
     switch (bodyStyle) {
         case BODY_ZIGZAG: {
-            PlayField* GC = playField();
-            const bool bUnderwear = GC && GC->getUnlockables()[UNLOCKABLEUNDERWEAR];
+            PlayField* field = playField();
+            const bool bUnderwear = field && field->getUnlockables()[UNLOCKABLEUNDERWEAR];
             bodyName = bUnderwear ? L"razizorBodyUnderwear" : L"razizorBodyZigzag";
             break;
         }
@@ -281,8 +281,8 @@ void Razizor::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector
 }
 
 OqaBase* Razizor::effectsLayer() {
-    PlayField* GC = playField();
-    return GC ? GC->getLayer(LAYER_EFFECTS_FRONT) : nullptr;
+    PlayField* field = playField();
+    return field ? field->getLayer(LAYER_EFFECTS_FRONT) : nullptr;
 }
 
 void Razizor::local_onDeath(GameObject* killer) {
@@ -306,18 +306,18 @@ void Razizor::local_onDeath(GameObject* killer) {
 }
 
 float Razizor::campaignProgress() {
-    PlayField* GC = playField();
-    return GC ? GC->getWaveProgress() : 0.0f;
+    PlayField* field = playField();
+    return field ? field->getWaveProgress() : 0.0f;
 }
 
 float Razizor::downAngle() {
-    PlayField* GC = playField();
-    return (GC ? GC->getScrollAngle() : HALF_PI) + PI;
+    PlayField* field = playField();
+    return (field ? field->getScrollAngle() : HALF_PI) + PI;
 }
 
 NetRandom& Razizor::sharedRandom() {
-    PlayField* GC = playField();
-    NetRandom* shared = GC ? GC->getSharedRandom() : nullptr;
+    PlayField* field = playField();
+    NetRandom* shared = field ? field->getSharedRandom() : nullptr;
     if (!shared) OQA_FATAL(L"No shared generator outside a game.");
     return *shared;
 }
@@ -334,7 +334,7 @@ void Razizor::local_attack(const Vector& where, int32_t) {
 }
 
 void Razizor::dropEgg(const Vector& start, float angle, float speed) {
-    PlayField* GC = playField();
-    createInOrder<Egg5>(new Egg5(), GC ? GC->getLayer(LAYER_ENEMY_BULLETS) : nullptr,
+    PlayField* field = playField();
+    createInOrder<Egg5>(new Egg5(), field ? field->getLayer(LAYER_ENEMY_BULLETS) : nullptr,
                         [&](Egg5* egg) { egg->construct(true, start, start.z, angle, speed, 1.0f); });
 }

@@ -46,13 +46,13 @@ void RazizorMetal::server_fireBolt(const Vector& where) {
     GameRoot* root = GameRoot::getCurrent();
     PlayerInfo* target = root ? root->findRandomPlayerInfo_local() : nullptr;
     PlayerObject* ship = target ? target->pPlayerObject.get() : nullptr;
-    PlayField* GC = playField();
-    if (!ship || !GC) return;
+    PlayField* field = playField();
+    if (!ship || !field) return;
     // Aimed within 22.5 degrees of down, starting 10 units towards the ship.
     const Vector d = ship->position - where;
     const float angle = aimAngle(downAngle(), d);
     const Vector start = where + normalizeVector(d) * 10.0f;
-    createInOrder(new BulletBolt4(), GC->getLayer(LAYER_ENEMY_BULLETS), [&](BulletBolt4* bolt) {
+    createInOrder(new BulletBolt4(), field->getLayer(LAYER_ENEMY_BULLETS), [&](BulletBolt4* bolt) {
         bolt->construct(0xffff00ffu, start, start.z, angle, 128.0f, 0.75f);
     });
 }

@@ -151,8 +151,8 @@ void UfoSaucer::showDamageStage() {
 
 void UfoSaucer::onDamageStageChanged() {
     clientOnly([&] {
-        PlayField* GC = playField();
-        if (OqaBase* layer = GC ? GC->getLayer(LAYER_EFFECTS_FRONT) : nullptr) {
+        PlayField* field = playField();
+        if (OqaBase* layer = field ? field->getLayer(LAYER_EFFECTS_FRONT) : nullptr) {
             const Vector dome = local2world(Vector(0.0f, GLASS_ORIGIN_Y, 0.0f));
             layer->appendChild(new DebrisEmitter(GLASS_DEBRIS_KIND, GLASS_PIECES, true, dome, dome.z, HALF_PI, PI,
                                                  GLASS_SPEED_FROM, GLASS_SPEED_TO, 1.0f, 1.0f, 1.0, 0.0));
@@ -180,7 +180,7 @@ void UfoSaucer::local_onDeath(GameObject* killer) {
         UfoSaucerWreck* wreck = createInOrder<UfoSaucerWreck>(new UfoSaucerWreck(), nullptr, [&](UfoSaucerWreck* w) {
             w->construct(position, position.z, r, velocity, 0.0f);
         });
-        if (PlayField* GC = playField(); GC && wreck) GC->addEnemyDeferred(wreck);
+        if (PlayField* field = playField(); field && wreck) field->addEnemyDeferred(wreck);
     });
     clientOnly([&] {
         SoundGroup* impacts = findSoundGroupResource(L"impactMetal2s");
@@ -190,8 +190,8 @@ void UfoSaucer::local_onDeath(GameObject* killer) {
 }
 
 void UfoSaucer::server_launchPilot(Enemy* pilot) {
-    PlayField* GC = playField();
-    if (GC) GC->addEnemyDeferred(pilot);
+    PlayField* field = playField();
+    if (field) field->addEnemyDeferred(pilot);
     Navigator* nav = pilot->navigator.get();
     if (!nav) return;
     NavigatorSetOrientationRPC::send(nav, PILOT_ORIENTATION);

@@ -35,25 +35,25 @@ void UfoSaucerAlien::local_construct() {
 void UfoSaucerAlien::local_attack(const Vector& where, int32_t attackType) {
     if (attackType != ATTACK_BEAM && attackType != ATTACK_WARNING) return;
     if (!acceptFinite(where, L"An attack position")) return;
-    PlayField* GC = playField();
+    PlayField* field = playField();
     if (attackType == ATTACK_BEAM) {
         // Every peer makes the beam in the same order: the UIDs agree. The
         // saucer is its anchor, so its death ends the beam.
         createInOrder<BulletTaperBlue>(
-            new BulletTaperBlue(), GC ? GC->getLayer(LAYER_ENEMY_BULLETS) : nullptr, [&](BulletTaperBlue* beam) {
+            new BulletTaperBlue(), field ? field->getLayer(LAYER_ENEMY_BULLETS) : nullptr, [&](BulletTaperBlue* beam) {
                 beam->construct(this, where, where.z, BEAM_ANGLE, BEAM_APERTURE, BEAM_LIFE_RATE, BEAM_FADE_FRACTION);
             });
         return;
     }
     clientOnly([&] {
-        OqaBase* layer = GC ? GC->getLayer(LAYER_EFFECTS_BACK) : nullptr;
+        OqaBase* layer = field ? field->getLayer(LAYER_EFFECTS_BACK) : nullptr;
         if (!layer) return;
         auto* strip = new StripBeam(*findEffectQuad(L"warningBeam:0"), WARNING_SCROLL);
         strip->attachTo(this);
         strip->setLength(WARNING_LENGTH);
         strip->position = where;
         strip->rotation = Vector(0.0f, 0.0f, BEAM_ANGLE);
-        strip->setScale(GC->getZoom());
+        strip->setScale(field->getZoom());
         strip->lifetime = WARNING_SECONDS;
         strip->color = WARNING_COLOUR;
         strip->updateVisuals();

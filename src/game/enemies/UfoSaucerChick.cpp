@@ -47,10 +47,10 @@ void UfoSaucerChick::local_onDeath(GameObject* killer) {
 void UfoSaucerChick::local_attack(const Vector& where, int32_t attackType) {
     if (attackType != 0) return;
     if (!acceptFinite(where, L"An attack position")) return;
-    PlayField* GC = playField();
-    const float base = (GC ? GC->getScrollAngle() : HALF_PI) + PI;
-    const float speed = BOLT_SPEED * (GC ? GC->getZoom() : 1.0f);
-    OqaBase* layer = GC ? GC->getLayer(LAYER_ENEMY_BULLETS) : nullptr;
+    PlayField* field = playField();
+    const float base = (field ? field->getScrollAngle() : HALF_PI) + PI;
+    const float speed = BOLT_SPEED * (field ? field->getZoom() : 1.0f);
+    OqaBase* layer = field ? field->getLayer(LAYER_ENEMY_BULLETS) : nullptr;
     // Every peer makes the pair in the same order: the UIDs agree.
     for (int i = 0; i < 2; ++i) {
         const float angle = base + static_cast<float>(i) * 2.0f * BOLT_HALF_FAN - BOLT_HALF_FAN;

@@ -82,8 +82,8 @@ void UfoSaucerRazizor::local_attack(const Vector& where, int32_t) {
             static_cast<float>(programRandom() >> 16) / 65536.0f * 2.0f * EGG_SIDE_SPREAD - EGG_SIDE_SPREAD;
         const Vector start =
             where + Vector(std::cos(theta + HALF_PI) * side, std::sin(theta + HALF_PI) * side, 0.0f);
-        PlayField* GC = playField();
-        createInOrder<Egg5>(new Egg5(), GC ? GC->getLayer(LAYER_ENEMY_BULLETS) : nullptr,
+        PlayField* field = playField();
+        createInOrder<Egg5>(new Egg5(), field ? field->getLayer(LAYER_ENEMY_BULLETS) : nullptr,
                             [&](Egg5* egg) { egg->construct(false, start, where.z, theta, EGG_SPEED, 1.0f); });
     });
     if (Sound* drop = findSoundResource(L"eggDrop")) playSoundAt(drop, where, -0.25f, 0.25f);

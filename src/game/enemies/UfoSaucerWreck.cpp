@@ -69,10 +69,10 @@ void UfoSaucerWreck::local_construct(Vector newPosition, float z, float angle, V
 }
 
 void UfoSaucerWreck::tick(double time, double delta) {
-    PlayField* GC = playField();
+    PlayField* field = playField();
     const float dt = static_cast<float>(delta);
-    const float down = (GC ? GC->getScrollAngle() : HALF_PI) + PI;
-    const float a = FALL_ACCELERATION * (GC ? GC->getScrollSpeedFactor() : 1.0f);
+    const float down = (field ? field->getScrollAngle() : HALF_PI) + PI;
+    const float a = FALL_ACCELERATION * (field ? field->getScrollSpeedFactor() : 1.0f);
     velocity.x += std::cos(down) * a * dt;
     velocity.y += std::sin(down) * a * dt;
     const Vector moved = position + velocity * dt;
@@ -102,7 +102,7 @@ void UfoSaucerWreck::tick(double time, double delta) {
         if (smokeTimer < smokeInterval) return;
         smokeTimer = 0.0;
         // First in the back layer: the trail draws under everything there.
-        if (OqaBase* layer = GC ? GC->getLayer(LAYER_EFFECTS_BACK) : nullptr)
+        if (OqaBase* layer = field ? field->getLayer(LAYER_EFFECTS_BACK) : nullptr)
             layer->prependChild(new SmokeEffect(1, TRAIL_COLOUR, position.x, position.y, position.z, 0.0f, 10.0f, 0.0f,
                                                 TWO_PI, 1.0, 2.0, 1.0f, 2.0f));
     });

@@ -26,9 +26,9 @@ struct CareerFrameRig : MenuFrameRig {
     ContextSaveTheWorld* hub = nullptr;
 
     CareerFrameRig() {
-        global.menuBackground = new ContextMenuBackground();
-        global.profiles.addProfile(L"Ace");
-        global.profiles.setCurrentProfile(0);
+        global->menuBackground = new ContextMenuBackground();
+        global->profiles.addProfile(L"Ace");
+        global->profiles.setCurrentProfile(0);
     }
     ProfileData& profile() { return *Global::currentProfile(); }
     // The hub, then its button clicked: the screen it opens is on top.

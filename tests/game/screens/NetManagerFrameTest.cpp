@@ -23,7 +23,7 @@ TEST(NetManagerFrame, WaitingForAMatch) {
     MenuFrameRig rig;
     MasterServerStandIn master("127.0.0.1", 0);
     ASSERT_TRUE(master.isOpen());
-    rig.global.config.masterServerAddress = NetAddress(0x7F000001u, master.getPort());
+    rig.global->config.masterServerAddress = NetAddress(0x7F000001u, master.getPort());
     auto* screen = new ContextNetManager(3, false, false);
     rig.stack->push(screen);
     // Registered, then 3 s of the 10 s wait; the mouse rests in an empty corner.

@@ -21,9 +21,9 @@ namespace {
 // The rig with the menu background and a player without saved games.
 struct SetupFrameRig : MenuFrameRig {
     SetupFrameRig() {
-        global.menuBackground = new ContextMenuBackground();
-        global.profiles.addProfile(L"Ace");
-        global.profiles.setCurrentProfile(0);
+        global->menuBackground = new ContextMenuBackground();
+        global->profiles.addProfile(L"Ace");
+        global->profiles.setCurrentProfile(0);
     }
 };
 

@@ -19,8 +19,8 @@ namespace {
 
 struct StarMapFrameRig : MenuFrameRig {
     StarMapFrameRig() {
-        global.profiles.addProfile(L"Ace");
-        global.profiles.setCurrentProfile(0);
+        global->profiles.addProfile(L"Ace");
+        global->profiles.setCurrentProfile(0);
     }
 };
 

@@ -19,8 +19,8 @@ namespace {
 
 struct StoryFrameRig : MenuFrameRig {
     StoryFrameRig() {
-        global.profiles.addProfile(L"Ace");
-        global.profiles.setCurrentProfile(0);
+        global->profiles.addProfile(L"Ace");
+        global->profiles.setCurrentProfile(0);
     }
     // The scene shown at that time, in frames of that step.
     void play(StoryOverlay* scene, double seconds, double step = 0.5) {

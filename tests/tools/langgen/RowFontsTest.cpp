@@ -414,7 +414,7 @@ void expectRowCaptionsFitTheirButtonsAndTheScreen(int row) {
     int inside = 0, beside = 0;
     for (const Screen& screen : screens) {
         rig.stack = std::make_unique<ContextManager>();
-        rig.global.pContextManager = rig.stack.get();
+        rig.global->pContextManager = rig.stack.get();
         rig.stack->push(screen.make());
         rig.frames(1, 0.0f, 0.0f);
         ASSERT_NE(rig.stack->getActive(), nullptr) << screen.name;
@@ -445,14 +445,14 @@ void expectRowCaptionsFitTheirButtonsAndTheScreen(int row) {
                 }
             }
             if (!item->tooltip.empty()) {
-                EXPECT_LE(widthOf(*rig.global.fontSmall, item->tooltip), 800.0f)
+                EXPECT_LE(widthOf(*rig.global->fontSmall, item->tooltip), 800.0f)
                     << screen.name << ": tooltip " << wideToUtf8(item->tooltip);
             }
         }
     }
     std::printf("%d captions inside buttons, %d beside them\n", inside, beside);
     EXPECT_GT(inside + beside, 40);
-    rig.global.pContextManager = nullptr;
+    rig.global->pContextManager = nullptr;
 }
 
 }  // namespace

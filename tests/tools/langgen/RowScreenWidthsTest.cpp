@@ -92,21 +92,21 @@ struct RowScreenRig {
     MenuFrameRig rig;
     explicit RowScreenRig(int row) {
         rig.language.setLanguage(row);
-        rig.global.profiles.addProfile(L"Tester");
-        rig.global.profiles.setCurrentProfile(0);
+        rig.global->profiles.addProfile(L"Tester");
+        rig.global->profiles.setCurrentProfile(0);
     }
     float screenWidth() const { return static_cast<float>(OQA->pGraphics->logicalWidth); }
     // The screen on a fresh stack, settled.
     Context* show(Context* screen) {
         rig.stack = std::make_unique<ContextManager>();
-        rig.global.pContextManager = rig.stack.get();
+        rig.global->pContextManager = rig.stack.get();
         rig.stack->push(screen);
         rig.frames(30, 0.0f, 0.0f);
         return rig.stack->getActive();
     }
     ~RowScreenRig() {
         rig.stack.reset();
-        rig.global.pContextManager = nullptr;
+        rig.global->pContextManager = nullptr;
     }
 };
 

@@ -1,0 +1,95 @@
+#include "game/controller/SceneryLoader.h"
+
+#include <string>
+
+#include "engine/core/Oqa.h"
+#include "engine/core/TimeKeeper.h"
+#include "engine/core/object/BasicLink.h"
+#include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/net/NetRole.h"
+#include "game/controller/GameController.h"
+#include "game/level/ContextParallaxLayer.h"
+#include "game/level/EditorLevel.h"
+#include "game/level/LevelFile.h"
+#include "game/scenery/ContextBackground.h"
+#include "game/scenery/ContextBackgroundRPCs.h"
+#include "platform/WideText.h"
+
+void SceneryLoader::load() {
+    const int32_t planet = controller.sceneryPlanet;
+    // The level of this planet is there already.
+    if (controller.sceneryLevel && controller.sceneryLevel->planetIndex == planet) return;
+    // The old scenery goes.
+    const double t0 = OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : OQA->getFrameTime();
+    unload();
+    // Planets without a level end here.
+    if (planet < 0 || planet >= PlanetData::NUM_PLANETS) return;
+    const std::wstring path = controller.planetData.getLevelFile(planet);
+    if (path.empty()) return;
+    // The level, read as outside input: a bad one leaves the planet without scenery.
+    std::wstring reason;
+    EditorLevel* level = LevelFile::load(path, &reason);
+    if (!level) {
+        NetRole::consoleLine(L"local_loadPlanetScenery",
+                             formatString(L"Level %s not loaded: %s.", path.c_str(), reason.c_str()));
+        return;
+    }
+    level->planetIndex = planet;
+    take(level);
+    // The time it took.
+    const double t1 = OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : OQA->getFrameTime();
+    NetRole::consoleLine(L"local_loadPlanetScenery", formatString(L"Level loaded in %.1lf msec.", (t1 - t0) * 1000.0));
+}
+
+void SceneryLoader::take(EditorLevel* level) {
+    controller.sceneryLevel = level;
+    // The layers into the play field, rear ones behind the play, front ones over it.
+    static constexpr PlayLayer targets[EditorLevel::NUM_LAYERS] = {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3,
+                                                                   LAYER_SCENERY4};
+    for (int i = 0; i < EditorLevel::NUM_LAYERS; ++i) {
+        ContextParallaxLayer* layer = level->layers[i].get();
+        OqaBase* target = controller.layers[targets[i]].get();
+        if (!layer) continue;
+        level->unlinkChild(layer);
+        if (target)
+            target->appendChild(layer);
+        else
+            delete layer;
+    }
+}
+
+void SceneryLoader::unload() {
+    // A client deletes its own objects only: a replicated one that the
+    // server's packets put there goes when the server deletes it.
+    const RemoteCallRole* role = RemoteCallRole::getCurrent();
+    const bool bClient = role && !role->isServer();
+    // One whose destruction is under way is left to it.
+    auto lastOwnChild = [](OqaBase* object) -> OqaBase* {
+        for (BasicLink* link = object->lastChild; link; link = link->prev) {
+            OqaBase* child = static_cast<OqaBase*>(link);
+            if (!child->isValidUID() && !child->isDestructionUnderWay()) return child;
+        }
+        return nullptr;
+    };
+    for (PlayLayer layer : {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3, LAYER_SCENERY4, LAYER_LEVEL_HELPERS}) {
+        OqaBase* object = controller.layers[layer].get();
+        if (!object) continue;
+        if (!bClient) {
+            object->destroyChildren();
+            continue;
+        }
+        while (OqaBase* child = lastOwnChild(object)) child->requestDelete();
+    }
+    delete controller.sceneryLevel;
+    controller.sceneryLevel = nullptr;
+}
+
+void SceneryLoader::setPlanet() {
+    const PlanetData& planets = controller.planetData;
+    controller.sceneryPlanet = controller.planet;
+    controller.loadPlanetScenery();
+    if (ContextBackground* background = controller.contextBackground.get()) {
+        background->setStarfieldStyle(planets.getStarfieldStyle(controller.sceneryPlanet));
+        SetSceneryTypeRPC::send(background, planets.getSceneryType(controller.sceneryPlanet));
+    }
+}
