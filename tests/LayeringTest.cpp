@@ -78,11 +78,14 @@ const std::vector<std::vector<const char*>> gameFloors = {
     // A navigator is typed to the enemy it steers (its records name one).
     {"enemies", "navigation"},
     {"bosses"},
-    {"waves", "wavescripts"},
     {"level"},
     {"scenery"},
-    {"hud", "overlays", "screens"},
-    {"controller", "session"},
+    // A prefab wave lays out a level.
+    {"waves", "wavescripts"},
+    {"hud", "screens"},
+    // The overlays cover the running game and read it; the controller and
+    // the session push them.
+    {"controller", "session", "overlays"},
     {"editor"},
 };
 
@@ -101,11 +104,8 @@ const Climb allowedClimbs[] = {
     {"game/", "game/level/EditorLevel.h", "the scenery level the play field names: its terrain, camera and objects"},
     {"game/", "game/level/EditorTerrain.h", "the scenery level's terrain, which ships, rocks and pick-ups hit"},
     {"game/enemies/", "game/level/", "an enemy the level places reads its editor object (shape, activation)"},
-    {"game/waves/WavePrefab", "game/level/", "a prefab wave lays out a level of rails and helpers"},
     {"game/level/", "game/editor/", "a level makes, keeps and saves its editing screen"},
     {"game/level/", "game/scenery/", "a level makes its terrain's decorations and animates scenery"},
-    {"game/overlays/", "game/controller/GameController.h", "the pause, comment and mission overlays read the game"},
-    {"game/screens/ContextNetManager", "game/session/", "the lobby makes the game's server and client"},
 };
 
 // The game's folder of a path under the root ("game/level/X.h": "level"),
