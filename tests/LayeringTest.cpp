@@ -105,7 +105,6 @@ const Climb allowedClimbs[] = {
     {"game/", "game/level/EditorTerrain.h", "the scenery level's terrain, which ships, rocks and pick-ups hit"},
     {"game/enemies/", "game/level/", "an enemy the level places reads its editor object (shape, activation)"},
     {"game/level/", "game/editor/", "a level makes, keeps and saves its editing screen"},
-    {"game/level/", "game/scenery/", "a level makes its terrain's decorations and animates scenery"},
 };
 
 // The game's folder of a path under the root ("game/level/X.h": "level"),

@@ -10,9 +10,8 @@ class ContextNetManager;
 class Server;
 
 struct SessionRoleMakers {
-    static inline Server* (*makeServer)(const std::wstring& identity, const std::wstring& playerName,
-                                        int32_t gameType, int32_t maxClients, ContextNetManager* owner,
-                                        double version) = nullptr;
-    static inline Client* (*makeClient)(const std::wstring& identity, const std::wstring& playerName,
-                                        int32_t gameType, ContextNetManager* owner, double version) = nullptr;
+    static inline Server* (*makeServer)(const std::wstring& identity, const std::wstring& playerName, int32_t gameType,
+                                        int32_t maxClients, ContextNetManager* owner, double version) = nullptr;
+    static inline Client* (*makeClient)(const std::wstring& identity, const std::wstring& playerName, int32_t gameType,
+                                        ContextNetManager* owner, double version) = nullptr;
 };
