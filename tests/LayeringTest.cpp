@@ -157,6 +157,9 @@ TEST(Layering, IncludesGoOneWay) {
         // Sound builds below graphics: it reads the screen through the core's hooks.
         {"engine/audio", {"engine/gfx/"}},
         {"app", {"menu/", "game/"}},
+        // The loading screen calls the application object, which makes it
+        // through the hook the loader installs.
+        {"app", {"app/Loader.h"}, {}, {"Loader."}},
         {"menu", {"game/"}},
     };
     auto check = [&](const Rule& rule) {
