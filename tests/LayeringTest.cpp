@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +65,87 @@ const Rule gameRules[] = {
     {"game", {"game/editor/"}, {}, {"editor/", "level/"}},
 };
 
+// The game's folders in floors, lowest first: a folder includes folders of
+// its own floor or below. A folder on no floor is reported, so that a new
+// folder is given its place.
+const std::vector<std::vector<const char*>> gameFloors = {
+    {"framework", "vocabulary"},
+    {"paths", "effects"},
+    {"projectiles"},
+    // Pick-ups hand out guns.
+    {"weapons", "attachments", "collectibles"},
+    {"player"},
+    // A navigator is typed to the enemy it steers (its records name one).
+    {"enemies", "navigation"},
+    {"bosses"},
+    {"level"},
+    {"scenery"},
+    // A prefab wave lays out a level.
+    {"waves", "wavescripts"},
+    {"hud", "screens"},
+    // The overlays cover the running game and read it; the controller and
+    // the session push them.
+    {"controller", "session", "overlays"},
+    {"editor"},
+};
+
+// An include the floors allow upward: the sources under a path prefix may
+// include the headers under an include prefix.
+struct Climb {
+    const char* source;
+    const char* include;
+    const char* reason;
+};
+
+const Climb allowedClimbs[] = {
+    {"game/", "game/player/PlayerInfo",
+     "the player's record: what shots, blasts, pick-ups and add-ons credit, an argument kind of their records"},
+    {"game/", "game/player/PlayerObject", "the ship: what guns fire from, add-ons ride on and pick-ups arm"},
+    {"game/", "game/level/EditorLevel.h", "the scenery level the play field names: its terrain, camera and objects"},
+    {"game/", "game/level/EditorTerrain.h", "the scenery level's terrain, which ships, rocks and pick-ups hit"},
+    {"game/enemies/", "game/level/", "an enemy the level places reads its editor object (shape, activation)"},
+    {"game/level/", "game/editor/", "a level makes, keeps and saves its editing screen"},
+};
+
+// The game's folder of a path under the root ("game/level/X.h": "level"),
+// "" outside the game's folders.
+std::string gameFolderOf(const std::string& path) {
+    if (!pathStartsWith(path, "game/")) return "";
+    const size_t slash = path.find('/', 5);
+    return slash == std::string::npos ? "" : path.substr(5, slash - 5);
+}
+
+// Every include of a game folder's source that climbs above its floor and no
+// allowed climb names, as "file: line"; and "folder: on no floor" for each
+// game folder the floors lack.
+std::vector<std::string> climbingIncludes(const std::filesystem::path& root,
+                                          const std::vector<std::vector<const char*>>& floors,
+                                          const std::vector<Climb>& allowed) {
+    std::map<std::string, size_t> floorOf;
+    for (size_t i = 0; i < floors.size(); ++i)
+        for (const char* folder : floors[i]) floorOf[folder] = i;
+    std::vector<std::string> found;
+    std::set<std::string> homeless;
+    for (const auto& [source, includes] : readQuotedIncludes(root, "game")) {
+        const std::string from = gameFolderOf(source);
+        if (from.empty()) continue;
+        if (!floorOf.count(from)) {
+            homeless.insert(from);
+            continue;
+        }
+        for (const std::string& include : includes) {
+            const std::string to = gameFolderOf(include);
+            if (to.empty() || (floorOf.count(to) && floorOf[to] <= floorOf[from])) continue;
+            bool bAllowed = false;
+            for (const Climb& climb : allowed)
+                bAllowed = bAllowed || (pathStartsWith(source, climb.source) && pathStartsWith(include, climb.include));
+            if (!bAllowed) found.push_back(source + ": #include \"" + include + "\"");
+        }
+    }
+    for (const std::string& folder : homeless) found.push_back("game/" + folder + ": on no floor");
+    return found;
+}
+
 TEST(Layering, IncludesGoOneWay) {
     const std::filesystem::path root = std::filesystem::path(OQA_SOURCE_DIR) / "src";
     const Rule rules[] = {
@@ -71,7 +154,12 @@ TEST(Layering, IncludesGoOneWay) {
         {"fx", {"app/", "menu/", "game/"}},
         {"engine/core", {"engine/net/"}},
         {"engine/core", {"engine/gfx/", "engine/audio/", "engine/language/"}},
+        // Sound builds below graphics: it reads the screen through the core's hooks.
+        {"engine/audio", {"engine/gfx/"}},
         {"app", {"menu/", "game/"}},
+        // The loading screen calls the application object, which makes it
+        // through the hook the loader installs.
+        {"app", {"app/Loader.h"}, {}, {"Loader."}},
         {"menu", {"game/"}},
     };
     auto check = [&](const Rule& rule) {
@@ -81,6 +169,9 @@ TEST(Layering, IncludesGoOneWay) {
     };
     for (const Rule& rule : rules) check(rule);
     for (const Rule& rule : gameRules) check(rule);
+    for (const std::string& offence :
+         climbingIncludes(root, gameFloors, std::vector<Climb>(std::begin(allowedClimbs), std::end(allowedClimbs))))
+        ADD_FAILURE() << offence;
 }
 
 // The rule itself: a forbidden include is reported.
@@ -152,6 +243,47 @@ TEST(Layering, ReportsAServiceIncludeInTheCore) {
         "engine/core/object/C.cpp: #include \"engine/gfx/Context.h\"",
     };
     EXPECT_EQ(found, expected);
+}
+
+// The floors on a planted tree: an include that climbs is reported, one of
+// the same floor, of a lower one, of a layer outside the game or an allowed
+// climb is not; a folder on no floor is reported once.
+TEST(Layering, ReportsAnIncludeThatClimbsTheGamesFloors) {
+    struct Case {
+        const char* source;
+        const char* include;
+        bool bReported;
+    };
+    const Case cases[] = {
+        {"game/low/A.cpp", "game/high/B.h", true},
+        {"game/low/A.h", "game/top/C.h", true},
+        {"game/low/A.cpp", "game/low/D.h", false},
+        {"game/high/B.cpp", "game/low/A.h", false},
+        {"game/high/B.cpp", "game/side/E.h", false},
+        {"game/side/E.cpp", "game/high/B.h", false},
+        {"game/low/A.cpp", "engine/core/Oqa.h", false},
+        {"game/low/A.cpp", "game/top/Allowed.h", false},
+        {"game/side/F.cpp", "game/top/Allowed.h", true},
+        {"game/top/G.cpp", "game/nowhere/H.h", true},
+    };
+    TempFolder temp("floors");
+    const std::filesystem::path root = temp.path();
+    std::set<std::string> expected;
+    for (const Case& c : cases) {
+        std::filesystem::create_directories((root / c.source).parent_path());
+        std::ofstream(root / c.source, std::ios::app) << "#include \"" << c.include << "\"\n";
+        if (c.bReported) expected.insert(std::string(c.source) + ": #include \"" + c.include + "\"");
+    }
+    std::filesystem::create_directories(root / "game/nowhere");
+    std::ofstream(root / "game/nowhere/H.h") << "#include \"game/low/A.h\"\n";
+    std::ofstream(root / "game/nowhere/H.cpp") << "#include \"game/nowhere/H.h\"\n";
+    expected.insert("game/nowhere: on no floor");
+    const std::vector<std::vector<const char*>> floors = {{"low"}, {"high", "side"}, {"top"}};
+    const std::vector<Climb> allowed = {{"game/low/", "game/top/Allowed", "planted"}};
+    const auto found = climbingIncludes(root, floors, allowed);
+    EXPECT_EQ(std::set<std::string>(found.begin(), found.end()), expected);
+    // Each offence once.
+    EXPECT_EQ(found.size(), expected.size());
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <bit>
 #include <cmath>
 
-#include "app/Loader.h"
 #include "app/ProfileData.h"
 #include "app/Stats.h"
 #include "engine/audio/OqaAudio.h"
@@ -106,7 +105,10 @@ void Global::initPreLoader() {
     pushLoader();
 }
 
-void Global::pushLoader() { pushScreen(new Loader()); }
+void Global::pushLoader() {
+    OQA_ASSERT(newLoader);
+    pushScreen(newLoader());
+}
 
 void Global::initPostLoader() {
     // The GUI themes, then the menus' backdrop and their layer, before the

@@ -149,6 +149,9 @@ public:
         Context* (*newErrorReport)();
     };
     static ScreenStackHooks screenStackHooks;
+    // A new loading screen; the loader, which calls this object, installs it
+    // at static initialisation.
+    static inline Context* (*newLoader)() = nullptr;
 
 protected:
     // The screen stack; the game's application object supplies it.

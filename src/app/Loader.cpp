@@ -33,6 +33,10 @@ T* findResource(const std::wstring& name) {
     return static_cast<T*>(resources().find(name, true));
 }
 
+// The application object makes its loading screen through this.
+[[maybe_unused]] const bool loaderInstalled =
+    (Global::newLoader = [] { return static_cast<Context*>(new Loader()); }, true);
+
 }  // namespace
 
 Loader::Loader() {

@@ -38,7 +38,7 @@
 #include "game/screens/StoryGalaxyZoom.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
-#include "game/session/TextDisplay.h"
+#include "game/hud/TextDisplay.h"
 #include "menu/ContextControls.h"
 #include "menu/ContextCredits.h"
 #include "menu/ContextKeyboardPlayer1.h"

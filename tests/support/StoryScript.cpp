@@ -7,8 +7,8 @@
 #include "game/player/SpeechBubble.h"
 #include "game/screens/CutsceneShip.h"
 #include "game/screens/StoryOverlay.h"
-#include "game/session/AnimatedGlyph.h"
-#include "game/session/TextDisplay.h"
+#include "game/hud/AnimatedGlyph.h"
+#include "game/hud/TextDisplay.h"
 #include "support/StoryRig.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
 #include "game/level/ActivationHelper.h"
-#include "game/level/EditorAnimatorVasePolyp.h"
+#include "game/scenery/EditorAnimatorVasePolyp.h"
 #include "game/level/EditorBezierOffsetter.h"
 #include "game/level/EditorBezierPath.h"
 #include "game/level/EditorBezierStrip.h"

@@ -8,9 +8,9 @@
 #include "engine/audio/Sound.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/ServiceHooks.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/core/math/Vector.h"
-#include "engine/gfx/OqaGraphics.h"
 
 OQA_IMPLEMENT_CLASS(SoundChannel, OQA_PARENT(OqaBase), OQA_NO_FACTORY)
 
@@ -67,7 +67,10 @@ void SoundChannel::setPan(float pan, double seconds) {
 void SoundChannel::setPanFromScreenX(const Vector& position) {
     Mixer* mixer = getAudioMixer();
     if (!mixer) return;
-    const int half = OQA->pGraphics ? OQA->pGraphics->logicalWidth / 2 : 0;
+    // The screen's width through the core's graphics hook: sound builds
+    // below graphics.
+    const GraphicsHooks& graphics = Oqa::graphicsHooks;
+    const int half = OQA->pGraphics && graphics.logicalWidth ? graphics.logicalWidth(*OQA->pGraphics) / 2 : 0;
     float t = half != 0 ? (position.x + static_cast<float>(half)) / static_cast<float>(2 * half) : 0.0f;
     t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
     mixer->setChannelPan(channelId, t * 2.0f - 1.0f, 0.0);

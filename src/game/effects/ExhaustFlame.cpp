@@ -9,7 +9,7 @@
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"
 #include "game/effects/AirBubble.h"
-#include "game/scenery/ContextBackground.h"
+#include "game/effects/SceneryHooks.h"
 #include "platform/Color.h"
 #include "platform/ProgramRandom.h"
 
@@ -62,7 +62,7 @@ ExhaustFlame::ExhaustFlame() : pParticles(new ExhaustFlameParticle[DEFAULT_COUNT
 ExhaustFlame::~ExhaustFlame() = default;
 
 bool ExhaustFlame::isUnderwater() {
-    return ContextBackground::isUnderwater();
+    return SceneryHooks::isUnderwater && SceneryHooks::isUnderwater();
 }
 
 void ExhaustFlame::applyExhaust(float newLength, float newThrust, bool bStretch) {

@@ -5,7 +5,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "game/effects/EffectRandom.h"
-#include "game/scenery/BackdropSkin.h"
+#include "game/paths/BackdropSkin.h"
 
 namespace {
 

@@ -4,14 +4,12 @@
 #include <cmath>
 
 #include "engine/core/Oqa.h"
-#include "engine/gfx/Camera.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Quad.h"
 #include "fx/ParticleThrow.h"
-#include "game/framework/PlayField.h"
+#include "game/effects/SceneryHooks.h"
 #include "game/paths/MeshSkin.h"
-#include "game/scenery/ContextBackground.h"
 #include "platform/Color.h"
 
 OQA_IMPLEMENT_CLASS(WaterCaustics, OQA_PARENT(Renderable), OQA_NO_FACTORY)
@@ -56,8 +54,7 @@ void WaterCaustics::tick(double time, double) {
     lattice->buildStripIndices();
 
     // Darker the deeper the background's camera looks.
-    const PlayField* field = PlayField::getCurrent();
-    const ContextBackground* background = field ? field->getBackground() : nullptr;
-    if (background && background->pCamera) color = colourAtCameraHeight(background->pCamera->eye.y);
+    float height = 0.0f;
+    if (SceneryHooks::cameraHeight && SceneryHooks::cameraHeight(&height)) color = colourAtCameraHeight(height);
     updateVisuals();
 }

@@ -14,7 +14,7 @@
 #include "engine/gfx/Renderable.h"
 #include "fx/InterpolatedValue.h"
 #include "fx/TextLabel.h"
-#include "game/session/TextDisplay.h"
+#include "game/hud/TextDisplay.h"
 
 class FontQuad;
 class PercentageBar;

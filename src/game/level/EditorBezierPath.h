@@ -10,6 +10,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/gfx/VertexBuffer.h"
 #include "game/level/A99Object.h"
+#include "game/paths/SkinPath.h"
 
 class BezierPath;
 class EditorBezierPath;
@@ -24,7 +25,7 @@ public:
     explicit EditorBezierPartList(EditorBezierPath* path) : owner(path) {}
 };
 
-class EditorBezierPath : public A99Object {
+class EditorBezierPath : public A99Object, public SkinPath {
     OQA_DECLARE_CLASS();
 
 public:
@@ -58,7 +59,8 @@ public:
     // By style; another style is fatal.
     Vector evaluateStyle(float distance, float* angle, bool bExtendBefore, bool bExtendAfter) const;
     // The same at fraction x totalLength.
-    Vector evaluateFraction(float fraction, float* angle, bool bExtendBefore, bool bExtendAfter) const;
+    Vector evaluateFraction(float fraction, float* angle, bool bExtendBefore, bool bExtendAfter) const override;
+    float skinPathLength() const override { return totalLength; }
     Vector evaluateLinearFraction(float fraction, float* angle, bool bExtendBefore, bool bExtendAfter) const;
     Vector evaluateMixedFraction(float fraction, float* angle, bool bExtendBefore, bool bExtendAfter) const;
     Vector evaluateStyleFraction(float fraction, float* angle, bool bExtendBefore, bool bExtendAfter) const;

@@ -26,8 +26,7 @@
 #include "game/level/EditorLevelRPCs.h"
 #include "game/level/EditorRailSpawner.h"
 #include "game/level/EditorTerrain.h"
-#include "game/scenery/SceneryTerrainDeco.h"
-#include "game/scenery/SceneryTerrainDecoMesh.h"
+#include "game/level/TerrainDecoMaker.h"
 #include "engine/core/Logger.h"
 #include "engine/gfx/Quad.h"
 #include "game/framework/PlayField.h"
@@ -185,10 +184,8 @@ void EditorLevel::local_createDefaultObjects() {
     static constexpr Deco decos[3] = {{true, L"seaweed:0", 28}, {false, L"underwaterRockTrims:0", 28},
                                       {false, L"underwaterRock:0", 2181}};
     for (const Deco& d : decos) {
-        SceneryTerrainDeco* deco = d.bMesh ? new SceneryTerrainDecoMesh() : new SceneryTerrainDeco();
-        Quad* picture = OQA->pResourceManager ? dynamic_cast<Quad*>(OQA->pResourceManager->find(d.picture, true)) : nullptr;
-        deco->local_construct(terrain, QuadResourceArg(picture), 64, d.flags);
-        place(deco, layers[LAYER_FRONT].get());
+        if (!TerrainDecoMaker::make) OQA_FATAL(L"No terrain decoration to make.");
+        place(TerrainDecoMaker::make(terrain, d.bMesh, d.picture, d.flags), layers[LAYER_FRONT].get());
     }
     // Three rail nodes a screen apart, the last two starting rails.
     const int w = screenWidth();

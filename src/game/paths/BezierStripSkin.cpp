@@ -5,9 +5,9 @@
 
 #include "engine/core/Logger.h"
 #include "engine/gfx/MathConstants.h"
-#include "game/level/EditorBezierPath.h"
+#include "game/paths/SkinPath.h"
 
-BezierStripSkin::BezierStripSkin(EditorBezierPath* p) : path(p) {
+BezierStripSkin::BezierStripSkin(const SkinPath* p) : path(p) {
     vertexBuffer.resize(16);
     rebuildStrip();
 }
@@ -40,7 +40,7 @@ void BezierStripSkin::setRefQuad(Quad* quad) {
     uv = quad->uv;
     const float uA = uv.uLeft, vA = uv.vTop, uB = uv.uRight, vB = uv.vBottom;
     // The texture u per cross-section.
-    const float repeats = quad->size.width != 0.0f ? path->totalLength / quad->size.width : 0.0f;
+    const float repeats = quad->size.width != 0.0f ? path->skinPathLength() / quad->size.width : 0.0f;
     for (int32_t i = 0; i < deformSegments; ++i) {
         const float f = sampleFraction(i);
         const float u = bSkinMap1to1 ? repeats * (1.0f - f) : uB + (uA - uB) * f;

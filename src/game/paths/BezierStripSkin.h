@@ -1,17 +1,17 @@
 #pragma once
-// Bends the picture of a reference quad along an editor path: a band of
+// Bends the picture of a reference quad along a path (an editor path): a band of
 // quads with a thickness that may swell towards the middle and a band that
 // may sit off the centre line. Built at change time; drawing only tints.
 #include <cstdint>
 
 #include "engine/gfx/Quad.h"
 
-class EditorBezierPath;
+class SkinPath;
 
 class BezierStripSkin : public Quad {
 public:
     // Not owned; lives as long as the skin.
-    EditorBezierPath* path;
+    const SkinPath* path;
     // Not owned: texture, texture coordinates and height.
     Quad* pRefQuad = nullptr;
     // Cross-sections along the path; twice as many vertices.
@@ -24,7 +24,7 @@ public:
     // Share of the thickness on the left of the path.
     float skinOffcenter = 0.5f;
 
-    explicit BezierStripSkin(EditorBezierPath* path);
+    explicit BezierStripSkin(const SkinPath* path);
     ~BezierStripSkin() override;
 
     // Within half the full thickness of a cross-section's midpoint, inside

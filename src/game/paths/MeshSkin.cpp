@@ -8,8 +8,8 @@
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Renderable.h"
-#include "game/level/EditorBezierPath.h"
 #include "game/paths/BezierPath.h"
+#include "game/paths/SkinPath.h"
 #include "platform/Color.h"
 
 namespace {
@@ -385,7 +385,7 @@ void MeshSkin::layoutAlongPathFraction(const BezierPath& path) {
     });
 }
 
-void MeshSkin::layoutAlongEditorPath(const EditorBezierPath& path) {
+void MeshSkin::layoutAlongEditorPath(const SkinPath& path) {
     layoutColumns([&](int32_t c, float* angle) {
         return path.evaluateFraction(fx(c) + offsets[static_cast<size_t>(c)], angle, true, true);
     });

@@ -10,7 +10,7 @@
 #include "engine/gfx/VertexBuffer.h"
 
 class BezierPath;
-class EditorBezierPath;
+class SkinPath;
 class Quad;
 class Texture;
 
@@ -96,7 +96,7 @@ public:
     // straight past its ends; relative to column 0's point.
     void layoutAlongPath(const BezierPath& path, float from, float to, float minimum, float maximum);
     void layoutAlongPathFraction(const BezierPath& path);
-    void layoutAlongEditorPath(const EditorBezierPath& path);
+    void layoutAlongEditorPath(const SkinPath& path);
     // Along the cubic curve with control points (0,0,0), p1, p2, p3.
     void layoutAlongCurve(const Vector& p1, const Vector& p2, const Vector& p3);
     // Column c between two vertices: positions, texture coordinates, colours.

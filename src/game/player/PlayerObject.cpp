@@ -29,6 +29,7 @@
 #include "game/level/EditorTerrain.h"
 #include "game/effects/DebrisEmitter.h"
 #include "game/effects/FlamingDebrisEmitter.h"
+#include "game/effects/SceneryHooks.h"
 #include "game/effects/SpriteBurstEmitter.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/CollisionCircle.h"
@@ -49,7 +50,6 @@
 #include "game/attachments/SuperWeapon.h"
 #include "game/attachments/SuperWeaponDefault.h"
 #include "game/attachments/SuperWeaponRPCs.h"
-#include "game/scenery/ContextBackground.h"
 #include "game/vocabulary/DamageType.h"
 #include "game/vocabulary/Tally.h"
 #include "game/weapons/Weapon.h"
@@ -444,8 +444,7 @@ void PlayerObject::tickClientHalf(double time, double delta) {
     }
     const float sideways = vx * RIGHT[q].x + vy * RIGHT[q].y;
     const float forward = vx * FORWARD[q].x + vy * FORWARD[q].y;
-    const ContextBackground* background = pf ? pf->getBackground() : nullptr;
-    const float b = background ? background->hyperspaceAmount.value : 0.0f;
+    const float b = SceneryHooks::hyperspaceVisibility ? SceneryHooks::hyperspaceVisibility() : 0.0f;
     model.setExhaust(1 + 7 * b + 0.5f * std::fabs(sideways) + 0.5f * forward);
 
     // The model.

@@ -10,7 +10,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/PlayerCircleHit.h"
-#include "game/weapons/Weapon.h"
+#include "game/projectiles/ShipFramePoint.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletOutlet, hashClassName(L"BulletOutlet"), OQA_PARENT(Bullet),
                            OQA_LINK_FACTORY(BulletOutlet))
@@ -27,7 +27,7 @@ PlayerObject* BulletOutlet::ownerShip() const {
 }
 
 Vector BulletOutlet::muzzleOf(const PlayerObject* ship) const {
-    return Weapon::muzzlePoint(ship->position, ship->heading, position.x, position.y);
+    return shipFramePoint(ship->position, ship->heading, position.x, position.y);
 }
 
 void BulletOutlet::faceAlong(const PlayerObject* ship, float angleOffset) {

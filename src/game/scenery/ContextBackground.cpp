@@ -26,10 +26,11 @@
 #include "game/effects/StormForeground.h"
 #include "game/effects/StormRain.h"
 #include "game/effects/StormSpark.h"
+#include "game/effects/SceneryHooks.h"
 #include "game/effects/WaterCaustics.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/PlayField.h"
-#include "game/scenery/BackdropSkin.h"
+#include "game/paths/BackdropSkin.h"
 #include "game/scenery/ContextBackgroundRPCs.h"
 #include "menu/Starfield.h"
 #include "platform/Color.h"
@@ -99,6 +100,19 @@ bool levelCameraY(const PlayField* field, float* y) {
     *y = level->pCamera->eye.y;
     return true;
 }
+
+// The effects read the current background through these.
+[[maybe_unused]] const bool sceneryHooksInstalled = [] {
+    SceneryHooks::isUnderwater = [] { return ContextBackground::isUnderwater(); };
+    SceneryHooks::cameraHeight = [](float* height) {
+        const ContextBackground* background = ContextBackground::getCurrent();
+        if (!background || !background->pCamera) return false;
+        *height = background->pCamera->eye.y;
+        return true;
+    };
+    SceneryHooks::hyperspaceVisibility = [] { return ContextBackground::getHyperspaceVisibility(); };
+    return true;
+}();
 
 }  // namespace
 

@@ -1,9 +1,13 @@
 #include "game/scenery/SceneryTerrainDecoMesh.h"
 
 #include "app/Global.h"
+#include "engine/core/Oqa.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Quad.h"
 #include "engine/net/NetRole.h"
 #include "game/level/EditorTerrain.h"
+#include "game/level/TerrainDecoMaker.h"
 #include "game/scenery/SceneryTerrainDecoSkin.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(SceneryTerrainDecoMesh, 0x8da5df7cu, OQA_PARENT(SceneryTerrainDeco),
@@ -14,6 +18,17 @@ namespace {
 // World units per wavelength: neighbouring decorations sway as one.
 constexpr float WAVELENGTH = 768.0f;
 constexpr float SWAY_AMPLITUDE = 10.0f;
+
+// A level's default terrain is decorated through this.
+[[maybe_unused]] const bool terrainDecoMakerInstalled = [] {
+    TerrainDecoMaker::make = [](EditorTerrain* terrain, bool bMesh, const wchar_t* name, int32_t flags) -> OqaBase* {
+        SceneryTerrainDeco* deco = bMesh ? new SceneryTerrainDecoMesh() : new SceneryTerrainDeco();
+        Quad* picture = OQA->pResourceManager ? dynamic_cast<Quad*>(OQA->pResourceManager->find(name, true)) : nullptr;
+        deco->local_construct(terrain, QuadResourceArg(picture), 64, flags);
+        return deco;
+    };
+    return true;
+}();
 
 }  // namespace
 

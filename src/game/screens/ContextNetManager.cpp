@@ -14,15 +14,17 @@
 #include "engine/gfx/Texture.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
+#include "engine/net/Client.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/OqaNetwork.h"
+#include "engine/net/Server.h"
 #include "game/screens/MasterServerReply.h"
 #include "game/screens/MasterServerRequest.h"
-#include "game/session/GameClient.h"
-#include "game/session/GameServer.h"
+#include "game/screens/SessionRoleMakers.h"
 #include "menu/ContextHallOfFame.h"
 #include "menu/ContextManager.h"
+#include "menu/CrashFileNames.h"
 #include "menu/MenuButton.h"
 #include "menu/MessageConsole.h"
 #include "menu/RingTransition.h"
@@ -186,7 +188,7 @@ void ContextNetManager::startSession() {
             client = makeClient();
             client->connection = new NetConnection(NetAddress(0u, 0));
             client->bOwnsConnection = true;
-            client->startPlayback(client->getCrashNetTrafficPath());
+            client->startPlayback(getCrashNetTrafficPath());
             enterState(STATE_PLAY);
             return;
         }
@@ -209,15 +211,18 @@ bool ContextNetManager::openConnection(uint16_t port) {
     return false;
 }
 
-GameServer* ContextNetManager::makeServer(int32_t maxPlayers) {
+Server* ContextNetManager::makeServer(int32_t maxPlayers) {
     NetManagerRoleGuard guard;
-    return new GameServer(netManagerIdentity(), netManagerPlayerName(), gameType, maxPlayers, this,
-                          netManagerVersion());
+    if (!SessionRoleMakers::makeServer) OQA_FATAL(L"No server role to make.");
+    return SessionRoleMakers::makeServer(netManagerIdentity(), netManagerPlayerName(), gameType, maxPlayers, this,
+                                         netManagerVersion());
 }
 
-GameClient* ContextNetManager::makeClient() {
+Client* ContextNetManager::makeClient() {
     NetManagerRoleGuard guard;
-    return new GameClient(netManagerIdentity(), netManagerPlayerName(), gameType, this, netManagerVersion());
+    if (!SessionRoleMakers::makeClient) OQA_FATAL(L"No client role to make.");
+    return SessionRoleMakers::makeClient(netManagerIdentity(), netManagerPlayerName(), gameType, this,
+                                         netManagerVersion());
 }
 
 void ContextNetManager::reset() {

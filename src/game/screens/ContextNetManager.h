@@ -19,13 +19,13 @@
 #include "menu/ContextMenu.h"
 #include "platform/NetAddress.h"
 
-class GameClient;
-class GameServer;
+class Client;
 class MenuButton;
 class MessageConsole;
 class NetConnection;
 class Packet;
 class PercentageBar;
+class Server;
 class WorldMap;
 
 class ContextNetManager : public ContextMenu {
@@ -80,10 +80,10 @@ public:
     // by a role.
     NetConnection* connection = nullptr;
     // Owned.
-    GameServer* server = nullptr;
-    GameClient* client = nullptr;
+    Server* server = nullptr;
+    Client* client = nullptr;
     // The second local player's client (two players on one machine).
-    GameClient* secondClient = nullptr;
+    Client* secondClient = nullptr;
     // The LAN search address, or the matched peer.
     NetAddress peerAddress;
     bool bHosting = false;
@@ -154,8 +154,8 @@ private:
     // Stop, and false.
     bool openConnection(uint16_t port);
     // Roles of this screen's game; the new role is not left current.
-    GameServer* makeServer(int32_t maxPlayers);
-    GameClient* makeClient();
+    Server* makeServer(int32_t maxPlayers);
+    Client* makeClient();
     // Reads one datagram in states 1 and 2 and acts on a reply the state takes.
     void readMasterServerDatagram();
     void stepState();

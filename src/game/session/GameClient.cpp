@@ -18,6 +18,7 @@
 #include "engine/core/io/Packet.h"
 #include "game/controller/GameController.h"
 #include "game/screens/ContextNetManager.h"
+#include "game/screens/SessionRoleMakers.h"
 #include "game/session/GameServer.h"
 #include "game/session/MyRootObject.h"
 #include "fx/TextLine.h"
@@ -36,6 +37,15 @@ std::wstring languageText(int id, const std::wstring& argument) {
     if (!OQA->pLanguage) return argument;
     return formatString(OQA->pLanguage->getText(id).c_str(), argument.c_str());
 }
+// The lobby makes its clients through this.
+[[maybe_unused]] const bool clientMakerInstalled = [] {
+    SessionRoleMakers::makeClient = [](const std::wstring& identity, const std::wstring& playerName, int32_t gameType,
+                                       ContextNetManager* owner, double version) -> Client* {
+        return new GameClient(identity, playerName, gameType, owner, version);
+    };
+    return true;
+}();
+
 }  // namespace
 
 GameClient::GameClient(const std::wstring& identity_, const std::wstring& playerName_, int32_t gameType_,

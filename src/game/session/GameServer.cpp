@@ -16,11 +16,25 @@
 #include "app/Global.h"
 #include "engine/core/io/Packet.h"
 #include "game/screens/ContextNetManager.h"
+#include "game/screens/SessionRoleMakers.h"
 #include "game/session/MyRootObject.h"
 
 GameServer::GameServer(const std::wstring& identity_, const std::wstring& playerName_, int32_t gameType_,
                        int32_t maxClients, ContextNetManager* owner_, double version_)
     : Server(identity_, playerName_, gameType_, maxClients, version_, getNetTickPeriod(gameType_)), owner(owner_) {}
+
+namespace {
+
+// The lobby makes its server through this.
+[[maybe_unused]] const bool serverMakerInstalled = [] {
+    SessionRoleMakers::makeServer = [](const std::wstring& identity, const std::wstring& playerName, int32_t gameType,
+                                       int32_t maxClients, ContextNetManager* owner, double version) -> Server* {
+        return new GameServer(identity, playerName, gameType, maxClients, owner, version);
+    };
+    return true;
+}();
+
+}  // namespace
 
 NetRootObject* GameServer::createRoot() { return new MyRootObject(); }
 

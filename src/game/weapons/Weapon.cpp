@@ -20,6 +20,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/PlayerObjectRPCs.h"
+#include "game/projectiles/ShipFramePoint.h"
 #include "game/vocabulary/WeaponType.h"
 #include "game/weapons/WeaponContinuous.h"
 #include "game/weapons/WeaponCorn.h"
@@ -167,9 +168,7 @@ float Weapon::levelFraction(int32_t level) {
 float Weapon::levelPitchOffset(int32_t level) { return 0.5f * levelFraction(level) - 0.25f; }
 
 Vector Weapon::muzzlePoint(const Vector& position, float angle, float x, float y) {
-    if (x == 0.0f && y == 0.0f) return position;
-    const Vector offset = rotateZ(Vector(x, y, 0.0f), angle);
-    return Vector(position.x + offset.x, position.y + offset.y, position.z);
+    return shipFramePoint(position, angle, x, y);
 }
 
 int32_t Weapon::nextCount(int32_t count) { return static_cast<int32_t>(static_cast<uint32_t>(count) + 1u); }

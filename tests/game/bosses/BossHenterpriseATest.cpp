@@ -33,7 +33,7 @@
 #include "game/projectiles/BulletTaperPink.h"
 #include "game/projectiles/Egg5.h"
 #include "game/session/GameClient.h"
-#include "game/session/TextDisplay.h"
+#include "game/hud/TextDisplay.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/waves/Wave.h"
 #include "platform/WideText.h"

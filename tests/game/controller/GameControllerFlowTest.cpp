@@ -21,7 +21,7 @@
 #include "game/hud/ContextHud.h"
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObjectRPCs.h"
-#include "game/session/TextDisplay.h"
+#include "game/hud/TextDisplay.h"
 #include "game/weapons/Weapon.h"
 #include "fx/TextLabel.h"
 #include "game/player/PlayerInfo.h"

@@ -31,7 +31,7 @@
 #include "game/framework/GameGlobal.h"
 #include "game/framework/GameObject.h"
 #include "game/hud/ContextHud.h"
-#include "game/session/TextDisplay.h"
+#include "game/hud/TextDisplay.h"
 #include "game/scenery/ContextBackground.h"
 #include "support/ExpectFatal.h"
 #include "support/GameRig.h"

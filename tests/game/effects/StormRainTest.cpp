@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "game/effects/StormRain.h"
-#include "game/scenery/BackdropSkin.h"
+#include "game/paths/BackdropSkin.h"
 #include "platform/ProgramRandom.h"
 #include "support/LogicalScreen.h"
 

@@ -13,7 +13,7 @@
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Texture.h"
 #include "game/level/ActivationHelper.h"
-#include "game/level/EditorAnimatorVasePolyp.h"
+#include "game/scenery/EditorAnimatorVasePolyp.h"
 #include "game/level/EditorBezierPath.h"
 #include "game/level/EditorCameraRailNode.h"
 #include "game/level/EditorCavePlant.h"

@@ -25,7 +25,7 @@
 #include "game/enemies/Thunder.h"
 #include "game/level/ActivationHelper.h"
 #include "game/level/ContextParallaxLayer.h"
-#include "game/level/EditorAnimatorVasePolyp.h"
+#include "game/scenery/EditorAnimatorVasePolyp.h"
 #include "game/level/EditorBezierPath.h"
 #include "game/level/EditorCavePlant.h"
 #include "game/level/EditorIceRock.h"

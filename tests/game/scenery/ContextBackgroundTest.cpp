@@ -19,7 +19,7 @@
 #include "game/effects/StormSpark.h"
 #include "game/effects/WaterCaustics.h"
 #include "game/framework/GameGlobal.h"
-#include "game/scenery/BackdropSkin.h"
+#include "game/paths/BackdropSkin.h"
 #include "game/scenery/ContextBackgroundRPCs.h"
 #include "menu/Starfield.h"
 #include "platform/ProgramRandom.h"

@@ -119,8 +119,13 @@ TEST(NetManagerLocal, SoloGameRunsAndAQuitClosesTheScreen) {
     EXPECT_TRUE(screen->client->connection->bEmulated);
     EXPECT_EQ(screen->server->connection->wsaSocket, -1);
     EXPECT_EQ(screen->client->connection->wsaSocket, -1);
-    EXPECT_EQ(screen->server->owner, screen);
-    EXPECT_EQ(screen->client->owner, screen);
+    // The game's own roles, each knowing the lobby that made it.
+    auto* server = dynamic_cast<GameServer*>(screen->server);
+    auto* client = dynamic_cast<GameClient*>(screen->client);
+    ASSERT_NE(server, nullptr);
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(server->owner, screen);
+    EXPECT_EQ(client->owner, screen);
     EXPECT_EQ(screen->client->playerName, L"Ann");
     EXPECT_EQ(screen->client->identity, L"QV5demo");
     EXPECT_FALSE(screen->bCloseOnEscape);
@@ -215,7 +220,7 @@ TEST(NetManagerLocal, PlaybackEndsWithItsExitReason) {
         auto* solo = stage.push(new WatchedNetManager(0, false, false));
         ASSERT_TRUE(stage.runUntil([&] { return playing(solo); }, 2.0));
         stage.run(1.0);
-        trace = wideToUtf8(solo->client->getCrashNetTrafficPath());
+        trace = wideToUtf8(static_cast<GameClient*>(solo->client)->getCrashNetTrafficPath());
         solo->client->stopRecording();
         std::ifstream in(trace, std::ios::binary);
         recorded.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

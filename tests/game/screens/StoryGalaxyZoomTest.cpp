@@ -12,7 +12,7 @@
 #include "game/effects/WarningStrip.h"
 #include "game/player/SpeechBubble.h"
 #include "game/screens/StoryRouteMap.h"
-#include "game/session/TextDisplay.h"
+#include "game/hud/TextDisplay.h"
 #include "menu/RingTransition.h"
 #include "support/LogicalScreen.h"
 #include "support/StoryRig.h"

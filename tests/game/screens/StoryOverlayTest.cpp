@@ -16,7 +16,7 @@
 #include "game/framework/ResourceLookup.h"
 #include "game/player/SpeechBubble.h"
 #include "game/screens/CutsceneShip.h"
-#include "game/session/TextDisplay.h"
+#include "game/hud/TextDisplay.h"
 #include "menu/RingTransition.h"
 #include "support/StoryRig.h"
 

@@ -17,7 +17,7 @@
 #include "game/enemies/EnemyRPCs.h"
 #include "game/hud/ContextHud.h"
 #include "game/session/GameClient.h"
-#include "game/session/TextDisplay.h"
+#include "game/hud/TextDisplay.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/waves/WaveRPCs.h"
 #include "platform/WideText.h"

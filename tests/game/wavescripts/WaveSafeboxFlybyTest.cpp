@@ -29,7 +29,7 @@
 #include "game/navigation/NavStatic.h"
 #include "game/navigation/Navigator.h"
 #include "game/session/MyRootObject.h"
-#include "game/session/TextDisplay.h"
+#include "game/hud/TextDisplay.h"
 #include "game/vocabulary/ControllerState.h"
 #include "game/waves/Wave.h"
 #include "game/waves/WaveRPCs.h"

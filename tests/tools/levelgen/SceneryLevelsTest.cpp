@@ -26,7 +26,7 @@
 #include "engine/language/Language.h"
 #include "game/editor/ContextEditor.h"
 #include "game/level/ContextParallaxLayer.h"
-#include "game/level/EditorAnimatorVasePolyp.h"
+#include "game/scenery/EditorAnimatorVasePolyp.h"
 #include "game/level/EditorBezierOffsetter.h"
 #include "game/level/EditorBezierPath.h"
 #include "game/level/EditorBezierStrip.h"

@@ -1,4 +1,4 @@
-#include "game/session/AnimatedGlyph.h"
+#include "game/hud/AnimatedGlyph.h"
 
 #include <algorithm>
 #include <cmath>

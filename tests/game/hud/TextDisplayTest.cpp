@@ -1,6 +1,6 @@
 // Animated text: glyph timing, alignment, right-to-left labels, replacement,
 // the glyph's fly-in, rest and fly-out, and one frame drawn mid-animation.
-#include "game/session/TextDisplay.h"
+#include "game/hud/TextDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Quad.h"
 #include "fx/TextLabel.h"
-#include "game/session/AnimatedGlyph.h"
+#include "game/hud/AnimatedGlyph.h"
 #include "support/GlyphFont.h"
 #include "support/GraphicsScene.h"
 #include "support/PngFile.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/level/VasePolypConvulsion.h"
+#include "game/scenery/VasePolypConvulsion.h"
 
 OQA_RPC(VasePolypConvulsionConstructRPC, VasePolypConvulsion, local_construct, 0x16eeab66, RPC::RUNS_EVERYWHERE,
         int32_t);

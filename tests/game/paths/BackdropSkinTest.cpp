@@ -4,7 +4,7 @@
 
 #include "engine/core/Oqa.h"
 
-#include "game/scenery/BackdropSkin.h"
+#include "game/paths/BackdropSkin.h"
 
 TEST(BackdropSkin, StopsLaidTopDownAsOneStrip) {
     Oqa engine{Oqa::BareTag{}};

@@ -1,4 +1,4 @@
-#include "game/session/TextDisplay.h"
+#include "game/hud/TextDisplay.h"
 
 #include <cmath>
 
@@ -10,7 +10,7 @@
 #include "fx/TextLabel.h"
 #include "fx/TextLine.h"
 #include "fx/TextParagraph.h"
-#include "game/session/AnimatedGlyph.h"
+#include "game/hud/AnimatedGlyph.h"
 
 TextDisplay::TextDisplay(FontQuad* font_, bool bAnimateGlyphs_, uint32_t alignFlags_, float x, float y, float z_)
     : font(font_), position{x, y}, z(z_), bAnimateGlyphs(bAnimateGlyphs_), alignFlags(alignFlags_) {

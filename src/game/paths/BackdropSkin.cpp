@@ -1,4 +1,4 @@
-#include "game/scenery/BackdropSkin.h"
+#include "game/paths/BackdropSkin.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "game/level/VasePolypConvulsion.h"
+#include "game/scenery/VasePolypConvulsion.h"
 
 #include "engine/audio/Sound.h"
 #include "engine/core/io/Packet.h"
@@ -7,9 +7,9 @@
 #include "game/framework/GameResource.h"
 #include "game/framework/PlayField.h"
 #include "game/framework/PresentationBlock.h"
-#include "game/level/EditorAnimatorVasePolyp.h"
+#include "game/scenery/EditorAnimatorVasePolyp.h"
 #include "game/level/EditorLevel.h"
-#include "game/level/VasePolypConvulsionRPCs.h"
+#include "game/scenery/VasePolypConvulsionRPCs.h"
 #include "game/scenery/SceneryBendingQuad.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(VasePolypConvulsion, 0xc8a5abfeu, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(VasePolypConvulsion))

@@ -1,4 +1,4 @@
-#include "game/level/EditorAnimatorVasePolyp.h"
+#include "game/scenery/EditorAnimatorVasePolyp.h"
 
 #include "engine/core/object/Event.h"
 #include "engine/core/property/PropertyContainer.h"
@@ -9,8 +9,8 @@
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/PlayField.h"
 #include "game/level/LevelEditKeys.h"
-#include "game/level/VasePolypConvulsion.h"
-#include "game/level/VasePolypConvulsionRPCs.h"
+#include "game/scenery/VasePolypConvulsion.h"
+#include "game/scenery/VasePolypConvulsionRPCs.h"
 #include "game/scenery/SceneryBendingQuad.h"
 #include "game/framework/GameObject.h"
 
