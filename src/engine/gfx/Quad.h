@@ -3,6 +3,7 @@
 // cut from a texture by a texel rectangle, or tiling the texture across its
 // size. Texture atlases make one per frame.
 #include <cstdint>
+#include <memory>
 
 #include "engine/gfx/MemoryImageFile.h"
 #include "engine/gfx/Skin.h"
@@ -34,6 +35,11 @@ public:
     UVRect uv;
     // The frame in the texture's texels: left, top, bottom, right.
     ImageRect texelRect;
+    // The part of texelRect that can show anything: outside it every
+    // fragment's texels have alpha 0. Set by the texture from its pixels for
+    // the frame in visibleOfRect; empty while unknown.
+    ImageRect visibleTexels;
+    ImageRect visibleOfRect;
 
     // Four vertices, not yet written.
     Quad();
@@ -47,6 +53,14 @@ public:
     // left-bottom, right-bottom, white, z 0. Counts one buffer write.
     void setSize(float w, float h);
 
-    // The renderable's colour into the vertices, then one triangle strip.
+    // The renderable's colour into the vertices, then one triangle strip:
+    // over the visible texels alone while the vertices still show the whole
+    // frame, alpha-blended (the same pixels, fewer fragments).
     void draw(Renderable* renderable) override;
+
+private:
+    // Draws the strip cut down to visibleTexels; false when it cannot.
+    bool drawTrimmed();
+    // The cut strip, made on the first trimmed draw.
+    std::unique_ptr<VertexBuffer> trimmed;
 };
