@@ -72,9 +72,9 @@ public:
     // Consecutive triangle draws of one state share a draw call; off, every
     // draw is its own call under its own model-view (tests compare the two).
     bool bBatching = true;
-    // Quads of alpha-blended pictures draw only their frames' visible texels;
-    // off, every quad covers its whole frame (tests and benchmarks compare
-    // the two).
+    // Quads of alpha-blended pictures draw only their frames' visible texels,
+    // and opaque frames without blending; off, every quad covers its whole
+    // frame, blended (tests and benchmarks compare the two).
     bool bTrimQuads = true;
     // Draw calls sent to OpenGL since the frame began.
     int32_t drawCalls = 0;

@@ -79,10 +79,17 @@ bool Quad::drawTrimmed() {
     if (!pTexture->hasAlpha || !graphics->isBlendWanted()) return false;
     const ImageRect& frame = texelRect;
     const ImageRect& shown = visibleTexels;
-    if (shown.width() <= 0 || shown.height() <= 0 || !sameRect(visibleOfRect, frame) || sameRect(shown, frame))
-        return false;
+    if (!sameRect(visibleOfRect, frame)) return false;
     const Vertex* v = vertexBuffer.data;
-    if (!showsWholeFrame(v, uv)) return false;
+    const bool bOpaqueColour = (v[0].color & v[1].color & v[2].color & v[3].color) >> 24 == 0xFFu;
+    if (bOpaqueFrame && bOpaqueColour && showsWholeFrame(v, uv)) {
+        // Nothing to blend: the rasteriser may also drop what this covers.
+        graphics->useAlphaBlend(false);
+        vertexBuffer.draw(pTexture, VertexBuffer::PRIM_TRIANGLE_STRIP, 0, -1);
+        graphics->useAlphaBlend(true);
+        return true;
+    }
+    if (shown.width() <= 0 || shown.height() <= 0 || sameRect(shown, frame) || !showsWholeFrame(v, uv)) return false;
 
     // The cut corners on the same parallelogram, the texture coordinates of
     // the visible texels on them.

@@ -40,6 +40,9 @@ public:
     // the frame in visibleOfRect; empty while unknown.
     ImageRect visibleTexels;
     ImageRect visibleOfRect;
+    // Every fragment of the frame in visibleOfRect is opaque: drawn in white
+    // or an opaque tint, blending would change nothing.
+    bool bOpaqueFrame = false;
 
     // Four vertices, not yet written.
     Quad();
@@ -53,13 +56,16 @@ public:
     // left-bottom, right-bottom, white, z 0. Counts one buffer write.
     void setSize(float w, float h);
 
-    // The renderable's colour into the vertices, then one triangle strip:
-    // over the visible texels alone while the vertices still show the whole
-    // frame, alpha-blended (the same pixels, fewer fragments).
+    // The renderable's colour into the vertices, then one triangle strip.
+    // While the vertices still show the whole frame of an alpha-blended
+    // picture, the strip covers only the visible texels, and an opaque frame
+    // in an opaque colour is drawn without blending: the same pixels from
+    // fewer and cheaper fragments.
     void draw(Renderable* renderable) override;
 
 private:
-    // Draws the strip cut down to visibleTexels; false when it cannot.
+    // Draws the strip cut down to visibleTexels, or the opaque frame without
+    // blending; false when neither applies.
     bool drawTrimmed();
     // The cut strip, made on the first trimmed draw.
     std::unique_ptr<VertexBuffer> trimmed;

@@ -601,6 +601,14 @@ ImageRect Texture::findVisibleRect(const MemoryImageFile& picture, int32_t realW
     return shown;
 }
 
+bool Texture::isFrameOpaque(const MemoryImageFile& picture, int32_t realWidth, int32_t realHeight,
+                            const ImageRect& frame) {
+    for (int y = frame.top - 1; y <= frame.bottom; ++y)
+        for (int x = frame.left - 1; x <= frame.right; ++x)
+            if (alphaAround(picture, realWidth, realHeight, x, y) != 0xFFu) return false;
+    return true;
+}
+
 void Texture::findVisibleTexels(const MemoryImageFile& picture) {
     if (!picture.pixels) return;
     for (Skin* skin : skins) {
@@ -610,13 +618,17 @@ void Texture::findVisibleTexels(const MemoryImageFile& picture) {
         const bool bInside = frame.left >= 0 && frame.top >= 0 && frame.right <= picture.width &&
                              frame.bottom <= picture.height && frame.width() > 0 && frame.height() > 0;
         quad->visibleTexels = bInside ? findVisibleRect(picture, realWidth, realHeight, frame) : ImageRect{};
+        quad->bOpaqueFrame = bInside && isFrameOpaque(picture, realWidth, realHeight, frame);
         quad->visibleOfRect = frame;
     }
 }
 
 void Texture::forgetVisibleTexels() {
     for (Skin* skin : skins)
-        if (Quad* quad = dynamic_cast<Quad*>(skin)) quad->visibleTexels = ImageRect{};
+        if (Quad* quad = dynamic_cast<Quad*>(skin)) {
+            quad->visibleTexels = ImageRect{};
+            quad->bOpaqueFrame = false;
+        }
 }
 
 MemoryImageFile* Texture::getSavedSourceData() {

@@ -119,6 +119,9 @@ public:
     // when none can.
     static ImageRect findVisibleRect(const MemoryImageFile& picture, int32_t realWidth, int32_t realHeight,
                                      const ImageRect& frame);
+    // True when every texel the filter reads for the frame's fragments is opaque.
+    static bool isFrameOpaque(const MemoryImageFile& picture, int32_t realWidth, int32_t realHeight,
+                              const ImageRect& frame);
 
     // A quad over a texel rectangle of this texture, its size and uv set.
     Quad* makeQuad(const ImageRect& texelRect);

@@ -58,6 +58,13 @@ uint32_t discTexel(int x, int y) {
     return rgba(uint32_t(40 + 6 * x), uint32_t(200 - 5 * y), 90, uint32_t(alpha));
 }
 
+// An opaque 256 x 256 picture with an alpha channel (a power of two: its
+// edges wrap onto each other, not onto transparent padding), its colour
+// changing across it.
+uint32_t opaqueTexel(int x, int y) {
+    return rgba(uint32_t(15 * x) & 0xFFu, uint32_t(255 - 12 * y) & 0xFFu, uint32_t(8 * (x + y)) & 0xFFu);
+}
+
 // Two 32 x 32 frames side by side: the left one's bar touches the right
 // frame, whose blob sits in its lower left.
 uint32_t atlasTexel(int x, int y) {
@@ -143,15 +150,18 @@ TEST(QuadTrim, CutQuadsDrawTheSameFrameFromFewerFragments) {
         GraphicsScene scene(c.config);
         writeTgaPicture("disc.tga", 32, 32, discTexel);
         writeTgaPicture("atlas.tga", 64, 32, atlasTexel);
+        writeTgaPicture("tile.tga", 256, 256, opaqueTexel);
         writeFileBytes("atlas.tga.ini",
                        "[Skin 0]\nleft=0\ntop=0\nwidth=32\nheight=32\n[Skin 1]\nleft=32\ntop=0\nwidth=32\nheight=32\n");
         {
             Texture disc(L"disc.tga", 0);
             Texture atlas(L"atlas.tga", 0);
+            Texture tile(L"tile.tga", 0);
             Context context;
             context.clearColor = 0xFF203040u;
             // Whole positions, between pixels, magnified, minified, turned,
-            // tinted and faded, and overlapping.
+            // tinted and faded, and overlapping; an opaque picture over
+            // them in white, an opaque tint and a translucent one.
             placeSprite(context, disc.skins[0], -300, 100, 1.0f);
             placeSprite(context, disc.skins[0], -200.3f, 100.7f, 1.0f);
             placeSprite(context, disc.skins[0], -100, 100, 2.5f);
@@ -162,6 +172,9 @@ TEST(QuadTrim, CutQuadsDrawTheSameFrameFromFewerFragments) {
             placeSprite(context, atlas.skins[0], -200, -100, 3.0f, 0.2f);
             placeSprite(context, atlas.skins[1], 0, -100, 2.2f);
             placeSprite(context, atlas.skins[1], 150.5f, -90.5f, 0.8f, 2.5f);
+            placeSprite(context, tile.skins[0], 220, 100, 0.2f, 0.3f);
+            placeSprite(context, tile.skins[0], 300.5f, -100.25f, 0.3f, 0.0f, rgba(200, 100, 50));
+            placeSprite(context, tile.skins[0], 310, -60, 0.4f, 0.7f, rgba(255, 255, 255, 128));
 
             const Drawn whole = drawSprites(scene, context, false);
             const Drawn cut = drawSprites(scene, context, true);
@@ -172,7 +185,7 @@ TEST(QuadTrim, CutQuadsDrawTheSameFrameFromFewerFragments) {
             EXPECT_EQ(differing, 0u);
             ASSERT_TRUE(whole.fragments.bCounted && cut.fragments.bCounted);
             EXPECT_EQ(cut.fragments.written, whole.fragments.written);
-            EXPECT_LT(cut.fragments.shaded * 2, whole.fragments.shaded);
+            EXPECT_LT(cut.fragments.shaded, whole.fragments.shaded);
             writeFramePng(testOutputPath(std::string("quad-trim-") + c.name + ".png"), scene.graphics->windowWidth,
                           scene.graphics->windowHeight);
         }
@@ -200,5 +213,26 @@ TEST(QuadTrim, ASpriteShadesItsVisibleTexelsAndOneRoundThem) {
         ASSERT_TRUE(drawn.fragments.bCounted);
         EXPECT_EQ(drawn.fragments.written, 64u);
         EXPECT_EQ(drawn.fragments.shaded, c.shaded);
+    }
+}
+
+TEST(QuadTrim, OpaqueFramesInOpaqueColoursDrawWithoutBlending) {
+    SKIP_WITHOUT_WINDOW();
+    GraphicsScene scene;
+    writeTgaPicture("tile.tga", 256, 256, opaqueTexel);
+    Texture tile(L"tile.tga", 0);
+    Context context;
+    // Blending and not, by turns, each its own draw call; all blended, one.
+    placeSprite(context, tile.skins[0], -40, 0, 0.1f);
+    placeSprite(context, tile.skins[0], 0, 0, 0.1f, 0.0f, rgba(255, 255, 255, 128));
+    placeSprite(context, tile.skins[0], 40, 0, 0.1f, 0.0f, rgba(90, 180, 255));
+    struct Case {
+        bool bTrim;
+        int drawCalls;
+    };
+    for (const Case& c : {Case{false, 1}, Case{true, 3}}) {
+        SCOPED_TRACE(c.bTrim);
+        drawSprites(scene, context, c.bTrim);
+        EXPECT_EQ(scene.graphics->drawCalls, c.drawCalls);
     }
 }
