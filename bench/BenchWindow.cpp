@@ -27,6 +27,9 @@ BenchWindow::BenchWindow(bool bWantWindow) {
     graphics.reset(new OqaGraphics());
     if (!graphics->glContext) return;
     engine.pGraphics = graphics.get();
+    // OQA_BENCH_UNTRIMMED=1: every quad over its whole frame, to compare.
+    const char* untrimmed = getenv("OQA_BENCH_UNTRIMMED");
+    graphics->bTrimQuads = !(untrimmed && *untrimmed && strcmp(untrimmed, "0") != 0);
     bWindow = true;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "JoinedScene.h"
+#include "PixelCounters.h"
 #include "engine/net/OqaNetwork.h"
 #include "game/bosses/BossCoopA.h"
 #include "game/controller/GameController.h"
@@ -104,6 +105,7 @@ void BM_CoopClientSecond(benchmark::State& state) {
     measureClientFrames(state, scene);
     state.counters["objects"] = scene.objects;
     state.counters["empty_draw_us"] = scene.emptyDrawUs;
+    countPixelScreens(state, *scene.graphics, [&] { scene.drawClient(); });
 }
 BENCHMARK(BM_CoopClientSecond)->Unit(benchmark::kMicrosecond)->Iterations(kCoopFrames);
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "MenuBenchScene.h"
+#include "PixelCounters.h"
 #include "menu/ContextMain.h"
 
 namespace {
@@ -52,6 +53,7 @@ void BM_MainMenuFrame(benchmark::State& state) {
     }
     state.counters["draws"] = scene.engine.renderablesDrawn;
     state.counters["vertices"] = scene.engine.vertices;
+    countPixelScreens(state, *scene.graphics, [&] { scene.render(); });
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
 

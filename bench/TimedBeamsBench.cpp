@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "JoinedScene.h"
+#include "PixelCounters.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/net/OqaNetwork.h"
 #include "game/controller/GameController.h"
@@ -106,6 +107,7 @@ void BM_TimedBeamsClientFrame(benchmark::State& state) {
     // rasteriser's fill included), per frame.
     measureClientFrames(state, scene);
     state.counters["beams"] = scene.beams;
+    countPixelScreens(state, *scene.graphics, [&] { scene.drawClient(); });
 }
 BENCHMARK(BM_TimedBeamsClientFrame)->Unit(benchmark::kMicrosecond);
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "JoinedScene.h"
+#include "PixelCounters.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/OqaNetwork.h"
@@ -853,6 +854,7 @@ BENCHMARK(BM_WaveClassic2SquaresCreateAndBuildServer)->Unit(benchmark::kMicrosec
 BENCHMARK(BM_WaveClassic2SquaresCreateAndBuildClient)->Unit(benchmark::kMicrosecond);
     runClientFrames(state, scene, bTick, true);
     if (!scene.busyWaveShown()) state.SkipWithError("a bird, egg or stream of the busy wave went");
+    countPixelScreens(state, *scene.graphics, [&] { scene.drawClient(); });
     state.counters["birds"] = kBusyBirds;
     state.counters["eggs"] = kBusyEggs;
     state.counters["puffs"] = kBusyStreams * kBusyPuffsPerStream;

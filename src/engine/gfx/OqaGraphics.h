@@ -72,6 +72,10 @@ public:
     // Consecutive triangle draws of one state share a draw call; off, every
     // draw is its own call under its own model-view (tests compare the two).
     bool bBatching = true;
+    // Quads of alpha-blended pictures draw only their frames' visible texels,
+    // and opaque frames without blending; off, every quad covers its whole
+    // frame, blended (tests and benchmarks compare the two).
+    bool bTrimQuads = true;
     // Draw calls sent to OpenGL since the frame began.
     int32_t drawCalls = 0;
     // This service's OpenGL context, numbered among all contexts any service
@@ -136,6 +140,8 @@ public:
     // Clears the colour buffer to the colour's red, green and blue; alpha 0.
     void clearDevice(uint32_t packedColor);
     void useAlphaBlend(bool on);
+    // Whether the next draws blend (and skip fragments of alpha 0).
+    bool isBlendWanted() const { return bBlendWanted; }
     // The texture environment of the next draws: replace, or modulate by the vertex colour.
     void setTexEnvReplace(bool replace) { bReplaceWanted = replace; }
     // Draws vertices[0 .. count - 1] as the primitive kind under the world

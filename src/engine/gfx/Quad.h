@@ -3,6 +3,7 @@
 // cut from a texture by a texel rectangle, or tiling the texture across its
 // size. Texture atlases make one per frame.
 #include <cstdint>
+#include <memory>
 
 #include "engine/gfx/MemoryImageFile.h"
 #include "engine/gfx/Skin.h"
@@ -34,6 +35,14 @@ public:
     UVRect uv;
     // The frame in the texture's texels: left, top, bottom, right.
     ImageRect texelRect;
+    // The part of texelRect that can show anything: outside it every
+    // fragment's texels have alpha 0. Set by the texture from its pixels for
+    // the frame in visibleOfRect; empty while unknown.
+    ImageRect visibleTexels;
+    ImageRect visibleOfRect;
+    // Every fragment of the frame in visibleOfRect is opaque: drawn in white
+    // or an opaque tint, blending would change nothing.
+    bool bOpaqueFrame = false;
 
     // Four vertices, not yet written.
     Quad();
@@ -48,5 +57,16 @@ public:
     void setSize(float w, float h);
 
     // The renderable's colour into the vertices, then one triangle strip.
+    // While the vertices still show the whole frame of an alpha-blended
+    // picture, the strip covers only the visible texels, and an opaque frame
+    // in an opaque colour is drawn without blending: the same pixels from
+    // fewer and cheaper fragments.
     void draw(Renderable* renderable) override;
+
+private:
+    // Draws the strip cut down to visibleTexels, or the opaque frame without
+    // blending; false when neither applies.
+    bool drawTrimmed();
+    // The cut strip, made on the first trimmed draw.
+    std::unique_ptr<VertexBuffer> trimmed;
 };

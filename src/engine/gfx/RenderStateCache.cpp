@@ -41,7 +41,10 @@ void RenderStateCache::setBlend(bool on) {
     if (blend == known(on)) return;
     if (on) {
         OQA_GL(glEnable(GL_BLEND));
-        OQA_GL(glEnable(GL_ALPHA_TEST));
+        if (bAlphaTest)
+            OQA_GL(glEnable(GL_ALPHA_TEST));
+        else
+            OQA_GL(glDisable(GL_ALPHA_TEST));
     } else {
         OQA_GL(glDisable(GL_BLEND));
         OQA_GL(glDisable(GL_ALPHA_TEST));

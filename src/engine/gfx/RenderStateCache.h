@@ -19,6 +19,10 @@ struct DrawState {
 
 class RenderStateCache {
 public:
+    // Off, blending keeps every fragment, alpha 0 too (a pixel counter
+    // counts them so); set it between frames, then forget().
+    bool bAlphaTest = true;
+
     // Nothing known: the next call of each kind reaches OpenGL.
     void forget();
     void forgetModelView() { bModelViewKnown = false; }

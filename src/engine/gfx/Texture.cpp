@@ -369,14 +369,19 @@ void Texture::createEmptyTexture(int32_t reqWidth, int32_t reqHeight, int32_t cr
         OQA_GL(glTexImage2D( GL_TEXTURE_2D, 0, requestedFormat, realWidth, realHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, NULL ));
 
         // Transparent black along the far edges, so a padded picture filtered
-        // at its edge blends with nothing visible (repeat wraps to them).
+        // at its edge blends with nothing visible (repeat wraps to them), and
+        // right after the picture, which its right and bottom texels reach.
         if (bPadded) {
             static const uint32_t black[MAX_PADDED_SIZE] = {};
             OQA_GL(glPixelStorei(GL_UNPACK_ROW_LENGTH, 1));
-            if (realHeight > requestedHeight)
+            if (realHeight > requestedHeight) {
                 OQA_GL(glTexSubImage2D( GL_TEXTURE_2D, 0, 0, realHeight-1, realWidth, 1, GL_RGBA, GL_UNSIGNED_BYTE, black ));
-            if (realWidth > requestedWidth)
+                OQA_GL(glTexSubImage2D( GL_TEXTURE_2D, 0, 0, requestedHeight, realWidth, 1, GL_RGBA, GL_UNSIGNED_BYTE, black ));
+            }
+            if (realWidth > requestedWidth) {
                 OQA_GL(glTexSubImage2D( GL_TEXTURE_2D, 0, realWidth-1, 0, 1, realHeight, GL_RGBA, GL_UNSIGNED_BYTE, black ));
+                OQA_GL(glTexSubImage2D( GL_TEXTURE_2D, 0, requestedWidth, 0, 1, realHeight, GL_RGBA, GL_UNSIGNED_BYTE, black ));
+            }
             OQA_GL(glPixelStorei(GL_UNPACK_ROW_LENGTH, 0));
         }
     }
@@ -476,8 +481,9 @@ void Texture::uploadImage() {
     }
 
     if (picture->width <= realWidth && picture->height <= realHeight) {
-        // It fits.
+        // It fits; its frames learn which texels show.
         copyImageData(picture, nullptr, nullptr);
+        if (scaleFactor == 1) findVisibleTexels(*picture);
     } else if (flags & FLAG_HALVE_TO_FIT) {
         // Halved until it fits.
         OQA_ASSERT(loaded != nullptr);
@@ -499,6 +505,8 @@ void Texture::copyImageData(MemoryImageFile* sourceData, const ImageRect* source
     // The OpenGL texture, rebuilt when missing.
     unpurge();
     if (!hasLiveHandle()) return;
+    // New texels: what the frames show is unknown until the picture is read again.
+    forgetVisibleTexels();
     OQA_ASSERT(sourceData != nullptr && sourceData->pixels != nullptr);
 
     // Bind, after whatever was gathered from the texels as they were.
@@ -533,6 +541,94 @@ void Texture::copyImageData(MemoryImageFile* sourceData, const ImageRect* source
     OQA_GL(glPixelStorei(GL_UNPACK_ROW_LENGTH, 0));
     OQA_GL(glPixelStorei(GL_UNPACK_SKIP_ROWS , 0));
     OQA_GL(glPixelStorei(GL_UNPACK_SKIP_PIXELS , 0));
+}
+
+// ---------------------------------------------------------------------------
+// Visible texels
+
+namespace {
+
+// Alpha of the texel at (x, y) as the filter reads it, one texel round the
+// picture included: the repeat wraps onto the picture's other edge, or onto
+// the transparent padding beside a padded picture.
+uint32_t alphaAround(const MemoryImageFile& picture, int32_t realWidth, int32_t realHeight, int x, int y) {
+    const bool bPaddedAcross = realWidth > picture.width;
+    const bool bPaddedDown = realHeight > picture.height;
+    if (x < 0 || x >= picture.width) {
+        if (bPaddedAcross) return 0;
+        x = x < 0 ? x + picture.width : x - picture.width;
+    }
+    if (y < 0 || y >= picture.height) {
+        if (bPaddedDown) return 0;
+        y = y < 0 ? y + picture.height : y - picture.height;
+    }
+    return picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)] >> 24;
+}
+
+}  // namespace
+
+ImageRect Texture::findVisibleRect(const MemoryImageFile& picture, int32_t realWidth, int32_t realHeight,
+                                   const ImageRect& frame) {
+    // Texels of alpha 0 in and one round the frame (bilinear filtering reads
+    // one texel past a fragment's own).
+    auto rowShows = [&](int y, int from, int to) {
+        for (int x = from; x < to; ++x)
+            if (alphaAround(picture, realWidth, realHeight, x, y) != 0) return true;
+        return false;
+    };
+    auto columnShows = [&](int x, int from, int to) {
+        for (int y = from; y < to; ++y)
+            if (alphaAround(picture, realWidth, realHeight, x, y) != 0) return true;
+        return false;
+    };
+    const int left = frame.left - 1, right = frame.right + 1;
+    int top = frame.top - 1, bottom = frame.bottom + 1;
+    while (top < bottom && !rowShows(top, left, right)) ++top;
+    if (top == bottom) return ImageRect{};
+    while (!rowShows(bottom - 1, left, right)) --bottom;
+    int first = left, last = right;
+    while (!columnShows(first, top, bottom)) ++first;
+    while (!columnShows(last - 1, top, bottom)) --last;
+
+    // A fragment within half a texel of a visible texel may show it: one
+    // texel more all round, inside the frame.
+    ImageRect shown;
+    shown.left = std::max(frame.left, first - 1);
+    shown.right = std::min(frame.right, last + 1);
+    shown.top = std::max(frame.top, top - 1);
+    shown.bottom = std::min(frame.bottom, bottom + 1);
+    if (shown.width() <= 0 || shown.height() <= 0) return ImageRect{};
+    return shown;
+}
+
+bool Texture::isFrameOpaque(const MemoryImageFile& picture, int32_t realWidth, int32_t realHeight,
+                            const ImageRect& frame) {
+    for (int y = frame.top - 1; y <= frame.bottom; ++y)
+        for (int x = frame.left - 1; x <= frame.right; ++x)
+            if (alphaAround(picture, realWidth, realHeight, x, y) != 0xFFu) return false;
+    return true;
+}
+
+void Texture::findVisibleTexels(const MemoryImageFile& picture) {
+    if (!picture.pixels) return;
+    for (Skin* skin : skins) {
+        Quad* quad = dynamic_cast<Quad*>(skin);
+        if (!quad) continue;
+        const ImageRect& frame = quad->texelRect;
+        const bool bInside = frame.left >= 0 && frame.top >= 0 && frame.right <= picture.width &&
+                             frame.bottom <= picture.height && frame.width() > 0 && frame.height() > 0;
+        quad->visibleTexels = bInside ? findVisibleRect(picture, realWidth, realHeight, frame) : ImageRect{};
+        quad->bOpaqueFrame = bInside && isFrameOpaque(picture, realWidth, realHeight, frame);
+        quad->visibleOfRect = frame;
+    }
+}
+
+void Texture::forgetVisibleTexels() {
+    for (Skin* skin : skins)
+        if (Quad* quad = dynamic_cast<Quad*>(skin)) {
+            quad->visibleTexels = ImageRect{};
+            quad->bOpaqueFrame = false;
+        }
 }
 
 MemoryImageFile* Texture::getSavedSourceData() {

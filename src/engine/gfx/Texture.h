@@ -114,6 +114,15 @@ public:
     // Checks and decodes a preload file's bytes; false with a reason when damaged.
     static bool parsePreload(const uint8_t* bytes, int length, AtlasDescription* out, std::wstring* reason);
 
+    // The part of a frame of the picture (uploaded into a texture of that
+    // real size) whose fragments can show a texel of non-zero alpha; empty
+    // when none can.
+    static ImageRect findVisibleRect(const MemoryImageFile& picture, int32_t realWidth, int32_t realHeight,
+                                     const ImageRect& frame);
+    // True when every texel the filter reads for the frame's fragments is opaque.
+    static bool isFrameOpaque(const MemoryImageFile& picture, int32_t realWidth, int32_t realHeight,
+                              const ImageRect& frame);
+
     // A quad over a texel rectangle of this texture, its size and uv set.
     Quad* makeQuad(const ImageRect& texelRect);
     bool hasTiles() const;
@@ -126,4 +135,7 @@ private:
     void createSkins(const AtlasDescription& atlas);
     void createGLTextures();
     void uploadImage();
+    // Each quad's visible texels from the uploaded picture, or unknown again.
+    void findVisibleTexels(const MemoryImageFile& picture);
+    void forgetVisibleTexels();
 };
