@@ -109,6 +109,25 @@ const Climb allowedClimbs[] = {
 
 // The game's folder of a path under the root ("game/level/X.h": "level"),
 // "" outside the game's folders.
+// A planted include and whether a check should report it.
+struct PlantedInclude {
+    const char* source;
+    const char* include;
+    bool bReported;
+};
+
+// Writes each include into its file under root; returns the offences the
+// reported ones should give.
+std::set<std::string> plantIncludes(const std::filesystem::path& root, const std::vector<PlantedInclude>& cases) {
+    std::set<std::string> expected;
+    for (const PlantedInclude& c : cases) {
+        std::filesystem::create_directories((root / c.source).parent_path());
+        std::ofstream(root / c.source, std::ios::app) << "#include \"" << c.include << "\"\n";
+        if (c.bReported) expected.insert(std::string(c.source) + ": #include \"" + c.include + "\"");
+    }
+    return expected;
+}
+
 std::string gameFolderOf(const std::string& path) {
     if (!pathStartsWith(path, "game/")) return "";
     const size_t slash = path.find('/', 5);
@@ -190,12 +209,7 @@ TEST(Layering, ReportsAForbiddenInclude) {
 // framework is reported, and so is each other include a rule forbids; what
 // the rules allow or exempt is not.
 TEST(Layering, ReportsTheGamesForbiddenIncludes) {
-    struct Case {
-        const char* source;
-        const char* include;
-        bool bReported;
-    };
-    const Case cases[] = {
+    const std::vector<PlantedInclude> cases = {
         {"game/framework/A.cpp", "game/controller/GameController.h", true},
         {"game/framework/A.cpp", "game/framework/PlayField.h", false},
         {"game/framework/A.cpp", "game/vocabulary/PlayLayer.h", false},
@@ -212,12 +226,7 @@ TEST(Layering, ReportsTheGamesForbiddenIncludes) {
     };
     TempFolder temp("layering");
     const std::filesystem::path root = temp.path();
-    std::set<std::string> expected;
-    for (const Case& c : cases) {
-        std::filesystem::create_directories((root / c.source).parent_path());
-        std::ofstream(root / c.source, std::ios::app) << "#include \"" << c.include << "\"\n";
-        if (c.bReported) expected.insert(std::string(c.source) + ": #include \"" + c.include + "\"");
-    }
+    std::set<std::string> expected = plantIncludes(root, cases);
     // One include may break several rules; it is one offence.
     std::set<std::string> found;
     for (const Rule& rule : gameRules)
@@ -249,12 +258,7 @@ TEST(Layering, ReportsAServiceIncludeInTheCore) {
 // the same floor, of a lower one, of a layer outside the game or an allowed
 // climb is not; a folder on no floor is reported once.
 TEST(Layering, ReportsAnIncludeThatClimbsTheGamesFloors) {
-    struct Case {
-        const char* source;
-        const char* include;
-        bool bReported;
-    };
-    const Case cases[] = {
+    const std::vector<PlantedInclude> cases = {
         {"game/low/A.cpp", "game/high/B.h", true},
         {"game/low/A.h", "game/top/C.h", true},
         {"game/low/A.cpp", "game/low/D.h", false},
@@ -268,12 +272,7 @@ TEST(Layering, ReportsAnIncludeThatClimbsTheGamesFloors) {
     };
     TempFolder temp("floors");
     const std::filesystem::path root = temp.path();
-    std::set<std::string> expected;
-    for (const Case& c : cases) {
-        std::filesystem::create_directories((root / c.source).parent_path());
-        std::ofstream(root / c.source, std::ios::app) << "#include \"" << c.include << "\"\n";
-        if (c.bReported) expected.insert(std::string(c.source) + ": #include \"" + c.include + "\"");
-    }
+    std::set<std::string> expected = plantIncludes(root, cases);
     std::filesystem::create_directories(root / "game/nowhere");
     std::ofstream(root / "game/nowhere/H.h") << "#include \"game/low/A.h\"\n";
     std::ofstream(root / "game/nowhere/H.cpp") << "#include \"game/nowhere/H.h\"\n";

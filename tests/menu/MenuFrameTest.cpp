@@ -61,12 +61,8 @@ struct BoxArea {
 };
 constexpr BoxArea BOX_BLANK_AREAS[] = {{-190, -12, 190, 30}, {-190, -80, -140, 80}, {140, -80, 190, 80}};
 
-// The Yes/No box drawn over the sample screen or an empty one: the pixels
-// of its blank areas.
-std::vector<uint32_t> yesNoBoxOver(bool bSampleBeneath, const char* png) {
-    MenuFrameRig rig;
-    rig.stack->push(bSampleBeneath ? static_cast<ContextMenu*>(new SampleMenu()) : new EmptyMenu());
-    rig.frames(10, 400.0f, 292.0f);
+// Pushes an "Are you sure?" box with Yes and No and lets it settle.
+void pushYesNoBox(MenuFrameRig& rig) {
     auto* box = new ContextMessageBox();
     box->message = L"Are you sure?";
     box->button1Caption = L"Yes";
@@ -74,6 +70,15 @@ std::vector<uint32_t> yesNoBoxOver(bool bSampleBeneath, const char* png) {
     box->build();
     rig.stack->push(box);
     rig.frames(2, 10.0f, 10.0f);
+}
+
+// The Yes/No box drawn over the sample screen or an empty one: the pixels
+// of its blank areas.
+std::vector<uint32_t> yesNoBoxOver(bool bSampleBeneath, const char* png) {
+    MenuFrameRig rig;
+    rig.stack->push(bSampleBeneath ? static_cast<ContextMenu*>(new SampleMenu()) : new EmptyMenu());
+    rig.frames(10, 400.0f, 292.0f);
+    pushYesNoBox(rig);
     const GraphicsScene::Snapshot frame = rig.draw(png);
     std::vector<uint32_t> blank;
     for (const BoxArea& a : BOX_BLANK_AREAS)
@@ -120,13 +125,7 @@ TEST(MenuFrame, ScreenWithPanelButtonsAndChoicesThenAYesNoBoxOverIt) {
     EXPECT_LT(marks[2], marks[1] / 3);
 
     // A Yes/No box over the screen.
-    auto* box = new ContextMessageBox();
-    box->message = L"Are you sure?";
-    box->button1Caption = L"Yes";
-    box->button2Caption = L"No";
-    box->build();
-    rig.stack->push(box);
-    rig.frames(2, 10.0f, 10.0f);
+    pushYesNoBox(rig);
     const GraphicsScene::Snapshot boxed = rig.draw("menu-message-box-frame.png");
     // The screen beneath is still drawn: its title stands above the box.
     EXPECT_GT(whiteMenuPixels(boxed, -120, 180, 120, 220), 40) << "title beneath the box";
