@@ -71,21 +71,16 @@ const Rule gameRules[] = {
 const std::vector<std::vector<const char*>> gameFloors = {
     {"framework", "vocabulary"},
     {"paths", "effects"},
-    {"projectiles"},
-    // Pick-ups hand out guns.
-    {"weapons", "attachments", "collectibles"},
+    {"collectibles", "projectiles"},
+    {"weapons", "attachments"},
     {"player"},
     // A navigator is typed to the enemy it steers (its records name one).
-    {"enemies", "navigation"},
-    {"bosses"},
+    {"enemies", "bosses", "navigation"},
+    {"waves", "wavescripts"},
     {"level"},
     {"scenery"},
-    // A prefab wave lays out a level.
-    {"waves", "wavescripts"},
-    {"hud", "screens"},
-    // The overlays cover the running game and read it; the controller and
-    // the session push them.
-    {"controller", "session", "overlays"},
+    {"hud", "overlays", "screens"},
+    {"controller", "session"},
     {"editor"},
 };
 

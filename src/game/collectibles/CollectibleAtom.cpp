@@ -3,6 +3,7 @@
 #include "app/Stats.h"
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/Texture.h"
+#include "game/collectibles/CarriedWeaponHooks.h"
 #include "game/collectibles/CollectibleAtomRPCs.h"
 #include "game/collectibles/CollectibleRPCs.h"
 #include "game/effects/EffectRandom.h"
@@ -11,7 +12,6 @@
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/PlayerObjectRPCs.h"
-#include "game/weapons/Weapon.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleAtom, 0xf87cd314, OQA_PARENT(Collectible), OQA_LINK_FACTORY(CollectibleAtom))
 
@@ -68,8 +68,11 @@ void CollectibleAtom::local_collect(CollisionCircle* collector) {
     Collectible::local_collect(collector);
     PlayerInfo* player = playerOfCircle(collector);
     if (PlayerObject* ship = armedShipOf(player)) {
-        const int32_t level = ship->primaryWeapon->powerLevel + 1;
-        PlayerObjectInstallWeaponRPC::send(ship, ship->primaryWeapon->weaponType, level);
+        int32_t kind = 0;
+        int32_t current = 0;
+        readCarriedWeapon(ship->primaryWeapon.target, &kind, &current);
+        const int32_t level = current + 1;
+        PlayerObjectInstallWeaponRPC::send(ship, kind, level);
         PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_FIREPOWER, level);
         if (level == ATOM_MAX_POWER_LEVEL) PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_MAXPOWER, 0);
         playSoundAt(findSound(L"powerupWeaponSound"), position, 0.0f, 0.0f);

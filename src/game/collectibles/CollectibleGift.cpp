@@ -4,6 +4,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/Texture.h"
+#include "game/collectibles/CarriedWeaponHooks.h"
 #include "game/collectibles/CollectibleGiftRPCs.h"
 #include "game/effects/EffectRandom.h"
 #include "game/framework/PlayField.h"
@@ -11,7 +12,6 @@
 #include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/PlayerObjectRPCs.h"
-#include "game/weapons/Weapon.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleGift, 0xe76010ac, OQA_PARENT(Collectible), OQA_LINK_FACTORY(CollectibleGift))
 
@@ -85,8 +85,9 @@ void CollectibleGift::local_collect(CollisionCircle* collector) {
     Collectible::local_collect(collector);
     PlayerInfo* player = playerOfCircle(collector);
     if (PlayerObject* ship = armedShipOf(player)) {
-        const int32_t current = ship->primaryWeapon->weaponType;
-        const int32_t level = ship->primaryWeapon->powerLevel;
+        int32_t current = 0;
+        int32_t level = 0;
+        readCarriedWeapon(ship->primaryWeapon.target, &current, &level);
         if (weaponType == current) {
             // One level up; the twentieth is full power.
             if (level + 1 == GIFT_MAX_POWER_LEVEL) PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_MAXPOWER, 0);

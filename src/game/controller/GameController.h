@@ -237,6 +237,7 @@ public:
     Context* getPlayfieldContext() const override;
     ContextBackground* getBackground() const override;
     Context* getForeground() const override { return contextForeground.get(); }
+    Context* getGameContext() override { return this; }
     EditorLevel* getSceneryLevel() const override { return sceneryLevel; }
     float getRailDistance() const override { return cameraRail.distance; }
     int32_t getDifficulty() const override { return difficulty; }
@@ -260,10 +261,15 @@ public:
     bool hasDeferredEnemies() const override;
     bool isKeyGlowDue() override { return drops.isKeyGlowDue(); }
     void addTally(int32_t index) override;
+    int32_t* getTallies() override { return awards.tallies; }
+    const int32_t* getSavedTallies() const override { return awards.savedTallies; }
     void showMessage(int32_t messenger, int32_t textId, const std::wstring& text, float seconds) override;
     void showMessageForPlayer(uint32_t connectionID, int32_t messenger, int32_t textId, const std::wstring& text,
                               float seconds) override;
     void showTip(int32_t textId, const std::wstring& text, double seconds) override;
+    void showLocalMessage(int32_t messenger, int32_t textId, const std::wstring& text, float seconds) override {
+        messages.local_setMessage(messenger, textId, text, seconds);
+    }
     void showBonusPopup(const std::wstring& title, const std::wstring& subtitle, uint32_t colour) override;
     Vector screenToHud(const Vector& screen) const override;
     void shakeCamera(float strength, float seconds) override;

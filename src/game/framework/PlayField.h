@@ -60,6 +60,9 @@ public:
     virtual CircleGrid* getPlayerCircleGrid() = 0;
     // The context the layers draw in, its camera the play field's.
     virtual Context* getPlayfieldContext() const = 0;
+    // The whole game in one context (background, play field, foreground,
+    // HUD): what an overlay draws behind itself.
+    virtual Context* getGameContext() = 0;
     // The starfield and scenery behind the play field, and the context over it.
     virtual ContextBackground* getBackground() const = 0;
     virtual Context* getForeground() const = 0;
@@ -106,6 +109,10 @@ public:
     virtual bool isKeyGlowDue() = 0;
     // Server, local game: one more of the award tally (Tally) at that index.
     virtual void addTally(int32_t index) = 0;
+    // The award tallies (NUM_TALLIES, by Tally): of the game so far, and at
+    // the last planet save.
+    virtual int32_t* getTallies() = 0;
+    virtual const int32_t* getSavedTallies() const = 0;
 
     // --- Requests ---
     // The HUD's message lines 1-3, its tip line 9; a text ID above 0 shows
@@ -116,6 +123,8 @@ public:
                                       const std::wstring& text, float seconds) = 0;
     // The tip line, only where tips are shown (a local game with the tips setting on).
     virtual void showTip(int32_t textId, const std::wstring& text, double seconds) = 0;
+    // A message on this peer's HUD only.
+    virtual void showLocalMessage(int32_t messenger, int32_t textId, const std::wstring& text, float seconds) = 0;
     // This peer's HUD shows a bonus (colour as the renderer takes it).
     virtual void showBonusPopup(const std::wstring& title, const std::wstring& subtitle, uint32_t colour) = 0;
     // A logical screen point in this peer's HUD units; unchanged without a HUD.

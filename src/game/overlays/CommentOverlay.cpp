@@ -5,12 +5,13 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/gfx/Context.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "fx/TextLabel.h"
 #include "fx/TextLine.h"
 #include "fx/TextParagraph.h"
-#include "game/controller/GameController.h"
+#include "game/framework/PlayField.h"
 #include "menu/ContextManager.h"
 #include "menu/MenuButton.h"
 #include "menu/MenuPanel.h"
@@ -41,8 +42,8 @@ CommentOverlay::CommentOverlay() {
 void CommentOverlay::tickContents(double time, double delta) {
     OverlayBase::tickContents(time, delta);
     if (sendButton->takeClicked()) {
-        if (GameController* controller = GameController::getCurrent())
-            controller->messages.local_setMessage(MESSENGER_PLAYER3, 0, L"Thank you!", 2.0f);
+        if (PlayField* field = PlayField::getCurrent())
+            field->showLocalMessage(MESSENGER_PLAYER3, 0, L"Thank you!", 2.0f);
         bCloseRequested = true;
     }
     if (cancelButton->takeClicked()) bCloseRequested = true;
@@ -94,7 +95,7 @@ void CommentOverlay::layoutText() {
 }
 
 void CommentOverlay::renderContents() {
-    if (GameController* controller = GameController::getCurrent()) controller->renderContext();
+    if (PlayField* field = PlayField::getCurrent()) field->getGameContext()->renderContext();
     OverlayBase::renderContents();
     if (GLOBAL && GLOBAL->pContextManager && GLOBAL->pContextManager->pPointerLayer)
         GLOBAL->pContextManager->pPointerLayer->renderContext();

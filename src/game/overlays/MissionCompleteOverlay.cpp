@@ -17,7 +17,7 @@
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
 #include "fx/TextLabel.h"
-#include "game/controller/GameController.h"
+#include "game/framework/PlayField.h"
 #include "game/vocabulary/Tally.h"
 #include "game/vocabulary/WeaponType.h"
 #include "menu/MenuPanel.h"
@@ -65,14 +65,14 @@ uint32_t entryColour(int32_t current, int32_t previous) {
 }  // namespace
 
 MissionCompleteOverlay::MissionCompleteOverlay(bool bFinal_)
-    : MissionCompleteOverlay(bFinal_, GameController::getCurrent(), Global::currentProfile()) {}
+    : MissionCompleteOverlay(bFinal_, PlayField::getCurrent(), Global::currentProfile()) {}
 
-MissionCompleteOverlay::MissionCompleteOverlay(bool bFinal_, GameController* controller, const ProfileData* profile)
+MissionCompleteOverlay::MissionCompleteOverlay(bool bFinal_, PlayField* field, const ProfileData* profile)
     : bFinal(bFinal_) {
     // The overlay stack dismisses the page; no key of its own does.
     bKeyNavigation = false;
     bCloseOnEscape = false;
-    build(controller, profile);
+    build(field, profile);
 }
 
 float MissionCompleteOverlay::shownProgress(float waveProgress) {
@@ -85,17 +85,17 @@ std::wstring MissionCompleteOverlay::growthText(int32_t current, int32_t previou
     return formatString(L"+%lld", static_cast<long long>(growth));
 }
 
-void MissionCompleteOverlay::build(GameController* controller, const ProfileData* profile) {
+void MissionCompleteOverlay::build(PlayField* field, const ProfileData* profile) {
     // The starting weapon counts as had.
     static constexpr int32_t NO_TALLIES[NUM_TALLIES] = {};
-    if (controller && controller->awards.tallies[TALLY_WEAPONS + STARTING_WEAPON] == 0)
-        controller->awards.tallies[TALLY_WEAPONS + STARTING_WEAPON] = 1;
-    const int32_t* current = controller ? controller->awards.tallies : NO_TALLIES;
-    const int32_t* previous = controller ? controller->awards.savedTallies : NO_TALLIES;
-    const int32_t planet = controller ? controller->planet : 0;
-    const int32_t rawDifficulty = controller ? controller->difficulty : 0;
+    int32_t* tallies = field ? field->getTallies() : nullptr;
+    if (tallies && tallies[TALLY_WEAPONS + STARTING_WEAPON] == 0) tallies[TALLY_WEAPONS + STARTING_WEAPON] = 1;
+    const int32_t* current = tallies ? tallies : NO_TALLIES;
+    const int32_t* previous = field ? field->getSavedTallies() : NO_TALLIES;
+    const int32_t planet = field ? field->getPlanet() : 0;
+    const int32_t rawDifficulty = field ? field->getDifficulty() : 0;
     const int32_t difficulty = rawDifficulty < 0 ? 0 : rawDifficulty > 2 ? 2 : rawDifficulty;
-    const float progress = shownProgress(controller ? controller->waveProgress : 0.0f);
+    const float progress = shownProgress(field ? field->getWaveProgress() : 0.0f);
 
     const int w = menuScreenWidth();
     const int h = menuScreenHeight();

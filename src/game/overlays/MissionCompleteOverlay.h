@@ -3,7 +3,7 @@
 // or "Mission Complete!" at the ending): progress, artifacts, satellites,
 // weapons, bonuses, medals and unlockables, with what grew since the last
 // summary in green and its growth beside it. Everything is built once from
-// the game controller and the current profile; only the footer fades in.
+// the play field and the current profile; only the footer fades in.
 // The overlay stack dismisses it like a story scene.
 #include <cstdint>
 #include <string>
@@ -11,7 +11,7 @@
 #include "game/vocabulary/WeaponType.h"
 #include "menu/ContextMenu.h"
 
-class GameController;
+class PlayField;
 class ProfileData;
 
 class MissionCompleteOverlay : public ContextMenu {
@@ -38,11 +38,11 @@ public:
     bool bFinal = false;
     std::wstring sceneName = L"MissionCompleteOverlay";
 
-    // Reads the current role's game controller and the current profile.
+    // Reads the current role's play field and the current profile.
     explicit MissionCompleteOverlay(bool bFinal);
     // Reads those given; either may be NULL (all counts 0, nothing unlocked).
-    // A controller whose starting weapon count is 0 gets it set to 1.
-    MissionCompleteOverlay(bool bFinal, GameController* controller, const ProfileData* profile);
+    // A play field whose starting weapon count is 0 gets it set to 1.
+    MissionCompleteOverlay(bool bFinal, PlayField* field, const ProfileData* profile);
     ~MissionCompleteOverlay() override = default;
 
     // The campaign's progress as shown: 0 to 1, anything not finite 0.
@@ -51,5 +51,5 @@ public:
     static std::wstring growthText(int32_t current, int32_t previous);
 
 private:
-    void build(GameController* controller, const ProfileData* profile);
+    void build(PlayField* field, const ProfileData* profile);
 };

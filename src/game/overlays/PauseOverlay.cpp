@@ -5,6 +5,7 @@
 #include "app/Global.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/object/BasicLink.h"
+#include "engine/gfx/Context.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/Renderable.h"
 #include "engine/gfx/Skin.h"
@@ -13,8 +14,8 @@
 #include "engine/language/StringIds.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
-#include "game/controller/GameController.h"
 #include "game/framework/GameRoot.h"
+#include "game/framework/PlayField.h"
 #include "game/player/PlayerInfo.h"
 #include "menu/ContextManager.h"
 #include "menu/MenuButton.h"
@@ -61,7 +62,7 @@ void PauseOverlay::renderContents() {
     NetRole* role = NetRole::getCurrent();
     const GameRoot* root = GameRoot::getCurrent();
     // The frozen game behind the menu.
-    if (GameController* controller = GameController::getCurrent()) controller->renderContext();
+    if (PlayField* field = PlayField::getCurrent()) field->getGameContext()->renderContext();
     // The menu and the pointer.
     OverlayBase::renderContents();
     if (GLOBAL && GLOBAL->pContextManager && GLOBAL->pContextManager->pPointerLayer)

@@ -3,16 +3,8 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RemoteCallRole.h"
-#include "engine/gfx/Camera.h"
-#include "engine/gfx/Rect.h"
 #include "engine/language/StringIds.h"
-#include "game/framework/CreateInOrder.h"
-#include "game/level/EditorCameraRailNode.h"
-#include "game/level/EditorHelperCircle.h"
-#include "game/level/EditorLevel.h"
-#include "game/level/EditorRailSpawner.h"
-#include "game/level/HelperCollisionCircle.h"
-#include "game/level/HelperCollisionCircleRPCs.h"
+#include "game/waves/PrefabLevelHooks.h"
 #include "game/waves/WavePrefabRPCs.h"
 #include "game/framework/PlayField.h"
 #include "game/vocabulary/PlayLayer.h"
@@ -51,57 +43,34 @@ void WavePrefab::tick(double time, double delta) {
 }
 
 void WavePrefab::fireDueTriggers(const PlayField& field, const EditorLevel& level) {
-    // A rail without nodes has no sections.
-    const EditorCameraRailNode* start = level.findCameraRailNode(field.getWaveInPlanet());
-    const OqaBase* triggers = level.triggerList.get();
-    if (!start || !triggers) return;
-    const float travelled = field.getRailDistance();
-    for (BasicLink* link = triggers->firstChild; link; link = link->next) {
-        if (!isLive(link)) continue;
-        auto* trigger = dynamic_cast<EditorRailSpawner*>(static_cast<OqaBase*>(link));
-        if (!trigger || trigger->bFired) continue;
-        const float at = trigger->railActivationLength;
-        // The call also runs here at once, so the trigger is fired before the next frame.
-        if (start->railDistance <= at && at < travelled)
-            WavePrefabActivateTriggerRPC::send(this, trigger->editorObjectUID);
-    }
+    OQA_ASSERT(PrefabLevelHooks::forEachDueTrigger);
+    // The call also runs here at once, so the trigger is fired before the next frame.
+    PrefabLevelHooks::forEachDueTrigger(
+        level, field.getWaveInPlanet(), field.getRailDistance(),
+        [this](int32_t editorUID) { WavePrefabActivateTriggerRPC::send(this, editorUID); });
 }
 
 void WavePrefab::placeCircleHelpers(const PlayField& field, const EditorLevel& level) {
-    const OqaBase* circles = level.collisionList.get();
-    const Camera* camera = level.pCamera;
+    OQA_ASSERT(PrefabLevelHooks::placeCircleHelpers);
     OqaBase* helpers = field.getLayer(LAYER_LEVEL_HELPERS);
-    if (!circles || !camera || !helpers) return;
-    // What the player sees of the level's world.
-    const Rect seen = camera->getVisibleRect(0.0f, camera->eye.x, camera->eye.y, camera->eye.z / field.getViewFactor());
-    for (BasicLink* link = circles->firstChild; link; link = link->next) {
-        if (!isLive(link)) continue;
-        auto* circle = dynamic_cast<EditorHelperCircle*>(static_cast<OqaBase*>(link));
-        if (!circle || circle->pHelperCollisionCircle.get()) continue;
-        if (!circle->intersectsRect(seen.left, seen.top, seen.right, seen.bottom)) continue;
-        const int32_t uid = circle->editorObjectUID;
-        HelperCollisionCircle* helper =
-            createInOrder<HelperCollisionCircle>(new HelperCollisionCircle(), helpers, [uid](HelperCollisionCircle* h) {
-                HelperCollisionCircleConstructRPC::send(h, uid);
-            });
-        circle->pHelperCollisionCircle.set(helper);
-    }
+    if (helpers) PrefabLevelHooks::placeCircleHelpers(level, helpers, field.getViewFactor());
 }
 
 void WavePrefab::local_activateTrigger(int32_t editorUID) {
     const PlayField* pf = PlayField::getCurrent();
     EditorLevel* level = pf ? pf->getSceneryLevel() : nullptr;
-    EditorRailSpawner* trigger = level ? level->findTriggerPointByUID(editorUID) : nullptr;
-    if (!trigger) {
+    const PrefabLevelHooks::TriggerState state =
+        level ? PrefabLevelHooks::triggerState(*level, editorUID) : PrefabLevelHooks::NO_TRIGGER;
+    if (state == PrefabLevelHooks::NO_TRIGGER) {
         if (RemoteCallRole::refuseFromPeer(level ? L"a trigger's editor UID is not a rail trigger of the level"
                                                  : L"a trigger with no level loaded"))
             return;
         OQA_FATAL(L"Cannot find editor UID %d", editorUID);
     }
-    if (trigger->bFired) {
+    if (state == PrefabLevelHooks::TRIGGER_FIRED) {
         // The server sends a trigger once until the level re-arms it.
         if (RemoteCallRole::refuseFromPeer(L"a trigger fired a second time")) return;
-        OQA_ASSERT(!trigger->bFired);
+        OQA_ASSERT(state != PrefabLevelHooks::TRIGGER_FIRED);
     }
-    trigger->trigger();
+    PrefabLevelHooks::fireTrigger(*level, editorUID);
 }

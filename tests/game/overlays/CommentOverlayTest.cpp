@@ -1,5 +1,6 @@
 // The comment panel: made through the class registry, it takes the accepted
-// characters and Backspace, and sending or cancelling asks to close it.
+// characters and Backspace, and sending or cancelling asks to close it;
+// sending thanks on this machine only.
 #include "game/overlays/CommentOverlay.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 
 #include "engine/core/object/RuntimeClass.h"
 #include "engine/core/object/RuntimeClassManager.h"
+#include "game/controller/GameController.h"
 #include "game/framework/GameGlobal.h"
+#include "game/hud/ContextHud.h"
 #include "menu/MenuButton.h"
 #include "support/GameRig.h"
 
@@ -53,4 +56,26 @@ TEST(CommentOverlay, SendAndCancelAskToCloseIt) {
         RolePair::as(game.client, [&] { overlay.tickContents(0.0, 0.0); });
         EXPECT_TRUE(overlay.bCloseRequested);
     }
+}
+
+// The thanks go to the sender's third message line; no other player's HUD
+// shows them.
+TEST(CommentOverlay, SendThanksOnThisMachineOnly) {
+    GameRig::Setup setup;
+    setup.bShellController = false;
+    GameRig game(setup);
+    GameClient* otherClient = game.joinLateClient();
+    ASSERT_NE(otherClient, nullptr);
+    game.step(2);
+    ContextHud* mine = GameRig::controllerOf(game.client)->contextHud.get();
+    ContextHud* theirs = GameRig::controllerOf(otherClient)->contextHud.get();
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    ASSERT_EQ(mine->getMessageLine(3)->firstChild, nullptr);
+    CommentOverlay overlay;
+    overlay.sendButton->onClick();
+    game.onClient([&] { overlay.tickContents(0.0, 0.0); });
+    game.step(5);
+    EXPECT_NE(mine->getMessageLine(3)->firstChild, nullptr);
+    EXPECT_EQ(theirs->getMessageLine(3)->firstChild, nullptr);
 }
