@@ -237,16 +237,17 @@ TEST_F(TimeKeeperTest, FrameLimiterWait) {
         double frameTime;  // after the wait, from the old frame time
         double lateness;
     };
-    // Period 10 ms. The wait only sleeps: the clock moves by the sleeps alone
-    // (a spinning wait would never see it reach the target).
+    // Period 10 ms. Each clock read moves it on by 0.1 ms: the wait reads it
+    // twice and only sleeps, so it ends short of the target where a spinning
+    // wait would end on it.
     const Case cases[] = {
-        {"early: sleeps short by the granularity", 0.002, 0.0025, {5}, 0.0051, 0.010, -0.0024},
-        {"a coarser granularity sleeps shorter", 0.004, 0.0025, {3}, 0.0031, 0.010, -0.0044},
-        {"under 1 ms past the granularity: a sleep of 0", 0.002, 0.0075, {0}, 0.0001, 0.010, -0.0024},
-        {"within the granularity: still 1 ms", 0.002, 0.0092, {1}, 0.0011, 0.010, 0.0003},
-        {"no granularity measured: the whole rest", 0.0, 0.0025, {7}, 0.0075, 0.010, 0.0},
-        {"less than a period late advances one period", 0.002, 0.0150, {}, 0.0, 0.010, 0.005},
-        {"more than a period late resynchronises", 0.002, 0.0250, {}, 0.0, 0.035, 0.015},
+        {"early: sleeps short by the granularity", 0.002, 0.0025, {5}, 0.0051, 0.010, -0.0023},
+        {"a coarser granularity sleeps shorter", 0.004, 0.0025, {3}, 0.0031, 0.010, -0.0043},
+        {"under 1 ms past the granularity: a sleep of 0", 0.002, 0.0075, {0}, 0.0001, 0.010, -0.0023},
+        {"within the granularity: still 1 ms", 0.002, 0.0092, {1}, 0.0011, 0.010, 0.0004},
+        {"no granularity measured: the whole rest", 0.0, 0.0025, {7}, 0.0070, 0.010, -0.0004},
+        {"less than a period late advances one period", 0.002, 0.0150, {}, 0.0, 0.010, 0.0051},
+        {"more than a period late resynchronises", 0.002, 0.0250, {}, 0.0, 0.0351, 0.0151},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,7 +260,9 @@ TEST_F(TimeKeeperTest, FrameLimiterWait) {
         EXPECT_NEAR(limiter.getTimeInFrame(), c.elapsed, 1e-9);
 
         sleepDurations.assign(c.sleeps.size(), c.sleptFor);
+        readStep = 0.0001;
         limiter.wait();
+        readStep = 0;
         EXPECT_EQ(keeperSleeps, c.sleeps);
         EXPECT_DOUBLE_EQ(limiter.previousFrameTime, 10.0);
         EXPECT_NEAR(limiter.frameTime, 10.0 + c.frameTime, 1e-9);
