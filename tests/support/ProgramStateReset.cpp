@@ -189,7 +189,6 @@ std::vector<std::unique_ptr<SavedGlobal>> programGlobals() {
     add(SAVED_GLOBAL(Logger::clock));
     add(SAVED_GLOBAL(TimeKeeper::clock));
     add(SAVED_GLOBAL(TimeKeeper::sleep));
-    add(SAVED_GLOBAL(TimeKeeper::yield));
     add(SAVED_GLOBAL(Oqa::sleep));
     add(SAVED_GLOBAL(UrlOpener::launch));
 

@@ -1,16 +1,7 @@
 #include "engine/core/FrameLimiter.h"
 
-#include <algorithm>
-
 #include "engine/core/Oqa.h"
 #include "engine/core/TimeKeeper.h"
-
-namespace {
-
-// The last part of a frame's wait, spent yielding instead of sleeping.
-constexpr double PRECISE_WAIT = 0.002;
-
-}  // namespace
 
 void FrameLimiter::setPeriod(double seconds) {
     frameTime = previousFrameTime = OQA->pTimeKeeper->getTime();
@@ -22,13 +13,15 @@ void FrameLimiter::wait() {
     const double target = frameTime + period;
     const double remaining = target - timeKeeper->getTime();
 
-    // Sleep in whole milliseconds to short of the target, by the measured
-    // granularity and at least PRECISE_WAIT; a sleep overshoots, so the rest
-    // is waited out by yielding until the clock reaches the target.
+    // Sleep short of the target by the measured granularity, since a sleep
+    // overshoots; never spin: a spinning wait burns a core by itself. What
+    // is left of the period carries into the next frame's target.
     if (remaining > 0) {
-        const double sleepFor = remaining - std::max(timeKeeper->sleepGranularity, PRECISE_WAIT);
-        if (sleepFor >= 0.001) TimeKeeper::sleep(static_cast<int>(sleepFor * 1000.0));
-        while (timeKeeper->getTime() < target) TimeKeeper::yield();
+        const double sleepFor = remaining - timeKeeper->sleepGranularity;
+        if (sleepFor > 0)
+            TimeKeeper::sleep(static_cast<int>(sleepFor * 1000.0));
+        else
+            TimeKeeper::sleep(1);
     }
 
     const double now = timeKeeper->getTime();

@@ -1,7 +1,5 @@
 #include "engine/core/TimeKeeper.h"
 
-#include <thread>
-
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "platform/Platform.h"
@@ -10,7 +8,6 @@ OQA_IMPLEMENT_CLASS_ID(TimeKeeper, 0xc793726b, OQA_ROOT(TimeKeeper), OQA_NO_FACT
 
 TimeKeeper::Clock TimeKeeper::clock = getTimeSeconds;
 TimeKeeper::Sleep TimeKeeper::sleep = sleepMilliseconds;
-TimeKeeper::Yield TimeKeeper::yield = [] { std::this_thread::yield(); };
 
 TimeKeeper::TimeKeeper() {
     OQA_LOG(L"Starting...");

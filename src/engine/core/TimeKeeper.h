@@ -10,11 +10,8 @@ public:
     // The platform clock and sleep; tests inject their own.
     typedef double (*Clock)();
     typedef void (*Sleep)(int milliseconds);
-    // Gives the processor away for a moment without sleeping a whole millisecond.
-    typedef void (*Yield)();
     static Clock clock;
     static Sleep sleep;
-    static Yield yield;
 
     double sleepGranularity = 0;
     double discardStart = 0;

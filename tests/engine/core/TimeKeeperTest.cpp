@@ -233,29 +233,25 @@ TEST_F(TimeKeeperTest, FrameLimiterWait) {
         double granularity;
         double elapsed;  // since the frame time when wait starts
         std::vector<int> sleeps;
-        int yields;  // each moves the clock 1 ms on
+        double sleptFor;  // how far the sleeps move the clock
         double frameTime;  // after the wait, from the old frame time
         double lateness;
     };
-    // Period 10 ms.
+    // Period 10 ms. Each clock read moves it on by 0.1 ms: the wait reads it
+    // twice and only sleeps, so it ends short of the target where a spinning
+    // wait would end on it.
     const Case cases[] = {
-        {"early: sleeps short by 2 ms, yields the rest", 0.002, 0.0025, {5}, 3, 0.010, 0.0005},
-        {"a coarser granularity sleeps shorter", 0.004, 0.0025, {3}, 5, 0.010, 0.0005},
-        {"under 1 ms to sleep: only yields", 0.002, 0.0075, {}, 3, 0.010, 0.0005},
-        {"nearly there: one yield", 0.002, 0.0092, {}, 1, 0.010, 0.0002},
-        {"less than a period late advances one period", 0.002, 0.0150, {}, 0, 0.010, 0.005},
-        {"more than a period late resynchronises", 0.002, 0.0250, {}, 0, 0.035, 0.015},
-    };
-    TimeKeeper::Yield savedYield = TimeKeeper::yield;
-    static int yields = 0;
-    TimeKeeper::yield = [] {
-        ++yields;
-        keeperNow += 0.001;
+        {"early: sleeps short by the granularity", 0.002, 0.0025, {5}, 0.0051, 0.010, -0.0023},
+        {"a coarser granularity sleeps shorter", 0.004, 0.0025, {3}, 0.0031, 0.010, -0.0043},
+        {"under 1 ms past the granularity: a sleep of 0", 0.002, 0.0075, {0}, 0.0001, 0.010, -0.0023},
+        {"within the granularity: still 1 ms", 0.002, 0.0092, {1}, 0.0011, 0.010, 0.0004},
+        {"no granularity measured: the whole rest", 0.0, 0.0025, {7}, 0.0070, 0.010, -0.0004},
+        {"less than a period late advances one period", 0.002, 0.0150, {}, 0.0, 0.010, 0.0051},
+        {"more than a period late resynchronises", 0.002, 0.0250, {}, 0.0, 0.0351, 0.0151},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TimeKeeper* tk = start();
-        yields = 0;
         tk->sleepGranularity = c.granularity;
         FrameLimiter& limiter = oqa->frameLimiter;
         setTime(10.0);
@@ -263,14 +259,15 @@ TEST_F(TimeKeeperTest, FrameLimiterWait) {
         setTime(10.0 + c.elapsed);
         EXPECT_NEAR(limiter.getTimeInFrame(), c.elapsed, 1e-9);
 
+        sleepDurations.assign(c.sleeps.size(), c.sleptFor);
+        readStep = 0.0001;
         limiter.wait();
+        readStep = 0;
         EXPECT_EQ(keeperSleeps, c.sleeps);
-        EXPECT_EQ(yields, c.yields);
         EXPECT_DOUBLE_EQ(limiter.previousFrameTime, 10.0);
         EXPECT_NEAR(limiter.frameTime, 10.0 + c.frameTime, 1e-9);
         EXPECT_NEAR(limiter.lateness, c.lateness, 1e-9);
     }
-    TimeKeeper::yield = savedYield;
 }
 
 // The real platform clock: construction takes at least twelve 1 ms sleeps.
