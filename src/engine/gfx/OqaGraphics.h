@@ -76,6 +76,10 @@ public:
     // and opaque frames without blending; off, every quad covers its whole
     // frame, blended (tests and benchmarks compare the two).
     bool bTrimQuads = true;
+    // Under bilinear filtering, trimmed quads cut their rectangle's corners
+    // round the visible texels; off, they draw the whole rectangle
+    // (benchmarks compare the two).
+    bool bCutCorners = true;
     // Draw calls sent to OpenGL since the frame began.
     int32_t drawCalls = 0;
     // This service's OpenGL context, numbered among all contexts any service

@@ -78,7 +78,13 @@ bool Quad::drawTrimmed() {
     // Without the alpha test the transparent texels are written too.
     if (!pTexture->hasAlpha || !graphics->isBlendWanted()) return false;
     const ImageRect& frame = texelRect;
-    const ImageRect& shown = visibleTexels;
+    // Nearest filtering picks the texel under a fragment that falls on a
+    // texel's edge by the rounding of its texture coordinates, which other
+    // triangles than the whole quad's tip more often: it keeps the
+    // rectangle, split as the quad is. Bilinear filtering gives such a
+    // fragment the same colour either way (weights 0 and 1).
+    const bool bCut = graphics->bCutCorners && graphics->bBilinearFilter;
+    const TexelOutline outline = bCut ? visibleOutline : TexelOutline::ofRect(visibleOutline.bounds());
     if (!sameRect(visibleOfRect, frame)) return false;
     const Vertex* v = vertexBuffer.data;
     const bool bOpaqueColour = (v[0].color & v[1].color & v[2].color & v[3].color) >> 24 == 0xFFu;
@@ -89,27 +95,41 @@ bool Quad::drawTrimmed() {
         graphics->useAlphaBlend(true);
         return true;
     }
-    if (shown.width() <= 0 || shown.height() <= 0 || sameRect(shown, frame) || !showsWholeFrame(v, uv)) return false;
+    if (outline.isEmpty() || outline.isRect(frame) || !showsWholeFrame(v, uv)) return false;
+    // One colour: the outline's corners need no blend of the quad's.
+    if (v[1].color != v[0].color || v[2].color != v[0].color || v[3].color != v[0].color) return false;
 
-    // The cut corners on the same parallelogram, the texture coordinates of
-    // the visible texels on them.
-    if (!trimmed) trimmed = std::make_unique<VertexBuffer>(4);
-    const float across[2] = {float(shown.left - frame.left), float(shown.right - frame.left)};
-    const float down[2] = {float(shown.top - frame.top), float(shown.bottom - frame.top)};
+    // The outline's corners on the same parallelogram, moved from the
+    // left-top corner along the frame's top and left edges, with the texture
+    // coordinates of their texels. They zigzag down a strip from the highest
+    // corner and the next: a rectangle is split along the same diagonal as
+    // the whole quad, which keeps each fragment's texture coordinates closest
+    // to the whole quad's.
+    if (!trimmed) trimmed = std::make_unique<VertexBuffer>(TexelOutline::MAX_CORNERS);
+    trimmed->resize(outline.count);
     const float frameWidth = float(frame.width());
     const float frameHeight = float(frame.height());
-    const UVRect cut = pTexture->pixelRectToUV(shown);
+    const float across = float(Texture::getTexelsPerUnit()) * float(pTexture->width);
+    const float down = float(Texture::getTexelsPerUnit()) * float(pTexture->height);
+    auto along = [&](float Vertex::*field, float a, float b) {
+        return v[0].*field + (v[1].*field - v[0].*field) * a / frameWidth +
+               (v[2].*field - v[0].*field) * b / frameHeight;
+    };
     Vertex* out = trimmed->data;
-    for (int i = 0; i < 4; ++i) {
-        const float a = across[i & 1];
-        const float b = down[i >> 1];
+    for (int32_t i = 0; i < outline.count; ++i) {
+        // 0, 1, n - 1, 2, n - 2, ...
+        const int32_t k = i == 0 ? 0 : (i & 1) ? (i + 1) / 2 : outline.count - i / 2;
+        const TexelOutline::Corner& c = outline.corners[k];
+        const float a = c.x - float(frame.left);
+        const float b = c.y - float(frame.top);
         Vertex& o = out[i];
-        o.x = v[0].x + (v[1].x - v[0].x) * a / frameWidth + (v[2].x - v[0].x) * b / frameHeight;
-        o.y = v[0].y + (v[1].y - v[0].y) * a / frameWidth + (v[2].y - v[0].y) * b / frameHeight;
-        o.z = v[0].z + (v[1].z - v[0].z) * a / frameWidth + (v[2].z - v[0].z) * b / frameHeight;
-        o.u = (i & 1) ? cut.uRight : cut.uLeft;
-        o.v = (i >> 1) ? cut.vBottom : cut.vTop;
-        o.color = v[i].color;
+        o.x = along(&Vertex::x, a, b);
+        o.y = along(&Vertex::y, a, b);
+        o.z = along(&Vertex::z, a, b);
+        // As the texture gives a frame's corners.
+        o.u = c.x / across;
+        o.v = c.y / down;
+        o.color = v[0].color;
     }
     trimmed->draw(pTexture, VertexBuffer::PRIM_TRIANGLE_STRIP, 0, -1);
     return true;

@@ -7,6 +7,7 @@
 
 #include "engine/gfx/MemoryImageFile.h"
 #include "engine/gfx/Skin.h"
+#include "engine/gfx/TexelOutline.h"
 
 class Texture;
 
@@ -38,7 +39,7 @@ public:
     // The part of texelRect that can show anything: outside it every
     // fragment's texels have alpha 0. Set by the texture from its pixels for
     // the frame in visibleOfRect; empty while unknown.
-    ImageRect visibleTexels;
+    TexelOutline visibleOutline;
     ImageRect visibleOfRect;
     // Every fragment of the frame in visibleOfRect is opaque: drawn in white
     // or an opaque tint, blending would change nothing.
@@ -58,15 +59,15 @@ public:
 
     // The renderable's colour into the vertices, then one triangle strip.
     // While the vertices still show the whole frame of an alpha-blended
-    // picture, the strip covers only the visible texels, and an opaque frame
-    // in an opaque colour is drawn without blending: the same pixels from
-    // fewer and cheaper fragments.
+    // picture, a strip round the visible texels takes its place, and an
+    // opaque frame in an opaque colour is drawn without blending: the same
+    // pixels from fewer and cheaper fragments.
     void draw(Renderable* renderable) override;
 
 private:
-    // Draws the strip cut down to visibleTexels, or the opaque frame without
+    // Draws the strip round visibleOutline, or the opaque frame without
     // blending; false when neither applies.
     bool drawTrimmed();
-    // The cut strip, made on the first trimmed draw.
+    // The strip round the outline, made on the first trimmed draw.
     std::unique_ptr<VertexBuffer> trimmed;
 };

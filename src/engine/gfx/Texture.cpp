@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/ErrorManager.h"
@@ -601,6 +602,35 @@ ImageRect Texture::findVisibleRect(const MemoryImageFile& picture, int32_t realW
     return shown;
 }
 
+TexelOutline Texture::findVisibleOutline(const MemoryImageFile& picture, int32_t realWidth, int32_t realHeight,
+                                         const ImageRect& frame) {
+    const ImageRect shown = findVisibleRect(picture, realWidth, realHeight, frame);
+    if (shown.width() <= 0 || shown.height() <= 0) return TexelOutline{};
+
+    // The visible texels' least and greatest x + y and x - y: in each row,
+    // those of its first and last visible texel. They lie within one texel
+    // of the rectangle.
+    int sumLow = INT32_MAX, sumHigh = INT32_MIN, diffLow = INT32_MAX, diffHigh = INT32_MIN;
+    const int left = std::max(frame.left - 1, shown.left - 1), right = std::min(frame.right + 1, shown.right + 1);
+    const int top = std::max(frame.top - 1, shown.top - 1), bottom = std::min(frame.bottom + 1, shown.bottom + 1);
+    for (int y = top; y < bottom; ++y) {
+        int first = left;
+        while (first < right && alphaAround(picture, realWidth, realHeight, first, y) == 0) ++first;
+        if (first == right) continue;
+        int last = right - 1;
+        while (alphaAround(picture, realWidth, realHeight, last, y) == 0) --last;
+        sumLow = std::min(sumLow, first + y);
+        sumHigh = std::max(sumHigh, last + y);
+        diffLow = std::min(diffLow, first - y);
+        diffHigh = std::max(diffHigh, last - y);
+    }
+
+    // As for the rectangle, a fragment may show a texel from one texel
+    // away: each texel's square grown by one all round, [x - 1, x + 2] x
+    // [y - 1, y + 2], gives the bounds along the diagonals.
+    return TexelOutline::cutRect(shown, sumLow - 2, sumHigh + 4, diffLow - 3, diffHigh + 3);
+}
+
 bool Texture::isFrameOpaque(const MemoryImageFile& picture, int32_t realWidth, int32_t realHeight,
                             const ImageRect& frame) {
     for (int y = frame.top - 1; y <= frame.bottom; ++y)
@@ -617,7 +647,7 @@ void Texture::findVisibleTexels(const MemoryImageFile& picture) {
         const ImageRect& frame = quad->texelRect;
         const bool bInside = frame.left >= 0 && frame.top >= 0 && frame.right <= picture.width &&
                              frame.bottom <= picture.height && frame.width() > 0 && frame.height() > 0;
-        quad->visibleTexels = bInside ? findVisibleRect(picture, realWidth, realHeight, frame) : ImageRect{};
+        quad->visibleOutline = bInside ? findVisibleOutline(picture, realWidth, realHeight, frame) : TexelOutline{};
         quad->bOpaqueFrame = bInside && isFrameOpaque(picture, realWidth, realHeight, frame);
         quad->visibleOfRect = frame;
     }
@@ -626,7 +656,7 @@ void Texture::findVisibleTexels(const MemoryImageFile& picture) {
 void Texture::forgetVisibleTexels() {
     for (Skin* skin : skins)
         if (Quad* quad = dynamic_cast<Quad*>(skin)) {
-            quad->visibleTexels = ImageRect{};
+            quad->visibleOutline = TexelOutline{};
             quad->bOpaqueFrame = false;
         }
 }

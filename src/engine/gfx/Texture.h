@@ -17,6 +17,7 @@ class Quad;
 class Skin;
 struct ImageRect;
 struct ImagePoint;
+struct TexelOutline;
 struct UVRect;
 
 class Texture : public OqaBase, public TextureFilterListener {
@@ -119,6 +120,10 @@ public:
     // when none can.
     static ImageRect findVisibleRect(const MemoryImageFile& picture, int32_t realWidth, int32_t realHeight,
                                      const ImageRect& frame);
+    // A convex outline of at most eight corners inside that rectangle, round
+    // the same fragments; empty when none can show.
+    static TexelOutline findVisibleOutline(const MemoryImageFile& picture, int32_t realWidth, int32_t realHeight,
+                                           const ImageRect& frame);
     // True when every texel the filter reads for the frame's fragments is opaque.
     static bool isFrameOpaque(const MemoryImageFile& picture, int32_t realWidth, int32_t realHeight,
                               const ImageRect& frame);

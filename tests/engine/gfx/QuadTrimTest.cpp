@@ -1,10 +1,11 @@
 // Quads of alpha-blended pictures cut down to the texels that can show:
-// the rectangle found in a picture's frame, and scenes drawn with the cut
-// quads and with whole ones, read back as the same frame from fewer
-// fragments.
+// the rectangle and the outline found in a picture's frame, and scenes drawn
+// with whole quads, their rectangles and their outlines, read back as the
+// same frame from fewer fragments.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Quad.h"
 #include "engine/gfx/Renderable.h"
+#include "engine/gfx/TexelOutline.h"
 #include "engine/gfx/Texture.h"
+#include "platform/WideText.h"
 #include "support/FragmentCount.h"
 #include "support/GraphicsScene.h"
 #include "support/PictureFixtures.h"
@@ -30,6 +33,16 @@ std::unique_ptr<MemoryImageFile> picture8x8(const std::vector<ImagePoint>& shown
     picture->clear(nullptr, false);
     for (const ImagePoint& p : shown) picture->pixels[p.y * 8 + p.x] = rgba(255, 255, 255, 1);
     return picture;
+}
+
+std::string outlineText(const TexelOutline& outline) {
+    std::string text;
+    for (int32_t i = 0; i < outline.count; ++i) {
+        char corner[32];
+        snprintf(corner, sizeof corner, "%s%g,%g", i ? " " : "", outline.corners[i].x, outline.corners[i].y);
+        text += corner;
+    }
+    return text;
 }
 
 std::string rectText(const ImageRect& r) {
@@ -63,6 +76,14 @@ uint32_t discTexel(int x, int y) {
 // changing across it.
 uint32_t opaqueTexel(int x, int y) {
     return rgba(uint32_t(15 * x) & 0xFFu, uint32_t(255 - 12 * y) & 0xFFu, uint32_t(8 * (x + y)) & 0xFFu);
+}
+
+// A soft stroke three texels wide down the diagonal of a 32 x 32 picture:
+// its outline is a band along it.
+uint32_t strokeTexel(int x, int y) {
+    const float d = std::fabs(float(x - y)) / std::sqrt(2.0f);
+    const int alpha = d >= 3.0f ? 0 : int(255.0f * (3.0f - d) / 3.0f);
+    return rgba(uint32_t(250 - 7 * y), uint32_t(30 + 7 * x), 160, uint32_t(alpha));
 }
 
 // Two 32 x 32 frames side by side: the left one's bar touches the right
@@ -105,6 +126,58 @@ TEST(VisibleTexels, RectOfAFrameCoversEveryTexelTheFilterMayRead) {
     }
 }
 
+TEST(VisibleTexels, OutlineCutsTheCornersNoFragmentNeeds) {
+    // Every visible texel's square grown by one texel all round stays
+    // inside; corners round the outline from the highest.
+    struct Case {
+        const char* name;
+        std::vector<ImagePoint> shown;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"one texel: its rectangle, nothing cut", {{3, 4}}, "2,3 5,3 5,6 2,6"},
+        {"a line down the diagonal: a band along it",
+         {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}},
+         "0,0 3,0 8,5 8,8 5,8 0,3"},
+        {"a line up the other diagonal: its two far corners cut",
+         {{7, 0}, {6, 1}, {5, 2}, {4, 3}, {3, 4}, {2, 5}, {1, 6}, {0, 7}},
+         "5,0 8,0 8,3 3,8 0,8 0,5"},
+        {"a small disc: an octagon",
+         {{3, 2}, {4, 2}, {2, 3}, {3, 3}, {4, 3}, {5, 3}, {2, 4}, {3, 4}, {4, 4}, {5, 4}, {3, 5}, {4, 5}},
+         "2,1 6,1 7,2 7,6 6,7 2,7 1,6 1,2"},
+        {"nothing shows", {}, ""},
+    };
+    Oqa engine{Oqa::BareTag{}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto picture = picture8x8(c.shown);
+        const TexelOutline got = Texture::findVisibleOutline(*picture, 16, 16, ImageRect{0, 0, 8, 8});
+        EXPECT_EQ(outlineText(got), c.expected);
+    }
+}
+
+TEST(VisibleTexels, OutlineOfARectangleCutByTheDiagonals) {
+    // The rectangle 0,0 - 10,6 (left, top - right, bottom).
+    struct Case {
+        const char* name;
+        int sumLow, sumHigh, diffLow, diffHigh;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"bounds it meets: the rectangle", 0, 16, -6, 10, "0,0 10,0 10,6 0,6"},
+        {"all four corners cut", 2, 14, -4, 8, "2,0 8,0 10,2 10,4 8,6 2,6 0,4 0,2"},
+        {"cuts meeting on the top edge", 5, 16, -6, 5, "5,0 10,5 10,6 0,6 0,5"},
+        {"cuts crossing each other: a corner on a half texel", 4, 16, -6, 3, "3.5,0.5 9,6 0,6 0,4"},
+        {"nothing left", 17, 20, -6, 10, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TexelOutline got =
+            TexelOutline::cutRect(ImageRect{0, 0, 6, 10}, c.sumLow, c.sumHigh, c.diffLow, c.diffHigh);
+        EXPECT_EQ(outlineText(got), c.expected);
+    }
+}
+
 namespace quadtrimtest {
 
 const char* const BILINEAR_800x480 =
@@ -116,10 +189,19 @@ struct Drawn {
     FragmentCount fragments;
 };
 
-// The scene's sprites drawn with cut quads or whole ones.
-Drawn drawSprites(GraphicsScene& scene, Context& context, bool bTrim) {
+// How quads of alpha-blended pictures are drawn.
+enum class Trim { WHOLE, RECTANGLE, OUTLINE };
+
+const char* trimName(Trim trim) {
+    return trim == Trim::WHOLE ? "whole" : trim == Trim::RECTANGLE ? "rectangle" : "outline";
+}
+
+// The scene's sprites drawn with whole quads, their visible rectangles or
+// their visible outlines.
+Drawn drawSprites(GraphicsScene& scene, Context& context, Trim trim) {
     OqaGraphics& graphics = *scene.graphics;
-    graphics.bTrimQuads = bTrim;
+    graphics.bTrimQuads = trim != Trim::WHOLE;
+    graphics.bCutCorners = trim == Trim::OUTLINE;
     auto frame = [&] {
         ++OQA->frameCount;
         graphics.setInitialFrameRenderState();
@@ -133,6 +215,7 @@ Drawn drawSprites(GraphicsScene& scene, Context& context, bool bTrim) {
     drawn.pixels = scene.snapshot().pixels;
     EXPECT_EQ(graphics.firstGLError, 0u);
     graphics.bTrimQuads = true;
+    graphics.bCutCorners = true;
     return drawn;
 }
 
@@ -151,12 +234,22 @@ TEST(QuadTrim, CutQuadsDrawTheSameFrameFromFewerFragments) {
         writeTgaPicture("disc.tga", 32, 32, discTexel);
         writeTgaPicture("atlas.tga", 64, 32, atlasTexel);
         writeTgaPicture("tile.tga", 256, 256, opaqueTexel);
+        writeTgaPicture("stroke.tga", 32, 32, strokeTexel);
         writeFileBytes("atlas.tga.ini",
                        "[Skin 0]\nleft=0\ntop=0\nwidth=32\nheight=32\n[Skin 1]\nleft=32\ntop=0\nwidth=32\nheight=32\n");
         {
             Texture disc(L"disc.tga", 0);
             Texture atlas(L"atlas.tga", 0);
             Texture tile(L"tile.tga", 0);
+            Texture stroke(L"stroke.tga", 0);
+            // The data set's round soft sprites: an exhaust puff and smoke.
+            scene.files.useWad(utf8ToWide(std::string(OQA_APP_DIR) + "/QV5demo.dat"));
+            scene.files.bBypassWad = false;
+            Texture exhaust(L"gfx/particleExhaust.tga", 0);
+            Texture smoke(L"gfx/explosion5a.tga", 0);
+            scene.files.bBypassWad = true;
+            ASSERT_EQ(exhaust.skins.size(), 1u);
+            ASSERT_EQ(smoke.skins.size(), 16u);
             Context context;
             context.clearColor = 0xFF203040u;
             // Whole positions, between pixels, magnified, minified, turned,
@@ -175,17 +268,45 @@ TEST(QuadTrim, CutQuadsDrawTheSameFrameFromFewerFragments) {
             placeSprite(context, tile.skins[0], 220, 100, 0.2f, 0.3f);
             placeSprite(context, tile.skins[0], 300.5f, -100.25f, 0.3f, 0.0f, rgba(200, 100, 50));
             placeSprite(context, tile.skins[0], 310, -60, 0.4f, 0.7f, rgba(255, 255, 255, 128));
+            // Bands and octagons the same ways, overlapping one another.
+            placeSprite(context, stroke.skins[0], -330, -20, 1.0f);
+            placeSprite(context, stroke.skins[0], -270, -10.75f, 2.2f, 0.3f);
+            placeSprite(context, stroke.skins[0], -240.25f, 10, 0.7f, 0.0f, rgba(100, 255, 200, 90));
+            // On whole pixels, turned or not, at scales whose fragments
+            // fall neither on texels' edges nor on a step of the bilinear
+            // weights' rounding: there the rasteriser's rounding may tip
+            // either way, whatever triangles cover the fragment.
+            const float scales[4] = {0.8f, 1.0f, 2.0f, 1.0f};
+            for (int i = 0; i < 16; ++i) {
+                const float x = -120.0f + 29.0f * float(i % 8);
+                const float y = 10.0f - 33.0f * float(i / 8);
+                placeSprite(context, smoke.skins[size_t(i)], x, y, 1.0f, i % 2 ? 0.6f : 0.0f,
+                            rgba(255, 255, 255, uint32_t(40 + 13 * i)));
+                placeSprite(context, exhaust.skins[0], x + 11.0f, y - 7.0f, scales[i % 4], 0.0f,
+                            rgba(255, 200, 160, uint32_t(250 - 14 * i)));
+            }
+            placeSprite(context, exhaust.skins[0], 330, 180, 4.0f);
 
-            const Drawn whole = drawSprites(scene, context, false);
-            const Drawn cut = drawSprites(scene, context, true);
-            ASSERT_EQ(whole.pixels.size(), cut.pixels.size());
-            size_t differing = 0;
-            for (size_t i = 0; i < whole.pixels.size(); ++i)
-                if (whole.pixels[i] != cut.pixels[i]) ++differing;
-            EXPECT_EQ(differing, 0u);
-            ASSERT_TRUE(whole.fragments.bCounted && cut.fragments.bCounted);
-            EXPECT_EQ(cut.fragments.written, whole.fragments.written);
-            EXPECT_LT(cut.fragments.shaded, whole.fragments.shaded);
+            const Drawn whole = drawSprites(scene, context, Trim::WHOLE);
+            for (Trim trim : {Trim::RECTANGLE, Trim::OUTLINE}) {
+                SCOPED_TRACE(trimName(trim));
+                const Drawn cut = drawSprites(scene, context, trim);
+                ASSERT_EQ(whole.pixels.size(), cut.pixels.size());
+                size_t differing = 0;
+                for (size_t i = 0; i < whole.pixels.size(); ++i)
+                    if (whole.pixels[i] != cut.pixels[i]) ++differing;
+                EXPECT_EQ(differing, 0u);
+                ASSERT_TRUE(whole.fragments.bCounted && cut.fragments.bCounted);
+                EXPECT_EQ(cut.fragments.written, whole.fragments.written);
+                EXPECT_LT(cut.fragments.shaded, whole.fragments.shaded);
+            }
+            // Only bilinear filtering cuts the corners.
+            const Drawn rectangles = drawSprites(scene, context, Trim::RECTANGLE);
+            const Drawn outlines = drawSprites(scene, context, Trim::OUTLINE);
+            if (c.config == BILINEAR_800x480)
+                EXPECT_LT(outlines.fragments.shaded, rectangles.fragments.shaded);
+            else
+                EXPECT_EQ(outlines.fragments.shaded, rectangles.fragments.shaded);
             writeFramePng(testOutputPath(std::string("quad-trim-") + c.name + ".png"), scene.graphics->windowWidth,
                           scene.graphics->windowHeight);
         }
@@ -196,7 +317,8 @@ TEST(QuadTrim, ASpriteShadesItsVisibleTexelsAndOneRoundThem) {
     SKIP_WITHOUT_WINDOW();
     GraphicsScene scene;
     // An opaque 8 x 8 square in the middle of a 32 x 32 picture, one texel a
-    // pixel: 10 x 10 fragments cut, 32 x 32 whole; 64 written either way.
+    // pixel: 10 x 10 fragments cut (its outline cuts no corner), 32 x 32
+    // whole; 64 written either way.
     writeTgaPicture("square.tga", 32, 32, [](int x, int y) {
         return x >= 12 && x < 20 && y >= 12 && y < 20 ? opaque::WHITE : rgba(255, 255, 255, 0);
     });
@@ -204,12 +326,12 @@ TEST(QuadTrim, ASpriteShadesItsVisibleTexelsAndOneRoundThem) {
     Context context;
     placeSprite(context, square.skins[0], 0, 0, 1.0f);
     struct Case {
-        bool bTrim;
+        Trim trim;
         uint64_t shaded;
     };
-    for (const Case& c : {Case{false, 1024}, Case{true, 100}}) {
-        SCOPED_TRACE(c.bTrim);
-        const Drawn drawn = drawSprites(scene, context, c.bTrim);
+    for (const Case& c : {Case{Trim::WHOLE, 1024}, Case{Trim::RECTANGLE, 100}, Case{Trim::OUTLINE, 100}}) {
+        SCOPED_TRACE(trimName(c.trim));
+        const Drawn drawn = drawSprites(scene, context, c.trim);
         ASSERT_TRUE(drawn.fragments.bCounted);
         EXPECT_EQ(drawn.fragments.written, 64u);
         EXPECT_EQ(drawn.fragments.shaded, c.shaded);
@@ -227,12 +349,67 @@ TEST(QuadTrim, OpaqueFramesInOpaqueColoursDrawWithoutBlending) {
     placeSprite(context, tile.skins[0], 0, 0, 0.1f, 0.0f, rgba(255, 255, 255, 128));
     placeSprite(context, tile.skins[0], 40, 0, 0.1f, 0.0f, rgba(90, 180, 255));
     struct Case {
-        bool bTrim;
+        Trim trim;
         int drawCalls;
     };
-    for (const Case& c : {Case{false, 1}, Case{true, 3}}) {
-        SCOPED_TRACE(c.bTrim);
-        drawSprites(scene, context, c.bTrim);
+    for (const Case& c : {Case{Trim::WHOLE, 1}, Case{Trim::OUTLINE, 3}}) {
+        SCOPED_TRACE(trimName(c.trim));
+        drawSprites(scene, context, c.trim);
         EXPECT_EQ(scene.graphics->drawCalls, c.drawCalls);
     }
+}
+
+TEST(QuadTrim, ARoundSpriteShadesNoCornersUnderBilinearFiltering) {
+    SKIP_WITHOUT_WINDOW();
+    // The soft disc shows texels 10 to 21 across and down: its rectangle is
+    // 9 to 23, 14 x 14 fragments at one texel a pixel, and its outline cuts
+    // a corner of 3 x 3 texels' half from each, 196 - 4 x 4.5. A quarter
+    // pixel across keeps every pixel's centre off the edges. Nearest
+    // filtering keeps the rectangle.
+    struct Case {
+        const char* name;
+        const char* config;
+        uint64_t shaded[3];  // whole, rectangle, outline
+    };
+    const Case cases[] = {
+        {"bilinear", BILINEAR_800x480, {1024, 196, 178}},
+        {"nearest", GraphicsScene::WINDOW_800x480, {1024, 196, 196}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphicsScene scene(c.config);
+        writeTgaPicture("disc.tga", 32, 32, discTexel);
+        Texture disc(L"disc.tga", 0);
+        Context context;
+        placeSprite(context, disc.skins[0], 0.25f, 0, 1.0f);
+        uint64_t written = 0;
+        for (Trim trim : {Trim::WHOLE, Trim::RECTANGLE, Trim::OUTLINE}) {
+            SCOPED_TRACE(trimName(trim));
+            const Drawn drawn = drawSprites(scene, context, trim);
+            ASSERT_TRUE(drawn.fragments.bCounted);
+            if (trim == Trim::WHOLE) written = drawn.fragments.written;
+            EXPECT_EQ(drawn.fragments.written, written);
+            EXPECT_EQ(drawn.fragments.shaded, c.shaded[int(trim)]);
+        }
+    }
+}
+
+TEST(QuadTrim, OutlinesOfOnePictureJoinOneDrawCall) {
+    SKIP_WITHOUT_WINDOW();
+    GraphicsScene scene(BILINEAR_800x480);
+    // Octagons and bands of one picture, turned or not, faded or not.
+    writeTgaPicture("pair.tga", 64, 32, [](int x, int y) { return x < 32 ? discTexel(x, y) : strokeTexel(x - 32, y); });
+    writeFileBytes("pair.tga.ini",
+                   "[Skin 0]\nleft=0\ntop=0\nwidth=32\nheight=32\n[Skin 1]\nleft=32\ntop=0\nwidth=32\nheight=32\n");
+    Texture pair(L"pair.tga", 0);
+    Context batch;
+    placeSprite(batch, pair.skins[0], -100, 0, 1.0f);
+    placeSprite(batch, pair.skins[1], -50, 20, 2.0f, 0.5f);
+    placeSprite(batch, pair.skins[0], 0, 0, 1.5f, 1.0f, rgba(255, 255, 255, 100));
+    placeSprite(batch, pair.skins[1], 50, 0, 1.0f);
+    const Drawn whole = drawSprites(scene, batch, Trim::WHOLE);
+    const Drawn outlines = drawSprites(scene, batch, Trim::OUTLINE);
+    EXPECT_EQ(scene.graphics->drawCalls, 1);
+    EXPECT_LT(outlines.fragments.shaded, whole.fragments.shaded);
+    EXPECT_TRUE(outlines.pixels == whole.pixels);
 }
