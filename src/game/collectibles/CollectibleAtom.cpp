@@ -7,10 +7,9 @@
 #include "game/collectibles/CollectibleRPCs.h"
 #include "game/effects/EffectRandom.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerInfoRPCs.h"
-#include "game/player/PlayerObject.h"
-#include "game/player/PlayerObjectRPCs.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
+#include "game/framework/PlayerShip.h"
 #include "game/weapons/Weapon.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleAtom, 0xf87cd314, OQA_PARENT(Collectible), OQA_LINK_FACTORY(CollectibleAtom))
@@ -67,9 +66,9 @@ void CollectibleAtom::render() {
 void CollectibleAtom::local_collect(CollisionCircle* collector) {
     Collectible::local_collect(collector);
     PlayerInfo* player = playerOfCircle(collector);
-    if (PlayerObject* ship = armedShipOf(player)) {
-        const int32_t level = ship->primaryWeapon->powerLevel + 1;
-        PlayerObjectInstallWeaponRPC::send(ship, ship->primaryWeapon->weaponType, level);
+    if (PlayerShip* ship = armedShipOf(player)) {
+        const int32_t level = ship->getPrimaryWeapon()->powerLevel + 1;
+        ship->sendInstallWeapon(ship->getPrimaryWeapon()->weaponType, level);
         PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_FIREPOWER, level);
         if (level == ATOM_MAX_POWER_LEVEL) PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_MAXPOWER, 0);
         playSoundAt(findSound(L"powerupWeaponSound"), position, 0.0f, 0.0f);

@@ -15,7 +15,7 @@
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/framework/GameRoot.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "menu/ContextManager.h"
 #include "menu/MenuButton.h"
 #include "menu/MenuCheckBox.h"

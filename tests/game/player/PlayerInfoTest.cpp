@@ -1,4 +1,4 @@
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@
 #include "engine/net/Node.h"
 #include "fx/DriftingTextLabel.h"
 #include "game/controller/GameController.h"
+#include "game/framework/ControlHistoryEntry.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameGlobal.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "game/hud/BonusPopup.h"
 #include "game/hud/ContextHud.h"
-#include "game/player/ControlHistoryEntry.h"
-#include "game/player/PlayerInfoRPCs.h"
 #include "fx/TextLine.h"
 #include "fx/TextParagraph.h"
 #include "game/player/PlayerObject.h"
