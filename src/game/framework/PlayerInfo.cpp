@@ -404,10 +404,16 @@ void PlayerInfo::serializeSavegame(int kind, Packet& packet) {
 void PlayerInfo::netSerializeState(Packet& packet) {
     OqaBase::netSerializeState(packet);
     packet.doBytes(&connectionID, 4);
-    // PlayerObject is the one PlayerShip: a reference to anything else is refused.
-    PlayerShip* ship = getShip();
-    doTypedPointer(packet, &ship);
-    if (!packet.bWriting) pPlayerObject.setTarget(ship);
+    // The ship as it stands; read back only as a PlayerShip, which PlayerObject
+    // alone is.
+    if (packet.bWriting) {
+        OqaBase* ship = pPlayerObject.target;
+        packet.doPointer2(&ship);
+    } else {
+        PlayerShip* ship = nullptr;
+        doTypedPointer(packet, &ship);
+        pPlayerObject.setTarget(ship);
+    }
     packet.doUString(&name);
     packet.doInt(&playerID);
     packet.doColor(&colour);
