@@ -21,7 +21,7 @@
 #include "game/controller/GameController.h"
 #include "game/enemies/Corn.h"
 #include "game/framework/CreateInOrder.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/session/GameServer.h"
 

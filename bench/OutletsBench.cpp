@@ -14,7 +14,7 @@
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/GameObjectRPCs.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/session/GameServer.h"
 #include "game/weapons/Weapon.h"

@@ -11,8 +11,8 @@
 #include "game/enemies/HelperGrid.h"
 #include "game/enemies/PortalEnemy.h"
 #include "game/framework/CollisionCircle.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerInfoRPCs.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
 #include "game/session/MyRootObject.h"
 

@@ -4,7 +4,7 @@
 #include "engine/language/Language.h"
 #include "fx/TextLine.h"
 #include "fx/TextParagraph.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/session/MyRootObject.h"
 #include "support/GameRig.h"

@@ -9,10 +9,10 @@
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Quad.h"
 #include "game/framework/GameResource.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerShip.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/paths/MeshSkin.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerObject.h"
 #include "game/attachments/AddonRingRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(AddonRing, hashClassName(L"AddonRing"), OQA_PARENT(Addon), OQA_LINK_FACTORY(AddonRing))
@@ -78,7 +78,7 @@ void AddonRing::tick(double time, double delta) {
     // On the ship, on every peer so that their copies agree; without a ship
     // it stays where it is.
     PlayerInfo* owner = playerOwner.get();
-    if (PlayerObject* ship = owner ? owner->pPlayerObject.get() : nullptr) position = ship->position;
+    if (PlayerShip* ship = owner ? owner->getShip() : nullptr) position = ship->position;
     updateVisuals();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The remote calls of AddonRing.
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/player/PlayerInfo.h"
 #include "game/attachments/AddonRing.h"
+#include "game/framework/PlayerInfo.h"
 
 // The owner and the duration in seconds.
 OQA_RPC_NAMED(AddonRingConstructRPC, AddonRing, construct, RPC::RUNS_EVERYWHERE, PlayerInfo*, double);

@@ -6,9 +6,9 @@
 #include "engine/gfx/MathConstants.h"
 #include "engine/net/NetRole.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerObject.h"
+#include "game/framework/PlayerInfo.h"
 #include "engine/core/rpc/RPC.h"
+#include "game/framework/PlayerShip.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void OrbitingShield::tick(double time, double delta) {
     orbitAngle = advanceOrbitAngle(orbitAngle, angularSpeed, delta);
     const float a = orbitAngle + angleOffset;
     PlayerInfo* owner = playerOwner.get();
-    if (PlayerObject* ship = owner ? owner->pPlayerObject.get() : nullptr) {
+    if (PlayerShip* ship = owner ? owner->getShip() : nullptr) {
         position = ship->position + Vector(std::cos(a), std::sin(a), 0.0f) * orbitRadius;
         position.z = ship->position.z;
         rotation.z = a + facingOffset();

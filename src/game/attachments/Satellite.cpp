@@ -22,8 +22,8 @@
 #include "game/framework/GameResource.h"
 #include "game/framework/PacketPointers.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerObject.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerShip.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Satellite, hashClassName(L"Satellite"), OQA_PARENT(GameObject), OQA_LINK_FACTORY(Satellite))
@@ -147,7 +147,7 @@ void Satellite::tickDocked(double time, double delta) {
     // The kick-back runs along the owner ship's heading; no ship, no kick.
     Vector kick(0, 0, 0);
     PlayerInfo* owner = playerOwner.get();
-    if (PlayerObject* ship = owner ? owner->pPlayerObject.get() : nullptr)
+    if (PlayerShip* ship = owner ? owner->getShip() : nullptr)
         kick = Vector(std::cos(ship->heading), std::sin(ship->heading), 0.0f) * recoil.value;
     position = dockGlide.value + kick;
     updateVisuals();
@@ -184,7 +184,7 @@ void Satellite::server_bounce() {
 
 void Satellite::server_driftAwayFromShip() {
     PlayerInfo* owner = playerOwner.get();
-    PlayerObject* ship = owner ? owner->pPlayerObject.get() : nullptr;
+    PlayerShip* ship = owner ? owner->getShip() : nullptr;
     if (!ship) return;
     // Straight away from the ship, give or take pi/16.
     float angle = std::atan2(position.y - ship->position.y, position.x - ship->position.x);

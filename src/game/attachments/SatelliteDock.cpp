@@ -9,14 +9,14 @@
 #include "game/framework/GameResource.h"
 #include "game/framework/PacketPointers.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfoRPCs.h"
-#include "game/player/PlayerObject.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/net/LocalPacket.h"
-#include "game/player/PlayerInfo.h"
 #include "game/attachments/Satellite.h"
 #include "game/attachments/SatelliteDockRPCs.h"
 #include "game/attachments/SatelliteRPCs.h"
+#include "game/framework/PlayerShip.h"
 #include "game/vocabulary/Tally.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(SatelliteDock, hashClassName(L"SatelliteDock"), OQA_PARENT(Renderable),
@@ -104,9 +104,9 @@ void SatelliteDock::tick(double time, double delta) {
     OqaBase::tick(time, delta);
     // The ship's steered position plus the offset turned by the scroll direction.
     PlayerInfo* owner = pOwner.get();
-    if (PlayerObject* ship = owner ? owner->pPlayerObject.get() : nullptr) {
+    if (PlayerShip* ship = owner ? owner->getShip() : nullptr) {
         const PlayField* pf = PlayField::getCurrent();
-        position = ship->logicalPosition + rotateZ(dockOffset, pf ? pf->getScrollAngle() : 0.0f);
+        position = ship->getLogicalPosition() + rotateZ(dockOffset, pf ? pf->getScrollAngle() : 0.0f);
         updateVisuals();
     }
     if (displayMode == DISPLAY_NEAREST) {

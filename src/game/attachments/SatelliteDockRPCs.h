@@ -4,9 +4,9 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/player/PlayerInfo.h"
 #include "game/attachments/Satellite.h"
 #include "game/attachments/SatelliteDock.h"
+#include "game/framework/PlayerInfo.h"
 
 OQA_RPC_NAMED(SatelliteDockConstructRPC, SatelliteDock, construct, RPC::RUNS_EVERYWHERE, int32_t, PlayerInfo*,
               SatelliteDock*, Vector);

@@ -8,9 +8,9 @@
 #include "engine/gfx/MathConstants.h"
 #include "game/effects/FlameBurstEmitter.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
-#include "game/player/PlayerInfo.h"
 #include "game/projectiles/BulletFlamethrower.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(SatelliteFlamethrower, hashClassName(L"SatelliteFlamethrower"), OQA_PARENT(SatelliteWeapon),

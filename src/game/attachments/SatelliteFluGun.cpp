@@ -5,8 +5,8 @@
 
 #include "engine/core/rpc/RPC.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/framework/ResourceLookup.h"
-#include "game/player/PlayerInfo.h"
 #include "game/projectiles/BulletFluGlop.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(SatelliteFluGun, hashClassName(L"SatelliteFluGun"), OQA_PARENT(SatelliteWeapon),

@@ -11,9 +11,9 @@
 #include "game/effects/SpriteBurstEmitter.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameResource.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
-#include "game/player/PlayerInfo.h"
 #include "game/projectiles/BulletSatelliteMicrogun.h"
 #include "platform/ProgramRandom.h"
 

@@ -7,7 +7,7 @@
 #include "engine/gfx/Skin.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameResource.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletRocket.h"
 #include "platform/Color.h"
 

@@ -13,10 +13,10 @@
 #include "game/attachments/SatelliteWeaponRPCs.h"
 #include "game/framework/FiniteValues.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerShip.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerObject.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(SatelliteWeapon, hashClassName(L"SatelliteWeapon"), OQA_PARENT(Satellite),
                            OQA_LINK_FACTORY(SatelliteWeapon))
@@ -117,7 +117,7 @@ void SatelliteWeapon::local_fire(const Vector&, float, float) {
 bool SatelliteWeapon::isTriggerHeld() const {
     if (!pDock) return false;
     const PlayerInfo* owner = playerOwner.get();
-    const PlayerObject* ship = owner ? owner->pPlayerObject.get() : nullptr;
+    const PlayerShip* ship = owner ? owner->getShip() : nullptr;
     return ship && ship->isReadyToFire(false) && owner->controls.bSatelliteFire;
 }
 

@@ -2,8 +2,8 @@
 // The remote calls of SpinShield.
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/framework/CollisionCircle.h"
-#include "game/player/PlayerInfo.h"
 #include "game/attachments/SpinShield.h"
+#include "game/framework/PlayerInfo.h"
 
 // The owner, the orbit radius, the angular speed and the angle offset.
 OQA_RPC_NAMED(SpinShieldConstructRPC, SpinShield, construct, RPC::RUNS_EVERYWHERE, PlayerInfo*, float, float, float);

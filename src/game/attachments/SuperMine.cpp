@@ -6,8 +6,8 @@
 #include "game/effects/EnergyPull.h"
 #include "game/framework/GameResource.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/framework/PresentationBlock.h"
-#include "game/player/PlayerInfo.h"
 #include "game/attachments/SuperDetonation.h"
 #include "game/attachments/SuperMineRPCs.h"
 

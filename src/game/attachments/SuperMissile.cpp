@@ -9,8 +9,8 @@
 #include "engine/gfx/Texture.h"
 #include "game/framework/GameResource.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/framework/PresentationBlock.h"
-#include "game/player/PlayerInfo.h"
 #include "game/attachments/SuperDetonation.h"
 #include "game/attachments/SuperMissileRPCs.h"
 

@@ -6,12 +6,12 @@
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameResource.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfo.h"
 #include "game/attachments/SuperMine.h"
 #include "game/attachments/SuperMineRPCs.h"
 #include "game/attachments/SuperMissile.h"
 #include "game/attachments/SuperMissileRPCs.h"
 #include "game/attachments/SuperWeaponDefaultRPCs.h"
+#include "game/framework/PlayerInfo.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(SuperWeaponDefault, hashClassName(L"SuperWeaponDefault"), OQA_PARENT(SuperWeapon),
                            OQA_LINK_FACTORY(SuperWeaponDefault))

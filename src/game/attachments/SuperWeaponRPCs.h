@@ -2,8 +2,8 @@
 // The remote calls of SuperWeapon.
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/player/PlayerInfo.h"
 #include "game/attachments/SuperWeapon.h"
+#include "game/framework/PlayerInfo.h"
 
 OQA_RPC_NAMED(SuperWeaponSetPlayerOwnerRPC, SuperWeapon, setPlayerOwner, RPC::RUNS_EVERYWHERE, PlayerInfo*);
 // The ship's position (x and y as halves, z 0) and heading (a half).

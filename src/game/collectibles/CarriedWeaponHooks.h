@@ -5,15 +5,16 @@
 
 #include "engine/core/ErrorManager.h"
 
-class OqaBase;
+class PlayerShip;
 
 struct CarriedWeaponHooks {
-    // The gun's kind (WeaponType) into *kind and its power level into *level.
-    static inline void (*read)(const OqaBase* weapon, int32_t* kind, int32_t* level) = nullptr;
+    // The kind (WeaponType) of the ship's gun into *kind and its power level
+    // into *level; the ship carries one.
+    static inline void (*read)(const PlayerShip* ship, int32_t* kind, int32_t* level) = nullptr;
 };
 
 // A gun exists only where its class, which installs the entry, is built in.
-inline void readCarriedWeapon(const OqaBase* weapon, int32_t* kind, int32_t* level) {
+inline void readCarriedWeapon(const PlayerShip* ship, int32_t* kind, int32_t* level) {
     OQA_ASSERT(CarriedWeaponHooks::read);
-    CarriedWeaponHooks::read(weapon, kind, level);
+    CarriedWeaponHooks::read(ship, kind, level);
 }

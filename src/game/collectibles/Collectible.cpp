@@ -17,9 +17,9 @@
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/PacketPointers.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerInfoRPCs.h"
-#include "game/player/PlayerObject.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
+#include "game/framework/PlayerShip.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Collectible, 0xc634e482, OQA_PARENT(GameObject), OQA_LINK_FACTORY(Collectible))
 
@@ -170,7 +170,7 @@ void Collectible::doHalfDoubleUnrounded(Packet& packet, double* value) {
     if (!packet.bWriting) *value = copy;
 }
 
-PlayerObject* Collectible::armedShipOf(PlayerInfo* player) {
-    PlayerObject* ship = player ? player->pPlayerObject.get() : nullptr;
-    return ship && ship->primaryWeapon ? ship : nullptr;
+PlayerShip* Collectible::armedShipOf(PlayerInfo* player) {
+    PlayerShip* ship = player ? player->getShip() : nullptr;
+    return ship && ship->getPrimaryWeapon() ? ship : nullptr;
 }

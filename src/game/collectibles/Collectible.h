@@ -12,7 +12,7 @@
 
 class CollisionCircle;
 class PlayerInfo;
-class PlayerObject;
+class PlayerShip;
 class Skin;
 class Sound;
 class Texture;
@@ -75,7 +75,7 @@ protected:
     // scroll direction, 50 to 100 units per second from NetRandom.
     Vector powerupDrift();
     // The player's ship, when it carries a primary weapon; NULL otherwise.
-    static PlayerObject* armedShipOf(PlayerInfo* player);
+    static PlayerShip* armedShipOf(PlayerInfo* player);
     // State as half floats (a vector's x and y) that the writer does not
     // round in its own copy: a joining peer reads them to half precision,
     // while the server and the peers already in play go on bit for bit alike.

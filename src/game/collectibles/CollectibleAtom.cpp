@@ -8,10 +8,9 @@
 #include "game/collectibles/CollectibleRPCs.h"
 #include "game/effects/EffectRandom.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerInfoRPCs.h"
-#include "game/player/PlayerObject.h"
-#include "game/player/PlayerObjectRPCs.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
+#include "game/framework/PlayerShip.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleAtom, 0xf87cd314, OQA_PARENT(Collectible), OQA_LINK_FACTORY(CollectibleAtom))
 
@@ -67,12 +66,12 @@ void CollectibleAtom::render() {
 void CollectibleAtom::local_collect(CollisionCircle* collector) {
     Collectible::local_collect(collector);
     PlayerInfo* player = playerOfCircle(collector);
-    if (PlayerObject* ship = armedShipOf(player)) {
+    if (PlayerShip* ship = armedShipOf(player)) {
         int32_t kind = 0;
         int32_t current = 0;
-        readCarriedWeapon(ship->primaryWeapon.target, &kind, &current);
+        readCarriedWeapon(ship, &kind, &current);
         const int32_t level = current + 1;
-        PlayerObjectInstallWeaponRPC::send(ship, kind, level);
+        ship->sendInstallWeapon(kind, level);
         PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_FIREPOWER, level);
         if (level == ATOM_MAX_POWER_LEVEL) PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_MAXPOWER, 0);
         playSoundAt(findSound(L"powerupWeaponSound"), position, 0.0f, 0.0f);

@@ -5,7 +5,7 @@
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "game/collectibles/CollectibleAtom.h"
 #include "game/framework/CollisionCircle.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 
 // The position travels before the reserved player.
 OQA_RPC_CALL(CollectibleAtomConstructRPC, CollectibleAtom, 0xda4ce27c, RPC::RUNS_EVERYWHERE,

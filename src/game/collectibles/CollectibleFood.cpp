@@ -11,8 +11,8 @@
 #include "fx/SoundGroup.h"
 #include "game/collectibles/CollectibleFoodRPCs.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerInfoRPCs.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleFood, 0xe75f9eea, OQA_PARENT(CollectibleGravityBounce),

@@ -8,10 +8,9 @@
 #include "game/collectibles/CollectibleGiftRPCs.h"
 #include "game/effects/EffectRandom.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerInfoRPCs.h"
-#include "game/player/PlayerObject.h"
-#include "game/player/PlayerObjectRPCs.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
+#include "game/framework/PlayerShip.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleGift, 0xe76010ac, OQA_PARENT(Collectible), OQA_LINK_FACTORY(CollectibleGift))
 
@@ -84,17 +83,17 @@ void CollectibleGift::render() {
 void CollectibleGift::local_collect(CollisionCircle* collector) {
     Collectible::local_collect(collector);
     PlayerInfo* player = playerOfCircle(collector);
-    if (PlayerObject* ship = armedShipOf(player)) {
+    if (PlayerShip* ship = armedShipOf(player)) {
         int32_t current = 0;
         int32_t level = 0;
-        readCarriedWeapon(ship->primaryWeapon.target, &current, &level);
+        readCarriedWeapon(ship, &current, &level);
         if (weaponType == current) {
             // One level up; the twentieth is full power.
             if (level + 1 == GIFT_MAX_POWER_LEVEL) PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_MAXPOWER, 0);
-            PlayerObjectInstallWeaponRPC::send(ship, current, level + 1);
+            ship->sendInstallWeapon(current, level + 1);
         } else {
             // Another weapon at the same level.
-            PlayerObjectInstallWeaponRPC::send(ship, weaponType, level);
+            ship->sendInstallWeapon(weaponType, level);
         }
         PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_WEAPON, weaponType);
         playSoundAt(findSound(L"switchWeaponSound"), position, 0.0f, 0.0f);

@@ -15,8 +15,8 @@
 #include "game/collectibles/CollectibleKeyRPCs.h"
 #include "game/effects/EffectRandom.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerInfoRPCs.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleKey, 0x0702f9cb, OQA_PARENT(CollectibleGravityBounce),
                            OQA_LINK_FACTORY(CollectibleKey))

@@ -8,8 +8,8 @@
 #include "engine/net/NetRandom.h"
 #include "game/collectibles/CollectiblePopcornRPCs.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerInfoRPCs.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectiblePopcorn, 0xf7fd01a3, OQA_PARENT(CollectibleGravityBounce),

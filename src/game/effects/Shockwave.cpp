@@ -12,7 +12,7 @@
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/FiniteValues.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Shockwave, 0x0e5957eb, OQA_PARENT(GameObject), OQA_LINK_FACTORY(Shockwave))
 

@@ -7,7 +7,7 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/effects/Shockwave.h"
 #include "game/framework/CollisionCircle.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 
 
 // Owner, position (x, y), radius, damage at the centre and at the edge, damage type, rate.

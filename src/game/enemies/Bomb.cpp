@@ -15,10 +15,10 @@
 #include "game/framework/FiniteValues.h"
 #include "game/framework/GameResource.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
 #include "game/navigation/Navigator.h"
-#include "game/player/PlayerInfo.h"
 #include "game/vocabulary/DamageType.h"
 #include "platform/ProgramRandom.h"
 

@@ -17,10 +17,10 @@
 #include "game/framework/GameResource.h"
 #include "game/framework/GameRoot.h"
 #include "game/framework/PacketPointers.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
 #include "game/navigation/Navigator.h"
-#include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BubbleShield, 0x897cf225u, OQA_PARENT(Enemy), OQA_LINK_FACTORY(BubbleShield))

@@ -23,9 +23,9 @@
 #include "game/framework/HalfPrecision.h"
 #include "game/framework/PacketPointers.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
-#include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/vocabulary/DamageType.h"
 

@@ -17,7 +17,7 @@
 #include "game/framework/HalfPrecision.h"
 #include "game/framework/PacketPointers.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/BulletEnergyBall.h"
 #include "engine/gfx/Skin.h"

@@ -10,7 +10,7 @@
 #include "game/enemies/CrabSegment5.h"
 #include "game/enemies/CrabSegment5Launch.h"
 #include "game/enemies/CrabSegment5Metal.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 
 // The wire carries (position, scale, chainScale, mirrored).
 #define OQA_CRAB_SEGMENT_CONSTRUCT(Record, Cls)                                                                   \

@@ -14,9 +14,9 @@
 #include "game/framework/FiniteValues.h"
 #include "game/framework/HalfPrecision.h"
 #include "game/framework/GameRoot.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
-#include "game/player/PlayerInfo.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CrabTentacle5Launch, 0xf7b1aa18u, OQA_PARENT(CrabTentacle5),
                            OQA_LINK_FACTORY(CrabTentacle5Launch))

@@ -5,8 +5,8 @@
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "game/enemies/DamageStageRule.h"
 #include "game/enemies/EnemyDamageStageRPCs.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerInfoRPCs.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EnemyDamageStage, hashClassName(L"EnemyDamageStage"), OQA_PARENT(Enemy),
                            OQA_LINK_FACTORY(EnemyDamageStage))

@@ -8,8 +8,8 @@
 #include "game/framework/GameObject.h"
 #include "game/framework/GameRoot.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/level/EditorLevel.h"
-#include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/Bullet.h"
 

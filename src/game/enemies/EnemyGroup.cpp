@@ -10,9 +10,9 @@
 #include "game/framework/GameObjectRPCs.h"
 #include "game/framework/GameRoot.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "game/navigation/Navigator.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerInfoRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EnemyGroup, 0x405bf20bu, OQA_PARENT(Enemy), OQA_LINK_FACTORY(EnemyGroup))
 

@@ -11,8 +11,8 @@
 #include "game/framework/FiniteValues.h"
 #include "game/framework/GameRoot.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/framework/ResourceLookup.h"
-#include "game/player/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/BulletBolt4.h"
 

@@ -16,7 +16,7 @@
 #include "engine/net/NetRole.h"
 #include "game/framework/GameRoot.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "menu/ContextManager.h"
 #include "menu/MenuButton.h"
 #include "menu/MenuCheckBox.h"

@@ -25,6 +25,8 @@
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/net/NetRole.h"
 #include "fx/DriftingTextLabel.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/EditorTerrain.h"
 #include "game/effects/DebrisEmitter.h"
@@ -38,8 +40,6 @@
 #include "game/framework/GameRoot.h"
 #include "game/framework/PacketPointers.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerInfoRPCs.h"
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/attachments/Addon.h"
 #include "game/attachments/AddonRing.h"
@@ -58,6 +58,15 @@
 OQA_IMPLEMENT_HASHED_CLASS(PlayerObject, 0x62D4DD84u, OQA_PARENT(GameObject), OQA_LINK_FACTORY(PlayerObject))
 // One ship per player.
 OQA_LIMIT_PEER_INSTANCES(PlayerObject, GameRoot::MAX_GAME_PLAYERS);
+
+// The player's record makes its ship through this.
+[[maybe_unused]] static const bool playerShipMakerInstalled = [] {
+    PlayerShip::make = [](PlayerInfo* owner, OqaBase* layer) -> PlayerShip* {
+        return createInOrder(new PlayerObject(), layer,
+                             [&](PlayerObject* ship) { PlayerObjectConstructRPC::send(ship, owner); });
+    };
+    return true;
+}();
 
 namespace {
 
@@ -309,6 +318,13 @@ void PlayerObject::setPaintJobs(int32_t fuselage, int32_t pods, int32_t wing) {
     model.setPaintJobs(fuselage, pods, wing);
     model.setRoll(SpaceshipModel::ROLL_FLYING, roll);
 }
+
+Weapon* PlayerObject::getPrimaryWeapon() const { return primaryWeapon.get(); }
+
+void PlayerObject::sendHeat(float value) { PlayerObjectSetHeatRPC::send(this, value); }
+void PlayerObject::sendRecoil(float amount, float rate) { PlayerObjectSetRecoilRPC::send(this, amount, rate); }
+void PlayerObject::sendInstallWeapon(int32_t type, int32_t level) { PlayerObjectInstallWeaponRPC::send(this, type, level); }
+void PlayerObject::sendSay(const std::wstring& text) { PlayerObjectSayRPC::send(this, 0, text, 0.0); }
 
 // --- Tick -------------------------------------------------------------------------------
 

@@ -12,7 +12,7 @@
 #include "engine/gfx/Renderable.h"
 #include "fx/InterpolatedValue.h"
 #include "fx/InterpolatedVector.h"
-#include "game/framework/GameObject.h"
+#include "game/framework/PlayerShip.h"
 #include "game/player/SpaceshipModel.h"
 #include "game/player/SpeechBubble.h"
 
@@ -22,7 +22,7 @@ class SatelliteDock;
 class SuperWeapon;
 class Weapon;
 
-class PlayerObject : public GameObject {
+class PlayerObject : public PlayerShip {
     OQA_DECLARE_CLASS();
 
 public:
@@ -82,7 +82,7 @@ public:
 
     // The ship's share of the saved game (kind 0 wave, 1 planet); the same
     // call writes and reads. A weapon type outside 0..12 marks the packet bad.
-    virtual void serializeSavegame(int kind, Packet& packet);
+    void serializeSavegame(int kind, Packet& packet) override;
     virtual void local_say(int32_t textId, const std::wstring& text, double seconds);
     virtual void local_construct(PlayerInfo* owner);
     virtual void local_syncPosition(Vector p, bool bStationary);
@@ -95,8 +95,8 @@ public:
     void local_giveInvulnerability(double seconds);
 
     // In STATE_PLAYING, and not overheated when asked.
-    bool isReadyToFire(bool bCheckOverheat) const;
-    float getHeat() const { return static_cast<float>(heatReserve) / HEAT_SCALE; }
+    bool isReadyToFire(bool bCheckOverheat) const override;
+    float getHeat() const override { return static_cast<float>(heatReserve) / HEAT_SCALE; }
     bool isOverheated() const { return bOverheated != 0; }
     // The first live circle that is primary; none otherwise.
     CollisionCircle* getPrimaryCircle();
@@ -107,8 +107,16 @@ public:
 
     // The look, for the model.
     void setColours(uint32_t hull, uint32_t cockpit, uint32_t fuselage, uint32_t pods, uint32_t wing, uint32_t specular,
-                    uint32_t specular2, uint32_t exhaust, uint32_t exhaust2);
-    void setPaintJobs(int32_t fuselage, int32_t pods, int32_t wing);
+                    uint32_t specular2, uint32_t exhaust, uint32_t exhaust2) override;
+    void setPaintJobs(int32_t fuselage, int32_t pods, int32_t wing) override;
+
+    // PlayerShip's reads and senders.
+    const Vector& getLogicalPosition() const override { return logicalPosition; }
+    Weapon* getPrimaryWeapon() const override;
+    void sendHeat(float value) override;
+    void sendRecoil(float amount, float rate) override;
+    void sendInstallWeapon(int32_t type, int32_t level) override;
+    void sendSay(const std::wstring& text) override;
 
     // Every frame on every peer: the stations light up as a free satellite
     // comes near; the server docks it when it flies into the nearest one.

@@ -2,7 +2,7 @@
 
 #include "engine/net/GameType.h"
 #include "game/framework/GameRoot.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/PlayerObjectRPCs.h"
 

@@ -11,8 +11,8 @@
 #include "engine/gfx/Skin.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerInfoRPCs.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "game/projectiles/BulletRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Bullet, hashClassName(L"Bullet"), OQA_PARENT(GameObject), OQA_LINK_FACTORY(Bullet))

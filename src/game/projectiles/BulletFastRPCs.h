@@ -3,7 +3,7 @@
 // server and every client.
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletFast.h"
 
 OQA_RPC(BulletFastConstructRPC, BulletFast, local_construct, OQA_RPC_NAME_ID(BulletFast, construct),

@@ -4,7 +4,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletFlamethrower.h"
 
 // Owner, position (x, y as halves), angle.

@@ -3,7 +3,7 @@
 // every client.
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletFork.h"
 
 OQA_RPC(BulletForkConstructRPC, BulletFork, local_construct, OQA_RPC_NAME_ID(BulletFork, construct),

@@ -5,7 +5,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/framework/CollisionCircle.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletIon.h"
 
 OQA_RPC(BulletIonConstructRPC, BulletIon, local_construct, OQA_RPC_NAME_ID(BulletIon, construct), RPC::RUNS_EVERYWHERE,

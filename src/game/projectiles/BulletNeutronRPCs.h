@@ -5,7 +5,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/framework/CollisionCircle.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletNeutron.h"
 
 OQA_RPC(BulletNeutronConstructRPC, BulletNeutron, local_construct, OQA_RPC_NAME_ID(BulletNeutron, construct),

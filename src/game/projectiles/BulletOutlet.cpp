@@ -7,8 +7,8 @@
 #include "engine/net/NetRole.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerObject.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerShip.h"
 #include "game/projectiles/PlayerCircleHit.h"
 #include "game/projectiles/ShipFramePoint.h"
 
@@ -21,16 +21,16 @@ BulletOutlet::BulletOutlet() {
     bCountsInStats = false;
 }
 
-PlayerObject* BulletOutlet::ownerShip() const {
+PlayerShip* BulletOutlet::ownerShip() const {
     PlayerInfo* owner = playerOwner.get();
-    return owner ? owner->pPlayerObject.get() : nullptr;
+    return owner ? owner->getShip() : nullptr;
 }
 
-Vector BulletOutlet::muzzleOf(const PlayerObject* ship) const {
+Vector BulletOutlet::muzzleOf(const PlayerShip* ship) const {
     return shipFramePoint(ship->position, ship->heading, position.x, position.y);
 }
 
-void BulletOutlet::faceAlong(const PlayerObject* ship, float angleOffset) {
+void BulletOutlet::faceAlong(const PlayerShip* ship, float angleOffset) {
     heading = angleOffset + ship->heading;
     headingDir = Vector(std::cos(heading), std::sin(heading), 0.0f);
 }

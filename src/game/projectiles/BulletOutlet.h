@@ -8,7 +8,7 @@
 #include "game/projectiles/Bullet.h"
 
 class CollisionCircle;
-class PlayerObject;
+class PlayerShip;
 
 class BulletOutlet : public Bullet {
     OQA_DECLARE_CLASS();
@@ -20,13 +20,13 @@ public:
     // The owning player's ship; NULL without an owner or a ship. Such an
     // outlet (spawned bare by a peer, or outliving its ship) neither shoots
     // nor draws.
-    PlayerObject* ownerShip() const;
+    PlayerShip* ownerShip() const;
     // The outlet's offset in the world, by the ship's position and heading.
-    Vector muzzleOf(const PlayerObject* ship) const;
+    Vector muzzleOf(const PlayerShip* ship) const;
 
 protected:
     // heading := angle offset + the ship's heading, with its direction.
-    void faceAlong(const PlayerObject* ship, float angleOffset);
+    void faceAlong(const PlayerShip* ship, float angleOffset);
     // The server's shot outside the server role is our own bug: fatal
     // "THEROLE->isServer()".
     static void assertServer(const char* function);

@@ -4,7 +4,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/framework/CollisionCircle.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/Bullet.h"
 
 OQA_RPC(BulletSetPlayerOwnerRPC, Bullet, setPlayerOwner, OQA_RPC_NAME_ID(Bullet, setPlayerOwner), RPC::RUNS_EVERYWHERE,

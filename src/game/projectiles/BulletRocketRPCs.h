@@ -3,7 +3,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/framework/CollisionCircle.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletRocket.h"
 
 // Owner, position (x, y as halves), angle, speed.

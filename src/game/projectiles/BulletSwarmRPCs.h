@@ -4,7 +4,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/framework/CollisionCircle.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletSwarm.h"
 
 OQA_RPC(BulletSwarmConstructRPC, BulletSwarm, local_construct, OQA_RPC_NAME_ID(BulletSwarm, construct),

@@ -14,9 +14,9 @@
 #include "game/framework/DebugCone.h"
 #include "game/framework/FiniteValues.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/PlayerShip.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
-#include "game/player/PlayerObject.h"
 #include "game/projectiles/OutletContinuousRPCs.h"
 #include "game/projectiles/PlayerCircleHit.h"
 
@@ -120,7 +120,7 @@ void OutletContinuous::local_setLockedTarget(CollisionCircle* target) {
     lockedTarget = target;
     bFiring = true;
     presentationOnly([&] {
-        const PlayerObject* ship = ownerShip();
+        const PlayerShip* ship = ownerShip();
         Sound* sound = target ? pHitSound : pMissSound;
         if (ship && sound) beamSound.play(sound, ship->position, loopRate(), 1.0f, 0.0);
     });
@@ -130,7 +130,7 @@ void OutletContinuous::local_setFiring(bool bOn) {
     bFiring = bOn;
     if (!bOn) lockedTarget = nullptr;
     presentationOnly([&] {
-        const PlayerObject* ship = ownerShip();
+        const PlayerShip* ship = ownerShip();
         if (!bOn) {
             beamSound.stop(LOOP_FADE);
         } else if (ship && pMissSound) {
@@ -189,7 +189,7 @@ CollisionCircle* OutletContinuous::findTarget(const Vector& origin, float direct
 }
 
 void OutletContinuous::server_onFire(bool bApplyHit) {
-    PlayerObject* ship = ownerShip();
+    PlayerShip* ship = ownerShip();
     if (!ship) return;
     faceAlong(ship, angleOffset);
     const Vector origin = muzzleOf(ship);
@@ -210,7 +210,7 @@ void OutletContinuous::server_onFire(bool bApplyHit) {
 // --- Presentation -------------------------------------------------------------------------
 
 void OutletContinuous::tick(double time, double delta) {
-    PlayerObject* ship = ownerShip();
+    PlayerShip* ship = ownerShip();
     if (ship) faceAlong(ship, angleOffset);
     presentationOnly([&] {
         if (ship) {
@@ -224,7 +224,7 @@ void OutletContinuous::tick(double time, double delta) {
     BulletOutlet::tick(time, delta);
 }
 
-void OutletContinuous::showBeam(const PlayerObject* ship, double time, double delta) {
+void OutletContinuous::showBeam(const PlayerShip* ship, double time, double delta) {
     beamBend.tick(time, delta);
     float s = power * 3.0f * flareSizeFactor;
     const float r = randomUnit();
@@ -287,11 +287,11 @@ void OutletContinuous::render() {
     GameObject::render();
     if (!OQA || !(OQA->debugLevel & DEBUG_GAME_HELPERS)) return;
     presentationOnly([&] {
-        if (const PlayerObject* ship = ownerShip()) drawHitCone(ship);
+        if (const PlayerShip* ship = ownerShip()) drawHitCone(ship);
     });
 }
 
-void OutletContinuous::drawHitCone(const PlayerObject* ship) {
+void OutletContinuous::drawHitCone(const PlayerShip* ship) {
     if (!pBeamVisual) return;
     drawDebugCone(pBeamVisual->position, angleOffset + ship->heading, coneWidth, 400.0f);
 }

@@ -95,6 +95,6 @@ protected:
 
 private:
     // The picture, flares and loop of one presenting frame.
-    void showBeam(const PlayerObject* ship, double time, double delta);
-    void drawHitCone(const PlayerObject* ship);
+    void showBeam(const PlayerShip* ship, double time, double delta);
+    void drawHitCone(const PlayerShip* ship);
 };

@@ -6,7 +6,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/framework/CollisionCircle.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/OutletContinuous.h"
 
 // Owner, offset (x and y as halves, z 0), angle offset and cone width

@@ -9,8 +9,8 @@
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/FiniteValues.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/PlayerShip.h"
 #include "game/framework/PresentationBlock.h"
-#include "game/player/PlayerObject.h"
 #include "game/projectiles/OutletLaserRPCs.h"
 #include "game/vocabulary/DamageType.h"
 
@@ -24,7 +24,7 @@ OutletLaser::OutletLaser() {
 
 void OutletLaser::tick(double time, double delta) {
     BulletOutlet::tick(time, delta);
-    if (PlayerObject* ship = ownerShip()) faceAlong(ship, angleOffset);
+    if (PlayerShip* ship = ownerShip()) faceAlong(ship, angleOffset);
 }
 
 void OutletLaser::netSerializeState(Packet& packet) {
@@ -48,13 +48,13 @@ void OutletLaser::local_construct(PlayerInfo* owner, Vector offset, float newAng
     position = Vector(offset.x, offset.y, 0.0f);
     updateVisuals();
     angleOffset = newAngleOffset;
-    if (PlayerObject* ship = ownerShip()) faceAlong(ship, angleOffset);
+    if (PlayerShip* ship = ownerShip()) faceAlong(ship, angleOffset);
 }
 
 void OutletLaser::local_createLaserEffect(bool, float length, float impactAngle) {
     if (!acceptFinite({length, impactAngle}, L"A laser shot's length or impact angle")) return;
     presentationOnly([&] {
-        PlayerObject* ship = ownerShip();
+        PlayerShip* ship = ownerShip();
         PlayField* field = playField();
         OqaBase* layer = field ? field->getLayer(LAYER_EFFECTS_MIDDLE) : nullptr;
         if (!ship || !layer) return;
@@ -70,7 +70,7 @@ void OutletLaser::local_createLaserEffect(bool, float length, float impactAngle)
 
 void OutletLaser::server_onFire() {
     PlayField* field = playField();
-    PlayerObject* ship = ownerShip();
+    PlayerShip* ship = ownerShip();
     if (!field || !ship) return;
     float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
     field->getPlayfieldBounds(&left, &top, &right, &bottom);

@@ -3,7 +3,7 @@
 // "RPC_OutletLaser_" + the sender's name.
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/OutletLaser.h"
 
 // Owner, offset (x and y as halves, z 0) and angle offset (a half).

@@ -12,8 +12,8 @@
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/FiniteValues.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/PlayerShip.h"
 #include "game/framework/PresentationBlock.h"
-#include "game/player/PlayerObject.h"
 #include "game/projectiles/OutletUziRPCs.h"
 #include "game/vocabulary/DamageType.h"
 
@@ -26,7 +26,7 @@ OutletUzi::OutletUzi() {
 
 void OutletUzi::tick(double time, double delta) {
     BulletOutlet::tick(time, delta);
-    if (PlayerObject* ship = ownerShip()) faceAlong(ship, angleOffset);
+    if (PlayerShip* ship = ownerShip()) faceAlong(ship, angleOffset);
 }
 
 void OutletUzi::netSerializeState(Packet& packet) {
@@ -58,7 +58,7 @@ void OutletUzi::local_construct(PlayerInfo* owner, Vector offset, float newAngle
     updateVisuals();
     angleOffset = newAngleOffset;
     spread = newSpread;
-    if (PlayerObject* ship = ownerShip()) faceAlong(ship, angleOffset);
+    if (PlayerShip* ship = ownerShip()) faceAlong(ship, angleOffset);
 }
 
 void OutletUzi::local_createUziEffect(Vector start, Vector end) {
@@ -88,7 +88,7 @@ float OutletUzi::scatterAngle(float around) const {
 
 void OutletUzi::server_onFire() {
     PlayField* field = playField();
-    PlayerObject* ship = ownerShip();
+    PlayerShip* ship = ownerShip();
     if (!field || !ship) return;
     float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
     field->getPlayfieldBounds(&left, &top, &right, &bottom);

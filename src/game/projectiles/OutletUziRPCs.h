@@ -3,7 +3,7 @@
 // "RPC_OutletUzi_" + the sender's name.
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/OutletUzi.h"
 
 // Owner, offset (x and y as halves, z 0), angle offset and spread (halves).

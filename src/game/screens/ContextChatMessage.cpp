@@ -6,7 +6,7 @@
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
 #include "game/framework/GameRoot.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "menu/ContextMenu.h"
 #include "menu/MenuEditBox.h"
 #include "menu/MenuPanel.h"

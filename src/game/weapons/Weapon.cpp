@@ -17,10 +17,9 @@
 #include "game/framework/GameRoot.h"
 #include "game/framework/HalfPrecision.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerShip.h"
 #include "game/framework/ResourceLookup.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerObject.h"
-#include "game/player/PlayerObjectRPCs.h"
 #include "game/projectiles/ShipFramePoint.h"
 #include "game/vocabulary/WeaponType.h"
 #include "game/weapons/WeaponContinuous.h"
@@ -45,8 +44,8 @@ namespace {
 
 // The pick-ups read a ship's gun through this.
 [[maybe_unused]] const bool carriedWeaponHooksInstalled = [] {
-    CarriedWeaponHooks::read = [](const OqaBase* weapon, int32_t* kind, int32_t* level) {
-        const auto* gun = static_cast<const Weapon*>(weapon);
+    CarriedWeaponHooks::read = [](const PlayerShip* ship, int32_t* kind, int32_t* level) {
+        const Weapon* gun = ship->getPrimaryWeapon();
         *kind = gun->weaponType;
         *level = gun->powerLevel;
     };
@@ -77,7 +76,7 @@ void Weapon::server_timeShots(double time, double delta) {
     float cost = heatPerShot;
 
     PlayerInfo* owner = ownerInfo();
-    PlayerObject* ship = ownerShip();
+    PlayerShip* ship = ownerShip();
     const bool bReady = ship && ship->isReadyToFire(true);
     const bool bHeld = owner && owner->controls.bFire;
 
@@ -101,8 +100,8 @@ void Weapon::server_timeShots(double time, double delta) {
     }
 }
 
-void Weapon::server_shoot(PlayerObject* ship, double time, float cost) {
-    PlayerObjectSetHeatRPC::send(ship, ship->getHeat() - cost);
+void Weapon::server_shoot(PlayerShip* ship, double time, float cost) {
+    ship->sendHeat(ship->getHeat() - cost);
     fire();
     lastShotTime = time;
     timeSinceShot = 0;
@@ -126,7 +125,7 @@ void Weapon::server_countSeconds(double delta) {
 }
 
 void Weapon::fire() {
-    PlayerObject* ship = ownerShip();
+    PlayerShip* ship = ownerShip();
     if (!ship) return;
     // The record carries x, y and the angle as halves and no z; the server
     // shoots from what the clients read, or the streaks would start apart.
@@ -204,7 +203,7 @@ OqaBase* Weapon::playerBulletLayer() {
 }
 
 void Weapon::kickBack(float amount, float speed) {
-    if (PlayerObject* ship = ownerShip()) PlayerObjectSetRecoilRPC::send(ship, amount, speed);
+    if (PlayerShip* ship = ownerShip()) ship->sendRecoil(amount, speed);
 }
 
 void Weapon::playShotSound(const wchar_t* name, int32_t level, const Vector& position) {
@@ -228,9 +227,9 @@ void Weapon::addFlash(OqaBase* effect) {
 
 PlayerInfo* Weapon::ownerInfo() const { return playerOwner.get(); }
 
-PlayerObject* Weapon::ownerShip() const {
+PlayerShip* Weapon::ownerShip() const {
     PlayerInfo* owner = playerOwner.get();
-    return owner ? owner->pPlayerObject.get() : nullptr;
+    return owner ? owner->getShip() : nullptr;
 }
 
 // --- Factory -----------------------------------------------------------------------------

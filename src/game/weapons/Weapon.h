@@ -14,7 +14,7 @@
 
 class Packet;
 class PlayerInfo;
-class PlayerObject;
+class PlayerShip;
 
 class Weapon : public GameObject {
     OQA_DECLARE_CLASS();
@@ -109,7 +109,7 @@ protected:
     }
     // The owning player and its ship; NULL when there is none.
     PlayerInfo* ownerInfo() const;
-    PlayerObject* ownerShip() const;
+    PlayerShip* ownerShip() const;
     // The player-bullet layer of the running game; NULL without one.
     static OqaBase* playerBulletLayer();
     // The owner's ship pushed back by the amount, easing back at the speed.
@@ -128,7 +128,7 @@ private:
     // The server's half of the tick.
     void server_timeShots(double time, double delta);
     // One shot at that heat cost.
-    void server_shoot(PlayerObject* ship, double time, float cost);
+    void server_shoot(PlayerShip* ship, double time, float cost);
     // One more second of play with this weapon in the profile's statistics.
     void server_countSeconds(double delta);
 };

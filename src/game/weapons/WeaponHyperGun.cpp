@@ -12,10 +12,9 @@
 #include "game/effects/FadingFlash.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerShip.h"
 #include "game/framework/PresentationBlock.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerObject.h"
-#include "game/player/PlayerObjectRPCs.h"
 #include "game/projectiles/BulletHyperGun0.h"
 #include "game/projectiles/BulletHyperGun1.h"
 #include "game/weapons/WeaponHyperGunRPCs.h"
@@ -138,7 +137,7 @@ void WeaponHyperGun::local_fire(const Vector& position, float angle) {
     const int32_t level = powerLevel;
     spawnPattern(level, position, angle);
     // Every shot kicks the ship back, whatever the level.
-    if (PlayerObject* ship = ownerShip()) PlayerObjectSetRecoilRPC::send(ship, -8.0f, 4.0f);
+    if (PlayerShip* ship = ownerShip()) ship->sendRecoil(-8.0f, 4.0f);
     shotCount = nextCount(shotCount);
     present(level, position, angle);
 }

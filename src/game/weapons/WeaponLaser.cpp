@@ -2,10 +2,9 @@
 
 #include "engine/gfx/MathConstants.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/PlayerShip.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
-#include "game/player/PlayerObject.h"
-#include "game/player/PlayerObjectRPCs.h"
 #include "game/projectiles/OutletLaser.h"
 #include "game/projectiles/OutletLaser1.h"
 #include "game/projectiles/OutletLaser2.h"
@@ -83,11 +82,11 @@ void WeaponLaser::local_setPowerLevel(int32_t level) {
 void WeaponLaser::fire() {
     // The fire record: the clients hear the shot.
     Weapon::fire();
-    PlayerObject* ship = ownerShip();
+    PlayerShip* ship = ownerShip();
     if (!ship) return;
     forEachLive<OutletLaser>([](OutletLaser* outlet) { outlet->server_onFire(); });
     // One kick a shot, whatever the number of rays.
-    PlayerObjectSetRecoilRPC::send(ship, -8.0f, 4.0f);
+    ship->sendRecoil(-8.0f, 4.0f);
 }
 
 void WeaponLaser::local_fire(const Vector& position, float) {

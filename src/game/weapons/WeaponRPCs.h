@@ -4,7 +4,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/weapons/Weapon.h"
 
 OQA_RPC(WeaponSetPlayerOwnerRPC, Weapon, setPlayerOwner, 0xe1c7fa72u, RPC::RUNS_EVERYWHERE, PlayerInfo*);

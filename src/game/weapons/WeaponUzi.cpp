@@ -6,9 +6,9 @@
 #include "engine/gfx/MathConstants.h"
 #include "fx/ParticleThrow.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/PlayerShip.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
-#include "game/player/PlayerObject.h"
 #include "game/projectiles/OutletUzi.h"
 #include "game/weapons/WeaponUziRPCs.h"
 
@@ -74,7 +74,7 @@ void WeaponUzi::tick(double time, double delta) {
         flashSprite.scale.x = f;
         flashSprite.scale.y = f;
         // At (15, 0, 0) of the ship's frame.
-        if (PlayerObject* ship = ownerShip()) flashSprite.postXform = ship->Xform;
+        if (PlayerShip* ship = ownerShip()) flashSprite.postXform = ship->Xform;
         flashSprite.updateVisuals();
         flashValue.tick(time, delta);
     });

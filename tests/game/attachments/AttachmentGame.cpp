@@ -3,8 +3,8 @@
 #include "engine/core/object/RuntimeClass.h"
 #include "engine/core/object/RuntimeClassManager.h"
 #include "game/controller/GameController.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerInfoRPCs.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "game/vocabulary/PlayLayer.h"
 
 AttachmentGame::AttachmentGame() {

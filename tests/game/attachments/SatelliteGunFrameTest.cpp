@@ -24,7 +24,7 @@
 #include "game/controller/GameControllerRPCs.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameGlobal.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/BulletFluGlop.h"
 #include "game/projectiles/BulletRocket.h"

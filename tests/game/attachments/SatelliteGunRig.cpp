@@ -1,6 +1,6 @@
 #include "SatelliteGunRig.h"
 
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(TriggerLogMicrogun, hashClassName(L"TriggerLogMicrogun"), OQA_PARENT(SatelliteMicrogun),
                            OQA_LINK_FACTORY(TriggerLogMicrogun))

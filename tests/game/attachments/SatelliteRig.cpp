@@ -2,7 +2,7 @@
 
 #include "game/attachments/SatelliteDock.h"
 #include "game/attachments/SatelliteDockRPCs.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(MotionCountingSatellite, hashClassName(L"MotionCountingSatellite"), OQA_PARENT(Satellite),

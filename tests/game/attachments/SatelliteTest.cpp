@@ -21,7 +21,7 @@
 #include "game/attachments/SatelliteMicrogun.h"
 #include "game/attachments/SatelliteRocket.h"
 #include "game/effects/ExpandingRing.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "platform/ProgramRandom.h"
 #include "support/ExpectFatal.h"

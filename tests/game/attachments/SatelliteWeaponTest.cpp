@@ -17,7 +17,7 @@
 #include "game/attachments/SatelliteRocket.h"
 #include "game/attachments/SatelliteWeapon.h"
 #include "game/attachments/SatelliteWeaponRPCs.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/BulletFlamethrower.h"
 #include "game/projectiles/BulletFluGlop.h"

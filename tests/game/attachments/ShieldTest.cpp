@@ -22,7 +22,7 @@
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObjectRPCs.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/Bullet.h"
 #include "game/vocabulary/PlayLayer.h"

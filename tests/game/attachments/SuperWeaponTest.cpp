@@ -17,7 +17,7 @@
 #include "game/attachments/SuperWeaponRPCs.h"
 #include "game/controller/GameController.h"
 #include "game/framework/CreateInOrder.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/vocabulary/PlayLayer.h"
 #include "../projectiles/BulletProbes.h"

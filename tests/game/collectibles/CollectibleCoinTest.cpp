@@ -13,7 +13,7 @@
 #include "engine/gfx/Context.h"
 #include "game/collectibles/CollectibleFloatingCoin.h"
 #include "game/framework/GameObjectRPCs.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "support/ExpectVector.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "PickupRig.h"
 #include "PickupSounds.h"
 #include "app/Stats.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 
 TEST(CollectibleFood, KindsFeedScoreAndCount) {
     struct Case {

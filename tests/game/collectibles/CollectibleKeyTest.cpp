@@ -14,8 +14,8 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/Texture.h"
 #include "game/collectibles/CollectibleKeyRPCs.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerInfoRPCs.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "game/vocabulary/Tally.h"
 
 TEST(CollectibleKey, ProfileKeyOnTheOwnersClientOnly) {

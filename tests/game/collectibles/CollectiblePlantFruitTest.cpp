@@ -9,7 +9,7 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/collectibles/CollectiblePlantFruitRPCs.h"
 #include "game/framework/GameObjectRPCs.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 
 TEST(CollectiblePlantFruit, FlightSinkSwayAndShrink) {
     struct Case {

@@ -11,7 +11,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/gfx/Context.h"
 #include "game/collectibles/CollectiblePopcornCrumb.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "support/ExpectVector.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "game/collectibles/CollectibleGift.h"
 #include "game/collectibles/CollectibleGiftRPCs.h"
 #include "game/framework/GameObjectRPCs.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/vocabulary/Tally.h"

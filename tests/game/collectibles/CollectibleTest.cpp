@@ -10,7 +10,7 @@
 #include "game/collectibles/CollectibleRPCs.h"
 #include "game/framework/CollisionCircleRPCs.h"
 #include "game/framework/GameObjectRPCs.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "engine/gfx/Context.h"
 #include "game/collectibles/CollectibleGravityBounce.h"
 #include "game/framework/GameObjectRPCs.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerInfoRPCs.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "game/session/MyRootObject.h"
 
 OQA_IMPLEMENT_CLASS_ID(ProbeShip, 0x5eed4701, OQA_PARENT(GameObject), OQA_LINK_FACTORY(ProbeShip))

@@ -25,7 +25,7 @@
 #include "game/collectibles/CollectibleFood.h"
 #include "game/collectibles/CollectibleGift.h"
 #include "game/collectibles/CollectibleKey.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/session/MyRootObject.h"
 #include "platform/WideText.h"
 #include "support/GraphicsScene.h"

@@ -20,7 +20,7 @@
 #include "game/collectibles/CollectibleKey.h"
 #include "game/collectibles/CollectiblePlantFruit.h"
 #include "game/controller/GameControllerRPCs.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/session/GameClient.h"
 #include "game/vocabulary/ControllerState.h"
 #include "platform/Platform.h"

@@ -14,7 +14,7 @@
 #include "fx/ContextBlender.h"
 #include "fx/ShakeCamera.h"
 #include "game/framework/GameGlobal.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/session/MyRootObject.h"
 #include "support/GameRig.h"
 

@@ -13,7 +13,7 @@
 #include "engine/gfx/MathConstants.h"
 #include "game/controller/GameController.h"
 #include "game/effects/AirBubble.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/scenery/ContextBackground.h"
 #include "game/session/MyRootObject.h"

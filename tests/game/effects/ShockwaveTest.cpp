@@ -19,7 +19,7 @@
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObjectRPCs.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/vocabulary/PlayLayer.h"
 #include "support/GameRig.h"
 

@@ -16,7 +16,7 @@
 #include "game/enemies/CrabTentacle5RPCs.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/session/MyRootObject.h"
 #include "support/GlyphFont.h"

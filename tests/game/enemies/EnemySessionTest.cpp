@@ -12,9 +12,9 @@
 #include "game/enemies/EnemyRPCs.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObjectRPCs.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "game/navigation/Navigator.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerInfoRPCs.h"
 #include "game/session/MyRootObject.h"
 #include "support/GameRig.h"
 

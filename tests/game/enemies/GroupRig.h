@@ -9,7 +9,7 @@
 #include "game/enemies/EnemyGroupRPCs.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/framework/CreateInOrder.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/session/MyRootObject.h"
 #include "support/GameRig.h"
 

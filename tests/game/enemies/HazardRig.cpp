@@ -3,7 +3,7 @@
 #include "game/framework/CollisionCircleEntry.h"
 #include "game/framework/GameObjectRPCs.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfoRPCs.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "game/session/MyRootObject.h"
 
 OQA_IMPLEMENT_CLASS_ID(HitProbe, 0x5eed5901, OQA_PARENT(GameObject), OQA_LINK_FACTORY(HitProbe))

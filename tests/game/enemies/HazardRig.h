@@ -10,7 +10,7 @@
 #include "game/enemies/Fence.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObject.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 
 // A player-side stand-in with one circle, listed among the players' circles
 // on every peer: notes every hit it takes.

@@ -3,9 +3,9 @@
 #include "game/enemies/ThunderRPCs.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/framework/GameObjectRPCs.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/EditorTerrain.h"
-#include "game/player/PlayerInfoRPCs.h"
 #include "game/session/MyRootObject.h"
 #include "support/ShipPictures.h"
 

@@ -14,8 +14,8 @@
 #include "game/effects/FlamingDebrisEmitter.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/Safebox.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerInfoRPCs.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "game/session/MyRootObject.h"
 #include "platform/ProgramRandom.h"
 

@@ -26,7 +26,7 @@
 #include "game/framework/CollisionCircleRPCs.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObjectRPCs.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/session/MyRootObject.h"
 #include "support/ExpectFatal.h"
 #include "support/GameRig.h"

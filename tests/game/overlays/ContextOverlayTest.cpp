@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
 #include "support/GameRig.h"

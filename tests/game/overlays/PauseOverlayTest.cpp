@@ -9,7 +9,7 @@
 
 #include "engine/core/OqaInput.h"
 #include "engine/net/NetRole.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/session/MyRootObject.h"
 #include "game/session/MyRootObjectRPCs.h"
 #include "menu/MenuButton.h"

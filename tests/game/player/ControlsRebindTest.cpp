@@ -11,7 +11,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "game/framework/GameGlobal.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/session/MyRootObject.h"
 #include "menu/ContextKeyCapture.h"
 #include "menu/ContextKeyboardPlayer1.h"

@@ -1,7 +1,7 @@
 // The player's ship in a game of a server and a client in one process:
 // construction, the state cycle with the fly-in, hits and deaths, movement
 // and banking, heat, weapons, docking and the saved-game part.
-#include "game/player/PlayerInfoRPCs.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "game/player/PlayerObject.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 #include "game/controller/GameController.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/attachments/AddonRing.h"
 #include "game/attachments/Satellite.h"

@@ -13,7 +13,7 @@
 #include "engine/gfx/MathConstants.h"
 #include "fx/InterpolatedValue.h"
 #include "game/effects/ElectricityArcSkin.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletElectricityArc.h"
 #include "game/projectiles/BulletElectricityArcBeam1.h"
 #include "game/projectiles/BulletElectricityArcBeam2b.h"

@@ -16,7 +16,7 @@
 #include "game/controller/GameController.h"
 #include "game/framework/CircleGrid.h"
 #include "game/framework/CollisionCircle.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletHyperGun1.h"
 
 namespace {

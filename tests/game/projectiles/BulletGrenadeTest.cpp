@@ -20,7 +20,7 @@
 #include "game/enemies/EnemyProbes.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameGlobal.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletGrenade.h"
 #include "game/projectiles/BulletGrenadeRPCs.h"
 #include "game/projectiles/PlayerSideTarget.h"

@@ -19,7 +19,7 @@
 #include "game/enemies/EnemyProbes.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameGlobal.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletLaunchChick.h"
 #include "game/projectiles/BulletLaunchChickRPCs.h"
 #include "game/projectiles/BulletLaunchRazizor.h"

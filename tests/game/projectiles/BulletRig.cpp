@@ -9,7 +9,7 @@
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObjectRPCs.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletFast.h"
 #include "game/session/MyRootObject.h"
 #include "game/vocabulary/PlayLayer.h"

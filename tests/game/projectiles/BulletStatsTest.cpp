@@ -12,7 +12,7 @@
 #include "game/controller/GameController.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletRPCs.h"
 #include "game/vocabulary/PlayLayer.h"
 

@@ -22,7 +22,7 @@
 #include "game/effects/LaserVisual.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObjectRPCs.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/OutletLaser1.h"
 #include "game/projectiles/OutletLaser2.h"

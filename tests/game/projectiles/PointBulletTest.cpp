@@ -21,7 +21,7 @@
 #include "game/effects/VentEmitter.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameGlobal.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletFork.h"
 #include "game/projectiles/BulletFork1.h"
 #include "game/projectiles/BulletIon.h"

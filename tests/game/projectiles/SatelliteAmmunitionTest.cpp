@@ -19,7 +19,7 @@
 #include "game/enemies/EnemyProbes.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameObjectRPCs.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletFlamethrower.h"
 #include "game/projectiles/BulletFlamethrowerRPCs.h"
 #include "game/projectiles/BulletFluGlop.h"

@@ -16,7 +16,7 @@
 #include "engine/gfx/MathConstants.h"
 #include "game/controller/GameController.h"
 #include "game/controller/GameControllerRPCs.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/projectiles/Bullet.h"

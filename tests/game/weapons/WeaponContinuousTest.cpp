@@ -21,7 +21,7 @@
 #include "game/effects/BeamVisual.h"
 #include "../enemies/EnemyProbes.h"
 #include "game/framework/CollisionCircle.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/OutletContinuous.h"
 #include "game/projectiles/OutletCrazyBeam.h"

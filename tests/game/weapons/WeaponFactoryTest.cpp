@@ -23,7 +23,7 @@
 #include "game/effects/BeamVisual.h"
 #include "game/effects/LaserVisual.h"
 #include "game/effects/UziTracer.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/Bullet.h"
 #include "game/projectiles/BulletOutlet.h"

@@ -14,7 +14,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/weapons/WeaponHyperGun.h"

@@ -19,7 +19,7 @@
 #include "engine/net/NetRole.h"
 #include "game/controller/GameController.h"
 #include "game/effects/FadingFlash.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/projectiles/BulletHyperGun0.h"

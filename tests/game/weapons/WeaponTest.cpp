@@ -10,7 +10,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/object/RuntimeClass.h"
 #include "engine/core/object/RuntimeClassManager.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/weapons/WeaponContinuous.h"
 #include "game/weapons/WeaponHyperGun.h"
 #include "game/weapons/WeaponHyperGunRPCs.h"

@@ -11,10 +11,11 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
-#include "game/player/PlayerControls.h"
+#include "game/framework/PlayerControls.h"
 
 class Packet;
 class PlayerObject;
+class PlayerShip;
 
 class PlayerInfo : public OqaBase {
     OQA_DECLARE_CLASS();
@@ -94,6 +95,8 @@ public:
     // Handlers of the records in PlayerInfoRPCs.h.
     virtual void local_construct(uint32_t connectionID, int32_t playerID, const std::wstring& name);
 
+    // The ship as the floors below it see it; none without one.
+    PlayerShip* getShip() const;
     // The current role's own connection owns the record.
     bool isLocal() const;
     // Called on every peer for each counted kill of the player.

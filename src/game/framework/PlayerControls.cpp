@@ -1,4 +1,4 @@
-#include "game/player/PlayerControls.h"
+#include "game/framework/PlayerControls.h"
 
 #include <algorithm>
 #include <iterator>
@@ -13,11 +13,11 @@
 #include "engine/core/object/BasicLink.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
+#include "game/framework/ControlHistoryEntry.h"
 #include "game/framework/GameRoot.h"
 #include "game/framework/PlayField.h"
-#include "game/player/ControlHistoryEntry.h"
-#include "game/player/PlayerInfo.h"
-#include "game/player/PlayerInfoRPCs.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "menu/ContextManager.h"
 #include "platform/Color.h"
 

@@ -1,4 +1,4 @@
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +11,26 @@
 #include "app/ProfileData.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
+#include "engine/core/io/Packet.h"
 #include "engine/core/TouchPoint.h"
 #include "engine/net/LocalPacket.h"
 #include "engine/net/Node.h"
 #include "fx/DriftingTextLabel.h"
 #include "game/controller/GameController.h"
+#include "game/framework/ControlHistoryEntry.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameGlobal.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "game/hud/BonusPopup.h"
 #include "game/hud/ContextHud.h"
-#include "game/player/ControlHistoryEntry.h"
-#include "game/player/PlayerInfoRPCs.h"
 #include "fx/TextLine.h"
 #include "fx/TextParagraph.h"
 #include "game/player/PlayerObject.h"
 #include "game/session/MyRootObject.h"
+#include "game/weapons/Weapon.h"
 #include "support/ExpectFatal.h"
 #include "support/GameRig.h"
+#include "support/RolePair.h"
 
 namespace {
 
@@ -157,6 +160,57 @@ TEST(PlayerSession, RecordAndShipOnBothPeersStayEqual) {
     ASSERT_TRUE(l->pPlayerObject);
     EXPECT_EQ(l->pPlayerObject->objectUID, s->pPlayerObject->objectUID);
     EXPECT_TRUE(rig.inLockStep(false));
+}
+
+// A copy of the record whose ship is not a ship (the ship's gun, a player's
+// record) or whose slot is past 15 ends the client's game; its ship never
+// becomes anything but the ship.
+TEST(PlayerSession, ACopyNamingAnotherShipOrSlotEndsTheClientsGame) {
+    enum Kind { THE_SHIP, THE_SHIPS_GUN, A_RECORD, SLOT_16 };
+    struct Case {
+        const char* name;
+        Kind kind;
+        const char* reason;  // none: the copy is taken
+    };
+    const Case cases[] = {
+        {"the ship", THE_SHIP, nullptr},
+        {"the ship's gun as the ship", THE_SHIPS_GUN, "Pointer to an object of the wrong class."},
+        {"a player's record as the ship", A_RECORD, "Pointer to an object of the wrong class."},
+        {"player slot 16", SLOT_16, "player ID out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerRig rig;
+        PlayerInfo* s = rig.serverRecord();
+        ASSERT_NE(s, nullptr);
+        PlayerInfo* copy = rig.clientRecord();
+        ASSERT_NE(copy, nullptr);
+        PlayerObject* ship = s->pPlayerObject.get();
+        ASSERT_NE(ship, nullptr);
+        ASSERT_TRUE(ship->primaryWeapon);
+        OqaBase* clientShip = copy->pPlayerObject.target;
+        ASSERT_NE(clientShip, nullptr);
+
+        const int32_t slot = s->playerID;
+        Packet hostile(PACKET_NETWORK);
+        rig.onServer([&] {
+            if (c.kind == THE_SHIPS_GUN) s->pPlayerObject.setTarget(ship->primaryWeapon.get());
+            if (c.kind == A_RECORD) s->pPlayerObject.setTarget(s);
+            if (c.kind == SLOT_16) s->playerID = 16;
+            rig.server->sendCopyObject(s, &hostile);
+            s->pPlayerObject.set(ship);
+            s->playerID = slot;
+        });
+        EXPECT_EQ(RolePair::deliver(hostile, rig.client), c.reason == nullptr);
+        if (c.reason) {
+            EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_MALFORMED);
+            EXPECT_NE(rig.readLog().find(c.reason), std::string::npos) << rig.readLog();
+        } else {
+            EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_NONE);
+        }
+        OqaBase* read = copy->pPlayerObject.target;
+        EXPECT_TRUE(read == clientShip || (c.reason && !read)) << c.name;
+    }
 }
 
 TEST(PlayerScore, PercentOfTheHandicaps) {

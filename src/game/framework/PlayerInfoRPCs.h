@@ -6,7 +6,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/framework/GameObject.h"
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 
 namespace playerinfo {
 constexpr int OWNER_REQUEST = RPC::RUNS_ON_SERVER | RPC::CALLABLE_FROM_CLIENT;

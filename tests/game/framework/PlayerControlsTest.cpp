@@ -1,8 +1,8 @@
-#include "game/player/PlayerControls.h"
+#include "game/framework/PlayerControls.h"
 
 #include <gtest/gtest.h>
 
-#include "game/player/ControlHistoryEntry.h"
+#include "game/framework/ControlHistoryEntry.h"
 #include "support/LoggedEngine.h"
 
 TEST(PlayerControls, SteeringRateBySensitivity) {

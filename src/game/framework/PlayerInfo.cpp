@@ -1,4 +1,4 @@
-#include "game/player/PlayerInfo.h"
+#include "game/framework/PlayerInfo.h"
 
 #include <algorithm>
 #include <climits>
@@ -25,9 +25,8 @@
 #include "game/framework/GameRoot.h"
 #include "game/framework/PacketPointers.h"
 #include "game/framework/PlayField.h"
-#include "game/player/PlayerInfoRPCs.h"
-#include "game/player/PlayerObject.h"
-#include "game/player/PlayerObjectRPCs.h"
+#include "game/framework/PlayerInfoRPCs.h"
+#include "game/framework/PlayerShip.h"
 #include "game/vocabulary/Tally.h"
 #include "game/vocabulary/WeaponType.h"
 #include "platform/WideText.h"
@@ -62,6 +61,9 @@ PlayerInfo::~PlayerInfo() {
     // (it holds this record, in a server's state) is left to it.
     deleteOwned(pPlayerObject, OWNED_ANYWHERE);
 }
+
+// Set only to a ship: made by the ship's maker or read as one.
+PlayerShip* PlayerInfo::getShip() const { return static_cast<PlayerShip*>(pPlayerObject.target); }
 
 bool PlayerInfo::isLocal() const {
     NetRole* role = NetRole::getCurrent();
@@ -102,11 +104,10 @@ void PlayerInfo::local_construct(uint32_t connectionID_, int32_t playerID_, cons
     playerID = playerID_;
     name = GameRoot::cleanPlayerName(name_);
     // The ship, made in the same order on every peer, with the first weapon.
-    auto* ship = createInOrder(new PlayerObject(), pf ? pf->getLayer(LAYER_SHIPS) : nullptr,
-                               [&](PlayerObject* s) { PlayerObjectConstructRPC::send(s, this); });
+    PlayerShip* ship = PlayerShip::make ? PlayerShip::make(this, pf ? pf->getLayer(LAYER_SHIPS) : nullptr) : nullptr;
     if (!ship) return;
-    pPlayerObject.set(ship);
-    PlayerObjectInstallWeaponRPC::send(ship, STARTING_WEAPON_TYPE, 0);
+    pPlayerObject.setTarget(ship);
+    ship->sendInstallWeapon(STARTING_WEAPON_TYPE, 0);
 }
 
 void PlayerInfo::local_setIdentity(uint32_t connectionID_, const std::wstring& name_) {
@@ -145,10 +146,10 @@ void PlayerInfo::local_addScore(int32_t points) {
 
     clientOnly([&] {
         if (product < 100 || !pf || !pf->getUnlockables()[UNLOCKABLEPOINTSINDICATOR]) return;
-        PlayerObject* ship = pPlayerObject.get();
+        const PlayerShip* ship = getShip();
         if (!ship || !GLOBAL || !GLOBAL->fontSmallOutline) return;
         float s = pf->getWorldScale();
-        const Vector& at = ship->logicalPosition;
+        const Vector& at = ship->getLogicalPosition();
         auto* label = new DriftingTextLabel(GLOBAL->fontSmallOutline, formatString(L"+%d", credited), 0xFF00FF00u,
                                             at.x, at.y, at.z, 0, 64 * s, 0, 0.75);
         label->scale = Vector{s, s, 1};
@@ -314,7 +315,7 @@ void PlayerInfo::local_sendChatMessage(const std::wstring& text) {
         if (static_cast<uint32_t>(c) >= 0x20) line += c;
     NetRole::consoleLine(L"local_sendChatMessage", L"Chat message: " + line);
     if (GameRoot* root = GameRoot::getCurrent()) root->addSystemMessage(name + L": " + line, true);
-    if (PlayerObject* ship = pPlayerObject.get()) PlayerObjectSayRPC::send(ship, 0, line, 0.0);
+    if (PlayerShip* ship = getShip()) ship->sendSay(line);
 }
 
 void PlayerInfo::local_requestPaintColours(uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, uint32_t c5,
@@ -335,12 +336,12 @@ void PlayerInfo::local_setPaintColours(uint32_t c0, uint32_t c1, uint32_t c2, ui
     for (uint32_t& v : c) v = swapRedBlue(v);
     colour = c[7];
     bPaintReceived = true;
-    if (PlayerObject* ship = pPlayerObject.get())
+    if (PlayerShip* ship = getShip())
         ship->setColours(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]);
 }
 
 void PlayerInfo::local_setPaintJobs(int32_t j0, int32_t j1, int32_t j2) {
-    if (PlayerObject* ship = pPlayerObject.get()) ship->setPaintJobs(j0, j1, j2);
+    if (PlayerShip* ship = getShip()) ship->setPaintJobs(j0, j1, j2);
 }
 
 void PlayerInfo::local_setRemoteAim(Vector a) { controls.remoteAim = a; }
@@ -397,13 +398,22 @@ void PlayerInfo::serializeSavegame(int kind, Packet& packet) {
         packet.doInt(&extraLifeInterval);
     }
     packet.doInt(&missiles);
-    if (PlayerObject* ship = pPlayerObject.get()) ship->serializeSavegame(kind, packet);
+    if (PlayerShip* ship = getShip()) ship->serializeSavegame(kind, packet);
 }
 
 void PlayerInfo::netSerializeState(Packet& packet) {
     OqaBase::netSerializeState(packet);
     packet.doBytes(&connectionID, 4);
-    doObjectRef(packet, pPlayerObject);
+    // The ship as it stands; read back only as a PlayerShip, which PlayerObject
+    // alone is.
+    if (packet.bWriting) {
+        OqaBase* ship = pPlayerObject.target;
+        packet.doPointer2(&ship);
+    } else {
+        PlayerShip* ship = nullptr;
+        doTypedPointer(packet, &ship);
+        pPlayerObject.setTarget(ship);
+    }
     packet.doUString(&name);
     packet.doInt(&playerID);
     packet.doColor(&colour);
