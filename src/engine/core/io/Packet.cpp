@@ -315,6 +315,40 @@ void Packet::readInt(int32_t* value) {
 }
 
 void Packet::readUIntRaw(uint32_t* value) {
+    // Room for the longest code: one check up front, then read in place.
+    // What does not decode is left to the careful reader below.
+    if (!bError && remaining() >= 5) {
+        const uint8_t* const in = cursor;
+        uint32_t byte = in[0];
+        uint32_t result = byte & 0x7F;
+        int n = 1;
+        if (byte & 0x80) {
+            byte = in[1];
+            result |= (byte & 0x7F) << 7;
+            n = 2;
+            if (byte & 0x80) {
+                byte = in[2];
+                result |= (byte & 0x7F) << 14;
+                n = 3;
+                if (byte & 0x80) {
+                    byte = in[3];
+                    result |= (byte & 0x7F) << 21;
+                    n = 4;
+                    if (byte & 0x80) {
+                        // The last byte holds bits 28 to 31 and nothing more.
+                        byte = in[4];
+                        result |= byte << 28;
+                        n = byte <= 0x0F ? 5 : 0;
+                    }
+                }
+            }
+        }
+        if (n) {
+            cursor += n;
+            *value = result;
+            return;
+        }
+    }
     *value = 0;
     uint8_t* in = cursor;
     const uint8_t* const end = buffer + length;
@@ -401,6 +435,7 @@ void Packet::doHalf(float* value) {
         if (!bWriterKeepsValues) *value = halfToFloat(half);
         return;
     }
+    if (readHalvesInPlace(value, 1)) return;
     *value = 0.0f;
     if (!readRaw(raw, 2)) return;
     const uint16_t half = static_cast<uint16_t>(raw[0] | raw[1] << 8);
@@ -415,6 +450,19 @@ void Packet::doHalfDouble(double* value) {
     if (!bWriting || !bWriterKeepsValues) *value = f;
 }
 
+bool Packet::readHalvesInPlace(float* values, int n) {
+    if (bError || remaining() < 2 * n) return false;
+    const uint8_t* const in = cursor;
+    uint16_t halves[3];
+    for (int i = 0; i < n; ++i) {
+        halves[i] = static_cast<uint16_t>(in[2 * i] | in[2 * i + 1] << 8);
+        if (!isValidHalf(halves[i])) return false;
+    }
+    for (int i = 0; i < n; ++i) values[i] = halfToFloat(halves[i]);
+    cursor += 2 * n;
+    return true;
+}
+
 // A composite read that fails part-way yields zero in every component.
 void Packet::zeroFloatsOnError(float* values, int n) {
     if (!bWriting && bError)
@@ -422,12 +470,17 @@ void Packet::zeroFloatsOnError(float* values, int n) {
 }
 
 void Packet::doHalfPair(float* pair) {
+    if (!bWriting && readHalvesInPlace(pair, 2)) return;
     doHalf(&pair[0]);
     doHalf(&pair[1]);
     zeroFloatsOnError(pair, 2);
 }
 
 void Packet::doHalfVector2(float* xyz) {
+    if (!bWriting && readHalvesInPlace(xyz, 2)) {
+        xyz[2] = 0.0f;
+        return;
+    }
     doHalf(&xyz[0]);
     doHalf(&xyz[1]);
     if (!bWriting || !bWriterKeepsValues) xyz[2] = 0.0f;
@@ -435,6 +488,7 @@ void Packet::doHalfVector2(float* xyz) {
 }
 
 void Packet::doHalfVector3(float* xyz) {
+    if (!bWriting && readHalvesInPlace(xyz, 3)) return;
     doHalf(&xyz[0]);
     doHalf(&xyz[1]);
     doHalf(&xyz[2]);
@@ -539,40 +593,39 @@ void Packet::doUString(std::wstring* text, int32_t maxLength) {
     if (count >= static_cast<uint32_t>(BUFFERSIZE)) return setError(kLongString);
     const int32_t n = static_cast<int32_t>(count);
     if (n > remaining()) return setError(kShort);
-    const uint8_t* const bytes = cursor;
+    const uint8_t* in = cursor;
+    const uint8_t* const end = in + n;
     cursor += n;
 
-    // The text ends at the first zero byte.
-    int32_t end = 0;
-    while (end < n && bytes[end] != STRINGMASK) ++end;
-
-    // Decoded straight into the string. One- to three-byte sequences, their
-    // continuation bytes unchecked; a sequence cut short by the end is
-    // dropped; any other byte is one U+FFFD. A character of 0 ends the text.
-    text->resize(static_cast<size_t>(end));
-    wchar_t* out = text->data();
-    for (int32_t i = 0; i < end;) {
-        const uint32_t lead = bytes[i] ^ STRINGMASK;
+    // Decoded in one pass into a buffer of the largest count, then copied
+    // once. One- to three-byte sequences, their continuation bytes otherwise
+    // unchecked; any other lead byte is one U+FFFD. The text ends at the
+    // first zero byte, a character of 0, or a sequence that the end or a
+    // zero byte cuts short.
+    wchar_t decoded[BUFFERSIZE];
+    wchar_t* out = decoded;
+    while (in != end) {
+        const uint32_t lead = *in ^ STRINGMASK;
         uint32_t c;
         if (lead < 0x80) {
             c = lead;
-            i += 1;
+            in += 1;
         } else if ((lead & 0xE0) == 0xC0) {
-            if (end - i < 2) break;
-            c = (lead & 0x1F) << 6 | ((bytes[i + 1] ^ STRINGMASK) & 0x3F);
-            i += 2;
+            if (end - in < 2 || in[1] == STRINGMASK) break;
+            c = (lead & 0x1F) << 6 | ((in[1] ^ STRINGMASK) & 0x3F);
+            in += 2;
         } else if ((lead & 0xF0) == 0xE0) {
-            if (end - i < 3) break;
-            c = (lead & 0x0F) << 12 | ((bytes[i + 1] ^ STRINGMASK) & 0x3F) << 6 | ((bytes[i + 2] ^ STRINGMASK) & 0x3F);
-            i += 3;
+            if (end - in < 3 || in[1] == STRINGMASK || in[2] == STRINGMASK) break;
+            c = (lead & 0x0F) << 12 | ((in[1] ^ STRINGMASK) & 0x3F) << 6 | ((in[2] ^ STRINGMASK) & 0x3F);
+            in += 3;
         } else {
             c = kReplacementCharacter;
-            i += 1;
+            in += 1;
         }
         if (c == 0) break;
         *out++ = static_cast<wchar_t>(c);
     }
-    text->resize(static_cast<size_t>(out - text->data()));
+    text->assign(decoded, static_cast<size_t>(out - decoded));
     if (maxLength >= 0 && text->size() > static_cast<size_t>(maxLength)) {
         text->clear();
         setError(kStringMaximum);
