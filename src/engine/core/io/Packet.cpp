@@ -57,6 +57,13 @@ float bitsFloat(uint32_t bits) {
 
 PacketObjectResolver* (*Packet::currentObjectResolver)() = noResolver;
 
+const std::array<int8_t, 128> Packet::oneByteValues = [] {
+    std::array<int8_t, 128> values{};
+    for (int byte = 0; byte < 128; ++byte)
+        values[byte] = static_cast<int8_t>(byte & 0x40 ? -(byte & 0x3F) : byte & 0x3F);
+    return values;
+}();
+
 Packet::Packet(int32_t flags_, int32_t size) : flags(flags_) {
     if (size < 0) size = DEFAULTSIZE;
     if (size > 0) {
@@ -425,18 +432,22 @@ bool Packet::isValidHalf(uint16_t half) {
 }
 
 void Packet::doHalf(float* value) {
-    uint8_t raw[2];
     if (bWriting) {
         const uint16_t half = floatToHalf(*value);
-        raw[0] = static_cast<uint8_t>(half);
-        raw[1] = static_cast<uint8_t>(half >> 8);
-        writeRaw(raw, 2);
+        // Straight into the buffer: bytes put together on the stack and
+        // copied from there stall the copy.
+        reserve(2);
+        uint8_t* const out = cursor;
+        out[0] = static_cast<uint8_t>(half);
+        out[1] = static_cast<uint8_t>(half >> 8);
+        cursor = out + 2;
         // The sender goes on with what its peers read.
         if (!bWriterKeepsValues) *value = halfToFloat(half);
         return;
     }
     if (readHalvesInPlace(value, 1)) return;
     *value = 0.0f;
+    uint8_t raw[2];
     if (!readRaw(raw, 2)) return;
     const uint16_t half = static_cast<uint16_t>(raw[0] | raw[1] << 8);
     // A code our writer never makes: beyond either clamp, or negative zero.

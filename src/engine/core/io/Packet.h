@@ -8,6 +8,7 @@
 // sets a sticky error flag, after which every operation yields zero values
 // and the cursor stays at the end. The caller checks hasError() once at the
 // end. Fatal errors are kept for what the program itself writes wrongly.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -134,14 +135,13 @@ public:
                 const uint32_t byte = left > 0 ? *cursor : 0x80u;
                 if (byte < 0x80) [[likely]] {
                     ++cursor;
-                    const uint32_t magnitude = byte & 0x3Fu;
-                    *value = static_cast<int32_t>(byte & 0x40u ? 0u - magnitude : magnitude);
+                    *value = oneByteValues[byte];
                     return;
                 }
                 // Room for the longest code: one check up front, then in place.
                 if (left >= 5) {
-                    if (const uint8_t* end = decodeLongInt(cursor, value)) {
-                        cursor = const_cast<uint8_t*>(end);
+                    if (const uint8_t* next = decodeLongInt(cursor, value)) {
+                        cursor = const_cast<uint8_t*>(next);
                         return;
                     }
                 }
@@ -244,6 +244,9 @@ private:
         *out = static_cast<uint8_t>(magnitude);
         return out + 1;
     }
+    // The values of the one-byte codes: bit 6 the sign, bits 0-5 the
+    // magnitude.
+    static const std::array<int8_t, 128> oneByteValues;
     // The value of a code of two to five bytes at in (five readable bytes)
     // into *value; returns the code's end, or NULL with *value untouched for
     // a code too long or out of range. A code longer than it needs to be
