@@ -57,6 +57,13 @@ float bitsFloat(uint32_t bits) {
 
 PacketObjectResolver* (*Packet::currentObjectResolver)() = noResolver;
 
+const std::array<int8_t, 128> Packet::oneByteValues = [] {
+    std::array<int8_t, 128> values{};
+    for (int byte = 0; byte < 128; ++byte)
+        values[byte] = static_cast<int8_t>(byte & 0x40 ? -(byte & 0x3F) : byte & 0x3F);
+    return values;
+}();
+
 Packet::Packet(int32_t flags_, int32_t size) : flags(flags_) {
     if (size < 0) size = DEFAULTSIZE;
     if (size > 0) {
@@ -315,6 +322,40 @@ void Packet::readInt(int32_t* value) {
 }
 
 void Packet::readUIntRaw(uint32_t* value) {
+    // Room for the longest code: one check up front, then read in place.
+    // What does not decode is left to the careful reader below.
+    if (!bError && remaining() >= 5) {
+        const uint8_t* const in = cursor;
+        uint32_t byte = in[0];
+        uint32_t result = byte & 0x7F;
+        int n = 1;
+        if (byte & 0x80) {
+            byte = in[1];
+            result |= (byte & 0x7F) << 7;
+            n = 2;
+            if (byte & 0x80) {
+                byte = in[2];
+                result |= (byte & 0x7F) << 14;
+                n = 3;
+                if (byte & 0x80) {
+                    byte = in[3];
+                    result |= (byte & 0x7F) << 21;
+                    n = 4;
+                    if (byte & 0x80) {
+                        // The last byte holds bits 28 to 31 and nothing more.
+                        byte = in[4];
+                        result |= byte << 28;
+                        n = byte <= 0x0F ? 5 : 0;
+                    }
+                }
+            }
+        }
+        if (n) {
+            cursor += n;
+            *value = result;
+            return;
+        }
+    }
     *value = 0;
     uint8_t* in = cursor;
     const uint8_t* const end = buffer + length;
@@ -391,17 +432,22 @@ bool Packet::isValidHalf(uint16_t half) {
 }
 
 void Packet::doHalf(float* value) {
-    uint8_t raw[2];
     if (bWriting) {
         const uint16_t half = floatToHalf(*value);
-        raw[0] = static_cast<uint8_t>(half);
-        raw[1] = static_cast<uint8_t>(half >> 8);
-        writeRaw(raw, 2);
+        // Straight into the buffer: bytes put together on the stack and
+        // copied from there stall the copy.
+        reserve(2);
+        uint8_t* const out = cursor;
+        out[0] = static_cast<uint8_t>(half);
+        out[1] = static_cast<uint8_t>(half >> 8);
+        cursor = out + 2;
         // The sender goes on with what its peers read.
         if (!bWriterKeepsValues) *value = halfToFloat(half);
         return;
     }
+    if (readHalvesInPlace(value, 1)) return;
     *value = 0.0f;
+    uint8_t raw[2];
     if (!readRaw(raw, 2)) return;
     const uint16_t half = static_cast<uint16_t>(raw[0] | raw[1] << 8);
     // A code our writer never makes: beyond either clamp, or negative zero.
@@ -415,6 +461,19 @@ void Packet::doHalfDouble(double* value) {
     if (!bWriting || !bWriterKeepsValues) *value = f;
 }
 
+bool Packet::readHalvesInPlace(float* values, int n) {
+    if (bError || remaining() < 2 * n) return false;
+    const uint8_t* const in = cursor;
+    uint16_t halves[3];
+    for (int i = 0; i < n; ++i) {
+        halves[i] = static_cast<uint16_t>(in[2 * i] | in[2 * i + 1] << 8);
+        if (!isValidHalf(halves[i])) return false;
+    }
+    for (int i = 0; i < n; ++i) values[i] = halfToFloat(halves[i]);
+    cursor += 2 * n;
+    return true;
+}
+
 // A composite read that fails part-way yields zero in every component.
 void Packet::zeroFloatsOnError(float* values, int n) {
     if (!bWriting && bError)
@@ -422,12 +481,17 @@ void Packet::zeroFloatsOnError(float* values, int n) {
 }
 
 void Packet::doHalfPair(float* pair) {
+    if (!bWriting && readHalvesInPlace(pair, 2)) return;
     doHalf(&pair[0]);
     doHalf(&pair[1]);
     zeroFloatsOnError(pair, 2);
 }
 
 void Packet::doHalfVector2(float* xyz) {
+    if (!bWriting && readHalvesInPlace(xyz, 2)) {
+        xyz[2] = 0.0f;
+        return;
+    }
     doHalf(&xyz[0]);
     doHalf(&xyz[1]);
     if (!bWriting || !bWriterKeepsValues) xyz[2] = 0.0f;
@@ -435,6 +499,7 @@ void Packet::doHalfVector2(float* xyz) {
 }
 
 void Packet::doHalfVector3(float* xyz) {
+    if (!bWriting && readHalvesInPlace(xyz, 3)) return;
     doHalf(&xyz[0]);
     doHalf(&xyz[1]);
     doHalf(&xyz[2]);
@@ -539,40 +604,39 @@ void Packet::doUString(std::wstring* text, int32_t maxLength) {
     if (count >= static_cast<uint32_t>(BUFFERSIZE)) return setError(kLongString);
     const int32_t n = static_cast<int32_t>(count);
     if (n > remaining()) return setError(kShort);
-    const uint8_t* const bytes = cursor;
+    const uint8_t* in = cursor;
+    const uint8_t* const end = in + n;
     cursor += n;
 
-    // The text ends at the first zero byte.
-    int32_t end = 0;
-    while (end < n && bytes[end] != STRINGMASK) ++end;
-
-    // Decoded straight into the string. One- to three-byte sequences, their
-    // continuation bytes unchecked; a sequence cut short by the end is
-    // dropped; any other byte is one U+FFFD. A character of 0 ends the text.
-    text->resize(static_cast<size_t>(end));
-    wchar_t* out = text->data();
-    for (int32_t i = 0; i < end;) {
-        const uint32_t lead = bytes[i] ^ STRINGMASK;
+    // Decoded in one pass into a buffer of the largest count, then copied
+    // once. One- to three-byte sequences, their continuation bytes otherwise
+    // unchecked; any other lead byte is one U+FFFD. The text ends at the
+    // first zero byte, a character of 0, or a sequence that the end or a
+    // zero byte cuts short.
+    wchar_t decoded[BUFFERSIZE];
+    wchar_t* out = decoded;
+    while (in != end) {
+        const uint32_t lead = *in ^ STRINGMASK;
         uint32_t c;
         if (lead < 0x80) {
             c = lead;
-            i += 1;
+            in += 1;
         } else if ((lead & 0xE0) == 0xC0) {
-            if (end - i < 2) break;
-            c = (lead & 0x1F) << 6 | ((bytes[i + 1] ^ STRINGMASK) & 0x3F);
-            i += 2;
+            if (end - in < 2 || in[1] == STRINGMASK) break;
+            c = (lead & 0x1F) << 6 | ((in[1] ^ STRINGMASK) & 0x3F);
+            in += 2;
         } else if ((lead & 0xF0) == 0xE0) {
-            if (end - i < 3) break;
-            c = (lead & 0x0F) << 12 | ((bytes[i + 1] ^ STRINGMASK) & 0x3F) << 6 | ((bytes[i + 2] ^ STRINGMASK) & 0x3F);
-            i += 3;
+            if (end - in < 3 || in[1] == STRINGMASK || in[2] == STRINGMASK) break;
+            c = (lead & 0x0F) << 12 | ((in[1] ^ STRINGMASK) & 0x3F) << 6 | ((in[2] ^ STRINGMASK) & 0x3F);
+            in += 3;
         } else {
             c = kReplacementCharacter;
-            i += 1;
+            in += 1;
         }
         if (c == 0) break;
         *out++ = static_cast<wchar_t>(c);
     }
-    text->resize(static_cast<size_t>(out - text->data()));
+    text->assign(decoded, static_cast<size_t>(out - decoded));
     if (maxLength >= 0 && text->size() > static_cast<size_t>(maxLength)) {
         text->clear();
         setError(kStringMaximum);

@@ -8,6 +8,7 @@
 // sets a sticky error flag, after which every operation yields zero values
 // and the cursor stays at the end. The caller checks hasError() once at the
 // end. Fatal errors are kept for what the program itself writes wrongly.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -128,13 +129,25 @@ public:
     // following byte; bit 7 tells that another byte follows.
     void doInt(int32_t* value) {
         if (!bWriting) {
-            // A one-byte code (bit 7 clear), the common case, read in place.
-            if (!bError && cursor < buffer + length && *cursor < 0x80) {
-                const uint32_t byte = *cursor++;
-                const uint32_t magnitude = byte & 0x3Fu;
-                *value = static_cast<int32_t>(byte & 0x40u ? 0u - magnitude : magnitude);
-                return;
+            if (!bError) {
+                const ptrdiff_t left = buffer + length - cursor;
+                // A one-byte code (bit 7 clear), the common case, read in place.
+                const uint32_t byte = left > 0 ? *cursor : 0x80u;
+                if (byte < 0x80) [[likely]] {
+                    ++cursor;
+                    *value = oneByteValues[byte];
+                    return;
+                }
+                // Room for the longest code: one check up front, then in place.
+                if (left >= 5) {
+                    if (const uint8_t* next = decodeLongInt(cursor, value)) {
+                        cursor = const_cast<uint8_t*>(next);
+                        return;
+                    }
+                }
             }
+            // Near the end, and what does not decode: the careful reader,
+            // which also gives the reason.
             return readInt(value);
         }
         // Room for the longest code: written in place, no copy.
@@ -205,6 +218,10 @@ protected:
     bool nextBit();
     void clearBitState();
     void zeroFloatsOnError(float* values, int n);
+    // Reads n (at most 3) half floats with one check of their bytes, when
+    // all are there and all are codes our writer makes; otherwise reads and
+    // changes nothing, and the careful reader finds the reason.
+    bool readHalvesInPlace(float* values, int n);
 
 private:
     bool bError = false;
@@ -226,6 +243,42 @@ private:
         }
         *out = static_cast<uint8_t>(magnitude);
         return out + 1;
+    }
+    // The values of the one-byte codes: bit 6 the sign, bits 0-5 the
+    // magnitude.
+    static const std::array<int8_t, 128> oneByteValues;
+    // The value of a code of two to five bytes at in (five readable bytes)
+    // into *value; returns the code's end, or NULL with *value untouched for
+    // a code too long or out of range. A code longer than it needs to be
+    // reads as readInt reads it.
+    static const uint8_t* decodeLongInt(const uint8_t* in, int32_t* value) {
+        const uint32_t first = in[0];
+        uint32_t byte = in[1];
+        uint32_t magnitude = (first & 0x3F) | (byte & 0x7F) << 6;
+        int n = 2;
+        if (byte & 0x80) {
+            byte = in[2];
+            magnitude |= (byte & 0x7F) << 13;
+            n = 3;
+            if (byte & 0x80) {
+                byte = in[3];
+                magnitude |= (byte & 0x7F) << 20;
+                n = 4;
+                if (byte & 0x80) {
+                    // The last byte holds bits 27 to 31 and nothing more;
+                    // bit 31 is set only in the most negative value.
+                    byte = in[4];
+                    if (byte > 0x10) return nullptr;
+                    magnitude |= byte << 27;
+                    if (magnitude > 0x7FFFFFFFu + ((first >> 6) & 1)) return nullptr;
+                    n = 5;
+                }
+            }
+        }
+        // Negated without a branch: the sign is as likely as not.
+        const uint32_t negative = 0u - ((first >> 6) & 1);
+        *value = static_cast<int32_t>((magnitude ^ negative) - negative);
+        return in + n;
     }
     // doInt near the end of the buffer, and doInt's reading of longer codes
     // and of what does not decode.

@@ -870,6 +870,164 @@ TEST_F(PacketTest, EdgeCodesStillRead) {
     }
 }
 
+TEST_F(PacketTest, IntegerCodesReadAlikeAtTheEndAndWithRoomAfterThem) {
+    // Each code read where the buffer ends with it and where five more bytes
+    // follow (0xFF, which would change any value they got into): the same
+    // value, bytes taken, error and reason. Codes longer than they need to
+    // be read as their value.
+    struct Case {
+        const char* name;
+        bool bSigned;
+        Bytes bytes;
+        int64_t value;
+        const wchar_t* reason;  // NULL: the value, and the whole code taken
+        bool bOnlyAtTheEnd;     // cut short: bytes after it would complete it
+    };
+    const wchar_t* const kShort = L"packet too short";
+    const wchar_t* const kLong = L"integer too long";
+    const wchar_t* const kRange = L"integer out of range";
+    const Case cases[] = {
+        {"int 0", true, {0x00}, 0, nullptr, false},
+        {"int 63", true, {0x3F}, 63, nullptr, false},
+        {"int -63", true, {0x7F}, -63, nullptr, false},
+        {"int negative zero", true, {0x40}, 0, nullptr, false},
+        {"int 64", true, {0x80, 0x01}, 64, nullptr, false},
+        {"int -8191", true, {0xFF, 0x7F}, -8191, nullptr, false},
+        {"int 8192", true, {0x80, 0x80, 0x01}, 8192, nullptr, false},
+        {"int 134217727", true, {0xBF, 0xFF, 0xFF, 0x7F}, 134217727, nullptr, false},
+        {"int 134217728", true, {0x80, 0x80, 0x80, 0x80, 0x01}, 134217728, nullptr, false},
+        {"int INT_MAX", true, {0xBF, 0xFF, 0xFF, 0xFF, 0x0F}, INT_MAX, nullptr, false},
+        {"int -INT_MAX", true, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, -INT_MAX, nullptr, false},
+        {"int INT_MIN", true, {0xC0, 0x80, 0x80, 0x80, 0x10}, INT_MIN, nullptr, false},
+        {"int 0 in two bytes", true, {0x80, 0x00}, 0, nullptr, false},
+        {"int 63 in three bytes", true, {0xBF, 0x80, 0x00}, 63, nullptr, false},
+        {"int -1 in five bytes", true, {0xC1, 0x80, 0x80, 0x80, 0x00}, -1, nullptr, false},
+        {"int +2^31", true, {0x80, 0x80, 0x80, 0x80, 0x10}, 0, kRange, false},
+        {"int -(2^31+1)", true, {0xC1, 0x80, 0x80, 0x80, 0x10}, 0, kRange, false},
+        {"int last byte 0x7F", true, {0x80, 0x80, 0x80, 0x80, 0x7F}, 0, kRange, false},
+        {"int of six bytes", true, {0x80, 0x80, 0x80, 0x80, 0x80, 0x00}, 0, kLong, false},
+        {"int of five continued bytes", true, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0, kLong, false},
+        {"int of nothing", true, {}, 0, kShort, true},
+        {"int cut after one byte", true, {0x80}, 0, kShort, true},
+        {"int of five bytes with four there", true, {0xC0, 0x80, 0x80, 0x80}, 0, kShort, true},
+        {"uint 0", false, {0x00}, 0, nullptr, false},
+        {"uint 127", false, {0x7F}, 127, nullptr, false},
+        {"uint 300", false, {0xAC, 0x02}, 300, nullptr, false},
+        {"uint 2^28-1", false, {0xFF, 0xFF, 0xFF, 0x7F}, 0x0FFFFFFF, nullptr, false},
+        {"uint 2^32-1", false, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, 0xFFFFFFFF, nullptr, false},
+        {"uint 0 in five bytes", false, {0x80, 0x80, 0x80, 0x80, 0x00}, 0, nullptr, false},
+        {"uint 2^32", false, {0x80, 0x80, 0x80, 0x80, 0x10}, 0, kRange, false},
+        {"uint of five continued bytes", false, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0, kLong, false},
+        {"uint of nothing", false, {}, 0, kShort, true},
+        {"uint of five bytes with four there", false, {0xFF, 0xFF, 0xFF, 0xFF}, 0, kShort, true},
+    };
+    for (const Case& c : cases) {
+        for (int32_t after : {0, 5}) {
+            if (after && c.bOnlyAtTheEnd) continue;
+            SCOPED_TRACE(std::string(c.name) + (after ? ", with room after it" : ", at the end"));
+            Bytes bytes = c.bytes;
+            bytes.insert(bytes.end(), static_cast<size_t>(after), 0xFF);
+            auto p = reader(bytes);
+            int64_t value;
+            if (c.bSigned) {
+                int32_t v = 9;
+                p->doInt(&v);
+                value = v;
+            } else {
+                uint32_t v = 9;
+                p->doUInt(&v);
+                value = v;
+            }
+            EXPECT_EQ(value, c.value);
+            EXPECT_EQ(p->hasError(), c.reason != nullptr);
+            if (c.reason) {
+                EXPECT_STREQ(p->getErrorReason(), c.reason);
+                EXPECT_EQ(p->remaining(), 0);
+            } else {
+                EXPECT_EQ(p->remaining(), after);
+            }
+        }
+    }
+}
+
+TEST_F(PacketTest, HalfFloatGroupsReadAsTheirHalvesOneByOne) {
+    // A pair or vector read at once gives what its halves read one after the
+    // other give: on any failure every component is zero and the reason is
+    // the first half's that failed.
+    struct Case {
+        const char* name;
+        int count;  // 1: doHalf, 2: doHalfPair, 3: doHalfVector3
+        Bytes bytes;
+        float values[3];
+        const wchar_t* reason;
+    };
+    const wchar_t* const kShort = L"packet too short";
+    const wchar_t* const kBad = L"bad half float";
+    const Case cases[] = {
+        {"half", 1, {0x00, 0x3C}, {1.0f}, nullptr},
+        {"half negative zero", 1, {0x00, 0x80}, {0}, kBad},
+        {"pair", 2, {0x00, 0x3C, 0x00, 0x41}, {1.0f, 2.5f}, nullptr},
+        {"pair of zeros", 2, {0x00, 0x00, 0x00, 0x00}, {0.0f, 0.0f}, nullptr},
+        {"pair, the second above the clamp", 2, {0x00, 0x3C, 0xF0, 0x7F}, {0, 0}, kBad},
+        {"pair, the first below the clamp", 2, {0x0F, 0x00, 0x00, 0x3C}, {0, 0}, kBad},
+        {"pair of three bytes", 2, {0x00, 0x3C, 0x00}, {0, 0}, kShort},
+        {"pair of three bytes, the first bad", 2, {0xFF, 0xFF, 0x00}, {0, 0}, kBad},
+        {"vector", 3, {0x00, 0x3C, 0x00, 0x41, 0x00, 0xC0}, {1.0f, 2.5f, -2.0f}, nullptr},
+        {"vector, the third bad", 3, {0x00, 0x3C, 0x00, 0x41, 0xFF, 0xFF}, {0, 0, 0}, kBad},
+        {"vector of five bytes", 3, {0x00, 0x3C, 0x00, 0x41, 0x00}, {0, 0, 0}, kShort},
+    };
+    for (const Case& c : cases) {
+        for (int32_t after : {0, 4}) {
+            SCOPED_TRACE(std::string(c.name) + (after ? ", with bytes after it" : ", at the end"));
+            // Bytes after a short group would complete it.
+            if (after && c.reason == kShort) continue;
+            Bytes bytes = c.bytes;
+            bytes.insert(bytes.end(), static_cast<size_t>(after), 0x3C);
+            auto p = reader(bytes);
+            float v[3] = {9, 9, 9};
+            if (c.count == 1)
+                p->doHalf(v);
+            else if (c.count == 2)
+                p->doHalfPair(v);
+            else
+                p->doHalfVector3(v);
+            for (int i = 0; i < c.count; ++i) EXPECT_EQ(v[i], c.values[i]) << i;
+            EXPECT_EQ(p->hasError(), c.reason != nullptr);
+            if (c.reason) EXPECT_STREQ(p->getErrorReason(), c.reason);
+            EXPECT_EQ(p->remaining(), c.reason ? 0 : after);
+        }
+    }
+}
+
+TEST_F(PacketTest, AMalformedPacketReadsZeroWhereBytesAreLeft) {
+    // Marked malformed while it was written, then read from its start with
+    // every byte there: the error holds, every read is zero, and the first
+    // reason stays.
+    Packet p(0, 64);
+    const Bytes bytes = {0x05, 0xA4, 0x01, 0xC0, 0x80, 0x80, 0x80, 0x10, 0xAC, 0x02, 0x00, 0x3C, 0x00, 0x41};
+    p.doBytes(const_cast<uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+    p.setError(L"marked earlier");
+    p.cursor = p.buffer;
+    p.bWriting = false;
+    int32_t small = 9, large = 9, most = 9;
+    uint32_t count = 9;
+    float pair[2] = {9, 9};
+    p.doInt(&small);
+    p.doInt(&large);
+    p.doInt(&most);
+    p.doUInt(&count);
+    p.doHalfPair(pair);
+    EXPECT_EQ(small, 0);
+    EXPECT_EQ(large, 0);
+    EXPECT_EQ(most, 0);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(pair[0], 0.0f);
+    EXPECT_EQ(pair[1], 0.0f);
+    EXPECT_TRUE(p.hasError());
+    EXPECT_STREQ(p.getErrorReason(), L"marked earlier");
+    EXPECT_EQ(p.remaining(), 0);
+}
+
 TEST_F(PacketTest, UnknownObjectWithoutAnyResolver) {
     auto p = reader({0x05});
     p->pObjectResolver = nullptr;
