@@ -101,9 +101,6 @@ const Climb allowedClimbs[] = {
     {"game/", "game/player/PlayerInfo",
      "the player's record: what shots, blasts, pick-ups and add-ons credit, an argument kind of their records"},
     {"game/", "game/player/PlayerObject", "the ship: what guns fire from, add-ons ride on and pick-ups arm"},
-    {"game/", "game/level/EditorLevel.h", "the scenery level the play field names: its terrain, camera and objects"},
-    {"game/", "game/level/EditorTerrain.h", "the scenery level's terrain, which ships, rocks and pick-ups hit"},
-    {"game/enemies/", "game/level/", "an enemy the level places reads its editor object (shape, activation)"},
     {"game/level/", "game/editor/", "a level makes, keeps and saves its editing screen"},
 };
 
