@@ -60,9 +60,9 @@ const Rule gameRules[] = {
     // The screens: the session and the overlays (whose stories they are)
     // show them.
     {"game", {"game/screens/"}, {}, {"screens/", "editor/", "session/", "controller/", "overlays/"}},
-    // The editing screen: the editor's own, and the level model's, whose
-    // files hold a level's editor.
-    {"game", {"game/editor/"}, {}, {"editor/", "level/"}},
+    // The editing screen is the editor's own: the level model, whose files
+    // hold a level's editor, reaches it through LevelEditor.
+    {"game", {"game/editor/"}, {}, {"editor/"}},
 };
 
 // The game's folders in floors, lowest first: a folder includes folders of
@@ -101,7 +101,6 @@ const Climb allowedClimbs[] = {
     {"game/", "game/player/PlayerInfo",
      "the player's record: what shots, blasts, pick-ups and add-ons credit, an argument kind of their records"},
     {"game/", "game/player/PlayerObject", "the ship: what guns fire from, add-ons ride on and pick-ups arm"},
-    {"game/level/", "game/editor/", "a level makes, keeps and saves its editing screen"},
 };
 
 // The game's folder of a path under the root ("game/level/X.h": "level"),
@@ -220,6 +219,7 @@ TEST(Layering, ReportsTheGamesForbiddenIncludes) {
         {"game/session/G.cpp", "game/screens/StoryOverlay.h", false},
         {"game/scenery/H.cpp", "game/editor/ContextEditor.h", true},
         {"game/scenery/H.cpp", "game/level/EditorLevel.h", false},
+        {"game/level/I.cpp", "game/editor/ContextEditor.h", true},
     };
     TempFolder temp("layering");
     const std::filesystem::path root = temp.path();

@@ -20,12 +20,12 @@
 #include "engine/gfx/Skin.h"
 #include "engine/net/NetRole.h"
 #include "game/level/A99Object.h"
-#include "game/editor/ContextEditor.h"
 #include "game/level/ContextParallaxLayer.h"
 #include "game/level/EditorCameraRailNode.h"
 #include "game/level/EditorHelperCircle.h"
 #include "game/level/EditorLevelRPCs.h"
 #include "game/level/EditorRailSpawner.h"
+#include "game/level/LevelEditor.h"
 #include "game/level/EditorTerrain.h"
 #include "game/level/TerrainDecoMaker.h"
 #include "engine/core/Logger.h"
@@ -140,7 +140,7 @@ EditorLevel::~EditorLevel() {
 
 void EditorLevel::addPropertiesTo(PropertyContainer* container) {
     OqaBase::addPropertiesTo(container);
-    container->appendChild(new PropertyReference<ContextEditor>(L"editor", 0, &editor));
+    container->appendChild(new PropertyReferenceBase(L"editor", 0, &editor, LevelEditor::record));
     for (int i = 0; i < NUM_LAYERS; ++i)
         container->appendChild(new PropertyReference<ContextParallaxLayer>(kLayerNames[i], 0, &layers[i]));
     container->appendChild(new PropertyReference<OqaBase>(L"terrainList", 0, &terrainList));
@@ -220,9 +220,9 @@ void EditorLevel::local_buildLevelStructure() {
     list(collisionList);
     list(triggerList);
     list(bezierList);
-    ContextEditor* made = new ContextEditor();
+    OqaBase* made = LevelEditor::make();
     appendChild(made);
-    editor.set(made);
+    editor.setTarget(made);
     layers[LAYER_REARPARALLAX]->parallaxScaling = Vector(0.5f, 0.5f, 1.0f);
     layers[LAYER_FRONTPARALLAX]->parallaxScaling = Vector(2.0f, 2.0f, 1.0f);
 }
@@ -284,7 +284,7 @@ void EditorLevel::local_createDefaultObjects() {
 Vector EditorLevel::getLookPoint() const { return pCamera ? pCamera->target : Vector(); }
 
 void EditorLevel::editObject(OqaBase* object) {
-    if (ContextEditor* inspector = editor.get()) inspector->editObject(object);
+    if (auto* inspector = dynamic_cast<LevelEditor*>(editor.target)) inspector->editObject(object);
 }
 
 void EditorLevel::setCameraPosition(float x, float y, float z) {
