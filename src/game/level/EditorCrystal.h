@@ -7,7 +7,6 @@
 #include "game/enemies/CrystalPlacement.h"
 #include "game/level/A99Object.h"
 
-
 class ActivationHelper;
 
 class EditorCrystal : public A99Object, public CrystalPlacement {

@@ -18,8 +18,8 @@
 #include "game/enemies/HelperGrid.h"
 #include "game/enemies/HelperGridRPCs.h"
 #include "game/framework/PlayField.h"
-#include "game/paths/GridPostEffects.h"
 #include "game/level/LevelEditor.h"
+#include "game/paths/GridPostEffects.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorHelperGrid, 0x5892d74du, OQA_PARENT(EditorEnemy), OQA_LINK_FACTORY(EditorHelperGrid))
 

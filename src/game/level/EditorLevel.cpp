@@ -25,8 +25,8 @@
 #include "game/level/EditorHelperCircle.h"
 #include "game/level/EditorLevelRPCs.h"
 #include "game/level/EditorRailSpawner.h"
-#include "game/level/LevelEditor.h"
 #include "game/level/EditorTerrain.h"
+#include "game/level/LevelEditor.h"
 #include "game/level/TerrainDecoMaker.h"
 #include "engine/core/Logger.h"
 #include "engine/gfx/Quad.h"
@@ -100,8 +100,8 @@ EditorTerrain* findTerrain(const Vector& fieldPoint, Found found) {
         return true;
     };
     SceneryLevelHooks::bounceOffTerrain = [](const Vector& fieldPoint, Vector* velocity) {
-        return findTerrain(fieldPoint, [&](EditorTerrain* t, const Vector& p) { return t->getHeightAt(velocity, p); }) !=
-               nullptr;
+        return findTerrain(fieldPoint,
+                           [&](EditorTerrain* t, const Vector& p) { return t->getHeightAt(velocity, p); }) != nullptr;
     };
     SceneryLevelHooks::lookPoint = [](Vector* point) {
         const EditorLevel* level = runningLevel();

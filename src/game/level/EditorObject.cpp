@@ -31,9 +31,8 @@
 #include "engine/net/EditorObjectPacket.h"
 #include "game/level/ContextParallaxLayer.h"
 #include "game/level/EditorLevel.h"
-#include "game/level/LevelEditor.h"
 #include "game/level/EditorObjectRPCs.h"
-#include "menu/ContextManager.h"
+#include "game/level/LevelEditor.h"
 #include "platform/Color.h"
 #include "platform/WideText.h"
 
