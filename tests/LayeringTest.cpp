@@ -60,9 +60,9 @@ const Rule gameRules[] = {
     // The screens: the session and the overlays (whose stories they are)
     // show them.
     {"game", {"game/screens/"}, {}, {"screens/", "editor/", "session/", "controller/", "overlays/"}},
-    // The editing screen: the editor's own, and the level model's, whose
-    // files hold a level's editor.
-    {"game", {"game/editor/"}, {}, {"editor/", "level/"}},
+    // The editing screen is the editor's own: the level model, whose files
+    // hold a level's editor, reaches it through LevelEditor.
+    {"game", {"game/editor/"}, {}, {"editor/"}},
 };
 
 // The game's folders in floors, lowest first: a folder includes folders of
@@ -92,12 +92,8 @@ struct Climb {
     const char* reason;
 };
 
-const Climb allowedClimbs[] = {
-    {"game/", "game/level/EditorLevel.h", "the scenery level the play field names: its terrain, camera and objects"},
-    {"game/", "game/level/EditorTerrain.h", "the scenery level's terrain, which ships, rocks and pick-ups hit"},
-    {"game/enemies/", "game/level/", "an enemy the level places reads its editor object (shape, activation)"},
-    {"game/level/", "game/editor/", "a level makes, keeps and saves its editing screen"},
-};
+// None today: a lower floor that needs a higher one declares a hook.
+const std::vector<Climb> allowedClimbs = {};
 
 // The game's folder of a path under the root ("game/level/X.h": "level"),
 // "" outside the game's folders.
@@ -181,7 +177,7 @@ TEST(Layering, IncludesGoOneWay) {
     for (const Rule& rule : rules) check(rule);
     for (const Rule& rule : gameRules) check(rule);
     for (const std::string& offence :
-         climbingIncludes(root, gameFloors, std::vector<Climb>(std::begin(allowedClimbs), std::end(allowedClimbs))))
+         climbingIncludes(root, gameFloors, allowedClimbs))
         ADD_FAILURE() << offence;
 }
 
@@ -215,6 +211,7 @@ TEST(Layering, ReportsTheGamesForbiddenIncludes) {
         {"game/session/G.cpp", "game/screens/StoryOverlay.h", false},
         {"game/scenery/H.cpp", "game/editor/ContextEditor.h", true},
         {"game/scenery/H.cpp", "game/level/EditorLevel.h", false},
+        {"game/level/I.cpp", "game/editor/ContextEditor.h", true},
     };
     TempFolder temp("layering");
     const std::filesystem::path root = temp.path();

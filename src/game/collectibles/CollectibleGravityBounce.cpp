@@ -10,8 +10,7 @@
 #include "engine/net/NetRole.h"
 #include "game/collectibles/CollectibleGravityBounceRPCs.h"
 #include "game/framework/PlayField.h"
-#include "game/level/EditorLevel.h"
-#include "game/level/EditorTerrain.h"
+#include "game/framework/SceneryLevelHooks.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleGravityBounce, 0x92941c04, OQA_PARENT(Collectible),
                            OQA_LINK_FACTORY(CollectibleGravityBounce))
@@ -103,18 +102,7 @@ bool CollectibleGravityBounce::checkTerrainBounces(const Vector& point) {
     NetRole* role = NetRole::getCurrent();
     if (!role || !role->isServer())
         oqaAssertFailed(L"Assertion failed.", "THEROLE->isServer()", __func__, __FILE__, __LINE__);
-    PlayField* field = playField();
-    EditorLevel* level = field ? field->getSceneryLevel() : nullptr;
-    if (!level) return false;
-    const Vector inLevel = level->convertPointFrom(field->getPlayfieldContext(), point.x, point.y, point.z);
-    OqaBase* list = level->terrainList.get();
-    for (BasicLink* link = list ? list->firstChild : nullptr; link; link = link->next) {
-        if (!isLive(link)) continue;
-        auto* terrain = dynamic_cast<EditorTerrain*>(static_cast<OqaBase*>(link));
-        if (!terrain || !terrain->bUseForCollisions) continue;
-        if (terrain->getHeightAt(&velocity, inLevel)) return true;
-    }
-    return false;
+    return SceneryLevelHooks::bounceOffTerrain && SceneryLevelHooks::bounceOffTerrain(point, &velocity);
 }
 
 void CollectibleGravityBounce::throwRandomly() {

@@ -43,6 +43,7 @@
 #include "game/editor/PropertyWidgetText.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/EditorObject.h"
+#include "menu/ContextManager.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(ContextEditor, 0xa84115c7u, OQA_PARENT(Context), OQA_LINK_FACTORY(ContextEditor))
 
@@ -61,6 +62,13 @@ double editorMilliseconds() { return OQA->pTimeKeeper ? OQA->pTimeKeeper->getTim
 void editorPrint(const wchar_t* format, double value) {
     if (OQA->pConsole) OQA->pConsole->printf(format, value);
 }
+
+// Every level makes and holds its editing screen through these.
+[[maybe_unused]] const bool levelEditorInstalled = [] {
+    LevelEditor::record = &ContextEditor::classRecord;
+    LevelEditor::make = []() -> OqaBase* { return new ContextEditor(); };
+    return true;
+}();
 
 }  // namespace
 
@@ -116,6 +124,13 @@ void ContextEditor::relayout() {
 void ContextEditor::showTree(Property* tree) {
     if (PropertyWidget* widget = makeGUI(tree)) widgetRoot->appendChild(widget);
     relayout();
+}
+
+void ContextEditor::pickResource(OqaBase* object, OqaBase** field, RuntimeClass* resourceClass) {
+    ContextResourcePicker* shown = picker.get();
+    if (!shown) return;
+    shown->open(object, field, resourceClass);
+    if (GLOBAL && GLOBAL->pContextManager) GLOBAL->pContextManager->push(shown);
 }
 
 void ContextEditor::editObject(OqaBase* object) {

@@ -9,11 +9,12 @@
 #include "engine/core/object/ObjectReference.h"
 #include "engine/gfx/Context.h"
 #include "game/editor/ContextResourcePicker.h"
+#include "game/level/LevelEditor.h"
 
 class Property;
 class PropertyWidget;
 
-class ContextEditor : public Context {
+class ContextEditor : public Context, public LevelEditor {
     OQA_DECLARE_CLASS();
 
 public:
@@ -52,7 +53,7 @@ public:
     // Makes the object (or none) the inspected one: its property tree, less
     // the construct call and hidden properties, shown as inspector rows at
     // the origin. The same one again does nothing.
-    void editObject(OqaBase* object);
+    void editObject(OqaBase* object) override;
     // The inspector shows every editor class by its construct call.
     void showClassConstructors();
     // The row for the property, chosen by its exact class, with the rows of
@@ -80,8 +81,17 @@ public:
     // pointer at (px, py); the point under the pointer stays there.
     static Vector zoomedCamera(const Vector& camera, float px, float py, int notch);
 
-    bool isPreviewAnimated() const { return bPreviewAnimation; }
+    bool isPreviewAnimated() const override { return bPreviewAnimation; }
     void setPreviewAnimation(bool bOn) { bPreviewAnimation = bOn; }
+
+    // What the level model asks of it.
+    OqaBase* inspectedObject() const override { return editedObject.get(); }
+    int32_t takeEditorObjectUID() override { return nextEditorObjectUID++; }
+    int32_t editorGridStep() const override { return gridStep; }
+    Vector focusPosition() const override { return rememberedPosition; }
+    void setFocusPosition(const Vector& position) override { rememberedPosition = position; }
+    // Opens the picker on the field and pushes it on the screen stack.
+    void pickResource(OqaBase* object, OqaBase** field, RuntimeClass* resourceClass) override;
 
 private:
     // Into the property root and the widget root, the widget laid out at the position.

@@ -15,6 +15,7 @@
 #include "game/collectibles/CollectiblePlantFruitRPCs.h"
 #include "game/effects/ExpandingRing.h"
 #include "game/enemies/CavePlantLeaf.h"
+#include "game/enemies/CavePlantPlacement.h"
 #include "game/enemies/CavePlantRPCs.h"
 #include "game/enemies/EnemyField.h"
 #include "game/enemies/EnemyRPCs.h"
@@ -25,8 +26,6 @@
 #include "game/framework/PlayField.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
-#include "game/level/EditorCavePlant.h"
-#include "game/level/EditorLevel.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CavePlant, 0x6e58d17eu, OQA_PARENT(EnemyDamageStage), OQA_LINK_FACTORY(CavePlant))
@@ -47,11 +46,8 @@ CavePlant::CavePlant() {
 
 CavePlant::~CavePlant() = default;
 
-EditorCavePlant* CavePlant::findEditorPlant(EditorLevel* level, int32_t uid) {
-    OqaBase* found = level ? level->findSceneryByUID(uid) : nullptr;
-    return found && found->getRuntimeClass()->isDerivedFrom(&EditorCavePlant::classRecord)
-               ? static_cast<EditorCavePlant*>(found)
-               : nullptr;
+Renderable* CavePlant::findEditorPlant(int32_t uid) {
+    return asEnemyPlacement<CavePlantPlacement>(enemySceneryEditorObject(uid));
 }
 
 float CavePlant::stageSize(int32_t stage, int32_t stages) {
@@ -65,7 +61,7 @@ float CavePlant::stagePitch(int32_t stage, int32_t stages) {
 }
 
 void CavePlant::local_construct(int32_t uid) {
-    EditorCavePlant* editor = findEditorPlant(enemySceneryLevel(), uid);
+    Renderable* editor = findEditorPlant(uid);
     if (!editor) {
         if (RemoteCallRole::refuseFromPeer(L"a cave plant's editor UID is not in the level")) return;
         OQA_FATAL(L"Cannot find editor UID %d", uid);
@@ -81,11 +77,11 @@ void CavePlant::local_construct(int32_t uid) {
 
 void CavePlant::netPostReplicate() {
     EnemyDamageStage::netPostReplicate();
-    EditorCavePlant* editor = editorObject.get();
+    auto* editor = dynamic_cast<CavePlantPlacement*>(editorObject.get());
     if (!editor) return;
-    color = editor->fruitColor;
-    basePoint = editor->getRefQuadHalfHeight();
-    const Vector turn(0.0f, 0.0f, editor->getPathEnd());
+    color = editor->plantFruitColor();
+    basePoint = editor->plantHeadPoint();
+    const Vector turn(0.0f, 0.0f, editor->plantHeadAngle());
     setTransform(nullptr, nullptr, &turn, nullptr, nullptr);
     clientOnly([&] {
         if (leaves.firstChild) return;
@@ -94,14 +90,14 @@ void CavePlant::netPostReplicate() {
 }
 
 void CavePlant::showDamageStage() {
-    const EditorCavePlant* editor = editorObject.get();
-    const float scaling = editor ? editor->overallScaling : 1.0f;
+    const auto* editor = dynamic_cast<const CavePlantPlacement*>(editorObject.get());
+    const float scaling = editor ? editor->plantScaling() : 1.0f;
     bulbScale.setTarget(stageSize(damageStage, classprop_numDamageStages) * scaling);
 }
 
 void CavePlant::tick(double time, double delta) {
-    if (EditorLevel* level = enemySceneryLevel(); level && editorObject.get()) {
-        const Vector at = basePoint - level->getLookPoint();
+    if (Vector look; editorObject.get() && enemyLevelLookPoint(&look)) {
+        const Vector at = basePoint - look;
         setTransform(nullptr, &at, nullptr, nullptr, nullptr);
     }
     Enemy::tick(time, delta);
@@ -166,7 +162,7 @@ void CavePlant::local_onDeath(GameObject* killer) {
 
 void CavePlant::netSerializeState(Packet& packet) {
     EnemyDamageStage::netSerializeState(packet);
-    int32_t uid = EditorLevel::editorUIDOf(editorObject.get());
+    int32_t uid = enemyEditorUID(editorObject.get());
     packet.doInt(&uid);
     bulbScale.serialize(packet);
     int32_t count = leafCount;
@@ -178,7 +174,7 @@ void CavePlant::netSerializeState(Packet& packet) {
     }
     for (float v : {bulbScale.from, bulbScale.to, bulbScale.progress, bulbScale.speed})
         if (!acceptFiniteState(packet, {v}, L"A cave plant's scale is not a finite number.")) return;
-    EditorCavePlant* editor = findEditorPlant(enemySceneryLevel(), uid);
+    Renderable* editor = findEditorPlant(uid);
     if (!editor) {
         packet.setError(L"A cave plant's editor UID is not in the level.");
         return;

@@ -10,8 +10,6 @@
 #include "fx/InterpolatedValue.h"
 #include "game/enemies/EnemyDamageStage.h"
 
-class EditorCavePlant;
-class EditorLevel;
 class Packet;
 
 class CavePlant : public EnemyDamageStage {
@@ -24,7 +22,7 @@ public:
     static constexpr int32_t MAX_LEAVES = 10;
 
     // In the controller's loaded level; clears when the level goes.
-    ObjectRef<EditorCavePlant> editorObject{this};
+    ObjectRef<Renderable> editorObject{this};
     // The head of the stem, in level coordinates.
     Vector basePoint;
     // Leaves shown and fruits thrown.
@@ -68,5 +66,5 @@ public:
     static float stageSize(int32_t stage, int32_t stages);
     // The damage sound's pitch offset at a stage (0 to 1).
     static float stagePitch(int32_t stage, int32_t stages);
-    static EditorCavePlant* findEditorPlant(EditorLevel* level, int32_t uid);
+    static Renderable* findEditorPlant(int32_t uid);
 };

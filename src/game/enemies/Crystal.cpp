@@ -4,13 +4,12 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPC.h"
 #include "engine/core/rpc/RemoteCallRole.h"
+#include "game/enemies/CrystalPlacement.h"
 #include "game/enemies/CrystalRPCs.h"
 #include "game/enemies/EnemyField.h"
+#include "game/enemies/RailMark.h"
 #include "game/framework/PlayField.h"
 #include "game/framework/PresentationBlock.h"
-#include "game/level/ActivationHelper.h"
-#include "game/level/EditorCrystal.h"
-#include "game/level/EditorLevel.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Crystal, 0x38389d22u, OQA_PARENT(CrystalBase), OQA_LINK_FACTORY(Crystal))
 
@@ -19,13 +18,12 @@ Crystal::Crystal() {
     points = 25000;
 }
 
-EditorCrystal* Crystal::findEditorCrystal(EditorLevel* level, int32_t uid) {
-    return static_cast<EditorCrystal*>(
-        enemyEditorObject(level ? level->miscList.get() : nullptr, uid, &EditorCrystal::classRecord));
+Renderable* Crystal::findEditorCrystal(int32_t uid) {
+    return asEnemyPlacement<CrystalPlacement>(enemyMiscEditorObject(uid));
 }
 
 void Crystal::local_construct(int32_t uid) {
-    EditorCrystal* editor = findEditorCrystal(enemySceneryLevel(), uid);
+    Renderable* editor = findEditorCrystal(uid);
     if (!editor) {
         if (RemoteCallRole::refuseFromPeer(L"a crystal's editor UID is not in the level")) return;
         OQA_FATAL(L"Cannot find editor UID %d", uid);
@@ -37,17 +35,16 @@ void Crystal::local_construct(int32_t uid) {
 
 void Crystal::netPostReplicate() {
     EnemyDamageStage::netPostReplicate();
-    const EditorCrystal* editor = editorObject.get();
+    const Renderable* editor = editorObject.get();
     if (!editor) return;
     setTransform(nullptr, nullptr, &editor->rotation, &editor->scale, nullptr);
     crystalVisual.color = editor->color;
 }
 
 void Crystal::tick(double time, double delta) {
-    EditorCrystal* editor = editorObject.get();
-    EditorLevel* level = enemySceneryLevel();
-    if (editor && level) {
-        const Vector at = editor->position - level->getLookPoint();
+    Renderable* editor = editorObject.get();
+    if (Vector look; editor && enemyLevelLookPoint(&look)) {
+        const Vector at = editor->position - look;
         setTransform(nullptr, &at, nullptr, nullptr, nullptr);
     }
     CrystalBase::tick(time, delta);
@@ -64,17 +61,18 @@ void Crystal::tick(double time, double delta) {
             bDestroyRequested = true;
             return;
         }
-        const ActivationHelper* mark = editor->disappearRail.get();
-        if (mark && mark->activationLength > 0.0f && mark->isReached()) bDestroyRequested = true;
+        const auto* placement = dynamic_cast<const CrystalPlacement*>(editor);
+        const RailMark* mark = placement ? placement->crystalDisappearMark() : nullptr;
+        if (mark && mark->markLength() > 0.0f && mark->isReached()) bDestroyRequested = true;
     });
 }
 
 void Crystal::netSerializeState(Packet& packet) {
     EnemyDamageStage::netSerializeState(packet);
-    int32_t uid = EditorLevel::editorUIDOf(editorObject.get());
+    int32_t uid = enemyEditorUID(editorObject.get());
     packet.doInt(&uid);
     if (packet.bWriting || packet.hasError()) return;
-    EditorCrystal* editor = findEditorCrystal(enemySceneryLevel(), uid);
+    Renderable* editor = findEditorCrystal(uid);
     if (!editor) {
         packet.setError(L"A crystal's editor UID is not in the level.");
         return;

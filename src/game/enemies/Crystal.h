@@ -7,8 +7,6 @@
 #include "engine/core/object/ObjectReference.h"
 #include "game/enemies/CrystalBase.h"
 
-class EditorCrystal;
-class EditorLevel;
 class Packet;
 
 class Crystal : public CrystalBase {
@@ -16,7 +14,7 @@ class Crystal : public CrystalBase {
 
 public:
     // In the controller's loaded level; clears when the level goes.
-    ObjectRef<EditorCrystal> editorObject{this};
+    ObjectRef<Renderable> editorObject{this};
     bool bSeen = false;
 
     // 2500 points a stage, 25000 for the kill.
@@ -37,5 +35,5 @@ public:
     void netPostReplicate() override;
 
     // The editor crystal of that UID in the level's misc list, or NULL.
-    static EditorCrystal* findEditorCrystal(EditorLevel* level, int32_t uid);
+    static Renderable* findEditorCrystal(int32_t uid);
 };

@@ -9,7 +9,7 @@
 #include "game/framework/GameRoot.h"
 #include "game/framework/PlayField.h"
 #include "game/framework/PlayerInfo.h"
-#include "game/level/EditorLevel.h"
+#include "game/framework/SceneryLevelHooks.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/Bullet.h"
 
@@ -35,14 +35,18 @@ OqaBase* enemyEffectsLayer() {
     return field ? field->getLayer(LAYER_EFFECTS_FRONT) : nullptr;
 }
 
-EditorLevel* enemySceneryLevel() {
-    const PlayField* field = PlayField::getCurrent();
-    return field ? field->getSceneryLevel() : nullptr;
+bool enemyLevelLookPoint(Vector* point) { return SceneryLevelHooks::lookPoint && SceneryLevelHooks::lookPoint(point); }
+
+OqaBase* enemyMiscEditorObject(int32_t uid) {
+    return SceneryLevelHooks::findMiscObject ? SceneryLevelHooks::findMiscObject(uid) : nullptr;
 }
 
-OqaBase* enemyEditorObject(const OqaBase* list, int32_t uid, const RuntimeClass* record) {
-    OqaBase* found = list ? EditorLevel::findObjectByUID(list, uid) : nullptr;
-    return found && found->getRuntimeClass()->isDerivedFrom(record) ? found : nullptr;
+OqaBase* enemySceneryEditorObject(int32_t uid) {
+    return SceneryLevelHooks::findSceneryObject ? SceneryLevelHooks::findSceneryObject(uid) : nullptr;
+}
+
+int32_t enemyEditorUID(const OqaBase* object) {
+    return SceneryLevelHooks::editorUIDOf ? SceneryLevelHooks::editorUIDOf(object) : -1;
 }
 
 float enemyKnockBack(const GameObject* attacker, float strength) {

@@ -1,17 +1,17 @@
 #pragma once
 // What the common enemies read of the running game and of their attackers:
 // the campaign's progress, which way is down the screen, the generator the
-// peers share, the layer their effects go to, the push a hit gives and the
-// direction to the local player's ship.
+// peers share, the layer their effects go to, the scenery level's camera and
+// editor objects, the push a hit gives and the direction to the local
+// player's ship.
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
+#include "engine/gfx/Renderable.h"
 
-class EditorLevel;
 class GameObject;
 class NetRandom;
 class OqaBase;
-class RuntimeClass;
 
 // The campaign's progress, 0 to 1 (0 without a game).
 float enemyCampaignProgress();
@@ -21,11 +21,21 @@ float enemyDownAngle();
 NetRandom& enemySharedRandom();
 // The front effects layer, or NULL.
 OqaBase* enemyEffectsLayer();
-// The running game's scenery level, or NULL.
-EditorLevel* enemySceneryLevel();
-// The live object of that editor UID among the list's children when it is
-// of the class (or derives from it); NULL otherwise.
-OqaBase* enemyEditorObject(const OqaBase* list, int32_t uid, const RuntimeClass* record);
+// The running game's scenery level's look point into *point (the origin
+// without a camera); false without a scenery level.
+bool enemyLevelLookPoint(Vector* point);
+// The first live object of that editor UID in the scenery level's misc list,
+// or in its scenery layers; NULL when none or without a level.
+OqaBase* enemyMiscEditorObject(int32_t uid);
+OqaBase* enemySceneryEditorObject(int32_t uid);
+// The object's editor UID; -1 for NULL or an object that has none.
+int32_t enemyEditorUID(const OqaBase* object);
+// The object as an editor object placing an enemy of the kind Placement
+// reads; NULL for anything else.
+template <class Placement>
+Renderable* asEnemyPlacement(OqaBase* object) {
+    return dynamic_cast<Placement*>(object) ? dynamic_cast<Renderable*>(object) : nullptr;
+}
 // strength times a bullet's impact factor; strength for anything else,
 // none or gone included.
 float enemyKnockBack(const GameObject* attacker, float strength);

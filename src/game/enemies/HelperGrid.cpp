@@ -16,10 +16,10 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/VertexBuffer.h"
 #include "fx/InterpolatedValue.h"
+#include "game/enemies/EnemyField.h"
 #include "game/enemies/HelperGridRPCs.h"
+#include "game/enemies/HelperGridSource.h"
 #include "game/framework/PlayField.h"
-#include "game/level/EditorHelperGrid.h"
-#include "game/level/EditorLevel.h"
 #include "game/navigation/NavGotoBezierOffset.h"
 #include "game/navigation/Navigator.h"
 #include "game/paths/GridPostEffects.h"
@@ -95,14 +95,12 @@ void HelperGrid::local_bindToGroup(EnemyGroup* target) {
 
 void HelperGrid::local_applyEditorSettings(int32_t editorUID) {
     // The editor grid of the loaded level.
-    const PlayField* field = playField();
-    const EditorLevel* level = field ? field->getSceneryLevel() : nullptr;
-    const auto* e = dynamic_cast<const EditorHelperGrid*>(
-        level ? EditorLevel::findObjectByUID(level->miscList.get(), editorUID) : nullptr);
-    if (!e) {
+    const auto* source = dynamic_cast<const HelperGridSource*>(enemyMiscEditorObject(editorUID));
+    if (!source) {
         OQA_LOG(L"no editor grid with UID %d in the loaded level; the grid keeps its settings.", editorUID);
         return;
     }
+    const LatticeSettings* e = &source->helperGridSettings();
     // Its values through this grid's own handlers, on this peer only.
     local_setGridSize(e->knotsX, e->knotsY, e->gridWidth, e->gridHeight);
     local_setKnotOrientation(e->bColumnMajorHeadings, e->bInvertHeadings);

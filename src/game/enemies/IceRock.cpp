@@ -23,8 +23,7 @@
 #include "game/framework/PlayField.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
-#include "game/level/EditorLevel.h"
-#include "game/level/EditorTerrain.h"
+#include "game/framework/SceneryLevelHooks.h"
 #include "game/vocabulary/DropKind.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(IceRock, 0xe19c90a0u, OQA_PARENT(Enemy), OQA_LINK_FACTORY(IceRock))
@@ -220,23 +219,12 @@ void IceRock::netPostReplicate() {
 // --- Tick ---------------------------------------------------------------------------
 
 void IceRock::server_checkTerrain(const Vector& p) {
-    PlayField* field = playField();
-    EditorLevel* level = field ? field->getSceneryLevel() : nullptr;
-    OqaBase* list = level ? level->terrainList.get() : nullptr;
-    if (!list) return;
-    const Vector inLevel = level->convertPointFrom(field->getPlayfieldContext(), p.x, p.y, p.z);
-    for (BasicLink* link = list->firstChild; link; link = link->next) {
-        if (!isLive(link)) continue;
-        auto* terrain = dynamic_cast<EditorTerrain*>(static_cast<OqaBase*>(link));
-        if (!terrain || !terrain->bUseForCollisions || !terrain->isPointOver(inLevel)) continue;
-        // The level reader refuses terrain without columns, so the clamp has a range.
-        const int32_t column = std::clamp(terrain->getSegmentIndexAt(inLevel), 0, terrain->segments - 1);
-        const Vector& n = terrain->normals[0][column];
-        if (n.x * velocity.x + n.y * velocity.y + n.z * velocity.z < 0.0f) {
-            if (rockSpeedOf(velocity) > BREAK_SPEED) IceRockBounceRPC::send(this, p, velocity, std::atan2(n.y, n.x));
-            bDestroyRequested = true;
-        }
-        return;
+    // The first solid terrain the rock is over decides.
+    Vector n;
+    if (!SceneryLevelHooks::terrainNormalAt || !SceneryLevelHooks::terrainNormalAt(p, &n)) return;
+    if (n.x * velocity.x + n.y * velocity.y + n.z * velocity.z < 0.0f) {
+        if (rockSpeedOf(velocity) > BREAK_SPEED) IceRockBounceRPC::send(this, p, velocity, std::atan2(n.y, n.x));
+        bDestroyRequested = true;
     }
 }
 

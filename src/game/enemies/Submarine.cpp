@@ -16,6 +16,7 @@
 #include "game/effects/SmokeEmitter.h"
 #include "game/enemies/EnemyField.h"
 #include "game/enemies/EnemyRPCs.h"
+#include "game/enemies/SubmarinePlacement.h"
 #include "game/enemies/SubmarineRPCs.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
@@ -23,8 +24,6 @@
 #include "game/framework/PlayField.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
-#include "game/level/EditorEnemySubmarine.h"
-#include "game/level/EditorLevel.h"
 #include "game/navigation/Navigator.h"
 #include "game/projectiles/BulletTorpedo.h"
 #include "game/vocabulary/DropKind.h"
@@ -43,20 +42,19 @@ Submarine::Submarine() {
     setCarried(DROP_GIFT, 1, 0.05f);
 }
 
-EditorEnemySubmarine* Submarine::findEditorSubmarine(EditorLevel* level, int32_t uid) {
-    return static_cast<EditorEnemySubmarine*>(
-        enemyEditorObject(level ? level->miscList.get() : nullptr, uid, &EditorEnemySubmarine::classRecord));
+Renderable* Submarine::findEditorSubmarine(int32_t uid) {
+    return asEnemyPlacement<SubmarinePlacement>(enemyMiscEditorObject(uid));
 }
 
 bool Submarine::isMirrored() const {
-    const EditorEnemySubmarine* editor = pEditorObject.get();
-    return editor && editor->bFlipHorizonal;
+    const auto* editor = dynamic_cast<const SubmarinePlacement*>(pEditorObject.get());
+    return editor && editor->isFlippedHorizontally();
 }
 
 float Submarine::launchTilt(float r, float g) { return (std::cos(4.0f * PI * r + PI) * 0.5f + 0.5f) * g * r * 0.25f; }
 
 void Submarine::local_construct(int32_t uid) {
-    EditorEnemySubmarine* editor = findEditorSubmarine(enemySceneryLevel(), uid);
+    Renderable* editor = findEditorSubmarine(uid);
     if (!editor) {
         if (RemoteCallRole::refuseFromPeer(L"a submarine's editor UID is not in the level")) return;
         OQA_FATAL(L"Cannot find editor UID %d", uid);
@@ -139,10 +137,10 @@ void Submarine::local_onDeath(GameObject* killer) {
 
 void Submarine::netSerializeState(Packet& packet) {
     EnemyDamageStage::netSerializeState(packet);
-    int32_t uid = EditorLevel::editorUIDOf(pEditorObject.get());
+    int32_t uid = enemyEditorUID(pEditorObject.get());
     packet.doInt(&uid);
     if (packet.bWriting || packet.hasError()) return;
-    EditorEnemySubmarine* editor = findEditorSubmarine(enemySceneryLevel(), uid);
+    Renderable* editor = findEditorSubmarine(uid);
     if (!editor) {
         packet.setError(L"A submarine's editor UID is not in the level.");
         return;

@@ -9,8 +9,6 @@
 #include "fx/InterpolatedValue.h"
 #include "game/enemies/EnemyDamageStage.h"
 
-class EditorEnemySubmarine;
-class EditorLevel;
 class Packet;
 
 class Submarine : public EnemyDamageStage {
@@ -21,7 +19,7 @@ public:
     static constexpr float TORPEDO_SPEED = 100.0f;
 
     // In the controller's loaded level; clears when the level goes.
-    ObjectRef<EditorEnemySubmarine> pEditorObject{this};
+    ObjectRef<Renderable> pEditorObject{this};
     // 1 right after a launch, falling to 0 in a second; clients only, never sent.
     InterpolatedValue recoil{1, true, false, 1.0f};
 
@@ -54,7 +52,8 @@ public:
 
     // The tilt a launch adds at recoil r, for a boat facing +x (g 1) or -x (g -1).
     static float launchTilt(float r, float g);
-    static EditorEnemySubmarine* findEditorSubmarine(EditorLevel* level, int32_t uid);
+    // The editor submarine of that UID in the level's misc list, or NULL.
+    static Renderable* findEditorSubmarine(int32_t uid);
     bool isMirrored() const;
 
 private:

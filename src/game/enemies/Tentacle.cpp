@@ -10,21 +10,18 @@
 #include "engine/core/rpc/RPC.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/MathConstants.h"
-#include "engine/gfx/Quad.h"
 #include "game/effects/AirBubbleEmitter.h"
 #include "game/effects/SmokeEmitter.h"
 #include "game/enemies/EnemyField.h"
 #include "game/enemies/EnemyRPCs.h"
+#include "game/enemies/RailMark.h"
+#include "game/enemies/TentaclePlacement.h"
 #include "game/enemies/TentacleRPCs.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/FiniteValues.h"
 #include "game/framework/PlayField.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
-#include "game/level/ActivationHelper.h"
-#include "game/level/EditorBezierPath.h"
-#include "game/level/EditorLevel.h"
-#include "game/level/EditorTentacle.h"
 #include "game/paths/MeshSkin.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Tentacle, hashClassName(L"Tentacle"), OQA_PARENT(Enemy), OQA_LINK_FACTORY(Tentacle))
@@ -38,7 +35,7 @@ constexpr int32_t MAX_BODY_CIRCLES = 256;
 constexpr float LAYOUT_LIMIT = 999999.0f;
 
 // A mark that is not there is one of length 0 that is not disabled.
-bool tentacleMarkReached(const ActivationHelper* mark) {
+bool tentacleMarkReached(const RailMark* mark) {
     if (mark) return mark->isReached();
     const PlayField* field = GameObject::playField();
     return field && field->getRailDistance() > 0.0f;
@@ -60,9 +57,12 @@ Tentacle::Tentacle() {
 
 Tentacle::~Tentacle() = default;
 
-EditorTentacle* Tentacle::findEditorTentacle(EditorLevel* level, int32_t uid) {
-    return static_cast<EditorTentacle*>(
-        enemyEditorObject(level ? level->miscList.get() : nullptr, uid, &EditorTentacle::classRecord));
+Renderable* Tentacle::findEditorTentacle(int32_t uid) {
+    return asEnemyPlacement<TentaclePlacement>(enemyMiscEditorObject(uid));
+}
+
+const TentaclePlacement* Tentacle::placement() const {
+    return dynamic_cast<const TentaclePlacement*>(pEditorObject.get());
 }
 
 void Tentacle::bodyCircles(float width, float length, float scaling, float* xs, float* radii, int32_t* count,
@@ -89,23 +89,23 @@ void Tentacle::bodyCircles(float width, float length, float scaling, float* xs, 
 }
 
 void Tentacle::local_construct(int32_t uid) {
-    EditorTentacle* editor = findEditorTentacle(enemySceneryLevel(), uid);
-    if (!editor || !editor->pBezier.get()) {
+    Renderable* found = findEditorTentacle(uid);
+    const auto* editor = dynamic_cast<const TentaclePlacement*>(found);
+    if (!editor || !editor->hasTentaclePath()) {
         if (RemoteCallRole::refuseFromPeer(L"a tentacle's editor UID is not in the level")) return;
         OQA_FATAL(L"Cannot find editor UID %d", uid);
         return;
     }
     Enemy::local_construct();
-    pEditorObject.set(editor);
-    int32_t spawnIndex = 0;
-    editor->pBezier.get()->buildBezierPath(spawnIndex, path, true);
+    pEditorObject.set(found);
+    editor->buildTentaclePath(path);
     hitPointsAtLastPain = HIT_POINTS;
     EnemySetHitPointsRPC::send(this, HIT_POINTS, -1);
     // Circles along the body, thickest in the middle.
-    const float width = editor->pRefQuad ? editor->pRefQuad->size.width : 0.0f;
+    const float width = editor->tentaclePictureWidth();
     float xs[MAX_BODY_CIRCLES], radii[MAX_BODY_CIRCLES];
     int32_t count = 0;
-    bodyCircles(width, path.totalLength, editor->overallScaling, xs, radii, &count, MAX_BODY_CIRCLES);
+    bodyCircles(width, path.totalLength, editor->tentacleMotion().overallScaling, xs, radii, &count, MAX_BODY_CIRCLES);
     for (int32_t i = 0; i < count; ++i) CollisionCircle::create(this, Vector(xs[i], 0.0f, 0.0f), radii[i]);
     gotoState(STATE_WAITING, 0.0);
 }
@@ -134,12 +134,11 @@ void Tentacle::layBody() {
 
 void Tentacle::netPostReplicate() {
     Enemy::netPostReplicate();
-    const EditorTentacle* editor = pEditorObject.get();
+    const TentaclePlacement* editor = placement();
     if (!editor) return;
     auto* mesh = new MeshSkin();
     const float length = path.totalLength;
-    EditorTentacle::buildTentacleSkin(mesh, editor->pRefQuad, editor->bTexFlipHorizontal, editor->bTexFlipVertical,
-                                      editor->bTexRotate90, length, editor->overallScaling);
+    editor->makeTentacleSkin(mesh, length);
     if (path.getSegmentCount() > 0) mesh->layoutAlongPath(path, 0.0f, length, -LAYOUT_LIMIT, LAYOUT_LIMIT);
     deleteSkin();
     pSkin = mesh;
@@ -148,32 +147,34 @@ void Tentacle::netPostReplicate() {
 }
 
 float Tentacle::recoilTarget(float from) const {
-    const EditorTentacle* editor = pEditorObject.get();
+    const TentaclePlacement* editor = placement();
     if (!editor) return from;
+    const TentacleMotion motion = editor->tentacleMotion();
     const bool bHeavy = hitPointsAtLastPain - hitPoints > HEAVY_PAIN;
-    const float recoil = editor->painRetraction * (bHeavy ? 10.0f : 1.0f);
-    return std::max(editor->minimumExtension, from - recoil);
+    const float recoil = motion.painRetraction * (bHeavy ? 10.0f : 1.0f);
+    return std::max(motion.minimumExtension, from - recoil);
 }
 
 void Tentacle::tick(double time, double delta) {
-    EditorTentacle* editor = pEditorObject.get();
-    EditorLevel* level = enemySceneryLevel();
-    if (!editor || !level) {
+    const TentaclePlacement* editor = placement();
+    Vector look;
+    if (!editor || !enemyLevelLookPoint(&look)) {
         // The level went: nothing to follow.
         serverOnly([&] { bDestroyRequested = true; });
         Enemy::tick(time, delta);
         return;
     }
     const float length = path.totalLength;
+    const TentacleMotion motion = editor->tentacleMotion();
     bool bArrived = false;
     switch (state) {
         case STATE_WAITING:
             serverOnly([&] {
-                if (tentacleMarkReached(editor->appearRail.get())) scheduleState(STATE_EMERGING, 0.0);
+                if (tentacleMarkReached(editor->tentacleAppearMark())) scheduleState(STATE_EMERGING, 0.0);
             });
             break;
         case STATE_EMERGING:
-            extension = Global::cruiseAndBrake(length, editor->movementSpeed, editor->movementAcceleration, timeInState,
+            extension = Global::cruiseAndBrake(length, motion.movementSpeed, motion.movementAcceleration, timeInState,
                                                &bArrived);
             serverOnly([&] {
                 if (bArrived) scheduleState(STATE_OUT, 0.0);
@@ -187,10 +188,10 @@ void Tentacle::tick(double time, double delta) {
             });
             break;
         case STATE_RECOVER: {
-            const float f = editor->recoverSpeedFraction;
+            const float f = motion.recoverSpeedFraction;
             const float from = extensionValue.from;
-            extension = from + Global::cruiseAndBrake(extensionValue.to - from, editor->movementSpeed * f,
-                                                      editor->movementAcceleration * f, timeInState, &bArrived);
+            extension = from + Global::cruiseAndBrake(extensionValue.to - from, motion.movementSpeed * f,
+                                                      motion.movementAcceleration * f, timeInState, &bArrived);
             serverOnly([&] {
                 if (bArrived) scheduleState(STATE_OUT, 0.0);
             });
@@ -200,18 +201,18 @@ void Tentacle::tick(double time, double delta) {
     }
     if (state != STATE_WAITING && state != STATE_OUT) layBody();
     // The body slides along the path with its tip at the extension.
-    const Vector at = (pathPoint(extension - length) - pathPoint(0.0f)) + (editor->position - level->getLookPoint());
+    const Vector at = (pathPoint(extension - length) - pathPoint(0.0f)) + (pEditorObject.get()->position - look);
     setTransform(nullptr, &at, nullptr, nullptr, nullptr);
     if (state == STATE_OUT || state == STATE_RECOVER)
         serverOnly([&] {
-            const ActivationHelper* mark = editor->disappearRail.get();
-            if (!isVisible() || (mark && mark->activationLength > 0.0f && mark->isReached())) bDestroyRequested = true;
+            const RailMark* mark = editor->tentacleDisappearMark();
+            if (!isVisible() || (mark && mark->markLength() > 0.0f && mark->isReached())) bDestroyRequested = true;
         });
     Enemy::tick(time, delta);
 }
 
 void Tentacle::local_onStateChange() {
-    const EditorTentacle* editor = pEditorObject.get();
+    const TentaclePlacement* editor = placement();
     const float length = path.totalLength;
     switch (state) {
         case STATE_EMERGING:
@@ -233,7 +234,7 @@ void Tentacle::local_onStateChange() {
             break;
         case STATE_PAUSE:
             serverOnly([&] { TentacleSetExtensionRPC::send(this, extensionValue.to, extensionValue.to); });
-            scheduleState(STATE_RECOVER, editor ? editor->painPause : 0.0);
+            scheduleState(STATE_RECOVER, editor ? editor->tentacleMotion().painPause : 0.0);
             break;
         case STATE_RECOVER: serverOnly([&] { TentacleSetExtensionRPC::send(this, extension, length); }); break;
         default: break;
@@ -277,7 +278,7 @@ void Tentacle::local_onDeath(GameObject* killer) {
 void Tentacle::netSerializeState(Packet& packet) {
     Enemy::netSerializeState(packet);
     serializeState(packet);
-    int32_t uid = EditorLevel::editorUIDOf(pEditorObject.get());
+    int32_t uid = enemyEditorUID(pEditorObject.get());
     packet.doInt(&uid);
     path.netSerializeState(packet);
     extensionValue.serialize(packet);
@@ -287,7 +288,7 @@ void Tentacle::netSerializeState(Packet& packet) {
             packet, {extension, extensionValue.from, extensionValue.to, extensionValue.progress, extensionValue.speed},
             L"A tentacle's extension is not a finite number."))
         return;
-    EditorTentacle* editor = findEditorTentacle(enemySceneryLevel(), uid);
+    Renderable* editor = findEditorTentacle(uid);
     if (!editor) {
         packet.setError(L"A tentacle's editor UID is not in the level.");
         return;

@@ -12,8 +12,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/paths/BezierPath.h"
 
-class EditorLevel;
-class EditorTentacle;
+class TentaclePlacement;
 class MeshSkin;
 class Packet;
 
@@ -29,7 +28,7 @@ public:
     static constexpr float DEATH_SPACING = 75.0f;
 
     // In the controller's loaded level; clears when the level goes.
-    ObjectRef<EditorTentacle> pEditorObject{this};
+    ObjectRef<Renderable> pEditorObject{this};
     // The editor path in its own coordinates; its length is L.
     BezierPath path;
     // The recoil's ease, a sixth of a second; its range is a recovery's too.
@@ -75,9 +74,11 @@ public:
     // length L (picture x from -W/2 at the rear to +W/2 at the tip).
     static void bodyCircles(float width, float length, float scaling, float* xs, float* radii, int32_t* count,
                             int32_t capacity);
-    static EditorTentacle* findEditorTentacle(EditorLevel* level, int32_t uid);
+    static Renderable* findEditorTentacle(int32_t uid);
 
 private:
+    // What the editor tentacle tells, or NULL once it has gone.
+    const TentaclePlacement* placement() const;
     MeshSkin* lattice() const;
     // The lattice between extension - L and extension, strips rebuilt.
     void layBody();

@@ -4,10 +4,11 @@
 // reached once the camera has travelled past its activation length. Not an
 // editor object itself; the owner publishes it as a sub-object.
 #include "engine/core/object/OqaBase.h"
+#include "game/enemies/RailMark.h"
 
 class Renderable;
 
-class ActivationHelper : public OqaBase {
+class ActivationHelper : public OqaBase, public RailMark {
     OQA_DECLARE_CLASS();
 
 public:
@@ -26,5 +27,6 @@ public:
     // The same against the running game's rail distance (false without a game).
     bool isActivated() const;
     // The mark is reached: the helper is not disabled (OqaBase's flag) and activated.
-    bool isReached() const;
+    bool isReached() const override;
+    float markLength() const override { return activationLength; }
 };

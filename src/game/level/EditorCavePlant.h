@@ -8,6 +8,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/gfx/Renderable.h"
+#include "game/enemies/CavePlantPlacement.h"
 #include "game/level/SceneryObject.h"
 #include "game/level/TrivialMember.h"
 
@@ -16,7 +17,7 @@ class Quad;
 class Skin;
 class Texture;
 
-class EditorCavePlant : public SceneryObject {
+class EditorCavePlant : public SceneryObject, public CavePlantPlacement {
     OQA_DECLARE_CLASS();
 
 public:
@@ -77,4 +78,10 @@ public:
     Vector getRefQuadHalfHeight();
     // The stem path's heading at its end; 0 without a path.
     float getPathEnd() const;
+
+    // What the in-game plant reads.
+    uint32_t plantFruitColor() const override { return fruitColor; }
+    Vector plantHeadPoint() override { return getRefQuadHalfHeight(); }
+    float plantHeadAngle() const override { return getPathEnd(); }
+    float plantScaling() const override { return overallScaling; }
 };

@@ -55,3 +55,5 @@ OqaBase* EditorCrystal::getSpawnedObjectList() {
     const PlayField* field = GameObject::playField();
     return field ? field->getLayer(LAYER_ENEMIES) : nullptr;
 }
+
+const RailMark* EditorCrystal::crystalDisappearMark() const { return disappearRail.get(); }

@@ -4,11 +4,12 @@
 #include <cstdint>
 
 #include "engine/core/object/ObjectReference.h"
+#include "game/enemies/CrystalPlacement.h"
 #include "game/level/A99Object.h"
 
 class ActivationHelper;
 
-class EditorCrystal : public A99Object {
+class EditorCrystal : public A99Object, public CrystalPlacement {
     OQA_DECLARE_CLASS();
 
 public:
@@ -30,4 +31,5 @@ public:
     OqaBase* spawnInGameObject(int32_t* spawnIndex) override;
     // The running game's enemy layer.
     OqaBase* getSpawnedObjectList() override;
+    const RailMark* crystalDisappearMark() const override;
 };

@@ -18,7 +18,6 @@
 #include "engine/core/property/PropertyInt.h"
 #include "engine/core/property/PropertyReferenceBase.h"
 #include "engine/gfx/Skin.h"
-#include "game/editor/ContextEditor.h"
 #include "game/enemies/Enemy.h"
 #include "game/framework/PlayField.h"
 #include "game/level/EditorEnemyGroup.h"
@@ -26,6 +25,7 @@
 #include "game/level/EditorNavCommand.h"
 #include "game/level/EditorNavigator.h"
 #include "game/level/EditorRailSpawner.h"
+#include "game/level/LevelEditor.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorEnemy, 0xca8772c5u, OQA_PARENT(A99Object), OQA_LINK_FACTORY(EditorEnemy))
@@ -115,7 +115,7 @@ bool EditorEnemy::handleEvent(Event* event) {
             navigator->moveBy(position.x + kEnemyNavigatorOffset, position.y - kEnemyNavigatorOffset, 0.0f);
             pNavigator.set(navigator);
         }
-        if (ContextEditor* editor = getEditor()) editor->editObject(navigator);
+        if (LevelEditor* editor = getEditor()) editor->editObject(navigator);
         if (OQA->pPointerEventManager) OQA->pPointerEventManager->setFocus(navigator);
         return true;
     }

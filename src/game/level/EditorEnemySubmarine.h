@@ -4,9 +4,10 @@
 // the editor's own picture is never mirrored.
 #include <cstdint>
 
+#include "game/enemies/SubmarinePlacement.h"
 #include "game/level/EditorEnemy.h"
 
-class EditorEnemySubmarine : public EditorEnemy {
+class EditorEnemySubmarine : public EditorEnemy, public SubmarinePlacement {
     OQA_DECLARE_CLASS();
 
 public:
@@ -21,4 +22,5 @@ public:
     // A Submarine made in the creation order with this object's editor UID,
     // recorded under the index.
     OqaBase* spawnInGameEnemyPartial(int32_t* spawnIndex) override;
+    bool isFlippedHorizontally() const override { return bFlipHorizonal; }
 };

@@ -14,11 +14,11 @@
 #include "engine/core/property/PropertyInt.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/VertexBuffer.h"
-#include "game/editor/ContextEditor.h"
 #include "game/enemies/EnemyRPCs.h"
 #include "game/enemies/HelperGrid.h"
 #include "game/enemies/HelperGridRPCs.h"
 #include "game/framework/PlayField.h"
+#include "game/level/LevelEditor.h"
 #include "game/paths/GridPostEffects.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorHelperGrid, 0x5892d74du, OQA_PARENT(EditorEnemy), OQA_LINK_FACTORY(EditorHelperGrid))
@@ -112,7 +112,7 @@ void EditorHelperGrid::tick(double time, double delta) {
     previewWavePhase = postEffectWaveLocal_phase;
     previewRipplePhase = postEffectRippleLocal_phase;
     // The editor's animated preview runs on the absolute time.
-    const ContextEditor* editor = getEditor();
+    const LevelEditor* editor = getEditor();
     if (!editor || !editor->isPreviewAnimated()) return;
     previewWavePhase = static_cast<float>(postEffectWaveLocal_phase + postEffectWaveLocal_timeFactor * time);
     previewRipplePhase = static_cast<float>(postEffectRippleLocal_phase + postEffectRippleLocal_timeFactor * time);

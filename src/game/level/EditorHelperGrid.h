@@ -11,11 +11,12 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/gfx/MathConstants.h"
+#include "game/enemies/HelperGridSource.h"
 #include "game/level/EditorEnemy.h"
 #include "game/paths/LatticeSettings.h"
 #include "game/paths/MeshSkin.h"
 
-class EditorHelperGrid : public EditorEnemy, public LatticeSettings {
+class EditorHelperGrid : public EditorEnemy, public LatticeSettings, public HelperGridSource {
     OQA_DECLARE_CLASS();
 
 public:
@@ -60,6 +61,7 @@ public:
     Vector evaluateKnot(int32_t column, int32_t row, float* heading);
     // The divider as it acts.
     int32_t effectiveDivider() const { return spawnSequenceDivider < 1 ? 1 : spawnSequenceDivider; }
+    const LatticeSettings& helperGridSettings() const override { return *this; }
 
 private:
     // The preview knot's world position; the indices are in range.

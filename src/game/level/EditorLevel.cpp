@@ -1,5 +1,6 @@
 #include "game/level/EditorLevel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/KeyCodes.h"
@@ -19,17 +20,18 @@
 #include "engine/gfx/Skin.h"
 #include "engine/net/NetRole.h"
 #include "game/level/A99Object.h"
-#include "game/editor/ContextEditor.h"
 #include "game/level/ContextParallaxLayer.h"
 #include "game/level/EditorCameraRailNode.h"
 #include "game/level/EditorHelperCircle.h"
 #include "game/level/EditorLevelRPCs.h"
 #include "game/level/EditorRailSpawner.h"
 #include "game/level/EditorTerrain.h"
+#include "game/level/LevelEditor.h"
 #include "game/level/TerrainDecoMaker.h"
 #include "engine/core/Logger.h"
 #include "engine/gfx/Quad.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/SceneryLevelHooks.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorLevel, 0xcb01761fu, OQA_PARENT(Context), OQA_LINK_FACTORY(EditorLevel))
 
@@ -56,6 +58,74 @@ float length3(const Vector& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * 
 
 int screenWidth() { return OQA && OQA->pGraphics ? OQA->pGraphics->logicalWidth : 0; }
 int screenHeight() { return OQA && OQA->pGraphics ? OQA->pGraphics->logicalHeight : 0; }
+
+// The running game's scenery level, or NULL.
+EditorLevel* runningLevel() {
+    const PlayField* field = PlayField::getCurrent();
+    return field ? field->getSceneryLevel() : nullptr;
+}
+
+// The first live terrain the level collides with for which found(terrain,
+// point in the level) holds; NULL when none or without a level.
+template <class Found>
+EditorTerrain* findTerrain(const Vector& fieldPoint, Found found) {
+    const PlayField* field = PlayField::getCurrent();
+    EditorLevel* level = field ? field->getSceneryLevel() : nullptr;
+    OqaBase* list = level ? level->terrainList.get() : nullptr;
+    if (!list) return nullptr;
+    const Vector p = level->convertPointFrom(field->getPlayfieldContext(), fieldPoint.x, fieldPoint.y, fieldPoint.z);
+    for (BasicLink* link = list->firstChild; link; link = link->next) {
+        if (!isLive(link)) continue;
+        auto* terrain = dynamic_cast<EditorTerrain*>(static_cast<OqaBase*>(link));
+        if (terrain && terrain->bUseForCollisions && found(terrain, p)) return terrain;
+    }
+    return nullptr;
+}
+
+// The objects below the level read it through these.
+[[maybe_unused]] const bool sceneryLevelHooksInstalled = [] {
+    SceneryLevelHooks::isOverTerrain = [](const Vector& fieldPoint) {
+        return findTerrain(fieldPoint, [](EditorTerrain* t, const Vector& p) { return t->isPointOver(p); }) != nullptr;
+    };
+    SceneryLevelHooks::terrainNormalAt = [](const Vector& fieldPoint, Vector* normal) {
+        Vector inLevel;
+        EditorTerrain* terrain = findTerrain(fieldPoint, [&](EditorTerrain* t, const Vector& p) {
+            inLevel = p;
+            return t->isPointOver(p);
+        });
+        if (!terrain) return false;
+        // The level reader refuses terrain without columns, so the clamp has a range.
+        const int32_t column = std::clamp(terrain->getSegmentIndexAt(inLevel), 0, terrain->segments - 1);
+        *normal = terrain->normals[0][column];
+        return true;
+    };
+    SceneryLevelHooks::bounceOffTerrain = [](const Vector& fieldPoint, Vector* velocity) {
+        return findTerrain(fieldPoint,
+                           [&](EditorTerrain* t, const Vector& p) { return t->getHeightAt(velocity, p); }) != nullptr;
+    };
+    SceneryLevelHooks::lookPoint = [](Vector* point) {
+        const EditorLevel* level = runningLevel();
+        if (!level) return false;
+        *point = level->getLookPoint();
+        return true;
+    };
+    SceneryLevelHooks::cameraTarget = [](Vector* point) {
+        const EditorLevel* level = runningLevel();
+        if (!level || !level->pCamera) return false;
+        *point = level->pCamera->target;
+        return true;
+    };
+    SceneryLevelHooks::findMiscObject = [](int32_t uid) {
+        const EditorLevel* level = runningLevel();
+        return level ? EditorLevel::findObjectByUID(level->miscList.get(), uid) : nullptr;
+    };
+    SceneryLevelHooks::findSceneryObject = [](int32_t uid) {
+        const EditorLevel* level = runningLevel();
+        return level ? level->findSceneryByUID(uid) : nullptr;
+    };
+    SceneryLevelHooks::editorUIDOf = [](const OqaBase* object) { return EditorLevel::editorUIDOf(object); };
+    return true;
+}();
 }  // namespace
 
 EditorLevel* EditorLevel::theLevel = nullptr;
@@ -70,7 +140,7 @@ EditorLevel::~EditorLevel() {
 
 void EditorLevel::addPropertiesTo(PropertyContainer* container) {
     OqaBase::addPropertiesTo(container);
-    container->appendChild(new PropertyReference<ContextEditor>(L"editor", 0, &editor));
+    container->appendChild(new PropertyReferenceBase(L"editor", 0, &editor, LevelEditor::record));
     for (int i = 0; i < NUM_LAYERS; ++i)
         container->appendChild(new PropertyReference<ContextParallaxLayer>(kLayerNames[i], 0, &layers[i]));
     container->appendChild(new PropertyReference<OqaBase>(L"terrainList", 0, &terrainList));
@@ -150,9 +220,9 @@ void EditorLevel::local_buildLevelStructure() {
     list(collisionList);
     list(triggerList);
     list(bezierList);
-    ContextEditor* made = new ContextEditor();
+    OqaBase* made = LevelEditor::make();
     appendChild(made);
-    editor.set(made);
+    editor.setTarget(made);
     layers[LAYER_REARPARALLAX]->parallaxScaling = Vector(0.5f, 0.5f, 1.0f);
     layers[LAYER_FRONTPARALLAX]->parallaxScaling = Vector(2.0f, 2.0f, 1.0f);
 }
@@ -214,7 +284,7 @@ void EditorLevel::local_createDefaultObjects() {
 Vector EditorLevel::getLookPoint() const { return pCamera ? pCamera->target : Vector(); }
 
 void EditorLevel::editObject(OqaBase* object) {
-    if (ContextEditor* inspector = editor.get()) inspector->editObject(object);
+    if (auto* inspector = dynamic_cast<LevelEditor*>(editor.target)) inspector->editObject(object);
 }
 
 void EditorLevel::setCameraPosition(float x, float y, float z) {

@@ -29,12 +29,10 @@
 #include "engine/gfx/Skin.h"
 #include "engine/gfx/VertexBuffer.h"
 #include "engine/net/EditorObjectPacket.h"
-#include "game/editor/ContextEditor.h"
-#include "game/editor/ContextResourcePicker.h"
 #include "game/level/ContextParallaxLayer.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/EditorObjectRPCs.h"
-#include "menu/ContextManager.h"
+#include "game/level/LevelEditor.h"
 #include "platform/Color.h"
 #include "platform/WideText.h"
 
@@ -107,7 +105,7 @@ void stampSkin(Skin* skin, uint32_t color, const Vector& at, const Vector& scale
 #define THELEVEL (EditorLevel::theLevel)
 
 EditorObject::EditorObject() {
-    if (ContextEditor* editor = getEditor()) editorObjectUID = editor->nextEditorObjectUID++;
+    if (LevelEditor* editor = getEditor()) editorObjectUID = editor->takeEditorObjectUID();
 }
 
 EditorObject::~EditorObject() {
@@ -123,11 +121,13 @@ EditorObject::~EditorObject() {
 
 bool EditorObject::isEditing() { return EditorLevel::theLevel && EditorLevel::theLevel->editor; }
 
-ContextEditor* EditorObject::getEditor() { return isEditing() ? EditorLevel::theLevel->editor.get() : nullptr; }
+LevelEditor* EditorObject::getEditor() {
+    return isEditing() ? dynamic_cast<LevelEditor*>(EditorLevel::theLevel->editor.target) : nullptr;
+}
 
 bool EditorObject::isInspected() const {
-    ContextEditor* editor = getEditor();
-    return editor && editor->editedObject.get() == this;
+    const LevelEditor* editor = getEditor();
+    return editor && editor->inspectedObject() == this;
 }
 
 void EditorObject::netPostReplicate() {
@@ -338,7 +338,7 @@ EditorObject* EditorObject::duplicate() {
         OQA_LOG(L"The copy of editor object %d could not be read: %s", editorObjectUID,
                 packet.getErrorReason() ? packet.getErrorReason() : L"malformed");
     if (copy)
-        if (ContextEditor* editor = getEditor()) copy->editorObjectUID = editor->nextEditorObjectUID++;
+        if (LevelEditor* editor = getEditor()) copy->editorObjectUID = editor->takeEditorObjectUID();
     if (Console* console = OQA->pConsole) {
         console->printf(L"Saving time=%.9lf", t1 - t0);
         console->printf(L"Creation time=%.9lf", t2 - t1);
@@ -481,13 +481,13 @@ bool EditorObject::handleEvent(Event* event) {
 bool EditorObject::handleFocusLost(Event* event) {
     if (event->param1 != 0) return Renderable::handleEvent(event);
     if (RemoteCallRole::getCurrent())
-        if (ContextEditor* editor = getEditor()) editor->editObject(nullptr);
+        if (LevelEditor* editor = getEditor()) editor->editObject(nullptr);
     return true;
 }
 
 bool EditorObject::handleFocusGained(Event*) {
-    if (ContextEditor* editor = getEditor()) {
-        editor->rememberedPosition = position;
+    if (LevelEditor* editor = getEditor()) {
+        editor->setFocusPosition(position);
         editor->editObject(this);
     }
     pNextSelected.set(nullptr);
@@ -611,7 +611,7 @@ bool EditorObject::handleKey(Event* event) {
     OqaInput* input = editorInput();
     if (!input) return Renderable::handleEvent(event);
     const int modifiers = input->modifierState;
-    ContextEditor* editor = getEditor();
+    LevelEditor* editor = getEditor();
     auto pressed = [input](int key) { return input->isKeyDown(key); };
 
     if (pressed(DIK_DELETE)) {
@@ -652,15 +652,12 @@ bool EditorObject::handleKey(Event* event) {
         RuntimeClass* resourceClass = nullptr;
         OqaBase** field = getEditableResource(&resourceClass);
         if (!field) return Renderable::handleEvent(event);
-        if (ContextResourcePicker* picker = editor ? editor->picker.get() : nullptr) {
-            picker->open(this, field, resourceClass);
-            if (GLOBAL && GLOBAL->pContextManager) GLOBAL->pContextManager->push(picker);
-        }
+        if (editor) editor->pickResource(this, field, resourceClass);
         return true;
     }
     if (pressed(DIK_Z) && modifiers == MOD_CTRL) {
         if (editor) {
-            const Vector back = editor->rememberedPosition - position;
+            const Vector back = editor->focusPosition() - position;
             moveBy(back.x, back.y, back.z);
         }
         sendEvent(OQA->pPointerEventManager, EVENT_EDITED, this, this);
@@ -672,7 +669,7 @@ bool EditorObject::handleKey(Event* event) {
         return true;
     }
     if (pressed(DIK_G) && modifiers == MOD_CTRL) {
-        const int32_t g = editor ? editor->gridStep : 16;
+        const int32_t g = editor ? editor->editorGridStep() : 16;
         if (g > 0) {
             const float half = std::trunc(static_cast<float>(g) / 2.0f);
             const float step = static_cast<float>(g);

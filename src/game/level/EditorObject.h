@@ -13,7 +13,7 @@
 #include "engine/core/object/ObjectReference.h"
 #include "engine/gfx/Renderable.h"
 
-class ContextEditor;
+class LevelEditor;
 class RuntimeClass;
 class Skin;
 struct Event;
@@ -47,7 +47,7 @@ public:
     // A level is being edited: the edited level has its editor context.
     static bool isEditing();
     // The editor context of the edited level; NULL outside editing.
-    static ContextEditor* getEditor();
+    static LevelEditor* getEditor();
 
     // While editing a skinless object draws its marker and its label "class
     // UID"; then the skin; the inspected object adds the measuring aid

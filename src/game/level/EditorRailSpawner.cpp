@@ -17,10 +17,10 @@
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Rect.h"
-#include "game/editor/ContextEditor.h"
 #include "game/framework/PlayField.h"
 #include "game/level/EditorCameraRailNode.h"
 #include "game/level/EditorLevel.h"
+#include "game/level/LevelEditor.h"
 #include "game/waves/PrefabLevelHooks.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorRailSpawner, 0x06fc5b05u, OQA_PARENT(A99Object), OQA_LINK_FACTORY(EditorRailSpawner))
@@ -149,7 +149,7 @@ void EditorRailSpawner::render() {
         EditorLevel* level = EditorLevel::theLevel;
         const Vector rp = level->getCameraRailPosition(railActivationLength);
         drawLine(0xff0000ffu, 0u, position, rp);
-        if (bAlwaysShowRedArea || level->editor->editedObject.get() == this) drawScreenArea(rp);
+        if (bAlwaysShowRedArea || getEditor()->inspectedObject() == this) drawScreenArea(rp);
         FontQuad* font = GLOBAL ? GLOBAL->fontTiny : nullptr;
         for (int i = 0; i < NUM_SLOTS; ++i) {
             const A99Object* target = pSpawned[i].get();

@@ -176,6 +176,35 @@ OqaBase* EditorTentacle::getSpawnedObjectList() {
     return field ? field->getLayer(LAYER_ENEMIES) : nullptr;
 }
 
+TentacleMotion EditorTentacle::tentacleMotion() const {
+    TentacleMotion motion;
+    motion.movementSpeed = movementSpeed;
+    motion.movementAcceleration = movementAcceleration;
+    motion.recoverSpeedFraction = recoverSpeedFraction;
+    motion.overallScaling = overallScaling;
+    motion.minimumExtension = minimumExtension;
+    motion.painRetraction = painRetraction;
+    motion.painPause = painPause;
+    return motion;
+}
+
+bool EditorTentacle::hasTentaclePath() const { return pBezier.get() != nullptr; }
+
+void EditorTentacle::buildTentaclePath(BezierPath& path) const {
+    int32_t spawnIndex = 0;
+    if (EditorBezierPath* bezier = pBezier.get()) bezier->buildBezierPath(spawnIndex, path, true);
+}
+
+float EditorTentacle::tentaclePictureWidth() const { return pRefQuad ? pRefQuad->size.width : 0.0f; }
+
+void EditorTentacle::makeTentacleSkin(MeshSkin* skin, float length) const {
+    buildTentacleSkin(skin, pRefQuad, bTexFlipHorizontal, bTexFlipVertical, bTexRotate90, length, overallScaling);
+}
+
+const RailMark* EditorTentacle::tentacleAppearMark() const { return appearRail.get(); }
+
+const RailMark* EditorTentacle::tentacleDisappearMark() const { return disappearRail.get(); }
+
 void EditorTentacle::buildTentacleSkin(MeshSkin* skin, const Quad* quad, bool bFlipH, bool bFlipV, bool bRotate90,
                                        float length, float scaling) {
     const float segment = segmentLength();

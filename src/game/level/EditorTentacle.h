@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/object/ObjectReference.h"
+#include "game/enemies/TentaclePlacement.h"
 #include "game/level/A99Object.h"
 
 class ActivationHelper;
@@ -14,7 +15,7 @@ class EditorBezierPath;
 class MeshSkin;
 class Quad;
 
-class EditorTentacle : public A99Object {
+class EditorTentacle : public A99Object, public TentaclePlacement {
     OQA_DECLARE_CLASS();
 
 public:
@@ -79,6 +80,15 @@ public:
     // The own lattice over the path (a rectangle of the picture's width
     // without one).
     void rebuildSkin();
+
+    // What the in-game tentacle reads.
+    TentacleMotion tentacleMotion() const override;
+    bool hasTentaclePath() const override;
+    void buildTentaclePath(BezierPath& path) const override;
+    float tentaclePictureWidth() const override;
+    void makeTentacleSkin(MeshSkin* skin, float length) const override;
+    const RailMark* tentacleAppearMark() const override;
+    const RailMark* tentacleDisappearMark() const override;
 
 private:
     void clampMinimumExtension();

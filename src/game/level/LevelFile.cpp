@@ -10,7 +10,6 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/object/RuntimeClass.h"
 #include "engine/net/LevelLoadPacket.h"
-#include "game/editor/ContextEditor.h"
 #include "game/level/ActivationHelper.h"
 #include "game/level/ContextParallaxLayer.h"
 #include "game/level/EditorBezierPath.h"
@@ -24,6 +23,7 @@
 #include "game/level/EditorNavigator.h"
 #include "game/level/EditorObject.h"
 #include "game/level/EditorRailSpawner.h"
+#include "game/level/LevelEditor.h"
 #include "game/level/SceneryObject.h"
 #include "game/level/EditorTerrain.h"
 #include "platform/Stream.h"
@@ -68,7 +68,7 @@ bool LevelFile::isLevelClass(const RuntimeClass* record, int32_t index) {
     if (record->isDerivedFrom(&EditorLevel::classRecord)) return false;
     return record == &OqaBase::classRecord || record->isDerivedFrom(&EditorObject::classRecord) ||
            record->isDerivedFrom(&ContextParallaxLayer::classRecord) ||
-           record->isDerivedFrom(&ContextEditor::classRecord) ||
+           (LevelEditor::record && record->isDerivedFrom(LevelEditor::record)) ||
            record->isDerivedFrom(&ActivationHelper::classRecord) ||
            record->isDerivedFrom(&EditorBezierPath::classRecord) || record == &EditorBezierVertex::classRecord ||
            record == &EditorBezierSegment::classRecord;
@@ -78,7 +78,7 @@ std::wstring LevelFile::check(EditorLevel* level, Purpose purpose) {
     // The level's own containers: its children, each one used once.
     std::unordered_set<const OqaBase*> seen;
     auto owned = [&](const OqaBase* object) { return object->parent == level && seen.insert(object).second; };
-    if (ContextEditor* editor = level->editor.get())
+    if (const OqaBase* editor = level->editor.target)
         if (!owned(editor)) return L"editor outside the level";
     for (const ObjectRef<ContextParallaxLayer>& layer : level->layers)
         if (!layer.get() || !owned(layer.get())) return L"missing layer";

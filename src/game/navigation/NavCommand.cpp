@@ -5,13 +5,11 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RemoteCallRole.h"
-#include "engine/gfx/Camera.h"
 #include "engine/gfx/Interpolation.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/VertexBuffer.h"
-#include "game/level/EditorLevel.h"
 #include "game/enemies/Enemy.h"
-#include "game/framework/PlayField.h"
+#include "game/framework/SceneryLevelHooks.h"
 #include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/Navigator.h"
 
@@ -161,11 +159,7 @@ Vector NavCommand::formationToWorld(Vector point) {
 }
 
 bool findSceneryLookPoint(Vector* lookPoint) {
-    const PlayField* field = PlayField::getCurrent();
-    EditorLevel* level = field ? field->getSceneryLevel() : nullptr;
-    if (!level || !level->pCamera) return false;
-    *lookPoint = level->pCamera->target;
-    return true;
+    return SceneryLevelHooks::cameraTarget && SceneryLevelHooks::cameraTarget(lookPoint);
 }
 
 bool acceptSceneryLookPoint(Vector* lookPoint) {

@@ -27,8 +27,6 @@
 #include "fx/DriftingTextLabel.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/framework/PlayerInfoRPCs.h"
-#include "game/level/EditorLevel.h"
-#include "game/level/EditorTerrain.h"
 #include "game/effects/DebrisEmitter.h"
 #include "game/effects/FlamingDebrisEmitter.h"
 #include "game/effects/SceneryHooks.h"
@@ -40,6 +38,7 @@
 #include "game/framework/GameRoot.h"
 #include "game/framework/PacketPointers.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/SceneryLevelHooks.h"
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/attachments/Addon.h"
 #include "game/attachments/AddonRing.h"
@@ -543,23 +542,13 @@ void PlayerObject::checkTerrainCollisions() {
     if (!role || !role->isServer())
         oqaAssertFailed(L"Assertion failed.", "THEROLE->isServer()", "checkTerrainCollisions", __FILE__, 503);
     // Only a scenery level has terrains.
-    const PlayField* pf = playField();
-    EditorLevel* level = pf ? pf->getSceneryLevel() : nullptr;
-    OqaBase* terrains = level ? level->terrainList.get() : nullptr;
-    if (!terrains) return;
-    // The drawn logicalPosition in the level's world.
-    const Vector& drawn = position;
-    const Vector p = level->convertPointFrom(pf->getPlayfieldContext(), drawn.x, drawn.y, drawn.z);
-    // Each enabled circle over a solid terrain crashes the ship.
+    if (!SceneryLevelHooks::isOverTerrain) return;
+    // Each enabled circle, while the drawn logicalPosition is over a solid
+    // terrain, crashes the ship.
     for (BasicLink* link = collisionCircles.firstChild; link; link = link->next) {
         CollisionCircle* circle = asLiveCircle(link);
         if (!circle || !circle->bEnabled) continue;
-        for (BasicLink* t = terrains->firstChild; t; t = t->next) {
-            EditorTerrain* terrain = dynamic_cast<EditorTerrain*>(static_cast<OqaBase*>(t));
-            if (!terrain || !isLive(t) || !terrain->bUseForCollisions || !terrain->isPointOver(p)) continue;
-            PlayerObjectCrashRPC::send(this, circle, nullptr);
-            break;
-        }
+        if (SceneryLevelHooks::isOverTerrain(position)) PlayerObjectCrashRPC::send(this, circle, nullptr);
     }
 }
 
