@@ -176,6 +176,33 @@ void EditorObject::render() {
     if (bEditing && isInspected()) drawInspectedAids();
 }
 
+bool EditorObject::getDrawnBox(const Camera*, Vector*, Vector*) { return false; }
+
+bool EditorObject::drawsOnlyItsSkin() const {
+    if (!pSkin || bHidden || firstChild || isInspected()) return false;
+    return OQA->bReleaseMode || (!isUnderPointerTop() && !hasFocus());
+}
+
+void EditorObject::skinRectangleBox(float grow, Vector* low, Vector* high) const {
+    const float halfW = 0.5f * grow * pSkin->size.width;
+    const float halfH = 0.5f * grow * pSkin->size.height;
+    const Vector& c = pSkin->centre;
+    emptyBox(low, high);
+    for (const float dx : {-halfW, halfW})
+        for (const float dy : {-halfH, halfH}) growBox(Vector(c.x + dx, c.y + dy, c.z), low, high);
+}
+
+void EditorObject::emptyBox(Vector* low, Vector* high) {
+    *low = Vector(1e30f, 1e30f, 1e30f);
+    *high = Vector(-1e30f, -1e30f, -1e30f);
+}
+
+void EditorObject::growBox(const Vector& p, Vector* low, Vector* high) const {
+    const Vector w = transformPoint(p, Xform);
+    *low = Vector(std::min(low->x, w.x), std::min(low->y, w.y), std::min(low->z, w.z));
+    *high = Vector(std::max(high->x, w.x), std::max(high->y, w.y), std::max(high->z, w.z));
+}
+
 void EditorObject::drawInspectedAids() {
     OqaInput* input = editorInput();
     if (input && input->isKeyPressed(DIK_LSHIFT) && OQA->currentContext) {

@@ -66,6 +66,15 @@ void SceneryAnimatedQuad::tick(double time, double delta) {
     }
 }
 
+bool SceneryAnimatedQuad::getDrawnBox(const Camera*, Vector* low, Vector* high) {
+    const GodCoronaSkin* corona = getCorona();
+    if (!corona || !drawsOnlyItsSkin() || !corona->vertexBuffer.data) return false;
+    emptyBox(low, high);
+    const Vertex* v = corona->vertexBuffer.data;
+    for (int32_t i = 0; i < corona->vertexBuffer.vertexCount; ++i) growBox(Vector(v[i].x, v[i].y, v[i].z), low, high);
+    return true;
+}
+
 void SceneryAnimatedQuad::render() {
     if (!isHighDetail()) return;
     SceneryObject::render();

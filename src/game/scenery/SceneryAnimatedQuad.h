@@ -26,6 +26,8 @@ public:
     // Rim and turn while visible.
     void tick(double time, double delta) override;
     void render() override;
+    // The corona's fan as it is now.
+    bool getDrawnBox(const Camera* camera, Vector* low, Vector* high) override;
     // A fresh corona over the picture.
     void netPostReplicate() override;
     void addPropertiesTo(PropertyContainer* container) override;

@@ -1,5 +1,7 @@
 #include "game/scenery/SceneryTerrainDeco.h"
 
+#include <algorithm>
+
 #include "app/Global.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
@@ -55,6 +57,30 @@ SceneryTerrainDeco::~SceneryTerrainDeco() = default;
 SceneryTerrainDecoSkin* SceneryTerrainDeco::getDecoSkin() const { return dynamic_cast<SceneryTerrainDecoSkin*>(pSkin); }
 
 void SceneryTerrainDeco::render() { SceneryObject::render(); }
+
+bool SceneryTerrainDeco::getDrawnBox(const Camera* camera, Vector* low, Vector* high) {
+    const SceneryTerrainDecoSkin* skin = getDecoSkin();
+    if (!skin || !drawsOnlyItsSkin()) return false;
+    emptyBox(low, high);
+    int32_t first = 0, last = 0;
+    if (skin->strips < 1 || !skin->visibleColumns(camera, &first, &last)) return true;
+    // The drawn vertices' box in the decoration's space, then its corners.
+    Vector a(1e30f, 1e30f, 1e30f), b(-1e30f, -1e30f, -1e30f);
+    const Vertex* v = skin->vertexBuffer.data;
+    for (int32_t r = 0; r < skin->strips; ++r) {
+        const int32_t from = 2 * (r * skin->_knotsX + first);
+        const int32_t to = std::min(from + (last - first) * 2 + 2, skin->vertexBuffer.vertexCount);
+        for (int32_t i = from; i < to; ++i) {
+            a = Vector(std::min(a.x, v[i].x), std::min(a.y, v[i].y), std::min(a.z, v[i].z));
+            b = Vector(std::max(b.x, v[i].x), std::max(b.y, v[i].y), std::max(b.z, v[i].z));
+        }
+    }
+    if (a.x > b.x) return true;
+    for (const float x : {a.x, b.x})
+        for (const float y : {a.y, b.y})
+            for (const float z : {a.z, b.z}) growBox(Vector(x, y, z), low, high);
+    return true;
+}
 
 void SceneryTerrainDeco::netPostReplicate() {
     SceneryObject::netPostReplicate();
