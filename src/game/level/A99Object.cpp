@@ -72,10 +72,12 @@ OqaBase* A99Object::runtime_getSpawnedObject(int32_t index) {
     return result;
 }
 
-bool A99Object::getDrawnBox(const Camera*, Vector* low, Vector* high) {
+bool A99Object::getDrawnBoxes(const Camera*, std::vector<DrawnBox>* boxes) {
     if (getRuntimeClass() != &A99Object::classRecord || !drawsOnlyItsSkin()) return false;
     if (pSkin->getRuntimeClass() != &Quad::classRecord) return false;
     // A quarter round for rounding and filtering.
-    skinRectangleBox(1.25f, low, high);
+    DrawnBox box;
+    skinRectangleBox(1.25f, &box.low, &box.high);
+    boxes->push_back(box);
     return true;
 }

@@ -31,7 +31,7 @@ public:
 
     // A plain object with a picture: the picture's rectangle. Other skins
     // and subclasses: not known.
-    bool getDrawnBox(const Camera* camera, Vector* low, Vector* high) override;
+    bool getDrawnBoxes(const Camera* camera, std::vector<DrawnBox>* boxes) override;
 
     // Fatal "Cannot spawn abstract object." by default.
     virtual OqaBase* spawnInGameObject(int32_t* spawnIndex);

@@ -8,6 +8,7 @@
 // flip, snap, undo, frame step and reordering.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
@@ -99,11 +100,15 @@ public:
     bool setRadiusFromPointer(const Event* event, float* radius);
     // The editor inspects this object (while editing).
     bool isInspected() const;
-    // The world box (lowest and highest corners) holding all that render
-    // draws now through the camera; false when that is not known, as here.
-    // The layers' editing veils are combined wherever nothing is drawn
-    // between them.
-    virtual bool getDrawnBox(const Camera* camera, Vector* low, Vector* high);
+    // A world box by its lowest and highest corners.
+    struct DrawnBox {
+        Vector low;
+        Vector high;
+    };
+    // Appends world boxes that hold all that render draws now through the
+    // camera; false when that is not known, as here. The layers' editing
+    // veils are combined wherever nothing is drawn between them.
+    virtual bool getDrawnBoxes(const Camera* camera, std::vector<DrawnBox>* boxes);
 
     // Sends the construct call; local_construct is its handler, which
     // refuses a peer's call without a level being edited.

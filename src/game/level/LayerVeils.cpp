@@ -42,7 +42,6 @@ bool LayerVeils::plan(const EditorLevel& level) {
     bPlanned = false;
     nextLayer = 0;
     layers.clear();
-    areas.clear();
     const OqaGraphics* graphics = OQA->pGraphics;
     if (!graphics || !graphics->glContext || OQA->debugLevel != 0 || !EditorObject::isEditing()) return false;
     const Camera* camera = level.pCamera;
@@ -67,66 +66,80 @@ bool LayerVeils::plan(const EditorLevel& level) {
     }
     if (layers.empty()) return false;
 
-    xs.assign({-halfWidth, halfWidth});
-    ys.assign({-halfHeight, halfHeight});
-    for (const ContextParallaxLayer* layer : layers) {
-        const Area area = drawnArea(*layer);
-        areas.push_back(area);
-        if (area.isEmpty()) continue;
-        xs.insert(xs.end(), {area.left, area.right});
-        ys.insert(ys.end(), {area.bottom, area.top});
+    // Whole screen units, so that no pixel centre sits on a cell edge.
+    xs.resize(COLUMNS + 1);
+    for (int32_t i = 0; i <= COLUMNS; ++i)
+        xs[i] = std::round(-halfWidth + 2.0f * halfWidth * static_cast<float>(i) / static_cast<float>(COLUMNS));
+    xs.front() = -halfWidth;
+    xs.back() = halfWidth;
+    spans.assign(layers.size() * COLUMNS, Span{});
+    for (size_t k = 0; k < layers.size(); ++k) measureLayer(*layers[k], &spans[k * COLUMNS]);
+    ys.resize(COLUMNS);
+    waiting.resize(COLUMNS);
+    for (int32_t i = 0; i < COLUMNS; ++i) {
+        std::vector<float>& edges = ys[i];
+        edges.assign({-halfHeight, halfHeight});
+        for (size_t k = 0; k < layers.size(); ++k) {
+            const Span& span = spans[k * COLUMNS + i];
+            if (!span.isEmpty()) edges.insert(edges.end(), {span.bottom, span.top});
+        }
+        sortEdges(edges);
+        waiting[i].assign(edges.size() - 1, 0);
     }
-    sortEdges(xs);
-    sortEdges(ys);
-    waiting.assign((xs.size() - 1) * (ys.size() - 1), 0);
     bPlanned = true;
     return true;
 }
 
-LayerVeils::Area LayerVeils::drawnArea(const ContextParallaxLayer& layer) const {
-    const Area whole{-halfWidth, -halfHeight, halfWidth, halfHeight};
+void LayerVeils::measureLayer(const ContextParallaxLayer& layer, Span* columns) {
     const Camera* camera = layer.pCamera;
     const Vector& eye = camera->renderEye;
-    Area area;
+    auto wholeView = [&] {
+        for (int32_t i = 0; i < COLUMNS; ++i) columns[i] = Span{-halfHeight, halfHeight};
+    };
     for (BasicLink* link = layer.firstChild; link; link = link->next) {
         if (!isLive(link)) continue;
         OqaBase* child = static_cast<OqaBase*>(link);
-        if (!child->getRuntimeClass()->isDerivedFrom(&EditorObject::classRecord)) return whole;
-        Vector low, high;
-        if (!static_cast<EditorObject*>(child)->getDrawnBox(camera, &low, &high)) return whole;
-        if (low.x > high.x || low.y > high.y) continue;
-        // Through the perspective at the box's nearest and farthest depths.
-        for (const float z : {low.z, high.z}) {
-            const float depth = z - eye.z;
-            if (depth < 1.0f) return whole;
-            const float k = halfWidth / depth;
-            const float left = (low.x - eye.x) * k, right = (high.x - eye.x) * k;
-            const float bottom = (low.y - eye.y) * k, top = (high.y - eye.y) * k;
-            if (area.isEmpty()) {
-                area = Area{left, bottom, right, top};
-            } else {
-                area.left = std::min(area.left, left);
-                area.right = std::max(area.right, right);
-                area.bottom = std::min(area.bottom, bottom);
-                area.top = std::max(area.top, top);
+        if (!child->getRuntimeClass()->isDerivedFrom(&EditorObject::classRecord)) return wholeView();
+        boxes.clear();
+        if (!static_cast<EditorObject*>(child)->getDrawnBoxes(camera, &boxes)) return wholeView();
+        for (const EditorObject::DrawnBox& box : boxes) {
+            if (box.low.x > box.high.x || box.low.y > box.high.y) continue;
+            // Through the perspective at the box's nearest and farthest depths.
+            float left = 1e30f, right = -1e30f, bottom = 1e30f, top = -1e30f;
+            for (const float z : {box.low.z, box.high.z}) {
+                const float depth = z - eye.z;
+                if (depth < 1.0f) return wholeView();
+                const float k = halfWidth / depth;
+                left = std::min(left, (box.low.x - eye.x) * k);
+                right = std::max(right, (box.high.x - eye.x) * k);
+                bottom = std::min(bottom, (box.low.y - eye.y) * k);
+                top = std::max(top, (box.high.y - eye.y) * k);
+            }
+            left -= DRAWN_MARGIN;
+            right += DRAWN_MARGIN;
+            bottom = std::max(std::floor(bottom - DRAWN_MARGIN), -halfHeight);
+            top = std::min(std::ceil(top + DRAWN_MARGIN), halfHeight);
+            if (bottom >= top) continue;
+            for (int32_t i = 0; i < COLUMNS; ++i) {
+                if (xs[i + 1] <= left || xs[i] >= right) continue;
+                Span& span = columns[i];
+                if (span.isEmpty()) {
+                    span = Span{bottom, top};
+                } else {
+                    span.bottom = std::min(span.bottom, bottom);
+                    span.top = std::max(span.top, top);
+                }
             }
         }
     }
-    if (area.isEmpty()) return area;
-    // Whole screen units, so that no pixel centre sits on a cell edge, within the view.
-    area.left = std::max(std::floor(area.left - DRAWN_MARGIN), whole.left);
-    area.right = std::min(std::ceil(area.right + DRAWN_MARGIN), whole.right);
-    area.bottom = std::max(std::floor(area.bottom - DRAWN_MARGIN), whole.bottom);
-    area.top = std::min(std::ceil(area.top + DRAWN_MARGIN), whole.top);
-    if (area.left >= area.right || area.bottom >= area.top) return Area{};
-    return area;
 }
 
 bool LayerVeils::beforeLayer(const ContextParallaxLayer& layer) {
     if (!bPlanned || nextLayer >= layers.size() || layers[nextLayer] != &layer || !layer.pCamera) return false;
-    const Area& area = areas[nextLayer++];
-    for (int32_t& n : waiting) ++n;
-    if (!area.isEmpty()) drawWaiting(*layer.pCamera, &area);
+    const Span* inside = &spans[nextLayer++ * COLUMNS];
+    for (std::vector<int32_t>& column : waiting)
+        for (int32_t& n : column) ++n;
+    drawWaiting(*layer.pCamera, inside);
     return true;
 }
 
@@ -141,31 +154,31 @@ void LayerVeils::finish(const Camera& camera) {
     layers.clear();
 }
 
-void LayerVeils::drawWaiting(const Camera& camera, const Area* inside) {
+void LayerVeils::drawWaiting(const Camera& camera, const Span* inside) {
     // Screen units to the world at depth 0 through this camera.
     const Vector& eye = camera.renderEye;
     const float k = -eye.z / halfWidth;
-    const size_t columns = xs.size() - 1;
-    for (size_t row = 0; row + 1 < ys.size(); ++row) {
-        if (inside && (ys[row] < inside->bottom || ys[row + 1] > inside->top)) continue;
-        size_t column = 0;
-        while (column < columns) {
-            int32_t& n = waiting[row * columns + column];
-            if (n == 0 || (inside && (xs[column] < inside->left || xs[column + 1] > inside->right))) {
-                ++column;
+    for (int32_t i = 0; i < COLUMNS; ++i) {
+        if (inside && inside[i].isEmpty()) continue;
+        const std::vector<float>& edges = ys[i];
+        std::vector<int32_t>& cells = waiting[i];
+        size_t cell = 0;
+        while (cell < cells.size()) {
+            const bool bInside = !inside || (edges[cell] >= inside[i].bottom && edges[cell + 1] <= inside[i].top);
+            if (cells[cell] == 0 || !bInside) {
+                ++cell;
                 continue;
             }
-            // The run of cells with as many veils waiting.
-            const int32_t count = n;
-            size_t end = column;
-            while (end < columns && waiting[row * columns + end] == count &&
-                   (!inside || xs[end + 1] <= inside->right)) {
-                waiting[row * columns + end] = 0;
+            // The run of cells above with as many veils waiting.
+            const int32_t count = cells[cell];
+            size_t end = cell;
+            while (end < cells.size() && cells[end] == count && (!inside || edges[end + 1] <= inside[i].top)) {
+                cells[end] = 0;
                 ++end;
             }
-            Rect(eye.x + xs[column] * k, eye.y + ys[row + 1] * k, eye.x + xs[end] * k, eye.y + ys[row] * k)
+            Rect(eye.x + xs[i] * k, eye.y + edges[end] * k, eye.x + xs[i + 1] * k, eye.y + edges[cell] * k)
                 .drawFilled(veilColor(count));
-            column = end;
+            cell = end;
         }
     }
 }

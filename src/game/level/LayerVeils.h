@@ -2,11 +2,14 @@
 // The editing veils of a level's parallax layers drawn together. Each layer
 // darkens all behind it (0x40000000) before its contents; where a layer
 // draws nothing its veil can wait for the next one, and n waiting veils are
-// one of alpha 1 - (1 - 0x40/255)^n. The screen is cut into cells by the
-// rectangles the layers draw in; a cell's waiting veils are drawn just
-// before a layer draws there, and after the last layer.
+// one of alpha 1 - (1 - 0x40/255)^n. The screen is cut into columns, and
+// each column into cells by the heights the layers draw at in it; a cell's
+// waiting veils are drawn just before a layer draws there, and after the
+// last layer.
 #include <cstdint>
 #include <vector>
+
+#include "game/level/EditorObject.h"
 
 class Camera;
 class ContextParallaxLayer;
@@ -33,10 +36,12 @@ public:
     static uint32_t veilColor(int32_t n);
 
 private:
-    // Centred screen units (y up); empty when left > right.
-    struct Area {
-        float left = 0.0f, bottom = 0.0f, right = -1.0f, top = -1.0f;
-        bool isEmpty() const { return left > right; }
+    // Columns of the view.
+    static constexpr int32_t COLUMNS = 16;
+    // A height range in centred screen units (y up); empty when bottom > top.
+    struct Span {
+        float bottom = 0.0f, top = -1.0f;
+        bool isEmpty() const { return bottom > top; }
     };
 
     bool bPlanned = false;
@@ -44,14 +49,18 @@ private:
     float halfWidth = 0.0f;
     float halfHeight = 0.0f;
     std::vector<const ContextParallaxLayer*> layers;
-    std::vector<Area> areas;
-    // Cell edges, and the veils waiting per cell (row by row, bottom first).
+    // Column edges; per layer and column what it draws.
     std::vector<float> xs;
-    std::vector<float> ys;
-    std::vector<int32_t> waiting;
+    std::vector<Span> spans;
+    // Per column its cell edges and the veils waiting per cell, bottom first.
+    std::vector<std::vector<float>> ys;
+    std::vector<std::vector<int32_t>> waiting;
+    // The boxes of one object at a time.
+    std::vector<EditorObject::DrawnBox> boxes;
 
-    // What the layer's children draw; the whole view when not known.
-    Area drawnArea(const ContextParallaxLayer& layer) const;
-    // Draws the waiting veils of the cells inside the area (all: null).
-    void drawWaiting(const Camera& camera, const Area* inside);
+    // The heights the layer's children draw at, column by column; all the
+    // view where that is not known.
+    void measureLayer(const ContextParallaxLayer& layer, Span* columns);
+    // Draws the waiting veils of the cells inside the layer's spans (all: null).
+    void drawWaiting(const Camera& camera, const Span* inside);
 };

@@ -66,12 +66,15 @@ void SceneryAnimatedQuad::tick(double time, double delta) {
     }
 }
 
-bool SceneryAnimatedQuad::getDrawnBox(const Camera*, Vector* low, Vector* high) {
+bool SceneryAnimatedQuad::getDrawnBoxes(const Camera*, std::vector<DrawnBox>* boxes) {
     const GodCoronaSkin* corona = getCorona();
     if (!corona || !drawsOnlyItsSkin() || !corona->vertexBuffer.data) return false;
-    emptyBox(low, high);
+    DrawnBox box;
+    emptyBox(&box.low, &box.high);
     const Vertex* v = corona->vertexBuffer.data;
-    for (int32_t i = 0; i < corona->vertexBuffer.vertexCount; ++i) growBox(Vector(v[i].x, v[i].y, v[i].z), low, high);
+    for (int32_t i = 0; i < corona->vertexBuffer.vertexCount; ++i)
+        growBox(Vector(v[i].x, v[i].y, v[i].z), &box.low, &box.high);
+    boxes->push_back(box);
     return true;
 }
 

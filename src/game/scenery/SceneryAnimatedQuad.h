@@ -27,7 +27,7 @@ public:
     void tick(double time, double delta) override;
     void render() override;
     // The corona's fan as it is now.
-    bool getDrawnBox(const Camera* camera, Vector* low, Vector* high) override;
+    bool getDrawnBoxes(const Camera* camera, std::vector<DrawnBox>* boxes) override;
     // A fresh corona over the picture.
     void netPostReplicate() override;
     void addPropertiesTo(PropertyContainer* container) override;
