@@ -4,6 +4,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/gfx/Quad.h"
 #include "engine/gfx/Skin.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(A99Object, 0x1169646au, OQA_PARENT(EditorObject), OQA_LINK_FACTORY(A99Object))
@@ -69,4 +70,14 @@ OqaBase* A99Object::runtime_getSpawnedObject(int32_t index) {
     OqaBase* result = static_cast<SpawnedObjectEntry*>(entry)->spawned.get();
     if (!result) OQA_LOG(L"Spawnsequence %d: the spawned object is gone.", index);
     return result;
+}
+
+bool A99Object::getDrawnBoxes(const Camera*, std::vector<DrawnBox>* boxes) {
+    if (getRuntimeClass() != &A99Object::classRecord || !drawsOnlyItsSkin()) return false;
+    if (pSkin->getRuntimeClass() != &Quad::classRecord) return false;
+    // A quarter round for rounding and filtering.
+    DrawnBox box;
+    skinRectangleBox(1.25f, &box.low, &box.high);
+    boxes->push_back(box);
+    return true;
 }

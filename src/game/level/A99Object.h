@@ -29,6 +29,10 @@ public:
     A99Object();
     ~A99Object() override;
 
+    // A plain object with a picture: the picture's rectangle. Other skins
+    // and subclasses: not known.
+    bool getDrawnBoxes(const Camera* camera, std::vector<DrawnBox>* boxes) override;
+
     // Fatal "Cannot spawn abstract object." by default.
     virtual OqaBase* spawnInGameObject(int32_t* spawnIndex);
     // Fatal "Undefined spawned object list." by default.

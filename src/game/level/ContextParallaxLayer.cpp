@@ -4,7 +4,9 @@
 #include "engine/core/property/PropertyFloat.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Rect.h"
+#include "game/level/EditorLevel.h"
 #include "game/level/EditorObject.h"
+#include "game/level/LayerVeils.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(ContextParallaxLayer, 0xcaff5164u, OQA_PARENT(Context),
                            OQA_LINK_FACTORY(ContextParallaxLayer))
@@ -24,9 +26,16 @@ void ContextParallaxLayer::addPropertiesTo(PropertyContainer* container) {
 }
 
 void ContextParallaxLayer::renderContents() {
-    if (EditorObject::isEditing() && pCamera) {
+    // The level drawing this layer may have planned the veils together.
+    LayerVeils* planned = nullptr;
+    if (parent && static_cast<OqaBase*>(parent)->getRuntimeClass()->isDerivedFrom(&EditorLevel::classRecord)) {
+        LayerVeils& veils = static_cast<EditorLevel*>(parent)->layerVeils;
+        if (veils.isPlanned()) planned = &veils;
+    }
+    if (EditorObject::isEditing() && pCamera && !(planned && planned->beforeLayer(*this))) {
         const Rect seen = pCamera->getVisibleRect(0.0f, pCamera->eye.x, pCamera->eye.y, pCamera->eye.z);
-        seen.drawFilled(0x40000000u);
+        seen.drawFilled(LayerVeils::veilColor(1));
     }
     Context::renderContents();
+    if (planned) planned->afterLayer(*this);
 }

@@ -17,6 +17,7 @@ public:
 
     // After OqaBase's: "parallaxScaling" with "x" and "y".
     void addPropertiesTo(PropertyContainer* container) override;
-    // While editing a dark veil over what the camera sees, then the children.
+    // While editing a dark veil over what the camera sees (or the share of
+    // the veils its level planned, LayerVeils), then the children.
     void renderContents() override;
 };

@@ -157,6 +157,12 @@ void EditorLevel::netPostReplicate() {
     numberCameraRail();
 }
 
+void EditorLevel::renderContents() {
+    layerVeils.plan(*this);
+    Context::renderContents();
+    if (pCamera) layerVeils.finish(*pCamera);
+}
+
 void EditorLevel::sortTriggers() {
     OqaBase* list = triggerList.get();
     if (!list || !list->firstChild || !list->firstChild->next) return;

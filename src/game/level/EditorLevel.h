@@ -10,6 +10,7 @@
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Context.h"
+#include "game/level/LayerVeils.h"
 
 class ContextEditor;
 class ContextParallaxLayer;
@@ -52,6 +53,11 @@ public:
     void addPropertiesTo(PropertyContainer* container) override;
     // Sorts the triggers, numbers and measures the rail nodes.
     void netPostReplicate() override;
+    // The children as a context draws them; while editing the layers'
+    // veils are drawn together where they can be (LayerVeils).
+    void renderContents() override;
+    // The plan of the layers' veils while the level is drawn.
+    LayerVeils layerVeils;
 
     // Handlers of the records in EditorLevelRPCs.h.
     void local_buildLevelStructure();

@@ -20,6 +20,7 @@
 #include "engine/core/property/PropertyRPCBase.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RemoteCallRole.h"
+#include "engine/gfx/Camera.h"
 #include "engine/gfx/Console.h"
 #include "engine/gfx/Context.h"
 #include "engine/gfx/FontQuad.h"
@@ -163,7 +164,24 @@ bool EditorObject::withMarker(bool bDraw) {
 void EditorObject::drawEditorLabel() {
     FontQuad* font = tinyFont();
     if (!font || !editorSkin) return;
-    font->drawTextWith(this, 4, formatString(L"%s %d", getRuntimeClass()->name.c_str(), editorObjectUID));
+    const std::wstring label = formatString(L"%s %d", getRuntimeClass()->name.c_str(), editorObjectUID);
+    // A label wholly outside the view is not sent: a level holds hundreds.
+    const Context* context = OQA->currentContext;
+    if (const Camera* camera = context ? context->pCamera : nullptr) {
+        int width = 0, height = 0;
+        font->measureTextRaw(label, true, nullptr, &width, &height);
+        // Centred on the object in its own space; twice that round it.
+        const float halfW = static_cast<float>(width), halfH = 2.0f * static_cast<float>(height) + 2.0f;
+        Vector low, high;
+        emptyBox(&low, &high);
+        for (const float x : {-halfW, halfW})
+            for (const float y : {-halfH, halfH}) growBox(Vector(x, y, 0.0f), &low, &high);
+        const float z = 0.5f * (low.z + high.z);
+        const Rect view = camera->getVisibleRect(z, camera->eye.x, camera->eye.y, camera->eye.z);
+        if (low.z == high.z && (view.left > high.x || low.x > view.right || low.y > view.top || view.bottom > high.y))
+            return;
+    }
+    font->drawTextWith(this, FontQuad::CENTER_X, label);
 }
 
 void EditorObject::render() {
@@ -174,6 +192,33 @@ void EditorObject::render() {
     }
     Renderable::render();
     if (bEditing && isInspected()) drawInspectedAids();
+}
+
+bool EditorObject::getDrawnBoxes(const Camera*, std::vector<DrawnBox>*) { return false; }
+
+bool EditorObject::drawsOnlyItsSkin() const {
+    if (!pSkin || bHidden || firstChild || isInspected()) return false;
+    return OQA->bReleaseMode || (!isUnderPointerTop() && !hasFocus());
+}
+
+void EditorObject::skinRectangleBox(float grow, Vector* low, Vector* high) const {
+    const float halfW = 0.5f * grow * pSkin->size.width;
+    const float halfH = 0.5f * grow * pSkin->size.height;
+    const Vector& c = pSkin->centre;
+    emptyBox(low, high);
+    for (const float dx : {-halfW, halfW})
+        for (const float dy : {-halfH, halfH}) growBox(Vector(c.x + dx, c.y + dy, c.z), low, high);
+}
+
+void EditorObject::emptyBox(Vector* low, Vector* high) {
+    *low = Vector(1e30f, 1e30f, 1e30f);
+    *high = Vector(-1e30f, -1e30f, -1e30f);
+}
+
+void EditorObject::growBox(const Vector& p, Vector* low, Vector* high) const {
+    const Vector w = transformPoint(p, Xform);
+    *low = Vector(std::min(low->x, w.x), std::min(low->y, w.y), std::min(low->z, w.z));
+    *high = Vector(std::max(high->x, w.x), std::max(high->y, w.y), std::max(high->z, w.z));
 }
 
 void EditorObject::drawInspectedAids() {

@@ -8,11 +8,13 @@
 // flip, snap, undo, frame step and reordering.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/gfx/Renderable.h"
 
+class Camera;
 class LevelEditor;
 class RuntimeClass;
 class Skin;
@@ -98,6 +100,15 @@ public:
     bool setRadiusFromPointer(const Event* event, float* radius);
     // The editor inspects this object (while editing).
     bool isInspected() const;
+    // A world box by its lowest and highest corners.
+    struct DrawnBox {
+        Vector low;
+        Vector high;
+    };
+    // Appends world boxes that hold all that render draws now through the
+    // camera; false when that is not known, as here. The layers' editing
+    // veils are combined wherever nothing is drawn between them.
+    virtual bool getDrawnBoxes(const Camera* camera, std::vector<DrawnBox>* boxes);
 
     // Sends the construct call; local_construct is its handler, which
     // refuses a peer's call without a level being edited.
@@ -121,6 +132,19 @@ public:
     // the link; and a grey note in the tiny font beside the point (+10, +10).
     static void drawLinkNumber(int number, const Vector& from, const Vector& to);
     static void drawNote(const std::wstring& text, const Vector& at);
+
+protected:
+    // render draws the skin and nothing else: a skin and no children, not
+    // hidden, not inspected and, outside release mode, neither the pointer's
+    // nor the focus object (their debug outlines and circles).
+    bool drawsOnlyItsSkin() const;
+    // The box of the skin's rectangle grown by the factor about its centre,
+    // through the world transform.
+    void skinRectangleBox(float grow, Vector* low, Vector* high) const;
+    // A box that holds nothing, and the box grown to hold the point p of the
+    // object's own space (through the world transform).
+    static void emptyBox(Vector* low, Vector* high);
+    void growBox(const Vector& p, Vector* low, Vector* high) const;
 
 private:
     // Set while notify runs, so a cycle of references ends.

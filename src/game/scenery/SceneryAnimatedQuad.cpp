@@ -66,6 +66,18 @@ void SceneryAnimatedQuad::tick(double time, double delta) {
     }
 }
 
+bool SceneryAnimatedQuad::getDrawnBoxes(const Camera*, std::vector<DrawnBox>* boxes) {
+    const GodCoronaSkin* corona = getCorona();
+    if (!corona || !drawsOnlyItsSkin() || !corona->vertexBuffer.data) return false;
+    DrawnBox box;
+    emptyBox(&box.low, &box.high);
+    const Vertex* v = corona->vertexBuffer.data;
+    for (int32_t i = 0; i < corona->vertexBuffer.vertexCount; ++i)
+        growBox(Vector(v[i].x, v[i].y, v[i].z), &box.low, &box.high);
+    boxes->push_back(box);
+    return true;
+}
+
 void SceneryAnimatedQuad::render() {
     if (!isHighDetail()) return;
     SceneryObject::render();

@@ -26,6 +26,8 @@ public:
     // Rim and turn while visible.
     void tick(double time, double delta) override;
     void render() override;
+    // The corona's fan as it is now.
+    bool getDrawnBoxes(const Camera* camera, std::vector<DrawnBox>* boxes) override;
     // A fresh corona over the picture.
     void netPostReplicate() override;
     void addPropertiesTo(PropertyContainer* container) override;

@@ -1,5 +1,7 @@
 #include "game/scenery/SceneryTerrainDeco.h"
 
+#include <algorithm>
+
 #include "app/Global.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
@@ -55,6 +57,38 @@ SceneryTerrainDeco::~SceneryTerrainDeco() = default;
 SceneryTerrainDecoSkin* SceneryTerrainDeco::getDecoSkin() const { return dynamic_cast<SceneryTerrainDecoSkin*>(pSkin); }
 
 void SceneryTerrainDeco::render() { SceneryObject::render(); }
+
+bool SceneryTerrainDeco::getDrawnBoxes(const Camera* camera, std::vector<DrawnBox>* boxes) {
+    const SceneryTerrainDecoSkin* skin = getDecoSkin();
+    if (!skin || !drawsOnlyItsSkin()) return false;
+    int32_t first = 0, last = 0;
+    if (skin->strips < 1 || !skin->visibleColumns(camera, &first, &last)) return true;
+    // Columns a to b (the next box starts at b, so that every triangle lies
+    // in one box): their vertices' box in the decoration's space, then its corners.
+    constexpr int32_t COLUMNS_PER_BOX = 4;
+    const Vertex* v = skin->vertexBuffer.data;
+    const int32_t count = skin->vertexBuffer.vertexCount;
+    for (int32_t a = first; a < last || a == first; a += COLUMNS_PER_BOX) {
+        const int32_t b = std::min(a + COLUMNS_PER_BOX, last);
+        Vector lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+        for (int32_t r = 0; r < skin->strips; ++r) {
+            const int32_t from = 2 * (r * skin->_knotsX + a);
+            const int32_t to = std::min(2 * (r * skin->_knotsX + b) + 2, count);
+            for (int32_t i = from; i < to; ++i) {
+                lo = Vector(std::min(lo.x, v[i].x), std::min(lo.y, v[i].y), std::min(lo.z, v[i].z));
+                hi = Vector(std::max(hi.x, v[i].x), std::max(hi.y, v[i].y), std::max(hi.z, v[i].z));
+            }
+        }
+        if (lo.x > hi.x) continue;
+        DrawnBox box;
+        emptyBox(&box.low, &box.high);
+        for (const float x : {lo.x, hi.x})
+            for (const float y : {lo.y, hi.y})
+                for (const float z : {lo.z, hi.z}) growBox(Vector(x, y, z), &box.low, &box.high);
+        boxes->push_back(box);
+    }
+    return true;
+}
 
 void SceneryTerrainDeco::netPostReplicate() {
     SceneryObject::netPostReplicate();

@@ -65,6 +65,9 @@ public:
 
     // The skin draws itself.
     void render() override;
+    // The lattice's columns that the skin draws through the camera, a box
+    // for every few of them.
+    bool getDrawnBoxes(const Camera* camera, std::vector<DrawnBox>* boxes) override;
     // The terrain's deletion removes the decoration; while a level is edited
     // the editor's keys edit it.
     bool handleEvent(Event* event) override;

@@ -3,7 +3,8 @@
 // where each editing aid belongs: the labelled markers of skinless
 // objects, the rail nodes' view rectangles, arrows and numbered circles,
 // the inspected object's measuring aid and chain circles. A second frame of
-// the same level in the game shows none of them.
+// the same level in the game shows none of them. A label wholly outside the
+// view is not drawn; one whose marker lies outside still shows its part.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -116,4 +117,36 @@ TEST(EditorFrame, LevelBeingEditedShowsItsAids) {
     EditorLevel::theLevel = level;
     frame.session.input->keyState[DIK_LSHIFT] = 0;
     editing.reset();
+}
+
+TEST(EditorFrame, LabelsWhollyOutsideTheViewAreNotDrawn) {
+    SKIP_WITHOUT_WINDOW();
+    ASSERT_TRUE(std::filesystem::exists(EditorFrameScene::dataSetPath())) << EditorFrameScene::dataSetPath();
+    EditorFrameScene frame;
+    ASSERT_NE(GLOBAL->fontTiny, nullptr);
+    EditingScope editing;
+    EditorLevel* level = editing.level;
+    auto drawn = [&] {
+        OQA->renderablesDrawn = 0;
+        frame.draw(level);
+        return OQA->renderablesDrawn;
+    };
+    const int alone = drawn();
+
+    // A skinless object far off the view: neither its marker nor its label.
+    auto* far = new A99Object();
+    far->position = Vector(5000.0f, 3000.0f, 0.0f);
+    far->updateVisuals();
+    level->miscList->appendChild(far);
+    EXPECT_EQ(drawn(), alone);
+
+    // One three times the size whose marker ends left of the view: the
+    // label, wider than the marker, still shows inside it.
+    auto* edge = new A99Object();
+    edge->position = Vector(-452.0f, 0.0f, 0.0f);
+    edge->setScale(3.0f);
+    edge->updateVisuals();
+    level->miscList->appendChild(edge);
+    drawn();
+    EXPECT_GT(countSnapshotPixels(frame.scene.snapshot(), -400, -30, -380, 30, isEditorFrameLit), 5);
 }
