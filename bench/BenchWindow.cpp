@@ -30,9 +30,9 @@ BenchWindow::BenchWindow(bool bWantWindow) {
     // OQA_BENCH_UNTRIMMED=1: every quad over its whole frame, to compare.
     const char* untrimmed = getenv("OQA_BENCH_UNTRIMMED");
     graphics->bTrimQuads = !(untrimmed && *untrimmed && strcmp(untrimmed, "0") != 0);
-    // OQA_BENCH_RECTANGLES=1: trimmed quads keep their corners.
-    const char* rectangles = getenv("OQA_BENCH_RECTANGLES");
-    graphics->bCutCorners = !(rectangles && *rectangles && strcmp(rectangles, "0") != 0);
+    // OQA_BENCH_OUTLINES=1: trimmed quads cut their corners.
+    const char* outlines = getenv("OQA_BENCH_OUTLINES");
+    graphics->bCutCorners = outlines && *outlines && strcmp(outlines, "0") != 0;
     bWindow = true;
 }
 

@@ -77,9 +77,10 @@ public:
     // frame, blended (tests and benchmarks compare the two).
     bool bTrimQuads = true;
     // Under bilinear filtering, trimmed quads cut their rectangle's corners
-    // round the visible texels; off, they draw the whole rectangle
-    // (benchmarks compare the two).
-    bool bCutCorners = true;
+    // round the visible texels; off, they draw the whole rectangle. Off by
+    // default: the software rasteriser gains less from the fewer fragments
+    // than the main thread loses on the longer strips (benchmarks compare).
+    bool bCutCorners = false;
     // Draw calls sent to OpenGL since the frame began.
     int32_t drawCalls = 0;
     // This service's OpenGL context, numbered among all contexts any service

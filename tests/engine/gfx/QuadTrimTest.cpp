@@ -215,7 +215,7 @@ Drawn drawSprites(GraphicsScene& scene, Context& context, Trim trim) {
     drawn.pixels = scene.snapshot().pixels;
     EXPECT_EQ(graphics.firstGLError, 0u);
     graphics.bTrimQuads = true;
-    graphics.bCutCorners = true;
+    graphics.bCutCorners = false;
     return drawn;
 }
 
