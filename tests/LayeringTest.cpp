@@ -71,11 +71,12 @@ const Rule gameRules[] = {
 const std::vector<std::vector<const char*>> gameFloors = {
     {"framework", "vocabulary"},
     {"paths", "effects"},
+    // Navigators name their enemies through framework/EnemyLinks.h.
+    {"navigation"},
     {"collectibles", "projectiles"},
     {"weapons", "attachments"},
     {"player"},
-    // A navigator is typed to the enemy it steers (its records name one).
-    {"enemies", "bosses", "navigation"},
+    {"enemies", "bosses"},
     {"waves", "wavescripts"},
     {"level"},
     {"scenery"},

@@ -46,6 +46,15 @@
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Enemy, hashClassName(L"Enemy"), OQA_PARENT(GameObject), OQA_LINK_FACTORY(Enemy))
+OQA_RPC_DEFINE_OBJECT_ARGUMENT(Enemy)
+
+GameObject* gameObjectOf(Enemy* enemy) { return enemy; }
+
+Navigator* navigatorOf(Enemy* enemy) { return enemy->navigator.get(); }
+
+void sendEnemyAttack(Enemy* enemy, const Vector& position, int32_t attackType) {
+    EnemyAttackRPC::send(enemy, position, attackType);
+}
 
 namespace {
 

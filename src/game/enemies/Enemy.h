@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/object/ObjectReference.h"
+#include "game/framework/EnemyLinks.h"
 #include "game/framework/GameObject.h"
 #include "game/vocabulary/DropKind.h"
 

@@ -2,8 +2,7 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/enemies/Enemy.h"
-#include "game/enemies/EnemyRPCs.h"
+#include "game/framework/EnemyLinks.h"
 #include "game/navigation/NavAttackRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavAttack, 0x1e47c99d, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavAttack))
@@ -17,7 +16,7 @@ void NavAttack::local_begin(Enemy*, Vector startPosition, float startAngle) {
     targetPosition = startPosition;
     targetAngle = startAngle;
     serverOnly([this] {
-        if (Enemy* owner = getOwner()) EnemyAttackRPC::send(owner, targetPosition, attackType);
+        if (Enemy* owner = getOwner()) sendEnemyAttack(owner, targetPosition, attackType);
     });
 }
 

@@ -8,7 +8,8 @@
 #include "engine/gfx/Interpolation.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/VertexBuffer.h"
-#include "game/enemies/Enemy.h"
+#include "game/framework/EnemyLinks.h"
+#include "game/framework/GameObject.h"
 #include "game/framework/SceneryLevelHooks.h"
 #include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/Navigator.h"
@@ -19,7 +20,7 @@ namespace {
 
 // The facing of the formation's own navigator; 0 without one.
 float navigatorFacingOf(Enemy* formation) {
-    Navigator* navigator = formation->navigator.get();
+    Navigator* navigator = navigatorOf(formation);
     return navigator ? navigator->facing : 0.0f;
 }
 }  // namespace
@@ -67,7 +68,7 @@ void NavCommand::netSerializeState(Packet& packet) {
     OqaBase::netSerializeState(packet);
     packet.doHalfVector2(&targetPosition.x);
     packet.doHalf(&targetAngle);
-    serializeReference(packet, pAttachedFormation, &Enemy::classRecord);
+    serializeReference(packet, pAttachedFormation, rpcargument::classRecordOf<Enemy>());
     serializeReference(packet, pNavigator, &Navigator::classRecord);
     serializeCurve(packet, &influenceInterpolation);
     packet.doHalf(&influenceRate);
@@ -81,13 +82,13 @@ void NavCommand::step(double, double) {}
 void NavCommand::local_begin(Enemy*, Vector, float) {}
 
 Vector NavCommand::getWorldTarget() {
-    if (Enemy* formation = pAttachedFormation.get()) return formation->local2world(targetPosition);
+    if (Enemy* formation = referenced(pAttachedFormation)) return gameObjectOf(formation)->local2world(targetPosition);
     if (bHasCapturedXform) return transformPoint(targetPosition, capturedXform);
     return targetPosition;
 }
 
 float NavCommand::getWorldAngle() {
-    if (Enemy* formation = pAttachedFormation.get()) return targetAngle + navigatorFacingOf(formation);
+    if (Enemy* formation = referenced(pAttachedFormation)) return targetAngle + navigatorFacingOf(formation);
     if (bHasCapturedXform) return targetAngle + capturedFacing;
     return targetAngle;
 }
@@ -95,7 +96,7 @@ float NavCommand::getWorldAngle() {
 void NavCommand::local_setNavigator(Navigator* navigator) { pNavigator = navigator; }
 
 void NavCommand::local_setAttachedFormation(Enemy* formation) {
-    pAttachedFormation = formation;
+    pAttachedFormation.setTarget(asObject(formation));
     if (formation)
         captureFormation();
     else
@@ -120,14 +121,14 @@ void NavCommand::local_setInfluence(int32_t kind, float rate) {
 
 Enemy* NavCommand::getOwner() const {
     Navigator* navigator = pNavigator.get();
-    return navigator ? navigator->pOwner.get() : nullptr;
+    return navigator ? referenced(navigator->pOwner) : nullptr;
 }
 
 void NavCommand::captureFormation() {
-    Enemy* formation = pAttachedFormation.get();
+    Enemy* formation = referenced(pAttachedFormation);
     if (!formation) return;
     bHasCapturedXform = true;
-    capturedXform = formation->Xform;
+    capturedXform = gameObjectOf(formation)->Xform;
     capturedFacing = navigatorFacingOf(formation);
 }
 
@@ -154,7 +155,7 @@ void NavCommand::drawDebugLine(const Vector* points, int count, int primitiveKin
 }
 
 Vector NavCommand::formationToWorld(Vector point) {
-    if (Enemy* formation = pAttachedFormation.get()) return formation->local2world(point);
+    if (Enemy* formation = referenced(pAttachedFormation)) return gameObjectOf(formation)->local2world(point);
     return point;
 }
 

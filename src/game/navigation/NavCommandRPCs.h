@@ -2,7 +2,7 @@
 // The remote calls of NavCommand; each runs its handler on every peer.
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/gfx/Interpolation.h"
-#include "game/enemies/Enemy.h"
+#include "game/framework/EnemyLinks.h"
 #include "game/navigation/NavCommand.h"
 #include "game/navigation/Navigator.h"
 

@@ -1,7 +1,7 @@
 #include "game/navigation/NavDelay.h"
 
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/enemies/Enemy.h"
+#include "game/framework/EnemyLinks.h"
 #include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/NavDelayRPCs.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "game/enemies/Enemy.h"
+#include "game/framework/EnemyLinks.h"
 #include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/NavFollowPath.h"
 #include "game/paths/HelperBezierPath.h"

@@ -2,15 +2,15 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/enemies/Enemy.h"
+#include "game/framework/EnemyLinks.h"
+#include "game/framework/GameObject.h"
 #include "game/navigation/NavGlueToGridRPCs.h"
-#include "game/enemies/HelperGrid.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGlueToGrid, 0x9c17d91b, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavGlueToGrid))
 
 void NavGlueToGrid::netSerializeState(Packet& packet) {
     NavCommand::netSerializeState(packet);
-    serializeReference(packet, pGrid, &HelperGrid::classRecord);
+    serializeReference(packet, pGrid, rpcargument::classRecordOf<HelperGrid>());
     packet.doInt(&knotX);
     packet.doInt(&knotY);
     packet.doBool(&bUseLocalCoordinates);
@@ -19,14 +19,14 @@ void NavGlueToGrid::netSerializeState(Packet& packet) {
 void NavGlueToGrid::step(double, double) {
     serverOnly([this] {
         Enemy* owner = getOwner();
-        if (!pGrid && owner) owner->bDestroyRequested = true;
+        if (!pGrid && owner) gameObjectOf(owner)->bDestroyRequested = true;
     });
-    if (HelperGrid* grid = pGrid.get())
-        targetPosition = grid->getKnotPosition(knotX, knotY, &targetAngle, bUseLocalCoordinates);
+    if (HelperGrid* grid = referenced(pGrid))
+        targetPosition = gridKnotPosition(grid, knotX, knotY, &targetAngle, bUseLocalCoordinates);
 }
 
 void NavGlueToGrid::local_construct(HelperGrid* grid, int32_t x, int32_t y, bool bLocal) {
-    pGrid = grid;
+    pGrid.setTarget(asObject(grid));
     knotX = x;
     knotY = y;
     bUseLocalCoordinates = bLocal;

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "engine/core/rpc/RPCRecord.h"
+#include "game/framework/EnemyLinks.h"
 #include "game/navigation/NavGlueToGrid.h"
-#include "game/enemies/HelperGrid.h"
 
 OQA_RPC(NavGlueToGridConstructRPC, NavGlueToGrid, local_construct, 0x7ab64ec3, RPC::RUNS_EVERYWHERE, HelperGrid*,
         int32_t, int32_t, bool);

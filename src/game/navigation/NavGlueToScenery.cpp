@@ -2,7 +2,7 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/enemies/Enemy.h"
+#include "game/framework/EnemyLinks.h"
 #include "game/navigation/NavGlueToSceneryRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGlueToScenery, 0xa840556e, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavGlueToScenery))

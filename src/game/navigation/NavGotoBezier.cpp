@@ -6,7 +6,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/gfx/VertexBuffer.h"
-#include "game/enemies/Enemy.h"
+#include "game/framework/EnemyLinks.h"
 #include "game/navigation/NavGotoBezierRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezier, 0xe47bb6ff, OQA_PARENT(NavMove), OQA_LINK_FACTORY(NavGotoBezier))

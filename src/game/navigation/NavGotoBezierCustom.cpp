@@ -6,7 +6,7 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/net/NetRole.h"
-#include "game/enemies/Enemy.h"
+#include "game/framework/EnemyLinks.h"
 #include "game/framework/PlayField.h"
 #include "game/navigation/NavGotoBezierCustomRPCs.h"
 
@@ -41,7 +41,7 @@ void NavGotoBezierCustom::local_begin(Enemy* startFormation, Vector startPositio
         p.y *= (top - bottom) / 2.0f;
     }
     // The start counts only in the command's own frame.
-    const Vector s = startFormation == pAttachedFormation.get() ? startPosition : Vector();
+    const Vector s = startFormation == referenced(pAttachedFormation) ? startPosition : Vector();
     // Leave along the start heading, arrive along the line from S to P.
     const float a1 = std::atan2(p.y - s.y, p.x - s.x);
     const float l = tangentLength;

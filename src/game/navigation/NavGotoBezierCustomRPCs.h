@@ -2,7 +2,7 @@
 // The remote calls of NavGotoBezierCustom.
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "game/enemies/Enemy.h"
+#include "game/framework/EnemyLinks.h"
 #include "game/navigation/NavGotoBezierCustom.h"
 
 // construct: speed, bTimeBased, the four bounds at full precision, the

@@ -4,7 +4,7 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "game/enemies/Enemy.h"
+#include "game/framework/EnemyLinks.h"
 #include "game/navigation/NavGotoBezierFromHereRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezierFromHere, 0xbf72c848, OQA_PARENT(NavGotoBezier),

@@ -1,7 +1,7 @@
 #pragma once
 // The remote calls of NavGotoBezier; each runs its handler on every peer.
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "game/enemies/Enemy.h"
+#include "game/framework/EnemyLinks.h"
 #include "game/navigation/NavGotoBezier.h"
 #include "game/paths/BezierPath.h"
 

@@ -1,7 +1,7 @@
 #include "game/navigation/NavGotoBezierScenery.h"
 
 #include "engine/core/io/Packet.h"
-#include "game/enemies/Enemy.h"
+#include "game/framework/EnemyLinks.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoBezierScenery, 0xcc52f230, OQA_PARENT(NavGotoBezier),
                            OQA_LINK_FACTORY(NavGotoBezierScenery))

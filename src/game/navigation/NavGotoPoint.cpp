@@ -6,7 +6,7 @@
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/gfx/Interpolation.h"
 #include "engine/gfx/VertexBuffer.h"
-#include "game/enemies/Enemy.h"
+#include "game/framework/EnemyLinks.h"
 #include "game/navigation/NavGotoPointRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavGotoPoint, 0xfc110939, OQA_PARENT(NavMove), OQA_LINK_FACTORY(NavGotoPoint))

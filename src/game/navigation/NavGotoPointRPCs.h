@@ -2,7 +2,7 @@
 // The remote calls of NavGotoPoint.
 #include "engine/core/math/Vector.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "game/enemies/Enemy.h"
+#include "game/framework/EnemyLinks.h"
 #include "game/navigation/NavGotoPoint.h"
 
 // construct: speed, bTimeBased, then the target.

@@ -8,7 +8,7 @@
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/gfx/Interpolation.h"
 #include "fx/InterpolatedValue.h"
-#include "game/enemies/Enemy.h"
+#include "game/framework/EnemyLinks.h"
 #include "game/navigation/NavMoveRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavMove, 0xbc40355d, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavMove))

@@ -3,7 +3,8 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/BasicLink.h"
 #include "engine/core/rpc/RPCRecord.h"
-#include "game/enemies/Enemy.h"
+#include "game/framework/EnemyLinks.h"
+#include "game/framework/GameObject.h"
 #include "game/navigation/NavPathQueueRPCs.h"
 #include "game/paths/HelperBezierPath.h"
 
@@ -16,7 +17,7 @@ void NavPathQueue::netSerializeState(Packet& packet) {
 }
 
 int NavPathQueue::getQueueIndex() const {
-    const Enemy* owner = getOwner();
+    const GameObject* owner = gameObjectOf(getOwner());
     if (!owner || !owner->parent) return 0;
     int index = 0;
     for (const BasicLink* child = owner->parent->firstChild; child; child = child->next) {

@@ -6,7 +6,7 @@
 #include "engine/core/rpc/RPCRecordCall.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/net/NetRole.h"
-#include "game/enemies/Enemy.h"
+#include "game/framework/EnemyLinks.h"
 #include "game/navigation/NavSpinRPCs.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavSpin, 0x459503f4, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavSpin))

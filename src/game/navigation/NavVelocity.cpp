@@ -4,7 +4,8 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecordCall.h"
-#include "game/enemies/Enemy.h"
+#include "game/framework/EnemyLinks.h"
+#include "game/framework/GameObject.h"
 #include "game/framework/PlayField.h"
 #include "game/navigation/NavVelocityRPCs.h"
 
@@ -25,7 +26,7 @@ void NavVelocity::step(double, double delta) {
 }
 
 void NavVelocity::server_removeOutside() {
-    Enemy* owner = getOwner();
+    GameObject* owner = gameObjectOf(getOwner());
     const PlayField* field = PlayField::getCurrent();
     if (!owner || !field || owner->isVisible()) return;
     const float* visible = field->getVisibleRect();

@@ -7,8 +7,8 @@
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/Interpolation.h"
 #include "engine/gfx/MathConstants.h"
-#include "game/enemies/Enemy.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/EnemyLinks.h"
 #include "game/navigation/NavCommand.h"
 #include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/NavStatic.h"
@@ -68,7 +68,7 @@ void Navigator::server_advanceQueue() {
     if (current && current->bBeginPending) {
         if (NavCommand* previous = previousCommand.get())
             NavBeginRPC::send(current, previous->targetPosition, previous->targetAngle,
-                              previous->pAttachedFormation.get());
+                              referenced(previous->pAttachedFormation));
         else
             NavBeginRPC::send(current, position, heading, nullptr);
         current->bBeginPending = false;
@@ -100,7 +100,7 @@ void Navigator::render() {
 
 void Navigator::netSerializeState(Packet& packet) {
     OqaBase::netSerializeState(packet);
-    serializeReference(packet, pOwner, &Enemy::classRecord);
+    serializeReference(packet, pOwner, rpcargument::classRecordOf<Enemy>());
     headingBlend.serialize(packet);
     serializeReference(packet, previousCommand, &NavCommand::classRecord);
     if (!packet.bWriting && previousCommand) holdPrevious(previousCommand.get());
@@ -109,7 +109,7 @@ void Navigator::netSerializeState(Packet& packet) {
     packet.doInt(&orientation);
 }
 
-void Navigator::local_setOwner(Enemy* enemy) { pOwner = enemy; }
+void Navigator::local_setOwner(Enemy* enemy) { pOwner.setTarget(asObject(enemy)); }
 
 void Navigator::local_clearCommands() {
     deleteChildren();

@@ -11,6 +11,8 @@
 //   FullFloat       4 raw bytes                      PropertyFloat, flags 0
 //   a Vector        x and y as halves, z 0           container "x", "y", flags 4
 //   C*              UID, checked against C           PropertyPointer with C's record
+//                   (C may be only declared where it is named as
+//                   OQA_RPC_OBJECT_ARGUMENT(C) declares it)
 //   WideString<N>   UTF-8, at most N characters      PropertyUString
 //   IntIn<A, B>     as int32_t, within [A, B]        PropertyInt
 //   FloatIn<A, B>   as float (FloatIn<A, B, FullFloat> / <A, B, double>:
@@ -103,9 +105,30 @@ float roundedLikeWire(float bound, bool bHalf);
 // Marks the packet malformed for a read value outside its kind's range.
 void refuseOutOfRange(Packet& packet);
 
+// An engine object class a record may name where it is only declared:
+// OQA_RPC_OBJECT_ARGUMENT(C) specialises this with C's record and the
+// conversions to and from OqaBase, which OQA_RPC_DEFINE_OBJECT_ARGUMENT(C)
+// defines with the class. Every source seeing C's definition must see the
+// declaration too (C's header includes it).
+template <class C>
+struct DeclaredObject : std::false_type {};
+
 template <class T>
-concept ObjectPointer =
-    std::is_pointer_v<T> && std::is_base_of_v<OqaBase, std::remove_cv_t<std::remove_pointer_t<T>>>;
+using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
+
+// The declared case is tested first: is_base_of needs the complete class.
+template <class T>
+concept ObjectPointer = std::is_pointer_v<T> &&
+    (DeclaredObject<Pointee<T>>::value || std::is_base_of_v<OqaBase, Pointee<T>>);
+
+// The record of the class an object argument names.
+template <class C>
+RuntimeClass* classRecordOf() {
+    if constexpr (DeclaredObject<C>::value)
+        return DeclaredObject<C>::classRecord();
+    else
+        return &C::classRecord;
+}
 
 // Three packed floats x, y, z.
 template <class T>
@@ -139,6 +162,21 @@ struct RPCArgument {
     // Object arguments are kept as OqaBase*, the field type the pointer
     // property views.
     using Stored = std::conditional_t<rpcargument::ObjectPointer<T>, OqaBase*, T>;
+
+    // The argument as kept, and back as its declared type.
+    static Stored store(const T& value) {
+        if constexpr (rpcargument::DeclaredObject<rpcargument::Pointee<T>>::value)
+            return rpcargument::DeclaredObject<rpcargument::Pointee<T>>::toBase(
+                const_cast<rpcargument::Pointee<T>*>(value));
+        else
+            return value;
+    }
+    static T load(const Stored& value) {
+        if constexpr (rpcargument::DeclaredObject<rpcargument::Pointee<T>>::value)
+            return rpcargument::DeclaredObject<rpcargument::Pointee<T>>::fromBase(value);
+        else
+            return static_cast<T>(value);
+    }
 
     static void serialize(Packet& packet, Stored& value) {
         if constexpr (std::is_same_v<T, bool>) {
@@ -186,9 +224,9 @@ struct RPCArgument {
                 value.value = T::min;
             }
         } else if constexpr (rpcargument::ObjectPointer<T>) {
-            using Pointed = std::remove_cv_t<std::remove_pointer_t<T>>;
             packet.doPointer2(&value);
-            if (!packet.bWriting && value && !value->getRuntimeClass()->isDerivedFrom(&Pointed::classRecord)) {
+            if (!packet.bWriting && value &&
+                !value->getRuntimeClass()->isDerivedFrom(rpcargument::classRecordOf<rpcargument::Pointee<T>>())) {
                 packet.setError(L"Pointer to an object of the wrong class.");
                 value = nullptr;
             }
@@ -199,8 +237,7 @@ struct RPCArgument {
 
     static void describe(Stored* field, PropertyContainer* container) {
         if constexpr (rpcargument::ObjectPointer<T>) {
-            using Pointed = std::remove_cv_t<std::remove_pointer_t<T>>;
-            addPointerPropertyTo(field, &Pointed::classRecord, container, L"");
+            addPointerPropertyTo(field, rpcargument::classRecordOf<rpcargument::Pointee<T>>(), container, L"");
         } else if constexpr (rpcargument::IsIntIn<T>::value) {
             addPropertyTo(&field->value, container, L"");
         } else if constexpr (rpcargument::IsFloatIn<T>::value) {
@@ -211,3 +248,20 @@ struct RPCArgument {
         }
     }
 };
+
+// Declares the engine object class C as a record argument where C need not
+// be complete; at namespace scope, outside any namespace.
+#define OQA_RPC_OBJECT_ARGUMENT(C)                           \
+    class C;                                                 \
+    template <>                                              \
+    struct rpcargument::DeclaredObject<C> : std::true_type { \
+        static RuntimeClass* classRecord();                  \
+        static OqaBase* toBase(C* object);                   \
+        static C* fromBase(OqaBase* object);                 \
+    }
+
+// Defines the declaration's functions, where C is complete.
+#define OQA_RPC_DEFINE_OBJECT_ARGUMENT(C)                                                   \
+    RuntimeClass* rpcargument::DeclaredObject<C>::classRecord() { return &C::classRecord; } \
+    OqaBase* rpcargument::DeclaredObject<C>::toBase(C* object) { return object; }           \
+    C* rpcargument::DeclaredObject<C>::fromBase(OqaBase* object) { return static_cast<C*>(object); }

@@ -50,7 +50,8 @@ public:
     std::tuple<Stored<Args>...> arguments;
 
     RPCRecord() : RPC(Flags) {}
-    explicit(sizeof...(Args) == 0) RPCRecord(OqaBase* target_, Args... args) : RPC(Flags), arguments(args...) {
+    explicit(sizeof...(Args) == 0) RPCRecord(OqaBase* target_, Args... args)
+        : RPC(Flags), arguments(RPCArgument<Args>::store(args)...) {
         target = target_;
     }
 
@@ -96,7 +97,7 @@ private:
 
     template <class Fn, size_t... I>
     void callHandler(Fn& fn, std::index_sequence<I...>) {
-        fn(static_cast<Owner*>(target), static_cast<Args>(std::get<I>(arguments))...);
+        fn(static_cast<Owner*>(target), RPCArgument<Args>::load(std::get<I>(arguments))...);
     }
 };
 
