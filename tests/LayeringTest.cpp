@@ -30,23 +30,35 @@ struct Rule {
 
 bool pathStartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-// Every `#include "…"` of the sources under the folder that a forbidden
-// prefix catches, as "file: line".
-std::vector<std::string> offendingIncludes(const std::filesystem::path& root, const Rule& rule) {
+// An include as a failure names it: "file:line: includes path".
+std::string describeInclude(const std::string& source, const SourceInclude& include) {
+    return source + ":" + std::to_string(include.line) + ": includes " + include.path;
+}
+
+// Every include of the sources under the folder that a forbidden prefix
+// catches.
+using SourceMap = std::map<std::string, std::vector<SourceInclude>>;
+
+std::vector<std::string> offendingIncludes(const SourceMap& sources, const Rule& rule) {
     std::vector<std::string> found;
     const std::string below = std::string(rule.folder) + "/";
-    for (const auto& [source, includes] : readQuotedIncludes(root, rule.folder)) {
+    for (const auto& [source, includes] : sources) {
+        if (!pathStartsWith(source, below.c_str())) continue;
         bool bExempt = false;
         for (const char* prefix : rule.exempt) bExempt = bExempt || pathStartsWith(source.substr(below.size()), prefix);
         if (bExempt) continue;
-        for (const std::string& include : includes) {
+        for (const SourceInclude& include : includes) {
             bool bForbidden = false, bAllowed = false;
-            for (const char* prefix : rule.forbidden) bForbidden = bForbidden || pathStartsWith(include, prefix);
-            for (const char* prefix : rule.allowed) bAllowed = bAllowed || pathStartsWith(include, prefix);
-            if (bForbidden && !bAllowed) found.push_back(source + ": #include \"" + include + "\"");
+            for (const char* prefix : rule.forbidden) bForbidden = bForbidden || pathStartsWith(include.path, prefix);
+            for (const char* prefix : rule.allowed) bAllowed = bAllowed || pathStartsWith(include.path, prefix);
+            if (bForbidden && !bAllowed) found.push_back(describeInclude(source, include));
         }
     }
     return found;
+}
+
+std::vector<std::string> offendingIncludes(const std::filesystem::path& root, const Rule& rule) {
+    return offendingIncludes(readSourceIncludes(root, rule.folder), rule);
 }
 
 // Inside the game.
@@ -55,8 +67,9 @@ const Rule gameRules[] = {
     {"game/framework", {"game/"}, {"game/framework/", "game/vocabulary/"}},
     {"game/vocabulary", {"game/"}, {"game/vocabulary/"}},
     // The game's objects reach the game and the root through PlayField and
-    // GameRoot; what drives or shows the game includes them.
-    {"game", {"game/controller/", "game/session/"}, {}, {"controller/", "session/", "hud/", "screens/", "overlays/"}},
+    // GameRoot; only what drives the game includes them (the floors keep
+    // the hud, overlays and screens below).
+    {"game", {"game/controller/", "game/session/"}, {}, {"controller/", "session/"}},
     // The screens: the session and the overlays (whose stories they are)
     // show them.
     {"game", {"game/screens/"}, {}, {"screens/", "editor/", "session/", "controller/", "overlays/"}},
@@ -96,8 +109,6 @@ struct Climb {
 // None today: a lower floor that needs a higher one declares a hook.
 const std::vector<Climb> allowedClimbs = {};
 
-// The game's folder of a path under the root ("game/level/X.h": "level"),
-// "" outside the game's folders.
 // A planted include and whether a check should report it.
 struct PlantedInclude {
     const char* source;
@@ -105,18 +116,22 @@ struct PlantedInclude {
     bool bReported;
 };
 
-// Writes each include into its file under root; returns the offences the
-// reported ones should give.
+// Writes each include into its file under root, one a line; returns the
+// offences the reported ones should give.
 std::set<std::string> plantIncludes(const std::filesystem::path& root, const std::vector<PlantedInclude>& cases) {
     std::set<std::string> expected;
+    std::map<std::string, int> linesWritten;
     for (const PlantedInclude& c : cases) {
         std::filesystem::create_directories((root / c.source).parent_path());
         std::ofstream(root / c.source, std::ios::app) << "#include \"" << c.include << "\"\n";
-        if (c.bReported) expected.insert(std::string(c.source) + ": #include \"" + c.include + "\"");
+        const int line = ++linesWritten[c.source];
+        if (c.bReported) expected.insert(describeInclude(c.source, {c.include, line}));
     }
     return expected;
 }
 
+// The game's folder of a path under the root ("game/level/X.h": "level"),
+// "" outside the game's folders.
 std::string gameFolderOf(const std::string& path) {
     if (!pathStartsWith(path, "game/")) return "";
     const size_t slash = path.find('/', 5);
@@ -126,36 +141,43 @@ std::string gameFolderOf(const std::string& path) {
 // Every include of a game folder's source that climbs above its floor and no
 // allowed climb names, as "file: line"; and "folder: on no floor" for each
 // game folder the floors lack.
-std::vector<std::string> climbingIncludes(const std::filesystem::path& root,
-                                          const std::vector<std::vector<const char*>>& floors,
+std::vector<std::string> climbingIncludes(const SourceMap& sources, const std::vector<std::vector<const char*>>& floors,
                                           const std::vector<Climb>& allowed) {
     std::map<std::string, size_t> floorOf;
     for (size_t i = 0; i < floors.size(); ++i)
         for (const char* folder : floors[i]) floorOf[folder] = i;
     std::vector<std::string> found;
     std::set<std::string> homeless;
-    for (const auto& [source, includes] : readQuotedIncludes(root, "game")) {
+    for (const auto& [source, includes] : sources) {
         const std::string from = gameFolderOf(source);
         if (from.empty()) continue;
         if (!floorOf.count(from)) {
             homeless.insert(from);
             continue;
         }
-        for (const std::string& include : includes) {
-            const std::string to = gameFolderOf(include);
+        for (const SourceInclude& include : includes) {
+            const std::string to = gameFolderOf(include.path);
             if (to.empty() || (floorOf.count(to) && floorOf[to] <= floorOf[from])) continue;
             bool bAllowed = false;
             for (const Climb& climb : allowed)
-                bAllowed = bAllowed || (pathStartsWith(source, climb.source) && pathStartsWith(include, climb.include));
-            if (!bAllowed) found.push_back(source + ": #include \"" + include + "\"");
+                bAllowed = bAllowed || (pathStartsWith(source, climb.source) && pathStartsWith(include.path, climb.include));
+            if (!bAllowed) found.push_back(describeInclude(source, include));
         }
     }
     for (const std::string& folder : homeless) found.push_back("game/" + folder + ": on no floor");
     return found;
 }
 
+std::vector<std::string> climbingIncludes(const std::filesystem::path& root,
+                                          const std::vector<std::vector<const char*>>& floors,
+                                          const std::vector<Climb>& allowed) {
+    return climbingIncludes(readSourceIncludes(root, "game"), floors, allowed);
+}
+
 TEST(Layering, IncludesGoOneWay) {
     const std::filesystem::path root = std::filesystem::path(OQA_SOURCE_DIR) / "src";
+    // Read once for every rule.
+    const SourceMap sources = readSourceIncludes(root);
     const Rule rules[] = {
         {"platform", {"engine/", "fx/", "app/", "menu/", "game/"}},
         {"engine", {"fx/", "app/", "menu/", "game/"}},
@@ -173,12 +195,12 @@ TEST(Layering, IncludesGoOneWay) {
     auto check = [&](const Rule& rule) {
         SCOPED_TRACE(rule.folder);
         ASSERT_TRUE(std::filesystem::is_directory(root / rule.folder));
-        for (const std::string& offence : offendingIncludes(root, rule)) ADD_FAILURE() << offence;
+        for (const std::string& offence : offendingIncludes(sources, rule)) ADD_FAILURE() << offence;
     };
     for (const Rule& rule : rules) check(rule);
     for (const Rule& rule : gameRules) check(rule);
     for (const std::string& offence :
-         climbingIncludes(root, gameFloors, allowedClimbs))
+         climbingIncludes(sources, gameFloors, allowedClimbs))
         ADD_FAILURE() << offence;
 }
 
@@ -191,7 +213,7 @@ TEST(Layering, ReportsAForbiddenInclude) {
     std::ofstream(root / "engine/core/B.h") << "// #include \"engine/net/X.h\"\n#include <engine/net/Y.h>\n";
     const auto found = offendingIncludes(root, Rule{"engine/core", {"engine/net/"}});
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0], "engine/core/io/A.cpp: #include \"engine/net/NetRole.h\"");
+    EXPECT_EQ(found[0], "engine/core/io/A.cpp:2: includes engine/net/NetRole.h");
 }
 
 // The game's rules on a planted tree: the controller included from the
@@ -207,7 +229,9 @@ TEST(Layering, ReportsTheGamesForbiddenIncludes) {
         {"game/vocabulary/C.h", "game/framework/GameObject.h", true},
         {"game/enemies/D.cpp", "game/session/MyRootObject.h", true},
         {"game/enemies/D.cpp", "game/controller/GameController.h", true},
-        {"game/hud/E.cpp", "game/controller/GameController.h", false},
+        {"game/hud/E.cpp", "game/controller/GameController.h", true},
+        {"game/overlays/E.cpp", "game/session/MyRootObject.h", true},
+        {"game/controller/E.cpp", "game/session/MyRootObject.h", false},
         {"game/player/F.cpp", "game/screens/StoryOverlay.h", true},
         {"game/session/G.cpp", "game/screens/StoryOverlay.h", false},
         {"game/scenery/H.cpp", "game/editor/ContextEditor.h", true},
@@ -237,9 +261,9 @@ TEST(Layering, ReportsAServiceIncludeInTheCore) {
     auto found = offendingIncludes(root, Rule{"engine/core", {"engine/gfx/", "engine/audio/", "engine/language/"}});
     std::sort(found.begin(), found.end());
     const std::vector<std::string> expected = {
-        "engine/core/D.h: #include \"engine/audio/OqaAudio.h\"",
-        "engine/core/E.cpp: #include \"engine/language/Language.h\"",
-        "engine/core/object/C.cpp: #include \"engine/gfx/Context.h\"",
+        "engine/core/D.h:1: includes engine/audio/OqaAudio.h",
+        "engine/core/E.cpp:1: includes engine/language/Language.h",
+        "engine/core/object/C.cpp:2: includes engine/gfx/Context.h",
     };
     EXPECT_EQ(found, expected);
 }
@@ -273,6 +297,61 @@ TEST(Layering, ReportsAnIncludeThatClimbsTheGamesFloors) {
     EXPECT_EQ(std::set<std::string>(found.begin(), found.end()), expected);
     // Each offence once.
     EXPECT_EQ(found.size(), expected.size());
+}
+
+// The reader on a planted tree: an include the compiler follows is read in
+// each of its forms and reported where it climbs, with the line of its '#';
+// what the compiler does not follow (a comment, a string, a system header)
+// is not.
+TEST(Layering, ReadsEveryFormOfInclude) {
+    struct Case {
+        const char* name;
+        const char* text;  // of game/navigation/N.cpp
+        const char* reported;  // "" for none
+    };
+    const Case cases[] = {
+        {"quoted", "#include \"game/level/EditorLevel.h\"\n", "game/navigation/N.cpp:1: includes game/level/EditorLevel.h"},
+        {"angle brackets", "#include <game/level/EditorLevel.h>\n",
+         "game/navigation/N.cpp:1: includes game/level/EditorLevel.h"},
+        {"relative", "#include \"../player/PlayerObject.h\"\n",
+         "game/navigation/N.cpp:1: includes game/player/PlayerObject.h"},
+        {"relative through the folder itself", "#include \"./../level/EditorLevel.h\"\n",
+         "game/navigation/N.cpp:1: includes game/level/EditorLevel.h"},
+        {"indented", "  #include \"game/level/EditorLevel.h\"\n",
+         "game/navigation/N.cpp:1: includes game/level/EditorLevel.h"},
+        {"spaces after the hash", "#  include <game/level/EditorLevel.h>\n",
+         "game/navigation/N.cpp:1: includes game/level/EditorLevel.h"},
+        {"tab and space", "\t# include \"game/player/PlayerObject.h\"\n",
+         "game/navigation/N.cpp:1: includes game/player/PlayerObject.h"},
+        {"continued line", "#include \\\n    \"game/level/EditorLevel.h\"\n",
+         "game/navigation/N.cpp:1: includes game/level/EditorLevel.h"},
+        {"continued keyword", "// top\n#inc\\\nlude <game/level/EditorLevel.h>\n",
+         "game/navigation/N.cpp:2: includes game/level/EditorLevel.h"},
+        {"after a comment", "/* a note\n   of two lines */ #include \"game/level/EditorLevel.h\"\n",
+         "game/navigation/N.cpp:2: includes game/level/EditorLevel.h"},
+        {"beside its file", "#include \"Local.h\"\n#include \"game/level/EditorLevel.h\"\n",
+         "game/navigation/N.cpp:2: includes game/level/EditorLevel.h"},
+        {"line comment", "// #include \"game/level/EditorLevel.h\"\n", ""},
+        {"block comment", "/*\n#include \"game/level/EditorLevel.h\"\n*/\n", ""},
+        {"line comment continued", "// a note \\\n#include \"game/level/EditorLevel.h\"\n", ""},
+        {"string", "const char* s = \"#include <game/level/EditorLevel.h>\";\n", ""},
+        {"system header", "#include <vector>\n", ""},
+        {"angle brackets outside the tree", "#include <level/EditorLevel.h>\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp("include-forms");
+        const std::filesystem::path root = temp.path();
+        for (const char* folder : {"game/navigation", "game/player", "game/level"})
+            std::filesystem::create_directories(root / folder);
+        std::ofstream(root / "game/navigation/Local.h").flush();
+        std::ofstream(root / "game/player/PlayerObject.h").flush();
+        std::ofstream(root / "game/level/EditorLevel.h").flush();
+        std::ofstream(root / "game/navigation/N.cpp") << c.text;
+        const std::vector<std::vector<const char*>> floors = {{"navigation"}, {"player"}, {"level"}};
+        const auto found = climbingIncludes(root, floors, {});
+        EXPECT_EQ(found, *c.reported ? std::vector<std::string>{c.reported} : std::vector<std::string>{});
+    }
 }
 
 }  // namespace
