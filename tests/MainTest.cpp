@@ -117,7 +117,88 @@ struct TerminatedRun {
     return ::testing::AssertionSuccess();
 }
 
+// How a run of the program ended, from its exit status, its log and what it
+// printed.
+enum class RunEnd {
+    CLEAN,
+    UNCLEAN,
+    // The program shut down cleanly and the leak checker then failed before
+    // it checked anything (it reports a leak as such): nothing is known of
+    // leaks. Seen under load and with a tracer attached.
+    LEAK_CHECK_NOT_RUN,
+};
+
+RunEnd judgeRun(int status, const std::string& log, const std::string& output) {
+    if (status == 0) return RunEnd::CLEAN;
+    const bool bLeakCheckNotRun = status == 1 && log.find("~Oqa(): Done. Clean exit.") != std::string::npos &&
+                                  output.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
+                                  output.find("detected memory leaks") == std::string::npos;
+    return bLeakCheckNotRun ? RunEnd::LEAK_CHECK_NOT_RUN : RunEnd::UNCLEAN;
+}
+
+struct ProgramRun {
+    int status = -1;
+    std::string log;
+    std::string output;
+};
+
+// Runs the program until a run whose leak check ran, twice at most: a leak
+// checker that failed once is not a pass, and one that fails twice in a row
+// fails the test. The runs made; a failure holds the outputs of all of them.
+template <typename RunOnce>
+::testing::AssertionResult runWithLeakCheck(RunOnce runOnce, std::vector<ProgramRun>* runs) {
+    runs->push_back(runOnce());
+    if (judgeRun(runs->back().status, runs->back().log, runs->back().output) == RunEnd::LEAK_CHECK_NOT_RUN)
+        runs->push_back(runOnce());
+    const ProgramRun& last = runs->back();
+    const RunEnd end = judgeRun(last.status, last.log, last.output);
+    if (end == RunEnd::CLEAN) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    if (end == RunEnd::LEAK_CHECK_NOT_RUN) failure << "the leak checker failed in two runs in a row\n";
+    for (size_t i = 0; i < runs->size(); ++i)
+        failure << "run " << i + 1 << ": exit status " << (*runs)[i].status << "\n" << (*runs)[i].log << (*runs)[i].output;
+    return failure;
+}
+
 }  // namespace
+
+// The leak check's verdict on scripted runs: a clean exit passes, a leak
+// report fails at once, a checker that failed after a clean exit is run again
+// and fails the test when it fails twice.
+TEST(Program, ALeakCheckThatDidNotRunIsRunAgain) {
+    const std::string cleanLog = "deleteOQA(): OQA shutting down...\n~Oqa(): Done. Clean exit.\n";
+    const ProgramRun clean{0, cleanLog, ""};
+    const ProgramRun leak{1, cleanLog, "==7==ERROR: LeakSanitizer: detected memory leaks\nDirect leak of 4000 byte(s)\n"};
+    const ProgramRun checkerFailed{1, cleanLog, "==7==LeakSanitizer has encountered a fatal error.\n"};
+    const ProgramRun checkerFailedAgain{1, cleanLog, "==8==LeakSanitizer has encountered a fatal error.\n"};
+    const ProgramRun crashed{1, "deleteOQA(): OQA shutting down...\n", "==7==LeakSanitizer has encountered a fatal error.\n"};
+    struct Case {
+        const char* name;
+        std::vector<ProgramRun> script;
+        size_t runs;
+        bool bPasses;
+    };
+    const Case cases[] = {
+        {"clean", {clean}, 1, true},
+        {"leak report", {leak}, 1, false},
+        {"fatal error once", {checkerFailed, clean}, 2, true},
+        {"fatal error, then a leak", {checkerFailed, leak}, 2, false},
+        {"fatal error twice", {checkerFailed, checkerFailedAgain}, 2, false},
+        {"fatal error without a clean exit", {crashed}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t next = 0;
+        std::vector<ProgramRun> runs;
+        const ::testing::AssertionResult result = runWithLeakCheck([&] { return c.script.at(next++); }, &runs);
+        EXPECT_EQ(runs.size(), c.runs);
+        EXPECT_EQ(static_cast<bool>(result), c.bPasses);
+        // A failure shows every run's output.
+        if (c.bPasses) continue;
+        for (const ProgramRun& run : runs)
+            EXPECT_NE(std::string(result.message()).find(run.output), std::string::npos) << result.message();
+    }
+}
 
 TEST(Program, StartsHeadlessAndShutsDownCleanlyOnSigterm) {
     TempHome home;
@@ -184,31 +265,37 @@ TEST(Program, StartsSilentWithoutASoundCardAndShutsDownCleanly) {
 // first activation saves the user data; it ends cleanly on SIGTERM there.
 TEST(Program, LoadsEveryResourcePlaysTheIntroAndReachesTheMainMenu) {
     TempHome home;
-    std::string folder = home.userDataFolder();
-    std::string mkdir = "mkdir -p '" + folder + "'";
-    ASSERT_EQ(system(mkdir.c_str()), 0);
-    // The debug code unlocks the step lines of the log.
-    writeFileBytes(folder + "QV5demo.cfg",
-                   "[Oqa]\ndebugCode=40962\n[OqaGraphics]\nbFullScreen=No\nvideoModeWidth=640\nvideoModeHeight=384\n");
-    std::string logPath = folder + "QV5demo.log";
+    const std::string folder = home.userDataFolder();
+    const std::string logPath = folder + "QV5demo.log";
 
-    const auto started = std::chrono::steady_clock::now();
-    Program program(home, home.path() + "/output.txt");
-    ASSERT_GT(program.pid, 0);
-    const bool bMainMenu = waitForText(logPath, "saveUserData(): Saving.", 300);
-    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    kill(program.pid, SIGTERM);
-    int status = program.waitForExit(60);
-    std::string log = readFileBytes(logPath);
-    const std::string output = readFileBytes(program.outputPath);
-    ASSERT_TRUE(bMainMenu) << log << output;
-    // Under load the leak checker's own thread has crashed while stopping the
-    // program's threads after a clean shutdown: that is the checker failing,
-    // not a leak (which it reports as such) nor an unclean exit.
-    const bool bCheckerFailedAfterCleanExit = status == 1 && log.find("~Oqa(): Done. Clean exit.") != std::string::npos &&
-                                              output.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
-                                              output.find("detected memory leaks") == std::string::npos;
-    if (!bCheckerFailedAfterCleanExit) ASSERT_EQ(status, 0) << log << output;
+    // A run from a fresh user folder to the main menu, ended there by SIGTERM.
+    bool bMainMenu = false;
+    double wallSeconds = 0;
+    rusage usage{};
+    auto runOnce = [&] {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        // The debug code unlocks the step lines of the log.
+        writeFileBytes(folder + "QV5demo.cfg",
+                       "[Oqa]\ndebugCode=40962\n[OqaGraphics]\nbFullScreen=No\nvideoModeWidth=640\nvideoModeHeight=384\n");
+        const auto started = std::chrono::steady_clock::now();
+        Program program(home, home.path() + "/output.txt");
+        ProgramRun run;
+        if (program.pid <= 0) return run;
+        bMainMenu = waitForText(logPath, "saveUserData(): Saving.", 300);
+        wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        kill(program.pid, SIGTERM);
+        run.status = program.waitForExit(60);
+        usage = program.usage;
+        run.log = readFileBytes(logPath);
+        run.output = readFileBytes(program.outputPath);
+        return run;
+    };
+    std::vector<ProgramRun> runs;
+    const ::testing::AssertionResult exit = runWithLeakCheck(runOnce, &runs);
+    const std::string& log = runs.back().log;
+    ASSERT_TRUE(bMainMenu) << log << runs.back().output;
+    ASSERT_TRUE(exit);
 
     std::vector<std::string> expected = {
         "> sizeof(GameConfiguration)=3336",
@@ -244,9 +331,9 @@ TEST(Program, LoadsEveryResourcePlaysTheIntroAndReachesTheMainMenu) {
     EXPECT_EQ(log.find("OpenGL error"), std::string::npos) << log;
 
     // For the record, not asserted: the whole run, load included.
-    const long peakKb = program.usage.ru_maxrss;
-    const double cpuSeconds = program.usage.ru_utime.tv_sec + program.usage.ru_utime.tv_usec / 1e6 +
-                              program.usage.ru_stime.tv_sec + program.usage.ru_stime.tv_usec / 1e6;
+    const long peakKb = usage.ru_maxrss;
+    const double cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                              usage.ru_stime.tv_usec / 1e6;
     RecordProperty("peakMemoryKb", std::to_string(peakKb));
     RecordProperty("wallSeconds", std::to_string(wallSeconds));
     printf("Start-up to the main menu: %.2f s wall, %.2f s processor, peak memory %ld KiB\n", wallSeconds, cpuSeconds, peakKb);
