@@ -4,9 +4,11 @@
 // (two of them sweeping) and 2 electric arcs, all fully on, ticked and drawn
 // as the client does each frame (the rings rebuilt, the strips reshaped, the
 // arcs wobbling). The server and the client are joined over the emulated
-// localhost; the server's frame runs outside the timing. Bound: under 2 ms
-// in an optimised build. Counters: the client's tick and its drawing, each
-// in wall microseconds per frame.
+// localhost; the server's frame runs outside the timing. Each run measures
+// the same second (50 frames of 0.02 s), so that the sweeping beams and the
+// arcs stand where they stood in every run when the rasteriser's work is
+// counted after it. Bound: under 2 ms in an optimised build. Counters: the
+// client's tick and its drawing, each in wall microseconds per frame.
 #include <benchmark/benchmark.h>
 
 #include "JoinedScene.h"
@@ -31,6 +33,8 @@
 
 namespace {
 
+// The frames of a run: one second.
+constexpr int kBeamsFrames = 50;
 // A life of 100 s: the beams stay fully on through every run.
 constexpr double kBeamsBenchLifeRate = 0.01;
 constexpr double kBeamsBenchFade = 0.01;
@@ -109,6 +113,6 @@ void BM_TimedBeamsClientFrame(benchmark::State& state) {
     state.counters["beams"] = scene.beams;
     countPixelScreens(state, *scene.graphics, [&] { scene.drawClient(); });
 }
-BENCHMARK(BM_TimedBeamsClientFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TimedBeamsClientFrame)->Unit(benchmark::kMicrosecond)->Iterations(kBeamsFrames);
 
 }  // namespace
