@@ -146,7 +146,8 @@ TEST(CaveLevelEndToEnd, ChapterSixFliesIntoTheCaveUntilTheCameraWaitsForTheFirst
     if (::testing::Test::HasFatalFailure()) return;
     stepStartingChapter(game, CAVE_CHAPTER);
     if (::testing::Test::HasFatalFailure()) return;
-    EXPECT_TRUE(showsSoloGame(EndToEnd::readPicture(game.screenshot()))) << game.report();
+    const std::string soloShot = game.screenshot();
+    EXPECT_TRUE(showsSoloGame(EndToEnd::readPicture(soloShot))) << game.describePicture(soloShot) << "\n" << game.report();
 
     // Next: the cave level loads as the chapter's story starts; the route
     // map, then the arrival, each clicked past, and the mission overview.
@@ -175,9 +176,11 @@ TEST(CaveLevelEndToEnd, ChapterSixFliesIntoTheCaveUntilTheCameraWaitsForTheFirst
     const EndToEnd::Picture trigger = toTrigger.picture();
     if (toTrigger.earlier()) before = *toTrigger.earlier();
     ASSERT_TRUE(caveShowsFirstTrigger(trigger)) << "no crystals (" << caveCrystalPixels(trigger) << ") or plant ("
-                                                << cavePetalPixels(trigger) << ") in " << triggerShot;
+                                                << cavePetalPixels(trigger) << ") in "
+                                                << game.describePicture(triggerShot) << "\n" << game.report();
     game.keepScreenshot(triggerShot);
-    EXPECT_LT(caveStillShare(before, trigger), CAVE_STILL_SHARE) << "the camera stood at the first trigger";
+    EXPECT_LT(caveStillShare(before, trigger), CAVE_STILL_SHARE)
+        << "the camera stood at the first trigger: " << game.describePicture(triggerShot);
 
     // The camera moves on until the end of the section, where it waits for
     // the chickens; some show on the way.
@@ -192,13 +195,15 @@ TEST(CaveLevelEndToEnd, ChapterSixFliesIntoTheCaveUntilTheCameraWaitsForTheFirst
     const std::string stopShot = toStop.path();
     ASSERT_FALSE(stopShot.empty()) << game.report();
     const EndToEnd::Picture stop = toStop.picture();
-    ASSERT_TRUE(bStopped) << "the camera did not stop; last " << stopShot;
-    EXPECT_TRUE(bChickensOnTheWay) << "no chickens while the camera moved";
+    ASSERT_TRUE(bStopped) << "the camera did not stop; last " << game.describePicture(stopShot) << "\n"
+                          << game.report();
+    EXPECT_TRUE(bChickensOnTheWay) << "no chickens while the camera moved; last " << game.describePicture(stopShot);
     // The stop kept for review; still there.
     const std::string stillShot = game.screenshot();
     ASSERT_FALSE(stillShot.empty()) << game.report();
     const EndToEnd::Picture still = EndToEnd::readPicture(stillShot);
-    EXPECT_GT(caveStillShare(stop, still), CAVE_STILL_SHARE) << stillShot;
+    EXPECT_GT(caveStillShare(stop, still), CAVE_STILL_SHARE)
+        << game.describePicture(stopShot) << " then " << game.describePicture(stillShot);
     // Not cleared: the wave goes on.
     EXPECT_FALSE(game.logHas("Wave is now")) << game.report();
 
@@ -209,15 +214,16 @@ TEST(CaveLevelEndToEnd, ChapterSixFliesIntoTheCaveUntilTheCameraWaitsForTheFirst
     std::printf("Camera stop %s: dark %.2f, %d colours, chickens %d; rock agreeing with the trigger's %.2f\n",
                 stillShot.c_str(), caveDarkShare(still), caveColourCount(still), caveChickenPixels(still),
                 caveStillShare(trigger, still));
-    const auto darkButLit = [](const EndToEnd::Picture& picture, const std::string& path) {
-        EXPECT_GT(caveDarkShare(picture), 0.5) << path;
-        EXPECT_LT(caveDarkShare(picture), 0.95) << path;
-        EXPECT_GT(caveColourCount(picture), 200) << path;
+    const auto darkButLit = [&](const EndToEnd::Picture& picture, const std::string& path) {
+        EXPECT_GT(caveDarkShare(picture), 0.5) << game.describePicture(path);
+        EXPECT_LT(caveDarkShare(picture), 0.95) << game.describePicture(path);
+        EXPECT_GT(caveColourCount(picture), 200) << game.describePicture(path);
     };
     darkButLit(trigger, triggerShot);
     darkButLit(still, stillShot);
-    EXPECT_LT(caveStillShare(trigger, still), 0.6);
-    EXPECT_GT(caveChickenPixels(still), 40) << stillShot;
+    EXPECT_LT(caveStillShare(trigger, still), 0.6)
+        << game.describePicture(triggerShot) << " then " << game.describePicture(stillShot);
+    EXPECT_GT(caveChickenPixels(still), 40) << game.describePicture(stillShot);
 
     // Escape, Quit game: the hub; Back, which saves, and Quit.
     ASSERT_TRUE(game.pressKey("Escape")) << game.report();

@@ -1,6 +1,7 @@
 #include "support/EndToEnd.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -159,6 +160,7 @@ EndToEnd::EndToEnd(const Options& options_) : options(options_) {
                        "\nvideoModeHeight=" + std::to_string(WINDOW_HEIGHT) + "\n[OqaInput]\nbTrackJoystick=No\n" +
                        options.extraConfig);
     outputPath = folder.path() + "/output.txt";
+    failedRunFolder = (std::filesystem::path(testOutputPath("failed-run")) / "").string();
 }
 
 EndToEnd::~EndToEnd() {
@@ -167,6 +169,29 @@ EndToEnd::~EndToEnd() {
         int status = 0;
         e2eEndChild(displayPid, &status, 10.0);
     }
+    if (::testing::Test::HasFailure()) keepFailedRun();
+}
+
+void EndToEnd::keepFailedRun() const {
+    // The folder of this run alone.
+    std::error_code ec;
+    std::filesystem::remove_all(failedRunFolder, ec);
+    std::filesystem::create_directories(failedRunFolder, ec);
+    // The pictures by their own names, which the failure messages give.
+    int pictures = 0;
+    for (const std::string& name : screenshotFiles())
+        if (std::filesystem::copy_file(userDataFolder + name, failedRunFolder + name, ec)) ++pictures;
+    // The log, any log kept aside at a restart, and the program's output.
+    std::filesystem::copy_file(userDataFolder + "QV5demo.log", failedRunFolder + "QV5demo.log", ec);
+    for (int i = 1; i <= logsKeptAside; ++i) {
+        const std::string name = "before-restart-" + std::to_string(i) + ".log";
+        std::filesystem::copy_file(folder.path() + "/" + name, failedRunFolder + name, ec);
+    }
+    std::filesystem::copy_file(outputPath, failedRunFolder + "output.txt", ec);
+    std::printf("[ E2E KEPT ] %d pictures, the log and the program's output of the failed run in %s\n"
+                "--- the log's last %d lines ---\n%s\n",
+                pictures, failedRunFolder.c_str(), REPORT_LOG_LINES, logTail().c_str());
+    std::fflush(stdout);
 }
 
 bool EndToEnd::fail(const std::string& why) {
@@ -669,10 +694,43 @@ std::string EndToEnd::programOutput() const { return readFileBytes(outputPath); 
 
 std::string EndToEnd::report() const {
     std::string text = error.empty() ? std::string("(no step failed)") : error;
-    text += "\n--- log (" + userDataFolder + "QV5demo.log) ---\n" + log();
+    text += "\n--- the log's last " + std::to_string(REPORT_LOG_LINES) + " lines (all of it: " + failedRunFolder +
+            "QV5demo.log) ---\n" + logTail();
     text += "\n--- program output ---\n" + programOutput();
-    text += "\n--- last screenshot: " + (lastScreenshot.empty() ? std::string("none") : lastScreenshot);
-    if (!lastScreenshotKept.empty()) text += ", kept as " + lastScreenshotKept;
+    text += "\n--- last screenshot: " + (lastScreenshot.empty() ? std::string("none") : describePicture(lastScreenshot));
+    if (!lastScreenshotKept.empty()) text += ", for review " + lastScreenshotKept;
     text += "\n";
     return text;
+}
+
+std::string EndToEnd::logTail(int lines) const {
+    const std::string text = log();
+    // Back from the end past `lines` line ends (a last line without one
+    // counts too).
+    size_t begin = text.size();
+    int seen = 0;
+    while (begin > 0) {
+        if (text[begin - 1] == '\n' && begin != text.size() && ++seen == lines) break;
+        --begin;
+    }
+    return text.substr(begin);
+}
+
+std::string EndToEnd::describePicture(const std::string& path) const {
+    const std::string name = std::filesystem::path(path).filename().string();
+    return failedRunFolder + name + " (" + summarizePicture(readPicture(path)) + ")";
+}
+
+std::string EndToEnd::summarizePicture(const Picture& picture) {
+    if (picture.pixels.empty()) return "no picture";
+    uint64_t red = 0, green = 0, blue = 0;
+    for (const uint32_t c : picture.pixels) {
+        red += c & 0xFF;
+        green += (c >> 8) & 0xFF;
+        blue += (c >> 16) & 0xFF;
+    }
+    const uint64_t n = picture.pixels.size();
+    return std::to_string(picture.width) + " x " + std::to_string(picture.height) + ", mean colour " +
+           std::to_string((red + n / 2) / n) + " " + std::to_string((green + n / 2) / n) + " " +
+           std::to_string((blue + n / 2) / n);
 }

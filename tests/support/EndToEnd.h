@@ -11,8 +11,12 @@
 // second and a press that comes and goes between two frames is never seen;
 // a key press is held until an F9 picture proves a frame has seen it. The
 // display's keyboard does not repeat.
-// A failed step leaves a reason in lastError(); report() adds the log, the
-// program's output and the last screenshot's path for the failure message.
+// A failed step leaves a reason in lastError(); report() adds the log's
+// last lines, the program's output and the last screenshot for the failure
+// message. When the test has failed, the harness keeps the run's pictures,
+// log and output under the build folder (keptFolder()) and prints the log's
+// last lines and where they are; describePicture() names a picture as it
+// is kept there.
 //
 // The helpers, as a test uses them:
 //
@@ -37,6 +41,7 @@
 //   EXPECT_EQ(game.waitForExit(), 0) << game.report();         // by itself; -1 (and ended) after the limit
 //   EXPECT_TRUE(game.waitForLog("~Oqa(): Done. Clean exit.")) << game.report();
 //   EXPECT_FALSE(game.logHas("OpenGL error")) << game.report();
+//   EXPECT_TRUE(looksRight(picture)) << game.describePicture(shot);  // kept path, size, mean colour
 //
 // EndToEnd::Options adds lines to the user configuration, parameters to
 // the command line or variables to the program's environment.
@@ -169,8 +174,22 @@ public:
     std::string log() const;
     std::string programOutput() const;
     const std::string& lastError() const { return error; }
-    // The last error, the log, the program's output and the last screenshot.
+    // The last error, the log's last lines, the program's output and the
+    // last screenshot.
     std::string report() const;
+    // The log's last lines, at most `lines` of them.
+    std::string logTail(int lines = REPORT_LOG_LINES) const;
+    // A picture as a failure names it: where it is kept once the test has
+    // failed, its size and its mean colour.
+    std::string describePicture(const std::string& path) const;
+    // Size and mean colour: "800 x 480, mean colour 12 40 96" (red, green,
+    // blue); "no picture" for an empty one.
+    static std::string summarizePicture(const Picture& picture);
+    // Where a failed test's run is kept: the build's test output folder.
+    const std::string& keptFolder() const { return failedRunFolder; }
+
+    // The log lines a failure shows.
+    static constexpr int REPORT_LOG_LINES = 60;
 
 private:
     Options options;
@@ -213,4 +232,9 @@ private:
     // its path, or "".
     std::string capture(const std::vector<std::string>& heldKeys, double seconds, double holdSeconds);
     void keepForReview(const std::string& path);
+    // Copies the pictures, the logs and the program's output into
+    // failedRunFolder and prints where, with the log's last lines.
+    void keepFailedRun() const;
+
+    std::string failedRunFolder;
 };

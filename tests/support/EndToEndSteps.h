@@ -50,8 +50,8 @@ EndToEnd::Picture screenshotUntil(EndToEnd& game, std::string* path, Test test, 
     return shots.picture();
 }
 
-// Screenshots until the screen shows: a failure names what was awaited and
-// the last picture, or gives the report when no picture came.
+// Screenshots until the screen shows: a failure names what was awaited, the
+// last picture (where it is kept, its size and mean colour) and the report.
 template <class Test>
 ::testing::AssertionResult reachScreen(EndToEnd& game, const char* what, Test test,
                                        EndToEnd::Picture* picture = nullptr) {
@@ -60,7 +60,9 @@ template <class Test>
     if (picture) *picture = seen;
     if (shot.empty())
         return ::testing::AssertionFailure() << "no screenshot on the way to " << what << "\n" << game.report();
-    if (!test(seen)) return ::testing::AssertionFailure() << "no " << what << " in " << shot;
+    if (!test(seen))
+        return ::testing::AssertionFailure() << "no " << what << " in " << game.describePicture(shot) << "\n"
+                                             << game.report();
     return ::testing::AssertionSuccess();
 }
 
@@ -87,9 +89,9 @@ inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen, bool bStartUpWaite
     const EndToEnd::Picture logo = screenshotUntil(
         game, &logoShot, [](const EndToEnd::Picture& p) { return brightShotPixels(p, -150, -50, 150, 50) > 100; });
     ASSERT_FALSE(logoShot.empty()) << game.report();
-    EXPECT_GT(brightShotPixels(logo, -150, -50, 150, 50), 100) << logoShot;
-    EXPECT_EQ(brightShotPixels(logo, -400, 150, -250, 240), 0) << logoShot;
-    EXPECT_EQ(brightShotPixels(logo, 250, -240, 400, -150), 0) << logoShot;
+    EXPECT_GT(brightShotPixels(logo, -150, -50, 150, 50), 100) << game.describePicture(logoShot);
+    EXPECT_EQ(brightShotPixels(logo, -400, 150, -250, 240), 0) << game.describePicture(logoShot);
+    EXPECT_EQ(brightShotPixels(logo, 250, -240, 400, -150), 0) << game.describePicture(logoShot);
 
     // Space skips it; the intro's title logo comes up six seconds in.
     ASSERT_TRUE(game.pressKey("space")) << game.report();
@@ -98,7 +100,8 @@ inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen, bool bStartUpWaite
         game, &titleShot, [](const EndToEnd::Picture& p) { return showsIntroTitle(p) || showsMenuTitle(p); });
     ASSERT_FALSE(titleShot.empty()) << game.report();
     if (showsMenuTitle(title)) return;
-    EXPECT_TRUE(showsIntroTitle(title)) << "neither the intro nor the main menu in " << titleShot;
+    EXPECT_TRUE(showsIntroTitle(title)) << "neither the intro nor the main menu in " << game.describePicture(titleShot)
+                                        << "\n" << game.report();
     *introSeen = true;
 
     // Space skips the intro.
