@@ -1,7 +1,9 @@
 #include "support/HeadlessDevice.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/Logger.h"
@@ -23,7 +25,10 @@ HeadlessDevice::~HeadlessDevice() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::string HeadlessDevice::unavailableReason() {
+namespace {
+
+// Why no window with an OpenGL context opens here; empty when one does.
+std::string probeWindow() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("SDL video: ") + SDL_GetError();
     std::string reason;
     SDL_Window* window = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL);
@@ -38,5 +43,16 @@ std::string HeadlessDevice::unavailableReason() {
         SDL_DestroyWindow(window);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return reason;
+}
+
+}  // namespace
+
+std::string HeadlessDevice::unavailableReason() {
+    const std::string reason = probeWindow();
+    // Where the run must draw (scripts/test sets the variable) a test that
+    // cannot is a failure: it skips as well, but is not counted as passed.
+    if (!reason.empty() && std::getenv("OQA_REQUIRE_GL"))
+        ADD_FAILURE() << "OQA_REQUIRE_GL is set and no OpenGL context opens: " << reason;
     return reason;
 }

@@ -19,6 +19,7 @@ struct HeadlessDevice {
     HeadlessDevice& operator=(const HeadlessDevice&) = delete;
 
     // Empty when this machine can give a window with an OpenGL context;
-    // otherwise why not, for GTEST_SKIP.
+    // otherwise why not, for GTEST_SKIP (and a failure of the running test
+    // where OQA_REQUIRE_GL is set in the environment).
     static std::string unavailableReason();
 };

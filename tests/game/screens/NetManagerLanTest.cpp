@@ -1,12 +1,14 @@
-// LAN games of the matchmaking screen on the fixed port 23016, run one at a
-// time (ctest label "serial"): a search that finds nobody hosts on the port
-// and waits with "Try again" and no countdown; a search that finds a host
-// joins it without making a server. The search goes to 127.0.0.1 here, not
-// to the broadcast address, but for the one test that broadcasts inside a
-// network namespace of its own.
+// LAN games of the matchmaking screen on the fixed port 23016, each in a
+// network namespace of its own where one can be made, else on this
+// machine's port and run one at a time (ctest label "serial"): a search that
+// finds nobody hosts on the port and waits with "Try again" and no
+// countdown; a search that finds a host joins it without making a server.
+// The search goes to 127.0.0.1 here, not to the broadcast address, but for
+// the one test that broadcasts, which needs the namespace.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,11 +41,29 @@ bool lanPortFree() {
     return probe.isOpen();
 }
 
+// Why the test cannot have the LAN port; empty when it can (asked once the
+// stage is up: the probe needs the engine). In a namespace of
+// the test's own it always can. Outside one another program may hold it:
+// where the run must have it (OQA_REQUIRE_LAN_PORT, which scripts/test
+// sets) that fails the test, which skips as well.
+std::string lanPortMissing(const LoopbackNamespace& isolated) {
+    if (!isolated.unavailable()) {
+        EXPECT_EQ(isolated.problem(), "");
+        return isolated.problem();
+    }
+    if (lanPortFree()) return "";
+    const std::string why = "port 23016 is taken on this machine and no network namespace can be made (" +
+                            isolated.problem() + ")";
+    if (std::getenv("OQA_REQUIRE_LAN_PORT")) ADD_FAILURE() << why << "; OQA_REQUIRE_LAN_PORT is set";
+    return why;
+}
+
 }  // namespace
 
 TEST(NetManagerLan, SearchThatFindsNobodyHostsAndAPeerJoins) {
+    LoopbackNamespace isolated;
     NetManagerStage stage;
-    if (!lanPortFree()) GTEST_SKIP() << "port 23016 is taken on this machine";
+    if (const std::string missing = lanPortMissing(isolated); !missing.empty()) GTEST_SKIP() << missing;
     LanSearchHere here;
     EXPECT_EQ(ContextNetManager::lanSearchAddress.toString(), L"127.0.0.1:23016");
 
@@ -95,8 +115,9 @@ TEST(NetManagerLan, SearchThatFindsNobodyHostsAndAPeerJoins) {
 // "Try again" on a waiting LAN host starts a new search; the port is free
 // again for it.
 TEST(NetManagerLan, TryAgainSearchesAnew) {
+    LoopbackNamespace isolated;
     NetManagerStage stage;
-    if (!lanPortFree()) GTEST_SKIP() << "port 23016 is taken on this machine";
+    if (const std::string missing = lanPortMissing(isolated); !missing.empty()) GTEST_SKIP() << missing;
     LanSearchHere here;
     auto* host = stage.addLoose(new WatchedNetManager(2, false, false));
     ASSERT_TRUE(stage.runUntil([&] { return host->state == ContextNetManager::STATE_WAITINGFORREMOTE; }, 6.0));
@@ -112,8 +133,9 @@ TEST(NetManagerLan, TryAgainSearchesAnew) {
 // The LAN port taken by another program: the fallback host cannot open it,
 // says so and stops.
 TEST(NetManagerLan, TakenPortStops) {
+    LoopbackNamespace isolated;
     NetManagerStage stage;
-    if (!lanPortFree()) GTEST_SKIP() << "port 23016 is taken on this machine";
+    if (const std::string missing = lanPortMissing(isolated); !missing.empty()) GTEST_SKIP() << missing;
     NetConnection taken(NetAddress(0u, ContextNetManager::LANPORT));
     ASSERT_TRUE(taken.isOpen());
     // The search itself goes to nobody.
@@ -138,6 +160,8 @@ TEST(NetManagerLan, TakenPortStops) {
 // on talks to that address only.
 TEST(NetManagerLan, BroadcastSearchFindsTheHost) {
     LoopbackNamespace isolated;
+    if (isolated.unavailable() && std::getenv("OQA_REQUIRE_LAN_PORT"))
+        ADD_FAILURE() << isolated.problem() << "; OQA_REQUIRE_LAN_PORT is set";
     if (isolated.unavailable()) GTEST_SKIP() << isolated.problem();
     ASSERT_EQ(isolated.problem(), "");
     NetManagerStage stage;
