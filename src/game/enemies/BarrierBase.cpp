@@ -36,6 +36,12 @@ void BarrierBase::local_construct(Enemy* newAnchor, float hitPointFactor, float 
 
 void BarrierBase::placeAfterMove(float) {}
 
+void BarrierBase::updateLook() {
+    // The navigator's outputs come with its tick; the turn the state
+    // carries gives the facing back.
+    placeAfterMove(rotation.z - barrier::rotationZ(0.0f, angleOffset, bendAngle));
+}
+
 void BarrierBase::tick(double time, double delta) {
     if (Navigator* nav = navigator.get()) {
         nav->tick(time, delta);

@@ -28,6 +28,8 @@ public:
     // Follows the navigator; the server makes an anchored barrier whose
     // anchor is gone vanish.
     void tick(double time, double delta) override;
+    // The kind's parts placed on the barrier where it stands.
+    void updateLook() override;
     // The damage stages' state, then anchor, anchored bit, bend and offset.
     void netSerializeState(Packet& packet) override;
     void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;

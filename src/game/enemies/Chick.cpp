@@ -75,18 +75,13 @@ void Chick::tick(double time, double delta) {
     if (nav) nav->tick(time, delta);
 
     animPhase = std::fmod(animPhase + animRate * static_cast<float>(delta), 1.0f);
-    const int frames = bodyTexture ? static_cast<int>(bodyTexture->skins.size()) : 0;
-    Skin* body = frames > 0 ? bodyTexture->skins[static_cast<size_t>(frameForPhase(animPhase, frames))] : nullptr;
-
     if (nav) {
-        // On the path, pushed by the last hit, squashed by the animation.
+        // On the path, pushed by the last hit.
         const Vector where = nav->position + knockBack.value;
-        const float c = std::cos(TWO_PI * animPhase) * 0.03125f + 1.0f;
-        const Vector size(baseScale * c, baseScale / c, 1.0f);
         const Vector turn(0.0f, 0.0f, nav->getFacing());
-        setTransform(body, &where, &turn, &size, nullptr);
-    } else if (body) {
-        setTransform(body, nullptr, nullptr, nullptr, nullptr);
+        showBody(&where, &turn);
+    } else {
+        showBody(nullptr, nullptr);
     }
     knockBack.tick(time, delta);
 
@@ -100,14 +95,43 @@ void Chick::tick(double time, double delta) {
                 nextLookTime = time + 0.25;
             }
             eyeAngle.tick(time, delta);
-            // The pupils on a circle of radius 1 above the body's anchor.
-            const Vector anchor = pSkin ? pSkin->origin : Vector();
-            eyes.position = Vector(anchor.x + std::cos(eyeAngle.value), anchor.y + 11.0f + std::sin(eyeAngle.value),
-                                   anchor.z);
-            eyes.updateVisuals();
+            placeEyes();
         });
 
     Enemy::tick(time, delta);
+}
+
+void Chick::showBody(const Vector* where, const Vector* turn) {
+    const int frames = bodyTexture ? static_cast<int>(bodyTexture->skins.size()) : 0;
+    Skin* body = frames > 0 ? bodyTexture->skins[static_cast<size_t>(frameForPhase(animPhase, frames))] : nullptr;
+    if (where) {
+        // Squashed by the animation.
+        const float c = std::cos(TWO_PI * animPhase) * 0.03125f + 1.0f;
+        const Vector size(baseScale * c, baseScale / c, 1.0f);
+        setTransform(body, where, turn, &size, nullptr);
+    } else if (body) {
+        setTransform(body, nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+void Chick::placeEyes() {
+    // The pupils on a circle of radius 1 above the body's anchor.
+    const Vector anchor = pSkin ? pSkin->origin : Vector();
+    eyes.position = Vector(anchor.x + std::cos(eyeAngle.value), anchor.y + 11.0f + std::sin(eyeAngle.value), anchor.z);
+    eyes.updateVisuals();
+}
+
+void Chick::updateLook() {
+    // The navigator's outputs come with its tick: the place and turn the
+    // state carries stand.
+    if (navigator.get()) {
+        const Vector where = position;
+        const Vector turn = rotation;
+        showBody(&where, &turn);
+    } else {
+        showBody(nullptr, nullptr);
+    }
+    if (bHasEyes) clientOnly([&] { placeEyes(); });
 }
 
 void Chick::updateVisuals() {

@@ -48,6 +48,8 @@ public:
     void render() override;
     // GameObject's step, then the eyes follow the chick's world transform.
     void updateVisuals() override;
+    // The body's frame and place; on clients the eyes.
+    void updateLook() override;
 
     // Pushed away from the hit (not when it was lethal); no sound.
     void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
@@ -60,4 +62,11 @@ public:
     static int frameForPhase(float phase, int count);
     // A droppings' speed from the shared generator: 75 + 125 p + [0, 10).
     static float drawDroppingsSpeed();
+
+private:
+    // The body frame of the phase, squashed, at the place and turn given
+    // (NULL: only the frame).
+    void showBody(const Vector* where, const Vector* turn);
+    // The pupils where the eyes look.
+    void placeEyes();
 };

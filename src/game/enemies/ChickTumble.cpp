@@ -16,3 +16,9 @@ void ChickTumble::tick(double time, double delta) {
     rotation.z = spinAngle;
     updateVisuals();
 }
+
+void ChickTumble::updateLook() {
+    Chick::updateLook();
+    rotation.z = spinAngle;
+    updateVisuals();
+}

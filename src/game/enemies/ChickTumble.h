@@ -13,4 +13,6 @@ public:
     ChickTumble();
     // The chick's tick, then the turn.
     void tick(double time, double delta) override;
+    // The chick's look at the turn it has.
+    void updateLook() override;
 };

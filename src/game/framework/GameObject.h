@@ -62,6 +62,13 @@ public:
     virtual void local_onStateChange() {}
     virtual void local_onCrash(CollisionCircle* ownCircle, CollisionCircle* otherCircle);
 
+    // The look drawn from the state as it stands, nothing moved on: a class
+    // that picks its pictures or places its parts as it ticks does that here
+    // too. The root calls it while the game stands still, so that what
+    // arrives meanwhile (a joining player's whole game) is drawn whole
+    // before its first tick.
+    virtual void updateLook() {}
+
     // Children first when bRenderChildrenFirst, otherwise the object first.
     void render() override;
     // Renderable's update, then every live circle follows.

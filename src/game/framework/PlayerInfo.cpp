@@ -5,6 +5,7 @@
 
 #include "app/Global.h"
 #include "app/ProfileData.h"
+#include "app/SpaceshipCustomizationData.h"
 #include "app/Stats.h"
 #include "app/Unlockable.h"
 #include "engine/audio/Sound.h"
@@ -350,9 +351,10 @@ void PlayerInfo::local_setPing(float seconds) { ping = seconds; }
 // ---- owner steps
 
 void PlayerInfo::sendPaintRequests(int p) {
-    ProfileData* profile = Global::currentProfile();
-    if (!profile) return;
-    const SpaceshipCustomizationData& d = profile->paintJob;
+    if (!Global::currentProfile()) return;
+    // The look the player flies with, in the order the ship model applies.
+    SpaceshipCustomizationData d;
+    SpaceshipCustomizationData::effectiveFromProfile(&d);
     uint32_t f[12] = {d.bodyColor,
                       d.cockpitColor,
                       static_cast<uint32_t>(d.fuselagePaintjob),

@@ -463,8 +463,7 @@ void PlayerObject::tickClientHalf(double time, double delta) {
     model.setExhaust(1 + 7 * b + 0.5f * std::fabs(sideways) + 0.5f * forward);
 
     // The model.
-    const Vector drawn = position;
-    model.setTransform(nullptr, &drawn, &rotation, nullptr, nullptr);
+    placeModel();
     model.tick(time, delta);
 
     // The speech bubble.
@@ -474,6 +473,16 @@ void PlayerObject::tickClientHalf(double time, double delta) {
     speechBubble.scale.y = ws;
     speechBubble.updateVisuals();
     speechBubble.tick(time, delta);
+}
+
+void PlayerObject::placeModel() {
+    const Vector drawn = position;
+    model.setTransform(nullptr, &drawn, &rotation, nullptr, nullptr);
+}
+
+void PlayerObject::updateLook() {
+    model.setRoll(SpaceshipModel::ROLL_FLYING, roll);
+    placeModel();
 }
 
 // --- Docks ----------------------------------------------------------------------------

@@ -73,6 +73,8 @@ public:
     // heat reserve, recovery, overheat flag, the model.
     void netSerializeState(Packet& packet) override;
     void netPostReplicate() override;
+    // The model's frames at the banking it has, placed on the ship.
+    void updateLook() override;
     // Every hit in STATE_PLAYING kills the ship unless an add-on protects it.
     int takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, bool bCapped, CollisionCircle* hitCircle,
                    const Vector& hitPosition) override;
@@ -129,6 +131,8 @@ private:
     void applyFacing();
     void tickServerHalf(double delta);
     void tickClientHalf(double time, double delta);
+    // The model drawn with the ship's transform.
+    void placeModel();
     void enterFlyIn();
     void enterDeath();
     void explode();

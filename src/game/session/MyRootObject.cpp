@@ -28,6 +28,7 @@
 #include "game/framework/PlayerInfoRPCs.h"
 #include "game/overlays/PauseOverlay.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/GameObject.h"
 #include "game/framework/PacketPointers.h"
 #include "game/screens/ContextChatMessage.h"
 #include "game/overlays/ContextOverlay.h"
@@ -48,6 +49,16 @@ namespace {
 std::wstring formatLanguageText(int id, const std::wstring& name) {
     if (!OQA->pLanguage) return name;
     return formatString(OQA->pLanguage->getText(id).c_str(), name.c_str());
+}
+
+// Every live game object below o takes its look from its state.
+void updateLooksBelow(OqaBase* o) {
+    for (BasicLink* link = o->firstChild; link; link = link->next) {
+        if (!isLive(link)) continue;
+        auto* child = static_cast<OqaBase*>(link);
+        if (auto* object = dynamic_cast<GameObject*>(child)) object->updateLook();
+        updateLooksBelow(child);
+    }
 }
 
 // The game below the session finds the current role's root through this.
@@ -281,10 +292,15 @@ void MyRootObject::tick(double time, double delta) {
     });
     if (chatEntry) chatEntry->tickContext(time, delta);
 
-    // An overlay holds the game still; the records keep running.
+    // An overlay holds the game still; the records keep running. What
+    // arrives meanwhile (the world of a player who joins) has never ticked:
+    // it takes its look from its state, nothing moving on.
     if (ContextOverlay* overlay = contextOverlay.get()) {
         if (OqaBase* list = playerInfoList.get()) list->tick(time, delta);
-        clientOnly([&] { overlay->tickContext(time, delta); });
+        clientOnly([&] {
+            if (GameController* controller = gameController.get()) updateLooksBelow(controller);
+            overlay->tickContext(time, delta);
+        });
     } else {
         OqaBase::tick(time, delta);
     }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/ProfileData.h"
+#include "app/SpaceshipCustomizationData.h"
+#include "app/Unlockable.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/io/Packet.h"
@@ -741,18 +743,91 @@ TEST(PlayerControlsOwner, SecondLocalPlayerPaintIsHueTurned) {
     ControlRig rig;
     rig.client->bSecondaryClient = true;
     SpaceshipCustomizationData& paint = rig.global->profiles.profiles[rig.global->profiles.currentProfile].paintJob;
-    paint.bodyColor = 0xFF0000FFu;
+    paint.bodyColor = 0xFFFF0000u;  // red, as a profile keeps it
     paint.exhaustColor1 = 0xFF00FF00u;
-    paint.specular = 0x12345678;  // field 10
+    paint.specular = 4;  // the shine level: field 10 is the shine colour
     rig.c->bPaintReceived = false;
     rig.owner(GameRig::FRAME, true);
     rig.step(3);
     PlayerObject* ship = rig.serverRecord()->pPlayerObject.get();
-    // Hull red to cyan, exhaust green to magenta; field 10 as it is.
+    // Hull red to cyan, exhaust green to magenta (renderer's order); the
+    // shine of level 4 as it is.
     EXPECT_EQ(ship->model.hullSprite.color, 0xFFFFFF00u);
-    EXPECT_EQ(ship->model.specularSprite.color, 0x12345678u);
+    EXPECT_EQ(ship->model.specularSprite.color, 0xBFFFFFFFu);
     EXPECT_EQ(ship->model.exhaust.flameA.color, 0xFFFF00FFu);
     EXPECT_EQ(rig.serverRecord()->colour, 0xFFFF00FFu);
+}
+
+// A local game flies the look the profile gives (red and blue as the
+// renderer takes them, the paint alpha and the shine as colours, a rare paint
+// job when switched on); the second player on the machine with its hues
+// turned half way round the wheel, the shine as it is.
+TEST(PlayerControlsOwner, ShipFliesTheProfilesEffectiveLook) {
+    struct Case {
+        const char* name;
+        GameRig::PrepareProfile prepare;
+        bool bSecondPlayer;
+        // Hull and first shine colour as the renderer takes them.
+        uint32_t hull, shine;
+    };
+    const auto redBase = [](ProfileData& p) { p.paintJob.bodyColor = 0xffff0000u; };
+    const Case cases[] = {
+        {"default paint", nullptr, false, 0xff83888au, 0x60ffffffu},
+        {"red base", redBase, false, 0xff0000ffu, 0x60ffffffu},
+        {"gold digger unlocked",
+         [](ProfileData& p) {
+             p.unlockableObtained[UNLOCKABLESPACESHIP_GOLD] = true;
+             p.unlockableOn[UNLOCKABLESPACESHIP_GOLD] = 1;
+         },
+         false, 0xff1882d5u, 0u},
+        {"second local player, red base", redBase, true, 0xffffff00u, 0x60ffffffu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRig::Setup setup;
+        setup.bShellController = false;
+        setup.joinFrames = 0;
+        setup.prepareProfile = c.prepare;
+        GameRig rig(setup);
+        rig.client->bSecondaryClient = c.bSecondPlayer;
+        ASSERT_TRUE(rig.stepUntilJoined(rig.client));
+        PlayerInfo* server = nullptr;
+        PlayerInfo* client = nullptr;
+        for (int frame = 0; frame < 100 && !(client && client->bPaintReceived); ++frame) {
+            rig.step();
+            server = static_cast<MyRootObject*>(rig.server->root)->findPlayerInfoByConnection(rig.client->hostUID);
+            client = server ? rig.twinOnClient(server) : nullptr;
+        }
+        ASSERT_TRUE(client && client->bPaintReceived);
+        rig.step(2);
+
+        // The look as the profile gives it, turned for the second player.
+        SpaceshipCustomizationData look;
+        SpaceshipCustomizationData::effectiveFromProfile(&look);
+        uint32_t want[12] = {look.bodyColor,     look.cockpitColor,
+                             uint32_t(look.fuselagePaintjob), look.fuselageColor,
+                             uint32_t(look.podsPaintjob),     look.podsColor,
+                             uint32_t(look.wingPaintjob),     look.wingColor,
+                             look.exhaustColor1, look.exhaustColor2,
+                             look.specular,      look.paintOpacity};
+        if (c.bSecondPlayer)
+            for (int i : {0, 1, 3, 5, 7, 8, 9}) want[i] = PlayerControls::turnHue(want[i]);
+        EXPECT_EQ(want[0], c.hull);
+        EXPECT_EQ(want[10], c.shine);
+
+        for (PlayerInfo* record : {server, client}) {
+            PlayerObject* ship = record->pPlayerObject.get();
+            ASSERT_NE(ship, nullptr);
+            const SpaceshipModel& m = ship->model;
+            const uint32_t got[12] = {m.hullSprite.color,     m.cockpitSprite.color,
+                                      uint32_t(m.fuselagePaintJob), m.fuselagePaintSprite.color,
+                                      uint32_t(m.podsPaintJob),     m.podsPaintSprite.color,
+                                      uint32_t(m.wingPaintJob),     m.wingPaintSprite.color,
+                                      m.exhaust.flameA.color, m.exhaust.flameB.color,
+                                      m.specularSprite.color, m.specularSprite2.color};
+            for (int i = 0; i < 12; ++i) EXPECT_EQ(got[i], want[i]) << "field " << i;
+        }
+    }
 }
 
 TEST(PlayerControlsOwner, PaintRequestsPerNetworkTickUntilReceived) {

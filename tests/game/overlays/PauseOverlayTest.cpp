@@ -7,13 +7,30 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/OqaInput.h"
+#include "engine/gfx/MathConstants.h"
+#include "engine/gfx/Texture.h"
+#include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
+#include "game/controller/GameController.h"
+#include "game/enemies/Barrier5A1.h"
+#include "game/enemies/Chick.h"
+#include "game/enemies/ChickRPCs.h"
+#include "game/framework/CreateInOrder.h"
 #include "game/framework/PlayerInfo.h"
+#include "game/navigation/Navigator.h"
+#include "game/navigation/NavigatorRPCs.h"
+#include "game/player/PlayerObject.h"
+#include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
 #include "game/session/MyRootObjectRPCs.h"
 #include "menu/MenuButton.h"
 #include "support/GameRig.h"
+#include "support/ShipPictures.h"
 
 namespace {
 
@@ -176,5 +193,132 @@ TEST(PauseOverlay, NetworkGamesShowOthersPointersAndPlaybackShowsEveryOne) {
             EXPECT_EQ(overlay->isPointerShown(own), c.bOwnShown);
             EXPECT_EQ(overlay->isPointerShown(&other), c.bOtherShown);
         });
+    }
+}
+
+namespace {
+
+// One picture a client draws: what it is, its skin (or, for a part each
+// machine animates on its own, the sheet its frames come from) and where its
+// origin lies.
+struct DrawnPart {
+    std::string what;
+    const void* picture;
+    Vector at;
+};
+
+void addPart(std::vector<DrawnPart>& parts, const std::string& what, Renderable& r, const Texture* frames = nullptr) {
+    const void* picture = r.pSkin;
+    if (frames && std::find(frames->skins.begin(), frames->skins.end(), r.pSkin) != frames->skins.end())
+        picture = frames;
+    parts.push_back({what, picture, r.local2world(Vector())});
+}
+
+// The pictures of a game object: its own, and those of the parts it draws.
+std::vector<DrawnPart> drawnParts(GameObject* o) {
+    std::vector<DrawnPart> parts;
+    auto* hen = dynamic_cast<Chick*>(o);
+    addPart(parts, "body", *o, hen ? hen->bodyTexture : nullptr);
+    if (auto* ship = dynamic_cast<PlayerObject*>(o)) {
+        SpaceshipModel& m = ship->model;
+        addPart(parts, "hull", m.hullSprite);
+        addPart(parts, "cockpit", m.cockpitSprite);
+        addPart(parts, "shine", m.specularSprite);
+        addPart(parts, "fuselage", m.fuselagePaintSprite);
+        addPart(parts, "pods", m.podsPaintSprite);
+        addPart(parts, "wing", m.wingPaintSprite);
+        addPart(parts, "shine 2", m.specularSprite2);
+    }
+    if (hen) addPart(parts, "eyes", hen->eyes);
+    if (auto* barrier = dynamic_cast<LedBarrier*>(o)) addPart(parts, "lights", barrier->ledDisplay);
+    return parts;
+}
+
+// The game objects of a layer on a client, in order.
+std::vector<GameObject*> layerObjects(NetRole* role, PlayLayer which) {
+    std::vector<GameObject*> found;
+    for (BasicLink* l = GameRig::controllerOf(role)->layers[which]->firstChild; l; l = l->next)
+        if (auto* o = dynamic_cast<GameObject*>(static_cast<OqaBase*>(l)); o && isLive(l)) found.push_back(o);
+    return found;
+}
+
+}  // namespace
+
+// A player who joins a LAN game while the host's pause menu is open sees the
+// frozen game as the host does: every ship, the hen with its body and eyes,
+// the barrier with its lights, each where the host draws it; the game stays
+// still meanwhile.
+TEST(PauseOverlay, APlayerWhoJoinsDuringThePauseSeesTheFrozenGameWhole) {
+    GameRig::Setup lan;
+    lan.gameType = GAME_LAN;
+    lan.bShellController = false;
+    GameRig rig(lan);
+    addFrameTexture(*rig.resources, rig.shipPictures, L"barrier5damageLeds", 4);
+    rig.addDataSetStubs(16);
+    rig.step(2);
+
+    // A hen and a barrier in the field, played for a while on the host.
+    Chick* hen = nullptr;
+    rig.onServer([&] {
+        OqaBase* enemies = rig.serverController()->layers[LAYER_ENEMIES].get();
+        hen = createInOrder<Chick>(
+            new Chick(), enemies, [](Chick* c) { ChickConstructRPC::send(c); },
+            [](Chick* c) { NavigatorJumpToRPC::send(c->navigator.get(), Vector(-120.0f, 100.0f), HALF_PI, nullptr); });
+        createInOrder<Barrier5A1>(
+            new Barrier5A1(), enemies, [](Barrier5A1* b) { b->construct(nullptr, 1.0f, 1.0f, 0.0f, 0.0f); },
+            [](Barrier5A1* b) { NavigatorJumpToRPC::send(b->navigator.get(), Vector(120.0f, 60.0f), 0.0f, nullptr); });
+    });
+    ASSERT_NE(hen, nullptr);
+    rig.step(20);
+
+    // The host presses Escape: the pause menu is up on its screen.
+    auto* record = dynamic_cast<PlayerInfo*>(rig.serverRoot()->playerInfoList->getChild(0));
+    ASSERT_NE(record, nullptr);
+    record->controls.newKey = DIK_ESCAPE;
+    rig.tickServerRoot();
+    record->controls.newKey = 0;
+    rig.step(5);
+    ASSERT_NE(rig.clientRoot()->contextOverlay.get(), nullptr);
+    const Vector henBefore = hen->position;
+
+    // Another player joins meanwhile, and the game stays paused.
+    GameClient* late = rig.joinLateClient();
+    ASSERT_NE(late, nullptr);
+    rig.step(5);
+    ASSERT_NE(GameRig::rootOf(late)->contextOverlay.get(), nullptr);
+    EXPECT_EQ(hen->position, henBefore);
+
+    // The ship list: both players' ships, on both screens.
+    const std::vector<GameObject*> hostShips = layerObjects(rig.client, LAYER_SHIPS);
+    const std::vector<GameObject*> lateShips = layerObjects(late, LAYER_SHIPS);
+    EXPECT_EQ(hostShips.size(), 2u);
+    ASSERT_EQ(lateShips.size(), hostShips.size());
+    for (size_t i = 0; i < hostShips.size(); ++i) {
+        EXPECT_EQ(lateShips[i]->objectUID, hostShips[i]->objectUID);
+        EXPECT_EQ(lateShips[i]->state, hostShips[i]->state);
+    }
+
+    // Every picture of the ships and enemies, the same on both screens.
+    std::vector<GameObject*> shown = hostShips;
+    for (GameObject* o : layerObjects(rig.client, LAYER_ENEMIES)) shown.push_back(o);
+    EXPECT_EQ(shown.size(), 4u);
+    for (GameObject* onHost : shown) {
+        SCOPED_TRACE(onHost->getRuntimeClass()->name);
+        GameObject* onLate = GameRig::twin<GameObject>(late, onHost->objectUID);
+        ASSERT_NE(onLate, nullptr);
+        const std::vector<DrawnPart> want = drawnParts(onHost);
+        const std::vector<DrawnPart> got = drawnParts(onLate);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(want[i].what);
+            if (want[i].what == "hull" || want[i].what == "eyes" || want[i].what == "lights") {
+                EXPECT_NE(want[i].picture, nullptr);
+            }
+            EXPECT_EQ(got[i].picture, want[i].picture);
+            // Positions travel at half precision; each machine squashes its
+            // hen and turns its eyes to its own ship.
+            EXPECT_NEAR(got[i].at.x, want[i].at.x, 3.0f);
+            EXPECT_NEAR(got[i].at.y, want[i].at.y, 3.0f);
+        }
     }
 }
