@@ -33,7 +33,9 @@
 #include "game/overlays/ContextOverlay.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObjectRPCs.h"
+#include "menu/ContextManager.h"
 #include "menu/MessageConsole.h"
+#include "menu/RingTransition.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
 
@@ -48,6 +50,12 @@ namespace {
 std::wstring formatLanguageText(int id, const std::wstring& name) {
     if (!OQA->pLanguage) return name;
     return formatString(OQA->pLanguage->getText(id).c_str(), name.c_str());
+}
+
+// The screen stack's rings open (they stand for the menu's starfield).
+void openRings() {
+    if (GLOBAL && GLOBAL->pContextManager && GLOBAL->pContextManager->pTransition)
+        GLOBAL->pContextManager->pTransition->targetCoverage = 0.0f;
 }
 
 // The game below the session finds the current role's root through this.
@@ -345,6 +353,8 @@ void MyRootObject::addPropertiesTo(PropertyContainer* container) {
 
 void MyRootObject::local_setContextOverlay(ContextOverlay* overlay) {
     clientOnly([&] {
+        // Rings a story scene closed open over the overlay.
+        openRings();
         if (overlay) overlay->onActivate(true);
     });
     contextOverlay.set(overlay);
@@ -352,6 +362,8 @@ void MyRootObject::local_setContextOverlay(ContextOverlay* overlay) {
 
 void MyRootObject::local_closeContextOverlay() {
     clientOnly([&] {
+        // Rings the last scene closed open over the game.
+        openRings();
         if (ContextOverlay* overlay = contextOverlay.get()) overlay->onDeactivate(true);
     });
     deleteOwned(contextOverlay, OWNED_ANYWHERE);
