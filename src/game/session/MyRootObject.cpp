@@ -34,7 +34,9 @@
 #include "game/overlays/ContextOverlay.h"
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObjectRPCs.h"
+#include "menu/ContextManager.h"
 #include "menu/MessageConsole.h"
+#include "menu/RingTransition.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
 
@@ -59,6 +61,12 @@ void updateLooksBelow(OqaBase* o) {
         if (auto* object = dynamic_cast<GameObject*>(child)) object->updateLook();
         updateLooksBelow(child);
     }
+}
+
+// The screen stack's rings open (they stand for the menu's starfield).
+void openRings() {
+    if (GLOBAL && GLOBAL->pContextManager && GLOBAL->pContextManager->pTransition)
+        GLOBAL->pContextManager->pTransition->targetCoverage = 0.0f;
 }
 
 // The game below the session finds the current role's root through this.
@@ -361,6 +369,8 @@ void MyRootObject::addPropertiesTo(PropertyContainer* container) {
 
 void MyRootObject::local_setContextOverlay(ContextOverlay* overlay) {
     clientOnly([&] {
+        // Rings a story scene closed open over the overlay.
+        openRings();
         if (overlay) overlay->onActivate(true);
     });
     contextOverlay.set(overlay);
@@ -368,6 +378,8 @@ void MyRootObject::local_setContextOverlay(ContextOverlay* overlay) {
 
 void MyRootObject::local_closeContextOverlay() {
     clientOnly([&] {
+        // Rings the last scene closed open over the game.
+        openRings();
         if (ContextOverlay* overlay = contextOverlay.get()) overlay->onDeactivate(true);
     });
     deleteOwned(contextOverlay, OWNED_ANYWHERE);

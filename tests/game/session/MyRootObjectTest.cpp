@@ -1,5 +1,6 @@
 // The game's root: player slots, joins and leaves, the shared seed, the
-// pause overlay, finishing overlays, the tick gate and saved games.
+// pause overlay, finishing overlays, the screen stack's rings under the
+// overlay handlers, the tick gate and saved games.
 #include "game/session/MyRootObject.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +19,25 @@
 #include "engine/net/NetRootObject.h"
 #include "engine/net/Node.h"
 #include "game/controller/GameController.h"
+#include "game/framework/GameGlobal.h"
 #include "game/framework/PlayerInfo.h"
+#include "game/overlays/OverlayStack.h"
 #include "game/overlays/PauseOverlay.h"
 #include "game/player/PlayerObject.h"
 #include "game/attachments/Satellite.h"
 #include "game/attachments/SatelliteDock.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
+#include "game/screens/StoryOverlay.h"
 #include "game/session/MyRootObjectRPCs.h"
+#include "menu/ContextManager.h"
+#include "menu/RingTransition.h"
 #include "platform/NetAddress.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
 #include "support/GameRig.h"
 #include "support/ProbeObject.h"
+#include "support/ShipPictures.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -51,6 +58,23 @@ int countOverlays(NetRole& role) {
         if (dynamic_cast<PauseOverlay*>(entry.second)) ++n;
     return n;
 }
+
+// The program's screen stack, whose rings close over the game, in place
+// for the test; the rings are ticked as the stack ticks them each frame.
+struct ScreenStackRings {
+    GameRig& game;
+    std::unique_ptr<ContextManager> stack;
+    explicit ScreenStackRings(GameRig& rig) : game(rig) {
+        addFrameTexture(*game.resources, game.shipPictures, L"mousePointer", 1);
+        stack = std::make_unique<ContextManager>();
+        game.global->pContextManager = stack.get();
+    }
+    ~ScreenStackRings() { game.global->pContextManager = nullptr; }
+    RingTransition& rings() const { return *stack->pTransition; }
+    void run(double seconds) {
+        for (double t = 0.0; t < seconds; t += GameRig::FRAME) rings().tick(0.0, GameRig::FRAME);
+    }
+};
 
 // A save of the kind written as the game does: the controller's half, then the player's.
 void writeSave(ProfileData& profile, int kind, int32_t waveIndex, int32_t difficulty, int extraBytes = 0) {
@@ -270,6 +294,66 @@ TEST(MyRootObject, OnlyAPlayersRequestForTheShownOverlayFinishesIt) {
     ASSERT_TRUE(game.deliverToClient());
     EXPECT_EQ(game.clientRoot()->contextOverlay.get(), nullptr);
     EXPECT_EQ(countOverlays(*game.client), 0);
+}
+
+// A story scene's fade leaves the rings closed over the screen (target 1,
+// covered); the overlay shown next, or the close of the story, opens them
+// again on the client, so that the pause menu or the game shows, not black.
+TEST(MyRootObject, OverlayHandlersOpenTheRingsAFadedSceneClosed) {
+    struct Case {
+        const char* handler;
+        // The story is shown while its scene fades.
+        bool bStoryShown;
+        // The overlay shown on the client after the handler.
+        bool bOverlayAfter;
+    };
+    const Case cases[] = {
+        {"local_setContextOverlay", false, true},
+        {"local_closeContextOverlay", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        GameRig game(GameRig::joinByHand());
+        game.addDataSetStubs(4);
+        game.global->config.bShowMissionProgress = false;
+        ScreenStackRings screens(game);
+        ASSERT_TRUE(game.join());
+
+        // The story, shown as the game flow shows it; its first scene starts.
+        if (c.bStoryShown) {
+            RolePair::as(game.server, [&] {
+                auto* story = new OverlayStack();
+                ASSERT_TRUE(game.server->registerObject(story, 0));
+                story->setStory(1);
+                story->netPostReplicateAll();
+                story->netPostReplicateLateAll();
+                SetContextOverlayRPC::send(game.serverRoot(), story);
+            });
+            ASSERT_TRUE(game.deliverToClient());
+            ASSERT_NE(dynamic_cast<OverlayStack*>(game.clientRoot()->contextOverlay.get()), nullptr);
+            game.tickClientRoot();
+        }
+
+        // The scene fades to black.
+        StoryOverlay::setStarStreaks(1.0f);
+        screens.run(1.0);
+        ASSERT_EQ(screens.rings().coverage, 1.0f);
+
+        // The handler: a pause opens over the closed rings, or the story closes.
+        if (c.bStoryShown) {
+            RolePair::as(game.server, [&] { CloseContextOverlayRPC::send(game.serverRoot()); });
+        } else {
+            recordAt(game.serverRoot(), 0)->controls.newKey = 1;
+            game.tickServerRoot();
+        }
+        ASSERT_TRUE(game.deliverToClient());
+        EXPECT_EQ(game.clientRoot()->contextOverlay.get() != nullptr, c.bOverlayAfter);
+
+        // The rings' target is 0 and they open.
+        EXPECT_EQ(screens.rings().targetCoverage, 0.0f);
+        screens.run(0.5);
+        EXPECT_EQ(screens.rings().coverage, 0.0f);
+    }
 }
 
 TEST(MyRootObject, TheWaveSaveWinsAndTheClientTakesOverTheDummy) {
