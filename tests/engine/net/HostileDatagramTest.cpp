@@ -467,15 +467,20 @@ TEST(HostileDatagram, ForgedDatagramsLeaveBothPeersPlaying) {
         EXPECT_EQ(game.roles.client->exitReason, NetRole::EXIT_NONE);
         EXPECT_EQ(game.roles.server->exitReason, NetRole::EXIT_NONE);
         EXPECT_EQ(game.roles.client->failureText, L"");
-        ASSERT_EQ(game.roles.client->getNodeCount(), 1);
-        ASSERT_EQ(game.roles.server->getNodeCount(), 1);
-        EXPECT_GE(atClient->sequenceIn, clientIn + 520);
-        EXPECT_GE(atServer->sequenceIn, serverIn + 520);
+        // A dropped node is gone: its streams are read only while both are up.
+        const bool bBothUp = game.roles.client->getNodeCount() == 1 && game.roles.server->getNodeCount() == 1;
+        EXPECT_TRUE(bBothUp);
+        if (bBothUp) {
+            EXPECT_GE(atClient->sequenceIn, clientIn + 520);
+            EXPECT_GE(atServer->sequenceIn, serverIn + 520);
+        }
         EXPECT_TRUE(game.net.logHas(refusal)) << refusal;
         EXPECT_FALSE(game.net.logHas("Dropping the"));
         EXPECT_FALSE(game.net.logHas("timed out"));
         EXPECT_FALSE(game.net.logHas("moved from"));
         EXPECT_FALSE(game.net.logHas("acknowledgement of a datagram never sent"));
+        // Nothing of the session went to the other port.
+        EXPECT_EQ(game.intruder.drain(), 0);
     }
 }
 
