@@ -7,6 +7,8 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/net/NetHost.h"
+#include "platform/Crc32.h"
+#include "platform/Md5.h"
 
 namespace {
 
@@ -95,14 +97,16 @@ bool HostilePeer::join(const NetAddress& server, const std::wstring& name,
             in.doDoubleAsFloat(&version);
             serverUID = readRaw32(in);
             uid = readRaw32(in);
-            return !in.hasError();
+            const uint32_t echoed = readRaw32(in);
+            for (uint32_t& word : sessionKey) word = readRaw32(in);
+            return !in.hasError() && echoed == NONCE && in.remaining() == 0;
         }
     }
     return false;
 }
 
 HostilePeer::Bytes HostilePeer::connect(const std::wstring& identity, double version, const std::wstring& name,
-                                        const uint32_t* cookie) {
+                                        const uint32_t* cookie, uint32_t nonce) {
     return special(NetHost::CONNECT, [&](Packet& p) {
         std::wstring ownIdentity = identity;
         std::wstring player = name;
@@ -110,18 +114,14 @@ HostilePeer::Bytes HostilePeer::connect(const std::wstring& identity, double ver
         p.doUString(&ownIdentity, NetHost::MAXNAMELENGTH);
         p.doDoubleAsFloat(&ownVersion);
         p.doUString(&player, NetHost::MAXNAMELENGTH);
+        writeRaw32(p, nonce);
         if (cookie) writeRaw32(p, *cookie);
     });
 }
 
 HostilePeer::Bytes HostilePeer::sequenced(uint32_t senderUID, int32_t sequence, int32_t ack, const Bytes& payload,
-                                          bool bCorruptCrc) {
-    Packet chunk(PACKET_NETWORK, 0);
+                                          bool bCorruptCrc, const uint32_t* key) {
     Bytes copy = payload;
-    if (!copy.empty()) chunk.doBytes(copy.data(), static_cast<int32_t>(copy.size()));
-    uint32_t crc = chunk.crc32(0, -1);
-    if (bCorruptCrc) crc ^= 0x5A5A5A5Au;
-
     Packet out(PACKET_NETWORK, 0);
     writeRaw32(out, senderUID);
     out.sequence = sequence;
@@ -132,9 +132,29 @@ HostilePeer::Bytes HostilePeer::sequenced(uint32_t senderUID, int32_t sequence, 
     out.doBits(&chunkBit, 1);
     int32_t length = static_cast<int32_t>(copy.size());
     out.doUInt(&length);
+    uint32_t crc = computeCrc32(copy.data(), length);
+    if (key) {
+        Md5Context context;
+        md5Init(&context);
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t word[4] = {uint8_t(key[i]), uint8_t(key[i] >> 8), uint8_t(key[i] >> 16),
+                                     uint8_t(key[i] >> 24)};
+            md5Append(&context, word, 4);
+        }
+        md5Append(&context, out.buffer, out.usedLength());
+        md5Append(&context, copy.data(), length);
+        const Md5Digest digest = md5Finish(&context);
+        crc = uint32_t{digest.bytes[0]} | uint32_t{digest.bytes[1]} << 8 | uint32_t{digest.bytes[2]} << 16 |
+              uint32_t{digest.bytes[3]} << 24;
+    }
+    if (bCorruptCrc) crc ^= 0x5A5A5A5Au;
     writeRaw32(out, crc);
     if (!copy.empty()) out.doBytes(copy.data(), length);
     return usedBytes(out);
+}
+
+HostilePeer::Bytes HostilePeer::own(int32_t sequence, int32_t ack, const Bytes& payload) const {
+    return sequenced(uid, sequence, ack, payload, false, sessionKey);
 }
 
 HostilePeer::Bytes HostilePeer::special(uint32_t type, const std::function<void(Packet&)>& fields) {

@@ -3,7 +3,8 @@
 // at 127.0.0.1 (a port the system chooses), to play a broken or hostile peer
 // against a host on a real connection: it joins with a CONNECT (and the
 // cookie of the server's CHALLENGE), then sends whatever the test builds (any sequence, acknowledgement or CRC, any
-// connection-level datagram, junk).
+// connection-level datagram, junk). Its CONNECTs carry NONCE; the ACCEPT
+// gives it the session key that its own sequenced datagrams are keyed with.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,12 +17,16 @@ class Packet;
 class HostilePeer {
 public:
     using Bytes = std::vector<uint8_t>;
+    // The nonce of its CONNECTs.
+    static constexpr uint32_t NONCE = 0x6E6F6E63u;
 
     // Where its datagrams come from.
     NetAddress address;
     // After join: the host UID the server gave it, and the server's.
     uint32_t uid = 0;
     uint32_t serverUID = 0;
+    // After join: the session key of the ACCEPT.
+    uint32_t sessionKey[4] = {};
 
     HostilePeer();
     ~HostilePeer();
@@ -44,12 +49,18 @@ public:
 
     // A sequenced datagram as a host sends it: the sender's UID, the
     // sequence (the last fragment of its payload), the acknowledgement and
-    // the payload in one chunk; bCorruptCrc spoils the chunk's CRC.
+    // the payload in one chunk; bCorruptCrc spoils the chunk's checksum. With
+    // a key the checksum is keyed (MD5 of the key's 16 bytes, the header
+    // before the checksum and the payload: its first 4 bytes), else it is
+    // the payload's CRC-32.
     static Bytes sequenced(uint32_t senderUID, int32_t sequence, int32_t ack, const Bytes& payload,
-                           bool bCorruptCrc = false);
-    // A CONNECT with its fields, and the echoed cookie when there is one.
+                           bool bCorruptCrc = false, const uint32_t* key = nullptr);
+    // The same from this peer: its UID, keyed with its session key.
+    Bytes own(int32_t sequence, int32_t ack, const Bytes& payload) const;
+    // A CONNECT with its fields and the nonce, and the echoed cookie when
+    // there is one.
     static Bytes connect(const std::wstring& identity, double version, const std::wstring& name,
-                         const uint32_t* cookie = nullptr);
+                         const uint32_t* cookie = nullptr, uint32_t nonce = NONCE);
     // A connection-level datagram: the marker, the type, then the fields.
     static Bytes special(uint32_t type, const std::function<void(Packet&)>& fields = nullptr);
 

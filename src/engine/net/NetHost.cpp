@@ -1,6 +1,8 @@
 #include "engine/net/NetHost.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <iterator>
 
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
@@ -115,6 +117,13 @@ void NetHost::service() {
                 OQA_LOG(L"Dropping the node %s at %s: %s.", node->name.c_str(), node->address.toString().c_str(),
                         excess.c_str());
                 dropNode(node);
+            } else if (bServer && node->bKeyed && !node->hasBecomePlayer() &&
+                       now > node->acceptTime + Node::PLAYERDEADLINE) {
+                // Admitted and never took in its state: the slot goes back.
+                OQA_LOG(L"Dropping the node %s at %s: not a player %.0f seconds after its ACCEPT.", node->name.c_str(),
+                        node->address.toString().c_str(), Node::PLAYERDEADLINE);
+                sendDisconnect(node);
+                dropNode(node);
             }
         }
         link = following;
@@ -210,6 +219,8 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
             packet->doUString(&otherIdentity, MAXNAMELENGTH);
             packet->doDoubleAsFloat(&otherVersion);
             packet->doUString(&name, MAXNAMELENGTH);
+            uint32_t nonce = 0;
+            if (isKeyed()) doRaw32(packet, &nonce);
             if (malformed()) return;
             const bool bHasCookie = packet->remaining() >= 4;
             uint32_t cookie = 0;
@@ -234,6 +245,7 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
                 // lifetime), and a solo game would end at the node's time-out.
                 if (!known->hasHeardFromPeer()) {
                     OQA_LOG(L"Sending ACCEPT again to %s.", source.toString().c_str());
+                    known->connectNonce = nonce;
                     sendAccept(known);
                 }
                 return;
@@ -255,6 +267,11 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
             }
             consoleLine(bServer, L"Accepting connection...");
             Node* node = addNode(packet, name);
+            if (isKeyed()) {
+                node->drawSessionKey();
+                node->connectNonce = nonce;
+            }
+            node->acceptTime = OqaNetwork::now();
             sendAccept(node);
             consoleLine(bServer, L"Done.");
             onConnect(node);
@@ -302,7 +319,20 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
             uint32_t ownUID = 0;
             doRaw32(packet, &serverUID);
             doRaw32(packet, &ownUID);
+            // On a real socket: the echo of our CONNECT's nonce, and the key.
+            uint32_t echoedNonce = 0;
+            uint32_t sessionKey[Node::SESSIONKEYWORDS] = {};
+            if (isKeyed()) {
+                doRaw32(packet, &echoedNonce);
+                for (uint32_t& word : sessionKey) doRaw32(packet, &word);
+            }
             if (malformed()) return;
+            if (isKeyed() && (!bConnectNonceDrawn || echoedNonce != connectNonce)) {
+                if (logsAbout(source))
+                    OQA_LOG(L"WARNING: ignored an ACCEPT from %s that does not answer our CONNECT.",
+                            source.toString().c_str());
+                return;
+            }
             if (serverUID == DATAGRAMMARKER || ownUID == DATAGRAMMARKER) {
                 if (logsAbout(source))
                     OQA_LOG(L"WARNING: dropped an ACCEPT with the marker as host UID from %s.",
@@ -311,6 +341,10 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
             }
             Node* node = addNode(packet, L"ServerPlayer");
             node->nodeUID = serverUID;
+            if (isKeyed()) {
+                std::copy(std::begin(sessionKey), std::end(sessionKey), node->sessionKey);
+                node->bKeyed = true;
+            }
             hostUID = ownUID;
             onConnect(node);
             return;
@@ -343,10 +377,21 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
             // Address and port both: a datagram from elsewhere cannot end the peer.
             for (BasicLink* link = nodes.firstChild; link; link = link->next) {
                 Node* node = static_cast<Node*>(link);
-                if (isLive(node) && node->nodeUID == senderUID && node->address == source) {
-                    dropNode(node);
-                    return;
+                if (!isLive(node) || node->nodeUID != senderUID || node->address != source) continue;
+                // Keyed: the checksum of the bytes before it, under the session key.
+                if (node->bKeyed) {
+                    const int32_t signedLength = packet->usedLength() - packet->remaining();
+                    uint32_t check = 0;
+                    doRaw32(packet, &check);
+                    if (packet->hasError() || check != node->checksum(packet->buffer, signedLength, nullptr, 0)) {
+                        if (logsAbout(source))
+                            OQA_LOG(L"WARNING: ignored a DISCONNECT from %s that fails the session's check.",
+                                    source.toString().c_str());
+                        return;
+                    }
                 }
+                dropNode(node);
+                return;
             }
             return;
         }
@@ -368,6 +413,11 @@ void NetHost::sendSpecial(int32_t type, const NetAddress& destination, Fields fi
 void NetHost::sendConnect(const NetAddress& serverAddress, const uint32_t* cookie) {
     // A CONNECT of our own may be answered by one CHALLENGE.
     if (!cookie) bChallengeAnswerable = true;
+    // One nonce for every CONNECT of this host: an ACCEPT of any of them answers.
+    if (!bConnectNonceDrawn) {
+        connectNonce = makeStartupSeed();
+        bConnectNonceDrawn = true;
+    }
     sendSpecial(CONNECT, serverAddress, [&](Packet& packet) {
         std::wstring ownIdentity = identity.substr(0, MAXNAMELENGTH);
         std::wstring name = playerName.substr(0, MAXNAMELENGTH);
@@ -375,6 +425,10 @@ void NetHost::sendConnect(const NetAddress& serverAddress, const uint32_t* cooki
         packet.doUString(&ownIdentity, MAXNAMELENGTH);
         packet.doDoubleAsFloat(&ownVersion);
         packet.doUString(&name, MAXNAMELENGTH);
+        if (isKeyed()) {
+            uint32_t nonce = connectNonce;
+            doRaw32(&packet, &nonce);
+        }
         if (cookie) {
             uint32_t echoed = *cookie;
             doRaw32(&packet, &echoed);
@@ -411,6 +465,8 @@ uint32_t NetHost::makeCookie(const NetAddress& source, double time, int periodsB
            uint32_t{digest.bytes[3]} << 24;
 }
 
+bool NetHost::isKeyed() const { return connection && !connection->bEmulated; }
+
 bool NetHost::isProvenSource(const NetAddress& source, bool bHasCookie, uint32_t cookie) {
     if (connection && connection->bEmulated) return true;
     if (!bHasCookie) return false;
@@ -428,6 +484,12 @@ void NetHost::sendAccept(Node* node) {
         packet.doDoubleAsFloat(&ownVersion);
         doRaw32(&packet, &ownUID);
         doRaw32(&packet, &givenUID);
+        // The CONNECT's nonce back, and the session key.
+        if (node->bKeyed) {
+            uint32_t nonce = node->connectNonce;
+            doRaw32(&packet, &nonce);
+            for (uint32_t word : node->sessionKey) doRaw32(&packet, &word);
+        }
     });
 }
 
@@ -442,6 +504,11 @@ void NetHost::sendDisconnect(Node* node) {
     sendSpecial(DISCONNECT, node->address, [&](Packet& packet) {
         uint32_t ownUID = hostUID;
         doRaw32(&packet, &ownUID);
+        // Keyed: the checksum of the bytes before it.
+        if (node->bKeyed) {
+            uint32_t check = node->checksum(packet.buffer, packet.usedLength(), nullptr, 0);
+            doRaw32(&packet, &check);
+        }
     });
 }
 
@@ -568,7 +635,7 @@ void NetHost::sendFragment(Packet* payload, Node* node, int32_t offset, int32_t 
     uint8_t bit = 1;
     sendPacket->doBits(&bit, 1);
     sendPacket->doUInt(&length);
-    uint32_t crc = payload->crc32(offset, length);
+    uint32_t crc = node->checksum(sendPacket->buffer, sendPacket->usedLength(), payload->buffer + offset, length);
     doRaw32(sendPacket, &crc);
 
     // Header and slice in one datagram, kept until acknowledged.
@@ -604,18 +671,13 @@ void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
                      source.toString().c_str(), node->address.toString().c_str(), why);
     };
 
-    // Old, repeated or far-ahead datagrams are ignored whole.
+    // The sequence and the acknowledgement, judged once the checksum holds.
     packet->doSequenceHeader();
     if (packet->hasError()) return drop(L"short header");
     const int32_t sequence = packet->sequence;
-    if (sequence <= node->sequenceIn) return;
-    if (sequence > node->sequenceIn + Node::RECEIVEWINDOW) return;
-
-    // The acknowledgement: never past what was sent.
     int32_t ack = 0;
     packet->doUInt(&ack);
     if (packet->hasError()) return drop(L"short header");
-    if (ack < 0 || ack > node->sequenceOut) return drop(L"acknowledgement of a datagram never sent");
 
     // At most one resend request, then exactly one payload chunk whose
     // CRC holds; nothing of the datagram is used before all of it passed.
@@ -640,14 +702,28 @@ void NetHost::serviceInPacketNormal(Packet* packet, uint32_t senderUID) {
         if (packet->hasError()) return drop(L"short payload chunk");
         if (length < 0 || length > Node::MAXFRAGMENT) return drop(L"fragment too long");
         if (length != packet->remaining()) return drop(L"payload length does not match the datagram");
+        // The checksum covers the header before it and the slice; keyed, only
+        // a peer of the handshake can write it.
+        const int32_t headerLength = packet->usedLength() - packet->remaining() - 4;
         fragment = packet->extractPacket(length);
-        if (fragment->crc32(0, -1) != crc) {
+        if (node->checksum(packet->buffer, headerLength, fragment->buffer, length) != crc) {
             if (logsAbout(source))
                 oqaLogFn(L"serviceInPacketNormal", L"WARNING: received corrupt packet contents (from=%s, sequence=%d)",
                          source.toString().c_str(), static_cast<int>(sequence));
             delete fragment;
             return;
         }
+    }
+
+    // Old, repeated or far-ahead datagrams are ignored whole; the
+    // acknowledgement is never past what was sent.
+    if (sequence <= node->sequenceIn || sequence > node->sequenceIn + Node::RECEIVEWINDOW) {
+        delete fragment;
+        return;
+    }
+    if (ack < 0 || ack > node->sequenceOut) {
+        delete fragment;
+        return drop(L"acknowledgement of a datagram never sent");
     }
 
     // A valid datagram: the peer is where it sent this from.

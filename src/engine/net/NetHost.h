@@ -16,7 +16,12 @@
 // is ignored whole and changes nothing of its node. On a real socket a server
 // admits only an address that has shown it receives: a CONNECT without the
 // cookie of the server's CHALLENGE to that address gets only the CHALLENGE,
-// which is never longer than the CONNECT, and holds no slot.
+// which is never longer than the CONNECT, and holds no slot. There the
+// CONNECT also carries a nonce of the client, and the ACCEPT echoes it and
+// gives the connection's session key (Node), which keys every later datagram:
+// a client takes no ACCEPT that does not answer its own CONNECT. A peer that
+// has not become a player within Node::PLAYERDEADLINE of its ACCEPT gives its
+// slot back.
 #include <cstdint>
 #include <string>
 
@@ -145,6 +150,10 @@ private:
     // A client answers one CHALLENGE per CONNECT it sent, so that forged
     // ones cannot make it send more than it gets.
     bool bChallengeAnswerable = false;
+    // A client's nonce, sent in its CONNECTs on a real socket; drawn with
+    // the first.
+    uint32_t connectNonce = 0;
+    bool bConnectNonceDrawn = false;
 
     bool logsAbout(const NetAddress& source);
     // A connection-level datagram with its fields written by `fields`.
@@ -154,4 +163,7 @@ private:
     // The source proved it receives what is sent to it (always on an
     // in-memory connection, where no one else can write).
     bool isProvenSource(const NetAddress& source, bool bHasCookie, uint32_t cookie);
+    // A real socket: the handshake's nonce and session key are in use (an
+    // in-memory connection keeps the unkeyed layout).
+    bool isKeyed() const;
 };

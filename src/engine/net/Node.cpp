@@ -8,6 +8,9 @@
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetHost.h"
 #include "engine/net/OqaNetwork.h"
+#include "platform/Crc32.h"
+#include "platform/Md5.h"
+#include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
 
 namespace {
@@ -20,6 +23,27 @@ Node::~Node() {
     inQarrived.deleteAllChildren();
     inQcontiguous.deleteAllChildren();
     outQunacked.deleteAllChildren();
+}
+
+uint32_t Node::checksum(const uint8_t* header, int32_t headerLength, const uint8_t* slice,
+                        int32_t sliceLength) const {
+    if (!bKeyed) return computeCrc32(slice, sliceLength);
+    // The key first, then the bytes, little-endian words.
+    uint8_t key[4 * SESSIONKEYWORDS];
+    for (int i = 0; i < 4 * SESSIONKEYWORDS; ++i) key[i] = static_cast<uint8_t>(sessionKey[i / 4] >> (8 * (i % 4)));
+    Md5Context context;
+    md5Init(&context);
+    md5Append(&context, key, sizeof key);
+    if (headerLength > 0) md5Append(&context, header, headerLength);
+    if (sliceLength > 0) md5Append(&context, slice, sliceLength);
+    const Md5Digest digest = md5Finish(&context);
+    return uint32_t{digest.bytes[0]} | uint32_t{digest.bytes[1]} << 8 | uint32_t{digest.bytes[2]} << 16 |
+           uint32_t{digest.bytes[3]} << 24;
+}
+
+void Node::drawSessionKey() {
+    for (uint32_t& word : sessionKey) word = makeStartupSeed();
+    bKeyed = true;
 }
 
 int32_t Node::getResendRequest() {

@@ -8,6 +8,11 @@
 // most MAXPAYLOAD; anything else makes the peer's stream malformed. A peer
 // that stops acknowledging cannot make the datagrams kept for it grow past
 // MAXUNACKED or MAXUNACKEDBYTES: the host drops it there.
+//
+// On a real socket the server draws a session key for the connection and
+// sends it in its ACCEPT; every later sequenced datagram's checksum and every
+// DISCONNECT is keyed with it, so that one who did not see the handshake
+// cannot write a datagram the node takes.
 #include <cstdint>
 #include <string>
 
@@ -38,6 +43,11 @@ public:
     // its fragment headers (about 8.6 MB) and room for the game's traffic
     // while it is acknowledged.
     static constexpr int64_t MAXUNACKEDBYTES = 12 * 1024 * 1024;
+    // 32-bit words of a session key.
+    static constexpr int SESSIONKEYWORDS = 4;
+    // Seconds after its ACCEPT within which a peer becomes a player or
+    // gives its slot back.
+    static constexpr double PLAYERDEADLINE = 10.0;
 
     // The peer's host UID.
     uint32_t nodeUID;
@@ -65,6 +75,24 @@ public:
     // The host that receives complete payloads (its inQready) and counts
     // traffic in its connection's statistics; NULL: neither.
     NetHost* host = nullptr;
+    // Whether the connection has a session key, and the key; an in-memory
+    // connection has none, and its checksum is the slice's CRC-32.
+    bool bKeyed = false;
+    uint32_t sessionKey[SESSIONKEYWORDS] = {};
+    // Server side: the nonce of the peer's CONNECT, which its ACCEPT echoes.
+    uint32_t connectNonce = 0;
+    // Server side: when the ACCEPT went, and the last sequence sent on
+    // admission (the complete state); 0 for a peer not admitted here.
+    double acceptTime = 0;
+    int32_t admissionSequence = 0;
+
+    // The peer took in everything it was sent on admission: it plays.
+    bool hasBecomePlayer() const { return ackIn >= admissionSequence; }
+    // The checksum of a sequenced datagram: keyed, a digest of the key, the
+    // header bytes before the checksum and the slice; else the slice's CRC-32.
+    uint32_t checksum(const uint8_t* header, int32_t headerLength, const uint8_t* slice, int32_t sliceLength) const;
+    // A fresh session key from the system's random source.
+    void drawSessionKey();
 
     // True once a sequenced datagram of the peer arrived, in order or not.
     bool hasHeardFromPeer() const { return sequenceIn > 0 || inQarrived.firstChild || ackIn > 0; }

@@ -3,6 +3,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/net/NetRootObject.h"
+#include "engine/net/Node.h"
 
 Server::Server(const std::wstring& identity_, const std::wstring& playerName_, int32_t gameType_,
                int32_t maxClients, double version_, double netTickPeriod_)
@@ -43,6 +44,8 @@ void Server::onConnect(Node* node) {
     Packet* state = new Packet(PACKET_NETWORK, OUTPACKETSIZE);
     writeFullState(state);
     sendToNode(node, state);
+    // The peer plays once it has taken all of it in.
+    if (node) node->admissionSequence = node->sequenceOut;
     OQA_LOG(L"Sending initial client state: %d bytes", state->usedLength());
     delete state;
     // What the root creates in answer goes out with the next network tick.

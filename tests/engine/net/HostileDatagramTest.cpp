@@ -142,6 +142,9 @@ TEST(HostileDatagram, NeverAcknowledgingPeerIsDroppedAtTheCap) {
         UdpServer game;
         HostilePeer peer;
         ASSERT_TRUE(game.join(peer));
+        // The state sent on admission is acknowledged (the peer plays), and
+        // nothing after it.
+        const int32_t admitted = game.node()->admissionSequence;
         Packet extra(PACKET_NETWORK, c.extraBytes);
         Bytes filler(static_cast<size_t>(c.extraBytes), 0x5A);
         if (c.extraBytes) extra.doBytes(filler.data(), c.extraBytes);
@@ -151,9 +154,9 @@ TEST(HostileDatagram, NeverAcknowledgingPeerIsDroppedAtTheCap) {
         int frames = 0;
         for (; frames < 5000 && game.node(); ++frames) {
             // Once a fake second: a payload that keeps the node alive,
-            // acknowledging nothing.
+            // acknowledging nothing new.
             if (frames % 20 == 0) {
-                peer.send(HostilePeer::sequenced(peer.uid, ++sequence, 0, {}), game.address());
+                peer.send(peer.own(++sequence, admitted, {}), game.address());
                 peer.drain();
             }
             for (int i = 0; i < c.extraPayloads; ++i) game.server->sendToNode(game.node(), &extra);
@@ -198,7 +201,7 @@ TEST(HostileDatagram, NodeMovesOnlyOnAValidDatagram) {
     const std::string from = addressText(elsewhere.address);
     const std::string at = addressText(peer.address);
     const Bytes payload = {1, 2, 3};
-    Bytes cut = HostilePeer::sequenced(peer.uid, 1, 0, payload);
+    Bytes cut = peer.own(1, 0, payload);
     cut.pop_back();
     struct Case {
         const char* name;
@@ -208,16 +211,19 @@ TEST(HostileDatagram, NodeMovesOnlyOnAValidDatagram) {
     };
     const Case cases[] = {
         // Acknowledging all that was sent: that too counts only with the CRC.
-        {"bad CRC", HostilePeer::sequenced(peer.uid, 1, node->sequenceOut, payload, true), false,
+        {"bad CRC", HostilePeer::sequenced(peer.uid, 1, node->sequenceOut, payload, true, peer.sessionKey), false,
          "WARNING: received corrupt packet contents (from=" + from + ", sequence=1)"},
-        {"acknowledgement never sent", HostilePeer::sequenced(peer.uid, 1, 100000, payload), false,
+        {"acknowledgement never sent", peer.own(1, 100000, payload), false,
          "WARNING: ignored a malformed datagram from " + from + " for the node at " + at +
              " (acknowledgement of a datagram never sent)."},
         {"cut short", cut, false,
          "WARNING: ignored a malformed datagram from " + from + " for the node at " + at +
              " (payload length does not match the datagram)."},
-        {"far ahead of the window", HostilePeer::sequenced(peer.uid, 5000, 0, payload), false, ""},
-        {"valid", HostilePeer::sequenced(peer.uid, 1, 0, payload), true,
+        {"far ahead of the window", peer.own(5000, 0, payload), false, ""},
+        // The CRC-32 a datagram had before the session key.
+        {"unkeyed", HostilePeer::sequenced(peer.uid, 1, 0, payload), false,
+         "WARNING: received corrupt packet contents (from=" + from + ", sequence=1)"},
+        {"valid", peer.own(1, 0, payload), true,
          "serviceInPacketNormal(): Node Mallory moved from " + at + " to " + from + "."},
     };
     for (const Case& c : cases) {
@@ -260,6 +266,7 @@ TEST(HostileDatagram, JunkDatagramsWriteABoundedLog) {
         // Inside the window whatever the peer has sent meanwhile.
         HostilePeer::sequenced(peer.uid, 500, 0, {7, 7, 7}, true),
     };
+    const int32_t admitted = game.node()->admissionSequence;
     const size_t linesBefore = logLinesWith(game.net, "").size();
     constexpr int kJunk = 10000;
     constexpr int kBatch = 50;
@@ -267,7 +274,7 @@ TEST(HostileDatagram, JunkDatagramsWriteABoundedLog) {
     for (int sent = 0; sent < kJunk;) {
         for (int i = 0; i < kBatch; ++i, ++sent) stranger.send(junk[sent % std::size(junk)], game.address());
         // The peer stays, so that its UID is one the server knows.
-        if (sent % 1000 == 0) peer.send(HostilePeer::sequenced(peer.uid, ++sequence, 0, {}), game.address());
+        if (sent % 1000 == 0) peer.send(peer.own(++sequence, admitted, {}), game.address());
         game.frame();
         stranger.drain();
         peer.drain();
@@ -299,6 +306,8 @@ namespace {
 struct UdpGame {
     NetworkRig net{false};
     LocalGameRoles roles{NetAddress(L"127.0.0.1", 0), kGameType};
+    // Another socket of the machine.
+    HostilePeer intruder;
     double time = 0;
 
     void frame() {
@@ -307,6 +316,9 @@ struct UdpGame {
         roles.server->tick(time, kFrame);
         roles.client->tick(time, kFrame);
     }
+    // The node of the other peer at each end, NULL before the ACCEPT.
+    Node* atServer() const { return static_cast<Node*>(roles.server->nodes.firstChild); }
+    Node* atClient() const { return static_cast<Node*>(roles.client->nodes.firstChild); }
     // Frames until the condition holds, at most `frames`; whether it did.
     bool frameUntil(const std::function<bool()>& done, int frames) {
         for (int f = 0; f < frames && !done(); ++f) frame();
@@ -316,37 +328,160 @@ struct UdpGame {
 
 }  // namespace
 
-// One 12-byte datagram with the client's address, port and UID and the next
-// sequence number, an empty payload and CRC 0, passes every check at the
-// server, which then acknowledges a datagram the client never sent. The
-// client ignores that acknowledgement, and both go on playing.
-TEST(HostileDatagram, ForgedNextSequenceLeavesTheSessionUp) {
-    UdpGame game;
-    ASSERT_TRUE(game.frameUntil([&] { return !game.roles.client->bFirstPacket; }, 200));
-    Node* atServer = static_cast<Node*>(game.roles.server->nodes.firstChild);
-    Node* atClient = static_cast<Node*>(game.roles.client->nodes.firstChild);
-    ASSERT_NE(atServer, nullptr);
-    ASSERT_NE(atClient, nullptr);
+namespace {
 
-    // From the client's own socket, so that address and port are the client's.
-    const Bytes forged = HostilePeer::sequenced(game.roles.client->hostUID, atClient->sequenceOut + 1, 0, {});
-    ASSERT_EQ(forged.size(), 12u);
-    Packet datagram(PACKET_NETWORK, static_cast<int32_t>(forged.size()));
-    datagram.doBytes(const_cast<uint8_t*>(forged.data()), static_cast<int32_t>(forged.size()));
-    game.roles.client->connection->sendRaw(&datagram, game.roles.server->connection->address);
+// The bytes as one datagram from the host's own socket.
+void sendFrom(NetHost* host, Bytes bytes, const NetAddress& to) {
+    Packet datagram(PACKET_NETWORK, static_cast<int32_t>(bytes.size()));
+    datagram.doBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    host->connection->sendRaw(&datagram, to);
+}
 
-    const int32_t clientIn = atClient->sequenceIn;
-    const int32_t serverIn = atServer->sequenceIn;
-    for (int f = 0; f < 60; ++f) game.frame();
-    EXPECT_EQ(game.roles.client->exitReason, NetRole::EXIT_NONE);
-    EXPECT_EQ(game.roles.server->exitReason, NetRole::EXIT_NONE);
-    ASSERT_EQ(game.roles.client->getNodeCount(), 1);
-    ASSERT_EQ(game.roles.server->getNodeCount(), 1);
-    // Three seconds of ticks went through both ways.
-    EXPECT_GE(atClient->sequenceIn, clientIn + 40);
-    EXPECT_GE(atServer->sequenceIn, serverIn + 40);
-    EXPECT_TRUE(game.net.logHas("(acknowledgement of a datagram never sent)."));
-    EXPECT_FALSE(game.net.logHas("Dropping the node"));
+Bytes raw32(uint32_t value) {
+    return {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+}
+
+}  // namespace
+
+// Datagrams forged from a peer's own address and port (and one from another
+// port of its address), by one who did not see the handshake: each is
+// refused, the one far ahead never takes the place of the real datagram of
+// its number, and both peers go on playing well past it.
+TEST(HostileDatagram, ForgedDatagramsLeaveBothPeersPlaying) {
+    const Bytes ff8(8, 0xFF);
+    auto corrupt = [](const NetAddress& from) {
+        return "WARNING: received corrupt packet contents (from=" + addressText(from) + ", sequence=";
+    };
+    struct Case {
+        const char* name;
+        // Sent after the client's first CONNECT instead of once it plays.
+        bool bDuringJoin;
+        // Sends the datagram; the line that tells its refusal.
+        std::function<std::string(UdpGame&)> forge;
+    };
+    const Case cases[] = {
+        {"empty, CRC 0, to the server", false,
+         [&](UdpGame& g) {
+             NetHost* client = g.roles.client.get();
+             const Bytes forged = HostilePeer::sequenced(client->hostUID, g.atClient()->sequenceOut + 1, 0, {});
+             EXPECT_EQ(forged.size(), 12u);
+             sendFrom(client, forged, g.roles.server->connection->address);
+             return corrupt(client->connection->address);
+         }},
+        {"ff x8 under its CRC-32, to the server", false,
+         [&](UdpGame& g) {
+             NetHost* client = g.roles.client.get();
+             const Bytes forged = HostilePeer::sequenced(client->hostUID, g.atClient()->sequenceOut + 1, 0, ff8);
+             EXPECT_EQ(forged.size(), 20u);
+             sendFrom(client, forged, g.roles.server->connection->address);
+             return corrupt(client->connection->address);
+         }},
+        {"ff x8 under its CRC-32, to the client", false,
+         [&](UdpGame& g) {
+             NetHost* server = g.roles.server.get();
+             const Bytes forged = HostilePeer::sequenced(server->hostUID, g.atServer()->sequenceOut + 1, 0, ff8);
+             EXPECT_EQ(forged.size(), 20u);
+             sendFrom(server, forged, g.roles.client->connection->address);
+             return corrupt(server->connection->address);
+         }},
+        {"ff x8 500 ahead, to the server", false,
+         [&](UdpGame& g) {
+             NetHost* client = g.roles.client.get();
+             const Bytes forged = HostilePeer::sequenced(client->hostUID, g.atClient()->sequenceOut + 500, 0, ff8);
+             sendFrom(client, forged, g.roles.server->connection->address);
+             return corrupt(client->connection->address);
+         }},
+        {"DISCONNECT, to the server", false,
+         [&](UdpGame& g) {
+             NetHost* client = g.roles.client.get();
+             Bytes forged = {0xFB, 0xFC, 0xFD, 0xFE, 0x03, 0x00, 0x00, 0x00};
+             const Bytes uid = raw32(client->hostUID);
+             forged.insert(forged.end(), uid.begin(), uid.end());
+             sendFrom(client, forged, g.roles.server->connection->address);
+             return "WARNING: ignored a DISCONNECT from " + addressText(client->connection->address) +
+                    " that fails the session's check.";
+         }},
+        {"DISCONNECT, to the client", false,
+         [&](UdpGame& g) {
+             NetHost* server = g.roles.server.get();
+             Bytes forged = {0xFB, 0xFC, 0xFD, 0xFE, 0x03, 0x00, 0x00, 0x00};
+             const Bytes uid = raw32(server->hostUID);
+             forged.insert(forged.end(), uid.begin(), uid.end());
+             sendFrom(server, forged, g.roles.client->connection->address);
+             return "WARNING: ignored a DISCONNECT from " + addressText(server->connection->address) +
+                    " that fails the session's check.";
+         }},
+        {"a valid datagram from another port of the address", false,
+         [&](UdpGame& g) {
+             EXPECT_TRUE(g.intruder.isOpen());
+             const Bytes forged =
+                 HostilePeer::sequenced(g.roles.client->hostUID, g.atClient()->sequenceOut + 1, 0, {1, 2, 3});
+             g.intruder.send(forged, g.roles.server->connection->address);
+             return corrupt(g.intruder.address);
+         }},
+        {"ACCEPT during the join", true,
+         [&](UdpGame& g) {
+             NetHost* server = g.roles.server.get();
+             const Bytes forged = HostilePeer::special(NetHost::ACCEPT, [](Packet& p) {
+                 std::wstring identity = L"QV5demo";
+                 double version = 5.05;
+                 p.doUString(&identity, NetHost::MAXNAMELENGTH);
+                 p.doDoubleAsFloat(&version);
+                 // Server UID, the client's UID, a guessed nonce, a key.
+                 for (uint32_t word : {0x0BADF00Du, 0x12345678u, 0u, 1u, 2u, 3u, 4u}) {
+                     Bytes bytes = raw32(word);
+                     p.doBytes(bytes.data(), 4);
+                 }
+             });
+             sendFrom(server, forged, g.roles.client->connection->address);
+             return "WARNING: ignored an ACCEPT from " + addressText(server->connection->address) +
+                    " that does not answer our CONNECT.";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UdpGame game;
+        // The first CONNECT is out, or the client has its state.
+        if (c.bDuringJoin)
+            game.frame();
+        else
+            ASSERT_TRUE(game.frameUntil([&] { return !game.roles.client->bFirstPacket; }, 200));
+        ASSERT_EQ(game.roles.client->getNodeCount(), c.bDuringJoin ? 0 : 1);
+        const std::string refusal = c.forge(game);
+        ASSERT_TRUE(game.frameUntil([&] { return !game.roles.client->bFirstPacket; }, 200));
+        Node* atServer = game.atServer();
+        Node* atClient = game.atClient();
+        ASSERT_NE(atServer, nullptr);
+        ASSERT_NE(atClient, nullptr);
+
+        // Both streams go 520 datagrams on, past the one 500 ahead.
+        const int32_t clientIn = atClient->sequenceIn;
+        const int32_t serverIn = atServer->sequenceIn;
+        const bool bPlayedOn = game.frameUntil(
+            [&] {
+                return game.roles.client->getNodeCount() != 1 || game.roles.server->getNodeCount() != 1 ||
+                       (atClient->sequenceIn >= clientIn + 520 && atServer->sequenceIn >= serverIn + 520);
+            },
+            800);
+        EXPECT_TRUE(bPlayedOn);
+        EXPECT_EQ(game.roles.client->exitReason, NetRole::EXIT_NONE);
+        EXPECT_EQ(game.roles.server->exitReason, NetRole::EXIT_NONE);
+        EXPECT_EQ(game.roles.client->failureText, L"");
+        // A dropped node is gone: its streams are read only while both are up.
+        const bool bBothUp = game.roles.client->getNodeCount() == 1 && game.roles.server->getNodeCount() == 1;
+        EXPECT_TRUE(bBothUp);
+        if (bBothUp) {
+            EXPECT_GE(atClient->sequenceIn, clientIn + 520);
+            EXPECT_GE(atServer->sequenceIn, serverIn + 520);
+        }
+        EXPECT_TRUE(game.net.logHas(refusal)) << refusal;
+        EXPECT_FALSE(game.net.logHas("Dropping the"));
+        EXPECT_FALSE(game.net.logHas("timed out"));
+        EXPECT_FALSE(game.net.logHas("moved from"));
+        EXPECT_FALSE(game.net.logHas("acknowledgement of a datagram never sent"));
+        // Nothing of the session went to the other port.
+        EXPECT_EQ(game.intruder.drain(), 0);
+    }
 }
 
 // Ten CONNECTs from other ports of the machine, repeated every frame, from
@@ -453,4 +588,54 @@ TEST(HostileDatagram, ClientAnswersOneChallengePerConnect) {
     EXPECT_EQ(server.drain(), 0);
     EXPECT_EQ(stranger.drain(), 0);
     EXPECT_TRUE(net.logHas("WARNING: ignored a CHALLENGE from " + addressText(stranger.address) + "."));
+}
+
+// A handshaken socket that keeps its node alive with empty datagrams
+// acknowledging nothing holds its slot 10 seconds from its ACCEPT and no
+// longer: it is told and dropped, and its player leaves. One that
+// acknowledges what it is sent plays, and keeps its slot.
+TEST(HostileDatagram, HandshakenSocketThatDoesNotPlayGivesItsSlotBack) {
+    struct Case {
+        const char* name;
+        bool bAcknowledges;
+    };
+    const Case cases[] = {
+        {"acknowledging nothing", false},
+        {"acknowledging what it gets", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UdpServer game;
+        HostilePeer peer;
+        ASSERT_TRUE(game.join(peer));
+        // The ACCEPT went in the join's last frame.
+        const double accepted = game.net.now();
+        int32_t sequence = 0;
+        bool bToldToGo = false;
+        // Once a second a datagram that keeps the node alive; every
+        // datagram the server sends is read.
+        auto frameAndAnswer = [&](int frame) {
+            if (frame % 20 == 0 && game.node())
+                peer.send(peer.own(++sequence, c.bAcknowledges ? game.node()->sequenceOut : 0, {}), game.address());
+            game.frame();
+            Bytes datagram;
+            while (peer.receive(&datagram))
+                if (datagram.size() >= 8 && Bytes(datagram.begin(), datagram.begin() + 8) ==
+                                                (Bytes{0xFB, 0xFC, 0xFD, 0xFE, 0x03, 0x00, 0x00, 0x00}))
+                    bToldToGo = true;
+        };
+        int frame = 0;
+        for (; game.net.now() < accepted + 9.9; ++frame) {
+            frameAndAnswer(frame);
+            ASSERT_EQ(game.server->getNodeCount(), 1) << game.net.now() - accepted << " s after the ACCEPT";
+        }
+        for (; game.net.now() < accepted + 10.2; ++frame) frameAndAnswer(frame);
+        const std::string dropped = "Dropping the node Mallory at " + addressText(peer.address) +
+                                    ": not a player 10 seconds after its ACCEPT.";
+        EXPECT_EQ(game.server->getNodeCount(), c.bAcknowledges ? 1 : 0);
+        EXPECT_EQ(game.net.logHas(dropped), !c.bAcknowledges) << dropped;
+        EXPECT_EQ(game.net.logHas("Player 'Mallory' left."), !c.bAcknowledges);
+        EXPECT_EQ(bToldToGo, !c.bAcknowledges);
+        EXPECT_FALSE(game.net.logHas("timed out"));
+    }
 }
