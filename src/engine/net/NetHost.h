@@ -56,6 +56,10 @@ public:
     int32_t maxNodes = 0;
     // Seconds of silence after which a node is dropped.
     double nodeTimeout = 5.0;
+    // Seconds between two services past which this program is taken to have
+    // stalled (a loaded machine, a sleep, a debugger): the silence of its
+    // peers is then measured again from the end of the stall.
+    static constexpr double STALLGAP = 1.0;
     // Complete received payloads (Packet children) waiting for processPacket.
     BasicLink inQready;
     bool bServer;
@@ -90,7 +94,10 @@ public:
     // Takes in the waiting datagrams, hands complete payloads to
     // processPacket, drops nodes that have fallen silent or hold too many
     // unacknowledged datagrams (Node::MAXUNACKED, Node::MAXUNACKEDBYTES),
-    // and logs the due counts of datagrams left out of the log.
+    // and logs the due counts of datagrams left out of the log. Silence is
+    // the peer's: after a stall of this program (STALLGAP) what arrived is
+    // read first and every node's clock starts again; the in-process
+    // connection of a game on one machine never times out.
     void service();
     void serviceInPacketSpecial(Packet* packet);
     void serviceInPacketNormal(Packet* packet, uint32_t senderUID);
@@ -145,6 +152,8 @@ private:
     // A client answers one CHALLENGE per CONNECT it sent, so that forged
     // ones cannot make it send more than it gets.
     bool bChallengeAnswerable = false;
+    // The time of the last service; negative before the first.
+    double lastServiceTime = -1.0;
 
     bool logsAbout(const NetAddress& source);
     // A connection-level datagram with its fields written by `fields`.
