@@ -371,7 +371,13 @@ TEST(NetHost, AStallOfThisProgramIsNotThePeersSilence) {
         NetworkRig net(false);
         auto server = makeServer();
         auto client = makeClient();
-        handshake(*server, *client);
+        // CONNECT, CHALLENGE, CONNECT with the cookie, ACCEPT.
+        client->serverAddress = server->connection->address;
+        client->sendConnect(server->connection->address);
+        for (int i = 0; i < 10 && client->getNodeCount() == 0; ++i) {
+            server->service();
+            client->service();
+        }
         ASSERT_EQ(client->getNodeCount(), 1);
         serviceFor(net, *client, 0.5);
         // The client's process stands still for 6 s.
