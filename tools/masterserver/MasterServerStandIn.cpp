@@ -242,8 +242,10 @@ void MasterServerStandIn::onHeartbeat(const Heartbeat& heartbeat, const NetAddre
     ++heartbeats;
     const std::string from = standInAddressText(source);
     Entry* entry = findEntry(source);
-    // A source it does not hold first shows that it receives.
-    if (!entry && bChallenge && !isProvenSource(heartbeat, source, now)) return sendChallenge(source, now);
+    // A source it does not hold first shows that it receives; a silent
+    // stand-in sends nothing, the challenge neither.
+    if (!entry && bChallenge && !bSilent && !isProvenSource(heartbeat, source, now))
+        return sendChallenge(source, now);
     if (heartbeat.bReplyRequested && bErrorPending && !bSilent) {
         bErrorPending = false;
         if (entry) forget(source, now);

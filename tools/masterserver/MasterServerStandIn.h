@@ -81,7 +81,7 @@ public:
     // Controls for tests.
     // Interval in registered replies; default 30.0. Any value is sent as it is.
     void setInterval(double seconds);
-    // Read and register, answer nothing and match nobody.
+    // Read and register, answer nothing (no challenge either) and match nobody.
     void setSilent(bool silent);
     // Answers the next reply-requested heartbeat with an error reply carrying
     // the text; that heartbeat registers nothing and its source is forgotten.
