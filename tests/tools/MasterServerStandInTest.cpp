@@ -303,6 +303,7 @@ TEST_F(MasterServerStandInTest, MatchesPeersOfTheSameGame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MasterServerStandIn rowServer;
+        rowServer.setChallenge(false);
         StandInPeer first;
         StandInPeer second;
         Beat secondBeat = c.second;
@@ -415,6 +416,7 @@ TEST_F(MasterServerStandInTest, ForgetsEntriesTwoIntervalsAfterTheirLastHeartbea
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.interval << " " << c.refreshedAt << " " << c.polledAt);
         MasterServerStandIn rowServer;
+        rowServer.setChallenge(false);
         rowServer.setInterval(c.interval);
         StandInPeer peer;
         deliverTo(rowServer, 0, peer, kGoldenHeartbeat);
