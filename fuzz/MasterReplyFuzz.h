@@ -43,6 +43,8 @@ inline const char* runMasterReplyReader(const uint8_t* data, size_t size) {
                 for (wchar_t c : reply.errorText)
                     if (static_cast<uint32_t>(c) < 0x20) return "control character in the error text";
                 break;
+            case MasterServerRequest::KIND_CHALLENGE:
+                break;
             default:
                 return "a kind that is no reply was read";
         }

@@ -8,6 +8,8 @@
 // An input it fails on goes into the test suite's regression inputs
 // (tests/game/session/role_regressions/NAME.bin) with its class table:
 //   oqa_fuzz_role_commands -write_classes=NAME.classes  (writes, then exits)
+// and runs again under the numbering of the program that found it:
+//   oqa_fuzz_role_commands -classes=NAME.classes NAME.bin
 #include "RoleCommandFuzz.h"
 
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +28,15 @@
 namespace {
 
 std::unique_ptr<rolefuzz::Stage> stage;
+// The class numbering of another program (-classes=), for the whole run.
+std::unique_ptr<rolefuzz::ClassNumbering> numbering;
+
+// Reads the whole file into the text; false when it cannot be read.
+bool readFile(const std::string& file, std::string* text) {
+    std::ifstream in(file, std::ios::binary);
+    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in.good() || in.eof();
+}
 
 // Writes this program's class table into the file; false when it could not be written.
 bool writeClasses(const std::string& file) {
@@ -65,15 +77,17 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static std::vector<std::string> args;
     static std::vector<char*> pointers;
     const std::string seedFlag = "-write_seeds=", classFlag = "-write_classes=", artifactFlag = "-artifact_prefix=";
+    const std::string numberingFlag = "-classes=";
     auto absolute = [&](const std::string& path) { return path.empty() || path[0] == '/' ? path : cwd + ("/" + path); };
     bool bArtifacts = false;
-    std::string seedFolder, classFile;
+    std::string seedFolder, classFile, numberingFile;
     for (int i = 0; i < *argc; ++i) {
         std::string arg = (*argv)[i];
         if (i > 0 && arg[0] != '-') arg = absolute(arg);
         if (arg.rfind(seedFlag, 0) == 0) seedFolder = absolute(arg.substr(seedFlag.size()));
         if (arg.rfind(classFlag, 0) == 0) classFile = absolute(arg.substr(classFlag.size()));
         if (arg.rfind(artifactFlag, 0) == 0) bArtifacts = true;
+        if (arg.rfind(numberingFlag, 0) == 0) numberingFile = absolute(arg.substr(numberingFlag.size()));
         args.push_back(arg);
     }
     if (!bArtifacts) args.push_back(artifactFlag + cwd + "/");
@@ -87,6 +101,18 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
             (seedFolder.empty() || writeSeeds(seedFolder)) && (classFile.empty() || writeClasses(classFile));
         stage.reset();
         std::exit(bWritten ? 0 : 1);
+    }
+    if (!numberingFile.empty()) {
+        std::string table;
+        if (!readFile(numberingFile, &table) || table.empty()) {
+            std::fprintf(stderr, "no class table in %s\n", numberingFile.c_str());
+            std::exit(1);
+        }
+        numbering = std::make_unique<rolefuzz::ClassNumbering>(table);
+        if (!numbering->missing.empty()) {
+            std::fprintf(stderr, "the class %s of %s is gone\n", numbering->missing.c_str(), numberingFile.c_str());
+            std::exit(1);
+        }
     }
     return 0;
 }

@@ -3,9 +3,11 @@
 
 #include "app/AppEntry.h"
 #include "game/framework/GameGlobal.h"
+#include "platform/TerminationSignal.h"
 
 int main(int argc, char** argv) {
     setlocale(LC_CTYPE, "");
+    TerminationSignal::install();
     AppEntry entry([]() -> Global* { return new GameGlobal(); });
     return entry.run(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include "engine/core/OqaInput.h"
 #include "engine/core/TouchPoint.h"
 #include "platform/Platform.h"
+#include "platform/TerminationSignal.h"
 #include "platform/UrlOpener.h"
 #include "platform/WideText.h"
 
@@ -45,6 +46,11 @@ void AppEntry::runEventLoop() {
         if (SDL_PollEvent(&event)) {
             dispatch(event);
             continue;
+        }
+        // A SIGTERM quits as a closed window does.
+        if (TerminationSignal::isRequested() && !bQuit) {
+            if (OQA) OQA_LOG(L"SIGTERM received: quitting.");
+            bQuit = true;
         }
         if (!createOQA()) bQuit = true;
         if (bQuit) return;

@@ -166,8 +166,42 @@ protected:
     MasterServerStandIn server;
     double now = 0;
 
-    void SetUp() override { ASSERT_TRUE(server.isOpen()); }
+    // The registry and matching tests register with the first heartbeat, as
+    // without a challenge; the challenge has tests of its own.
+    void SetUp() override {
+        ASSERT_TRUE(server.isOpen());
+        server.setChallenge(false);
+    }
     void deliver(const StandInPeer& peer, const Bytes& bytes) { deliverTo(server, now, peer, bytes); }
+};
+
+// The challenge the stand-in sends for the cookie: kind 5, four raw bytes.
+Bytes challengeBytes(uint32_t cookie) {
+    return {0x05, static_cast<uint8_t>(cookie), static_cast<uint8_t>(cookie >> 8), static_cast<uint8_t>(cookie >> 16),
+            static_cast<uint8_t>(cookie >> 24)};
+}
+
+// The heartbeat with a cookie after its keyword.
+Bytes withCookie(Bytes heartbeat, uint32_t cookie) {
+    for (int i = 0; i < 4; ++i) heartbeat.push_back(static_cast<uint8_t>(cookie >> (8 * i)));
+    return heartbeat;
+}
+
+NetAddress addressOf(const StandInPeer& peer) { return NetAddress(0x7F000001u, peer.port); }
+
+class MasterServerChallengeTest : public MasterServerStandInTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.isOpen());
+        server.setChallenge(true);
+    }
+    // The peer's heartbeat, the challenge, the answer: registered.
+    void registerPeer(const StandInPeer& peer, const Bytes& heartbeat) {
+        deliver(peer, heartbeat);
+        const uint32_t cookie = server.cookieFor(addressOf(peer), now);
+        peer.expectReply(challengeBytes(cookie));
+        deliver(peer, withCookie(heartbeat, cookie));
+    }
 };
 
 TEST_F(MasterServerStandInTest, RegistersTheProgramsHeartbeatAndAnswersWithTheInterval) {
@@ -269,6 +303,7 @@ TEST_F(MasterServerStandInTest, MatchesPeersOfTheSameGame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MasterServerStandIn rowServer;
+        rowServer.setChallenge(false);
         StandInPeer first;
         StandInPeer second;
         Beat secondBeat = c.second;
@@ -381,6 +416,7 @@ TEST_F(MasterServerStandInTest, ForgetsEntriesTwoIntervalsAfterTheirLastHeartbea
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.interval << " " << c.refreshedAt << " " << c.polledAt);
         MasterServerStandIn rowServer;
+        rowServer.setChallenge(false);
         rowServer.setInterval(c.interval);
         StandInPeer peer;
         deliverTo(rowServer, 0, peer, kGoldenHeartbeat);
@@ -728,6 +764,103 @@ struct StandInProcess {
     }
 };
 
+// --- The challenge ------------------------------------------------------------
+
+// A source registers once it echoed its cookie; the cookie is its address's
+// and the period's, so another port's, a wrong one or one two periods old
+// only brings the challenge again. A registered source needs none after.
+TEST_F(MasterServerChallengeTest, ASourceRegistersOnlyWithItsCookie) {
+    StandInPeer peer, other;
+    deliver(peer, kGoldenHeartbeat);
+    const uint32_t cookie = server.cookieFor(addressOf(peer), now);
+    peer.expectReply(challengeBytes(cookie));
+    EXPECT_TRUE(server.listEntries().empty());
+    EXPECT_NE(server.cookieFor(addressOf(other), now), cookie);
+
+    struct Case {
+        const char* name;
+        const StandInPeer* from;
+        uint32_t cookie;
+        double at;
+    };
+    const Case refused[] = {
+        {"a wrong cookie", &peer, cookie ^ 1u, 0.0},
+        {"another port's cookie", &other, cookie, 0.0},
+        {"a cookie two periods old", &peer, cookie, 61.0},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        now = c.at;
+        deliver(*c.from, withCookie(kGoldenHeartbeat, c.cookie));
+        c.from->expectReply(challengeBytes(server.cookieFor(addressOf(*c.from), now)));
+        EXPECT_TRUE(server.listEntries().empty());
+    }
+
+    // The cookie of the last period still counts.
+    now = 31.0;
+    deliver(peer, withCookie(kGoldenHeartbeat, cookie));
+    peer.expectReply(kRegistered30);
+    EXPECT_EQ(server.listEntries(), (std::vector<std::string>{peer.text()}));
+    deliver(peer, kGoldenHeartbeat);
+    peer.expectReply(kRegistered30);
+    EXPECT_EQ(server.countChallenges(), 4);
+}
+
+// Heartbeats from sources that never answer (here 300 sockets, each as a
+// forged address would be) fill nothing: each gets only the challenge,
+// shorter than its heartbeat, and a real player still registers and is
+// matched. Their lines stay within the log's limits.
+TEST_F(MasterServerChallengeTest, UnansweredHeartbeatsFillNothing) {
+    std::vector<std::string> lines;
+    server.setLogger([&](const std::string& line) { lines.push_back(line); });
+    server.setEntryLimit(16);
+    constexpr int kSources = 300;
+    std::vector<std::unique_ptr<StandInPeer>> forged;
+    for (int i = 0; i < kSources; ++i) {
+        forged.push_back(std::make_unique<StandInPeer>());
+        deliver(*forged.back(), kGoldenHeartbeat);
+        const std::optional<Bytes> challenge = forged.back()->receive();
+        ASSERT_TRUE(challenge);
+        EXPECT_LT(challenge->size(), kGoldenHeartbeat.size());
+    }
+    EXPECT_TRUE(server.listEntries().empty());
+    EXPECT_EQ(server.countChallenges(), kSources);
+    EXPECT_EQ(server.countRefused(), 0);
+    // A line for each of the first 64 sources, then five for all the others.
+    EXPECT_LE(lines.size(), 69u);
+
+    StandInPeer a, b;
+    registerPeer(a, kGoldenHeartbeat);
+    a.expectReply(kRegistered30);
+    registerPeer(b, kGoldenHeartbeat);
+    b.expectReply(kRegistered30);
+    a.expectReply(matchReply(true, b, kLocationSouth));
+    b.expectReply(matchReply(false, a, kLocationSouth));
+}
+
+// Every line about one source is held to its share of the log: a source
+// that registers and resets a thousand times writes five lines, then one
+// count a second.
+TEST_F(MasterServerChallengeTest, OneSourceCannotFloodTheLog) {
+    std::vector<std::string> lines;
+    server.setLogger([&](const std::string& line) { lines.push_back(line); });
+    StandInPeer peer;
+    Beat beat;
+    beat.bits = kBeatDoNotMatch;
+    constexpr int kRounds = 1000;
+    for (int i = 0; i < kRounds; ++i) {
+        beat.ticket = static_cast<uint32_t>(i + 1);
+        deliver(peer, withCookie(heartbeatBytes(beat), server.cookieFor(addressOf(peer), now)));
+        deliver(peer, kReset);
+    }
+    EXPECT_EQ(server.countResets(), kRounds);
+    EXPECT_EQ(lines.size(), 5u);
+    now += 1.5;
+    server.poll(now);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines.back(), "WARNING: ... and 1995 more from " + peer.text() + " (datagrams not logged).");
+}
+
 TEST(MasterServerCommand, ServesUntilTerminated) {
     StandInProcess process({"--port", "0", "--interval", "12.5"});
     ASSERT_GT(process.pid, 0);
@@ -738,8 +871,16 @@ TEST(MasterServerCommand, ServesUntilTerminated) {
     ASSERT_EQ(std::sscanf(banner.c_str() + at, "masterserver listening on 127.0.0.1:%u, interval 12.5 s", &port), 1)
         << banner;
 
+    // The first heartbeat is challenged; the one with the cookie registers.
     StandInPeer peer;
     peer.send(static_cast<uint16_t>(port), kGoldenHeartbeat);
+    const std::optional<Bytes> challenge = peer.receive();
+    ASSERT_TRUE(challenge);
+    ASSERT_EQ(challenge->size(), 5u) << hexOf(*challenge);
+    EXPECT_EQ((*challenge)[0], 0x05);
+    Bytes answer = kGoldenHeartbeat;
+    answer.insert(answer.end(), challenge->begin() + 1, challenge->end());
+    peer.send(static_cast<uint16_t>(port), answer);
     peer.expectReply({0x02, 0x00, 0x00, 0x48, 0x41});
     EXPECT_NE(process.readUntil("registered").find("registered " + peer.text()), std::string::npos);
 

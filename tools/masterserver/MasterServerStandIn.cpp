@@ -14,6 +14,8 @@
 #include <utility>
 
 #include "engine/core/io/Packet.h"
+#include "engine/net/AddressCookie.h"
+#include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
 
 namespace {
@@ -26,6 +28,7 @@ enum StandInKind : int32_t {
     STANDIN_REGISTERED_REPLY = 2,
     STANDIN_MATCH_REPLY = 3,
     STANDIN_RESET = 4,
+    STANDIN_CHALLENGE = 5,
 };
 
 // Field limits of a heartbeat, in characters.
@@ -42,6 +45,7 @@ std::string standInAddressText(const NetAddress& address) { return wideToUtf8(ad
 MasterServerStandIn::MasterServerStandIn(const std::string& bindAddress, uint16_t wantedPort)
     : bindText(bindAddress), logLimiter([this](const std::wstring& line) { log(wideToUtf8(line)); }) {
     socketFd = openSocket(bindAddress, wantedPort, &port);
+    for (uint32_t& word : cookieSecret) word = makeStartupSeed();
 }
 
 MasterServerStandIn::~MasterServerStandIn() {
@@ -99,6 +103,12 @@ uint16_t MasterServerStandIn::getSecondPort() const { return secondPort; }
 
 void MasterServerStandIn::setEntryLimit(int limit) { entryLimit = std::clamp(limit, 0, MAXENTRIES); }
 
+void MasterServerStandIn::setChallenge(bool yes) { bChallenge = yes; }
+
+uint32_t MasterServerStandIn::cookieFor(const NetAddress& source, double now) const {
+    return makeAddressCookie(cookieSecret, source, now, COOKIEPERIOD);
+}
+
 std::vector<std::string> MasterServerStandIn::listEntries() const {
     std::vector<std::string> list;
     for (const auto& [order, entry] : entries) list.push_back(standInAddressText(entry.source));
@@ -113,10 +123,16 @@ int MasterServerStandIn::countDropped() const { return dropped; }
 
 int MasterServerStandIn::countRefused() const { return refused; }
 
+int MasterServerStandIn::countChallenges() const { return challenges; }
+
 void MasterServerStandIn::setLogger(std::function<void(const std::string&)> newLogger) { logger = std::move(newLogger); }
 
 void MasterServerStandIn::log(const std::string& line) const {
     if (logger) logger(line);
+}
+
+void MasterServerStandIn::logAbout(const NetAddress& source, double now, const std::string& line) {
+    if (logLimiter.allow(source, now)) log(line);
 }
 
 // --- Receiving ---------------------------------------------------------------
@@ -158,8 +174,7 @@ void MasterServerStandIn::drainSocket(int fd) {
 
 void MasterServerStandIn::drop(const NetAddress& source, int32_t size, const char* reason, double now) {
     ++dropped;
-    if (logLimiter.allow(source, now))
-        log("dropped " + std::to_string(size) + " bytes from " + standInAddressText(source) + ": " + reason);
+    logAbout(source, now, "dropped " + std::to_string(size) + " bytes from " + standInAddressText(source) + ": " + reason);
 }
 
 void MasterServerStandIn::handleDatagram(const uint8_t* bytes, int32_t size, const NetAddress& source, double now) {
@@ -172,7 +187,7 @@ void MasterServerStandIn::handleDatagram(const uint8_t* bytes, int32_t size, con
     if (packet.hasError()) return drop(source, size, "no kind", now);
     if (kind == STANDIN_RESET) {
         if (packet.remaining() != 0) return drop(source, size, "bytes after a reset", now);
-        return onReset(source);
+        return onReset(source, now);
     }
     if (kind != STANDIN_HEARTBEAT) return drop(source, size, "unknown kind", now);
     Heartbeat heartbeat;
@@ -201,6 +216,14 @@ bool MasterServerStandIn::readHeartbeat(Packet& packet, Heartbeat* heartbeat) {
     packet.doInt(&fields.playerCount);
     packet.doInt(&fields.maxPlayers);
     packet.doUString(&fields.keyword, kStandInKeywordLimit);
+    // The answer to a challenge echoes its cookie after the keyword.
+    if (!packet.hasError() && packet.remaining() == 4) {
+        uint8_t cookie[4] = {0, 0, 0, 0};
+        packet.doBytes(cookie, 4);
+        heartbeat->bHasCookie = true;
+        heartbeat->cookie = static_cast<uint32_t>(cookie[0]) | static_cast<uint32_t>(cookie[1]) << 8 |
+                            static_cast<uint32_t>(cookie[2]) << 16 | static_cast<uint32_t>(cookie[3]) << 24;
+    }
     return !packet.hasError() && packet.remaining() == 0;
 }
 
@@ -219,9 +242,13 @@ void MasterServerStandIn::onHeartbeat(const Heartbeat& heartbeat, const NetAddre
     ++heartbeats;
     const std::string from = standInAddressText(source);
     Entry* entry = findEntry(source);
+    // A source it does not hold first shows that it receives; a silent
+    // stand-in sends nothing, the challenge neither.
+    if (!entry && bChallenge && !bSilent && !isProvenSource(heartbeat, source, now))
+        return sendChallenge(source, now);
     if (heartbeat.bReplyRequested && bErrorPending && !bSilent) {
         bErrorPending = false;
-        if (entry) forget(source);
+        if (entry) forget(source, now);
         Packet reply(0, 64);
         int32_t kind = STANDIN_ERROR_REPLY;
         reply.doInt(&kind);
@@ -236,8 +263,8 @@ void MasterServerStandIn::onHeartbeat(const Heartbeat& heartbeat, const NetAddre
             for (char& byte : masked) byte = static_cast<char>(byte ^ Packet::STRINGMASK);
             reply.doBytes(masked.data(), static_cast<int32_t>(masked.size()));
         }
-        log("error reply to " + from);
-        return sendPacket(source, reply);
+        logAbout(source, now, "error reply to " + from);
+        return sendPacket(source, reply, now);
     }
     if (entry && entry->ticket != heartbeat.fields.ticket) {
         // A new registration of the same source: it queues again at the end.
@@ -247,15 +274,14 @@ void MasterServerStandIn::onHeartbeat(const Heartbeat& heartbeat, const NetAddre
     if (!entry) {
         if (static_cast<int>(entries.size()) >= entryLimit) {
             ++refused;
-            if (logLimiter.allow(source, now))
-                log("registry full (" + std::to_string(entries.size()) + " entries): ignored " + from);
+            logAbout(source, now, "registry full (" + std::to_string(entries.size()) + " entries): ignored " + from);
             return;
         }
         const uint64_t order = nextOrder++;
         entry = &entries.emplace(order, heartbeat.fields).first->second;
         entry->order = order;
         entryOfSource[sourceKey(source)] = order;
-        log("registered " + from);
+        logAbout(source, now, "registered " + from);
     } else {
         unindex(*entry);
         const bool bMatched = entry->bMatched;
@@ -271,29 +297,48 @@ void MasterServerStandIn::onHeartbeat(const Heartbeat& heartbeat, const NetAddre
     if (heartbeat.bReplyRequested) {
         if (bRawPending) {
             bRawPending = false;
-            log("raw reply of " + std::to_string(rawReply.size()) + " bytes to " + from);
-            sendTo(source, rawReply.data(), static_cast<int32_t>(rawReply.size()));
+            logAbout(source, now, "raw reply of " + std::to_string(rawReply.size()) + " bytes to " + from);
+            sendTo(source, rawReply.data(), static_cast<int32_t>(rawReply.size()), now);
         } else {
             Packet reply(0, 64);
             int32_t kind = STANDIN_REGISTERED_REPLY;
             double seconds = interval;
             reply.doInt(&kind);
             reply.doDoubleAsFloat(&seconds);
-            sendPacket(source, reply);
+            sendPacket(source, reply, now);
         }
     }
-    matchChangedGames();
+    matchChangedGames(now);
 }
 
-void MasterServerStandIn::onReset(const NetAddress& source) {
+bool MasterServerStandIn::isProvenSource(const Heartbeat& heartbeat, const NetAddress& source, double now) const {
+    if (!heartbeat.bHasCookie) return false;
+    return heartbeat.cookie == cookieFor(source, now) ||
+           heartbeat.cookie == makeAddressCookie(cookieSecret, source, now, COOKIEPERIOD, 1);
+}
+
+void MasterServerStandIn::sendChallenge(const NetAddress& source, double now) {
+    ++challenges;
+    Packet reply(0, 16);
+    int32_t kind = STANDIN_CHALLENGE;
+    reply.doInt(&kind);
+    const uint32_t cookie = cookieFor(source, now);
+    uint8_t bytes[4] = {static_cast<uint8_t>(cookie), static_cast<uint8_t>(cookie >> 8),
+                        static_cast<uint8_t>(cookie >> 16), static_cast<uint8_t>(cookie >> 24)};
+    reply.doBytes(bytes, 4);
+    logAbout(source, now, "challenged " + standInAddressText(source));
+    sendPacket(source, reply, now);
+}
+
+void MasterServerStandIn::onReset(const NetAddress& source, double now) {
     ++resets;
-    forget(source);
+    forget(source, now);
 }
 
-void MasterServerStandIn::forget(const NetAddress& source) {
+void MasterServerStandIn::forget(const NetAddress& source, double now) {
     Entry* entry = findEntry(source);
     if (!entry) return;
-    log("forgot " + standInAddressText(source));
+    logAbout(source, now, "forgot " + standInAddressText(source));
     removeEntry(*entry);
 }
 
@@ -310,7 +355,7 @@ void MasterServerStandIn::forgetExpired(double now) {
     for (auto it = entries.begin(); it != entries.end();) {
         const Entry& entry = (it++)->second;
         if (now - entry.lastHeard <= limit) continue;
-        log("expired " + standInAddressText(entry.source));
+        logAbout(entry.source, now, "expired " + standInAddressText(entry.source));
         removeEntry(entry);
     }
 }
@@ -349,12 +394,12 @@ void MasterServerStandIn::unindex(const Entry& entry) {
 
 // Only a game that gained or changed an entry can have a new match: every
 // other game was left with nothing to match by the pass after its last change.
-void MasterServerStandIn::matchChangedGames() {
-    for (const GameKey& key : changedGames) matchGame(key);
+void MasterServerStandIn::matchChangedGames(double now) {
+    for (const GameKey& key : changedGames) matchGame(key, now);
     changedGames.clear();
 }
 
-void MasterServerStandIn::matchGame(const GameKey& key) {
+void MasterServerStandIn::matchGame(const GameKey& key, double now) {
     const auto found = games.find(key);
     if (found == games.end()) return;
     Game& game = found->second;
@@ -367,8 +412,8 @@ void MasterServerStandIn::matchGame(const GameKey& key) {
             waiting.bMatched = true;
             // The seat is held until the host's next heartbeat counts it.
             if (++host.playerCount >= host.maxPlayers) game.openHosts.erase(host.order);
-            sendMatch(host, waiting, true);
-            sendMatch(waiting, host, false);
+            sendMatch(host, waiting, true, now);
+            sendMatch(waiting, host, false, now);
             continue;
         }
         if (game.waiting.size() < 2) break;
@@ -378,13 +423,13 @@ void MasterServerStandIn::matchGame(const GameKey& key) {
         game.waiting.erase(other.order);
         waiting.bMatched = true;
         other.bMatched = true;
-        sendMatch(waiting, other, true);
-        sendMatch(other, waiting, false);
+        sendMatch(waiting, other, true, now);
+        sendMatch(other, waiting, false, now);
     }
     if (game.waiting.empty() && game.openHosts.empty()) games.erase(found);
 }
 
-void MasterServerStandIn::sendMatch(const Entry& to, const Entry& other, bool bHosting) {
+void MasterServerStandIn::sendMatch(const Entry& to, const Entry& other, bool bHosting, double now) {
     Packet reply(0, 64);
     int32_t kind = STANDIN_MATCH_REPLY;
     NetAddress peer = other.source;
@@ -393,24 +438,25 @@ void MasterServerStandIn::sendMatch(const Entry& to, const Entry& other, bool bH
     reply.doBool(&bHosting);
     reply.doNetAddress(&peer);
     reply.doHalfVector3(location);
-    log("matched " + standInAddressText(to.source) + " with " + standInAddressText(other.source) +
-        (bHosting ? " (hosting)" : " (joining)"));
-    sendPacket(to.source, reply);
+    logAbout(to.source, now,
+             "matched " + standInAddressText(to.source) + " with " + standInAddressText(other.source) +
+                 (bHosting ? " (hosting)" : " (joining)"));
+    sendPacket(to.source, reply, now);
 }
 
 // --- Sending -----------------------------------------------------------------
 
-void MasterServerStandIn::sendPacket(const NetAddress& target, const Packet& packet) {
-    sendTo(target, packet.buffer, packet.usedLength());
+void MasterServerStandIn::sendPacket(const NetAddress& target, const Packet& packet, double now) {
+    sendTo(target, packet.buffer, packet.usedLength(), now);
 }
 
-void MasterServerStandIn::sendTo(const NetAddress& target, const uint8_t* bytes, int32_t size) {
+void MasterServerStandIn::sendTo(const NetAddress& target, const uint8_t* bytes, int32_t size, double now) {
     const int fd = bAnswerFromSecond && secondSocketFd >= 0 ? secondSocketFd : socketFd;
     for (;;) {
         const ssize_t sent = sendto(fd, bytes, static_cast<size_t>(size), 0, target.getSockAddr(), sizeofSockAddr);
         if (sent >= 0) return;
         if (errno == EINTR) continue;
-        log("sendto() " + standInAddressText(target) + " failed: " + std::strerror(errno));
+        logAbout(target, now, "sendto() " + standInAddressText(target) + " failed: " + std::strerror(errno));
         return;
     }
 }

@@ -26,9 +26,18 @@
 // MAXENTRIES are kept: a heartbeat from a new source while the registry is
 // full is read, logged and otherwise ignored.
 //
+// A source registers only once it has shown it receives what is sent to it,
+// as the game's own servers admit peers: a heartbeat from a source it does
+// not hold gets only a challenge (kind 5 and a 4-byte cookie, shorter than
+// any heartbeat), and the heartbeat that echoes the cookie (four raw bytes
+// after the keyword) registers. A cookie is a keyed digest of the source's
+// address and the 30-second period, good in its own period and the next, so
+// forged sources fill nothing and the stand-in keeps no state for them. A
+// registered source's later heartbeats need none.
+//
 // Senders choose their addresses, so nothing here grows with what they send:
 // entries are found by source and matched within their game through maps,
-// and the log lines about one source's datagrams are rate-limited as the
+// and every log line about a source is rate-limited per source as the
 // game's own hosts limit theirs.
 //
 // No thread: the owner calls poll() from its own loop with its own clock.
@@ -50,6 +59,8 @@ class MasterServerStandIn {
 public:
     // Registered entries kept at most.
     static constexpr int MAXENTRIES = 4096;
+    // Seconds of a cookie period.
+    static constexpr double COOKIEPERIOD = 30.0;
 
     // A plain UDP socket (never the engine's emulated localhost) bound to the
     // address and port; port 0 picks one.
@@ -70,7 +81,7 @@ public:
     // Controls for tests.
     // Interval in registered replies; default 30.0. Any value is sent as it is.
     void setInterval(double seconds);
-    // Read and register, answer nothing and match nobody.
+    // Read and register, answer nothing (no challenge either) and match nobody.
     void setSilent(bool silent);
     // Answers the next reply-requested heartbeat with an error reply carrying
     // the text; that heartbeat registers nothing and its source is forgotten.
@@ -86,6 +97,12 @@ public:
     uint16_t getSecondPort() const;
     // Registered entries kept at most, MAXENTRIES unless set lower.
     void setEntryLimit(int limit);
+    // Whether a new source must answer a challenge first (the default), or
+    // registers with its first heartbeat, as a master server that sends no
+    // challenge does.
+    void setChallenge(bool yes);
+    // The cookie a source must echo at that time.
+    uint32_t cookieFor(const NetAddress& source, double now) const;
 
     // What it knows: the registered sources, as "a.b.c.d:port", oldest first.
     std::vector<std::string> listEntries() const;
@@ -95,6 +112,8 @@ public:
     int countDropped() const;
     // Heartbeats from new sources ignored while the registry was full.
     int countRefused() const;
+    // Challenges sent.
+    int countChallenges() const;
 
     // Receives every log line (none by default).
     void setLogger(std::function<void(const std::string&)> logger);
@@ -132,6 +151,8 @@ private:
     struct Heartbeat {
         Entry fields;
         bool bReplyRequested = false;
+        bool bHasCookie = false;
+        uint32_t cookie = 0;
     };
 
     int socketFd = -1;
@@ -158,18 +179,27 @@ private:
     int resets = 0;
     int dropped = 0;
     int refused = 0;
+    int challenges = 0;
+    bool bChallenge = true;
+    // Keys the cookies; never sent.
+    uint32_t cookieSecret[4] = {};
     std::function<void(const std::string&)> logger;
     DatagramLogLimiter logLimiter;
 
     static int openSocket(const std::string& address, uint16_t wantedPort, uint16_t* boundPort);
     static void drainSocket(int fd);
     void log(const std::string& line) const;
+    // A line about the source, within the source's share of the log.
+    void logAbout(const NetAddress& source, double now, const std::string& line);
     void handleDatagram(const uint8_t* bytes, int32_t size, const NetAddress& source, double now);
     void drop(const NetAddress& source, int32_t size, const char* reason, double now);
     static bool readHeartbeat(Packet& packet, Heartbeat* heartbeat);
     void onHeartbeat(const Heartbeat& heartbeat, const NetAddress& source, double now);
-    void onReset(const NetAddress& source);
-    void forget(const NetAddress& source);
+    void onReset(const NetAddress& source, double now);
+    void forget(const NetAddress& source, double now);
+    // The heartbeat echoes the source's cookie of this period or the last.
+    bool isProvenSource(const Heartbeat& heartbeat, const NetAddress& source, double now) const;
+    void sendChallenge(const NetAddress& source, double now);
     void removeEntry(const Entry& entry);
     Entry* findEntry(const NetAddress& source);
     static SourceKey sourceKey(const NetAddress& source);
@@ -178,10 +208,10 @@ private:
     // Entries join and leave their game's sets around every change of their fields.
     void index(const Entry& entry);
     void unindex(const Entry& entry);
-    void matchChangedGames();
-    void matchGame(const GameKey& key);
-    void sendMatch(const Entry& to, const Entry& other, bool bHosting);
-    void sendTo(const NetAddress& target, const uint8_t* bytes, int32_t size);
-    void sendPacket(const NetAddress& target, const Packet& packet);
+    void matchChangedGames(double now);
+    void matchGame(const GameKey& key, double now);
+    void sendMatch(const Entry& to, const Entry& other, bool bHosting, double now);
+    void sendTo(const NetAddress& target, const uint8_t* bytes, int32_t size, double now);
+    void sendPacket(const NetAddress& target, const Packet& packet, double now);
     void forgetExpired(double now);
 };

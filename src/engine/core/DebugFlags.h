@@ -18,4 +18,6 @@ enum DebugFlag : int {
     DEBUG_GAME_HELPERS = 0x100,
     // The network role's statistics display.
     DEBUG_NET_STATISTICS = 0x200,
+    // Every flag above: a configured level keeps only these bits.
+    DEBUG_ALL_FLAGS = 0x3FF,
 };

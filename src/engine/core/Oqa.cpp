@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/DebugFlags.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/KeyCodes.h"
@@ -186,6 +187,11 @@ void Oqa::readUserKeys(MemoryIniFile& config) {
     // Any other code means release behaviour and no debug level; the file keeps its value.
     if (debugCode == debugUnlockCode) {
         bReleaseMode = false;
+        // Outside input: bits of no flag are dropped; the file keeps its value.
+        if (debugLevel & ~DEBUG_ALL_FLAGS) {
+            OQA_LOG(L"debugLevel %d has bits of no debug flag; using %d.", debugLevel, debugLevel & DEBUG_ALL_FLAGS);
+            debugLevel &= DEBUG_ALL_FLAGS;
+        }
     } else {
         bReleaseMode = true;
         debugLevel = 0;

@@ -102,13 +102,23 @@ void NetHost::service() {
         delete payload;
     }
 
+    // After a stall of this program the silence so far was its own: every
+    // peer's clock starts again, once what arrived meanwhile was read above.
+    const double now = OqaNetwork::now();
+    const double gap = lastServiceTime >= 0 ? now - lastServiceTime : 0.0;
+    const bool bStalled = gap > STALLGAP;
+    lastServiceTime = now;
+    if (bStalled) OQA_LOG(L"No network service for %.1f s: the peers' silence is measured from now.", gap);
+    // Peers in this process stall with it: a game on one machine never times out.
+    const bool bJudgesSilence = !isOneMachineGame(gameType);
+
     // Nodes fallen silent, or so far behind that what is kept for them
     // would grow without end.
-    const double now = OqaNetwork::now();
     for (BasicLink* link = nodes.firstChild; link;) {
         BasicLink* following = link->next;
         Node* node = static_cast<Node*>(link);
-        if (isLive(node) && now > node->lastReceiveTime + nodeTimeout) {
+        if (isLive(node) && bStalled) node->lastReceiveTime = std::max(node->lastReceiveTime, now);
+        if (isLive(node) && bJudgesSilence && now > node->lastReceiveTime + nodeTimeout) {
             OQA_LOG(L"Node %s timed out.", node->address.toString().c_str());
             dropNode(node);
         } else if (isLive(node)) {

@@ -61,6 +61,10 @@ public:
     int32_t maxNodes = 0;
     // Seconds of silence after which a node is dropped.
     double nodeTimeout = 5.0;
+    // Seconds between two services past which this program is taken to have
+    // stalled (a loaded machine, a sleep, a debugger): the silence of its
+    // peers is then measured again from the end of the stall.
+    static constexpr double STALLGAP = 1.0;
     // Complete received payloads (Packet children) waiting for processPacket.
     BasicLink inQready;
     bool bServer;
@@ -95,7 +99,10 @@ public:
     // Takes in the waiting datagrams, hands complete payloads to
     // processPacket, drops nodes that have fallen silent or hold too many
     // unacknowledged datagrams (Node::MAXUNACKED, Node::MAXUNACKEDBYTES),
-    // and logs the due counts of datagrams left out of the log.
+    // and logs the due counts of datagrams left out of the log. Silence is
+    // the peer's: after a stall of this program (STALLGAP) what arrived is
+    // read first and every node's clock starts again; the in-process
+    // connection of a game on one machine never times out.
     void service();
     void serviceInPacketSpecial(Packet* packet);
     void serviceInPacketNormal(Packet* packet, uint32_t senderUID);
@@ -154,6 +161,8 @@ private:
     // the first.
     uint32_t connectNonce = 0;
     bool bConnectNonceDrawn = false;
+    // The time of the last service; negative before the first.
+    double lastServiceTime = -1.0;
 
     bool logsAbout(const NetAddress& source);
     // A connection-level datagram with its fields written by `fields`.

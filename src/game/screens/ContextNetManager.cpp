@@ -278,7 +278,7 @@ void ContextNetManager::sendProbe(const NetAddress& address) {
     OQA_LOG(L"Sent probe to %s.", address.toString().c_str());
 }
 
-void ContextNetManager::sendHeartbeat(bool bReplyRequested, bool bServerRunning) {
+void ContextNetManager::sendHeartbeat(bool bReplyRequested, bool bServerRunning, const uint32_t* cookie) {
     if (bServerRunning) {
         OQA_ASSERT(!bReplyRequested);
         OQA_ASSERT(server!=NULL);
@@ -301,11 +301,24 @@ void ContextNetManager::sendHeartbeat(bool bReplyRequested, bool bServerRunning)
         heartbeat.maxPlayers = config.maxPlayers;
         heartbeat.keyword = utf8CStringToWide(config.networkKeyword, sizeof config.networkKeyword);
     }
+    heartbeat.bHasCookie = cookie != nullptr;
+    if (cookie) heartbeat.cookie = *cookie;
+    bLastBeatReplyRequested = bReplyRequested;
+    bLastBeatServerRunning = bServerRunning;
+    bChallengeAnswerable = !cookie;
     Packet packet(PACKET_NETWORK, -1);
     heartbeat.writeHeartbeat(packet);
     connection->sendRaw(&packet, netManagerMasterServer());
     nextHeartbeatTime = now() + heartbeatInterval;
     if (bReplyRequested) setCountdown(REPLYCOUNTDOWN);
+}
+
+void ContextNetManager::answerChallenge(uint32_t cookie) {
+    if (!bChallengeAnswerable) return;
+    // The running game's heartbeat only while its server is there.
+    if (bLastBeatServerRunning && !server) return;
+    OQA_LOG(L"Answering the master server's challenge.");
+    sendHeartbeat(bLastBeatReplyRequested, bLastBeatServerRunning, &cookie);
 }
 
 void ContextNetManager::sendReset() {
@@ -332,8 +345,9 @@ void ContextNetManager::readMasterServerDatagram() {
         return;
     }
     const bool bRegistering = state == STATE_REGISTERING;
-    const bool bExpected = bRegistering ? reply.kind != MasterServerRequest::KIND_MATCH
-                                        : reply.kind == MasterServerRequest::KIND_MATCH;
+    const bool bExpected = reply.kind == MasterServerRequest::KIND_CHALLENGE ||
+                           (bRegistering ? reply.kind != MasterServerRequest::KIND_MATCH
+                                         : reply.kind == MasterServerRequest::KIND_MATCH);
     if (!bExpected) {
         OQA_LOG(L"WARNING: dropped a master server reply of kind %d in state %d.", static_cast<int>(reply.kind),
                 static_cast<int>(state));
@@ -341,6 +355,9 @@ void ContextNetManager::readMasterServerDatagram() {
     }
 
     switch (reply.kind) {
+        case MasterServerRequest::KIND_CHALLENGE:
+            answerChallenge(reply.cookie);
+            return;
         case MasterServerRequest::KIND_REGISTERED:
             addConsoleLine(netManagerText(TEXT_NETMANAGERREGISTRATIONOK));
             heartbeatInterval = reply.interval;
@@ -395,6 +412,7 @@ void ContextNetManager::onInGameMasterServerPacket(Packet* packet) {
             OQA_LOG(L"WARNING: dropped an in-game master server datagram: %s.", reply.problem.c_str());
         return;
     }
+    if (reply.kind == MasterServerRequest::KIND_CHALLENGE) return answerChallenge(reply.cookie);
     if (reply.kind != MasterServerRequest::KIND_MATCH) return;
     if (!reply.bHosting) {
         OQA_LOG(L"Duplicate packet?");

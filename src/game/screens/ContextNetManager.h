@@ -76,6 +76,12 @@ public:
     double heartbeatInterval;
     // TimeKeeper seconds.
     double nextHeartbeatTime = 0.0;
+    // The last heartbeat's kind, sent again with the cookie of the master
+    // server's challenge; one challenge is answered per heartbeat, so that
+    // forged ones cannot make this program send more.
+    bool bLastBeatReplyRequested = false;
+    bool bLastBeatServerRunning = false;
+    bool bChallengeAnswerable = false;
     // The screen's own UDP endpoint of LAN and internet games; owned, never
     // by a role.
     NetConnection* connection = nullptr;
@@ -126,7 +132,10 @@ public:
 
     // The datagrams; nothing without the connection.
     void sendProbe(const NetAddress& address);
-    void sendHeartbeat(bool bReplyRequested, bool bServerRunning);
+    // With a cookie: the answer to the master server's challenge.
+    void sendHeartbeat(bool bReplyRequested, bool bServerRunning, const uint32_t* cookie = nullptr);
+    // The last heartbeat again with the challenge's cookie, once per heartbeat.
+    void answerChallenge(uint32_t cookie);
     void sendReset();
     // Hosts at once on the screen's connection.
     void hostNow();

@@ -58,6 +58,14 @@ bool MasterServerReply::read(Packet& packet, bool bWithLocation) {
                 return refuse(formatString(L"a match with the unusable address %s", peerAddress.toString().c_str()));
             return true;
         }
+        case MasterServerRequest::KIND_CHALLENGE: {
+            uint8_t bytes[4] = {};
+            packet.doBytes(bytes, 4);
+            if (packet.hasError()) return refuse(L"a challenge without its cookie");
+            cookie = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                     static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+            return true;
+        }
         default:
             return refuse(formatString(L"kind %d, which is no reply", static_cast<int>(kind)));
     }

@@ -1,9 +1,9 @@
 #pragma once
 // One datagram from the master server, read with every length checked: an
 // error reply (kind 0, a text), a registered reply (kind 2, the heartbeat
-// interval as a float) or a match reply (kind 3, a bit byte whose bit 0 says
+// interval as a float), a match reply (kind 3, a bit byte whose bit 0 says
 // that this program hosts, the peer's IPv4 address and port, and the peer's
-// place as three half floats). The master server is outside input: a reply
+// place as three half floats) or a challenge (kind 5, a 4-byte cookie). The master server is outside input: a reply
 // that runs short, a text of 1,024 bytes or more, another kind, or a match
 // naming an address no game can be played with, is refused with a reason
 // for the log, never fatal.
@@ -33,6 +33,8 @@ public:
     bool bHosting = false;
     NetAddress peerAddress;
     float peerLocation[3] = {0.0f, 0.0f, 0.0f};
+    // Kind 5.
+    uint32_t cookie = 0;
     // Why the datagram was refused; empty when it was read.
     std::wstring problem;
 

@@ -38,6 +38,11 @@ void MasterServerRequest::writeHeartbeat(Packet& packet) const {
     packet.doInt(&maximum);
     std::wstring word = keyword.substr(0, KEYWORDLENGTH);
     packet.doUString(&word, KEYWORDLENGTH);
+    if (bHasCookie) {
+        uint8_t cookieBytes[4] = {static_cast<uint8_t>(cookie), static_cast<uint8_t>(cookie >> 8),
+                                  static_cast<uint8_t>(cookie >> 16), static_cast<uint8_t>(cookie >> 24)};
+        packet.doBytes(cookieBytes, 4);
+    }
 }
 
 void MasterServerRequest::writeProbe(Packet& packet) { writeMasterServerMarker(packet); }

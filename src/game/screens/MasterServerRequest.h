@@ -2,7 +2,11 @@
 // The datagrams this program sends for matchmaking: the bare probe that
 // opens a path to a matched peer, and the heartbeat and the reset that go to
 // the master server. Requests start with the connection-level marker;
-// replies come without it and start with their kind.
+// replies come without it and start with their kind. A master server may
+// answer a heartbeat with a challenge (kind 5, a 4-byte cookie): the same
+// heartbeat then goes again with the cookie after the keyword, which shows
+// that this program receives at its address. A master server that sends no
+// challenge gets the heartbeat without it, as before.
 #include <cstdint>
 #include <string>
 
@@ -13,7 +17,14 @@ public:
     // FB FC FD FE on the wire.
     static constexpr uint32_t MARKER = 0xFEFDFCFBu;
     // The signed integer after the marker, or first in a reply.
-    enum Kind : int32_t { KIND_ERROR = 0, KIND_HEARTBEAT = 1, KIND_REGISTERED = 2, KIND_MATCH = 3, KIND_RESET = 4 };
+    enum Kind : int32_t {
+        KIND_ERROR = 0,
+        KIND_HEARTBEAT = 1,
+        KIND_REGISTERED = 2,
+        KIND_MATCH = 3,
+        KIND_RESET = 4,
+        KIND_CHALLENGE = 5
+    };
     // Longest product name and game keyword, in characters.
     static constexpr int32_t PRODUCTNAMELENGTH = 32;
     static constexpr int32_t KEYWORDLENGTH = 15;
@@ -34,12 +45,15 @@ public:
     int32_t maxPlayers = 0;
     // Longer names and keywords travel cut to their limits.
     std::wstring keyword;
+    // The answer to a challenge: its cookie as four raw bytes at the end.
+    bool bHasCookie = false;
+    uint32_t cookie = 0;
 
     // Appends the heartbeat to a packet in writing mode: marker, kind 1, the
     // ticket as four raw bytes, one bit byte (running, reply requested, do
     // not match, friends game), the language byte, the name, the version as
     // a float, the location as three half floats, range, count, maximum and
-    // keyword.
+    // keyword; with bHasCookie, the cookie.
     void writeHeartbeat(Packet& packet) const;
     // The marker alone.
     static void writeProbe(Packet& packet);

@@ -200,6 +200,10 @@ TEST(OqaConfiguration, DebugCodeUnlocksDebuggingOnlyWhenItMatches) {
         {"custom code", "[Oqa]\ndebugUnlockCode=777\n", "[Oqa]\ndebugCode=777\ndebugLevel=2\n", false, 2, 777, 2},
         {"built-in code replaced", "[Oqa]\ndebugUnlockCode=777\n", "[Oqa]\ndebugCode=40962\ndebugLevel=2\n",
          true, 0, 40962, 2},
+        // Only the flags that exist (0x001 .. 0x200); the file keeps what it had.
+        {"every bit", "", "[Oqa]\ndebugCode=40962\ndebugLevel=2147483647\n", false, 0x3FF, 40962, 2147483647},
+        {"negative", "", "[Oqa]\ndebugCode=40962\ndebugLevel=-1\n", false, 0x3FF, 40962, -1},
+        {"no flag", "", "[Oqa]\ndebugCode=40962\ndebugLevel=1024\n", false, 0, 40962, 1024},
     };
     for (const Case& c : cases) {
         Oqa bare{Oqa::BareTag{}};

@@ -75,6 +75,15 @@ void rawInt(Packet& p, uint32_t v) {
     p.doBytes(bytes, 4);
 }
 
+// The host serviced every frame for the seconds, as a running game does.
+void serviceFor(NetworkRig& net, WatchedHost& host, double seconds) {
+    constexpr double kServiceFrame = 0.05;
+    for (double t = 0; t < seconds; t += kServiceFrame) {
+        net.advance(kServiceFrame);
+        host.service();
+    }
+}
+
 }  // namespace
 
 // Identity, version and room decide; the refusal texts are the server's.
@@ -320,11 +329,9 @@ TEST(NetHost, SilentNewNodeTimesOut) {
     server->service();
     net.network->emulatedQueue.deleteAllChildren();
     ASSERT_EQ(server->getNodeCount(), 1);
-    net.advance(4.0);
-    server->service();
+    serviceFor(net, *server, 4.0);
     EXPECT_EQ(server->getNodeCount(), 1);
-    net.advance(1.5);
-    server->service();
+    serviceFor(net, *server, 1.5);
     EXPECT_EQ(server->getNodeCount(), 0);
     EXPECT_EQ(server->disconnects, 1);
     EXPECT_TRUE(net.logHas("timed out"));
@@ -341,4 +348,52 @@ TEST(NetHost, PlaybackCountsOneNode) {
 
 TEST(NetHost, HostUIDIsNeverTheMarker) {
     for (int i = 0; i < 1000; ++i) EXPECT_NE(NetHost::drawHostUID(), 0xFEFDFCFBu);
+}
+
+// A stall of this program (no service for 6 s: a loaded machine, a sleep) is
+// not its peer's silence: what the peer sent meanwhile is read before the
+// peer is judged, and a peer that said nothing gets its whole time again
+// from the end of the stall. Real UDP, where nothing waiting expires.
+TEST(NetHost, AStallOfThisProgramIsNotThePeersSilence) {
+    struct Case {
+        const char* name;
+        bool bPeerSendsDuringStall;
+        double silenceAfterStall;
+        bool bDropped;
+    };
+    const Case cases[] = {
+        {"the peer sent during the stall", true, 4.5, false},
+        {"the peer was silent through the stall", false, 4.5, false},
+        {"the peer stays silent past the time-out", false, 5.5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetworkRig net(false);
+        auto server = makeServer();
+        auto client = makeClient();
+        // CONNECT, CHALLENGE, CONNECT with the cookie, ACCEPT.
+        client->serverAddress = server->connection->address;
+        client->sendConnect(server->connection->address);
+        for (int i = 0; i < 10 && client->getNodeCount() == 0; ++i) {
+            server->service();
+            client->service();
+        }
+        ASSERT_EQ(client->getNodeCount(), 1);
+        serviceFor(net, *client, 0.5);
+        // The client's process stands still for 6 s.
+        net.advance(3.0);
+        if (c.bPeerSendsDuringStall) {
+            Packet payload(PACKET_NETWORK, 16);
+            int32_t value = 7;
+            payload.doInt(&value);
+            server->sendToNode(server->firstNode(), &payload);
+        }
+        net.advance(3.0);
+        client->service();
+        EXPECT_EQ(client->getNodeCount(), 1);
+        EXPECT_TRUE(net.logHas("No network service for 6.0 s"));
+        serviceFor(net, *client, c.silenceAfterStall);
+        EXPECT_EQ(client->getNodeCount(), c.bDropped ? 0 : 1);
+        EXPECT_EQ(net.logHas("timed out"), c.bDropped);
+    }
 }

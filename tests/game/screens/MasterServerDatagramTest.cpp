@@ -68,6 +68,8 @@ TEST(MasterServerRequest, HeartbeatBytes) {
     Bytes fifteen(golden.begin(), golden.end() - 4);
     fifteen.push_back(0x0F);
     for (int i = 0; i < 15; ++i) fifteen.push_back(static_cast<uint8_t>('z' ^ 0xAA));
+    Bytes withCookie = golden;
+    withCookie.insert(withCookie.end(), {0x11, 0x22, 0x33, 0x44});
     const Case cases[] = {
         {"friends game asking a reply", [](MasterServerRequest&) {}, golden},
         {"empty keyword is one zero byte", [](MasterServerRequest& h) { h.keyword.clear(); }, emptyKeyword},
@@ -91,6 +93,12 @@ TEST(MasterServerRequest, HeartbeatBytes) {
         {"negative language goes as 0", [](MasterServerRequest& h) { h.language = -2; }, golden},
         {"language 5", [](MasterServerRequest& h) { h.language = 5; }, with({{10, 0x05}})},
         {"short range", [](MasterServerRequest& h) { h.searchRange = 0; }, with({{29, 0x00}})},
+        {"the answer to a challenge ends with its cookie",
+         [](MasterServerRequest& h) {
+             h.bHasCookie = true;
+             h.cookie = 0x44332211u;
+         },
+         withCookie},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,7 +173,9 @@ TEST(MasterServerReply, ReadsWhatItMayAndRefusesTheRest) {
         {"match naming the top of multicast", match(0x01, {0xFA, 0xFF, 0xFF, 0xEF, 0x6C, 0x07}), false, 3, 0.0},
         {"kind 1 is no reply", {0x01}, false, 1, 0.0},
         {"kind 4 is no reply", {0x04}, false, 4, 0.0},
-        {"kind 5 is unknown", {0x05, 0x00}, false, 5, 0.0},
+        {"challenge", {0x05, 0x11, 0x22, 0x33, 0x44}, true, 5, 0.0},
+        {"challenge without its whole cookie", {0x05, 0x11, 0x22, 0x33}, false, 5, 0.0},
+        {"kind 6 is unknown", {0x06, 0x00}, false, 6, 0.0},
         {"kind -1 is unknown", {0x41}, false, -1, 0.0},
         {"empty datagram", {}, false, -1, 0.0},
         {"kind with a missing continuation", {0x80}, false, -1, 0.0},
@@ -181,6 +191,9 @@ TEST(MasterServerReply, ReadsWhatItMayAndRefusesTheRest) {
         }
         if (c.bRead && c.kind == 2) {
             EXPECT_EQ(reply.interval, c.interval);
+        }
+        if (c.bRead && c.kind == 5) {
+            EXPECT_EQ(reply.cookie, 0x44332211u);
         }
     }
 

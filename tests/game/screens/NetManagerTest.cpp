@@ -340,6 +340,43 @@ TEST(NetManagerInternet, DatagramsOnTheWire) {
     EXPECT_EQ(hexOf(master.receive(stage)), "fbfcfdfe04");
 }
 
+// A master server that challenges gets the same heartbeat again with the
+// cookie after its keyword, once per heartbeat: a second challenge gets
+// nothing. (One that sends no challenge gets the plain heartbeat, above.)
+TEST(NetManagerInternet, AChallengeIsAnsweredOncePerHeartbeat) {
+    NetManagerStage stage;
+    FakeMaster master;
+    stage.rig.global->config.masterServerAddress = master.address();
+    auto* screen = stage.addLoose(new WatchedNetManager(3, true, false));
+    NetAddress from;
+    const Bytes heartbeat = master.receive(stage, &from);
+    ASSERT_FALSE(heartbeat.empty());
+    master.send({0x05, 0x11, 0x22, 0x33, 0x44}, from);
+    Bytes answer = heartbeat;
+    answer.insert(answer.end(), {0x11, 0x22, 0x33, 0x44});
+    EXPECT_EQ(hexOf(master.receive(stage)), hexOf(answer));
+    EXPECT_EQ(screen->state, ContextNetManager::STATE_REGISTERING);
+    master.send({0x05, 0x55, 0x66, 0x77, 0x88}, from);
+    EXPECT_TRUE(master.receive(stage).empty());
+    master.send({0x02, 0x00, 0x00, 0xF0, 0x41}, from);
+    ASSERT_TRUE(stage.runUntil([&] { return screen->state == ContextNetManager::STATE_WAITINGFORMATCH; }, 1.0));
+}
+
+// The game registers with the stand-in whether it challenges or not, and a
+// host that does not match starts at once.
+TEST(NetManagerInternet, RegistersWithAndWithoutTheChallenge) {
+    for (bool bChallenge : {true, false}) {
+        SCOPED_TRACE(bChallenge ? "challenge" : "no challenge");
+        NetManagerStage stage(true);
+        stage.master->setChallenge(bChallenge);
+        auto* screen = stage.addLoose(new WatchedNetManager(3, false, true));
+        ASSERT_TRUE(stage.runUntil([&] { return playing(screen); }, 5.0)) << wideToUtf8(screen->consoleText());
+        EXPECT_EQ(stage.master->listEntries().size(), 1u);
+        EXPECT_EQ(stage.master->countChallenges(), bChallenge ? 1 : 0);
+        EXPECT_EQ(stage.logHas("Answering the master server's challenge."), bChallenge);
+    }
+}
+
 // Two screens meet through the stand-in: the first to register hosts
 // (1, 2, 3, 5, 6, 7), the other joins it (1, 2, 4, 5, 6, 7), and both
 // worlds agree. The master server is named by the user key for the run.
