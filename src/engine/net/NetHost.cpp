@@ -10,6 +10,7 @@
 #include "engine/core/object/BasicLink.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
+#include "engine/net/AddressCookie.h"
 #include "engine/net/DatagramLogLimiter.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetConnection.h"
@@ -460,19 +461,7 @@ uint32_t NetHost::makeCookie(const NetAddress& source, double time, int periodsB
         for (uint32_t& word : cookieSecret) word = makeStartupSeed();
         bCookieSecretDrawn = true;
     }
-    const int64_t period = static_cast<int64_t>(time / COOKIEPERIOD) - periodsBack;
-    uint8_t input[16 + 4 + 2 + 8];
-    int at = 0;
-    auto put = [&](uint64_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) input[at++] = static_cast<uint8_t>(value >> (8 * i));
-    };
-    for (uint32_t word : cookieSecret) put(word, 4);
-    put(source.getIP(), 4);
-    put(source.getPort(), 2);
-    put(static_cast<uint64_t>(period), 8);
-    const Md5Digest digest = md5Digest(input, at);
-    return uint32_t{digest.bytes[0]} | uint32_t{digest.bytes[1]} << 8 | uint32_t{digest.bytes[2]} << 16 |
-           uint32_t{digest.bytes[3]} << 24;
+    return makeAddressCookie(cookieSecret, source, time, COOKIEPERIOD, periodsBack);
 }
 
 bool NetHost::isKeyed() const { return connection && !connection->bEmulated; }
