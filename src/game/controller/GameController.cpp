@@ -445,7 +445,8 @@ void GameController::renderContents() { view.render(); }
 
 void GameController::damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask,
                                       const Vector& position) {
-    GameControllerDamageAllEnemiesRPC::send(this, attacker, amount, typeMask, Vector(position.x, position.y));
+    GameControllerDamageAllEnemiesRPC::send(this, attacker, amount, static_cast<int32_t>(typeMask),
+                                            Vector(position.x, position.y));
 }
 
 void GameController::local_damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask,
