@@ -168,15 +168,17 @@ void GameController::local_construct() {
         PlanetData::SCENERY_OPENSPACE)
         zoom = 3.0f;
 
-    // The contexts, in drawing order.
-    auto attach = [this](auto& ref, auto* object) {
-        auto* made = registerInOrder(object, this);
+    // The contexts, in drawing order; registered here, so that the checks
+    // name this function.
+    auto attach = [](auto& ref, auto* made) {
         if (!made) return false;
         ref.set(made);
         return true;
     };
-    if (!attach(contextBackground, new ContextBackground()) || !attach(contextPlayfield, new ContextBlender()) ||
-        !attach(contextForeground, new Context()) || !attach(contextHud, new ContextHud()))
+    if (!attach(contextBackground, registerInOrder(new ContextBackground(), this)) ||
+        !attach(contextPlayfield, registerInOrder(new ContextBlender(), this)) ||
+        !attach(contextForeground, registerInOrder(new Context(), this)) ||
+        !attach(contextHud, registerInOrder(new ContextHud(), this)))
         return;
 
     // The holder of deferred enemies, outside the tree.
@@ -218,7 +220,7 @@ void GameController::local_setWave(int32_t index) {
         ++p;
     }
     planet = p;
-    OQA_ASSERT(planet<=PlanetData::NUM_PLANETS);
+    OQA_ASSERT(planet<=NUMPLANETS);
     waveInPlanet = r;
     waveProgress = std::clamp(static_cast<float>(waveIndex) / static_cast<float>(NUM_CAMPAIGN_WAVES - 1), 0.0f, 1.0f);
     planetProgress = std::clamp(static_cast<float>(planet) / static_cast<float>(NUMPLANETS - 1), 0.0f, 1.0f);
@@ -445,7 +447,8 @@ void GameController::renderContents() { view.render(); }
 
 void GameController::damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask,
                                       const Vector& position) {
-    GameControllerDamageAllEnemiesRPC::send(this, attacker, amount, typeMask, Vector(position.x, position.y));
+    GameControllerDamageAllEnemiesRPC::send(this, attacker, amount, static_cast<int32_t>(typeMask),
+                                            Vector(position.x, position.y));
 }
 
 void GameController::local_damageAllEnemies(GameObject* attacker, int32_t amount, uint32_t typeMask,

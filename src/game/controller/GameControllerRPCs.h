@@ -47,8 +47,12 @@ OQA_RPC_CALL(GameControllerSetMessageForPlayerRPC, GameController, 0x63db844d, R
                  gc->messages.local_setMessageForPlayer(connection.value, messenger, textID, text.value, seconds);
              }),
              DWORDValue, int32_t, int32_t, WideString<256>, float);
-OQA_RPC(GameControllerDamageAllEnemiesRPC, GameController, local_damageAllEnemies, 0xe4a7457f, RPC::RUNS_EVERYWHERE,
-        GameObject*, int32_t, uint32_t, Vector);
+// The type mask travels as a signed integer.
+OQA_RPC_CALL(GameControllerDamageAllEnemiesRPC, GameController, 0xe4a7457f, RPC::RUNS_EVERYWHERE,
+             ([](GameController* gc, GameObject* attacker, int32_t amount, int32_t typeMask, Vector position) {
+                 gc->local_damageAllEnemies(attacker, amount, static_cast<uint32_t>(typeMask), position);
+             }),
+             GameObject*, int32_t, int32_t, Vector);
 OQA_RPC(GameControllerPlayMusicRPC, GameController, local_playMusic, 0xf7af2f18, RPC::RUNS_EVERYWHERE, int32_t);
 OQA_RPC(GameControllerStopMusicRPC, GameController, local_stopMusic, 0xfc462912, RPC::RUNS_EVERYWHERE, float);
 // Registered and never sent.

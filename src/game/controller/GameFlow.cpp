@@ -41,6 +41,11 @@
 
 namespace {
 
+// The lines the story overlays' registration checks report in the state
+// change, for the planet's story and the ending.
+constexpr int PLANET_STORY_LINE = 2144;
+constexpr int ENDING_STORY_LINE = 2760;
+
 std::wstring languageText(int32_t id) { return OQA->pLanguage ? OQA->pLanguage->getText(id) : std::wstring(); }
 
 std::wstring keyName(int32_t code) { return OQA->pInput ? OQA->pInput->getKeyName(code) : std::wstring(); }
@@ -110,7 +115,7 @@ void GameFlow::enterState() {
         case GC_GAMEOVERBANNER: enterGameOverBanner(); break;
         case GC_FINALVICTORY: enterFinalVictory(); break;
         case GC_ENDINGSTORY:
-            showStory(13);
+            showStory(13, ENDING_STORY_LINE);
             controller.gotoState(GC_END, 0.001);
             break;
         case GC_GAMEOVERTRANSITION:
@@ -126,8 +131,9 @@ void GameFlow::enterState() {
     }
 }
 
-void GameFlow::showStory(int32_t story) {
-    auto* stack = createInOrder(new OverlayStack(), nullptr, [&](OverlayStack* s) { s->setStory(story); });
+void GameFlow::showStory(int32_t story, int line) {
+    auto* stack = createInOrder(new OverlayStack(), nullptr, [&](OverlayStack* s) { s->setStory(story); }, {},
+                                CreationSite("local_onStateChange", "GameController.cpp", line));
     if (!stack) return;
     if (GameRoot* root = GameRoot::getCurrent()) root->showOverlay(stack);
 }
@@ -141,7 +147,7 @@ void GameFlow::fadeInMenuStarfield() {
 
 void GameFlow::enterPlanetStart() {
     // The planet's story; the controller stands still while it plays.
-    showStory(controller.planet < PlanetData::NUM_PLANETS ? controller.planet + 1 : 0);
+    showStory(controller.planet < PlanetData::NUM_PLANETS ? controller.planet + 1 : 0, PLANET_STORY_LINE);
     // A clean start: no held object, no player bullets, the default zoom and direction.
     GameControllerDiscardHeldObjectRPC::send(&controller);
     if (OqaBase* bullets = controller.layers[LAYER_PLAYER_BULLETS].get()) bullets->deleteChildren();

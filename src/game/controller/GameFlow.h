@@ -49,7 +49,9 @@ private:
     void enterGameOverBanner();
     void enterFinalVictory();
     // GC_PLANETSTART and GC_ENDINGSTORY: the story's overlay stack becomes the root's overlay.
-    static void showStory(int32_t story);
+    // Its registration checks are the controller's state change's, at the
+    // given line.
+    static void showStory(int32_t story, int line);
     // GC_PLANETTRANSITION and GC_GAMEOVERTRANSITION: the menu's rotating starfield fades in on clients.
     static void fadeInMenuStarfield();
     // Server, local game: the wave save (and the planet save) of the progress.

@@ -152,7 +152,7 @@ void Enemy::setCarried(int kind, int32_t count, float probability) {
 
 int32_t Enemy::scaleByPlanet(int32_t base, int32_t perPlanet) {
     PlayField* field = playField();
-    OQA_ASSERT(field!=NULL);
+    if (!field) oqaAssertFailed(L"Assertion failed.", "GC!=NULL", __func__, __FILE__, __LINE__);
     return base + perPlanet * field->getPlanet();
 }
 
@@ -238,7 +238,7 @@ int Enemy::takeDamage(GameObject* attacker, int32_t amount, int32_t damageType, 
     // The dead take nothing.
     if (hitPoints <= 0) return 0;
     PlayField* field = playField();
-    OQA_ASSERT(field!=NULL);
+    if (!field) oqaAssertFailed(L"Assertion failed.", "GC!=NULL", __func__, __FILE__, __LINE__);
     // The circle's factor and the masks.
     const float factor = hitCircle ? hitCircle->damageFactor : 1.0f;
     float d = static_cast<float>(amount) * factor;
@@ -350,7 +350,7 @@ void Enemy::server_calcCarried() {
 
 void Enemy::server_makeCarried(int kind) {
     PlayField* field = playField();
-    OQA_ASSERT(field!=NULL);
+    if (!field) oqaAssertFailed(L"Assertion failed.", "GC!=NULL", __func__, __FILE__, __LINE__);
     OqaBase* box = carried.get();
     if (!box) return;
     const Vector where = position;
@@ -410,7 +410,7 @@ void Enemy::server_makeCarried(int kind) {
 
 int32_t Enemy::randomGiftType(bool bUseNetRandom) {
     PlayField* field = playField();
-    OQA_ASSERT(field!=NULL);
+    if (!field) oqaAssertFailed(L"Assertion failed.", "GC!=NULL", __func__, __FILE__, __LINE__);
     const int planet = field->getPlanet();
     const bool bAll = field->getUnlockables()[UNLOCKABLEWAVE0WEAPONS];
     int32_t types[NUM_WEAPON_TYPES];
@@ -462,7 +462,7 @@ void Enemy::local_setLeaveAtWaveEnd() {
 
 void Enemy::local_createKeyGlow() {
     PlayField* field = playField();
-    OQA_ASSERT(field!=NULL);
+    if (!field) oqaAssertFailed(L"Assertion failed.", "GC!=NULL", __func__, __FILE__, __LINE__);
     const float size = keyGlowSize * scale.x;
     keyGlow.set(createInOrder(new KeyGlow(), field->getLayer(LAYER_WAVE_HELPERS),
                               [&](KeyGlow* k) { KeyGlowConstructRPC::send(k, size); }));

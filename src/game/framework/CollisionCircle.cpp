@@ -35,10 +35,11 @@ float tableAsin(float x) {
 }  // namespace
 
 CollisionCircle* CollisionCircle::create(GameObject* owner, const Vector& offset, float radius,
-                                         const std::function<void(CollisionCircle*)>& configure) {
+                                         const std::function<void(CollisionCircle*)>& configure,
+                                         const CreationSite& site) {
     return createInOrder(
         new CollisionCircle(), &owner->collisionCircles,
-        [&](CollisionCircle* circle) { CircleAttachRPC::send(circle, owner, offset, radius); }, configure);
+        [&](CollisionCircle* circle) { CircleAttachRPC::send(circle, owner, offset, radius); }, configure, site);
 }
 
 // --- Remote calls ---------------------------------------------------------------

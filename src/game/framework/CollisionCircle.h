@@ -9,6 +9,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
+#include "game/framework/CreateInOrder.h"
 
 class GameObject;
 
@@ -42,9 +43,11 @@ public:
 
     // A circle made in the creation order, attached to the owner, configured
     // and added to the owner's collision-circle container. Inside a call
-    // that runs on every peer it is made alike everywhere.
+    // that runs on every peer it is made alike everywhere. Its registration
+    // checks name the caller.
     static CollisionCircle* create(GameObject* owner, const Vector& offset, float radius,
-                                   const std::function<void(CollisionCircle*)>& configure = {});
+                                   const std::function<void(CollisionCircle*)>& configure = {},
+                                   const CreationSite& site = CreationSite());
 
     // Handlers of the records in CollisionCircleRPCs.h.
     virtual void local_attach(GameObject* owner, Vector offset, float radius);

@@ -94,7 +94,7 @@ void PlayerInfo::local_construct(uint32_t connectionID_, int32_t playerID_, cons
     // The extra-life steps of the difficulty.
     PlayField* pf = playField();
     if (pf && pf->getDifficulty() > 2)
-        oqaAssertFailed(L"Assertion failed.", "GC->difficulty <= 2", __func__, __FILE__, __LINE__);
+        oqaAssertFailed(L"Assertion failed.", "GC->difficulty<=2", __func__, __FILE__, __LINE__);
     static const int32_t thousands[3] = {1000, 3000, 10000};
     nextExtraLife = thousands[std::clamp(pf ? pf->getDifficulty() : 0, 0, 2)] * 1000;
     extraLifeInterval = nextExtraLife;

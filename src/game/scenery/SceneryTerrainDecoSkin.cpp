@@ -98,10 +98,15 @@ bool SceneryTerrainDecoSkin::build() {
         float h = (flags & Deco::FLAG_THICKNESS) ? terrain->heights[0][seg] - terrain->heights[1][seg]
                                                  : f * fullHeight;
         if (flags & Deco::FLAG_NEGATE) h = -h;
-        // Texture v at tip and root; a cut texture shows only h of the picture from its root.
+        // Texture v at tip and root; a cut texture shows only |h| of the
+        // picture from its root, a column hanging the other way included, and
+        // never more than the picture's own v span (an atlas frame's).
         float tipV = vFrom, rootV = vTo;
         if (flags & Deco::FLAG_FLIP_V) std::swap(tipV, rootV);
-        if ((flags & Deco::FLAG_CUT_TEXTURE) && fullHeight != 0.0f) tipV = rootV + (tipV - rootV) * h / fullHeight;
+        if ((flags & Deco::FLAG_CUT_TEXTURE) && fullHeight != 0.0f) {
+            const float share = std::min(std::fabs(h / fullHeight), 1.0f);
+            tipV = rootV + (tipV - rootV) * share;
+        }
         // Offset along the column.
         const float n = f * deco->skinNudge.y + deco->skinNudgeAbs.y;
         // Tip and root.

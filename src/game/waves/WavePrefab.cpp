@@ -70,7 +70,7 @@ void WavePrefab::local_activateTrigger(int32_t editorUID) {
     if (state == PrefabLevelHooks::TRIGGER_FIRED) {
         // The server sends a trigger once until the level re-arms it.
         if (RemoteCallRole::refuseFromPeer(L"a trigger fired a second time")) return;
-        OQA_ASSERT(state != PrefabLevelHooks::TRIGGER_FIRED);
+        oqaAssertFailed(L"Assertion failed.", "!trigger->bFired", __func__, __FILE__, __LINE__);
     }
     PrefabLevelHooks::fireTrigger(*level, editorUID);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "EnemyProbes.h"
 #include "engine/core/ErrorManager.h"
@@ -13,6 +14,7 @@
 #include "game/framework/PlayerInfo.h"
 #include "game/framework/PlayerInfoRPCs.h"
 #include "game/session/MyRootObject.h"
+#include "game/vocabulary/DropKind.h"
 #include "support/ExpectFatal.h"
 #include "support/GameRig.h"
 
@@ -94,4 +96,34 @@ TEST(EnemyDamageStageDeathTest, StagesMustBeSet) {
     StagedProbe enemy;
     enemy.classprop_numDamageStages = 0;
     EXPECT_FATAL(enemy.calcDamageStage(), "classprop_numDamageStages>0");
+}
+
+// Outside a game an enemy's every use of the play field stops at the same
+// check, named as the controller it stands for.
+TEST(EnemyDeathTest, WithoutAGameThePlayFieldCheckIsGC) {
+    Oqa engine{Oqa::BareTag{}};
+    struct Case {
+        const char* name;
+        std::function<void(ProbeEnemy&)> use;
+    };
+    const Case cases[] = {
+        {"scaleByPlanet", [](ProbeEnemy&) { Enemy::scaleByPlanet(1, 2); }},
+        {"takeDamage",
+         [](ProbeEnemy& enemy) {
+             enemy.hitPoints = 5;
+             enemy.takeDamage(nullptr, 1, 0, false, nullptr, Vector());
+         }},
+        {"server_makeCarried",
+         [](ProbeEnemy& enemy) {
+             enemy.setCarried(DROP_ATOM, 1, 1.0f);
+             enemy.server_calcCarried();
+         }},
+        {"randomGiftType", [](ProbeEnemy&) { Enemy::randomGiftType(false); }},
+        {"local_createKeyGlow", [](ProbeEnemy& enemy) { enemy.local_createKeyGlow(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeEnemy enemy;
+        EXPECT_FATAL(c.use(enemy), regexLiteral(std::string("Statement: GC!=NULL\n Function: ") + c.name + "()"));
+    }
 }

@@ -11,6 +11,8 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/MathConstants.h"
+#include "game/controller/GameController.h"
+#include "game/controller/GameControllerRPCs.h"
 #include "game/framework/CollisionCircleRPCs.h"
 #include "game/framework/GameObject.h"
 #include "support/RolePair.h"
@@ -154,9 +156,11 @@ TEST(CollisionCircle, RecordsOnTheWire) {
     RolePair pair;
     CollisionCircle* circle = new CollisionCircle();
     GameObject* owner = new GameObject();
+    GameController* controller = new GameController();
     RolePair::as(pair.server, [&] {
         pair.server->registerObject(circle, 0x50);
         pair.server->registerObject(owner, 0x51);
+        pair.server->registerObject(controller, 0x52);
     });
     struct Case {
         const char* name;
@@ -176,6 +180,11 @@ TEST(CollisionCircle, RecordsOnTheWire) {
         {"broadcastDamage without attacker",
          std::make_unique<CircleBroadcastDamageRPC>(circle, nullptr, 100, 0, false, Vector(0, -1, 0)),
          {0x50, 0x00, 0xA4, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0xBC}},
+        // The area damage that the controller passes on: its type mask is a
+        // signed integer too.
+        {"damageAllEnemies",
+         std::make_unique<GameControllerDamageAllEnemiesRPC>(controller, owner, 10000, 64u, Vector(3, 4, 0)),
+         {0x52, 0x51, 0x90, 0x9C, 0x01, 0x80, 0x01, 0x00, 0x42, 0x00, 0x44}},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,9 +198,11 @@ TEST(CollisionCircle, StateOnTheWire) {
     RolePair pair;
     CollisionCircle* circle = new CollisionCircle();
     GameObject* owner = new GameObject();
+    GameController* controller = new GameController();
     RolePair::as(pair.server, [&] {
         pair.server->registerObject(circle, 0x50);
         pair.server->registerObject(owner, 0x51);
+        pair.server->registerObject(controller, 0x52);
     });
     owner->scale = Vector(2, 2, 1);
     circle->pOwner.set(owner);

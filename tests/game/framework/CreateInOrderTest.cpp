@@ -1,5 +1,6 @@
 // The one creation path: the steps of a made object in their order, a holder
-// registered without post-replication, and a registration the role refuses.
+// registered without post-replication, a registration the role refuses, and
+// whom the registration checks name.
 #include "game/framework/CreateInOrder.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,13 @@
 
 #include "engine/core/object/ObjectReference.h"
 #include "game/controller/GameController.h"
+#include "game/framework/CollisionCircle.h"
+#include "game/framework/GameObject.h"
+#include "game/navigation/Navigator.h"
+#include "game/player/PlayerObject.h"
+#include "game/vocabulary/ControllerState.h"
 #include "platform/WideText.h"
+#include "support/ExpectFatal.h"
 #include "support/GameRig.h"
 #include "support/ProbeObject.h"
 
@@ -22,6 +29,12 @@ std::string sightOf(const char* step, const ProbeObject* made, const OqaBase* pa
     return std::string(step) + (made->objectUID > 0 ? " registered" : " unregistered") + " post " +
            std::to_string(made->postReplicateCount) + "/" + std::to_string(made->postReplicateLateCount) +
            (made->parent == parent ? " in parent" : " outside");
+}
+
+// A circle made through the circles' own helper.
+void makeLooseCircle() {
+    GameObject owner;
+    CollisionCircle::create(&owner, Vector(), 4.0f);
 }
 
 }  // namespace
@@ -92,5 +105,37 @@ TEST(CreateInOrder, ARefusedRegistrationKeepsNothing) {
         EXPECT_EQ(rig.client->exitReason, NetRole::EXIT_MALFORMED);
         EXPECT_NE(rig.readLog().find(wideToUtf8(formatString(L"Object ID %d is registered twice.", parent->objectUID))),
                   std::string::npos);
+    }
+}
+
+// The registration checks are reported as the creating function's, in its
+// file, whichever helper makes the object.
+TEST(CreateInOrderDeathTest, RegistrationChecksNameTheCreatorAndItsFile) {
+    struct Case {
+        const char* name;
+        std::function<void()> create;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"the controller's contexts", [] { GameController().local_construct(); },
+         "Function: local_construct()\n File: GameController.cpp\n"},
+        {"a planet's story in the state change",
+         [] {
+             GameController gc;
+             gc.state = GC_PLANETSTART;
+             gc.local_onStateChange();
+         },
+         "Function: local_onStateChange()\n File: GameController.cpp\n Line: 2144"},
+        {"the ship's super weapon", [] { PlayerObject().local_construct(nullptr); },
+         "Function: local_construct()\n File: PlayerObject.cpp\n"},
+        {"a navigator's jump", [] { Navigator().local_jumpTo(nullptr, Vector(1, 2, 0), 0.5f); },
+         "Function: local_jumpTo()\n File: Navigator.cpp\n"},
+        {"a circle", makeLooseCircle, "Function: makeLooseCircle()\n File: CreateInOrderTest.cpp\n"},
+    };
+    GameRig rig;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // No role is current outside the rig's peers.
+        EXPECT_FATAL(c.create(), regexLiteral(std::string("Statement: THEROLE!=NULL\n ") + c.report));
     }
 }

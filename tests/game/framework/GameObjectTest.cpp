@@ -86,6 +86,9 @@ TEST(GameObjectDeathTest, FatalAssertions) {
     GameRig::controllerOf(rig.server)->difficulty = 3;
     EXPECT_FATAL(rig.onServer([] { GameObject::calcFinalPoints(10); }),
                  "Assertion failed\\.\n Statement: GC->difficulty<=2");
+    // The player's record checks the same, written the same way.
+    EXPECT_FATAL(rig.onServer([] { PlayerInfo().local_construct(0, 0, L"Ann"); }),
+                 "Assertion failed\\.\n Statement: GC->difficulty<=2\n Function: local_construct\\(\\)");
     GameObject loose;
     EXPECT_FATAL(loose.getPlayerOwner(), "Statement: playerOwner!=NULL");
     EXPECT_FATAL(rig.onClient([&] { loose.checkCrashCollisions(); }), "Statement: THEROLE->isServer\\(\\)");

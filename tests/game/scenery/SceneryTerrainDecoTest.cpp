@@ -116,6 +116,9 @@ TEST(SceneryTerrainDeco, SkinFlagsShapeTheColumns) {
         {"0x40 under 4 columns changes nothing", 0x40, 3, 2, 64, 16, 0.25f, 0, 0, 0.25f, 0.0625f, 100},
         {"0x80 the terrain's thickness", 0x80, 4, 1, 32, 60, 0.125f, 0, 0, 0.125f, 0.0625f, 100},
         {"0x108 rising, texture cut to the height", 0x108, 4, 1, 32, 8, 0.125f, 0.03125f, 0, 0.125f, 0.0625f, 100},
+        {"0x100 alone: the whole picture at full height", 0x100, 4, 1, 32, 16, 0.125f, 0, 0, 0.125f, 0.0625f, 100},
+        {"0x101 hanging, cut inside the picture", 0x101, 4, 1, 32, -16, 0.125f, 0, 0, 0.125f, 0.0625f, 100},
+        {"0x900 flipped, cut from the picture's top", 0x900, 4, 1, 32, 16, 0.125f, 0.0625f, 0, 0.125f, 0, 100},
         {"0x200 u from the absolute segment", 0x200, 4, 1, 32, 16, 0.375f, 0, 0, 0.375f, 0.0625f, 100},
         {"0x800 flipped vertically", 0x800, 4, 1, 32, 16, 0.125f, 0.0625f, 0, 0.125f, 0, 100},
         {"0x1000 texture turned", 0x1000, 4, 1, 32, 16, 0, 0.125f, 0, 0.0625f, 0.125f, 100},
@@ -140,6 +143,36 @@ TEST(SceneryTerrainDeco, SkinFlagsShapeTheColumns) {
         EXPECT_EQ(deco->skinStartingSegmentX, 2);
         EXPECT_FLOAT_EQ(deco->position.x, -80.0f);
         EXPECT_FLOAT_EQ(deco->position.y, c.positionY);
+    }
+}
+
+// A cut texture keeps to the picture's own v span, whichever way the column
+// points and however tall it is: here frame 9 of a 16-frame atlas, texels
+// (16, 16) to (32, 32) of a 256 x 256 texture, v 0.0625 to 0.125.
+TEST(SceneryTerrainDeco, ACutTextureStaysInsideItsAtlasFrame) {
+    DecoWorld w;
+    w.picture = static_cast<Quad*>(w.rig.addFrames(L"decoAtlas", 16)->skins[9]);
+    struct Case {
+        const char* name;
+        int32_t flags;
+        float tipY, tipV, rootV;
+    };
+    const Case cases[] = {
+        {"0x108 rising: half the frame", 0x108, 8, 0.09375f, 0.125f},
+        {"0x109 rising, hanging: half the frame", 0x109, -8, 0.09375f, 0.125f},
+        {"0x908 rising, flipped: half the frame from its top", 0x908, 8, 0.09375f, 0.0625f},
+        {"0x180 thicker than the picture: the whole frame", 0x180, 60, 0.0625f, 0.125f},
+        {"0x181 thicker, hanging: the whole frame", 0x181, -60, 0.0625f, 0.125f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto deco = w.make(c.flags, 4, 2);
+        SceneryTerrainDecoSkin& skin = skinOf(*deco);
+        const Vertex& tip = skin.knotAt(0, 1);
+        const Vertex& root = skin.knotAt(1, 1);
+        EXPECT_NEAR(tip.y, c.tipY, 1e-3f);
+        EXPECT_NEAR(tip.v, c.tipV, 1e-5f);
+        EXPECT_NEAR(root.v, c.rootV, 1e-5f);
     }
 }
 

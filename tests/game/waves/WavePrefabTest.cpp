@@ -26,6 +26,7 @@
 #include "game/vocabulary/ControllerState.h"
 #include "game/waves/WavePrefab.h"
 #include "game/waves/WavePrefabRPCs.h"
+#include "support/ExpectFatal.h"
 #include "support/TestEnemySpawner.h"
 #include "support/TestLevel.h"
 #include "support/WaveHarness.h"
@@ -410,6 +411,19 @@ TEST(WavePrefab, AHostsUnplayableTriggerEndsTheClientsGame) {
         wave.step(2);
         EXPECT_EQ(wave.server->exitReason, NetRole::EXIT_NONE);
     }
+}
+
+// The server's own second firing of a trigger is its bug.
+TEST(WavePrefabDeathTest, TheServerFiringATriggerTwiceIsFatal) {
+    WaveHarness wave(kWaveIndex);
+    writePrefabLevel(wave);
+    ASSERT_TRUE(wave.build());
+    auto* prefab = static_cast<WavePrefab*>(wave.serverWave());
+    EXPECT_FATAL(wave.onServer([&] {
+        WavePrefabActivateTriggerRPC::send(prefab, 40);
+        WavePrefabActivateTriggerRPC::send(prefab, 40);
+    }),
+                 regexLiteral("Statement: !trigger->bFired\n Function: local_activateTrigger()"));
 }
 
 }  // namespace prefabTest
