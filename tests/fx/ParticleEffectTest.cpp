@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -168,17 +169,35 @@ TEST(GlintEffect, FullTurnThrowsUniformDistancesAndTheConeEdgeFliesShort) {
     EffectWorld world;
     seedProgramRandom(777);
     GlintEffect wide(200, 0xFFFFFFFFu, 0, 0, 0, 20, 40, 1.0f, 2 * PI + 0.01f, 1.0);
-    float shortest = 100, longest = 0;
+    ASSERT_EQ(wide.getChildCount(), 200u);
+    std::vector<float> distances;
     for (unsigned i = 0; i < wide.getChildCount(); ++i) {
         GlintParticle* g = childAt<GlintParticle>(wide, int(i));
-        const float d = std::sqrt(g->end.x * g->end.x + g->end.y * g->end.y);
-        shortest = std::min(shortest, d);
-        longest = std::max(longest, d);
+        distances.push_back(std::sqrt(g->end.x * g->end.x + g->end.y * g->end.y));
     }
-    EXPECT_GE(shortest, 20.0f);
-    EXPECT_LT(shortest, 21.0f);
-    EXPECT_LE(longest, 40.0f);
-    EXPECT_GT(longest, 39.0f);
+    std::sort(distances.begin(), distances.end());
+    EXPECT_GE(distances.front(), 20.0f);
+    EXPECT_LT(distances.front(), 21.0f);
+    EXPECT_LE(distances.back(), 40.0f);
+    EXPECT_GT(distances.back(), 39.0f);
+    // Uniform between 20 and 40: the share of the distances below each one
+    // stays within 0.115 of (d - 20) / 20 (the largest gap that 200 uniform
+    // draws pass 99 times in 100), and each fifth of the range holds 40 ± 15
+    // of them (a standard deviation of 5.7).
+    float largestGap = 0.0f;
+    for (size_t i = 0; i < distances.size(); ++i) {
+        const float uniform = (distances[i] - 20.0f) / 20.0f;
+        const float below = static_cast<float>(i) / 200.0f;
+        const float upTo = static_cast<float>(i + 1) / 200.0f;
+        largestGap = std::max({largestGap, std::abs(uniform - below), std::abs(upTo - uniform)});
+    }
+    EXPECT_LT(largestGap, 0.115f);
+    int fifths[5] = {};
+    for (float d : distances) ++fifths[std::clamp(static_cast<int>((d - 20.0f) / 4.0f), 0, 4)];
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_GE(fifths[i], 25) << "fifth " << i;
+        EXPECT_LE(fifths[i], 55) << "fifth " << i;
+    }
 
     // Seed 0 makes the first draw 38 / 65536: the very edge of a quarter-turn cone.
     seedProgramRandom(0);

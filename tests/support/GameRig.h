@@ -91,7 +91,7 @@ public:
         // The program-wide generator's state as the roles start, for a test
         // whose session must draw given numbers: the client's join draws the
         // game's shared seed from it. Unset, the generator is left as it is.
-        std::optional<uint32_t> programRandomSeed;
+        std::optional<uint32_t> programRandomSeed = std::nullopt;
     };
     // For a test that moves the packets itself: the client has not joined
     // (join() joins it), and the controller's game flow runs from the root's start.

@@ -373,8 +373,10 @@ void PlayerObject::tickServerHalf(double) {
         }
         if (pf) {
             const float* shipRect = pf->getShipRect();
-            logicalPosition.x = std::clamp(logicalPosition.x, shipRect[0], shipRect[2]);
-            logicalPosition.y = std::clamp(logicalPosition.y, shipRect[3], shipRect[1]);
+            // Raised to the low edge, then lowered to the high one: a screen
+            // too small for the margins gives a crossed rectangle.
+            logicalPosition.x = std::min(std::max(logicalPosition.x, shipRect[0]), shipRect[2]);
+            logicalPosition.y = std::min(std::max(logicalPosition.y, shipRect[3]), shipRect[1]);
         }
         // The facing.
         applyFacing();

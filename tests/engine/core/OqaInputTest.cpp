@@ -13,6 +13,7 @@
 
 #include "engine/core/KeyCodes.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/ServiceHooks.h"
 #include "engine/core/TouchPoint.h"
 #include "engine/core/io/MemoryIniFile.h"
 #include "engine/gfx/OqaGraphics.h"
@@ -613,6 +614,36 @@ TEST(OqaInput, MouseModePointer) {
     EXPECT_EQ(in.pointer.x, 200.0f);
     EXPECT_EQ(in.pointerMotion.x, -200.0f);
     EXPECT_EQ(in.pointerMotion.z, 0.0f);
+    // Past the viewport's right edge the graphics service already gives the
+    // screen's edge.
+    in.setMousePosition(2400, 0);
+    rig.frame();
+    EXPECT_EQ(in.pointer.x, 800.0f);
+    EXPECT_EQ(in.pointerMotion.x, 600.0f);
+
+    // A window-to-screen conversion without a clamp of its own: the update
+    // clamps the pointer into the screen, and the motion is the one before
+    // the clamp, from where the last update left the pointer: 200 to 1000
+    // (800 kept), the kept 800 to 600, then 600 to -100 (0 kept).
+    struct OwnConversion {
+        Vector (*const kept)(const OqaGraphics&, float, float) = Oqa::graphicsHooks.windowToLogical;
+        OwnConversion() {
+            Oqa::graphicsHooks.windowToLogical = [](const OqaGraphics&, float x, float y) { return Vector(x / 2, y / 2); };
+        }
+        ~OwnConversion() { Oqa::graphicsHooks.windowToLogical = kept; }
+    } conversion;
+    struct Step {
+        int mouseX;
+        float pointerX, motionX;
+    };
+    const Step steps[] = {{400, 200, -600}, {2000, 800, 800}, {1200, 600, -200}, {-200, 0, -700}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.mouseX);
+        in.setMousePosition(step.mouseX, 0);
+        rig.frame();
+        EXPECT_EQ(in.pointer.x, step.pointerX);
+        EXPECT_EQ(in.pointerMotion.x, step.motionX);
+    }
 }
 
 // A click made at the pointer: down in the next frame, up and clicked in the

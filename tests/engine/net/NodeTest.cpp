@@ -272,6 +272,16 @@ TEST(Node, MalformedDatagramChangesNothing) {
         {"bytes after the payload", [&](EmulatedPacket& d) { resize(d, d.length + 3); },
          "payload length does not match the datagram"},
         {"cut inside the header", [&](EmulatedPacket& d) { resize(d, 5); }, "short header"},
+        // Bytes 0-3 the UID, 4 the sequence, 5 the bits (1: a payload chunk
+        // follows, 0: a resend request), 6 the acknowledgement.
+        {"payload chunk cut after its bit", [&](EmulatedPacket& d) { resize(d, 7); }, "short payload chunk"},
+        {"payload chunk cut inside its CRC", [&](EmulatedPacket& d) { resize(d, 9); }, "short payload chunk"},
+        {"resend request cut after its bit",
+         [&](EmulatedPacket& d) {
+             d.bytes[5] &= static_cast<uint8_t>(~0x02u);
+             resize(d, 7);
+         },
+         "short resend request"},
         // Acknowledges sequence 100: never sent.
         {"acknowledgement of the future", [](EmulatedPacket& d) { d.bytes[6] = 100; },
          "acknowledgement of a datagram never sent"},
@@ -349,16 +359,35 @@ TEST(Node, OversizedFragmentOrDoubleRequestIsIgnored) {
     }
 }
 
-// Far ahead of the window: ignored, and no gap is asked for.
+// Past the window of 1,024 ahead: ignored, and no gap is asked for; at its
+// edge the datagram waits for the gap before it, which is asked for.
 TEST(Node, SequencesOutsideTheWindowAreIgnored) {
-    Link link;
-    auto payload = payloadOf(8);
-    link.a.node()->sequenceOut = 5000;
-    link.a.sendToNode(link.a.node(), payload.get());
-    link.b.service();
-    EXPECT_EQ(link.b.node()->inQarrived.getChildCount(), 0u);
-    EXPECT_EQ(link.b.node()->getResendRequest(), 0);
-    EXPECT_EQ(link.b.drops, 0);
+    struct Case {
+        int32_t sequence;
+        bool bTaken;
+    };
+    const Case cases[] = {
+        {5001, false},
+        {1025, false},
+        {1024, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sequence);
+        Link link;
+        auto payload = payloadOf(8);
+        link.a.node()->sequenceOut = c.sequence - 1;
+        link.a.sendToNode(link.a.node(), payload.get());
+        link.b.service();
+        Node* node = link.b.node();
+        EXPECT_EQ(node->sequenceIn, 0);
+        ASSERT_EQ(node->inQarrived.getChildCount(), c.bTaken ? 1u : 0u);
+        if (c.bTaken) {
+            EXPECT_EQ(static_cast<Packet*>(node->inQarrived.firstChild)->sequence, c.sequence);
+        }
+        EXPECT_EQ(node->getResendRequest(), c.bTaken ? 1 : 0);
+        EXPECT_TRUE(link.b.payloads.empty());
+        EXPECT_EQ(link.b.drops, 0);
+    }
 }
 
 // A payload that never ends stops at the cap and the peer is dropped.

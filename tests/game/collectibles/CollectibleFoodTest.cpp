@@ -17,11 +17,14 @@ TEST(CollectibleFood, KindsFeedScoreAndCount) {
         int32_t superSizeBonuses;
         std::initializer_list<const wchar_t*> sounds;
     };
+    const std::initializer_list<const wchar_t*> small = {L"eatSmall1", L"eatSmall2", L"eatSmall3"};
+    const std::initializer_list<const wchar_t*> large = {L"eatLarge1", L"eatLarge2"};
+    // Every kind of the table.
     const Case cases[] = {
-        {1, 10, 1000, 0, {L"eatHuge"}},
+        {0, 1, 100, 0, small},      {1, 10, 1000, 0, {L"eatHuge"}}, {2, 3, 1000, 0, small},
+        {3, 1, 200, 0, small},      {4, 1, 400, 0, small},          {5, 1, 800, 0, small},
+        {6, 2, 1600, 0, large},     {7, 3, 3200, 0, large},         {8, 4, 6400, 0, large},
         {9, 5, 12800, 1, {L"eatHuge"}},
-        {7, 3, 3200, 0, {L"eatLarge1", L"eatLarge2"}},
-        {2, 3, 1000, 0, {L"eatSmall1", L"eatSmall2", L"eatSmall3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

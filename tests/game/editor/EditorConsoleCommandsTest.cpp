@@ -212,18 +212,45 @@ TEST(EditorConsoleCommands, DamagedUserCopyIsRefusedUntouched) {
     }
 }
 
-// A UID counter at or below a UID of the file is raised above them all; the
-// level is the edited one before its post-load steps, so objects made then count on.
+// A UID counter at or below a UID of the file (the highest is 9) is raised
+// above them all; the level is the edited one before its post-load steps, so
+// objects made then count on. An object made next takes a UID of its own,
+// and the level saved with it opens again.
 TEST(EditorConsoleCommands, UidCounterRaisedAboveTheFilesUids) {
-    EditCmdRig rig;
-    EditorLevel* level = makeTestLevel();
-    level->editor->nextEditorObjectUID = 3;
-    writeLevelFile("levels/water.lev", level);
-    delete level;
-    rig.run(L"editlevel water");
-    ASSERT_NE(EditorLevel::theLevel, nullptr);
-    EXPECT_EQ(EditorLevel::theLevel->editor->nextEditorObjectUID, 10);
-    EXPECT_TRUE(rig.world.rig.user.logContains("Next editor UID 3 raised to 10, above every UID of the level."));
+    struct Case {
+        int32_t counter;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {3, "Next editor UID 3 raised to 10, above every UID of the level."},
+        {9, "Next editor UID 9 raised to 10, above every UID of the level."},
+        {10, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counter);
+        EditCmdRig rig;
+        EditorLevel* level = makeTestLevel();
+        level->editor->nextEditorObjectUID = c.counter;
+        writeLevelFile("levels/water.lev", level);
+        delete level;
+        rig.run(L"editlevel water");
+        ASSERT_NE(EditorLevel::theLevel, nullptr);
+        EXPECT_EQ(EditorLevel::theLevel->editor->nextEditorObjectUID, 10);
+        EXPECT_EQ(rig.world.rig.user.logContains("Next editor UID"), c.logged != nullptr);
+        if (c.logged) {
+            EXPECT_TRUE(rig.world.rig.user.logContains(c.logged));
+        }
+        auto* circle = new EditorHelperCircle();
+        EXPECT_EQ(circle->editorObjectUID, 10);
+        EditorLevel::theLevel->collisionList->appendChild(circle);
+        rig.run(L"savelevel");
+        rig.run(L"closelevel");
+        rig.run(L"editlevel water");
+        EXPECT_EQ(rig.lastLine(), "Editing level water from " + rig.userCopy("water") + ".");
+        ASSERT_NE(EditorLevel::theLevel, nullptr);
+        EXPECT_NE(EditorLevel::findObjectByUID(EditorLevel::theLevel->collisionList.get(), 10), nullptr);
+        EXPECT_EQ(EditorLevel::theLevel->editor->nextEditorObjectUID, 11);
+    }
 }
 
 // Opened for editing, the level's camera is where the editor kept it.

@@ -192,8 +192,20 @@ TEST(LevelFile, MalformedLevelsAreRefusedWithTheirReason) {
         {"missing list", [](EditorLevel* l) { l->bezierList.set(nullptr); }, nullptr, L"missing list"},
         {"disallowed class", [](EditorLevel* l) { l->miscList->appendChild(new Renderable()); }, nullptr,
          L"class not allowed here"},
+        {"editor inside a list",
+         [](EditorLevel* l) {
+             ContextEditor* editor = l->editor.get();
+             l->unlinkChild(editor);
+             l->miscList->appendChild(editor);
+         },
+         nullptr, L"editor outside the level"},
+        {"helper circle in the terrain list", [](EditorLevel* l) { l->terrainList->appendChild(new EditorHelperCircle()); },
+         nullptr, L"wrong class in the terrain list"},
         {"terrain in the rail list", [](EditorLevel* l) { l->cameraRailNodeList->appendChild(new EditorTerrain()); },
          nullptr, L"wrong class in the rail list"},
+        {"rail node in the collision list",
+         [](EditorLevel* l) { l->collisionList->appendChild(new EditorCameraRailNode()); }, nullptr,
+         L"wrong class in the collision list"},
         {"acceleration 0", [](EditorLevel* l) { node(l, 1)->cameraAcceleration = 0.0f; }, nullptr,
          L"rail acceleration not above 0"},
         {"negative speed", [](EditorLevel* l) { node(l, 2)->cameraSpeed = -1.0f; }, nullptr, L"rail speed not above 0"},

@@ -3,6 +3,7 @@
 // the texts that built screens show fit the room those screens give them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -341,7 +342,9 @@ std::vector<std::wstring> measuredPieces(const std::wstring& text, bool words) {
 namespace {
 
 // Each text that these displays show, measured in its font from the row's
-// fonts, against its room; the widest of each display is printed.
+// fonts, against its room; a piece with a visible letter measures above 0,
+// so that a measurement that fails cannot pass; the widest of each display
+// is printed.
 void expectRowTextsFitTheirRoom(int row) {
     RowFonts fonts(row);
     for (const WidthDisplay& d : WIDTH_DISPLAYS) {
@@ -355,6 +358,9 @@ void expectRowTextsFitTheirRoom(int row) {
                 const float width = widthOf(*font, piece);
                 if (width > widest) widest = width, widestId = id;
                 EXPECT_LE(width, limit) << d.what << ": ID " << id << " \"" << wideToUtf8(piece) << "\"";
+                if (std::any_of(piece.begin(), piece.end(), [](wchar_t c) { return c > L' '; })) {
+                    EXPECT_GT(width, 0.0f) << d.what << ": ID " << id << " \"" << wideToUtf8(piece) << "\"";
+                }
             }
         }
         std::printf("%s: widest %.0f of %.0f (ID %d)\n", d.what, widest, limit, widestId);
