@@ -45,7 +45,9 @@ TEST_F(FiniteState, FloatsPassOnlyWhenEveryOneIsFinite) {
         Packet packet;
         EXPECT_EQ(acceptFiniteState(packet, c.values, kReason), c.bAccepted);
         EXPECT_EQ(packet.hasError(), !c.bAccepted);
-        if (!c.bAccepted) EXPECT_EQ(std::wstring(packet.getErrorReason()), kReason);
+        if (!c.bAccepted) {
+            EXPECT_EQ(std::wstring(packet.getErrorReason()), kReason);
+        }
     }
 }
 

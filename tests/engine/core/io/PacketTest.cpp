@@ -993,7 +993,9 @@ TEST_F(PacketTest, HalfFloatGroupsReadAsTheirHalvesOneByOne) {
                 p->doHalfVector3(v);
             for (int i = 0; i < c.count; ++i) EXPECT_EQ(v[i], c.values[i]) << i;
             EXPECT_EQ(p->hasError(), c.reason != nullptr);
-            if (c.reason) EXPECT_STREQ(p->getErrorReason(), c.reason);
+            if (c.reason) {
+                EXPECT_STREQ(p->getErrorReason(), c.reason);
+            }
             EXPECT_EQ(p->remaining(), c.reason ? 0 : after);
         }
     }
