@@ -4,9 +4,11 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/language/StringIds.h"
-#include "game/waves/PrefabLevelHooks.h"
 #include "game/waves/WavePrefabRPCs.h"
 #include "game/framework/PlayField.h"
+#include "game/level/EditorLevel.h"
+#include "game/level/EditorRailSpawner.h"
+#include "game/level/HelperCollisionCircle.h"
 #include "game/vocabulary/PlayLayer.h"
 
 OQA_IMPLEMENT_CLASS(WavePrefab, OQA_PARENT(Wave), OQA_LINK_FACTORY(WavePrefab))
@@ -43,34 +45,30 @@ void WavePrefab::tick(double time, double delta) {
 }
 
 void WavePrefab::fireDueTriggers(const PlayField& field, const EditorLevel& level) {
-    OQA_ASSERT(PrefabLevelHooks::forEachDueTrigger);
     // The call also runs here at once, so the trigger is fired before the next frame.
-    PrefabLevelHooks::forEachDueTrigger(
-        level, field.getWaveInPlanet(), field.getRailDistance(),
-        [this](int32_t editorUID) { WavePrefabActivateTriggerRPC::send(this, editorUID); });
+    EditorRailSpawner::forEachDue(level, field.getWaveInPlanet(), field.getRailDistance(),
+                                  [this](int32_t editorUID) { WavePrefabActivateTriggerRPC::send(this, editorUID); });
 }
 
 void WavePrefab::placeCircleHelpers(const PlayField& field, const EditorLevel& level) {
-    OQA_ASSERT(PrefabLevelHooks::placeCircleHelpers);
     OqaBase* helpers = field.getLayer(LAYER_LEVEL_HELPERS);
-    if (helpers) PrefabLevelHooks::placeCircleHelpers(level, helpers, field.getViewFactor());
+    if (helpers) HelperCollisionCircle::placeForLevel(level, helpers, field.getViewFactor());
 }
 
 void WavePrefab::local_activateTrigger(int32_t editorUID) {
     const PlayField* pf = PlayField::getCurrent();
     EditorLevel* level = pf ? pf->getSceneryLevel() : nullptr;
-    const PrefabLevelHooks::TriggerState state =
-        level ? PrefabLevelHooks::triggerState(*level, editorUID) : PrefabLevelHooks::NO_TRIGGER;
-    if (state == PrefabLevelHooks::NO_TRIGGER) {
+    EditorRailSpawner* trigger = level ? level->findTriggerPointByUID(editorUID) : nullptr;
+    if (!trigger) {
         if (RemoteCallRole::refuseFromPeer(level ? L"a trigger's editor UID is not a rail trigger of the level"
                                                  : L"a trigger with no level loaded"))
             return;
         OQA_FATAL(L"Cannot find editor UID %d", editorUID);
     }
-    if (state == PrefabLevelHooks::TRIGGER_FIRED) {
+    if (trigger->bFired) {
         // The server sends a trigger once until the level re-arms it.
         if (RemoteCallRole::refuseFromPeer(L"a trigger fired a second time")) return;
-        OQA_ASSERT(state != PrefabLevelHooks::TRIGGER_FIRED);
+        OQA_ASSERT(!trigger->bFired);
     }
-    PrefabLevelHooks::fireTrigger(*level, editorUID);
+    trigger->trigger();
 }
