@@ -320,6 +320,13 @@ void PlayerObject::setPaintJobs(int32_t fuselage, int32_t pods, int32_t wing) {
 
 Weapon* PlayerObject::getPrimaryWeapon() const { return primaryWeapon.get(); }
 
+void PlayerObject::readCarriedWeapon(int32_t* kind, int32_t* level) const {
+    const Weapon* gun = primaryWeapon.get();
+    OQA_ASSERT(gun);
+    *kind = gun->weaponType;
+    *level = gun->powerLevel;
+}
+
 void PlayerObject::sendHeat(float value) { PlayerObjectSetHeatRPC::send(this, value); }
 void PlayerObject::sendRecoil(float amount, float rate) { PlayerObjectSetRecoilRPC::send(this, amount, rate); }
 void PlayerObject::sendInstallWeapon(int32_t type, int32_t level) { PlayerObjectInstallWeaponRPC::send(this, type, level); }
