@@ -207,7 +207,6 @@ std::vector<std::unique_ptr<SavedGlobal>> programGlobals() {
     add(SAVED_GLOBAL(NetManagerLauncher::newNetManager));
     add(SAVED_GLOBAL(Console::applicationCommands));
     add(SAVED_GLOBAL(ProfileData::checkSavegamePayload));
-    add(SAVED_GLOBAL(GameObject::ownerClass));
     add(SAVED_GLOBAL(oqaCrashScreenshotHook));
     add(SAVED_GLOBAL(oqaReleasePresentationHook));
 

@@ -34,8 +34,6 @@
 OQA_IMPLEMENT_HASHED_CLASS(PlayerInfo, 0x42D74159u, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(PlayerInfo))
 // One record per player.
 OQA_LIMIT_PEER_INSTANCES(PlayerInfo, GameRoot::MAX_GAME_PLAYERS);
-// Game objects check the owners they read against this class.
-[[maybe_unused]] static const bool playerInfoOwnerClassSet = (GameObject::ownerClass = &PlayerInfo::classRecord, true);
 
 namespace {
 
