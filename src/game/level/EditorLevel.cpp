@@ -31,7 +31,6 @@
 #include "engine/core/Logger.h"
 #include "engine/gfx/Quad.h"
 #include "game/framework/PlayField.h"
-#include "game/framework/SceneryLevelHooks.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorLevel, 0xcb01761fu, OQA_PARENT(Context), OQA_LINK_FACTORY(EditorLevel))
 
@@ -59,21 +58,14 @@ float length3(const Vector& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * 
 int screenWidth() { return OQA && OQA->pGraphics ? OQA->pGraphics->logicalWidth : 0; }
 int screenHeight() { return OQA && OQA->pGraphics ? OQA->pGraphics->logicalHeight : 0; }
 
-// The running game's scenery level, or NULL.
-EditorLevel* runningLevel() {
-    const PlayField* field = PlayField::getCurrent();
-    return field ? field->getSceneryLevel() : nullptr;
-}
-
-// The first live terrain the level collides with for which found(terrain,
-// point in the level) holds; NULL when none or without a level.
+// The first live terrain of the level it collides with for which
+// found(terrain, point in the level) holds; NULL when none or outside a game.
 template <class Found>
-EditorTerrain* findTerrain(const Vector& fieldPoint, Found found) {
+EditorTerrain* findTerrain(const EditorLevel& level, const Vector& fieldPoint, Found found) {
     const PlayField* field = PlayField::getCurrent();
-    EditorLevel* level = field ? field->getSceneryLevel() : nullptr;
-    OqaBase* list = level ? level->terrainList.get() : nullptr;
-    if (!list) return nullptr;
-    const Vector p = level->convertPointFrom(field->getPlayfieldContext(), fieldPoint.x, fieldPoint.y, fieldPoint.z);
+    OqaBase* list = level.terrainList.get();
+    if (!field || !list) return nullptr;
+    const Vector p = level.convertPointFrom(field->getPlayfieldContext(), fieldPoint.x, fieldPoint.y, fieldPoint.z);
     for (BasicLink* link = list->firstChild; link; link = link->next) {
         if (!isLive(link)) continue;
         auto* terrain = dynamic_cast<EditorTerrain*>(static_cast<OqaBase*>(link));
@@ -81,54 +73,51 @@ EditorTerrain* findTerrain(const Vector& fieldPoint, Found found) {
     }
     return nullptr;
 }
-
-// The objects below the level read it through these.
-[[maybe_unused]] const bool sceneryLevelHooksInstalled = [] {
-    SceneryLevelHooks::isOverTerrain = [](const Vector& fieldPoint) {
-        return findTerrain(fieldPoint, [](EditorTerrain* t, const Vector& p) { return t->isPointOver(p); }) != nullptr;
-    };
-    SceneryLevelHooks::terrainNormalAt = [](const Vector& fieldPoint, Vector* normal) {
-        Vector inLevel;
-        EditorTerrain* terrain = findTerrain(fieldPoint, [&](EditorTerrain* t, const Vector& p) {
-            inLevel = p;
-            return t->isPointOver(p);
-        });
-        if (!terrain) return false;
-        // The level reader refuses terrain without columns, so the clamp has a range.
-        const int32_t column = std::clamp(terrain->getSegmentIndexAt(inLevel), 0, terrain->segments - 1);
-        *normal = terrain->normals[0][column];
-        return true;
-    };
-    SceneryLevelHooks::bounceOffTerrain = [](const Vector& fieldPoint, Vector* velocity) {
-        return findTerrain(fieldPoint,
-                           [&](EditorTerrain* t, const Vector& p) { return t->getHeightAt(velocity, p); }) != nullptr;
-    };
-    SceneryLevelHooks::lookPoint = [](Vector* point) {
-        const EditorLevel* level = runningLevel();
-        if (!level) return false;
-        *point = level->getLookPoint();
-        return true;
-    };
-    SceneryLevelHooks::cameraTarget = [](Vector* point) {
-        const EditorLevel* level = runningLevel();
-        if (!level || !level->pCamera) return false;
-        *point = level->pCamera->target;
-        return true;
-    };
-    SceneryLevelHooks::findMiscObject = [](int32_t uid) {
-        const EditorLevel* level = runningLevel();
-        return level ? EditorLevel::findObjectByUID(level->miscList.get(), uid) : nullptr;
-    };
-    SceneryLevelHooks::findSceneryObject = [](int32_t uid) {
-        const EditorLevel* level = runningLevel();
-        return level ? level->findSceneryByUID(uid) : nullptr;
-    };
-    SceneryLevelHooks::editorUIDOf = [](const OqaBase* object) { return EditorLevel::editorUIDOf(object); };
-    return true;
-}();
 }  // namespace
 
 EditorLevel* EditorLevel::theLevel = nullptr;
+
+// --- Scenery ----------------------------------------------------------------------------
+
+bool EditorLevel::isOverTerrain(const Vector& fieldPoint) const {
+    return findTerrain(*this, fieldPoint, [](EditorTerrain* t, const Vector& p) { return t->isPointOver(p); }) !=
+           nullptr;
+}
+
+bool EditorLevel::terrainNormalAt(const Vector& fieldPoint, Vector* normal) const {
+    Vector inLevel;
+    EditorTerrain* terrain = findTerrain(*this, fieldPoint, [&](EditorTerrain* t, const Vector& p) {
+        inLevel = p;
+        return t->isPointOver(p);
+    });
+    if (!terrain) return false;
+    // The level reader refuses terrain without columns, so the clamp has a range.
+    const int32_t column = std::clamp(terrain->getSegmentIndexAt(inLevel), 0, terrain->segments - 1);
+    *normal = terrain->normals[0][column];
+    return true;
+}
+
+bool EditorLevel::bounceOffTerrain(const Vector& fieldPoint, Vector* velocity) const {
+    return findTerrain(*this, fieldPoint,
+                       [&](EditorTerrain* t, const Vector& p) { return t->getHeightAt(velocity, p); }) != nullptr;
+}
+
+bool EditorLevel::findLookPoint(Vector* point) const {
+    *point = getLookPoint();
+    return true;
+}
+
+bool EditorLevel::findCameraTarget(Vector* point) const {
+    if (!pCamera) return false;
+    *point = pCamera->target;
+    return true;
+}
+
+OqaBase* EditorLevel::findMiscObject(int32_t uid) const { return findObjectByUID(miscList.get(), uid); }
+
+OqaBase* EditorLevel::findSceneryObject(int32_t uid) const { return findSceneryByUID(uid); }
+
+int32_t EditorLevel::editorUIDOfObject(const OqaBase* object) const { return editorUIDOf(object); }
 
 EditorLevel::EditorLevel() {
     if (pCamera) pCamera->bSnapToPixels = false;

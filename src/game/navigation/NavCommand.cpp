@@ -10,7 +10,8 @@
 #include "engine/gfx/VertexBuffer.h"
 #include "game/framework/EnemyLinks.h"
 #include "game/framework/GameObject.h"
-#include "game/framework/SceneryLevelHooks.h"
+#include "game/framework/PlayField.h"
+#include "game/framework/Scenery.h"
 #include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/Navigator.h"
 #include "game/navigation/NavigatorHost.h"
@@ -170,7 +171,7 @@ Vector NavCommand::formationToWorld(Vector point) {
 }
 
 bool findSceneryLookPoint(Vector* lookPoint) {
-    return SceneryLevelHooks::cameraTarget && SceneryLevelHooks::cameraTarget(lookPoint);
+    return Scenery::of(PlayField::getCurrent()).findCameraTarget(lookPoint);
 }
 
 bool acceptSceneryLookPoint(Vector* lookPoint) {
