@@ -58,8 +58,8 @@ const Rule gameRules[] = {
     // GameRoot; what drives or shows the game includes them.
     {"game", {"game/controller/", "game/session/"}, {}, {"controller/", "session/", "hud/", "screens/", "overlays/"}},
     // The screens: the session and the overlays (whose stories they are)
-    // show them.
-    {"game", {"game/screens/"}, {}, {"screens/", "editor/", "session/", "controller/", "overlays/"}},
+    // show them, and the program's main menu opens the career hub.
+    {"game", {"game/screens/"}, {}, {"screens/", "editor/", "session/", "controller/", "overlays/", "program/"}},
     // The editing screen is the editor's own: the level model, whose files
     // hold a level's editor, reaches it through LevelEditor.
     {"game", {"game/editor/"}, {}, {"editor/"}},
@@ -83,6 +83,8 @@ const std::vector<std::vector<const char*>> gameFloors = {
     {"hud", "overlays", "screens"},
     {"controller", "session"},
     {"editor"},
+    // The program's application object and main menu.
+    {"program"},
 };
 
 // An include the floors allow upward: the sources under a path prefix may

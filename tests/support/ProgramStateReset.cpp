@@ -39,7 +39,6 @@
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRandom.h"
 #include "game/editor/EditorConsoleCommands.h"
-#include "game/framework/GameContextMain.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/GameRoot.h"
 #include "game/framework/PlayerControls.h"
@@ -203,7 +202,6 @@ std::vector<std::unique_ptr<SavedGlobal>> programGlobals() {
     add(SAVED_GLOBAL(Oqa::debugOverlayHook));
     add(SAVED_GLOBAL(Global::screenStackHooks));
     add(SAVED_GLOBAL(GameRoot::currentRootHook));
-    add(SAVED_GLOBAL(GameContextMain::newCareerHub));
     add(SAVED_GLOBAL(NetManagerLauncher::newNetManager));
     add(SAVED_GLOBAL(Console::applicationCommands));
     add(SAVED_GLOBAL(ProfileData::checkSavegamePayload));
