@@ -21,6 +21,7 @@
 #include "engine/net/Node.h"
 #include "fx/DriftingTextLabel.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/GameHook.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/GameRoot.h"
 #include "game/framework/PacketPointers.h"
@@ -102,7 +103,7 @@ void PlayerInfo::local_construct(uint32_t connectionID_, int32_t playerID_, cons
     playerID = playerID_;
     name = GameRoot::cleanPlayerName(name_);
     // The ship, made in the same order on every peer, with the first weapon.
-    PlayerShip* ship = PlayerShip::make ? PlayerShip::make(this, pf ? pf->getLayer(LAYER_SHIPS) : nullptr) : nullptr;
+    PlayerShip* ship = OQA_GAME_HOOK(PlayerShip::make)(this, pf ? pf->getLayer(LAYER_SHIPS) : nullptr);
     if (!ship) return;
     pPlayerObject.setTarget(ship);
     ship->sendInstallWeapon(STARTING_WEAPON_TYPE, 0);

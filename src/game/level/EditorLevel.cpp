@@ -19,6 +19,7 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Skin.h"
 #include "engine/net/NetRole.h"
+#include "game/framework/GameHook.h"
 #include "game/level/A99Object.h"
 #include "game/level/ContextParallaxLayer.h"
 #include "game/level/EditorCameraRailNode.h"
@@ -215,7 +216,7 @@ void EditorLevel::local_buildLevelStructure() {
     list(collisionList);
     list(triggerList);
     list(bezierList);
-    OqaBase* made = LevelEditor::make();
+    OqaBase* made = OQA_GAME_HOOK(LevelEditor::make)();
     appendChild(made);
     editor.setTarget(made);
     layers[LAYER_REARPARALLAX]->parallaxScaling = Vector(0.5f, 0.5f, 1.0f);
@@ -249,8 +250,7 @@ void EditorLevel::local_createDefaultObjects() {
     static constexpr Deco decos[3] = {{true, L"seaweed:0", 28}, {false, L"underwaterRockTrims:0", 28},
                                       {false, L"underwaterRock:0", 2181}};
     for (const Deco& d : decos) {
-        if (!TerrainDecoMaker::make) OQA_FATAL(L"No terrain decoration to make.");
-        place(TerrainDecoMaker::make(terrain, d.bMesh, d.picture, d.flags), layers[LAYER_FRONT].get());
+        place(OQA_GAME_HOOK(TerrainDecoMaker::make)(terrain, d.bMesh, d.picture, d.flags), layers[LAYER_FRONT].get());
     }
     // Three rail nodes a screen apart, the last two starting rails.
     const int w = screenWidth();
