@@ -22,6 +22,17 @@ bool GameScenery::findCameraTarget(Vector* point) const { return levelPart().fin
 OqaBase* GameScenery::findMiscObject(int32_t uid) const { return levelPart().findMiscObject(uid); }
 OqaBase* GameScenery::findSceneryObject(int32_t uid) const { return levelPart().findSceneryObject(uid); }
 int32_t GameScenery::editorUIDOfObject(const OqaBase* object) const { return levelPart().editorUIDOfObject(object); }
+void GameScenery::forEachDueRailTrigger(int32_t railIndex, float travelled,
+                                        const std::function<void(int32_t)>& due) const {
+    levelPart().forEachDueRailTrigger(railIndex, travelled, due);
+}
+std::optional<Scenery::RailTrigger> GameScenery::findRailTrigger(int32_t editorUID) const {
+    return levelPart().findRailTrigger(editorUID);
+}
+void GameScenery::fireRailTrigger(int32_t editorUID) const { levelPart().fireRailTrigger(editorUID); }
+void GameScenery::placeCircleHelpers(OqaBase* helpers, float viewFactor) const {
+    levelPart().placeCircleHelpers(helpers, viewFactor);
+}
 bool GameScenery::isUnderwaterScenery() const { return backgroundPart().isUnderwaterScenery(); }
 bool GameScenery::findCameraHeight(float* height) const { return backgroundPart().findCameraHeight(height); }
 float GameScenery::hyperspaceVisibility() const { return backgroundPart().hyperspaceVisibility(); }

@@ -22,6 +22,11 @@ public:
     OqaBase* findMiscObject(int32_t uid) const override;
     OqaBase* findSceneryObject(int32_t uid) const override;
     int32_t editorUIDOfObject(const OqaBase* object) const override;
+    void forEachDueRailTrigger(int32_t railIndex, float travelled,
+                               const std::function<void(int32_t)>& due) const override;
+    std::optional<RailTrigger> findRailTrigger(int32_t editorUID) const override;
+    void fireRailTrigger(int32_t editorUID) const override;
+    void placeCircleHelpers(OqaBase* helpers, float viewFactor) const override;
     bool isUnderwaterScenery() const override;
     bool findCameraHeight(float* height) const override;
     float hyperspaceVisibility() const override;

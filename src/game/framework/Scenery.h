@@ -1,11 +1,14 @@
 #pragma once
 // What the game's objects read of the running game's scenery: the scenery
-// level's terrain, camera and editor objects, and the background's sea,
-// camera height and hyperspace. The level and the background, which build
-// above the objects, each implement their part; the play field returns the
+// level's terrain, camera, editor objects, rail triggers and helper circles,
+// and the background's sea, camera height and hyperspace. The level and the
+// background, which build above the objects and the waves, each implement
+// their part; the play field returns the
 // game's scenery. This base answers every query with "none" and is the
 // scenery of a game without one (Scenery::none()).
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "engine/core/math/Vector.h"
 
@@ -38,6 +41,26 @@ public:
     virtual OqaBase* findSceneryObject(int32_t uid) const;
     // An object's editor UID; -1 for NULL or an object that has none.
     virtual int32_t editorUIDOfObject(const OqaBase* object) const;
+
+    // A rail trigger of the level as a prefab wave reads it.
+    struct RailTrigger {
+        bool bFired = false;
+    };
+    // Calls due with the editor UID of each live, unfired rail trigger of the
+    // level from the rail distance of the camera rail node of that rail index
+    // up to (not including) the distance travelled, in list order, as it
+    // goes (a call may fire the trigger); none without such a node.
+    virtual void forEachDueRailTrigger(int32_t railIndex, float travelled,
+                                       const std::function<void(int32_t)>& due) const;
+    // The level's rail trigger of that editor UID; none when it has no such
+    // trigger (or the object of that UID is no rail trigger).
+    virtual std::optional<RailTrigger> findRailTrigger(int32_t editorUID) const;
+    // Fires the level's rail trigger of that editor UID, which must exist.
+    virtual void fireRailTrigger(int32_t editorUID) const;
+    // A helper collision circle, made in the helpers layer, for every live
+    // circle of the level in view that has none: in what the level camera
+    // shows with its distance divided by the view factor.
+    virtual void placeCircleHelpers(OqaBase* helpers, float viewFactor) const;
 
     // The background shows the sea.
     virtual bool isUnderwaterScenery() const;

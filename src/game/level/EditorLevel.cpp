@@ -27,6 +27,7 @@
 #include "game/level/EditorLevelRPCs.h"
 #include "game/level/EditorRailSpawner.h"
 #include "game/level/EditorTerrain.h"
+#include "game/level/HelperCollisionCircle.h"
 #include "game/level/LevelEditor.h"
 #include "game/level/TerrainDecoMaker.h"
 #include "engine/core/Logger.h"
@@ -119,6 +120,27 @@ OqaBase* EditorLevel::findMiscObject(int32_t uid) const { return findObjectByUID
 OqaBase* EditorLevel::findSceneryObject(int32_t uid) const { return findSceneryByUID(uid); }
 
 int32_t EditorLevel::editorUIDOfObject(const OqaBase* object) const { return editorUIDOf(object); }
+
+void EditorLevel::forEachDueRailTrigger(int32_t railIndex, float travelled,
+                                        const std::function<void(int32_t)>& due) const {
+    EditorRailSpawner::forEachDue(*this, railIndex, travelled, due);
+}
+
+std::optional<Scenery::RailTrigger> EditorLevel::findRailTrigger(int32_t editorUID) const {
+    const EditorRailSpawner* trigger = findTriggerPointByUID(editorUID);
+    if (!trigger) return std::nullopt;
+    return RailTrigger{trigger->bFired};
+}
+
+void EditorLevel::fireRailTrigger(int32_t editorUID) const {
+    EditorRailSpawner* trigger = findTriggerPointByUID(editorUID);
+    OQA_ASSERT(trigger);
+    trigger->trigger();
+}
+
+void EditorLevel::placeCircleHelpers(OqaBase* helpers, float viewFactor) const {
+    HelperCollisionCircle::placeForLevel(*this, helpers, viewFactor);
+}
 
 EditorLevel::EditorLevel() {
     if (pCamera) pCamera->bSnapToPixels = false;

@@ -6,9 +6,7 @@
 #include "engine/language/StringIds.h"
 #include "game/waves/WavePrefabRPCs.h"
 #include "game/framework/PlayField.h"
-#include "game/level/EditorLevel.h"
-#include "game/level/EditorRailSpawner.h"
-#include "game/level/HelperCollisionCircle.h"
+#include "game/framework/Scenery.h"
 #include "game/vocabulary/PlayLayer.h"
 
 OQA_IMPLEMENT_CLASS(WavePrefab, OQA_PARENT(Wave), OQA_LINK_FACTORY(WavePrefab))
@@ -37,31 +35,35 @@ void WavePrefab::tick(double time, double delta) {
     ServerOnlyBlock server;
     if (!server.runs()) return;
     const PlayField* field = PlayField::getCurrent();
-    const EditorLevel* level = field ? field->getSceneryLevel() : nullptr;
-    // A planet whose level is missing or refused flies without scenery.
-    if (!level) return;
-    fireDueTriggers(*field, *level);
-    placeCircleHelpers(*field, *level);
+    // A planet whose level is missing or refused flies without scenery: none
+    // is due and nothing placed.
+    if (!field) return;
+    const Scenery& scenery = field->getScenery();
+    fireDueTriggers(*field, scenery);
+    placeCircleHelpers(*field, scenery);
 }
 
-void WavePrefab::fireDueTriggers(const PlayField& field, const EditorLevel& level) {
+void WavePrefab::fireDueTriggers(const PlayField& field, const Scenery& scenery) {
     // The call also runs here at once, so the trigger is fired before the next frame.
-    EditorRailSpawner::forEachDue(level, field.getWaveInPlanet(), field.getRailDistance(),
-                                  [this](int32_t editorUID) { WavePrefabActivateTriggerRPC::send(this, editorUID); });
+    scenery.forEachDueRailTrigger(field.getWaveInPlanet(), field.getRailDistance(), [this](int32_t editorUID) {
+        WavePrefabActivateTriggerRPC::send(this, editorUID);
+    });
 }
 
-void WavePrefab::placeCircleHelpers(const PlayField& field, const EditorLevel& level) {
+void WavePrefab::placeCircleHelpers(const PlayField& field, const Scenery& scenery) {
     OqaBase* helpers = field.getLayer(LAYER_LEVEL_HELPERS);
-    if (helpers) HelperCollisionCircle::placeForLevel(level, helpers, field.getViewFactor());
+    if (helpers) scenery.placeCircleHelpers(helpers, field.getViewFactor());
 }
 
 void WavePrefab::local_activateTrigger(int32_t editorUID) {
     const PlayField* pf = PlayField::getCurrent();
-    EditorLevel* level = pf ? pf->getSceneryLevel() : nullptr;
-    EditorRailSpawner* trigger = level ? level->findTriggerPointByUID(editorUID) : nullptr;
+    const bool bLevel = pf && pf->getSceneryLevel();
+    const Scenery& scenery = Scenery::of(pf);
+    // Refuse an unknown trigger before reading or firing it.
+    const std::optional<Scenery::RailTrigger> trigger = scenery.findRailTrigger(editorUID);
     if (!trigger) {
-        if (RemoteCallRole::refuseFromPeer(level ? L"a trigger's editor UID is not a rail trigger of the level"
-                                                 : L"a trigger with no level loaded"))
+        if (RemoteCallRole::refuseFromPeer(bLevel ? L"a trigger's editor UID is not a rail trigger of the level"
+                                                  : L"a trigger with no level loaded"))
             return;
         OQA_FATAL(L"Cannot find editor UID %d", editorUID);
     }
@@ -70,5 +72,5 @@ void WavePrefab::local_activateTrigger(int32_t editorUID) {
         if (RemoteCallRole::refuseFromPeer(L"a trigger fired a second time")) return;
         OQA_ASSERT(!trigger->bFired);
     }
-    trigger->trigger();
+    scenery.fireRailTrigger(editorUID);
 }
