@@ -2,7 +2,7 @@
 #include <clocale>
 
 #include "app/AppEntry.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "platform/TerminationSignal.h"
 
 int main(int argc, char** argv) {

@@ -71,8 +71,8 @@ const Rule gameRules[] = {
     // the hud, overlays and screens below).
     {"game", {"game/controller/", "game/session/"}, {}, {"controller/", "session/"}},
     // The screens: the session and the overlays (whose stories they are)
-    // show them.
-    {"game", {"game/screens/"}, {}, {"screens/", "editor/", "session/", "controller/", "overlays/"}},
+    // show them, and the program's main menu opens the career hub.
+    {"game", {"game/screens/"}, {}, {"screens/", "editor/", "session/", "controller/", "overlays/", "program/"}},
     // The editing screen is the editor's own: the level model, whose files
     // hold a level's editor, reaches it through LevelEditor.
     {"game", {"game/editor/"}, {}, {"editor/"}},
@@ -96,6 +96,8 @@ const std::vector<std::vector<const char*>> gameFloors = {
     {"hud", "overlays", "screens"},
     {"controller", "session"},
     {"editor"},
+    // The program's application object and main menu.
+    {"program"},
 };
 
 // An include the floors allow upward: the sources under a path prefix may

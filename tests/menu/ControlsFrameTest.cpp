@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "game/framework/GameContextMain.h"
+#include "game/program/GameContextMain.h"
 #include "menu/ContextControls.h"
 #include "menu/ContextJoystickPlayer1.h"
 #include "menu/ContextJoystickSettings.h"

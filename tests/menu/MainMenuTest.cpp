@@ -24,7 +24,7 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/FontQuad.h"
 #include "fx/TextLabel.h"
-#include "game/framework/GameContextMain.h"
+#include "game/program/GameContextMain.h"
 #include "game/screens/ContextSaveTheWorld.h"
 #include "menu/ContextCredits.h"
 #include "menu/ContextHallOfFame.h"

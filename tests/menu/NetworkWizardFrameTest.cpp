@@ -13,7 +13,7 @@
 
 #include "app/Global.h"
 #include "engine/core/Oqa.h"
-#include "game/framework/GameContextMain.h"
+#include "game/program/GameContextMain.h"
 #include "menu/ContextCountryMap.h"
 #include "menu/ContextNetworkConfig.h"
 #include "menu/ContextNetworkWizard.h"

@@ -14,7 +14,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/gfx/OqaGraphics.h"
-#include "game/framework/GameContextMain.h"
+#include "game/program/GameContextMain.h"
 #include "menu/ContextAdvancedGraphics.h"
 #include "menu/ContextGameplayOptions.h"
 #include "menu/ContextGraphicsOptions.h"

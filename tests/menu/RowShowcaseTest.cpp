@@ -25,7 +25,7 @@
 #include "fx/TextLabel.h"
 #include "fx/TextParagraph.h"
 #include "game/controller/GameController.h"
-#include "game/framework/GameContextMain.h"
+#include "game/program/GameContextMain.h"
 #include "game/hud/ContextHud.h"
 #include "game/overlays/PauseOverlay.h"
 #include "game/player/SpeechBubble.h"

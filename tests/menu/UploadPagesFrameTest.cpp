@@ -13,7 +13,7 @@
 
 #include "app/Global.h"
 #include "engine/core/Oqa.h"
-#include "game/framework/GameContextMain.h"
+#include "game/program/GameContextMain.h"
 #include "game/screens/ContextCareerUpload.h"
 #include "game/screens/ContextSaveTheWorld.h"
 #include "menu/ContextErrorReport.h"

@@ -25,7 +25,7 @@
 #include "game/attachments/SuperWeapon.h"
 #include "game/controller/GameController.h"
 #include "game/framework/CollisionCircle.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/hud/BonusPopup.h"

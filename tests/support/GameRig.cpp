@@ -29,7 +29,7 @@
 #include "game/controller/GameController.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/framework/GameObject.h"
 #include "game/session/MyRootObject.h"
 #include "platform/ByteBuffer.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/net/OqaNetwork.h"
-#include "game/framework/GameContextMain.h"
+#include "game/program/GameContextMain.h"
 #include "menu/ContextLanguageSelect.h"
 #include "support/PngFile.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/TimeKeeper.h"
 #include "engine/net/OqaNetwork.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "masterserver/MasterServerStandIn.h"
 #include "menu/ContextManager.h"
 #include "menu/MessageConsole.h"

@@ -39,14 +39,17 @@
 #include "engine/net/LocalPacket.h"
 #include "engine/net/NetRandom.h"
 #include "game/editor/EditorConsoleCommands.h"
-#include "game/framework/GameContextMain.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/GameRoot.h"
 #include "game/framework/PlayerControls.h"
+#include "game/framework/PlayerShip.h"
 #include "game/level/EditorEnemy.h"
 #include "game/level/EditorLevel.h"
+#include "game/level/LevelEditor.h"
+#include "game/level/TerrainDecoMaker.h"
 #include "game/screens/ContextNetManager.h"
 #include "game/screens/NetManagerLauncher.h"
+#include "game/screens/SessionRoleMakers.h"
 #include "menu/ContextMenu.h"
 #include "menu/MenuChoice.h"
 #include "platform/Platform.h"
@@ -203,11 +206,15 @@ std::vector<std::unique_ptr<SavedGlobal>> programGlobals() {
     add(SAVED_GLOBAL(Oqa::debugOverlayHook));
     add(SAVED_GLOBAL(Global::screenStackHooks));
     add(SAVED_GLOBAL(GameRoot::currentRootHook));
-    add(SAVED_GLOBAL(GameContextMain::newCareerHub));
+    add(SAVED_GLOBAL(PlayerShip::make));
+    add(SAVED_GLOBAL(LevelEditor::record));
+    add(SAVED_GLOBAL(LevelEditor::make));
+    add(SAVED_GLOBAL(TerrainDecoMaker::make));
+    add(SAVED_GLOBAL(SessionRoleMakers::makeServer));
+    add(SAVED_GLOBAL(SessionRoleMakers::makeClient));
     add(SAVED_GLOBAL(NetManagerLauncher::newNetManager));
     add(SAVED_GLOBAL(Console::applicationCommands));
     add(SAVED_GLOBAL(ProfileData::checkSavegamePayload));
-    add(SAVED_GLOBAL(GameObject::ownerClass));
     add(SAVED_GLOBAL(oqaCrashScreenshotHook));
     add(SAVED_GLOBAL(oqaReleasePresentationHook));
 

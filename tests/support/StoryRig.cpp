@@ -2,7 +2,7 @@
 
 #include "engine/core/Oqa.h"
 #include "engine/gfx/Context.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "menu/ContextManager.h"
 #include "support/ShipPictures.h"
 

@@ -3,7 +3,6 @@
 #include "app/Stats.h"
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/Texture.h"
-#include "game/collectibles/CarriedWeaponHooks.h"
 #include "game/collectibles/CollectibleAtomRPCs.h"
 #include "game/collectibles/CollectibleRPCs.h"
 #include "game/effects/EffectRandom.h"
@@ -69,7 +68,7 @@ void CollectibleAtom::local_collect(CollisionCircle* collector) {
     if (PlayerShip* ship = armedShipOf(player)) {
         int32_t kind = 0;
         int32_t current = 0;
-        readCarriedWeapon(ship, &kind, &current);
+        ship->readCarriedWeapon(&kind, &current);
         const int32_t level = current + 1;
         ship->sendInstallWeapon(kind, level);
         PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_FIREPOWER, level);

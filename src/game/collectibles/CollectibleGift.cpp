@@ -4,7 +4,6 @@
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/gfx/Texture.h"
-#include "game/collectibles/CarriedWeaponHooks.h"
 #include "game/collectibles/CollectibleGiftRPCs.h"
 #include "game/effects/EffectRandom.h"
 #include "game/framework/PlayField.h"
@@ -86,7 +85,7 @@ void CollectibleGift::local_collect(CollisionCircle* collector) {
     if (PlayerShip* ship = armedShipOf(player)) {
         int32_t current = 0;
         int32_t level = 0;
-        readCarriedWeapon(ship, &current, &level);
+        ship->readCarriedWeapon(&current, &level);
         if (weaponType == current) {
             // One level up; the twentieth is full power.
             if (level + 1 == GIFT_MAX_POWER_LEVEL) PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_MAXPOWER, 0);

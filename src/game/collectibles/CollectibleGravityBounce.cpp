@@ -10,7 +10,7 @@
 #include "engine/net/NetRole.h"
 #include "game/collectibles/CollectibleGravityBounceRPCs.h"
 #include "game/framework/PlayField.h"
-#include "game/framework/SceneryLevelHooks.h"
+#include "game/framework/Scenery.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectibleGravityBounce, 0x92941c04, OQA_PARENT(Collectible),
                            OQA_LINK_FACTORY(CollectibleGravityBounce))
@@ -102,7 +102,7 @@ bool CollectibleGravityBounce::checkTerrainBounces(const Vector& point) {
     NetRole* role = NetRole::getCurrent();
     if (!role || !role->isServer())
         oqaAssertFailed(L"Assertion failed.", "THEROLE->isServer()", __func__, __FILE__, __LINE__);
-    return SceneryLevelHooks::bounceOffTerrain && SceneryLevelHooks::bounceOffTerrain(point, &velocity);
+    return Scenery::of(playField()).bounceOffTerrain(point, &velocity);
 }
 
 void CollectibleGravityBounce::throwRandomly() {

@@ -24,6 +24,7 @@
 #include "game/controller/GameMessages.h"
 #include "game/controller/GameView.h"
 #include "game/controller/PlanetData.h"
+#include "game/controller/GameScenery.h"
 #include "game/controller/SceneryLoader.h"
 #include "game/framework/CircleGrid.h"
 #include "game/framework/PlayField.h"
@@ -100,6 +101,8 @@ public:
     bool bResumed = false;
     // Owned.
     EditorLevel* sceneryLevel = nullptr;
+    // The level's and the background's parts as the objects read them.
+    GameScenery scenerySeen{sceneryLevel, contextBackground};
     // Divisor of the world scale.
     float viewFactor = 1.0f;
     PlanetData planetData;
@@ -239,6 +242,7 @@ public:
     Context* getForeground() const override { return contextForeground.get(); }
     Context* getGameContext() override { return this; }
     EditorLevel* getSceneryLevel() const override { return sceneryLevel; }
+    const Scenery& getScenery() const override { return scenerySeen; }
     float getRailDistance() const override { return cameraRail.distance; }
     int32_t getDifficulty() const override { return difficulty; }
     int32_t getPlanet() const override { return planet; }

@@ -9,7 +9,8 @@
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"
 #include "game/effects/AirBubble.h"
-#include "game/effects/SceneryHooks.h"
+#include "game/framework/PlayField.h"
+#include "game/framework/Scenery.h"
 #include "platform/Color.h"
 #include "platform/ProgramRandom.h"
 
@@ -62,7 +63,7 @@ ExhaustFlame::ExhaustFlame() : pParticles(new ExhaustFlameParticle[DEFAULT_COUNT
 ExhaustFlame::~ExhaustFlame() = default;
 
 bool ExhaustFlame::isUnderwater() {
-    return SceneryHooks::isUnderwater && SceneryHooks::isUnderwater();
+    return Scenery::of(PlayField::getCurrent()).isUnderwaterScenery();
 }
 
 void ExhaustFlame::applyExhaust(float newLength, float newThrust, bool bStretch) {

@@ -8,7 +8,8 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Quad.h"
 #include "fx/ParticleThrow.h"
-#include "game/effects/SceneryHooks.h"
+#include "game/framework/PlayField.h"
+#include "game/framework/Scenery.h"
 #include "game/paths/MeshSkin.h"
 #include "platform/Color.h"
 
@@ -55,6 +56,6 @@ void WaterCaustics::tick(double time, double) {
 
     // Darker the deeper the background's camera looks.
     float height = 0.0f;
-    if (SceneryHooks::cameraHeight && SceneryHooks::cameraHeight(&height)) color = colourAtCameraHeight(height);
+    if (Scenery::of(PlayField::getCurrent()).findCameraHeight(&height)) color = colourAtCameraHeight(height);
     updateVisuals();
 }

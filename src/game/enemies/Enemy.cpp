@@ -48,13 +48,9 @@
 OQA_IMPLEMENT_HASHED_CLASS(Enemy, hashClassName(L"Enemy"), OQA_PARENT(GameObject), OQA_LINK_FACTORY(Enemy))
 OQA_RPC_DEFINE_OBJECT_ARGUMENT(Enemy)
 
-GameObject* gameObjectOf(Enemy* enemy) { return enemy; }
+Navigator* Enemy::getHostNavigator() const { return navigator.get(); }
 
-Navigator* navigatorOf(Enemy* enemy) { return enemy->navigator.get(); }
-
-void sendEnemyAttack(Enemy* enemy, const Vector& position, int32_t attackType) {
-    EnemyAttackRPC::send(enemy, position, attackType);
-}
+void Enemy::sendHostAttack(const Vector& position, int32_t attackType) { EnemyAttackRPC::send(this, position, attackType); }
 
 namespace {
 

@@ -9,13 +9,14 @@
 #include "engine/core/object/ObjectReference.h"
 #include "game/framework/EnemyLinks.h"
 #include "game/framework/GameObject.h"
+#include "game/navigation/NavigatorHost.h"
 #include "game/vocabulary/DropKind.h"
 
 class KeyGlow;
 class Navigator;
 class EnemyGroup;
 
-class Enemy : public GameObject {
+class Enemy : public GameObject, public NavigatorHost {
     OQA_DECLARE_CLASS();
 
 public:
@@ -58,6 +59,10 @@ public:
     Enemy();
     // The key glow, the drop container and the navigator go too.
     ~Enemy() override;
+
+    // NavigatorHost: the navigator, and the attack record sent.
+    Navigator* getHostNavigator() const override;
+    void sendHostAttack(const Vector& position, int32_t attackType) override;
 
     // Set-up on every peer: the navigator and the drop container, each
     // registered in this order, and the spawned count.

@@ -9,7 +9,7 @@
 #include "game/framework/GameRoot.h"
 #include "game/framework/PlayField.h"
 #include "game/framework/PlayerInfo.h"
-#include "game/framework/SceneryLevelHooks.h"
+#include "game/framework/Scenery.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/Bullet.h"
 
@@ -35,19 +35,13 @@ OqaBase* enemyEffectsLayer() {
     return field ? field->getLayer(LAYER_EFFECTS_FRONT) : nullptr;
 }
 
-bool enemyLevelLookPoint(Vector* point) { return SceneryLevelHooks::lookPoint && SceneryLevelHooks::lookPoint(point); }
+bool enemyLevelLookPoint(Vector* point) { return Scenery::of(PlayField::getCurrent()).findLookPoint(point); }
 
-OqaBase* enemyMiscEditorObject(int32_t uid) {
-    return SceneryLevelHooks::findMiscObject ? SceneryLevelHooks::findMiscObject(uid) : nullptr;
-}
+OqaBase* enemyMiscEditorObject(int32_t uid) { return Scenery::of(PlayField::getCurrent()).findMiscObject(uid); }
 
-OqaBase* enemySceneryEditorObject(int32_t uid) {
-    return SceneryLevelHooks::findSceneryObject ? SceneryLevelHooks::findSceneryObject(uid) : nullptr;
-}
+OqaBase* enemySceneryEditorObject(int32_t uid) { return Scenery::of(PlayField::getCurrent()).findSceneryObject(uid); }
 
-int32_t enemyEditorUID(const OqaBase* object) {
-    return SceneryLevelHooks::editorUIDOf ? SceneryLevelHooks::editorUIDOf(object) : -1;
-}
+int32_t enemyEditorUID(const OqaBase* object) { return Scenery::of(PlayField::getCurrent()).editorUIDOfObject(object); }
 
 float enemyKnockBack(const GameObject* attacker, float strength) {
     if (attacker && attacker->getRuntimeClass()->isDerivedFrom(&Bullet::classRecord))

@@ -27,10 +27,6 @@
 OQA_IMPLEMENT_HASHED_CLASS(HelperGrid, 0x65229cc6u, OQA_PARENT(Enemy), OQA_LINK_FACTORY(HelperGrid))
 OQA_RPC_DEFINE_OBJECT_ARGUMENT(HelperGrid)
 
-Vector gridKnotPosition(HelperGrid* grid, int32_t column, int32_t row, float* heading, bool bLocal) {
-    return grid->getKnotPosition(column, row, heading, bLocal);
-}
-
 namespace {
 
 

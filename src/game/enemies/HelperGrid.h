@@ -13,7 +13,7 @@
 #include "game/paths/LatticeSettings.h"
 #include "game/paths/MeshSkin.h"
 
-class HelperGrid : public Enemy, public LatticeSettings {
+class HelperGrid : public Enemy, public LatticeSettings, public KnotGrid {
     OQA_DECLARE_CLASS();
 
 public:
@@ -73,7 +73,7 @@ public:
     // A knot's position (clamped to the lattice) in the grid's local space or
     // in the world, and with a heading pointer the lattice's direction there.
     // Before the first layout: the grid's origin and heading 0.
-    Vector getKnotPosition(int32_t column, int32_t row, float* heading, bool bLocal);
+    Vector getKnotPosition(int32_t column, int32_t row, float* heading, bool bLocal) override;
 
 private:
     // The navigator's stored facing angle; 0 without a navigator.

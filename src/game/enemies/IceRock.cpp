@@ -23,7 +23,7 @@
 #include "game/framework/PlayField.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
-#include "game/framework/SceneryLevelHooks.h"
+#include "game/framework/Scenery.h"
 #include "game/vocabulary/DropKind.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(IceRock, 0xe19c90a0u, OQA_PARENT(Enemy), OQA_LINK_FACTORY(IceRock))
@@ -221,7 +221,7 @@ void IceRock::netPostReplicate() {
 void IceRock::server_checkTerrain(const Vector& p) {
     // The first solid terrain the rock is over decides.
     Vector n;
-    if (!SceneryLevelHooks::terrainNormalAt || !SceneryLevelHooks::terrainNormalAt(p, &n)) return;
+    if (!Scenery::of(playField()).terrainNormalAt(p, &n)) return;
     if (n.x * velocity.x + n.y * velocity.y + n.z * velocity.z < 0.0f) {
         if (rockSpeedOf(velocity) > BREAK_SPEED) IceRockBounceRPC::send(this, p, velocity, std::atan2(n.y, n.x));
         bDestroyRequested = true;

@@ -1,15 +1,14 @@
 #pragma once
 // What the floors below the enemies use of an enemy, which builds above
-// them: records name Enemy and HelperGrid while only declared, and the few
-// enemy parts a navigator reads go through functions the enemies define.
+// them: records name Enemy and HelperGrid while only declared, and a
+// navigator holds its host as the game object it is (the rest it reads
+// through navigation/NavigatorHost.h).
 #include <cstdint>
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/rpc/RPCArgument.h"
-
-class GameObject;
-class Navigator;
+#include "game/framework/GameObject.h"
 
 OQA_RPC_OBJECT_ARGUMENT(Enemy);
 OQA_RPC_OBJECT_ARGUMENT(HelperGrid);
@@ -24,11 +23,8 @@ template <class C>
 C* referenced(const ObjectRef<C>& reference) {
     return rpcargument::DeclaredObject<C>::fromBase(reference.target);
 }
-// The enemy as the game object it is; NULL for NULL.
-GameObject* gameObjectOf(Enemy* enemy);
-// The enemy's own navigator, or NULL.
-Navigator* navigatorOf(Enemy* enemy);
-// The enemy's attack record, sent: one shot of attackType at position.
-void sendEnemyAttack(Enemy* enemy, const Vector& position, int32_t attackType);
-// HelperGrid::getKnotPosition.
-Vector gridKnotPosition(HelperGrid* grid, int32_t column, int32_t row, float* heading, bool bLocal);
+// An enemy or grid as the game object it is (both are); NULL for NULL.
+template <class C>
+GameObject* asGameObject(C* object) {
+    return static_cast<GameObject*>(asObject(object));
+}

@@ -13,14 +13,13 @@
 #include "game/framework/CircleGrid.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObjectRPCs.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/framework/PlayField.h"
 #include "game/framework/PresentationBlock.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(GameObject, hashClassName(L"GameObject"), OQA_PARENT(Renderable),
                            OQA_LINK_FACTORY(GameObject))
-
-const RuntimeClass* GameObject::ownerClass = nullptr;
 
 PlayField* GameObject::playField() { return PlayField::getCurrent(); }
 
@@ -71,7 +70,7 @@ void GameObject::netSerializeState(Packet& packet) {
     // The owner.
     OqaBase* owner = playerOwner.target;
     packet.doPointer2(&owner);
-    if (!packet.bWriting && owner && !owner->getRuntimeClass()->isDerivedFrom(ownerClass)) {
+    if (!packet.bWriting && owner && !owner->getRuntimeClass()->isDerivedFrom(&PlayerInfo::classRecord)) {
         packet.setError(L"Pointer to an object of the wrong class.");
         owner = nullptr;
     }

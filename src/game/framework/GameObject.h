@@ -14,7 +14,6 @@
 class CollisionCircle;
 class PlayField;
 class PlayerInfo;
-class RuntimeClass;
 class Sound;
 class SoundStream;
 
@@ -36,9 +35,6 @@ public:
     OqaBase collisionCircles;
     // The player who owns the object; clears itself when the record dies.
     ObjectRef<PlayerInfo> playerOwner{this};
-    // The class an owner read from a peer must be of: the player record's,
-    // whose registration sets it (the owner's class lives above this layer).
-    static const RuntimeClass* ownerClass;
     // Direction of travel, radians, and its cached (cos, sin, 0).
     float heading = 0.0f;
     Vector headingDir;

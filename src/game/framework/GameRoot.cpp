@@ -2,10 +2,11 @@
 
 #include "engine/net/NetRole.h"
 #include "fx/TextLine.h"
+#include "game/framework/GameHook.h"
 
 GameRoot* (*GameRoot::currentRootHook)() = nullptr;
 
-GameRoot* GameRoot::getCurrent() { return currentRootHook ? currentRootHook() : nullptr; }
+GameRoot* GameRoot::getCurrent() { return OQA_GAME_HOOK(GameRoot::currentRootHook)(); }
 
 std::wstring GameRoot::cleanPlayerName(const std::wstring& name) {
     std::wstring clean = TextLine::cleanOutsideText(name);

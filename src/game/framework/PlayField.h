@@ -19,6 +19,7 @@ class GameObject;
 class NetRandom;
 class OqaBase;
 class PlayerInfo;
+class Scenery;
 class Stats;
 
 class PlayField {
@@ -68,6 +69,9 @@ public:
     virtual Context* getForeground() const = 0;
     // The planet's scenery level; NULL on planets without one.
     virtual EditorLevel* getSceneryLevel() const = 0;
+    // The game's scenery as the objects read it: the level's and the
+    // background's parts, each answering "none" while missing.
+    virtual const Scenery& getScenery() const = 0;
     // How far the camera has travelled along the scenery level's rail.
     virtual float getRailDistance() const = 0;
 

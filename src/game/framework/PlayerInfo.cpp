@@ -22,6 +22,7 @@
 #include "engine/net/Node.h"
 #include "fx/DriftingTextLabel.h"
 #include "game/framework/CreateInOrder.h"
+#include "game/framework/GameHook.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/GameRoot.h"
 #include "game/framework/PacketPointers.h"
@@ -35,8 +36,6 @@
 OQA_IMPLEMENT_HASHED_CLASS(PlayerInfo, 0x42D74159u, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(PlayerInfo))
 // One record per player.
 OQA_LIMIT_PEER_INSTANCES(PlayerInfo, GameRoot::MAX_GAME_PLAYERS);
-// Game objects check the owners they read against this class.
-[[maybe_unused]] static const bool playerInfoOwnerClassSet = (GameObject::ownerClass = &PlayerInfo::classRecord, true);
 
 namespace {
 
@@ -105,7 +104,7 @@ void PlayerInfo::local_construct(uint32_t connectionID_, int32_t playerID_, cons
     playerID = playerID_;
     name = GameRoot::cleanPlayerName(name_);
     // The ship, made in the same order on every peer, with the first weapon.
-    PlayerShip* ship = PlayerShip::make ? PlayerShip::make(this, pf ? pf->getLayer(LAYER_SHIPS) : nullptr) : nullptr;
+    PlayerShip* ship = OQA_GAME_HOOK(PlayerShip::make)(this, pf ? pf->getLayer(LAYER_SHIPS) : nullptr);
     if (!ship) return;
     pPlayerObject.setTarget(ship);
     ship->sendInstallWeapon(STARTING_WEAPON_TYPE, 0);

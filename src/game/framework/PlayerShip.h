@@ -28,6 +28,9 @@ public:
     virtual float getHeat() const = 0;
     // The gun it carries; none before the first install.
     virtual Weapon* getPrimaryWeapon() const = 0;
+    // The kind (WeaponType) of the gun it carries into *kind and its power
+    // level into *level; the ship carries one.
+    virtual void readCarriedWeapon(int32_t* kind, int32_t* level) const = 0;
 
     // The ship's records, sent to every peer.
     virtual void sendHeat(float value) = 0;

@@ -19,6 +19,7 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Skin.h"
 #include "engine/net/NetRole.h"
+#include "game/framework/GameHook.h"
 #include "game/level/A99Object.h"
 #include "game/level/ContextParallaxLayer.h"
 #include "game/level/EditorCameraRailNode.h"
@@ -26,12 +27,12 @@
 #include "game/level/EditorLevelRPCs.h"
 #include "game/level/EditorRailSpawner.h"
 #include "game/level/EditorTerrain.h"
+#include "game/level/HelperCollisionCircle.h"
 #include "game/level/LevelEditor.h"
 #include "game/level/TerrainDecoMaker.h"
 #include "engine/core/Logger.h"
 #include "engine/gfx/Quad.h"
 #include "game/framework/PlayField.h"
-#include "game/framework/SceneryLevelHooks.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorLevel, 0xcb01761fu, OQA_PARENT(Context), OQA_LINK_FACTORY(EditorLevel))
 
@@ -59,21 +60,14 @@ float length3(const Vector& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * 
 int screenWidth() { return OQA && OQA->pGraphics ? OQA->pGraphics->logicalWidth : 0; }
 int screenHeight() { return OQA && OQA->pGraphics ? OQA->pGraphics->logicalHeight : 0; }
 
-// The running game's scenery level, or NULL.
-EditorLevel* runningLevel() {
-    const PlayField* field = PlayField::getCurrent();
-    return field ? field->getSceneryLevel() : nullptr;
-}
-
-// The first live terrain the level collides with for which found(terrain,
-// point in the level) holds; NULL when none or without a level.
+// The first live terrain of the level it collides with for which
+// found(terrain, point in the level) holds; NULL when none or outside a game.
 template <class Found>
-EditorTerrain* findTerrain(const Vector& fieldPoint, Found found) {
+EditorTerrain* findTerrain(const EditorLevel& level, const Vector& fieldPoint, Found found) {
     const PlayField* field = PlayField::getCurrent();
-    EditorLevel* level = field ? field->getSceneryLevel() : nullptr;
-    OqaBase* list = level ? level->terrainList.get() : nullptr;
-    if (!list) return nullptr;
-    const Vector p = level->convertPointFrom(field->getPlayfieldContext(), fieldPoint.x, fieldPoint.y, fieldPoint.z);
+    OqaBase* list = level.terrainList.get();
+    if (!field || !list) return nullptr;
+    const Vector p = level.convertPointFrom(field->getPlayfieldContext(), fieldPoint.x, fieldPoint.y, fieldPoint.z);
     for (BasicLink* link = list->firstChild; link; link = link->next) {
         if (!isLive(link)) continue;
         auto* terrain = dynamic_cast<EditorTerrain*>(static_cast<OqaBase*>(link));
@@ -81,54 +75,72 @@ EditorTerrain* findTerrain(const Vector& fieldPoint, Found found) {
     }
     return nullptr;
 }
-
-// The objects below the level read it through these.
-[[maybe_unused]] const bool sceneryLevelHooksInstalled = [] {
-    SceneryLevelHooks::isOverTerrain = [](const Vector& fieldPoint) {
-        return findTerrain(fieldPoint, [](EditorTerrain* t, const Vector& p) { return t->isPointOver(p); }) != nullptr;
-    };
-    SceneryLevelHooks::terrainNormalAt = [](const Vector& fieldPoint, Vector* normal) {
-        Vector inLevel;
-        EditorTerrain* terrain = findTerrain(fieldPoint, [&](EditorTerrain* t, const Vector& p) {
-            inLevel = p;
-            return t->isPointOver(p);
-        });
-        if (!terrain) return false;
-        // The level reader refuses terrain without columns, so the clamp has a range.
-        const int32_t column = std::clamp(terrain->getSegmentIndexAt(inLevel), 0, terrain->segments - 1);
-        *normal = terrain->normals[0][column];
-        return true;
-    };
-    SceneryLevelHooks::bounceOffTerrain = [](const Vector& fieldPoint, Vector* velocity) {
-        return findTerrain(fieldPoint,
-                           [&](EditorTerrain* t, const Vector& p) { return t->getHeightAt(velocity, p); }) != nullptr;
-    };
-    SceneryLevelHooks::lookPoint = [](Vector* point) {
-        const EditorLevel* level = runningLevel();
-        if (!level) return false;
-        *point = level->getLookPoint();
-        return true;
-    };
-    SceneryLevelHooks::cameraTarget = [](Vector* point) {
-        const EditorLevel* level = runningLevel();
-        if (!level || !level->pCamera) return false;
-        *point = level->pCamera->target;
-        return true;
-    };
-    SceneryLevelHooks::findMiscObject = [](int32_t uid) {
-        const EditorLevel* level = runningLevel();
-        return level ? EditorLevel::findObjectByUID(level->miscList.get(), uid) : nullptr;
-    };
-    SceneryLevelHooks::findSceneryObject = [](int32_t uid) {
-        const EditorLevel* level = runningLevel();
-        return level ? level->findSceneryByUID(uid) : nullptr;
-    };
-    SceneryLevelHooks::editorUIDOf = [](const OqaBase* object) { return EditorLevel::editorUIDOf(object); };
-    return true;
-}();
 }  // namespace
 
 EditorLevel* EditorLevel::theLevel = nullptr;
+
+// --- Scenery ----------------------------------------------------------------------------
+
+bool EditorLevel::isOverTerrain(const Vector& fieldPoint) const {
+    return findTerrain(*this, fieldPoint, [](EditorTerrain* t, const Vector& p) { return t->isPointOver(p); }) !=
+           nullptr;
+}
+
+bool EditorLevel::terrainNormalAt(const Vector& fieldPoint, Vector* normal) const {
+    Vector inLevel;
+    EditorTerrain* terrain = findTerrain(*this, fieldPoint, [&](EditorTerrain* t, const Vector& p) {
+        inLevel = p;
+        return t->isPointOver(p);
+    });
+    if (!terrain) return false;
+    // The level reader refuses terrain without columns, so the clamp has a range.
+    const int32_t column = std::clamp(terrain->getSegmentIndexAt(inLevel), 0, terrain->segments - 1);
+    *normal = terrain->normals[0][column];
+    return true;
+}
+
+bool EditorLevel::bounceOffTerrain(const Vector& fieldPoint, Vector* velocity) const {
+    return findTerrain(*this, fieldPoint,
+                       [&](EditorTerrain* t, const Vector& p) { return t->getHeightAt(velocity, p); }) != nullptr;
+}
+
+bool EditorLevel::findLookPoint(Vector* point) const {
+    *point = getLookPoint();
+    return true;
+}
+
+bool EditorLevel::findCameraTarget(Vector* point) const {
+    if (!pCamera) return false;
+    *point = pCamera->target;
+    return true;
+}
+
+OqaBase* EditorLevel::findMiscObject(int32_t uid) const { return findObjectByUID(miscList.get(), uid); }
+
+OqaBase* EditorLevel::findSceneryObject(int32_t uid) const { return findSceneryByUID(uid); }
+
+int32_t EditorLevel::editorUIDOfObject(const OqaBase* object) const { return editorUIDOf(object); }
+
+void EditorLevel::forEachDueRailTrigger(int32_t railIndex, float travelled,
+                                        const std::function<void(int32_t)>& due) const {
+    EditorRailSpawner::forEachDue(*this, railIndex, travelled, due);
+}
+
+std::optional<Scenery::RailTrigger> EditorLevel::findRailTrigger(int32_t editorUID) const {
+    const EditorRailSpawner* trigger = findTriggerPointByUID(editorUID);
+    if (!trigger) return std::nullopt;
+    return RailTrigger{trigger->bFired};
+}
+
+void EditorLevel::fireRailTrigger(int32_t editorUID) const {
+    EditorRailSpawner* trigger = findTriggerPointByUID(editorUID);
+    OQA_ASSERT(trigger);
+    trigger->trigger();
+}
+
+void EditorLevel::placeCircleHelpers(OqaBase* helpers, float viewFactor) const {
+    HelperCollisionCircle::placeForLevel(*this, helpers, viewFactor);
+}
 
 EditorLevel::EditorLevel() {
     if (pCamera) pCamera->bSnapToPixels = false;
@@ -226,7 +238,7 @@ void EditorLevel::local_buildLevelStructure() {
     list(collisionList);
     list(triggerList);
     list(bezierList);
-    OqaBase* made = LevelEditor::make();
+    OqaBase* made = OQA_GAME_HOOK(LevelEditor::make)();
     appendChild(made);
     editor.setTarget(made);
     layers[LAYER_REARPARALLAX]->parallaxScaling = Vector(0.5f, 0.5f, 1.0f);
@@ -260,8 +272,7 @@ void EditorLevel::local_createDefaultObjects() {
     static constexpr Deco decos[3] = {{true, L"seaweed:0", 28}, {false, L"underwaterRockTrims:0", 28},
                                       {false, L"underwaterRock:0", 2181}};
     for (const Deco& d : decos) {
-        if (!TerrainDecoMaker::make) OQA_FATAL(L"No terrain decoration to make.");
-        place(TerrainDecoMaker::make(terrain, d.bMesh, d.picture, d.flags), layers[LAYER_FRONT].get());
+        place(OQA_GAME_HOOK(TerrainDecoMaker::make)(terrain, d.bMesh, d.picture, d.flags), layers[LAYER_FRONT].get());
     }
     // Three rail nodes a screen apart, the last two starting rails.
     const int w = screenWidth();

@@ -10,6 +10,7 @@
 #include "engine/core/object/ObjectReference.h"
 #include "engine/core/object/OqaBase.h"
 #include "engine/gfx/Context.h"
+#include "game/framework/Scenery.h"
 #include "game/level/LayerVeils.h"
 
 class ContextEditor;
@@ -20,7 +21,7 @@ class EditorRailSpawner;
 class RuntimeClass;
 class Packet;
 
-class EditorLevel : public Context {
+class EditorLevel : public Context, public Scenery {
     OQA_DECLARE_CLASS();
 
 public:
@@ -106,6 +107,22 @@ public:
     }
     static void serializeEditorObject(EditorLevel* level, Packet& packet, OqaBase** field,
                                       const RuntimeClass* record);
+
+    // Scenery: the level's part (terrain, camera, editor objects, rail
+    // triggers, helper circles).
+    bool isOverTerrain(const Vector& fieldPoint) const override;
+    bool terrainNormalAt(const Vector& fieldPoint, Vector* normal) const override;
+    bool bounceOffTerrain(const Vector& fieldPoint, Vector* velocity) const override;
+    bool findLookPoint(Vector* point) const override;
+    bool findCameraTarget(Vector* point) const override;
+    OqaBase* findMiscObject(int32_t uid) const override;
+    OqaBase* findSceneryObject(int32_t uid) const override;
+    int32_t editorUIDOfObject(const OqaBase* object) const override;
+    void forEachDueRailTrigger(int32_t railIndex, float travelled,
+                               const std::function<void(int32_t)>& due) const override;
+    std::optional<RailTrigger> findRailTrigger(int32_t editorUID) const override;
+    void fireRailTrigger(int32_t editorUID) const override;
+    void placeCircleHelpers(OqaBase* helpers, float viewFactor) const override;
 
 private:
     // Triggers in ascending activation length, equal ones in stored order.

@@ -21,7 +21,6 @@
 #include "game/level/EditorCameraRailNode.h"
 #include "game/level/EditorLevel.h"
 #include "game/level/LevelEditor.h"
-#include "game/waves/PrefabLevelHooks.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(EditorRailSpawner, 0x06fc5b05u, OQA_PARENT(A99Object), OQA_LINK_FACTORY(EditorRailSpawner))
 
@@ -31,36 +30,22 @@ const wchar_t* const kSlotNames[EditorRailSpawner::NUM_SLOTS] = {L"pSpawned0", L
                                                                  L"pSpawned4", L"pSpawned5", L"pSpawned6", L"pSpawned7",
                                                                  L"pSpawned8", L"pSpawned9"};
 
-// A prefab wave fires the level's triggers through these.
-[[maybe_unused]] const bool prefabTriggerHooksInstalled = [] {
-    PrefabLevelHooks::forEachDueTrigger = [](const EditorLevel& level, int32_t railIndex, float travelled,
-                                             const std::function<void(int32_t)>& due) {
-        // A rail without nodes has no sections.
-        const EditorCameraRailNode* start = level.findCameraRailNode(railIndex);
-        const OqaBase* triggers = level.triggerList.get();
-        if (!start || !triggers) return;
-        for (BasicLink* link = triggers->firstChild; link; link = link->next) {
-            if (!isLive(link)) continue;
-            auto* trigger = dynamic_cast<EditorRailSpawner*>(static_cast<OqaBase*>(link));
-            if (!trigger || trigger->bFired) continue;
-            const float at = trigger->railActivationLength;
-            if (start->railDistance <= at && at < travelled) due(trigger->editorObjectUID);
-        }
-    };
-    PrefabLevelHooks::triggerState = [](const EditorLevel& level, int32_t editorUID) {
-        const EditorRailSpawner* trigger = level.findTriggerPointByUID(editorUID);
-        if (!trigger) return PrefabLevelHooks::NO_TRIGGER;
-        return trigger->bFired ? PrefabLevelHooks::TRIGGER_FIRED : PrefabLevelHooks::TRIGGER_ARMED;
-    };
-    PrefabLevelHooks::fireTrigger = [](EditorLevel& level, int32_t editorUID) {
-        EditorRailSpawner* trigger = level.findTriggerPointByUID(editorUID);
-        OQA_ASSERT(trigger);
-        trigger->trigger();
-    };
-    return true;
-}();
-
 }  // namespace
+
+void EditorRailSpawner::forEachDue(const EditorLevel& level, int32_t railIndex, float travelled,
+                                   const std::function<void(int32_t)>& due) {
+    // A rail without nodes has no sections.
+    const EditorCameraRailNode* start = level.findCameraRailNode(railIndex);
+    const OqaBase* triggers = level.triggerList.get();
+    if (!start || !triggers) return;
+    for (BasicLink* link = triggers->firstChild; link; link = link->next) {
+        if (!isLive(link)) continue;
+        auto* trigger = dynamic_cast<EditorRailSpawner*>(static_cast<OqaBase*>(link));
+        if (!trigger || trigger->bFired) continue;
+        const float at = trigger->railActivationLength;
+        if (start->railDistance <= at && at < travelled) due(trigger->editorObjectUID);
+    }
+}
 
 EditorRailSpawner::EditorRailSpawner() { editorSkin = lookUpEditorSkin(L"editor_icons:1"); }
 

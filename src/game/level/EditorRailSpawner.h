@@ -3,10 +3,13 @@
 // activation length on the rail, and spawns each editor object of its ten
 // slots into the game. Fired again only after the level re-arms it.
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/math/Vector.h"
 #include "engine/core/object/ObjectReference.h"
 #include "game/level/A99Object.h"
+
+class EditorLevel;
 
 class EditorRailSpawner : public A99Object {
     OQA_DECLARE_CLASS();
@@ -52,6 +55,12 @@ public:
     // Ctrl+L on that object: out of its slot (the later ones move down), or
     // into the first free slot, or into the last slot when all are used.
     void toggleSlot(A99Object* object);
+    // Calls due with the editor UID of each live, unfired trigger of the
+    // level from the rail distance of the camera rail node of that rail index
+    // up to (not including) the distance travelled, in list order, as it
+    // goes (a call may fire the trigger); none without such a node.
+    static void forEachDue(const EditorLevel& level, int32_t railIndex, float travelled,
+                           const std::function<void(int32_t)>& due);
     // The part of the world on the logical screen when the camera is at rp.
     static void drawScreenArea(const Vector& rp);
 };

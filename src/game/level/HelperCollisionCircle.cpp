@@ -11,37 +11,28 @@
 #include "game/framework/CreateInOrder.h"
 #include "game/level/HelperCollisionCircleRPCs.h"
 #include "game/framework/PlayField.h"
-#include "game/waves/PrefabLevelHooks.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(HelperCollisionCircle, 0x7eb429beu, OQA_PARENT(GameObject),
                            OQA_LINK_FACTORY(HelperCollisionCircle))
 
-namespace {
-
-// A prefab wave places the helpers through this.
-[[maybe_unused]] const bool prefabCircleHooksInstalled = [] {
-    PrefabLevelHooks::placeCircleHelpers = [](const EditorLevel& level, OqaBase* helpers, float viewFactor) {
-        const OqaBase* circles = level.collisionList.get();
-        const Camera* camera = level.pCamera;
-        if (!circles || !camera) return;
-        // What the player sees of the level's world.
-        const Rect seen = camera->getVisibleRect(0.0f, camera->eye.x, camera->eye.y, camera->eye.z / viewFactor);
-        for (BasicLink* link = circles->firstChild; link; link = link->next) {
-            if (!isLive(link)) continue;
-            auto* circle = dynamic_cast<EditorHelperCircle*>(static_cast<OqaBase*>(link));
-            if (!circle || circle->pHelperCollisionCircle.get()) continue;
-            if (!circle->intersectsRect(seen.left, seen.top, seen.right, seen.bottom)) continue;
-            const int32_t uid = circle->editorObjectUID;
-            HelperCollisionCircle* helper = createInOrder<HelperCollisionCircle>(
-                new HelperCollisionCircle(), helpers,
-                [uid](HelperCollisionCircle* h) { HelperCollisionCircleConstructRPC::send(h, uid); });
-            circle->pHelperCollisionCircle.set(helper);
-        }
-    };
-    return true;
-}();
-
-}  // namespace
+void HelperCollisionCircle::placeForLevel(const EditorLevel& level, OqaBase* helpers, float viewFactor) {
+    const OqaBase* circles = level.collisionList.get();
+    const Camera* camera = level.pCamera;
+    if (!circles || !camera) return;
+    // What the player sees of the level's world.
+    const Rect seen = camera->getVisibleRect(0.0f, camera->eye.x, camera->eye.y, camera->eye.z / viewFactor);
+    for (BasicLink* link = circles->firstChild; link; link = link->next) {
+        if (!isLive(link)) continue;
+        auto* circle = dynamic_cast<EditorHelperCircle*>(static_cast<OqaBase*>(link));
+        if (!circle || circle->pHelperCollisionCircle.get()) continue;
+        if (!circle->intersectsRect(seen.left, seen.top, seen.right, seen.bottom)) continue;
+        const int32_t uid = circle->editorObjectUID;
+        HelperCollisionCircle* helper = createInOrder<HelperCollisionCircle>(
+            new HelperCollisionCircle(), helpers,
+            [uid](HelperCollisionCircle* h) { HelperCollisionCircleConstructRPC::send(h, uid); });
+        circle->pHelperCollisionCircle.set(helper);
+    }
+}
 
 EditorLevel* HelperCollisionCircle::loadedLevel() {
     const PlayField* field = playField();

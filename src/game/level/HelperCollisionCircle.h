@@ -30,6 +30,10 @@ public:
     // The circles into the enemy-circle list, then the player-circle list.
     void netPostReplicate() override;
 
+    // A helper, made in the helpers layer, for every live circle of the level
+    // in view that has none: in what the level camera shows with its
+    // distance divided by the view factor.
+    static void placeForLevel(const EditorLevel& level, OqaBase* helpers, float viewFactor);
     // The controller's loaded scenery level, NULL when none.
     static EditorLevel* loadedLevel();
 };

@@ -4,6 +4,7 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "game/framework/EnemyLinks.h"
 #include "game/navigation/NavAttackRPCs.h"
+#include "game/navigation/NavigatorHost.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavAttack, 0x1e47c99d, OQA_PARENT(NavCommand), OQA_LINK_FACTORY(NavAttack))
 
@@ -16,7 +17,7 @@ void NavAttack::local_begin(Enemy*, Vector startPosition, float startAngle) {
     targetPosition = startPosition;
     targetAngle = startAngle;
     serverOnly([this] {
-        if (Enemy* owner = getOwner()) sendEnemyAttack(owner, targetPosition, attackType);
+        if (NavigatorHost* host = hostOf(getOwner())) host->sendHostAttack(targetPosition, attackType);
     });
 }
 

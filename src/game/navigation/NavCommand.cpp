@@ -10,9 +10,11 @@
 #include "engine/gfx/VertexBuffer.h"
 #include "game/framework/EnemyLinks.h"
 #include "game/framework/GameObject.h"
-#include "game/framework/SceneryLevelHooks.h"
+#include "game/framework/PlayField.h"
+#include "game/framework/Scenery.h"
 #include "game/navigation/NavCommandRPCs.h"
 #include "game/navigation/Navigator.h"
+#include "game/navigation/NavigatorHost.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(NavCommand, 0x75138ce4, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(NavCommand))
 
@@ -20,7 +22,8 @@ namespace {
 
 // The facing of the formation's own navigator; 0 without one.
 float navigatorFacingOf(Enemy* formation) {
-    Navigator* navigator = navigatorOf(formation);
+    const NavigatorHost* host = NavCommand::hostOf(asGameObject(formation));
+    Navigator* navigator = host ? host->getHostNavigator() : nullptr;
     return navigator ? navigator->facing : 0.0f;
 }
 }  // namespace
@@ -82,7 +85,7 @@ void NavCommand::step(double, double) {}
 void NavCommand::local_begin(Enemy*, Vector, float) {}
 
 Vector NavCommand::getWorldTarget() {
-    if (Enemy* formation = referenced(pAttachedFormation)) return gameObjectOf(formation)->local2world(targetPosition);
+    if (Enemy* formation = referenced(pAttachedFormation)) return asGameObject(formation)->local2world(targetPosition);
     if (bHasCapturedXform) return transformPoint(targetPosition, capturedXform);
     return targetPosition;
 }
@@ -119,16 +122,24 @@ void NavCommand::local_setInfluence(int32_t kind, float rate) {
     influence = 0.0f;
 }
 
-Enemy* NavCommand::getOwner() const {
+GameObject* NavCommand::getOwner() const {
     Navigator* navigator = pNavigator.get();
-    return navigator ? referenced(navigator->pOwner) : nullptr;
+    return navigator ? asGameObject(referenced(navigator->pOwner)) : nullptr;
+}
+
+NavigatorHost* NavCommand::hostOf(GameObject* object) {
+    if (!object) return nullptr;
+    // Every enemy is one: a navigator's owner and a formation are enemies.
+    auto* host = dynamic_cast<NavigatorHost*>(object);
+    OQA_ASSERT(host);
+    return host;
 }
 
 void NavCommand::captureFormation() {
     Enemy* formation = referenced(pAttachedFormation);
     if (!formation) return;
     bHasCapturedXform = true;
-    capturedXform = gameObjectOf(formation)->Xform;
+    capturedXform = asGameObject(formation)->Xform;
     capturedFacing = navigatorFacingOf(formation);
 }
 
@@ -155,12 +166,12 @@ void NavCommand::drawDebugLine(const Vector* points, int count, int primitiveKin
 }
 
 Vector NavCommand::formationToWorld(Vector point) {
-    if (Enemy* formation = referenced(pAttachedFormation)) return gameObjectOf(formation)->local2world(point);
+    if (Enemy* formation = referenced(pAttachedFormation)) return asGameObject(formation)->local2world(point);
     return point;
 }
 
 bool findSceneryLookPoint(Vector* lookPoint) {
-    return SceneryLevelHooks::cameraTarget && SceneryLevelHooks::cameraTarget(lookPoint);
+    return Scenery::of(PlayField::getCurrent()).findCameraTarget(lookPoint);
 }
 
 bool acceptSceneryLookPoint(Vector* lookPoint) {

@@ -11,7 +11,9 @@
 #include "engine/gfx/Matrix.h"
 
 class Enemy;
+class GameObject;
 class Navigator;
+class NavigatorHost;
 
 class NavCommand : public OqaBase {
     OQA_DECLARE_CLASS();
@@ -63,8 +65,11 @@ public:
     void local_restart();
     void local_setInfluence(int32_t kind, float rate);
 
-    // The navigator's owner, or NULL.
-    Enemy* getOwner() const;
+    // The navigator's owner as the game object it is, or NULL.
+    GameObject* getOwner() const;
+    // What a navigator's host (an enemy) does beyond the game object it is;
+    // NULL for NULL.
+    static NavigatorHost* hostOf(GameObject* object);
 
     // Debug drawing of paths (DEBUG_GAME_HELPERS).
     static bool isDebugDrawing();

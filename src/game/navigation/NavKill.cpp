@@ -8,6 +8,6 @@ OQA_IMPLEMENT_HASHED_CLASS(NavKill, 0x5f0520b1, OQA_PARENT(NavCommand), OQA_LINK
 
 void NavKill::step(double, double) {
     serverOnly([this] {
-        if (Enemy* owner = getOwner()) gameObjectOf(owner)->bDestroyRequested = true;
+        if (GameObject* owner = getOwner()) owner->bDestroyRequested = true;
     });
 }

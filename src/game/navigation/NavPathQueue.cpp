@@ -17,7 +17,7 @@ void NavPathQueue::netSerializeState(Packet& packet) {
 }
 
 int NavPathQueue::getQueueIndex() const {
-    const GameObject* owner = gameObjectOf(getOwner());
+    const GameObject* owner = getOwner();
     if (!owner || !owner->parent) return 0;
     int index = 0;
     for (const BasicLink* child = owner->parent->firstChild; child; child = child->next) {

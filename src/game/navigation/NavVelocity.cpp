@@ -26,7 +26,7 @@ void NavVelocity::step(double, double delta) {
 }
 
 void NavVelocity::server_removeOutside() {
-    GameObject* owner = gameObjectOf(getOwner());
+    GameObject* owner = getOwner();
     const PlayField* field = PlayField::getCurrent();
     if (!owner || !field || owner->isVisible()) return;
     const float* visible = field->getVisibleRect();

@@ -29,7 +29,6 @@
 #include "game/framework/PlayerInfoRPCs.h"
 #include "game/effects/DebrisEmitter.h"
 #include "game/effects/FlamingDebrisEmitter.h"
-#include "game/effects/SceneryHooks.h"
 #include "game/effects/SpriteBurstEmitter.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/CollisionCircle.h"
@@ -38,7 +37,7 @@
 #include "game/framework/GameRoot.h"
 #include "game/framework/PacketPointers.h"
 #include "game/framework/PlayField.h"
-#include "game/framework/SceneryLevelHooks.h"
+#include "game/framework/Scenery.h"
 #include "game/player/PlayerObjectRPCs.h"
 #include "game/attachments/Addon.h"
 #include "game/attachments/AddonRing.h"
@@ -320,6 +319,13 @@ void PlayerObject::setPaintJobs(int32_t fuselage, int32_t pods, int32_t wing) {
 
 Weapon* PlayerObject::getPrimaryWeapon() const { return primaryWeapon.get(); }
 
+void PlayerObject::readCarriedWeapon(int32_t* kind, int32_t* level) const {
+    const Weapon* gun = primaryWeapon.get();
+    OQA_ASSERT(gun);
+    *kind = gun->weaponType;
+    *level = gun->powerLevel;
+}
+
 void PlayerObject::sendHeat(float value) { PlayerObjectSetHeatRPC::send(this, value); }
 void PlayerObject::sendRecoil(float amount, float rate) { PlayerObjectSetRecoilRPC::send(this, amount, rate); }
 void PlayerObject::sendInstallWeapon(int32_t type, int32_t level) { PlayerObjectInstallWeaponRPC::send(this, type, level); }
@@ -461,7 +467,7 @@ void PlayerObject::tickClientHalf(double time, double delta) {
     }
     const float sideways = vx * RIGHT[q].x + vy * RIGHT[q].y;
     const float forward = vx * FORWARD[q].x + vy * FORWARD[q].y;
-    const float b = SceneryHooks::hyperspaceVisibility ? SceneryHooks::hyperspaceVisibility() : 0.0f;
+    const float b = Scenery::of(playField()).hyperspaceVisibility();
     model.setExhaust(1 + 7 * b + 0.5f * std::fabs(sideways) + 0.5f * forward);
 
     // The model.
@@ -553,13 +559,13 @@ void PlayerObject::checkTerrainCollisions() {
     if (!role || !role->isServer())
         oqaAssertFailed(L"Assertion failed.", "THEROLE->isServer()", "checkTerrainCollisions", __FILE__, 503);
     // Only a scenery level has terrains.
-    if (!SceneryLevelHooks::isOverTerrain) return;
+    const Scenery& scenery = Scenery::of(playField());
     // Each enabled circle, while the drawn logicalPosition is over a solid
     // terrain, crashes the ship.
     for (BasicLink* link = collisionCircles.firstChild; link; link = link->next) {
         CollisionCircle* circle = asLiveCircle(link);
         if (!circle || !circle->bEnabled) continue;
-        if (SceneryLevelHooks::isOverTerrain(position)) PlayerObjectCrashRPC::send(this, circle, nullptr);
+        if (scenery.isOverTerrain(position)) PlayerObjectCrashRPC::send(this, circle, nullptr);
     }
 }
 

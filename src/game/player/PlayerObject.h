@@ -115,6 +115,7 @@ public:
     // PlayerShip's reads and senders.
     const Vector& getLogicalPosition() const override { return logicalPosition; }
     Weapon* getPrimaryWeapon() const override;
+    void readCarriedWeapon(int32_t* kind, int32_t* level) const override;
     void sendHeat(float value) override;
     void sendRecoil(float amount, float rate) override;
     void sendInstallWeapon(int32_t type, int32_t level) override;

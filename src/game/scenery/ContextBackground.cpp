@@ -26,7 +26,6 @@
 #include "game/effects/StormForeground.h"
 #include "game/effects/StormRain.h"
 #include "game/effects/StormSpark.h"
-#include "game/effects/SceneryHooks.h"
 #include "game/effects/WaterCaustics.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/PlayField.h"
@@ -101,19 +100,6 @@ bool levelCameraY(const PlayField* field, float* y) {
     return true;
 }
 
-// The effects read the current background through these.
-[[maybe_unused]] const bool sceneryHooksInstalled = [] {
-    SceneryHooks::isUnderwater = [] { return ContextBackground::isUnderwater(); };
-    SceneryHooks::cameraHeight = [](float* height) {
-        const ContextBackground* background = ContextBackground::getCurrent();
-        if (!background || !background->pCamera) return false;
-        *height = background->pCamera->eye.y;
-        return true;
-    };
-    SceneryHooks::hyperspaceVisibility = [] { return ContextBackground::getHyperspaceVisibility(); };
-    return true;
-}();
-
 }  // namespace
 
 ContextBackground::ContextBackground() : starfield(std::make_unique<Starfield>(false)) {
@@ -133,12 +119,22 @@ ContextBackground* ContextBackground::getCurrent() {
 
 float ContextBackground::getHyperspaceVisibility() {
     const ContextBackground* background = getCurrent();
-    return background ? background->hyperspaceAmount.value : 0.0f;
+    return background ? background->hyperspaceVisibility() : 0.0f;
 }
+
+bool ContextBackground::isUnderwaterScenery() const { return sceneryKind == 2; }
+
+bool ContextBackground::findCameraHeight(float* height) const {
+    if (!pCamera) return false;
+    *height = pCamera->eye.y;
+    return true;
+}
+
+float ContextBackground::hyperspaceVisibility() const { return hyperspaceAmount.value; }
 
 bool ContextBackground::isUnderwater() {
     const ContextBackground* background = getCurrent();
-    return background && background->sceneryKind == 2;
+    return background && background->isUnderwaterScenery();
 }
 
 PlayField* ContextBackground::getPlayField() const { return dynamic_cast<PlayField*>(parent); }

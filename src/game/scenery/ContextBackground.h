@@ -11,13 +11,14 @@
 #include "engine/gfx/MathConstants.h"
 #include "fx/ContextBlender.h"
 #include "fx/InterpolatedValue.h"
+#include "game/framework/Scenery.h"
 
 class PlayField;
 class Packet;
 class Renderable;
 class Starfield;
 
-class ContextBackground : public ContextBlender {
+class ContextBackground : public ContextBlender, public Scenery {
     OQA_DECLARE_CLASS();
 
 public:
@@ -73,6 +74,11 @@ public:
     // open-space starfield (kinds 0 and 1) recedes half as much as the play
     // field, (zoom - 1) * 0.5 + 1; scenery kinds keep 1.
     float getZoomDepthFactor(float zoom) const;
+
+    // Scenery: the background's part (the sea, its camera, hyperspace).
+    bool isUnderwaterScenery() const override;
+    bool findCameraHeight(float* height) const override;
+    float hyperspaceVisibility() const override;
 
     // The background of the current role's game; NULL without one.
     static ContextBackground* getCurrent();

@@ -19,6 +19,7 @@
 #include "engine/net/NetConnection.h"
 #include "engine/net/OqaNetwork.h"
 #include "engine/net/Server.h"
+#include "game/framework/GameHook.h"
 #include "game/screens/MasterServerReply.h"
 #include "game/screens/MasterServerRequest.h"
 #include "game/screens/SessionRoleMakers.h"
@@ -213,16 +214,14 @@ bool ContextNetManager::openConnection(uint16_t port) {
 
 Server* ContextNetManager::makeServer(int32_t maxPlayers) {
     NetManagerRoleGuard guard;
-    if (!SessionRoleMakers::makeServer) OQA_FATAL(L"No server role to make.");
-    return SessionRoleMakers::makeServer(netManagerIdentity(), netManagerPlayerName(), gameType, maxPlayers, this,
-                                         netManagerVersion());
+    return OQA_GAME_HOOK(SessionRoleMakers::makeServer)(netManagerIdentity(), netManagerPlayerName(), gameType,
+                                                        maxPlayers, this, netManagerVersion());
 }
 
 Client* ContextNetManager::makeClient() {
     NetManagerRoleGuard guard;
-    if (!SessionRoleMakers::makeClient) OQA_FATAL(L"No client role to make.");
-    return SessionRoleMakers::makeClient(netManagerIdentity(), netManagerPlayerName(), gameType, this,
-                                         netManagerVersion());
+    return OQA_GAME_HOOK(SessionRoleMakers::makeClient)(netManagerIdentity(), netManagerPlayerName(), gameType, this,
+                                                        netManagerVersion());
 }
 
 void ContextNetManager::reset() {

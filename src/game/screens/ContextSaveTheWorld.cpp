@@ -4,7 +4,6 @@
 #include "engine/core/Oqa.h"
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
-#include "game/framework/GameContextMain.h"
 #include "game/screens/ContextCareerMedals.h"
 #include "game/screens/ContextCareerStatistics.h"
 #include "game/screens/ContextCareerUnlockables.h"
@@ -16,14 +15,6 @@
 #include "menu/MenuBackButton.h"
 #include "menu/MenuButton.h"
 #include "menu/MenuLinkButton.h"
-
-namespace {
-
-// The game's main menu opens the hub through this.
-[[maybe_unused]] const bool careerHubFactoryInstalled =
-    (GameContextMain::newCareerHub = []() -> Context* { return new ContextSaveTheWorld(); }, true);
-
-}  // namespace
 
 ContextSaveTheWorld::ContextSaveTheWorld() {
     bDeleteOnClose = true;

@@ -4,9 +4,9 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/core/rpc/RemoteCallRole.h"
 #include "engine/language/StringIds.h"
-#include "game/waves/PrefabLevelHooks.h"
 #include "game/waves/WavePrefabRPCs.h"
 #include "game/framework/PlayField.h"
+#include "game/framework/Scenery.h"
 #include "game/vocabulary/PlayLayer.h"
 
 OQA_IMPLEMENT_CLASS(WavePrefab, OQA_PARENT(Wave), OQA_LINK_FACTORY(WavePrefab))
@@ -35,42 +35,42 @@ void WavePrefab::tick(double time, double delta) {
     ServerOnlyBlock server;
     if (!server.runs()) return;
     const PlayField* field = PlayField::getCurrent();
-    const EditorLevel* level = field ? field->getSceneryLevel() : nullptr;
-    // A planet whose level is missing or refused flies without scenery.
-    if (!level) return;
-    fireDueTriggers(*field, *level);
-    placeCircleHelpers(*field, *level);
+    // A planet whose level is missing or refused flies without scenery: none
+    // is due and nothing placed.
+    if (!field) return;
+    const Scenery& scenery = field->getScenery();
+    fireDueTriggers(*field, scenery);
+    placeCircleHelpers(*field, scenery);
 }
 
-void WavePrefab::fireDueTriggers(const PlayField& field, const EditorLevel& level) {
-    OQA_ASSERT(PrefabLevelHooks::forEachDueTrigger);
+void WavePrefab::fireDueTriggers(const PlayField& field, const Scenery& scenery) {
     // The call also runs here at once, so the trigger is fired before the next frame.
-    PrefabLevelHooks::forEachDueTrigger(
-        level, field.getWaveInPlanet(), field.getRailDistance(),
-        [this](int32_t editorUID) { WavePrefabActivateTriggerRPC::send(this, editorUID); });
+    scenery.forEachDueRailTrigger(field.getWaveInPlanet(), field.getRailDistance(), [this](int32_t editorUID) {
+        WavePrefabActivateTriggerRPC::send(this, editorUID);
+    });
 }
 
-void WavePrefab::placeCircleHelpers(const PlayField& field, const EditorLevel& level) {
-    OQA_ASSERT(PrefabLevelHooks::placeCircleHelpers);
+void WavePrefab::placeCircleHelpers(const PlayField& field, const Scenery& scenery) {
     OqaBase* helpers = field.getLayer(LAYER_LEVEL_HELPERS);
-    if (helpers) PrefabLevelHooks::placeCircleHelpers(level, helpers, field.getViewFactor());
+    if (helpers) scenery.placeCircleHelpers(helpers, field.getViewFactor());
 }
 
 void WavePrefab::local_activateTrigger(int32_t editorUID) {
     const PlayField* pf = PlayField::getCurrent();
-    EditorLevel* level = pf ? pf->getSceneryLevel() : nullptr;
-    const PrefabLevelHooks::TriggerState state =
-        level ? PrefabLevelHooks::triggerState(*level, editorUID) : PrefabLevelHooks::NO_TRIGGER;
-    if (state == PrefabLevelHooks::NO_TRIGGER) {
-        if (RemoteCallRole::refuseFromPeer(level ? L"a trigger's editor UID is not a rail trigger of the level"
-                                                 : L"a trigger with no level loaded"))
+    const bool bLevel = pf && pf->getSceneryLevel();
+    const Scenery& scenery = Scenery::of(pf);
+    // Refuse an unknown trigger before reading or firing it.
+    const std::optional<Scenery::RailTrigger> trigger = scenery.findRailTrigger(editorUID);
+    if (!trigger) {
+        if (RemoteCallRole::refuseFromPeer(bLevel ? L"a trigger's editor UID is not a rail trigger of the level"
+                                                  : L"a trigger with no level loaded"))
             return;
         OQA_FATAL(L"Cannot find editor UID %d", editorUID);
     }
-    if (state == PrefabLevelHooks::TRIGGER_FIRED) {
+    if (trigger->bFired) {
         // The server sends a trigger once until the level re-arms it.
         if (RemoteCallRole::refuseFromPeer(L"a trigger fired a second time")) return;
-        oqaAssertFailed(L"Assertion failed.", "!trigger->bFired", __func__, __FILE__, __LINE__);
+        OQA_ASSERT(!trigger->bFired);
     }
-    PrefabLevelHooks::fireTrigger(*level, editorUID);
+    scenery.fireRailTrigger(editorUID);
 }

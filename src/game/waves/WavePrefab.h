@@ -8,8 +8,8 @@
 
 #include "game/waves/Wave.h"
 
-class EditorLevel;
 class PlayField;
+class Scenery;
 
 class WavePrefab : public Wave {
     OQA_DECLARE_CLASS();
@@ -40,7 +40,7 @@ public:
 private:
     // Server: the unfired triggers from the section start up to (not
     // including) the camera's rail distance, in list order.
-    void fireDueTriggers(const PlayField& field, const EditorLevel& level);
+    void fireDueTriggers(const PlayField& field, const Scenery& scenery);
     // Server: a helper for every circle in view that has none.
-    static void placeCircleHelpers(const PlayField& field, const EditorLevel& level);
+    static void placeCircleHelpers(const PlayField& field, const Scenery& scenery);
 };

@@ -13,7 +13,6 @@
 #include "engine/core/rpc/RPCRecord.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
-#include "game/collectibles/CarriedWeaponHooks.h"
 #include "game/framework/GameRoot.h"
 #include "game/framework/HalfPrecision.h"
 #include "game/framework/PlayField.h"
@@ -39,20 +38,6 @@
 #include "game/weapons/WeaponUzi.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Weapon, 0xd24b958au, OQA_PARENT(GameObject), OQA_LINK_FACTORY(Weapon))
-
-namespace {
-
-// The pick-ups read a ship's gun through this.
-[[maybe_unused]] const bool carriedWeaponHooksInstalled = [] {
-    CarriedWeaponHooks::read = [](const PlayerShip* ship, int32_t* kind, int32_t* level) {
-        const Weapon* gun = ship->getPrimaryWeapon();
-        *kind = gun->weaponType;
-        *level = gun->powerLevel;
-    };
-    return true;
-}();
-
-}  // namespace
 
 // --- Server tick ---------------------------------------------------------------------
 

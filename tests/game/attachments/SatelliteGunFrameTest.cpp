@@ -23,7 +23,7 @@
 #include "game/controller/GameController.h"
 #include "game/controller/GameControllerRPCs.h"
 #include "game/framework/CreateInOrder.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/BulletFluGlop.h"

@@ -15,7 +15,7 @@
 #include "game/attachments/SatelliteRocket.h"
 #include "game/attachments/SatelliteWeaponRPCs.h"
 #include "game/framework/CreateInOrder.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/projectiles/BulletFlamethrower.h"
 #include "game/projectiles/BulletFluGlop.h"
 #include "game/projectiles/BulletRocket.h"

@@ -19,7 +19,7 @@
 #include "game/attachments/SatelliteRocket.h"
 #include "game/effects/FlameBurstEmitter.h"
 #include "game/effects/SpriteBurstEmitter.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/projectiles/BulletFlamethrower.h"
 #include "game/session/GameClient.h"
 

@@ -30,7 +30,7 @@
 #include "game/vocabulary/ControllerState.h"
 #include "game/vocabulary/DropKind.h"
 #include "game/waves/Wave.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "engine/gfx/Context.h"
 #include "fx/ContextBlender.h"
 #include "fx/ShakeCamera.h"

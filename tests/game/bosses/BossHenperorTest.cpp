@@ -23,7 +23,7 @@
 #include "game/effects/FlamingDebrisEmitter.h"
 #include "game/effects/StripBeam.h"
 #include "game/framework/CollisionCircle.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/navigation/NavDelay.h"
 #include "game/navigation/Navigator.h"
 #include "game/navigation/NavigatorRPCs.h"

@@ -16,7 +16,7 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Camera.h"
 #include "fx/ContextBlender.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/session/MyRootObject.h"
 #include "support/GameRig.h"
 #include "support/GlyphFont.h"

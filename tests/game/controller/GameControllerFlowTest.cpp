@@ -17,7 +17,7 @@
 #include "engine/net/NetRole.h"
 #include "game/collectibles/CollectibleAtom.h"
 #include "game/effects/ArtifactReveal.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/framework/PlayerInfoRPCs.h"
 #include "game/hud/ContextHud.h"

@@ -28,7 +28,7 @@
 #include "game/level/EditorLevel.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/CreateInOrder.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/framework/GameObject.h"
 #include "game/hud/ContextHud.h"
 #include "game/hud/TextDisplay.h"

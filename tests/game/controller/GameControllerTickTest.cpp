@@ -13,7 +13,7 @@
 #include "engine/gfx/OqaGraphics.h"
 #include "fx/ContextBlender.h"
 #include "fx/ShakeCamera.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/session/MyRootObject.h"
 #include "support/GameRig.h"

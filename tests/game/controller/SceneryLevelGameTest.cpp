@@ -12,7 +12,7 @@
 #include "engine/language/Language.h"
 #include "fx/TextLine.h"
 #include "fx/TextParagraph.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "app/ProfileData.h"
 #include "game/controller/GameController.h"
 #include "game/level/EditorCameraRailNode.h"

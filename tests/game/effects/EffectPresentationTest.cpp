@@ -33,7 +33,7 @@
 #include "game/effects/VentEmitter.h"
 #include "game/effects/WaterCaustics.h"
 #include "game/framework/PresentationBlock.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/vocabulary/PlayLayer.h"
 #include "support/ExpectFatal.h"
 #include "support/GameRig.h"

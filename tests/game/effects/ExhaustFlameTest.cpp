@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/object/ObjectTally.h"
 #include "engine/gfx/MathConstants.h"

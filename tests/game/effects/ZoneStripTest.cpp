@@ -10,7 +10,7 @@
 #include "fx/TextLabel.h"
 #include "game/effects/DangerZoneStrip.h"
 #include "game/effects/SafeZoneStrip.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "support/GameRig.h"
 
 TEST(ZoneStrips, StripeRepeatsByRadius) {

@@ -12,7 +12,7 @@
 #include "game/effects/AirBubbleEmitter.h"
 #include "game/effects/DebrisEmitter.h"
 #include "game/enemies/Submarine.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/framework/ResourceLookup.h"
 #include "game/projectiles/BulletTorpedo.h"
 

@@ -9,7 +9,7 @@
 #include "CaveRig.h"
 #include "game/effects/SmokeEmitter.h"
 #include "game/enemies/Tentacle.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/level/ActivationHelper.h"
 #include "game/level/EditorTentacle.h"
 #include "game/paths/MeshSkin.h"

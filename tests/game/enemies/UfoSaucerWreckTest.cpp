@@ -9,7 +9,7 @@
 
 #include "SaucerRig.h"
 #include "app/Global.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "engine/core/io/Packet.h"
 #include "engine/gfx/MathConstants.h"
 #include "engine/gfx/Skin.h"

@@ -21,7 +21,7 @@
 #include "game/controller/GameController.h"
 #include "game/framework/ControlHistoryEntry.h"
 #include "game/framework/CreateInOrder.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/framework/PlayerInfoRPCs.h"
 #include "game/hud/BonusPopup.h"
 #include "game/hud/ContextHud.h"

@@ -10,7 +10,7 @@
 #include "engine/core/object/RuntimeClass.h"
 #include "engine/core/object/RuntimeClassManager.h"
 #include "game/controller/GameController.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/hud/ContextHud.h"
 #include "menu/MenuButton.h"
 #include "support/GameRig.h"

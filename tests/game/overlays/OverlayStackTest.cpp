@@ -18,7 +18,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TouchPoint.h"
 #include "engine/gfx/Context.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/overlays/MissionCompleteOverlay.h"
 #include "game/screens/StoryOverlay.h"
 #include "game/screens/StoryGalaxyZoom.h"

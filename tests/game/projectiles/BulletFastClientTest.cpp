@@ -23,7 +23,7 @@
 #include "game/effects/SpriteBurstEmitter.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/GameResource.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/projectiles/BulletCorn.h"
 #include "game/projectiles/BulletCornWeapon.h"
 #include "game/projectiles/BulletGatling.h"

@@ -19,7 +19,7 @@
 #include "game/effects/SpriteBurstEmitter.h"
 #include "game/enemies/EnemyProbes.h"
 #include "game/framework/CreateInOrder.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletGrenade.h"
 #include "game/projectiles/BulletGrenadeRPCs.h"

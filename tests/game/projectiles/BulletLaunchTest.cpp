@@ -18,7 +18,7 @@
 #include "game/effects/FeatherParticle.h"
 #include "game/enemies/EnemyProbes.h"
 #include "game/framework/CreateInOrder.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletLaunchChick.h"
 #include "game/projectiles/BulletLaunchChickRPCs.h"

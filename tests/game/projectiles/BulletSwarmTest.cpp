@@ -22,7 +22,7 @@
 #include "game/controller/GameController.h"
 #include "game/effects/FadingFlash.h"
 #include "game/framework/CreateInOrder.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/projectiles/BulletSwarm0.h"
 #include "game/projectiles/BulletSwarm1.h"
 #include "game/projectiles/BulletSwarmRPCs.h"

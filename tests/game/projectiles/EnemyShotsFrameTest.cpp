@@ -15,7 +15,7 @@
 #include "game/controller/GameController.h"
 #include "game/effects/AirBubble.h"
 #include "game/framework/CreateInOrder.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/projectiles/BulletBolt1.h"
 #include "game/projectiles/BulletBolt2.h"
 #include "game/projectiles/BulletBolt3.h"

@@ -13,7 +13,7 @@
 
 #include "../enemies/EnemyProbes.h"
 #include "../weapons/BeamGame.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "engine/core/io/Packet.h"
 #include "engine/net/NetRole.h"
 #include "fx/GlintEffect.h"

@@ -20,7 +20,7 @@
 #include "game/controller/GameController.h"
 #include "game/effects/VentEmitter.h"
 #include "game/framework/CollisionCircle.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/projectiles/BulletFork.h"
 #include "game/projectiles/BulletFork1.h"

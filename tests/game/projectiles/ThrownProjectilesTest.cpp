@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "app/GodCoronaSkin.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"

@@ -18,7 +18,7 @@
 #include "game/effects/StormRain.h"
 #include "game/effects/StormSpark.h"
 #include "game/effects/WaterCaustics.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/paths/BackdropSkin.h"
 #include "game/scenery/ContextBackgroundRPCs.h"
 #include "menu/Starfield.h"

@@ -16,7 +16,7 @@
 #include "engine/core/KeyCodes.h"
 #include "engine/core/OqaInput.h"
 #include "engine/gfx/Skin.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/framework/PlayerInfoRPCs.h"
 #include "game/overlays/ContextOverlay.h"

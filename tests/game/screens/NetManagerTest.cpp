@@ -27,7 +27,7 @@
 #include "engine/net/NetConnection.h"
 #include "engine/net/OqaNetwork.h"
 #include "engine/audio/SoundStream.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 #include "masterserver/MasterServerStandIn.h"

@@ -15,7 +15,7 @@
 #include "game/controller/GameController.h"
 #include "game/enemies/Eggshell.h"
 #include "game/enemies/RazizorPilot.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/session/GameClient.h"
 #include "game/vocabulary/ControllerState.h"
 #include "support/CampaignRun.h"

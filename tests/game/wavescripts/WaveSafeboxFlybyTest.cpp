@@ -21,7 +21,7 @@
 #include "game/enemies/HelperGrid.h"
 #include "game/enemies/Razizor.h"
 #include "game/enemies/Safebox.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/hud/ContextHud.h"
 #include "game/navigation/NavGlueToGrid.h"
 #include "game/navigation/NavGotoBezier.h"

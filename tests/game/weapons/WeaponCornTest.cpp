@@ -18,7 +18,7 @@
 #include "engine/gfx/MathConstants.h"
 #include "game/controller/GameController.h"
 #include "game/effects/SmokeEmitter.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/effects/SpriteBurstEmitter.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/BulletCornWeapon.h"

@@ -23,7 +23,7 @@
 #include "game/effects/SpriteBurstEmitter.h"
 #include "game/effects/UziTracer.h"
 #include "game/framework/CreateInOrder.h"
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 #include "game/player/PlayerObject.h"
 #include "game/projectiles/OutletUzi.h"
 #include "game/projectiles/OutletUziRPCs.h"

@@ -1,6 +1,6 @@
-#include "game/framework/GameGlobal.h"
+#include "game/program/GameGlobal.h"
 
-#include "game/framework/GameContextMain.h"
+#include "game/program/GameContextMain.h"
 #include "menu/ContextManager.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(GameGlobal, hashClassName(L"GameGlobal"), OQA_PARENT(Global), OQA_NO_FACTORY)
