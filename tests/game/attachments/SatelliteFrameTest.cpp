@@ -104,8 +104,10 @@ TEST(SatelliteFrame, SatellitesAndLitDocksThenTheShipsRingAndAMissile) {
     auto greenLight = [](Rgb c) { return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 60; };
     auto grey = [](Rgb c) { return c.r > 90 && std::abs(c.r - c.g) < 30 && std::abs(c.g - c.b) < 30; };
     auto bright = [](Rgb c) { return c.r + c.g + c.b > 360; };
-    // The ring in the player's red.
-    auto red = [](Rgb c) { return c.r > 150 && c.g < 25 && c.b < 25; };
+    // The ring in the player's colour: the new profile's exhaust colour,
+    // blue, told from the stations' lights and the ship's paint by its
+    // missing red.
+    auto ringBlue = [](Rgb c) { return c.b > 150 && c.r < 40 && c.g < 80; };
     const Vector flamethrower = at + Vector(-150, -40, 0);
     const Vector microgun = at + Vector(-50, -20, 0);
     const Vector nearest = at + Vector(-90, -40, 0);
@@ -132,8 +134,8 @@ TEST(SatelliteFrame, SatellitesAndLitDocksThenTheShipsRingAndAMissile) {
         EXPECT_TRUE(grey(pixelAt(nearest + Vector(std::cos(turn), std::sin(turn), 0) * d))) << d;
         EXPECT_FALSE(grey(pixelAt(nearest + Vector(-std::sin(turn), std::cos(turn), 0) * d))) << d;
     }
-    // No red ring yet.
-    EXPECT_EQ(count(at, 60, red), 0);
+    // No ring yet: what is that blue round the ship is the stations' lights.
+    const int blueWithoutRing = count(at, 60, ringBlue);
 
     const std::vector<uint32_t> withoutRing = frame;
 
@@ -158,11 +160,11 @@ TEST(SatelliteFrame, SatellitesAndLitDocksThenTheShipsRingAndAMissile) {
     f.draw();
     frame = f.readFrame();
     EXPECT_TRUE(f.save(testOutputPath("satellite-frame.png")));
-    // The player's red ring round the ship, the ship drawn over it.
-    EXPECT_GT(count(at, 60, red), 300);
-    EXPECT_EQ(count(at, 4, red), 0);
+    // The player's blue ring round the ship, the ship drawn over it.
+    EXPECT_GT(count(at, 60, ringBlue) - blueWithoutRing, 300);
+    EXPECT_EQ(count(at, 4, ringBlue), 0);
     EXPECT_GT(count(at, 4, bright), 10);
-    // The missile's rose body, told from the ring's pure red by its green and blue.
+    // The missile's rose body.
     auto rose = [](Rgb c) { return c.r > 150 && c.g > 30 && c.g < 80 && c.b > 40 && c.b < 90; };
     EXPECT_GT(count(missile->position, 6, rose), 60);
     const std::vector<uint32_t> withRing = frame;
