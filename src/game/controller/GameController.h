@@ -99,10 +99,10 @@ public:
     // crash traffic recording and clears it.
     bool bRestartTrafficRecording = false;
     bool bResumed = false;
-    // Owned.
-    EditorLevel* sceneryLevel = nullptr;
+    // The scenery level and the planet it is for.
+    SceneryLoader scenery{*this};
     // The level's and the background's parts as the objects read them.
-    GameScenery scenerySeen{sceneryLevel, contextBackground};
+    GameScenery scenerySeen{scenery.level, contextBackground};
     // Divisor of the world scale.
     float viewFactor = 1.0f;
     PlanetData planetData;
@@ -116,10 +116,8 @@ public:
     InterpolatedValue scrollDirection{6, true, true, 1.0f};
     float zoom = 1.0f;
     Drops drops{*this};
-    int32_t sceneryPlanet = 0;
     CameraRail cameraRail{*this};
     GameFlow flow{*this};
-    SceneryLoader scenery{*this};
     GameView view{*this};
 
     GameController();
@@ -241,7 +239,7 @@ public:
     ContextBackground* getBackground() const override;
     Context* getForeground() const override { return contextForeground.get(); }
     Context* getGameContext() override { return this; }
-    EditorLevel* getSceneryLevel() const override { return sceneryLevel; }
+    EditorLevel* getSceneryLevel() const override { return scenery.level; }
     const Scenery& getScenery() const override { return scenerySeen; }
     float getRailDistance() const override { return cameraRail.distance; }
     int32_t getDifficulty() const override { return difficulty; }

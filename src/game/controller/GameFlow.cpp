@@ -75,7 +75,7 @@ PlayerInfo* GameFlow::soloPlayerInfo() {
 }
 
 double GameFlow::sceneryDelay(double withLevel, double without) const {
-    return controller.sceneryLevel ? withLevel : without;
+    return controller.getSceneryLevel() ? withLevel : without;
 }
 
 std::vector<PlayerInfo*> GameFlow::livePlayers() {
@@ -151,9 +151,9 @@ void GameFlow::enterPlanetStart() {
     controller.cameraRail.restart();
     // The planet's scenery; on a rail the camera rewinds and the ships are safe a while.
     controller.setSceneryPlanet();
-    if (controller.sceneryLevel) {
+    if (controller.getSceneryLevel()) {
         controller.cameraRail.rewind(controller.waveInPlanet, 8.0);
-        if (controller.sceneryLevel)
+        if (controller.getSceneryLevel())
             for (PlayerInfo* player : livePlayers())
                 if (PlayerObject* ship = player->pPlayerObject.get())
                     PlayerObjectGiveInvulnerabilityRPC::send(ship, 3.0);
@@ -194,7 +194,7 @@ void GameFlow::enterFirstPlanetTips() {
 
 void GameFlow::enterChapterBanner() {
     controller.setSceneryPlanet();
-    if (controller.sceneryLevel) controller.cameraRail.rewind(controller.waveInPlanet, 4.0);
+    if (controller.getSceneryLevel()) controller.cameraRail.rewind(controller.waveInPlanet, 4.0);
     controller.messages.setMessage(1, 0, formatString(languageText(TEXT_CHAPTERX).c_str(), controller.planet + 1),
                                    3.0f);
     controller.messages.setMessage(2, 0, languageText(TEXT_PLANETNAME0 + controller.planet), 3.0f);
@@ -229,7 +229,7 @@ void GameFlow::enterWaveSetup() {
     if (!wave) return;
     WaveShowIntroRPC::send(wave);
     // The wave's view, speed and music.
-    if (!controller.sceneryLevel) {
+    if (!controller.getSceneryLevel()) {
         GameControllerSetScrollDirectionRPC::send(&controller, wave->scrollAngle, 1.0f / 3.0f);
         GameControllerSetZoomRPC::send(&controller, wave->zoom, 1.0f / 3.0f);
     }
@@ -247,7 +247,7 @@ void GameFlow::enterWaveSetup() {
         PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_CHARITY, 0);
     }
     // The wave is created at once on a rail, else after the intro.
-    if (controller.sceneryLevel) {
+    if (controller.getSceneryLevel()) {
         controller.cameraRail.rewind(controller.waveInPlanet, 0.0);
         controller.gotoState(GC_WAVECREATE, 0.001);
     } else {
@@ -415,7 +415,7 @@ void GameFlow::enterFinalVictory() {
 void GameFlow::resumeSavedGame() {
     controller.bResumed = true;
     controller.zoom = 1.0f;
-    controller.sceneryPlanet = controller.planet;
+    controller.scenery.planet = controller.planet;
     controller.gotoState(GC_RESET, 0);
     controller.gotoState(GC_CHAPTERBANNER, 0.25);
 }

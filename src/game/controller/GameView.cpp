@@ -193,8 +193,8 @@ void GameView::render() {
     if (!(OQA->debugLevel & DEBUG_GAME_HELPERS)) return;
 
     // The level's editor objects, the screen centre and the rail values.
-    if (controller.sceneryLevel) {
-        controller.sceneryLevel->renderContext();
+    if (controller.getSceneryLevel()) {
+        controller.getSceneryLevel()->renderContext();
         if (ResourceManager* resources = OQA->pResourceManager) {
             Renderable crosshair;
             crosshair.pSkin = static_cast<Skin*>(resources->find(L"crosshair:0", true));

@@ -416,7 +416,7 @@ EditorLevel* railLevel(const std::vector<RailNode>& nodes) {
 // Both peers get their own copy of the level. The contexts' frames then take
 // no time, so the controller's frame leaves the camera where the calls put it.
 void giveLevel(GameRig& rig, const std::vector<RailNode>& nodes) {
-    for (GameController* gc : {serverGC(rig), clientGC(rig)}) gc->sceneryLevel = railLevel(nodes);
+    for (GameController* gc : {serverGC(rig), clientGC(rig)}) gc->scenery.level = railLevel(nodes);
     rig.engine.maxFrameDuration = 0.0;
 }
 
@@ -508,14 +508,14 @@ TEST(GameControllerOperations, RewindPlacesTheCameraUnlessItIsUpTo200UnitsShort)
 TEST(GameControllerOperations, AClientDropsRailCallsItsLevelCannotServe) {
     GameRig rig(fullGame());
     const std::vector<RailNode> rail = {{0, 0, 2, 100, 0}, {1000, 0, 1, 100, 0}};
-    serverGC(rig)->sceneryLevel = railLevel(rail);
+    serverGC(rig)->scenery.level = railLevel(rail);
     GameController* gc = serverGC(rig);
     // Node 5 of a two-node rail, and a client without a level at all.
     GameControllerSetCameraRailPositionRPC outside(gc, 5, 0.0f, 10.0f, 1.0f, false);
     EXPECT_TRUE(sendToClient(rig, outside));
     GameControllerRewindCameraRailRPC rewind(gc, 0, 4.0);
     EXPECT_TRUE(sendToClient(rig, rewind));
-    clientGC(rig)->sceneryLevel = railLevel(rail);
+    clientGC(rig)->scenery.level = railLevel(rail);
     EXPECT_TRUE(sendToClient(rig, outside));
     EXPECT_EQ(clientGC(rig)->cameraRail.node, 0);
     EXPECT_EQ(clientGC(rig)->cameraRail.distance, 0.0f);

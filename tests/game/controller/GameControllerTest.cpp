@@ -321,7 +321,7 @@ TEST(GameController, AClientRefusesAStateOutOfRange) {
         {"wave index 121", [](GameController& gc) { gc.waveIndex = 121; }},
         {"planet 13", [](GameController& gc) { gc.planet = 13; }},
         {"wave in planet 10", [](GameController& gc) { gc.waveInPlanet = 10; }},
-        {"scenery planet 12", [](GameController& gc) { gc.sceneryPlanet = 12; }},
+        {"scenery planet 12", [](GameController& gc) { gc.scenery.planet = 12; }},
         {"music 9", [](GameController& gc) { gc.musicNumber = 9; }},
     };
     for (const Case& c : cases) {
