@@ -165,7 +165,7 @@ void GameController::local_construct() {
     setWave(chapter * 10 - 10);
     if (planetData.getSceneryType(std::min<int32_t>(planet, PlanetData::NUM_PLANETS - 1)) ==
         PlanetData::SCENERY_OPENSPACE)
-        zoom = 3.0f;
+        view.zoom = 3.0f;
 
     // The contexts, in drawing order.
     auto attach = [this](auto& ref, auto* object) {
@@ -255,7 +255,7 @@ void GameController::getPlayfieldBounds(float* left, float* top, float* right, f
 
 float GameController::getWorldScale() const { return view.getWorldScale(); }
 
-float GameController::getGroundLevel() const { return visibleRect[3] + (getWorldScale() + 1.0f) * 25.0f * 0.5f; }
+float GameController::getGroundLevel() const { return view.visibleRect[3] + (getWorldScale() + 1.0f) * 25.0f * 0.5f; }
 
 float GameController::getScrollSpeedFactor() const {
     const ContextBackground* background = contextBackground.get();
@@ -263,8 +263,8 @@ float GameController::getScrollSpeedFactor() const {
 }
 
 void GameController::clampToShipRect(Vector* point) const {
-    point->x = std::min(std::max(point->x, shipRect[0]), shipRect[2]);
-    point->y = std::min(std::max(point->y, shipRect[3]), shipRect[1]);
+    point->x = std::min(std::max(point->x, view.shipRect[0]), view.shipRect[2]);
+    point->y = std::min(std::max(point->y, view.shipRect[3]), view.shipRect[1]);
 }
 
 bool GameController::isProgressIndicatorShown() const {
@@ -308,7 +308,7 @@ void GameController::netSerializeState(Packet& packet) {
     doObjectRef(packet, currentWave);
 
     // The values.
-    packet.doFloat(&zoom);
+    packet.doFloat(&view.zoom);
     scrollDirection.serialize(packet);
     for (int i = 0; i < NUM_UNLOCKABLES; i++) {
         packet.doBool(&unlockables[i]);

@@ -70,13 +70,6 @@ public:
     // The broad phases over those lists.
     CircleGrid enemyCircleGrid{&enemyCircles};
     CircleGrid playerCircleGrid{&playerCircles};
-    // Left, top, right, bottom in world units (y up).
-    float visibleRect[4] = {};
-    float shipRect[4] = {};
-    // shipRect grown by 5 on every side.
-    float shipRectOuter[4] = {};
-    // visibleRect with every edge times 1.1.
-    float visibleRectWide[4] = {};
     // The current profile's unlockables, and the copy in force for this mission.
     bool unlockables[NUM_UNLOCKABLES] = {};
     bool missionUnlockables[NUM_UNLOCKABLES] = {};
@@ -103,8 +96,6 @@ public:
     SceneryLoader scenery{*this};
     // The level's and the background's parts as the objects read them.
     GameScenery scenerySeen{scenery.level, contextBackground};
-    // Divisor of the world scale.
-    float viewFactor = 1.0f;
     PlanetData planetData;
     // Registered holder of enemies that join the enemy layer at the next tick.
     ObjectRef<OqaBase> deferredEnemies{this};
@@ -114,7 +105,6 @@ public:
     int32_t uncountedGame = 0;
     // Direction of travel in radians.
     InterpolatedValue scrollDirection{6, true, true, 1.0f};
-    float zoom = 1.0f;
     Drops drops{*this};
     CameraRail cameraRail{*this};
     GameFlow flow{*this};
@@ -193,7 +183,7 @@ public:
     void local_setWave(int32_t waveIndex);
     void playMusic(int32_t music) override;
     int32_t getPlanetMusic() const override { return planetData.getPlanetMusic(planet); }
-    float getViewFactor() const override { return viewFactor; }
+    float getViewFactor() const override { return view.viewFactor; }
     void local_playMusic(int32_t music);
     void loadPlanetScenery();
     void local_loadPlanetScenery();
@@ -224,13 +214,13 @@ public:
     static GameController* getCurrent();
 
     // --- PlayField: what the game's objects read and ask of the game ---
-    const float* getVisibleRect() const override { return visibleRect; }
-    const float* getShipRect() const override { return shipRect; }
-    const float* getShipRectOuter() const override { return shipRectOuter; }
-    const float* getVisibleRectWide() const override { return visibleRectWide; }
+    const float* getVisibleRect() const override { return view.visibleRect; }
+    const float* getShipRect() const override { return view.shipRect; }
+    const float* getShipRectOuter() const override { return view.shipRectOuter; }
+    const float* getVisibleRectWide() const override { return view.visibleRectWide; }
     float getScrollAngle() const override { return scrollDirection.value; }
     float getScrollTargetAngle() const override { return scrollDirection.to; }
-    float getZoom() const override { return zoom; }
+    float getZoom() const override { return view.zoom; }
     OqaBase* getEnemyCircles() override { return &enemyCircles; }
     OqaBase* getPlayerCircles() override { return &playerCircles; }
     CircleGrid* getEnemyCircleGrid() override { return &enemyCircleGrid; }

@@ -414,7 +414,7 @@ void GameFlow::enterFinalVictory() {
 
 void GameFlow::resumeSavedGame() {
     controller.bResumed = true;
-    controller.zoom = 1.0f;
+    controller.view.zoom = 1.0f;
     controller.scenery.planet = controller.planet;
     controller.gotoState(GC_RESET, 0);
     controller.gotoState(GC_CHAPTERBANNER, 0.25);

@@ -152,7 +152,7 @@ TEST(GameControllerOperations, SetZoomMovesBothCamerasOnEveryPeer) {
         rig.onServer([&] { GameControllerSetZoomRPC::send(serverGC(rig), 3.0f, 0.5f); });
         rig.step(2);
         for (GameController* gc : {serverGC(rig), clientGC(rig)}) {
-            EXPECT_EQ(gc->zoom, 3.0f);
+            EXPECT_EQ(gc->view.zoom, 3.0f);
             CameraMove* field = lastMove(gc->contextPlayfield.get());
             CameraMove* back = lastMove(gc->contextBackground.get());
             ASSERT_NE(field, nullptr);
@@ -171,7 +171,7 @@ TEST(GameControllerOperations, TheZoomTravelsExactly) {
     GameRig rig(fullGame());
     rig.onServer([&] { GameControllerSetZoomRPC::send(serverGC(rig), 1.2345678f, 1.0f); });
     rig.step(2);
-    EXPECT_EQ(clientGC(rig)->zoom, 1.2345678f);
+    EXPECT_EQ(clientGC(rig)->view.zoom, 1.2345678f);
 }
 
 TEST(GameControllerOperations, ScrollDirectionEasesTowardsTheExactAngle) {
@@ -454,7 +454,7 @@ TEST(GameControllerOperations, ARailPositionTakesTheNodesSpeedDirectionAndZoom) 
             EXPECT_EQ(gc->cameraRail.acceleration, 7.0f);
             EXPECT_NEAR(gc->scrollDirection.to, c.direction, 1e-5f);
             EXPECT_EQ(gc->scrollDirection.speed, 1.0f);
-            EXPECT_EQ(gc->zoom, 2.0f);
+            EXPECT_EQ(gc->view.zoom, 2.0f);
         }
     }
 }
@@ -559,7 +559,7 @@ TEST(GameControllerOperations, AClientRefusesRecordsWithObjectsOfTheWrongClass) 
     EXPECT_FALSE(sendToClient(rig, infiniteZoom));
     GameControllerSetScrollDirectionRPC nanAngle(gc, FullFloat(NAN), 1.0f);
     EXPECT_FALSE(sendToClient(rig, nanAngle));
-    EXPECT_EQ(clientGC(rig)->zoom, serverGC(rig)->zoom);
+    EXPECT_EQ(clientGC(rig)->view.zoom, serverGC(rig)->view.zoom);
     // A target that is not the controller.
     GameControllerSetWaveRPC wave(gc->layers[LAYER_ENEMIES].get(), 3);
     EXPECT_FALSE(sendToClient(rig, wave));

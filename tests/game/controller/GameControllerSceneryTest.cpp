@@ -113,7 +113,7 @@ TEST(GameControllerScenery, LevelLoadsOnEveryPeerAndLeavesWithOpenSpace) {
     rig.onServer([&] {
         GameController* controller = GameRig::controllerOf(rig.server);
         const float rect[4] = {-400.0f, 240.0f, 400.0f, -240.0f};
-        for (int k = 0; k < 4; ++k) controller->visibleRect[k] = rect[k];
+        for (int k = 0; k < 4; ++k) controller->view.visibleRect[k] = rect[k];
         helperUID = createInOrder(new HelperCollisionCircle(), controller->layers[LAYER_WAVE_HELPERS].get(),
                                   [](HelperCollisionCircle* h) { HelperCollisionCircleConstructRPC::send(h, 7); })
                         ->objectUID;

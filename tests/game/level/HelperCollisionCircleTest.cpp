@@ -38,7 +38,7 @@ struct LevelPair {
             levels[i]->collisionList->appendChild(circles[i]);
             controllers[i]->scenery.level = levels[i].get();
             const float rect[4] = {-400.0f, 240.0f, 400.0f, -240.0f};
-            for (int k = 0; k < 4; ++k) controllers[i]->visibleRect[k] = rect[k];
+            for (int k = 0; k < 4; ++k) controllers[i]->view.visibleRect[k] = rect[k];
         }
     }
     ~LevelPair() {
