@@ -315,7 +315,7 @@ void GameController::netSerializeState(Packet& packet) {
         packet.doBool(&missionUnlockables[i]);
     }
     packet.doBool(&bReserved);
-    packet.doBool(&bResumed);
+    packet.doBool(&flow.bResumed);
     packet.doInt(&waveIndex);
     packet.doInt(&planet);
     packet.doInt(&waveInPlanet);

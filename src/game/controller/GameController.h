@@ -91,7 +91,6 @@ public:
     // Raised on clients at each wave start; the client role restarts its
     // crash traffic recording and clears it.
     bool bRestartTrafficRecording = false;
-    bool bResumed = false;
     // The scenery level and the planet it is for.
     SceneryLoader scenery{*this};
     // The level's and the background's parts as the objects read them.

@@ -206,7 +206,7 @@ void GameFlow::enterChapterBanner() {
     controller.playMusic(music);
     const GameConfiguration* config = GLOBAL ? &GLOBAL->config : nullptr;
     if (controller.planet == 0 && currentGameType() == GAME_LOCAL && config && config->bTutorialHints &&
-        !controller.bResumed && inputMode() == 1) {
+        !bResumed && inputMode() == 1) {
         const int32_t button = config->mouseButtons[0];
         const std::wstring tip = formatString(languageText(TEXT_TIPFIRE).c_str(),
                                               languageText(TEXT_ENUMCONTROLSMOUSEBUTTON0 + button).c_str(),
@@ -413,7 +413,7 @@ void GameFlow::enterFinalVictory() {
 }
 
 void GameFlow::resumeSavedGame() {
-    controller.bResumed = true;
+    bResumed = true;
     controller.view.zoom = 1.0f;
     controller.scenery.planet = controller.planet;
     controller.gotoState(GC_RESET, 0);
