@@ -48,7 +48,7 @@ void GameView::getPlayfieldBounds(float* left, float* top, float* right, float* 
 }
 
 float GameView::getWorldScale() const {
-    const ContextBlender* playfield = controller.contextPlayfield.get();
+    const Context* playfield = controller.getPlayfieldContext();
     const float z = playfield && playfield->pCamera ? playfield->pCamera->eye.z : 0.0f;
     const int half = screenWidth() / 2;
     if (half == 0) return 0.0f;
@@ -79,19 +79,19 @@ void GameView::updateRectangles() {
 
 void GameView::placeCameras() {
     const float w = static_cast<float>(screenWidth());
-    if (ContextBackground* background = controller.contextBackground.get()) {
+    if (ContextBackground* background = controller.getBackground()) {
         const int kind = background->sceneryKind;
         const float factor = kind == 0 || kind == 1 ? (zoom - 1.0f) * 0.5f + 1.0f : 1.0f;
         if (Camera* camera = background->pCamera) camera->eye = Vector(0.0f, 0.0f, w * factor * -0.5f);
     }
-    if (ContextBlender* playfield = controller.contextPlayfield.get())
+    if (Context* playfield = controller.getPlayfieldContext())
         if (Camera* camera = playfield->pCamera) camera->eye = Vector(0.0f, 0.0f, w * zoom * -0.5f);
 }
 
 void GameView::setZoom(float newZoom, float speed) {
     zoom = newZoom;
     const float w = static_cast<float>(screenWidth());
-    const ContextBackground* background = controller.contextBackground.get();
+    const ContextBackground* background = controller.getBackground();
     const float factor = background ? background->getZoomDepthFactor(newZoom) : 1.0f;
     auto queueMove = [speed](Context* context, float depth) {
         auto* camera = context ? dynamic_cast<ShakeCamera*>(context->pCamera) : nullptr;
@@ -100,14 +100,14 @@ void GameView::setZoom(float newZoom, float speed) {
         move->duration = 1.0 / static_cast<double>(speed);
         camera->addChild(move);
     };
-    queueMove(controller.contextBackground.get(), -0.5f * w * factor);
-    queueMove(controller.contextPlayfield.get(), -0.5f * w * newZoom);
+    queueMove(controller.getBackground(), -0.5f * w * factor);
+    queueMove(controller.getPlayfieldContext(), -0.5f * w * newZoom);
 }
 
 void GameView::shake(float strength, float seconds) {
     clientOnly([&] {
-        for (Context* context : {static_cast<Context*>(controller.contextBackground.get()),
-                                 static_cast<Context*>(controller.contextPlayfield.get())})
+        for (Context* context : {static_cast<Context*>(controller.getBackground()),
+                                 static_cast<Context*>(controller.getPlayfieldContext())})
             if (auto* camera = context ? dynamic_cast<ShakeCamera*>(context->pCamera) : nullptr)
                 camera->shake(strength, seconds);
     });
@@ -120,7 +120,7 @@ void GameView::tickFarViewKey() {
     const bool bBefore = input->previousKeyState[DIK_F1] != 0;
     if (bNow == bBefore) return;
     viewFactor = bNow ? 2.0f : 1.0f;
-    ContextBlender* playfield = controller.contextPlayfield.get();
+    Context* playfield = controller.getPlayfieldContext();
     if (!playfield || !playfield->pCamera) return;
     auto* move =
         new CameraMove(0.0f, 0.0f, -0.5f * static_cast<float>(screenWidth()) * viewFactor * zoom);
@@ -211,10 +211,11 @@ void GameView::render() {
     }
 
     // The collision circles in the play field's view.
-    Camera* playfieldCamera = controller.contextPlayfield ? controller.contextPlayfield->pCamera : nullptr;
+    Context* playfield = controller.getPlayfieldContext();
+    Camera* playfieldCamera = playfield ? playfield->pCamera : nullptr;
     if (playfieldCamera) playfieldCamera->render();
-    renderCircles(controller.enemyCircles);
-    renderCircles(controller.playerCircles);
+    renderCircles(*controller.getEnemyCircles());
+    renderCircles(*controller.getPlayerCircles());
 
     // The statistics, on the server only.
     serverOnly([&] {

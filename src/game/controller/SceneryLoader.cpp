@@ -47,7 +47,7 @@ void SceneryLoader::take(EditorLevel* newLevel) {
                                                                    LAYER_SCENERY4};
     for (int i = 0; i < EditorLevel::NUM_LAYERS; ++i) {
         ContextParallaxLayer* layer = level->layers[i].get();
-        OqaBase* target = controller.layers[targets[i]].get();
+        OqaBase* target = controller.getLayer(targets[i]);
         if (!layer) continue;
         level->unlinkChild(layer);
         if (target)
@@ -71,7 +71,7 @@ void SceneryLoader::unload() {
         return nullptr;
     };
     for (PlayLayer layer : {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3, LAYER_SCENERY4, LAYER_LEVEL_HELPERS}) {
-        OqaBase* object = controller.layers[layer].get();
+        OqaBase* object = controller.getLayer(layer);
         if (!object) continue;
         if (!bClient) {
             object->destroyChildren();
@@ -89,9 +89,9 @@ void SceneryLoader::release() {
 
 void SceneryLoader::setPlanet() {
     const PlanetData& planets = controller.planetData;
-    planet = controller.planet;
+    planet = controller.getPlanet();
     controller.loadPlanetScenery();
-    if (ContextBackground* background = controller.contextBackground.get()) {
+    if (ContextBackground* background = controller.getBackground()) {
         background->setStarfieldStyle(planets.getStarfieldStyle(planet));
         SetSceneryTypeRPC::send(background, planets.getSceneryType(planet));
     }
