@@ -113,7 +113,9 @@ void CameraRail::tick(double delta) {
 }
 
 void CameraRail::setPosition(int32_t railNode, float segment, float railDistance, float newSpeed, bool bBraking) {
-    OQA_ASSERT(nodeAt(gc.getSceneryLevel(), railNode)!=NULL);
+    // The statement text stays the one the logs have always named.
+    if (!nodeAt(gc.getSceneryLevel(), railNode))
+        oqaAssertFailed(L"Assertion failed.", "nodeAt(gc.sceneryLevel, railNode)!=NULL", __func__, __FILE__, __LINE__);
     GameControllerSetCameraRailPositionRPC::send(&gc, railNode, segment, railDistance, newSpeed, bBraking);
 }
 
@@ -152,7 +154,9 @@ void CameraRail::local_setPosition(int32_t railNode, float segment, float railDi
 }
 
 void CameraRail::rewind(int32_t waveInPlanet, double seconds) {
-    OQA_ASSERT(gc.getSceneryLevel()!=NULL);
+    // The statement text stays the one the logs have always named.
+    if (!gc.getSceneryLevel())
+        oqaAssertFailed(L"Assertion failed.", "gc.sceneryLevel!=NULL", __func__, __FILE__, __LINE__);
     GameControllerRewindCameraRailRPC::send(&gc, waveInPlanet, seconds);
 }
 
