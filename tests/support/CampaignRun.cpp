@@ -244,7 +244,7 @@ std::string CampaignRun::describeOutlived(NetRole& role, const std::set<int32_t>
                             LAYER_SHIPS, LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3, LAYER_SCENERY4,
                             LAYER_LEVEL_HELPERS})
         kept.insert(gc->layers[layer].get());
-    if (gc->sceneryLevel) kept.insert(gc->sceneryLevel);
+    if (gc->scenery.level) kept.insert(gc->scenery.level);
     // The players' own holders hang from the root, found through their ships.
     for (const auto& entry : role.objectMap)
         if (const auto* ship = dynamic_cast<const PlayerObject*>(entry.second))
@@ -334,7 +334,7 @@ bool CampaignRun::passedLastIndex() const {
 }
 
 int32_t CampaignRun::cameraRailIndex(const GameController* gc) {
-    return gc && gc->sceneryLevel ? gc->cameraRail.waveNumber(gc->cameraRail.node) : -1;
+    return gc && gc->scenery.level ? gc->cameraRail.waveNumber(gc->cameraRail.node) : -1;
 }
 
 void CampaignRun::joinSecondClient() {

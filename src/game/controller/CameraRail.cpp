@@ -32,7 +32,7 @@ void CameraRail::restart() {
 }
 
 int32_t CameraRail::waveNumber(int32_t railNode) const {
-    const EditorCameraRailNode* rail = nodeAt(gc.sceneryLevel, railNode);
+    const EditorCameraRailNode* rail = nodeAt(gc.getSceneryLevel(), railNode);
     // No rail node holds nothing back.
     return rail ? rail->railIndex : INT32_MIN;
 }
@@ -51,7 +51,7 @@ void CameraRail::serialize(Packet& packet) {
 bool CameraRail::hasFiniteDistances() const { return std::isfinite(segmentDistance) && std::isfinite(distance); }
 
 void CameraRail::tick(double delta) {
-    EditorLevel* level = gc.sceneryLevel;
+    EditorLevel* level = gc.getSceneryLevel();
     EditorCameraRailNode* cur = nodeAt(level, node);
     if (!cur) return;
     EditorCameraRailNode* next = nodeAt(level, node + 1);
@@ -113,14 +113,16 @@ void CameraRail::tick(double delta) {
 }
 
 void CameraRail::setPosition(int32_t railNode, float segment, float railDistance, float newSpeed, bool bBraking) {
-    OQA_ASSERT(nodeAt(gc.sceneryLevel, railNode)!=NULL);
+    // The statement text stays the one the logs have always named.
+    if (!nodeAt(gc.getSceneryLevel(), railNode))
+        oqaAssertFailed(L"Assertion failed.", "nodeAt(gc.sceneryLevel, railNode)!=NULL", __func__, __FILE__, __LINE__);
     GameControllerSetCameraRailPositionRPC::send(&gc, railNode, segment, railDistance, newSpeed, bBraking);
 }
 
 void CameraRail::local_setPosition(int32_t railNode, float segment, float railDistance, float newSpeed,
                                    bool bBraking) {
     // A host's node outside this peer's rail is dropped, not fatal.
-    EditorCameraRailNode* current = nodeAt(gc.sceneryLevel, railNode);
+    EditorCameraRailNode* current = nodeAt(gc.getSceneryLevel(), railNode);
     if (!current) {
         OQA_LOG(L"GameController: rail node %d dropped.", railNode);
         return;
@@ -133,8 +135,8 @@ void CameraRail::local_setPosition(int32_t railNode, float segment, float railDi
     bStopping = bBraking;
 
     // The neighbours; node 0 is its own predecessor.
-    EditorCameraRailNode* before = nodeAt(gc.sceneryLevel, railNode <= 0 ? 0 : railNode - 1);
-    EditorCameraRailNode* after = nodeAt(gc.sceneryLevel, railNode + 1);
+    EditorCameraRailNode* before = nodeAt(gc.getSceneryLevel(), railNode <= 0 ? 0 : railNode - 1);
+    EditorCameraRailNode* after = nodeAt(gc.getSceneryLevel(), railNode + 1);
     targetSpeed = current->cameraSpeed;
     acceleration = current->cameraAcceleration;
 
@@ -152,13 +154,15 @@ void CameraRail::local_setPosition(int32_t railNode, float segment, float railDi
 }
 
 void CameraRail::rewind(int32_t waveInPlanet, double seconds) {
-    OQA_ASSERT(gc.sceneryLevel!=NULL);
+    // The statement text stays the one the logs have always named.
+    if (!gc.getSceneryLevel())
+        oqaAssertFailed(L"Assertion failed.", "gc.sceneryLevel!=NULL", __func__, __FILE__, __LINE__);
     GameControllerRewindCameraRailRPC::send(&gc, waveInPlanet, seconds);
 }
 
 void CameraRail::local_rewind(double seconds) {
     // The node of the current wave; without one the call is dropped.
-    EditorCameraRailNode* target = gc.sceneryLevel ? gc.sceneryLevel->findCameraRailNode(gc.waveInPlanet) : nullptr;
+    EditorCameraRailNode* target = gc.getSceneryLevel() ? gc.getSceneryLevel()->findCameraRailNode(gc.waveInPlanet) : nullptr;
     if (!target) {
         OQA_LOG(L"GameController: rewind without a camera rail dropped.");
         return;

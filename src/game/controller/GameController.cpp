@@ -71,8 +71,7 @@ GameController::~GameController() {
     deleteOwned(heldObject, OWNED_OUTSIDE_TREE);
     deleteOwned(currentWave, OWNED_OUTSIDE_TREE);
     deleteOwned(deferredEnemies, OWNED_OUTSIDE_TREE);
-    delete sceneryLevel;
-    sceneryLevel = nullptr;
+    scenery.release();
     if (OQA && OQA->pAudio) OQA->pAudio->stopAll();
 }
 
@@ -166,7 +165,7 @@ void GameController::local_construct() {
     setWave(chapter * 10 - 10);
     if (planetData.getSceneryType(std::min<int32_t>(planet, PlanetData::NUM_PLANETS - 1)) ==
         PlanetData::SCENERY_OPENSPACE)
-        zoom = 3.0f;
+        view.zoom = 3.0f;
 
     // The contexts, in drawing order; registered here, so that the checks
     // name this function.
@@ -258,7 +257,7 @@ void GameController::getPlayfieldBounds(float* left, float* top, float* right, f
 
 float GameController::getWorldScale() const { return view.getWorldScale(); }
 
-float GameController::getGroundLevel() const { return visibleRect[3] + (getWorldScale() + 1.0f) * 25.0f * 0.5f; }
+float GameController::getGroundLevel() const { return view.visibleRect[3] + (getWorldScale() + 1.0f) * 25.0f * 0.5f; }
 
 float GameController::getScrollSpeedFactor() const {
     const ContextBackground* background = contextBackground.get();
@@ -266,8 +265,8 @@ float GameController::getScrollSpeedFactor() const {
 }
 
 void GameController::clampToShipRect(Vector* point) const {
-    point->x = std::min(std::max(point->x, shipRect[0]), shipRect[2]);
-    point->y = std::min(std::max(point->y, shipRect[3]), shipRect[1]);
+    point->x = std::min(std::max(point->x, view.shipRect[0]), view.shipRect[2]);
+    point->y = std::min(std::max(point->y, view.shipRect[3]), view.shipRect[1]);
 }
 
 bool GameController::isProgressIndicatorShown() const {
@@ -281,8 +280,8 @@ void GameController::netPostReplicate() {
     clientOnly([&] {
         local_playMusic(musicNumber);
         if (ContextBackground* background = contextBackground.get()) {
-            background->local_setStarfieldStyle(planetData.getStarfieldStyle(sceneryPlanet));
-            background->local_setSceneryType(planetData.getSceneryType(sceneryPlanet));
+            background->local_setStarfieldStyle(planetData.getStarfieldStyle(scenery.planet));
+            background->local_setSceneryType(planetData.getSceneryType(scenery.planet));
         }
         local_loadPlanetScenery();
     });
@@ -311,14 +310,14 @@ void GameController::netSerializeState(Packet& packet) {
     doObjectRef(packet, currentWave);
 
     // The values.
-    packet.doFloat(&zoom);
+    packet.doFloat(&view.zoom);
     scrollDirection.serialize(packet);
     for (int i = 0; i < NUM_UNLOCKABLES; i++) {
         packet.doBool(&unlockables[i]);
         packet.doBool(&missionUnlockables[i]);
     }
     packet.doBool(&bReserved);
-    packet.doBool(&bResumed);
+    packet.doBool(&flow.bResumed);
     packet.doInt(&waveIndex);
     packet.doInt(&planet);
     packet.doInt(&waveInPlanet);
@@ -331,7 +330,7 @@ void GameController::netSerializeState(Packet& packet) {
     int32_t damageDealt = awards.waveStats.enemyDamageDealt.get();
     packet.doInt(&hitPointsSpawned);
     packet.doInt(&damageDealt);
-    packet.doInt(&sceneryPlanet);
+    packet.doInt(&scenery.planet);
     cameraRail.serialize(packet);
     if (packet.bWriting) return;
     awards.waveStats.enemyHitPointsSpawned.set(hitPointsSpawned);
@@ -342,7 +341,7 @@ void GameController::netSerializeState(Packet& packet) {
     // finite.
     const bool bValid = inRange(difficulty, 0, 2) && inRange(waveIndex, 0, MAX_WAVE_INDEX) &&
                         inRange(planet, 0, PlanetData::NUM_PLANETS) && inRange(waveInPlanet, 0, 9) &&
-                        inRange(sceneryPlanet, 0, PlanetData::NUM_PLANETS - 1) && inRange(musicNumber, 0, 8) &&
+                        inRange(scenery.planet, 0, PlanetData::NUM_PLANETS - 1) && inRange(musicNumber, 0, 8) &&
                         cameraRail.hasFiniteDistances();
     if (!bValid && !packet.hasError()) {
         packet.setError(L"game controller state out of range");
@@ -350,7 +349,7 @@ void GameController::netSerializeState(Packet& packet) {
         waveIndex = std::clamp(waveIndex, 0, MAX_WAVE_INDEX);
         planet = std::clamp(planet, 0, static_cast<int32_t>(PlanetData::NUM_PLANETS));
         waveInPlanet = std::clamp(waveInPlanet, 0, 9);
-        sceneryPlanet = std::clamp(sceneryPlanet, 0, PlanetData::NUM_PLANETS - 1);
+        scenery.planet = std::clamp(scenery.planet, 0, PlanetData::NUM_PLANETS - 1);
         musicNumber = std::clamp(musicNumber, 0, 8);
     }
 }
@@ -429,14 +428,14 @@ void GameController::tickContents(double time_, double delta_) {
     scrollDirection.tick(time_, delta_);
     Context::tickContents(time_, delta_);
     // The camera rail; circles of deleted objects leave the lists.
-    if (sceneryLevel) cameraRail.tick(delta_);
+    if (scenery.level) cameraRail.tick(delta_);
     purgeCircleEntries(&enemyCircles);
     purgeCircleEntries(&playerCircles);
     // The server ends the wave; the scenery level ticks.
     serverOnly([&] {
         if (state == GC_PLAY) testWaveEnd();
     });
-    if (sceneryLevel) sceneryLevel->tick(time_, delta_);
+    if (scenery.level) scenery.level->tick(time_, delta_);
 }
 
 // --- Drawing ---
@@ -486,7 +485,7 @@ void GameController::local_discardHeldObject() {
 }
 
 void GameController::local_resetLevelTriggers() {
-    if (sceneryLevel) sceneryLevel->resetTriggers();
+    if (scenery.level) scenery.level->resetTriggers();
 }
 
 void GameController::local_shakeCamera(float strength, float seconds) { view.shake(strength, seconds); }
@@ -568,6 +567,6 @@ void GameController::purgeCircleEntries(OqaBase* list) {
 void GameController::testWaveEnd() {
     Wave* currentWave = this->currentWave.get();
     OQA_ASSERT(currentWave!=NULL);
-    const bool bRailHold = sceneryLevel && cameraRail.waveNumber(cameraRail.node) <= waveInPlanet;
+    const bool bRailHold = scenery.level && cameraRail.waveNumber(cameraRail.node) <= waveInPlanet;
     if (currentWave->isFinished() && !bRailHold && !hasDeferredEnemies()) gotoState(GC_WAVEEND, 0);
 }

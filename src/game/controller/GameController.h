@@ -70,13 +70,6 @@ public:
     // The broad phases over those lists.
     CircleGrid enemyCircleGrid{&enemyCircles};
     CircleGrid playerCircleGrid{&playerCircles};
-    // Left, top, right, bottom in world units (y up).
-    float visibleRect[4] = {};
-    float shipRect[4] = {};
-    // shipRect grown by 5 on every side.
-    float shipRectOuter[4] = {};
-    // visibleRect with every edge times 1.1.
-    float visibleRectWide[4] = {};
     // The current profile's unlockables, and the copy in force for this mission.
     bool unlockables[NUM_UNLOCKABLES] = {};
     bool missionUnlockables[NUM_UNLOCKABLES] = {};
@@ -98,13 +91,10 @@ public:
     // Raised on clients at each wave start; the client role restarts its
     // crash traffic recording and clears it.
     bool bRestartTrafficRecording = false;
-    bool bResumed = false;
-    // Owned.
-    EditorLevel* sceneryLevel = nullptr;
+    // The scenery level and the planet it is for.
+    SceneryLoader scenery{*this};
     // The level's and the background's parts as the objects read them.
-    GameScenery scenerySeen{sceneryLevel, contextBackground};
-    // Divisor of the world scale.
-    float viewFactor = 1.0f;
+    GameScenery scenerySeen{scenery.level, contextBackground};
     PlanetData planetData;
     // Registered holder of enemies that join the enemy layer at the next tick.
     ObjectRef<OqaBase> deferredEnemies{this};
@@ -114,12 +104,9 @@ public:
     int32_t uncountedGame = 0;
     // Direction of travel in radians.
     InterpolatedValue scrollDirection{6, true, true, 1.0f};
-    float zoom = 1.0f;
     Drops drops{*this};
-    int32_t sceneryPlanet = 0;
     CameraRail cameraRail{*this};
     GameFlow flow{*this};
-    SceneryLoader scenery{*this};
     GameView view{*this};
 
     GameController();
@@ -195,7 +182,7 @@ public:
     void local_setWave(int32_t waveIndex);
     void playMusic(int32_t music) override;
     int32_t getPlanetMusic() const override { return planetData.getPlanetMusic(planet); }
-    float getViewFactor() const override { return viewFactor; }
+    float getViewFactor() const override { return view.viewFactor; }
     void local_playMusic(int32_t music);
     void loadPlanetScenery();
     void local_loadPlanetScenery();
@@ -226,13 +213,13 @@ public:
     static GameController* getCurrent();
 
     // --- PlayField: what the game's objects read and ask of the game ---
-    const float* getVisibleRect() const override { return visibleRect; }
-    const float* getShipRect() const override { return shipRect; }
-    const float* getShipRectOuter() const override { return shipRectOuter; }
-    const float* getVisibleRectWide() const override { return visibleRectWide; }
+    const float* getVisibleRect() const override { return view.visibleRect; }
+    const float* getShipRect() const override { return view.shipRect; }
+    const float* getShipRectOuter() const override { return view.shipRectOuter; }
+    const float* getVisibleRectWide() const override { return view.visibleRectWide; }
     float getScrollAngle() const override { return scrollDirection.value; }
     float getScrollTargetAngle() const override { return scrollDirection.to; }
-    float getZoom() const override { return zoom; }
+    float getZoom() const override { return view.zoom; }
     OqaBase* getEnemyCircles() override { return &enemyCircles; }
     OqaBase* getPlayerCircles() override { return &playerCircles; }
     CircleGrid* getEnemyCircleGrid() override { return &enemyCircleGrid; }
@@ -241,7 +228,7 @@ public:
     ContextBackground* getBackground() const override;
     Context* getForeground() const override { return contextForeground.get(); }
     Context* getGameContext() override { return this; }
-    EditorLevel* getSceneryLevel() const override { return sceneryLevel; }
+    EditorLevel* getSceneryLevel() const override { return scenery.level; }
     const Scenery& getScenery() const override { return scenerySeen; }
     float getRailDistance() const override { return cameraRail.distance; }
     int32_t getDifficulty() const override { return difficulty; }

@@ -80,7 +80,7 @@ PlayerInfo* GameFlow::soloPlayerInfo() {
 }
 
 double GameFlow::sceneryDelay(double withLevel, double without) const {
-    return controller.sceneryLevel ? withLevel : without;
+    return controller.getSceneryLevel() ? withLevel : without;
 }
 
 std::vector<PlayerInfo*> GameFlow::livePlayers() {
@@ -147,19 +147,19 @@ void GameFlow::fadeInMenuStarfield() {
 
 void GameFlow::enterPlanetStart() {
     // The planet's story; the controller stands still while it plays.
-    showStory(controller.planet < PlanetData::NUM_PLANETS ? controller.planet + 1 : 0, PLANET_STORY_LINE);
+    showStory(controller.getPlanet() < PlanetData::NUM_PLANETS ? controller.getPlanet() + 1 : 0, PLANET_STORY_LINE);
     // A clean start: no held object, no player bullets, the default zoom and direction.
     GameControllerDiscardHeldObjectRPC::send(&controller);
-    if (OqaBase* bullets = controller.layers[LAYER_PLAYER_BULLETS].get()) bullets->deleteChildren();
+    if (OqaBase* bullets = controller.getLayer(LAYER_PLAYER_BULLETS)) bullets->deleteChildren();
     GameControllerSetZoomRPC::send(&controller, 1.0f, 0.25f);
     GameControllerSetScrollDirectionRPC::send(&controller, HALF_PI, 0.25f);
     // The rail restarts; bRailStopping keeps its value.
     controller.cameraRail.restart();
     // The planet's scenery; on a rail the camera rewinds and the ships are safe a while.
     controller.setSceneryPlanet();
-    if (controller.sceneryLevel) {
-        controller.cameraRail.rewind(controller.waveInPlanet, 8.0);
-        if (controller.sceneryLevel)
+    if (controller.getSceneryLevel()) {
+        controller.cameraRail.rewind(controller.getWaveInPlanet(), 8.0);
+        if (controller.getSceneryLevel())
             for (PlayerInfo* player : livePlayers())
                 if (PlayerObject* ship = player->pPlayerObject.get())
                     PlayerObjectGiveInvulnerabilityRPC::send(ship, 3.0);
@@ -168,9 +168,9 @@ void GameFlow::enterPlanetStart() {
 }
 
 void GameFlow::enterFirstPlanetTips() {
-    if (ContextBackground* background = controller.contextBackground.get())
+    if (ContextBackground* background = controller.getBackground())
         SetScrollSpeedRPC::send(background, 25.0f, false);
-    if (controller.planet == 0) {
+    if (controller.getPlanet() == 0) {
         const int type = currentGameType();
         const GameConfiguration* config = GLOBAL ? &GLOBAL->config : nullptr;
         if ((type == GAME_LAN || type == GAME_INTERNET) && config) {
@@ -192,27 +192,27 @@ void GameFlow::enterFirstPlanetTips() {
         }
     }
     // The ship arrived through hyperspace.
-    if (controller.planet > 0 && controller.planet <= PlanetData::NUM_PLANETS &&
-        controller.planetData.enterHyperspace(controller.planet - 1))
+    if (controller.getPlanet() > 0 && controller.getPlanet() <= PlanetData::NUM_PLANETS &&
+        controller.planetData.enterHyperspace(controller.getPlanet() - 1))
         playDataSound(L"hyperspaceEngineStop");
     controller.gotoState(GC_CHAPTERBANNER, 3.0);
 }
 
 void GameFlow::enterChapterBanner() {
     controller.setSceneryPlanet();
-    if (controller.sceneryLevel) controller.cameraRail.rewind(controller.waveInPlanet, 4.0);
-    controller.messages.setMessage(1, 0, formatString(languageText(TEXT_CHAPTERX).c_str(), controller.planet + 1),
+    if (controller.getSceneryLevel()) controller.cameraRail.rewind(controller.getWaveInPlanet(), 4.0);
+    controller.messages.setMessage(1, 0, formatString(languageText(TEXT_CHAPTERX).c_str(), controller.getPlanet() + 1),
                                    3.0f);
-    controller.messages.setMessage(2, 0, languageText(TEXT_PLANETNAME0 + controller.planet), 3.0f);
-    if (controller.planet == 3 || controller.planet == 5 || controller.planet == 7)
+    controller.messages.setMessage(2, 0, languageText(TEXT_PLANETNAME0 + controller.getPlanet()), 3.0f);
+    if (controller.getPlanet() == 3 || controller.getPlanet() == 5 || controller.getPlanet() == 7)
         controller.messages.setMessage(3, TEXT_ARTIFACTMISSION, std::wstring(), 3.0f);
-    if (controller.planet == 3) controller.messages.showTip(TEXT_TIPAVOIDTERRAIN, std::wstring(), 10.0f);
-    int32_t music = controller.planetData.getPlanetMusic(controller.planet);
-    if (controller.planet == 7 && controller.waveInPlanet == 0) music = 8;
+    if (controller.getPlanet() == 3) controller.messages.showTip(TEXT_TIPAVOIDTERRAIN, std::wstring(), 10.0f);
+    int32_t music = controller.planetData.getPlanetMusic(controller.getPlanet());
+    if (controller.getPlanet() == 7 && controller.getWaveInPlanet() == 0) music = 8;
     controller.playMusic(music);
     const GameConfiguration* config = GLOBAL ? &GLOBAL->config : nullptr;
-    if (controller.planet == 0 && currentGameType() == GAME_LOCAL && config && config->bTutorialHints &&
-        !controller.bResumed && inputMode() == 1) {
+    if (controller.getPlanet() == 0 && currentGameType() == GAME_LOCAL && config && config->bTutorialHints &&
+        !bResumed && inputMode() == 1) {
         const int32_t button = config->mouseButtons[0];
         const std::wstring tip = formatString(languageText(TEXT_TIPFIRE).c_str(),
                                               languageText(TEXT_ENUMCONTROLSMOUSEBUTTON0 + button).c_str(),
@@ -235,15 +235,15 @@ void GameFlow::enterWaveSetup() {
     if (!wave) return;
     WaveShowIntroRPC::send(wave);
     // The wave's view, speed and music.
-    if (!controller.sceneryLevel) {
+    if (!controller.getSceneryLevel()) {
         GameControllerSetScrollDirectionRPC::send(&controller, wave->scrollAngle, 1.0f / 3.0f);
         GameControllerSetZoomRPC::send(&controller, wave->zoom, 1.0f / 3.0f);
     }
-    if (ContextBackground* background = controller.contextBackground.get())
+    if (ContextBackground* background = controller.getBackground())
         SetScrollSpeedRPC::send(background, wave->starfieldSpeed, false);
     if (wave->music != 0) controller.playMusic(wave->music);
     // Weapon top-up: (planet + 1) / 2, three more for a boss.
-    const int32_t need = (controller.planet + 1) / 2 + (wave->bBossWave ? 3 : 0);
+    const int32_t need = (controller.getPlanet() + 1) / 2 + (wave->bBossWave ? 3 : 0);
     for (PlayerInfo* player : livePlayers()) {
         const PlayerObject* ship = player->pPlayerObject.get();
         const Weapon* weapon = ship ? ship->primaryWeapon.get() : nullptr;
@@ -253,8 +253,8 @@ void GameFlow::enterWaveSetup() {
         PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_CHARITY, 0);
     }
     // The wave is created at once on a rail, else after the intro.
-    if (controller.sceneryLevel) {
-        controller.cameraRail.rewind(controller.waveInPlanet, 0.0);
+    if (controller.getSceneryLevel()) {
+        controller.cameraRail.rewind(controller.getWaveInPlanet(), 0.0);
         controller.gotoState(GC_WAVECREATE, 0.001);
     } else {
         controller.gotoState(GC_WAVECREATE, 3.0);
@@ -267,7 +267,7 @@ void GameFlow::enterWaveCreation() {
     if (wave) {
         WaveCreateWaveRPC::send(wave);
         if (wave->bBossWave)
-            controller.messages.soloPlayerSay(TEXT_BUBBLEBOSSQUIPA0 + controller.planet, std::wstring(), 5.0);
+            controller.messages.soloPlayerSay(TEXT_BUBBLEBOSSQUIPA0 + controller.getPlanet(), std::wstring(), 5.0);
     }
     controller.gotoState(GC_PLAY, 0.1);
 }
@@ -285,21 +285,21 @@ void GameFlow::enterWaveEnd() {
     }
     // The wave counts as flown; the next one is set.
     controller.awards.waveStats.wavesFlown.add(1);
-    controller.setWave(controller.waveIndex + 1);
-    NetRole::consoleLine(L"local_onStateChange", formatString(L"Wave is now %d", controller.waveIndex));
+    controller.setWave(controller.getWaveIndex() + 1);
+    NetRole::consoleLine(L"local_onStateChange", formatString(L"Wave is now %d", controller.getWaveIndex()));
     // What follows: past the last planet the lives and missiles pay; a
     // finished planet is celebrated first; otherwise the progress is saved.
-    if (controller.planet == PlanetData::NUM_PLANETS) {
+    if (controller.getPlanet() == PlanetData::NUM_PLANETS) {
         for (PlayerInfo* player : livePlayers()) {
             PlayerInfoAddScoreRPC::send(player, player->lives * 25000);
             PlayerInfoAddScoreRPC::send(player, player->missiles * 10000);
         }
         GameControllerStopMusicRPC::send(&controller, 2.0f);
         controller.gotoState(GC_SAVEPROGRESS, 3.0);
-    } else if (controller.waveInPlanet == 9) {
+    } else if (controller.getWaveInPlanet() == 9) {
         GameControllerStopMusicRPC::send(&controller, 2.0f);
         controller.gotoState(GC_SAVEPROGRESS, sceneryDelay(0.001, 3.0));
-    } else if (controller.waveInPlanet == 0) {
+    } else if (controller.getWaveInPlanet() == 0) {
         GameControllerStopMusicRPC::send(&controller, 2.0f);
         controller.gotoState(GC_PLANETVICTORY, 3.0);
     } else {
@@ -310,9 +310,9 @@ void GameFlow::enterWaveEnd() {
 void GameFlow::saveProgress(int kind) {
     ProfileData* profile = Global::currentProfile();
     if (kind == ProfileData::SAVEGAME_WAVE)
-        NetRole::consoleLine(L"local_onStateChange", formatString(L"Saving progress: WAVE (%d)", controller.waveIndex));
+        NetRole::consoleLine(L"local_onStateChange", formatString(L"Saving progress: WAVE (%d)", controller.getWaveIndex()));
     else
-        NetRole::consoleLine(L"local_onStateChange", formatString(L"Saving progress: PLANET (%d)", controller.planet));
+        NetRole::consoleLine(L"local_onStateChange", formatString(L"Saving progress: PLANET (%d)", controller.getPlanet()));
     LocalPacket packet;
     controller.serializeSavegame(kind, packet);
     if (PlayerInfo* solo = soloPlayerInfo()) solo->serializeSavegame(kind, packet);
@@ -320,8 +320,8 @@ void GameFlow::saveProgress(int kind) {
 }
 
 void GameFlow::enterSaveProgress() {
-    const bool bPlanetDone = controller.waveInPlanet == 0;
-    const bool bCampaignDone = controller.planet == PlanetData::NUM_PLANETS;
+    const bool bPlanetDone = controller.getWaveInPlanet() == 0;
+    const bool bCampaignDone = controller.getPlanet() == PlanetData::NUM_PLANETS;
     // The statistics move up, the medals, the tallies to the clients.
     controller.awards.closeWave(bPlanetDone);
     // The end of the campaign saves nothing; else the progress.
@@ -349,7 +349,7 @@ void GameFlow::enterSaveProgress() {
 }
 
 void GameFlow::enterPlanetVictory() {
-    const int32_t p = std::max(controller.planet - 1, 0);
+    const int32_t p = std::max(controller.getPlanet() - 1, 0);
     playDataStream(L"soundMinorWin");
     controller.messages.soloPlayerSay(TEXT_BUBBLEBOSSQUIPB0 + p, std::wstring(), 5.0);
     int32_t reveal = -1;
@@ -373,14 +373,14 @@ void GameFlow::enterPlanetVictory() {
     }
     if (reveal >= 0)
         clientOnly([&] {
-            if (Context* foreground = controller.contextForeground.get())
+            if (Context* foreground = controller.getForeground())
                 foreground->appendChild(new ArtifactReveal(reveal));
         });
     controller.gotoState(GC_SAVEPROGRESS, 3.0);
 }
 
 void GameFlow::enterPlanetEnd() {
-    const int32_t p = std::max(controller.planet - 1, 0);
+    const int32_t p = std::max(controller.getPlanet() - 1, 0);
     const std::wstring tip = controller.planetData.getTipText(p);
     if (!tip.empty()) controller.messages.showTip(0, tip, 5.0f);
     if (!controller.planetData.enterHyperspace(p)) {
@@ -390,7 +390,7 @@ void GameFlow::enterPlanetEnd() {
     }
     GameControllerSetZoomRPC::send(&controller, 1.0f, 0.25f);
     GameControllerSetScrollDirectionRPC::send(&controller, HALF_PI, 0.25f);
-    if (ContextBackground* background = controller.contextBackground.get())
+    if (ContextBackground* background = controller.getBackground())
         SetScrollSpeedRPC::send(background, 3000.0f, true);
     playDataSound(L"hyperspaceEngine");
     controller.gotoState(GC_PLANETTRANSITION, 7.0);
@@ -406,7 +406,7 @@ void GameFlow::enterGameOverBanner() {
     controller.messages.setMessage(2, TEXT_GAMEOVER, std::wstring(), 7.0f);
     playDataStream(L"soundGameOver");
     const std::wstring tip = controller.planetData.getGameOverHint(
-        std::min(controller.planet, PlanetData::NUM_PLANETS - 1), controller.waveInPlanet);
+        std::min(controller.getPlanet(), PlanetData::NUM_PLANETS - 1), controller.getWaveInPlanet());
     if (!tip.empty()) controller.messages.showTip(0, tip, 5.0f);
     controller.gotoState(GC_GAMEOVERTRANSITION, 10.0);
 }
@@ -419,9 +419,9 @@ void GameFlow::enterFinalVictory() {
 }
 
 void GameFlow::resumeSavedGame() {
-    controller.bResumed = true;
-    controller.zoom = 1.0f;
-    controller.sceneryPlanet = controller.planet;
+    bResumed = true;
+    controller.view.zoom = 1.0f;
+    controller.scenery.planet = controller.getPlanet();
     controller.gotoState(GC_RESET, 0);
     controller.gotoState(GC_CHAPTERBANNER, 0.25);
 }
@@ -438,7 +438,7 @@ void GameFlow::finalizeGame(bool bCompleted) {
         const std::wstring name = utf8CStringToWide(profile->name, sizeof profile->name);
         const PlayerInfo* solo = soloPlayerInfo();
         const int rank =
-            GLOBAL->config.addHighScore(name, solo ? solo->score : 0, controller.waveIndex + 1, controller.difficulty,
+            GLOBAL->config.addHighScore(name, solo ? solo->score : 0, controller.getWaveIndex() + 1, controller.getDifficulty(),
                                         controller.uncountedGame == 0, profile->productChecksum);
         GLOBAL->highlightedHighScore = rank;
         profile->bSavedGame[ProfileData::SAVEGAME_WAVE] = false;

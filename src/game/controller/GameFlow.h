@@ -12,6 +12,10 @@ class PlayerInfo;
 
 class GameFlow {
 public:
+    // Set once a saved game is resumed: the first planet's fire tip stays
+    // hidden. Replicated by the controller.
+    bool bResumed = false;
+
     explicit GameFlow(GameController& owner) : controller(owner) {}
     GameFlow(const GameFlow&) = delete;
     GameFlow& operator=(const GameFlow&) = delete;

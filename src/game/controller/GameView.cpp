@@ -41,27 +41,27 @@ int screenHeight() { return OQA->pGraphics ? OQA->pGraphics->logicalHeight : 0; 
 void GameView::getPlayfieldBounds(float* left, float* top, float* right, float* bottom) const {
     const float w = static_cast<float>(screenWidth() / 2);
     const float h = static_cast<float>(screenHeight() / 2);
-    *left = -w * controller.zoom;
-    *top = h * controller.zoom;
-    *right = w * controller.zoom;
-    *bottom = -h * controller.zoom;
+    *left = -w * zoom;
+    *top = h * zoom;
+    *right = w * zoom;
+    *bottom = -h * zoom;
 }
 
 float GameView::getWorldScale() const {
-    const ContextBlender* playfield = controller.contextPlayfield.get();
+    const Context* playfield = controller.getPlayfieldContext();
     const float z = playfield && playfield->pCamera ? playfield->pCamera->eye.z : 0.0f;
     const int half = screenWidth() / 2;
     if (half == 0) return 0.0f;
-    return z / -static_cast<float>(half) / controller.viewFactor;
+    return z / -static_cast<float>(half) / viewFactor;
 }
 
 void GameView::updateRectangles() {
     const int hw = screenWidth() / 2;
     const int hh = screenHeight() / 2;
     const float s = getWorldScale();
-    float* visible = controller.visibleRect;
-    float* ship = controller.shipRect;
-    float* shipOuter = controller.shipRectOuter;
+    float* visible = visibleRect;
+    float* ship = shipRect;
+    float* shipOuter = shipRectOuter;
     visible[0] = -static_cast<float>(hw) * s;
     visible[1] = static_cast<float>(hh) * s;
     visible[2] = static_cast<float>(hw) * s;
@@ -74,24 +74,24 @@ void GameView::updateRectangles() {
     shipOuter[1] = ship[1] + 5.0f;
     shipOuter[2] = ship[2] + 5.0f;
     shipOuter[3] = ship[3] - 5.0f;
-    for (int i = 0; i < 4; i++) controller.visibleRectWide[i] = visible[i] * 1.1f;
+    for (int i = 0; i < 4; i++) visibleRectWide[i] = visible[i] * 1.1f;
 }
 
 void GameView::placeCameras() {
     const float w = static_cast<float>(screenWidth());
-    if (ContextBackground* background = controller.contextBackground.get()) {
+    if (ContextBackground* background = controller.getBackground()) {
         const int kind = background->sceneryKind;
-        const float factor = kind == 0 || kind == 1 ? (controller.zoom - 1.0f) * 0.5f + 1.0f : 1.0f;
+        const float factor = kind == 0 || kind == 1 ? (zoom - 1.0f) * 0.5f + 1.0f : 1.0f;
         if (Camera* camera = background->pCamera) camera->eye = Vector(0.0f, 0.0f, w * factor * -0.5f);
     }
-    if (ContextBlender* playfield = controller.contextPlayfield.get())
-        if (Camera* camera = playfield->pCamera) camera->eye = Vector(0.0f, 0.0f, w * controller.zoom * -0.5f);
+    if (Context* playfield = controller.getPlayfieldContext())
+        if (Camera* camera = playfield->pCamera) camera->eye = Vector(0.0f, 0.0f, w * zoom * -0.5f);
 }
 
 void GameView::setZoom(float newZoom, float speed) {
-    controller.zoom = newZoom;
+    zoom = newZoom;
     const float w = static_cast<float>(screenWidth());
-    const ContextBackground* background = controller.contextBackground.get();
+    const ContextBackground* background = controller.getBackground();
     const float factor = background ? background->getZoomDepthFactor(newZoom) : 1.0f;
     auto queueMove = [speed](Context* context, float depth) {
         auto* camera = context ? dynamic_cast<ShakeCamera*>(context->pCamera) : nullptr;
@@ -100,14 +100,14 @@ void GameView::setZoom(float newZoom, float speed) {
         move->duration = 1.0 / static_cast<double>(speed);
         camera->addChild(move);
     };
-    queueMove(controller.contextBackground.get(), -0.5f * w * factor);
-    queueMove(controller.contextPlayfield.get(), -0.5f * w * newZoom);
+    queueMove(controller.getBackground(), -0.5f * w * factor);
+    queueMove(controller.getPlayfieldContext(), -0.5f * w * newZoom);
 }
 
 void GameView::shake(float strength, float seconds) {
     clientOnly([&] {
-        for (Context* context : {static_cast<Context*>(controller.contextBackground.get()),
-                                 static_cast<Context*>(controller.contextPlayfield.get())})
+        for (Context* context : {static_cast<Context*>(controller.getBackground()),
+                                 static_cast<Context*>(controller.getPlayfieldContext())})
             if (auto* camera = context ? dynamic_cast<ShakeCamera*>(context->pCamera) : nullptr)
                 camera->shake(strength, seconds);
     });
@@ -119,11 +119,11 @@ void GameView::tickFarViewKey() {
     const bool bNow = input->keyState[DIK_F1] != 0;
     const bool bBefore = input->previousKeyState[DIK_F1] != 0;
     if (bNow == bBefore) return;
-    controller.viewFactor = bNow ? 2.0f : 1.0f;
-    ContextBlender* playfield = controller.contextPlayfield.get();
+    viewFactor = bNow ? 2.0f : 1.0f;
+    Context* playfield = controller.getPlayfieldContext();
     if (!playfield || !playfield->pCamera) return;
     auto* move =
-        new CameraMove(0.0f, 0.0f, -0.5f * static_cast<float>(screenWidth()) * controller.viewFactor * controller.zoom);
+        new CameraMove(0.0f, 0.0f, -0.5f * static_cast<float>(screenWidth()) * viewFactor * zoom);
     move->duration = 0.0;
     playfield->pCamera->appendChild(move);
 }
@@ -193,8 +193,8 @@ void GameView::render() {
     if (!(OQA->debugLevel & DEBUG_GAME_HELPERS)) return;
 
     // The level's editor objects, the screen centre and the rail values.
-    if (controller.sceneryLevel) {
-        controller.sceneryLevel->renderContext();
+    if (controller.getSceneryLevel()) {
+        controller.getSceneryLevel()->renderContext();
         if (ResourceManager* resources = OQA->pResourceManager) {
             Renderable crosshair;
             crosshair.pSkin = static_cast<Skin*>(resources->find(L"crosshair:0", true));
@@ -211,10 +211,11 @@ void GameView::render() {
     }
 
     // The collision circles in the play field's view.
-    Camera* playfieldCamera = controller.contextPlayfield ? controller.contextPlayfield->pCamera : nullptr;
+    Context* playfield = controller.getPlayfieldContext();
+    Camera* playfieldCamera = playfield ? playfield->pCamera : nullptr;
     if (playfieldCamera) playfieldCamera->render();
-    renderCircles(controller.enemyCircles);
-    renderCircles(controller.playerCircles);
+    renderCircles(*controller.getEnemyCircles());
+    renderCircles(*controller.getPlayerCircles());
 
     // The statistics, on the server only.
     serverOnly([&] {
@@ -227,17 +228,16 @@ void GameView::render() {
     if (playfieldCamera) playfieldCamera->render();
     const float hw = static_cast<float>(screenWidth() / 2);
     const float hh = static_cast<float>(screenHeight() / 2);
-    const float zoom = controller.zoom;
     const auto outline = [](const float* rect, uint32_t colour) {
         Rect(rect[0], rect[1], rect[2], rect[3]).drawOutline(colour);
     };
     Rect(-hw * zoom, hh * zoom, hw * zoom, -hh * zoom).drawOutline(0xFF00FF00u);
-    outline(controller.visibleRect, 0xFFFF00FFu);
-    outline(controller.shipRect, 0x80FF00FFu);
-    outline(controller.shipRectOuter, 0x40FF00FFu);
-    outline(controller.visibleRectWide, 0x80FF00FFu);
+    outline(visibleRect, 0xFFFF00FFu);
+    outline(shipRect, 0x80FF00FFu);
+    outline(shipRectOuter, 0x40FF00FFu);
+    outline(visibleRectWide, 0x80FF00FFu);
 
     // The ground band.
-    const float* visible = controller.visibleRect;
+    const float* visible = visibleRect;
     Rect(visible[0], controller.getGroundLevel(), visible[2], visible[3]).drawFilled(0x400000FFu);
 }

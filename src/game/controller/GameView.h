@@ -3,12 +3,23 @@
 // play field at the controller's zoom, the play-field rectangles the game
 // tests against, the world scale, the camera moves of a zoom change, a
 // shake or the far-view key, and the drawing of the contexts with their
-// debug helpers. The values (zoom, view factor, rectangles) stay the
-// controller's, which replicates them.
+// debug helpers. The view owns the zoom, the view factor and the
+// rectangles; the controller replicates the zoom.
 class GameController;
 
 class GameView {
 public:
+    // Left, top, right, bottom in world units (y up).
+    float visibleRect[4] = {};
+    float shipRect[4] = {};
+    // shipRect grown by 5 on every side.
+    float shipRectOuter[4] = {};
+    // visibleRect with every edge times 1.1.
+    float visibleRectWide[4] = {};
+    // Divisor of the world scale.
+    float viewFactor = 1.0f;
+    float zoom = 1.0f;
+
     explicit GameView(GameController& owner) : controller(owner) {}
     GameView(const GameView&) = delete;
     GameView& operator=(const GameView&) = delete;

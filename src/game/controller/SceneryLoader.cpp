@@ -16,9 +16,8 @@
 #include "platform/WideText.h"
 
 void SceneryLoader::load() {
-    const int32_t planet = controller.sceneryPlanet;
     // The level of this planet is there already.
-    if (controller.sceneryLevel && controller.sceneryLevel->planetIndex == planet) return;
+    if (level && level->planetIndex == planet) return;
     // The old scenery goes.
     const double t0 = OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : OQA->getFrameTime();
     unload();
@@ -28,27 +27,27 @@ void SceneryLoader::load() {
     if (path.empty()) return;
     // The level, read as outside input: a bad one leaves the planet without scenery.
     std::wstring reason;
-    EditorLevel* level = LevelFile::load(path, &reason);
-    if (!level) {
+    EditorLevel* loaded = LevelFile::load(path, &reason);
+    if (!loaded) {
         NetRole::consoleLine(L"local_loadPlanetScenery",
                              formatString(L"Level %s not loaded: %s.", path.c_str(), reason.c_str()));
         return;
     }
-    level->planetIndex = planet;
-    take(level);
+    loaded->planetIndex = planet;
+    take(loaded);
     // The time it took.
     const double t1 = OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : OQA->getFrameTime();
     NetRole::consoleLine(L"local_loadPlanetScenery", formatString(L"Level loaded in %.1lf msec.", (t1 - t0) * 1000.0));
 }
 
-void SceneryLoader::take(EditorLevel* level) {
-    controller.sceneryLevel = level;
+void SceneryLoader::take(EditorLevel* newLevel) {
+    level = newLevel;
     // The layers into the play field, rear ones behind the play, front ones over it.
     static constexpr PlayLayer targets[EditorLevel::NUM_LAYERS] = {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3,
                                                                    LAYER_SCENERY4};
     for (int i = 0; i < EditorLevel::NUM_LAYERS; ++i) {
         ContextParallaxLayer* layer = level->layers[i].get();
-        OqaBase* target = controller.layers[targets[i]].get();
+        OqaBase* target = controller.getLayer(targets[i]);
         if (!layer) continue;
         level->unlinkChild(layer);
         if (target)
@@ -72,7 +71,7 @@ void SceneryLoader::unload() {
         return nullptr;
     };
     for (PlayLayer layer : {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3, LAYER_SCENERY4, LAYER_LEVEL_HELPERS}) {
-        OqaBase* object = controller.layers[layer].get();
+        OqaBase* object = controller.getLayer(layer);
         if (!object) continue;
         if (!bClient) {
             object->destroyChildren();
@@ -80,16 +79,20 @@ void SceneryLoader::unload() {
         }
         while (OqaBase* child = lastOwnChild(object)) child->requestDelete();
     }
-    delete controller.sceneryLevel;
-    controller.sceneryLevel = nullptr;
+    release();
+}
+
+void SceneryLoader::release() {
+    delete level;
+    level = nullptr;
 }
 
 void SceneryLoader::setPlanet() {
     const PlanetData& planets = controller.planetData;
-    controller.sceneryPlanet = controller.planet;
+    planet = controller.getPlanet();
     controller.loadPlanetScenery();
-    if (ContextBackground* background = controller.contextBackground.get()) {
-        background->setStarfieldStyle(planets.getStarfieldStyle(controller.sceneryPlanet));
-        SetSceneryTypeRPC::send(background, planets.getSceneryType(controller.sceneryPlanet));
+    if (ContextBackground* background = controller.getBackground()) {
+        background->setStarfieldStyle(planets.getStarfieldStyle(planet));
+        SetSceneryTypeRPC::send(background, planets.getSceneryType(planet));
     }
 }

@@ -1,19 +1,26 @@
 #pragma once
 // The scenery level of the current planet: read from the planet's level
 // file, its parallax layers moved into the play field's scenery layers,
-// and all of it emptied again when another planet's level comes. The level
-// itself stays the controller's (sceneryLevel, owned), as does the planet
-// it is for (sceneryPlanet).
+// and all of it emptied again when another planet's level comes. The
+// loader owns the level and the planet it is for, which the controller
+// replicates.
+#include <cstdint>
+
 class EditorLevel;
 class GameController;
 
 class SceneryLoader {
 public:
+    // Owned; NULL without scenery.
+    EditorLevel* level = nullptr;
+    // The planet whose level is loaded or comes next.
+    int32_t planet = 0;
+
     explicit SceneryLoader(GameController& owner) : controller(owner) {}
     SceneryLoader(const SceneryLoader&) = delete;
     SceneryLoader& operator=(const SceneryLoader&) = delete;
 
-    // The level of sceneryPlanet, unless it is loaded already; the old
+    // The level of the planet, unless it is loaded already; the old
     // scenery goes first. A level that does not read leaves the planet
     // without scenery, with a console line saying why.
     void load();
@@ -23,7 +30,9 @@ public:
     // Empties the scenery layers and the level helpers (on a client of its
     // own objects only), deletes the level.
     void unload();
-    // sceneryPlanet becomes the current planet: its level is loaded on
+    // Deletes the level, leaving the layers as they are.
+    void release();
+    // The planet becomes the current one: its level is loaded on
     // every peer, the background takes its starfield style and kind.
     void setPlanet();
 

@@ -83,7 +83,7 @@ struct PickupsFrame {
     // The client's play field at zoom 1 in a fresh frame.
     void draw() {
         GameController* controller = p->rig.clientController();
-        controller->zoom = 1.0f;
+        controller->view.zoom = 1.0f;
         Camera* camera = controller->contextPlayfield->pCamera;
         camera->eye = Vector(0.0f, 0.0f, -400.0f);
         camera->tick(0.0, 0.0);

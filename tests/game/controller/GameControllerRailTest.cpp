@@ -58,7 +58,7 @@ void buildRail(GameRig& rig, const std::vector<Node>& nodes) {
                 level->cameraRailNodeList->appendChild(node);
             }
             level->numberCameraRail();
-            gc->sceneryLevel = level;
+            gc->scenery.level = level;
             gc->cameraRail.node = 0;
             gc->cameraRail.segmentDistance = gc->cameraRail.distance = 0.0f;
             gc->cameraRail.speed = gc->cameraRail.targetSpeed = nodes[0].speed;
@@ -101,7 +101,7 @@ TEST(CameraRail, BrakesForAStopWhileTheWaveIsFoughtAndGoesOnWhenItIsOver) {
     EXPECT_TRUE(client->cameraRail.bStopping);
     EXPECT_EQ(client->cameraRail.speed, 0.0f);
     EXPECT_NEAR(client->cameraRail.segmentDistance, server->cameraRail.segmentDistance, 2.0f);
-    const Vector look = server->sceneryLevel->getLookPoint();
+    const Vector look = server->scenery.level->getLookPoint();
     EXPECT_NEAR(look.y, server->cameraRail.segmentDistance, 0.01f);
 
     // The wave is over: the camera goes on at cruise speed past the stop.
@@ -130,7 +130,7 @@ TEST(CameraRail, ASegmentOfNoLengthKeepsTheCameraOnItsPoint) {
     server->state = 9;
     rig.step();
     for (GameController* gc : {server, GameRig::controllerOf(rig.client)}) {
-        const Vector look = gc->sceneryLevel->getLookPoint();
+        const Vector look = gc->scenery.level->getLookPoint();
         EXPECT_TRUE(std::isfinite(look.x) && std::isfinite(look.y));
         EXPECT_FLOAT_EQ(look.x, 100.0f);
         EXPECT_FLOAT_EQ(look.y, 50.0f);
@@ -138,7 +138,7 @@ TEST(CameraRail, ASegmentOfNoLengthKeepsTheCameraOnItsPoint) {
     // The empty segment is passed at once, then the camera moves on.
     ASSERT_TRUE(stepUntil(rig, [&] { return server->cameraRail.node == 1; }, 3));
     rig.step(10);
-    const Vector look = server->sceneryLevel->getLookPoint();
+    const Vector look = server->scenery.level->getLookPoint();
     EXPECT_GT(look.x, 100.0f);
     EXPECT_LT(look.x, 300.0f);
     EXPECT_FLOAT_EQ(look.y, 50.0f);

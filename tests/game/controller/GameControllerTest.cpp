@@ -113,7 +113,7 @@ TEST(GameController, NonFiniteZoomOrRailSpeedInAStateIsMalformed) {
         float* (*of)(GameController&);
     };
     const Field fields[] = {
-        {"zoom", [](GameController& gc) { return &gc.zoom; }},
+        {"zoom", [](GameController& gc) { return &gc.view.zoom; }},
         {"rail speed", [](GameController& gc) { return &gc.cameraRail.speed; }},
         {"rail target speed", [](GameController& gc) { return &gc.cameraRail.targetSpeed; }},
         {"rail acceleration", [](GameController& gc) { return &gc.cameraRail.acceleration; }},
@@ -131,7 +131,7 @@ TEST(GameController, NonFiniteZoomOrRailSpeedInAStateIsMalformed) {
             GameController* sent = rootOf(pair.server)->gameController.get();
             GameController* received = rootOf(pair.client)->gameController.get();
             ASSERT_NE(received, nullptr);
-            sent->zoom = 1.5f;
+            sent->view.zoom = 1.5f;
             sent->cameraRail.speed = 2.0f;
             sent->cameraRail.targetSpeed = 3.0f;
             sent->cameraRail.acceleration = -1.0f;
@@ -216,7 +216,7 @@ TEST(GameController, StartingChapterZoomAndProfile) {
         EXPECT_EQ(gc->waveIndex, c.waveIndex);
         EXPECT_EQ(gc->planet, c.planet);
         EXPECT_EQ(gc->waveInPlanet, 0);
-        EXPECT_EQ(gc->zoom, c.zoom);
+        EXPECT_EQ(gc->view.zoom, c.zoom);
         EXPECT_EQ(gc->difficulty, 2);
         EXPECT_TRUE(gc->unlockables[3] && gc->missionUnlockables[3]);
         EXPECT_FALSE(gc->unlockables[11] || gc->missionUnlockables[11]);
@@ -228,7 +228,7 @@ TEST(GameController, StartingChapterZoomAndProfile) {
         EXPECT_EQ(t, 240.0f * c.zoom);
         EXPECT_EQ(r, 400.0f * c.zoom);
         EXPECT_EQ(b, -240.0f * c.zoom);
-        gc->visibleRect[3] = -240.0f;
+        gc->view.visibleRect[3] = -240.0f;
         EXPECT_FLOAT_EQ(gc->getGroundLevel(), -240.0f + (c.zoom + 1.0f) * 12.5f);
     }
 }
@@ -254,7 +254,7 @@ TEST(GameController, ClampToShipRect) {
     LoggedEngine engine;
     GameController gc;
     const float rect[4] = {-300, 200, 300, -200};
-    std::copy(rect, rect + 4, gc.shipRect);
+    std::copy(rect, rect + 4, gc.view.shipRect);
     struct Case {
         Vector in, out;
     };
@@ -303,7 +303,7 @@ TEST(GameController, ALateJoinerGetsTheSameTree) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->waveIndex, 55);
     EXPECT_EQ(copy->planet, 5);
-    EXPECT_EQ(copy->zoom, game.serverController()->zoom);
+    EXPECT_EQ(copy->view.zoom, game.serverController()->view.zoom);
     for (int i = 0; i < NUM_LAYERS; i++) {
         const PlayLayer layer = static_cast<PlayLayer>(i);
         EXPECT_EQ(copy->getLayer(layer)->objectUID, game.serverController()->getLayer(layer)->objectUID);
@@ -321,7 +321,7 @@ TEST(GameController, AClientRefusesAStateOutOfRange) {
         {"wave index 121", [](GameController& gc) { gc.waveIndex = 121; }},
         {"planet 13", [](GameController& gc) { gc.planet = 13; }},
         {"wave in planet 10", [](GameController& gc) { gc.waveInPlanet = 10; }},
-        {"scenery planet 12", [](GameController& gc) { gc.sceneryPlanet = 12; }},
+        {"scenery planet 12", [](GameController& gc) { gc.scenery.planet = 12; }},
         {"music 9", [](GameController& gc) { gc.musicNumber = 9; }},
     };
     for (const Case& c : cases) {

@@ -26,10 +26,10 @@ struct Rects {
 
 void expectRects(const GameController* gc, const Rects& r) {
     for (int i = 0; i < 4; i++) {
-        EXPECT_FLOAT_EQ(gc->visibleRect[i], r.visible[i]) << i;
-        EXPECT_FLOAT_EQ(gc->shipRect[i], r.ship[i]) << i;
-        EXPECT_FLOAT_EQ(gc->shipRectOuter[i], r.outer[i]) << i;
-        EXPECT_FLOAT_EQ(gc->visibleRectWide[i], r.wide[i]) << i;
+        EXPECT_FLOAT_EQ(gc->view.visibleRect[i], r.visible[i]) << i;
+        EXPECT_FLOAT_EQ(gc->view.shipRect[i], r.ship[i]) << i;
+        EXPECT_FLOAT_EQ(gc->view.shipRectOuter[i], r.outer[i]) << i;
+        EXPECT_FLOAT_EQ(gc->view.visibleRectWide[i], r.wide[i]) << i;
     }
 }
 
@@ -74,10 +74,10 @@ TEST(GameControllerTick, EveryFrameRefreshesTheRectanglesOnEveryPeer) {
     GameRig rig;
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
         GameController* gc = GameRig::controllerOf(role);
-        gc->zoom = 1.0f;
+        gc->view.zoom = 1.0f;
         gc->contextPlayfield->pCamera->eye.z = -400.0f;
         static_cast<ShakeCamera*>(gc->contextPlayfield->pCamera)->setBasePosition(0.0f, 0.0f, -400.0f);
-        gc->visibleRect[0] = 0.0f;
+        gc->view.visibleRect[0] = 0.0f;
     }
     rig.step();
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)})
@@ -91,7 +91,7 @@ TEST(GameControllerTick, FarViewKeyDoublesTheDistanceAndKeepsTheRectangles) {
     rig.engine.bReleaseMode = false;
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
         GameController* gc = GameRig::controllerOf(role);
-        gc->zoom = 1.0f;
+        gc->view.zoom = 1.0f;
         static_cast<ShakeCamera*>(gc->contextPlayfield->pCamera)->setBasePosition(0.0f, 0.0f, -400.0f);
     }
     rig.step();
@@ -103,7 +103,7 @@ TEST(GameControllerTick, FarViewKeyDoublesTheDistanceAndKeepsTheRectangles) {
     rig.step(3);
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
         GameController* gc = GameRig::controllerOf(role);
-        EXPECT_EQ(gc->viewFactor, 2.0f);
+        EXPECT_EQ(gc->view.viewFactor, 2.0f);
         EXPECT_FLOAT_EQ(gc->contextPlayfield->pCamera->eye.z, -800.0f);
         expectRects(gc, {{-400, 240, 400, -240}, {-380, 210, 380, -190}, {-385, 215, 385, -195}, {-440, 264, 440, -264}});
     }
@@ -114,9 +114,9 @@ TEST(GameControllerTick, FarViewKeyDoublesTheDistanceAndKeepsTheRectangles) {
     rig.step(3);
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
         GameController* gc = GameRig::controllerOf(role);
-        EXPECT_EQ(gc->viewFactor, 1.0f);
+        EXPECT_EQ(gc->view.viewFactor, 1.0f);
         EXPECT_FLOAT_EQ(gc->contextPlayfield->pCamera->eye.z, -400.0f);
-        EXPECT_FLOAT_EQ(gc->visibleRect[0], -400.0f);
+        EXPECT_FLOAT_EQ(gc->view.visibleRect[0], -400.0f);
     }
 }
 
@@ -126,7 +126,7 @@ TEST(GameControllerTick, FarViewKeyDoesNothingInARelease) {
     rig.screen.input->keyState[0x3B] = 1;
     rig.screen.input->previousKeyState[0x3B] = 0;
     rig.step(2);
-    EXPECT_EQ(GameRig::controllerOf(rig.server)->viewFactor, 1.0f);
+    EXPECT_EQ(GameRig::controllerOf(rig.server)->view.viewFactor, 1.0f);
 }
 
 TEST(GameControllerTick, MedalsCompareRatiosExactly) {

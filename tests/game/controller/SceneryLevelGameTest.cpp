@@ -60,7 +60,7 @@ std::wstring sceneryBubbleText(const SpeechBubble& bubble) {
 }
 
 void sceneryPlanetOnEveryPeer(ShipGame& game, int planet) {
-    for (GameController* controller : game.controllers()) controller->sceneryPlanet = planet;
+    for (GameController* controller : game.controllers()) controller->scenery.planet = planet;
     game.serverDoes([&] { game.serverController()->loadPlanetScenery(); });
 }
 
@@ -88,7 +88,7 @@ TEST(SceneryLevelGame, EachLevelLoadsFiresItsTriggersAndGoes) {
         const PlayLayer layers[4] = {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3, LAYER_SCENERY4};
         const float scalings[4] = {0.5f, 1.0f, 1.0f, 2.0f};
         for (GameController* controller : game.controllers()) {
-            ASSERT_NE(controller->sceneryLevel, nullptr);
+            ASSERT_NE(controller->scenery.level, nullptr);
             for (int i = 0; i < 4; ++i) {
                 const OqaBase* layer = controller->getLayer(layers[i]);
                 ASSERT_EQ(sceneryChildCount<ContextParallaxLayer>(layer), 1);
@@ -99,7 +99,7 @@ TEST(SceneryLevelGame, EachLevelLoadsFiresItsTriggersAndGoes) {
 
         // Every trigger in rail order: its zones and remarks on the client only, once.
         std::vector<EditorRailSpawner*> triggers;
-        for (BasicLink* link = game.serverController()->sceneryLevel->triggerList->firstChild; link; link = link->next)
+        for (BasicLink* link = game.serverController()->scenery.level->triggerList->firstChild; link; link = link->next)
             triggers.push_back(static_cast<EditorRailSpawner*>(link));
         ASSERT_GE(triggers.size(), 10u);
         int safeZones = 0, dangerZones = 0, remarks = 0;
@@ -145,7 +145,7 @@ TEST(SceneryLevelGame, EachLevelLoadsFiresItsTriggersAndGoes) {
         sceneryPlanetOnEveryPeer(game, row.nextPlanet);
         game.frame(2);
         for (GameController* controller : game.controllers()) {
-            EXPECT_EQ(controller->sceneryLevel, nullptr);
+            EXPECT_EQ(controller->scenery.level, nullptr);
             for (PlayLayer layer : layers) EXPECT_EQ(controller->getLayer(layer)->firstChild, nullptr);
         }
         const std::string after = game.readLog();
@@ -180,7 +180,7 @@ TEST(SceneryLevelGame, PrefabWavesEndAsTheCameraEntersTheNextSection) {
         GameController* gc = GameRig::controllerOf(rig.server);
         // The rail index of the camera's node at each wave's end and at the planet's.
         auto cameraRailIndex = [&]() {
-            EditorLevel* level = gc->sceneryLevel;
+            EditorLevel* level = gc->scenery.level;
             BasicLink* link = level ? level->cameraRailNodeList->firstChild : nullptr;
             for (int32_t i = 0; link && i < gc->cameraRail.node; i++) link = link->next;
             return link ? static_cast<EditorCameraRailNode*>(link)->railIndex : -99;
@@ -201,9 +201,9 @@ TEST(SceneryLevelGame, PrefabWavesEndAsTheCameraEntersTheNextSection) {
         EXPECT_EQ(cameraRailIndex(), 10);
         // The next planet's start takes the level away without a line.
         GameController* clientGc = GameRig::controllerOf(rig.client);
-        for (int frame = 0; frame < 3000 && (gc->sceneryLevel || clientGc->sceneryLevel); frame++) rig.step();
-        EXPECT_EQ(gc->sceneryLevel, nullptr);
-        EXPECT_EQ(clientGc->sceneryLevel, nullptr);
+        for (int frame = 0; frame < 3000 && (gc->scenery.level || clientGc->scenery.level); frame++) rig.step();
+        EXPECT_EQ(gc->scenery.level, nullptr);
+        EXPECT_EQ(clientGc->scenery.level, nullptr);
         const std::string log = rig.readLog();
         EXPECT_EQ(sceneryCount(log, "Level loaded in "), 2);
         EXPECT_EQ(sceneryCount(log, "not loaded"), 0);

@@ -41,12 +41,12 @@ struct CrystalRig {
             auto* crystal = new EditorCrystal();
             crystal->editorObjectUID = CRYSTAL_UID;
             levels[i]->miscList->appendChild(crystal);
-            controllers[i]->sceneryLevel = levels[i].get();
+            controllers[i]->scenery.level = levels[i].get();
         }
     }
     ~CrystalRig() {
-        ice.rig.serverController()->sceneryLevel = nullptr;
-        ice.rig.clientController()->sceneryLevel = nullptr;
+        ice.rig.serverController()->scenery.level = nullptr;
+        ice.rig.clientController()->scenery.level = nullptr;
     }
     EditorCrystal* editorOn(int peer) const {
         return static_cast<EditorCrystal*>(EditorLevel::findObjectByUID(levels[peer]->miscList.get(), CRYSTAL_UID));

@@ -17,7 +17,7 @@ IceRig::IceRig() : rig(fullGame()) {
 }
 
 IceRig::~IceRig() {
-    if (server() && server()->sceneryLevel == level.get()) server()->sceneryLevel = nullptr;
+    if (server() && server()->scenery.level == level.get()) server()->scenery.level = nullptr;
 }
 
 void IceRig::setWaveInPlanet(int32_t wave) {
@@ -38,7 +38,7 @@ EditorTerrain* IceRig::addTerrain(const Vector& normal) {
     if (!level) {
         level = std::make_unique<EditorLevel>();
         level->local_buildLevelStructure();
-        server()->sceneryLevel = level.get();
+        server()->scenery.level = level.get();
     }
     auto* terrain = new EditorTerrain();
     terrain->local_resizeTerrain(64, 32);
@@ -51,7 +51,7 @@ EditorTerrain* IceRig::addTerrain(const Vector& normal) {
 }
 
 void IceRig::dropLevel() {
-    if (server()->sceneryLevel == level.get()) server()->sceneryLevel = nullptr;
+    if (server()->scenery.level == level.get()) server()->scenery.level = nullptr;
     level.reset();
 }
 

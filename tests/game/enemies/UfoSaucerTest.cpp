@@ -338,7 +338,7 @@ TEST(UfoSaucerChick, BoltPairDownTheScreenOnlyForAttackTypeZero) {
         SCOPED_TRACE(c.name);
         SaucerRig s;
         for (GameController* gc : {s.rig.serverController(), s.rig.clientController()}) {
-            gc->zoom = c.zoom;
+            gc->view.zoom = c.zoom;
             gc->scrollDirection.value = HALF_PI;
             gc->scrollDirection.to = HALF_PI;
         }
@@ -462,7 +462,7 @@ struct AlienRig {
     UfoSaucerAlien* twin = nullptr;
 
     explicit AlienRig(float zoom = 1.0f) {
-        for (GameController* gc : {s.rig.serverController(), s.rig.clientController()}) gc->zoom = zoom;
+        for (GameController* gc : {s.rig.serverController(), s.rig.clientController()}) gc->view.zoom = zoom;
         e = s.make<UfoSaucerAlien>();
         s.rig.step(2);
         twin = s.rig.twinOnClient(e);

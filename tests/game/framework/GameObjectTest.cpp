@@ -64,10 +64,10 @@ Body* makeBody(GameRig& rig, float r, float x, float y) {
 }
 
 void setVisibleRect(GameController* controller, float left, float top, float right, float bottom) {
-    controller->visibleRect[0] = left;
-    controller->visibleRect[1] = top;
-    controller->visibleRect[2] = right;
-    controller->visibleRect[3] = bottom;
+    controller->view.visibleRect[0] = left;
+    controller->view.visibleRect[1] = top;
+    controller->view.visibleRect[2] = right;
+    controller->view.visibleRect[3] = bottom;
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ TEST(PlayField, ReadsTheControllersState) {
     gc->waveIndex = 73;
     gc->waveInPlanet = 3;
     gc->scrollDirection.setValue(1.25f);
-    gc->visibleRect[2] = 400.0f;
-    gc->shipRect[3] = -215.0f;
+    gc->view.visibleRect[2] = 400.0f;
+    gc->view.shipRect[3] = -215.0f;
     gc->unlockables[UNLOCKABLEDAMAGEINDICATOR] = true;
     gc->missionUnlockables[UNLOCKABLESCORING_ONELIFE] = true;
     gc->state = GC_PLAY;

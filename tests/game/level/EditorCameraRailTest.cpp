@@ -156,11 +156,11 @@ TEST(EditorLevel, RailBuiltOnBothRolesLeavesTheWorldsEqual) {
             GameController* controller = GameRig::controllerOf(roles[i]);
             ASSERT_NE(controller, nullptr);
             controller->contextPlayfield->pCamera->roll = 0.25f;
-            controller->sceneryLevel = new EditorLevel();
-            buildRail(*controller->sceneryLevel, {{0, 0, 2}, {0, 400, 1}, {300, 400, 2}});
-            found[i] = controller->sceneryLevel->findCameraRailNode(1);
-            controller->sceneryLevel->setCameraPosition(0.0f, 100.0f, -400.0f);
-            EXPECT_EQ(controller->sceneryLevel->layers[EditorLevel::LAYER_FRONT]->pCamera->roll, 0.25f);
+            controller->scenery.level = new EditorLevel();
+            buildRail(*controller->scenery.level, {{0, 0, 2}, {0, 400, 1}, {300, 400, 2}});
+            found[i] = controller->scenery.level->findCameraRailNode(1);
+            controller->scenery.level->setCameraPosition(0.0f, 100.0f, -400.0f);
+            EXPECT_EQ(controller->scenery.level->layers[EditorLevel::LAYER_FRONT]->pCamera->roll, 0.25f);
         });
     }
     ASSERT_NE(found[0], nullptr);

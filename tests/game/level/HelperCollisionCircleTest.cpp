@@ -36,13 +36,13 @@ struct LevelPair {
             circles[i]->position = at;
             circles[i]->editorObjectUID = uid;
             levels[i]->collisionList->appendChild(circles[i]);
-            controllers[i]->sceneryLevel = levels[i].get();
+            controllers[i]->scenery.level = levels[i].get();
             const float rect[4] = {-400.0f, 240.0f, 400.0f, -240.0f};
-            for (int k = 0; k < 4; ++k) controllers[i]->visibleRect[k] = rect[k];
+            for (int k = 0; k < 4; ++k) controllers[i]->view.visibleRect[k] = rect[k];
         }
     }
     ~LevelPair() {
-        for (GameController* c : controllers) c->sceneryLevel = nullptr;
+        for (GameController* c : controllers) c->scenery.level = nullptr;
     }
     void moveCamera(const Vector& look) {
         for (std::unique_ptr<EditorLevel>& level : levels) level->pCamera->target = look;

@@ -258,7 +258,7 @@ TEST(LevelHazardsFrame, PlantTentaclePolypStrikeAndRocksInAGame) {
         bStruck = bWarned && !twin;
     }
     ASSERT_TRUE(bStruck);
-    auto* bending = static_cast<SceneryBendingQuad*>(controllers[1]->sceneryLevel->findEditorObjectByUID(SCENERY));
+    auto* bending = static_cast<SceneryBendingQuad*>(controllers[1]->scenery.level->findEditorObjectByUID(SCENERY));
     EXPECT_GT(bending->impulses.getChildCount(), 0);
 
     f.draw();

@@ -69,10 +69,10 @@ struct LevelAt {
     LevelAt(GameController* c, float y) : controller(c) {
         level->pCamera->eye.y = y;
         level->pCamera->target.y = y;
-        controller->sceneryLevel = level;
+        controller->scenery.level = level;
     }
     ~LevelAt() {
-        if (controller->sceneryLevel == level) controller->sceneryLevel = nullptr;
+        if (controller->scenery.level == level) controller->scenery.level = nullptr;
         delete level;
     }
 };

@@ -100,7 +100,7 @@ void writePrefabLevel(GameRig& rig) {
     delete level;
 }
 
-EditorLevel* levelOn(NetRole* role) { return GameRig::controllerOf(role)->sceneryLevel; }
+EditorLevel* levelOn(NetRole* role) { return GameRig::controllerOf(role)->scenery.level; }
 
 template <class T>
 T* editorObject(NetRole* role, int32_t uid) {
