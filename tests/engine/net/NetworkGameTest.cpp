@@ -314,13 +314,11 @@ TEST(NetworkGame, UdpServerAndClientInTwoProcesses) {
     close(portPipe[1]);
 
     int status = -1;
-    bool bConnected = false;
     RealClock clock;
     while (clock.time < 40.0) {
         const double step = clock.step();
         net.advance(step);
         server->tick(clock.time, step);
-        if (server->getNodeCount() == 1) bConnected = true;
         if (status == -1 && waitpid(child, &status, WNOHANG) == 0) status = -1;
         // After the child left, until its DISCONNECT has been taken in.
         if (status != -1 && server->getNodeCount() == 0) break;
@@ -332,7 +330,9 @@ TEST(NetworkGame, UdpServerAndClientInTwoProcesses) {
     }
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(bConnected);
+    // The client may come and go within one slow tick of the server (its
+    // state is sent from within the service loop): the log tells.
+    EXPECT_TRUE(net.logHas("Player 'Guest' joined.")) << net.logText();
     EXPECT_EQ(server->getNodeCount(), 0);
     EXPECT_TRUE(net.logHas("SERVER: New DISCONNECT notify from 127.0.0.1:"));
     server.reset();
