@@ -81,6 +81,10 @@ ContextManager::ContextManager() {
     pTransitionLayer->appendChild(pTransition);
 }
 
+RingTransition* ContextManager::currentTransition() {
+    return GLOBAL && GLOBAL->pContextManager ? GLOBAL->pContextManager->pTransition : nullptr;
+}
+
 ContextManager::~ContextManager() {
     delete pTransitionLayer;
     pTransitionLayer = nullptr;

@@ -35,6 +35,9 @@ public:
     ContextManager();
     ~ContextManager() override;
 
+    // The program's screen stack's ring transition; NULL without the stack.
+    static RingTransition* currentTransition();
+
     // Clears the screen's close request and makes it the top at the next tick.
     void push(Context* screen);
     // The top screen; null when the stack is empty.

@@ -15,9 +15,7 @@ namespace {
 
 const std::wstring& storyIntroText(int id) { return OQA->pLanguage->getText(id); }
 
-RingTransition* storyIntroRings() {
-    return GLOBAL && GLOBAL->pContextManager ? GLOBAL->pContextManager->pTransition : nullptr;
-}
+RingTransition* storyIntroRings() { return ContextManager::currentTransition(); }
 
 }  // namespace
 

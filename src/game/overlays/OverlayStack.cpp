@@ -69,9 +69,7 @@ void OverlayStack::setStory(int32_t story) {
 
 void OverlayStack::local_setStory(int32_t story) { storyNumber = story; }
 
-RingTransition* OverlayStack::findTransition() {
-    return GLOBAL && GLOBAL->pContextManager ? GLOBAL->pContextManager->pTransition : nullptr;
-}
+RingTransition* OverlayStack::findTransition() { return ContextManager::currentTransition(); }
 
 void OverlayStack::netPostReplicate() {
     clientOnly([&] {

@@ -483,8 +483,7 @@ void ContextNetManager::onStateChange() {
         case STATE_STOP: {
             addConsoleLine(netManagerText(TEXT_STOP));
             showButton(tryAgainButton, true);
-            if (GLOBAL && GLOBAL->pContextManager && GLOBAL->pContextManager->pTransition)
-                GLOBAL->pContextManager->pTransition->targetCoverage = 0.0f;
+            if (RingTransition* transition = ContextManager::currentTransition()) transition->targetCoverage = 0.0f;
             if (gameType == GAME_LOCAL && client && client->exitReason == NetRole::EXIT_GAMEOVER && GLOBAL)
                 GLOBAL->pushScreen(new ContextHallOfFame());
             if (isOneMachineGame(gameType)) bCloseRequested = true;

@@ -59,8 +59,7 @@ std::wstring StoryOverlay::text(int stringID) {
 ShakeCamera* StoryOverlay::getCamera() const { return static_cast<ShakeCamera*>(pCamera); }
 
 void StoryOverlay::setStarStreaks(float intensity) {
-    if (GLOBAL && GLOBAL->pContextManager && GLOBAL->pContextManager->pTransition)
-        GLOBAL->pContextManager->pTransition->targetCoverage = intensity;
+    if (RingTransition* transition = ContextManager::currentTransition()) transition->targetCoverage = intensity;
 }
 
 void StoryOverlay::onActivate(bool bFirstTime) {

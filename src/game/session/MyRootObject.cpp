@@ -65,8 +65,7 @@ void updateLooksBelow(OqaBase* o) {
 
 // The screen stack's rings open (they stand for the menu's starfield).
 void openRings() {
-    if (GLOBAL && GLOBAL->pContextManager && GLOBAL->pContextManager->pTransition)
-        GLOBAL->pContextManager->pTransition->targetCoverage = 0.0f;
+    if (RingTransition* transition = ContextManager::currentTransition()) transition->targetCoverage = 0.0f;
 }
 
 // The game below the session finds the current role's root through this.
