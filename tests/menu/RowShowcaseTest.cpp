@@ -134,7 +134,7 @@ MyRootObject* clientRoot(const MainMenuFrameRig& app) {
 ContextHud* clientHud(const MainMenuFrameRig& app) {
     MyRootObject* root = clientRoot(app);
     GameController* controller = root ? root->gameController.get() : nullptr;
-    return controller ? controller->contextHud.get() : nullptr;
+    return controller ? controller->getHud() : nullptr;
 }
 
 const PauseOverlay* pausePanel(const MainMenuFrameRig& app) {

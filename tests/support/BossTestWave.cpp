@@ -34,7 +34,7 @@ void BossTestWave::local_createWave() {
     if (!GC || !bossClass) return;
     auto* boss = static_cast<OqaBase*>(bossClass->createObject());
     OqaBase* made = createInOrder(
-        boss, GC->layers[LAYER_ENEMIES].get(),
+        boss, GC->getLayer(LAYER_ENEMIES),
         [&] {
             if (sendConstruct) sendConstruct(boss);
         },

@@ -79,7 +79,7 @@ int CampaignPlayer::act(GameController* server) {
     if (first && first->pPlayerObject) {
         PlayerObject* ship = first->pPlayerObject.get();
         std::vector<int32_t> targets;
-        campaignCollectTargets(server->layers[LAYER_ENEMIES].get(), &targets);
+        campaignCollectTargets(server->getLayer(LAYER_ENEMIES), &targets);
         for (int32_t uid : targets) {
             // A death before may have taken this one along.
             auto* enemy = dynamic_cast<Enemy*>(role->lookupObject(uid));

@@ -100,7 +100,8 @@ public:
         if (!gc) return;
         for (PlayLayer layer : {LAYER_COLLECTIBLES, LAYER_SATELLITES, LAYER_ENEMY_BULLETS, LAYER_PLAYER_BULLETS,
                                 LAYER_LEVEL_HELPERS})
-            if (const OqaBase* holder = gc->layers[layer].get()) holders[holder] = CampaignRun::LOOSE_TOLERANCE;
+            if (const OqaBase* holder = gc->getLayer(static_cast<PlayLayer>(layer)))
+                holders[holder] = CampaignRun::LOOSE_TOLERANCE;
         for (const auto& entry : server.objectMap)
             if (const auto* ship = dynamic_cast<const PlayerObject*>(entry.second))
                 for (const OqaBase* holder : {static_cast<const OqaBase*>(ship->addons.get()),
@@ -226,7 +227,7 @@ int32_t CampaignRun::countOutsideTransients(NetRole& role) {
     auto n = static_cast<int32_t>(role.objectMap.size());
     if (!gc) return n;
     for (PlayLayer layer : {LAYER_COLLECTIBLES, LAYER_ENEMY_BULLETS, LAYER_PLAYER_BULLETS, LAYER_SATELLITES}) {
-        const OqaBase* holder = gc->layers[layer].get();
+        const OqaBase* holder = gc->getLayer(static_cast<PlayLayer>(layer));
         if (holder) n -= campaignCountRegistered(holder) - (holder->objectUID > 0 ? 1 : 0);
     }
     // A docked satellite has left its layer for a ship's dock: still one of
@@ -243,8 +244,8 @@ std::string CampaignRun::describeOutlived(NetRole& role, const std::set<int32_t>
     for (PlayLayer layer : {LAYER_COLLECTIBLES, LAYER_ENEMY_BULLETS, LAYER_PLAYER_BULLETS, LAYER_SATELLITES,
                             LAYER_SHIPS, LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3, LAYER_SCENERY4,
                             LAYER_LEVEL_HELPERS})
-        kept.insert(gc->layers[layer].get());
-    if (gc->scenery.level) kept.insert(gc->scenery.level);
+        kept.insert(gc->getLayer(static_cast<PlayLayer>(layer)));
+    if (gc->getSceneryLoader().level) kept.insert(gc->getSceneryLoader().level);
     // The players' own holders hang from the root, found through their ships.
     for (const auto& entry : role.objectMap)
         if (const auto* ship = dynamic_cast<const PlayerObject*>(entry.second))
@@ -294,7 +295,7 @@ bool CampaignRun::play(int maxFrames) {
         // The join looks at the peers as the tick left them: the player's
         // round may end at once what the tick just released.
         if (!joiner && options.joinIndex >= 0 && serverTrack.index == options.joinIndex && gc->state == GC_PLAY &&
-            gc->currentWave && gc->currentWave->state == options.joinStage &&
+            gc->getCurrentWave() && gc->getCurrentWave()->state == options.joinStage &&
             (!options.joinWhen || options.joinWhen(gc)))
             joinSecondClient();
         if (options.bPlayer && gc->state == GC_PLAY) onServer([&] { player.act(gc); });
@@ -306,7 +307,7 @@ bool CampaignRun::play(int maxFrames) {
 
 void CampaignRun::noteCleanSweepPopups() {
     GameController* gc = clientController();
-    const ContextHud* hud = gc ? gc->contextHud.get() : nullptr;
+    const ContextHud* hud = gc ? gc->getHud() : nullptr;
     if (!hud || clientTrack.index < 0) return;
     const std::wstring cleanSweep =
         OQA->pLanguage->getText(static_cast<int>(TEXT_BONUSNAME0) + static_cast<int>(PlayerInfo::BONUS_CLEANSWEEP));
@@ -334,7 +335,7 @@ bool CampaignRun::passedLastIndex() const {
 }
 
 int32_t CampaignRun::cameraRailIndex(const GameController* gc) {
-    return gc && gc->scenery.level ? gc->cameraRail.waveNumber(gc->cameraRail.node) : -1;
+    return gc && gc->getSceneryLoader().level ? gc->getCameraRail().waveNumber(gc->getCameraRail().node) : -1;
 }
 
 void CampaignRun::joinSecondClient() {
@@ -350,7 +351,7 @@ void CampaignRun::observe(Track& track, int32_t scoreBefore) {
     const int32_t s = gc->state;
     const int32_t was = track.lastState;
     if (s != was && s == GC_WAVESETUP) {
-        track.index = gc->waveIndex;
+        track.index = gc->getWaveIndex();
         if (track.index < 0 || track.index >= NUM_INDICES) {
             fail("a wave set-up outside the campaign");
             return;
@@ -359,8 +360,8 @@ void CampaignRun::observe(Track& track, int32_t scoreBefore) {
     Index* at = track.index >= 0 ? &indices[static_cast<size_t>(track.index)] : nullptr;
     Seen* mine = at ? (bServer ? &at->server : &at->client) : nullptr;
     // The wave as the role has it while it is set up and played.
-    if (mine && s >= GC_WAVECREATE && s <= GC_WAVEEND && gc->currentWave) {
-        const Wave* wave = gc->currentWave.get();
+    if (mine && s >= GC_WAVECREATE && s <= GC_WAVEEND && gc->getCurrentWave()) {
+        const Wave* wave = gc->getCurrentWave();
         mine->classID = wave->getRuntimeClass()->classID;
         mine->variant = wave->variant;
         mine->waveUID = wave->objectUID;
@@ -373,7 +374,7 @@ void CampaignRun::observe(Track& track, int32_t scoreBefore) {
         (bServer ? serverPrelude : clientPrelude).push_back(s);
     if (!mine) return;
     if (s == GC_WAVEEND) {
-        const Stats& stats = gc->awards.waveStats;
+        const Stats& stats = gc->getAwards().waveStats;
         mine->spawned = stats.enemiesSpawned.get();
         mine->killed = stats.enemiesKilled.get();
         mine->shots = stats.shotsFired.get();
@@ -382,7 +383,7 @@ void CampaignRun::observe(Track& track, int32_t scoreBefore) {
     }
     if (!bServer) return;
     if (s == GC_WAVESETUP) {
-        cleanSweepsBefore = gc->awards.tallies[kCampaignCleanSweepTally];
+        cleanSweepsBefore = gc->getAwards().tallies[kCampaignCleanSweepTally];
         uidsAtWaveSetUp.clear();
         for (const auto& entry : server->objectMap) uidsAtWaveSetUp.insert(entry.first);
     }
@@ -390,7 +391,7 @@ void CampaignRun::observe(Track& track, int32_t scoreBefore) {
     if (was == GC_PLAY) at->playSeconds = time - playStarted;
     if (s == GC_WAVEEND) {
         at->railIndexAtEnd = cameraRailIndex(gc);
-        at->cleanSweeps = gc->awards.tallies[kCampaignCleanSweepTally] - cleanSweepsBefore;
+        at->cleanSweeps = gc->getAwards().tallies[kCampaignCleanSweepTally] - cleanSweepsBefore;
         at->waveEndScore = firstPlayerScore() - scoreBefore;
     }
     if (s == GC_SAVEPROGRESS) checkAfterWaveEnd(track.index);
@@ -408,9 +409,10 @@ void CampaignRun::checkAfterWaveEnd(int32_t index) {
     for (NetRole* role : {static_cast<NetRole*>(server), static_cast<NetRole*>(client)}) {
         const char* name = role == server ? "server" : "client";
         GameController* gc = controllerOf(role);
-        if (gc->layers[LAYER_ENEMIES]->firstChild) why << name << " enemy layer not empty; ";
-        if (gc->layers[LAYER_WAVE_HELPERS]->firstChild) why << name << " wave-helper layer not empty; ";
-        if (gc->deferredEnemies && gc->deferredEnemies->firstChild) why << name << " deferred list not empty; ";
+        if (gc->getLayer(LAYER_ENEMIES)->firstChild) why << name << " enemy layer not empty; ";
+        if (gc->getLayer(LAYER_WAVE_HELPERS)->firstChild) why << name << " wave-helper layer not empty; ";
+        if (gc->getDeferredEnemies() && gc->getDeferredEnemies()->firstChild)
+            why << name << " deferred list not empty; ";
     }
     at.objectsAfterEnd = countOutsideTransients(*server);
     at.outlived = describeOutlived(*server, uidsAtWaveSetUp);
@@ -436,6 +438,6 @@ void CampaignRun::checkAfterWaveEnd(int32_t index) {
     };
     GameController* gc = serverController();
     if (index + 1 < NUM_INDICES) readBack(ProfileData::SAVEGAME_WAVE, &at.savedWave);
-    if (index + 1 < NUM_INDICES && gc->waveInPlanet == 0) readBack(ProfileData::SAVEGAME_PLANET, &at.savedPlanet);
+    if (index + 1 < NUM_INDICES && gc->getWaveInPlanet() == 0) readBack(ProfileData::SAVEGAME_PLANET, &at.savedPlanet);
     at.afterEnd = why.str();
 }

@@ -108,7 +108,7 @@ struct FigureBossFight {
         wave.onServer([&] {
             bare = new Boss();
             wave.server->registerObject(bare, 0);
-            GameRig::controllerOf(wave.server)->layers[LAYER_ENEMIES]->addChild(bare);
+            GameRig::controllerOf(wave.server)->getLayer(LAYER_ENEMIES)->addChild(bare);
         });
         return bare;
     }
@@ -133,7 +133,8 @@ struct FigureBossFight {
     template <class T>
     static std::vector<T*> inLayer(NetRole* role, PlayLayer which) {
         std::vector<T*> found;
-        for (BasicLink* l = GameRig::controllerOf(role)->layers[which]->firstChild; l; l = l->next)
+        for (BasicLink* l = GameRig::controllerOf(role)->getLayer(static_cast<PlayLayer>(which))->firstChild; l;
+             l = l->next)
             if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(l)); t && !t->bDestroyRequested) found.push_back(t);
         return found;
     }

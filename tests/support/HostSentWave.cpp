@@ -16,7 +16,7 @@ HostSentWave::HostSentWave() : GameRig(GameRig::joinByHand()) { addDataSetStubs(
 testing::AssertionResult HostSentWave::create(int32_t waveIndex, uint32_t classID) {
     GameController* gc = serverController();
     RolePair::as(server, [&] {
-        gc->waveIndex = waveIndex;
+        gc->setWaveIndex(waveIndex);
         wave = gc->createWaveObject();
     });
     if (!wave) return testing::AssertionFailure() << "no wave made for index " << waveIndex;

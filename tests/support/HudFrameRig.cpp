@@ -71,7 +71,7 @@ HudFrameRig::~HudFrameRig() {
 
 GameController* HudFrameRig::gc() const { return GameRig::controllerOf(rig.client); }
 
-ContextHud* HudFrameRig::hud() const { return gc()->contextHud.get(); }
+ContextHud* HudFrameRig::hud() const { return gc()->getHud(); }
 
 PlayerInfo* HudFrameRig::record() {
     PlayerInfo* p = nullptr;
@@ -81,7 +81,7 @@ PlayerInfo* HudFrameRig::record() {
 
 void HudFrameRig::faceUpAtZoom(float zoom) {
     GameController* server = rig.serverController();
-    for (GameController* gc : {server, rig.clientController()}) gc->scrollDirection.setValue(HALF_PI);
+    for (GameController* gc : {server, rig.clientController()}) gc->getScrollDirection().setValue(HALF_PI);
     rig.onServer([&] { GameControllerSetZoomRPC::send(server, zoom, 10.0f); });
     rig.step(2);
 }
@@ -96,7 +96,7 @@ void HudFrameRig::draw() {
 void HudFrameRig::drawServerHud() {
     graphics->clearDevice(0xFF000000u);
     graphics->resetWorldTransform();
-    rig.onServer([&] { GameRig::controllerOf(rig.server)->contextHud->render(); });
+    rig.onServer([&] { GameRig::controllerOf(rig.server)->getHud()->render(); });
     glFinish();
 }
 

@@ -9,7 +9,7 @@
 #include "game/session/MyRootObject.h"
 
 ShipGame::ShipGame(int32_t gameType) : GameRig(Setup{.gameType = gameType, .bShellController = false}) {
-    for (GameController* gc : controllers()) gc->scrollDirection.setValue(PI / 2);
+    for (GameController* gc : controllers()) gc->getScrollDirection().setValue(PI / 2);
     frame(1);
 }
 
@@ -29,9 +29,9 @@ void ShipGame::frame(int n) {
             const float visible[4] = {-400, 240, 400, -240};
             const float ship[4] = {-380, 210, 380, -190};
             const float outer[4] = {-385, 215, 385, -195};
-            std::copy(visible, visible + 4, gc->view.visibleRect);
-            std::copy(ship, ship + 4, gc->view.shipRect);
-            std::copy(outer, outer + 4, gc->view.shipRectOuter);
+            std::copy(visible, visible + 4, gc->getView().visibleRect);
+            std::copy(ship, ship + 4, gc->getView().shipRect);
+            std::copy(outer, outer + 4, gc->getView().shipRectOuter);
         }
         step(1);
     }

@@ -26,7 +26,7 @@ public:
     std::vector<Enemy*> waiting;
     void tick(double, double) override {
         GameController* GC = GameController::getCurrent();
-        if (waiting.empty() || !GC || GC->state != 7 || GC->blockingEnemies != 0) return;
+        if (waiting.empty() || !GC || GC->state != 7 || GC->getBlockingEnemies() != 0) return;
         serverOnly([&] {
             for (Enemy* enemy : waiting) GameControllerAddEnemyDeferredRPC::send(GC, enemy);
         });
@@ -38,7 +38,7 @@ public:
 
 StubWave::StubWave() {
     const GameController* GC = GameController::getCurrent();
-    bBossWave = bBossAtTenth && GC && GC->waveInPlanet == 9;
+    bBossWave = bBossAtTenth && GC && GC->getWaveInPlanet() == 9;
 }
 
 void StubWave::local_createWave() {
@@ -48,7 +48,7 @@ void StubWave::local_createWave() {
     for (int i = 0; i < blockers; i++) {
         auto* enemy = new Enemy();
         enemy->position = Vector(static_cast<float>(i * 40), 100.0f, 0.0f);
-        createInOrder(enemy, GC->layers[LAYER_ENEMIES].get(), [](Enemy* e) {
+        createInOrder(enemy, GC->getLayer(LAYER_ENEMIES), [](Enemy* e) {
             EnemyConstructRPC::send(e);
             EnemySetHitPointsRPC::send(e, 10, -1);
         });
@@ -63,12 +63,12 @@ void StubWave::local_createWave() {
             EnemySetHitPointsRPC::send(e, 10, -1);
         }));
     }
-    GC->layers[LAYER_ENEMIES]->local_addChild(helper);
+    GC->getLayer(LAYER_ENEMIES)->local_addChild(helper);
 }
 
 void StubWave::killBlockers(GameController* controller) {
     std::vector<Enemy*> live;
-    for (BasicLink* link = controller->layers[LAYER_ENEMIES]->firstChild; link; link = link->next) {
+    for (BasicLink* link = controller->getLayer(LAYER_ENEMIES)->firstChild; link; link = link->next) {
         auto* enemy = dynamic_cast<Enemy*>(static_cast<OqaBase*>(link));
         if (enemy && !enemy->bDestroyRequested && !enemy->bInactive) live.push_back(enemy);
     }

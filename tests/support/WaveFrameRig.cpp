@@ -42,7 +42,7 @@ testing::AssertionResult WaveFrameRig::playWave(int32_t waveIndex, const std::fu
 }
 
 bool WaveFrameRig::showsSafeZoneRing(GameController* controller) {
-    for (BasicLink* link = controller->layers[LAYER_EFFECTS_BACK]->firstChild; link; link = link->next)
+    for (BasicLink* link = controller->getLayer(LAYER_EFFECTS_BACK)->firstChild; link; link = link->next)
         if (dynamic_cast<const SafeZoneStrip*>(static_cast<const Renderable*>(link))) return true;
     return false;
 }

@@ -37,14 +37,14 @@ public:
     // the first (null without one), and how many.
     template <class T>
     static T* firstLive(GameController* controller, PlayLayer which) {
-        for (BasicLink* l = controller->layers[which]->firstChild; l; l = l->next)
+        for (BasicLink* l = controller->getLayer(static_cast<PlayLayer>(which))->firstChild; l; l = l->next)
             if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(l)); t && !t->bDestroyRequested) return t;
         return nullptr;
     }
     template <class T>
     static int countLive(GameController* controller, PlayLayer which) {
         int n = 0;
-        for (BasicLink* l = controller->layers[which]->firstChild; l; l = l->next)
+        for (BasicLink* l = controller->getLayer(static_cast<PlayLayer>(which))->firstChild; l; l = l->next)
             if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(l)); t && !t->bDestroyRequested) ++n;
         return n;
     }

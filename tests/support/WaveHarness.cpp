@@ -73,19 +73,19 @@ WaveHarness::WaveHarness(int32_t index, std::optional<uint32_t> programRandomSee
     step(2);
 }
 
-Wave* WaveHarness::serverWave() const { return serverController()->currentWave.get(); }
+Wave* WaveHarness::serverWave() const { return serverController()->getCurrentWave(); }
 
 Wave* WaveHarness::clientWave() const {
     GameController* gc = clientController();
-    return gc ? gc->currentWave.get() : nullptr;
+    return gc ? gc->getCurrentWave() : nullptr;
 }
 
 WaveHarness::Counts WaveHarness::countLayers(const NetRole& role) {
     Counts counts;
     GameController* gc = controllerOf(const_cast<NetRole*>(&role));
     if (!gc) return counts;
-    countSubtree(gc->layers[LAYER_ENEMIES].get(), &counts);
-    countSubtree(gc->layers[LAYER_WAVE_HELPERS].get(), &counts);
+    countSubtree(gc->getLayer(LAYER_ENEMIES), &counts);
+    countSubtree(gc->getLayer(LAYER_WAVE_HELPERS), &counts);
     return counts;
 }
 
@@ -119,7 +119,7 @@ bool WaveHarness::build(int maxFrames) {
 
 int WaveHarness::killBlockers(bool bLeavers) {
     std::vector<Enemy*> live;
-    collectBlockers(serverController()->layers[LAYER_ENEMIES].get(), bLeavers, &live);
+    collectBlockers(serverController()->getLayer(LAYER_ENEMIES), bLeavers, &live);
     int killed = 0;
     std::erase_if(live, [&](const Enemy* enemy) { return spared.count(enemy->objectUID) > 0; });
     if (bOnScreenKills) {
@@ -145,7 +145,7 @@ int WaveHarness::killBlockers(bool bLeavers) {
 
 bool WaveHarness::playUntilEnd(bool bKill, int maxFrames) {
     GameController* gc = serverController();
-    const int32_t cleanSweeps = gc->awards.tallies[kCleanSweepTally];
+    const int32_t cleanSweeps = gc->getAwards().tallies[kCleanSweepTally];
     for (int i = 0; i < maxFrames; i++) {
         // A spared enemy must not end on a ship either.
         shelterShips(gc);
@@ -157,7 +157,7 @@ bool WaveHarness::playUntilEnd(bool bKill, int maxFrames) {
         if (gc->state == GC_WAVEEND || gc->state > GC_WAVEEND) {
             step();
             compareTrees(false);
-            bCleanSweepPaid = gc->awards.tallies[kCleanSweepTally] > cleanSweeps;
+            bCleanSweepPaid = gc->getAwards().tallies[kCleanSweepTally] > cleanSweeps;
             return true;
         }
         if (treeFingerprint(*server) != before) compareTrees(false);
@@ -200,7 +200,7 @@ GameClient* WaveHarness::joinMidWave(bool bPositions) {
 }
 
 void WaveHarness::shelterShips(GameController* server) {
-    for (BasicLink* link = server->layers[LAYER_SHIPS]->firstChild; link; link = link->next)
+    for (BasicLink* link = server->getLayer(LAYER_SHIPS)->firstChild; link; link = link->next)
         if (auto* ship = dynamic_cast<PlayerObject*>(static_cast<OqaBase*>(link)))
             for (BasicLink* c = ship->collisionCircles.firstChild; c; c = c->next)
                 if (auto* circle = dynamic_cast<CollisionCircle*>(static_cast<OqaBase*>(c))) circle->bEnabled = false;

@@ -45,7 +45,7 @@ void Awards::evaluateMedals(bool bPlanetCompleted) {
         bool flags[NUM_MEDAL_KINDS];
         getMedalFlags(waveStats, planetStats, bPlanetCompleted, flags);
         ProfileData* profile = Global::currentProfile();
-        const int d = std::clamp(gc.difficulty, 0, 2);
+        const int d = std::clamp(gc.getDifficulty(), 0, 2);
         int32_t total = 0;
         for (int k = 0; k < NUM_MEDAL_KINDS; k++) {
             const int32_t flag = flags[k] ? 1 : 0;
@@ -65,10 +65,10 @@ void Awards::closeWave(bool bPlanetDone) {
     gameStats.add(waveStats);
     serverOnly([&] {
         ProfileData* profile = Global::currentProfile();
-        if (currentGameType() == GAME_LOCAL && gc.uncountedGame == 0 && profile && gc.waveIndex >= 1)
-            profile->waveStats[std::clamp(gc.difficulty, 0, 2)][gc.waveIndex - 1].add(waveStats);
+        if (currentGameType() == GAME_LOCAL && gc.getUncountedGame() == 0 && profile && gc.getWaveIndex() >= 1)
+            profile->waveStats[std::clamp(gc.getDifficulty(), 0, 2)][gc.getWaveIndex() - 1].add(waveStats);
     });
-    if (gc.uncountedGame == 0) evaluateMedals(bPlanetDone);
+    if (gc.getUncountedGame() == 0) evaluateMedals(bPlanetDone);
     waveStats.reset();
     if (bPlanetDone) planetStats.reset();
     // The clients get the tallies of the last save and of now.
@@ -85,9 +85,11 @@ void Awards::closeGame(bool bCompleted, ProfileData* profile) {
     if (bCompleted) waveStats.missionsCompleted.add(1);
     planetStats.add(waveStats);
     gameStats.add(waveStats);
-    if (!profile || gc.uncountedGame != 0) return;
+    if (!profile || gc.getUncountedGame() != 0) return;
     profile->career.add(gameStats);
-    profile->waveStats[std::clamp(gc.difficulty, 0, 2)][std::clamp(gc.waveIndex, 0, GameController::MAX_WAVE_INDEX)]
+    profile
+        ->waveStats[std::clamp(gc.getDifficulty(), 0, 2)]
+                   [std::clamp(gc.getWaveIndex(), 0, GameController::MAX_WAVE_INDEX)]
         .add(waveStats);
 }
 

@@ -55,7 +55,7 @@ void CameraRail::tick(double delta) {
     EditorCameraRailNode* cur = nodeAt(level, node);
     if (!cur) return;
     EditorCameraRailNode* next = nodeAt(level, node + 1);
-    const Camera* camera = gc.contextPlayfield ? gc.contextPlayfield->pCamera : nullptr;
+    const Camera* camera = gc.getPlayfieldBlender() ? gc.getPlayfieldBlender()->pCamera : nullptr;
     const float cameraZ = camera ? camera->eye.z : 0.0f;
     // Without a next node the camera rests on the last one.
     if (!next) {
@@ -71,8 +71,8 @@ void CameraRail::tick(double delta) {
     const float dirY = segLen > 0.0f ? dy / segLen : 0.0f;
     // Server: stop at a stop node while the wave is being fought.
     serverOnly([&] {
-        Wave* wave = gc.currentWave.get();
-        const OqaBase* holder = gc.deferredEnemies.get();
+        Wave* wave = gc.getCurrentWave();
+        const OqaBase* holder = gc.getDeferredEnemies();
         const bool bHold = (next->nodeType == EditorCameraRailNode::NODE_STOP ||
                             next->nodeType == EditorCameraRailNode::NODE_NEW_RAIL) &&
                            gc.state == GC_PLAY && wave && !(wave->isFinished() && !(holder && holder->firstChild));
@@ -162,7 +162,8 @@ void CameraRail::rewind(int32_t waveInPlanet, double seconds) {
 
 void CameraRail::local_rewind(double seconds) {
     // The node of the current wave; without one the call is dropped.
-    EditorCameraRailNode* target = gc.getSceneryLevel() ? gc.getSceneryLevel()->findCameraRailNode(gc.waveInPlanet) : nullptr;
+    EditorCameraRailNode* target =
+        gc.getSceneryLevel() ? gc.getSceneryLevel()->findCameraRailNode(gc.getWaveInPlanet()) : nullptr;
     if (!target) {
         OQA_LOG(L"GameController: rewind without a camera rail dropped.");
         return;

@@ -27,7 +27,7 @@ Vector dropEdgePoint(const GameController& gc, NetRole* role) {
     float left, top, right, bottom;
     gc.getPlayfieldBounds(&left, &top, &right, &bottom);
     const RectF rect{left - 50.0f, top + 50.0f, right + 50.0f, bottom - 50.0f};
-    const float angle = gc.scrollDirection.to + role->netRandom.getF(QUARTER_PI) - EIGHTH_PI;
+    const float angle = gc.getScrollDirection().to + role->netRandom.getF(QUARTER_PI) - EIGHTH_PI;
     return Global::rayToRectEdge(rect, Vector(0.0f, 0.0f), angle);
 }
 
@@ -36,30 +36,30 @@ Vector dropEdgePoint(const GameController& gc, NetRole* role) {
 void Drops::dropPowerup(PlayerInfo* reservedPlayer) {
     OQA_ASSERT(THEROLE!=NULL);
     const Vector point = dropEdgePoint(gc, THEROLE);
-    createInOrder(new CollectibleAtom(), gc.layers[LAYER_COLLECTIBLES].get(),
+    createInOrder(new CollectibleAtom(), gc.getLayer(LAYER_COLLECTIBLES),
                   [&](CollectibleAtom* atom) { CollectibleAtomConstructRPC::send(atom, point, reservedPlayer); });
 }
 
 void Drops::dropGift(int32_t weaponKind) {
     OQA_ASSERT(THEROLE!=NULL);
     const Vector point = dropEdgePoint(gc, THEROLE);
-    createInOrder(new CollectibleGift(), gc.layers[LAYER_COLLECTIBLES].get(),
+    createInOrder(new CollectibleGift(), gc.getLayer(LAYER_COLLECTIBLES),
                   [&](CollectibleGift* gift) { CollectibleGiftConstructRPC::send(gift, weaponKind, point); });
 }
 
 bool Drops::isKeyGlowDue() {
     // No glows in an uncounted game, none before the wait is over.
-    if (gc.uncountedGame != 0) return false;
+    if (gc.getUncountedGame() != 0) return false;
     const double now = gc.time;
     if (now < nextKeyGlowTime) return false;
     // About one call in a hundred.
     if (programRandom() % 100 != 0) return false;
     // A shorter wait with the gold paint job in a game on one machine.
     const bool bOneMachine = isOneMachineGame(currentGameType());
-    const double factor = (bOneMachine && gc.unlockables[UNLOCKABLESPACESHIP_GOLD]) ? 0.75 : 1.0;
+    const double factor = (bOneMachine && gc.getUnlockables()[UNLOCKABLESPACESHIP_GOLD]) ? 0.75 : 1.0;
     // The next wait: 30 s plus up to 60, 30 or 15 s by difficulty.
     const float r = programRandomFraction();
-    const float range = gc.difficulty == 0 ? 60.0f : (gc.difficulty == 1 ? 30.0f : 15.0f);
+    const float range = gc.getDifficulty() == 0 ? 60.0f : (gc.getDifficulty() == 1 ? 30.0f : 15.0f);
     const double previous = nextKeyGlowTime;
     nextKeyGlowTime = now + factor * static_cast<double>(r * range + 30.0f);
     // The first pass only arms the timer.

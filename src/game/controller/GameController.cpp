@@ -85,6 +85,19 @@ Context* GameController::getPlayfieldContext() const { return contextPlayfield.g
 
 ContextBackground* GameController::getBackground() const { return contextBackground.get(); }
 
+ContextBlender* GameController::getPlayfieldBlender() const { return contextPlayfield.get(); }
+ContextHud* GameController::getHud() const { return contextHud.get(); }
+Wave* GameController::getCurrentWave() const { return currentWave.get(); }
+
+void GameController::setCurrentWave(Wave* wave) { currentWave.set(wave); }
+
+Wave* GameController::renewCurrentWave() {
+    deleteOwned(currentWave, OWNED_OUTSIDE_TREE);
+    Wave* wave = createWaveObject();
+    currentWave.set(wave);
+    return wave;
+}
+
 bool GameController::isInPlay() const { return state == GC_PLAY; }
 
 bool GameController::isBossWave() const { return currentWave && currentWave->bBossWave; }

@@ -50,67 +50,57 @@ public:
     static constexpr int NUM_TALLIES = ::NUM_TALLIES;
     static constexpr int MAX_WAVE_INDEX = 120;
 
-    // Children of the controller, in drawing order: background, play field,
-    // foreground, HUD. References: a peer's delete clears them.
-    ObjectRef<ContextBackground> contextBackground{this};
-    ObjectRef<Context> contextForeground{this};
-    ObjectRef<ContextBlender> contextPlayfield{this};
-    ObjectRef<ContextHud> contextHud{this};
-    // Registered, outside the tree; deleted with the controller.
-    ObjectRef<Wave> currentWave{this};
-    // The layers by PlayLayer, children of contextPlayfield in that (drawing) order.
-    ObjectRef<OqaBase> layers[NUM_LAYERS] = {
-        ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this),
-        ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this),
-        ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this),
-        ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this)};
-    // One entry per collision circle of each side.
-    OqaBase enemyCircles;
-    OqaBase playerCircles;
-    // The broad phases over those lists.
-    CircleGrid enemyCircleGrid{&enemyCircles};
-    CircleGrid playerCircleGrid{&playerCircles};
-    // The current profile's unlockables, and the copy in force for this mission.
-    bool unlockables[NUM_UNLOCKABLES] = {};
-    bool missionUnlockables[NUM_UNLOCKABLES] = {};
-    bool bReserved = false;
-    // Counted during the current frame.
-    int32_t blockingEnemies = 0;
-    int32_t leavingEnemies = 0;
-    double timeWithoutBlockers = 0;
-    Awards awards{*this};
-    GameMessages messages{*this};
-    // 0 to 119; 120 after the last wave.
-    int32_t waveIndex = 0;
-    // 0 to 11; 12 once the campaign is complete.
-    int32_t planet = 0;
-    int32_t waveInPlanet = 0;
-    int32_t difficulty = 0;
-    float waveProgress = 0.0f;
-    float planetProgress = 0.0f;
-    // Raised on clients at each wave start; the client role restarts its
-    // crash traffic recording and clears it.
-    bool bRestartTrafficRecording = false;
-    // The scenery level and the planet it is for.
-    SceneryLoader scenery{*this};
-    // The level's and the background's parts as the objects read them.
-    GameScenery scenerySeen{scenery.level, contextBackground};
-    PlanetData planetData;
-    // Registered holder of enemies that join the enemy layer at the next tick.
-    ObjectRef<OqaBase> deferredEnemies{this};
-    ObjectRef<OqaBase> heldObject{this};
-    // PlanetData numbering; 0 for none.
-    int32_t musicNumber = 0;
-    int32_t uncountedGame = 0;
-    // Direction of travel in radians.
-    InterpolatedValue scrollDirection{6, true, true, 1.0f};
-    Drops drops{*this};
-    CameraRail cameraRail{*this};
-    GameFlow flow{*this};
-    GameView view{*this};
-
     GameController();
     ~GameController() override;
+
+    // --- The controller's parts and contents, for the game's other classes ---
+    Awards& getAwards() { return awards; }
+    const Awards& getAwards() const { return awards; }
+    GameMessages& getMessages() { return messages; }
+    SceneryLoader& getSceneryLoader() { return scenery; }
+    const SceneryLoader& getSceneryLoader() const { return scenery; }
+    const PlanetData& getPlanetData() const { return planetData; }
+    Drops& getDrops() { return drops; }
+    CameraRail& getCameraRail() { return cameraRail; }
+    const CameraRail& getCameraRail() const { return cameraRail; }
+    GameFlow& getFlow() { return flow; }
+    const GameFlow& getFlow() const { return flow; }
+    GameView& getView() { return view; }
+    const GameView& getView() const { return view; }
+    ContextBlender* getPlayfieldBlender() const;
+    ContextHud* getHud() const;
+    Wave* getCurrentWave() const;
+    // The wave that counts as current (registered, outside the tree).
+    void setCurrentWave(Wave* wave);
+    // The current wave deleted, and a new one of the campaign table's class
+    // for waveIndex made the current wave (NULL as createWaveObject gives).
+    Wave* renewCurrentWave();
+    void restartTimeWithoutBlockers() { timeWithoutBlockers = 0; }
+    // The enemies that join the enemy layer at the next tick.
+    OqaBase* getDeferredEnemies() const { return deferredEnemies.get(); }
+    OqaBase* getHeldObject() const { return heldObject.get(); }
+    void setHeldObject(OqaBase* object) { heldObject.set(object); }
+    // The direction of travel in radians, as it eases towards its target.
+    InterpolatedValue& getScrollDirection() { return scrollDirection; }
+    const InterpolatedValue& getScrollDirection() const { return scrollDirection; }
+    int32_t getMusicNumber() const { return musicNumber; }
+    void setMusicNumber(int32_t music) { musicNumber = music; }
+    // Not 0: the game adds nothing to the profile and earns no medals.
+    int32_t getUncountedGame() const { return uncountedGame; }
+    void setUncountedGame(int32_t uncounted) { uncountedGame = uncounted; }
+    // The campaign position and the difficulty, as a saved game or a peer's
+    // state sets them.
+    void setWaveIndex(int32_t index) { waveIndex = index; }
+    void setPlanet(int32_t newPlanet) { planet = newPlanet; }
+    void setWaveInPlanet(int32_t wave) { waveInPlanet = wave; }
+    void setDifficulty(int32_t level) { difficulty = level; }
+    void setWaveProgress(float progress) { waveProgress = progress; }
+    void setPlanetProgress(float progress) { planetProgress = progress; }
+    // The profile's unlockables and those in force for this mission.
+    void setUnlockable(int index, bool bOn) { unlockables[index] = bOn; }
+    void setMissionUnlockable(int index, bool bOn) { missionUnlockables[index] = bOn; }
+    // Clients: whether a wave started since the last call; the call clears it.
+    bool takeTrafficRecordingRestart() { return flow.takeTrafficRecordingRestart(); }
 
     // The full state: children, state, references, zoom, scrolling,
     // unlockables, campaign position, music, rail. A client checks what it
@@ -284,4 +274,61 @@ public:
     void updateEnemyCounters(double delta);
     // The frame's enemy counters, then the contents.
     void tickContents(double time, double delta) override;
+
+private:
+    // Children of the controller, in drawing order: background, play field,
+    // foreground, HUD. References: a peer's delete clears them.
+    ObjectRef<ContextBackground> contextBackground{this};
+    ObjectRef<Context> contextForeground{this};
+    ObjectRef<ContextBlender> contextPlayfield{this};
+    ObjectRef<ContextHud> contextHud{this};
+    // Registered, outside the tree; deleted with the controller.
+    ObjectRef<Wave> currentWave{this};
+    // The layers by PlayLayer, children of contextPlayfield in that (drawing) order.
+    ObjectRef<OqaBase> layers[NUM_LAYERS] = {
+        ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this),
+        ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this),
+        ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this),
+        ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this), ObjectRef<OqaBase>(this)};
+    // One entry per collision circle of each side.
+    OqaBase enemyCircles;
+    OqaBase playerCircles;
+    // The broad phases over those lists.
+    CircleGrid enemyCircleGrid{&enemyCircles};
+    CircleGrid playerCircleGrid{&playerCircles};
+    // The current profile's unlockables, and the copy in force for this mission.
+    bool unlockables[NUM_UNLOCKABLES] = {};
+    bool missionUnlockables[NUM_UNLOCKABLES] = {};
+    bool bReserved = false;
+    // Counted during the current frame.
+    int32_t blockingEnemies = 0;
+    int32_t leavingEnemies = 0;
+    double timeWithoutBlockers = 0;
+    Awards awards{*this};
+    GameMessages messages{*this};
+    // 0 to 119; 120 after the last wave.
+    int32_t waveIndex = 0;
+    // 0 to 11; 12 once the campaign is complete.
+    int32_t planet = 0;
+    int32_t waveInPlanet = 0;
+    int32_t difficulty = 0;
+    float waveProgress = 0.0f;
+    float planetProgress = 0.0f;
+    // The scenery level and the planet it is for.
+    SceneryLoader scenery{*this};
+    // The level's and the background's parts as the objects read them.
+    GameScenery scenerySeen{scenery.level, contextBackground};
+    PlanetData planetData;
+    // Registered holder of enemies that join the enemy layer at the next tick.
+    ObjectRef<OqaBase> deferredEnemies{this};
+    ObjectRef<OqaBase> heldObject{this};
+    // PlanetData numbering; 0 for none.
+    int32_t musicNumber = 0;
+    int32_t uncountedGame = 0;
+    // Direction of travel in radians.
+    InterpolatedValue scrollDirection{6, true, true, 1.0f};
+    Drops drops{*this};
+    CameraRail cameraRail{*this};
+    GameFlow flow{*this};
+    GameView view{*this};
 };

@@ -140,8 +140,7 @@ void GameFlow::showStory(int32_t story, int line) {
 
 void GameFlow::fadeInMenuStarfield() {
     clientOnly([] {
-        if (GLOBAL && GLOBAL->pContextManager)
-            if (RingTransition* transition = GLOBAL->pContextManager->pTransition) transition->targetCoverage = 1.0f;
+        if (RingTransition* transition = ContextManager::currentTransition()) transition->targetCoverage = 1.0f;
     });
 }
 
@@ -154,11 +153,11 @@ void GameFlow::enterPlanetStart() {
     GameControllerSetZoomRPC::send(&controller, 1.0f, 0.25f);
     GameControllerSetScrollDirectionRPC::send(&controller, HALF_PI, 0.25f);
     // The rail restarts; bRailStopping keeps its value.
-    controller.cameraRail.restart();
+    controller.getCameraRail().restart();
     // The planet's scenery; on a rail the camera rewinds and the ships are safe a while.
     controller.setSceneryPlanet();
     if (controller.getSceneryLevel()) {
-        controller.cameraRail.rewind(controller.getWaveInPlanet(), 8.0);
+        controller.getCameraRail().rewind(controller.getWaveInPlanet(), 8.0);
         if (controller.getSceneryLevel())
             for (PlayerInfo* player : livePlayers())
                 if (PlayerObject* ship = player->pPlayerObject.get())
@@ -175,7 +174,7 @@ void GameFlow::enterFirstPlanetTips() {
         const GameConfiguration* config = GLOBAL ? &GLOBAL->config : nullptr;
         if ((type == GAME_LAN || type == GAME_INTERNET) && config) {
             const std::wstring tip = formatString(languageText(TEXT_TIPCHAT).c_str(), keyName(config->chatKey).c_str());
-            controller.messages.setMessage(9, 0, tip, 4.0f);
+            controller.getMessages().setMessage(9, 0, tip, 4.0f);
         }
         if (type == GAME_LOCAL && config && config->bTutorialHints) {
             if (inputMode() == 1) {
@@ -184,30 +183,30 @@ void GameFlow::enterFirstPlanetTips() {
                     formatString(languageText(TEXT_TIPFLYAROUND).c_str(), key(GameConfiguration::KEY_UP).c_str(),
                                  key(GameConfiguration::KEY_DOWN).c_str(), key(GameConfiguration::KEY_LEFT).c_str(),
                                  key(GameConfiguration::KEY_RIGHT).c_str());
-                controller.messages.showTip(0, tip, 3.0f);
+                controller.getMessages().showTip(0, tip, 3.0f);
             } else if (inputMode() == 2) {
-                controller.messages.showTip(TEXT_ENUMFIRINGMETHOD0DESC + std::clamp(config->touchFiringMethod, 0, 3),
-                                            std::wstring(), 5.0f);
+                controller.getMessages().showTip(
+                    TEXT_ENUMFIRINGMETHOD0DESC + std::clamp(config->touchFiringMethod, 0, 3), std::wstring(), 5.0f);
             }
         }
     }
     // The ship arrived through hyperspace.
     if (controller.getPlanet() > 0 && controller.getPlanet() <= PlanetData::NUM_PLANETS &&
-        controller.planetData.enterHyperspace(controller.getPlanet() - 1))
+        controller.getPlanetData().enterHyperspace(controller.getPlanet() - 1))
         playDataSound(L"hyperspaceEngineStop");
     controller.gotoState(GC_CHAPTERBANNER, 3.0);
 }
 
 void GameFlow::enterChapterBanner() {
     controller.setSceneryPlanet();
-    if (controller.getSceneryLevel()) controller.cameraRail.rewind(controller.getWaveInPlanet(), 4.0);
-    controller.messages.setMessage(1, 0, formatString(languageText(TEXT_CHAPTERX).c_str(), controller.getPlanet() + 1),
-                                   3.0f);
-    controller.messages.setMessage(2, 0, languageText(TEXT_PLANETNAME0 + controller.getPlanet()), 3.0f);
+    if (controller.getSceneryLevel()) controller.getCameraRail().rewind(controller.getWaveInPlanet(), 4.0);
+    controller.getMessages().setMessage(
+        1, 0, formatString(languageText(TEXT_CHAPTERX).c_str(), controller.getPlanet() + 1), 3.0f);
+    controller.getMessages().setMessage(2, 0, languageText(TEXT_PLANETNAME0 + controller.getPlanet()), 3.0f);
     if (controller.getPlanet() == 3 || controller.getPlanet() == 5 || controller.getPlanet() == 7)
-        controller.messages.setMessage(3, TEXT_ARTIFACTMISSION, std::wstring(), 3.0f);
-    if (controller.getPlanet() == 3) controller.messages.showTip(TEXT_TIPAVOIDTERRAIN, std::wstring(), 10.0f);
-    int32_t music = controller.planetData.getPlanetMusic(controller.getPlanet());
+        controller.getMessages().setMessage(3, TEXT_ARTIFACTMISSION, std::wstring(), 3.0f);
+    if (controller.getPlanet() == 3) controller.getMessages().showTip(TEXT_TIPAVOIDTERRAIN, std::wstring(), 10.0f);
+    int32_t music = controller.getPlanetData().getPlanetMusic(controller.getPlanet());
     if (controller.getPlanet() == 7 && controller.getWaveInPlanet() == 0) music = 8;
     controller.playMusic(music);
     const GameConfiguration* config = GLOBAL ? &GLOBAL->config : nullptr;
@@ -217,7 +216,7 @@ void GameFlow::enterChapterBanner() {
         const std::wstring tip = formatString(languageText(TEXT_TIPFIRE).c_str(),
                                               languageText(TEXT_ENUMCONTROLSMOUSEBUTTON0 + button).c_str(),
                                               keyName(config->keyBindings[GameConfiguration::KEY_FIRE][0]).c_str());
-        controller.messages.showTip(0, tip, 3.0f);
+        controller.getMessages().showTip(0, tip, 3.0f);
     }
     controller.gotoState(GC_WAVESETUP, 4.0);
 }
@@ -227,11 +226,9 @@ void GameFlow::enterWaveSetup() {
     if (!controller.isWaveInCampaign()) return;
     // The planet's scenery, and a new crash recording on clients.
     controller.setSceneryPlanet();
-    clientOnly([&] { controller.bRestartTrafficRecording = true; });
+    clientOnly([&] { askTrafficRecordingRestart(); });
     // The new wave and its intro.
-    controller.deleteOwned(controller.currentWave, OqaBase::OWNED_OUTSIDE_TREE);
-    Wave* wave = controller.createWaveObject();
-    controller.currentWave.set(wave);
+    Wave* wave = controller.renewCurrentWave();
     if (!wave) return;
     WaveShowIntroRPC::send(wave);
     // The wave's view, speed and music.
@@ -249,12 +246,12 @@ void GameFlow::enterWaveSetup() {
         const Weapon* weapon = ship ? ship->primaryWeapon.get() : nullptr;
         const int32_t level = weapon ? weapon->powerLevel : 0;
         if (level >= need) continue;
-        for (int32_t i = level; i < need; i++) controller.drops.dropPowerup(player);
+        for (int32_t i = level; i < need; i++) controller.getDrops().dropPowerup(player);
         PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_CHARITY, 0);
     }
     // The wave is created at once on a rail, else after the intro.
     if (controller.getSceneryLevel()) {
-        controller.cameraRail.rewind(controller.getWaveInPlanet(), 0.0);
+        controller.getCameraRail().rewind(controller.getWaveInPlanet(), 0.0);
         controller.gotoState(GC_WAVECREATE, 0.001);
     } else {
         controller.gotoState(GC_WAVECREATE, 3.0);
@@ -262,29 +259,30 @@ void GameFlow::enterWaveSetup() {
 }
 
 void GameFlow::enterWaveCreation() {
-    controller.timeWithoutBlockers = 0;
-    Wave* wave = controller.currentWave.get();
+    controller.restartTimeWithoutBlockers();
+    Wave* wave = controller.getCurrentWave();
     if (wave) {
         WaveCreateWaveRPC::send(wave);
         if (wave->bBossWave)
-            controller.messages.soloPlayerSay(TEXT_BUBBLEBOSSQUIPA0 + controller.getPlanet(), std::wstring(), 5.0);
+            controller.getMessages().soloPlayerSay(TEXT_BUBBLEBOSSQUIPA0 + controller.getPlanet(), std::wstring(), 5.0);
     }
     controller.gotoState(GC_PLAY, 0.1);
 }
 
 void GameFlow::enterWaveEnd() {
     // The layers empty; a clean sweep pays.
-    Wave* wave = controller.currentWave.get();
+    Wave* wave = controller.getCurrentWave();
     if (wave) {
         WaveEndWaveRPC::send(wave);
         if (wave->bCleanSweep && !wave->bCleanSweepLost &&
-            controller.awards.waveStats.enemiesSpawned.get() == controller.awards.waveStats.enemiesKilled.get())
+            controller.getAwards().waveStats.enemiesSpawned.get() ==
+                controller.getAwards().waveStats.enemiesKilled.get())
             for (PlayerInfo* player : livePlayers())
                 PlayerInfoGiveBonusRPC::send(player, PlayerInfo::BONUS_CLEANSWEEP,
-                                             controller.awards.waveStats.enemiesKilled.get());
+                                             controller.getAwards().waveStats.enemiesKilled.get());
     }
     // The wave counts as flown; the next one is set.
-    controller.awards.waveStats.wavesFlown.add(1);
+    controller.getAwards().waveStats.wavesFlown.add(1);
     controller.setWave(controller.getWaveIndex() + 1);
     NetRole::consoleLine(L"local_onStateChange", formatString(L"Wave is now %d", controller.getWaveIndex()));
     // What follows: past the last planet the lives and missiles pay; a
@@ -323,7 +321,7 @@ void GameFlow::enterSaveProgress() {
     const bool bPlanetDone = controller.getWaveInPlanet() == 0;
     const bool bCampaignDone = controller.getPlanet() == PlanetData::NUM_PLANETS;
     // The statistics move up, the medals, the tallies to the clients.
-    controller.awards.closeWave(bPlanetDone);
+    controller.getAwards().closeWave(bPlanetDone);
     // The end of the campaign saves nothing; else the progress.
     if (bCampaignDone) {
         finalizeGame(true);
@@ -351,24 +349,24 @@ void GameFlow::enterSaveProgress() {
 void GameFlow::enterPlanetVictory() {
     const int32_t p = std::max(controller.getPlanet() - 1, 0);
     playDataStream(L"soundMinorWin");
-    controller.messages.soloPlayerSay(TEXT_BUBBLEBOSSQUIPB0 + p, std::wstring(), 5.0);
+    controller.getMessages().soloPlayerSay(TEXT_BUBBLEBOSSQUIPB0 + p, std::wstring(), 5.0);
     int32_t reveal = -1;
     switch (p) {
         case 3:
         case 5:
         case 7:
             reveal = (p - 3) / 2;
-            controller.messages.setMessage(2, TEXT_ARTIFACTACQUIRED, std::wstring(), 3.0f);
-            controller.messages.setMessage(3, TEXT_ARTIFACT0 + reveal, std::wstring(), 3.0f);
+            controller.getMessages().setMessage(2, TEXT_ARTIFACTACQUIRED, std::wstring(), 3.0f);
+            controller.getMessages().setMessage(3, TEXT_ARTIFACT0 + reveal, std::wstring(), 3.0f);
             break;
         case 10:
             reveal = 3;
-            controller.messages.setMessage(2, TEXT_DEVICEASSEMBLED, std::wstring(), 3.0f);
+            controller.getMessages().setMessage(2, TEXT_DEVICEASSEMBLED, std::wstring(), 3.0f);
             break;
         default:
-            controller.messages.setMessage(2, TEXT_WAVESYSTEMCLEAR, std::wstring(), 3.0f);
-            if (controller.planetData.enterHyperspace(p))
-                controller.messages.setMessage(3, TEXT_WAVESYSTEMCLEARB, std::wstring(), 3.0f);
+            controller.getMessages().setMessage(2, TEXT_WAVESYSTEMCLEAR, std::wstring(), 3.0f);
+            if (controller.getPlanetData().enterHyperspace(p))
+                controller.getMessages().setMessage(3, TEXT_WAVESYSTEMCLEARB, std::wstring(), 3.0f);
             break;
     }
     if (reveal >= 0)
@@ -381,9 +379,9 @@ void GameFlow::enterPlanetVictory() {
 
 void GameFlow::enterPlanetEnd() {
     const int32_t p = std::max(controller.getPlanet() - 1, 0);
-    const std::wstring tip = controller.planetData.getTipText(p);
-    if (!tip.empty()) controller.messages.showTip(0, tip, 5.0f);
-    if (!controller.planetData.enterHyperspace(p)) {
+    const std::wstring tip = controller.getPlanetData().getTipText(p);
+    if (!tip.empty()) controller.getMessages().showTip(0, tip, 5.0f);
+    if (!controller.getPlanetData().enterHyperspace(p)) {
         GameControllerSetScrollDirectionRPC::send(&controller, HALF_PI, 0.25f);
         controller.gotoState(GC_PLANETTRANSITION, 5.0);
         return;
@@ -403,25 +401,25 @@ void GameFlow::enterGameOver() {
 }
 
 void GameFlow::enterGameOverBanner() {
-    controller.messages.setMessage(2, TEXT_GAMEOVER, std::wstring(), 7.0f);
+    controller.getMessages().setMessage(2, TEXT_GAMEOVER, std::wstring(), 7.0f);
     playDataStream(L"soundGameOver");
-    const std::wstring tip = controller.planetData.getGameOverHint(
+    const std::wstring tip = controller.getPlanetData().getGameOverHint(
         std::min(controller.getPlanet(), PlanetData::NUM_PLANETS - 1), controller.getWaveInPlanet());
-    if (!tip.empty()) controller.messages.showTip(0, tip, 5.0f);
+    if (!tip.empty()) controller.getMessages().showTip(0, tip, 5.0f);
     controller.gotoState(GC_GAMEOVERTRANSITION, 10.0);
 }
 
 void GameFlow::enterFinalVictory() {
     playDataStream(L"soundMinorWin");
-    controller.messages.soloPlayerSay(TEXT_BUBBLEBOSSQUIPB11, std::wstring(), 5.0);
-    controller.messages.setMessage(2, TEXT_WAVEEXCELLENT, std::wstring(), 8.0f);
+    controller.getMessages().soloPlayerSay(TEXT_BUBBLEBOSSQUIPB11, std::wstring(), 5.0);
+    controller.getMessages().setMessage(2, TEXT_WAVEEXCELLENT, std::wstring(), 8.0f);
     controller.gotoState(GC_ENDINGSTORY, 12.0);
 }
 
 void GameFlow::resumeSavedGame() {
     bResumed = true;
-    controller.view.zoom = 1.0f;
-    controller.scenery.planet = controller.getPlanet();
+    controller.getView().zoom = 1.0f;
+    controller.getSceneryLoader().planet = controller.getPlanet();
     controller.gotoState(GC_RESET, 0);
     controller.gotoState(GC_CHAPTERBANNER, 0.25);
 }
@@ -433,13 +431,13 @@ void GameFlow::finalizeGame(bool bCompleted) {
     serverOnly([&] {
         if (currentGameType() != GAME_LOCAL) return;
         ProfileData* profile = Global::currentProfile();
-        controller.awards.closeGame(bCompleted, profile);
+        controller.getAwards().closeGame(bCompleted, profile);
         if (!profile) return;
         const std::wstring name = utf8CStringToWide(profile->name, sizeof profile->name);
         const PlayerInfo* solo = soloPlayerInfo();
-        const int rank =
-            GLOBAL->config.addHighScore(name, solo ? solo->score : 0, controller.getWaveIndex() + 1, controller.getDifficulty(),
-                                        controller.uncountedGame == 0, profile->productChecksum);
+        const int rank = GLOBAL->config.addHighScore(name, solo ? solo->score : 0, controller.getWaveIndex() + 1,
+                                                     controller.getDifficulty(), controller.getUncountedGame() == 0,
+                                                     profile->productChecksum);
         GLOBAL->highlightedHighScore = rank;
         profile->bSavedGame[ProfileData::SAVEGAME_WAVE] = false;
         if (bCompleted) profile->bSavedGame[ProfileData::SAVEGAME_PLANET] = false;
@@ -452,4 +450,10 @@ bool GameFlow::isEveryPlayerOut() const {
     for (const PlayerInfo* player : livePlayers())
         if (!player->bGameOver) return false;
     return true;
+}
+
+bool GameFlow::takeTrafficRecordingRestart() {
+    const bool bRestart = bRestartTrafficRecording;
+    bRestartTrafficRecording = false;
+    return bRestart;
 }

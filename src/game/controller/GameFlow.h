@@ -30,6 +30,10 @@ public:
     void resumeSavedGame();
     // Server: some player counts and every live record is out.
     bool isEveryPlayerOut() const;
+    // Clients: whether a wave started since the last call (the client role
+    // restarts its crash traffic recording then); the call clears it.
+    bool takeTrafficRecordingRestart();
+    void askTrafficRecordingRestart() { bRestartTrafficRecording = true; }
 
     // The solo player of a local game with one player, else NULL.
     static PlayerInfo* soloPlayerInfo();
@@ -38,6 +42,8 @@ public:
 
 private:
     GameController& controller;
+    // Raised on clients at each wave start.
+    bool bRestartTrafficRecording = false;
 
     // The entry actions of each state.
     void enterPlanetStart();

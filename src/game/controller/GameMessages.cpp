@@ -40,7 +40,7 @@ void GameMessages::local_setMessage(int32_t messenger, int32_t textID, const std
         return;
     }
     const std::wstring& shown = textID > 0 && OQA->pLanguage ? OQA->pLanguage->getText(textID) : text;
-    ContextHud* hud = gc.contextHud.get();
+    ContextHud* hud = gc.getHud();
     if (TextDisplay* line = hud ? hud->getMessageLine(messenger) : nullptr) line->showText(shown, seconds);
 }
 

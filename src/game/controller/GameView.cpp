@@ -184,7 +184,7 @@ void GameView::render() {
     // The second local player's window shows only its HUD.
     const NetRole* role = NetRole::getCurrent();
     if (role && role->gameType == GAME_LOCAL_TWO_PLAYERS && role->bSecondaryClient) {
-        if (ContextHud* hud = controller.contextHud.get()) hud->renderContext();
+        if (ContextHud* hud = controller.getHud()) hud->renderContext();
         return;
     }
 
@@ -205,8 +205,8 @@ void GameView::render() {
         if (GLOBAL && GLOBAL->fontSmall)
             GLOBAL->fontSmall->drawText(
                 0xFFFFFFFFu, 0,
-                formatString(L"camera speed: %.1f, accel: %.1f", static_cast<double>(controller.cameraRail.speed),
-                             static_cast<double>(controller.cameraRail.acceleration)),
+                formatString(L"camera speed: %.1f, accel: %.1f", static_cast<double>(controller.getCameraRail().speed),
+                             static_cast<double>(controller.getCameraRail().acceleration)),
                 Vector(0.0f, 0.0f, 0.0f));
     }
 
@@ -220,8 +220,8 @@ void GameView::render() {
     // The statistics, on the server only.
     serverOnly([&] {
         if (GLOBAL && GLOBAL->fontTiny)
-            renderStatistics(GLOBAL->fontTiny, controller.awards.waveStats, controller.awards.planetStats,
-                             controller.awards.gameStats);
+            renderStatistics(GLOBAL->fontTiny, controller.getAwards().waveStats, controller.getAwards().planetStats,
+                             controller.getAwards().gameStats);
     });
 
     // The screen at the current zoom and the four rectangles.

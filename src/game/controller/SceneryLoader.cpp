@@ -23,7 +23,7 @@ void SceneryLoader::load() {
     unload();
     // Planets without a level end here.
     if (planet < 0 || planet >= PlanetData::NUM_PLANETS) return;
-    const std::wstring path = controller.planetData.getLevelFile(planet);
+    const std::wstring path = controller.getPlanetData().getLevelFile(planet);
     if (path.empty()) return;
     // The level, read as outside input: a bad one leaves the planet without scenery.
     std::wstring reason;
@@ -88,7 +88,7 @@ void SceneryLoader::release() {
 }
 
 void SceneryLoader::setPlanet() {
-    const PlanetData& planets = controller.planetData;
+    const PlanetData& planets = controller.getPlanetData();
     planet = controller.getPlanet();
     controller.loadPlanetScenery();
     if (ContextBackground* background = controller.getBackground()) {

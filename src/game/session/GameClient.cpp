@@ -88,10 +88,8 @@ void GameClient::tick(double time, double delta) {
     // A new wave restarts the crash recording.
     auto* rootObject = rootOf(this);
     GameController* controller = rootObject ? rootObject->gameController.get() : nullptr;
-    if (controller && controller->bRestartTrafficRecording) {
-        if (recordsCrashTraffic()) startRecording(getCrashNetTrafficPath());
-        controller->bRestartTrafficRecording = false;
-    }
+    if (controller && controller->takeTrafficRecordingRestart() && recordsCrashTraffic())
+        startRecording(getCrashNetTrafficPath());
     // The client's own tick, then the console.
     Client::tick(time, delta);
     if (consoleContext) consoleContext->tickContext(time, delta);

@@ -299,8 +299,8 @@ TEST(SatelliteDock, ANewSatelliteReleasesTheOldOneAndCountsForItsKind) {
         Satellite* fresh = game.drop(Vector(-150, 150, 0), Vector(0, 0, 0), new SatelliteFluGun());
         game.dock(0, old);
         game.frame(60);
-        Awards& serverAwards = game.serverController()->awards;
-        Awards& clientAwards = game.clientController()->awards;
+        Awards& serverAwards = game.serverController()->getAwards();
+        Awards& clientAwards = game.clientController()->getAwards();
         const int satelliteBonus = static_cast<int>(TALLY_BONUSES) + PlayerInfo::BONUS_SATELLITE;
         const int32_t bonusesBefore = serverAwards.tallies[satelliteBonus];
         const int beepsBefore = game.soundStarts(beep);
@@ -390,7 +390,7 @@ TEST(SatelliteDock, ASavedGameKeepsAMicrogunInTheThirdDock) {
         copy.doBytes(saved.data(), static_cast<int32_t>(saved.size()));
         ASSERT_TRUE(profile.saveGame(ProfileData::SAVEGAME_WAVE, copy));
     }));
-    ASSERT_TRUE(game.serverController()->flow.bResumed);
+    ASSERT_TRUE(game.serverController()->getFlow().bResumed);
     ASSERT_TRUE(game.join());
     PlayerInfo* record = nullptr;
     for (BasicLink* l = game.serverRoot()->playerInfoList->firstChild; l && !record; l = l->next)

@@ -42,7 +42,7 @@ TEST(SatelliteFrame, SatellitesAndLitDocksThenTheShipsRingAndAMissile) {
     HudFrameRig f;
     GameRig& rig = f.rig;
     GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-    for (GameController* gc : controllers) gc->scrollDirection.setValue(PI / 2);
+    for (GameController* gc : controllers) gc->getScrollDirection().setValue(PI / 2);
     // The normal view: one unit a pixel.
     rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
     PlayerInfo* record = static_cast<MyRootObject*>(rig.server->root)->findPlayerInfoByConnection(rig.client->hostUID);

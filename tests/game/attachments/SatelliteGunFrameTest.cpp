@@ -57,7 +57,7 @@ TEST(SatelliteGunFrame, FourDockedSatellitesFiring) {
     GameRig& rig = f.rig;
     rig.global->config.detailLevel = 1;
     GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
-    for (GameController* gc : controllers) gc->scrollDirection.setValue(PI / 2);
+    for (GameController* gc : controllers) gc->getScrollDirection().setValue(PI / 2);
     rig.onServer([&] { GameControllerSetZoomRPC::send(controllers[0], 1.0f, 10.0f); });
     PlayerInfo* record = static_cast<MyRootObject*>(rig.server->root)->findPlayerInfoByConnection(rig.client->hostUID);
     ASSERT_NE(record, nullptr);

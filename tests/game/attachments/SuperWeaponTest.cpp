@@ -26,7 +26,7 @@
 namespace {
 
 void unlockMine(AttachmentGame& game) {
-    for (GameController* gc : game.controllers()) gc->unlockables[UNLOCKABLEALTERNATIVESUPER] = true;
+    for (GameController* gc : game.controllers()) gc->setUnlockable(UNLOCKABLEALTERNATIVESUPER, true);
 }
 
 // Frames until the object with the UID has left the server (at most limit).

@@ -58,7 +58,7 @@ float caveEngineVolume(CaveFight& f) {
 }
 
 ShakeCamera* caveCamera(NetRole* role) {
-    auto* context = static_cast<Context*>(GameRig::controllerOf(role)->contextPlayfield.get());
+    auto* context = static_cast<Context*>(GameRig::controllerOf(role)->getPlayfieldBlender());
     return context ? dynamic_cast<ShakeCamera*>(context->pCamera) : nullptr;
 }
 
@@ -264,7 +264,7 @@ TEST(BossCave, WhatEachAttackMakes) {
         ASSERT_EQ(seeds.size(), 60u);
         float lowest = TWO_PI, highest = 0.0f;
         for (BulletPollen* seed : seeds) {
-            EXPECT_EQ(seed->getParentObject(), GameRig::controllerOf(role)->layers[LAYER_ENEMY_BULLETS].get());
+            EXPECT_EQ(seed->getParentObject(), GameRig::controllerOf(role)->getLayer(LAYER_ENEMY_BULLETS));
             EXPECT_NEAR(seed->startPoint.x, 120.0f, 0.1f);
             EXPECT_NEAR(seed->startPoint.y, 40.0f, 0.1f);
             const Vector d = seed->endPoint - seed->startPoint;
@@ -462,7 +462,7 @@ TEST(BossCave, DeathDropsCoinsAndASatelliteAndClearsTheBullets) {
         EXPECT_EQ(CaveFight::liveAbove<CollectibleGift>(role, mark).size(), 0u);
         auto satellites = CaveFight::liveAbove<Satellite>(role, mark);
         ASSERT_EQ(satellites.size(), 1u);
-        EXPECT_EQ(satellites[0]->getParentObject(), GameRig::controllerOf(role)->layers[LAYER_SATELLITES].get());
+        EXPECT_EQ(satellites[0]->getParentObject(), GameRig::controllerOf(role)->getLayer(LAYER_SATELLITES));
     }
     EXPECT_EQ(f.wave.soundStarts(blast), 1);
     EXPECT_EQ(CaveFight::inLayer<FlamingDebrisEmitter>(f.wave.client, LAYER_EFFECTS_FRONT).size(), 1u);
@@ -529,7 +529,7 @@ TEST(BossCave, HostileHostOnAClient) {
         f.wave.onServer([&] {
             bare = static_cast<OqaBase*>(record->createObject());
             f.wave.server->registerObject(bare, 0);
-            GameRig::controllerOf(f.wave.server)->layers[LAYER_ENEMIES]->addChild(bare);
+            GameRig::controllerOf(f.wave.server)->getLayer(LAYER_ENEMIES)->addChild(bare);
         });
         f.wave.step(3);
         const int32_t uid = bare->objectUID;

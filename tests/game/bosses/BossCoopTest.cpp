@@ -378,7 +378,7 @@ TEST(BossCoop, StageChangesDropGiftsPowerUpsAndOneSatellite) {
             ASSERT_EQ(static_cast<int>(satellites.size()), c.satellites);
             // Drops from the middle of the bottom edge.
             for (Satellite* s : satellites)
-                EXPECT_EQ(s->getParentObject(), GameRig::controllerOf(role)->layers[LAYER_SATELLITES].get());
+                EXPECT_EQ(s->getParentObject(), GameRig::controllerOf(role)->getLayer(LAYER_SATELLITES));
         }
         EXPECT_TRUE(f.wave.inLockStep(false, false));
     }
@@ -505,7 +505,7 @@ TEST(BossCoop, DeathTakesTheBroodAndTheBullets) {
         EXPECT_EQ(coopMade<CollectibleGift>(role, mark), 0);
         auto satellites = CoopFight::allAbove<Satellite>(role, mark);
         ASSERT_EQ(satellites.size(), 1u);
-        EXPECT_EQ(satellites[0]->getParentObject(), GameRig::controllerOf(role)->layers[LAYER_SATELLITES].get());
+        EXPECT_EQ(satellites[0]->getParentObject(), GameRig::controllerOf(role)->getLayer(LAYER_SATELLITES));
     }
     EXPECT_EQ(f.wave.soundStarts(blast), 1);
     EXPECT_EQ(CoopFight::inLayer<FlamingDebrisEmitter>(f.wave.client, LAYER_EFFECTS_FRONT).size(), 1u);
@@ -595,7 +595,7 @@ TEST(BossCoop, HostileHostOnAClient) {
         f.wave.onServer([&] {
             bare = static_cast<OqaBase*>(record->createObject());
             f.wave.server->registerObject(bare, 0);
-            GameRig::controllerOf(f.wave.server)->layers[LAYER_ENEMIES]->addChild(bare);
+            GameRig::controllerOf(f.wave.server)->getLayer(LAYER_ENEMIES)->addChild(bare);
         });
         f.wave.step(3);
         const int32_t uid = bare->objectUID;

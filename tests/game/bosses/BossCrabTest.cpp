@@ -60,7 +60,7 @@ int crabHit(CrabFight& f, int32_t damage, int32_t type = 0) {
 
 // The client's play-field camera.
 ShakeCamera* crabCamera(CrabFight& f) {
-    Context* context = f.wave.clientController()->contextPlayfield.get();
+    Context* context = f.wave.clientController()->getPlayfieldBlender();
     return context ? dynamic_cast<ShakeCamera*>(context->pCamera) : nullptr;
 }
 
@@ -316,10 +316,10 @@ TEST(BossCrab, HostileHostOnAClient) {
     f.wave.onServer([&] {
         bare = new BossCrab5A();
         f.wave.server->registerObject(bare, 0);
-        GameRig::controllerOf(f.wave.server)->layers[LAYER_ENEMIES]->addChild(bare);
-        chick = createInOrder<ChickMinion>(new ChickMinion(),
-                                           GameRig::controllerOf(f.wave.server)->layers[LAYER_ENEMIES].get(),
-                                           [](ChickMinion* m) { ChickConstructRPC::send(m); });
+        GameRig::controllerOf(f.wave.server)->getLayer(LAYER_ENEMIES)->addChild(bare);
+        chick =
+            createInOrder<ChickMinion>(new ChickMinion(), GameRig::controllerOf(f.wave.server)->getLayer(LAYER_ENEMIES),
+                                       [](ChickMinion* m) { ChickConstructRPC::send(m); });
     });
     f.wave.step(3);
     ASSERT_NE(f.wave.twinOnClient(bare), nullptr);

@@ -130,7 +130,7 @@ TEST(BossFigureFrame, ThreeBossesAtBothBreathEndsAndTheHenperorsBeams) {
     for (Enemy* e : {static_cast<Enemy*>(s), static_cast<Enemy*>(n)}) e->bHidden = true;
     // A quarter of the sweep, the beams grown.
     rig.step(10);
-    ASSERT_EQ(GameRig::controllerOf(rig.client)->layers[LAYER_ENEMY_BULLETS]->getChildCount(), 5u);
+    ASSERT_EQ(GameRig::controllerOf(rig.client)->getLayer(LAYER_ENEMY_BULLETS)->getChildCount(), 5u);
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("henperor-beams.png")));
     const FigureFrame beams{f.readFrame()};

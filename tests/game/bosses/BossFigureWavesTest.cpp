@@ -22,7 +22,7 @@ namespace {
 
 std::vector<std::string> figureBossesIn(NetRole* role) {
     std::vector<std::string> names;
-    for (BasicLink* l = GameRig::controllerOf(role)->layers[LAYER_ENEMIES]->firstChild; l; l = l->next)
+    for (BasicLink* l = GameRig::controllerOf(role)->getLayer(LAYER_ENEMIES)->firstChild; l; l = l->next)
         if (auto* e = dynamic_cast<Enemy*>(static_cast<OqaBase*>(l)); e && !e->bDestroyRequested)
             names.push_back(wideToUtf8(e->getRuntimeClass()->name));
     return names;
@@ -71,7 +71,7 @@ TEST(BossFigures, HenperorWaveMarksTheDangerZone) {
     WaveHarness wave(49);
     auto rings = [](NetRole* role) {
         std::vector<DangerZoneStrip*> found;
-        for (BasicLink* l = GameRig::controllerOf(role)->layers[LAYER_EFFECTS_BACK]->firstChild; l; l = l->next)
+        for (BasicLink* l = GameRig::controllerOf(role)->getLayer(LAYER_EFFECTS_BACK)->firstChild; l; l = l->next)
             if (auto* d = dynamic_cast<DangerZoneStrip*>(static_cast<Renderable*>(static_cast<OqaBase*>(l))))
                 found.push_back(d);
         return found;
@@ -99,7 +99,7 @@ TEST(BossFigures, BrothersFightTogether) {
     ASSERT_TRUE(wave.build());
     WaveHarness::shelterShips(wave.serverController());
     auto* forces = dynamic_cast<BossSpecialForcesTough*>(
-        static_cast<OqaBase*>(GameRig::controllerOf(wave.server)->layers[LAYER_ENEMIES]->firstChild));
+        static_cast<OqaBase*>(GameRig::controllerOf(wave.server)->getLayer(LAYER_ENEMIES)->firstChild));
     ASSERT_NE(forces, nullptr);
     auto* needs = dynamic_cast<BossSpecialNeedsTough*>(static_cast<OqaBase*>(forces->next));
     ASSERT_NE(needs, nullptr);
@@ -107,7 +107,7 @@ TEST(BossFigures, BrothersFightTogether) {
     EXPECT_EQ(needs->hitPoints, 125000);
     auto bullets = [&](NetRole* role) {
         int n = 0;
-        for (BasicLink* l = GameRig::controllerOf(role)->layers[LAYER_ENEMY_BULLETS]->firstChild; l; l = l->next)
+        for (BasicLink* l = GameRig::controllerOf(role)->getLayer(LAYER_ENEMY_BULLETS)->firstChild; l; l = l->next)
             n += !static_cast<OqaBase*>(l)->bDestroyRequested;
         return n;
     };

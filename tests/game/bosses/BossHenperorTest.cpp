@@ -336,7 +336,7 @@ TEST(BossHenperor, HostileHostOnAClient) {
             h.wave.onServer([&] {
                 bare = static_cast<OqaBase*>(record->createObject());
                 h.wave.server->registerObject(bare, 0);
-                GameRig::controllerOf(h.wave.server)->layers[LAYER_ENEMIES]->addChild(bare);
+                GameRig::controllerOf(h.wave.server)->getLayer(LAYER_ENEMIES)->addChild(bare);
             });
             h.wave.step(3);
             ASSERT_NE(h.wave.client->lookupObject(bare->objectUID), nullptr);

@@ -60,7 +60,7 @@ template <class T>
 std::vector<T*> inLayer(NetRole* role, PlayLayer which) {
     std::vector<T*> found;
     GameController* gc = GameRig::controllerOf(role);
-    for (BasicLink* l = gc ? gc->layers[which]->firstChild : nullptr; l; l = l->next)
+    for (BasicLink* l = gc ? gc->getLayer(static_cast<PlayLayer>(which))->firstChild : nullptr; l; l = l->next)
         if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(l)); t && !t->bDestroyRequested) found.push_back(t);
     return found;
 }
@@ -312,12 +312,12 @@ TEST(BossHenterpriseFightEnd, DeathLeavesDropsAndARetreatingWreck) {
     f.wave.onServer([&] { EXPECT_EQ(wreck->takeDamage(nullptr, 5000, 0, false, nullptr, wreck->position), 0); });
     // The retreat messages on the client's lines 2 and 3.
     GameController* clientGC = f.wave.clientController();
-    ASSERT_NE(clientGC->contextHud.get(), nullptr);
-    auto shown = [&](int line) { return clientGC->contextHud->getMessageLine(line)->firstChild != nullptr; };
+    ASSERT_NE(clientGC->getHud(), nullptr);
+    auto shown = [&](int line) { return clientGC->getHud()->getMessageLine(line)->firstChild != nullptr; };
     f.wave.step(12);
     EXPECT_TRUE(shown(2));
     EXPECT_TRUE(shown(3));
-    EXPECT_EQ(GameRig::controllerOf(f.wave.server)->musicNumber, 0);
+    EXPECT_EQ(GameRig::controllerOf(f.wave.server)->getMusicNumber(), 0);
     // The drift, and the explosions 0.1 to 0.5 s apart on the client.
     std::vector<double> booms;
     double lastDue = copy->nextExplosionTime;
@@ -471,7 +471,7 @@ TEST(BossHenterpriseFightNet, HostileHostOnAClient) {
         bareWreck = new BossHenterpriseWreck();
         for (BossHenterprise* b : {static_cast<BossHenterprise*>(bareFight), static_cast<BossHenterprise*>(bareWreck)}) {
             f.wave.server->registerObject(b, 0);
-            GameRig::controllerOf(f.wave.server)->layers[LAYER_ENEMIES]->addChild(b);
+            GameRig::controllerOf(f.wave.server)->getLayer(LAYER_ENEMIES)->addChild(b);
         }
     });
     f.wave.step(3);

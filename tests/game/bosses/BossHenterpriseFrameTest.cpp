@@ -26,7 +26,7 @@ namespace {
 template <class T>
 int countIn(GameController* gc, PlayLayer which) {
     int n = 0;
-    for (BasicLink* l = gc->layers[which]->firstChild; l; l = l->next)
+    for (BasicLink* l = gc->getLayer(static_cast<PlayLayer>(which))->firstChild; l; l = l->next)
         if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(l)); t && !t->bDestroyRequested) ++n;
     return n;
 }
@@ -34,7 +34,7 @@ int countIn(GameController* gc, PlayLayer which) {
 // The client's fight (or wreck) in the enemy layer.
 template <class T>
 T* firstIn(GameController* gc) {
-    for (BasicLink* l = gc->layers[LAYER_ENEMIES]->firstChild; l; l = l->next)
+    for (BasicLink* l = gc->getLayer(LAYER_ENEMIES)->firstChild; l; l = l->next)
         if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(l)); t && !t->bDestroyRequested) return t;
     return nullptr;
 }

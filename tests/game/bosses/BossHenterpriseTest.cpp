@@ -100,7 +100,8 @@ struct HenterpriseWave {
     template <class T>
     static std::vector<T*> inLayer(NetRole* role, PlayLayer which) {
         std::vector<T*> found;
-        for (BasicLink* l = GameRig::controllerOf(role)->layers[which]->firstChild; l; l = l->next)
+        for (BasicLink* l = GameRig::controllerOf(role)->getLayer(static_cast<PlayLayer>(which))->firstChild; l;
+             l = l->next)
             if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(l)); t && !t->bDestroyRequested) found.push_back(t);
         return found;
     }
@@ -113,7 +114,7 @@ TEST(BossHenterprise, BuildsBodyBackdropAndCircleAtTheWavesZoom) {
     ASSERT_TRUE(h.start());
     EXPECT_TRUE(h.wave.bTreesAgreed) << h.wave.firstDisagreement;
     EXPECT_EQ(h.wave.countsAfterBuild[nameOf(BossHenterprise::classRecord)], 1);
-    EXPECT_FLOAT_EQ(h.wave.serverController()->view.zoom, 2.0f);
+    EXPECT_FLOAT_EQ(h.wave.serverController()->getView().zoom, 2.0f);
     for (BossHenterprise* b : {h.server, h.client}) {
         EXPECT_FLOAT_EQ(b->scale.x, 2.0f);
         EXPECT_TRUE(b->bBlocksWaveEnd);
@@ -125,7 +126,8 @@ TEST(BossHenterprise, BuildsBodyBackdropAndCircleAtTheWavesZoom) {
         BossHenterpriseBackdrop* backdrop = b->pBackdrop.get();
         ASSERT_NE(backdrop, nullptr);
         EXPECT_EQ(backdrop->getParentObject(),
-                  GameRig::controllerOf(b == h.server ? static_cast<NetRole*>(h.wave.server) : h.wave.client)->layers[LAYER_EFFECTS_BACK].get());
+                  GameRig::controllerOf(b == h.server ? static_cast<NetRole*>(h.wave.server) : h.wave.client)
+                      ->getLayer(LAYER_EFFECTS_BACK));
         EXPECT_FLOAT_EQ(backdrop->scale.x, 2.0f);
         int circles = 0;
         for (BasicLink* l = b->collisionCircles.firstChild; l; l = l->next) {
@@ -344,7 +346,7 @@ TEST(BossHenterpriseNet, BareBodySpawnedAndCopied) {
     h.wave.onServer([&] {
         bare = new BossHenterprise();
         h.wave.server->registerObject(bare, 0);
-        GameRig::controllerOf(h.wave.server)->layers[LAYER_ENEMIES]->addChild(bare);
+        GameRig::controllerOf(h.wave.server)->getLayer(LAYER_ENEMIES)->addChild(bare);
     });
     h.wave.step(3);
     auto* copy = GameRig::twin<BossHenterprise>(h.wave.client, bare->objectUID);

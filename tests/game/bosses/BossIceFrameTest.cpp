@@ -51,7 +51,7 @@ TEST(BossIceFrame, AssembledUnderTheLightningRing) {
         for (BasicLink* l = shown->firstChild; l; l = l->next) strikes += dynamic_cast<Thunder*>(static_cast<OqaBase*>(l)) != nullptr;
         warned = std::max(warned, strikes);
         ring.clear();
-        for (BasicLink* l = client->layers[LAYER_EFFECTS_FRONT]->firstChild; l; l = l->next)
+        for (BasicLink* l = client->getLayer(LAYER_EFFECTS_FRONT)->firstChild; l; l = l->next)
             if (auto* bolt = dynamic_cast<ElectroBeam*>(static_cast<OqaBase*>(l))) ring.push_back(bolt);
         if (warned == 8 && strikes == 0 && ring.size() == 8u) break;
     }

@@ -579,7 +579,7 @@ TEST(BossIce, BareObjectsFromAHost) {
         f.wave.onServer([&] {
             auto* bare = static_cast<OqaBase*>(record->createObject());
             f.wave.server->registerObject(bare, 0);
-            GameRig::controllerOf(f.wave.server)->layers[LAYER_ENEMIES]->addChild(bare);
+            GameRig::controllerOf(f.wave.server)->getLayer(LAYER_ENEMIES)->addChild(bare);
             uid = bare->objectUID;
             bFigure = dynamic_cast<BossIce*>(bare) != nullptr;
         });

@@ -43,7 +43,7 @@ TEST(BossJellyfishFrame, PulsingWithItsTentaclesFannedAndFiring) {
     for (int i = 0; i < 200 && bolts < 8; ++i) {
         rig.step(1);
         bolts = 0;
-        for (BasicLink* l = client->layers[LAYER_ENEMY_BULLETS]->firstChild; l; l = l->next)
+        for (BasicLink* l = client->getLayer(LAYER_ENEMY_BULLETS)->firstChild; l; l = l->next)
             bolts += dynamic_cast<BulletBolt5*>(static_cast<OqaBase*>(l)) != nullptr;
     }
     ASSERT_EQ(bolts, 8);
@@ -71,7 +71,7 @@ TEST(BossJellyfishFrame, PulsingWithItsTentaclesFannedAndFiring) {
     const ScreenFrame noTentacles{f.readFrame()};
     shown->bHidden = true;
     std::vector<BulletBolt5*> shots;
-    for (BasicLink* l = client->layers[LAYER_ENEMY_BULLETS]->firstChild; l; l = l->next)
+    for (BasicLink* l = client->getLayer(LAYER_ENEMY_BULLETS)->firstChild; l; l = l->next)
         if (auto* bolt = dynamic_cast<BulletBolt5*>(static_cast<OqaBase*>(l))) shots.push_back(bolt);
     for (BulletBolt5* bolt : shots) bolt->bHidden = true;
     f.draw();

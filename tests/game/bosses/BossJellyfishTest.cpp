@@ -125,7 +125,8 @@ TEST(BossJellyfish, BuildsCirclesTentaclesAndEntrySatellite) {
     // The entry satellite at the right edge, mid height, as the fight is
     // made (it drifts off at up to 200 units a second).
     f.wave.onServer([&] {
-        createInOrder<BossJellyfishA>(new BossJellyfishA(), GameRig::controllerOf(f.wave.server)->layers[LAYER_ENEMIES].get(),
+        createInOrder<BossJellyfishA>(new BossJellyfishA(),
+                                      GameRig::controllerOf(f.wave.server)->getLayer(LAYER_ENEMIES),
                                       [](BossJellyfishA* b) { b->construct(); });
     });
     auto onServer = JellyFight::inLayer<Satellite>(f.wave.server, LAYER_SATELLITES);
@@ -473,7 +474,8 @@ TEST(BossJellyfishNet, HostileStatesAreMalformed) {
         ASSERT_TRUE(f.start());
         ChickMinion* chick = nullptr;
         f.wave.onServer([&] {
-            chick = createInOrder<ChickMinion>(new ChickMinion(), GameRig::controllerOf(f.wave.server)->layers[LAYER_ENEMIES].get(),
+            chick = createInOrder<ChickMinion>(new ChickMinion(),
+                                               GameRig::controllerOf(f.wave.server)->getLayer(LAYER_ENEMIES),
                                                [](ChickMinion* m) { ChickConstructRPC::send(m); });
         });
         f.wave.step(1);
@@ -565,7 +567,7 @@ TEST(BossJellyfishNet, BareBossesAndTentaclesSpawnedAndCopied) {
     ASSERT_TRUE(f.start());
     std::vector<Enemy*> bare;
     f.wave.onServer([&] {
-        OqaBase* enemies = GameRig::controllerOf(f.wave.server)->layers[LAYER_ENEMIES].get();
+        OqaBase* enemies = GameRig::controllerOf(f.wave.server)->getLayer(LAYER_ENEMIES);
         for (Enemy* e : {static_cast<Enemy*>(new BossJellyfish()), static_cast<Enemy*>(new BossJellyfishA()),
                          static_cast<Enemy*>(new BossJellyfishTentacle())}) {
             f.wave.server->registerObject(e, 0);

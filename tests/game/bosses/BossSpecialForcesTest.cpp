@@ -248,7 +248,7 @@ TEST(BossSpecialForces, HostileHostOnAClient) {
         f.wave.onServer([&] {
             bare = static_cast<OqaBase*>(record->createObject());
             f.wave.server->registerObject(bare, 0);
-            GameRig::controllerOf(f.wave.server)->layers[LAYER_ENEMIES]->addChild(bare);
+            GameRig::controllerOf(f.wave.server)->getLayer(LAYER_ENEMIES)->addChild(bare);
         });
         f.wave.step(3);
         ASSERT_NE(f.wave.client->lookupObject(bare->objectUID), nullptr);

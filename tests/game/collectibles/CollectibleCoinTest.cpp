@@ -18,7 +18,7 @@
 
 namespace {
 
-Stats& coinStatsOf(NetRole* role) { return GameRig::controllerOf(role)->awards.waveStats; }
+Stats& coinStatsOf(NetRole* role) { return GameRig::controllerOf(role)->getAwards().waveStats; }
 
 // A coin of either class at (x, y), made on the server.
 Collectible* makeCoin(PickupRig& p, bool bFloating, int32_t type, float x, float y) {

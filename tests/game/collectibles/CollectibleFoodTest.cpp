@@ -42,13 +42,13 @@ TEST(CollectibleFood, KindsFeedScoreAndCount) {
             const PlayerInfo* player = GameRig::twin<PlayerInfo>(role, ann->objectUID);
             EXPECT_EQ(player->food, c.food);
             EXPECT_EQ(player->score, c.points);
-            const Stats& stats = GameRig::controllerOf(role)->awards.waveStats;
+            const Stats& stats = GameRig::controllerOf(role)->getAwards().waveStats;
             EXPECT_EQ(stats.foodSpawned.get(), c.food);
             EXPECT_EQ(stats.foodCollected.get(), c.food);
             EXPECT_EQ(PickupRig::countPickups(role), 0);
         }
         // "Super size me!" is bonus 8: its tally on the server.
-        EXPECT_EQ(p.gc->awards.tallies[38], c.superSizeBonuses);
+        EXPECT_EQ(p.gc->getAwards().tallies[38], c.superSizeBonuses);
         // Heard once, at the ship.
         EXPECT_EQ(pickupSoundPans(p.rig, c.sounds), std::vector<float>({-500.0f}));
     }

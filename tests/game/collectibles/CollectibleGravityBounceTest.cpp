@@ -63,7 +63,7 @@ TEST(CollectibleGravityBounce, GravityFollowsTheScrollAngle) {
         const float g = CollectibleGravityBounce::gravityAngle(c.scroll);
         EXPECT_EQ(CollectibleGravityBounce::orientationOf(g), c.floor);
         ProbeFall* fall = makeLoose(p, true);
-        p.gc->scrollDirection.setValue(c.scroll);
+        p.gc->getScrollDirection().setValue(c.scroll);
         p.rig.onServer([&] { fall->tick(0.0, 0.5); });
         EXPECT_NEAR(fall->velocity.x, c.dvx, 0.01f);
         EXPECT_NEAR(fall->velocity.y, c.dvy, 0.01f);
@@ -73,8 +73,8 @@ TEST(CollectibleGravityBounce, GravityFollowsTheScrollAngle) {
     }
     // Underwater the pull is halved: 128 per second squared.
     ProbeFall* fall = makeLoose(p, true);
-    p.gc->scrollDirection.setValue(1.5707964f);
-    p.gc->contextBackground->sceneryKind = PlanetData::SCENERY_WATER;
+    p.gc->getScrollDirection().setValue(1.5707964f);
+    p.gc->getBackground()->sceneryKind = PlanetData::SCENERY_WATER;
     p.rig.onServer([&] { fall->tick(0.0, 0.5); });
     EXPECT_NEAR(fall->velocity.y, -64.0f, 0.01f);
 }
@@ -105,14 +105,14 @@ TEST(CollectibleGravityBounce, WallsFloorAndOpenEdge) {
     PickupRig p;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        p.gc->scrollDirection.setValue(c.scroll);
+        p.gc->getScrollDirection().setValue(c.scroll);
         ProbeFall* fall = makeLoose(p, true);
         p.rig.step(1);
         ProbeFall* twin = p.rig.twinOnClient(fall);
         ASSERT_NE(twin, nullptr);
-        ASSERT_EQ(p.gc->view.visibleRect[0], -400.0f);
-        ASSERT_EQ(p.gc->view.visibleRect[1], 240.0f);
-        ASSERT_EQ(p.gc->view.visibleRect[2], 400.0f);
+        ASSERT_EQ(p.gc->getView().visibleRect[0], -400.0f);
+        ASSERT_EQ(p.gc->getView().visibleRect[1], 240.0f);
+        ASSERT_EQ(p.gc->getView().visibleRect[2], 400.0f);
         ASSERT_EQ(p.gc->getGroundLevel(), -215.0f);
         p.rig.onServer([&] {
             fall->position = c.position;

@@ -52,7 +52,7 @@ TEST(CollectibleKey, ProfileKeyOnTheOwnersClientOnly) {
             EXPECT_EQ(stats.keysCollected.get(), 1);
             EXPECT_EQ(PickupRig::countPickups(role), 0);
         }
-        EXPECT_EQ(p.gc->awards.tallies[TALLY_BONUSES + static_cast<int>(PlayerInfo::BONUS_KEY)], 1);
+        EXPECT_EQ(p.gc->getAwards().tallies[TALLY_BONUSES + static_cast<int>(PlayerInfo::BONUS_KEY)], 1);
         EXPECT_EQ(p.rig.soundStarts(sound), 1);
     }
 }

@@ -45,7 +45,7 @@ TEST(CollectiblePopcorn, PopcornAndCrumbRewards) {
             EXPECT_EQ(player->score, c.points);
             EXPECT_EQ(player->food, c.food);
             // Popcorn changes no statistic.
-            const Stats& stats = GameRig::controllerOf(role)->awards.waveStats;
+            const Stats& stats = GameRig::controllerOf(role)->getAwards().waveStats;
             EXPECT_EQ(stats.foodSpawned.get(), 0);
             EXPECT_EQ(stats.foodCollected.get(), 0);
             EXPECT_EQ(PickupRig::countPickups(role), 0);

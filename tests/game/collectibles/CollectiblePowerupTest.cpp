@@ -91,8 +91,9 @@ TEST(CollectibleGift, WeaponChangeOrPowerStep) {
             EXPECT_EQ(PickupRig::countPickups(role), 0);
         }
         // The server tallies the bonuses of a local game.
-        EXPECT_EQ(g.p.gc->awards.tallies[TALLY_BONUSES + static_cast<int>(PlayerInfo::BONUS_MAXPOWER)], c.maxPowerBonuses);
-        EXPECT_EQ(g.p.gc->awards.tallies[TALLY_BONUSES + static_cast<int>(PlayerInfo::BONUS_WEAPON)], 1);
+        EXPECT_EQ(g.p.gc->getAwards().tallies[TALLY_BONUSES + static_cast<int>(PlayerInfo::BONUS_MAXPOWER)],
+                  c.maxPowerBonuses);
+        EXPECT_EQ(g.p.gc->getAwards().tallies[TALLY_BONUSES + static_cast<int>(PlayerInfo::BONUS_WEAPON)], 1);
         // Only the client plays the sound.
         EXPECT_EQ(g.p.rig.soundStarts(sound), 1);
         EXPECT_TRUE(g.p.rig.inLockStep(false));
@@ -161,7 +162,7 @@ TEST(CollectiblePowerup, DriftAgainstTheScrollTarget) {
         PickupRig p;
         p.rig.addDataSetStubs(4);
         for (NetRole* role : {static_cast<NetRole*>(p.rig.server), static_cast<NetRole*>(p.rig.client)})
-            GameRig::controllerOf(role)->scrollDirection.setValue(c.target);
+            GameRig::controllerOf(role)->getScrollDirection().setValue(c.target);
         CollectibleGift* gift = p.make<CollectibleGift>([](CollectibleGift* g) { g->construct(1, Vector(10, 20)); });
         CollectibleAtom* atom = p.make<CollectibleAtom>([](CollectibleAtom* a) { a->construct(nullptr, Vector(10, 20)); });
         for (const Vector& v : {gift->velocity, atom->velocity}) {
@@ -269,8 +270,9 @@ TEST(CollectibleAtom, PowerStepReservationAndCounts) {
             EXPECT_EQ(stats.powerupsCollected.get(), c.collected);
             EXPECT_EQ(PickupRig::countPickups(role), 0);
         }
-        EXPECT_EQ(g.p.gc->awards.tallies[TALLY_BONUSES + static_cast<int>(PlayerInfo::BONUS_MAXPOWER)], c.maxPowerBonuses);
-        EXPECT_EQ(g.p.gc->awards.tallies[TALLY_BONUSES + static_cast<int>(PlayerInfo::BONUS_FIREPOWER)], 1);
+        EXPECT_EQ(g.p.gc->getAwards().tallies[TALLY_BONUSES + static_cast<int>(PlayerInfo::BONUS_MAXPOWER)],
+                  c.maxPowerBonuses);
+        EXPECT_EQ(g.p.gc->getAwards().tallies[TALLY_BONUSES + static_cast<int>(PlayerInfo::BONUS_FIREPOWER)], 1);
         EXPECT_EQ(g.p.rig.soundStarts(sound), 1);
     }
 }
@@ -303,5 +305,5 @@ TEST(CollectibleGift, WithoutPlayerOrShip) {
         EXPECT_EQ(PickupRig::countPickups(role), 0);
         EXPECT_EQ(GameRig::controllerOf(role)->getWaveStats().powerupsCollected.get(), 1);
     }
-    EXPECT_EQ(p.gc->awards.tallies[TALLY_BONUSES + static_cast<int>(PlayerInfo::BONUS_WEAPON)], 0);
+    EXPECT_EQ(p.gc->getAwards().tallies[TALLY_BONUSES + static_cast<int>(PlayerInfo::BONUS_WEAPON)], 0);
 }

@@ -42,7 +42,7 @@ TEST(Collectible, FirstCircleInListOrderCollectsOnce) {
         PlayerInfo* bob = p.addPlayer(1);
         p.addShip(ann, 0, 0);
         p.addShip(bob, 5, 0);
-        if (bReversed) p.gc->playerCircles.reverseChildren();
+        if (bReversed) p.gc->getPlayerCircles()->reverseChildren();
         p.rig.step(1);
         ProbePickup::collects = 0;
         makeProbe(p, 2, 0);
@@ -77,7 +77,7 @@ TEST(Collectible, CirclesThatNeverCollect) {
         PickupRig p;
         PlayerInfo* ann = p.addPlayer(0);
         // Off screen: the pick-up sits there too.
-        const float x = c.bOffScreen ? p.gc->view.visibleRect[2] + 100.0f : 0.0f;
+        const float x = c.bOffScreen ? p.gc->getView().visibleRect[2] + 100.0f : 0.0f;
         ProbeShip* ship = p.addShip(ann, x, 0, 10, !c.bNonCollector);
         p.rig.onServer([&] {
             if (c.bIntangible) GameObjectSetIntangibleRPC::send(ship, true);
@@ -167,7 +167,7 @@ TEST(Collectible, TouchRadiusFollowsTheZoom) {
     const Case cases[] = {{1.0f, 0.99f, true}, {1.0f, 1.01f, false}, {3.0f, 2.99f, true}, {3.0f, 3.01f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gap);
-        p.gc->view.zoom = c.zoom;
+        p.gc->getView().zoom = c.zoom;
         p.rig.onServer([&] {
             GameObjectSetPositionRPC::send(ship, Vector(0, 0));
             pickup->position = Vector(10.0f + c.gap * r1, 0, 0);

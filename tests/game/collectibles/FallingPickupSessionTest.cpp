@@ -130,7 +130,7 @@ TEST(FallingPickupSession, PeersAgreeFrameByFrame) {
             }
             // The session's own player ship takes no part: only the
             // pick-up's motion is watched.
-            p.rig.onServer([&] { p.gc->playerCircles.local_deleteChildren(); });
+            p.rig.onServer([&] { p.gc->getPlayerCircles()->local_deleteChildren(); });
             p.rig.step(1);
             made = GameRig::twin<Collectible>(p.rig.server, uid);
             twin = GameRig::twin<Collectible>(p.rig.client, uid);

@@ -32,7 +32,7 @@ public:
 void PickupRig::runDuringServerFrame(const std::function<void()>& fn) {
     auto* runner = new PickupRigFrameJob();
     runner->job = fn;
-    rig.onServer([&] { gc->layers[LAYER_ENEMIES]->appendChild(runner); });
+    rig.onServer([&] { gc->getLayer(LAYER_ENEMIES)->appendChild(runner); });
     rig.step(1);
 }
 
@@ -50,17 +50,17 @@ PlayerInfo* PickupRig::addPlayer(int32_t playerID) {
 ProbeShip* PickupRig::addShip(PlayerInfo* owner, float x, float y, float r, bool bCollector) {
     ProbeShip* ship = nullptr;
     rig.onServer([&] {
-        ship = createInOrder(new ProbeShip(), gc->layers[LAYER_SHIPS].get(),
+        ship = createInOrder(new ProbeShip(), gc->getLayer(LAYER_SHIPS),
                              [&](ProbeShip* s) { ProbeShipConstructRPC::send(s, r, bCollector); });
         if (owner) GameObjectSetPlayerOwnerRPC::send(ship, owner);
         GameObjectSetPositionRPC::send(ship, Vector(x, y));
-        ship->registerCollisionCircles(&gc->playerCircles);
+        ship->registerCollisionCircles(gc->getPlayerCircles());
     });
     return ship;
 }
 
 int PickupRig::countPickups(NetRole* role) {
-    OqaBase* layer = GameRig::controllerOf(role)->layers[LAYER_COLLECTIBLES].get();
+    OqaBase* layer = GameRig::controllerOf(role)->getLayer(LAYER_COLLECTIBLES);
     int n = 0;
     for (BasicLink* l = layer->firstChild; l; l = l->next) n += isLive(l) ? 1 : 0;
     return n;

@@ -54,9 +54,8 @@ struct PickupRig {
     template <class T>
     T* make(const std::function<void(T*)>& construct) {
         T* made = nullptr;
-        rig.onServer([&] {
-            made = createInOrder(new T(), gc->layers[LAYER_COLLECTIBLES].get(), [&](T* t) { construct(t); });
-        });
+        rig.onServer(
+            [&] { made = createInOrder(new T(), gc->getLayer(LAYER_COLLECTIBLES), [&](T* t) { construct(t); }); });
         return made;
     }
     // The same from inside the server's next frame, as a dying enemy drops
@@ -66,9 +65,8 @@ struct PickupRig {
     template <class T>
     T* makeDuringFrame(const std::function<void(T*)>& construct) {
         T* made = nullptr;
-        runDuringServerFrame([&] {
-            made = createInOrder(new T(), gc->layers[LAYER_COLLECTIBLES].get(), [&](T* t) { construct(t); });
-        });
+        runDuringServerFrame(
+            [&] { made = createInOrder(new T(), gc->getLayer(LAYER_COLLECTIBLES), [&](T* t) { construct(t); }); });
         return made;
     }
     // Places a falling pick-up with the velocity, marks it unseen since its

@@ -229,8 +229,8 @@ TEST(PowerupKeyFruitSession, ALateJoinLeavesTheServerAndTheFirstClientAlike) {
     GameClient* late = p.rig.joinLateClient();
     ASSERT_NE(late, nullptr);
     // The first client kept the target the late one holds as a half float.
-    EXPECT_EQ(std::bit_cast<uint32_t>(p.rig.clientController()->scrollDirection.to), 0x3f9e0419u);
-    EXPECT_EQ(std::bit_cast<uint32_t>(GameRig::controllerOf(late)->scrollDirection.to), 0x3f9e0000u);
+    EXPECT_EQ(std::bit_cast<uint32_t>(p.rig.clientController()->getScrollDirection().to), 0x3f9e0419u);
+    EXPECT_EQ(std::bit_cast<uint32_t>(GameRig::controllerOf(late)->getScrollDirection().to), 0x3f9e0000u);
     const size_t madeBefore = uids.size();
     uids.push_back(p.make<CollectibleGift>([](CollectibleGift* g) { g->construct(5, Vector(0, 200)); })->objectUID);
     uids.push_back(p.make<CollectibleAtom>([](CollectibleAtom* a) { a->construct(nullptr, Vector(50, 200)); })->objectUID);
@@ -272,8 +272,8 @@ TEST(PowerupKeyFruitSession, WaveStartAtomsMoveAlikeThroughTheClientsNewRecordin
             atoms.push_back(uid);
         }
     ASSERT_EQ(atoms.size(), 4u);
-    const InterpolatedValue& serverScroll = gc->scrollDirection;
-    const InterpolatedValue& clientScroll = rig.clientController()->scrollDirection;
+    const InterpolatedValue& serverScroll = gc->getScrollDirection();
+    const InterpolatedValue& clientScroll = rig.clientController()->getScrollDirection();
     for (int frame = 0; frame < 60; ++frame) {
         rig.step(1);
         // The scroll direction the drift and the gravity read.

@@ -59,8 +59,8 @@ struct DrawnGame {
     // play-field rectangles of that zoom.
     void draw(NetRole* role, int debugLevel) {
         GameController* controller = dynamic_cast<MyRootObject*>(role->root)->gameController.get();
-        controller->view.zoom = 1.0f;
-        Camera* camera = controller->contextPlayfield->pCamera;
+        controller->getView().zoom = 1.0f;
+        Camera* camera = controller->getPlayfieldBlender()->pCamera;
         camera->eye = Vector(0.0f, 0.0f, -400.0f);
         camera->tick(0.0, 0.0);
         const float visible[4] = {-400, 240, 400, -240};
@@ -68,10 +68,10 @@ struct DrawnGame {
         const float outer[4] = {-385, 215, 385, -195};
         const float wide[4] = {-440, 264, 440, -264};
         for (int i = 0; i < 4; i++) {
-            controller->view.visibleRect[i] = visible[i];
-            controller->view.shipRect[i] = ship[i];
-            controller->view.shipRectOuter[i] = outer[i];
-            controller->view.visibleRectWide[i] = wide[i];
+            controller->getView().visibleRect[i] = visible[i];
+            controller->getView().shipRect[i] = ship[i];
+            controller->getView().shipRectOuter[i] = outer[i];
+            controller->getView().visibleRectWide[i] = wide[i];
         }
         scene->beginFrame();
         game->engine.debugLevel = debugLevel;

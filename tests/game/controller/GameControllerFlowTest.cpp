@@ -144,7 +144,7 @@ private:
         add(serverStates, serverGame());
         auto reveals = [](const GameController* gc, int& most) {
             int n = 0;
-            for (BasicLink* l = gc->contextForeground->firstChild; l; l = l->next)
+            for (BasicLink* l = gc->getForeground()->firstChild; l; l = l->next)
                 if (dynamic_cast<ArtifactReveal*>(static_cast<OqaBase*>(l))) ++n;
             most = std::max(most, n);
         };
@@ -178,7 +178,7 @@ TEST(GameFlow, ALocalGameRunsFromItsStartToAWaveEndAndToGameOver) {
     rig.settle();
     EXPECT_EQ(rig.serverStates, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(rig.clientStates.back(), 7);
-    EXPECT_EQ(rig.clientGame()->layers[LAYER_ENEMIES]->getChildCount(), 2u);
+    EXPECT_EQ(rig.clientGame()->getLayer(LAYER_ENEMIES)->getChildCount(), 2u);
     EXPECT_EQ(StubWave::createdWaves, 2);
 
     // The last blocker killed ends the wave; the progress is saved.
@@ -194,7 +194,7 @@ TEST(GameFlow, ALocalGameRunsFromItsStartToAWaveEndAndToGameOver) {
     EXPECT_TRUE(rig.profile().bSavedGame[ProfileData::SAVEGAME_WAVE]);
     EXPECT_TRUE(std::filesystem::exists(wideToUtf8(rig.profile().getSavegameFile(ProfileData::SAVEGAME_WAVE))));
     EXPECT_FALSE(rig.profile().bSavedGame[ProfileData::SAVEGAME_PLANET]);
-    EXPECT_EQ(rig.clientGame()->waveIndex, 1);
+    EXPECT_EQ(rig.clientGame()->getWaveIndex(), 1);
 
     // The only player out of lives ends the game.
     ASSERT_TRUE(rig.runUntil(7));
@@ -231,8 +231,8 @@ TEST(GameFlow, TheLastWavePaysLivesAndMissilesAndEndsTheCampaignWithoutASave) {
     const std::vector<int32_t> tail(rig.serverStates.end() - 5, rig.serverStates.end());
     EXPECT_EQ(tail, (std::vector<int32_t>{8, 9, 15, 16, 18}));
     EXPECT_EQ(player->score - before, lives * 25000 + 2 * 10000);
-    EXPECT_EQ(rig.serverGame()->waveIndex, 120);
-    EXPECT_EQ(rig.serverGame()->planet, 12);
+    EXPECT_EQ(rig.serverGame()->getWaveIndex(), 120);
+    EXPECT_EQ(rig.serverGame()->getPlanet(), 12);
     EXPECT_FALSE(contains(rig.readLog(), "Saving progress"));
     EXPECT_FALSE(rig.profile().bSavedGame[ProfileData::SAVEGAME_WAVE]);
     EXPECT_FALSE(rig.profile().bSavedGame[ProfileData::SAVEGAME_PLANET]);
@@ -259,13 +259,13 @@ TEST(GameFlow, APlanetsLastWaveLeadsThroughVictoryBothSavesAndTheJumpToTheNextPl
     EXPECT_TRUE(contains(log, "S       local_onStateChange |   Saving progress: PLANET (4)"));
     EXPECT_TRUE(rig.profile().bSavedGame[ProfileData::SAVEGAME_WAVE]);
     EXPECT_TRUE(rig.profile().bSavedGame[ProfileData::SAVEGAME_PLANET]);
-    EXPECT_EQ(rig.clientGame()->planet, 4);
-    EXPECT_EQ(rig.clientGame()->waveInPlanet, 0);
+    EXPECT_EQ(rig.clientGame()->getPlanet(), 4);
+    EXPECT_EQ(rig.clientGame()->getWaveInPlanet(), 0);
     // The first artifact is revealed on the client only.
     EXPECT_EQ(rig.revealsOn(rig.server), 0);
     EXPECT_EQ(rig.revealsOn(rig.client), 1);
     // The planet save carries the tallies to the clients.
-    EXPECT_EQ(rig.serverGame()->awards.savedTallies[30 + 11], rig.serverGame()->awards.tallies[30 + 11]);
+    EXPECT_EQ(rig.serverGame()->getAwards().savedTallies[30 + 11], rig.serverGame()->getAwards().tallies[30 + 11]);
     EXPECT_TRUE(rig.bMapsAgreed);
 }
 
@@ -317,13 +317,13 @@ TEST(GameFlow, AnEnemyWaitingToJoinHoldsTheWaveEnd) {
     rig.onServer([&] { StubWave::killBlockers(gc); });
     rig.step();
     EXPECT_EQ(gc->state, 7);
-    ASSERT_NE(gc->deferredEnemies->firstChild, nullptr);
-    auto* waiting = static_cast<OqaBase*>(gc->deferredEnemies->firstChild);
+    ASSERT_NE(gc->getDeferredEnemies()->firstChild, nullptr);
+    auto* waiting = static_cast<OqaBase*>(gc->getDeferredEnemies()->firstChild);
     // It joins the enemy layer at the next frame and blocks.
     rig.settle(3);
     EXPECT_EQ(gc->state, 7);
-    EXPECT_EQ(waiting->parent, gc->layers[LAYER_ENEMIES].get());
-    EXPECT_EQ(rig.twinOnClient(waiting)->parent, rig.clientGame()->layers[LAYER_ENEMIES].get());
+    EXPECT_EQ(waiting->parent, gc->getLayer(LAYER_ENEMIES));
+    EXPECT_EQ(rig.twinOnClient(waiting)->parent, rig.clientGame()->getLayer(LAYER_ENEMIES));
     rig.onServer([&] { StubWave::killBlockers(gc); });
     ASSERT_TRUE(rig.runUntil(8, 5));
     EXPECT_TRUE(rig.bMapsAgreed);
@@ -350,7 +350,7 @@ TEST(GameFlow, AWeakWeaponIsToppedUpWithReservedPowerUpsAndCharity) {
         rig.settle(2);
         for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
             int atoms = 0;
-            for (BasicLink* l = GameRig::controllerOf(role)->layers[LAYER_COLLECTIBLES]->firstChild; l; l = l->next) {
+            for (BasicLink* l = GameRig::controllerOf(role)->getLayer(LAYER_COLLECTIBLES)->firstChild; l; l = l->next) {
                 auto* atom = dynamic_cast<CollectibleAtom*>(static_cast<OqaBase*>(l));
                 if (!atom) continue;
                 ++atoms;
@@ -359,7 +359,7 @@ TEST(GameFlow, AWeakWeaponIsToppedUpWithReservedPowerUpsAndCharity) {
             EXPECT_EQ(atoms, c.atoms);
         }
         // Charity is bonus kind 7.
-        EXPECT_EQ(rig.serverGame()->awards.tallies[30 + 7], c.atoms > 0 ? 1 : 0);
+        EXPECT_EQ(rig.serverGame()->getAwards().tallies[30 + 7], c.atoms > 0 ? 1 : 0);
         EXPECT_TRUE(rig.bMapsAgreed);
     }
 }
@@ -368,7 +368,7 @@ namespace {
 
 // The words the client's tip line shows.
 std::wstring tipLine(GameRig& rig) {
-    TextDisplay* line = GameRig::controllerOf(rig.client)->contextHud->getMessageLine(9);
+    TextDisplay* line = GameRig::controllerOf(rig.client)->getHud()->getMessageLine(9);
     std::wstring text;
     for (BasicLink* l = line->firstChild; l; l = l->next)
         if (auto* label = dynamic_cast<TextLabel*>(static_cast<OqaBase*>(l))) text += label->text + L" ";
@@ -404,8 +404,8 @@ TEST(GameFlow, TipsFollowTheGameTypeTheTipsFlagTheInputAndAResume) {
         rig.global->config.bPlanetMusic = false;
         rig.global->config.touchFiringMethod = 0;
         rig.screen.input->inputMode = c.inputMode;
-        GameRig::controllerOf(rig.server)->flow.bResumed = c.bResumed;
-        GameRig::controllerOf(rig.client)->flow.bResumed = c.bResumed;
+        GameRig::controllerOf(rig.server)->getFlow().bResumed = c.bResumed;
+        GameRig::controllerOf(rig.client)->getFlow().bResumed = c.bResumed;
         rig.onServer([&] { GameRig::controllerOf(rig.server)->gotoState(c.state, 0); });
         rig.step(3);
         ASSERT_EQ(GameRig::controllerOf(rig.client)->state, c.state);

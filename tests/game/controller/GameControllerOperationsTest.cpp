@@ -56,9 +56,9 @@ public:
 OQA_RPC_CALL(DropOnEveryPeerRPC, GameController, 0x5eed3210, RPC::RUNS_EVERYWHERE,
              ([](GameController* gc, int32_t kind) {
                  if (kind < 0)
-                     gc->drops.dropPowerup(nullptr);
+                     gc->getDrops().dropPowerup(nullptr);
                  else
-                     gc->drops.dropGift(kind);
+                     gc->getDrops().dropGift(kind);
              }),
              int32_t);
 
@@ -148,13 +148,13 @@ TEST(GameControllerOperations, SetZoomMovesBothCamerasOnEveryPeer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         GameRig rig(fullGame());
-        for (GameController* gc : {serverGC(rig), clientGC(rig)}) gc->contextBackground->sceneryKind = c.kind;
+        for (GameController* gc : {serverGC(rig), clientGC(rig)}) gc->getBackground()->sceneryKind = c.kind;
         rig.onServer([&] { GameControllerSetZoomRPC::send(serverGC(rig), 3.0f, 0.5f); });
         rig.step(2);
         for (GameController* gc : {serverGC(rig), clientGC(rig)}) {
-            EXPECT_EQ(gc->view.zoom, 3.0f);
-            CameraMove* field = lastMove(gc->contextPlayfield.get());
-            CameraMove* back = lastMove(gc->contextBackground.get());
+            EXPECT_EQ(gc->getView().zoom, 3.0f);
+            CameraMove* field = lastMove(gc->getPlayfieldBlender());
+            CameraMove* back = lastMove(gc->getBackground());
             ASSERT_NE(field, nullptr);
             ASSERT_NE(back, nullptr);
             EXPECT_FLOAT_EQ(field->eye.z, c.playfieldZ);
@@ -171,7 +171,7 @@ TEST(GameControllerOperations, TheZoomTravelsExactly) {
     GameRig rig(fullGame());
     rig.onServer([&] { GameControllerSetZoomRPC::send(serverGC(rig), 1.2345678f, 1.0f); });
     rig.step(2);
-    EXPECT_EQ(clientGC(rig)->view.zoom, 1.2345678f);
+    EXPECT_EQ(clientGC(rig)->getView().zoom, 1.2345678f);
 }
 
 TEST(GameControllerOperations, ScrollDirectionEasesTowardsTheExactAngle) {
@@ -179,8 +179,8 @@ TEST(GameControllerOperations, ScrollDirectionEasesTowardsTheExactAngle) {
     rig.onServer([&] { GameControllerSetScrollDirectionRPC::send(serverGC(rig), 1.0000001f, 0.25f); });
     rig.step(2);
     for (GameController* gc : {serverGC(rig), clientGC(rig)}) {
-        EXPECT_EQ(gc->scrollDirection.to, 1.0000001f);
-        EXPECT_FLOAT_EQ(gc->scrollDirection.speed, 0.25f);
+        EXPECT_EQ(gc->getScrollDirection().to, 1.0000001f);
+        EXPECT_FLOAT_EQ(gc->getScrollDirection().speed, 0.25f);
     }
 }
 
@@ -189,10 +189,10 @@ TEST(GameControllerOperations, ShakeCameraShakesBothCamerasOnClientsOnly) {
     rig.onServer([&] { GameControllerShakeCameraRPC::send(serverGC(rig), 0.5f, 2.0f); });
     rig.step(1);
     auto shakeOf = [](Context* context) { return static_cast<ShakeCamera*>(context->pCamera)->shakeDuration; };
-    EXPECT_EQ(shakeOf(serverGC(rig)->contextBackground.get()), 0.0);
-    EXPECT_EQ(shakeOf(serverGC(rig)->contextPlayfield.get()), 0.0);
-    EXPECT_DOUBLE_EQ(shakeOf(clientGC(rig)->contextBackground.get()), 2.0);
-    EXPECT_DOUBLE_EQ(shakeOf(clientGC(rig)->contextPlayfield.get()), 2.0);
+    EXPECT_EQ(shakeOf(serverGC(rig)->getBackground()), 0.0);
+    EXPECT_EQ(shakeOf(serverGC(rig)->getPlayfieldBlender()), 0.0);
+    EXPECT_DOUBLE_EQ(shakeOf(clientGC(rig)->getBackground()), 2.0);
+    EXPECT_DOUBLE_EQ(shakeOf(clientGC(rig)->getPlayfieldBlender()), 2.0);
 }
 
 TEST(GameControllerOperations, AreaDamageHitsEachAdjacentOwnerOnce) {
@@ -210,15 +210,15 @@ TEST(GameControllerOperations, AreaDamageHitsEachAdjacentOwnerOnce) {
         GameRig rig(fullGame());
         GameController* gc = serverGC(rig);
         rig.onServer([&] {
-            Struck* a = createInOrder(new Struck(), gc->layers[LAYER_ENEMIES].get(), [](Struck*) {});
-            Struck* b = createInOrder(new Struck(), gc->layers[LAYER_ENEMIES].get(), [](Struck*) {});
+            Struck* a = createInOrder(new Struck(), gc->getLayer(LAYER_ENEMIES), [](Struck*) {});
+            Struck* b = createInOrder(new Struck(), gc->getLayer(LAYER_ENEMIES), [](Struck*) {});
             for (const char* p = c.circles; *p; ++p) {
                 Struck* owner = *p == 'B' ? b : a;
                 CollisionCircle* circle = CollisionCircle::create(owner, Vector(), 10.0f);
                 circle->bOnScreen = *p != 'o';
                 circle->bPassive = *p == 'P';
                 if (*p == 'x') owner->bIntangible = true;
-                gc->enemyCircles.appendChild(new CollisionCircleEntry(circle));
+                gc->getEnemyCircles()->appendChild(new CollisionCircleEntry(circle));
             }
             gc->damageAllEnemies(nullptr, 10000, 0, Vector(1.0f, 2.0f));
             EXPECT_EQ(a->hits, c.hitsA);
@@ -238,15 +238,15 @@ TEST(GameControllerOperations, AwardTalliesReachTheClientsUnchanged) {
     saved[0] = INT32_MIN;
     saved[43] = INT32_MAX;
     rig.onServer([&] {
-        serverGC(rig)->awards.setSavedAwardTallies(saved);
-        serverGC(rig)->awards.setAwardTallies(running);
+        serverGC(rig)->getAwards().setSavedAwardTallies(saved);
+        serverGC(rig)->getAwards().setAwardTallies(running);
     });
     rig.step(2);
     for (int i = 0; i < GameController::NUM_TALLIES; i++) {
-        EXPECT_EQ(clientGC(rig)->awards.savedTallies[i], saved[i]) << i;
-        EXPECT_EQ(clientGC(rig)->awards.tallies[i], running[i]) << i;
+        EXPECT_EQ(clientGC(rig)->getAwards().savedTallies[i], saved[i]) << i;
+        EXPECT_EQ(clientGC(rig)->getAwards().tallies[i], running[i]) << i;
         // Clients only.
-        EXPECT_EQ(serverGC(rig)->awards.savedTallies[i], 0) << i;
+        EXPECT_EQ(serverGC(rig)->getAwards().savedTallies[i], 0) << i;
     }
 }
 
@@ -259,17 +259,17 @@ TEST(GameControllerOperations, DeferredEnemiesWaitIntangibleOutsideTheTree) {
         GameControllerAddEnemyDeferredRPC::send(gc, wreck);
     });
     // Held until the controller's next frame.
-    ASSERT_EQ(gc->deferredEnemies->firstChild, wreck);
+    ASSERT_EQ(gc->getDeferredEnemies()->firstChild, wreck);
     EXPECT_TRUE(wreck->bIntangible);
-    EXPECT_EQ(wreck->parent, gc->deferredEnemies.get());
+    EXPECT_EQ(wreck->parent, gc->getDeferredEnemies());
     // That frame lets it join the enemy layer on every peer, tangible again.
     rig.step(2);
     for (GameController* peer : {serverGC(rig), clientGC(rig)}) {
-        EXPECT_EQ(peer->deferredEnemies->firstChild, nullptr);
+        EXPECT_EQ(peer->getDeferredEnemies()->firstChild, nullptr);
         auto* joined = GameRig::twin<Struck>(peer == gc ? static_cast<NetRole*>(rig.server) : rig.client,
                                              wreck->objectUID);
         ASSERT_NE(joined, nullptr);
-        EXPECT_EQ(joined->parent, peer->layers[LAYER_ENEMIES].get());
+        EXPECT_EQ(joined->parent, peer->getLayer(LAYER_ENEMIES));
         EXPECT_FALSE(joined->bIntangible);
     }
     EXPECT_TRUE(rig.inLockStep());
@@ -277,12 +277,12 @@ TEST(GameControllerOperations, DeferredEnemiesWaitIntangibleOutsideTheTree) {
 
 TEST(GameControllerOperations, StopMusicClearsTheNumberEverywhere) {
     GameRig rig(fullGame());
-    serverGC(rig)->musicNumber = 3;
-    clientGC(rig)->musicNumber = 3;
+    serverGC(rig)->setMusicNumber(3);
+    clientGC(rig)->setMusicNumber(3);
     rig.onServer([&] { GameControllerStopMusicRPC::send(serverGC(rig), 1.0f); });
     rig.step(2);
-    EXPECT_EQ(serverGC(rig)->musicNumber, 0);
-    EXPECT_EQ(clientGC(rig)->musicNumber, 0);
+    EXPECT_EQ(serverGC(rig)->getMusicNumber(), 0);
+    EXPECT_EQ(clientGC(rig)->getMusicNumber(), 0);
 }
 
 namespace {
@@ -299,44 +299,45 @@ std::wstring wordsOf(const TextDisplay& line) {
 
 TEST(GameControllerOperations, MessagesGoToTheClientsHudLines) {
     GameRig rig(fullGame());
-    ContextHud* serverHud = serverGC(rig)->contextHud.get();
-    ContextHud* clientHud = clientGC(rig)->contextHud.get();
+    ContextHud* serverHud = serverGC(rig)->getHud();
+    ContextHud* clientHud = clientGC(rig)->getHud();
     // A text ID of 0 shows the given text; 5 shows its language text ("Yes") instead.
-    rig.onServer([&] { serverGC(rig)->messages.setMessage(9, 0, L"Fly safe", 3.0f); });
+    rig.onServer([&] { serverGC(rig)->getMessages().setMessage(9, 0, L"Fly safe", 3.0f); });
     rig.step(2);
     EXPECT_EQ(wordsOf(clientHud->messageLine9), L"Fly safe");
     EXPECT_EQ(wordsOf(serverHud->messageLine9), L"");
-    rig.onServer([&] { serverGC(rig)->messages.setMessage(9, 5, L"ignored", 3.0f); });
+    rig.onServer([&] { serverGC(rig)->getMessages().setMessage(9, 5, L"ignored", 3.0f); });
     rig.step(2);
     EXPECT_EQ(wordsOf(clientHud->messageLine9), L"Yes");
     // Messengers 1 to 3 are the three message lines.
-    rig.onServer([&] { serverGC(rig)->messages.setMessage(2, 0, L"Wave", 3.0f); });
+    rig.onServer([&] { serverGC(rig)->getMessages().setMessage(2, 0, L"Wave", 3.0f); });
     rig.step(2);
     EXPECT_EQ(clientHud->messageLine1.firstChild, nullptr);
     EXPECT_NE(clientHud->messageLine2.firstChild, nullptr);
     EXPECT_EQ(clientHud->messageLine3.firstChild, nullptr);
     // An empty text clears the line.
-    rig.onServer([&] { serverGC(rig)->messages.setMessage(2, 0, L"", 3.0f); });
+    rig.onServer([&] { serverGC(rig)->getMessages().setMessage(2, 0, L"", 3.0f); });
     rig.step(2);
     EXPECT_EQ(clientHud->messageLine2.firstChild, nullptr);
 }
 
 TEST(GameControllerOperations, APlayersMessageShowsOnlyOnItsOwnPeer) {
     GameRig rig(fullGame());
-    ContextHud* clientHud = clientGC(rig)->contextHud.get();
+    ContextHud* clientHud = clientGC(rig)->getHud();
     rig.onServer(
-        [&] { serverGC(rig)->messages.setMessageForPlayer(rig.client->hostUID + 1, 9, 0, L"Not you", 10.0f); });
+        [&] { serverGC(rig)->getMessages().setMessageForPlayer(rig.client->hostUID + 1, 9, 0, L"Not you", 10.0f); });
     rig.step(2);
     EXPECT_EQ(wordsOf(clientHud->messageLine9), L"");
     rig.onServer(
-        [&] { serverGC(rig)->messages.setMessageForPlayer(rig.client->hostUID, 9, 0, L"Out of lives", 10.0f); });
+        [&] { serverGC(rig)->getMessages().setMessageForPlayer(rig.client->hostUID, 9, 0, L"Out of lives", 10.0f); });
     rig.step(2);
     EXPECT_EQ(wordsOf(clientHud->messageLine9), L"Out of lives");
 }
 
 TEST(GameControllerOperationsDeathTest, TheSenderRefusesAnUnknownMessenger) {
     GameRig rig(fullGame());
-    EXPECT_FATAL(rig.onServer([&] { serverGC(rig)->messages.setMessage(4, 0, L"boo", 1.0f); }), "Unknown messenger\\.");
+    EXPECT_FATAL(rig.onServer([&] { serverGC(rig)->getMessages().setMessage(4, 0, L"boo", 1.0f); }),
+                 "Unknown messenger\\.");
     EXPECT_FATAL(rig.onServer([&] { serverGC(rig)->playMusic(9); }), "Should not be here\\.");
 }
 
@@ -360,12 +361,12 @@ TEST(GameControllerOperations, MusicKeepsPlayingForTheSameNumberAndRestartsAfter
     rig.onServer([&] { GameControllerStopMusicRPC::send(serverGC(rig), 0.5f); });
     rig.step(2);
     EXPECT_EQ(rig.audio->pMusic, nullptr);
-    EXPECT_EQ(clientGC(rig)->musicNumber, 0);
+    EXPECT_EQ(clientGC(rig)->getMusicNumber(), 0);
     rig.onServer([&] { serverGC(rig)->playMusic(1); });
     rig.step(2);
     EXPECT_EQ(rig.audio->pMusic, &stream);
     EXPECT_NE(stream.channelId, first);
-    EXPECT_EQ(clientGC(rig)->musicNumber, 1);
+    EXPECT_EQ(clientGC(rig)->getMusicNumber(), 1);
     rig.audio->stopAll();
 }
 
@@ -377,8 +378,8 @@ TEST(GameControllerOperations, WithoutInGameMusicOnlyTheNumberChanges) {
     rig.resources->addResource(L"musicGame2", &stream);
     rig.onServer([&] { serverGC(rig)->playMusic(2); });
     rig.step(2);
-    EXPECT_EQ(serverGC(rig)->musicNumber, 2);
-    EXPECT_EQ(clientGC(rig)->musicNumber, 2);
+    EXPECT_EQ(serverGC(rig)->getMusicNumber(), 2);
+    EXPECT_EQ(clientGC(rig)->getMusicNumber(), 2);
     EXPECT_EQ(rig.audio->pMusic, nullptr);
 }
 
@@ -416,7 +417,7 @@ EditorLevel* railLevel(const std::vector<RailNode>& nodes) {
 // Both peers get their own copy of the level. The contexts' frames then take
 // no time, so the controller's frame leaves the camera where the calls put it.
 void giveLevel(GameRig& rig, const std::vector<RailNode>& nodes) {
-    for (GameController* gc : {serverGC(rig), clientGC(rig)}) gc->scenery.level = railLevel(nodes);
+    for (GameController* gc : {serverGC(rig), clientGC(rig)}) gc->getSceneryLoader().level = railLevel(nodes);
     rig.engine.maxFrameDuration = 0.0;
 }
 
@@ -442,19 +443,19 @@ TEST(GameControllerOperations, ARailPositionTakesTheNodesSpeedDirectionAndZoom) 
         SCOPED_TRACE(c.node * 10 + static_cast<int>(c.nodes.size()));
         GameRig rig(fullGame());
         giveLevel(rig, c.nodes);
-        rig.onServer([&] { serverGC(rig)->cameraRail.setPosition(c.node, 12.0f, 345.0f, 20.0f, true); });
+        rig.onServer([&] { serverGC(rig)->getCameraRail().setPosition(c.node, 12.0f, 345.0f, 20.0f, true); });
         rig.step(2);
         for (GameController* gc : {serverGC(rig), clientGC(rig)}) {
-            EXPECT_EQ(gc->cameraRail.node, c.node);
-            EXPECT_EQ(gc->cameraRail.segmentDistance, 12.0f);
-            EXPECT_EQ(gc->cameraRail.distance, 345.0f);
-            EXPECT_EQ(gc->cameraRail.speed, 20.0f);
-            EXPECT_TRUE(gc->cameraRail.bStopping);
-            EXPECT_EQ(gc->cameraRail.targetSpeed, c.nodes[static_cast<size_t>(c.node)].speed);
-            EXPECT_EQ(gc->cameraRail.acceleration, 7.0f);
-            EXPECT_NEAR(gc->scrollDirection.to, c.direction, 1e-5f);
-            EXPECT_EQ(gc->scrollDirection.speed, 1.0f);
-            EXPECT_EQ(gc->view.zoom, 2.0f);
+            EXPECT_EQ(gc->getCameraRail().node, c.node);
+            EXPECT_EQ(gc->getCameraRail().segmentDistance, 12.0f);
+            EXPECT_EQ(gc->getCameraRail().distance, 345.0f);
+            EXPECT_EQ(gc->getCameraRail().speed, 20.0f);
+            EXPECT_TRUE(gc->getCameraRail().bStopping);
+            EXPECT_EQ(gc->getCameraRail().targetSpeed, c.nodes[static_cast<size_t>(c.node)].speed);
+            EXPECT_EQ(gc->getCameraRail().acceleration, 7.0f);
+            EXPECT_NEAR(gc->getScrollDirection().to, c.direction, 1e-5f);
+            EXPECT_EQ(gc->getScrollDirection().speed, 1.0f);
+            EXPECT_EQ(gc->getView().zoom, 2.0f);
         }
     }
 }
@@ -483,23 +484,23 @@ TEST(GameControllerOperations, RewindPlacesTheCameraUnlessItIsUpTo200UnitsShort)
         GameRig rig(fullGame());
         giveLevel(rig, rail);
         for (GameController* gc : {serverGC(rig), clientGC(rig)}) {
-            gc->waveInPlanet = 1;
-            gc->cameraRail.node = 1;
-            gc->cameraRail.distance = c.railDistance;
-            gc->cameraRail.targetSpeed = 100.0f;
+            gc->setWaveInPlanet(1);
+            gc->getCameraRail().node = 1;
+            gc->getCameraRail().distance = c.railDistance;
+            gc->getCameraRail().targetSpeed = 100.0f;
         }
-        rig.onServer([&] { serverGC(rig)->cameraRail.rewind(1, c.seconds); });
+        rig.onServer([&] { serverGC(rig)->getCameraRail().rewind(1, c.seconds); });
         rig.step(3);
         for (GameController* gc : {serverGC(rig), clientGC(rig)}) {
             if (c.bMoves) {
-                EXPECT_EQ(gc->cameraRail.node, c.node);
-                EXPECT_FLOAT_EQ(gc->cameraRail.segmentDistance, c.segmentDistance);
-                EXPECT_FLOAT_EQ(gc->cameraRail.distance, c.position);
-                EXPECT_EQ(gc->cameraRail.speed, 100.0f);
-                EXPECT_FALSE(gc->cameraRail.bStopping);
+                EXPECT_EQ(gc->getCameraRail().node, c.node);
+                EXPECT_FLOAT_EQ(gc->getCameraRail().segmentDistance, c.segmentDistance);
+                EXPECT_FLOAT_EQ(gc->getCameraRail().distance, c.position);
+                EXPECT_EQ(gc->getCameraRail().speed, 100.0f);
+                EXPECT_FALSE(gc->getCameraRail().bStopping);
             } else {
-                EXPECT_EQ(gc->cameraRail.node, 1);
-                EXPECT_EQ(gc->cameraRail.distance, c.railDistance);
+                EXPECT_EQ(gc->getCameraRail().node, 1);
+                EXPECT_EQ(gc->getCameraRail().distance, c.railDistance);
             }
         }
     }
@@ -508,17 +509,17 @@ TEST(GameControllerOperations, RewindPlacesTheCameraUnlessItIsUpTo200UnitsShort)
 TEST(GameControllerOperations, AClientDropsRailCallsItsLevelCannotServe) {
     GameRig rig(fullGame());
     const std::vector<RailNode> rail = {{0, 0, 2, 100, 0}, {1000, 0, 1, 100, 0}};
-    serverGC(rig)->scenery.level = railLevel(rail);
+    serverGC(rig)->getSceneryLoader().level = railLevel(rail);
     GameController* gc = serverGC(rig);
     // Node 5 of a two-node rail, and a client without a level at all.
     GameControllerSetCameraRailPositionRPC outside(gc, 5, 0.0f, 10.0f, 1.0f, false);
     EXPECT_TRUE(sendToClient(rig, outside));
     GameControllerRewindCameraRailRPC rewind(gc, 0, 4.0);
     EXPECT_TRUE(sendToClient(rig, rewind));
-    clientGC(rig)->scenery.level = railLevel(rail);
+    clientGC(rig)->getSceneryLoader().level = railLevel(rail);
     EXPECT_TRUE(sendToClient(rig, outside));
-    EXPECT_EQ(clientGC(rig)->cameraRail.node, 0);
-    EXPECT_EQ(clientGC(rig)->cameraRail.distance, 0.0f);
+    EXPECT_EQ(clientGC(rig)->getCameraRail().node, 0);
+    EXPECT_EQ(clientGC(rig)->getCameraRail().distance, 0.0f);
     const std::string log = rig.readLog();
     EXPECT_NE(log.find("rail node 5 dropped"), std::string::npos) << log;
     EXPECT_NE(log.find("rewind without a camera rail dropped"), std::string::npos) << log;
@@ -529,14 +530,14 @@ TEST(GameControllerOperations, AClientDropsRailCallsItsLevelCannotServe) {
 TEST(GameControllerOperations, AClientLogsAndDropsValuesOutsideItsTables) {
     GameRig rig(fullGame());
     GameController* gc = serverGC(rig);
-    clientGC(rig)->musicNumber = 2;
+    clientGC(rig)->setMusicNumber(2);
     GameControllerSetMessageRPC messenger4(gc, 4, 0, WideString<256>(L"boo"), 3.0f);
     EXPECT_TRUE(sendToClient(rig, messenger4));
     GameControllerSetMessageRPC badText(gc, 1, 5000, WideString<256>(L""), 3.0f);
     EXPECT_TRUE(sendToClient(rig, badText));
     GameControllerPlayMusicRPC music9(gc, 9);
     EXPECT_TRUE(sendToClient(rig, music9));
-    EXPECT_EQ(clientGC(rig)->musicNumber, 2);
+    EXPECT_EQ(clientGC(rig)->getMusicNumber(), 2);
 
     const std::string log = rig.readLog();
     EXPECT_NE(log.find("unknown messenger 4 dropped"), std::string::npos) << log;
@@ -549,22 +550,22 @@ TEST(GameControllerOperations, AClientRefusesRecordsWithObjectsOfTheWrongClass) 
     GameController* gc = serverGC(rig);
     // A layer is no game object.
     GameControllerAddEnemyDeferredRPC deferred(gc, nullptr);
-    std::get<0>(deferred.arguments) = gc->layers[LAYER_ENEMIES].get();
+    std::get<0>(deferred.arguments) = gc->getLayer(LAYER_ENEMIES);
     EXPECT_FALSE(sendToClient(rig, deferred));
     GameControllerDamageAllEnemiesRPC damage(gc, nullptr, 1, 0, Vector());
-    std::get<0>(damage.arguments) = gc->contextHud.get();
+    std::get<0>(damage.arguments) = gc->getHud();
     EXPECT_FALSE(sendToClient(rig, damage));
     // Numbers the play field cannot take.
     GameControllerSetZoomRPC infiniteZoom(gc, FullFloat(INFINITY), 1.0f);
     EXPECT_FALSE(sendToClient(rig, infiniteZoom));
     GameControllerSetScrollDirectionRPC nanAngle(gc, FullFloat(NAN), 1.0f);
     EXPECT_FALSE(sendToClient(rig, nanAngle));
-    EXPECT_EQ(clientGC(rig)->view.zoom, serverGC(rig)->view.zoom);
+    EXPECT_EQ(clientGC(rig)->getView().zoom, serverGC(rig)->getView().zoom);
     // A target that is not the controller.
-    GameControllerSetWaveRPC wave(gc->layers[LAYER_ENEMIES].get(), 3);
+    GameControllerSetWaveRPC wave(gc->getLayer(LAYER_ENEMIES), 3);
     EXPECT_FALSE(sendToClient(rig, wave));
-    EXPECT_EQ(clientGC(rig)->deferredEnemies->firstChild, nullptr);
-    EXPECT_EQ(clientGC(rig)->waveIndex, serverGC(rig)->waveIndex);
+    EXPECT_EQ(clientGC(rig)->getDeferredEnemies()->firstChild, nullptr);
+    EXPECT_EQ(clientGC(rig)->getWaveIndex(), serverGC(rig)->getWaveIndex());
 }
 
 TEST(GameControllerOperations, AClientRefusesShortTallies) {
@@ -580,7 +581,7 @@ TEST(GameControllerOperations, AClientRefusesShortTallies) {
     GameControllerSetAwardTalliesRPC received;
     rig.onClient([&] { received.netSerialize(*in); });
     EXPECT_TRUE(in->hasError());
-    EXPECT_EQ(clientGC(rig)->awards.tallies[0], 0);
+    EXPECT_EQ(clientGC(rig)->getAwards().tallies[0], 0);
 }
 
 // --- Drops ------------------------------------------------------------------------
@@ -606,7 +607,7 @@ TEST(GameControllerOperations, DropsEnterAheadOnTheGrownPlayFieldEdge) {
                 DropOnEveryPeerRPC call(serverGC(rig), c.kind);
                 call.call();
                 // Where it enters, before it drifts.
-                auto* drop = dynamic_cast<GameObject*>(serverGC(rig)->layers[LAYER_COLLECTIBLES]->lastChild);
+                auto* drop = dynamic_cast<GameObject*>(serverGC(rig)->getLayer(LAYER_COLLECTIBLES)->lastChild);
                 ASSERT_NE(drop, nullptr);
                 const float angle = std::atan2(drop->position.y, drop->position.x);
                 EXPECT_NEAR(drop->position.y, c.top, 0.01f);
@@ -616,7 +617,7 @@ TEST(GameControllerOperations, DropsEnterAheadOnTheGrownPlayFieldEdge) {
             rig.step(2);
         }
         for (GameController* gc : {serverGC(rig), clientGC(rig)}) {
-            OqaBase* layer = gc->layers[LAYER_COLLECTIBLES].get();
+            OqaBase* layer = gc->getLayer(LAYER_COLLECTIBLES);
             int count = 0;
             for (BasicLink* link = layer->firstChild; link; link = link->next) {
                 auto* drop = dynamic_cast<GameObject*>(link);
@@ -643,7 +644,7 @@ TEST(GameControllerOperations, DropsFollowTheTargetNotTheEasedDirection) {
     GameRig rig(fullGame());
     rig.addDataSetStubs();
     // Still easing from 0 towards straight down.
-    for (GameController* gc : {serverGC(rig), clientGC(rig)}) gc->scrollDirection.setValue(0.0f);
+    for (GameController* gc : {serverGC(rig), clientGC(rig)}) gc->getScrollDirection().setValue(0.0f);
     rig.onServer([&] {
         GameControllerSetZoomRPC::send(serverGC(rig), 1.0f, 1.0f);
         GameControllerSetScrollDirectionRPC::send(serverGC(rig), -1.5707964f, 0.01f);
@@ -652,17 +653,17 @@ TEST(GameControllerOperations, DropsFollowTheTargetNotTheEasedDirection) {
     rig.onServer([&] {
         DropOnEveryPeerRPC(serverGC(rig), -1).call();
         // Where it enters, before it drifts.
-        auto* drop = dynamic_cast<GameObject*>(serverGC(rig)->layers[LAYER_COLLECTIBLES]->firstChild);
+        auto* drop = dynamic_cast<GameObject*>(serverGC(rig)->getLayer(LAYER_COLLECTIBLES)->firstChild);
         ASSERT_NE(drop, nullptr);
         EXPECT_NEAR(drop->position.y, -290.0f, 0.01f);
     });
     rig.step(2);
-    EXPECT_NE(clientGC(rig)->layers[LAYER_COLLECTIBLES]->firstChild, nullptr);
+    EXPECT_NE(clientGC(rig)->getLayer(LAYER_COLLECTIBLES)->firstChild, nullptr);
 }
 
 TEST(GameControllerOperationsDeathTest, ADropWithoutARoleIsFatal) {
     GameRig rig(fullGame());
     GameController* gc = serverGC(rig);
-    EXPECT_FATAL(gc->drops.dropPowerup(nullptr), "THEROLE!=NULL");
-    EXPECT_FATAL(gc->drops.dropGift(1), "THEROLE!=NULL");
+    EXPECT_FATAL(gc->getDrops().dropPowerup(nullptr), "THEROLE!=NULL");
+    EXPECT_FATAL(gc->getDrops().dropGift(1), "THEROLE!=NULL");
 }

@@ -58,16 +58,16 @@ void buildRail(GameRig& rig, const std::vector<Node>& nodes) {
                 level->cameraRailNodeList->appendChild(node);
             }
             level->numberCameraRail();
-            gc->scenery.level = level;
-            gc->cameraRail.node = 0;
-            gc->cameraRail.segmentDistance = gc->cameraRail.distance = 0.0f;
-            gc->cameraRail.speed = gc->cameraRail.targetSpeed = nodes[0].speed;
-            gc->cameraRail.acceleration = nodes[0].acceleration;
-            gc->cameraRail.bStopping = false;
+            gc->getSceneryLoader().level = level;
+            gc->getCameraRail().node = 0;
+            gc->getCameraRail().segmentDistance = gc->getCameraRail().distance = 0.0f;
+            gc->getCameraRail().speed = gc->getCameraRail().targetSpeed = nodes[0].speed;
+            gc->getCameraRail().acceleration = nodes[0].acceleration;
+            gc->getCameraRail().bStopping = false;
         });
     }
     GameController* gc = GameRig::controllerOf(rig.server);
-    gc->currentWave.set(new HeldWave());
+    gc->setCurrentWave(new HeldWave());
     gc->state = 7;
 }
 
@@ -89,27 +89,30 @@ TEST(CameraRail, BrakesForAStopWhileTheWaveIsFoughtAndGoesOnWhenItIsOver) {
     buildRail(rig, {{0, 0, 2, 100, 50}, {0, 1000, 1, 100, 50}, {0, 2000, 2, 100, 50}});
     GameController* server = GameRig::controllerOf(rig.server);
     GameController* client = GameRig::controllerOf(rig.client);
-    ASSERT_TRUE(stepUntil(rig, [&] { return server->cameraRail.bStopping; }, 1000));
-    EXPECT_GT(server->cameraRail.segmentDistance, 900.0f);
-    EXPECT_LT(server->cameraRail.segmentDistance, 905.0f);
-    ASSERT_TRUE(stepUntil(rig, [&] { return server->cameraRail.speed == 0.0f; }, 1000));
+    ASSERT_TRUE(stepUntil(
+        rig, [&] { return server->getCameraRail().bStopping; }, 1000));
+    EXPECT_GT(server->getCameraRail().segmentDistance, 900.0f);
+    EXPECT_LT(server->getCameraRail().segmentDistance, 905.0f);
+    ASSERT_TRUE(stepUntil(
+        rig, [&] { return server->getCameraRail().speed == 0.0f; }, 1000));
     rig.step(20);
     // At rest near the stop, at most 1 unit past it.
-    EXPECT_EQ(server->cameraRail.node, 0);
-    EXPECT_GT(server->cameraRail.segmentDistance, 990.0f);
-    EXPECT_LE(server->cameraRail.segmentDistance, 1001.0f);
-    EXPECT_TRUE(client->cameraRail.bStopping);
-    EXPECT_EQ(client->cameraRail.speed, 0.0f);
-    EXPECT_NEAR(client->cameraRail.segmentDistance, server->cameraRail.segmentDistance, 2.0f);
-    const Vector look = server->scenery.level->getLookPoint();
-    EXPECT_NEAR(look.y, server->cameraRail.segmentDistance, 0.01f);
+    EXPECT_EQ(server->getCameraRail().node, 0);
+    EXPECT_GT(server->getCameraRail().segmentDistance, 990.0f);
+    EXPECT_LE(server->getCameraRail().segmentDistance, 1001.0f);
+    EXPECT_TRUE(client->getCameraRail().bStopping);
+    EXPECT_EQ(client->getCameraRail().speed, 0.0f);
+    EXPECT_NEAR(client->getCameraRail().segmentDistance, server->getCameraRail().segmentDistance, 2.0f);
+    const Vector look = server->getSceneryLoader().level->getLookPoint();
+    EXPECT_NEAR(look.y, server->getCameraRail().segmentDistance, 0.01f);
 
     // The wave is over: the camera goes on at cruise speed past the stop.
     HeldWave::bFinished = true;
-    ASSERT_TRUE(stepUntil(rig, [&] { return server->cameraRail.node == 1 && client->cameraRail.node == 1; }, 200));
-    EXPECT_FALSE(server->cameraRail.bStopping);
-    EXPECT_FALSE(client->cameraRail.bStopping);
-    EXPECT_EQ(server->cameraRail.speed, 100.0f);
+    ASSERT_TRUE(stepUntil(
+        rig, [&] { return server->getCameraRail().node == 1 && client->getCameraRail().node == 1; }, 200));
+    EXPECT_FALSE(server->getCameraRail().bStopping);
+    EXPECT_FALSE(client->getCameraRail().bStopping);
+    EXPECT_EQ(server->getCameraRail().speed, 100.0f);
 }
 
 TEST(CameraRail, OutsidePlayTheCameraPassesStopNodes) {
@@ -118,8 +121,9 @@ TEST(CameraRail, OutsidePlayTheCameraPassesStopNodes) {
     buildRail(rig, {{0, 0, 2, 100, 50}, {0, 100, 1, 100, 50}, {0, 300, 2, 100, 50}});
     GameController* server = GameRig::controllerOf(rig.server);
     server->state = 9;
-    ASSERT_TRUE(stepUntil(rig, [&] { return server->cameraRail.node == 1; }, 200));
-    EXPECT_FALSE(server->cameraRail.bStopping);
+    ASSERT_TRUE(stepUntil(
+        rig, [&] { return server->getCameraRail().node == 1; }, 200));
+    EXPECT_FALSE(server->getCameraRail().bStopping);
 }
 
 TEST(CameraRail, ASegmentOfNoLengthKeepsTheCameraOnItsPoint) {
@@ -130,15 +134,16 @@ TEST(CameraRail, ASegmentOfNoLengthKeepsTheCameraOnItsPoint) {
     server->state = 9;
     rig.step();
     for (GameController* gc : {server, GameRig::controllerOf(rig.client)}) {
-        const Vector look = gc->scenery.level->getLookPoint();
+        const Vector look = gc->getSceneryLoader().level->getLookPoint();
         EXPECT_TRUE(std::isfinite(look.x) && std::isfinite(look.y));
         EXPECT_FLOAT_EQ(look.x, 100.0f);
         EXPECT_FLOAT_EQ(look.y, 50.0f);
     }
     // The empty segment is passed at once, then the camera moves on.
-    ASSERT_TRUE(stepUntil(rig, [&] { return server->cameraRail.node == 1; }, 3));
+    ASSERT_TRUE(stepUntil(
+        rig, [&] { return server->getCameraRail().node == 1; }, 3));
     rig.step(10);
-    const Vector look = server->scenery.level->getLookPoint();
+    const Vector look = server->getSceneryLoader().level->getLookPoint();
     EXPECT_GT(look.x, 100.0f);
     EXPECT_LT(look.x, 300.0f);
     EXPECT_FLOAT_EQ(look.y, 50.0f);
@@ -150,9 +155,9 @@ TEST(CameraRail, AFinishedWaveEndsWhenTheCameraReachesTheNextStretch) {
     GameRig rig;
     buildRail(rig, {{0, 0, 2, 100, 50}, {0, 200, 0, 100, 50}, {0, 400, 2, 100, 50}, {0, 600, 0, 100, 50}});
     GameController* server = GameRig::controllerOf(rig.server);
-    server->waveInPlanet = 0;
+    server->setWaveInPlanet(0);
     ASSERT_TRUE(stepUntil(rig, [&] { return server->state != 7; }, 1000));
     EXPECT_EQ(server->state, 8);
-    EXPECT_EQ(server->cameraRail.node, 2);
+    EXPECT_EQ(server->getCameraRail().node, 2);
     EXPECT_GT(rig.time, 3.9);
 }

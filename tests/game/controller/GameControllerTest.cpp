@@ -42,24 +42,25 @@ TEST(GameController, BothPeersHoldTheControllerContextsAndLayers) {
         ASSERT_NE(gc, nullptr);
         // Child order is drawing order: background, play field, foreground, HUD.
         ASSERT_EQ(gc->getChildCount(), 4u);
-        EXPECT_EQ(gc->getChild(0), gc->contextBackground.get());
-        EXPECT_EQ(gc->getChild(1), gc->contextPlayfield.get());
-        EXPECT_EQ(gc->getChild(2), gc->contextForeground.get());
-        EXPECT_EQ(gc->getChild(3), gc->contextHud.get());
-        ASSERT_EQ(gc->contextPlayfield->getChildCount(), 16u);
+        EXPECT_EQ(gc->getChild(0), gc->getBackground());
+        EXPECT_EQ(gc->getChild(1), gc->getPlayfieldBlender());
+        EXPECT_EQ(gc->getChild(2), gc->getForeground());
+        EXPECT_EQ(gc->getChild(3), gc->getHud());
+        ASSERT_EQ(gc->getPlayfieldBlender()->getChildCount(), 16u);
         for (int i = 0; i < NUM_LAYERS; i++)
-            EXPECT_EQ(gc->contextPlayfield->getChild(i), gc->getLayer(static_cast<PlayLayer>(i))) << i;
-        EXPECT_EQ(gc->contextPlayfield->getChild(7), gc->layers[LAYER_ENEMIES].get());
-        EXPECT_EQ(gc->contextPlayfield->getChild(12), gc->layers[LAYER_SHIPS].get());
-        ASSERT_NE(gc->deferredEnemies.get(), nullptr);
-        EXPECT_EQ(gc->deferredEnemies->parent, nullptr);
+            EXPECT_EQ(gc->getPlayfieldBlender()->getChild(i), gc->getLayer(static_cast<PlayLayer>(i))) << i;
+        EXPECT_EQ(gc->getPlayfieldBlender()->getChild(7), gc->getLayer(LAYER_ENEMIES));
+        EXPECT_EQ(gc->getPlayfieldBlender()->getChild(12), gc->getLayer(LAYER_SHIPS));
+        ASSERT_NE(gc->getDeferredEnemies(), nullptr);
+        EXPECT_EQ(gc->getDeferredEnemies()->parent, nullptr);
         EXPECT_EQ(gc->state, 1);
     }
     // The same UIDs on both sides.
     GameController* a = rootOf(pair.server)->gameController.get();
     GameController* b = rootOf(pair.client)->gameController.get();
     EXPECT_EQ(a->objectUID, b->objectUID);
-    for (int i = 0; i < NUM_LAYERS; i++) EXPECT_EQ(a->layers[i]->objectUID, b->layers[i]->objectUID);
+    for (int i = 0; i < NUM_LAYERS; i++)
+        EXPECT_EQ(a->getLayer(static_cast<PlayLayer>(i))->objectUID, b->getLayer(static_cast<PlayLayer>(i))->objectUID);
 }
 
 TEST(GameController, StateListsLayersSixFiveFourBetweenThreeAndSeven) {
@@ -86,9 +87,8 @@ TEST(GameController, StateListsLayersSixFiveFourBetweenThreeAndSeven) {
         in->doInt(&s);
         in->doInt(&g);
         in->doHalf(&t);
-        const std::vector<OqaBase*> refs = {gc->contextBackground.get(), gc->contextForeground.get(),
-                                            gc->contextPlayfield.get(), gc->contextHud.get(),
-                                            gc->deferredEnemies.get()};
+        const std::vector<OqaBase*> refs = {gc->getBackground(), gc->getForeground(), gc->getPlayfieldBlender(),
+                                            gc->getHud(), gc->getDeferredEnemies()};
         for (OqaBase* expected : refs) {
             in->doPointer2(&child);
             EXPECT_EQ(child, expected);
@@ -97,7 +97,7 @@ TEST(GameController, StateListsLayersSixFiveFourBetweenThreeAndSeven) {
         const int order[16] = {1, 2, 3, 6, 5, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
         for (int layer : order) {
             in->doPointer2(&child);
-            EXPECT_EQ(child, gc->contextPlayfield->getChild(layer - 1)) << layer;
+            EXPECT_EQ(child, gc->getPlayfieldBlender()->getChild(layer - 1)) << layer;
         }
     });
     EXPECT_FALSE(in->hasError());
@@ -113,10 +113,10 @@ TEST(GameController, NonFiniteZoomOrRailSpeedInAStateIsMalformed) {
         float* (*of)(GameController&);
     };
     const Field fields[] = {
-        {"zoom", [](GameController& gc) { return &gc.view.zoom; }},
-        {"rail speed", [](GameController& gc) { return &gc.cameraRail.speed; }},
-        {"rail target speed", [](GameController& gc) { return &gc.cameraRail.targetSpeed; }},
-        {"rail acceleration", [](GameController& gc) { return &gc.cameraRail.acceleration; }},
+        {"zoom", [](GameController& gc) { return &gc.getView().zoom; }},
+        {"rail speed", [](GameController& gc) { return &gc.getCameraRail().speed; }},
+        {"rail target speed", [](GameController& gc) { return &gc.getCameraRail().targetSpeed; }},
+        {"rail acceleration", [](GameController& gc) { return &gc.getCameraRail().acceleration; }},
     };
     struct Value {
         const char* name;
@@ -131,10 +131,10 @@ TEST(GameController, NonFiniteZoomOrRailSpeedInAStateIsMalformed) {
             GameController* sent = rootOf(pair.server)->gameController.get();
             GameController* received = rootOf(pair.client)->gameController.get();
             ASSERT_NE(received, nullptr);
-            sent->view.zoom = 1.5f;
-            sent->cameraRail.speed = 2.0f;
-            sent->cameraRail.targetSpeed = 3.0f;
-            sent->cameraRail.acceleration = -1.0f;
+            sent->getView().zoom = 1.5f;
+            sent->getCameraRail().speed = 2.0f;
+            sent->getCameraRail().targetSpeed = 3.0f;
+            sent->getCameraRail().acceleration = -1.0f;
             *field.of(*sent) = v.value;
             Packet state(PACKET_NETWORK);
             RolePair::as(pair.server, [&] { sent->netSerializeState(state); });
@@ -157,15 +157,15 @@ TEST(GameController, RailDistancesInAStateArriveFinite) {
     ASSERT_TRUE(pair.join());
     GameController* sent = rootOf(pair.server)->gameController.get();
     GameController* received = rootOf(pair.client)->gameController.get();
-    sent->cameraRail.segmentDistance = std::numeric_limits<float>::quiet_NaN();
-    sent->cameraRail.distance = std::numeric_limits<float>::infinity();
+    sent->getCameraRail().segmentDistance = std::numeric_limits<float>::quiet_NaN();
+    sent->getCameraRail().distance = std::numeric_limits<float>::infinity();
     Packet state(PACKET_NETWORK);
     RolePair::as(pair.server, [&] { sent->netSerializeState(state); });
     std::unique_ptr<Packet> in = RolePair::copyForReading(state);
     RolePair::as(pair.client, [&] { received->netSerializeState(*in); });
     EXPECT_FALSE(in->hasError());
-    EXPECT_EQ(received->cameraRail.segmentDistance, 0.0f);
-    EXPECT_EQ(received->cameraRail.distance, 129984.0f);
+    EXPECT_EQ(received->getCameraRail().segmentDistance, 0.0f);
+    EXPECT_EQ(received->getCameraRail().distance, 129984.0f);
 }
 
 TEST(GameController, SetWaveTable) {
@@ -184,11 +184,11 @@ TEST(GameController, SetWaveTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         RolePair::as(pair.server, [&] { gc->setWave(c.index); });
-        EXPECT_EQ(gc->waveIndex, c.waveIndex);
-        EXPECT_EQ(gc->planet, c.planet);
-        EXPECT_EQ(gc->waveInPlanet, c.waveInPlanet);
-        EXPECT_FLOAT_EQ(gc->waveProgress, c.waveProgress);
-        EXPECT_FLOAT_EQ(gc->planetProgress, c.planetProgress);
+        EXPECT_EQ(gc->getWaveIndex(), c.waveIndex);
+        EXPECT_EQ(gc->getPlanet(), c.planet);
+        EXPECT_EQ(gc->getWaveInPlanet(), c.waveInPlanet);
+        EXPECT_FLOAT_EQ(gc->getWaveProgress(), c.waveProgress);
+        EXPECT_FLOAT_EQ(gc->getPlanetProgress(), c.planetProgress);
     }
 }
 
@@ -213,13 +213,13 @@ TEST(GameController, StartingChapterZoomAndProfile) {
             profile.unlockableOn[3] = 1;
         }));
         GameController* gc = game.serverController();
-        EXPECT_EQ(gc->waveIndex, c.waveIndex);
-        EXPECT_EQ(gc->planet, c.planet);
-        EXPECT_EQ(gc->waveInPlanet, 0);
-        EXPECT_EQ(gc->view.zoom, c.zoom);
-        EXPECT_EQ(gc->difficulty, 2);
-        EXPECT_TRUE(gc->unlockables[3] && gc->missionUnlockables[3]);
-        EXPECT_FALSE(gc->unlockables[11] || gc->missionUnlockables[11]);
+        EXPECT_EQ(gc->getWaveIndex(), c.waveIndex);
+        EXPECT_EQ(gc->getPlanet(), c.planet);
+        EXPECT_EQ(gc->getWaveInPlanet(), 0);
+        EXPECT_EQ(gc->getView().zoom, c.zoom);
+        EXPECT_EQ(gc->getDifficulty(), 2);
+        EXPECT_TRUE(gc->getUnlockables()[3] && gc->getMissionUnlockables()[3]);
+        EXPECT_FALSE(gc->getUnlockables()[11] || gc->getMissionUnlockables()[11]);
         // The world scale follows the play-field camera: the zoom.
         EXPECT_FLOAT_EQ(gc->getWorldScale(), c.zoom);
         float l, t, r, b;
@@ -228,7 +228,7 @@ TEST(GameController, StartingChapterZoomAndProfile) {
         EXPECT_EQ(t, 240.0f * c.zoom);
         EXPECT_EQ(r, 400.0f * c.zoom);
         EXPECT_EQ(b, -240.0f * c.zoom);
-        gc->view.visibleRect[3] = -240.0f;
+        gc->getView().visibleRect[3] = -240.0f;
         EXPECT_FLOAT_EQ(gc->getGroundLevel(), -240.0f + (c.zoom + 1.0f) * 12.5f);
     }
 }
@@ -254,7 +254,7 @@ TEST(GameController, ClampToShipRect) {
     LoggedEngine engine;
     GameController gc;
     const float rect[4] = {-300, 200, 300, -200};
-    std::copy(rect, rect + 4, gc.view.shipRect);
+    std::copy(rect, rect + 4, gc.getView().shipRect);
     struct Case {
         Vector in, out;
     };
@@ -274,7 +274,7 @@ TEST(GameController, ClampToShipRect) {
 TEST(GameController, TheWaveSaveCarriesTwoStatisticsRecordsMore) {
     LoggedEngine engine;
     GameController gc;
-    gc.awards.planetStats.score.set(77);
+    gc.getAwards().planetStats.score.set(77);
     LocalPacket wave, planet;
     gc.serializeSavegame(0, wave);
     gc.serializeSavegame(1, planet);
@@ -283,7 +283,7 @@ TEST(GameController, TheWaveSaveCarriesTwoStatisticsRecordsMore) {
     wave.rewindToRead();
     GameController copy;
     copy.serializeSavegame(0, wave);
-    EXPECT_EQ(copy.awards.planetStats.score.get(), 77);
+    EXPECT_EQ(copy.getAwards().planetStats.score.get(), 77);
     EXPECT_EQ(wave.remaining(), 0);
 }
 
@@ -301,9 +301,9 @@ TEST(GameController, ALateJoinerGetsTheSameTree) {
     EXPECT_TRUE(RolePair::sameObjectMaps(*game.server, *game.client));
     GameController* copy = game.clientController();
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->waveIndex, 55);
-    EXPECT_EQ(copy->planet, 5);
-    EXPECT_EQ(copy->view.zoom, game.serverController()->view.zoom);
+    EXPECT_EQ(copy->getWaveIndex(), 55);
+    EXPECT_EQ(copy->getPlanet(), 5);
+    EXPECT_EQ(copy->getView().zoom, game.serverController()->getView().zoom);
     for (int i = 0; i < NUM_LAYERS; i++) {
         const PlayLayer layer = static_cast<PlayLayer>(i);
         EXPECT_EQ(copy->getLayer(layer)->objectUID, game.serverController()->getLayer(layer)->objectUID);
@@ -317,12 +317,12 @@ TEST(GameController, AClientRefusesAStateOutOfRange) {
         std::function<void(GameController&)> spoil;
     };
     const Case cases[] = {
-        {"difficulty 3", [](GameController& gc) { gc.difficulty = 3; }},
-        {"wave index 121", [](GameController& gc) { gc.waveIndex = 121; }},
-        {"planet 13", [](GameController& gc) { gc.planet = 13; }},
-        {"wave in planet 10", [](GameController& gc) { gc.waveInPlanet = 10; }},
-        {"scenery planet 12", [](GameController& gc) { gc.scenery.planet = 12; }},
-        {"music 9", [](GameController& gc) { gc.musicNumber = 9; }},
+        {"difficulty 3", [](GameController& gc) { gc.setDifficulty(3); }},
+        {"wave index 121", [](GameController& gc) { gc.setWaveIndex(121); }},
+        {"planet 13", [](GameController& gc) { gc.setPlanet(13); }},
+        {"wave in planet 10", [](GameController& gc) { gc.setWaveInPlanet(10); }},
+        {"scenery planet 12", [](GameController& gc) { gc.getSceneryLoader().planet = 12; }},
+        {"music 9", [](GameController& gc) { gc.setMusicNumber(9); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,15 +26,15 @@ struct Rects {
 
 void expectRects(const GameController* gc, const Rects& r) {
     for (int i = 0; i < 4; i++) {
-        EXPECT_FLOAT_EQ(gc->view.visibleRect[i], r.visible[i]) << i;
-        EXPECT_FLOAT_EQ(gc->view.shipRect[i], r.ship[i]) << i;
-        EXPECT_FLOAT_EQ(gc->view.shipRectOuter[i], r.outer[i]) << i;
-        EXPECT_FLOAT_EQ(gc->view.visibleRectWide[i], r.wide[i]) << i;
+        EXPECT_FLOAT_EQ(gc->getView().visibleRect[i], r.visible[i]) << i;
+        EXPECT_FLOAT_EQ(gc->getView().shipRect[i], r.ship[i]) << i;
+        EXPECT_FLOAT_EQ(gc->getView().shipRectOuter[i], r.outer[i]) << i;
+        EXPECT_FLOAT_EQ(gc->getView().visibleRectWide[i], r.wide[i]) << i;
     }
 }
 
 void setCameraZ(GameController* gc, float z) {
-    Camera* camera = gc->contextPlayfield->pCamera;
+    Camera* camera = gc->getPlayfieldBlender()->pCamera;
     camera->eye.z = z;
 }
 
@@ -74,10 +74,10 @@ TEST(GameControllerTick, EveryFrameRefreshesTheRectanglesOnEveryPeer) {
     GameRig rig;
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
         GameController* gc = GameRig::controllerOf(role);
-        gc->view.zoom = 1.0f;
-        gc->contextPlayfield->pCamera->eye.z = -400.0f;
-        static_cast<ShakeCamera*>(gc->contextPlayfield->pCamera)->setBasePosition(0.0f, 0.0f, -400.0f);
-        gc->view.visibleRect[0] = 0.0f;
+        gc->getView().zoom = 1.0f;
+        gc->getPlayfieldBlender()->pCamera->eye.z = -400.0f;
+        static_cast<ShakeCamera*>(gc->getPlayfieldBlender()->pCamera)->setBasePosition(0.0f, 0.0f, -400.0f);
+        gc->getView().visibleRect[0] = 0.0f;
     }
     rig.step();
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)})
@@ -91,8 +91,8 @@ TEST(GameControllerTick, FarViewKeyDoublesTheDistanceAndKeepsTheRectangles) {
     rig.engine.bReleaseMode = false;
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
         GameController* gc = GameRig::controllerOf(role);
-        gc->view.zoom = 1.0f;
-        static_cast<ShakeCamera*>(gc->contextPlayfield->pCamera)->setBasePosition(0.0f, 0.0f, -400.0f);
+        gc->getView().zoom = 1.0f;
+        static_cast<ShakeCamera*>(gc->getPlayfieldBlender()->pCamera)->setBasePosition(0.0f, 0.0f, -400.0f);
     }
     rig.step();
     // Pressed this frame.
@@ -103,8 +103,8 @@ TEST(GameControllerTick, FarViewKeyDoublesTheDistanceAndKeepsTheRectangles) {
     rig.step(3);
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
         GameController* gc = GameRig::controllerOf(role);
-        EXPECT_EQ(gc->view.viewFactor, 2.0f);
-        EXPECT_FLOAT_EQ(gc->contextPlayfield->pCamera->eye.z, -800.0f);
+        EXPECT_EQ(gc->getView().viewFactor, 2.0f);
+        EXPECT_FLOAT_EQ(gc->getPlayfieldBlender()->pCamera->eye.z, -800.0f);
         expectRects(gc, {{-400, 240, 400, -240}, {-380, 210, 380, -190}, {-385, 215, 385, -195}, {-440, 264, 440, -264}});
     }
     // Released this frame.
@@ -114,9 +114,9 @@ TEST(GameControllerTick, FarViewKeyDoublesTheDistanceAndKeepsTheRectangles) {
     rig.step(3);
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
         GameController* gc = GameRig::controllerOf(role);
-        EXPECT_EQ(gc->view.viewFactor, 1.0f);
-        EXPECT_FLOAT_EQ(gc->contextPlayfield->pCamera->eye.z, -400.0f);
-        EXPECT_FLOAT_EQ(gc->view.visibleRect[0], -400.0f);
+        EXPECT_EQ(gc->getView().viewFactor, 1.0f);
+        EXPECT_FLOAT_EQ(gc->getPlayfieldBlender()->pCamera->eye.z, -400.0f);
+        EXPECT_FLOAT_EQ(gc->getView().visibleRect[0], -400.0f);
     }
 }
 
@@ -126,7 +126,7 @@ TEST(GameControllerTick, FarViewKeyDoesNothingInARelease) {
     rig.screen.input->keyState[0x3B] = 1;
     rig.screen.input->previousKeyState[0x3B] = 0;
     rig.step(2);
-    EXPECT_EQ(GameRig::controllerOf(rig.server)->view.viewFactor, 1.0f);
+    EXPECT_EQ(GameRig::controllerOf(rig.server)->getView().viewFactor, 1.0f);
 }
 
 TEST(GameControllerTick, MedalsCompareRatiosExactly) {
@@ -173,22 +173,22 @@ TEST(GameControllerTick, MedalsGoToTheProfileTalliesAndTheSoloPlayer) {
     GameController* gc = GameRig::controllerOf(rig.server);
     ProfileData& profile = rig.global->profiles.profiles[rig.global->profiles.currentProfile];
     rig.onServer([&] {
-        gc->difficulty = 1;
-        gc->awards.waveStats.largestMultikill.set(40);
-        gc->awards.planetStats.powerupsSpawned.set(2);
-        gc->awards.evaluateMedals(true);
+        gc->setDifficulty(1);
+        gc->getAwards().waveStats.largestMultikill.set(40);
+        gc->getAwards().planetStats.powerupsSpawned.set(2);
+        gc->getAwards().evaluateMedals(true);
     });
     rig.step(2);
     // Kinds 0 and 5 to 8 (nothing lost, used or taken on the planet).
     const int expected[9] = {1, 0, 0, 0, 0, 1, 1, 1, 1};
     for (int k = 0; k < 9; k++) {
-        EXPECT_EQ(gc->awards.tallies[k], expected[k]) << k;
+        EXPECT_EQ(gc->getAwards().tallies[k], expected[k]) << k;
         EXPECT_EQ(profile.counters[1 + 13 * 1 + k].get(), expected[k]) << k;
     }
     // Difficulty 0 keeps its counts.
     EXPECT_EQ(profile.counters[1].get(), 0);
     // One medal bonus (kind 11) for the five.
-    EXPECT_EQ(gc->awards.tallies[30 + 11], 1);
+    EXPECT_EQ(gc->getAwards().tallies[30 + 11], 1);
 }
 
 TEST(GameControllerTick, FinalizeGameEntersTheScoreWithTheWaveReached) {
@@ -209,9 +209,9 @@ TEST(GameControllerTick, FinalizeGameEntersTheScoreWithTheWaveReached) {
         rig.onServer([&] {
             auto* root = dynamic_cast<MyRootObject*>(rig.server->root);
             root->findSoloPlayerInfo()->score = 123456;
-            gc->waveIndex = c.waveIndex;
-            gc->difficulty = 2;
-            gc->awards.waveStats.enemiesKilled.set(7);
+            gc->setWaveIndex(c.waveIndex);
+            gc->setDifficulty(2);
+            gc->getAwards().waveStats.enemiesKilled.set(7);
             gc->finalizeGame(c.bCompleted);
         });
         EXPECT_EQ(rig.global->highlightedHighScore, 0);

@@ -60,7 +60,7 @@ std::wstring sceneryBubbleText(const SpeechBubble& bubble) {
 }
 
 void sceneryPlanetOnEveryPeer(ShipGame& game, int planet) {
-    for (GameController* controller : game.controllers()) controller->scenery.planet = planet;
+    for (GameController* controller : game.controllers()) controller->getSceneryLoader().planet = planet;
     game.serverDoes([&] { game.serverController()->loadPlanetScenery(); });
 }
 
@@ -88,7 +88,7 @@ TEST(SceneryLevelGame, EachLevelLoadsFiresItsTriggersAndGoes) {
         const PlayLayer layers[4] = {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3, LAYER_SCENERY4};
         const float scalings[4] = {0.5f, 1.0f, 1.0f, 2.0f};
         for (GameController* controller : game.controllers()) {
-            ASSERT_NE(controller->scenery.level, nullptr);
+            ASSERT_NE(controller->getSceneryLoader().level, nullptr);
             for (int i = 0; i < 4; ++i) {
                 const OqaBase* layer = controller->getLayer(layers[i]);
                 ASSERT_EQ(sceneryChildCount<ContextParallaxLayer>(layer), 1);
@@ -99,7 +99,8 @@ TEST(SceneryLevelGame, EachLevelLoadsFiresItsTriggersAndGoes) {
 
         // Every trigger in rail order: its zones and remarks on the client only, once.
         std::vector<EditorRailSpawner*> triggers;
-        for (BasicLink* link = game.serverController()->scenery.level->triggerList->firstChild; link; link = link->next)
+        for (BasicLink* link = game.serverController()->getSceneryLoader().level->triggerList->firstChild; link;
+             link = link->next)
             triggers.push_back(static_cast<EditorRailSpawner*>(link));
         ASSERT_GE(triggers.size(), 10u);
         int safeZones = 0, dangerZones = 0, remarks = 0;
@@ -145,7 +146,7 @@ TEST(SceneryLevelGame, EachLevelLoadsFiresItsTriggersAndGoes) {
         sceneryPlanetOnEveryPeer(game, row.nextPlanet);
         game.frame(2);
         for (GameController* controller : game.controllers()) {
-            EXPECT_EQ(controller->scenery.level, nullptr);
+            EXPECT_EQ(controller->getSceneryLoader().level, nullptr);
             for (PlayLayer layer : layers) EXPECT_EQ(controller->getLayer(layer)->firstChild, nullptr);
         }
         const std::string after = game.readLog();
@@ -180,16 +181,16 @@ TEST(SceneryLevelGame, PrefabWavesEndAsTheCameraEntersTheNextSection) {
         GameController* gc = GameRig::controllerOf(rig.server);
         // The rail index of the camera's node at each wave's end and at the planet's.
         auto cameraRailIndex = [&]() {
-            EditorLevel* level = gc->scenery.level;
+            EditorLevel* level = gc->getSceneryLoader().level;
             BasicLink* link = level ? level->cameraRailNodeList->firstChild : nullptr;
-            for (int32_t i = 0; link && i < gc->cameraRail.node; i++) link = link->next;
+            for (int32_t i = 0; link && i < gc->getCameraRail().node; i++) link = link->next;
             return link ? static_cast<EditorCameraRailNode*>(link)->railIndex : -99;
         };
         std::vector<int32_t> atWaveEnds;
         int32_t state = gc->state;
         // The final chapter's waves fly formations as well: a player shoots them.
         CampaignPlayer player;
-        for (int frame = 0; frame < 6000 && gc->planet == row.planet; frame++) {
+        for (int frame = 0; frame < 6000 && gc->getPlanet() == row.planet; frame++) {
             rig.step();
             rig.onServer([&] { player.act(gc); });
             if (gc->state != state && gc->state == GC_WAVEEND) atWaveEnds.push_back(cameraRailIndex());
@@ -197,13 +198,15 @@ TEST(SceneryLevelGame, PrefabWavesEndAsTheCameraEntersTheNextSection) {
         }
         // The last wave ends at node 10, and the planet with it.
         EXPECT_EQ(atWaveEnds, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-        EXPECT_EQ(gc->planet, row.planet + 1);
+        EXPECT_EQ(gc->getPlanet(), row.planet + 1);
         EXPECT_EQ(cameraRailIndex(), 10);
         // The next planet's start takes the level away without a line.
         GameController* clientGc = GameRig::controllerOf(rig.client);
-        for (int frame = 0; frame < 3000 && (gc->scenery.level || clientGc->scenery.level); frame++) rig.step();
-        EXPECT_EQ(gc->scenery.level, nullptr);
-        EXPECT_EQ(clientGc->scenery.level, nullptr);
+        for (int frame = 0; frame < 3000 && (gc->getSceneryLoader().level || clientGc->getSceneryLoader().level);
+             frame++)
+            rig.step();
+        EXPECT_EQ(gc->getSceneryLoader().level, nullptr);
+        EXPECT_EQ(clientGc->getSceneryLoader().level, nullptr);
         const std::string log = rig.readLog();
         EXPECT_EQ(sceneryCount(log, "Level loaded in "), 2);
         EXPECT_EQ(sceneryCount(log, "not loaded"), 0);

@@ -110,7 +110,7 @@ TEST(ExhaustFlame, UnderWaterShortAndStillWithABubblePerRespawn) {
     GameRig rig;
     rig.global->config.detailLevel = 1;
     rig.onClient([&] {
-        GameRig::controllerOf(rig.client)->contextBackground->local_setSceneryType(2);
+        GameRig::controllerOf(rig.client)->getBackground()->local_setSceneryType(2);
         ASSERT_TRUE(ExhaustFlame::isUnderwater());
         seedProgramRandom(64);
         ExhaustFlame flame;

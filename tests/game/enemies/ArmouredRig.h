@@ -26,12 +26,16 @@ struct ArmouredRig {
         rig.addDataSetStubs(16);
     }
 
-    OqaBase* serverLayer(PlayLayer which) const { return rig.serverController()->layers[which].get(); }
-    OqaBase* clientLayer(PlayLayer which) const { return rig.clientController()->layers[which].get(); }
+    OqaBase* serverLayer(PlayLayer which) const {
+        return rig.serverController()->getLayer(static_cast<PlayLayer>(which));
+    }
+    OqaBase* clientLayer(PlayLayer which) const {
+        return rig.clientController()->getLayer(static_cast<PlayLayer>(which));
+    }
 
     void setPlanet(int32_t planet) {
         for (GameController* gc : {rig.serverController(), rig.clientController()})
-            if (gc) gc->planet = planet;
+            if (gc) gc->setPlanet(planet);
     }
 
     // Made on the server into the enemy layer, its navigator jumped to `at`

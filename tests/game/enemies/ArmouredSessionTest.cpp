@@ -29,7 +29,7 @@ public:
     void local_createWave() override {
         GameController* GC = GameController::getCurrent();
         if (!GC) return;
-        OqaBase* layer = GC->layers[LAYER_ENEMIES].get();
+        OqaBase* layer = GC->getLayer(LAYER_ENEMIES);
         auto place = [&](auto* made, const Vector& at) {
             using T = std::remove_pointer_t<decltype(made)>;
             createInOrder<T>(
@@ -46,7 +46,7 @@ OQA_IMPLEMENT_CLASS_ID(ArmouredMixWave, 0x5eed3161, OQA_PARENT(Wave), OQA_LINK_F
 
 template <class T>
 T* firstArmoured(GameController* gc) {
-    for (BasicLink* link = gc->layers[LAYER_ENEMIES]->firstChild; link; link = link->next)
+    for (BasicLink* link = gc->getLayer(LAYER_ENEMIES)->firstChild; link; link = link->next)
         if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(link)); t && !t->bDestroyRequested) return t;
     return nullptr;
 }
@@ -54,7 +54,7 @@ T* firstArmoured(GameController* gc) {
 template <class T>
 int countArmoured(GameController* gc, PlayLayer layer) {
     int n = 0;
-    for (BasicLink* link = gc->layers[layer]->firstChild; link; link = link->next)
+    for (BasicLink* link = gc->getLayer(static_cast<PlayLayer>(layer))->firstChild; link; link = link->next)
         if (dynamic_cast<T*>(static_cast<OqaBase*>(link))) ++n;
     return n;
 }
@@ -84,7 +84,7 @@ TEST(ArmouredSession, BuiltFiredAndKilledAlikeOnEveryPeer) {
         // A client ticks a bolt in the frame it receives the call: flights
         // may differ by a frame, the objects and their headings may not.
         ASSERT_TRUE(wave.inLockStep(false)) << second;
-        for (BasicLink* link = server->layers[LAYER_ENEMY_BULLETS]->firstChild; link; link = link->next) {
+        for (BasicLink* link = server->getLayer(LAYER_ENEMY_BULLETS)->firstChild; link; link = link->next) {
             auto* bolt = dynamic_cast<BulletBolt*>(static_cast<OqaBase*>(link));
             if (!bolt) continue;
             BulletBolt* twin = wave.twinOnClient(bolt);

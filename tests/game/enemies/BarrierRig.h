@@ -22,11 +22,13 @@ struct BarrierRig {
         rig.addDataSetStubs(16);
     }
 
-    OqaBase* serverLayer(PlayLayer which) const { return rig.serverController()->layers[which].get(); }
+    OqaBase* serverLayer(PlayLayer which) const {
+        return rig.serverController()->getLayer(static_cast<PlayLayer>(which));
+    }
 
     void setPlanet(int32_t planet) {
         for (GameController* gc : {rig.serverController(), rig.clientController()})
-            if (gc) gc->planet = planet;
+            if (gc) gc->setPlanet(planet);
     }
 
     // Made on the server into the enemy layer, its navigator jumped to `at`

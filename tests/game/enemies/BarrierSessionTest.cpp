@@ -38,7 +38,7 @@ public:
     void local_createWave() override {
         GameController* GC = GameController::getCurrent();
         if (!GC) return;
-        OqaBase* layer = GC->layers[LAYER_ENEMIES].get();
+        OqaBase* layer = GC->getLayer(LAYER_ENEMIES);
         auto place = [](Enemy* e, const Vector& at, float facing) {
             NavigatorJumpToRPC::send(e->navigator.get(), at, facing, nullptr);
         };
@@ -83,14 +83,14 @@ OQA_IMPLEMENT_CLASS_ID(BarrierMixWave, 0x5eed3105, OQA_PARENT(Wave), OQA_LINK_FA
 
 template <class T>
 T* firstOf(GameController* gc) {
-    for (BasicLink* link = gc->layers[LAYER_ENEMIES]->firstChild; link; link = link->next)
+    for (BasicLink* link = gc->getLayer(LAYER_ENEMIES)->firstChild; link; link = link->next)
         if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(link)); t && !t->bDestroyRequested) return t;
     return nullptr;
 }
 
 int collectibles(GameController* gc) {
     int n = 0;
-    for (BasicLink* link = gc->layers[LAYER_COLLECTIBLES]->firstChild; link; link = link->next) ++n;
+    for (BasicLink* link = gc->getLayer(LAYER_COLLECTIBLES)->firstChild; link; link = link->next) ++n;
     return n;
 }
 
@@ -182,7 +182,7 @@ TEST(BarrierSession, EveryClassOfTheWaveAgreesOnEveryPeer) {
     EXPECT_EQ(wave.client->lookupObject(bombUID), nullptr);
     EXPECT_EQ(collectibles(server), dropsBefore + 1);
     EXPECT_EQ(collectibles(client), collectibles(server));
-    EXPECT_NE(server->layers[LAYER_PLAYER_BULLETS]->firstChild, nullptr);
+    EXPECT_NE(server->getLayer(LAYER_PLAYER_BULLETS)->firstChild, nullptr);
     EXPECT_TRUE(wave.inLockStep());
     // The shock wave runs its course alike; it reaches B2, 160 below the bomb.
     auto* b2 = firstOf<Barrier5B2>(server);

@@ -359,14 +359,14 @@ TEST(Barrier, VanishSpoilsTheCleanSweepWithoutPointsOrDrops) {
         BarrierRig b;
         // Past the wave's first 5 s: no early-kill bonus.
         for (GameController* gc : {b.rig.serverController(), b.rig.clientController()})
-            gc->awards.waveStats.playTime = 10.0;
+            gc->getAwards().waveStats.playTime = 10.0;
         Wave* wave = nullptr;
         b.rig.onServer([&] { wave = createInOrder(new Wave(), nullptr, [](Wave*) {}); });
         b.rig.step(2);
         Wave* waves[2] = {wave, b.rig.twinOnClient(wave)};
         ASSERT_NE(waves[1], nullptr);
-        b.rig.serverController()->currentWave.set(waves[0]);
-        b.rig.clientController()->currentWave.set(waves[1]);
+        b.rig.serverController()->setCurrentWave(waves[0]);
+        b.rig.clientController()->setCurrentWave(waves[1]);
         auto* root = dynamic_cast<MyRootObject*>(b.rig.server->root);
         ASSERT_NE(root, nullptr);
         auto* player = static_cast<PlayerInfo*>(root->playerInfoList->firstChild);
@@ -394,14 +394,14 @@ TEST(Barrier, VanishSpoilsTheCleanSweepWithoutPointsOrDrops) {
         EXPECT_EQ(b.rig.twinOnClient(player)->score, player->score);
         for (GameController* gc : {b.rig.serverController(), b.rig.clientController()}) {
             int drops = 0;
-            for (BasicLink* link = gc->layers[LAYER_COLLECTIBLES]->firstChild; link; link = link->next) ++drops;
+            for (BasicLink* link = gc->getLayer(LAYER_COLLECTIBLES)->firstChild; link; link = link->next) ++drops;
             EXPECT_EQ(drops, c.drops);
         }
         EXPECT_EQ(waves[0]->bCleanSweepLost, c.bSweepLost);
         EXPECT_EQ(waves[1]->bCleanSweepLost, c.bSweepLost);
         EXPECT_TRUE(b.rig.inLockStep());
-        b.rig.serverController()->currentWave.set(nullptr);
-        b.rig.clientController()->currentWave.set(nullptr);
+        b.rig.serverController()->setCurrentWave(nullptr);
+        b.rig.clientController()->setCurrentWave(nullptr);
     }
 }
 

@@ -64,13 +64,16 @@ struct BombRig {
         auto* root = dynamic_cast<MyRootObject*>(rig.server->root);
         player = root ? static_cast<PlayerInfo*>(root->playerInfoList->firstChild) : nullptr;
         // Past the wave's first 5 s: no early-kill bonus.
-        for (GameController* gc : {rig.serverController(), rig.clientController()}) gc->awards.waveStats.playTime = 10.0;
+        for (GameController* gc : {rig.serverController(), rig.clientController()})
+            gc->getAwards().waveStats.playTime = 10.0;
     }
 
-    OqaBase* serverLayer(PlayLayer which) const { return rig.serverController()->layers[which].get(); }
+    OqaBase* serverLayer(PlayLayer which) const {
+        return rig.serverController()->getLayer(static_cast<PlayLayer>(which));
+    }
 
     void setDifficulty(int32_t difficulty) {
-        for (GameController* gc : {rig.serverController(), rig.clientController()}) gc->difficulty = difficulty;
+        for (GameController* gc : {rig.serverController(), rig.clientController()}) gc->setDifficulty(difficulty);
     }
 
     // Made on the server into the enemy layer at `at`; not stepped.
@@ -237,7 +240,7 @@ TEST(Bomb, ShockWaveHurtsTheEnemiesAroundForTheShootersPlayer) {
     b.rig.step(1);
     // One wave, the shooter's, in the player bullets' layer on both peers.
     for (GameController* gc : {b.rig.serverController(), b.rig.clientController()}) {
-        const std::vector<Shockwave*> waves = bombChildrenOf<Shockwave>(gc->layers[LAYER_PLAYER_BULLETS].get());
+        const std::vector<Shockwave*> waves = bombChildrenOf<Shockwave>(gc->getLayer(LAYER_PLAYER_BULLETS));
         ASSERT_EQ(waves.size(), 1u);
         EXPECT_EQ(waves[0]->radius, 200.0f);
         EXPECT_EQ(waves[0]->damageAtCentre, 2000);
@@ -252,7 +255,7 @@ TEST(Bomb, ShockWaveHurtsTheEnemiesAroundForTheShootersPlayer) {
     EXPECT_EQ(b.rig.server->lookupObject(secondUID), nullptr);
     EXPECT_EQ(b.rig.client->lookupObject(secondUID), nullptr);
     for (GameController* gc : {b.rig.serverController(), b.rig.clientController()}) {
-        const std::vector<Shockwave*> waves = bombChildrenOf<Shockwave>(gc->layers[LAYER_PLAYER_BULLETS].get());
+        const std::vector<Shockwave*> waves = bombChildrenOf<Shockwave>(gc->getLayer(LAYER_PLAYER_BULLETS));
         ASSERT_EQ(waves.size(), 2u);
         EXPECT_EQ(waves[1]->position, Vector(0.0f, -20.0f));
         EXPECT_EQ(waves[1]->getOwningPlayer(), waves[0]->getOwningPlayer());
@@ -299,11 +302,11 @@ TEST(Bomb, NoShockWaveWithoutAPlayer) {
         b.rig.step(1);
         EXPECT_EQ(b.rig.server->lookupObject(uid), nullptr);
         EXPECT_EQ(bombChildrenOf<Shockwave>(b.serverLayer(LAYER_PLAYER_BULLETS)).size(), static_cast<size_t>(c.waves));
-        EXPECT_EQ(bombChildrenOf<Shockwave>(b.rig.clientController()->layers[LAYER_PLAYER_BULLETS].get()).size(),
+        EXPECT_EQ(bombChildrenOf<Shockwave>(b.rig.clientController()->getLayer(LAYER_PLAYER_BULLETS)).size(),
                   static_cast<size_t>(c.waves));
         // The ring and the bang on the client whoever shot it.
         const std::vector<ExpandingRing*> rings =
-            bombChildrenOf<ExpandingRing>(b.rig.clientController()->layers[LAYER_EFFECTS_FRONT].get());
+            bombChildrenOf<ExpandingRing>(b.rig.clientController()->getLayer(LAYER_EFFECTS_FRONT));
         ASSERT_EQ(rings.size(), 1u);
         EXPECT_EQ(rings[0]->radius, 250.0f);
         // Red 0xFF, green 0x80, blue 0; its alpha fades from the first frame.
@@ -324,7 +327,7 @@ TEST(Bomb, OneGlintPerFrameFromTheFuseOnClients) {
     b.rig.step(3);
     Bomb* twin = b.rig.twinOnClient(e);
     ASSERT_NE(twin, nullptr);
-    OqaBase* clientLayer = b.rig.clientController()->layers[LAYER_EFFECTS_MIDDLE].get();
+    OqaBase* clientLayer = b.rig.clientController()->getLayer(LAYER_EFFECTS_MIDDLE);
     OqaBase* serverLayer = b.serverLayer(LAYER_EFFECTS_MIDDLE);
     EXPECT_TRUE(bombChildrenOf<GlintEffect>(serverLayer).empty());
     EXPECT_FALSE(bombChildrenOf<GlintEffect>(clientLayer).empty());

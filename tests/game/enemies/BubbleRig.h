@@ -19,7 +19,9 @@ struct BubbleRig {
         rig.addDataSetStubs(16);
     }
 
-    OqaBase* serverLayer(PlayLayer which) const { return rig.serverController()->layers[which].get(); }
+    OqaBase* serverLayer(PlayLayer which) const {
+        return rig.serverController()->getLayer(static_cast<PlayLayer>(which));
+    }
 
     ProbeEnemy* probe() { return makeEnemyOnServer<ProbeEnemy>(rig, serverLayer(LAYER_ENEMIES), 100); }
 

@@ -74,7 +74,7 @@ TEST(CaveFrame, CrystalPlantTentacleAndSubmarinesFromTheDataSet) {
     };
     // The data archive holds no cave level: each peer gets the level in
     // memory (the controllers delete theirs).
-    for (GameController* gc : controllers) gc->scenery.level = CaveRig::makeCaveLevel(spec);
+    for (GameController* gc : controllers) gc->getSceneryLoader().level = CaveRig::makeCaveLevel(spec);
 
     // Spawned by the server; the rail still at 0, the tentacle waits.
     std::vector<GameObject*> made;
@@ -99,7 +99,7 @@ TEST(CaveFrame, CrystalPlantTentacleAndSubmarinesFromTheDataSet) {
     });
     rig.step(55);
     // The tentacle half out.
-    for (GameController* gc : controllers) gc->cameraRail.distance = 1.0f;
+    for (GameController* gc : controllers) gc->getCameraRail().distance = 1.0f;
     Tentacle* twinTentacle = nullptr;
     for (int i = 0; i < 200; ++i) {
         rig.step(1);

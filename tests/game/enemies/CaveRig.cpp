@@ -135,7 +135,7 @@ void CaveRig::loadCave() { loadCave(rig); }
 
 void CaveRig::loadCave(GameRig& rig) {
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)})
-        GameRig::controllerOf(role)->scenery.planet = PLANET_CAVE;
+        GameRig::controllerOf(role)->getSceneryLoader().planet = PLANET_CAVE;
     rig.onServer([&] { GameRig::controllerOf(rig.server)->loadPlanetScenery(); });
     rig.step(3);
 }
@@ -158,7 +158,7 @@ CaveRig::Spawned CaveRig::spawn(bool bPlant, bool bCrystal, bool bTentacle, bool
     return made;
 }
 
-EditorLevel* CaveRig::levelOf(NetRole* role) { return GameRig::controllerOf(role)->scenery.level; }
+EditorLevel* CaveRig::levelOf(NetRole* role) { return GameRig::controllerOf(role)->getSceneryLoader().level; }
 
 OqaBase* CaveRig::editorObjectOn(NetRole* role, int32_t uid) {
     EditorLevel* level = levelOf(role);
@@ -168,7 +168,7 @@ OqaBase* CaveRig::editorObjectOn(NetRole* role, int32_t uid) {
 }
 
 void CaveRig::setRailDistance(float d) {
-    GameRig::controllerOf(rig.server)->cameraRail.distance = d;
-    GameRig::controllerOf(rig.client)->cameraRail.distance = d;
-    for (auto& late : rig.lateClients) GameRig::controllerOf(late.get())->cameraRail.distance = d;
+    GameRig::controllerOf(rig.server)->getCameraRail().distance = d;
+    GameRig::controllerOf(rig.client)->getCameraRail().distance = d;
+    for (auto& late : rig.lateClients) GameRig::controllerOf(late.get())->getCameraRail().distance = d;
 }

@@ -42,11 +42,13 @@ struct ChaingunRig {
 
     explicit ChaingunRig(const GameRig::Setup& setup = fullGame()) : rig(setup) { rig.addDataSetStubs(16); }
 
-    OqaBase* serverLayer(PlayLayer which) const { return rig.serverController()->layers[which].get(); }
+    OqaBase* serverLayer(PlayLayer which) const {
+        return rig.serverController()->getLayer(static_cast<PlayLayer>(which));
+    }
 
     void setPlanet(int32_t planet) {
         for (GameController* gc : {rig.serverController(), rig.clientController()})
-            if (gc) gc->planet = planet;
+            if (gc) gc->setPlanet(planet);
     }
 
     // Made on the server into the enemy layer at `at`; not stepped.
@@ -274,7 +276,7 @@ TEST(Chaingun, FlashAndRecoilOnClientsAfterAShot) {
     size_t eggs = 0;
     for (int frame = 0; frame < 80 && eggs == 0; ++frame) {
         g.rig.step(1);
-        eggs = chaingunEggs(g.rig.clientController()->layers[LAYER_ENEMY_BULLETS].get()).size();
+        eggs = chaingunEggs(g.rig.clientController()->getLayer(LAYER_ENEMY_BULLETS)).size();
     }
     ASSERT_EQ(eggs, 1u);
     // Set on the shot and ticked once since.
@@ -454,13 +456,13 @@ TEST(ChaingunMalformed, HostValuesOnAClient) {
         Chaingun* e = g.make(3, 4.0, 4.0, 0.25, 1.0f);
         g.rig.step(3);
         ASSERT_NE(g.rig.twinOnClient(e), nullptr);
-        const size_t eggsBefore = chaingunEggs(g.rig.clientController()->layers[LAYER_ENEMY_BULLETS].get()).size();
+        const size_t eggsBefore = chaingunEggs(g.rig.clientController()->getLayer(LAYER_ENEMY_BULLETS)).size();
         Packet hostile(PACKET_NETWORK);
         g.rig.onServer([&] { c.write(g.rig, e, hostile); });
         EXPECT_FALSE(RolePair::deliver(hostile, g.rig.client));
         EXPECT_EQ(g.rig.client->exitReason, NetRole::EXIT_MALFORMED);
         EXPECT_NE(g.rig.readLog().find(c.reason), std::string::npos) << g.rig.readLog();
-        EXPECT_EQ(chaingunEggs(g.rig.clientController()->layers[LAYER_ENEMY_BULLETS].get()).size(), eggsBefore);
+        EXPECT_EQ(chaingunEggs(g.rig.clientController()->getLayer(LAYER_ENEMY_BULLETS)).size(), eggsBefore);
         g.rig.step(3);
     }
 }

@@ -118,7 +118,7 @@ TEST(ChickKinds, NumbersAndDropsByPlanetAndProgress) {
                     }
                 }
                 GameController* gc = GameRig::controllerOf(rig.rig.client);
-                EXPECT_EQ(gc->awards.waveStats.enemiesSpawned.get(), row.bCounted ? 1 : 0);
+                EXPECT_EQ(gc->getAwards().waveStats.enemiesSpawned.get(), row.bCounted ? 1 : 0);
             }
         }
     }
@@ -240,7 +240,7 @@ TEST(Eggshell, ContentIsIntangibleUntilReleasedFromTheShellsPlace) {
     rig.rig.onServer([&] {
         EnemyOnDeathRPC::send(shell, nullptr);
         // Held back by the controller until its next tick.
-        EXPECT_EQ(inside->parent, GameRig::controllerOf(rig.rig.server)->deferredEnemies.get());
+        EXPECT_EQ(inside->parent, GameRig::controllerOf(rig.rig.server)->getDeferredEnemies());
         EXPECT_TRUE(inside->bIntangible);
     });
     rig.rig.step(4);

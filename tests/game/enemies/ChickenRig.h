@@ -24,7 +24,7 @@ struct ChickenRig {
     }
 
     OqaBase* layer(NetRole* role, PlayLayer which) const {
-        return GameRig::controllerOf(role)->layers[which].get();
+        return GameRig::controllerOf(role)->getLayer(static_cast<PlayLayer>(which));
     }
     OqaBase* serverLayer(PlayLayer which) const { return layer(rig.server, which); }
 
@@ -33,8 +33,8 @@ struct ChickenRig {
         for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
             GameController* gc = GameRig::controllerOf(role);
             if (!gc) continue;
-            gc->planet = planet;
-            gc->waveProgress = progress;
+            gc->setPlanet(planet);
+            gc->setWaveProgress(progress);
         }
     }
 

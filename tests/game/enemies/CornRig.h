@@ -30,20 +30,22 @@ struct CornRig {
     CornRig() : rig(fullGame()) {
         rig.addDataSetStubs(16);
         for (GameController* gc : {rig.serverController(), rig.clientController()}) {
-            gc->view.zoom = 1.0f;
+            gc->getView().zoom = 1.0f;
             gc->updateRectangles();
             // Past the wave's first 5 s: no early-kill bonus.
-            gc->awards.waveStats.playTime = 10.0;
+            gc->getAwards().waveStats.playTime = 10.0;
         }
     }
 
-    OqaBase* serverLayer(PlayLayer which) const { return rig.serverController()->layers[which].get(); }
+    OqaBase* serverLayer(PlayLayer which) const {
+        return rig.serverController()->getLayer(static_cast<PlayLayer>(which));
+    }
 
     // Left, top, right, bottom of the server's play field.
     const float* rect() const { return rig.serverController()->getVisibleRect(); }
 
     void setDifficulty(int32_t difficulty) {
-        for (GameController* gc : {rig.serverController(), rig.clientController()}) gc->difficulty = difficulty;
+        for (GameController* gc : {rig.serverController(), rig.clientController()}) gc->setDifficulty(difficulty);
     }
 
     PlayerInfo* player() const {
@@ -72,7 +74,7 @@ struct CornRig {
     static Corn* placeCorn(GameRig& game, const Vector& at, float speed, float heading, float scale, float heatRate) {
         Corn* made = nullptr;
         game.onServer([&] {
-            made = createInOrder<Corn>(new Corn(), game.serverController()->layers[LAYER_ENEMIES].get(),
+            made = createInOrder<Corn>(new Corn(), game.serverController()->getLayer(LAYER_ENEMIES),
                                        [&](Corn* c) { c->construct(at, speed, heading, scale, heatRate); });
         });
         return made;
@@ -92,7 +94,7 @@ struct CornRig {
                              float explosionSize) {
         T* made = nullptr;
         game.onServer([&] {
-            made = createInOrder<T>(new T(), game.serverController()->layers[LAYER_ENEMIES].get(),
+            made = createInOrder<T>(new T(), game.serverController()->getLayer(LAYER_ENEMIES),
                                     [&](T* f) { f->construct(scale, to, explosionSize); });
             Navigator* nav = made->navigator.get();
             NavigatorJumpToRPC::send(nav, from, 0.0f, nullptr);
@@ -112,7 +114,7 @@ struct CornRig {
     static FoodBubble* placeBubble(GameRig& game, int32_t foodType, const Vector& at) {
         FoodBubble* made = nullptr;
         game.onServer([&] {
-            made = createInOrder<FoodBubble>(new FoodBubble(), game.serverController()->layers[LAYER_ENEMIES].get(),
+            made = createInOrder<FoodBubble>(new FoodBubble(), game.serverController()->getLayer(LAYER_ENEMIES),
                                              [&](FoodBubble* b) { b->construct(foodType); });
             NavigatorJumpToRPC::send(made->navigator.get(), at, 0.0f, nullptr);
         });
@@ -123,7 +125,7 @@ struct CornRig {
     template <class T>
     static std::vector<T*> inLayer(GameController* gc, PlayLayer which) {
         std::vector<T*> found;
-        for (BasicLink* link = gc->layers[which]->firstChild; link; link = link->next)
+        for (BasicLink* link = gc->getLayer(static_cast<PlayLayer>(which))->firstChild; link; link = link->next)
             if (T* t = dynamic_cast<T*>(static_cast<OqaBase*>(link))) found.push_back(t);
         return found;
     }

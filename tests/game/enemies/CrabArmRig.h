@@ -27,7 +27,7 @@ struct CrabArmRig {
     CrabArmRig() : rig(fullGame()) { rig.addDataSetStubs(4); }
 
     OqaBase* layerOn(NetRole* role, PlayLayer which) const {
-        return GameRig::controllerOf(role)->layers[which].get();
+        return GameRig::controllerOf(role)->getLayer(static_cast<PlayLayer>(which));
     }
 
     // A plain arm (links only), made on the server; not stepped.

@@ -41,12 +41,12 @@ struct CrystalRig {
             auto* crystal = new EditorCrystal();
             crystal->editorObjectUID = CRYSTAL_UID;
             levels[i]->miscList->appendChild(crystal);
-            controllers[i]->scenery.level = levels[i].get();
+            controllers[i]->getSceneryLoader().level = levels[i].get();
         }
     }
     ~CrystalRig() {
-        ice.rig.serverController()->scenery.level = nullptr;
-        ice.rig.clientController()->scenery.level = nullptr;
+        ice.rig.serverController()->getSceneryLoader().level = nullptr;
+        ice.rig.clientController()->getSceneryLoader().level = nullptr;
     }
     EditorCrystal* editorOn(int peer) const {
         return static_cast<EditorCrystal*>(EditorLevel::findObjectByUID(levels[peer]->miscList.get(), CRYSTAL_UID));
@@ -153,7 +153,7 @@ TEST(Crystal, DisappearMark) {
         mark->bDisabled = c.bDisabled;
         r.levels[0]->miscList->appendChild(mark);
         r.editorOn(0)->disappearRail.set(mark);
-        r.ice.rig.serverController()->cameraRail.distance = c.railDistance;
+        r.ice.rig.serverController()->getCameraRail().distance = c.railDistance;
         Crystal* crystal = r.spawn();
         ASSERT_NE(crystal, nullptr);
         const int32_t uid = crystal->objectUID;

@@ -58,7 +58,7 @@ TEST(DummyEnemy, FollowsItsNavigatorAndIsNeverHit) {
         EXPECT_EQ(dealt, 0);
         EXPECT_NE(chickens.rig.twinOnClient(dummy), nullptr);
         // Neither count of the wave's end.
-        EXPECT_EQ(GameRig::controllerOf(chickens.rig.server)->blockingEnemies, 0);
-        EXPECT_EQ(GameRig::controllerOf(chickens.rig.server)->leavingEnemies, 0);
+        EXPECT_EQ(GameRig::controllerOf(chickens.rig.server)->getBlockingEnemies(), 0);
+        EXPECT_EQ(GameRig::controllerOf(chickens.rig.server)->getLeavingEnemies(), 0);
     }
 }

@@ -23,7 +23,7 @@ TEST(EnemyDamageStage, HitsStepThroughTheStages) {
     GameController* gc = GameRig::controllerOf(rig.server);
     // Past the wave's first 5 s: no early-kill bonus.
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)})
-        GameRig::controllerOf(role)->awards.waveStats.playTime = 10.0;
+        GameRig::controllerOf(role)->getAwards().waveStats.playTime = 10.0;
     MyRootObject* root = dynamic_cast<MyRootObject*>(rig.server->root);
     ASSERT_NE(root, nullptr);
     PlayerInfo* player = static_cast<PlayerInfo*>(root->playerInfoList->firstChild);
@@ -33,7 +33,7 @@ TEST(EnemyDamageStage, HitsStepThroughTheStages) {
         shooter = createInOrder(new GameObject(), gc, [](GameObject*) {});
         GameObjectSetPlayerOwnerRPC::send(shooter, player);
     });
-    StagedProbe* enemy = makeEnemyOnServer<StagedProbe>(rig, gc->layers[LAYER_ENEMIES].get(), 100);
+    StagedProbe* enemy = makeEnemyOnServer<StagedProbe>(rig, gc->getLayer(LAYER_ENEMIES), 100);
     rig.onServer([&] { enemy->pointsPerStage = 10; });
     rig.step(2);
     StagedProbe* twin = rig.twinOnClient(enemy);

@@ -29,7 +29,7 @@ struct DroppedItems {
 
 DroppedItems dropsOf(NetRole* role) {
     DroppedItems d;
-    OqaBase* layer = GameRig::controllerOf(role)->layers[LAYER_COLLECTIBLES].get();
+    OqaBase* layer = GameRig::controllerOf(role)->getLayer(LAYER_COLLECTIBLES);
     for (BasicLink* link = layer->firstChild; link; link = link->next) {
         OqaBase* o = static_cast<OqaBase*>(link);
         if (dynamic_cast<CollectibleAtom*>(o)) ++d.atoms;
@@ -69,7 +69,7 @@ struct DropRun {
     }
 
     ProbeEnemy* kill(const std::vector<Row>& rows, uint32_t seed, Vector where = Vector(0.0f, 0.0f)) {
-        ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(rig, gc->layers[LAYER_ENEMIES].get(), 1);
+        ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(rig, gc->getLayer(LAYER_ENEMIES), 1);
         rig.onServer([&] {
             enemy->position = where;
             enemy->updateVisuals();
@@ -119,9 +119,9 @@ TEST(EnemyDrops, KindsAndLimits) {
         DropRun run;
         Wave wave;
         wave.bBossWave = c.bBossWave;
-        run.gc->currentWave.set(&wave);
-        run.gc->awards.waveStats.powerupsSpawned.set(c.powerupsBefore);
-        run.gc->missionUnlockables[22] = c.bNoPowerups;
+        run.gc->setCurrentWave(&wave);
+        run.gc->getAwards().waveStats.powerupsSpawned.set(c.powerupsBefore);
+        run.gc->setMissionUnlockable(22, c.bNoPowerups);
         run.kill(c.rows, 77);
         for (NetRole* role : {static_cast<NetRole*>(run.rig.server), static_cast<NetRole*>(run.rig.client)}) {
             const DroppedItems d = dropsOf(role);
@@ -132,9 +132,9 @@ TEST(EnemyDrops, KindsAndLimits) {
             EXPECT_EQ(d.foods, c.foods);
         }
         // Atoms and gifts count as power-ups spawned.
-        EXPECT_EQ(run.gc->awards.waveStats.powerupsSpawned.get(), c.powerupsBefore + c.atoms + c.gifts);
+        EXPECT_EQ(run.gc->getAwards().waveStats.powerupsSpawned.get(), c.powerupsBefore + c.atoms + c.gifts);
         EXPECT_TRUE(run.rig.inLockStep());
-        run.gc->currentWave.set(nullptr);
+        run.gc->setCurrentWave(nullptr);
     }
 }
 
@@ -210,9 +210,9 @@ TEST(EnemyDrops, RandomGiftTypeFollowsPlanetAndOptions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.planet * 100 + static_cast<int>(c.options.size()));
-        gc->planet = c.planet;
-        for (bool& option : gc->unlockables) option = false;
-        for (int k : c.options) gc->unlockables[k] = true;
+        gc->setPlanet(c.planet);
+        for (int i = 0; i < NUM_UNLOCKABLES; ++i) gc->setUnlockable(i, false);
+        for (int k : c.options) gc->setUnlockable(k, true);
         std::set<int32_t> seen;
         seedProgramRandom(3);
         rig.onServer([&] {
@@ -221,8 +221,8 @@ TEST(EnemyDrops, RandomGiftTypeFollowsPlanetAndOptions) {
         EXPECT_EQ(seen, c.types);
     }
     // The program-wide draw modulo the list's length indexes the list.
-    gc->planet = 0;
-    for (bool& option : gc->unlockables) option = false;
+    gc->setPlanet(0);
+    for (int i = 0; i < NUM_UNLOCKABLES; ++i) gc->setUnlockable(i, false);
     seedProgramRandom(11);
     uint32_t x = 11;
     const int32_t list[] = {0, 1, 2, 10};

@@ -22,7 +22,7 @@ namespace {
 
 OqaBase* enemyLayer(NetRole* role) {
     GameController* gc = GameRig::controllerOf(role);
-    return gc->layers[LAYER_ENEMIES] ? gc->layers[LAYER_ENEMIES].get() : gc;
+    return gc->getLayer(LAYER_ENEMIES) ? gc->getLayer(LAYER_ENEMIES) : gc;
 }
 
 PlayerInfo* firstPlayer(NetRole* role) {
@@ -67,8 +67,8 @@ TEST(EnemySession, CreationGivesEveryPeerTheSameEnemy) {
     EXPECT_EQ(twin->carried->objectUID, enemy->carried->objectUID);
     EXPECT_EQ(twin->navigator->pOwner.get(), twin);
     EXPECT_EQ(twin->hitPoints, 10);
-    EXPECT_EQ(GameRig::controllerOf(rig.server)->awards.waveStats.enemiesSpawned.get(), 1);
-    EXPECT_EQ(GameRig::controllerOf(rig.client)->awards.waveStats.enemiesSpawned.get(), 1);
+    EXPECT_EQ(GameRig::controllerOf(rig.server)->getAwards().waveStats.enemiesSpawned.get(), 1);
+    EXPECT_EQ(GameRig::controllerOf(rig.client)->getAwards().waveStats.enemiesSpawned.get(), 1);
 
     // A late joiner gets the same enemy.
     GameClient* late = rig.joinLateClient();
@@ -114,8 +114,8 @@ TEST(EnemySession, DamageRuleFromEveryKindOfSource) {
         for (bool bEveryPeer : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (bEveryPeer ? ", in a call on every peer" : ", from the server"));
             onBothControllers(rig, [&](GameController* gc) {
-                gc->difficulty = c.difficulty;
-                gc->unlockables[30] = c.bBonus;
+                gc->setDifficulty(c.difficulty);
+                gc->setUnlockable(30, c.bBonus);
             });
             ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(rig, enemyLayer(rig.server), 100);
             rig.onServer([&] {
@@ -176,7 +176,7 @@ TEST(EnemySession, TwoPlayersShareTheDamage) {
 
 TEST(EnemySession, DamageBonusOnlyOnOneMachine) {
     GameRig rig(fullGame(2));
-    onBothControllers(rig, [](GameController* gc) { gc->unlockables[30] = true; });
+    onBothControllers(rig, [](GameController* gc) { gc->setUnlockable(30, true); });
     ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(rig, enemyLayer(rig.server), 100);
     rig.step(10);
     rig.onServer([&] { enemy->hit(nullptr, 10, 1, false); });
@@ -204,7 +204,7 @@ TEST(EnemySession, OverkillDiesOnceOnEveryPeer) {
             EXPECT_EQ(enemy->takeDamage(nullptr, 40, 1, false, nullptr, enemy->position), 0);
             EXPECT_EQ(enemy->hitPoints, -25);
         });
-        EXPECT_EQ(GameRig::controllerOf(rig.server)->awards.waveStats.enemyDamageDealt.get(), 15);
+        EXPECT_EQ(GameRig::controllerOf(rig.server)->getAwards().waveStats.enemyDamageDealt.get(), 15);
         rig.step(5);
         for (bool bOnServer : {true, false}) {
             SCOPED_TRACE(bOnServer ? "server" : "client");
@@ -216,8 +216,8 @@ TEST(EnemySession, OverkillDiesOnceOnEveryPeer) {
         // Gone everywhere.
         EXPECT_EQ(rig.server->lookupObject(uid), nullptr);
         EXPECT_EQ(rig.client->lookupObject(uid), nullptr);
-        EXPECT_EQ(GameRig::controllerOf(rig.server)->awards.waveStats.enemiesKilled.get(), 1);
-        EXPECT_EQ(GameRig::controllerOf(rig.client)->awards.waveStats.enemiesKilled.get(), 1);
+        EXPECT_EQ(GameRig::controllerOf(rig.server)->getAwards().waveStats.enemiesKilled.get(), 1);
+        EXPECT_EQ(GameRig::controllerOf(rig.client)->getAwards().waveStats.enemiesKilled.get(), 1);
         EXPECT_TRUE(rig.inLockStep());
     }
 }
@@ -240,8 +240,8 @@ TEST(EnemySession, DeathScoresForTheKillersPlayer) {
         GameRig rig(fullGame());
         // Past the wave's first 5 s: no early-kill bonus.
         onBothControllers(rig, [&](GameController* gc) {
-            gc->difficulty = c.difficulty;
-            gc->awards.waveStats.playTime = 10.0;
+            gc->setDifficulty(c.difficulty);
+            gc->getAwards().waveStats.playTime = 10.0;
         });
         PlayerInfo* player = firstPlayer(rig.server);
         ASSERT_NE(player, nullptr);
@@ -264,7 +264,7 @@ TEST(EnemySession, DeathScoresForTheKillersPlayer) {
         EXPECT_EQ(player->score - scoreBefore, c.score);
         EXPECT_EQ(playerTwin->score, player->score);
         for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)})
-            EXPECT_EQ(GameRig::controllerOf(role)->awards.waveStats.enemiesKilled.get(), c.kills);
+            EXPECT_EQ(GameRig::controllerOf(role)->getAwards().waveStats.enemiesKilled.get(), c.kills);
     }
 }
 
@@ -333,7 +333,7 @@ TEST(EnemySession, DamageNumbersOnlyOnClientsWithTheOption) {
     rig.step(2);
     auto labels = [](NetRole* role) {
         std::vector<DriftingTextLabel*> found;
-        OqaBase* layer = GameRig::controllerOf(role)->layers[LAYER_EFFECTS_FRONT].get();
+        OqaBase* layer = GameRig::controllerOf(role)->getLayer(LAYER_EFFECTS_FRONT);
         for (BasicLink* link = layer->firstChild; link; link = link->next)
             if (auto* label = dynamic_cast<DriftingTextLabel*>(static_cast<OqaBase*>(link))) found.push_back(label);
         return found;
@@ -344,7 +344,7 @@ TEST(EnemySession, DamageNumbersOnlyOnClientsWithTheOption) {
     EXPECT_TRUE(labels(rig.server).empty());
     EXPECT_TRUE(labels(rig.client).empty());
     // With it: "-10" in red on the client only, drifting up.
-    onBothControllers(rig, [](GameController* gc) { gc->unlockables[13] = true; });
+    onBothControllers(rig, [](GameController* gc) { gc->setUnlockable(13, true); });
     rig.onServer([&] { enemy->hit(nullptr, 10, 1, false); });
     rig.step(1);
     EXPECT_TRUE(labels(rig.server).empty());

@@ -50,7 +50,7 @@ public:
     void local_createWave() override {
         GameController* GC = GameController::getCurrent();
         if (!GC) return;
-        OqaBase* layer = GC->layers[LAYER_ENEMIES].get();
+        OqaBase* layer = GC->getLayer(LAYER_ENEMIES);
         auto place = [&](auto* made, const Vector& at) {
             using T = std::remove_pointer_t<decltype(made)>;
             createInOrder<T>(
@@ -79,7 +79,7 @@ OQA_IMPLEMENT_CLASS_ID(EveryArmouredKindWave, 0x5eed3162, OQA_PARENT(Wave), OQA_
 template <class T>
 std::vector<T*> everyKindOf(GameController* gc, PlayLayer layer) {
     std::vector<T*> found;
-    for (BasicLink* link = gc->layers[layer]->firstChild; link; link = link->next)
+    for (BasicLink* link = gc->getLayer(static_cast<PlayLayer>(layer))->firstChild; link; link = link->next)
         if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(link)); t && !t->bDestroyRequested) found.push_back(t);
     return found;
 }
@@ -93,7 +93,7 @@ T* everyKindFirst(GameController* gc) {
 // Objects waiting in the controller's holder of deferred enemies, by class.
 std::map<std::string, int> everyKindDeferred(GameController* gc) {
     std::map<std::string, int> counts;
-    OqaBase* holder = gc->deferredEnemies.get();
+    OqaBase* holder = gc->getDeferredEnemies();
     for (BasicLink* link = holder ? holder->firstChild : nullptr; link; link = link->next) {
         const auto* o = static_cast<OqaBase*>(link);
         if (dynamic_cast<const UfoSaucerWreck*>(o)) ++counts["wreck"];
@@ -143,7 +143,7 @@ TEST(EveryArmouredKindSession, BuiltFiredKilledAndJoinedAlikeOnEveryPeer) {
         if (GameRig::treeFingerprint(*wave.server) == before) continue;
         ++treeChecks;
         ASSERT_TRUE(wave.inLockStep(false)) << "frame " << frame;
-        for (BasicLink* link = server->layers[LAYER_ENEMY_BULLETS]->firstChild; link; link = link->next) {
+        for (BasicLink* link = server->getLayer(LAYER_ENEMY_BULLETS)->firstChild; link; link = link->next) {
             auto* shot = dynamic_cast<GameObject*>(static_cast<OqaBase*>(link));
             if (!shot) continue;
             auto* twin = GameRig::twin<GameObject>(wave.client, shot->objectUID);
@@ -225,7 +225,7 @@ TEST(EveryArmouredKindSession, BuiltFiredKilledAndJoinedAlikeOnEveryPeer) {
     EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
     auto placeOf = [](Enemy* e) { return e->navigator.get() ? e->navigator->position : e->position; };
     int compared = 0;
-    for (BasicLink* link = server->layers[LAYER_ENEMIES]->firstChild; link; link = link->next) {
+    for (BasicLink* link = server->getLayer(LAYER_ENEMIES)->firstChild; link; link = link->next) {
         auto* e = dynamic_cast<Enemy*>(static_cast<OqaBase*>(link));
         if (!e) continue;
         auto* joined = GameRig::twin<Enemy>(late, e->objectUID);

@@ -148,7 +148,7 @@ TEST(Feather, CoinOnTheFirstHitOnly) {
     for (NetRole* role : {static_cast<NetRole*>(g.rig.server), static_cast<NetRole*>(g.rig.client)}) {
         ASSERT_EQ(g.countIn<CollectibleFloatingCoin>(role, LAYER_COLLECTIBLES), 1);
         auto* coin = static_cast<CollectibleFloatingCoin*>(
-            static_cast<OqaBase*>(GameRig::controllerOf(role)->layers[LAYER_COLLECTIBLES]->firstChild));
+            static_cast<OqaBase*>(GameRig::controllerOf(role)->getLayer(LAYER_COLLECTIBLES)->firstChild));
         EXPECT_EQ(coin->coinType, 1);
         // The feather's velocity before the push.
         EXPECT_NEAR(coin->velocity.x, velocityAtHit.x, 0.1f);
@@ -228,7 +228,7 @@ TEST(Feather, OnlyType0x20Kills) {
         GameObject* shot = g.shooter();
         // Past the wave's first 5 s: no early-kill bonus.
         for (GameController* gc : {g.rig.serverController(), g.rig.clientController()})
-            gc->awards.waveStats.playTime = 10.0;
+            gc->getAwards().waveStats.playTime = 10.0;
         g.rig.step(2);
         const int32_t uid = f->objectUID;
         PlayerInfo* player = g.player();

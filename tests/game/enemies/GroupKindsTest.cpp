@@ -171,11 +171,11 @@ TEST(GroupDelay, WaitingMembersKeepALeavingEnemyFromVanishing) {
         GameController* gc = GameRig::controllerOf(rig.server);
         Enemy* leaver = nullptr;
         rig.onServer([&] {
-            leaver = createInOrder(new Enemy(), gc->layers[LAYER_ENEMIES].get(),
-                                   [](Enemy* e) { EnemyConstructRPC::send(e); });
+            leaver =
+                createInOrder(new Enemy(), gc->getLayer(LAYER_ENEMIES), [](Enemy* e) { EnemyConstructRPC::send(e); });
             EnemySetLeaveAtWaveEndRPC::send(leaver);
             if (bWaiting) {
-                GroupDelay* g = makeGroup<GroupDelay>(gc->layers[LAYER_ENEMIES].get(), [](GroupDelay* d) {
+                GroupDelay* g = makeGroup<GroupDelay>(gc->getLayer(LAYER_ENEMIES), [](GroupDelay* d) {
                     GroupDelayConstructRPC::send(d, 100.0, 1.0, 1.0, 1, false);
                 });
                 fill(g, 1);

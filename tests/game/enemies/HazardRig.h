@@ -68,7 +68,8 @@ struct HazardRig : BarrierRig {
     template <class T>
     int countIn(NetRole* role, PlayLayer which) const {
         int n = 0;
-        for (BasicLink* link = GameRig::controllerOf(role)->layers[which]->firstChild; link; link = link->next)
+        for (BasicLink* link = GameRig::controllerOf(role)->getLayer(static_cast<PlayLayer>(which))->firstChild; link;
+             link = link->next)
             n += dynamic_cast<T*>(static_cast<OqaBase*>(link)) != nullptr;
         return n;
     }

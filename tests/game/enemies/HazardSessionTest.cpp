@@ -70,7 +70,7 @@ public:
     void local_createWave() override {
         GameController* GC = GameController::getCurrent();
         if (!GC) return;
-        OqaBase* layer = GC->layers[LAYER_ENEMIES].get();
+        OqaBase* layer = GC->getLayer(LAYER_ENEMIES);
         auto post = [&](const Vector& at) {
             return createInOrder<Barrier5A3>(
                 new Barrier5A3(), layer, [](Barrier5A3* b) { b->construct(nullptr, 1.0f, 1.0f, 0.0f, 0.0f); },
@@ -111,7 +111,7 @@ OQA_IMPLEMENT_CLASS_ID(HazardMixWave, 0x5eed3159, OQA_PARENT(Wave), OQA_LINK_FAC
 
 template <class T>
 T* firstOf(GameController* gc) {
-    for (BasicLink* link = gc->layers[LAYER_ENEMIES]->firstChild; link; link = link->next)
+    for (BasicLink* link = gc->getLayer(LAYER_ENEMIES)->firstChild; link; link = link->next)
         if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(link)); t && !t->bDestroyRequested) return t;
     return nullptr;
 }
@@ -121,7 +121,7 @@ template <class T>
 std::map<int32_t, Vector> piecesOf(NetRole* role) {
     std::map<int32_t, Vector> found;
     GameController* gc = GameRig::controllerOf(role);
-    for (BasicLink* link = gc->layers[LAYER_COLLECTIBLES]->firstChild; link; link = link->next)
+    for (BasicLink* link = gc->getLayer(LAYER_COLLECTIBLES)->firstChild; link; link = link->next)
         if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(link)); t && !t->bDestroyRequested)
             found[t->objectUID] = t->position;
     return found;
@@ -190,7 +190,7 @@ TEST(HazardSession, EveryHazardAgreesOnEveryPeer) {
     ASSERT_EQ(dynamic_cast<CornFireworkMinion*>(firework), nullptr);
     Feather* feather = nullptr;
     FeatherMinion* featherMinion = firstOf<FeatherMinion>(server);
-    for (BasicLink* link = server->layers[LAYER_ENEMIES]->firstChild; link && !feather; link = link->next) {
+    for (BasicLink* link = server->getLayer(LAYER_ENEMIES)->firstChild; link && !feather; link = link->next) {
         auto* f = dynamic_cast<Feather*>(static_cast<OqaBase*>(link));
         if (f && !dynamic_cast<FeatherMinion*>(f)) feather = f;
     }
@@ -327,9 +327,8 @@ TEST(HazardSession, EveryHazardAgreesOnEveryPeer) {
     // peer's own shake (at most twice the heat), so its true place is compared.
     Corn* warm = nullptr;
     wave.onServer([&] {
-        warm = createInOrder<Corn>(new Corn(), server->layers[LAYER_ENEMIES].get(), [](Corn* c) {
-            c->construct(Vector(301.3f, 201.7f), 0.0f, 0.0f, 1.0f, 0.5f);
-        });
+        warm = createInOrder<Corn>(new Corn(), server->getLayer(LAYER_ENEMIES),
+                                   [](Corn* c) { c->construct(Vector(301.3f, 201.7f), 0.0f, 0.0f, 1.0f, 0.5f); });
     });
     wave.step(25);
     EXPECT_GT(warm->heat, 0.2f);

@@ -17,11 +17,11 @@ IceRig::IceRig() : rig(fullGame()) {
 }
 
 IceRig::~IceRig() {
-    if (server() && server()->scenery.level == level.get()) server()->scenery.level = nullptr;
+    if (server() && server()->getSceneryLoader().level == level.get()) server()->getSceneryLoader().level = nullptr;
 }
 
 void IceRig::setWaveInPlanet(int32_t wave) {
-    for (GameController* gc : {rig.serverController(), rig.clientController()}) gc->waveInPlanet = wave;
+    for (GameController* gc : {rig.serverController(), rig.clientController()}) gc->setWaveInPlanet(wave);
 }
 
 Thunder* IceRig::thunder(const Vector& a, const Vector& b) {
@@ -38,7 +38,7 @@ EditorTerrain* IceRig::addTerrain(const Vector& normal) {
     if (!level) {
         level = std::make_unique<EditorLevel>();
         level->local_buildLevelStructure();
-        server()->scenery.level = level.get();
+        server()->getSceneryLoader().level = level.get();
     }
     auto* terrain = new EditorTerrain();
     terrain->local_resizeTerrain(64, 32);
@@ -51,7 +51,7 @@ EditorTerrain* IceRig::addTerrain(const Vector& normal) {
 }
 
 void IceRig::dropLevel() {
-    if (server()->scenery.level == level.get()) server()->scenery.level = nullptr;
+    if (server()->getSceneryLoader().level == level.get()) server()->getSceneryLoader().level = nullptr;
     level.reset();
 }
 

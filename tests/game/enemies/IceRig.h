@@ -24,7 +24,7 @@ struct IceRig {
     ~IceRig();
 
     GameController* server() const { return rig.serverController(); }
-    OqaBase* serverLayer(PlayLayer which) const { return server()->layers[which].get(); }
+    OqaBase* serverLayer(PlayLayer which) const { return server()->getLayer(static_cast<PlayLayer>(which)); }
     // Both peers' wave within the planet.
     void setWaveInPlanet(int32_t wave);
 
@@ -70,7 +70,8 @@ struct IceRig {
     template <class T>
     static std::vector<T*> liveIn(NetRole* role, PlayLayer which) {
         std::vector<T*> found;
-        for (BasicLink* link = GameRig::controllerOf(role)->layers[which]->firstChild; link; link = link->next)
+        for (BasicLink* link = GameRig::controllerOf(role)->getLayer(static_cast<PlayLayer>(which))->firstChild; link;
+             link = link->next)
             if (auto* t = dynamic_cast<T*>(static_cast<OqaBase*>(link)); t && !t->bDestroyRequested)
                 found.push_back(t);
         return found;

@@ -40,7 +40,7 @@ struct GlowRig {
     }
 
     ProbeEnemy* glowingEnemy(float glowSize, float scaleX) {
-        ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(rig, gc->layers[LAYER_ENEMIES].get(), 5);
+        ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(rig, gc->getLayer(LAYER_ENEMIES), 5);
         rig.step(2);
         // Each peer's copy sizes the glow itself, as an enemy class would.
         for (ProbeEnemy* e : {enemy, rig.twinOnClient(enemy)}) {
@@ -54,7 +54,7 @@ struct GlowRig {
 
     int keysDropped(NetRole* role) {
         int keys = 0;
-        OqaBase* layer = GameRig::controllerOf(role)->layers[LAYER_COLLECTIBLES].get();
+        OqaBase* layer = GameRig::controllerOf(role)->getLayer(LAYER_COLLECTIBLES);
         for (BasicLink* link = layer->firstChild; link; link = link->next)
             if (dynamic_cast<CollectibleKey*>(static_cast<OqaBase*>(link))) ++keys;
         return keys;
@@ -76,7 +76,7 @@ TEST(KeyGlow, SizeAtFullBrightnessAndClientsOnlyAnimation) {
     ASSERT_NE(twin, nullptr);
     EXPECT_TRUE(g.rig.inLockStep());
     // The glow lives in the wave-helper layer and follows its enemy.
-    EXPECT_EQ(twin->parent, GameRig::controllerOf(g.rig.client)->layers[LAYER_WAVE_HELPERS].get());
+    EXPECT_EQ(twin->parent, GameRig::controllerOf(g.rig.client)->getLayer(LAYER_WAVE_HELPERS));
     EXPECT_FLOAT_EQ(twin->position.x, g.rig.twinOnClient(enemy)->position.x);
     // 2 x 1.5 = 3 units wide at full brightness, on the client.
     EXPECT_FLOAT_EQ(twin->fade.value, 1.0f);
@@ -153,20 +153,20 @@ TEST(KeyGlow, LateJoinerSeesTheGlow) {
 
 TEST(KeyGlow, EnemyAsksTheTimerAndCountsTheKey) {
     GlowRig g;
-    ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(g.rig, g.gc->layers[LAYER_ENEMIES].get(), 5);
+    ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(g.rig, g.gc->getLayer(LAYER_ENEMIES), 5);
     g.rig.onServer([&] {
         enemy->bMayCarryKey = true;
         enemy->keyGlowSize = 1.0f;
     });
     // Armed long ago: the first draw that passes starts a glow.
-    g.gc->drops.nextKeyGlowTime = 0.001;
-    for (int i = 0; i < frames(30.0) && g.gc->awards.waveStats.keysAvailable.get() == 0; ++i) g.rig.step(1);
-    EXPECT_EQ(g.gc->awards.waveStats.keysAvailable.get(), 1);
+    g.gc->getDrops().nextKeyGlowTime = 0.001;
+    for (int i = 0; i < frames(30.0) && g.gc->getAwards().waveStats.keysAvailable.get() == 0; ++i) g.rig.step(1);
+    EXPECT_EQ(g.gc->getAwards().waveStats.keysAvailable.get(), 1);
     ASSERT_NE(enemy->keyGlow.get(), nullptr);
     g.rig.step(2);
     EXPECT_NE(g.rig.twinOnClient(enemy)->keyGlow.get(), nullptr);
     // The next chance comes 30 s or more later.
-    EXPECT_GE(g.gc->drops.nextKeyGlowTime, g.gc->time + 29.9);
+    EXPECT_GE(g.gc->getDrops().nextKeyGlowTime, g.gc->time + 29.9);
 }
 
 TEST(GameControllerKeyGlow, TimerArmsFirstThenWaits) {
@@ -194,42 +194,42 @@ TEST(GameControllerKeyGlow, TimerArmsFirstThenWaits) {
         SCOPED_TRACE(c.gameType * 100 + c.difficulty * 10 + c.bGoldDigger);
         GameRig rig(fullGame(c.gameType));
         GameController* gc = GameRig::controllerOf(rig.server);
-        gc->difficulty = c.difficulty;
-        gc->unlockables[28] = c.bGoldDigger;
+        gc->setDifficulty(c.difficulty);
+        gc->setUnlockable(28, c.bGoldDigger);
         gc->time = 100.0;
         rig.onServer([&] {
             // A failing draw: nothing armed.
             const uint32_t failing = passingSeed(1) + 1;
             seedProgramRandom(failing);
             if (((failing * 214013u + 2531011u) >> 16) % 100 != 0) {
-                EXPECT_FALSE(gc->drops.isKeyGlowDue());
-                EXPECT_EQ(gc->drops.nextKeyGlowTime, 0.0);
+                EXPECT_FALSE(gc->getDrops().isKeyGlowDue());
+                EXPECT_EQ(gc->getDrops().nextKeyGlowTime, 0.0);
             }
             // The first pass arms the timer and answers no.
             const uint32_t seed = passingSeed(1);
             seedProgramRandom(seed);
-            EXPECT_FALSE(gc->drops.isKeyGlowDue());
+            EXPECT_FALSE(gc->getDrops().isKeyGlowDue());
             const double wait = c.factor * static_cast<double>(secondDraw(seed) * c.range + 30.0f);
-            EXPECT_DOUBLE_EQ(gc->drops.nextKeyGlowTime, 100.0 + wait);
+            EXPECT_DOUBLE_EQ(gc->getDrops().nextKeyGlowTime, 100.0 + wait);
             EXPECT_GE(wait, 30.0 * c.factor);
             EXPECT_LT(wait, (30.0 + c.range) * c.factor);
             // Before the time: no, and nothing drawn.
             gc->time = 100.0 + wait - 0.01;
             seedProgramRandom(seed);
-            EXPECT_FALSE(gc->drops.isKeyGlowDue());
+            EXPECT_FALSE(gc->getDrops().isKeyGlowDue());
             EXPECT_EQ(programRandomState, seed);
             // After it: yes, with the next wait.
             gc->time = 100.0 + wait;
             const uint32_t next = passingSeed(seed + 1);
             seedProgramRandom(next);
-            EXPECT_TRUE(gc->drops.isKeyGlowDue());
-            EXPECT_DOUBLE_EQ(gc->drops.nextKeyGlowTime,
+            EXPECT_TRUE(gc->getDrops().isKeyGlowDue());
+            EXPECT_DOUBLE_EQ(gc->getDrops().nextKeyGlowTime,
                              100.0 + wait + c.factor * static_cast<double>(secondDraw(next) * c.range + 30.0f));
             // An uncounted game: never, nothing drawn.
-            gc->uncountedGame = 1;
+            gc->setUncountedGame(1);
             gc->time = 1.0e6;
             seedProgramRandom(next);
-            EXPECT_FALSE(gc->drops.isKeyGlowDue());
+            EXPECT_FALSE(gc->getDrops().isKeyGlowDue());
             EXPECT_EQ(programRandomState, next);
         });
     }

@@ -25,7 +25,9 @@ struct PortalRig {
 
     PortalRig() : rig(fullGame()) { rig.addDataSetStubs(16); }
 
-    OqaBase* serverLayer(PlayLayer which) const { return rig.serverController()->layers[which].get(); }
+    OqaBase* serverLayer(PlayLayer which) const {
+        return rig.serverController()->getLayer(static_cast<PlayLayer>(which));
+    }
 
     PortalEnemy* make(const Vector& at = Vector(0.0f, 100.0f)) {
         PortalEnemy* made = nullptr;
@@ -169,7 +171,7 @@ TEST(Portal, LeavesTwoSecondsAfterTheLastBlocker) {
     EXPECT_EQ(p.rig.client->lookupObject(uid), nullptr);
     EXPECT_EQ(p.rig.soundStarts(vanish) - vanishesBefore, 1);
     int streaks = 0;
-    EXPECT_EQ(sparkEffects(p.rig.clientController()->layers[LAYER_EFFECTS_FRONT].get(), &streaks), 1);
+    EXPECT_EQ(sparkEffects(p.rig.clientController()->getLayer(LAYER_EFFECTS_FRONT), &streaks), 1);
     EXPECT_EQ(streaks, 20);
     int serverStreaks = 0;
     EXPECT_EQ(sparkEffects(p.serverLayer(LAYER_EFFECTS_FRONT), &serverStreaks), 0);

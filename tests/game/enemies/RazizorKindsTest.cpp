@@ -94,8 +94,8 @@ TEST(ChickenKinds, NumbersAtTheFirstAndLastPlanet) {
                 }
                 // The spawned counts and hit points of the counted kinds.
                 GameController* gc = GameRig::controllerOf(chickens.rig.client);
-                EXPECT_EQ(gc->awards.waveStats.enemiesSpawned.get(), row.bCounted ? 1 : 0);
-                EXPECT_EQ(gc->awards.waveStats.enemyHitPointsSpawned.get(), row.bCounted ? expected.hitPoints : 0);
+                EXPECT_EQ(gc->getAwards().waveStats.enemiesSpawned.get(), row.bCounted ? 1 : 0);
+                EXPECT_EQ(gc->getAwards().waveStats.enemyHitPointsSpawned.get(), row.bCounted ? expected.hitPoints : 0);
             }
         }
     }

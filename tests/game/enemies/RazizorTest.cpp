@@ -104,7 +104,7 @@ TEST(Razizor, BodyAndFacePicturesByStyle) {
         SCOPED_TRACE(c.bodyStyle * 10 + c.faceStyle);
         ChickenRig chickens;
         for (NetRole* role : {static_cast<NetRole*>(chickens.rig.server), static_cast<NetRole*>(chickens.rig.client)})
-            GameRig::controllerOf(role)->unlockables[UNLOCKABLEUNDERWEAR] = c.bUnderwear;
+            GameRig::controllerOf(role)->setUnlockable(UNLOCKABLEUNDERWEAR, c.bUnderwear);
         Razizor* chicken = chickens.make<Razizor>([&](Razizor* r) {
             RazizorSetBodySkinRPC::send(r, c.bodyStyle, 0);
             RazizorSetFaceSkinRPC::send(r, c.faceStyle);

@@ -31,12 +31,14 @@ struct SaucerRig {
         rig.addDataSetStubs(16);
     }
 
-    OqaBase* layer(NetRole* role, PlayLayer which) const { return GameRig::controllerOf(role)->layers[which].get(); }
+    OqaBase* layer(NetRole* role, PlayLayer which) const {
+        return GameRig::controllerOf(role)->getLayer(static_cast<PlayLayer>(which));
+    }
     OqaBase* serverLayer(PlayLayer which) const { return layer(rig.server, which); }
 
     void setPlanet(int32_t planet) {
         for (GameController* gc : {rig.serverController(), rig.clientController()})
-            if (gc) gc->planet = planet;
+            if (gc) gc->setPlanet(planet);
     }
 
     // A saucer kind made on the server into the enemy layer, its navigator

@@ -338,9 +338,9 @@ TEST(UfoSaucerChick, BoltPairDownTheScreenOnlyForAttackTypeZero) {
         SCOPED_TRACE(c.name);
         SaucerRig s;
         for (GameController* gc : {s.rig.serverController(), s.rig.clientController()}) {
-            gc->view.zoom = c.zoom;
-            gc->scrollDirection.value = HALF_PI;
-            gc->scrollDirection.to = HALF_PI;
+            gc->getView().zoom = c.zoom;
+            gc->getScrollDirection().value = HALF_PI;
+            gc->getScrollDirection().to = HALF_PI;
         }
         UfoSaucerChick* e = s.make<UfoSaucerChick>();
         s.rig.step(2);
@@ -462,7 +462,7 @@ struct AlienRig {
     UfoSaucerAlien* twin = nullptr;
 
     explicit AlienRig(float zoom = 1.0f) {
-        for (GameController* gc : {s.rig.serverController(), s.rig.clientController()}) gc->view.zoom = zoom;
+        for (GameController* gc : {s.rig.serverController(), s.rig.clientController()}) gc->getView().zoom = zoom;
         e = s.make<UfoSaucerAlien>();
         s.rig.step(2);
         twin = s.rig.twinOnClient(e);

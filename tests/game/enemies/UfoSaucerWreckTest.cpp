@@ -58,8 +58,8 @@ TEST(UfoSaucerWreck, RisesAlongItsUpAxisThenFalls) {
         SCOPED_TRACE(c.name);
         SaucerRig s;
         for (GameController* gc : {s.rig.serverController(), s.rig.clientController()}) {
-            gc->scrollDirection.setValue(HALF_PI);
-            if (c.bWater) gc->contextBackground->sceneryKind = PlanetData::SCENERY_WATER;
+            gc->getScrollDirection().setValue(HALF_PI);
+            if (c.bWater) gc->getBackground()->sceneryKind = PlanetData::SCENERY_WATER;
         }
         UfoSaucerWreck* w = s.wreck(Vector(0.0f, 0.0f), 0.0f, Vector(0.0f, 100.0f));
         ASSERT_NE(w, nullptr);
@@ -132,7 +132,7 @@ TEST(UfoSaucerWreck, TrailAndSparksOnlyWithDetail) {
         s.rig.global->config.detailLevel = c.detail;
         // Past the wave's first 5 s: no early-kill bonus.
         for (GameController* gc : {s.rig.serverController(), s.rig.clientController()})
-            gc->awards.waveStats.playTime = 10.0;
+            gc->getAwards().waveStats.playTime = 10.0;
         PlayerInfo* player = firstPlayer(s);
         GameObject* shot = playerShot(s);
         UfoSaucerWreck* w = s.wreck(Vector(0.0f, 0.0f), 0.0f, Vector());

@@ -64,10 +64,10 @@ Body* makeBody(GameRig& rig, float r, float x, float y) {
 }
 
 void setVisibleRect(GameController* controller, float left, float top, float right, float bottom) {
-    controller->view.visibleRect[0] = left;
-    controller->view.visibleRect[1] = top;
-    controller->view.visibleRect[2] = right;
-    controller->view.visibleRect[3] = bottom;
+    controller->getView().visibleRect[0] = left;
+    controller->getView().visibleRect[1] = top;
+    controller->getView().visibleRect[2] = right;
+    controller->getView().visibleRect[3] = bottom;
 }
 
 }  // namespace
@@ -76,14 +76,14 @@ TEST(GameObject, FinalPointsByDifficulty) {
     GameRig rig(GameRig::Setup{.joinFrames = 0});
     const int32_t expected[] = {10, 30, 90};
     for (int32_t difficulty = 0; difficulty <= 2; ++difficulty) {
-        GameRig::controllerOf(rig.server)->difficulty = difficulty;
+        GameRig::controllerOf(rig.server)->setDifficulty(difficulty);
         rig.onServer([&] { EXPECT_EQ(GameObject::calcFinalPoints(10), expected[difficulty]); });
     }
 }
 
 TEST(GameObjectDeathTest, FatalAssertions) {
     GameRig rig(GameRig::Setup{.joinFrames = 0});
-    GameRig::controllerOf(rig.server)->difficulty = 3;
+    GameRig::controllerOf(rig.server)->setDifficulty(3);
     EXPECT_FATAL(rig.onServer([] { GameObject::calcFinalPoints(10); }),
                  "Assertion failed\\.\n Statement: GC->difficulty<=2");
     // The player's record checks the same, written the same way.
@@ -172,14 +172,14 @@ TEST(GameObject, CrashTestIgnoresUnfitEntriesAndReportsTheFirstHit) {
     rig.step(2);
     rig.onServer([&] {
         for (Body* enemy : {offScreen, disabled, intangible, deleted, first, second})
-            enemy->registerCollisionCircles(&controller->enemyCircles);
+            enemy->registerCollisionCircles(controller->getEnemyCircles());
         CircleSetEnabledRPC::send(disabled->circle(), false);
         GameObjectSetIntangibleRPC::send(intangible, true);
         deleted->circle()->requestDelete();
         // The ship stands still: its previous position becomes its position.
         GameObjectSetPositionRPC::send(ship, Vector(395, 0));
     });
-    ASSERT_EQ(controller->enemyCircles.getChildCount(), 6u);
+    ASSERT_EQ(controller->getEnemyCircles()->getChildCount(), 6u);
     EXPECT_FALSE(offScreen->circle()->bOnScreen);
     EXPECT_TRUE(first->circle()->bOnScreen);
 

@@ -45,15 +45,15 @@ TEST(PlayField, IsTheCurrentRolesOwnGame) {
 TEST(PlayField, ReadsTheControllersState) {
     GameRig rig;
     GameController* gc = rig.serverController();
-    gc->difficulty = 2;
-    gc->planet = 7;
-    gc->waveIndex = 73;
-    gc->waveInPlanet = 3;
-    gc->scrollDirection.setValue(1.25f);
-    gc->view.visibleRect[2] = 400.0f;
-    gc->view.shipRect[3] = -215.0f;
-    gc->unlockables[UNLOCKABLEDAMAGEINDICATOR] = true;
-    gc->missionUnlockables[UNLOCKABLESCORING_ONELIFE] = true;
+    gc->setDifficulty(2);
+    gc->setPlanet(7);
+    gc->setWaveIndex(73);
+    gc->setWaveInPlanet(3);
+    gc->getScrollDirection().setValue(1.25f);
+    gc->getView().visibleRect[2] = 400.0f;
+    gc->getView().shipRect[3] = -215.0f;
+    gc->setUnlockable(UNLOCKABLEDAMAGEINDICATOR, true);
+    gc->setMissionUnlockable(UNLOCKABLESCORING_ONELIFE, true);
     gc->state = GC_PLAY;
     const PlayField& field = *gc;
     EXPECT_EQ(field.getDifficulty(), 2);
@@ -71,9 +71,9 @@ TEST(PlayField, ReadsTheControllersState) {
     EXPECT_FALSE(field.isInPlay());
     // The layers in drawing order; none outside the enumeration.
     for (int i = 0; i < NUM_LAYERS; i++)
-        EXPECT_EQ(field.getLayer(static_cast<PlayLayer>(i)), gc->contextPlayfield->getChild(i)) << i;
+        EXPECT_EQ(field.getLayer(static_cast<PlayLayer>(i)), gc->getPlayfieldBlender()->getChild(i)) << i;
     EXPECT_EQ(field.getLayer(static_cast<PlayLayer>(NUM_LAYERS)), nullptr);
-    EXPECT_EQ(field.getPlayfieldContext(), gc->contextPlayfield.get());
+    EXPECT_EQ(field.getPlayfieldContext(), gc->getPlayfieldBlender());
     rig.onServer([&] { EXPECT_EQ(field.getSharedRandom(), &rig.server->netRandom); });
     EXPECT_EQ(field.getSharedRandom(), nullptr);
 }
@@ -86,18 +86,18 @@ TEST(PlayField, RequestsReachTheGame) {
     field.countBlockingEnemy();
     field.countBlockingEnemy();
     field.countLeavingEnemy();
-    EXPECT_EQ(gc->blockingEnemies, 2);
-    EXPECT_EQ(gc->leavingEnemies, 1);
+    EXPECT_EQ(gc->getBlockingEnemies(), 2);
+    EXPECT_EQ(gc->getLeavingEnemies(), 1);
     EXPECT_EQ(field.getBlockingEnemies(), 2);
     EXPECT_EQ(field.getLeavingEnemies(), 1);
     // A tally and the wave's statistics.
     field.addTally(TALLY_BONUSES + 3);
     field.addTally(TALLY_BONUSES + 3);
-    EXPECT_EQ(gc->awards.tallies[33], 2);
+    EXPECT_EQ(gc->getAwards().tallies[33], 2);
     field.getWaveStats().livesLost.add(1);
-    EXPECT_EQ(gc->awards.waveStats.livesLost.get(), 1);
+    EXPECT_EQ(gc->getAwards().waveStats.livesLost.get(), 1);
     // A bonus popup at the end of this peer's HUD list, on the HUD's side.
-    ContextHud* hud = rig.clientController()->contextHud.get();
+    ContextHud* hud = rig.clientController()->getHud();
     ASSERT_NE(hud, nullptr);
     hud->side = 1;
     const size_t popups = hud->popupList.getChildCount();

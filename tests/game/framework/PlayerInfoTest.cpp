@@ -68,7 +68,7 @@ public:
         // A wide player area on both peers.
         for (GameController* gc : {serverGC(), clientGC()}) {
             const float rect[4] = {-10000, 10000, 10000, -10000};
-            std::copy(rect, rect + 4, gc->view.shipRect);
+            std::copy(rect, rect + 4, gc->getView().shipRect);
         }
         step(2);
     }
@@ -82,8 +82,8 @@ public:
     GameController* clientGC() const { return controllerOf(client); }
     // Sets a mission flag on every peer.
     void setMission(int flag, bool on = true) {
-        serverGC()->missionUnlockables[flag] = on;
-        clientGC()->missionUnlockables[flag] = on;
+        serverGC()->setMissionUnlockable(flag, on);
+        clientGC()->setMissionUnlockable(flag, on);
     }
     // Runs fn on the server, then lets the client follow.
     template <class Fn>
@@ -93,13 +93,13 @@ public:
     }
     size_t popups() const {
         size_t n = 0;
-        for (BasicLink* l = clientGC()->contextHud->popupList.firstChild; l; l = l->next) ++n;
+        for (BasicLink* l = clientGC()->getHud()->popupList.firstChild; l; l = l->next) ++n;
         return n;
     }
-    BonusPopup* lastPopup() const { return static_cast<BonusPopup*>(clientGC()->contextHud->popupList.lastChild); }
+    BonusPopup* lastPopup() const { return static_cast<BonusPopup*>(clientGC()->getHud()->popupList.lastChild); }
     size_t labels() const {
         size_t n = 0;
-        for (BasicLink* l = clientGC()->layers[LAYER_EFFECTS_FRONT]->firstChild; l; l = l->next)
+        for (BasicLink* l = clientGC()->getLayer(LAYER_EFFECTS_FRONT)->firstChild; l; l = l->next)
             if (dynamic_cast<DriftingTextLabel*>(static_cast<OqaBase*>(l))) ++n;
         return n;
     }
@@ -123,7 +123,7 @@ TEST(PlayerSession, RecordAndShipOnBothPeersStayEqual) {
     EXPECT_TRUE(rig.inLockStep(false));
 
     // A scripted run on the server; countKill runs on every peer.
-    rig.serverGC()->awards.waveStats.playTime = 10.0;
+    rig.serverGC()->getAwards().waveStats.playTime = 10.0;
     rig.serverStep([&] {
         PlayerInfoAddScoreRPC::send(s, 1234);
         PlayerInfoSetLivesRPC::send(s, 3);
@@ -233,11 +233,11 @@ TEST(PlayerScore, PercentOfTheHandicaps) {
     for (const Case& c : cases) {
         PlayerRig rig;
         for (int h : c.handicaps) rig.setMission(h);
-        rig.clientGC()->unlockables[POINTSINDICATOR] = true;
+        rig.clientGC()->setUnlockable(POINTSINDICATOR, true);
         PlayerInfo* s = rig.serverRecord();
         rig.serverStep([&] { PlayerInfoAddScoreRPC::send(s, c.points); });
         EXPECT_EQ(s->score, c.credited) << c.points;
-        EXPECT_EQ(rig.serverGC()->awards.waveStats.score.get(), c.credited);
+        EXPECT_EQ(rig.serverGC()->getAwards().waveStats.score.get(), c.credited);
         EXPECT_EQ(rig.clientRecord()->score, c.credited);
         EXPECT_EQ(rig.labels(), c.bLabel ? 1u : 0u) << c.points;
     }
@@ -248,7 +248,7 @@ TEST(PlayerScore, NoLabelWithoutShipOrUnlock) {
     PlayerInfo* s = rig.serverRecord();
     rig.serverStep([&] { PlayerInfoAddScoreRPC::send(s, 500); });
     EXPECT_EQ(rig.labels(), 0u);
-    rig.clientGC()->unlockables[POINTSINDICATOR] = true;
+    rig.clientGC()->setUnlockable(POINTSINDICATOR, true);
     rig.clientRecord()->pPlayerObject = nullptr;
     rig.serverStep([&] { PlayerInfoAddScoreRPC::send(s, 500); });
     EXPECT_EQ(rig.labels(), 0u);
@@ -378,8 +378,8 @@ TEST(PlayerBonus, FourteenRows) {
         {13, 1, 0, "bonusBeep", 0xCCFF8000u, nullptr, L""},
     };
     PlayerRig rig;
-    rig.serverGC()->planet = 3;
-    rig.clientGC()->planet = 3;
+    rig.serverGC()->setPlanet(3);
+    rig.clientGC()->setPlanet(3);
     PlayerInfo* s = rig.serverRecord();
     for (const Case& c : cases) {
         Sound* sound = std::string(c.sound) == "bonusBeep"   ? rig.bonusBeep
@@ -391,7 +391,7 @@ TEST(PlayerBonus, FourteenRows) {
         rig.serverStep([&] { PlayerInfoGiveBonusRPC::send(s, c.kind, c.amount); });
         EXPECT_EQ(s->score - score, c.points) << c.kind;
         EXPECT_EQ(rig.clientRecord()->score, s->score) << c.kind;
-        EXPECT_EQ(rig.serverGC()->awards.tallies[30 + c.kind], 1) << c.kind;
+        EXPECT_EQ(rig.serverGC()->getAwards().tallies[30 + c.kind], 1) << c.kind;
         EXPECT_EQ(rig.soundStarts(sound), before + 1) << c.kind;
         ASSERT_EQ(rig.popups(), popups + 1) << c.kind;
         BonusPopup* popup = rig.lastPopup();
@@ -414,7 +414,7 @@ TEST(PlayerBonus, NamedTitlesAndUnknownNames) {
         PlayerInfoGiveBonusRPC::send(s, 13, -1);
     });
     std::vector<std::wstring> titles;
-    for (BasicLink* l = rig.clientGC()->contextHud->popupList.firstChild; l; l = l->next)
+    for (BasicLink* l = rig.clientGC()->getHud()->popupList.firstChild; l; l = l->next)
         titles.push_back(static_cast<BonusPopup*>(l)->title);
     ASSERT_EQ(titles.size(), 4u);
     EXPECT_EQ(titles[0], L"Ion Blaster");
@@ -450,8 +450,8 @@ TEST(PlayerKills, MultiKill) {
     for (const Case& c : cases) {
         PlayerRig rig;
         GameController* gc = rig.serverGC();
-        gc->awards.waveStats.playTime = 10.0;  // no early bird
-        gc->awards.waveStats.missilesUsed.set(c.missilesUsed);
+        gc->getAwards().waveStats.playTime = 10.0;  // no early bird
+        gc->getAwards().waveStats.missilesUsed.set(c.missilesUsed);
         PlayerInfo* s = rig.serverRecord();
         for (int i = 0; i < c.kills; ++i) {
             rig.onServer([&] { s->countKill(); });
@@ -460,7 +460,7 @@ TEST(PlayerKills, MultiKill) {
         EXPECT_EQ(s->score, 0);
         rig.step(40);  // over a second without a kill
         EXPECT_EQ(s->score, c.points) << c.kills;
-        EXPECT_EQ(gc->awards.waveStats.largestMultikill.get(), c.largest) << c.kills;
+        EXPECT_EQ(gc->getAwards().waveStats.largestMultikill.get(), c.largest) << c.kills;
         EXPECT_EQ(s->comboCount, 0);
     }
 }
@@ -475,8 +475,8 @@ TEST(PlayerKills, EarlyBirdForTheFirstKillWithinFiveSeconds) {
     for (const Case& c : cases) {
         PlayerRig rig;
         GameController* gc = rig.serverGC();
-        gc->awards.waveStats.enemiesKilled.set(c.killed);
-        gc->awards.waveStats.playTime = c.flight;
+        gc->getAwards().waveStats.enemiesKilled.set(c.killed);
+        gc->getAwards().waveStats.playTime = c.flight;
         PlayerInfo* s = rig.serverRecord();
         rig.serverStep([&] { s->countKill(); });
         EXPECT_EQ(s->score, c.points) << c.flight;
@@ -869,7 +869,7 @@ TEST(PlayerControlsOwner, TouchFiringMethods) {
         rig.config.touchControlMethod = 1;
         TouchPoint* first = rig.input->addPointer();
         first->screenPosition = Vector{0, 0, 0};
-        Vector w = rig.clientGC()->contextHud->screenToHud(first->screenPosition);
+        Vector w = rig.clientGC()->getHud()->screenToHud(first->screenPosition);
         // Buttons far from the finger, or the fire button under it.
         touchPauseButtonPos = w + Vector{-300, 200, 0};
         touchMissileButtonPos = w + Vector{300, -200, 0};
@@ -897,7 +897,7 @@ TEST(PlayerControlsOwner, TouchButtonsAndFollowCap) {
     menu->screenPosition = Vector{-300, 200, 0};
     missile->screenPosition = Vector{300, -200, 0};
     steer->screenPosition = Vector{0, 100, 0};
-    ContextHud* hud = rig.clientGC()->contextHud.get();
+    ContextHud* hud = rig.clientGC()->getHud();
     touchPauseButtonPos = hud->screenToHud(menu->screenPosition);
     touchMissileButtonPos = hud->screenToHud(missile->screenPosition);
     touchFireButtonPos = hud->screenToHud(Vector{-300, -200, 0});

@@ -25,7 +25,7 @@ class HudRig : public GameRig {
 public:
     HudRig() : GameRig(Setup{.bShellController = false}) { step(2); }
 
-    ContextHud* hud(NetRole* role = nullptr) const { return controllerOf(role ? role : client)->contextHud.get(); }
+    ContextHud* hud(NetRole* role = nullptr) const { return controllerOf(role ? role : client)->getHud(); }
     GameController* clientGC() const { return controllerOf(client); }
     PlayerInfo* clientRecord() {
         PlayerInfo* record = nullptr;
@@ -201,7 +201,7 @@ TEST(HudDestruction, SampleSetsTheLevelThenFallsBackInAQuarterSecond) {
     HudRig rig;
     PlayerInfo* record = rig.clientRecord();
     ContextHud* hud = rig.hud();
-    rig.clientGC()->unlockables[14] = true;
+    rig.clientGC()->setUnlockable(14, true);
     record->damageTally = 500;
     rig.step(1);
     EXPECT_EQ(record->damageTally, 0);
@@ -263,7 +263,7 @@ TEST(HudScoreboard, NamesCutAt128UnitsWithAnEllipsis) {
 TEST(HudRoles, NothingOnTheServerNorWithoutALocalRecord) {
     HudRig rig;
     rig.addPopup(rig.server);
-    rig.controllerOf(rig.server)->unlockables[14] = true;
+    rig.controllerOf(rig.server)->setUnlockable(14, true);
     rig.play(2.5);
     // The server's HUD neither places, ticks nor drops its popups.
     EXPECT_EQ(rig.popups(rig.server), 1);

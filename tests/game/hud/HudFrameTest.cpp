@@ -138,9 +138,9 @@ TEST(HudFrame, ClientInPlayThenMirroredTouchLayout) {
     p->missiles = 2;
     p->food = 45;
     gc->state = 7;
-    gc->unlockables[11] = true;
-    gc->awards.waveStats.enemyHitPointsSpawned.set(1000);
-    gc->awards.waveStats.enemyDamageDealt.set(400);
+    gc->setUnlockable(11, true);
+    gc->getAwards().waveStats.enemyHitPointsSpawned.set(1000);
+    gc->getAwards().waveStats.enemyDamageDealt.set(400);
     hud->messageLine2.showText(L"Wave 3", 30.0);
     f.rig.step(100);
     // The ship in play, half warm, holding its heat.
@@ -152,7 +152,7 @@ TEST(HudFrame, ClientInPlayThenMirroredTouchLayout) {
     hud->popupList.appendChild(new BonusPopup(L"Extra life!", L"", 0xFF40C0FFu, hud->side));
     f.rig.step(7);
     // The destruction meter at 1,500 points in the last quarter second.
-    gc->unlockables[14] = true;
+    gc->setUnlockable(14, true);
     p->damageTally = 1500;
     f.rig.step(1);
 

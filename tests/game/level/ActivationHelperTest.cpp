@@ -24,7 +24,7 @@ TEST(ActivationHelper, ReachedOnlyPastItsLength) {
     const Case cases[] = {{0.0f, false}, {249.0f, false}, {250.0f, false}, {250.5f, true}, {9000.0f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.travelled);
-        rig.serverController()->cameraRail.distance = c.travelled;
+        rig.serverController()->getCameraRail().distance = c.travelled;
         rig.onServer([&] { EXPECT_EQ(mark.isActivated(), c.bActivated); });
     }
     // Not an editor object: the owner publishes it.

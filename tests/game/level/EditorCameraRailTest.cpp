@@ -155,12 +155,12 @@ TEST(EditorLevel, RailBuiltOnBothRolesLeavesTheWorldsEqual) {
         RolePair::as(roles[i], [&] {
             GameController* controller = GameRig::controllerOf(roles[i]);
             ASSERT_NE(controller, nullptr);
-            controller->contextPlayfield->pCamera->roll = 0.25f;
-            controller->scenery.level = new EditorLevel();
-            buildRail(*controller->scenery.level, {{0, 0, 2}, {0, 400, 1}, {300, 400, 2}});
-            found[i] = controller->scenery.level->findCameraRailNode(1);
-            controller->scenery.level->setCameraPosition(0.0f, 100.0f, -400.0f);
-            EXPECT_EQ(controller->scenery.level->layers[EditorLevel::LAYER_FRONT]->pCamera->roll, 0.25f);
+            controller->getPlayfieldBlender()->pCamera->roll = 0.25f;
+            controller->getSceneryLoader().level = new EditorLevel();
+            buildRail(*controller->getSceneryLoader().level, {{0, 0, 2}, {0, 400, 1}, {300, 400, 2}});
+            found[i] = controller->getSceneryLoader().level->findCameraRailNode(1);
+            controller->getSceneryLoader().level->setCameraPosition(0.0f, 100.0f, -400.0f);
+            EXPECT_EQ(controller->getSceneryLoader().level->layers[EditorLevel::LAYER_FRONT]->pCamera->roll, 0.25f);
         });
     }
     ASSERT_NE(found[0], nullptr);

@@ -134,13 +134,13 @@ TEST(EditorFormationFrame, ChicksOnTheirKnotsOfAWavingGrid) {
     for (GameController* gc : controllers) {
         EnemyLevel built{makeTestLevel()};
         buildFormationLevel(built);
-        gc->scenery.level = built.level;
+        gc->getSceneryLoader().level = built.level;
     }
     rig.onServer([&] { TriggerFirer::fire(controllers[0], FORM_TRIGGER); });
     rig.step(160);
     ASSERT_TRUE(rig.inLockStep(true, false));
-    auto* editorGrid =
-        static_cast<A99Object*>(EditorLevel::findObjectByUID(controllers[1]->scenery.level->miscList.get(), FORM_GRID));
+    auto* editorGrid = static_cast<A99Object*>(
+        EditorLevel::findObjectByUID(controllers[1]->getSceneryLoader().level->miscList.get(), FORM_GRID));
     auto* grid = dynamic_cast<HelperGrid*>(editorGrid->runtime_getSpawnedObject(0));
     ASSERT_NE(grid, nullptr);
     std::vector<Vector> chicks;

@@ -23,7 +23,7 @@ EnemySpawnRig::EnemySpawnRig(const std::function<void(EnemyLevel&)>& build) {
     if (build) build(built);
     writeLevelFile("levels/water.lev", built.level);
     delete built.level;
-    for (NetRole* role : roles()) GameRig::controllerOf(role)->scenery.planet = kEnemyRigWaterPlanet;
+    for (NetRole* role : roles()) GameRig::controllerOf(role)->getSceneryLoader().planet = kEnemyRigWaterPlanet;
     game.onServer([&] { GameRig::controllerOf(game.server)->loadPlanetScenery(); });
     game.frame(3);
     for (NetRole* role : roles())
@@ -32,7 +32,7 @@ EnemySpawnRig::EnemySpawnRig(const std::function<void(EnemyLevel&)>& build) {
     moveCamera(0.0f);
 }
 
-EditorLevel* EnemySpawnRig::levelOn(NetRole* role) { return GameRig::controllerOf(role)->scenery.level; }
+EditorLevel* EnemySpawnRig::levelOn(NetRole* role) { return GameRig::controllerOf(role)->getSceneryLoader().level; }
 
 int32_t EnemySpawnRig::spawn(int32_t uid, int32_t index, int frames) {
     game.onServer([&] { serverFirer = TriggerFirer::spawn(game.serverController(), uid, index); });
@@ -53,7 +53,7 @@ OqaBase* EnemySpawnRig::lastSpawned(NetRole* role) const {
 
 void EnemySpawnRig::moveCamera(float railDistance) {
     for (NetRole* role : roles()) {
-        CameraRail& rail = GameRig::controllerOf(role)->cameraRail;
+        CameraRail& rail = GameRig::controllerOf(role)->getCameraRail();
         rail.segmentDistance = railDistance;
         rail.distance = railDistance;
         rail.speed = 0.0f;

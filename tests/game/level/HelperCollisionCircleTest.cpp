@@ -36,13 +36,13 @@ struct LevelPair {
             circles[i]->position = at;
             circles[i]->editorObjectUID = uid;
             levels[i]->collisionList->appendChild(circles[i]);
-            controllers[i]->scenery.level = levels[i].get();
+            controllers[i]->getSceneryLoader().level = levels[i].get();
             const float rect[4] = {-400.0f, 240.0f, 400.0f, -240.0f};
-            for (int k = 0; k < 4; ++k) controllers[i]->view.visibleRect[k] = rect[k];
+            for (int k = 0; k < 4; ++k) controllers[i]->getView().visibleRect[k] = rect[k];
         }
     }
     ~LevelPair() {
-        for (GameController* c : controllers) c->scenery.level = nullptr;
+        for (GameController* c : controllers) c->getSceneryLoader().level = nullptr;
     }
     void moveCamera(const Vector& look) {
         for (std::unique_ptr<EditorLevel>& level : levels) level->pCamera->target = look;
@@ -111,8 +111,8 @@ TEST(HelperCollisionCircle, FollowsTheLevelCameraWithAPassiveCircleInBothLists) 
         EXPECT_TRUE(circle->bPassive);
         EXPECT_TRUE(circle->bEnabled);
         GameController* controller = level.controllers[h == helper ? 0 : 1];
-        EXPECT_TRUE(listed(controller->enemyCircles, circle));
-        EXPECT_TRUE(listed(controller->playerCircles, circle));
+        EXPECT_TRUE(listed(*controller->getEnemyCircles(), circle));
+        EXPECT_TRUE(listed(*controller->getPlayerCircles(), circle));
         EXPECT_EQ(h->position.x, 100.0f);
         EXPECT_EQ(h->position.y, 50.0f);
     }

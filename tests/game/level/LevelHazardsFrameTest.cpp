@@ -237,7 +237,7 @@ TEST(LevelHazardsFrame, PlantTentaclePolypStrikeAndRocksInAGame) {
         return level;
     };
     for (GameController* gc : controllers) gc->takeSceneryLevel(makeLevel());
-    for (GameController* gc : controllers) gc->cameraRail.distance = 1.0f;
+    for (GameController* gc : controllers) gc->getCameraRail().distance = 1.0f;
     // Spawned on every peer, as a trigger does; three rocks at indices 0 to 2.
     int32_t strikeUID = -1;
     const std::pair<int32_t, int32_t> spawns[] = {{PLANT, 0}, {TENTACLE, 0}, {POLYP, 0}, {THUNDER, 0},
@@ -258,7 +258,8 @@ TEST(LevelHazardsFrame, PlantTentaclePolypStrikeAndRocksInAGame) {
         bStruck = bWarned && !twin;
     }
     ASSERT_TRUE(bStruck);
-    auto* bending = static_cast<SceneryBendingQuad*>(controllers[1]->scenery.level->findEditorObjectByUID(SCENERY));
+    auto* bending =
+        static_cast<SceneryBendingQuad*>(controllers[1]->getSceneryLoader().level->findEditorObjectByUID(SCENERY));
     EXPECT_GT(bending->impulses.getChildCount(), 0);
 
     f.draw();

@@ -50,12 +50,12 @@ void drawSceneryContexts(HudFrameRig& f, uint32_t clear, bool background, bool p
     f.graphics->clearDevice(clear);
     f.graphics->resetWorldTransform();
     GameController* gc = f.gc();
-    OqaBase* ships = gc->layers[LAYER_SHIPS].get();
+    OqaBase* ships = gc->getLayer(LAYER_SHIPS);
     ships->bInactive = true;
     f.rig.onClient([&] {
-        if (background) gc->contextBackground->render();
-        if (playfield) gc->contextPlayfield->render();
-        if (foreground) gc->contextForeground->render();
+        if (background) gc->getBackground()->render();
+        if (playfield) gc->getPlayfieldBlender()->render();
+        if (foreground) gc->getForeground()->render();
     });
     ships->bInactive = false;
     glFinish();
@@ -161,13 +161,13 @@ TEST(SceneryLevelFrame, SectionsZeroFiveAndNineWithTheirBackdrops) {
         ASSERT_NE(server, nullptr);
         ASSERT_NE(client, nullptr);
         // The planet's scenery as its start sets it.
-        client->scenery.planet = row.planet;
+        client->getSceneryLoader().planet = row.planet;
         f.rig.onServer([&] {
-            server->planet = row.planet;
+            server->setPlanet(row.planet);
             server->setSceneryPlanet();
         });
         f.rig.step(2);
-        ASSERT_NE(client->scenery.level, nullptr);
+        ASSERT_NE(client->getSceneryLoader().level, nullptr);
         ASSERT_EQ(client->getBackground()->sceneryKind, row.kind);
 
         for (const Frame& frame : row.frames) {
@@ -175,7 +175,7 @@ TEST(SceneryLevelFrame, SectionsZeroFiveAndNineWithTheirBackdrops) {
             SCOPED_TRACE(what);
             // The rail camera in the middle of the section, then 4.5 s of play:
             // the camera is still in the section.
-            const EditorLevel* level = server->scenery.level;
+            const EditorLevel* level = server->getSceneryLoader().level;
             const EditorCameraRailNode* start = level->findCameraRailNode(frame.section);
             ASSERT_NE(start, nullptr);
             int32_t node = 0;
@@ -183,7 +183,7 @@ TEST(SceneryLevelFrame, SectionsZeroFiveAndNineWithTheirBackdrops) {
                 ++node;
             const float half = start->segmentLength / 2.0f;
             f.rig.onServer(
-                [&] { server->cameraRail.setPosition(node, half, start->railDistance + half, 0.0f, false); });
+                [&] { server->getCameraRail().setPosition(node, half, start->railDistance + half, 0.0f, false); });
             f.rig.step(175);
             // The last second's sparks: each lives a fifth of a second or
             // so, a few at a time; pale blue streaks on the background.
@@ -198,8 +198,8 @@ TEST(SceneryLevelFrame, SectionsZeroFiveAndNineWithTheirBackdrops) {
             EXPECT_GE(sparks, frame.sparksAtLeast);
             EXPECT_LE(sparks, frame.sparksAtMost);
             const EditorCameraRailNode* after = level->findCameraRailNode(frame.section + 1);
-            EXPECT_GT(client->cameraRail.distance, start->railDistance + half);
-            EXPECT_LT(client->cameraRail.distance, after->railDistance);
+            EXPECT_GT(client->getCameraRail().distance, start->railDistance + half);
+            EXPECT_LT(client->getCameraRail().distance, after->railDistance);
 
             // The play field alone: the level's ground.
             drawSceneryContexts(f, 0xFF000000u, false, true, false);

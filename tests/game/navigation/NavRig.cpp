@@ -25,8 +25,8 @@ NavRig::~NavRig() {
     for (NetRole* role : {static_cast<NetRole*>(pair.server), static_cast<NetRole*>(pair.client)})
         RolePair::as(role, [] {
             if (GameController* controller = GameController::getCurrent()) {
-                delete controller->scenery.level;
-                controller->scenery.level = nullptr;
+                delete controller->getSceneryLoader().level;
+                controller->getSceneryLoader().level = nullptr;
             }
         });
     THEROLE = nullptr;
@@ -49,8 +49,8 @@ void NavRig::lookAt(Vector point) {
     for (NetRole* role : {static_cast<NetRole*>(pair.server), static_cast<NetRole*>(pair.client)})
         RolePair::as(role, [&] {
             GameController* controller = GameController::getCurrent();
-            if (!controller->scenery.level) controller->scenery.level = new EditorLevel();
-            controller->scenery.level->pCamera->target = point;
+            if (!controller->getSceneryLoader().level) controller->getSceneryLoader().level = new EditorLevel();
+            controller->getSceneryLoader().level->pCamera->target = point;
         });
 }
 

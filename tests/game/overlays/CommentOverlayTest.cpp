@@ -67,8 +67,8 @@ TEST(CommentOverlay, SendThanksOnThisMachineOnly) {
     GameClient* otherClient = game.joinLateClient();
     ASSERT_NE(otherClient, nullptr);
     game.step(2);
-    ContextHud* mine = GameRig::controllerOf(game.client)->contextHud.get();
-    ContextHud* theirs = GameRig::controllerOf(otherClient)->contextHud.get();
+    ContextHud* mine = GameRig::controllerOf(game.client)->getHud();
+    ContextHud* theirs = GameRig::controllerOf(otherClient)->getHud();
     ASSERT_NE(mine, nullptr);
     ASSERT_NE(theirs, nullptr);
     ASSERT_EQ(mine->getMessageLine(3)->firstChild, nullptr);

@@ -40,11 +40,11 @@ TEST(MissionCompleteFrame, OverviewAfterPlanetSix) {
     GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
     // Six planets flown: artifact 1 just won, weapons, satellites, bonuses and medals had.
-    gc->planet = 6;
-    gc->waveProgress = 0.5f;
-    gc->difficulty = 1;
-    int32_t* now = gc->awards.tallies;
-    int32_t* before = gc->awards.savedTallies;
+    gc->setPlanet(6);
+    gc->setWaveProgress(0.5f);
+    gc->setDifficulty(1);
+    int32_t* now = gc->getAwards().tallies;
+    int32_t* before = gc->getAwards().savedTallies;
     now[TALLY_WEAPONS + 3] = before[TALLY_WEAPONS + 3] = 2;
     now[TALLY_WEAPONS + 5] = 3;
     before[TALLY_WEAPONS + 5] = 1;

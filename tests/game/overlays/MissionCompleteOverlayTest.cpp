@@ -49,11 +49,11 @@ public:
     void SetUp() override {
         gc = game->clientController();
         ASSERT_NE(gc, nullptr);
-        std::fill(std::begin(gc->awards.tallies), std::end(gc->awards.tallies), 0);
-        std::fill(std::begin(gc->awards.savedTallies), std::end(gc->awards.savedTallies), 0);
-        gc->planet = 0;
-        gc->difficulty = 0;
-        gc->waveProgress = 0.0f;
+        std::fill(std::begin(gc->getAwards().tallies), std::end(gc->getAwards().tallies), 0);
+        std::fill(std::begin(gc->getAwards().savedTallies), std::end(gc->getAwards().savedTallies), 0);
+        gc->setPlanet(0);
+        gc->setDifficulty(0);
+        gc->setWaveProgress(0.0f);
         ProfileData& profile = game->profile();
         std::fill(std::begin(profile.unlockableObtained), std::end(profile.unlockableObtained), false);
         std::fill(std::begin(profile.unlockableOn), std::end(profile.unlockableOn), 0);
@@ -129,7 +129,7 @@ TEST_F(MissionOverview, MissionStartShowsNothingButTheStartingWeapon) {
         EXPECT_EQ(artifact->flags, 3);
     }
     // The starting weapon counts once, new, grown by one.
-    EXPECT_EQ(gc->awards.tallies[TALLY_WEAPONS + 10], 1);
+    EXPECT_EQ(gc->getAwards().tallies[TALLY_WEAPONS + 10], 1);
     TextLabel* hypergun = labelAt(*page, WEAPON_X0 + 50.0f, rowY(UPPER_Y0, 10));
     ASSERT_NE(hypergun, nullptr);
     EXPECT_EQ(hypergun->text, L"Hypergun");
@@ -168,7 +168,7 @@ TEST_F(MissionOverview, TheBarShowsTheProgressLimitedToWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.percentage);
-        gc->waveProgress = c.progress;
+        gc->setWaveProgress(c.progress);
         MissionCompleteOverlay* page = build(c.bFinal);
         EXPECT_EQ(labelsReading(*page, c.title).size(), 1u);
         TextLabel* label = labelAt(*page, 0.0f, 150.0f);
@@ -185,7 +185,7 @@ TEST_F(MissionOverview, TheBarShowsTheProgressLimitedToWhole) {
 }
 
 TEST_F(MissionOverview, AfterPlanetSixTheSecondArtifactIsNew) {
-    gc->planet = 6;
+    gc->setPlanet(6);
     MissionCompleteOverlay* page = build();
     const struct {
         const wchar_t* text;
@@ -212,8 +212,8 @@ TEST_F(MissionOverview, AfterPlanetSixTheSecondArtifactIsNew) {
 }
 
 TEST_F(MissionOverview, CountsShowTheirNumberAndTheirGrowth) {
-    int32_t* now = gc->awards.tallies;
-    int32_t* before = gc->awards.savedTallies;
+    int32_t* now = gc->getAwards().tallies;
+    int32_t* before = gc->getAwards().savedTallies;
     now[TALLY_WEAPONS + 3] = 3;
     before[TALLY_WEAPONS + 3] = 1;
     // Had before, no more since: owned, no mark.
@@ -247,7 +247,7 @@ TEST_F(MissionOverview, CountsShowTheirNumberAndTheirGrowth) {
 }
 
 TEST_F(MissionOverview, BonusesElevenAndThirteenTakeNoLine) {
-    for (int i = 0; i < 14; i++) gc->awards.tallies[TALLY_BONUSES + i] = 1;
+    for (int i = 0; i < 14; i++) gc->getAwards().tallies[TALLY_BONUSES + i] = 1;
     MissionCompleteOverlay* page = build();
     const wchar_t* const listed[] = {L"Pecking order", L"Extra life!",   L"Extra missile!", L"Max power!",
                                      L"Weapon switch", L"Firepower",     L"Multi-kill",     L"Charity",
@@ -271,13 +271,13 @@ TEST_F(MissionOverview, MedalsShowTheirCountFromTwoAndTheTrophyOfTheDifficulty) 
     const Case cases[] = {{0, 12}, {2, 14}, {7, 14}, {-3, 12}};
     Texture* medalsTexture = dynamic_cast<Texture*>(game->resources->find(L"medals", false));
     ASSERT_NE(medalsTexture, nullptr);
-    int32_t* now = gc->awards.tallies;
+    int32_t* now = gc->getAwards().tallies;
     now[TALLY_MEDALS + 1] = 1;
     now[TALLY_MEDALS + 4] = 2;
-    gc->awards.savedTallies[TALLY_MEDALS + 4] = 2;
+    gc->getAwards().savedTallies[TALLY_MEDALS + 4] = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
-        gc->difficulty = c.difficulty;
+        gc->setDifficulty(c.difficulty);
         MissionCompleteOverlay* page = build();
         const std::vector<Renderable*> medals = medalPictures(*page);
         ASSERT_EQ(medals.size(), 13u);
@@ -365,8 +365,8 @@ TEST_F(MissionOverview, TheFooterIsHiddenForThreeSecondsAndWholeAtFour) {
 
 TEST_F(MissionOverview, CountsAtTheEndsOfTheRangeShowTheirGrowthWhole) {
     EXPECT_EQ(MissionCompleteOverlay::growthText(INT_MAX, INT_MIN), L"+4294967295");
-    int32_t* now = gc->awards.tallies;
-    int32_t* before = gc->awards.savedTallies;
+    int32_t* now = gc->getAwards().tallies;
+    int32_t* before = gc->getAwards().savedTallies;
     now[TALLY_WEAPONS + 0] = INT_MAX;
     before[TALLY_WEAPONS + 0] = INT_MIN;
     now[TALLY_WEAPONS + 1] = INT_MIN;

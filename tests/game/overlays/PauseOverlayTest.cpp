@@ -237,7 +237,8 @@ std::vector<DrawnPart> drawnParts(GameObject* o) {
 // The game objects of a layer on a client, in order.
 std::vector<GameObject*> layerObjects(NetRole* role, PlayLayer which) {
     std::vector<GameObject*> found;
-    for (BasicLink* l = GameRig::controllerOf(role)->layers[which]->firstChild; l; l = l->next)
+    for (BasicLink* l = GameRig::controllerOf(role)->getLayer(static_cast<PlayLayer>(which))->firstChild; l;
+         l = l->next)
         if (auto* o = dynamic_cast<GameObject*>(static_cast<OqaBase*>(l)); o && isLive(l)) found.push_back(o);
     return found;
 }
@@ -260,7 +261,7 @@ TEST(PauseOverlay, APlayerWhoJoinsDuringThePauseSeesTheFrozenGameWhole) {
     // A hen and a barrier in the field, played for a while on the host.
     Chick* hen = nullptr;
     rig.onServer([&] {
-        OqaBase* enemies = rig.serverController()->layers[LAYER_ENEMIES].get();
+        OqaBase* enemies = rig.serverController()->getLayer(LAYER_ENEMIES);
         hen = createInOrder<Chick>(
             new Chick(), enemies, [](Chick* c) { ChickConstructRPC::send(c); },
             [](Chick* c) { NavigatorJumpToRPC::send(c->navigator.get(), Vector(-120.0f, 100.0f), HALF_PI, nullptr); });

@@ -86,7 +86,7 @@ TEST(PlayerShip, ConstructionAlikeOnEveryPeer) {
 
     // With the four unlocks every station is open.
     for (GameController* gc : game.controllers())
-        for (int flag : {23, 24, 25, 26}) gc->unlockables[flag] = true;
+        for (int flag : {23, 24, 25, 26}) gc->setUnlockable(flag, true);
     PlayerInfo* other = nullptr;
     game.serverDoes([&] {
         other = createInOrder(new PlayerInfo(), ShipGame::root(game.server)->playerInfoList.get(),
@@ -183,7 +183,7 @@ TEST(PlayerShip, DeathLowersThePowerLevel) {
         ASSERT_NE(waves[1], nullptr);
         for (int i = 0; i < 2; ++i) {
             waves[i]->bBossWave = bBoss;
-            game.controllers()[i]->currentWave.set(waves[i]);
+            game.controllers()[i]->setCurrentWave(waves[i]);
         }
         game.intoPlayUnshielded();
         game.serverDoes([&] { PlayerInfoSetLivesRPC::send(game.serverRecord(), 100); });
@@ -208,7 +208,7 @@ TEST(PlayerShip, DeathReleasesSatellitesAndClearsAddons) {
     game.intoPlayUnshielded();
     Satellite* satellite = nullptr;
     game.serverDoes([&] {
-        satellite = createInOrder(new Satellite(), game.controllers()[0]->layers[LAYER_SATELLITES].get(),
+        satellite = createInOrder(new Satellite(), game.controllers()[0]->getLayer(LAYER_SATELLITES),
                                   [](Satellite* s) { s->dockCategory = 1; });
         SatelliteDockSetSatelliteRPC::send(game.serverShip()->getDock(0), satellite);
         PlayerObjectGiveInvulnerabilityRPC::send(game.serverShip(), 30.0);
@@ -222,8 +222,8 @@ TEST(PlayerShip, DeathReleasesSatellitesAndClearsAddons) {
         EXPECT_FALSE(ship->getPrimaryCircle()->bEnabled);
     }
     // Back in the satellite layer, drifting.
-    EXPECT_EQ(satellite->parent, game.controllers()[0]->layers[LAYER_SATELLITES].get());
-    EXPECT_EQ(game.controllers()[0]->awards.waveStats.livesLost.get(), 1);
+    EXPECT_EQ(satellite->parent, game.controllers()[0]->getLayer(LAYER_SATELLITES));
+    EXPECT_EQ(game.controllers()[0]->getAwards().waveStats.livesLost.get(), 1);
 }
 
 TEST(PlayerShip, TheLastLife) {
@@ -319,7 +319,7 @@ TEST(PlayerShip, BanksWithSidewaysMovementByQuadrant) {
     };
     for (const Case& c : cases) {
         ShipGame game;
-        for (GameController* gc : game.controllers()) gc->scrollDirection.setValue(c.scroll);
+        for (GameController* gc : game.controllers()) gc->getScrollDirection().setValue(c.scroll);
         PlayerInfo* other = nullptr;
         game.serverDoes([&] {
             other = createInOrder(new PlayerInfo(), ShipGame::root(game.server)->playerInfoList.get(),
@@ -397,7 +397,7 @@ TEST(PlayerShip, HeatOverheatsAtZeroAndClearsOnlyWhenFull) {
     EXPECT_TRUE(game.serverShip()->isReadyToFire(false));
     EXPECT_EQ(game.soundStarts(overheat), starts + 1);
     int labels = 0;
-    for (BasicLink* l = game.controllers()[1]->layers[LAYER_EFFECTS_FRONT]->firstChild; l; l = l->next)
+    for (BasicLink* l = game.controllers()[1]->getLayer(LAYER_EFFECTS_FRONT)->firstChild; l; l = l->next)
         labels += dynamic_cast<DriftingTextLabel*>(static_cast<OqaBase*>(l)) != nullptr;
     EXPECT_EQ(labels, 1);
 
@@ -414,15 +414,15 @@ TEST(PlayerShip, HeatOverheatsAtZeroAndClearsOnlyWhenFull) {
 TEST(PlayerShip, InstallTalliesChangesAndRefills) {
     ShipGame game;
     GameController* gc = game.controllers()[0];
-    const int32_t before = gc->awards.tallies[13 + 10];
+    const int32_t before = gc->getAwards().tallies[13 + 10];
     game.serverDoes([&] {
         PlayerObjectSetHeatRPC::send(game.serverShip(), 0.5f);
         PlayerObjectInstallWeaponRPC::send(game.serverShip(), 10, 0);
     });
-    EXPECT_EQ(gc->awards.tallies[13 + 10], before) << "same type and level";
+    EXPECT_EQ(gc->getAwards().tallies[13 + 10], before) << "same type and level";
     EXPECT_EQ(game.serverShip()->heatReserve, 1000000);
     game.serverDoes([&] { PlayerObjectInstallWeaponRPC::send(game.serverShip(), 10, 3); });
-    EXPECT_EQ(gc->awards.tallies[13 + 10], before + 1);
+    EXPECT_EQ(gc->getAwards().tallies[13 + 10], before + 1);
     EXPECT_EQ(game.clientShip()->primaryWeapon->powerLevel, 3);
     EXPECT_TRUE(game.inLockStep(false));
 }
@@ -434,7 +434,7 @@ TEST(PlayerShip, WhiteKnightLiftsLowLevelsInLocalGamesOnly) {
     const Case cases[] = {{0, 2, 5}, {0, 7, 7}, {2, 2, 2}};
     for (const Case& c : cases) {
         ShipGame game(c.gameType);
-        for (GameController* gc : game.controllers()) gc->unlockables[29] = true;
+        for (GameController* gc : game.controllers()) gc->setUnlockable(29, true);
         game.serverDoes([&] { PlayerObjectInstallWeaponRPC::send(game.serverShip(), 1, c.level); });
         EXPECT_EQ(game.serverShip()->primaryWeapon->powerLevel, c.installed) << c.gameType << " " << c.level;
         EXPECT_EQ(game.clientShip()->primaryWeapon->powerLevel, c.installed) << c.gameType << " " << c.level;
@@ -508,7 +508,7 @@ TEST(PlayerShip, DocksLightUpWithin150Units) {
         // Facing up, dock 1 (-20, 50) turns to (-50, -20).
         Satellite* satellite = nullptr;
         game.serverDoes([&] {
-            satellite = createInOrder(new Satellite(), game.controllers()[0]->layers[LAYER_SATELLITES].get(),
+            satellite = createInOrder(new Satellite(), game.controllers()[0]->getLayer(LAYER_SATELLITES),
                                       [](Satellite* s) { s->dockCategory = 1; });
         });
         satellite->dockCategory = 1;
@@ -536,7 +536,7 @@ TEST(PlayerShip, OnlyTheNearerSatelliteCountsAndDocksInsideTheBounds) {
     Satellite* far = nullptr;
     game.serverDoes([&] {
         for (Satellite** s : {&far, &near})
-            *s = createInOrder(new Satellite(), game.controllers()[0]->layers[LAYER_SATELLITES].get(),
+            *s = createInOrder(new Satellite(), game.controllers()[0]->getLayer(LAYER_SATELLITES),
                                [](Satellite* x) { x->dockCategory = 1; });
     });
     // Dock 1 at (-50, -20), dock 3 (20, -50) at (50, -20).

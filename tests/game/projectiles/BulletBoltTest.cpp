@@ -33,7 +33,7 @@ struct BoltRig {
     GameRig rig{fullGame()};
     BoltRig() { rig.addDataSetStubs(4); }
 
-    OqaBase* boltLayer() const { return GameRig::controllerOf(rig.server)->layers[LAYER_ENEMY_BULLETS].get(); }
+    OqaBase* boltLayer() const { return GameRig::controllerOf(rig.server)->getLayer(LAYER_ENEMY_BULLETS); }
 
     template <class T = BulletBolt4>
     T* fire(uint32_t colour, const Vector& at, float angle, float speed, float scale) {
@@ -177,7 +177,7 @@ TEST(BulletBolt, GoneOnEveryPeerOnceOutOfSight) {
     const int32_t uid = bolt->objectUID;
     bolts.rig.step(2);
     ASSERT_NE(bolts.rig.client->lookupObject(uid), nullptr);
-    const float right = GameRig::controllerOf(bolts.rig.server)->view.visibleRect[2];
+    const float right = GameRig::controllerOf(bolts.rig.server)->getView().visibleRect[2];
     // 10 units a frame to the visible edge, then past its own size.
     bolts.rig.step(static_cast<int>(right / 10.0f) + 20);
     EXPECT_EQ(bolts.rig.server->lookupObject(uid), nullptr);

@@ -38,7 +38,7 @@ struct TwoPartRig {
         rig.addDataSetStubs(4);
     }
 
-    OqaBase* layer() const { return GameRig::controllerOf(rig.server)->layers[LAYER_ENEMY_BULLETS].get(); }
+    OqaBase* layer() const { return GameRig::controllerOf(rig.server)->getLayer(LAYER_ENEMY_BULLETS); }
 
     template <class T = BulletBolt1>
     T* fire(uint32_t back, uint32_t frontColour, const Vector& at, float angle, float speed, float scale) {

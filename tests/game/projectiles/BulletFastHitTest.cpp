@@ -21,7 +21,7 @@
 
 namespace {
 
-Stats& waveStatsOf(BulletRig& rig, NetRole* role) { return rig.controller(role)->awards.waveStats; }
+Stats& waveStatsOf(BulletRig& rig, NetRole* role) { return rig.controller(role)->getAwards().waveStats; }
 
 }  // namespace
 

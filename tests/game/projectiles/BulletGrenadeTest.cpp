@@ -34,12 +34,14 @@ struct GrenadeRig {
     GrenadeRig() { rig.addDataSetStubs(4); }
 
     GameController* gc() const { return GameRig::controllerOf(rig.server); }
-    OqaBase* clientLayer(PlayLayer which) const { return GameRig::controllerOf(rig.client)->layers[which].get(); }
+    OqaBase* clientLayer(PlayLayer which) const {
+        return GameRig::controllerOf(rig.client)->getLayer(static_cast<PlayLayer>(which));
+    }
 
     BulletGrenade* throwAt(const Vector& at) {
         BulletGrenade* g = nullptr;
         rig.onServer([&] {
-            g = createInOrder(new BulletGrenade(), gc()->layers[LAYER_ENEMY_BULLETS].get(),
+            g = createInOrder(new BulletGrenade(), gc()->getLayer(LAYER_ENEMY_BULLETS),
                               [&](BulletGrenade* b) { b->construct(at, 0.0f); });
         });
         return g;
@@ -194,7 +196,7 @@ TEST(BulletGrenade, WallsReflectOnlyOutwardAndTheTopHoldsNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GrenadeRig grenades;
-        const float* rect = grenades.gc()->view.visibleRect;
+        const float* rect = grenades.gc()->getView().visibleRect;
         const Vector at = c.side < 0 ? Vector(rect[0] - 2.0f, 0.0f)
                           : c.side > 0 ? Vector(rect[2] + 2.0f, 0.0f)
                                        : Vector(0.0f, rect[1] + 50.0f);
@@ -328,8 +330,7 @@ TEST(BulletGrenade, RecordsAndBareSpawn) {
     GrenadeRig grenades;
     BulletGrenade* bare = nullptr;
     grenades.rig.onServer([&] {
-        bare = createInOrder(new BulletGrenade(), grenades.gc()->layers[LAYER_ENEMY_BULLETS].get(),
-                             [](BulletGrenade*) {});
+        bare = createInOrder(new BulletGrenade(), grenades.gc()->getLayer(LAYER_ENEMY_BULLETS), [](BulletGrenade*) {});
     });
     grenades.rig.step(3);
     BulletGrenade* twin = grenades.rig.twinOnClient(bare);

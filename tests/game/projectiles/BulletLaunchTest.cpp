@@ -51,13 +51,12 @@ Bullet* launch(GameRig& rig, const LaunchCase& c, const Vector& at, float angle,
     Bullet* made = nullptr;
     rig.onServer([&] {
         auto* bird = static_cast<Bullet*>(static_cast<OqaBase*>(c.record->factory()));
-        made = createInOrder(bird, GameRig::controllerOf(rig.server)->layers[LAYER_ENEMY_BULLETS].get(),
-                             [&](Bullet* b) {
-                                 if (auto* chick = dynamic_cast<BulletLaunchChick*>(b))
-                                     chick->construct(at, 0.0f, angle, speed);
-                                 else
-                                     static_cast<BulletLaunchRazizor*>(b)->construct(at, 0.0f, angle, speed);
-                             });
+        made = createInOrder(bird, GameRig::controllerOf(rig.server)->getLayer(LAYER_ENEMY_BULLETS), [&](Bullet* b) {
+            if (auto* chick = dynamic_cast<BulletLaunchChick*>(b))
+                chick->construct(at, 0.0f, angle, speed);
+            else
+                static_cast<BulletLaunchRazizor*>(b)->construct(at, 0.0f, angle, speed);
+        });
     });
     return made;
 }
@@ -78,7 +77,7 @@ int cries(GameRig& rig, const wchar_t* base) {
 
 int feathers(GameRig& rig) {
     int n = 0;
-    for (BasicLink* l = GameRig::controllerOf(rig.client)->layers[LAYER_EFFECTS_BACK]->firstChild; l; l = l->next)
+    for (BasicLink* l = GameRig::controllerOf(rig.client)->getLayer(LAYER_EFFECTS_BACK)->firstChild; l; l = l->next)
         n += dynamic_cast<FeatherParticle*>(static_cast<OqaBase*>(l)) ? 1 : 0;
     return n;
 }
@@ -160,8 +159,8 @@ TEST(BulletLaunch, HostileServerSpawnsThemBare) {
     for (const LaunchCase& c : LAUNCH_CASES)
         rig.onServer([&] {
             auto* b = static_cast<Bullet*>(static_cast<OqaBase*>(c.record->factory()));
-            bare.push_back(createInOrder(b, GameRig::controllerOf(rig.server)->layers[LAYER_ENEMY_BULLETS].get(),
-                                         [](Bullet*) {}));
+            bare.push_back(
+                createInOrder(b, GameRig::controllerOf(rig.server)->getLayer(LAYER_ENEMY_BULLETS), [](Bullet*) {}));
         });
     rig.step(3);
     for (Bullet* b : bare) {

@@ -67,7 +67,7 @@ TEST(BulletStats, ShotsImpactsTallyAndRemoval) {
         rig.frame(2);
         for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
             SCOPED_TRACE(role == rig.server ? "server" : "client");
-            const Stats& stats = rig.controller(role)->awards.waveStats;
+            const Stats& stats = rig.controller(role)->getAwards().waveStats;
             EXPECT_EQ(stats.shotsFired.get(), c.shotsFired);
             EXPECT_EQ(stats.shotsImpacted.get(), c.shotsImpacted);
             EXPECT_EQ(role->lookupObject(uid) == nullptr, c.bRemoved);

@@ -36,7 +36,7 @@ BulletSwarm* launch(GameRig& rig, PlayerInfo* owner, const Vector& from, float a
     auto* m = new BulletSwarm0();
     rig.onServer([&] {
         createInOrder(
-            static_cast<BulletSwarm*>(m), GameRig::controllerOf(rig.server)->layers[LAYER_PLAYER_BULLETS].get(),
+            static_cast<BulletSwarm*>(m), GameRig::controllerOf(rig.server)->getLayer(LAYER_PLAYER_BULLETS),
             [&](BulletSwarm* b) { b->construct(owner, from, 0.0f, angle, 1000.0f); },
             std::function<void(BulletSwarm*)>([&](BulletSwarm* b) {
                 for (float ahead : {0.0f, 200.0f, 400.0f, 600.0f}) b->setPath(Vector(ahead, 0, 0), Vector(75, 0, 0));

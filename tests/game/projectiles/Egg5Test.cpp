@@ -62,13 +62,14 @@ TEST(Egg5, ConstructedAlikeOnEveryPeerAndEndsAtTheFloorWithASplashOnly) {
         rig.step(2);
         GameController* gc = rig.serverController();
         const float ground = gc->getGroundLevel();
-        const Vector start = c.exit == FLOOR ? Vector(0.0f, ground - 40.0f) : Vector(gc->view.visibleRect[2] - 5.0f, 0.0f);
+        const Vector start =
+            c.exit == FLOOR ? Vector(0.0f, ground - 40.0f) : Vector(gc->getView().visibleRect[2] - 5.0f, 0.0f);
         const float angle = c.exit == FLOOR ? -HALF_PI : 0.0f;
         Sound* splash = findSoundResource(L"eggBreakSound");
         const int before = rig.soundStarts(splash);
         Egg5* egg = nullptr;
         rig.onServer([&] {
-            egg = createInOrder<Egg5>(new Egg5(), gc->layers[LAYER_ENEMY_BULLETS].get(),
+            egg = createInOrder<Egg5>(new Egg5(), gc->getLayer(LAYER_ENEMY_BULLETS),
                                       [&](Egg5* e) { e->construct(true, start, 0.0f, angle, 500.0f, 5.0f); });
         });
         ASSERT_NE(egg, nullptr);
@@ -99,7 +100,7 @@ namespace {
 Egg5* dropEggOnServer(GameRig& rig, const Vector& at, float angle, float speed) {
     Egg5* egg = nullptr;
     rig.onServer([&] {
-        egg = createInOrder<Egg5>(new Egg5(), GameRig::controllerOf(rig.server)->layers[LAYER_ENEMY_BULLETS].get(),
+        egg = createInOrder<Egg5>(new Egg5(), GameRig::controllerOf(rig.server)->getLayer(LAYER_ENEMY_BULLETS),
                                   [&](Egg5* e) { e->construct(true, at, 0.0f, angle, speed, 1.0f); });
     });
     return egg;
@@ -127,7 +128,7 @@ TEST(Egg5, HitsOnlyTheFirstLiveCircleOfThePlayersSide) {
         GameRig rig{fullGame()};
         rig.addDataSetStubs(6);
         rig.step(2);
-        const float top = rig.serverController()->view.visibleRect[1];
+        const float top = rig.serverController()->getView().visibleRect[1];
         const Vector firstAt = c.first == OFF_SCREEN ? Vector(0.0f, top + 15.0f) : Vector(0.0f, 0.0f);
         ProbeEnemy* first = makePlayerSideTarget(rig, firstAt, c.first == INTANGIBLE, c.first != DISABLED);
         ProbeEnemy* second = makePlayerSideTarget(rig, Vector(0.0f, 0.0f));

@@ -69,7 +69,7 @@ TEST(EnemyShotsFrame, EachShotFromTheDataSet) {
     f.draw();
     const ShotsFrame empty{f.readFrame()};
 
-    OqaBase* layer = controllers[0]->layers[LAYER_ENEMY_BULLETS].get();
+    OqaBase* layer = controllers[0]->getLayer(LAYER_ENEMY_BULLETS);
     auto make = [&](auto* object, auto construct) {
         using T = std::remove_pointer_t<decltype(object)>;
         T* made = nullptr;
@@ -101,7 +101,7 @@ TEST(EnemyShotsFrame, EachShotFromTheDataSet) {
     BulletTorpedo* shownTorpedo = rig.twinOnClient(torpedo);
     ASSERT_NE(shownTorpedo, nullptr);
     int bubbles = 0;
-    for (BasicLink* l = controllers[1]->layers[LAYER_EFFECTS_BACK]->firstChild; l; l = l->next)
+    for (BasicLink* l = controllers[1]->getLayer(LAYER_EFFECTS_BACK)->firstChild; l; l = l->next)
         bubbles += dynamic_cast<AirBubble*>(static_cast<OqaBase*>(l)) ? 1 : 0;
     EXPECT_GT(bubbles, 4);
 

@@ -9,7 +9,7 @@
 
 ProbeEnemy* makePlayerSideTarget(GameRig& rig, const Vector& at, bool bIntangible, bool bEnabled, float radius) {
     GameController* gc = GameRig::controllerOf(rig.server);
-    ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(rig, gc->layers[LAYER_WAVE_HELPERS].get(), 100);
+    ProbeEnemy* enemy = makeEnemyOnServer<ProbeEnemy>(rig, gc->getLayer(LAYER_WAVE_HELPERS), 100);
     rig.onServer([&] {
         GameObjectSetPositionRPC::send(enemy, at);
         CollisionCircle::create(enemy, Vector(), radius,

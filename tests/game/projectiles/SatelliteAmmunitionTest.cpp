@@ -202,10 +202,11 @@ TEST(SatelliteAmmunition, ARocketHitWipesOutEveryEnemyShotAndBurstsIntoAHugeShoc
         EXPECT_EQ(rings[i]->radius, 1000.0f);
         EXPECT_EQ(rings[i]->rate, rates[i]);
     }
-    auto* camera = static_cast<ShakeCamera*>(a.rig.controller(a.rig.client)->contextPlayfield->pCamera);
+    auto* camera = static_cast<ShakeCamera*>(a.rig.controller(a.rig.client)->getPlayfieldBlender()->pCamera);
     EXPECT_DOUBLE_EQ(camera->shakeAmplitude, 0.1f);
     EXPECT_DOUBLE_EQ(camera->shakeDuration, 1.5);
-    EXPECT_EQ(static_cast<ShakeCamera*>(a.rig.controller(a.rig.server)->contextPlayfield->pCamera)->shakeDuration, 0.0);
+    EXPECT_EQ(static_cast<ShakeCamera*>(a.rig.controller(a.rig.server)->getPlayfieldBlender()->pCamera)->shakeDuration,
+              0.0);
     EXPECT_EQ(a.rig.soundStarts(a.rig.addSound(L"explosionMissile")), 1);
 }
 

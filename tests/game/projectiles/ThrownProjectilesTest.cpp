@@ -49,7 +49,7 @@ struct ThrownRig {
     }
 
     OqaBase* layer(NetRole* role, PlayLayer which = LAYER_ENEMY_BULLETS) const {
-        return GameRig::controllerOf(role)->layers[which].get();
+        return GameRig::controllerOf(role)->getLayer(static_cast<PlayLayer>(which));
     }
 
     // Made on the server inside the construct call, as the firers do.

@@ -29,11 +29,11 @@ struct TimedBeamRig {
 
     TimedBeamRig() {
         rig.addDataSetStubs(4);
-        anchor = makeEnemyOnServer<ProbeEnemy>(rig, GameRig::controllerOf(rig.server)->layers[LAYER_ENEMIES].get(), 100);
+        anchor = makeEnemyOnServer<ProbeEnemy>(rig, GameRig::controllerOf(rig.server)->getLayer(LAYER_ENEMIES), 100);
         rig.step(2);
     }
 
-    OqaBase* layer() const { return GameRig::controllerOf(rig.server)->layers[LAYER_ENEMY_BULLETS].get(); }
+    OqaBase* layer() const { return GameRig::controllerOf(rig.server)->getLayer(LAYER_ENEMY_BULLETS); }
 
     // Made on the server in the creation order into the enemy-bullet layer,
     // construct called by the hook; the client has it after a frame.

@@ -30,7 +30,7 @@ namespace {
 
 ContextBackground* backgroundOf(NetRole* role) {
     GameController* controller = GameRig::controllerOf(role);
-    return controller ? controller->contextBackground.get() : nullptr;
+    return controller ? controller->getBackground() : nullptr;
 }
 
 // A rig whose client joins after the detail setting is chosen, so that the
@@ -69,10 +69,10 @@ struct LevelAt {
     LevelAt(GameController* c, float y) : controller(c) {
         level->pCamera->eye.y = y;
         level->pCamera->target.y = y;
-        controller->scenery.level = level;
+        controller->getSceneryLoader().level = level;
     }
     ~LevelAt() {
-        if (controller->scenery.level == level) controller->scenery.level = nullptr;
+        if (controller->getSceneryLoader().level == level) controller->getSceneryLoader().level = nullptr;
         delete level;
     }
 };
@@ -112,8 +112,8 @@ TEST(ContextBackground, SameKindKeepsTheForegroundAnotherRebuildsIt) {
     for (const Case c : {Case{1, true}, Case{0, false}}) {
         SCOPED_TRACE(c.detail);
         BackgroundRig rig(c.detail);
-        Context* foreground = rig.clientGame()->contextForeground.get();
-        Context* serverForeground = GameRig::controllerOf(rig.server)->contextForeground.get();
+        Context* foreground = rig.clientGame()->getForeground();
+        Context* serverForeground = GameRig::controllerOf(rig.server)->getForeground();
         auto setKind = [&](int kind) {
             rig.onServer([&] { SetSceneryTypeRPC::send(rig.serverBackground(), kind); });
             rig.step(2);
@@ -507,7 +507,7 @@ TEST(ContextBackground, StarfieldPictureFollowsTheBackgroundUnlockables) {
     ContextBackground* bg = rig.clientBackground();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.skin);
-        for (int i = 0; i < 4; i++) rig.clientGame()->unlockables[i] = c.unlocked[i];
+        for (int i = 0; i < 4; i++) rig.clientGame()->setUnlockable(i, c.unlocked[i]);
         rig.onClient([&] { bg->local_setStarfieldStyle(0); });
         EXPECT_EQ(bg->starfield->pSkin, rig.resources->find(c.skin, false));
     }

@@ -40,9 +40,9 @@ TEST(GameClient, CrashTraceFromConnectionToACleanEnd) {
     EXPECT_TRUE(exists(trace));
     // A wave start asks for a new recording.
     deleteFile(trace);
-    game.clientController()->bRestartTrafficRecording = true;
+    game.clientController()->getFlow().askTrafficRecordingRestart();
     RolePair::as(client, [&] { client->tick(0, 0.01); });
-    EXPECT_FALSE(game.clientController()->bRestartTrafficRecording);
+    EXPECT_FALSE(game.clientController()->takeTrafficRecordingRestart());
     EXPECT_TRUE(exists(trace));
     // A clean end leaves none.
     delete client;

@@ -79,10 +79,10 @@ struct ScreenStackRings {
 // A save of the kind written as the game does: the controller's half, then the player's.
 void writeSave(ProfileData& profile, int kind, int32_t waveIndex, int32_t difficulty, int extraBytes = 0) {
     GameController controller;
-    controller.waveIndex = waveIndex;
-    controller.planet = waveIndex / 10;
-    controller.waveInPlanet = waveIndex % 10;
-    controller.difficulty = difficulty;
+    controller.setWaveIndex(waveIndex);
+    controller.setPlanet(waveIndex / 10);
+    controller.setWaveInPlanet(waveIndex % 10);
+    controller.setDifficulty(difficulty);
     PlayerInfo player;
     // The ship writes its part too.
     auto* ship = new PlayerObject();
@@ -105,9 +105,9 @@ void writeSave(ProfileData& profile, int kind, int32_t waveIndex, int32_t diffic
 // writes there in place of a satellite; the bytes of the file come back.
 std::string writeSaveHosting(ProfileData& profile, const std::function<void(LocalPacket&)>& hosted) {
     GameController controller;
-    controller.waveIndex = 34;
-    controller.planet = 3;
-    controller.waveInPlanet = 4;
+    controller.setWaveIndex(34);
+    controller.setPlanet(3);
+    controller.setWaveInPlanet(4);
     LocalPacket packet;
     controller.serializeSavegame(0, packet);
     // The player's half: score, lives, food, the extra-life steps, missiles;
@@ -217,7 +217,7 @@ TEST(MyRootObject, AJoinGivesARecordOnBothPeersAndEqualDraws) {
         EXPECT_EQ(local->objectUID, mine->objectUID);
         EXPECT_EQ(local->name, L"Guest");
         ASSERT_NE(local->pPlayerObject.get(), nullptr);
-        EXPECT_EQ(local->pPlayerObject->parent, game.clientController()->layers[LAYER_SHIPS].get());
+        EXPECT_EQ(local->pPlayerObject->parent, game.clientController()->getLayer(LAYER_SHIPS));
     });
     EXPECT_TRUE(RolePair::sameObjectMaps(*game.server, *game.client));
     // Both generators restarted from the join's seed.
@@ -362,9 +362,9 @@ TEST(MyRootObject, TheWaveSaveWinsAndTheClientTakesOverTheDummy) {
         writeSave(profile, 0, 34, 2);
     }));
     GameController* gc = game.serverController();
-    EXPECT_EQ(gc->waveIndex, 34);
-    EXPECT_EQ(gc->difficulty, 2);
-    EXPECT_TRUE(gc->flow.bResumed);
+    EXPECT_EQ(gc->getWaveIndex(), 34);
+    EXPECT_EQ(gc->getDifficulty(), 2);
+    EXPECT_TRUE(gc->getFlow().bResumed);
     EXPECT_NE(game.readLog().find("start |   Found savegame type 0. "), std::string::npos);
     PlayerInfo* dummy = recordAt(game.serverRoot(), 0);
     ASSERT_NE(dummy, nullptr);
@@ -410,8 +410,8 @@ TEST(MyRootObject, DamagedSavesGiveANewGame) {
             cut.doBytes(whole.buffer, whole.usedLength() - 1);
             ASSERT_TRUE(profile.saveGame(0, cut));
         }));
-        EXPECT_FALSE(game.serverController()->flow.bResumed);
-        EXPECT_EQ(game.serverController()->waveIndex, 0);
+        EXPECT_FALSE(game.serverController()->getFlow().bResumed);
+        EXPECT_EQ(game.serverController()->getWaveIndex(), 0);
         EXPECT_EQ(game.serverRoot()->playerInfoList->getChildCount(), 0u);
         EXPECT_FALSE(game.profile().bSavedGame[0]);
         EXPECT_NE(game.readLog().find("Savegame type 0 is damaged; discarded."), std::string::npos);
@@ -454,7 +454,7 @@ TEST(MyRootObject, SavesMovingTheUIDCounterAreDamaged) {
         GameRig reference(GameRig::joinByHand(0, [](ProfileData& profile) {
             writeSaveWithSatellite(profile, {{&OqaBase::classRecord, true}}, 2);
         }));
-        ASSERT_TRUE(reference.serverController()->flow.bResumed);
+        ASSERT_TRUE(reference.serverController()->getFlow().bResumed);
         listUID = reference.serverRoot()->playerInfoList->objectUID;
         Satellite* hosted = recordAt(reference.serverRoot(), 0)->pPlayerObject->getDock(0)->hostedSatellite.get();
         ASSERT_NE(hosted, nullptr);
@@ -485,8 +485,8 @@ TEST(MyRootObject, SavesMovingTheUIDCounterAreDamaged) {
         ASSERT_FALSE(file.empty());
         ASSERT_EQ(game.serverRoot()->playerInfoList->objectUID, listUID);
         // A new game: nothing of the save was applied or stayed registered.
-        EXPECT_FALSE(game.serverController()->flow.bResumed);
-        EXPECT_EQ(game.serverController()->waveIndex, 0);
+        EXPECT_FALSE(game.serverController()->getFlow().bResumed);
+        EXPECT_EQ(game.serverController()->getWaveIndex(), 0);
         EXPECT_EQ(game.serverRoot()->playerInfoList->getChildCount(), 0u);
         EXPECT_EQ(game.server->objectMap.size(), newGameObjects);
         // Reported, not met again, the file left as it was.
@@ -521,7 +521,7 @@ TEST(MyRootObject, AResumedSatelliteIsRegisteredOnce) {
             });
             programRandomState = 0x5eed5a7eu;
         }));
-        ASSERT_TRUE(game.serverController()->flow.bResumed);
+        ASSERT_TRUE(game.serverController()->getFlow().bResumed);
         PlayerInfo* dummy = recordAt(game.serverRoot(), 0);
         ASSERT_NE(dummy, nullptr);
         ASSERT_NE(dummy->pPlayerObject.get(), nullptr);

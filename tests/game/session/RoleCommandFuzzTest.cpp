@@ -122,9 +122,9 @@ TEST_F(RoleCommandFuzz, AClientKeepsReplicatedObjectsInTheSceneryItUnloads) {
     const Bytes input = inputFrom([&](rolefuzz::FuzzServer* s) {
         GameController* controller = GameRig::controllerOf(s);
         OqaBase* o = spawn(s, &OqaBase::classRecord);
-        controller->layers[LAYER_SCENERY1]->appendChild(o);
+        controller->getLayer(LAYER_SCENERY1)->appendChild(o);
         uid = o->objectUID;
-        s->sendCopyObject(controller->layers[LAYER_SCENERY1].get());
+        s->sendCopyObject(controller->getLayer(LAYER_SCENERY1));
         s->sendCopyObject(controller);
     });
     std::unique_ptr<GameClient> client = stage.makeClient();
@@ -136,7 +136,7 @@ TEST_F(RoleCommandFuzz, AClientKeepsReplicatedObjectsInTheSceneryItUnloads) {
     }
     OqaBase* kept = client->lookupObject(uid);
     ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept->parent, GameRig::controllerOf(client.get())->layers[LAYER_SCENERY1].get());
+    EXPECT_EQ(kept->parent, GameRig::controllerOf(client.get())->getLayer(LAYER_SCENERY1));
 }
 
 // The controller deletes what it keeps outside the tree; a state that
@@ -148,9 +148,10 @@ TEST_F(RoleCommandFuzz, AControllerStateNamingObjectsInTheTreeAsItsOwnIsSurvived
         std::function<OqaBase*(GameController*)> held;
     };
     const Case cases[] = {
-        {"the root", [](GameController* c) -> OqaBase* { return c->parent ? static_cast<OqaBase*>(c->parent) : nullptr; }},
+        {"the root",
+         [](GameController* c) -> OqaBase* { return c->parent ? static_cast<OqaBase*>(c->parent) : nullptr; }},
         {"the controller", [](GameController* c) -> OqaBase* { return c; }},
-        {"the holder of deferred enemies", [](GameController* c) { return c->deferredEnemies.get(); }},
+        {"the holder of deferred enemies", [](GameController* c) { return c->getDeferredEnemies(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,9 +159,9 @@ TEST_F(RoleCommandFuzz, AControllerStateNamingObjectsInTheTreeAsItsOwnIsSurvived
             GameController* controller = GameRig::controllerOf(s);
             OqaBase* named = c.held(controller);
             ASSERT_NE(named, nullptr);
-            controller->heldObject.set(named);
+            controller->setHeldObject(named);
             s->sendCopyObject(controller);
-            controller->heldObject.set(nullptr);
+            controller->setHeldObject(nullptr);
         });
         bool malformed = true;
         const char* failure = rolefuzz::runRoleReader(stage, input.data(), input.size(), &malformed);

@@ -22,7 +22,7 @@ namespace {
 
 std::vector<std::string> bossWaveEnemies(NetRole* role) {
     std::vector<std::string> names;
-    for (BasicLink* l = GameRig::controllerOf(role)->layers[LAYER_ENEMIES]->firstChild; l; l = l->next)
+    for (BasicLink* l = GameRig::controllerOf(role)->getLayer(LAYER_ENEMIES)->firstChild; l; l = l->next)
         if (auto* e = dynamic_cast<Enemy*>(static_cast<OqaBase*>(l)); e && !e->bDestroyRequested)
             names.push_back(wideToUtf8(e->getRuntimeClass()->name));
     return names;
@@ -72,8 +72,8 @@ TEST(BossWaves, IntroViewMusicRemarkAndBosses) {
             EXPECT_EQ(w->scrollAngle, c.scrollAngle);
             EXPECT_EQ(w->starfieldSpeed, 0.0f);
         }
-        EXPECT_EQ(wave.serverController()->musicNumber, c.music);
-        EXPECT_EQ(wave.clientController()->musicNumber, c.music);
+        EXPECT_EQ(wave.serverController()->getMusicNumber(), c.music);
+        EXPECT_EQ(wave.clientController()->getMusicNumber(), c.music);
         EXPECT_EQ(soloRemark(wave.client), shownText(c.remark));
         EXPECT_EQ(bossWaveEnemies(wave.server), c.bosses);
         EXPECT_EQ(bossWaveEnemies(wave.client), c.bosses);

@@ -166,7 +166,7 @@ constexpr int32_t kCampaignJoinIndex = 45;
 constexpr int32_t kCampaignJoinStage = 2;
 
 bool campaignShellsAndPilotsAlive(GameController* server) {
-    const OqaBase* layer = server->layers[LAYER_ENEMIES].get();
+    const OqaBase* layer = server->getLayer(LAYER_ENEMIES);
     return !WaveTree::liveBelow<Eggshell>(layer).empty() && !WaveTree::liveBelow<RazizorPilot>(layer).empty();
 }
 

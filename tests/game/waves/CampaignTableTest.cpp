@@ -147,7 +147,7 @@ TEST(CampaignTable, EveryIndexMakesItsClassWithItsVariantTitlesAndOffer) {
         GameController* gc = session.serverController();
         for (const Case& c : cases) {
             SCOPED_TRACE(c.index);
-            gc->waveIndex = c.index;
+            gc->setWaveIndex(c.index);
             Wave* wave = gc->createWaveObject();
             ASSERT_NE(wave, nullptr);
             EXPECT_EQ(wave->getRuntimeClass()->classID, c.classID);
@@ -185,8 +185,8 @@ TEST(CampaignTable, AWaveStartMakesTheSameWaveUnderOneUidOnEveryPeer) {
             gc->gotoState(GC_WAVESETUP, 0);
         });
         rig.step(3);
-        const Wave* onServer = gc->currentWave.get();
-        const Wave* onClient = rig.clientController()->currentWave.get();
+        const Wave* onServer = gc->getCurrentWave();
+        const Wave* onClient = rig.clientController()->getCurrentWave();
         ASSERT_NE(onServer, nullptr);
         ASSERT_NE(onClient, nullptr);
         EXPECT_GT(onServer->objectUID, 0);

@@ -57,7 +57,7 @@ constexpr int kLevelSectionsFrames = 70000;
 // The fired flags of the level's triggers in list order (empty: no level).
 std::vector<bool> levelSectionsFired(const GameController* gc) {
     std::vector<bool> fired;
-    const EditorLevel* level = gc ? gc->scenery.level : nullptr;
+    const EditorLevel* level = gc ? gc->getSceneryLoader().level : nullptr;
     const OqaBase* list = level ? level->triggerList.get() : nullptr;
     for (BasicLink* link = list ? list->firstChild : nullptr; link; link = link->next)
         if (const auto* trigger = dynamic_cast<const EditorRailSpawner*>(static_cast<const OqaBase*>(link)))
@@ -79,10 +79,10 @@ bool levelSectionsBossBelow(const OqaBase* object, const RuntimeClass* boss, boo
 
 // The camera past the middle of the wave's section on the server.
 bool levelSectionsHalfway(GameController* gc) {
-    const EditorLevel* level = gc->scenery.level;
-    const EditorCameraRailNode* start = level ? level->findCameraRailNode(gc->waveInPlanet) : nullptr;
-    const EditorCameraRailNode* end = level ? level->findCameraRailNode(gc->waveInPlanet + 1) : nullptr;
-    return start && end && gc->cameraRail.distance > (start->railDistance + end->railDistance) / 2.0f;
+    const EditorLevel* level = gc->getSceneryLoader().level;
+    const EditorCameraRailNode* start = level ? level->findCameraRailNode(gc->getWaveInPlanet()) : nullptr;
+    const EditorCameraRailNode* end = level ? level->findCameraRailNode(gc->getWaveInPlanet() + 1) : nullptr;
+    return start && end && gc->getCameraRail().distance > (start->railDistance + end->railDistance) / 2.0f;
 }
 
 // What the run's frames showed of one level.
@@ -170,7 +170,7 @@ struct LevelSectionsWatch {
         }
         // The boss's section.
         if (section == 9) {
-            const OqaBase* enemies = server->layers[LAYER_ENEMIES].get();
+            const OqaBase* enemies = server->getLayer(LAYER_ENEMIES);
             const bool bAlive = levelSectionsBossBelow(enemies, row.boss, false);
             if (server->state == GC_PLAY && levelSectionsBossBelow(enemies, row.boss, true)) bBossSeen = true;
             if (server->state == GC_WAVEEND && !bBossEndChecked) {

@@ -123,9 +123,9 @@ TEST(WaveFromAHost, ThisProgramsOwnMistakesAreFatal) {
     rig.addDataSetStubs();
     GameController* gc = rig.serverController();
     RolePair::as(rig.server, [&] {
-        gc->waveIndex = 120;
+        gc->setWaveIndex(120);
         EXPECT_FATAL(gc->createWaveObject(), "Unknown wave\\.");
-        gc->waveIndex = 0;
+        gc->setWaveIndex(0);
         Wave* wave = gc->createWaveObject();
         wave->createWaveOnce();
         EXPECT_FATAL(wave->createWaveOnce(), "Assertion failed\\.");

@@ -58,7 +58,7 @@ struct Formation {
 
 Formation formationOn(NetRole* role) {
     Formation f;
-    OqaBase* enemies = GameRig::controllerOf(role)->layers[LAYER_ENEMIES].get();
+    OqaBase* enemies = GameRig::controllerOf(role)->getLayer(LAYER_ENEMIES);
     auto* outer = dynamic_cast<EnemyGroup*>(static_cast<OqaBase*>(enemies->firstChild));
     if (!outer) return f;
     auto* inner = dynamic_cast<EnemyGroup*>(static_cast<OqaBase*>(outer->firstChild));
@@ -90,7 +90,7 @@ std::map<std::string, int> classCounts(const Formation& f) {
 
 std::vector<DangerZoneStrip*> markersOn(NetRole* role) {
     std::vector<DangerZoneStrip*> found;
-    for (BasicLink* l = GameRig::controllerOf(role)->layers[LAYER_EFFECTS_BACK]->firstChild; l; l = l->next)
+    for (BasicLink* l = GameRig::controllerOf(role)->getLayer(LAYER_EFFECTS_BACK)->firstChild; l; l = l->next)
         if (auto* d = dynamic_cast<DangerZoneStrip*>(static_cast<Renderable*>(static_cast<OqaBase*>(l))))
             found.push_back(d);
     return found;
@@ -222,7 +222,7 @@ TEST(WavePrefabEarth, EachVariantBuildsItsLayoutOnBothPeers) {
         EXPECT_EQ(classCounts(server), c.kinds);
         EXPECT_EQ(classCounts(client), c.kinds);
         if (c.variant == 9) {
-            EXPECT_EQ(wave.serverController()->layers[LAYER_ENEMIES]->firstChild, nullptr);
+            EXPECT_EQ(wave.serverController()->getLayer(LAYER_ENEMIES)->firstChild, nullptr);
             EXPECT_EQ(wave.serverWave()->introLine2, 1472);
             EXPECT_TRUE(wave.serverWave()->bBossWave);
             continue;

@@ -100,7 +100,7 @@ void writePrefabLevel(GameRig& rig) {
     delete level;
 }
 
-EditorLevel* levelOn(NetRole* role) { return GameRig::controllerOf(role)->scenery.level; }
+EditorLevel* levelOn(NetRole* role) { return GameRig::controllerOf(role)->getSceneryLoader().level; }
 
 template <class T>
 T* editorObject(NetRole* role, int32_t uid) {
@@ -118,7 +118,7 @@ int spawnsOf(NetRole* role, int32_t triggerUid) {
 // Live enemies in the role's enemy layer.
 int enemiesOn(NetRole* role) {
     int n = 0;
-    for (BasicLink* l = GameRig::controllerOf(role)->layers[LAYER_ENEMIES]->firstChild; l; l = l->next)
+    for (BasicLink* l = GameRig::controllerOf(role)->getLayer(LAYER_ENEMIES)->firstChild; l; l = l->next)
         n += dynamic_cast<Enemy*>(static_cast<OqaBase*>(l)) && isLive(l) ? 1 : 0;
     return n;
 }
@@ -132,7 +132,7 @@ std::vector<int> spawnCounts(NetRole* role) {
 // The camera standing still on the rail node at the segment distance, with
 // the rail distance the wave reads, on the role.
 void parkCamera(NetRole* role, int32_t node, float segment, float distance) {
-    CameraRail& rail = GameRig::controllerOf(role)->cameraRail;
+    CameraRail& rail = GameRig::controllerOf(role)->getCameraRail();
     rail.node = node;
     rail.segmentDistance = segment;
     rail.distance = distance;
@@ -142,7 +142,7 @@ void parkCamera(NetRole* role, int32_t node, float segment, float distance) {
 
 std::vector<HelperCollisionCircle*> helpersOn(NetRole* role) {
     std::vector<HelperCollisionCircle*> found;
-    for (BasicLink* l = GameRig::controllerOf(role)->layers[LAYER_LEVEL_HELPERS]->firstChild; l; l = l->next)
+    for (BasicLink* l = GameRig::controllerOf(role)->getLayer(LAYER_LEVEL_HELPERS)->firstChild; l; l = l->next)
         if (auto* h = dynamic_cast<HelperCollisionCircle*>(static_cast<OqaBase*>(l)); h && !h->bDestroyRequested)
             found.push_back(h);
     return found;
@@ -204,8 +204,8 @@ TEST(WavePrefab, PlanetWaveSwitchesToThePlanetsMusicAtItsBuild) {
     WaveHarness wave(71);
     ASSERT_TRUE(wave.build());
     EXPECT_EQ(wave.serverWave()->music, 0);
-    EXPECT_EQ(wave.serverController()->musicNumber, 1);
-    EXPECT_EQ(wave.clientController()->musicNumber, 1);
+    EXPECT_EQ(wave.serverController()->getMusicNumber(), 1);
+    EXPECT_EQ(wave.clientController()->getMusicNumber(), 1);
 }
 
 TEST(WavePrefab, FiresTheTriggersPassedInItsSectionOnceOnEveryPeer) {
@@ -215,7 +215,7 @@ TEST(WavePrefab, FiresTheTriggersPassedInItsSectionOnceOnEveryPeer) {
     // Parked on the section start: nothing is passed yet.
     EXPECT_EQ(spawnCounts(wave.server), (std::vector<int>{0, 0, 0, 0, 0}));
     // The camera at 1000: the start and the pair fire, in list order in one frame.
-    wave.onServer([&] { wave.serverController()->cameraRail.distance = 1000.0f; });
+    wave.onServer([&] { wave.serverController()->getCameraRail().distance = 1000.0f; });
     wave.step(1);
     EXPECT_EQ(spawnCounts(wave.server), (std::vector<int>{0, 1, 1, 1, 0}));
     auto* pairA = editorObject<TestEnemySpawner>(wave.server, 142);
@@ -225,7 +225,7 @@ TEST(WavePrefab, FiresTheTriggersPassedInItsSectionOnceOnEveryPeer) {
     EXPECT_LT(static_cast<SpawnedObjectEntry*>(pairA->spawnedObjects.firstChild)->spawned->objectUID,
               static_cast<SpawnedObjectEntry*>(pairB->spawnedObjects.firstChild)->spawned->objectUID);
     // Past 1000 the last fires; nothing fires twice; the one before the section never.
-    wave.onServer([&] { wave.serverController()->cameraRail.distance = 1000.5f; });
+    wave.onServer([&] { wave.serverController()->getCameraRail().distance = 1000.5f; });
     wave.step(5);
     EXPECT_EQ(spawnCounts(wave.server), (std::vector<int>{0, 1, 1, 1, 1}));
     EXPECT_EQ(spawnCounts(wave.client), (std::vector<int>{0, 1, 1, 1, 1}));
@@ -237,7 +237,7 @@ TEST(WavePrefab, FiresTheTriggersPassedInItsSectionOnceOnEveryPeer) {
     EXPECT_EQ(enemiesOn(wave.server), 4);
     EXPECT_EQ(enemiesOn(wave.client), 4);
     // A rewind re-arms them and they fire again.
-    wave.onServer([&] { wave.serverController()->cameraRail.rewind(2, 0.0); });
+    wave.onServer([&] { wave.serverController()->getCameraRail().rewind(2, 0.0); });
     p.park(1000.5f, 0.0f);
     wave.step(3);
     EXPECT_EQ(enemiesOn(wave.server), 8);
@@ -267,7 +267,7 @@ TEST(WavePrefab, AWaveBeyondTheRailStartsAtItsLastNode) {
     ASSERT_TRUE(wave.build());
     ASSERT_NE(levelOn(wave.server), nullptr);
     for (int i = 0; i < 50 && wave.serverController()->state != GC_PLAY; ++i) wave.step();
-    wave.onServer([&] { wave.serverController()->cameraRail.distance = 900.0f; });
+    wave.onServer([&] { wave.serverController()->getCameraRail().distance = 900.0f; });
     wave.step(2);
     EXPECT_FALSE(editorObject<EditorRailSpawner>(wave.server, 50)->bFired);
     EXPECT_TRUE(editorObject<EditorRailSpawner>(wave.server, 51)->bFired);
@@ -328,7 +328,7 @@ TEST(WavePrefab, AClientsTickDoesNothingMore) {
     trigger->railActivationLength = 850.0f;
     trigger->pSpawned[0].set(spawner);
     mine->triggerList->appendChild(trigger);
-    wave.clientController()->cameraRail.distance = 1000.0f;
+    wave.clientController()->getCameraRail().distance = 1000.0f;
     wave.step(5);
     EXPECT_EQ(circle->pHelperCollisionCircle.get(), nullptr);
     EXPECT_FALSE(trigger->bFired);
@@ -342,7 +342,7 @@ TEST(WavePrefab, EndsOnceInTheNextSectionWithNoBlockerLeft) {
     ASSERT_TRUE(p.start());
     WaveHarness& wave = p.wave;
     GameController* gc = wave.serverController();
-    wave.onServer([&] { gc->cameraRail.distance = 1000.5f; });
+    wave.onServer([&] { gc->getCameraRail().distance = 1000.5f; });
     wave.step(5);
     ASSERT_EQ(spawnCounts(wave.server), (std::vector<int>{0, 1, 1, 1, 1}));
     // Blockers alive, in the section, then in the next.
@@ -350,11 +350,11 @@ TEST(WavePrefab, EndsOnceInTheNextSectionWithNoBlockerLeft) {
     p.park(1200.0f, 0.0f, 3);
     wave.step(5);
     EXPECT_EQ(gc->state, GC_PLAY);
-    EXPECT_EQ(gc->waveIndex, kWaveIndex);
+    EXPECT_EQ(gc->getWaveIndex(), kWaveIndex);
     // Blockers gone, back in the section: still held.
     p.park(1000.5f, 0.0f, 2);
     wave.onServer([&] {
-        for (BasicLink* l = gc->layers[LAYER_ENEMIES]->firstChild; l; l = l->next)
+        for (BasicLink* l = gc->getLayer(LAYER_ENEMIES)->firstChild; l; l = l->next)
             if (auto* e = dynamic_cast<Enemy*>(static_cast<OqaBase*>(l))) {
                 // The spawners' plain enemies start without hit points.
                 EnemySetHitPointsRPC::send(e, 10, 0);
@@ -363,11 +363,11 @@ TEST(WavePrefab, EndsOnceInTheNextSectionWithNoBlockerLeft) {
     });
     wave.step(5);
     EXPECT_EQ(gc->state, GC_PLAY);
-    EXPECT_EQ(gc->waveIndex, kWaveIndex);
+    EXPECT_EQ(gc->getWaveIndex(), kWaveIndex);
     // Into the next section: the wave ends.
     p.park(1200.0f, 0.0f, 3);
     wave.step(2);
-    EXPECT_EQ(gc->waveIndex, kWaveIndex + 1);
+    EXPECT_EQ(gc->getWaveIndex(), kWaveIndex + 1);
 }
 
 // What a host may send the wave that the client cannot take ends its game.

@@ -57,7 +57,7 @@ TEST(WaveScriptFrame, BoundsAreTheLogicalScreenAtTheZoom) {
     GameRig rig;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zoom);
-        rig.serverController()->view.zoom = c.zoom;
+        rig.serverController()->getView().zoom = c.zoom;
         rig.onServer([&] {
             const WaveScript::Bounds b = WaveScript::playfieldBounds();
             EXPECT_EQ(b.left, c.left);
@@ -71,8 +71,8 @@ TEST(WaveScriptFrame, BoundsAreTheLogicalScreenAtTheZoom) {
 TEST(WaveScriptFrame, TheLayersAreTheControllersAndWithoutAGameAScriptStops) {
     GameRig rig;
     rig.onServer([&] {
-        EXPECT_EQ(WaveScript::layer(LAYER_ENEMIES), rig.serverController()->layers[LAYER_ENEMIES].get());
-        EXPECT_EQ(WaveScript::layer(LAYER_WAVE_HELPERS), rig.serverController()->layers[LAYER_WAVE_HELPERS].get());
+        EXPECT_EQ(WaveScript::layer(LAYER_ENEMIES), rig.serverController()->getLayer(LAYER_ENEMIES));
+        EXPECT_EQ(WaveScript::layer(LAYER_WAVE_HELPERS), rig.serverController()->getLayer(LAYER_WAVE_HELPERS));
     });
     // No role current: no game.
     EXPECT_FATAL(WaveScript::layer(LAYER_ENEMIES), "Assertion failed\\.(.|\n)*playField!=NULL");
@@ -84,7 +84,7 @@ TEST(WaveScriptFrame, AKillIsRegisteredAndAppendedOnly) {
     NavKill* kill = nullptr;
     Navigator* navigator = nullptr;
     rig.onServer([&] {
-        navigator = registerInOrder(new Navigator(), rig.serverController()->layers[LAYER_WAVE_HELPERS].get());
+        navigator = registerInOrder(new Navigator(), rig.serverController()->getLayer(LAYER_WAVE_HELPERS));
         const int32_t next = rig.server->nextObjectUID;
         kill = WaveScript::appendKill(navigator);
         ASSERT_NE(kill, nullptr);

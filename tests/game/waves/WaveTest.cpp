@@ -63,7 +63,7 @@ TEST(Wave, CreateWaveObjectRefusesIndicesOutsideTheTable) {
         GameRig session(GameRig::joinByHand());
         RolePair::as(session.server, [&] {
             GameController* gc = session.serverController();
-            gc->waveIndex = index;
+            gc->setWaveIndex(index);
             EXPECT_FATAL(gc->createWaveObject(), "Unknown wave\\.");
         });
     }
@@ -75,7 +75,7 @@ TEST(Wave, CreateWaveObjectRegistersTheNamedClassWithItsVariantFirst) {
     StubWave::Table table(2, false, 0, VariantProbe::classRecord.factory);
     RolePair::as(session.server, [&] {
         GameController* gc = session.serverController();
-        gc->waveIndex = 109;
+        gc->setWaveIndex(109);
         Registered a(gc->createWaveObject());
         Registered b(gc->createWaveObject());
         auto* probe = dynamic_cast<VariantProbe*>(a.get());
@@ -88,7 +88,7 @@ TEST(Wave, CreateWaveObjectRegistersTheNamedClassWithItsVariantFirst) {
         EXPECT_GT(b->objectUID, a->objectUID);
         EXPECT_EQ(session.server->lookupObject(a->objectUID), a.get());
         EXPECT_EQ(a->parent, nullptr);
-        gc->waveIndex = 0;
+        gc->setWaveIndex(0);
         Registered c(gc->createWaveObject());
         EXPECT_EQ(c->variant, 0);
     });
@@ -120,7 +120,7 @@ TEST(Wave, IntroSetsStarfieldSpeedAndBossMusic) {
     RolePair::as(session.server, [&] {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.waveInPlanet);
-            session.serverController()->waveInPlanet = c.waveInPlanet;
+            session.serverController()->setWaveInPlanet(c.waveInPlanet);
             Wave wave;
             wave.bBossWave = c.bBoss;
             wave.music = c.music;
@@ -143,8 +143,10 @@ TEST(Wave, IsFinishedOnlyWhenNeitherCountHolds) {
         GameController* gc = session.serverController();
         Wave wave;
         for (const Case& c : cases) {
-            gc->blockingEnemies = c.blocking;
-            gc->leavingEnemies = c.leaving;
+            // A new frame's counts.
+            gc->updateEnemyCounters(0);
+            for (int32_t i = 0; i < c.blocking; ++i) gc->countBlockingEnemy();
+            for (int32_t i = 0; i < c.leaving; ++i) gc->countLeavingEnemy();
             EXPECT_EQ(wave.isFinished(), c.bFinished) << c.blocking << " " << c.leaving;
         }
     });
@@ -157,19 +159,19 @@ TEST(Wave, EndWaveEmptiesTheEnemyAndHelperLayers) {
         GameController* gc = session.serverController();
         Registered wave(gc->createWaveObject());
         wave->local_createWave();
-        EXPECT_EQ(gc->layers[LAYER_ENEMIES]->getChildCount(), 3u);
+        EXPECT_EQ(gc->getLayer(LAYER_ENEMIES)->getChildCount(), 3u);
         EXPECT_EQ(StubWave::createdWaves, 1);
-        gc->layers[LAYER_WAVE_HELPERS]->local_addChild(new OqaBase());
+        gc->getLayer(LAYER_WAVE_HELPERS)->local_addChild(new OqaBase());
         OqaBase* kept = new OqaBase();
-        gc->layers[LAYER_COLLECTIBLES]->local_addChild(kept);
+        gc->getLayer(LAYER_COLLECTIBLES)->local_addChild(kept);
         wave->local_endWave();
     });
     session.tickServerRoot();
     GameController* gc = session.serverController();
-    EXPECT_EQ(gc->layers[LAYER_ENEMIES]->firstChild, nullptr);
-    EXPECT_EQ(gc->layers[LAYER_WAVE_HELPERS]->firstChild, nullptr);
+    EXPECT_EQ(gc->getLayer(LAYER_ENEMIES)->firstChild, nullptr);
+    EXPECT_EQ(gc->getLayer(LAYER_WAVE_HELPERS)->firstChild, nullptr);
     // Other layers stay.
-    EXPECT_EQ(gc->layers[LAYER_COLLECTIBLES]->getChildCount(), 1u);
+    EXPECT_EQ(gc->getLayer(LAYER_COLLECTIBLES)->getChildCount(), 1u);
 }
 
 TEST(Wave, ReplicatedStateCarriesItsFlagsZoomAngleMusicAndVariant) {
@@ -218,7 +220,7 @@ public:
 
 // The words a role's message line shows, one space between labels.
 std::string messageLine(NetRole* role, int32_t line) {
-    TextDisplay* display = GameRig::controllerOf(role)->contextHud->getMessageLine(line);
+    TextDisplay* display = GameRig::controllerOf(role)->getHud()->getMessageLine(line);
     std::string text;
     for (BasicLink* l = display->firstChild; l; l = l->next)
         if (auto* label = dynamic_cast<TextLabel*>(static_cast<OqaBase*>(l))) {
@@ -252,7 +254,7 @@ TEST(Wave, TheIntroShowsTheWaveNumberAndOnlyTheTitlesThatAreSet) {
         GameController* gc = rig.serverController();
         // Words as labels, not flying glyphs, to read them back.
         for (int32_t line = 1; line <= 3; line++)
-            rig.clientController()->contextHud->getMessageLine(line)->bAnimateGlyphs = false;
+            rig.clientController()->getHud()->getMessageLine(line)->bAnimateGlyphs = false;
         rig.onServer([&] {
             gc->setWave(c.index);
             gc->gotoState(GC_WAVESETUP, 0);
@@ -277,7 +279,7 @@ TEST(Wave, DeletingTheWaveLeavesItsEnemies) {
     });
     session.tickServerRoot();
     EXPECT_EQ(session.server->lookupObject(uid), nullptr);
-    EXPECT_EQ(gc->layers[LAYER_ENEMIES]->getChildCount(), 2u);
+    EXPECT_EQ(gc->getLayer(LAYER_ENEMIES)->getChildCount(), 2u);
 }
 
 TEST(Wave, IsFinishedOnlyOnceTheLeavingEnemyIsGone) {
@@ -292,7 +294,7 @@ TEST(Wave, IsFinishedOnlyOnceTheLeavingEnemyIsGone) {
     });
     for (int i = 0; i < 400 && gc->state != GC_PLAY; i++) rig.step();
     ASSERT_EQ(gc->state, GC_PLAY);
-    Enemy* leaving = static_cast<Enemy*>(static_cast<OqaBase*>(gc->layers[LAYER_ENEMIES]->firstChild));
+    Enemy* leaving = static_cast<Enemy*>(static_cast<OqaBase*>(gc->getLayer(LAYER_ENEMIES)->firstChild));
     rig.onServer([&] {
         EnemySetLeaveAtWaveEndRPC::send(leaving);
         auto* blocker = static_cast<Enemy*>(static_cast<OqaBase*>(leaving->next));
@@ -304,12 +306,12 @@ TEST(Wave, IsFinishedOnlyOnceTheLeavingEnemyIsGone) {
         rig.step();
         if (gc->state != GC_PLAY) break;
         ++framesOpen;
-        EXPECT_EQ(gc->leavingEnemies, 1);
-        rig.onServer([&] { EXPECT_FALSE(gc->currentWave->isFinished()); });
+        EXPECT_EQ(gc->getLeavingEnemies(), 1);
+        rig.onServer([&] { EXPECT_FALSE(gc->getCurrentWave()->isFinished()); });
     }
     EXPECT_EQ(gc->state, GC_WAVEEND);
     EXPECT_GE(framesOpen, 90);
-    EXPECT_EQ(gc->leavingEnemies, 0);
+    EXPECT_EQ(gc->getLeavingEnemies(), 0);
 }
 
 TEST(Wave, ADelayedStateChangeRunsOnEveryPeer) {
@@ -324,8 +326,8 @@ TEST(Wave, ADelayedStateChangeRunsOnEveryPeer) {
     for (int i = 0; i < 400 && gc->state != GC_PLAY; i++) rig.step();
     ASSERT_EQ(gc->state, GC_PLAY);
     rig.step(2);
-    auto* onServer = dynamic_cast<StageProbe*>(gc->currentWave.get());
-    auto* onClient = dynamic_cast<StageProbe*>(rig.clientController()->currentWave.get());
+    auto* onServer = dynamic_cast<StageProbe*>(gc->getCurrentWave());
+    auto* onClient = dynamic_cast<StageProbe*>(rig.clientController()->getCurrentWave());
     ASSERT_NE(onServer, nullptr);
     ASSERT_NE(onClient, nullptr);
     rig.onServer([&] { onServer->gotoState(3, 0.5); });
@@ -347,7 +349,7 @@ TEST(Wave, ALateJoinersWaveComesFromItsState) {
         gc->gotoState(GC_WAVESETUP, 0);
     });
     rig.step(3);
-    Wave* wave = gc->currentWave.get();
+    Wave* wave = gc->getCurrentWave();
     ASSERT_NE(wave, nullptr);
     wave->zoom = 1.25f;
     wave->scrollAngle = 3.1415927f;
@@ -391,8 +393,8 @@ TEST(Wave, AZoneMarkerShowsOnClientsAtWholeUnitsForThreeSeconds) {
         });
         rig.step(2);
         // The server's tree gets none; a client's rear effects layer (the fourth) one.
-        EXPECT_EQ(gc->layers[LAYER_EFFECTS_BACK]->firstChild, nullptr);
-        OqaBase* layer = rig.clientController()->layers[LAYER_EFFECTS_BACK].get();
+        EXPECT_EQ(gc->getLayer(LAYER_EFFECTS_BACK)->firstChild, nullptr);
+        OqaBase* layer = rig.clientController()->getLayer(LAYER_EFFECTS_BACK);
         ASSERT_EQ(layer->getChildCount(), 1u);
         auto* strip = dynamic_cast<WarningStrip*>(static_cast<OqaBase*>(layer->firstChild));
         ASSERT_NE(strip, nullptr);

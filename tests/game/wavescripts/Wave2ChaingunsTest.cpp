@@ -249,7 +249,7 @@ TEST(Wave2Chainguns, CarrierStandsAfter1SecondSegmentsSettleOnTheirTurningRingsA
     EXPECT_GT((gone - shot) * GameRig::FRAME, 2.0);
     EXPECT_LT((gone - shot) * GameRig::FRAME, 2.3);
     EXPECT_LE(ended - gone, 5);
-    EXPECT_EQ(gc->awards.waveStats.enemiesKilled.get(), 2);
+    EXPECT_EQ(gc->getAwards().waveStats.enemiesKilled.get(), 2);
     EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
 }
 

@@ -167,9 +167,9 @@ TEST(Wave360Crossing, TheIntroPutsTwoDangerRingsNearTheLowerCornersOnClients) {
     wave.step(3);
     GameController* gc = wave.clientController();
     ASSERT_NE(gc, nullptr);
-    EXPECT_EQ(gs->layers[LAYER_EFFECTS_BACK]->firstChild, nullptr);
+    EXPECT_EQ(gs->getLayer(LAYER_EFFECTS_BACK)->firstChild, nullptr);
     std::vector<const DangerZoneStrip*> rings;
-    for (BasicLink* link = gc->layers[LAYER_EFFECTS_BACK]->firstChild; link; link = link->next)
+    for (BasicLink* link = gc->getLayer(LAYER_EFFECTS_BACK)->firstChild; link; link = link->next)
         if (const auto* ring = dynamic_cast<const DangerZoneStrip*>(static_cast<const Renderable*>(link)))
             rings.push_back(ring);
     ASSERT_EQ(rings.size(), 2u);
@@ -264,8 +264,8 @@ TEST(Wave360Crossing, EveryEnemyShotPaysTheCleanSweepForEveryKillOneLeftToItsLin
         EXPECT_EQ(wave.kills, c.kills);
         EXPECT_EQ(wave.bCleanSweepPaid, c.bPaid);
         // The bonus's amount is the wave's count of kills.
-        EXPECT_EQ(gs->awards.waveStats.enemiesKilled.get(), c.kills);
-        EXPECT_EQ(gs->awards.waveStats.enemiesSpawned.get(), 60);
+        EXPECT_EQ(gs->getAwards().waveStats.enemiesKilled.get(), c.kills);
+        EXPECT_EQ(gs->getAwards().waveStats.enemiesSpawned.get(), 60);
         EXPECT_EQ(GameRig::twin<Enemy>(wave.server, spared), nullptr);
         EXPECT_TRUE(WaveHarness::countLayers(*wave.server).empty());
         EXPECT_TRUE(WaveHarness::countLayers(*wave.client).empty());

@@ -307,9 +307,9 @@ TEST(Wave360GridRipple, TheIntroShowsOneSafeRingAtTheCentreOnClientsInBothForms)
         wave.step(3);
         GameController* gc = wave.clientController();
         ASSERT_NE(gc, nullptr);
-        EXPECT_EQ(gs->layers[LAYER_EFFECTS_BACK]->firstChild, nullptr);
+        EXPECT_EQ(gs->getLayer(LAYER_EFFECTS_BACK)->firstChild, nullptr);
         std::vector<const SafeZoneStrip*> rings;
-        for (BasicLink* link = gc->layers[LAYER_EFFECTS_BACK]->firstChild; link; link = link->next)
+        for (BasicLink* link = gc->getLayer(LAYER_EFFECTS_BACK)->firstChild; link; link = link->next)
             if (const auto* ring = dynamic_cast<const SafeZoneStrip*>(static_cast<const Renderable*>(link)))
                 rings.push_back(ring);
         ASSERT_EQ(rings.size(), 1u);
@@ -348,10 +348,10 @@ TEST(Wave360GridRipple, AClientJoiningTheLaterFormMidWaveGetsTheSameTree) {
     ASSERT_NE(joined.lattice, nullptr);
     EXPECT_EQ(joined.lattice->knotsX, 15);
     GameController* seen = GameRig::controllerOf(late);
-    ASSERT_NE(seen->currentWave.get(), nullptr);
-    EXPECT_EQ(seen->currentWave->zoom, 1.25f);
+    ASSERT_NE(seen->getCurrentWave(), nullptr);
+    EXPECT_EQ(seen->getCurrentWave()->zoom, 1.25f);
     // The fields stay the server's.
-    EXPECT_EQ(dynamic_cast<Wave360GridRipple*>(seen->currentWave.get())->elapsedTime, 0.0);
+    EXPECT_EQ(dynamic_cast<Wave360GridRipple*>(seen->getCurrentWave())->elapsedTime, 0.0);
     ASSERT_TRUE(wave.killUntilEnd(4000));
     EXPECT_EQ(late->exitReason, NetRole::EXIT_NONE);
     EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;

@@ -88,7 +88,7 @@ TEST(Wave3ChaingunWeave, BuildsThreeDroppingTurretsFourWeavingPathsAndFiveFlight
     WaveHarness wave(62);
     ASSERT_TRUE(wave.build());
     for (GameController* gc : {wave.serverController(), wave.clientController()}) {
-        const Wave* w = gc->currentWave.get();
+        const Wave* w = gc->getCurrentWave();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->getRuntimeClass()->classID, 0x920aea8bu);
         EXPECT_EQ(w->introLine2, 1445);
@@ -258,7 +258,7 @@ TEST(Wave3ChaingunWeave, TurretsDropAndAimOnTimeStreamsLeaveOnTimeAndFlightsFoll
         EXPECT_GE(flightOut[k + 1], flightGone[k]) << k;
         EXPECT_LE(flightOut[k + 1], flightGone[k] + 3) << k;
     }
-    EXPECT_EQ(gs->awards.waveStats.enemiesKilled.get(), 0);
+    EXPECT_EQ(gs->getAwards().waveStats.enemiesKilled.get(), 0);
     EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
 }
 

@@ -222,7 +222,7 @@ TEST(Wave3x3Squares, PlacesAreDrawnAndSquaresLeaveToAlternateSidesTakingTheirBir
             EXPECT_EQ(GameRig::twin<Enemy>(wave.server, uid), nullptr);
             EXPECT_EQ(GameRig::twin<Enemy>(wave.client, uid), nullptr);
         }
-    EXPECT_EQ(wave.serverController()->awards.waveStats.enemiesKilled.get(), 0);
+    EXPECT_EQ(wave.serverController()->getAwards().waveStats.enemiesKilled.get(), 0);
     EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
 }
 

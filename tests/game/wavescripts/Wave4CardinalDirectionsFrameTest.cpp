@@ -51,7 +51,7 @@ TEST(Wave4CardinalDirectionsFrame, StageTwoShowsItsDangerRingOnTheLeftWhileTheSt
     ASSERT_NE(gc, nullptr);
     ASSERT_TRUE(f.playWave(45));
     // Stage 1 shot down as its birds come out.
-    for (int i = 0; i < 1500 && gs->currentWave->state != 2; ++i) {
+    for (int i = 0; i < 1500 && gs->getCurrentWave()->state != 2; ++i) {
         WaveHarness::shelterShips(gs);
         std::vector<Enemy*> live;
         collectCompassFrameBlockers(gs->getLayer(LAYER_ENEMIES), &live);
@@ -60,10 +60,10 @@ TEST(Wave4CardinalDirectionsFrame, StageTwoShowsItsDangerRingOnTheLeftWhileTheSt
         });
         rig.step(1);
     }
-    ASSERT_EQ(gs->currentWave->state, 2);
+    ASSERT_EQ(gs->getCurrentWave()->state, 2);
     // Half a second in: the ring faded in, no bird out yet, the turn under way.
     f.step(25);
-    const Starfield* stars = gc->contextBackground->starfield.get();
+    const Starfield* stars = gc->getBackground()->starfield.get();
     ASSERT_NE(stars, nullptr);
     EXPECT_GT(stars->direction.value, 1.6f);
     EXPECT_LT(stars->direction.value, 3.1f);

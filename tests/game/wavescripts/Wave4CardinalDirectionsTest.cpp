@@ -422,7 +422,7 @@ TEST(Wave4CardinalDirections, AClientJoiningInStageTwoReadsItsStageAndFollows) {
     stepSheltered(wave, 100);
     GameClient* late = wave.joinMidWave(false);
     ASSERT_NE(late, nullptr);
-    const Wave* copy = GameRig::controllerOf(late)->currentWave.get();
+    const Wave* copy = GameRig::controllerOf(late)->getCurrentWave();
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getRuntimeClass()->classID, 0x11fb9999u);
     EXPECT_EQ(copy->state, 2);

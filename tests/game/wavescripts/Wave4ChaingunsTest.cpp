@@ -113,7 +113,7 @@ TEST(Wave4Chainguns, BuildsFourCornerTurretsAndTwentyCushionSegmentsAlikeOnEvery
     WaveHarness wave(117);
     ASSERT_TRUE(wave.build());
     for (GameController* gc : {wave.serverController(), wave.clientController()}) {
-        const Wave* w = gc->currentWave.get();
+        const Wave* w = gc->getCurrentWave();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->getRuntimeClass()->classID, 0xd4cbf847u);
         EXPECT_EQ(w->introLine2, 1450);
@@ -180,9 +180,9 @@ TEST(Wave4Chainguns, TheIntroRingsTheMiddleAsASafeZoneOnTheClientOnly) {
     });
     wave.step(3);
     ASSERT_NE(wave.clientController(), nullptr);
-    EXPECT_EQ(gs->layers[LAYER_EFFECTS_BACK]->firstChild, nullptr);
+    EXPECT_EQ(gs->getLayer(LAYER_EFFECTS_BACK)->firstChild, nullptr);
     std::vector<const SafeZoneStrip*> rings;
-    for (BasicLink* link = wave.clientController()->layers[LAYER_EFFECTS_BACK]->firstChild; link; link = link->next)
+    for (BasicLink* link = wave.clientController()->getLayer(LAYER_EFFECTS_BACK)->firstChild; link; link = link->next)
         if (const auto* ring = dynamic_cast<const SafeZoneStrip*>(static_cast<const Renderable*>(link)))
             rings.push_back(ring);
     ASSERT_EQ(rings.size(), 1u);

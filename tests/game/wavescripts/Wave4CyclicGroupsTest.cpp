@@ -288,7 +288,7 @@ TEST(Wave4CyclicGroups, ABrokenShellFreesItsChickenOneTickLaterToWanderOnBothPee
     const auto* chicken = GameRig::twin<Razizor>(wave.server, chickenUid);
     ASSERT_NE(chicken, nullptr);
     // Waiting outside the layers in the frame of the break.
-    EXPECT_EQ(chicken->getParentObject(), gc->deferredEnemies.get());
+    EXPECT_EQ(chicken->getParentObject(), gc->getDeferredEnemies());
     wave.step();
     EXPECT_EQ(GameRig::twin<Enemy>(wave.server, shellUid), nullptr);
     EXPECT_EQ(chicken->getParentObject(), gc->getLayer(LAYER_ENEMIES));
@@ -347,7 +347,7 @@ TEST(Wave4CyclicGroups, ShellsAndTheirFreedChickensHoldTheWaveOpenUntilShotWitho
         for (EggshellCoin* shell : shells) shell->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
     });
     for (int32_t uid : freed)
-        EXPECT_EQ(GameRig::twin<Enemy>(wave.server, uid)->getParentObject(), gc->deferredEnemies.get());
+        EXPECT_EQ(GameRig::twin<Enemy>(wave.server, uid)->getParentObject(), gc->getDeferredEnemies());
     // Nothing left in play but the chickens waiting to come out.
     wave.step();
     EXPECT_EQ(gc->state, GC_PLAY);

@@ -169,8 +169,8 @@ TEST(Wave4LaneCrossing, EveryBirdShotPaysTheCleanSweepForEveryKillOneLeftToItsLa
         EXPECT_EQ(wave.kills, c.kills);
         EXPECT_EQ(wave.bCleanSweepPaid, c.bPaid);
         // The bonus's amount is the wave's count of kills.
-        EXPECT_EQ(gs->awards.waveStats.enemiesKilled.get(), c.kills);
-        EXPECT_EQ(gs->awards.waveStats.enemiesSpawned.get(), 162);
+        EXPECT_EQ(gs->getAwards().waveStats.enemiesKilled.get(), c.kills);
+        EXPECT_EQ(gs->getAwards().waveStats.enemiesSpawned.get(), 162);
         EXPECT_EQ(GameRig::twin<Enemy>(wave.server, spared), nullptr);
         EXPECT_TRUE(WaveHarness::countLayers(*wave.server).empty());
         EXPECT_TRUE(WaveHarness::countLayers(*wave.client).empty());

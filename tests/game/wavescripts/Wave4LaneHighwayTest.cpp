@@ -276,7 +276,7 @@ TEST(Wave4LaneHighway, LanesReleaseUntilTheirLastVehicleAndTheCleanSweepPaysOnly
         EXPECT_EQ(wave.kills, c.kills);
         EXPECT_EQ(wave.bCleanSweepPaid, c.bPaid);
         // The bonus pays for every kill the wave counted.
-        EXPECT_EQ(wave.serverController()->awards.waveStats.enemiesKilled.get(), c.kills);
+        EXPECT_EQ(wave.serverController()->getAwards().waveStats.enemiesKilled.get(), c.kills);
         // A shell that got away took its saucer along on both peers.
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_EQ(GameRig::twin<Enemy>(wave.server, saucerUids[i]), nullptr);

@@ -75,7 +75,7 @@ int vendorsRunningAttack(const UfoSaucerAlien* saucer) {
 
 int vendorsWarningStrips(GameController* gc) {
     int n = 0;
-    for (BasicLink* link = gc->layers[LAYER_EFFECTS_BACK]->firstChild; link; link = link->next)
+    for (BasicLink* link = gc->getLayer(LAYER_EFFECTS_BACK)->firstChild; link; link = link->next)
         if (dynamic_cast<const StripBeam*>(static_cast<const Renderable*>(link))) ++n;
     return n;
 }

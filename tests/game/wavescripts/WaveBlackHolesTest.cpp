@@ -302,7 +302,7 @@ TEST(WaveBlackHoles, PortalsVanishTwoSecondsAfterTheLastBirdAndTheWaveEndsWithou
             for (const Enemy* e : row) birds.push_back(e->objectUID);
         const size_t portals = b.portals.size();
         const int sweepTally = static_cast<int>(TALLY_BONUSES) + static_cast<int>(PlayerInfo::BONUS_CLEANSWEEP);
-        const int32_t sweepsBefore = gc->awards.tallies[sweepTally];
+        const int32_t sweepsBefore = gc->getAwards().tallies[sweepTally];
         // Every blocker shot as soon as it is out: the birds as their rows
         // let them out, and what a shot saucer drops.
         auto blockers = [&] {
@@ -329,7 +329,7 @@ TEST(WaveBlackHoles, PortalsVanishTwoSecondsAfterTheLastBirdAndTheWaveEndsWithou
                 for (Enemy* e : live) e->takeDamage(nullptr, 1000000, 0, false, nullptr, Vector());
             });
             wave.kills += static_cast<int>(live.size());
-            bLeft = !live.empty() || gc->deferredEnemies->firstChild;
+            bLeft = !live.empty() || gc->getDeferredEnemies()->firstChild;
             for (int32_t uid : birds)
                 if (GameRig::twin<Enemy>(wave.server, uid)) bLeft = true;
             wave.step();
@@ -344,7 +344,7 @@ TEST(WaveBlackHoles, PortalsVanishTwoSecondsAfterTheLastBirdAndTheWaveEndsWithou
         EXPECT_GT(d.gone * GameRig::FRAME, 1.95);
         EXPECT_LT(d.gone * GameRig::FRAME, 2.2);
         EXPECT_GE(d.ended, d.gone);
-        EXPECT_EQ(gc->awards.tallies[sweepTally], sweepsBefore);
+        EXPECT_EQ(gc->getAwards().tallies[sweepTally], sweepsBefore);
         EXPECT_TRUE(WaveHarness::countLayers(*wave.server).empty());
         EXPECT_TRUE(WaveHarness::countLayers(*wave.client).empty());
         EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;

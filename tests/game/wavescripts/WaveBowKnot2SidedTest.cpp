@@ -178,7 +178,7 @@ TEST(WaveBowKnot2Sided, RowsComeEveryThreeQuartersOfASecondAndPassForwardsIn20Se
             << t.firstSeen.x << "," << t.firstSeen.y;
         EXPECT_NEAR((t.goneFrame - t.releaseFrame) * GameRig::FRAME, 20.0, 0.05);
     }
-    EXPECT_EQ(wave.serverController()->awards.waveStats.enemiesKilled.get(), 0);
+    EXPECT_EQ(wave.serverController()->getAwards().waveStats.enemiesKilled.get(), 0);
     EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
 }
 

@@ -129,7 +129,7 @@ TEST(WaveBowKnot, BuildsSixFannedPathsAndThreeFlightsOfTwelveRowsAtTheFormsZoom)
             EXPECT_TRUE(w->bCleanSweep);
         }
         // The controller took the zoom before the build.
-        EXPECT_EQ(wave.serverController()->view.zoom, v.zoom);
+        EXPECT_EQ(wave.serverController()->getView().zoom, v.zoom);
 
         const QueuedFlights b = findQueuedFlights(wave.serverController());
         ASSERT_EQ(b.paths.size(), 6u);
@@ -248,7 +248,7 @@ TEST(WaveBowKnot, UnshotBirdsPassIn12SecondsFromTheirStartKnotAndFlightsFollowOn
             EXPECT_LE(watch.out[k + 1], watch.gone[k] + 3) << k;
         }
         // Nothing was shot: no kill, no bonus.
-        EXPECT_EQ(wave.serverController()->awards.waveStats.enemiesKilled.get(), 0);
+        EXPECT_EQ(wave.serverController()->getAwards().waveStats.enemiesKilled.get(), 0);
         EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
     }
 }

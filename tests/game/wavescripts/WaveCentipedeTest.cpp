@@ -233,8 +233,8 @@ TEST(WaveCentipede, UnshotSegmentsClimbTheTrackIn16SecondsAndCentipedesFollowOne
             EXPECT_LE(watch.out[c], watch.gone[c - 1] + 3);
         }
     }
-    EXPECT_EQ(wave.serverController()->awards.waveStats.enemiesKilled.get(), 0);
-    EXPECT_EQ(wave.serverController()->awards.waveStats.enemiesSpawned.get(), 120);
+    EXPECT_EQ(wave.serverController()->getAwards().waveStats.enemiesKilled.get(), 0);
+    EXPECT_EQ(wave.serverController()->getAwards().waveStats.enemiesSpawned.get(), 120);
     EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
 }
 

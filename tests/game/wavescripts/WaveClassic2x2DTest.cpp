@@ -114,7 +114,7 @@ TEST(WaveClassic2x2D, BuildsTheFormsCellsColumnByColumnEachMemberWithItsEntryAnd
             EXPECT_EQ(w->zoom, v.zoom);
             EXPECT_FALSE(w->bCleanSweep);
         }
-        EXPECT_EQ(wave.serverController()->view.zoom, v.zoom);
+        EXPECT_EQ(wave.serverController()->getView().zoom, v.zoom);
         EXPECT_EQ(wave.countsAfterBuild, v.built);
         const std::vector<Enemy*> members = classic2x2DMembers(wave.serverController());
         ASSERT_EQ(members.size(), static_cast<size_t>(v.columns * v.rows * 4));
@@ -262,7 +262,7 @@ TEST(WaveClassic2x2D, BarriersLeaveAbout2SecondsAfterTheLastArmouredChickenAndOn
     EXPECT_GE(ended, barriersGone);
     EXPECT_LE(ended - barriersGone, 5);
     // Barriers vanish: not counted, not killed.
-    EXPECT_EQ(gc->awards.waveStats.enemiesKilled.get(), 36);
+    EXPECT_EQ(gc->getAwards().waveStats.enemiesKilled.get(), 36);
 }
 
 TEST(WaveClassic2x2D, EveryBirdShotAsItAppearsEndsTheWaveWithoutACleanSweepAndThePeersAgree) {

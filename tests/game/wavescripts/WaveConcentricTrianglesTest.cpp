@@ -270,8 +270,8 @@ TEST(WaveConcentricTriangles, UnshotBirdsLapTheirTrianglesEvery16SecondsAndNever
         const float turn = bird.at30.x * (bird.after.y - 50.0f) - (bird.at30.y - 50.0f) * bird.after.x;
         EXPECT_EQ(turn > 0.0f, bird.path % 2 == 0) << turn;
     }
-    EXPECT_EQ(wave.serverController()->awards.waveStats.enemiesSpawned.get(), 80);
-    EXPECT_EQ(wave.serverController()->awards.waveStats.enemiesKilled.get(), 0);
+    EXPECT_EQ(wave.serverController()->getAwards().waveStats.enemiesSpawned.get(), 80);
+    EXPECT_EQ(wave.serverController()->getAwards().waveStats.enemiesKilled.get(), 0);
     EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
 }
 

@@ -79,8 +79,8 @@ TEST(WaveCornFireworks, TheIntroTurnsTheScrollDownAndRingsTheBottomOnClients) {
     GameController* gc = wave.clientController();
     ASSERT_NE(gc, nullptr);
     for (GameController* peer : {gs, gc}) {
-        ASSERT_NE(peer->currentWave.get(), nullptr);
-        EXPECT_EQ(peer->currentWave->scrollAngle, -1.5707964f);
+        ASSERT_NE(peer->getCurrentWave(), nullptr);
+        EXPECT_EQ(peer->getCurrentWave()->scrollAngle, -1.5707964f);
         // The same direction, the turn taken the short way round.
         EXPECT_NEAR(std::remainder(peer->getScrollTargetAngle() + 1.5707964, 6.2831853), 0.0, 1e-5);
     }

@@ -29,7 +29,7 @@ TEST(WaveCornSunFrame, TheFullSunGlowsOverTheTopEdgeAboveTheCobs) {
     ASSERT_NE(gc, nullptr);
     ASSERT_TRUE(f.playWave(17));
     f.step(150);
-    auto* wave = dynamic_cast<WaveCornSun*>(gc->currentWave.get());
+    auto* wave = dynamic_cast<WaveCornSun*>(gc->getCurrentWave());
     ASSERT_NE(wave, nullptr);
     ASSERT_EQ(wave->state, 1);
     ASSERT_NE(wave->pCorona1.get(), nullptr);

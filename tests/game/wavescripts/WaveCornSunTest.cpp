@@ -247,7 +247,7 @@ TEST(WaveCornSun, AClientJoiningWhileTheCobsPlayBuildsItsOwnSunAtFullSize) {
     GameClient* late = wave.joinMidWave(false);
     ASSERT_NE(late, nullptr);
     GameController* lateController = GameRig::controllerOf(late);
-    auto* copy = dynamic_cast<WaveCornSun*>(lateController->currentWave.get());
+    auto* copy = dynamic_cast<WaveCornSun*>(lateController->getCurrentWave());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->state, 1);
     EXPECT_NEAR(copy->timeInState, wave.serverWave()->timeInState, 0.01);

@@ -246,7 +246,7 @@ TEST(WaveFenceRows, RowsComeEveryFiveSevenSecondsFencesCycleFourOnTwoOffAndMembe
     fenceStep(wave);
     for (int32_t uid : memberUids) EXPECT_FALSE(fenceLive(wave, uid));
     for (int32_t uid : fenceUids) EXPECT_FALSE(fenceLive(wave, uid));
-    EXPECT_EQ(gs->awards.waveStats.enemiesKilled.get(), 0);
+    EXPECT_EQ(gs->getAwards().waveStats.enemiesKilled.get(), 0);
     EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
 }
 
@@ -306,8 +306,8 @@ TEST(WaveFenceRows, ShootingEveryChickenPaysTheCleanSweepForTheTwentyEightOneLef
             bEnded = wave.killUntilEnd(1);
         }
         ASSERT_TRUE(bEnded);
-        EXPECT_EQ(gs->awards.waveStats.enemiesSpawned.get(), 28);
-        EXPECT_EQ(gs->awards.waveStats.enemiesKilled.get(), c.killed);
+        EXPECT_EQ(gs->getAwards().waveStats.enemiesSpawned.get(), 28);
+        EXPECT_EQ(gs->getAwards().waveStats.enemiesKilled.get(), c.killed);
         EXPECT_EQ(wave.bCleanSweepPaid, c.bPaid);
         // Bonus 9 pays 150 a kill to the one player.
         EXPECT_EQ(wave.serverScore() - scoreBefore, c.bPaid ? 4200 : 0);

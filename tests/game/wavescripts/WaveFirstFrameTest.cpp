@@ -77,7 +77,7 @@ TEST(WaveFirstFrame, ThirdLatticeOnItsKnotsUnderTheTitleLines) {
     f.draw();
     const int before[3] = {whitePixels(lineOne), whitePixels(titleLeft), whitePixels(titleRight)};
     // The title lines again, over the lattice.
-    rig.onServer([&] { WaveShowIntroRPC::send(gs->currentWave.get()); });
+    rig.onServer([&] { WaveShowIntroRPC::send(gs->getCurrentWave()); });
     f.step(25);
     std::vector<Enemy*> birds = WaveTree::liveBelow<Chick, Razizor>(gc->getLayer(LAYER_ENEMIES));
     ASSERT_EQ(birds.size(), 16u);

@@ -409,8 +409,8 @@ TEST(WaveFirst, StagesFlyInAsOneStreamSwayOnTheirKnotsAndFollowOnlyTheLastBird) 
         ASSERT_NE(next, nullptr);
         EXPECT_EQ(next->getRuntimeClass()->classID, 0x47545675u);
     }
-    EXPECT_EQ(wave.serverController()->waveIndex, 1);
-    EXPECT_EQ(wave.clientController()->waveIndex, 1);
+    EXPECT_EQ(wave.serverController()->getWaveIndex(), 1);
+    EXPECT_EQ(wave.clientController()->getWaveIndex(), 1);
     EXPECT_TRUE(WaveHarness::countLayers(*wave.server).empty());
     EXPECT_TRUE(WaveHarness::countLayers(*wave.client).empty());
     // Birds and knots bit for bit alike on both roles, every frame.

@@ -73,7 +73,7 @@ bool gone(NetRole* role, int32_t uid) { return GameRig::twin<Enemy>(role, uid) =
 // The values of the clean-sweep pop-ups on the client.
 std::vector<std::wstring> cleanSweepShown(const WaveHarness& wave) {
     std::vector<std::wstring> shown;
-    for (BasicLink* l = wave.clientController()->contextHud->popupList.firstChild; l; l = l->next) {
+    for (BasicLink* l = wave.clientController()->getHud()->popupList.firstChild; l; l = l->next) {
         const auto* popup = dynamic_cast<const BonusPopup*>(static_cast<OqaBase*>(l));
         if (popup && popup->title == L"Clean sweep") shown.push_back(popup->value);
     }

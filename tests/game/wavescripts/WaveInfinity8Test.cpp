@@ -280,9 +280,9 @@ TEST(WaveInfinity8, TheIntroShowsADangerRingBelowRightOfTheCentreOnClients) {
     wave.step(3);
     ASSERT_NE(wave.clientController(), nullptr);
     // The danger ring of the intro: on clients only, below right of the centre.
-    EXPECT_EQ(gs->layers[LAYER_EFFECTS_BACK]->firstChild, nullptr);
+    EXPECT_EQ(gs->getLayer(LAYER_EFFECTS_BACK)->firstChild, nullptr);
     std::vector<const DangerZoneStrip*> rings;
-    for (BasicLink* link = wave.clientController()->layers[LAYER_EFFECTS_BACK]->firstChild; link; link = link->next)
+    for (BasicLink* link = wave.clientController()->getLayer(LAYER_EFFECTS_BACK)->firstChild; link; link = link->next)
         if (const auto* ring = dynamic_cast<const DangerZoneStrip*>(static_cast<const Renderable*>(link)))
             rings.push_back(ring);
     ASSERT_EQ(rings.size(), 1u);

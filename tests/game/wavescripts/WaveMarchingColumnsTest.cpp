@@ -171,9 +171,9 @@ TEST(WaveMarchingColumns, TheIntroTurnsTheScrollSidewaysAndShowsADangerRingOnThe
     ASSERT_NE(wave.clientWave(), nullptr);
     EXPECT_EQ(wave.serverWave()->scrollAngle, 3.1415927f);
     EXPECT_EQ(wave.clientWave()->scrollAngle, 3.1415927f);
-    EXPECT_EQ(gs->layers[LAYER_EFFECTS_BACK]->firstChild, nullptr);
+    EXPECT_EQ(gs->getLayer(LAYER_EFFECTS_BACK)->firstChild, nullptr);
     std::vector<const DangerZoneStrip*> rings;
-    for (BasicLink* link = gc->layers[LAYER_EFFECTS_BACK]->firstChild; link; link = link->next)
+    for (BasicLink* link = gc->getLayer(LAYER_EFFECTS_BACK)->firstChild; link; link = link->next)
         if (const auto* ring = dynamic_cast<const DangerZoneStrip*>(static_cast<const Renderable*>(link)))
             rings.push_back(ring);
     ASSERT_EQ(rings.size(), 1u);

@@ -162,7 +162,7 @@ TEST(WaveSafeboxFinal, TheIntroShowsTheSafeRingAndAClientJoiningDuringTheGlideGe
     GameController* gc = wave.clientController();
     ASSERT_NE(gc, nullptr);
     std::vector<const SafeZoneStrip*> rings;
-    for (BasicLink* link = gc->layers[LAYER_EFFECTS_BACK]->firstChild; link; link = link->next)
+    for (BasicLink* link = gc->getLayer(LAYER_EFFECTS_BACK)->firstChild; link; link = link->next)
         if (const auto* ring = dynamic_cast<const SafeZoneStrip*>(static_cast<const Renderable*>(link)))
             rings.push_back(ring);
     ASSERT_EQ(rings.size(), 1u);

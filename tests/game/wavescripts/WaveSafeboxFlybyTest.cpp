@@ -71,7 +71,7 @@ FlybyBuilt findFlyby(GameController* gc) {
 
 // The words the client's tip line shows.
 std::wstring flybyTipLine(GameController* gc) {
-    TextDisplay* line = gc->contextHud ? gc->contextHud->getMessageLine(9) : nullptr;
+    TextDisplay* line = gc->getHud() ? gc->getHud()->getMessageLine(9) : nullptr;
     std::wstring text;
     for (BasicLink* l = line ? line->firstChild : nullptr; l; l = l->next)
         if (auto* label = dynamic_cast<TextLabel*>(static_cast<OqaBase*>(l))) text += label->text + L" ";
@@ -289,7 +289,7 @@ TEST(WaveSafeboxFlybyFromAHost, EveryKnotGetsAGroupAndAVariantAboveSevenBuildsTh
         GameController* gc = rig.serverController();
         Wave* wave = nullptr;
         RolePair::as(rig.server, [&] {
-            gc->waveIndex = 4;
+            gc->setWaveIndex(4);
             wave = gc->createWaveObject();
         });
         ASSERT_EQ(wave->getRuntimeClass()->classID, 0x8b5effa1u);

@@ -256,7 +256,7 @@ TEST(WaveSphereships, ShootingEveryShipReleasesTheNextAtOnceAndPaysTheCleanSweep
         EXPECT_EQ(wave.kills, c.kills);
         EXPECT_EQ(wave.bCleanSweepPaid, c.bPaid);
         // The bonus's amount is the wave's count of kills.
-        EXPECT_EQ(gc->awards.waveStats.enemiesKilled.get(), c.kills);
+        EXPECT_EQ(gc->getAwards().waveStats.enemiesKilled.get(), c.kills);
         // Nine pauses of at least 1 s each would take 9 s; shot as they
         // appear, the ten come out within the first second.
         if (!c.bSpareLast) {

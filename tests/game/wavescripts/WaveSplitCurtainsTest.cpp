@@ -236,8 +236,8 @@ TEST(WaveSplitCurtains, RowsPartHalfASecondApartRideTwelveSecondsAndTheNextActWa
     ASSERT_TRUE(play.stepUntil([&] { return play.setOut[1] >= 0; }, 10));
     EXPECT_LE(play.setOut[1] - play.rowGone[0][7], 3);
     GameController* gs = wave.serverController();
-    EXPECT_EQ(gs->awards.waveStats.enemiesKilled.get(), 0);
-    EXPECT_EQ(gs->awards.waveStats.enemiesSpawned.get(), 144);
+    EXPECT_EQ(gs->getAwards().waveStats.enemiesKilled.get(), 0);
+    EXPECT_EQ(gs->getAwards().waveStats.enemiesSpawned.get(), 144);
     EXPECT_FALSE(wave.serverWave()->bCleanSweepLost);
     EXPECT_EQ(gs->state, GC_PLAY);
     EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
@@ -305,8 +305,8 @@ TEST(WaveSplitCurtains, AClientJoiningDuringTheSecondActOfTheLaterFormGetsTheSam
     // The joiner's field is the wave's, zoomed to 1.25.
     GameController* seen = GameRig::controllerOf(late);
     ASSERT_NE(seen, nullptr);
-    ASSERT_NE(seen->currentWave.get(), nullptr);
-    EXPECT_EQ(seen->currentWave->zoom, 1.25f);
+    ASSERT_NE(seen->getCurrentWave(), nullptr);
+    EXPECT_EQ(seen->getCurrentWave()->zoom, 1.25f);
     ASSERT_TRUE(wave.killUntilEnd(4000));
     EXPECT_TRUE(wave.bCleanSweepPaid);
     EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;

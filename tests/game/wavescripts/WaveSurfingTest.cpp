@@ -138,9 +138,9 @@ TEST(WaveSurfing, TheIntroPutsTwoDangerRingsLeftAndRightOnClientsForThreeSeconds
         GameController* gc = wave.clientController();
         ASSERT_NE(gc, nullptr);
         // None on the server; two on the client, left then right.
-        EXPECT_EQ(gs->layers[LAYER_EFFECTS_BACK]->firstChild, nullptr);
+        EXPECT_EQ(gs->getLayer(LAYER_EFFECTS_BACK)->firstChild, nullptr);
         std::vector<const DangerZoneStrip*> rings;
-        for (BasicLink* link = gc->layers[LAYER_EFFECTS_BACK]->firstChild; link; link = link->next)
+        for (BasicLink* link = gc->getLayer(LAYER_EFFECTS_BACK)->firstChild; link; link = link->next)
             if (const auto* ring = dynamic_cast<const DangerZoneStrip*>(static_cast<const Renderable*>(link)))
                 rings.push_back(ring);
         ASSERT_EQ(rings.size(), 2u);
@@ -152,8 +152,8 @@ TEST(WaveSurfing, TheIntroPutsTwoDangerRingsLeftAndRightOnClientsForThreeSeconds
         }
         // Gone before the wave is built 3 s after the intro, at zoom 1.0.
         ASSERT_TRUE(wave.build());
-        EXPECT_EQ(gc->layers[LAYER_EFFECTS_BACK]->firstChild, nullptr);
-        EXPECT_EQ(gc->view.zoom, 1.0f);
+        EXPECT_EQ(gc->getLayer(LAYER_EFFECTS_BACK)->firstChild, nullptr);
+        EXPECT_EQ(gc->getView().zoom, 1.0f);
     }
 }
 
@@ -218,7 +218,7 @@ TEST(WaveSurfing, RowsRideSixSecondsSurgingAtTheEndsAndOddSetsComeBackFacingThei
         EXPECT_LT(std::cos(ride->targetAngle), -0.99f) << i;
     }
     GameController* gs = wave.serverController();
-    EXPECT_EQ(gs->awards.waveStats.enemiesKilled.get(), 0);
+    EXPECT_EQ(gs->getAwards().waveStats.enemiesKilled.get(), 0);
     EXPECT_FALSE(wave.serverWave()->bCleanSweepLost);
     EXPECT_TRUE(wave.bTreesAgreed) << wave.firstDisagreement;
 }

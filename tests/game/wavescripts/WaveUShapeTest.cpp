@@ -171,9 +171,9 @@ TEST(WaveUShape, TheIntroShowsASafeRingUnderTheArchesOnClients) {
     wave.step(3);
     GameController* gc = wave.clientController();
     ASSERT_NE(gc, nullptr);
-    EXPECT_EQ(gs->layers[LAYER_EFFECTS_BACK]->firstChild, nullptr);
+    EXPECT_EQ(gs->getLayer(LAYER_EFFECTS_BACK)->firstChild, nullptr);
     std::vector<const SafeZoneStrip*> rings;
-    for (BasicLink* link = gc->layers[LAYER_EFFECTS_BACK]->firstChild; link; link = link->next)
+    for (BasicLink* link = gc->getLayer(LAYER_EFFECTS_BACK)->firstChild; link; link = link->next)
         if (const auto* ring = dynamic_cast<const SafeZoneStrip*>(static_cast<const Renderable*>(link)))
             rings.push_back(ring);
     ASSERT_EQ(rings.size(), 1u);

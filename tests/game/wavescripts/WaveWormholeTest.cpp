@@ -310,9 +310,9 @@ TEST(WaveWormhole, TheIntroShowsASafeRingOfSixtyAtTheMiddleOnTheClientOnly) {
     });
     wave.step(3);
     ASSERT_NE(wave.clientController(), nullptr);
-    EXPECT_EQ(gs->layers[LAYER_EFFECTS_BACK]->firstChild, nullptr);
+    EXPECT_EQ(gs->getLayer(LAYER_EFFECTS_BACK)->firstChild, nullptr);
     std::vector<const SafeZoneStrip*> rings;
-    for (BasicLink* link = wave.clientController()->layers[LAYER_EFFECTS_BACK]->firstChild; link; link = link->next)
+    for (BasicLink* link = wave.clientController()->getLayer(LAYER_EFFECTS_BACK)->firstChild; link; link = link->next)
         if (const auto* ring = dynamic_cast<const SafeZoneStrip*>(static_cast<const Renderable*>(link)))
             rings.push_back(ring);
     ASSERT_EQ(rings.size(), 1u);

@@ -37,7 +37,7 @@ int32_t& fastGunCount(Weapon* gun) {
 // The display-only effects of a role's flash layer.
 std::vector<Renderable*> flashesOn(NetRole* role) {
     std::vector<Renderable*> out;
-    for (BasicLink* l = GameRig::controllerOf(role)->layers[LAYER_EFFECTS_MIDDLE]->firstChild; l; l = l->next)
+    for (BasicLink* l = GameRig::controllerOf(role)->getLayer(LAYER_EFFECTS_MIDDLE)->firstChild; l; l = l->next)
         if (auto* r = dynamic_cast<Renderable*>(static_cast<OqaBase*>(l))) out.push_back(r);
     return out;
 }

@@ -45,7 +45,7 @@ public:
     // The live bullets of the player-bullet layer on a role, in layer order.
     static std::vector<BulletFast*> bulletsOn(NetRole* role) {
         std::vector<BulletFast*> out;
-        for (BasicLink* l = controllerOf(role)->layers[LAYER_PLAYER_BULLETS]->firstChild; l; l = l->next)
+        for (BasicLink* l = controllerOf(role)->getLayer(LAYER_PLAYER_BULLETS)->firstChild; l; l = l->next)
             if (auto* b = dynamic_cast<BulletFast*>(static_cast<OqaBase*>(l)); b && !b->bDestroyRequested)
                 out.push_back(b);
         return out;

@@ -77,6 +77,8 @@ std::vector<LaserVisual*> LaserGame::lasersOn(NetRole* role) {
     return out;
 }
 
-int32_t LaserGame::shotsFired(NetRole* role) { return controllerOf(role)->awards.waveStats.shotsFired.get(); }
+int32_t LaserGame::shotsFired(NetRole* role) { return controllerOf(role)->getAwards().waveStats.shotsFired.get(); }
 
-int32_t LaserGame::shotsImpacted(NetRole* role) { return controllerOf(role)->awards.waveStats.shotsImpacted.get(); }
+int32_t LaserGame::shotsImpacted(NetRole* role) {
+    return controllerOf(role)->getAwards().waveStats.shotsImpacted.get();
+}

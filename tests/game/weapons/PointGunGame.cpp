@@ -46,7 +46,7 @@ Weapon* PointGunGame::clientGun(GameClient* which) const {
 
 std::vector<Bullet*> PointGunGame::bulletsOn(NetRole* role) {
     std::vector<Bullet*> out;
-    for (BasicLink* l = controllerOf(role)->layers[LAYER_PLAYER_BULLETS]->firstChild; l; l = l->next)
+    for (BasicLink* l = controllerOf(role)->getLayer(LAYER_PLAYER_BULLETS)->firstChild; l; l = l->next)
         if (auto* b = dynamic_cast<Bullet*>(static_cast<OqaBase*>(l)); b && !b->bDestroyRequested) out.push_back(b);
     return out;
 }

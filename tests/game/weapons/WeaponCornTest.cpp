@@ -136,7 +136,7 @@ TEST(WeaponCorn, EveryShotRecoilsCountsAndIsHeardOnce) {
         const int starts = game.soundStarts(sound);
         auto effectsOn = [&](NetRole* role, int& smoke, int& sparks) {
             smoke = sparks = 0;
-            for (BasicLink* l = GameRig::controllerOf(role)->layers[LAYER_EFFECTS_BACK]->firstChild; l; l = l->next) {
+            for (BasicLink* l = GameRig::controllerOf(role)->getLayer(LAYER_EFFECTS_BACK)->firstChild; l; l = l->next) {
                 smoke += dynamic_cast<SmokeEmitter*>(static_cast<OqaBase*>(l)) != nullptr;
                 sparks += dynamic_cast<SpriteBurstEmitter*>(static_cast<OqaBase*>(l)) != nullptr;
             }

@@ -181,8 +181,8 @@ TEST(WeaponFiring, SecondsWithTheWeaponInTheProfileOfALocalGame) {
     for (const Case& c : cases) {
         ShipGame game(c.gameType);
         for (GameController* gc : game.controllers()) {
-            gc->difficulty = 1;
-            gc->waveIndex = 37;
+            gc->setDifficulty(1);
+            gc->setWaveIndex(37);
         }
         game.serverDoes([&] { PlayerObjectInstallWeaponRPC::send(game.serverShip(), 10, 3); });
         Weapon* weapon = game.serverShip()->primaryWeapon.get();
@@ -215,7 +215,7 @@ TEST(WeaponFiring, TheSavedPowerLevelAboveTheFloorOfALocalGame) {
     };
     for (const Case& c : cases) {
         ShipGame game(c.gameType);
-        for (GameController* gc : game.controllers()) gc->unlockables[29] = c.bWhiteKnight;
+        for (GameController* gc : game.controllers()) gc->setUnlockable(29, c.bWhiteKnight);
         game.profile().savedPowerLevel = 99;
         game.serverDoes([&] { PlayerObjectInstallWeaponRPC::send(game.serverShip(), 10, c.level); });
         const std::string what = std::to_string(c.gameType) + " " + std::to_string(c.level);

@@ -45,7 +45,7 @@ public:
     // The live bullets of the player-bullet layer on a role, in layer order.
     static std::vector<BulletFast*> bulletsOn(NetRole* role) {
         std::vector<BulletFast*> out;
-        for (BasicLink* l = controllerOf(role)->layers[LAYER_PLAYER_BULLETS]->firstChild; l; l = l->next)
+        for (BasicLink* l = controllerOf(role)->getLayer(LAYER_PLAYER_BULLETS)->firstChild; l; l = l->next)
             if (auto* b = dynamic_cast<BulletFast*>(static_cast<OqaBase*>(l)); b && !b->bDestroyRequested)
                 out.push_back(b);
         return out;
@@ -53,7 +53,7 @@ public:
     // The muzzle flashes of a role's flash layer.
     static int flashesOn(NetRole* role) {
         int n = 0;
-        for (BasicLink* l = controllerOf(role)->layers[LAYER_EFFECTS_MIDDLE]->firstChild; l; l = l->next)
+        for (BasicLink* l = controllerOf(role)->getLayer(LAYER_EFFECTS_MIDDLE)->firstChild; l; l = l->next)
             n += dynamic_cast<FadingFlash*>(static_cast<OqaBase*>(l)) != nullptr;
         return n;
     }
@@ -103,7 +103,7 @@ TEST(HyperGun, EveryShotRecoilsCountsAndIsHeardOnceAtItsPitch) {
         EXPECT_NEAR(rates.back(), c.pitch, 1e-3) << c.level;
         ASSERT_EQ(HyperGunGame::flashesOn(game.client), 1) << c.level;
         auto* flash = static_cast<FadingFlash*>(
-            static_cast<OqaBase*>(game.clientController()->layers[LAYER_EFFECTS_MIDDLE]->lastChild));
+            static_cast<OqaBase*>(game.clientController()->getLayer(LAYER_EFFECTS_MIDDLE)->lastChild));
         EXPECT_EQ(flash->color, 0xFFFFFFFFu);
         EXPECT_EQ(flash->startScale, 2.0f);
         EXPECT_EQ(flash->rate, 12.0);
