@@ -245,7 +245,7 @@ std::string CampaignRun::describeOutlived(NetRole& role, const std::set<int32_t>
                             LAYER_SHIPS, LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3, LAYER_SCENERY4,
                             LAYER_LEVEL_HELPERS})
         kept.insert(gc->getLayer(static_cast<PlayLayer>(layer)));
-    if (gc->getSceneryLoader().level) kept.insert(gc->getSceneryLoader().level);
+    if (gc->getSceneryLoader().getLevel()) kept.insert(gc->getSceneryLoader().getLevel());
     // The players' own holders hang from the root, found through their ships.
     for (const auto& entry : role.objectMap)
         if (const auto* ship = dynamic_cast<const PlayerObject*>(entry.second))
@@ -335,7 +335,7 @@ bool CampaignRun::passedLastIndex() const {
 }
 
 int32_t CampaignRun::cameraRailIndex(const GameController* gc) {
-    return gc && gc->getSceneryLoader().level ? gc->getCameraRail().waveNumber(gc->getCameraRail().node) : -1;
+    return gc && gc->getSceneryLoader().getLevel() ? gc->getCameraRail().waveNumber(gc->getCameraRail().node) : -1;
 }
 
 void CampaignRun::joinSecondClient() {

@@ -29,9 +29,9 @@ void ShipGame::frame(int n) {
             const float visible[4] = {-400, 240, 400, -240};
             const float ship[4] = {-380, 210, 380, -190};
             const float outer[4] = {-385, 215, 385, -195};
-            std::copy(visible, visible + 4, gc->getView().visibleRect);
-            std::copy(ship, ship + 4, gc->getView().shipRect);
-            std::copy(outer, outer + 4, gc->getView().shipRectOuter);
+            gc->getView().setVisibleRect(visible);
+            gc->getView().setShipRect(ship);
+            gc->getView().setShipRectOuter(outer);
         }
         step(1);
     }

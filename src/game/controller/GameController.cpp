@@ -178,7 +178,7 @@ void GameController::local_construct() {
     setWave(chapter * 10 - 10);
     if (planetData.getSceneryType(std::min<int32_t>(planet, PlanetData::NUM_PLANETS - 1)) ==
         PlanetData::SCENERY_OPENSPACE)
-        view.zoom = 3.0f;
+        view.setZoomNow(3.0f);
 
     // The contexts, in drawing order; registered here, so that the checks
     // name this function.
@@ -270,7 +270,9 @@ void GameController::getPlayfieldBounds(float* left, float* top, float* right, f
 
 float GameController::getWorldScale() const { return view.getWorldScale(); }
 
-float GameController::getGroundLevel() const { return view.visibleRect[3] + (getWorldScale() + 1.0f) * 25.0f * 0.5f; }
+float GameController::getGroundLevel() const {
+    return view.getVisibleRect()[3] + (getWorldScale() + 1.0f) * 25.0f * 0.5f;
+}
 
 float GameController::getScrollSpeedFactor() const {
     const ContextBackground* background = contextBackground.get();
@@ -278,8 +280,8 @@ float GameController::getScrollSpeedFactor() const {
 }
 
 void GameController::clampToShipRect(Vector* point) const {
-    point->x = std::min(std::max(point->x, view.shipRect[0]), view.shipRect[2]);
-    point->y = std::min(std::max(point->y, view.shipRect[3]), view.shipRect[1]);
+    point->x = std::min(std::max(point->x, view.getShipRect()[0]), view.getShipRect()[2]);
+    point->y = std::min(std::max(point->y, view.getShipRect()[3]), view.getShipRect()[1]);
 }
 
 bool GameController::isProgressIndicatorShown() const {
@@ -293,8 +295,8 @@ void GameController::netPostReplicate() {
     clientOnly([&] {
         local_playMusic(musicNumber);
         if (ContextBackground* background = contextBackground.get()) {
-            background->local_setStarfieldStyle(planetData.getStarfieldStyle(scenery.planet));
-            background->local_setSceneryType(planetData.getSceneryType(scenery.planet));
+            background->local_setStarfieldStyle(planetData.getStarfieldStyle(scenery.getPlanet()));
+            background->local_setSceneryType(planetData.getSceneryType(scenery.getPlanet()));
         }
         local_loadPlanetScenery();
     });
@@ -323,14 +325,18 @@ void GameController::netSerializeState(Packet& packet) {
     doObjectRef(packet, currentWave);
 
     // The values.
-    packet.doFloat(&view.zoom);
+    float zoom = view.getZoom();
+    packet.doFloat(&zoom);
+    view.setZoomNow(zoom);
     scrollDirection.serialize(packet);
     for (int i = 0; i < NUM_UNLOCKABLES; i++) {
         packet.doBool(&unlockables[i]);
         packet.doBool(&missionUnlockables[i]);
     }
     packet.doBool(&bReserved);
-    packet.doBool(&flow.bResumed);
+    bool bResumed = flow.isResumed();
+    packet.doBool(&bResumed);
+    flow.setResumed(bResumed);
     packet.doInt(&waveIndex);
     packet.doInt(&planet);
     packet.doInt(&waveInPlanet);
@@ -343,7 +349,9 @@ void GameController::netSerializeState(Packet& packet) {
     int32_t damageDealt = awards.waveStats.enemyDamageDealt.get();
     packet.doInt(&hitPointsSpawned);
     packet.doInt(&damageDealt);
-    packet.doInt(&scenery.planet);
+    int32_t sceneryPlanet = scenery.getPlanet();
+    packet.doInt(&sceneryPlanet);
+    scenery.choosePlanet(sceneryPlanet);
     cameraRail.serialize(packet);
     if (packet.bWriting) return;
     awards.waveStats.enemyHitPointsSpawned.set(hitPointsSpawned);
@@ -354,7 +362,7 @@ void GameController::netSerializeState(Packet& packet) {
     // finite.
     const bool bValid = inRange(difficulty, 0, 2) && inRange(waveIndex, 0, MAX_WAVE_INDEX) &&
                         inRange(planet, 0, PlanetData::NUM_PLANETS) && inRange(waveInPlanet, 0, 9) &&
-                        inRange(scenery.planet, 0, PlanetData::NUM_PLANETS - 1) && inRange(musicNumber, 0, 8) &&
+                        inRange(sceneryPlanet, 0, PlanetData::NUM_PLANETS - 1) && inRange(musicNumber, 0, 8) &&
                         cameraRail.hasFiniteDistances();
     if (!bValid && !packet.hasError()) {
         packet.setError(L"game controller state out of range");
@@ -362,7 +370,7 @@ void GameController::netSerializeState(Packet& packet) {
         waveIndex = std::clamp(waveIndex, 0, MAX_WAVE_INDEX);
         planet = std::clamp(planet, 0, static_cast<int32_t>(PlanetData::NUM_PLANETS));
         waveInPlanet = std::clamp(waveInPlanet, 0, 9);
-        scenery.planet = std::clamp(scenery.planet, 0, PlanetData::NUM_PLANETS - 1);
+        scenery.choosePlanet(std::clamp(sceneryPlanet, 0, PlanetData::NUM_PLANETS - 1));
         musicNumber = std::clamp(musicNumber, 0, 8);
     }
 }
@@ -441,14 +449,14 @@ void GameController::tickContents(double time_, double delta_) {
     scrollDirection.tick(time_, delta_);
     Context::tickContents(time_, delta_);
     // The camera rail; circles of deleted objects leave the lists.
-    if (scenery.level) cameraRail.tick(delta_);
+    if (scenery.getLevel()) cameraRail.tick(delta_);
     purgeCircleEntries(&enemyCircles);
     purgeCircleEntries(&playerCircles);
     // The server ends the wave; the scenery level ticks.
     serverOnly([&] {
         if (state == GC_PLAY) testWaveEnd();
     });
-    if (scenery.level) scenery.level->tick(time_, delta_);
+    if (scenery.getLevel()) scenery.getLevel()->tick(time_, delta_);
 }
 
 // --- Drawing ---
@@ -498,7 +506,7 @@ void GameController::local_discardHeldObject() {
 }
 
 void GameController::local_resetLevelTriggers() {
-    if (scenery.level) scenery.level->resetTriggers();
+    if (scenery.getLevel()) scenery.getLevel()->resetTriggers();
 }
 
 void GameController::local_shakeCamera(float strength, float seconds) { view.shake(strength, seconds); }
@@ -580,6 +588,6 @@ void GameController::purgeCircleEntries(OqaBase* list) {
 void GameController::testWaveEnd() {
     Wave* currentWave = this->currentWave.get();
     OQA_ASSERT(currentWave!=NULL);
-    const bool bRailHold = scenery.level && cameraRail.waveNumber(cameraRail.node) <= waveInPlanet;
+    const bool bRailHold = scenery.getLevel() && cameraRail.waveNumber(cameraRail.node) <= waveInPlanet;
     if (currentWave->isFinished() && !bRailHold && !hasDeferredEnemies()) gotoState(GC_WAVEEND, 0);
 }

@@ -172,7 +172,7 @@ public:
     void local_setWave(int32_t waveIndex);
     void playMusic(int32_t music) override;
     int32_t getPlanetMusic() const override { return planetData.getPlanetMusic(planet); }
-    float getViewFactor() const override { return view.viewFactor; }
+    float getViewFactor() const override { return view.getViewFactor(); }
     void local_playMusic(int32_t music);
     void loadPlanetScenery();
     void local_loadPlanetScenery();
@@ -203,13 +203,13 @@ public:
     static GameController* getCurrent();
 
     // --- PlayField: what the game's objects read and ask of the game ---
-    const float* getVisibleRect() const override { return view.visibleRect; }
-    const float* getShipRect() const override { return view.shipRect; }
-    const float* getShipRectOuter() const override { return view.shipRectOuter; }
-    const float* getVisibleRectWide() const override { return view.visibleRectWide; }
+    const float* getVisibleRect() const override { return view.getVisibleRect(); }
+    const float* getShipRect() const override { return view.getShipRect(); }
+    const float* getShipRectOuter() const override { return view.getShipRectOuter(); }
+    const float* getVisibleRectWide() const override { return view.getVisibleRectWide(); }
     float getScrollAngle() const override { return scrollDirection.value; }
     float getScrollTargetAngle() const override { return scrollDirection.to; }
-    float getZoom() const override { return view.zoom; }
+    float getZoom() const override { return view.getZoom(); }
     OqaBase* getEnemyCircles() override { return &enemyCircles; }
     OqaBase* getPlayerCircles() override { return &playerCircles; }
     CircleGrid* getEnemyCircleGrid() override { return &enemyCircleGrid; }
@@ -218,7 +218,7 @@ public:
     ContextBackground* getBackground() const override;
     Context* getForeground() const override { return contextForeground.get(); }
     Context* getGameContext() override { return this; }
-    EditorLevel* getSceneryLevel() const override { return scenery.level; }
+    EditorLevel* getSceneryLevel() const override { return scenery.getLevel(); }
     const Scenery& getScenery() const override { return scenerySeen; }
     float getRailDistance() const override { return cameraRail.distance; }
     int32_t getDifficulty() const override { return difficulty; }
@@ -317,7 +317,7 @@ private:
     // The scenery level and the planet it is for.
     SceneryLoader scenery{*this};
     // The level's and the background's parts as the objects read them.
-    GameScenery scenerySeen{scenery.level, contextBackground};
+    GameScenery scenerySeen{scenery.levelRef(), contextBackground};
     PlanetData planetData;
     // Registered holder of enemies that join the enemy layer at the next tick.
     ObjectRef<OqaBase> deferredEnemies{this};

@@ -418,8 +418,8 @@ void GameFlow::enterFinalVictory() {
 
 void GameFlow::resumeSavedGame() {
     bResumed = true;
-    controller.getView().zoom = 1.0f;
-    controller.getSceneryLoader().planet = controller.getPlanet();
+    controller.getView().setZoomNow(1.0f);
+    controller.getSceneryLoader().choosePlanet(controller.getPlanet());
     controller.gotoState(GC_RESET, 0);
     controller.gotoState(GC_CHAPTERBANNER, 0.25);
 }

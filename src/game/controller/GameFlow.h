@@ -12,10 +12,6 @@ class PlayerInfo;
 
 class GameFlow {
 public:
-    // Set once a saved game is resumed: the first planet's fire tip stays
-    // hidden. Replicated by the controller.
-    bool bResumed = false;
-
     explicit GameFlow(GameController& owner) : controller(owner) {}
     GameFlow(const GameFlow&) = delete;
     GameFlow& operator=(const GameFlow&) = delete;
@@ -34,6 +30,10 @@ public:
     // restarts its crash traffic recording then); the call clears it.
     bool takeTrafficRecordingRestart();
     void askTrafficRecordingRestart() { bRestartTrafficRecording = true; }
+    // Set once a saved game is resumed: the first planet's fire tip stays
+    // hidden. The controller replicates it with setResumed().
+    bool isResumed() const { return bResumed; }
+    void setResumed(bool bNow) { bResumed = bNow; }
 
     // The solo player of a local game with one player, else NULL.
     static PlayerInfo* soloPlayerInfo();
@@ -42,6 +42,7 @@ public:
 
 private:
     GameController& controller;
+    bool bResumed = false;
     // Raised on clients at each wave start.
     bool bRestartTrafficRecording = false;
 

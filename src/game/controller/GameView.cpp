@@ -1,5 +1,6 @@
 #include "game/controller/GameView.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "app/Global.h"
@@ -76,6 +77,11 @@ void GameView::updateRectangles() {
     shipOuter[3] = ship[3] - 5.0f;
     for (int i = 0; i < 4; i++) visibleRectWide[i] = visible[i] * 1.1f;
 }
+
+void GameView::setVisibleRect(const float* rect) { std::copy(rect, rect + 4, visibleRect); }
+void GameView::setShipRect(const float* rect) { std::copy(rect, rect + 4, shipRect); }
+void GameView::setShipRectOuter(const float* rect) { std::copy(rect, rect + 4, shipRectOuter); }
+void GameView::setVisibleRectWide(const float* rect) { std::copy(rect, rect + 4, visibleRectWide); }
 
 void GameView::placeCameras() {
     const float w = static_cast<float>(screenWidth());

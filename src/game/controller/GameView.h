@@ -9,17 +9,6 @@ class GameController;
 
 class GameView {
 public:
-    // Left, top, right, bottom in world units (y up).
-    float visibleRect[4] = {};
-    float shipRect[4] = {};
-    // shipRect grown by 5 on every side.
-    float shipRectOuter[4] = {};
-    // visibleRect with every edge times 1.1.
-    float visibleRectWide[4] = {};
-    // Divisor of the world scale.
-    float viewFactor = 1.0f;
-    float zoom = 1.0f;
-
     explicit GameView(GameController& owner) : controller(owner) {}
     GameView(const GameView&) = delete;
     GameView& operator=(const GameView&) = delete;
@@ -43,6 +32,34 @@ public:
     // circles, the statistics (server only) and the play-field rectangles.
     void render();
 
+    // Left, top, right, bottom in world units (y up) of the play field;
+    // updateRectangles() sets them.
+    const float* getVisibleRect() const { return visibleRect; }
+    const float* getShipRect() const { return shipRect; }
+    const float* getShipRectOuter() const { return shipRectOuter; }
+    const float* getVisibleRectWide() const { return visibleRectWide; }
+    // Rectangles as given, for a field of a test's own size; the next
+    // updateRectangles() replaces them.
+    void setVisibleRect(const float* rect);
+    void setShipRect(const float* rect);
+    void setShipRectOuter(const float* rect);
+    void setVisibleRectWide(const float* rect);
+    // Divisor of the world scale: 2 while the far-view key is down.
+    float getViewFactor() const { return viewFactor; }
+    float getZoom() const { return zoom; }
+    // The zoom without a camera move; the cameras take it at the next placeCameras().
+    void setZoomNow(float newZoom) { zoom = newZoom; }
+
 private:
     GameController& controller;
+    // Left, top, right, bottom in world units (y up).
+    float visibleRect[4] = {};
+    float shipRect[4] = {};
+    // shipRect grown by 5 on every side.
+    float shipRectOuter[4] = {};
+    // visibleRect with every edge times 1.1.
+    float visibleRectWide[4] = {};
+    // Divisor of the world scale.
+    float viewFactor = 1.0f;
+    float zoom = 1.0f;
 };

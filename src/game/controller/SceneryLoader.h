@@ -11,11 +11,6 @@ class GameController;
 
 class SceneryLoader {
 public:
-    // Owned; NULL without scenery.
-    EditorLevel* level = nullptr;
-    // The planet whose level is loaded or comes next.
-    int32_t planet = 0;
-
     explicit SceneryLoader(GameController& owner) : controller(owner) {}
     SceneryLoader(const SceneryLoader&) = delete;
     SceneryLoader& operator=(const SceneryLoader&) = delete;
@@ -36,6 +31,20 @@ public:
     // every peer, the background takes its starfield style and kind.
     void setPlanet();
 
+    // Owned; NULL without scenery.
+    EditorLevel* getLevel() const { return level; }
+    // The level pointer itself, for a reader that follows its changes.
+    EditorLevel* const& levelRef() const { return level; }
+    // The level as given, for a test's own level: neither the one before is
+    // deleted nor are the layers moved (take() does both in the game).
+    void setLevel(EditorLevel* newLevel) { level = newLevel; }
+    // The planet whose level is loaded or comes next.
+    int32_t getPlanet() const { return planet; }
+    // The planet whose level comes next, loaded by the next load().
+    void choosePlanet(int32_t next) { planet = next; }
+
 private:
     GameController& controller;
+    EditorLevel* level = nullptr;
+    int32_t planet = 0;
 };

@@ -390,7 +390,7 @@ TEST(SatelliteDock, ASavedGameKeepsAMicrogunInTheThirdDock) {
         copy.doBytes(saved.data(), static_cast<int32_t>(saved.size()));
         ASSERT_TRUE(profile.saveGame(ProfileData::SAVEGAME_WAVE, copy));
     }));
-    ASSERT_TRUE(game.serverController()->getFlow().bResumed);
+    ASSERT_TRUE(game.serverController()->getFlow().isResumed());
     ASSERT_TRUE(game.join());
     PlayerInfo* record = nullptr;
     for (BasicLink* l = game.serverRoot()->playerInfoList->firstChild; l && !record; l = l->next)

@@ -114,7 +114,7 @@ TEST(BossHenterprise, BuildsBodyBackdropAndCircleAtTheWavesZoom) {
     ASSERT_TRUE(h.start());
     EXPECT_TRUE(h.wave.bTreesAgreed) << h.wave.firstDisagreement;
     EXPECT_EQ(h.wave.countsAfterBuild[nameOf(BossHenterprise::classRecord)], 1);
-    EXPECT_FLOAT_EQ(h.wave.serverController()->getView().zoom, 2.0f);
+    EXPECT_FLOAT_EQ(h.wave.serverController()->getView().getZoom(), 2.0f);
     for (BossHenterprise* b : {h.server, h.client}) {
         EXPECT_FLOAT_EQ(b->scale.x, 2.0f);
         EXPECT_TRUE(b->bBlocksWaveEnd);

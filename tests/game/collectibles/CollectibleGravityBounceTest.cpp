@@ -110,9 +110,9 @@ TEST(CollectibleGravityBounce, WallsFloorAndOpenEdge) {
         p.rig.step(1);
         ProbeFall* twin = p.rig.twinOnClient(fall);
         ASSERT_NE(twin, nullptr);
-        ASSERT_EQ(p.gc->getView().visibleRect[0], -400.0f);
-        ASSERT_EQ(p.gc->getView().visibleRect[1], 240.0f);
-        ASSERT_EQ(p.gc->getView().visibleRect[2], 400.0f);
+        ASSERT_EQ(p.gc->getView().getVisibleRect()[0], -400.0f);
+        ASSERT_EQ(p.gc->getView().getVisibleRect()[1], 240.0f);
+        ASSERT_EQ(p.gc->getView().getVisibleRect()[2], 400.0f);
         ASSERT_EQ(p.gc->getGroundLevel(), -215.0f);
         p.rig.onServer([&] {
             fall->position = c.position;

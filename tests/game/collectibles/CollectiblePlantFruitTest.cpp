@@ -92,7 +92,7 @@ TEST(CollectiblePlantFruit, ATouchRadiusOfAQuarterOfItsSize) {
     CollectiblePlantFruit* fruit = p.make<CollectiblePlantFruit>(
         [](CollectiblePlantFruit* f) { f->construct(0xffffffffu, Vector(0, 0), 0.0f, 50.0f); });
     ASSERT_GT(fruit->boundsRadius, 1.0f);
-    p.gc->getView().zoom = 1.0f;
+    p.gc->getView().setZoomNow(1.0f);
     struct Case {
         float gap;
         bool bTaken;

@@ -77,7 +77,7 @@ TEST(Collectible, CirclesThatNeverCollect) {
         PickupRig p;
         PlayerInfo* ann = p.addPlayer(0);
         // Off screen: the pick-up sits there too.
-        const float x = c.bOffScreen ? p.gc->getView().visibleRect[2] + 100.0f : 0.0f;
+        const float x = c.bOffScreen ? p.gc->getView().getVisibleRect()[2] + 100.0f : 0.0f;
         ProbeShip* ship = p.addShip(ann, x, 0, 10, !c.bNonCollector);
         p.rig.onServer([&] {
             if (c.bIntangible) GameObjectSetIntangibleRPC::send(ship, true);
@@ -167,7 +167,7 @@ TEST(Collectible, TouchRadiusFollowsTheZoom) {
     const Case cases[] = {{1.0f, 0.99f, true}, {1.0f, 1.01f, false}, {3.0f, 2.99f, true}, {3.0f, 3.01f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gap);
-        p.gc->getView().zoom = c.zoom;
+        p.gc->getView().setZoomNow(c.zoom);
         p.rig.onServer([&] {
             GameObjectSetPositionRPC::send(ship, Vector(0, 0));
             pickup->position = Vector(10.0f + c.gap * r1, 0, 0);

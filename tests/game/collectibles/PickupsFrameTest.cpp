@@ -83,7 +83,7 @@ struct PickupsFrame {
     // The client's play field at zoom 1 in a fresh frame.
     void draw() {
         GameController* controller = p->rig.clientController();
-        controller->getView().zoom = 1.0f;
+        controller->getView().setZoomNow(1.0f);
         Camera* camera = controller->getPlayfieldBlender()->pCamera;
         camera->eye = Vector(0.0f, 0.0f, -400.0f);
         camera->tick(0.0, 0.0);

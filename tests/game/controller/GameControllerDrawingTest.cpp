@@ -59,7 +59,7 @@ struct DrawnGame {
     // play-field rectangles of that zoom.
     void draw(NetRole* role, int debugLevel) {
         GameController* controller = dynamic_cast<MyRootObject*>(role->root)->gameController.get();
-        controller->getView().zoom = 1.0f;
+        controller->getView().setZoomNow(1.0f);
         Camera* camera = controller->getPlayfieldBlender()->pCamera;
         camera->eye = Vector(0.0f, 0.0f, -400.0f);
         camera->tick(0.0, 0.0);
@@ -67,12 +67,10 @@ struct DrawnGame {
         const float ship[4] = {-380, 210, 380, -190};
         const float outer[4] = {-385, 215, 385, -195};
         const float wide[4] = {-440, 264, 440, -264};
-        for (int i = 0; i < 4; i++) {
-            controller->getView().visibleRect[i] = visible[i];
-            controller->getView().shipRect[i] = ship[i];
-            controller->getView().shipRectOuter[i] = outer[i];
-            controller->getView().visibleRectWide[i] = wide[i];
-        }
+        controller->getView().setVisibleRect(visible);
+        controller->getView().setShipRect(ship);
+        controller->getView().setShipRectOuter(outer);
+        controller->getView().setVisibleRectWide(wide);
         scene->beginFrame();
         game->engine.debugLevel = debugLevel;
         RolePair::as(role, [&] { controller->renderContext(); });

@@ -404,8 +404,8 @@ TEST(GameFlow, TipsFollowTheGameTypeTheTipsFlagTheInputAndAResume) {
         rig.global->config.bPlanetMusic = false;
         rig.global->config.touchFiringMethod = 0;
         rig.screen.input->inputMode = c.inputMode;
-        GameRig::controllerOf(rig.server)->getFlow().bResumed = c.bResumed;
-        GameRig::controllerOf(rig.client)->getFlow().bResumed = c.bResumed;
+        GameRig::controllerOf(rig.server)->getFlow().setResumed(c.bResumed);
+        GameRig::controllerOf(rig.client)->getFlow().setResumed(c.bResumed);
         rig.onServer([&] { GameRig::controllerOf(rig.server)->gotoState(c.state, 0); });
         rig.step(3);
         ASSERT_EQ(GameRig::controllerOf(rig.client)->state, c.state);

@@ -152,7 +152,7 @@ TEST(GameControllerOperations, SetZoomMovesBothCamerasOnEveryPeer) {
         rig.onServer([&] { GameControllerSetZoomRPC::send(serverGC(rig), 3.0f, 0.5f); });
         rig.step(2);
         for (GameController* gc : {serverGC(rig), clientGC(rig)}) {
-            EXPECT_EQ(gc->getView().zoom, 3.0f);
+            EXPECT_EQ(gc->getView().getZoom(), 3.0f);
             CameraMove* field = lastMove(gc->getPlayfieldBlender());
             CameraMove* back = lastMove(gc->getBackground());
             ASSERT_NE(field, nullptr);
@@ -171,7 +171,7 @@ TEST(GameControllerOperations, TheZoomTravelsExactly) {
     GameRig rig(fullGame());
     rig.onServer([&] { GameControllerSetZoomRPC::send(serverGC(rig), 1.2345678f, 1.0f); });
     rig.step(2);
-    EXPECT_EQ(clientGC(rig)->getView().zoom, 1.2345678f);
+    EXPECT_EQ(clientGC(rig)->getView().getZoom(), 1.2345678f);
 }
 
 TEST(GameControllerOperations, ScrollDirectionEasesTowardsTheExactAngle) {
@@ -417,7 +417,7 @@ EditorLevel* railLevel(const std::vector<RailNode>& nodes) {
 // Both peers get their own copy of the level. The contexts' frames then take
 // no time, so the controller's frame leaves the camera where the calls put it.
 void giveLevel(GameRig& rig, const std::vector<RailNode>& nodes) {
-    for (GameController* gc : {serverGC(rig), clientGC(rig)}) gc->getSceneryLoader().level = railLevel(nodes);
+    for (GameController* gc : {serverGC(rig), clientGC(rig)}) gc->getSceneryLoader().take(railLevel(nodes));
     rig.engine.maxFrameDuration = 0.0;
 }
 
@@ -455,7 +455,7 @@ TEST(GameControllerOperations, ARailPositionTakesTheNodesSpeedDirectionAndZoom) 
             EXPECT_EQ(gc->getCameraRail().acceleration, 7.0f);
             EXPECT_NEAR(gc->getScrollDirection().to, c.direction, 1e-5f);
             EXPECT_EQ(gc->getScrollDirection().speed, 1.0f);
-            EXPECT_EQ(gc->getView().zoom, 2.0f);
+            EXPECT_EQ(gc->getView().getZoom(), 2.0f);
         }
     }
 }
@@ -509,14 +509,14 @@ TEST(GameControllerOperations, RewindPlacesTheCameraUnlessItIsUpTo200UnitsShort)
 TEST(GameControllerOperations, AClientDropsRailCallsItsLevelCannotServe) {
     GameRig rig(fullGame());
     const std::vector<RailNode> rail = {{0, 0, 2, 100, 0}, {1000, 0, 1, 100, 0}};
-    serverGC(rig)->getSceneryLoader().level = railLevel(rail);
+    serverGC(rig)->getSceneryLoader().take(railLevel(rail));
     GameController* gc = serverGC(rig);
     // Node 5 of a two-node rail, and a client without a level at all.
     GameControllerSetCameraRailPositionRPC outside(gc, 5, 0.0f, 10.0f, 1.0f, false);
     EXPECT_TRUE(sendToClient(rig, outside));
     GameControllerRewindCameraRailRPC rewind(gc, 0, 4.0);
     EXPECT_TRUE(sendToClient(rig, rewind));
-    clientGC(rig)->getSceneryLoader().level = railLevel(rail);
+    clientGC(rig)->getSceneryLoader().take(railLevel(rail));
     EXPECT_TRUE(sendToClient(rig, outside));
     EXPECT_EQ(clientGC(rig)->getCameraRail().node, 0);
     EXPECT_EQ(clientGC(rig)->getCameraRail().distance, 0.0f);
@@ -560,7 +560,7 @@ TEST(GameControllerOperations, AClientRefusesRecordsWithObjectsOfTheWrongClass) 
     EXPECT_FALSE(sendToClient(rig, infiniteZoom));
     GameControllerSetScrollDirectionRPC nanAngle(gc, FullFloat(NAN), 1.0f);
     EXPECT_FALSE(sendToClient(rig, nanAngle));
-    EXPECT_EQ(clientGC(rig)->getView().zoom, serverGC(rig)->getView().zoom);
+    EXPECT_EQ(clientGC(rig)->getView().getZoom(), serverGC(rig)->getView().getZoom());
     // A target that is not the controller.
     GameControllerSetWaveRPC wave(gc->getLayer(LAYER_ENEMIES), 3);
     EXPECT_FALSE(sendToClient(rig, wave));

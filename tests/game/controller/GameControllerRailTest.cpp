@@ -58,7 +58,7 @@ void buildRail(GameRig& rig, const std::vector<Node>& nodes) {
                 level->cameraRailNodeList->appendChild(node);
             }
             level->numberCameraRail();
-            gc->getSceneryLoader().level = level;
+            gc->getSceneryLoader().take(level);
             gc->getCameraRail().node = 0;
             gc->getCameraRail().segmentDistance = gc->getCameraRail().distance = 0.0f;
             gc->getCameraRail().speed = gc->getCameraRail().targetSpeed = nodes[0].speed;
@@ -103,7 +103,7 @@ TEST(CameraRail, BrakesForAStopWhileTheWaveIsFoughtAndGoesOnWhenItIsOver) {
     EXPECT_TRUE(client->getCameraRail().bStopping);
     EXPECT_EQ(client->getCameraRail().speed, 0.0f);
     EXPECT_NEAR(client->getCameraRail().segmentDistance, server->getCameraRail().segmentDistance, 2.0f);
-    const Vector look = server->getSceneryLoader().level->getLookPoint();
+    const Vector look = server->getSceneryLoader().getLevel()->getLookPoint();
     EXPECT_NEAR(look.y, server->getCameraRail().segmentDistance, 0.01f);
 
     // The wave is over: the camera goes on at cruise speed past the stop.
@@ -134,7 +134,7 @@ TEST(CameraRail, ASegmentOfNoLengthKeepsTheCameraOnItsPoint) {
     server->state = 9;
     rig.step();
     for (GameController* gc : {server, GameRig::controllerOf(rig.client)}) {
-        const Vector look = gc->getSceneryLoader().level->getLookPoint();
+        const Vector look = gc->getSceneryLoader().getLevel()->getLookPoint();
         EXPECT_TRUE(std::isfinite(look.x) && std::isfinite(look.y));
         EXPECT_FLOAT_EQ(look.x, 100.0f);
         EXPECT_FLOAT_EQ(look.y, 50.0f);
@@ -143,7 +143,7 @@ TEST(CameraRail, ASegmentOfNoLengthKeepsTheCameraOnItsPoint) {
     ASSERT_TRUE(stepUntil(
         rig, [&] { return server->getCameraRail().node == 1; }, 3));
     rig.step(10);
-    const Vector look = server->getSceneryLoader().level->getLookPoint();
+    const Vector look = server->getSceneryLoader().getLevel()->getLookPoint();
     EXPECT_GT(look.x, 100.0f);
     EXPECT_LT(look.x, 300.0f);
     EXPECT_FLOAT_EQ(look.y, 50.0f);

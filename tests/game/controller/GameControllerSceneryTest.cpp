@@ -41,9 +41,9 @@ int children(const OqaBase* layer) {
 // Both controllers on the planet, then the call from the server, delivered.
 void loadScenery(GameRig& rig, int planet) {
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)})
-        GameRig::controllerOf(role)->getSceneryLoader().planet = planet;
+        GameRig::controllerOf(role)->getSceneryLoader().choosePlanet(planet);
     for (const std::unique_ptr<GameClient>& late : rig.lateClients)
-        GameRig::controllerOf(late.get())->getSceneryLoader().planet = planet;
+        GameRig::controllerOf(late.get())->getSceneryLoader().choosePlanet(planet);
     rig.onServer([&] { GameRig::controllerOf(rig.server)->loadPlanetScenery(); });
     rig.step(3);
 }
@@ -70,8 +70,8 @@ TEST(GameControllerScenery, LevelLoadsOnEveryPeerAndLeavesWithOpenSpace) {
 
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
         GameController* controller = GameRig::controllerOf(role);
-        ASSERT_NE(controller->getSceneryLoader().level, nullptr);
-        EXPECT_EQ(controller->getSceneryLoader().level->planetIndex, PLANET_WATER);
+        ASSERT_NE(controller->getSceneryLoader().getLevel(), nullptr);
+        EXPECT_EQ(controller->getSceneryLoader().getLevel()->planetIndex, PLANET_WATER);
         // Rear parallax, rear, front, front parallax into the four scenery layers.
         const PlayLayer orders[4] = {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3, LAYER_SCENERY4};
         const float scalings[4] = {0.5f, 1.0f, 1.0f, 2.0f};
@@ -85,7 +85,8 @@ TEST(GameControllerScenery, LevelLoadsOnEveryPeerAndLeavesWithOpenSpace) {
             EXPECT_EQ(moved->objectUID, -1);
         }
         EXPECT_EQ(children(static_cast<OqaBase*>(controller->getLayer(LAYER_SCENERY3)->firstChild)), 1);  // the logo
-        EXPECT_NE(EditorLevel::findObjectByUID(controller->getSceneryLoader().level->collisionList.get(), 7), nullptr);
+        EXPECT_NE(EditorLevel::findObjectByUID(controller->getSceneryLoader().getLevel()->collisionList.get(), 7),
+                  nullptr);
     }
     std::string log = rig.readLog();
     EXPECT_EQ(count(log, "Level loaded in "), 2);
@@ -97,15 +98,15 @@ TEST(GameControllerScenery, LevelLoadsOnEveryPeerAndLeavesWithOpenSpace) {
     GameClient* late = rig.joinLateClient();
     ASSERT_NE(late, nullptr);
     GameController* lateController = GameRig::controllerOf(late);
-    ASSERT_NE(lateController->getSceneryLoader().level, nullptr);
+    ASSERT_NE(lateController->getSceneryLoader().getLevel(), nullptr);
     EXPECT_EQ(children(lateController->getLayer(LAYER_SCENERY4)), 1);
     EXPECT_EQ(count(rig.readLog(), "Level loaded in "), 3);
     EXPECT_TRUE(rig.inLockStep());
 
     // The same planet again keeps the level and logs nothing.
-    EditorLevel* kept = GameRig::controllerOf(rig.client)->getSceneryLoader().level;
+    EditorLevel* kept = GameRig::controllerOf(rig.client)->getSceneryLoader().getLevel();
     loadScenery(rig, PLANET_WATER);
-    EXPECT_EQ(GameRig::controllerOf(rig.client)->getSceneryLoader().level, kept);
+    EXPECT_EQ(GameRig::controllerOf(rig.client)->getSceneryLoader().getLevel(), kept);
     EXPECT_EQ(count(rig.readLog(), "Level loaded in "), 3);
 
     // An in-game circle of the level's circle 7 ...
@@ -113,7 +114,7 @@ TEST(GameControllerScenery, LevelLoadsOnEveryPeerAndLeavesWithOpenSpace) {
     rig.onServer([&] {
         GameController* controller = GameRig::controllerOf(rig.server);
         const float rect[4] = {-400.0f, 240.0f, 400.0f, -240.0f};
-        for (int k = 0; k < 4; ++k) controller->getView().visibleRect[k] = rect[k];
+        controller->getView().setVisibleRect(rect);
         helperUID = createInOrder(new HelperCollisionCircle(), controller->getLayer(LAYER_WAVE_HELPERS),
                                   [](HelperCollisionCircle* h) { HelperCollisionCircleConstructRPC::send(h, 7); })
                         ->objectUID;
@@ -132,7 +133,7 @@ TEST(GameControllerScenery, LevelLoadsOnEveryPeerAndLeavesWithOpenSpace) {
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client),
                           static_cast<NetRole*>(late)}) {
         GameController* controller = GameRig::controllerOf(role);
-        EXPECT_EQ(controller->getSceneryLoader().level, nullptr);
+        EXPECT_EQ(controller->getSceneryLoader().getLevel(), nullptr);
         for (PlayLayer layer : {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_LEVEL_HELPERS, LAYER_SCENERY3, LAYER_SCENERY4})
             EXPECT_EQ(children(controller->getLayer(layer)), 0) << layer;
     }
@@ -167,7 +168,7 @@ TEST(GameControllerScenery, BadOrMissingLevelLeavesThePlanetWithoutScenery) {
         EXPECT_EQ(count(log, "Level loaded in "), 0);
         for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
             GameController* controller = GameRig::controllerOf(role);
-            EXPECT_EQ(controller->getSceneryLoader().level, nullptr);
+            EXPECT_EQ(controller->getSceneryLoader().getLevel(), nullptr);
             for (PlayLayer layer : {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3, LAYER_SCENERY4})
                 EXPECT_EQ(children(controller->getLayer(layer)), 0);
         }
@@ -235,7 +236,7 @@ TEST(GameControllerScenery, LevelEntryThatDoesNotReadLeavesThePlanetWithoutScene
         }
         for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
             GameController* controller = GameRig::controllerOf(role);
-            EXPECT_EQ(controller->getSceneryLoader().level == nullptr, bRefused);
+            EXPECT_EQ(controller->getSceneryLoader().getLevel() == nullptr, bRefused);
             if (bRefused) {
                 for (PlayLayer layer : {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3, LAYER_SCENERY4})
                     EXPECT_EQ(children(controller->getLayer(layer)), 0);

@@ -110,13 +110,18 @@ TEST(GameController, NonFiniteZoomOrRailSpeedInAStateIsMalformed) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Field {
         const char* name;
-        float* (*of)(GameController&);
+        void (*set)(GameController&, float);
+        float (*get)(GameController&);
     };
     const Field fields[] = {
-        {"zoom", [](GameController& gc) { return &gc.getView().zoom; }},
-        {"rail speed", [](GameController& gc) { return &gc.getCameraRail().speed; }},
-        {"rail target speed", [](GameController& gc) { return &gc.getCameraRail().targetSpeed; }},
-        {"rail acceleration", [](GameController& gc) { return &gc.getCameraRail().acceleration; }},
+        {"zoom", [](GameController& gc, float f) { gc.getView().setZoomNow(f); },
+         [](GameController& gc) { return gc.getView().getZoom(); }},
+        {"rail speed", [](GameController& gc, float f) { gc.getCameraRail().speed = f; },
+         [](GameController& gc) { return gc.getCameraRail().speed; }},
+        {"rail target speed", [](GameController& gc, float f) { gc.getCameraRail().targetSpeed = f; },
+         [](GameController& gc) { return gc.getCameraRail().targetSpeed; }},
+        {"rail acceleration", [](GameController& gc, float f) { gc.getCameraRail().acceleration = f; },
+         [](GameController& gc) { return gc.getCameraRail().acceleration; }},
     };
     struct Value {
         const char* name;
@@ -131,20 +136,20 @@ TEST(GameController, NonFiniteZoomOrRailSpeedInAStateIsMalformed) {
             GameController* sent = rootOf(pair.server)->gameController.get();
             GameController* received = rootOf(pair.client)->gameController.get();
             ASSERT_NE(received, nullptr);
-            sent->getView().zoom = 1.5f;
+            sent->getView().setZoomNow(1.5f);
             sent->getCameraRail().speed = 2.0f;
             sent->getCameraRail().targetSpeed = 3.0f;
             sent->getCameraRail().acceleration = -1.0f;
-            *field.of(*sent) = v.value;
+            field.set(*sent, v.value);
             Packet state(PACKET_NETWORK);
             RolePair::as(pair.server, [&] { sent->netSerializeState(state); });
             std::unique_ptr<Packet> in = RolePair::copyForReading(state);
             RolePair::as(pair.client, [&] { received->netSerializeState(*in); });
             const bool bFinite = v.value == -1.5f;
             EXPECT_EQ(in->hasError(), !bFinite);
-            for (const Field& other : fields) EXPECT_TRUE(std::isfinite(*other.of(*received))) << other.name;
+            for (const Field& other : fields) EXPECT_TRUE(std::isfinite(other.get(*received))) << other.name;
             if (bFinite) {
-                EXPECT_EQ(*field.of(*received), -1.5f);
+                EXPECT_EQ(field.get(*received), -1.5f);
             }
         }
     }
@@ -216,7 +221,7 @@ TEST(GameController, StartingChapterZoomAndProfile) {
         EXPECT_EQ(gc->getWaveIndex(), c.waveIndex);
         EXPECT_EQ(gc->getPlanet(), c.planet);
         EXPECT_EQ(gc->getWaveInPlanet(), 0);
-        EXPECT_EQ(gc->getView().zoom, c.zoom);
+        EXPECT_EQ(gc->getView().getZoom(), c.zoom);
         EXPECT_EQ(gc->getDifficulty(), 2);
         EXPECT_TRUE(gc->getUnlockables()[3] && gc->getMissionUnlockables()[3]);
         EXPECT_FALSE(gc->getUnlockables()[11] || gc->getMissionUnlockables()[11]);
@@ -228,7 +233,8 @@ TEST(GameController, StartingChapterZoomAndProfile) {
         EXPECT_EQ(t, 240.0f * c.zoom);
         EXPECT_EQ(r, 400.0f * c.zoom);
         EXPECT_EQ(b, -240.0f * c.zoom);
-        gc->getView().visibleRect[3] = -240.0f;
+        const float visible[4] = {-400.0f, 240.0f, 400.0f, -240.0f};
+        gc->getView().setVisibleRect(visible);
         EXPECT_FLOAT_EQ(gc->getGroundLevel(), -240.0f + (c.zoom + 1.0f) * 12.5f);
     }
 }
@@ -254,7 +260,7 @@ TEST(GameController, ClampToShipRect) {
     LoggedEngine engine;
     GameController gc;
     const float rect[4] = {-300, 200, 300, -200};
-    std::copy(rect, rect + 4, gc.getView().shipRect);
+    gc.getView().setShipRect(rect);
     struct Case {
         Vector in, out;
     };
@@ -303,7 +309,7 @@ TEST(GameController, ALateJoinerGetsTheSameTree) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getWaveIndex(), 55);
     EXPECT_EQ(copy->getPlanet(), 5);
-    EXPECT_EQ(copy->getView().zoom, game.serverController()->getView().zoom);
+    EXPECT_EQ(copy->getView().getZoom(), game.serverController()->getView().getZoom());
     for (int i = 0; i < NUM_LAYERS; i++) {
         const PlayLayer layer = static_cast<PlayLayer>(i);
         EXPECT_EQ(copy->getLayer(layer)->objectUID, game.serverController()->getLayer(layer)->objectUID);
@@ -321,7 +327,7 @@ TEST(GameController, AClientRefusesAStateOutOfRange) {
         {"wave index 121", [](GameController& gc) { gc.setWaveIndex(121); }},
         {"planet 13", [](GameController& gc) { gc.setPlanet(13); }},
         {"wave in planet 10", [](GameController& gc) { gc.setWaveInPlanet(10); }},
-        {"scenery planet 12", [](GameController& gc) { gc.getSceneryLoader().planet = 12; }},
+        {"scenery planet 12", [](GameController& gc) { gc.getSceneryLoader().choosePlanet(12); }},
         {"music 9", [](GameController& gc) { gc.setMusicNumber(9); }},
     };
     for (const Case& c : cases) {

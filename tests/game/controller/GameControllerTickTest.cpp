@@ -26,10 +26,10 @@ struct Rects {
 
 void expectRects(const GameController* gc, const Rects& r) {
     for (int i = 0; i < 4; i++) {
-        EXPECT_FLOAT_EQ(gc->getView().visibleRect[i], r.visible[i]) << i;
-        EXPECT_FLOAT_EQ(gc->getView().shipRect[i], r.ship[i]) << i;
-        EXPECT_FLOAT_EQ(gc->getView().shipRectOuter[i], r.outer[i]) << i;
-        EXPECT_FLOAT_EQ(gc->getView().visibleRectWide[i], r.wide[i]) << i;
+        EXPECT_FLOAT_EQ(gc->getView().getVisibleRect()[i], r.visible[i]) << i;
+        EXPECT_FLOAT_EQ(gc->getView().getShipRect()[i], r.ship[i]) << i;
+        EXPECT_FLOAT_EQ(gc->getView().getShipRectOuter()[i], r.outer[i]) << i;
+        EXPECT_FLOAT_EQ(gc->getView().getVisibleRectWide()[i], r.wide[i]) << i;
     }
 }
 
@@ -74,10 +74,11 @@ TEST(GameControllerTick, EveryFrameRefreshesTheRectanglesOnEveryPeer) {
     GameRig rig;
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
         GameController* gc = GameRig::controllerOf(role);
-        gc->getView().zoom = 1.0f;
+        gc->getView().setZoomNow(1.0f);
         gc->getPlayfieldBlender()->pCamera->eye.z = -400.0f;
         static_cast<ShakeCamera*>(gc->getPlayfieldBlender()->pCamera)->setBasePosition(0.0f, 0.0f, -400.0f);
-        gc->getView().visibleRect[0] = 0.0f;
+        const float stale[4] = {};
+        gc->getView().setVisibleRect(stale);
     }
     rig.step();
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)})
@@ -91,7 +92,7 @@ TEST(GameControllerTick, FarViewKeyDoublesTheDistanceAndKeepsTheRectangles) {
     rig.engine.bReleaseMode = false;
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
         GameController* gc = GameRig::controllerOf(role);
-        gc->getView().zoom = 1.0f;
+        gc->getView().setZoomNow(1.0f);
         static_cast<ShakeCamera*>(gc->getPlayfieldBlender()->pCamera)->setBasePosition(0.0f, 0.0f, -400.0f);
     }
     rig.step();
@@ -103,7 +104,7 @@ TEST(GameControllerTick, FarViewKeyDoublesTheDistanceAndKeepsTheRectangles) {
     rig.step(3);
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
         GameController* gc = GameRig::controllerOf(role);
-        EXPECT_EQ(gc->getView().viewFactor, 2.0f);
+        EXPECT_EQ(gc->getView().getViewFactor(), 2.0f);
         EXPECT_FLOAT_EQ(gc->getPlayfieldBlender()->pCamera->eye.z, -800.0f);
         expectRects(gc, {{-400, 240, 400, -240}, {-380, 210, 380, -190}, {-385, 215, 385, -195}, {-440, 264, 440, -264}});
     }
@@ -114,9 +115,9 @@ TEST(GameControllerTick, FarViewKeyDoublesTheDistanceAndKeepsTheRectangles) {
     rig.step(3);
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)}) {
         GameController* gc = GameRig::controllerOf(role);
-        EXPECT_EQ(gc->getView().viewFactor, 1.0f);
+        EXPECT_EQ(gc->getView().getViewFactor(), 1.0f);
         EXPECT_FLOAT_EQ(gc->getPlayfieldBlender()->pCamera->eye.z, -400.0f);
-        EXPECT_FLOAT_EQ(gc->getView().visibleRect[0], -400.0f);
+        EXPECT_FLOAT_EQ(gc->getView().getVisibleRect()[0], -400.0f);
     }
 }
 
@@ -126,7 +127,7 @@ TEST(GameControllerTick, FarViewKeyDoesNothingInARelease) {
     rig.screen.input->keyState[0x3B] = 1;
     rig.screen.input->previousKeyState[0x3B] = 0;
     rig.step(2);
-    EXPECT_EQ(GameRig::controllerOf(rig.server)->getView().viewFactor, 1.0f);
+    EXPECT_EQ(GameRig::controllerOf(rig.server)->getView().getViewFactor(), 1.0f);
 }
 
 TEST(GameControllerTick, MedalsCompareRatiosExactly) {

@@ -60,7 +60,7 @@ std::wstring sceneryBubbleText(const SpeechBubble& bubble) {
 }
 
 void sceneryPlanetOnEveryPeer(ShipGame& game, int planet) {
-    for (GameController* controller : game.controllers()) controller->getSceneryLoader().planet = planet;
+    for (GameController* controller : game.controllers()) controller->getSceneryLoader().choosePlanet(planet);
     game.serverDoes([&] { game.serverController()->loadPlanetScenery(); });
 }
 
@@ -88,7 +88,7 @@ TEST(SceneryLevelGame, EachLevelLoadsFiresItsTriggersAndGoes) {
         const PlayLayer layers[4] = {LAYER_SCENERY1, LAYER_SCENERY2, LAYER_SCENERY3, LAYER_SCENERY4};
         const float scalings[4] = {0.5f, 1.0f, 1.0f, 2.0f};
         for (GameController* controller : game.controllers()) {
-            ASSERT_NE(controller->getSceneryLoader().level, nullptr);
+            ASSERT_NE(controller->getSceneryLoader().getLevel(), nullptr);
             for (int i = 0; i < 4; ++i) {
                 const OqaBase* layer = controller->getLayer(layers[i]);
                 ASSERT_EQ(sceneryChildCount<ContextParallaxLayer>(layer), 1);
@@ -99,7 +99,7 @@ TEST(SceneryLevelGame, EachLevelLoadsFiresItsTriggersAndGoes) {
 
         // Every trigger in rail order: its zones and remarks on the client only, once.
         std::vector<EditorRailSpawner*> triggers;
-        for (BasicLink* link = game.serverController()->getSceneryLoader().level->triggerList->firstChild; link;
+        for (BasicLink* link = game.serverController()->getSceneryLoader().getLevel()->triggerList->firstChild; link;
              link = link->next)
             triggers.push_back(static_cast<EditorRailSpawner*>(link));
         ASSERT_GE(triggers.size(), 10u);
@@ -146,7 +146,7 @@ TEST(SceneryLevelGame, EachLevelLoadsFiresItsTriggersAndGoes) {
         sceneryPlanetOnEveryPeer(game, row.nextPlanet);
         game.frame(2);
         for (GameController* controller : game.controllers()) {
-            EXPECT_EQ(controller->getSceneryLoader().level, nullptr);
+            EXPECT_EQ(controller->getSceneryLoader().getLevel(), nullptr);
             for (PlayLayer layer : layers) EXPECT_EQ(controller->getLayer(layer)->firstChild, nullptr);
         }
         const std::string after = game.readLog();
@@ -181,7 +181,7 @@ TEST(SceneryLevelGame, PrefabWavesEndAsTheCameraEntersTheNextSection) {
         GameController* gc = GameRig::controllerOf(rig.server);
         // The rail index of the camera's node at each wave's end and at the planet's.
         auto cameraRailIndex = [&]() {
-            EditorLevel* level = gc->getSceneryLoader().level;
+            EditorLevel* level = gc->getSceneryLoader().getLevel();
             BasicLink* link = level ? level->cameraRailNodeList->firstChild : nullptr;
             for (int32_t i = 0; link && i < gc->getCameraRail().node; i++) link = link->next;
             return link ? static_cast<EditorCameraRailNode*>(link)->railIndex : -99;
@@ -202,11 +202,11 @@ TEST(SceneryLevelGame, PrefabWavesEndAsTheCameraEntersTheNextSection) {
         EXPECT_EQ(cameraRailIndex(), 10);
         // The next planet's start takes the level away without a line.
         GameController* clientGc = GameRig::controllerOf(rig.client);
-        for (int frame = 0; frame < 3000 && (gc->getSceneryLoader().level || clientGc->getSceneryLoader().level);
-             frame++)
+        for (int frame = 0;
+             frame < 3000 && (gc->getSceneryLoader().getLevel() || clientGc->getSceneryLoader().getLevel()); frame++)
             rig.step();
-        EXPECT_EQ(gc->getSceneryLoader().level, nullptr);
-        EXPECT_EQ(clientGc->getSceneryLoader().level, nullptr);
+        EXPECT_EQ(gc->getSceneryLoader().getLevel(), nullptr);
+        EXPECT_EQ(clientGc->getSceneryLoader().getLevel(), nullptr);
         const std::string log = rig.readLog();
         EXPECT_EQ(sceneryCount(log, "Level loaded in "), 2);
         EXPECT_EQ(sceneryCount(log, "not loaded"), 0);

@@ -226,7 +226,10 @@ TEST_F(LoopingSoundTest, PansByScreenXAndByWorldPositionAtTheWorldScale) {
     // The client's game at world scale 2.
     GameController* controller = rig.clientController();
     ASSERT_NE(controller, nullptr);
-    rig.onClient([&] { controller->getView().viewFactor *= PlayField::getCurrent()->getWorldScale() / 2.0f; });
+    rig.onClient([&] {
+        controller->getView().setZoomNow(2.0f);
+        controller->getView().placeCameras();
+    });
     rig.onClient([&] {
         ASSERT_FLOAT_EQ(PlayField::getCurrent()->getWorldScale(), 2.0f);
         for (const Case c : {Case{true, 200, 250}, Case{false, 100, 250}, Case{true, -400, -500},

@@ -74,7 +74,7 @@ TEST(CaveFrame, CrystalPlantTentacleAndSubmarinesFromTheDataSet) {
     };
     // The data archive holds no cave level: each peer gets the level in
     // memory (the controllers delete theirs).
-    for (GameController* gc : controllers) gc->getSceneryLoader().level = CaveRig::makeCaveLevel(spec);
+    for (GameController* gc : controllers) gc->getSceneryLoader().setLevel(CaveRig::makeCaveLevel(spec));
 
     // Spawned by the server; the rail still at 0, the tentacle waits.
     std::vector<GameObject*> made;

@@ -135,7 +135,7 @@ void CaveRig::loadCave() { loadCave(rig); }
 
 void CaveRig::loadCave(GameRig& rig) {
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)})
-        GameRig::controllerOf(role)->getSceneryLoader().planet = PLANET_CAVE;
+        GameRig::controllerOf(role)->getSceneryLoader().choosePlanet(PLANET_CAVE);
     rig.onServer([&] { GameRig::controllerOf(rig.server)->loadPlanetScenery(); });
     rig.step(3);
 }
@@ -158,7 +158,7 @@ CaveRig::Spawned CaveRig::spawn(bool bPlant, bool bCrystal, bool bTentacle, bool
     return made;
 }
 
-EditorLevel* CaveRig::levelOf(NetRole* role) { return GameRig::controllerOf(role)->getSceneryLoader().level; }
+EditorLevel* CaveRig::levelOf(NetRole* role) { return GameRig::controllerOf(role)->getSceneryLoader().getLevel(); }
 
 OqaBase* CaveRig::editorObjectOn(NetRole* role, int32_t uid) {
     EditorLevel* level = levelOf(role);

@@ -30,7 +30,7 @@ struct CornRig {
     CornRig() : rig(fullGame()) {
         rig.addDataSetStubs(16);
         for (GameController* gc : {rig.serverController(), rig.clientController()}) {
-            gc->getView().zoom = 1.0f;
+            gc->getView().setZoomNow(1.0f);
             gc->updateRectangles();
             // Past the wave's first 5 s: no early-kill bonus.
             gc->getAwards().waveStats.playTime = 10.0;

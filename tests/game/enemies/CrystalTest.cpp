@@ -41,12 +41,12 @@ struct CrystalRig {
             auto* crystal = new EditorCrystal();
             crystal->editorObjectUID = CRYSTAL_UID;
             levels[i]->miscList->appendChild(crystal);
-            controllers[i]->getSceneryLoader().level = levels[i].get();
+            controllers[i]->getSceneryLoader().setLevel(levels[i].get());
         }
     }
     ~CrystalRig() {
-        ice.rig.serverController()->getSceneryLoader().level = nullptr;
-        ice.rig.clientController()->getSceneryLoader().level = nullptr;
+        ice.rig.serverController()->getSceneryLoader().setLevel(nullptr);
+        ice.rig.clientController()->getSceneryLoader().setLevel(nullptr);
     }
     EditorCrystal* editorOn(int peer) const {
         return static_cast<EditorCrystal*>(EditorLevel::findObjectByUID(levels[peer]->miscList.get(), CRYSTAL_UID));

@@ -185,7 +185,7 @@ TEST(HelperGrid, EditorSettings) {
     editorGrid->thicknessBulge_sineAmplitude = -0.5f;
     editorGrid->deformBezierAlignment = 0.25f;
     level.miscList->appendChild(editorGrid);
-    rig.serverController()->getSceneryLoader().level = &level;
+    rig.serverController()->getSceneryLoader().setLevel(&level);
 
     HelperGrid grid;
     rig.onServer([&] { grid.local_applyEditorSettings(12); });
@@ -209,7 +209,7 @@ TEST(HelperGrid, EditorSettings) {
     EXPECT_FALSE(other.bBuilt);
     EXPECT_NE(rig.readLog().find("no editor grid with UID 13"), std::string::npos);
     // Nor does any UID without a loaded level.
-    rig.serverController()->getSceneryLoader().level = nullptr;
+    rig.serverController()->getSceneryLoader().setLevel(nullptr);
     rig.onServer([&] { other.local_applyEditorSettings(12); });
     EXPECT_EQ(other.knotsX, 0);
 }

@@ -17,7 +17,8 @@ IceRig::IceRig() : rig(fullGame()) {
 }
 
 IceRig::~IceRig() {
-    if (server() && server()->getSceneryLoader().level == level.get()) server()->getSceneryLoader().level = nullptr;
+    if (server() && server()->getSceneryLoader().getLevel() == level.get())
+        server()->getSceneryLoader().setLevel(nullptr);
 }
 
 void IceRig::setWaveInPlanet(int32_t wave) {
@@ -38,7 +39,7 @@ EditorTerrain* IceRig::addTerrain(const Vector& normal) {
     if (!level) {
         level = std::make_unique<EditorLevel>();
         level->local_buildLevelStructure();
-        server()->getSceneryLoader().level = level.get();
+        server()->getSceneryLoader().setLevel(level.get());
     }
     auto* terrain = new EditorTerrain();
     terrain->local_resizeTerrain(64, 32);
@@ -51,7 +52,7 @@ EditorTerrain* IceRig::addTerrain(const Vector& normal) {
 }
 
 void IceRig::dropLevel() {
-    if (server()->getSceneryLoader().level == level.get()) server()->getSceneryLoader().level = nullptr;
+    if (server()->getSceneryLoader().getLevel() == level.get()) server()->getSceneryLoader().setLevel(nullptr);
     level.reset();
 }
 

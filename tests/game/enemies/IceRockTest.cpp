@@ -44,7 +44,7 @@ TEST(IceRock, SizeTable) {
     };
     IceRig r;
     r.setWaveInPlanet(3);
-    for (GameController* gc : {r.rig.serverController(), r.rig.clientController()}) gc->getView().zoom = 0.5f;
+    for (GameController* gc : {r.rig.serverController(), r.rig.clientController()}) gc->getView().setZoomNow(0.5f);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         IceRock* rock = c.bMinion ? r.rock<IceRockMinion>(c.size, Vector(0.0f, 50.0f), 10.0f, 0.0f)

@@ -338,7 +338,7 @@ TEST(UfoSaucerChick, BoltPairDownTheScreenOnlyForAttackTypeZero) {
         SCOPED_TRACE(c.name);
         SaucerRig s;
         for (GameController* gc : {s.rig.serverController(), s.rig.clientController()}) {
-            gc->getView().zoom = c.zoom;
+            gc->getView().setZoomNow(c.zoom);
             gc->getScrollDirection().value = HALF_PI;
             gc->getScrollDirection().to = HALF_PI;
         }
@@ -462,7 +462,7 @@ struct AlienRig {
     UfoSaucerAlien* twin = nullptr;
 
     explicit AlienRig(float zoom = 1.0f) {
-        for (GameController* gc : {s.rig.serverController(), s.rig.clientController()}) gc->getView().zoom = zoom;
+        for (GameController* gc : {s.rig.serverController(), s.rig.clientController()}) gc->getView().setZoomNow(zoom);
         e = s.make<UfoSaucerAlien>();
         s.rig.step(2);
         twin = s.rig.twinOnClient(e);

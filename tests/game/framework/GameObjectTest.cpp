@@ -64,10 +64,8 @@ Body* makeBody(GameRig& rig, float r, float x, float y) {
 }
 
 void setVisibleRect(GameController* controller, float left, float top, float right, float bottom) {
-    controller->getView().visibleRect[0] = left;
-    controller->getView().visibleRect[1] = top;
-    controller->getView().visibleRect[2] = right;
-    controller->getView().visibleRect[3] = bottom;
+    const float rect[4] = {left, top, right, bottom};
+    controller->getView().setVisibleRect(rect);
 }
 
 }  // namespace

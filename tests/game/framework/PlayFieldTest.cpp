@@ -50,8 +50,10 @@ TEST(PlayField, ReadsTheControllersState) {
     gc->setWaveIndex(73);
     gc->setWaveInPlanet(3);
     gc->getScrollDirection().setValue(1.25f);
-    gc->getView().visibleRect[2] = 400.0f;
-    gc->getView().shipRect[3] = -215.0f;
+    const float visible[4] = {-410.0f, 250.0f, 400.0f, -230.0f};
+    const float ship[4] = {-370.0f, 220.0f, 390.0f, -215.0f};
+    gc->getView().setVisibleRect(visible);
+    gc->getView().setShipRect(ship);
     gc->setUnlockable(UNLOCKABLEDAMAGEINDICATOR, true);
     gc->setMissionUnlockable(UNLOCKABLESCORING_ONELIFE, true);
     gc->state = GC_PLAY;

@@ -68,7 +68,7 @@ public:
         // A wide player area on both peers.
         for (GameController* gc : {serverGC(), clientGC()}) {
             const float rect[4] = {-10000, 10000, 10000, -10000};
-            std::copy(rect, rect + 4, gc->getView().shipRect);
+            gc->getView().setShipRect(rect);
         }
         step(2);
     }

@@ -156,11 +156,12 @@ TEST(EditorLevel, RailBuiltOnBothRolesLeavesTheWorldsEqual) {
             GameController* controller = GameRig::controllerOf(roles[i]);
             ASSERT_NE(controller, nullptr);
             controller->getPlayfieldBlender()->pCamera->roll = 0.25f;
-            controller->getSceneryLoader().level = new EditorLevel();
-            buildRail(*controller->getSceneryLoader().level, {{0, 0, 2}, {0, 400, 1}, {300, 400, 2}});
-            found[i] = controller->getSceneryLoader().level->findCameraRailNode(1);
-            controller->getSceneryLoader().level->setCameraPosition(0.0f, 100.0f, -400.0f);
-            EXPECT_EQ(controller->getSceneryLoader().level->layers[EditorLevel::LAYER_FRONT]->pCamera->roll, 0.25f);
+            controller->getSceneryLoader().setLevel(new EditorLevel());
+            buildRail(*controller->getSceneryLoader().getLevel(), {{0, 0, 2}, {0, 400, 1}, {300, 400, 2}});
+            found[i] = controller->getSceneryLoader().getLevel()->findCameraRailNode(1);
+            controller->getSceneryLoader().getLevel()->setCameraPosition(0.0f, 100.0f, -400.0f);
+            EXPECT_EQ(controller->getSceneryLoader().getLevel()->layers[EditorLevel::LAYER_FRONT]->pCamera->roll,
+                      0.25f);
         });
     }
     ASSERT_NE(found[0], nullptr);

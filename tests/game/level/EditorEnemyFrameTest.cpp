@@ -138,11 +138,11 @@ TEST(EditorEnemyFrame, ChickensOfOneGroupStepTheirBodyFrames) {
         }
         return level;
     };
-    for (GameController* gc : controllers) gc->getSceneryLoader().level = makeLevel();
+    for (GameController* gc : controllers) gc->getSceneryLoader().setLevel(makeLevel());
     GameObject* group = nullptr;
     rig.onServer([&] {
         auto* editor = static_cast<A99Object*>(
-            EditorLevel::findObjectByUID(controllers[0]->getSceneryLoader().level->miscList.get(), ROW));
+            EditorLevel::findObjectByUID(controllers[0]->getSceneryLoader().getLevel()->miscList.get(), ROW));
         int32_t index = 0;
         group = static_cast<GameObject*>(editor->spawnInGameObject(&index));
         editor->getSpawnedObjectList()->addChild(group);

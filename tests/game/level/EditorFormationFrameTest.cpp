@@ -134,13 +134,13 @@ TEST(EditorFormationFrame, ChicksOnTheirKnotsOfAWavingGrid) {
     for (GameController* gc : controllers) {
         EnemyLevel built{makeTestLevel()};
         buildFormationLevel(built);
-        gc->getSceneryLoader().level = built.level;
+        gc->getSceneryLoader().setLevel(built.level);
     }
     rig.onServer([&] { TriggerFirer::fire(controllers[0], FORM_TRIGGER); });
     rig.step(160);
     ASSERT_TRUE(rig.inLockStep(true, false));
     auto* editorGrid = static_cast<A99Object*>(
-        EditorLevel::findObjectByUID(controllers[1]->getSceneryLoader().level->miscList.get(), FORM_GRID));
+        EditorLevel::findObjectByUID(controllers[1]->getSceneryLoader().getLevel()->miscList.get(), FORM_GRID));
     auto* grid = dynamic_cast<HelperGrid*>(editorGrid->runtime_getSpawnedObject(0));
     ASSERT_NE(grid, nullptr);
     std::vector<Vector> chicks;

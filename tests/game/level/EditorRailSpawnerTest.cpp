@@ -78,13 +78,13 @@ EditorLevel* triggerLevel() {
 
 void loadWaterLevel(GameRig& rig) {
     for (NetRole* role : {static_cast<NetRole*>(rig.server), static_cast<NetRole*>(rig.client)})
-        GameRig::controllerOf(role)->getSceneryLoader().planet = PLANET_WATER_LEVEL;
+        GameRig::controllerOf(role)->getSceneryLoader().choosePlanet(PLANET_WATER_LEVEL);
     rig.onServer([&] { GameRig::controllerOf(rig.server)->loadPlanetScenery(); });
     rig.step(3);
 }
 
 OqaBase* editorObjectOn(NetRole* role, int32_t uid) {
-    EditorLevel* level = GameRig::controllerOf(role)->getSceneryLoader().level;
+    EditorLevel* level = GameRig::controllerOf(role)->getSceneryLoader().getLevel();
     return level ? level->findEditorObjectByUID(uid) : nullptr;
 }
 
@@ -116,8 +116,8 @@ TEST(EditorRailSpawner, FiredOnBothRolesItsLinksSpawnAlike) {
     writeLevelFile("levels/water.lev", level);
     delete level;
     loadWaterLevel(game);
-    ASSERT_NE(game.serverController()->getSceneryLoader().level, nullptr);
-    ASSERT_NE(game.clientController()->getSceneryLoader().level, nullptr);
+    ASSERT_NE(game.serverController()->getSceneryLoader().getLevel(), nullptr);
+    ASSERT_NE(game.clientController()->getSceneryLoader().getLevel(), nullptr);
     ASSERT_NE(game.clientShip(), nullptr);
     const std::vector<NetRole*> roles = {game.server, game.client};
 
@@ -183,8 +183,8 @@ TEST(EditorRailSpawner, ALevelWhoseTriggerLinksARailNodeIsNotPlayed) {
     size_t n = 0;
     for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
     EXPECT_EQ(n, 2u);
-    EXPECT_EQ(game.serverController()->getSceneryLoader().level, nullptr);
-    EXPECT_EQ(game.clientController()->getSceneryLoader().level, nullptr);
+    EXPECT_EQ(game.serverController()->getSceneryLoader().getLevel(), nullptr);
+    EXPECT_EQ(game.clientController()->getSceneryLoader().getLevel(), nullptr);
     EXPECT_TRUE(game.inLockStep());
 }
 

@@ -23,7 +23,7 @@ EnemySpawnRig::EnemySpawnRig(const std::function<void(EnemyLevel&)>& build) {
     if (build) build(built);
     writeLevelFile("levels/water.lev", built.level);
     delete built.level;
-    for (NetRole* role : roles()) GameRig::controllerOf(role)->getSceneryLoader().planet = kEnemyRigWaterPlanet;
+    for (NetRole* role : roles()) GameRig::controllerOf(role)->getSceneryLoader().choosePlanet(kEnemyRigWaterPlanet);
     game.onServer([&] { GameRig::controllerOf(game.server)->loadPlanetScenery(); });
     game.frame(3);
     for (NetRole* role : roles())
@@ -32,7 +32,9 @@ EnemySpawnRig::EnemySpawnRig(const std::function<void(EnemyLevel&)>& build) {
     moveCamera(0.0f);
 }
 
-EditorLevel* EnemySpawnRig::levelOn(NetRole* role) { return GameRig::controllerOf(role)->getSceneryLoader().level; }
+EditorLevel* EnemySpawnRig::levelOn(NetRole* role) {
+    return GameRig::controllerOf(role)->getSceneryLoader().getLevel();
+}
 
 int32_t EnemySpawnRig::spawn(int32_t uid, int32_t index, int frames) {
     game.onServer([&] { serverFirer = TriggerFirer::spawn(game.serverController(), uid, index); });

@@ -36,13 +36,13 @@ struct LevelPair {
             circles[i]->position = at;
             circles[i]->editorObjectUID = uid;
             levels[i]->collisionList->appendChild(circles[i]);
-            controllers[i]->getSceneryLoader().level = levels[i].get();
+            controllers[i]->getSceneryLoader().setLevel(levels[i].get());
             const float rect[4] = {-400.0f, 240.0f, 400.0f, -240.0f};
-            for (int k = 0; k < 4; ++k) controllers[i]->getView().visibleRect[k] = rect[k];
+            controllers[i]->getView().setVisibleRect(rect);
         }
     }
     ~LevelPair() {
-        for (GameController* c : controllers) c->getSceneryLoader().level = nullptr;
+        for (GameController* c : controllers) c->getSceneryLoader().setLevel(nullptr);
     }
     void moveCamera(const Vector& look) {
         for (std::unique_ptr<EditorLevel>& level : levels) level->pCamera->target = look;

@@ -259,7 +259,7 @@ TEST(LevelHazardsFrame, PlantTentaclePolypStrikeAndRocksInAGame) {
     }
     ASSERT_TRUE(bStruck);
     auto* bending =
-        static_cast<SceneryBendingQuad*>(controllers[1]->getSceneryLoader().level->findEditorObjectByUID(SCENERY));
+        static_cast<SceneryBendingQuad*>(controllers[1]->getSceneryLoader().getLevel()->findEditorObjectByUID(SCENERY));
     EXPECT_GT(bending->impulses.getChildCount(), 0);
 
     f.draw();

@@ -40,7 +40,7 @@ struct CastFrameRow {
 // of its node.
 void castFramePlace(GameController* gc, float distance) {
     int32_t index = 0;
-    for (BasicLink* link = gc->getSceneryLoader().level->cameraRailNodeList->firstChild; link;
+    for (BasicLink* link = gc->getSceneryLoader().getLevel()->cameraRailNodeList->firstChild; link;
          link = link->next, ++index) {
         auto* node = static_cast<EditorCameraRailNode*>(link);
         if (distance >= node->railDistance && distance < node->railDistance + node->segmentLength) {
@@ -88,12 +88,12 @@ TEST(SceneryCastFrame, MiddleSectionsAndBossesOverTheirScenery) {
         GameController* controllers[] = {GameRig::controllerOf(rig.server), GameRig::controllerOf(rig.client)};
         f.faceUpAtZoom();
         // The planet's level loaded on every peer, its layers in the play field.
-        for (GameController* gc : controllers) gc->getSceneryLoader().planet = row.planet;
+        for (GameController* gc : controllers) gc->getSceneryLoader().choosePlanet(row.planet);
         rig.onServer([&] { controllers[0]->loadPlanetScenery(); });
         rig.step(2);
-        for (GameController* gc : controllers) ASSERT_NE(gc->getSceneryLoader().level, nullptr) << row.name;
+        for (GameController* gc : controllers) ASSERT_NE(gc->getSceneryLoader().getLevel(), nullptr) << row.name;
         const std::vector<EditorRailSpawner*> triggers =
-            castFrameTriggers(controllers[0]->getSceneryLoader().level, row.section);
+            castFrameTriggers(controllers[0]->getSceneryLoader().getLevel(), row.section);
         const int32_t fired = row.triggers < 0 ? static_cast<int32_t>(triggers.size()) : row.triggers;
         ASSERT_GE(static_cast<int32_t>(triggers.size()), fired) << row.name;
         for (int32_t t = 0; t < fired; ++t) {

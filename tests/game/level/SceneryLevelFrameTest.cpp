@@ -161,13 +161,13 @@ TEST(SceneryLevelFrame, SectionsZeroFiveAndNineWithTheirBackdrops) {
         ASSERT_NE(server, nullptr);
         ASSERT_NE(client, nullptr);
         // The planet's scenery as its start sets it.
-        client->getSceneryLoader().planet = row.planet;
+        client->getSceneryLoader().choosePlanet(row.planet);
         f.rig.onServer([&] {
             server->setPlanet(row.planet);
             server->setSceneryPlanet();
         });
         f.rig.step(2);
-        ASSERT_NE(client->getSceneryLoader().level, nullptr);
+        ASSERT_NE(client->getSceneryLoader().getLevel(), nullptr);
         ASSERT_EQ(client->getBackground()->sceneryKind, row.kind);
 
         for (const Frame& frame : row.frames) {
@@ -175,7 +175,7 @@ TEST(SceneryLevelFrame, SectionsZeroFiveAndNineWithTheirBackdrops) {
             SCOPED_TRACE(what);
             // The rail camera in the middle of the section, then 4.5 s of play:
             // the camera is still in the section.
-            const EditorLevel* level = server->getSceneryLoader().level;
+            const EditorLevel* level = server->getSceneryLoader().getLevel();
             const EditorCameraRailNode* start = level->findCameraRailNode(frame.section);
             ASSERT_NE(start, nullptr);
             int32_t node = 0;

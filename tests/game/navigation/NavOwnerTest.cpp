@@ -71,7 +71,7 @@ TEST(NavVelocity, RemovalOutsideTheField) {
         rig.onBoth([&] {
             GameController* controller = GameController::getCurrent();
             const float field[4] = {-400.0f, 240.0f, 400.0f, -240.0f};
-            for (int i = 0; i < 4; ++i) controller->getView().visibleRect[i] = field[i];
+            controller->getView().setVisibleRect(field);
             Navigator* n = drivenObject(c.start);
             // Visibility as the last culling left it.
             ownerOf(n)->bHidden = true;

@@ -24,10 +24,7 @@ NavRig::~NavRig() {
     // The controller does not own its scenery level yet.
     for (NetRole* role : {static_cast<NetRole*>(pair.server), static_cast<NetRole*>(pair.client)})
         RolePair::as(role, [] {
-            if (GameController* controller = GameController::getCurrent()) {
-                delete controller->getSceneryLoader().level;
-                controller->getSceneryLoader().level = nullptr;
-            }
+            if (GameController* controller = GameController::getCurrent()) controller->getSceneryLoader().release();
         });
     THEROLE = nullptr;
     late.clear();
@@ -49,8 +46,8 @@ void NavRig::lookAt(Vector point) {
     for (NetRole* role : {static_cast<NetRole*>(pair.server), static_cast<NetRole*>(pair.client)})
         RolePair::as(role, [&] {
             GameController* controller = GameController::getCurrent();
-            if (!controller->getSceneryLoader().level) controller->getSceneryLoader().level = new EditorLevel();
-            controller->getSceneryLoader().level->pCamera->target = point;
+            if (!controller->getSceneryLoader().getLevel()) controller->getSceneryLoader().setLevel(new EditorLevel());
+            controller->getSceneryLoader().getLevel()->pCamera->target = point;
         });
 }
 

@@ -170,7 +170,7 @@ TEST(NavGotoBezierCustom, EndPointDrawnFromTheBox) {
         Navigator* navigator = nullptr;
         NavGotoBezierCustom* custom = nullptr;
         rig.onBoth([&] {
-            GameController::getCurrent()->getView().zoom = 3.0f;
+            GameController::getCurrent()->getView().setZoomNow(3.0f);
             Enemy* formation = createInOrder(new Enemy(), nullptr, [](Enemy* e) { EnemyConstructRPC::send(e); });
             Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
             // The previous command stands at (50, 60) in the formation's frame.

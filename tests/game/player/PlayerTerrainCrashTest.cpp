@@ -45,10 +45,10 @@ TEST(PlayerShip, TerrainCrashOnlyInsideALiveSolidTerrain) {
         terrain->bUseForCollisions = c.bUseForCollisions;
         terrain->bDestroyRequested = c.bGoing;
         level->terrainList->appendChild(terrain);
-        server->getSceneryLoader().level = level.get();
+        server->getSceneryLoader().setLevel(level.get());
         game.onServer([&] { game.serverShip()->checkTerrainCollisions(); });
         EXPECT_EQ(game.serverShip()->state, c.bCrashes ? PlayerObject::STATE_DEAD : PlayerObject::STATE_PLAYING)
             << c.name;
-        server->getSceneryLoader().level = nullptr;
+        server->getSceneryLoader().setLevel(nullptr);
     }
 }

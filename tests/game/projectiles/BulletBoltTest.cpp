@@ -177,7 +177,7 @@ TEST(BulletBolt, GoneOnEveryPeerOnceOutOfSight) {
     const int32_t uid = bolt->objectUID;
     bolts.rig.step(2);
     ASSERT_NE(bolts.rig.client->lookupObject(uid), nullptr);
-    const float right = GameRig::controllerOf(bolts.rig.server)->getView().visibleRect[2];
+    const float right = GameRig::controllerOf(bolts.rig.server)->getView().getVisibleRect()[2];
     // 10 units a frame to the visible edge, then past its own size.
     bolts.rig.step(static_cast<int>(right / 10.0f) + 20);
     EXPECT_EQ(bolts.rig.server->lookupObject(uid), nullptr);

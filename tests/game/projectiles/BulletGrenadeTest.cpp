@@ -196,7 +196,7 @@ TEST(BulletGrenade, WallsReflectOnlyOutwardAndTheTopHoldsNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GrenadeRig grenades;
-        const float* rect = grenades.gc()->getView().visibleRect;
+        const float* rect = grenades.gc()->getView().getVisibleRect();
         const Vector at = c.side < 0 ? Vector(rect[0] - 2.0f, 0.0f)
                           : c.side > 0 ? Vector(rect[2] + 2.0f, 0.0f)
                                        : Vector(0.0f, rect[1] + 50.0f);

@@ -33,7 +33,7 @@ void BulletRig::frame(int n) {
         for (NetRole* role : {static_cast<NetRole*>(server), static_cast<NetRole*>(client)}) {
             GameController* gc = controllerOf(role);
             const float visible[4] = {-400, 240, 400, -240};
-            std::copy(visible, visible + 4, gc->getView().visibleRect);
+            gc->getView().setVisibleRect(visible);
         }
         step(1);
     }

@@ -63,7 +63,7 @@ TEST(Egg5, ConstructedAlikeOnEveryPeerAndEndsAtTheFloorWithASplashOnly) {
         GameController* gc = rig.serverController();
         const float ground = gc->getGroundLevel();
         const Vector start =
-            c.exit == FLOOR ? Vector(0.0f, ground - 40.0f) : Vector(gc->getView().visibleRect[2] - 5.0f, 0.0f);
+            c.exit == FLOOR ? Vector(0.0f, ground - 40.0f) : Vector(gc->getView().getVisibleRect()[2] - 5.0f, 0.0f);
         const float angle = c.exit == FLOOR ? -HALF_PI : 0.0f;
         Sound* splash = findSoundResource(L"eggBreakSound");
         const int before = rig.soundStarts(splash);
@@ -128,7 +128,7 @@ TEST(Egg5, HitsOnlyTheFirstLiveCircleOfThePlayersSide) {
         GameRig rig{fullGame()};
         rig.addDataSetStubs(6);
         rig.step(2);
-        const float top = rig.serverController()->getView().visibleRect[1];
+        const float top = rig.serverController()->getView().getVisibleRect()[1];
         const Vector firstAt = c.first == OFF_SCREEN ? Vector(0.0f, top + 15.0f) : Vector(0.0f, 0.0f);
         ProbeEnemy* first = makePlayerSideTarget(rig, firstAt, c.first == INTANGIBLE, c.first != DISABLED);
         ProbeEnemy* second = makePlayerSideTarget(rig, Vector(0.0f, 0.0f));

@@ -69,10 +69,10 @@ struct LevelAt {
     LevelAt(GameController* c, float y) : controller(c) {
         level->pCamera->eye.y = y;
         level->pCamera->target.y = y;
-        controller->getSceneryLoader().level = level;
+        controller->getSceneryLoader().setLevel(level);
     }
     ~LevelAt() {
-        if (controller->getSceneryLoader().level == level) controller->getSceneryLoader().level = nullptr;
+        if (controller->getSceneryLoader().getLevel() == level) controller->getSceneryLoader().setLevel(nullptr);
         delete level;
     }
 };

@@ -364,7 +364,7 @@ TEST(MyRootObject, TheWaveSaveWinsAndTheClientTakesOverTheDummy) {
     GameController* gc = game.serverController();
     EXPECT_EQ(gc->getWaveIndex(), 34);
     EXPECT_EQ(gc->getDifficulty(), 2);
-    EXPECT_TRUE(gc->getFlow().bResumed);
+    EXPECT_TRUE(gc->getFlow().isResumed());
     EXPECT_NE(game.readLog().find("start |   Found savegame type 0. "), std::string::npos);
     PlayerInfo* dummy = recordAt(game.serverRoot(), 0);
     ASSERT_NE(dummy, nullptr);
@@ -410,7 +410,7 @@ TEST(MyRootObject, DamagedSavesGiveANewGame) {
             cut.doBytes(whole.buffer, whole.usedLength() - 1);
             ASSERT_TRUE(profile.saveGame(0, cut));
         }));
-        EXPECT_FALSE(game.serverController()->getFlow().bResumed);
+        EXPECT_FALSE(game.serverController()->getFlow().isResumed());
         EXPECT_EQ(game.serverController()->getWaveIndex(), 0);
         EXPECT_EQ(game.serverRoot()->playerInfoList->getChildCount(), 0u);
         EXPECT_FALSE(game.profile().bSavedGame[0]);
@@ -454,7 +454,7 @@ TEST(MyRootObject, SavesMovingTheUIDCounterAreDamaged) {
         GameRig reference(GameRig::joinByHand(0, [](ProfileData& profile) {
             writeSaveWithSatellite(profile, {{&OqaBase::classRecord, true}}, 2);
         }));
-        ASSERT_TRUE(reference.serverController()->getFlow().bResumed);
+        ASSERT_TRUE(reference.serverController()->getFlow().isResumed());
         listUID = reference.serverRoot()->playerInfoList->objectUID;
         Satellite* hosted = recordAt(reference.serverRoot(), 0)->pPlayerObject->getDock(0)->hostedSatellite.get();
         ASSERT_NE(hosted, nullptr);
@@ -485,7 +485,7 @@ TEST(MyRootObject, SavesMovingTheUIDCounterAreDamaged) {
         ASSERT_FALSE(file.empty());
         ASSERT_EQ(game.serverRoot()->playerInfoList->objectUID, listUID);
         // A new game: nothing of the save was applied or stayed registered.
-        EXPECT_FALSE(game.serverController()->getFlow().bResumed);
+        EXPECT_FALSE(game.serverController()->getFlow().isResumed());
         EXPECT_EQ(game.serverController()->getWaveIndex(), 0);
         EXPECT_EQ(game.serverRoot()->playerInfoList->getChildCount(), 0u);
         EXPECT_EQ(game.server->objectMap.size(), newGameObjects);
@@ -521,7 +521,7 @@ TEST(MyRootObject, AResumedSatelliteIsRegisteredOnce) {
             });
             programRandomState = 0x5eed5a7eu;
         }));
-        ASSERT_TRUE(game.serverController()->getFlow().bResumed);
+        ASSERT_TRUE(game.serverController()->getFlow().isResumed());
         PlayerInfo* dummy = recordAt(game.serverRoot(), 0);
         ASSERT_NE(dummy, nullptr);
         ASSERT_NE(dummy->pPlayerObject.get(), nullptr);

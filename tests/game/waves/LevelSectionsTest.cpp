@@ -57,7 +57,7 @@ constexpr int kLevelSectionsFrames = 70000;
 // The fired flags of the level's triggers in list order (empty: no level).
 std::vector<bool> levelSectionsFired(const GameController* gc) {
     std::vector<bool> fired;
-    const EditorLevel* level = gc ? gc->getSceneryLoader().level : nullptr;
+    const EditorLevel* level = gc ? gc->getSceneryLoader().getLevel() : nullptr;
     const OqaBase* list = level ? level->triggerList.get() : nullptr;
     for (BasicLink* link = list ? list->firstChild : nullptr; link; link = link->next)
         if (const auto* trigger = dynamic_cast<const EditorRailSpawner*>(static_cast<const OqaBase*>(link)))
@@ -79,7 +79,7 @@ bool levelSectionsBossBelow(const OqaBase* object, const RuntimeClass* boss, boo
 
 // The camera past the middle of the wave's section on the server.
 bool levelSectionsHalfway(GameController* gc) {
-    const EditorLevel* level = gc->getSceneryLoader().level;
+    const EditorLevel* level = gc->getSceneryLoader().getLevel();
     const EditorCameraRailNode* start = level ? level->findCameraRailNode(gc->getWaveInPlanet()) : nullptr;
     const EditorCameraRailNode* end = level ? level->findCameraRailNode(gc->getWaveInPlanet() + 1) : nullptr;
     return start && end && gc->getCameraRail().distance > (start->railDistance + end->railDistance) / 2.0f;

@@ -100,7 +100,7 @@ void writePrefabLevel(GameRig& rig) {
     delete level;
 }
 
-EditorLevel* levelOn(NetRole* role) { return GameRig::controllerOf(role)->getSceneryLoader().level; }
+EditorLevel* levelOn(NetRole* role) { return GameRig::controllerOf(role)->getSceneryLoader().getLevel(); }
 
 template <class T>
 T* editorObject(NetRole* role, int32_t uid) {

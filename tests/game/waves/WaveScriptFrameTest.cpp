@@ -57,7 +57,7 @@ TEST(WaveScriptFrame, BoundsAreTheLogicalScreenAtTheZoom) {
     GameRig rig;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zoom);
-        rig.serverController()->getView().zoom = c.zoom;
+        rig.serverController()->getView().setZoomNow(c.zoom);
         rig.onServer([&] {
             const WaveScript::Bounds b = WaveScript::playfieldBounds();
             EXPECT_EQ(b.left, c.left);

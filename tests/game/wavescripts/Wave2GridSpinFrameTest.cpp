@@ -56,7 +56,7 @@ TEST(Wave2GridSpinFrame, TheSafeRingInTheIntroThenTwoLatticesWithTheirSaucerRows
     EXPECT_EQ(WaveTree::childrenOf<SafeZoneStrip>(gc->getLayer(LAYER_EFFECTS_BACK)).size(), 1u);
     EXPECT_EQ(ring->position.x, 0.0f);
     EXPECT_EQ(ring->position.y, 0.0f);
-    EXPECT_EQ(gc->getView().zoom, 1.25f);
+    EXPECT_EQ(gc->getView().getZoom(), 1.25f);
     f.draw();
     EXPECT_TRUE(f.save(testOutputPath("wave-2-grid-spin-116-intro.png")));
     // Radius 168 whatever the zoom: the striped band just inside it, green

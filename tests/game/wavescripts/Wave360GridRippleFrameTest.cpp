@@ -45,7 +45,7 @@ TEST(Wave360GridRippleFrame, ChickensRideTheRipplingLatticeOnAFieldZoomedToOneAn
     GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
     ASSERT_TRUE(f.playWave(95));
-    EXPECT_EQ(gc->getView().zoom, 1.25f);
+    EXPECT_EQ(gc->getView().getZoom(), 1.25f);
     // 5 s of play: every queue's first member on its knot, the ripple
     // five eighths of a period on.
     f.step(250);

@@ -129,7 +129,7 @@ TEST(WaveBowKnot, BuildsSixFannedPathsAndThreeFlightsOfTwelveRowsAtTheFormsZoom)
             EXPECT_TRUE(w->bCleanSweep);
         }
         // The controller took the zoom before the build.
-        EXPECT_EQ(wave.serverController()->getView().zoom, v.zoom);
+        EXPECT_EQ(wave.serverController()->getView().getZoom(), v.zoom);
 
         const QueuedFlights b = findQueuedFlights(wave.serverController());
         ASSERT_EQ(b.paths.size(), 6u);

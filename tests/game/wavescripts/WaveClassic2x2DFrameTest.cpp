@@ -35,7 +35,7 @@ TEST(WaveClassic2x2DFrame, EighteenTurnedCellsOfArmouredChickensAndBarriersAtZoo
     // 4.75 s of play: 2 s of entry, the first corner, then the first quarter
     // turn done and resting.
     f.step(static_cast<int>(std::lround(4.75 / GameRig::FRAME)));
-    EXPECT_EQ(gc->getView().zoom, 1.25f);
+    EXPECT_EQ(gc->getView().getZoom(), 1.25f);
     std::vector<Enemy*> chickens, barriers;
     for (Enemy* e : WaveTree::childrenOf<Enemy>(gc->getLayer(LAYER_ENEMIES))) {
         if (dynamic_cast<RazizorMetal*>(e)) chickens.push_back(e);

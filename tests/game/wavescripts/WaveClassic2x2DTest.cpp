@@ -114,7 +114,7 @@ TEST(WaveClassic2x2D, BuildsTheFormsCellsColumnByColumnEachMemberWithItsEntryAnd
             EXPECT_EQ(w->zoom, v.zoom);
             EXPECT_FALSE(w->bCleanSweep);
         }
-        EXPECT_EQ(wave.serverController()->getView().zoom, v.zoom);
+        EXPECT_EQ(wave.serverController()->getView().getZoom(), v.zoom);
         EXPECT_EQ(wave.countsAfterBuild, v.built);
         const std::vector<Enemy*> members = classic2x2DMembers(wave.serverController());
         ASSERT_EQ(members.size(), static_cast<size_t>(v.columns * v.rows * 4));

@@ -45,7 +45,7 @@ TEST(WaveSplitCurtainsFrame, PilotsPartOnAFieldZoomedToOneAndAQuarter) {
     GameController* gc = f.gc();
     ASSERT_NE(gc, nullptr);
     ASSERT_TRUE(f.playWave(96));
-    EXPECT_EQ(gc->getView().zoom, 1.25f);
+    EXPECT_EQ(gc->getView().getZoom(), 1.25f);
     // 5 s of play: act 0's eight rows out, the first ones well apart.
     f.step(250);
     std::vector<Razizor*> birds;

@@ -153,7 +153,7 @@ TEST(WaveSurfing, TheIntroPutsTwoDangerRingsLeftAndRightOnClientsForThreeSeconds
         // Gone before the wave is built 3 s after the intro, at zoom 1.0.
         ASSERT_TRUE(wave.build());
         EXPECT_EQ(gc->getLayer(LAYER_EFFECTS_BACK)->firstChild, nullptr);
-        EXPECT_EQ(gc->getView().zoom, 1.0f);
+        EXPECT_EQ(gc->getView().getZoom(), 1.0f);
     }
 }
 
