@@ -21,7 +21,7 @@ NavRig::NavRig() {
 
 NavRig::~NavRig() {
     ProbeObject::handlerHook = nullptr;
-    // The controller does not own its scenery level yet.
+    // Each side's scenery level goes before the roles, its layers left as they are.
     for (NetRole* role : {static_cast<NetRole*>(pair.server), static_cast<NetRole*>(pair.client)})
         RolePair::as(role, [] {
             if (GameController* controller = GameController::getCurrent()) controller->getSceneryLoader().release();
