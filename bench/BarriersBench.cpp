@@ -77,7 +77,7 @@ void BM_BentBarriers64Under300Shots(benchmark::State& state) {
         holder->tick(time, 0.0);
     }
     int circles = 0;
-    for (BasicLink* link = controller->enemyCircles.firstChild; link; link = link->next) {
+    for (BasicLink* link = controller->getEnemyCircles()->firstChild; link; link = link->next) {
         const CollisionCircle* c = static_cast<CollisionCircleEntry*>(link)->circle.get();
         circles += c && c->bEnabled && c->bOnScreen ? 1 : 0;
     }

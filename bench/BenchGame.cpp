@@ -23,7 +23,7 @@ BenchGame::BenchGame() {
     controller = createInOrder(new GameController(), root, [](GameController*) {});
     root->gameController.set(controller);
     const float rect[4] = {-400.0f, 240.0f, 400.0f, -240.0f};
-    for (int i = 0; i < 4; ++i) controller->visibleRect[i] = rect[i];
+    controller->getView().setVisibleRect(rect);
 }
 
 BenchGame::~BenchGame() {

@@ -41,7 +41,7 @@ public:
         for (int i = 0; i < CIRCLES; ++i) {
             GameObject* enemy = game.add(12.0f, -380.0f + static_cast<float>(i % 20) * 40.0f,
                                          200.0f - static_cast<float>(i / 20) * 24.0f);
-            enemy->registerCollisionCircles(&controller->enemyCircles);
+            enemy->registerCollisionCircles(controller->getEnemyCircles());
             enemies.push_back(enemy);
         }
         // The streak's picture, the only resource here (the controller came
@@ -87,7 +87,7 @@ void BM_BulletsServerFrame(benchmark::State& state) {
     for (auto _ : state) field.frame();
     for (BulletFast* bullet : field.bullets)
         if (bullet->bStopped) state.SkipWithError("a bullet hit a circle");
-    state.counters["builds"] = static_cast<double>(field.game.controller->enemyCircleGrid.getBuildCount());
+    state.counters["builds"] = static_cast<double>(field.game.controller->getEnemyCircleGrid()->getBuildCount());
     state.counters["bullet x circle"] =
         benchmark::Counter(BULLETS * CIRCLES, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -106,7 +106,7 @@ void BM_Collisions300x300(benchmark::State& state) {
         }
         for (BulletFast* bullet : field.bullets)
             if (bullet->bStopped) state.SkipWithError("a bullet hit a circle");
-        state.counters["builds"] = static_cast<double>(field.game.controller->enemyCircleGrid.getBuildCount());
+        state.counters["builds"] = static_cast<double>(field.game.controller->getEnemyCircleGrid()->getBuildCount());
     }
     CircleGrid::bEnabled = bWas;
     state.SetLabel(state.range(0) ? "broad phase" : "whole list");

@@ -108,12 +108,12 @@ public:
 
     // Both peers' level (the controllers delete theirs), then the server's spawns.
     void build() {
-        gs()->sceneryLevel = makeCaveBenchLevel();
-        gc()->sceneryLevel = makeCaveBenchLevel();
-        gs()->cameraRail.distance = 1.0f;
-        gc()->cameraRail.distance = 1.0f;
+        gs()->getSceneryLoader().setLevel(makeCaveBenchLevel());
+        gc()->getSceneryLoader().setLevel(makeCaveBenchLevel());
+        gs()->getCameraRail().distance = 1.0f;
+        gc()->getCameraRail().distance = 1.0f;
         RoleScope scope(server.get());
-        EditorLevel* level = gs()->sceneryLevel;
+        EditorLevel* level = gs()->getSceneryLevel();
         std::vector<A99Object*> editors;
         for (int i = 0; i < kCaveTentacles; ++i)
             editors.push_back(static_cast<A99Object*>(EditorLevel::findObjectByUID(level->miscList.get(), 100 + i)));

@@ -25,7 +25,7 @@ void BM_CrashTest300(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) {
         GameObject* enemy = game.add(12.0f, -380.0f + static_cast<float>(i % 20) * 40.0f,
                                      200.0f - static_cast<float>(i / 20) * 24.0f);
-        enemy->registerCollisionCircles(&game.controller->enemyCircles);
+        enemy->registerCollisionCircles(game.controller->getEnemyCircles());
     }
     ++game.engine.frameCount;
     GameObjectSetPositionRPC::send(ship, Vector(static_cast<float>(state.range(0)), -220.0f));

@@ -38,8 +38,8 @@ void BM_TwoCobsPopInOneServerFrame(benchmark::State& state) {
     auto* pickups = new OqaBase();
     controller->appendChild(enemies);
     controller->appendChild(pickups);
-    controller->layers[LAYER_ENEMIES].set(enemies);
-    controller->layers[LAYER_COLLECTIBLES].set(pickups);
+    controller->setLayer(LAYER_ENEMIES, enemies);
+    controller->setLayer(LAYER_COLLECTIBLES, pickups);
     // The player who shot the cobs last.
     auto* record = registerInOrder(new PlayerInfo(), controller);
     auto* ship = createInOrder(new PlayerObject(), controller, [](PlayerObject*) {});

@@ -77,15 +77,15 @@ public:
         join();
         if (!bJoined) return;
         // Both peers' level (the controllers delete theirs).
-        gs()->sceneryLevel = makeEnemyBenchLevel();
-        gc()->sceneryLevel = makeEnemyBenchLevel();
+        gs()->getSceneryLoader().setLevel(makeEnemyBenchLevel());
+        gc()->getSceneryLoader().setLevel(makeEnemyBenchLevel());
     }
 
     // The trigger fired on the role as the prefab wave's call runs it; then,
     // untimed, what it made gone again and the trigger re-armed.
     void fire(NetRole* role, benchmark::State& state, int* chickens) {
         GameController* controller = controllerOf(role);
-        EditorRailSpawner* trigger = controller->sceneryLevel->findTriggerPointByUID(kEnemyBenchTrigger);
+        EditorRailSpawner* trigger = controller->getSceneryLevel()->findTriggerPointByUID(kEnemyBenchTrigger);
         {
             OnEveryPeer everyPeer(role);
             trigger->trigger();
@@ -101,7 +101,7 @@ public:
                     for (BasicLink* m = delay->pReserve->firstChild; m; m = m->next) ++*chickens;
                 group->requestDelete();
             }
-            controller->sceneryLevel->resetTriggers();
+            controller->getSceneryLevel()->resetTriggers();
         }
         state.ResumeTiming();
     }

@@ -123,7 +123,7 @@ void BM_Eggs300ServerTick(benchmark::State& state) {
     for (int i = 0; i < 4; ++i) {
         GameObject* ship = game.add(18.0f, -300.0f + static_cast<float>(i) * 200.0f, -200.0f);
         CollisionCircle::create(ship, Vector(0.0f, 10.0f), 8.0f);
-        ship->registerCollisionCircles(&game.controller->playerCircles);
+        ship->registerCollisionCircles(game.controller->getPlayerCircles());
         ships.push_back(ship);
     }
     // Placed a frame ago: the circles sweep nothing from where they were made.
@@ -132,7 +132,7 @@ void BM_Eggs300ServerTick(benchmark::State& state) {
         for (GameObject* ship : ships) ship->updateVisuals();
     }
     int circles = 0;
-    for (BasicLink* link = game.controller->playerCircles.firstChild; link; link = link->next) {
+    for (BasicLink* link = game.controller->getPlayerCircles()->firstChild; link; link = link->next) {
         const CollisionCircle* c = static_cast<CollisionCircleEntry*>(link)->circle.get();
         circles += c && c->bEnabled && c->bOnScreen ? 1 : 0;
     }

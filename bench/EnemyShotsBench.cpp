@@ -42,8 +42,8 @@ public:
         GameController* controller = game.controller;
         for (int i = 0; i < SHIPS; ++i) {
             const float x = -300.0f + 200.0f * static_cast<float>(i);
-            game.add(16.0f, x, -200.0f)->registerCollisionCircles(&controller->playerCircles);
-            game.add(40.0f, x, -200.0f)->registerCollisionCircles(&controller->playerCircles);
+            game.add(16.0f, x, -200.0f)->registerCollisionCircles(controller->getPlayerCircles());
+            game.add(40.0f, x, -200.0f)->registerCollisionCircles(controller->getPlayerCircles());
         }
         // The pictures the shots look up on the server.
         game.engine.pResourceManager = new ResourceManager();

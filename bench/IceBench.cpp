@@ -65,7 +65,7 @@ public:
         terrain->updateVisuals();
         level->terrainList->appendChild(terrain);
         // The controller deletes its level.
-        gs()->sceneryLevel = level;
+        gs()->getSceneryLoader().setLevel(level);
     }
 
     std::vector<IceRock*> rocks() const {

@@ -23,12 +23,12 @@ public:
     OverviewScene() {
         if (!bWindow) return;
         controller = std::make_unique<GameController>();
-        controller->planet = 6;
-        controller->waveProgress = 0.45f;
-        controller->difficulty = 1;
+        controller->setPlanet(6);
+        controller->setWaveProgress(0.45f);
+        controller->setDifficulty(1);
         for (int i = 0; i < NUM_TALLIES; ++i) {
-            controller->awards.tallies[i] = i % 3 + 1;
-            controller->awards.savedTallies[i] = i % 2 + 1;
+            controller->getAwards().tallies[i] = i % 3 + 1;
+            controller->getAwards().savedTallies[i] = i % 2 + 1;
         }
         profile = std::make_unique<ProfileData>();
         for (int i = 0; i < NUM_UNLOCKABLES; i += 2) {

@@ -38,7 +38,7 @@ public:
         for (int i = 0; i < kOutletCircles; ++i) {
             GameObject* enemy = game.add(10.0f, -384.0f + static_cast<float>(i % 25) * 32.0f,
                                          230.0f - static_cast<float>(i / 25) * 12.0f);
-            enemy->registerCollisionCircles(&controller->enemyCircles);
+            enemy->registerCollisionCircles(controller->getEnemyCircles());
         }
         for (int i = 0; i < 2 * GUNS_EACH; ++i) {
             auto* record = registerInOrder(new PlayerInfo(), controller);

@@ -25,11 +25,11 @@ void BM_PickupsServerTick300(benchmark::State& state) {
         for (BasicLink* link = ship->collisionCircles.firstChild; link; link = link->next)
             static_cast<CollisionCircle*>(link)->bPrimary = true;
         ship->updateVisuals();
-        ship->registerCollisionCircles(&game.controller->playerCircles);
+        ship->registerCollisionCircles(game.controller->getPlayerCircles());
     }
     // Every circle is a collector on screen: none is skipped early.
     int collectors = 0;
-    for (BasicLink* link = game.controller->playerCircles.firstChild; link; link = link->next) {
+    for (BasicLink* link = game.controller->getPlayerCircles()->firstChild; link; link = link->next) {
         const CollisionCircle* c = static_cast<CollisionCircleEntry*>(link)->circle.get();
         collectors += c && c->bEnabled && c->bOnScreen && c->bPrimary && !c->bPassive ? 1 : 0;
     }

@@ -45,8 +45,8 @@ public:
         auto* enemyLayer = new OqaBase();
         controller->appendChild(playerShots);
         controller->appendChild(enemyLayer);
-        controller->layers[LAYER_PLAYER_BULLETS].set(playerShots);
-        controller->layers[LAYER_ENEMY_BULLETS].set(enemyLayer);
+        controller->setLayer(LAYER_PLAYER_BULLETS, playerShots);
+        controller->setLayer(LAYER_ENEMY_BULLETS, enemyLayer);
         for (int ship = 0; ship < kGunShips; ++ship) {
             const float shipX = -300.0f + 200.0f * static_cast<float>(ship);
             for (int dock = 0; dock < GUNS_PER_SHIP; ++dock) {

@@ -58,10 +58,10 @@ private:
     // The camera of the role's controller at that rail distance.
     static void place(GameController* gc, float distance) {
         int32_t index = 0;
-        for (BasicLink* link = gc->sceneryLevel->cameraRailNodeList->firstChild; link; link = link->next, ++index) {
+        for (BasicLink* link = gc->getSceneryLevel()->cameraRailNodeList->firstChild; link; link = link->next, ++index) {
             auto* node = static_cast<EditorCameraRailNode*>(link);
             if (distance >= node->railDistance && distance < node->railDistance + node->segmentLength) {
-                gc->cameraRail.local_setPosition(index, distance - node->railDistance, distance, node->cameraSpeed,
+                gc->getCameraRail().local_setPosition(index, distance - node->railDistance, distance, node->cameraSpeed,
                                                  false);
                 return;
             }
@@ -75,18 +75,18 @@ private:
             GameControllerSetZoomRPC::send(gs(), 1.0f, 100.0f);
         }
         THEROLE = nullptr;
-        gs()->sceneryPlanet = planet;
-        gc()->sceneryPlanet = planet;
+        gs()->getSceneryLoader().choosePlanet(planet);
+        gc()->getSceneryLoader().choosePlanet(planet);
         {
             RoleScope scope(server.get());
             gs()->loadPlanetScenery();
         }
         THEROLE = nullptr;
         for (int i = 0; i < 10; ++i) step();
-        bLoaded = gs()->sceneryLevel && gc()->sceneryLevel;
+        bLoaded = gs()->getSceneryLevel() && gc()->getSceneryLevel();
         if (!bLoaded) return;
         std::vector<EditorRailSpawner*> order;
-        for (BasicLink* link = gs()->sceneryLevel->triggerList->firstChild; link; link = link->next)
+        for (BasicLink* link = gs()->getSceneryLevel()->triggerList->firstChild; link; link = link->next)
             order.push_back(static_cast<EditorRailSpawner*>(link));
         std::sort(order.begin(), order.end(), [](const EditorRailSpawner* a, const EditorRailSpawner* b) {
             return a->railActivationLength < b->railActivationLength;

@@ -63,7 +63,7 @@ public:
         for (int i = 0; i < kSwarmCircles; ++i) {
             GameObject* enemy = game.add(12.0f, -380.0f + static_cast<float>(i % 20) * 40.0f,
                                          200.0f - static_cast<float>(i / 20) * 16.0f);
-            enemy->registerCollisionCircles(&controller->enemyCircles);
+            enemy->registerCollisionCircles(controller->getEnemyCircles());
             enemies.push_back(enemy);
         }
 
@@ -94,7 +94,7 @@ public:
         // The bare controller has no layers: the guns' one is given here.
         auto* layer = new OqaBase();
         controller->appendChild(layer);
-        controller->layers[LAYER_PLAYER_BULLETS].set(layer);
+        controller->setLayer(LAYER_PLAYER_BULLETS, layer);
         for (int volley = 0; volley < VOLLEYS; ++volley) {
             for (Weapon* weapon : weapons) weapon->fire();
             // Each volley 15 units further out than the last.
@@ -162,13 +162,13 @@ void BM_SwarmServerTick(benchmark::State& state) {
     SwarmField field;
     if (field.missiles.size() != static_cast<size_t>(SHIPS * VOLLEYS * 4))
         state.SkipWithError("the guns did not make their missiles");
-    const int32_t builds = field.game.controller->enemyCircleGrid.getBuildCount();
+    const int32_t builds = field.game.controller->getEnemyCircleGrid()->getBuildCount();
     for (auto _ : state) {
         if (bMoving) field.moveEnemies();
         field.frame(mix);
     }
     if (field.anyChanged()) state.SkipWithError("a shot hit or left");
-    state.counters["builds"] = field.game.controller->enemyCircleGrid.getBuildCount() - builds;
+    state.counters["builds"] = field.game.controller->getEnemyCircleGrid()->getBuildCount() - builds;
     const int missiles = mix == IONS_ONLY ? 0 : static_cast<int>(field.missiles.size());
     const int ions = mix == MISSILES ? 0 : IONS;
     state.counters["missiles"] = missiles;

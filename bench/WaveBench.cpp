@@ -131,10 +131,10 @@ public:
         {
             WaveBenchOnEveryPeer everyPeer(role);
             GameController* gc = controllerOf(role);
-            const int32_t shown = gc->waveIndex;
-            gc->waveIndex = waveIndex;
+            const int32_t shown = gc->getWaveIndex();
+            gc->setWaveIndex(waveIndex);
             wave = gc->createWaveObject();
-            gc->waveIndex = shown;
+            gc->setWaveIndex(shown);
             wave->local_createWave();
         }
         if (bMeasured) state.PauseTiming();
@@ -152,10 +152,10 @@ public:
         const size_t before = role->objectMap.size();
         WaveBenchOnEveryPeer everyPeer(role);
         GameController* gc = controllerOf(role);
-        const int32_t shown = gc->waveIndex;
-        gc->waveIndex = waveIndex;
+        const int32_t shown = gc->getWaveIndex();
+        gc->setWaveIndex(waveIndex);
         Wave* wave = gc->createWaveObject();
-        gc->waveIndex = shown;
+        gc->setWaveIndex(shown);
         wave->local_createWave();
         const auto made = static_cast<int64_t>(role->objectMap.size()) - static_cast<int64_t>(before);
         wave->local_endWave();
@@ -428,7 +428,7 @@ public:
                 if (!ship) return false;
                 ship->position = Vector(-300.0f + 200.0f * float(i), -200.0f, 0.0f);
                 CollisionCircle::create(ship, Vector(0.0f, 10.0f), 18.0f);
-                ship->registerCollisionCircles(&g->playerCircles);
+                ship->registerCollisionCircles(g->getPlayerCircles());
             }
         }
         THEROLE = nullptr;

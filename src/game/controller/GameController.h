@@ -198,6 +198,9 @@ public:
     void local_addEnemyDeferred(GameObject* object);
 
     OqaBase* getLayer(PlayLayer layer) const override;
+    // The container becomes the layer: for a bare controller, whose construct
+    // has not made its layers.
+    void setLayer(PlayLayer layer, OqaBase* container) { layers[layer].set(container); }
 
     // The current role's root's controller; NULL without a role or a game.
     static GameController* getCurrent();
