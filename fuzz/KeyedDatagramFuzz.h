@@ -40,9 +40,10 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -106,7 +107,7 @@ inline int64_t specialType(const Bytes& d) {
 
 // The keyed checksum of the header bytes and the slice (MD5 of the key's 16
 // bytes, then both; its first 4 bytes), written here apart from Node's.
-inline uint32_t keyedChecksum(const uint32_t (&key)[Node::SESSIONKEYWORDS], const uint8_t* header, size_t headerLength,
+inline uint32_t keyedChecksum(const uint32_t* key, const uint8_t* header, size_t headerLength,
                               const uint8_t* slice, size_t sliceLength) {
     uint8_t keyBytes[4 * Node::SESSIONKEYWORDS];
     for (int i = 0; i < 4 * Node::SESSIONKEYWORDS; ++i) keyBytes[i] = static_cast<uint8_t>(key[i / 4] >> (8 * (i % 4)));
@@ -167,14 +168,14 @@ inline bool locateChecksum(const Bytes& d, size_t* checkAt) {
 }
 
 // Whether the sequenced datagram's checksum holds under the key.
-inline bool sequencedHolds(const Bytes& d, const uint32_t (&key)[Node::SESSIONKEYWORDS]) {
+inline bool sequencedHolds(const Bytes& d, const uint32_t* key) {
     size_t at = 0;
     if (d.size() < 4 || !locateChecksum(d, &at)) return false;
     return get32(d, at) == keyedChecksum(key, d.data(), at, d.data() + at + 4, d.size() - at - 4);
 }
 
 // Whether the DISCONNECT's check holds under the key.
-inline bool disconnectHolds(const Bytes& d, const uint32_t (&key)[Node::SESSIONKEYWORDS]) {
+inline bool disconnectHolds(const Bytes& d, const uint32_t* key) {
     return d.size() >= 16 && get32(d, 12) == keyedChecksum(key, d.data(), 12, nullptr, 0);
 }
 
@@ -309,6 +310,8 @@ public:
     std::unique_ptr<FuzzHost> host;
     Endpoint ends[2];
     bool bServer;
+    // Every session key a peer was given: what the host keys must be one.
+    std::vector<std::array<uint32_t, Node::SESSIONKEYWORDS>> keysGiven;
     // A client host: the nonce of its CONNECTs, and the CHALLENGEs it answered.
     bool bNonceKnown = false;
     uint32_t clientNonce = 0;
@@ -453,6 +456,7 @@ public:
             e.session.bKnown = true;
             std::copy(std::begin(h.key), std::end(h.key), e.session.key);
             e.session.peerUID = h.givenUID;
+            keysGiven.push_back(std::to_array(h.key));
         } else if (type == NetHost::CONNECT) {
             const Handshake h = readHandshake(d);
             if (!h.bRead) return "a CONNECT without its nonce";
@@ -462,13 +466,10 @@ public:
             if (h.bHasCookie && ++answeredChallenges > 1) return "a client answered a second CHALLENGE";
         } else if (type == NetHost::DISCONNECT || type < 0) {
             // Keyed with a key that one of the peers was given.
-            bool bAnyKey = false, bHolds = false;
-            for (const Endpoint& k : ends) {
-                if (!k.session.bKnown) continue;
-                bAnyKey = true;
-                bHolds = bHolds || (type < 0 ? sequencedHolds(d, k.session.key) : disconnectHolds(d, k.session.key));
-            }
-            if (bAnyKey && !bHolds) return "a datagram not keyed with a key its peer was given";
+            const bool bHolds = std::any_of(keysGiven.begin(), keysGiven.end(), [&](const auto& key) {
+                return type < 0 ? sequencedHolds(d, key.data()) : disconnectHolds(d, key.data());
+            });
+            if (!keysGiven.empty() && !bHolds) return "a datagram not keyed with a key its peer was given";
         }
         return nullptr;
     }
@@ -510,6 +511,7 @@ public:
                 from->session.bKnown = true;
                 std::copy(std::begin(h.key), std::end(h.key), from->session.key);
                 from->session.peerUID = h.serverUID;
+                keysGiven.push_back(std::to_array(h.key));
             }
         }
         if (bForged && !(after.nodes == before.nodes))
@@ -535,6 +537,9 @@ public:
             for (Node* n : liveNodes()) host->sendState(n);
             if (const char* failure = settle(snapshot(), nullptr, nullptr, false)) return failure;
         }
+        // Sealed from a socket without a session: the peer of the other one's,
+        // moved here.
+        const Session borrowed = from.session.bKnown ? Session{} : other(from).session;
         Bytes d = (s.how & SEALED) ? seal(s.datagram, from) : s.datagram;
         if (d.size() > MAXDATAGRAM) d.resize(MAXDATAGRAM);
         if (specialType(d) == NetHost::CONNECT) {
@@ -549,7 +554,12 @@ public:
         from.bytesToHost += static_cast<int64_t>(d.size());
         pollfd waiting{host->connection->wsaSocket, POLLIN, 0};
         poll(&waiting, 1, WAITMS);
-        return settle(before, &d, &from, bForged);
+        const char* failure = settle(before, &d, &from, bForged);
+        // A node followed it here: its session is this socket's from now on.
+        if (!failure && (s.how & SEALED) && borrowed.bKnown)
+            for (const Node* n : liveNodes())
+                if (n->address == from.socket.address) from.session = borrowed;
+        return failure;
     }
 
     // A client host's first CONNECT, to A.
