@@ -107,8 +107,8 @@ inline int64_t specialType(const Bytes& d) {
 
 // The keyed checksum of the header bytes and the slice (MD5 of the key's 16
 // bytes, then both; its first 4 bytes), written here apart from Node's.
-inline uint32_t keyedChecksum(const uint32_t* key, const uint8_t* header, size_t headerLength,
-                              const uint8_t* slice, size_t sliceLength) {
+inline uint32_t keyedChecksum(const uint32_t* key, const uint8_t* header, size_t headerLength, const uint8_t* slice,
+                              size_t sliceLength) {
     uint8_t keyBytes[4 * Node::SESSIONKEYWORDS];
     for (int i = 0; i < 4 * Node::SESSIONKEYWORDS; ++i) keyBytes[i] = static_cast<uint8_t>(key[i / 4] >> (8 * (i % 4)));
     Md5Context context;
@@ -317,7 +317,8 @@ public:
     uint32_t clientNonce = 0;
     int answeredChallenges = 0;
 
-    explicit Harness(bool bServer_) : previousTimeKeeper(OQA->pTimeKeeper), previousNetwork(OQA->pNetwork), bServer(bServer_) {
+    explicit Harness(bool bServer_)
+        : previousTimeKeeper(OQA->pTimeKeeper), previousNetwork(OQA->pNetwork), bServer(bServer_) {
         timeKeeper.reset(clock.makeTimeKeeper());
         OQA->pTimeKeeper = timeKeeper.get();
         network = std::make_unique<OqaNetwork>();
@@ -378,7 +379,8 @@ public:
         }
         if (d.size() < 4) return false;
         for (const Node* n : liveNodes())
-            if (n->nodeUID == get32(d, 0) && n->address.getIP() == from.getIP()) return sequencedHolds(d, n->sessionKey);
+            if (n->nodeUID == get32(d, 0) && n->address.getIP() == from.getIP())
+                return sequencedHolds(d, n->sessionKey);
         return false;
     }
 
@@ -501,8 +503,9 @@ public:
             if (!d) return "a node appeared without a datagram";
             const Handshake h = readHandshake(*d);
             if (bServer) {
-                const bool bCookie = specialType(*d) == NetHost::CONNECT && h.bHasCookie &&
-                                     std::find(from->cookies.begin(), from->cookies.end(), h.cookie) != from->cookies.end();
+                const bool bCookie =
+                    specialType(*d) == NetHost::CONNECT && h.bHasCookie &&
+                    std::find(from->cookies.begin(), from->cookies.end(), h.cookie) != from->cookies.end();
                 if (!bCookie) return "a server admitted a node without the cookie of its address";
             } else {
                 if (specialType(*d) != NetHost::ACCEPT || !bNonceKnown || !h.bRead || h.nonce != clientNonce)

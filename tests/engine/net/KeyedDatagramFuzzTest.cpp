@@ -6,11 +6,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "fuzz/KeyedDatagramFuzz.h"
 #include "support/ByteMutator.h"
-
 
 // The writer's two payloads and its DISCONNECT, from both sides of the
 // handshake: sealed they are taken (from A, or from B, where the node then
@@ -38,9 +38,11 @@ TEST(KeyedDatagramFuzz, SealedDatagramsPassAndUnkeyedOnesChangeNothing) {
     for (bool bServer : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (bServer ? ", server" : ", client"));
-            std::vector<keyedfuzz::Step> steps = c.bHandshakeInInput ? keyedfuzz::handshakeSteps(bServer) : std::vector<keyedfuzz::Step>{};
+            std::vector<keyedfuzz::Step> steps =
+                c.bHandshakeInInput ? keyedfuzz::handshakeSteps(bServer) : std::vector<keyedfuzz::Step>{};
             for (const keyedfuzz::Bytes& d : datagrams) steps.push_back({c.how, d});
-            const keyedfuzz::Bytes input = keyedfuzz::writeInput(uint8_t((bServer ? 1 : 0) | (c.bHandshakeInInput ? 2 : 0)), steps);
+            const keyedfuzz::Bytes input =
+                keyedfuzz::writeInput(uint8_t((bServer ? 1 : 0) | (c.bHandshakeInInput ? 2 : 0)), steps);
             keyedfuzz::Outcome outcome;
             const char* failure = keyedfuzz::runKeyedDatagrams(input.data(), input.size(), &outcome);
             EXPECT_EQ(failure, nullptr) << failure;
