@@ -120,6 +120,8 @@ void expectTheWaveFlying(const EndToEnd& game, const EndToEnd::Picture& seen, co
 
 TEST(LanStoryEndToEnd, BothScreensShowTheWaveAfterTheUntouchedStory) {
     LoopbackNamespace isolated;
+    if (isolated.unavailable() && LoopbackNamespace::requiredByTheRun())
+        FAIL() << isolated.problem() << "; OQA_REQUIRE_LAN_PORT is set";
     if (isolated.unavailable()) GTEST_SKIP() << isolated.problem();
     ASSERT_EQ(isolated.problem(), "");
     EndToEnd host;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -133,6 +134,12 @@ bool e2eIsCompleteJpeg(const std::string& bytes) {
            uint8_t(bytes[bytes.size() - 2]) == 0xFF && uint8_t(bytes[bytes.size() - 1]) == 0xD9;
 }
 
+// The numbers of the games alive: a test's games live in that test alone.
+std::set<int>& e2eLiveGames() {
+    static std::set<int> numbers;
+    return numbers;
+}
+
 std::string e2eHoldText() {
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", EndToEnd::HOLD_SECONDS);
@@ -160,7 +167,13 @@ EndToEnd::EndToEnd(const Options& options_) : options(options_) {
                        "\nvideoModeHeight=" + std::to_string(WINDOW_HEIGHT) + "\n[OqaInput]\nbTrackJoystick=No\n" +
                        options.extraConfig);
     outputPath = folder.path() + "/output.txt";
-    failedRunFolder = (std::filesystem::path(testOutputPath("failed-run")) / "").string();
+    gameNumber = 1;
+    while (e2eLiveGames().count(gameNumber)) ++gameNumber;
+    e2eLiveGames().insert(gameNumber);
+    const std::string number = std::to_string(gameNumber);
+    keptPrefix = gameNumber == 1 ? "" : "game-" + number + "-";
+    const std::string kept = gameNumber == 1 ? "failed-run" : "failed-run-" + number;
+    failedRunFolder = (std::filesystem::path(testOutputPath(kept)) / "").string();
 }
 
 EndToEnd::~EndToEnd() {
@@ -170,6 +183,7 @@ EndToEnd::~EndToEnd() {
         e2eEndChild(displayPid, &status, 10.0);
     }
     if (::testing::Test::HasFailure()) keepFailedRun();
+    e2eLiveGames().erase(gameNumber);
 }
 
 void EndToEnd::keepFailedRun() const {
@@ -684,7 +698,7 @@ bool EndToEnd::writePicturePng(const Picture& picture, const std::string& path) 
 void EndToEnd::keepForReview(const std::string& path) {
     const Picture picture = readPicture(path);
     if (picture.pixels.empty()) return;
-    const std::string png = testOutputPath("screenshot-" + std::to_string(++screenshotsKept) + ".png");
+    const std::string png = testOutputPath(keptPrefix + "screenshot-" + std::to_string(++screenshotsKept) + ".png");
     if (writePicturePng(picture, png)) lastScreenshotKept = png;
 }
 

@@ -16,7 +16,8 @@
 // message. When the test has failed, the harness keeps the run's pictures,
 // log and output under the build folder (keptFolder()) and prints the log's
 // last lines and where they are; describePicture() names a picture as it
-// is kept there.
+// is kept there. The second game of a test (a LAN game's guest) keeps its
+// own in failed-run-2/ beside the first's failed-run/.
 //
 // The helpers, as a test uses them:
 //
@@ -51,7 +52,8 @@
 // log and the new window.
 //
 // Each screenshot is also kept for review as a PNG in the test's output
-// folder (testOutputPath), named screenshot-<n>.png.
+// folder (testOutputPath), named screenshot-<n>.png (the second game's
+// game-2-screenshot-<n>.png).
 #include <sys/types.h>
 
 #include <chrono>
@@ -187,6 +189,10 @@ public:
     static std::string summarizePicture(const Picture& picture);
     // Where a failed test's run is kept: the build's test output folder.
     const std::string& keptFolder() const { return failedRunFolder; }
+    // Copies the pictures, the logs and the program's output into
+    // keptFolder() and prints where, with the log's last lines; the
+    // destructor does it once the test has failed.
+    void keepFailedRun() const;
 
     // The log lines a failure shows.
     static constexpr int REPORT_LOG_LINES = 60;
@@ -232,9 +238,12 @@ private:
     // its path, or "".
     std::string capture(const std::vector<std::string>& heldKeys, double seconds, double holdSeconds);
     void keepForReview(const std::string& path);
-    // Copies the pictures, the logs and the program's output into
-    // failedRunFolder and prints where, with the log's last lines.
-    void keepFailedRun() const;
 
+    // Which of the games alive at once this is, from 1: the first free
+    // number, so that a test's second game keeps its run apart.
+    int gameNumber = 0;
+    // "" for the first game, "game-2-" for the second ...: before the names
+    // of the files it keeps in the test's output folder.
+    std::string keptPrefix;
     std::string failedRunFolder;
 };

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -130,3 +131,5 @@ LoopbackNamespace::~LoopbackNamespace() {
         ADD_FAILURE() << "the thread stays in the test's network namespace: " << failed("setns", errno);
     close(previous);
 }
+
+bool LoopbackNamespace::requiredByTheRun() { return std::getenv("OQA_REQUIRE_LAN_PORT") != nullptr; }

@@ -14,6 +14,8 @@
 // (CAP_SYS_ADMIN); the class asks the kernel itself (netlink), no program.
 //
 //   LoopbackNamespace isolated;
+//   if (isolated.unavailable() && LoopbackNamespace::requiredByTheRun())
+//       FAIL() << isolated.problem() << "; OQA_REQUIRE_LAN_PORT is set";
 //   if (isolated.unavailable()) GTEST_SKIP() << isolated.problem();
 //   ASSERT_EQ(isolated.problem(), "");
 #include <string>
@@ -32,6 +34,10 @@ public:
     // support): the thread stayed where it was. A namespace made but not set
     // up is a problem without this.
     bool unavailable() const { return bUnavailable; }
+    // The run must have the LAN port (OQA_REQUIRE_LAN_PORT, which
+    // scripts/test sets): a LAN test that cannot have it fails there, where
+    // a hand run skips it.
+    static bool requiredByTheRun();
 
 private:
     // The thread's namespace before, to go back to; -1 when it never left.

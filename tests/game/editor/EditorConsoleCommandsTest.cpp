@@ -193,19 +193,15 @@ TEST(EditorConsoleCommands, DamagedUserCopyIsRefusedUntouched) {
     const std::string good = rig.writeDataSetWater();
     const Case cases[] = {
         {"empty", "", "packet too short"},
-        {"cut", good.substr(0, good.size() / 2), nullptr},
-        {"noise", std::string(40, '\xff'), nullptr},
+        {"cut", good.substr(0, good.size() / 2), "array longer than the packet"},
+        {"noise", std::string(40, '\xff'), "integer too long"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::create_directories(std::filesystem::path(rig.userCopy("water")).parent_path());
         writeFileBytes(rig.userCopy("water"), c.bytes);
         rig.run(L"editlevel water");
-        const std::string start = "Level " + rig.userCopy("water") + " not opened: ";
-        EXPECT_EQ(rig.lastLine().substr(0, start.size()), start);
-        if (c.reason) {
-            EXPECT_EQ(rig.lastLine(), start + c.reason + ".");
-        }
+        EXPECT_EQ(rig.lastLine(), "Level " + rig.userCopy("water") + " not opened: " + c.reason + ".");
         EXPECT_EQ(EditorLevel::theLevel, nullptr);
         EXPECT_EQ(rig.world.stack->getActive(), nullptr);
         EXPECT_EQ(readFileBytes(rig.userCopy("water")), c.bytes);

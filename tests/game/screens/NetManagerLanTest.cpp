@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,7 +53,7 @@ std::string lanPortMissing(const LoopbackNamespace& isolated) {
     if (lanPortFree()) return "";
     const std::string why = "port 23016 is taken on this machine and no network namespace can be made (" +
                             isolated.problem() + ")";
-    if (std::getenv("OQA_REQUIRE_LAN_PORT")) ADD_FAILURE() << why << "; OQA_REQUIRE_LAN_PORT is set";
+    if (LoopbackNamespace::requiredByTheRun()) ADD_FAILURE() << why << "; OQA_REQUIRE_LAN_PORT is set";
     return why;
 }
 
@@ -160,7 +159,7 @@ TEST(NetManagerLan, TakenPortStops) {
 // on talks to that address only.
 TEST(NetManagerLan, BroadcastSearchFindsTheHost) {
     LoopbackNamespace isolated;
-    if (isolated.unavailable() && std::getenv("OQA_REQUIRE_LAN_PORT"))
+    if (isolated.unavailable() && LoopbackNamespace::requiredByTheRun())
         ADD_FAILURE() << isolated.problem() << "; OQA_REQUIRE_LAN_PORT is set";
     if (isolated.unavailable()) GTEST_SKIP() << isolated.problem();
     ASSERT_EQ(isolated.problem(), "");

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -181,14 +182,40 @@ struct LevelSectionsWatch {
     }
 };
 
+// What a level's play leaves for the checks.
+struct LevelSectionsPlay {
+    explicit LevelSectionsPlay(const LevelSectionsRow& row) : watch(row) {}
+
+    LevelSectionsWatch watch;
+    bool bPlayed = false;
+    std::string why;
+    std::vector<CampaignRun::Index> indices;
+    bool bJoined = false;
+    int32_t joinedAt = -1;
+    int joinerAgreed = 0, joinerDisagreed = 0;
+    std::string log;
+};
+
 }  // namespace
 
 // The level played from its chapter's start to its tenth wave's save, its
-// sections printed.
+// sections printed. A play takes minutes: both tests of a level read the
+// same one, made by whichever of them runs first in the process.
 class LevelSections : public testing::TestWithParam<LevelSectionsRow> {
 protected:
     void SetUp() override {
-        const LevelSectionsRow& row = GetParam();
+        std::unique_ptr<LevelSectionsPlay>& kept = plays()[GetParam().name];
+        if (!kept) kept = playLevel(GetParam());
+        play = kept.get();
+    }
+
+    static std::map<std::string, std::unique_ptr<LevelSectionsPlay>>& plays() {
+        static std::map<std::string, std::unique_ptr<LevelSectionsPlay>> made;
+        return made;
+    }
+
+    static std::unique_ptr<LevelSectionsPlay> playLevel(const LevelSectionsRow& row) {
+        auto made = std::make_unique<LevelSectionsPlay>(row);
         CampaignRun::Options options;
         options.startingChapter = row.chapter;
         options.lastIndex = row.firstIndex + 9;
@@ -198,41 +225,48 @@ protected:
             options.joinWhen = levelSectionsHalfway;
         }
         // Before the player's hits, whose deaths reach the client with the next frame.
-        options.afterStep = [this](CampaignRun& played) { watch.afterFrame(played); };
-        run = std::make_unique<CampaignRun>(options);
-        bPlayed = run->play(kLevelSectionsFrames);
-        std::printf("%s: seed %u, %.0f s, %lld hits, %zu triggers\n", row.name, run->seed, run->time,
-                    static_cast<long long>(run->player.hits), watch.serverFires.size());
+        LevelSectionsWatch& watch = made->watch;
+        options.afterStep = [&watch](CampaignRun& played) { watch.afterFrame(played); };
+        CampaignRun run(options);
+        made->bPlayed = run.play(kLevelSectionsFrames);
+        std::printf("%s: seed %u, %.0f s, %lld hits, %zu triggers\n", row.name, run.seed, run.time,
+                    static_cast<long long>(run.player.hits), watch.serverFires.size());
         std::printf("index  play s  triggers  spawned  killed  rail at end\n");
         for (int32_t section = 0; section < 10; ++section) {
-            const CampaignRun::Index& i = at(section);
+            const CampaignRun::Index& i = run.indices[static_cast<size_t>(row.firstIndex + section)];
             std::printf("%5d %7.2f %9d %8d %7d %12d\n", row.firstIndex + section, i.playSeconds,
                         watch.firedIn[static_cast<size_t>(section)], i.server.spawned, i.server.killed,
                         i.railIndexAtEnd);
         }
+        made->why = run.why();
+        made->indices = run.indices;
+        made->bJoined = run.joiner != nullptr;
+        made->joinedAt = run.joinedAt;
+        made->joinerAgreed = run.joinerAgreed;
+        made->joinerDisagreed = run.joinerDisagreed;
+        made->log = run.readLog();
+        return made;
     }
 
     const CampaignRun::Index& at(int32_t section) const {
-        return run->indices[static_cast<size_t>(GetParam().firstIndex + section)];
+        return play->indices[static_cast<size_t>(GetParam().firstIndex + section)];
     }
 
-    LevelSectionsWatch watch{GetParam()};
-    std::unique_ptr<CampaignRun> run;
-    bool bPlayed = false;
+    const LevelSectionsPlay* play = nullptr;
 };
 
 TEST_P(LevelSections, EachSectionIsClearedInTurnAndThePeersAgreeThroughout) {
     const LevelSectionsRow& row = GetParam();
-    ASSERT_TRUE(bPlayed) << run->why();
+    ASSERT_TRUE(play->bPlayed) << play->why;
 
     // Every trigger of the level fired once on each role.
-    ASSERT_FALSE(watch.serverFires.empty());
-    EXPECT_EQ(watch.serverFires, std::vector<int>(watch.serverFires.size(), 1));
-    EXPECT_EQ(watch.clientFires, std::vector<int>(watch.serverFires.size(), 1));
+    ASSERT_FALSE(play->watch.serverFires.empty());
+    EXPECT_EQ(play->watch.serverFires, std::vector<int>(play->watch.serverFires.size(), 1));
+    EXPECT_EQ(play->watch.clientFires, std::vector<int>(play->watch.serverFires.size(), 1));
     // The peers agreed at every trigger and every wave end.
-    EXPECT_EQ(watch.disagreement, "");
-    EXPECT_GT(watch.triggerChecks, 0);
-    EXPECT_EQ(watch.waveEndChecks, 10);
+    EXPECT_EQ(play->watch.disagreement, "");
+    EXPECT_GT(play->watch.triggerChecks, 0);
+    EXPECT_EQ(play->watch.waveEndChecks, 10);
     for (int32_t section = 0; section < 10; ++section) {
         SCOPED_TRACE(section);
         const CampaignRun::Index& i = at(section);
@@ -249,25 +283,25 @@ TEST_P(LevelSections, EachSectionIsClearedInTurnAndThePeersAgreeThroughout) {
     }
     // The second client joined halfway through its section and kept up.
     if (row.bJoin) {
-        EXPECT_EQ(run->joinedAt, row.firstIndex + kLevelSectionsJoinSection);
-        ASSERT_NE(run->joiner, nullptr);
-        EXPECT_GT(watch.joinerChecks, 0);
-        EXPECT_EQ(run->joinerDisagreed, 0);
-        EXPECT_EQ(run->joinerAgreed, 10 - kLevelSectionsJoinSection);
+        EXPECT_EQ(play->joinedAt, row.firstIndex + kLevelSectionsJoinSection);
+        ASSERT_TRUE(play->bJoined);
+        EXPECT_GT(play->watch.joinerChecks, 0);
+        EXPECT_EQ(play->joinerDisagreed, 0);
+        EXPECT_EQ(play->joinerAgreed, 10 - kLevelSectionsJoinSection);
     } else {
-        EXPECT_EQ(run->joiner, nullptr);
+        EXPECT_FALSE(play->bJoined);
     }
-    const std::string log = run->readLog();
+    const std::string& log = play->log;
     EXPECT_EQ(log.find("not loaded"), std::string::npos) << "a level not loaded";
     EXPECT_EQ(log.find("atal"), std::string::npos) << "a fatal line";
     EXPECT_EQ(log.find("alformed"), std::string::npos) << "a malformed packet";
 }
 
 TEST_P(LevelSections, TheTenthSectionEndsWithItsBossDeath) {
-    ASSERT_TRUE(bPlayed) << run->why();
-    EXPECT_TRUE(watch.bBossSeen);
-    EXPECT_TRUE(watch.bBossEndChecked);
-    EXPECT_FALSE(watch.bBossAliveAtEnd);
+    ASSERT_TRUE(play->bPlayed) << play->why;
+    EXPECT_TRUE(play->watch.bBossSeen);
+    EXPECT_TRUE(play->watch.bBossEndChecked);
+    EXPECT_FALSE(play->watch.bBossAliveAtEnd);
     EXPECT_GT(at(9).server.killed, 0);
 }
 
