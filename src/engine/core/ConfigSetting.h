@@ -29,8 +29,8 @@ inline constexpr ConfigSetting<double> MIX_BUFFER_DURATION{L"OqaAudio", L"mixBuf
 // Pixels; 0 or less is the desktop's size.
 inline constexpr ConfigSetting<int> VIDEO_MODE_WIDTH{L"OqaGraphics", L"videoModeWidth", -1, -1, 16384};
 inline constexpr ConfigSetting<int> VIDEO_MODE_HEIGHT{L"OqaGraphics", L"videoModeHeight", -1, -1, 16384};
-// Share of the stick's travel that counts as centred.
-inline constexpr ConfigSetting<double> JOYSTICK_DEAD_ZONE{L"OqaInput", L"joystickDeadZone", 0.2, 0.0, 0.95};
+// Share of the stick's travel that counts as centred (1: all of it).
+inline constexpr ConfigSetting<double> JOYSTICK_DEAD_ZONE{L"OqaInput", L"joystickDeadZone", 0.2, 0.0, 1.0};
 // Seconds between repeats of a held key, and before the first.
 inline constexpr ConfigSetting<double> KEY_REPEAT_RATE{L"OqaInput", L"repeatRate", 0.1, 0.01, 10.0};
 inline constexpr ConfigSetting<double> KEY_REPEAT_DELAY{L"OqaInput", L"repeatDelay", 0.25, 0.01, 10.0};
