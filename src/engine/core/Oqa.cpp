@@ -252,14 +252,16 @@ Oqa::~Oqa() {
     if (OQA == this) OQA = nullptr;
 }
 
-void Oqa::saveSettings() {
+bool Oqa::saveSettings() {
     if (pGraphics) graphicsHooks.saveSettings(*pGraphics);
-    if (!pUserConfig) return;
+    if (!pUserConfig) return true;
     pUserConfig->setInt(SECTION, L"defaultLanguage", defaultLanguage);
     bool saved = pFileManager ? pFileManager->bBypassWad : false;
     if (pFileManager) pFileManager->bBypassWad = true;
-    pUserConfig->save();
+    // One made from bytes, with no file, has nothing to lose.
+    const bool bSaved = pUserConfig->fileName.empty() || pUserConfig->save();
     if (pFileManager) pFileManager->bBypassWad = saved;
+    return bSaved;
 }
 
 std::wstring Oqa::getWebAddress(const std::wstring& pathAndQuery) const {
