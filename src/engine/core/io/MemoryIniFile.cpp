@@ -35,6 +35,12 @@ bool parseWholeInteger(const std::wstring& text, long long* value) {
     return onlyBlanksFrom(end, text.c_str());
 }
 
+// A value as the log shows it: the start of a long one.
+std::wstring shownValue(const std::wstring& text) {
+    const size_t longest = 40;
+    return text.size() > longest ? text.substr(0, longest) + L"..." : text;
+}
+
 bool parseWholeNumber(const std::wstring& text, double* value) {
     wchar_t* end = nullptr;
     *value = wcstod(text.c_str(), &end);
@@ -202,13 +208,14 @@ int MemoryIniFile::get(const ConfigSetting<int>& setting) {
     const std::wstring text = getString(setting.section, setting.key);
     long long value = 0;
     if (!parseWholeInteger(text, &value)) {
-        OQA_LOG(L"[%s] %s=%s is not a number; using %d.", setting.section, setting.key, text.c_str(), setting.fallback);
+        OQA_LOG(L"[%s] %s=%s is not a number; using %d.", setting.section, setting.key, shownValue(text).c_str(),
+                setting.fallback);
         return setting.fallback;
     }
     if (value >= setting.lowest && value <= setting.highest) return static_cast<int>(value);
     const int used = value < setting.lowest ? setting.lowest : setting.highest;
-    OQA_LOG(L"[%s] %s=%s is outside %d to %d; using %d.", setting.section, setting.key, text.c_str(), setting.lowest,
-            setting.highest, used);
+    OQA_LOG(L"[%s] %s=%s is outside %d to %d; using %d.", setting.section, setting.key, shownValue(text).c_str(),
+            setting.lowest, setting.highest, used);
     return used;
 }
 
@@ -216,13 +223,14 @@ double MemoryIniFile::get(const ConfigSetting<double>& setting) {
     const std::wstring text = getString(setting.section, setting.key);
     double value = 0.0;
     if (!parseWholeNumber(text, &value)) {
-        OQA_LOG(L"[%s] %s=%s is not a number; using %g.", setting.section, setting.key, text.c_str(), setting.fallback);
+        OQA_LOG(L"[%s] %s=%s is not a number; using %g.", setting.section, setting.key, shownValue(text).c_str(),
+                setting.fallback);
         return setting.fallback;
     }
     if (value >= setting.lowest && value <= setting.highest) return value;
     const double used = value < setting.lowest ? setting.lowest : setting.highest;
-    OQA_LOG(L"[%s] %s=%s is outside %g to %g; using %g.", setting.section, setting.key, text.c_str(), setting.lowest,
-            setting.highest, used);
+    OQA_LOG(L"[%s] %s=%s is outside %g to %g; using %g.", setting.section, setting.key, shownValue(text).c_str(),
+            setting.lowest, setting.highest, used);
     return used;
 }
 
