@@ -52,9 +52,9 @@ public:
     OqaBase* rootContainer = nullptr;
     // The hall of fame's highlighted row; -1: none.
     int32_t highlightedHighScore = -1;
-    // Set when the last progress save of a game did not reach the disk (a
-    // read-only folder, a full disk): the pause menu then no longer says that
-    // the progress is saved.
+    // Set when a file of the last progress save point did not reach the disk
+    // (a read-only folder, a full disk), until a later one does: the pause
+    // menu then no longer says that the progress is saved.
     bool bProgressUnsaved = false;
     // asinTable[i] = asin(i / 255).
     float asinTable[256];
