@@ -1,6 +1,7 @@
 // SIGTERM ends the real program within 5 s whatever it is doing: in
 // developer mode with every bit of debugLevel set, as soon as it runs its
-// game loop, and with a plain configuration in the first menu.
+// game loop, with a plain configuration in the first menu, and in the first
+// menu with a font cache setting that once hung the first drawn text.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -53,5 +54,25 @@ TEST(TerminationEndToEnd, PlainConfigurationInTheFirstMenuEndsWithinFiveSeconds)
     EXPECT_LT(seconds, 5.0) << game.report();
     EXPECT_EQ(status, 0) << game.report();
     EXPECT_TRUE(game.logHas("SIGTERM received: quitting.")) << game.report();
+    EXPECT_TRUE(game.logHas("~Oqa(): Done. Clean exit.")) << game.report();
+}
+
+// A font cache time-to-live of 0 let a text of two rows take its own first
+// row back for its second: the row chain looped and the first text drawn
+// hung the program behind the starfield. It is taken as 1.
+TEST(TerminationEndToEnd, FontCacheTimeToLiveOfZeroReachesTheFirstMenuAndEndsWithinFiveSeconds) {
+    EndToEnd::Options options;
+    options.extraConfig = "[FontCache]\ncacheTTLframes=0\n";
+    EndToEnd game(options);
+    ASSERT_TRUE(game.start()) << game.report();
+    bool bIntroSeen = false;
+    skipLogoAndIntro(game, &bIntroSeen);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
+    EXPECT_TRUE(game.logHas("[FontCache] cacheTTLframes=0 is outside 1 to 60; using 1.")) << game.report();
+    int status = -1;
+    const double seconds = secondsToEnd(game, &status);
+    EXPECT_LT(seconds, 5.0) << game.report();
+    EXPECT_EQ(status, 0) << game.report();
     EXPECT_TRUE(game.logHas("~Oqa(): Done. Clean exit.")) << game.report();
 }

@@ -160,11 +160,13 @@ void Global::applyConfiguration(int width, int height) {
     if (OQA->pInput) OQA->pInput->joystickDeadZone = static_cast<double>(config.joystickDeadZone) / 24.0 * 0.5;
 }
 
-void Global::saveUserData() {
+bool Global::saveUserData() {
     OQA_LOG(L"Saving.");
-    profiles.save();
-    config.save();
-    if (OQA && !OQA->bShuttingDown) OQA->saveSettings();
+    // Every file is tried, whatever became of the one before.
+    bool bSaved = profiles.save();
+    bSaved = config.save() && bSaved;
+    if (OQA && !OQA->bShuttingDown) bSaved = OQA->saveSettings() && bSaved;
+    return bSaved;
 }
 
 void Global::registerResource(const std::wstring& name, OqaBase* resource) {

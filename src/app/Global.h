@@ -52,6 +52,10 @@ public:
     OqaBase* rootContainer = nullptr;
     // The hall of fame's highlighted row; -1: none.
     int32_t highlightedHighScore = -1;
+    // Set when a file of the last progress save point did not reach the disk
+    // (a read-only folder, a full disk), until a later one does: the pause
+    // menu then no longer says that the progress is saved.
+    bool bProgressUnsaved = false;
     // asinTable[i] = asin(i / 255).
     float asinTable[256];
     // A web address stored by a menu link, opened after shutdown.
@@ -72,8 +76,10 @@ public:
     virtual void createMainMenu() = 0;
     // Hands the configuration to the engine's services; -1 keeps the window size.
     void applyConfiguration(int width, int height);
-    // Saves profiles and configuration and the engine's settings.
-    virtual void saveUserData();
+    // Saves profiles and configuration and the engine's settings; false when
+    // a file was not saved (each one logs its name and why, and keeps what it
+    // held).
+    virtual bool saveUserData();
 
     // rootContainer takes the object; the resource index finds it by name.
     void registerResource(const std::wstring& name, OqaBase* resource);

@@ -25,7 +25,9 @@ TimeKeeper::Sleep rigSavedSleep;
 
 ContextManager* RigGlobal::createContextManager() { return new ContextManager(); }
 
-LoaderRig::LoaderRig(const Languages& languages) {
+LoaderRig::LoaderRig(const Languages& languages) : LoaderRig(languages, GraphicsScene::WINDOW_800x480) {}
+
+LoaderRig::LoaderRig(const Languages& languages, const char* configText) : scene(configText) {
     Oqa& e = engine();
     // The data archives of the application folder.
     scene.files.bBypassWad = false;

@@ -42,6 +42,8 @@ struct LoaderRig {
         const wchar_t* languageMask = L"";
     };
     explicit LoaderRig(const Languages& languages);
+    // With the user configuration's text (the window's settings among it).
+    LoaderRig(const Languages& languages, const char* configText);
     LoaderRig() : LoaderRig(Languages{}) {}
     ~LoaderRig();
     LoaderRig(const LoaderRig&) = delete;

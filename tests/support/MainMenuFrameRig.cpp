@@ -20,6 +20,11 @@ struct MainMenuGlobal : RigGlobal {
 
 MainMenuFrameRig::MainMenuFrameRig(void (*beforeLoading)(LoaderRig& rig)) { setUp(L"Ace", nullptr, beforeLoading); }
 
+MainMenuFrameRig::MainMenuFrameRig(const char* configText, void (*beforeLoading)(LoaderRig& rig))
+    : rig{LoaderRig::Languages{-1, 0, L""}, configText} {
+    setUp(L"Ace", nullptr, beforeLoading);
+}
+
 MainMenuFrameRig::MainMenuFrameRig(const ChosenFlag& flag) : rig{LoaderRig::Languages{-1, -1, L""}} {
     setUp(flag.playerName, &flag, nullptr);
 }

@@ -38,6 +38,10 @@ struct MainMenuFrameRig {
     // loader (whose last step pushes the first screens): seeding the user
     // folder or the configuration.
     explicit MainMenuFrameRig(void (*beforeLoading)(LoaderRig& rig));
+    // With the user configuration's text in place of the 800 x 480 window's
+    // (GraphicsScene::WINDOW_800x480): the window, the input service and the
+    // fonts read it as they are made.
+    MainMenuFrameRig(const char* configText, void (*beforeLoading)(LoaderRig& rig));
     // The flag at a menu point, clicked on the flag screen the loader waits
     // on (the engine's language setting -1); the player's name as given.
     struct ChosenFlag {

@@ -40,14 +40,8 @@ OqaAudio::OqaAudio() {
     OQA_LOG(L"Starting...");
     MemoryIniFile* config = OQA->pUserConfig;
     bNoAudio = config->readBool(SECTION, L"bNoAudio", false);
-    frequency = 22050;
-    frequency = config->readInt(SECTION, L"frequency", frequency);
-    if (frequency < MIN_FREQUENCY || frequency > MAX_FREQUENCY) {
-        const int wanted = frequency;
-        frequency = frequency < MIN_FREQUENCY ? MIN_FREQUENCY : MAX_FREQUENCY;
-        OQA_LOG(L"Frequency %d is outside %d to %d; using %d.", wanted, MIN_FREQUENCY, MAX_FREQUENCY, frequency);
-    }
-    mixBufferDuration = config->readDouble(SECTION, L"mixBufferDuration", 0.1);
+    frequency = config->read(ConfigSettings::AUDIO_FREQUENCY);
+    mixBufferDuration = config->read(ConfigSettings::MIX_BUFFER_DURATION);
 
     if (bNoAudio) {
         OQA_LOG(L"Sound has been muted.");

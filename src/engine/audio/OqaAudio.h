@@ -45,9 +45,6 @@ public:
     // samples with the low byte cleared, down to a power of two (SDL hands a
     // device of any other size buffers of another length).
     static int calcBufferSamples(double mixBufferDuration, int frequency);
-    // The rates the device is opened at.
-    static constexpr int MIN_FREQUENCY = 8000;
-    static constexpr int MAX_FREQUENCY = 48000;
 
 private:
     double mixBufferDuration = 0.1;

@@ -152,14 +152,14 @@ void Oqa::readStaticConfiguration() {
 }
 
 void Oqa::readStaticKeys(MemoryIniFile& config) {
-    singleLanguage = config.getInt(L"Language", L"singleLanguage");
+    singleLanguage = config.get(ConfigSettings::SINGLE_LANGUAGE);
     bHoliday = config.getBool(L"Edition", L"bHoliday");
-    ditherDepth = config.getInt(L"Graphics", L"ditherDepth");
-    hq2x = config.getInt(L"Graphics", L"hq2x");
+    ditherDepth = config.get(ConfigSettings::DITHER_DEPTH);
+    hq2x = config.get(ConfigSettings::HQ2X);
     languageMask = config.getString(L"Language", L"languageMask");
     // Optional: without it the built-in unlock code stays.
     if (config.exists(SECTION, L"debugUnlockCode")) debugUnlockCode = config.getInt(SECTION, L"debugUnlockCode");
-    if (config.exists(SECTION, L"maxPeerObjects")) maxPeerObjects = config.getInt(SECTION, L"maxPeerObjects");
+    if (config.exists(SECTION, L"maxPeerObjects")) maxPeerObjects = config.get(ConfigSettings::MAX_PEER_OBJECTS);
 }
 
 void Oqa::readUserConfiguration() {
@@ -172,8 +172,8 @@ void Oqa::readUserKeys(MemoryIniFile& config) {
     config.readString(SECTION, L"warning", L"Do NOT modify this file unless you are explicitly instructed to do so!");
     debugLevel = config.readInt(SECTION, L"debugLevel", 0);
     int debugCode = config.readInt(SECTION, L"debugCode", 1);
-    maxFrameDuration = config.readDouble(SECTION, L"maxFrameDuration", 0.5);
-    defaultLanguage = config.readInt(SECTION, L"defaultLanguage", -2);
+    maxFrameDuration = config.read(ConfigSettings::MAX_FRAME_DURATION);
+    defaultLanguage = config.read(ConfigSettings::DEFAULT_LANGUAGE);
     bTickWhilePaused = config.readBool(SECTION, L"bTickWhilePaused", false);
     bEnableDelayedLoad = config.readBool(SECTION, L"bEnableDelayedLoad", true);
     // Outside input that ends up in addresses: anything but a plain host is
@@ -252,14 +252,16 @@ Oqa::~Oqa() {
     if (OQA == this) OQA = nullptr;
 }
 
-void Oqa::saveSettings() {
+bool Oqa::saveSettings() {
     if (pGraphics) graphicsHooks.saveSettings(*pGraphics);
-    if (!pUserConfig) return;
+    if (!pUserConfig) return true;
     pUserConfig->setInt(SECTION, L"defaultLanguage", defaultLanguage);
     bool saved = pFileManager ? pFileManager->bBypassWad : false;
     if (pFileManager) pFileManager->bBypassWad = true;
-    pUserConfig->save();
+    // One made from bytes, with no file, has nothing to lose.
+    const bool bSaved = pUserConfig->fileName.empty() || pUserConfig->save();
     if (pFileManager) pFileManager->bBypassWad = saved;
+    return bSaved;
 }
 
 std::wstring Oqa::getWebAddress(const std::wstring& pathAndQuery) const {

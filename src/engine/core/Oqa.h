@@ -117,7 +117,8 @@ public:
     // The shutdown: saves the settings and deletes the services in reverse order.
     virtual ~Oqa();
 
-    void saveSettings();
+    // False when the user configuration file was not saved.
+    bool saveSettings();
     // One frame: mode gate, tick, render, present, pacing, OpenGL error watch.
     void frame(Context* root);
     void changeOQAmode(int requested);

@@ -66,9 +66,9 @@ OqaInput::OqaInput() {
     MemoryIniFile* config = OQA->pUserConfig;
     bTrackKeyboard = config->readBool(INPUT_SECTION, L"bTrackKeyboard", true);
     bTrackJoystick = config->readBool(INPUT_SECTION, L"bTrackJoystick", true);
-    joystickDeadZone = config->readDouble(INPUT_SECTION, L"joystickDeadZone", 0.2);
-    repeatRate = config->readDouble(INPUT_SECTION, L"repeatRate", 0.1);
-    repeatDelay = config->readDouble(INPUT_SECTION, L"repeatDelay", 0.25);
+    joystickDeadZone = config->read(ConfigSettings::JOYSTICK_DEAD_ZONE);
+    repeatRate = config->read(ConfigSettings::KEY_REPEAT_RATE);
+    repeatDelay = config->read(ConfigSettings::KEY_REPEAT_DELAY);
 
     if (bTrackKeyboard) OQA_LOG(L"Grabbing keyboard.");
     if (bTrackJoystick) {

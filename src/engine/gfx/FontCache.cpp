@@ -19,7 +19,7 @@ FontCache::FontCache(const std::wstring& cacheName, int rowHeight, bool bFillWhi
     textureSize = 256 * scale;
     margin = scale;
     stripWidth = 254 * scale;
-    if (OQA->pUserConfig) cacheTTLframes = OQA->pUserConfig->readInt(L"FontCache", L"cacheTTLframes", 2);
+    if (OQA->pUserConfig) cacheTTLframes = OQA->pUserConfig->read(ConfigSettings::FONT_CACHE_TTL_FRAMES);
 }
 
 FontCache::~FontCache() { dropAll(); }

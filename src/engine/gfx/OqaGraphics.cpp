@@ -203,14 +203,12 @@ void OqaGraphics::readSettings() {
     // A missing key is written with its default first, so the file shows every setting.
     MemoryIniFile* config = OQA ? OQA->pUserConfig : nullptr;
     const std::wstring& section = classRecord.name;
-    auto readInt = [&](const wchar_t* key, int fallback) {
-        return config ? config->readInt(section, key, fallback) : fallback;
-    };
+    auto readInt = [&](const ConfigSetting<int>& setting) { return config ? config->read(setting) : setting.fallback; };
     auto readBool = [&](const wchar_t* key, bool fallback) {
         return config ? config->readBool(section, key, fallback) : fallback;
     };
-    videoModeWidth = readInt(L"videoModeWidth", -1);
-    videoModeHeight = readInt(L"videoModeHeight", -1);
+    videoModeWidth = readInt(ConfigSettings::VIDEO_MODE_WIDTH);
+    videoModeHeight = readInt(ConfigSettings::VIDEO_MODE_HEIGHT);
     bFullScreen = readBool(L"bFullScreen", true);
     bBilinearFilter = readBool(L"bBilinearFilter", true);
     bUseHardwareTL = readBool(L"bUseHardwareTL", true);

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
+#include "engine/core/ConfigSetting.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/core/Logger.h"
@@ -11,6 +12,10 @@
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_CLASS(Language, OQA_ROOT(Language), OQA_NO_FACTORY)
+
+// The configuration's language rows are this table's.
+static_assert(ConfigSettings::DEFAULT_LANGUAGE.highest == Language::LANGUAGE_COUNT - 1);
+static_assert(ConfigSettings::SINGLE_LANGUAGE.highest == Language::LANGUAGE_COUNT - 1);
 
 namespace {
 

@@ -305,7 +305,7 @@ void GameFlow::enterWaveEnd() {
     }
 }
 
-void GameFlow::saveProgress(int kind) {
+bool GameFlow::saveProgress(int kind) {
     ProfileData* profile = Global::currentProfile();
     if (kind == ProfileData::SAVEGAME_WAVE)
         NetRole::consoleLine(L"local_onStateChange", formatString(L"Saving progress: WAVE (%d)", controller.getWaveIndex()));
@@ -314,7 +314,7 @@ void GameFlow::saveProgress(int kind) {
     LocalPacket packet;
     controller.serializeSavegame(kind, packet);
     if (PlayerInfo* solo = soloPlayerInfo()) solo->serializeSavegame(kind, packet);
-    if (profile) profile->saveGame(kind, packet);
+    return !profile || profile->saveGame(kind, packet);
 }
 
 void GameFlow::enterSaveProgress() {
@@ -323,6 +323,8 @@ void GameFlow::enterSaveProgress() {
     // The statistics move up, the medals, the tallies to the clients.
     controller.getAwards().closeWave(bPlanetDone);
     // The end of the campaign saves nothing; else the progress.
+    bool bProgressTried = false;
+    bool bProgressSaved = true;
     if (bCampaignDone) {
         finalizeGame(true);
     } else {
@@ -330,12 +332,17 @@ void GameFlow::enterSaveProgress() {
             // A save holds the solo player: once a second one has joined
             // there is none to write, and a save without it would not load.
             if (!soloPlayerInfo()) return;
-            saveProgress(ProfileData::SAVEGAME_WAVE);
-            if (bPlanetDone) saveProgress(ProfileData::SAVEGAME_PLANET);
+            bProgressTried = true;
+            bProgressSaved = saveProgress(ProfileData::SAVEGAME_WAVE);
+            if (bPlanetDone) bProgressSaved = saveProgress(ProfileData::SAVEGAME_PLANET) && bProgressSaved;
         });
     }
-    serverOnly([] {
-        if (GLOBAL) GLOBAL->saveUserData();
+    serverOnly([&] {
+        if (!GLOBAL) return;
+        // The profiles hold the saved games' flags: the progress counts as
+        // saved only when every file of the save point is.
+        const bool bUserDataSaved = GLOBAL->saveUserData();
+        if (bProgressTried) GLOBAL->bProgressUnsaved = !(bProgressSaved && bUserDataSaved);
     });
     // The final victory, the next wave, or the planet's end.
     if (bCampaignDone)

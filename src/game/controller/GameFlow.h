@@ -65,8 +65,9 @@ private:
     static void showStory(int32_t story, int line);
     // GC_PLANETTRANSITION and GC_GAMEOVERTRANSITION: the menu's rotating starfield fades in on clients.
     static void fadeInMenuStarfield();
-    // Server, local game: the wave save (and the planet save) of the progress.
-    void saveProgress(int kind);
+    // Server, local game: the wave save (and the planet save) of the progress;
+    // false when the file was not written.
+    bool saveProgress(int kind);
     // The delay of a state change with / without a scenery level.
     double sceneryDelay(double withLevel, double without) const;
 };

@@ -39,7 +39,10 @@ PauseOverlay::PauseOverlay() {
     // Resume and quit.
     resumeButton = new MenuButton(text(TEXT_RESUME), text(TEXT_RESUMEHINT), 0.0f, s, 0.0f);
     addItem(resumeButton, false);
-    quitButton = new MenuButton(text(TEXT_QUITGAME), text(TEXT_QUITGAMEHINT), 0.0f, 0.0f, 0.0f);
+    // A progress save that failed is not claimed.
+    const bool bUnsaved = GLOBAL && GLOBAL->bProgressUnsaved;
+    quitButton = new MenuButton(text(TEXT_QUITGAME), text(bUnsaved ? TEXT_IOS_PROGRESSLOST : TEXT_QUITGAMEHINT), 0.0f,
+                                0.0f, 0.0f);
     addItem(quitButton, false);
     // Mute, bound to the configuration.
     auto* mute = new MenuCheckBox(text(TEXT_MUTEAUDIO), text(TEXT_MUTEAUDIOHINT),

@@ -267,6 +267,41 @@ TEST(OqaConfiguration, PeerObjectCapHasADefault) {
     }
 }
 
+// The static numbers are the program's own data, but one edited by hand
+// still leaves a program that starts: each is brought into its range.
+TEST(OqaConfiguration, StaticNumbersAreBroughtIntoTheirRanges) {
+    struct Case {
+        const char* text;
+        int singleLanguage;
+        int hq2x;
+        int ditherDepth;
+        int maxPeerObjects;
+    } const cases[] = {
+        {"[Language]\nsingleLanguage=-1\nlanguageMask=1\n[Edition]\nbHoliday=No\n"
+         "[Graphics]\nditherDepth=0\nhq2x=1\n[Oqa]\nmaxPeerObjects=300\n",
+         -1, 1, 0, 300},
+        {"[Language]\nsingleLanguage=-2147483648\nlanguageMask=1\n[Edition]\nbHoliday=No\n"
+         "[Graphics]\nditherDepth=-1\nhq2x=0\n[Oqa]\nmaxPeerObjects=-1\n",
+         -1, 1, 0, 0},
+        {"[Language]\nsingleLanguage=2147483647\nlanguageMask=1\n[Edition]\nbHoliday=No\n"
+         "[Graphics]\nditherDepth=2147483647\nhq2x=2147483647\n[Oqa]\nmaxPeerObjects=2147483647\n",
+         9, 2, 32, 1000000},
+        {"[Language]\nsingleLanguage=many\nlanguageMask=1\n[Edition]\nbHoliday=No\n"
+         "[Graphics]\nditherDepth=many\nhq2x=many\n[Oqa]\nmaxPeerObjects=many\n",
+         -1, 1, 0, 50000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LoggedEngine logged;
+        MemoryIniFile staticConfig = iniFromText(c.text);
+        logged.engine.readStaticKeys(staticConfig);
+        EXPECT_EQ(logged.engine.singleLanguage, c.singleLanguage);
+        EXPECT_EQ(logged.engine.hq2x, c.hq2x);
+        EXPECT_EQ(logged.engine.ditherDepth, c.ditherDepth);
+        EXPECT_EQ(logged.engine.maxPeerObjects, c.maxPeerObjects);
+    }
+}
+
 TEST_F(OqaTest, F10AndF11ScaleTheFrameStepOutsideReleaseMode) {
     MemoryIniFile config = iniFromText("[OqaInput]\nbTrackJoystick=No\n");
     engine.pUserConfig = &config;

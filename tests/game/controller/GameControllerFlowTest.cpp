@@ -4,6 +4,12 @@
 #include "game/controller/GameController.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -27,6 +33,10 @@
 #include "fx/TextLabel.h"
 #include "game/player/PlayerObject.h"
 #include "game/overlays/ContextOverlay.h"
+#include "game/overlays/PauseOverlay.h"
+#include "engine/core/KeyCodes.h"
+#include "menu/MenuButton.h"
+#include "platform/Platform.h"
 #include "game/session/MyRootObject.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
@@ -156,6 +166,59 @@ private:
 };
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The user folder read-only for this thread, as a player's folder without
+// write permission: the folder's write bits off and, when the test runs as
+// root, the capabilities that pass over them set aside until the end.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::string& folder) : path(folder) {
+        header.version = _LINUX_CAPABILITY_VERSION_3;
+        header.pid = 0;
+        bCaps = syscall(SYS_capget, &header, saved) == 0;
+        if (bCaps) {
+            __user_cap_data_struct none[2] = {saved[0], saved[1]};
+            none[0].effective = 0;
+            none[1].effective = 0;
+            bCaps = syscall(SYS_capset, &header, none) == 0;
+        }
+        chmod(path.c_str(), 0555);
+    }
+    ~ReadOnlyFolder() {
+        if (bCaps) syscall(SYS_capset, &header, saved);
+        chmod(path.c_str(), 0755);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+private:
+    std::string path;
+    __user_cap_header_struct header{};
+    __user_cap_data_struct saved[2]{};
+    bool bCaps = false;
+};
+
+// A full disk for this process: no file grows past a few bytes (a write
+// beyond fails as it would on a full disk, with "File too large").
+class FullDisk {
+public:
+    FullDisk() {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = signal(SIGXFSZ, SIG_IGN);
+        const rlimit full = {16, saved.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, previousHandler);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit saved{};
+    void (*previousHandler)(int) = SIG_DFL;
+};
 
 }  // namespace
 
@@ -414,5 +477,68 @@ TEST(GameFlow, TipsFollowTheGameTypeTheTipsFlagTheInputAndAResume) {
             EXPECT_NE(shown.find(c.part), std::wstring::npos) << wideToUtf8(shown);
         else
             EXPECT_EQ(shown, L"");
+    }
+}
+
+// A save point whose files cannot be written (the user folder read-only, or
+// the disk full): the saved game, the profiles and the hall of fame keep what
+// the save before wrote, the read-only folder's failures are in the log with
+// each file and its reason (a full disk takes the log's lines too), and the
+// pause menu no longer says that the progress is saved.
+TEST(GameFlow, ASavePointThatCannotWriteKeepsTheOlderFilesAndThePauseMenuSaysTheProgressWillBeLost) {
+    enum Condition { READ_ONLY, DISK_FULL };
+    for (const Condition condition : {READ_ONLY, DISK_FULL}) {
+        SCOPED_TRACE(condition == READ_ONLY ? "read-only folder" : "full disk");
+        StubWave::Table table(2);
+        FlowRig rig;
+        // The first wave's end saves as usual.
+        ASSERT_TRUE(rig.playFrom(0));
+        rig.onServer([&] { StubWave::killBlockers(rig.serverGame()); });
+        ASSERT_TRUE(rig.runUntil(9));
+        ASSERT_TRUE(rig.runUntil(5));
+        rig.settle();
+        const std::string folder = wideToUtf8(getUserDataFolder());
+        const std::string files[] = {wideToUtf8(rig.profile().getSavegameFile(ProfileData::SAVEGAME_WAVE)),
+                                     folder + "QV5demo.pro", folder + "QV5demo.hst"};
+        std::vector<std::string> before;
+        for (const std::string& file : files) before.push_back(readFileBytes(file));
+        for (size_t i = 0; i < before.size(); ++i) ASSERT_FALSE(before[i].empty()) << files[i];
+        EXPECT_FALSE(rig.global->bProgressUnsaved);
+
+        // The second wave's end cannot write.
+        ASSERT_TRUE(rig.runUntil(7));
+        {
+            std::unique_ptr<ReadOnlyFolder> readOnly;
+            std::unique_ptr<FullDisk> full;
+            if (condition == READ_ONLY) readOnly = std::make_unique<ReadOnlyFolder>(folder);
+            if (condition == DISK_FULL) full = std::make_unique<FullDisk>();
+            rig.onServer([&] { StubWave::killBlockers(rig.serverGame()); });
+            ASSERT_TRUE(rig.runUntil(9));
+            ASSERT_TRUE(rig.runUntil(5));
+            rig.settle();
+        }
+        const std::string log = rig.readLog();
+        if (condition == READ_ONLY) {
+            EXPECT_TRUE(contains(log, "S       local_onStateChange |   Saving progress: WAVE (2)")) << log;
+        }
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(readFileBytes(files[i]), before[i]) << files[i];
+            EXPECT_FALSE(std::filesystem::exists(files[i] + ".tmp")) << files[i];
+            if (condition == READ_ONLY) {
+                EXPECT_TRUE(contains(log, "commit(): User file " + files[i] + " not saved: creating " + files[i] +
+                                              ".tmp failed: Permission denied."))
+                    << files[i] << "\n" << log;
+            }
+        }
+        // The saved game of the first wave is still the profile's.
+        EXPECT_TRUE(rig.profile().bSavedGame[ProfileData::SAVEGAME_WAVE]);
+
+        // Escape: the pause menu's quit button tells what leaving now costs.
+        rig.soloPlayer()->controls.newKey = DIK_ESCAPE;
+        rig.tickServerRoot();
+        rig.soloPlayer()->controls.newKey = 0;
+        auto* pause = dynamic_cast<PauseOverlay*>(rig.serverRoot()->contextOverlay.get());
+        ASSERT_NE(pause, nullptr);
+        EXPECT_EQ(pause->quitButton->tooltip, L"All your progress will be lost!");
     }
 }

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <cwchar>
+#include <cwctype>
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FileManager.h"
@@ -15,6 +18,36 @@
 #include "platform/ByteBuffer.h"
 #include "platform/FileStream.h"
 #include "platform/WideText.h"
+
+namespace {
+
+// The end of the number when only blanks follow it.
+bool onlyBlanksFrom(const wchar_t* end, const wchar_t* start) {
+    if (end == start) return false;
+    while (*end && iswspace(static_cast<wint_t>(*end))) ++end;
+    return *end == 0;
+}
+
+// Whole text as a decimal integer; an overflowing one is taken at the type's end.
+bool parseWholeInteger(const std::wstring& text, long long* value) {
+    wchar_t* end = nullptr;
+    *value = wcstoll(text.c_str(), &end, 10);
+    return onlyBlanksFrom(end, text.c_str());
+}
+
+// A value as the log shows it: the start of a long one.
+std::wstring shownValue(const std::wstring& text) {
+    const size_t longest = 40;
+    return text.size() > longest ? text.substr(0, longest) + L"..." : text;
+}
+
+bool parseWholeNumber(const std::wstring& text, double* value) {
+    wchar_t* end = nullptr;
+    *value = wcstod(text.c_str(), &end);
+    return onlyBlanksFrom(end, text.c_str()) && !std::isnan(*value);
+}
+
+}  // namespace
 
 MemoryIniFile::MemoryIniFile(const std::wstring& fileName) : fileName(fileName) {
     OQA_ASSERT(OQA && OQA->pFileManager);
@@ -169,4 +202,44 @@ double MemoryIniFile::readDouble(const std::wstring& section, const std::wstring
 bool MemoryIniFile::readBool(const std::wstring& section, const std::wstring& key, bool fallback) {
     if (!exists(section, key)) setBool(section, key, fallback);
     return getBool(section, key);
+}
+
+int MemoryIniFile::get(const ConfigSetting<int>& setting) {
+    const std::wstring text = getString(setting.section, setting.key);
+    long long value = 0;
+    if (!parseWholeInteger(text, &value)) {
+        OQA_LOG(L"[%s] %s=%s is not a number; using %d.", setting.section, setting.key, shownValue(text).c_str(),
+                setting.fallback);
+        return setting.fallback;
+    }
+    if (value >= setting.lowest && value <= setting.highest) return static_cast<int>(value);
+    const int used = value < setting.lowest ? setting.lowest : setting.highest;
+    OQA_LOG(L"[%s] %s=%s is outside %d to %d; using %d.", setting.section, setting.key, shownValue(text).c_str(),
+            setting.lowest, setting.highest, used);
+    return used;
+}
+
+double MemoryIniFile::get(const ConfigSetting<double>& setting) {
+    const std::wstring text = getString(setting.section, setting.key);
+    double value = 0.0;
+    if (!parseWholeNumber(text, &value)) {
+        OQA_LOG(L"[%s] %s=%s is not a number; using %g.", setting.section, setting.key, shownValue(text).c_str(),
+                setting.fallback);
+        return setting.fallback;
+    }
+    if (value >= setting.lowest && value <= setting.highest) return value;
+    const double used = value < setting.lowest ? setting.lowest : setting.highest;
+    OQA_LOG(L"[%s] %s=%s is outside %g to %g; using %g.", setting.section, setting.key, shownValue(text).c_str(),
+            setting.lowest, setting.highest, used);
+    return used;
+}
+
+int MemoryIniFile::read(const ConfigSetting<int>& setting) {
+    if (!exists(setting.section, setting.key)) setInt(setting.section, setting.key, setting.fallback);
+    return get(setting);
+}
+
+double MemoryIniFile::read(const ConfigSetting<double>& setting) {
+    if (!exists(setting.section, setting.key)) setDouble(setting.section, setting.key, setting.fallback);
+    return get(setting);
 }

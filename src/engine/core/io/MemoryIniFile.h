@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/ConfigSetting.h"
 #include "engine/core/NameHash.h"
 
 class ByteBuffer;
@@ -59,6 +60,16 @@ public:
     int readInt(const std::wstring& section, const std::wstring& key, int fallback);
     double readDouble(const std::wstring& section, const std::wstring& key, double fallback);
     bool readBool(const std::wstring& section, const std::wstring& key, bool fallback);
+
+    // A number brought into the setting's range: one that is no number (the
+    // whole value, blanks aside) is the default, one outside the range the
+    // nearer end; either is logged with its key, the value in the file kept.
+    // get: a missing key is fatal; read: a missing key is first written with
+    // the default.
+    int get(const ConfigSetting<int>& setting);
+    double get(const ConfigSetting<double>& setting);
+    int read(const ConfigSetting<int>& setting);
+    double read(const ConfigSetting<double>& setting);
 
     // Writes the file name (UTF-8 with its mark) through SafeFileWriter, a
     // damaged file kept aside first. False, with the old file as it was, when

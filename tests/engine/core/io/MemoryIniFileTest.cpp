@@ -13,6 +13,7 @@
 #include "platform/WideText.h"
 #include "support/DiskEngine.h"
 #include "support/ExpectFatal.h"
+#include "support/LoggedEngine.h"
 #include "support/UserDataEngine.h"
 
 namespace {
@@ -121,6 +122,65 @@ TEST_F(MemoryIniFileTest, ReadersWriteMissingDefaultsOnly) {
     EXPECT_EQ(ini.getString(L"T", L"n"), L"3");
     EXPECT_EQ(ini.getString(L"T", L"d"), L"0.25000000");
     EXPECT_EQ(ini.getString(L"T", L"b"), L"Yes");
+}
+
+// A number of a setting: a whole number within the range as it is, one
+// outside at the nearer end, anything else the default; the file keeps what
+// was written, the log names the key, what it held and what is used.
+TEST(MemoryIniFileSetting, NumbersAreBroughtIntoTheSettingsRange) {
+    const ConfigSetting<int> count{L"S", L"n", 2, 1, 60};
+    const ConfigSetting<double> seconds{L"S", L"d", 0.5, 0.01, 1.0};
+    struct Case {
+        const char* text;  // nullptr: no key
+        int count;
+        double seconds;
+        const char* countLine;  // after "[S] n="; nullptr: nothing logged
+        const char* secondsLine;
+    } const cases[] = {
+        {nullptr, 2, 0.5, nullptr, nullptr},
+        {"7", 7, 1.0, nullptr, "7 is outside 0.01 to 1; using 1."},
+        {" 30", 30, 1.0, nullptr, " 30 is outside 0.01 to 1; using 1."},
+        {"0.25", 2, 0.25, "0.25 is not a number; using 2.", nullptr},
+        {"0", 1, 0.01, "0 is outside 1 to 60; using 1.", "0 is outside 0.01 to 1; using 0.01."},
+        {"-1", 1, 0.01, "-1 is outside 1 to 60; using 1.", "-1 is outside 0.01 to 1; using 0.01."},
+        {"-2147483648", 1, 0.01, "-2147483648 is outside 1 to 60; using 1.",
+         "-2147483648 is outside 0.01 to 1; using 0.01."},
+        {"2147483647", 60, 1.0, "2147483647 is outside 1 to 60; using 60.",
+         "2147483647 is outside 0.01 to 1; using 1."},
+        {"99999999999999999999", 60, 1.0, "99999999999999999999 is outside 1 to 60; using 60.",
+         "99999999999999999999 is outside 0.01 to 1; using 1."},
+        {"many", 2, 0.5, "many is not a number; using 2.", "many is not a number; using 0.5."},
+        {"12abc", 2, 0.5, "12abc is not a number; using 2.", "12abc is not a number; using 0.5."},
+        // A long value is shown by its start.
+        {"1234567890123456789012345678901234567890123", 60, 1.0,
+         "1234567890123456789012345678901234567890... is outside 1 to 60; using 60.",
+         "1234567890123456789012345678901234567890... is outside 0.01 to 1; using 1."},
+        {"", 2, 0.5, " is not a number; using 2.", " is not a number; using 0.5."},
+        {"nan", 2, 0.5, "nan is not a number; using 2.", "nan is not a number; using 0.5."},
+        {"inf", 2, 1.0, "inf is not a number; using 2.", "inf is outside 0.01 to 1; using 1."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(no key)");
+        LoggedEngine logged;
+        const std::string text = c.text ? std::string("[S]\nn=") + c.text + "\nd=" + c.text + "\n" : "";
+        MemoryIniFile ini(bytesOf(text));
+        EXPECT_EQ(ini.read(count), c.count);
+        EXPECT_DOUBLE_EQ(ini.read(seconds), c.seconds);
+        // The file as it was written, or the defaults where there was nothing.
+        EXPECT_EQ(ini.getString(L"S", L"n"), c.text ? utf8ToWide(c.text) : L"2");
+        EXPECT_EQ(ini.getString(L"S", L"d"), c.text ? utf8ToWide(c.text) : L"0.50000000");
+        const std::string log = logged.logText();
+        if (c.countLine) {
+            EXPECT_NE(log.find(std::string("get(): [S] n=") + c.countLine), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("[S] n="), std::string::npos) << log;
+        }
+        if (c.secondsLine) {
+            EXPECT_NE(log.find(std::string("get(): [S] d=") + c.secondsLine), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("[S] d="), std::string::npos) << log;
+        }
+    }
 }
 
 TEST_F(MemoryIniFileTest, GetBoolIsTrueOnlyForAnUpperCaseY) {
