@@ -85,6 +85,8 @@ public:
     // admission (the complete state); 0 for a peer not admitted here.
     double acceptTime = 0;
     int32_t admissionSequence = 0;
+    // Server side: the last sequence sent when the game ended (Server::markLastState).
+    int32_t lastStateSequence = 0;
 
     // The peer took in everything it was sent on admission: it plays.
     bool hasBecomePlayer() const { return ackIn >= admissionSequence; }

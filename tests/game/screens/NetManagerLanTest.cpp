@@ -16,6 +16,11 @@
 #include "app/PercentageBar.h"
 #include "engine/core/io/Packet.h"
 #include "engine/net/NetConnection.h"
+#include "engine/net/NetRole.h"
+#include "game/controller/GameController.h"
+#include "game/overlays/ContextOverlay.h"
+#include "game/session/MyRootObject.h"
+#include "game/vocabulary/ControllerState.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 #include "menu/MenuButton.h"
@@ -192,4 +197,50 @@ TEST(NetManagerLan, BroadcastSearchFindsTheHost) {
     EXPECT_EQ(peer->client->serverAddress.getIP(), 0x7F000001u);
     ASSERT_TRUE(stage.runUntil([&] { return host->state == ContextNetManager::STATE_PLAY; }, 5.0));
     EXPECT_EQ(host->server->getNodeCount(), 2);
+}
+
+// A LAN game of a host and two peers ends in game over: every player is told
+// "Game over.", none that it was disconnected. The host's server stays until
+// the peers have the last state (a second at most), and a peer that reached
+// the end keeps it when the server then goes.
+TEST(NetManagerLan, GameOverIsToldToEveryPlayer) {
+    LoopbackNamespace isolated;
+    NetManagerStage stage;
+    if (const std::string missing = lanPortMissing(isolated); !missing.empty()) GTEST_SKIP() << missing;
+    LanSearchHere here;
+    auto* host = stage.addLoose(new WatchedNetManager(2, false, false));
+    ASSERT_TRUE(stage.runUntil([&] { return host->state == ContextNetManager::STATE_WAITINGFORREMOTE; }, 6.0));
+    std::vector<WatchedNetManager*> peers;
+    for (int i = 0; i < 2; ++i) {
+        peers.push_back(stage.addLoose(new WatchedNetManager(2, false, false)));
+        ASSERT_TRUE(stage.runUntil([&] { return peers.back()->state == ContextNetManager::STATE_PLAY; }, 5.0))
+            << wideToUtf8(peers.back()->consoleText());
+    }
+    ASSERT_TRUE(stage.runUntil([&] { return host->state == ContextNetManager::STATE_PLAY; }, 5.0));
+    ASSERT_TRUE(stage.runUntil([&] { return host->server->getNodeCount() == 3; }, 5.0));
+    stage.run(1.0);
+
+    // The planet's story is done with, and every player is out: the
+    // server's game flow goes through its game over.
+    MyRootObject* rootObject = rootOf(host->server);
+    ASSERT_NE(rootObject, nullptr);
+    ASSERT_NE(rootObject->gameController.get(), nullptr);
+    {
+        RoleScope scope(host->server);
+        if (const ContextOverlay* story = rootObject->contextOverlay.get()) rootObject->finishOverlay(story->objectUID);
+        rootObject->gameController->gotoState(GC_GAMEOVER, 0);
+    }
+    std::vector<WatchedNetManager*> players = {host, peers[0], peers[1]};
+    const bool bEnded = stage.runUntil(
+        [&] {
+            return std::all_of(players.begin(), players.end(),
+                               [](const WatchedNetManager* p) { return p->state == ContextNetManager::STATE_STOP; });
+        },
+        30.0);
+    ASSERT_TRUE(bEnded);
+    for (const WatchedNetManager* player : players) {
+        SCOPED_TRACE(player == host ? "host" : "peer");
+        EXPECT_TRUE(player->consoleHas(L"Game over.")) << wideToUtf8(player->consoleText());
+        EXPECT_FALSE(player->consoleHas(L"Disconnected from server.")) << wideToUtf8(player->consoleText());
+    }
 }
