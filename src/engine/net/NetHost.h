@@ -26,7 +26,7 @@
 // DISCONNECT or the time-out ends the session. A client of an older build
 // reads a REFUSE's text and not what follows it; a REFUSE of an older
 // server, without the nonce, is ignored here, and the client's wait for the
-// server runs out instead. A peer that is not a player (hasPlayer) within
+// server runs out as if no server had answered. A peer that is not a player (hasPlayer) within
 // Node::PLAYERDEADLINE of its ACCEPT gives its slot back.
 #include <cstdint>
 #include <string>
