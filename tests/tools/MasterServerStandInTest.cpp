@@ -72,14 +72,14 @@ Bytes heartbeatBytes(const Beat& beat) {
     return out;
 }
 
-// A player's UDP socket on 127.0.0.1.
+// A player's UDP socket on 127.0.0.1, or another loopback address.
 class StandInPeer {
 public:
-    StandInPeer() {
+    explicit StandInPeer(uint32_t ip_ = INADDR_LOOPBACK) : ip(ip_) {
         fd = ::socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in local{};
         local.sin_family = AF_INET;
-        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        local.sin_addr.s_addr = htonl(ip);
         socklen_t size = sizeof local;
         if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
             getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) == 0)
@@ -91,10 +91,14 @@ public:
     StandInPeer(const StandInPeer&) = delete;
     StandInPeer& operator=(const StandInPeer&) = delete;
 
-    std::string text() const { return "127.0.0.1:" + std::to_string(port); }
+    std::string text() const {
+        return std::to_string(ip >> 24) + "." + std::to_string((ip >> 16) & 0xFF) + "." +
+               std::to_string((ip >> 8) & 0xFF) + "." + std::to_string(ip & 0xFF) + ":" + std::to_string(port);
+    }
     // The address field of a match reply naming this peer.
     Bytes addressBytes() const {
-        return {0x01, 0x00, 0x00, 0x7F, static_cast<uint8_t>(port & 0xFF), static_cast<uint8_t>(port >> 8)};
+        return {static_cast<uint8_t>(ip), static_cast<uint8_t>(ip >> 8),          static_cast<uint8_t>(ip >> 16),
+                static_cast<uint8_t>(ip >> 24), static_cast<uint8_t>(port & 0xFF), static_cast<uint8_t>(port >> 8)};
     }
 
     void send(uint16_t toPort, const Bytes& bytes) const {
@@ -132,6 +136,7 @@ public:
         EXPECT_EQ(hexOf(*got), hexOf(expected));
     }
 
+    uint32_t ip;
     int fd = -1;
     uint16_t port = 0;
 };
@@ -187,7 +192,7 @@ Bytes withCookie(Bytes heartbeat, uint32_t cookie) {
     return heartbeat;
 }
 
-NetAddress addressOf(const StandInPeer& peer) { return NetAddress(0x7F000001u, peer.port); }
+NetAddress addressOf(const StandInPeer& peer) { return NetAddress(peer.ip, peer.port); }
 
 class MasterServerChallengeTest : public MasterServerStandInTest {
 protected:
@@ -667,6 +672,8 @@ TEST_F(MasterServerStandInTest, CapsItsEntriesAndKeepsAnsweringKnownOnes) {
 // its own game, which registered first and hosts.
 TEST_F(MasterServerStandInTest, MatchesWithinItsOwnGameAmongMany) {
     constexpr int kGames = 60;
+    // Every peer here is of 127.0.0.1.
+    server.setAddressLimit(kGames + 1);
     std::vector<std::unique_ptr<StandInPeer>> peers;
     auto friendsOf = [](int game) {
         Beat beat;
@@ -836,6 +843,48 @@ TEST_F(MasterServerChallengeTest, UnansweredHeartbeatsFillNothing) {
     b.expectReply(kRegistered30);
     a.expectReply(matchReply(true, b, kLocationSouth));
     b.expectReply(matchReply(false, a, kLocationSouth));
+}
+
+// One machine whose many ports each answer their challenge registers no
+// more than its address's share (16 entries; a line for each other port, as
+// for any source), so players of other addresses still register and are
+// matched.
+TEST_F(MasterServerChallengeTest, OneAddressRegistersNoMoreThanItsShare) {
+    std::vector<std::string> lines;
+    server.setLogger([&](const std::string& line) { lines.push_back(line); });
+    server.setEntryLimit(32);
+    constexpr int kPorts = 48;
+    Beat alone;
+    alone.bits = kBeatReply | kBeatDoNotMatch;
+    std::vector<std::unique_ptr<StandInPeer>> ports;
+    int registered = 0;
+    for (int i = 0; i < kPorts; ++i) {
+        ports.push_back(std::make_unique<StandInPeer>());
+        registerPeer(*ports.back(), heartbeatBytes(alone));
+        if (ports.back()->receive(registered < 16 ? 2000 : 30)) ++registered;
+    }
+    EXPECT_EQ(registered, 16);
+    EXPECT_EQ(server.listEntries().size(), 16u);
+    EXPECT_EQ(server.countRefused(), kPorts - 16);
+    int fullLines = 0;
+    for (const std::string& line : lines)
+        if (line.find("address full (16 entries of its address): ignored 127.0.0.1:") == 0) ++fullLines;
+    EXPECT_EQ(fullLines, kPorts - 16);
+
+    StandInPeer a(0x7F000002u), b(0x7F000003u);
+    ASSERT_GT(a.port, 0);
+    ASSERT_GT(b.port, 0);
+    registerPeer(a, kGoldenHeartbeat);
+    a.expectReply(kRegistered30);
+    registerPeer(b, kGoldenHeartbeat);
+    b.expectReply(kRegistered30);
+    a.expectReply(matchReply(true, b, kLocationSouth));
+    b.expectReply(matchReply(false, a, kLocationSouth));
+
+    // A place of the address freed is taken again.
+    deliver(*ports.front(), kReset);
+    registerPeer(*ports.back(), heartbeatBytes(alone));
+    ports.back()->expectReply(kRegistered30);
 }
 
 // Every line about one source is held to its share of the log: a source

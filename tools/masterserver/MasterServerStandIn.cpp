@@ -103,6 +103,8 @@ uint16_t MasterServerStandIn::getSecondPort() const { return secondPort; }
 
 void MasterServerStandIn::setEntryLimit(int limit) { entryLimit = std::clamp(limit, 0, MAXENTRIES); }
 
+void MasterServerStandIn::setAddressLimit(int limit) { addressLimit = std::clamp(limit, 0, MAXENTRIES); }
+
 void MasterServerStandIn::setChallenge(bool yes) { bChallenge = yes; }
 
 uint32_t MasterServerStandIn::cookieFor(const NetAddress& source, double now) const {
@@ -277,6 +279,15 @@ void MasterServerStandIn::onHeartbeat(const Heartbeat& heartbeat, const NetAddre
             logAbout(source, now, "registry full (" + std::to_string(entries.size()) + " entries): ignored " + from);
             return;
         }
+        int& ofAddress = entriesOfAddress[source.getIP()];
+        if (ofAddress >= addressLimit) {
+            ++refused;
+            if (ofAddress == 0) entriesOfAddress.erase(source.getIP());
+            logAbout(source, now,
+                     "address full (" + std::to_string(addressLimit) + " entries of its address): ignored " + from);
+            return;
+        }
+        ++ofAddress;
         const uint64_t order = nextOrder++;
         entry = &entries.emplace(order, heartbeat.fields).first->second;
         entry->order = order;
@@ -346,6 +357,8 @@ void MasterServerStandIn::removeEntry(const Entry& entry) {
     const uint64_t order = entry.order;
     unindex(entry);
     entryOfSource.erase(sourceKey(entry.source));
+    const auto ofAddress = entriesOfAddress.find(entry.source.getIP());
+    if (ofAddress != entriesOfAddress.end() && --ofAddress->second <= 0) entriesOfAddress.erase(ofAddress);
     entries.erase(order);
 }
 

@@ -23,7 +23,9 @@
 // Entries are kept in the order they registered and are forgotten two
 // intervals after their last heartbeat (never when the interval is not a
 // positive finite number) or on a reset from their source. At most
-// MAXENTRIES are kept: a heartbeat from a new source while the registry is
+// MAXENTRIES are kept, and at most MAXENTRIESPERADDRESS of one IP address (so
+// that one machine answering challenges on many ports cannot fill it): a
+// heartbeat from a new source while the registry, or its address's share, is
 // full is read, logged and otherwise ignored.
 //
 // A source registers only once it has shown it receives what is sent to it,
@@ -59,6 +61,9 @@ class MasterServerStandIn {
 public:
     // Registered entries kept at most.
     static constexpr int MAXENTRIES = 4096;
+    // Registered entries of one IP address kept at most: a few players
+    // behind one router.
+    static constexpr int MAXENTRIESPERADDRESS = 16;
     // Seconds of a cookie period.
     static constexpr double COOKIEPERIOD = 30.0;
 
@@ -97,6 +102,9 @@ public:
     uint16_t getSecondPort() const;
     // Registered entries kept at most, MAXENTRIES unless set lower.
     void setEntryLimit(int limit);
+    // Registered entries of one IP address kept at most, 0 to MAXENTRIES;
+    // MAXENTRIESPERADDRESS unless set.
+    void setAddressLimit(int limit);
     // Whether a new source must answer a challenge first (the default), or
     // registers with its first heartbeat, as a master server that sends no
     // challenge does.
@@ -110,7 +118,8 @@ public:
     int countHeartbeats() const;
     int countResets() const;
     int countDropped() const;
-    // Heartbeats from new sources ignored while the registry was full.
+    // Heartbeats from new sources ignored while the registry, or their
+    // address's share of it, was full.
     int countRefused() const;
     // Challenges sent.
     int countChallenges() const;
@@ -170,11 +179,14 @@ private:
     // Entries by registration number, so oldest first.
     std::map<uint64_t, Entry> entries;
     std::map<SourceKey, uint64_t> entryOfSource;
+    // Registered entries of each IP address.
+    std::map<uint32_t, int> entriesOfAddress;
     std::map<GameKey, Game> games;
     // Games with an entry changed since the last matching.
     std::set<GameKey> changedGames;
     uint64_t nextOrder = 0;
     int entryLimit = MAXENTRIES;
+    int addressLimit = MAXENTRIESPERADDRESS;
     int heartbeats = 0;
     int resets = 0;
     int dropped = 0;

@@ -47,7 +47,10 @@ void Client::onConnect(Node* node) {
     nextConnectTime += kNeverAgain;
 }
 
-void Client::onDisconnect(Node*) { exitReason = EXIT_DISCONNECTED; }
+void Client::onDisconnect(Node*) {
+    // An end the game already reached (a game over) is the one told.
+    if (exitReason == EXIT_NONE) exitReason = EXIT_DISCONNECTED;
+}
 
 void Client::processPacket(Packet* packet) {
     RoleScope scope(this);

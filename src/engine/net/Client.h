@@ -32,7 +32,8 @@ public:
     void tick(double time, double delta) override;
     // Ends the CONNECT datagrams.
     void onConnect(Node* node) override;
-    // The server went away.
+    // The server went away: EXIT_DISCONNECTED, unless the client already
+    // has its exit reason.
     void onDisconnect(Node* node) override;
     // After the very first packet, netPostReplicateLate on every object once.
     void processPacket(Packet* packet) override;

@@ -67,6 +67,7 @@ void NetHost::processPacket(Packet*) {}
 void NetHost::onConnectionFailed(const std::wstring&) {}
 void NetHost::onBeforeAddNode(Packet*, const std::wstring&) {}
 bool NetHost::isServerSource(const NetAddress&, int32_t) { return true; }
+bool NetHost::hasPlayer(Node* node) { return node->hasBecomePlayer(); }
 
 uint32_t NetHost::drawHostUID() {
     uint32_t uid;
@@ -128,9 +129,9 @@ void NetHost::service() {
                 OQA_LOG(L"Dropping the node %s at %s: %s.", node->name.c_str(), node->address.toString().c_str(),
                         excess.c_str());
                 dropNode(node);
-            } else if (bServer && node->bKeyed && !node->hasBecomePlayer() &&
-                       now > node->acceptTime + Node::PLAYERDEADLINE) {
-                // Admitted and never took in its state: the slot goes back.
+            } else if (bServer && node->bKeyed && now > node->acceptTime + Node::PLAYERDEADLINE &&
+                       !hasPlayer(node)) {
+                // Admitted and never played: the slot goes back.
                 OQA_LOG(L"Dropping the node %s at %s: not a player %.0f seconds after its ACCEPT.", node->name.c_str(),
                         node->address.toString().c_str(), Node::PLAYERDEADLINE);
                 sendDisconnect(node);
@@ -203,20 +204,6 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
         return true;
     };
     const double minimum = std::wcstod(kMinimumVersion, nullptr);
-    // The peer's identity (an incompatible game is refused) and version, as
-    // CONNECT and ACCEPT both carry them; false when the datagram goes no further.
-    auto readIdentityAndVersion = [&](double* otherVersion) {
-        std::wstring otherIdentity;
-        packet->doUString(&otherIdentity, MAXNAMELENGTH);
-        if (malformed()) return false;
-        if (!isCompatible(otherIdentity)) {
-            sendRefuse(source, getText(TEXT_ERRORINCOMPATIBLEGAME));
-            return false;
-        }
-        packet->doDoubleAsFloat(otherVersion);
-        return !malformed();
-    };
-
     switch (type) {
         case CONNECT: {
             if (!bServer) return;
@@ -237,6 +224,8 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
             uint32_t cookie = 0;
             if (bHasCookie) doRaw32(packet, &cookie);
             Node* known = findNodeByAddress(source);
+            // A refusal echoes the nonce, so that the client knows it answers its CONNECT.
+            const uint32_t* refusalNonce = isKeyed() ? &nonce : nullptr;
             if (!isProvenSource(source, bHasCookie, cookie)) {
                 // A live peer's CONNECT is old news; else a CHALLENGE, never
                 // more bytes back than came in.
@@ -264,16 +253,17 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
             if (getNodeCount() >= maxNodes) {
                 if (logsAbout(source))
                     consoleLine(bServer, formatString(L"Sending FULL to %s", source.toString().c_str()));
-                sendRefuse(source, getText(TEXT_ERRORSERVERISFULL));
+                sendRefuse(source, getText(TEXT_ERRORSERVERISFULL), refusalNonce);
                 return;
             }
             if (!isCompatible(otherIdentity)) {
-                sendRefuse(source, getText(TEXT_ERRORINCOMPATIBLEGAME));
+                sendRefuse(source, getText(TEXT_ERRORINCOMPATIBLEGAME), refusalNonce);
                 return;
             }
             if (minimum > otherVersion + kVersionTolerance) {
                 sendRefuse(source,
-                           formatString(getText(TEXT_ERRORMINVERSIONCLIENT).c_str(), kMinimumVersion, otherVersion));
+                           formatString(getText(TEXT_ERRORMINVERSIONCLIENT).c_str(), kMinimumVersion, otherVersion),
+                           refusalNonce);
                 return;
             }
             consoleLine(bServer, L"Accepting connection...");
@@ -306,28 +296,19 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
         }
         case ACCEPT: {
             if (bServer) return;
-            if (!isServerSource(source, type)) {
-                if (logsAbout(source))
-                    OQA_LOG(L"WARNING: ignored an ACCEPT from %s, which is not the server.",
-                            source.toString().c_str());
-                return;
-            }
-            if (logsAbout(source))
-                consoleLine(bServer, formatString(L"Connection acccepted by %s", source.toString().c_str()));
             if (getNodeCount() >= maxNodes) return;
             if (findNodeByAddress(source)) {
                 if (logsAbout(source)) OQA_LOG(L"%s already exists", source.toString().c_str());
                 return;
             }
+            // Every field first: nothing of an ACCEPT is looked at, logged or
+            // shown before it proved that it answers our CONNECT.
+            std::wstring otherIdentity;
             double otherVersion = 0;
-            if (!readIdentityAndVersion(&otherVersion)) return;
-            if (minimum > otherVersion + kVersionTolerance) {
-                onConnectionFailed(
-                    formatString(getText(TEXT_ERRORMINVERSIONSERVER).c_str(), kMinimumVersion, otherVersion));
-                return;
-            }
             uint32_t serverUID = 0;
             uint32_t ownUID = 0;
+            packet->doUString(&otherIdentity, MAXNAMELENGTH);
+            packet->doDoubleAsFloat(&otherVersion);
             doRaw32(packet, &serverUID);
             doRaw32(packet, &ownUID);
             // On a real socket: the echo of our CONNECT's nonce, and the key.
@@ -338,10 +319,27 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
                 for (uint32_t& word : sessionKey) doRaw32(packet, &word);
             }
             if (malformed()) return;
-            if (isKeyed() && (!bConnectNonceDrawn || echoedNonce != connectNonce)) {
+            if (!answersOurConnect(&echoedNonce)) {
                 if (logsAbout(source))
                     OQA_LOG(L"WARNING: ignored an ACCEPT from %s that does not answer our CONNECT.",
                             source.toString().c_str());
+                return;
+            }
+            if (!isServerSource(source, type)) {
+                if (logsAbout(source))
+                    OQA_LOG(L"WARNING: ignored an ACCEPT from %s, which is not the server.",
+                            source.toString().c_str());
+                return;
+            }
+            if (logsAbout(source))
+                consoleLine(bServer, formatString(L"Connection acccepted by %s", source.toString().c_str()));
+            if (!isCompatible(otherIdentity)) {
+                sendRefuse(source, getText(TEXT_ERRORINCOMPATIBLEGAME));
+                return;
+            }
+            if (minimum > otherVersion + kVersionTolerance) {
+                onConnectionFailed(
+                    formatString(getText(TEXT_ERRORMINVERSIONSERVER).c_str(), kMinimumVersion, otherVersion));
                 return;
             }
             if (serverUID == DATAGRAMMARKER || ownUID == DATAGRAMMARKER) {
@@ -367,14 +365,39 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
                     OQA_LOG(L"WARNING: ignored a REFUSE from %s: a server takes none.", source.toString().c_str());
                 return;
             }
+            // Once accepted, only a keyed DISCONNECT or the time-out ends the session.
+            if (getNodeCount() >= maxNodes) {
+                if (logsAbout(source))
+                    OQA_LOG(L"WARNING: ignored a REFUSE from %s: the server has accepted us.",
+                            source.toString().c_str());
+                return;
+            }
+            std::wstring reason;
+            packet->doUString(&reason, MAXREFUSALLENGTH);
+            // On a real socket: the nonce of the CONNECT it answers (none
+            // from a server of an older build).
+            uint32_t echoedNonce = 0;
+            const bool bHasNonce = isKeyed() && packet->remaining() >= 4;
+            if (bHasNonce) doRaw32(packet, &echoedNonce);
+            if (malformed()) return;
+            if (!answersOurConnect(bHasNonce ? &echoedNonce : nullptr)) {
+                if (logsAbout(source))
+                    OQA_LOG(L"WARNING: ignored a REFUSE from %s that does not answer our CONNECT.",
+                            source.toString().c_str());
+                return;
+            }
             if (!isServerSource(source, type)) {
                 if (logsAbout(source))
                     OQA_LOG(L"WARNING: ignored a REFUSE from %s, which is not the server.", source.toString().c_str());
                 return;
             }
-            std::wstring reason;
-            packet->doUString(&reason);
-            if (malformed()) return;
+            // One refusal per CONNECT sent: more are repeats, or forged.
+            if (!bRefusalAnswerable) {
+                if (logsAbout(source))
+                    OQA_LOG(L"WARNING: ignored a second REFUSE from %s for one CONNECT.", source.toString().c_str());
+                return;
+            }
+            bRefusalAnswerable = false;
             onConnectionFailed(reason);
             return;
         }
@@ -424,6 +447,8 @@ void NetHost::sendSpecial(int32_t type, const NetAddress& destination, Fields fi
 void NetHost::sendConnect(const NetAddress& serverAddress, const uint32_t* cookie) {
     // A CONNECT of our own may be answered by one CHALLENGE.
     if (!cookie) bChallengeAnswerable = true;
+    // And by one REFUSE.
+    bRefusalAnswerable = true;
     // One nonce for every CONNECT of this host: an ACCEPT of any of them answers.
     if (!bConnectNonceDrawn) {
         connectNonce = makeStartupSeed();
@@ -492,11 +517,20 @@ void NetHost::sendAccept(Node* node) {
     });
 }
 
-void NetHost::sendRefuse(const NetAddress& address, const std::wstring& reason) {
+void NetHost::sendRefuse(const NetAddress& address, const std::wstring& reason, const uint32_t* nonce) {
     sendSpecial(REFUSE, address, [&](Packet& packet) {
-        std::wstring text = reason;
-        packet.doUString(&text);
+        std::wstring text = reason.substr(0, MAXREFUSALLENGTH);
+        packet.doUString(&text, MAXREFUSALLENGTH);
+        // After the text, where a client of an older build does not look.
+        if (nonce) {
+            uint32_t echoed = *nonce;
+            doRaw32(&packet, &echoed);
+        }
     });
+}
+
+bool NetHost::answersOurConnect(const uint32_t* echoedNonce) const {
+    return !isKeyed() || (echoedNonce && bConnectNonceDrawn && *echoedNonce == connectNonce);
 }
 
 void NetHost::sendDisconnect(Node* node) {

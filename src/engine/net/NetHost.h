@@ -19,9 +19,15 @@
 // which is never longer than the CONNECT, and holds no slot. There the
 // CONNECT also carries a nonce of the client, and the ACCEPT echoes it and
 // gives the connection's session key (Node), which keys every later datagram:
-// a client takes no ACCEPT that does not answer its own CONNECT. A peer that
-// has not become a player within Node::PLAYERDEADLINE of its ACCEPT gives its
-// slot back.
+// a client takes no ACCEPT that does not answer its own CONNECT, and nothing
+// of an ACCEPT is looked at before that. A REFUSE counts only before the
+// ACCEPT, and there only with the nonce after its text (capped at
+// MAXREFUSALLENGTH) and once per CONNECT sent; after the ACCEPT only a keyed
+// DISCONNECT or the time-out ends the session. A client of an older build
+// reads a REFUSE's text and not what follows it; a REFUSE of an older
+// server, without the nonce, is ignored here, and the client's wait for the
+// server runs out as if no server had answered. A peer that is not a player (hasPlayer) within
+// Node::PLAYERDEADLINE of its ACCEPT gives its slot back.
 #include <cstdint>
 #include <string>
 
@@ -45,6 +51,9 @@ public:
     static constexpr double COOKIEPERIOD = 30.0;
     // Longest identity and player name in CONNECT and ACCEPT.
     static constexpr int32_t MAXNAMELENGTH = 32;
+    // Longest refusal text, in characters: the longest of the language
+    // texts with both versions filled in fits.
+    static constexpr int32_t MAXREFUSALLENGTH = 160;
     // Size of the scratch packet of sequenced headers.
     static constexpr int32_t SENDPACKETSIZE = 262144;
 
@@ -95,6 +104,9 @@ public:
     // Whether a client takes ACCEPT or REFUSE from the source; a client
     // aimed at a broadcast address may adopt the first accepting server.
     virtual bool isServerSource(const NetAddress& source, int32_t type);
+    // Server: whether the peer of an admitted node plays; here, that it took
+    // in everything it was sent on admission (the game asks more).
+    virtual bool hasPlayer(Node* node);
 
     // Takes in the waiting datagrams, hands complete payloads to
     // processPacket, drops nodes that have fallen silent or hold too many
@@ -116,7 +128,8 @@ public:
     void sendConnect(const NetAddress& serverAddress, const uint32_t* cookie = nullptr);
     void sendChallenge(const NetAddress& address);
     void sendAccept(Node* node);
-    void sendRefuse(const NetAddress& address, const std::wstring& reason);
+    // With a nonce: the one of the CONNECT it answers.
+    void sendRefuse(const NetAddress& address, const std::wstring& reason, const uint32_t* nonce = nullptr);
     void sendDisconnect(Node* node);
 
     // A node for the datagram's sender, named after `name` (unique among
@@ -157,6 +170,9 @@ private:
     // A client answers one CHALLENGE per CONNECT it sent, so that forged
     // ones cannot make it send more than it gets.
     bool bChallengeAnswerable = false;
+    // And takes one REFUSE per CONNECT, so that a flood of them shows and
+    // logs no more than one a CONNECT.
+    bool bRefusalAnswerable = false;
     // A client's nonce, sent in its CONNECTs on a real socket; drawn with
     // the first.
     uint32_t connectNonce = 0;
@@ -175,4 +191,7 @@ private:
     // A real socket: the handshake's nonce and session key are in use (an
     // in-memory connection keeps the unkeyed layout).
     bool isKeyed() const;
+    // An ACCEPT's or REFUSE's echoed nonce (NULL: it has none) is that of
+    // our CONNECT; always so where nothing is keyed.
+    bool answersOurConnect(const uint32_t* echoedNonce) const;
 };

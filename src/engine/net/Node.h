@@ -85,8 +85,11 @@ public:
     // admission (the complete state); 0 for a peer not admitted here.
     double acceptTime = 0;
     int32_t admissionSequence = 0;
+    // Server side: the last sequence sent when the game ended (Server::markLastState).
+    int32_t lastStateSequence = 0;
 
-    // The peer took in everything it was sent on admission: it plays.
+    // The peer took in everything it was sent on admission (all that the
+    // engine can tell of a player; NetHost::hasPlayer).
     bool hasBecomePlayer() const { return ackIn >= admissionSequence; }
     // The checksum of a sequenced datagram: keyed, a digest of the key, the
     // header bytes before the checksum and the slice; else the slice's CRC-32.

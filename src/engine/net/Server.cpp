@@ -56,4 +56,17 @@ void Server::onDisconnect(Node* node) {
     if (NetRootObject* rootObject = getRoot()) rootObject->server_playerDisconnected(node);
 }
 
+void Server::markLastState() {
+    for (BasicLink* link = nodes.firstChild; link; link = link->next)
+        if (isLive(link)) static_cast<Node*>(link)->lastStateSequence = static_cast<Node*>(link)->sequenceOut;
+}
+
+bool Server::hasDeliveredLastState() const {
+    for (const BasicLink* link = nodes.firstChild; link; link = link->next) {
+        const auto* node = static_cast<const Node*>(link);
+        if (isLive(link) && node->ackIn < node->lastStateSequence) return false;
+    }
+    return true;
+}
+
 NetRootObject* Server::getRoot() const { return dynamic_cast<NetRootObject*>(root); }

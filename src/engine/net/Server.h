@@ -33,6 +33,12 @@ public:
     void onConnect(Node* node) override;
     void onDisconnect(Node* node) override;
 
+    // The game is over: what each peer has been sent is its last state.
+    void markLastState();
+    // Every live peer has acknowledged its last state (one that left has
+    // nothing more to take).
+    bool hasDeliveredLastState() const;
+
     // The game's root object.
     virtual NetRootObject* createRoot() = 0;
 

@@ -113,6 +113,8 @@ void PlayerInfo::local_construct(uint32_t connectionID_, int32_t playerID_, cons
 void PlayerInfo::local_setIdentity(uint32_t connectionID_, const std::wstring& name_) {
     connectionID = connectionID_;
     name = GameRoot::cleanPlayerName(name_);
+    // A record taken over waits for its new owner.
+    bOwnerHeard = false;
 }
 
 int32_t PlayerInfo::scorePercent(const bool* u) {
@@ -289,11 +291,14 @@ void PlayerInfo::tick(double /*time*/, double delta) {
 
 // ---- requests of the owner
 
-bool PlayerInfo::isRequestFromOwner(const wchar_t* function) const {
+bool PlayerInfo::isRequestFromOwner(const wchar_t* function) {
     NetRole* role = NetRole::getCurrent();
     if (!role || role->senderConnectionID < 0) return true;
     const GameRoot* root = GameRoot::getCurrent();
-    if (root && root->findSendingPlayerInfo() == this) return true;
+    if (root && root->findSendingPlayerInfo() == this) {
+        bOwnerHeard = true;
+        return true;
+    }
     NetRole::consoleLine(function, formatString(L"Ignored: connection %lld does not own player %d.",
                                                 static_cast<long long>(role->senderConnectionID), playerID));
     return false;

@@ -76,6 +76,9 @@ public:
     // Damage dealt since the owning machine's HUD last read it; neither
     // replicated nor saved.
     int32_t damageTally = 0;
+    // Server: a request of the owning machine arrived (its controls go out
+    // every network tick): the connection plays. Neither replicated nor saved.
+    bool bOwnerHeard = false;
 
     PlayerInfo();
     // Asks the ship to delete itself.
@@ -135,8 +138,9 @@ public:
     void tickOwner(double delta);
 
 private:
-    // The owner's request came from the record's own connection or the
-    // server's own code; otherwise it is logged and ignored.
-    bool isRequestFromOwner(const wchar_t* function) const;
+    // The owner's request came from the record's own connection (which
+    // marks bOwnerHeard) or the server's own code; otherwise it is logged
+    // and ignored.
+    bool isRequestFromOwner(const wchar_t* function);
     void sendPaintRequests(int p);
 };

@@ -244,6 +244,7 @@ void ContextNetManager::reset() {
     }
     if (OQA->pNetwork) THEROLE = nullptr;
     bHosting = false;
+    lastStateDeadline = -1.0;
     // 3. Unregister, then the connection goes.
     if (gameType == GAME_INTERNET && connection) sendReset();
     delete connection;
@@ -607,6 +608,7 @@ void ContextNetManager::stepState() {
                 server->getNodeCount() < server->maxNodes)
                 sendHeartbeat(false, true);
             if (client && client->exitReason != NetRole::EXIT_NONE) {
+                if (isDeliveringLastState()) return;
                 addConsoleLine(client->getExitReasonText());
                 enterState(STATE_STOP);
             }
@@ -614,6 +616,19 @@ void ContextNetManager::stepState() {
         default:
             return;
     }
+}
+
+bool ContextNetManager::isDeliveringLastState() {
+    // Only a network host's game over: the peers reach the end themselves.
+    if (!server || isOneMachineGame(gameType) || client->exitReason != NetRole::EXIT_GAMEOVER) return false;
+    if (lastStateDeadline < 0.0) {
+        server->markLastState();
+        lastStateDeadline = now() + LASTSTATEWAIT;
+    }
+    if (server->hasDeliveredLastState()) return false;
+    if (now() < lastStateDeadline) return true;
+    OQA_LOG(L"Game over: a peer did not acknowledge the last state within %.0f s.", LASTSTATEWAIT);
+    return false;
 }
 
 void ContextNetManager::pollButtons() {

@@ -55,6 +55,9 @@ public:
     // after a match that arrived during the game.
     static constexpr double HURRYDELAY = 1.0;
     static constexpr double INGAMEMATCHDELAY = 5.0;
+    // Longest a host whose game is over waits for its peers to take the
+    // last state before the server closes.
+    static constexpr double LASTSTATEWAIT = 1.0;
     // Players of a LAN host made after a search found nobody.
     static constexpr int32_t LANMAXPLAYERS = 4;
     // Where a LAN search sends its CONNECT: 255.255.255.255 port LANPORT.
@@ -93,6 +96,9 @@ public:
     // The LAN search address, or the matched peer.
     NetAddress peerAddress;
     bool bHosting = false;
+    // A host's game is over and its server delivers the last state until
+    // this TimeKeeper time; negative at every other time.
+    double lastStateDeadline = -1.0;
     // The matched peer's place; a child, only between a match and the next reset.
     WorldMap* worldMap = nullptr;
     // The countdown; a child.
@@ -168,6 +174,9 @@ private:
     // Reads one datagram in states 1 and 2 and acts on a reply the state takes.
     void readMasterServerDatagram();
     void stepState();
+    // A network host's game is over: whether its server still gives its
+    // peers the last state (until each acknowledged it, LASTSTATEWAIT at most).
+    bool isDeliveringLastState();
     void pollButtons();
     // Whether a game runs: a client with a live connection.
     bool isGameShown() const;

@@ -11,12 +11,14 @@
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
 #include "engine/net/GameType.h"
+#include "engine/net/Node.h"
 #include "platform/WideText.h"
 
 #include "app/Global.h"
 #include "engine/core/io/Packet.h"
 #include "game/screens/ContextNetManager.h"
 #include "game/screens/SessionRoleMakers.h"
+#include "game/framework/PlayerInfo.h"
 #include "game/session/MyRootObject.h"
 
 GameServer::GameServer(const std::wstring& identity_, const std::wstring& playerName_, int32_t gameType_,
@@ -65,6 +67,12 @@ void GameServer::onDisconnect(Node* node) {
 void GameServer::serviceInPacket(Packet* packet) {
     if (!GLOBAL || packet->address != GLOBAL->config.getMasterServerAddress()) return Server::serviceInPacket(packet);
     if (owner) owner->onInGameMasterServerPacket(packet);
+}
+
+bool GameServer::hasPlayer(Node* node) {
+    const MyRootObject* rootObject = rootOf(this);
+    const PlayerInfo* record = rootObject && node ? rootObject->findPlayerInfoByConnection(node->nodeUID) : nullptr;
+    return record && record->bOwnerHeard;
 }
 
 double GameServer::getNetTickPeriod(int32_t gameType) { return gameType >= GAME_LAN ? 0.05 : 0.001; }

@@ -31,6 +31,9 @@ public:
     // A datagram from the master server's address and port goes to the
     // owner (dropped without one); every other to the host's handling.
     void serviceInPacket(Packet* packet) override;
+    // The peer's player record has heard from its owner: a socket that
+    // only acknowledges what it is sent brings no player.
+    bool hasPlayer(Node* node) override;
 
     static double getNetTickPeriod(int32_t gameType);
 

@@ -13,11 +13,16 @@
 #include <vector>
 
 #include "engine/core/io/Packet.h"
+#include "engine/core/math/Vector.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetHost.h"
+#include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
+#include "game/framework/PlayerInfo.h"
+#include "game/framework/PlayerInfoRPCs.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
+#include "game/session/MyRootObject.h"
 #include "platform/NetAddress.h"
 #include "platform/WideText.h"
 #include "support/HostilePeer.h"
@@ -69,6 +74,18 @@ struct UdpServer {
     // The peer admitted as "Mallory".
     bool join(HostilePeer& peer) {
         return peer.isOpen() && server->connection->isOpen() && peer.join(address(), L"Mallory", [this] { frame(); });
+    }
+    // A payload of the peer's player: its controls record, as the player's
+    // own client sends one every network tick. Empty without the record.
+    Bytes controlsOf(const HostilePeer& peer) const {
+        const MyRootObject* rootObject = rootOf(server.get());
+        PlayerInfo* record = rootObject ? rootObject->findPlayerInfoByConnection(peer.uid) : nullptr;
+        if (!record) return {};
+        Packet payload(PACKET_NETWORK, 256);
+        PlayerInfoSendControlsRPC call(record, Vector(), Vector(), false, false, false, 0, 0);
+        RoleScope scope(server.get());
+        server->queueRPC(&call, &payload);
+        return Bytes(payload.buffer, payload.buffer + payload.usedLength());
     }
 };
 
@@ -142,9 +159,11 @@ TEST(HostileDatagram, NeverAcknowledgingPeerIsDroppedAtTheCap) {
         UdpServer game;
         HostilePeer peer;
         ASSERT_TRUE(game.join(peer));
-        // The state sent on admission is acknowledged (the peer plays), and
-        // nothing after it.
+        // The state sent on admission is acknowledged, and nothing after it;
+        // the peer's player sends its controls.
         const int32_t admitted = game.node()->admissionSequence;
+        const Bytes controls = game.controlsOf(peer);
+        ASSERT_FALSE(controls.empty());
         Packet extra(PACKET_NETWORK, c.extraBytes);
         Bytes filler(static_cast<size_t>(c.extraBytes), 0x5A);
         if (c.extraBytes) extra.doBytes(filler.data(), c.extraBytes);
@@ -156,7 +175,7 @@ TEST(HostileDatagram, NeverAcknowledgingPeerIsDroppedAtTheCap) {
             // Once a fake second: a payload that keeps the node alive,
             // acknowledging nothing new.
             if (frames % 20 == 0) {
-                peer.send(peer.own(++sequence, admitted, {}), game.address());
+                peer.send(peer.own(++sequence, admitted, controls), game.address());
                 peer.drain();
             }
             for (int i = 0; i < c.extraPayloads; ++i) game.server->sendToNode(game.node(), &extra);
@@ -267,14 +286,16 @@ TEST(HostileDatagram, JunkDatagramsWriteABoundedLog) {
         HostilePeer::sequenced(peer.uid, 500, 0, {7, 7, 7}, true),
     };
     const int32_t admitted = game.node()->admissionSequence;
+    const Bytes controls = game.controlsOf(peer);
+    ASSERT_FALSE(controls.empty());
     const size_t linesBefore = logLinesWith(game.net, "").size();
     constexpr int kJunk = 10000;
     constexpr int kBatch = 50;
     int32_t sequence = 0;
     for (int sent = 0; sent < kJunk;) {
         for (int i = 0; i < kBatch; ++i, ++sent) stranger.send(junk[sent % std::size(junk)], game.address());
-        // The peer stays, so that its UID is one the server knows.
-        if (sent % 1000 == 0) peer.send(peer.own(++sequence, admitted, {}), game.address());
+        // The peer plays on, so that its UID is one the server knows.
+        if (sent % 1000 == 0) peer.send(peer.own(++sequence, admitted, controls), game.address());
         game.frame();
         stranger.drain();
         peer.drain();
@@ -310,11 +331,21 @@ struct UdpGame {
     HostilePeer intruder;
     double time = 0;
 
+    // Each frame the client's player sends its controls, as a player's
+    // client does every network tick.
     void frame() {
         net.advance(kFrame);
         time += kFrame;
         roles.server->tick(time, kFrame);
+        steer();
         roles.client->tick(time, kFrame);
+    }
+    void steer() {
+        const MyRootObject* rootObject = rootOf(roles.client.get());
+        PlayerInfo* own = rootObject ? rootObject->findPlayerInfoByConnection(roles.client->hostUID) : nullptr;
+        if (!own || roles.client->getNodeCount() == 0) return;
+        RoleScope scope(roles.client.get());
+        PlayerInfoSendControlsRPC::send(own, Vector(), Vector(), false, false, false, 0, 0);
     }
     // The node of the other peer at each end, NULL before the ACCEPT.
     Node* atServer() const { return static_cast<Node*>(roles.server->nodes.firstChild); }
@@ -339,6 +370,21 @@ void sendFrom(NetHost* host, Bytes bytes, const NetAddress& to) {
 
 Bytes raw32(uint32_t value) {
     return {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+}
+
+// An ACCEPT by one who did not see the CONNECT: a guessed nonce and a key.
+Bytes forgedAccept(double version) {
+    return HostilePeer::special(NetHost::ACCEPT, [&](Packet& p) {
+        std::wstring identity = L"QV5demo";
+        double claimed = version;
+        p.doUString(&identity, NetHost::MAXNAMELENGTH);
+        p.doDoubleAsFloat(&claimed);
+        // Server UID, the client's UID, a guessed nonce, a key.
+        for (uint32_t word : {0x0BADF00Du, 0x12345678u, 0u, 1u, 2u, 3u, 4u}) {
+            Bytes bytes = raw32(word);
+            p.doBytes(bytes.data(), 4);
+        }
+    });
 }
 
 }  // namespace
@@ -422,20 +468,39 @@ TEST(HostileDatagram, ForgedDatagramsLeaveBothPeersPlaying) {
         {"ACCEPT during the join", true,
          [&](UdpGame& g) {
              NetHost* server = g.roles.server.get();
-             const Bytes forged = HostilePeer::special(NetHost::ACCEPT, [](Packet& p) {
-                 std::wstring identity = L"QV5demo";
-                 double version = 5.05;
-                 p.doUString(&identity, NetHost::MAXNAMELENGTH);
-                 p.doDoubleAsFloat(&version);
-                 // Server UID, the client's UID, a guessed nonce, a key.
-                 for (uint32_t word : {0x0BADF00Du, 0x12345678u, 0u, 1u, 2u, 3u, 4u}) {
-                     Bytes bytes = raw32(word);
-                     p.doBytes(bytes.data(), 4);
-                 }
-             });
-             sendFrom(server, forged, g.roles.client->connection->address);
+             sendFrom(server, forgedAccept(5.05), g.roles.client->connection->address);
              return "WARNING: ignored an ACCEPT from " + addressText(server->connection->address) +
                     " that does not answer our CONNECT.";
+         }},
+        // Neither logged nor shown: the nonce is looked at first.
+        {"ACCEPT of a too old server during the join", true,
+         [&](UdpGame& g) {
+             NetHost* server = g.roles.server.get();
+             sendFrom(server, forgedAccept(1.0), g.roles.client->connection->address);
+             return "WARNING: ignored an ACCEPT from " + addressText(server->connection->address) +
+                    " that does not answer our CONNECT.";
+         }},
+        {"REFUSE during the join, to the client", true,
+         [&](UdpGame& g) {
+             NetHost* server = g.roles.server.get();
+             sendFrom(server, refuseDatagram(L"Server is full."), g.roles.client->connection->address);
+             return "WARNING: ignored a REFUSE from " + addressText(server->connection->address) +
+                    " that does not answer our CONNECT.";
+         }},
+        {"REFUSE, to the client", false,
+         [&](UdpGame& g) {
+             NetHost* server = g.roles.server.get();
+             sendFrom(server, refuseDatagram(L"You were kicked by the admin. Visit example.invalid to appeal."),
+                      g.roles.client->connection->address);
+             return "WARNING: ignored a REFUSE from " + addressText(server->connection->address) +
+                    ": the server has accepted us.";
+         }},
+        {"REFUSE, to the server", false,
+         [&](UdpGame& g) {
+             NetHost* client = g.roles.client.get();
+             sendFrom(client, refuseDatagram(L"go away"), g.roles.server->connection->address);
+             return "WARNING: ignored a REFUSE from " + addressText(client->connection->address) +
+                    ": a server takes none.";
          }},
     };
     for (const Case& c : cases) {
@@ -475,6 +540,7 @@ TEST(HostileDatagram, ForgedDatagramsLeaveBothPeersPlaying) {
             EXPECT_GE(atServer->sequenceIn, serverIn + 520);
         }
         EXPECT_TRUE(game.net.logHas(refusal)) << refusal;
+        EXPECT_FALSE(game.net.logHas("failure:"));
         EXPECT_FALSE(game.net.logHas("Dropping the"));
         EXPECT_FALSE(game.net.logHas("timed out"));
         EXPECT_FALSE(game.net.logHas("moved from"));
@@ -590,18 +656,20 @@ TEST(HostileDatagram, ClientAnswersOneChallengePerConnect) {
     EXPECT_TRUE(net.logHas("WARNING: ignored a CHALLENGE from " + addressText(stranger.address) + "."));
 }
 
-// A handshaken socket that keeps its node alive with empty datagrams
-// acknowledging nothing holds its slot 10 seconds from its ACCEPT and no
-// longer: it is told and dropped, and its player leaves. One that
-// acknowledges what it is sent plays, and keeps its slot.
+// A handshaken socket that keeps its node alive with empty datagrams holds
+// its slot 10 seconds from its ACCEPT and no longer, whatever it
+// acknowledges: it is told and dropped, and its record leaves. One whose
+// player sends its controls plays, and keeps its slot.
 TEST(HostileDatagram, HandshakenSocketThatDoesNotPlayGivesItsSlotBack) {
     struct Case {
         const char* name;
         bool bAcknowledges;
+        bool bPlays;
     };
     const Case cases[] = {
-        {"acknowledging nothing", false},
-        {"acknowledging what it gets", true},
+        {"acknowledging nothing", false, false},
+        {"acknowledging what it gets", true, false},
+        {"sending its player's controls", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -610,13 +678,16 @@ TEST(HostileDatagram, HandshakenSocketThatDoesNotPlayGivesItsSlotBack) {
         ASSERT_TRUE(game.join(peer));
         // The ACCEPT went in the join's last frame.
         const double accepted = game.net.now();
+        const Bytes payload = c.bPlays ? game.controlsOf(peer) : Bytes{};
+        ASSERT_EQ(payload.empty(), !c.bPlays);
         int32_t sequence = 0;
         bool bToldToGo = false;
         // Once a second a datagram that keeps the node alive; every
         // datagram the server sends is read.
         auto frameAndAnswer = [&](int frame) {
             if (frame % 20 == 0 && game.node())
-                peer.send(peer.own(++sequence, c.bAcknowledges ? game.node()->sequenceOut : 0, {}), game.address());
+                peer.send(peer.own(++sequence, c.bAcknowledges ? game.node()->sequenceOut : 0, payload),
+                          game.address());
             game.frame();
             Bytes datagram;
             while (peer.receive(&datagram))
@@ -632,10 +703,66 @@ TEST(HostileDatagram, HandshakenSocketThatDoesNotPlayGivesItsSlotBack) {
         for (; game.net.now() < accepted + 10.2; ++frame) frameAndAnswer(frame);
         const std::string dropped = "Dropping the node Mallory at " + addressText(peer.address) +
                                     ": not a player 10 seconds after its ACCEPT.";
-        EXPECT_EQ(game.server->getNodeCount(), c.bAcknowledges ? 1 : 0);
-        EXPECT_EQ(game.net.logHas(dropped), !c.bAcknowledges) << dropped;
-        EXPECT_EQ(game.net.logHas("Player 'Mallory' left."), !c.bAcknowledges);
-        EXPECT_EQ(bToldToGo, !c.bAcknowledges);
+        EXPECT_EQ(game.server->getNodeCount(), c.bPlays ? 1 : 0);
+        EXPECT_EQ(game.net.logHas(dropped), !c.bPlays) << dropped;
+        EXPECT_EQ(game.net.logHas("Player 'Mallory' left."), !c.bPlays);
+        EXPECT_EQ(bToldToGo, !c.bPlays);
         EXPECT_FALSE(game.net.logHas("timed out"));
+    }
+}
+
+// 20,000 REFUSEs to a client that waits for its server, sent from the
+// server's address: the client shows at most the one that answers its
+// CONNECT (with the CONNECT's nonce after its text, and a text of at most
+// 160 characters), and its log grows by a bounded number of lines.
+TEST(HostileDatagram, RefusalFloodShowsAtMostOneRefusalPerConnect) {
+    struct Case {
+        const char* name;
+        size_t characters;
+        bool bEchoesNonce;
+        bool bShown;
+    };
+    const Case cases[] = {
+        {"992 characters with the nonce", 992, true, false},
+        {"160 characters with the nonce", 160, true, true},
+        {"15 characters without the nonce", 15, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetworkRig net(false);
+        HostilePeer server;
+        ASSERT_TRUE(server.isOpen());
+        GameClient client(L"QV5demo", L"Guest", kGameType, nullptr, 5.05);
+        client.connection = new NetConnection(NetAddress(L"127.0.0.1", 0));
+        client.bOwnsConnection = true;
+        client.start(server.address);
+        THEROLE = nullptr;
+        net.advance(kFrame);
+        client.tick(kFrame, kFrame);
+        THEROLE = nullptr;
+        // The CONNECT's nonce is its last 4 bytes.
+        Bytes connect;
+        ASSERT_TRUE(server.receive(&connect, 2000));
+        ASSERT_GE(connect.size(), 12u);
+        const Bytes nonce(connect.end() - 4, connect.end());
+        const std::wstring text(c.characters, L'x');
+        Bytes refusal = refuseDatagram(text);
+        if (c.bEchoesNonce) refusal.insert(refusal.end(), nonce.begin(), nonce.end());
+        const size_t logBefore = net.logText().size();
+        constexpr int kRefusals = 20000;
+        constexpr int kBatch = 100;
+        for (int sent = 0; sent < kRefusals;) {
+            for (int i = 0; i < kBatch; ++i, ++sent) server.send(refusal, client.connection->address);
+            // No CONNECT goes meanwhile: the service alone.
+            client.service();
+        }
+        client.service();
+        const size_t grown = net.logText().size() - logBefore;
+        std::printf("[ refusals ] %s: the log grew by %zu bytes\n", c.name, grown);
+        EXPECT_EQ(logLinesWith(net, "CLIENT failure: ").size(), c.bShown ? 1u : 0u);
+        EXPECT_EQ(client.failureText, c.bShown ? L"CLIENT failure: " + text : L"");
+        EXPECT_LT(grown, 8192u);
+        EXPECT_EQ(client.getNodeCount(), 0);
+        EXPECT_EQ(client.exitReason, NetRole::EXIT_NONE);
     }
 }

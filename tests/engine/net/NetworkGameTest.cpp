@@ -172,27 +172,36 @@ TEST(NetworkGame, LeavingIsHeardOnTheOtherSide) {
 }
 
 // A second client of a full server is refused and shows why.
+// On a real socket the REFUSE echoes the nonce of the CONNECT it answers,
+// and counts for that.
 TEST(NetworkGame, RefusedClientShowsTheReason) {
-    NetworkRig net;
-    Game game(net, NetAddress(L"localhost", 0));
-    game.server->maxNodes = 1;
-    GameClient second(L"QV5demo", L"Late", kGameType, nullptr, 5.05);
-    RolePair::attachConnection(&second);
-    second.start(game.server->connection->address);
-    THEROLE = nullptr;
-    for (int f = 0; f < 5; ++f) {
-        game.frame();
-        second.tick(game.time, kFrame);
+    for (const bool bRealSocket : {false, true}) {
+        SCOPED_TRACE(bRealSocket ? "UDP at 127.0.0.1" : "emulated localhost");
+        NetworkRig net(!bRealSocket);
+        const NetAddress local = bRealSocket ? NetAddress(L"127.0.0.1", 0) : NetAddress(L"localhost", 0);
+        Game game(net, local);
+        game.server->maxNodes = 1;
+        GameClient second(L"QV5demo", L"Late", kGameType, nullptr, 5.05);
+        second.connection = new NetConnection(local);
+        second.bOwnsConnection = true;
+        second.start(game.server->connection->address);
+        THEROLE = nullptr;
+        for (int f = 0; f < 5; ++f) {
+            game.frame();
+            second.tick(game.time, kFrame);
+        }
+        EXPECT_EQ(game.server->getNodeCount(), 1);
+        EXPECT_EQ(second.getNodeCount(), 0);
+        EXPECT_EQ(second.connection->bEmulated, !bRealSocket);
+        EXPECT_EQ(second.failureText, L"CLIENT failure: Server is full.");
+        EXPECT_TRUE(net.logHas("onConnectionFailed(): CLIENT failure: Server is full."));
+        EXPECT_TRUE(game.client->failureText.empty());
     }
-    EXPECT_EQ(game.server->getNodeCount(), 1);
-    EXPECT_EQ(second.getNodeCount(), 0);
-    EXPECT_EQ(second.failureText, L"CLIENT failure: Server is full.");
-    EXPECT_TRUE(net.logHas("onConnectionFailed(): CLIENT failure: Server is full."));
-    EXPECT_TRUE(game.client->failureText.empty());
 }
 
 // A LAN client aimed at the broadcast address takes the first ACCEPT from
-// anyone on the searched port; that sender is its server from then on.
+// anyone on the searched port; that sender is its server from then on. Once
+// accepted it takes a REFUSE from no one, its server included.
 TEST(NetworkGame, BroadcastClientAdoptsTheFirstServerThatAccepts) {
     NetworkRig net;
     GameClient client(L"QV5demo", L"Guest", kGameType, nullptr, 5.05);
@@ -228,13 +237,15 @@ TEST(NetworkGame, BroadcastClientAdoptsTheFirstServerThatAccepts) {
     ASSERT_EQ(client.getNodeCount(), 1);
     EXPECT_EQ(client.serverAddress, lanServer.address);
     EXPECT_EQ(client.hostUID, 0x08070605u);
-    // Another host's refusal no longer counts.
     send(stranger, 2, L"go away");
     client.service();
-    EXPECT_TRUE(client.failureText.empty());
     send(lanServer, 2, L"Server is full.");
     client.service();
-    EXPECT_EQ(client.failureText, L"CLIENT failure: Server is full.");
+    EXPECT_TRUE(client.failureText.empty());
+    EXPECT_EQ(client.getNodeCount(), 1);
+    for (const NetConnection* from : {&stranger, &lanServer})
+        EXPECT_TRUE(net.logHas("WARNING: ignored a REFUSE from " + wideToUtf8(from->address.toString()) +
+                               ": the server has accepted us."));
 }
 
 // A real UDP server in this process and a real UDP client in a child

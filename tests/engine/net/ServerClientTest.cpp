@@ -356,6 +356,19 @@ TEST(ServerClient, ClientConnectScheduleAndDisconnect) {
     EXPECT_EQ(client->exitReason, NetRole::EXIT_DISCONNECTED);
 }
 
+// A server that goes after the client reached its end does not change it:
+// only a client without an end is told it was disconnected.
+TEST(ServerClient, DisconnectKeepsAnEndAlreadyReached) {
+    const int32_t reached[] = {NetRole::EXIT_GAMEOVER, NetRole::EXIT_USERQUIT, NetRole::EXIT_EMERGENCY};
+    for (int32_t reason : reached) {
+        SCOPED_TRACE(reason);
+        RolePair pair;
+        pair.client->exitReason = reason;
+        pair.client->onDisconnect(nullptr);
+        EXPECT_EQ(pair.client->exitReason, reason);
+    }
+}
+
 TEST(ServerClient, EmergencyKeysEndTheClientsGame) {
     struct Case {
         const char* name;

@@ -15,6 +15,11 @@
 #include "app/PercentageBar.h"
 #include "engine/core/io/Packet.h"
 #include "engine/net/NetConnection.h"
+#include "engine/net/NetRole.h"
+#include "game/controller/GameController.h"
+#include "game/overlays/ContextOverlay.h"
+#include "game/session/MyRootObject.h"
+#include "game/vocabulary/ControllerState.h"
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 #include "menu/MenuButton.h"
@@ -191,4 +196,101 @@ TEST(NetManagerLan, BroadcastSearchFindsTheHost) {
     EXPECT_EQ(peer->client->serverAddress.getIP(), 0x7F000001u);
     ASSERT_TRUE(stage.runUntil([&] { return host->state == ContextNetManager::STATE_PLAY; }, 5.0));
     EXPECT_EQ(host->server->getNodeCount(), 2);
+}
+
+namespace {
+
+// A LAN game of a host and two peers, playing; the story done with.
+struct LanGameOfThree {
+    WatchedNetManager* host = nullptr;
+    std::vector<WatchedNetManager*> peers;
+    MyRootObject* root = nullptr;
+
+    explicit LanGameOfThree(NetManagerStage& stage) {
+        host = stage.addLoose(new WatchedNetManager(2, false, false));
+        EXPECT_TRUE(stage.runUntil([&] { return host->state == ContextNetManager::STATE_WAITINGFORREMOTE; }, 6.0));
+        for (int i = 0; i < 2; ++i) {
+            peers.push_back(stage.addLoose(new WatchedNetManager(2, false, false)));
+            EXPECT_TRUE(stage.runUntil([&] { return peers.back()->state == ContextNetManager::STATE_PLAY; }, 5.0))
+                << wideToUtf8(peers.back()->consoleText());
+        }
+        EXPECT_TRUE(stage.runUntil([&] { return host->state == ContextNetManager::STATE_PLAY; }, 5.0));
+        EXPECT_TRUE(stage.runUntil([&] { return host->server && host->server->getNodeCount() == 3; }, 5.0));
+        stage.run(1.0);
+        root = host->server ? rootOf(host->server) : nullptr;
+        if (!root || !root->gameController.get()) return;
+        RoleScope scope(host->server);
+        if (const ContextOverlay* story = root->contextOverlay.get()) root->finishOverlay(story->objectUID);
+    }
+    bool isPlaying() const { return root && root->gameController.get() && !root->hasOverlay(); }
+    // Every player is out: the server's game flow goes through its game over.
+    void endInGameOver() const {
+        RoleScope scope(host->server);
+        root->gameController->gotoState(GC_GAMEOVER, 0);
+    }
+};
+
+}  // namespace
+
+// A LAN game of a host and two peers ends in game over: every player is told
+// "Game over.", none that it was disconnected. The host's server stays until
+// the peers have the last state, and a peer that reached the end keeps it
+// when the server then goes.
+TEST(NetManagerLan, GameOverIsToldToEveryPlayer) {
+    LoopbackNamespace isolated;
+    NetManagerStage stage;
+    if (const std::string missing = lanPortMissing(isolated); !missing.empty()) GTEST_SKIP() << missing;
+    LanSearchHere here;
+    LanGameOfThree game(stage);
+    ASSERT_TRUE(game.isPlaying());
+    stage.frame();
+    game.endInGameOver();
+    const std::vector<WatchedNetManager*> players = {game.host, game.peers[0], game.peers[1]};
+    const bool bEnded = stage.runUntil(
+        [&] {
+            return std::all_of(players.begin(), players.end(),
+                               [](const WatchedNetManager* p) { return p->state == ContextNetManager::STATE_STOP; });
+        },
+        30.0);
+    ASSERT_TRUE(bEnded);
+    for (const WatchedNetManager* player : players) {
+        SCOPED_TRACE(player == game.host ? "host" : "peer");
+        EXPECT_TRUE(player->consoleHas(L"Game over.")) << wideToUtf8(player->consoleText());
+        EXPECT_FALSE(player->consoleHas(L"Disconnected from server.")) << wideToUtf8(player->consoleText());
+    }
+    EXPECT_FALSE(stage.logHas("did not acknowledge the last state"));
+}
+
+// A peer whose program stands still from the last seconds of the game on
+// acknowledges nothing: the host's server waits for it one second after the
+// host's own end and no longer, and the other peer is told "Game over.".
+TEST(NetManagerLan, GameOverWaitsASecondAtMostForAPeer) {
+    LoopbackNamespace isolated;
+    NetManagerStage stage;
+    if (const std::string missing = lanPortMissing(isolated); !missing.empty()) GTEST_SKIP() << missing;
+    LanSearchHere here;
+    LanGameOfThree game(stage);
+    ASSERT_TRUE(game.isPlaying());
+    stage.frame();
+    game.endInGameOver();
+    // Two seconds before the end the second peer is no longer ticked.
+    ASSERT_TRUE(stage.runUntil([&] { return game.root->gameController->state == GC_GAMEOVERTRANSITION; }, 20.0));
+    std::unique_ptr<ContextNetManager> frozen;
+    for (auto& screen : stage.loose)
+        if (screen.get() == game.peers[1]) frozen = std::move(screen);
+    stage.loose.erase(std::remove(stage.loose.begin(), stage.loose.end(), nullptr), stage.loose.end());
+    ASSERT_NE(frozen, nullptr);
+
+    ASSERT_TRUE(stage.runUntil(
+        [&] { return game.host->client && game.host->client->exitReason == NetRole::EXIT_GAMEOVER; }, 5.0));
+    const double ended = stage.now();
+    ASSERT_TRUE(stage.runUntil([&] { return game.host->state == ContextNetManager::STATE_STOP; }, 5.0));
+    const double waited = stage.now() - ended;
+    EXPECT_GE(waited, 1.0 - 0.02);
+    EXPECT_LE(waited, 1.0 + 0.1);
+    EXPECT_TRUE(game.host->consoleHas(L"Game over.")) << wideToUtf8(game.host->consoleText());
+    EXPECT_TRUE(stage.logHas("Game over: a peer did not acknowledge the last state within 1 s."));
+    ASSERT_TRUE(stage.runUntil([&] { return game.peers[0]->state == ContextNetManager::STATE_STOP; }, 5.0));
+    EXPECT_TRUE(game.peers[0]->consoleHas(L"Game over.")) << wideToUtf8(game.peers[0]->consoleText());
+    EXPECT_FALSE(game.peers[0]->consoleHas(L"Disconnected from server."));
 }
