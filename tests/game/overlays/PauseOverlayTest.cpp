@@ -20,6 +20,8 @@
 #include "game/enemies/Barrier5A1.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/ChickRPCs.h"
+#include "game/enemies/Razizor.h"
+#include "game/enemies/RazizorRPCs.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/navigation/Navigator.h"
@@ -323,3 +325,95 @@ TEST(PauseOverlay, APlayerWhoJoinsDuringThePauseSeesTheFrozenGameWhole) {
         }
     }
 }
+
+namespace {
+
+// A class that picks its pictures or places its parts as it ticks, made on
+// the host somewhere in the field, and the pictures it draws beside its own.
+struct StillLook {
+    const char* name;
+    // Makes the object on the server, away from the origin.
+    GameObject* (*make)(GameController* controller);
+    // Its parts; a part each machine animates on its own names the sheet its
+    // frames come from.
+    void (*parts)(std::vector<DrawnPart>& parts, GameObject* o);
+};
+
+void PrintTo(const StillLook& row, std::ostream* os) { *os << row.name; }
+
+GameObject* makeRazizor(GameController* controller) {
+    return createInOrder<Razizor>(
+        new Razizor(), controller->getLayer(LAYER_ENEMIES), [](Razizor* r) { RazizorConstructRPC::send(r); },
+        [](Razizor* r) {
+            RazizorSetBodySkinRPC::send(r, Razizor::BODY_ZIGZAG, 3);
+            NavigatorJumpToRPC::send(r->navigator.get(), Vector(-120.0f, 100.0f), HALF_PI, nullptr);
+        });
+}
+
+void razizorParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* r = static_cast<Razizor*>(o);
+    addPart(parts, "wings", r->wings, r->wingTexture);
+    addPart(parts, "face", r->face, r->faceTexture);
+}
+
+const StillLook STILL_LOOKS[] = {
+    {"Razizor", makeRazizor, razizorParts},
+};
+
+class DrawnWhileStill : public ::testing::TestWithParam<StillLook> {};
+
+}  // namespace
+
+// An object of a class that sets its look as it ticks, present when a player
+// joins a paused game, is drawn on the joiner's screen as on the host's:
+// the same pictures, each where the host draws it, before anything ticks.
+TEST_P(DrawnWhileStill, AJoinerDrawsWhatTheHostDraws) {
+    const StillLook& row = GetParam();
+    GameRig::Setup lan;
+    lan.gameType = GAME_LAN;
+    lan.bShellController = false;
+    GameRig rig(lan);
+    rig.addDataSetStubs(16);
+    rig.step(2);
+
+    GameObject* made = nullptr;
+    rig.onServer([&] { made = row.make(rig.serverController()); });
+    ASSERT_NE(made, nullptr);
+    rig.step(20);
+
+    // The host's pause menu is up; another player joins meanwhile.
+    auto* record = dynamic_cast<PlayerInfo*>(rig.serverRoot()->playerInfoList->getChild(0));
+    ASSERT_NE(record, nullptr);
+    record->controls.newKey = DIK_ESCAPE;
+    rig.tickServerRoot();
+    record->controls.newKey = 0;
+    rig.step(5);
+    ASSERT_NE(rig.clientRoot()->contextOverlay.get(), nullptr);
+    GameClient* late = rig.joinLateClient();
+    ASSERT_NE(late, nullptr);
+    rig.step(5);
+    ASSERT_NE(GameRig::rootOf(late)->contextOverlay.get(), nullptr);
+
+    auto* onHost = GameRig::twin<GameObject>(rig.client, made->objectUID);
+    auto* onLate = GameRig::twin<GameObject>(late, made->objectUID);
+    ASSERT_NE(onHost, nullptr);
+    ASSERT_NE(onLate, nullptr);
+    std::vector<DrawnPart> want;
+    std::vector<DrawnPart> got;
+    addPart(want, "body", *onHost);
+    addPart(got, "body", *onLate);
+    row.parts(want, onHost);
+    row.parts(got, onLate);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(want[i].what);
+        EXPECT_NE(want[i].picture, nullptr);
+        EXPECT_EQ(got[i].picture, want[i].picture);
+        // Positions travel at half precision.
+        EXPECT_NEAR(got[i].at.x, want[i].at.x, 3.0f);
+        EXPECT_NEAR(got[i].at.y, want[i].at.y, 3.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PauseOverlay, DrawnWhileStill, ::testing::ValuesIn(STILL_LOOKS),
+                         [](const ::testing::TestParamInfo<StillLook>& info) { return std::string(info.param.name); });
