@@ -20,8 +20,12 @@
 #include "game/enemies/Barrier5A1.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/ChickRPCs.h"
+#include "game/enemies/Chaingun.h"
 #include "game/enemies/Razizor.h"
 #include "game/enemies/RazizorRPCs.h"
+#include "game/enemies/UfoSaucerChick.h"
+#include "game/enemies/UfoSaucerRazizor.h"
+#include "game/enemies/UfoSaucerWreck.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/navigation/Navigator.h"
@@ -329,13 +333,13 @@ TEST(PauseOverlay, APlayerWhoJoinsDuringThePauseSeesTheFrozenGameWhole) {
 namespace {
 
 // A class that picks its pictures or places its parts as it ticks, made on
-// the host somewhere in the field, and the pictures it draws beside its own.
+// the host somewhere in the field, and the pictures it draws.
 struct StillLook {
     const char* name;
     // Makes the object on the server, away from the origin.
     GameObject* (*make)(GameController* controller);
-    // Its parts; a part each machine animates on its own names the sheet its
-    // frames come from.
+    // Its own picture and its parts'; a picture each machine animates on its
+    // own names the sheet its frames come from.
     void (*parts)(std::vector<DrawnPart>& parts, GameObject* o);
 };
 
@@ -352,12 +356,63 @@ GameObject* makeRazizor(GameController* controller) {
 
 void razizorParts(std::vector<DrawnPart>& parts, GameObject* o) {
     auto* r = static_cast<Razizor*>(o);
+    addPart(parts, "body", *r);
     addPart(parts, "wings", r->wings, r->wingTexture);
     addPart(parts, "face", r->face, r->faceTexture);
 }
 
+// Made on the server at (x, y), upright.
+template <class T>
+GameObject* makeOnPath(GameController* controller, float x, float y) {
+    return createInOrder<T>(
+        new T(), controller->getLayer(LAYER_ENEMIES), [](T* e) { e->construct(); },
+        [&](T* e) { NavigatorJumpToRPC::send(e->navigator.get(), Vector(x, y), HALF_PI, nullptr); });
+}
+
+void saucerParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* u = static_cast<UfoSaucer*>(o);
+    addPart(parts, "pilot", *u);
+    addPart(parts, "hull", u->hull, u->hullTexture);
+    if (auto* chicken = dynamic_cast<UfoSaucerRazizor*>(o)) addPart(parts, "overlay", chicken->pilotOverlay);
+}
+
+GameObject* makeWreck(GameController* controller) {
+    return createInOrder<UfoSaucerWreck>(
+        new UfoSaucerWreck(), controller->getLayer(LAYER_ENEMIES),
+        [](UfoSaucerWreck* w) { w->construct(Vector(60.0f, 120.0f), 0.0f, 0.3f, Vector(0.0f, 0.0f), 0.0f); });
+}
+
+void wreckParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* w = static_cast<UfoSaucerWreck*>(o);
+    addPart(parts, "body", *w, w->animTexture);
+}
+
+GameObject* makeChaingun(GameController* controller) {
+    return createInOrder<Chaingun>(
+        new Chaingun(), controller->getLayer(LAYER_ENEMIES), [](Chaingun* c) { c->construct(3, 1.0, 1.0, 1.0, 0.0f); },
+        [](Chaingun* c) { NavigatorJumpToRPC::send(c->navigator.get(), Vector(-150.0f, 80.0f), 0.0f, nullptr); });
+}
+
+// A part that draws a picture of its own (each machine's copy), by its place.
+void addOwnPicturePart(std::vector<DrawnPart>& parts, const std::string& what, Renderable& r) {
+    static const int OWN_PICTURE = 0;
+    parts.push_back({what, r.pSkin ? &OWN_PICTURE : nullptr, r.local2world(Vector())});
+}
+
+void chaingunParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* c = static_cast<Chaingun*>(o);
+    addPart(parts, "base", *c);
+    addOwnPicturePart(parts, "overlay", c->damageOverlay);
+    addPart(parts, "turret", c->turret, c->turretAnimation);
+}
+
 const StillLook STILL_LOOKS[] = {
     {"Razizor", makeRazizor, razizorParts},
+    {"UfoSaucerChick", [](GameController* c) { return makeOnPath<UfoSaucerChick>(c, 100.0f, 120.0f); }, saucerParts},
+    {"UfoSaucerRazizor", [](GameController* c) { return makeOnPath<UfoSaucerRazizor>(c, -100.0f, 120.0f); },
+     saucerParts},
+    {"UfoSaucerWreck", makeWreck, wreckParts},
+    {"Chaingun", makeChaingun, chaingunParts},
 };
 
 class DrawnWhileStill : public ::testing::TestWithParam<StillLook> {};
@@ -400,8 +455,6 @@ TEST_P(DrawnWhileStill, AJoinerDrawsWhatTheHostDraws) {
     ASSERT_NE(onLate, nullptr);
     std::vector<DrawnPart> want;
     std::vector<DrawnPart> got;
-    addPart(want, "body", *onHost);
-    addPart(got, "body", *onLate);
     row.parts(want, onHost);
     row.parts(got, onLate);
     ASSERT_EQ(got.size(), want.size());
