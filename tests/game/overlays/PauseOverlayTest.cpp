@@ -16,11 +16,18 @@
 #include "engine/gfx/Texture.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
+#include "game/collectibles/CollectibleAtom.h"
+#include "game/collectibles/CollectibleAtomRPCs.h"
+#include "game/collectibles/CollectibleGift.h"
+#include "game/collectibles/CollectibleGiftRPCs.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/Barrier5A1.h"
+#include "game/enemies/Chaingun.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/ChickRPCs.h"
-#include "game/enemies/Chaingun.h"
+#include "game/enemies/CrystalMinion.h"
+#include "game/enemies/FoodBubble.h"
+#include "game/enemies/Jellyfish.h"
 #include "game/enemies/Razizor.h"
 #include "game/enemies/RazizorRPCs.h"
 #include "game/enemies/UfoSaucerChick.h"
@@ -337,17 +344,20 @@ namespace {
 struct StillLook {
     const char* name;
     // Makes the object on the server, away from the origin.
-    GameObject* (*make)(GameController* controller);
+    GameObject* (*make)(GameRig& rig);
     // Its own picture and its parts'; a picture each machine animates on its
     // own names the sheet its frames come from.
     void (*parts)(std::vector<DrawnPart>& parts, GameObject* o);
+    // How far a place may lie from the host's: positions travel at half
+    // precision; a part that bobs by each machine's clock, further.
+    float reach = 3.0f;
 };
 
 void PrintTo(const StillLook& row, std::ostream* os) { *os << row.name; }
 
-GameObject* makeRazizor(GameController* controller) {
+GameObject* makeRazizor(GameRig& rig) {
     return createInOrder<Razizor>(
-        new Razizor(), controller->getLayer(LAYER_ENEMIES), [](Razizor* r) { RazizorConstructRPC::send(r); },
+        new Razizor(), rig.serverController()->getLayer(LAYER_ENEMIES), [](Razizor* r) { RazizorConstructRPC::send(r); },
         [](Razizor* r) {
             RazizorSetBodySkinRPC::send(r, Razizor::BODY_ZIGZAG, 3);
             NavigatorJumpToRPC::send(r->navigator.get(), Vector(-120.0f, 100.0f), HALF_PI, nullptr);
@@ -363,9 +373,9 @@ void razizorParts(std::vector<DrawnPart>& parts, GameObject* o) {
 
 // Made on the server at (x, y), upright.
 template <class T>
-GameObject* makeOnPath(GameController* controller, float x, float y) {
+GameObject* makeOnPath(GameRig& rig, float x, float y) {
     return createInOrder<T>(
-        new T(), controller->getLayer(LAYER_ENEMIES), [](T* e) { e->construct(); },
+        new T(), rig.serverController()->getLayer(LAYER_ENEMIES), [](T* e) { e->construct(); },
         [&](T* e) { NavigatorJumpToRPC::send(e->navigator.get(), Vector(x, y), HALF_PI, nullptr); });
 }
 
@@ -376,9 +386,9 @@ void saucerParts(std::vector<DrawnPart>& parts, GameObject* o) {
     if (auto* chicken = dynamic_cast<UfoSaucerRazizor*>(o)) addPart(parts, "overlay", chicken->pilotOverlay);
 }
 
-GameObject* makeWreck(GameController* controller) {
+GameObject* makeWreck(GameRig& rig) {
     return createInOrder<UfoSaucerWreck>(
-        new UfoSaucerWreck(), controller->getLayer(LAYER_ENEMIES),
+        new UfoSaucerWreck(), rig.serverController()->getLayer(LAYER_ENEMIES),
         [](UfoSaucerWreck* w) { w->construct(Vector(60.0f, 120.0f), 0.0f, 0.3f, Vector(0.0f, 0.0f), 0.0f); });
 }
 
@@ -387,9 +397,9 @@ void wreckParts(std::vector<DrawnPart>& parts, GameObject* o) {
     addPart(parts, "body", *w, w->animTexture);
 }
 
-GameObject* makeChaingun(GameController* controller) {
+GameObject* makeChaingun(GameRig& rig) {
     return createInOrder<Chaingun>(
-        new Chaingun(), controller->getLayer(LAYER_ENEMIES), [](Chaingun* c) { c->construct(3, 1.0, 1.0, 1.0, 0.0f); },
+        new Chaingun(), rig.serverController()->getLayer(LAYER_ENEMIES), [](Chaingun* c) { c->construct(3, 1.0, 1.0, 1.0, 0.0f); },
         [](Chaingun* c) { NavigatorJumpToRPC::send(c->navigator.get(), Vector(-150.0f, 80.0f), 0.0f, nullptr); });
 }
 
@@ -406,13 +416,79 @@ void chaingunParts(std::vector<DrawnPart>& parts, GameObject* o) {
     addPart(parts, "turret", c->turret, c->turretAnimation);
 }
 
+GameObject* makeCrystalMinion(GameRig& rig) {
+    return createInOrder<CrystalMinion>(
+        new CrystalMinion(), rig.serverController()->getLayer(LAYER_ENEMIES),
+        [](CrystalMinion* m) { m->construct(0xFF112233u, Vector(80.0f, 60.0f), 0.0f, 1.0f, 0.5, 1.0, 1.0, 1.0); });
+}
+
+void crystalParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* c = static_cast<CrystalBase*>(o);
+    addPart(parts, "crystal", c->crystalVisual);
+}
+
+GameObject* makeFoodBubble(GameRig& rig) {
+    return createInOrder<FoodBubble>(
+        new FoodBubble(), rig.serverController()->getLayer(LAYER_ENEMIES), [](FoodBubble* b) { b->construct(3); },
+        [](FoodBubble* b) { NavigatorJumpToRPC::send(b->navigator.get(), Vector(-60.0f, 140.0f), 0.0f, nullptr); });
+}
+
+void foodBubbleParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* b = static_cast<FoodBubble*>(o);
+    addPart(parts, "bubble", *b);
+    addPart(parts, "food", b->foodVisual);
+}
+
+void jellyfishParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* j = static_cast<Jellyfish*>(o);
+    addOwnPicturePart(parts, "body", *j);
+    addOwnPicturePart(parts, "tentacles", j->tentacles);
+}
+
+// A pick-up made on the server into the collectibles' layer.
+template <class T, class Construct>
+GameObject* makePickup(GameRig& rig, Construct construct) {
+    return createInOrder<T>(new T(), rig.serverController()->getLayer(LAYER_COLLECTIBLES), construct);
+}
+
+void giftParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* g = static_cast<CollectibleGift*>(o);
+    addPart(parts, "box", *g, g->boxFrames);
+    addPart(parts, "bow", g->bow, g->bowFrames);
+}
+
+// Reserved for the host's player: it shows the halo.
+GameObject* makeAtom(GameRig& rig) {
+    auto* player = dynamic_cast<PlayerInfo*>(rig.serverRoot()->playerInfoList->getChild(0));
+    return makePickup<CollectibleAtom>(
+        rig, [&](CollectibleAtom* a) { CollectibleAtomConstructRPC::send(a, Vector(40.0f, 150.0f), player); });
+}
+
+void atomParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* a = static_cast<CollectibleAtom*>(o);
+    addPart(parts, "atom", *a, a->atomFrames);
+    addPart(parts, "halo", a->halo);
+}
+
 const StillLook STILL_LOOKS[] = {
     {"Razizor", makeRazizor, razizorParts},
-    {"UfoSaucerChick", [](GameController* c) { return makeOnPath<UfoSaucerChick>(c, 100.0f, 120.0f); }, saucerParts},
-    {"UfoSaucerRazizor", [](GameController* c) { return makeOnPath<UfoSaucerRazizor>(c, -100.0f, 120.0f); },
-     saucerParts},
+    {"UfoSaucerChick", [](GameRig& r) { return makeOnPath<UfoSaucerChick>(r, 100.0f, 120.0f); }, saucerParts},
+    {"UfoSaucerRazizor", [](GameRig& r) { return makeOnPath<UfoSaucerRazizor>(r, -100.0f, 120.0f); }, saucerParts},
     {"UfoSaucerWreck", makeWreck, wreckParts},
     {"Chaingun", makeChaingun, chaingunParts},
+    {"CrystalMinion", makeCrystalMinion, crystalParts},
+    // The food bobs by 2 either way.
+    {"FoodBubble", makeFoodBubble, foodBubbleParts, 7.0f},
+    // The host's tentacles hang where its last tick left the body, a frame's
+    // swim behind the last state.
+    {"Jellyfish", [](GameRig& r) { return makeOnPath<Jellyfish>(r, 150.0f, 100.0f); }, jellyfishParts, 6.0f},
+    {"CollectibleGift",
+     [](GameRig& r) {
+         return makePickup<CollectibleGift>(
+             r, [](CollectibleGift* g) { CollectibleGiftConstructRPC::send(g, 2, Vector(-40.0f, 150.0f)); });
+     },
+     giftParts},
+    {"CollectibleAtom", makeAtom, atomParts},
 };
 
 class DrawnWhileStill : public ::testing::TestWithParam<StillLook> {};
@@ -432,7 +508,7 @@ TEST_P(DrawnWhileStill, AJoinerDrawsWhatTheHostDraws) {
     rig.step(2);
 
     GameObject* made = nullptr;
-    rig.onServer([&] { made = row.make(rig.serverController()); });
+    rig.onServer([&] { made = row.make(rig); });
     ASSERT_NE(made, nullptr);
     rig.step(20);
 
@@ -462,9 +538,8 @@ TEST_P(DrawnWhileStill, AJoinerDrawsWhatTheHostDraws) {
         SCOPED_TRACE(want[i].what);
         EXPECT_NE(want[i].picture, nullptr);
         EXPECT_EQ(got[i].picture, want[i].picture);
-        // Positions travel at half precision.
-        EXPECT_NEAR(got[i].at.x, want[i].at.x, 3.0f);
-        EXPECT_NEAR(got[i].at.y, want[i].at.y, 3.0f);
+        EXPECT_NEAR(got[i].at.x, want[i].at.x, row.reach);
+        EXPECT_NEAR(got[i].at.y, want[i].at.y, row.reach);
     }
 }
 
