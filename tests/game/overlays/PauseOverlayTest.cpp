@@ -16,6 +16,9 @@
 #include "engine/gfx/Texture.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
+#include "game/bosses/BossHenperorA.h"
+#include "game/bosses/BossSpecialForces.h"
+#include "game/bosses/BossSpecialNeeds.h"
 #include "game/collectibles/CollectibleAtom.h"
 #include "game/collectibles/CollectibleAtomRPCs.h"
 #include "game/collectibles/CollectibleGift.h"
@@ -470,6 +473,21 @@ void atomParts(std::vector<DrawnPart>& parts, GameObject* o) {
     addPart(parts, "halo", a->halo);
 }
 
+// A figure boss made on the server at (x, y), upright.
+template <class T>
+GameObject* makeFigureBoss(GameRig& rig, float x, float y) {
+    return createInOrder<T>(new T(), rig.serverController()->getLayer(LAYER_ENEMIES), [](T* b) { b->construct(); },
+                            [&](T* b) { NavigatorJumpToRPC::send(b->navigator.get(), Vector(x, y), HALF_PI, nullptr); });
+}
+
+void figureParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    BossFigure& f = static_cast<FigureBoss*>(o)->figure;
+    addPart(parts, "body", f.body);
+    addPart(parts, "limb 0", f.limb0);
+    addPart(parts, "limb 1", f.limb1);
+    addPart(parts, "frames", f.frames, f.pFrames);
+}
+
 const StillLook STILL_LOOKS[] = {
     {"Razizor", makeRazizor, razizorParts},
     {"UfoSaucerChick", [](GameRig& r) { return makeOnPath<UfoSaucerChick>(r, 100.0f, 120.0f); }, saucerParts},
@@ -489,6 +507,11 @@ const StillLook STILL_LOOKS[] = {
      },
      giftParts},
     {"CollectibleAtom", makeAtom, atomParts},
+    {"BossHenperorA", [](GameRig& r) { return makeFigureBoss<BossHenperorA>(r, -200.0f, 20.0f); }, figureParts},
+    {"BossSpecialForces", [](GameRig& r) { return makeFigureBoss<BossSpecialForces>(r, 110.0f, 110.0f); },
+     figureParts},
+    {"BossSpecialNeeds", [](GameRig& r) { return makeFigureBoss<BossSpecialNeeds>(r, 200.0f, -100.0f); },
+     figureParts},
 };
 
 class DrawnWhileStill : public ::testing::TestWithParam<StillLook> {};
