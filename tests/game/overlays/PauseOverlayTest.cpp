@@ -17,6 +17,7 @@
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
 #include "game/bosses/BossHenperorA.h"
+#include "game/bosses/BossJellyfish.h"
 #include "game/bosses/BossSpecialForces.h"
 #include "game/bosses/BossSpecialNeeds.h"
 #include "game/collectibles/CollectibleAtom.h"
@@ -473,7 +474,7 @@ void atomParts(std::vector<DrawnPart>& parts, GameObject* o) {
     addPart(parts, "halo", a->halo);
 }
 
-// A figure boss made on the server at (x, y), upright.
+// A boss made on the server at (x, y), upright.
 template <class T>
 GameObject* makeFigureBoss(GameRig& rig, float x, float y) {
     return createInOrder<T>(new T(), rig.serverController()->getLayer(LAYER_ENEMIES), [](T* b) { b->construct(); },
@@ -486,6 +487,10 @@ void figureParts(std::vector<DrawnPart>& parts, GameObject* o) {
     addPart(parts, "limb 0", f.limb0);
     addPart(parts, "limb 1", f.limb1);
     addPart(parts, "frames", f.frames, f.pFrames);
+}
+
+void bossJellyfishParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    addOwnPicturePart(parts, "bell", static_cast<BossJellyfish*>(o)->body);
 }
 
 const StillLook STILL_LOOKS[] = {
@@ -512,6 +517,7 @@ const StillLook STILL_LOOKS[] = {
      figureParts},
     {"BossSpecialNeeds", [](GameRig& r) { return makeFigureBoss<BossSpecialNeeds>(r, 200.0f, -100.0f); },
      figureParts},
+    {"BossJellyfish", [](GameRig& r) { return makeFigureBoss<BossJellyfish>(r, -120.0f, 60.0f); }, bossJellyfishParts},
 };
 
 class DrawnWhileStill : public ::testing::TestWithParam<StillLook> {};
