@@ -16,6 +16,8 @@
 #include "engine/gfx/Texture.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
+#include "game/bosses/BossCrab5.h"
+#include "game/bosses/BossCrab5RPCs.h"
 #include "game/bosses/BossHenperorA.h"
 #include "game/bosses/BossJellyfish.h"
 #include "game/bosses/BossSpecialForces.h"
@@ -493,6 +495,18 @@ void bossJellyfishParts(std::vector<DrawnPart>& parts, GameObject* o) {
     addOwnPicturePart(parts, "bell", static_cast<BossJellyfish*>(o)->body);
 }
 
+GameObject* makeBossCrab(GameRig& rig) {
+    return createInOrder<BossCrab5>(
+        new BossCrab5(), rig.serverController()->getLayer(LAYER_ENEMIES),
+        [](BossCrab5* b) { BossCrab5ConstructRPC::send(b); },
+        [](BossCrab5* b) { NavigatorJumpToRPC::send(b->navigator.get(), Vector(60.0f, 90.0f), HALF_PI, nullptr); });
+}
+
+void bossCrabParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* crab = static_cast<BossCrab5*>(o);
+    for (Renderable& plate : crab->bodyParts) addPart(parts, "plate", plate);
+}
+
 const StillLook STILL_LOOKS[] = {
     {"Razizor", makeRazizor, razizorParts},
     {"UfoSaucerChick", [](GameRig& r) { return makeOnPath<UfoSaucerChick>(r, 100.0f, 120.0f); }, saucerParts},
@@ -517,6 +531,7 @@ const StillLook STILL_LOOKS[] = {
      figureParts},
     {"BossSpecialNeeds", [](GameRig& r) { return makeFigureBoss<BossSpecialNeeds>(r, 200.0f, -100.0f); },
      figureParts},
+    {"BossCrab5", makeBossCrab, bossCrabParts},
     {"BossJellyfish", [](GameRig& r) { return makeFigureBoss<BossJellyfish>(r, -120.0f, 60.0f); }, bossJellyfishParts},
 };
 
