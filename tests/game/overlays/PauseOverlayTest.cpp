@@ -28,10 +28,12 @@
 #include "game/collectibles/CollectibleGiftRPCs.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/Barrier5A1.h"
+#include "game/enemies/Barrier5A3.h"
 #include "game/enemies/Chaingun.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/ChickRPCs.h"
 #include "game/enemies/CrystalMinion.h"
+#include "game/enemies/Fence.h"
 #include "game/enemies/FoodBubble.h"
 #include "game/enemies/Jellyfish.h"
 #include "game/enemies/Razizor.h"
@@ -507,6 +509,26 @@ void bossCrabParts(std::vector<DrawnPart>& parts, GameObject* o) {
     for (Renderable& plate : crab->bodyParts) addPart(parts, "plate", plate);
 }
 
+// Two posts and a fence between them, on from the start.
+GameObject* makeFence(GameRig& rig) {
+    OqaBase* enemies = rig.serverController()->getLayer(LAYER_ENEMIES);
+    auto post = [&](float x) {
+        return createInOrder<Barrier5A3>(
+            new Barrier5A3(), enemies, [](Barrier5A3* b) { b->construct(nullptr, 1.0f, 1.0f, 0.0f, 0.0f); },
+            [&](Barrier5A3* b) { NavigatorJumpToRPC::send(b->navigator.get(), Vector(x, 40.0f), 0.0f, nullptr); });
+    };
+    Barrier5A3* a = post(-150.0f);
+    Barrier5A3* b = post(150.0f);
+    return createInOrder<Fence>(new Fence(), enemies,
+                                [&](Fence* f) { f->construct(a, b, 32.0f, 4.0, 2.0, 0.0, 1.0f); });
+}
+
+void fenceParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* f = static_cast<Fence*>(o);
+    addPart(parts, "end 1", f->endPoint1Visual);
+    addPart(parts, "end 2", f->endPoint2Visual);
+}
+
 const StillLook STILL_LOOKS[] = {
     {"Razizor", makeRazizor, razizorParts},
     {"UfoSaucerChick", [](GameRig& r) { return makeOnPath<UfoSaucerChick>(r, 100.0f, 120.0f); }, saucerParts},
@@ -514,6 +536,7 @@ const StillLook STILL_LOOKS[] = {
     {"UfoSaucerWreck", makeWreck, wreckParts},
     {"Chaingun", makeChaingun, chaingunParts},
     {"CrystalMinion", makeCrystalMinion, crystalParts},
+    {"Fence", makeFence, fenceParts},
     // The food bobs by 2 either way.
     {"FoodBubble", makeFoodBubble, foodBubbleParts, 7.0f},
     // The host's tentacles hang where its last tick left the body, a frame's
