@@ -32,6 +32,10 @@
 #include "game/enemies/Chaingun.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/ChickRPCs.h"
+#include "game/enemies/CrabSegment5Launch.h"
+#include "game/enemies/CrabSegment5RPCs.h"
+#include "game/enemies/CrabTentacle5LaunchA.h"
+#include "game/enemies/CrabTentacle5RPCs.h"
 #include "game/enemies/CrystalMinion.h"
 #include "game/enemies/Fence.h"
 #include "game/enemies/FoodBubble.h"
@@ -529,12 +533,33 @@ void fenceParts(std::vector<DrawnPart>& parts, GameObject* o) {
     addPart(parts, "end 2", f->endPoint2Visual);
 }
 
+// A crab's throwing arm, its links hanging on each other, a ball at its tip.
+GameObject* makeCrabArm(GameRig& rig) {
+    auto* arm = createInOrder<CrabTentacle5LaunchA>(
+        new CrabTentacle5LaunchA(), rig.serverController()->getLayer(LAYER_ENEMIES),
+        [](CrabTentacle5LaunchA* t) { CrabTentacle5LaunchConstructRPC::send(t, Vector(90.0f, 30.0f), 0.0f, 2); });
+    for (BasicLink* l = arm->firstChild; l; l = l->next)
+        if (auto* tip = dynamic_cast<CrabSegment5Launch*>(static_cast<OqaBase*>(l)))
+            CrabSegment5LaunchSetCargoTypeRPC::send(tip, CrabSegment5Launch::CARGO_ENERGY_BALL);
+    return arm;
+}
+
+void crabArmParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    for (BasicLink* l = o->firstChild; l; l = l->next) {
+        auto* link = dynamic_cast<CrabSegment5*>(static_cast<OqaBase*>(l));
+        if (!link) continue;
+        addPart(parts, "link", *link);
+        if (auto* tip = dynamic_cast<CrabSegment5Launch*>(link)) addPart(parts, "cargo", tip->cargo);
+    }
+}
+
 const StillLook STILL_LOOKS[] = {
     {"Razizor", makeRazizor, razizorParts},
     {"UfoSaucerChick", [](GameRig& r) { return makeOnPath<UfoSaucerChick>(r, 100.0f, 120.0f); }, saucerParts},
     {"UfoSaucerRazizor", [](GameRig& r) { return makeOnPath<UfoSaucerRazizor>(r, -100.0f, 120.0f); }, saucerParts},
     {"UfoSaucerWreck", makeWreck, wreckParts},
     {"Chaingun", makeChaingun, chaingunParts},
+    {"CrabTentacle5LaunchA", makeCrabArm, crabArmParts},
     {"CrystalMinion", makeCrystalMinion, crystalParts},
     {"Fence", makeFence, fenceParts},
     // The food bobs by 2 either way.
