@@ -16,6 +16,9 @@
 #include "engine/gfx/Texture.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
+#include "game/attachments/SatelliteFluGun.h"
+#include "game/attachments/SatelliteMicrogun.h"
+#include "game/attachments/SatelliteRPCs.h"
 #include "game/bosses/BossCrab5.h"
 #include "game/bosses/BossCrab5RPCs.h"
 #include "game/bosses/BossHenperorA.h"
@@ -553,6 +556,20 @@ void crabArmParts(std::vector<DrawnPart>& parts, GameObject* o) {
     }
 }
 
+// A gun satellite drifting in the field, undocked.
+template <class T>
+GameObject* makeSatellite(GameRig& rig) {
+    return createInOrder<T>(new T(), rig.serverController()->getLayer(LAYER_SATELLITES), [](T* s) {
+        SatelliteSetMotionRPC::send(s, Vector(-160.0f, -60.0f, 0.0f), Vector(0.0f, 0.0f, 0.0f));
+    });
+}
+
+void satelliteWeaponParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* gun = static_cast<SatelliteWeapon*>(o);
+    addPart(parts, "body", *gun, gun->pBodyFrames);
+    addPart(parts, "ammunition", gun->ammoIndicator);
+}
+
 const StillLook STILL_LOOKS[] = {
     {"Razizor", makeRazizor, razizorParts},
     {"UfoSaucerChick", [](GameRig& r) { return makeOnPath<UfoSaucerChick>(r, 100.0f, 120.0f); }, saucerParts},
@@ -574,6 +591,8 @@ const StillLook STILL_LOOKS[] = {
      },
      giftParts},
     {"CollectibleAtom", makeAtom, atomParts},
+    {"SatelliteMicrogun", makeSatellite<SatelliteMicrogun>, satelliteWeaponParts},
+    {"SatelliteFluGun", makeSatellite<SatelliteFluGun>, satelliteWeaponParts},
     {"BossHenperorA", [](GameRig& r) { return makeFigureBoss<BossHenperorA>(r, -200.0f, 20.0f); }, figureParts},
     {"BossSpecialForces", [](GameRig& r) { return makeFigureBoss<BossSpecialForces>(r, 110.0f, 110.0f); },
      figureParts},
