@@ -19,6 +19,7 @@
 #include "game/attachments/SatelliteFluGun.h"
 #include "game/attachments/SatelliteMicrogun.h"
 #include "game/attachments/SatelliteRPCs.h"
+#include "game/attachments/SatelliteRocket.h"
 #include "game/bosses/BossCrab5.h"
 #include "game/bosses/BossCrab5RPCs.h"
 #include "game/bosses/BossHenperorA.h"
@@ -570,6 +571,12 @@ void satelliteWeaponParts(std::vector<DrawnPart>& parts, GameObject* o) {
     addPart(parts, "ammunition", gun->ammoIndicator);
 }
 
+// The rocket satellite shows its rack alone.
+void rocketRackParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* rockets = static_cast<SatelliteRocket*>(o);
+    for (Renderable* r : {&rockets->rocketA, &rockets->rocketB, &rockets->rocketC}) addPart(parts, "rocket", *r);
+}
+
 const StillLook STILL_LOOKS[] = {
     {"Razizor", makeRazizor, razizorParts},
     {"UfoSaucerChick", [](GameRig& r) { return makeOnPath<UfoSaucerChick>(r, 100.0f, 120.0f); }, saucerParts},
@@ -593,6 +600,7 @@ const StillLook STILL_LOOKS[] = {
     {"CollectibleAtom", makeAtom, atomParts},
     {"SatelliteMicrogun", makeSatellite<SatelliteMicrogun>, satelliteWeaponParts},
     {"SatelliteFluGun", makeSatellite<SatelliteFluGun>, satelliteWeaponParts},
+    {"SatelliteRocket", makeSatellite<SatelliteRocket>, rocketRackParts},
     {"BossHenperorA", [](GameRig& r) { return makeFigureBoss<BossHenperorA>(r, -200.0f, 20.0f); }, figureParts},
     {"BossSpecialForces", [](GameRig& r) { return makeFigureBoss<BossSpecialForces>(r, 110.0f, 110.0f); },
      figureParts},
