@@ -61,8 +61,7 @@ TEST_P(WindowEndToEnd, AWindowResizedFromOutsideTakesItsSizeBack) {
     EXPECT_FALSE(game.logHas("OpenGL error")) << game.report();
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, WindowEndToEnd,
-                         ::testing::Values(ForcedSize{1000, 600}, ForcedSize{640, 400}),
+INSTANTIATE_TEST_SUITE_P(Window, WindowEndToEnd, ::testing::Values(ForcedSize{1000, 600}, ForcedSize{640, 400}),
                          [](const ::testing::TestParamInfo<ForcedSize>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

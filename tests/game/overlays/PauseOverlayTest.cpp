@@ -373,7 +373,8 @@ void PrintTo(const StillLook& row, std::ostream* os) { *os << row.name; }
 
 GameObject* makeRazizor(GameRig& rig) {
     return createInOrder<Razizor>(
-        new Razizor(), rig.serverController()->getLayer(LAYER_ENEMIES), [](Razizor* r) { RazizorConstructRPC::send(r); },
+        new Razizor(), rig.serverController()->getLayer(LAYER_ENEMIES),
+        [](Razizor* r) { RazizorConstructRPC::send(r); },
         [](Razizor* r) {
             RazizorSetBodySkinRPC::send(r, Razizor::BODY_ZIGZAG, 3);
             NavigatorJumpToRPC::send(r->navigator.get(), Vector(-120.0f, 100.0f), HALF_PI, nullptr);
@@ -415,7 +416,8 @@ void wreckParts(std::vector<DrawnPart>& parts, GameObject* o) {
 
 GameObject* makeChaingun(GameRig& rig) {
     return createInOrder<Chaingun>(
-        new Chaingun(), rig.serverController()->getLayer(LAYER_ENEMIES), [](Chaingun* c) { c->construct(3, 1.0, 1.0, 1.0, 0.0f); },
+        new Chaingun(), rig.serverController()->getLayer(LAYER_ENEMIES),
+        [](Chaingun* c) { c->construct(3, 1.0, 1.0, 1.0, 0.0f); },
         [](Chaingun* c) { NavigatorJumpToRPC::send(c->navigator.get(), Vector(-150.0f, 80.0f), 0.0f, nullptr); });
 }
 
@@ -484,13 +486,6 @@ void atomParts(std::vector<DrawnPart>& parts, GameObject* o) {
     auto* a = static_cast<CollectibleAtom*>(o);
     addPart(parts, "atom", *a, a->atomFrames);
     addPart(parts, "halo", a->halo);
-}
-
-// A boss made on the server at (x, y), upright.
-template <class T>
-GameObject* makeFigureBoss(GameRig& rig, float x, float y) {
-    return createInOrder<T>(new T(), rig.serverController()->getLayer(LAYER_ENEMIES), [](T* b) { b->construct(); },
-                            [&](T* b) { NavigatorJumpToRPC::send(b->navigator.get(), Vector(x, y), HALF_PI, nullptr); });
 }
 
 void figureParts(std::vector<DrawnPart>& parts, GameObject* o) {
@@ -601,13 +596,11 @@ const StillLook STILL_LOOKS[] = {
     {"SatelliteMicrogun", makeSatellite<SatelliteMicrogun>, satelliteWeaponParts},
     {"SatelliteFluGun", makeSatellite<SatelliteFluGun>, satelliteWeaponParts},
     {"SatelliteRocket", makeSatellite<SatelliteRocket>, rocketRackParts},
-    {"BossHenperorA", [](GameRig& r) { return makeFigureBoss<BossHenperorA>(r, -200.0f, 20.0f); }, figureParts},
-    {"BossSpecialForces", [](GameRig& r) { return makeFigureBoss<BossSpecialForces>(r, 110.0f, 110.0f); },
-     figureParts},
-    {"BossSpecialNeeds", [](GameRig& r) { return makeFigureBoss<BossSpecialNeeds>(r, 200.0f, -100.0f); },
-     figureParts},
+    {"BossHenperorA", [](GameRig& r) { return makeOnPath<BossHenperorA>(r, -200.0f, 20.0f); }, figureParts},
+    {"BossSpecialForces", [](GameRig& r) { return makeOnPath<BossSpecialForces>(r, 110.0f, 110.0f); }, figureParts},
+    {"BossSpecialNeeds", [](GameRig& r) { return makeOnPath<BossSpecialNeeds>(r, 200.0f, -100.0f); }, figureParts},
     {"BossCrab5", makeBossCrab, bossCrabParts},
-    {"BossJellyfish", [](GameRig& r) { return makeFigureBoss<BossJellyfish>(r, -120.0f, 60.0f); }, bossJellyfishParts},
+    {"BossJellyfish", [](GameRig& r) { return makeOnPath<BossJellyfish>(r, -120.0f, 60.0f); }, bossJellyfishParts},
 };
 
 class DrawnWhileStill : public ::testing::TestWithParam<StillLook> {};
