@@ -10,6 +10,7 @@
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/TouchPoint.h"
+#include "engine/gfx/OqaGraphics.h"
 #include "platform/Platform.h"
 #include "platform/TerminationSignal.h"
 #include "platform/UrlOpener.h"
@@ -71,6 +72,8 @@ void AppEntry::dispatch(const SDL_Event& event) {
             if (OQA && !OQA->isCurrentWindow(event.window.windowID)) return;
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) windowFocusGained();
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) windowFocusLost();
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && OQA && OQA->pGraphics)
+                OQA->pGraphics->onWindowSizeChanged(event.window.data1, event.window.data2);
             break;
         case SDL_MOUSEMOTION: onMouseMotion(event.motion.x, event.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:

@@ -669,6 +669,26 @@ bool EndToEnd::releaseButton(int button) {
     return xdotool({"mouseup", std::to_string(button)});
 }
 
+bool EndToEnd::resizeWindow(int width, int height) {
+    if (window.empty()) return fail("resizeWindow: no window");
+    return xdotool({"windowsize", window, std::to_string(width), std::to_string(height)});
+}
+
+bool EndToEnd::windowSize(int* width, int* height) {
+    if (window.empty()) return fail("windowSize: no window");
+    std::string shell;
+    if (!xdotool({"getwindowgeometry", "--shell", window}, &shell)) return false;
+    // Lines NAME=value; WIDTH and HEIGHT are the ones wanted.
+    std::istringstream lines(shell);
+    bool bWidth = false;
+    bool bHeight = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("WIDTH=", 0) == 0) bWidth = std::sscanf(line.c_str() + 6, "%d", width) == 1;
+        if (line.rfind("HEIGHT=", 0) == 0) bHeight = std::sscanf(line.c_str() + 7, "%d", height) == 1;
+    }
+    return (bWidth && bHeight) || fail("windowSize: no size in '" + shell + "'");
+}
+
 std::string EndToEnd::audioPath() const { return folder.path() + "/audio.raw"; }
 
 EndToEnd::Picture EndToEnd::readPicture(const std::string& path) {

@@ -39,6 +39,7 @@
 //   ASSERT_TRUE(game.glidePointer(-110, -160, 110, -160, 11, 1.0)) << game.report();  // a sweep in 11 steps
 //   ASSERT_TRUE(game.click(0, -100)) << game.report();         // moves there, then button 1 down, held, up
 //   game.pressButton(); game.movePointer(100, 0); game.releaseButton();  // a drag
+//   ASSERT_TRUE(game.resizeWindow(1000, 600)) << game.report();  // from outside; windowSize(&w, &h) reads it
 //   EXPECT_EQ(game.waitForExit(), 0) << game.report();         // by itself; -1 (and ended) after the limit
 //   EXPECT_TRUE(game.waitForLog("~Oqa(): Done. Clean exit.")) << game.report();
 //   EXPECT_FALSE(game.logHas("OpenGL error")) << game.report();
@@ -161,6 +162,10 @@ public:
     // A button held down until released, the pointer free to move between.
     bool pressButton(int button = 1);
     bool releaseButton(int button = 1);
+    // The window resized from outside, as a window manager may.
+    bool resizeWindow(int width, int height);
+    // The window's size as the X server has it now; false when it cannot be read.
+    bool windowSize(int* width, int* height);
 
     // The screenshot file decoded; empty when unreadable.
     static Picture readPicture(const std::string& path);

@@ -465,6 +465,12 @@ void OqaGraphics::saveSettings() {
     config->setBool(section, L"bAllowLetterbox", bAllowLetterbox);
 }
 
+void OqaGraphics::onWindowSizeChanged(int width, int height) {
+    if (!windowHandle || bFullScreen) return;
+    if (width == windowWidth && height == windowHeight) return;
+    SDL_SetWindowSize(windowHandle, windowWidth, windowHeight);
+}
+
 void OqaGraphics::present() {
     finishDrawing();
     // Outside debug runs the frame's one look at OpenGL's error flag.

@@ -118,6 +118,10 @@ public:
     void changePresentationParameters(int width, int height, bool fullScreen, bool allowLetterbox,
                                       bool bilinearFilter, bool useVSync);
     void saveSettings();
+    // A window the window manager resized (it is not resizable) takes its
+    // size back: the viewport, the frame read back and the pointer's mapping
+    // all stand on the size it was made with. Full screen is left alone.
+    void onWindowSizeChanged(int width, int height);
     void present();
     // The window's pixels read back from the frame being drawn, rows top
     // down, owned by the caller; null when there is nothing to read or the

@@ -63,22 +63,31 @@ void SatelliteRocket::tick(double time, double delta) {
     SatelliteWeapon::tick(time, delta);
     clientOnly([&] {
         reload.tick(time, delta);
-        const float t = std::clamp((reload.value - 0.5f) * 2.0f, 0.0f, 1.0f);
-        const int64_t remaining = static_cast<int64_t>(ammunition) - roundsFired;
-        Renderable* rack[3] = {&rocketA, &rocketB, &rocketC};
-        for (int i = 0; i < 3; ++i) {
-            const RackPlace& place = RACK[i];
-            Renderable* r = rack[i];
-            r->position =
-                Vector(place.fromX + (place.toX - place.fromX) * t, place.fromY + (place.toY - place.fromY) * t, 0.0f);
-            const float s = place.scaleFrom + (place.scaleTo - place.scaleFrom) * t;
-            r->scale = Vector(s, s, 1.0f);
-            lerpColor(&r->color, place.colourFrom, place.colourTo, t);
-            r->postXform = Xform;
-            r->bHidden = remaining < place.needed;
-            r->updateVisuals();
-        }
+        placeRack();
     });
+}
+
+void SatelliteRocket::placeRack() {
+    const float t = std::clamp((reload.value - 0.5f) * 2.0f, 0.0f, 1.0f);
+    const int64_t remaining = static_cast<int64_t>(ammunition) - roundsFired;
+    Renderable* rack[3] = {&rocketA, &rocketB, &rocketC};
+    for (int i = 0; i < 3; ++i) {
+        const RackPlace& place = RACK[i];
+        Renderable* r = rack[i];
+        r->position =
+            Vector(place.fromX + (place.toX - place.fromX) * t, place.fromY + (place.toY - place.fromY) * t, 0.0f);
+        const float s = place.scaleFrom + (place.scaleTo - place.scaleFrom) * t;
+        r->scale = Vector(s, s, 1.0f);
+        lerpColor(&r->color, place.colourFrom, place.colourTo, t);
+        r->postXform = Xform;
+        r->bHidden = remaining < place.needed;
+        r->updateVisuals();
+    }
+}
+
+void SatelliteRocket::updateLook() {
+    SatelliteWeapon::updateLook();
+    clientOnly([&] { placeRack(); });
 }
 
 void SatelliteRocket::render() {

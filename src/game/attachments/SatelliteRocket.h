@@ -25,6 +25,12 @@ public:
     void local_fire(const Vector& at, float z, float angle) override;
 
     void tick(double time, double delta) override;
+    // The indicator, then on clients the rockets on the rack where it stands.
+    void updateLook() override;
     // The satellite, then the rack.
     void render() override;
+
+private:
+    // The rockets slid onto the rack by the reload, those left shown.
+    void placeRack();
 };

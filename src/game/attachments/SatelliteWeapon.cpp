@@ -58,6 +58,16 @@ void SatelliteWeapon::showBodyFrame(int32_t i) {
     updateVisuals();
 }
 
+void SatelliteWeapon::placeAmmoIndicator() {
+    ammoIndicator.position = position;
+    ammoIndicator.rotation = rotation;
+    ammoIndicator.updateVisuals();
+}
+
+void SatelliteWeapon::updateLook() {
+    clientOnly([&] { placeAmmoIndicator(); });
+}
+
 void SatelliteWeapon::updateAmmoIndicator() {
     if (!pAmmoFrames || pAmmoFrames->skins.empty()) return;
     const int32_t n = static_cast<int32_t>(pAmmoFrames->skins.size());
@@ -66,9 +76,7 @@ void SatelliteWeapon::updateAmmoIndicator() {
 }
 
 void SatelliteWeapon::followSatellite() {
-    ammoIndicator.position = position;
-    ammoIndicator.rotation = rotation;
-    ammoIndicator.updateVisuals();
+    placeAmmoIndicator();
     // The pan from the screen x: world units brought back by the zoom.
     fireLoop.setPosition(true, position);
 }

@@ -73,6 +73,8 @@ public:
 
     // Server: the trigger; then the satellite's own tick on every peer.
     void tick(double time, double delta) override;
+    // Clients: the indicator on the satellite where it stands.
+    void updateLook() override;
     // Satellite's state, then roundsFired.
     void netSerializeState(Packet& packet) override;
 
@@ -98,4 +100,6 @@ protected:
 
 private:
     void server_trigger(double time, double delta);
+    // The indicator takes the position and turn.
+    void placeAmmoIndicator();
 };

@@ -87,20 +87,33 @@ void BossCrab5::local_construct() {
 // --- Pose and drawing ----------------------------------------------------------------
 
 void BossCrab5::tick(double time, double delta) {
+    carryArms();
+    EnemyGroup::tick(time, delta);
+    presentationOnly([&] {
+        placePlates();
+        engineSound.setPosition(true, position);
+    });
+}
+
+void BossCrab5::carryArms() {
     // The arms ride on the body.
     const Matrix world = worldMatrix();
     for (BasicLink* l = firstChild; l; l = l->next)
         if (isLive(l))
             if (auto* part = dynamic_cast<Renderable*>(static_cast<OqaBase*>(l))) part->setMatrix(world);
-    EnemyGroup::tick(time, delta);
-    presentationOnly([&] {
-        const Matrix moved = worldMatrix();
-        for (Renderable& plate : bodyParts) {
-            plate.setMatrix(moved);
-            plate.updateVisuals();
-        }
-        engineSound.setPosition(true, position);
-    });
+}
+
+void BossCrab5::placePlates() {
+    const Matrix moved = worldMatrix();
+    for (Renderable& plate : bodyParts) {
+        plate.setMatrix(moved);
+        plate.updateVisuals();
+    }
+}
+
+void BossCrab5::updateLook() {
+    carryArms();
+    presentationOnly([&] { placePlates(); });
 }
 
 void BossCrab5::render() {

@@ -45,6 +45,8 @@ public:
     // The arms take the boss's frame, then the group's tick; clients move
     // the plates and pan the engine.
     void tick(double time, double delta) override;
+    // The arms and, on presenting peers, the plates on the boss where it stands.
+    void updateLook() override;
     // The boss and its arms, then the plates in order.
     void render() override;
     // The stage shown, then the engine loop starts (clients).
@@ -62,4 +64,10 @@ public:
     Matrix worldMatrix();
     // The frame of the plate's picture at the stage ("bossCrab5Body:<frame>").
     static int plateFrame(int part, int32_t stage);
+
+private:
+    // The arms take the boss's frame.
+    void carryArms();
+    // The plates take it, on presenting peers.
+    void placePlates();
 };

@@ -71,8 +71,7 @@ void BossHenperor::tick(double time, double delta) {
     const float c = std::cos(TWO_PI * breathPhase);
     BossFigure::place(*this, c, 0.0f, bodyScale);
     presentationOnly([&] {
-        const float a = BossFigure::limbSweep(c);
-        figure.pose(a, a, a / 8.0f, -a / 8.0f);
+        pose(c);
         if (BossFigure::passes(before, breathPhase, BREATHE_OUT_MARK))
             henperorSound(L"henperorBreathe2", position, 0.0f);
         if (BossFigure::passes(before, breathPhase, BREATHE_IN_MARK))
@@ -82,6 +81,18 @@ void BossHenperor::tick(double time, double delta) {
         figure.showFrame(BossFigure::frameOf(figure.frameCount(), apronPhase));
     });
     Enemy::tick(time, delta);
+}
+
+void BossHenperor::pose(float c) {
+    const float a = BossFigure::limbSweep(c);
+    figure.pose(a, a, a / 8.0f, -a / 8.0f);
+}
+
+void BossHenperor::updateLook() {
+    presentationOnly([&] {
+        pose(std::cos(TWO_PI * breathPhase));
+        figure.showFrame(BossFigure::frameOf(figure.frameCount(), apronPhase));
+    });
 }
 
 void BossHenperor::local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) {

@@ -38,6 +38,8 @@ public:
     // Breathes and bobs at the navigator's point; presenting peers bend the
     // limbs, play the breaths and flap the apron.
     void tick(double time, double delta) override;
+    // Presenting peers: the limbs at the breath's phase and the apron's frame.
+    void updateLook() override;
     // A ricochet unless the hit killed (presentation).
     void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;
     // Points and drops, every enemy bullet gone, then the blast (presentation).
@@ -45,4 +47,8 @@ public:
 
 protected:
     float& figurePhase() override { return breathPhase; }
+
+private:
+    // The limbs bent for the breath's cosine c.
+    void pose(float c);
 };

@@ -121,13 +121,25 @@ void BossJellyfish::pulse() {
     mesh->buildStripIndices();
 }
 
-void BossJellyfish::tick(double time, double delta) {
+void BossJellyfish::carryParts() {
     if (OqaBase* parts = pParts.get()) {
         const Matrix world = worldMatrix();
         for (BasicLink* l = parts->firstChild; l; l = l->next)
             if (isLive(l))
                 if (auto* part = dynamic_cast<Renderable*>(static_cast<OqaBase*>(l))) part->setMatrix(world);
     }
+}
+
+void BossJellyfish::updateLook() {
+    carryParts();
+    clientOnly([&] {
+        body.setMatrix(worldMatrix());
+        pulse();
+    });
+}
+
+void BossJellyfish::tick(double time, double delta) {
+    carryParts();
     EnemyGroup::tick(time, delta);
     clientOnly([&] {
         body.setMatrix(worldMatrix());

@@ -49,6 +49,9 @@ public:
     // The parts take the boss's frame, then the group's tick; clients pulse
     // the bell and pan the hum.
     void tick(double time, double delta) override;
+    // The parts on the boss where it stands; on clients the bell, shaped
+    // for this peer's phase.
+    void updateLook() override;
     // The children (the tentacles beneath), then the bell.
     void render() override;
     // The enemy's state, then the parts container.
@@ -66,6 +69,8 @@ public:
     MeshSkin* bodyMesh() const;
     // Shapes the bell for pulsePhase.
     void pulse();
+    // The parts take the boss's frame.
+    void carryParts();
     // x - floor(x), kept below 1.
     static float wrapUnit(float x);
 };

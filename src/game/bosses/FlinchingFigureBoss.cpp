@@ -18,9 +18,17 @@ float FlinchingFigureBoss::tremble(double time) const {
 
 void FlinchingFigureBoss::turnHead(double delta) {
     headPhase = hurtLevel == 0.0f ? std::fmod(headPhase + static_cast<float>(delta), 1.0f) : 0.5f;
+    showHead();
+    hurtLevel = std::max(0.0f, hurtLevel - HURT_DECAY * static_cast<float>(delta));
+}
+
+void FlinchingFigureBoss::showHead() {
     const float f = headPhase < 0.5f ? headPhase : 1.0f - headPhase;
     figure.showFrame(BossFigure::frameOf(figure.frameCount(), 2.0f * f));
-    hurtLevel = std::max(0.0f, hurtLevel - HURT_DECAY * static_cast<float>(delta));
+}
+
+void FlinchingFigureBoss::updateLook() {
+    presentationOnly([&] { showHead(); });
 }
 
 void FlinchingFigureBoss::flinch(const Vector& hitPosition, bool bDead, float pluckFrom, float pluckTo) {

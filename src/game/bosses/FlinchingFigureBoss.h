@@ -21,6 +21,9 @@ public:
     double lastFeatherTime = 0.0;
     float bobPhase = 0.0f;
 
+    // Presenting peers: the head's frame of its phase.
+    void updateLook() override;
+
 protected:
     FlinchingFigureBoss() = default;
     ~FlinchingFigureBoss() override = default;
@@ -34,6 +37,8 @@ protected:
     // Presenting peers: the head runs through its frames and back once a
     // second (it holds the middle one while hurt), then the hurt decays.
     void turnHead(double delta);
+    // The head's frame: through the frames and back over the phase.
+    void showHead();
     // A hit on a presenting peer: full hurt, a feather burst and, unless it
     // killed, a pluck at the hit pitched between the two offsets.
     void flinch(const Vector& hitPosition, bool bDead, float pluckFrom, float pluckTo);

@@ -49,12 +49,20 @@ void CollectibleAtom::tick(double time, double delta) {
         return;
     }
     if (!onClient()) return;
+    showFrames(delta);
+}
+
+void CollectibleAtom::showFrames(double delta) {
     animateFrames(atomFrames, &phase, delta);
     if (PlayerInfo* reserved = reservedPlayer.get()) {
         halo.color = reserved->colour;
         halo.position = position;
         halo.updateVisuals();
     }
+}
+
+void CollectibleAtom::updateLook() {
+    if (onClient()) showFrames(0.0);
 }
 
 void CollectibleAtom::render() {

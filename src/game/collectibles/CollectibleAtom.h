@@ -29,6 +29,8 @@ public:
     // Touch test and drift; the server removes it once gone out of sight,
     // clients animate it and keep the halo on it.
     void tick(double time, double delta) override;
+    // On clients the atom's frame and the reserved player's halo on it.
+    void updateLook() override;
     // The halo while reserved, then the atom.
     void render() override;
     // Collectible's state (the reservation), then the velocity.
@@ -39,4 +41,8 @@ public:
     // Sender and handler of the construct record in CollectibleAtomRPCs.h.
     void construct(PlayerInfo* reserved, const Vector& where);
     virtual void local_construct(PlayerInfo* reserved, const Vector& where);
+
+private:
+    // The phase moved on by delta and its frame; the halo of a reserved atom.
+    void showFrames(double delta);
 };

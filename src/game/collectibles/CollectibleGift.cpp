@@ -64,6 +64,10 @@ void CollectibleGift::tick(double time, double delta) {
         return;
     }
     if (!onClient()) return;
+    showFrames(delta);
+}
+
+void CollectibleGift::showFrames(double delta) {
     // The bow follows the box's frame.
     const int k = animateFrames(boxFrames, &phase, delta);
     if (bowFrames && k < static_cast<int>(bowFrames->skins.size()) && bow.pSkin != bowFrames->skins[k]) {
@@ -72,6 +76,10 @@ void CollectibleGift::tick(double time, double delta) {
     }
     bow.position = position;
     bow.updateVisuals();
+}
+
+void CollectibleGift::updateLook() {
+    if (onClient()) showFrames(0.0);
 }
 
 void CollectibleGift::render() {

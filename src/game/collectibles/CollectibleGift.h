@@ -36,6 +36,8 @@ public:
     // Touch test and drift; the server removes it once gone out of sight,
     // clients animate box and bow.
     void tick(double time, double delta) override;
+    // On clients the box's and the bow's frames, the bow on the box.
+    void updateLook() override;
     // The box, then the bow.
     void render() override;
     // Collectible's state, the weapon type, the velocity (x, y as halves).
@@ -52,4 +54,8 @@ public:
     // The colours of a weapon type 0-12: the box's and the bow's.
     static uint32_t boxColourOf(int32_t type);
     static uint32_t bowColourOf(int32_t type);
+
+private:
+    // The phase moved on by delta; the box's frame and the bow's with it.
+    void showFrames(double delta);
 };

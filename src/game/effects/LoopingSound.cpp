@@ -17,8 +17,9 @@ void LoopingSound::play(Sound* sound, const Vector& position, float rate, float 
     stop(HANDOVER_FADE);
     pChannel = std::make_unique<SoundChannel>(sound);
     pChannel->setFrequency(rate, 0.0);
-    // Panned as the owners' ticks pan it after: from the world position.
-    setPosition(true, position);
+    // The start's pan takes the position as it is; the owners' ticks pan it
+    // from the world position after.
+    setPosition(false, position);
     if (fadeIn > 0.0) {
         pChannel->setVolume(0.0f, 0.0);
         pChannel->setVolume(volume, fadeIn);

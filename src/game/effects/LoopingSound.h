@@ -26,8 +26,9 @@ public:
     LoopingSound& operator=(const LoopingSound&) = delete;
 
     // Starts the sound (rate a factor of its own up to 100, Hz above; volume
-    // 0..1) panned from the world position, ramping in over fadeIn seconds
-    // when above 0. A refused start still holds its silent channel.
+    // 0..1) panned from the position as given (not scaled to the world),
+    // ramping in over fadeIn seconds when above 0. A refused start still
+    // holds its silent channel.
     void play(Sound* sound, const Vector& position, float rate, float volume, double fadeIn);
     // Ramps to silence over seconds and lets go.
     void stop(double seconds);

@@ -198,30 +198,10 @@ void Chaingun::tick(double time, double delta) {
     setTransform(nullptr, &at, &turn, nullptr, nullptr);
 
     clientOnly([&] {
-        // The overlay shows as much of its picture as damage was taken.
-        if (ClippedQuad* overlay = overlaySkin(); overlay && overlay->pSource) {
-            const float h = overlay->pSource->size.height;
-            overlay->clipVertical(0.0f, h - overlayHeight(h, hitPoints, maxHitPoints));
-        }
-        damageOverlay.setMatrix(Xform);
-        damageOverlay.updateVisuals();
         // The barrels spin on every client alike, whatever the network does.
         animationPhase = std::fmod(animationPhase + CHAINGUN_SPINS_PER_SECOND * static_cast<float>(delta), 1.0f);
         if (animationPhase < 0.0f) animationPhase = 0.0f;
-        const int n = turretAnimation ? static_cast<int>(turretAnimation->skins.size()) : 0;
-        if (n > 0) {
-            Skin* frame = turretAnimation->skins[static_cast<size_t>(animationFrame(animationPhase, n))];
-            if (frame != turret.pSkin) {
-                turret.pSkin = frame;
-                turret.updateVisuals();
-            }
-        }
-        turret.setMatrix(Xform);
-        turret.updateVisuals();
-        // Recoil: the barrel squashes along itself and swells across.
-        const float s = recoilStretch(recoilValue.value);
-        turret.scale = Vector(1.0f / s, s, 1.0f);
-        turret.updateVisuals();
+        placeParts();
         recoilValue.tick(time, delta);
         if (flashValue.value > 0.0f) {
             const float f = std::clamp(flashValue.value, 0.0f, 1.0f);
@@ -234,6 +214,34 @@ void Chaingun::tick(double time, double delta) {
         }
     });
     Enemy::tick(time, delta);
+}
+
+void Chaingun::placeParts() {
+    // The overlay shows as much of its picture as damage was taken.
+    if (ClippedQuad* overlay = overlaySkin(); overlay && overlay->pSource) {
+        const float h = overlay->pSource->size.height;
+        overlay->clipVertical(0.0f, h - overlayHeight(h, hitPoints, maxHitPoints));
+    }
+    damageOverlay.setMatrix(Xform);
+    damageOverlay.updateVisuals();
+    const int n = turretAnimation ? static_cast<int>(turretAnimation->skins.size()) : 0;
+    if (n > 0) {
+        Skin* frame = turretAnimation->skins[static_cast<size_t>(animationFrame(animationPhase, n))];
+        if (frame != turret.pSkin) {
+            turret.pSkin = frame;
+            turret.updateVisuals();
+        }
+    }
+    turret.setMatrix(Xform);
+    turret.updateVisuals();
+    // Recoil: the barrel squashes along itself and swells across.
+    const float s = recoilStretch(recoilValue.value);
+    turret.scale = Vector(1.0f / s, s, 1.0f);
+    turret.updateVisuals();
+}
+
+void Chaingun::updateLook() {
+    clientOnly([&] { placeParts(); });
 }
 
 void Chaingun::render() {

@@ -69,6 +69,8 @@ public:
 
     // Aims, turns the whole turret; clients: overlay, animation, recoil, flash.
     void tick(double time, double delta) override;
+    // On clients the overlay and the turret on the base where it stands.
+    void updateLook() override;
     // The base, the overlay, the turret, and the flash while it shows.
     void render() override;
     void local_onStateChange() override;
@@ -92,4 +94,7 @@ public:
 
 private:
     ClippedQuad* overlaySkin() const;
+    // The overlay clipped to the damage and the turret's frame and recoil,
+    // both on the base's transform.
+    void placeParts();
 };

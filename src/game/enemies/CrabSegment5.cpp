@@ -54,6 +54,12 @@ void CrabSegment5::tick(double time, double delta) {
     Enemy::tick(time, delta);
 }
 
+void CrabSegment5::updateLook() {
+    // The state carries the joint's turn; the next link hangs on this one.
+    updateVisuals();
+    if (auto* following = dynamic_cast<Renderable*>(static_cast<OqaBase*>(next))) following->setMatrix(Xform);
+}
+
 void CrabSegment5::netSerializeState(Packet& packet) {
     Enemy::netSerializeState(packet);
     // Copies: writing halves leaves the server's own values unrounded.

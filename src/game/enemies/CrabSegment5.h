@@ -44,6 +44,8 @@ public:
     // The pending angle, the eased turn, the hand-over to the next sibling,
     // then Enemy's tick.
     void tick(double time, double delta) override;
+    // The link at its turn, and the next link on it.
+    void updateLook() override;
     // Enemy's state, the pending delay (half), pending angle, chainScale,
     // the joint's interpolation and the mirror bit. A peer's non-finite
     // number is malformed.

@@ -139,6 +139,12 @@ void CrabSegment5Launch::tick(double time, double delta) {
     bLaunchNow = false;
 }
 
+void CrabSegment5Launch::updateLook() {
+    CrabSegment5::updateLook();
+    cargo.setMatrix(Xform);
+    cargo.updateVisuals();
+}
+
 void CrabSegment5Launch::render() {
     if (bHidden) return;
     CrabSegment5::render();

@@ -65,6 +65,8 @@ public:
 
     // The link's tick, the cargo follows; the server aims and throws.
     void tick(double time, double delta) override;
+    // The link's look, the cargo on it.
+    void updateLook() override;
     // The tip, the cargo, and under debug bit 0x100 the aiming cone.
     void render() override;
     // The link's state, target, cargo type and the launch bit. A peer's

@@ -83,3 +83,7 @@ void CrabTentacle5::tick(double time, double delta) {
     if (auto* first = dynamic_cast<Renderable*>(static_cast<OqaBase*>(firstChild))) first->setMatrix(Xform);
     EnemyGroup::tick(time, delta);
 }
+
+void CrabTentacle5::updateLook() {
+    if (auto* first = dynamic_cast<Renderable*>(static_cast<OqaBase*>(firstChild))) first->setMatrix(Xform);
+}

@@ -35,6 +35,8 @@ public:
 
     // The first link takes the arm's transform, then the group's tick.
     void tick(double time, double delta) override;
+    // The first link on the arm where it stands (the links follow in order).
+    void updateLook() override;
 
     // The mirror side: an arm left of the boss's centre.
     static bool isMirroredAt(const Vector& where) { return where.x < 0.0f; }

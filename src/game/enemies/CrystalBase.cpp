@@ -63,6 +63,11 @@ void CrystalBase::tick(double time, double delta) {
     Enemy::tick(time, delta);
 }
 
+void CrystalBase::updateLook() {
+    crystalVisual.postXform = Xform;
+    crystalVisual.updateVisuals();
+}
+
 void CrystalBase::render() {
     // Hidden, it hides its picture too.
     if (!bHidden) crystalVisual.render();

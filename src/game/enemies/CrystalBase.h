@@ -28,6 +28,8 @@ public:
     void local_construct() override;
     // The visual follows the crystal's transform.
     void tick(double time, double delta) override;
+    // The crystal's picture on the base where it stands.
+    void updateLook() override;
     void render() override;
     // Stage's, then clients: a member of "impactCrystals" at the hit.
     void local_onDamageTaken(GameObject* attacker, bool bDead, const Vector& hitPosition) override;

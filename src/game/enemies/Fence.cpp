@@ -196,6 +196,15 @@ void Fence::updatePresentation(double time, double delta, const Vector& directio
             warningBeam.updateVisuals();
         }
     }
+    placeEnds(direction);
+    Enemy* first = endPoint1.get();
+    Enemy* second = endPoint2.get();
+    if (loopingSound && first && second)
+        loopingSound->setPosition(true, (first->position + second->position) * 0.5f);
+}
+
+void Fence::placeEnds(const Vector& direction) {
+    const float angle = rotation.z;
     const Vector ends[2] = {position, position + direction * beamLength};
     const float turns[2] = {angle, angle + PI};
     Renderable* visuals[2] = {&endPoint1Visual, &endPoint2Visual};
@@ -205,10 +214,24 @@ void Fence::updatePresentation(double time, double delta, const Vector& directio
         visuals[i]->scale = scale;
         visuals[i]->updateVisuals();
     }
+}
+
+void Fence::updateLook() {
+    // The length between the end points, as the tick finds it; the state
+    // carries the place and the turn.
     Enemy* first = endPoint1.get();
     Enemy* second = endPoint2.get();
-    if (loopingSound && first && second)
-        loopingSound->setPosition(true, (first->position + second->position) * 0.5f);
+    if (!first || !second) return;
+    const Vector d = second->position - first->position;
+    beamLength = std::hypot(d.x, d.y, d.z) - 2.0f * endInset;
+    const Vector direction(std::cos(rotation.z), std::sin(rotation.z), 0.0f);
+    clientOnly([&] {
+        if (state == STATE_ON) {
+            arc()->setLength(beamLength / scale.x, 1.0f, 0.0f);
+            arc()->setOriginAlignment(4);
+        }
+        placeEnds(direction);
+    });
 }
 
 void Fence::server_burn() {

@@ -61,6 +61,9 @@ public:
     // The geometry between the end points, the clients' visuals and hum,
     // the server's burn while on, and the server's kill when an end is gone.
     void tick(double time, double delta) override;
+    // On clients the arc's length and the end pictures, between the end
+    // points where they stand.
+    void updateLook() override;
     // On: the arc; off and warning: the beam; then both end pictures.
     void render() override;
     // Off: the hum stops, on after offTime; on: the hum (clients), off after onTime.
@@ -79,4 +82,6 @@ private:
     void server_burn();
     // Clients: arc, warning beam, end pictures and the hum's pan.
     void updatePresentation(double time, double delta, const Vector& direction);
+    // The end pictures at both ends of the arc, facing each other.
+    void placeEnds(const Vector& direction);
 };

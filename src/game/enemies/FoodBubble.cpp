@@ -83,12 +83,19 @@ void FoodBubble::tick(double time, double delta) {
     const Vector at = nav ? nav->position : position;
     const Vector stretch(bubbleScale * k, bubbleScale / k, 1.0f);
     setTransform(nullptr, &at, nullptr, &stretch, nullptr);
-    presentationOnly([&] {
-        const float bob = 2.0f * std::cos(bobPhase + 4.0f * static_cast<float>(time));
-        foodVisual.position = Vector(at.x, at.y + bob, at.z);
-        foodVisual.updateVisuals();
-    });
+    presentationOnly([&] { placeFood(at, time); });
     Enemy::tick(time, delta);
+}
+
+void FoodBubble::placeFood(const Vector& at, double time) {
+    const float bob = 2.0f * std::cos(bobPhase + 4.0f * static_cast<float>(time));
+    foodVisual.position = Vector(at.x, at.y + bob, at.z);
+    foodVisual.updateVisuals();
+}
+
+void FoodBubble::updateLook() {
+    // No game time here: the bob at its own phase.
+    presentationOnly([&] { placeFood(position, 0.0); });
 }
 
 void FoodBubble::render() {

@@ -36,6 +36,8 @@ public:
 
     // Follows the navigator with the wobble's squash; clients bob the food.
     void tick(double time, double delta) override;
+    // The food in the bubble where it stands.
+    void updateLook() override;
     // The food first, then the bubble over it.
     void render() override;
     // Enemy's state, then the food type.
@@ -49,4 +51,8 @@ public:
     static int dropKindOf(int32_t type);
     // The bubble's scale around a food picture of that size.
     static float scaleAround(float foodWidth, float foodHeight, float bubbleHeight);
+
+private:
+    // The food at the bubble's place, bobbing by the game time.
+    void placeFood(const Vector& at, double time);
 };

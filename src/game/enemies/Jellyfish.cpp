@@ -129,6 +129,10 @@ void Jellyfish::tick(double time, double delta) {
     Enemy::tick(time, delta);
 }
 
+void Jellyfish::updateLook() {
+    clientOnly([&] { animate(); });
+}
+
 void Jellyfish::render() {
     // Hidden, it hides its tentacles too.
     if (!bHidden) tentacles.render();

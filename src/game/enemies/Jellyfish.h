@@ -36,6 +36,8 @@ public:
     virtual void local_construct();
     // Follows the navigator; clients advance the phase and animate.
     void tick(double time, double delta) override;
+    // On clients the body and tentacles of this peer's phase, where it stands.
+    void updateLook() override;
     // The tentacles, then the body.
     void render() override;
     // Clients: a squish for a hit that did not kill.

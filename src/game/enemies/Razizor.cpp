@@ -181,11 +181,8 @@ void Razizor::tick(double time, double delta) {
     Navigator* nav = navigator.get();
     if (nav) nav->tick(time, delta);
 
-    // The flap, and the wings' frame sweeping there and back once a cycle.
+    // The flap.
     wingPhase = std::fmod(wingPhase + wingRate * static_cast<float>(delta), 1.0f);
-    const int32_t wingFrames = wingTexture ? static_cast<int32_t>(wingTexture->skins.size()) : 0;
-    const int32_t wingFrame =
-        static_cast<int32_t>(std::min(wingPhase, 1.0f - wingPhase) * 2.0f * static_cast<float>(wingFrames - 1));
 
     if (nav) {
         // On the path, pushed by the last hit, squashed by the flap.
@@ -204,17 +201,31 @@ void Razizor::tick(double time, double delta) {
     clientOnly([&] {
         if (time > nextLookTime) decideLook(time);
         headAngle.tick(time, delta);
-        if (faceTexture && !faceTexture->skins.empty())
-            face.setTransform(faceTexture->skins[static_cast<size_t>(faceFrameFor(
-                                  headAngle.value, static_cast<int32_t>(faceTexture->skins.size())))],
-                              &position, &rotation, &scale, nullptr);
-        if (wingFrames > 0)
-            wings.setTransform(wingTexture->skins[static_cast<size_t>(std::clamp(wingFrame, 0, wingFrames - 1))],
-                               &position, &rotation, &scale, nullptr);
+        placeWingsAndFace();
     });
 
     knockBack.tick(time, delta);
     Enemy::tick(time, delta);
+}
+
+void Razizor::placeWingsAndFace() {
+    if (faceTexture && !faceTexture->skins.empty())
+        face.setTransform(faceTexture->skins[static_cast<size_t>(
+                              faceFrameFor(headAngle.value, static_cast<int32_t>(faceTexture->skins.size())))],
+                          &position, &rotation, &scale, nullptr);
+    // The wings' frame sweeps there and back once a flap.
+    const int32_t wingFrames = wingTexture ? static_cast<int32_t>(wingTexture->skins.size()) : 0;
+    const int32_t wingFrame =
+        static_cast<int32_t>(std::min(wingPhase, 1.0f - wingPhase) * 2.0f * static_cast<float>(wingFrames - 1));
+    if (wingFrames > 0)
+        wings.setTransform(wingTexture->skins[static_cast<size_t>(std::clamp(wingFrame, 0, wingFrames - 1))],
+                           &position, &rotation, &scale, nullptr);
+}
+
+void Razizor::updateLook() {
+    // The body's frame comes with the state; the wings and face only with a
+    // tick: placed where the state puts the body.
+    clientOnly([&] { placeWingsAndFace(); });
 }
 
 void Razizor::decideLook(double time) {

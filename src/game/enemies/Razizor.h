@@ -76,6 +76,8 @@ public:
     // Flap, place on the path with push and bob; on clients the head, face
     // and wings; then the enemy's tick.
     void tick(double time, double delta) override;
+    // On clients the wings and face, placed on the body where it stands.
+    void updateLook() override;
     // Wings, body, face.
     void render() override;
     // The enemy's state, then body style, face style, body frame (varints),
@@ -128,4 +130,7 @@ protected:
 private:
     // The head decision of mode lookMode at game time time.
     void decideLook(double time);
+    // The wings' frame of the flap and the face's of the head angle, both on
+    // the body's transform.
+    void placeWingsAndFace();
 };

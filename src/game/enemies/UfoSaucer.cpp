@@ -119,9 +119,7 @@ void UfoSaucer::tick(double time, double delta) {
     clientOnly([&] {
         hullPhase = std::fmod(hullPhase + HULL_CYCLES_PER_SECOND * static_cast<float>(delta), 1.0f);
         if (hullPhase < 0.0f) hullPhase += 1.0f;
-        const int frames = hullTexture ? static_cast<int>(hullTexture->skins.size()) : 0;
-        Skin* frame = frames > 0 ? hullTexture->skins[static_cast<size_t>(hullFrameFor(hullPhase, frames))] : nullptr;
-        hull.setTransform(frame, &position, &rotation, nullptr, nullptr);
+        placeHull();
         if (bIntangible) return;
         NetRole* role = NetRole::getCurrent();
         if (role && role->bSecondaryClient) return;
@@ -134,6 +132,16 @@ void UfoSaucer::tick(double time, double delta) {
         }
     });
     Enemy::tick(time, delta);
+}
+
+void UfoSaucer::placeHull() {
+    const int frames = hullTexture ? static_cast<int>(hullTexture->skins.size()) : 0;
+    Skin* frame = frames > 0 ? hullTexture->skins[static_cast<size_t>(hullFrameFor(hullPhase, frames))] : nullptr;
+    hull.setTransform(frame, &position, &rotation, nullptr, nullptr);
+}
+
+void UfoSaucer::updateLook() {
+    clientOnly([&] { placeHull(); });
 }
 
 void UfoSaucer::render() {

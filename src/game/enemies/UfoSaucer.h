@@ -52,6 +52,8 @@ public:
     void local_construct() override;
     // Path with wobble; on clients the hull and the hum.
     void tick(double time, double delta) override;
+    // On clients the hull's frame, on the saucer where it stands.
+    void updateLook() override;
     // Pilot, then hull.
     void render() override;
     // The stage's step; a ricochet on clients unless the hit killed.
@@ -69,6 +71,8 @@ public:
     static float wobbleFor(int32_t stage) { return stage == 0 ? WOBBLE_UNDAMAGED : WOBBLE_DAMAGED; }
 
 protected:
+    // The hull's frame of this peer's phase, on the saucer's transform.
+    void placeHull();
     // A kind's two pilot pictures, looked up with reporting.
     void setPilotSkins(const wchar_t* stage0, const wchar_t* stage1);
     // A kind's points and masks: corn bullets do less, the vulnerable type more.

@@ -52,6 +52,11 @@ void UfoSaucerRazizor::tick(double time, double delta) {
     clientOnly([&] { pilotOverlay.setTransform(nullptr, &position, &rotation, nullptr, nullptr); });
 }
 
+void UfoSaucerRazizor::updateLook() {
+    UfoSaucer::updateLook();
+    clientOnly([&] { pilotOverlay.setTransform(nullptr, &position, &rotation, nullptr, nullptr); });
+}
+
 void UfoSaucerRazizor::render() {
     UfoSaucer::render();
     pilotOverlay.render();

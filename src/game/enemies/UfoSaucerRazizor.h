@@ -31,6 +31,8 @@ public:
     void local_construct() override;
     // The saucer's tick; on clients the overlay follows.
     void tick(double time, double delta) override;
+    // The saucer's look; on clients the overlay on it.
+    void updateLook() override;
     // Pilot, hull, then the overlay.
     void render() override;
     // The saucer's death; the server releases a chicken.

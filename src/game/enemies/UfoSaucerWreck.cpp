@@ -89,14 +89,7 @@ void UfoSaucerWreck::tick(double time, double delta) {
     clientOnly([&] {
         animPhase = std::fmod(animPhase + HULL_CYCLES_PER_SECOND * dt, 1.0f);
         if (animPhase < 0.0f) animPhase += 1.0f;
-        const int frames = animTexture ? static_cast<int>(animTexture->skins.size()) : 0;
-        if (frames > 0) {
-            Skin* frame = animTexture->skins[static_cast<size_t>(UfoSaucer::hullFrameFor(animPhase, frames))];
-            if (frame != pSkin) {
-                pSkin = frame;
-                updateVisuals();
-            }
-        }
+        showFrame();
         if (!isHighDetail()) return;
         smokeTimer += delta;
         if (smokeTimer < smokeInterval) return;
@@ -107,6 +100,20 @@ void UfoSaucerWreck::tick(double time, double delta) {
                                                 TWO_PI, 1.0, 2.0, 1.0f, 2.0f));
     });
     Enemy::tick(time, delta);
+}
+
+void UfoSaucerWreck::showFrame() {
+    const int frames = animTexture ? static_cast<int>(animTexture->skins.size()) : 0;
+    if (frames <= 0) return;
+    Skin* frame = animTexture->skins[static_cast<size_t>(UfoSaucer::hullFrameFor(animPhase, frames))];
+    if (frame != pSkin) {
+        pSkin = frame;
+        updateVisuals();
+    }
+}
+
+void UfoSaucerWreck::updateLook() {
+    clientOnly([&] { showFrame(); });
 }
 
 void UfoSaucerWreck::netSerializeState(Packet& packet) {

@@ -49,6 +49,8 @@ public:
     using Enemy::local_construct;
     // Falls and spins; the server deletes it off screen; clients animate and smoke.
     void tick(double time, double delta) override;
+    // On clients the frame of this peer's phase.
+    void updateLook() override;
     // Enemy's state, then the velocity (x, y halves). A peer's non-finite
     // velocity is malformed.
     void netSerializeState(Packet& packet) override;
@@ -59,4 +61,8 @@ public:
 
     // The spin one step on: away from 0 by rate * delta, on its own side (0 turns negative).
     static float spinStep(float rz, float delta) { return rz > 0.0f ? rz + SPIN_RATE * delta : rz - SPIN_RATE * delta; }
+
+private:
+    // The animation's frame of the phase as the wreck's picture.
+    void showFrame();
 };

@@ -1,9 +1,17 @@
 #include "game/projectiles/PlayerCircleHit.h"
 
+#include "engine/core/ErrorManager.h"
+#include "engine/net/NetRole.h"
 #include "game/framework/CircleGrid.h"
 #include "game/framework/CollisionCircle.h"
 #include "game/framework/GameObject.h"
 #include "game/framework/PlayField.h"
+
+void assertServerRole(const char* function) {
+    NetRole* role = NetRole::getCurrent();
+    if (!role || !role->isServer())
+        oqaAssertFailed(L"Assertion failed.", "THEROLE->isServer()", function, __FILE__, __LINE__);
+}
 
 CollisionCircle* hittableCircleOf(BasicLink* link) {
     OqaBase* entryObject = static_cast<OqaBase*>(link);
@@ -17,6 +25,7 @@ CollisionCircle* hittableCircleOf(BasicLink* link) {
 }
 
 CollisionCircle* firstPlayerCircleHit(PlayField* field, const Vector& point, float extraRadius) {
+    assertServerRole(__func__);
     if (!field) return nullptr;
     CollisionCircle* hit = nullptr;
     field->getPlayerCircleGrid()->find(CircleGrid::aroundPoint(point, extraRadius), [&](BasicLink* link) {
@@ -29,6 +38,7 @@ CollisionCircle* firstPlayerCircleHit(PlayField* field, const Vector& point, flo
 }
 
 CollisionCircle* firstEnemyCircleHit(PlayField* field, const Vector& point, float extraRadius) {
+    assertServerRole(__func__);
     if (!field) return nullptr;
     // The grid visits, in list order, every circle whose box can reach the point.
     CollisionCircle* hit = nullptr;
@@ -60,6 +70,7 @@ CollisionCircle* nearestBeamHit(CircleGrid* grid, const Vector& start, float ang
 }
 
 CollisionCircle* firstPlayerCircleOnSegment(PlayField* field, const Vector& origin, float angle, float length) {
+    assertServerRole(__func__);
     if (!field) return nullptr;
     CollisionCircle* hit = nullptr;
     field->getPlayerCircleGrid()->find(CircleGrid::aroundBeam(origin, angle, length, 0.0f), [&](BasicLink* link) {

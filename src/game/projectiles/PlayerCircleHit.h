@@ -13,10 +13,15 @@ class BasicLink;
 class CircleGrid;
 class CollisionCircle;
 
+// Fatal ("Assertion failed.", "THEROLE->isServer()") off the server: the
+// hit tests run in the server role only.
+void assertServerRole(const char* function);
+
 // The circle of an entry of a circle list when it can be hit: NULL for a
 // dead entry, a missing, disabled or off-screen circle, or an intangible owner.
 CollisionCircle* hittableCircleOf(BasicLink* link);
 
+// The hit tests taking a play field assert the server role.
 // NULL when nothing is hit or there is no play field.
 CollisionCircle* firstPlayerCircleHit(PlayField* field, const Vector& point, float extraRadius);
 // The players' point-like shots: the first enemy circle, in list order,
@@ -38,6 +43,7 @@ CollisionCircle* firstPlayerCircleOnSegment(PlayField* field, const Vector& orig
 // bound). NULL when none or there is no play field.
 template <class Test>
 CollisionCircle* firstPlayerCircleWhere(PlayField* field, Test test) {
+    assertServerRole(__func__);
     if (!field) return nullptr;
     for (BasicLink* link = field->getPlayerCircles()->firstChild; link; link = link->next) {
         CollisionCircle* circle = hittableCircleOf(link);

@@ -1,8 +1,6 @@
 #include "game/projectiles/SatelliteShell.h"
 
-#include "engine/core/ErrorManager.h"
 #include "engine/core/rpc/RPC.h"
-#include "engine/net/NetRole.h"
 #include "game/framework/FiniteValues.h"
 #include "game/framework/PlayField.h"
 #include "game/projectiles/Bullet.h"
@@ -12,12 +10,6 @@
 namespace {
 constexpr float SHELL_HIT_REACH = 20.0f;
 }  // namespace
-
-void assertServerRole(const char* function) {
-    NetRole* role = NetRole::getCurrent();
-    if (!role || !role->isServer())
-        oqaAssertFailed(L"Assertion failed.", "THEROLE->isServer()", function, __FILE__, __LINE__);
-}
 
 bool flyShell(Bullet* shell, float speed, double delta) {
     flyStraight(shell, speed, delta);

@@ -1,13 +1,9 @@
 #pragma once
-// What the satellites' ammunition shares: the server-only hit test's
-// assertion, and the flight of the straight shells (glop and rocket), which
+// What the satellites' ammunition shares: the flight of the straight shells (glop and rocket), which
 // hit the first enemy circle within 20 units and leave once out of sight.
 class Bullet;
 class PlayerInfo;
 struct Vector;
-
-// Fatal ("Assertion failed.", "THEROLE->isServer()") off the server.
-void assertServerRole(const char* function);
 
 // Every peer: the shell moves along its heading. Server: the first hittable
 // enemy circle in list order within 20 units is hit, and an unseen shell is

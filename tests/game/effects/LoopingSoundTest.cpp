@@ -237,8 +237,9 @@ TEST_F(LoopingSoundTest, PansByScreenXAndByWorldPositionAtTheWorldScale) {
             loop.setPosition(c.bDivide, Vector(c.x, 30));
             EXPECT_FLOAT_EQ(loopChannel(loop)->pan, c.pan) << c.x;
         }
+        // A start pans from the position as given, whatever the world scale.
         LoopingSound started;
         started.play(hum, Vector(200, 0), 1.0f, 1.0f, 0.0);
-        EXPECT_FLOAT_EQ(loopChannel(started)->pan, 250.0f);
+        EXPECT_FLOAT_EQ(loopChannel(started)->pan, 500.0f);
     });
 }

@@ -16,10 +16,39 @@
 #include "engine/gfx/Texture.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetRole.h"
+#include "game/attachments/SatelliteFluGun.h"
+#include "game/attachments/SatelliteMicrogun.h"
+#include "game/attachments/SatelliteRPCs.h"
+#include "game/attachments/SatelliteRocket.h"
+#include "game/bosses/BossCrab5.h"
+#include "game/bosses/BossCrab5RPCs.h"
+#include "game/bosses/BossHenperorA.h"
+#include "game/bosses/BossJellyfish.h"
+#include "game/bosses/BossSpecialForces.h"
+#include "game/bosses/BossSpecialNeeds.h"
+#include "game/collectibles/CollectibleAtom.h"
+#include "game/collectibles/CollectibleAtomRPCs.h"
+#include "game/collectibles/CollectibleGift.h"
+#include "game/collectibles/CollectibleGiftRPCs.h"
 #include "game/controller/GameController.h"
 #include "game/enemies/Barrier5A1.h"
+#include "game/enemies/Barrier5A3.h"
+#include "game/enemies/Chaingun.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/ChickRPCs.h"
+#include "game/enemies/CrabSegment5Launch.h"
+#include "game/enemies/CrabSegment5RPCs.h"
+#include "game/enemies/CrabTentacle5LaunchA.h"
+#include "game/enemies/CrabTentacle5RPCs.h"
+#include "game/enemies/CrystalMinion.h"
+#include "game/enemies/Fence.h"
+#include "game/enemies/FoodBubble.h"
+#include "game/enemies/Jellyfish.h"
+#include "game/enemies/Razizor.h"
+#include "game/enemies/RazizorRPCs.h"
+#include "game/enemies/UfoSaucerChick.h"
+#include "game/enemies/UfoSaucerRazizor.h"
+#include "game/enemies/UfoSaucerWreck.h"
 #include "game/framework/CreateInOrder.h"
 #include "game/framework/PlayerInfo.h"
 #include "game/navigation/Navigator.h"
@@ -323,3 +352,308 @@ TEST(PauseOverlay, APlayerWhoJoinsDuringThePauseSeesTheFrozenGameWhole) {
         }
     }
 }
+
+namespace {
+
+// A class that picks its pictures or places its parts as it ticks, made on
+// the host somewhere in the field, and the pictures it draws.
+struct StillLook {
+    const char* name;
+    // Makes the object on the server, away from the origin.
+    GameObject* (*make)(GameRig& rig);
+    // Its own picture and its parts'; a picture each machine animates on its
+    // own names the sheet its frames come from.
+    void (*parts)(std::vector<DrawnPart>& parts, GameObject* o);
+    // How far a place may lie from the host's: positions travel at half
+    // precision; a part that bobs by each machine's clock, further.
+    float reach = 3.0f;
+};
+
+void PrintTo(const StillLook& row, std::ostream* os) { *os << row.name; }
+
+GameObject* makeRazizor(GameRig& rig) {
+    return createInOrder<Razizor>(
+        new Razizor(), rig.serverController()->getLayer(LAYER_ENEMIES),
+        [](Razizor* r) { RazizorConstructRPC::send(r); },
+        [](Razizor* r) {
+            RazizorSetBodySkinRPC::send(r, Razizor::BODY_ZIGZAG, 3);
+            NavigatorJumpToRPC::send(r->navigator.get(), Vector(-120.0f, 100.0f), HALF_PI, nullptr);
+        });
+}
+
+void razizorParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* r = static_cast<Razizor*>(o);
+    addPart(parts, "body", *r);
+    addPart(parts, "wings", r->wings, r->wingTexture);
+    addPart(parts, "face", r->face, r->faceTexture);
+}
+
+// Made on the server at (x, y), upright.
+template <class T>
+GameObject* makeOnPath(GameRig& rig, float x, float y) {
+    return createInOrder<T>(
+        new T(), rig.serverController()->getLayer(LAYER_ENEMIES), [](T* e) { e->construct(); },
+        [&](T* e) { NavigatorJumpToRPC::send(e->navigator.get(), Vector(x, y), HALF_PI, nullptr); });
+}
+
+void saucerParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* u = static_cast<UfoSaucer*>(o);
+    addPart(parts, "pilot", *u);
+    addPart(parts, "hull", u->hull, u->hullTexture);
+    if (auto* chicken = dynamic_cast<UfoSaucerRazizor*>(o)) addPart(parts, "overlay", chicken->pilotOverlay);
+}
+
+GameObject* makeWreck(GameRig& rig) {
+    return createInOrder<UfoSaucerWreck>(
+        new UfoSaucerWreck(), rig.serverController()->getLayer(LAYER_ENEMIES),
+        [](UfoSaucerWreck* w) { w->construct(Vector(60.0f, 120.0f), 0.0f, 0.3f, Vector(0.0f, 0.0f), 0.0f); });
+}
+
+void wreckParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* w = static_cast<UfoSaucerWreck*>(o);
+    addPart(parts, "body", *w, w->animTexture);
+}
+
+GameObject* makeChaingun(GameRig& rig) {
+    return createInOrder<Chaingun>(
+        new Chaingun(), rig.serverController()->getLayer(LAYER_ENEMIES),
+        [](Chaingun* c) { c->construct(3, 1.0, 1.0, 1.0, 0.0f); },
+        [](Chaingun* c) { NavigatorJumpToRPC::send(c->navigator.get(), Vector(-150.0f, 80.0f), 0.0f, nullptr); });
+}
+
+// A part that draws a picture of its own (each machine's copy), by its place.
+void addOwnPicturePart(std::vector<DrawnPart>& parts, const std::string& what, Renderable& r) {
+    static const int OWN_PICTURE = 0;
+    parts.push_back({what, r.pSkin ? &OWN_PICTURE : nullptr, r.local2world(Vector())});
+}
+
+void chaingunParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* c = static_cast<Chaingun*>(o);
+    addPart(parts, "base", *c);
+    addOwnPicturePart(parts, "overlay", c->damageOverlay);
+    addPart(parts, "turret", c->turret, c->turretAnimation);
+}
+
+GameObject* makeCrystalMinion(GameRig& rig) {
+    return createInOrder<CrystalMinion>(
+        new CrystalMinion(), rig.serverController()->getLayer(LAYER_ENEMIES),
+        [](CrystalMinion* m) { m->construct(0xFF112233u, Vector(80.0f, 60.0f), 0.0f, 1.0f, 0.5, 1.0, 1.0, 1.0); });
+}
+
+void crystalParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* c = static_cast<CrystalBase*>(o);
+    addPart(parts, "crystal", c->crystalVisual);
+}
+
+GameObject* makeFoodBubble(GameRig& rig) {
+    return createInOrder<FoodBubble>(
+        new FoodBubble(), rig.serverController()->getLayer(LAYER_ENEMIES), [](FoodBubble* b) { b->construct(3); },
+        [](FoodBubble* b) { NavigatorJumpToRPC::send(b->navigator.get(), Vector(-60.0f, 140.0f), 0.0f, nullptr); });
+}
+
+void foodBubbleParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* b = static_cast<FoodBubble*>(o);
+    addPart(parts, "bubble", *b);
+    addPart(parts, "food", b->foodVisual);
+}
+
+void jellyfishParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* j = static_cast<Jellyfish*>(o);
+    addOwnPicturePart(parts, "body", *j);
+    addOwnPicturePart(parts, "tentacles", j->tentacles);
+}
+
+// A pick-up made on the server into the collectibles' layer.
+template <class T, class Construct>
+GameObject* makePickup(GameRig& rig, Construct construct) {
+    return createInOrder<T>(new T(), rig.serverController()->getLayer(LAYER_COLLECTIBLES), construct);
+}
+
+void giftParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* g = static_cast<CollectibleGift*>(o);
+    addPart(parts, "box", *g, g->boxFrames);
+    addPart(parts, "bow", g->bow, g->bowFrames);
+}
+
+// Reserved for the host's player: it shows the halo.
+GameObject* makeAtom(GameRig& rig) {
+    auto* player = dynamic_cast<PlayerInfo*>(rig.serverRoot()->playerInfoList->getChild(0));
+    return makePickup<CollectibleAtom>(
+        rig, [&](CollectibleAtom* a) { CollectibleAtomConstructRPC::send(a, Vector(40.0f, 150.0f), player); });
+}
+
+void atomParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* a = static_cast<CollectibleAtom*>(o);
+    addPart(parts, "atom", *a, a->atomFrames);
+    addPart(parts, "halo", a->halo);
+}
+
+void figureParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    BossFigure& f = static_cast<FigureBoss*>(o)->figure;
+    addPart(parts, "body", f.body);
+    addPart(parts, "limb 0", f.limb0);
+    addPart(parts, "limb 1", f.limb1);
+    addPart(parts, "frames", f.frames, f.pFrames);
+}
+
+void bossJellyfishParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    addOwnPicturePart(parts, "bell", static_cast<BossJellyfish*>(o)->body);
+}
+
+GameObject* makeBossCrab(GameRig& rig) {
+    return createInOrder<BossCrab5>(
+        new BossCrab5(), rig.serverController()->getLayer(LAYER_ENEMIES),
+        [](BossCrab5* b) { BossCrab5ConstructRPC::send(b); },
+        [](BossCrab5* b) { NavigatorJumpToRPC::send(b->navigator.get(), Vector(60.0f, 90.0f), HALF_PI, nullptr); });
+}
+
+void bossCrabParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* crab = static_cast<BossCrab5*>(o);
+    for (Renderable& plate : crab->bodyParts) addPart(parts, "plate", plate);
+}
+
+// Two posts and a fence between them, on from the start.
+GameObject* makeFence(GameRig& rig) {
+    OqaBase* enemies = rig.serverController()->getLayer(LAYER_ENEMIES);
+    auto post = [&](float x) {
+        return createInOrder<Barrier5A3>(
+            new Barrier5A3(), enemies, [](Barrier5A3* b) { b->construct(nullptr, 1.0f, 1.0f, 0.0f, 0.0f); },
+            [&](Barrier5A3* b) { NavigatorJumpToRPC::send(b->navigator.get(), Vector(x, 40.0f), 0.0f, nullptr); });
+    };
+    Barrier5A3* a = post(-150.0f);
+    Barrier5A3* b = post(150.0f);
+    return createInOrder<Fence>(new Fence(), enemies,
+                                [&](Fence* f) { f->construct(a, b, 32.0f, 4.0, 2.0, 0.0, 1.0f); });
+}
+
+void fenceParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* f = static_cast<Fence*>(o);
+    addPart(parts, "end 1", f->endPoint1Visual);
+    addPart(parts, "end 2", f->endPoint2Visual);
+}
+
+// A crab's throwing arm, its links hanging on each other, a ball at its tip.
+GameObject* makeCrabArm(GameRig& rig) {
+    auto* arm = createInOrder<CrabTentacle5LaunchA>(
+        new CrabTentacle5LaunchA(), rig.serverController()->getLayer(LAYER_ENEMIES),
+        [](CrabTentacle5LaunchA* t) { CrabTentacle5LaunchConstructRPC::send(t, Vector(90.0f, 30.0f), 0.0f, 2); });
+    for (BasicLink* l = arm->firstChild; l; l = l->next)
+        if (auto* tip = dynamic_cast<CrabSegment5Launch*>(static_cast<OqaBase*>(l)))
+            CrabSegment5LaunchSetCargoTypeRPC::send(tip, CrabSegment5Launch::CARGO_ENERGY_BALL);
+    return arm;
+}
+
+void crabArmParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    for (BasicLink* l = o->firstChild; l; l = l->next) {
+        auto* link = dynamic_cast<CrabSegment5*>(static_cast<OqaBase*>(l));
+        if (!link) continue;
+        addPart(parts, "link", *link);
+        if (auto* tip = dynamic_cast<CrabSegment5Launch*>(link)) addPart(parts, "cargo", tip->cargo);
+    }
+}
+
+// A gun satellite drifting in the field, undocked.
+template <class T>
+GameObject* makeSatellite(GameRig& rig) {
+    return createInOrder<T>(new T(), rig.serverController()->getLayer(LAYER_SATELLITES), [](T* s) {
+        SatelliteSetMotionRPC::send(s, Vector(-160.0f, -60.0f, 0.0f), Vector(0.0f, 0.0f, 0.0f));
+    });
+}
+
+void satelliteWeaponParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* gun = static_cast<SatelliteWeapon*>(o);
+    addPart(parts, "body", *gun, gun->pBodyFrames);
+    addPart(parts, "ammunition", gun->ammoIndicator);
+}
+
+// The rocket satellite shows its rack alone.
+void rocketRackParts(std::vector<DrawnPart>& parts, GameObject* o) {
+    auto* rockets = static_cast<SatelliteRocket*>(o);
+    for (Renderable* r : {&rockets->rocketA, &rockets->rocketB, &rockets->rocketC}) addPart(parts, "rocket", *r);
+}
+
+const StillLook STILL_LOOKS[] = {
+    {"Razizor", makeRazizor, razizorParts},
+    {"UfoSaucerChick", [](GameRig& r) { return makeOnPath<UfoSaucerChick>(r, 100.0f, 120.0f); }, saucerParts},
+    {"UfoSaucerRazizor", [](GameRig& r) { return makeOnPath<UfoSaucerRazizor>(r, -100.0f, 120.0f); }, saucerParts},
+    {"UfoSaucerWreck", makeWreck, wreckParts},
+    {"Chaingun", makeChaingun, chaingunParts},
+    {"CrabTentacle5LaunchA", makeCrabArm, crabArmParts},
+    {"CrystalMinion", makeCrystalMinion, crystalParts},
+    {"Fence", makeFence, fenceParts},
+    // The food bobs by 2 either way.
+    {"FoodBubble", makeFoodBubble, foodBubbleParts, 7.0f},
+    // The host's tentacles hang where its last tick left the body, a frame's
+    // swim behind the last state.
+    {"Jellyfish", [](GameRig& r) { return makeOnPath<Jellyfish>(r, 150.0f, 100.0f); }, jellyfishParts, 6.0f},
+    {"CollectibleGift",
+     [](GameRig& r) {
+         return makePickup<CollectibleGift>(
+             r, [](CollectibleGift* g) { CollectibleGiftConstructRPC::send(g, 2, Vector(-40.0f, 150.0f)); });
+     },
+     giftParts},
+    {"CollectibleAtom", makeAtom, atomParts},
+    {"SatelliteMicrogun", makeSatellite<SatelliteMicrogun>, satelliteWeaponParts},
+    {"SatelliteFluGun", makeSatellite<SatelliteFluGun>, satelliteWeaponParts},
+    {"SatelliteRocket", makeSatellite<SatelliteRocket>, rocketRackParts},
+    {"BossHenperorA", [](GameRig& r) { return makeOnPath<BossHenperorA>(r, -200.0f, 20.0f); }, figureParts},
+    {"BossSpecialForces", [](GameRig& r) { return makeOnPath<BossSpecialForces>(r, 110.0f, 110.0f); }, figureParts},
+    {"BossSpecialNeeds", [](GameRig& r) { return makeOnPath<BossSpecialNeeds>(r, 200.0f, -100.0f); }, figureParts},
+    {"BossCrab5", makeBossCrab, bossCrabParts},
+    {"BossJellyfish", [](GameRig& r) { return makeOnPath<BossJellyfish>(r, -120.0f, 60.0f); }, bossJellyfishParts},
+};
+
+class DrawnWhileStill : public ::testing::TestWithParam<StillLook> {};
+
+}  // namespace
+
+// An object of a class that sets its look as it ticks, present when a player
+// joins a paused game, is drawn on the joiner's screen as on the host's:
+// the same pictures, each where the host draws it, before anything ticks.
+TEST_P(DrawnWhileStill, AJoinerDrawsWhatTheHostDraws) {
+    const StillLook& row = GetParam();
+    GameRig::Setup lan;
+    lan.gameType = GAME_LAN;
+    lan.bShellController = false;
+    GameRig rig(lan);
+    rig.addDataSetStubs(16);
+    rig.step(2);
+
+    GameObject* made = nullptr;
+    rig.onServer([&] { made = row.make(rig); });
+    ASSERT_NE(made, nullptr);
+    rig.step(20);
+
+    // The host's pause menu is up; another player joins meanwhile.
+    auto* record = dynamic_cast<PlayerInfo*>(rig.serverRoot()->playerInfoList->getChild(0));
+    ASSERT_NE(record, nullptr);
+    record->controls.newKey = DIK_ESCAPE;
+    rig.tickServerRoot();
+    record->controls.newKey = 0;
+    rig.step(5);
+    ASSERT_NE(rig.clientRoot()->contextOverlay.get(), nullptr);
+    GameClient* late = rig.joinLateClient();
+    ASSERT_NE(late, nullptr);
+    rig.step(5);
+    ASSERT_NE(GameRig::rootOf(late)->contextOverlay.get(), nullptr);
+
+    auto* onHost = GameRig::twin<GameObject>(rig.client, made->objectUID);
+    auto* onLate = GameRig::twin<GameObject>(late, made->objectUID);
+    ASSERT_NE(onHost, nullptr);
+    ASSERT_NE(onLate, nullptr);
+    std::vector<DrawnPart> want;
+    std::vector<DrawnPart> got;
+    row.parts(want, onHost);
+    row.parts(got, onLate);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(want[i].what);
+        EXPECT_NE(want[i].picture, nullptr);
+        EXPECT_EQ(got[i].picture, want[i].picture);
+        EXPECT_NEAR(got[i].at.x, want[i].at.x, row.reach);
+        EXPECT_NEAR(got[i].at.y, want[i].at.y, row.reach);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PauseOverlay, DrawnWhileStill, ::testing::ValuesIn(STILL_LOOKS),
+                         [](const ::testing::TestParamInfo<StillLook>& info) { return std::string(info.param.name); });
