@@ -71,7 +71,10 @@ std::string joinCycle(const std::vector<std::string>& files) {
 
 TEST(IncludeCycles, NoneInTheSources) {
     const std::filesystem::path root = std::filesystem::path(OQA_SOURCE_DIR) / "src";
-    const IncludeGraph graph = readSourceIncludes(root);
+    const SourceIncludes tree = readSourceIncludes(root);
+    const IncludeGraph& graph = tree.sources;
+    // An include the reader cannot follow could close a cycle unseen.
+    for (const std::string& refusal : tree.refused) ADD_FAILURE() << refusal;
     // The reading itself: the sources are there, the controller's among them.
     ASSERT_GT(graph.size(), 500u);
     ASSERT_EQ(graph.count("game/controller/GameController.cpp"), 1u);
@@ -112,6 +115,9 @@ TEST(IncludeCycles, ReportsAPlantedCycle) {
         {"relative paths",
          {{"a/A.h", "#include \"../b/B.h\"\n"}, {"b/B.h", "#include \\\n  \"../a/A.h\"\n"}},
          "a/A.h:1 -> b/B.h:1 -> a/A.h"},
+        {"through an .inl file and a digraph",
+         {{"a/A.h", "#pragma once\n#include \"A.inl\"\n"}, {"a/A.inl", "%:include <a/A.h>\n"}},
+         "a/A.h:2 -> a/A.inl:1 -> a/A.h"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +127,7 @@ TEST(IncludeCycles, ReportsAPlantedCycle) {
             std::filesystem::create_directories((root / file).parent_path());
             std::ofstream(root / file) << text;
         }
-        EXPECT_EQ(joinCycle(IncludeCycleSearch(readSourceIncludes(root)).find()), c.cycle);
+        EXPECT_EQ(joinCycle(IncludeCycleSearch(readSourceIncludes(root).sources).find()), c.cycle);
     }
 }
 

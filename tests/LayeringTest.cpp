@@ -57,8 +57,15 @@ std::vector<std::string> offendingIncludes(const SourceMap& sources, const Rule&
     return found;
 }
 
+// On a planted tree: the offences, then each include the reader refused.
+std::vector<std::string> withRefusals(std::vector<std::string> found, const SourceIncludes& tree) {
+    found.insert(found.end(), tree.refused.begin(), tree.refused.end());
+    return found;
+}
+
 std::vector<std::string> offendingIncludes(const std::filesystem::path& root, const Rule& rule) {
-    return offendingIncludes(readSourceIncludes(root, rule.folder), rule);
+    const SourceIncludes tree = readSourceIncludes(root, rule.folder);
+    return withRefusals(offendingIncludes(tree.sources, rule), tree);
 }
 
 // Inside the game.
@@ -173,13 +180,17 @@ std::vector<std::string> climbingIncludes(const SourceMap& sources, const std::v
 std::vector<std::string> climbingIncludes(const std::filesystem::path& root,
                                           const std::vector<std::vector<const char*>>& floors,
                                           const std::vector<Climb>& allowed) {
-    return climbingIncludes(readSourceIncludes(root, "game"), floors, allowed);
+    const SourceIncludes tree = readSourceIncludes(root, "game");
+    return withRefusals(climbingIncludes(tree.sources, floors, allowed), tree);
 }
 
 TEST(Layering, IncludesGoOneWay) {
     const std::filesystem::path root = std::filesystem::path(OQA_SOURCE_DIR) / "src";
-    // Read once for every rule.
-    const SourceMap sources = readSourceIncludes(root);
+    // Read once for every rule; an include the reader cannot follow is an
+    // offence of its own.
+    const SourceIncludes tree = readSourceIncludes(root);
+    const SourceMap& sources = tree.sources;
+    for (const std::string& refusal : tree.refused) ADD_FAILURE() << refusal;
     const Rule rules[] = {
         {"platform", {"engine/", "fx/", "app/", "menu/", "game/"}},
         {"engine", {"fx/", "app/", "menu/", "game/"}},
@@ -308,8 +319,12 @@ TEST(Layering, ReportsAnIncludeThatClimbsTheGamesFloors) {
 TEST(Layering, ReadsEveryFormOfInclude) {
     struct Case {
         const char* name;
-        const char* text;  // of game/navigation/N.cpp
+        const char* text;  // of the file
         const char* reported;  // "" for none
+        const char* file = "game/navigation/N.cpp";
+        // A second file of the navigation folder, and its text.
+        const char* otherFile = nullptr;
+        const char* otherText = "";
     };
     const Case cases[] = {
         {"quoted", "#include \"game/level/EditorLevel.h\"\n", "game/navigation/N.cpp:1: includes game/level/EditorLevel.h"},
@@ -333,9 +348,39 @@ TEST(Layering, ReadsEveryFormOfInclude) {
          "game/navigation/N.cpp:2: includes game/level/EditorLevel.h"},
         {"beside its file", "#include \"Local.h\"\n#include \"game/level/EditorLevel.h\"\n",
          "game/navigation/N.cpp:2: includes game/level/EditorLevel.h"},
+        {"digraph", "%:include \"game/level/EditorLevel.h\"\n",
+         "game/navigation/N.cpp:1: includes game/level/EditorLevel.h"},
+        {"digraph, indented and spaced", "int a;\n  %:  include <game/level/EditorLevel.h>\n",
+         "game/navigation/N.cpp:2: includes game/level/EditorLevel.h"},
+        {"include_next", "#include_next <game/level/EditorLevel.h>\n",
+         "game/navigation/N.cpp:1: includes game/level/EditorLevel.h"},
+        {"import", "#import \"game/level/EditorLevel.h\"\n",
+         "game/navigation/N.cpp:1: includes game/level/EditorLevel.h"},
+        {"after a byte order mark", "\xEF\xBB\xBF#include \"game/level/EditorLevel.h\"\n",
+         "game/navigation/N.cpp:1: includes game/level/EditorLevel.h"},
+        {"a backslash and a space before the line's end", "#include \\ \n\"game/level/EditorLevel.h\"\n",
+         "game/navigation/N.cpp:1: includes game/level/EditorLevel.h"},
+        {"a backslash, a tab and a carriage return", "#include \\\t\r\n  <game/level/EditorLevel.h>\r\n",
+         "game/navigation/N.cpp:1: includes game/level/EditorLevel.h"},
+        {"in an .inl file", "#include \"game/level/EditorLevel.h\"\n",
+         "game/navigation/N.inl:1: includes game/level/EditorLevel.h", "game/navigation/N.inl"},
+        {"in an .hpp file", "\n#include <game/level/EditorLevel.h>\n",
+         "game/navigation/N.hpp:2: includes game/level/EditorLevel.h", "game/navigation/N.hpp"},
+        {"in a file of another kind that a source includes", "#include \"Rows.txt\"\n",
+         "game/navigation/Rows.txt:1: includes game/level/EditorLevel.h", "game/navigation/N.cpp",
+         "game/navigation/Rows.txt", "#include \"game/level/EditorLevel.h\"\n"},
+        {"a name a macro gives", "#define H \"game/level/EditorLevel.h\"\n#include H\n",
+         "game/navigation/N.cpp:2: an include whose name is not written out between quotes or angle brackets (a "
+         "macro's?); the check cannot follow it"},
+        {"a name a macro gives, after a digraph", "#define H <game/level/EditorLevel.h>\n %: include_next H\n",
+         "game/navigation/N.cpp:2: an include whose name is not written out between quotes or angle brackets (a "
+         "macro's?); the check cannot follow it"},
         {"line comment", "// #include \"game/level/EditorLevel.h\"\n", ""},
         {"block comment", "/*\n#include \"game/level/EditorLevel.h\"\n*/\n", ""},
         {"line comment continued", "// a note \\\n#include \"game/level/EditorLevel.h\"\n", ""},
+        {"line comment continued after a space", "// a note \\ \n#include \"game/level/EditorLevel.h\"\n", ""},
+        {"a file of another kind that nothing includes", "", "", "game/navigation/N.cpp", "game/navigation/Notes.txt",
+         "#include \"game/level/EditorLevel.h\"\n"},
         {"string", "const char* s = \"#include <game/level/EditorLevel.h>\";\n", ""},
         {"system header", "#include <vector>\n", ""},
         {"angle brackets outside the tree", "#include <level/EditorLevel.h>\n", ""},
@@ -349,7 +394,8 @@ TEST(Layering, ReadsEveryFormOfInclude) {
         std::ofstream(root / "game/navigation/Local.h").flush();
         std::ofstream(root / "game/player/PlayerObject.h").flush();
         std::ofstream(root / "game/level/EditorLevel.h").flush();
-        std::ofstream(root / "game/navigation/N.cpp") << c.text;
+        std::ofstream(root / c.file) << c.text;
+        if (c.otherFile) std::ofstream(root / c.otherFile) << c.otherText;
         const std::vector<std::vector<const char*>> floors = {{"navigation"}, {"player"}, {"level"}};
         const auto found = climbingIncludes(root, floors, {});
         EXPECT_EQ(found, *c.reported ? std::vector<std::string>{c.reported} : std::vector<std::string>{});

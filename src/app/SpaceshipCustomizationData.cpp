@@ -5,11 +5,9 @@
 #include "app/Global.h"
 #include "app/RecordBytes.h"
 #include "app/Unlockable.h"
+#include "platform/Color.h"
 
 namespace {
-
-// 0xAARRGGBB to 0xAABBGGRR and back.
-uint32_t swapRedBlue(uint32_t c) { return (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16); }
 
 uint32_t withAlpha(uint32_t c, uint32_t alpha) { return (c & 0x00FFFFFFu) | (alpha << 24); }
 

@@ -3,6 +3,8 @@
 // slot of a profile, and what the running game collects.
 #include <cstdint>
 
+#include "app/WeaponCount.h"
+
 class RecordBytes;
 
 // a + b, wrapping around instead of overflowing.
@@ -31,7 +33,7 @@ public:
     static constexpr int SIZE = 272;
     static constexpr int COUNTER_SLOT = 8;
     // One seconds counter per weapon type.
-    static constexpr int NUM_WEAPON_TYPES = 13;
+    static constexpr int NUM_WEAPON_TYPES = ::NUM_WEAPON_TYPES;
     // The score's part below one billion carries into the billions above this.
     static constexpr int32_t BILLION = 1000000000;
     enum Offset {
@@ -104,7 +106,10 @@ private:
     Counter* summed(int i);
     const Counter* summed(int i) const { return const_cast<Stats*>(this)->summed(i); }
 };
-static_assert(Stats::WEAPON_SECONDS + 4 * Stats::NUM_WEAPON_TYPES == Stats::WEAPON_SECONDS_TOTAL);
+// The stored record has a seconds counter for each weapon type: a new type
+// changes its layout.
+static_assert(Stats::WEAPON_SECONDS + 4 * Stats::NUM_WEAPON_TYPES == Stats::WEAPON_SECONDS_TOTAL,
+              "the statistics record's weapon seconds, one per weapon type");
 static_assert(Stats::WEAPON_SECONDS_TOTAL + 4 == Stats::FRAME_RATE_SUM);
 static_assert(Stats::POWER_LEVEL_SUM + 8 == Stats::END);
 static_assert(Stats::END == Stats::SIZE);

@@ -4,6 +4,7 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/gfx/FontQuad.h"
+#include "platform/Color.h"
 #include "platform/WideText.h"
 
 namespace {
@@ -35,7 +36,7 @@ TextLine::TextLine(const std::wstring& text, FontQuad* font, uint32_t colour) {
         unsigned int m = 0;
         if (std::swscanf(markText.c_str(), L"{%08x}", &m) != 1)
             OQA_FATAL(L"Couldn't extract markup from line '%s'", markText.c_str());
-        current = m == 1 ? DEFAULT_COLOUR : (((m >> 16) & 0xFFu) | (m & 0xFF00u) | ((m & 0xFFu) << 16) | 0xFF000000u);
+        current = m == 1 ? DEFAULT_COLOUR : swapRedBlue(m) | 0xFF000000u;
     }
 
     // Width and the colour at the end.

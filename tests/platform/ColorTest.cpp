@@ -101,3 +101,20 @@ TEST(Color, HsvRoundTripStaysWithinOneStep) {
         }
     }
 }
+
+TEST(Color, SwapRedBlueExchangesTheLowestAndThirdBytes) {
+    struct Case {
+        uint32_t colour;
+        uint32_t swapped;
+    };
+    const Case cases[] = {
+        {0x12345678u, 0x12785634u},
+        {0xFF0000FFu, 0xFFFF0000u},
+        {0x80FF8000u, 0x800080FFu},
+        {0x00FF00FFu, 0x00FF00FFu},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(swapRedBlue(c.colour), c.swapped) << std::hex << c.colour;
+        EXPECT_EQ(swapRedBlue(c.swapped), c.colour) << std::hex << c.colour;
+    }
+}

@@ -1,5 +1,6 @@
 #include "support/SourceIncludes.h"
 
+#include <cctype>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -16,16 +17,25 @@ struct SourceText {
     std::vector<int> lines;
 };
 
+bool isLineSpace(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+
 SourceText joinContinuedLines(const std::string& text) {
     SourceText joined;
     int line = 1;
-    for (size_t i = 0; i < text.size(); ++i) {
-        // A backslash ending a line continues it on the next.
-        const size_t next = i + 1 < text.size() && text[i + 1] == '\r' ? i + 2 : i + 1;
-        if (text[i] == '\\' && next < text.size() && text[next] == '\n') {
-            i = next;
-            ++line;
-            continue;
+    // A byte order mark is not part of the text.
+    const std::string byteOrderMark = "\xEF\xBB\xBF";
+    for (size_t i = text.compare(0, 3, byteOrderMark) == 0 ? 3 : 0; i < text.size(); ++i) {
+        // A backslash ending a line continues it on the next; so does one
+        // with spaces after it, which the compiler joins with a warning.
+        if (text[i] == '\\') {
+            size_t next = i + 1;
+            while (next < text.size() && isLineSpace(text[next])) ++next;
+            if (next < text.size() && text[next] == '\r') ++next;
+            if (next < text.size() && text[next] == '\n') {
+                i = next;
+                ++line;
+                continue;
+            }
         }
         joined.chars.push_back(text[i]);
         joined.lines.push_back(line);
@@ -97,34 +107,61 @@ std::optional<std::string> resolveInclude(const std::set<std::string>& files, co
     return fs::path(name).lexically_normal().generic_string();
 }
 
-// The include directive a logical line holds, if any: the name between its
-// marks and whether they are angle brackets.
-std::optional<std::pair<std::string, bool>> includeDirective(const std::string& line) {
-    size_t at = line.find_first_not_of(" \t\r\f\v");
-    if (at == std::string::npos || line[at] != '#') return std::nullopt;
-    at = line.find_first_not_of(" \t\r\f\v", at + 1);
-    const std::string keyword = "include";
-    if (at == std::string::npos || line.compare(at, keyword.size(), keyword) != 0) return std::nullopt;
-    at = line.find_first_not_of(" \t\r\f\v", at + keyword.size());
-    if (at == std::string::npos || (line[at] != '"' && line[at] != '<')) return std::nullopt;
+// Sources and headers of C and C++ by their extension; a file of another
+// kind is read when one of these includes it.
+bool isSourceFile(const std::string& path) {
+    static const std::set<std::string> kinds = {".h",   ".hh",  ".hpp", ".hxx", ".h++", ".inl", ".ipp", ".tpp", ".tcc",
+                                                ".txx", ".inc", ".def", ".c",   ".cc",  ".cpp", ".cxx", ".c++"};
+    return kinds.count(fs::path(path).extension().string()) != 0;
+}
+
+// An include directive of a logical line: where its mark stands, and the
+// name between its quotes or angle brackets, or none when it has none (a
+// macro gives it).
+struct IncludeDirective {
+    size_t at;
+    std::optional<std::pair<std::string, bool>> name;  // and whether in angle brackets
+};
+
+std::optional<IncludeDirective> includeDirective(const std::string& line) {
+    const char* spaces = " \t\r\f\v";
+    const size_t mark = line.find_first_not_of(spaces);
+    if (mark == std::string::npos) return std::nullopt;
+    // `%:` is the digraph of `#`.
+    size_t at = line[mark] == '#' ? mark + 1 : line.compare(mark, 2, "%:") == 0 ? mark + 2 : std::string::npos;
+    if (at == std::string::npos) return std::nullopt;
+    at = line.find_first_not_of(spaces, at);
+    if (at == std::string::npos) return std::nullopt;
+    size_t end = at;
+    while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) ++end;
+    const std::string keyword = line.substr(at, end - at);
+    if (keyword != "include" && keyword != "include_next" && keyword != "import") return std::nullopt;
+    IncludeDirective directive{mark, std::nullopt};
+    at = line.find_first_not_of(spaces, end);
+    if (at == std::string::npos || (line[at] != '"' && line[at] != '<')) return directive;
     const bool bAngle = line[at] == '<';
-    const size_t end = line.find(bAngle ? '>' : '"', at + 1);
-    if (end == std::string::npos) return std::nullopt;
-    return std::make_pair(line.substr(at + 1, end - at - 1), bAngle);
+    const size_t close = line.find(bAngle ? '>' : '"', at + 1);
+    if (close != std::string::npos) directive.name = std::make_pair(line.substr(at + 1, close - at - 1), bAngle);
+    return directive;
 }
 
 }  // namespace
 
-std::map<std::string, std::vector<SourceInclude>> readSourceIncludes(const fs::path& root, const std::string& folder) {
-    std::map<std::string, std::vector<SourceInclude>> sources;
+SourceIncludes readSourceIncludes(const fs::path& root, const std::string& folder) {
     const std::set<std::string> files = filesUnder(root);
-    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
-        const std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-        const std::string source = entry.path().lexically_relative(root).generic_string();
-        std::vector<SourceInclude>& includes = sources[source];
+    // Every source of the tree, and every file one of them includes.
+    std::map<std::string, std::vector<SourceInclude>> read;
+    std::map<std::string, std::vector<std::string>> refused;
+    std::vector<std::string> toRead;
+    for (const std::string& file : files)
+        if (isSourceFile(file)) toRead.push_back(file);
+    while (!toRead.empty()) {
+        const std::string source = toRead.back();
+        toRead.pop_back();
+        if (read.count(source)) continue;
+        std::vector<SourceInclude>& includes = read[source];
         // The text as the compiler's preprocessor sees it.
-        std::ifstream in(entry.path(), std::ios::binary);
+        std::ifstream in(root / source, std::ios::binary);
         std::stringstream raw;
         raw << in.rdbuf();
         const SourceText text = removeComments(joinContinuedLines(raw.str()));
@@ -134,12 +171,27 @@ std::map<std::string, std::vector<SourceInclude>> readSourceIncludes(const fs::p
             if (end == std::string::npos) end = text.chars.size();
             const std::string line = text.chars.substr(start, end - start);
             if (const auto directive = includeDirective(line)) {
-                const auto path = resolveInclude(files, fs::path(source).parent_path(), directive->first, directive->second);
-                const int lineNumber = text.lines[start + line.find('#')];
-                if (path) includes.push_back({*path, lineNumber});
+                const int lineNumber = text.lines[start + directive->at];
+                if (!directive->name) {
+                    refused[source].push_back(source + ":" + std::to_string(lineNumber) +
+                                              ": an include whose name is not written out between quotes or angle "
+                                              "brackets (a macro's?); the check cannot follow it");
+                } else if (const auto path = resolveInclude(files, fs::path(source).parent_path(),
+                                                            directive->name->first, directive->name->second)) {
+                    includes.push_back({*path, lineNumber});
+                    if (files.count(*path)) toRead.push_back(*path);
+                }
             }
             start = end + 1;
         }
     }
-    return sources;
+    // The folder's.
+    SourceIncludes found;
+    const std::string below = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    for (auto& [source, includes] : read) {
+        if (source.rfind(below, 0) != 0) continue;
+        found.sources[source] = std::move(includes);
+        for (const std::string& refusal : refused[source]) found.refused.push_back(refusal);
+    }
+    return found;
 }

@@ -28,6 +28,7 @@
 #include "game/navigation/NavigatorRPCs.h"
 #include "game/projectiles/BulletPollen.h"
 #include "game/projectiles/BulletBolt.h"
+#include "platform/Color.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BossCaveA, 0x1e3e9897u, OQA_PARENT(BossCave), OQA_LINK_FACTORY(BossCaveA))
 
@@ -70,7 +71,7 @@ constexpr double CAVE_WARNING_LIFETIME = 1.0;
 constexpr uint32_t CAVE_WARNING_COLOUR = 0xff0000ffu;
 
 // A crystal's colour: a vivid one, in the construct call's 0xAARRGGBB.
-uint32_t caveCrystalColour() { return BulletBolt::swapRedBlue(Global::randomVividColor()); }
+uint32_t caveCrystalColour() { return swapRedBlue(Global::randomVividColor()); }
 
 }  // namespace
 

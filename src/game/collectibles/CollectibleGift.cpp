@@ -1,5 +1,7 @@
 #include "game/collectibles/CollectibleGift.h"
 
+#include <iterator>
+
 #include "app/Stats.h"
 #include "engine/core/io/Packet.h"
 #include "engine/core/rpc/RPCRecord.h"
@@ -15,12 +17,13 @@ OQA_IMPLEMENT_HASHED_CLASS(CollectibleGift, 0xe76010ac, OQA_PARENT(Collectible),
 
 namespace {
 // Box and bow colour of each weapon type.
-constexpr uint32_t GIFT_COLOURS[CollectibleGift::NUM_TYPES][2] = {
+constexpr uint32_t GIFT_COLOURS[][2] = {
     {0xff0000c0u, 0xff0040ffu}, {0xff00c000u, 0xff00ff80u}, {0xff0073e5u, 0xff0080ffu}, {0xffff0000u, 0xffff4000u},
     {0xffffffccu, 0xffffffffu}, {0xffc000c0u, 0xff800080u}, {0xff808080u, 0xff404040u}, {0xff00ffffu, 0xff80ffffu},
     {0xffff8000u, 0xffffc080u}, {0xffff00ffu, 0xffff80ffu}, {0xff404040u, 0xffffff00u}, {0xffff80ffu, 0xffffff80u},
     {0xff006080u, 0xff00c0ffu},
 };
+static_assert(std::size(GIFT_COLOURS) == CollectibleGift::NUM_TYPES, "a gift's colours for each weapon type");
 // The step that brings a weapon to full power.
 constexpr int32_t GIFT_MAX_POWER_LEVEL = 20;
 }  // namespace

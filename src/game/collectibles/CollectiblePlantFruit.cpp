@@ -10,6 +10,7 @@
 #include "game/collectibles/CollectiblePlantFruitRPCs.h"
 #include "game/effects/EffectRandom.h"
 #include "game/framework/PlayField.h"
+#include "platform/Color.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CollectiblePlantFruit, 0x76ae666a, OQA_PARENT(Collectible),
                            OQA_LINK_FACTORY(CollectiblePlantFruit))
@@ -30,10 +31,6 @@ CollectiblePlantFruit::CollectiblePlantFruit() {
     pSkin = findSkin(L"cavePlant:5");
     rotation.z = randomUnit() * TWO_PI;
     updateVisuals();
-}
-
-uint32_t CollectiblePlantFruit::swapRedBlue(uint32_t colour) {
-    return (colour & 0xff00ff00u) | ((colour & 0xffu) << 16) | ((colour >> 16) & 0xffu);
 }
 
 void CollectiblePlantFruit::construct(uint32_t colour, const Vector& where, float angle, float distance) {

@@ -38,8 +38,6 @@ public:
     void construct(uint32_t colour, const Vector& where, float angle, float distance);
     virtual void local_construct(uint32_t colour, const Vector& where, float angle, float distance);
 
-    // The colour word with its lowest and third-lowest bytes exchanged.
-    static uint32_t swapRedBlue(uint32_t colour);
     // The fruit's place after that many seconds of its life (no removal).
     void place(double seconds);
 };

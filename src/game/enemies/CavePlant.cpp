@@ -26,6 +26,7 @@
 #include "game/framework/PlayField.h"
 #include "game/framework/PresentationBlock.h"
 #include "game/framework/ResourceLookup.h"
+#include "platform/Color.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CavePlant, 0x6e58d17eu, OQA_PARENT(EnemyDamageStage), OQA_LINK_FACTORY(CavePlant))
@@ -138,7 +139,7 @@ void CavePlant::local_onDeath(GameObject* killer) {
         const PlayField* field = playField();
         OqaBase* layer = field ? field->getLayer(LAYER_COLLECTIBLES) : nullptr;
         // The renderable's packing as 0xAARRGGBB: red and blue exchanged.
-        const uint32_t argb = CollectiblePlantFruit::swapRedBlue(color);
+        const uint32_t argb = swapRedBlue(color);
         for (int32_t i = 0; i < leafCount; ++i) {
             // The two draws in this order, after the object is made.
             const float angle = PI * programRandomFraction();

@@ -28,11 +28,11 @@
 #include "game/framework/ResourceLookup.h"
 #include "game/player/PlayerObject.h"
 #include "game/vocabulary/DamageType.h"
+#include "platform/Color.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(Corn, 0x0026a4b2u, OQA_PARENT(Enemy), OQA_LINK_FACTORY(Corn))
 
 namespace {
-constexpr uint32_t WHITE = 0xFFFFFFFFu;
 // Bytes red 0xFF, green 0, blue 0, alpha 0xFF.
 constexpr uint32_t RED = 0xFF0000FFu;
 // The one damage type that hurts it: the heat's.

@@ -9,13 +9,11 @@
 #include "game/enemies/CrystalRPCs.h"
 #include "game/framework/FiniteValues.h"
 #include "game/framework/ResourceLookup.h"
+#include "platform/Color.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(CrystalMinion, 0xfe423c0cu, OQA_PARENT(CrystalBase), OQA_LINK_FACTORY(CrystalMinion))
 
 namespace {
-// 0xAARRGGBB to the renderable's packing and back: red and blue exchanged.
-uint32_t swapRedBlue(uint32_t c) { return (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu); }
-
 // Time in state over a duration, clamped; 0 for a duration of 0.
 float progressOf(double timeInState, double duration) {
     if (duration <= 0.0) return 0.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/Global.h"
@@ -409,24 +410,31 @@ int32_t Enemy::randomGiftType(bool bUseNetRandom) {
     if (!field) oqaAssertFailed(L"Assertion failed.", "GC!=NULL", __func__, __FILE__, __LINE__);
     const int planet = field->getPlanet();
     const bool bAll = field->getUnlockables()[UNLOCKABLEWAVE0WEAPONS];
+    // Whether each weapon type is offered, one row per type in type order.
+    struct Offer {
+        WeaponType type;
+        bool bAvailable;
+    };
+    const Offer offers[] = {
+        {WEAPON_ION, true},
+        {WEAPON_NEUTRON, true},
+        {WEAPON_LASER, true},
+        {WEAPON_GATLING, field->getUnlockables()[UNLOCKABLEGATLINGWEAPON] && (planet >= 4 || bAll)},
+        {WEAPON_LIGHTNING, planet >= 1 || bAll},
+        {WEAPON_PLASMA, field->getUnlockables()[UNLOCKABLEPLASMAWEAPON] && (planet >= 4 || bAll)},
+        {WEAPON_FORK, field->getUnlockables()[UNLOCKABLEFORKWEAPON] && (planet >= 4 || bAll)},
+        {WEAPON_MACHINEGUN, planet >= 3 || bAll},
+        {WEAPON_SWARM, planet >= 3 || bAll},
+        {WEAPON_CRAZY, planet >= 2 || bAll},
+        {WEAPON_HYPERGUN, true},
+        {WEAPON_UZI, planet >= 2 || bAll},
+        {WEAPON_CORN, planet >= 1 || bAll},
+    };
+    static_assert(std::extent_v<decltype(offers)> == NUM_WEAPON_TYPES, "a gift offer for each weapon type");
     int32_t types[NUM_WEAPON_TYPES];
     int count = 0;
-    auto offer = [&](int32_t type, bool bAvailable) {
-        if (bAvailable) types[count++] = type;
-    };
-    offer(WEAPON_ION, true);
-    offer(WEAPON_NEUTRON, true);
-    offer(WEAPON_LASER, true);
-    offer(WEAPON_GATLING, field->getUnlockables()[UNLOCKABLEGATLINGWEAPON] && (planet >= 4 || bAll));
-    offer(WEAPON_LIGHTNING, planet >= 1 || bAll);
-    offer(WEAPON_PLASMA, field->getUnlockables()[UNLOCKABLEPLASMAWEAPON] && (planet >= 4 || bAll));
-    offer(WEAPON_FORK, field->getUnlockables()[UNLOCKABLEFORKWEAPON] && (planet >= 4 || bAll));
-    offer(WEAPON_MACHINEGUN, planet >= 3 || bAll);
-    offer(WEAPON_SWARM, planet >= 3 || bAll);
-    offer(WEAPON_CRAZY, planet >= 2 || bAll);
-    offer(WEAPON_HYPERGUN, true);
-    offer(WEAPON_UZI, planet >= 2 || bAll);
-    offer(WEAPON_CORN, planet >= 1 || bAll);
+    for (const Offer& o : offers)
+        if (o.bAvailable) types[count++] = o.type;
     NetRandom* shared = field->getSharedRandom();
     if (bUseNetRandom && shared) return types[shared->getI(count)];
     return types[programRandom() % static_cast<uint32_t>(count)];

@@ -31,6 +31,7 @@
 #include "game/framework/PlayerShip.h"
 #include "game/vocabulary/Tally.h"
 #include "game/vocabulary/WeaponType.h"
+#include "platform/Color.h"
 #include "platform/WideText.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(PlayerInfo, 0x42D74159u, OQA_PARENT(OqaBase), OQA_LINK_FACTORY(PlayerInfo))
@@ -38,9 +39,6 @@ OQA_IMPLEMENT_HASHED_CLASS(PlayerInfo, 0x42D74159u, OQA_PARENT(OqaBase), OQA_LIN
 OQA_LIMIT_PEER_INSTANCES(PlayerInfo, GameRoot::MAX_GAME_PLAYERS);
 
 namespace {
-
-// Colours travel with their first and third bytes exchanged.
-uint32_t swapRedBlue(uint32_t c) { return (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu); }
 
 constexpr int MAX_PLAYER_ID = 15;
 
@@ -243,7 +241,7 @@ void PlayerInfo::local_giveBonus(int32_t kind, int32_t amount) {
     clientOnly([&] {
         if (!isLocal()) return;
         // The popup's colour in the renderer's order.
-        uint32_t colour = (row.argb & 0xFF00FF00u) | ((row.argb & 0xFFu) << 16) | ((row.argb >> 16) & 0xFFu);
+        const uint32_t colour = swapRedBlue(row.argb);
         if (pf) pf->showBonusPopup(title, subtitle, colour);
         playSound(static_cast<Sound*>(OQA->pResourceManager->find(row.sound, true)), 1.0f);
     });

@@ -2,15 +2,10 @@
 // The game's application object.
 #include "app/Global.h"
 
-class EditorHost;
-
 class GameGlobal : public Global {
     OQA_DECLARE_CLASS();
 
 public:
-    // The level editor's editing host; start-up never sets it.
-    EditorHost* editorHost = nullptr;
-
     GameGlobal() = default;
     ~GameGlobal() override;
 

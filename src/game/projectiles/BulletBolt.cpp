@@ -16,6 +16,7 @@
 #include "game/projectiles/BulletBoltRPCs.h"
 #include "game/projectiles/PlayerCircleHit.h"
 #include "game/projectiles/StraightFlight.h"
+#include "platform/Color.h"
 #include "platform/ProgramRandom.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletBolt, hashClassName(L"BulletBolt"), OQA_PARENT(Bullet), OQA_LINK_FACTORY(BulletBolt))
@@ -29,10 +30,6 @@ BulletBolt::BulletBolt() {
 void BulletBolt::setFrames(const wchar_t* textureName) {
     frames = findTextureResource(textureName);
     animationRate = 4.0f;
-}
-
-uint32_t BulletBolt::swapRedBlue(uint32_t colour) {
-    return (colour & 0xff00ff00u) | ((colour & 0x00ff0000u) >> 16) | ((colour & 0x000000ffu) << 16);
 }
 
 // --- Remote calls -------------------------------------------------------------------

@@ -48,8 +48,6 @@ public:
     // and blue exchanged. A peer's non-finite number is malformed.
     virtual void local_construct(uint32_t colour, Vector position, float angle, float newSpeed, float newScale);
 
-    // 0xAARRGGBB to a renderable's 0xAABBGGRR and back.
-    static uint32_t swapRedBlue(uint32_t colour);
 
 protected:
     // Sets the frames and the rate of the kinds.

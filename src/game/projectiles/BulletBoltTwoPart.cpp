@@ -7,6 +7,7 @@
 #include "game/framework/ResourceLookup.h"
 #include "game/projectiles/BulletBoltTwoPartRPCs.h"
 #include "game/projectiles/StraightFlight.h"
+#include "platform/Color.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletBoltTwoPart, hashClassName(L"BulletBoltTwoPart"), OQA_PARENT(BulletBolt),
                            OQA_LINK_FACTORY(BulletBoltTwoPart))

@@ -14,6 +14,7 @@
 #include "game/projectiles/BulletEnergyBallRPCs.h"
 #include "game/projectiles/PlayerCircleHit.h"
 #include "game/projectiles/StraightFlight.h"
+#include "platform/Color.h"
 
 OQA_IMPLEMENT_HASHED_CLASS(BulletEnergyBall, hashClassName(L"BulletEnergyBall"), OQA_PARENT(Bullet),
                            OQA_LINK_FACTORY(BulletEnergyBall))
@@ -63,7 +64,7 @@ void BulletEnergyBall::local_construct(uint32_t colour, Vector where, float angl
     followGlow();
     speed = newSpeed;
     uniformScale = newScale;
-    color = BulletBolt::swapRedBlue(colour);
+    color = swapRedBlue(colour);
 }
 
 void BulletEnergyBall::netPostReplicate() {

@@ -12,6 +12,7 @@
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
 #include "menu/ContextMessageBox.h"
+#include "platform/Color.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ constexpr float SWATCH_WIDTH = 48.0f;
 
 FontQuad* findFont(const wchar_t* name) {
     return static_cast<FontQuad*>(OQA->pResourceManager->find(name, true));
-}
-
-// 0xAARRGGBB to the renderer's 0xAABBGGRR: the lowest and third bytes exchanged.
-uint32_t swapRedBlue(int32_t argb) {
-    const uint32_t c = static_cast<uint32_t>(argb);
-    return (c & 0xff00ff00u) | ((c & 0xffu) << 16) | ((c >> 16) & 0xffu);
 }
 
 // The middle skin of a picture with a temporary renderable.
@@ -119,7 +114,7 @@ void ColorSwatch::render() {
 
 ColorChoiceItem::ColorChoiceItem(bool bUnlocked, int32_t* target_, int32_t value_)
     : ColorSwatch(bUnlocked), target(target_), value(value_) {
-    color = swapRedBlue(value);
+    color = swapRedBlue(static_cast<uint32_t>(value));
 }
 
 void ColorChoiceItem::onClick() { *target = value; }

@@ -3,6 +3,8 @@
 // of each group; the clients and the planet save get them in this order.
 #include <cstdint>
 
+#include "game/vocabulary/WeaponType.h"
+
 enum Tally : int32_t {
     // Medals earned, by medal kind (9).
     TALLY_MEDALS = 0,
@@ -15,3 +17,6 @@ enum Tally : int32_t {
     TALLY_BONUSES = 30,
 };
 constexpr int NUM_TALLIES = 44;
+// The groups keep their places (the planet save and the clients hold them):
+// a new weapon type moves the groups above it by hand.
+static_assert(TALLY_SATELLITES - TALLY_WEAPONS == NUM_WEAPON_TYPES, "one weapon tally per weapon type");

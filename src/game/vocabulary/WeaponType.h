@@ -4,6 +4,8 @@
 // these numbers.
 #include <cstdint>
 
+#include "app/WeaponCount.h"
+
 enum WeaponType : int32_t {
     WEAPON_ION = 0,
     WEAPON_NEUTRON = 1,
@@ -21,6 +23,7 @@ enum WeaponType : int32_t {
     // No kind: a weapon before its constructor, a ship without a weapon.
     WEAPON_NONE = 13,
 };
-constexpr int NUM_WEAPON_TYPES = 13;
+// Types are 0 to NUM_WEAPON_TYPES - 1, no kind right after them.
+static_assert(WEAPON_NONE == NUM_WEAPON_TYPES, "a new weapon type is counted in app/WeaponCount.h");
 // A new player's ship starts with it, at power level 0.
 constexpr WeaponType STARTING_WEAPON_TYPE = WEAPON_HYPERGUN;

@@ -8,6 +8,7 @@
 #include "game/collectibles/CollectiblePlantFruit.h"
 #include "game/enemies/CavePlant.h"
 #include "game/enemies/CavePlantLeaf.h"
+#include "game/framework/PlayerInfo.h"
 
 namespace {
 
@@ -35,20 +36,33 @@ TEST(CavePlant, ScaleZeroAtSpawnHalfWithinASecondThenBySTage) {
     EXPECT_FLOAT_EQ(plant->scale.x, 0.5f);
     EXPECT_FLOAT_EQ(twin->scale.x, 0.5f);
     GameObject* shot = cave.ice.shooter();
+    const PlayerInfo* player = shot->playerOwner.get();
+    ASSERT_NE(player, nullptr);
     struct Case {
         int32_t damage;
         int32_t stage;
         float scale;
+        // The shooter's score after the hit, at difficulty 0 (factor 1).
+        int32_t score;
     };
-    // 20 stages of 50 hit points: (0.5 + s / 19) x scaling 1.
-    const Case cases[] = {{50, 1, 0.5f + 1.0f / 19.0f}, {450, 10, 0.5f + 10.0f / 19.0f}, {450, 19, 1.5f}};
+    // 20 stages of 50 hit points: (0.5 + s / 19) x scaling 1; 50 points for
+    // each hit that changes the stage, however many stages it crosses.
+    const Case cases[] = {
+        {50, 1, 0.5f + 1.0f / 19.0f, 50}, {450, 10, 0.5f + 10.0f / 19.0f, 100}, {450, 19, 1.5f, 150}};
     for (const Case& c : cases) {
         cave.rig.onServer([&] { plant->takeDamage(shot, c.damage, 0x40, false, nullptr, plant->position); });
         cave.rig.step(SECOND);
         EXPECT_EQ(plant->damageStage, c.stage);
         EXPECT_FLOAT_EQ(plant->scale.x, c.scale) << c.stage;
         EXPECT_FLOAT_EQ(twin->scale.x, c.scale) << c.stage;
+        EXPECT_EQ(player->score, c.score) << c.stage;
     }
+    // The killing hit: 1000 points more (past the wave's first 5 s, so no
+    // early-kill bonus).
+    GameRig::controllerOf(cave.rig.server)->getAwards().waveStats.playTime = 10.0;
+    cave.rig.onServer([&] { plant->takeDamage(shot, 50, 0x40, false, nullptr, plant->position); });
+    cave.rig.step(2);
+    EXPECT_EQ(player->score, 1150);
 }
 
 TEST(CavePlant, DamageSoundPitchRisesWithTheStage) {

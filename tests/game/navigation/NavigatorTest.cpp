@@ -185,6 +185,41 @@ TEST(Navigator, BlendsJumpsAndClears) {
     }
 }
 
+// A drift faces the way it moves: the angle of its velocity from +x.
+TEST(NavVelocity, FacesAlongItsVelocity) {
+    struct Case {
+        float vx, vy;
+        float heading;
+    };
+    const Case cases[] = {
+        {8.0f, 0.0f, 0.0f},
+        {0.0f, 8.0f, 1.5707964f},
+        {-8.0f, 0.0f, 3.1415927f},
+        {3.0f, -4.0f, -0.92729522f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.vx << ", " << c.vy);
+        NavRig rig;
+        Navigator* navigator = nullptr;
+        NavVelocity* drift = nullptr;
+        rig.onBoth([&] {
+            Navigator* n = NavRig::create<Navigator>([](Navigator*) {});
+            NavigatorJumpToRPC::send(n, Vector(), 0.0f, nullptr);
+            NavVelocity* d = appendDrift(n, c.vx, c.vy, 10.0);
+            if (onServerNow()) {
+                navigator = n;
+                drift = d;
+            }
+        });
+        rig.watch(navigator);
+        rig.frame(0.125);
+        rig.frame(0.125);
+        for (Navigator* n : {navigator, rig.twin(navigator)}) EXPECT_FLOAT_EQ(n->heading, c.heading);
+        EXPECT_FLOAT_EQ(drift->targetAngle, c.heading);
+        EXPECT_FLOAT_EQ(rig.twin(drift)->targetAngle, c.heading);
+    }
+}
+
 TEST(Navigator, JumpWithoutRoleIsFatal) {
     Oqa engine{Oqa::BareTag{}};
     Navigator navigator;
