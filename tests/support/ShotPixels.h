@@ -48,11 +48,12 @@ double shareOfColumnsWith(const EndToEnd::Picture& picture, int left, int bottom
 
 inline bool brightShotColour(uint32_t c) { return shotRed(c) + shotGreen(c) + shotBlue(c) > 300; }
 inline bool darkShotColour(uint32_t c) { return shotRed(c) + shotGreen(c) + shotBlue(c) < 60; }
-// The light blue of the HUD's plates and of the menus' item frames: its red
-// well below its blue, which tells it from white, grey and silver (feathers,
-// stars, text), whose channels are alike.
+// The light blue of the HUD's plates and of the menus' item frames (a
+// lit item's frame paler): its green and blue both well above its red,
+// which tells it from white, grey and silver (feathers, stars, text), whose
+// channels are alike.
 inline bool frameShotColour(uint32_t c) {
-    return shotBlue(c) > 180 && shotGreen(c) > 150 && shotRed(c) < 200 && shotBlue(c) > shotRed(c) + 40;
+    return shotBlue(c) > 180 && shotGreen(c) > 150 && shotBlue(c) >= shotRed(c) + 25 && shotGreen(c) >= shotRed(c) + 15;
 }
 // The grey of the menu panels' frames (the pause panel, the mission
 // overview's panels): mid grey with a little blue.
