@@ -207,7 +207,11 @@ inline bool showsSoloGame(const EndToEnd::Picture& p) {
 // its description under it; a game without a saved one greys the caption
 // and checks Start new mission.
 inline int checkMarkPixels(const EndToEnd::Picture& p, int x, int y) {
-    return frameShotPixels(p, x - 12, y - 14, x + 12, y + 14);
+    // Every pixel: the mark's strokes are thin.
+    int n = 0;
+    for (int my = y - 14; my < y + 14; ++my)
+        for (int mx = x - 12; mx < x + 12; ++mx) n += frameShotColour(p.at(mx, my)) ? 1 : 0;
+    return n;
 }
 inline int continueCaptionPixels(const EndToEnd::Picture& p) { return frameShotPixels(p, -98, 113, 32, 135); }
 // The description under it: the dim blue small text.
@@ -216,7 +220,7 @@ inline int continueDescriptionPixels(const EndToEnd::Picture& p) {
                            [](uint32_t c) { return shotBlue(c) > 90 && shotBlue(c) > shotRed(c) + 40; });
 }
 inline bool showsSavedGameOffered(const EndToEnd::Picture& p) {
-    return showsSoloGame(p) && checkMarkPixels(p, -128, 125) > 4 && checkMarkPixels(p, -128, 50) < 3 &&
+    return showsSoloGame(p) && checkMarkPixels(p, -128, 125) > 16 && checkMarkPixels(p, -128, 50) < 8 &&
            continueCaptionPixels(p) > 40 && continueDescriptionPixels(p) > 30;
 }
 
