@@ -26,6 +26,7 @@
 #include "app/GameConfiguration.h"
 #include "app/Global.h"
 #include "app/ProfileManager.h"
+#include "support/ClosingSceneShots.h"
 #include "support/DiskAudioFile.h"
 #include "support/EndToEnd.h"
 #include "support/EndToEndSteps.h"
@@ -132,95 +133,6 @@ bool showsCustomization(const EndToEnd::Picture& p) {
 int redSwatchPixels(const EndToEnd::Picture& p) {
     return countShotPixels(p, FIRST_SWATCH_X - 15, FIRST_SWATCH_Y - 8, FIRST_SWATCH_X + 15, FIRST_SWATCH_Y + 8,
                            [](uint32_t c) { return shotRed(c) > 180 && shotGreen(c) < 80 && shotBlue(c) < 80; });
-}
-
-// The story's closing scenes, each told by what it shows from its first
-// frame to its last, and shot once a subtitle is up: the Earth with the fan
-// at (100, 60) and feathers under a night sky (the device); a sky lit orange
-// by the sun in the middle and no Earth (the fan at work, whose feathers
-// blow away); the Earth again, pushed up to 100 to the right from 18 s on,
-// under a night sky without feathers (the finale); the sun in the middle of
-// an orange sky and the grey battleship on its way from the upper left to
-// the middle (the rematch).
-int blueShotPixels(const EndToEnd::Picture& p, int left, int right) {
-    return countShotPixels(p, left, 20, right, 100,
-                           [](uint32_t c) { return shotBlue(c) > 150 && shotBlue(c) > shotRed(c) + 60; });
-}
-int earthPixels(const EndToEnd::Picture& p) { return blueShotPixels(p, 60, 140); }
-int pushedEarthPixels(const EndToEnd::Picture& p) { return blueShotPixels(p, 60, 240); }
-// The device's feathers hide the sun's corner; the finale has none.
-int featherPixels(const EndToEnd::Picture& p) { return brightShotPixels(p, -400, 120, -250, 240); }
-// The feathers' light grey anywhere above the subtitle: thousands of pixels
-// wherever the device's random feathers lie; the finale's ship and its
-// speech bubbles give up to about 900.
-int featherSilverPixels(const EndToEnd::Picture& p) {
-    return countShotPixels(p, -400, -30, 400, 240, [](uint32_t c) {
-        const int low = std::min({shotRed(c), shotGreen(c), shotBlue(c)});
-        return low > 150 && std::max({shotRed(c), shotGreen(c), shotBlue(c)}) - low < 30;
-    });
-}
-// The sky right of the Earth, above the subtitle (of 13,500 pixels looked at).
-int orangeSkyPixels(const EndToEnd::Picture& p) {
-    return countShotPixels(p, 200, -30, 400, 240,
-                           [](uint32_t c) { return shotRed(c) > 60 && shotRed(c) > shotBlue(c) + 40; });
-}
-bool nightSky(const EndToEnd::Picture& p) { return orangeSkyPixels(p) < 500; }
-// Feathers still cover part of it while the fan starts to blow.
-bool sunlitSky(const EndToEnd::Picture& p) { return orangeSkyPixels(p) > 4000; }
-// The battleship's grey hull anywhere on its way.
-int battleshipPixels(const EndToEnd::Picture& p) {
-    return countShotPixels(p, -320, -40, 120, 140, [](uint32_t c) {
-        return shotRed(c) > 70 && shotRed(c) < 210 && std::abs(shotRed(c) - shotGreen(c)) < 20 &&
-               std::abs(shotGreen(c) - shotBlue(c)) < 30;
-    });
-}
-int middleSunPixels(const EndToEnd::Picture& p) {
-    return countShotPixels(p, -60, 40, 60, 90,
-                           [](uint32_t c) { return shotRed(c) > 220 && shotGreen(c) > 170 && shotBlue(c) < 120; });
-}
-
-// The subtitle's glyphs are drawn in full white (a name in full yellow) once
-// they have flown in; the feathers' silver stays below that but for a few
-// specks, and a count of merely white pixels is as much feathers as text.
-// So a subtitle line is told by the stems of its glyphs: columns of the
-// band holding a vertical run of full-colour pixels as tall as a stem of
-// the large font, on both sides of the middle, since the lines are centred.
-// The screenshot is a JPEG, which keeps brightness at full resolution but
-// halves colour, so white strokes on the orange sky come out tinted: white
-// is told by its brightness.
-constexpr int SUBTITLE_BOTTOM = -235;
-constexpr int SUBTITLE_TOP = -25;
-constexpr int GLYPH_STEM_RUN = 8;
-constexpr int SUBTITLE_STEMS_EACH_SIDE = 25;
-constexpr int FULL_WHITE_LUMA = 245;
-bool fullGlyphColour(uint32_t c) {
-    const int luma = (299 * shotRed(c) + 587 * shotGreen(c) + 114 * shotBlue(c)) / 1000;
-    return luma >= FULL_WHITE_LUMA || (shotRed(c) >= 250 && shotGreen(c) >= 250 && shotBlue(c) < 90);
-}
-int glyphStemColumns(const EndToEnd::Picture& p, int left, int right) {
-    int columns = 0;
-    for (int x = left; x < right; ++x) {
-        int run = 0;
-        for (int y = SUBTITLE_BOTTOM; y < SUBTITLE_TOP && run < GLYPH_STEM_RUN; ++y)
-            run = fullGlyphColour(p.at(x, y)) ? run + 1 : 0;
-        if (run >= GLYPH_STEM_RUN) ++columns;
-    }
-    return columns;
-}
-bool showsStorySubtitle(const EndToEnd::Picture& p) {
-    return glyphStemColumns(p, -360, 0) >= SUBTITLE_STEMS_EACH_SIDE &&
-           glyphStemColumns(p, 0, 360) >= SUBTITLE_STEMS_EACH_SIDE;
-}
-
-bool showsDevice(const EndToEnd::Picture& p) {
-    return earthPixels(p) > 60 && featherSilverPixels(p) > 1500 && nightSky(p) && showsStorySubtitle(p);
-}
-bool showsFanAtWork(const EndToEnd::Picture& p) { return earthPixels(p) < 20 && sunlitSky(p) && showsStorySubtitle(p); }
-bool showsFinale(const EndToEnd::Picture& p) {
-    return pushedEarthPixels(p) > 100 && featherPixels(p) < 500 && nightSky(p) && showsStorySubtitle(p);
-}
-bool showsRematch(const EndToEnd::Picture& p) {
-    return sunlitSky(p) && middleSunPixels(p) > 1000 && battleshipPixels(p) > 400 && showsStorySubtitle(p);
 }
 
 // The largest sample magnitude of the program's sound between two byte offsets.

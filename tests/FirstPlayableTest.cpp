@@ -49,73 +49,12 @@ constexpr double WAV_SECONDS = 60.0;
 // Below this peak a stretch of 16-bit sound counts as silent.
 constexpr int SILENCE_PEAK = 200;
 
-// The chicks' yellow: red and green high, little blue.
-int yellowShotPixels(const EndToEnd::Picture& p, int left, int bottom, int right, int top) {
-    return countShotPixels(p, left, bottom, right, top,
-                           [](uint32_t c) { return shotRed(c) > 170 && shotGreen(c) > 150 && shotBlue(c) < 100; });
-}
-
-// The studio logo, bright in the middle of a black screen.
-bool showsStudioLogo(const EndToEnd::Picture& p) { return brightShotPixels(p, -150, -50, 150, 50) > 100; }
-bool showsNameEntry(const EndToEnd::Picture& p) { return panelEdgePixels(p) > 40; }
-
-
-// A story scene's subtitle: large and white along the bottom edge.
-int subtitlePixels(const EndToEnd::Picture& p) { return whiteShotPixels(p, -360, -230, 360, -170); }
-// The galaxy in the middle of the screen: a wide glow round a yellow core.
-bool showsGalaxy(const EndToEnd::Picture& p) {
-    return countShotPixels(p, -100, -60, 100, 60,
-                           [](uint32_t c) { return shotRed(c) + shotGreen(c) + shotBlue(c) > 150; }) > 500 &&
-           countShotPixels(p, -20, -16, 20, 16, [](uint32_t c) {
-               return shotRed(c) > 150 && shotGreen(c) > 120 && shotBlue(c) < shotRed(c) - 30;
-           }) > 100;
-}
-// The galaxy zoom's pointers: a bubble left of the galaxy, above the
-// subtitle.
-int pointerPixels(const EndToEnd::Picture& p) { return brightShotPixels(p, -400, -150, -120, -20); }
-// The galaxy zoom from its first pointer on: the galaxy, the pointer and a
-// one-line subtitle (the first subtitle's three lines reach the right of
-// the pointer's box too).
-bool showsFirstPointer(const EndToEnd::Picture& p) {
-    return showsGalaxy(p) && subtitlePixels(p) > 300 && pointerPixels(p) > 100 &&
-           whiteShotPixels(p, 120, -150, 360, -20) < 20;
-}
-// A story scene after the galaxy zoom: lit (stars, sun, ships, a line)
-// but neither the HUD nor the mission overview, known by its footer: the
-// feathers' scene may whiten the band of the overview's title. (A sun in
-// the middle passes the galaxy's test.)
-bool showsStoryScene(const EndToEnd::Picture& p);
-bool showsStoryScene(const EndToEnd::Picture& p) {
-    return brightShotPixels(p, -400, -240, 400, 240) > 100 && !showsHud(p) && !showsOverviewFooter(p);
-}
 // A new item's green line in the weapons panel: the hyper gun's "+1".
 int newItemPixels(const EndToEnd::Picture& p) {
     return countShotPixels(p, -355, -38, -260, -22,
                            [](uint32_t c) { return shotGreen(c) > 180 && shotBlue(c) < 100 && shotRed(c) < 200; });
 }
-// A title large and white above the ship, over the game.
-bool showsGameTitle(const EndToEnd::Picture& p) { return showsHud(p) && whiteShotPixels(p, -250, 30, 250, 80) > 500; }
-// The small line above a title: "Chapter 1" over the planet's name reaches
-// past 33 units either side of the middle, "Wave 1" over the wave's does not.
-int smallTitleLinePixels(const EndToEnd::Picture& p) { return whiteShotPixels(p, -60, 92, 60, 120); }
-int smallTitleLineEndPixels(const EndToEnd::Picture& p) {
-    return whiteShotPixels(p, -60, 92, -33, 120) + whiteShotPixels(p, 34, 92, 60, 120);
-}
-// The chapter's banner: its "Chapter 1" line above the planet's name.
-bool showsChapterBanner(const EndToEnd::Picture& p) {
-    return showsGameTitle(p) && smallTitleLinePixels(p) > 40 && smallTitleLineEndPixels(p) > 10;
-}
-// The wave's title after it: its shorter "Wave 1" line above the wave's name.
-bool showsWaveTitle(const EndToEnd::Picture& p) {
-    return showsGameTitle(p) && smallTitleLinePixels(p) > 40 && smallTitleLineEndPixels(p) < 3;
-}
 
-// The continue choice's description, under its caption: the dim blue
-// small text that only a saved game brings.
-int continueDescriptionPixels(const EndToEnd::Picture& p) {
-    return countShotPixels(p, -98, 98, 190, 110,
-                           [](uint32_t c) { return shotBlue(c) > 90 && shotBlue(c) > shotRed(c) + 40; });
-}
 // A tooltip's white line at the bottom edge.
 int tooltipPixels(const EndToEnd::Picture& p) { return whiteShotPixels(p, -120, -238, 120, -224); }
 
@@ -376,6 +315,7 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     EXPECT_TRUE(showsSoloGame(solo)) << game->report();
     EXPECT_GT(tooltipPixels(solo), 40) << "no disabled hint in " << stages[6].shot;
     EXPECT_LT(continueDescriptionPixels(solo), 10) << stages[6].shot;
+    EXPECT_FALSE(showsSavedGameOffered(solo)) << stages[6].shot;
     endStage(6);
 
     // 7: Next starts the mission with its story. The galaxy zoom runs until
@@ -462,8 +402,8 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
             << game->report();
         if (!bMidWaveShot && sweeps % 3 == 0) {
             const EndToEnd::Picture mid = stageShot(
-                9, [](const EndToEnd::Picture& p) { return yellowShotPixels(p, -400, 0, 400, 240) > 200; }, 1);
-            bMidWaveShot = yellowShotPixels(mid, -400, 0, 400, 240) > 200;
+                9, [](const EndToEnd::Picture& p) { return showsHud(p) && chickShotPixels(p) > 200; }, 1);
+            bMidWaveShot = showsHud(mid) && chickShotPixels(mid) > 200;
         }
     }
     const double waveSeconds = secondsSince(waveStart);
@@ -492,10 +432,11 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     EXPECT_TRUE(showsFlyMission(stageShot(11, showsFlyMission))) << game->report();
     ASSERT_TRUE(clickWindow(705, 440));
     ASSERT_TRUE(game->waitForLog("Starting net manager for gametype 0, bFriendsGame=0")) << game->report();
-    // The saved game: Continue chosen, its description under it.
-    const EndToEnd::Picture again = stageShot(11, showsSoloGame);
+    // The saved game: Continue lit and chosen, its description under it,
+    // Start new mission not chosen.
+    const EndToEnd::Picture again = stageShot(11, showsSavedGameOffered);
     EXPECT_TRUE(showsSoloGame(again)) << game->report();
-    EXPECT_GT(continueDescriptionPixels(again), 30) << stages[11].shot;
+    EXPECT_TRUE(showsSavedGameOffered(again)) << "no saved game offered in " << stages[11].kept;
     endStage(11);
 
     // 12: Back, Back, Quit.

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -106,6 +107,25 @@ struct TerminatedRun {
         output = readFileBytes(program.outputPath);
     }
 };
+
+// The seconds the log's lines tell between the first line holding `from`
+// and the first one after it holding `to`: each line starts with the
+// milliseconds since the line before ("+N" and a tab; none when under one).
+// -1 when either is missing.
+double logSecondsBetween(const std::string& log, const std::string& from, const std::string& to) {
+    size_t at = log.find(from);
+    if (at == std::string::npos) return -1;
+    at = log.find('\n', at);
+    long ms = 0;
+    while (at != std::string::npos && at + 1 < log.size()) {
+        const size_t begin = at + 1;
+        at = log.find('\n', begin);
+        const std::string line = log.substr(begin, at == std::string::npos ? std::string::npos : at - begin);
+        if (line.size() > 1 && line[0] == '+') ms += std::atol(line.c_str() + 1);
+        if (line.find(to) != std::string::npos) return double(ms) / 1000.0;
+    }
+    return -1;
+}
 
 // Each line found in the log after the one before; the position of the last.
 ::testing::AssertionResult inOrder(const std::string& log, std::initializer_list<const char*> lines, size_t* at) {
@@ -328,6 +348,13 @@ TEST(Program, LoadsEveryResourcePlaysTheIntroAndReachesTheMainMenu) {
         tailAt = found;
     }
     EXPECT_NE(log.find("Creating sound group 'eatLarges' (2 sounds)."), std::string::npos);
+    // The studio logo and the intro played to their ends before the main
+    // menu came: 3.5 s and 77 s of the game's clock, which runs no faster
+    // than the wall clock the log tells (a skipped or cut intro brings the
+    // menu seconds after the start-up).
+    const double introSeconds = logSecondsBetween(log, "initPostLoader(): Global initialization complete at t=",
+                                                  "saveUserData(): Saving.");
+    EXPECT_GE(introSeconds, 80.0) << log;
     EXPECT_EQ(log.find("OpenGL error"), std::string::npos) << log;
 
     // For the record, not asserted: the whole run, load included.

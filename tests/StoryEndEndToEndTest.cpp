@@ -33,22 +33,11 @@ constexpr int FLY_LAN_ROW_Y = 0;
 // Below this many lit pixels (every second one each way) a picture is black.
 constexpr int BLACK_BELOW_LIT = 500;
 
-// The chicks' yellow: red and green high, little blue.
-int storyEndChickPixels(const EndToEnd::Picture& p) {
-    return countShotPixels(p, -400, 0, 400, 240,
-                           [](uint32_t c) { return shotRed(c) > 170 && shotGreen(c) > 150 && shotBlue(c) < 100; });
-}
 // Anything but black.
 int storyEndLitPixels(const EndToEnd::Picture& p) {
     return countShotPixels(p, -400, -240, 400, 240,
                            [](uint32_t c) { return shotRed(c) + shotGreen(c) + shotBlue(c) > 60; });
 }
-// A story scene: lit, neither a menu screen's title nor the HUD.
-bool showsStoryPlaying(const EndToEnd::Picture& p) {
-    return brightShotPixels(p, -400, -240, 400, 240) > 100 && !hasScreenTitle(p) && !showsHud(p);
-}
-// The wave: the HUD's score panel and chicks in the upper half.
-bool showsWaveFlying(const EndToEnd::Picture& p) { return showsHud(p) && storyEndChickPixels(p) > 100; }
 // The game's settings before a LAN game: the difficulty on top, Unlockables
 // in the middle with nothing below it (where the career hub has its own),
 // Next at the bottom right, and not Fly mission's mode boxes.
@@ -113,7 +102,7 @@ void expectTheWaveFlying(const EndToEnd& game, const EndToEnd::Picture& seen, co
     ASSERT_GT(seen.width, 0) << who << ": no picture\n" << game.report();
     EXPECT_GT(storyEndLitPixels(seen), BLACK_BELOW_LIT) << who << ": black after the story";
     EXPECT_TRUE(showsHud(seen)) << who << ": no HUD after the story";
-    EXPECT_GT(storyEndChickPixels(seen), 100) << who << ": no chicks after the story";
+    EXPECT_GT(chickShotPixels(seen), 100) << who << ": no chicks after the story";
 }
 
 }  // namespace
@@ -149,9 +138,9 @@ TEST(LanStoryEndToEnd, BothScreensShowTheWaveAfterTheUntouchedStory) {
     ASSERT_TRUE(host.waitForLog("State=7")) << host.report();
     for (EndToEnd* game : {&guest, &host}) {
         std::string shot;
-        screenshotUntil(*game, &shot, showsStoryPlaying, 1, FIRST_SCENE_SECONDS);
+        screenshotUntil(*game, &shot, showsStoryScene, 1, FIRST_SCENE_SECONDS);
         ASSERT_FALSE(shot.empty()) << game->report();
-        EXPECT_TRUE(showsStoryPlaying(EndToEnd::readPicture(shot))) << "no story in " << shot;
+        EXPECT_TRUE(showsStoryScene(EndToEnd::readPicture(shot))) << "no story in " << shot;
     }
 
     // Nobody touches anything: after the story both show the wave.
@@ -175,9 +164,9 @@ TEST(SoloStoryEndToEnd, TheWaveShowsAfterTheUntouchedStoryWithoutTheMissionPage)
     ASSERT_TRUE(clickOn(game, MENU_NEXT_X, MENU_BOTTOM_Y));
     ASSERT_TRUE(game.waitForLog("Sending initial client state")) << game.report();
     std::string shot;
-    screenshotUntil(game, &shot, showsStoryPlaying, 1, FIRST_SCENE_SECONDS);
+    screenshotUntil(game, &shot, showsStoryScene, 1, FIRST_SCENE_SECONDS);
     ASSERT_FALSE(shot.empty()) << game.report();
-    EXPECT_TRUE(showsStoryPlaying(EndToEnd::readPicture(shot))) << "no story in " << shot;
+    EXPECT_TRUE(showsStoryScene(EndToEnd::readPicture(shot))) << "no story in " << shot;
 
     // Nobody touches anything: after the story the wave.
     expectTheWaveFlying(game, shotsUntilTheWave(game, "solo-after-story.png"), "the solo game");

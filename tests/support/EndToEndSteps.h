@@ -86,10 +86,9 @@ inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen, bool bStartUpWaite
     // The studio's picture in the middle of a black screen, once it has
     // faded in.
     std::string logoShot;
-    const EndToEnd::Picture logo = screenshotUntil(
-        game, &logoShot, [](const EndToEnd::Picture& p) { return brightShotPixels(p, -150, -50, 150, 50) > 100; });
+    const EndToEnd::Picture logo = screenshotUntil(game, &logoShot, showsStudioLogo);
     ASSERT_FALSE(logoShot.empty()) << game.report();
-    EXPECT_GT(brightShotPixels(logo, -150, -50, 150, 50), 100) << game.describePicture(logoShot);
+    EXPECT_TRUE(showsStudioLogo(logo)) << game.describePicture(logoShot);
     EXPECT_EQ(brightShotPixels(logo, -400, 150, -250, 240), 0) << game.describePicture(logoShot);
     EXPECT_EQ(brightShotPixels(logo, 250, -240, 400, -150), 0) << game.describePicture(logoShot);
 
