@@ -3,6 +3,7 @@
 // layout and the checks. Its seeds are written by the target itself:
 //   oqa_fuzz_keyed_datagrams -write_seeds=seeds     (writes, then exits)
 #include "KeyedDatagramFuzz.h"
+#include "SeedFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,17 +24,7 @@ Oqa& engine() {
 
 // Writes the seeds as seed-NNNN files into the folder; false when one could not be written.
 bool writeSeeds(const std::string& folder) {
-    std::filesystem::create_directories(folder);
-    const std::vector<keyedfuzz::Bytes> seeds = keyedfuzz::makeSeeds();
-    for (size_t i = 0; i < seeds.size(); ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/seed-%04zu", i);
-        std::ofstream out(folder + name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(seeds[i].data()), static_cast<std::streamsize>(seeds[i].size()));
-        if (!out) return false;
-    }
-    std::printf("%zu seeds written to %s\n", seeds.size(), folder.c_str());
-    return true;
+    return writeSeedFiles(folder, keyedfuzz::makeSeeds());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 // and runs again under the numbering of the program that found it:
 //   oqa_fuzz_role_commands -classes=NAME.classes NAME.bin
 #include "RoleCommandFuzz.h"
+#include "SeedFiles.h"
 
 #include <unistd.h>
 
@@ -49,17 +50,7 @@ bool writeClasses(const std::string& file) {
 
 // Writes the seeds as seed-NNNN files into the folder; false when one could not be written.
 bool writeSeeds(const std::string& folder) {
-    std::filesystem::create_directories(folder);
-    const std::vector<rolefuzz::Bytes> seeds = rolefuzz::makeSeeds(*stage);
-    for (size_t i = 0; i < seeds.size(); ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/seed-%04zu", i);
-        std::ofstream out(folder + name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(seeds[i].data()), static_cast<std::streamsize>(seeds[i].size()));
-        if (!out) return false;
-    }
-    std::printf("%zu seeds written to %s\n", seeds.size(), folder.c_str());
-    return true;
+    return writeSeedFiles(folder, rolefuzz::makeSeeds(*stage));
 }
 
 }  // namespace

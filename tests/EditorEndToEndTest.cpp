@@ -133,11 +133,8 @@ TEST(EditorEndToEnd, PlaceEditSaveAndReopenAHelperCircle) {
     // The debug code of the user configuration: the console is there.
     options.extraConfig = "[Oqa]\ndebugCode=40962\n";
     EndToEnd game(options);
-    ASSERT_TRUE(game.start()) << game.report();
-    bool bIntroSeen = false;
-    skipLogoAndIntro(game, &bIntroSeen);
+    startToFirstMenu(game);
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
     ASSERT_TRUE(reachScreen(game, "name entry", [](const EndToEnd::Picture& p) { return panelEdgePixels(p) > 40; }));
     ASSERT_TRUE(game.typeText("Ace")) << game.report();
     ASSERT_TRUE(game.pressKey("Return")) << game.report();

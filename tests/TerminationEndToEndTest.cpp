@@ -43,12 +43,8 @@ TEST(TerminationEndToEnd, DeveloperModeWithEveryDebugBitEndsWithinFiveSeconds) {
 
 TEST(TerminationEndToEnd, PlainConfigurationInTheFirstMenuEndsWithinFiveSeconds) {
     EndToEnd game;
-    ASSERT_TRUE(game.start()) << game.report();
-    bool bIntroSeen = false;
-    skipLogoAndIntro(game, &bIntroSeen);
+    startToFirstMenu(game);
     if (::testing::Test::HasFatalFailure()) return;
-    // The first menu saves the user data as it shows.
-    ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
     int status = -1;
     const double seconds = secondsToEnd(game, &status);
     EXPECT_LT(seconds, 5.0) << game.report();
@@ -64,11 +60,8 @@ TEST(TerminationEndToEnd, FontCacheTimeToLiveOfZeroReachesTheFirstMenuAndEndsWit
     EndToEnd::Options options;
     options.extraConfig = "[FontCache]\ncacheTTLframes=0\n";
     EndToEnd game(options);
-    ASSERT_TRUE(game.start()) << game.report();
-    bool bIntroSeen = false;
-    skipLogoAndIntro(game, &bIntroSeen);
+    startToFirstMenu(game);
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
     EXPECT_TRUE(game.logHas("[FontCache] cacheTTLframes=0 is outside 1 to 60; using 1.")) << game.report();
     int status = -1;
     const double seconds = secondsToEnd(game, &status);

@@ -42,11 +42,8 @@ bool windowBackToItsSize(EndToEnd& game, double seconds, std::string* seen) {
 TEST_P(WindowEndToEnd, AWindowResizedFromOutsideTakesItsSizeBack) {
     const ForcedSize forced = GetParam();
     EndToEnd game;
-    ASSERT_TRUE(game.start()) << game.report();
-    bool bIntroSeen = false;
-    skipLogoAndIntro(game, &bIntroSeen);
+    startToFirstMenu(game);
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
 
     ASSERT_TRUE(game.resizeWindow(forced.width, forced.height)) << game.report();
     std::string seen;

@@ -107,6 +107,16 @@ inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen, bool bStartUpWaite
     ASSERT_TRUE(game.pressKey("space")) << game.report();
 }
 
+// Started, past the logo and the intro, up to the first menu, which saves
+// the user data as it shows.
+inline void startToFirstMenu(EndToEnd& game) {
+    ASSERT_TRUE(game.start()) << game.report();
+    bool bIntroSeen = false;
+    skipLogoAndIntro(game, &bIntroSeen);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
+}
+
 // From the career hub: Fly mission, Next; the Solo Game screen of a local
 // game.
 inline void flyMissionToSoloGame(EndToEnd& game) {
