@@ -265,10 +265,21 @@ inline bool showsOverviewFooter(const EndToEnd::Picture& p) {
     return showsMissionOverview(p) && whiteShotPixels(p, -80, -240, 80, -226) > 30;
 }
 
-// The pause panel's grey frame at its full size: both its edges.
+// The pause panel's grey frame at its full size: its four edges. The frame
+// is translucent, so an explosion's smoke behind it tints a stretch of an
+// edge: each edge runs at least half its length and all four together
+// nearly the whole way. No other screen has more than half an edge there.
 inline bool showsPausePanel(const EndToEnd::Picture& p) {
-    return shareOfRowsWith(p, -196, -150, -184, 150, panelGreyShotColour) > 0.9 &&
-           shareOfRowsWith(p, 184, -150, 196, 150, panelGreyShotColour) > 0.9;
+    const double edges[] = {shareOfRowsWith(p, -196, -150, -184, 150, panelGreyShotColour),
+                            shareOfRowsWith(p, 184, -150, 196, 150, panelGreyShotColour),
+                            shareOfColumnsWith(p, -180, 158, 180, 172, panelGreyShotColour),
+                            shareOfColumnsWith(p, -180, -172, 180, -158, panelGreyShotColour)};
+    double sum = 0.0;
+    for (const double edge : edges) {
+        if (edge < 0.5) return false;
+        sum += edge;
+    }
+    return sum / 4.0 > 0.85;
 }
 
 // The galaxy in the middle of a black screen: a wide glow round a yellow

@@ -123,6 +123,7 @@ const std::vector<Screen>& screens() {
         {"wave title", SHOT("wave-title"), {"showsHud", "showsGameTitle", "showsWaveTitle"}},
         {"HUD in play", SHOT("wave"), {"showsHud", "showsWaveFlying"}},
         {"pause panel", SHOT("pause-panel"), {"showsHud", "showsPausePanel"}},
+        {"pause panel over an explosion's smoke", SHOT("pause-panel-over-smoke"), {"showsHud", "showsPausePanel"}},
         {"black frame", blackFrame, {}},
     };
     return table;
