@@ -145,9 +145,12 @@ void NetHost::service() {
     logLimiter->flush(now);
 }
 
+NetHost::LogVerdict NetHost::askLogLimiter(const NetAddress& source) {
+    return logLimiter->allow(source, OqaNetwork::now()) ? LOGWRITES : LOGHELDBACK;
+}
+
 bool NetHost::logsAbout(const NetAddress& source) {
-    if (logVerdict == LOGUNASKED)
-        logVerdict = logLimiter->allow(source, OqaNetwork::now()) ? LOGWRITES : LOGHELDBACK;
+    if (logVerdict == LOGUNASKED) logVerdict = askLogLimiter(source);
     return logVerdict == LOGWRITES;
 }
 

@@ -157,10 +157,15 @@ public:
     // language is chosen.
     static std::wstring getText(int stringID);
 
-private:
-    // Whether the datagram being read may write its log lines: asked of the
+protected:
+    // Whether a datagram, or a payload, may write its log lines: asked of the
     // limiter at its first line, then the same for its other lines.
     enum LogVerdict : int8_t { LOGUNASKED, LOGWRITES, LOGHELDBACK };
+    // The verdict of the limiter that holds every line about what a source
+    // sent, one per host: asked once per datagram or payload from the source.
+    LogVerdict askLogLimiter(const NetAddress& source);
+
+private:
     DatagramLogLimiter* logLimiter;
     LogVerdict logVerdict = LOGUNASKED;
     // Keys the cookies; drawn at the first use (the host UID is drawn from

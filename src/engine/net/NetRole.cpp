@@ -330,7 +330,9 @@ void NetRole::postReplicateAll() {
 int NetRole::getExitReasonTextID(int32_t reason) {
     switch (reason) {
         case EXIT_USERQUIT: return TEXT_QUITUSERQUIT;
-        case EXIT_DISCONNECTED: return TEXT_QUITDISCONNECTED;
+        // A server whose packets make no sense has ended the session for us.
+        case EXIT_DISCONNECTED:
+        case EXIT_MALFORMED: return TEXT_QUITDISCONNECTED;
         case EXIT_GAMEOVER: return TEXT_QUITGAMEOVER;
         case EXIT_PLAYBACKFINISHED: return TEXT_QUITPLAYBACKFINISHED;
         case EXIT_EMERGENCY: return TEXT_QUITEMERGENCY;
@@ -399,9 +401,12 @@ bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
     Packet* const outerPacket = executingPacket;
     const bool bOuterFromClient = bExecutingFromClient;
     const int64_t outerSender = senderConnectionID;
+    const SenderLog outerLog = senderLog;
     if (bFromPeer && netRecorder) netRecorder->recordPacket(packet);
     executingPacket = packet;
     bExecutingFromClient = bFromClient;
+    senderLog = SenderLog();
+    senderLog.bFromPeer = bFromPeer;
     senderConnectionID = bFromClient && packet->sender ? int64_t{packet->sender->nodeUID} : -1;
 
     {
@@ -419,15 +424,23 @@ bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
     executingPacket = outerPacket;
     bExecutingFromClient = bOuterFromClient;
     senderConnectionID = outerSender;
-    if (!packet->hasError()) return true;
-    rejectPacket(packet, bFromPeer);
-    return false;
+    const bool bAccepted = !packet->hasError();
+    if (!bAccepted) rejectPacket(packet, bFromPeer);
+    // The packet's lines held back, in one line.
+    if (senderLog.held > 0)
+        OQA_LOG(L"WARNING: ... and %d more lines about the packet from %s.", static_cast<int>(senderLog.held),
+                packet->address.toString().c_str());
+    senderLog = outerLog;
+    return bAccepted;
 }
 
 bool NetRole::processCommand(RoleCommand code, Packet* packet, bool bFromClient) {
     if (bFromClient && code != RoleCommand::RPC) {
         // The rest of the packet cannot be told apart from this command.
-        OQA_LOG(L"Dropped %s from the client at %s with the rest of its packet: clients may only make remote calls.",
+        if (logsAboutSender())
+            OQA_LOG(
+                L"Dropped %s from the client at %s with the rest of its packet: clients may only make remote "
+                L"calls.",
                 commandName(code), packet->address.toString().c_str());
         return false;
     }
@@ -542,9 +555,14 @@ bool NetRole::executeCall(Packet* packet, bool bFromClient) {
         return false;
     }
     if (bFromClient && !call->bCallableFromClient) {
-        OQA_LOG(L"Dropped the remote call %s from the client at %s: clients may not request it.",
+        // As with the other commands a client may not send: what follows in
+        // the packet (often the same call again) goes with it.
+        if (logsAboutSender())
+            OQA_LOG(
+                L"Dropped the remote call %s from the client at %s with the rest of its packet: clients may not "
+                L"request it.",
                 record->name.c_str(), packet->address.toString().c_str());
-        return true;
+        return false;
     }
     call->executeLocally();
     // A handler may have refused the command (refuseCommand).
@@ -562,17 +580,45 @@ void NetRole::failPacket(Packet* packet, const std::wstring& reason) {
     packet->setError(kDiverged);
 }
 
+bool NetRole::isSenderLogAllowed(const Packet* packet) {
+    if (!senderLog.bFromPeer) return true;
+    if (senderLog.verdict == LOGUNASKED) senderLog.verdict = askLogLimiter(packet->address);
+    return senderLog.verdict == LOGWRITES;
+}
+
+bool NetRole::logsAboutSender() {
+    // Lines of this program's own steps and packets are all written.
+    if (!executingPacket || !senderLog.bFromPeer) return true;
+    if (!isSenderLogAllowed(executingPacket)) return false;
+    // A peer's packet writes its first line; the others are counted.
+    if (senderLog.written == 0) {
+        ++senderLog.written;
+        return true;
+    }
+    ++senderLog.held;
+    return false;
+}
+
+void NetRole::senderLine(const wchar_t* function, const std::wstring& message) {
+    NetRole* role = getCurrent();
+    if (!role || role->logsAboutSender()) consoleLine(function, message);
+}
+
 void NetRole::rejectPacket(Packet* packet, bool bFromPeer) {
     std::wstring reason = commandError;
     if (reason.empty()) reason = packet->getErrorReason() ? packet->getErrorReason() : L"malformed";
     if (!bFromPeer) {
         OQA_LOG(L"Rejected a state packet: %s.", reason.c_str());
     } else if (bServer) {
-        OQA_LOG(L"Dropping the client at %s: malformed packet (%s).", packet->address.toString().c_str(),
-                reason.c_str());
+        if (isSenderLogAllowed(packet))
+            OQA_LOG(L"Dropping the client at %s: malformed packet (%s).", packet->address.toString().c_str(),
+                    reason.c_str());
         dropNode(packet->sender);
     } else {
-        OQA_LOG(L"Leaving the game: malformed packet from the server (%s).", reason.c_str());
+        // The packet that ends the game always says why; later ones as the
+        // limiter lets them.
+        if (exitReason == EXIT_NONE || isSenderLogAllowed(packet))
+            OQA_LOG(L"Leaving the game: malformed packet from the server (%s).", reason.c_str());
         if (exitReason == EXIT_NONE) exitReason = EXIT_MALFORMED;
     }
 }

@@ -12,7 +12,14 @@
 // object tree, more objects than Oqa::maxPeerObjects, more instances of a
 // class than its RuntimeClass::maxPeerInstances) never stops the program.
 // The server drops the peer that sent it; a client ends its game with
-// EXIT_MALFORMED. Both log why.
+// EXIT_MALFORMED, which it is told as a disconnection. Both log why.
+//
+// A client's packet holds remote calls only, of the kinds a client may
+// request: any other command ends the packet, the rest of it unread, and the
+// peer plays on. Every line a peer's packet makes the role or the game write
+// goes through the host's per-source limiter of datagram lines (see
+// logsAboutSender), so that no packet writes lines in proportion to what it
+// repeats.
 //
 // The object cap counts every object made while the role executes a packet,
 // not only the registered ones: a spawned object's members and children, and
@@ -53,7 +60,8 @@ public:
         EXIT_GAMEOVER = 3,
         EXIT_PLAYBACKFINISHED = 4,
         EXIT_EMERGENCY = 7,
-        // A client received a malformed packet or its world diverged.
+        // A client received a malformed packet or its world diverged; told
+        // with EXIT_DISCONNECTED's text.
         EXIT_MALFORMED = 8,
     };
     // Class indices the remote-call counters can hold.
@@ -210,6 +218,16 @@ public:
     // A console line "tag function |   message".
     static void consoleLine(const wchar_t* function, const std::wstring& message);
 
+    // Whether a line about the peer's packet being executed may be written.
+    // To the host's limiter a packet counts as one datagram of its source:
+    // the packet's first line asks it, and where it lets the source write,
+    // that line is written and the packet's later lines are counted, then
+    // told in one line when the packet ends. True outside a peer's packet.
+    bool logsAboutSender();
+    // A console line about what the sender of the packet being executed
+    // asked for, when the current role's logsAboutSender lets it be written.
+    static void senderLine(const wchar_t* function, const std::wstring& message);
+
 private:
     // Resolves UIDs in packets read while this role is current.
     class ObjectResolver : public PacketObjectResolver {
@@ -247,6 +265,15 @@ private:
     // The packet being executed, or NULL, and whether a client sent it.
     Packet* executingPacket = nullptr;
     bool bExecutingFromClient = false;
+    // The lines of the packet being executed: whether a peer sent it, the
+    // limiter's verdict on it, its lines written and held back.
+    struct SenderLog {
+        bool bFromPeer = false;
+        LogVerdict verdict = LOGUNASKED;
+        int32_t written = 0;
+        int32_t held = 0;
+    };
+    SenderLog senderLog;
 
     static PacketObjectResolver* currentResolver();
     static bool sharedDrawAllowed();
@@ -272,6 +299,8 @@ private:
     const RuntimeClass* findFullClass(const RuntimeClass* record) const;
     // Adds step to the count of every limited record the class derives from.
     void countInstance(const RuntimeClass* record, int32_t step);
+    // Whether the limiter lets the packet's lines be written (asked once).
+    bool isSenderLogAllowed(const Packet* packet);
     // Logs why; drops the peer on the server, ends the game on a client.
     void rejectPacket(Packet* packet, bool bFromPeer);
     bool spawnObject(Packet* packet, bool bNamed);

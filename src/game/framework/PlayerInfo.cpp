@@ -190,7 +190,7 @@ void PlayerInfo::local_giveBonus(int32_t kind, int32_t amount) {
     if (kind < 0 || kind >= NUM_BONUS_KINDS) {
         NetRole* role = NetRole::getCurrent();
         if (role && role->isExecutingPacket()) {
-            NetRole::consoleLine(L"local_giveBonus", formatString(L"Unknown bonus %d dropped.", kind));
+            NetRole::senderLine(L"local_giveBonus", formatString(L"Unknown bonus %d dropped.", kind));
             return;
         }
         OQA_FATAL(L"Unknown bonus");
@@ -297,8 +297,8 @@ bool PlayerInfo::isRequestFromOwner(const wchar_t* function) {
         bOwnerHeard = true;
         return true;
     }
-    NetRole::consoleLine(function, formatString(L"Ignored: connection %lld does not own player %d.",
-                                                static_cast<long long>(role->senderConnectionID), playerID));
+    NetRole::senderLine(function, formatString(L"Ignored: connection %lld does not own player %d.",
+                                               static_cast<long long>(role->senderConnectionID), playerID));
     return false;
 }
 
@@ -316,7 +316,7 @@ void PlayerInfo::local_sendChatMessage(const std::wstring& text) {
     std::wstring line;
     for (wchar_t c : text)
         if (static_cast<uint32_t>(c) >= 0x20) line += c;
-    NetRole::consoleLine(L"local_sendChatMessage", L"Chat message: " + line);
+    NetRole::senderLine(L"local_sendChatMessage", L"Chat message: " + line);
     if (GameRoot* root = GameRoot::getCurrent()) root->addSystemMessage(name + L": " + line, true);
     if (PlayerShip* ship = getShip()) ship->sendSay(line);
 }

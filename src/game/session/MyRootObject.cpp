@@ -393,7 +393,7 @@ void MyRootObject::local_closeContextOverlay() {
 void MyRootObject::local_finishOverlay(int32_t overlayUID) {
     // Only a player of this game, or the server itself, continues an overlay.
     if (!isSentByServer() && !findSendingPlayerInfo()) {
-        NetRole::consoleLine(L"local_finishOverlay", L"Request from a connection without a player dropped.");
+        NetRole::senderLine(L"local_finishOverlay", L"Request from a connection without a player dropped.");
         return;
     }
     const ContextOverlay* overlay = contextOverlay.get();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -330,13 +331,18 @@ struct UdpGame {
     // Another socket of the machine.
     HostilePeer intruder;
     double time = 0;
+    // The longest the server's tick of a frame took, in seconds of the wall clock.
+    double longestServerTick = 0;
 
     // Each frame the client's player sends its controls, as a player's
     // client does every network tick.
     void frame() {
         net.advance(kFrame);
         time += kFrame;
+        const auto started = std::chrono::steady_clock::now();
         roles.server->tick(time, kFrame);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        longestServerTick = std::max(longestServerTick, took.count());
         steer();
         roles.client->tick(time, kFrame);
     }
@@ -764,5 +770,87 @@ TEST(HostileDatagram, RefusalFloodShowsAtMostOneRefusalPerConnect) {
         EXPECT_LT(grown, 8192u);
         EXPECT_EQ(client.getNodeCount(), 0);
         EXPECT_EQ(client.exitReason, NetRole::EXIT_NONE);
+    }
+}
+
+// A player who joined (it holds the session key) sends 1,500 datagrams of
+// about 500 bytes, each one remote call repeated as often as it fits: the
+// host's log grows by less than 100 KB, and the other player plays on.
+TEST(HostileDatagram, RepeatedCallsOfAJoinedPlayerLeaveTheOthersPlaying) {
+    struct Case {
+        const char* name;
+        // One copy of the call, from the peer's player record to the other player's.
+        std::function<void(NetRole*, PlayerInfo* own, PlayerInfo* other, Packet*)> write;
+    };
+    const Case cases[] = {
+        {"a call clients may not make",
+         [](NetRole* server, PlayerInfo* own, PlayerInfo*, Packet* payload) {
+             PlayerInfoAddScoreRPC call(own, 1000000);
+             server->queueRPC(&call, payload);
+         }},
+        {"controls of another player",
+         [](NetRole* server, PlayerInfo*, PlayerInfo* other, Packet* payload) {
+             PlayerInfoSendControlsRPC call(other, Vector(), Vector(), true, true, true, 0, 0);
+             server->queueRPC(&call, payload);
+         }},
+    };
+    constexpr int kDatagrams = 1500;
+    constexpr int kPerFrame = 50;
+    constexpr size_t kLargest = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UdpGame game;
+        ASSERT_TRUE(game.frameUntil([&] { return !game.roles.client->bFirstPacket; }, 200));
+        HostilePeer peer;
+        ASSERT_TRUE(peer.isOpen());
+        ASSERT_TRUE(peer.join(game.roles.server->connection->address, L"Mallory", [&] { game.frame(); }));
+        const MyRootObject* rootObject = rootOf(game.roles.server.get());
+        ASSERT_NE(rootObject, nullptr);
+        PlayerInfo* own = rootObject->findPlayerInfoByConnection(peer.uid);
+        PlayerInfo* other = rootObject->findPlayerInfoByConnection(game.roles.client->hostUID);
+        ASSERT_NE(own, nullptr);
+        ASSERT_NE(other, nullptr);
+
+        // As many copies as fit in the datagram.
+        auto payloadOf = [&](int copies) {
+            Packet payload(PACKET_NETWORK, 4096);
+            RoleScope scope(game.roles.server.get());
+            for (int i = 0; i < copies; ++i) c.write(game.roles.server.get(), own, other, &payload);
+            return Bytes(payload.buffer, payload.buffer + payload.usedLength());
+        };
+        int copies = 1;
+        while (payloadOf(copies + 1).size() <= kLargest) ++copies;
+        const Bytes payload = payloadOf(copies);
+
+        const size_t logBefore = game.net.logText().size();
+        const size_t linesBefore = logLinesWith(game.net, "").size();
+        const int32_t clientIn = game.atClient()->sequenceIn;
+        game.longestServerTick = 0;
+        int32_t sequence = 0;
+        int frames = 0;
+        for (; sequence < kDatagrams; ++frames) {
+            for (int i = 0; i < kPerFrame && sequence < kDatagrams; ++i)
+                peer.send(peer.own(++sequence, 0, payload), game.roles.server->connection->address);
+            game.frame();
+            peer.drain();
+        }
+        for (int f = 0; f < 30; ++f, ++frames) game.frame();
+        const size_t grown = game.net.logText().size() - logBefore;
+        const size_t lines = logLinesWith(game.net, "").size() - linesBefore;
+        std::printf("[ repeated ] %s: %d datagrams of %zu bytes, %d copies each; the log grew by %zu bytes, %zu lines; "
+                    "slowest server frame %.1f ms\n",
+                    c.name, kDatagrams, payload.size(), copies, grown, lines, game.longestServerTick * 1000.0);
+        EXPECT_GE(copies, 10);
+        EXPECT_LT(grown, 100u * 1024u);
+        // The first few packets' lines, then a count line a second.
+        EXPECT_LE(lines, 20u);
+
+        // The other player is still in the game, and its state still comes.
+        EXPECT_EQ(game.roles.client->exitReason, NetRole::EXIT_NONE);
+        EXPECT_EQ(game.roles.client->getNodeCount(), 1);
+        EXPECT_NE(game.roles.server->findNodeByUID(game.roles.client->hostUID), nullptr);
+        ASSERT_NE(game.atClient(), nullptr);
+        EXPECT_GE(game.atClient()->sequenceIn, clientIn + frames - 5);
+        EXPECT_FALSE(game.net.logHas("timed out"));
     }
 }

@@ -17,6 +17,7 @@
 #include "engine/core/property/PropertyFloat.h"
 #include "engine/core/property/PropertyInt.h"
 #include "engine/core/rpc/OqaBaseRPCs.h"
+#include "engine/language/Language.h"
 #include "engine/net/NetRootObject.h"
 #include "engine/net/NetRootObjectRPCs.h"
 #include "game/session/GameClient.h"
@@ -227,6 +228,13 @@ TEST(MalformedPacket, ClientEndsItsGameAndGoesOn) {
         EXPECT_EQ(session.pair.client->exitReason, NetRole::EXIT_MALFORMED);
         EXPECT_TRUE(session.logHas("Leaving the game: malformed packet from the server ("));
         EXPECT_TRUE(session.logHas(c.reason)) << session.pair.readLog();
+        // The player is told that the server is gone.
+        Language language;
+        language.setLanguage(0);
+        Language* const saved = session.pair.engine.pLanguage;
+        session.pair.engine.pLanguage = &language;
+        EXPECT_EQ(session.pair.client->getExitReasonText(), L"Disconnected from server.");
+        session.pair.engine.pLanguage = saved;
         EXPECT_EQ(session.pair.client->objectMap.size(), objects);
         if (c.bJoin) {
             ASSERT_NE(session.twin(), nullptr);
@@ -268,6 +276,7 @@ TEST(MalformedPacket, ServerExecutesOnlyCallsAClientMayRequest) {
              c.code(RoleCommand::SPAWNOBJ).type(&ProbeObject::classRecord).unsignedInt(s.pair.server->nextObjectUID);
          },
          "Dropped SPAWNOBJ from the client at", 42, 0, 0},
+        // Like the other commands a client may not send, it ends the packet.
         {"call that only the server may make, then a request",
          [](Craft& c, Session& s) {
              c.code(RoleCommand::RPC).type(&SetStateRPC::classRecord);
@@ -277,6 +286,19 @@ TEST(MalformedPacket, ServerExecutesOnlyCallsAClientMayRequest) {
              ProbeRPC5 request;
              request.target = s.probe;
              request.netSerialize(c.packet);
+         },
+         "Dropped the remote call _21ae2a05 from the client at 0.0.0.0:0 with the rest of its packet: clients may not "
+         "request it.",
+         42, 0, 0},
+        {"request, then a call that only the server may make",
+         [](Craft& c, Session& s) {
+             c.code(RoleCommand::RPC).type(&ProbeRPC5::classRecord);
+             ProbeRPC5 request;
+             request.target = s.probe;
+             request.netSerialize(c.packet);
+             c.code(RoleCommand::RPC).type(&SetStateRPC::classRecord);
+             SetStateRPC call(s.probe, 9);
+             call.netSerialize(c.packet);
          },
          "Dropped the remote call _21ae2a05 from the client at", 42, 0, 1},
     };

@@ -185,7 +185,7 @@ TEST(NetRole, ExitReasonTexts) {
         int textID;
     };
     const Case cases[] = {
-        {0, 656}, {1, 652}, {2, 651}, {3, 653}, {4, 654}, {5, 656}, {6, 656}, {7, 655}, {8, 656}, {-1, 656},
+        {0, 656}, {1, 652}, {2, 651}, {3, 653}, {4, 654}, {5, 656}, {6, 656}, {7, 655}, {8, 651}, {-1, 656},
     };
     for (const Case& c : cases) EXPECT_EQ(NetRole::getExitReasonTextID(c.reason), c.textID) << c.reason;
 }
@@ -204,7 +204,7 @@ TEST(NetRole, ExitReasonTextsInTheCurrentLanguage) {
     const Case cases[] = {
         {0, L"Quit for an unknown reason."}, {1, L"User requested exit."},      {2, L"Disconnected from server."},
         {3, L"Game over."},                  {4, L"Playback finished."},        {7, L"Emergency exit requested."},
-        {5, L"Quit for an unknown reason."}, {-1, L"Quit for an unknown reason."},
+        {8, L"Disconnected from server."},   {5, L"Quit for an unknown reason."}, {-1, L"Quit for an unknown reason."},
     };
     for (const Case& c : cases) {
         lone.server->exitReason = c.reason;
