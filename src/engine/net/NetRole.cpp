@@ -36,6 +36,8 @@ constexpr size_t kMapBuckets = 193;
 constexpr double kMaxMissedTicks = 100;
 // The error a packet is marked with when it contradicts this peer's world.
 const wchar_t* const kDiverged = L"inconsistent with this peer's world";
+// Lines a peer's packet writes about itself before the rest are only counted.
+constexpr int32_t kLinesPerPacket = 3;
 
 const wchar_t* commandName(RoleCommand code) {
     switch (code) {
@@ -590,8 +592,8 @@ bool NetRole::logsAboutSender() {
     // Lines of this program's own steps and packets are all written.
     if (!executingPacket || !senderLog.bFromPeer) return true;
     if (!isSenderLogAllowed(executingPacket)) return false;
-    // A peer's packet writes its first line; the others are counted.
-    if (senderLog.written == 0) {
+    // A peer's packet writes its first few lines; the others are counted.
+    if (senderLog.written < kLinesPerPacket) {
         ++senderLog.written;
         return true;
     }

@@ -221,7 +221,7 @@ public:
     // Whether a line about the peer's packet being executed may be written.
     // To the host's limiter a packet counts as one datagram of its source:
     // the packet's first line asks it, and where it lets the source write,
-    // that line is written and the packet's later lines are counted, then
+    // the packet's first few lines are written and the others counted, then
     // told in one line when the packet ends. True outside a peer's packet.
     bool logsAboutSender();
     // A console line about what the sender of the packet being executed

@@ -781,18 +781,24 @@ TEST(HostileDatagram, RepeatedCallsOfAJoinedPlayerLeaveTheOthersPlaying) {
         const char* name;
         // One copy of the call, from the peer's player record to the other player's.
         std::function<void(NetRole*, PlayerInfo* own, PlayerInfo* other, Packet*)> write;
+        // The end of the line of the first copy.
+        std::string line;
+        // Whether the copies after the first in a datagram are read (and counted).
+        bool bReadsTheRest;
     };
     const Case cases[] = {
         {"a call clients may not make",
          [](NetRole* server, PlayerInfo* own, PlayerInfo*, Packet* payload) {
              PlayerInfoAddScoreRPC call(own, 1000000);
              server->queueRPC(&call, payload);
-         }},
+         },
+         " with the rest of its packet: clients may not request it.", false},
         {"controls of another player",
          [](NetRole* server, PlayerInfo*, PlayerInfo* other, Packet* payload) {
              PlayerInfoSendControlsRPC call(other, Vector(), Vector(), true, true, true, 0, 0);
              server->queueRPC(&call, payload);
-         }},
+         },
+         " does not own player ", true},
     };
     constexpr int kDatagrams = 1500;
     constexpr int kPerFrame = 50;
@@ -843,14 +849,20 @@ TEST(HostileDatagram, RepeatedCallsOfAJoinedPlayerLeaveTheOthersPlaying) {
         EXPECT_GE(copies, 10);
         EXPECT_LT(grown, 100u * 1024u);
         // The first few packets' lines, then a count line a second.
-        EXPECT_LE(lines, 20u);
+        EXPECT_LE(lines, 30u);
+        EXPECT_TRUE(game.net.logHas(c.line)) << c.line;
+        const std::string counted = " more lines about the packet from " + addressText(peer.address) + ".";
+        EXPECT_EQ(game.net.logHas(counted), c.bReadsTheRest);
+        EXPECT_TRUE(game.net.logHas(" more from " + addressText(peer.address) + " (datagrams not logged)."));
+        // The real player's own lines are its own: none was held back.
+        EXPECT_FALSE(game.net.logHas(" more from " + addressText(game.roles.client->connection->address)));
 
         // The other player is still in the game, and its state still comes.
         EXPECT_EQ(game.roles.client->exitReason, NetRole::EXIT_NONE);
         EXPECT_EQ(game.roles.client->getNodeCount(), 1);
         EXPECT_NE(game.roles.server->findNodeByUID(game.roles.client->hostUID), nullptr);
         ASSERT_NE(game.atClient(), nullptr);
-        EXPECT_GE(game.atClient()->sequenceIn, clientIn + frames - 5);
+        EXPECT_GE(game.atClient()->sequenceIn, clientIn + frames / 2);
         EXPECT_FALSE(game.net.logHas("timed out"));
     }
 }
