@@ -501,6 +501,14 @@ void EndToEnd::keepScreenshot(const std::string& path) {
     keepForReview(path);
 }
 
+std::string EndToEnd::keepAcceptedPicture(const std::string& path, const std::string& name) {
+    const std::string kept =
+        testOutputPath(keptPrefix + "accepted-" + std::to_string(++acceptedKept) + "-" + name + ".jpg");
+    std::error_code error;
+    std::filesystem::copy_file(path, kept, error);
+    return error ? "" : kept;
+}
+
 std::string EndToEnd::capture(const std::vector<std::string>& heldKeys, double seconds, double holdSeconds) {
     std::vector<std::string> down, up;
     for (const std::string& key : heldKeys) down.insert(down.end(), {"keydown", key});

@@ -181,6 +181,51 @@ inline bool showsOptionsItems(const EndToEnd::Picture& p) {
 }
 inline bool showsOptions(const EndToEnd::Picture& p) { return showsOptionsItems(p) && !wideTitle(p); }
 
+// Where the options screens' items stand (logical units).
+constexpr int ADVANCED_BUTTON_X = 257;
+constexpr int SHOW_FPS_X = -103;
+constexpr int SHOW_FPS_Y = -125;
+constexpr int MUTE_X = -39;
+constexpr int MUTE_Y = -100;
+// The options screens, told apart by item frames only they have there.
+// Buttons are 256 wide (the help button 160), check boxes 48.
+inline bool showsGraphics(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, -127, 0) && noItemEdge(p, -127, 100) &&
+           hasItemEdge(p, ADVANCED_BUTTON_X - 127, MENU_BOTTOM_Y);
+}
+inline bool showsAdvanced(const EndToEnd::Picture& p) {
+    return wideTitle(p) && hasItemEdge(p, -127, 125) && hasItemEdge(p, SHOW_FPS_X - 24, SHOW_FPS_Y);
+}
+inline bool showsSound(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, -63, 100) && noItemEdge(p, -127, 100) &&
+           hasItemEdge(p, MUTE_X - 24, MUTE_Y);
+}
+inline bool showsHelp(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, -127, 50) && hasItemEdge(p, -127, 0) && noItemEdge(p, -127, 100) &&
+           noItemEdge(p, -127, -50);
+}
+
+// Left edges of a 256-wide button and of a 192-wide key binding or choice.
+constexpr int WIDE_EDGE_X = -127;
+constexpr int NARROW_EDGE_X = -95;
+// Controls: three buttons from 100 down to 0, nothing below.
+inline bool showsControls(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, WIDE_EDGE_X, 100) && hasItemEdge(p, WIDE_EDGE_X, 0) &&
+           noItemEdge(p, WIDE_EDGE_X, -50) && noItemEdge(p, WIDE_EDGE_X, -150);
+}
+// Keyboard: the 192-wide Sensitivity, the two player buttons at the bottom.
+inline bool showsKeyboard(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, NARROW_EDGE_X, 100) && hasItemEdge(p, WIDE_EDGE_X, -150) &&
+           hasItemEdge(p, WIDE_EDGE_X, -200);
+}
+// A key mapping: seven 192-wide rows from 150 down to -150, uncovered,
+// no player button below.
+inline bool showsKeyMapping(const EndToEnd::Picture& p) {
+    for (int y = 150; y >= -150; y -= 50)
+        if (!hasItemEdge(p, NARROW_EDGE_X, y)) return false;
+    return noItemEdge(p, WIDE_EDGE_X, -200);
+}
+
 // The five mode boxes of Fly Mission stand in a column left of every other
 // screen's items.
 inline int flyMissionColumn(const EndToEnd::Picture& p) { return frameShotPixels(p, -224, -150, -220, 150); }
@@ -191,6 +236,66 @@ inline int flyMissionColumn(const EndToEnd::Picture& p) { return frameShotPixels
 inline bool showsCareerHub(const EndToEnd::Picture& p) {
     return whiteShotPixels(p, 156, 180, 200, 220) > 80 && flyMissionColumn(p) < 10 &&
            hasItemEdge(p, -127, HUB_FLY_MISSION_Y) && hasItemEdge(p, -127, 0) && noItemEdge(p, -127, 50);
+}
+
+// Where the career screens' items stand (logical units).
+constexpr int DIFFICULTY_Y = -100;
+// The first swatch of the outer exhaust's hues: red.
+constexpr int FIRST_SWATCH_X = 111;
+constexpr int FIRST_SWATCH_Y = 125;
+// The Hall of Fame's options.
+constexpr int UPLOAD_SCORES_Y = 50;
+constexpr int RESET_SCORES_Y = -50;
+
+// The medals' overview: the three difficulty buttons side by side.
+inline bool showsMedalsOverview(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, -127, DIFFICULTY_Y) && hasItemEdge(p, 137, DIFFICULTY_Y) &&
+           noItemEdge(p, -127, 0);
+}
+// A medals page: no buttons but Back, the Hard-Boiled Certificates bright at (275, 24).
+inline bool showsMedalsPage(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && noItemEdge(p, -127, DIFFICULTY_Y) && noItemEdge(p, 137, DIFFICULTY_Y) &&
+           hasItemEdge(p, MENU_BACK_X - 80, MENU_BOTTOM_Y) && brightShotPixels(p, 255, 5, 295, 45) > 20;
+}
+// The statistics: light blue labels left of the centre line, top to bottom.
+inline bool showsStatistics(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && frameShotPixels(p, -200, 142, -5, 158) > 15 &&
+           frameShotPixels(p, -200, -188, -5, -172) > 15 && noItemEdge(p, -127, 0);
+}
+// The unlockables at rest: panel 1's edges at x -120 and 120.
+inline bool showsUnlockables(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, -120, 20) && hasItemEdge(p, 120, 20) && hasItemEdge(p, 130, 20);
+}
+// The customisation's two columns of 160-wide buttons and Default, 160
+// wide, in the middle of the bottom row.
+inline bool showsCustomization(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, -385, 125) && hasItemEdge(p, -65, -125) &&
+           hasItemEdge(p, -80, MENU_BOTTOM_Y);
+}
+// The first swatch red.
+inline int redSwatchPixels(const EndToEnd::Picture& p) {
+    return countShotPixels(p, FIRST_SWATCH_X - 15, FIRST_SWATCH_Y - 8, FIRST_SWATCH_X + 15, FIRST_SWATCH_Y + 8,
+                           [](uint32_t c) { return shotRed(c) > 180 && shotGreen(c) < 80 && shotBlue(c) < 80; });
+}
+// The customisation with the outer exhaust's hues open.
+inline bool showsExhaustHues(const EndToEnd::Picture& p) { return showsCustomization(p) && redSwatchPixels(p) > 20; }
+
+// An upload page: its nine console lines about the middle, Cancel and Next
+// (each 160 wide) at the bottom corners.
+inline bool showsUploadPage(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && whiteShotPixels(p, -300, -110, 300, 110) > 300 &&
+           hasItemEdge(p, MENU_BACK_X - 80, MENU_BOTTOM_Y) && hasItemEdge(p, MENU_NEXT_X - 80, MENU_BOTTOM_Y);
+}
+// The Hall of Fame: the ten rows' white text, OK bottom left, More
+// options... bottom right, no column of buttons.
+inline bool showsHallOfFame(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && whiteShotPixels(p, -260, -150, 260, 150) > 1000 &&
+           hasItemEdge(p, MENU_BACK_X - 80, MENU_BOTTOM_Y) && noItemEdge(p, -127, 0);
+}
+// Its options: a column of three buttons and OK in the middle of the bottom row.
+inline bool showsHallOfFameOptions(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, -127, UPLOAD_SCORES_Y) && hasItemEdge(p, -127, RESET_SCORES_Y) &&
+           hasItemEdge(p, -79, MENU_BOTTOM_Y);
 }
 
 // The screens told apart by what only they have there (the hub's above):
@@ -222,6 +327,14 @@ inline int continueDescriptionPixels(const EndToEnd::Picture& p) {
 inline bool showsSavedGameOffered(const EndToEnd::Picture& p) {
     return showsSoloGame(p) && checkMarkPixels(p, -128, 125) > 16 && checkMarkPixels(p, -128, 50) < 8 &&
            continueCaptionPixels(p) > 40 && continueDescriptionPixels(p) > 30;
+}
+
+// The game's settings before a LAN game: the difficulty on top, Unlockables
+// in the middle with nothing below it (where the career hub has its own),
+// Next at the bottom right, and not Fly mission's mode boxes.
+inline bool showsNetGameSettings(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, -127, 150) && hasItemEdge(p, -127, 0) && noItemEdge(p, -127, -50) &&
+           hasItemEdge(p, MENU_NEXT_X - 80, MENU_BOTTOM_Y) && !showsFlyMission(p);
 }
 
 // The HUD's score plate, top left: the light blue of its lower edge runs
@@ -265,6 +378,9 @@ inline bool showsOverviewFooter(const EndToEnd::Picture& p) {
     return showsMissionOverview(p) && whiteShotPixels(p, -80, -240, 80, -226) > 30;
 }
 
+// The game, its HUD up, the mission overview gone.
+inline bool showsGame(const EndToEnd::Picture& p) { return showsHud(p) && !showsMissionOverview(p); }
+
 // The pause panel's grey frame at its full size: its four edges. The frame
 // is translucent, so an explosion's smoke behind it tints a stretch of an
 // edge: each edge runs at least half its length and all four together
@@ -302,6 +418,22 @@ inline int pointerPixels(const EndToEnd::Picture& p) { return brightShotPixels(p
 inline bool showsFirstPointer(const EndToEnd::Picture& p) {
     return showsGalaxy(p) && subtitlePixels(p) > 300 && pointerPixels(p) > 100 &&
            whiteShotPixels(p, 120, -150, 360, -20) < 20;
+}
+
+// A chapter's route map: gold place names, nothing lit along the bottom.
+inline bool showsRouteMap(const EndToEnd::Picture& p) {
+    return countShotPixels(p, -400, -240, 400, 240,
+                           [](uint32_t c) { return shotRed(c) > 190 && shotGreen(c) > 140 && shotBlue(c) < 110; }) >
+               100 &&
+           brightShotPixels(p, -400, -240, 400, -150) < 10;
+}
+// The arrival over the cave planet: a starfield reaches the bottom right
+// corner, which the route map leaves black; neither the mission overview
+// nor the HUD yet.
+inline bool showsCaveArrival(const EndToEnd::Picture& p) {
+    return countShotPixels(p, 250, -240, 400, -150,
+                           [](uint32_t c) { return shotRed(c) + shotGreen(c) + shotBlue(c) > 40; }) > 300 &&
+           !showsMissionOverview(p) && !showsHud(p);
 }
 
 // A story scene: lit, and none of the screens that come before, between
@@ -371,3 +503,26 @@ inline int brightSpanAroundMiddle(const EndToEnd::Picture& p, int bottom, int to
     }
     return found ? right - left + 1 : 0;
 }
+
+// The cave's crystals' pale lavender, bluer than it is red or green,
+// between the HUD's panels (the score panel's gradient has some).
+inline int caveCrystalPixels(const EndToEnd::Picture& p) {
+    return countShotPixels(p, -400, -200, 400, 200, [](uint32_t c) {
+        return shotRed(c) > 150 && shotGreen(c) > 120 && shotBlue(c) > 180 && shotBlue(c) >= shotRed(c) &&
+               shotBlue(c) > shotGreen(c) + 15;
+    });
+}
+// The cave plant's purple petals, between the HUD's panels.
+inline int cavePetalPixels(const EndToEnd::Picture& p) {
+    return countShotPixels(p, -400, -200, 400, 200, [](uint32_t c) {
+        return shotRed(c) > 100 && shotRed(c) < 210 && shotGreen(c) < 120 && shotBlue(c) > 180 &&
+               shotBlue(c) > shotRed(c) + 40;
+    });
+}
+// The cave's first trigger: crystals and a plant.
+inline bool showsCaveFirstTrigger(const EndToEnd::Picture& p) {
+    return caveCrystalPixels(p) > 40 && cavePetalPixels(p) > 20;
+}
+
+// The level editor: the level's layers drawn, not the menus' title.
+inline bool showsEditorLevel(const EndToEnd::Picture& p) { return !showsMenuTitle(p); }
