@@ -48,7 +48,6 @@ constexpr int ENGINE_OUTER_X = -305;
 constexpr int ENGINE_OUTER_Y = 75;
 constexpr uint32_t CHOSEN_EXHAUST = 0xffff0000u;
 constexpr int MAIN_HALL_OF_FAME_Y = -100;
-constexpr int MORE_OPTIONS_X = 257;
 constexpr int YES_X = -85;
 constexpr int YES_Y = -42;
 constexpr int HUB_UPLOAD_Y = -200;

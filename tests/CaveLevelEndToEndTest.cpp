@@ -122,6 +122,8 @@ TEST(CaveLevelEndToEnd, ChapterSixFliesIntoTheCaveUntilTheCameraWaitsForTheFirst
     ASSERT_TRUE(game.waitForLog("Level loaded in ")) << game.report();
     ASSERT_TRUE(reachScreen(game, "the route map", showsRouteMap)) << game.report();
     ASSERT_TRUE(clickOn(game, 0, 0));
+    // The arrival's sky is the menus' sky: the log names the scene.
+    ASSERT_TRUE(game.waitForLog("Story scene StoryArrivalCavePlanet begins.")) << game.report();
     ASSERT_TRUE(reachScreen(game, "the arrival at the cave planet", showsCaveArrival)) << game.report();
     ASSERT_TRUE(clickOn(game, 0, 0));
     ASSERT_TRUE(reachScreen(game, "the mission overview", showsOverviewFooter)) << game.report();

@@ -68,6 +68,7 @@ const std::vector<ScreenKind>& screenKinds() {
         {"name-entry", {"showsMenuTitle", "showsNameEntry"}},
         {"main-menu", {"showsMenuTitle", "showsMainMenu"}},
         {"options", {"showsOptionsItems", "showsOptions"}},
+        {"options-german", {"showsOptionsItems"}},
         {"graphics", {"showsGraphics"}},
         {"advanced-options", {"showsAdvanced"}},
         {"sound", {"showsSound"}},
@@ -90,6 +91,7 @@ const std::vector<ScreenKind>& screenKinds() {
         {"net-game-settings", {"showsNetGameSettings"}},
         {"solo-game", {"showsSoloGame"}},
         {"solo-game-saved", {"showsSoloGame", "showsSavedGameOffered"}},
+        {"story-galaxy", {"showsGalaxy", "showsStoryScene"}},
         {"story-galaxy-zoom", {"showsGalaxy", "showsFirstPointer", "showsStoryScene"}},
         {"story-dinner", {"showsStoryScene"}},
         {"story-battleship", {"showsStoryScene"}},
@@ -108,6 +110,7 @@ const std::vector<ScreenKind>& screenKinds() {
         {"cave", {"showsHud", "showsGame"}},
         {"cave-first-trigger", {"showsHud", "showsGame", "showsCaveFirstTrigger"}},
         {"pause-panel", {"showsHud", "showsGame", "showsPausePanel"}},
+        {"pause-panel-over-cave", {"showsHud", "showsGame", "showsPausePanel", "showsCaveFirstTrigger"}},
         {"editor-level", {"showsEditorLevel"}},
         {"black", {}},
     };
