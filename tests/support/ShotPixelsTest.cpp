@@ -1,9 +1,10 @@
-// The screen tests of the end-to-end suites over the program's own F9
-// pictures (tests/data/shots, taken by those suites): each test holds on
-// the screens it names and on no other one. The story scenes are among
-// them, the feathers' scene with feathers in the top left strip (the
-// picture that once passed for the wave) and again with feathers in every
-// corner.
+// The table of screen tests (ScreenTable.cpp) over the program's own F9
+// pictures, every one of tests/data/shots (taken by the end-to-end suites,
+// its screen named by its file name up to the first dot): each test holds
+// on the screens the table names for it and on no other one. The story
+// scenes are among them, the feathers' scene with feathers in the top left
+// strip (the picture that once passed for the wave) and again with
+// feathers in every corner.
 #include <gtest/gtest.h>
 
 #include <algorithm>
