@@ -43,18 +43,11 @@ constexpr int HUB_CUSTOMIZE_Y = 0;
 constexpr int HUB_UNLOCKABLES_Y = -50;
 constexpr int HUB_MEDALS_Y = -100;
 constexpr int HUB_STATISTICS_Y = -150;
-constexpr int DIFFICULTY_Y = -100;
 constexpr int UNLOCK_Y = -80;
 constexpr int ENGINE_OUTER_X = -305;
 constexpr int ENGINE_OUTER_Y = 75;
-// The first swatch of the outer exhaust's hues: red.
-constexpr int FIRST_SWATCH_X = 111;
-constexpr int FIRST_SWATCH_Y = 125;
 constexpr uint32_t CHOSEN_EXHAUST = 0xffff0000u;
 constexpr int MAIN_HALL_OF_FAME_Y = -100;
-constexpr int MORE_OPTIONS_X = 257;
-constexpr int UPLOAD_SCORES_Y = 50;
-constexpr int RESET_SCORES_Y = -50;
 constexpr int YES_X = -85;
 constexpr int YES_Y = -42;
 constexpr int HUB_UPLOAD_Y = -200;
@@ -63,24 +56,6 @@ constexpr int CRASH_SCREENSHOT_SIZE = 56789;
 constexpr int HIGHEST_PLANET = 11;
 // Below this peak a stretch of 16-bit sound counts as silent.
 constexpr int STORY_SILENCE_PEAK = 200;
-
-// An upload page: its nine console lines about the middle, Cancel and Next
-// (each 160 wide) at the bottom corners.
-bool showsUploadPage(const EndToEnd::Picture& p) {
-    return hasScreenTitle(p) && whiteShotPixels(p, -300, -110, 300, 110) > 300 &&
-           hasItemEdge(p, MENU_BACK_X - 80, MENU_BOTTOM_Y) && hasItemEdge(p, MENU_NEXT_X - 80, MENU_BOTTOM_Y);
-}
-// The Hall of Fame: the ten rows' white text, OK bottom left, More
-// options... bottom right, no column of buttons.
-bool showsHallOfFame(const EndToEnd::Picture& p) {
-    return hasScreenTitle(p) && whiteShotPixels(p, -260, -150, 260, 150) > 1000 &&
-           hasItemEdge(p, MENU_BACK_X - 80, MENU_BOTTOM_Y) && noItemEdge(p, -127, 0);
-}
-// Its options: a column of three buttons and OK in the middle of the bottom row.
-bool showsHallOfFameOptions(const EndToEnd::Picture& p) {
-    return hasScreenTitle(p) && hasItemEdge(p, -127, UPLOAD_SCORES_Y) && hasItemEdge(p, -127, RESET_SCORES_Y) &&
-           hasItemEdge(p, -79, MENU_BOTTOM_Y);
-}
 
 // The body of a request's form part, by the part's name; "" when absent.
 std::string formPart(const std::string& request, const std::string& name) {
@@ -97,42 +72,6 @@ std::string requestFor(LoopbackHttpServer& server, const std::string& path) {
     for (const std::string& request : server.requests())
         if (request.rfind("POST " + path + " ", 0) == 0) return request;
     return "";
-}
-
-// The hub with its column of 256-wide buttons and the gap at y 50, which
-// no screen it opens has.
-bool showsHub(const EndToEnd::Picture& p) {
-    return showsCareerHub(p) && hasItemEdge(p, -127, 100) && hasItemEdge(p, -127, 0) && noItemEdge(p, -127, 50);
-}
-// The medals' overview: the three difficulty buttons side by side.
-bool showsMedalsOverview(const EndToEnd::Picture& p) {
-    return hasScreenTitle(p) && hasItemEdge(p, -127, DIFFICULTY_Y) && hasItemEdge(p, 137, DIFFICULTY_Y) &&
-           noItemEdge(p, -127, 0);
-}
-// A medals page: no buttons but Back, the Hard-Boiled Certificates bright at (275, 24).
-bool showsMedalsPage(const EndToEnd::Picture& p) {
-    return hasScreenTitle(p) && noItemEdge(p, -127, DIFFICULTY_Y) && noItemEdge(p, 137, DIFFICULTY_Y) &&
-           hasItemEdge(p, MENU_BACK_X - 80, MENU_BOTTOM_Y) && brightShotPixels(p, 255, 5, 295, 45) > 20;
-}
-// The statistics: light blue labels left of the centre line, top to bottom.
-bool showsStatistics(const EndToEnd::Picture& p) {
-    return hasScreenTitle(p) && frameShotPixels(p, -200, 142, -5, 158) > 15 &&
-           frameShotPixels(p, -200, -188, -5, -172) > 15 && noItemEdge(p, -127, 0);
-}
-// The unlockables at rest: panel 1's edges at x -120 and 120.
-bool showsUnlockables(const EndToEnd::Picture& p) {
-    return hasScreenTitle(p) && hasItemEdge(p, -120, 20) && hasItemEdge(p, 120, 20) && hasItemEdge(p, 130, 20);
-}
-// The customisation's two columns of 160-wide buttons and Default, 160
-// wide, in the middle of the bottom row.
-bool showsCustomization(const EndToEnd::Picture& p) {
-    return hasScreenTitle(p) && hasItemEdge(p, -385, 125) && hasItemEdge(p, -65, -125) &&
-           hasItemEdge(p, -80, MENU_BOTTOM_Y);
-}
-// The first swatch red.
-int redSwatchPixels(const EndToEnd::Picture& p) {
-    return countShotPixels(p, FIRST_SWATCH_X - 15, FIRST_SWATCH_Y - 8, FIRST_SWATCH_X + 15, FIRST_SWATCH_Y + 8,
-                           [](uint32_t c) { return shotRed(c) > 180 && shotGreen(c) < 80 && shotBlue(c) < 80; });
 }
 
 // The largest sample magnitude of the program's sound between two byte offsets.
@@ -259,7 +198,7 @@ TEST_F(CareerEndToEnd, MedalsStatisticsAPurchaseAndAPaintChoiceSavedWithTheProfi
 
     // Save the World; the medals' overview, then the Veteran page.
     ASSERT_TRUE(clickAt(0, MAIN_SAVE_THE_WORLD_Y));
-    ASSERT_TRUE(reach("the career hub", showsHub));
+    ASSERT_TRUE(reach("the career hub", showsCareerHub));
     ASSERT_TRUE(clickAt(0, HUB_MEDALS_Y));
     ASSERT_TRUE(reach("the medals' overview", showsMedalsOverview));
     ASSERT_TRUE(clickAt(0, DIFFICULTY_Y));
@@ -268,13 +207,13 @@ TEST_F(CareerEndToEnd, MedalsStatisticsAPurchaseAndAPaintChoiceSavedWithTheProfi
     ASSERT_TRUE(clickAt(MENU_BACK_X, MENU_BOTTOM_Y));
     ASSERT_TRUE(reach("the medals' overview", showsMedalsOverview));
     ASSERT_TRUE(clickAt(MENU_BACK_X, MENU_BOTTOM_Y));
-    ASSERT_TRUE(reach("the career hub", showsHub));
+    ASSERT_TRUE(reach("the career hub", showsCareerHub));
 
     // Statistics.
     ASSERT_TRUE(clickAt(0, HUB_STATISTICS_Y));
     ASSERT_TRUE(keep("the statistics", showsStatistics, "statistics.png"));
     ASSERT_TRUE(clickAt(MENU_BACK_X, MENU_BOTTOM_Y));
-    ASSERT_TRUE(reach("the career hub", showsHub));
+    ASSERT_TRUE(reach("the career hub", showsCareerHub));
 
     // Unlockables: panel 1 slides into the middle; its Unlock buys it.
     ASSERT_TRUE(clickAt(0, HUB_UNLOCKABLES_Y));
@@ -283,25 +222,24 @@ TEST_F(CareerEndToEnd, MedalsStatisticsAPurchaseAndAPaintChoiceSavedWithTheProfi
     ASSERT_TRUE(game->waitForFrame()) << game->report();
     ASSERT_TRUE(keep("the unlockables", showsUnlockables, "unlockables-bought.png"));
     ASSERT_TRUE(clickAt(MENU_BACK_X, MENU_BOTTOM_Y));
-    ASSERT_TRUE(reach("the career hub", showsHub));
+    ASSERT_TRUE(reach("the career hub", showsCareerHub));
 
     // Customisation: Engine (outer), its red swatch.
     ASSERT_TRUE(clickAt(0, HUB_CUSTOMIZE_Y));
     ASSERT_TRUE(reach("the customisation", showsCustomization));
     ASSERT_TRUE(clickAt(ENGINE_OUTER_X, ENGINE_OUTER_Y));
-    ASSERT_TRUE(reach("the outer exhaust's hues",
-                      [](const EndToEnd::Picture& p) { return showsCustomization(p) && redSwatchPixels(p) > 20; }));
+    ASSERT_TRUE(reach("the outer exhaust's hues", showsExhaustHues));
     ASSERT_TRUE(clickAt(FIRST_SWATCH_X, FIRST_SWATCH_Y));
     ASSERT_TRUE(game->waitForFrame()) << game->report();
     ASSERT_TRUE(keep("the customisation", showsCustomization, "customization-exhaust.png"));
     ASSERT_TRUE(clickAt(MENU_BACK_X, MENU_BOTTOM_Y));
-    ASSERT_TRUE(reach("the career hub", showsHub));
+    ASSERT_TRUE(reach("the career hub", showsCareerHub));
 
     // Upload career: sent.
     ASSERT_TRUE(clickAt(0, HUB_UPLOAD_Y));
     ASSERT_TRUE(reach("the career upload", showsUploadPage));
     ASSERT_TRUE(uploadAndFinish("career-sent.png"));
-    ASSERT_TRUE(reach("the career hub", showsHub));
+    ASSERT_TRUE(reach("the career hub", showsCareerHub));
 
     // Fly mission, Next: a new mission from chapter 12 (eleven steps up).
     flyMissionToSoloGame(*game);
@@ -340,12 +278,12 @@ TEST_F(CareerEndToEnd, MedalsStatisticsAPurchaseAndAPaintChoiceSavedWithTheProfi
     // Escape, Quit game: the hub.
     ASSERT_TRUE(reach("the mission overview", showsOverviewFooter));
     ASSERT_TRUE(clickAt(0, 0));
-    ASSERT_TRUE(reach("the game", [](const EndToEnd::Picture& p) { return showsHud(p) && !showsMissionOverview(p); }));
+    ASSERT_TRUE(reach("the game", showsGame));
     ASSERT_TRUE(game->pressKey("Escape")) << game->report();
     ASSERT_TRUE(reach("the pause panel", showsPausePanel));
     ASSERT_TRUE(clickAt(0, 0));
     ASSERT_TRUE(game->waitForLog("Reset OK.")) << game->report();
-    ASSERT_TRUE(reach("the career hub", showsHub));
+    ASSERT_TRUE(reach("the career hub", showsCareerHub));
 
     // Back to the main menu, which saves; Quit.
     ASSERT_TRUE(clickAt(MENU_BACK_X, MENU_BOTTOM_Y));

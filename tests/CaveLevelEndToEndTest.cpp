@@ -42,40 +42,6 @@ constexpr int CAVE_STOP_ATTEMPTS = 90;
 // trigger on at most 0.65.
 constexpr double CAVE_STILL_SHARE = 0.85;
 
-// The route map: gold place names, nothing lit along the bottom.
-bool caveShowsRouteMap(const EndToEnd::Picture& p) {
-    return countShotPixels(p, -400, -240, 400, 240,
-                           [](uint32_t c) { return shotRed(c) > 190 && shotGreen(c) > 140 && shotBlue(c) < 110; }) >
-               100 &&
-           brightShotPixels(p, -400, -240, 400, -150) < 10;
-}
-// The arrival over the cave planet: a starfield reaches the bottom right
-// corner, which the route map leaves black; neither the mission overview
-// nor the HUD yet.
-bool caveShowsArrival(const EndToEnd::Picture& p) {
-    return countShotPixels(p, 250, -240, 400, -150,
-                           [](uint32_t c) { return shotRed(c) + shotGreen(c) + shotBlue(c) > 40; }) > 300 &&
-           !showsMissionOverview(p) && !showsHud(p);
-}
-// The game, its HUD up, the overview gone.
-bool caveShowsGame(const EndToEnd::Picture& p) { return showsHud(p) && !showsMissionOverview(p); }
-
-// The crystals' pale lavender, bluer than it is red or green, between the
-// HUD's panels (the score panel's gradient has some).
-int caveCrystalPixels(const EndToEnd::Picture& p) {
-    return countShotPixels(p, -400, -200, 400, 200, [](uint32_t c) {
-        return shotRed(c) > 150 && shotGreen(c) > 120 && shotBlue(c) > 180 && shotBlue(c) >= shotRed(c) &&
-               shotBlue(c) > shotGreen(c) + 15;
-    });
-}
-// The plant's purple petals, between the HUD's panels.
-int cavePetalPixels(const EndToEnd::Picture& p) {
-    return countShotPixels(p, -400, -200, 400, 200, [](uint32_t c) {
-        return shotRed(c) > 100 && shotRed(c) < 210 && shotGreen(c) < 120 && shotBlue(c) > 180 &&
-               shotBlue(c) > shotRed(c) + 40;
-    });
-}
-bool caveShowsFirstTrigger(const EndToEnd::Picture& p) { return caveCrystalPixels(p) > 40 && cavePetalPixels(p) > 20; }
 // The red chickens right of the ship, which stays in the middle under the
 // pointer (its red shield ring reaches 50 units out).
 int caveChickenPixels(const EndToEnd::Picture& p) {
@@ -154,14 +120,16 @@ TEST(CaveLevelEndToEnd, ChapterSixFliesIntoTheCaveUntilTheCameraWaitsForTheFirst
     ASSERT_TRUE(clickOn(game, MENU_NEXT_X, MENU_BOTTOM_Y));
     ASSERT_TRUE(game.waitForLog("Sending initial client state")) << game.report();
     ASSERT_TRUE(game.waitForLog("Level loaded in ")) << game.report();
-    ASSERT_TRUE(reachScreen(game, "the route map", caveShowsRouteMap)) << game.report();
+    ASSERT_TRUE(reachScreen(game, "the route map", showsRouteMap)) << game.report();
     ASSERT_TRUE(clickOn(game, 0, 0));
-    ASSERT_TRUE(reachScreen(game, "the arrival at the cave planet", caveShowsArrival)) << game.report();
+    // The arrival's sky is the menus' sky: the log names the scene.
+    ASSERT_TRUE(game.waitForLog("Story scene StoryArrivalCavePlanet begins.")) << game.report();
+    ASSERT_TRUE(reachScreen(game, "the arrival at the cave planet", showsCaveArrival)) << game.report();
     ASSERT_TRUE(clickOn(game, 0, 0));
     ASSERT_TRUE(reachScreen(game, "the mission overview", showsOverviewFooter)) << game.report();
     ASSERT_TRUE(clickOn(game, 0, 0));
     EndToEnd::Picture before;
-    ASSERT_TRUE(reachScreen(game, "the game", caveShowsGame, &before)) << game.report();
+    ASSERT_TRUE(reachScreen(game, "the game", showsGame, &before)) << game.report();
     // Nothing of the first trigger yet.
     EXPECT_LT(caveCrystalPixels(before), 10);
     EXPECT_LT(cavePetalPixels(before), 10);
@@ -169,13 +137,13 @@ TEST(CaveLevelEndToEnd, ChapterSixFliesIntoTheCaveUntilTheCameraWaitsForTheFirst
     // The first trigger: crystals and a plant come in from the right as
     // the camera moves.
     ShotSeries toTrigger(game, CAVE_TRIGGER_ATTEMPTS, CAVE_TRIGGER_ATTEMPTS);
-    while (toTrigger.next() && !caveShowsFirstTrigger(toTrigger.picture())) {
+    while (toTrigger.next() && !showsCaveFirstTrigger(toTrigger.picture())) {
     }
     const std::string triggerShot = toTrigger.path();
     ASSERT_FALSE(triggerShot.empty()) << game.report();
     const EndToEnd::Picture trigger = toTrigger.picture();
     if (toTrigger.earlier()) before = *toTrigger.earlier();
-    ASSERT_TRUE(caveShowsFirstTrigger(trigger)) << "no crystals (" << caveCrystalPixels(trigger) << ") or plant ("
+    ASSERT_TRUE(showsCaveFirstTrigger(trigger)) << "no crystals (" << caveCrystalPixels(trigger) << ") or plant ("
                                                 << cavePetalPixels(trigger) << ") in "
                                                 << game.describePicture(triggerShot) << "\n" << game.report();
     game.keepScreenshot(triggerShot);

@@ -25,32 +25,12 @@ constexpr int PLAYER1_BUTTON_Y = -150;
 constexpr int FIRE_ROW_Y = -50;
 constexpr int QUIT_X = -305;
 constexpr int QUIT_Y = -200;
-// Left edges of a 256-wide button and of a 192-wide binding or choice.
-constexpr int WIDE_EDGE_X = -127;
-constexpr int NARROW_EDGE_X = -95;
 // Clear of every item.
 constexpr int POINTER_REST_X = 300;
 constexpr int POINTER_REST_Y = -120;
 constexpr int CODE_F = 33;
 constexpr int CODE_SPACE = 57;
 
-// Controls: three buttons from 100 down to 0, nothing below.
-bool showsControls(const EndToEnd::Picture& p) {
-    return hasScreenTitle(p) && hasItemEdge(p, WIDE_EDGE_X, 100) && hasItemEdge(p, WIDE_EDGE_X, 0) && noItemEdge(p, WIDE_EDGE_X, -50) &&
-           noItemEdge(p, WIDE_EDGE_X, -150);
-}
-// Keyboard: the 192-wide Sensitivity, the two player buttons at the bottom.
-bool showsKeyboard(const EndToEnd::Picture& p) {
-    return hasScreenTitle(p) && hasItemEdge(p, NARROW_EDGE_X, 100) && hasItemEdge(p, WIDE_EDGE_X, -150) &&
-           hasItemEdge(p, WIDE_EDGE_X, -200);
-}
-// A key mapping: seven 192-wide rows from 150 down to -150, uncovered,
-// no player button below.
-bool showsKeyMapping(const EndToEnd::Picture& p) {
-    for (int y = 150; y >= -150; y -= 50)
-        if (!hasItemEdge(p, NARROW_EDGE_X, y)) return false;
-    return noItemEdge(p, WIDE_EDGE_X, -200);
-}
 // The primary fire row's value: one narrow letter in the middle of the row,
 // nothing where a wider name such as "Space" would reach.
 int valuePixels(const EndToEnd::Picture& p, int left, int right) {
@@ -86,7 +66,7 @@ TEST_F(ControlsEndToEnd, PrimaryFireBoundToFIsSaved) {
 
     // The name entry over the main menu; a name makes the first profile.
     ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
-    ASSERT_TRUE(reach("name entry", [](const EndToEnd::Picture& p) { return panelEdgePixels(p) > 40; }));
+    ASSERT_TRUE(reach("name entry", showsNameEntry));
     ASSERT_TRUE(game.typeText("Ace")) << game.report();
     ASSERT_TRUE(game.pressKey("Return")) << game.report();
     ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();

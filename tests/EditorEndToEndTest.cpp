@@ -123,8 +123,6 @@ bool editorFirstTile(EndToEnd& game, int* x, int* y) {
     return false;
 }
 
-// Many dark-purple-free frames: the level's layers drawn, not the menus' title.
-bool showsLevel(const EndToEnd::Picture& p) { return !showsMenuTitle(p); }
 
 }  // namespace
 
@@ -135,7 +133,7 @@ TEST(EditorEndToEnd, PlaceEditSaveAndReopenAHelperCircle) {
     EndToEnd game(options);
     startToFirstMenu(game);
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(reachScreen(game, "name entry", [](const EndToEnd::Picture& p) { return panelEdgePixels(p) > 40; }));
+    ASSERT_TRUE(reachScreen(game, "name entry", showsNameEntry));
     ASSERT_TRUE(game.typeText("Ace")) << game.report();
     ASSERT_TRUE(game.pressKey("Return")) << game.report();
     ASSERT_TRUE(game.waitForLog("Changing profile to 'Ace'...")) << game.report();
@@ -147,7 +145,7 @@ TEST(EditorEndToEnd, PlaceEditSaveAndReopenAHelperCircle) {
     ASSERT_TRUE(game.pressKey("Return")) << game.report();
     ASSERT_TRUE(game.waitForLog("> Editing level water from ./levels/water.lev.")) << game.report();
     ASSERT_TRUE(game.pressKeys({"Shift_L", "grave"})) << game.report();
-    ASSERT_TRUE(reachScreen(game, "the level", showsLevel));
+    ASSERT_TRUE(reachScreen(game, "the level", showsEditorLevel));
 
     // Zoom in twice and out twice at one point: the camera comes back.
     ASSERT_TRUE(game.movePointer(-200, 0)) << game.report();
@@ -259,7 +257,7 @@ TEST(EditorEndToEnd, PlaceEditSaveAndReopenAHelperCircle) {
     const std::string userCopy = game.userFolder() + "levels/water.lev";
     ASSERT_TRUE(game.waitForLog("> Editing level water from " + userCopy + ".")) << game.report();
     ASSERT_TRUE(game.pressKeys({"Shift_L", "grave"})) << game.report();
-    ASSERT_TRUE(reachScreen(game, "the level again", showsLevel));
+    ASSERT_TRUE(reachScreen(game, "the level again", showsEditorLevel));
     ASSERT_TRUE(game.pressKeys({"Shift_L", "grave"})) << game.report();
     ASSERT_TRUE(game.typeText("closelevel")) << game.report();
     ASSERT_TRUE(game.pressKey("Return")) << game.report();

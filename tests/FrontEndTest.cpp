@@ -29,7 +29,7 @@ TEST(FrontEnd, FirstStartAsksForANameThenTheMainMenuGreetsThePlayerAndQuits) {
     ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
     std::string entryShot;
     const EndToEnd::Picture entry =
-        screenshotUntil(game, &entryShot, [](const EndToEnd::Picture& p) { return panelEdgePixels(p) > 40; });
+        screenshotUntil(game, &entryShot, showsNameEntry);
     ASSERT_FALSE(entryShot.empty()) << game.report();
     // The panel's frame; the title logo above the panel still shows from the
     // main menu beneath.
@@ -46,7 +46,7 @@ TEST(FrontEnd, FirstStartAsksForANameThenTheMainMenuGreetsThePlayerAndQuits) {
     // The panel gone; the greeting, the title and the menu's buttons.
     std::string menuShot;
     const EndToEnd::Picture menu =
-        screenshotUntil(game, &menuShot, [](const EndToEnd::Picture& p) { return panelEdgePixels(p) < 10; });
+        screenshotUntil(game, &menuShot, showsMainMenu);
     ASSERT_FALSE(menuShot.empty()) << game.report();
     EXPECT_LT(panelEdgePixels(menu), 10) << "a name entry in " << menuShot;
     EXPECT_GT(brightShotPixels(menu, -100, 0, 100, 36), 10) << "no greeting in " << menuShot;
@@ -81,9 +81,7 @@ TEST(FrontEnd, FirstStartAsksForANameThenTheMainMenuGreetsThePlayerAndQuits) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
     std::string againShot;
-    const EndToEnd::Picture again = screenshotUntil(game, &againShot, [](const EndToEnd::Picture& p) {
-        return orangeShotPixels(p, -150, 70, 150, 190) > 200;
-    });
+    const EndToEnd::Picture again = screenshotUntil(game, &againShot, showsMainMenu);
     ASSERT_FALSE(againShot.empty()) << game.report();
     EXPECT_GT(brightShotPixels(again, -100, 0, 100, 36), 10) << "no greeting in " << againShot;
     EXPECT_LT(panelEdgePixels(again), 10) << "a name entry in " << againShot;

@@ -60,7 +60,7 @@ protected:
         skipLogoAndIntro(*game, &bIntroSeen);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(game->waitForLog("saveUserData(): Saving.")) << game->report();
-        ASSERT_TRUE(reach("name entry", [](const EndToEnd::Picture& p) { return panelEdgePixels(p) > 40; }));
+        ASSERT_TRUE(reach("name entry", showsNameEntry));
         ASSERT_TRUE(game->typeText("Tester")) << game->report();
         ASSERT_TRUE(game->pressKey("Return")) << game->report();
         ASSERT_TRUE(game->waitForLog("Changing profile to 'Tester'...")) << game->report();

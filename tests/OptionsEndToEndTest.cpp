@@ -29,13 +29,8 @@ constexpr const char* ONLINE_HELP_ADDRESS = "http://web.invalid/qv5/onlinehelp.p
 constexpr int OPTIONS_GRAPHICS_Y = 0;
 constexpr int OPTIONS_SOUND_Y = -50;
 constexpr int OPTIONS_HELP_Y = -200;
-constexpr int ADVANCED_BUTTON_X = 257;
 constexpr int FPS_ROW_Y = 75;
 constexpr int FPS_LEFT_ARROW_X = -104;
-constexpr int SHOW_FPS_X = -103;
-constexpr int SHOW_FPS_Y = -125;
-constexpr int MUTE_X = -39;
-constexpr int MUTE_Y = -100;
 constexpr int ONLINE_HELP_Y = 0;
 // German, the third of ten flags: top row, right column.
 constexpr int GERMAN_FLAG_X = 100;
@@ -43,20 +38,6 @@ constexpr int GERMAN_FLAG_Y = 150;
 // From the fresh 100 down to 60, 5 a step.
 constexpr int FPS_STEPS_DOWN = 8;
 
-// The screens, told apart by item frames only they have there. Buttons
-// are 256 wide (the help button 160), check boxes 48.
-bool showsGraphics(const EndToEnd::Picture& p) {
-    return hasScreenTitle(p) && hasItemEdge(p, -127, 0) && noItemEdge(p, -127, 100) && hasItemEdge(p, ADVANCED_BUTTON_X - 127, MENU_BOTTOM_Y);
-}
-bool showsAdvanced(const EndToEnd::Picture& p) {
-    return wideTitle(p) && hasItemEdge(p, -127, 125) && hasItemEdge(p, SHOW_FPS_X - 24, SHOW_FPS_Y);
-}
-bool showsSound(const EndToEnd::Picture& p) {
-    return hasScreenTitle(p) && hasItemEdge(p, -63, 100) && noItemEdge(p, -127, 100) && hasItemEdge(p, MUTE_X - 24, MUTE_Y);
-}
-bool showsHelp(const EndToEnd::Picture& p) {
-    return hasScreenTitle(p) && hasItemEdge(p, -127, 50) && hasItemEdge(p, -127, 0) && noItemEdge(p, -127, 100) && noItemEdge(p, -127, -50);
-}
 // The frame-rate counter's digits in the top right corner.
 int counterPixels(const EndToEnd::Picture& p) { return brightShotPixels(p, 360, 224, 400, 240); }
 bool showsCounter(const EndToEnd::Picture& p) { return counterPixels(p) > 20; }
@@ -154,7 +135,7 @@ TEST_F(OptionsEndToEnd, SettingsSavedLanguageChosenAfterTheRestartAndOnlineHelpO
 
     // The name entry over the main menu; a name makes the first profile.
     ASSERT_TRUE(game->waitForLog("saveUserData(): Saving.")) << game->report();
-    ASSERT_TRUE(reach("name entry", [](const EndToEnd::Picture& p) { return panelEdgePixels(p) > 40; }));
+    ASSERT_TRUE(reach("name entry", showsNameEntry));
     ASSERT_TRUE(game->typeText("Ace")) << game->report();
     ASSERT_TRUE(game->pressKey("Return")) << game->report();
     ASSERT_TRUE(game->waitForLog("Changing profile to 'Ace'...")) << game->report();

@@ -38,13 +38,6 @@ int storyEndLitPixels(const EndToEnd::Picture& p) {
     return countShotPixels(p, -400, -240, 400, 240,
                            [](uint32_t c) { return shotRed(c) + shotGreen(c) + shotBlue(c) > 60; });
 }
-// The game's settings before a LAN game: the difficulty on top, Unlockables
-// in the middle with nothing below it (where the career hub has its own),
-// Next at the bottom right, and not Fly mission's mode boxes.
-bool showsNetGameSettings(const EndToEnd::Picture& p) {
-    return hasScreenTitle(p) && hasItemEdge(p, -127, 150) && hasItemEdge(p, -127, 0) && noItemEdge(p, -127, -50) &&
-           hasItemEdge(p, MENU_NEXT_X - 80, MENU_BOTTOM_Y) && !showsFlyMission(p);
-}
 
 // A pilot with a fresh profile and the configuration written by the
 // program's own code: windowed, the network set up, the mission page as given.

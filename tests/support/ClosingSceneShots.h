@@ -54,39 +54,6 @@ inline int middleSunPixels(const EndToEnd::Picture& p) {
                            [](uint32_t c) { return shotRed(c) > 220 && shotGreen(c) > 170 && shotBlue(c) < 120; });
 }
 
-// The subtitle's glyphs are drawn in full white (a name in full yellow) once
-// they have flown in; the feathers' silver stays below that but for a few
-// specks, and a count of merely white pixels is as much feathers as text.
-// So a subtitle line is told by the stems of its glyphs: columns of the
-// band holding a vertical run of full-colour pixels as tall as a stem of
-// the large font, on both sides of the middle, since the lines are centred.
-// The screenshot is a JPEG, which keeps brightness at full resolution but
-// halves colour, so white strokes on the orange sky come out tinted: white
-// is told by its brightness.
-constexpr int SUBTITLE_BOTTOM = -235;
-constexpr int SUBTITLE_TOP = -25;
-constexpr int GLYPH_STEM_RUN = 8;
-constexpr int SUBTITLE_STEMS_EACH_SIDE = 25;
-constexpr int FULL_WHITE_LUMA = 245;
-inline bool fullGlyphColour(uint32_t c) {
-    const int luma = (299 * shotRed(c) + 587 * shotGreen(c) + 114 * shotBlue(c)) / 1000;
-    return luma >= FULL_WHITE_LUMA || (shotRed(c) >= 250 && shotGreen(c) >= 250 && shotBlue(c) < 90);
-}
-inline int glyphStemColumns(const EndToEnd::Picture& p, int left, int right) {
-    int columns = 0;
-    for (int x = left; x < right; ++x) {
-        int run = 0;
-        for (int y = SUBTITLE_BOTTOM; y < SUBTITLE_TOP && run < GLYPH_STEM_RUN; ++y)
-            run = fullGlyphColour(p.at(x, y)) ? run + 1 : 0;
-        if (run >= GLYPH_STEM_RUN) ++columns;
-    }
-    return columns;
-}
-inline bool showsStorySubtitle(const EndToEnd::Picture& p) {
-    return glyphStemColumns(p, -360, 0) >= SUBTITLE_STEMS_EACH_SIDE &&
-           glyphStemColumns(p, 0, 360) >= SUBTITLE_STEMS_EACH_SIDE;
-}
-
 inline bool showsDevice(const EndToEnd::Picture& p) {
     return earthPixels(p) > 60 && featherSilverPixels(p) > 1500 && nightSky(p) && showsStorySubtitle(p);
 }
@@ -112,6 +79,9 @@ inline bool showsFanAtWork(const EndToEnd::Picture& p) {
 inline bool showsFinale(const EndToEnd::Picture& p) {
     return pushedEarthPixels(p) > 100 && featherPixels(p) < 500 && nightSky(p) && showsStorySubtitle(p);
 }
+// The rematch: the battleship's hull too, told from the feathers' silver
+// by its bluer grey.
 inline bool showsRematch(const EndToEnd::Picture& p) {
-    return sunlitSky(p) && middleSunPixels(p) > 1000 && battleshipPixels(p) > 400 && showsStorySubtitle(p);
+    return sunlitSky(p) && middleSunPixels(p) > 1000 && battleshipPixels(p) > 400 && hullGreyPixels(p) >= 300 &&
+           showsStorySubtitle(p);
 }

@@ -174,6 +174,13 @@ EndToEnd::EndToEnd(const Options& options_) : options(options_) {
     keptPrefix = gameNumber == 1 ? "" : "game-" + number + "-";
     const std::string kept = gameNumber == 1 ? "failed-run" : "failed-run-" + number;
     failedRunFolder = (std::filesystem::path(testOutputPath(kept)) / "").string();
+    // An earlier run's accepted pictures would mix with this run's.
+    const std::string accepted = keptPrefix + "accepted-";
+    std::vector<std::filesystem::path> earlier;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(failedRunFolder).parent_path().parent_path(), ec))
+        if (entry.path().filename().string().rfind(accepted, 0) == 0) earlier.push_back(entry.path());
+    for (const std::filesystem::path& path : earlier) std::filesystem::remove(path, ec);
 }
 
 EndToEnd::~EndToEnd() {
@@ -499,6 +506,14 @@ void EndToEnd::keepScreenshot(const std::string& path) {
     if (path.empty()) return;
     lastScreenshot = path;
     keepForReview(path);
+}
+
+std::string EndToEnd::keepAcceptedPicture(const std::string& path, const std::string& name) {
+    const std::string kept =
+        testOutputPath(keptPrefix + "accepted-" + std::to_string(++acceptedKept) + "-" + name + ".jpg");
+    std::error_code error;
+    std::filesystem::copy_file(path, kept, error);
+    return error ? "" : kept;
 }
 
 std::string EndToEnd::capture(const std::vector<std::string>& heldKeys, double seconds, double holdSeconds) {

@@ -54,7 +54,8 @@
 //
 // Each screenshot is also kept for review as a PNG in the test's output
 // folder (testOutputPath), named screenshot-<n>.png (the second game's
-// game-2-screenshot-<n>.png).
+// game-2-screenshot-<n>.png); a picture a wait accepted also as the program's
+// JPEG, accepted-<n>-<screen test>.jpg.
 #include <sys/types.h>
 
 #include <chrono>
@@ -139,6 +140,11 @@ public:
     // Keeps a quick screenshot for review as screenshot() keeps its own (a
     // PNG in the test's output folder) and makes it the one the report names.
     void keepScreenshot(const std::string& path);
+    // Keeps the program's own JPEG of a picture that a wait accepted, as it
+    // is, in the test's output folder: accepted-<n>-<name>.jpg, named by the
+    // screen test that held (the table of screen tests takes such a file as
+    // it is). Its path, or "" when it cannot be copied.
+    std::string keepAcceptedPicture(const std::string& path, const std::string& name);
     // The exit status once the program has ended by itself; -1 when it did
     // not in time (it is then ended) or did not exit normally.
     int waitForExit(double seconds = WAIT_SECONDS);
@@ -225,6 +231,7 @@ private:
     // From F9's press to its picture, the last time: longer than a frame.
     std::chrono::duration<double> lastCaptureTime{0.0};
     int screenshotsKept = 0;
+    int acceptedKept = 0;
     std::string error;
 
     bool startDisplay(double seconds);

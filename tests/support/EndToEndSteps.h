@@ -11,6 +11,7 @@
 #include "app/ProfileManager.h"
 #include "support/EndToEnd.h"
 #include "support/ShotPixels.h"
+#include "support/ScreenTable.h"
 #include "support/ShotSeries.h"
 #include "support/TempHome.h"
 #include "support/UserDataEngine.h"
@@ -32,7 +33,9 @@ void seedProfile(EndToEnd& game, const wchar_t* name, Shape shape) {
 }
 
 // Takes screenshots until the test holds for one (the screen may still be
-// fading in); the last picture either way, the only one kept for review.
+// fading in); the last picture either way, the only one kept for review
+// (and, when the test held, kept as the program's JPEG, named by the test:
+// ScreenTable.h).
 // Quick ones: on a loaded machine a kept picture costs a second or more,
 // and a screen that shows for a few seconds must not fall between two.
 // At least `attempts` pictures and at least `seconds` (ShotSeries): long
@@ -42,11 +45,12 @@ template <class Test>
 EndToEnd::Picture screenshotUntil(EndToEnd& game, std::string* path, Test test, int attempts = 40,
                                   double seconds = 45.0) {
     ShotSeries shots(game, attempts, seconds);
-    while (shots.next() && !test(shots.picture())) {
-    }
+    bool bHeld = false;
+    while (!bHeld && shots.next()) bHeld = test(shots.picture());
     *path = shots.path();
     if (path->empty()) return {};
     game.keepScreenshot(*path);
+    if (bHeld) noteAcceptedPicture(game, *path, shots.picture(), test);
     return shots.picture();
 }
 

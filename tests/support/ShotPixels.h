@@ -181,22 +181,149 @@ inline bool showsOptionsItems(const EndToEnd::Picture& p) {
 }
 inline bool showsOptions(const EndToEnd::Picture& p) { return showsOptionsItems(p) && !wideTitle(p); }
 
+// Where the options screens' items stand (logical units).
+constexpr int ADVANCED_BUTTON_X = 257;
+constexpr int SHOW_FPS_X = -103;
+constexpr int SHOW_FPS_Y = -125;
+constexpr int MUTE_X = -39;
+constexpr int MUTE_Y = -100;
+// The options screens, told apart by item frames only they have there.
+// Buttons are 256 wide (the help button 160), check boxes 48.
+inline bool showsGraphics(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, -127, 0) && noItemEdge(p, -127, 100) &&
+           hasItemEdge(p, ADVANCED_BUTTON_X - 127, MENU_BOTTOM_Y);
+}
+inline bool showsAdvanced(const EndToEnd::Picture& p) {
+    return wideTitle(p) && hasItemEdge(p, -127, 125) && hasItemEdge(p, SHOW_FPS_X - 24, SHOW_FPS_Y);
+}
+inline bool showsSound(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, -63, 100) && noItemEdge(p, -127, 100) &&
+           hasItemEdge(p, MUTE_X - 24, MUTE_Y);
+}
+inline bool showsHelp(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, -127, 50) && hasItemEdge(p, -127, 0) && noItemEdge(p, -127, 100) &&
+           noItemEdge(p, -127, -50);
+}
+
+// Left edges of a 256-wide button and of a 192-wide key binding or choice.
+constexpr int WIDE_EDGE_X = -127;
+constexpr int NARROW_EDGE_X = -95;
+// Controls: three buttons from 100 down to 0, nothing above or below.
+inline bool showsControls(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, WIDE_EDGE_X, 100) && hasItemEdge(p, WIDE_EDGE_X, 50) &&
+           hasItemEdge(p, WIDE_EDGE_X, 0) && noItemEdge(p, WIDE_EDGE_X, 150) && noItemEdge(p, WIDE_EDGE_X, -50) &&
+           noItemEdge(p, WIDE_EDGE_X, -150);
+}
+// Keyboard: the 192-wide Sensitivity, the two player buttons at the bottom.
+inline bool showsKeyboard(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, NARROW_EDGE_X, 100) && hasItemEdge(p, WIDE_EDGE_X, -150) &&
+           hasItemEdge(p, WIDE_EDGE_X, -200);
+}
+// A key mapping: seven 192-wide rows from 150 down to -150, uncovered,
+// no player button below.
+inline bool showsKeyMapping(const EndToEnd::Picture& p) {
+    for (int y = 150; y >= -150; y -= 50)
+        if (!hasItemEdge(p, NARROW_EDGE_X, y)) return false;
+    return noItemEdge(p, WIDE_EDGE_X, -200);
+}
+
 // The five mode boxes of Fly Mission stand in a column left of every other
 // screen's items.
 inline int flyMissionColumn(const EndToEnd::Picture& p) { return frameShotPixels(p, -224, -150, -220, 150); }
 
 // The career hub: its long title reaches further right than the other
-// screens', its Fly mission and Customize buttons with the gap between
-// them, and no Fly Mission mode boxes.
+// screens', its Fly mission button, the gap under it, and its column of
+// Customize, Unlockables, Medals and Statistics; no Fly Mission mode boxes.
 inline bool showsCareerHub(const EndToEnd::Picture& p) {
     return whiteShotPixels(p, 156, 180, 200, 220) > 80 && flyMissionColumn(p) < 10 &&
-           hasItemEdge(p, -127, HUB_FLY_MISSION_Y) && hasItemEdge(p, -127, 0) && noItemEdge(p, -127, 50);
+           hasItemEdge(p, -127, HUB_FLY_MISSION_Y) && noItemEdge(p, -127, 50) && hasItemEdge(p, -127, 0) &&
+           hasItemEdge(p, -127, -50) && hasItemEdge(p, -127, -100) && hasItemEdge(p, -127, -150);
 }
 
-// The screens told apart by what only they have there (the hub's above):
-// the column of Fly Mission's mode boxes; the Solo Game's two choice boxes
-// stand left of its title.
-inline bool showsFlyMission(const EndToEnd::Picture& p) { return flyMissionColumn(p) > 50; }
+// Where the career screens' items stand (logical units).
+constexpr int DIFFICULTY_Y = -100;
+// The first swatch of the outer exhaust's hues: red.
+constexpr int FIRST_SWATCH_X = 111;
+constexpr int FIRST_SWATCH_Y = 125;
+// The Hall of Fame's More options... and its options.
+constexpr int MORE_OPTIONS_X = 257;
+constexpr int UPLOAD_SCORES_Y = 50;
+constexpr int RESET_SCORES_Y = -50;
+
+// The medals' overview: the three difficulty buttons side by side.
+inline bool showsMedalsOverview(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, -127, DIFFICULTY_Y) && hasItemEdge(p, 137, DIFFICULTY_Y) &&
+           noItemEdge(p, -127, 0);
+}
+// A medals page: no buttons but Back, the Hard-Boiled Certificates bright at (275, 24).
+inline bool showsMedalsPage(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && noItemEdge(p, -127, DIFFICULTY_Y) && noItemEdge(p, 137, DIFFICULTY_Y) &&
+           hasItemEdge(p, MENU_BACK_X - 80, MENU_BOTTOM_Y) && brightShotPixels(p, 255, 5, 295, 45) > 20;
+}
+// The statistics: light blue labels left of the centre line, top to
+// bottom, and no boxes right of it (a key mapping's bindings, the
+// unlockables' panel).
+inline bool showsStatistics(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && frameShotPixels(p, -200, 142, -5, 158) > 15 &&
+           frameShotPixels(p, -200, -188, -5, -172) > 15 && noItemEdge(p, -127, 0) && noItemEdge(p, 95, 100) &&
+           noItemEdge(p, 95, 0) && noItemEdge(p, 120, 20);
+}
+// The unlockables at rest: panel 1's edges at x -120 and 120.
+inline bool showsUnlockables(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, -120, 20) && hasItemEdge(p, 120, 20) && hasItemEdge(p, 130, 20);
+}
+// The customisation's two columns of 160-wide buttons and Default, 160
+// wide, in the middle of the bottom row.
+inline bool showsCustomization(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, -385, 125) && hasItemEdge(p, -65, -125) &&
+           hasItemEdge(p, -80, MENU_BOTTOM_Y);
+}
+// The first swatch red.
+inline int redSwatchPixels(const EndToEnd::Picture& p) {
+    return countShotPixels(p, FIRST_SWATCH_X - 15, FIRST_SWATCH_Y - 8, FIRST_SWATCH_X + 15, FIRST_SWATCH_Y + 8,
+                           [](uint32_t c) { return shotRed(c) > 180 && shotGreen(c) < 80 && shotBlue(c) < 80; });
+}
+// The customisation with the outer exhaust's hues open.
+inline bool showsExhaustHues(const EndToEnd::Picture& p) { return showsCustomization(p) && redSwatchPixels(p) > 20; }
+
+// An upload page: its nine console lines about the middle, Cancel and Next
+// (each 160 wide) at the bottom corners, and no button over the console
+// (the career hub's column stands there).
+inline bool showsUploadPage(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && whiteShotPixels(p, -300, -110, 300, 110) > 300 &&
+           hasItemEdge(p, MENU_BACK_X - 80, MENU_BOTTOM_Y) && hasItemEdge(p, MENU_NEXT_X - 80, MENU_BOTTOM_Y) &&
+           noItemEdge(p, -127, 100) && noItemEdge(p, -127, 0) && noItemEdge(p, -127, -100);
+}
+// The Hall of Fame: the ten rows' white text, OK bottom left, More
+// options... (256 wide, where an upload page has its narrower Next) bottom
+// right, no column of buttons.
+inline bool showsHallOfFame(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && whiteShotPixels(p, -260, -150, 260, 150) > 1000 &&
+           hasItemEdge(p, MENU_BACK_X - 80, MENU_BOTTOM_Y) && hasItemEdge(p, MORE_OPTIONS_X - 127, MENU_BOTTOM_Y) &&
+           noItemEdge(p, -127, 0);
+}
+// Its options: World-wide scores and Upload scores at the top of a column,
+// Reset scores after a gap, OK in the middle of the bottom row; nothing in
+// the gap or below (where Options has its column of six).
+inline bool showsHallOfFameOptions(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, -127, UPLOAD_SCORES_Y + 50) && hasItemEdge(p, -127, UPLOAD_SCORES_Y) &&
+           hasItemEdge(p, -127, RESET_SCORES_Y) && noItemEdge(p, -127, 0) && noItemEdge(p, -127, RESET_SCORES_Y - 50) &&
+           hasItemEdge(p, -79, MENU_BOTTOM_Y);
+}
+
+// Fly Mission: its five mode boxes, 48 wide (x -224 to -176), from y 125
+// down every 62 units, nothing between them (the customisation's column of
+// buttons ends at the same x, but a button every 50 units).
+inline bool showsFlyMission(const EndToEnd::Picture& p) {
+    for (int row = 0; row < 5; ++row) {
+        const int y = 125 - 62 * row;
+        if (!hasItemEdge(p, -224, y) || !hasItemEdge(p, -177, y)) return false;
+    }
+    for (const int gap : {94, 32, -31, -93})
+        if (frameShotPixels(p, -228, gap - 6, -220, gap + 6) > 2) return false;
+    return true;
+}
+// The Solo Game's two choice boxes stand left of its title.
 inline bool showsSoloGame(const EndToEnd::Picture& p) {
     return frameShotPixels(p, -152, 20, -148, 155) > 25 && flyMissionColumn(p) < 10 &&
            whiteShotPixels(p, 156, 180, 200, 220) < 10;
@@ -224,6 +351,14 @@ inline bool showsSavedGameOffered(const EndToEnd::Picture& p) {
            continueCaptionPixels(p) > 40 && continueDescriptionPixels(p) > 30;
 }
 
+// The game's settings before a LAN game: the difficulty on top, Unlockables
+// in the middle with nothing below it (where the career hub has its own),
+// Next at the bottom right, and not Fly mission's mode boxes.
+inline bool showsNetGameSettings(const EndToEnd::Picture& p) {
+    return hasScreenTitle(p) && hasItemEdge(p, -127, 150) && hasItemEdge(p, -127, 0) && noItemEdge(p, -127, -50) &&
+           hasItemEdge(p, MENU_NEXT_X - 80, MENU_BOTTOM_Y) && !showsFlyMission(p);
+}
+
 // The HUD's score plate, top left: the light blue of its lower edge runs
 // the whole way along (a feather, a star or a title has no such line).
 inline bool showsHud(const EndToEnd::Picture& p) {
@@ -233,9 +368,10 @@ inline bool showsHud(const EndToEnd::Picture& p) {
 inline int chickShotPixels(const EndToEnd::Picture& p) { return yellowShotPixels(p, -400, 0, 400, 240); }
 inline bool showsWaveFlying(const EndToEnd::Picture& p) { return showsHud(p) && chickShotPixels(p) > 100; }
 
-// A title large and white above the ship, over the game.
+// A title large and white above the ship, over the game, with no item
+// frames round it (the pause panel's lit buttons).
 inline bool showsGameTitle(const EndToEnd::Picture& p) {
-    return showsHud(p) && whiteShotPixels(p, -250, 30, 250, 80) > 500;
+    return showsHud(p) && whiteShotPixels(p, -250, 30, 250, 80) > 500 && frameShotPixels(p, -250, 30, 250, 80) < 10;
 }
 // The small line above a title: "Chapter 1" over the planet's name reaches
 // past 33 units either side of the middle, "Wave 1" over the wave's does not.
@@ -265,6 +401,9 @@ inline bool showsOverviewFooter(const EndToEnd::Picture& p) {
     return showsMissionOverview(p) && whiteShotPixels(p, -80, -240, 80, -226) > 30;
 }
 
+// The game, its HUD up, the mission overview gone.
+inline bool showsGame(const EndToEnd::Picture& p) { return showsHud(p) && !showsMissionOverview(p); }
+
 // The pause panel's grey frame at its full size: its four edges. The frame
 // is translucent, so an explosion's smoke behind it tints a stretch of an
 // edge: each edge runs at least half its length and all four together
@@ -283,8 +422,13 @@ inline bool showsPausePanel(const EndToEnd::Picture& p) {
 }
 
 // The galaxy in the middle of a black screen: a wide glow round a yellow
-// core, black beside it (a sun in the middle has its sky or stars there).
+// core, black beside it (a sun in the middle has its sky or stars there),
+// and no gold away from it (a route map's place names).
+inline bool goldShotColour(uint32_t c) { return shotRed(c) > 190 && shotGreen(c) > 140 && shotBlue(c) < 110; }
 inline bool showsGalaxy(const EndToEnd::Picture& p) {
+    if (countShotPixels(p, -400, -240, 400, 240, goldShotColour) - countShotPixels(p, -100, -60, 100, 60, goldShotColour) >
+        20)
+        return false;
     return countShotPixels(p, -100, -60, 100, 60,
                            [](uint32_t c) { return shotRed(c) + shotGreen(c) + shotBlue(c) > 150; }) > 500 &&
            countShotPixels(p, -20, -16, 20, 16,
@@ -304,14 +448,82 @@ inline bool showsFirstPointer(const EndToEnd::Picture& p) {
            whiteShotPixels(p, 120, -150, 360, -20) < 20;
 }
 
-// A story scene: lit, and none of the screens that come before, between
-// or after the scenes (the logos, the menus with their back button, the
-// mission overview, the HUD, the pause panel). The scenes have no look in
-// common: a subtitle comes and goes, the battleship's is brown.
+// A chapter's route map: gold place names, nothing lit along the bottom.
+inline bool showsRouteMap(const EndToEnd::Picture& p) {
+    return countShotPixels(p, -400, -240, 400, 240, goldShotColour) > 100 &&
+           brightShotPixels(p, -400, -240, 400, -150) < 10;
+}
+// The arrival over the cave planet: a dark, starry sky reaching all four
+// corners (the route map's are black) and nothing over it, no light blue of a
+// menu's items or the HUD's plates, no white of a title or text. The
+// menus have the same sky: the log names the scene.
+inline int starrySkyPixels(const EndToEnd::Picture& p, int left, int bottom) {
+    return countShotPixels(p, left, bottom, left + 150, bottom + 90,
+                           [](uint32_t c) { return shotRed(c) + shotGreen(c) + shotBlue(c) > 40; });
+}
+inline bool showsCaveArrival(const EndToEnd::Picture& p) {
+    for (const int left : {-400, 250})
+        for (const int bottom : {-240, 150})
+            if (starrySkyPixels(p, left, bottom) < 600) return false;
+    return darkShotPixels(p, -400, -240, 400, 240) > 48000 && frameShotPixels(p, -400, -240, 400, 240) < 20 &&
+           whiteShotPixels(p, -400, -240, 400, 240) < 100;
+}
+
+// The subtitle's glyphs are drawn in full white (a name in full yellow) once
+// they have flown in; the feathers' silver stays below that but for a few
+// specks, and a count of merely white pixels is as much feathers as text.
+// So a subtitle line is told by the stems of its glyphs: columns of the
+// band holding a vertical run of full-colour pixels as tall as a stem of
+// the large font, on both sides of the middle, since the lines are centred.
+// The screenshot is a JPEG, which keeps brightness at full resolution but
+// halves colour, so white strokes on the orange sky come out tinted: white
+// is told by its brightness.
+constexpr int SUBTITLE_BOTTOM = -235;
+constexpr int SUBTITLE_TOP = -25;
+constexpr int GLYPH_STEM_RUN = 8;
+constexpr int SUBTITLE_STEMS_EACH_SIDE = 25;
+constexpr int FULL_WHITE_LUMA = 245;
+inline bool fullGlyphColour(uint32_t c) {
+    const int luma = (299 * shotRed(c) + 587 * shotGreen(c) + 114 * shotBlue(c)) / 1000;
+    return luma >= FULL_WHITE_LUMA || (shotRed(c) >= 250 && shotGreen(c) >= 250 && shotBlue(c) < 90);
+}
+inline int glyphStemColumns(const EndToEnd::Picture& p, int left, int right) {
+    int columns = 0;
+    for (int x = left; x < right; ++x) {
+        int run = 0;
+        for (int y = SUBTITLE_BOTTOM; y < SUBTITLE_TOP && run < GLYPH_STEM_RUN; ++y)
+            run = fullGlyphColour(p.at(x, y)) ? run + 1 : 0;
+        if (run >= GLYPH_STEM_RUN) ++columns;
+    }
+    return columns;
+}
+inline bool showsStorySubtitle(const EndToEnd::Picture& p) {
+    return glyphStemColumns(p, -360, 0) >= SUBTITLE_STEMS_EACH_SIDE &&
+           glyphStemColumns(p, 0, 360) >= SUBTITLE_STEMS_EACH_SIDE;
+}
+
+// The sun's dim orange rays round the middle of the screen (the dinner, the
+// charge, the feathers, the fan at work, the rematch).
+inline int sunRayPixels(const EndToEnd::Picture& p) {
+    return countShotPixels(p, -200, -120, 200, 120, [](uint32_t c) {
+        return shotRed(c) > 55 && shotGreen(c) >= 15 && shotRed(c) >= 2 * shotGreen(c) && shotBlue(c) < 25;
+    });
+}
+// The hen's battleship alone on black: the cyan lights of its saucer, the
+// right half of the screen dark.
+inline bool showsHenBattleshipOnBlack(const EndToEnd::Picture& p) {
+    return countShotPixels(p, -400, -240, 400, 240,
+                           [](uint32_t c) { return shotBlue(c) > 180 && shotGreen(c) > 180 && shotRed(c) < 120; }) >
+               100 &&
+           darkShotPixels(p, 0, -240, 400, 240) > 45000;
+}
+// A story scene, by what the scenes show: a subtitle in the story's large
+// font, the sun's rays, the galaxy, the battleship on black, a route map or
+// the arrival's sky. Which scene is up, the log says ("Story scene
+// StoryIntroDinner begins.").
 inline bool showsStoryScene(const EndToEnd::Picture& p) {
-    return brightShotPixels(p, -400, -240, 400, 240) > 100 && !showsHud(p) && !showsMissionOverview(p) &&
-           !showsPausePanel(p) && !showsMenuTitle(p) && !showsIntroTitle(p) && !showsStudioLogo(p) &&
-           !hasBackButton(p) && !showsSoloGame(p) && !showsFlyMission(p);
+    return showsStorySubtitle(p) || sunRayPixels(p) > 5000 || showsGalaxy(p) || showsHenBattleshipOnBlack(p) ||
+           showsRouteMap(p) || showsCaveArrival(p);
 }
 
 // The flag screen's dark blue (red 0, green 16, blue 48) between the flags.
@@ -370,4 +582,41 @@ inline int brightSpanAroundMiddle(const EndToEnd::Picture& p, int bottom, int to
         found = true;
     }
     return found ? right - left + 1 : 0;
+}
+
+// The cave's crystals' pale lavender, bluer than it is red or green,
+// between the HUD's panels (the score panel's gradient has some).
+inline int caveCrystalPixels(const EndToEnd::Picture& p) {
+    return countShotPixels(p, -400, -200, 400, 200, [](uint32_t c) {
+        return shotRed(c) > 150 && shotGreen(c) > 120 && shotBlue(c) > 180 && shotBlue(c) >= shotRed(c) &&
+               shotBlue(c) > shotGreen(c) + 15;
+    });
+}
+// The cave plant's purple petals, between the HUD's panels.
+inline int cavePetalPixels(const EndToEnd::Picture& p) {
+    return countShotPixels(p, -400, -200, 400, 200, [](uint32_t c) {
+        return shotRed(c) > 100 && shotRed(c) < 210 && shotGreen(c) < 120 && shotBlue(c) > 180 &&
+               shotBlue(c) > shotRed(c) + 40;
+    });
+}
+// The cave's first trigger in the game: crystals and a plant.
+inline bool showsCaveFirstTrigger(const EndToEnd::Picture& p) {
+    return showsHud(p) && caveCrystalPixels(p) > 40 && cavePetalPixels(p) > 20;
+}
+
+// The level editor over the water level: the level's dark red backdrop
+// over most of the upper part of the screen, crossed from top to bottom by a line
+// of the editor's grid, a little lighter.
+inline bool editorBackdropColour(uint32_t c) {
+    return shotRed(c) > 60 && shotRed(c) < 100 && shotGreen(c) < 20 && shotBlue(c) < 20;
+}
+inline bool editorGridColour(uint32_t c) {
+    return shotRed(c) > 95 && shotRed(c) < 160 && shotGreen(c) > 15 && shotGreen(c) < 60 && shotBlue(c) > 15 &&
+           shotBlue(c) < 60;
+}
+inline bool showsEditorLevel(const EndToEnd::Picture& p) {
+    if (countShotPixels(p, -400, 60, 400, 240, editorBackdropColour) < 24000) return false;
+    for (int x = -400; x < 400; ++x)
+        if (shareOfRowsWith(p, x, 60, x + 1, 240, editorGridColour) > 0.9) return true;
+    return false;
 }

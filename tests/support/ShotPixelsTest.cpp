@@ -1,17 +1,19 @@
-// The screen tests of the end-to-end suites over the program's own F9
-// pictures (tests/data/shots, taken by those suites): each test holds on
-// the screens it names and on no other one. The story scenes are among
-// them, the feathers' scene with feathers in the top left strip (the
-// picture that once passed for the wave) and again with feathers in every
-// corner.
+// The table of screen tests (ScreenTable.cpp) over the program's own F9
+// pictures, every one of tests/data/shots (taken by the end-to-end suites,
+// its screen named by its file name up to the first dot): each test holds
+// on the screens the table names for it and on no other one. The story
+// scenes are among them, the feathers' scene with feathers in the top left
+// strip (the picture that once passed for the wave) and again with
+// feathers in every corner.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/ClosingSceneShots.h"
+#include "support/ScreenTable.h"
 #include "support/ShotPixels.h"
 
 namespace {
@@ -55,78 +57,32 @@ EndToEnd::Picture blackFrame() {
     return p;
 }
 
-struct ScreenTest {
-    const char* name;
-    bool (*holds)(const EndToEnd::Picture&);
-};
-
-const ScreenTest SCREEN_TESTS[] = {
-    {"showsStudioLogo", showsStudioLogo},
-    {"showsIntroTitle", showsIntroTitle},
-    {"showsMenuTitle", showsMenuTitle},
-    {"showsNameEntry", showsNameEntry},
-    {"showsMainMenu", showsMainMenu},
-    {"showsOptions", showsOptions},
-    {"showsCareerHub", showsCareerHub},
-    {"showsFlyMission", showsFlyMission},
-    {"showsSoloGame", showsSoloGame},
-    {"showsSavedGameOffered", showsSavedGameOffered},
-    {"showsGalaxy", showsGalaxy},
-    {"showsFirstPointer", showsFirstPointer},
-    {"showsStoryScene", showsStoryScene},
-    {"showsMissionOverview", showsMissionOverview},
-    {"showsOverviewFooter", showsOverviewFooter},
-    {"showsHud", showsHud},
-    {"showsGameTitle", showsGameTitle},
-    {"showsChapterBanner", showsChapterBanner},
-    {"showsWaveTitle", showsWaveTitle},
-    {"showsWaveFlying", showsWaveFlying},
-    {"showsPausePanel", showsPausePanel},
-    {"showsDevice", showsDevice},
-    {"showsFanAtWork", showsFanAtWork},
-    {"showsFinale", showsFinale},
-    {"showsRematch", showsRematch},
-};
-
+// The table's pictures: every file of tests/data/shots, its screen named by
+// its file name up to the first dot, and two made from them.
 struct Screen {
-    const char* name;
-    EndToEnd::Picture (*picture)();
-    // The tests that hold on it; every other one does not.
-    std::set<std::string> holding;
+    std::string name;
+    std::string label;
+    EndToEnd::Picture picture;
 };
 
-#define SHOT(file) [] { return shot(file); }
+std::string labelOf(const std::string& fileName) { return fileName.substr(0, fileName.find('.')); }
 
-const std::vector<Screen>& screens() {
-    static const std::vector<Screen> table = {
-        {"studio logo", SHOT("studio-logo"), {"showsStudioLogo"}},
-        {"intro title", SHOT("intro-title"), {"showsIntroTitle"}},
-        {"name entry", SHOT("name-entry"), {"showsMenuTitle", "showsNameEntry"}},
-        {"main menu", SHOT("main-menu"), {"showsMenuTitle", "showsMainMenu"}},
-        {"options, an item lit under the pointer", SHOT("options"), {"showsOptions"}},
-        {"career hub", SHOT("career-hub"), {"showsCareerHub"}},
-        {"fly mission", SHOT("fly-mission"), {"showsFlyMission"}},
-        {"solo game, nothing saved", SHOT("solo-game"), {"showsSoloGame"}},
-        {"solo game, a saved game", SHOT("solo-game-saved"), {"showsSoloGame", "showsSavedGameOffered"}},
-        {"story: galaxy zoom", SHOT("story-galaxy-zoom"), {"showsGalaxy", "showsFirstPointer", "showsStoryScene"}},
-        {"story: dinner", SHOT("story-dinner"), {"showsStoryScene"}},
-        {"story: battleship", SHOT("story-battleship"), {"showsStoryScene"}},
-        {"story: feathers", SHOT("story-feathers"), {"showsStoryScene"}},
-        {"story: feathers in every corner", feathersInEveryCorner, {"showsStoryScene"}},
-        {"story: charge", SHOT("story-charge"), {"showsStoryScene"}},
-        {"story: device", SHOT("story-device"), {"showsStoryScene", "showsDevice"}},
-        {"story: fan at work", SHOT("story-fan-at-work"), {"showsStoryScene", "showsFanAtWork"}},
-        {"story: finale", SHOT("story-finale"), {"showsStoryScene", "showsFinale"}},
-        {"story: rematch", SHOT("story-rematch"), {"showsStoryScene", "showsRematch"}},
-        {"mission overview", SHOT("mission-overview"), {"showsMissionOverview", "showsOverviewFooter"}},
-        {"chapter banner", SHOT("chapter-banner"), {"showsHud", "showsGameTitle", "showsChapterBanner"}},
-        {"wave title", SHOT("wave-title"), {"showsHud", "showsGameTitle", "showsWaveTitle"}},
-        {"HUD in play", SHOT("wave"), {"showsHud", "showsWaveFlying"}},
-        {"pause panel", SHOT("pause-panel"), {"showsHud", "showsPausePanel"}},
-        {"pause panel over an explosion's smoke", SHOT("pause-panel-over-smoke"), {"showsHud", "showsPausePanel"}},
-        {"black frame", blackFrame, {}},
-    };
+std::vector<Screen> screens() {
+    std::vector<Screen> table;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(SHOTS)) files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files)
+        table.push_back({file, labelOf(file), EndToEnd::readPicture(SHOTS + file)});
+    table.push_back({"story-feathers.jpg with feathers in every corner", "story-feathers", feathersInEveryCorner()});
+    table.push_back({"a black frame", "black", blackFrame()});
     return table;
+}
+
+const ScreenKind* kindOf(const std::string& label) {
+    for (const ScreenKind& kind : screenKinds())
+        if (label == kind.label) return &kind;
+    return nullptr;
 }
 
 }  // namespace
@@ -134,21 +90,29 @@ const std::vector<Screen>& screens() {
 TEST(ShotPixels, EachScreenTestHoldsOnItsOwnScreensAndOnNoOther) {
     for (const Screen& screen : screens()) {
         SCOPED_TRACE(screen.name);
-        const EndToEnd::Picture picture = screen.picture();
-        ASSERT_EQ(picture.width, EndToEnd::WINDOW_WIDTH);
-        ASSERT_EQ(picture.height, EndToEnd::WINDOW_HEIGHT);
-        for (const ScreenTest& test : SCREEN_TESTS) {
-            const bool bExpected = screen.holding.count(test.name) != 0;
-            EXPECT_EQ(test.holds(picture), bExpected) << test.name << " on the " << screen.name;
+        ASSERT_EQ(screen.picture.width, EndToEnd::WINDOW_WIDTH);
+        ASSERT_EQ(screen.picture.height, EndToEnd::WINDOW_HEIGHT);
+        const ScreenKind* kind = kindOf(screen.label);
+        ASSERT_NE(kind, nullptr) << "no screen " << screen.label << " in the table";
+        for (const ScreenTest& test : screenTests()) {
+            const bool bExpected =
+                std::find(kind->holding.begin(), kind->holding.end(), test.name) != kind->holding.end();
+            EXPECT_EQ(test.holds(screen.picture), bExpected) << test.name << " on " << screen.name;
         }
     }
 }
 
-// Every test the table expects somewhere is one of its tests.
-TEST(ShotPixels, TheTableNamesOnlyItsTests) {
-    for (const Screen& screen : screens())
-        for (const std::string& name : screen.holding)
-            EXPECT_TRUE(std::any_of(std::begin(SCREEN_TESTS), std::end(SCREEN_TESTS),
+// Every screen of the table has a picture, and every test it names is one
+// of the table's tests.
+TEST(ShotPixels, EveryScreenHasAPictureAndNamesOnlyTheTablesTests) {
+    const std::vector<Screen> pictures = screens();
+    for (const ScreenKind& kind : screenKinds()) {
+        EXPECT_TRUE(std::any_of(pictures.begin(), pictures.end(),
+                                [&](const Screen& screen) { return screen.label == kind.label; }))
+            << "no picture of " << kind.label;
+        for (const std::string& name : kind.holding)
+            EXPECT_TRUE(std::any_of(screenTests().begin(), screenTests().end(),
                                     [&](const ScreenTest& test) { return name == test.name; }))
-                << name << " on the " << screen.name;
+                << name << " on " << kind.label;
+    }
 }

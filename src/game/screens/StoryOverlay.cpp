@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "engine/audio/OqaAudio.h"
+#include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/gfx/OqaGraphics.h"
 #include "engine/gfx/Rect.h"
@@ -64,6 +65,8 @@ void StoryOverlay::setStarStreaks(float intensity) {
 
 void StoryOverlay::onActivate(bool bFirstTime) {
     Context::onActivate(bFirstTime);
+    // Named in the log: a picture cannot tell every scene from the others.
+    OQA_LOG(L"Story scene %s begins.", sceneName.c_str());
     if (music && OQA->pAudio) OQA->pAudio->playMusic(music);
 }
 

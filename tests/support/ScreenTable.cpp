@@ -1,0 +1,148 @@
+#include "support/ScreenTable.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "support/ClosingSceneShots.h"
+#include "support/ShotPixels.h"
+
+const std::vector<ScreenTest>& screenTests() {
+    static const std::vector<ScreenTest> tests = {
+        {"showsStudioLogo", showsStudioLogo},
+        {"showsIntroTitle", showsIntroTitle},
+        {"showsMenuTitle", showsMenuTitle},
+        {"showsNameEntry", showsNameEntry},
+        {"showsMainMenu", showsMainMenu},
+        {"showsOptionsItems", showsOptionsItems},
+        {"showsOptions", showsOptions},
+        {"showsGraphics", showsGraphics},
+        {"showsAdvanced", showsAdvanced},
+        {"showsSound", showsSound},
+        {"showsHelp", showsHelp},
+        {"showsControls", showsControls},
+        {"showsKeyboard", showsKeyboard},
+        {"showsKeyMapping", showsKeyMapping},
+        {"showsFlags", showsFlags},
+        {"showsHallOfFame", showsHallOfFame},
+        {"showsHallOfFameOptions", showsHallOfFameOptions},
+        {"showsUploadPage", showsUploadPage},
+        {"showsCareerHub", showsCareerHub},
+        {"showsMedalsOverview", showsMedalsOverview},
+        {"showsMedalsPage", showsMedalsPage},
+        {"showsStatistics", showsStatistics},
+        {"showsUnlockables", showsUnlockables},
+        {"showsCustomization", showsCustomization},
+        {"showsExhaustHues", showsExhaustHues},
+        {"showsFlyMission", showsFlyMission},
+        {"showsNetGameSettings", showsNetGameSettings},
+        {"showsSoloGame", showsSoloGame},
+        {"showsSavedGameOffered", showsSavedGameOffered},
+        {"showsGalaxy", showsGalaxy},
+        {"showsFirstPointer", showsFirstPointer},
+        {"showsStoryScene", showsStoryScene},
+        {"showsDevice", showsDevice},
+        {"showsFanAtWork", showsFanAtWork},
+        {"showsFinale", showsFinale},
+        {"showsRematch", showsRematch},
+        {"showsRouteMap", showsRouteMap},
+        {"showsCaveArrival", showsCaveArrival},
+        {"showsMissionOverview", showsMissionOverview},
+        {"showsOverviewFooter", showsOverviewFooter},
+        {"showsHud", showsHud},
+        {"showsGame", showsGame},
+        {"showsGameTitle", showsGameTitle},
+        {"showsChapterBanner", showsChapterBanner},
+        {"showsWaveTitle", showsWaveTitle},
+        {"showsWaveFlying", showsWaveFlying},
+        {"showsCaveFirstTrigger", showsCaveFirstTrigger},
+        {"showsPausePanel", showsPausePanel},
+        {"showsEditorLevel", showsEditorLevel},
+    };
+    return tests;
+}
+
+const std::vector<ScreenKind>& screenKinds() {
+    static const std::vector<ScreenKind> kinds = {
+        {"studio-logo", {"showsStudioLogo"}},
+        {"intro-title", {"showsIntroTitle"}},
+        {"name-entry", {"showsMenuTitle", "showsNameEntry"}},
+        {"main-menu", {"showsMenuTitle", "showsMainMenu"}},
+        {"options", {"showsOptionsItems", "showsOptions"}},
+        {"options-german", {"showsOptionsItems"}},
+        {"graphics", {"showsGraphics"}},
+        {"advanced-options", {"showsAdvanced"}},
+        {"sound", {"showsSound"}},
+        {"help", {"showsHelp"}},
+        {"controls", {"showsControls"}},
+        {"keyboard", {"showsKeyboard"}},
+        {"key-mapping", {"showsKeyMapping"}},
+        {"flags", {"showsFlags"}},
+        {"hall-of-fame", {"showsHallOfFame"}},
+        {"hall-of-fame-options", {"showsHallOfFameOptions"}},
+        {"upload-page", {"showsUploadPage"}},
+        {"career-hub", {"showsCareerHub"}},
+        {"medals-overview", {"showsMedalsOverview"}},
+        {"medals-page", {"showsMedalsPage"}},
+        {"statistics", {"showsStatistics"}},
+        {"unlockables", {"showsUnlockables"}},
+        {"customization", {"showsCustomization"}},
+        {"exhaust-hues", {"showsCustomization", "showsExhaustHues"}},
+        {"fly-mission", {"showsFlyMission"}},
+        {"net-game-settings", {"showsNetGameSettings"}},
+        {"solo-game", {"showsSoloGame"}},
+        {"solo-game-saved", {"showsSoloGame", "showsSavedGameOffered"}},
+        {"story-galaxy", {"showsGalaxy", "showsStoryScene"}},
+        {"story-galaxy-zoom", {"showsGalaxy", "showsFirstPointer", "showsStoryScene"}},
+        {"story-dinner", {"showsStoryScene"}},
+        {"story-battleship", {"showsStoryScene"}},
+        {"story-feathers", {"showsStoryScene"}},
+        {"story-charge", {"showsStoryScene"}},
+        {"story-device", {"showsStoryScene", "showsDevice"}},
+        {"story-fan-at-work", {"showsStoryScene", "showsFanAtWork"}},
+        {"story-finale", {"showsStoryScene", "showsFinale"}},
+        {"story-rematch", {"showsStoryScene", "showsRematch"}},
+        {"story-route-map", {"showsStoryScene", "showsRouteMap"}},
+        {"story-cave-arrival", {"showsStoryScene", "showsCaveArrival"}},
+        {"mission-overview", {"showsMissionOverview", "showsOverviewFooter"}},
+        {"chapter-banner", {"showsHud", "showsGame", "showsGameTitle", "showsChapterBanner"}},
+        {"wave-title", {"showsHud", "showsGame", "showsGameTitle", "showsWaveTitle"}},
+        {"wave", {"showsHud", "showsGame", "showsWaveFlying"}},
+        {"cave", {"showsHud", "showsGame"}},
+        {"cave-first-trigger", {"showsHud", "showsGame", "showsCaveFirstTrigger"}},
+        {"pause-panel", {"showsHud", "showsGame", "showsPausePanel"}},
+        {"pause-panel-over-cave", {"showsHud", "showsGame", "showsPausePanel", "showsCaveFirstTrigger"}},
+        {"editor-level", {"showsEditorLevel"}},
+        {"black", {}},
+    };
+    return kinds;
+}
+
+std::string screenTestName(ScreenTestFunction test) {
+    for (const ScreenTest& known : screenTests())
+        if (known.holds == test) return known.name;
+    return "";
+}
+
+std::vector<std::string> otherScreensHolding(const EndToEnd::Picture& picture, const std::string& accepted) {
+    // What the screens that the accepted test holds on have beside it.
+    std::vector<std::string> expected{accepted};
+    for (const ScreenKind& kind : screenKinds())
+        if (std::find(kind.holding.begin(), kind.holding.end(), accepted) != kind.holding.end())
+            expected.insert(expected.end(), kind.holding.begin(), kind.holding.end());
+    std::vector<std::string> others;
+    for (const ScreenTest& test : screenTests())
+        if (std::find(expected.begin(), expected.end(), test.name) == expected.end() && test.holds(picture))
+            others.push_back(test.name);
+    return others;
+}
+
+void noteAcceptedPicture(EndToEnd& game, const std::string& path, const EndToEnd::Picture& picture,
+                         ScreenTestFunction test) {
+    const std::string name = test ? screenTestName(test) : "";
+    const std::string kept = game.keepAcceptedPicture(path, name.empty() ? "unnamed" : name);
+    if (name.empty()) return;
+    std::string others;
+    for (const std::string& other : otherScreensHolding(picture, name)) others += " " + other;
+    if (!others.empty())
+        std::printf("Screen table: beside %s,%s also held on %s\n", name.c_str(), others.c_str(), kept.c_str());
+}

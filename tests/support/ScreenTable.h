@@ -1,0 +1,53 @@
+#pragma once
+// The table of screen tests: every screen test of the end-to-end suites by
+// name, and every screen the program shows with the tests that hold on it
+// (any other one must not). The unit suite ShotPixels holds the table to
+// the program's own F9 pictures in tests/data/shots/, each file named after
+// its screen: <screen>.jpg or <screen>.<anything>.jpg.
+//
+// A wait of the end-to-end suites that accepts a picture keeps the
+// program's JPEG of it as accepted-<n>-<screen test>.jpg in the test's
+// output folder, and names any other screen's test that holds on it too;
+// such a file is copied into tests/data/shots/ under its screen's name as
+// it is.
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "support/EndToEnd.h"
+
+using ScreenTestFunction = bool (*)(const EndToEnd::Picture&);
+
+struct ScreenTest {
+    const char* name;
+    ScreenTestFunction holds;
+};
+
+struct ScreenKind {
+    // The file name of its pictures up to the first dot.
+    const char* label;
+    // The tests that hold on it; every other one does not.
+    std::vector<std::string> holding;
+};
+
+const std::vector<ScreenTest>& screenTests();
+const std::vector<ScreenKind>& screenKinds();
+
+// The table's name of a screen test; "" for one that is not in it.
+std::string screenTestName(ScreenTestFunction test);
+// The tests of the table that hold on a picture which `accepted` held on,
+// though no screen has them together with it.
+std::vector<std::string> otherScreensHolding(const EndToEnd::Picture& picture, const std::string& accepted);
+
+// A picture a wait accepted: its JPEG kept, named by the test that held
+// ("unnamed" for one not in the table), and any other screen's test that
+// holds on it printed. Never a failure: the table's unit suite judges it.
+void noteAcceptedPicture(EndToEnd& game, const std::string& path, const EndToEnd::Picture& picture,
+                         ScreenTestFunction test);
+template <class Test>
+void noteAcceptedPicture(EndToEnd& game, const std::string& path, const EndToEnd::Picture& picture, const Test& test) {
+    if constexpr (std::is_convertible_v<const Test&, ScreenTestFunction>)
+        noteAcceptedPicture(game, path, picture, static_cast<ScreenTestFunction>(test));
+    else
+        noteAcceptedPicture(game, path, picture, ScreenTestFunction{nullptr});
+}
