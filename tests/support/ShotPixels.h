@@ -371,3 +371,9 @@ inline int brightSpanAroundMiddle(const EndToEnd::Picture& p, int bottom, int to
     }
     return found ? right - left + 1 : 0;
 }
+
+// The network wizard's speed test in its first half second: its burst's
+// orange about the middle of the screen.
+inline bool showsSpeedTestExplosion(const EndToEnd::Picture& p) {
+    return orangeShotPixels(p, -200, -150, 200, 150) > 2000;
+}

@@ -86,6 +86,7 @@ const ScreenTest SCREEN_TESTS[] = {
     {"showsFanAtWork", showsFanAtWork},
     {"showsFinale", showsFinale},
     {"showsRematch", showsRematch},
+    {"showsSpeedTestExplosion", showsSpeedTestExplosion},
 };
 
 struct Screen {
