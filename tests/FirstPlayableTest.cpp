@@ -274,8 +274,11 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     ASSERT_TRUE(game->start()) << game->report();
     beginStage(1);
     ASSERT_TRUE(game->waitForLog("initPostLoader(): Global initialization complete at t=")) << game->report();
+    // It shows for two seconds: F9 tapped in one go over them.
     EndToEnd::Picture logo;
-    EXPECT_TRUE(stageScreen(1, "studio logo", showsStudioLogo, &logo));
+    std::string logoShot;
+    EXPECT_TRUE(catchShortScreen(*game, "studio logo", showsStudioLogo, LOGO_TAPS, LOGO_TAP_SECONDS, &logo, &logoShot));
+    if (!logoShot.empty()) keepStageShot(1, logoShot, logo);
     EXPECT_EQ(brightShotPixels(logo, -400, 150, -250, 230), 0) << stages[1].shot;
     EXPECT_EQ(brightShotPixels(logo, 250, -240, 400, -150), 0) << stages[1].shot;
     endStage(1);

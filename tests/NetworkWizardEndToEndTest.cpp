@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameConfiguration.h"
 #include "support/DigestedReply.h"
@@ -16,7 +17,6 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/PngFile.h"
 #include "support/ShotPixels.h"
-#include "support/ShotSeries.h"
 #include "support/UserDataEngine.h"
 
 namespace {
@@ -31,10 +31,10 @@ constexpr int OPTIONS_NETWORK_WIZARD_Y = -100;
 // The console's nine white lines about the middle of the screen.
 int wizardConsolePixels(const EndToEnd::Picture& p) { return whiteShotPixels(p, -250, -130, 250, 130); }
 
-// The speed test's result, once it has measured for three seconds.
-constexpr const char* SPEED_RESULT_LINE = "addMessage(): > Average frames per second: ";
-// The pictures of one visit end with the result; this long at most.
-constexpr double SPEED_TEST_SECONDS = 60.0;
+// The pictures taken as the speed test starts: F9 taps a tenth of a second
+// down and up, over two seconds.
+constexpr int SPEED_TEST_TAPS = 10;
+constexpr double SPEED_TEST_TAP_SECONDS = 0.1;
 
 struct SavedNetworkRecord {
     NetAddress masterServer;
@@ -92,10 +92,10 @@ TEST(NetworkWizardEndToEnd, ConnectionTestStoresTheMasterServerAndTheSpeedTestSh
     EXPECT_TRUE(EndToEnd::writePicturePng(success, testOutputPath("connection-test.png")));
 
     // Next: the speed test, the explosion behind it for its first half
-    // second. Pictures from Next's release on, each as soon as the last
-    // allows, until the burst shows or the test's result is in the log. A
-    // loaded machine's pictures may all come after the burst: then Cancel and
-    // the wizard again, three visits at most.
+    // second. Next is held until a frame has seen it; its release comes with
+    // F9 taps, pictures taken while the burst runs. A loaded machine's
+    // frames may all fall beside it: then Cancel and the wizard again, three
+    // visits at most.
     EndToEnd::Picture speed;
     std::string shot;
     for (int visit = 1; visit <= 3 && !showsSpeedTestExplosion(speed); ++visit) {
@@ -107,21 +107,16 @@ TEST(NetworkWizardEndToEnd, ConnectionTestStoresTheMasterServerAndTheSpeedTestSh
             ASSERT_TRUE(game.click(WIZARD_NEXT_X, WIZARD_BUTTON_Y)) << game.report();
             ASSERT_TRUE(game.waitForLog("addMessage(): > Done.", 30.0)) << game.report();
         }
-        // Next held until a frame has seen it, so that its release is
-        // the only step between the pictures and the burst.
-        const size_t logBefore = game.log().size();
         ASSERT_TRUE(game.movePointer(WIZARD_NEXT_X, WIZARD_BUTTON_Y)) << game.report();
         ASSERT_TRUE(game.pressButton()) << game.report();
         ASSERT_TRUE(game.waitForFrame()) << game.report();
-        ASSERT_TRUE(game.releaseButton()) << game.report();
-        ShotSeries shots(game, 1, SPEED_TEST_SECONDS);
-        while (shots.next()) {
-            speed = shots.picture();
-            shot = shots.path();
-            if (showsSpeedTestExplosion(speed) || game.log().find(SPEED_RESULT_LINE, logBefore) != std::string::npos)
-                break;
+        const std::vector<std::string> shots = game.releaseButtonWithPictures(SPEED_TEST_TAPS, SPEED_TEST_TAP_SECONDS);
+        ASSERT_FALSE(shots.empty()) << game.report();
+        for (const std::string& path : shots) {
+            shot = path;
+            speed = EndToEnd::readPicture(shot);
+            if (showsSpeedTestExplosion(speed)) break;
         }
-        ASSERT_FALSE(shot.empty()) << game.report();
         game.keepScreenshot(shot);
     }
     EXPECT_TRUE(game.logHas("addMessage(): > Your computer speed is now being measured.")) << game.report();

@@ -495,6 +495,40 @@ std::string EndToEnd::quickScreenshot(double seconds) {
     return path;
 }
 
+std::vector<std::string> EndToEnd::tapPictures(int taps, double gapSeconds) {
+    return picturesAfter({}, taps, gapSeconds);
+}
+
+std::vector<std::string> EndToEnd::releaseButtonWithPictures(int taps, double gapSeconds, int button) {
+    if (window.empty()) {
+        fail("releaseButtonWithPictures: no window");
+        return {};
+    }
+    return picturesAfter({"mouseup", std::to_string(button)}, taps, gapSeconds);
+}
+
+std::vector<std::string> EndToEnd::picturesAfter(std::vector<std::string> steps, int taps, double gapSeconds) {
+    std::vector<std::string> paths;
+    // The steps and the taps in one call: no process start between them.
+    const std::vector<std::string> before = screenshotFiles();
+    char gap[32];
+    std::snprintf(gap, sizeof gap, "%.3f", gapSeconds);
+    for (int tap = 0; tap < taps; ++tap)
+        steps.insert(steps.end(), {"sleep", gap, "keydown", "F9", "sleep", gap, "keyup", "F9"});
+    const bool bTapped = xdotool(steps);
+    lastF9Release = EndToEndClock::now();
+    if (!bTapped) return paths;
+
+    // A picture after the taps: every tap's frame has written its own.
+    if (quickScreenshot().empty()) return paths;
+    std::vector<std::string> names = screenshotFiles();
+    // Named by the date and the game's time: in name order, in time order.
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        if (std::find(before.begin(), before.end(), name) == before.end()) paths.push_back(userDataFolder + name);
+    return paths;
+}
+
 void EndToEnd::keepScreenshot(const std::string& path) {
     if (path.empty()) return;
     lastScreenshot = path;

@@ -77,11 +77,41 @@ template <class Test>
     return ::testing::AssertionSuccess();
 }
 
+// A screen too short for reachScreen on a loaded machine, judged in the
+// pictures of F9 tapped in one go (EndToEnd::tapPictures): the first that
+// shows it, or the last, is kept for review; a failure names it and gives
+// the report.
+template <class Test>
+::testing::AssertionResult catchShortScreen(EndToEnd& game, const char* what, Test test, int taps, double gapSeconds,
+                                            EndToEnd::Picture* picture = nullptr, std::string* path = nullptr) {
+    std::string shot;
+    EndToEnd::Picture seen;
+    for (const std::string& tapped : game.tapPictures(taps, gapSeconds)) {
+        shot = tapped;
+        seen = EndToEnd::readPicture(shot);
+        if (test(seen)) break;
+    }
+    game.keepScreenshot(shot);
+    if (picture) *picture = seen;
+    if (path) *path = shot;
+    if (shot.empty())
+        return ::testing::AssertionFailure() << "no screenshot on the way to " << what << "\n" << game.report();
+    if (!test(seen))
+        return ::testing::AssertionFailure() << "no " << what << " in " << game.describePicture(shot) << "\n"
+                                             << game.report();
+    return ::testing::AssertionSuccess();
+}
+
 // A click at a logical point; a failure gives the report.
 inline ::testing::AssertionResult clickOn(EndToEnd& game, int x, int y) {
     if (game.click(x, y)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << game.report();
 }
+
+// The studio logo's pictures: F9 taps a quarter of a second down and up,
+// over eight seconds, past the logo's three and a half.
+constexpr int LOGO_TAPS = 16;
+constexpr double LOGO_TAP_SECONDS = 0.25;
 
 // How the studio logo is passed: Space on it, or left to end by itself,
 // after which the story intro surely shows.
@@ -101,8 +131,9 @@ inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen, bool bStartUpWaite
     }
 
     // The studio's picture in the middle of a black screen, once it has
-    // faded in.
-    EXPECT_TRUE(reachScreen(game, "studio logo", showsStudioLogo));
+    // faded in: it shows for two seconds, so F9 is tapped in one go over
+    // them and beyond.
+    EXPECT_TRUE(catchShortScreen(game, "studio logo", showsStudioLogo, LOGO_TAPS, LOGO_TAP_SECONDS));
 
     // Left alone, the logo gives way to the intro, whose title logo comes
     // up six seconds in; Space skips the intro.

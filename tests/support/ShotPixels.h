@@ -373,7 +373,8 @@ inline int brightSpanAroundMiddle(const EndToEnd::Picture& p, int bottom, int to
 }
 
 // The network wizard's speed test in its first half second: its burst's
-// orange about the middle of the screen.
+// orange about the middle of the screen, on a menu page with its Cancel
+// button (a story scene's explosion has none).
 inline bool showsSpeedTestExplosion(const EndToEnd::Picture& p) {
-    return orangeShotPixels(p, -200, -150, 200, 150) > 2000;
+    return orangeShotPixels(p, -200, -150, 200, 150) > 2000 && hasBackButton(p);
 }
