@@ -38,6 +38,11 @@ constexpr double STORY_SECONDS = 180.0;
 // second star streaks).
 constexpr double SCENE_SHOT_SECONDS = 5.5;
 constexpr double SCENE_UNTIL_SECONDS = 14.0;
+// The wave's title is caught in rounds of F9 taps a quarter of a second
+// down and up, for as long as a screen is awaited.
+constexpr int TITLE_TAPS = 4;
+constexpr double TITLE_TAP_SECONDS = 0.25;
+constexpr int TITLE_ROUNDS = 20;
 // The sweep: window pixels, the lattices' knots lie between x 310 and 490.
 constexpr int SWEEP_LEFT = 290;
 constexpr int SWEEP_RIGHT = 510;
@@ -277,7 +282,8 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     // It shows for two seconds: F9 tapped in one go over them.
     EndToEnd::Picture logo;
     std::string logoShot;
-    EXPECT_TRUE(catchShortScreen(*game, "studio logo", showsStudioLogo, LOGO_TAPS, LOGO_TAP_SECONDS, &logo, &logoShot));
+    EXPECT_TRUE(catchShortScreen(*game, "studio logo", showsStudioLogo, LOGO_TAPS, LOGO_TAP_SECONDS, LOGO_ROUNDS, &logo,
+                                 &logoShot));
     if (!logoShot.empty()) keepStageShot(1, logoShot, logo);
     EXPECT_EQ(brightShotPixels(logo, -400, 150, -250, 230), 0) << stages[1].shot;
     EXPECT_EQ(brightShotPixels(logo, 250, -240, 400, -150), 0) << stages[1].shot;
@@ -381,7 +387,12 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     // between the two is too short for a loaded machine's pictures.
     beginStage(8);
     EXPECT_TRUE(stageScreen(8, "chapter banner", showsChapterBanner));
-    EXPECT_TRUE(stageScreen(8, "wave title", showsWaveTitle));
+    // The wave's title shows for a few seconds only: F9 tapped in one go.
+    EndToEnd::Picture waveTitle;
+    std::string waveTitleShot;
+    EXPECT_TRUE(catchShortScreen(*game, "wave title", showsWaveTitle, TITLE_TAPS, TITLE_TAP_SECONDS, TITLE_ROUNDS,
+                                 &waveTitle, &waveTitleShot));
+    if (!waveTitleShot.empty()) keepStageShot(8, waveTitleShot, waveTitle);
     endStage(8);
 
     // 9: the sweep until the wave is cleared.

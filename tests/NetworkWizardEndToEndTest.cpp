@@ -32,8 +32,8 @@ constexpr int OPTIONS_NETWORK_WIZARD_Y = -100;
 int wizardConsolePixels(const EndToEnd::Picture& p) { return whiteShotPixels(p, -250, -130, 250, 130); }
 
 // The pictures taken as the speed test starts: F9 taps a tenth of a second
-// down and up, over two seconds.
-constexpr int SPEED_TEST_TAPS = 10;
+// down and up, over a second with Next down and one after its release.
+constexpr int SPEED_TEST_TAPS = 5;
 constexpr double SPEED_TEST_TAP_SECONDS = 0.1;
 
 struct SavedNetworkRecord {
@@ -92,8 +92,8 @@ TEST(NetworkWizardEndToEnd, ConnectionTestStoresTheMasterServerAndTheSpeedTestSh
     EXPECT_TRUE(EndToEnd::writePicturePng(success, testOutputPath("connection-test.png")));
 
     // Next: the speed test, the explosion behind it for its first half
-    // second. Next is held until a frame has seen it; its release comes with
-    // F9 taps, pictures taken while the burst runs. A loaded machine's
+    // second. Next is clicked with F9 taps while it is down and after its
+    // release, pictures taken while the burst runs. A loaded machine's
     // frames may all fall beside it: then Cancel and the wizard again, three
     // visits at most.
     EndToEnd::Picture speed;
@@ -108,9 +108,7 @@ TEST(NetworkWizardEndToEnd, ConnectionTestStoresTheMasterServerAndTheSpeedTestSh
             ASSERT_TRUE(game.waitForLog("addMessage(): > Done.", 30.0)) << game.report();
         }
         ASSERT_TRUE(game.movePointer(WIZARD_NEXT_X, WIZARD_BUTTON_Y)) << game.report();
-        ASSERT_TRUE(game.pressButton()) << game.report();
-        ASSERT_TRUE(game.waitForFrame()) << game.report();
-        const std::vector<std::string> shots = game.releaseButtonWithPictures(SPEED_TEST_TAPS, SPEED_TEST_TAP_SECONDS);
+        const std::vector<std::string> shots = game.clickWithPictures(SPEED_TEST_TAPS, SPEED_TEST_TAP_SECONDS);
         ASSERT_FALSE(shots.empty()) << game.report();
         for (const std::string& path : shots) {
             shot = path;

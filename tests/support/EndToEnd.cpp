@@ -496,26 +496,34 @@ std::string EndToEnd::quickScreenshot(double seconds) {
 }
 
 std::vector<std::string> EndToEnd::tapPictures(int taps, double gapSeconds) {
-    return picturesAfter({}, taps, gapSeconds);
+    return picturesAround({"F9"}, taps, gapSeconds);
 }
 
-std::vector<std::string> EndToEnd::releaseButtonWithPictures(int taps, double gapSeconds, int button) {
+std::vector<std::string> EndToEnd::clickWithPictures(int taps, double gapSeconds, int button) {
     if (window.empty()) {
-        fail("releaseButtonWithPictures: no window");
+        fail("clickWithPictures: no window");
         return {};
     }
-    return picturesAfter({"mouseup", std::to_string(button)}, taps, gapSeconds);
+    const std::string b = std::to_string(button);
+    return picturesAround({"mousedown", b, "F9", "mouseup", b, "F9"}, taps, gapSeconds);
 }
 
-std::vector<std::string> EndToEnd::picturesAfter(std::vector<std::string> steps, int taps, double gapSeconds) {
+std::vector<std::string> EndToEnd::picturesAround(const std::vector<std::string>& steps, int taps, double gapSeconds) {
     std::vector<std::string> paths;
     // The steps and the taps in one call: no process start between them.
     const std::vector<std::string> before = screenshotFiles();
     char gap[32];
     std::snprintf(gap, sizeof gap, "%.3f", gapSeconds);
-    for (int tap = 0; tap < taps; ++tap)
-        steps.insert(steps.end(), {"sleep", gap, "keydown", "F9", "sleep", gap, "keyup", "F9"});
-    const bool bTapped = xdotool(steps);
+    std::vector<std::string> arguments;
+    for (const std::string& step : steps) {
+        if (step != "F9") {
+            arguments.push_back(step);
+            continue;
+        }
+        for (int tap = 0; tap < taps; ++tap)
+            arguments.insert(arguments.end(), {"sleep", gap, "keydown", "F9", "sleep", gap, "keyup", "F9"});
+    }
+    const bool bTapped = xdotool(arguments);
     lastF9Release = EndToEndClock::now();
     if (!bTapped) return paths;
 

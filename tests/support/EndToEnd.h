@@ -30,7 +30,7 @@
 //   game.quickScreenshot();                      // F9 up once its picture is written; not kept
 //   game.keepScreenshot(path);                   // ... unless the test keeps it afterwards
 //   game.tapPictures(16, 0.25);                  // F9 tapped in one go: pictures of a short scene
-//   game.releaseButtonWithPictures(10, 0.1);     // ... of what the release sets off
+//   game.clickWithPictures(5, 0.1);              // ... of what a click sets off
 //   ASSERT_FALSE(shot.empty()) << game.report();
 //   const EndToEnd::Picture picture = EndToEnd::readPicture(shot);
 //   EXPECT_NE(picture.at(0, -100) & 0xFFFFFFu, 0u);          // the pixel under a logical point
@@ -145,9 +145,10 @@ public:
     // A tap shorter than a frame may give no picture. The pictures' paths,
     // oldest first (none on failure); not kept.
     std::vector<std::string> tapPictures(int taps, double gapSeconds);
-    // The same taps right after the button's release, for an effect that
-    // the release starts.
-    std::vector<std::string> releaseButtonWithPictures(int taps, double gapSeconds, int button = 1);
+    // A click where the pointer is, with the same taps while the button is
+    // down and again after its release, in the same call: pictures of an
+    // effect that the click starts.
+    std::vector<std::string> clickWithPictures(int taps, double gapSeconds, int button = 1);
     // Keeps a quick screenshot for review as screenshot() keeps its own (a
     // PNG in the test's output folder) and makes it the one the report names.
     void keepScreenshot(const std::string& path);
@@ -255,9 +256,9 @@ private:
     // its path, or "".
     std::string capture(const std::vector<std::string>& heldKeys, double seconds, double holdSeconds);
     void keepForReview(const std::string& path);
-    // Runs the xdotool steps, then the F9 taps, then a picture; the new
-    // pictures since, oldest first.
-    std::vector<std::string> picturesAfter(std::vector<std::string> steps, int taps, double gapSeconds);
+    // Runs the xdotool steps, each "F9" among them replaced by the F9 taps,
+    // then takes a picture; the new pictures since, oldest first.
+    std::vector<std::string> picturesAround(const std::vector<std::string>& steps, int taps, double gapSeconds);
 
     // Which of the games alive at once this is, from 1: the first free
     // number, so that a test's second game keeps its run apart.

@@ -78,18 +78,21 @@ template <class Test>
 }
 
 // A screen too short for reachScreen on a loaded machine, judged in the
-// pictures of F9 tapped in one go (EndToEnd::tapPictures): the first that
-// shows it, or the last, is kept for review; a failure names it and gives
-// the report.
+// pictures of F9 tapped in one go (EndToEnd::tapPictures), `taps` at a time
+// for at most `rounds` rounds, until one shows it: the first that does, or
+// the last, is kept for review; a failure names it and gives the report.
 template <class Test>
 ::testing::AssertionResult catchShortScreen(EndToEnd& game, const char* what, Test test, int taps, double gapSeconds,
-                                            EndToEnd::Picture* picture = nullptr, std::string* path = nullptr) {
+                                            int rounds, EndToEnd::Picture* picture = nullptr,
+                                            std::string* path = nullptr) {
     std::string shot;
     EndToEnd::Picture seen;
-    for (const std::string& tapped : game.tapPictures(taps, gapSeconds)) {
-        shot = tapped;
-        seen = EndToEnd::readPicture(shot);
-        if (test(seen)) break;
+    for (int round = 0; round < rounds && !test(seen); ++round) {
+        for (const std::string& tapped : game.tapPictures(taps, gapSeconds)) {
+            shot = tapped;
+            seen = EndToEnd::readPicture(shot);
+            if (test(seen)) break;
+        }
     }
     game.keepScreenshot(shot);
     if (picture) *picture = seen;
@@ -108,10 +111,12 @@ inline ::testing::AssertionResult clickOn(EndToEnd& game, int x, int y) {
     return ::testing::AssertionFailure() << game.report();
 }
 
-// The studio logo's pictures: F9 taps a quarter of a second down and up,
-// over eight seconds, past the logo's three and a half.
-constexpr int LOGO_TAPS = 16;
+// The studio logo's pictures: two F9 taps a quarter of a second down and
+// up at a time, so that Space can follow soon once it shows, for eight
+// rounds, past the logo's three and a half seconds.
+constexpr int LOGO_TAPS = 2;
 constexpr double LOGO_TAP_SECONDS = 0.25;
+constexpr int LOGO_ROUNDS = 8;
 
 // How the studio logo is passed: Space on it, or left to end by itself,
 // after which the story intro surely shows.
@@ -132,8 +137,8 @@ inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen, bool bStartUpWaite
 
     // The studio's picture in the middle of a black screen, once it has
     // faded in: it shows for two seconds, so F9 is tapped in one go over
-    // them and beyond.
-    EXPECT_TRUE(catchShortScreen(game, "studio logo", showsStudioLogo, LOGO_TAPS, LOGO_TAP_SECONDS));
+    // them.
+    EXPECT_TRUE(catchShortScreen(game, "studio logo", showsStudioLogo, LOGO_TAPS, LOGO_TAP_SECONDS, LOGO_ROUNDS));
 
     // Left alone, the logo gives way to the intro, whose title logo comes
     // up six seconds in; Space skips the intro.
