@@ -32,6 +32,9 @@ using FirstPlayableClock = std::chrono::steady_clock;
 // renderer.
 constexpr double WAVE_SECONDS = 300.0;
 constexpr double STORY_SECONDS = 180.0;
+// The galaxy zoom's first pointer (9.5 s in) is awaited while the zoom
+// (25.5 s) surely still runs, so that a miss leaves the clicks in step.
+constexpr double ZOOM_UNTIL_SECONDS = 22.0;
 // The introduction's scenes are awaited from this long after the click
 // that started each (their first line is up by then) until this long after
 // it, while each surely still runs (the feathers' lasts 16 s, its last
@@ -352,7 +355,8 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     ASSERT_TRUE(stageScreen(7, "galaxy", showsGalaxy));
     const uintmax_t zoomSoundFrom = soundBytes(*game);
     // The galaxy with the pointer above a one-line subtitle.
-    EXPECT_TRUE(stageScreen(7, "galaxy zoom's first pointer", showsFirstPointer));
+    EXPECT_TRUE(stageScreen(7, "galaxy zoom's first pointer", showsFirstPointer, nullptr,
+                            ZOOM_UNTIL_SECONDS - secondsSince(storyStart)));
     ASSERT_TRUE(clickWindow(400, 240));
     const uintmax_t zoomSoundTo = soundBytes(*game);
     std::printf("Galaxy zoom shot %.1f s after the game started\n", secondsSince(storyStart));
