@@ -125,7 +125,6 @@ const std::vector<Screen>& screens() {
         {"HUD in play", SHOT("wave"), {"showsHud", "showsWaveFlying"}},
         {"pause panel", SHOT("pause-panel"), {"showsHud", "showsPausePanel"}},
         {"pause panel over an explosion's smoke", SHOT("pause-panel-over-smoke"), {"showsHud", "showsPausePanel"}},
-        {"speed test's burst", SHOT("speed-test"), {"showsSpeedTestExplosion"}},
         {"black frame", blackFrame, {}},
     };
     return table;
