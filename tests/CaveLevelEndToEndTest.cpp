@@ -112,8 +112,7 @@ TEST(CaveLevelEndToEnd, ChapterSixFliesIntoTheCaveUntilTheCameraWaitsForTheFirst
     if (::testing::Test::HasFatalFailure()) return;
     stepStartingChapter(game, CAVE_CHAPTER);
     if (::testing::Test::HasFatalFailure()) return;
-    const std::string soloShot = game.screenshot();
-    EXPECT_TRUE(showsSoloGame(EndToEnd::readPicture(soloShot))) << game.describePicture(soloShot) << "\n" << game.report();
+    EXPECT_TRUE(reachScreen(game, "the solo game", showsSoloGame));
 
     // Next: the cave level loads as the chapter's story starts; the route
     // map, then the arrival, each clicked past, and the mission overview.

@@ -32,12 +32,20 @@ using FirstPlayableClock = std::chrono::steady_clock;
 // renderer.
 constexpr double WAVE_SECONDS = 300.0;
 constexpr double STORY_SECONDS = 180.0;
-// Screenshots until the galaxy zoom's first pointer, 9.5 s in: about one a
-// second.
-constexpr int ZOOM_ATTEMPTS = 60;
-// The introduction's scenes are shot this long after the click that
-// started each.
+// The galaxy zoom's first pointer (9.5 s in) is awaited while the zoom
+// (25.5 s) surely still runs, so that a miss leaves the clicks in step.
+constexpr double ZOOM_UNTIL_SECONDS = 22.0;
+// The introduction's scenes are awaited from this long after the click
+// that started each (their first line is up by then) until this long after
+// it, while each surely still runs (the feathers' lasts 16 s, its last
+// second star streaks).
 constexpr double SCENE_SHOT_SECONDS = 5.5;
+constexpr double SCENE_UNTIL_SECONDS = 14.0;
+// The wave's title is caught in rounds of F9 taps a quarter of a second
+// down and up, for as long as a screen is awaited.
+constexpr int TITLE_TAPS = 4;
+constexpr double TITLE_TAP_SECONDS = 0.25;
+constexpr int TITLE_ROUNDS = 20;
 // The sweep: window pixels, the lattices' knots lie between x 310 and 490.
 constexpr int SWEEP_LEFT = 290;
 constexpr int SWEEP_RIGHT = 510;
@@ -213,8 +221,21 @@ protected:
     void beginStage(int n) { stages[size_t(n)].soundFrom = soundBytes(*game); }
     void endStage(int n) { stages[size_t(n)].soundTo = soundBytes(*game); }
 
-    // Takes screenshots until the test holds for one; that picture becomes
-    // the stage's, copied in order to the output folder. Empty on failure.
+    // Screenshots until the screen shows (reachScreen); its picture, or the
+    // last one, becomes the stage's, copied in order to the output folder.
+    template <class Test>
+    ::testing::AssertionResult stageScreen(int n, const char* what, Test test, EndToEnd::Picture* picture = nullptr,
+                                           double seconds = SCREEN_SECONDS) {
+        std::string path;
+        EndToEnd::Picture seen;
+        ::testing::AssertionResult shown = reachScreen(*game, what, test, &seen, seconds, &path);
+        if (!path.empty()) keepStageShot(n, path, seen);
+        if (picture) *picture = seen;
+        return shown;
+    }
+
+    // Takes screenshots until the test holds for one, for a picture kept for
+    // review; that picture becomes the stage's. Empty on failure.
     template <class Test>
     EndToEnd::Picture stageShot(int n, Test test, int attempts = 40) {
         // At least half a second a picture, as a sanitized build takes them.
@@ -261,8 +282,12 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     ASSERT_TRUE(game->start()) << game->report();
     beginStage(1);
     ASSERT_TRUE(game->waitForLog("initPostLoader(): Global initialization complete at t=")) << game->report();
-    const EndToEnd::Picture logo = stageShot(1, showsStudioLogo);
-    EXPECT_TRUE(showsStudioLogo(logo)) << game->report();
+    // It shows for two seconds: F9 tapped in one go over them.
+    EndToEnd::Picture logo;
+    std::string logoShot;
+    EXPECT_TRUE(catchShortScreen(*game, "studio logo", showsStudioLogo, LOGO_TAPS, LOGO_TAP_SECONDS, LOGO_ROUNDS, &logo,
+                                 &logoShot));
+    if (!logoShot.empty()) keepStageShot(1, logoShot, logo);
     EXPECT_EQ(brightShotPixels(logo, -400, 150, -250, 230), 0) << stages[1].shot;
     EXPECT_EQ(brightShotPixels(logo, 250, -240, 400, -150), 0) << stages[1].shot;
     endStage(1);
@@ -278,7 +303,7 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
         ASSERT_TRUE(clickWindow(400, 240));
     }
     ASSERT_TRUE(game->waitForLog("saveUserData(): Saving.")) << game->report();
-    EXPECT_TRUE(showsNameEntry(stageShot(2, showsNameEntry))) << game->report();
+    EXPECT_TRUE(stageScreen(2, "name entry", showsNameEntry));
     endStage(2);
 
     // 3: the name, typed; the main menu greets the pilot.
@@ -286,21 +311,21 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     ASSERT_TRUE(game->typeText("Tester")) << game->report();
     ASSERT_TRUE(game->pressKey("Return")) << game->report();
     ASSERT_TRUE(game->waitForLog("Changing profile to 'Tester'...")) << game->report();
-    const EndToEnd::Picture menu = stageShot(3, showsMainMenu);
-    EXPECT_TRUE(showsMainMenu(menu)) << game->report();
+    EndToEnd::Picture menu;
+    EXPECT_TRUE(stageScreen(3, "main menu", showsMainMenu, &menu));
     EXPECT_GT(brightShotPixels(menu, -100, 0, 100, 36), 10) << "no greeting in " << stages[3].shot;
     endStage(3);
 
     // 4: Save the World.
     beginStage(4);
     ASSERT_TRUE(clickWindow(400, 290));
-    EXPECT_TRUE(showsCareerHub(stageShot(4, showsCareerHub))) << game->report();
+    EXPECT_TRUE(stageScreen(4, "career hub", showsCareerHub));
     endStage(4);
 
     // 5: Fly mission.
     beginStage(5);
     ASSERT_TRUE(clickWindow(400, 140));
-    EXPECT_TRUE(showsFlyMission(stageShot(5, showsFlyMission))) << game->report();
+    EXPECT_TRUE(stageScreen(5, "fly mission", showsFlyMission));
     endStage(5);
 
     // 6: Next; the solo game's page.
@@ -310,10 +335,10 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     // No saved game: no description under Continue; the pointer on it shows
     // why it is greyed.
     ASSERT_TRUE(game->movePointer(-128, 125)) << game->report();
-    const EndToEnd::Picture solo =
-        stageShot(6, [](const EndToEnd::Picture& p) { return showsSoloGame(p) && tooltipPixels(p) > 40; });
-    EXPECT_TRUE(showsSoloGame(solo)) << game->report();
-    EXPECT_GT(tooltipPixels(solo), 40) << "no disabled hint in " << stages[6].shot;
+    EndToEnd::Picture solo;
+    EXPECT_TRUE(stageScreen(
+        6, "solo game with the disabled hint",
+        [](const EndToEnd::Picture& p) { return showsSoloGame(p) && tooltipPixels(p) > 40; }, &solo));
     EXPECT_LT(continueDescriptionPixels(solo), 10) << stages[6].shot;
     EXPECT_FALSE(showsSavedGameOffered(solo)) << stages[6].shot;
     endStage(6);
@@ -327,39 +352,34 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     ASSERT_TRUE(game->waitForLog("Sending initial client state")) << game->report();
     ASSERT_TRUE(game->waitForLog("State=7")) << game->report();
     const auto storyStart = FirstPlayableClock::now();
-    ASSERT_TRUE(showsGalaxy(stageShot(7, showsGalaxy))) << game->report();
+    ASSERT_TRUE(stageScreen(7, "galaxy", showsGalaxy));
     const uintmax_t zoomSoundFrom = soundBytes(*game);
-    const EndToEnd::Picture zoom = stageShot(7, showsFirstPointer, ZOOM_ATTEMPTS);
-    const std::string zoomShot = stages[7].kept;
-    EXPECT_TRUE(showsGalaxy(zoom)) << zoomShot;
-    EXPECT_GT(whiteShotPixels(zoom, -360, -230, 360, -170), 300) << "no subtitle in " << zoomShot;
-    EXPECT_GT(pointerPixels(zoom), 100) << "no pointer in " << zoomShot;
-    EXPECT_LT(whiteShotPixels(zoom, 120, -150, 360, -20), 20) << "not a one-line subtitle in " << zoomShot;
+    // The galaxy with the pointer above a one-line subtitle.
+    EXPECT_TRUE(stageScreen(7, "galaxy zoom's first pointer", showsFirstPointer, nullptr,
+                            ZOOM_UNTIL_SECONDS - secondsSince(storyStart)));
     ASSERT_TRUE(clickWindow(400, 240));
     const uintmax_t zoomSoundTo = soundBytes(*game);
     std::printf("Galaxy zoom shot %.1f s after the game started\n", secondsSince(storyStart));
 
     // The introduction's four scenes, the dinner, the battleship, the
-    // feathers and the charge: each shot a little over five seconds after the
-    // click that started it (its first line is up by then), then clicked
-    // past; the mission overview comes next.
-    const char* scenes[] = {"dinner", "battleship", "feathers", "charge"};
+    // feathers and the charge: each awaited from a little over five seconds
+    // after the click that started it until it shows, while it surely still
+    // runs, then clicked past; the mission overview comes next.
+    const char* scenes[] = {"dinner scene", "battleship scene", "feathers scene", "charge scene"};
     for (const char* scene : scenes) {
         const auto sceneStart = FirstPlayableClock::now();
         // Frames drawn until then: each picture proves one.
         while (secondsSince(sceneStart) < SCENE_SHOT_SECONDS)
             ASSERT_FALSE(game->quickScreenshot().empty()) << game->report();
-        const EndToEnd::Picture page = stageShot(7, showsStoryScene, 1);
-        EXPECT_TRUE(showsStoryScene(page)) << "no " << scene << " scene in " << stages[7].kept;
+        EXPECT_TRUE(stageScreen(7, scene, showsStoryScene, nullptr, SCENE_UNTIL_SECONDS - secondsSince(sceneStart)));
         ASSERT_LT(secondsSince(storyStart), STORY_SECONDS) << "the story did not end\n" << game->report();
         ASSERT_TRUE(clickWindow(400, 240));
     }
 
     // The mission overview, shot once its footer is up; a click ends it.
-    const EndToEnd::Picture overview = stageShot(7, showsOverviewFooter);
+    EndToEnd::Picture overview;
+    EXPECT_TRUE(stageScreen(7, "mission overview with its footer", showsOverviewFooter, &overview));
     const std::string overviewShot = stages[7].kept;
-    EXPECT_TRUE(showsMissionOverview(overview)) << overviewShot;
-    EXPECT_TRUE(showsOverviewFooter(overview)) << overviewShot;
     // A new pilot: 0.00 % in the progress bar, the hyper gun new in green.
     EXPECT_GT(whiteShotPixels(overview, -30, 142, 30, 158), 10) << "no progress in " << overviewShot;
     EXPECT_GT(newItemPixels(overview), 15) << "no new weapon in " << overviewShot;
@@ -370,9 +390,13 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     // The wave's title is told from the chapter's by its own look: the second
     // between the two is too short for a loaded machine's pictures.
     beginStage(8);
-    const EndToEnd::Picture chapter = stageShot(8, showsChapterBanner);
-    EXPECT_TRUE(showsChapterBanner(chapter)) << game->report();
-    EXPECT_TRUE(showsWaveTitle(stageShot(8, showsWaveTitle))) << game->report();
+    EXPECT_TRUE(stageScreen(8, "chapter banner", showsChapterBanner));
+    // The wave's title shows for a few seconds only: F9 tapped in one go.
+    EndToEnd::Picture waveTitle;
+    std::string waveTitleShot;
+    EXPECT_TRUE(catchShortScreen(*game, "wave title", showsWaveTitle, TITLE_TAPS, TITLE_TAP_SECONDS, TITLE_ROUNDS,
+                                 &waveTitle, &waveTitleShot));
+    if (!waveTitleShot.empty()) keepStageShot(8, waveTitleShot, waveTitle);
     endStage(8);
 
     // 9: the sweep until the wave is cleared.
@@ -419,24 +443,22 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     // 10: Escape; Quit game on the pause panel.
     beginStage(10);
     ASSERT_TRUE(game->pressKey("Escape")) << game->report();
-    EXPECT_TRUE(showsPausePanel(stageShot(10, showsPausePanel))) << game->report();
+    EXPECT_TRUE(stageScreen(10, "pause panel", showsPausePanel));
     ASSERT_TRUE(clickWindow(400, 240));
     ASSERT_TRUE(game->waitForLog("State=8")) << game->report();
     ASSERT_TRUE(game->waitForLog("Reset OK.")) << game->report();
-    EXPECT_TRUE(showsCareerHub(stageShot(10, showsCareerHub))) << game->report();
+    EXPECT_TRUE(stageScreen(10, "career hub", showsCareerHub));
     endStage(10);
 
     // 11: Fly mission, Next: the saved game is offered.
     beginStage(11);
     ASSERT_TRUE(clickWindow(400, 140));
-    EXPECT_TRUE(showsFlyMission(stageShot(11, showsFlyMission))) << game->report();
+    EXPECT_TRUE(stageScreen(11, "fly mission", showsFlyMission));
     ASSERT_TRUE(clickWindow(705, 440));
     ASSERT_TRUE(game->waitForLog("Starting net manager for gametype 0, bFriendsGame=0")) << game->report();
     // The saved game: Continue lit and chosen, its description under it,
     // Start new mission not chosen.
-    const EndToEnd::Picture again = stageShot(11, showsSavedGameOffered);
-    EXPECT_TRUE(showsSoloGame(again)) << game->report();
-    EXPECT_TRUE(showsSavedGameOffered(again)) << "no saved game offered in " << stages[11].kept;
+    EXPECT_TRUE(stageScreen(11, "solo game offering the saved game", showsSavedGameOffered));
     endStage(11);
 
     // 12: Back, Back, Quit.
@@ -444,9 +466,9 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     // Back leaves the solo game's page for the hub, Back the hub for the
     // main menu.
     ASSERT_TRUE(clickWindow(95, 440));
-    EXPECT_TRUE(showsCareerHub(stageShot(12, showsCareerHub))) << game->report();
+    EXPECT_TRUE(stageScreen(12, "career hub", showsCareerHub));
     ASSERT_TRUE(clickWindow(95, 440));
-    EXPECT_TRUE(showsMainMenu(stageShot(12, showsMainMenu))) << game->report();
+    EXPECT_TRUE(stageScreen(12, "main menu", showsMainMenu));
     ASSERT_TRUE(clickWindow(95, 440));
     EXPECT_EQ(game->waitForExit(), 0) << game->report();
     EXPECT_TRUE(game->waitForLog("~Oqa(): Done. Clean exit.")) << game->report();

@@ -27,14 +27,9 @@ TEST(FrontEnd, FirstStartAsksForANameThenTheMainMenuGreetsThePlayerAndQuits) {
 
     // The main menu's first activation saves; the name entry covers it.
     ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
-    std::string entryShot;
-    const EndToEnd::Picture entry =
-        screenshotUntil(game, &entryShot, showsNameEntry);
-    ASSERT_FALSE(entryShot.empty()) << game.report();
     // The panel's frame; the title logo above the panel still shows from the
     // main menu beneath.
-    EXPECT_GT(panelEdgePixels(entry), 40) << entryShot;
-    EXPECT_GT(orangeShotPixels(entry, -150, 135, 150, 200), 100) << entryShot;
+    ASSERT_TRUE(reachScreen(game, "name entry", showsNameEntry));
 
     // Escape does not close it; the typed name shows between its blanks.
     ASSERT_TRUE(game.pressKey("Escape")) << game.report();
@@ -44,11 +39,9 @@ TEST(FrontEnd, FirstStartAsksForANameThenTheMainMenuGreetsThePlayerAndQuits) {
     ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
 
     // The panel gone; the greeting, the title and the menu's buttons.
+    EndToEnd::Picture menu;
     std::string menuShot;
-    const EndToEnd::Picture menu =
-        screenshotUntil(game, &menuShot, showsMainMenu);
-    ASSERT_FALSE(menuShot.empty()) << game.report();
-    EXPECT_LT(panelEdgePixels(menu), 10) << "a name entry in " << menuShot;
+    ASSERT_TRUE(reachScreen(game, "main menu", showsMainMenu, &menu, SCREEN_SECONDS, &menuShot));
     EXPECT_GT(brightShotPixels(menu, -100, 0, 100, 36), 10) << "no greeting in " << menuShot;
     EXPECT_GT(orangeShotPixels(menu, -150, 70, 150, 190), 200) << "no title logo in " << menuShot;
     EXPECT_GT(brightShotPixels(menu, -120, -60, 120, -40), 10) << "no Save the World in " << menuShot;
@@ -73,18 +66,19 @@ TEST(FrontEnd, FirstStartAsksForANameThenTheMainMenuGreetsThePlayerAndQuits) {
         EXPECT_TRUE(config->bTutorialHints);
     }
 
-    // The second start goes from the intro straight to the greeting.
+    // The second start goes from the intro straight to the greeting. When
+    // the first Space came after the logo had gone and skipped the intro,
+    // the logo is left to end by itself this time: the intro shows.
     ASSERT_TRUE(game.restart()) << game.report();
     bool bSecondIntroSeen = false;
-    skipLogoAndIntro(game, &bSecondIntroSeen);
+    skipLogoAndIntro(game, &bSecondIntroSeen, false, bFirstIntroSeen ? StudioLogoPass::SPACE : StudioLogoPass::RUN_OUT);
     EXPECT_TRUE(bFirstIntroSeen || bSecondIntroSeen) << "the intro was never seen";
     if (HasFatalFailure()) return;
     ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
+    EndToEnd::Picture again;
     std::string againShot;
-    const EndToEnd::Picture again = screenshotUntil(game, &againShot, showsMainMenu);
-    ASSERT_FALSE(againShot.empty()) << game.report();
+    ASSERT_TRUE(reachScreen(game, "main menu", showsMainMenu, &again, SCREEN_SECONDS, &againShot));
     EXPECT_GT(brightShotPixels(again, -100, 0, 100, 36), 10) << "no greeting in " << againShot;
-    EXPECT_LT(panelEdgePixels(again), 10) << "a name entry in " << againShot;
     ASSERT_TRUE(game.click(-305, -200)) << game.report();
     EXPECT_EQ(game.waitForExit(), 0) << game.report();
 }

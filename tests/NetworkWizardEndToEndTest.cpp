@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameConfiguration.h"
 #include "support/DigestedReply.h"
@@ -29,6 +30,11 @@ constexpr int OPTIONS_NETWORK_WIZARD_Y = -100;
 
 // The console's nine white lines about the middle of the screen.
 int wizardConsolePixels(const EndToEnd::Picture& p) { return whiteShotPixels(p, -250, -130, 250, 130); }
+
+// The pictures taken as the speed test starts: F9 taps a tenth of a second
+// down and up, over a second with Next down and one after its release.
+constexpr int SPEED_TEST_TAPS = 5;
+constexpr double SPEED_TEST_TAP_SECONDS = 0.1;
 
 struct SavedNetworkRecord {
     NetAddress masterServer;
@@ -59,15 +65,12 @@ TEST(NetworkWizardEndToEnd, ConnectionTestStoresTheMasterServerAndTheSpeedTestSh
 
     // The name entry over the main menu; a name makes the first profile.
     ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
-    std::string shot;
-    screenshotUntil(game, &shot, [](const EndToEnd::Picture& p) { return panelEdgePixels(p) > 40; });
-    ASSERT_FALSE(shot.empty()) << game.report();
+    ASSERT_TRUE(reachScreen(game, "the name entry", showsNameEntry));
     ASSERT_TRUE(game.typeText("Ace")) << game.report();
     ASSERT_TRUE(game.pressKey("Return")) << game.report();
     ASSERT_TRUE(game.waitForLog("Changing profile to 'Ace'...")) << game.report();
     ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
-    screenshotUntil(game, &shot, showsMainMenu);
-    ASSERT_FALSE(shot.empty()) << game.report();
+    ASSERT_TRUE(reachScreen(game, "the main menu", showsMainMenu));
 
     // Options, Network Wizard: its introduction.
     ASSERT_TRUE(game.click(0, MAIN_MENU_OPTIONS_Y)) << game.report();
@@ -83,17 +86,19 @@ TEST(NetworkWizardEndToEnd, ConnectionTestStoresTheMasterServerAndTheSpeedTestSh
     ASSERT_TRUE(game.waitForLog("addMessage(): > Done.")) << game.report();
     ASSERT_TRUE(server.waitForRequest()) << game.report();
     EXPECT_EQ(server.request().rfind("POST /qv5/nettest.php HTTP/1.0\r\n", 0), 0u);
-    const EndToEnd::Picture success = screenshotUntil(
-        game, &shot, [](const EndToEnd::Picture& p) { return wizardConsolePixels(p) > 1500; });
-    ASSERT_FALSE(shot.empty()) << game.report();
-    EXPECT_GT(wizardConsolePixels(success), 1500) << shot;
+    EndToEnd::Picture success;
+    EXPECT_TRUE(reachScreen(
+        game, "the success lines", [](const EndToEnd::Picture& p) { return wizardConsolePixels(p) > 1500; }, &success));
     EXPECT_TRUE(EndToEnd::writePicturePng(success, testOutputPath("connection-test.png")));
 
     // Next: the speed test, the explosion behind it for its first half
-    // second. A loaded machine may take the screenshot after the burst has
-    // gone: then Cancel and the wizard again, three visits at most.
+    // second. Next is clicked with F9 taps while it is down and after its
+    // release, pictures taken while the burst runs. A loaded machine's
+    // frames may all fall beside it: then Cancel and the wizard again, three
+    // visits at most.
     EndToEnd::Picture speed;
-    for (int visit = 1; visit <= 3; ++visit) {
+    std::string shot;
+    for (int visit = 1; visit <= 3 && !showsSpeedTestExplosion(speed); ++visit) {
         if (visit > 1) {
             ASSERT_TRUE(game.click(WIZARD_CANCEL_X, WIZARD_BUTTON_Y)) << game.report();
             ASSERT_TRUE(game.waitForFrame()) << game.report();
@@ -102,13 +107,18 @@ TEST(NetworkWizardEndToEnd, ConnectionTestStoresTheMasterServerAndTheSpeedTestSh
             ASSERT_TRUE(game.click(WIZARD_NEXT_X, WIZARD_BUTTON_Y)) << game.report();
             ASSERT_TRUE(game.waitForLog("addMessage(): > Done.", 30.0)) << game.report();
         }
-        ASSERT_TRUE(game.click(WIZARD_NEXT_X, WIZARD_BUTTON_Y)) << game.report();
-        speed = EndToEnd::readPicture(shot = game.screenshot());
-        ASSERT_FALSE(shot.empty()) << game.report();
-        if (orangeShotPixels(speed, -200, -150, 200, 150) > 2000) break;
+        ASSERT_TRUE(game.movePointer(WIZARD_NEXT_X, WIZARD_BUTTON_Y)) << game.report();
+        const std::vector<std::string> shots = game.clickWithPictures(SPEED_TEST_TAPS, SPEED_TEST_TAP_SECONDS);
+        ASSERT_FALSE(shots.empty()) << game.report();
+        for (const std::string& path : shots) {
+            shot = path;
+            speed = EndToEnd::readPicture(shot);
+            if (showsSpeedTestExplosion(speed)) break;
+        }
+        game.keepScreenshot(shot);
     }
     EXPECT_TRUE(game.logHas("addMessage(): > Your computer speed is now being measured.")) << game.report();
-    EXPECT_GT(orangeShotPixels(speed, -200, -150, 200, 150), 2000) << "no explosion in " << shot;
+    EXPECT_TRUE(showsSpeedTestExplosion(speed)) << "no explosion in " << game.describePicture(shot);
     EXPECT_TRUE(EndToEnd::writePicturePng(speed, testOutputPath("speed-test.png")));
 
     // Cancel unwinds both pages back to Options; Back to the main menu,
@@ -117,8 +127,7 @@ TEST(NetworkWizardEndToEnd, ConnectionTestStoresTheMasterServerAndTheSpeedTestSh
     ASSERT_TRUE(game.waitForFrame()) << game.report();
     ASSERT_TRUE(game.click(WIZARD_CANCEL_X, WIZARD_BUTTON_Y)) << game.report();
     ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
-    screenshotUntil(game, &shot, showsMainMenu);
-    ASSERT_FALSE(shot.empty()) << game.report();
+    ASSERT_TRUE(reachScreen(game, "the main menu", showsMainMenu));
     ASSERT_TRUE(game.click(WIZARD_CANCEL_X, WIZARD_BUTTON_Y)) << game.report();
     EXPECT_EQ(game.waitForExit(), 0) << game.report();
     EXPECT_TRUE(game.waitForLog("~Oqa(): Done. Clean exit.")) << game.report();

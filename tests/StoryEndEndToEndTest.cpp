@@ -30,14 +30,6 @@ constexpr double FIRST_SCENE_SECONDS = 120.0;
 // column stands a quarter of the screen left of the middle.
 constexpr int FLY_LAN_ROW_X = -200;
 constexpr int FLY_LAN_ROW_Y = 0;
-// Below this many lit pixels (every second one each way) a picture is black.
-constexpr int BLACK_BELOW_LIT = 500;
-
-// Anything but black.
-int storyEndLitPixels(const EndToEnd::Picture& p) {
-    return countShotPixels(p, -400, -240, 400, 240,
-                           [](uint32_t c) { return shotRed(c) + shotGreen(c) + shotBlue(c) > 60; });
-}
 
 // A pilot with a fresh profile and the configuration written by the
 // program's own code: windowed, the network set up, the mission page as given.
@@ -79,23 +71,17 @@ void startInHouseSearch(EndToEnd& game) {
     ASSERT_TRUE(game.waitForLog(", bDoNotMatch=0")) << game.report();
 }
 
-// Pictures while the story plays untouched, until the wave shows or the
-// time is up; the last one, kept for review under the name.
-EndToEnd::Picture shotsUntilTheWave(EndToEnd& game, const char* png) {
-    std::string shot;
-    const EndToEnd::Picture seen = screenshotUntil(game, &shot, showsWaveFlying, 1, UNTOUCHED_STORY_SECONDS);
+// Pictures while the story plays untouched, until the wave shows (its
+// HUD and chicks, which the black of closed rings hides) or the time is up;
+// the last one kept for review under the name.
+::testing::AssertionResult waveAfterTheStory(EndToEnd& game, const char* png) {
+    EndToEnd::Picture seen;
+    ::testing::AssertionResult shown =
+        reachScreen(game, "wave after the untouched story", showsWaveFlying, &seen, UNTOUCHED_STORY_SECONDS);
     if (seen.width > 0) {
         EXPECT_TRUE(EndToEnd::writePicturePng(seen, testOutputPath(png)));
     }
-    return seen;
-}
-
-// The screen after the story: not black, and the wave's own look.
-void expectTheWaveFlying(const EndToEnd& game, const EndToEnd::Picture& seen, const char* who) {
-    ASSERT_GT(seen.width, 0) << who << ": no picture\n" << game.report();
-    EXPECT_GT(storyEndLitPixels(seen), BLACK_BELOW_LIT) << who << ": black after the story";
-    EXPECT_TRUE(showsHud(seen)) << who << ": no HUD after the story";
-    EXPECT_GT(chickShotPixels(seen), 100) << who << ": no chicks after the story";
+    return shown;
 }
 
 }  // namespace
@@ -129,18 +115,12 @@ TEST(LanStoryEndToEnd, BothScreensShowTheWaveAfterTheUntouchedStory) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(guest.waitForLog("State=7")) << guest.report();
     ASSERT_TRUE(host.waitForLog("State=7")) << host.report();
-    for (EndToEnd* game : {&guest, &host}) {
-        std::string shot;
-        screenshotUntil(*game, &shot, showsStoryScene, 1, FIRST_SCENE_SECONDS);
-        ASSERT_FALSE(shot.empty()) << game->report();
-        EXPECT_TRUE(showsStoryScene(EndToEnd::readPicture(shot))) << "no story in " << shot;
-    }
+    for (EndToEnd* game : {&guest, &host})
+        EXPECT_TRUE(reachScreen(*game, "story", showsStoryScene, nullptr, FIRST_SCENE_SECONDS));
 
     // Nobody touches anything: after the story both show the wave.
-    const EndToEnd::Picture hostSeen = shotsUntilTheWave(host, "lan-host-after-story.png");
-    const EndToEnd::Picture guestSeen = shotsUntilTheWave(guest, "lan-guest-after-story.png");
-    expectTheWaveFlying(host, hostSeen, "the host");
-    expectTheWaveFlying(guest, guestSeen, "the guest");
+    EXPECT_TRUE(waveAfterTheStory(host, "lan-host-after-story.png")) << "the host";
+    EXPECT_TRUE(waveAfterTheStory(guest, "lan-guest-after-story.png")) << "the guest";
 }
 
 TEST(SoloStoryEndToEnd, TheWaveShowsAfterTheUntouchedStoryWithoutTheMissionPage) {
@@ -156,11 +136,8 @@ TEST(SoloStoryEndToEnd, TheWaveShowsAfterTheUntouchedStoryWithoutTheMissionPage)
     ASSERT_TRUE(reachScreen(game, "the solo game", showsSoloGame));
     ASSERT_TRUE(clickOn(game, MENU_NEXT_X, MENU_BOTTOM_Y));
     ASSERT_TRUE(game.waitForLog("Sending initial client state")) << game.report();
-    std::string shot;
-    screenshotUntil(game, &shot, showsStoryScene, 1, FIRST_SCENE_SECONDS);
-    ASSERT_FALSE(shot.empty()) << game.report();
-    EXPECT_TRUE(showsStoryScene(EndToEnd::readPicture(shot))) << "no story in " << shot;
+    EXPECT_TRUE(reachScreen(game, "story", showsStoryScene, nullptr, FIRST_SCENE_SECONDS));
 
     // Nobody touches anything: after the story the wave.
-    expectTheWaveFlying(game, shotsUntilTheWave(game, "solo-after-story.png"), "the solo game");
+    EXPECT_TRUE(waveAfterTheStory(game, "solo-after-story.png"));
 }

@@ -2,6 +2,7 @@
 // back, larger or smaller, so that the picture fills it again and an F9
 // picture is the whole frame.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <string>
@@ -45,7 +46,20 @@ TEST_P(WindowEndToEnd, AWindowResizedFromOutsideTakesItsSizeBack) {
     startToFirstMenu(game);
     if (::testing::Test::HasFatalFailure()) return;
 
-    ASSERT_TRUE(game.resizeWindow(forced.width, forced.height)) << game.report();
+    // Resized while the program is held still, so that it cannot take its
+    // size back before the new size is read: the resize took effect.
+    const pid_t program = game.programProcess();
+    ASSERT_EQ(kill(program, SIGSTOP), 0);
+    const bool bResized = game.resizeWindow(forced.width, forced.height);
+    int resizedWidth = 0;
+    int resizedHeight = 0;
+    const bool bRead = bResized && game.windowSize(&resizedWidth, &resizedHeight);
+    ASSERT_EQ(kill(program, SIGCONT), 0);
+    ASSERT_TRUE(bRead) << game.report();
+    EXPECT_EQ(resizedWidth, forced.width);
+    EXPECT_EQ(resizedHeight, forced.height);
+
+    // Going on, the program takes its size back.
     std::string seen;
     EXPECT_TRUE(windowBackToItsSize(game, 60.0, &seen)) << "the window is " << seen << "\n" << game.report();
 

@@ -502,6 +502,48 @@ std::string EndToEnd::quickScreenshot(double seconds) {
     return path;
 }
 
+std::vector<std::string> EndToEnd::tapPictures(int taps, double gapSeconds) {
+    return picturesAround({"F9"}, taps, gapSeconds);
+}
+
+std::vector<std::string> EndToEnd::clickWithPictures(int taps, double gapSeconds, int button) {
+    if (window.empty()) {
+        fail("clickWithPictures: no window");
+        return {};
+    }
+    const std::string b = std::to_string(button);
+    return picturesAround({"mousedown", b, "F9", "mouseup", b, "F9"}, taps, gapSeconds);
+}
+
+std::vector<std::string> EndToEnd::picturesAround(const std::vector<std::string>& steps, int taps, double gapSeconds) {
+    std::vector<std::string> paths;
+    // The steps and the taps in one call: no process start between them.
+    const std::vector<std::string> before = screenshotFiles();
+    char gap[32];
+    std::snprintf(gap, sizeof gap, "%.3f", gapSeconds);
+    std::vector<std::string> arguments;
+    for (const std::string& step : steps) {
+        if (step != "F9") {
+            arguments.push_back(step);
+            continue;
+        }
+        for (int tap = 0; tap < taps; ++tap)
+            arguments.insert(arguments.end(), {"sleep", gap, "keydown", "F9", "sleep", gap, "keyup", "F9"});
+    }
+    const bool bTapped = xdotool(arguments);
+    lastF9Release = EndToEndClock::now();
+    if (!bTapped) return paths;
+
+    // A picture after the taps: every tap's frame has written its own.
+    if (quickScreenshot().empty()) return paths;
+    std::vector<std::string> names = screenshotFiles();
+    // Named by the date and the game's time: in name order, in time order.
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        if (std::find(before.begin(), before.end(), name) == before.end()) paths.push_back(userDataFolder + name);
+    return paths;
+}
+
 void EndToEnd::keepScreenshot(const std::string& path) {
     if (path.empty()) return;
     lastScreenshot = path;

@@ -29,6 +29,8 @@
 //   game.screenshot({"Shift_R"});                // the same with right Shift held round F9
 //   game.quickScreenshot();                      // F9 up once its picture is written; not kept
 //   game.keepScreenshot(path);                   // ... unless the test keeps it afterwards
+//   game.tapPictures(16, 0.25);                  // F9 tapped in one go: pictures of a short scene
+//   game.clickWithPictures(5, 0.1);              // ... of what a click sets off
 //   ASSERT_FALSE(shot.empty()) << game.report();
 //   const EndToEnd::Picture picture = EndToEnd::readPicture(shot);
 //   EXPECT_NE(picture.at(0, -100) & 0xFFFFFFu, 0u);          // the pixel under a logical point
@@ -137,6 +139,17 @@ public:
     // that must follow the picture closely; not kept for review. Its path,
     // or "".
     std::string quickScreenshot(double seconds = WAIT_SECONDS);
+    // Presses F9 `taps` times in one go, each held and then up for
+    // `gapSeconds`, then takes one more picture, which proves every tap's
+    // frame drawn: pictures of a scene that is over before a loaded
+    // machine's quick screenshots, one process start each, could catch it.
+    // A tap shorter than a frame may give no picture. The pictures' paths,
+    // oldest first (none on failure); not kept.
+    std::vector<std::string> tapPictures(int taps, double gapSeconds);
+    // A click where the pointer is, with the same taps while the button is
+    // down and again after its release, in the same call: pictures of an
+    // effect that the click starts.
+    std::vector<std::string> clickWithPictures(int taps, double gapSeconds, int button = 1);
     // Keeps a quick screenshot for review as screenshot() keeps its own (a
     // PNG in the test's output folder) and makes it the one the report names.
     void keepScreenshot(const std::string& path);
@@ -250,6 +263,9 @@ private:
     // its path, or "".
     std::string capture(const std::vector<std::string>& heldKeys, double seconds, double holdSeconds);
     void keepForReview(const std::string& path);
+    // Runs the xdotool steps, each "F9" among them replaced by the F9 taps,
+    // then takes a picture; the new pictures since, oldest first.
+    std::vector<std::string> picturesAround(const std::vector<std::string>& steps, int taps, double gapSeconds);
 
     // Which of the games alive at once this is, from 1: the first free
     // number, so that a test's second game keeps its run apart.

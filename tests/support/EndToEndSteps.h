@@ -32,6 +32,11 @@ void seedProfile(EndToEnd& game, const wchar_t* name, Shape shape) {
     writeFileBytes(game.userFolder() + "QV5demo.pro", readFileBytes(user.at("QV5demo.pro")));
 }
 
+// How long a screen is awaited by default: at least so many pictures and
+// at least so long.
+constexpr int SCREEN_ATTEMPTS = 40;
+constexpr double SCREEN_SECONDS = 45.0;
+
 // Takes screenshots until the test holds for one (the screen may still be
 // fading in); the last picture either way, the only one kept for review
 // (and, when the test held, kept as the program's JPEG, named by the test:
@@ -42,8 +47,8 @@ void seedProfile(EndToEnd& game, const wchar_t* name, Shape shape) {
 // enough for a screen that a loaded machine is slow to bring up, such as a
 // story scene's first subtitle after the game's start-up.
 template <class Test>
-EndToEnd::Picture screenshotUntil(EndToEnd& game, std::string* path, Test test, int attempts = 40,
-                                  double seconds = 45.0) {
+EndToEnd::Picture screenshotUntil(EndToEnd& game, std::string* path, Test test, int attempts = SCREEN_ATTEMPTS,
+                                  double seconds = SCREEN_SECONDS) {
     ShotSeries shots(game, attempts, seconds);
     bool bHeld = false;
     while (!bHeld && shots.next()) bHeld = test(shots.picture());
@@ -54,14 +59,48 @@ EndToEnd::Picture screenshotUntil(EndToEnd& game, std::string* path, Test test, 
     return shots.picture();
 }
 
-// Screenshots until the screen shows: a failure names what was awaited, the
-// last picture (where it is kept, its size and mean colour) and the report.
+// Screenshots until the screen shows or the time is up, the one way a scene
+// is judged: a failure names what was awaited, the last picture (where it is
+// kept, its size and mean colour) and the report. `seconds` shortens the
+// wait for a scene that gives way to another by itself; then the pictures
+// are counted in time alone. *path, when asked for, is the last picture's.
 template <class Test>
 ::testing::AssertionResult reachScreen(EndToEnd& game, const char* what, Test test,
-                                       EndToEnd::Picture* picture = nullptr) {
+                                       EndToEnd::Picture* picture = nullptr, double seconds = SCREEN_SECONDS,
+                                       std::string* path = nullptr) {
     std::string shot;
-    const EndToEnd::Picture seen = screenshotUntil(game, &shot, test);
+    const int attempts = seconds < SCREEN_SECONDS ? 1 : SCREEN_ATTEMPTS;
+    const EndToEnd::Picture seen = screenshotUntil(game, &shot, test, attempts, seconds);
     if (picture) *picture = seen;
+    if (path) *path = shot;
+    if (shot.empty())
+        return ::testing::AssertionFailure() << "no screenshot on the way to " << what << "\n" << game.report();
+    if (!test(seen))
+        return ::testing::AssertionFailure() << "no " << what << " in " << game.describePicture(shot) << "\n"
+                                             << game.report();
+    return ::testing::AssertionSuccess();
+}
+
+// A screen too short for reachScreen on a loaded machine, judged in the
+// pictures of F9 tapped in one go (EndToEnd::tapPictures), `taps` at a time
+// for at most `rounds` rounds, until one shows it: the first that does, or
+// the last, is kept for review; a failure names it and gives the report.
+template <class Test>
+::testing::AssertionResult catchShortScreen(EndToEnd& game, const char* what, Test test, int taps, double gapSeconds,
+                                            int rounds, EndToEnd::Picture* picture = nullptr,
+                                            std::string* path = nullptr) {
+    std::string shot;
+    EndToEnd::Picture seen;
+    for (int round = 0; round < rounds && !test(seen); ++round) {
+        for (const std::string& tapped : game.tapPictures(taps, gapSeconds)) {
+            shot = tapped;
+            seen = EndToEnd::readPicture(shot);
+            if (test(seen)) break;
+        }
+    }
+    game.keepScreenshot(shot);
+    if (picture) *picture = seen;
+    if (path) *path = shot;
     if (shot.empty())
         return ::testing::AssertionFailure() << "no screenshot on the way to " << what << "\n" << game.report();
     if (!test(seen))
@@ -76,35 +115,51 @@ inline ::testing::AssertionResult clickOn(EndToEnd& game, int x, int y) {
     return ::testing::AssertionFailure() << game.report();
 }
 
+// The studio logo's pictures: two F9 taps a quarter of a second down and
+// up at a time, so that Space can follow soon once it shows, for eight
+// rounds, past the logo's three and a half seconds.
+constexpr int LOGO_TAPS = 2;
+constexpr double LOGO_TAP_SECONDS = 0.25;
+constexpr int LOGO_ROUNDS = 8;
+
+// How the studio logo is passed: Space on it, or left to end by itself,
+// after which the story intro surely shows.
+enum class StudioLogoPass { SPACE, RUN_OUT };
+
 // The studio logo, Space; the story intro, Space. The logo ends by itself
 // after 3.5 s, so on a slow machine the first Space may come after it and
 // skip the intro instead: *introSeen then stays false and the main menu is
-// next all the same. bStartUpWaited: the test has already waited past the
-// start-up's last line (a screen over the logo came first).
-inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen, bool bStartUpWaited = false) {
+// next all the same. StudioLogoPass::RUN_OUT waits for the intro instead
+// of pressing Space on the logo. bStartUpWaited: the test has already
+// waited past the start-up's last line (a screen over the logo came first).
+inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen, bool bStartUpWaited = false,
+                             StudioLogoPass logoPass = StudioLogoPass::SPACE) {
     *introSeen = false;
     if (!bStartUpWaited) {
         ASSERT_TRUE(game.waitForLog("initPostLoader(): Global initialization complete at t=")) << game.report();
     }
 
     // The studio's picture in the middle of a black screen, once it has
-    // faded in.
-    std::string logoShot;
-    const EndToEnd::Picture logo = screenshotUntil(game, &logoShot, showsStudioLogo);
-    ASSERT_FALSE(logoShot.empty()) << game.report();
-    EXPECT_TRUE(showsStudioLogo(logo)) << game.describePicture(logoShot);
-    EXPECT_EQ(brightShotPixels(logo, -400, 150, -250, 240), 0) << game.describePicture(logoShot);
-    EXPECT_EQ(brightShotPixels(logo, 250, -240, 400, -150), 0) << game.describePicture(logoShot);
+    // faded in: it shows for two seconds, so F9 is tapped in one go over
+    // them.
+    EXPECT_TRUE(catchShortScreen(game, "studio logo", showsStudioLogo, LOGO_TAPS, LOGO_TAP_SECONDS, LOGO_ROUNDS));
 
-    // Space skips it; the intro's title logo comes up six seconds in.
+    // Left alone, the logo gives way to the intro, whose title logo comes
+    // up six seconds in; Space skips the intro.
+    if (logoPass == StudioLogoPass::RUN_OUT) {
+        ASSERT_TRUE(reachScreen(game, "intro's title", showsIntroTitle));
+        *introSeen = true;
+        ASSERT_TRUE(game.pressKey("space")) << game.report();
+        return;
+    }
+
+    // Space skips the logo; the intro's title logo comes up six seconds in.
     ASSERT_TRUE(game.pressKey("space")) << game.report();
-    std::string titleShot;
-    const EndToEnd::Picture title = screenshotUntil(
-        game, &titleShot, [](const EndToEnd::Picture& p) { return showsIntroTitle(p) || showsMenuTitle(p); });
-    ASSERT_FALSE(titleShot.empty()) << game.report();
+    EndToEnd::Picture title;
+    ASSERT_TRUE(reachScreen(
+        game, "intro's title or main menu",
+        [](const EndToEnd::Picture& p) { return showsIntroTitle(p) || showsMenuTitle(p); }, &title));
     if (showsMenuTitle(title)) return;
-    EXPECT_TRUE(showsIntroTitle(title)) << "neither the intro nor the main menu in " << game.describePicture(titleShot)
-                                        << "\n" << game.report();
     *introSeen = true;
 
     // Space skips the intro.

@@ -44,6 +44,7 @@ const std::vector<ScreenTest>& screenTests() {
         {"showsFanAtWork", showsFanAtWork},
         {"showsFinale", showsFinale},
         {"showsRematch", showsRematch},
+        {"showsSpeedTestExplosion", showsSpeedTestExplosion},
         {"showsRouteMap", showsRouteMap},
         {"showsCaveArrival", showsCaveArrival},
         {"showsMissionOverview", showsMissionOverview},

@@ -620,3 +620,10 @@ inline bool showsEditorLevel(const EndToEnd::Picture& p) {
         if (shareOfRowsWith(p, x, 60, x + 1, 240, editorGridColour) > 0.9) return true;
     return false;
 }
+
+// The network wizard's speed test in its first half second: its burst's
+// orange about the middle of the screen, on a menu page with its Cancel
+// button (a story scene's explosion has none).
+inline bool showsSpeedTestExplosion(const EndToEnd::Picture& p) {
+    return orangeShotPixels(p, -200, -150, 200, 150) > 2000 && hasBackButton(p);
+}
