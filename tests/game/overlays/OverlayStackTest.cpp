@@ -241,6 +241,8 @@ TEST(OverlayStack, OneReleaseSkipsOneSceneHoweverOftenTheStackTicksInItsFrame) {
         EXPECT_EQ(nameOf(stack->currentScene.get()), L"StoryGalaxyZoom");
 
         if (c.bFireKey) {
+            // The keyboard as the program reads it (the rig's input ignores it).
+            rig.input.bTrackKeyboard = true;
             rig.input.liveKeyState[57] = 1;
             rig.frame(0.4, true, c.ticksPerFrame);
             rig.input.liveKeyState[57] = 0;

@@ -247,8 +247,8 @@ std::string MemoryIniFile::savedBytes() {
                     fileName.c_str(), size, MAX_USER_FILE_SIZE);
             return std::string();
         }
-        OQA_LOG(L"%s would be %lld bytes, more than the %d bytes a start reads; saved as %lld bytes without %d "
-                L"lines the program does not read, the longest first.",
+        OQA_LOG(L"%s would be %lld bytes, more than the %d bytes a start reads; saved as %lld bytes, leaving out "
+                L"the longest %d of the lines the program does not read.",
                 fileName.c_str(), wholeSize, MAX_USER_FILE_SIZE, size, leftOut);
     }
 
