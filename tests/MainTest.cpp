@@ -100,7 +100,9 @@ struct TerminatedRun {
         : folder(home.userDataFolder()) {
         std::filesystem::create_directories(folder);
         if (config) writeFileBytes(folder + "QV5demo.cfg", *config);
+        // The log of this run alone: an earlier run's line would be waited for.
         const std::string logPath = folder + "QV5demo.log";
+        std::filesystem::remove(logPath);
         Program program(home, home.path() + "/output.txt", audioDriver);
         if (program.pid <= 0) return;
         bEntered = waitForText(logPath, "createOQA(): Entering game loop.", 120);
@@ -274,6 +276,8 @@ TEST(Program, AConfigurationJustUnderTheLimitIsReadBackOnTheNextStart) {
     EXPECT_EQ(first.status, 0) << first.output;
     const std::string path = first.folder + "QV5demo.cfg";
     EXPECT_LE(std::filesystem::file_size(path), 1048576u);
+    // Saved at that exit: it holds the keys the program wrote.
+    EXPECT_NE(readFileBytes(path).find("\ndebugCode=1\n"), std::string::npos);
 
     TerminatedRun second(home, "dummy", nullptr);
     ASSERT_TRUE(second.bEntered) << second.log << second.output;
