@@ -84,8 +84,11 @@ bool waitForText(const std::string& path, const std::string& text, int seconds) 
     return false;
 }
 
-// A windowed start from a fresh user folder, ended with SIGTERM once the
-// program has entered its game loop.
+// The configuration of a windowed start.
+const std::string windowedConfig = "[OqaGraphics]\nbFullScreen=No\nvideoModeWidth=640\nvideoModeHeight=384\n";
+
+// A start in the user folder with that configuration (nullptr: the one the
+// folder holds), ended with SIGTERM once the program has entered its game loop.
 struct TerminatedRun {
     std::string folder;
     bool bEntered = false;
@@ -93,11 +96,13 @@ struct TerminatedRun {
     std::string log;
     std::string output;
 
-    TerminatedRun(const TempHome& home, const char* audioDriver) : folder(home.userDataFolder()) {
+    TerminatedRun(const TempHome& home, const char* audioDriver, const std::string* config = &windowedConfig)
+        : folder(home.userDataFolder()) {
         std::filesystem::create_directories(folder);
-        writeFileBytes(folder + "QV5demo.cfg",
-                       "[OqaGraphics]\nbFullScreen=No\nvideoModeWidth=640\nvideoModeHeight=384\n");
+        if (config) writeFileBytes(folder + "QV5demo.cfg", *config);
+        // The log of this run alone: an earlier run's line would be waited for.
         const std::string logPath = folder + "QV5demo.log";
+        std::filesystem::remove(logPath);
         Program program(home, home.path() + "/output.txt", audioDriver);
         if (program.pid <= 0) return;
         bEntered = waitForText(logPath, "createOQA(): Entering game loop.", 120);
@@ -256,6 +261,32 @@ TEST(Program, StartsHeadlessAndShutsDownCleanlyOnSigterm) {
                           "[OqaAudio]", "frequency=22050", "[OqaNetwork]", "bEmulateLocalhost=Yes",
                           "[OqaGraphics]", "bFullScreen=No", "videoModeWidth=640"};
     for (const char* key : keys) EXPECT_NE(config.find(key), std::string::npos) << key << "\n" << config;
+}
+
+// A configuration just under the 1 MB a start reads, one long line in a
+// section of its own, grows by the keys the program writes with their
+// defaults; what the exit saves, the next start reads, windowed as before.
+TEST(Program, AConfigurationJustUnderTheLimitIsReadBackOnTheNextStart) {
+    TempHome home;
+    const std::string start = windowedConfig + "[Notes]\nnote=";
+    const std::string config = start + std::string(1048491 - start.size() - 1, 'x') + "\n";
+    ASSERT_EQ(config.size(), 1048491u);
+    TerminatedRun first(home, "dummy", &config);
+    ASSERT_TRUE(first.bEntered) << first.log << first.output;
+    EXPECT_EQ(first.status, 0) << first.output;
+    const std::string path = first.folder + "QV5demo.cfg";
+    EXPECT_LE(std::filesystem::file_size(path), 1048576u);
+    // Saved at that exit: it holds the keys the program wrote.
+    EXPECT_NE(readFileBytes(path).find("\ndebugCode=1\n"), std::string::npos);
+
+    TerminatedRun second(home, "dummy", nullptr);
+    ASSERT_TRUE(second.bEntered) << second.log << second.output;
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(second.log.find("refused as damaged"), std::string::npos) << second.log;
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+    const std::string saved = readFileBytes(path);
+    EXPECT_NE(saved.find("\nbFullScreen=No\n"), std::string::npos) << saved.substr(0, 2000);
+    EXPECT_NE(saved.find("\nvideoModeWidth=640\n"), std::string::npos) << saved.substr(0, 2000);
 }
 
 // Without a sound card the program starts silent instead of stopping on the

@@ -143,11 +143,14 @@ void OverlayStack::tickContents(double time, double delta) {
         return;
     }
 
-    // A released pointer or fire binding skips the front scene, unless chatting.
+    // A released pointer or fire binding skips the front scene, unless
+    // chatting; the release is spent, so the next scene does not see it again.
     const GameRoot* root = GameRoot::getCurrent();
-    if (!(root && root->isChatOpen()))
-        if (const OqaInput* input = OQA->pInput; input && (input->isAnyPointerUp() || fireReleased(*input)))
+    if (!(root && root->isChatOpen()) && lastSkipFrame != OQA->frameCount)
+        if (const OqaInput* input = OQA->pInput; input && (input->isAnyPointerUp() || fireReleased(*input))) {
             scene->bCloseRequested = true;
+            lastSkipFrame = OQA->frameCount;
+        }
 
     // A closed scene goes.
     if (scene->bCloseRequested) {

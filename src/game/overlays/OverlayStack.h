@@ -1,8 +1,8 @@
 #pragma once
 // One story of the campaign shown over the frozen game: its story scenes,
 // built on each client after the stack arrived, played one after the other.
-// A click or a released fire binding skips the front scene; when none is
-// left the stack asks the server to finish it.
+// A click or a released fire binding skips the front scene, one scene a
+// release; when none is left the stack asks the server to finish it.
 #include <cstdint>
 
 #include "engine/core/object/ObjectReference.h"
@@ -47,6 +47,10 @@ public:
     Context* getFrontScene() const;
 
 private:
+    // The engine frame of the last skip, -1 before any: a release shows for
+    // one frame, and skips one scene however often the stack ticks in it.
+    int lastSkipFrame = -1;
+
     // Appends the scenes of storyNumber; false for an unknown story.
     bool buildScenes();
     // The screen stack's fade to black; NULL without a screen stack.

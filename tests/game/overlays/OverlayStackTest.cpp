@@ -81,11 +81,15 @@ struct StoryGame {
         game.global->config.keyBindings[GameConfiguration::KEY_FIRE][0] = 57;
         EXPECT_TRUE(game.join());
     }
-    // One client frame of that many seconds: the engine's step, then the root.
-    void frame(double delta) {
+    // One client frame of that many seconds: the engine's step, the input
+    // read when asked (as the engine's frame reads it; otherwise the test
+    // sets its state), then the root, ticked that many times.
+    void frame(double delta, bool bReadInput = false, int ticks = 1) {
+        ++game.engine.frameCount;
         game.engine.frameLimiter.previousFrameTime = game.engine.frameLimiter.frameTime;
         game.engine.frameLimiter.frameTime += delta;
-        game.tickClientRoot(delta);
+        if (bReadInput) input.update();
+        for (int i = 0; i < ticks; ++i) game.tickClientRoot(delta);
     }
 };
 
@@ -173,42 +177,82 @@ TEST(OverlayStack, AReleaseSkipsTheFrontSceneAndTheNextStartsAtOnce) {
     ASSERT_TRUE(rig.game.deliverToClient());
     OverlayStack* stack = clientStack(rig.game);
     ASSERT_NE(stack, nullptr);
-    rig.game.tickClientRoot();
+    rig.frame(0.05);
     EXPECT_EQ(nameOf(stack->currentScene.get()), L"StoryGalaxyZoom");
 
     // A pointer released: the first scene goes, the second plays in the same frame.
     TouchPoint* contact = rig.input.addPointer();
     contact->up = 1;
-    rig.game.tickClientRoot();
+    rig.frame(0.05);
     contact->up = 0;
     EXPECT_EQ(nameOf(stack->currentScene.get()), L"StoryIntroDinner");
     EXPECT_EQ(stack->scenes.getChildCount(), 4u);
 
     // The fire key going down skips nothing; its release does.
     rig.input.keyState[57] = 1;
-    rig.game.tickClientRoot();
+    rig.frame(0.05);
     EXPECT_EQ(nameOf(stack->currentScene.get()), L"StoryIntroDinner");
     rig.input.previousKeyState[57] = 1;
     rig.input.keyState[57] = 0;
-    rig.game.tickClientRoot();
+    rig.frame(0.05);
     EXPECT_EQ(nameOf(stack->currentScene.get()), L"StoryIntroBattleship");
 
     // While the chat entry is open nothing skips.
     MyRootObject* root = rig.game.clientRoot();
     root->chatEntry = new Context();
     contact->up = 1;
-    rig.game.tickClientRoot();
+    rig.frame(0.05);
     EXPECT_EQ(nameOf(stack->currentScene.get()), L"StoryIntroBattleship");
     delete root->chatEntry;
     root->chatEntry = nullptr;
 
     // Past the last scene the stack asks to be finished.
-    rig.game.tickClientRoot();
-    rig.game.tickClientRoot();
-    rig.game.tickClientRoot();
+    rig.frame(0.05);
+    rig.frame(0.05);
+    rig.frame(0.05);
     EXPECT_EQ(stack->scenes.firstChild, nullptr);
     EXPECT_TRUE(stack->bCloseRequested);
     contact->up = 0;
+}
+
+// A release shows for one engine frame and skips one scene, however often
+// the stack ticks in that frame: the scene after the skipped one starts in
+// the same frame and must not see the release again. At 2.5 frames a second,
+// a click (down in one frame, up in the next) and the fire key's release.
+TEST(OverlayStack, OneReleaseSkipsOneSceneHoweverOftenTheStackTicksInItsFrame) {
+    struct Case {
+        const char* label;
+        int ticksPerFrame;
+        bool bFireKey;
+    };
+    const Case cases[] = {
+        {"click, one tick a frame", 1, false},
+        {"click, three ticks a frame", 3, false},
+        {"fire key, three ticks a frame", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        StoryGame rig;
+        openStory(rig.game, 1);
+        ASSERT_TRUE(rig.game.deliverToClient());
+        OverlayStack* stack = clientStack(rig.game);
+        ASSERT_NE(stack, nullptr);
+        rig.frame(0.4, true, c.ticksPerFrame);
+        EXPECT_EQ(nameOf(stack->currentScene.get()), L"StoryGalaxyZoom");
+
+        if (c.bFireKey) {
+            // The keyboard as the program reads it (the rig's input ignores it).
+            rig.input.bTrackKeyboard = true;
+            rig.input.liveKeyState[57] = 1;
+            rig.frame(0.4, true, c.ticksPerFrame);
+            rig.input.liveKeyState[57] = 0;
+        } else {
+            rig.input.clickAtPointer();
+        }
+        for (int i = 0; i < 4; ++i) rig.frame(0.4, true, c.ticksPerFrame);
+        EXPECT_EQ(nameOf(stack->currentScene.get()), L"StoryIntroDinner");
+        EXPECT_EQ(stack->scenes.getChildCount(), 4u);
+    }
 }
 
 TEST(OverlayStack, ASceneMadeWhereADeletedSceneLayIsStillStarted) {

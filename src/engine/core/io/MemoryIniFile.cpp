@@ -2,11 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FileManager.h"
@@ -46,6 +49,28 @@ bool parseWholeNumber(const std::wstring& text, double* value) {
     *value = wcstod(text.c_str(), &end);
     return onlyBlanksFrom(end, text.c_str()) && !std::isnan(*value);
 }
+
+// The UTF-8 mark that starts a saved file.
+constexpr std::string_view iniTextMark = "\xEF\xBB\xBF";
+
+// One section as saved: "[name]\n", its "key=value\n" lines, then a blank line.
+struct SavedIniSection {
+    struct Line {
+        std::string bytes;
+        bool bOwn = false;
+        bool bKept = true;
+    };
+    std::string header;
+    std::vector<Line> lines;
+    size_t keptLines = 0;
+
+    long long keptBytes() const {
+        long long size = static_cast<long long>(header.size()) + 1;
+        for (const Line& line : lines)
+            if (line.bKept) size += static_cast<long long>(line.bytes.size());
+        return size;
+    }
+};
 
 }  // namespace
 
@@ -127,6 +152,7 @@ bool MemoryIniFile::exists(const std::wstring& section, const std::wstring& key)
 }
 
 std::wstring MemoryIniFile::getString(const std::wstring& section, const std::wstring& key) {
+    ownKeys.emplace(section, key);
     const KeyMap& keys = findSection(section);
     const auto found = keys.find(key);
     if (found == keys.end())
@@ -148,6 +174,7 @@ bool MemoryIniFile::getBool(const std::wstring& section, const std::wstring& key
 }
 
 void MemoryIniFile::setString(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
+    ownKeys.emplace(section, key);
     findSection(section)[key] = value;
 }
 
@@ -167,20 +194,75 @@ void MemoryIniFile::removeKey(const std::wstring& section, const std::wstring& k
 
 bool MemoryIniFile::save() {
     if (fileName.empty()) return false;
+    const std::string bytes = savedBytes();
+    if (bytes.empty()) return false;
     if (bDamaged) {
         if (!DamagedFile::keepAside(fileName)) return false;
         bDamaged = false;
     }
-    std::wstring text;
-    for (const auto& [section, keys] : sections) {
-        text += L"[" + section + L"]\n";
-        for (const auto& [key, value] : keys) text += key + L"=" + value + L"\n";
-        text += L"\n";
-    }
     SafeFileWriter file(fileName);
-    file.write("\xEF\xBB\xBF");
-    file.write(wideToUtf8(text));
+    file.write(bytes);
     return file.commit();
+}
+
+std::string MemoryIniFile::savedBytes() {
+    // Every section and line as UTF-8, and the size of them all.
+    std::vector<SavedIniSection> parts;
+    parts.reserve(sections.size());
+    long long size = static_cast<long long>(iniTextMark.size());
+    for (const auto& [section, keys] : sections) {
+        SavedIniSection& part = parts.emplace_back();
+        part.header = wideToUtf8(L"[" + section + L"]\n");
+        for (const auto& [key, value] : keys)
+            part.lines.push_back({wideToUtf8(key + L"=" + value + L"\n"), ownKeys.count({section, key}) != 0});
+        part.keptLines = part.lines.size();
+        size += part.keptBytes();
+    }
+
+    // Too large for the next start: the sections without lines go, then the
+    // lines the program does not read, the longest first, until it fits.
+    const bool bShortened = size > MAX_USER_FILE_SIZE;
+    if (bShortened) {
+        const long long wholeSize = size;
+        size = static_cast<long long>(iniTextMark.size());
+        std::vector<std::pair<SavedIniSection*, SavedIniSection::Line*>> foreign;
+        for (SavedIniSection& part : parts) {
+            if (part.keptLines > 0) size += part.keptBytes();
+            for (SavedIniSection::Line& line : part.lines)
+                if (!line.bOwn) foreign.emplace_back(&part, &line);
+        }
+        std::stable_sort(foreign.begin(), foreign.end(),
+                         [](const auto& a, const auto& b) { return a.second->bytes.size() > b.second->bytes.size(); });
+        int leftOut = 0;
+        for (auto& [part, line] : foreign) {
+            if (size <= MAX_USER_FILE_SIZE) break;
+            line->bKept = false;
+            size -= static_cast<long long>(line->bytes.size());
+            if (--part->keptLines == 0) size -= static_cast<long long>(part->header.size()) + 1;
+            ++leftOut;
+        }
+        if (size > MAX_USER_FILE_SIZE) {
+            OQA_LOG(L"%s would be %lld bytes with the program's own keys alone, more than the %d bytes a start "
+                    L"reads; not saved, the file stays as it was.",
+                    fileName.c_str(), size, MAX_USER_FILE_SIZE);
+            return std::string();
+        }
+        OQA_LOG(L"%s would be %lld bytes, more than the %d bytes a start reads; saved as %lld bytes, leaving out "
+                L"the longest %d of the lines the program does not read.",
+                fileName.c_str(), wholeSize, MAX_USER_FILE_SIZE, size, leftOut);
+    }
+
+    // The text: the mark, then each section with a blank line after it.
+    std::string text(iniTextMark);
+    text.reserve(static_cast<size_t>(size));
+    for (const SavedIniSection& part : parts) {
+        if (bShortened && part.keptLines == 0) continue;
+        text += part.header;
+        for (const SavedIniSection::Line& line : part.lines)
+            if (line.bKept) text += line.bytes;
+        text += '\n';
+    }
+    return text;
 }
 
 std::wstring MemoryIniFile::readString(const std::wstring& section, const std::wstring& key,

@@ -2,8 +2,10 @@
 // A small text file of [sections] and key=value lines held in memory, with
 // typed access to the values. Every value is stored as text.
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/ConfigSetting.h"
 #include "engine/core/NameHash.h"
@@ -72,10 +74,20 @@ public:
     double read(const ConfigSetting<double>& setting);
 
     // Writes the file name (UTF-8 with its mark) through SafeFileWriter, a
-    // damaged file kept aside first. False, with the old file as it was, when
-    // it cannot be written or kept aside, or has no name.
+    // damaged file kept aside first. Never more than MAX_USER_FILE_SIZE bytes,
+    // which the next start would refuse: a larger text leaves out lines of
+    // keys the program never asked for nor set, the longest first, until it
+    // fits, and says so in the log; when the program's own keys alone are
+    // too large, nothing is written. False, with the old file as it was, when
+    // it is not written or kept aside, or has no name.
     bool save();
 
 private:
+    // The keys asked for (getString and the getters and readers on it) or
+    // set, as section and key: the program's own, which a save always keeps.
+    std::set<std::pair<std::wstring, std::wstring>> ownKeys;
+
     KeyMap& findSection(const std::wstring& section);
+    // The bytes save writes; empty when even the program's own keys are too many.
+    std::string savedBytes();
 };

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ByteBuffer.h"
 #include "platform/WideText.h"
@@ -352,6 +354,75 @@ TEST_F(MemoryIniUserFileTest, BeyondTheLimitOrNotPlainIsRefusedUnreadAndKept) {
         } else {
             EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
         }
+    }
+}
+
+// A file of exactly `size` bytes: the text, then a section of one long line.
+std::string withLongLine(const std::string& text, const std::string& sectionAndKey, size_t size) {
+    const std::string start = text + sectionAndKey + "=";
+    return start + std::string(size - start.size() - 1, 'x') + "\n";
+}
+
+// What a save writes, the next start reads whole. A file just under the
+// limit grows by the defaults the program writes into it; past the limit
+// the lines the program does not read go, the longest first, and its own
+// keys stay; when its own keys alone are too many the old file stays.
+TEST_F(MemoryIniUserFileTest, TheSavedFileIsOneTheNextStartReads) {
+    const std::string windowed = "[OqaGraphics]\nbFullScreen=No\n";
+    struct Case {
+        const char* label;
+        std::string text;
+        bool bSaved;
+        std::vector<std::pair<const wchar_t*, const wchar_t*>> kept;  // section, key
+        std::vector<std::pair<const wchar_t*, const wchar_t*>> gone;
+        const char* logged;  // nullptr: nothing about the size
+    };
+    const Case cases[] = {
+        {"a long line of its own, just under the limit", withLongLine(windowed, "[Notes]\nnote", 1048491), true,
+         {{L"OqaGraphics", L"bFullScreen"}, {L"Oqa", L"debugLevel"}}, {{L"Notes", L"note"}},
+         "leaving out the longest 1 of the lines the program does not read."},
+        {"a long line of its own, well under the limit", withLongLine(windowed, "[Notes]\nnote", 1000000), true,
+         {{L"OqaGraphics", L"bFullScreen"}, {L"Oqa", L"debugLevel"}, {L"Notes", L"note"}}, {}, nullptr},
+        {"three lines the program does not read: only the longest goes",
+         withLongLine(windowed + "[Notes]\nshort=1\nlong=" + std::string(500000, 'y') + "\n", "[Notes2]\nlonger",
+                      1048491),
+         true, {{L"OqaGraphics", L"bFullScreen"}, {L"Notes", L"short"}, {L"Notes", L"long"}},
+         {{L"Notes2", L"longer"}}, "leaving out the longest 1 of the lines the program does not read."},
+        {"one of the program's own keys, too long", withLongLine(windowed, "[Oqa]\nwarning", 1048491), false, {}, {},
+         "bytes with the program's own keys alone, more than the 1048576 bytes a start reads; not saved, the file "
+         "stays as it was."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path = user.at("QV5demo.cfg");
+        writeFileBytes(path, c.text);
+        const std::string logBefore = user.logged.logText();
+
+        // A start reads the file and writes the program's missing keys with their defaults; its exit saves.
+        std::unique_ptr<MemoryIniFile> ini = MemoryIniFile::readUserFile(utf8ToWide(path));
+        ASSERT_FALSE(ini->bDamaged);
+        user.logged.engine.readUserKeys(*ini);
+        EXPECT_EQ(ini->getBool(L"OqaGraphics", L"bFullScreen"), false);
+        EXPECT_EQ(ini->save(), c.bSaved);
+        const std::string logged = user.logged.logText().substr(logBefore.size());
+        if (c.logged) {
+            EXPECT_NE(logged.find("more than the 1048576 bytes a start reads"), std::string::npos) << logged;
+            EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+        } else {
+            EXPECT_EQ(logged.find("bytes a start reads"), std::string::npos) << logged;
+        }
+        EXPECT_LE(std::filesystem::file_size(path), 1048576u);
+        if (!c.bSaved) {
+            EXPECT_EQ(readFileBytes(path), c.text);
+            continue;
+        }
+
+        // The next start reads it, with the settings it held.
+        std::unique_ptr<MemoryIniFile> next = MemoryIniFile::readUserFile(utf8ToWide(path));
+        EXPECT_FALSE(next->bDamaged);
+        for (const auto& [section, key] : c.kept) EXPECT_TRUE(next->exists(section, key)) << wideToUtf8(key);
+        for (const auto& [section, key] : c.gone) EXPECT_FALSE(next->exists(section, key)) << wideToUtf8(key);
+        EXPECT_EQ(next->readBool(L"OqaGraphics", L"bFullScreen", true), false);
     }
 }
 
