@@ -14,8 +14,9 @@ public:
     // Seconds from the signal to the forced end while the loop has not taken it.
     static constexpr unsigned GRACESECONDS = 4;
     // Seconds a requested shutdown may take before it counts as stalled: far
-    // beyond a shutdown's few seconds on a loaded machine.
-    static constexpr unsigned STALLSECONDS = 120;
+    // beyond a shutdown on a loaded machine (a sanitized build's took over a
+    // minute with ten runnable tasks per core).
+    static constexpr unsigned STALLSECONDS = 300;
     // 128 + SIGTERM, as a shell reports a process the signal ended.
     static constexpr int FORCEDEXITSTATUS = 143;
 
