@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/EndToEnd.h"
+#include "support/ScopedEnv.h"
 #include "support/TempHome.h"
 
 TEST(KeptRunEndToEnd, EachGameOfATestKeepsItsOwnRun) {
@@ -33,4 +34,23 @@ TEST(KeptRunEndToEnd, EachGameOfATestKeepsItsOwnRun) {
     // Once they are gone, the next test's first game is the first again.
     EndToEnd later;
     EXPECT_EQ(later.keptFolder(), firstFolder);
+}
+
+// A kept run names its game's random seed and the value of OQA_RANDOM_SEED
+// that, set for the test binary, gives the test's games the same seeds: the
+// first game that value, the second the next number.
+TEST(KeptRunEndToEnd, AKeptRunNamesTheSeedThatRepeatsIt) {
+    ScopedEnv given("OQA_RANDOM_SEED", "4000000000");
+    EndToEnd host;
+    EndToEnd guest;
+    testing::internal::CaptureStdout();
+    host.keepFailedRun();
+    guest.keepFailedRun();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("[ E2E SEED ] this game's random seed was 4000000000: OQA_RANDOM_SEED=4000000000 repeats it"),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("[ E2E SEED ] this game's random seed was 4000000001: OQA_RANDOM_SEED=4000000000 repeats it"),
+              std::string::npos)
+        << printed;
 }

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "support/SanitizerEnvironment.h"
+#include "support/ScopedEnv.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -235,7 +236,7 @@ TEST(Program, StartsHeadlessAndShutsDownCleanlyOnSigterm) {
     size_t at = 0;
     ASSERT_TRUE(inOrder(log,
                         {"Application: QV5demo v5.05.zb 64bit ", "Command-line parameter: [-from-test]",
-                         "Using SDL compiled version: ", "Starting SDL...", "ErrorManager(): Starting...",
+                         "Random seed: ", "Using SDL compiled version: ", "Starting SDL...", "ErrorManager(): Starting...",
                          "TimeKeeper(): Started.", "FileManager(): Starting...", "Oqa(): HQ2X: 1", "OqaGraphics(): ",
                          "OqaAudio(): Started.", "Oqa(): Started.", "createOQA(): Entering game loop.",
                          "deleteOQA(): OQA shutting down...", "~Oqa(): Initiating shutdown..."},
@@ -287,6 +288,36 @@ TEST(Program, AConfigurationJustUnderTheLimitIsReadBackOnTheNextStart) {
     const std::string saved = readFileBytes(path);
     EXPECT_NE(saved.find("\nbFullScreen=No\n"), std::string::npos) << saved.substr(0, 2000);
     EXPECT_NE(saved.find("\nvideoModeWidth=640\n"), std::string::npos) << saved.substr(0, 2000);
+}
+
+// The log names the seed the program-wide generator starts from: the one a
+// test gives in OQA_RANDOM_SEED, so that a run can be made again, or the
+// system's when the variable holds no plain number (which is said).
+TEST(Program, LogsTheRandomSeedItStartsFrom) {
+    struct Case {
+        const char* variable;
+        const char* seedLine;
+        bool bRefused;
+    };
+    const Case cases[] = {
+        {"4000000000", "Random seed: 4000000000.\n", false},
+        {"12x", "Random seed: ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variable);
+        TempHome home;
+        ScopedEnv given("OQA_RANDOM_SEED", c.variable);
+        TerminatedRun run(home, "dummy");
+        ASSERT_TRUE(run.bEntered) << run.log << run.output;
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.log.find(c.seedLine), std::string::npos) << run.log;
+        EXPECT_EQ(run.log.find("OQA_RANDOM_SEED is not a plain number from 0 to 4294967295; ignored.") !=
+                      std::string::npos,
+                  c.bRefused)
+            << run.log;
+        // What the variable held is not repeated.
+        EXPECT_EQ(run.log.find("12x"), std::string::npos) << run.log;
+    }
 }
 
 // Without a sound card the program starts silent instead of stopping on the

@@ -30,6 +30,8 @@ int AppEntry::run(int argc, char** argv) {
     // Relative data paths resolve against the application folder.
     setCurrentFolder(getBasePath());
     runEventLoop();
+    // From here the program saves and ends; a SIGTERM no longer cuts it short.
+    TerminationSignal::beginShutdown();
     openPendingUrlAtExit();
     return 0;
 }
@@ -48,8 +50,10 @@ void AppEntry::runEventLoop() {
             dispatch(event);
             continue;
         }
-        // A SIGTERM quits as a closed window does.
+        // A SIGTERM quits as a closed window does; the loop has taken it, so
+        // the grace no longer runs and the shutdown's saves are not cut.
         if (TerminationSignal::isRequested() && !bQuit) {
+            TerminationSignal::beginShutdown();
             if (OQA) OQA_LOG(L"SIGTERM received: quitting.");
             bQuit = true;
         }

@@ -3,24 +3,67 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+
 namespace {
 
-volatile sig_atomic_t requested = 0;
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handlers need a lock-free state");
 
-void onTerminate(int) {
-    // The first signal starts the grace time; later ones do not extend it.
-    if (requested) return;
-    requested = 1;
-    alarm(TerminationSignal::GRACESECONDS);
+using TerminationState = TerminationSignal::State;
+
+unsigned terminationGraceLimit = TerminationSignal::GRACESECONDS;
+unsigned terminationStallLimit = TerminationSignal::STALLSECONDS;
+
+// Moves to the state `advance` gives for the current one; false when it
+// gives the same state (nothing to do).
+template <class Advance>
+bool moveTerminationState(Advance advance, int* reached) {
+    int now = TerminationSignal::state.load();
+    for (;;) {
+        const int next = advance(now);
+        if (next == now) return false;
+        if (TerminationSignal::state.compare_exchange_weak(now, next)) {
+            *reached = next;
+            return true;
+        }
+    }
 }
 
-void onGraceOver(int) {
-    static const char line[] = "SIGTERM: the program did not end in time; forced exit.\n";
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
+// Sets the alarm to the limit of the state: the grace while the loop has not
+// taken the request, the stall limit after. The signal handler and the main
+// loop may both get here at once; whoever arms last sees the final state.
+void armTerminationAlarm() {
+    for (;;) {
+        const int armedFor = TerminationSignal::state.load();
+        alarm(armedFor == TerminationState::REQUESTED ? terminationGraceLimit : terminationStallLimit);
+        if (TerminationSignal::state.load() == armedFor) return;
+    }
+}
+
+void onTerminate(int) {
+    // The first signal sets the limit; later ones do not extend or shorten it.
+    int reached = TerminationState::RUNNING;
+    const bool bFirst = moveTerminationState(
+        [](int now) {
+            if (now == TerminationState::RUNNING) return int{TerminationState::REQUESTED};
+            if (now == TerminationState::SHUTTING_DOWN) return int{TerminationState::SHUTTING_DOWN_REQUESTED};
+            return now;
+        },
+        &reached);
+    if (bFirst) armTerminationAlarm();
+}
+
+void onLimitReached(int) {
+    static const char notTaken[] = "SIGTERM: the program did not end in time; forced exit.\n";
+    static const char stalled[] = "SIGTERM: the shutdown stalled; forced exit.\n";
+    const bool bShuttingDown = TerminationSignal::state.load() == TerminationState::SHUTTING_DOWN_REQUESTED;
+    const char* line = bShuttingDown ? stalled : notTaken;
+    const size_t length = bShuttingDown ? sizeof stalled - 1 : sizeof notTaken - 1;
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, length);
     _exit(TerminationSignal::FORCEDEXITSTATUS);
 }
 
-void take(int signalNumber, void (*handler)(int)) {
+void takeSignal(int signalNumber, void (*handler)(int)) {
     struct sigaction action{};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
@@ -30,9 +73,29 @@ void take(int signalNumber, void (*handler)(int)) {
 
 }  // namespace
 
-void TerminationSignal::install() {
-    take(SIGALRM, onGraceOver);
-    take(SIGTERM, onTerminate);
+std::atomic<int> TerminationSignal::state{TerminationSignal::RUNNING};
+
+void TerminationSignal::install(unsigned graceSeconds, unsigned stallSeconds) {
+    terminationGraceLimit = graceSeconds;
+    terminationStallLimit = stallSeconds;
+    takeSignal(SIGALRM, onLimitReached);
+    takeSignal(SIGTERM, onTerminate);
 }
 
-bool TerminationSignal::isRequested() { return requested != 0; }
+bool TerminationSignal::isRequested() {
+    const int now = TerminationSignal::state.load();
+    return now == TerminationState::REQUESTED || now == TerminationState::SHUTTING_DOWN_REQUESTED;
+}
+
+void TerminationSignal::beginShutdown() {
+    int reached = TerminationState::RUNNING;
+    const bool bBegun = moveTerminationState(
+        [](int now) {
+            if (now == TerminationState::RUNNING) return int{TerminationState::SHUTTING_DOWN};
+            if (now == TerminationState::REQUESTED) return int{TerminationState::SHUTTING_DOWN_REQUESTED};
+            return now;
+        },
+        &reached);
+    // The grace's alarm gives way to the stall limit.
+    if (bBegun && reached == TerminationState::SHUTTING_DOWN_REQUESTED) armTerminationAlarm();
+}

@@ -14,11 +14,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include "engine/gfx/ImageCodec.h"
+#include "platform/StartupSeed.h"
 #include "support/PngFile.h"
 #include "support/SanitizerEnvironment.h"
 #include "support/TempHome.h"
@@ -140,6 +142,20 @@ std::set<int>& e2eLiveGames() {
     return numbers;
 }
 
+// The seed of a test's first game: the harness's own OQA_RANDOM_SEED when it
+// is a plain number, so that a failing run can be made again, else a fresh
+// one. The test's n-th game at once gets that plus n - 1.
+uint32_t& e2eFirstGameSeed() {
+    static uint32_t seed = 0;
+    return seed;
+}
+
+uint32_t e2eChooseFirstGameSeed() {
+    uint32_t seed = 0;
+    if (StartupSeed::parse(getenv(StartupSeed::RANDOM_SEED_VARIABLE), &seed)) return seed;
+    return std::random_device{}();
+}
+
 std::string e2eHoldText() {
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", EndToEnd::HOLD_SECONDS);
@@ -170,6 +186,9 @@ EndToEnd::EndToEnd(const Options& options_) : options(options_) {
     gameNumber = 1;
     while (e2eLiveGames().count(gameNumber)) ++gameNumber;
     e2eLiveGames().insert(gameNumber);
+    if (gameNumber == 1) e2eFirstGameSeed() = e2eChooseFirstGameSeed();
+    firstGameSeed = e2eFirstGameSeed();
+    randomSeed = firstGameSeed + uint32_t(gameNumber - 1);
     const std::string number = std::to_string(gameNumber);
     keptPrefix = gameNumber == 1 ? "" : "game-" + number + "-";
     const std::string kept = gameNumber == 1 ? "failed-run" : "failed-run-" + number;
@@ -210,8 +229,10 @@ void EndToEnd::keepFailedRun() const {
     }
     std::filesystem::copy_file(outputPath, failedRunFolder + "output.txt", ec);
     std::printf("[ E2E KEPT ] %d pictures, the log and the program's output of the failed run in %s\n"
+                "[ E2E SEED ] this game's random seed was %u: %s=%u repeats it\n"
                 "--- the log's last %d lines ---\n%s\n",
-                pictures, failedRunFolder.c_str(), REPORT_LOG_LINES, logTail().c_str());
+                pictures, failedRunFolder.c_str(), unsigned(randomSeed), StartupSeed::RANDOM_SEED_VARIABLE,
+                unsigned(firstGameSeed), REPORT_LOG_LINES, logTail().c_str());
     std::fflush(stdout);
 }
 
@@ -342,6 +363,7 @@ bool EndToEnd::startProgram() {
     // The player's language, whatever the machine's.
     environment.set("LANG", "en_US.UTF-8");
     for (const auto& [name, value] : sanitizerEnvironment()) environment.set(name, value);
+    environment.set(StartupSeed::RANDOM_SEED_VARIABLE, std::to_string(randomSeed).c_str());
     for (const auto& [name, value] : options.environment) environment.set(name, value.c_str());
     std::vector<char*> envp = environment.build();
 

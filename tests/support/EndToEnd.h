@@ -17,7 +17,9 @@
 // log and output under the build folder (keptFolder()) and prints the log's
 // last lines and where they are; describePicture() names a picture as it
 // is kept there. The second game of a test (a LAN game's guest) keeps its
-// own in failed-run-2/ beside the first's failed-run/.
+// own in failed-run-2/ beside the first's failed-run/. Each game gets a random
+// seed (OQA_RANDOM_SEED); the kept run's lines name it and the value of the
+// variable that, set for the test binary, makes the same run again.
 //
 // The helpers, as a test uses them:
 //
@@ -274,4 +276,8 @@ private:
     // of the files it keeps in the test's output folder.
     std::string keptPrefix;
     std::string failedRunFolder;
+    // The program's random seed, and the first game's of the test: the
+    // harness's own variable gives the first, a game the next numbers.
+    uint32_t randomSeed = 0;
+    uint32_t firstGameSeed = 0;
 };

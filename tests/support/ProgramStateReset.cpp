@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -54,6 +55,7 @@
 #include "menu/MenuChoice.h"
 #include "platform/Platform.h"
 #include "platform/ProgramRandom.h"
+#include "platform/TerminationSignal.h"
 #include "platform/UrlOpener.h"
 
 namespace {
@@ -113,6 +115,20 @@ private:
         else
             to = from;
     }
+};
+
+// An atomic global (one that signal handlers change), saved by value.
+class SavedAtomic : public SavedGlobal {
+public:
+    SavedAtomic(const char* name, std::atomic<int>* where) : SavedGlobal(name, RESTORE), where(where) {}
+
+    void save(SaveMoment moment) override { saved[moment] = where->load(); }
+    bool differs(SaveMoment moment) const override { return where->load() != saved[moment]; }
+    void restore(SaveMoment moment) override { where->store(saved[moment]); }
+
+private:
+    std::atomic<int>* const where;
+    int saved[MOMENTS] = {};
 };
 
 // A value only readable from outside: compared, never put back.
@@ -183,10 +199,12 @@ std::vector<std::unique_ptr<SavedGlobal>> programGlobals() {
     add(SAVED_GLOBAL(deviceSeedSource));
     add(SAVED_GLOBAL(clockSeedSource));
 
-    // The process: its name, its command line, a restart asked for.
+    // The process: its name, its command line, a restart asked for, where
+    // its end stands.
     add(SAVED_GLOBAL(programName));
     add(SAVED_GLOBAL(commandLineParameters));
     add(SAVED_GLOBAL(bRestartRequested));
+    add(std::make_unique<SavedAtomic>("TerminationSignal::state", &TerminationSignal::state));
 
     // Clocks, sleeps and outside programs that tests inject.
     add(SAVED_GLOBAL(Logger::clock));

@@ -1,6 +1,7 @@
 #pragma once
-// Sets an environment variable for the object's life, then restores it (or
-// removes it when it was not set).
+// Sets (or removes) an environment variable for the object's life, then
+// restores it (or removes it when it was not set).
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
@@ -10,6 +11,10 @@ struct ScopedEnv {
     ScopedEnv(const char* n, const std::string& value) : name(n), bHad(getenv(n) != nullptr) {
         if (bHad) old = getenv(n);
         setenv(n, value.c_str(), 1);
+    }
+    ScopedEnv(const char* n, std::nullptr_t) : name(n), bHad(getenv(n) != nullptr) {
+        if (bHad) old = getenv(n);
+        unsetenv(n);
     }
     ~ScopedEnv() {
         if (bHad)

@@ -22,6 +22,7 @@
 #include "platform/NetAddress.h"
 #include "platform/Platform.h"
 #include "platform/ProgramRandom.h"
+#include "platform/StartupSeed.h"
 #include "platform/WebHost.h"
 #include "platform/WideText.h"
 
@@ -89,8 +90,10 @@ Oqa::Oqa() {
     OQA = this;
 
     // The program-wide generator starts from the system's random source, so
-    // that every run draws differently (lock-step draws use NetRandom).
-    seedProgramRandom(makeStartupSeed());
+    // that every run draws differently (lock-step draws use NetRandom), or
+    // from the seed a test gives to make a run again.
+    const StartupSeed seed = StartupSeed::choose();
+    seedProgramRandom(seed.value);
 
     // The log, with the version and SDL lines.
     pLogger = new Logger();
@@ -100,6 +103,11 @@ Oqa::Oqa() {
     SDL_VERSION(&compiled);
     pLogger->printf(L"--- %s engine log ---", OQA_PRODUCT_ID);
     pLogger->printf(L"Version: OqaUXX build %s %s", utf8ToWide(__TIME__).c_str(), utf8ToWide(__DATE__).c_str());
+    // The seed, so that a run can be made again; what the variable held is not repeated.
+    if (seed.source == StartupSeed::REFUSED)
+        pLogger->printf(L"%s is not a plain number from 0 to 4294967295; ignored.",
+                        utf8ToWide(StartupSeed::RANDOM_SEED_VARIABLE).c_str());
+    pLogger->printf(L"Random seed: %u.", seed.value);
     pLogger->printf(L"Using SDL linked version: %d.%d.%d", linked.major, linked.minor, linked.patch);
     pLogger->printf(L"Using SDL compiled version: %d.%d.%d", compiled.major, compiled.minor, compiled.patch);
     char* base = SDL_GetBasePath();

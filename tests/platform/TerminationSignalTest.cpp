@@ -1,0 +1,103 @@
+// SIGTERM's time limits, each in a forked child with short limits: the grace
+// ends a program whose main loop never takes the signal; once the shutdown
+// has begun, nothing but a stall cuts it.
+#include "platform/TerminationSignal.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "support/ChildProcess.h"
+
+namespace {
+
+// The limits the children run with: a one-second grace, a stall after five.
+constexpr unsigned TEST_GRACE_SECONDS = 1;
+constexpr unsigned TEST_STALL_SECONDS = 5;
+
+// What a child does after install(), in order.
+enum Step {
+    NO_STEP,         // the end of the steps
+    SIGNAL,          // sends itself SIGTERM
+    BEGIN_SHUTDOWN,  // the main loop takes the request (or ends)
+    HOLD,            // stays busy 2.5 s: past the grace, short of the stall
+    HOLD_LONG,       // stays busy 15 s: past the stall
+};
+
+// Waits out the time whatever signals arrive meanwhile.
+void holdFor(double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+void runSteps(const Step* steps) {
+    // The forced end's line goes to standard error: the collected output.
+    dup2(STDOUT_FILENO, STDERR_FILENO);
+    TerminationSignal::install(TEST_GRACE_SECONDS, TEST_STALL_SECONDS);
+    for (const Step* step = steps; *step != NO_STEP; ++step) {
+        switch (*step) {
+            case SIGNAL: kill(getpid(), SIGTERM); break;
+            case BEGIN_SHUTDOWN: TerminationSignal::beginShutdown(); break;
+            case HOLD: holdFor(2.5); break;
+            case HOLD_LONG: holdFor(15.0); break;
+            case NO_STEP: break;
+        }
+    }
+}
+
+}  // namespace
+
+TEST(TerminationSignal, TheGraceEndsOnlyALoopThatNeverTookTheSignalAndNothingButAStallCutsTheShutdown) {
+    const std::string notTaken = "SIGTERM: the program did not end in time; forced exit.\n";
+    const std::string stalled = "SIGTERM: the shutdown stalled; forced exit.\n";
+    struct Case {
+        const char* name;
+        Step steps[5];
+        int status;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"a loop that never takes the signal", {SIGNAL, HOLD_LONG, NO_STEP}, 143, notTaken},
+        {"a shutdown held past the grace", {SIGNAL, BEGIN_SHUTDOWN, HOLD, NO_STEP}, 0, ""},
+        {"a second signal during the shutdown", {SIGNAL, BEGIN_SHUTDOWN, SIGNAL, HOLD, NO_STEP}, 0, ""},
+        {"a signal during a shutdown begun without one", {BEGIN_SHUTDOWN, SIGNAL, HOLD, NO_STEP}, 0, ""},
+        {"a requested shutdown that stalls", {SIGNAL, BEGIN_SHUTDOWN, HOLD_LONG, NO_STEP}, 143, stalled},
+        {"a shutdown begun twice", {SIGNAL, BEGIN_SHUTDOWN, BEGIN_SHUTDOWN, HOLD, NO_STEP}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildResult result = runInChild([&c] { runSteps(c.steps); });
+        EXPECT_EQ(result.exitStatus, c.status);
+        EXPECT_EQ(result.output, c.output);
+    }
+}
+
+// The main loop asks whether a signal came; a shutdown begun by it or
+// otherwise does not make one up, and one that came stays seen.
+TEST(TerminationSignal, ARequestStaysSeenThroughTheShutdown) {
+    struct Case {
+        const char* name;
+        Step steps[3];
+        bool bRequested;
+    };
+    const Case cases[] = {
+        {"nothing", {NO_STEP}, false},
+        {"a signal", {SIGNAL, NO_STEP}, true},
+        {"a shutdown without a signal", {BEGIN_SHUTDOWN, NO_STEP}, false},
+        {"a signal, then the shutdown", {SIGNAL, BEGIN_SHUTDOWN, NO_STEP}, true},
+        {"the shutdown, then a signal", {BEGIN_SHUTDOWN, SIGNAL, NO_STEP}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildResult result = runInChild([&c] {
+            runSteps(c.steps);
+            printf("%d", TerminationSignal::isRequested() ? 1 : 0);
+        });
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.output, c.bRequested ? "1" : "0");
+    }
+}
