@@ -279,10 +279,11 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
             return;
         }
         case CHALLENGE: {
-            // Only a client still looking for its server answers, once per
-            // CONNECT it sent, and only to the server.
+            // Only a client still looking for its server answers, to the
+            // server (in a LAN search, any source on the searched port):
+            // each source once per CONNECT it sent, and a few sources.
             if (bServer || getNodeCount() >= maxNodes) return;
-            if (!bChallengeAnswerable || !isServerSource(source, type)) {
+            if (!isChallengeAnswerable(source) || !isServerSource(source, type)) {
                 if (logsAbout(source))
                     OQA_LOG(L"WARNING: ignored a CHALLENGE from %s.", source.toString().c_str());
                 return;
@@ -290,7 +291,7 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
             uint32_t cookie = 0;
             doRaw32(packet, &cookie);
             if (malformed()) return;
-            bChallengeAnswerable = false;
+            challengesAnswered.push_back(source);
             sendConnect(source, &cookie);
             return;
         }
@@ -445,8 +446,11 @@ void NetHost::sendSpecial(int32_t type, const NetAddress& destination, Fields fi
 }
 
 void NetHost::sendConnect(const NetAddress& serverAddress, const uint32_t* cookie) {
-    // A CONNECT of our own may be answered by one CHALLENGE.
-    if (!cookie) bChallengeAnswerable = true;
+    // A CONNECT of our own may be answered by a CHALLENGE of each of a few sources.
+    if (!cookie) {
+        bChallengeAnswerable = true;
+        challengesAnswered.clear();
+    }
     // And by one REFUSE.
     bRefusalAnswerable = true;
     // One nonce for every CONNECT of this host: an ACCEPT of any of them answers.
@@ -531,6 +535,11 @@ void NetHost::sendRefuse(const NetAddress& address, const std::wstring& reason, 
 
 bool NetHost::answersOurConnect(const uint32_t* echoedNonce) const {
     return !isKeyed() || (echoedNonce && bConnectNonceDrawn && *echoedNonce == connectNonce);
+}
+
+bool NetHost::isChallengeAnswerable(const NetAddress& source) const {
+    return bChallengeAnswerable && static_cast<int32_t>(challengesAnswered.size()) < MAXCHALLENGEANSWERS &&
+           std::find(challengesAnswered.begin(), challengesAnswered.end(), source) == challengesAnswered.end();
 }
 
 void NetHost::sendDisconnect(Node* node) {

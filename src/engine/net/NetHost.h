@@ -16,7 +16,10 @@
 // is ignored whole and changes nothing of its node. On a real socket a server
 // admits only an address that has shown it receives: a CONNECT without the
 // cookie of the server's CHALLENGE to that address gets only the CHALLENGE,
-// which is never longer than the CONNECT, and holds no slot. There the
+// which is never longer than the CONNECT, and holds no slot. A client
+// answers a CHALLENGE's cookie to its source, each source once per CONNECT
+// it sent and at most MAXCHALLENGEANSWERS sources; a CHALLENGE never changes
+// where its CONNECTs go. There the
 // CONNECT also carries a nonce of the client, and the ACCEPT echoes it and
 // gives the connection's session key (Node), which keys every later datagram:
 // a client takes no ACCEPT that does not answer its own CONNECT, and nothing
@@ -31,11 +34,13 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "engine/core/object/BasicLink.h"
 #include "engine/core/object/OqaBase.h"
+#include "platform/NetAddress.h"
 
 class DatagramLogLimiter;
-class NetAddress;
 class NetConnection;
 class Node;
 class Packet;
@@ -49,6 +54,9 @@ public:
     static constexpr int32_t CHALLENGELENGTH = 12;
     // Seconds of a cookie period; a cookie is good in its own and the next.
     static constexpr double COOKIEPERIOD = 30.0;
+    // Sources whose CHALLENGE a client answers per CONNECT it sends: the
+    // hosts of a LAN search all answer its broadcast.
+    static constexpr int32_t MAXCHALLENGEANSWERS = 8;
     // Longest identity and player name in CONNECT and ACCEPT.
     static constexpr int32_t MAXNAMELENGTH = 32;
     // Longest refusal text, in characters: the longest of the language
@@ -167,9 +175,12 @@ private:
     // the same source first), never sent.
     uint32_t cookieSecret[4] = {};
     bool bCookieSecretDrawn = false;
-    // A client answers one CHALLENGE per CONNECT it sent, so that forged
-    // ones cannot make it send more than it gets.
+    // A client answers the CHALLENGEs of a few sources per CONNECT it sent,
+    // each once, so that forged ones cannot make it send more than a few
+    // datagrams a CONNECT: whether a CONNECT went, and the sources answered
+    // since.
     bool bChallengeAnswerable = false;
+    std::vector<NetAddress> challengesAnswered;
     // And takes one REFUSE per CONNECT, so that a flood of them shows and
     // logs no more than one a CONNECT.
     bool bRefusalAnswerable = false;
@@ -194,4 +205,6 @@ private:
     // An ACCEPT's or REFUSE's echoed nonce (NULL: it has none) is that of
     // our CONNECT; always so where nothing is keyed.
     bool answersOurConnect(const uint32_t* echoedNonce) const;
+    // Client: a CHALLENGE from the source may be answered now.
+    bool isChallengeAnswerable(const NetAddress& source) const;
 };
