@@ -131,9 +131,11 @@ void NetHost::service() {
                 dropNode(node);
             } else if (bServer && node->bKeyed && now > node->acceptTime + Node::PLAYERDEADLINE &&
                        !hasPlayer(node)) {
-                // Admitted and never played: the slot goes back.
+                // Admitted and never played: the slot goes back, and the
+                // address waits before it gets another.
                 OQA_LOG(L"Dropping the node %s at %s: not a player %.0f seconds after its ACCEPT.", node->name.c_str(),
                         node->address.toString().c_str(), Node::PLAYERDEADLINE);
+                seatWaits.push_back({node->address.getIP(), now + RETAKENSEATWAIT});
                 sendDisconnect(node);
                 dropNode(node);
             }
@@ -264,6 +266,12 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
                 sendRefuse(source,
                            formatString(getText(TEXT_ERRORMINVERSIONCLIENT).c_str(), kMinimumVersion, otherVersion),
                            refusalNonce);
+                return;
+            }
+            if (const wchar_t* withheld = isKeyed() ? whySeatWithheld(source) : nullptr) {
+                // No answer: the client asks again within a second.
+                if (logsAbout(source))
+                    OQA_LOG(L"Holding back the CONNECT of %s: %s.", source.toString().c_str(), withheld);
                 return;
             }
             consoleLine(bServer, L"Accepting connection...");
@@ -540,6 +548,24 @@ bool NetHost::answersOurConnect(const uint32_t* echoedNonce) const {
 bool NetHost::isChallengeAnswerable(const NetAddress& source) const {
     return bChallengeAnswerable && static_cast<int32_t>(challengesAnswered.size()) < MAXCHALLENGEANSWERS &&
            std::find(challengesAnswered.begin(), challengesAnswered.end(), source) == challengesAnswered.end();
+}
+
+const wchar_t* NetHost::whySeatWithheld(const NetAddress& source) {
+    // The waits that are over go.
+    const double now = OqaNetwork::now();
+    seatWaits.erase(std::remove_if(seatWaits.begin(), seatWaits.end(),
+                                   [&](const SeatWait& wait) { return wait.until <= now; }),
+                    seatWaits.end());
+    for (const SeatWait& wait : seatWaits)
+        if (wait.ip == source.getIP()) return L"its address waits after a seat taken back for not playing";
+    // The seats of the address whose peers do not play yet.
+    int32_t unplayed = 0;
+    for (BasicLink* link = nodes.firstChild; link; link = link->next) {
+        Node* node = static_cast<Node*>(link);
+        if (isLive(node) && node->bKeyed && node->address.getIP() == source.getIP() && !hasPlayer(node)) ++unplayed;
+    }
+    if (unplayed >= UNPLAYEDSEATSPERADDRESS) return L"its address holds a seat whose peer does not play yet";
+    return nullptr;
 }
 
 void NetHost::sendDisconnect(Node* node) {

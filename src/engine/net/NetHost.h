@@ -30,7 +30,12 @@
 // reads a REFUSE's text and not what follows it; a REFUSE of an older
 // server, without the nonce, is ignored here, and the client's wait for the
 // server runs out as if no server had answered. A peer that is not a player (hasPlayer) within
-// Node::PLAYERDEADLINE of its ACCEPT gives its slot back.
+// Node::PLAYERDEADLINE of its ACCEPT gives its slot back, and its address
+// (IP) then waits RETAKENSEATWAIT before it gets another; meanwhile an
+// address holds at most UNPLAYEDSEATSPERADDRESS seats whose peers do not play
+// yet, so that sockets of one machine that take seats and never play cannot
+// fill the game, and players behind one address get theirs one after another
+// (a withheld CONNECT is not answered: the client asks again).
 #include <cstdint>
 #include <string>
 
@@ -57,6 +62,11 @@ public:
     // Sources whose CHALLENGE a client answers per CONNECT it sends: the
     // hosts of a LAN search all answer its broadcast.
     static constexpr int32_t MAXCHALLENGEANSWERS = 8;
+    // Seats of one address (IP) whose peers do not play yet, on a real socket.
+    static constexpr int32_t UNPLAYEDSEATSPERADDRESS = 1;
+    // Seconds an address whose seat was taken back for not playing waits
+    // before it gets another.
+    static constexpr double RETAKENSEATWAIT = 30.0;
     // Longest identity and player name in CONNECT and ACCEPT.
     static constexpr int32_t MAXNAMELENGTH = 32;
     // Longest refusal text, in characters: the longest of the language
@@ -190,6 +200,14 @@ private:
     bool bConnectNonceDrawn = false;
     // The time of the last service; negative before the first.
     double lastServiceTime = -1.0;
+    // Server: addresses (IPs) whose seat was taken back for not playing,
+    // and until when they wait; each needs a peer admitted
+    // Node::PLAYERDEADLINE before, so there are few.
+    struct SeatWait {
+        uint32_t ip;
+        double until;
+    };
+    std::vector<SeatWait> seatWaits;
 
     bool logsAbout(const NetAddress& source);
     // A connection-level datagram with its fields written by `fields`.
@@ -207,4 +225,8 @@ private:
     bool answersOurConnect(const uint32_t* echoedNonce) const;
     // Client: a CHALLENGE from the source may be answered now.
     bool isChallengeAnswerable(const NetAddress& source) const;
+    // Server, real socket: why a source that would be admitted gets no seat
+    // now (its address waits, or holds its unplayed seats); NULL when it
+    // gets one.
+    const wchar_t* whySeatWithheld(const NetAddress& source);
 };
