@@ -223,6 +223,18 @@ private:
     // An ACCEPT's or REFUSE's echoed nonce (NULL: it has none) is that of
     // our CONNECT; always so where nothing is keyed.
     bool answersOurConnect(const uint32_t* echoedNonce) const;
+    // One function per kind of connection-level datagram, after its marker
+    // and type (serviceInPacketSpecial).
+    void serviceConnect(Packet* packet);
+    void serviceChallenge(Packet* packet);
+    void serviceAccept(Packet* packet);
+    void serviceRefuse(Packet* packet);
+    void serviceDisconnect(Packet* packet);
+    // After every read: a short or malformed datagram is logged and goes no further.
+    bool isMalformed(Packet* packet, int32_t type);
+    // The guards of a client's ACCEPT and REFUSE: it echoes the nonce of our
+    // CONNECT (NULL: it has none) and comes from our server; else logged.
+    bool isAnswerOfOurServer(const NetAddress& source, int32_t type, const uint32_t* echoedNonce);
     // Client: a CHALLENGE from the source may be answered now.
     bool isChallengeAnswerable(const NetAddress& source) const;
     // Server, real socket: why a source that would be admitted gets no seat
