@@ -1,9 +1,14 @@
 #include "support/HostilePeer.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include "engine/core/io/Packet.h"
 #include "engine/net/NetHost.h"
@@ -30,7 +35,7 @@ HostilePeer::Bytes usedBytes(const Packet& packet) {
 
 }  // namespace
 
-HostilePeer::HostilePeer() : address(0x7F000001u, 0) {
+HostilePeer::HostilePeer(uint32_t ip) : address(ip, 0) {
     socketFd = ::socket(AF_INET, SOCK_DGRAM, 0);
     if (socketFd < 0) return;
     socklen_t length = sizeofSockAddr;
@@ -47,6 +52,33 @@ HostilePeer::~HostilePeer() {
 
 void HostilePeer::send(const Bytes& datagram, const NetAddress& to) const {
     sendto(socketFd, datagram.data(), datagram.size(), 0, to.getSockAddr(), sizeofSockAddr);
+}
+
+bool HostilePeer::sendForged(const Bytes& datagram, const NetAddress& from, const NetAddress& to) {
+    // IPv4 header (20 bytes; the kernel fills in its length, identification
+    // and checksum), UDP header (8 bytes, checksum 0: none), the datagram.
+    constexpr size_t kHeaders = 28;
+    Bytes packet(kHeaders + datagram.size(), 0);
+    const uint32_t source = htonl(from.getIP());
+    const uint32_t destination = htonl(to.getIP());
+    const uint16_t sourcePort = htons(from.getPort());
+    const uint16_t destinationPort = htons(to.getPort());
+    const uint16_t udpLength = htons(static_cast<uint16_t>(8 + datagram.size()));
+    packet[0] = 0x45;
+    packet[8] = 64;
+    packet[9] = IPPROTO_UDP;
+    std::memcpy(&packet[12], &source, 4);
+    std::memcpy(&packet[16], &destination, 4);
+    std::memcpy(&packet[20], &sourcePort, 2);
+    std::memcpy(&packet[22], &destinationPort, 2);
+    std::memcpy(&packet[24], &udpLength, 2);
+    std::copy(datagram.begin(), datagram.end(), packet.begin() + kHeaders);
+    const int fd = ::socket(AF_INET, SOCK_RAW, IPPROTO_RAW);
+    if (fd < 0) return false;
+    const bool bSent = sendto(fd, packet.data(), packet.size(), 0, to.getSockAddr(), sizeofSockAddr) ==
+                       static_cast<ssize_t>(packet.size());
+    close(fd);
+    return bSent;
 }
 
 bool HostilePeer::receive(Bytes* datagram, int waitMs) const {
@@ -79,30 +111,39 @@ bool HostilePeer::join(const NetAddress& server, const std::wstring& name,
     for (int tries = 0; tries < 20; ++tries) {
         serviceServer();
         Bytes datagram;
-        while (receive(&datagram, 50)) {
-            Packet in(PACKET_NETWORK, static_cast<int32_t>(datagram.size()));
-            in.doBytes(datagram.data(), static_cast<int32_t>(datagram.size()));
-            in.rewindToRead();
-            if (readRaw32(in) != NetHost::DATAGRAMMARKER) continue;
-            const uint32_t type = readRaw32(in);
-            if (type == NetHost::CHALLENGE) {
-                const uint32_t cookie = readRaw32(in);
-                send(connect(L"QV5demo", 5.05, name, &cookie), server);
-                continue;
-            }
-            if (type != NetHost::ACCEPT) continue;
-            std::wstring identity;
-            double version = 0;
-            in.doUString(&identity, NetHost::MAXNAMELENGTH);
-            in.doDoubleAsFloat(&version);
-            serverUID = readRaw32(in);
-            uid = readRaw32(in);
-            const uint32_t echoed = readRaw32(in);
-            for (uint32_t& word : sessionKey) word = readRaw32(in);
-            return !in.hasError() && echoed == NONCE && in.remaining() == 0;
-        }
+        while (receive(&datagram, 50))
+            if (takeJoinAnswer(datagram, server, name)) return true;
     }
     return false;
+}
+
+bool HostilePeer::takeJoinAnswer(const Bytes& datagram, const NetAddress& server, const std::wstring& name) {
+    Bytes bytes = datagram;
+    Packet in(PACKET_NETWORK, static_cast<int32_t>(bytes.size()));
+    in.doBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+    in.rewindToRead();
+    if (readRaw32(in) != NetHost::DATAGRAMMARKER) return false;
+    const uint32_t type = readRaw32(in);
+    if (type == NetHost::CHALLENGE) {
+        const uint32_t cookie = readRaw32(in);
+        send(connect(L"QV5demo", 5.05, name, &cookie), server);
+        return false;
+    }
+    if (type != NetHost::ACCEPT) return false;
+    std::wstring identity;
+    double version = 0;
+    in.doUString(&identity, NetHost::MAXNAMELENGTH);
+    in.doDoubleAsFloat(&version);
+    serverUID = readRaw32(in);
+    uid = readRaw32(in);
+    const uint32_t echoed = readRaw32(in);
+    for (uint32_t& word : sessionKey) word = readRaw32(in);
+    return !in.hasError() && echoed == NONCE && in.remaining() == 0;
+}
+
+bool HostilePeer::isDisconnect(const Bytes& datagram) {
+    const Bytes head = {0xFB, 0xFC, 0xFD, 0xFE, static_cast<uint8_t>(NetHost::DISCONNECT), 0, 0, 0};
+    return datagram.size() >= head.size() && std::equal(head.begin(), head.end(), datagram.begin());
 }
 
 HostilePeer::Bytes HostilePeer::connect(const std::wstring& identity, double version, const std::wstring& name,
@@ -155,6 +196,10 @@ HostilePeer::Bytes HostilePeer::sequenced(uint32_t senderUID, int32_t sequence, 
 
 HostilePeer::Bytes HostilePeer::own(int32_t sequence, int32_t ack, const Bytes& payload) const {
     return sequenced(uid, sequence, ack, payload, false, sessionKey);
+}
+
+HostilePeer::Bytes HostilePeer::challenge(uint32_t cookie) {
+    return special(NetHost::CHALLENGE, [&](Packet& p) { writeRaw32(p, cookie); });
 }
 
 HostilePeer::Bytes HostilePeer::special(uint32_t type, const std::function<void(Packet&)>& fields) {

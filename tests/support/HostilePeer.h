@@ -1,6 +1,6 @@
 #pragma once
 // A peer that writes the host's datagrams by hand on a UDP socket of its own
-// at 127.0.0.1 (a port the system chooses), to play a broken or hostile peer
+// at 127.0.0.1 or another loopback address (a port the system chooses), to play a broken or hostile peer
 // against a host on a real connection: it joins with a CONNECT (and the
 // cookie of the server's CHALLENGE), then sends whatever the test builds (any sequence, acknowledgement or CRC, any
 // connection-level datagram, junk). Its CONNECTs carry NONCE; the ACCEPT
@@ -28,13 +28,18 @@ public:
     // After join: the session key of the ACCEPT.
     uint32_t sessionKey[4] = {};
 
-    HostilePeer();
+    // At the loopback address given (127.0.0.1 unless told).
+    explicit HostilePeer(uint32_t ip = 0x7F000001u);
     ~HostilePeer();
     HostilePeer(const HostilePeer&) = delete;
     HostilePeer& operator=(const HostilePeer&) = delete;
 
     bool isOpen() const { return socketFd >= 0; }
     void send(const Bytes& datagram, const NetAddress& to) const;
+    // The datagram with a source address and port of one's choosing, written
+    // whole on a raw socket (which needs CAP_NET_RAW, as in a network
+    // namespace of the test's own); false when it could not go.
+    static bool sendForged(const Bytes& datagram, const NetAddress& from, const NetAddress& to);
     // The next datagram, waiting up to waitMs for one; false when none came.
     bool receive(Bytes* datagram, int waitMs = 0) const;
     // Reads every waiting datagram; how many there were.
@@ -46,6 +51,12 @@ public:
     // and a wait, a few times, until the server's ACCEPT is here; a
     // CHALLENGE on the way is answered. True with uid and serverUID set.
     bool join(const NetAddress& server, const std::wstring& name, const std::function<void()>& serviceServer);
+    // One datagram of the server during a join: a CHALLENGE is answered with
+    // the CONNECT and its cookie; an ACCEPT that echoes NONCE sets uid,
+    // serverUID and sessionKey. True for that ACCEPT.
+    bool takeJoinAnswer(const Bytes& datagram, const NetAddress& server, const std::wstring& name);
+    // The datagram is a DISCONNECT.
+    static bool isDisconnect(const Bytes& datagram);
 
     // A sequenced datagram as a host sends it: the sender's UID, the
     // sequence (the last fragment of its payload), the acknowledgement and
@@ -61,6 +72,8 @@ public:
     // there is one.
     static Bytes connect(const std::wstring& identity, double version, const std::wstring& name,
                          const uint32_t* cookie = nullptr, uint32_t nonce = NONCE);
+    // A CHALLENGE with the cookie.
+    static Bytes challenge(uint32_t cookie);
     // A connection-level datagram: the marker, the type, then the fields.
     static Bytes special(uint32_t type, const std::function<void(Packet&)>& fields = nullptr);
 

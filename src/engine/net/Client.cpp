@@ -64,11 +64,13 @@ void Client::processPacket(Packet* packet) {
 
 void Client::onConnectionFailed(const std::wstring& reason) { NetRole::onConnectionFailed(reason); }
 
-bool Client::isServerSource(const NetAddress& source, int32_t) {
+bool Client::isServerSource(const NetAddress& source, int32_t type) {
     if (serverAddress.getIP() != kBroadcastIP) return source == serverAddress;
-    // A broadcast search takes the first answer from the searched port, and
-    // from then on only that address: the others are strangers.
+    // A broadcast search hears every source on the searched port; the first
+    // ACCEPT that answers our CONNECT names the server, and from then on
+    // only that address counts: the others are strangers.
     if (source.getPort() != serverAddress.getPort()) return false;
+    if (type != ACCEPT) return true;
     consoleLine(L"isServerSource", formatString(L"Server found at %s", source.toString().c_str()));
     serverAddress = source;
     return true;

@@ -39,8 +39,9 @@ public:
     void processPacket(Packet* packet) override;
     // A refusal; the game's client shows it.
     void onConnectionFailed(const std::wstring& reason) override;
-    // ACCEPT and REFUSE count only from the server's address; while it is
-    // the broadcast address, from any source on its port, and the first
-    // such source becomes the server's address.
+    // CHALLENGE, ACCEPT and REFUSE count only from the server's address;
+    // while it is the broadcast address, from any source on its port, and
+    // the source of the first ACCEPT (one that answers our CONNECT) becomes
+    // the server's address: nothing else moves the CONNECTs elsewhere.
     bool isServerSource(const NetAddress& source, int32_t type) override;
 };

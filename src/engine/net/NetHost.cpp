@@ -131,9 +131,11 @@ void NetHost::service() {
                 dropNode(node);
             } else if (bServer && node->bKeyed && now > node->acceptTime + Node::PLAYERDEADLINE &&
                        !hasPlayer(node)) {
-                // Admitted and never played: the slot goes back.
+                // Admitted and never played: the slot goes back, and the
+                // address waits before it gets another.
                 OQA_LOG(L"Dropping the node %s at %s: not a player %.0f seconds after its ACCEPT.", node->name.c_str(),
                         node->address.toString().c_str(), Node::PLAYERDEADLINE);
+                seatWaits.push_back({node->address.getIP(), now + RETAKENSEATWAIT});
                 sendDisconnect(node);
                 dropNode(node);
             }
@@ -179,11 +181,19 @@ bool NetHost::isCompatible(const std::wstring& other) const {
     return bDemoThere == bDemoHere;
 }
 
+namespace {
+
+const wchar_t* const kSpecialNames[] = {L"CONNECT", L"ACCEPT", L"REFUSE", L"DISCONNECT", L"CHALLENGE"};
+const wchar_t* const kSpecialArticles[] = {L"a", L"an", L"a", L"a", L"a"};
+
+double minimumVersion() { return std::wcstod(kMinimumVersion, nullptr); }
+
+}  // namespace
+
 void NetHost::serviceInPacketSpecial(Packet* packet) {
     const NetAddress source = packet->address;
     // Every line below is about this datagram, so they are limited together.
     logVerdict = LOGUNASKED;
-    const wchar_t* const names[] = {L"CONNECT", L"ACCEPT", L"REFUSE", L"DISCONNECT", L"CHALLENGE"};
     if (packet->remaining() < 4) {
         if (logsAbout(source))
             OQA_LOG(L"WARNING: dropped a datagram without its type from %s.", source.toString().c_str());
@@ -191,247 +201,253 @@ void NetHost::serviceInPacketSpecial(Packet* packet) {
     }
     uint32_t rawType = 0;
     doRaw32(packet, &rawType);
-    if (rawType > CHALLENGE) {
+    switch (rawType) {
+        case CONNECT:
+            return serviceConnect(packet);
+        case ACCEPT:
+            return serviceAccept(packet);
+        case REFUSE:
+            return serviceRefuse(packet);
+        case DISCONNECT:
+            return serviceDisconnect(packet);
+        case CHALLENGE:
+            return serviceChallenge(packet);
+        default:
+            if (logsAbout(source))
+                OQA_LOG(L"WARNING: dropped a datagram of unknown type %u from %s.", rawType,
+                        source.toString().c_str());
+            return;
+    }
+}
+
+bool NetHost::isMalformed(Packet* packet, int32_t type) {
+    if (!packet->hasError()) return false;
+    if (logsAbout(packet->address))
+        oqaLogFn(L"serviceInPacketSpecial", L"WARNING: dropped a malformed %s datagram from %s (%s).",
+                 kSpecialNames[type], packet->address.toString().c_str(),
+                 packet->getErrorReason() ? packet->getErrorReason() : L"malformed");
+    return true;
+}
+
+bool NetHost::isAnswerOfOurServer(const NetAddress& source, int32_t type, const uint32_t* echoedNonce) {
+    if (!answersOurConnect(echoedNonce)) {
         if (logsAbout(source))
-            OQA_LOG(L"WARNING: dropped a datagram of unknown type %u from %s.", rawType, source.toString().c_str());
+            OQA_LOG(L"WARNING: ignored %s %s from %s that does not answer our CONNECT.", kSpecialArticles[type],
+                    kSpecialNames[type], source.toString().c_str());
+        return false;
+    }
+    if (!isServerSource(source, type)) {
+        if (logsAbout(source))
+            OQA_LOG(L"WARNING: ignored %s %s from %s, which is not the server.", kSpecialArticles[type],
+                    kSpecialNames[type], source.toString().c_str());
+        return false;
+    }
+    return true;
+}
+
+void NetHost::serviceConnect(Packet* packet) {
+    if (!bServer) return;
+    const NetAddress source = packet->address;
+    if (logsAbout(source))
+        consoleLine(bServer, formatString(L"New Connect attempt from %s", source.toString().c_str()));
+    // Every field first: nothing is answered before the source has
+    // shown that it receives.
+    std::wstring otherIdentity;
+    double otherVersion = 0;
+    std::wstring name;
+    packet->doUString(&otherIdentity, MAXNAMELENGTH);
+    packet->doDoubleAsFloat(&otherVersion);
+    packet->doUString(&name, MAXNAMELENGTH);
+    uint32_t nonce = 0;
+    if (isKeyed()) doRaw32(packet, &nonce);
+    if (isMalformed(packet, CONNECT)) return;
+    const bool bHasCookie = packet->remaining() >= 4;
+    uint32_t cookie = 0;
+    if (bHasCookie) doRaw32(packet, &cookie);
+    Node* known = findNodeByAddress(source);
+    // A refusal echoes the nonce, so that the client knows it answers its CONNECT.
+    const uint32_t* refusalNonce = isKeyed() ? &nonce : nullptr;
+    if (!isProvenSource(source, bHasCookie, cookie)) {
+        // A live peer's CONNECT is old news; else a CHALLENGE, never
+        // more bytes back than came in.
+        if (known && known->hasHeardFromPeer()) {
+            if (logsAbout(source)) consoleLine(bServer, formatString(L"%s already exists", source.toString().c_str()));
+        } else if (packet->length >= CHALLENGELENGTH) {
+            sendChallenge(source);
+        }
         return;
     }
-    const int32_t type = static_cast<int32_t>(rawType);
-    // After every read: a short or malformed datagram goes no further.
-    auto malformed = [&]() {
-        if (!packet->hasError()) return false;
+    if (known) {
+        if (logsAbout(source)) consoleLine(bServer, formatString(L"%s already exists", source.toString().c_str()));
+        // Nothing heard from the peer yet: our ACCEPT was lost (an
+        // in-process datagram expires when a frame outlasts its
+        // lifetime), and a solo game would end at the node's time-out.
+        if (!known->hasHeardFromPeer()) {
+            OQA_LOG(L"Sending ACCEPT again to %s.", source.toString().c_str());
+            known->connectNonce = nonce;
+            sendAccept(known);
+        }
+        return;
+    }
+    if (getNodeCount() >= maxNodes) {
+        if (logsAbout(source)) consoleLine(bServer, formatString(L"Sending FULL to %s", source.toString().c_str()));
+        sendRefuse(source, getText(TEXT_ERRORSERVERISFULL), refusalNonce);
+        return;
+    }
+    if (!isCompatible(otherIdentity)) {
+        sendRefuse(source, getText(TEXT_ERRORINCOMPATIBLEGAME), refusalNonce);
+        return;
+    }
+    if (minimumVersion() > otherVersion + kVersionTolerance) {
+        sendRefuse(source, formatString(getText(TEXT_ERRORMINVERSIONCLIENT).c_str(), kMinimumVersion, otherVersion),
+                   refusalNonce);
+        return;
+    }
+    if (const wchar_t* withheld = isKeyed() ? whySeatWithheld(source) : nullptr) {
+        // No answer: the client asks again within a second.
+        if (logsAbout(source)) OQA_LOG(L"Holding back the CONNECT of %s: %s.", source.toString().c_str(), withheld);
+        return;
+    }
+    consoleLine(bServer, L"Accepting connection...");
+    Node* node = addNode(packet, name);
+    if (isKeyed()) {
+        node->drawSessionKey();
+        node->connectNonce = nonce;
+    }
+    node->acceptTime = OqaNetwork::now();
+    sendAccept(node);
+    consoleLine(bServer, L"Done.");
+    onConnect(node);
+}
+
+void NetHost::serviceChallenge(Packet* packet) {
+    // Only a client still looking for its server answers, to the
+    // server (in a LAN search, any source on the searched port):
+    // each source once per CONNECT it sent, and a few sources.
+    if (bServer || getNodeCount() >= maxNodes) return;
+    const NetAddress source = packet->address;
+    if (!isChallengeAnswerable(source) || !isServerSource(source, CHALLENGE)) {
+        if (logsAbout(source)) OQA_LOG(L"WARNING: ignored a CHALLENGE from %s.", source.toString().c_str());
+        return;
+    }
+    uint32_t cookie = 0;
+    doRaw32(packet, &cookie);
+    if (isMalformed(packet, CHALLENGE)) return;
+    challengesAnswered.push_back(source);
+    sendConnect(source, &cookie);
+}
+
+void NetHost::serviceAccept(Packet* packet) {
+    if (bServer) return;
+    if (getNodeCount() >= maxNodes) return;
+    const NetAddress source = packet->address;
+    if (findNodeByAddress(source)) {
+        if (logsAbout(source)) OQA_LOG(L"%s already exists", source.toString().c_str());
+        return;
+    }
+    // Every field first: nothing of an ACCEPT is looked at, logged or
+    // shown before it proved that it answers our CONNECT.
+    std::wstring otherIdentity;
+    double otherVersion = 0;
+    uint32_t serverUID = 0;
+    uint32_t ownUID = 0;
+    packet->doUString(&otherIdentity, MAXNAMELENGTH);
+    packet->doDoubleAsFloat(&otherVersion);
+    doRaw32(packet, &serverUID);
+    doRaw32(packet, &ownUID);
+    // On a real socket: the echo of our CONNECT's nonce, and the key.
+    uint32_t echoedNonce = 0;
+    uint32_t sessionKey[Node::SESSIONKEYWORDS] = {};
+    if (isKeyed()) {
+        doRaw32(packet, &echoedNonce);
+        for (uint32_t& word : sessionKey) doRaw32(packet, &word);
+    }
+    if (isMalformed(packet, ACCEPT)) return;
+    if (!isAnswerOfOurServer(source, ACCEPT, &echoedNonce)) return;
+    if (logsAbout(source))
+        consoleLine(bServer, formatString(L"Connection acccepted by %s", source.toString().c_str()));
+    if (!isCompatible(otherIdentity)) {
+        sendRefuse(source, getText(TEXT_ERRORINCOMPATIBLEGAME));
+        return;
+    }
+    if (minimumVersion() > otherVersion + kVersionTolerance) {
+        onConnectionFailed(formatString(getText(TEXT_ERRORMINVERSIONSERVER).c_str(), kMinimumVersion, otherVersion));
+        return;
+    }
+    if (serverUID == DATAGRAMMARKER || ownUID == DATAGRAMMARKER) {
         if (logsAbout(source))
-            oqaLogFn(L"serviceInPacketSpecial", L"WARNING: dropped a malformed %s datagram from %s (%s).",
-                     names[type], source.toString().c_str(),
-                     packet->getErrorReason() ? packet->getErrorReason() : L"malformed");
-        return true;
-    };
-    const double minimum = std::wcstod(kMinimumVersion, nullptr);
-    switch (type) {
-        case CONNECT: {
-            if (!bServer) return;
-            if (logsAbout(source))
-                consoleLine(bServer, formatString(L"New Connect attempt from %s", source.toString().c_str()));
-            // Every field first: nothing is answered before the source has
-            // shown that it receives.
-            std::wstring otherIdentity;
-            double otherVersion = 0;
-            std::wstring name;
-            packet->doUString(&otherIdentity, MAXNAMELENGTH);
-            packet->doDoubleAsFloat(&otherVersion);
-            packet->doUString(&name, MAXNAMELENGTH);
-            uint32_t nonce = 0;
-            if (isKeyed()) doRaw32(packet, &nonce);
-            if (malformed()) return;
-            const bool bHasCookie = packet->remaining() >= 4;
-            uint32_t cookie = 0;
-            if (bHasCookie) doRaw32(packet, &cookie);
-            Node* known = findNodeByAddress(source);
-            // A refusal echoes the nonce, so that the client knows it answers its CONNECT.
-            const uint32_t* refusalNonce = isKeyed() ? &nonce : nullptr;
-            if (!isProvenSource(source, bHasCookie, cookie)) {
-                // A live peer's CONNECT is old news; else a CHALLENGE, never
-                // more bytes back than came in.
-                if (known && known->hasHeardFromPeer()) {
-                    if (logsAbout(source))
-                        consoleLine(bServer, formatString(L"%s already exists", source.toString().c_str()));
-                } else if (packet->length >= CHALLENGELENGTH) {
-                    sendChallenge(source);
-                }
-                return;
-            }
-            if (known) {
+            OQA_LOG(L"WARNING: dropped an ACCEPT with the marker as host UID from %s.", source.toString().c_str());
+        return;
+    }
+    Node* node = addNode(packet, L"ServerPlayer");
+    node->nodeUID = serverUID;
+    if (isKeyed()) {
+        std::copy(std::begin(sessionKey), std::end(sessionKey), node->sessionKey);
+        node->bKeyed = true;
+    }
+    hostUID = ownUID;
+    onConnect(node);
+}
+
+void NetHost::serviceRefuse(Packet* packet) {
+    const NetAddress source = packet->address;
+    // A server has asked no one to admit it.
+    if (bServer) {
+        if (logsAbout(source))
+            OQA_LOG(L"WARNING: ignored a REFUSE from %s: a server takes none.", source.toString().c_str());
+        return;
+    }
+    // Once accepted, only a keyed DISCONNECT or the time-out ends the session.
+    if (getNodeCount() >= maxNodes) {
+        if (logsAbout(source))
+            OQA_LOG(L"WARNING: ignored a REFUSE from %s: the server has accepted us.", source.toString().c_str());
+        return;
+    }
+    std::wstring reason;
+    packet->doUString(&reason, MAXREFUSALLENGTH);
+    // On a real socket: the nonce of the CONNECT it answers (none
+    // from a server of an older build).
+    uint32_t echoedNonce = 0;
+    const bool bHasNonce = isKeyed() && packet->remaining() >= 4;
+    if (bHasNonce) doRaw32(packet, &echoedNonce);
+    if (isMalformed(packet, REFUSE)) return;
+    if (!isAnswerOfOurServer(source, REFUSE, bHasNonce ? &echoedNonce : nullptr)) return;
+    // One refusal per CONNECT sent: more are repeats, or forged.
+    if (!bRefusalAnswerable) {
+        if (logsAbout(source))
+            OQA_LOG(L"WARNING: ignored a second REFUSE from %s for one CONNECT.", source.toString().c_str());
+        return;
+    }
+    bRefusalAnswerable = false;
+    onConnectionFailed(reason);
+}
+
+void NetHost::serviceDisconnect(Packet* packet) {
+    const NetAddress source = packet->address;
+    if (logsAbout(source))
+        oqaLogFn(L"serviceInPacketSpecial", L"%s: New DISCONNECT notify from %s", bServer ? L"SERVER" : L"CLIENT",
+                 source.toString().c_str());
+    if (packet->remaining() < 4) return;
+    uint32_t senderUID = 0;
+    doRaw32(packet, &senderUID);
+    // Address and port both: a datagram from elsewhere cannot end the peer.
+    for (BasicLink* link = nodes.firstChild; link; link = link->next) {
+        Node* node = static_cast<Node*>(link);
+        if (!isLive(node) || node->nodeUID != senderUID || node->address != source) continue;
+        // Keyed: the checksum of the bytes before it, under the session key.
+        if (node->bKeyed) {
+            const int32_t signedLength = packet->usedLength() - packet->remaining();
+            uint32_t check = 0;
+            doRaw32(packet, &check);
+            if (packet->hasError() || check != node->checksum(packet->buffer, signedLength, nullptr, 0)) {
                 if (logsAbout(source))
-                    consoleLine(bServer, formatString(L"%s already exists", source.toString().c_str()));
-                // Nothing heard from the peer yet: our ACCEPT was lost (an
-                // in-process datagram expires when a frame outlasts its
-                // lifetime), and a solo game would end at the node's time-out.
-                if (!known->hasHeardFromPeer()) {
-                    OQA_LOG(L"Sending ACCEPT again to %s.", source.toString().c_str());
-                    known->connectNonce = nonce;
-                    sendAccept(known);
-                }
-                return;
-            }
-            if (getNodeCount() >= maxNodes) {
-                if (logsAbout(source))
-                    consoleLine(bServer, formatString(L"Sending FULL to %s", source.toString().c_str()));
-                sendRefuse(source, getText(TEXT_ERRORSERVERISFULL), refusalNonce);
-                return;
-            }
-            if (!isCompatible(otherIdentity)) {
-                sendRefuse(source, getText(TEXT_ERRORINCOMPATIBLEGAME), refusalNonce);
-                return;
-            }
-            if (minimum > otherVersion + kVersionTolerance) {
-                sendRefuse(source,
-                           formatString(getText(TEXT_ERRORMINVERSIONCLIENT).c_str(), kMinimumVersion, otherVersion),
-                           refusalNonce);
-                return;
-            }
-            consoleLine(bServer, L"Accepting connection...");
-            Node* node = addNode(packet, name);
-            if (isKeyed()) {
-                node->drawSessionKey();
-                node->connectNonce = nonce;
-            }
-            node->acceptTime = OqaNetwork::now();
-            sendAccept(node);
-            consoleLine(bServer, L"Done.");
-            onConnect(node);
-            return;
-        }
-        case CHALLENGE: {
-            // Only a client still looking for its server answers, once per
-            // CONNECT it sent, and only to the server.
-            if (bServer || getNodeCount() >= maxNodes) return;
-            if (!bChallengeAnswerable || !isServerSource(source, type)) {
-                if (logsAbout(source))
-                    OQA_LOG(L"WARNING: ignored a CHALLENGE from %s.", source.toString().c_str());
-                return;
-            }
-            uint32_t cookie = 0;
-            doRaw32(packet, &cookie);
-            if (malformed()) return;
-            bChallengeAnswerable = false;
-            sendConnect(source, &cookie);
-            return;
-        }
-        case ACCEPT: {
-            if (bServer) return;
-            if (getNodeCount() >= maxNodes) return;
-            if (findNodeByAddress(source)) {
-                if (logsAbout(source)) OQA_LOG(L"%s already exists", source.toString().c_str());
-                return;
-            }
-            // Every field first: nothing of an ACCEPT is looked at, logged or
-            // shown before it proved that it answers our CONNECT.
-            std::wstring otherIdentity;
-            double otherVersion = 0;
-            uint32_t serverUID = 0;
-            uint32_t ownUID = 0;
-            packet->doUString(&otherIdentity, MAXNAMELENGTH);
-            packet->doDoubleAsFloat(&otherVersion);
-            doRaw32(packet, &serverUID);
-            doRaw32(packet, &ownUID);
-            // On a real socket: the echo of our CONNECT's nonce, and the key.
-            uint32_t echoedNonce = 0;
-            uint32_t sessionKey[Node::SESSIONKEYWORDS] = {};
-            if (isKeyed()) {
-                doRaw32(packet, &echoedNonce);
-                for (uint32_t& word : sessionKey) doRaw32(packet, &word);
-            }
-            if (malformed()) return;
-            if (!answersOurConnect(&echoedNonce)) {
-                if (logsAbout(source))
-                    OQA_LOG(L"WARNING: ignored an ACCEPT from %s that does not answer our CONNECT.",
+                    OQA_LOG(L"WARNING: ignored a DISCONNECT from %s that fails the session's check.",
                             source.toString().c_str());
                 return;
             }
-            if (!isServerSource(source, type)) {
-                if (logsAbout(source))
-                    OQA_LOG(L"WARNING: ignored an ACCEPT from %s, which is not the server.",
-                            source.toString().c_str());
-                return;
-            }
-            if (logsAbout(source))
-                consoleLine(bServer, formatString(L"Connection acccepted by %s", source.toString().c_str()));
-            if (!isCompatible(otherIdentity)) {
-                sendRefuse(source, getText(TEXT_ERRORINCOMPATIBLEGAME));
-                return;
-            }
-            if (minimum > otherVersion + kVersionTolerance) {
-                onConnectionFailed(
-                    formatString(getText(TEXT_ERRORMINVERSIONSERVER).c_str(), kMinimumVersion, otherVersion));
-                return;
-            }
-            if (serverUID == DATAGRAMMARKER || ownUID == DATAGRAMMARKER) {
-                if (logsAbout(source))
-                    OQA_LOG(L"WARNING: dropped an ACCEPT with the marker as host UID from %s.",
-                            source.toString().c_str());
-                return;
-            }
-            Node* node = addNode(packet, L"ServerPlayer");
-            node->nodeUID = serverUID;
-            if (isKeyed()) {
-                std::copy(std::begin(sessionKey), std::end(sessionKey), node->sessionKey);
-                node->bKeyed = true;
-            }
-            hostUID = ownUID;
-            onConnect(node);
-            return;
         }
-        case REFUSE: {
-            // A server has asked no one to admit it.
-            if (bServer) {
-                if (logsAbout(source))
-                    OQA_LOG(L"WARNING: ignored a REFUSE from %s: a server takes none.", source.toString().c_str());
-                return;
-            }
-            // Once accepted, only a keyed DISCONNECT or the time-out ends the session.
-            if (getNodeCount() >= maxNodes) {
-                if (logsAbout(source))
-                    OQA_LOG(L"WARNING: ignored a REFUSE from %s: the server has accepted us.",
-                            source.toString().c_str());
-                return;
-            }
-            std::wstring reason;
-            packet->doUString(&reason, MAXREFUSALLENGTH);
-            // On a real socket: the nonce of the CONNECT it answers (none
-            // from a server of an older build).
-            uint32_t echoedNonce = 0;
-            const bool bHasNonce = isKeyed() && packet->remaining() >= 4;
-            if (bHasNonce) doRaw32(packet, &echoedNonce);
-            if (malformed()) return;
-            if (!answersOurConnect(bHasNonce ? &echoedNonce : nullptr)) {
-                if (logsAbout(source))
-                    OQA_LOG(L"WARNING: ignored a REFUSE from %s that does not answer our CONNECT.",
-                            source.toString().c_str());
-                return;
-            }
-            if (!isServerSource(source, type)) {
-                if (logsAbout(source))
-                    OQA_LOG(L"WARNING: ignored a REFUSE from %s, which is not the server.", source.toString().c_str());
-                return;
-            }
-            // One refusal per CONNECT sent: more are repeats, or forged.
-            if (!bRefusalAnswerable) {
-                if (logsAbout(source))
-                    OQA_LOG(L"WARNING: ignored a second REFUSE from %s for one CONNECT.", source.toString().c_str());
-                return;
-            }
-            bRefusalAnswerable = false;
-            onConnectionFailed(reason);
-            return;
-        }
-        case DISCONNECT: {
-            if (logsAbout(source))
-                oqaLogFn(L"serviceInPacketSpecial", L"%s: New DISCONNECT notify from %s",
-                         bServer ? L"SERVER" : L"CLIENT", source.toString().c_str());
-            if (packet->remaining() < 4) return;
-            uint32_t senderUID = 0;
-            doRaw32(packet, &senderUID);
-            // Address and port both: a datagram from elsewhere cannot end the peer.
-            for (BasicLink* link = nodes.firstChild; link; link = link->next) {
-                Node* node = static_cast<Node*>(link);
-                if (!isLive(node) || node->nodeUID != senderUID || node->address != source) continue;
-                // Keyed: the checksum of the bytes before it, under the session key.
-                if (node->bKeyed) {
-                    const int32_t signedLength = packet->usedLength() - packet->remaining();
-                    uint32_t check = 0;
-                    doRaw32(packet, &check);
-                    if (packet->hasError() || check != node->checksum(packet->buffer, signedLength, nullptr, 0)) {
-                        if (logsAbout(source))
-                            OQA_LOG(L"WARNING: ignored a DISCONNECT from %s that fails the session's check.",
-                                    source.toString().c_str());
-                        return;
-                    }
-                }
-                dropNode(node);
-                return;
-            }
-            return;
-        }
+        dropNode(node);
+        return;
     }
 }
 
@@ -448,8 +464,11 @@ void NetHost::sendSpecial(int32_t type, const NetAddress& destination, Fields fi
 }
 
 void NetHost::sendConnect(const NetAddress& serverAddress, const uint32_t* cookie) {
-    // A CONNECT of our own may be answered by one CHALLENGE.
-    if (!cookie) bChallengeAnswerable = true;
+    // A CONNECT of our own may be answered by a CHALLENGE of each of a few sources.
+    if (!cookie) {
+        bChallengeAnswerable = true;
+        challengesAnswered.clear();
+    }
     // And by one REFUSE.
     bRefusalAnswerable = true;
     // One nonce for every CONNECT of this host: an ACCEPT of any of them answers.
@@ -534,6 +553,29 @@ void NetHost::sendRefuse(const NetAddress& address, const std::wstring& reason, 
 
 bool NetHost::answersOurConnect(const uint32_t* echoedNonce) const {
     return !isKeyed() || (echoedNonce && bConnectNonceDrawn && *echoedNonce == connectNonce);
+}
+
+bool NetHost::isChallengeAnswerable(const NetAddress& source) const {
+    return bChallengeAnswerable && static_cast<int32_t>(challengesAnswered.size()) < MAXCHALLENGEANSWERS &&
+           std::find(challengesAnswered.begin(), challengesAnswered.end(), source) == challengesAnswered.end();
+}
+
+const wchar_t* NetHost::whySeatWithheld(const NetAddress& source) {
+    // The waits that are over go.
+    const double now = OqaNetwork::now();
+    seatWaits.erase(std::remove_if(seatWaits.begin(), seatWaits.end(),
+                                   [&](const SeatWait& wait) { return wait.until <= now; }),
+                    seatWaits.end());
+    for (const SeatWait& wait : seatWaits)
+        if (wait.ip == source.getIP()) return L"its address waits after a seat taken back for not playing";
+    // The seats of the address whose peers do not play yet.
+    int32_t unplayed = 0;
+    for (BasicLink* link = nodes.firstChild; link; link = link->next) {
+        Node* node = static_cast<Node*>(link);
+        if (isLive(node) && node->bKeyed && node->address.getIP() == source.getIP() && !hasPlayer(node)) ++unplayed;
+    }
+    if (unplayed >= UNPLAYEDSEATSPERADDRESS) return L"its address holds a seat whose peer does not play yet";
+    return nullptr;
 }
 
 void NetHost::sendDisconnect(Node* node) {

@@ -16,7 +16,10 @@
 // is ignored whole and changes nothing of its node. On a real socket a server
 // admits only an address that has shown it receives: a CONNECT without the
 // cookie of the server's CHALLENGE to that address gets only the CHALLENGE,
-// which is never longer than the CONNECT, and holds no slot. There the
+// which is never longer than the CONNECT, and holds no slot. A client
+// answers a CHALLENGE's cookie to its source, each source once per CONNECT
+// it sent and at most MAXCHALLENGEANSWERS sources; a CHALLENGE never changes
+// where its CONNECTs go. There the
 // CONNECT also carries a nonce of the client, and the ACCEPT echoes it and
 // gives the connection's session key (Node), which keys every later datagram:
 // a client takes no ACCEPT that does not answer its own CONNECT, and nothing
@@ -27,15 +30,22 @@
 // reads a REFUSE's text and not what follows it; a REFUSE of an older
 // server, without the nonce, is ignored here, and the client's wait for the
 // server runs out as if no server had answered. A peer that is not a player (hasPlayer) within
-// Node::PLAYERDEADLINE of its ACCEPT gives its slot back.
+// Node::PLAYERDEADLINE of its ACCEPT gives its slot back, and its address
+// (IP) then waits RETAKENSEATWAIT before it gets another; meanwhile an
+// address holds at most UNPLAYEDSEATSPERADDRESS seats whose peers do not play
+// yet, so that sockets of one machine that take seats and never play cannot
+// fill the game, and players behind one address get theirs one after another
+// (a withheld CONNECT is not answered: the client asks again).
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "engine/core/object/BasicLink.h"
 #include "engine/core/object/OqaBase.h"
+#include "platform/NetAddress.h"
 
 class DatagramLogLimiter;
-class NetAddress;
 class NetConnection;
 class Node;
 class Packet;
@@ -49,6 +59,14 @@ public:
     static constexpr int32_t CHALLENGELENGTH = 12;
     // Seconds of a cookie period; a cookie is good in its own and the next.
     static constexpr double COOKIEPERIOD = 30.0;
+    // Sources whose CHALLENGE a client answers per CONNECT it sends: the
+    // hosts of a LAN search all answer its broadcast.
+    static constexpr int32_t MAXCHALLENGEANSWERS = 8;
+    // Seats of one address (IP) whose peers do not play yet, on a real socket.
+    static constexpr int32_t UNPLAYEDSEATSPERADDRESS = 1;
+    // Seconds an address whose seat was taken back for not playing waits
+    // before it gets another.
+    static constexpr double RETAKENSEATWAIT = 30.0;
     // Longest identity and player name in CONNECT and ACCEPT.
     static constexpr int32_t MAXNAMELENGTH = 32;
     // Longest refusal text, in characters: the longest of the language
@@ -172,9 +190,12 @@ private:
     // the same source first), never sent.
     uint32_t cookieSecret[4] = {};
     bool bCookieSecretDrawn = false;
-    // A client answers one CHALLENGE per CONNECT it sent, so that forged
-    // ones cannot make it send more than it gets.
+    // A client answers the CHALLENGEs of a few sources per CONNECT it sent,
+    // each once, so that forged ones cannot make it send more than a few
+    // datagrams a CONNECT: whether a CONNECT went, and the sources answered
+    // since.
     bool bChallengeAnswerable = false;
+    std::vector<NetAddress> challengesAnswered;
     // And takes one REFUSE per CONNECT, so that a flood of them shows and
     // logs no more than one a CONNECT.
     bool bRefusalAnswerable = false;
@@ -184,6 +205,14 @@ private:
     bool bConnectNonceDrawn = false;
     // The time of the last service; negative before the first.
     double lastServiceTime = -1.0;
+    // Server: addresses (IPs) whose seat was taken back for not playing,
+    // and until when they wait; each needs a peer admitted
+    // Node::PLAYERDEADLINE before, so there are few.
+    struct SeatWait {
+        uint32_t ip;
+        double until;
+    };
+    std::vector<SeatWait> seatWaits;
 
     bool logsAbout(const NetAddress& source);
     // A connection-level datagram with its fields written by `fields`.
@@ -199,4 +228,22 @@ private:
     // An ACCEPT's or REFUSE's echoed nonce (NULL: it has none) is that of
     // our CONNECT; always so where nothing is keyed.
     bool answersOurConnect(const uint32_t* echoedNonce) const;
+    // One function per kind of connection-level datagram, after its marker
+    // and type (serviceInPacketSpecial).
+    void serviceConnect(Packet* packet);
+    void serviceChallenge(Packet* packet);
+    void serviceAccept(Packet* packet);
+    void serviceRefuse(Packet* packet);
+    void serviceDisconnect(Packet* packet);
+    // After every read: a short or malformed datagram is logged and goes no further.
+    bool isMalformed(Packet* packet, int32_t type);
+    // The guards of a client's ACCEPT and REFUSE: it echoes the nonce of our
+    // CONNECT (NULL: it has none) and comes from our server; else logged.
+    bool isAnswerOfOurServer(const NetAddress& source, int32_t type, const uint32_t* echoedNonce);
+    // Client: a CHALLENGE from the source may be answered now.
+    bool isChallengeAnswerable(const NetAddress& source) const;
+    // Server, real socket: why a source that would be admitted gets no seat
+    // now (its address waits, or holds its unplayed seats); NULL when it
+    // gets one.
+    const wchar_t* whySeatWithheld(const NetAddress& source);
 };

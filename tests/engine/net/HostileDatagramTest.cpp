@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -89,6 +90,16 @@ struct UdpServer {
         return Bytes(payload.buffer, payload.buffer + payload.usedLength());
     }
 };
+
+// The controls of the client's own player, once it has one, as a player's
+// client sends them every network tick.
+void sendControls(GameClient* client) {
+    const MyRootObject* rootObject = rootOf(client);
+    PlayerInfo* own = rootObject ? rootObject->findPlayerInfoByConnection(client->hostUID) : nullptr;
+    if (!own || client->getNodeCount() == 0) return;
+    RoleScope scope(client);
+    PlayerInfoSendControlsRPC::send(own, Vector(), Vector(), false, false, false, 0, 0);
+}
 
 Bytes refuseDatagram(const std::wstring& reason) {
     return HostilePeer::special(NetHost::REFUSE, [&](Packet& p) {
@@ -346,13 +357,7 @@ struct UdpGame {
         steer();
         roles.client->tick(time, kFrame);
     }
-    void steer() {
-        const MyRootObject* rootObject = rootOf(roles.client.get());
-        PlayerInfo* own = rootObject ? rootObject->findPlayerInfoByConnection(roles.client->hostUID) : nullptr;
-        if (!own || roles.client->getNodeCount() == 0) return;
-        RoleScope scope(roles.client.get());
-        PlayerInfoSendControlsRPC::send(own, Vector(), Vector(), false, false, false, 0, 0);
-    }
+    void steer() { sendControls(roles.client.get()); }
     // The node of the other peer at each end, NULL before the ACCEPT.
     Node* atServer() const { return static_cast<Node*>(roles.server->nodes.firstChild); }
     Node* atClient() const { return static_cast<Node*>(roles.client->nodes.firstChild); }
@@ -865,4 +870,146 @@ TEST(HostileDatagram, RepeatedCallsOfAJoinedPlayerLeaveTheOthersPlaying) {
         EXPECT_GE(game.atClient()->sequenceIn, clientIn + frames / 2);
         EXPECT_FALSE(game.net.logHas("timed out"));
     }
+}
+
+namespace {
+
+// A socket that takes a free seat and never plays: it answers the
+// handshake, keeps its node alive with an empty datagram once a second, and
+// asks again at once whenever it has no seat.
+struct SeatCycler {
+    HostilePeer peer;
+    bool bSeated = false;
+    int32_t sequence = 0;
+    double lastSent = 0;
+
+    explicit SeatCycler(uint32_t ip) : peer(ip) {}
+    void step(const NetAddress& server, double now) {
+        Bytes datagram;
+        while (peer.receive(&datagram)) {
+            if (bSeated && HostilePeer::isDisconnect(datagram)) {
+                bSeated = false;
+            } else if (!bSeated && peer.takeJoinAnswer(datagram, server, L"Cycler")) {
+                bSeated = true;
+                sequence = 0;
+                lastSent = now;
+            }
+        }
+        if (!bSeated) {
+            peer.send(HostilePeer::connect(L"QV5demo", 5.05, L"Cycler"), server);
+        } else if (now >= lastSent + 1.0) {
+            peer.send(peer.own(++sequence, 0, {}), server);
+            lastSent = now;
+        }
+    }
+};
+
+// A player's client at a loopback address, towards the server.
+struct JoiningPlayer {
+    GameClient client{L"QV5demo", L"Guest", kGameType, nullptr, 5.05};
+
+    JoiningPlayer(uint32_t ip, const NetAddress& server) {
+        client.connection = new NetConnection(NetAddress(ip, 0));
+        client.bOwnsConnection = true;
+        client.start(server);
+        THEROLE = nullptr;
+    }
+    ~JoiningPlayer() { THEROLE = nullptr; }
+    JoiningPlayer(const JoiningPlayer&) = delete;
+    JoiningPlayer& operator=(const JoiningPlayer&) = delete;
+
+    void frame(double time) {
+        sendControls(&client);
+        client.tick(time, kFrame);
+        THEROLE = nullptr;
+    }
+    bool isIn() const { return client.getNodeCount() == 1; }
+};
+
+}  // namespace
+
+// Four sockets of one address that take free seats, never play and ask
+// again whenever they are dropped, for two minutes: players at another
+// address try ten times (playing a second once in, then leaving), and all of
+// an attempt's players get in within 10 s, unrefused, on at least 9 of the
+// 10; players behind one address all get in.
+TEST(HostileDatagram, CyclingSocketsLeaveSeatsForPlayers) {
+    struct Case {
+        const char* name;
+        // The last byte of each cycling socket's address, 127.0.0.x.
+        uint8_t cyclers[4];
+        int playersPerAttempt;
+    };
+    const Case cases[] = {
+        {"four sockets of one address, one player", {2, 2, 2, 2}, 1},
+        {"four sockets of one address, three players of one address", {2, 2, 2, 2}, 3},
+    };
+    constexpr uint32_t kPlayersAt = 0x7F000009u;
+    constexpr int kAttempts = 10;
+    constexpr double kAttemptEvery = 12.0;
+    constexpr double kBound = 10.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UdpServer game;
+        std::vector<std::unique_ptr<SeatCycler>> cyclers;
+        for (uint8_t last : c.cyclers) {
+            cyclers.push_back(std::make_unique<SeatCycler>(0x7F000000u | last));
+            ASSERT_TRUE(cyclers.back()->peer.isOpen());
+        }
+        auto frame = [&](std::vector<std::unique_ptr<JoiningPlayer>>& players) {
+            game.frame();
+            for (const auto& cycler : cyclers) cycler->step(game.address(), game.net.now());
+            for (const auto& player : players) player->frame(game.time);
+        };
+        int inTime = 0;
+        std::string waits;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            const double start = game.net.now();
+            std::vector<std::unique_ptr<JoiningPlayer>> players;
+            for (int p = 0; p < c.playersPerAttempt; ++p)
+                players.push_back(std::make_unique<JoiningPlayer>(kPlayersAt, game.address()));
+            auto allIn = [&] {
+                return std::all_of(players.begin(), players.end(), [](const auto& p) { return p->isIn(); });
+            };
+            while (!allIn() && game.net.now() < start + kAttemptEvery - 1.5) frame(players);
+            const double waited = game.net.now() - start;
+            char shown[32];
+            std::snprintf(shown, sizeof shown, "%s%.1f", waits.empty() ? "" : ", ", waited);
+            waits += shown;
+            const bool bRefused = std::any_of(players.begin(), players.end(),
+                                              [](const auto& p) { return !p->client.failureText.empty(); });
+            if (allIn() && waited <= kBound && !bRefused) ++inTime;
+            // A second of play, then the players leave.
+            const double in = game.net.now();
+            while (game.net.now() < in + 1.0) frame(players);
+            players.clear();
+            std::vector<std::unique_ptr<JoiningPlayer>> none;
+            while (game.net.now() < start + kAttemptEvery) frame(none);
+        }
+        std::printf("[ seats    ] %s: in within %.0f s on %d of %d attempts (s: %s)\n", c.name, kBound, inTime,
+                    kAttempts, waits.c_str());
+        EXPECT_GE(inTime, 9) << waits;
+    }
+}
+
+// A socket that takes a seat and never plays loses it 10 s after its ACCEPT;
+// its address then gets no seat for 30 s, though it asks every frame, and
+// one after that.
+TEST(HostileDatagram, AddressWaitsAfterASeatTakenBack) {
+    UdpServer game;
+    SeatCycler cycler(0x7F000002u);
+    ASSERT_TRUE(cycler.peer.isOpen());
+    std::vector<double> seated;
+    bool bWasSeated = false;
+    while (game.net.now() < 85.0) {
+        game.frame();
+        cycler.step(game.address(), game.net.now());
+        if (cycler.bSeated && !bWasSeated) seated.push_back(game.net.now());
+        bWasSeated = cycler.bSeated;
+    }
+    ASSERT_EQ(seated.size(), 3u);
+    EXPECT_NEAR(seated[1] - seated[0], 40.0, 0.3);
+    EXPECT_NEAR(seated[2] - seated[1], 40.0, 0.3);
+    EXPECT_TRUE(game.net.logHas("Holding back the CONNECT of " + addressText(cycler.peer.address) +
+                                ": its address waits after a seat taken back for not playing."));
 }
