@@ -682,26 +682,29 @@ TEST(NetManagerInternet, InGamePacketsFromTheMasterServer) {
 // does what it says.
 TEST(NetManagerInternet, RepliesWithoutTheTicketChangeNothingBeforeAGame) {
     enum Effect { STOPS, REGISTERS, ANSWERS, HOSTS, JOINS };
-    FakeMaster peer;
-    const NetAddress peerAt(0x7F000001u, peer.socket.address.getPort());
     struct Case {
         const char* name;
         bool bWaitingForMatch;
-        Bytes reply;  // without its ticket
+        // The reply without its ticket, given the peer a match names.
+        Bytes (*reply)(const NetAddress& peer);
         Effect effect;
     };
     const Case cases[] = {
-        {"an error while registering", false, {0x00, 0x04, 0xC8, 0xDF, 0xD9, 0xD3}, STOPS},
-        {"a registered reply", false, {0x02, 0x00, 0x00, 0xF0, 0x41}, REGISTERS},
-        {"a challenge", false, {0x05, 0x11, 0x22, 0x33, 0x44}, ANSWERS},
-        {"a match to host", true, matchNaming(true, peerAt), HOSTS},
-        {"a match to join", true, matchNaming(false, peerAt), JOINS},
+        {"an error while registering", false, [](const NetAddress&) { return Bytes{0x00, 0x04, 0xC8, 0xDF, 0xD9, 0xD3}; },
+         STOPS},
+        {"a registered reply", false, [](const NetAddress&) { return Bytes{0x02, 0x00, 0x00, 0xF0, 0x41}; }, REGISTERS},
+        {"a challenge", false, [](const NetAddress&) { return Bytes{0x05, 0x11, 0x22, 0x33, 0x44}; }, ANSWERS},
+        {"a match to host", true, [](const NetAddress& peer) { return matchNaming(true, peer); }, HOSTS},
+        {"a match to join", true, [](const NetAddress& peer) { return matchNaming(false, peer); }, JOINS},
     };
     constexpr int kCopies = 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NetManagerStage stage;
         FakeMaster master;
+        FakeMaster peer;
+        const NetAddress peerAt(0x7F000001u, peer.socket.address.getPort());
+        const Bytes reply = c.reply(peerAt);
         stage.rig.global->config.masterServerAddress = master.address();
         auto* screen = stage.addLoose(new WatchedNetManager(3, false, false));
         NetAddress from;
@@ -717,7 +720,7 @@ TEST(NetManagerInternet, RepliesWithoutTheTicketChangeNothingBeforeAGame) {
 
         // The forgeries, each many times: one datagram is read a frame.
         for (int i = 0; i < kCopies; ++i) {
-            for (const Bytes& forged : {c.reply, answering(c.reply, t ^ 1u), answering(c.reply, t + 0x10000u)})
+            for (const Bytes& forged : {reply, answering(reply, t ^ 1u), answering(reply, t + 0x10000u)})
                 master.send(forged, from);
             stage.run(0.1);
         }
@@ -736,7 +739,7 @@ TEST(NetManagerInternet, RepliesWithoutTheTicketChangeNothingBeforeAGame) {
         EXPECT_NE(lines.find("WARNING: ... and "), std::string::npos) << lines;
 
         // With the ticket it counts.
-        master.send(answering(c.reply, t), from);
+        master.send(answering(reply, t), from);
         switch (c.effect) {
             case STOPS:
                 ASSERT_TRUE(stage.runUntil([&] { return screen->state == ContextNetManager::STATE_STOP; }, 1.0));
