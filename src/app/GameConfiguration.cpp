@@ -10,6 +10,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
+#include "engine/net/PlayerLimit.h"
 #include "platform/Md5.h"
 #include "platform/Platform.h"
 #include "platform/ProgramRandom.h"
@@ -285,7 +286,7 @@ void GameConfiguration::bringIntoRange() {
     touchControlMethod = clampInt(touchControlMethod, 0, 1);
     touchFiringMethod = clampInt(touchFiringMethod, 0, 3);
     connectionType = clampInt(connectionType, 0, 3);
-    maxPlayers = clampInt(maxPlayers, 2, 4);
+    maxPlayers = clampInt(maxPlayers, 2, MAXNETWORKPLAYERS);
     searchRange = clampInt(searchRange, 0, 2);
     forcedServerPort = clampInt(forcedServerPort, 0, 65535);
     countryIndex = std::max(countryIndex, 0);

@@ -35,18 +35,25 @@ constexpr uint8_t kBeatFriends = 0x08;
 const Bytes kGoldenHeartbeat = {0xFB, 0xFC, 0xFD, 0xFE, 0x01, 0x78, 0x56, 0x34, 0x12, 0x0A, 0x00, 0x07,
                                 0xFB, 0xFC, 0x9F, 0xCE, 0xCF, 0xC7, 0xC5, 0x9A, 0x99, 0xA1, 0x40, 0x00,
                                 0x00, 0x00, 0x00, 0x00, 0xBC, 0x02, 0x00, 0x04, 0x03, 0xCB, 0xC8, 0xC9};
-const Bytes kRegistered30 = {0x02, 0x00, 0x00, 0xF0, 0x41};
+// The ticket of the heartbeats unless a test gives another, and its echo,
+// which ends every reply.
+constexpr uint32_t kTicket = 0x12345678;
+Bytes echoing(Bytes reply, uint32_t ticket = kTicket) {
+    for (int i = 0; i < 4; ++i) reply.push_back(static_cast<uint8_t>(ticket >> (8 * i)));
+    return reply;
+}
+const Bytes kRegistered30 = echoing({0x02, 0x00, 0x00, 0xF0, 0x41});
 const Bytes kReset = {0xFB, 0xFC, 0xFD, 0xFE, 0x04};
 const Bytes kLocationSouth = {0x00, 0x00, 0x00, 0x00, 0x00, 0xBC};  // (0, 0, -1)
 const Bytes kLocationEast = {0x00, 0x3C, 0x00, 0x00, 0x00, 0x00};   // (1, 0, 0)
 
 // A heartbeat's fields; the defaults are the program's own values.
 struct Beat {
-    uint32_t ticket = 0x12345678;
+    uint32_t ticket = kTicket;
     uint8_t bits = kBeatReply;
     std::string keyword;
-    uint8_t players = 0;
-    uint8_t maxPlayers = 4;
+    int32_t players = 0;
+    int32_t maxPlayers = 4;
     Bytes version{0x9A, 0x99, 0xA1, 0x40};  // 5.05
     Bytes location = kLocationSouth;
     std::string product = "QV5demo";
@@ -55,6 +62,20 @@ struct Beat {
 void appendMaskedText(Bytes* out, const std::string& text) {
     out->push_back(static_cast<uint8_t>(text.size()));  // short texts only
     for (char c : text) out->push_back(static_cast<uint8_t>(c ^ 0xAA));
+}
+
+// A signed integer as the engine writes it: 6 bits, the sign and a "more"
+// bit first, then 7 bits and a "more" bit a byte.
+void appendSignedInt(Bytes* out, int32_t value) {
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    uint8_t first = static_cast<uint8_t>((magnitude & 0x3F) | (value < 0 ? 0x40 : 0));
+    magnitude >>= 6;
+    out->push_back(static_cast<uint8_t>(first | (magnitude ? 0x80 : 0)));
+    while (magnitude) {
+        const uint8_t group = static_cast<uint8_t>(magnitude & 0x7F);
+        magnitude >>= 7;
+        out->push_back(static_cast<uint8_t>(group | (magnitude ? 0x80 : 0)));
+    }
 }
 
 Bytes heartbeatBytes(const Beat& beat) {
@@ -66,8 +87,8 @@ Bytes heartbeatBytes(const Beat& beat) {
     out.insert(out.end(), beat.version.begin(), beat.version.end());
     out.insert(out.end(), beat.location.begin(), beat.location.end());
     out.push_back(0x02);  // search range
-    out.push_back(beat.players);
-    out.push_back(beat.maxPlayers);
+    appendSignedInt(&out, beat.players);
+    appendSignedInt(&out, beat.maxPlayers);
     appendMaskedText(&out, beat.keyword);
     return out;
 }
@@ -141,13 +162,14 @@ public:
     uint16_t port = 0;
 };
 
-// The match reply a peer expects: bHosting, then the other side's address and location.
-Bytes matchReply(bool bHosting, const StandInPeer& other, const Bytes& otherLocation) {
+// The match reply a peer expects: bHosting, then the other side's address
+// and location, then the echo of the peer's own ticket.
+Bytes matchReply(bool bHosting, const StandInPeer& other, const Bytes& otherLocation, uint32_t ticket = kTicket) {
     Bytes out = {0x03, static_cast<uint8_t>(bHosting ? 0x01 : 0x00)};
     const Bytes address = other.addressBytes();
     out.insert(out.end(), address.begin(), address.end());
     out.insert(out.end(), otherLocation.begin(), otherLocation.end());
-    return out;
+    return echoing(out, ticket);
 }
 
 int standInTotal(const MasterServerStandIn& server) {
@@ -180,10 +202,12 @@ protected:
     void deliver(const StandInPeer& peer, const Bytes& bytes) { deliverTo(server, now, peer, bytes); }
 };
 
-// The challenge the stand-in sends for the cookie: kind 5, four raw bytes.
-Bytes challengeBytes(uint32_t cookie) {
-    return {0x05, static_cast<uint8_t>(cookie), static_cast<uint8_t>(cookie >> 8), static_cast<uint8_t>(cookie >> 16),
-            static_cast<uint8_t>(cookie >> 24)};
+// The challenge the stand-in sends for the cookie: kind 5, four raw bytes,
+// and the echo of the ticket.
+Bytes challengeBytes(uint32_t cookie, uint32_t ticket = kTicket) {
+    return echoing({0x05, static_cast<uint8_t>(cookie), static_cast<uint8_t>(cookie >> 8),
+                    static_cast<uint8_t>(cookie >> 16), static_cast<uint8_t>(cookie >> 24)},
+                   ticket);
 }
 
 // The heartbeat with a cookie after its keyword.
@@ -252,7 +276,7 @@ TEST_F(MasterServerStandInTest, SendsWhateverIntervalItIsGiven) {
         SCOPED_TRACE(c.seconds);
         server.setInterval(c.seconds);
         deliver(peer, kGoldenHeartbeat);
-        peer.expectReply(c.reply);
+        peer.expectReply(echoing(c.reply));
     }
 }
 
@@ -350,9 +374,9 @@ TEST_F(MasterServerStandInTest, MatchedPeersLeaveTheWaitingPool) {
     Beat renewed = beat;
     renewed.ticket = 0x0BADF00D;
     deliver(b, heartbeatBytes(renewed));
-    b.expectReply(kRegistered30);
+    b.expectReply(echoing({0x02, 0x00, 0x00, 0xF0, 0x41}, renewed.ticket));
     c.expectReply(matchReply(true, b, kLocationSouth));
-    b.expectReply(matchReply(false, c, kLocationSouth));
+    b.expectReply(matchReply(false, c, kLocationSouth, renewed.ticket));
     EXPECT_EQ(server.listEntries(), (std::vector<std::string>{a.text(), c.text(), b.text()}));
 
     deliver(d, heartbeatBytes(beat));
@@ -397,6 +421,113 @@ TEST_F(MasterServerStandInTest, FillsRunningHostsFirstThenPairsTheOldestWaitingP
     deliver(host, heartbeatBytes(running));
     host.expectReply(matchReply(true, w5, kLocationSouth));
     w5.expectReply(matchReply(false, host, kLocationEast));
+}
+
+// A matched player holds a seat of its host until a heartbeat of the host
+// shows it (the count went up); one that no heartbeat shows 15 s after its
+// match frees the seat and counts against the host, and after three such
+// matches in a row the host gets nobody more until it admits one. A
+// heartbeat that claims more seats than the game's four registers nothing.
+TEST_F(MasterServerStandInTest, HoldsSeatsUntilTheHostShowsItsPlayers) {
+    struct Step {
+        double at;
+        int32_t hostPlayers;  // a heartbeat of the host; -1: a new waiting player
+    };
+    constexpr int32_t W = -1;
+    struct Case {
+        const char* name;
+        int32_t seats;
+        std::vector<Step> steps;
+        int matchesToHost;
+    };
+    const Case cases[] = {
+        {"the free seats bound the matches", 4, {{0, 1}, {1, W}, {1, W}, {1, W}, {1, W}}, 3},
+        {"a heartbeat that does not show them yet keeps their seats", 4,
+         {{0, 1}, {1, W}, {1, W}, {1, W}, {5, 1}, {6, W}}, 3},
+        {"a heartbeat that shows them frees no seat twice", 4, {{0, 1}, {1, W}, {1, W}, {5, 3}, {6, W}, {6, W}}, 3},
+        {"a full host that sends no heartbeat keeps its seat", 2, {{0, 1}, {1, W}, {30, W}}, 1},
+        {"a match not shown 15 s later frees its seat", 2, {{0, 1}, {1, W}, {20, 1}, {21, W}}, 2},
+        {"three matches never shown close the host", 4, {{0, 1}, {1, W}, {1, W}, {1, W}, {20, 1}, {21, W}, {21, W}},
+         3},
+        {"so do three in a row, one at a time", 2,
+         {{0, 1}, {1, W}, {20, 1}, {21, W}, {40, 1}, {41, W}, {60, 1}, {61, W}}, 3},
+        {"an admitted player clears the count", 2,
+         {{0, 1}, {1, W}, {20, 1}, {21, W}, {40, 1}, {41, W}, {45, 2}, {50, 1}, {51, W}, {70, 1}, {71, W}}, 5},
+        {"a million seats are not taken", 1000000, {{0, 0}, {1, W}, {1, W}, {1, W}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MasterServerStandIn rowServer;
+        rowServer.setChallenge(false);
+        StandInPeer host;
+        std::vector<std::unique_ptr<StandInPeer>> waiting;
+        Beat hostBeat;
+        hostBeat.bits = kBeatRunning;
+        hostBeat.maxPlayers = c.seats;
+        hostBeat.location = kLocationEast;
+        for (const Step& step : c.steps) {
+            if (step.hostPlayers == W) {
+                waiting.push_back(std::make_unique<StandInPeer>());
+                deliverTo(rowServer, step.at, *waiting.back(), heartbeatBytes(Beat{}));
+            } else {
+                hostBeat.players = step.hostPlayers;
+                deliverTo(rowServer, step.at, host, heartbeatBytes(hostBeat));
+            }
+        }
+        // The host's matches, each naming one of the waiting players.
+        int matches = 0;
+        while (const std::optional<Bytes> reply = host.receive(30)) {
+            ASSERT_FALSE(reply->empty());
+            EXPECT_EQ((*reply)[0], 0x03) << hexOf(*reply);
+            ++matches;
+        }
+        EXPECT_EQ(matches, c.matchesToHost);
+    }
+}
+
+// Every reply ends with the ticket of the heartbeat of its recipient: the
+// registered reply, the error, the challenge and the match (each side's own).
+TEST_F(MasterServerStandInTest, EveryReplyEchoesItsRecipientsTicket) {
+    struct Case {
+        const char* name;
+        uint32_t ticket;
+        void (*prepare)(MasterServerStandIn& server);
+        uint8_t kind;
+    };
+    const Case cases[] = {
+        {"registered", 0xA1B2C3D4u, [](MasterServerStandIn&) {}, 0x02},
+        {"error", 0x01020304u, [](MasterServerStandIn& s) { s.setErrorReply(L"busy"); }, 0x00},
+        {"challenge", 0xFFFFFFFFu, [](MasterServerStandIn& s) { s.setChallenge(true); }, 0x05},
+        {"ticket 0", 0u, [](MasterServerStandIn&) {}, 0x02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MasterServerStandIn rowServer;
+        rowServer.setChallenge(false);
+        c.prepare(rowServer);
+        StandInPeer peer;
+        Beat beat;
+        beat.ticket = c.ticket;
+        deliverTo(rowServer, 0, peer, heartbeatBytes(beat));
+        const std::optional<Bytes> reply = peer.receive();
+        ASSERT_TRUE(reply);
+        ASSERT_GE(reply->size(), 5u);
+        EXPECT_EQ((*reply)[0], c.kind);
+        EXPECT_EQ(hexOf(Bytes(reply->end() - 4, reply->end())), hexOf(echoing({}, c.ticket)));
+    }
+
+    // A match: the host's reply echoes the host's ticket, the guest's the guest's.
+    StandInPeer first, second;
+    Beat firstBeat;
+    firstBeat.ticket = 0x11111111u;
+    firstBeat.bits = 0;
+    Beat secondBeat;
+    secondBeat.ticket = 0x22222222u;
+    secondBeat.bits = 0;
+    deliver(first, heartbeatBytes(firstBeat));
+    deliver(second, heartbeatBytes(secondBeat));
+    first.expectReply(matchReply(true, second, kLocationSouth, 0x11111111u));
+    second.expectReply(matchReply(false, first, kLocationSouth, 0x22222222u));
 }
 
 TEST_F(MasterServerStandInTest, ForgetsEntriesTwoIntervalsAfterTheirLastHeartbeat) {
@@ -477,11 +608,12 @@ TEST_F(MasterServerStandInTest, AnswersTheNextRequestWithAnErrorOnce) {
         size_t size;
     };
     const Case cases[] = {
-        {L"Old", {0x00, 0x03, 0xE5, 0xC6, 0xCE}, 5},
-        {L"Ol\u00e9", {0x00, 0x04, 0xE5, 0xC6, 0x69, 0x03}, 6},
-        {L"", {0x00, 0x00}, 2},
+        // Each ends with the echo of the ticket.
+        {L"Old", {0x00, 0x03, 0xE5, 0xC6, 0xCE, 0x78, 0x56, 0x34, 0x12}, 9},
+        {L"Ol\u00e9", {0x00, 0x04, 0xE5, 0xC6, 0x69, 0x03, 0x78, 0x56, 0x34, 0x12}, 10},
+        {L"", {0x00, 0x00, 0x78, 0x56, 0x34, 0x12}, 6},
         // Longer than the program accepts: sent all the same.
-        {std::wstring(1024, L'x'), {0x00, 0x80, 0x08, 0xD2, 0xD2}, 1027},
+        {std::wstring(1024, L'x'), {0x00, 0x80, 0x08, 0xD2, 0xD2}, 1031},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(hexOf(c.start));
@@ -585,6 +717,15 @@ TEST_F(MasterServerStandInTest, DropsMalformedRequests) {
     Beat notANumber;
     notANumber.version = {0x00, 0x00, 0xC0, 0x7F};
     cases.push_back(heartbeatBytes(notANumber));
+    // Player and seat counts beyond the game's four, or below none.
+    for (const auto& [players, seats] : {std::pair{0, 1000000}, std::pair{0, 5}, std::pair{5, 4}, std::pair{-1, 4},
+                                         std::pair{0, -1}, std::pair{INT32_MIN, 4}}) {
+        Beat counts;
+        counts.bits = kBeatRunning;
+        counts.players = players;
+        counts.maxPlayers = seats;
+        cases.push_back(heartbeatBytes(counts));
+    }
 
     StandInPeer peer;
     for (const Bytes& bytes : cases) {
@@ -925,12 +1066,13 @@ TEST(MasterServerCommand, ServesUntilTerminated) {
     peer.send(static_cast<uint16_t>(port), kGoldenHeartbeat);
     const std::optional<Bytes> challenge = peer.receive();
     ASSERT_TRUE(challenge);
-    ASSERT_EQ(challenge->size(), 5u) << hexOf(*challenge);
+    ASSERT_EQ(challenge->size(), 9u) << hexOf(*challenge);
     EXPECT_EQ((*challenge)[0], 0x05);
+    EXPECT_EQ(hexOf(Bytes(challenge->begin() + 5, challenge->end())), "78563412");
     Bytes answer = kGoldenHeartbeat;
-    answer.insert(answer.end(), challenge->begin() + 1, challenge->end());
+    answer.insert(answer.end(), challenge->begin() + 1, challenge->begin() + 5);
     peer.send(static_cast<uint16_t>(port), answer);
-    peer.expectReply({0x02, 0x00, 0x00, 0x48, 0x41});
+    peer.expectReply(echoing({0x02, 0x00, 0x00, 0x48, 0x41}));
     EXPECT_NE(process.readUntil("registered").find("registered " + peer.text()), std::string::npos);
 
     kill(process.pid, SIGTERM);

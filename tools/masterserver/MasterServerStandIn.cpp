@@ -15,6 +15,7 @@
 
 #include "engine/core/io/Packet.h"
 #include "engine/net/AddressCookie.h"
+#include "engine/net/PlayerLimit.h"
 #include "platform/ProgramRandom.h"
 #include "platform/WideText.h"
 
@@ -39,6 +40,22 @@ constexpr int32_t kStandInKeywordLimit = 15;
 constexpr size_t kStandInReceiveBuffer = 65536;
 
 std::string standInAddressText(const NetAddress& address) { return wideToUtf8(address.toString()); }
+
+// Four raw bytes, little-endian.
+void writeStandInRaw32(Packet& packet, uint32_t value) {
+    uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
+                        static_cast<uint8_t>(value >> 24)};
+    packet.doBytes(bytes, 4);
+}
+uint32_t readStandInRaw32(Packet& packet) {
+    uint8_t bytes[4] = {0, 0, 0, 0};
+    packet.doBytes(bytes, 4);
+    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+// A count of players or of seats the game can have.
+bool isStandInSeatCount(int32_t count) { return count >= 0 && count <= MAXNETWORKPLAYERS; }
 
 }  // namespace
 
@@ -197,15 +214,15 @@ void MasterServerStandIn::handleDatagram(const uint8_t* bytes, int32_t size, con
         const char* reason = packet.hasError() ? "malformed heartbeat" : "bytes after a heartbeat";
         return drop(source, size, reason, now);
     }
+    // No game has more than four players: a count beyond would hold seats nobody can take.
+    if (!isStandInSeatCount(heartbeat.fields.playerCount) || !isStandInSeatCount(heartbeat.fields.maxPlayers))
+        return drop(source, size, "a player or seat count outside 0 to 4", now);
     onHeartbeat(heartbeat, source, now);
 }
 
 bool MasterServerStandIn::readHeartbeat(Packet& packet, Heartbeat* heartbeat) {
     Entry& fields = heartbeat->fields;
-    uint8_t ticket[4] = {0, 0, 0, 0};
-    packet.doBytes(ticket, 4);
-    fields.ticket = static_cast<uint32_t>(ticket[0]) | static_cast<uint32_t>(ticket[1]) << 8 |
-                    static_cast<uint32_t>(ticket[2]) << 16 | static_cast<uint32_t>(ticket[3]) << 24;
+    fields.ticket = readStandInRaw32(packet);
     packet.doBool(&fields.bServerRunning);
     packet.doBool(&heartbeat->bReplyRequested);
     packet.doBool(&fields.bDoNotMatch);
@@ -220,11 +237,8 @@ bool MasterServerStandIn::readHeartbeat(Packet& packet, Heartbeat* heartbeat) {
     packet.doUString(&fields.keyword, kStandInKeywordLimit);
     // The answer to a challenge echoes its cookie after the keyword.
     if (!packet.hasError() && packet.remaining() == 4) {
-        uint8_t cookie[4] = {0, 0, 0, 0};
-        packet.doBytes(cookie, 4);
         heartbeat->bHasCookie = true;
-        heartbeat->cookie = static_cast<uint32_t>(cookie[0]) | static_cast<uint32_t>(cookie[1]) << 8 |
-                            static_cast<uint32_t>(cookie[2]) << 16 | static_cast<uint32_t>(cookie[3]) << 24;
+        heartbeat->cookie = readStandInRaw32(packet);
     }
     return !packet.hasError() && packet.remaining() == 0;
 }
@@ -247,7 +261,7 @@ void MasterServerStandIn::onHeartbeat(const Heartbeat& heartbeat, const NetAddre
     // A source it does not hold first shows that it receives; a silent
     // stand-in sends nothing, the challenge neither.
     if (!entry && bChallenge && !bSilent && !isProvenSource(heartbeat, source, now))
-        return sendChallenge(source, now);
+        return sendChallenge(source, heartbeat.fields.ticket, now);
     if (heartbeat.bReplyRequested && bErrorPending && !bSilent) {
         bErrorPending = false;
         if (entry) forget(source, now);
@@ -265,11 +279,15 @@ void MasterServerStandIn::onHeartbeat(const Heartbeat& heartbeat, const NetAddre
             for (char& byte : masked) byte = static_cast<char>(byte ^ Packet::STRINGMASK);
             reply.doBytes(masked.data(), static_cast<int32_t>(masked.size()));
         }
+        writeStandInRaw32(reply, heartbeat.fields.ticket);
         logAbout(source, now, "error reply to " + from);
         return sendPacket(source, reply, now);
     }
+    // What the source's hosting showed so far: a new registration keeps it.
+    int32_t unadmitted = 0;
     if (entry && entry->ticket != heartbeat.fields.ticket) {
         // A new registration of the same source: it queues again at the end.
+        unadmitted = entry->unadmitted;
         removeEntry(*entry);
         entry = nullptr;
     }
@@ -291,15 +309,19 @@ void MasterServerStandIn::onHeartbeat(const Heartbeat& heartbeat, const NetAddre
         const uint64_t order = nextOrder++;
         entry = &entries.emplace(order, heartbeat.fields).first->second;
         entry->order = order;
+        entry->unadmitted = unadmitted;
         entryOfSource[sourceKey(source)] = order;
         logAbout(source, now, "registered " + from);
     } else {
         unindex(*entry);
-        const bool bMatched = entry->bMatched;
-        const uint64_t order = entry->order;
+        Entry kept = std::move(*entry);
         *entry = heartbeat.fields;
-        entry->bMatched = bMatched;
-        entry->order = order;
+        entry->bMatched = kept.bMatched;
+        entry->order = kept.order;
+        entry->heldSeats = std::move(kept.heldSeats);
+        entry->unadmitted = kept.unadmitted;
+        entry->source = source;
+        settleHeldSeats(*entry, kept.playerCount, now);
     }
     entry->source = source;
     entry->lastHeard = now;
@@ -316,6 +338,7 @@ void MasterServerStandIn::onHeartbeat(const Heartbeat& heartbeat, const NetAddre
             double seconds = interval;
             reply.doInt(&kind);
             reply.doDoubleAsFloat(&seconds);
+            writeStandInRaw32(reply, heartbeat.fields.ticket);
             sendPacket(source, reply, now);
         }
     }
@@ -328,15 +351,13 @@ bool MasterServerStandIn::isProvenSource(const Heartbeat& heartbeat, const NetAd
            heartbeat.cookie == makeAddressCookie(cookieSecret, source, now, COOKIEPERIOD, 1);
 }
 
-void MasterServerStandIn::sendChallenge(const NetAddress& source, double now) {
+void MasterServerStandIn::sendChallenge(const NetAddress& source, uint32_t ticket, double now) {
     ++challenges;
     Packet reply(0, 16);
     int32_t kind = STANDIN_CHALLENGE;
     reply.doInt(&kind);
-    const uint32_t cookie = cookieFor(source, now);
-    uint8_t bytes[4] = {static_cast<uint8_t>(cookie), static_cast<uint8_t>(cookie >> 8),
-                        static_cast<uint8_t>(cookie >> 16), static_cast<uint8_t>(cookie >> 24)};
-    reply.doBytes(bytes, 4);
+    writeStandInRaw32(reply, cookieFor(source, now));
+    writeStandInRaw32(reply, ticket);
     logAbout(source, now, "challenged " + standInAddressText(source));
     sendPacket(source, reply, now);
 }
@@ -383,11 +404,33 @@ bool MasterServerStandIn::gameKey(const Entry& entry, GameKey* key) {
     return true;
 }
 
+void MasterServerStandIn::settleHeldSeats(Entry& host, int32_t lastCount, double now) {
+    // 1. The players the count gained are the oldest matches, admitted.
+    const size_t admitted = static_cast<size_t>(std::clamp<int32_t>(host.playerCount - lastCount, 0, MAXNETWORKPLAYERS));
+    const size_t shown = std::min(admitted, host.heldSeats.size());
+    host.heldSeats.erase(host.heldSeats.begin(), host.heldSeats.begin() + static_cast<std::ptrdiff_t>(shown));
+    if (shown > 0) host.unadmitted = 0;
+    // 2. A match this heartbeat still does not show, SEATHOLD after it was
+    //    sent, never came in: its seat is free again and counts against the host.
+    while (!host.heldSeats.empty() && now - host.heldSeats.front() >= SEATHOLD) {
+        host.heldSeats.erase(host.heldSeats.begin());
+        ++host.unadmitted;
+        logAbout(host.source, now,
+                 "host " + standInAddressText(host.source) + " did not show a matched player (" +
+                     std::to_string(host.unadmitted) + " in a row)");
+    }
+}
+
+bool MasterServerStandIn::isOpenHost(const Entry& entry) {
+    if (!entry.bServerRunning || entry.unadmitted >= MAXUNADMITTED) return false;
+    return entry.playerCount + static_cast<int32_t>(entry.heldSeats.size()) < entry.maxPlayers;
+}
+
 void MasterServerStandIn::index(const Entry& entry) {
     GameKey key;
     if (!gameKey(entry, &key)) return;
     const bool bWaiting = !entry.bServerRunning && !entry.bDoNotMatch && !entry.bMatched;
-    const bool bOpenHost = entry.bServerRunning && entry.playerCount < entry.maxPlayers;
+    const bool bOpenHost = isOpenHost(entry);
     if (!bWaiting && !bOpenHost) return;
     Game& game = games[key];
     changedGames.insert(key);
@@ -423,8 +466,9 @@ void MasterServerStandIn::matchGame(const GameKey& key, double now) {
             Entry& host = entries.at(*game.openHosts.begin());
             game.waiting.erase(waiting.order);
             waiting.bMatched = true;
-            // The seat is held until the host's next heartbeat counts it.
-            if (++host.playerCount >= host.maxPlayers) game.openHosts.erase(host.order);
+            // The seat is held until a heartbeat of the host shows the player.
+            host.heldSeats.push_back(now);
+            if (!isOpenHost(host)) game.openHosts.erase(host.order);
             sendMatch(host, waiting, true, now);
             sendMatch(waiting, host, false, now);
             continue;
@@ -451,6 +495,7 @@ void MasterServerStandIn::sendMatch(const Entry& to, const Entry& other, bool bH
     reply.doBool(&bHosting);
     reply.doNetAddress(&peer);
     reply.doHalfVector3(location);
+    writeStandInRaw32(reply, to.ticket);
     logAbout(to.source, now,
              "matched " + standInAddressText(to.source) + " with " + standInAddressText(other.source) +
                  (bHosting ? " (hosting)" : " (joining)"));

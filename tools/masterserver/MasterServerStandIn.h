@@ -4,18 +4,26 @@
 // a running game or with another waiting player.
 //
 // Requests begin with the marker FB FC FD FE and a kind (1 heartbeat, 4
-// reset); replies carry no marker and begin with their kind (0 error, 2
-// registered, 3 match). Every field is read and written with the engine's
-// Packet, so an engine (OQA) must exist while the stand-in is used; the
-// executable makes a bare one.
+// reset); replies carry no marker, begin with their kind (0 error, 2
+// registered, 3 match, 5 challenge) and end with the ticket of the
+// recipient's heartbeat as four raw bytes, the nonce the game checks. Every
+// field is read and written with the engine's Packet, so an engine (OQA)
+// must exist while the stand-in is used; the executable makes a bare one.
+// A heartbeat whose player count or maximum lies outside 0 to 4 (the game's
+// own limit) is dropped as malformed.
 //
 // Matching, done after every heartbeat while not silent:
 // - a waiting entry (not bServerRunning, not bDoNotMatch, not yet matched)
-//   goes to the oldest running host of the same product name, version and
-//   bFriendsGame (and, in a friends game, the same keyword) whose player
-//   count is below its maximum; the host gets a match reply with bHosting
-//   set, the waiting player one with it clear. The host's player count goes
-//   up by one until its next heartbeat reports the real one;
+//   goes to the oldest open running host of the same product name, version
+//   and bFriendsGame (and, in a friends game, the same keyword); the host
+//   gets a match reply with bHosting set, the waiting player one with it
+//   clear. A host is open while its player count and the seats it holds are
+//   below its maximum and it has not let MAXUNADMITTED matches in a row go
+//   unshown. A match holds a seat until a heartbeat of the host shows the
+//   player (its count went up); one that no heartbeat shows SEATHOLD seconds
+//   after the match frees the seat and counts as not admitted. A host that
+//   sends no heartbeat (a full game sends none) keeps its seats held until
+//   it is forgotten;
 // - failing that, it is paired with another waiting entry of the same kind,
 //   and the entry registered first hosts;
 // - a matched waiting entry is matched again only after a heartbeat with a
@@ -66,6 +74,13 @@ public:
     static constexpr int MAXENTRIESPERADDRESS = 16;
     // Seconds of a cookie period.
     static constexpr double COOKIEPERIOD = 30.0;
+    // Seconds a host has to show a matched player in its heartbeats: the
+    // game's guest gives up 8 s after its match (3 s before it connects, 5 s
+    // to connect) and its host's heartbeat follows a connection within 1 s.
+    static constexpr double SEATHOLD = 15.0;
+    // Matches in a row a host may leave unshown before it is matched no
+    // more: one failed join is bad luck, three are a host that admits nobody.
+    static constexpr int32_t MAXUNADMITTED = 3;
 
     // A plain UDP socket (never the engine's emulated localhost) bound to the
     // address and port; port 0 picks one.
@@ -146,6 +161,10 @@ private:
         double lastHeard = 0;
         // Registration number: the order of registration.
         uint64_t order = 0;
+        // A running host's: when each match not yet shown by its count was
+        // sent, oldest first; and the matches in a row that never were.
+        std::vector<double> heldSeats;
+        int32_t unadmitted = 0;
     };
     // What two entries must share to be matched: product name, version and
     // bFriendsGame, and in a friends game the keyword.
@@ -153,7 +172,7 @@ private:
     // One game's entries that matching looks at, by registration number.
     struct Game {
         std::set<uint64_t> waiting;
-        // Running hosts with a free seat.
+        // Open running hosts (isOpenHost).
         std::set<uint64_t> openHosts;
     };
     using SourceKey = std::pair<uint32_t, uint16_t>;
@@ -211,7 +230,13 @@ private:
     void forget(const NetAddress& source, double now);
     // The heartbeat echoes the source's cookie of this period or the last.
     bool isProvenSource(const Heartbeat& heartbeat, const NetAddress& source, double now) const;
-    void sendChallenge(const NetAddress& source, double now);
+    // The challenge echoes the heartbeat's ticket as every reply does.
+    void sendChallenge(const NetAddress& source, uint32_t ticket, double now);
+    // After a host's heartbeat: the held seats its count shows are admitted,
+    // those older than SEATHOLD are freed as not admitted.
+    void settleHeldSeats(Entry& host, int32_t lastCount, double now);
+    // A running host with a free seat that still admits players.
+    static bool isOpenHost(const Entry& entry);
     void removeEntry(const Entry& entry);
     Entry* findEntry(const NetAddress& source);
     static SourceKey sourceKey(const NetAddress& source);

@@ -15,6 +15,7 @@
 #include "engine/language/Language.h"
 #include "engine/language/StringIds.h"
 #include "engine/net/Client.h"
+#include "engine/net/DatagramLogLimiter.h"
 #include "engine/net/GameType.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/OqaNetwork.h"
@@ -22,6 +23,7 @@
 #include "game/framework/GameHook.h"
 #include "game/screens/MasterServerReply.h"
 #include "game/screens/MasterServerRequest.h"
+#include "game/screens/ProbePacer.h"
 #include "game/screens/SessionRoleMakers.h"
 #include "menu/ContextHallOfFame.h"
 #include "menu/ContextManager.h"
@@ -86,7 +88,9 @@ ContextNetManager::ContextNetManager(int32_t gameType_, bool bFriendsGame_, bool
     : gameType(gameType_),
       bFriendsGame(bFriendsGame_),
       bDoNotMatch(bDoNotMatch_),
-      heartbeatInterval(MasterServerReply::INITIALINTERVAL) {
+      heartbeatInterval(MasterServerReply::INITIALINTERVAL),
+      logLimiter(std::make_unique<DatagramLogLimiter>()),
+      probePacer(std::make_unique<ProbePacer>()) {
     OQA_LOG(L"Starting net manager for gametype %d, bFriendsGame=%d, bDoNotMatch=%d", static_cast<int>(gameType),
             static_cast<int>(bFriendsGame), static_cast<int>(bDoNotMatch));
     bDeleteOnClose = true;
@@ -249,10 +253,9 @@ void ContextNetManager::reset() {
     if (gameType == GAME_INTERNET && connection) sendReset();
     delete connection;
     connection = nullptr;
-    // 4. A new ticket: the second draw above the first.
-    const uint32_t low = programRandom();
-    const uint32_t high = programRandom();
-    ticket = high * 65536u + low;
+    // 4. A new ticket, which replies echo: from the kernel, not from the
+    //    program's generator, whose next draws its peers might work out.
+    ticket = makeStartupSeed();
     OQA_LOG(L"Reset OK.");
 }
 
@@ -270,12 +273,16 @@ void ContextNetManager::hurryHeartbeat() { nextHeartbeatTime = now() + HURRYDELA
 
 // --- Datagrams -----------------------------------------------------------------------
 
-void ContextNetManager::sendProbe(const NetAddress& address) {
+void ContextNetManager::sendProbe(const NetAddress& address, bool bLog) {
     if (!connection) return;
+    if (!probePacer->take(address, now())) {
+        if (bLog) OQA_LOG(L"Held back a probe to %s: one a second per address.", address.toString().c_str());
+        return;
+    }
     Packet packet(PACKET_NETWORK, -1);
     MasterServerRequest::writeProbe(packet);
     connection->sendRaw(&packet, address);
-    OQA_LOG(L"Sent probe to %s.", address.toString().c_str());
+    if (bLog) OQA_LOG(L"Sent probe to %s.", address.toString().c_str());
 }
 
 void ContextNetManager::sendHeartbeat(bool bReplyRequested, bool bServerRunning, const uint32_t* cookie) {
@@ -313,11 +320,11 @@ void ContextNetManager::sendHeartbeat(bool bReplyRequested, bool bServerRunning,
     if (bReplyRequested) setCountdown(REPLYCOUNTDOWN);
 }
 
-void ContextNetManager::answerChallenge(uint32_t cookie) {
+void ContextNetManager::answerChallenge(uint32_t cookie, bool bLog) {
     if (!bChallengeAnswerable) return;
     // The running game's heartbeat only while its server is there.
     if (bLastBeatServerRunning && !server) return;
-    OQA_LOG(L"Answering the master server's challenge.");
+    if (bLog) OQA_LOG(L"Answering the master server's challenge.");
     sendHeartbeat(bLastBeatReplyRequested, bLastBeatServerRunning, &cookie);
 }
 
@@ -337,11 +344,12 @@ void ContextNetManager::readMasterServerDatagram() {
         connection->releasePacket(datagram);
         return;
     }
+    const NetAddress source = datagram->address;
     MasterServerReply reply;
-    const bool bRead = reply.read(*datagram);
+    const bool bRead = reply.read(*datagram, ticket);
     connection->releasePacket(datagram);
     if (!bRead) {
-        OQA_LOG(L"WARNING: dropped a master server datagram: %s.", reply.problem.c_str());
+        if (logsAbout(source)) OQA_LOG(L"WARNING: dropped a master server datagram: %s.", reply.problem.c_str());
         return;
     }
     const bool bRegistering = state == STATE_REGISTERING;
@@ -349,14 +357,15 @@ void ContextNetManager::readMasterServerDatagram() {
                            (bRegistering ? reply.kind != MasterServerRequest::KIND_MATCH
                                          : reply.kind == MasterServerRequest::KIND_MATCH);
     if (!bExpected) {
-        OQA_LOG(L"WARNING: dropped a master server reply of kind %d in state %d.", static_cast<int>(reply.kind),
-                static_cast<int>(state));
+        if (logsAbout(source))
+            OQA_LOG(L"WARNING: dropped a master server reply of kind %d in state %d.", static_cast<int>(reply.kind),
+                    static_cast<int>(state));
         return;
     }
 
     switch (reply.kind) {
         case MasterServerRequest::KIND_CHALLENGE:
-            answerChallenge(reply.cookie);
+            answerChallenge(reply.cookie, logsAbout(source));
             return;
         case MasterServerRequest::KIND_REGISTERED:
             addConsoleLine(netManagerText(TEXT_NETMANAGERREGISTRATIONOK));
@@ -382,7 +391,7 @@ void ContextNetManager::readMasterServerDatagram() {
                 appendChild(worldMap);
             }
             worldMap->setLocation(reply.peerLocation[0], reply.peerLocation[1], reply.peerLocation[2]);
-            sendProbe(peerAddress);
+            sendProbe(peerAddress, logsAbout(source));
             if (bHosting) {
                 addConsoleLine(netManagerText(TEXT_NETMANAGERLOCALHOST));
                 OQA_ASSERT(server==NULL);
@@ -403,22 +412,25 @@ void ContextNetManager::readMasterServerDatagram() {
     }
 }
 
+bool ContextNetManager::logsAbout(const NetAddress& source) { return logLimiter->allow(source, now()); }
+
 void ContextNetManager::onInGameMasterServerPacket(Packet* packet) {
-    OQA_LOG(L"Got in-game packet (t=%.3lf).", now());
+    // Every line below is about this one datagram: its source's share of the
+    // log decides for all of them.
+    const bool bLog = logsAbout(packet->address);
+    if (bLog) OQA_LOG(L"Got in-game packet (t=%.3lf).", now());
     MasterServerReply reply;
-    if (!reply.read(*packet, false)) {
-        // A match towards an address nobody can be reached at is no match.
-        if (reply.kind == MasterServerRequest::KIND_MATCH)
-            OQA_LOG(L"WARNING: dropped an in-game master server datagram: %s.", reply.problem.c_str());
+    if (!reply.read(*packet, ticket)) {
+        if (bLog) OQA_LOG(L"WARNING: dropped an in-game master server datagram: %s.", reply.problem.c_str());
         return;
     }
-    if (reply.kind == MasterServerRequest::KIND_CHALLENGE) return answerChallenge(reply.cookie);
+    if (reply.kind == MasterServerRequest::KIND_CHALLENGE) return answerChallenge(reply.cookie, bLog);
     if (reply.kind != MasterServerRequest::KIND_MATCH) return;
     if (!reply.bHosting) {
-        OQA_LOG(L"Duplicate packet?");
+        if (bLog) OQA_LOG(L"Duplicate packet?");
         return;
     }
-    sendProbe(reply.peerAddress);
+    sendProbe(reply.peerAddress, bLog);
     nextHeartbeatTime = now() + INGAMEMATCHDELAY;
 }
 
@@ -555,6 +567,9 @@ void ContextNetManager::onCountdownExpired() {
 bool ContextNetManager::isGameShown() const { return client && client->getNodeCount() > 0; }
 
 void ContextNetManager::tickContents(double time_, double delta_) {
+    // 0. The counts of master server datagrams the log held back.
+    logLimiter->flush(now());
+
     // 1. The server.
     if (server) server->tick(time_, delta_);
 

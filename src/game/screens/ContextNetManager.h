@@ -11,20 +11,27 @@
 // socket; a playback replays the crash trace.
 //
 // The master server is outside input: only datagrams from its exact address
-// and port are read, each through MasterServerReply's checks; a reply that
-// is malformed or not expected in the state is logged and dropped.
+// and port are read, each through MasterServerReply's checks, and only a
+// reply that echoes this screen's ticket (its nonce, unknown to anyone off
+// the path to the master server) counts; a reply that is malformed, not ours
+// or not expected in the state is dropped, and its log line goes through the
+// per-source limiter. Probes go to an address once a second at most.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "engine/net/PlayerLimit.h"
 #include "menu/ContextMenu.h"
 #include "platform/NetAddress.h"
 
 class Client;
+class DatagramLogLimiter;
 class MenuButton;
 class MessageConsole;
 class NetConnection;
 class Packet;
 class PercentageBar;
+class ProbePacer;
 class Server;
 class WorldMap;
 
@@ -59,14 +66,16 @@ public:
     // last state before the server closes.
     static constexpr double LASTSTATEWAIT = 1.0;
     // Players of a LAN host made after a search found nobody.
-    static constexpr int32_t LANMAXPLAYERS = 4;
+    static constexpr int32_t LANMAXPLAYERS = MAXNETWORKPLAYERS;
     // Where a LAN search sends its CONNECT: 255.255.255.255 port LANPORT.
     // Tests aim it at a host of their own.
     static NetAddress lanSearchAddress;
 
     // Status lines; a child.
     MessageConsole* console = nullptr;
-    // Sent with every heartbeat; drawn anew at every reset.
+    // Sent with every heartbeat and echoed by every reply: the nonce of the
+    // registration. Drawn anew at every reset from the kernel's random
+    // source, so that nobody can guess it.
     uint32_t ticket = 0;
     int32_t gameType;
     bool bFriendsGame;
@@ -136,20 +145,23 @@ public:
     // The countdown ran out in the current state.
     void onCountdownExpired();
 
-    // The datagrams; nothing without the connection.
-    void sendProbe(const NetAddress& address);
+    // The datagrams; nothing without the connection. A probe goes to an
+    // address once a second at most (ProbePacer); bLog is the verdict of the
+    // log limiter on the datagram that asked for it.
+    void sendProbe(const NetAddress& address, bool bLog = true);
     // With a cookie: the answer to the master server's challenge.
     void sendHeartbeat(bool bReplyRequested, bool bServerRunning, const uint32_t* cookie = nullptr);
     // The last heartbeat again with the challenge's cookie, once per heartbeat.
-    void answerChallenge(uint32_t cookie);
+    void answerChallenge(uint32_t cookie, bool bLog);
     void sendReset();
     // Hosts at once on the screen's connection.
     void hostNow();
     // The next heartbeat in HURRYDELAY seconds; the game server's connect
     // and leave hooks call it.
     void hurryHeartbeat();
-    // A datagram from the master server that reached a game role: a match
-    // telling this host about a new peer is answered with a probe.
+    // A datagram from the master server's address that reached a game role:
+    // a match that echoes the ticket and tells this host about a new peer is
+    // answered with a probe.
     void onInGameMasterServerPacket(Packet* packet);
     // A line for the status console, from the roles.
     void addConsoleLine(const std::wstring& text);
@@ -173,6 +185,8 @@ private:
     Client* makeClient();
     // Reads one datagram in states 1 and 2 and acts on a reply the state takes.
     void readMasterServerDatagram();
+    // Whether a line about a datagram from the source may go to the log now.
+    bool logsAbout(const NetAddress& source);
     void stepState();
     // A network host's game is over: whether its server still gives its
     // peers the last state (until each acknowledged it, LASTSTATEWAIT at most).
@@ -181,4 +195,9 @@ private:
     // Whether a game runs: a client with a live connection.
     bool isGameShown() const;
     static void showButton(MenuButton* button, bool bShown);
+
+    // The lines that datagrams from the master server's address cause, held
+    // to the source's share; and the probes' pace.
+    std::unique_ptr<DatagramLogLimiter> logLimiter;
+    std::unique_ptr<ProbePacer> probePacer;
 };

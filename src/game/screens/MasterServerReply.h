@@ -3,10 +3,14 @@
 // error reply (kind 0, a text), a registered reply (kind 2, the heartbeat
 // interval as a float), a match reply (kind 3, a bit byte whose bit 0 says
 // that this program hosts, the peer's IPv4 address and port, and the peer's
-// place as three half floats) or a challenge (kind 5, a 4-byte cookie). The master server is outside input: a reply
-// that runs short, a text of 1,024 bytes or more, another kind, or a match
-// naming an address no game can be played with, is refused with a reason
-// for the log, never fatal.
+// place as three half floats) or a challenge (kind 5, a 4-byte cookie).
+// Every reply ends with the ticket of the heartbeat it answers, as four raw
+// bytes: the ticket is this program's nonce, so a reply that does not echo
+// it was not written by a master server that saw the heartbeat. The master
+// server is outside input: a reply that runs short, a text of 1,024 bytes or
+// more, another kind, another ticket, or a match naming an address no game
+// can be played with, is refused with a reason for the log, never fatal.
+// Bytes after the ticket are left unread.
 #include <cstdint>
 #include <string>
 
@@ -38,11 +42,9 @@ public:
     // Why the datagram was refused; empty when it was read.
     std::wstring problem;
 
-    // Reads from the packet's cursor (reading mode). Without bWithLocation
-    // (a match that arrives during a game) a match ends after the address,
-    // and one that does not make this program host ends after its bit byte.
-    // False, with the problem set, when the datagram is refused.
-    bool read(Packet& packet, bool bWithLocation = true);
+    // Reads from the packet's cursor (reading mode) a reply that echoes the
+    // ticket. False, with the problem set, when the datagram is refused.
+    bool read(Packet& packet, uint32_t ticket);
 
     static double clampInterval(float seconds);
     // Not 0.0.0.0, not port 0, not the broadcast address, not multicast:

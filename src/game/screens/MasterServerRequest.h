@@ -2,11 +2,12 @@
 // The datagrams this program sends for matchmaking: the bare probe that
 // opens a path to a matched peer, and the heartbeat and the reset that go to
 // the master server. Requests start with the connection-level marker;
-// replies come without it and start with their kind. A master server may
-// answer a heartbeat with a challenge (kind 5, a 4-byte cookie): the same
-// heartbeat then goes again with the cookie after the keyword, which shows
-// that this program receives at its address. A master server that sends no
-// challenge gets the heartbeat without it, as before.
+// replies come without it, start with their kind and end with the ticket of
+// the heartbeat they answer (MasterServerReply). A master server may answer
+// a heartbeat with a challenge (kind 5, a 4-byte cookie): the same heartbeat
+// then goes again with the cookie after the keyword, which shows that this
+// program receives at its address. A master server that sends no challenge
+// gets the heartbeat without it, as before.
 #include <cstdint>
 #include <string>
 
@@ -29,7 +30,8 @@ public:
     static constexpr int32_t PRODUCTNAMELENGTH = 32;
     static constexpr int32_t KEYWORDLENGTH = 15;
 
-    // The heartbeat's values, in the order they travel.
+    // The heartbeat's values, in the order they travel. The ticket is also
+    // the nonce every reply echoes.
     uint32_t ticket = 0;
     bool bServerRunning = false;
     bool bReplyRequested = false;

@@ -1,6 +1,7 @@
 // The matchmaking datagrams byte for byte: the heartbeat with its bit byte,
-// probe and reset; every reply the master server may send, and every way a
-// reply can be wrong; the numeric master server address of the user key.
+// probe and reset; every reply the master server may send, each ending with
+// the echo of the heartbeat's ticket, and every way a reply can be wrong;
+// the numeric master server address of the user key.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,10 +31,17 @@ struct ReplyPacket {
     }
 };
 
+// The ticket of the heartbeats here, and its echo at a reply's end.
+constexpr uint32_t kTicket = 0x12345678u;
+Bytes echoed(Bytes reply, uint32_t ticket = kTicket) {
+    for (int i = 0; i < 4; ++i) reply.push_back(static_cast<uint8_t>(ticket >> (8 * i)));
+    return reply;
+}
+
 // The friends game that asks for a reply, as the task gives it.
 MasterServerRequest friendsHeartbeat() {
     MasterServerRequest h;
-    h.ticket = 0x12345678u;
+    h.ticket = kTicket;
     h.bReplyRequested = true;
     h.bFriendsGame = true;
     h.language = 0;
@@ -130,7 +138,7 @@ TEST(MasterServerReply, ReadsWhatItMayAndRefusesTheRest) {
         Bytes b = {0x03, bits};
         b.insert(b.end(), address.begin(), address.end());
         b.insert(b.end(), place.begin(), place.end());
-        return b;
+        return echoed(b);
     };
     auto errorOf = [](size_t n) {
         // The byte count as an unsigned variable-length integer, then 'x's.
@@ -142,8 +150,12 @@ TEST(MasterServerReply, ReadsWhatItMayAndRefusesTheRest) {
             b.push_back(static_cast<uint8_t>(group | (count ? 0x80 : 0)));
         } while (count);
         for (size_t i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>('x' ^ 0xAA));
-        return b;
+        return echoed(b);
     };
+    Bytes unechoedMatch = match(0x01, peer);
+    unechoedMatch.resize(unechoedMatch.size() - 4);
+    Bytes moreAfterTheEcho = echoed({0x02, 0x00, 0x00, 0xF0, 0x41});
+    moreAfterTheEcho.push_back(0x99);
     struct Case {
         const char* name;
         Bytes bytes;
@@ -152,16 +164,16 @@ TEST(MasterServerReply, ReadsWhatItMayAndRefusesTheRest) {
         double interval;
     };
     const Case cases[] = {
-        {"registered, 30 s", {0x02, 0x00, 0x00, 0xF0, 0x41}, true, 2, 30.0},
-        {"registered, 0 s held to 1", {0x02, 0x00, 0x00, 0x00, 0x00}, true, 2, 1.0},
-        {"registered, -1 s held to 1", {0x02, 0x00, 0x00, 0x80, 0xBF}, true, 2, 1.0},
-        {"registered, NaN gives 600", {0x02, 0x00, 0x00, 0xC0, 0x7F}, true, 2, 600.0},
-        {"registered, infinity gives 600", {0x02, 0x00, 0x00, 0x80, 0x7F}, true, 2, 600.0},
-        {"registered, 1e9 held to 600", {0x02, 0x28, 0x6B, 0x6E, 0x4E}, true, 2, 600.0},
-        {"registered, 0.5 s held to 1", {0x02, 0x00, 0x00, 0x00, 0x3F}, true, 2, 1.0},
-        {"registered, 600 s", {0x02, 0x00, 0x00, 0x16, 0x44}, true, 2, 600.0},
-        {"registered, more bytes after it", {0x02, 0x00, 0x00, 0xF0, 0x41, 0x99}, true, 2, 30.0},
-        {"error, empty text", {0x00, 0x00}, true, 0, 0.0},
+        {"registered, 30 s", echoed({0x02, 0x00, 0x00, 0xF0, 0x41}), true, 2, 30.0},
+        {"registered, 0 s held to 1", echoed({0x02, 0x00, 0x00, 0x00, 0x00}), true, 2, 1.0},
+        {"registered, -1 s held to 1", echoed({0x02, 0x00, 0x00, 0x80, 0xBF}), true, 2, 1.0},
+        {"registered, NaN gives 600", echoed({0x02, 0x00, 0x00, 0xC0, 0x7F}), true, 2, 600.0},
+        {"registered, infinity gives 600", echoed({0x02, 0x00, 0x00, 0x80, 0x7F}), true, 2, 600.0},
+        {"registered, 1e9 held to 600", echoed({0x02, 0x28, 0x6B, 0x6E, 0x4E}), true, 2, 600.0},
+        {"registered, 0.5 s held to 1", echoed({0x02, 0x00, 0x00, 0x00, 0x3F}), true, 2, 1.0},
+        {"registered, 600 s", echoed({0x02, 0x00, 0x00, 0x16, 0x44}), true, 2, 600.0},
+        {"registered, more bytes after the echo", moreAfterTheEcho, true, 2, 30.0},
+        {"error, empty text", echoed({0x00, 0x00}), true, 0, 0.0},
         {"error of 1,023 bytes", errorOf(1023), true, 0, 0.0},
         {"error of 1,024 bytes", errorOf(1024), false, 0, 0.0},
         {"match, guest", match(0x00, peer), true, 3, 0.0},
@@ -171,20 +183,30 @@ TEST(MasterServerReply, ReadsWhatItMayAndRefusesTheRest) {
         {"match naming the broadcast", match(0x00, {0xFF, 0xFF, 0xFF, 0xFF, 0xE8, 0x59}), false, 3, 0.0},
         {"match naming a multicast group", match(0x00, {0x01, 0x00, 0x00, 0xE0, 0xFD, 0x6C}), false, 3, 0.0},
         {"match naming the top of multicast", match(0x01, {0xFA, 0xFF, 0xFF, 0xEF, 0x6C, 0x07}), false, 3, 0.0},
-        {"kind 1 is no reply", {0x01}, false, 1, 0.0},
-        {"kind 4 is no reply", {0x04}, false, 4, 0.0},
-        {"challenge", {0x05, 0x11, 0x22, 0x33, 0x44}, true, 5, 0.0},
+        {"kind 1 is no reply", echoed({0x01}), false, 1, 0.0},
+        {"kind 4 is no reply", echoed({0x04}), false, 4, 0.0},
+        {"challenge", echoed({0x05, 0x11, 0x22, 0x33, 0x44}), true, 5, 0.0},
         {"challenge without its whole cookie", {0x05, 0x11, 0x22, 0x33}, false, 5, 0.0},
-        {"kind 6 is unknown", {0x06, 0x00}, false, 6, 0.0},
+        {"kind 6 is unknown", echoed({0x06, 0x00}), false, 6, 0.0},
         {"kind -1 is unknown", {0x41}, false, -1, 0.0},
         {"empty datagram", {}, false, -1, 0.0},
+        // Whoever did not see the heartbeat cannot echo its ticket.
+        {"registered without the echo", {0x02, 0x00, 0x00, 0xF0, 0x41}, false, 2, 0.0},
+        {"registered with three bytes of the echo", {0x02, 0x00, 0x00, 0xF0, 0x41, 0x78, 0x56, 0x34}, false, 2, 0.0},
+        {"registered echoing another ticket", echoed({0x02, 0x00, 0x00, 0xF0, 0x41}, 0x12345679u), false, 2, 0.0},
+        {"error without the echo", {0x00, 0x00}, false, 0, 0.0},
+        {"error echoing another ticket", echoed({0x00, 0x00}, 0x87654321u), false, 0, 0.0},
+        {"match without the echo", unechoedMatch, false, 3, 0.0},
+        {"match echoing another ticket", echoed(Bytes(unechoedMatch), 0x12345670u), false, 3, 0.0},
+        {"challenge without the echo", {0x05, 0x11, 0x22, 0x33, 0x44}, false, 5, 0.0},
+        {"challenge echoing another ticket", echoed({0x05, 0x11, 0x22, 0x33, 0x44}, 0u), false, 5, 0.0},
         {"kind with a missing continuation", {0x80}, false, -1, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ReplyPacket in(c.bytes);
         MasterServerReply reply;
-        EXPECT_EQ(reply.read(in.packet), c.bRead) << hexOf(c.bytes);
+        EXPECT_EQ(reply.read(in.packet, kTicket), c.bRead) << hexOf(c.bytes);
         EXPECT_EQ(reply.problem.empty(), c.bRead);
         if (!c.bytes.empty() && c.bytes[0] != 0x80) {
             EXPECT_EQ(reply.kind, c.kind);
@@ -200,7 +222,7 @@ TEST(MasterServerReply, ReadsWhatItMayAndRefusesTheRest) {
     // The match's fields.
     ReplyPacket in(match(0x01, peer));
     MasterServerReply reply;
-    ASSERT_TRUE(reply.read(in.packet));
+    ASSERT_TRUE(reply.read(in.packet, kTicket));
     EXPECT_TRUE(reply.bHosting);
     EXPECT_EQ(reply.peerAddress, NetAddress(0x7F000001u, 27901));
     EXPECT_EQ(reply.peerLocation[0], 0.0f);
@@ -208,17 +230,25 @@ TEST(MasterServerReply, ReadsWhatItMayAndRefusesTheRest) {
     EXPECT_EQ(reply.peerLocation[2], -1.0f);
     EXPECT_EQ(reply.problem, L"");
     ReplyPacket broadcast(match(0x00, {0xFF, 0xFF, 0xFF, 0xFF, 0xE8, 0x59}));
-    EXPECT_FALSE(reply.read(broadcast.packet));
+    EXPECT_FALSE(reply.read(broadcast.packet, kTicket));
     EXPECT_EQ(reply.problem, L"a match with the unusable address 255.255.255.255:23016");
+    // A reply without our ticket says so, whatever else it holds.
+    ReplyPacket unechoed(unechoedMatch);
+    EXPECT_FALSE(reply.read(unechoed.packet, kTicket));
+    EXPECT_EQ(reply.problem, L"a reply without the echo of our ticket");
+    ReplyPacket other(echoed(Bytes(unechoedMatch), 0u));
+    EXPECT_FALSE(reply.read(other.packet, kTicket));
+    EXPECT_EQ(reply.problem, L"a reply that echoes another ticket");
 }
 
 // Each reply cut anywhere before its end is refused, never read past it.
 TEST(MasterServerReply, EveryTruncationIsRefused) {
     Oqa engine{Oqa::BareTag{}};
     const std::vector<Bytes> whole = {
-        {0x02, 0x00, 0x00, 0xF0, 0x41},
-        {0x00, 0x03, 0xC4, 0xC5, 0xC4},
-        {0x03, 0x01, 0x01, 0x00, 0x00, 0x7F, 0xFD, 0x6C, 0x00, 0x00, 0x00, 0x00, 0x00, 0xBC},
+        echoed({0x02, 0x00, 0x00, 0xF0, 0x41}),
+        echoed({0x00, 0x03, 0xC4, 0xC5, 0xC4}),
+        echoed({0x03, 0x01, 0x01, 0x00, 0x00, 0x7F, 0xFD, 0x6C, 0x00, 0x00, 0x00, 0x00, 0x00, 0xBC}),
+        echoed({0x05, 0x11, 0x22, 0x33, 0x44}),
         {0x00, 0x81, 0x01, 0xC4},
     };
     for (const Bytes& full : whole) {
@@ -228,23 +258,25 @@ TEST(MasterServerReply, EveryTruncationIsRefused) {
             ReplyPacket in(cut);
             MasterServerReply reply;
             // The last one is short by design: 129 bytes announced, 1 there.
-            EXPECT_FALSE(reply.read(in.packet));
+            EXPECT_FALSE(reply.read(in.packet, kTicket));
             EXPECT_FALSE(reply.problem.empty());
         }
     }
-    // The match of a running game carries no location: 8 bytes are enough.
-    ReplyPacket inGame(Bytes{0x03, 0x01, 0x01, 0x00, 0x00, 0x7F, 0xFD, 0x6C});
-    MasterServerReply reply;
-    EXPECT_TRUE(reply.read(inGame.packet, false));
-    EXPECT_EQ(reply.peerAddress, NetAddress(0x7F000001u, 27901));
-    ReplyPacket shortInGame(Bytes{0x03, 0x01, 0x01, 0x00, 0x00, 0x7F, 0xFD});
-    EXPECT_FALSE(reply.read(shortInGame.packet, false));
-    // One that does not make this program host needs nothing after its bit byte.
-    ReplyPacket notHosting(Bytes{0x03, 0x00});
-    EXPECT_TRUE(reply.read(notHosting.packet, false));
-    EXPECT_FALSE(reply.bHosting);
-    ReplyPacket notHostingWithPlace(Bytes{0x03, 0x00});
-    EXPECT_FALSE(reply.read(notHostingWithPlace.packet, true));
+    // A match that reaches a running game is read whole as well: the echo
+    // follows the place, so one that stops after the address or its bit byte
+    // is refused.
+    const Bytes cutShort[] = {
+        {0x03, 0x01, 0x01, 0x00, 0x00, 0x7F, 0xFD, 0x6C},
+        {0x03, 0x00},
+        echoed({0x03, 0x01, 0x01, 0x00, 0x00, 0x7F, 0xFD, 0x6C}),
+        echoed({0x03, 0x00}),
+    };
+    for (const Bytes& bytes : cutShort) {
+        SCOPED_TRACE(hexOf(bytes));
+        ReplyPacket in(bytes);
+        MasterServerReply reply;
+        EXPECT_FALSE(reply.read(in.packet, kTicket));
+    }
 }
 
 // The server's text arrives without control characters, to be shown as an
@@ -264,9 +296,9 @@ TEST(MasterServerReply, ErrorTextLosesControlCharacters) {
     for (const Case& c : cases) {
         Bytes datagram = {0x00, static_cast<uint8_t>(c.text.size())};
         for (uint8_t b : c.text) datagram.push_back(static_cast<uint8_t>(b ^ 0xAA));
-        ReplyPacket in(datagram);
+        ReplyPacket in(echoed(datagram));
         MasterServerReply reply;
-        ASSERT_TRUE(reply.read(in.packet)) << hexOf(datagram);
+        ASSERT_TRUE(reply.read(in.packet, kTicket)) << hexOf(datagram);
         EXPECT_EQ(reply.errorText, c.expected) << hexOf(datagram);
     }
 }

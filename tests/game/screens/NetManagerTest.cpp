@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +82,33 @@ struct FakeMaster {
         socket.sendRaw(&packet, to);
     }
 };
+
+// A reply as a master server writes it: its bytes, then the ticket of the
+// heartbeat it answers.
+Bytes answering(Bytes reply, uint32_t ticket) {
+    for (int i = 0; i < 4; ++i) reply.push_back(static_cast<uint8_t>(ticket >> (8 * i)));
+    return reply;
+}
+
+// A match reply naming the peer, at the default place; no ticket yet.
+Bytes matchNaming(bool bHosting, const NetAddress& peer) {
+    const uint32_t ip = peer.getIP();
+    const uint16_t port = peer.getPort();
+    return {0x03,
+            static_cast<uint8_t>(bHosting ? 0x01 : 0x00),
+            static_cast<uint8_t>(ip),
+            static_cast<uint8_t>(ip >> 8),
+            static_cast<uint8_t>(ip >> 16),
+            static_cast<uint8_t>(ip >> 24),
+            static_cast<uint8_t>(port),
+            static_cast<uint8_t>(port >> 8),
+            0x00,
+            0x00,
+            0x00,
+            0x00,
+            0x00,
+            0xBC};
+}
 
 // Where a screen's connection is reached over loopback.
 NetAddress loopbackOf(const ContextNetManager* screen) {
@@ -314,24 +342,24 @@ TEST(NetManagerInternet, DatagramsOnTheWire) {
 
     // A registered reply from the master's address on another port is no reply.
     FakeMaster other;
-    other.send({0x02, 0x00, 0x00, 0xF0, 0x41}, from);
+    other.send(answering({0x02, 0x00, 0x00, 0xF0, 0x41}, t), from);
     stage.run(0.5);
     EXPECT_EQ(screen->state, ContextNetManager::STATE_REGISTERING);
     // From the right address and port it is.
-    master.send({0x02, 0x00, 0x00, 0xF0, 0x41}, from);
+    master.send(answering({0x02, 0x00, 0x00, 0xF0, 0x41}, t), from);
     ASSERT_TRUE(stage.runUntil([&] { return screen->state == ContextNetManager::STATE_WAITINGFORMATCH; }, 1.0));
     EXPECT_EQ(screen->heartbeatInterval, 30.0);
     EXPECT_NEAR(screen->nextHeartbeatTime - stage.now(), 30.0, 0.1);
     EXPECT_TRUE(linesInOrder(screen, {L"Registering...", L"Successful registration!", L"Waiting for match..."}));
 
     // A match naming the broadcast address is refused and logged; the state stays.
-    master.send({0x03, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xE8, 0x59, 0, 0, 0, 0, 0, 0xBC}, from);
+    master.send(answering({0x03, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xE8, 0x59, 0, 0, 0, 0, 0, 0xBC}, t), from);
     stage.run(0.2);
     EXPECT_EQ(screen->state, ContextNetManager::STATE_WAITINGFORMATCH);
     EXPECT_TRUE(stage.logHas(
         "WARNING: dropped a master server datagram: a match with the unusable address 255.255.255.255:23016."));
     // So is an error reply while waiting for a match.
-    master.send({0x00, 0x01, 0xC4}, from);
+    master.send(answering({0x00, 0x01, 0xC4}, t), from);
     stage.run(0.2);
     EXPECT_EQ(screen->state, ContextNetManager::STATE_WAITINGFORMATCH);
     EXPECT_TRUE(stage.logHas("WARNING: dropped a master server reply of kind 0 in state 2."));
@@ -351,14 +379,14 @@ TEST(NetManagerInternet, AChallengeIsAnsweredOncePerHeartbeat) {
     NetAddress from;
     const Bytes heartbeat = master.receive(stage, &from);
     ASSERT_FALSE(heartbeat.empty());
-    master.send({0x05, 0x11, 0x22, 0x33, 0x44}, from);
+    master.send(answering({0x05, 0x11, 0x22, 0x33, 0x44}, screen->ticket), from);
     Bytes answer = heartbeat;
     answer.insert(answer.end(), {0x11, 0x22, 0x33, 0x44});
     EXPECT_EQ(hexOf(master.receive(stage)), hexOf(answer));
     EXPECT_EQ(screen->state, ContextNetManager::STATE_REGISTERING);
-    master.send({0x05, 0x55, 0x66, 0x77, 0x88}, from);
+    master.send(answering({0x05, 0x55, 0x66, 0x77, 0x88}, screen->ticket), from);
     EXPECT_TRUE(master.receive(stage).empty());
-    master.send({0x02, 0x00, 0x00, 0xF0, 0x41}, from);
+    master.send(answering({0x02, 0x00, 0x00, 0xF0, 0x41}, screen->ticket), from);
     ASSERT_TRUE(stage.runUntil([&] { return screen->state == ContextNetManager::STATE_WAITINGFORMATCH; }, 1.0));
 }
 
@@ -583,13 +611,17 @@ TEST(NetManagerInternet, InGameMatchBringsAPeerToTheRunningHost) {
     EXPECT_TRUE(RolePair::sameObjectMaps(*host->server, *guest->client));
 }
 
-// What reaches the screen from a game role: a match that makes this program
-// host probes the peer; one that does not only logs; other kinds and
-// unusable addresses change nothing.
+// What reaches the screen from a game role: a match that echoes the ticket
+// and makes this program host probes the peer; one that does not make it
+// host only logs; other kinds, unusable addresses, short matches and replies
+// without this screen's ticket change nothing.
 TEST(NetManagerInternet, InGamePacketsFromTheMasterServer) {
     NetManagerStage stage(true);
     auto* screen = stage.addLoose(new WatchedNetManager(3, false, true));
     ASSERT_TRUE(stage.runUntil([&] { return playing(screen); }, 5.0));
+    const uint32_t t = screen->ticket;
+    const Bytes hosting = {0x03, 0x01, 0x01, 0x00, 0x00, 0x7F, 0x39, 0x30, 0x00, 0x00, 0x00, 0x00, 0x00, 0xBC};
+    const Bytes joining = {0x03, 0x00, 0x01, 0x00, 0x00, 0x7F, 0x39, 0x30, 0x00, 0x00, 0x00, 0x00, 0x00, 0xBC};
     struct Case {
         const char* name;
         Bytes bytes;
@@ -597,23 +629,34 @@ TEST(NetManagerInternet, InGamePacketsFromTheMasterServer) {
         const char* logged;
     };
     const Case cases[] = {
-        {"match, hosting", {0x03, 0x01, 0x01, 0x00, 0x00, 0x7F, 0x39, 0x30}, true, "Sent probe to 127.0.0.1:12345."},
-        {"match, not hosting", {0x03, 0x00, 0x01, 0x00, 0x00, 0x7F, 0x39, 0x30}, false, "Duplicate packet?"},
-        {"match, not hosting, bit byte only", {0x03, 0x00}, false, "Duplicate packet?"},
+        {"match, hosting", answering(hosting, t), true, "Sent probe to 127.0.0.1:12345."},
+        {"match, not hosting", answering(joining, t), false, "Duplicate packet?"},
+        {"match, not hosting, bit byte only", answering({0x03, 0x00}, t), false,
+         "WARNING: dropped an in-game master server datagram: a match reply that runs short."},
         {"match without its bit byte", {0x03}, false,
          "WARNING: dropped an in-game master server datagram: a match reply that runs short."},
-        {"registered reply", {0x02, 0x00, 0x00, 0xF0, 0x41}, false, nullptr},
-        {"match naming 0.0.0.0", {0x03, 0x01, 0x00, 0x00, 0x00, 0x00, 0x39, 0x30}, false,
+        {"registered reply", answering({0x02, 0x00, 0x00, 0xF0, 0x41}, t), false, nullptr},
+        {"error reply", answering({0x00, 0x01, 0xC4}, t), false, nullptr},
+        {"match naming 0.0.0.0",
+         answering({0x03, 0x01, 0x00, 0x00, 0x00, 0x00, 0x39, 0x30, 0x00, 0x00, 0x00, 0x00, 0x00, 0xBC}, t), false,
          "WARNING: dropped an in-game master server datagram: a match with the unusable address 0.0.0.0:12345."},
         {"short match", {0x03, 0x01, 0x01, 0x00}, false,
          "WARNING: dropped an in-game master server datagram: a match reply that runs short."},
+        {"match, hosting, without the ticket", hosting, false,
+         "WARNING: dropped an in-game master server datagram: a reply without the echo of our ticket."},
+        {"match, hosting, with another ticket", answering(hosting, t ^ 0x80000000u), false,
+         "WARNING: dropped an in-game master server datagram: a reply that echoes another ticket."},
     };
+    uint32_t row = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const double before = screen->nextHeartbeatTime = stage.now() + 100.0;
         Packet packet(PACKET_NETWORK, -1);
         packet.doBytes(const_cast<uint8_t*>(c.bytes.data()), static_cast<int32_t>(c.bytes.size()));
         packet.rewindToRead();
+        // Each row from a source of its own: the log's share of one source
+        // would otherwise hide the later rows' lines.
+        packet.address = NetAddress(0x0A000001u + row++, 27900);
         const size_t logged = stage.logText().size();
         screen->onInGameMasterServerPacket(&packet);
         const std::string lines = stage.logText().substr(logged);
@@ -629,6 +672,179 @@ TEST(NetManagerInternet, InGamePacketsFromTheMasterServer) {
         }
         EXPECT_TRUE(playing(screen));
     }
+}
+
+// Before a game a reply counts only when it echoes the screen's ticket:
+// forged ones from the master server's own address and port (without the
+// echo, or with another ticket's) neither stop the registration, register,
+// answer a challenge nor match (no probe, no join), and their lines stay
+// within the source's share of the log; the same reply with the ticket then
+// does what it says.
+TEST(NetManagerInternet, RepliesWithoutTheTicketChangeNothingBeforeAGame) {
+    enum Effect { STOPS, REGISTERS, ANSWERS, HOSTS, JOINS };
+    struct Case {
+        const char* name;
+        bool bWaitingForMatch;
+        // The reply without its ticket, given the peer a match names.
+        Bytes (*reply)(const NetAddress& peer);
+        Effect effect;
+    };
+    const Case cases[] = {
+        {"an error while registering", false, [](const NetAddress&) { return Bytes{0x00, 0x04, 0xC8, 0xDF, 0xD9, 0xD3}; },
+         STOPS},
+        {"a registered reply", false, [](const NetAddress&) { return Bytes{0x02, 0x00, 0x00, 0xF0, 0x41}; }, REGISTERS},
+        {"a challenge", false, [](const NetAddress&) { return Bytes{0x05, 0x11, 0x22, 0x33, 0x44}; }, ANSWERS},
+        {"a match to host", true, [](const NetAddress& peer) { return matchNaming(true, peer); }, HOSTS},
+        {"a match to join", true, [](const NetAddress& peer) { return matchNaming(false, peer); }, JOINS},
+    };
+    constexpr int kCopies = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetManagerStage stage;
+        FakeMaster master;
+        FakeMaster peer;
+        const NetAddress peerAt(0x7F000001u, peer.socket.address.getPort());
+        const Bytes reply = c.reply(peerAt);
+        stage.rig.global->config.masterServerAddress = master.address();
+        auto* screen = stage.addLoose(new WatchedNetManager(3, false, false));
+        NetAddress from;
+        ASSERT_FALSE(master.receive(stage, &from).empty());
+        const uint32_t t = screen->ticket;
+        if (c.bWaitingForMatch) {
+            master.send(answering({0x02, 0x00, 0x00, 0xF0, 0x41}, t), from);
+            ASSERT_TRUE(stage.runUntil([&] { return screen->state == ContextNetManager::STATE_WAITINGFORMATCH; }, 1.0));
+        }
+        const States states = screen->states;
+        const std::wstring console = screen->consoleText();
+        const size_t logged = stage.logText().size();
+
+        // The forgeries, each many times: one datagram is read a frame.
+        for (int i = 0; i < kCopies; ++i) {
+            for (const Bytes& forged : {reply, answering(reply, t ^ 1u), answering(reply, t + 0x10000u)})
+                master.send(forged, from);
+            stage.run(0.1);
+        }
+        EXPECT_EQ(screen->states, states);
+        EXPECT_EQ(screen->consoleText(), console);
+        EXPECT_EQ(screen->server, nullptr);
+        EXPECT_EQ(screen->client, nullptr);
+        EXPECT_TRUE(master.receive(stage, nullptr, 5).empty()) << "a challenge answered";
+        EXPECT_TRUE(peer.receive(stage, nullptr, 5).empty()) << "a probe sent";
+        const std::string lines = stage.logText().substr(logged);
+        size_t dropped = 0;
+        for (size_t at = lines.find("dropped a master server datagram"); at != std::string::npos;
+             at = lines.find("dropped a master server datagram", at + 1))
+            ++dropped;
+        EXPECT_EQ(dropped, 5u) << lines;
+        EXPECT_NE(lines.find("WARNING: ... and "), std::string::npos) << lines;
+
+        // With the ticket it counts.
+        master.send(answering(reply, t), from);
+        switch (c.effect) {
+            case STOPS:
+                ASSERT_TRUE(stage.runUntil([&] { return screen->state == ContextNetManager::STATE_STOP; }, 1.0));
+                EXPECT_TRUE(screen->consoleHas(L"Received error: busy"));
+                break;
+            case REGISTERS:
+                ASSERT_TRUE(
+                    stage.runUntil([&] { return screen->state == ContextNetManager::STATE_WAITINGFORMATCH; }, 1.0));
+                break;
+            case ANSWERS: {
+                const Bytes answer = master.receive(stage);
+                ASSERT_GE(answer.size(), 4u);
+                EXPECT_EQ(hexOf(Bytes(answer.end() - 4, answer.end())), "11223344");
+                break;
+            }
+            case HOSTS:
+            case JOINS:
+                EXPECT_EQ(hexOf(peer.receive(stage)), "fbfcfdfe");
+                EXPECT_EQ(screen->state, c.effect == HOSTS ? ContextNetManager::STATE_WAITINGFORREMOTE
+                                                           : ContextNetManager::STATE_MATCHEDASGUEST);
+                EXPECT_TRUE(screen->consoleHas(L"Matched with: " + peerAt.toString()));
+                break;
+        }
+    }
+}
+
+// During a game the forgeries reach the host's server and the guest's
+// client: 20,000 of them (errors and matches naming a third address, without
+// the echo or with another ticket) send no probe, end nobody's game and
+// write a few lines. A genuine match brings one probe, and however many
+// name one address within a second, one probe goes there.
+TEST(NetManagerInternet, ForgedRepliesDuringAGameChangeNothing) {
+    NetManagerStage stage;
+    FakeMaster master;
+    FakeMaster target;
+    FakeMaster other;
+    const NetAddress targetAt(0x7F000001u, target.socket.address.getPort());
+    const NetAddress otherAt(0x7F000001u, other.socket.address.getPort());
+    stage.rig.global->config.masterServerAddress = master.address();
+    const Bytes registered = {0x02, 0x00, 0x00, 0xF0, 0x41};
+    // The next heartbeat from the screen's address, answered with the reply.
+    auto answer = [&](ContextNetManager* screen, const Bytes& reply) {
+        NetAddress from;
+        for (int i = 0; i < 20; ++i) {
+            if (master.receive(stage, &from).empty()) continue;
+            if (from != loopbackOf(screen)) continue;
+            master.send(answering(reply, screen->ticket), from);
+            return true;
+        }
+        return false;
+    };
+
+    // A host that does not wait for a match, and a guest matched with it by hand.
+    auto* host = stage.addLoose(new WatchedNetManager(3, false, true));
+    ASSERT_TRUE(answer(host, registered));
+    ASSERT_TRUE(stage.runUntil([&] { return playing(host); }, 5.0)) << wideToUtf8(host->consoleText());
+    auto* guest = stage.addLoose(new WatchedNetManager(3, false, false));
+    ASSERT_TRUE(answer(guest, registered));
+    ASSERT_TRUE(stage.runUntil([&] { return guest->state == ContextNetManager::STATE_WAITINGFORMATCH; }, 1.0));
+    master.send(answering(matchNaming(false, loopbackOf(host)), guest->ticket), loopbackOf(guest));
+    ASSERT_TRUE(stage.runUntil([&] { return playing(guest) && host->server->getNodeCount() == 2; }, 10.0))
+        << wideToUtf8(guest->consoleText());
+    ASSERT_EQ(target.receive(stage, nullptr, 1), Bytes{});
+
+    // The flood, to both, in batches a socket's buffer holds.
+    const std::vector<Bytes> forgeries = {
+        matchNaming(true, targetAt),
+        answering(matchNaming(true, targetAt), host->ticket ^ guest->ticket ^ 0x5A5A5A5Au),
+        {0x00, 0x04, 0xC8, 0xDF, 0xD9, 0xD3},
+        answering({0x00, 0x04, 0xC8, 0xDF, 0xD9, 0xD3}, ~host->ticket),
+    };
+    const size_t logged = stage.logText().size();
+    constexpr int kFlood = 20000;
+    for (int sent = 0; sent < kFlood; sent += 100) {
+        for (int i = 0; i < 100; i += 2) {
+            const Bytes& forged = forgeries[static_cast<size_t>(sent + i) / 2 % forgeries.size()];
+            master.send(forged, loopbackOf(host));
+            master.send(forged, loopbackOf(guest));
+        }
+        stage.frame();
+    }
+    stage.run(1.5);
+    EXPECT_TRUE(target.receive(stage, nullptr, 5).empty()) << "a probe sent";
+    EXPECT_TRUE(playing(host));
+    EXPECT_TRUE(playing(guest));
+    EXPECT_EQ(host->client->exitReason, NetRole::EXIT_NONE);
+    EXPECT_EQ(guest->client->exitReason, NetRole::EXIT_NONE);
+    EXPECT_EQ(host->server->getNodeCount(), 2);
+    const std::string lines = stage.logText().substr(logged);
+    const auto lineCount = std::count(lines.begin(), lines.end(), '\n');
+    EXPECT_LT(lineCount, 60) << lines.substr(0, 4000);
+
+    // Genuine matches: three naming one address within a second bring one
+    // probe; another address gets its own; a second later the first again.
+    for (int i = 0; i < 3; ++i) master.send(answering(matchNaming(true, targetAt), host->ticket), loopbackOf(host));
+    master.send(answering(matchNaming(true, otherAt), host->ticket), loopbackOf(host));
+    EXPECT_EQ(hexOf(target.receive(stage)), "fbfcfdfe");
+    EXPECT_EQ(hexOf(other.receive(stage)), "fbfcfdfe");
+    stage.run(0.5);
+    EXPECT_TRUE(target.receive(stage, nullptr, 5).empty()) << "a second probe within the second";
+    stage.run(0.6);
+    master.send(answering(matchNaming(true, targetAt), host->ticket), loopbackOf(host));
+    EXPECT_EQ(hexOf(target.receive(stage)), "fbfcfdfe");
+    EXPECT_TRUE(playing(host));
+    EXPECT_TRUE(playing(guest));
 }
 
 // A full game sends no heartbeats; when a player leaves, the next one goes
