@@ -63,6 +63,17 @@ void updateLooksBelow(OqaBase* o) {
     }
 }
 
+// Every live registered game object below o goes to the peers as its state
+// stands, as a joining player's copy does.
+void sendGameObjectsBelow(NetRole* role, OqaBase* o) {
+    for (BasicLink* link = o->firstChild; link; link = link->next) {
+        if (!isLive(link)) continue;
+        auto* child = static_cast<OqaBase*>(link);
+        if (child->objectUID > 0 && dynamic_cast<GameObject*>(child)) role->sendCopyObject(child);
+        sendGameObjectsBelow(role, child);
+    }
+}
+
 // The screen stack's rings open (they stand for the menu's starfield).
 void openRings() {
     if (RingTransition* transition = ContextManager::currentTransition()) transition->targetCoverage = 0.0f;
@@ -332,7 +343,13 @@ void MyRootObject::testPauseKeys() {
         if (!bPause) continue;
         if (contextOverlay) return;
         PauseOverlay* overlay = registerInOrder(new PauseOverlay());
-        if (overlay) SetContextOverlayRPC::send(this, overlay);
+        if (!overlay) return;
+        SetContextOverlayRPC::send(this, overlay);
+        // Each client stops where its own last frame left the game, up to a
+        // frame or more of the network's delay away from here: the game as
+        // it stands here goes with the pause, so that every screen, and a
+        // player who joins meanwhile, shows the same still picture.
+        if (GameController* controller = gameController.get()) sendGameObjectsBelow(THEROLE, controller);
         return;
     }
 }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,7 @@
 #include "game/enemies/Barrier5A3.h"
 #include "game/enemies/Chaingun.h"
 #include "game/enemies/Chick.h"
+#include "game/enemies/Enemy.h"
 #include "game/enemies/ChickRPCs.h"
 #include "game/enemies/CrabSegment5Launch.h"
 #include "game/enemies/CrabSegment5RPCs.h"
@@ -57,9 +60,11 @@
 #include "game/session/GameClient.h"
 #include "game/session/MyRootObject.h"
 #include "game/session/MyRootObjectRPCs.h"
+#include "game/vocabulary/ControllerState.h"
 #include "menu/MenuButton.h"
 #include "support/GameRig.h"
 #include "support/ShipPictures.h"
+#include "support/WaveHarness.h"
 
 namespace {
 
@@ -350,6 +355,102 @@ TEST(PauseOverlay, APlayerWhoJoinsDuringThePauseSeesTheFrozenGameWhole) {
             EXPECT_NEAR(got[i].at.x, want[i].at.x, 3.0f);
             EXPECT_NEAR(got[i].at.y, want[i].at.y, 3.0f);
         }
+    }
+}
+
+namespace {
+
+// A place or angle that travelled at half precision: within a step of the
+// half float around the larger of the two.
+bool halfClose(float a, float b) { return std::fabs(a - b) <= std::max(std::fabs(a), std::fabs(b)) / 1024.0f + 1e-3f; }
+
+bool anglesHalfClose(float a, float b) {
+    const float turn = 6.2831853f;
+    return std::fabs(std::remainder(a - b, turn)) <= turn / 1024.0f + 1e-3f;
+}
+
+// Where an enemy stands on a peer, for the messages.
+std::string placeOf(const GameObject* o) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f) at %.3f", o->position.x, o->position.y, o->rotation.z);
+    return text;
+}
+
+}  // namespace
+
+// A player who joins while the host's pause menu holds the second wave
+// still (cells of hens that rise from below, then turn a quarter turn every
+// 1.5 s) sees every hen where the host has it, turned the same way, and so
+// does the player who was there before: in the entry, in a turn, at rest,
+// at a smooth frame rate and at a slow one (where a frame's way is long).
+TEST(PauseOverlay, AJoinerOfAPausedWaveSeesEveryHenWhereTheHostHasIt) {
+    struct Case {
+        // Seconds of one frame.
+        double frame;
+        // Seconds of the wave's play before the pause.
+        double seconds;
+    };
+    const Case cases[] = {{0.02, 1.0}, {0.02, 2.5}, {0.02, 3.3}, {0.02, 4.3}, {0.2, 1.0}, {0.2, 3.7}};
+    for (const Case& c : cases) {
+        char trace[64];
+        std::snprintf(trace, sizeof trace, "%.2f s frames, paused after %.1f s", c.frame, c.seconds);
+        SCOPED_TRACE(trace);
+        GameRig::Setup lan;
+        lan.gameType = GAME_LAN;
+        lan.bShellController = false;
+        GameRig rig(lan);
+        rig.addDataSetStubs(16);
+        rig.step(2);
+
+        // The second wave, built on both peers, played for a while.
+        GameController* server = rig.serverController();
+        rig.onServer([&] {
+            server->setWave(1);
+            server->gotoState(GC_WAVESETUP, 0);
+        });
+        for (int i = 0; i < 400 && !(rig.clientController()->state >= GC_WAVECREATE && server->state >= GC_WAVECREATE);
+             ++i)
+            rig.step();
+        ASSERT_GE(rig.clientController()->state, GC_WAVECREATE);
+        WaveHarness::shelterShips(server);
+        rig.frameLength = c.frame;
+        rig.step(static_cast<int>(c.seconds / c.frame + 0.5));
+
+        // The host pauses; another player joins meanwhile.
+        auto* record = dynamic_cast<PlayerInfo*>(rig.serverRoot()->playerInfoList->getChild(0));
+        ASSERT_NE(record, nullptr);
+        // The key arrived with this frame's controls.
+        record->controls.newKey = DIK_ESCAPE;
+        record->controls.lastControlFrame = rig.engine.frameCount;
+        rig.tickServerRoot(c.frame);
+        record->controls.newKey = 0;
+        ASSERT_NE(rig.serverRoot()->contextOverlay.get(), nullptr);
+        rig.step(5);
+        ASSERT_NE(rig.clientRoot()->contextOverlay.get(), nullptr);
+        GameClient* late = rig.joinLateClient();
+        ASSERT_NE(late, nullptr);
+        rig.step(5);
+        ASSERT_NE(GameRig::rootOf(late)->contextOverlay.get(), nullptr);
+
+        // Every enemy, on the joiner's screen and on the first client's (the
+        // host's own screen and the player who was there before), where the
+        // host's game has it.
+        int compared = 0;
+        for (BasicLink* l = server->getLayer(LAYER_ENEMIES)->firstChild; l; l = l->next) {
+            auto* onHost = dynamic_cast<Enemy*>(static_cast<OqaBase*>(l));
+            if (!onHost || !isLive(l)) continue;
+            for (GameClient* peer : {rig.client, late}) {
+                auto* seen = GameRig::twin<Enemy>(peer, onHost->objectUID);
+                ASSERT_NE(seen, nullptr);
+                const bool bSame = halfClose(seen->position.x, onHost->position.x) &&
+                                   halfClose(seen->position.y, onHost->position.y) &&
+                                   anglesHalfClose(seen->rotation.z, onHost->rotation.z);
+                EXPECT_TRUE(bSame) << (peer == late ? "joiner " : "older player ") << placeOf(seen) << ", host "
+                                   << placeOf(onHost) << ", enemy " << onHost->objectUID;
+            }
+            ++compared;
+        }
+        EXPECT_EQ(compared, 32);
     }
 }
 
