@@ -166,6 +166,7 @@ bool Global::saveUserData() {
     bool bSaved = profiles.save();
     bSaved = config.save() && bSaved;
     if (OQA && !OQA->bShuttingDown) bSaved = OQA->saveSettings() && bSaved;
+    bUserDataUnsaved = !bSaved;
     return bSaved;
 }
 

@@ -52,10 +52,16 @@ public:
     OqaBase* rootContainer = nullptr;
     // The hall of fame's highlighted row; -1: none.
     int32_t highlightedHighScore = -1;
-    // Set when a file of the last progress save point did not reach the disk
-    // (a read-only folder, a full disk), until a later one does: the pause
-    // menu then no longer says that the progress is saved.
-    bool bProgressUnsaved = false;
+    // Set when a game file of the last progress save point did not reach the
+    // disk (a read-only folder, a full disk), until a later save point does or
+    // a game starts from what the disk holds.
+    bool bProgressFilesUnsaved = false;
+    // Set by a save of the user data that did not reach the disk, cleared by
+    // one that did (the profiles hold the saved games' flags).
+    bool bUserDataUnsaved = false;
+    // Whether leaving the game now would lose progress: the pause menu then no
+    // longer says that the progress is saved.
+    bool isProgressUnsaved() const { return bProgressFilesUnsaved || bUserDataUnsaved; }
     // asinTable[i] = asin(i / 255).
     float asinTable[256];
     // A web address stored by a menu link, opened after shutdown.
@@ -78,7 +84,7 @@ public:
     void applyConfiguration(int width, int height);
     // Saves profiles and configuration and the engine's settings; false when
     // a file was not saved (each one logs its name and why, and keeps what it
-    // held).
+    // held). The outcome is kept in bUserDataUnsaved.
     virtual bool saveUserData();
 
     // rootContainer takes the object; the resource index finds it by name.

@@ -79,6 +79,8 @@ void ContextMain::tickContents(double time_, double delta_) {
 
 void ContextMain::onActivate(bool bFirstTime) {
     ContextMenu::onActivate(bFirstTime);
-    // Every return to the main menu is a point where nothing is half done.
+    // Every return to the main menu is a point where nothing is half done; a
+    // save that fails is kept in the flag the pause menu reads, and one that
+    // works clears it.
     GLOBAL->saveUserData();
 }

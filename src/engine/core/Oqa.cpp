@@ -235,8 +235,8 @@ Oqa::~Oqa() {
     if (frameCount > 0)
         OQA_LOG(L"Rendered %d frames, avg=%.1lfms.", frameCount,
                 static_cast<double>(static_cast<float>(totalFrameTime * 1000.0 / frameCount)));
-    // Settings.
-    saveSettings();
+    // Settings; a file not written has logged its name and why.
+    if (!saveSettings()) OQA_LOG(L"Shutting down with the settings unsaved.");
     // The services in the reverse order of creation.
     auto step = [](int n) { oqaLogFn(L"~Oqa", L"%d...", n); };
     step(1); if (pLanguage) languageHooks.destroy(pLanguage); pLanguage = nullptr;

@@ -71,15 +71,14 @@ void BossHenperor::tick(double time, double delta) {
     const float c = std::cos(TWO_PI * breathPhase);
     BossFigure::place(*this, c, 0.0f, bodyScale);
     presentationOnly([&] {
-        pose(c);
         if (BossFigure::passes(before, breathPhase, BREATHE_OUT_MARK))
             henperorSound(L"henperorBreathe2", position, 0.0f);
         if (BossFigure::passes(before, breathPhase, BREATHE_IN_MARK))
             henperorSound(L"henperorBreathe1", position, 0.0f);
         apronPhase = std::fmod(apronPhase + APRON_RATE * static_cast<float>(delta), 1.0f);
         if (apronPhase < 0.0f) apronPhase += 1.0f;
-        figure.showFrame(BossFigure::frameOf(figure.frameCount(), apronPhase));
     });
+    BossHenperor::updateLook();
     Enemy::tick(time, delta);
 }
 

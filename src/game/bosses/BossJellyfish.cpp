@@ -132,6 +132,10 @@ void BossJellyfish::carryParts() {
 
 void BossJellyfish::updateLook() {
     carryParts();
+    showBody();
+}
+
+void BossJellyfish::showBody() {
     clientOnly([&] {
         body.setMatrix(worldMatrix());
         pulse();
@@ -142,11 +146,10 @@ void BossJellyfish::tick(double time, double delta) {
     carryParts();
     EnemyGroup::tick(time, delta);
     clientOnly([&] {
-        body.setMatrix(worldMatrix());
         pulsePhase = wrapUnit(static_cast<float>(static_cast<double>(pulsePhase) + PULSE_RATE * delta));
-        pulse();
         engineSound.setPosition(true, position);
     });
+    showBody();
 }
 
 void BossJellyfish::render() {

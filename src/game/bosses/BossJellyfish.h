@@ -71,6 +71,8 @@ public:
     void pulse();
     // The parts take the boss's frame.
     void carryParts();
+    // Clients: the bell on the boss, shaped for this peer's phase.
+    void showBody();
     // x - floor(x), kept below 1.
     static float wrapUnit(float x);
 };

@@ -97,7 +97,10 @@ std::vector<PlayerInfo*> GameFlow::livePlayers() {
 
 void GameFlow::enterState() {
     switch (controller.state) {
-        case GC_START: controller.gotoState(GC_PLANETSTART, 0.001); break;
+        case GC_START:
+            startFromDisk();
+            controller.gotoState(GC_PLANETSTART, 0.001);
+            break;
         case GC_PLANETSTART: enterPlanetStart(); break;
         case GC_FIRSTPLANETTIPS: enterFirstPlanetTips(); break;
         case GC_CHAPTERBANNER: enterChapterBanner(); break;
@@ -340,9 +343,10 @@ void GameFlow::enterSaveProgress() {
     serverOnly([&] {
         if (!GLOBAL) return;
         // The profiles hold the saved games' flags: the progress counts as
-        // saved only when every file of the save point is.
-        const bool bUserDataSaved = GLOBAL->saveUserData();
-        if (bProgressTried) GLOBAL->bProgressUnsaved = !(bProgressSaved && bUserDataSaved);
+        // saved only when every file of the save point is (the user data's
+        // outcome is kept by the save itself).
+        GLOBAL->saveUserData();
+        if (bProgressTried) GLOBAL->bProgressFilesUnsaved = !bProgressSaved;
     });
     // The final victory, the next wave, or the planet's end.
     if (bCampaignDone)
@@ -425,10 +429,18 @@ void GameFlow::enterFinalVictory() {
 
 void GameFlow::resumeSavedGame() {
     bResumed = true;
+    startFromDisk();
     controller.getView().setZoomNow(1.0f);
     controller.getSceneryLoader().choosePlanet(controller.getPlanet());
     controller.gotoState(GC_RESET, 0);
     controller.gotoState(GC_CHAPTERBANNER, 0.25);
+}
+
+void GameFlow::startFromDisk() {
+    // A game starts from what the disk holds: no save point of it has failed.
+    serverOnly([] {
+        if (GLOBAL) GLOBAL->bProgressFilesUnsaved = false;
+    });
 }
 
 void GameFlow::finalizeGame(bool bCompleted) {

@@ -68,6 +68,8 @@ private:
     // Server, local game: the wave save (and the planet save) of the progress;
     // false when the file was not written.
     bool saveProgress(int kind);
+    // Server, a new or a resumed game: no save point of it has failed yet.
+    static void startFromDisk();
     // The delay of a state change with / without a scenery level.
     double sceneryDelay(double withLevel, double without) const;
 };

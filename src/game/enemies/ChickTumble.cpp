@@ -13,12 +13,15 @@ ChickTumble::ChickTumble() {
 void ChickTumble::tick(double time, double delta) {
     Chick::tick(time, delta);
     spinAngle += static_cast<float>(delta);
-    rotation.z = spinAngle;
-    updateVisuals();
+    showSpin();
 }
 
 void ChickTumble::updateLook() {
     Chick::updateLook();
+    showSpin();
+}
+
+void ChickTumble::showSpin() {
     rotation.z = spinAngle;
     updateVisuals();
 }

@@ -15,4 +15,8 @@ public:
     void tick(double time, double delta) override;
     // The chick's look at the turn it has.
     void updateLook() override;
+
+private:
+    // The chick turned by its spin.
+    void showSpin();
 };

@@ -49,8 +49,7 @@ void CrabSegment5::tick(double time, double delta) {
     }
     jointAngle.tick(time, delta);
     rotation.z = jointAngle.value;
-    updateVisuals();
-    if (auto* following = dynamic_cast<Renderable*>(static_cast<OqaBase*>(next))) following->setMatrix(Xform);
+    CrabSegment5::updateLook();
     Enemy::tick(time, delta);
 }
 

@@ -133,14 +133,17 @@ void CrabSegment5Launch::server_aim() {
 
 void CrabSegment5Launch::tick(double time, double delta) {
     CrabSegment5::tick(time, delta);
-    cargo.setMatrix(Xform);
-    cargo.updateVisuals();
+    placeCargo();
     serverOnly([&] { server_aim(); });
     bLaunchNow = false;
 }
 
 void CrabSegment5Launch::updateLook() {
     CrabSegment5::updateLook();
+    placeCargo();
+}
+
+void CrabSegment5Launch::placeCargo() {
     cargo.setMatrix(Xform);
     cargo.updateVisuals();
 }

@@ -84,6 +84,8 @@ public:
     Vector cargoApex();
 
 private:
+    // The cargo on the segment where it stands.
+    void placeCargo();
     // +1, or -1 when mirrored.
     float side() const { return bMirrored ? -1.0f : 1.0f; }
     // The server's aim and throw.

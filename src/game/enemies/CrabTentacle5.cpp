@@ -80,7 +80,7 @@ void CrabTentacle5::local_setPose(float a1, float a2, float a3, float a4, float 
 }
 
 void CrabTentacle5::tick(double time, double delta) {
-    if (auto* first = dynamic_cast<Renderable*>(static_cast<OqaBase*>(firstChild))) first->setMatrix(Xform);
+    CrabTentacle5::updateLook();
     EnemyGroup::tick(time, delta);
 }
 

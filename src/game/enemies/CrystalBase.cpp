@@ -58,8 +58,7 @@ void CrystalBase::local_construct() {
 }
 
 void CrystalBase::tick(double time, double delta) {
-    crystalVisual.postXform = Xform;
-    crystalVisual.updateVisuals();
+    CrystalBase::updateLook();
     Enemy::tick(time, delta);
 }
 

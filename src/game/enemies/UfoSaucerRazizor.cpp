@@ -49,11 +49,15 @@ void UfoSaucerRazizor::local_construct() {
 
 void UfoSaucerRazizor::tick(double time, double delta) {
     UfoSaucer::tick(time, delta);
-    clientOnly([&] { pilotOverlay.setTransform(nullptr, &position, &rotation, nullptr, nullptr); });
+    placePilot();
 }
 
 void UfoSaucerRazizor::updateLook() {
     UfoSaucer::updateLook();
+    placePilot();
+}
+
+void UfoSaucerRazizor::placePilot() {
     clientOnly([&] { pilotOverlay.setTransform(nullptr, &position, &rotation, nullptr, nullptr); });
 }
 

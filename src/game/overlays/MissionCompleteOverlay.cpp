@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "app/Global.h"
 #include "app/PercentageBar.h"
@@ -33,6 +34,14 @@ constexpr int NUM_BONUSES = 14;
 constexpr int INPUT_MODE_TOUCH = 2;
 // The icon before a count, and the count.
 const wchar_t* const COUNT_SUFFIX = L" \x0c%d";
+// The weapons' names by weapon type: a new type fails to build until it has
+// its name here (the texts after the last weapon's name are the satellites').
+constexpr StringId WEAPON_NAMES[] = {
+    TEXT_WEAPONNAME0,  TEXT_WEAPONNAME1,  TEXT_WEAPONNAME2,  TEXT_WEAPONNAME3, TEXT_WEAPONNAME4,
+    TEXT_WEAPONNAME5,  TEXT_WEAPONNAME6,  TEXT_WEAPONNAME7,  TEXT_WEAPONNAME8, TEXT_WEAPONNAME9,
+    TEXT_WEAPONNAME10, TEXT_WEAPONNAME11, TEXT_WEAPONNAME12,
+};
+static_assert(std::size(WEAPON_NAMES) == NUM_WEAPON_TYPES, "a name for each weapon type");
 // Bonuses that take no line.
 bool isListedBonus(int bonus) { return bonus != 11 && bonus != 13; }
 
@@ -173,8 +182,8 @@ void MissionCompleteOverlay::build(PlayField* field, const ProfileData* profile)
     addPanel(132.0f - hw, 279.0f - hh, 244.0f, 258.0f);
     appendChild(panelTitle(TEXT_MISSIONPROGRESSWEAPONS, 18.0f - hw, 279.0f - hh, 0.0f));
     for (int i = 0; i < NUM_WEAPON_TYPES; i++)
-        addCountRow(22.0f - hw, 396.0f - hh - ROW_STEP * static_cast<float>(i), TALLY_WEAPONS + i,
-                    TEXT_WEAPONNAME0 + i, L"???");
+        addCountRow(22.0f - hw, 396.0f - hh - ROW_STEP * static_cast<float>(i), TALLY_WEAPONS + i, WEAPON_NAMES[i],
+                    L"???");
 
     // Bonuses; the unlisted ones take no line.
     addPanel(hw - 132.0f, 279.0f - hh, 244.0f, 258.0f);

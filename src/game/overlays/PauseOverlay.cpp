@@ -40,7 +40,7 @@ PauseOverlay::PauseOverlay() {
     resumeButton = new MenuButton(text(TEXT_RESUME), text(TEXT_RESUMEHINT), 0.0f, s, 0.0f);
     addItem(resumeButton, false);
     // A progress save that failed is not claimed.
-    const bool bUnsaved = GLOBAL && GLOBAL->bProgressUnsaved;
+    const bool bUnsaved = GLOBAL && GLOBAL->isProgressUnsaved();
     quitButton = new MenuButton(text(TEXT_QUITGAME), text(bUnsaved ? TEXT_IOS_PROGRESSLOST : TEXT_QUITGAMEHINT), 0.0f,
                                 0.0f, 0.0f);
     addItem(quitButton, false);

@@ -457,7 +457,6 @@ void PlayerObject::tickClientHalf(double time, double delta) {
     else
         roll = std::min(0.0f, roll + 4 * dt);
     roll = std::clamp(roll, -1.0f, 1.0f);
-    model.setRoll(SpaceshipModel::ROLL_FLYING, roll);
 
     // The engine flame. Only the own machine steers: other ships get 0.
     float vx = 0, vy = 0;
@@ -470,8 +469,8 @@ void PlayerObject::tickClientHalf(double time, double delta) {
     const float b = Scenery::of(playField()).hyperspaceVisibility();
     model.setExhaust(1 + 7 * b + 0.5f * std::fabs(sideways) + 0.5f * forward);
 
-    // The model.
-    placeModel();
+    // The model, rolled and placed.
+    PlayerObject::updateLook();
     model.tick(time, delta);
 
     // The speech bubble.

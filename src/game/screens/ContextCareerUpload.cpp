@@ -24,8 +24,12 @@ void ContextCareerUpload::addParts(WebUpload& job) {
     const std::wstring fileName = ProfileManager::getFileName();
     job.addFormPart(RECORD_PART, fileName, record.bytes, CareerUploadData::SIZE);
 
-    // Every profile as the disk holds it, saved first through the safe write.
-    GLOBAL->profiles.save();
+    // Every profile as the disk holds it, saved first through the safe write;
+    // a file the save did not reach is older than the record, and left out.
+    if (!GLOBAL->profiles.save()) {
+        OQA_LOG(L"%s left out: it could not be saved.", fileName.c_str());
+        return;
+    }
     std::vector<uint8_t> saved;
     std::wstring reason;
     if (OQA->pFileManager->readDiskFile(ProfileManager::getFilePath(), MAX_DISK_FILE_SIZE, &saved, &reason))

@@ -3,7 +3,7 @@
 // of each group; the clients and the planet save get them in this order.
 #include <cstdint>
 
-#include "game/vocabulary/WeaponType.h"
+#include "app/WeaponCount.h"
 
 enum Tally : int32_t {
     // Medals earned, by medal kind (9).

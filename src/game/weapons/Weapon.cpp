@@ -1,6 +1,7 @@
 #include "game/weapons/Weapon.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/Global.h"
 #include "app/ProfileData.h"
@@ -219,22 +220,47 @@ PlayerShip* Weapon::ownerShip() const {
 
 // --- Factory -----------------------------------------------------------------------------
 
+namespace {
+
+struct WeaponMaker {
+    WeaponType type;
+    Weapon* (*make)();
+};
+
+template <class Kind>
+Weapon* makeWeaponOf() {
+    return new Kind();
+}
+
+// One row per weapon type, in the order of the types: a new type fails to
+// build until it has its row here.
+constexpr WeaponMaker WEAPON_MAKERS[] = {
+    {WEAPON_ION, makeWeaponOf<WeaponIon>},
+    {WEAPON_NEUTRON, makeWeaponOf<WeaponNeutron>},
+    {WEAPON_LASER, makeWeaponOf<WeaponLaser>},
+    {WEAPON_GATLING, makeWeaponOf<WeaponGatling>},
+    {WEAPON_LIGHTNING, makeWeaponOf<WeaponLightning>},
+    {WEAPON_PLASMA, makeWeaponOf<WeaponPlasma>},
+    {WEAPON_FORK, makeWeaponOf<WeaponFork>},
+    {WEAPON_MACHINEGUN, makeWeaponOf<WeaponMachineGun>},
+    {WEAPON_SWARM, makeWeaponOf<WeaponSwarm>},
+    {WEAPON_CRAZY, makeWeaponOf<WeaponCrazy>},
+    {WEAPON_HYPERGUN, makeWeaponOf<WeaponHyperGun>},
+    {WEAPON_UZI, makeWeaponOf<WeaponUzi>},
+    {WEAPON_CORN, makeWeaponOf<WeaponCorn>},
+};
+static_assert(std::size(WEAPON_MAKERS) == NUM_WEAPON_TYPES, "a maker for each weapon type");
+
+constexpr bool makersInTypeOrder() {
+    for (size_t i = 0; i < std::size(WEAPON_MAKERS); i++)
+        if (WEAPON_MAKERS[i].type != static_cast<int32_t>(i)) return false;
+    return true;
+}
+static_assert(makersInTypeOrder(), "the weapon makers stand in the order of the types");
+
+}  // namespace
+
 Weapon* Weapon::createByType(uint32_t type) {
-    switch (type) {
-        case WEAPON_ION: return new WeaponIon();
-        case WEAPON_NEUTRON: return new WeaponNeutron();
-        case WEAPON_LASER: return new WeaponLaser();
-        case WEAPON_GATLING: return new WeaponGatling();
-        case WEAPON_LIGHTNING: return new WeaponLightning();
-        case WEAPON_PLASMA: return new WeaponPlasma();
-        case WEAPON_FORK: return new WeaponFork();
-        case WEAPON_MACHINEGUN: return new WeaponMachineGun();
-        case WEAPON_SWARM: return new WeaponSwarm();
-        case WEAPON_CRAZY: return new WeaponCrazy();
-        case WEAPON_HYPERGUN: return new WeaponHyperGun();
-        case WEAPON_UZI: return new WeaponUzi();
-        case WEAPON_CORN: return new WeaponCorn();
-        default: OQA_FATAL(L"Unknown weapon type.");
-    }
-    return nullptr;
+    if (type >= std::size(WEAPON_MAKERS)) OQA_FATAL(L"Unknown weapon type.");
+    return WEAPON_MAKERS[type].make();
 }

@@ -503,7 +503,7 @@ TEST(GameFlow, ASavePointThatCannotWriteKeepsTheOlderFilesAndThePauseMenuSaysThe
         std::vector<std::string> before;
         for (const std::string& file : files) before.push_back(readFileBytes(file));
         for (size_t i = 0; i < before.size(); ++i) ASSERT_FALSE(before[i].empty()) << files[i];
-        EXPECT_FALSE(rig.global->bProgressUnsaved);
+        EXPECT_FALSE(rig.global->isProgressUnsaved());
 
         // The second wave's end cannot write.
         ASSERT_TRUE(rig.runUntil(7));
@@ -540,5 +540,34 @@ TEST(GameFlow, ASavePointThatCannotWriteKeepsTheOlderFilesAndThePauseMenuSaysThe
         auto* pause = dynamic_cast<PauseOverlay*>(rig.serverRoot()->contextOverlay.get());
         ASSERT_NE(pause, nullptr);
         EXPECT_EQ(pause->quitButton->tooltip, L"All your progress will be lost!");
+        // A save of the user data that works (the main menu's) does not bring
+        // back the saved game the failed save point did not write.
+        EXPECT_TRUE(rig.global->saveUserData());
+        EXPECT_TRUE(rig.global->isProgressUnsaved());
     }
+}
+
+// A game starts from what the disk holds: a save point that failed in an
+// earlier game is not held against it.
+TEST(GameFlow, AResumedGameStartsWithNothingUnsaved) {
+    FlowRig rig;
+    rig.global->bProgressFilesUnsaved = true;
+    rig.onServer([&] { rig.serverGame()->getFlow().resumeSavedGame(); });
+    EXPECT_FALSE(rig.global->isProgressUnsaved());
+}
+
+// The user data saved where nothing is half done (the main menu): a save that
+// fails is not claimed by the pause menu until a later one works.
+TEST(GameFlow, AFailedSaveOfTheUserDataIsHeldUntilALaterOneWorks) {
+    FlowRig rig;
+    const std::string folder = wideToUtf8(getUserDataFolder());
+    ASSERT_TRUE(rig.global->saveUserData());
+    EXPECT_FALSE(rig.global->isProgressUnsaved());
+    {
+        ReadOnlyFolder readOnly(folder);
+        EXPECT_FALSE(rig.global->saveUserData());
+    }
+    EXPECT_TRUE(rig.global->isProgressUnsaved());
+    EXPECT_TRUE(rig.global->saveUserData());
+    EXPECT_FALSE(rig.global->isProgressUnsaved());
 }
