@@ -59,6 +59,22 @@ EndToEnd::Picture screenshotUntil(EndToEnd& game, std::string* path, Test test, 
     return shots.picture();
 }
 
+// The verdict on the last picture of a wait for a screen: the picture and
+// its path handed back when asked for; a failure names what was awaited,
+// the picture (where it is kept, its size and mean colour) and the report.
+template <class Test>
+::testing::AssertionResult screenVerdict(EndToEnd& game, const char* what, Test test, const EndToEnd::Picture& seen,
+                                         const std::string& shot, EndToEnd::Picture* picture, std::string* path) {
+    if (picture) *picture = seen;
+    if (path) *path = shot;
+    if (shot.empty())
+        return ::testing::AssertionFailure() << "no screenshot on the way to " << what << "\n" << game.report();
+    if (!test(seen))
+        return ::testing::AssertionFailure() << "no " << what << " in " << game.describePicture(shot) << "\n"
+                                             << game.report();
+    return ::testing::AssertionSuccess();
+}
+
 // Screenshots until the screen shows or the time is up, the one way a scene
 // is judged: a failure names what was awaited, the last picture (where it is
 // kept, its size and mean colour) and the report. `seconds` shortens the
@@ -71,14 +87,7 @@ template <class Test>
     std::string shot;
     const int attempts = seconds < SCREEN_SECONDS ? 1 : SCREEN_ATTEMPTS;
     const EndToEnd::Picture seen = screenshotUntil(game, &shot, test, attempts, seconds);
-    if (picture) *picture = seen;
-    if (path) *path = shot;
-    if (shot.empty())
-        return ::testing::AssertionFailure() << "no screenshot on the way to " << what << "\n" << game.report();
-    if (!test(seen))
-        return ::testing::AssertionFailure() << "no " << what << " in " << game.describePicture(shot) << "\n"
-                                             << game.report();
-    return ::testing::AssertionSuccess();
+    return screenVerdict(game, what, test, seen, shot, picture, path);
 }
 
 // A screen too short for reachScreen on a loaded machine, judged in the
@@ -99,14 +108,7 @@ template <class Test>
         }
     }
     game.keepScreenshot(shot);
-    if (picture) *picture = seen;
-    if (path) *path = shot;
-    if (shot.empty())
-        return ::testing::AssertionFailure() << "no screenshot on the way to " << what << "\n" << game.report();
-    if (!test(seen))
-        return ::testing::AssertionFailure() << "no " << what << " in " << game.describePicture(shot) << "\n"
-                                             << game.report();
-    return ::testing::AssertionSuccess();
+    return screenVerdict(game, what, test, seen, shot, picture, path);
 }
 
 // A click at a logical point; a failure gives the report.

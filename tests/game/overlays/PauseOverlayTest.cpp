@@ -85,6 +85,14 @@ struct PauseGame {
     PauseOverlay* clientOverlay() { return dynamic_cast<PauseOverlay*>(game.clientRoot()->contextOverlay.get()); }
 };
 
+// A LAN game whose waves the test builds itself: no controller of the shell.
+GameRig::Setup lanWithoutShell() {
+    GameRig::Setup lan;
+    lan.gameType = GAME_LAN;
+    lan.bShellController = false;
+    return lan;
+}
+
 }  // namespace
 
 TEST(PauseOverlay, EscapeOpensOnePauseMenuOnEveryPeer) {
@@ -284,10 +292,7 @@ std::vector<GameObject*> layerObjects(NetRole* role, PlayLayer which) {
 // the barrier with its lights, each where the host draws it; the game stays
 // still meanwhile.
 TEST(PauseOverlay, APlayerWhoJoinsDuringThePauseSeesTheFrozenGameWhole) {
-    GameRig::Setup lan;
-    lan.gameType = GAME_LAN;
-    lan.bShellController = false;
-    GameRig rig(lan);
+    GameRig rig(lanWithoutShell());
     addFrameTexture(*rig.resources, rig.shipPictures, L"barrier5damageLeds", 4);
     rig.addDataSetStubs(16);
     rig.step(2);
@@ -395,10 +400,7 @@ TEST(PauseOverlay, AJoinerOfAPausedWaveSeesEveryHenWhereTheHostHasIt) {
         char trace[64];
         std::snprintf(trace, sizeof trace, "%.2f s frames, paused after %.1f s", c.frame, c.seconds);
         SCOPED_TRACE(trace);
-        GameRig::Setup lan;
-        lan.gameType = GAME_LAN;
-        lan.bShellController = false;
-        GameRig rig(lan);
+        GameRig rig(lanWithoutShell());
         rig.addDataSetStubs(16);
         rig.step(2);
 
@@ -713,10 +715,7 @@ class DrawnWhileStill : public ::testing::TestWithParam<StillLook> {};
 // the same pictures, each where the host draws it, before anything ticks.
 TEST_P(DrawnWhileStill, AJoinerDrawsWhatTheHostDraws) {
     const StillLook& row = GetParam();
-    GameRig::Setup lan;
-    lan.gameType = GAME_LAN;
-    lan.bShellController = false;
-    GameRig rig(lan);
+    GameRig rig(lanWithoutShell());
     rig.addDataSetStubs(16);
     rig.step(2);
 
