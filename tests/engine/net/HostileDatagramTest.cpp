@@ -812,7 +812,8 @@ TEST(HostileDatagram, RepeatedCallsOfAJoinedPlayerLeaveTheOthersPlaying) {
         SCOPED_TRACE(c.name);
         UdpGame game;
         ASSERT_TRUE(game.frameUntil([&] { return !game.roles.client->bFirstPacket; }, 200));
-        HostilePeer peer;
+        // From an address of its own: one address holds one seat not yet played.
+        HostilePeer peer(0x7F000005u);
         ASSERT_TRUE(peer.isOpen());
         ASSERT_TRUE(peer.join(game.roles.server->connection->address, L"Mallory", [&] { game.frame(); }));
         const MyRootObject* rootObject = rootOf(game.roles.server.get());
