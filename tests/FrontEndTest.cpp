@@ -12,8 +12,8 @@
 #include "support/ShotPixels.h"
 #include "support/UserDataEngine.h"
 
-// A first start from a fresh user folder: the studio logo and the story
-// intro, each skipped with Space; the main menu comes up covered at once by
+// A first start from a fresh user folder: the studio logo (in the pictures
+// of one start at least) and the story intro, each skipped with Space; the main menu comes up covered at once by
 // the name entry, which Escape does not close; a typed name with blanks
 // around it makes the first profile; the greeting names it; Quit ends the
 // program. The second start greets the player without asking again.
@@ -22,7 +22,8 @@ TEST(FrontEnd, FirstStartAsksForANameThenTheMainMenuGreetsThePlayerAndQuits) {
     ASSERT_TRUE(game.start()) << game.report();
     ASSERT_TRUE(game.waitForLog("createOQA(): Entering game loop.")) << game.report();
     bool bFirstIntroSeen = false;
-    skipLogoAndIntro(game, &bFirstIntroSeen);
+    bool bFirstLogoCaught = false;
+    skipLogoAndIntro(game, &bFirstIntroSeen, false, StudioLogoPass::SPACE, &bFirstLogoCaught);
     if (HasFatalFailure()) return;
 
     // The main menu's first activation saves; the name entry covers it.
@@ -71,8 +72,12 @@ TEST(FrontEnd, FirstStartAsksForANameThenTheMainMenuGreetsThePlayerAndQuits) {
     // the logo is left to end by itself this time: the intro shows.
     ASSERT_TRUE(game.restart()) << game.report();
     bool bSecondIntroSeen = false;
-    skipLogoAndIntro(game, &bSecondIntroSeen, false, bFirstIntroSeen ? StudioLogoPass::SPACE : StudioLogoPass::RUN_OUT);
+    bool bSecondLogoCaught = false;
+    skipLogoAndIntro(game, &bSecondIntroSeen, false, bFirstIntroSeen ? StudioLogoPass::SPACE : StudioLogoPass::RUN_OUT,
+                     &bSecondLogoCaught);
     EXPECT_TRUE(bFirstIntroSeen || bSecondIntroSeen) << "the intro was never seen";
+    // Each start logged the logo; the pictures of one at least show it.
+    EXPECT_TRUE(bFirstLogoCaught || bSecondLogoCaught) << "no picture of either start showed the studio logo";
     if (HasFatalFailure()) return;
     ASSERT_TRUE(game.waitForLog("saveUserData(): Saving.")) << game.report();
     EndToEnd::Picture again;

@@ -1,5 +1,6 @@
 #include "menu/ContextStudioLogo.h"
 
+#include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/gfx/Skin.h"
@@ -25,4 +26,11 @@ ContextStudioLogo::ContextStudioLogo() {
     picture->fadeOutTime = PICTURE_FADE_OUT;
     picture->updateVisuals();
     appendChild(picture);
+}
+
+void ContextStudioLogo::renderContext() {
+    Context::renderContext();
+    if (bShownLogged) return;
+    bShownLogged = true;
+    OQA_LOG(L"Studio logo shows.");
 }

@@ -15,4 +15,11 @@ public:
 
     ContextStudioLogo();
     ~ContextStudioLogo() override = default;
+
+    // The first frame drawn logs "Studio logo shows.": the screen is shorter
+    // than a frame on a starved machine, and the log says it came up.
+    void renderContext() override;
+
+private:
+    bool bShownLogged = false;
 };

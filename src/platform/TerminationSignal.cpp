@@ -1,6 +1,7 @@
 #include "platform/TerminationSignal.h"
 
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +14,15 @@ using TerminationState = TerminationSignal::State;
 
 unsigned terminationGraceLimit = TerminationSignal::GRACESECONDS;
 unsigned terminationStallLimit = TerminationSignal::STALLSECONDS;
+// When the first SIGTERM came, on the monotonic clock: a wait for a write
+// counts from it.
+std::atomic<long> terminationSignalSecond{0};
+
+long monotonicSecond() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long>(now.tv_sec);
+}
 
 // Moves to the state `advance` gives for the current one; false when it
 // gives the same state (nothing to do).
@@ -50,10 +60,29 @@ void onTerminate(int) {
             return now;
         },
         &reached);
-    if (bFirst) armTerminationAlarm();
+    if (!bFirst) return;
+    if (reached == TerminationState::REQUESTED) terminationSignalSecond.store(monotonicSecond());
+    armTerminationAlarm();
 }
 
 void onLimitReached(int) {
+    // A file being written is finished first: the alarm comes back when the
+    // stall limit from the signal is up, and the write's end starts the grace
+    // again.
+    if (TerminationSignal::state.load() == TerminationState::REQUESTED && TerminationSignal::fileWrites.load() > 0) {
+        const long waited = monotonicSecond() - terminationSignalSecond.load();
+        if (waited < static_cast<long>(terminationStallLimit)) {
+            static const char waiting[] = "SIGTERM: a file is being written; the forced exit waits for it.\n";
+            [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, waiting, sizeof waiting - 1);
+            alarm(static_cast<unsigned>(static_cast<long>(terminationStallLimit) - waited));
+            TerminationSignal::bGraceWaiting.store(true);
+            // The last write may have ended meanwhile, before it could see the
+            // flag: then the grace starts here.
+            if (TerminationSignal::fileWrites.load() == 0 && TerminationSignal::bGraceWaiting.exchange(false))
+                alarm(terminationGraceLimit);
+            return;
+        }
+    }
     static const char notTaken[] = "SIGTERM: the program did not end in time; forced exit.\n";
     static const char stalled[] = "SIGTERM: the shutdown stalled; forced exit.\n";
     const bool bShuttingDown = TerminationSignal::state.load() == TerminationState::SHUTTING_DOWN_REQUESTED;
@@ -74,6 +103,8 @@ void takeSignal(int signalNumber, void (*handler)(int)) {
 }  // namespace
 
 std::atomic<int> TerminationSignal::state{TerminationSignal::RUNNING};
+std::atomic<int> TerminationSignal::fileWrites{0};
+std::atomic<bool> TerminationSignal::bGraceWaiting{false};
 
 void TerminationSignal::install(unsigned graceSeconds, unsigned stallSeconds) {
     terminationGraceLimit = graceSeconds;
@@ -98,4 +129,15 @@ void TerminationSignal::beginShutdown() {
         &reached);
     // The grace's alarm gives way to the stall limit.
     if (bBegun && reached == TerminationState::SHUTTING_DOWN_REQUESTED) armTerminationAlarm();
+}
+
+void TerminationSignal::beginFileWrite() { fileWrites.fetch_add(1); }
+
+void TerminationSignal::endFileWrite() {
+    if (fileWrites.fetch_sub(1) != 1) return;
+    // The grace ran out during the writes: it starts again now, unless the
+    // shutdown has begun meanwhile and set its own limit.
+    if (!bGraceWaiting.exchange(false) || state.load() != REQUESTED) return;
+    alarm(terminationGraceLimit);
+    if (state.load() != REQUESTED) armTerminationAlarm();
 }

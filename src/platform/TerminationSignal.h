@@ -6,7 +6,9 @@
 // load), the process ends on its own with FORCEDEXITSTATUS. Once the shutdown
 // has begun, by the signal or otherwise, no time limit of the grace's kind
 // applies: a requested shutdown is ended only when it stalls for STALLSECONDS,
-// and further SIGTERMs change nothing.
+// and further SIGTERMs change nothing. Nor does the grace cut a user file
+// being written: the forced end waits for the write (up to STALLSECONDS from
+// the signal), and the grace starts afresh once no file is being written.
 #include <atomic>
 
 class TerminationSignal {
@@ -28,6 +30,10 @@ public:
     // The main loop has taken the request or ended: the orderly shutdown
     // begins, and the grace no longer runs. Called again, it does nothing.
     static void beginShutdown();
+    // A user file is being written (they nest, on any thread): the forced
+    // end of the grace waits until the last write ends.
+    static void beginFileWrite();
+    static void endFileWrite();
 
     // Where the program stands. The handlers run on any thread, so each
     // change is one compare-and-swap. Program-wide, so that tests put it back.
@@ -41,4 +47,8 @@ public:
         SHUTTING_DOWN_REQUESTED,
     };
     static std::atomic<int> state;
+    // Files being written now.
+    static std::atomic<int> fileWrites;
+    // The grace ran out during a write; it starts afresh when the writes end.
+    static std::atomic<bool> bGraceWaiting;
 };

@@ -1,6 +1,7 @@
 // SIGTERM's time limits, each in a forked child with short limits: the grace
-// ends a program whose main loop never takes the signal; once the shutdown
-// has begun, nothing but a stall cuts it.
+// ends a program whose main loop never takes the signal, but not in the
+// middle of a user file's write; once the shutdown has begun, nothing but a
+// stall cuts it.
 #include "platform/TerminationSignal.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "engine/core/io/SafeFileWriter.h"
+#include "platform/WideText.h"
 #include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+#include "support/TempHome.h"
 
 namespace {
 
@@ -26,7 +32,12 @@ enum Step {
     BEGIN_SHUTDOWN,  // the main loop takes the request (or ends)
     HOLD,            // stays busy 2.5 s: past the grace, short of the stall
     HOLD_LONG,       // stays busy 15 s: past the stall
+    OPEN_FILE,       // begins writing a user file (its temporary file made)
+    COMMIT_FILE,     // writes its bytes and puts it in place
 };
+
+// The user file the children write, and its bytes.
+const char* const WRITTEN_BYTES = "every byte of the saved file";
 
 // Waits out the time whatever signals arrive meanwhile.
 void holdFor(double seconds) {
@@ -34,16 +45,23 @@ void holdFor(double seconds) {
     while (std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
-void runSteps(const Step* steps) {
+void runSteps(const Step* steps, const std::string& filePath = "") {
     // The forced end's line goes to standard error: the collected output.
     dup2(STDOUT_FILENO, STDERR_FILENO);
     TerminationSignal::install(TEST_GRACE_SECONDS, TEST_STALL_SECONDS);
+    std::unique_ptr<SafeFileWriter> file;
     for (const Step* step = steps; *step != NO_STEP; ++step) {
         switch (*step) {
             case SIGNAL: kill(getpid(), SIGTERM); break;
             case BEGIN_SHUTDOWN: TerminationSignal::beginShutdown(); break;
             case HOLD: holdFor(2.5); break;
             case HOLD_LONG: holdFor(15.0); break;
+            case OPEN_FILE: file = std::make_unique<SafeFileWriter>(utf8ToWide(filePath)); break;
+            case COMMIT_FILE:
+                file->write(WRITTEN_BYTES);
+                if (!file->commit()) printf("not saved\n");
+                file.reset();
+                break;
             case NO_STEP: break;
         }
     }
@@ -99,5 +117,49 @@ TEST(TerminationSignal, ARequestStaysSeenThroughTheShutdown) {
         });
         EXPECT_EQ(result.exitStatus, 0);
         EXPECT_EQ(result.output, c.bRequested ? "1" : "0");
+    }
+}
+
+// A file being written when the grace runs out is finished first: the old
+// file or the whole new one is on the disk, never a temporary file left
+// beside it. The grace then starts again, and only a write that outlasts the
+// stall limit is cut.
+TEST(TerminationSignal, TheGraceWaitsForAFileBeingWritten) {
+    const std::string waiting = "SIGTERM: a file is being written; the forced exit waits for it.\n";
+    const std::string notTaken = "SIGTERM: the program did not end in time; forced exit.\n";
+    struct Case {
+        const char* name;
+        Step steps[7];
+        int status;
+        std::string output;
+        bool bSaved;  // the file holds the bytes; else it is not there
+        bool bTemporaryLeft;
+    };
+    const Case cases[] = {
+        {"a write past the grace, then a loop that never takes the signal",
+         {SIGNAL, OPEN_FILE, HOLD, COMMIT_FILE, HOLD_LONG, NO_STEP}, 143, waiting + notTaken, true, false},
+        {"a write past the grace, then the shutdown",
+         {SIGNAL, OPEN_FILE, HOLD, COMMIT_FILE, BEGIN_SHUTDOWN, HOLD, NO_STEP}, 0, waiting, true, false},
+        {"a write begun before the signal",
+         {OPEN_FILE, SIGNAL, HOLD, COMMIT_FILE, HOLD_LONG, NO_STEP}, 143, waiting + notTaken, true, false},
+        {"a write within the grace", {SIGNAL, OPEN_FILE, COMMIT_FILE, HOLD_LONG, NO_STEP}, 143, notTaken, true, false},
+        {"a write that outlasts the stall limit", {SIGNAL, OPEN_FILE, HOLD_LONG, NO_STEP}, 143, waiting + notTaken, false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder("termination");
+        const std::string path = folder.path() + "/saved.cfg";
+        const auto started = std::chrono::steady_clock::now();
+        const ChildResult result = runInChild([&c, &path] { runSteps(c.steps, path); });
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_EQ(result.exitStatus, c.status);
+        EXPECT_EQ(result.output, c.output);
+        EXPECT_EQ(access(path.c_str(), F_OK) == 0, c.bSaved);
+        if (c.bSaved) EXPECT_EQ(readFileBytes(path), WRITTEN_BYTES);
+        EXPECT_EQ(access((path + ".tmp").c_str(), F_OK) == 0, c.bTemporaryLeft);
+        // Every forced end comes by the stall limit from the signal, with a
+        // second of the alarm's rounding to spare.
+        if (c.status == 143) EXPECT_LT(seconds, TEST_STALL_SECONDS + 2.0);
     }
 }

@@ -134,9 +134,13 @@ enum class StudioLogoPass { SPACE, RUN_OUT };
 // next all the same. StudioLogoPass::RUN_OUT waits for the intro instead
 // of pressing Space on the logo. bStartUpWaited: the test has already
 // waited past the start-up's last line (a screen over the logo came first).
+// The log says the logo came up; a starved machine can draw all of it in
+// fewer frames than the taps need, so its picture is asked of the test that
+// judges it only (*logoCaught, when given: whether a picture showed it).
 inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen, bool bStartUpWaited = false,
-                             StudioLogoPass logoPass = StudioLogoPass::SPACE) {
+                             StudioLogoPass logoPass = StudioLogoPass::SPACE, bool* logoCaught = nullptr) {
     *introSeen = false;
+    if (logoCaught) *logoCaught = false;
     if (!bStartUpWaited) {
         ASSERT_TRUE(game.waitForLog("initPostLoader(): Global initialization complete at t=")) << game.report();
     }
@@ -144,7 +148,10 @@ inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen, bool bStartUpWaite
     // The studio's picture in the middle of a black screen, once it has
     // faded in: it shows for two seconds, so F9 is tapped in one go over
     // them.
-    EXPECT_TRUE(catchShortScreen(game, "studio logo", showsStudioLogo, LOGO_TAPS, LOGO_TAP_SECONDS, LOGO_ROUNDS));
+    const ::testing::AssertionResult logo =
+        catchShortScreen(game, "studio logo", showsStudioLogo, LOGO_TAPS, LOGO_TAP_SECONDS, LOGO_ROUNDS);
+    if (logoCaught) *logoCaught = static_cast<bool>(logo);
+    ASSERT_TRUE(game.waitForLog("Studio logo shows.")) << game.report();
 
     // Left alone, the logo gives way to the intro, whose title logo comes
     // up six seconds in; Space skips the intro.

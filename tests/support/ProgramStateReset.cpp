@@ -118,17 +118,18 @@ private:
 };
 
 // An atomic global (one that signal handlers change), saved by value.
+template <class T>
 class SavedAtomic : public SavedGlobal {
 public:
-    SavedAtomic(const char* name, std::atomic<int>* where) : SavedGlobal(name, RESTORE), where(where) {}
+    SavedAtomic(const char* name, std::atomic<T>* where) : SavedGlobal(name, RESTORE), where(where) {}
 
     void save(SaveMoment moment) override { saved[moment] = where->load(); }
     bool differs(SaveMoment moment) const override { return where->load() != saved[moment]; }
     void restore(SaveMoment moment) override { where->store(saved[moment]); }
 
 private:
-    std::atomic<int>* const where;
-    int saved[MOMENTS] = {};
+    std::atomic<T>* const where;
+    T saved[MOMENTS] = {};
 };
 
 // A value only readable from outside: compared, never put back.
@@ -204,7 +205,9 @@ std::vector<std::unique_ptr<SavedGlobal>> programGlobals() {
     add(SAVED_GLOBAL(programName));
     add(SAVED_GLOBAL(commandLineParameters));
     add(SAVED_GLOBAL(bRestartRequested));
-    add(std::make_unique<SavedAtomic>("TerminationSignal::state", &TerminationSignal::state));
+    add(std::make_unique<SavedAtomic<int>>("TerminationSignal::state", &TerminationSignal::state));
+    add(std::make_unique<SavedAtomic<int>>("TerminationSignal::fileWrites", &TerminationSignal::fileWrites));
+    add(std::make_unique<SavedAtomic<bool>>("TerminationSignal::bGraceWaiting", &TerminationSignal::bGraceWaiting));
 
     // Clocks, sleeps and outside programs that tests inject.
     add(SAVED_GLOBAL(Logger::clock));

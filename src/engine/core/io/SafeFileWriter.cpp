@@ -10,6 +10,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "platform/FileStream.h"
+#include "platform/TerminationSignal.h"
 #include "platform/WideText.h"
 
 namespace {
@@ -27,16 +28,20 @@ void syncFolderOf(const std::string& path) {
 
 }  // namespace
 
-SafeFileWriter::SafeFileWriter(const std::wstring& path)
-    : path(path),
-      temporaryPath(path + L".tmp"),
-      file(std::make_unique<FileStream>(temporaryPath, FileStream::MODE_WRITE)),
-      bCreated(file->isOpen) {}
+SafeFileWriter::SafeFileWriter(const std::wstring& path) : path(path), temporaryPath(path + L".tmp") {
+    // From the temporary file's creation to its rename or removal, SIGTERM's
+    // forced exit waits: a slow disk does not leave it behind.
+    TerminationSignal::beginFileWrite();
+    file = std::make_unique<FileStream>(temporaryPath, FileStream::MODE_WRITE);
+    bCreated = file->isOpen;
+}
 
 SafeFileWriter::~SafeFileWriter() {
-    if (bCommitted || !bCreated) return;
-    file->close();
-    unlink(wideToUtf8(temporaryPath).c_str());
+    if (!bCommitted && bCreated) {
+        file->close();
+        unlink(wideToUtf8(temporaryPath).c_str());
+    }
+    TerminationSignal::endFileWrite();
 }
 
 void SafeFileWriter::write(const void* bytes, int count) { file->write(bytes, count); }
