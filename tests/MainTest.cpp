@@ -14,6 +14,7 @@
 #include <vector>
 #include <thread>
 
+#include "platform/TerminationSignal.h"
 #include "support/SanitizerEnvironment.h"
 #include "support/ScopedEnv.h"
 #include "support/TempHome.h"
@@ -77,6 +78,11 @@ struct Program {
     }
 };
 
+// Seconds a run ended by SIGTERM is given to end: the shutdown, which saves
+// every user file, is cut only past the stall limit, and on a machine with
+// ten runnable tasks a core it takes a minute and more.
+constexpr int SHUTDOWN_SECONDS = static_cast<int>(TerminationSignal::STALLSECONDS) + 60;
+
 bool waitForText(const std::string& path, const std::string& text, int seconds) {
     for (int i = 0; i < seconds * 10; ++i) {
         if (readFileBytes(path).find(text) != std::string::npos) return true;
@@ -108,7 +114,7 @@ struct TerminatedRun {
         if (program.pid <= 0) return;
         bEntered = waitForText(logPath, "createOQA(): Entering game loop.", 120);
         kill(program.pid, SIGTERM);
-        status = program.waitForExit(60);
+        status = program.waitForExit(SHUTDOWN_SECONDS);
         log = readFileBytes(logPath);
         output = readFileBytes(program.outputPath);
     }
@@ -367,7 +373,7 @@ TEST(Program, LoadsEveryResourcePlaysTheIntroAndReachesTheMainMenu) {
         bMainMenu = waitForText(logPath, "saveUserData(): Saving.", 300);
         wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         kill(program.pid, SIGTERM);
-        run.status = program.waitForExit(60);
+        run.status = program.waitForExit(SHUTDOWN_SECONDS);
         usage = program.usage;
         run.log = readFileBytes(logPath);
         run.output = readFileBytes(program.outputPath);
