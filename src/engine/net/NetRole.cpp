@@ -405,7 +405,9 @@ bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
     const int64_t outerSender = senderConnectionID;
     const SenderLog outerLog = senderLog;
     if (bFromPeer && netRecorder) netRecorder->recordPacket(packet);
+    const uint64_t outerNumber = executingPacketNumber;
     executingPacket = packet;
+    executingPacketNumber = ++executedPackets;
     bExecutingFromClient = bFromClient;
     senderLog = SenderLog();
     senderLog.bFromPeer = bFromPeer;
@@ -424,6 +426,7 @@ bool NetRole::executePacket(Packet* packet, bool bFromPeer) {
     }
 
     executingPacket = outerPacket;
+    executingPacketNumber = outerNumber;
     bExecutingFromClient = bOuterFromClient;
     senderConnectionID = outerSender;
     const bool bAccepted = !packet->hasError();

@@ -110,6 +110,10 @@ public:
     // what the sender owns. -1 at every other time (on clients, during local
     // calls, for a payload without a node, after the packet).
     int64_t senderConnectionID = -1;
+    // Packets executed since the role began, and the number of the one being
+    // executed (0 outside one): tells one packet's requests from the next's.
+    uint64_t executedPackets = 0;
+    uint64_t executingPacketNumber = 0;
     // Records the packets processed while it exists.
     NetRecorder* netRecorder = nullptr;
     // Drives the role instead of the network while it exists.

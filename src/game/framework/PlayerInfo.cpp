@@ -302,6 +302,17 @@ bool PlayerInfo::isRequestFromOwner(const wchar_t* function) {
     return false;
 }
 
+bool PlayerInfo::isRepeatInPacket(uint64_t* lastPacket, const wchar_t* function) {
+    NetRole* role = NetRole::getCurrent();
+    if (!role || role->senderConnectionID < 0) return false;
+    if (*lastPacket != role->executingPacketNumber) {
+        *lastPacket = role->executingPacketNumber;
+        return false;
+    }
+    NetRole::senderLine(function, L"Ignored: the request came before in the same packet.");
+    return true;
+}
+
 void PlayerInfo::local_setControls(Vector aim, Vector target, bool fire, bool satellite, bool missile,
                                    int32_t newKey, int32_t typedChar) {
     if (!isRequestFromOwner(L"local_setControls")) return;
@@ -311,7 +322,8 @@ void PlayerInfo::local_setControls(Vector aim, Vector target, bool fire, bool sa
 // ---- chat and paint
 
 void PlayerInfo::local_sendChatMessage(const std::wstring& text) {
-    if (!isRequestFromOwner(L"local_sendChatMessage")) return;
+    if (!isRequestFromOwner(L"local_sendChatMessage") || isRepeatInPacket(&chatPacket, L"local_sendChatMessage"))
+        return;
     // No control character reaches the log, the consoles or the bubble.
     std::wstring line;
     for (wchar_t c : text)
@@ -323,13 +335,16 @@ void PlayerInfo::local_sendChatMessage(const std::wstring& text) {
 
 void PlayerInfo::local_requestPaintColours(uint32_t c0, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, uint32_t c5,
                                            uint32_t c6, uint32_t c7, uint32_t c8) {
-    if (!isRequestFromOwner(L"local_requestPaintColours")) return;
+    if (!isRequestFromOwner(L"local_requestPaintColours") ||
+        isRepeatInPacket(&paintColoursPacket, L"local_requestPaintColours"))
+        return;
     // Passed on as they travel.
     PlayerInfoSetPaintColoursRPC::send(this, c0, c1, c2, c3, c4, c5, c6, c7, c8);
 }
 
 void PlayerInfo::local_requestPaintJobs(int32_t j0, int32_t j1, int32_t j2) {
-    if (!isRequestFromOwner(L"local_requestPaintJobs")) return;
+    if (!isRequestFromOwner(L"local_requestPaintJobs") || isRepeatInPacket(&paintJobsPacket, L"local_requestPaintJobs"))
+        return;
     PlayerInfoSetPaintJobsRPC::send(this, j0, j1, j2);
 }
 

@@ -142,5 +142,16 @@ private:
     // marks bOwnerHeard) or the server's own code; otherwise it is logged
     // and ignored.
     bool isRequestFromOwner(const wchar_t* function);
+    // A request that makes the server call every client is taken once a
+    // packet: a copy later in the same packet is logged and ignored, so that
+    // no packet costs calls in proportion to its copies. *lastPacket: the
+    // packet that last made this request.
+    bool isRepeatInPacket(uint64_t* lastPacket, const wchar_t* function);
     void sendPaintRequests(int p);
+
+    // The packets (NetRole::executingPacketNumber) that last carried each request
+    // that goes on to every client. Neither replicated nor saved.
+    uint64_t chatPacket = 0;
+    uint64_t paintColoursPacket = 0;
+    uint64_t paintJobsPacket = 0;
 };

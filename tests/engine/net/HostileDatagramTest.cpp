@@ -25,6 +25,7 @@
 #include "game/session/GameClient.h"
 #include "game/session/GameServer.h"
 #include "game/session/MyRootObject.h"
+#include "game/session/MyRootObjectRPCs.h"
 #include "platform/NetAddress.h"
 #include "platform/WideText.h"
 #include "support/HostilePeer.h"
@@ -780,7 +781,9 @@ TEST(HostileDatagram, RefusalFloodShowsAtMostOneRefusalPerConnect) {
 
 // A player who joined (it holds the session key) sends 1,500 datagrams of
 // about 500 bytes, each one remote call repeated as often as it fits: the
-// host's log grows by less than 100 KB, and the other player plays on.
+// host's log grows by less than 100 KB, a request the host passes on to
+// every client is passed on once a datagram at most, and the other player
+// plays on.
 TEST(HostileDatagram, RepeatedCallsOfAJoinedPlayerLeaveTheOthersPlaying) {
     struct Case {
         const char* name;
@@ -790,6 +793,12 @@ TEST(HostileDatagram, RepeatedCallsOfAJoinedPlayerLeaveTheOthersPlaying) {
         std::string line;
         // Whether the copies after the first in a datagram are read (and counted).
         bool bReadsTheRest;
+        // The call the host makes on every client for the request (its
+        // class index), or -1: made once a datagram at most.
+        std::function<int32_t()> echoed = [] { return -1; };
+        // Lines the other player's console writes for each datagram: the
+        // chat message it shows, once a datagram.
+        size_t consoleLines = 0;
     };
     const Case cases[] = {
         {"a call clients may not make",
@@ -804,6 +813,20 @@ TEST(HostileDatagram, RepeatedCallsOfAJoinedPlayerLeaveTheOthersPlaying) {
              server->queueRPC(&call, payload);
          },
          " does not own player ", true},
+        {"chat messages of its own player",
+         [](NetRole* server, PlayerInfo* own, PlayerInfo*, Packet* payload) {
+             PlayerInfoSendChatMessageRPC call(own, WideString<40>(L"Hello from Mallory"));
+             server->queueRPC(&call, payload);
+         },
+         "Ignored: the request came before in the same packet.", true,
+         [] { return AddSystemMessageRPC::classRecord.index; }, 1},
+        {"paint colours of its own player",
+         [](NetRole* server, PlayerInfo* own, PlayerInfo*, Packet* payload) {
+             PlayerInfoRequestPaintColoursRPC call(own, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u);
+             server->queueRPC(&call, payload);
+         },
+         "Ignored: the request came before in the same packet.", true,
+         [] { return PlayerInfoSetPaintColoursRPC::classRecord.index; }},
     };
     constexpr int kDatagrams = 1500;
     constexpr int kPerFrame = 50;
@@ -837,6 +860,8 @@ TEST(HostileDatagram, RepeatedCallsOfAJoinedPlayerLeaveTheOthersPlaying) {
         const size_t logBefore = game.net.logText().size();
         const size_t linesBefore = logLinesWith(game.net, "").size();
         const int32_t clientIn = game.atClient()->sequenceIn;
+        const int32_t echoed = c.echoed();
+        const int64_t echoedBefore = echoed >= 0 ? game.roles.client->rpcReceived[echoed] : 0;
         game.longestServerTick = 0;
         int32_t sequence = 0;
         int frames = 0;
@@ -849,13 +874,21 @@ TEST(HostileDatagram, RepeatedCallsOfAJoinedPlayerLeaveTheOthersPlaying) {
         for (int f = 0; f < 30; ++f, ++frames) game.frame();
         const size_t grown = game.net.logText().size() - logBefore;
         const size_t lines = logLinesWith(game.net, "").size() - linesBefore;
+        // Once a datagram at most, however many copies it holds.
+        if (echoed >= 0) {
+            const int64_t calls = game.roles.client->rpcReceived[echoed] - echoedBefore;
+            std::printf("[ repeated ] %s: the other player got %lld calls\n", c.name, static_cast<long long>(calls));
+            EXPECT_GE(calls, 1);
+            EXPECT_LE(calls, kDatagrams);
+        }
         std::printf("[ repeated ] %s: %d datagrams of %zu bytes, %d copies each; the log grew by %zu bytes, %zu lines; "
                     "slowest server frame %.1f ms\n",
                     c.name, kDatagrams, payload.size(), copies, grown, lines, game.longestServerTick * 1000.0);
         EXPECT_GE(copies, 10);
         EXPECT_LT(grown, 100u * 1024u);
-        // The first few packets' lines, then a count line a second.
-        EXPECT_LE(lines, 30u);
+        // The first few packets' lines, then a count line a second (and the
+        // other player's console lines).
+        EXPECT_LE(lines, 30u + c.consoleLines * kDatagrams);
         EXPECT_TRUE(game.net.logHas(c.line)) << c.line;
         const std::string counted = " more lines about the packet from " + addressText(peer.address) + ".";
         EXPECT_EQ(game.net.logHas(counted), c.bReadsTheRest);
