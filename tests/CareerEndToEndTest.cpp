@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@
 #include "app/GameConfiguration.h"
 #include "app/Global.h"
 #include "app/ProfileManager.h"
+#include "game/screens/StoryDeviceAssembled.h"
+#include "game/screens/StoryDeviceWorking.h"
+#include "game/screens/StoryFinale.h"
+#include "game/screens/StoryRematch.h"
 #include "support/ClosingSceneShots.h"
 #include "support/DiskAudioFile.h"
 #include "support/EndToEnd.h"
@@ -33,6 +38,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/PngFile.h"
 #include "support/ShotPixels.h"
+#include "support/StoryWalk.h"
 #include "support/TempFolder.h"
 #include "support/UserDataEngine.h"
 
@@ -247,26 +253,33 @@ TEST_F(CareerEndToEnd, MedalsStatisticsAPurchaseAndAPaintChoiceSavedWithTheProfi
     stepStartingChapter(*game, HIGHEST_PLANET);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(keep("the solo game at chapter 12", showsSoloGame, "solo-chapter-12.png"));
+    StoryWalk walk(*game);
     ASSERT_TRUE(clickAt(MENU_NEXT_X, MENU_BOTTOM_Y));
     ASSERT_TRUE(game->waitForLog("Sending initial client state")) << game->report();
 
     // Story 12: each scene shot once a subtitle of it is up, then clicked
-    // past; the sound from each click to the next is that scene's.
+    // past while enough of it is left, else left to end; the sound from each
+    // scene's picture to the next one's is that scene's.
     struct Scene {
         const char* name;
+        const char* logName;
+        double length;
         bool (*shows)(const EndToEnd::Picture&);
         const char* png;
     };
-    const Scene scenes[] = {{"the device", showsDevice, "story-device.png"},
-                            {"the fan at work", showsFanAtWork, "story-fan-at-work.png"},
-                            {"the finale", showsFinale, "story-finale.png"},
-                            {"the rematch", showsRematch, "story-rematch.png"}};
+    const Scene scenes[] = {
+        {"the device", "StoryDeviceAssembled", StoryDeviceAssembled::LENGTH, showsDevice, "story-device.png"},
+        {"the fan at work", "StoryDeviceWorking", StoryDeviceWorking::LENGTH, showsFanAtWork, "story-fan-at-work.png"},
+        {"the finale", "StoryFinale", StoryFinale::LENGTH, showsFinale, "story-finale.png"},
+        {"the rematch", "StoryRematch", StoryRematch::LENGTH, showsRematch, "story-rematch.png"}};
     std::vector<int> peaks;
     uintmax_t soundFrom = diskFileSize(game->audioPath());
-    for (const Scene& scene : scenes) {
+    ASSERT_TRUE(walk.begin(scenes[0].logName));
+    for (size_t i = 0; i < std::size(scenes); ++i) {
+        const Scene& scene = scenes[i];
         ASSERT_TRUE(keep(scene.name, scene.shows, scene.png));
-        ASSERT_TRUE(clickAt(0, 0));
         const uintmax_t soundTo = diskFileSize(game->audioPath());
+        ASSERT_TRUE(walk.pass(scene.length, i + 1 < std::size(scenes) ? scenes[i + 1].logName : nullptr));
         peaks.push_back(storySoundPeak(*game, soundFrom, soundTo));
         soundFrom = soundTo;
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,10 +18,16 @@
 
 #include "app/GameConfiguration.h"
 #include "app/ProfileManager.h"
+#include "game/screens/StoryGalaxyZoom.h"
+#include "game/screens/StoryIntroBattleship.h"
+#include "game/screens/StoryIntroCharge.h"
+#include "game/screens/StoryIntroDinner.h"
+#include "game/screens/StoryIntroFeathers.h"
 #include "support/EndToEnd.h"
 #include "support/EndToEndSteps.h"
 #include "support/PngFile.h"
 #include "support/ShotPixels.h"
+#include "support/StoryWalk.h"
 #include "support/TempFolder.h"
 #include "support/UserDataEngine.h"
 
@@ -32,15 +39,8 @@ using FirstPlayableClock = std::chrono::steady_clock;
 // renderer.
 constexpr double WAVE_SECONDS = 300.0;
 constexpr double STORY_SECONDS = 180.0;
-// The galaxy zoom's first pointer (9.5 s in) is awaited while the zoom
-// (25.5 s) surely still runs, so that a miss leaves the clicks in step.
-constexpr double ZOOM_UNTIL_SECONDS = 22.0;
-// The introduction's scenes are awaited from this long after the click
-// that started each (their first line is up by then) until this long after
-// it, while each surely still runs (the feathers' lasts 16 s, its last
-// second star streaks).
-constexpr double SCENE_SHOT_SECONDS = 5.5;
-constexpr double SCENE_UNTIL_SECONDS = 14.0;
+// A story scene's last second streaks its stars: it is awaited until then.
+constexpr double SCENE_STREAK_SECONDS = 1.0;
 // The wave's title is caught in rounds of F9 taps a quarter of a second
 // down and up, for as long as a screen is awaited.
 constexpr int TITLE_TAPS = 4;
@@ -350,35 +350,43 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
 
     // 7: Next starts the mission with its story. The galaxy zoom runs until
     // its first pointer is up (at 9.5 s, under the second subtitle), is shot
-    // and clicked past; its sound is the theme and the pointers' pops.
+    // and clicked past (or left to end); its sound is the theme and the
+    // pointers' pops.
     beginStage(7);
+    StoryWalk walk(*game);
     ASSERT_TRUE(clickWindow(705, 440));
     // The server sends the client its state, then the game starts.
     ASSERT_TRUE(game->waitForLog("Sending initial client state")) << game->report();
     ASSERT_TRUE(game->waitForLog("State=7")) << game->report();
     const auto storyStart = FirstPlayableClock::now();
+    ASSERT_TRUE(walk.begin("StoryGalaxyZoom"));
     ASSERT_TRUE(stageScreen(7, "galaxy", showsGalaxy));
     const uintmax_t zoomSoundFrom = soundBytes(*game);
     // The galaxy with the pointer above a one-line subtitle.
     EXPECT_TRUE(stageScreen(7, "galaxy zoom's first pointer", showsFirstPointer, nullptr,
-                            ZOOM_UNTIL_SECONDS - secondsSince(storyStart)));
-    ASSERT_TRUE(clickWindow(400, 240));
+                            std::max(walk.secondsLeft(StoryGalaxyZoom::LENGTH) - SCENE_STREAK_SECONDS, 1.0)));
     const uintmax_t zoomSoundTo = soundBytes(*game);
     std::printf("Galaxy zoom shot %.1f s after the game started\n", secondsSince(storyStart));
+    ASSERT_TRUE(walk.pass(StoryGalaxyZoom::LENGTH, "StoryIntroDinner"));
 
     // The introduction's four scenes, the dinner, the battleship, the
-    // feathers and the charge: each awaited from a little over five seconds
-    // after the click that started it until it shows, while it surely still
-    // runs, then clicked past; the mission overview comes next.
-    const char* scenes[] = {"dinner scene", "battleship scene", "feathers scene", "charge scene"};
-    for (const char* scene : scenes) {
-        const auto sceneStart = FirstPlayableClock::now();
-        // Frames drawn until then: each picture proves one.
-        while (secondsSince(sceneStart) < SCENE_SHOT_SECONDS)
-            ASSERT_FALSE(game->quickScreenshot().empty()) << game->report();
-        EXPECT_TRUE(stageScreen(7, scene, showsStoryScene, nullptr, SCENE_UNTIL_SECONDS - secondsSince(sceneStart)));
+    // feathers and the charge: each awaited while it surely still runs, as
+    // the log names it, then clicked past or left to end; the mission
+    // overview comes next.
+    struct Scene {
+        const char* name;
+        double length;
+        const char* next;
+    };
+    const Scene scenes[] = {{"dinner scene", StoryIntroDinner::LENGTH, "StoryIntroBattleship"},
+                            {"battleship scene", StoryIntroBattleship::LENGTH, "StoryIntroFeathers"},
+                            {"feathers scene", StoryIntroFeathers::LENGTH, "StoryIntroCharge"},
+                            {"charge scene", StoryIntroCharge::LENGTH, nullptr}};
+    for (const Scene& scene : scenes) {
+        EXPECT_TRUE(stageScreen(7, scene.name, showsStoryScene, nullptr,
+                                std::max(walk.secondsLeft(scene.length) - SCENE_STREAK_SECONDS, 1.0)));
         ASSERT_LT(secondsSince(storyStart), STORY_SECONDS) << "the story did not end\n" << game->report();
-        ASSERT_TRUE(clickWindow(400, 240));
+        ASSERT_TRUE(walk.pass(scene.length, scene.next));
     }
 
     // The mission overview, shot once its footer is up; a click ends it.
