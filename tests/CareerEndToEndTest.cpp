@@ -62,6 +62,11 @@ constexpr int CRASH_SCREENSHOT_SIZE = 56789;
 constexpr int HIGHEST_PLANET = 11;
 // Below this peak a stretch of 16-bit sound counts as silent.
 constexpr int STORY_SILENCE_PEAK = 200;
+// A short screen's pictures: four F9 taps a quarter of a second down and up
+// in one go, round after round.
+constexpr int SHORT_TAPS = 4;
+constexpr double SHORT_TAP_SECONDS = 0.25;
+constexpr int SHORT_ROUNDS = 40;
 
 // The body of a request's form part, by the part's name; "" when absent.
 std::string formPart(const std::string& request, const std::string& name) {
@@ -145,10 +150,16 @@ protected:
         return reachScreen(*game, what, test, picture);
     }
     ::testing::AssertionResult clickAt(int x, int y) { return clickOn(*game, x, y); }
-    // The screen reached, kept for review under the name.
-    ::testing::AssertionResult keep(const char* what, bool (*test)(const EndToEnd::Picture&), const char* png) {
+    // The screen reached, kept for review under the name. A screen that
+    // shows for `shortSeconds` at most (a subtitle that shows once) is
+    // caught in F9 taps sent in one go for as long.
+    ::testing::AssertionResult keep(const char* what, bool (*test)(const EndToEnd::Picture&), const char* png,
+                                    double shortSeconds = 0.0) {
         EndToEnd::Picture seen;
-        ::testing::AssertionResult reached = reach(what, test, &seen);
+        ::testing::AssertionResult reached =
+            shortSeconds > 0.0 ? catchShortScreen(*game, what, test, SHORT_TAPS, SHORT_TAP_SECONDS, SHORT_ROUNDS,
+                                                  &seen, nullptr, shortSeconds)
+                               : reach(what, test, &seen);
         // Kept either way: a miss shows what was there instead.
         if (seen.width > 0) {
             EXPECT_TRUE(EndToEnd::writePicturePng(seen, testOutputPath(png)));
@@ -260,24 +271,29 @@ TEST_F(CareerEndToEnd, MedalsStatisticsAPurchaseAndAPaintChoiceSavedWithTheProfi
     // Story 12: each scene shot once a subtitle of it is up, then clicked
     // past while enough of it is left, else left to end; the sound from each
     // scene's picture to the next one's is that scene's.
+    // The fan at work and the rematch show one subtitle each, for four and
+    // five seconds: they are caught in taps while they run.
     struct Scene {
         const char* name;
         const char* logName;
         double length;
         bool (*shows)(const EndToEnd::Picture&);
         const char* png;
+        bool bOneSubtitle;
     };
     const Scene scenes[] = {
-        {"the device", "StoryDeviceAssembled", StoryDeviceAssembled::LENGTH, showsDevice, "story-device.png"},
-        {"the fan at work", "StoryDeviceWorking", StoryDeviceWorking::LENGTH, showsFanAtWork, "story-fan-at-work.png"},
-        {"the finale", "StoryFinale", StoryFinale::LENGTH, showsFinale, "story-finale.png"},
-        {"the rematch", "StoryRematch", StoryRematch::LENGTH, showsRematch, "story-rematch.png"}};
+        {"the device", "StoryDeviceAssembled", StoryDeviceAssembled::LENGTH, showsDevice, "story-device.png", false},
+        {"the fan at work", "StoryDeviceWorking", StoryDeviceWorking::LENGTH, showsFanAtWork, "story-fan-at-work.png",
+         true},
+        {"the finale", "StoryFinale", StoryFinale::LENGTH, showsFinale, "story-finale.png", false},
+        {"the rematch", "StoryRematch", StoryRematch::LENGTH, showsRematch, "story-rematch.png", true}};
     std::vector<int> peaks;
     uintmax_t soundFrom = diskFileSize(game->audioPath());
     ASSERT_TRUE(walk.begin(scenes[0].logName));
     for (size_t i = 0; i < std::size(scenes); ++i) {
         const Scene& scene = scenes[i];
-        ASSERT_TRUE(keep(scene.name, scene.shows, scene.png));
+        ASSERT_TRUE(keep(scene.name, scene.shows, scene.png,
+                         scene.bOneSubtitle ? std::max(walk.secondsLeft(scene.length), 1.0) : 0.0));
         const uintmax_t soundTo = diskFileSize(game->audioPath());
         ASSERT_TRUE(walk.pass(scene.length, i + 1 < std::size(scenes) ? scenes[i + 1].logName : nullptr));
         peaks.push_back(storySoundPeak(*game, soundFrom, soundTo));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <chrono>
 #include <string>
 
 #include "app/ProfileManager.h"
@@ -92,15 +93,21 @@ template <class Test>
 
 // A screen too short for reachScreen on a loaded machine, judged in the
 // pictures of F9 tapped in one go (EndToEnd::tapPictures), `taps` at a time
-// for at most `rounds` rounds, until one shows it: the first that does, or
-// the last, is kept for review; a failure names it and gives the report.
+// for at most `rounds` rounds (and, when `seconds` is given, no round begun
+// after that many seconds), until one shows it: the first that does, or the
+// last, is kept for review; a failure names it and gives the report.
 template <class Test>
 ::testing::AssertionResult catchShortScreen(EndToEnd& game, const char* what, Test test, int taps, double gapSeconds,
                                             int rounds, EndToEnd::Picture* picture = nullptr,
-                                            std::string* path = nullptr) {
+                                            std::string* path = nullptr, double seconds = 0.0) {
+    const auto start = std::chrono::steady_clock::now();
+    auto timeLeft = [&] {
+        return seconds <= 0.0 ||
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds;
+    };
     std::string shot;
     EndToEnd::Picture seen;
-    for (int round = 0; round < rounds && !test(seen); ++round) {
+    for (int round = 0; round < rounds && !test(seen) && (round == 0 || timeLeft()); ++round) {
         for (const std::string& tapped : game.tapPictures(taps, gapSeconds)) {
             shot = tapped;
             seen = EndToEnd::readPicture(shot);
