@@ -67,6 +67,7 @@ const std::vector<ScreenKind>& screenKinds() {
         {"studio-logo", {"showsStudioLogo"}},
         {"intro-title", {"showsIntroTitle"}},
         {"name-entry", {"showsMenuTitle", "showsNameEntry"}},
+        {"speed-test-burst", {"showsSpeedTestExplosion"}},
         {"main-menu", {"showsMenuTitle", "showsMainMenu"}},
         {"options", {"showsOptionsItems", "showsOptions"}},
         {"options-german", {"showsOptionsItems"}},

@@ -127,11 +127,18 @@ inline bool showsMenuTitle(const EndToEnd::Picture& p) {
 inline int panelEdgePixels(const EndToEnd::Picture& picture) {
     return brightShotPixels(picture, -326, -100, -310, 100);
 }
+// The name entry panel's fill: an even dark navy, no stars through it.
+inline bool nameEntryFillColour(uint32_t c) {
+    const int sum = shotRed(c) + shotGreen(c) + shotBlue(c);
+    return sum >= 50 && sum <= 110 && shotBlue(c) > shotRed(c) + 10;
+}
 // The name entry over the main menu: both edges of its panel run the whole
-// way, the title logo above it.
+// way, its fill lies even between the heading and the typed name, the title
+// logo above it.
 inline bool showsNameEntry(const EndToEnd::Picture& p) {
     return shareOfRowsWith(p, -326, -100, -310, 100, brightShotColour) > 0.9 &&
            shareOfRowsWith(p, 310, -100, 326, 100, brightShotColour) > 0.9 &&
+           countShotPixels(p, -280, 20, 280, 80, nameEntryFillColour) > 280 * 30 * 9 / 10 &&
            orangeShotPixels(p, -150, 135, 150, 200) > 100;
 }
 
