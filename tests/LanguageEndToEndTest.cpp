@@ -27,9 +27,10 @@ constexpr int FRENCH_FLAG_Y = 150;
 // The main menu's greeting, one line above the middle.
 constexpr int GREETING_BOTTOM = 8;
 constexpr int GREETING_TOP = 34;
-// "Bonjour, Tester !" against "Hello, Tester!": at least two of the
-// greeting font's letters wider.
-constexpr int FRENCH_GREETING_EXTRA = 16;
+// "Bonjour, Tester !" against "Hello, Tester!": 15 or 16 pixels wider (the
+// edges of the letters move by a pixel with the stars behind them), so more
+// than one of the greeting font's letters.
+constexpr int FRENCH_GREETING_EXTRA = 10;
 // Empty sky to the right of the menu, where the pointer covers no text.
 constexpr int ASIDE_X = 300;
 constexpr int ASIDE_Y = -100;
