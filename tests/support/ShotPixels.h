@@ -628,9 +628,15 @@ inline bool showsEditorLevel(const EndToEnd::Picture& p) {
     return false;
 }
 
+// The speed test's burst, bright or fading: a warm red well above its green
+// and blue.
+inline bool burstShotColour(uint32_t c) {
+    return shotRed(c) >= 90 && shotRed(c) > shotGreen(c) + 30 && shotRed(c) > shotBlue(c) + 30;
+}
 // The network wizard's speed test in its first half second: its burst's
-// orange about the middle of the screen, on a menu page with its Cancel
-// button (a story scene's explosion has none).
+// glow over a fifth of the middle of the screen at least, bright or already
+// fading, on a menu page with its Cancel button (a story scene's sky and
+// explosions have none; a menu page has a few warm pixels).
 inline bool showsSpeedTestExplosion(const EndToEnd::Picture& p) {
-    return orangeShotPixels(p, -200, -150, 200, 150) > 2000 && hasBackButton(p);
+    return countShotPixels(p, -200, -150, 200, 150, burstShotColour) > 200 * 150 / 5 && hasBackButton(p);
 }
