@@ -72,8 +72,8 @@ const StillEnglishFamily FRENCH_STILL_ENGLISH[] = {
 
 // The Italian row. Key names: the digits, the letters, F1 to F15, the arrow
 // icons, eighteen English names of rare keys and the joystick's buttons.
-// Credits: the names and every "--" line. 1245 is a story line whose English
-// is the team's own: allowed, not required.
+// Credits: the names and every "--" line. The story line 1245 is "Mmh?" in
+// both rows.
 const std::set<int> ITALIAN_KEY_NAMES_AS_ENGLISH =
     stillEnglishRange({{15, 24}, {29, 38}, {43, 51}, {57, 63}, {72, 81}, {98, 103}, {105, 106}, {109, 118}, {121, 121},
                        {134, 134}, {136, 137}, {139, 139}, {146, 148}, {157, 157}, {162, 193}});
@@ -99,7 +99,7 @@ const StillEnglishFamily ITALIAN_STILL_ENGLISH[] = {
     {"titles and credits", 850, 1063, -1, ITALIAN_CREDITS_AS_ENGLISH, ITALIAN_CREDITS_AS_ENGLISH,
      stillEnglishRange({{850, 851}, {867, 885}})},
     {"in-game names and HUD", 1064, 1149, 3, {1080, 1131, 1149}, {1080, 1131, 1149}, {1080, 1131, 1149}},
-    {"story lines", 1150, 1437, 1, {}, {1245}, {}},
+    {"story lines", 1150, 1437, 1, {1245}, {1245}, {1245}},
     {"chapter, wave and result titles", 1438, 1516, 2, {1476, 1483}, {1476, 1483}, {1476, 1483}},
     {"speech bubbles and tips", 1517, 1570, 0, {}, {}, {}},
     {"mobile, control method, description and lobby texts", 1571, 1644, 3, {1584, 1605, 1608}, {1584, 1605, 1608},
@@ -136,8 +136,9 @@ const StillEnglishFamily GERMAN_STILL_ENGLISH[] = {
      stillEnglishRange({{850, 851}, {859, 859}, {867, 885}})},
     {"in-game names and HUD", 1064, 1149, 7, {1080, 1084, 1086, 1088, 1111, 1112, 1149},
      {1080, 1084, 1086, 1088, 1111, 1112, 1149}, {1080, 1084, 1086, 1088, 1111, 1112, 1149}},
-    // The six story exclamations are the team's own English: allowed, not required.
-    {"story lines, titles, mobile and lobby texts", 1150, 1644, 11, {1384, 1483, 1583, 1584, 1605, 1608},
+    // Of the six story exclamations, 1245 ("Mmh?") and 1384 ("...!") stay
+    // English; the other four are the team's own English: allowed, not required.
+    {"story lines, titles, mobile and lobby texts", 1150, 1644, 11, {1245, 1384, 1483, 1583, 1584, 1605, 1608},
      {1245, 1262, 1305, 1384, 1386, 1412, 1483, 1583, 1584, 1605, 1608}, {1483, 1583, 1584, 1605, 1608}},
 };
 
@@ -397,7 +398,7 @@ TEST(StillEnglish, TheGermanListKeepsToItsDescription) {
     EXPECT_EQ(GERMAN_STILL_ENGLISH[1].listed.size(), 65u);
     EXPECT_EQ(GERMAN_STILL_ENGLISH[2].listed.size(), 91u);
     EXPECT_EQ(GERMAN_STILL_ENGLISH[3].listed.size(), 10u);
-    EXPECT_EQ(total, 3 + 65 + 91 + 10 + 202 + 7 + 6);
+    EXPECT_EQ(total, 3 + 65 + 91 + 10 + 202 + 7 + 7);
 }
 
 TEST(StillEnglish, TheItalianListKeepsToItsDescription) {
@@ -412,10 +413,10 @@ TEST(StillEnglish, TheItalianListKeepsToItsDescription) {
     }
     // The families the description counts exactly: (family, count).
     const std::pair<size_t, size_t> counted[] = {{0, 3}, {1, 105}, {3, 5}, {4, 8}, {5, 2}, {6, 0},
-                                                 {7, 202}, {8, 3}, {10, 2}, {11, 0}, {12, 3}};
+                                                 {7, 202}, {8, 3}, {9, 1}, {10, 2}, {11, 0}, {12, 3}};
     for (const auto& [family, count] : counted)
         EXPECT_EQ(ITALIAN_STILL_ENGLISH[family].listed.size(), count) << ITALIAN_STILL_ENGLISH[family].name;
-    EXPECT_EQ(total, 3 + 105 + 112 + 5 + 8 + 2 + 0 + 202 + 3 + 0 + 2 + 0 + 3);
+    EXPECT_EQ(total, 3 + 105 + 112 + 5 + 8 + 2 + 0 + 202 + 3 + 1 + 2 + 0 + 3);
 }
 
 TEST(StillEnglish, TheSpanishListKeepsToItsDescription) {
