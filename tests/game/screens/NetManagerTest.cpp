@@ -378,9 +378,9 @@ bool systemRandomForTicket(uint32_t* seed) {
 }  // namespace
 
 // The ticket that replies must echo comes from the system's random source,
-// never from the program's generator, whose draws a peer can work out: with
-// the generator seeded the same before each of two matchmakings, each
-// heartbeat carries the system's number of its time.
+// never from the program's generator, whose draws a peer can work out: the
+// generator seeded alike before each of two matchmakings, each heartbeat
+// carries the number the system's source gave for it.
 TEST(NetManagerInternet, TheTicketComesFromTheSystemsRandomSource) {
     NetManagerStage stage;
     FakeMaster master;
