@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/io/SafeFileWriter.h"
 #include "platform/WideText.h"
@@ -32,9 +33,11 @@ enum Step {
     SIGNAL,          // sends itself SIGTERM
     BEGIN_SHUTDOWN,  // the main loop takes the request (or ends)
     HOLD,            // stays busy 2.5 s: past the grace, short of the stall
+    HOLD_SHORT,      // stays busy 1.5 s: past the grace by half a second
     HOLD_LONG,       // stays busy 20 s: past the stall
-    OPEN_FILE,       // begins writing a user file (its temporary file made)
-    COMMIT_FILE,     // writes its bytes and puts it in place
+    OPEN_FILE,       // begins writing a user file (its temporary file made);
+                     // during another write, a second file beside it
+    COMMIT_FILE,     // writes the last opened file's bytes and puts it in place
 };
 
 // The user file the children write, and its bytes.
@@ -50,18 +53,22 @@ void runSteps(const Step* steps, const std::string& filePath = "") {
     // The forced end's line goes to standard error: the collected output.
     dup2(STDOUT_FILENO, STDERR_FILENO);
     TerminationSignal::install(TEST_GRACE_SECONDS, TEST_STALL_SECONDS);
-    std::unique_ptr<SafeFileWriter> file;
+    std::vector<std::unique_ptr<SafeFileWriter>> files;
     for (const Step* step = steps; *step != NO_STEP; ++step) {
         switch (*step) {
             case SIGNAL: kill(getpid(), SIGTERM); break;
             case BEGIN_SHUTDOWN: TerminationSignal::beginShutdown(); break;
             case HOLD: holdFor(2.5); break;
+            case HOLD_SHORT: holdFor(1.5); break;
             case HOLD_LONG: holdFor(20.0); break;
-            case OPEN_FILE: file = std::make_unique<SafeFileWriter>(utf8ToWide(filePath)); break;
+            case OPEN_FILE:
+                files.push_back(std::make_unique<SafeFileWriter>(
+                    utf8ToWide(files.empty() ? filePath : filePath + ".inner" + std::to_string(files.size()))));
+                break;
             case COMMIT_FILE:
-                file->write(WRITTEN_BYTES);
-                if (!file->commit()) printf("not saved\n");
-                file.reset();
+                files.back()->write(WRITTEN_BYTES);
+                if (!files.back()->commit()) printf("not saved\n");
+                files.pop_back();
                 break;
             case NO_STEP: break;
         }
@@ -130,7 +137,7 @@ TEST(TerminationSignal, TheGraceWaitsForAFileBeingWritten) {
     const std::string notTaken = "SIGTERM: the program did not end in time; forced exit.\n";
     struct Case {
         const char* name;
-        Step steps[7];
+        Step steps[9];
         int status;
         std::string output;
         bool bSaved;  // the file holds the bytes; else it is not there
@@ -147,6 +154,11 @@ TEST(TerminationSignal, TheGraceWaitsForAFileBeingWritten) {
          false},
         {"a write that outlasts the stall limit", {SIGNAL, OPEN_FILE, HOLD_LONG, NO_STEP}, 143, waiting + notTaken, false,
          true},
+        // Writes nest: the end of a write inside another leaves the wait as
+        // it is; the grace starts again only when the outer write ends.
+        {"a write inside a write, both past the grace",
+         {SIGNAL, OPEN_FILE, HOLD_SHORT, OPEN_FILE, COMMIT_FILE, HOLD_SHORT, COMMIT_FILE, HOLD_LONG, NO_STEP}, 143,
+         waiting + notTaken, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -116,3 +116,62 @@ TEST(ShotPixels, EveryScreenHasAPictureAndNamesOnlyTheTablesTests) {
                 << name << " on " << kind.label;
     }
 }
+
+namespace {
+
+// The logical pixel of a picture, to be written.
+uint32_t& pixelAt(EndToEnd::Picture& p, int x, int y) {
+    return p.pixels[size_t(EndToEnd::WINDOW_HEIGHT / 2 - y) * size_t(p.width) + size_t(EndToEnd::WINDOW_WIDTH / 2 + x)];
+}
+
+// The name entry's panel not wholly drawn: from its fill's left end to x,
+// the main menu behind it shows between the heading and the typed name.
+EndToEnd::Picture nameEntryWithMenuBehind(int right) {
+    EndToEnd::Picture p = shot("name-entry");
+    const EndToEnd::Picture menu = shot("main-menu");
+    for (int y = 20; y < 80; ++y)
+        for (int x = -280; x < right; ++x) pixelAt(p, x, y) = menu.at(x, y);
+    return p;
+}
+
+// The name entry's panel with stars through its fill: white two-pixel
+// squares, one in each four-pixel square, a quarter of the fill.
+EndToEnd::Picture nameEntryWithStarsThrough() {
+    EndToEnd::Picture p = shot("name-entry");
+    for (int y = 20; y < 80; ++y)
+        for (int x = -280; x < 280; ++x)
+            if ((x + 280) % 4 < 2 && (y - 20) % 4 < 2) pixelAt(p, x, y) = 0xFFFFFFFFu;
+    return p;
+}
+
+}  // namespace
+
+// The name entry's panel must be evenly filled over nine tenths of the box
+// between the heading and the typed name: a panel with the menu or stars
+// showing through a quarter, a third or just under half of it is no name
+// entry; one with a twentieth of its fill spoiled still is.
+TEST(ShotPixels, TheNameEntryAsksForAnEvenFillOverNineTenthsOfItsPanel) {
+    struct Case {
+        const char* name;
+        EndToEnd::Picture picture;
+        bool bNameEntry;
+        // Where the picture's share of evenly filled pixels lies: what the
+        // fixture aims at.
+        double leastShare, mostShare;
+    };
+    const Case cases[] = {
+        {"as taken", shot("name-entry"), true, 0.9, 1.0},
+        {"the menu behind its left twentieth", nameEntryWithMenuBehind(-252), true, 0.9, 1.0},
+        {"the menu behind its left third", nameEntryWithMenuBehind(-94), false, 0.5, 0.9},
+        {"the menu behind its left 45 hundredths", nameEntryWithMenuBehind(-28), false, 0.5, 0.9},
+        {"stars through a quarter of it", nameEntryWithStarsThrough(), false, 0.5, 0.9},
+    };
+    constexpr double SAMPLES = 280 * 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double share = countShotPixels(c.picture, -280, 20, 280, 80, nameEntryFillColour) / SAMPLES;
+        EXPECT_GT(share, c.leastShare);
+        EXPECT_LE(share, c.mostShare);
+        EXPECT_EQ(showsNameEntry(c.picture), c.bNameEntry) << "evenly filled: " << share;
+    }
+}

@@ -38,6 +38,7 @@
 #include "game/editor/PropertyWidgetText.h"
 #include "game/level/EditorHelperCircle.h"
 #include "game/level/EditorLevel.h"
+#include "game/level/EditorObject.h"
 #include "game/level/EditorZone.h"
 #include "menu/GUIitemButton.h"
 #include "menu/GUIitemEditBox.h"
@@ -50,6 +51,32 @@ const wchar_t* const kWidgetBitNames[] = {L"a", L"b", L"c", nullptr};
 
 // Sends an event of the type from the object to itself.
 bool widgetSend(InspectorRig& rig, int type, OqaBase* from) { return sendEvent(&rig.gui.manager, type, from, from); }
+
+// An object with a set of flags, counting the changes the inspector tells it of.
+class FlaggedObject : public OqaBase {
+public:
+    int32_t flags = 0;
+    int changesHeard = 0;
+
+    void addPropertiesTo(PropertyContainer* container) override {
+        OqaBase::addPropertiesTo(container);
+        container->appendChild(new PropertyBitflag(L"flags", 0, &flags, kWidgetBitNames));
+    }
+    bool handleEvent(Event* event) override {
+        if (event->type == EditorObject::EVENT_CHANGED) ++changesHeard;
+        return OqaBase::handleEvent(event);
+    }
+};
+
+// The first row of the kind in the inspector's tree under the root.
+template <class Row>
+Row* findRow(const OqaBase* root) {
+    for (BasicLink* link = root->firstChild; link; link = link->next) {
+        if (auto* row = dynamic_cast<Row*>(link)) return row;
+        if (Row* below = findRow<Row>(static_cast<OqaBase*>(link))) return below;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -146,6 +173,33 @@ TEST(PropertyWidgets, BitflagItemsToggleTheirBits) {
         for (size_t k = 0; k < 3; ++k) EXPECT_EQ(row.items[k]->caption, c.captions[k]);
         EXPECT_EQ(row.rowHeight, 40);
     }
+}
+
+// A flag toggled in the inspector tells the edited object, once per toggle,
+// as every other edit does.
+TEST(PropertyWidgets, ToggledFlagsTellTheEditedObject) {
+    InspectorRig rig;
+    FlaggedObject object;
+    rig.editor()->editObject(&object);
+    auto* row = findRow<PropertyWidgetBitflag>(rig.editor()->widgetRoot);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->items.size(), 3u);
+    widgetSend(rig, EVENT_FOCUS_GAINED, row);
+    // Opening the list lays the inspector out again, which tells the object too.
+    const int heardBefore = object.changesHeard;
+    struct Case {
+        int item;
+        int32_t flags;
+        int changesHeard;
+    };
+    const Case cases[] = {{1, 2, 1}, {2, 6, 2}, {1, 4, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        widgetSend(rig, GUIitem::EVENT_GUI_CLICKED, row->items[static_cast<size_t>(c.item)]);
+        EXPECT_EQ(object.flags, c.flags);
+        EXPECT_EQ(object.changesHeard - heardBefore, c.changesHeard);
+    }
+    rig.editor()->editObject(nullptr);
 }
 
 TEST(PropertyWidgets, TypedTextCommits) {

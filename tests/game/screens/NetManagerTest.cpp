@@ -368,6 +368,41 @@ TEST(NetManagerInternet, DatagramsOnTheWire) {
     EXPECT_EQ(hexOf(master.receive(stage)), "fbfcfdfe04");
 }
 
+namespace {
+// What the system's random source gives, in place of the kernel's.
+uint32_t systemRandomGives = 0;
+bool systemRandomForTicket(uint32_t* seed) {
+    *seed = systemRandomGives;
+    return true;
+}
+}  // namespace
+
+// The ticket that replies must echo comes from the system's random source,
+// never from the program's generator, whose draws a peer can work out: the
+// generator seeded alike before each of two matchmakings, each heartbeat
+// carries the number the system's source gave for it.
+TEST(NetManagerInternet, TheTicketComesFromTheSystemsRandomSource) {
+    NetManagerStage stage;
+    FakeMaster master;
+    stage.rig.global->config.masterServerAddress = master.address();
+    // The environment puts the kernel's source back after the test.
+    kernelSeedSource = systemRandomForTicket;
+    for (const uint32_t drawn : {0x9E3779B9u, 0x7F4A7C15u}) {
+        SCOPED_TRACE(drawn);
+        systemRandomGives = drawn;
+        seedProgramRandom(12345u);
+        auto* screen = stage.addLoose(new WatchedNetManager(3, true, false));
+        const Bytes heartbeat = master.receive(stage);
+        ASSERT_GE(heartbeat.size(), 9u);
+        uint32_t echoed = 0;
+        for (int i = 0; i < 4; ++i) echoed |= uint32_t{heartbeat[size_t(5 + i)]} << (8 * i);
+        EXPECT_EQ(echoed, drawn);
+        EXPECT_EQ(screen->ticket, drawn);
+        stage.removeLoose(screen);
+        EXPECT_EQ(hexOf(master.receive(stage)), "fbfcfdfe04");
+    }
+}
+
 // A master server that challenges gets the same heartbeat again with the
 // cookie after its keyword, once per heartbeat: a second challenge gets
 // nothing. (One that sends no challenge gets the plain heartbeat, above.)
