@@ -86,8 +86,8 @@ TEST(NetworkWizardEndToEnd, ConnectionTestStoresTheMasterServerAndTheSpeedTestSh
     ASSERT_TRUE(game.click(0, MAIN_MENU_OPTIONS_Y)) << game.report();
     ASSERT_TRUE(game.waitForFrame()) << game.report();
     ASSERT_TRUE(game.click(0, OPTIONS_NETWORK_WIZARD_Y)) << game.report();
-    ASSERT_TRUE(game.waitForLog("Screen ContextNetworkWizard shows at t=")) << game.report();
     ASSERT_TRUE(game.waitForLog("addMessage(): > please allow access to the internet.")) << game.report();
+    ASSERT_TRUE(game.waitForLog("Screen ContextNetworkWizard shows at t=")) << game.report();
 
     // Next: in a window the test starts at once; the host's answer.
     ASSERT_TRUE(game.click(WIZARD_NEXT_X, WIZARD_BUTTON_Y)) << game.report();
@@ -114,8 +114,8 @@ TEST(NetworkWizardEndToEnd, ConnectionTestStoresTheMasterServerAndTheSpeedTestSh
             ASSERT_TRUE(game.click(WIZARD_CANCEL_X, WIZARD_BUTTON_Y)) << game.report();
             ASSERT_TRUE(game.waitForFrame()) << game.report();
             ASSERT_TRUE(game.click(0, OPTIONS_NETWORK_WIZARD_Y)) << game.report();
-            ASSERT_TRUE(game.waitForLog("Screen ContextNetworkWizard shows at t=")) << game.report();
             ASSERT_TRUE(game.waitForLog("addMessage(): > please allow access to the internet.")) << game.report();
+            ASSERT_TRUE(game.waitForLog("Screen ContextNetworkWizard shows at t=")) << game.report();
             ASSERT_TRUE(game.click(WIZARD_NEXT_X, WIZARD_BUTTON_Y)) << game.report();
             ASSERT_TRUE(game.waitForLog("addMessage(): > Done.", 30.0)) << game.report();
         }

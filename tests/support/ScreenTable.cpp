@@ -67,6 +67,8 @@ const std::vector<ScreenKind>& screenKinds() {
     static const std::vector<ScreenKind> kinds = {
         {"studio-logo", {"showsStudioLogo"}},
         {"intro-title", {"showsIntroTitle"}},
+        // Its title logo still a dim brown: no screen's yet.
+        {"intro-title-fading-in", {}},
         {"name-entry", {"showsMenuTitle", "showsNameEntry"}},
         {"speed-test-burst", {"showsSpeedTestExplosion"}},
         {"main-menu", {"showsMenuTitle", "showsMainMenu"}},
@@ -97,6 +99,11 @@ const std::vector<ScreenKind>& screenKinds() {
         {"story-galaxy", {"showsGalaxy", "showsStoryScene"}},
         {"story-galaxy-zoom", {"showsGalaxy", "showsFirstPointer", "showsStoryScene"}},
         {"story-dinner", {"showsStoryScene"}},
+        // The dinner's first seconds, the sun coming in from the right
+        // before the subtitle: told by the log alone.
+        {"story-dinner-sunrise", {}},
+        // The rings that close a story's last scene.
+        {"ring-transition", {}},
         {"story-battleship", {"showsStoryScene"}},
         {"story-feathers", {"showsStoryScene"}},
         {"story-charge", {"showsStoryScene"}},

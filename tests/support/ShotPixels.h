@@ -484,12 +484,18 @@ inline bool sunRayShotColour(uint32_t c) {
 }
 inline int sunRayPixels(const EndToEnd::Picture& p) { return countShotPixels(p, -200, -120, 200, 120, sunRayShotColour); }
 
+// The intro's title logo as it fades in, a dim brown, or lit: red well
+// above blue, green above blue (the stars are white, the sky's clouds
+// purple and teal).
+inline bool titleWarmColour(uint32_t c) {
+    return shotRed(c) >= 80 && shotRed(c) > shotBlue(c) + 40 && shotGreen(c) > shotBlue(c);
+}
 // The arrival over the cave planet: a dark, starry sky reaching all four
 // corners (the route map's are black) and nothing over it, no light blue of a
-// menu's items or the HUD's plates, no white of a title or text, no orange of
-// the intro's title logo in the middle and no sun's glow coming in at an
-// edge (the dinner's first seconds). The menus have the same sky: the log
-// names the scene.
+// menu's items or the HUD's plates, no white of a title or text, none of
+// the intro's title logo in the middle, even as it fades in, and no sun's
+// glow (the dinner's first seconds, the rings after a story). The menus and
+// the intro before its title have the same sky: the log names the scene.
 inline int starrySkyPixels(const EndToEnd::Picture& p, int left, int bottom) {
     return countShotPixels(p, left, bottom, left + 150, bottom + 90,
                            [](uint32_t c) { return shotRed(c) + shotGreen(c) + shotBlue(c) > 40; });
@@ -499,7 +505,7 @@ inline bool showsCaveArrival(const EndToEnd::Picture& p) {
         for (const int bottom : {-240, 150})
             if (starrySkyPixels(p, left, bottom) < 600) return false;
     return darkShotPixels(p, -400, -240, 400, 240) > 48000 && frameShotPixels(p, -400, -240, 400, 240) < 20 &&
-           whiteShotPixels(p, -400, -240, 400, 240) < 100 && orangeShotPixels(p, -150, -60, 150, 60) < 20 &&
+           whiteShotPixels(p, -400, -240, 400, 240) < 100 && countShotPixels(p, -150, -60, 150, 60, titleWarmColour) < 20 &&
            countShotPixels(p, -400, -240, 400, 240, sunRayShotColour) < 300;
 }
 
