@@ -126,7 +126,9 @@ TEST(NetworkWizardEndToEnd, ConnectionTestStoresTheMasterServerAndTheSpeedTestSh
                                       BURST_SHOWN, SPEED_TEST_TAPS, SPEED_TEST_TAP_SECONDS, shots, &speed, &shot));
     }
     EXPECT_TRUE(game.logHas("addMessage(): > Your computer speed is now being measured.")) << game.report();
-    if (!shot.empty()) EXPECT_TRUE(EndToEnd::writePicturePng(speed, testOutputPath("speed-test.png")));
+    if (!shot.empty()) {
+        EXPECT_TRUE(EndToEnd::writePicturePng(speed, testOutputPath("speed-test.png")));
+    }
 
     // Cancel unwinds both pages back to Options; Back to the main menu,
     // which saves; Quit.
