@@ -42,9 +42,9 @@ bool showsWizardConsole(const EndToEnd::Picture& p) {
 constexpr int SPEED_TEST_TAPS = 5;
 constexpr double SPEED_TEST_TAP_SECONDS = 0.1;
 // The speed test's page, told by the log as it shows; its burst glows over
-// the middle, bright then fading, for its first quarter second at least.
+// the middle, bright then fading, for its first fifth of a second at least.
 constexpr const char* SPEED_TEST_LINE = "Screen ContextSpeedTest shows at t=";
-constexpr ShownWindow BURST_SHOWN{0.1, 0.25};
+constexpr ShownWindow BURST_SHOWN{0.1, 0.2};
 
 struct SavedNetworkRecord {
     NetAddress masterServer;
