@@ -7,9 +7,9 @@
 //
 // A wait of the end-to-end suites that accepts a picture keeps the
 // program's JPEG of it as accepted-<n>-<screen test>.jpg in the test's
-// output folder, and names any other screen's test that holds on it too;
-// such a file is copied into tests/data/shots/ under its screen's name as
-// it is.
+// output folder, and fails the test when another screen's test holds on it
+// too; such a file is copied into tests/data/shots/ under its screen's name
+// as it is, once the test that held on it is mended.
 #include <string>
 #include <type_traits>
 #include <vector>
