@@ -41,11 +41,12 @@ constexpr double WAVE_SECONDS = 300.0;
 constexpr double STORY_SECONDS = 180.0;
 // A story scene's last second streaks its stars: it is awaited until then.
 constexpr double SCENE_STREAK_SECONDS = 1.0;
-// The wave's title is caught in rounds of F9 taps a quarter of a second
-// down and up, for as long as a screen is awaited.
-constexpr int TITLE_TAPS = 4;
-constexpr double TITLE_TAP_SECONDS = 0.25;
-constexpr int TITLE_ROUNDS = 20;
+// The chapter's and the wave's titles, told by the log as they show: their
+// glyphs have flown in half a second after the line and rest until two and
+// a half seconds.
+constexpr const char* CHAPTER_BANNER_LINE = "Title line shows \"Chapter 1\" at t=";
+constexpr const char* WAVE_TITLE_LINE = "Title line shows \"Wave 1\" at t=";
+constexpr ShownWindow TITLE_SHOWN{0.7, 2.4};
 // The sweep: window pixels, the lattices' knots lie between x 310 and 490.
 constexpr int SWEEP_LEFT = 290;
 constexpr int SWEEP_RIGHT = 510;
@@ -400,15 +401,20 @@ TEST_F(FirstPlayable, NewPilotFliesTheFirstWaveQuitsToTheHubAndSeesTheSavedGame)
     endStage(7);
 
     // 8: the tips, the chapter's title, the wave's title; the ship and the HUD.
-    // The wave's title is told from the chapter's by its own look: the second
-    // between the two is too short for a loaded machine's pictures.
+    // The log names each title as it shows; the wave's is told from the
+    // chapter's by its own look too.
     beginStage(8);
-    EXPECT_TRUE(stageScreen(8, "chapter banner", showsChapterBanner));
-    // The wave's title shows for a few seconds only: F9 tapped in one go.
+    // Each shows for three seconds only: judged in pictures taken while its
+    // line says it is up.
+    EndToEnd::Picture banner;
+    std::string bannerShot;
+    EXPECT_TRUE(catchLoggedScreen(*game, CHAPTER_BANNER_LINE, "chapter banner", showsChapterBanner, TITLE_SHOWN, 0,
+                                  0.0, {}, &banner, &bannerShot));
+    if (!bannerShot.empty()) keepStageShot(8, bannerShot, banner);
     EndToEnd::Picture waveTitle;
     std::string waveTitleShot;
-    EXPECT_TRUE(catchShortScreen(*game, "wave title", showsWaveTitle, TITLE_TAPS, TITLE_TAP_SECONDS, TITLE_ROUNDS,
-                                 &waveTitle, &waveTitleShot));
+    EXPECT_TRUE(catchLoggedScreen(*game, WAVE_TITLE_LINE, "wave title", showsWaveTitle, TITLE_SHOWN, 0, 0.0, {},
+                                  &waveTitle, &waveTitleShot));
     if (!waveTitleShot.empty()) keepStageShot(8, waveTitleShot, waveTitle);
     endStage(8);
 

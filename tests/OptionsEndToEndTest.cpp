@@ -40,7 +40,38 @@ constexpr int FPS_STEPS_DOWN = 8;
 
 // The frame-rate counter's digits in the top right corner.
 int counterPixels(const EndToEnd::Picture& p) { return brightShotPixels(p, 360, 224, 400, 240); }
-bool showsCounter(const EndToEnd::Picture& p) { return counterPixels(p) > 20; }
+// The counter is told by its width: a line of digits ("9.5" is 17 pixels,
+// "100.0" 34) set against the right edge, in the top 15 rows. A twinkling
+// star there is a blob of bright pixels some 9 wide at most.
+constexpr int COUNTER_TOP = 240;
+constexpr int COUNTER_BOTTOM = 226;
+// Its last column is this close to the right edge; a digit's gap is narrower.
+constexpr int COUNTER_RIGHT_MARGIN = 12;
+constexpr int COUNTER_GAP = 4;
+constexpr int COUNTER_LEAST_WIDTH = 14;
+constexpr int STAR_MOST_WIDTH = 9;
+int counterWidth(const EndToEnd::Picture& p) {
+    const int right = EndToEnd::WINDOW_WIDTH / 2 - 1;
+    auto lit = [&](int x) {
+        int n = 0;
+        for (int y = COUNTER_BOTTOM; y <= COUNTER_TOP; ++y) n += brightShotColour(p.at(x, y)) ? 1 : 0;
+        return n >= 2;
+    };
+    int first = right;
+    while (first > right - COUNTER_RIGHT_MARGIN && !lit(first)) --first;
+    if (!lit(first)) return 0;
+    int left = first;
+    for (int x = first - 1, gap = 0; x > 0 && gap <= COUNTER_GAP; --x) {
+        if (!lit(x)) {
+            ++gap;
+            continue;
+        }
+        gap = 0;
+        left = x;
+    }
+    return first - left + 1;
+}
+bool showsCounter(const EndToEnd::Picture& p) { return counterWidth(p) >= COUNTER_LEAST_WIDTH; }
 
 // The German flag's stripes, black, red and gold (Spain's has red and gold,
 // no black), in a box around a point.
@@ -146,7 +177,7 @@ TEST_F(OptionsEndToEnd, SettingsSavedLanguageChosenAfterTheRestartAndOnlineHelpO
     EndToEnd::Picture options;
     ASSERT_TRUE(clickAt(0, MAIN_OPTIONS_Y));
     ASSERT_TRUE(reach("Options", showsOptions, &options));
-    EXPECT_LT(counterPixels(options), 8);
+    EXPECT_LE(counterWidth(options), STAR_MOST_WIDTH);
     EXPECT_TRUE(EndToEnd::writePicturePng(options, testOutputPath("options.png")));
 
     // Graphics, Advanced Options.

@@ -162,6 +162,12 @@ void ContextManager::tickContents(double time, double delta) {
 void ContextManager::renderContents() {
     // The top screen.
     if (!pActive) return;
+    // A new top screen's first frame is named in the log, before what the
+    // screen logs of its own drawing.
+    if (pActive.get() != pLastShown.get()) {
+        pActive->logShown();
+        pLastShown = pActive.get();
+    }
     pActive->renderContext();
 
     // The pointer while the window has the focus, then the transition.

@@ -27,6 +27,8 @@ public:
     // NULL once the screen is deleted, however it goes.
     ObjectRef<Context> pLastActive{this};
     ObjectRef<Context> pActive{this};
+    // The top screen whose first frame was logged last; NULL once deleted.
+    ObjectRef<Context> pLastShown{this};
     float fpsShown = 0.0f;
     double fpsNextUpdate = 0.0;
     // The back-key confirmation's answer: -1 none, 0 Yes, 1 No.

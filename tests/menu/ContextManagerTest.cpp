@@ -327,3 +327,37 @@ TEST(ContextManagerConfirmation, TheBackKeyAsksAndTheAnswerActs) {
         EXPECT_FALSE(rig.stack->bMenusEnded);
     }
 }
+
+// The first frame a screen draws on top is named in the log, by its class,
+// with the engine's time; again when it comes back on top, never for the
+// frames between.
+TEST_F(ContextManagerTest, EachScreenOnTopNamesItsFirstFrameInTheLog) {
+    const std::string line = "Screen (anonymous namespace)::ProbeScreen shows at t=";
+    auto shown = [&] {
+        const std::string log = rig.logged.logText();
+        int n = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+        return n;
+    };
+    ProbeScreen* a = screen("a");
+    ProbeScreen* b = screen("b");
+    stack.push(a);
+    frame();
+    EXPECT_EQ(shown(), 0);
+    stack.renderContext();
+    EXPECT_EQ(shown(), 1);
+    frame();
+    stack.renderContext();
+    EXPECT_EQ(shown(), 1);
+    stack.push(b);
+    frame();
+    stack.renderContext();
+    EXPECT_EQ(shown(), 2);
+    b->bCloseRequested = true;
+    frame();
+    stack.renderContext();
+    frame();
+    stack.renderContext();
+    EXPECT_EQ(shown(), 3);
+    said();
+}

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -484,6 +485,11 @@ bool EndToEnd::waitForLog(const std::string& text, double seconds) {
         if (found != std::string::npos) {
             logCursor = found + text.size();
             matchedLog = current.substr(0, logCursor);
+            const size_t lineStart = current.rfind('\n', found);
+            const size_t begin = lineStart == std::string::npos ? 0 : lineStart + 1;
+            const size_t lineEnd = current.find('\n', found);
+            lastMatchedLine = current.substr(begin, (lineEnd == std::string::npos ? current.size() : lineEnd) - begin);
+            while (!lastMatchedLine.empty() && lastMatchedLine.back() == '\r') lastMatchedLine.pop_back();
             return true;
         }
         if (!bRunning) return fail("waitForLog: the program ended without \"" + text + "\"");
@@ -494,6 +500,25 @@ bool EndToEnd::waitForLog(const std::string& text, double seconds) {
 }
 
 bool EndToEnd::logHas(const std::string& text) const { return log().find(text) != std::string::npos; }
+
+double EndToEnd::lineTime(const std::string& line) {
+    const size_t at = line.rfind(" at t=");
+    if (at == std::string::npos) return -1.0;
+    char* end = nullptr;
+    const double t = std::strtod(line.c_str() + at + 6, &end);
+    return end == line.c_str() + at + 6 || t < 0.0 ? -1.0 : t;
+}
+
+double EndToEnd::pictureTime(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    const size_t space = name.rfind(' ');
+    const size_t dot = name.rfind(".jpg");
+    if (space == std::string::npos || dot == std::string::npos || dot <= space + 1) return -1.0;
+    const std::string number = name.substr(space + 1, dot - space - 1);
+    char* end = nullptr;
+    const double t = std::strtod(number.c_str(), &end);
+    return end != number.c_str() + number.size() || t < 0.0 ? -1.0 : t;
+}
 
 std::vector<std::string> EndToEnd::screenshotFiles() const {
     std::vector<std::string> names;

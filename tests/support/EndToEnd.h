@@ -128,6 +128,14 @@ public:
     bool waitForLog(const std::string& text, double seconds = WAIT_SECONDS);
     // Anywhere in the log as it is now.
     bool logHas(const std::string& text) const;
+    // The whole line of the last waitForLog match, without its line end.
+    const std::string& matchedLine() const { return lastMatchedLine; }
+    // The engine time a log line names at its end ("... at t=12.345."), the
+    // one F9's pictures are named by; -1 when it names none.
+    static double lineTime(const std::string& line);
+    // The engine time of the frame an F9 picture was taken in, from its file
+    // name ("QV5demo <date> <time> 12.345.jpg"); -1 when it has none.
+    static double pictureTime(const std::string& path);
     // Holds F9 until a new screenshot file is complete (and at least for a
     // press's hold), then releases it; the file's path, or "". The held
     // keys go down before F9 and up after it (e.g. {"Shift_R"}).
@@ -238,6 +246,7 @@ private:
     // The log up to the last match: a log that no longer starts with it is
     // a new one.
     std::string matchedLog;
+    std::string lastMatchedLine;
     int logsKeptAside = 0;
     std::string lastScreenshot;
     std::string lastScreenshotKept;

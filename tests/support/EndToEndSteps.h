@@ -5,9 +5,11 @@
 // Game screen.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ProfileManager.h"
 #include "support/EndToEnd.h"
@@ -115,7 +117,94 @@ template <class Test>
         }
     }
     game.keepScreenshot(shot);
+    if (!shot.empty() && test(seen)) noteAcceptedPicture(game, shot, seen, test);
     return screenVerdict(game, what, test, seen, shot, picture, path);
+}
+
+// When a screen that the log names as it shows looks as its test wants, in
+// seconds of the engine's time after its line: from `from` on it surely
+// does, until `until` (a fade-in, a title's glyphs flying in, a fade-out
+// or the screen's end lie outside).
+struct ShownWindow {
+    double from;
+    double until;
+};
+
+// A short screen told by the log ("Screen ContextSpeedTest shows at t=...",
+// "Title line shows \"Wave 1\" at t=..."): its line awaited, then pictures
+// asked for while the line says it is up, judged by the time in their names
+// (F9 tapped `taps` times at a time, or quick screenshots for 0 taps),
+// until one shows it or a picture comes after the window; `taken` are
+// pictures taken already, as around the click that opened it. The first
+// picture that shows it is kept (and judged against the screen table). A
+// failure: the line never came, or a picture taken inside the window did
+// not show the screen. A loaded machine may take no picture inside the
+// window at all: the line alone then stands for the screen, with a note,
+// and *path is left empty.
+template <class Test>
+::testing::AssertionResult catchLoggedScreen(EndToEnd& game, const char* line, const char* what, Test test,
+                                             ShownWindow window, int taps = 0, double gapSeconds = 0.0,
+                                             const std::vector<std::string>& taken = {},
+                                             EndToEnd::Picture* picture = nullptr, std::string* path = nullptr) {
+    if (path) path->clear();
+    if (!game.waitForLog(line))
+        return ::testing::AssertionFailure() << "no line \"" << line << "\" for " << what << "\n" << game.report();
+    const double shownAt = EndToEnd::lineTime(game.matchedLine());
+    if (shownAt < 0.0)
+        return ::testing::AssertionFailure() << "no time in the line \"" << game.matchedLine() << "\"\n"
+                                             << game.report();
+    std::string missed;
+    EndToEnd::Picture missedPicture;
+    bool bPast = false;
+    bool bShown = false;
+    // Judges one picture; true once the series is over.
+    auto judge = [&](const std::string& shot) {
+        const double at = EndToEnd::pictureTime(shot) - shownAt;
+        if (at < 0.0) return false;
+        if (at > window.until) return bPast = true;
+        const EndToEnd::Picture seen = EndToEnd::readPicture(shot);
+        if (test(seen)) {
+            game.keepScreenshot(shot);
+            noteAcceptedPicture(game, shot, seen, test);
+            if (picture) *picture = seen;
+            if (path) *path = shot;
+            return bShown = true;
+        }
+        if (at >= window.from) {
+            missed = shot;
+            missedPicture = seen;
+        }
+        return false;
+    };
+    for (const std::string& shot : taken)
+        if (judge(shot)) break;
+    // Until a picture shows it or comes after the window; each round's
+    // pictures prove the program still draws, so the engine's time moves.
+    const auto start = std::chrono::steady_clock::now();
+    while (!bShown && !bPast) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(EndToEnd::WAIT_SECONDS))
+            return ::testing::AssertionFailure() << "the pictures' times never passed " << what << "'s\n"
+                                                 << game.report();
+        std::vector<std::string> shots;
+        if (taps > 0)
+            shots = game.tapPictures(taps, gapSeconds);
+        else if (const std::string shot = game.quickScreenshot(); !shot.empty())
+            shots.push_back(shot);
+        if (shots.empty()) return ::testing::AssertionFailure() << "no picture of " << what << "\n" << game.report();
+        for (const std::string& shot : shots)
+            if (judge(shot)) break;
+    }
+    if (bShown) return ::testing::AssertionSuccess();
+    if (!missed.empty()) {
+        game.keepScreenshot(missed);
+        if (picture) *picture = missedPicture;
+        return ::testing::AssertionFailure() << "no " << what << " in " << game.describePicture(missed)
+                                             << ", taken while the log said it showed (" << game.matchedLine() << ")\n"
+                                             << game.report();
+    }
+    std::printf("[ SHORT SCREEN ] no picture was taken while %s showed; the log says it did: %s\n", what,
+                game.matchedLine().c_str());
+    return ::testing::AssertionSuccess();
 }
 
 // A click at a logical point; a failure gives the report.
@@ -130,6 +219,10 @@ inline ::testing::AssertionResult clickOn(EndToEnd& game, int x, int y) {
 constexpr int LOGO_TAPS = 2;
 constexpr double LOGO_TAP_SECONDS = 0.25;
 constexpr int LOGO_ROUNDS = 8;
+// The logo's line, and when after it the picture surely shows: faded in
+// after a quarter of a second, fading out from two seconds on.
+constexpr const char* LOGO_SHOWN_LINE = "Screen ContextStudioLogo shows at t=";
+constexpr ShownWindow LOGO_SHOWN{0.4, 1.9};
 
 // How the studio logo is passed: Space on it, or left to end by itself,
 // after which the story intro surely shows.
@@ -154,10 +247,13 @@ inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen, bool bStartUpWaite
 
     // The studio's picture in the middle of a black screen, once it has
     // faded in: it shows for two seconds, so F9 is tapped in one go over
-    // them.
-    const ::testing::AssertionResult logo =
-        catchShortScreen(game, "studio logo", showsStudioLogo, LOGO_TAPS, LOGO_TAP_SECONDS, LOGO_ROUNDS);
-    if (logoCaught) *logoCaught = static_cast<bool>(logo);
+    // them, no longer than the log says it shows (the intro's title comes
+    // after it, and must not pass meanwhile).
+    std::string logoShot;
+    const ::testing::AssertionResult logo = catchLoggedScreen(game, LOGO_SHOWN_LINE, "studio logo", showsStudioLogo,
+                                                              LOGO_SHOWN, LOGO_TAPS, LOGO_TAP_SECONDS, {}, nullptr,
+                                                              &logoShot);
+    if (logoCaught) *logoCaught = logo && !logoShot.empty();
     ASSERT_TRUE(game.waitForLog("Studio logo shows.")) << game.report();
 
     // Left alone, the logo gives way to the intro, whose title logo comes

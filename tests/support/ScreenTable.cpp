@@ -1,7 +1,8 @@
 #include "support/ScreenTable.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
-#include <cstdio>
 
 #include "support/ClosingSceneShots.h"
 #include "support/ShotPixels.h"
@@ -66,6 +67,8 @@ const std::vector<ScreenKind>& screenKinds() {
     static const std::vector<ScreenKind> kinds = {
         {"studio-logo", {"showsStudioLogo"}},
         {"intro-title", {"showsIntroTitle"}},
+        // Its title logo still a dim brown: no screen's yet.
+        {"intro-title-fading-in", {}},
         {"name-entry", {"showsMenuTitle", "showsNameEntry"}},
         {"speed-test-burst", {"showsSpeedTestExplosion"}},
         {"main-menu", {"showsMenuTitle", "showsMainMenu"}},
@@ -96,6 +99,11 @@ const std::vector<ScreenKind>& screenKinds() {
         {"story-galaxy", {"showsGalaxy", "showsStoryScene"}},
         {"story-galaxy-zoom", {"showsGalaxy", "showsFirstPointer", "showsStoryScene"}},
         {"story-dinner", {"showsStoryScene"}},
+        // The dinner's first seconds, the sun coming in from the right
+        // before the subtitle: told by the log alone.
+        {"story-dinner-sunrise", {}},
+        // The rings that close a story's last scene.
+        {"ring-transition", {}},
         {"story-battleship", {"showsStoryScene"}},
         {"story-feathers", {"showsStoryScene"}},
         {"story-charge", {"showsStoryScene"}},
@@ -138,13 +146,24 @@ std::vector<std::string> otherScreensHolding(const EndToEnd::Picture& picture, c
     return others;
 }
 
+std::vector<std::string> screensHoldingApart(const EndToEnd::Picture& picture) {
+    std::vector<std::string> holding;
+    for (const ScreenTest& test : screenTests())
+        if (test.holds(picture)) holding.push_back(test.name);
+    for (const std::string& name : holding)
+        if (otherScreensHolding(picture, name).empty()) return {};
+    return holding;
+}
+
 void noteAcceptedPicture(EndToEnd& game, const std::string& path, const EndToEnd::Picture& picture,
                          ScreenTestFunction test) {
     const std::string name = test ? screenTestName(test) : "";
     const std::string kept = game.keepAcceptedPicture(path, name.empty() ? "unnamed" : name);
-    if (name.empty()) return;
-    std::string others;
-    for (const std::string& other : otherScreensHolding(picture, name)) others += " " + other;
-    if (!others.empty())
-        std::printf("Screen table: beside %s,%s also held on %s\n", name.c_str(), others.c_str(), kept.c_str());
+    const std::vector<std::string> others =
+        name.empty() ? screensHoldingApart(picture) : otherScreensHolding(picture, name);
+    if (others.empty()) return;
+    std::string list;
+    for (const std::string& other : others) list += " " + other;
+    ADD_FAILURE() << "Screen table: beside " << (name.empty() ? "an unnamed wait's test" : name) << "," << list
+                  << " also held on " << kept << " (" << game.describePicture(path) << ")";
 }

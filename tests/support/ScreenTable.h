@@ -7,9 +7,9 @@
 //
 // A wait of the end-to-end suites that accepts a picture keeps the
 // program's JPEG of it as accepted-<n>-<screen test>.jpg in the test's
-// output folder, and names any other screen's test that holds on it too;
-// such a file is copied into tests/data/shots/ under its screen's name as
-// it is.
+// output folder, and fails the test when another screen's test holds on it
+// too; such a file is copied into tests/data/shots/ under its screen's name
+// as it is, once the test that held on it is mended.
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -39,9 +39,16 @@ std::string screenTestName(ScreenTestFunction test);
 // though no screen has them together with it.
 std::vector<std::string> otherScreensHolding(const EndToEnd::Picture& picture, const std::string& accepted);
 
+// The tests of the table that hold on a picture accepted by a wait whose
+// test is not in the table, when no screen has them all together with one
+// of them: what such a picture shows must still be one screen.
+std::vector<std::string> screensHoldingApart(const EndToEnd::Picture& picture);
+
 // A picture a wait accepted: its JPEG kept, named by the test that held
-// ("unnamed" for one not in the table), and any other screen's test that
-// holds on it printed. Never a failure: the table's unit suite judges it.
+// ("unnamed" for one not in the table), and judged against the whole
+// table: when another screen's test holds on it too, the test fails,
+// naming them and the kept picture (which tests/data/shots/ takes as it
+// is, under its screen's name, once the test that passed it is mended).
 void noteAcceptedPicture(EndToEnd& game, const std::string& path, const EndToEnd::Picture& picture,
                          ScreenTestFunction test);
 template <class Test>

@@ -62,6 +62,11 @@ inline bool panelGreyShotColour(uint32_t c) {
     return r > 80 && r < 175 && g > 80 && g < 180 && b > 90 && b < 190 && b >= r - 5 && b - r < 40 &&
            std::abs(r - g) < 25;
 }
+// The HUD's score plate, top left: the light blue of its lower edge runs
+// the whole way along (a feather, a star or a title has no such line).
+inline bool showsHud(const EndToEnd::Picture& p) {
+    return shareOfColumnsWith(p, -390, 200, -200, 210, frameShotColour) > 0.9;
+}
 inline bool whiteShotColour(uint32_t c) { return shotRed(c) > 200 && shotGreen(c) > 200 && shotBlue(c) > 200; }
 // Orange: much more red than blue, the title logo's colour.
 inline bool orangeShotColour(uint32_t c) {
@@ -117,9 +122,10 @@ inline bool titleLogoIn(const EndToEnd::Picture& p, int halfWidth, int bottom, i
 inline bool showsIntroTitle(const EndToEnd::Picture& p) {
     return titleLogoIn(p, 80, -40, 40, 200) && orangeShotPixels(p, -150, 110, 150, 160) < 20;
 }
-// The main menu's smaller title logo near the top, nothing orange below it.
+// The main menu's smaller title logo near the top, nothing orange below it,
+// no HUD (a game's "Game Over!" over an orange explosion is none).
 inline bool showsMenuTitle(const EndToEnd::Picture& p) {
-    return titleLogoIn(p, 70, 104, 164, 100) && orangeShotPixels(p, -150, -60, 150, 100) < 50;
+    return titleLogoIn(p, 70, 104, 164, 100) && orangeShotPixels(p, -150, -60, 150, 100) < 50 && !showsHud(p);
 }
 
 // The name entry's panel: its light frame's left edge, 640 wide around the
@@ -257,15 +263,28 @@ constexpr int MORE_OPTIONS_X = 257;
 constexpr int UPLOAD_SCORES_Y = 50;
 constexpr int RESET_SCORES_Y = -50;
 
+// The speed test's burst, bright or fading: a warm red well above its green
+// and blue.
+inline bool burstShotColour(uint32_t c) {
+    return shotRed(c) >= 90 && shotRed(c) > shotGreen(c) + 30 && shotRed(c) > shotBlue(c) + 30;
+}
+// Its glow over the middle of the screen.
+inline int burstShotPixels(const EndToEnd::Picture& p) {
+    return countShotPixels(p, -200, -150, 200, 150, burstShotColour);
+}
+
 // The medals' overview: the three difficulty buttons side by side.
 inline bool showsMedalsOverview(const EndToEnd::Picture& p) {
     return hasScreenTitle(p) && hasItemEdge(p, -127, DIFFICULTY_Y) && hasItemEdge(p, 137, DIFFICULTY_Y) &&
            noItemEdge(p, -127, 0);
 }
-// A medals page: no buttons but Back, the Hard-Boiled Certificates bright at (275, 24).
+// A medals page: no buttons but Back (the speed test has Next bottom
+// right), the Hard-Boiled Certificates bright at (275, 24), and no warm
+// glow of the speed test's burst behind it.
 inline bool showsMedalsPage(const EndToEnd::Picture& p) {
     return hasScreenTitle(p) && noItemEdge(p, -127, DIFFICULTY_Y) && noItemEdge(p, 137, DIFFICULTY_Y) &&
-           hasItemEdge(p, MENU_BACK_X - 80, MENU_BOTTOM_Y) && brightShotPixels(p, 255, 5, 295, 45) > 20;
+           hasItemEdge(p, MENU_BACK_X - 80, MENU_BOTTOM_Y) && noItemEdge(p, MENU_NEXT_X - 80, MENU_BOTTOM_Y) &&
+           brightShotPixels(p, 255, 5, 295, 45) > 20 && burstShotPixels(p) < 200 * 150 / 20;
 }
 // The statistics: light blue labels left of the centre line, top to
 // bottom, and no boxes right of it (a key mapping's bindings, the
@@ -294,12 +313,15 @@ inline int redSwatchPixels(const EndToEnd::Picture& p) {
 inline bool showsExhaustHues(const EndToEnd::Picture& p) { return showsCustomization(p) && redSwatchPixels(p) > 20; }
 
 // An upload page: its nine console lines about the middle, Cancel and Next
-// (each 160 wide) at the bottom corners, and no button over the console
+// (each 160 wide) at the bottom corners, nothing where the Hall of Fame's
+// wider More options... has its left edge (its caption's light blue
+// letters stand where Next has its edge), and no button over the console
 // (the career hub's column stands there).
 inline bool showsUploadPage(const EndToEnd::Picture& p) {
     return hasScreenTitle(p) && whiteShotPixels(p, -300, -110, 300, 110) > 300 &&
            hasItemEdge(p, MENU_BACK_X - 80, MENU_BOTTOM_Y) && hasItemEdge(p, MENU_NEXT_X - 80, MENU_BOTTOM_Y) &&
-           noItemEdge(p, -127, 100) && noItemEdge(p, -127, 0) && noItemEdge(p, -127, -100);
+           noItemEdge(p, MORE_OPTIONS_X - 127, MENU_BOTTOM_Y) && noItemEdge(p, -127, 100) && noItemEdge(p, -127, 0) &&
+           noItemEdge(p, -127, -100);
 }
 // The Hall of Fame: the ten rows' white text, OK bottom left, More
 // options... (256 wide, where an upload page has its narrower Next) bottom
@@ -366,11 +388,6 @@ inline bool showsNetGameSettings(const EndToEnd::Picture& p) {
            hasItemEdge(p, MENU_NEXT_X - 80, MENU_BOTTOM_Y) && !showsFlyMission(p);
 }
 
-// The HUD's score plate, top left: the light blue of its lower edge runs
-// the whole way along (a feather, a star or a title has no such line).
-inline bool showsHud(const EndToEnd::Picture& p) {
-    return shareOfColumnsWith(p, -390, 200, -200, 210, frameShotColour) > 0.9;
-}
 // The wave: the HUD and chicks in the upper half.
 inline int chickShotPixels(const EndToEnd::Picture& p) { return yellowShotPixels(p, -400, 0, 400, 240); }
 inline bool showsWaveFlying(const EndToEnd::Picture& p) { return showsHud(p) && chickShotPixels(p) > 100; }
@@ -460,10 +477,25 @@ inline bool showsRouteMap(const EndToEnd::Picture& p) {
     return countShotPixels(p, -400, -240, 400, 240, goldShotColour) > 100 &&
            brightShotPixels(p, -400, -240, 400, -150) < 10;
 }
+// The sun's dim orange rays round the middle of the screen (the dinner, the
+// charge, the feathers, the fan at work, the rematch).
+inline bool sunRayShotColour(uint32_t c) {
+    return shotRed(c) > 55 && shotGreen(c) >= 15 && shotRed(c) >= 2 * shotGreen(c) && shotBlue(c) < 25;
+}
+inline int sunRayPixels(const EndToEnd::Picture& p) { return countShotPixels(p, -200, -120, 200, 120, sunRayShotColour); }
+
+// The intro's title logo as it fades in, a dim brown, or lit: red well
+// above blue, green above blue (the stars are white, the sky's clouds
+// purple and teal).
+inline bool titleWarmColour(uint32_t c) {
+    return shotRed(c) >= 80 && shotRed(c) > shotBlue(c) + 40 && shotGreen(c) > shotBlue(c);
+}
 // The arrival over the cave planet: a dark, starry sky reaching all four
 // corners (the route map's are black) and nothing over it, no light blue of a
-// menu's items or the HUD's plates, no white of a title or text. The
-// menus have the same sky: the log names the scene.
+// menu's items or the HUD's plates, no white of a title or text, none of
+// the intro's title logo in the middle, even as it fades in, and no sun's
+// glow (the dinner's first seconds, the rings after a story). The menus and
+// the intro before its title have the same sky: the log names the scene.
 inline int starrySkyPixels(const EndToEnd::Picture& p, int left, int bottom) {
     return countShotPixels(p, left, bottom, left + 150, bottom + 90,
                            [](uint32_t c) { return shotRed(c) + shotGreen(c) + shotBlue(c) > 40; });
@@ -473,7 +505,8 @@ inline bool showsCaveArrival(const EndToEnd::Picture& p) {
         for (const int bottom : {-240, 150})
             if (starrySkyPixels(p, left, bottom) < 600) return false;
     return darkShotPixels(p, -400, -240, 400, 240) > 48000 && frameShotPixels(p, -400, -240, 400, 240) < 20 &&
-           whiteShotPixels(p, -400, -240, 400, 240) < 100;
+           whiteShotPixels(p, -400, -240, 400, 240) < 100 && countShotPixels(p, -150, -60, 150, 60, titleWarmColour) < 20 &&
+           countShotPixels(p, -400, -240, 400, 240, sunRayShotColour) < 300;
 }
 
 // The subtitle's glyphs are drawn in full white (a name in full yellow) once
@@ -509,13 +542,6 @@ inline bool showsStorySubtitle(const EndToEnd::Picture& p) {
            glyphStemColumns(p, 0, 360) >= SUBTITLE_STEMS_EACH_SIDE;
 }
 
-// The sun's dim orange rays round the middle of the screen (the dinner, the
-// charge, the feathers, the fan at work, the rematch).
-inline int sunRayPixels(const EndToEnd::Picture& p) {
-    return countShotPixels(p, -200, -120, 200, 120, [](uint32_t c) {
-        return shotRed(c) > 55 && shotGreen(c) >= 15 && shotRed(c) >= 2 * shotGreen(c) && shotBlue(c) < 25;
-    });
-}
 // The hen's battleship alone on black: the cyan lights of its saucer, the
 // right half of the screen dark.
 inline bool showsHenBattleshipOnBlack(const EndToEnd::Picture& p) {
@@ -526,11 +552,12 @@ inline bool showsHenBattleshipOnBlack(const EndToEnd::Picture& p) {
 }
 // A story scene, by what the scenes show: a subtitle in the story's large
 // font, the sun's rays, the galaxy, the battleship on black, a route map or
-// the arrival's sky. Which scene is up, the log says ("Story scene
+// the arrival's sky; never the HUD (an explosion's orange smoke in the game
+// is no sun). Which scene is up, the log says ("Story scene
 // StoryIntroDinner begins.").
 inline bool showsStoryScene(const EndToEnd::Picture& p) {
-    return showsStorySubtitle(p) || sunRayPixels(p) > 5000 || showsGalaxy(p) || showsHenBattleshipOnBlack(p) ||
-           showsRouteMap(p) || showsCaveArrival(p);
+    return !showsHud(p) && (showsStorySubtitle(p) || sunRayPixels(p) > 5000 || showsGalaxy(p) ||
+                            showsHenBattleshipOnBlack(p) || showsRouteMap(p) || showsCaveArrival(p));
 }
 
 // The flag screen's dark blue (red 0, green 16, blue 48) between the flags.
@@ -628,11 +655,6 @@ inline bool showsEditorLevel(const EndToEnd::Picture& p) {
     return false;
 }
 
-// The speed test's burst, bright or fading: a warm red well above its green
-// and blue.
-inline bool burstShotColour(uint32_t c) {
-    return shotRed(c) >= 90 && shotRed(c) > shotGreen(c) + 30 && shotRed(c) > shotBlue(c) + 30;
-}
 // The network wizard's speed test in its first half second: its burst's
 // glow over a fifth of the middle of the screen at least, bright or already
 // fading, on a menu page with its Cancel button (a story scene's sky and

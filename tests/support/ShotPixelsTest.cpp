@@ -5,6 +5,7 @@
 // scenes are among them, the feathers' scene with feathers in the top left
 // strip (the picture that once passed for the wave) and again with
 // feathers in every corner.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -174,4 +175,17 @@ TEST(ShotPixels, TheNameEntryAsksForAnEvenFillOverNineTenthsOfItsPanel) {
         EXPECT_LE(share, c.mostShare);
         EXPECT_EQ(showsNameEntry(c.picture), c.bNameEntry) << "evenly filled: " << share;
     }
+}
+
+// A picture a wait accepted is judged against the whole table: the main
+// menu, as if the career hub's test had accepted it, fails the test, naming
+// the main menu's tests; accepted by a wait whose test is not in the table,
+// it is the main menu's alone and passes.
+TEST(ShotPixels, AnAcceptedPictureThatAnotherScreensTestHoldsOnFailsTheTest) {
+    EndToEnd game;
+    const EndToEnd::Picture menu = shot("main-menu");
+    EXPECT_NONFATAL_FAILURE(noteAcceptedPicture(game, SHOTS + "main-menu.jpg", menu, showsCareerHub),
+                            "beside showsCareerHub, showsMenuTitle showsMainMenu also held on");
+    noteAcceptedPicture(game, SHOTS + "main-menu.jpg", menu, [](const EndToEnd::Picture& p) { return showsMainMenu(p); });
+    EXPECT_TRUE(screensHoldingApart(menu).empty());
 }

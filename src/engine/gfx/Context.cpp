@@ -1,8 +1,16 @@
 #include "engine/gfx/Context.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
 #include "engine/core/OqaInput.h"
 #include "engine/core/ServiceHooks.h"
+#include "engine/core/TimeKeeper.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Matrix.h"
 #include "engine/gfx/OqaGraphics.h"
@@ -130,4 +138,14 @@ void Context::updatePointerPosition() {
 Vector Context::convertPointFrom(const Context* other, float x, float y, float z) const {
     const Vector screen = other->pCamera->worldToScreen(x, y, z);
     return pCamera->screenToWorld(screen.x, screen.y, z);
+}
+
+void Context::logShown() const {
+    // The class's own name: not every screen registers a runtime class.
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+    const std::string name = status == 0 && demangled ? demangled : typeid(*this).name();
+    std::free(demangled);
+    const double t = OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : 0.0;
+    OQA_LOG(L"Screen %s shows at t=%.3lf.", std::wstring(name.begin(), name.end()).c_str(), t);
 }

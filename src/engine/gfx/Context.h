@@ -69,4 +69,9 @@ public:
     void updatePointerPosition();
     // A point of the other context's world at depth z, seen in this context's world.
     Vector convertPointFrom(const Context* other, float x, float y, float z) const;
+
+    // Logs "Screen <class> shows at t=<engine time>." for the first frame a
+    // screen draws as the one on top: the time is the one F9's pictures are
+    // named by, so that a picture can be told to come from the screen's time.
+    void logShown() const;
 };

@@ -100,6 +100,10 @@ ContextHud::ContextHud()
       messageLine3(globalFont(&Global::fontMedium), true, 0x14, 0.0f, 10.0f, 0.0f),
       messageLine9(globalFont(&Global::fontSmall), false, 0x24, 0.0f, static_cast<float>(-(screenHeight() / 2)), 0.0f),
       destructionLabel(L"", globalFont(&Global::fontSmall), 0xFFFFFFFFu, 0.0f, 0.0f, 0.0f) {
+    // The title's two lines (a chapter's or a wave's, "Game Over!") name
+    // their first frames in the log.
+    messageLine1.shownName = L"Title line";
+    messageLine2.shownName = L"Title";
     // The members.
     for (int k = 0; k < 5; k++) heatBars[k] = makeBar(L"hudHeat", -1, k, false);
     progressBar = makeBar(L"percentageBar", 0, 1, false);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/Logger.h"
 #include "engine/core/Oqa.h"
+#include "engine/core/TimeKeeper.h"
 #include "engine/gfx/FontLanguage.h"
 #include "engine/gfx/FontQuad.h"
 #include "engine/gfx/OqaGraphics.h"
@@ -22,10 +24,21 @@ void TextDisplay::tick(double time, double delta) {
     if (bDeleteWhenEmpty && !firstChild) requestDelete();
 }
 
+void TextDisplay::render() {
+    if (!unloggedText.empty() && firstChild) {
+        const double t = OQA->pTimeKeeper ? OQA->pTimeKeeper->getTime() : 0.0;
+        OQA_LOG(L"%s shows \"%s\" at t=%.3lf.", shownName, unloggedText.c_str(), t);
+        unloggedText.clear();
+    }
+    OqaBase::render();
+}
+
 void TextDisplay::showText(const std::wstring& text, double seconds) {
     // The previous text goes at once.
     destroyChildren();
+    unloggedText.clear();
     if (text.empty() || !font) return;
+    if (shownName) unloggedText = text;
 
     // The layout.
     const float fontHeight = static_cast<float>(font->fontHeightRaw);

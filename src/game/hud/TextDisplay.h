@@ -31,6 +31,9 @@ public:
     // One glyph per character (true) or one label per word.
     bool bAnimateGlyphs = false;
     uint32_t alignFlags = 0;
+    // When set, the first frame that draws a new text logs
+    // "<shownName> shows "<text>" at t=<engine time>.".
+    const wchar_t* shownName = nullptr;
 
     TextDisplay(FontQuad* font, bool bAnimateGlyphs, uint32_t alignFlags, float x, float y, float z);
 
@@ -38,4 +41,9 @@ public:
     void showText(const std::wstring& text, double seconds);
 
     void tick(double time, double delta) override;
+    void render() override;
+
+private:
+    // The text whose first frame is still to be logged.
+    std::wstring unloggedText;
 };

@@ -357,7 +357,14 @@ void MyRootObject::testPauseKeys() {
 void MyRootObject::render() {
     const NetRole* role = THEROLE;
     if (ContextOverlay* overlay = contextOverlay.get()) {
-        if (!(role && role->netPlayback)) overlay->renderContext();
+        if (!(role && role->netPlayback)) {
+            // Its first frame is named in the log, as the menus' screens are.
+            if (overlay != shownOverlay.get()) {
+                overlay->logShown();
+                shownOverlay = overlay;
+            }
+            overlay->renderContext();
+        }
     } else {
         OqaBase::render();
     }

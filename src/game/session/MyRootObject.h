@@ -32,6 +32,8 @@ public:
     ObjectRef<GameController> gameController{this};
     // The overlay shown, or NULL.
     ObjectRef<ContextOverlay> contextOverlay{this};
+    // The overlay whose first frame was logged last; NULL once deleted.
+    ObjectRef<ContextOverlay> shownOverlay{this};
     // This machine's open chat entry; never replicated; owned.
     Context* chatEntry = nullptr;
 
