@@ -130,6 +130,10 @@ inline ::testing::AssertionResult clickOn(EndToEnd& game, int x, int y) {
 constexpr int LOGO_TAPS = 2;
 constexpr double LOGO_TAP_SECONDS = 0.25;
 constexpr int LOGO_ROUNDS = 8;
+// Seconds from the logo's first frame until its picture starts to fade
+// out: no round of taps begins later, so the taps end long before the
+// intro's title.
+constexpr double LOGO_SHOWN_SECONDS = 2.0;
 
 // How the studio logo is passed: Space on it, or left to end by itself,
 // after which the story intro surely shows.
@@ -141,7 +145,8 @@ enum class StudioLogoPass { SPACE, RUN_OUT };
 // next all the same. StudioLogoPass::RUN_OUT waits for the intro instead
 // of pressing Space on the logo. bStartUpWaited: the test has already
 // waited past the start-up's last line (a screen over the logo came first).
-// The log says the logo came up; a starved machine can draw all of it in
+// The log says the logo came up (its first frame); its pictures are taken
+// from then on while it shows. A starved machine can draw all of it in
 // fewer frames than the taps need, so its picture is asked of the test that
 // judges it only (*logoCaught, when given: whether a picture showed it).
 inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen, bool bStartUpWaited = false,
@@ -153,12 +158,13 @@ inline void skipLogoAndIntro(EndToEnd& game, bool* introSeen, bool bStartUpWaite
     }
 
     // The studio's picture in the middle of a black screen, once it has
-    // faded in: it shows for two seconds, so F9 is tapped in one go over
-    // them.
-    const ::testing::AssertionResult logo =
-        catchShortScreen(game, "studio logo", showsStudioLogo, LOGO_TAPS, LOGO_TAP_SECONDS, LOGO_ROUNDS);
-    if (logoCaught) *logoCaught = static_cast<bool>(logo);
+    // faded in: it shows for two seconds from its line, so F9 is tapped in
+    // one go over them.
     ASSERT_TRUE(game.waitForLog("Studio logo shows.")) << game.report();
+    const ::testing::AssertionResult logo = catchShortScreen(game, "studio logo", showsStudioLogo, LOGO_TAPS,
+                                                             LOGO_TAP_SECONDS, LOGO_ROUNDS, nullptr, nullptr,
+                                                             LOGO_SHOWN_SECONDS);
+    if (logoCaught) *logoCaught = static_cast<bool>(logo);
 
     // Left alone, the logo gives way to the intro, whose title logo comes
     // up six seconds in; Space skips the intro.
