@@ -125,8 +125,8 @@ inline ::testing::AssertionResult clickOn(EndToEnd& game, int x, int y) {
 }
 
 // The studio logo's pictures: two F9 taps a quarter of a second down and
-// up at a time, so that Space can follow soon once it shows, for eight
-// rounds, past the logo's three and a half seconds.
+// up at a time, so that Space can follow soon once it shows, for at most
+// eight rounds.
 constexpr int LOGO_TAPS = 2;
 constexpr double LOGO_TAP_SECONDS = 0.25;
 constexpr int LOGO_ROUNDS = 8;

@@ -161,6 +161,18 @@ size_t StoryWalk::awaitSceneLine(double seconds, std::string* log, std::string* 
         ::testing::AssertionResult judged = judgeNext(log, found, name, next, length);
         if (!judged) return judged;
     }
+    if (bClicked) {
+        // The click closed this scene alone: the next one still runs a
+        // moment later (no scene is that short).
+        std::this_thread::sleep_for(std::chrono::duration<double>(CLICK_SETTLE_SECONDS));
+        std::string after;
+        const std::string later = game.log();
+        const size_t lineEnd = log.find('\n', found) + 1;
+        if (findSceneLine(later, lineEnd, &after) != std::string::npos)
+            return ::testing::AssertionFailure() << "one click past story scene " << scene << " closed " << name
+                                                 << " too: " << after << " began at once\n"
+                                                 << game.report();
+    }
     // Dated like any scene, and current from now on.
     enter(log, found, name, bCame);
     return ::testing::AssertionSuccess();

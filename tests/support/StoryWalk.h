@@ -9,7 +9,8 @@
 // Each pass is judged by the log: the first scene line after the current
 // one must name the next scene; a click must bring it within
 // CLICK_LAND_SECONDS and before the scene's own end (the log's time between
-// the two lines); a scene left alone must have run its length. So a click
+// the two lines), and no other scene may begin within a second of it; a
+// scene left alone must have run its length. So a click
 // that does nothing, one that closes two scenes, and a scene that ends early
 // by itself all fail.
 //
@@ -39,6 +40,8 @@ public:
     // loaded machine. Well under CLICK_MARGIN_SECONDS, so that a scene that
     // ignored the click and ran to its end is not taken for clicked past.
     static constexpr double CLICK_LAND_SECONDS = 5.0;
+    // Seconds after a click's next scene began that it must still run.
+    static constexpr double CLICK_SETTLE_SECONDS = 1.0;
     // Seconds by which the log's time between a scene's line and the next
     // one's may fall short of the scene's length when it ended by itself
     // (its first frame's time runs before its line is written); a clicked
